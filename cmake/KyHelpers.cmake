@@ -6,8 +6,9 @@
 #   ky_forms_library(<name> [SOURCES ...] [DEPS ...])
 #       A front-end library (Qt Widgets code in a forms/ folder); may link Qt.
 #   ky_executable(<name> [SOURCES ...] [DEPS ...])
-#   ky_test(<name> [SOURCES ...] [DEPS ...])
-#       One GoogleTest executable per library, registered with CTest.
+#   ky_test(<name> [FORMS] [SOURCES ...] [DEPS ...])
+#       One GoogleTest executable per library, registered with CTest. FORMS marks the
+#       test of a forms library: it links QtTest and runs on the offscreen platform.
 #
 # When SOURCES is omitted, every .cpp of the calling folder (not its subfolders) is used.
 
@@ -45,6 +46,9 @@ function(_ky_library target kind)
   target_compile_options(${target} PRIVATE ${KY_WARNINGS})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   set_target_properties(${target} PROPERTIES KY_LIBRARY_KIND ${kind})
+  if(kind STREQUAL "forms")
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  endif()
 endfunction()
 
 function(ky_core_library target)
@@ -67,7 +71,7 @@ function(ky_executable target)
 endfunction()
 
 function(ky_test target)
-  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "FORMS" "PREFIX" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
     _ky_collect_sources(ARG_SOURCES)
   endif()
@@ -77,9 +81,22 @@ function(ky_test target)
   target_compile_definitions(${target} PRIVATE
     KY_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     KY_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  if(ARG_FORMS)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/QtTestMain.cpp)
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest Qt6::Widgets)
+  else()
+    target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  endif()
   if(NOT ARG_PREFIX)
     string(REGEX REPLACE "_tests$" "" ARG_PREFIX ${target})
   endif()
-  gtest_discover_tests(${target} TEST_PREFIX "${ARG_PREFIX}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  if(ARG_FORMS)
+    # Widget tests run without a display, on Qt's offscreen platform.
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    target_link_libraries(${target} PRIVATE Qt6::Test)
+    gtest_discover_tests(${target} TEST_PREFIX "${ARG_PREFIX}." DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  else()
+    gtest_discover_tests(${target} TEST_PREFIX "${ARG_PREFIX}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()

@@ -1,0 +1,451 @@
+#include "foundation/CaptionList.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+#include "foundation/BufferedMemoryStream.h"
+#include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
+
+namespace ky {
+
+namespace {
+
+const std::u16string kEmptyText;
+
+constexpr std::int32_t kCaptionFileMagic = 1302007;
+constexpr std::int32_t kNewestCaptionFileVersion = 7;
+
+// ---- Reading the caption file ----
+
+// The blocks of a caption file in file order, with the version that brought them and
+// the number of texts of their entries.
+enum class TBlock { VAR, LOG, MSG, PMI, BMC, MEX, DIS, COP, DOP };
+
+struct TBlockInfo {
+  TBlock Block;
+  const char* Name;
+  int FirstVersion;
+  int TextCount;
+};
+
+constexpr TBlockInfo kBlocks[] = {
+    {TBlock::VAR, "VAR", 1, 3}, {TBlock::LOG, "LOG", 2, 1}, {TBlock::MSG, "MSG", 2, 1},
+    {TBlock::PMI, "PMI", 3, 1}, {TBlock::BMC, "BMC", 4, 1}, {TBlock::MEX, "MEX", 4, 2},
+    {TBlock::DIS, "DIS", 5, 3}, {TBlock::COP, "COP", 6, 2}, {TBlock::DOP, "DOP", 6, 2},
+};
+
+std::unique_ptr<TKyGeneralEntryCaption> NewEntry(TBlock block) {
+  switch (block) {
+    case TBlock::VAR: return std::make_unique<TKyVARCaption>();
+    case TBlock::LOG: return std::make_unique<TKyLOGCaption>();
+    case TBlock::MSG: return std::make_unique<TKyMSGCaption>();
+    case TBlock::PMI: return std::make_unique<TKyPMICaption>();
+    case TBlock::BMC: return std::make_unique<TKyBMCCaption>();
+    case TBlock::MEX: return std::make_unique<TKyMEXCaption>();
+    case TBlock::DIS: return std::make_unique<TKyDISCaption>();
+    case TBlock::COP: return std::make_unique<TKyCOPCaption>();
+    case TBlock::DOP: return std::make_unique<TKyDOPCaption>();
+  }
+  return nullptr;
+}
+
+TKyGeneralEntryCaptionList& ListOf(TKyCaptionList& store, TBlock block) {
+  switch (block) {
+    case TBlock::VAR: return store.VARList;
+    case TBlock::LOG: return store.LOGList;
+    case TBlock::MSG: return store.MSGList;
+    case TBlock::PMI: return store.PMIList;
+    case TBlock::BMC: return store.BMCList;
+    case TBlock::MEX: return store.MEXList;
+    case TBlock::DIS: return store.DISList;
+    case TBlock::COP: return store.COPList;
+    case TBlock::DOP: return store.DOPList;
+  }
+  return store.VARList;
+}
+
+// Reads the values of a caption file and never past its end: every count and length is
+// checked against the bytes that remain before anything is allocated for it. The first
+// failure is kept as a text and ends the reading.
+class TCaptionFileReader {
+ public:
+  explicit TCaptionFileReader(TKyStream& stream) : stream_(stream) {}
+
+  const std::string& Failure() const { return failure_; }
+  std::int64_t Remaining() const { return stream_.Remaining(); }
+
+  bool Int32(std::int32_t& value, const std::string& what) {
+    if (stream_.ReadValue(value)) return true;
+    return Fail("the file ends in " + what);
+  }
+  bool Byte(std::uint8_t& value, const std::string& what) {
+    if (stream_.ReadValue(value)) return true;
+    return Fail("the file ends in " + what);
+  }
+  // A 16-bit length and that many bytes.
+  bool ShortText(std::string& text, const std::string& what) {
+    std::uint16_t length = 0;
+    if (!stream_.ReadValue(length)) return Fail("the file ends in the length of " + what);
+    return Bytes(text, length, what);
+  }
+  // A 32-bit length and that many bytes of UTF-8.
+  bool LongText(std::u16string& text, const std::string& what) {
+    std::int32_t length = 0;
+    if (!stream_.ReadValue(length)) return Fail("the file ends in the length of " + what);
+    if (length < 0) return Fail(what + " has a negative length (" + std::to_string(length) + ")");
+    std::string bytes;
+    if (!Bytes(bytes, static_cast<std::size_t>(length), what)) return false;
+    text = UTF8ToWide(bytes);
+    return true;
+  }
+  // A block's entry count, which must be plausible for the bytes left: each entry takes
+  // at least minEntryBytes.
+  bool Count(std::int32_t& count, std::int64_t minEntryBytes, const std::string& what) {
+    if (!Int32(count, "the entry count of " + what)) return false;
+    if (count < 0 || static_cast<std::int64_t>(count) * minEntryBytes > Remaining()) {
+      return Fail("the entry count of " + what + " (" + std::to_string(count) +
+                  ") does not fit in the " + std::to_string(Remaining()) + " bytes left");
+    }
+    return true;
+  }
+  bool Fail(std::string reason) {
+    if (failure_.empty()) {
+      failure_ = std::move(reason) + " (at byte " + std::to_string(stream_.Position()) + ")";
+    }
+    return false;
+  }
+
+ private:
+  bool Bytes(std::string& text, std::size_t length, const std::string& what) {
+    if (static_cast<std::int64_t>(length) > Remaining()) {
+      return Fail(what + " is " + std::to_string(length) + " bytes long but only " +
+                  std::to_string(Remaining()) + " bytes are left");
+    }
+    text.resize(length);
+    return length == 0 || stream_.ReadExact(text.data(), length);
+  }
+
+  TKyStream& stream_;
+  std::string failure_;
+};
+
+// Reads one block of the file into its list; entries whose section and key are already
+// in the list are dropped (the first one stays).
+bool ReadBlock(TCaptionFileReader& reader, const TBlockInfo& info, int version,
+               std::uint8_t contentKind, TKyCaptionList& store) {
+  const bool english = contentKind == 1 || contentKind == 2;
+  const bool translated = contentKind == 1 || contentKind == 3;
+  // Filter-link entries of version 6 carry their first text only.
+  const int textCount =
+      (info.Block == TBlock::COP || info.Block == TBlock::DOP) && version < 7 ? 1 : info.TextCount;
+  const int groups = (english ? 1 : 0) + (translated ? 1 : 0);
+  const std::int64_t minEntryBytes = 2 + 2 + 4 * static_cast<std::int64_t>(textCount) * groups;
+
+  const std::string block = std::string("the ") + info.Name + " block";
+  std::int32_t count = 0;
+  if (!reader.Count(count, minEntryBytes, block)) return false;
+  TKyGeneralEntryCaptionList& list = ListOf(store, info.Block);
+  for (std::int32_t i = 1; i <= count; ++i) {
+    const std::string where = block + ", entry " + std::to_string(i);
+    std::string section, key;
+    if (!reader.ShortText(section, "the section of " + where)) return false;
+    if (!reader.ShortText(key, "the key of " + where)) return false;
+    auto entry = NewEntry(info.Block);
+    entry->SetSection(section);
+    entry->SetKey(key);
+    for (const bool form : {false, true}) {
+      if (form ? !translated : !english) continue;
+      for (int t = 1; t <= textCount; ++t) {
+        std::u16string text;
+        if (!reader.LongText(text, "text " + std::to_string(t) + " of " + where)) return false;
+        entry->SetText(t, form, std::move(text));
+      }
+    }
+    list.Add(std::move(entry));
+  }
+  return true;
+}
+
+std::string CountsMessage(const TKyCaptionList& store) {
+  return std::to_string(store.VARList.Count()) + " Case, " +
+         std::to_string(store.DISList.Count()) + " Display, " +
+         std::to_string(store.COPList.Count()) + " COP, " +
+         std::to_string(store.DOPList.Count()) + " DOP, " +
+         std::to_string(store.LOGList.Count()) + " LOG, " +
+         std::to_string(store.MSGList.Count()) + " MSG, " +
+         std::to_string(store.PMIList.Count()) + " PMI, " +
+         std::to_string(store.BMCList.Count()) + " BMC, " +
+         std::to_string(store.MEXList.Count()) + " MEX, " + "caption(s) added. ";
+}
+
+std::string DamagedFileMessage(const std::string& reason) {
+  return "ERROR: The caption file is damaged or truncated: " + reason + ".";
+}
+
+bool IsFile(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && std::filesystem::is_regular_file(name, ec);
+}
+
+std::unique_ptr<TKyCaptionList>& GlobalStore() {
+  static std::unique_ptr<TKyCaptionList> store;
+  return store;
+}
+
+}  // namespace
+
+std::string NormalizeCaptionKeyPart(std::string_view part) {
+  std::size_t first = 0;
+  std::size_t last = part.size();
+  while (first < last && static_cast<unsigned char>(part[first]) <= 32) ++first;
+  while (last > first && static_cast<unsigned char>(part[last - 1]) <= 32) --last;
+  std::string result(part.substr(first, last - first));
+  for (char& c : result) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return result;
+}
+
+// ---- Entries ----
+
+std::string TKyGeneralEntryCaption::GetHashKey() const {
+  std::string key;
+  key.reserve(section_.size() + key_.size() + 2);
+  key += '\x01';
+  key += section_;
+  key += '\x02';
+  key += key_;
+  return key;
+}
+
+const std::u16string& TKyGeneralEntryCaption::GetText2() const { return kEmptyText; }
+const std::u16string& TKyGeneralEntryCaption::GetText2Translated() const { return kEmptyText; }
+const std::u16string& TKyGeneralEntryCaption::GetText3() const { return kEmptyText; }
+const std::u16string& TKyGeneralEntryCaption::GetText3Translated() const { return kEmptyText; }
+
+const std::u16string& TKyGeneralEntryCaption::GetText(int number, bool translated) const {
+  switch (number) {
+    case 1: return translated ? Text1Translated : Text1;
+    case 2: return translated ? GetText2Translated() : GetText2();
+    case 3: return translated ? GetText3Translated() : GetText3();
+    default: return kEmptyText;
+  }
+}
+
+void TKyGeneralEntryCaption::SetText(int number, bool translated, std::u16string text) {
+  switch (number) {
+    case 1: (translated ? Text1Translated : Text1) = std::move(text); break;
+    case 2: translated ? SetText2Translated(std::move(text)) : SetText2(std::move(text)); break;
+    case 3: translated ? SetText3Translated(std::move(text)) : SetText3(std::move(text)); break;
+    default: break;
+  }
+}
+
+// ---- Lists ----
+
+TKyGeneralEntryCaption* TKyGeneralEntryCaptionList::Find(std::string_view section,
+                                                          std::string_view key) const {
+  std::string hashKey;
+  hashKey.reserve(section.size() + key.size() + 2);
+  hashKey += '\x01';
+  hashKey += NormalizeCaptionKeyPart(section);
+  hashKey += '\x02';
+  hashKey += NormalizeCaptionKeyPart(key);
+  return dynamic_cast<TKyGeneralEntryCaption*>(TObjectHashTable::Find(hashKey));
+}
+
+bool TKyGeneralEntryCaptionList::Add(std::unique_ptr<TKyGeneralEntryCaption> entry) {
+  if (!entry) return false;
+  if (TObjectHashTable::Find(entry->GetHashKey())) return false;
+  return TObjectHashTable::Add(entry.release());
+}
+
+// ---- The store ----
+
+void TKyCaptionList::ClearAll() {
+  VARList.Clear();
+  DISList.Clear();
+  COPList.Clear();
+  DOPList.Clear();
+  LOGList.Clear();
+  MSGList.Clear();
+  PMIList.Clear();
+  BMCList.Clear();
+  MEXList.Clear();
+}
+
+int TKyCaptionList::TotalCount() const {
+  return VARList.Count() + DISList.Count() + COPList.Count() + DOPList.Count() +
+         LOGList.Count() + MSGList.Count() + PMIList.Count() + BMCList.Count() +
+         MEXList.Count();
+}
+
+TKyCaptionList* CaptionStore() { return GlobalStore().get(); }
+
+std::unique_ptr<TKyCaptionList> SetCaptionStore(std::unique_ptr<TKyCaptionList> store) {
+  std::swap(GlobalStore(), store);
+  return store;
+}
+
+// ---- Caption files ----
+
+TCaptionFileSettings& CaptionFileSettings() {
+  static TCaptionFileSettings settings;
+  return settings;
+}
+
+TCaptionFileLoadResult LoadCaptionFile(const std::string& fileName, TKyCaptionList& store) {
+  TCaptionFileLoadResult result;
+  if (!IsFile(fileName)) return result;
+
+  store.ClearAll();
+  // The whole file is read into memory first.
+  TBufferedMemoryStream stream(500000);
+  std::string readError;
+  if (!stream.LoadFromFile(fileName, &readError)) {
+    result.Message = "ERROR: The caption file cannot be read: " + readError;
+    return result;
+  }
+  TCaptionFileReader reader(stream);
+
+  std::int32_t magic = 0;
+  if (!reader.Int32(magic, "the file header") || magic != kCaptionFileMagic) {
+    result.Message = "ERROR: File does not contain valid captions for Korvantine TEssarine!";
+    return result;
+  }
+  std::int32_t version = 0;
+  if (!reader.Int32(version, "the file version")) {
+    result.Message = DamagedFileMessage(reader.Failure());
+    return result;
+  }
+  result.Version = version;
+  if (version > kNewestCaptionFileVersion) {
+    result.Message = "File written with a newer version. Contact Korvantine Corp.";
+    return result;
+  }
+  if (version < 1) {
+    result.Message = DamagedFileMessage("unknown version " + std::to_string(version));
+    return result;
+  }
+
+  bool ok = true;
+  std::uint8_t contentKind = 0;
+  if (version == 1) {
+    std::int32_t kind = 0;  // a 32-bit integer of which the low byte counts
+    ok = reader.Int32(kind, "the content kind");
+    contentKind = static_cast<std::uint8_t>(kind & 0xFF);
+  } else {
+    ok = reader.Byte(contentKind, "the content kind");
+  }
+  if (ok && (contentKind < 1 || contentKind > 3)) {
+    ok = reader.Fail("unknown content kind " + std::to_string(contentKind));
+  }
+  std::string firstLanguage, secondLanguage;
+  if (ok && (contentKind == 1 || contentKind == 2)) {
+    ok = reader.ShortText(firstLanguage, "the first language");
+  }
+  if (ok && (contentKind == 1 || contentKind == 3)) {
+    ok = reader.ShortText(secondLanguage, "the second language");
+  }
+  if (ok) {
+    store.ContentKind = contentKind;
+    store.FirstLanguage = firstLanguage;
+    store.SecondLanguage = secondLanguage;
+    result.SingleForm = contentKind != 1;
+    for (const TBlockInfo& info : kBlocks) {
+      if (version < info.FirstVersion) continue;
+      if (!ReadBlock(reader, info, version, contentKind, store)) {
+        ok = false;
+        break;
+      }
+    }
+  }
+  if (!ok) {
+    // A half-read file is not a caption file: the store stays empty.
+    store.ClearAll();
+    result.Message = DamagedFileMessage(reader.Failure());
+    return result;
+  }
+  result.Ok = true;
+  result.Message = CountsMessage(store);
+  return result;
+}
+
+std::string ProgramFolder() {
+  std::vector<char> buffer(4096);
+  for (;;) {
+    const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      const std::filesystem::path exe(std::string(buffer.data(), static_cast<std::size_t>(n)));
+      std::string folder = exe.parent_path().string();
+      if (folder.empty() || folder.back() != '/') folder += '/';
+      return folder;
+    }
+    if (buffer.size() > (1u << 20)) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+void SetCaptionFolder(const std::string& folder) {
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return;
+  std::string value = folder;
+  if (value.back() != '/') value += '/';
+  CaptionFileSettings().CaptionFolder = value;
+}
+
+void InitTranslationFiles() {
+  TCaptionFileSettings& settings = CaptionFileSettings();
+  settings.CaptionFolder = ProgramFolder();
+  settings.DefaultCaptionFile = settings.CaptionFolder + "KyLang_" + "EN.BIN";
+  settings.SecondaryCaptionTextFile.clear();
+  settings.SecondaryCaptionBinaryFile.clear();
+  settings.CaptionLanguage = 1;
+}
+
+TCaptionFileLoadResult LoadDefaultCaptions() {
+  TKyCaptionList* store = CaptionStore();
+  if (!store) return {};
+  return LoadCaptionFile(CaptionFileSettings().DefaultCaptionFile, *store);
+}
+
+bool CheckTranslationFiles(std::string& message) {
+  const TCaptionFileSettings& settings = CaptionFileSettings();
+  if (!IsFile(settings.DefaultCaptionFile)) {
+    message = "The default translation binary file does not exist.";
+    return false;
+  }
+  if (!settings.SecondaryCaptionTextFile.empty() && !IsFile(settings.SecondaryCaptionTextFile)) {
+    message = "The secondary translation sib file does not exist.";
+    return false;
+  }
+  if (!settings.SecondaryCaptionBinaryFile.empty() &&
+      !IsFile(settings.SecondaryCaptionBinaryFile)) {
+    message = "The secondary translation binary file does not exist.";
+    return false;
+  }
+  return true;
+}
+
+TCaptionFileLoadResult InitializeCaptionStore() {
+  SetCaptionStore(std::make_unique<TKyCaptionList>());
+  InitTranslationFiles();
+  return LoadDefaultCaptions();
+}
+
+void FinalizeCaptionStore() {
+  SetCaptionStore(nullptr);
+  TCaptionFileSettings& settings = CaptionFileSettings();
+  settings.CaptionFolder.clear();
+  settings.DefaultCaptionFile.clear();
+  settings.SecondaryCaptionTextFile.clear();
+  settings.SecondaryCaptionBinaryFile.clear();
+}
+
+}  // namespace ky

@@ -1,0 +1,365 @@
+#include "foundation/NumberFormat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "foundation/LocaleSettings.h"
+
+namespace ky {
+
+namespace {
+
+// Most significant digits ever written; further places are written as 0.
+constexpr int kMaxSignificant = 16;
+// Guard against absurd decimal counts (the text would only gain zeros).
+constexpr int kMaxDecimals = 1000;
+
+// |value| = 0.D x 10^Exp10 where D is Digits (no leading zero); empty Digits is zero.
+struct DecimalDigits {
+  std::string Digits;
+  int Exp10 = 0;
+};
+
+// The first Significant (1..17) digits of |value|, correctly rounded from the binary value.
+DecimalDigits ToDecimalDigits(double value, int significant) {
+  DecimalDigits d;
+  const double mag = std::fabs(value);
+  if (mag == 0.0) return d;
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, mag, std::chars_format::scientific,
+                           significant - 1);
+  std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
+  const size_t e = text.find('e');
+  for (size_t i = 0; i < e; ++i)
+    if (text[i] != '.') d.Digits.push_back(text[i]);
+  int exponent = 0;
+  std::string_view ex = text.substr(e + 1);
+  if (!ex.empty() && ex.front() == '+') ex.remove_prefix(1);
+  std::from_chars(ex.data(), ex.data() + ex.size(), exponent);
+  d.Exp10 = exponent + 1;
+  return d;
+}
+
+// Keeps the first Keep digits, rounding half away from zero on the decimal digits.
+void RoundDigits(DecimalDigits& d, int keep) {
+  if (keep >= static_cast<int>(d.Digits.size())) return;
+  if (keep < 0) {
+    d.Digits.clear();
+    return;
+  }
+  const bool up = d.Digits[static_cast<size_t>(keep)] >= '5';
+  d.Digits.resize(static_cast<size_t>(keep));
+  if (!up) return;
+  int i = keep - 1;
+  while (i >= 0 && d.Digits[static_cast<size_t>(i)] == '9') {
+    d.Digits[static_cast<size_t>(i)] = '0';
+    --i;
+  }
+  if (i >= 0) {
+    ++d.Digits[static_cast<size_t>(i)];
+  } else {
+    d.Digits.insert(d.Digits.begin(), '1');
+    ++d.Exp10;
+  }
+}
+
+bool IsZero(const DecimalDigits& d) {
+  return std::all_of(d.Digits.begin(), d.Digits.end(), [](char c) { return c == '0'; });
+}
+
+std::string NonFiniteText(double value) {
+  std::string s = std::isnan(value) ? "NAN" : "INF";
+  if (std::signbit(value)) s.insert(s.begin(), '-');
+  return s;
+}
+
+std::string ScientificText(bool negative, DecimalDigits d, char sep) {
+  while (d.Digits.size() > 1 && d.Digits.back() == '0') d.Digits.pop_back();
+  std::string s = negative ? "-" : "";
+  s += d.Digits.front();
+  if (d.Digits.size() > 1) {
+    s += sep;
+    s.append(d.Digits, 1);
+  }
+  const int exponent = d.Exp10 - 1;
+  s += exponent < 0 ? "E-" : "E+";
+  const int a = std::abs(exponent);
+  if (a < 10) s += '0';
+  s += std::to_string(a);
+  return s;
+}
+
+// Fixed-point text of Value with Decimals decimals and at most MaxSig significant
+// digits, rounded half away from zero. With AllowScientific, a value whose integer part
+// has more than MaxSig digits is written in scientific notation.
+std::string FixedText(double value, int decimals, int maxSig, char sep, bool allowScientific) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  decimals = std::clamp(decimals, 0, kMaxDecimals);
+  maxSig = std::clamp(maxSig, 1, kMaxSignificant);
+  DecimalDigits d = ToDecimalDigits(value, kMaxSignificant);
+  if (!d.Digits.empty()) RoundDigits(d, std::min(d.Exp10 + decimals, maxSig));
+  const bool zero = IsZero(d);
+  const bool negative = std::signbit(value) && !zero;
+  if (!zero && allowScientific && d.Exp10 > maxSig) return ScientificText(negative, d, sep);
+
+  std::string s;
+  s.reserve(static_cast<size_t>(std::max(d.Exp10, 1) + decimals + 2));
+  if (negative) s += '-';
+  auto digitAt = [&](int index) -> char {
+    if (zero || index < 0 || index >= static_cast<int>(d.Digits.size())) return '0';
+    return d.Digits[static_cast<size_t>(index)];
+  };
+  if (zero || d.Exp10 <= 0) {
+    s += '0';
+  } else {
+    for (int i = 0; i < d.Exp10; ++i) s += digitAt(i);
+  }
+  if (decimals > 0) {
+    s += sep;
+    for (int i = 0; i < decimals; ++i) s += digitAt(d.Exp10 + i);
+  }
+  return s;
+}
+
+int SignificantFromWidth(int width) {
+  width = std::abs(width);
+  return width < 1 ? kMaxSignificant : std::min(width, kMaxSignificant);
+}
+
+std::string PadLeft(std::string s, int width) {
+  if (width > static_cast<int>(s.size())) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
+  return s;
+}
+
+std::string PadRight(std::string s, int width) {
+  if (width > static_cast<int>(s.size())) s.append(static_cast<size_t>(width) - s.size(), ' ');
+  return s;
+}
+
+// The signed-width rule: W >= 0 right-aligns, W < 0 left-aligns in abs(W).
+std::string PadSigned(std::string s, int width) {
+  return width >= 0 ? PadLeft(std::move(s), width) : PadRight(std::move(s), -width);
+}
+
+char LocaleSeparator() { return LocaleFormatSettings().DecimalSeparator; }
+
+template <class Ch>
+bool IsControlOrBlank(Ch c) {
+  return static_cast<std::make_unsigned_t<Ch>>(c) <= 32;
+}
+
+template <class Ch>
+std::basic_string<Ch> LeftJustifyImpl(std::basic_string_view<Ch> text, int len) {
+  std::basic_string<Ch> result;
+  const bool hasContent =
+      std::any_of(text.begin(), text.end(), [](Ch c) { return !IsControlOrBlank(c); });
+  if (hasContent) {
+    size_t first = 0;
+    while (first < text.size() && text[first] == Ch(' ')) ++first;
+    result.assign(text.substr(first));
+    while (static_cast<int>(result.size()) > len && !result.empty() && result.back() == Ch(' '))
+      result.pop_back();
+  }
+  if (len > static_cast<int>(result.size()))
+    result.append(static_cast<size_t>(len) - result.size(), Ch(' '));
+  return result;
+}
+
+}  // namespace
+
+std::string FormatRealWithDecimals(int width, int decimals, double value) {
+  return PadSigned(FixedText(value, decimals, kMaxSignificant, LocaleSeparator(), true), width);
+}
+
+std::string FormatRealWithDecimalsDot(int width, int decimals, double value) {
+  return PadSigned(FixedText(value, decimals, kMaxSignificant, '.', true), width);
+}
+
+std::string FormatRealStr(int width, int decimals, double value) {
+  return PadLeft(FixedText(value, decimals, kMaxSignificant, '.', false), width);
+}
+
+std::string FormatRealFixedPrecision(int width, int decimals, double value) {
+  return PadLeft(FixedText(value, decimals, SignificantFromWidth(width), LocaleSeparator(), true),
+                 width);
+}
+
+std::string FormatRealAutoDecimals(int width, int decimals, bool trimZeros, double value) {
+  int w = std::abs(width);
+  if (!std::isfinite(value)) return PadLeft(NonFiniteText(value), w);
+  if (value != 0.0) {
+    const int d = static_cast<int>(std::trunc(std::log10(std::fabs(value))));
+    if (d > 0) {
+      const int extra = value > 0 ? 2 : 3;
+      if (w - decimals < d + extra) decimals = w - d - extra;
+    } else {
+      const int m = std::abs(d) + 2;
+      if (decimals < m) {
+        w += m - decimals;
+        decimals = m;
+      }
+    }
+  }
+  decimals = std::max(decimals, 0);
+  const char sep = LocaleSeparator();
+  std::string s = PadLeft(FixedText(value, decimals, SignificantFromWidth(w), sep, true), w);
+  // The separator actually written is searched, so that trimming also works under a
+  // locale with ',' as decimal separator; scientific texts are left alone.
+  if (trimZeros && s.find(sep) != std::string::npos && s.find('E') == std::string::npos) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == sep) s.pop_back();
+  }
+  return s;
+}
+
+int IntegerPartWidth(double value) {
+  if (!std::isfinite(value)) return 3;
+  // Digits of the integer part by floor(log10) + 1, so that exact powers of ten
+  // (10000, 100000 ...) count all their digits.
+  if (value >= 0) {
+    if (value < 1) return 0;
+    if (value < 10) return 1;
+    if (value < 100) return 2;
+    if (value < 1000) return 3;
+    if (value < 10000) return 4;
+    return static_cast<int>(std::floor(std::log10(value))) + 1;
+  }
+  if (value > -1) return 1;
+  if (value > -10) return 2;
+  if (value > -100) return 3;
+  if (value > -1000) return 4;
+  if (value > -10000) return 5;
+  return static_cast<int>(std::floor(std::log10(-value))) + 2;
+}
+
+std::string FormatRealFitWidth(int width, bool keepLeadingZero, bool blankIfZero, double value) {
+  width = std::clamp(width, 1, 255);
+  if (!std::isfinite(value)) return PadRight(NonFiniteText(value), width);
+  const char sep = LocaleSeparator();
+  const int a = IntegerPartWidth(value);
+  const bool large = std::fabs(value) >= 1;
+  int decimals = large ? std::max(width - a - 1, 0) : width - a - 1 - (keepLeadingZero ? 1 : 0);
+  decimals = std::max(decimals, 0);
+  if (!large && blankIfZero && std::fabs(value) < 0.5 * PowerOfTen(-decimals))
+    return std::string(static_cast<size_t>(width), ' ');
+
+  std::string s;
+  for (;;) {
+    if (large) {
+      const int intDigits = std::max(a - (value < 0 ? 1 : 0), 1);
+      s = FixedText(value, decimals, std::min(std::max(width, intDigits), kMaxSignificant), sep,
+                    false);
+      if (decimals == 0 && static_cast<int>(s.size()) < width) s += sep;
+    } else {
+      s = FixedText(value, decimals, kMaxSignificant, sep, false);
+      if (!keepLeadingZero) {
+        const size_t zeroAt = (!s.empty() && s.front() == '-') ? 1 : 0;
+        if (zeroAt + 1 < s.size() && s[zeroAt] == '0') s.erase(zeroAt, 1);
+      }
+    }
+    // A value that rounds up to one more integer digit gives up a decimal so that the
+    // text keeps its width.
+    if (static_cast<int>(s.size()) > width && decimals > 0) {
+      --decimals;
+      continue;
+    }
+    break;
+  }
+  if (decimals > 1) {
+    int pos = std::min(width, static_cast<int>(s.size())) - 1;
+    for (int n = 0; n < decimals - 1 && pos >= 0 && s[static_cast<size_t>(pos)] == '0'; ++n, --pos)
+      s[static_cast<size_t>(pos)] = ' ';
+  }
+  return PadRight(std::move(s), width);
+}
+
+double PowerOfTen(int n) {
+  static constexpr double kTable[] = {0.00001, 0.0001, 0.001, 0.01, 0.1,
+                                      1.0,     10.0,   100.0, 1000.0, 10000.0};
+  if (n >= -5 && n <= 4) return kTable[n + 5];
+  return std::pow(10.0, n);
+}
+
+double RoundToSignificantDigits(int digits, double value) {
+  if (value == 0.0 || !std::isfinite(value)) return value;
+  const int k = static_cast<int>(std::ceil(std::log10(std::fabs(value))));
+  const int places = std::max(digits - k, 0);
+  const double scale = PowerOfTen(places);
+  const double scaled = value * scale;
+  // Tiny values whose scale factor overflows are already far below any visible digit.
+  if (!std::isfinite(scale) || !std::isfinite(scaled)) return value;
+  return std::nearbyint(scaled) / scale;
+}
+
+std::string ComplexToStr(int width, int decimals, double re, double im) {
+  std::string s = FormatRealWithDecimals(width, decimals, re);
+  const size_t first = s.find_first_not_of(' ');
+  s = first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(' ') - first + 1);
+  if (im >= 0) {
+    s += " + j";
+    s += FormatRealWithDecimals(width, decimals, im);
+  } else {
+    s += " - j";
+    s += FormatRealWithDecimals(width, decimals, std::fabs(im));
+  }
+  return s;
+}
+
+std::string IntToStrWidth(int32_t value, int width) {
+  std::string s = std::to_string(value);
+  return width < 0 ? s : PadLeft(std::move(s), width);
+}
+
+std::string LongIntToStrWidth(int32_t value, int width) { return IntToStrWidth(value, width); }
+
+std::string IntToStrZeroPad(int32_t value, int width) {
+  const bool negative = value < 0;
+  std::string s = std::to_string(std::llabs(static_cast<long long>(value)));
+  const int digits = negative ? width - 1 : width;
+  if (digits > static_cast<int>(s.size())) s.insert(0, static_cast<size_t>(digits) - s.size(), '0');
+  if (negative) s.insert(s.begin(), '-');
+  return s;
+}
+
+std::string IntToStrPadChar(int32_t value, char padChar, int length) {
+  std::string s = std::to_string(value);
+  if (length > static_cast<int>(s.size())) s.insert(0, static_cast<size_t>(length) - s.size(), padChar);
+  return s;
+}
+
+std::string BoolToStrWidth(bool value, int width) { return PadLeft(value ? "1" : "0", width); }
+
+std::string LeftJustifyText(std::string_view text, int len) {
+  return LeftJustifyImpl<char>(text, len);
+}
+
+std::u16string WideLeftJustifyText(std::u16string_view text, int len) {
+  return LeftJustifyImpl<char16_t>(text, len);
+}
+
+std::string RightJustifyText(std::string_view text, int len) {
+  return PadLeft(LeftJustifyText(text, 0), len);
+}
+
+std::string TrimmedCopy(std::string_view text, int from, int count) {
+  if (from < 1) from = 1;
+  if (count <= 0 || from > static_cast<int>(text.size())) return std::string();
+  return LeftJustifyText(text.substr(static_cast<size_t>(from - 1), static_cast<size_t>(count)), 0);
+}
+
+std::string FitTextToWidth(std::string_view text, int len, bool dropLeadingBlanks) {
+  if (len <= 0) return std::string();
+  if (dropLeadingBlanks) {
+    size_t first = 0;
+    while (first < text.size() && text[first] == ' ') ++first;
+    text.remove_prefix(first);
+  }
+  std::string s(text.substr(0, static_cast<size_t>(len)));
+  return PadRight(std::move(s), len);
+}
+
+std::string Blanks(int n) { return n <= 0 ? std::string() : std::string(static_cast<size_t>(n), ' '); }
+
+}  // namespace ky

@@ -1,0 +1,67 @@
+// Numbers to text and texts placed in columns. Every grid cell, log line and
+// fixed-width file goes through these.
+//
+// Width with a sign: a width W pads with blanks to at least abs(W) characters, on the
+// left when W >= 0 (right-aligned) and on the right when W < 0 (left-aligned); a longer
+// text is never cut (FitTextToWidth is the one exception).
+// "Locale separator" is LocaleFormatSettings().DecimalSeparator; "dot" is always '.'.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ky {
+
+// ---- Real numbers ----
+
+// Fixed-point text with exactly Decimals decimals, at most 16 significant digits
+// (further places are 0), locale separator, rounded half away from zero; "INF"/"NAN"
+// (with '-' when the sign is set) for non-finite values.
+std::string FormatRealWithDecimals(int width, int decimals, double value);
+// The same with '.' as separator.
+std::string FormatRealWithDecimalsDot(int width, int decimals, double value);
+// Classic fixed notation for text files: dot separator, right-aligned in Width.
+std::string FormatRealStr(int width, int decimals, double value);
+// Fixed-point with Decimals decimals, at most Width significant digits, locale
+// separator, right-aligned in Width. The final length is the size of the result.
+std::string FormatRealFixedPrecision(int width, int decimals, double value);
+// Decimals adapted to the magnitude so that the value fits Width (values below 10
+// keep two significant decimals); TrimZeros drops trailing zeros after a '.'.
+std::string FormatRealAutoDecimals(int width, int decimals, bool trimZeros, double value);
+// Text of exactly Width (1..255) characters with as many decimals as fit.
+std::string FormatRealFitWidth(int width, bool keepLeadingZero, bool blankIfZero, double value);
+// Characters of the integer part of Value, its sign included.
+int IntegerPartWidth(double value);
+// Value rounded to Digits significant digits (never to tens or beyond).
+double RoundToSignificantDigits(int digits, double value);
+// "re + jim" / "re - jim" with FormatRealWithDecimals for both parts.
+std::string ComplexToStr(int width, int decimals, double re, double im);
+// Exact 10^n for n in -5..4, computed otherwise.
+double PowerOfTen(int n);
+
+// ---- Integers and Booleans ----
+
+// Right-aligned in abs(Width); a negative Width gives the bare number.
+std::string IntToStrWidth(int32_t value, int width);
+std::string LongIntToStrWidth(int32_t value, int width);
+// Leading zeros instead of blanks, '-' in front: (7, 3) -> "007", (-7, 3) -> "-07".
+std::string IntToStrZeroPad(int32_t value, int width);
+// Padded on the left with PadChar up to Length characters.
+std::string IntToStrPadChar(int32_t value, char padChar, int length);
+// "1" or "0" right-aligned in Width.
+std::string BoolToStrWidth(bool value, int width);
+
+// ---- Texts in columns ----
+
+// Leading blanks dropped, trailing blanks dropped beyond Len, padded to Len; never cut.
+std::string LeftJustifyText(std::string_view text, int len);
+std::u16string WideLeftJustifyText(std::u16string_view text, int len);
+std::string RightJustifyText(std::string_view text, int len);
+// Count characters from 1-based From, then LeftJustifyText(.., 0).
+std::string TrimmedCopy(std::string_view text, int from, int count);
+// Exactly Len characters: padded with blanks or cut.
+std::string FitTextToWidth(std::string_view text, int len, bool dropLeadingBlanks);
+std::string Blanks(int n);
+
+}  // namespace ky

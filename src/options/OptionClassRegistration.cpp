@@ -1,0 +1,12 @@
+// The program's option classes, registered by tool sub-mode at start-up.
+#include "options/ApplicationOptions.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+
+void RegisterAllOptionClasses() {
+  RegisterOptionClass(TTesEnvironmentOptions::SubMode, &TTesEnvironmentOptions::ClassInfo());
+  CreateOutageBlinkingInfo();
+}
+
+}  // namespace ky

@@ -1,0 +1,44 @@
+// Lines for the case's message log. Core code logs through the routines below; the message
+// log installs an IKyLogSink when it exists. Without an installed log every routine does
+// nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "foundation/StringClass.h"
+
+namespace ky {
+
+// Implemented by the case's message log. Colours are 32-bit colour values, red in the low
+// byte, then green, then blue; negative values name system colours, and a background of -1
+// is the log's own background.
+class IKyLogSink {
+ public:
+  virtual ~IKyLogSink() = default;
+
+  // Adds a line in the log's default font colour. With `update` the log shows it at once.
+  virtual void AddLine(const WideString& text, bool update) = 0;
+  // Adds a line in the given font and background colours.
+  virtual void AddLineEx(const WideString& text, std::int32_t fontColor,
+                         std::int32_t backgroundColor, bool update) = 0;
+  // Lines added from now on are nested one level deeper (shallower): the log frames a group.
+  virtual void RaiseNestingLevel() = 0;
+  virtual void LowerNestingLevel() = 0;
+  // Appends the text to the newest line; nothing when the log is empty.
+  virtual void AppendToLastLine(const WideString& text, bool update) = 0;
+};
+
+// Installs the log (not owned; null removes it) and answers the one installed before.
+// Install it before other threads log and remove it only after they stop.
+IKyLogSink* SetKyLogSink(IKyLogSink* sink);
+IKyLogSink* GetKyLogSink();
+
+void AddMessageToLog(const WideString& text, bool updateDisplay);
+void AddColoredMessageToLog(const WideString& text, std::int32_t color, bool updateDisplay);
+void AddMessageToLogEx(const WideString& text, std::int32_t fontColor,
+                       std::int32_t backgroundColor, bool updateDisplay);
+void RaiseLogNestingLevel();
+void LowerLogNestingLevel();
+void AppendToLastLogLine(const WideString& text, bool updateDisplay);
+
+}  // namespace ky
