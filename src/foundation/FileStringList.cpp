@@ -20,22 +20,6 @@ constexpr std::size_t kReaderBufferSize = 65536;
 
 bool IsQuote(int c) { return c == '\'' || c == '"'; }
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string UpperCased(std::string text) {
-  for (char& c : text) c = UpperAscii(c);
-  return text;
-}
-
-// Blanks and control characters removed at both ends.
-std::string_view TrimControl(std::string_view text) {
-  std::size_t b = 0;
-  std::size_t e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= 32) --e;
-  return text.substr(b, e - b);
-}
-
 void AppendBounded(std::string& token, char c) {
   if (token.size() < MaxTextFileTokenLength) token.push_back(c);
 }
@@ -51,14 +35,14 @@ bool IsIdSeparator(int c) { return c == ' ' || c == ',' || c == '\t'; }
 // Integer of a field, with the field's surrounding blanks ignored.
 bool TokenToInt(std::string_view token, std::int32_t& value) {
   std::int32_t v = 0;
-  if (!StringClass::TryValToInt(TrimControl(token), v)) return false;
+  if (!StringClass::TryValToInt(TrimBlankView(token), v)) return false;
   value = v;
   return true;
 }
 
 // Real of a field with '.' as separator; "12." reads as 12. Only finite values count.
 bool TokenToReal(std::string token, double& value) {
-  const std::string_view trimmed = TrimControl(token);
+  const std::string_view trimmed = TrimBlankView(token);
   if (trimmed.empty()) return false;
   std::string text(trimmed);
   if (text.back() == '.') text.push_back('0');
@@ -286,8 +270,8 @@ std::string TFileStringList::ReadNextDataLine(std::string_view prefix) {
     return t.empty() || (!prefix.empty() && t.substr(0, prefix.size()) == prefix);
   };
   std::string text = ReadRestOfLine();
-  while (!Eof() && isComment(TrimControl(text))) text = ReadRestOfLine();
-  if (isComment(TrimControl(text))) text.clear();
+  while (!Eof() && isComment(TrimBlankView(text))) text = ReadRestOfLine();
+  if (isComment(TrimBlankView(text))) text.clear();
   return text;
 }
 
@@ -344,7 +328,7 @@ std::string TFileStringList::ReadTokenEx(bool keepBlanks, bool slashInToken) {
   return token;
 }
 
-std::string TFileStringList::ReadUpperToken() { return UpperCased(ReadToken()); }
+std::string TFileStringList::ReadUpperToken() { return AsciiUpperText(ReadToken()); }
 
 std::int32_t TFileStringList::ReadInt(std::int32_t def) {
   std::int32_t value = def;
@@ -570,14 +554,14 @@ std::string ReadTokenFromText(TTextFileReader& file, bool& eol) {
 }
 
 std::string ReadUpperTokenFromText(TTextFileReader& file, bool& eol) {
-  return UpperCased(ReadTokenFromText(file, eol));
+  return AsciiUpperText(ReadTokenFromText(file, eol));
 }
 
 std::string ReadTokenFromTextBlanks(TTextFileReader& file, bool upper, bool noBlanks,
                                     bool& eol) {
   std::string token = ReadTokenFromTextEx(file, eol, true, false);
   if (noBlanks) token = RemoveBlanks(token);
-  if (upper) token = UpperCased(std::move(token));
+  if (upper) token = AsciiUpperText(std::move(token));
   return token;
 }
 
@@ -731,7 +715,7 @@ std::string ReadKeywordBeforeEquals(TTextFileReader& file, bool& eol) {
     if (c == '=') break;
     if (c != ' ') AppendBounded(keyword, static_cast<char>(c));
   }
-  return UpperCased(std::move(keyword));
+  return AsciiUpperText(std::move(keyword));
 }
 
 bool ReadBooleanLine(TTextFileReader& file) {

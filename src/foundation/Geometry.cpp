@@ -21,13 +21,7 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 double DegToRad(double degrees) { return degrees * (kPi / 180); }
 double RadToDeg(double radians) { return radians * (180 / kPi); }
 
-std::string TrimBlanks(const std::string& text) {
-  std::size_t b = 0;
-  std::size_t e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return text.substr(b, e - b);
-}
+std::string TrimBlanks(std::string_view text) { return std::string(TrimBlankView(text)); }
 
 // Value brought into -pi .. pi by adding or subtracting one whole turn.
 double IntoHalfTurn(double a) {

@@ -11,12 +11,6 @@ namespace {
 
 int Sign(int64_t d) { return (d > 0) - (d < 0); }
 
-std::string IntText(int32_t value) {
-  char buf[16];
-  const auto r = std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, r.ptr);
-}
-
 // Every non-overlapping Pattern (two characters) replaced by Replacement, left to right
 // in one pass; the replacement is not scanned again.
 std::string ReplaceAll(std::string_view text, std::string_view pattern, char replacement) {
@@ -88,7 +82,7 @@ void MergeSorted(Vec& ranges, Get get) {
 }  // namespace
 
 std::string TIntegerRange::RangeText() const {
-  return Low == High ? IntText(Low) : IntText(Low) + "-" + IntText(High);
+  return Low == High ? std::to_string(Low) : std::to_string(Low) + "-" + std::to_string(High);
 }
 
 int CompareRanges(const TIntegerRange* a, const TIntegerRange* b) {

@@ -15,28 +15,15 @@
 #include <string_view>
 #include <system_error>
 
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+
 namespace ky {
 
 namespace {
 
 // A settings file larger than this is not read (it is not ours, or it is broken).
 constexpr std::uintmax_t kMaxFileSize = 64u * 1024u * 1024u;
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string LowerText(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = LowerAscii(c);
-  return result;
-}
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return true;
-}
 
 std::string_view TrimBlanks(std::string_view text) {
   std::size_t first = 0;
@@ -203,17 +190,6 @@ std::string FormatReal(double value) {
   return std::string(buffer, result.ptr);
 }
 
-template <typename T>
-std::optional<T> ParseNumber(std::string_view text) {
-  T value{};
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (!text.empty() && text.front() == '+') ++first;
-  const auto result = std::from_chars(first, last, value);
-  if (result.ec != std::errc() || result.ptr != last || first == last) return std::nullopt;
-  return value;
-}
-
 struct Value {
   std::string Name;
   TKyRegDataType Type = TKyRegDataType::None;
@@ -230,7 +206,7 @@ struct Key {
 
   Value* Find(std::string_view name) {
     for (Value& value : Values) {
-      if (SameText(value.Name, name)) return &value;
+      if (AsciiSameText(value.Name, name)) return &value;
     }
     return nullptr;
   }
@@ -259,17 +235,17 @@ std::string FormatValue(const Value& value) {
 bool ParseValue(std::string_view text, Value& value) {
   const std::size_t colon = text.find(':');
   if (colon == std::string_view::npos) return false;
-  const std::string type = LowerText(TrimBlanks(text.substr(0, colon)));
+  const std::string type = AsciiLowerText(TrimBlanks(text.substr(0, colon)));
   const std::string_view payload = TrimBlanks(text.substr(colon + 1));
   if (type == "int") {
-    const auto number = ParseNumber<std::int32_t>(payload);
+    const auto number = WholeTextToInt(payload);
     if (!number) return false;
     value.Type = TKyRegDataType::Integer;
     value.Integer = *number;
     return true;
   }
   if (type == "bool") {
-    const std::string word = LowerText(payload);
+    const std::string word = AsciiLowerText(payload);
     if (word == "true" || word == "1" || word == "yes") {
       value.Boolean = true;
     } else if (word == "false" || word == "0" || word == "no") {
@@ -281,7 +257,7 @@ bool ParseValue(std::string_view text, Value& value) {
     return true;
   }
   if (type == "real") {
-    const auto number = ParseNumber<double>(payload);
+    const auto number = WholeTextToReal(payload);
     if (!number) return false;
     value.Type = TKyRegDataType::Real;
     value.Real = *number;
@@ -371,7 +347,7 @@ struct TKyRegistry::Impl {
   bool BackupBeforeSave = false;
 
   Key* FindKey(const std::string& normal) {
-    auto it = Keys.find(LowerText(normal));
+    auto it = Keys.find(AsciiLowerText(normal));
     return it == Keys.end() ? nullptr : &it->second;
   }
   const Key* FindKey(const std::string& normal) const {
@@ -379,7 +355,7 @@ struct TKyRegistry::Impl {
   }
 
   Key& EnsureKey(const std::string& normal) {
-    const std::string lower = LowerText(normal);
+    const std::string lower = AsciiLowerText(normal);
     auto it = Keys.find(lower);
     if (it == Keys.end()) {
       it = Keys.emplace(lower, Key{normal, {}}).first;
@@ -390,7 +366,7 @@ struct TKyRegistry::Impl {
 
   bool KeyExistsLocked(const std::string& normal) const {
     if (normal.empty()) return true;
-    const std::string lower = LowerText(normal);
+    const std::string lower = AsciiLowerText(normal);
     auto it = Keys.lower_bound(lower);
     if (it == Keys.end()) return false;
     if (it->first == lower) return true;
@@ -700,7 +676,7 @@ bool TKyRegistry::DeleteKey(const std::string& key) {
   std::lock_guard<std::mutex> lock(impl_->Mutex);
   const std::string normal = NormalizeKey(key);
   if (normal.empty() || !impl_->KeyExistsLocked(normal)) return false;
-  const std::string lower = LowerText(normal);
+  const std::string lower = AsciiLowerText(normal);
   const std::string prefix = lower + '\\';
   for (auto it = impl_->Keys.begin(); it != impl_->Keys.end();) {
     if (it->first == lower || it->first.compare(0, prefix.size(), prefix) == 0) {
@@ -715,18 +691,18 @@ bool TKyRegistry::DeleteKey(const std::string& key) {
 std::vector<std::string> TKyRegistry::GetKeyNames(const std::string& key) const {
   std::lock_guard<std::mutex> lock(impl_->Mutex);
   const std::string normal = NormalizeKey(key);
-  const std::string prefix = normal.empty() ? std::string() : LowerText(normal) + '\\';
+  const std::string prefix = normal.empty() ? std::string() : AsciiLowerText(normal) + '\\';
   std::vector<std::string> names;
   for (const auto& [lower, entry] : impl_->Keys) {
     if (lower.compare(0, prefix.size(), prefix) != 0 || lower.size() == prefix.size()) continue;
     std::string rest = entry.Path.substr(prefix.size());
     rest = rest.substr(0, rest.find('\\'));
     const bool known = std::any_of(names.begin(), names.end(),
-                                   [&](const std::string& n) { return SameText(n, rest); });
+                                   [&](const std::string& n) { return AsciiSameText(n, rest); });
     if (!known) names.push_back(std::move(rest));
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return LowerText(a) < LowerText(b);
+    return AsciiLowerText(a) < AsciiLowerText(b);
   });
   return names;
 }
@@ -756,7 +732,7 @@ bool TKyRegistry::DeleteValue(const std::string& key, const std::string& name) {
   Key* found = impl_->FindKey(NormalizeKey(key));
   if (found == nullptr) return false;
   auto it = std::find_if(found->Values.begin(), found->Values.end(),
-                         [&](const Value& value) { return SameText(value.Name, name); });
+                         [&](const Value& value) { return AsciiSameText(value.Name, name); });
   if (it == found->Values.end()) return false;
   found->Values.erase(it);
   return impl_->Changed();

@@ -23,7 +23,8 @@
 //   Zoom=real:1.25
 //   Layout=hex:0a1bff
 // Texts are quoted with \\ \" \n \r \t and \xHH escapes; a name that is not plain is quoted
-// the same way. Reals always use '.'. Lines that cannot be read are skipped and counted.
+// the same way. Reals always use '.'. Lines that cannot be read are skipped and counted; the
+// file as it was is then kept beside the new one (".bak") when the store is next saved.
 //
 // All operations are safe to call from any thread.
 #pragma once

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "foundation/LocaleSettings.h"
+#include "foundation/StringClass.h"
 
 namespace ky {
 
@@ -128,33 +129,17 @@ int SignificantFromWidth(int width) {
   return width < 1 ? kMaxSignificant : std::min(width, kMaxSignificant);
 }
 
-std::string PadLeft(std::string s, int width) {
-  if (width > static_cast<int>(s.size())) s.insert(0, static_cast<size_t>(width) - s.size(), ' ');
-  return s;
-}
-
-std::string PadRight(std::string s, int width) {
-  if (width > static_cast<int>(s.size())) s.append(static_cast<size_t>(width) - s.size(), ' ');
-  return s;
-}
-
 // The signed-width rule: W >= 0 right-aligns, W < 0 left-aligns in abs(W).
 std::string PadSigned(std::string s, int width) {
-  return width >= 0 ? PadLeft(std::move(s), width) : PadRight(std::move(s), -width);
+  return width >= 0 ? BlankPadLeft(std::move(s), width) : BlankPadRight(std::move(s), -width);
 }
 
 char LocaleSeparator() { return LocaleFormatSettings().DecimalSeparator; }
 
 template <class Ch>
-bool IsControlOrBlank(Ch c) {
-  return static_cast<std::make_unsigned_t<Ch>>(c) <= 32;
-}
-
-template <class Ch>
 std::basic_string<Ch> LeftJustifyImpl(std::basic_string_view<Ch> text, int len) {
   std::basic_string<Ch> result;
-  const bool hasContent =
-      std::any_of(text.begin(), text.end(), [](Ch c) { return !IsControlOrBlank(c); });
+  const bool hasContent = !IsBlankOnlyText(text);
   if (hasContent) {
     size_t first = 0;
     while (first < text.size() && text[first] == Ch(' ')) ++first;
@@ -169,6 +154,16 @@ std::basic_string<Ch> LeftJustifyImpl(std::basic_string_view<Ch> text, int len) 
 
 }  // namespace
 
+std::string BlankPadLeft(std::string text, int width) {
+  if (width > static_cast<int>(text.size())) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+std::string BlankPadRight(std::string text, int width) {
+  if (width > static_cast<int>(text.size())) text.append(static_cast<size_t>(width) - text.size(), ' ');
+  return text;
+}
+
 std::string FormatRealWithDecimals(int width, int decimals, double value) {
   return PadSigned(FixedText(value, decimals, kMaxSignificant, LocaleSeparator(), true), width);
 }
@@ -178,17 +173,17 @@ std::string FormatRealWithDecimalsDot(int width, int decimals, double value) {
 }
 
 std::string FormatRealStr(int width, int decimals, double value) {
-  return PadLeft(FixedText(value, decimals, kMaxSignificant, '.', false), width);
+  return BlankPadLeft(FixedText(value, decimals, kMaxSignificant, '.', false), width);
 }
 
 std::string FormatRealFixedPrecision(int width, int decimals, double value) {
-  return PadLeft(FixedText(value, decimals, SignificantFromWidth(width), LocaleSeparator(), true),
+  return BlankPadLeft(FixedText(value, decimals, SignificantFromWidth(width), LocaleSeparator(), true),
                  width);
 }
 
 std::string FormatRealAutoDecimals(int width, int decimals, bool trimZeros, double value) {
   int w = std::abs(width);
-  if (!std::isfinite(value)) return PadLeft(NonFiniteText(value), w);
+  if (!std::isfinite(value)) return BlankPadLeft(NonFiniteText(value), w);
   if (value != 0.0) {
     const int d = static_cast<int>(std::trunc(std::log10(std::fabs(value))));
     if (d > 0) {
@@ -204,7 +199,7 @@ std::string FormatRealAutoDecimals(int width, int decimals, bool trimZeros, doub
   }
   decimals = std::max(decimals, 0);
   const char sep = LocaleSeparator();
-  std::string s = PadLeft(FixedText(value, decimals, SignificantFromWidth(w), sep, true), w);
+  std::string s = BlankPadLeft(FixedText(value, decimals, SignificantFromWidth(w), sep, true), w);
   // The separator actually written is searched, so that trimming also works under a
   // locale with ',' as decimal separator; scientific texts are left alone.
   if (trimZeros && s.find(sep) != std::string::npos && s.find('E') == std::string::npos) {
@@ -236,7 +231,7 @@ int IntegerPartWidth(double value) {
 
 std::string FormatRealFitWidth(int width, bool keepLeadingZero, bool blankIfZero, double value) {
   width = std::clamp(width, 1, 255);
-  if (!std::isfinite(value)) return PadRight(NonFiniteText(value), width);
+  if (!std::isfinite(value)) return BlankPadRight(NonFiniteText(value), width);
   const char sep = LocaleSeparator();
   const int a = IntegerPartWidth(value);
   const bool large = std::fabs(value) >= 1;
@@ -272,7 +267,7 @@ std::string FormatRealFitWidth(int width, bool keepLeadingZero, bool blankIfZero
     for (int n = 0; n < decimals - 1 && pos >= 0 && s[static_cast<size_t>(pos)] == '0'; ++n, --pos)
       s[static_cast<size_t>(pos)] = ' ';
   }
-  return PadRight(std::move(s), width);
+  return BlankPadRight(std::move(s), width);
 }
 
 double PowerOfTen(int n) {
@@ -309,7 +304,7 @@ std::string ComplexToStr(int width, int decimals, double re, double im) {
 
 std::string IntToStrWidth(int32_t value, int width) {
   std::string s = std::to_string(value);
-  return width < 0 ? s : PadLeft(std::move(s), width);
+  return width < 0 ? s : BlankPadLeft(std::move(s), width);
 }
 
 std::string LongIntToStrWidth(int32_t value, int width) { return IntToStrWidth(value, width); }
@@ -329,7 +324,7 @@ std::string IntToStrPadChar(int32_t value, char padChar, int length) {
   return s;
 }
 
-std::string BoolToStrWidth(bool value, int width) { return PadLeft(value ? "1" : "0", width); }
+std::string BoolToStrWidth(bool value, int width) { return BlankPadLeft(value ? "1" : "0", width); }
 
 std::string LeftJustifyText(std::string_view text, int len) {
   return LeftJustifyImpl<char>(text, len);
@@ -340,7 +335,7 @@ std::u16string WideLeftJustifyText(std::u16string_view text, int len) {
 }
 
 std::string RightJustifyText(std::string_view text, int len) {
-  return PadLeft(LeftJustifyText(text, 0), len);
+  return BlankPadLeft(LeftJustifyText(text, 0), len);
 }
 
 std::string TrimmedCopy(std::string_view text, int from, int count) {
@@ -357,7 +352,7 @@ std::string FitTextToWidth(std::string_view text, int len, bool dropLeadingBlank
     text.remove_prefix(first);
   }
   std::string s(text.substr(0, static_cast<size_t>(len)));
-  return PadRight(std::move(s), len);
+  return BlankPadRight(std::move(s), len);
 }
 
 std::string Blanks(int n) { return n <= 0 ? std::string() : std::string(static_cast<size_t>(n), ' '); }

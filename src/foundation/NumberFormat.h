@@ -63,5 +63,9 @@ std::string TrimmedCopy(std::string_view text, int from, int count);
 // Exactly Len characters: padded with blanks or cut.
 std::string FitTextToWidth(std::string_view text, int len, bool dropLeadingBlanks);
 std::string Blanks(int n);
+// Padded with blanks on the left (right-aligned) or on the right (left-aligned) to at
+// least Width characters; never cut.
+std::string BlankPadLeft(std::string text, int width);
+std::string BlankPadRight(std::string text, int width);
 
 }  // namespace ky

@@ -36,12 +36,6 @@ void AppendRightAligned(std::string& Line, std::string_view Text, int Width) {
   Line.append(Text);
 }
 
-std::string IntText(std::int32_t V) {
-  char buf[16];
-  const auto r = std::to_chars(buf, buf + sizeof buf, V);
-  return std::string(buf, r.ptr);
-}
-
 // Fixed notation with Decimals digits ('.' whatever the locale).
 std::string FixedText(double V, int Decimals) {
   if (Decimals < 0) Decimals = 0;
@@ -830,7 +824,7 @@ void TSparMat::WriteToText(std::ostream& Text, const std::string& Name, int Widt
                            double Tolerance) const {
   std::string line;
   if (!Name.empty()) {
-    line = Name + " = sparse(" + IntText(FDim) + ");\n";
+    line = Name + " = sparse(" + std::to_string(FDim) + ");\n";
     Text.write(line.data(), static_cast<std::streamsize>(line.size()));
   }
   for (std::int32_t r = 1; r <= FDim; ++r)
@@ -842,14 +836,14 @@ void TSparMat::WriteToText(std::ostream& Text, const std::string& Name, int Widt
       if (!Name.empty()) {
         line += Name;
         line += '(';
-        line += IntText(r);
+        line += std::to_string(r);
         line += ',';
-        line += IntText(FColOf[u]);
+        line += std::to_string(FColOf[u]);
         line += ")=";
       } else {
-        AppendRightAligned(line, IntText(r), 5);
+        AppendRightAligned(line, std::to_string(r), 5);
         line += ' ';
-        AppendRightAligned(line, IntText(FColOf[u]), 5);
+        AppendRightAligned(line, std::to_string(FColOf[u]), 5);
         line += ' ';
       }
       AppendRightAligned(line, FixedText(v, Decimals), Width);

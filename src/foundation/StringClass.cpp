@@ -242,12 +242,6 @@ bool ParseInt(std::basic_string_view<Ch> text, int32_t& value) {
 
 bool IsSeparatorChar(char16_t c) { return c == u'\\' || c == u'/' || c == u':'; }
 
-WideString UpperWide(std::u16string_view s) {
-  WideString r(s);
-  for (char16_t& c : r) c = UpperAscii(c);
-  return r;
-}
-
 // Names from files may use '\\' between folders; on this platform the folder separator
 // is '/'.
 WideString NativePath(WideString path) {
@@ -763,6 +757,60 @@ WideString WideStringClass::WrapTextBalanced(std::u16string_view text, int minWi
 }
 
 // ---------------------------------------------------------------------------
+// Blanks and ASCII letter case
+
+std::string_view TrimBlankView(std::string_view text) { return TrimView(text); }
+
+std::u16string_view TrimBlankView(std::u16string_view text) { return TrimView(text); }
+
+bool IsBlankOnlyText(std::string_view text) { return IsBlankText(text); }
+
+bool IsBlankOnlyText(std::u16string_view text) { return IsBlankText(text); }
+
+char AsciiUpperChar(char c) { return UpperAscii(c); }
+
+char16_t AsciiUpperChar(char16_t c) { return UpperAscii(c); }
+
+char AsciiLowerChar(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+std::string AsciiUpperText(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = UpperAscii(c);
+  return result;
+}
+
+WideString AsciiUpperText(std::u16string_view text) {
+  WideString result(text);
+  for (char16_t& c : result) c = UpperAscii(c);
+  return result;
+}
+
+std::string AsciiLowerText(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) c = AsciiLowerChar(c);
+  return result;
+}
+
+bool AsciiSameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  }
+  return true;
+}
+
+int AsciiCompareText(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto ca = static_cast<unsigned char>(UpperAscii(a[i]));
+    const auto cb = static_cast<unsigned char>(UpperAscii(b[i]));
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+// ---------------------------------------------------------------------------
 // UTF-8
 
 WideString UTF8ToWide(std::string_view text) {
@@ -898,7 +946,7 @@ int WidePosFrom(std::u16string_view subText, std::u16string_view text, int from)
 
 WideString TWideFileNameBrowsingPath::SearchPathForFile(std::u16string_view fileName,
                                                         std::u16string_view defaultExt) const {
-  WideString ext = UpperWide(TrimView<char16_t>(defaultExt));
+  WideString ext = AsciiUpperText(TrimView<char16_t>(defaultExt));
   if (!ext.empty() && ext.front() != u'.') ext.insert(ext.begin(), u'.');
 
   size_t sep = fileName.size();
@@ -912,7 +960,7 @@ WideString TWideFileNameBrowsingPath::SearchPathForFile(std::u16string_view file
     const size_t dot = name.rfind(u'.');
     if (dot == WideString::npos)
       altBase = name;
-    else if (UpperWide(std::u16string_view(name).substr(dot)) != ext)
+    else if (AsciiUpperText(std::u16string_view(name).substr(dot)) != ext)
       altBase = name.substr(0, dot);
   }
 

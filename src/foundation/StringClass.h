@@ -163,6 +163,28 @@ int WideSplitAtTabs(std::u16string_view text, int minCount, std::vector<WideStri
 // 1-based position of the first SubText at or after From; 0 when there is none.
 int WidePosFrom(std::u16string_view subText, std::u16string_view text, int from);
 
+// ---- Blanks and ASCII letter case ----
+// Only the ASCII letters a-z / A-Z change case; every other byte or code unit stays.
+
+// Text with the characters up to the blank (code 0 to 32: blanks and control
+// characters) removed at both ends.
+std::string_view TrimBlankView(std::string_view text);
+std::u16string_view TrimBlankView(std::u16string_view text);
+// True when the text holds nothing but characters up to the blank (or nothing at all).
+bool IsBlankOnlyText(std::string_view text);
+bool IsBlankOnlyText(std::u16string_view text);
+char AsciiUpperChar(char c);
+char16_t AsciiUpperChar(char16_t c);
+char AsciiLowerChar(char c);
+std::string AsciiUpperText(std::string_view text);
+WideString AsciiUpperText(std::u16string_view text);
+std::string AsciiLowerText(std::string_view text);
+// Equal without regard to ASCII case.
+bool AsciiSameText(std::string_view a, std::string_view b);
+// Three-way comparison (-1, 0, 1) without regard to ASCII case; bytes compare unsigned,
+// a text that is the start of the other comes first.
+int AsciiCompareText(std::string_view a, std::string_view b);
+
 // Source with every '"' removed (defined with the small system helpers).
 std::string RemoveDoubleQuoteChars(const std::string& Source);
 

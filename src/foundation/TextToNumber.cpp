@@ -1,6 +1,7 @@
 #include "foundation/TextToNumber.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 
 #include "foundation/LocaleSettings.h"
@@ -11,20 +12,21 @@ namespace ky {
 
 namespace {
 
-bool IsControlOrBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-std::string_view TrimView(std::string_view s) {
-  while (!s.empty() && IsControlOrBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsControlOrBlank(s.back())) s.remove_suffix(1);
-  return s;
+template <typename T>
+std::optional<T> WholeTextToNumber(std::string_view text) {
+  T value{};
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  if (!text.empty() && text.front() == '+') ++first;
+  const auto result = std::from_chars(first, last, value);
+  if (result.ec != std::errc() || result.ptr != last || first == last) return std::nullopt;
+  return value;
 }
 
 // Trimmed text without its thousand separators, ready for conversion.
 std::string PrepareNumberText(std::string_view text) {
-  return RemoveThousandSeparators(TrimView(text));
+  return RemoveThousandSeparators(TrimBlankView(text));
 }
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -37,6 +39,17 @@ double ShortStrToRealCheck(std::string_view text, bool& ok, double def) {
   double value = 0;
   ok = StringClass::TryStrToDouble(PrepareNumberText(text), value);
   return ok ? value : def;
+}
+
+double DotOrLocaleStrToRealCheck(std::string_view text, bool& ok, double def) {
+  double value = 0;
+  ok = StringClass::TryValToDouble(TrimBlankView(text), value);
+  return ok ? value : ShortStrToRealCheck(text, ok, def);
+}
+
+double DotOrLocaleStrToRealDef(std::string_view text, double def) {
+  bool ok = false;
+  return DotOrLocaleStrToRealCheck(text, ok, def);
 }
 
 int32_t ShortStrToIntDef(std::string_view text, int32_t def) {
@@ -60,6 +73,16 @@ uint8_t ShortStrToByteDef(std::string_view text, uint8_t def) {
   if (value < 0 || value > 255) return def;
   return static_cast<uint8_t>(value);
 }
+
+std::optional<int32_t> WholeTextToInt(std::string_view text) {
+  return WholeTextToNumber<int32_t>(text);
+}
+
+std::optional<int64_t> WholeTextToInt64(std::string_view text) {
+  return WholeTextToNumber<int64_t>(text);
+}
+
+std::optional<double> WholeTextToReal(std::string_view text) { return WholeTextToNumber<double>(text); }
 
 double ShortStrToRealImplied(std::string_view text, int impliedDecimals) {
   const double value = ShortStrToRealDef(text, 0);
@@ -110,9 +133,9 @@ double ParseComplexText(std::string_view text, double& re, double& im) {
 }
 
 bool TextToBoolean(std::string_view text) {
-  text = TrimView(text);
+  text = TrimBlankView(text);
   if (text.empty()) return false;
-  const char c = UpperAscii(text.front());
+  const char c = AsciiUpperChar(text.front());
   return c == '1' || c == 'C' || c == 'T' || c == 'Y';
 }
 
@@ -161,10 +184,7 @@ std::string RemoveBlanks(std::string_view text) { return StringClass::RemoveBlan
 bool StartsWithText(std::string_view text, std::string_view prefix) {
   std::string t = LeftJustifyText(text, 0);
   if (t.size() > prefix.size()) t.resize(prefix.size());
-  if (t.size() != prefix.size()) return false;
-  for (size_t i = 0; i < t.size(); ++i)
-    if (UpperAscii(t[i]) != UpperAscii(prefix[i])) return false;
-  return true;
+  return AsciiSameText(t, prefix);
 }
 
 std::string TextBeforeChar(std::string_view text, char ch) {
@@ -243,7 +263,7 @@ std::string NextDelimitedToken(char delimiter, std::string& text, bool consume, 
     else
       text.erase(0, i + 1);
   }
-  return std::string(TrimView(token));
+  return std::string(TrimBlankView(token));
 }
 
 int SplitAtTabs(std::string_view text, int minCount, std::vector<std::string>& list) {

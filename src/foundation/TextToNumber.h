@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,11 @@ namespace ky {
 double ShortStrToRealDef(std::string_view text, double def);
 // The same; OK tells whether the text converted.
 double ShortStrToRealCheck(std::string_view text, bool& ok, double def);
+// '.' as decimal separator first (files and scripts always write it; no thousand
+// separators then), then as ShortStrToRealCheck with the locale's separators (a person's
+// entry); Default when neither reads.
+double DotOrLocaleStrToRealCheck(std::string_view text, bool& ok, double def);
+double DotOrLocaleStrToRealDef(std::string_view text, double def);
 int32_t ShortStrToIntDef(std::string_view text, int32_t def);
 int32_t ShortStrToLongIntDef(std::string_view text, int32_t def);
 // The integer as read, kept in 16 bits.
@@ -27,6 +33,11 @@ uint8_t ShortStrToByteDef(std::string_view text, uint8_t def);
 double ShortStrToRealImplied(std::string_view text, int impliedDecimals);
 // "3 - j4" -> Re 3, Im -4; Re and Im hold defaults on entry. Returns the magnitude.
 double ParseComplexText(std::string_view text, double& re, double& im);
+// The whole text as one number read by std::from_chars: no blanks, '.' as decimal
+// separator, one leading '+' allowed; nothing when it does not read to its end.
+std::optional<int32_t> WholeTextToInt(std::string_view text);
+std::optional<int64_t> WholeTextToInt64(std::string_view text);
+std::optional<double> WholeTextToReal(std::string_view text);
 // True for a text whose first character is '1', 'C', 'T' or 'Y' (any case).
 bool TextToBoolean(std::string_view text);
 

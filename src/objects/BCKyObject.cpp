@@ -86,9 +86,8 @@ const TBCKyObjectClass& TBCKyObject::StaticClass() {
 
 const TKyObjectClass& TBCKyObject::Class() const { return StaticClass(); }
 
-std::string TBCKyObject::SGGetFieldText(std::uint16_t fieldType, int location,
-                                        std::uint8_t width, std::uint8_t decimals,
-                                        int reserved) const {
+std::string TBCKyObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                        std::uint8_t decimals, int reserved) const {
   if (fieldType == KyFieldTypeLinkStatus && location == 0) return GetLinkStatusText();
   return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
 }
@@ -153,8 +152,7 @@ const TKyObjectClass& TBCKyDataObject::Class() const { return StaticClass(); }
 
 void TBCKyDataObject::CopyUserData(const TKyDataObject& element,
                                    TKyLabelObjectManager* labelManager) {
-  label_ = labelManager ? labelManager->GetLabelText(&element, std::nullopt, false)
-                        : std::string();
+  label_ = labelManager ? labelManager->GetLabelText(&element, std::nullopt, false) : std::string();
   memo_ = element.GetMemo();
   if (const TCustomField* custom = element.CustomFields())
     custom_ = std::make_unique<TCustomField>(*custom);

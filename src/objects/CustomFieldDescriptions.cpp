@@ -1,7 +1,6 @@
 #include "objects/CustomFieldDescriptions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <set>
@@ -9,6 +8,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
@@ -63,25 +63,12 @@ std::u16string KindName(std::uint16_t kind) {
   return k < 0 ? std::u16string() : UTF8ToWide(KyCustomFieldKinds[static_cast<std::size_t>(k)].Name);
 }
 
-bool IsBlank(std::u16string_view text) { return WideUpperTrim(text).empty(); }
+bool IsBlank(std::u16string_view text) { return IsBlankOnlyText(text); }
 
-std::u16string WideTrim(std::u16string_view text) {
-  std::size_t b = 0;
-  std::size_t e = text.size();
-  while (b < e && text[b] <= u' ') ++b;
-  while (e > b && text[e - 1] <= u' ') --e;
-  return std::u16string(text.substr(b, e - b));
-}
+std::u16string WideTrim(std::u16string_view text) { return std::u16string(TrimBlankView(text)); }
 
 std::optional<int> ParseIntegerText(std::string_view text) {
-  const std::string t = TrimCopy(text);
-  const char* first = t.data();
-  const char* last = t.data() + t.size();
-  if (first != last && *first == '+') ++first;
-  int value = 0;
-  auto [ptr, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || ptr != last || first == last) return std::nullopt;
-  return value;
+  return WholeTextToInt(TrimBlankView(text));
 }
 
 // A set of display names compared without regard to case.
@@ -621,40 +608,48 @@ void TCustomFieldDescription::SetOwnerList(TCustomFieldTypeDescriptionList* list
 
 std::unique_ptr<TCustomFieldDescription> TCustomFieldDescription::CreateFromStream(
     TKyStream& stream, const TKyObjectClassResolver& resolver, std::string& error) {
+  auto entry = std::make_unique<TCustomFieldDescription>(nullptr, false);
+  if (!entry->ReadEntryRecord(stream, resolver, error)) return nullptr;
+  return entry;
+}
+
+bool TCustomFieldDescription::ReadEntryRecord(TKyStream& stream,
+                                              const TKyObjectClassResolver& resolver,
+                                              std::string& error) {
   std::int16_t n = 0;
   if (!ReadLE(stream, n)) {
     error = "The custom field descriptions end early.";
-    return nullptr;
+    return false;
   }
   if (n < 0 || n > stream.Remaining()) {
     error = "A custom field description has an impossible type name length.";
-    return nullptr;
+    return false;
   }
   std::string typeName(static_cast<std::size_t>(n), '\0');
   std::uint8_t flags = 0;
   if ((n > 0 && !stream.ReadExact(typeName.data(), typeName.size())) || !ReadLE(stream, flags)) {
     error = "The custom field descriptions end early.";
-    return nullptr;
+    return false;
   }
   const TKyObjectClass* type = (!typeName.empty() && resolver) ? resolver(typeName) : nullptr;
-  auto entry = std::make_unique<TCustomFieldDescription>(type, false);
+  std::array<std::unique_ptr<TCustomFieldTypeDescription>, KyCustomFieldKindCount> kinds;
   for (int bit = 0; bit < 8; ++bit) {
     if ((flags & (1u << bit)) == 0) continue;
     std::unique_ptr<TCustomFieldTypeDescription> d =
         TCustomFieldTypeDescription::CreateFromStream(stream, type, error);
-    if (!d) return nullptr;
+    if (!d) return false;
     // Kinds this program does not know are read past and dropped; a known slot takes the
     // kind of its bit.
     if (bit < KyCustomFieldKindCount) {
-      auto fresh = std::make_unique<TCustomFieldTypeDescription>(
-          type, KyCustomFieldKinds[static_cast<std::size_t>(bit)].FieldType);
-      fresh->count_ = d->count_;
-      fresh->names_ = std::move(d->names_);
-      fresh->headers_ = std::move(d->headers_);
-      entry->kinds_[static_cast<std::size_t>(bit)] = std::move(fresh);
+      d->kind_ = KyCustomFieldKinds[static_cast<std::size_t>(bit)].FieldType;
+      kinds[static_cast<std::size_t>(bit)] = std::move(d);
     }
   }
-  return entry;
+  objectType_ = type;
+  kinds_ = std::move(kinds);
+  SetOwnerList(owner_);
+  if (owner_) owner_->ClearCache();
+  return true;
 }
 
 bool TCustomFieldDescription::WriteToStream(TKyStream& stream) const {

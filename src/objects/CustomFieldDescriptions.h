@@ -6,8 +6,8 @@
 //
 // The descriptions are themselves objects of the case ("CustomFieldDescription") that
 // grids and auxiliary files read and write, and they are saved inside the native case file.
-// A TCustomFieldTypeDescriptionList is an ordinary object: whoever owns the case's
-// descriptions creates one (there is no hidden process-wide instance).
+// A TCustomFieldTypeDescriptionList is an ordinary object (with its own look-up cache);
+// whoever holds the case's descriptions creates it.
 #pragma once
 
 #include <array>
@@ -160,6 +160,11 @@ class TCustomFieldDescription : public TKyObject {
       TKyStream& stream, const TKyObjectClassResolver& resolver, std::string& error);
   // Writes the entry record (bits 0-2 only).
   virtual bool WriteToStream(TKyStream& stream) const;
+  // Reads an entry record into this entry (its type and kind descriptions are replaced);
+  // for derived entries that read their own data after it. False with the error when the
+  // record is short or impossible.
+  bool ReadEntryRecord(TKyStream& stream, const TKyObjectClassResolver& resolver,
+                       std::string& error);
 
   const TKyObjectClass* ObjectType() const { return objectType_; }
   bool IsDefault() const { return objectType_ == nullptr; }

@@ -55,7 +55,8 @@ const TKyObjectClass& TKyEquipmentTransferRecord::StaticClass() {
     pct.FieldType = KyFieldTypeMovePct;
     pct.ValueType = TKyFieldValueType::Real;
     pct.GetReal = [](const TKyObject& o, int) {
-      return static_cast<double>(static_cast<const TKyEquipmentTransferRecord&>(o).GetMovePercent());
+      return static_cast<double>(
+          static_cast<const TKyEquipmentTransferRecord&>(o).GetMovePercent());
     };
     pct.SetReal = [](TKyObject& o, int, double v) {
       static_cast<TKyEquipmentTransferRecord&>(o).SetMovePercent(static_cast<float>(v));
@@ -155,8 +156,7 @@ int TKyEquipmentTransferList::Execute() {
   for (int i = 0; i < Count(); ++i) {
     const TKyEquipmentTransferRecord* record = GetRecord(i);
     if (!record || !record->GetMove() || !record->GetDevice()) continue;
-    record->GetDevice()->MoveToBus(origin_, destination_, option_,
-                                   record->GetMovePercent());
+    record->GetDevice()->MoveToBus(origin_, destination_, option_, record->GetMovePercent());
   }
   return KyTransferSuccess;
 }

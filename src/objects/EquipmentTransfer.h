@@ -33,8 +33,7 @@ std::string KyTransferResultText(int code);
 class TKyEquipmentTransferRecord : public TKyGeneralDataListObject {
  public:
   // TerminalIndex: for a branch the index of its terminal at the origin, else 0.
-  TKyEquipmentTransferRecord(TKyObject* device, int terminalIndex, float movePercent,
-                             bool move);
+  TKyEquipmentTransferRecord(TKyObject* device, int terminalIndex, float movePercent, bool move);
 
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
@@ -52,8 +51,8 @@ class TKyEquipmentTransferRecord : public TKyGeneralDataListObject {
  protected:
   // Move % takes a real text; a text that is no number sets 100. A device that cannot
   // move in part refuses the write.
-  bool PutDataText(std::uint16_t fieldType, const std::string& value,
-                   const std::string& extraText, int location) override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 
  private:
   int terminalIndex_;

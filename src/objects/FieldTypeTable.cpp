@@ -17,23 +17,6 @@ struct TNameEntry {
   std::uint16_t FieldType;
 };
 
-unsigned char FoldCase(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-}
-
-// Three-way comparison without regard to (ASCII) case.
-int CompareNoCase(std::string_view a, std::string_view b) {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char ca = FoldCase(a[i]);
-    const unsigned char cb = FoldCase(b[i]);
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
 std::once_flag gIndexOnce;
 std::vector<TNameEntry>* gIndex = nullptr;
 
@@ -45,7 +28,7 @@ void BuildIndex() {
     index.push_back({KyFieldCapTable[fieldType].VariableName, static_cast<std::uint16_t>(fieldType)});
   }
   std::sort(index.begin(), index.end(), [](const TNameEntry& a, const TNameEntry& b) {
-    return CompareNoCase(a.Name, b.Name) < 0;
+    return AsciiCompareText(a.Name, b.Name) < 0;
   });
   gIndex = &index;
 }
@@ -68,9 +51,9 @@ std::optional<std::uint16_t> FindFieldTypeByVariableName(std::string_view name) 
   const std::vector<TNameEntry>& index = NameIndex();
   const auto it = std::lower_bound(index.begin(), index.end(), name,
                                    [](const TNameEntry& entry, std::string_view key) {
-                                     return CompareNoCase(entry.Name, key) < 0;
+                                     return AsciiCompareText(entry.Name, key) < 0;
                                    });
-  if (it == index.end() || CompareNoCase(it->Name, name) != 0) return std::nullopt;
+  if (it == index.end() || AsciiCompareText(it->Name, name) != 0) return std::nullopt;
   return it->FieldType;
 }
 

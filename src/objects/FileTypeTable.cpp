@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "foundation/StringClass.h"
+
 namespace ky {
 
 namespace {
@@ -130,27 +132,11 @@ constexpr bool TableFitsItsFields() {
 }
 static_assert(TableFitsItsFields(), "keywords hold at most 12 characters, extensions 4 with the dot");
 
-constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  return true;
-}
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
-}
-
 // Upper-cased and trimmed, surrounding double quotes dropped, trimmed again.
 std::string NormalizedTypeName(std::string_view text) {
-  std::string name(Trimmed(text));
-  for (char& c : name) c = AsciiUpper(c);
+  std::string name = AsciiUpperText(TrimBlankView(text));
   if (name.size() > 1 && name.front() == '"' && name.back() == '"') {
-    name = std::string(Trimmed(std::string_view(name).substr(1, name.size() - 2)));
+    name = std::string(TrimBlankView(std::string_view(name).substr(1, name.size() - 2)));
   }
   return name;
 }
@@ -253,13 +239,13 @@ std::optional<std::uint8_t> KyParseOpenFileType(std::string_view text) {
 
 std::optional<std::uint8_t> KyFileTypeFromKeyword(std::string_view keyword) {
   for (int code = 0; code < KyFileTypeCount; ++code)
-    if (EqualNoCase(kFileTypes[code].Keyword, keyword)) return static_cast<std::uint8_t>(code);
+    if (AsciiSameText(kFileTypes[code].Keyword, keyword)) return static_cast<std::uint8_t>(code);
   return std::nullopt;
 }
 
 std::optional<std::uint8_t> KyFileTypeFromExtension(std::string_view extension) {
   for (int code = 0; code < KyFileTypeCount; ++code)
-    if (EqualNoCase(kFileTypes[code].Extension, extension)) return static_cast<std::uint8_t>(code);
+    if (AsciiSameText(kFileTypes[code].Extension, extension)) return static_cast<std::uint8_t>(code);
   return std::nullopt;
 }
 

@@ -36,8 +36,7 @@ bool IsCustomKind(std::uint16_t fieldType) {
 
 // A text of the caption store, or the stand-in when the store has none (the store's
 // stand-ins start with their kind prefix).
-std::u16string StoredOr(std::u16string stored, std::u16string_view prefix,
-                        std::u16string standIn) {
+std::u16string StoredOr(std::u16string stored, std::u16string_view prefix, std::u16string standIn) {
   if (stored.compare(0, prefix.size(), prefix) == 0) return standIn;
   return stored;
 }
@@ -79,6 +78,14 @@ const IKyBGCalculatedField* OfferedCalcField(const TKyObjectClass& cls, int loca
   return nullptr;
 }
 
+// A custom value beyond the count its type describes (any location is accepted, so that
+// files and scripts may bring more values than described): the kind's caption and the
+// 1-based number.
+std::u16string NumberedCustomCaption(std::uint16_t fieldType, int location) {
+  return DataObjectFieldCaption(Variable(fieldType), fieldType) + u' ' +
+         UTF8ToWide(std::to_string(location + 1));
+}
+
 // "Invalid ... ": a notice with an OK button (no copy for the automation client).
 void ShowSkippedEntry(const std::u16string& text) {
   KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
@@ -97,10 +104,8 @@ bool ParseIntegerText(const std::string& text, std::int32_t& value) {
 }
 
 bool ParseRealText(const std::string& text, double& value) {
-  // Files and scripts always write '.'; a person may type the locale's separator.
-  if (StringClass::TryValToDouble(TrimCopy(text), value)) return true;
   bool ok = false;
-  value = ShortStrToRealCheck(text, ok, 0.0);
+  value = DotOrLocaleStrToRealCheck(text, ok, 0.0);
   return ok;
 }
 
@@ -199,8 +204,7 @@ bool TCustomField::RealIsSet(int number) const {
 }
 
 bool TCustomField::IntegerIsSet(int number) const {
-  return number >= 0 && number < IntegerCount() &&
-         integerSet_[static_cast<std::size_t>(number)];
+  return number >= 0 && number < IntegerCount() && integerSet_[static_cast<std::size_t>(number)];
 }
 
 bool TCustomField::SetReal(int number, double value) {
@@ -240,8 +244,7 @@ void TCustomField::ClearReal(int number) {
 }
 
 void TCustomField::ClearInteger(int number) {
-  if (number >= 0 && number < IntegerCount())
-    integerSet_[static_cast<std::size_t>(number)] = false;
+  if (number >= 0 && number < IntegerCount()) integerSet_[static_cast<std::size_t>(number)] = false;
 }
 
 std::string TCustomField::CheckStreamLimits(int version) const {
@@ -254,15 +257,15 @@ std::string TCustomField::CheckStreamLimits(int version) const {
   if (StreamCount(RealCount(), [this](int i) { return RealIsSet(i); }) > KyMaxStreamCustomCount)
     return tooMany(StreamCount(RealCount(), [this](int i) { return RealIsSet(i); }),
                    "floating point");
-  const int texts =
-      StreamCount(TextCount(), [this](int i) { return !texts_[static_cast<std::size_t>(i)].empty(); });
+  const int texts = StreamCount(
+      TextCount(), [this](int i) { return !texts_[static_cast<std::size_t>(i)].empty(); });
   if (texts > KyMaxStreamCustomCount) return tooMany(texts, "string");
   for (int i = 0; i < std::min(texts, TextCount()); ++i) {
     const std::size_t length = texts_[static_cast<std::size_t>(i)].size();
     if (length > KyMaxStreamTextLength)
       return "Custom string " + std::to_string(i) + " is " + std::to_string(length) +
-             " bytes long, but a case file holds at most " +
-             std::to_string(KyMaxStreamTextLength) + " bytes per custom string";
+             " bytes long, but a case file holds at most " + std::to_string(KyMaxStreamTextLength) +
+             " bytes per custom string";
   }
   if (version >= KyVersionCustomIntegers) {
     const int ints = StreamCount(IntegerCount(), [this](int i) { return IntegerIsSet(i); });
@@ -290,8 +293,8 @@ bool TCustomField::WriteToStream(TKyStream& stream, int version, std::string* er
     else
       Put(buffer, value);
   }
-  const int texts =
-      StreamCount(TextCount(), [this](int i) { return !texts_[static_cast<std::size_t>(i)].empty(); });
+  const int texts = StreamCount(
+      TextCount(), [this](int i) { return !texts_[static_cast<std::size_t>(i)].empty(); });
   Put(buffer, static_cast<std::uint8_t>(texts));
   for (int i = 0; i < texts; ++i) PutText16(buffer, texts_[static_cast<std::size_t>(i)]);
   if (version >= KyVersionCustomIntegers) {
@@ -307,8 +310,7 @@ bool TCustomField::WriteToStream(TKyStream& stream, int version, std::string* er
 }
 
 std::unique_ptr<TCustomField> TCustomField::CreateFromStream(TKyStream& stream,
-                                                             const TKyObjectClass* cls,
-                                                             int version,
+                                                             const TKyObjectClass* cls, int version,
                                                              std::string* errorText) {
   auto field = std::make_unique<TCustomField>();
   if (version < KyVersionCustomBlock) return field;
@@ -326,8 +328,7 @@ std::unique_ptr<TCustomField> TCustomField::CreateFromStream(TKyStream& stream,
       if (!Get(stream, value, "custom floating point values", errorText)) return nullptr;
       field->reals_[i] = value;
     } else {
-      if (!Get(stream, field->reals_[i], "custom floating point values", errorText))
-        return nullptr;
+      if (!Get(stream, field->reals_[i], "custom floating point values", errorText)) return nullptr;
     }
     field->realSet_[i] = true;
   }
@@ -377,8 +378,9 @@ std::u16string TKyDataObjectClass::SGGetFieldAvail(std::uint16_t fieldType, int 
   highestLocation = 0;
   if (IsCustomKind(fieldType)) {
     if (location < 0) return {};
-    return KyCustomFieldDescriptionList().GetFieldCaption(this, fieldType, location, true,
-                                                          highestLocation);
+    std::u16string caption = KyCustomFieldDescriptionList().GetFieldCaption(
+        this, fieldType, location, true, highestLocation);
+    return caption.empty() ? NumberedCustomCaption(fieldType, location) : caption;
   }
   switch (fieldType) {
     case KyFieldTypeAllLabels:
@@ -392,8 +394,9 @@ std::u16string TKyDataObjectClass::SGGetFieldAvail(std::uint16_t fieldType, int 
     case KyFieldTypeBGCalcField: {
       IKyBGCalculatedFieldList* list = KyBGCalculatedFieldList();
       const int n = list ? list->Count() : 0;
-      if (n <= 0) return location == 0 ? DataObjectFieldCaption(CalcFieldStandIn(), fieldType)
-                                       : std::u16string();
+      if (n <= 0)
+        return location == 0 ? DataObjectFieldCaption(CalcFieldStandIn(), fieldType)
+                             : std::u16string();
       highestLocation = n - 1;
       const IKyBGCalculatedField* field = OfferedCalcField(*this, location);
       if (!field) return {};
@@ -411,8 +414,11 @@ std::u16string TKyDataObjectClass::SGGetFieldAvail(std::uint16_t fieldType, int 
 
 std::u16string TKyDataObjectClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                                   const IKyObjectDataModel* model) const {
-  if (IsCustomKind(fieldType))
-    return KyCustomFieldDescriptionList().GetColumnHeader(this, fieldType, location);
+  if (IsCustomKind(fieldType)) {
+    std::u16string header =
+        KyCustomFieldDescriptionList().GetColumnHeader(this, fieldType, location);
+    return header.empty() && location >= 0 ? NumberedCustomCaption(fieldType, location) : header;
+  }
   switch (fieldType) {
     case KyFieldTypeAllLabels:
     case KyFieldTypeLabel:
@@ -492,8 +498,8 @@ void TKyDataObject::NoteCount(std::uint16_t kindFieldType, int count) const {
 std::string TKyDataObject::CheckStreamLimits(int version) const {
   if (version >= KyVersionOldMemoFlags && memo_.size() > KyMaxStreamTextLength)
     return "The memo is " + std::to_string(memo_.size()) +
-           " bytes long, but a case file holds at most " +
-           std::to_string(KyMaxStreamTextLength) + " bytes per memo";
+           " bytes long, but a case file holds at most " + std::to_string(KyMaxStreamTextLength) +
+           " bytes per memo";
   return custom_ ? custom_->CheckStreamLimits(version) : std::string();
 }
 
@@ -538,8 +544,7 @@ bool TKyDataObject::CreateFromStream(TKyStream& stream, int version, std::string
   return true;
 }
 
-bool TKyDataObject::WriteOldUserData(TKyStream& stream, int version,
-                                     std::string* errorText) const {
+bool TKyDataObject::WriteOldUserData(TKyStream& stream, int version, std::string* errorText) const {
   if (version >= KyVersionUserDataBlock) return true;
   if (std::string reason = CheckStreamLimits(version); !reason.empty()) {
     SetError(errorText, ForObject(*this, reason));
@@ -548,8 +553,8 @@ bool TKyDataObject::WriteOldUserData(TKyStream& stream, int version,
   const std::optional<double> real0 = custom_ ? custom_->GetReal(0) : std::nullopt;
   std::vector<std::uint8_t> buffer;
   if (version >= KyVersionOldFlags) {
-    const bool withCustom = version >= KyVersionCustomBlock ? custom_ != nullptr
-                                                            : real0.has_value();
+    const bool withCustom =
+        version >= KyVersionCustomBlock ? custom_ != nullptr : real0.has_value();
     Put(buffer, static_cast<std::uint8_t>((memo_.empty() ? 0 : 1) | (withCustom ? 2 : 0)));
     if (!memo_.empty()) PutText16(buffer, memo_);
     if (withCustom && version < KyVersionCustomBlock) {
@@ -640,8 +645,8 @@ bool TKyDataObject::ReadLabels(TKyStream& stream, int version, IKyObjectDataMode
   if (!Get(stream, length, "label length", errorText)) return false;
   if (length < 0 || length > stream.Remaining()) {
     SetError(errorText, "The labels of the user data are damaged: length " +
-                            std::to_string(length) + " with " +
-                            std::to_string(stream.Remaining()) + " bytes left");
+                            std::to_string(length) + " with " + std::to_string(stream.Remaining()) +
+                            " bytes left");
     return false;
   }
   std::string text(static_cast<std::size_t>(length), '\0');
@@ -742,7 +747,8 @@ std::string TKyDataObject::GetCustomText(int number) const {
 
 bool TKyDataObject::SetCustomReal(int number, double value) {
   if (number < 0 || number >= KyMaxCustomValueCount) return false;
-  if (number >= (custom_ ? custom_->RealCount() : 0)) NoteCount(KyFieldTypeCustomSingle, number + 1);
+  if (number >= (custom_ ? custom_->RealCount() : 0))
+    NoteCount(KyFieldTypeCustomSingle, number + 1);
   return EnsureCustom().SetReal(number, value);
 }
 
@@ -755,7 +761,8 @@ bool TKyDataObject::SetCustomInteger(int number, std::int32_t value) {
 
 bool TKyDataObject::SetCustomText(int number, const std::string& text) {
   if (number < 0 || number >= KyMaxCustomValueCount) return false;
-  if (number >= (custom_ ? custom_->TextCount() : 0)) NoteCount(KyFieldTypeCustomString, number + 1);
+  if (number >= (custom_ ? custom_->TextCount() : 0))
+    NoteCount(KyFieldTypeCustomString, number + 1);
   return EnsureCustom().SetText(number, text);
 }
 
@@ -844,9 +851,8 @@ bool TKyDataObject::GetFieldFlag(std::uint16_t fieldType, int location) const {
   return fieldType == KyFieldTypeBGCalcField || TKyObject::GetFieldFlag(fieldType, location);
 }
 
-std::string TKyDataObject::SGGetFieldText(std::uint16_t fieldType, int location,
-                                          std::uint8_t width, std::uint8_t decimals,
-                                          int reserved) const {
+std::string TKyDataObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                          std::uint8_t decimals, int reserved) const {
   const TBCKyDataObject* record = nullptr;
   int mode = 0;
   switch (fieldType) {
@@ -968,7 +974,8 @@ bool KyNoteCustomFieldPresence(const TKyDataObject& object, std::vector<bool>& r
       // Grow only to the last value the object holds.
       int last = count;
       while (last > static_cast<int>(marks.size()) && !holds(last - 1)) --last;
-      if (last > static_cast<int>(marks.size())) marks.resize(static_cast<std::size_t>(last), false);
+      if (last > static_cast<int>(marks.size()))
+        marks.resize(static_cast<std::size_t>(last), false);
     }
     for (std::size_t i = 0; i < marks.size(); ++i) {
       if (marks[i]) continue;

@@ -242,8 +242,8 @@ class TKyDataObject : public TKyObject {
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                              std::uint8_t decimals, int reserved) const override;
-  bool PutDataText(std::uint16_t fieldType, const std::string& value,
-                   const std::string& extraText, int location) override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 
  private:
   TCustomField& EnsureCustom();

@@ -32,13 +32,6 @@ namespace {
 constexpr std::string_view kCaptionSection = "KyDataModel";
 constexpr std::size_t kMaxModelIdentifier = 255;
 
-std::string UpperAsciiCopy(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
 std::string LogCaption(std::string_view key) {
   return WideToUTF8(GetLogText(kCaptionSection, key));
 }
@@ -213,7 +206,7 @@ const TKyClassList& TKyGenericDataModel::RegisteredClasses() const {
     list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
     std::stable_sort(list->begin(), list->end(),
                      [](const TKyObjectClass* a, const TKyObjectClass* b) {
-                       return UpperAsciiCopy(a->objectName()) < UpperAsciiCopy(b->objectName());
+                       return AsciiUpperText(a->objectName()) < AsciiUpperText(b->objectName());
                      });
     registry_ = std::move(list);
   }
@@ -224,7 +217,7 @@ const TKyObjectClass* TKyGenericDataModel::FindObjectClass(std::string_view name
                                                            bool alsoSubData) const {
   const TKyClassList& classes = RegisteredClasses();
   const std::string key = UpperTrim(name);
-  if (lastFoundClass_ && UpperAsciiCopy(lastFoundClass_->objectName()) == key)
+  if (lastFoundClass_ && AsciiUpperText(lastFoundClass_->objectName()) == key)
     return lastFoundClass_;
 
   const TKyObjectClass* found = nullptr;
@@ -266,9 +259,9 @@ const TKyObjectClass* TKyGenericDataModel::FindObjectClass(std::string_view name
 const TKyObjectClass* TKyGenericDataModel::FindObjectClassByName(const TKyClassList& classes,
                                                                  std::string_view name,
                                                                  bool alsoSubData) {
-  const std::string key = UpperAsciiCopy(name);
+  const std::string key = AsciiUpperText(name);
   for (const TKyObjectClass* cls : classes)
-    if (cls && UpperAsciiCopy(cls->objectName()) == key) return cls;
+    if (cls && AsciiUpperText(cls->objectName()) == key) return cls;
   if (alsoSubData)
     for (const TKyObjectClass* cls : classes)
       if (cls)

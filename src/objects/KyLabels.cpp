@@ -165,16 +165,6 @@ std::string WithoutEnclosingQuotes(std::string s) {
   return s;
 }
 
-std::string QuoteWith(std::string_view text, char quote) {
-  std::string s(1, quote);
-  for (char c : text) {
-    s += c;
-    if (c == quote) s += quote;
-  }
-  s += quote;
-  return s;
-}
-
 }  // namespace
 
 std::vector<std::string> KySplitLabelListText(std::string_view text) {
@@ -218,7 +208,7 @@ std::vector<std::string> KySplitLabelListText(std::string_view text) {
 
 std::string KyQuoteLabelListItem(std::string_view label) {
   if (label.find(',') == std::string_view::npos) return std::string(label);
-  return QuoteWith(label, '\'');
+  return KyQuoteText(label, '\'');
 }
 
 // ---------------------------------------------------------------------------------------
@@ -476,7 +466,7 @@ std::string TKyLabelObjectManager::GetLabelText(const TKyObject* object,
     return (useDescription && object != nullptr) ? object->GetCompactStyle4Description()
                                                  : std::string();
   if (!quote) return primary->GetLabelText();
-  return QuoteWith(primary->GetLabelText(), *quote);
+  return KyQuoteText(primary->GetLabelText(), *quote);
 }
 
 std::vector<std::string> TKyLabelObjectManager::GetLabels(const TKyObject* object) {

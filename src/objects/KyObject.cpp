@@ -43,33 +43,11 @@ bool LocationOffered(const TKyFieldDef& def, const TKyObjectClass& cls, int loca
   return location <= def.HighestLocation || cls.AllowsAnyLocation(def.FieldType);
 }
 
-// A real from a field text: '.' as decimal separator first (files and scripts always write
-// it), then the separators of the program's locale settings (a person's entry); Default
-// when neither reads.
-double ReadRealText(std::string_view text, double def) {
-  double value = 0;
-  if (StringClass::TryValToDouble(TrimCopy(text), value)) return value;
-  return ShortStrToRealDef(text, def);
-}
-
 // Strict decimal integer (the whole text).
 bool ParseInt(std::string_view text, int& value) {
-  if (text.empty()) return false;
-  const char* first = text.data();
-  const char* last = text.data() + text.size();
-  if (*first == '+') ++first;
-  auto [ptr, ec] = std::from_chars(first, last, value);
-  return ec == std::errc() && ptr == last;
-}
-
-std::string PadRight(std::string text, int width) {
-  if (static_cast<int>(text.size()) < width) text.append(static_cast<size_t>(width) - text.size(), ' ');
-  return text;
-}
-
-std::string PadLeft(std::string text, int width) {
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
-  return text;
+  const std::optional<int32_t> number = WholeTextToInt(text);
+  if (number) value = *number;
+  return number.has_value();
 }
 
 }  // namespace
@@ -461,10 +439,10 @@ std::string TKyObject::SGGetFieldText(std::uint16_t fieldType, int location, std
                  ? FormatRealWithDecimalsDot(width, decimals, def->GetReal(*this, location))
                  : std::string();
     case TKyFieldValueType::Integer:
-      return def->GetInteger ? PadLeft(std::to_string(def->GetInteger(*this, location)), width)
+      return def->GetInteger ? BlankPadLeft(std::to_string(def->GetInteger(*this, location)), width)
                              : std::string();
     case TKyFieldValueType::Text:
-      return def->GetText ? PadRight(def->GetText(*this, location), width) : std::string();
+      return def->GetText ? BlankPadRight(def->GetText(*this, location), width) : std::string();
     case TKyFieldValueType::Boolean:
       return def->GetBoolean ? KyBooleanToYesNo(def->GetBoolean(*this, location)) : std::string();
   }
@@ -513,7 +491,7 @@ bool TKyObject::PutDataText(std::uint16_t fieldType, const std::string& value,
     case TKyFieldValueType::Real:
       if (!def->SetReal) return false;
       def->SetReal(*this, location,
-                   ReadRealText(value, def->GetReal ? def->GetReal(*this, location) : 0.0));
+                   DotOrLocaleStrToRealDef(value, def->GetReal ? def->GetReal(*this, location) : 0.0));
       return true;
     case TKyFieldValueType::Integer: {
       if (!def->SetInteger) return false;

@@ -1,21 +1,24 @@
 #include "objects/KyObjectText.h"
 
+#include "foundation/StringClass.h"
+
 namespace ky {
 
 namespace {
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
 
-std::string KyQuoteKeyValue(std::string_view value) {
-  std::string text = "'";
-  for (char c : value) {
-    text += c;
-    if (c == '\'') text += '\'';
+std::string KyQuoteText(std::string_view text, char quote) {
+  std::string quoted(1, quote);
+  for (char c : text) {
+    quoted += c;
+    if (c == quote) quoted += quote;
   }
-  text += '\'';
-  return text;
+  quoted += quote;
+  return quoted;
 }
+
+std::string KyQuoteKeyValue(std::string_view value) { return KyQuoteText(value, '\''); }
 
 TKyIdentifierParts KyParseIdentifierText(std::string_view text) {
   TKyIdentifierParts parts;
@@ -79,30 +82,11 @@ std::vector<std::string> SplitFieldVariableItems(std::string_view text) {
   return items;
 }
 
-std::string TrimCopy(std::string_view text) {
-  size_t b = 0;
-  size_t e = text.size();
-  while (b < e && IsBlank(text[b])) ++b;
-  while (e > b && IsBlank(text[e - 1])) --e;
-  return std::string(text.substr(b, e - b));
-}
+std::string TrimCopy(std::string_view text) { return std::string(TrimBlankView(text)); }
 
-std::string UpperTrim(std::string_view text) {
-  std::string s = TrimCopy(text);
-  for (char& c : s) c = UpperAscii(c);
-  return s;
-}
+std::string UpperTrim(std::string_view text) { return AsciiUpperText(TrimBlankView(text)); }
 
-std::u16string WideUpperTrim(std::u16string_view text) {
-  size_t b = 0;
-  size_t e = text.size();
-  while (b < e && text[b] <= u' ') ++b;
-  while (e > b && text[e - 1] <= u' ') --e;
-  std::u16string s(text.substr(b, e - b));
-  for (char16_t& c : s)
-    if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-  return s;
-}
+std::u16string WideUpperTrim(std::u16string_view text) { return AsciiUpperText(TrimBlankView(text)); }
 
 std::string RemoveBlankCharacters(std::string_view text) {
   std::string s;

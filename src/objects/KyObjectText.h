@@ -8,6 +8,8 @@
 
 namespace ky {
 
+// Text between two Quote characters, with every Quote inside doubled.
+std::string KyQuoteText(std::string_view text, char quote);
 // A key value in single quotes, with every single quote inside doubled: O'Hara -> 'O''Hara'.
 std::string KyQuoteKeyValue(std::string_view value);
 

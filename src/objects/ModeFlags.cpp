@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "objects/KyObjectText.h"
+
 namespace ky {
 
 namespace {
@@ -9,16 +11,6 @@ namespace {
 std::atomic<bool> gRunMode{false};
 std::atomic<std::uint8_t> gAppSubMode{0};
 std::atomic<std::uint8_t> gSavedAppSubMode{0};
-
-constexpr char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string TrimmedUpper(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  std::string out(text);
-  for (char& c : out) c = AsciiUpper(c);
-  return out;
-}
 
 }  // namespace
 
@@ -49,7 +41,7 @@ const TAppSubModeRecord* KyAppSubModeRecord(int index) {
 const TAppSubModeRecord* KyCurrentAppSubModeRecord() { return KyAppSubModeRecord(GetAppSubMode()); }
 
 std::optional<std::uint8_t> KyFindAppSubMode(std::string_view name) {
-  const std::string key = TrimmedUpper(name);
+  const std::string key = UpperTrim(name);
   for (int i = 0; i < KyAppSubModeCount; ++i)
     if (KyAppSubModeTable[static_cast<std::size_t>(i)].Name == key) return static_cast<std::uint8_t>(i);
   return std::nullopt;
@@ -63,7 +55,7 @@ std::string KyIndexToLetter(int index, int count) {
 }
 
 int KyLetterToIndex(std::string_view text, int defaultIndex, int count) {
-  const std::string key = TrimmedUpper(text);
+  const std::string key = UpperTrim(text);
   if (key.empty()) return defaultIndex;
   const int c = static_cast<unsigned char>(key.front());
   if (c > 64 && c - 64 <= count) return c - 64;

@@ -31,18 +31,6 @@ bool IsNumericKind(std::uint16_t kind) {
   return kind == KyFieldKindReal || kind == KyFieldKindInteger || kind == KyFieldKindNumericRange;
 }
 
-std::string QuoteItem(std::string_view item) {
-  std::string text = "\"";
-  for (char c : item) {
-    text += c;
-    if (c == '"') text += '"';
-  }
-  text += '"';
-  return text;
-}
-
-bool IsBlankText(std::string_view text) { return TrimCopy(text).empty(); }
-
 // Calls Visit(field type, location, caption) for every offered field of the class, from
 // field type First up to the highest field type.
 template <class Visit>
@@ -180,7 +168,7 @@ void KyFieldListFromVariableNames(const TKyObjectClass& cls, std::string_view te
 void KyFieldListFromText(const TKyObjectClass& cls, TSGFieldList& list,
                          std::vector<std::string>& values, std::string_view namesText,
                          std::string_view valuesText, char delimiter) {
-  if (IsBlankText(namesText) || IsBlankText(valuesText)) return;
+  if (IsBlankOnlyText(namesText) || IsBlankOnlyText(valuesText)) return;
   const auto names = KyParseDelimitedValues(cls, namesText, delimiter);
   const auto texts = KyParseDelimitedValues(cls, valuesText, delimiter);
   if (!names || !texts) return;
@@ -196,7 +184,7 @@ void KyFieldListFromText(const TKyObjectClass& cls, TSGFieldList& list,
 std::string KySetFieldsFromText(TKyObject& object, std::string_view namesText,
                                 std::string_view valuesText, char delimiter) {
   std::string unknown;
-  if (IsBlankText(namesText) || IsBlankText(valuesText)) return unknown;
+  if (IsBlankOnlyText(namesText) || IsBlankOnlyText(valuesText)) return unknown;
   const TKyObjectClass& cls = object.Class();
   const auto names = KyParseDelimitedValues(cls, namesText, delimiter);
   const auto texts = KyParseDelimitedValues(cls, valuesText, delimiter);
@@ -271,14 +259,14 @@ std::string KyJoinFieldValues(const TKyObject& object, const TSGFieldList& list,
   auto quoteIfNeeded = [&](const std::string& item) {
     if (trim) {
       std::string t = TrimCopy(item);
-      return t.find(delimiter) != std::string::npos ? QuoteItem(t) : t;
+      return t.find(delimiter) != std::string::npos ? KyQuoteText(t, '"') : t;
     }
-    return QuoteItem(item);
+    return KyQuoteText(item, '"');
   };
 
   if (leadingItems)
     for (const std::string& item : *leadingItems) {
-      if (!IsBlankText(item) && item.find(delimiter) == std::string::npos)
+      if (!IsBlankOnlyText(item) && item.find(delimiter) == std::string::npos)
         append(item);
       else
         append(quoteIfNeeded(item));

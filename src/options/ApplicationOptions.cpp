@@ -108,19 +108,6 @@ TKyFieldValueType RowValueType(TOptionKind kind) {
   return TKyFieldValueType::Integer;
 }
 
-std::string PadLeftTo(std::string text, int width) {
-  if (width > 0 && static_cast<int>(text.size()) < width)
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  return text;
-}
-
-// A real from a field text: '.' first (files and scripts), then the locale's separators.
-long double ReadRealText(std::string_view text, long double def) {
-  double value = 0;
-  if (StringClass::TryValToDouble(TrimCopy(text), value)) return value;
-  return ShortStrToRealDef(text, static_cast<double>(def));
-}
-
 std::int32_t ClampInt32(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
@@ -316,7 +303,7 @@ std::string TApplicationOptions::OptionText(const TOptionFieldDef& def, int widt
     case TOptionKind::Integer: {
       if (!def.GetInteger) return {};
       const int w = def.Width == KyOptionWidthRequested ? width : def.Width;
-      return PadLeftTo(std::to_string(def.GetInteger()), w);
+      return BlankPadLeft(std::to_string(def.GetInteger()), w);
     }
     case TOptionKind::Real:
       // Field texts go to files and scripts: always '.'.
@@ -361,7 +348,9 @@ bool TApplicationOptions::PutOption(const TOptionFieldDef& def, const std::strin
     case TOptionKind::Real: {
       if (!def.SetReal) return false;
       const std::string_view cut = std::string_view(text).substr(0, 255);
-      return def.SetReal(ReadRealText(cut, def.GetReal ? def.GetReal() : 0.0L), message);
+      return def.SetReal(
+          DotOrLocaleStrToRealDef(cut, static_cast<double>(def.GetReal ? def.GetReal() : 0.0L)),
+          message);
     }
     case TOptionKind::Text:
       return def.SetText && def.SetText(def.TrimOnPut ? TrimCopy(text) : text, message);

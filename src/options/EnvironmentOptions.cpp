@@ -8,6 +8,7 @@
 #include "foundation/StringClass.h"
 #include "objects/ModeFlags.h"
 #include "objects/KyObjectText.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 
@@ -374,6 +375,8 @@ bool O::setSEOShowGEDataInGrids(bool value) {
 // Power units
 
 int PowerUnitMultiplier() { return gEnv.KiloOrMega == 1 ? 1000 : 1; }
+
+double GetDisplaySBase() { return static_cast<double>(GetSBase()) * PowerUnitMultiplier(); }
 
 std::string ExpandCaptionPlaceholdersAnsi(const std::string& text) {
   return WideToUTF8(ExpandCaptionPlaceholders(UTF8ToWide(text)));

@@ -19,13 +19,13 @@ int32_t Saturate(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, kInt32Min, kInt32Max));
 }
 
-// Where a step from Pos by Delta (landing on Raw) ends in the range Lo..Hi: a step that
-// would pass a bound stops on it, and with Wrap a step from the bound itself (or from
-// beyond it) continues at the other bound.
+// Where a step landing on Raw ends in the range Lo..Hi: a value past one end becomes
+// the other end with Wrap, else the end it passed (so with Wrap and a step that does not
+// divide the range, spinning jumps from the last value before an end to the other end).
 template <class T, class R>
-T BoundStep(T pos, R raw, R delta, T lo, T hi, bool wrap) {
-  if (raw > static_cast<R>(hi)) return (wrap && delta > 0 && pos >= hi) ? lo : hi;
-  if (raw < static_cast<R>(lo)) return (wrap && delta < 0 && pos <= lo) ? hi : lo;
+T BoundStep(R raw, T lo, T hi, bool wrap) {
+  if (raw > static_cast<R>(hi)) return wrap ? lo : hi;
+  if (raw < static_cast<R>(lo)) return wrap ? hi : lo;
   return static_cast<T>(raw);
 }
 
@@ -35,16 +35,10 @@ TUpDownDirection DirectionOf(double delta) {
   return TUpDownDirection::updNone;
 }
 
-std::string TrimmedText(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32) text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32) text.remove_suffix(1);
-  return std::string(text);
-}
-
 }  // namespace
 
 std::string UpDownNumberText(std::string_view text) {
-  std::string s = TrimmedText(text);
+  std::string s(TrimBlankView(text));
   const TFormatSettings& fs = LocaleFormatSettings();
   if (fs.ThousandSeparator != '\0' && fs.ThousandSeparator != fs.DecimalSeparator)
     s.erase(std::remove(s.begin(), s.end(), fs.ThousandSeparator), s.end());
@@ -136,7 +130,7 @@ bool TKyLongUpDown::Step(int delta) {
   newValue_ = Saturate(raw);
   delta_ = Saturate(step);
   if (!CanChangeFor(raw, step)) return false;
-  position_ = BoundStep<int32_t, int64_t>(pos, raw, step, Low(), High(), wrap_);
+  position_ = BoundStep<int32_t, int64_t>(raw, Low(), High(), wrap_);
   ShowPosition(true);
   if (OnClick) OnClick(*this, delta < 0 ? TUDBtnType::btPrev : TUDBtnType::btNext);
   return true;
@@ -208,8 +202,10 @@ void TKyRealUpDown::SetAssociate(IKyUpDownAssociate* edit) {
 bool TKyRealUpDown::CanChange() {
   bool allow = true;
   TUpDownDirection direction = DirectionOf(delta_);
-  // Only a bounded range has ends to push against.
-  if (Bounded() && ((newValue_ < min_ && delta_ < 0) || (newValue_ > max_ && delta_ > 0)))
+  // A step past an end has no direction. The default range 0..0 does not bound the steps,
+  // yet a down step below its minimum is still reported without a direction (handlers
+  // written for that answer rely on it); an up step there keeps its direction.
+  if ((newValue_ < min_ && delta_ < 0) || (newValue_ > max_ && delta_ > 0 && Bounded()))
     direction = TUpDownDirection::updNone;
   if (OnChanging) OnChanging(*this, allow);
   if (OnChangingEx) OnChangingEx(*this, allow, newValue_, direction);
@@ -223,7 +219,7 @@ bool TKyRealUpDown::Step(int delta) {
   newValue_ = pos + delta_;
   if (!CanChange()) return false;
   const double target =
-      Bounded() ? BoundStep<double, double>(pos, newValue_, delta_, min_, max_, wrap_) : newValue_;
+      Bounded() ? BoundStep<double, double>(newValue_, min_, max_, wrap_) : newValue_;
   SetPosition(target);
   if (OnClick) OnClick(*this, delta < 0 ? TUDBtnType::btPrev : TUDBtnType::btNext);
   return true;

@@ -1,3 +1,4 @@
+#include "support/TestTempPath.h"
 #include "foundation/FileStringList.h"
 
 #include "foundation/LocaleSettings.h"
@@ -17,7 +18,7 @@ namespace {
 class TempFile {
  public:
   explicit TempFile(const std::string& bytes, const std::string& name = "ky_fsl_test.txt")
-      : path_((std::filesystem::temp_directory_path() / name).string()) {
+      : path_(ky::test::UniqueTempPath(name).string()) {
     std::ofstream out(path_, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
@@ -438,7 +439,7 @@ TEST(FileStringListFiles, CreateFromTextFileDropsControlOnlyLines) {
 
 TEST(FileStringListFiles, MissingFilesAreReported) {
   const std::string path =
-      (std::filesystem::temp_directory_path() / "ky_fsl_missing_file.txt").string();
+      ky::test::UniqueTempPath("ky_fsl_missing_file.txt").string();
   TFileStringList list = ListOf({"old"});
   std::string error;
   EXPECT_FALSE(list.CreateFromTextFile(path, &error));

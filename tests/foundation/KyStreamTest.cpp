@@ -1,3 +1,4 @@
+#include "support/TestTempPath.h"
 #include "foundation/KyStream.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ TEST(KyStream, MemoryStreamRoundTripsValuesAndStopsAtTheEnd) {
 }
 
 TEST(KyStream, FileRoundTripAndMissingFileIsReported) {
-  const auto path = (std::filesystem::temp_directory_path() / "ky_stream_test.bin").string();
+  const auto path = ky::test::UniqueTempPath("ky_stream_test.bin").string();
   TKyMemoryStream out;
   out.WriteValue<std::uint16_t>(0xBEEF);
   ASSERT_TRUE(out.SaveToFile(path));

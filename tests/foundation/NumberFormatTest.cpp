@@ -266,3 +266,12 @@ TEST(NumberFormat, ColumnTexts) {
   EXPECT_EQ(Blanks(3), "   ");
   EXPECT_EQ(Blanks(-1), "");
 }
+
+TEST(NumberFormat, BlankPaddingNeverCuts) {
+  EXPECT_EQ(BlankPadLeft("12", 5), "   12");
+  EXPECT_EQ(BlankPadRight("12", 5), "12   ");
+  EXPECT_EQ(BlankPadLeft("123456", 3), "123456");
+  EXPECT_EQ(BlankPadRight("123456", 3), "123456");
+  EXPECT_EQ(BlankPadLeft("ab", -4), "ab");
+  EXPECT_EQ(BlankPadRight("", 0), "");
+}

@@ -1,3 +1,4 @@
+#include "support/TestTempPath.h"
 #include "foundation/SeriesPlotterInfo.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,7 @@ TEST(SeriesPlotterInfoTest, TextExportUsesDotsAndThirtyColumns) {
   s->AddPoint(false, false, 7, 8);  // replaces the first point: written in the order held
   info.AddSeries(std::make_unique<TKyPlotSeries>("Empty", "x", "y", 0));
 
-  const auto path = std::filesystem::temp_directory_path() / "ky_series_plotter_test.txt";
+  const auto path = ky::test::UniqueTempPath("ky_series_plotter_test.txt");
   std::string error;
   ASSERT_TRUE(info.SaveToTextFile(path.string(), error)) << error;
   auto col = [](const std::string& t) { return t + std::string(30 - t.size(), ' '); };

@@ -602,3 +602,32 @@ TEST_F(SearchPathTest, OwnFolderThenListedFoldersEachWithNameThenDefaultExtensio
     EXPECT_EQ(path.SearchPathForFile(c.FileName, c.Ext), c.Expected);
   }
 }
+
+TEST(StringClassAscii, TrimCaseAndComparison) {
+  EXPECT_EQ(TrimBlankView(std::string_view(" \t\r\nab c\x01 ")), "ab c");
+  EXPECT_EQ(TrimBlankView(std::u16string_view(u"\t ab \n")), u"ab");
+  EXPECT_EQ(TrimBlankView(std::string_view("\xC2\xA0x")), "\xC2\xA0x");  // UTF-8 bytes stay
+  EXPECT_TRUE(IsBlankOnlyText(std::string_view(" \t\r\n")));
+  EXPECT_TRUE(IsBlankOnlyText(std::u16string_view()));
+  EXPECT_FALSE(IsBlankOnlyText(std::string_view(" . ")));
+
+  EXPECT_EQ(AsciiUpperText(std::string_view("abz-\xC3\xA9")), "ABZ-\xC3\xA9");
+  EXPECT_EQ(AsciiUpperText(std::u16string_view(u"ab\u00e9")), u"AB\u00e9");
+  EXPECT_EQ(AsciiLowerText("ABZ[@"), "abz[@");
+
+  struct Case {
+    const char* A;
+    const char* B;
+    int Expected;
+  };
+  const std::vector<Case> cases = {
+      {"BusNum", "BUSNUM", 0}, {"abc", "ABD", -1}, {"ab", "AB_", -1},
+      {"b", "A", 1},           {"", "", 0},        {"\xC3\xA9", "a", 1},  // bytes compare unsigned
+      {"_", "a", 1},  // folded to upper case, so "_" (0x5F) comes after "A"
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AsciiCompareText(c.A, c.B), c.Expected) << c.A << " / " << c.B;
+    EXPECT_EQ(AsciiCompareText(c.B, c.A), -c.Expected) << c.B << " / " << c.A;
+    EXPECT_EQ(AsciiSameText(c.A, c.B), c.Expected == 0) << c.A << " / " << c.B;
+  }
+}

@@ -1,3 +1,4 @@
+#include "support/TestTempPath.h"
 #include "foundation/SystemHelpers.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +160,7 @@ std::vector<std::uint8_t> ProgramFile(std::uint32_t stamp, std::uint16_t section
 }
 
 std::string WriteTemp(const std::vector<std::uint8_t>& bytes, const char* name) {
-  const auto path = (std::filesystem::temp_directory_path() / name).string();
+  const auto path = ky::test::UniqueTempPath(name).string();
   TKyMemoryStream s(bytes);
   EXPECT_TRUE(s.SaveToFile(path));
   return path;

@@ -224,3 +224,36 @@ TEST(TextToNumber, WildcardMatch) {
   for (const auto& c : cases)
     EXPECT_EQ(WildcardMatch(c.Text, c.Mask, '?', '*'), c.Expected) << c.Text << " ~ " << c.Mask;
 }
+
+TEST(TextToNumber, DotFirstThenLocaleSeparators) {
+  TScopedFormatSettings comma(CommaLocale());
+  struct Case {
+    const char* Text;
+    bool Ok;
+    double Expected;
+  };
+  const std::vector<Case> cases = {
+      {" 1.5 ", true, 1.5},      // '.' read first, whatever the locale
+      {"1,5", true, 1.5},        // then the locale's separator
+      {"1.234,5", true, 1234.5},  // with its thousand separators
+      {"2e3", true, 2000},       {"", false, -7},  {"abc", false, -7},
+  };
+  for (const auto& c : cases) {
+    bool ok = !c.Ok;
+    EXPECT_DOUBLE_EQ(DotOrLocaleStrToRealCheck(c.Text, ok, -7), c.Expected) << c.Text;
+    EXPECT_EQ(ok, c.Ok) << c.Text;
+    EXPECT_DOUBLE_EQ(DotOrLocaleStrToRealDef(c.Text, -7), c.Expected) << c.Text;
+  }
+}
+
+TEST(TextToNumber, WholeTextNumbers) {
+  EXPECT_EQ(WholeTextToInt("+42"), 42);
+  EXPECT_EQ(WholeTextToInt("-42"), -42);
+  EXPECT_EQ(WholeTextToInt("2147483647"), 2147483647);
+  for (const char* bad : {"", "+", " 1", "1 ", "1.0", "2147483648", "0x1", "12a"})
+    EXPECT_FALSE(WholeTextToInt(bad).has_value()) << bad;
+  EXPECT_EQ(WholeTextToInt64("9000000000"), 9000000000LL);
+  EXPECT_FALSE(WholeTextToInt64("9e9").has_value());
+  EXPECT_EQ(WholeTextToReal("+2.5e1"), 25.0);
+  EXPECT_FALSE(WholeTextToReal("2,5").has_value());
+}

@@ -1,8 +1,7 @@
-#include "objects/BCKyObject.h"
-
 #include <gtest/gtest.h>
 
 #include "KyDataObjectTestTypes.h"
+#include "objects/BCKyObject.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "objects/KyLabels.h"
 

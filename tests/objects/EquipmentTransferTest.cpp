@@ -1,10 +1,10 @@
-#include "objects/EquipmentTransfer.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "objects/EquipmentTransfer.h"
 
 namespace ky::test {
 namespace {

@@ -1,5 +1,3 @@
-#include "objects/FileClass.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,7 @@
 
 #include "KyDataObjectTestTypes.h"
 #include "foundation/BufferedMemoryStream.h"
+#include "objects/FileClass.h"
 
 namespace ky::test {
 namespace {
@@ -44,9 +43,12 @@ TEST(FileClassNames, PathDelimiters) {
     std::string expected;
   };
   const Row rows[] = {
-      {"C:\\data", std::nullopt, "C:\\data\\"}, {"data", std::nullopt, "data"},
-      {" /tmp/x ", std::nullopt, "/tmp/x/"},    {"/tmp/x/", std::nullopt, "/tmp/x/"},
-      {"data", '/', "data/"},                   {"  ", '/', ""},
+      {"C:\\data", std::nullopt, "C:\\data\\"},
+      {"data", std::nullopt, "data"},
+      {" /tmp/x ", std::nullopt, "/tmp/x/"},
+      {"/tmp/x/", std::nullopt, "/tmp/x/"},
+      {"data", '/', "data/"},
+      {"  ", '/', ""},
       {"C:\\data\\", '\\', "C:\\data\\"},
   };
   for (const Row& r : rows)
@@ -59,9 +61,15 @@ TEST(FileClassNames, ValidNamesAndTypes) {
     bool valid;
   };
   const Row rows[] = {
-      {"a?b.txt", false},         {"C:\\a\\b.txt", true}, {"/home/u/case.kyb", true},
-      {" ok.txt ", true},         {"a|b", false},         {"a\"b", false},
-      {"a*b", false},             {"<x>", false},         {std::string("a\0b", 3), false},
+      {"a?b.txt", false},
+      {"C:\\a\\b.txt", true},
+      {"/home/u/case.kyb", true},
+      {" ok.txt ", true},
+      {"a|b", false},
+      {"a\"b", false},
+      {"a*b", false},
+      {"<x>", false},
+      {std::string("a\0b", 3), false},
       {"line\nbreak.txt", false},
   };
   for (const Row& r : rows) EXPECT_EQ(FileClass::IsValidFileName(r.name), r.valid) << r.name;
@@ -70,7 +78,7 @@ TEST(FileClassNames, ValidNamesAndTypes) {
     std::string name;
     int code;
   };
-  const TypeRow types[] = {{"x.XYZ", 22}, {"case.KYO", 28}, {"a.raw", 2},
+  const TypeRow types[] = {{"x.XYZ", 22}, {"case.KYO", 28},     {"a.raw", 2},
                            {"noext", 22}, {"dir.kyb/file", 22}, {"s.aux", 17}};
   for (const TypeRow& t : types)
     EXPECT_EQ(FileClass::FileTypeFromExtension(t.name), t.code) << t.name;
@@ -82,14 +90,14 @@ TEST_F(FileClassTest, CanWriteFile) {
   { std::ofstream(Path("rw.txt")) << "x"; }
   EXPECT_TRUE(FileClass::CanWriteFile(Path("rw.txt"), true));
   { std::ofstream(Path("ro.txt")) << "x"; }
-  fs::permissions(Path("ro.txt"), fs::perms::owner_read | fs::perms::group_read |
-                                      fs::perms::others_read);
+  fs::permissions(Path("ro.txt"),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_FALSE(FileClass::CanWriteFile(Path("ro.txt"), false));
   EXPECT_TRUE(sink.texts.empty());
   EXPECT_FALSE(FileClass::CanWriteFile(Path("ro.txt"), true));
   ASSERT_EQ(sink.texts.size(), 1u);
-  EXPECT_EQ(sink.texts.back(), "Cannot save to file " + Path("ro.txt") +
-                                   " -- File is marked in Windows as Read-Only");
+  EXPECT_EQ(sink.texts.back(),
+            "Cannot save to file " + Path("ro.txt") + " -- File is marked in Windows as Read-Only");
 }
 
 TEST_F(FileClassTest, OpenTextForWrite) {

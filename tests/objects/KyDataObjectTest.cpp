@@ -1,5 +1,3 @@
-#include "objects/KyDataObject.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include "foundation/KyStream.h"
 #include "foundation/LocaleSettings.h"
 #include "objects/CustomFieldDescriptions.h"
+#include "objects/KyDataObject.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
 
@@ -43,16 +42,16 @@ TEST_F(DataObjectTest, CustomValuesByModeWithAndWithoutBaseCaseRecord) {
     int value;
   };
   const Row rows[] = {
-      {0, true, 5, 3, true, 5},        // present value
+      {0, true, 5, 3, true, 5},              // present value
       {2, false, 5, std::nullopt, true, 5},  // no record: difference mode shows present
       {1, false, 5, std::nullopt, true, 5},  // no record: base-case mode shows present
-      {2, true, 5, 3, true, 2},        // present minus base
-      {1, true, 5, 3, true, 3},        // base-case value
+      {2, true, 5, 3, true, 2},              // present minus base
+      {1, true, 5, 3, true, 3},              // base-case value
       {1, true, 5, std::nullopt, false, 0},
       {2, true, 5, std::nullopt, false, 0},  // base not valid: no difference
       {2, true, std::nullopt, 3, false, 0},  // present not valid
       {0, false, std::nullopt, std::nullopt, false, 0},
-      {3, true, 5, 3, true, 0},        // any other mode: 0, valid
+      {3, true, 5, 3, true, 0},  // any other mode: 0, valid
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(::testing::Message() << "mode " << r.mode << " record " << r.withRecord);
@@ -192,6 +191,12 @@ TEST_F(DataObjectTest, ValueMessagesCanBeSwitchedOff) {
 }
 
 TEST_F(DataObjectTest, WritingBeyondTheDescribedCountGrowsTheDescription) {
+  // Files name custom values beyond the described count (5 here): the names parse.
+  for (const char* name : {"CustomSingle:7", "CustomInteger:6", "CustomString:30"}) {
+    const TKyParsedFieldVariable parsed = TKyObject::ParseFieldVariable(TestElementClass(), name);
+    EXPECT_TRUE(parsed.Ok) << name;
+    EXPECT_GT(parsed.Location, 5) << name;
+  }
   TTestElement element;
   EXPECT_TRUE(element.PutData(FtReal, "1", 7));
   EXPECT_TRUE(element.PutData(FtInt, "n/a", 6));  // a clear tells the count too
@@ -249,10 +254,9 @@ TEST_F(DataObjectTest, FieldRules) {
     int level;
     bool freeText;
   };
-  const Row rows[] = {{FtReal, 1000, true},         {FtText, 1000, true},
-                      {FtInt, 1000, true},          {FtMemo, 1000, true},
-                      {FtAllLabels, 1000, true},    {FtCalc, -1, false},
-                      {FtInBaseCase, -1, false},    {FtPrimaryLabel, -1, false}};
+  const Row rows[] = {{FtReal, 1000, true},      {FtText, 1000, true},       {FtInt, 1000, true},
+                      {FtMemo, 1000, true},      {FtAllLabels, 1000, true},  {FtCalc, -1, false},
+                      {FtInBaseCase, -1, false}, {FtPrimaryLabel, -1, false}};
   for (const Row& r : rows) {
     EXPECT_EQ(element.EnterAuthorityLevel(r.fieldType, 0), r.level) << r.fieldType;
     EXPECT_EQ(element.IsFreeTextField(r.fieldType, 0), r.freeText) << r.fieldType;
@@ -339,7 +343,8 @@ TEST_F(DataObjectTest, CalculatedFieldCaptionsAndValues) {
   EXPECT_EQ(cls.SGGetFieldAvail(FtCalc, 0, highest, nullptr), u"Calculated Field");
   EXPECT_EQ(highest, 0);
 
-  for (int i = 0; i < 10; ++i) list.fields.emplace_back(&cls, u"F" + UTF8ToWide(std::to_string(i)));
+  for (char16_t i = 0; i < 10; ++i)
+    list.fields.emplace_back(&cls, std::u16string{u'F', char16_t(u'0' + i)});
   list.fields[1] = TFakeCalcField(&TKyObject::StaticClass(), u"Other");
   const std::u16string prefix = u"Calculated Field\\" + cls.objectNamePretty();
   EXPECT_EQ(cls.SGGetFieldAvail(FtCalc, 0, highest, nullptr), prefix + u" : F0");
@@ -471,7 +476,7 @@ TEST_F(DataObjectTest, UserDataRecordOfAnEmptyObject) {
     std::vector<std::uint8_t> bytes;
   };
   const Row rows[] = {
-      {60, {0}},  {66, {0, 0}}, {70, {0}}, {100, {0}}, {169, {0}},
+      {60, {0}}, {66, {0, 0}}, {70, {0}}, {100, {0}}, {169, {0}},
   };
   TTestElement empty;
   for (const Row& r : rows) EXPECT_EQ(WriteBoth(empty, r.version), r.bytes) << r.version;
@@ -503,11 +508,12 @@ TEST_F(DataObjectTest, ReadersRefuseShortAndDamagedRecords) {
   for (int v : {66, 70, 100, 178}) {
     const std::vector<std::uint8_t> full = SampleFixture(v);
     for (std::size_t n = 0; n < full.size(); ++n) {
-      TKyMemoryStream in(std::vector<std::uint8_t>(full.begin(), full.begin() + static_cast<long>(n)));
+      TKyMemoryStream in(
+          std::vector<std::uint8_t>(full.begin(), full.begin() + static_cast<long>(n)));
       TTestElement e;
       std::string error;
-      const bool ok = v >= 169 ? e.CreateFromStream(in, v, &error)
-                               : e.ReadOldUserData(in, v, &error);
+      const bool ok =
+          v >= 169 ? e.CreateFromStream(in, v, &error) : e.ReadOldUserData(in, v, &error);
       EXPECT_FALSE(ok) << "version " << v << " cut at " << n;
       EXPECT_FALSE(error.empty());
     }
@@ -532,8 +538,8 @@ TEST_F(DataObjectTest, SavesThatCannotHoldTheValuesAreRefused) {
       {"256 texts", 200, [](TTestElement& e) { e.SetCustomText(255, "x"); }, "255"},
       {"256 integers", 178, [](TTestElement& e) { e.SetCustomInteger(255, 1); }, "255"},
       {"long memo", 200, [](TTestElement& e) { e.SetMemo(std::string(65536, 'm')); }, "65535"},
-      {"long memo, old version", 100,
-       [](TTestElement& e) { e.SetMemo(std::string(70000, 'm')); }, "65535"},
+      {"long memo, old version", 100, [](TTestElement& e) { e.SetMemo(std::string(70000, 'm')); },
+       "65535"},
       {"long text", 100, [](TTestElement& e) { e.SetCustomText(0, std::string(65536, 't')); },
        "65535"},
   };
@@ -583,9 +589,12 @@ TEST_F(DataObjectTest, LabelsRecordByVersionAndType) {
     bool written;
   };
   const Row rows[] = {
-      {&TestElementClass(), 116, false}, {&TestElementClass(), 117, true},
-      {&network, 41, false},             {&network, 42, true},
-      {&network, 116, true},             {&noLabels, 117, false},
+      {&TestElementClass(), 116, false},
+      {&TestElementClass(), 117, true},
+      {&network, 41, false},
+      {&network, 42, true},
+      {&network, 116, true},
+      {&noLabels, 117, false},
       {&noLabels, 200, false},
   };
   for (const Row& r : rows) {

@@ -53,7 +53,9 @@ TEST_F(GeneralDataListTest, FindByObjectSortedAndUnsorted) {
     const TKyGeneralDataListObject* item =
         list.FindByObject(objects[static_cast<std::size_t>(r.object)].get(), index);
     EXPECT_EQ(item != nullptr, r.found);
-    if (item) EXPECT_EQ(item->GetDataObject(), objects[static_cast<std::size_t>(r.object)].get());
+    if (item) {
+      EXPECT_EQ(item->GetDataObject(), objects[static_cast<std::size_t>(r.object)].get());
+    }
     EXPECT_EQ(index, r.index);
   }
   EXPECT_EQ(list.FindByObject(nullptr, index), nullptr);
@@ -62,7 +64,8 @@ TEST_F(GeneralDataListTest, FindByObjectSortedAndUnsorted) {
 }
 
 TEST_F(GeneralDataListTest, RecordsDescribeTheirObject) {
-  EXPECT_EQ(list.GetItem(0)->GetDescription(1, true), "Bus 3");
+  EXPECT_EQ(list.GetItem(0)->GetDescription(1, true), objects[3]->GetDescription(1, true));
+  EXPECT_EQ(list.GetItem(0)->GetDescription(1, false).size(), 1u);
   TKyGeneralDataListObject empty(nullptr);
   EXPECT_EQ(KyDescribeReferencedObject(&empty, 1, true), "");
 }

@@ -893,3 +893,10 @@ TEST(KyObjectKeys, ExtraKeyFieldsFollowThePrimaryOnes) {
 
 }  // namespace
 }  // namespace ky::test
+
+TEST(KyObjectText, QuotesDoubleTheQuoteCharacterInside) {
+  EXPECT_EQ(ky::KyQuoteText("O'Hara", '\''), "'O''Hara'");
+  EXPECT_EQ(ky::KyQuoteText("say \"hi\" 'x'", '"'), "\"say \"\"hi\"\" 'x'\"");
+  EXPECT_EQ(ky::KyQuoteText("", '"'), "\"\"");
+  EXPECT_EQ(ky::KyQuoteKeyValue("''"), "''''''");
+}

@@ -96,13 +96,23 @@ TEST_F(ApplicationClassTest, NamesVersionsAndObjectTypes) {
     EXPECT_TRUE(app->Class().GetPrimaryKeyFields().empty());
   }
   TApplicationClass* app = list.ApplicationForSubMode(2);
+  ASSERT_NE(app->GetOptionObject(), nullptr);  // the OPF option class is registered
   app->SetApplicationName("  ");
   app->SetVersionText("");
   EXPECT_EQ(app->GetApplicationName(), "UNKNOWN APPLICATION");
   EXPECT_EQ(app->GetVersionText(), "UNKNOWN VERSION");
-  // No option class registered for the OPF yet: no option object, and nothing is answered.
-  EXPECT_EQ(app->GetOptionObject(), nullptr);
-  EXPECT_FALSE(app->PutData(609, "1"));
+
+  // Without a registered option class there is no option object, and only Selected answers.
+  const TApplicationOptionsClass* fault = OptionClassRegistry(27);
+  RegisterOptionClass(27, nullptr);
+  TFaultApplication bare;
+  EXPECT_EQ(bare.GetOptionObject(), nullptr);
+  EXPECT_FALSE(bare.PutData(609, "1"));
+  EXPECT_TRUE(bare.PutData(505, "YES"));
+  TSGFieldList fields;
+  bare.Class().addFileFormatFields(fields);
+  EXPECT_EQ(fields.Count(), 0);
+  RegisterOptionClass(27, fault);
 }
 
 TEST_F(ApplicationClassTest, FieldsGoToTheOptionObjectAndSelectedStaysTheRecords) {

@@ -265,6 +265,7 @@ TEST_F(OptionsTest, KiloOrMegaDrivesCaptionUnitsAndDisplayBase) {
   EXPECT_EQ(ExpandCaptionPlaceholders(u"Gen ppp"), u"Gen kW");
   EXPECT_EQ(ExpandCaptionPlaceholdersAnsi("qqq/sss"), "kvar/kVA");
   EXPECT_EQ(PowerUnitMultiplier(), 1000);
+  EXPECT_DOUBLE_EQ(GetDisplaySBase(), 100000.0);  // the factory base of 100 MVA
   EXPECT_FALSE(o.PutData(609, "2"));
   EXPECT_EQ(ExpandCaptionPlaceholders(u"Gen ppp"), u"Gen kW");
 }

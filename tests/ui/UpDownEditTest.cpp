@@ -78,15 +78,16 @@ struct RealStepCase {
 TEST_F(UpDownEditTest, RealStepsHonourRangeAndWrap) {
   using D = TUpDownDirection;
   const RealStepCase cases[] = {
-      {"unbounded down from 0", 0, 0, 1, false, 0, -1, -1, D::updDown},
+      {"unbounded down from 0", 0, 0, 1, false, 0, -1, -1, D::updNone},
       {"unbounded up", 0, 0, 1, false, 0, +1, 1, D::updUp},
-      {"unbounded ignores wrap", 0, 0, 2.5, true, -1, -1, -3.5, D::updDown},
+      {"unbounded ignores wrap", 0, 0, 2.5, true, -1, -1, -3.5, D::updNone},
       {"wrap up from max", 0, 10, 1, true, 10, +1, 0, D::updNone},
       {"wrap down from min", 0, 10, 1, true, 0, -1, 10, D::updNone},
       {"no wrap stays at max", 0, 10, 1, false, 10, +1, 10, D::updNone},
       {"no wrap stays at min", 0, 10, 1, false, 0, -1, 0, D::updNone},
-      {"overshoot stops on max", 0, 10, 3, true, 9, +1, 10, D::updNone},
-      {"overshoot stops on min", 0, 10, 3, true, 1, -1, 0, D::updNone},
+      {"overshoot wraps to min", 0, 10, 3, true, 9, +1, 0, D::updNone},
+      {"overshoot wraps to max", 0, 10, 3, true, 1, -1, 10, D::updNone},
+      {"overshoot without wrap stops on max", 0, 10, 3, false, 9, +1, 10, D::updNone},
       {"inside the range", 0, 10, 0.5, true, 4, +1, 4.5, D::updUp},
   };
   for (const auto& c : cases) {
@@ -135,7 +136,8 @@ TEST_F(UpDownEditTest, LongStepsNeverOverflow) {
       {"unbounded bottom stays", 0, 0, 1, false, kMin32, -1, kMin32},
       {"unbounded bottom wraps", 0, 0, 1, true, kMin32, -1, kMax32},
       {"huge increment stops at top", 0, 0, 2000000000, false, 2000000000, +1, kMax32},
-      {"huge increment stops at bottom", 0, 0, 2000000000, true, -2000000000, -1, kMin32},
+      {"huge increment stops at bottom", 0, 0, 2000000000, false, -2000000000, -1, kMin32},
+      {"huge increment wraps past the bottom", 0, 0, 2000000000, true, -2000000000, -1, kMax32},
       {"full bounded range", kMin32, kMax32, 1, false, kMax32, +1, kMax32},
       {"wrap 10 to 0", 0, 10, 1, true, 10, +1, 0},
       {"wrap 0 to 10", 0, 10, 1, true, 0, -1, 10},

@@ -23,10 +23,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 
 #include "foundation/CaptionLookup.h"
+#include "foundation/TextToNumber.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -50,13 +50,7 @@ std::optional<int> ParseInteger(const std::string& text) {
   std::size_t b = text.find_first_not_of(" \t");
   std::size_t e = text.find_last_not_of(" \t");
   if (b == std::string::npos) return std::nullopt;
-  const char* first = text.data() + b;
-  const char* last = text.data() + e + 1;
-  if (*first == '+') ++first;
-  int value = 0;
-  auto [ptr, ec] = std::from_chars(first, last, value);
-  if (ec != std::errc() || ptr != last) return std::nullopt;
-  return value;
+  return WholeTextToInt(std::string_view(text).substr(b, e + 1 - b));
 }
 
 }  // namespace
@@ -451,10 +445,20 @@ void TCircularListBox::FontChanged() {
 // ---- Commands ----
 
 void TCircularListBox::Clear() {
+  ClearLines();
+  viewport()->update();
+}
+
+void TCircularListBox::ClearLines() {
   log_->Clear();
   maxTextWidth_ = 50;
   columnWidth_ = 50;
   FitColumn();
+}
+
+void TCircularListBox::Reset() {
+  ClearLines();
+  UpdateRowHeight();
 }
 
 void TCircularListBox::OpenFindDialog() {

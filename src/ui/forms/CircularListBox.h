@@ -82,7 +82,11 @@ class TCircularListBox : public QAbstractScrollArea {
   void ScrollToLast();
   // Makes line i current and visible (only when 0 <= i < Count).
   void FocusRow(int index);
+  // Every line goes; the column narrows to 50 pixels and then fits the window.
   void Clear();
+  void ClearLines();
+  // ClearLines, and the rows fitted to the font again.
+  void Reset();
   void ChangeFont();
   void OpenFindDialog();
   void SelectAll();

@@ -158,6 +158,9 @@ void TRootDialogNonKyForm::CompleteCreation() {
     auto* rootOwner = qobject_cast<TRootDialogNonKyForm*>(owner);
     IsSubDialog = !(rootOwner != nullptr && rootOwner->OwnedFormsIndependent()) && !IsIndependent();
   }
+  if (ShowInTaskbar() && isWindow()) {
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+  }
   initialParent_ = parentWidget();
   initialFlags_ = windowFlags();
   ApplyFormStyle(this);
@@ -199,7 +202,11 @@ void TRootDialogNonKyForm::showEvent(QShowEvent* event) {
 }
 
 void TRootDialogNonKyForm::hideEvent(QHideEvent* event) {
-  if (!event->spontaneous()) StorePlacement();
+  if (!event->spontaneous()) {
+    StorePlacement();
+    // A form closed inside the container takes its frame along.
+    if (QMdiSubWindow* frame = ContainerFrame(); frame != nullptr && frame->isVisible()) frame->hide();
+  }
   QDialog::hideEvent(event);
 }
 
@@ -549,6 +556,8 @@ void SetFormWindowMode(TRootDialogNonKyForm* form, int mode, bool update) {
       const bool wasVisible = form->isVisible();
       form->hide();
       QMdiSubWindow* frame = container->addSubWindow(form);
+      // The form's owner frees the form, and the form its frame.
+      frame->setAttribute(Qt::WA_DeleteOnClose, false);
       form->noPopupParent_ = true;
       if (wasVisible) {
         form->show();

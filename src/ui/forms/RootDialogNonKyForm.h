@@ -112,6 +112,8 @@ class TRootDialogNonKyForm : public QDialog {
   virtual void LayoutHook() {}
   virtual void RestoreSavedSize();
   virtual void SaveSize();
+  // True: the window gets a task-bar entry of its own (a plain window rather than a dialog).
+  virtual bool ShowInTaskbar() const { return false; }
   // False: the form takes no part in window modes (the message log, diagram windows).
   virtual bool TakesPartInWindowModes() const { return true; }
   // True: forms this one owns are not sub-dialogs (diagram windows).
@@ -126,6 +128,7 @@ class TRootDialogNonKyForm : public QDialog {
   void RouteMessage(QObject* source);
   // The outermost form that holds this one: climbing the parents below the main window.
   QWidget* OutermostForm();
+  QPoint ClientToScreenPoint(int x, int y) const { return mapToGlobal(QPoint(x, y)); }
   // Enables or disables a control and every control inside it.
   static void SetControlEnabled(QWidget* control, bool enabled);
   // Moves the form back into the desktop (or its parent's area).
@@ -135,6 +138,11 @@ class TRootDialogNonKyForm : public QDialog {
   void SetMaximizedBounds(int left, int top, int width, int height);
   // Asks for a file and saves the form's picture; answers the filter index chosen.
   int SaveFormImage(int filterIndex);
+
+  // The widget whose geometry is the form's placement (the container's frame in mode 3).
+  QWidget* PlacementWidget() const;
+  // The frame kind: none (frameless), fixed size, or sizeable.
+  TKyFormBorder Border() const;
 
   // ---- Window mode and transparency ----
   TKyFormModeState ModeState() const;
@@ -171,10 +179,7 @@ class TRootDialogNonKyForm : public QDialog {
   friend void SetFormWindowMode(TRootDialogNonKyForm* form, int mode, bool update);
   friend void SetFormTransparency(TRootDialogNonKyForm* form, bool on, int alpha, bool update);
 
-  // The widget whose geometry is the form's placement (the container's frame in mode 3).
-  QWidget* PlacementWidget() const;
   QMdiSubWindow* ContainerFrame() const;
-  TKyFormBorder Border() const;
   void StorePlacement();
   void UpdateOpacity();
   void TakeOutOfContainer();

@@ -121,8 +121,7 @@ bool TKyUpDownEditFrame::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
-          CoreArrowKeyStep(key == Qt::Key_Up ? +1 : -1);
-          return true;
+          if (CoreArrowKeyStep(key == Qt::Key_Up ? +1 : -1)) return true;
         }
         break;
       }

@@ -1,0 +1,514 @@
+// TPowerSystem, the case: the one object that owns every element of an open power-system
+// case and finds each element by its key.
+//
+// Buses and generators live in fixed-capacity tables (slots 1..count, 1-based) kept sorted
+// by key, so that a slot number is a stable index for the solution and a number look-up is
+// a binary search. Areas and zones have fixed tables too; every other element kind lives in
+// a list. The case is a data model (TKyDataModel), so grids, auxiliary files, scripts and
+// the automation interface reach its objects through the generic model operations.
+//
+// The program never makes a bare TPowerSystem: every open case, new case and private copy
+// is a TOPFSystem (case/OPFSystem.h).
+//
+// The operations are implemented in several files, each named after its subject:
+//   PowerSystem.cpp        construction, destruction, model mode, bus and generator tables,
+//                          key look-ups;
+//   PowerSystemGroups.cpp  areas, zones, substations and super areas;
+//   PowerSystemTopology.cpp connection lists, branch list, solution structures and
+//                          topology consolidation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "objects/KyDataModel.h"
+
+namespace ky {
+
+class TApplicationList;
+class TBus;
+class TGen;
+class TBusLoad;
+class TSwitchedSHunt;
+class TArea;
+class TZone;
+class TSubstation;
+class TSuperArea;
+class TBusGroup;
+class TStudyTrans;
+class TTRLine;
+class TIsland;
+class TPSElement;
+class TSubstationList;
+class TSubnetList;
+class TSuperbusList;
+struct TConsolidationData;
+
+// ---- Capacities (part of the data model, not settings) ----
+inline constexpr int KyMaxBuses = 100000;
+inline constexpr int KyMaxGenerators = 100000;
+inline constexpr int KyMaxAreas = 1500;
+inline constexpr int KyMaxZones = 5000;
+inline constexpr int KyMaxDCLines = 256;
+inline constexpr int KyMaxXFCorrections = 1000;
+
+// Difference-flow display modes of the case (the value kind every grid and field reads).
+inline constexpr int KyModelModePresent = 0;
+inline constexpr int KyModelModeBaseCase = 1;
+inline constexpr int KyModelModeDifference = 2;
+
+// The message that makes the main window refresh every open display (WM_USER + 106).
+inline constexpr std::uint32_t KyMsgRefreshAllDisplays = 1024 + 106;
+
+// The way core code sends a message to the main window. The application shell installs a
+// handler; without one the message goes nowhere.
+using TKyMainWindowMessageHandler = void (*)(std::uint32_t message, std::intptr_t wParam,
+                                             std::intptr_t lParam);
+TKyMainWindowMessageHandler SetMainWindowMessageHandler(TKyMainWindowMessageHandler handler);
+void SendMainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
+
+// The state of the script that runs now, kept by the script window and the script runner.
+struct TKyScriptRunState {
+  // 1 while a script runs from the script window.
+  int RunMode = 0;
+  // The kind of the script action that runs.
+  int ActionKind = 0;
+  // 4 when an abort was asked for.
+  int AbortState = 0;
+};
+inline constexpr int KyScriptRunModeWindow = 1;
+inline constexpr int KyScriptAbortStateAbort = 4;
+TKyScriptRunState& KyScriptState();
+
+// A device ID as keys compare it: cut to its first 2 characters, trimmed of blanks,
+// upper-cased.
+std::string NormalizeDeviceID(std::string_view id);
+
+// The version text stored in every case this program creates.
+inline constexpr std::string_view KyCaseCreatorVersion = "14";
+
+class TPowerSystem : public TKyDataModel {
+ public:
+  // Name: the model name (at most 255 bytes are kept).
+  explicit TPowerSystem(std::string_view name);
+  ~TPowerSystem() override;
+  TPowerSystem(const TPowerSystem&) = delete;
+  TPowerSystem& operator=(const TPowerSystem&) = delete;
+
+  // ==== Data model and lifetime ====
+
+  const std::string& GetModelName() const { return modelName_; }
+  void SetModelName(std::string_view name);
+
+  // The difference-flow display mode: 0 present case, 1 base case, 2 present minus base
+  // case. Mode 3 is stored as 0. Setting the present mode does nothing; otherwise, with
+  // Notify, the main window is told to refresh all displays.
+  void SetModelMode(int mode, bool notify) override;
+  int GetModelMode() const override { return modelMode_; }
+  // The class name of the case's diagram window.
+  std::string_view GetOnelineFormClass() const { return "TKyForm"; }
+
+  // Whether the whole program uses the DC approximation (solution option DCPFMode).
+  void SetUseDCApprox(bool value, bool notify);
+  static bool UseDCApprox();
+
+  // True when a script runs from the script window, the running action is of that kind
+  // and an abort was asked for.
+  static bool IsScriptAbortRequested(int kind);
+
+  // The application objects of the case, one per tool.
+  TApplicationList& Applications() { return *applications_; }
+
+  // The version text of the program that created the case and the program's build date.
+  const std::string& GetCreatorVersion() const { return creatorVersion_; }
+  const std::string& GetBuildDateText() const { return buildDateText_; }
+  // The time of the last change to the case (seconds since the epoch).
+  void MarkCaseModified();
+  std::time_t GetLastModifiedTime() const { return lastModified_; }
+
+  // The case's marked buses (a plain list; the case does not own them through it).
+  std::vector<TBus*>& MarkedBuses() { return markedBuses_; }
+
+  // The object types of the case (buses, generators ...) besides the base records.
+  void GetObjectClasses(TKyClassList& list) const override;
+
+  // Bulk updates: auxiliary files, file readers and automation batches begin and end a
+  // load of an object class; while a load runs the sorted name lists are enabled.
+  void BeginClassLoad(const TKyObjectClass& cls) override;
+  void EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) override;
+  // Enables the sorted name lists; disabling frees them.
+  void SetNameListsEnabled(bool enabled);
+  bool GetNameListsEnabled() const { return nameListsEnabled_; }
+
+  // ==== Bus table ====
+
+  int BusCount() const { return static_cast<int>(buses_.size()); }
+  // The bus in a slot (1-based); null outside 1..BusCount.
+  TBus* GetBus(int slot) const;
+  // The buses in slot order (element i is slot i + 1).
+  const std::vector<TBus*>& Buses() const { return buses_; }
+
+  // Takes ownership of Bus and puts it at its number's position (a bus of the same number
+  // is not refused: the new one goes in front of it); slots from there on are rewritten.
+  // With Link the bus joins the area and zone of its stored numbers. At the capacity the
+  // message "Maximum Number of Buses Reached for this Version" is shown, the bus is freed
+  // and 0 is returned. Returns the slot.
+  int InsertBus(TBus* bus, bool link);
+
+  TBus* GetBusByNumber(int number) const;
+  // Slot of the bus whose trimmed name equals the trimmed Name ignoring case; 0 when none
+  // or Name is blank. Without the sorted name list the lowest such slot.
+  int FindBusIndexByName(std::string_view name);
+  TBus* GetBusByName(std::string_view name);
+  // The first bus whose name matches (with MatchCase also exactly) and whose nominal kV
+  // matches KV (equal, or within 0.1 % of the bus's own non-zero nominal kV).
+  TBus* GetBusByNameAndKV(std::string_view name, bool matchCase, double kV);
+  // "Name_kV": by name and kV when the part behind the last "_" is a number above 0,
+  // else by the name alone.
+  TBus* GetBusByNameKV(std::string_view text);
+  int GetBusNumberByNameKV(std::string_view text);
+  // Add every matching bus to List.
+  void GetBusesByName(std::string_view name, std::vector<TBus*>& list);
+  void GetBusesByNameAndKV(std::string_view name, std::vector<TBus*>& list, double kV);
+  void GetBusesByNameKV(std::string_view text, std::vector<TBus*>& list);
+  void GetBusesByNameAndKVTolerance(std::string_view name, std::vector<TBus*>& list,
+                                    double tolerance, double kV);
+  // A bus number, else a bus name, else "text (number)".
+  TBus* GetBusFromText(std::string_view text);
+  // Decimal digits of the highest bus number; 6 for an empty table.
+  int BusNumberDigits() const;
+  // Sorts the table by number when it is out of order; true when it sorted.
+  bool SortBusesByNumber();
+  // Numbers the buses 1..N in name order (equal names by nominal kV) and re-sorts.
+  void RenumberBusesByName();
+  // Rewrites every bus's stored slot number from First on.
+  void IndexBuses(int first = 1);
+
+  // A permutation of bus slots ordered by upper-cased name.
+  void BuildBusNameIndex(std::vector<int>& index) const;
+  // Binary search in such an index; the bus and the first and last positions (0-based in
+  // Index) of the run of equal names; null when none. With PrefixLength > 0 only that many
+  // leading characters are compared. With ScanWhenMissing a miss scans every bus.
+  TBus* FindBusInNameIndex(std::string_view name, int prefixLength, bool scanWhenMissing,
+                           int& first, int& last, const std::vector<int>& index) const;
+
+  // The sorted bus-name list of bulk updates (null while the name lists are disabled;
+  // built on first use while they are enabled).
+  const std::vector<TBus*>* GetSortedBusNameList();
+  void BuildSortedBusNameList();
+  void FreeSortedBusNameList();
+  // Index of a bus with that name or -1, and where such a name belongs.
+  int FindInSortedBusNameList(std::string_view name, int& insertAt) const;
+  void AddToSortedBusNameList(TBus* bus);
+  void RemoveFromSortedBusNameList(TBus* bus);
+  // A bus's name changes: the case keeps its sorted list in step.
+  void RenameBus(TBus* bus, std::string_view name);
+
+  // ==== Generator table ====
+
+  int GenCount() const { return static_cast<int>(gens_.size()); }
+  TGen* GetGen(int slot) const;
+  const std::vector<TGen*>& Gens() const { return gens_; }
+
+  // Takes ownership of Gen and puts it at the position of its key (a generator of the same
+  // key goes in front of it). At the capacity the message "Maximum Number of Generators
+  // Reached for this Version" is shown, the generator is freed and 0 is returned. Returns
+  // the slot. The generator's bus chain is the caller's.
+  int InsertGen(TGen* gen);
+
+  int FindGenIndex(int busNumber, std::string_view id, bool wantInsertPosition) const;
+  TGen* GetGenByBusAndID(int busNumber, std::string_view id) const;
+  int GetGenIndex(const TGen* gen) const;
+  int FindGenIndexByBusNameAndID(std::string_view busName, std::string_view id) const;
+  bool SortGenerators();
+
+  void SaveGenAGCFlags();
+  void RestoreGenAGCFlags();
+  void SetGenAGCByType(int area, int type, bool value);
+  void SetGenSavedMWLimits(bool value);
+  void RestoreGenMWLimits();
+  bool AnyGenMWLimitsSaved() const;
+
+  // Re-sorts buses, generators, areas and zones by their keys and rebuilds the connection
+  // lists and the branch list.
+  void SortAllTables();
+
+  // ==== Loads and switched shunts ====
+
+  int CountLoads() const;
+  int CountSwitchedShunts() const;
+
+  // ==== Remembered answers and flags of device entries ====
+
+  // The answers remembered for moving a device into another area or zone by field entry
+  // (KyResultYes for a new case; KyResultYesToAll and KyResultNoToAll stop the question).
+  int GetAreaMoveAnswer() const { return areaMoveAnswer_; }
+  void SetAreaMoveAnswer(int answer) { areaMoveAnswer_ = answer; }
+  int GetZoneMoveAnswer() const { return zoneMoveAnswer_; }
+  void SetZoneMoveAnswer(int answer) { zoneMoveAnswer_ = answer; }
+  // Set when the islands must be determined again before the next solution (area moves
+  // of devices, load status changes).
+  bool GetIslandRecheckNeeded() const { return islandRecheckNeeded_; }
+  void SetIslandRecheckNeeded(bool value) { islandRecheckNeeded_ = value; }
+
+  // ==== Areas, zones, substations and super areas (PowerSystemGroups.cpp) ====
+  // The declarations of the two sections below are completed by the files that implement
+  // them. PowerSystem.cpp relies on: SetBusArea and SetBusZone (InsertBus with Link),
+  // SortAreas and SortZones (SortAllTables), FreeGroups (destructor, after the generators
+  // and before the branches and buses), FreeSolutionStructures (InsertBus,
+  // SortBusesByNumber, destructor), CreateBusConnections and RebuildBranchList
+  // (SortAllTables), FreeBranches (destructor, before the buses).
+  // ---- BEGIN group section ----
+  // -- Areas: slots 1..AreaCount; a new area goes behind the last one. --
+  int AreaCount() const { return static_cast<int>(areas_.size()); }
+  // The area in a slot (1-based); null outside 1..AreaCount.
+  TArea* GetArea(int slot) const;
+  const std::vector<TArea*>& Areas() const { return areas_; }
+  // Slot of the area of that number (binary search, then a scan); 0 when none.
+  int FindAreaIndex(int number) const;
+  TArea* GetAreaByNumber(int number) const;
+  // Slot of the area whose trimmed name equals the trimmed Name ignoring case; 0 when none
+  // or Name is blank.
+  int FindAreaIndexByName(std::string_view name) const;
+  TArea* GetAreaByName(std::string_view name) const;
+  // -1 when no area has the name.
+  int GetAreaNumberByName(std::string_view name) const;
+  void BuildSortedAreaNameList();
+  void FreeSortedAreaNameList();
+  // The list or null; never builds it.
+  const std::vector<TArea*>* GetSortedAreaNameList() const { return sortedAreaNames_.get(); }
+  // The area of that number when it exists (arguments ignored). Otherwise Area (owned from
+  // now on; its slack bus set to SlackBus) or a new area from the arguments goes into the
+  // slot behind the last. At the capacity the message is shown, Area is freed and null is
+  // answered; the case is unchanged.
+  TArea* AddArea(TArea* area, int number, double aceTolerance, double interchange,
+                 TBus* slackBus, std::uint8_t agcStatus, std::string_view name);
+  // Joins the bus to the area of that number (made when missing, named Name or the number);
+  // null (the bus unchanged) when the area table is full.
+  TArea* SetBusArea(TBus* bus, int number, bool moveDevices, bool mergeInterchange,
+                    std::string_view name);
+  void MoveBusToArea(TBus* bus, TArea* area, bool removeFromOld, bool moveDevices,
+                     bool mergeInterchange);
+  // False (nothing changed) while the area has members.
+  bool DeleteArea(TArea* area);
+  bool DeleteEmptyAreas();
+  void IndexAreas();
+  bool SortAreas();
+  void SortAreaTransactions();
+  TStudyTrans* FindStudyTransaction(const TArea* area, const TBusGroup* other,
+                                    std::string_view name) const;
+  TStudyTrans* FindStudyTransactionByNumbers(int areaNumber, int otherNumber,
+                                             std::string_view name) const;
+
+  // -- Zones: slots 1..ZoneCount, always in number order. --
+  int ZoneCount() const { return static_cast<int>(zones_.size()); }
+  TZone* GetZone(int slot) const;
+  const std::vector<TZone*>& Zones() const { return zones_; }
+  int FindZoneIndex(int number) const;
+  TZone* GetZoneByNumber(int number) const;
+  int FindZoneIndexByName(std::string_view name) const;
+  TZone* GetZoneByName(std::string_view name) const;
+  // 0 when no zone has the name.
+  int GetZoneNumberByName(std::string_view name) const;
+  void BuildSortedZoneNameList();
+  void FreeSortedZoneNameList();
+  const std::vector<TZone*>* GetSortedZoneNameList() const { return sortedZoneNames_.get(); }
+  // The zone of that number (renamed with Rename); otherwise Zone (owned from now on) or a
+  // new zone goes into its number's slot. At the capacity the message is shown, Zone is
+  // freed and null is answered; the case is unchanged.
+  TZone* AddZone(TZone* zone, int number, bool rename, std::string_view name);
+  TZone* SetBusZone(TBus* bus, int number, bool moveDevices, std::string_view name);
+  void MoveBusToZone(TBus* bus, TZone* zone, bool moveDevices);
+  bool DeleteZone(TZone* zone);
+  bool DeleteEmptyZones();
+  void IndexZones();
+  bool SortZones();
+
+  // -- Relinking and tie lists --
+  void RelinkBusAreas(bool create);
+  void RelinkBusZones(bool create);
+  void RebuildGroupBusLists();
+  void RelinkAreasAndZones(bool areas, bool zones, bool includeDC);
+  void EnsureGroupsLinked();
+  void ClearGroupTieLists(bool areas, bool zones);
+  void AddGroupTieElement(TBusGroup* group, int kind, TPSElement* element, TBus* bus);
+  void RemoveGroupTieElement(TBusGroup* group, const TPSElement* element);
+  bool GroupTieListsValid() const { return groupTieListsValid_; }
+  void InvalidateGroupTieLists() { groupTieListsValid_ = false; }
+
+  // -- Substations: a list in number order. --
+  // When a substation loses its last bus: 0 keep it, 1 delete it, 2 ask.
+  static constexpr int KyEmptiedSubstationKeep = 0;
+  static constexpr int KyEmptiedSubstationDelete = 1;
+  static constexpr int KyEmptiedSubstationAsk = 2;
+  int SubstationCount() const;
+  // The substation at a 0-based list index; null outside the list.
+  TSubstation* GetSubstation(int index) const;
+  // Null and the index at which the number belongs when none.
+  TSubstation* GetSubstationByNumber(int number, int& index) const;
+  TSubstation* FindSubstationByName(std::string_view name);
+  TSubstation* FindSubstationByID(std::string_view id) const;
+  // The highest substation number; 0 without substations.
+  int SubstationHighestNumber() const;
+  // The substation of that number; otherwise Substation (owned from now on) or a new one
+  // inserted in number order.
+  TSubstation* AddSubstation(TSubstation* substation, int number, std::string_view id,
+                             std::string_view name);
+  TSubstation* SetBusSubstationByNumber(TBus* bus, int number, bool useBusName, int whenEmptied,
+                                        std::string_view id, std::string_view name);
+  TSubstation* SetBusSubstationByName(TBus* bus, int number, int whenEmptied, std::string_view id,
+                                      std::string_view name);
+  TSubstation* SetBusSubstationByID(TBus* bus, int number, int whenEmptied, std::string_view id,
+                                    std::string_view name);
+  void SetBusSubstation(TBus* bus, TSubstation* substation, int whenEmptied);
+  void RemoveBusFromSubstation(TBus* bus, int whenEmptied);
+  void DeleteSubstation(TSubstation* substation);
+  // True when any was deleted.
+  bool DeleteEmptySubstations();
+  // Rebuilds every substation's bus list from the buses of the table.
+  void RebuildSubstationBusLists();
+  void BuildSortedSubstationNameList();
+  void FreeSortedSubstationNameList();
+  // Built on first use while the name lists are enabled; null otherwise.
+  const std::vector<TSubstation*>* GetSortedSubstationNameList();
+
+  // -- Super areas: a plain list; each stores its index. --
+  int SuperAreaCount() const { return static_cast<int>(superAreas_.size()); }
+  // Takes ownership and appends.
+  TSuperArea* AddSuperArea(TSuperArea* superArea);
+  // Null and the list length when none.
+  TSuperArea* FindSuperAreaByName(std::string_view name, int& index) const;
+  TSuperArea* GetSuperArea(int index) const;
+  bool DeleteSuperArea(TSuperArea* superArea);
+  void DeleteAllSuperAreas();
+  void IndexSuperAreas();
+
+  // Frees every area, zone, substation and super area (the case's destructor).
+  void FreeGroups();
+  // ---- END group section ----
+
+  // ==== Connection lists, branch list, solution structures (PowerSystemTopology.cpp) ====
+  // ---- BEGIN topology section ----
+  // -- AC branches: one doubly linked branch list, plus two lists of the branches that
+  //    consolidation took out. --
+  TTRLine* FirstBranch() const { return branchHead_; }
+  // The head of removed list 1 or 2; null for another number.
+  TTRLine* FirstRemovedBranch(int list) const;
+  int BranchCount() const;
+  // Takes ownership of the branch, appends it to the branch list and adds it to the
+  // connection lists of its terminals. False (the branch freed) without both terminals.
+  bool InsertBranch(TTRLine* branch);
+
+  // -- Connection lists --
+  void CreateBusConnections();
+  void ClearBusConnections();
+  // Removes the AC connection to ToBus with the circuit from FromBus's list, then the one
+  // to FromBus from ToBus's list; the branch of the first removal, else of the second.
+  TTRLine* RemoveBranchConnections(TBus* fromBus, TBus* toBus, std::string_view circuit);
+  void RebuildBranchList(bool resetRemovedLists);
+  // 0 lines, 1 series capacitors, 2/3/4 LTC/Mvar/phase transformers, 5 breakers,
+  // 6 disconnectors, 7 ZBRs, above 7 all branches of the branch list.
+  int CountBranchesOfType(int type) const;
+  bool HasBreakers() const;
+  int CountRemovedBranches() const;
+  int CountRemovedInternalBranches() const;
+  void ClearBreakerStatusChangeMarks();
+
+  // -- Solution structures --
+  void FreeYBusLists(bool freeArrays);
+  // Frees the solution structures; FreeArrays also releases the per-bus arrays,
+  // FreeJacobian the Jacobian's vectors.
+  void FreeSolutionStructures(bool freeArrays, bool freeJacobian);
+  bool IsYBusBuilt() const { return yBusBuilt_; }
+
+  // -- Topology consolidation --
+  // 0 expanded, 1 consolidated, 2 consolidated with some subnets expanded again.
+  int GetConsolidationState() const { return consolidationState_; }
+  // The level held by the application that began the consolidation (0 none).
+  int GetConsolidationLevel() const { return consolidationLevel_; }
+  // The buses consolidation took out of the bus table.
+  const std::vector<TBus*>& RemovedBuses() const;
+  TSubnetList& Subnets();
+  TSuperbusList& Superbuses();
+  void DetermineTopologyGroups(bool markConsolidated, bool withContingencies);
+  // Level when the case takes the consolidation at that level (with DoIt it consolidates
+  // and holds the level), else 0.
+  int BeginTopologyConsolidation(int level, bool withContingencies, bool doIt);
+  // Level when that level is held (with DoIt the case is expanded and holds 0), else 0.
+  int EndTopologyConsolidation(int level, bool doIt);
+  void Consolidate(bool withContingencies);
+  void Expand(bool redetermineGroups);
+  // Expands the subnets whose switching devices changed (or that carry the incremental
+  // mark) and consolidates them again; logs a summary.
+  void IncrementalTopologyProcessing(bool withContingencies, bool incremental);
+
+  // Frees every AC branch, the removed-branch lists, the bus connection lists and the
+  // buses consolidation took out (the case's destructor).
+  void FreeBranches();
+  // ---- END topology section ----
+
+ protected:
+  // ---- Group members (PowerSystemGroups.cpp) ----
+  // ---- BEGIN group members ----
+  std::vector<TArea*> areas_;
+  std::vector<TZone*> zones_;
+  std::unique_ptr<std::vector<TSubstation*>> sortedSubstationNames_;
+  std::unique_ptr<std::vector<TArea*>> sortedAreaNames_;
+  std::unique_ptr<std::vector<TZone*>> sortedZoneNames_;
+  TSubstationList* substations_ = nullptr;  // owned; made on first use
+  std::vector<TSuperArea*> superAreas_;     // owned
+  bool groupTieListsValid_ = false;
+  bool groupRelinkInProgress_ = false;
+  // The remembered answer about deleting emptied substations: 0 none, 1 always yes,
+  // 2 always no.
+  std::uint8_t emptiedSubstationAnswer_ = 0;
+  // ---- END group members ----
+
+  // ---- Topology members (PowerSystemTopology.cpp) ----
+  // ---- BEGIN topology members ----
+  TTRLine* branchHead_ = nullptr;
+  TTRLine* branchTail_ = nullptr;
+  std::array<TTRLine*, 2> removedBranchHeads_{};
+  bool yBusBuilt_ = false;
+  std::uint8_t consolidationState_ = 0;
+  std::int16_t consolidationLevel_ = 0;
+  // Subnets, superbuses, removed buses and the saved originals; owned, made on first use.
+  TConsolidationData* consolidation_ = nullptr;
+  TConsolidationData& ConsolidationData();
+  // The two steps of incremental topology processing; each answers how many subnets it
+  // processed (with Log it writes its own line).
+  int ExpandChangedSubnets(bool log);
+  int ConsolidateExpandedSubnets(bool withContingencies, bool incremental, bool log);
+  // Takes every bus that is not its own primary bus out of the bus table.
+  void CompactBusTable();
+  // Every generator regulating a bus that is not its own primary bus regulates the primary.
+  void RegulatePrimaryBuses();
+  // ---- END topology members ----
+
+ private:
+  void FreeSortedNameLists();
+  // Sorted bus-name list helpers.
+  int LowerBoundInSortedBusNames(std::string_view key) const;
+
+  std::string modelName_;
+  std::unique_ptr<TApplicationList> applications_;
+  std::vector<TBus*> buses_;
+  std::vector<TGen*> gens_;
+  std::vector<TBus*> markedBuses_;
+  std::unique_ptr<std::vector<TBus*>> sortedBusNames_;
+  bool nameListsEnabled_ = false;
+  std::uint8_t modelMode_ = KyModelModePresent;
+  std::string creatorVersion_;
+  std::string buildDateText_;
+  std::time_t lastModified_ = 0;
+  int areaMoveAnswer_ = 6;  // Yes
+  int zoneMoveAnswer_ = 6;  // Yes
+  bool islandRecheckNeeded_ = false;
+};
+
+}  // namespace ky

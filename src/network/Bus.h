@@ -1,0 +1,511 @@
+// TBus, the node of the network model. Every device, branch and DC line of the case ends at
+// a bus, and the power flow solves for the voltage of every bus.
+//
+// A bus holds its keys (number; name and nominal kV), its grouping (area, zone, owner,
+// substation, limit group), its solved voltage (polar and rectangular), its fixed shunt,
+// its OPF marginal costs, its geographic position, several flag bytes, and the references
+// that the topology, regulation and consolidation code keep on it. The case
+// (TPowerSystem) owns every bus and keeps them in a table sorted by number.
+//
+// The bus writes and reads its record of the native case file for every file version
+// (see SaveToStream and CreateFromStream); texts in the record are Windows-1252.
+#pragma once
+
+#include <array>
+#include <complex>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "network/PSElement.h"
+
+namespace ky {
+
+class TBus;
+class TPowerSystem;
+class TArea;
+class TZone;
+class TSubstation;
+class TOwnerObject;
+class TIsland;
+class TSuperbus;
+class TSubnet;
+class TGen;
+class TBusLoad;
+class TSwitchedSHunt;
+class TContingencyObjectViolList;
+
+// Bus types.
+inline constexpr std::int16_t KyBusTypeLoad = 0;
+inline constexpr std::int16_t KyBusTypeGenerator = 2;
+inline constexpr std::int16_t KyBusTypeSlack = 3;
+inline constexpr std::int16_t KyBusTypeDisconnected = 4;
+
+// Case-file versions at which the bus record changed.
+inline constexpr int KyBusVersionDoubleVoltage = 6;      // singles in 2-5, extended in 0-1
+inline constexpr int KyBusVersionNoShuntByte = 2;
+inline constexpr int KyBusVersionMarker = 9;
+inline constexpr int KyBusVersionOwner = 12;
+inline constexpr int KyBusVersionMarginalCosts = 24;     // before: legacy values after the marker
+inline constexpr int KyBusVersionLimitGroup = 28;
+inline constexpr int KyBusVersionLongName = 30;
+inline constexpr int KyBusVersionLongBusName = 60;       // before: a length byte and 8 characters
+inline constexpr int KyBusVersionFlagBytes = 68;
+inline constexpr int KyBusVersionSecondBus = 88;
+inline constexpr int KyBusVersionOwnLimits = 113;
+inline constexpr int KyBusVersionGERecords = 123;
+inline constexpr int KyBusVersionGeography = 124;
+inline constexpr int KyBusVersionReservedBytes = 156;
+inline constexpr int KyBusVersionAreaZone32 = 173;
+inline constexpr int KyBusVersionFrequency = 209;
+inline constexpr int KyBusVersionPriority = 218;
+
+// Latitude and longitude of a bus whose position is not given.
+inline constexpr double KyBusNoLatitude = 100.0;
+inline constexpr double KyBusNoLongitude = 200.0;
+
+// One branch end at a bus: the kind (0 AC branch, 1 DC line, 5 multi-terminal DC), the bus
+// at the far end and the element.
+struct TConnection {
+  std::uint8_t Kind = 0;
+  TBus* FarBus = nullptr;
+  TPSElement* Element = nullptr;
+};
+
+// The descriptor of the bus type ("Bus").
+class TBusClass : public TPSElementClass {
+ public:
+  using TPSElementClass::TPSElementClass;
+  const TTSResultInputClass* TSResultInputClass() const override;
+  std::string objectName() const override;
+  bool IsNetworkElement() const override;
+};
+
+class TBus : public TPSElement {
+ public:
+  // A new bus of the case (not yet in its table: the case's InsertBus puts it there).
+  // AngleDeg in degrees; G and B per unit of the system MVA base.
+  TBus(TPowerSystem* ownerCase, const std::string& name, std::int32_t number,
+       std::int32_t areaNum, std::int32_t zoneNum, std::int16_t busType, double voltPU,
+       double angleDeg, float nomKV, float g, float b);
+  ~TBus() override;
+
+  static const TBusClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+
+  // ---- Case stream ----
+
+  // Reads a bus record of the version (without the label trailer). Null with the reason
+  // when the record is damaged or ends early; the case is not touched.
+  static std::unique_ptr<TBus> CreateFromStream(TKyStream& stream, TPowerSystem* ownerCase,
+                                                int version, std::string* errorText);
+  // Reads a bus record and its labels, then inserts the bus into the case. With
+  // ReturnExisting a bus whose number the case already holds is dropped and the existing
+  // one answered. Null with the reason when the record is damaged or the case refuses the
+  // bus; the case is then unchanged.
+  static TBus* CreateFromCaseStream(TKyStream& stream, int version, bool returnExisting,
+                                    TPowerSystem& ownerCase, std::string* errorText);
+  // Writes the element base record, the bus record and the labels for the version. False
+  // with the reason when the bus cannot be written in that version (nothing is written
+  // then): a text longer than 65535 bytes, an area or zone number beyond 16 bits for a
+  // version before 173, contingency violations (not written yet). A version before 60
+  // keeps the first 8 bytes of the name.
+  bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
+  // A copy of the bus in the case (through the stream of the current version), inserted
+  // there; null with the reason when that fails.
+  TBus* CreateCopy(TPowerSystem& targetCase, std::string* errorText) const;
+  // Copies another bus's keys, voltage, shunt, grouping numbers, texts, position, marginal
+  // costs, flags, limit group and own limits, and joins the substation of the same number
+  // in its own case. The connection list and the generator chain are emptied (branches and
+  // generators are linked by their own copies). Any other source changes nothing.
+  void AssignData(const TKyObject& source) override;
+
+  // ---- Keys and texts ----
+
+  std::int32_t GetBusNum() const { return busNum_; }
+  // The case renumbers buses through its own operations (the table is sorted by number).
+  void SetBusNum(std::int32_t number) { busNum_ = number; }
+  const std::string& GetName() const { return busName_; }
+  // An all-blank name makes the number the name.
+  void SetName(const std::string& name);
+  const std::string& GetLongName() const { return busLongName_; }
+  void SetLongName(const std::string& name) { busLongName_ = name; }
+  float GetNomVolt() const { return busNomVolt_; }
+  void SetNomVolt(float kv) { busNomVolt_ = kv; }
+
+  // Style 0 name, 1 number, 2 name (number), 3 number (name), 4 name_kV, 5 number_kV,
+  // 6 name_kV (number), 7 number (name_kV).
+  std::string whoAmI(int style, int width) const override;
+  // Finds a bus of the case from a description of the style; see Bus.cpp.
+  TKyObject* FindByDescription(std::string& text, TKyObject*& found,
+                               IKyObjectDataModel* model) const override;
+  static TBus* FindByDescription(std::string& text, int& style, TPowerSystem* inCase);
+  int CompareTo(const TKyObject& other) const override;
+  // Kind 0 the number, 1 the name_kV text, 2 the label (the number without one); name and
+  // label texts quoted with Quote (inner quotes doubled).
+  std::string GetIdentifierKeyText(int kind, char quote) const;
+  // "name_kV" with the kV in 2 decimals in 6 characters (the secondary key).
+  std::string GetNameNomVoltText() const;
+  std::string DescribeWithKV(bool withArea, bool numberFirst, bool withKV) const;
+  std::string GetNameWithKV(bool withKV) const;
+
+  // ---- Grouping ----
+
+  std::int32_t GetAreaNum() const { return areaNum_; }
+  std::int32_t GetZoneNum() const { return zoneNum_; }
+  void SetAreaNum(std::int32_t number) { areaNum_ = number; }
+  void SetZoneNum(std::int32_t number) { zoneNum_ = number; }
+  TArea* GetArea() const { return area_; }
+  TZone* GetZone() const { return zone_; }
+  void SetArea(TArea* area) { area_ = area; }
+  void SetZone(TZone* zone) { zone_ = zone; }
+  TSubstation* GetSubstation() const { return substation_; }
+  void SetSubstation(TSubstation* substation) { substation_ = substation; }
+  std::int16_t GetOwnerNum() const { return ownerNum_; }
+  // Stores the number; 0 sounds the system beep.
+  void SetOwnerNumber(std::int16_t number);
+  TOwnerObject* GetOwner() const { return owner_; }
+  void SetOwner(TOwnerObject* owner) { owner_ = owner; }
+  // The limit group number; its absolute value names the limit set. The case file keeps it
+  // in one signed byte, so only -128 to 127 are accepted: a number outside is refused
+  // (false, nothing changed).
+  std::int16_t GetLimitGroup() const { return limitGroup_; }
+  bool SetLimitGroup(std::int16_t group);
+  static bool IsStorableLimitGroup(std::int16_t group);
+  // Stores the limit group and gives it to every AC branch of the connection list; refused
+  // like SetLimitGroup.
+  bool SetLimitGroupWithBranches(std::int16_t group);
+  std::int32_t GetSecondBusNum() const { return secondBusNum_; }
+  void SetSecondBusNum(std::int32_t number) { secondBusNum_ = number; }
+  // True when the object is the bus's area, zone, substation or owner, or its area's super
+  // area.
+  bool IsRelatedGroup(const TKyObject* object) const;
+
+  // ---- Type and status ----
+
+  std::int16_t GetBusType() const { return busType_; }
+  void SetBusType(std::int16_t type) { busType_ = type; }
+  // The type the power flow and the record use: the island's slack type when the bus is its
+  // island's slack bus, else its own.
+  std::int16_t GetBusTypeCode() const;
+  std::uint8_t GetBusStatus() const { return busStatus_; }
+  void SetBusStatus(std::uint8_t status) { busStatus_ = status; }
+  bool IsConnected() const { return busStatus_ != 0; }
+  bool GetStatus() const override { return busStatus_ != 0; }
+  // Status 0, magnitude, angle and both rectangular parts 0, type 4.
+  void SetDisconnectedState();
+
+  // ---- Voltage ----
+
+  double GetVoltPU() const { return voltPU_; }
+  double GetAngleRad() const { return angle_; }
+  double GetBusE() const { return busE_; }
+  double GetBusF() const { return busF_; }
+  // Kind 0 present, 1 base case, 2 present minus base case (present without a base case).
+  double GetVoltPUOf(int kind) const;
+  double GetVoltAngleOf(int kind) const;
+  double GetVoltEOf(int kind) const;
+  double GetVoltFOf(int kind) const;
+  void CalcRectVoltage();
+  void CalcPolarVoltage();
+  void SetVoltPolar(double magnitude, double angle);
+  // Sets the rectangular parts and recomputes magnitude and angle from them.
+  void SetVoltRect(double e, double f);
+  void SetVoltageOfGroupMembers(double magnitude, double angle);
+  float GetFrequencyDeviation() const { return freqDeviation_; }
+  void SetFrequencyDeviation(float hz) { freqDeviation_ = hz; }
+
+  // ---- Fixed shunt ----
+
+  float GetShuntG() const { return g_; }
+  float GetShuntB() const { return b_; }
+  // Plain setters (the Y-bus corrections belong to the case).
+  void SetShuntGValue(float g) { g_ = g; }
+  void SetShuntBValue(float b) { b_ = b; }
+  // Stores B and G; with AdjustTotals the entry Index of the totals (B, G pairs) moves by
+  // the differences.
+  void SetShunt(int index, std::vector<std::array<double, 2>>* totals, float b, float g,
+                bool adjustTotals);
+  // 0 MVA, 1 MW, 2 Mvar; nominal or at the bus voltage (0 when disconnected).
+  double GetShuntPower(int which, bool nominal) const;
+  bool HasFixedShunt() const;
+  void ScaleShuntToBase(double oldBase, double newBase);
+
+  // ---- Marginal costs ----
+
+  double GetMCMW() const { return mcMW_; }
+  double GetMCMvar() const { return mcMvar_; }
+  double GetMCVolt() const { return mcVolt_; }
+  void SetMarginalCosts(double mw, double mvar, double volt);
+  void SetMarginalCostComponents(float mwEnergy, float mwCongestion, float mwLosses,
+                                 float mvarCongestion, float mvarLosses);
+  std::uint8_t GetMarginalCostFlags() const { return mcFlags_; }
+  void SetMarginalCostFlags(std::uint8_t flags) { mcFlags_ = flags; }
+  bool HasMarginalCost() const { return (mcFlags_ & 0x01) != 0; }
+
+  // ---- Other stored values ----
+
+  float GetDCLossMultiplier() const { return dcLossMultiplier_; }
+  void SetDCLossMultiplier(float value) { dcLossMultiplier_ = value; }
+  std::uint8_t GetTopologyBusType() const { return topologyBusType_; }
+  void SetTopologyBusType(std::uint8_t type) { topologyBusType_ = type; }
+  std::int32_t GetPriority() const { return priority_; }
+  void SetPriority(std::int32_t priority) { priority_ = priority; }
+  double GetLatitude() const { return latitude_; }
+  double GetLongitude() const { return longitude_; }
+  void SetLatitude(double value) { latitude_ = value; }
+  void SetLongitude(double value) { longitude_ = value; }
+  bool HasValidLatitude() const;
+  bool HasValidLongitude() const;
+  const std::string& GetDatum() const { return datum_; }
+  void SetDatum(const std::string& datum) { datum_ = datum; }
+  // The own voltage limits A to D (none unless set); used with the use-own-limits flag.
+  const std::optional<std::array<float, 4>>& GetOwnLowLimits() const { return ownLow_; }
+  const std::optional<std::array<float, 4>>& GetOwnHighLimits() const { return ownHigh_; }
+  // Index 1 to 4; creates the vector with the defaults (0.9 low, 1.1 high) first.
+  void SetOwnLowLimit(int index, float value);
+  void SetOwnHighLimit(int index, float value);
+  void ClearOwnLimits();
+
+  // ---- Flag bytes ----
+
+  std::uint8_t GetFlags1() const { return flags1_; }
+  std::uint8_t GetFlags2() const { return flags2_; }
+  std::uint8_t GetFlags3() const { return flags3_; }
+  std::uint8_t GetFlags4() const { return flags4_; }
+  void SetFlags1(std::uint8_t value) { flags1_ = value; }
+  void SetFlags2(std::uint8_t value) { flags2_ = value; }
+  void SetFlags3(std::uint8_t value) { flags3_ = value; }
+  void SetFlags4(std::uint8_t value) { flags4_ = value; }
+  // Bits 1 to 8 from the least significant.
+  static bool FlagBit(std::uint8_t flags, int bit) { return ((flags >> (bit - 1)) & 1U) != 0; }
+  static void SetFlagBit(std::uint8_t& flags, int bit, bool on);
+
+  bool GetDeviceChangedMark() const { return FlagBit(flags1_, 1); }
+  void SetDeviceChangedMark(bool on) { SetFlagBit(flags1_, 1, on); }
+  bool GetSkipLoadToShunt() const { return FlagBit(flags1_, 2); }
+  void SetSkipLoadToShunt(bool on) { SetFlagBit(flags1_, 2, on); }
+  bool GetRemoteRegVisited() const { return FlagBit(flags1_, 3); }
+  void SetRemoteRegVisited(bool on) { SetFlagBit(flags1_, 3, on); }
+  bool GetRemoteRegChecked() const { return FlagBit(flags1_, 4); }
+  void SetRemoteRegChecked(bool on) { SetFlagBit(flags1_, 4, on); }
+  // The bus's generators can regulate their regulated bus (a slack bus always can).
+  bool GetRegulationAllowed() const;
+  void SetRegulationAllowed(bool on) { SetFlagBit(flags1_, 5, on); }
+  bool IsExternal() const { return FlagBit(flags1_, 6); }
+  void SetExternal(bool on) { SetFlagBit(flags1_, 6, on); }
+  bool GetBusScale() const { return FlagBit(flags1_, 7); }
+  void SetBusScale(bool on) { SetFlagBit(flags1_, 7, on); }
+  bool GetAutoInsertMark() const { return FlagBit(flags1_, 8); }
+  void SetAutoInsertMark(bool on) { SetFlagBit(flags1_, 8, on); }
+  int GetLegacyTwoBitValue() const { return flags2_ & 0x03; }
+  bool GetGEMarker() const { return FlagBit(flags2_, 3); }
+  void SetGEMarker(bool on) { SetFlagBit(flags2_, 3, on); }
+  bool GetVoltLPUnenforce() const { return FlagBit(flags2_, 4); }
+  void SetVoltLPUnenforce(bool on) { SetFlagBit(flags2_, 4, on); }
+  // 0 no, 1 high limit, 2 low limit.
+  int GetLPOPFConstraint() const { return (flags2_ >> 4) & 0x03; }
+  void SetLPOPFConstraint(int value);
+  bool GetHasOnlineGenMark() const { return FlagBit(flags2_, 7); }
+  void SetHasOnlineGenMark(bool on) { SetFlagBit(flags2_, 7, on); }
+  bool IsStarBus() const { return FlagBit(flags2_, 8); }
+  void SetStarBus(bool on) { SetFlagBit(flags2_, 8, on); }
+  bool GetUseOwnLimits() const { return FlagBit(flags3_, 1); }
+  void SetUseOwnLimits(bool on) { SetFlagBit(flags3_, 1, on); }
+  bool IsAngleReference() const { return FlagBit(flags3_, 2); }
+  void SetAngleReference(bool on) { SetFlagBit(flags3_, 2, on); }
+  bool GetNewlyEnergized() const { return FlagBit(flags3_, 3); }
+  void SetNewlyEnergized(bool on) { SetFlagBit(flags3_, 3, on); }
+  bool GetVoltageEntered() const { return FlagBit(flags3_, 4); }
+  // Refused (the mark cleared) while the magnitude is 0.
+  void SetVoltageEntered(bool on);
+  bool IsQVCurveBus() const { return FlagBit(flags4_, 1); }
+  void SetQVCurveBus(bool on) { SetFlagBit(flags4_, 1, on); }
+  // PV monitoring flags: bits 2 to 8 of the fourth byte (index 0 to 6).
+  bool GetPVMonitorFlag(int index) const;
+  void SetPVMonitorFlag(int index, bool on);
+  bool GetPVMonBusSensVP() const { return pvMonBusSensVP_; }
+  void SetPVMonBusSensVP(bool on) { pvMonBusSensVP_ = on; }
+  // The two legacy values carried through the record.
+  float GetLegacyValue(int which) const { return which == 1 ? legacy1_ : legacy2_; }
+
+  // ---- Case, topology and regulation references ----
+
+  TPowerSystem* GetCase() const { return case_; }
+  void SetCase(TPowerSystem* ownerCase) { case_ = ownerCase; }
+  // The 1-based slot in the case's bus table (0 while not in the table).
+  std::int32_t GetTableIndex() const { return tableIndex_; }
+  void SetTableIndex(std::int32_t index) { tableIndex_ = index; }
+  TIsland* GetIsland() const { return island_; }
+  void SetIsland(TIsland* island) { island_ = island; }
+  TSuperbus* GetSuperBus() const { return superBus_; }
+  void SetSuperBus(TSuperbus* group) { superBus_ = group; }
+  TSubnet* GetSubnet() const { return subnet_; }
+  void SetSubnet(TSubnet* group) { subnet_ = group; }
+  // The bus that stands for this one while buses are consolidated (itself by default).
+  TBus* GetRepresentativeBus() const { return representative_; }
+  void SetRepresentativeBus(TBus* bus) { representative_ = bus ? bus : this; }
+  // Zero-impedance group: the head bus and the members (on the head).
+  TBus* GetZBRHead() const { return zbrHead_; }
+  void SetZBRHead(TBus* bus) { zbrHead_ = bus; }
+  std::vector<TBus*>& ZBRMembers() { return zbrMembers_; }
+  const std::vector<TBus*>& ZBRMembers() const { return zbrMembers_; }
+  // Regulation bookkeeping (set by the case's regulation set-up).
+  TBus* GetRegHeadBus() const { return regHead_; }
+  void SetRegHeadBus(TBus* bus) { regHead_ = bus; }
+  bool GetRegSlave() const { return regSlave_; }
+  void SetRegSlave(bool on) { regSlave_ = on; }
+  std::int16_t GetNumRegControls() const { return numRegControls_; }
+  void SetNumRegControls(std::int16_t count) { numRegControls_ = count; }
+  std::int8_t GetSignFlipCount() const { return signFlipCount_; }
+  void SetSignFlipCount(std::int8_t count) { signFlipCount_ = count; }
+  // Buses whose generators regulate this bus, ascending by number, without duplicates.
+  const std::vector<TBus*>& RegulatingBuses() const { return regulatingBuses_; }
+  void AddRegulatingBus(TBus* bus);
+  void ClearRegulatingBuses() { regulatingBuses_.clear(); }
+  // Switched shunts, transformers and generators that regulate this bus.
+  const std::vector<TKyObject*>& RegulatingDevices() const { return regulatingDevices_; }
+  void RegisterRegulator(TKyObject* device);
+  void UnregisterRegulator(TKyObject* device);
+
+  // ---- Device chains and connections ----
+
+  // Branch ends at the bus, sorted by far bus number (equal numbers in insertion order).
+  const std::vector<TConnection>& Connections() const { return connections_; }
+  void AddConnection(std::uint8_t kind, TBus* farBus, TPSElement* element);
+  // Removes the connection of the element; false when it has none here.
+  bool RemoveConnection(const TPSElement* element);
+  void ClearConnections() { connections_.clear(); }
+  // Generators at the bus (owned by the case).
+  const std::vector<TGen*>& Generators() const { return generators_; }
+  std::vector<TGen*>& GeneratorChain() { return generators_; }
+  // Loads and switched shunts at the bus, in chain order.
+  const std::vector<TBusLoad*>& Loads() const { return loads_; }
+  std::vector<TBusLoad*>& LoadChain() { return loads_; }
+  const std::vector<TSwitchedSHunt*>& SwitchedShunts() const { return switchedShunts_; }
+  std::vector<TSwitchedSHunt*>& SwitchedShuntList() { return switchedShunts_; }
+
+  // ---- Solution data ----
+
+  // Recomputes the rectangular voltage, makes a new violation list when asked and clears
+  // the solution values, marks and regulation counters.
+  void InitSolutionData(bool createViolationList);
+  const TContingencyObjectViolList* ViolationList() const { return violations_.get(); }
+  // The number of contingency violations held (0 without a list).
+  int ViolationCount() const;
+
+  // ---- Geography ----
+
+  // With a valid latitude and longitude the bus's own position (converted to map
+  // coordinates of the projection); else its substation's when that has one (not when a
+  // substation asks); else none.
+  TGeographicPosition GetGeographicPosition(int projectionKind,
+                                            const TKyObject* asking) const override;
+  // The same in degrees (X longitude, Y latitude), without the projection.
+  TGeographicPosition GetCentroidPosition(int projectionKind,
+                                          const TKyObject* asking) const override;
+
+  // ---- Model ----
+
+  // The case that holds the bus (its data model).
+  IKyObjectDataModel* GetDataModel() const override;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
+
+ private:
+  // The stream constructor's defaults.
+  explicit TBus(TPowerSystem* ownerCase);
+  void InitDefaults();
+  bool ReadRecord(TKyStream& stream, int version, std::string* errorText);
+  bool WriteRecord(TKyStream& stream, int version, std::string* errorText) const;
+
+  // Keys and grouping.
+  std::int32_t busNum_ = 0;
+  std::string busName_;
+  std::string busLongName_;
+  float busNomVolt_ = 0;
+  std::int32_t areaNum_ = 0;
+  std::int32_t zoneNum_ = 0;
+  TArea* area_ = nullptr;
+  TZone* zone_ = nullptr;
+  TSubstation* substation_ = nullptr;
+  std::int16_t ownerNum_ = 1;
+  TOwnerObject* owner_ = nullptr;
+  std::int16_t limitGroup_ = 1;
+  std::int32_t secondBusNum_ = 0;
+
+  // Type, status and voltage.
+  std::int16_t busType_ = KyBusTypeLoad;
+  std::uint8_t busStatus_ = 1;
+  double voltPU_ = 1.0;
+  double angle_ = 0.0;
+  double busE_ = 1.0;
+  double busF_ = 0.0;
+  float g_ = 0;
+  float b_ = 0;
+  float freqDeviation_ = 0;
+
+  // Marginal costs.
+  double mcMW_ = 0;
+  double mcMvar_ = 0;
+  double mcVolt_ = 0;
+  float mwMCEnergy_ = 0;
+  float mwMCCongestion_ = 0;
+  float mwMCLosses_ = 0;
+  float mvarMCCongestion_ = 0;
+  float mvarMCLosses_ = 0;
+  mutable std::uint8_t mcFlags_ = 0;
+
+  // Other stored values.
+  float dcLossMultiplier_ = 1.0F;
+  std::uint8_t topologyBusType_ = 0;
+  std::int32_t priority_ = 0;
+  double latitude_ = KyBusNoLatitude;
+  double longitude_ = KyBusNoLongitude;
+  std::string datum_;
+  std::optional<std::array<float, 4>> ownLow_;
+  std::optional<std::array<float, 4>> ownHigh_;
+  float legacy1_ = 0;
+  float legacy2_ = 0;
+  std::uint8_t flags1_ = 0;
+  std::uint8_t flags2_ = 0;
+  std::uint8_t flags3_ = 0;
+  std::uint8_t flags4_ = 0;
+  bool pvMonBusSensVP_ = false;
+
+  // Case, topology and regulation.
+  TPowerSystem* case_ = nullptr;
+  std::int32_t tableIndex_ = 0;
+  TIsland* island_ = nullptr;
+  TSuperbus* superBus_ = nullptr;
+  TSubnet* subnet_ = nullptr;
+  TBus* representative_ = this;
+  TBus* zbrHead_ = nullptr;
+  std::vector<TBus*> zbrMembers_;
+  TBus* regHead_ = nullptr;
+  std::vector<TBus*> regulatingBuses_;
+  std::vector<TKyObject*> regulatingDevices_;
+  bool regSlave_ = false;
+  std::int8_t signFlipCount_ = 0;
+  std::int16_t numRegControls_ = 0;
+
+  // Devices and connections.
+  std::vector<TConnection> connections_;
+  std::vector<TGen*> generators_;
+  std::vector<TBusLoad*> loads_;
+  std::vector<TSwitchedSHunt*> switchedShunts_;
+
+  // Solution data.
+  std::unique_ptr<TContingencyObjectViolList> violations_;
+  std::complex<double> solutionValue1_{};
+  std::complex<double> solutionValue2_{};
+  double solutionValue3_ = 0;
+};
+
+}  // namespace ky

@@ -1,0 +1,17 @@
+#include "network/KyBranchDataObject.h"
+
+namespace ky {
+
+const TPSElementClass& TKyBranchDataObject::StaticClass() {
+  static const TPSElementClass cls([] {
+    TKyObjectClassSpec spec;
+    spec.ClassName = "TKyBranchDataObject";
+    spec.Parent = &TPSElement::StaticClass();
+    return spec;
+  }());
+  return cls;
+}
+
+const TKyObjectClass& TKyBranchDataObject::Class() const { return StaticClass(); }
+
+}  // namespace ky

@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "case/TopologyGroups.h"
+#include "foundation/CaptionList.h"
+#include "network/Bus.h"
+#include "network/BusLoad.h"
+#include "network/Gen.h"
+#include "network/TRLine.h"
+#include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+namespace {
+
+class TLogLines : public IKyLogSink {
+ public:
+  void AddLine(const WideString& text, bool) override { lines.push_back(WideToUTF8(text)); }
+  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
+    lines.push_back(WideToUTF8(text));
+  }
+  void RaiseNestingLevel() override {}
+  void LowerNestingLevel() override {}
+  void AppendToLastLine(const WideString&, bool) override {}
+  std::vector<std::string> lines;
+};
+
+// Everything consolidation may change, as plain values.
+struct TCaseImage {
+  std::vector<std::tuple<int, int, float, float>> buses;  // number, slot, G, B
+  std::vector<std::tuple<int, std::string, int>> gens;    // bus, ID, regulated bus
+  std::vector<std::vector<std::string>> chains;           // generator IDs per bus
+  std::vector<std::vector<std::pair<const TBusLoad*, std::string>>> loads;  // per bus
+  std::vector<std::tuple<int, int, std::string, int>> branches;  // from, to, circuit, number
+  std::vector<std::vector<std::pair<int, const TPSElement*>>> connections;
+  bool operator==(const TCaseImage&) const = default;
+};
+
+TCaseImage Image(const TPowerSystem& ps) {
+  TCaseImage image;
+  for (const TBus* bus : ps.Buses()) {
+    image.buses.emplace_back(bus->GetBusNum(), bus->GetTableIndex(), bus->GetShuntG(),
+                             bus->GetShuntB());
+    std::vector<std::string> chain;
+    for (const TGen* gen : bus->Generators()) chain.push_back(gen->GetID());
+    image.chains.push_back(chain);
+    std::vector<std::pair<const TBusLoad*, std::string>> loads;
+    for (const TBusLoad* load : bus->Loads()) loads.emplace_back(load, load->GetID());
+    image.loads.push_back(loads);
+    std::vector<std::pair<int, const TPSElement*>> connections;
+    for (const TConnection& c : bus->Connections())
+      connections.emplace_back(c.FarBus->GetBusNum(), c.Element);
+    image.connections.push_back(connections);
+  }
+  for (const TGen* gen : ps.Gens())
+    image.gens.emplace_back(gen->GetBusNumber(), gen->GetID(),
+                            gen->GetRegBus() ? gen->GetRegBus()->GetBusNum() : 0);
+  for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    image.branches.emplace_back(b->GetFromBus()->GetBusNum(), b->GetToBus()->GetBusNum(),
+                                b->GetCircuit(), b->GetListNumber());
+  return image;
+}
+
+std::vector<int> BusNumbers(const TPowerSystem& ps) {
+  std::vector<int> numbers;
+  for (const TBus* bus : ps.Buses()) numbers.push_back(bus->GetBusNum());
+  return numbers;
+}
+
+// A small breaker-level case. Area 1: nodes 1, 2, 3 joined by closed breakers; node 4 (a
+// generator regulating node 2) behind an open breaker from 3; node 5, a dead-end node,
+// behind an open breaker from 1; lines 3-10 and 2-10 both with circuit 1; node 12 behind a
+// ZBR that may not be consolidated. Area 2: node 11, tied to 10 by a closed breaker.
+// Generators "1" at 1 and 2 and "2" at 3; loads "1" at 1 and 3 and "2" at 3; fixed shunts
+// at 2 and 3.
+class TopologyConsolidationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousLog_ = SetKyLogSink(&log_);
+    TTesSolutionOptions::setSEOUseConsolidation(true);
+    for (int n : {1, 2, 3, 4, 5, 10, 12}) AddBus(n, 1);
+    AddBus(11, 2);
+    Bus(2)->SetShuntGValue(0.1F);
+    Bus(2)->SetShuntBValue(0.2F);
+    Bus(3)->SetShuntBValue(0.3F);
+    AddGen(1, "1");
+    AddGen(2, "1");
+    AddGen(3, "2");
+    AddGen(4, "1", 2);
+    AddLoad(1, "1");
+    AddLoad(3, "1");
+    AddLoad(3, "2");
+    Branch(1, 2, "1", 1, KyBranchDeviceBreaker);
+    Branch(2, 3, "1", 1, KyBranchDeviceBreaker);
+    Branch(3, 4, "1", 0, KyBranchDeviceBreaker);
+    Branch(5, 1, "1", 0, KyBranchDeviceDisconnector);
+    Branch(3, 10, "1", 1, KyBranchDeviceLine);
+    Branch(2, 10, "1", 1, KyBranchDeviceLine);
+    Branch(10, 11, "1", 1, KyBranchDeviceBreaker);
+    Branch(10, 12, "1", 1, KyBranchDeviceZBR)->SetConsolidate(false);
+    ps_.RebuildBranchList(false);
+  }
+  void TearDown() override {
+    TTesSolutionOptions::setSEOUseConsolidation(false);
+    SetKyLogSink(previousLog_);
+  }
+
+  TBus* Bus(int number) const { return ps_.GetBusByNumber(number); }
+  void AddBus(int number, int area) {
+    std::string name = "N";
+    name += std::to_string(number);
+    ps_.InsertBus(new TBus(&ps_, name, number, area, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0),
+                  true);
+  }
+  void AddGen(int bus, const std::string& id, int regBus = 0) {
+    auto* gen = new TGen(id, Bus(bus), regBus ? Bus(regBus) : nullptr, 1, 0, 1, -1, 1, 1.0F, 0, 0.5F);
+    ps_.InsertGen(gen);
+    Bus(bus)->GeneratorChain().push_back(gen);
+  }
+  void AddLoad(int bus, const std::string& id) {
+    Bus(bus)->LoadChain().push_back(
+        new TBusLoad(id, 1, Bus(bus), 1, 1, 0.1F, 0.05F, 0, 0, 0, 0, 1, 1));
+  }
+  TTRLine* Branch(int from, int to, const std::string& circuit, int status, std::uint8_t type) {
+    auto* branch = new TTRLine(Bus(from), Bus(to), circuit, static_cast<std::uint8_t>(status), type);
+    EXPECT_TRUE(ps_.InsertBranch(branch));
+    return branch;
+  }
+
+  TLogLines log_;
+  IKyLogSink* previousLog_ = nullptr;
+  TOPFSystem ps_{"Simulation"};
+};
+
+TEST_F(TopologyConsolidationTest, GroupsFollowClosedDevicesAndDeadEnds) {
+  ps_.DetermineTopologyGroups(false, false);
+  const TSuperbusList& superbuses = ps_.Superbuses();
+  auto members = [](const TTopologyGroup* g) {
+    std::vector<int> numbers;
+    for (const TBus* bus : g->Buses()) numbers.push_back(bus->GetBusNum());
+    return numbers;
+  };
+  ASSERT_EQ(superbuses.Count(), 5);  // {1,2,3,5} {4} {10} {11} {12}
+  EXPECT_EQ(members(superbuses.Items(0)), (std::vector<int>{1, 2, 3, 5}));
+  EXPECT_EQ(superbuses.Items(0)->GetPrimaryBus(), Bus(1));
+  for (int n : {2, 3, 5}) EXPECT_EQ(Bus(n)->GetRepresentativeBus(), Bus(1)) << n;
+  // The open breaker to node 4 joins the subnet, not the superbus; the area tie and the ZBR
+  // that may not be consolidated join neither.
+  EXPECT_EQ(ps_.Subnets().Count(), 4);
+  EXPECT_EQ(Bus(2)->GetSuperBus(), superbuses.Items(0));
+  EXPECT_EQ(Bus(4)->GetSubnet(), ps_.Subnets().GroupOf(Bus(1)));
+  EXPECT_EQ(members(ps_.Subnets().GroupOf(Bus(4))), (std::vector<int>{1, 2, 3, 4, 5}));
+  EXPECT_NE(superbuses.GroupOf(Bus(10)), superbuses.GroupOf(Bus(11)));
+  EXPECT_NE(superbuses.GroupOf(Bus(10)), superbuses.GroupOf(Bus(12)));
+  EXPECT_EQ(superbuses.Items(0)->InternalBranches().size(), 3U);
+
+  // A higher priority wins the primary bus.
+  Bus(3)->SetPriority(5);
+  ps_.DetermineTopologyGroups(false, false);
+  EXPECT_EQ(ps_.Superbuses().GroupOf(Bus(1))->GetPrimaryBus(), Bus(3));
+}
+
+TEST_F(TopologyConsolidationTest, ConsolidationCollapsesSuperbusesAndExpansionRestoresExactly) {
+  const TCaseImage before = Image(ps_);
+  TTRLine* areaTie = FindConnectedBranch(Bus(10), Bus(11), "1");
+  ASSERT_NE(areaTie, nullptr);
+
+  ps_.Consolidate(false);
+  EXPECT_EQ(ps_.GetConsolidationState(), 1);
+  EXPECT_EQ(BusNumbers(ps_), (std::vector<int>{1, 4, 10, 11, 12}));
+  ASSERT_EQ(ps_.RemovedBuses().size(), 3U);
+  for (const TBus* bus : ps_.RemovedBuses()) EXPECT_EQ(bus->GetTableIndex(), -1);
+  // Devices and shunts of nodes 2 and 3 sit on node 1 under free IDs.
+  std::vector<std::string> ids;
+  for (const TGen* gen : Bus(1)->Generators()) ids.push_back(gen->GetID());
+  EXPECT_EQ(ids, (std::vector<std::string>{"1", " 2", " 3"}));
+  EXPECT_FLOAT_EQ(Bus(1)->GetShuntG(), 0.1F);
+  EXPECT_FLOAT_EQ(Bus(1)->GetShuntB(), 0.5F);
+  EXPECT_EQ(ps_.GetGenByBusAndID(1, "3")->GetMWSetpoint(), 0.5F);
+  EXPECT_EQ(ps_.GetGenByBusAndID(4, "1")->GetRegBus(), Bus(1));
+  std::vector<std::string> loadIDs;
+  for (const TBusLoad* load : Bus(1)->Loads()) loadIDs.push_back(load->GetID());
+  ASSERT_EQ(loadIDs.size(), 3U);
+  EXPECT_EQ(loadIDs[0], "1 ");  // node 1's own load; node 3's loads under free IDs
+  EXPECT_NE(loadIDs[1], loadIDs[0]);
+  EXPECT_NE(loadIDs[2], loadIDs[1]);
+  // Breakers inside the superbus are out of the branch list; the lines end at node 1, the
+  // second under a new circuit; the area tie stays.
+  EXPECT_EQ(ps_.CountRemovedBranches(), 3);
+  EXPECT_EQ(ps_.CountRemovedInternalBranches(), 0);
+  EXPECT_EQ(ps_.BranchCount(), 5);
+  ASSERT_NE(FindConnectedBranch(Bus(1), Bus(10), "1"), nullptr);
+  ASSERT_NE(FindConnectedBranch(Bus(1), Bus(10), "2"), nullptr);
+  ASSERT_NE(FindConnectedBranch(Bus(1), Bus(4), "1"), nullptr);
+  EXPECT_EQ(FindConnectedBranch(Bus(10), Bus(11), "1"), areaTie);
+  int number = 0;
+  for (const TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch())
+    EXPECT_EQ(b->GetListNumber(), ++number);
+  ASSERT_FALSE(log_.lines.empty());
+
+  // The log line through the program's caption file.
+  auto store = std::make_unique<TKyCaptionList>();
+  ASSERT_TRUE(LoadCaptionFile(std::string(KY_BIN_DIR) + "/KyLang_EN.BIN", *store).Ok);
+  auto previous = SetCaptionStore(std::move(store));
+  ps_.Expand(false);
+  EXPECT_EQ(log_.lines.back().rfind("Expanded 5 buses into 8 nodes at ", 0), 0U);
+  ps_.Consolidate(false);
+  EXPECT_EQ(log_.lines.back().rfind("Consolidated 8 nodes into 5 buses at ", 0), 0U);
+  SetCaptionStore(std::move(previous));
+
+  ps_.Expand(false);
+  EXPECT_EQ(ps_.GetConsolidationState(), 0);
+  EXPECT_TRUE(ps_.RemovedBuses().empty());
+  EXPECT_EQ(ps_.CountRemovedBranches(), 0);
+  EXPECT_TRUE(Image(ps_) == before);
+  for (const TBus* bus : ps_.Buses()) EXPECT_EQ(bus->GetRepresentativeBus(), bus);
+
+  // A second round gives the same result.
+  ps_.Consolidate(false);
+  ps_.Expand(true);
+  EXPECT_TRUE(Image(ps_) == before);
+}
+
+// Expanding a case that was never consolidated (or expanding twice) leaves it as it is.
+TEST_F(TopologyConsolidationTest, ExpandWithoutConsolidationChangesNothing) {
+  const TCaseImage before = Image(ps_);
+  ps_.Expand(true);
+  EXPECT_EQ(ps_.EndTopologyConsolidation(1, true), 0);
+  EXPECT_TRUE(Image(ps_) == before);
+  EXPECT_EQ(ps_.BusCount(), 8);
+
+  ps_.Consolidate(false);
+  ps_.Expand(false);
+  ps_.Expand(false);
+  EXPECT_TRUE(Image(ps_) == before);
+}
+
+TEST_F(TopologyConsolidationTest, NestedLevelsShareOneConsolidation) {
+  struct Step {
+    const char* call;
+    int level;
+    int answer;
+    int busCount;
+    int heldLevel;
+  };
+  const Step steps[] = {
+      {"begin", 2, 2, 5, 2}, {"begin", 4, 4, 5, 4}, {"begin", 2, 0, 5, 4},
+      {"end", 2, 0, 5, 4},   {"end", 4, 4, 8, 0},   {"end", 4, 0, 8, 0},
+      {"begin", 2, 2, 5, 2}, {"end", 2, 2, 8, 0},
+  };
+  const TCaseImage before = Image(ps_);
+  for (const Step& s : steps) {
+    std::string trace = s.call;
+    trace += std::to_string(s.level);
+    SCOPED_TRACE(trace);
+    const bool begin = std::string(s.call) == "begin";
+    // Asking first changes nothing.
+    const int asked = begin ? ps_.BeginTopologyConsolidation(s.level, false, false)
+                            : ps_.EndTopologyConsolidation(s.level, false);
+    EXPECT_EQ(asked, s.answer);
+    const int answer = begin ? ps_.BeginTopologyConsolidation(s.level, false, true)
+                             : ps_.EndTopologyConsolidation(s.level, true);
+    EXPECT_EQ(answer, s.answer);
+    EXPECT_EQ(ps_.BusCount(), s.busCount);
+    EXPECT_EQ(ps_.GetConsolidationLevel(), s.heldLevel);
+  }
+  EXPECT_TRUE(Image(ps_) == before);
+
+  TTesSolutionOptions::setSEOUseConsolidation(false);
+  EXPECT_EQ(ps_.BeginTopologyConsolidation(3, false, true), 0);
+  EXPECT_EQ(ps_.BusCount(), 8);
+}
+
+// Opening a breaker inside a consolidated superbus splits it; only that subnet is
+// processed again, and a later expansion still gives back the original case.
+TEST_F(TopologyConsolidationTest, IncrementalProcessingRedoesOnlyChangedSubnets) {
+  const TCaseImage before = Image(ps_);
+  TTRLine* breaker = FindConnectedBranch(Bus(2), Bus(3), "1");
+  ASSERT_NE(breaker, nullptr);
+  ps_.Consolidate(false);
+  ps_.IncrementalTopologyProcessing(false, true);  // nothing changed
+  EXPECT_EQ(BusNumbers(ps_), (std::vector<int>{1, 4, 10, 11, 12}));
+
+  breaker->SetStatus(KyBranchStatusOpen);
+  breaker->SetStatusChangedMark(true);
+  log_.lines.clear();
+  ps_.IncrementalTopologyProcessing(false, true);
+  EXPECT_EQ(ps_.GetConsolidationState(), 1);
+  EXPECT_EQ(BusNumbers(ps_), (std::vector<int>{1, 3, 4, 10, 11, 12}));
+  EXPECT_EQ(Bus(3)->GetRepresentativeBus(), Bus(3));
+  std::vector<std::string> ids;
+  for (const TGen* gen : Bus(1)->Generators()) ids.push_back(gen->GetID());
+  EXPECT_EQ(ids, (std::vector<std::string>{"1", " 2"}));
+  ASSERT_EQ(Bus(3)->Generators().size(), 1U);
+  EXPECT_EQ(Bus(3)->Generators()[0]->GetID(), "2");
+  EXPECT_FLOAT_EQ(Bus(1)->GetShuntB(), 0.2F);
+  EXPECT_FLOAT_EQ(Bus(3)->GetShuntB(), 0.3F);
+  EXPECT_NE(FindConnectedBranch(Bus(1), Bus(10), "1"), nullptr);
+  EXPECT_NE(FindConnectedBranch(Bus(3), Bus(10), "1"), nullptr);
+  // The opened breaker is a branch again (now from node 1); 1-2 and 5-1 stay out.
+  EXPECT_NE(FindConnectedBranch(Bus(1), Bus(3), "1"), nullptr);
+  EXPECT_EQ(ps_.BranchCount(), 6);
+  EXPECT_EQ(ps_.CountRemovedBranches(), 2);
+  ASSERT_FALSE(log_.lines.empty());
+  EXPECT_EQ(log_.lines.back(),
+            "Incremental Topology Processing: 1 Subnet processed; 1 Superbuses added");
+
+  ps_.Expand(false);
+  EXPECT_TRUE(Image(ps_) == before);
+  EXPECT_TRUE(breaker->IsOpen());
+}
+
+// ---- Connection lists and the branch list ----
+
+TEST_F(TopologyConsolidationTest, ConnectionListsAndBranchListAreRebuiltFromEachOther) {
+  const TCaseImage before = Image(ps_);
+  ps_.ClearBusConnections();
+  for (const TBus* bus : ps_.Buses()) EXPECT_TRUE(bus->Connections().empty());
+  ps_.CreateBusConnections();
+  ps_.RebuildBranchList(true);
+  EXPECT_TRUE(Image(ps_) == before);
+  // Node 10 sees 2, 3, 11 and 12, ordered by far bus number.
+  std::vector<int> far;
+  for (const TConnection& c : Bus(10)->Connections()) far.push_back(c.FarBus->GetBusNum());
+  EXPECT_EQ(far, (std::vector<int>{2, 3, 11, 12}));
+
+  struct Count {
+    int type;
+    int expected;
+  };
+  for (const Count& c : {Count{0, 2}, Count{1, 0}, Count{5, 4}, Count{6, 1}, Count{7, 1},
+                         Count{8, 8}}) {
+    EXPECT_EQ(ps_.CountBranchesOfType(c.type), c.expected) << c.type;
+  }
+  EXPECT_TRUE(ps_.HasBreakers());
+
+  // The circuit is compared exactly; the first end's branch is answered.
+  EXPECT_EQ(ps_.RemoveBranchConnections(Bus(2), Bus(10), "1 "), nullptr);
+  TTRLine* removed = ps_.RemoveBranchConnections(Bus(2), Bus(10), "1");
+  ASSERT_NE(removed, nullptr);
+  EXPECT_EQ(removed->GetFromBus(), Bus(2));
+  EXPECT_EQ(FindConnectedBranch(Bus(2), Bus(10), "1"), nullptr);
+  EXPECT_EQ(FindConnectedBranch(Bus(10), Bus(2), "1"), nullptr);
+  ps_.CreateBusConnections();
+  EXPECT_EQ(FindConnectedBranch(Bus(2), Bus(10), "1"), removed);
+
+  TTRLine* breaker = FindConnectedBranch(Bus(1), Bus(2), "1");
+  breaker->SetStatusChangedMark(true);
+  removed->SetStatusChangedMark(true);
+  ps_.ClearBreakerStatusChangeMarks();
+  EXPECT_FALSE(breaker->GetStatusChangedMark());
+  EXPECT_TRUE(removed->GetStatusChangedMark());  // a line keeps its mark
+}
+
+}  // namespace
+}  // namespace ky
