@@ -120,18 +120,15 @@ std::string FreeGenID(const TBus* bus, const TGen* gen) {
   return id;
 }
 
-// Inserts the generator into the bus's chain in ID order.
-void AddToGenChain(TBus* bus, TGen* gen) {
-  std::vector<TGen*>& chain = bus->GeneratorChain();
-  const std::string key = UpperTrim(gen->GetID());
-  auto at = std::find_if(chain.begin(), chain.end(),
-                         [&](const TGen* g) { return key < UpperTrim(g->GetID()); });
-  chain.insert(at, gen);
-}
-
-void RemoveFromGenChain(TBus* bus, TGen* gen) {
-  std::vector<TGen*>& chain = bus->GeneratorChain();
-  chain.erase(std::remove(chain.begin(), chain.end(), gen), chain.end());
+// Moves the generator from its present bus's chain into the bus's chain under the ID (the
+// next free one when a unit of the bus already has it, so that the unit is never left outside
+// every chain). The chains switch the bus types as any generator move does.
+void MoveGenToBus(TGen* gen, TBus* bus, std::string_view id) {
+  if (TBus* present = gen->GetBus()) BusUnlinkGen(*present, gen);
+  gen->SetBus(bus);
+  gen->SetID(id);
+  if (BusFindGen(*bus, gen->GetID())) gen->SetID(FreeGenID(bus, gen));
+  BusAddGen(*bus, gen);
 }
 
 bool InTable(const TPowerSystem& ownerCase, const TBus* bus) {
@@ -160,12 +157,7 @@ bool MoveNodeDevicesToPrimary(TBus* bus, std::unordered_set<const TBusLoad*>& mo
   for (TBusLoad* load : loads)
     if (load->MoveToConsolidatedBus(true)) movedLoads.insert(load);
   const std::vector<TGen*> gens = bus->Generators();
-  for (TGen* gen : gens) {
-    RemoveFromGenChain(bus, gen);
-    gen->SetBus(primary);
-    gen->SetID(FreeGenID(primary, gen));
-    AddToGenChain(primary, gen);
-  }
+  for (TGen* gen : gens) MoveGenToBus(gen, primary, FreeGenID(primary, gen));
   if (bus->GetShuntG() != 0) {
     primary->SetShuntGValue(primary->GetShuntG() + bus->GetShuntG());
     bus->SetShuntGValue(0);
@@ -516,12 +508,10 @@ void TPowerSystem::Expand(bool redetermineGroups) {
   for (TGen* gen : gens_) {
     auto it = data.OriginalGens.find(gen);
     if (it == data.OriginalGens.end() || !present.count(it->second.Bus)) continue;
-    if (gen->GetBus() != it->second.Bus) {
-      if (gen->GetBus()) RemoveFromGenChain(gen->GetBus(), gen);
-      gen->SetBus(it->second.Bus);
-      AddToGenChain(it->second.Bus, gen);
-    }
-    gen->SetID(it->second.ID);
+    if (gen->GetBus() != it->second.Bus)
+      MoveGenToBus(gen, it->second.Bus, it->second.ID);
+    else
+      gen->SetID(it->second.ID);
     if (present.count(it->second.RegBus) && gen->GetRegBus() != it->second.RegBus)
       gen->SetRegBus(it->second.RegBus);
   }
@@ -642,12 +632,10 @@ int TPowerSystem::ExpandChangedSubnets(bool log) {
       if (members.count(it->second.RegBus) && gen->GetRegBus() != it->second.RegBus)
         gen->SetRegBus(it->second.RegBus);
       if (!members.count(it->second.Bus)) continue;
-      if (gen->GetBus() != it->second.Bus) {
-        if (gen->GetBus()) RemoveFromGenChain(gen->GetBus(), gen);
-        gen->SetBus(it->second.Bus);
-        AddToGenChain(it->second.Bus, gen);
-      }
-      gen->SetID(it->second.ID);
+      if (gen->GetBus() != it->second.Bus)
+        MoveGenToBus(gen, it->second.Bus, it->second.ID);
+      else
+        gen->SetID(it->second.ID);
     }
     std::vector<TBusLoad*> loads;
     for (TBus* bus : subnet->Buses())

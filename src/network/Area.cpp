@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "network/NamedElementClass.h"
 #include "network/StudyTrans.h"
 #include "network/SuperArea.h"
 #include "objects/KyObjectText.h"
@@ -23,12 +24,12 @@ TArea::~TArea() {
 }
 
 const TPSElementClass& TArea::StaticClass() {
-  static const TPSElementClass cls([] {
+  static const TNamedElementClass cls([] {
     TKyObjectClassSpec spec;
     spec.ClassName = "TArea";
     spec.Parent = &TBusGroup::StaticClass();
     return spec;
-  }());
+  }(), "Area", u"Area", u"Aggregations");
   return cls;
 }
 

@@ -38,7 +38,9 @@
 #include "foundation/TextToNumber.h"
 #include "foundation/Windows1252Text.h"
 #include "network/Area.h"
+#include "network/BusLoad.h"
 #include "network/ContingencyObjectViolList.h"
+#include "network/ElementRecordReader.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/Substation.h"
 #include "network/SuperArea.h"
@@ -208,51 +210,6 @@ class TRecordWriter {
 
  private:
   std::vector<std::uint8_t> bytes_;
-};
-
-// ---- Record reader: every read names what it reads, for the error text ----
-
-class TRecordReader {
- public:
-  TRecordReader(TKyStream& stream, std::int32_t busNumber, std::string* errorText)
-      : stream_(stream), busNumber_(busNumber), errorText_(errorText) {}
-
-  void SetBusNumber(std::int32_t number) { busNumber_ = number; }
-
-  template <class T>
-  bool Get(T& value, const char* what) {
-    if (stream_.ReadValue(value)) return true;
-    return Fail(std::string("the record ends inside the ") + what);
-  }
-  bool GetBytes(void* data, std::size_t count, const char* what) {
-    if (stream_.ReadExact(data, count)) return true;
-    return Fail(std::string("the record ends inside the ") + what);
-  }
-  bool GetText16(std::string& utf8, const char* what) {
-    std::string raw;
-    std::string reason;
-    if (!ReadString16(stream_, raw, &reason))
-      return Fail(std::string("the ") + what + " is damaged: " + reason);
-    utf8 = Windows1252ToUtf8(raw);
-    return true;
-  }
-  bool Skip(std::int64_t count, const char* what) {
-    if (count > stream_.Remaining()) return Fail(std::string("the record ends inside the ") + what);
-    stream_.SetPosition(stream_.Position() + count);
-    return true;
-  }
-  std::int64_t Remaining() const { return stream_.Remaining(); }
-  bool Fail(const std::string& reason) {
-    std::string text = "Bus record";
-    if (busNumber_ != 0) text += " of bus " + std::to_string(busNumber_);
-    SetError(errorText_, text + ": " + reason);
-    return false;
-  }
-
- private:
-  TKyStream& stream_;
-  std::int32_t busNumber_;
-  std::string* errorText_;
 };
 
 // ---- Field rows ----
@@ -461,6 +418,10 @@ TBus::TBus(TPowerSystem* ownerCase, const std::string& name, std::int32_t number
 
 TBus::~TBus() {
   BeforeDestruction();
+  // The bus owns its loads (the case owns the generators: the chain only refers to them).
+  std::vector<TBusLoad*> loads;
+  loads.swap(loads_);
+  for (TBusLoad* load : loads) delete load;
   representative_ = nullptr;
   regulatingBuses_.clear();
   regulatingDevices_.clear();
@@ -663,9 +624,9 @@ bool TBus::SaveToStream(TKyStream& stream, int version, std::string* errorText) 
 }
 
 bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
-  TRecordReader r(stream, 0, errorText);
+  TElementRecordReader r(stream, errorText, "Bus record");
   if (!r.Get(busNum_, "bus number")) return false;
-  r.SetBusNumber(busNum_);
+  if (busNum_ != 0) r.SetSubject("Bus record of bus " + std::to_string(busNum_));
 
   std::string name;
   if (version >= KyBusVersionLongBusName) {

@@ -36,6 +36,7 @@ class TGen;
 class TBusLoad;
 class TSwitchedSHunt;
 class TContingencyObjectViolList;
+class TYBus;
 
 // Bus types.
 inline constexpr std::int16_t KyBusTypeLoad = 0;
@@ -81,6 +82,17 @@ class TBusClass : public TPSElementClass {
   const TTSResultInputClass* TSResultInputClass() const override;
   std::string objectName() const override;
   bool IsNetworkElement() const override;
+
+  // ---- Extra fields and related classes (see BusAccessors.cpp) ----
+
+  // The inherited list plus BusNomVolt and SubNum (location 0): a record that sets several
+  // fields of a bus applies these first.
+  TSGFieldList NewExtraFieldList() const override;
+  // Generator, load, switched shunt, branch, substation, superbus, area, zone, owner,
+  // interface, injection group, multi-section line, DC line, multi-terminal DC record,
+  // three-winding transformer, in that order (the classes that exist).
+  void AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const override;
+  bool HasRelatedClasses() const override;
 };
 
 class TBus : public TPSElement {
@@ -381,7 +393,7 @@ class TBus : public TPSElement {
   // Generators at the bus (owned by the case).
   const std::vector<TGen*>& Generators() const { return generators_; }
   std::vector<TGen*>& GeneratorChain() { return generators_; }
-  // Loads and switched shunts at the bus, in chain order.
+  // Loads and switched shunts at the bus, in chain order (the bus owns its loads).
   const std::vector<TBusLoad*>& Loads() const { return loads_; }
   std::vector<TBusLoad*>& LoadChain() { return loads_; }
   const std::vector<TSwitchedSHunt*>& SwitchedShunts() const { return switchedShunts_; }
@@ -411,6 +423,52 @@ class TBus : public TPSElement {
 
   // The case that holds the bus (its data model).
   IKyObjectDataModel* GetDataModel() const override;
+
+  // ---- Fixed shunt with the Y-bus, filters, linked objects, work lists ----
+  // (implemented in BusAccessors.cpp)
+
+  // Store the fixed shunt B (G), per unit. With Adjust and a built Y-bus that holds the
+  // bus (null when the case has none), the bus's diagonal moves by new - old: B in its
+  // imaginary part, G in its real part. Nothing else changes.
+  void SetShuntB(TYBus* yBus, bool adjust, float value);
+  void SetShuntG(TYBus* yBus, bool adjust, float value);
+
+  // A filter object of a device or branch class passes the bus when one of the bus's
+  // devices (branches) of that class meets it; a group passes it when it is (or meets) the
+  // bus's own group of that class. Anything else: the inherited test.
+  bool MeetsFilter(const TKyObject* filter, bool flag) const override;
+  // The objects of the class linked to the bus that meet the filter (all without one):
+  // Objects is filled from its start; answers their count.
+  int GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject* filter,
+                              std::vector<TKyObject*>& objects) const;
+  // Appends the linked objects of the class that meet the filter at Count (Count grows by
+  // one for each; the vector grows as needed). With a nonzero Count on entry, objects the
+  // first Count entries already hold are not added again.
+  void AddLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject* filter, int& count,
+                               std::vector<TKyObject*>& objects) const;
+  // Sets the display filter flag of the bus's area and of its zone (each when present).
+  void SetAreaZoneShown(bool shown);
+  // The bus's slot in the case's bus table, and its number.
+  std::int32_t GetObjectIndex() const { return tableIndex_; }
+  std::int32_t GetObjectNumber() const { return busNum_; }
+  // False for a disconnected bus; else kind 1: an online generator, 2: a closed load,
+  // 3: a switched shunt in service; any other kind true.
+  bool IsConnectedWith(int kind) const;
+  // The Mvar of the online generators, minus the load Mvar with Loads, plus the actual
+  // Mvar of the fixed and switched shunts with Shunts (per unit, sign of injection).
+  float GetNetMvarInjection(bool shunts, bool loads) const;
+
+  // The two work lists of the bus. NewWorkList makes both afresh (dropping old ones),
+  // answers the first and gives the second; GetWorkList answers them (null when none);
+  // FreeWorkList frees both.
+  using TWorkList = std::vector<TKyObject*>;
+  TWorkList* NewWorkList(TWorkList*& second);
+  TWorkList* GetWorkList(TWorkList*& second) const;
+  void FreeWorkList();
+
+ private:
+  std::unique_ptr<TWorkList> workList1_;
+  std::unique_ptr<TWorkList> workList2_;
 
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,

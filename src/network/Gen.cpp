@@ -41,6 +41,7 @@
 #include "foundation/Windows1252Text.h"
 #include "network/Bus.h"
 #include "network/DeviceOwnerList.h"
+#include "network/ElementRecordReader.h"
 #include "network/GenBid.h"
 #include "network/GenVarLim.h"
 #include "network/OwnerObject.h"
@@ -106,64 +107,6 @@ bool FitsInt16(std::int32_t value) {
   return value >= std::numeric_limits<std::int16_t>::min() &&
          value <= std::numeric_limits<std::int16_t>::max();
 }
-
-// Removes exactly this unit from the bus's chain; an emptied chain makes a generator bus a
-// load bus.
-void RemoveFromChain(TBus& bus, const TGen* gen) {
-  std::vector<TGen*>& chain = bus.GeneratorChain();
-  const auto it = std::find(chain.begin(), chain.end(), gen);
-  if (it == chain.end()) return;
-  chain.erase(it);
-  if (chain.empty() && bus.GetBusType() == KyBusTypeGenerator) bus.SetBusType(KyBusTypeLoad);
-}
-
-// ---- Record reader: every read names what it reads, for the error text ----
-
-class TGenRecordReader {
- public:
-  TGenRecordReader(TKyStream& stream, std::string* errorText)
-      : stream_(stream), errorText_(errorText) {}
-
-  void SetSubject(std::string subject) { subject_ = std::move(subject); }
-
-  template <class T>
-  bool Get(T& value, const char* what) {
-    if (stream_.ReadValue(value)) return true;
-    return Fail(std::string("the record ends inside the ") + what);
-  }
-  bool GetBytes(void* data, std::size_t count, const char* what) {
-    if (stream_.ReadExact(data, count)) return true;
-    return Fail(std::string("the record ends inside the ") + what);
-  }
-  bool GetText16(std::string& utf8, const char* what) {
-    std::string raw;
-    std::string reason;
-    if (!ReadString16(stream_, raw, &reason))
-      return Fail(std::string("the ") + what + " is damaged: " + reason);
-    utf8 = Windows1252ToUtf8(raw);
-    return true;
-  }
-  bool Skip(std::int64_t count, const char* what) {
-    if (count > stream_.Remaining()) return Fail(std::string("the record ends inside the ") + what);
-    stream_.SetPosition(stream_.Position() + count);
-    return true;
-  }
-  // Checks that Count items of ItemBytes each are left before anything is made.
-  bool Room(std::int64_t count, std::int64_t itemBytes, const char* what) {
-    if (count * itemBytes <= stream_.Remaining()) return true;
-    return Fail(std::string("the ") + what + " (" + std::to_string(count) +
-                ") runs past the end of the record");
-  }
-  bool Fail(const std::string& reason) {
-    SetError(errorText_, "Generator record" + subject_ + ": " + reason);
-    return false;
-  }
-
- private:
-  TKyStream& stream_;
-  std::string* errorText_;
-  std::string subject_;
-};
 
 }  // namespace
 
@@ -598,7 +541,7 @@ bool TGen::MoveToConsolidatedBus(bool remember) {
       SetOriginalBus(bus);
       SetOriginalID(GetID());
     }
-    RemoveFromChain(*bus, this);
+    BusUnlinkGen(*bus, this);
     SetIDText(BusGetUniqueGenID(*target, GetID()));
     SetBus(target);
     BusAddGen(*target, this);
@@ -617,7 +560,7 @@ bool TGen::RestoreOriginalBus() {
   bool moved = false;
   TBus* original = GetOriginalBus();
   if (original && original != GetBus()) {
-    if (TBus* present = GetBus()) RemoveFromChain(*present, this);
+    if (TBus* present = GetBus()) BusUnlinkGen(*present, this);
     SetIDText(GetOriginalID());
     SetBus(original);
     BusAddGen(*original, this);
@@ -634,7 +577,7 @@ bool TGen::MoveToBus(TBus* bus, TBus* newRegBus) {
   if (!bus) return false;
   TBus* old = GetBus();
   if (old == bus) return true;
-  if (old) RemoveFromChain(*old, this);
+  if (old) BusUnlinkGen(*old, this);
   if (newRegBus)
     SetRegBus(newRegBus);
   else if (regBus_ == old)
@@ -1051,12 +994,12 @@ std::unique_ptr<TGen> TGen::CreateFromStream(TKyStream& stream, int version,
 
 bool TGen::ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,
                       std::int32_t& regBusNumber, std::string* errorText) {
-  TGenRecordReader r(stream, errorText);
+  TElementRecordReader r(stream, errorText, "Generator record");
 
   // 1-3: buses and ID.
   if (!r.Get(busNumber, "bus number") || !r.Get(regBusNumber, "regulated bus number"))
     return false;
-  r.SetSubject(" of bus " + std::to_string(busNumber));
+  r.SetSubject("Generator record of bus " + std::to_string(busNumber));
   if (version < KyGenVersionIDString) {
     char ch = 0;
     if (!r.Get(ch, "ID")) return false;
@@ -1068,7 +1011,8 @@ bool TGen::ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,
     if (length > 2) return r.Fail("the ID is damaged (length " + std::to_string(length) + ")");
     SetIDText(Windows1252ToUtf8(std::string(chars, length)));
   }
-  r.SetSubject(" of bus " + std::to_string(busNumber) + " #" + TrimmedID(GetID()));
+  r.SetSubject("Generator record of bus " + std::to_string(busNumber) + " #" +
+               TrimmedID(GetID()));
 
   // 4-6: flag byte A, fuel type, the memo of old files.
   std::uint8_t a = 0;
@@ -1382,8 +1326,16 @@ TGen* BusAddGen(TBus& bus, TGen* gen) {
 
 TGen* BusRemoveGen(TBus& bus, std::string_view id) {
   TGen* gen = BusFindGen(bus, id);
-  if (gen) RemoveFromChain(bus, gen);
+  if (gen) BusUnlinkGen(bus, gen);
   return gen;
+}
+
+void BusUnlinkGen(TBus& bus, const TGen* gen) {
+  std::vector<TGen*>& chain = bus.GeneratorChain();
+  const auto it = std::find(chain.begin(), chain.end(), gen);
+  if (it == chain.end()) return;
+  chain.erase(it);
+  if (chain.empty() && bus.GetBusType() == KyBusTypeGenerator) bus.SetBusType(KyBusTypeLoad);
 }
 
 TGen* BusFindGen(const TBus& bus, std::string_view id) {

@@ -507,6 +507,9 @@ TGen* BusAddGen(TBus& bus, TGen* gen);
 // Unlinks and answers the unit of that ID (null when none); an emptied chain makes a bus
 // of type 2 type 0.
 TGen* BusRemoveGen(TBus& bus, std::string_view id);
+// Unlinks exactly this unit (nothing when it is not in the chain); an emptied chain makes a
+// bus of type 2 type 0.
+void BusUnlinkGen(TBus& bus, const TGen* gen);
 TGen* BusFindGen(const TBus& bus, std::string_view id);
 // The ID when no unit of the bus has it; else the ID after the highest one in use, stepped
 // on until it is free.

@@ -122,20 +122,6 @@ void SetError(std::string* errorText, std::string text) {
   if (errorText) *errorText = std::move(text);
 }
 
-void LogSubDataWarning(IKyLogSink* log, const char* key, const std::string& description,
-                       const std::string& typeName, const std::string& line) {
-  if (!log) return;
-  const std::string k(key);
-  WideString text = GetLogText("Globals", k + ":1");
-  text += UTF8ToWide(description);
-  text += u' ';
-  text += UTF8ToWide(typeName);
-  text += GetLogText("Globals", k + ":2");
-  text += UTF8ToWide(line);
-  text += GetLogText("Globals", k + ":3");
-  log->AddLine(text, false);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -770,15 +756,15 @@ bool TGenBid::ReadSubData(TKyObject* owner, TGenBid*& head, IKyLogSink* log,
     if (IsSubDataEndLine(line)) return true;
     const auto values = KyParseDelimitedValues(kind, line, delimiter);
     if (!values || values->size() < 2) {
-      LogSubDataWarning(log, "KYS_Log_WarningInsubdatathelinedoesnothaveenoughparameters",
-                        description, kind.objectName(), line);
+      LogSubDataLineWarning(log, "KYS_Log_WarningInsubdatathelinedoesnothaveenoughparameters",
+                            description, kind.objectName(), line);
       continue;
     }
     double mw = 0;
     double price = 0;
     if (!ReadFileReal((*values)[0], mw) || !ReadFileReal((*values)[1], price) || base == 0) {
-      LogSubDataWarning(log, "KYS_Log_WarningInsubdatathelinehasaninvalidsyntax", description,
-                        kind.objectName(), line);
+      LogSubDataLineWarning(log, "KYS_Log_WarningInsubdatathelinehasaninvalidsyntax",
+                            description, kind.objectName(), line);
       continue;
     }
     TGenBid* point =

@@ -79,20 +79,6 @@ void SetError(std::string* errorText, std::string text) {
   if (errorText) *errorText = std::move(text);
 }
 
-void LogLineWarning(IKyLogSink* log, const char* key, const std::string& description,
-                    const std::string& line) {
-  if (!log) return;
-  const std::string k(key);
-  WideString text = GetLogText("Globals", k + ":1");
-  text += UTF8ToWide(description);
-  text += u' ';
-  text += UTF8ToWide(kObjectTypeName);
-  text += GetLogText("Globals", k + ":2");
-  text += UTF8ToWide(line);
-  text += GetLogText("Globals", k + ":3");
-  log->AddLine(text, false);
-}
-
 // The caption text of the borrowed field (bus or generator) followed by the suffix; the
 // field-type table's caption stands in when the borrowing class has none.
 template <class Lookup, class Suffix>
@@ -391,8 +377,8 @@ bool TGenVarLimList::ReadSubData(TGen* generator, IKyLogSink* log,
     if (IsSubDataEndLine(line)) return true;
     const auto values = KyParseDelimitedValues(TGenVarLim::StaticClass(), line, delimiter);
     if (!values || values->size() < 2) {
-      LogLineWarning(log, "KYS_Log_WarningIngeneratorsubdatathelinedoesnothaveenoughp",
-                     description, line);
+      LogSubDataLineWarning(log, "KYS_Log_WarningIngeneratorsubdatathelinedoesnothaveenoughp",
+                            description, kObjectTypeName, line);
       continue;
     }
     double v[3] = {0, 0, 0};
@@ -400,8 +386,8 @@ bool TGenVarLimList::ReadSubData(TGen* generator, IKyLogSink* log,
     for (std::size_t i = 0; ok && i < 3; ++i)
       ok = StringClass::TryValToDouble(TrimCopy((*values)[i]), v[i]);
     if (!ok) {
-      LogLineWarning(log, "KYS_Log_WarningIngeneratorsubdatathelinehasaninvalidsyntax",
-                     description, line);
+      LogSubDataLineWarning(log, "KYS_Log_WarningIngeneratorsubdatathelinehasaninvalidsyntax",
+                            description, kObjectTypeName, line);
       continue;
     }
     AddPoint(generator, static_cast<float>(v[0] / base), static_cast<float>(v[1] / base),

@@ -2,9 +2,23 @@
 
 #include <algorithm>
 
+#include "network/NamedElementClass.h"
+
 namespace ky {
 
 TInjectionGroup::TInjectionGroup() = default;
+
+const TPSElementClass& TInjectionGroup::StaticClass() {
+  static const TNamedElementClass cls([] {
+    TKyObjectClassSpec spec;
+    spec.ClassName = "TInjectionGroup";
+    spec.Parent = &TPSElement::StaticClass();
+    return spec;
+  }(), "InjectionGroup", u"Injection Group", u"Aggregations");
+  return cls;
+}
+
+const TKyObjectClass& TInjectionGroup::Class() const { return StaticClass(); }
 
 TInjectionGroup::~TInjectionGroup() {
   // The elements forget the points before the points go.

@@ -38,6 +38,9 @@ class TInjectionGroup : public TPSElement {
   TInjectionGroup();
   ~TInjectionGroup() override;
 
+  static const TPSElementClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+
   // Adds a point for the element (the element records the reference) and answers it.
   TPartPoint* AddPoint(TPSElement* element, std::uint8_t elementKind);
   // Deletes the point from the list and frees it; false (nothing freed) when the group

@@ -14,4 +14,6 @@ const TPSElementClass& TKyBranchDataObject::StaticClass() {
 
 const TKyObjectClass& TKyBranchDataObject::Class() const { return StaticClass(); }
 
+int TKyBranchDataObject::GetTerminalIndex(const TKyObject* /*bus*/) const { return -1; }
+
 }  // namespace ky

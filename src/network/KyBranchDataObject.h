@@ -24,6 +24,8 @@ class TKyBranchDataObject : public TPSElement {
   void SetOpen() { status_ = KyBranchStatusOpen; }
   void SetClosed() { status_ = KyBranchStatusClosed; }
   bool GetStatus() const override { return status_ != KyBranchStatusOpen; }
+  // -1: a branch-like element is not a device at one bus.
+  int GetTerminalIndex(const TKyObject* bus) const override;
 
  protected:
   TKyBranchDataObject() = default;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "network/NamedElementClass.h"
+
 namespace ky {
 
 TOwnerObject::TOwnerObject(std::int32_t number, std::string_view name)
@@ -10,12 +12,12 @@ TOwnerObject::TOwnerObject(std::int32_t number, std::string_view name)
 TOwnerObject::~TOwnerObject() { BeforeDestruction(); }
 
 const TPSElementClass& TOwnerObject::StaticClass() {
-  static const TPSElementClass cls([] {
+  static const TNamedElementClass cls([] {
     TKyObjectClassSpec s;
     s.ClassName = "TOwnerObject";
     s.Parent = &TPSElement::StaticClass();
     return s;
-  }());
+  }(), "Owner", u"Owner", u"Aggregations");
   return cls;
 }
 

@@ -1,6 +1,7 @@
 #include "network/StudyTrans.h"
 
 #include "network/Area.h"
+#include "network/NamedElementClass.h"
 #include "objects/KyObjectText.h"
 
 namespace ky {
@@ -15,12 +16,12 @@ TStudyTrans::~TStudyTrans() {
 }
 
 const TPSElementClass& TStudyTrans::StaticClass() {
-  static const TPSElementClass cls([] {
+  static const TNamedElementClass cls([] {
     TKyObjectClassSpec spec;
     spec.ClassName = "TStudyTrans";
     spec.Parent = &TPSElement::StaticClass();
     return spec;
-  }());
+  }(), "StudyMWTransactions", u"Study MW Transactions", u"Aggregations");
   return cls;
 }
 

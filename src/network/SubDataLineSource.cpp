@@ -1,6 +1,9 @@
 #include "network/SubDataLineSource.h"
 
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
 #include "objects/KyObjectText.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -17,6 +20,20 @@ bool TSubDataLineList::ReadStatement(std::string& line) {
 
 bool IsSubDataEndLine(const std::string& trimmedLine) {
   return UpperTrim(trimmedLine.substr(0, 10)) == "</SUBDATA>";
+}
+
+void LogSubDataLineWarning(IKyLogSink* log, const char* key, const std::string& description,
+                           const std::string& typeName, const std::string& line) {
+  if (!log) return;
+  const std::string k(key);
+  WideString text = GetLogText("Globals", k + ":1");
+  text += UTF8ToWide(description);
+  text += u' ';
+  text += UTF8ToWide(typeName);
+  text += GetLogText("Globals", k + ":2");
+  text += UTF8ToWide(line);
+  text += GetLogText("Globals", k + ":3");
+  log->AddLine(text, false);
 }
 
 }  // namespace ky

@@ -10,6 +10,8 @@
 
 namespace ky {
 
+class IKyLogSink;
+
 class TSubDataLineSource {
  public:
   virtual ~TSubDataLineSource() = default;
@@ -34,5 +36,11 @@ class TSubDataLineList : public TSubDataLineSource {
 // True when the line (trimmed) closes a SUBDATA block: its first ten characters,
 // upper-cased, are "</SUBDATA>".
 bool IsSubDataEndLine(const std::string& trimmedLine);
+
+// Logs a warning about a SUBDATA line: the caption Key (its pieces ":1", ":2" and ":3" of the
+// "Globals" section) around the owner's Description, the TypeName and the Line. Nothing
+// without a log.
+void LogSubDataLineWarning(IKyLogSink* log, const char* key, const std::string& description,
+                           const std::string& typeName, const std::string& line);
 
 }  // namespace ky

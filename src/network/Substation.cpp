@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "network/NamedElementClass.h"
 #include "objects/KyObjectText.h"
 
 namespace ky {
@@ -16,12 +17,12 @@ TSubstation::TSubstation(std::int32_t number, TPowerSystem* ownerCase, std::stri
 TSubstation::~TSubstation() { BeforeDestruction(); }
 
 const TPSElementClass& TSubstation::StaticClass() {
-  static const TPSElementClass cls([] {
+  static const TNamedElementClass cls([] {
     TKyObjectClassSpec spec;
     spec.ClassName = "TSubstation";
     spec.Parent = &TBusGroup::StaticClass();
     return spec;
-  }());
+  }(), "Substation", u"Substation", u"Aggregations");
   return cls;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "network/Area.h"
+#include "network/NamedElementClass.h"
 
 namespace ky {
 
@@ -17,12 +18,12 @@ TSuperArea::~TSuperArea() {
 }
 
 const TPSElementClass& TSuperArea::StaticClass() {
-  static const TPSElementClass cls([] {
+  static const TNamedElementClass cls([] {
     TKyObjectClassSpec spec;
     spec.ClassName = "TSuperArea";
     spec.Parent = &TPSElement::StaticClass();
     return spec;
-  }());
+  }(), "SuperArea", u"Super Area", u"Network");
   return cls;
 }
 

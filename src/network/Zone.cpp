@@ -1,5 +1,7 @@
 #include "network/Zone.h"
 
+#include "network/NamedElementClass.h"
+
 namespace ky {
 
 TZone::TZone(std::int32_t number, TPowerSystem* ownerCase, std::string_view name)
@@ -8,12 +10,12 @@ TZone::TZone(std::int32_t number, TPowerSystem* ownerCase, std::string_view name
 TZone::~TZone() { BeforeDestruction(); }
 
 const TPSElementClass& TZone::StaticClass() {
-  static const TPSElementClass cls([] {
+  static const TNamedElementClass cls([] {
     TKyObjectClassSpec spec;
     spec.ClassName = "TZone";
     spec.Parent = &TBusGroup::StaticClass();
     return spec;
-  }());
+  }(), "Zone", u"Zone", u"Aggregations");
   return cls;
 }
 

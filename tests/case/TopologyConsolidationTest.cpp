@@ -239,6 +239,42 @@ TEST_F(TopologyConsolidationTest, ExpandWithoutConsolidationChangesNothing) {
   EXPECT_TRUE(Image(ps_) == before);
 }
 
+// Generators moved by consolidation go through the bus's generator chain like any other move:
+// a load bus that takes them becomes a generator bus while consolidated, emptied nodes
+// become load buses, and expansion gives every bus its type back.
+TEST_F(TopologyConsolidationTest, MovedGeneratorsSwitchTheBusTypesBothWays) {
+  // Node 6, a load bus of higher priority, becomes the primary bus of nodes 1, 2 and 3.
+  AddBus(6, 1);
+  Bus(6)->SetPriority(1);
+  Branch(6, 1, "1", 1, KyBranchDeviceBreaker);
+  ps_.RebuildBranchList(false);
+  for (int n : {1, 2, 3, 4}) Bus(n)->SetBusType(KyBusTypeGenerator);
+  const TCaseImage before = Image(ps_);
+  auto types = [this] {
+    std::vector<std::pair<int, int>> all;
+    for (int n : {1, 2, 3, 4, 5, 6, 10, 11, 12}) all.emplace_back(n, Bus(n)->GetBusType());
+    return all;
+  };
+  const std::vector<std::pair<int, int>> typesBefore = types();
+  // Nodes 1 to 3 leave the bus table while consolidated.
+  const std::vector<TBus*> nodes{Bus(1), Bus(2), Bus(3)};
+
+  ps_.Consolidate(false);
+  ASSERT_EQ(ps_.GetConsolidationState(), 1);
+  ASSERT_EQ(nodes[0]->GetRepresentativeBus(), Bus(6));
+  EXPECT_EQ(Bus(6)->Generators().size(), 3U);
+  EXPECT_EQ(Bus(6)->GetBusType(), KyBusTypeGenerator);
+  for (const TBus* node : nodes) {
+    EXPECT_TRUE(node->Generators().empty()) << node->GetBusNum();
+    EXPECT_EQ(node->GetBusType(), KyBusTypeLoad) << node->GetBusNum();
+  }
+  EXPECT_EQ(Bus(4)->GetBusType(), KyBusTypeGenerator);
+
+  ps_.Expand(false);
+  EXPECT_TRUE(Image(ps_) == before);
+  EXPECT_EQ(types(), typesBefore);
+}
+
 TEST_F(TopologyConsolidationTest, NestedLevelsShareOneConsolidation) {
   struct Step {
     const char* call;

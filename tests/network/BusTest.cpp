@@ -10,6 +10,7 @@
 
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
+#include "network/BusLoad.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/Substation.h"
 #include "objects/KyLabels.h"
@@ -309,6 +310,7 @@ TEST(BusRecordTest, TruncatedAndDamagedRecordsFailWithoutTouchingTheCase) {
   std::string error;
   EXPECT_FALSE(Read(damaged, KyCaseFileVersion, &error, false));
   EXPECT_NE(error.find("name"), std::string::npos) << error;
+  EXPECT_EQ(error.rfind("Bus record of bus ", 0), 0U) << error;
   // A formatting count far beyond the record.
   damaged = full;
   damaged[1] = 0xFF;
@@ -609,6 +611,36 @@ TEST(BusConnectionTest, ManyConnectionsStaySortedByFarBus) {
   for (std::size_t i = 0; i < far.size(); i += 2) EXPECT_TRUE(hub.RemoveConnection(far[i].get()));
   EXPECT_FALSE(hub.RemoveConnection(far[0].get()));
   EXPECT_EQ(hub.Connections().size(), 2000U);
+}
+
+// ---- Ownership ----
+
+class TCountedLoad : public TBusLoad {
+ public:
+  TCountedLoad(TBus* bus, const char* id, int& freed)
+      : TBusLoad(id, 1, bus, 1, 1, 0.1F, 0, 0, 0, 0, 0, 1, 1), freed_(freed) {}
+  ~TCountedLoad() override { ++freed_; }
+
+ private:
+  int& freed_;
+};
+
+// The bus owns its loads; the case owns the generators, which a bus only refers to.
+TEST(BusOwnershipTest, LoadsGoWithTheirBus) {
+  int freed = 0;
+  {
+    TBus loose(nullptr, "Loose", 7, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0);
+    for (const char* id : {"1", "2"}) loose.LoadChain().push_back(new TCountedLoad(&loose, id, freed));
+  }
+  EXPECT_EQ(freed, 2);
+  {
+    TPowerSystem ps("Owner");
+    TBus* bus = ps.GetBus(
+        ps.InsertBus(new TBus(&ps, "One", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
+    ASSERT_NE(bus, nullptr);
+    bus->LoadChain().push_back(new TCountedLoad(bus, "1", freed));
+  }
+  EXPECT_EQ(freed, 3);
 }
 
 }  // namespace

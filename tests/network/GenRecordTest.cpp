@@ -665,6 +665,8 @@ TEST_F(GenRecordDamageTest, DamagedCountsAndMarksAreRefused) {
   };
   const std::size_t idAt = 6 + 8;  // element part (6 bytes), two bus numbers
   ExpectRefused(patched(idAt, {3}), 230, "ID length 3", "ID");
+  ExpectRefused(patched(idAt, {3}), 230, "ID length 3, the record named",
+                "Generator record of bus 5: the ID is damaged");
 
   // The bid curve's count, found after the cost model byte.
   {

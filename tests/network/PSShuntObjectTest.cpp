@@ -10,6 +10,7 @@
 
 #include "case/OPFSystem.h"
 #include "foundation/CaptionList.h"
+#include "foundation/StringClass.h"
 #include "network/Area.h"
 #include "network/Bus.h"
 #include "network/BusLoad.h"

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "foundation/CaptionList.h"
 #include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
 #include "network/Bus.h"
 #include "network/BusLoad.h"
 #include "options/OPFOptions.h"
@@ -113,6 +116,22 @@ TEST(PSShuntObjectWithOPFReserveTest, FieldEntryByLocation) {
 
   EXPECT_EQ(d.EnterAuthorityLevel(KyFieldOPFReservePrice, 1), KyAuthorityEditable);
   EXPECT_EQ(d.EnterAuthorityLevel(KyFieldOPFReserveMWUp, 0), KyAuthorityNever);
+}
+
+TEST(PSShuntObjectWithOPFReserveTest, OfferedFieldsAndCaptions) {
+  auto store = std::make_unique<TKyCaptionList>();
+  ASSERT_TRUE(LoadCaptionFile(std::string(KY_BIN_DIR) + "/KyLang_EN.BIN", *store).Ok);
+  auto previous = SetCaptionStore(std::move(store));
+  const TKyObjectClass& cls = TPSShuntObjectWithOPFReserve::StaticClass();
+  int highest = 0;
+  EXPECT_EQ(WideToUTF8(cls.SGGetFieldAvail(KyFieldOPFReserveAvailable, 1, highest, nullptr)),
+            "OPF Spin. Reserve Available");
+  EXPECT_EQ(highest, 2);
+  EXPECT_FALSE(cls.SGGetFieldAvail(KyFieldOPFReserveMaxDown, 0, highest, nullptr).empty());
+  EXPECT_EQ(highest, 0);
+  // The summaries are values only.
+  EXPECT_TRUE(cls.SGGetFieldAvail(KyFieldOPFReserveMax, 0, highest, nullptr).empty());
+  SetCaptionStore(std::move(previous));
 }
 
 TEST(PSShuntObjectWithOPFReserveTest, ValidityFollowsTheAvailableKinds) {
