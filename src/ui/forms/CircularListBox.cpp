@@ -14,9 +14,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -502,28 +506,66 @@ void TCircularListBox::CopySelection() {
 
 void TCircularListBox::WritePrintHeader(QTextStream& /*out*/) {}
 
-void TCircularListBox::PrintSelection() {
-  // The lines go to a text file (printing through a printer is not available here).
-  QFileDialog dialog(this);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix(QStringLiteral("txt"));
-  dialog.setNameFilter(QStringLiteral("Text files (*.txt)"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const QString fileName = dialog.selectedFiles().constFirst();
+QString TCircularListBox::PrintText(bool all) {
+  QString text;
+  QTextStream out(&text);
+  WritePrintHeader(out);
+  for (const WideString& line : log_->LinesToPrint(all)) out << Wide(line) << '\n';
+  out.flush();
+  return text;
+}
 
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+bool TCircularListBox::PrintLinesTo(QPrinter& printer, bool all) {
+  QTextDocument document;
+  document.setDefaultFont(font());
+  QTextOption option = document.defaultTextOption();
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  document.setDefaultTextOption(option);
+  document.setPlainText(PrintText(all));
+  document.print(&printer);
+  return printer.printerState() != QPrinter::Error;
+}
+
+bool TCircularListBox::PrintLinesToFile(const QString& fileName, bool all) {
   QFile file(fileName);
-  bool ok = file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-  if (ok) {
-    QTextStream out(&file);
-    WritePrintHeader(out);
-    for (const WideString& line : log_->LinesToPrint(false)) out << Wide(line) << '\n';
-    out.flush();
-    ok = out.status() == QTextStream::Ok;
-    file.close();
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  QTextStream out(&file);
+  out << PrintText(all);
+  out.flush();
+  const bool ok = out.status() == QTextStream::Ok;
+  file.close();
+  return ok && file.error() == QFileDevice::NoError;
+}
+
+void TCircularListBox::PrintSelection() {
+  if (RemotixServerMode.load()) return;  // nobody to ask
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintSelection);
+  const auto [first, last] = log_->SelectionBounds();
+  dialog.setPrintRange(first != last ? QAbstractPrintDialog::Selection
+                                     : QAbstractPrintDialog::AllPages);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const bool all = dialog.printRange() != QAbstractPrintDialog::Selection;
+
+  if (!printer.outputFileName().isEmpty()) {
+    // Print to file: the lines go into a text file.
+    QFileDialog files(this);
+    files.setAcceptMode(QFileDialog::AcceptSave);
+    files.setDefaultSuffix(QStringLiteral("txt"));
+    files.setNameFilter(QStringLiteral("Text files (*.txt)"));
+    if (files.exec() != QDialog::Accepted || files.selectedFiles().isEmpty()) return;
+    const QString fileName = files.selectedFiles().constFirst();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = PrintLinesToFile(fileName, all);
+    QApplication::restoreOverrideCursor();
+    if (!ok) KyShowMessage((fileName + QStringLiteral(": not written")).toStdU16String(), false);
+    return;
   }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool ok = PrintLinesTo(printer, all);
   QApplication::restoreOverrideCursor();
-  if (!ok) KyShowMessage((fileName + ": " + file.errorString()).toStdU16String(), false);
+  if (!ok) KyShowMessage((printer.printerName() + QStringLiteral(": not printed")).toStdU16String(), false);
 }
 
 void TCircularListBox::RequestSaveFile() {

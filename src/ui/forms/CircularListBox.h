@@ -1,6 +1,6 @@
 // The message log's list box: draws the lines of a TCircularListBoxGeneric (colours, time
 // stamps, nested groups in coloured frames, selection) and offers the log's popup menu
-// (font, find, select, print to a file, copy, clear, maximum lines, logging, time stamps,
+// (font, find, select, print, copy, clear, maximum lines, logging, time stamps,
 // saving to a file).
 //
 // The lines may be written from any thread; the box redraws on its own (GUI) thread.
@@ -25,6 +25,7 @@ class QCheckBox;
 class QLineEdit;
 class QMenu;
 class QPainter;
+class QPrinter;
 class QRadioButton;
 class QTextStream;
 class QTimer;
@@ -91,6 +92,8 @@ class TCircularListBox : public QAbstractScrollArea {
   void OpenFindDialog();
   void SelectAll();
   void UnselectAll();
+  // Asks for the printer (or a text file) in the print dialog and prints the selected lines,
+  // or every line. Without a user (automation mode) nothing is asked and nothing printed.
   void PrintSelection();
   void CopySelection();
   void ChooseSaveFile();
@@ -111,12 +114,22 @@ class TCircularListBox : public QAbstractScrollArea {
 
   TLogFindDialog* FindDialog() const { return findDialog_; }
 
+  // ---- Printing without a dialog ----
+  // The printed text: WritePrintHeader's text, then one text line per line to print (the
+  // selected ones, or every line when `all` is set or nothing is selected), without time
+  // stamps.
+  QString PrintText(bool all);
+  // Prints that text on `printer` as it is set up, in the log's font. True when printed.
+  bool PrintLinesTo(QPrinter& printer, bool all);
+  // Writes that text into a text file (print to file). True when written.
+  bool PrintLinesToFile(const QString& fileName, bool all);
+
  signals:
   // A line was double-clicked.
   void RowDoubleClicked(int row);
 
  protected:
-  // Written to a print file after it is opened and before the lines.
+  // Written to the printer (or print file) after it is opened and before the lines.
   virtual void WritePrintHeader(QTextStream& out);
   // After a font change: lines in the previous default colour take the new one, and the
   // rows and column follow the font. With StoresSharedFont the font goes into the shared

@@ -16,11 +16,14 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -376,6 +379,36 @@ bool TRootDialogNonKyForm::SaveAsJpeg(const QString& fileName) {
 bool TRootDialogNonKyForm::SaveAsMetafile(const QString& /*fileName*/) { return false; }
 
 bool TRootDialogNonKyForm::SaveAsSvg(const QString& /*fileName*/) { return false; }
+
+bool TRootDialogNonKyForm::PrintForm() {
+  if (RemotixServerMode.load()) return false;  // nobody to ask, no printer dialog
+  const int answer =
+      KyMessageDlg(GetMsgText(kSection, "KYS_Msg_PrintDialog"), KyDlgConfirmation,
+                   KyBtnYes | KyBtnNo | KyBtnCancel, 0, KyResultNo, false);
+  if (answer != KyResultYes) return false;
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool printed = PrintFormTo(printer);
+  QApplication::restoreOverrideCursor();
+  return printed;
+}
+
+bool TRootDialogNonKyForm::PrintFormTo(QPrinter& printer) {
+  const QImage image = GetFormImage(1.0);
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  // The picture keeps its proportions: as large as the page allows, at most the size it has
+  // on a 96 dpi screen scaled to the printer's resolution.
+  const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+  const double toPrinter = printer.resolution() / 96.0;
+  const double fit = std::min({page.width() / image.width(), page.height() / image.height(),
+                               toPrinter});
+  const QRectF target(0, 0, image.width() * fit, image.height() * fit);
+  painter.drawImage(target, image);
+  return painter.end();
+}
 
 int TRootDialogNonKyForm::SaveFormImage(int filterIndex) {
   const QStringList filters = {QStringLiteral("Bitmap (*.bmp)"),

@@ -8,7 +8,8 @@
 //   child window in the main window's container area) and transparency (window opacity);
 // - offers the window-mode and transparency commands in its context menu (right click on
 //   the form outside of controls that have their own menu);
-// - draws itself into an image (GetFormImage, SaveAsBitmap, SaveAsJpeg).
+// - draws itself into an image (GetFormImage, SaveAsBitmap, SaveAsJpeg) and prints that
+//   picture (PrintForm, PrintFormTo).
 //
 // Derived classes build their controls in their constructor as usual. The base finishes the
 // creation (class style, and in TRootDialogForm the placeholders of captions and hints) when
@@ -28,6 +29,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPrinter;
 
 namespace ky {
 
@@ -136,6 +138,13 @@ class TRootDialogNonKyForm : public QDialog {
   // The form goes back to the owner and window kind it had after creation.
   void RestoreParentAndStyle();
   void SetMaximizedBounds(int left, int top, int width, int height);
+  // Asks whether to print the form and, on Yes, prints its picture on the printer chosen in
+  // the print dialog. Without a user (automation mode) nothing is asked and nothing printed.
+  // True when the form was printed.
+  bool PrintForm();
+  // Prints the form's picture on `printer` as it is set up (no dialog), fitted into the page.
+  // True when the page was drawn.
+  bool PrintFormTo(QPrinter& printer);
   // Asks for a file and saves the form's picture; answers the filter index chosen.
   int SaveFormImage(int filterIndex);
 
