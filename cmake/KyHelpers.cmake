@@ -12,7 +12,12 @@
 #
 # When SOURCES is omitted, every .cpp of the calling folder (not its subfolders) is used.
 
-set(KY_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Werror)
+option(KY_WARNINGS_AS_ERRORS "Treat warnings in our own code as errors" ON)
+set(KY_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+if(KY_WARNINGS_AS_ERRORS)
+  # Sanitizer builds turn this off: GCC's flow warnings misfire on instrumented code.
+  list(APPEND KY_WARNINGS -Werror)
+endif()
 
 function(_ky_collect_sources out_var)
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
