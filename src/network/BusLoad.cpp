@@ -641,26 +641,6 @@ void TBusLoad::MoveToBus(TBus* bus) {
 // ---------------------------------------------------------------------------------------
 // Identification
 
-std::string TBusLoad::whoAmI(int style, int width) const {
-  const TBus* bus = GetBus();
-  const TPowerSystem* ownerCase = GetCase();
-  if (ownerCase && ownerCase->GetConsolidationState() != 0 && GetOriginalBus())
-    bus = GetOriginalBus();
-  const std::string busText = bus ? bus->whoAmI(style, width) : std::string();
-  return busText + " #" + TrimCopy(GetID());
-}
-
-int TBusLoad::CompareTo(const TKyObject& other) const {
-  const std::string mine = objectName();
-  const std::string theirs = other.objectName();
-  if (mine != theirs) return mine < theirs ? -1 : 1;
-  const auto* load = dynamic_cast<const TBusLoad*>(&other);
-  if (!load) return 0;
-  if (GetBusNumber() != load->GetBusNumber()) return GetBusNumber() < load->GetBusNumber() ? -1 : 1;
-  const int c = GetID().compare(load->GetID());
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
 TKyObject* TBusLoad::FindByDescription(std::string& text, TKyObject*& found,
                                        IKyObjectDataModel* model) const {
   found = nullptr;

@@ -259,10 +259,6 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
 
   // ---- Identification ----
 
-  // The bus's text in the style, " #" and the trimmed ID.
-  std::string whoAmI(int style, int width) const override;
-  // By object type name, then bus number, then ID.
-  int CompareTo(const TKyObject& other) const override;
   // "bus#ID": the load of that bus with that ID (the first load for an empty ID).
   TKyObject* FindByDescription(std::string& text, TKyObject*& found,
                                IKyObjectDataModel* model) const override;

@@ -508,19 +508,6 @@ TKyObject* TGen::FindByDescription(std::string& text, TKyObject*& found,
   return found;
 }
 
-int TGen::CompareTo(const TKyObject& other) const {
-  const std::string mine = objectName();
-  const std::string theirs = other.objectName();
-  if (mine != theirs) return mine < theirs ? -1 : 1;
-  const auto* gen = dynamic_cast<const TGen*>(&other);
-  if (!gen) return 0;
-  const std::int32_t a = GetBusNumber();
-  const std::int32_t b = gen->GetBusNumber();
-  if (a != b) return a < b ? -1 : 1;
-  const int byID = GetID().compare(gen->GetID());
-  return byID < 0 ? -1 : (byID > 0 ? 1 : 0);
-}
-
 TGen* TGen::FindSameInCase(const TPowerSystem& otherCase) const {
   return otherCase.GetGenByBusAndID(GetBusNumber(), GetID());
 }

@@ -168,8 +168,6 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   TKyObject* FindByDescription(std::string& text, TKyObject*& found,
                                IKyObjectDataModel* model) const override;
   static TGen* FindByDescription(std::string& text, TPowerSystem* inCase);
-  // By object type name, then bus number (0 without a bus), then ID (case-sensitive).
-  int CompareTo(const TKyObject& other) const override;
   // The unit of the other case with the same bus number and ID.
   TGen* FindSameInCase(const TPowerSystem& otherCase) const;
 

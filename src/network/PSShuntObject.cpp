@@ -591,6 +591,30 @@ bool TPSShuntObject::PutDataText(std::uint16_t fieldType, const std::string& val
   return TPSElement::PutDataText(fieldType, value, extraText, location);
 }
 
+// ---------------------------------------------------------------------------------------
+// Identification
+
+std::string TPSShuntObject::whoAmI(int style, int width) const {
+  const TBus* bus = GetBus();
+  const TPowerSystem* ownerCase = GetCase();
+  if (ownerCase && ownerCase->GetConsolidationState() != 0 && GetOriginalBus())
+    bus = GetOriginalBus();
+  const std::string busText = bus ? bus->whoAmI(style, width) : std::string();
+  return busText + " #" + TrimCopy(GetID());
+}
+
+int TPSShuntObject::CompareTo(const TKyObject& other) const {
+  const std::string mine = objectName();
+  const std::string theirs = other.objectName();
+  if (mine != theirs) return mine < theirs ? -1 : 1;
+  const auto* device = dynamic_cast<const TPSShuntObject*>(&other);
+  if (!device) return 0;
+  if (GetBusNumber() != device->GetBusNumber())
+    return GetBusNumber() < device->GetBusNumber() ? -1 : 1;
+  const int c = GetID().compare(device->GetID());
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
 bool TPSShuntObject::PutAreaField(std::uint16_t fieldType, const std::string& value) {
   TPowerSystem* ownerCase = GetCase();
   if (!ownerCase) return true;

@@ -98,6 +98,12 @@ class TPSShuntObject : public TPSElement {
   void SetBus(TBus* bus) { bus_ = bus; }
   // The terminal bus's number; 0 without a bus.
   std::int32_t GetBusNumber() const;
+
+  // The bus's text in the style, " #" and the trimmed ID (the bus before topology
+  // processing while the case is processed).
+  std::string whoAmI(int style, int width) const override;
+  // By object type name, then bus number, then ID.
+  int CompareTo(const TKyObject& other) const override;
   // The terminal bus's case; null without a bus or outside a case.
   TPowerSystem* GetCase() const;
   IKyObjectDataModel* GetDataModel() const override;

@@ -623,27 +623,6 @@ void TSwitchedSHunt::CheckOscillation(double change) {
 // ---------------------------------------------------------------------------------------
 // Identification and base change
 
-std::string TSwitchedSHunt::whoAmI(int style, int width) const {
-  const TBus* bus = GetBus();
-  const TPowerSystem* ownerCase = GetCase();
-  if (ownerCase && ownerCase->GetConsolidationState() != 0 && GetOriginalBus())
-    bus = GetOriginalBus();
-  const std::string busText = bus ? bus->whoAmI(style, width) : std::string();
-  return busText + " #" + TrimCopy(GetID());
-}
-
-int TSwitchedSHunt::CompareTo(const TKyObject& other) const {
-  const std::string mine = objectName();
-  const std::string theirs = other.objectName();
-  if (mine != theirs) return mine < theirs ? -1 : 1;
-  const auto* shunt = dynamic_cast<const TSwitchedSHunt*>(&other);
-  if (!shunt) return 0;
-  if (GetBusNumber() != shunt->GetBusNumber())
-    return GetBusNumber() < shunt->GetBusNumber() ? -1 : 1;
-  const int c = GetID().compare(shunt->GetID());
-  return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
 std::string TSwitchedSHunt::GetReportLine(bool shortForm) const {
   const double base = GetDisplaySBase();
   std::string id = GetID();

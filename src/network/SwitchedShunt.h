@@ -292,11 +292,6 @@ class TSwitchedSHunt : public TPSShuntObject {
 
   // ---- Other operations ----
 
-  // The bus's text in the style, " #" and the trimmed ID (the bus before topology
-  // processing while the case is processed).
-  std::string whoAmI(int style, int width) const override;
-  // By object type name, then bus number, then ID.
-  int CompareTo(const TKyObject& other) const override;
   // The bus flow report line: " SWITCHED SHUNT ", the ID, MW and, unless short, Mvar, the
   // state letter and MVA (display units); " (OPEN)" when open.
   std::string GetReportLine(bool shortForm) const;
