@@ -1,16 +1,100 @@
-// Start-up of the program: it loads its caption file from its own folder and reports
-// what it loaded. Without a readable caption file it can show no text and stops.
+// Start-up of the program: it loads its caption file from its own folder and reports what it
+// loaded, then reads the example case beside it (ieee14.aux) into a fresh case and lists what
+// it read. Without a readable caption file it can show no text and stops.
+#include <array>
+#include <charconv>
 #include <cstdio>
+#include <memory>
+#include <numbers>
 #include <string>
 #include <string_view>
 
+#include "case/PowerSystem.h"
+#include "files/AuxFileLoader.h"
 #include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "network/Bus.h"
+#include "objects/KyDataModelHolder.h"
+#include "ui/LogSink.h"
 
 namespace {
 
 std::string LogText(std::string_view key) { return ky::WideToUTF8(ky::GetLogText("KyMain", key)); }
+
+// The message log of the headless program: every line goes to the standard output.
+class TConsoleLog : public ky::IKyLogSink {
+ public:
+  void AddLine(const ky::WideString& text, bool) override { Print(text); }
+  void AddLineEx(const ky::WideString& text, std::int32_t, std::int32_t, bool) override {
+    Print(text);
+  }
+  void RaiseNestingLevel() override {}
+  void LowerNestingLevel() override {}
+  void AppendToLastLine(const ky::WideString& text, bool) override { Print(text); }
+
+ private:
+  static void Print(const ky::WideString& text) { std::puts(("  " + ky::WideToUTF8(text)).c_str()); }
+};
+
+// A number with fixed decimals, independent of the locale.
+std::string Fixed(double value, int decimals) {
+  std::array<char, 64> buffer{};
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::fixed, decimals);
+  return ec == std::errc() ? std::string(buffer.data(), end) : std::string("?");
+}
+
+std::string Column(std::string text, std::size_t width, bool right) {
+  if (text.size() >= width) return text;
+  const std::string pad(width - text.size(), ' ');
+  return right ? pad + text : text + pad;
+}
+
+void ListCase(const ky::TPowerSystem& powerCase) {
+  std::puts("Objects read:");
+  const std::pair<const char*, int> counts[] = {
+      {"Bus", powerCase.BusCount()},          {"Gen", powerCase.GenCount()},
+      {"Load", powerCase.CountLoads()},       {"Shunt", powerCase.CountSwitchedShunts()},
+      {"Branch", powerCase.BranchCount()},    {"Area", powerCase.AreaCount()},
+      {"Zone", powerCase.ZoneCount()},        {"SuperArea", powerCase.SuperAreaCount()},
+  };
+  for (const auto& [type, count] : counts)
+    if (count > 0) std::puts(("  " + Column(type, 10, false) + std::to_string(count)).c_str());
+
+  std::puts("Buses:");
+  std::puts("  Number  Name            Area  Zone  Volt (pu)  Angle (deg)");
+  for (const ky::TBus* bus : powerCase.Buses()) {
+    const std::string line = "  " + Column(std::to_string(bus->GetBusNum()), 6, true) + "  " +
+                             Column(bus->GetName(), 14, false) + "  " +
+                             Column(std::to_string(bus->GetAreaNum()), 4, true) + "  " +
+                             Column(std::to_string(bus->GetZoneNum()), 4, true) + "  " +
+                             Column(Fixed(bus->GetVoltPU(), 4), 9, true) + "  " +
+                             Column(Fixed(bus->GetAngleRad() * 180.0 / std::numbers::pi, 2), 11, true);
+    std::puts(line.c_str());
+  }
+}
+
+// Reads the example case beside the program into a fresh case in the full-case slot.
+int ReadExampleCase() {
+  ky::RegisterAuxFileServices();
+  TConsoleLog log;
+  ky::IKyLogSink* previousLog = ky::SetKyLogSink(&log);
+  const std::string fileName = ky::ProgramFolder() + "ieee14.aux";
+  std::puts(("Reading the example case " + fileName).c_str());
+  ky::SetModelAt(std::make_unique<ky::TPowerSystem>("ieee14"), ky::KyFullCaseSlot);
+  ky::TKyGenericDataModel* model = ky::GetModelAt(ky::KyFullCaseSlot);
+  std::string errorText;
+  const bool ok = ky::LoadAuxFile(fileName, model, ky::KyAuxFileKindAux, &log, errorText);
+  if (const auto* powerCase = dynamic_cast<const ky::TPowerSystem*>(model)) ListCase(*powerCase);
+  ky::FreeModelAt(ky::KyFullCaseSlot);
+  ky::SetKyLogSink(previousLog);
+  if (!ok) {
+    std::fputs(("The example case could not be read: " + errorText + "\n").c_str(), stderr);
+    return 1;
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -30,6 +114,7 @@ int main() {
       LogText("KYS_Log_Captionfileversionloaded:3") + loaded.Message + "\n" +
       LogText("KYS_Log_Captionsintotal:1") + std::to_string(ky::CaptionStore()->TotalCount());
   std::puts(report.c_str());
+  const int result = ReadExampleCase();
   ky::FinalizeCaptionStore();
-  return 0;
+  return result;
 }

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "case/LimitSet.h"
 #include "objects/KyDataModel.h"
 
 namespace ky {
@@ -42,8 +43,10 @@ class TSuperArea;
 class TBusGroup;
 class TStudyTrans;
 class TTRLine;
+class TXFCorrectionList;
 class TIsland;
 class TPSElement;
+class TOwnerObject;
 class TSubstationList;
 class TSubnetList;
 class TSuperbusList;
@@ -133,6 +136,9 @@ class TPowerSystem : public TKyDataModel {
 
   // The case's marked buses (a plain list; the case does not own them through it).
   std::vector<TBus*>& MarkedBuses() { return markedBuses_; }
+
+  // The case's impedance correction tables (made on first use; XFCorrection.cpp).
+  TXFCorrectionList& XFCorrections();
 
   // The object types of the case (buses, generators ...) besides the base records.
   void GetObjectClasses(TKyClassList& list) const override;
@@ -255,6 +261,71 @@ class TPowerSystem : public TKyDataModel {
   // of devices, load status changes).
   bool GetIslandRecheckNeeded() const { return islandRecheckNeeded_; }
   void SetIslandRecheckNeeded(bool value) { islandRecheckNeeded_ = value; }
+
+  // Marks that device changes set for the next solution (the solve driver reads and
+  // clears them): voltage control changed, regulation changed; and the
+  // generator-regulation-off state in which no generator regulates a voltage. (The
+  // structure-changed mark is below.)
+  bool GetVoltageControlChanged() const { return voltageControlChanged_; }
+  void SetVoltageControlChanged(bool value) { voltageControlChanged_ = value; }
+  bool GetRegulationChanged() const { return regulationChanged_; }
+  void SetRegulationChanged(bool value) { regulationChanged_ = value; }
+  bool GetGenRegulationOff() const { return genRegulationOff_; }
+  void SetGenRegulationOff(bool value) { genRegulationOff_ = value; }
+  // The system frequency model of the case (SYSFREQMODEL; 0 for a new case): with 1 the
+  // generators' MW answers the setpoint minus their MW deviation.
+  std::int16_t GetSysFreqModel() const { return sysFreqModel_; }
+  void SetSysFreqModel(std::int16_t value) { sysFreqModel_ = value; }
+  // Line-drop compensation of the generators is switched off for the case.
+  bool GetLineDropCompOff() const { return lineDropCompOff_; }
+  void SetLineDropCompOff(bool value) { lineDropCompOff_ = value; }
+  // The sensitivity of the voltage magnitude of bus Regulated to the reactive injection at
+  // bus Injecting, as the power flow gives it (per unit). The power flow installs the
+  // function; without one every sensitivity is 0.
+  using TVoltageSensitivityFunction = double (*)(const TPowerSystem& ownerCase,
+                                                 const TBus* regulated, const TBus* injecting);
+  void SetVoltageSensitivityFunction(TVoltageSensitivityFunction function) {
+    voltageSensitivity_ = function;
+  }
+  double GetVoltageSensitivity(const TBus* regulated, const TBus* injecting) const {
+    return voltageSensitivity_ ? voltageSensitivity_(*this, regulated, injecting) : 0.0;
+  }
+  // The nominal MW and Mvar sums of the closed switched shunts of each bus, indexed by the
+  // bus's table slot, and whether they are kept; the switched shunt setters move them.
+  std::vector<std::array<double, 2>>& SwitchedShuntTotals() { return shuntTotals_; }
+  bool GetKeepShuntTotals() const { return keepShuntTotals_; }
+  void SetKeepShuntTotals(bool value) { keepShuntTotals_ = value; }
+
+  // ==== Limit groups, slack buses, owners and bus-entry flags (BusLimits.cpp) ====
+
+  // Limit groups by 1-based number; null outside 1..LimitSetCount.
+  int LimitSetCount() const { return static_cast<int>(limitSets_.size()); }
+  TLimitSet* GetLimitSet(int number);
+  const TLimitSet* GetLimitSet(int number) const;
+  // Appends a group; answers its number.
+  int AddLimitSet(const TLimitSet& set);
+  // Set when a bus's limit group or monitoring changed through its fields.
+  bool GetLimitSettingsChanged() const { return limitSettingsChanged_; }
+  void SetLimitSettingsChanged(bool value) { limitSettingsChanged_ = value; }
+  // Set when an entry changed the structure of the network (area, slack bus).
+  bool GetStructureChanged() const { return structureChanged_; }
+  void SetStructureChanged(bool value) { structureChanged_ = value; }
+  // The slack buses of the case, in the order they became slack.
+  const std::vector<TBus*>& SlackBuses() const { return slackBuses_; }
+  void AddSlackBus(TBus* bus);
+  void RemoveSlackBus(const TBus* bus);
+  // Owners by number (the case keeps them; an owner list of its own comes later).
+  TOwnerObject* GetOwnerByNumber(int number) const;
+  TOwnerObject* GetOwnerByName(std::string_view name) const;
+  // The owner of the number, made (named by its number) when missing.
+  TOwnerObject* FindOrAddOwner(int number);
+  bool GetOwnersChanged() const { return ownersChanged_; }
+  void SetOwnersChanged(bool value) { ownersChanged_ = value; }
+  // The remembered answers of the substation questions of bus entries (0 none yet).
+  int GetSubstationCreateAnswer() const { return substationCreateAnswer_; }
+  void SetSubstationCreateAnswer(int answer) { substationCreateAnswer_ = answer; }
+  int GetSubstationRenameAnswer() const { return substationRenameAnswer_; }
+  void SetSubstationRenameAnswer(int answer) { substationRenameAnswer_ = answer; }
 
   // ==== Areas, zones, substations and super areas (PowerSystemGroups.cpp) ====
   // The declarations of the two sections below are completed by the files that implement
@@ -500,6 +571,8 @@ class TPowerSystem : public TKyDataModel {
   std::vector<TBus*> buses_;
   std::vector<TGen*> gens_;
   std::vector<TBus*> markedBuses_;
+  // Owned. Held by a shared pointer so that its type may stay incomplete here.
+  std::shared_ptr<TXFCorrectionList> xfCorrections_;
   std::unique_ptr<std::vector<TBus*>> sortedBusNames_;
   bool nameListsEnabled_ = false;
   std::uint8_t modelMode_ = KyModelModePresent;
@@ -509,6 +582,23 @@ class TPowerSystem : public TKyDataModel {
   int areaMoveAnswer_ = 6;  // Yes
   int zoneMoveAnswer_ = 6;  // Yes
   bool islandRecheckNeeded_ = false;
+  // Limit groups, slack buses and owners (BusLimits.cpp).
+  std::vector<TLimitSet> limitSets_;
+  bool limitSettingsChanged_ = false;
+  bool structureChanged_ = false;
+  bool ownersChanged_ = false;
+  int substationCreateAnswer_ = 0;
+  int substationRenameAnswer_ = 0;
+  std::vector<TBus*> slackBuses_;
+  std::vector<std::shared_ptr<TOwnerObject>> owners_;
+  bool voltageControlChanged_ = false;
+  bool regulationChanged_ = false;
+  bool genRegulationOff_ = false;
+  std::int16_t sysFreqModel_ = 0;
+  bool lineDropCompOff_ = false;
+  TVoltageSensitivityFunction voltageSensitivity_ = nullptr;
+  std::vector<std::array<double, 2>> shuntTotals_;
+  bool keepShuntTotals_ = false;
 };
 
 }  // namespace ky

@@ -20,6 +20,7 @@
 #include "network/Bus.h"
 #include "network/BusLoad.h"
 #include "network/Gen.h"
+#include "network/SwitchedShunt.h"
 #include "network/TRLine.h"
 #include "objects/KyObjectText.h"
 #include "options/SolutionOptions.h"
@@ -50,6 +51,10 @@ struct TConsolidationData {
   // The loads consolidation moved (each remembers its own bus and ID) and the load chains.
   std::unordered_set<const TBusLoad*> MovedLoads;
   std::unordered_map<const TBus*, std::vector<TBusLoad*>> OriginalLoadChains;
+  // The switched shunts consolidation moved (each remembers its own bus, ID and regulated
+  // bus) and the shunt lists.
+  std::unordered_set<const TSwitchedSHunt*> MovedShunts;
+  std::unordered_map<const TBus*, std::vector<TSwitchedSHunt*>> OriginalShuntLists;
 
   void ClearSaved() {
     OriginalBuses.clear();
@@ -58,6 +63,8 @@ struct TConsolidationData {
     OriginalGenChains.clear();
     MovedLoads.clear();
     OriginalLoadChains.clear();
+    MovedShunts.clear();
+    OriginalShuntLists.clear();
   }
 };
 
@@ -147,12 +154,16 @@ void RestoreChainOrder(std::vector<TDevice*>& chain, const std::vector<TDevice*>
   chain = ordered;
 }
 
-// Moves the generators, loads and the fixed shunt of a node that is not its own primary
-// bus onto the primary bus (devices under IDs free there); the moved loads are noted. True
-// when a generator moved.
-bool MoveNodeDevicesToPrimary(TBus* bus, std::unordered_set<const TBusLoad*>& movedLoads) {
+// Moves the generators, switched shunts (the last first), loads and the fixed shunt of a
+// node that is not its own primary bus onto the primary bus (devices under IDs free there);
+// the moved loads and shunts are noted. True when a generator moved.
+bool MoveNodeDevicesToPrimary(TBus* bus, std::unordered_set<const TBusLoad*>& movedLoads,
+                              std::unordered_set<const TSwitchedSHunt*>& movedShunts) {
   TBus* primary = bus->GetRepresentativeBus();
   if (primary == bus) return false;
+  const std::vector<TSwitchedSHunt*> shunts = bus->SwitchedShunts();
+  for (auto it = shunts.rbegin(); it != shunts.rend(); ++it)
+    if ((*it)->MoveToConsolidatedBus(true)) movedShunts.insert(*it);
   const std::vector<TBusLoad*> loads = bus->Loads();
   for (TBusLoad* load : loads)
     if (load->MoveToConsolidatedBus(true)) movedLoads.insert(load);
@@ -436,12 +447,14 @@ void TPowerSystem::Consolidate(bool withContingencies) {
     data.OriginalShunts[bus] = {bus->GetShuntG(), bus->GetShuntB()};
     if (!bus->Generators().empty()) data.OriginalGenChains[bus] = bus->Generators();
     if (!bus->Loads().empty()) data.OriginalLoadChains[bus] = bus->Loads();
+    if (!bus->SwitchedShunts().empty()) data.OriginalShuntLists[bus] = bus->SwitchedShunts();
   }
   for (TGen* gen : gens_) data.OriginalGens[gen] = {gen->GetBus(), gen->GetID(), gen->GetRegBus()};
 
   // Generators, loads and fixed shunts of the other nodes go to the primary bus.
   bool gensMoved = false;
-  for (TBus* bus : buses_) gensMoved = MoveNodeDevicesToPrimary(bus, data.MovedLoads) || gensMoved;
+  for (TBus* bus : buses_)
+    gensMoved = MoveNodeDevicesToPrimary(bus, data.MovedLoads, data.MovedShunts) || gensMoved;
   if (gensMoved) SortGenerators();
   RegulatePrimaryBuses();
 
@@ -531,6 +544,19 @@ void TPowerSystem::Expand(bool redetermineGroups) {
   for (TBus* bus : buses_) {
     auto it = data.OriginalLoadChains.find(bus);
     if (it != data.OriginalLoadChains.end()) RestoreChainOrder(bus->LoadChain(), it->second);
+  }
+
+  // Switched shunts back to their own buses (with their IDs, modes and regulated buses)
+  // and list order.
+  std::vector<TSwitchedSHunt*> shunts;
+  for (TBus* bus : buses_)
+    shunts.insert(shunts.end(), bus->SwitchedShunts().begin(), bus->SwitchedShunts().end());
+  for (auto it = shunts.rbegin(); it != shunts.rend(); ++it)
+    if (data.MovedShunts.count(*it) && present.count((*it)->GetOriginalBus()))
+      (*it)->RestoreOriginalBus();
+  for (TBus* bus : buses_) {
+    auto it = data.OriginalShuntLists.find(bus);
+    if (it != data.OriginalShuntLists.end()) RestoreChainOrder(bus->SwitchedShuntList(), it->second);
   }
 
   for (TBus* bus : buses_) {
@@ -643,7 +669,16 @@ int TPowerSystem::ExpandChangedSubnets(bool log) {
     for (TBusLoad* load : loads)
       if (data.MovedLoads.count(load) && members.count(load->GetOriginalBus()))
         load->RestoreOriginalBus();
+    std::vector<TSwitchedSHunt*> shunts;
+    for (TBus* bus : subnet->Buses())
+      shunts.insert(shunts.end(), bus->SwitchedShunts().begin(), bus->SwitchedShunts().end());
+    for (auto it = shunts.rbegin(); it != shunts.rend(); ++it)
+      if (data.MovedShunts.count(*it) && members.count((*it)->GetOriginalBus()))
+        (*it)->RestoreOriginalBus();
     for (TBus* bus : subnet->Buses()) {
+      auto shuntList = data.OriginalShuntLists.find(bus);
+      if (shuntList != data.OriginalShuntLists.end())
+        RestoreChainOrder(bus->SwitchedShuntList(), shuntList->second);
       auto shunt = data.OriginalShunts.find(bus);
       if (shunt != data.OriginalShunts.end()) {
         bus->SetShuntGValue(shunt->second.G);
@@ -715,7 +750,7 @@ int TPowerSystem::ConsolidateExpandedSubnets(bool withContingencies, bool increm
     for (TBus* bus : subnet->Buses()) {
       if (TSuperbus* superbus = data.Superbuses.GroupOf(bus))
         superbus->SetConsolidationState(KyTopologyConsolidated);
-      gensMoved = MoveNodeDevicesToPrimary(bus, data.MovedLoads) || gensMoved;
+      gensMoved = MoveNodeDevicesToPrimary(bus, data.MovedLoads, data.MovedShunts) || gensMoved;
     }
     for (TBus* bus : subnet->Buses()) {
       std::vector<TTRLine*> ends;

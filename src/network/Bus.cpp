@@ -55,27 +55,9 @@ namespace {
 
 constexpr double kPi = 3.1415926535897932385;
 
-// Field types of the bus's own rows.
+// Key fields of the bus (its rows are in BusFields.cpp).
 constexpr std::uint16_t kFieldBusNum = 1;
-constexpr std::uint16_t kFieldBusName = 2;
-constexpr std::uint16_t kFieldBusPUVolt = 3;
-constexpr std::uint16_t kFieldBusKVVolt = 4;
-constexpr std::uint16_t kFieldBusNomVolt = 5;
-constexpr std::uint16_t kFieldBusAngle = 6;
-constexpr std::uint16_t kFieldBusRad = 7;
-constexpr std::uint16_t kFieldAreaNum = 33;
-constexpr std::uint16_t kFieldZoneNum = 36;
-constexpr std::uint16_t kFieldOwnerNum = 304;
-constexpr std::uint16_t kFieldBusScale = 405;
-constexpr std::uint16_t kFieldBusLongName = 452;
 constexpr std::uint16_t kFieldBusNameNomVolt = 980;
-constexpr std::uint16_t kFieldDCLossMultiplier = 1128;
-constexpr std::uint16_t kFieldBusIsAngleReference = 1449;
-constexpr std::uint16_t kFieldLatitude = 1526;
-constexpr std::uint16_t kFieldLongitude = 1527;
-constexpr std::uint16_t kFieldDatum = 1532;
-constexpr std::uint16_t kFieldPriority = 2578;
-constexpr std::uint16_t kFieldTopologyBusType = 3037;
 
 void SetError(std::string* errorText, std::string text) {
   if (errorText) *errorText = std::move(text);
@@ -212,131 +194,12 @@ class TRecordWriter {
   std::vector<std::uint8_t> bytes_;
 };
 
-// ---- Field rows ----
-
-template <class Get, class Set>
-TKyFieldDef RealRow(std::uint16_t fieldType, Get get, Set set, int level = KyAuthorityEditable) {
-  TKyFieldDef d;
-  d.FieldType = fieldType;
-  d.ValueType = TKyFieldValueType::Real;
-  d.AuthorityLevel = level;
-  d.GetReal = [get](const TKyObject& o, int) { return get(static_cast<const TBus&>(o)); };
-  if constexpr (!std::is_same_v<Set, std::nullptr_t>)
-    d.SetReal = [set](TKyObject& o, int, double v) { set(static_cast<TBus&>(o), v); };
-  return d;
-}
-
-template <class Get, class Set>
-TKyFieldDef IntegerRow(std::uint16_t fieldType, Get get, Set set, int level = KyAuthorityEditable) {
-  TKyFieldDef d;
-  d.FieldType = fieldType;
-  d.ValueType = TKyFieldValueType::Integer;
-  d.AuthorityLevel = level;
-  d.GetInteger = [get](const TKyObject& o, int) {
-    return static_cast<std::int64_t>(get(static_cast<const TBus&>(o)));
-  };
-  if constexpr (!std::is_same_v<Set, std::nullptr_t>)
-    d.SetInteger = [set](TKyObject& o, int, std::int64_t v) { set(static_cast<TBus&>(o), v); };
-  return d;
-}
-
-template <class Get, class Set>
-TKyFieldDef TextRow(std::uint16_t fieldType, Get get, Set set, int level = KyAuthorityEditable) {
-  TKyFieldDef d;
-  d.FieldType = fieldType;
-  d.ValueType = TKyFieldValueType::Text;
-  d.AuthorityLevel = level;
-  d.GetText = [get](const TKyObject& o, int) { return get(static_cast<const TBus&>(o)); };
-  if constexpr (!std::is_same_v<Set, std::nullptr_t>)
-    d.SetText = [set](TKyObject& o, int, const std::string& v) { set(static_cast<TBus&>(o), v); };
-  return d;
-}
-
-template <class Get, class Set>
-TKyFieldDef BooleanRow(std::uint16_t fieldType, Get get, Set set, int level = KyAuthorityEditable) {
-  TKyFieldDef d;
-  d.FieldType = fieldType;
-  d.ValueType = TKyFieldValueType::Boolean;
-  d.AuthorityLevel = level;
-  d.GetBoolean = [get](const TKyObject& o, int) { return get(static_cast<const TBus&>(o)); };
-  if constexpr (!std::is_same_v<Set, std::nullptr_t>)
-    d.SetBoolean = [set](TKyObject& o, int, bool v) { set(static_cast<TBus&>(o), v); };
-  return d;
-}
-
 bool InRange(std::int64_t v, std::int64_t lo, std::int64_t hi) { return v >= lo && v <= hi; }
 
-std::vector<TKyFieldDef> BusFieldRows() {
-  std::vector<TKyFieldDef> rows;
-  rows.push_back(IntegerRow(kFieldBusNum, [](const TBus& b) { return b.GetBusNum(); }, nullptr,
-                            KyAuthorityKeyField));
-  rows.push_back(TextRow(
-      kFieldBusName, [](const TBus& b) { return b.GetName(); },
-      [](TBus& b, const std::string& v) {
-        const std::string name = TrimmedText(v);
-        if (TPowerSystem* c = b.GetCase(); c && b.GetTableIndex() > 0)
-          c->RenameBus(&b, name.empty() ? std::to_string(b.GetBusNum()) : name);
-        else
-          b.SetName(name);
-      }));
-  rows.push_back(TextRow(kFieldBusNameNomVolt, [](const TBus& b) { return b.GetNameNomVoltText(); },
-                         nullptr, KyAuthorityKeyField));
-  rows.push_back(TextRow(kFieldBusLongName, [](const TBus& b) { return b.GetLongName(); },
-                         [](TBus& b, const std::string& v) { b.SetLongName(v); }));
-  rows.push_back(RealRow(kFieldBusNomVolt, [](const TBus& b) { return b.GetNomVolt(); },
-                         [](TBus& b, double v) { b.SetNomVolt(static_cast<float>(v)); }));
-  rows.push_back(IntegerRow(kFieldAreaNum, [](const TBus& b) { return b.GetAreaNum(); }, nullptr,
-                            KyAuthorityNever));
-  rows.push_back(IntegerRow(kFieldZoneNum, [](const TBus& b) { return b.GetZoneNum(); }, nullptr,
-                            KyAuthorityNever));
-  rows.push_back(IntegerRow(
-      kFieldOwnerNum, [](const TBus& b) { return b.GetOwnerNum(); },
-      [](TBus& b, std::int64_t v) {
-        if (InRange(v, 0, std::numeric_limits<std::int16_t>::max()))
-          b.SetOwnerNumber(static_cast<std::int16_t>(v));
-      }));
-  rows.push_back(RealRow(kFieldBusPUVolt, [](const TBus& b) { return b.GetVoltPUOf(b.GetModelMode()); },
-                         [](TBus& b, double v) { b.SetVoltPolar(v, b.GetAngleRad()); }));
-  rows.push_back(RealRow(
-      kFieldBusKVVolt,
-      [](const TBus& b) { return b.GetVoltPUOf(b.GetModelMode()) * b.GetNomVolt(); },
-      [](TBus& b, double v) {
-        if (b.GetNomVolt() != 0) b.SetVoltPolar(v / b.GetNomVolt(), b.GetAngleRad());
-      }));
-  rows.push_back(RealRow(
-      kFieldBusAngle, [](const TBus& b) { return b.GetVoltAngleOf(b.GetModelMode()) * 180.0 / kPi; },
-      [](TBus& b, double v) { b.SetVoltPolar(b.GetVoltPU(), v * kPi / 180.0); }));
-  rows.push_back(RealRow(kFieldBusRad, [](const TBus& b) { return b.GetVoltAngleOf(b.GetModelMode()); },
-                         [](TBus& b, double v) { b.SetVoltPolar(b.GetVoltPU(), v); }));
-  rows.push_back(RealRow(kFieldDCLossMultiplier, [](const TBus& b) { return b.GetDCLossMultiplier(); },
-                         [](TBus& b, double v) { b.SetDCLossMultiplier(static_cast<float>(v)); }));
-  rows.push_back(IntegerRow(
-      kFieldTopologyBusType, [](const TBus& b) { return b.GetTopologyBusType(); },
-      [](TBus& b, std::int64_t v) {
-        if (InRange(v, 0, 3)) b.SetTopologyBusType(static_cast<std::uint8_t>(v));
-      }));
-  rows.push_back(IntegerRow(
-      kFieldPriority, [](const TBus& b) { return b.GetPriority(); },
-      [](TBus& b, std::int64_t v) {
-        if (InRange(v, std::numeric_limits<std::int32_t>::min(),
-                    std::numeric_limits<std::int32_t>::max()))
-          b.SetPriority(static_cast<std::int32_t>(v));
-      }));
-  rows.push_back(RealRow(kFieldLatitude, [](const TBus& b) { return b.GetLatitude(); },
-                         [](TBus& b, double v) { b.SetLatitude(v); }));
-  rows.push_back(RealRow(kFieldLongitude, [](const TBus& b) { return b.GetLongitude(); },
-                         [](TBus& b, double v) { b.SetLongitude(v); }));
-  rows.push_back(TextRow(kFieldDatum, [](const TBus& b) { return b.GetDatum(); },
-                         [](TBus& b, const std::string& v) { b.SetDatum(v); }));
-  rows.push_back(BooleanRow(kFieldBusScale, [](const TBus& b) { return b.GetBusScale(); },
-                            [](TBus& b, bool v) { b.SetBusScale(v); }));
-  rows.push_back(BooleanRow(kFieldBusIsAngleReference,
-                            [](const TBus& b) { return b.IsAngleReference(); },
-                            [](TBus& b, bool v) { b.SetAngleReference(v); }));
-  return rows;
-}
-
 }  // namespace
+
+// The bus's field rows (BusFields.cpp).
+std::vector<TKyFieldDef> BusFieldRows();
 
 // ---------------------------------------------------------------------------------------
 // Descriptor
@@ -418,10 +281,13 @@ TBus::TBus(TPowerSystem* ownerCase, const std::string& name, std::int32_t number
 
 TBus::~TBus() {
   BeforeDestruction();
-  // The bus owns its loads (the case owns the generators: the chain only refers to them).
-  std::vector<TBusLoad*> loads;
-  loads.swap(loads_);
-  for (TBusLoad* load : loads) delete load;
+  // Devices that still regulate this bus forget it, so that none is left pointing at it.
+  DetachRegulators();
+  // The bus owns its loads and switched shunts (the case owns the generators: the chain
+  // only refers to them).
+  FreeLoads();
+  FreeSwitchedShunts();
+  generators_.clear();
   representative_ = nullptr;
   regulatingBuses_.clear();
   regulatingDevices_.clear();
@@ -1246,23 +1112,6 @@ void TBus::UnregisterRegulator(TKyObject* device) {
                            regulatingDevices_.end());
 }
 
-void TBus::AddConnection(std::uint8_t kind, TBus* farBus, TPSElement* element) {
-  const std::int32_t farNumber = farBus ? farBus->busNum_ : 0;
-  auto it = std::upper_bound(connections_.begin(), connections_.end(), farNumber,
-                             [](std::int32_t number, const TConnection& c) {
-                               return number < (c.FarBus ? c.FarBus->busNum_ : 0);
-                             });
-  connections_.insert(it, TConnection{kind, farBus, element});
-}
-
-bool TBus::RemoveConnection(const TPSElement* element) {
-  auto it = std::find_if(connections_.begin(), connections_.end(),
-                         [element](const TConnection& c) { return c.Element == element; });
-  if (it == connections_.end()) return false;
-  connections_.erase(it);
-  return true;
-}
-
 // ---------------------------------------------------------------------------------------
 // Geography
 
@@ -1303,14 +1152,5 @@ TKyObject::TGeographicPosition TBus::GetCentroidPosition(int projectionKind,
 
 IKyObjectDataModel* TBus::GetDataModel() const { return case_; }
 
-std::string TBus::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
-                                 std::uint8_t decimals, int reserved) const {
-  return TPSElement::SGGetFieldText(fieldType, location, width, decimals, reserved);
-}
-
-bool TBus::PutDataText(std::uint16_t fieldType, const std::string& value,
-                       const std::string& extraText, int location) {
-  return TPSElement::PutDataText(fieldType, value, extraText, location);
-}
 
 }  // namespace ky

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "network/PSElement.h"
@@ -37,6 +38,9 @@ class TBusLoad;
 class TSwitchedSHunt;
 class TContingencyObjectViolList;
 class TYBus;
+struct TLimitSet;
+struct TBusFieldAnswer;
+class TTRLine;
 
 // Bus types.
 inline constexpr std::int16_t KyBusTypeLoad = 0;
@@ -73,6 +77,45 @@ struct TConnection {
   std::uint8_t Kind = 0;
   TBus* FarBus = nullptr;
   TPSElement* Element = nullptr;
+
+  // The AC branch of the record; null for the other kinds.
+  TTRLine* GetBranch() const;
+  // AC branch: its status is closed (StatusOnly) or it is energized; DC line: in service;
+  // multi-terminal DC record: status 1.
+  bool IsClosed(bool statusOnly) const;
+  // The element's terminal index of the bus.
+  int GetTerminalIndex(const TBus* bus) const;
+};
+
+// Connection kinds.
+inline constexpr std::uint8_t KyConnectionACBranch = 0;
+inline constexpr std::uint8_t KyConnectionDCLine = 1;
+inline constexpr std::uint8_t KyConnectionMultiTerminalDC = 5;
+
+// Sums over the online generators of a bus (per unit).
+struct TBusGenSums {
+  double MW = 0;
+  double Mvar = 0;
+  double MvarMin = 0;
+  double MvarMax = 0;
+};
+
+// The sums of the MW limits of the online generators of a bus; Usable is false when a
+// generator has both limits 0 or when the two sums are equal.
+struct TBusGenMWLimitSums {
+  double Max = 0;
+  double Min = 0;
+  bool Usable = false;
+};
+
+// The six load parts (constant power, current and impedance; MW and Mvar), per unit.
+struct TBusLoadParts {
+  double SMW = 0;
+  double IMW = 0;
+  double ZMW = 0;
+  double SMvar = 0;
+  double IMvar = 0;
+  double ZMvar = 0;
 };
 
 // The descriptor of the bus type ("Bus").
@@ -93,6 +136,17 @@ class TBusClass : public TPSElementClass {
   // three-winding transformer, in that order (the classes that exist).
   void AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const override;
   bool HasRelatedClasses() const override;
+
+  // ---- Field protocol of the type (BusFields.cpp) ----
+  std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override;
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override;
+  bool AllowsAnyLocation(std::uint16_t fieldType) const override;
+  void GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const override;
+  // Required and file-format fields (ElementKeyFields.cpp).
+  TSGFieldList NewRequiredFieldList() const override;
+  void addFileFormatFields(TSGFieldList& list) const override;
 };
 
 class TBus : public TPSElement {
@@ -381,23 +435,342 @@ class TBus : public TPSElement {
   const std::vector<TKyObject*>& RegulatingDevices() const { return regulatingDevices_; }
   void RegisterRegulator(TKyObject* device);
   void UnregisterRegulator(TKyObject* device);
+  // Every generator and switched shunt of the regulating-device list stops regulating
+  // this bus (their regulated bus becomes none).
+  void DetachRegulators();
 
-  // ---- Device chains and connections ----
+  // ---- Device chains and connections (BusChains.cpp) ----
+  // Device IDs and circuits are compared trimmed and upper-cased, in text order.
 
-  // Branch ends at the bus, sorted by far bus number (equal numbers in insertion order).
-  const std::vector<TConnection>& Connections() const { return connections_; }
-  void AddConnection(std::uint8_t kind, TBus* farBus, TPSElement* element);
-  // Removes the connection of the element; false when it has none here.
-  bool RemoveConnection(const TPSElement* element);
-  void ClearConnections() { connections_.clear(); }
-  // Generators at the bus (owned by the case).
+  // Generator chain: ordered by ID, one generator per ID; the case owns the generators.
   const std::vector<TGen*>& Generators() const { return generators_; }
   std::vector<TGen*>& GeneratorChain() { return generators_; }
-  // Loads and switched shunts at the bus, in chain order (the bus owns its loads).
+  // Inserts the generator at its place; a generator of the same ID already in the chain is
+  // answered unchanged (Gen is not added). A bus of type 0 becomes type 2.
+  TGen* AddGen(TGen* gen);
+  // Unlinks and answers the generator of that ID (null when none); an emptied chain makes
+  // a bus of type 2 type 0.
+  TGen* RemoveGen(std::string_view id);
+  // Unlinks exactly this generator (nothing when absent); the bus type as RemoveGen.
+  void UnlinkGen(const TGen* gen);
+  TGen* FindGen(std::string_view id) const;
+  // FindGen, else the first generator.
+  TGen* GetGenByIDOrFirst(std::string_view id) const;
+  TGen* FirstOnlineGen(bool allowFastStart) const;
+  // The smallest of 1, 2, 3 ... not used as an ID at the bus.
+  std::string GetNextNumericGenID() const;
+  // ID when no generator has it; else the ID after the highest in use, stepped on until
+  // it is free (empty when every two-character ID is taken).
+  std::string GetUniqueGenID(std::string_view id) const;
+  // Forgets the generators (the case frees them).
+  void FreeGenChain() { generators_.clear(); }
+  int CountOnlineGens(bool allowFastStart) const;
+  int CountOnlineAGCGens(bool allowFastStart) const;
+  // Sum of the MW of the online generators.
+  double GetGenMW() const;
+  // Sum of the Mvar of the online generators, only those with AVR unless IncludeAll.
+  double GetGenMvar(bool includeAll) const;
+  // Sums over the online generators; false (all 0) without one.
+  bool GetGenSums(TBusGenSums& sums) const;
+  double SumGenParFac(bool all, bool agcOnly) const;
+  TBusGenMWLimitSums GetGenMWLimitSums() const;
+  // Without All only the non-negative minimums count.
+  double SumGenMWMin(bool all) const;
+  double SumGenMWMax(bool useMWIfHigher, bool agcOnly) const;
+  void SetGensVoltSetpoint(float value);
+  void SetGensRMPCT(float value);
+  // Sums of the online generators' room to move Mvar up and down (Up first).
+  std::array<double, 2> GetGenVarRoom() const;
+  // Over all generators: their cost of the value kind, and their profit at Price at their
+  // present MW.
+  double SumGenCost(int kind, bool withExtras) const;
+  double SumGenProfit(bool withExtras, double price) const;
+
+  // Load chain: in the order added; the bus owns its loads.
   const std::vector<TBusLoad*>& Loads() const { return loads_; }
   std::vector<TBusLoad*>& LoadChain() { return loads_; }
+  // A load with the same ID: replaced in its place (the old one freed) with Replace,
+  // else refused (null, nothing added). Otherwise appended. Answers Load when kept.
+  TBusLoad* AddLoad(TBusLoad* load, bool replace);
+  // An empty ID, or two blanks while the bus has one load, answers the first load.
+  TBusLoad* FindLoad(std::string_view id) const;
+  // The load with exactly that ID (no first-load rule).
+  TBusLoad* FindLoadWithID(std::string_view id) const;
+  TBusLoad* RemoveLoad(std::string_view id);
+  // Unlinks and frees the load; false when it is not in the chain.
+  bool DeleteLoad(TBusLoad* load);
+  TBusLoad* FirstInServiceLoad() const;
+  void FreeLoads();
+  int CountLoads(bool closedOnly) const;
+  TBusLoad* LastLoad() const;
+  // ID when the bus has no load; otherwise the ID after the highest in use, even when ID
+  // itself is free; stepped on until it is free (empty when none is).
+  std::string GetUniqueLoadID(std::string_view id) const;
+  // Sets the constant-power MW (Mvar) part of the first load; without a load, load "1 "
+  // with that part only is created.
+  void SetFirstLoadMW(float mw);
+  void SetFirstLoadMvar(float mvar);
+  // Adds the parts to the first load (an open one is closed and cleared first unless
+  // KeepOpen); without a load, load "1 " with these parts is created.
+  void AddToFirstLoad(bool keepOpen, const TBusLoadParts& parts);
+  void SetLoadsMWScale(float value);
+  void SetLoadsMvarScale(float value);
+  void ClearLoadParts();
+  double GetFirstLoadMWScale() const;
+  double GetFirstLoadMvarScale() const;
+  void ScaleLoads(bool includeOpen, bool agcOnly, double mwFactor, double mvarFactor);
+  void ScaleLoadPartsByPercent(bool mw, bool mvar, double percent);
+  // Takes Percent of the parts of the loads (closed only when asked) and answers them.
+  TBusLoadParts TakeLoadParts(bool closedOnly, bool mw, bool mvar, double percent);
+  // Load sums (0 for a disconnected bus where noted in BusChains.cpp).
+  double GetLoadMW(bool dc) const;
+  double GetLoadMvar(bool dc) const;
+  double SumLoadMWEvenIfOpen(bool dc, bool absolute) const;
+  double SumLoadMvarEvenIfOpen(bool dc, bool absolute) const;
+  double SumLoadMWAtVoltage(bool dc, bool includeOpen, bool withThresholds) const;
+  double SumLoadMvarAtVoltage(bool dc, bool includeOpen, bool withThresholds) const;
+  double SumLoadNominalMW(bool dc, bool force) const;
+  double SumLoadNominalMvar(bool dc, bool force) const;
+  double SumLoadMWOverV2(bool divide) const;
+  double SumLoadMvarOverV2(bool divide) const;
+  double SumLoadVoltageDerivative(int which) const;
+
+  // Switched shunts: in the order added; the bus owns them and frees them when it goes.
   const std::vector<TSwitchedSHunt*>& SwitchedShunts() const { return switchedShunts_; }
   std::vector<TSwitchedSHunt*>& SwitchedShuntList() { return switchedShunts_; }
+  int SwitchedShuntCount() const { return static_cast<int>(switchedShunts_.size()); }
+  TSwitchedSHunt* GetSwitchedShunt(int index) const;
+  TSwitchedSHunt* FindSwitchedShunt(std::string_view id) const;
+  // The first shunt for an empty ID, one blank or two blanks.
+  TSwitchedSHunt* FindSwitchedShuntOrFirst(std::string_view id) const;
+  // Frees the shunt of that ID; false when there is none.
+  bool RemoveSwitchedShunt(std::string_view id);
+  // ID when free at the bus; else the ID after the highest in use, stepped on until it is
+  // free (empty when none is).
+  std::string GetUniqueSwitchedShuntID(std::string_view id) const;
+  // The first closed shunt while the bus is connected.
+  TSwitchedSHunt* FirstInServiceShunt() const;
+  // True for status 1; any other status is set to 0.
+  static bool IsShuntClosed(TSwitchedSHunt& shunt);
+  bool HasSwitchedShunts() const { return !switchedShunts_.empty(); }
+  // Frees every switched shunt of the bus.
+  void FreeSwitchedShunts();
+  // Which 0 MVA, 1 MW, 2 Mvar over the closed shunts (all with IncludeOpen), controlling
+  // ones (mode 1 or 2) only when asked; nominal or at the bus voltage.
+  double GetSwitchedShuntTotal(int which, bool nominal, bool controllingOnly,
+                               bool includeOpen) const;
+  // Which 0 or 2: the sum of the shunts' maximum (minimum) Mvar; 0 for Which 1.
+  double GetSwitchedShuntLimitTotal(int which, bool max, bool controllingOnly,
+                                    bool includeOpen) const;
+  // Nominal Mvar and MW sums (Mvar first).
+  std::array<double, 2> GetSwitchedShuntNominalSums(bool includeOpen) const;
+  // Makes the nominal totals of the closed shunts Mvar and MW through the first closed
+  // shunt (set fixed); without shunts the amounts go to the first load's impedance parts.
+  void SetSwitchedShuntTotal(double mvar, double mw);
+  void AddToSwitchedShuntTotal(double dMvar, double dMW);
+  // BusB plus the nominal Mvar of the closed switched shunts; BusG plus their nominal MW.
+  double GetTotalShuntB() const;
+  double GetTotalShuntG() const;
+  // Minus the actual fixed-shunt Mvar and minus each switched shunt's actual Mvar.
+  double GetNetShuntInjection() const;
+  // A generator, a load, a switched shunt or a non-zero fixed shunt.
+  bool HasAnyDevice() const;
+
+  // Connections: ordered by far bus number; AC branches to one far bus by circuit; a DC
+  // record goes before the records to its far bus that exist when it is added.
+  const std::vector<TConnection>& Connections() const { return connections_; }
+  void AddConnection(std::uint8_t kind, TBus* farBus, TPSElement* element);
+  // Removes the record of the element; false when it has none here.
+  bool RemoveConnection(const TPSElement* element);
+  void ClearConnections() { connections_.clear(); }
+  void FreeConnections() { connections_.clear(); }
+  // The element's terminal that is not the far bus (null for other elements).
+  TBus* GetNearBus(const TConnection& connection) const;
+  // The first AC branch to FarBus with the circuit (any circuit when empty).
+  TTRLine* FindBranch(const TBus* farBus, std::string_view circuit) const;
+  TTRLine* FirstOtherBranch(const TTRLine* branch) const;
+  // "1" without an AC branch to FarBus; else the first free circuit after the first
+  // branch's circuit (trimmed).
+  std::string GetUniqueCircuitID(const TBus* farBus) const;
+  std::vector<TPSElement*> GetConnectedElements(const TBus* farBus, std::uint8_t kind) const;
+  int CountConnectionsOfKind(std::uint8_t kind, bool closedOnly) const;
+  // The far bus when every record has the same one; else null.
+  TBus* GetSingleNeighbour() const;
+  int CountNeighbours(bool all, bool statusOnly) const;
+  // The distinct far bus numbers (kinds 0, 1, 5) in record order.
+  std::vector<std::string> GetNeighbourNumbers() const;
+  // Exactly two records, both AC branches.
+  bool IsRadialPassThrough() const;
+  bool HasPassThroughNeighbour() const;
+  // One text per radial chain that starts at the bus (bus texts in Style joined by ", "),
+  // with the bus where it ends; sorted by text. See BusChains.cpp.
+  struct TRadialChainText {
+    std::string Text;
+    TBus* End = nullptr;
+  };
+  std::vector<TRadialChainText> GetRadialChainTexts(int style, const TBus* target) const;
+  bool IsRadialBus(bool all, int levels, bool statusOnly) const;
+  // The bus and every bus within Levels records, without duplicates.
+  std::vector<TBus*> GetBusesWithinLevels(int levels) const;
+  // Island search marks: 1 candidate, 2 queued, 10 visited, below 1 excluded.
+  std::int8_t GetSearchMark() const { return searchMark_; }
+  void SetSearchMark(std::int8_t mark) { searchMark_ = mark; }
+  // Breadth-first over closed records from this root: false when a slack bus is reached.
+  bool IsSearchRootIsolated(bool statusOnly);
+  // From a visited bus: collects (mark 0) or releases (mark 1) the island; with Collect the
+  // AC branches passed are collected and opened.
+  void MarkIsolatedBuses(bool collect, std::vector<TBus*>& buses,
+                         std::vector<TTRLine*>& branches);
+
+  // Topology consolidation: generators, switched shunts (last first), loads and branch
+  // ends of a bus that is not its own representative move there (remembering their
+  // originals when asked); restoring on the representative brings them back.
+  void MoveDevicesToRepresentative(bool remember);
+  void RestoreDevicesFromRepresentative();
+
+  // Kind 1 (base case) is not kept: every kind answers the present view. What 1 an online
+  // generator, 2 a closed load, 3 an in-service switched shunt, else connected.
+  bool IsOnlineOf(int kind, int what) const;
+  // The bus of the case's table with this bus's number.
+  TBus* FindInCase() const;
+
+  // ---- Voltage control and regulation (BusVoltageControl.cpp) ----
+  // Powers per unit. An AVR generator is an online generator with AVR on; a regulating
+  // generator one whose RegulatesVoltage holds; an LDC generator an online AVR generator
+  // that uses line-drop compensation. A generator whose Mvar maximum is below its minimum
+  // counts with the mean of the two as both.
+
+  // The slack bus answers itself; else the regulated bus of the generators (the head of
+  // its zero-impedance group unless UseRegulatedBus), this bus when one regulates it.
+  TBus* GetRegulatedBus(bool useRegulatedBus) const;
+  void RemoveRegulatingBus(const TBus* bus);
+  bool FindRegulatingBus(const TBus* bus) const;
+  void FreeRegulatingBuses() { regulatingBuses_.clear(); }
+  // The last regulating bus that is not a remote-regulation slave.
+  TBus* GetLastNonSlaveRegBus() const;
+  bool HasSharedRegulation() const;
+  // 0 no online generator of the regulating buses has AVR, 1 all have, 2 some have.
+  int GetRemoteRegAVRState() const;
+  void SetRemoteRegAVR(bool on);
+  double GetRemoteRegVars(bool includeAll) const;
+  // Sums of the var limits over the regulating buses; answers Max - Min.
+  double GetRemoteRegLimitSums(double& max, double& min, bool regulatingOnly) const;
+  // Sums of the var limits of the online regulating AVR generators; answers Max - Min.
+  double GetRegulatingGenLimits(double& max, double& min) const;
+  double GetRemoteRegFactor(bool regulatingOnly) const;
+  bool HasRemoteRegFactor() const;
+  double GetRegulatingFactorSum() const;
+  double GetRegulatingShare(const TBus* bus) const;
+  double GetRemoteRegShareFactor(const TBus* bus) const;
+  // Sum of the required Mvar injections of the regulating buses.
+  double GetRemoteRegInjection(bool regulatingOnly, const TYBus& yBus) const;
+  // This regulating bus's share of its head bus's remote-regulation Mvar.
+  double GetRemoteRegMvarShare(const TYBus& yBus) const;
+  void SetRemoteRegVoltSetpoint(float value);
+  // The head bus: the regulating bus whose generators lead the remote regulation.
+  void AssignRegulationMaster();
+
+  bool IsVoltageControlled() const;
+  bool IsPQ() const { return !IsVoltageControlled(); }
+  double GetRegulatedVoltSetpoint() const;
+  TBus* GetControlledBus() const;
+  TBus* GetControlledBusAny(bool useRegulatedBus) const;
+  // 1 without online generators; else the setpoint of the last online regulating (else
+  // online) generator.
+  double GetGenVoltSetpoint() const;
+  TGen* GetRegulatingGen() const;
+  bool HasOnlineAVRGen() const;
+  bool IsRegulatingItself() const;
+  // 0 dead, 1 PQ, 3 PV, 4 remotely regulated, 5 slack.
+  int GetControlCategory() const;
+  static std::string GetControlCategoryText(int category);
+  std::string GetControlText() const;
+  std::string GetBusCatText() const;
+
+  // Continuous switched shunts that regulate in the power flow's inner loop.
+  bool HasRegulatingContinuousShunt(bool& notAtLimit) const;
+  TSwitchedSHunt* GetRegulatingContinuousShunt(bool atLimitToo) const;
+  TSwitchedSHunt* FirstRegulatingShunt() const;
+  double GetShuntRegulatedVoltage() const;
+  void SetShuntRegulatedVoltage(float value);
+  bool KeepOneRegulatingShunt();
+  bool KeepShuntAsOnlyRegulator(TSwitchedSHunt* shunt);
+  // True when a limit state of the regulating continuous shunt changed; Text gets the log
+  // text.
+  bool CheckContinuousShuntLimits(bool apply, std::string& text);
+  // The Mvar of the required injection goes, as a susceptance change, to the regulating
+  // continuous shunt (away from its limits) through its control step.
+  void ApplyShuntChangeToRegulators(const TYBus* yBus);
+
+  // The regulating-device list: a closed AVR generator, an in-service controlling switched
+  // shunt or an in-service transformer on automatic control.
+  bool HasActiveRegulator() const;
+  // -1 without an active regulator; else the first such shunt's setpoint, or the last
+  // transformer's or generator's.
+  double GetActiveRegulatorSetpoint() const;
+  // "Generator(s): ...; LTC(s): ...; Switched Shunt(s): ..." of the regulating devices, and
+  // the same as lines.
+  std::string GetRegulatingDevicesText(bool generators, bool ltcs, bool switchedShunts) const;
+  std::vector<std::string> GetRegulatingDevicesLines(int style) const;
+
+  // Var limits and sharing.
+  double GetGenVarRange(double& max, double& min) const;
+  bool GensHaveNoVarRange();
+  bool HasGenAtVarLimit(bool atMax) const;
+  void SetGensToVarLimit(int direction);
+  bool ClearGenVarLimitFlags();
+  void SetGensAVR();
+  void SetGensAtLimitFlag(bool value, bool zeroRegulating);
+  void TurnOffAVR(bool includeRemote);
+  void TurnOffVoltageControl();
+  void ShareMvar(double total);
+  static void ShareMvarOverList(const std::vector<TGen*>& gens, double total);
+  void ShareMvarUnlessLDC(bool tryLDC, double total);
+  struct TVarLimitCheck {
+    double Limit = 0;
+    bool AtMin = false;
+    bool AtMax = false;
+    std::string Text;
+    double Mismatch = 0;
+  };
+  // True when the limit state of the bus's generators changed (see BusVoltageControl.cpp).
+  bool CheckGenVarLimits(int kind, bool allowBackOff, TVarLimitCheck& result, bool squaredForm);
+  bool CheckRemoteRegBackOff(double value, bool apply);
+  bool ReleaseRemoteRegLimits();
+
+  // Line-drop / reactive-current compensation.
+  std::vector<TGen*> GetLDCGens(bool notAtLimitOnly) const;
+  bool HasLDCGens(bool notAtLimitOnly) const;
+  double GetLDCControlledVoltage() const;
+  double GetLDCTargetMvar() const;
+  double GetLDCVoltSensitivity() const;
+  double GetLDCTargetSensitivity() const;
+  double GetLDCGenMvar() const;
+  double GetLDCGenLimits(double& max, double& min) const;
+  void SetLDCGenSetpoints();
+  bool GetLDCVoltSensitivityChecked(double& value) const;
+  bool DistributeLDCMvar();
+  // False when the compensated setpoint can be reached (or without LDC generators); else
+  // the generators share the limiting Mvar, AVR goes off and a red log line is written.
+  bool CheckLDCFeasible();
+  bool SetLDCVoltSetpoints();
+
+  // Generation allocation and injections.
+  struct TRequiredInjection {
+    double P = 0;
+    double Q = 0;
+  };
+  TRequiredInjection GetRequiredInjection(const TYBus* yBus, bool dc) const;
+  void AllocateSlackAndPVGeneration(int kind, const TYBus* yBus, bool dc);
+  double DistributeMWChange(double change, bool noLimit, double timeSpan);
+  void FoldGenerationIntoShunt(int index, std::vector<std::array<double, 2>>* totals,
+                               bool adjustTotals);
+
+  // Energizing and voltage estimates.
+  void DisconnectBus(TYBus* yBus);
+  void ReconnectBus(TYBus* yBus);
+  void EnergizeBus(double angle, double magnitude);
+  bool EstimateVoltageFromNeighbours();
 
   // ---- Solution data ----
 
@@ -465,6 +838,125 @@ class TBus : public TPSElement {
   TWorkList* NewWorkList(TWorkList*& second);
   TWorkList* GetWorkList(TWorkList*& second) const;
   void FreeWorkList();
+
+  // ---- Voltage limits and limit monitoring (BusLimits.cpp) ----
+
+  // The limit group whose limits apply (group 1 for number 0; the sign plays no part);
+  // null when the case has no such group.
+  const TLimitSet* GetEffectiveLimitSet() const;
+  // Effective normal and contingency limits (per unit).
+  float GetVoltLimitLow() const;
+  float GetVoltLimitHigh() const;
+  float GetCtgVoltLimitLow() const;
+  float GetCtgVoltLimitHigh() const;
+  // An own limit; a column outside 1 to 4 reads column 1; -1 without the own vector.
+  float GetOwnVoltLimitLow(int column) const;
+  float GetOwnVoltLimitHigh(int column) const;
+  // Creates the vector with its defaults when missing; stores for columns 1 to 4 only.
+  void SetOwnVoltLimitLow(int column, float value);
+  void SetOwnVoltLimitHigh(int column, float value);
+  // Turning the flag on creates each missing own vector with its defaults.
+  void SetUseOwnVoltLimits(bool flag);
+  bool HasOwnVoltLimitsLow() const { return ownLow_.has_value(); }
+  bool HasOwnVoltLimitsHigh() const { return ownHigh_.has_value(); }
+  void ResetOwnVoltLimitsLow();
+  void ResetOwnVoltLimitsHigh();
+  void FreeOwnVoltLimitsLow() { ownLow_.reset(); }
+  void FreeOwnVoltLimitsHigh() { ownHigh_.reset(); }
+  // The own column the group selects for the normal limit; -1 without own limits or for a
+  // group column outside 1 to 4.
+  int GetOwnLimitColumnLow() const;
+  int GetOwnLimitColumnHigh() const;
+  // The connections of the bus, whatever their status, reach exactly one distinct bus.
+  bool IsRadial() const;
+  // Context 1 normal monitoring, 4 contingency analysis; 2 and 3 add the OPF condition.
+  // The limit group is left out (callers add it).
+  bool IsMonitored(int context, bool ignoreRadial) const;
+  // Group number above 0, the group enabled and IsMonitored(1, LMS_IgnoreRadial).
+  bool IsMonitoredInFact() const;
+
+  // ---- Field protocol (BusFields.cpp, BusResultFields.cpp) ----
+
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption,
+              const std::string& text) override;
+  int CheckValidity(int mode, std::uint16_t fieldType, int location,
+                    std::string& reason) const override;
+  int GetFieldTypeKind(std::uint16_t fieldType) const override;
+  bool MeetsAreaZoneFilter() const override;
+  // An emptied grid cell is applied to these fields.
+  bool AcceptsBlankEntry(std::uint16_t fieldType, int location) const;
+  // A grid colours the value as a violation.
+  bool IsFieldAtLimit(std::uint16_t fieldType, int location) const;
+  // True when connected and its area (or the area's super area) is on OPF control.
+  bool IsOnOPFControl() const;
+  int CountConnections() const;
+  // An online generator with AVR on switched its var limit enforcement 5 times or more.
+  bool HasOscillatingGen() const;
+  // Folds the bus's total load into its fixed shunt at the present voltage (through
+  // SetShunt with the totals when given); skipped for type 6, a disconnected bus and a bus
+  // marked to skip the conversion.
+  void ConvertLoadToShunt(int index, std::vector<std::array<double, 2>>* totals);
+  // "Dead", "PQ Bus", "PV Bus", "Remotely Regulated" or "Slack Bus".
+  std::string GetModelText() const;
+  // A line of the bus's power-flow report (BusPout).
+  std::string GetReportLine(int location, int kind) const;
+
+  // Values the analyses leave on the bus (the analyses write them).
+  float GetLossSensMW() const { return lossSensMW_; }
+  float GetLossSensMvar() const { return lossSensMVR_; }
+  void SetLossSens(float mw, float mvar) {
+    lossSensMW_ = mw;
+    lossSensMVR_ = mvar;
+  }
+  bool GetTimeDomainSelected() const { return timeDomainSelected_; }
+  void SetTimeDomainSelected(bool on) { timeDomainSelected_ = on; }
+  float GetGenericSensP() const { return genericSensP_; }
+  void SetGenericSens(float p, float qv) {
+    genericSensP_ = p;
+    genericSensQV_ = qv;
+  }
+  void SetTLR(float etlr, float wtlr) {
+    etlr_ = etlr;
+    wtlr_ = wtlr;
+  }
+  std::vector<float>& VoltageSensitivities() { return voltSens_; }
+  std::vector<float>& MultipleTLR() { return multTLR_; }
+
+ private:
+  // Field entries with rules of their own (BusFields.cpp).
+  bool PutAreaEntry(std::uint16_t fieldType, const std::string& value);
+  bool PutZoneEntry(std::uint16_t fieldType, const std::string& value);
+  bool PutOwnerEntry(std::uint16_t fieldType, const std::string& value);
+  bool PutSubstationEntry(std::uint16_t fieldType, const std::string& value);
+  bool PutSlackEntry(const std::string& value);
+  bool PutMarginalCostEntry(std::uint16_t fieldType, const std::string& value);
+  bool PutLimitEntry(std::uint16_t fieldType, const std::string& value, int location);
+  // PV, QV and fault entries (BusResultFields.cpp); false when the field is not one of them.
+  bool PutResultEntry(std::uint16_t fieldType, const std::string& value, int location);
+  // The answer of a field; false when the bus does not answer the field type itself.
+  bool AnswerField(std::uint16_t fieldType, int location, int kind,
+                   TBusFieldAnswer& answer) const;
+  bool AnswerResultField(std::uint16_t fieldType, int location, int kind,
+                         TBusFieldAnswer& answer) const;
+  int CheckLimitValidity(std::uint16_t fieldType, int location, std::string& reason) const;
+
+  float lossSensMW_ = 0;
+  float lossSensMVR_ = 0;
+  bool timeDomainSelected_ = false;
+  float genericSensP_ = 0;
+  float genericSensQV_ = 0;
+  float etlr_ = 0;
+  float wtlr_ = 0;
+  std::vector<float> voltSens_;
+  std::vector<float> multTLR_;
+  // The QV constraints (minimum, maximum, step) when the bus has its own.
+  std::optional<std::array<float, 3>> qvLimits_;
+  // The sequence conductances and susceptances of the fault load record (G0, G1, B0, B1).
+  std::optional<std::array<float, 4>> seqGB_;
 
  private:
   std::unique_ptr<TWorkList> workList1_;
@@ -554,6 +1046,7 @@ class TBus : public TPSElement {
   std::int16_t numRegControls_ = 0;
 
   // Devices and connections.
+  std::int8_t searchMark_ = 0;
   std::vector<TConnection> connections_;
   std::vector<TGen*> generators_;
   std::vector<TBusLoad*> loads_;

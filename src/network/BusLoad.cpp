@@ -55,68 +55,22 @@ void SetError(std::string* errorText, std::string text) {
   if (errorText) *errorText = std::move(text);
 }
 
-std::string NormalizedID(std::string_view id) { return UpperTrim(TPSShuntObject::CutID(id)); }
 
-// ---- The bus's load chain ----
+// ---- The bus's load chain (kept by the bus, BusChains.cpp) ----
 
-TBusLoad* FindLoadWithID(const TBus& bus, std::string_view id) {
-  const std::string wanted = NormalizedID(id);
-  for (TBusLoad* load : bus.Loads())
-    if (load && NormalizedID(load->GetID()) == wanted) return load;
-  return nullptr;
-}
+TBusLoad* FindLoadWithID(const TBus& bus, std::string_view id) { return bus.FindLoadWithID(id); }
 
-// An empty ID, or two blanks while the bus has one load, answers the first load.
 TBusLoad* FindLoadForDescription(const TBus& bus, const std::string& id) {
-  const auto& loads = bus.Loads();
-  if (loads.empty()) return nullptr;
-  if (id.empty() || (id == "  " && loads.size() == 1)) return loads.front();
-  return FindLoadWithID(bus, id);
+  return bus.FindLoad(id);
 }
 
-// Unlinks the load with the ID and answers it (null when none).
-TBusLoad* UnlinkLoadByID(TBus& bus, std::string_view id) {
-  auto& chain = bus.LoadChain();
-  const std::string wanted = NormalizedID(id);
-  for (auto it = chain.begin(); it != chain.end(); ++it) {
-    if (*it && NormalizedID((*it)->GetID()) == wanted) {
-      TBusLoad* load = *it;
-      chain.erase(it);
-      return load;
-    }
-  }
-  return nullptr;
-}
+TBusLoad* UnlinkLoadByID(TBus& bus, std::string_view id) { return bus.RemoveLoad(id); }
 
-// Puts the load into the chain: a load with the same ID is replaced (and freed) with
-// Replace, else the load is refused (null); otherwise it is appended.
 TBusLoad* AddLoadToBus(TBus& bus, TBusLoad* load, bool replace) {
-  auto& chain = bus.LoadChain();
-  const std::string wanted = NormalizedID(load->GetID());
-  for (auto& slot : chain) {
-    if (!slot || NormalizedID(slot->GetID()) != wanted) continue;
-    if (!replace) return nullptr;
-    TBusLoad* old = slot;
-    slot = load;
-    if (old != load) delete old;
-    return load;
-  }
-  chain.push_back(load);
-  return load;
+  return bus.AddLoad(load, replace);
 }
 
-// The ID that follows the highest load ID in use at the bus (the given ID when the bus has
-// no load); IDs still taken are passed over.
-std::string UniqueLoadID(const TBus& bus, std::string_view id) {
-  if (bus.Loads().empty()) return TPSShuntObject::CutID(id);
-  std::string highest;
-  for (const TBusLoad* load : bus.Loads())
-    if (load) highest = std::max(highest, NormalizedID(load->GetID()));
-  std::string next = StringClass::IncrementID(highest, 2);
-  for (int guard = 0; guard < 5000 && FindLoadWithID(bus, next); ++guard)
-    next = StringClass::IncrementID(NormalizedID(next), 2);
-  return next;
-}
+std::string UniqueLoadID(const TBus& bus, std::string_view id) { return bus.GetUniqueLoadID(id); }
 
 // The case's label manager, when the case has one.
 TKyLabelObjectManager* CaseLabels(TPowerSystem& ownerCase) { return ownerCase.LabelManager(); }
@@ -174,6 +128,7 @@ const TBusLoadClass& TBusLoad::StaticClass() {
     TKyObjectClassSpec s;
     s.ClassName = "TBusLoad";
     s.Parent = &TPSShuntObjectWithOPFReserve::StaticClass();
+    s.Fields = LoadFieldRows();
     return s;
   }());
   return cls;

@@ -26,6 +26,8 @@ class TGenBid;
 class TKyStream;
 class TOwnerObject;
 class TPowerSystem;
+class TSubDataLineSource;
+class IKyLogSink;
 
 // Case-file versions at which the load record changed.
 inline constexpr int KyLoadVersionElementPart = 23;     // 23 on: element and offer parts
@@ -79,7 +81,24 @@ class TBusLoadClass : public TPSShuntObjectClass {
   std::string objectName() const override;
   bool IsNetworkElement() const override;
   bool LinksToOwners() const override;
+  // Field captions, headers and descriptions (LoadFields.cpp).
+  std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override;
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override;
+  std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override;
+  void GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const override;
+  // Key, required and file-format fields (ElementKeyFields.cpp).
+  std::vector<TKyFieldAddress> GetPrimaryKeyFields() const override;
+  std::vector<TKyFieldAddress> GetSecondaryKeyFields() const override;
+  TSGFieldList NewRequiredFieldList() const override;
+  void addFileFormatFields(TSGFieldList& list) const override;
+  // TGenBid (GenSubData.cpp).
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override;
 };
+
+// The field rows of the load type (LoadFields.cpp).
+std::vector<TKyFieldDef> LoadFieldRows();
 
 class TBusLoad : public TPSShuntObjectWithOPFReserve {
  public:
@@ -268,6 +287,35 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   const TBCKyDataObject* GetBaseCaseRecord() const override { return baseCase_; }
   // Not owned; the case tools keep the records.
   void SetBaseCaseRecord(const TBCBusLoad* record) { baseCase_ = record; }
+
+  // ---- Field protocol (LoadFields.cpp) ----
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption,
+              const std::string& text) override;
+  int CheckValidity(int mode, std::uint16_t fieldType, int location,
+                    std::string& reason) const override;
+  // The load's line of the bus flow report.
+  std::string ReportLine(int kind, bool dc) const;
+  // The bus's PowerFactor field at location 0 (loads) or 1 (loads and shunts) for the
+  // kind; Valid tells whether the bus has what the location needs.
+  static double BusPowerFactor(const TBus& bus, int location, int kind, bool dc, bool& valid);
+
+  // ---- SUBDATA blocks (GenSubData.cpp) ----
+  int SubDataAcceptance(const TKyObjectClass& cls) const;
+  bool AcceptsSubData(const TKyObjectClass& cls) const override;
+  std::vector<std::string> WriteSubData(const TKyObjectClass& cls, char delimiter,
+                                        int indent) const;
+  bool ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source, char delimiter,
+                   IKyLogSink* log);
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
 
  private:
   // The stream constructor's defaults.

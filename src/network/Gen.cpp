@@ -134,6 +134,7 @@ const TGenClass& TGen::StaticClass() {
     TKyObjectClassSpec spec;
     spec.ClassName = "TGen";
     spec.Parent = &TPSShuntObjectWithOPFReserve::StaticClass();
+    spec.Fields = GenFieldRows();
     return spec;
   }());
   return cls;
@@ -237,7 +238,11 @@ void TGen::ApplySetpoints(std::uint8_t status, float mwMin, float mwMax, float m
 // ---------------------------------------------------------------------------------------
 // Status, output and limits
 
-void TGen::SetStatus(std::uint8_t status) { status_ = status; }
+void TGen::SetStatus(std::uint8_t status) {
+  status_ = status;
+  if (GetBus() && ControlArea())
+    if (TPowerSystem* ownerCase = GetCase()) ownerCase->SetStructureChanged(true);
+}
 
 bool TGen::IsOnline(bool allowFastStart) const {
   const TBus* bus = GetBus();
@@ -247,6 +252,8 @@ bool TGen::IsOnline(bool allowFastStart) const {
 
 double TGen::GetMW(bool ignoreStatus) const {
   if (!ignoreStatus && !IsOnline(false)) return 0;
+  if (const TPowerSystem* ownerCase = GetCase(); ownerCase && ownerCase->GetSysFreqModel() != 0)
+    return static_cast<double>(IsOnline(false) ? mw_ : 0.0F) - mwDeviation_;
   return mw_;
 }
 
@@ -1296,53 +1303,6 @@ TGen* TGen::CopyViaStream(TPowerSystem& targetCase, std::string* errorText) cons
   return ReadIntoCase(buffer, KyCaseFileVersion, false, targetCase, errorText);
 }
 
-// ---------------------------------------------------------------------------------------
-// The generator chain of a bus
-
-TGen* BusAddGen(TBus& bus, TGen* gen) {
-  if (!gen) return nullptr;
-  const std::string key = NormalizeDeviceID(gen->GetID());
-  std::vector<TGen*>& chain = bus.GeneratorChain();
-  auto it = chain.begin();
-  while (it != chain.end() && NormalizeDeviceID((*it)->GetID()) < key) ++it;
-  if (it != chain.end() && NormalizeDeviceID((*it)->GetID()) == key) return *it;
-  chain.insert(it, gen);
-  if (bus.GetBusType() == KyBusTypeLoad) bus.SetBusType(KyBusTypeGenerator);
-  return gen;
-}
-
-TGen* BusRemoveGen(TBus& bus, std::string_view id) {
-  TGen* gen = BusFindGen(bus, id);
-  if (gen) BusUnlinkGen(bus, gen);
-  return gen;
-}
-
-void BusUnlinkGen(TBus& bus, const TGen* gen) {
-  std::vector<TGen*>& chain = bus.GeneratorChain();
-  const auto it = std::find(chain.begin(), chain.end(), gen);
-  if (it == chain.end()) return;
-  chain.erase(it);
-  if (chain.empty() && bus.GetBusType() == KyBusTypeGenerator) bus.SetBusType(KyBusTypeLoad);
-}
-
-TGen* BusFindGen(const TBus& bus, std::string_view id) {
-  const std::string key = NormalizeDeviceID(id);
-  for (TGen* gen : bus.Generators())
-    if (gen && NormalizeDeviceID(gen->GetID()) == key) return gen;
-  return nullptr;
-}
-
-std::string BusGetUniqueGenID(const TBus& bus, std::string_view id) {
-  if (!BusFindGen(bus, id)) return std::string(id.substr(0, 2));
-  std::string highest;
-  for (const TGen* gen : bus.Generators())
-    if (gen) highest = std::max(highest, NormalizeDeviceID(gen->GetID()));
-  std::string candidate = StringClass::IncrementID(highest, 2);
-  // Once IDs beyond Z are in use the next one may be taken already: step on (at most once
-  // around every two-character ID).
-  for (int step = 0; step < 40 * 40 && BusFindGen(bus, candidate); ++step)
-    candidate = StringClass::IncrementID(candidate, 2);
-  return candidate;
-}
+// The generator chain of a bus is kept by the bus (BusChains.cpp).
 
 }  // namespace ky

@@ -27,6 +27,7 @@
 
 namespace ky {
 
+class TArea;
 class TBus;
 class TGenBid;
 class TGenVarLimList;
@@ -34,6 +35,8 @@ class TOwnerObject;
 class TDeviceOwnerList;
 class TKyStream;
 class TPowerSystem;
+class TSubDataLineSource;
+class IKyLogSink;
 
 // Case-file versions at which the generator record changed (first version that has the
 // item).
@@ -98,6 +101,42 @@ class TGenUC {
   bool IsAllDefault() const;
 };
 
+// The base-case record of a generator (the case tools make and fill it).
+class TBCGen : public TBCPSShuntObjectWithOPFReserve {
+ public:
+  bool Online = false;
+  float MW = 0;
+  float MWMax = 0;
+  float MWMin = 0;
+  float MWOrgMax = 0;
+  float MWOrgMin = 0;
+  float Mvar = 0;
+  float MvarMax = 0;
+  float MvarMin = 0;
+  float VoltSet = 1;
+  // Cost at the stored MW without (0) and with (1) the extras.
+  std::array<double, 2> Cost{0, 0};
+  double IncrementalCost = 0;
+  double LossSensitivity = 0;
+  // "valid" while linked to its generator, else "No Gen".
+  std::string GetLinkStatusText() const override;
+};
+
+// The count of var-limit enforcements at which a generator's AVR is turned off
+// (process-wide; 5 at start-up).
+int GetGenVarLimitOscillationLimit();
+void SetGenVarLimitOscillationLimit(int limit);
+
+// Result of TGen::DispatchAtLambda: the MW range (per unit) and the flags. AtMinimum and
+// AtMaximum are set by the caller and cleared by the dispatch.
+struct TGenDispatch {
+  double LowMW = 0;
+  double HighMW = 0;
+  bool AtMinimum = false;
+  bool AtMaximum = false;
+  bool BothRoots = false;
+};
+
 // The descriptor of the generator type ("Gen").
 class TGenClass : public TPSShuntObjectWithOPFReserveClass {
  public:
@@ -106,6 +145,21 @@ class TGenClass : public TPSShuntObjectWithOPFReserveClass {
   std::u16string objectNamePretty() const override;
   bool IsNetworkElement() const override;
   bool LinksToOwners() const override;
+  // Field captions, headers and descriptions (GenFields.cpp).
+  std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override;
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override;
+  std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override;
+  void GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const override;
+  // Key, required and file-format fields (ElementKeyFields.cpp).
+  std::vector<TKyFieldAddress> GetPrimaryKeyFields() const override;
+  std::vector<TKyFieldAddress> GetSecondaryKeyFields() const override;
+  TSGFieldList NewRequiredFieldList() const override;
+  void addFileFormatFields(TSGFieldList& list) const override;
+  TSGFieldList NewExtraFieldList() const override;
+  // TGenBid and TGenVarLim, in that order (GenSubData.cpp).
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override;
 };
 
 class TGen : public TPSShuntObjectWithOPFReserve {
@@ -199,6 +253,37 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   double GetMW(bool ignoreStatus) const;
   // GenMW while online, else 0.
   float GetMWSetpoint() const;
+  // Base case from the base-case record, else IsOnline without fast start.
+  bool IsOnlineOf(int kind) const;
+  // Stores the status; answers false when it equals the present one. Closing with ramp
+  // limits enforced puts GenMW at GenMWMin. Sets StatusChanged.
+  bool ChangeStatus(std::uint8_t status);
+  // Mode 1 always, mode 2 with MW limits enforced, keeps GenMW within its limits; ramp
+  // limits cut the change when enforced and TimeSpan is not negative. Answers the change.
+  double ChangeMW(int mode, bool force, double timeSpan, double change);
+  // GenMVR + Change within the reactive limits; answers the change made.
+  double ChangeMvar(double change);
+  double GetMVA() const;
+  // Value kinds: 0 present, 1 base case, 2 present minus base case, 3 present; without a
+  // base-case record every kind is the present value.
+  double GetMWOf(int kind) const;
+  double GetMWMaxOf(int kind) const;
+  double GetMWMinOf(int kind) const;
+  double GetMWOrgMaxOf(int kind) const;
+  double GetMWOrgMinOf(int kind) const;
+  double GetMvarOf(int kind) const;
+  double GetMvarMaxOf(int kind) const;
+  double GetMvarMinOf(int kind) const;
+  double GetMVAOf(int kind) const;
+  double GetVoltSetpointOf(int kind) const;
+  // Room to move MW down (Direction <= 0) or up; 0 when not online.
+  double MWHeadroom(int direction) const;
+  double MWHeadroomPositive(int direction) const;
+  bool HasMWHeadroom(int direction) const;
+  // A terminal bus, its area's and the unit's own enforcement and the solution option on.
+  bool MWLimitsEnforced() const;
+  const TBCKyDataObject* GetBaseCaseRecord() const override { return baseCase_; }
+  void SetBaseCaseRecord(const TBCGen* record) { baseCase_ = record; }
   float GetGenMW() const { return mw_; }
   // GenMW, then the reactive limits are recomputed.
   void SetMW(float mw);
@@ -212,6 +297,14 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   void SetWorkingMW(int which, float mw) { (which == 1 ? workingMW1_ : workingMW2_) = mw; }
   float GetMWDeviation() const { return mwDeviation_; }
   void SetMWDeviation(float mw) { mwDeviation_ = mw; }
+  // Island AGC work values: the setpoint when the present solution started (stored by the
+  // case), where AGC wants the setpoint to go, and a setpoint kept aside between iterations.
+  float GetStartSetpoint() const { return startSetpoint_; }
+  void SetStartSetpoint(float mw) { startSetpoint_ = mw; }
+  float GetAGCTargetMW() const { return agcTargetMW_; }
+  void SetAGCTargetMW(float mw) { agcTargetMW_ = mw; }
+  float GetRememberedSetpoint() const { return rememberedSetpoint_; }
+  void SetRememberedSetpoint(float mw) { rememberedSetpoint_ = mw; }
 
   // ---- Limits ----
 
@@ -254,6 +347,18 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   std::array<float, 2> ReactiveLimitsAt(float mw);
   // Sets the reactive limits from ReactiveLimitsAt(GenMW).
   void UpdateReactiveLimits();
+  // The widest reactive range (min, max): wind modes 1 and 2 their limits, a used curve
+  // its extremes, else the fixed limits.
+  std::array<float, 2> ReactiveRange();
+  // Sets AtVarLimit when the unit sits at (or has no room beyond) a reactive limit.
+  void CheckVarLimit();
+  // A generator not at the slack bus checks its var limit.
+  static void CheckObjectState(TKyObject* object);
+  // Room to move Mvar down (Direction <= 0) or up; 0 with AVR off; never below 0.
+  double MaxVarChange(int direction) const;
+  // Counts one enforcement of the reactive limit; at the oscillation limit (with the
+  // solution option PreventOscillations) a log line and AVR off.
+  void CountVarLimitEnforcement();
 
   // ---- Capability curve ----
 
@@ -266,6 +371,12 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   void AddCapabilityPoint(float mvarA, float mvarB, float mw);
   void ClearCapabilityCurve();
   int CapabilityPointCount() const;
+  // Makes the curve when absent; an empty curve gets points at GenMWMin and GenMWMax with
+  // the present reactive limits.
+  void EnsureCapabilityCurve();
+  // A used curve ending with a zero maximum: GenMWMax becomes the larger of the online MW
+  // and the second-to-last point's MW.
+  void TrimMWMaxToCurve();
 
   // ---- Voltage control ----
 
@@ -273,7 +384,18 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   // Ignored unless positive; at the slack bus the bus voltage takes the value too.
   void SetVoltSetpoint(float value);
   bool GetAVR() const { return avr_ != 0; }
-  void SetAVR(bool value) { avr_ = value ? 1 : 0; }
+  // A change marks the case's voltage control changed (with a terminal bus).
+  void SetAVR(bool value);
+  // Whether the unit regulates a voltage now (AVR, limits, status, bus and case state).
+  bool RegulatesVoltage() const;
+  // The larger of GenRMPCT and Floor; 0 at the slack bus when ZeroAtSlack.
+  double GetRMPCT(bool zeroAtSlack, double floor) const;
+  // Not at the slack bus and GenUseLDCRCC is 1.
+  bool UsesLDC() const;
+  // Turns compensation on (1: AVR on, the bus sets the compensating setpoints) or, for a
+  // reactance too small to use, off again (2: the bus's units regulate their own bus at its
+  // voltage); 0 when not online.
+  int ActivateLDC();
   TBus* GetRegBus() const { return regBus_; }
   // Moves the registration from the old regulated bus to the new one.
   void SetRegBus(TBus* bus);
@@ -294,7 +416,29 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   // ---- Area control ----
 
   bool GetAGC() const { return agc_ != 0; }
-  void SetAGC(bool value) { agc_ = value ? 1 : 0; }
+  // Marks the case's structure changed (with an area and a terminal bus).
+  void SetAGC(bool value);
+  // GenParFac, 0 for a unit at the limit it would move beyond and while StatusChanged.
+  double EffectiveParticipation(bool force, double change) const;
+  // GenParFac when online (and on AGC when required), else 0.
+  double AGCParticipation(bool requireAGC) const;
+  // OPF reserve-limit marks (0, 1, 2) and their tests.
+  std::uint8_t GetReserveMaxMark() const { return reserveMaxMark_; }
+  std::uint8_t GetReserveMinMark() const { return reserveMinMark_; }
+  void SetReserveMaxMark(std::uint8_t mark) { reserveMaxMark_ = mark; }
+  void SetReserveMinMark(std::uint8_t mark) { reserveMinMark_ = mark; }
+  bool TestReserveMaxMark(double percent, double limit, double value);
+  bool TestReserveMinMark(double percent, double limit, double value);
+
+  // ---- PV (track 5) and QV (track 6) limit tracks ----
+  // States: 1 at minimum, 2 within range, 3 at maximum.
+  void ResetTrack(int track);
+  void ClearTrack(int track);
+  void RecordTrackPoint(int track, bool ordered, double x);
+  int TrackState(int track, double x) const;
+  // "At Min", "Within Range", "At Max"; empty for other states.
+  std::string TrackStateText(int track, double x) const;
+  bool TrackHasPoints(int track, bool changesOnly) const;
   float GetParFac(int location) const { return location == 1 ? parFac2_ : parFac_; }
   void SetParFac(int location, float value) { (location == 1 ? parFac2_ : parFac_) = value; }
   std::uint8_t GetPostCTGPreventAGC() const { return postCTGPreventAGC_; }
@@ -358,6 +502,75 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   // A record exists and is not all default.
   bool HasUCData() const;
 
+  // ---- Cost model (GenCost.cpp); MW per unit, costs per hour ----
+
+  // None, Cubic, Piecewise Linear, None ...
+  static std::uint8_t NextCostModel(std::uint8_t model);
+  // "Cubic", "Piecewise Linear", "None".
+  static std::string CostModelText(std::uint8_t model);
+  bool HasBidCurves() const;
+  double GetTotalFixedCosts() const;
+  double GetCost(bool withExtras, bool ignoreStatus, double mw) const;
+  double GetCostOf(int kind, bool withExtras) const;
+  double GetIncrementalCost(bool withExtras, bool bidFlag, bool requireOnline,
+                            bool useBusPrice, bool snapFlag, double mw) const;
+  double GetSecondDerivative(double mw) const;
+  double GetMarginalCostOf(int kind) const;
+  double GetAverageHeatRate(double mw) const;
+  double GetProfit(bool withExtras, bool ignoreStatus, double price, double mw) const;
+  // Economic dispatch at the lambda (per per-unit MW hour); see GenCost.cpp.
+  void DispatchAtLambda(bool withExtras, bool applyLossPenalty, bool bidFlag, double lambda,
+                        bool clamp, TGenDispatch& result) const;
+  bool IsMWRangeDegenerate() const;
+  bool HasNonNegativeCoefficients() const;
+  bool IsConvexAtMW() const;
+  // Tests of the bid curve.
+  bool AllPricesNonPositive() const;
+  bool HasNonPositivePrice() const;
+  bool HasNonIncreasingPrice() const;
+  bool IsBidCurveConvex() const;
+  TGenBid* FirstPositivePricePoint() const;
+  bool RemoveBidPoint(TGenBid* point);
+  // Warnings (and AGC off with EnforceConvex) for a non-convex or negative-cost cubic unit
+  // on economic dispatch.
+  void CheckCostCurveForAGC();
+  // 0 nothing done, 1 corrected, -1 could not be corrected (logged, AGC off).
+  int CorrectCostCurve();
+  // Replaces the bid curve by N points of the cubic's incremental cost.
+  void BuildBidCurveFromCubic(int n);
+  void BuildBidCurveFromParameters(bool setModel, int n, double a, double bPercent, double c,
+                                   double d, double e);
+  // Re-expresses the cubic so that the new curve at P equals the old one at P - X (MW).
+  void ShiftCostCurve(double x);
+
+  // ---- Unit commitment ----
+  // Values 0 cold start time, 1 minimum down time, 2 minimum up time, 3 cold start-up cost,
+  // 4 warm start-up cost, 5 shut-down cost; flag bits 1 must run, 2 never run, 3 include.
+  double GetUCValue(int which) const;
+  void SetUCValue(int which, double value);
+  bool GetUCFlag(int bit) const;
+  void SetUCFlag(int bit, bool on);
+  double GetStartUpCost(double timeOffLine) const;
+  // Steps of minimum up time, minimum down time and cold start time.
+  std::array<int, 3> UCStepCounts(int stepCount, double stepMinutes) const;
+  double UCProfitAtPrice(bool withExtras, double price) const;
+  // The area's controlling group (its active super area, else the area); null without an
+  // area.
+  TPSElement* GetControllingGroup() const;
+  // Included in unit commitment, the controlling group's switch on, the bus connected and
+  // the area under area control; must-run and never-run units only when IgnoreFixedStates.
+  bool IsUCCandidate(bool ignoreFixedStates) const;
+
+  // ---- Fuel and unit types ----
+  static std::string FuelTypeText(std::uint8_t type);
+  static std::uint8_t FuelTypeFromText(std::string_view text);
+  static std::uint8_t NextFuelType(std::uint8_t type);
+  static std::vector<std::string> FuelTypeList();
+  static std::string UnitTypeText(std::uint8_t type);
+  static std::uint8_t UnitTypeFromText(std::string_view text);
+  static std::uint8_t NextUnitType(std::uint8_t type);
+  static std::vector<std::string> UnitTypeList();
+
   // ---- Machine data ----
 
   float GetMVABase() const { return mvaBase_; }
@@ -420,6 +633,38 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   double GetReserveDeviceMWMin() const override { return mwMin_; }
   double GetReserveDevicePresentMW() const override { return GetMW(false); }
 
+  // ---- Field protocol (GenFields.cpp) ----
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption,
+              const std::string& text) override;
+  int CheckValidity(int mode, std::uint16_t fieldType, int location,
+                    std::string& reason) const override;
+  // The generator's line of the bus flow report.
+  std::string ReportLine(int kind, bool dc) const;
+
+  // ---- SUBDATA blocks (GenSubData.cpp) ----
+  // 2 for TGenBid and TGenVarLim, else 1 (see AcceptsSubData of the object root).
+  int SubDataAcceptance(const TKyObjectClass& cls) const;
+  bool AcceptsSubData(const TKyObjectClass& cls) const override;
+  // The lines of the block of the class (none for another class or an empty curve).
+  std::vector<std::string> WriteSubData(const TKyObjectClass& cls, char delimiter,
+                                        int indent) const;
+  // Reads the block of the class from the source; false for another class. With
+  // FromFile the reactive limits are recomputed afterwards (the text-file form).
+  bool ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source, char delimiter,
+                   IKyLogSink* log, bool fromFile);
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
+
+ public:
+
  private:
   // The stream constructor's start.
   TGen();
@@ -430,6 +675,13 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   void UnregisterFromRegBus();
   void RegisterWithRegBus(TBus* bus);
   TDeviceOwnerList& EnsureOwnerList();
+  // The area the unit counts in (null when none).
+  TArea* ControlArea() const;
+  double OfKind(int kind, double present, double base) const;
+  int CorrectBidCurve();
+  int CorrectCubicCurve();
+  void LogCurveNotCorrected() const;
+  void AppendBidPoint(float mw, float price);
 
   std::uint8_t status_ = 1;
   std::uint8_t statusChanged_ = 0;
@@ -439,6 +691,9 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   float workingMW1_ = 0;
   float workingMW2_ = 0;
   float mwDeviation_ = 0;
+  float startSetpoint_ = 0;
+  float agcTargetMW_ = 0;
+  float rememberedSetpoint_ = 0;
   float mwMax_ = 0;
   float mwMin_ = 0;
   float mwOrgMax_ = 0;
@@ -493,7 +748,17 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   // GenZR, GenZX, GenStepR, GenStepX, GenStepTap.
   std::array<float, 5> impedance_{0.0F, 1.0F, 0.0F, 0.0F, 1.0F};
   std::unique_ptr<TDeviceOwnerList> owners_;
+  const TBCGen* baseCase_ = nullptr;
+  // PV (0) and QV (1) limit tracks: states and curve parameter values.
+  struct TTrack {
+    std::vector<std::uint8_t> States;
+    std::vector<float> Values;
+  };
+  std::array<std::unique_ptr<TTrack>, 2> tracks_;
 };
+
+// The field rows of the generator type (GenFields.cpp).
+std::vector<TKyFieldDef> GenFieldRows();
 
 // ---- The generator chain of a bus ----
 // A bus keeps its generators ordered by ID (trimmed, upper-cased, in text order), at most

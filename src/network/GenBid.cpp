@@ -1,4 +1,5 @@
 #include "network/GenBid.h"
+#include "network/SubDataNumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -738,8 +739,8 @@ std::vector<std::string> TGenBid::WriteSubData(const TGenBid* head, int indent, 
   lines.push_back(pad + "  //MW   Price[" + LocaleFormatSettings().CurrencyString + "/MWhr]");
   const double base = SBase();
   for (const TGenBid* p = head; p; p = p->Next())
-    lines.push_back(pad + "  " + FormatRealWithDecimalsDot(8, 2, p->GetMW() * base) +
-                    delimiter + FormatRealWithDecimalsDot(8, 2, p->GetStoredPrice()));
+    lines.push_back(pad + "  " + KySubDataNumberText(p->GetMW(), base) + delimiter +
+                    KySubDataNumberText(p->GetStoredPrice(), 1.0));
   lines.push_back(pad + "</SUBDATA>");
   return lines;
 }

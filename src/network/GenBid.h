@@ -204,7 +204,8 @@ class TGenBid : public TKyObject {
   // ---- SUBDATA form ----
   // The lines of the block (none for an empty chain): "<SUBDATA " + the kind's object
   // type name + ">", a comment line, one line per point (MW in MW, delimiter, stored
-  // price), "</SUBDATA>", each prefixed by indent blanks. Numbers always with '.'.
+  // price), "</SUBDATA>", each prefixed by indent blanks. Numbers always with '.' and with
+  // the fewest decimals (at least 2) that read back to the stored values.
   static std::vector<std::string> WriteSubData(const TGenBid* head, int indent,
                                                char delimiter,
                                                const TGenBidClass& kind = StaticClass());

@@ -1,4 +1,5 @@
 #include "network/GenVarLim.h"
+#include "network/SubDataNumberText.h"
 
 #include <algorithm>
 
@@ -359,9 +360,9 @@ std::vector<std::string> TGenVarLimList::WriteSubData(int indent, char delimiter
   lines.push_back(pad + "<SUBDATA " + kObjectTypeName + ">");
   lines.push_back(pad + "  //MW   MinMVAR   MaxMVAR");
   for (const auto& p : items_)
-    lines.push_back(pad + "  " + FormatRealWithDecimalsDot(8, 2, p->GetMW() * base) +
-                    delimiter + FormatRealWithDecimalsDot(8, 2, p->GetMvarMin() * base) +
-                    delimiter + FormatRealWithDecimalsDot(8, 2, p->GetMvarMax() * base));
+    lines.push_back(pad + "  " + KySubDataNumberText(p->GetMW(), base) + delimiter +
+                    KySubDataNumberText(p->GetMvarMin(), base) + delimiter +
+                    KySubDataNumberText(p->GetMvarMax(), base));
   lines.push_back(pad + "</SUBDATA>");
   return lines;
 }

@@ -12,6 +12,8 @@
 #include "network/Bus.h"
 #include "network/BranchLineShunts.h"
 #include "network/TRLine.h"
+#include "foundation/StringClass.h"
+#include "objects/FieldTypeTable.h"
 #include "objects/SGFieldList.h"
 
 namespace ky {
@@ -82,6 +84,70 @@ TSGFieldList TLineShuntsClass::NewRequiredFieldList() const {
   list.AddField(KyFieldLineShuntMVR, KyLineShuntEndLocation);
   list.AddField(KyFieldLineShuntStatus, 0);
   return list;
+}
+
+std::u16string TLineShuntsClass::FieldText(int kind, std::uint16_t fieldType, int location,
+                                           int& highestLocation,
+                                           const IKyObjectDataModel* model) const {
+  highestLocation = 0;
+  const TKyObjectClass& branch = TTRLine::StaticClass();
+  auto branchText = [&](int loc) {
+    switch (kind) {
+      case 0: return branch.SGGetFieldAvail(fieldType, loc, highestLocation, model);
+      case 1: return branch.SGGetColHeader(fieldType, loc, model);
+      default: return branch.sgGetFieldDescription(fieldType, loc);
+    }
+  };
+  // The line shunt's own text, the table caption when the caption store has none.
+  auto ownText = [&](int loc) {
+    const std::string variable = KyObjectFieldVariableName(fieldType, loc);
+    std::u16string text;
+    std::u16string_view prefix;
+    switch (kind) {
+      case 0: text = GetFieldCaption(objectName(), variable); prefix = u"FLD::"; break;
+      case 1: text = GetFieldHeader(objectName(), variable); prefix = u"HDR::"; break;
+      default: text = GetFieldDescription(objectName(), variable); prefix = u"DSC::"; break;
+    }
+    if (text.compare(0, prefix.size(), prefix) != 0) return text;
+    std::u16string table = FieldTypeCaption(fieldType);
+    if (loc != 0) table += u":" + UTF8ToWide(std::to_string(loc));
+    return table;
+  };
+  switch (fieldType) {
+    case KyFieldBusNum:
+    case KyFieldBusNameNomVolt:
+    case KyFieldLineShuntMW:
+    case KyFieldLineShuntMVR: {
+      if (location < 0 || location > KyLineShuntEndLocation) return {};
+      std::u16string text = location < KyLineShuntEndLocation ? branchText(location) : ownText(location);
+      highestLocation = KyLineShuntEndLocation;
+      return text;
+    }
+    case KyFieldLineShuntID:
+    case KyFieldLineShuntStatus:
+      return location == 0 ? ownText(0) : std::u16string();
+    default:
+      // GE line-shunt data are offered once the GE records exist.
+      return branchText(location);
+  }
+}
+
+std::u16string TLineShuntsClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
+                                                 int& highestLocation,
+                                                 const IKyObjectDataModel* model) const {
+  return FieldText(0, fieldType, location, highestLocation, model);
+}
+
+std::u16string TLineShuntsClass::SGGetColHeader(std::uint16_t fieldType, int location,
+                                                const IKyObjectDataModel* model) const {
+  int highest = 0;
+  return FieldText(1, fieldType, location, highest, model);
+}
+
+std::u16string TLineShuntsClass::sgGetFieldDescription(std::uint16_t fieldType,
+                                                       int location) const {
+  int highest = 0;
+  return FieldText(2, fieldType, location, highest, nullptr);
 }
 
 const TLineShuntsClass& TLineShunts::StaticClass() {
@@ -256,7 +322,11 @@ bool TLineShunts::PutDataText(std::uint16_t fieldType, const std::string& value,
     case KyFieldLineShuntMVR: {
       if (location == KyLineShuntEndLocation) {
         float& member = fieldType == KyFieldLineShuntMW ? g_ : b_;
-        member = static_cast<float>(DotOrLocaleStrToRealDef(value, member));
+        bool ok = false;
+        const double parsed = DotOrLocaleStrToRealCheck(value, ok, member);
+        // A text that is no number is refused: nothing changes.
+        if (!ok) return false;
+        member = static_cast<float>(parsed);
         MarkModified(branch_);
       }
       return true;

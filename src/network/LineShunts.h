@@ -38,6 +38,18 @@ class TLineShuntsClass : public TKyObjectClass {
   std::vector<TKyFieldAddress> GetSecondaryKeyFields() const override;
   std::optional<TSGFieldList> GetExtraKeyFieldList() const override;
   TSGFieldList NewRequiredFieldList() const override;
+  // BusNum, BusName_NomVolt, LineShuntMW and LineShuntMVR up to location 2 (0 and 1 with
+  // the branch's texts, 2 with the line shunt's own); LineShuntID and LineShuntStatus with
+  // the line shunt's texts; every other field with the branch's.
+  std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override;
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override;
+  std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override;
+
+ private:
+  std::u16string FieldText(int kind, std::uint16_t fieldType, int location, int& highestLocation,
+                           const IKyObjectDataModel* model) const;
 };
 
 class TLineShunts : public TKyObject {

@@ -55,7 +55,6 @@ void SetError(std::string* errorText, std::string text) {
   if (errorText) *errorText = std::move(text);
 }
 
-std::string NormalizedID(std::string_view id) { return UpperTrim(TPSShuntObject::CutID(id)); }
 
 bool IsControllingMode(std::uint8_t mode) {
   return mode == KySSModeDiscrete || mode == KySSModeContinuous;
@@ -128,6 +127,7 @@ const TSwitchedSHuntClass& TSwitchedSHunt::StaticClass() {
     TKyObjectClassSpec s;
     s.ClassName = "TSwitchedSHunt";
     s.Parent = &TPSShuntObject::StaticClass();
+    s.Fields = SwitchedShuntFieldRows();
     return s;
   }());
   return cls;
@@ -449,7 +449,45 @@ double TSwitchedSHunt::ClampToContinuous(double total, double wanted) const {
   return total;
 }
 
+std::array<double, 2>* TSwitchedSHunt::TotalsEntry(TShuntTotals* busTotals) const {
+  const TBus* bus = GetBus();
+  if (!busTotals || !bus) return nullptr;
+  const std::int32_t index = bus->GetTableIndex() - 1;
+  if (index < 0 || static_cast<std::size_t>(index) >= busTotals->size()) return nullptr;
+  return &(*busTotals)[static_cast<std::size_t>(index)];
+}
+
+TShuntTotals* TSwitchedSHunt::CaseTotals(bool& keep) const {
+  TPowerSystem* ownerCase = GetCase();
+  keep = ownerCase && ownerCase->GetKeepShuntTotals();
+  return ownerCase ? &ownerCase->SwitchedShuntTotals() : nullptr;
+}
+
+void TSwitchedSHunt::SetNominalMvar(float value, TShuntTotals* busTotals, bool keepTotals) {
+  if (keepTotals && status_ == 1)
+    if (std::array<double, 2>* entry = TotalsEntry(busTotals))
+      (*entry)[1] += static_cast<double>(value) - nominalMvar_;
+  nominalMvar_ = value;
+}
+
+void TSwitchedSHunt::SetNominalMW(float value, TShuntTotals* busTotals, bool keepTotals) {
+  if (keepTotals && status_ == 1)
+    if (std::array<double, 2>* entry = TotalsEntry(busTotals))
+      (*entry)[0] += static_cast<double>(value) - nominalMW_;
+  nominalMW_ = value;
+}
+
 TSwitchedSHunt::TControlStep TSwitchedSHunt::ApplyControlStep(bool force, double deltaQ,
+                                                              double lowDelta,
+                                                              double highDelta, bool useBand) {
+  bool keep = false;
+  TShuntTotals* totals = CaseTotals(keep);
+  return ApplyControlStep(force, totals, keep, deltaQ, lowDelta, highDelta, useBand);
+}
+
+TSwitchedSHunt::TControlStep TSwitchedSHunt::ApplyControlStep(bool force,
+                                                              TShuntTotals* busTotals,
+                                                              bool keepTotals, double deltaQ,
                                                               double lowDelta,
                                                               double highDelta, bool useBand) {
   TControlStep result;
@@ -491,7 +529,7 @@ TSwitchedSHunt::TControlStep TSwitchedSHunt::ApplyControlStep(bool force, double
   if (!change) return result;
   result.Applied = true;
   result.Change = target - nominal;
-  nominalMvar_ = static_cast<float>(target);
+  SetNominalMvar(static_cast<float>(target), busTotals, keepTotals);
   if (fullCapacity) fullCapacityOperated_ = true;
   return result;
 }
@@ -510,10 +548,16 @@ double TSwitchedSHunt::RoundToBlocks(bool nearest) const {
   return std::fabs(nominalMvar_ - low) > 0.05 * std::fabs(low) ? high : low;
 }
 
-bool TSwitchedSHunt::SnapDiscreteNominal() {
+bool TSwitchedSHunt::SnapDiscreteNominal(TShuntTotals* busTotals, bool keepTotals) {
   if (controlMode_ != KySSModeDiscrete) return false;
-  nominalMvar_ = static_cast<float>(RoundToBlocks(false));
+  SetNominalMvar(static_cast<float>(RoundToBlocks(false)), busTotals, keepTotals);
   return true;
+}
+
+bool TSwitchedSHunt::SnapDiscreteNominal() {
+  bool keep = false;
+  TShuntTotals* totals = CaseTotals(keep);
+  return SnapDiscreteNominal(totals, keep);
 }
 
 TSwitchedSHunt::TBlockPosition TSwitchedSHunt::GetBlockPosition() const {
@@ -558,6 +602,16 @@ bool TSwitchedSHunt::UpdateLimitFlags() {
   return false;
 }
 
+bool TSwitchedSHunt::IsDiscreteInnerLoop() const {
+  if (status_ != 1 || controlMode_ != KySSModeDiscrete || regulates_ != KySSRegulatesVolt)
+    return false;
+  const TBus* bus = GetBus();
+  const TArea* area = bus ? bus->GetArea() : nullptr;
+  if (!area || area->GetAutoSS() == 0 || bus != regBus_) return false;
+  return GetMinMvar(false) < GetMaxMvar(false) && TTesSolutionOptions::getChkShunts() &&
+         TTesSolutionOptions::getSSContPFInnerLoop() && innerPFLoop_;
+}
+
 bool TSwitchedSHunt::CheckRegulatedGenerators(bool warn) const {
   if (regulates_ != KySSRegulatesGenMvar) return true;
   const TBus* regulated = regBus_ ? regBus_ : GetBus();
@@ -585,21 +639,30 @@ bool TSwitchedSHunt::CheckRegulatedGenerators(bool warn) const {
   return false;
 }
 
-double TSwitchedSHunt::GetRegulatedValue() const {
+double TSwitchedSHunt::GetRegulatedValue() const { return GetRegulatedValueOf(0); }
+
+double TSwitchedSHunt::GetRegulatedValueOf(int view) const {
   const TBus* regulated = regBus_ ? regBus_ : GetBus();
   if (!regulated) return 0;
-  if (regulates_ == KySSRegulatesVolt) return regulated->GetVoltPU();
+  if (regulates_ == KySSRegulatesVolt)
+    return view == 0 ? regulated->GetVoltPU() : regulated->GetVoltPUOf(view);
   double total = 0;
   for (const TKyObject* device : regulated->RegulatingDevices())
-    if (const auto* gen = dynamic_cast<const TGen*>(device)) total += gen->GetMvar(false);
+    if (const auto* gen = dynamic_cast<const TGen*>(device))
+      total += view == 0 ? gen->GetMvar(false) : gen->GetMvarOf(view);
   if (wind_ && GetBus())
     for (const TSwitchedSHunt* s : GetBus()->SwitchedShunts())
-      if (s && s->IsControlling()) total += s->GetActualMvar();
+      if (s && s->IsControlling())
+        total += view == 0 ? s->GetActualMvar() : s->GetPower(2, false, view);
   return total;
 }
 
-double TSwitchedSHunt::GetDeviation() const {
-  const double value = GetRegulatedValue();
+double TSwitchedSHunt::GetDeviation() const { return GetDeviationOf(0); }
+
+double TSwitchedSHunt::GetDeviationOf(int view) const {
+  // The difference view compares the two deviations.
+  if (view == 2 && baseCase_) return GetDeviationOf(0) - GetDeviationOf(1);
+  const double value = GetRegulatedValueOf(view);
   if (value > vHigh_) return value - vHigh_;
   if (value < vLow_) return value - vLow_;
   return 0;
@@ -1030,15 +1093,10 @@ TSwitchedSHunt* TSwitchedShuntList::GetItem(int index) const {
 }
 
 TSwitchedSHunt* TSwitchedShuntList::FindByID(std::string_view id, int& index) const {
-  const std::string wanted = NormalizedID(id);
+  TSwitchedSHunt* shunt = bus_.FindSwitchedShunt(id);
   const auto& chain = bus_.SwitchedShunts();
-  for (std::size_t k = 0; k < chain.size(); ++k)
-    if (chain[k] && NormalizedID(chain[k]->GetID()) == wanted) {
-      index = static_cast<int>(k);
-      return chain[k];
-    }
-  index = -1;
-  return nullptr;
+  index = shunt ? static_cast<int>(std::find(chain.begin(), chain.end(), shunt) - chain.begin()) : -1;
+  return shunt;
 }
 
 bool TSwitchedShuntList::AnyOnline() const {
@@ -1067,25 +1125,9 @@ std::vector<std::string> TSwitchedShuntList::IDTexts(std::string_view selectedID
 }
 
 std::string TSwitchedShuntList::UniqueID(std::string_view id) const {
-  int index = -1;
-  if (!FindByID(id, index)) return TPSShuntObject::CutID(id);
-  std::string highest;
-  for (const TSwitchedSHunt* s : bus_.SwitchedShunts())
-    if (s) highest = std::max(highest, NormalizedID(s->GetID()));
-  std::string next = StringClass::IncrementID(highest, 2);
-  for (int guard = 0; guard < 5000 && FindByID(next, index); ++guard)
-    next = StringClass::IncrementID(NormalizedID(next), 2);
-  return next;
+  return bus_.GetUniqueSwitchedShuntID(id);
 }
 
-void TSwitchedShuntList::FreeAll() {
-  std::vector<TSwitchedSHunt*> shunts;
-  shunts.swap(bus_.SwitchedShuntList());
-  for (TSwitchedSHunt* s : shunts) {
-    if (!s) continue;
-    s->SetBus(nullptr);
-    delete s;
-  }
-}
+void TSwitchedShuntList::FreeAll() { bus_.FreeSwitchedShunts(); }
 
 }  // namespace ky

@@ -41,6 +41,10 @@ inline constexpr std::uint8_t KySSRegulatesGenMvar = 1;
 
 inline constexpr int KySSMaxBlocks = 10;
 
+// Per-bus sums of the nominal MW (entry 0) and Mvar (entry 1) of the closed switched shunts,
+// indexed by the bus's table slot - 1 (the case keeps one such table).
+using TShuntTotals = std::vector<std::array<double, 2>>;
+
 // Case-file versions at which the switched shunt record changed.
 inline constexpr int KySSVersionReserved = 10;         // 10 on: two reserved bytes
 inline constexpr int KySSVersionIDAndMW = 45;          // 45 on: 3-byte ID and nominal MW
@@ -75,6 +79,18 @@ class TSwitchedSHuntClass : public TPSShuntObjectClass {
   using TPSShuntObjectClass::TPSShuntObjectClass;
   std::string objectName() const override;
   bool IsNetworkElement() const override;
+  // Field captions, headers and descriptions (SwitchedShuntFields.cpp).
+  std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override;
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override;
+  std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override;
+  void GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const override;
+  // Key, required and file-format fields (ElementKeyFields.cpp).
+  std::vector<TKyFieldAddress> GetPrimaryKeyFields() const override;
+  std::vector<TKyFieldAddress> GetSecondaryKeyFields() const override;
+  TSGFieldList NewRequiredFieldList() const override;
+  void addFileFormatFields(TSGFieldList& list) const override;
 };
 
 // One block: its step count and the Mvar of one step (negative for reactors).
@@ -83,6 +99,9 @@ struct TSwitchedShuntBlock {
   float MvarPerStep = 0;
   bool operator==(const TSwitchedShuntBlock&) const = default;
 };
+
+// The field rows of the switched shunt type (SwitchedShuntFields.cpp).
+std::vector<TKyFieldDef> SwitchedShuntFieldRows();
 
 class TSwitchedSHunt : public TPSShuntObject {
  public:
@@ -182,6 +201,10 @@ class TSwitchedSHunt : public TPSShuntObject {
   float GetNominalMW() const { return nominalMW_; }
   void SetNominalMvar(float value) { nominalMvar_ = value; }
   void SetNominalMW(float value) { nominalMW_ = value; }
+  // The same, moving the bus's entry of the per-bus totals (MW, Mvar pairs indexed by the
+  // bus's table slot - 1) by the difference when the shunt is closed and KeepTotals is set.
+  void SetNominalMvar(float value, TShuntTotals* busTotals, bool keepTotals);
+  void SetNominalMW(float value, TShuntTotals* busTotals, bool keepTotals);
   // V^2 times the nominal values at the terminal bus's voltage; 0 when open.
   double GetActualMvar() const;
   double GetActualMW() const;
@@ -251,15 +274,21 @@ class TSwitchedSHunt : public TPSShuntObject {
   };
   // Moves the nominal Mvar by the wanted change DeltaQ within the blocks (see
   // SwitchedShunt.cpp). LowDelta and HighDelta bring the regulated quantity to the band.
+  // The nominal Mvar moves through the setter that keeps BusTotals when KeepTotals is set.
+  TControlStep ApplyControlStep(bool force, TShuntTotals* busTotals, bool keepTotals,
+                                double deltaQ, double lowDelta, double highDelta, bool useBand);
+  // The same with the case's totals (kept when the case keeps them).
   TControlStep ApplyControlStep(bool force, double deltaQ, double lowDelta, double highDelta,
                                 bool useBand);
-  // The short form: one wanted change, no band.
+  // The short form: one wanted change, no band, the case's totals.
   TControlStep ApplyControlStep(bool force, double change);
   // The continuous element's top-up of a block total towards the wanted value.
   double ClampToContinuous(double total, double wanted) const;
   // The achievable block total for the present nominal Mvar.
   double RoundToBlocks(bool nearest) const;
   // Discrete only: the nominal Mvar becomes RoundToBlocks(false); answers whether it did.
+  bool SnapDiscreteNominal(TShuntTotals* busTotals, bool keepTotals);
+  // The same with the case's totals.
   bool SnapDiscreteNominal();
   struct TBlockPosition {
     int Block = -1;  // 0-based; -1 when the nominal is not reached
@@ -276,6 +305,10 @@ class TSwitchedSHunt : public TPSShuntObject {
   // Sets the at-high (at-low) flag of an eligible, active shunt that has no room left
   // towards its clamped desired value; answers whether a flag was set.
   bool UpdateLimitFlags();
+  // Closed, Discrete, regulating its own bus's voltage with a range, its area's automatic
+  // shunt flag on, the solution options ChkShunts and SSContPFInnerLoop on and the shunt's
+  // own inner-loop flag set.
+  bool IsDiscreteInnerLoop() const;
   // For reactive-power regulation: whether the regulated bus (the terminal bus when none)
   // has generators regulating it (wind generators with the wind flag); without any, Warn
   // writes two log lines. Always true for voltage regulation.
@@ -284,8 +317,12 @@ class TSwitchedSHunt : public TPSShuntObject {
   // the generators regulating it (plus, with the wind flag, the actual Mvar of the
   // controlling shunts of the terminal bus).
   double GetRegulatedValue() const;
+  // The same by view: 0 present, 1 base case, 2 present minus base case.
+  double GetRegulatedValueOf(int view) const;
   // How far the regulated value lies outside the band (0 inside).
   double GetDeviation() const;
+  // The same by view (the band and the regulated value of the one view).
+  double GetDeviationOf(int view) const;
   // Counts reversals of the change just applied; at the oscillation limit the shunt is set
   // to Fixed with a log line. The caller stores the change as the last change afterwards.
   void CheckOscillation(double change);
@@ -306,6 +343,28 @@ class TSwitchedSHunt : public TPSShuntObject {
   const TBCKyDataObject* GetBaseCaseRecord() const override { return baseCase_; }
   void SetBaseCaseRecord(const TBCSwitchedSHunt* record) { baseCase_ = record; }
 
+  // ---- Field protocol (SwitchedShuntFields.cpp) ----
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption,
+              const std::string& text) override;
+  int CheckValidity(int mode, std::uint16_t fieldType, int location,
+                    std::string& reason) const override;
+  // Whether a value is at its limit (highlighted in grids).
+  bool IsFieldAtLimit(std::uint16_t fieldType) const;
+  // After pasted or loaded values were applied: SortBlocks.
+  void AfterValuesApplied();
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
+
+ public:
+
  private:
   TSwitchedSHunt();
   bool ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,
@@ -315,6 +374,10 @@ class TSwitchedSHunt : public TPSShuntObject {
   // The block walk of the control step: the totals before (P) and after (S) the last step
   // taken towards Target; Inclusive stops at |S| >= |Target|, else at |S| > |Target|.
   void WalkSteps(double target, bool inclusive, double& s, double& p) const;
+  // The entry of the terminal bus in the totals; null when there is none.
+  std::array<double, 2>* TotalsEntry(TShuntTotals* busTotals) const;
+  // The case's totals (null without a case) and whether the case keeps them.
+  TShuntTotals* CaseTotals(bool& keep) const;
 
   std::uint8_t status_ = 0;
   std::uint8_t controlMode_ = KySSModeFixed;
@@ -335,6 +398,8 @@ class TSwitchedSHunt : public TPSShuntObject {
   bool useVdesiredHigh_ = false;
   bool innerPFLoop_ = false;
   float remotePercent_ = 100.0F;
+  // The six PV monitoring flags, bit 1 PVMonShuntActQ to bit 6 PVMonShuntNomP.
+  std::uint8_t pvMonFlags_ = 0;
   float sensitivity_ = 0;
   double lastChange_ = 0;
   std::uint8_t oscillationCount_ = 0;

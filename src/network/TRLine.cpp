@@ -155,17 +155,7 @@ void TTRLineClass::AddRelatedObjects(std::vector<const TKyObjectClass*>& classes
 
 bool TTRLineClass::HasRelatedClasses() const { return true; }
 
-const TTRLineClass& TTRLine::StaticClass() {
-  static const TTRLineClass cls([] {
-    TKyObjectClassSpec spec;
-    spec.ClassName = "TTRLine";
-    spec.Parent = &TKyBranchDataObject::StaticClass();
-    return spec;
-  }());
-  return cls;
-}
-
-const TKyObjectClass& TTRLine::Class() const { return StaticClass(); }
+// The descriptor with the branch's field rows is in TRLineFields.cpp.
 
 void TTRLine::LinkIntoChain(TTRLine*& cursor, bool atFront) {
   if (atFront || !cursor) {

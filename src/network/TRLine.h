@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <complex>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 
 #include "network/KyBranchDataObject.h"
 #include "network/XFormer.h"
+#include "objects/BCKyObject.h"
 
 namespace ky {
 
@@ -34,10 +36,15 @@ class TMSLine;
 class TBCKyDataObject;
 class TTopologyGroup;
 class TDeviceOwnerList;
+class TArea;
+class TZone;
+class TBCTRLine;
 class TContingencyObjectViolList;
 class TPowerSystem;
 struct TYBusElement;
 class TYBus;
+class TKyStream;
+class TKySVector;
 
 // Device types of a branch.
 inline constexpr std::uint8_t KyBranchDeviceLine = 0;
@@ -115,6 +122,79 @@ class TTRLineClass : public TPSElementClass {
   // superbus, area, zone, owner, injection group (the classes that exist).
   void AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const override;
   bool HasRelatedClasses() const override;
+
+  // ---- Field descriptions (TRLineFields.cpp) ----
+  // Terminal-bus fields take the bus's caption followed by the branch's "AtFromBus" or
+  // "AtToBus" caption; end fields the field's caption followed by the end's; ratings,
+  // owners, fault phases and the LODF / PTDF lists build their captions from pieces.
+  // Unknown fields go to the element base, then (when GE data are shown) to the GE records.
+  std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override;
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override;
+  std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override;
+  // LineBMVA becomes LineAMVA:1, LineCMVA LineAMVA:2.
+  void NormalizeFieldType(std::uint16_t& fieldType, int& location) const override;
+  // LineLODFMult and LinePTDFMult have open-ended locations.
+  bool AllowsAnyLocation(std::uint16_t fieldType) const override;
+  void GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const override;
+  // Key, required and file-format fields (ElementKeyFields.cpp).
+  std::vector<TKyFieldAddress> GetPrimaryKeyFields() const override;
+  std::vector<TKyFieldAddress> GetSecondaryKeyFields() const override;
+  TSGFieldList NewRequiredFieldList() const override;
+  void addFileFormatFields(TSGFieldList& list) const override;
+
+ private:
+  // The caption kind asked: 0 caption, 1 column header, 2 description.
+  std::u16string FieldText(int kind, std::uint16_t fieldType, int location,
+                           int& highestLocation, const IKyObjectDataModel* model) const;
+};
+
+// The limit set a branch's limit group names: its name, whether it is disabled, the rating
+// (1..8 = A..H) it monitors, the loading fraction at which grids highlight the branch and
+// which end counts (0 the end with the larger flow, 1 the smaller).
+struct TBranchLimitSet {
+  std::string Name = "Default";
+  bool Disabled = false;
+  int RatingIndex = 1;
+  double HighlightFraction = 1.0;
+  int EndRule = 0;
+};
+
+// The limit sets of the case. The case tools keep no limit-set list yet: every group
+// number answers the one default set, and there is one group.
+TBranchLimitSet GetBranchLimitSet(const TPowerSystem* inCase, int group);
+int BranchLimitSetCount(const TPowerSystem* inCase);
+// The number of the set with the name (trimmed, any case); 0 when none has it.
+int FindBranchLimitSetByName(const TPowerSystem* inCase, std::string_view name);
+
+// The step values of the last PV and QV runs (one per curve point); the PV and QV runs fill
+// them and the track-limit fields read them.
+std::vector<float>& PVRunParameters();
+std::vector<float>& QVRunParameters();
+
+// Kinds of the PV/QV limit tracks of a branch.
+inline constexpr int KyTrackPV = 0;
+inline constexpr int KyTrackQV = 1;
+inline constexpr int KyTrackTap = 0;
+inline constexpr int KyTrackLoading = 1;
+
+// The zero-sequence data of a branch for fault analysis (only kept when they differ from
+// the defaults the branch implies).
+struct TTRLineSequenceData {
+  int Configuration = 0;
+  double R0 = 0;
+  double X0 = 0;
+  double B0 = 0;
+  double GFrom = 0;
+  double BFrom = 0;
+  double GTo = 0;
+  double BTo = 0;
+  double GroundRFrom = 0;
+  double GroundXFrom = 0;
+  double GroundRTo = 0;
+  double GroundXTo = 0;
+  bool OpenInZeroSequence = false;
 };
 
 class TTRLine : public TKyBranchDataObject {
@@ -140,6 +220,10 @@ class TTRLine : public TKyBranchDataObject {
 
   static const TTRLineClass& StaticClass();
   const TKyObjectClass& Class() const override;
+
+  // The case of the from bus (else the to bus); null outside a case.
+  IKyObjectDataModel* GetDataModel() const override;
+  TPowerSystem* GetCase() const;
 
   // Copies another branch's data (see the .cpp for the list); terminals, chain links,
   // multi-section line, three-winding transformer, series-capacitor flag and analysis
@@ -514,6 +598,9 @@ class TTRLine : public TKyBranchDataObject {
   void ChangeBInYBus(TYBus* yBus, double value);
   void ChangeGInYBus(TYBus* yBus, double value);
   void ChangeBypassInYBus(TYBus* yBus, bool notBypassed);
+  // Links the transformer to the case's correction table of the number (0 or less: none)
+  // with the Y-bus update; nothing for a branch without transformer data.
+  void ChangeCorrectionTable(TYBus* yBus, std::int32_t number);
   // Reactance and susceptance of the DC approximation; A = -1/x, B = 1/x.
   double GetDCReactance() const;
   double GetDCSusceptance(int kind) const;
@@ -603,6 +690,214 @@ class TTRLine : public TKyBranchDataObject {
   std::string GetFlowReportLine(int mode, bool atFromEnd, double& p, double& q, bool mwOnly);
   bool IsInExternalSystem(int mode) const;
 
+  // ---- Native case-file record (TRLineRecord.cpp) ----
+
+  // Reads the record of the version: the branch with its transformer data and line shunts,
+  // not linked to buses or to the chain; the three bus numbers are for the case reader
+  // (labels follow the record and are the case reader's). Null with the reason for a short,
+  // damaged or unreadable record.
+  static std::unique_ptr<TTRLine> CreateFromStream(TKyStream& stream, TPowerSystem* ownerCase,
+                                                   int version, std::int32_t& regBusNumber,
+                                                   std::int32_t& toBusNumber,
+                                                   std::int32_t& fromBusNumber,
+                                                   std::string* errorText);
+  // Writes the record (labels included) for the version; nothing is written and the reason
+  // is given when a value cannot be held by that version.
+  bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
+  // From-bus number, to-bus number (32-bit each), circuit length (16-bit), circuit.
+  bool WriteKeyToStream(TKyStream& stream, std::string* errorText) const;
+  // The branch of the case that the key names; null when a bus or the branch is missing or
+  // the key is damaged.
+  static TTRLine* ReadKeyFromStream(TKyStream& stream, TPowerSystem* ownerCase);
+
+  // ---- Power circles and the long-line model (TRLinePowerCircle.cpp) ----
+
+  // Centre (P, Q) and radius of the power circle of one end (per unit).
+  struct TPowerCircle {
+    double P = 0;
+    double Q = 0;
+    double Radius = 0;
+  };
+  TPowerCircle GetPowerCircle(bool fromEnd) const;
+  // Where each end's power circle meets |S| = Limit (per unit MVA; with InAmps a current,
+  // each end's limit being Limit times that end's voltage), on the side of Direction's sign.
+  void GetPowerCircleLimitPoints(bool inAmps, double& p1, double& q1, double& p2, double& q2,
+                                 double limit, double direction) const;
+  // The Mvar at each end on that end's circle for the given MW; both 0 when a terminal
+  // voltage is 0.
+  void GetPowerCircleQForP(double& q1, double& q2, double p2, double p1) const;
+  // GammaL = arcosh(1 + ZY/2) and Zc = Z / sinh(GammaL) of a pi model Z = R + jX, Y = G + jB.
+  static void ComputeLongLineConstants(double b, double g, double x, double r,
+                                       std::complex<double>& gammaL, std::complex<double>& zc);
+  // False (both 0) unless the branch is an energized line with charging.
+  bool GetLongLineConstants(std::complex<double>& gammaL, std::complex<double>& zc) const;
+  // Gives First and Second the exact section values of a split at Percent of the length from
+  // the from end; with SetMidVoltage the voltage there goes to First's to bus.
+  void SplitLongLine(TTRLine& first, TTRLine& second, bool setMidVoltage, double percent);
+  // Count points along the line: position fractions and voltage magnitudes (1-based);
+  // false for a branch that is not an energized line.
+  bool GetVoltageProfile(int count, TKySVector& positions, TKySVector& magnitudes);
+
+  // ---- Field protocol (TRLineFields.cpp, XFormerFields.cpp, TRLineValidity.cpp) ----
+  // The branch answers its own fields and passes every other one to the element base.
+  // Numbers written as text are parsed with the present value as default; a text that is
+  // no number is refused (PutData answers false, nothing changes), and a number that equals
+  // the value shown at the text's own precision changes nothing, so a displayed text
+  // written back leaves the branch as it was.
+
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption,
+              const std::string& text) override;
+  int CheckValidity(int mode, std::uint16_t fieldType, int location,
+                    std::string& reason) const override;
+  // The field-limit flag of grids: taps at their limits, flows at the highlight loading.
+  bool GetFieldFlag(std::uint16_t fieldType, int location) const override;
+  // KyObject (2172): the from bus at location 0, the to bus at 1.
+  TKyObject* GetFieldBus(std::uint16_t fieldType, int location) const override;
+  // The mean of the terminal buses' positions; not found when either has none.
+  TGeographicPosition GetGeographicPosition(int projectionKind,
+                                            const TKyObject* asking) const override;
+  TGeographicPosition GetCentroidPosition(int projectionKind,
+                                          const TKyObject* asking) const override;
+  // False unless both terminals are set; else whether either terminal is radial (depth 0:
+  // the bus has a single connection).
+  bool HasRadialTerminal(bool includeOutOfService, int depth, bool statusFlag) const;
+
+  // ---- Values by display mode (TRLineFieldValues.cpp) ----
+  // Mode 0 present, 1 base case (the base-case record), 2 present minus base case; a
+  // branch without a base-case record answers every mode as 0, and other modes answer the
+  // present value.
+
+  const TBCTRLine* GetBCRecord() const;
+  // The mode that applies (0 without a base-case record).
+  int EffectiveMode(int mode) const;
+  double GetROf(int mode) const;
+  double GetXOf(int mode) const;
+  double GetBOf(int mode) const;
+  double GetGOf(int mode) const;
+  double GetTapOf(int mode) const;
+  double GetPhaseOf(int mode) const;
+  // Per unit.
+  double GetRatingMVAForMode(int mode, int index) const;
+  double GetFromEndPTDF(bool energized) const { return energized ? ptdfFrom_ : 0.0; }
+  double GetToEndPTDF(bool energized) const { return energized ? ptdfTo_ : 0.0; }
+  void NegatePTDFs();
+  double GetFromEndPTDFOf(int mode) const;
+  double GetToEndPTDFOf(int mode) const;
+  // The PTDF seen from a terminal (the to-end value for the from bus and the reverse);
+  // answers whether it is above X and tells whether its magnitude is below X.
+  bool PTDFSeenFromBusAbove(const TBus* bus, double x, double& value, bool& magnitudeBelow) const;
+  // Per unit at the terminal.
+  double GetMWAtBusOf(int mode, const TBus* bus) const;
+  double GetMvarAtBusOf(int mode, const TBus* bus) const;
+  double GetMVAAtBusOf(int mode, const TBus* bus) const;
+  // Per unit, or amps with InAmps.
+  double GetCurrentAtBusOf(int mode, const TBus* bus, bool inAmps) const;
+  double GetMaxMVAOf(int mode) const;
+  double GetMaxAmpsOf(int mode) const;
+  double GetMaxPercentOf(int mode, int ratingIndex) const;
+  void GetLossesOf(int mode, double& pLoss, double& qLoss) const;
+  double GetLineShuntGOf(int mode, bool fromEnd) const;
+  double GetLineShuntBOf(int mode, bool fromEnd) const;
+  bool GetStatusOf(int mode) const;
+  // Amps of the rating at the index for the terminal's nominal kV.
+  double GetRatingAmpsForMode(int mode, int index, const TBus* bus) const;
+  // |MVA| / rating x 100 at the terminal; 0 for a rating of 0; mode 2 the absolute
+  // difference of the present and base-case percents.
+  double GetPercentLoadingOf(int mode, int ratingIndex, const TBus* bus) const;
+  // The limit set of the branch's limit group (group 1 for 0).
+  TBranchLimitSet GetLimitSet() const;
+  int GetLimitRatingIndex() const { return GetLimitSet().RatingIndex; }
+  double GetHighlightPercent() const { return GetLimitSet().HighlightFraction * 100.0; }
+  int GetLimitEndRule() const { return GetLimitSet().EndRule; }
+  // The MW (per unit) that may still be moved in the PTDF direction before the from end
+  // reaches the rating; 1e10 with a PTDF of 0.
+  double GetMWTransferUntilLimit(int ratingIndex) const;
+  // The LODF of the branch for the outage of Outaged (null: the stored value as it is).
+  double GetLODFOf(int mode, const TTRLine* outaged) const;
+  float GetLODF() const { return lodf_; }
+  void SetLODF(double value) { lodf_ = static_cast<float>(value); }
+  // The MW at the terminal after Outaged is taken out (per unit).
+  double GetLODFOutageMW(const TBus* bus, const TTRLine* outaged, bool outagedAtTo) const;
+  // |loading ratio| at the terminal by kind (0 MVA, 1 MW, 2 Mvar, 3 MVA or amps, 4
+  // contingency loading, 5 PTDF), BothEnds keeping one end by the limit set's end rule.
+  double GetLoadingRatio(const TBus* bus, bool bothEnds, int kind) const;
+  // The stored OPF constraint state when the branch is closed, the limit is not 0 and it
+  // is monitored; else 0 (No).
+  std::uint8_t GetOPFConstraintStateShown(double limit) const;
+  // The LP tableau's question: state 2 true, 0 false; 1 resets to 0 (and answers false)
+  // when the flow lies within Percent of the limit.
+  bool OPFConstraintInForce(double percent, double limit, double flow);
+  // The area (zone) of the metered end; null for a non-tie with TiesOnly. IsTie tells
+  // whether the terminals' areas (zones) differ.
+  TArea* GetTieArea(bool tiesOnly, bool& isTie) const;
+  TZone* GetTieZone(bool tiesOnly, bool& isTie) const;
+  std::string GetAreaPairText() const;
+  std::string GetSubstationPairText() const;
+  double GetMWMileContribution(double transferMW, double distance, bool isTie, bool atFrom,
+                               bool withFlowOnly, bool counterFlowOnly) const;
+
+  // ---- PV/QV limit tracking (kind KyTrackPV / KyTrackQV, state KyTrackTap /
+  // KyTrackLoading) ----
+  // Records the state at the step value (Ordered: keep the entries ordered by value).
+  void RecordTrackState(int kind, int state, double x, bool ordered);
+  // Tap: 3 at or above the maximum, 2 above the minimum, else 1 (0 without transformer
+  // data); loading: 3 at 100 percent or more, else 2.
+  int CurrentTrackState(int state) const;
+  int GetTrackStateAt(int kind, int state, double x) const;
+  static std::string TrackStateText(int state, int value);
+  bool HasTrackStates(int kind, int state, bool changesOnly) const;
+  void ClearTrack(int kind, int state);
+
+  // ---- Fault sequence data ----
+  const TTRLineSequenceData* GetSequenceData() const { return sequenceData_.get(); }
+  // The defaults the branch implies (R0 = k R, X0 = k X rounded to 5 decimals, B0 = B).
+  TTRLineSequenceData DefaultSequenceData() const;
+  bool IsDefaultSequenceData(const TTRLineSequenceData& data) const;
+  // Stores the data, or drops the record when they are the defaults.
+  void SetSequenceData(const TTRLineSequenceData& data);
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
+
+ private:
+  // ---- Field helpers ----
+  bool GetFieldValue(std::uint16_t fieldType, int location, int mode, double& value) const;
+  bool GetXFFieldValue(std::uint16_t fieldType, int location, int mode, double& value,
+                       bool& handled) const;
+  bool GetFieldTextOwn(std::uint16_t fieldType, int location, std::uint8_t width,
+                       std::uint8_t decimals, std::string& text) const;
+  bool GetXFFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                      std::uint8_t decimals, std::string& text) const;
+  // -1 not the branch's field, 0 refused (nothing changed), 1 taken.
+  int PutFieldOwn(std::uint16_t fieldType, const std::string& value, int location);
+  int PutXFField(std::uint16_t fieldType, const std::string& value, int location);
+  int PutSequenceField(std::uint16_t fieldType, const std::string& value, int location);
+  int XFAuthorityLevel(std::uint16_t fieldType, int location, bool& handled) const;
+  bool ToggleXFField(std::uint16_t fieldType, bool forceOn, bool forceOff, bool& ask,
+                     std::u16string& yesCaption, std::u16string& noCaption,
+                     const std::string& text, bool& handled);
+  // Makes the branch a transformer of the type with the type's default control data.
+  void MakeTransformerOfType(std::int16_t type);
+  // The LineXfmr toggle rule: may the branch become (or stop being) a transformer here.
+  bool LineXfmrToggleAllowed() const;
+  void MarkModified() const;
+  TYBus* CaseYBus() const;
+  double DisplayBase() const;
+  TBus* EndBus(int location) const { return location == 0 ? fromBus_ : toBus_; }
+
+  struct TTrack {
+    std::vector<std::uint8_t> States;
+    std::vector<float> Values;
+  };
+  TTrack* Track(int kind, int state) const;
+
  private:
   double GetCorrectionFactor(int mode, double scale) const;
   // The sums of the closed line shunts at one end.
@@ -684,6 +979,58 @@ class TTRLine : public TKyBranchDataObject {
   std::uint8_t consolidationMark_ = KyConsolidationMarkNone;
   std::uint8_t removedListCode_ = KyRemovedListNone;
   std::uint8_t markFlags_ = 0;
+  float lodf_ = 0;
+  std::unique_ptr<TTRLineSequenceData> sequenceData_;
+  mutable std::array<std::array<std::unique_ptr<TTrack>, 2>, 2> tracks_;
+};
+
+// The base-case record of a branch (the case tools make it when the base case is stored;
+// CaptureFrom fills it from the branch at that moment).
+class TBCTRLine : public TBCKyDataObject {
+ public:
+  struct TOwnerShare {
+    std::int32_t Number = 0;
+    std::string Name;
+    float Percent = 0;
+  };
+
+  static const TBCKyDataObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::string GetLinkStatusText() const override;
+  void CaptureFrom(TTRLine& branch);
+
+  bool Closed = true;
+  double R = 0;
+  double X = 0;
+  double B = 0;
+  double G = 0;
+  double Tap = 1;
+  double Phase = 0;
+  TBranchRatings Ratings{};
+  double PTDFFrom = 0;
+  double PTDFTo = 0;
+  double MWFrom = 0;
+  double MWTo = 0;
+  double MvarFrom = 0;
+  double MvarTo = 0;
+  double CurrentFrom = 0;  // per unit
+  double CurrentTo = 0;
+  double AmpsPerUnitFrom = 0;
+  double AmpsPerUnitTo = 0;
+  double MaxPercent = 0;
+  double LossMW = 0;
+  double LossMvar = 0;
+  double ShuntGFrom = 0;
+  double ShuntBFrom = 0;
+  double ShuntGTo = 0;
+  double ShuntBTo = 0;
+  double LODF = 0;
+  std::uint8_t OPFFlags = 0;
+  double MVAMarginalCost = 0;
+  std::vector<TOwnerShare> Owners;
+  bool HasXF = false;
+  std::string XFAutoText;
+  std::uint8_t XFOPFFlags = 0;
 };
 
 // "Line", "Transformer", "Series Cap", "Breaker", "Disconnector", "ZBR" for 0, 1, 2, 4,

@@ -328,6 +328,14 @@ void TTRLine::ChangeBypassInYBus(TYBus* yBus, bool notBypassed) {
   UpdateInYBus(yBus, [&] { SetNotBypassed(notBypassed); });
 }
 
+void TTRLine::ChangeCorrectionTable(TYBus* yBus, std::int32_t number) {
+  if (!xfData_) return;
+  TPowerSystem* owner = fromBus_ ? fromBus_->GetCase() : (toBus_ ? toBus_->GetCase() : nullptr);
+  TXFCorrection* table =
+      number > 0 && owner ? owner->XFCorrections().FindByNumber(number) : nullptr;
+  UpdateInYBus(yBus, [&] { xfData_->SetCorrectionTable(number, table); });
+}
+
 void TTRLine::ChangeLineParameters(TYBus* yBus, bool notBypassed, bool useScale, double tap,
                                    double phase, double r, double x, double b, double g,
                                    double scale) {

@@ -4,6 +4,12 @@
 #include <cstring>
 
 #include "case/PowerSystem.h"
+#include "network/Bus.h"
+#include "network/ElementKeyFields.h"
+#include "network/ElementUnitHelpers.h"
+#include "network/TRLine.h"
+#include "network/XFormer.h"
+#include "ui/MessageSink.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
@@ -36,7 +42,10 @@ void SetError(std::string* errorText, const char* text) {
 
 std::string TXFCorrectionClass::objectName() const { return "XFCorrection"; }
 
-std::u16string TXFCorrectionClass::objectNamePretty() const { return u"Transformer Correction"; }
+std::u16string TXFCorrectionClass::objectNamePretty() const {
+  std::u16string name = GetObjectNameCaption(objectName());
+  return name.empty() ? std::u16string(u"Transformer Correction") : name;
+}
 
 std::u16string TXFCorrectionClass::objectPathPretty() const {
   std::u16string path = GetObjectPathCaption(objectName());
@@ -52,12 +61,7 @@ std::vector<TKyFieldAddress> TXFCorrectionClass::GetSecondaryKeyFields() const {
 }
 
 void TXFCorrectionClass::addFileFormatFields(TSGFieldList& list) const {
-  list.AddField(KyFieldXFCorTableNum, 0);
-  list.AddField(KyFieldXFCorTableName, 0);
-  for (int location = 0; location <= KyXFCorrectionMaxLocation; ++location) {
-    list.AddField(KyFieldXFCorTap, location);
-    list.AddField(KyFieldXFCorFactor, location);
-  }
+  AddElementFileFormatFields(TKyElementKeyKind::XFCorrection, list);
 }
 
 const TXFCorrectionClass& TXFCorrection::StaticClass() {
@@ -197,10 +201,26 @@ void TXFCorrection::ResampleTo11Points() {
 
 // ---- Case file ----
 
-bool TXFCorrection::SaveToStream(TKyStream& stream, int version, std::string* errorText) {
+bool TXFCorrection::SaveToStream(TKyStream& stream, int version, std::string* errorText) const {
   const bool current = version >= KyXFCorrectionVersionNumberAndName;
-  if (!current && PointCount() > KyXFCorrectionOldMaxPoints) ResampleTo11Points();
-  const int n = PointCount();
+  if (!current && (number_ < 0 || number_ > 255)) {
+    if (errorText)
+      *errorText = "Transformer correction table " + std::to_string(number_) +
+                   " cannot be written in a version " + std::to_string(version) +
+                   " file (numbers up to 255)";
+    return false;
+  }
+  // An old version holds at most 11 points: a resampled copy goes to the file, the table
+  // keeps its own points.
+  const TXFCorrection* source = this;
+  TXFCorrection resampled(nullptr, name_, number_);
+  if (!current && PointCount() > KyXFCorrectionOldMaxPoints) {
+    resampled.positions_ = positions_;
+    resampled.factors_ = factors_;
+    resampled.ResampleTo11Points();
+    source = &resampled;
+  }
+  const int n = source->PointCount();
   if (n > 255) {
     SetError(errorText, "Transformer correction table has more than 255 points");
     return false;
@@ -210,17 +230,25 @@ bool TXFCorrection::SaveToStream(TKyStream& stream, int version, std::string* er
     name = Utf8ToWindows1252(name_);
     if (name.size() > 32767) name.resize(32767);
   }
-  bool ok = current ? stream.WriteValue(number_)
-                    : stream.WriteValue(static_cast<std::uint8_t>(number_ & 0xFF));
-  ok = ok && stream.WriteValue(static_cast<std::uint8_t>(n));
-  for (int i = 0; ok && i < n; ++i) {
-    ok = stream.WriteValue(positions_[static_cast<std::size_t>(i)]) &&
-         stream.WriteValue(factors_[static_cast<std::size_t>(i)]);
+  std::vector<std::uint8_t> bytes;
+  auto put = [&bytes](const auto& value) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
+    bytes.insert(bytes.end(), p, p + sizeof(value));
+  };
+  if (current)
+    put(number_);
+  else
+    put(static_cast<std::uint8_t>(number_));
+  put(static_cast<std::uint8_t>(n));
+  for (int i = 0; i < n; ++i) {
+    put(source->positions_[static_cast<std::size_t>(i)]);
+    put(source->factors_[static_cast<std::size_t>(i)]);
   }
-  if (ok && current) {
-    ok = stream.WriteValue(static_cast<std::int16_t>(name.size())) &&
-         (name.empty() || stream.WriteExact(name.data(), name.size()));
+  if (current) {
+    put(static_cast<std::int16_t>(name.size()));
+    bytes.insert(bytes.end(), name.begin(), name.end());
   }
+  const bool ok = stream.WriteExact(bytes.data(), bytes.size());
   if (!ok) SetError(errorText, "Could not write a transformer correction table");
   return ok;
 }
@@ -353,5 +381,79 @@ bool TXFCorrection::PutDataText(std::uint16_t fieldType, const std::string& valu
     default: return TKyObject::PutDataText(fieldType, value, extraText, location);
   }
 }
+
+// ---- The case's list ----
+
+TXFCorrectionList& TPowerSystem::XFCorrections() {
+  if (!xfCorrections_) xfCorrections_ = std::make_shared<TXFCorrectionList>(this);
+  return *xfCorrections_;
+}
+
+TXFCorrectionList::~TXFCorrectionList() = default;
+
+TXFCorrection* TXFCorrectionList::Get(int index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  return tables_[static_cast<std::size_t>(index)].get();
+}
+
+TXFCorrection* TXFCorrectionList::FindByNumber(std::int32_t number, int* index) const {
+  const auto it = std::lower_bound(
+      tables_.begin(), tables_.end(), number,
+      [](const std::unique_ptr<TXFCorrection>& t, std::int32_t n) { return t->GetNumber() < n; });
+  const bool found = it != tables_.end() && (*it)->GetNumber() == number;
+  if (index) *index = found ? static_cast<int>(it - tables_.begin()) : -1;
+  return found ? it->get() : nullptr;
+}
+
+TXFCorrection* TXFCorrectionList::FindByName(std::string_view name) const {
+  const std::string key = TrimCopy(name);
+  for (const auto& table : tables_)
+    if (AsciiSameText(TrimCopy(table->GetName()), key)) return table.get();
+  return nullptr;
+}
+
+TXFCorrection* TXFCorrectionList::Add(std::unique_ptr<TXFCorrection> table,
+                                      std::string* errorText) {
+  if (!table) return nullptr;
+  if (FindByNumber(table->GetNumber())) {
+    if (errorText)
+      *errorText = "The case already has transformer correction table " +
+                   std::to_string(table->GetNumber());
+    return nullptr;
+  }
+  if (Count() >= KyMaxXFCorrections) {
+    MessageBeep();
+    KyMessageDlg(GetMsgText("PwrSys", "KYS_Msg_ToomanytransformercorrectionrecordsindatafileIncre"),
+                 KyDlgError, KyBtnOK, 0, KyResultOK, true);
+    if (errorText)
+      *errorText = "The case holds " + std::to_string(KyMaxXFCorrections) +
+                   " transformer correction tables, the most it can hold";
+    return nullptr;
+  }
+  const auto it = std::lower_bound(tables_.begin(), tables_.end(), table->GetNumber(),
+                                   [](const std::unique_ptr<TXFCorrection>& t, std::int32_t n) {
+                                     return t->GetNumber() < n;
+                                   });
+  return tables_.insert(it, std::move(table))->get();
+}
+
+bool TXFCorrectionList::Delete(int index, bool clearReferences) {
+  TXFCorrection* table = Get(index);
+  if (!table) return false;
+  // No transformer may keep a link to a freed table, whether or not it keeps the number.
+  if (case_) {
+    for (TTRLine* branch = case_->FirstBranch(); branch; branch = branch->NextBranch()) {
+      TXFormer* xf = branch->XFData();
+      if (!xf || (xf->GetCorrectionTable() != table &&
+                  !(clearReferences && xf->GetCorrectionTableNumber() == table->GetNumber())))
+        continue;
+      xf->SetCorrectionTable(clearReferences ? 0 : xf->GetCorrectionTableNumber(), nullptr);
+    }
+  }
+  tables_.erase(tables_.begin() + index);
+  return true;
+}
+
+void TXFCorrectionList::Clear() { tables_.clear(); }
 
 }  // namespace ky

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,13 @@ class TXFCorrectionClass : public TKyObjectClass {
   std::vector<TKyFieldAddress> GetPrimaryKeyFields() const override;
   std::vector<TKyFieldAddress> GetSecondaryKeyFields() const override;
   void addFileFormatFields(TSGFieldList& list) const override;
+  // XFCorTableNum and XFCorTableName at location 0, XFCorTap and XFCorFactor at 0..49
+  // (the location ends their caption and header; XFCorrectionFields.cpp).
+  std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override;
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override;
+  std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override;
 };
 
 class TXFCorrection : public TKyObject {
@@ -111,9 +119,10 @@ class TXFCorrection : public TKyObject {
 
   // ---- Case file ----
 
-  // Writes the record for the version; before 146 a table of more than 11 points is first
-  // resampled (the table itself changes) and only the low byte of the number is written.
-  bool SaveToStream(TKyStream& stream, int version, std::string* errorText);
+  // Writes the record for the version; before 146 a table of more than 11 points is written
+  // resampled to 11 (the table itself keeps its points) and the number as one byte (a
+  // number that does not fit is refused: the case renumbers such tables first).
+  bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const;
   // Reads one record; counts and lengths are checked against what the stream holds. False
   // with the reason (nothing is made) for a short or malformed record.
   static bool ReadRecord(TKyStream& stream, int version, TXFCorrectionRecord& record,
@@ -140,6 +149,36 @@ class TXFCorrection : public TKyObject {
   std::vector<float> positions_;
   std::vector<float> factors_;
   std::string name_;
+};
+
+// The impedance correction tables of a case: at most KyMaxXFCorrections (1000), kept in
+// ascending number, numbers unique. The list owns its tables.
+class TXFCorrectionList {
+ public:
+  explicit TXFCorrectionList(TPowerSystem* ownerCase) : case_(ownerCase) {}
+  ~TXFCorrectionList();
+  TXFCorrectionList(const TXFCorrectionList&) = delete;
+  TXFCorrectionList& operator=(const TXFCorrectionList&) = delete;
+
+  int Count() const { return static_cast<int>(tables_.size()); }
+  // 0-based; null outside the list.
+  TXFCorrection* Get(int index) const;
+  // The table of the number (its index in Index when given; -1 when absent).
+  TXFCorrection* FindByNumber(std::int32_t number, int* index = nullptr) const;
+  // Trimmed, any case; null when absent.
+  TXFCorrection* FindByName(std::string_view name) const;
+  // Takes the table and puts it in number order. Refuses (the table is freed, null is
+  // answered, ErrorText says why) a duplicate number and a table beyond the capacity; the
+  // latter is also shown to the user with a beep.
+  TXFCorrection* Add(std::unique_ptr<TXFCorrection> table, std::string* errorText = nullptr);
+  // Frees the table at Index. Transformers that link to it lose the link; with
+  // ClearReferences they also forget its number. False outside the list.
+  bool Delete(int index, bool clearReferences);
+  void Clear();
+
+ private:
+  TPowerSystem* case_;
+  std::vector<std::unique_ptr<TXFCorrection>> tables_;
 };
 
 }  // namespace ky

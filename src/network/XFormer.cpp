@@ -9,6 +9,7 @@
 #include "network/Area.h"
 #include "network/Bus.h"
 #include "network/TRLine.h"
+#include "network/XFormerClass.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
@@ -40,7 +41,7 @@ bool AreaAllowsAutoXF(const TArea* area) { return area != nullptr; }
 }  // namespace
 
 const TPSElementClass& TXFormer::StaticClass() {
-  static const TPSElementClass cls(
+  static const TXFormerClass cls(
       TKyObjectClassSpec{"TTransformer", &TPSElement::StaticClass(), {}, {}, {}});
   return cls;
 }

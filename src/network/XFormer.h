@@ -13,6 +13,7 @@
 // (MW flow at the from bus, per unit; tap limits and step are angles in degrees).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -85,6 +86,17 @@ class TXFormer : public TPSElement {
   // the table link, the loop state or the grid limits); anything else is ignored. Assign
   // (of the data object) reaches it.
   void AssignData(const TKyObject& source) override;
+
+  // ---- Field protocol: the record answers through its branch (XFormerClass.cpp); without
+  // a branch it has no field text, takes no value and reports authority 0 ----
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  int CheckValidity(int mode, std::uint16_t fieldType, int location,
+                    std::string& reason) const override;
+  bool GetFieldFlag(std::uint16_t fieldType, int location) const override;
+  std::string whoAmI(int style, int width) const override;
+  std::string whoAmIDirected(bool fromEnd, int style, int width) const override;
 
   // ---- Branch and regulated bus ----
 
@@ -205,6 +217,24 @@ class TXFormer : public TPSElement {
   void SetNominalKVFrom(float value) { nominalKVFrom_ = value; }
   void SetNominalKVTo(float value) { nominalKVTo_ = value; }
 
+  // ---- PV/QV monitoring: 0 regulated value, 1 tap position, 2 regulation error ----
+  bool GetPVMonitor(int index) const { return pvMonitors_[index == 1 ? 1 : (index == 2 ? 2 : 0)]; }
+  void SetPVMonitor(int index, bool value) {
+    pvMonitors_[index == 1 ? 1 : (index == 2 ? 2 : 0)] = value;
+  }
+
+  // ---- Conversions between the system base and the transformer's own base ----
+  // (FixedTapTo x NominalKVTo / to-bus nominal kV)^2 x SBase / MVABase; 1 when MVABase or
+  // the to-bus nominal kV is 0.
+  double GetImpedanceBaseRatio() const;
+  // MVABase / SBase; 1 when either is 0.
+  double GetAdmittanceBaseRatio() const;
+  // A tap on the transformer's base to the system base and back (WithFixedTap: the
+  // from-side fixed tap is part of the tap). Factors that a zero nominal kV or fixed tap
+  // would make infinite are taken as 1.
+  double TapToSystem(double x, bool withFixedTap) const;
+  double TapFromSystem(double t, bool withFixedTap) const;
+
   // ---- Correction table link (set together by the branch) ----
 
   std::int32_t GetCorrectionTableNumber() const { return correctionTableNumber_; }
@@ -265,6 +295,12 @@ class TXFormer : public TPSElement {
   // The regulation error while CheckAutoControl(true) holds; no value otherwise.
   bool GetActiveRegulationErrorOf(int kind, double& value);
 
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
+
  private:
   // Writes the key's pieces ":1", description, ":2" to the log in the colour.
   void LogControlMessage(const char* key, std::int32_t color) const;
@@ -309,6 +345,7 @@ class TXFormer : public TPSElement {
   float magG_ = 0;
   float magB_ = 0;
   TXFControlBlock controlBlock_ = TXFControlBlock::None;
+  std::array<bool, 3> pvMonitors_{};
 };
 
 }  // namespace ky

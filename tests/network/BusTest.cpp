@@ -532,7 +532,7 @@ TEST_F(BusCaseTest, CaseStreamReturnsTheExistingBusWhenAsked) {
 
 TEST_F(BusCaseTest, FieldsThroughTheObjectProtocol) {
   TBus* alpha = ps_.GetBusByNumber(1012);
-  EXPECT_EQ(alpha->SGGetField(1, 0, 0, 0), "1012");                 // BusNum
+  EXPECT_EQ(alpha->SGGetField(1, 0, 0, 0), " 1012");                // BusNum, 5 wide
   EXPECT_EQ(alpha->SGGetField(980, 0, 0, 0), "Alpha_138.00");       // BusName_NomVolt
   EXPECT_TRUE(alpha->PutData(2, "  Beta "));                        // BusName
   EXPECT_EQ(alpha->GetName(), "Beta");
@@ -546,13 +546,13 @@ TEST_F(BusCaseTest, FieldsThroughTheObjectProtocol) {
   EXPECT_DOUBLE_EQ(alpha->GetVoltPU(), 1.05);
   EXPECT_FALSE(alpha->PutData(1, "55"));                            // the key is not written
   EXPECT_EQ(alpha->GetBusNum(), 1012);
-  EXPECT_EQ(alpha->EnterAuthorityLevel(1, 0), KyAuthorityKeyField);
+  EXPECT_EQ(alpha->EnterAuthorityLevel(1, 0), -1);                  // renumbering is a case tool
   static int beeps = 0;
   TKyBeepFunction old = SetKyBeepFunction([] { ++beeps; });
-  EXPECT_TRUE(alpha->PutData(304, "0"));                            // OwnerNum 0 beeps
+  alpha->PutData(304, "0");                                         // OwnerNum 0 changes nothing
   SetKyBeepFunction(old);
-  EXPECT_EQ(beeps, 1);
-  EXPECT_EQ(alpha->GetOwnerNum(), 0);
+  EXPECT_EQ(beeps, 0);
+  EXPECT_EQ(alpha->GetOwnerNum(), 1);
   EXPECT_EQ(alpha->objectName(), "Bus");
   const auto keys = alpha->Class().GetPrimaryKeyFields();
   ASSERT_EQ(keys.size(), 1U);

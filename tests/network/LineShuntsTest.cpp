@@ -139,7 +139,7 @@ TEST_F(LineShuntsTest, FieldsOfTheRecordAndTheBranch) {
   EXPECT_FLOAT_EQ(shunt->GetG(), 0.01F);
   EXPECT_TRUE(shunt->PutData(KyFieldLineShuntMVR, "0.5", 2));
   EXPECT_FLOAT_EQ(shunt->GetB(), 0.5F);
-  EXPECT_TRUE(shunt->PutData(KyFieldLineShuntMVR, "x", 2));  // not a number: value stays
+  EXPECT_FALSE(shunt->PutData(KyFieldLineShuntMVR, "x", 2));  // not a number: refused, value stays
   EXPECT_FLOAT_EQ(shunt->GetB(), 0.5F);
   EXPECT_TRUE(shunt->PutData(KyFieldLineShuntID, "ABC", 0));
   EXPECT_EQ(shunt->GetID(), "AB");

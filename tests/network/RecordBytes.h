@@ -18,6 +18,8 @@ class TRecordBytes {
   TRecordBytes& U16(std::uint16_t value) { return Raw(&value, sizeof value); }
   TRecordBytes& I32(std::int32_t value) { return Raw(&value, sizeof value); }
   TRecordBytes& F32(float value) { return Raw(&value, sizeof value); }
+  TRecordBytes& F64(double value) { return Raw(&value, sizeof value); }
+  TRecordBytes& I8(std::int8_t value) { return Raw(&value, sizeof value); }
   TRecordBytes& Text(const std::string& text) {
     bytes_.insert(bytes_.end(), text.begin(), text.end());
     return *this;

@@ -163,7 +163,18 @@ TEST(XFCorrectionTest, RecordsOfBothFormats) {
   TKyMemoryStream oldOut;
   ASSERT_TRUE(big.SaveToStream(oldOut, 145, &error));
   EXPECT_EQ(oldOut.Bytes().size(), 2U + 11U * 8U);
-  EXPECT_EQ(big.PointCount(), 11);  // the table itself was resampled
+  // The file gets 11 evenly spaced points that follow the curve; the table keeps its own.
+  EXPECT_EQ(big.PointCount(), 15);
+  TKyMemoryStream oldBack(oldOut.Bytes());
+  ASSERT_TRUE(TXFCorrection::ReadRecord(oldBack, 145, record, &error)) << error;
+  ASSERT_EQ(record.Positions.size(), 11U);
+  EXPECT_FLOAT_EQ(record.Positions[5], 7.0F);
+  EXPECT_FLOAT_EQ(record.Factors[5], big.GetFactor(7.0F, 7.0F));
+  // A number the old byte cannot hold is refused, nothing written.
+  TXFCorrection wide(nullptr, "Wide", 300);
+  TKyMemoryStream refused;
+  EXPECT_FALSE(wide.SaveToStream(refused, 145, &error));
+  EXPECT_EQ(refused.Size(), 0);
 }
 
 TEST(XFCorrectionTest, MalformedRecordsAreRefused) {

@@ -1,0 +1,248 @@
+#include "files/AuxFileLoader.h"
+
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "case/PowerSystem.h"
+#include "files/CustomAuxFileData.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "objects/KyDataModelHolder.h"
+#include "objects/ScriptRunner.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kHolderUnit = "KyDataModelHolder";
+constexpr std::string_view kLoaderUnit = "AuxFileLoader";
+
+std::string MsgText(std::string_view unit, std::string_view key) {
+  return WideToUTF8(GetMsgText(unit, key));
+}
+std::string LogText(std::string_view unit, std::string_view key) {
+  return WideToUTF8(GetLogText(unit, key));
+}
+
+void Log(IKyLogSink* log, const std::string& text) {
+  if (log) log->AddLine(UTF8ToWide(text), true);
+}
+
+// An information box with OK, copied to the automation messages; with a log also a line.
+void Report(IKyLogSink* log, const std::string& text) {
+  KyMessageDlg(UTF8ToWide(text), KyDlgInformation, KyBtnOK, 0, KyResultOK, true);
+  Log(log, text);
+}
+
+std::string MissingFileText(const std::string& fileName) {
+  return MsgText("FileIO", "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain:1") + fileName +
+         MsgText("FileIO", "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain:2");
+}
+
+bool FileExists(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+// Makes the file's folder current for its lifetime and sets the former folder back, so that
+// files named inside the auxiliary file are found beside it.
+class TFolderOfFile {
+ public:
+  explicit TFolderOfFile(const std::string& fileName) : name_(fileName) {
+    std::error_code ec;
+    former_ = fs::current_path(ec);
+    if (ec) former_.clear();
+    const fs::path path(fileName);
+    if (path.has_parent_path() && !former_.empty()) {
+      fs::current_path(path.parent_path(), ec);
+      if (!ec) {
+        changed_ = true;
+        name_ = path.filename().string();
+      }
+    }
+  }
+  ~TFolderOfFile() {
+    if (changed_) {
+      std::error_code ec;
+      fs::current_path(former_, ec);
+    }
+  }
+  TFolderOfFile(const TFolderOfFile&) = delete;
+  TFolderOfFile& operator=(const TFolderOfFile&) = delete;
+  // The file's name as seen from the current folder.
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::string name_;
+  fs::path former_;
+  bool changed_ = false;
+};
+
+// Whether the file has a section of that name (any case) among the kinds.
+bool HasAuxSection(const std::string& fileName, std::string_view name, std::uint8_t kinds) {
+  TAuxFileLineSource source;
+  std::string errorText;
+  if (!source.Open(fileName, errorText)) return false;
+  std::string statement;
+  while (ReadContinuationLine(source, statement, TAuxStatementKind::Header)) {
+    TAuxSectionHeader header;
+    if (IsAuxSectionHeader(statement) && ParseAuxSectionHeader(statement, header, errorText) &&
+        (kinds & header.Kind) != 0 && AsciiSameText(TrimBlankView(header.Name), name))
+      return true;
+  }
+  return false;
+}
+
+bool RunSectionStatements(TKyGenericDataModel*& model, const TScriptStatementList& statements,
+                          IKyLogSink* log, std::string& errorText) {
+  return RunScriptStatements(model, statements, log, errorText);
+}
+
+}  // namespace
+
+void RegisterAuxFileServices() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    SetAuxScriptRunner(&RunSectionStatements);
+    RegisterDataModelClass({"TPowerSystem", [](TKyClassList& list) {
+                              const TPowerSystem probe("");
+                              probe.GetObjectClasses(list);
+                            }});
+    RegisterNetworkAuxSubDataHandlers();
+  });
+}
+
+bool LoadAuxFileWithMessages(const std::string& fileName, TKyGenericDataModel*& model,
+                             IKyLogSink* log, const TKyClassList* classes,
+                             std::uint8_t createMode, bool refresh) {
+  const TFolderOfFile folder(fileName);
+  if (!FileExists(folder.Name())) {
+    Report(log, MissingFileText(fileName));
+    return false;
+  }
+  TAuxLoadOptions options;
+  options.Classes = classes;
+  options.DefaultCreateMode = createMode;
+  options.Refresh = refresh;
+  bool ok = false;
+  try {
+    std::string errorText;
+    ok = LoadAuxDataFile(folder.Name(), model, errorText, log, options);
+    if (!ok) {
+      Report(log, MsgText(kHolderUnit, "KYS_Msg_Thefollowingerroroccurredwhiletryingtoreadcustomau:1") +
+                      fileName + ":\n\n" + errorText + "\n\n" +
+                      MsgText(kHolderUnit, "KYS_Msg_Thefollowingerroroccurredwhiletryingtoreadcustomau:2"));
+    }
+  } catch (...) {
+    const std::string text =
+        MsgText(kHolderUnit, "KYS_Msg_Anunknownerroroccuredwhileexecutingtheauxiliaryfil") + fileName;
+    KyShowMessage(UTF8ToWide(text), true);
+    Log(log, text);
+    ok = false;
+  }
+  if (refresh) SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+  return ok;
+}
+
+void LoadCustomAuxFile(TKyGenericDataModel*& model, IKyLogSink* log, const std::string& fileName,
+                       bool refresh) {
+  LoadAuxFileWithMessages(fileName, model, log, nullptr, KyCreateWithoutAsking, refresh);
+}
+
+bool RunScriptText(TKyGenericDataModel*& model, IKyLogSink* log, std::string_view scriptText,
+                   std::string& errorText) {
+  TScriptStatementList statements;
+  std::string parseError;
+  const bool parsed = ParseScriptStatements(scriptText, statements, parseError);
+  errorText.clear();
+  if (parsed) return RunScriptStatements(model, statements, log, errorText);
+  if (log) {
+    errorText = LogText(kHolderUnit, "KYS_Log_Errorinscriptstatementsdefinition") + parseError;
+    Log(log, errorText);
+  }
+  return false;
+}
+
+bool LoadAuxFile(const std::string& fileName, TKyGenericDataModel*& model, std::uint8_t kind,
+                 IKyLogSink* log, std::string& errorText) {
+  errorText.clear();
+  const TFolderOfFile folder(fileName);
+  if (!FileExists(folder.Name())) {
+    errorText = MissingFileText(fileName);
+    Log(log, errorText);
+    return false;
+  }
+  if (kind != KyAuxFileKindAux) {
+    // An older text data file may still be an auxiliary file; anything else is refused.
+    TAuxFileLineSource source;
+    if (!source.Open(folder.Name(), errorText)) return false;
+    if (!IsAuxFileText(source)) {
+      errorText = LogText(kLoaderUnit, "KYS_Log_Unsupportedtextdatafile") + fileName;
+      Log(log, errorText);
+      return false;
+    }
+  }
+  TAuxLoadResult result;
+  bool ok = false;
+  try {
+    ok = LoadAuxDataFile(folder.Name(), model, errorText, log, {}, &result);
+  } catch (...) {
+    errorText =
+        MsgText(kHolderUnit, "KYS_Msg_Anunknownerroroccuredwhileexecutingtheauxiliaryfil") + fileName;
+    ok = false;
+  }
+  if (result.Records > 0)
+    Log(log, std::to_string(result.Records) + LogText(kLoaderUnit, "KYS_Log_recordsreadfromfile:1") +
+                 fileName + LogText(kLoaderUnit, "KYS_Log_recordsreadfromfile:2"));
+  else
+    Log(log, LogText(kLoaderUnit, "KYS_Log_Norecordswereread") + fileName);
+  if (!ok && !errorText.empty()) Log(log, errorText);
+  return ok;
+}
+
+bool LoadAuxFileSection(const std::string& fileName, TKyGenericDataModel*& model,
+                        std::string& errorText, std::string_view sectionName,
+                        std::uint8_t sectionKinds, IKyLogSink* log, const TKyClassList* classes,
+                        bool createMissing) {
+  errorText.clear();
+  const std::string dashes(80, '-');
+  Log(log, dashes);
+  Log(log, "Starting load of auxiliary file: " + fileName);
+  Log(log, dashes);
+  const TFolderOfFile folder(fileName);
+  if (!FileExists(folder.Name())) {
+    errorText = MissingFileText(fileName);
+    Log(log, errorText);
+    return false;
+  }
+  TAuxLoadOptions options;
+  options.SectionName = std::string(TrimBlankView(sectionName));
+  options.SectionKinds = sectionKinds & (AuxSectionScript | AuxSectionData);
+  options.Classes = classes;
+  options.DefaultCreateMode = createMissing ? KyCreateWithoutAsking : KyCreateNever;
+  if (!options.SectionName.empty() &&
+      !HasAuxSection(folder.Name(), options.SectionName, options.SectionKinds)) {
+    errorText = LogText(kLoaderUnit, "KYS_Log_Sectionnotfound:1") + options.SectionName +
+                LogText(kLoaderUnit, "KYS_Log_Sectionnotfound:2") + fileName;
+    Log(log, errorText);
+    return false;
+  }
+  bool ok = false;
+  try {
+    ok = LoadAuxDataFile(folder.Name(), model, errorText, log, options);
+  } catch (...) {
+    errorText =
+        MsgText(kHolderUnit, "KYS_Msg_Anunknownerroroccuredwhileexecutingtheauxiliaryfil") + fileName;
+    ok = false;
+  }
+  if (!ok && !errorText.empty()) Log(log, errorText);
+  return ok;
+}
+
+}  // namespace ky

@@ -1,0 +1,66 @@
+// The outer forms of loading auxiliary files and running script texts: what dialogs,
+// commands, scripts and the automation interface call. Each reads through the reader of
+// CustomAuxFileData.h (DATA sections into the model, SCRIPT sections through the statement
+// runner) and reports as its callers expect: a message box, the message log or an error
+// text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "objects/KyGenericDataModel.h"
+
+namespace ky {
+
+class IKyLogSink;
+
+// Start-up of the auxiliary file services (an explicit call, once, before the first load):
+// the statement runner is plugged into the reader so that loading a file runs its SCRIPT
+// sections, the case is registered with the data model holder and the SUBDATA readers of
+// the case's elements are registered. Later calls do nothing.
+void RegisterAuxFileServices();
+
+// Loads the file into the model from the file's own folder (the current folder is set back
+// afterwards). A missing file is reported (KYS_Msg_ThefileyouspecifieddoesnotexistTryagain);
+// a file the reader refuses is reported with the reader's error
+// (KYS_Msg_Thefollowingerroroccurredwhiletryingtoreadcustomau); both as an information box
+// copied to the automation messages and, with a log, as a log line. Classes: only DATA
+// sections of these types (null: all). CreateMode: the creation option of sections that name
+// none. With Refresh every display is refreshed after a load. False when nothing or not all
+// was read.
+bool LoadAuxFileWithMessages(const std::string& fileName, TKyGenericDataModel*& model,
+                             IKyLogSink* log, const TKyClassList* classes,
+                             std::uint8_t createMode, bool refresh);
+// LoadAuxFileWithMessages for every type, creating records without asking.
+void LoadCustomAuxFile(TKyGenericDataModel*& model, IKyLogSink* log, const std::string& fileName,
+                       bool refresh);
+
+// Parses the text into statements and runs them on the model. A syntax error gives false;
+// with a log the error text is KYS_Log_Errorinscriptstatementsdefinition and the parser's
+// message (also logged), without one it stays empty.
+bool RunScriptText(TKyGenericDataModel*& model, IKyLogSink* log, std::string_view scriptText,
+                   std::string& errorText);
+
+// Record kinds of LoadAuxFile: 0 an auxiliary file; the others name the records of an older
+// text data file.
+inline constexpr std::uint8_t KyAuxFileKindAux = 0;
+
+// Loads an auxiliary file (DATA and SCRIPT sections) into the model and logs how many
+// records were read. An older text data file (Kind other than 0) is refused with an error
+// text: its record readers are not part of this program yet. False with an error text when
+// the file is missing or cannot be read.
+bool LoadAuxFile(const std::string& fileName, TKyGenericDataModel*& model, std::uint8_t kind,
+                 IKyLogSink* log, std::string& errorText);
+
+// Runs one section of the file by its name (empty: the whole file) among the kinds asked
+// (1 SCRIPT, 2 DATA, 3 both), restricted to the listed DATA types (null: all); missing
+// records are created without asking when CreateMissing is set, else never. The log gets
+// "Starting load of auxiliary file: " and the file name between dashed lines. A named
+// section the file lacks is an error.
+bool LoadAuxFileSection(const std::string& fileName, TKyGenericDataModel*& model,
+                        std::string& errorText, std::string_view sectionName,
+                        std::uint8_t sectionKinds, IKyLogSink* log, const TKyClassList* classes,
+                        bool createMissing);
+
+}  // namespace ky

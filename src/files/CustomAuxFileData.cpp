@@ -1,0 +1,869 @@
+#include "files/CustomAuxFileData.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "foundation/CaptionLookup.h"
+#include "foundation/LocaleSettings.h"
+#include "foundation/StringClass.h"
+#include "network/BusLoad.h"
+#include "network/Gen.h"
+#include "network/GenBid.h"
+#include "network/GenVarLim.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyObject.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::string_view kCaptionSection = "CustomAuxFileData";
+
+std::string LogText(std::string_view key) { return WideToUTF8(GetLogText(kCaptionSection, key)); }
+
+void Log(IKyLogSink* log, const std::string& text) {
+  if (log) log->AddLine(UTF8ToWide(text), false);
+}
+
+std::string Trimmed(std::string_view s) {
+  std::size_t b = 0;
+  std::size_t e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return std::string(s.substr(b, e - b));
+}
+
+std::string LineRef(const TAuxLineSource& source) {
+  return " (line " + std::to_string(source.LineNumber()) + ")";
+}
+
+TAuxScriptRunner& RunnerSlot() {
+  static TAuxScriptRunner runner;
+  return runner;
+}
+
+std::vector<TAuxSubDataHandler>& Handlers() {
+  static std::vector<TAuxSubDataHandler> handlers;
+  return handlers;
+}
+
+std::mutex& HandlersMutex() {
+  static std::mutex m;
+  return m;
+}
+
+// A SUBDATA source that notes whether the block's closing line was handed out, so that the
+// reader can go on after the block whatever the block's reader did.
+class TBlockSource : public TSubDataLineSource {
+ public:
+  explicit TBlockSource(TAuxLineSource& source) : source_(source) {}
+  bool ReadStatement(std::string& line) override {
+    if (closed_) return false;
+    if (!ReadNextSubDataLine(source_, line)) {
+      ended_ = true;
+      return false;
+    }
+    if (IsAuxSubDataCloseLine(line)) closed_ = true;
+    return true;
+  }
+  bool Closed() const { return closed_; }
+  bool Ended() const { return ended_; }
+
+ private:
+  TAuxLineSource& source_;
+  bool closed_ = false;
+  bool ended_ = false;
+};
+
+// Skips the rest of a SUBDATA block (after its opening line) up to and including its closing
+// line; false when the source ends first.
+bool SkipSubDataBlock(TAuxLineSource& source) {
+  std::string line;
+  while (ReadNextSubDataLine(source, line))
+    if (IsAuxSubDataCloseLine(line)) return true;
+  return false;
+}
+
+void LogInvalidSubData(IKyLogSink* log, std::string_view blockName, std::string_view typeName) {
+  const std::string text = LogText("KYS_Log_InvalidSUBDATAForobjecttype:1") + std::string(blockName) +
+                           LogText("KYS_Log_InvalidSUBDATAForobjecttype:2") + std::string(typeName) +
+                           LogText("KYS_Log_InvalidSUBDATAForobjecttype:3");
+  Log(log, text);
+}
+
+std::string DescribeKeys(const TKyObjectClass& cls, const TKyKeyLayout& keys,
+                         const std::vector<std::string>& values) {
+  std::string text = cls.objectName();
+  for (int k = 0; k < keys.KeyCount && k < 3; ++k)
+    text += " '" + KyRecordValue(values, keys.KeyPositions[static_cast<std::size_t>(k)]) + "'";
+  for (int position : keys.ExtraKeyPositions)
+    if (position >= 0) text += " '" + KyRecordValue(values, position) + "'";
+  return text;
+}
+
+bool ClassSelected(const TAuxLoadOptions& options, const TKyObjectClass& cls) {
+  if (!options.Classes) return true;
+  return std::find(options.Classes->begin(), options.Classes->end(), &cls) !=
+         options.Classes->end();
+}
+
+bool SectionSelected(const TAuxLoadOptions& options, const TAuxSectionHeader& header) {
+  if (!(options.SectionKinds & header.Kind)) return false;
+  if (options.SectionName.empty()) return true;
+  const std::string a = Trimmed(options.SectionName);
+  const std::string& b = header.Name;
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+// The reader of one file or text.
+class TAuxReader {
+ public:
+  TAuxReader(TAuxLineSource& source, TKyGenericDataModel*& model, IKyLogSink* log,
+             const TAuxLoadOptions& options, TAuxLoadResult& result)
+      : source_(source), model_(model), log_(log), options_(options), result_(result) {}
+
+  bool Run(std::string& errorText) {
+    std::string statement;
+    while (ReadContinuationLine(source_, statement, TAuxStatementKind::Header)) {
+      if (source_.Overlong()) return Fail(errorText, OverlongText());
+      TAuxSectionHeader header;
+      std::string headerError;
+      if (!IsAuxSectionHeader(statement))
+        return Fail(errorText, "A DATA or SCRIPT section was expected instead of: " +
+                                   Shorten(statement) + LineRef(source_));
+      if (!ParseAuxSectionHeader(statement, header, headerError))
+        return Fail(errorText, headerError + LineRef(source_));
+      if (!header.BlockOpened) {
+        std::string opener;
+        if (!ReadContinuationLine(source_, opener) || !IsAuxBlockOpenLine(opener))
+          return Fail(errorText, "\"{\" was expected after the section header" + LineRef(source_));
+      }
+      ++result_.Sections;
+      const bool selected = SectionSelected(options_, header);
+      bool ok = header.Kind == AuxSectionData ? ReadDataSection(header, selected, errorText)
+                                              : ReadScriptSection(header, selected, errorText);
+      if (!ok) return false;
+    }
+    if (source_.Overlong()) return Fail(errorText, OverlongText());
+    return true;
+  }
+
+ private:
+  static std::string Shorten(const std::string& s) {
+    return s.size() > 200 ? s.substr(0, 200) + "..." : s;
+  }
+  static std::string OverlongText() {
+    return "A line or statement is longer than " + std::to_string(AuxMaxStatementLength) +
+           " characters; reading stopped.";
+  }
+  static bool Fail(std::string& errorText, std::string text) {
+    errorText = std::move(text);
+    return false;
+  }
+
+  // Passes over a section body up to its "}" (SUBDATA blocks as a whole).
+  bool SkipBody(std::string& errorText) {
+    std::string statement;
+    std::string name;
+    while (ReadContinuationLine(source_, statement)) {
+      if (source_.Overlong()) return Fail(errorText, OverlongText());
+      if (IsAuxBlockCloseLine(statement)) return true;
+      if (ParseAuxSubDataOpenLine(statement, name) && !SkipSubDataBlock(source_))
+        break;
+    }
+    return Fail(errorText, "The section is not closed by \"}\"" + LineRef(source_));
+  }
+
+  TSGFieldList BuildFieldList(const TKyObjectClass& cls, const TAuxSectionHeader& header) {
+    TSGFieldList fields;
+    std::string unknown;
+    for (const std::string& name : header.FieldNames) {
+      const TKyParsedFieldVariable v = TKyObject::ParseFieldVariable(cls, name);
+      if (v.Ok) {
+        fields.AddFieldWithFormat(v.FieldType, v.Location, v.Width, v.Decimals);
+      } else {
+        fields.AddFieldWithFormat(0, 0, 0, 0);
+        Log(log_, "Variable name '" + name + "'" + " is not defined for " + cls.objectName() +
+                      " objects.");
+      }
+    }
+    return fields;
+  }
+
+  bool ReadDataSection(const TAuxSectionHeader& header, bool selected, std::string& errorText) {
+    const TKyObjectClass* cls = model_->FindObjectClass(header.ObjectType, false);
+    if (!selected || (cls && !ClassSelected(options_, *cls))) return SkipBody(errorText);
+    if (!cls) {
+      Log(log_, "Unknown object type \"" + header.ObjectType + "\": its DATA section is skipped.");
+      return SkipBody(errorText);
+    }
+    const TSGFieldList fields = BuildFieldList(*cls, header);
+    TKyKeyLayout keys;
+    if (!MatchKeyFields(*cls, fields, keys)) {
+      Log(log_, "The DATA section of " + cls->objectName() +
+                    " lacks the key fields that identify its objects: it is skipped.");
+      return SkipBody(errorText);
+    }
+    std::uint8_t createMode = header.CreateMode.value_or(options_.DefaultCreateMode);
+    if (createMode > KyCreateAsk) createMode = KyCreateNever;
+    // Without every required field nothing valid can be created: look up only.
+    if (!TKyObject::HasRequiredFields(*cls, fields)) createMode = KyCreateNever;
+    const char delimiter = AuxFormDelimiter(header.Form);
+    const int level = std::min(model_->GetMaxAuthorityLevel(), KyAuxAuthorityCap);
+
+    TKyGenericDataModel* model = model_;
+    model->BeginClassLoad(*cls);
+    bool ok = true;
+    TKyObject* current = nullptr;
+    std::string statement;
+    std::string blockName;
+    bool closed = false;
+    while (ReadContinuationLine(source_, statement)) {
+      if (source_.Overlong()) {
+        ok = Fail(errorText, OverlongText());
+        break;
+      }
+      if (IsAuxBlockCloseLine(statement)) {
+        closed = true;
+        break;
+      }
+      if (ParseAuxSubDataOpenLine(statement, blockName)) {
+        if (!ReadSubDataBlock(current, *cls, blockName, delimiter)) {
+          ok = Fail(errorText, "A SUBDATA block is not closed by \"</SUBDATA>\"" + LineRef(source_));
+          break;
+        }
+        continue;
+      }
+      if (IsAuxSectionHeader(statement)) {
+        ok = Fail(errorText, "The section before is not closed by \"}\"" + LineRef(source_));
+        break;
+      }
+      current = ApplyRecord(*cls, fields, keys, statement, delimiter, level, createMode);
+    }
+    model->EndClassLoad(*cls, log_);
+    if (ok && !closed) ok = Fail(errorText, "The section is not closed by \"}\"" + LineRef(source_));
+    return ok;
+  }
+
+  TKyObject* ApplyRecord(const TKyObjectClass& cls, const TSGFieldList& fields,
+                         const TKyKeyLayout& keys, const std::string& statement, char delimiter,
+                         int level, std::uint8_t& createMode) {
+    bool truncated = false;
+    const std::vector<std::string> values = AuxSplitValues(statement, delimiter, &truncated);
+    if (truncated) {
+      ++result_.Refused;
+      Log(log_, "A record of " + cls.objectName() + " has more than " +
+                    std::to_string(AuxMaxRecordValues) + " values and is ignored" +
+                    LineRef(source_) + ".");
+      return nullptr;
+    }
+    std::string error;
+    bool created = false;
+    TKyObject* object = model_->FindOrCreateObject(keys, values, error, created, createMode);
+    if (!object) {
+      ++result_.Refused;
+      const std::string what = DescribeKeys(cls, keys, values);
+      Log(log_, (error.empty() ? "Could not find " + what : "Could not create " + what + ": " + error) +
+                    LineRef(source_));
+      return nullptr;
+    }
+    ++result_.Records;
+    if (created) ++result_.Created;
+    const TKyUnknownValueMessagesOff quiet;
+    TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, true, nullptr);
+    return object;
+  }
+
+  // Hands a SUBDATA block (its opening line read) to the object; a refused block is logged
+  // and skipped. False when the source ends inside the block.
+  bool ReadSubDataBlock(TKyObject* owner, const TKyObjectClass& cls, const std::string& name,
+                        char delimiter) {
+    if (!owner) return SkipSubDataBlock(source_);  // the record was refused and logged
+    const TKyObjectClass* subClass = TKyObject::FindSubDataClassByName(owner->Class(), name);
+    const TAuxSubDataHandler* handler =
+        subClass ? FindAuxSubDataHandler(owner->Class(), *subClass) : nullptr;
+    if (!handler || !handler->Read) {
+      LogInvalidSubData(log_, name, cls.objectName());
+      return SkipSubDataBlock(source_);
+    }
+    TBlockSource block(source_);
+    bool accepted = false;
+    try {
+      accepted = handler->Read(*owner, block, delimiter, log_);
+    } catch (const std::exception&) {
+      accepted = false;
+    }
+    if (!accepted) LogInvalidSubData(log_, name, cls.objectName());
+    if (block.Closed()) return true;
+    if (block.Ended()) return false;
+    return SkipSubDataBlock(source_);
+  }
+
+  bool ReadScriptSection(const TAuxSectionHeader& header, bool selected, std::string& errorText) {
+    std::string text;
+    std::string statement;
+    const int firstLine = source_.LineNumber() + 1;
+    bool closed = false;
+    while (ReadContinuationLine(source_, statement, TAuxStatementKind::Script)) {
+      if (source_.Overlong()) return Fail(errorText, OverlongText());
+      if (IsAuxBlockCloseLine(statement)) {
+        closed = true;
+        break;
+      }
+      if (text.size() + statement.size() + 1 > AuxMaxStatementLength)
+        return Fail(errorText, OverlongText());
+      text += statement;
+      text += '\n';
+    }
+    if (!closed) return Fail(errorText, "The SCRIPT section is not closed by \"}\"" + LineRef(source_));
+    if (!selected) return true;
+    TScriptStatementList statements;
+    std::string parseError;
+    if (!ParseScriptStatements(text, statements, parseError, firstLine))
+      return Fail(errorText, parseError);
+    result_.ScriptStatements += statements.Count();
+    const TAuxScriptRunner& runner = GetAuxScriptRunner();
+    if (runner) {
+      std::string runError;
+      if (!runner(model_, statements, log_, runError)) return Fail(errorText, runError);
+      if (!model_) return Fail(errorText, "The script left no data model.");
+      return true;
+    }
+    // No runner yet: every command is unknown.
+    if (const TScriptStatement* first = statements.Get(0)) {
+      return Fail(errorText, AuxUnknownScriptCommandText(first->CommandWord));
+    }
+    (void)header;
+    return true;
+  }
+
+  TAuxLineSource& source_;
+  TKyGenericDataModel*& model_;
+  IKyLogSink* log_;
+  const TAuxLoadOptions& options_;
+  TAuxLoadResult& result_;
+};
+
+// ---- Script statements ----
+
+bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+std::string UnquoteArgument(const std::string& item) {
+  if (item.size() >= 2 && item.front() == '"' && item.back() == '"') {
+    std::string r;
+    for (std::size_t k = 1; k + 1 < item.size(); ++k) {
+      r += item[k];
+      if (item[k] == '"' && k + 2 < item.size() && item[k + 1] == '"') ++k;
+    }
+    return r;
+  }
+  return item;
+}
+
+bool ParseOneStatement(const std::string& raw, int lineNumber, TScriptStatement& statement,
+                       std::string& errorText) {
+  const std::string text = Trimmed(raw);
+  statement.Text = text;
+  statement.LineNumber = lineNumber;
+  const std::string where = " (line " + std::to_string(lineNumber) + "): " +
+                            (text.size() > 200 ? text.substr(0, 200) + "..." : text);
+  std::size_t i = 0;
+  if (text.empty() || !IsIdentStart(text[0])) {
+    errorText = "A script statement must begin with a command word" + where;
+    return false;
+  }
+  while (i < text.size() && IsIdentChar(text[i])) ++i;
+  statement.CommandWord = text.substr(0, i);
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n')) ++i;
+  if (i == text.size()) return true;
+  if (text[i] != '(' || text.back() != ')') {
+    errorText = "A command word must be followed by \"(\" arguments \")\" or \";\"" + where;
+    return false;
+  }
+  // Arguments between the first "(" and the last ")", split at top-level commas.
+  const std::string inner = text.substr(i + 1, text.size() - i - 2);
+  std::vector<std::string> arguments;
+  std::string current;
+  bool inQuote = false;
+  int depth = 0;
+  bool any = false;
+  for (char c : inner) {
+    if (c == '"') inQuote = !inQuote;
+    if (!inQuote) {
+      if (c == '(' || c == '[') ++depth;
+      if (c == ')' || c == ']') {
+        if (--depth < 0) {
+          errorText = "A bracket is closed that was not opened" + where;
+          return false;
+        }
+      }
+      if (c == ',' && depth == 0) {
+        arguments.push_back(UnquoteArgument(Trimmed(current)));
+        current.clear();
+        any = true;
+        if (arguments.size() > AuxMaxScriptArguments) {
+          errorText = "A statement has more than " + std::to_string(AuxMaxScriptArguments) +
+                      " arguments" + where;
+          return false;
+        }
+        continue;
+      }
+    }
+    current += c;
+  }
+  if (inQuote || depth != 0) {
+    errorText = "A quote or bracket is not closed" + where;
+    return false;
+  }
+  const std::string last = Trimmed(current);
+  if (any || !last.empty()) arguments.push_back(UnquoteArgument(last));
+  statement.Arguments = std::move(arguments);
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Script runner hook
+
+TAuxScriptRunner SetAuxScriptRunner(TAuxScriptRunner runner) {
+  TAuxScriptRunner former = std::move(RunnerSlot());
+  RunnerSlot() = std::move(runner);
+  return former;
+}
+
+const TAuxScriptRunner& GetAuxScriptRunner() { return RunnerSlot(); }
+
+std::string AuxUnknownScriptCommandText(std::string_view commandWord) {
+  return WideToUTF8(GetLogText("KyDataModel", "KYS_Log_UnknownScriptCommand")) + "\"" +
+         std::string(commandWord) + "\".";
+}
+
+// ---------------------------------------------------------------------------------------
+// SUBDATA handlers
+
+void RegisterAuxSubDataHandler(TAuxSubDataHandler handler) {
+  if (!handler.OwnerClass || !handler.SubDataClass) return;
+  const std::lock_guard<std::mutex> lock(HandlersMutex());
+  for (TAuxSubDataHandler& h : Handlers())
+    if (h.OwnerClass == handler.OwnerClass && h.SubDataClass == handler.SubDataClass) {
+      h = std::move(handler);
+      return;
+    }
+  Handlers().push_back(std::move(handler));
+}
+
+const TAuxSubDataHandler* FindAuxSubDataHandler(const TKyObjectClass& ownerClass,
+                                                const TKyObjectClass& subDataClass) {
+  const std::lock_guard<std::mutex> lock(HandlersMutex());
+  for (const TAuxSubDataHandler& h : Handlers())
+    if (h.SubDataClass == &subDataClass && ownerClass.InheritsFrom(*h.OwnerClass)) return &h;
+  return nullptr;
+}
+
+void RegisterNetworkAuxSubDataHandlers() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const TKyObjectClass* genBlocks[] = {&TGenBid::StaticClass(), &TGenVarLim::StaticClass()};
+    for (const TKyObjectClass* sub : genBlocks) {
+      TAuxSubDataHandler h;
+      h.OwnerClass = &TGen::StaticClass();
+      h.SubDataClass = sub;
+      h.WriteMode = [sub](const TKyObject& o) {
+        return static_cast<const TGen&>(o).SubDataAcceptance(*sub);
+      };
+      h.Write = [sub](const TKyObject& o, char delimiter, int indent) {
+        return static_cast<const TGen&>(o).WriteSubData(*sub, delimiter, indent);
+      };
+      h.Read = [sub](TKyObject& o, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+        return static_cast<TGen&>(o).ReadSubData(*sub, source, delimiter, log, true);
+      };
+      RegisterAuxSubDataHandler(std::move(h));
+    }
+    TAuxSubDataHandler load;
+    load.OwnerClass = &TBusLoad::StaticClass();
+    load.SubDataClass = &TGenBid::StaticClass();
+    load.WriteMode = [](const TKyObject& o) {
+      return static_cast<const TBusLoad&>(o).SubDataAcceptance(TGenBid::StaticClass());
+    };
+    load.Write = [](const TKyObject& o, char delimiter, int indent) {
+      return static_cast<const TBusLoad&>(o).WriteSubData(TGenBid::StaticClass(), delimiter,
+                                                          indent);
+    };
+    load.Read = [](TKyObject& o, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+      return static_cast<TBusLoad&>(o).ReadSubData(TGenBid::StaticClass(), source, delimiter, log);
+    };
+    RegisterAuxSubDataHandler(std::move(load));
+  });
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading
+
+bool MatchKeyFields(const TKyObjectClass& cls, const TSGFieldList& fields, TKyKeyLayout& keys) {
+  keys = TKyKeyLayout{};
+  keys.Class = &cls;
+  auto setFrom = [&](const std::vector<TKyFieldAddress>& set, std::uint8_t kind) {
+    if (set.size() > 3) return false;
+    std::array<int, 3> positions{{-1, -1, -1}};
+    for (std::size_t k = 0; k < set.size(); ++k) {
+      const int index = fields.IndexOfField(set[k].FieldType, set[k].Location);
+      if (index < 0) return false;
+      positions[k] = index;
+    }
+    keys.KeyPositions = positions;
+    keys.KeyCount = static_cast<int>(set.size());
+    keys.LookupKind = kind;
+    return true;
+  };
+  bool matched = false;
+  const int labelIndex = fields.IndexOfFieldType(KyFieldTypeLabel);
+  if (labelIndex >= 0) {
+    keys.KeyPositions = {{labelIndex, -1, -1}};
+    keys.KeyCount = 1;
+    keys.LookupKind = KyLookupLabel;
+    matched = true;
+  }
+  if (!matched) matched = setFrom(cls.GetPrimaryKeyFields(), KyLookupPrimaryKey);
+  if (!matched) {
+    const std::vector<TKyFieldAddress> secondary = cls.GetSecondaryKeyFields();
+    matched = !secondary.empty() && setFrom(secondary, KyLookupSecondaryKey);
+  }
+  if (!matched) return false;
+  for (const TSGFieldTypeBusLoc& f : cls.NewRequiredFieldList())
+    keys.RequiredPositions.push_back(fields.IndexOfField(f.FieldType, f.Location));
+  if (const std::optional<TSGFieldList> extra = cls.GetExtraKeyFieldList())
+    for (const TSGFieldTypeBusLoc& f : *extra)
+      keys.ExtraKeyPositions.push_back(fields.IndexOfField(f.FieldType, f.Location));
+  return true;
+}
+
+bool LoadAuxDataSource(TAuxLineSource& source, TKyGenericDataModel*& model,
+                       std::string& errorText, IKyLogSink* log, const TAuxLoadOptions& options,
+                       TAuxLoadResult* result) {
+  errorText.clear();
+  if (!model) {
+    errorText = "No data model to load the auxiliary data into.";
+    return false;
+  }
+  TAuxLoadResult local;
+  TAuxLoadResult& counts = result ? *result : local;
+  counts = TAuxLoadResult{};
+  RegisterNetworkAuxSubDataHandlers();
+  bool ok = false;
+  TKyGenericDataModel* loading = model;
+  loading->BeginLoad();
+  try {
+    TAuxReader reader(source, model, log, options, counts);
+    ok = reader.Run(errorText);
+  } catch (const std::exception& e) {
+    errorText = std::string("An unexpected error occurred while reading the auxiliary data: ") +
+                e.what();
+    ok = false;
+  } catch (...) {
+    errorText = "An unexpected error occurred while reading the auxiliary data.";
+    ok = false;
+  }
+  // A script may have replaced the model; the one the load began on ends it when still held.
+  if (model == loading) loading->EndLoad();
+  return ok;
+}
+
+bool LoadAuxDataText(std::string_view text, TKyGenericDataModel*& model, std::string& errorText,
+                     IKyLogSink* log, const TAuxLoadOptions& options, TAuxLoadResult* result) {
+  TAuxTextLineSource source(text);
+  return LoadAuxDataSource(source, model, errorText, log, options, result);
+}
+
+bool LoadAuxDataFile(const std::string& fileName, TKyGenericDataModel*& model,
+                     std::string& errorText, IKyLogSink* log, const TAuxLoadOptions& options,
+                     TAuxLoadResult* result) {
+  TAuxFileLineSource source;
+  if (!source.Open(fileName, errorText)) return false;
+  return LoadAuxDataSource(source, model, errorText, log, options, result);
+}
+
+bool ParseScriptStatements(std::string_view text, TScriptStatementList& statements,
+                           std::string& errorText, int firstLineNumber) {
+  errorText.clear();
+  std::string current;
+  bool inQuote = false;
+  int depth = 0;
+  int line = firstLineNumber;
+  int startLine = firstLineNumber;
+  bool started = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r') continue;
+    if (!inQuote && c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      while (i < text.size() && text[i] != '\n') ++i;
+      if (i < text.size()) {
+        ++line;
+        if (started) current += '\n';
+      }
+      continue;
+    }
+    if (c == '\n') ++line;
+    if (c == '"') inQuote = !inQuote;
+    if (!inQuote) {
+      if (c == '(' || c == '[') ++depth;
+      if ((c == ')' || c == ']') && depth > 0) --depth;
+      if (c == ';' && depth == 0) {
+        if (!Trimmed(current).empty() && Trimmed(current) != "\n") {
+          TScriptStatement statement;
+          if (!ParseOneStatement(current, startLine, statement, errorText)) return false;
+          statements.Add(std::move(statement));
+        }
+        current.clear();
+        started = false;
+        continue;
+      }
+    }
+    if (!started && (c == ' ' || c == '\t' || c == '\n')) continue;
+    if (!started) {
+      started = true;
+      startLine = line;
+    }
+    if (current.size() >= AuxMaxStatementLength) {
+      errorText = "A script statement is longer than " + std::to_string(AuxMaxStatementLength) +
+                  " characters (line " + std::to_string(startLine) + ").";
+      return false;
+    }
+    current += c;
+  }
+  const std::string rest = Trimmed(current);
+  if (inQuote) {
+    errorText = "A quote is not closed in the script statement starting at line " +
+                std::to_string(startLine) + ".";
+    return false;
+  }
+  if (!rest.empty()) {
+    errorText = "A script statement is not ended by \";\" (line " + std::to_string(startLine) +
+                "): " + (rest.size() > 200 ? rest.substr(0, 200) + "..." : rest);
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+// A numeric field's text with '.' as its decimal separator and no thousand separators,
+// whatever the user's regional settings are.
+std::string FileNumberText(std::string text) {
+  const TFormatSettings& settings = LocaleFormatSettings();
+  if (settings.DecimalSeparator == '.' && settings.ThousandSeparator != '.') return text;
+  std::string r;
+  r.reserve(text.size());
+  for (char c : text) {
+    if (c == settings.ThousandSeparator && settings.ThousandSeparator != settings.DecimalSeparator)
+      continue;
+    r += c == settings.DecimalSeparator ? '.' : c;
+  }
+  return r;
+}
+
+bool IsNumericFieldKind(std::uint16_t fieldType) {
+  const std::uint16_t kind = KyFieldCapRec(fieldType).Kind;
+  return kind == KyFieldKindReal || kind == KyFieldKindInteger || kind == KyFieldKindNumericRange;
+}
+
+// One record: the values of the listed fields, numbers bare, everything else quoted.
+std::string RecordLine(const TKyObject& object, const TSGFieldList& fields, char delimiter,
+                       int defaultWidth, int defaultDecimals) {
+  std::string line;
+  bool first = true;
+  for (const TSGFieldTypeBusLoc& f : fields) {
+    if (f.FieldType == 0) continue;
+    int width = f.Width >= 0 ? f.Width : defaultWidth;
+    int decimals = f.Decimals == KyFieldFormatNotGiven ? defaultDecimals
+                   : f.Decimals < 0                   ? -f.Decimals
+                                                      : f.Decimals;
+    width = std::clamp(width, 0, 255);
+    decimals = std::clamp(decimals, 0, 255);
+    std::string value;
+    if (IsNumericFieldKind(f.FieldType)) {
+      const std::string text =
+          Trimmed(object.SGGetFieldExtended(f.FieldType, f.Location, static_cast<std::uint8_t>(width),
+                                            static_cast<std::uint8_t>(decimals)));
+      const std::string number = FileNumberText(text);
+      const bool bare = !number.empty() &&
+                        number.find_first_of(" \t\",/\n\r{}<>") == std::string::npos;
+      value = bare ? number : AuxQuoteValue(text);
+    } else {
+      value = AuxQuoteValue(object.SGGetFieldExtended(f.FieldType, f.Location, 0,
+                                                      static_cast<std::uint8_t>(decimals)));
+    }
+    if (!first) line += delimiter;
+    first = false;
+    line += value;
+  }
+  return line;
+}
+
+bool AskSubData(const TKyObjectClass& owner, const TKyObjectClass& sub) {
+  const std::string text = "Save the " + sub.objectName() + " SUBDATA blocks of the " +
+                           owner.objectName() + " objects?";
+  return KyMessageDlg(UTF8ToWide(text), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes,
+                      false) == KyResultYes;
+}
+
+}  // namespace
+
+bool TCustomAuxFileData::OpenAuxFileForOutput(std::ofstream& file, const std::string& fileName,
+                                              std::string& errorText) {
+  errorText.clear();
+  std::ios::openmode mode = std::ios::out | std::ios::binary | std::ios::trunc;
+  bool append = false;
+  std::error_code ec;
+  if (std::filesystem::exists(fileName, ec)) {
+    TKyThreeOptionRequest request;
+    request.Caption = u"Korvanto";
+    request.Message = GetBmcText(kCaptionSection, "KYS_BMC_TheFileYouSpecifiedAlreadyExists:1") +
+                      UTF8ToWide(fileName) +
+                      GetBmcText(kCaptionSection, "KYS_BMC_TheFileYouSpecifiedAlreadyExists:2");
+    request.ButtonCaptions[0] = u"Overwrite";
+    request.ButtonCaptions[1] = u"Append";
+    request.ButtonCaptions[2] = u"Cancel";
+    request.ButtonKinds[2] = KyBtnKindCancel;
+    // Without a user (automation mode) the file is overwritten.
+    const std::optional<int> answer = KyThreeOptionDlg(request);
+    const int choice = answer.value_or(0);
+    if (choice == 2) return false;
+    if (choice == 1) {
+      append = true;
+      mode = std::ios::out | std::ios::binary | std::ios::app;
+    }
+  }
+  errno = 0;
+  file.open(fileName, mode);
+  if (!file.is_open()) {
+    const int code = errno;
+    errorText = "The following error occurred while trying to open the file for output: " +
+                (code != 0 ? std::system_category().message(code) : std::string("cannot open ")) +
+                (code != 0 ? std::string() : fileName);
+    return false;
+  }
+  if (append) file << '\n';
+  return true;
+}
+
+bool TCustomAuxFileData::WriteDataSection(std::ostream& out, TKyGenericDataModel& model,
+                                          std::string& errorText, const TAuxWriteOptions& options,
+                                          const std::vector<TKyObject*>& objects,
+                                          const TSGFieldList* fields, const TKyObjectClass& cls) {
+  (void)model;
+  errorText.clear();
+  if (objects.empty()) return true;
+  RegisterNetworkAuxSubDataHandlers();
+  if (options.Form != AuxFormAuxDef && options.Form != AuxFormAuxCsv) {
+    errorText = "Only the AUXDEF and AUXCSV forms can be written as auxiliary data.";
+    return false;
+  }
+  TSGFieldList list;
+  if (fields)
+    list = *fields;
+  else
+    cls.addFileFormatFields(list);
+  // The key fields and the required fields first, when the list lacks them.
+  {
+    TSGFieldList front;
+    bool hasLabel = list.IndexOfFieldType(KyFieldTypeLabel) >= 0;
+    if (!hasLabel)
+      for (const TKyFieldAddress& k : cls.GetPrimaryKeyFields())
+        if (list.IndexOfField(k.FieldType, k.Location) < 0) front.AddField(k.FieldType, k.Location);
+    for (const TSGFieldTypeBusLoc& f : cls.NewRequiredFieldList())
+      if (list.IndexOfField(f.FieldType, f.Location) < 0 &&
+          front.IndexOfField(f.FieldType, f.Location) < 0)
+        front.AddField(f.FieldType, f.Location);
+    for (const TSGFieldTypeBusLoc& f : list)
+      if (f.FieldType != 0) front.Items().push_back(f);
+    list = std::move(front);
+  }
+  // Only fields that the type offers: a name that reading back would not know is left out.
+  std::vector<std::string> names;
+  {
+    TSGFieldList offered;
+    for (const TSGFieldTypeBusLoc& f : list) {
+      std::string name = KyObjectFieldVariableName(f.FieldType, f.Location);
+      if (!TKyObject::ParseFieldVariable(cls, name).Ok) continue;
+      offered.Items().push_back(f);
+      names.push_back(std::move(name));
+    }
+    list = std::move(offered);
+  }
+  const char delimiter = AuxFormDelimiter(options.Form);
+
+  // The SUBDATA types written with every object.
+  std::vector<const TAuxSubDataHandler*> blocks;
+  if (options.WithSubData) {
+    for (const TKyObjectClass* sub : cls.GetSubDataClasses()) {
+      if (!sub) continue;
+      const TAuxSubDataHandler* handler = FindAuxSubDataHandler(cls, *sub);
+      if (!handler || !handler->Write) continue;
+      bool write = false;
+      if (options.SubDataClasses) {
+        write = std::find(options.SubDataClasses->begin(), options.SubDataClasses->end(), sub) !=
+                options.SubDataClasses->end();
+      } else {
+        const int mode = handler->WriteMode ? handler->WriteMode(*objects.front()) : 0;
+        write = mode == 0 || (mode == 2 && AskSubData(cls, *sub));
+      }
+      if (write) blocks.push_back(handler);
+    }
+  }
+
+  for (const std::string& line :
+       FormatAuxDataHeader(cls.objectName(), names, options.Form, options.CreateMode,
+                           options.SectionName))
+    out << line << '\n';
+  out << AuxBlockOpener << '\n';
+  for (const TKyObject* object : objects) {
+    if (!object) continue;
+    out << RecordLine(*object, list, delimiter, options.DefaultWidth, options.DefaultDecimals)
+        << '\n';
+    for (const TAuxSubDataHandler* handler : blocks)
+      for (const std::string& line : handler->Write(*object, delimiter, options.SubDataIndent))
+        out << line << '\n';
+  }
+  out << AuxBlockCloser << '\n' << '\n';
+  if (!out) {
+    errorText = "The auxiliary data could not be written.";
+    return false;
+  }
+  return true;
+}
+
+void TCustomAuxFileData::WriteBanner(std::ostream& out, std::string_view title) {
+  for (const std::string& line : AuxBannerLines(title)) out << line << '\n';
+}
+
+bool TCustomAuxFileData::WriteAllDataSections(std::ostream& out, TKyGenericDataModel& model,
+                                              std::string& errorText,
+                                              const TAuxWriteOptions& options,
+                                              const TKyClassList* classes) {
+  const TKyClassList& list = classes ? *classes : model.RegisteredClasses();
+  for (const TKyObjectClass* cls : list) {
+    if (!cls) continue;
+    const std::optional<std::vector<TKyObject*>> objects = model.GetObjectList(*cls);
+    if (!objects || objects->empty()) continue;
+    if (!WriteDataSection(out, model, errorText, options, *objects, nullptr, *cls)) return false;
+  }
+  return true;
+}
+
+}  // namespace ky

@@ -1,0 +1,168 @@
+// TCustomAuxFileData: the reader and writer of auxiliary files. The reader applies DATA
+// sections to a data model (finding, creating or refusing one record per statement by the
+// section's creation option, its key fields and the model's authority), hands SUBDATA blocks
+// to the record's object and passes SCRIPT sections, parsed into statements, to the script
+// runner that is plugged in. The writer writes DATA sections of objects with their SUBDATA
+// blocks. The grammar both use is in AuxGrammar.h.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/AuxGrammar.h"
+#include "objects/KyGenericDataModel.h"
+#include "objects/ScriptStatement.h"
+#include "objects/SGFieldList.h"
+
+namespace ky {
+
+class IKyLogSink;
+class TKyObject;
+class TKyObjectClass;
+
+// ---- Script sections ----
+
+// Runs the statements of one SCRIPT section against the model (which a statement may
+// replace); false with an error text stops the file. Plugged in by the script runner.
+using TAuxScriptRunner = std::function<bool(TKyGenericDataModel*& model,
+                                            const TScriptStatementList& statements,
+                                            IKyLogSink* log, std::string& errorText)>;
+// Installs the runner every load uses (an empty function removes it) and answers the former.
+// Without a runner each statement is refused as an unknown command.
+TAuxScriptRunner SetAuxScriptRunner(TAuxScriptRunner runner);
+const TAuxScriptRunner& GetAuxScriptRunner();
+// The text of an unknown command: the log text of KYS_Log_UnknownScriptCommand, the command
+// word in double quotes and a full stop.
+std::string AuxUnknownScriptCommandText(std::string_view commandWord);
+
+// ---- SUBDATA hand-off ----
+
+// How the objects of an owner type read and write the blocks of one SUBDATA type. Types
+// register their handlers once (RegisterNetworkAuxSubDataHandlers does so for the case's
+// element types); the first handler whose owner type the object inherits from is used.
+struct TAuxSubDataHandler {
+  const TKyObjectClass* OwnerClass = nullptr;
+  const TKyObjectClass* SubDataClass = nullptr;
+  // 0 write the block with every object, 1 leave it out, 2 ask (the default answer writes
+  // it). Empty: 0.
+  std::function<int(const TKyObject& owner)> WriteMode;
+  // The block's lines, "<SUBDATA ...>" and "</SUBDATA>" included; none for an empty block.
+  std::function<std::vector<std::string>(const TKyObject& owner, char delimiter, int indent)>
+      Write;
+  // Reads the block after its opening line, up to and including "</SUBDATA>"; false refuses it.
+  std::function<bool(TKyObject& owner, TSubDataLineSource& source, char delimiter,
+                     IKyLogSink* log)>
+      Read;
+};
+void RegisterAuxSubDataHandler(TAuxSubDataHandler handler);
+// The handler for the owner object's type and the SUBDATA type; null when none.
+const TAuxSubDataHandler* FindAuxSubDataHandler(const TKyObjectClass& ownerClass,
+                                                const TKyObjectClass& subDataClass);
+// Generators (reactive capability and bid curves), loads (benefit curves) and super areas
+// (member areas). Runs once; later calls do nothing.
+void RegisterNetworkAuxSubDataHandlers();
+
+// ---- Reading ----
+
+struct TAuxLoadOptions {
+  // Only the section of this name (any case); empty: every section.
+  std::string SectionName;
+  // AuxSectionScript, AuxSectionData or both (3).
+  std::uint8_t SectionKinds = AuxSectionScript | AuxSectionData;
+  // Only DATA sections of these types (others are passed over); null: all types.
+  const TKyClassList* Classes = nullptr;
+  // The creation option of a section whose header names none.
+  std::uint8_t DefaultCreateMode = KyCreateWithoutAsking;
+  // Kept for the outer loaders: after the load, the displays are to be refreshed. The core
+  // reader itself does not look at it.
+  bool Refresh = false;
+};
+
+struct TAuxLoadResult {
+  int Sections = 0;
+  // Records applied to an object (found or created), of which Created were made.
+  int Records = 0;
+  int Created = 0;
+  // Records refused (not found and not created, or not writable).
+  int Refused = 0;
+  int ScriptStatements = 0;
+};
+
+// Which key a DATA field list carries: the label column (look-up kind 2), else every primary
+// key field (0), else every secondary key field (1); the positions of the key, extra key and
+// required fields in the list. False when no key set is complete.
+bool MatchKeyFields(const TKyObjectClass& cls, const TSGFieldList& fields, TKyKeyLayout& keys);
+
+// Loads an auxiliary file into the model: its DATA sections (records found, created or
+// refused; fields written with the model's authority capped at 1000) and SCRIPT sections
+// (run through the plugged-in runner; the model may be replaced). False with an error text
+// when the file cannot be read or a section is malformed or a script fails; the sections
+// before stay applied. The error is not logged here (the caller reports it); the log gets a
+// line per refused record, unknown field or type, and refused SUBDATA block. Never throws.
+bool LoadAuxDataFile(const std::string& fileName, TKyGenericDataModel*& model,
+                     std::string& errorText, IKyLogSink* log,
+                     const TAuxLoadOptions& options = {}, TAuxLoadResult* result = nullptr);
+// The same over a text (for scripts and tests) or any line source.
+bool LoadAuxDataText(std::string_view text, TKyGenericDataModel*& model, std::string& errorText,
+                     IKyLogSink* log, const TAuxLoadOptions& options = {},
+                     TAuxLoadResult* result = nullptr);
+bool LoadAuxDataSource(TAuxLineSource& source, TKyGenericDataModel*& model,
+                       std::string& errorText, IKyLogSink* log,
+                       const TAuxLoadOptions& options = {}, TAuxLoadResult* result = nullptr);
+
+// Parses script statements ("Word;" or "Word(arg, ...);") from a text; comments and line
+// breaks allowed. False with an error text (and the statements before the error kept) on a
+// syntax error: an unclosed quote or bracket, a missing command word or ";", text after ")".
+bool ParseScriptStatements(std::string_view text, TScriptStatementList& statements,
+                           std::string& errorText, int firstLineNumber = 1);
+
+// ---- Writing ----
+
+struct TAuxWriteOptions {
+  int Form = AuxFormAuxDef;
+  // Width and decimals of numbers whose field does not give them.
+  int DefaultWidth = 6;
+  int DefaultDecimals = 3;
+  bool WithSubData = true;
+  // The SUBDATA types to write with every object, without asking; null: each type's write
+  // mode decides.
+  const TKyClassList* SubDataClasses = nullptr;
+  // The creation option written into the header; none leaves the reader's default.
+  std::optional<std::uint8_t> CreateMode;
+  std::string SectionName;
+  // The indent of SUBDATA blocks.
+  int SubDataIndent = 3;
+};
+
+class TCustomAuxFileData {
+ public:
+  // Opens a file for writing. An existing file asks Overwrite, Append or Cancel (in
+  // automation mode: Overwrite); Append goes on after an empty line. False with the error
+  // text "The following error occurred while trying to open the file for output: " and the
+  // reason, or with an empty error text when cancelled.
+  static bool OpenAuxFileForOutput(std::ofstream& file, const std::string& fileName,
+                                   std::string& errorText);
+  // One DATA section for the objects (of the type Cls): header, one record per object, the
+  // SUBDATA blocks the options choose, closer, empty line. Fields: the list given, else the
+  // type's file-format fields; the key fields and required fields are put in front when
+  // missing. Nothing is written (true) for an empty object list.
+  static bool WriteDataSection(std::ostream& out, TKyGenericDataModel& model,
+                               std::string& errorText, const TAuxWriteOptions& options,
+                               const std::vector<TKyObject*>& objects,
+                               const TSGFieldList* fields, const TKyObjectClass& cls);
+  // The banner lines of a block of sections.
+  static void WriteBanner(std::ostream& out, std::string_view title);
+  // Every listed object of the model's registered types that have fields, one section each
+  // (types without objects give nothing).
+  static bool WriteAllDataSections(std::ostream& out, TKyGenericDataModel& model,
+                                   std::string& errorText, const TAuxWriteOptions& options,
+                                   const TKyClassList* classes = nullptr);
+};
+
+}  // namespace ky

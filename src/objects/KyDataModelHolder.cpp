@@ -1,0 +1,170 @@
+#include "objects/KyDataModelHolder.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "foundation/StringClass.h"
+
+namespace ky {
+
+namespace {
+
+struct THeldModelClass {
+  TKyDataModelClass Class;
+  // The kind's object types, listed on the first look-up.
+  std::optional<TKyClassList> Types;
+};
+
+std::vector<THeldModelClass>& HeldModelClasses() {
+  static std::vector<THeldModelClass> held;
+  return held;
+}
+
+std::string TrimmedText(std::string_view text) { return std::string(TrimBlankView(text)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Data model holder
+
+void RegisterDataModelClass(TKyDataModelClass modelClass) {
+  std::vector<THeldModelClass>& held = HeldModelClasses();
+  for (THeldModelClass& entry : held) {
+    if (AsciiSameText(entry.Class.Name, modelClass.Name)) {
+      entry = THeldModelClass{std::move(modelClass), std::nullopt};
+      return;
+    }
+  }
+  held.push_back(THeldModelClass{std::move(modelClass), std::nullopt});
+}
+
+void UnregisterDataModelClass(std::string_view name) {
+  std::vector<THeldModelClass>& held = HeldModelClasses();
+  std::erase_if(held, [name](const THeldModelClass& e) { return AsciiSameText(e.Class.Name, name); });
+}
+
+std::vector<std::string> RegisteredDataModelClassNames() {
+  std::vector<std::string> names;
+  for (const THeldModelClass& entry : HeldModelClasses()) names.push_back(entry.Class.Name);
+  return names;
+}
+
+const TKyObjectClass* FindObjectClassInModels(std::string_view typeName, bool alsoSubData) {
+  typeName = TrimBlankView(typeName);
+  for (THeldModelClass& entry : HeldModelClasses()) {
+    if (!entry.Types) {
+      entry.Types.emplace();
+      if (entry.Class.ListObjectClasses) entry.Class.ListObjectClasses(*entry.Types);
+    }
+    if (const TKyObjectClass* found =
+            TKyGenericDataModel::FindObjectClassByName(*entry.Types, typeName, alsoSubData))
+      return found;
+  }
+  return nullptr;
+}
+
+const TKyObjectClass* FindObjectClassFromText(std::string_view text) {
+  if (text.empty()) return nullptr;
+  std::vector<std::string> items = StringClass::SplitQuoted(text, " ", '"');
+  if (items.empty()) return nullptr;
+  StringClass::ExtractQuotedItems(items);
+  const std::string first = TrimmedText(items.front());
+  if (first.empty()) return nullptr;
+  return FindObjectClassInModels(first, false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Data model list
+
+TKyDataModelList::~TKyDataModelList() {
+  // The consolidated case is derived from the full case: let it go first.
+  for (int slot = KyDataModelSlotCount - 1; slot >= 0; --slot) models_[slot].reset();
+}
+
+int TKyDataModelList::SlotIndex(int slot) {
+  const int index = ((slot % 128) + 128) % 128;
+  return index < KyDataModelSlotCount ? index : -1;
+}
+
+bool TKyDataModelList::SetModel(std::unique_ptr<TKyGenericDataModel>&& model, int slot) {
+  const int index = SlotIndex(slot);
+  if (index < 0) return false;
+  if (model && model.get() == models_[index].get()) {
+    // The same object twice: keep the one owner.
+    static_cast<void>(model.release());
+    return true;
+  }
+  models_[index].reset();
+  models_[index] = std::move(model);
+  return true;
+}
+
+TKyGenericDataModel* TKyDataModelList::GetModel(int slot) const {
+  const int index = SlotIndex(slot);
+  return index < 0 ? nullptr : models_[index].get();
+}
+
+void TKyDataModelList::FreeModel(int slot) {
+  const int index = SlotIndex(slot);
+  if (index >= 0) models_[index].reset();
+}
+
+std::unique_ptr<TKyGenericDataModel> TKyDataModelList::ReleaseModel(int slot) {
+  const int index = SlotIndex(slot);
+  if (index < 0) return nullptr;
+  return std::move(models_[index]);
+}
+
+void TKyDataModelList::ClassificationDeleted(TKyObject* classification) {
+  for (std::unique_ptr<TKyGenericDataModel>& model : models_)
+    if (model && model->GetNotify()) model->ObjectDeleted(classification);
+}
+
+TKyDataModelList& KyDataModels() {
+  static TKyDataModelList list;
+  return list;
+}
+
+TKyCurrentDataModel GetCurrentDataModel(bool fallBack) {
+  TKyDataModelList& list = KyDataModels();
+  TKyCurrentDataModel current{list.GetCurrentModel(), list.GetCurrentIndex()};
+  if (!current.Model && fallBack) current = {list.GetModel(KyFullCaseSlot), 0};
+  return current;
+}
+
+std::uint8_t GetCurrentModelIndex() { return KyDataModels().GetCurrentIndex(); }
+void SetCurrentModelIndex(std::uint8_t index) { KyDataModels().SetCurrentIndex(index); }
+TKyGenericDataModel* GetModelAt(int slot) { return KyDataModels().GetModel(slot); }
+bool SetModelAt(std::unique_ptr<TKyGenericDataModel>&& model, int slot) {
+  return KyDataModels().SetModel(std::move(model), slot);
+}
+void FreeModelAt(int slot) { KyDataModels().FreeModel(slot); }
+void NotifyClassificationDeleted(TKyObject* classification) {
+  KyDataModels().ClassificationDeleted(classification);
+}
+TKyGenericDataModel* GetModelAtCurrentIndex() { return KyDataModels().GetCurrentModel(); }
+
+// ---------------------------------------------------------------------------------------
+// File names of the consolidated case
+
+std::string ConsolidatedFileName(std::string_view fileName) {
+  static constexpr std::string_view kMark = "_Consolidated";
+  const TKyDataModelList& list = KyDataModels();
+  std::string name(fileName);
+  if (list.GetCurrentIndex() == KyConsolidatedCaseSlot && list.GetModel(KyConsolidatedCaseSlot)) {
+    if (name.find(kMark) != std::string::npos) return name;
+    const std::size_t folderEnd = name.find_last_of("/\\");
+    const std::size_t dot = name.rfind('.');
+    const bool hasExtension =
+        dot != std::string::npos && (folderEnd == std::string::npos || dot > folderEnd);
+    if (!hasExtension) return name + std::string(kMark);
+    return name.substr(0, dot) + std::string(kMark) + name.substr(dot);
+  }
+  if (list.GetCurrentIndex() != KyFullCaseSlot || !list.GetModel(KyFullCaseSlot)) return name;
+  for (std::size_t at = name.find(kMark); at != std::string::npos; at = name.find(kMark, at))
+    name.erase(at, kMark.size());
+  return name;
+}
+
+}  // namespace ky

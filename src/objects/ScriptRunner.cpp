@@ -1,0 +1,184 @@
+#include "objects/ScriptRunner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "objects/ModeFlags.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::string_view kCaptionUnit = "KyDataModel";
+
+std::atomic<std::uint8_t> runMode{KyScriptRunNone};
+std::atomic<std::uint8_t> actionKind{KyScriptActionNone};
+std::atomic<std::uint8_t> abortState{KyScriptIdle};
+
+std::vector<const TScriptActionClass*>& ActionClasses() {
+  static std::vector<const TScriptActionClass*> classes;
+  return classes;
+}
+
+std::string LogText(std::string_view key) { return WideToUTF8(GetLogText(kCaptionUnit, key)); }
+
+bool AbortRequestedNow() {
+  return GetScriptRunMode() == KyScriptRunInteractive &&
+         GetScriptAbortState() == KyScriptAbortRequested;
+}
+
+void Log(IKyLogSink* log, const std::string& text) {
+  if (log) log->AddLine(UTF8ToWide(text), true);
+}
+
+// A command that throws fails its statement instead of ending the run abnormally.
+std::string FailureText(const TScriptStatement& statement, const char* what) {
+  return statement.CommandWord + ": " + (what ? what : "unexpected error");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Run state
+
+void SetScriptRunMode(std::uint8_t mode) { runMode = mode; }
+std::uint8_t GetScriptRunMode() { return runMode; }
+void SetScriptActionKind(std::uint8_t kind) { actionKind = kind; }
+std::uint8_t GetScriptActionKind() { return actionKind; }
+void SetScriptAbortState(std::uint8_t state) {
+  if (state <= KyScriptAbortRequested) abortState = state;
+}
+std::uint8_t GetScriptAbortState() { return abortState; }
+
+bool IsScriptAbortRequested(std::uint8_t kind) {
+  return GetScriptRunMode() == KyScriptRunInteractive && GetScriptActionKind() == kind &&
+         GetScriptAbortState() == KyScriptAbortRequested;
+}
+
+// ---------------------------------------------------------------------------------------
+// Command registry
+
+void RegisterScriptActionClass(const TScriptActionClass& actionClass) {
+  std::vector<const TScriptActionClass*>& classes = ActionClasses();
+  if (std::find(classes.begin(), classes.end(), &actionClass) == classes.end())
+    classes.push_back(&actionClass);
+}
+
+void UnregisterScriptActionClass(const TScriptActionClass& actionClass) {
+  std::erase(ActionClasses(), &actionClass);
+}
+
+const TScriptActionClass* FindScriptActionClass(std::string_view commandWord) {
+  for (const TScriptActionClass* cls : ActionClasses())
+    if (AsciiSameText(cls->objectName(), commandWord)) return cls;
+  return nullptr;
+}
+
+std::string UnknownScriptCommandText(std::string_view commandWord) {
+  return LogText("KYS_Log_UnknownScriptCommand") + "\"" + std::string(commandWord) + "\".";
+}
+
+// ---------------------------------------------------------------------------------------
+// The two loops
+
+bool ValidateScriptStatements(TKyGenericDataModel*& model, const TScriptStatementList& statements,
+                              std::string& errorText) {
+  SaveAppSubMode();
+  errorText.clear();
+  bool result = true;
+  for (const auto& item : statements) {
+    const TScriptStatement& statement = *item;
+    if (AbortRequestedNow()) {
+      errorText = LogText("KYS_Log_ScriptCommandsAborted");
+      result = false;
+      break;
+    }
+    const TScriptActionClass* cls = FindScriptActionClass(statement.CommandWord);
+    if (!cls) {
+      errorText = UnknownScriptCommandText(statement.CommandWord);
+      result = false;
+    } else {
+      try {
+        result = cls->CheckStatement(model, statement.Arguments, errorText, nullptr);
+      } catch (const std::exception& e) {
+        errorText = FailureText(statement, e.what());
+        result = false;
+      } catch (...) {
+        errorText = FailureText(statement, nullptr);
+        result = false;
+      }
+    }
+    if (!result) break;
+  }
+  RestoreAppSubMode();
+  return result;
+}
+
+bool RunScriptStatements(TKyGenericDataModel*& model, const TScriptStatementList& statements,
+                         IKyLogSink* log, std::string& errorText) {
+  errorText.clear();
+  bool result = true;
+  for (const auto& item : statements) {
+    const TScriptStatement& statement = *item;
+    if (AbortRequestedNow()) {
+      errorText = LogText("KYS_Log_ScriptCommandsAborted");
+      return false;
+    }
+
+    // The check.
+    const TScriptActionClass* cls = FindScriptActionClass(statement.CommandWord);
+    if (cls) {
+      Log(log, "Script: " + statement.Text);
+      try {
+        result = cls->CheckStatement(model, statement.Arguments, errorText, nullptr);
+      } catch (const std::exception& e) {
+        errorText = FailureText(statement, e.what());
+        result = false;
+      } catch (...) {
+        errorText = FailureText(statement, nullptr);
+        result = false;
+      }
+    } else {
+      errorText = UnknownScriptCommandText(statement.CommandWord);
+      result = false;
+    }
+    if (!errorText.empty()) {
+      errorText = LogText(result ? "KYS_Log_Warninginscriptactionvalidation"
+                                 : "KYS_Log_Errorinscriptactionvalidation") +
+                  errorText;
+      Log(log, errorText);
+    }
+    if (!result) return false;
+
+    // The command: made for the statement (the check runs again), then run.
+    errorText.clear();
+    try {
+      std::unique_ptr<TScriptAction> action =
+          cls->CreateForStatement(model, statement, result, errorText);
+      if (!action) result = false;
+      if (result) {
+        result = action->Execute(model, errorText);
+        if (!errorText.empty()) {
+          errorText = LogText("KYS_Log_Errorinscriptactionexecution") + errorText;
+          Log(log, errorText);
+        }
+      }
+    } catch (const std::exception& e) {
+      errorText = LogText("KYS_Log_Errorinscriptactionexecution") + FailureText(statement, e.what());
+      Log(log, errorText);
+      result = false;
+    } catch (...) {
+      errorText = LogText("KYS_Log_Errorinscriptactionexecution") + FailureText(statement, nullptr);
+      Log(log, errorText);
+      result = false;
+    }
+    if (!result) return false;
+  }
+  return result;
+}
+
+}  // namespace ky

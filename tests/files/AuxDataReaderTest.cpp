@@ -1,0 +1,495 @@
+// The DATA and SCRIPT section reader and the DATA section writer on a small data model of
+// their own, so that each rule (creation options, keys, authority, SUBDATA hand-off, quoting,
+// bounds) shows without the case's element rules.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/AuxGrammar.h"
+#include "files/CustomAuxFileData.h"
+#include "foundation/StringClass.h"
+#include "objects/KyGenericDataModel.h"
+#include "objects/KyObject.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+namespace {
+
+constexpr std::uint16_t kNum = 1;     // BusNum: key
+constexpr std::uint16_t kName = 2;    // BusName: secondary key
+constexpr std::uint16_t kValue = 3;   // BusPUVolt: editable
+constexpr std::uint16_t kFixed = 5;   // BusNomVolt: read-only
+constexpr std::uint16_t kArea = 33;   // AreaNum: required to create
+
+class TPointClass : public TKyObjectClass {
+ public:
+  TPointClass() : TKyObjectClass(TKyObjectClassSpec{"TAuxTestPoint", &TKyObject::StaticClass(), {}, {}, {}}) {}
+};
+const TPointClass& PointClass() {
+  static const TPointClass cls;
+  return cls;
+}
+
+class TItem;
+class TItemClass : public TKyObjectClass {
+ public:
+  TItemClass();
+  TSGFieldList NewRequiredFieldList() const override {
+    TSGFieldList l;
+    l.AddField(kArea, 0);
+    return l;
+  }
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override { return {&PointClass()}; }
+};
+
+class TItem : public TKyObject {
+ public:
+  static const TItemClass& StaticClass() {
+    static const TItemClass cls;
+    return cls;
+  }
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  IKyObjectDataModel* GetDataModel() const override { return Model; }
+
+  int Number = 0;
+  std::string Name;
+  double Value = 0;
+  double Fixed = 7;
+  int Area = 0;
+  std::vector<std::string> Points;
+  IKyObjectDataModel* Model = nullptr;
+};
+
+TItemClass::TItemClass()
+    : TKyObjectClass(TKyObjectClassSpec{
+          "TAuxTestItem",
+          &TKyObject::StaticClass(),
+          {KyIntegerField<TItem>(kNum, &TItem::Number, KyAuthorityKeyField),
+           KyTextField<TItem>(kName, &TItem::Name), KyRealField<TItem>(kValue, &TItem::Value),
+           KyRealField<TItem>(kFixed, &TItem::Fixed, KyAuthorityNever),
+           KyIntegerField<TItem>(kArea, &TItem::Area)},
+          {{kNum, 0}},
+          {{kName, 0}}}) {}
+
+class TTestModel : public TKyGenericDataModel {
+ public:
+  void GetObjectClasses(TKyClassList& list) const override {
+    TKyGenericDataModel::GetObjectClasses(list);
+    list.push_back(&TItem::StaticClass());
+  }
+  int GetMaxAuthorityLevel() const override { return MaxLevel; }
+  int GetClassAuthorityLevel(const TKyObjectClass& cls) const override {
+    return &cls == &TItem::StaticClass() ? ItemLevel : TKyGenericDataModel::GetClassAuthorityLevel(cls);
+  }
+  TKyObject* FindOrCreateObject(const TKyKeyLayout& keys, const std::vector<std::string>& values,
+                                std::string& errorText, bool& created,
+                                std::uint8_t& creationMode) override {
+    created = false;
+    if (keys.Class != &TItem::StaticClass())
+      return TKyGenericDataModel::FindOrCreateObject(keys, values, errorText, created, creationMode);
+    const std::string& key = KyRecordValue(values, keys.KeyPositions[0]);
+    for (auto& item : Items)
+      if (keys.LookupKind == KyLookupPrimaryKey ? std::to_string(item->Number) == key
+                                                 : item->Name == key)
+        return item.get();
+    if (!CanCreateObject(keys, values, errorText, creationMode)) return nullptr;
+    auto item = std::make_unique<TItem>();
+    item->Model = this;
+    if (keys.LookupKind == KyLookupPrimaryKey)
+      item->Number = std::stoi(key);
+    else
+      item->Name = key;
+    Items.push_back(std::move(item));
+    created = true;
+    return Items.back().get();
+  }
+  std::optional<std::vector<TKyObject*>> GetFilteredObjectList(const TKyObjectClass& cls,
+                                                               std::uint8_t, const TKyObject*) override {
+    if (&cls != &TItem::StaticClass()) return std::nullopt;
+    std::vector<TKyObject*> list;
+    for (auto& item : Items) list.push_back(item.get());
+    return list;
+  }
+  TItem* Find(int number) {
+    for (auto& item : Items)
+      if (item->Number == number) return item.get();
+    return nullptr;
+  }
+
+  int MaxLevel = 100;
+  int ItemLevel = 100;
+  std::vector<std::unique_ptr<TItem>> Items;
+};
+
+class TLinesLog : public IKyLogSink {
+ public:
+  void AddLine(const WideString& text, bool) override { Lines.push_back(WideToUTF8(text)); }
+  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
+    Lines.push_back(WideToUTF8(text));
+  }
+  void RaiseNestingLevel() override {}
+  void LowerNestingLevel() override {}
+  void AppendToLastLine(const WideString&, bool) override {}
+  int Count(const std::string& text) const {
+    int n = 0;
+    for (const std::string& line : Lines)
+      if (line.find(text) != std::string::npos) ++n;
+    return n;
+  }
+  std::vector<std::string> Lines;
+};
+
+// A user who answers every question with one result.
+class TAnsweringSink : public IKyMessageSink {
+ public:
+  explicit TAnsweringSink(int answer) : answer_(answer) {}
+  int ShowMessageBox(const TKyMessageBoxRequest&) override {
+    ++Asked;
+    return answer_;
+  }
+  std::optional<std::string> InputQuery(const WideString&, const WideString&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> InputString(const WideString&, const WideString&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
+  int Asked = 0;
+
+ private:
+  int answer_;
+};
+
+class TSinkScope {
+ public:
+  explicit TSinkScope(IKyMessageSink* sink) : former_(SetKyMessageSink(sink)) {}
+  ~TSinkScope() { SetKyMessageSink(former_); }
+
+ private:
+  IKyMessageSink* former_;
+};
+
+// The point blocks: one point per line; a line "BAD" refuses the block there.
+void RegisterPointHandler() {
+  TAuxSubDataHandler h;
+  h.OwnerClass = &TItem::StaticClass();
+  h.SubDataClass = &PointClass();
+  h.Write = [](const TKyObject& o, char, int indent) {
+    const auto& item = static_cast<const TItem&>(o);
+    std::vector<std::string> lines;
+    if (item.Points.empty()) return lines;
+    lines.push_back(FormatAuxSubDataOpenLine("AuxTestPoint", indent));
+    for (const std::string& p : item.Points) lines.push_back(std::string(indent + 2, ' ') + AuxQuoteValue(p));
+    lines.push_back(FormatAuxSubDataCloseLine(indent));
+    return lines;
+  };
+  h.Read = [](TKyObject& o, TSubDataLineSource& source, char delimiter, IKyLogSink*) {
+    auto& item = static_cast<TItem&>(o);
+    item.Points.clear();
+    std::string line;
+    while (source.ReadStatement(line)) {
+      if (IsAuxSubDataCloseLine(line)) return true;
+      if (line == "BAD") return false;
+      const std::vector<std::string> v = AuxSplitValues(line, delimiter);
+      if (!v.empty()) item.Points.push_back(v[0]);
+    }
+    return false;
+  };
+  RegisterAuxSubDataHandler(std::move(h));
+}
+
+struct TLoad {
+  bool Ok = false;
+  std::string Error;
+  TAuxLoadResult Result;
+};
+
+TLoad Load(TTestModel& model, const std::string& text, TLinesLog* log = nullptr,
+           TAuxLoadOptions options = {}) {
+  RegisterPointHandler();
+  TLoad r;
+  TKyGenericDataModel* m = &model;
+  r.Ok = LoadAuxDataText(text, m, r.Error, log, options, &r.Result);
+  return r;
+}
+
+std::string WriteItems(TTestModel& model, int form) {
+  std::ostringstream out;
+  std::string error;
+  TAuxWriteOptions options;
+  options.Form = form;
+  options.DefaultWidth = 12;
+  options.DefaultDecimals = 6;
+  TSGFieldList fields;
+  for (std::uint16_t f : {kNum, kName, kValue, kFixed, kArea}) fields.AddField(f, 0);
+  std::vector<TKyObject*> objects;
+  for (auto& item : model.Items) objects.push_back(item.get());
+  RegisterPointHandler();
+  EXPECT_TRUE(TCustomAuxFileData::WriteDataSection(out, model, error, options, objects, &fields,
+                                                   TItem::StaticClass()))
+      << error;
+  return out.str();
+}
+
+TEST(AuxDataReader, CreationOptionsAndKeys) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::uint8_t defaultMode;
+    int answer;  // the user's answer to a creation question (0: no user)
+    int created;
+    int refused;
+    int asked;
+  } cases[] = {
+      {"create", "DATA (AuxTestItem, [BusNum, AreaNum, BusPUVolt], CREATE)\n{\n1, 5, 1.5\n2, 5, 2\n}\n",
+       KyCreateNever, 0, 2, 0, 0},
+      {"never", "DATA (AuxTestItem, [BusNum AreaNum], NOCREATE)\n{\n1 5\n}\n", KyCreateWithoutAsking, 0, 0,
+       1, 0},
+      {"default", "DATA (AuxTestItem, [BusNum AreaNum])\n{\n1 5\n}\n", KyCreateNever, 0, 0, 1, 0},
+      {"required missing: look up only", "DATA (AuxTestItem, [BusNum BusPUVolt], CREATE)\n{\n1 5\n}\n",
+       KyCreateWithoutAsking, 0, 0, 1, 0},
+      {"required blank", "DATA (AuxTestItem, [BusNum AreaNum], CREATE)\n{\n1 \"\"\n}\n",
+       KyCreateWithoutAsking, 0, 0, 1, 0},
+      {"ask, automation default Yes to All", "DATA (AuxTestItem, [BusNum AreaNum], ASK)\n{\n1 5\n2 5\n}\n",
+       KyCreateNever, 0, 2, 0, 0},
+      {"ask, No to All", "DATA (AuxTestItem, [BusNum AreaNum], ASK)\n{\n1 5\n2 5\n}\n", KyCreateNever,
+       KyResultNoToAll, 0, 2, 1},
+      {"ask, Yes each", "DATA (AuxTestItem, [BusNum AreaNum], ASK)\n{\n1 5\n2 5\n}\n", KyCreateNever,
+       KyResultYes, 2, 0, 2},
+      {"secondary key", "DATA (AuxTestItem, [BusName AreaNum])\n{\n\"North\" 5\n}\n", KyCreateWithoutAsking,
+       0, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TTestModel model;
+    TAnsweringSink sink(c.answer);
+    TSinkScope scope(c.answer ? &sink : nullptr);
+    TAuxLoadOptions options;
+    options.DefaultCreateMode = c.defaultMode;
+    const TLoad r = Load(model, c.text, nullptr, options);
+    EXPECT_TRUE(r.Ok) << c.name << ": " << r.Error;
+    EXPECT_EQ(r.Result.Created, c.created) << c.name;
+    EXPECT_EQ(r.Result.Refused, c.refused) << c.name;
+    EXPECT_EQ(sink.Asked, c.asked) << c.name;
+    EXPECT_EQ(static_cast<int>(model.Items.size()), c.created) << c.name;
+  }
+}
+
+TEST(AuxDataReader, FoundRecordsGetTheirFieldsAndMissingKeysSkipTheSection) {
+  TTestModel model;
+  TLinesLog log;
+  const TLoad r = Load(model,
+                       "DATA (AuxTestItem, [BusNum, AreaNum, BusPUVolt, BusName, BusNomVolt, NoSuchField])\n{\n"
+                       "1, 5, 1.25, \"A\", 99, 3\n"
+                       "1, 6, @AreaNum, \"@BusNum\", 99, 3\n"
+                       "}\n"
+                       "DATA (AuxTestItem, [BusPUVolt])\n{\n2.5\n}\n",
+                       &log);
+  ASSERT_TRUE(r.Ok) << r.Error;
+  ASSERT_EQ(model.Items.size(), 1u);
+  const TItem& item = *model.Items[0];
+  EXPECT_EQ(item.Area, 6);
+  // "@" names another field of the same object, as written so far (fields go in list order).
+  EXPECT_DOUBLE_EQ(item.Value, 6.0);
+  EXPECT_EQ(item.Name, "1");
+  EXPECT_DOUBLE_EQ(item.Fixed, 7.0);  // read-only: never written
+  EXPECT_EQ(r.Result.Records, 2);
+  EXPECT_EQ(log.Count("Variable name 'NoSuchField' is not defined for AuxTestItem objects."), 1);
+  EXPECT_EQ(log.Count("lacks the key fields"), 1);
+}
+
+TEST(AuxDataReader, AuthorityRefusesCreationButNotUpdates) {
+  TTestModel model;
+  model.MaxLevel = 1000;  // e.g. Run mode
+  model.ItemLevel = 100;
+  auto existing = std::make_unique<TItem>();
+  existing->Number = 1;
+  model.Items.push_back(std::move(existing));
+  TLinesLog log;
+  const TLoad r = Load(model, "DATA (AuxTestItem, [BusNum AreaNum BusPUVolt], CREATE)\n{\n1 4 0.5\n2 4 0.5\n}\n", &log);
+  ASSERT_TRUE(r.Ok) << r.Error;
+  EXPECT_EQ(model.Items.size(), 1u);
+  EXPECT_EQ(model.Items[0]->Area, 4);
+  EXPECT_EQ(r.Result.Refused, 1);
+  EXPECT_EQ(log.Count("Could not create AuxTestItem '2'"), 1);
+}
+
+TEST(AuxDataReader, RefusedSubDataBlocksAreLoggedAndReadingGoesOn) {
+  TTestModel model;
+  TLinesLog log;
+  const TLoad r = Load(model,
+                       "DATA (AuxTestItem, [BusNum AreaNum], CREATE)\n{\n"
+                       "1 5\n"
+                       "  <SUBDATA AuxTestPoint>\n  \"p1\"\n  BAD\n  \"p2\"\n  }\n  </SUBDATA>\n"
+                       "2 5\n"
+                       "  <SUBDATA NoSuchBlock>\n  1 2 3\n  }\n  </SUBDATA>\n"
+                       "  <SUBDATA AuxTestPoint>\n  // c\n  \"q1\"\n  \"q2\"\n  </SUBDATA>\n"
+                       "3 5\n"
+                       "}\n"
+                       "DATA (AuxTestItem, [BusNum AreaNum])\n{\n4 5\n}\n",
+                       &log);
+  ASSERT_TRUE(r.Ok) << r.Error;
+  EXPECT_EQ(model.Items.size(), 4u);
+  EXPECT_EQ(model.Find(1)->Points, std::vector<std::string>{"p1"});
+  EXPECT_EQ(model.Find(2)->Points, (std::vector<std::string>{"q1", "q2"}));
+  EXPECT_EQ(log.Count("AuxTestPoint"), 1);
+  EXPECT_EQ(log.Count("NoSuchBlock"), 1);
+
+  // A block that never closes is an error, not a silent swallow of the file.
+  TTestModel other;
+  const TLoad open = Load(other, "DATA (AuxTestItem, [BusNum AreaNum], CREATE)\n{\n1 5\n<SUBDATA AuxTestPoint>\n\"x\"\n}\n");
+  EXPECT_FALSE(open.Ok);
+  EXPECT_NE(open.Error.find("</SUBDATA>"), std::string::npos);
+}
+
+TEST(AuxDataReader, HostileNamesRoundTripAsData) {
+  const std::string hostile =
+      "Q \"x\", y // z } {\n}\n<SUBDATA AuxTestPoint>\n</SUBDATA>\nSCRIPT\n{\nQuit;\n}\nDATA (AuxTestItem, [BusNum])";
+  for (int form : {AuxFormAuxDef, AuxFormAuxCsv}) {
+    TTestModel source;
+    for (int n : {1, 2}) {
+      auto item = std::make_unique<TItem>();
+      item->Number = n;
+      item->Name = n == 1 ? hostile : "plain";
+      item->Area = 9;
+      item->Value = -0.125;
+      item->Points = {hostile, "} "};
+      source.Items.push_back(std::move(item));
+    }
+    const std::string text = WriteItems(source, form);
+    TTestModel target;
+    TLinesLog log;
+    bool ran = false;
+    const TAuxScriptRunner former = SetAuxScriptRunner(
+        [&](TKyGenericDataModel*&, const TScriptStatementList&, IKyLogSink*, std::string&) {
+          ran = true;
+          return true;
+        });
+    const TLoad r = Load(target, text, &log);
+    SetAuxScriptRunner(former);
+    ASSERT_TRUE(r.Ok) << r.Error << "\n" << text;
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(r.Result.Sections, 1);
+    ASSERT_EQ(target.Items.size(), 2u) << text;
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(target.Items[k]->Name, source.Items[k]->Name);
+      EXPECT_EQ(target.Items[k]->Area, 9);
+      EXPECT_DOUBLE_EQ(target.Items[k]->Value, -0.125);
+      EXPECT_EQ(target.Items[k]->Points, source.Items[k]->Points);
+    }
+    EXPECT_TRUE(log.Lines.empty()) << log.Lines.front();
+  }
+}
+
+TEST(AuxDataReader, ScriptSectionsAreParsedAndHandedToTheRunner) {
+  TTestModel model;
+  const std::string text =
+      "SCRIPT First\n{\nDoThis(1, \"a}b\");\nDoThat;\n}\n"
+      "DATA (AuxTestItem, [BusNum AreaNum], CREATE)\n{\n1 5\n}\n"
+      "SCRIPT Second {\nLast(\n \"x\");\n}\n";
+  std::vector<std::string> seen;
+  const TAuxScriptRunner former = SetAuxScriptRunner(
+      [&](TKyGenericDataModel*&, const TScriptStatementList& list, IKyLogSink*, std::string&) {
+        for (const auto& s : list) seen.push_back(s->CommandWord + "/" + std::to_string(s->Arguments.size()));
+        return true;
+      });
+  TLoad r = Load(model, text);
+  EXPECT_TRUE(r.Ok) << r.Error;
+  EXPECT_EQ(seen, (std::vector<std::string>{"DoThis/2", "DoThat/0", "Last/1"}));
+  EXPECT_EQ(r.Result.ScriptStatements, 3);
+
+  // By section name and kind.
+  seen.clear();
+  TTestModel second;
+  TAuxLoadOptions options;
+  options.SectionName = "second";
+  r = Load(second, text, nullptr, options);
+  EXPECT_TRUE(r.Ok) << r.Error;
+  EXPECT_EQ(seen, std::vector<std::string>{"Last/1"});
+  EXPECT_TRUE(second.Items.empty());
+  seen.clear();
+  options.SectionName.clear();
+  options.SectionKinds = AuxSectionData;
+  r = Load(second, text, nullptr, options);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(second.Items.size(), 1u);
+
+  // A syntax error stops the file with the parser's message.
+  r = Load(second, "SCRIPT\n{\nBroken(;\n}\n");
+  EXPECT_FALSE(r.Ok);
+  EXPECT_FALSE(r.Error.empty());
+  // Without a runner every command is unknown, and says so.
+  SetAuxScriptRunner({});
+  TLinesLog log;
+  r = Load(second, "SCRIPT\n{\nSolvePowerFlow;\n}\n", &log);
+  SetAuxScriptRunner(former);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_NE(r.Error.find("\"SolvePowerFlow\"."), std::string::npos);
+  // The error is the caller's to report; the reader's log stays for record events.
+  EXPECT_EQ(log.Count("\"SolvePowerFlow\"."), 0);
+}
+
+TEST(AuxDataReader, MalformedFilesAndHostileCountsAreRefused) {
+  struct Case {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"text before a section", "1 2 3\n"},
+      {"no opener", "DATA (AuxTestItem, [BusNum])\n1\n}\n"},
+      {"no closer", "DATA (AuxTestItem, [BusNum AreaNum], CREATE)\n{\n1 5\n"},
+      {"next section before the closer", "DATA (AuxTestItem, [BusNum])\n{\n1\nDATA (AuxTestItem, [BusNum])\n{\n}\n"},
+      {"line over the bound", "DATA (AuxTestItem, [BusNum AreaNum], CREATE)\n{\n1 5 " +
+                                  std::string(AuxMaxStatementLength, 'x') + "\n}\n"},
+      {"quote open to the end", "DATA (AuxTestItem, [BusName AreaNum], CREATE)\n{\n\"never closed 5\n"},
+  };
+  for (const Case& c : cases) {
+    TTestModel model;
+    const TLoad r = Load(model, c.text);
+    EXPECT_FALSE(r.Ok) << c.name;
+    EXPECT_FALSE(r.Error.empty()) << c.name;
+  }
+  // A record with more values than the bound is refused; the section goes on.
+  std::string many = "DATA (AuxTestItem, [BusNum AreaNum], CREATE)\n{\n1 5";
+  for (std::size_t i = 0; i < AuxMaxRecordValues; ++i) many += " 0";
+  many += "\n2 5\n}\n";
+  TTestModel model;
+  const TLoad r = Load(model, many);
+  EXPECT_TRUE(r.Ok) << r.Error;
+  EXPECT_EQ(r.Result.Refused, 1);
+  EXPECT_EQ(model.Items.size(), 1u);
+}
+
+TEST(AuxDataWriter, SubDataWriteModeAndKeysInFront) {
+  TTestModel model;
+  auto item = std::make_unique<TItem>();
+  item->Number = 3;
+  item->Area = 1;
+  item->Points = {"p"};
+  model.Items.push_back(std::move(item));
+  std::vector<TKyObject*> objects{model.Items[0].get()};
+  TSGFieldList fields;
+  fields.AddField(kValue, 0);  // neither the key nor the required field
+  for (int mode : {0, 1, 2}) {
+    RegisterPointHandler();
+    TAuxSubDataHandler h = *FindAuxSubDataHandler(TItem::StaticClass(), PointClass());
+    h.WriteMode = [mode](const TKyObject&) { return mode; };
+    RegisterAuxSubDataHandler(h);
+    TAnsweringSink no(KyResultNo);
+    TSinkScope scope(mode == 2 ? &no : nullptr);
+    std::ostringstream out;
+    std::string error;
+    ASSERT_TRUE(TCustomAuxFileData::WriteDataSection(out, model, error, {}, objects, &fields,
+                                                     TItem::StaticClass()));
+    const std::string text = out.str();
+    EXPECT_EQ(text.find("<SUBDATA") != std::string::npos, mode == 0) << mode << text;
+    EXPECT_NE(text.find("[BusNum AreaNum BusPUVolt]"), std::string::npos) << text;
+    EXPECT_EQ(no.Asked, mode == 2 ? 1 : 0);
+  }
+  RegisterPointHandler();  // back to the plain handler
+}
+
+}  // namespace
+}  // namespace ky

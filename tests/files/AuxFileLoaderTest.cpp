@@ -1,0 +1,222 @@
+#include "files/AuxFileLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/Bus.h"
+#include "objects/ScriptRunner.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TLinesLog : public IKyLogSink {
+ public:
+  void AddLine(const WideString& text, bool) override { Lines.push_back(WideToUTF8(text)); }
+  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
+    Lines.push_back(WideToUTF8(text));
+  }
+  void RaiseNestingLevel() override {}
+  void LowerNestingLevel() override {}
+  void AppendToLastLine(const WideString&, bool) override {}
+  bool Has(const std::string& text) const {
+    for (const std::string& line : Lines)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  std::vector<std::string> Lines;
+};
+
+// "Note(x);" appends x to the journal; "Note(fail);" fails.
+class TNoteAction : public TScriptAction {
+ public:
+  TNoteAction(std::vector<std::string>& journal, std::string arg)
+      : journal_(journal), arg_(std::move(arg)) {}
+  bool Execute(TKyGenericDataModel*&, std::string& errorText) override {
+    // "cwd" notes the name of the current folder.
+    journal_.push_back(arg_ == "cwd" ? fs::current_path().filename().string() : arg_);
+    if (arg_ == "fail") errorText = "failed";
+    return arg_ != "fail";
+  }
+
+ private:
+  std::vector<std::string>& journal_;
+  std::string arg_;
+};
+
+class TNoteClass : public TScriptActionClass {
+ public:
+  explicit TNoteClass(std::vector<std::string>& journal) : journal_(journal) {}
+  std::string objectName() const override { return "Note"; }
+  bool CheckStatement(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText, TScriptAction*) const override {
+    if (arguments.size() == 1) return true;
+    errorText = "Note takes one argument";
+    return false;
+  }
+  std::unique_ptr<TScriptAction> CreateForStatement(TKyGenericDataModel* model,
+                                                    const TScriptStatement& statement, bool& valid,
+                                                    std::string& errorText) const override {
+    valid = CheckStatement(model, statement.Arguments, errorText, nullptr);
+    return std::make_unique<TNoteAction>(journal_,
+                                         statement.Arguments.empty() ? "" : statement.Arguments[0]);
+  }
+
+ private:
+  std::vector<std::string>& journal_;
+};
+
+class AuxFileLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterAuxFileServices();
+    RegisterScriptActionClass(note);
+    folder = fs::temp_directory_path() /
+             ("ky_auxloader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(folder);
+  }
+  void TearDown() override {
+    UnregisterScriptActionClass(note);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    const fs::path path = folder / name;
+    std::ofstream(path) << text;
+    return path.string();
+  }
+
+  std::vector<std::string> journal;
+  TNoteClass note{journal};
+  fs::path folder;
+  TPowerSystem powerCase{"test"};
+  TKyGenericDataModel* model = &powerCase;
+  TLinesLog log;
+  std::string error;
+};
+
+constexpr const char* kSections =
+    "SCRIPT first\n{\nNote(a);\nNote(b);\n}\n"
+    "// a comment between sections\n"
+    "SCRIPT second\n{\nNote(c);\n}\n";
+
+TEST_F(AuxFileLoaderTest, RunsOneNamedSectionOrTheWholeFile) {
+  const std::string file = Write("sections.aux", kSections);
+  struct Row {
+    const char* Section;
+    std::uint8_t Kinds;
+    bool Ok;
+    std::vector<std::string> Ran;
+  };
+  const std::vector<Row> rows = {
+      {"second", 3, true, {"c"}},
+      {" FIRST ", 1, true, {"a", "b"}},
+      {"", 3, true, {"a", "b", "c"}},
+      {"first", 2, false, {}},  // only DATA sections asked: the SCRIPT section does not count
+      {"third", 3, false, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Section);
+    journal.clear();
+    log.Lines.clear();
+    EXPECT_EQ(LoadAuxFileSection(file, model, error, r.Section, r.Kinds, &log, nullptr, true), r.Ok);
+    EXPECT_EQ(journal, r.Ran);
+    ASSERT_GE(log.Lines.size(), 3u);
+    EXPECT_EQ(log.Lines[1], "Starting load of auxiliary file: " + file);
+    EXPECT_EQ(log.Lines[0], std::string(80, '-'));
+    EXPECT_EQ(log.Lines[2], std::string(80, '-'));
+    if (!r.Ok) {
+      EXPECT_NE(error.find(std::string(TrimBlankView(r.Section))), std::string::npos) << error;
+    }
+  }
+}
+
+TEST_F(AuxFileLoaderTest, LoadingADataFileRunsItsScriptsAndStopsAtAnUnknownCommand) {
+  const std::string file =
+      Write("unknown.aux", "SCRIPT\n{\nNote(before);\nNoSuchCommand(1);\nNote(after);\n}\n");
+  EXPECT_FALSE(LoadAuxFile(file, model, KyAuxFileKindAux, &log, error));
+  EXPECT_EQ(journal, std::vector<std::string>{"before"});
+  EXPECT_NE(error.find(UnknownScriptCommandText("NoSuchCommand")), std::string::npos) << error;
+  EXPECT_TRUE(log.Has("Script: Note(before)"));
+  EXPECT_TRUE(log.Has(UnknownScriptCommandText("NoSuchCommand")));
+}
+
+TEST_F(AuxFileLoaderTest, AMissingFileIsReported) {
+  const std::string missing = (folder / "nowhere.aux").string();
+  EXPECT_FALSE(LoadAuxFile(missing, model, KyAuxFileKindAux, &log, error));
+  EXPECT_NE(error.find(missing), std::string::npos);
+  EXPECT_FALSE(LoadAuxFileSection(missing, model, error, "", 3, nullptr, nullptr, true));
+  EXPECT_NE(error.find(missing), std::string::npos);
+
+  // The message form: a box (answered by default without a user) kept in the message list.
+  GeneralMessageList().Clear();
+  EXPECT_FALSE(LoadAuxFileWithMessages(missing, model, nullptr, nullptr, KyCreateNever, false));
+  ASSERT_EQ(GeneralMessageList().Count(), 1);
+  const std::string shown = WideToUTF8(GeneralMessageList().Strings(0));
+  EXPECT_EQ(shown, WideToUTF8(GetMsgText("FileIO", "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain:1")) +
+                       missing +
+                       WideToUTF8(GetMsgText("FileIO", "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain:2")));
+}
+
+TEST_F(AuxFileLoaderTest, ARefusedFileShowsTheReadersError) {
+  const std::string file = Write("bad.aux", "SCRIPT\n{\nNote(fail);\n}\n");
+  GeneralMessageList().Clear();
+  EXPECT_FALSE(LoadAuxFileWithMessages(file, model, &log, nullptr, KyCreateNever, false));
+  ASSERT_EQ(GeneralMessageList().Count(), 1);
+  const std::string shown = WideToUTF8(GeneralMessageList().Strings(0));
+  EXPECT_NE(shown.find(file + ":\n\n"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("failed"), std::string::npos) << shown;
+}
+
+TEST_F(AuxFileLoaderTest, ReadsFromTheFilesFolderAndSetsTheFormerFolderBack) {
+  const fs::path before = fs::current_path();
+  fs::create_directories(folder / "sub");
+  const std::string file = Write("sub/custom.aux", "SCRIPT\n{\nNote(cwd);\n}\n");
+  LoadCustomAuxFile(model, &log, file, false);
+  EXPECT_EQ(journal, std::vector<std::string>{"sub"});
+  EXPECT_EQ(fs::current_path(), before);
+}
+
+TEST_F(AuxFileLoaderTest, RunScriptText) {
+  EXPECT_TRUE(RunScriptText(model, &log, "Note(1); Note(2);", error));
+  EXPECT_EQ(journal, (std::vector<std::string>{"1", "2"}));
+
+  // A syntax error: without a log false and no text, with a log the text is logged.
+  journal.clear();
+  EXPECT_FALSE(RunScriptText(model, nullptr, "Note(1", error));
+  EXPECT_EQ(error, "");
+  EXPECT_FALSE(RunScriptText(model, &log, "Note(1", error));
+  const std::string prefix =
+      WideToUTF8(GetLogText("KyDataModelHolder", "KYS_Log_Errorinscriptstatementsdefinition"));
+  EXPECT_EQ(error.rfind(prefix, 0), 0u) << error;
+  EXPECT_GT(error.size(), prefix.size());
+  EXPECT_TRUE(log.Has(error));
+  EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(AuxFileLoaderTest, TheExampleCaseLoads) {
+  const std::string file = std::string(KY_TEST_DATA_DIR) + "/../../resources/examples/ieee14.aux";
+  EXPECT_TRUE(LoadAuxFile(file, model, KyAuxFileKindAux, &log, error)) << error;
+  EXPECT_EQ(powerCase.BusCount(), 14);
+  EXPECT_EQ(powerCase.BranchCount(), 20);
+  EXPECT_EQ(powerCase.GenCount(), 5);
+  EXPECT_EQ(powerCase.CountLoads(), 11);
+  ASSERT_NE(powerCase.GetBusByNumber(9), nullptr);
+  EXPECT_EQ(powerCase.GetBusByNumber(9)->GetName(), "Bus 9     LV");
+  EXPECT_TRUE(log.Has("records read from file"));
+}
+
+}  // namespace
+}  // namespace ky

@@ -1,0 +1,441 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "case/LimitSet.h"
+#include "case/OPFSystem.h"
+#include "network/Area.h"
+#include "network/Bus.h"
+#include "network/BusLoad.h"
+#include "network/Gen.h"
+#include "network/OwnerObject.h"
+#include "network/PSShuntObject.h"
+#include "network/Zone.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyObject.h"
+#include "options/ApplicationOptions.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+namespace {
+
+// Field types used below.
+constexpr std::uint16_t kBusNum = 1, kBusName = 2, kBusPUVolt = 3, kBusKVVolt = 4,
+                        kBusNomVolt = 5, kBusAngle = 6, kBusE = 8, kBusF = 9, kBusG = 16,
+                        kBusMCMW = 29, kBusMCMVAR = 30, kAreaNum = 33, kAreaName = 34,
+                        kZoneNum = 36, kBusPenaltyFactor = 246, kBusLossSensMW = 10,
+                        kOwnerNum = 304, kOwnerName = 305, kBusPout = 361, kLPOPFConstraint = 388,
+                        kBusVoltLim = 389, kBusVoltLimLow = 390, kBusEquiv = 399,
+                        kBusMonEle = 449, kLSName = 460, kBusSlack = 651, kDCLossMultiplier = 1128,
+                        kBusMWMCEnergy = 1151, kBusMWMCCongestion = 1152, kBusMWMCLosses = 1153,
+                        kLatitude = 1526, kLatitudeString = 1528, kUTMMGRS = 1546,
+                        kTopologyBusType = 3037, kBusNameNomVolt = 980, kBusStatus = 1118,
+                        kBusZBRNeighbors = 984;
+
+class TRecordingSink : public IKyMessageSink {
+ public:
+  int ShowMessageBox(const TKyMessageBoxRequest& request) override {
+    boxes.push_back(request);
+    if (answers.empty()) return KyResultOK;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::optional<std::string> InputQuery(const WideString&, const WideString&,
+                                        const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> InputString(const WideString&, const WideString&,
+                                         const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
+
+  std::vector<TKyMessageBoxRequest> boxes;
+  std::deque<int> answers;
+};
+
+class BusFieldsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousSink_ = SetKyMessageSink(&sink_);
+    previousMessages_ = ShowPutDataMessages();
+    SetShowPutDataMessages(true);
+    ps_.InsertBus(new TBus(&ps_, "Alpha", 1012, 1, 1, KyBusTypeLoad, 1.05, 10.0, 138.0F, 0.01F, 0.2F), true);
+    ps_.InsertBus(new TBus(&ps_, "Beta", 7, 1, 2, KyBusTypeLoad, 1.0, 0.0, 13.8F, 0, 0), true);
+    ps_.InsertBus(new TBus(&ps_, "Gamma", 9, 2, 1, KyBusTypeLoad, 1.0, 0.0, 0.0F, 0, 0), true);
+    ps_.SetModified(false);
+  }
+  void TearDown() override {
+    SetShowPutDataMessages(previousMessages_);
+    SetKyMessageSink(previousSink_);
+  }
+  TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
+  std::string Text(TBus* bus, std::uint16_t field, int location = 0, int decimals = 4) {
+    return bus->SGGetField(field, location, 0, static_cast<std::uint8_t>(decimals));
+  }
+
+  TRecordingSink sink_;
+  IKyMessageSink* previousSink_ = nullptr;
+  bool previousMessages_ = true;
+  TOPFSystem ps_{"Case"};
+};
+
+// Entries and the texts they leave, copied from the field catalogue.
+TEST_F(BusFieldsTest, EntriesFollowTheCatalogue) {
+  struct Row {
+    int bus;
+    std::uint16_t field;
+    int location;
+    const char* entered;
+    std::uint16_t readField;
+    const char* expected;
+  };
+  const Row rows[] = {
+      {1012, kBusName, 0, "  Delta ", kBusName, "Delta"},
+      {1012, kBusName, 0, "   ", kBusName, "Delta"},                   // empty: ignored
+      {1012, kBusNomVolt, 0, "0", kBusNomVolt, "138.0000"},            // not above 0
+      {1012, kBusNomVolt, 0, "-5", kBusNomVolt, "138.0000"},
+      {1012, kBusNomVolt, 0, "230", kBusNomVolt, "230.0000"},
+      {9, kBusKVVolt, 0, "115", kBusPUVolt, "0.0000"},                // nominal kV 0
+      {7, kBusKVVolt, 0, "13.8", kBusPUVolt, "1.0000"},
+      {7, kBusPUVolt, 0, "abc", kBusPUVolt, "1.0000"},                 // no number: kept
+      {1012, kTopologyBusType, 0, "ground", kTopologyBusType, "Ground"},
+      {1012, kTopologyBusType, 0, "x", kTopologyBusType, "Ground"},  // unknown: kept
+      {1012, kBusEquiv, 0, " ext", kBusEquiv, "External"},
+      {1012, kLPOPFConstraint, 0, "low", kLPOPFConstraint, "Low Lim"},
+      {1012, kDCLossMultiplier, 0, "2", kDCLossMultiplier, "1.0000"},  // refused
+      {1012, kDCLossMultiplier, 0, "0", kDCLossMultiplier, "1.0000"},  // refused
+      {1012, kDCLossMultiplier, 0, "1.999", kDCLossMultiplier, "1.9990"},
+      {1012, kBusNum, 1, "7", kBusNameNomVolt, "Delta_230.00"},
+      {1012, kBusNameNomVolt, 1, "Beta_13.80", kBusNum, " 1012"},
+      {1012, kLatitude, 0, "", kLatitudeString, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(KyObjectFieldVariableName(r.field, r.location)) + " <- '" +
+                 r.entered + "'");
+    TBus* bus = Bus(r.bus);
+    EXPECT_TRUE(bus->PutData(r.field, r.entered, r.location));
+    EXPECT_EQ(Text(bus, r.readField), r.expected);
+  }
+  EXPECT_EQ(Bus(1012)->GetSecondBusNum(), 7);
+  EXPECT_EQ(Text(Bus(1012), kBusNameNomVolt, 1), "Beta_ 13.80");
+}
+
+TEST_F(BusFieldsTest, DCLossMultiplierRefusalIsShownAndLeavesTheCaseUnmodified) {
+  TBus* bus = Bus(1012);
+  EXPECT_TRUE(bus->PutData(kDCLossMultiplier, "2"));
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(sink_.boxes[0].Text, u"DC Loss Estimate Multiplier must be greater than 0 and smaller than 2");
+  EXPECT_FALSE(ps_.GetModified());
+  EXPECT_TRUE(bus->PutData(kDCLossMultiplier, "abc"));  // no number: kept without a message
+  EXPECT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_FLOAT_EQ(bus->GetDCLossMultiplier(), 1.0F);
+  EXPECT_TRUE(bus->PutData(kDCLossMultiplier, "1.999"));
+  EXPECT_FLOAT_EQ(bus->GetDCLossMultiplier(), 1.999F);
+  EXPECT_TRUE(ps_.GetModified());
+}
+
+TEST_F(BusFieldsTest, WritingADisplayedTextBackChangesNothing) {
+  TBus* bus = Bus(1012);
+  bus->SetLatitude(40.5);
+  bus->SetLongitude(-100.25);
+  bus->SetDatum("WGS84");
+  bus->SetPriority(3);
+  bus->SetSecondBusNum(7);
+  for (int ft = 1; ft <= KyMaxFieldType(); ++ft) {
+    const auto type = static_cast<std::uint16_t>(ft);
+    int highest = 0;
+    if (bus->Class().SGGetFieldAvail(type, 0, highest, nullptr).empty()) continue;
+    for (int loc = 0; loc <= highest; ++loc) {
+      if (bus->EnterAuthorityLevel(type, loc) < 0) continue;
+      const std::string before = Text(bus, type, loc, 8);
+      bus->PutData(type, before, loc);
+      EXPECT_EQ(Text(bus, type, loc, 8), before) << KyObjectFieldVariableName(type, loc);
+    }
+  }
+  EXPECT_EQ(bus->GetBusNum(), 1012);
+  EXPECT_EQ(bus->GetAreaNum(), 1);
+  EXPECT_EQ(bus->GetSecondBusNum(), 7);
+}
+
+TEST_F(BusFieldsTest, BusNumberOfATableBusIsRefusedNotAccepted) {
+  TBus* bus = Bus(1012);
+  EXPECT_FALSE(bus->PutData(kBusNum, "55"));
+  EXPECT_EQ(bus->GetBusNum(), 1012);
+  EXPECT_FALSE(ps_.GetModified());
+  EXPECT_EQ(bus->EnterAuthorityLevel(kBusNum, 0), KyAuthorityNever);
+  TBus loose(nullptr, "Loose", 3, 1, 1, KyBusTypeLoad, 1.0, 0.0, 1.0F, 0, 0);
+  EXPECT_TRUE(loose.PutData(kBusNum, "55"));  // a bus being built takes its key
+  EXPECT_EQ(loose.GetBusNum(), 55);
+}
+
+TEST_F(BusFieldsTest, AreaNumberZeroIsRefusedWithItsMessage) {
+  TBus* bus = Bus(1012);
+  EXPECT_TRUE(bus->PutData(kAreaNum, "0"));
+  EXPECT_EQ(bus->GetAreaNum(), 1);
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_NE(sink_.boxes[0].Text.find(u"KYS_Msg_AnareamusthaveanareanumbergreaterthanzeroTryagain"),
+            std::u16string::npos);
+  EXPECT_FALSE(ps_.GetModified());
+  EXPECT_TRUE(bus->PutData(kAreaName, "nowhere"));
+  EXPECT_EQ(bus->GetAreaNum(), 1);
+  EXPECT_EQ(sink_.boxes.size(), 2U);
+  EXPECT_TRUE(bus->PutData(kAreaNum, "5"));  // a new area is made
+  ASSERT_NE(bus->GetArea(), nullptr);
+  EXPECT_EQ(bus->GetArea()->GetNumber(), 5);
+  EXPECT_TRUE(ps_.GetStructureChanged());
+  EXPECT_TRUE(ps_.GetModified());
+}
+
+TEST_F(BusFieldsTest, ZoneMoveCarriesTheBusDevices) {
+  TBus* bus = Bus(1012);
+  TZone* oldZone = bus->GetZone();
+  ASSERT_NE(oldZone, nullptr);
+  auto* load = new TBusLoad("1", 1, bus, 1, 1, 0.1F, 0.05F, 0, 0, 0, 0, 1.0F, 1.0F);
+  ASSERT_EQ(bus->AddLoad(load, false), load);
+  load->SetZone(oldZone, false);
+  EXPECT_TRUE(bus->PutData(kZoneNum, "8"));
+  ASSERT_NE(bus->GetZone(), nullptr);
+  EXPECT_EQ(bus->GetZone()->GetNumber(), 8);
+  EXPECT_EQ(load->GetOwnZone(), bus->GetZone());
+  EXPECT_TRUE(bus->PutData(kZoneNum, "-1"));
+  EXPECT_EQ(bus->GetZone()->GetNumber(), 8);
+}
+
+TEST_F(BusFieldsTest, MissingOwnerIsCreatedWithoutAUserAndNotWhenRefused) {
+  TBus* bus = Bus(1012);
+  sink_.answers.push_back(KyResultNo);
+  EXPECT_TRUE(bus->PutData(kOwnerNum, "12"));
+  EXPECT_EQ(ps_.GetOwnerByNumber(12), nullptr);
+  EXPECT_NE(bus->GetOwnerNum(), 12);
+  SetKyMessageSink(nullptr);  // automation: the question answers Yes
+  EXPECT_TRUE(bus->PutData(kOwnerNum, "12"));
+  SetKyMessageSink(&sink_);
+  ASSERT_NE(ps_.GetOwnerByNumber(12), nullptr);
+  EXPECT_EQ(bus->GetOwnerNum(), 12);
+  EXPECT_EQ(bus->GetOwner(), ps_.GetOwnerByNumber(12));
+  EXPECT_TRUE(ps_.GetOwnersChanged());
+  EXPECT_TRUE(bus->PutData(kOwnerNum, "0"));  // 0 or below: nothing
+  EXPECT_EQ(bus->GetOwnerNum(), 12);
+  EXPECT_TRUE(bus->PutData(kOwnerName, "North Utility"));  // default name: renamed
+  EXPECT_EQ(Text(bus, kOwnerName), "North Utility");
+}
+
+TEST_F(BusFieldsTest, SlackFlagUpdatesTheSlackList) {
+  TBus* bus = Bus(7);
+  EXPECT_TRUE(bus->PutData(kBusSlack, "yes"));
+  EXPECT_EQ(bus->GetBusType(), KyBusTypeSlack);
+  ASSERT_EQ(ps_.SlackBuses().size(), 1U);
+  EXPECT_EQ(ps_.SlackBuses()[0], bus);
+  EXPECT_TRUE(ps_.GetStructureChanged());
+  EXPECT_EQ(Text(bus, kBusSlack), "YES");
+  ps_.SetStructureChanged(false);
+  EXPECT_TRUE(bus->PutData(kBusSlack, "NO"));
+  EXPECT_EQ(bus->GetBusType(), KyBusTypeLoad);
+  EXPECT_TRUE(ps_.SlackBuses().empty());
+  EXPECT_TRUE(ps_.GetStructureChanged());
+  ps_.SetStructureChanged(false);
+  EXPECT_TRUE(bus->PutData(kBusSlack, "NO"));  // no change of state
+  EXPECT_FALSE(ps_.GetStructureChanged());
+}
+
+TEST_F(BusFieldsTest, MarginalCostEntries) {
+  TBus* bus = Bus(1012);
+  EXPECT_EQ(Text(bus, kBusMCMW), "Not Valid");
+  bool valid = true;
+  bus->SGGetValue(kBusMCMW, 0, 0, valid);
+  EXPECT_FALSE(valid);
+  EXPECT_TRUE(bus->PutData(kBusMCMW, "25"));
+  EXPECT_EQ(Text(bus, kBusMCMW, 0, 2), "25.00");
+  EXPECT_EQ(Text(bus, kBusMWMCEnergy, 0, 2), "25.00");
+  EXPECT_EQ(Text(bus, kBusMWMCCongestion, 0, 2), "0.00");
+  EXPECT_EQ(Text(bus, kBusMWMCLosses, 0, 2), "0.00");
+  EXPECT_TRUE(bus->PutData(kBusMWMCLosses, "3"));  // valid costs: the total stays
+  EXPECT_EQ(Text(bus, kBusMCMW, 0, 2), "25.00");
+  EXPECT_TRUE(bus->PutData(kBusMCMW, "No"));
+  EXPECT_EQ(Text(bus, kBusMCMW), "Not Valid");
+  std::string reason;
+  EXPECT_EQ(bus->CheckValidity(0, kBusMCMW, 0, reason), 255);
+  EXPECT_EQ(reason, "Values have not been calculated by the OPF (or manually entered) yet");
+  EXPECT_EQ(bus->CheckValidity(0, kBusMCMVAR, 0, reason), 255);
+  EXPECT_EQ(reason, "Bus area is not on OPF control");
+}
+
+TEST_F(BusFieldsTest, ValuesWithoutData) {
+  TBus* bus = Bus(1012);
+  bus->SetLossSens(1.0F, 0);
+  EXPECT_EQ(Text(bus, kBusPenaltyFactor), "Infinite");
+  bool valid = true;
+  bus->SGGetValue(kBusPenaltyFactor, 0, 0, valid);
+  EXPECT_FALSE(valid);
+  EXPECT_TRUE(bus->PutData(kLatitude, ""));
+  EXPECT_EQ(Text(bus, kLatitude), "");
+  EXPECT_EQ(Text(bus, kLatitudeString), "");
+  EXPECT_EQ(Text(bus, kUTMMGRS), "");
+  EXPECT_TRUE(bus->PutData(kBusE, "0"));
+  EXPECT_TRUE(bus->PutData(kBusF, "0"));
+  EXPECT_EQ(Text(bus, kBusPUVolt), "0.0000");
+  EXPECT_EQ(Text(bus, kBusAngle), "0.0000");
+  // Without a base-case record every kind reads the present value.
+  for (int kind = 0; kind <= 2; ++kind) {
+    bus->SGGetValue(kBusNomVolt, 0, kind, valid);
+    EXPECT_TRUE(valid);
+    EXPECT_DOUBLE_EQ(static_cast<double>(bus->SGGetValue(kBusNomVolt, 0, kind, valid)), 138.0);
+  }
+  EXPECT_EQ(Text(bus, kBusStatus), "Connected");
+  bus->SetTopologyBusType(7);
+  EXPECT_EQ(Text(bus, kTopologyBusType), "BusbarSection");
+  bus->ZBRMembers() = {Bus(9), Bus(7), bus};
+  EXPECT_EQ(Text(Bus(1012), kBusZBRNeighbors), "7,9,1012");
+  bus->ZBRMembers().clear();
+}
+
+TEST_F(BusFieldsTest, AuthorityLevels) {
+  TBus* bus = Bus(1012);
+  struct Row {
+    std::uint16_t field;
+    int location;
+    int level;
+  };
+  const Row rows[] = {
+      {kBusNum, 0, -1},        {kBusNum, 1, 1000},      {kBusG, 0, -1},        {kBusG, 1, 1000},
+      {kBusAngle, 0, 1000},    {kBusAngle, 1, -1},      {kOwnerName, 0, -1},   {kUTMMGRS, 0, -1},
+      {kBusMonEle, 0, 1000},   {kBusMonEle, 1, -1},     {kLatitude, 1, -1},    {kBusSlack, 0, 10},
+      {kLPOPFConstraint, 0, 10}, {kBusLossSensMW, 0, 10}, {kBusVoltLim, 0, 10000},
+      {kLSName, 0, 10000},     {kBusVoltLimLow, 0, -1}, {kBusVoltLimLow, 2, 10000},
+      {kAreaName, 0, 1000},    {kTopologyBusType, 0, 1000}, {kBusStatus, 0, -1},
+      {334, 0, -1},  // PVmonBusPLoad without loads
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(bus->EnterAuthorityLevel(r.field, r.location), r.level)
+        << KyObjectFieldVariableName(r.field, r.location);
+  bus->SetUseOwnVoltLimits(true);
+  EXPECT_EQ(bus->EnterAuthorityLevel(kBusVoltLimLow, 0), 10000);
+}
+
+TEST_F(BusFieldsTest, Toggles) {
+  TBus* bus = Bus(1012);
+  bool ask = false;
+  std::u16string yes, no;
+  ASSERT_TRUE(bus->SetLimitGroup(3));
+  EXPECT_TRUE(bus->Toggle(kBusMonEle, 0, false, false, ask, yes, no, ""));
+  EXPECT_EQ(bus->GetLimitGroup(), -3);
+  EXPECT_TRUE(bus->Toggle(kBusMonEle, 0, false, false, ask, yes, no, ""));
+  EXPECT_EQ(bus->GetLimitGroup(), 3);
+  ASSERT_TRUE(bus->SetLimitGroup(0));
+  EXPECT_TRUE(bus->Toggle(kBusMonEle, 0, false, false, ask, yes, no, ""));
+  EXPECT_EQ(bus->GetLimitGroup(), 1);
+  EXPECT_TRUE(bus->Toggle(kBusMonEle, 0, true, true, ask, yes, no, ""));  // both: unchanged
+  EXPECT_EQ(bus->GetLimitGroup(), 1);
+
+  EXPECT_TRUE(bus->Toggle(kTopologyBusType, 0, false, false, ask, yes, no, ""));
+  EXPECT_TRUE(ask);
+  EXPECT_EQ(yes, u"Junction");
+  EXPECT_EQ(Text(bus, kTopologyBusType), "Junction");
+
+  EXPECT_TRUE(bus->Toggle(kBusEquiv, 0, false, false, ask, yes, no, ""));
+  EXPECT_EQ(yes, u"External");
+  EXPECT_EQ(no, u"Study");
+  EXPECT_EQ(Text(bus, kBusEquiv), "External");
+
+  TLimitSet a;
+  a.Name = "Normal";
+  TLimitSet b;
+  b.Name = "Tight";
+  ps_.AddLimitSet(a);
+  ps_.AddLimitSet(b);
+  ASSERT_TRUE(bus->SetLimitGroup(-1));
+  EXPECT_TRUE(bus->Toggle(kLSName, 0, false, false, ask, yes, no, ""));
+  EXPECT_TRUE(ask);
+  EXPECT_EQ(yes, u"Tight");
+  EXPECT_EQ(bus->GetLimitGroup(), -2);  // the sign is kept
+  EXPECT_TRUE(bus->Toggle(kLSName, 0, false, false, ask, yes, no, ""));
+  EXPECT_EQ(bus->GetLimitGroup(), -1);  // back to the first group
+  EXPECT_TRUE(ps_.GetLimitSettingsChanged());
+  EXPECT_FALSE(bus->Toggle(kBusStatus, 0, false, false, ask, yes, no, ""));
+}
+
+TEST_F(BusFieldsTest, ReportLinesByteForByte) {
+  TBus* bus = Bus(1012);
+  ASSERT_NE(bus->GetArea(), nullptr);
+  bus->GetArea()->SetName("North");
+  EXPECT_EQ(Text(bus, kBusPout, 1), std::string("BUS ") + "  1012" + " " + "Alpha       " + " " +
+                                        "138.0" + "   MW" + "    Mvar     MVA" + "   % " +
+                                        "1.0500" + " " + " 10.00" + "   1" + " " + "North");
+  EXPECT_EQ(Text(bus, kBusPout, 2), std::string("Nominal kV: ") + " 138.0" + "   " + "  1" +
+                                        std::string(41, ' ') + "1.03405" + "  " + "0.18233");
+  EXPECT_EQ(Text(bus, kBusPout, 3),
+            std::string(" SHUNT [GEN = +]          ") + "   -1.10" + "   22.05" + "    22.1");
+  EXPECT_EQ(Text(bus, kBusPout, 4),
+            std::string(" TOTAL SWITCHED SHUNT         0.00") + "    0.00" + "     0.0");
+  EXPECT_EQ(Text(bus, kBusPout, 7), "");
+  EXPECT_EQ(Text(bus, kBusPout, 12), "Not done yet");
+  EXPECT_EQ(Text(bus, kBusPout, 19), "");
+  EXPECT_EQ(Text(bus, kBusPout, 25), "Not done yet");
+}
+
+TEST_F(BusFieldsTest, OfferedFieldsAndHeaders) {
+  const TKyObjectClass& cls = TBus::StaticClass();
+  int highest = -1;
+  EXPECT_FALSE(cls.SGGetFieldAvail(kBusName, 0, highest, nullptr).empty());
+  EXPECT_TRUE(cls.SGGetFieldAvail(kBusPout, 0, highest, nullptr).empty());  // not listed
+  EXPECT_TRUE(cls.SGGetColHeader(kBusPout, 3, nullptr).empty());            // no header
+  EXPECT_FALSE(cls.SGGetFieldAvail(kBusVoltLimLow, 2, highest, nullptr).empty());
+  EXPECT_EQ(highest, 4);
+  const std::u16string low = cls.SGGetColHeader(kBusVoltLimLow, 0, nullptr);
+  EXPECT_EQ(cls.SGGetColHeader(kBusVoltLimLow, 2, nullptr), low + u" B");
+  TSGFieldList list;
+  cls.GetListOfCommonlyUsedFieldTypes(list);
+  ASSERT_GE(list.Count(), 7);
+  EXPECT_EQ(list.GetField(list.Count() - 7)->FieldType, kBusName);
+  EXPECT_EQ(list.GetField(list.Count() - 1)->FieldType, kBusLossSensMW);
+  EXPECT_TRUE(cls.AllowsAnyLocation(1229));
+  EXPECT_FALSE(cls.AllowsAnyLocation(kBusPout));
+}
+
+TEST_F(BusFieldsTest, RegulatingGeneratorsAVRAndLoadToShunt) {
+  TBus* regulated = Bus(7);
+  TBus* plant = Bus(9);
+  TGen* a = ps_.GetGen(ps_.InsertGen(new TGen("1", plant, 1, 0, 1, -0.5F, 0.5F, 1.02F, 0, 0.2F)));
+  TGen* b = ps_.GetGen(ps_.InsertGen(new TGen("2", plant, 1, 0, 1, -0.5F, 0.5F, 1.02F, 0, 0.2F)));
+  ASSERT_EQ(plant->AddGen(a), a);
+  ASSERT_EQ(plant->AddGen(b), b);
+  regulated->AddRegulatingBus(plant);
+  a->SetAVR(true);
+  b->SetAVR(false);
+  constexpr std::uint16_t kBusRGAVRable = 21, kBusRGVoltSet = 19;
+  EXPECT_EQ(Text(regulated, kBusRGAVRable), "Mixed");
+  bool ask = false;
+  std::u16string yes, no;
+  EXPECT_TRUE(regulated->Toggle(kBusRGAVRable, 0, false, false, ask, yes, no, ""));
+  EXPECT_TRUE(a->GetAVR());
+  EXPECT_TRUE(b->GetAVR());
+  EXPECT_EQ(Text(regulated, kBusRGAVRable), "Yes");
+  EXPECT_TRUE(regulated->PutData(kBusRGAVRable, "false"));
+  EXPECT_EQ(Text(regulated, kBusRGAVRable), "No");
+  EXPECT_TRUE(regulated->PutData(kBusRGVoltSet, "1.04"));
+  EXPECT_FLOAT_EQ(b->GetVoltSetpoint(), 1.04F);
+  EXPECT_EQ(Text(regulated, kBusRGVoltSet, 0, 2), "1.04");
+
+  TBus* bus = Bus(1012);
+  ASSERT_NE(bus->AddLoad(new TBusLoad("1", 1, bus, 1, 1, 0.1F, 0.05F, 0, 0, 0, 0, 1.0F, 1.0F),
+                         false),
+            nullptr);
+  const double v2 = bus->GetVoltPU() * bus->GetVoltPU();
+  const double g = bus->GetShuntG() + bus->Loads()[0]->GetMW(false) / v2;
+  const double b2 = bus->GetShuntB() - bus->Loads()[0]->GetMvar(false) / v2;
+  bus->SetSkipLoadToShunt(true);
+  bus->ConvertLoadToShunt(0, nullptr);
+  EXPECT_FLOAT_EQ(bus->GetShuntG(), 0.01F);  // marked: skipped
+  bus->SetSkipLoadToShunt(false);
+  bus->ConvertLoadToShunt(0, nullptr);
+  EXPECT_NEAR(bus->GetShuntG(), g, 1e-6);
+  EXPECT_NEAR(bus->GetShuntB(), b2, 1e-6);
+}
+
+}  // namespace
+}  // namespace ky

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "case/OPFSystem.h"
+#include "network/Bus.h"
+#include "network/BusLoad.h"
+#include "network/GenBid.h"
+#include "objects/SGFieldList.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+namespace {
+
+constexpr std::uint16_t kLoadMW = 71, kLoadSMW = 75, kLoadStatus = 74, kGenFixedCost = 115,
+                        kGenBidMW = 116, kGenBidMWHR = 117, kOwnerName = 305,
+                        kPowerFactor = 1177, kBenefitModel = 1233, kBusPout = 361;
+
+class LoadFieldsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bus_ = ps_.GetBus(ps_.InsertBus(
+        new TBus(&ps_, "B1", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true));
+    load_ = new TBusLoad("1", 1, bus_, 1, 1, 0.5F, 0.2F, 0, 0, 0, 0, 1, 1);
+    bus_->LoadChain().push_back(load_);
+  }
+  void TearDown() override {
+    bus_->LoadChain().clear();
+    delete load_;
+  }
+  double Value(std::uint16_t t, int loc = 0) {
+    bool valid = false;
+    const double v = static_cast<double>(load_->SGGetValue(t, loc, 0, valid));
+    return valid ? v : -9999;
+  }
+  TOPFSystem ps_{"Loads"};
+  TBus* bus_ = nullptr;
+  TBusLoad* load_ = nullptr;
+};
+
+TEST_F(LoadFieldsTest, OpenLoadIsGreyedButKeepsItsParts) {
+  const double base = GetDisplaySBase();
+  EXPECT_NEAR(Value(kLoadMW), 0.5 * base, 1e-4);
+  ASSERT_TRUE(load_->PutData(kLoadStatus, "Open"));
+  EXPECT_NEAR(Value(kLoadMW), 0.0, 1e-9);
+  std::string reason;
+  EXPECT_EQ(load_->CheckValidity(0, kLoadMW, 0, reason), 0);
+  EXPECT_EQ(reason, "Load is not in-service");
+  EXPECT_NEAR(Value(kLoadSMW), 0.5 * base, 1e-4);
+  EXPECT_EQ(load_->SGGetField(kLoadStatus, 0, 0, 0), "Open");
+  EXPECT_NE(load_->SGGetField(kBusPout, 0, 0, 0).find(" (OPEN)"), std::string::npos);
+}
+
+TEST_F(LoadFieldsTest, BenefitModelTextsAndApplicability) {
+  struct Case { const char* text; std::uint8_t model; };
+  const Case cases[] = {{"p", KyLoadBenefitPiecewiseLinear}, {"Piecewise", KyLoadBenefitPiecewiseLinear},
+                        {"linear", KyLoadBenefitNone}, {"", KyLoadBenefitNone}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(load_->PutData(kBenefitModel, c.text));
+    EXPECT_EQ(load_->GetBenefitModel(), c.model) << c.text;
+  }
+  std::string reason;
+  EXPECT_EQ(load_->CheckValidity(0, kGenFixedCost, 0, reason), -1);
+  EXPECT_EQ(reason, "There is no benefit model defined for the load");
+  load_->PutData(kBenefitModel, "P");
+  EXPECT_EQ(load_->CheckValidity(0, kGenFixedCost, 0, reason), 1);
+}
+
+TEST_F(LoadFieldsTest, BidPointEntryAddsPointsAndIgnoresMissingPrices) {
+  ASSERT_TRUE(load_->PutData(kGenBidMW, "10", 0));
+  ASSERT_TRUE(load_->PutData(kGenBidMW, "20", 1));
+  ASSERT_TRUE(load_->PutData(kGenBidMW, "40", 4));
+  EXPECT_EQ(TGenBid::ChainCount(load_->GetBenefitCurve()), 3);
+  EXPECT_TRUE(load_->PutData(kGenBidMWHR, "5", 7));
+  EXPECT_EQ(TGenBid::ChainCount(load_->GetBenefitCurve()), 3);
+  EXPECT_TRUE(load_->PutData(kGenBidMW, "abc", 0));
+  EXPECT_NEAR(Value(kGenBidMW, 0), 10.0, 1e-4);
+  EXPECT_EQ(Value(kGenBidMW, 9), -9999);
+  TGenBid::FreeGenBidList(load_->BenefitCurve());
+}
+
+TEST_F(LoadFieldsTest, WritingADisplayedTextBackChangesNothing) {
+  for (std::uint16_t t : {kLoadMW, std::uint16_t(72), kLoadSMW, std::uint16_t(76),
+                          kLoadStatus, std::uint16_t(101), kBenefitModel, kGenFixedCost}) {
+    const std::string before = load_->SGGetField(t, 0, 12, 6);
+    ASSERT_TRUE(load_->PutData(t, before)) << t;
+    EXPECT_EQ(load_->SGGetField(t, 0, 12, 6), before) << t;
+  }
+}
+
+TEST_F(LoadFieldsTest, PowerFactorAndAuthority) {
+  load_->SetParts(0, 0.3F, 0, 0, 0, 0);
+  EXPECT_NEAR(Value(kPowerFactor), 0.0, 1e-12);
+  EXPECT_EQ(load_->EnterAuthorityLevel(kLoadMW, 0), KyAuthorityEditable);
+  EXPECT_EQ(load_->EnterAuthorityLevel(kOwnerName, 0), KyAuthorityNever);
+  EXPECT_EQ(load_->EnterAuthorityLevel(kPowerFactor, 0), KyAuthorityNever);
+}
+
+TEST_F(LoadFieldsTest, TogglesStatusAndBenefitModel) {
+  bool ask = false;
+  std::u16string yes, no;
+  ASSERT_TRUE(load_->Toggle(kLoadStatus, 0, false, false, ask, yes, no, ""));
+  EXPECT_EQ(yes, u"&Closed");
+  EXPECT_EQ(load_->GetLoadStatus(), 0);
+  ASSERT_TRUE(load_->Toggle(kLoadStatus, 0, true, true, ask, yes, no, ""));
+  EXPECT_EQ(load_->GetLoadStatus(), 0);
+  ASSERT_TRUE(load_->Toggle(kBenefitModel, 0, false, false, ask, yes, no, ""));
+  EXPECT_EQ(yes, u"None");
+  EXPECT_EQ(load_->GetBenefitModel(), KyLoadBenefitNone);
+}
+
+TEST_F(LoadFieldsTest, CaptionsOfLocatedFields) {
+  int highest = 0;
+  EXPECT_FALSE(TBusLoad::StaticClass().SGGetFieldAvail(553, 2, highest, nullptr).empty());
+  EXPECT_EQ(highest, 2);
+  EXPECT_TRUE(TBusLoad::StaticClass().SGGetFieldAvail(kLoadMW, 1, highest, nullptr).empty());
+  EXPECT_TRUE(TBusLoad::StaticClass().SGGetFieldAvail(kBusPout, 0, highest, nullptr).empty());
+}
+
+}  // namespace
+}  // namespace ky
