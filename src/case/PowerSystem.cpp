@@ -12,6 +12,7 @@
 #include "network/Bus.h"
 #include "network/Gen.h"
 #include "network/TRLine.h"
+#include "objects/ScriptRunner.h"
 #include "options/ApplicationClass.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
@@ -133,11 +134,6 @@ void SendMainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::int
   if (const auto handler = gMainWindowHandler.load()) handler(message, wParam, lParam);
 }
 
-TKyScriptRunState& KyScriptState() {
-  static TKyScriptRunState state;
-  return state;
-}
-
 std::string NormalizeDeviceID(std::string_view id) {
   return UpperAscii(TrimView(id.substr(0, std::min<std::size_t>(id.size(), 2))));
 }
@@ -200,19 +196,12 @@ void TPowerSystem::SetUseDCApprox(bool value, bool notify) {
 bool TPowerSystem::UseDCApprox() { return TTesSolutionOptions::getDCPFMode(); }
 
 bool TPowerSystem::IsScriptAbortRequested(int kind) {
-  const TKyScriptRunState& state = KyScriptState();
-  return state.RunMode == KyScriptRunModeWindow && state.ActionKind == kind &&
-         state.AbortState == KyScriptAbortStateAbort;
+  if (kind < 0 || kind > 255) return false;
+  return ky::IsScriptAbortRequested(static_cast<std::uint8_t>(kind));
 }
 
 // ---------------------------------------------------------------------------------------
-// Object types and bulk updates
-
-void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
-  TKyDataModel::GetObjectClasses(list);
-  list.push_back(&TBus::StaticClass());
-  list.push_back(&TGen::StaticClass());
-}
+// Bulk updates
 
 void TPowerSystem::BeginClassLoad(const TKyObjectClass& cls) {
   TKyDataModel::BeginClassLoad(cls);

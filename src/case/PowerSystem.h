@@ -15,7 +15,9 @@
 //                          key look-ups;
 //   PowerSystemGroups.cpp  areas, zones, substations and super areas;
 //   PowerSystemTopology.cpp connection lists, branch list, solution structures and
-//                          topology consolidation.
+//                          topology consolidation;
+//   PowerSystemObjects.cpp object types, authority levels, records by key fields;
+//   PowerSystemLists.cpp   the objects of a type through a filter.
 #pragma once
 
 #include <array>
@@ -45,6 +47,7 @@ class TStudyTrans;
 class TTRLine;
 class TXFCorrectionList;
 class TIsland;
+class TYBus;
 class TPSElement;
 class TOwnerObject;
 class TSubstationList;
@@ -74,19 +77,6 @@ using TKyMainWindowMessageHandler = void (*)(std::uint32_t message, std::intptr_
                                              std::intptr_t lParam);
 TKyMainWindowMessageHandler SetMainWindowMessageHandler(TKyMainWindowMessageHandler handler);
 void SendMainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
-
-// The state of the script that runs now, kept by the script window and the script runner.
-struct TKyScriptRunState {
-  // 1 while a script runs from the script window.
-  int RunMode = 0;
-  // The kind of the script action that runs.
-  int ActionKind = 0;
-  // 4 when an abort was asked for.
-  int AbortState = 0;
-};
-inline constexpr int KyScriptRunModeWindow = 1;
-inline constexpr int KyScriptAbortStateAbort = 4;
-TKyScriptRunState& KyScriptState();
 
 // A device ID as keys compare it: cut to its first 2 characters, trimmed of blanks,
 // upper-cased.
@@ -121,7 +111,7 @@ class TPowerSystem : public TKyDataModel {
   static bool UseDCApprox();
 
   // True when a script runs from the script window, the running action is of that kind
-  // and an abort was asked for.
+  // and an abort was asked for (the script runner's state, objects/ScriptRunner.h).
   static bool IsScriptAbortRequested(int kind);
 
   // The application objects of the case, one per tool.
@@ -140,8 +130,37 @@ class TPowerSystem : public TKyDataModel {
   // The case's impedance correction tables (made on first use; XFCorrection.cpp).
   TXFCorrectionList& XFCorrections();
 
-  // The object types of the case (buses, generators ...) besides the base records.
+  // ==== Object types, authority levels and records by key fields (PowerSystemObjects.cpp) ====
+
+  // The object types of the case (buses, generators ...) after the base records.
   void GetObjectClasses(TKyClassList& list) const override;
+  // 100 in Edit mode, 1000 in Run mode, 10001 in Real-Time mode.
+  int GetMaxAuthorityLevel() const override;
+  // Network elements 100; groups, owners, tables and records of the tools 1000; objects
+  // the case computes (islands, topology groups) -1.
+  int GetClassAuthorityLevel(const TKyObjectClass& cls) const override;
+  const TKyObjectClass* GetDefaultObjectClass() const override;
+  // The types a user looks at first, in their order.
+  static TKyClassList GetPrimaryObjectClasses();
+  // Finds the element, group or table a record names by its key values and, when the
+  // creation check passes, makes it with the type's defaults.
+  TKyObject* FindOrCreateObject(const TKyKeyLayout& keys, const std::vector<std::string>& values,
+                                std::string& errorText, bool& created,
+                                std::uint8_t& creationMode) override;
+  // The application object of a tool sub-mode (options, made on first request); null for a
+  // number without one.
+  TKyObject* GetToolApplication(int toolNumber) override;
+
+  // ==== Object lists (PowerSystemLists.cpp) ====
+
+  // A new list of the type's objects that pass the filter kind, walked in the order of the
+  // container that holds them (an empty list for a type the case holds but has none of). A
+  // filter object that is not an advanced filter lists the objects related to it instead:
+  // itself when it is of the type, else its linked objects of the type. Types the case
+  // does not hold: the data model's answer.
+  std::optional<std::vector<TKyObject*>> GetFilteredObjectList(const TKyObjectClass& cls,
+                                                               std::uint8_t filterKind,
+                                                               const TKyObject* filter) override;
 
   // Bulk updates: auxiliary files, file readers and automation batches begin and end a
   // load of an object class; while a load runs the sorted name lists are enabled.
@@ -496,6 +515,10 @@ class TPowerSystem : public TKyDataModel {
   // FreeJacobian the Jacobian's vectors.
   void FreeSolutionStructures(bool freeArrays, bool freeJacobian);
   bool IsYBusBuilt() const { return yBusBuilt_; }
+  // The Y-bus of the present solution, kept by whoever built it (not owned; null when none
+  // is built). Entered changes of a bus's fixed shunt correct its diagonal in place.
+  TYBus* GetYBus() const { return yBus_; }
+  void SetYBus(TYBus* yBus) { yBus_ = yBus; }
 
   // -- Topology consolidation --
   // 0 expanded, 1 consolidated, 2 consolidated with some subnets expanded again.
@@ -546,6 +569,7 @@ class TPowerSystem : public TKyDataModel {
   TTRLine* branchTail_ = nullptr;
   std::array<TTRLine*, 2> removedBranchHeads_{};
   bool yBusBuilt_ = false;
+  TYBus* yBus_ = nullptr;
   std::uint8_t consolidationState_ = 0;
   std::int16_t consolidationLevel_ = 0;
   // Subnets, superbuses, removed buses and the saved originals; owned, made on first use.

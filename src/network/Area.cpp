@@ -5,7 +5,10 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
 #include "network/Bus.h"
+#include "network/BusLoad.h"
+#include "network/Gen.h"
 #include "network/InjectionGroup.h"
 #include "network/NamedElementClass.h"
 #include "network/StudyTrans.h"
@@ -370,6 +373,83 @@ std::string TArea::NoACEControlText(std::string_view reason) const {
 bool TArea::RemoveBus(TBus* bus) {
   if (bus && bus == slackBus_) RemoveSlackBus();
   return TBusGroup::RemoveBus(bus);
+}
+
+bool TArea::MeetsFilter(const TKyObject* filter, bool flag) const {
+  return !filter || TBusGroup::MeetsFilter(filter, flag);
+}
+
+TArea* TArea::FindByDescription(std::string_view text, int& style, const TPowerSystem* inCase) {
+  if (!inCase) return nullptr;
+  const std::string trimmed = TrimCopy(std::string(text));
+  const std::size_t open = trimmed.find('(');
+  auto byNumber = [&](std::string_view digits) {
+    return inCase->GetAreaByNumber(ShortStrToIntDef(TrimCopy(std::string(digits)), 0));
+  };
+  TArea* area = nullptr;
+  switch (style) {
+    case 0: area = inCase->GetAreaByName(trimmed); break;
+    case 1: area = byNumber(trimmed); break;
+    case 2:
+      if (open != std::string::npos) {
+        const std::size_t close = trimmed.find(')');
+        const std::size_t end =
+            (close == std::string::npos || close < open) ? trimmed.size() : close;
+        area = byNumber(std::string_view(trimmed).substr(open + 1, end - open - 1));
+      }
+      break;
+    case 3:
+      if (open != std::string::npos) area = byNumber(std::string_view(trimmed).substr(0, open));
+      break;
+    default: break;
+  }
+  if (area) return area;
+  if ((area = byNumber(trimmed)) != nullptr) {
+    style = 1;
+    return area;
+  }
+  if ((area = inCase->GetAreaByName(trimmed)) != nullptr) {
+    style = 0;
+    return area;
+  }
+  return nullptr;
+}
+
+double TArea::GetDisconnectedLoadMW(int valueKind) {
+  RefreshLoadList();
+  const bool dc = TPowerSystem::UseDCApprox();
+  double total = 0;
+  for (const TBusLoad* load : LoadList())
+    if (load->GetBus() && load->GetBus()->GetBusStatus() != 1)
+      total += load->GetPowerOf(valueKind, 1, dc);
+  return total;
+}
+
+bool TArea::HasExternalOPFTransaction() const {
+  const TPSElement* own = GetOPFControllingGroup();
+  for (const auto& t : transactions_) {
+    const bool priced = t->GetOPFAutoPrice() || (t->GetMirror() && t->GetMirror()->GetOPFAutoPrice());
+    if (!priced) continue;
+    const TArea* other = t->GetImportingArea() == this ? t->GetExportingArea() : t->GetImportingArea();
+    if (other && other != this && other->GetOPFControllingGroup() != own) return true;
+  }
+  return false;
+}
+
+void TArea::BeginAGCRound() {
+  agcRoundStart_.clear();
+  RefreshGenList(true, false, false);
+  for (const TGen* gen : GenList())
+    if (gen->GetAGC()) agcRoundStart_.emplace_back(gen, gen->GetMWSetpoint());
+}
+
+bool TArea::GetAGCRoundStart(const TGen* gen, float& setpoint) const {
+  for (const auto& [g, mw] : agcRoundStart_)
+    if (g == gen) {
+      setpoint = mw;
+      return true;
+    }
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "network/BusGroup.h"
@@ -20,6 +21,7 @@
 namespace ky {
 
 class TBus;
+class TGen;
 class TIsland;
 class TKyStream;
 class TPowerSystem;
@@ -262,6 +264,23 @@ class TArea : public TBusGroup {
   // Samples the composite incremental-cost curve at N points into the vectors.
   void BuildCostCurve(int n, std::vector<float>& prices, std::vector<float>& mws);
   static double CostCurveSlope(const std::vector<float>& mws, const std::vector<float>& prices);
+  // The MW of the online generators at two prices (lambdas per per-unit MW, as the economic
+  // dispatch uses them): AGC units (every unit with IncludeNonAGC) that have a cost model
+  // are dispatched at each price, with loss penalties only when the solution options, the
+  // area and the caller ask for them; their outputs are kept as the unit's two trial
+  // outputs (AGC working MW at price 1, AGC target MW at price 2). Other units count
+  // their present MW at both prices. The flags stay set while every dispatched unit sits at
+  // its minimum (maximum).
+  struct TPriceDispatch {
+    double MW1 = 0;
+    double MW2 = 0;
+    double Cost1 = 0;
+    double Cost2 = 0;
+    bool AllAtMinimum = true;
+    bool AllAtMaximum = true;
+  };
+  TPriceDispatch GetGenMWAtPrices(bool withCosts, bool includeNonAGC, bool penaltyWanted,
+                                  double price1, double price2);
 
   // ---- Islands ----
 
@@ -286,6 +305,23 @@ class TArea : public TBusGroup {
   // ---- Bus group ----
 
   bool RemoveBus(TBus* bus) override;
+  // No filter is met; any filter goes to the bus group (an area filter tests the area).
+  bool MeetsFilter(const TKyObject* filter, bool flag) const override;
+  // The area of the case that the text describes in the style: 0 a name, 1 a number, 2 the
+  // number between the first "(" and ")", 3 the number before the first "("; when that
+  // finds nothing, the whole text as a number (style becomes 1), then as a name (0).
+  static TArea* FindByDescription(std::string_view text, int& style, const TPowerSystem* inCase);
+  // MW of the value kind of the area's loads at disconnected buses.
+  double GetDisconnectedLoadMW(int valueKind);
+  // True when an OPF-priced study transaction (priced on either side) links the area to an
+  // area whose OPF controlling group differs from this area's.
+  bool HasExternalOPFTransaction() const;
+  // The set points of the online AGC generators when the present round of interchange
+  // control began, which a participation dispatch that iterates starts from again.
+  void BeginAGCRound();
+  void ClearAGCRound() { agcRoundStart_.clear(); }
+  // The recorded start set point of the generator; false when none was recorded.
+  bool GetAGCRoundStart(const TGen* gen, float& setpoint) const;
 
   // ---- Study MW transactions ----
 
@@ -361,6 +397,7 @@ class TArea : public TBusGroup {
   std::vector<float> costCurveMW_;
   std::vector<float> costCurvePrice_;
   std::vector<std::unique_ptr<TStudyTrans>> transactions_;
+  std::vector<std::pair<const TGen*, float>> agcRoundStart_;
 };
 
 }  // namespace ky

@@ -181,6 +181,50 @@ double TArea::CostCurveSlope(const std::vector<float>& mws, const std::vector<fl
   return TSuperArea::SupplyCurveSlope(mws, prices);
 }
 
+TArea::TPriceDispatch TArea::GetGenMWAtPrices(bool withCosts, bool includeNonAGC,
+                                              bool penaltyWanted, double price1,
+                                              double price2) {
+  TPriceDispatch r;
+  const bool penalty = penaltyWanted && edPenalty_ != 0 &&
+                       TTesSolutionOptions::getIncludePenaltyFactors();
+  RefreshGenList(true, false, false);
+  for (TGen* gen : GenList()) {
+    const bool dispatchable = gen->IsOnline(false) && (gen->GetAGC() || includeNonAGC) &&
+                              gen->GetCostModel() != KyGenCostNone;
+    if (!dispatchable) {
+      const double mw = gen->GetMW(false);
+      r.MW1 += mw;
+      r.MW2 += mw;
+      if (withCosts) {
+        const double cost = gen->GetCost(false, false, mw);
+        r.Cost1 += cost;
+        r.Cost2 += cost;
+      }
+      continue;
+    }
+    TGenDispatch at1;
+    at1.AtMinimum = r.AllAtMinimum;
+    at1.AtMaximum = r.AllAtMaximum;
+    gen->DispatchAtLambda(false, penalty, false, price1, true, at1);
+    TGenDispatch at2;
+    at2.AtMinimum = at1.AtMinimum;
+    at2.AtMaximum = at1.AtMaximum;
+    gen->DispatchAtLambda(false, penalty, false, price2, true, at2);
+    r.AllAtMinimum = at2.AtMinimum;
+    r.AllAtMaximum = at2.AtMaximum;
+    // The two trial outputs, where the lambda dispatch keeps its low and high outputs.
+    gen->SetWorkingMW(1, static_cast<float>(at1.LowMW));
+    gen->SetMWDispatchTarget(static_cast<float>(at2.HighMW));
+    r.MW1 += at1.LowMW;
+    r.MW2 += at2.HighMW;
+    if (withCosts) {
+      r.Cost1 += gen->GetCost(false, false, at1.LowMW);
+      r.Cost2 += gen->GetCost(false, false, at2.HighMW);
+    }
+  }
+  return r;
+}
+
 // ---------------------------------------------------------------------------------------
 // Super-area dispatch
 
@@ -337,7 +381,7 @@ TSuperArea::TEDResult TSuperArea::EconomicDispatch(double& lambda, bool apply, b
   bool allWithoutAGC = true;
   for (const TSuperAreaArea& m : members_) {
     if (!m.Area) continue;
-    const TBusGroup::TAGCRange range = m.Area->GetGenAGCRange(true);
+    const TBusGroup::TAGCRange range = m.Area->GetGenAGCRangeFor(true);
     m.Area->SetEDLimitState(range.NoAGC ? 3 : 0);
     if (!range.NoAGC) allWithoutAGC = false;
     m.Area->ResetGenSetpoints();
@@ -390,10 +434,40 @@ TSuperArea::TEDResult TSuperArea::EconomicDispatch(double& lambda, bool apply, b
 
 bool TSuperArea::ParticipationDispatch(double& delta, bool force, bool log, double timeStep,
                                        bool iterate) {
+  // With Iterate the AGC units first go back to their set points of the start of this
+  // round (their present set points wait in their AGC target MW), so that the moves made
+  // earlier in the round are dispatched again from the start together with the new change.
+  std::vector<std::pair<TGen*, double>> wound;
+  if (iterate) {
+    for (const TSuperAreaArea& m : members_) {
+      if (!m.Area) continue;
+      m.Area->RefreshGenList(true, false, false);
+      for (TGen* gen : m.Area->GenList()) {
+        float start = 0;
+        if (!gen->GetAGC() || !m.Area->GetAGCRoundStart(gen, start)) continue;
+        const float present = gen->GetMWSetpoint();
+        if (present == start) continue;
+        gen->SetMWDispatchTarget(present);
+        gen->SetMWSetpoint(start);
+        wound.emplace_back(gen, static_cast<double>(present) - start);
+        delta += static_cast<double>(present) - start;
+      }
+    }
+  }
+  auto restoreWound = [&] {
+    for (const auto& [gen, removed] : wound) {
+      gen->SetMWSetpoint(gen->GetMWDispatchTarget());
+      delta -= removed;
+    }
+    wound.clear();
+  };
   double total = 0;
   double areaFactorTotal = 0;
   bool any = GetParticipationSums(delta, total, areaFactorTotal);
-  if (!useAreaFactors_ && total <= 0) return false;
+  if (!useAreaFactors_ && total <= 0) {
+    restoreWound();
+    return false;
+  }
   bool changed = false;
   int passes = 0;
   do {
@@ -414,6 +488,7 @@ bool TSuperArea::ParticipationDispatch(double& delta, bool force, bool log, doub
         changed = true;
       }
     }
+    restoreWound();
     if (GenerationChanged() || force) {
       force = false;
       for (const TSuperAreaArea& m : members_) {

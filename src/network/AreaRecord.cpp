@@ -1,6 +1,7 @@
 // The area's record in the native case file: the group part (element and reserve data),
 // then the area's settings by version, an extensible trailing block and the labels.
 #include <algorithm>
+#include <optional>
 
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
@@ -110,17 +111,10 @@ bool TArea::ReadRecord(TKyStream& stream, int version, std::int32_t& slackBusNum
     SetFilterIncluded(Bit(display, 1));
     reservedFlag2_ = Bit(display, 2) ? 1 : 0;
     if (version <= kVersionLegacyScheduleEnd) {
-      // An embedded load schedule of that era; the case keeps no schedules of its own
-      // here, so the block is read past.
-      std::uint8_t present = 0;
-      if (!in.Get(present, "load schedule")) return false;
-      if (present != 0) {
-        std::int16_t place = 0;
-        std::int16_t count = 0;
-        if (!in.Get(place, "load schedule") || !in.Get(count, "load schedule")) return false;
-        const std::int64_t points = count < 0 ? -static_cast<std::int64_t>(count) : count;
-        if (!in.Skip(points * 8, "load schedule")) return false;
-      }
+      // The load-change list of that era; the case keeps no schedule list to hand it to,
+      // so it is read (and checked) and then dropped.
+      std::optional<TLegacyLoadChangeList> schedule;
+      if (!ReadLegacySchedule(stream, schedule, errorText)) return false;
     }
   }
   // Kept for the reader of the status below (it needs the slack bus, linked later).

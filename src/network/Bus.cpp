@@ -956,10 +956,26 @@ void TBus::SetDisconnectedState() {
 // ---------------------------------------------------------------------------------------
 // Voltage
 
-double TBus::GetVoltPUOf(int /*kind*/) const { return voltPU_; }
-double TBus::GetVoltAngleOf(int /*kind*/) const { return angle_; }
-double TBus::GetVoltEOf(int /*kind*/) const { return busE_; }
-double TBus::GetVoltFOf(int /*kind*/) const { return busF_; }
+// Kinds 1 and 2 read the base-case record; the base-case rectangular parts come from its
+// magnitude and angle.
+double TBus::GetVoltPUOf(int kind) const {
+  if (!baseCase_ || (kind != 1 && kind != 2)) return voltPU_;
+  return kind == 1 ? baseCase_->VoltPU : voltPU_ - baseCase_->VoltPU;
+}
+double TBus::GetVoltAngleOf(int kind) const {
+  if (!baseCase_ || (kind != 1 && kind != 2)) return angle_;
+  return kind == 1 ? baseCase_->Angle : angle_ - baseCase_->Angle;
+}
+double TBus::GetVoltEOf(int kind) const {
+  if (!baseCase_ || (kind != 1 && kind != 2)) return busE_;
+  const double e = baseCase_->VoltPU * std::cos(baseCase_->Angle);
+  return kind == 1 ? e : busE_ - e;
+}
+double TBus::GetVoltFOf(int kind) const {
+  if (!baseCase_ || (kind != 1 && kind != 2)) return busF_;
+  const double f = baseCase_->VoltPU * std::sin(baseCase_->Angle);
+  return kind == 1 ? f : busF_ - f;
+}
 
 void TBus::CalcRectVoltage() {
   busE_ = voltPU_ * std::cos(angle_);

@@ -14,6 +14,7 @@
 #include <array>
 #include <complex>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "network/PSElement.h"
+#include "objects/BCKyObject.h"
 
 namespace ky {
 
@@ -116,6 +118,59 @@ struct TBusLoadParts {
   double SMvar = 0;
   double IMvar = 0;
   double ZMvar = 0;
+};
+
+// The base-case record of a bus (the case tools make and fill it). Powers per unit of the
+// system MVA base, the angle in radians.
+class TBCBus : public TBCKyDataObject {
+ public:
+  std::int32_t BusNum = 0;
+  std::string Name;
+  float NomVolt = 0;
+  std::int32_t AreaNum = 0;
+  std::string AreaName;
+  std::int32_t ZoneNum = 0;
+  std::string ZoneName;
+  std::int32_t OwnerNum = 0;
+  std::string OwnerName;
+  // Connected, and (only when connected) an online generator, a closed load and an
+  // in-service switched shunt.
+  bool Connected = true;
+  bool HasOnlineGen = false;
+  bool HasClosedLoad = false;
+  bool HasInServiceShunt = false;
+  double VoltPU = 1.0;
+  double Angle = 0.0;
+  float GenericSensP = 0;
+  float GenericSensQ = 0;
+  float LossSensMW = 0;
+  float LossSensMvar = 0;
+  // The fixed shunt: actual (at the voltage, 0 when disconnected) and nominal.
+  double ShuntGActual = 0;
+  double ShuntBActual = 0;
+  double ShuntGNominal = 0;
+  double ShuntBNominal = 0;
+  // The switched shunts: actual and nominal totals, and the limit sums.
+  double SwitchedMvar = 0;
+  double SwitchedMW = 0;
+  double SwitchedNominalMvar = 0;
+  double SwitchedNominalMW = 0;
+  double SwitchedMaxMvar = 0;
+  double SwitchedMinMvar = 0;
+  double MCMW = 0;
+  double MCMvar = 0;
+  double MCVolt = 0;
+  float MWMCEnergy = 0;
+  float MWMCCongestion = 0;
+  float MWMCLosses = 0;
+  float MvarMCCongestion = 0;
+  float MvarMCLosses = 0;
+  double Frequency = 0;
+  // Half the absolute MW and Mvar of every injection and flow at the bus.
+  double LineMW = 0;
+  double LineMvar = 0;
+  // "valid" while linked to its bus, else "No Bus".
+  std::string GetLinkStatusText() const override;
 };
 
 // The descriptor of the bus type ("Bus").
@@ -628,11 +683,16 @@ class TBus : public TPSElement {
   void MoveDevicesToRepresentative(bool remember);
   void RestoreDevicesFromRepresentative();
 
-  // Kind 1 (base case) is not kept: every kind answers the present view. What 1 an online
-  // generator, 2 a closed load, 3 an in-service switched shunt, else connected.
+  // Kind 1 answers the flags of the base-case record (present without one); other kinds
+  // the present view. What 1 an online generator, 2 a closed load, 3 an in-service
+  // switched shunt, else connected.
   bool IsOnlineOf(int kind, int what) const;
   // The bus of the case's table with this bus's number.
   TBus* FindInCase() const;
+  // The bus's snapshot in the stored base case; null without one.
+  const TBCKyDataObject* GetBaseCaseRecord() const override { return baseCase_; }
+  const TBCBus* GetBCRecord() const { return baseCase_; }
+  void SetBaseCaseRecord(const TBCBus* record) { baseCase_ = record; }
 
   // ---- Voltage control and regulation (BusVoltageControl.cpp) ----
   // Powers per unit. An AVR generator is an online generator with AVR on; a regulating
@@ -905,6 +965,34 @@ class TBus : public TPSElement {
   // A line of the bus's power-flow report (BusPout).
   std::string GetReportLine(int location, int kind) const;
 
+  // ---- Matrix grids and group collection (BusResultFields.cpp) ----
+
+  // For the matrix fields (YBus, the sequence matrices, JacElement, B' and B''): the bus
+  // type when column Location (Location mod 1000000 for JacElement) is a position 1 to the
+  // bus count of the case's table, null otherwise; other fields as the base.
+  const TKyObjectClass* GetFieldObject(std::uint16_t fieldType, int location) const override;
+  // The bus of that column; null outside 1 to the bus count or for other fields.
+  TBus* GetFieldObjectBus(std::uint16_t fieldType, int location) const;
+  // Writes the bus's row of a matrix field at once: for every stored non-zero element the
+  // formatted value (or an empty text when Blank) goes to the column of the other bus's
+  // position plus FirstColumn. Only the Y-bus of the present solution is held; the other
+  // matrices write nothing.
+  void FillGridColumns(std::uint16_t fieldType, int firstColumn, bool blank, int width,
+                       int decimals,
+                       const std::function<void(int column, const std::string& text)>& setCell) const;
+  // For BGNominalkvRange adds BusNomVolt to the values and answers true; false for other
+  // fields (a bus group collects the range of its buses' nominal voltages).
+  bool AddFieldValuesToVector(std::uint16_t fieldType, std::vector<double>& values) const;
+  // The MW (per unit) leaving the bus on its AC branches for the value kind (DC lines and
+  // multi-terminal DC converters join when they exist).
+  double GetBranchFlowSum(int kind, bool dc) const;
+  // Counts the bus's transient-stability load characteristic and load relay records by
+  // model type index (1 to the length of Classes): Classes takes the record's model type,
+  // CountsOn grows for a record of status 1, CountsOff for others. The bus holds no such
+  // records yet, so nothing is counted.
+  void CountLoadModels(std::vector<std::string>& classes, std::vector<int>& countsOn,
+                       std::vector<int>& countsOff) const;
+
   // Values the analyses leave on the bus (the analyses write them).
   float GetLossSensMW() const { return lossSensMW_; }
   float GetLossSensMvar() const { return lossSensMVR_; }
@@ -915,6 +1003,7 @@ class TBus : public TPSElement {
   bool GetTimeDomainSelected() const { return timeDomainSelected_; }
   void SetTimeDomainSelected(bool on) { timeDomainSelected_ = on; }
   float GetGenericSensP() const { return genericSensP_; }
+  float GetGenericSensQV() const { return genericSensQV_; }
   void SetGenericSens(float p, float qv) {
     genericSensP_ = p;
     genericSensQV_ = qv;
@@ -943,6 +1032,8 @@ class TBus : public TPSElement {
   bool AnswerResultField(std::uint16_t fieldType, int location, int kind,
                          TBusFieldAnswer& answer) const;
   int CheckLimitValidity(std::uint16_t fieldType, int location, std::string& reason) const;
+  // The text is what the field shows in the base-case or difference view (no change then).
+  bool ShowsBaseCaseText(std::uint16_t fieldType, int location, const std::string& trimmed) const;
 
   float lossSensMW_ = 0;
   float lossSensMVR_ = 0;
@@ -1051,6 +1142,8 @@ class TBus : public TPSElement {
   std::vector<TGen*> generators_;
   std::vector<TBusLoad*> loads_;
   std::vector<TSwitchedSHunt*> switchedShunts_;
+
+  const TBCBus* baseCase_ = nullptr;
 
   // Solution data.
   std::unique_ptr<TContingencyObjectViolList> violations_;

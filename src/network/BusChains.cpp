@@ -953,7 +953,16 @@ void TBus::DetachRegulators() {
   regulatingDevices_.clear();
 }
 
-bool TBus::IsOnlineOf(int /*kind*/, int what) const { return IsConnectedWith(what); }
+bool TBus::IsOnlineOf(int kind, int what) const {
+  if (kind != 1 || !baseCase_) return IsConnectedWith(what);
+  if (!baseCase_->Connected) return false;
+  switch (what) {
+    case 1: return baseCase_->HasOnlineGen;
+    case 2: return baseCase_->HasClosedLoad;
+    case 3: return baseCase_->HasInServiceShunt;
+    default: return true;
+  }
+}
 
 TBus* TBus::FindInCase() const { return case_ ? case_->GetBusByNumber(busNum_) : nullptr; }
 

@@ -232,4 +232,9 @@ struct TBusFieldAnswer {
   }
 };
 
+class TBus;
+// The text of the Y-bus element between the bus and the bus at table position Location,
+// from the Y-bus of the present solution; empty without one or outside 1 to the bus count.
+std::string BusYBusCellText(const TBus& bus, int location, int width, int decimals);
+
 }  // namespace ky

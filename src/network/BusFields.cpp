@@ -3,8 +3,8 @@
 // values that are not shown. The fields of analysis results are in BusResultFields.cpp.
 //
 // Powers are held per unit of the system MVA base and shown in display units; angles are
-// held in radians. The bus keeps no base-case record of its own yet, so every value kind
-// reads the present value.
+// held in radians. Kinds 1 (base case) and 2 (present minus base case) read the bus's
+// base-case record; without one every kind reads the present value.
 //
 // An entry that is refused leaves the case's modified flag alone; an entry that the bus
 // handles answers True even when it refused the value (after telling the user while
@@ -17,6 +17,7 @@
 
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
+#include "case/YBus.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/Geometry.h"
 #include "foundation/NumberFormat.h"
@@ -27,12 +28,15 @@
 #include "network/BusFieldTypes.h"
 #include "network/BusLoad.h"
 #include "network/Gen.h"
+#include "network/Island.h"
 #include "network/OwnerObject.h"
 #include "network/Substation.h"
 #include "network/SuperArea.h"
 #include "network/SwitchedShunt.h"
 #include "network/TRLine.h"
 #include "network/Zone.h"
+#include "objects/BasicObj.h"
+#include "objects/KyLabels.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "options/ApplicationOptions.h"
@@ -391,6 +395,26 @@ bool TBus::AcceptsBlankEntry(std::uint16_t fieldType, int /*location*/) const {
   }
 }
 
+// In the base-case and difference views a text that a grid shows for a field and writes
+// back unchanged (a base-case value, a difference, "present|base") must not be taken as a
+// new present value. Numbers compare at the decimals the text carries.
+bool TBus::ShowsBaseCaseText(std::uint16_t fieldType, int location,
+                             const std::string& trimmed) const {
+  const int mode = GetModelMode();
+  if (!baseCase_ || (mode != 1 && mode != 2) || trimmed.empty()) return false;
+  TBusFieldAnswer shown;
+  if (!AnswerField(fieldType, location, mode, shown)) return false;
+  if (shown.HasText) return TrimCopy(shown.Text) == trimmed;
+  if (!shown.HasNumber || !(shown.Valid || shown.ShowWhenInvalid)) return false;
+  const std::size_t dot = trimmed.find('.');
+  const int decimals = dot == std::string::npos ? 0 : static_cast<int>(trimmed.size() - dot - 1);
+  if (decimals > 15) return false;
+  return TrimCopy(FormatRealWithDecimalsDot(0, static_cast<std::uint8_t>(decimals), shown.Value)) ==
+         trimmed;
+}
+
+std::string TBCBus::GetLinkStatusText() const { return GetLinkStatus() == 0 ? "valid" : "No Bus"; }
+
 bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) const {
   using A = TBusFieldAnswer;
   const double dsb = DisplayBase();
@@ -411,6 +435,29 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     a = A::NumberWithText(0, false, std::string());
     return true;
   };
+  // The base-case record when the kind asks for it.
+  const TBCBus* bc = (kind == 1 || kind == 2) ? baseCase_ : nullptr;
+  auto ofKind = [&](double present, double base) {
+    if (!bc) return present;
+    return kind == 1 ? base : present - base;
+  };
+  // Key-like texts: the base-case text, or in the difference view the present text, "|"
+  // and the base-case text when they differ (compared upper-cased and trimmed).
+  auto keyText = [&](const std::string& present, const std::string& base) {
+    if (!bc) return text(present);
+    if (kind == 1) return text(base);
+    if (UpperTrim(present) == UpperTrim(base)) return text(present);
+    return text(present + "|" + base);
+  };
+  // Key-like numbers: the base-case number; in the difference view the number when both
+  // agree, else no value and the two texts joined by "|".
+  auto keyNumber = [&](long long present, long long base) {
+    if (!bc) return integer(present);
+    if (kind == 1) return integer(base);
+    if (present == base) return integer(present);
+    a = A::NumberWithText(0, false, IntText(present, 0) + "|" + IntText(base, 0));
+    return true;
+  };
 
   switch (t) {
     // ---- Identity, grouping and place ----
@@ -425,12 +472,19 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
       }
       return emptyNumber();
     case BusName:
-      return text(busName_);
+      if (kind == 3 && baseCase_) return text(baseCase_->Name);
+      return keyText(busName_, bc ? bc->Name : std::string());
     case BusNameNomVolt:
       if (loc == 0) return text(GetNameNomVoltText());
       if (loc == 1) {
         const TBus* second = secondBusNum_ != 0 && case_ ? case_->GetBusByNumber(secondBusNum_) : nullptr;
-        return text(second ? second->GetNameNomVoltText() : std::string());
+        if (!second) return text({});
+        // Under the label key identifier the second bus is named by its label when it has one.
+        if (KeyIdentifierChoice.load() == KyKeyIdentifierLabel && case_->LabelManager()) {
+          const std::string label = case_->LabelManager()->GetLabelText(second, std::nullopt, false);
+          if (!label.empty()) return text(label);
+        }
+        return text(second->GetNameNomVoltText());
       }
       return text({});
     case BusLongName:
@@ -438,21 +492,25 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case BusNomVolt:
       return number(busNomVolt_);
     case AreaNum:
-      return integer(areaNum_);
+      return keyNumber(areaNum_, bc ? bc->AreaNum : 0);
     case AreaName:
-      return text(area_ ? area_->GetName() : std::string());
+      return keyText(area_ ? area_->GetName() : std::string(), bc ? bc->AreaName : std::string());
     case ZoneNum:
-      return integer(zoneNum_);
+      return keyNumber(zoneNum_, bc ? bc->ZoneNum : 0);
     case ZoneName:
-      return text(zone_ ? zone_->GetName() : std::string());
+      return keyText(zone_ ? zone_->GetName() : std::string(), bc ? bc->ZoneName : std::string());
     case SAName:
       return text(area_ && area_->GetSuperArea() ? area_->GetSuperArea()->GetName() : std::string());
     case OwnerNum:
-      return integer(ownerNum_);
+      return keyNumber(ownerNum_, bc ? bc->OwnerNum : 0);
     case OwnerName: {
-      if (owner_) return text(owner_->GetName());
-      const TOwnerObject* listed = case_ ? case_->GetOwnerByNumber(ownerNum_) : nullptr;
-      return text(listed ? listed->GetName() : std::string());
+      std::string name;
+      if (owner_) {
+        name = owner_->GetName();
+      } else if (const TOwnerObject* listed = case_ ? case_->GetOwnerByNumber(ownerNum_) : nullptr) {
+        name = listed->GetName();
+      }
+      return keyText(name, bc ? bc->OwnerName : std::string());
     }
     case SubNum:
       if (!substation_) return emptyNumber();
@@ -615,9 +673,9 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
       // No solution index without the power flow's structures.
       return number(0, false);
     case BusLossSensMW:
-      return number(lossSensMW_);
+      return number(ofKind(lossSensMW_, bc ? bc->LossSensMW : 0));
     case BusLossSensMVR:
-      return number(lossSensMVR_);
+      return number(ofKind(lossSensMVR_, bc ? bc->LossSensMvar : 0));
     case BusPenaltyFactor:
       if (lossSensMW_ == 1.0F) {
         a = A::NumberWithText(0, false, "Infinite");
@@ -625,7 +683,8 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
       }
       return number(1.0 / (1.0 - lossSensMW_));
     case Frequency:
-      return number(static_cast<double>(TTesSimulationOptions::getFreqModel()) + freqDeviation_);
+      return number(ofKind(static_cast<double>(TTesSimulationOptions::getFreqModel()) + freqDeviation_,
+                           bc ? bc->Frequency : 0));
 
     // ---- Devices ----
     case BusLoadMW:
@@ -652,21 +711,26 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case BusG:
     case BusB:
       if (loc != 0 && loc != 1) return number(0, false);
-      return number(GetShuntPower(t == BusG ? 1 : 2, loc == 1) * dsb);
+      return number(ofKind(GetShuntPower(t == BusG ? 1 : 2, loc == 1),
+                           !bc ? 0
+                               : t == BusG ? (loc == 1 ? bc->ShuntGNominal : bc->ShuntGActual)
+                                           : (loc == 1 ? bc->ShuntBNominal : bc->ShuntBActual)) *
+                    dsb);
     case BusSS:
     case BusSSMW: {
       if (switchedShunts_.empty()) return number(0, false);
       double sum = 0;
       for (const TSwitchedSHunt* s : switchedShunts_)
         sum += t == BusSS ? s->GetActualMvar() : s->GetActualMW();
-      return number(sum * dsb);
+      return number(ofKind(sum, !bc ? 0 : t == BusSS ? bc->SwitchedMvar : bc->SwitchedMW) * dsb);
     }
     case SSMaxMVR:
     case SSMinMVR: {
       double sum = 0;
       for (const TSwitchedSHunt* s : switchedShunts_)
         sum += t == SSMaxMVR ? s->GetMaxMvar(false) : s->GetMinMvar(false);
-      return number(sum * dsb);
+      return number(
+          ofKind(sum, !bc ? 0 : t == SSMaxMVR ? bc->SwitchedMaxMvar : bc->SwitchedMinMvar) * dsb);
     }
     case GenMWMin:
     case GenMWMax:
@@ -704,7 +768,8 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
         branch->GetFlowAtBus(this, p, false, dc, q);
         total += std::fabs(mw ? p : q);
       }
-      return number(total / 2.0 * dsb);
+      // The base case keeps the passing flows themselves.
+      return number(ofKind(total / 2.0, !bc ? 0 : mw ? bc->LineMW : bc->LineMvar) * dsb);
     }
     case BusNetMW:
     case BusNetMVR:
@@ -724,8 +789,14 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
         ssP += s->GetActualMW();
         ssQ += s->GetActualMvar();
       }
-      const double shP = GetShuntPower(1, false);
-      const double shQ = GetShuntPower(2, false);
+      double shP = GetShuntPower(1, false);
+      double shQ = GetShuntPower(2, false);
+      if (bc) {
+        ssP = ofKind(ssP, bc->SwitchedMW);
+        ssQ = ofKind(ssQ, bc->SwitchedMvar);
+        shP = ofKind(shP, bc->ShuntGActual);
+        shQ = ofKind(shQ, bc->ShuntBActual);
+      }
       if (t == PowerFactor) {
         double p = loadP;
         double q = loadQ;
@@ -800,10 +871,16 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case BusMWMCEnergy:
     case BusMWMCCongestion:
     case BusMWMCLosses: {
-      const double v = t == BusMWMCEnergy ? mwMCEnergy_
-                       : t == BusMWMCCongestion ? mwMCCongestion_
-                       : t == BusMWMCLosses ? mwMCLosses_
-                                            : mcMW_;
+      const double present = t == BusMWMCEnergy ? mwMCEnergy_
+                             : t == BusMWMCCongestion ? mwMCCongestion_
+                             : t == BusMWMCLosses ? mwMCLosses_
+                                                  : mcMW_;
+      const double base = !bc ? 0
+                          : t == BusMWMCEnergy ? bc->MWMCEnergy
+                          : t == BusMWMCCongestion ? bc->MWMCCongestion
+                          : t == BusMWMCLosses ? bc->MWMCLosses
+                                               : bc->MCMW;
+      const double v = ofKind(present, base);
       const bool costsValid = (mcFlags_ & 0x01) != 0;
       const bool shown = costsValid || (kind != 0 && v != 0);
       a = A::Number(v, costsValid);
@@ -818,13 +895,19 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case BusMvarMCCongestion:
     case BusMvarMCLosses:
     case BusMCVolt: {
-      const double v = t == BusMvarMCCongestion ? mvarMCCongestion_
-                       : t == BusMvarMCLosses ? mvarMCLosses_
-                       : t == BusMCVolt ? mcVolt_
-                                        : mcMvar_;
+      const double present = t == BusMvarMCCongestion ? mvarMCCongestion_
+                             : t == BusMvarMCLosses ? mvarMCLosses_
+                             : t == BusMCVolt ? mcVolt_
+                                              : mcMvar_;
+      const double base = !bc ? 0
+                          : t == BusMvarMCCongestion ? bc->MvarMCCongestion
+                          : t == BusMvarMCLosses ? bc->MvarMCLosses
+                          : t == BusMCVolt ? bc->MCVolt
+                                           : bc->MCMvar;
+      const double v = ofKind(present, base);
       const bool costsValid = (mcFlags_ & 0x02) != 0;
       const bool shown = costsValid || (kind != 0 && v != 0);
-      a = A::Number(v, v != 0);
+      a = A::Number(v, present != 0);
       if (!shown) {
         a.HasText = true;
         a.Text = "Not Valid";
@@ -882,6 +965,7 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
 
 std::string TBus::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                  std::uint8_t decimals, int reserved) const {
+  if (fieldType == YBus) return BusYBusCellText(*this, location, width, decimals);
   // Kind 3 is the present value everywhere but in the name (the base-case name).
   const int kind = GetModelMode();
   TBusFieldAnswer answer;
@@ -1092,6 +1176,8 @@ bool TBus::PutSlackEntry(const std::string& value) {
   else
     busType_ = generators_.empty() ? KyBusTypeLoad : KyBusTypeGenerator;
   if (slack == wasSlack) return true;
+  // The island whose slack bus this was keeps the bus's new type.
+  if (!slack && island_ && island_->SlackBus == this) island_->SlackBusOrigType = busType_;
   if (case_) {
     if (slack)
       case_->AddSlackBus(this);
@@ -1246,6 +1332,7 @@ bool TBus::PutDataText(std::uint16_t fieldType, const std::string& value,
     modified();
   };
   const std::string trimmed = TrimCopy(value);
+  if (ShowsBaseCaseText(fieldType, location, trimmed)) return true;
   switch (fieldType) {
     case BusNum:
       if (location == 0) {
@@ -1274,6 +1361,8 @@ bool TBus::PutDataText(std::uint16_t fieldType, const std::string& value,
       if (!case_) return true;
       TBus* other = case_->GetBusByNameKV(trimmed);
       if (!other) other = case_->GetBusByName(trimmed);
+      if (!other)
+        other = dynamic_cast<TBus*>(case_->FindObjectByLabel(trimmed, &TBus::StaticClass()));
       if (!other) return true;
       secondBusNum_ = other->GetBusNum();
       modified();
@@ -1416,10 +1505,12 @@ bool TBus::PutDataText(std::uint16_t fieldType, const std::string& value,
       const double dsb = DisplayBase();
       const double current = (fieldType == BusG ? g_ : b_) * dsb;
       const auto pu = static_cast<float>(NumberOr(value, current) / dsb);
+      // A built Y-bus follows the change of its diagonal.
+      TYBus* yBus = case_ ? case_->GetYBus() : nullptr;
       if (fieldType == BusG)
-        SetShuntG(nullptr, false, pu);
+        SetShuntG(yBus, yBus != nullptr, pu);
       else
-        SetShuntB(nullptr, false, pu);
+        SetShuntB(yBus, yBus != nullptr, pu);
       modified();
       return true;
     }
@@ -1689,9 +1780,11 @@ int TBus::CheckLimitValidity(std::uint16_t t, int loc, std::string& reason) cons
 }
 
 int TBus::CheckValidity(int mode, std::uint16_t t, int loc, std::string& reason) const {
-  // Without a base-case record every kind asks the present status.
+  // Kind 1 asks the base-case record's status; without a record every kind asks the
+  // present status.
   int answer = 0;
-  if (!IsConnected()) {
+  const bool inService = mode == 1 && baseCase_ ? baseCase_->Connected : IsConnected();
+  if (!inService) {
     reason = "Bus is not inservice";
     answer = 0;
   } else {

@@ -179,6 +179,16 @@ class TBusGroup : public TPSElement {
   // Distinct areas (zones) of the member buses in first-met order.
   std::vector<TArea*> GetMemberAreas() const;
   std::vector<TZone*> GetMemberZones() const;
+  // The island of the group's online generators when they all lie in one island; null
+  // when they lie in several or there is none. The Ex form also gives that island's slack
+  // bus and whether the group has no online generator.
+  struct TGenIsland {
+    TIsland* Island = nullptr;
+    TBus* SlackBus = nullptr;
+    bool NoOnlineGen = true;
+  };
+  TGenIsland GetGenIslandEx();
+  TIsland* GetGenIsland() { return GetGenIslandEx().Island; }
   // Kind 1 any online generator in GenList; 2 any closed load at a connected bus in
   // LoadList; 3 any connected member bus with a closed switched shunt; other kinds any
   // connected member bus.

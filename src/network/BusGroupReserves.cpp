@@ -4,13 +4,18 @@
 #include <cctype>
 #include <cmath>
 
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
+#include "network/Bus.h"
 #include "network/BusGroup.h"
 #include "network/BusLoad.h"
 #include "network/Gen.h"
 #include "network/GenBid.h"
 #include "objects/KyObjectText.h"
 #include "options/SolutionOptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -340,6 +345,64 @@ void ParseMargCostReference(const std::string& text, int& kind) {
     case 'L': kind = 1; break;
     default: break;
   }
+}
+
+namespace {
+
+constexpr std::string_view kReferenceUnit = "GlobalsGroup";
+
+// The case keeps no injection groups by name yet: no text names one.
+bool InjectionGroupNamed(const TPowerSystem* ownerCase, const std::string& text) {
+  (void)ownerCase;
+  (void)text;
+  return false;
+}
+
+bool AskYesNo(std::string_view key, const std::string& subject) {
+  WideString question = GetMsgText(kReferenceUnit, key);
+  question += UTF8ToWide(subject);
+  question += u"?";
+  return KyMessageDlg(question, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, true) ==
+         KyResultYes;
+}
+
+void ShowNotFound(const std::string& text) {
+  WideString message = GetMsgText(kReferenceUnit, "KYS_Msg_BusorInjectionGroupwasnotfound:1");
+  message += UTF8ToWide(text);
+  message += GetMsgText(kReferenceUnit, "KYS_Msg_BusorInjectionGroupwasnotfound:2");
+  KyMessageDlg(message, KyDlgWarning, KyBtnOK, 0, KyResultOK, true);
+}
+
+}  // namespace
+
+bool ResolveMargCostReference(TPowerSystem* ownerCase, const std::string& text, int& kind,
+                              std::string& name, bool interactive) {
+  std::string accepted = TrimCopy(text);
+  if (interactive) {
+    const TBus* bus = ownerCase ? ownerCase->GetBusFromText(accepted) : nullptr;
+    const bool group = InjectionGroupNamed(ownerCase, accepted);
+    int newKind = kind;
+    if (kind == 2 && group) {
+      // Accepted as it is.
+    } else if (bus) {
+      accepted = TrimCopy(bus->GetDescription(2, false));
+      if (kind != 3) {
+        if (!AskYesNo("KYS_Msg_WouldyouliketochangetoreferencetypeBusatbus", accepted))
+          return false;
+        newKind = 3;
+      }
+    } else if (group) {
+      if (!AskYesNo("KYS_Msg_WouldyouliketochangetoreferencetypeInjectionGroupa", accepted))
+        return false;
+      newKind = 2;
+    } else {
+      ShowNotFound(accepted);
+      return false;
+    }
+    kind = newKind;
+  }
+  name = accepted;
+  return true;
 }
 
 }  // namespace ky

@@ -17,6 +17,7 @@ class TBusGroup;
 class TGenBid;
 class TKyObject;
 class TKyStream;
+class TPowerSystem;
 
 // Constraint codes shared with the OPF: 31-35 for areas, 36-40 for zones (operating,
 // regulating up, regulating down, contingency, spinning percentage).
@@ -121,5 +122,14 @@ std::string MargCostReferenceText(int kind);
 // The first character of the trimmed, upper-cased text: B 3, E 0, I 2, L 1; anything else
 // leaves the kind unchanged.
 void ParseMargCostReference(const std::string& text, int& kind);
+// Checks the reference text a user enters for the reference kind. Not interactive: the
+// trimmed text is taken. Interactive: the text must name an injection group or a bus of the
+// case (looked up in the order the kind suggests; a bus is kept by its description); when
+// it names the other kind the user is asked whether the kind should follow (no answer
+// available means No), and when it names nothing a warning is shown. An accepted text,
+// trimmed, becomes Name and the answer is true; a rejected one leaves Name (and the kind)
+// unchanged.
+bool ResolveMargCostReference(TPowerSystem* ownerCase, const std::string& text, int& kind,
+                              std::string& name, bool interactive);
 
 }  // namespace ky

@@ -247,4 +247,26 @@ double TBusGroup::GetThroughput(int valueKind, int mwOrMvar, bool dc) {
   return static_cast<float>(sum / 2);
 }
 
+void TBusGroup::AddTieFlowSensitivities(int kind, bool extra, double weight, bool includeOpen,
+                                        std::vector<std::array<double, 2>>& accumulators,
+                                        const TBusGroup* other) {
+  for (const TBusGroupTieElement* tie : GetBranchTieLines(other)) {
+    auto* branch = dynamic_cast<TTRLine*>(tie->Element);
+    if (!branch || !branch->GetFromBus() || !branch->GetToBus()) continue;
+    TBus* fromBus = branch->GetFromBus();
+    TBus* toBus = branch->GetToBus();
+    const TBus* metered = TieMeteredBus(*tie);
+    const TBus* ownEnd = ContainsBus(fromBus) ? fromBus : toBus;
+    const bool direction = metered == ownEnd;
+    const auto slot = [](const TBus* bus) {
+      return static_cast<std::size_t>(std::max<std::int32_t>(bus->GetTableIndex(), 0));
+    };
+    const std::size_t needed = std::max(slot(fromBus), slot(toBus)) + 1;
+    if (accumulators.size() < needed) accumulators.resize(needed, {0.0, 0.0});
+    branch->AddFlowSensitivityTerms(kind, direction, weight, includeOpen,
+                                    accumulators[slot(toBus)], accumulators[slot(fromBus)],
+                                    extra, metered);
+  }
+}
+
 }  // namespace ky

@@ -11,7 +11,10 @@
 #include "network/Gen.h"
 #include "network/SwitchedShunt.h"
 #include "network/TRLine.h"
+#include "network/Area.h"
+#include "network/TRLineFieldIds.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SimulationOptions.h"
 
 namespace ky {
 
@@ -308,6 +311,165 @@ TBusGroup::TBusStatistic TBusGroup::GetBusStatistic(int which) const {
 int TBusGroup::CountDeadBuses() const {
   return static_cast<int>(std::count_if(members_.begin(), members_.end(),
                                         [](const TBus* b) { return b->GetBusStatus() == 0; }));
+}
+
+// ---------------------------------------------------------------------------------------
+// Costs
+
+double TBusGroup::GetTotalGenCost(int valueKind, bool scaled, bool refresh) {
+  if (refresh) RefreshGenList(true, true, false);
+  double total = 0;
+  for (const TGen* gen : genList_) total += gen->GetCostOf(valueKind, scaled);
+  return total;
+}
+
+double TBusGroup::GetTotalGenProfit(int valueKind, bool scaled, bool refresh) {
+  // Generators keep no base-case profit: every kind is the present profit.
+  (void)valueKind;
+  if (refresh) RefreshGenList(true, true, false);
+  double total = 0;
+  for (const TGen* gen : genList_) {
+    const double price = gen->GetBus() ? gen->GetBus()->GetMCMW() : 0.0;
+    total += gen->GetProfit(scaled, false, price, gen->GetMW(false));
+  }
+  return total;
+}
+
+double TBusGroup::GetTotalGenCostAt(bool scaled, bool refresh) {
+  if (refresh) RefreshGenList(true, true, false);
+  double total = 0;
+  for (const TGen* gen : genList_) total += gen->GetCost(scaled, false, gen->GetWorkingMW(1));
+  return total;
+}
+
+TBusGroup::TAGCRange TBusGroup::GetGenAGCRangeFor(bool refresh) {
+  const auto* area = dynamic_cast<const TArea*>(this);
+  if (!area || area->GetAGCStatus() != KyAGCED) return GetGenAGCRange(refresh);
+  if (refresh) RefreshGenList(true, true, false);
+  TAGCRange range;
+  for (TGen* gen : genList_) {
+    if (!gen->GetStatus() || !gen->GetAGC()) continue;
+    // Warns of a negative incremental cost (and may take the unit off AGC).
+    gen->CheckCostCurveForAGC();
+    if (!gen->GetAGC() || gen->GetCostModel() == KyGenCostNone) continue;
+    range.NoAGC = false;
+    if (gen->GetEnforceMWLimits()) range.AnyFlagged = true;
+    range.Up += gen->GetMWMax() - gen->GetMW(false);
+    range.Down += gen->GetMW(false) - gen->GetMWMin();
+  }
+  return range;
+}
+
+// ---------------------------------------------------------------------------------------
+// Frequency and overloads
+
+double TBusGroup::GetAverageFrequency(int valueKind) const {
+  (void)valueKind;  // buses keep no base-case frequency
+  const double system = static_cast<double>(TTesSimulationOptions::getFreqModel());
+  double sum = 0;
+  int count = 0;
+  for (const TBus* bus : members_) {
+    if (bus->GetBusStatus() != 1) continue;
+    sum += system + bus->GetFrequencyDeviation();
+    ++count;
+  }
+  return count > 0 ? sum / count : system;
+}
+
+namespace {
+
+// Branches whose from bus lies in the area of the number add the value in full when the
+// to bus does too, else half; a tie entering at its to end adds nothing.
+double AggregateOverload(const TPowerSystem* ownerCase, std::int32_t areaNumber,
+                         std::uint16_t field) {
+  if (!ownerCase) return 0;
+  double total = 0;
+  for (const TTRLine* b = ownerCase->FirstBranch(); b; b = b->NextBranch()) {
+    if (!b->GetFromBus() || b->GetFromBus()->GetAreaNum() != areaNumber) continue;
+    bool valid = false;
+    const double value = static_cast<double>(b->SGGetValue(field, 0, 0, valid));
+    if (!valid) continue;
+    const bool inside = b->GetToBus() && b->GetToBus()->GetAreaNum() == areaNumber;
+    total += inside ? value : value / 2;
+  }
+  return total;
+}
+
+}  // namespace
+
+double TBusGroup::GetAggrMVAOverload() const {
+  return AggregateOverload(case_, number_, brf::AggrMVAOverload);
+}
+
+double TBusGroup::GetAggrPercentOverload() const {
+  return AggregateOverload(case_, number_, brf::AggrPercentOverload);
+}
+
+// ---------------------------------------------------------------------------------------
+// Generic sensitivity statistics
+
+TBusGroup::TSensitivityStatistic TBusGroup::GetSensitivityStatistic(int which,
+                                                                    int location) const {
+  TSensitivityStatistic stat;
+  double sum = 0;
+  int count = 0;
+  for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
+    const TBus* bus = *it;
+    if (bus->GetBusStatus() != 1 || !BusPassesFilter(bus)) continue;
+    if (location == 1 || location == 2) {
+      const auto& gens = bus->Generators();
+      const bool takes = std::any_of(gens.begin(), gens.end(), [&](const TGen* g) {
+        return g->GetStatus() || (location == 2 && g->GetOPFFastStart());
+      });
+      if (!takes) continue;
+    }
+    const double v = which == 0 ? bus->GetGenericSensP() : bus->GetGenericSensQV();
+    if (count == 0) {
+      stat.Min = stat.Max = stat.MaxMagnitude = v;
+    } else {
+      stat.Min = std::min(stat.Min, v);
+      stat.Max = std::max(stat.Max, v);
+      if (std::fabs(v) > std::fabs(stat.MaxMagnitude)) stat.MaxMagnitude = v;
+    }
+    sum += v;
+    ++count;
+  }
+  if (count > 0) {
+    stat.Valid = true;
+    stat.Avg = sum / count;
+  }
+  return stat;
+}
+
+// ---------------------------------------------------------------------------------------
+// Field kinds
+
+int TBusGroup::GroupFieldTypeKind(std::uint16_t fieldType, int location) {
+  switch (fieldType) {
+    case 42: case 43:       // BGGenMW, BGGenMVR
+    case 50:                // BGGenPart
+    case 61: case 62:       // BGGenAGCRangeUp, BGGenAGCRangeDown
+    case 94: case 95:       // GenMWMin, GenMWMax
+    case 97: case 98:       // GenMVRMin, GenMVRMax
+    case 108: case 1253:    // GenProdCost, GenProdCostUnscaled
+    case 418: case 419:     // BGPosSpinReserve, BGNegSpinReserve
+    case 649: case 1397:    // GenLMPProfitUnscaled, GenLMPProfitScaled
+    case 1296: case 1297:   // BGGenMVRRangeUp, BGGenMVRRangeDown
+    case 2538:              // GenQPRatio
+      return 1;
+    case 40: case 41:       // BGLoadMW, BGLoadMVR
+      return 2;
+    case 283: case 284:     // SSMaxMVR, SSMinMVR
+      return 3;
+    case 44: case 45:       // BGShuntMW, BGShuntMVR: the switched part
+      return location == 1 ? 3 : 0;
+    default:
+      return 0;
+  }
+}
+
+int TBusGroup::GetFieldTypeKind(std::uint16_t fieldType) const {
+  return GroupFieldTypeKind(fieldType, 0);
 }
 
 }  // namespace ky

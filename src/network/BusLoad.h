@@ -318,6 +318,8 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
                    const std::string& extraText, int location) override;
 
  private:
+  // OwnerNum (ByNumber) or OwnerName entry (LoadFields.cpp); false when refused.
+  bool PutOwner(bool byNumber, const std::string& value);
   // The stream constructor's defaults.
   TBusLoad();
   bool ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,

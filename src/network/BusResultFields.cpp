@@ -9,12 +9,14 @@
 #include <cmath>
 
 #include "case/PowerSystem.h"
+#include "case/YBus.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/TextToNumber.h"
 #include "network/Area.h"
 #include "network/Bus.h"
 #include "network/BusFieldTypes.h"
 #include "network/SwitchedShunt.h"
+#include "network/TRLine.h"
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
 
@@ -91,10 +93,17 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
       return text({});
 
     // ---- Sensitivities ----
-    case BusgenericSensP:
-      return number(genericSensP_);
-    case BusgenericSensQ:
-      return number(genericSensQV_, pq);
+    // The base case keeps the P and Q sensitivities.
+    case BusgenericSensP: {
+      const TBCBus* bc = (kind == 1 || kind == 2) ? baseCase_ : nullptr;
+      if (!bc) return number(genericSensP_);
+      return number(kind == 1 ? bc->GenericSensP : genericSensP_ - bc->GenericSensP);
+    }
+    case BusgenericSensQ: {
+      const TBCBus* bc = (kind == 1 || kind == 2) ? baseCase_ : nullptr;
+      if (!bc) return number(genericSensQV_, pq);
+      return number(kind == 1 ? bc->GenericSensQ : genericSensQV_ - bc->GenericSensQ, pq);
+    }
     case BusGenericSensV:
       return number(genericSensQV_, voltageControlled);
     case MultBusTLRSens:
@@ -295,5 +304,91 @@ bool TBus::PutResultEntry(std::uint16_t t, const std::string& value, int locatio
       return false;
   }
 }
+
+// ---------------------------------------------------------------------------------------
+// Matrix grids and group collection
+
+namespace {
+
+bool IsMatrixField(std::uint16_t t) {
+  switch (t) {
+    case YBus: case PosSeqMatrix: case NegSeqMatrix: case ZeroSeqMatrix: case JacElement:
+    case BPMatEle: case BPPMatEle:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+TBus* TBus::GetFieldObjectBus(std::uint16_t fieldType, int location) const {
+  if (!IsMatrixField(fieldType) || !case_) return nullptr;
+  const int column = fieldType == JacElement ? location % 1000000 : location;
+  if (column < 1 || column > case_->BusCount()) return nullptr;
+  return case_->GetBus(column);
+}
+
+const TKyObjectClass* TBus::GetFieldObject(std::uint16_t fieldType, int location) const {
+  if (!IsMatrixField(fieldType)) return TPSElement::GetFieldObject(fieldType, location);
+  return GetFieldObjectBus(fieldType, location) ? &TBus::StaticClass() : nullptr;
+}
+
+void TBus::FillGridColumns(
+    std::uint16_t fieldType, int firstColumn, bool blank, int width, int decimals,
+    const std::function<void(int column, const std::string& text)>& setCell) const {
+  if (fieldType != YBus || !case_ || !setCell) return;
+  const TYBus* yBus = case_->GetYBus();
+  if (!yBus) return;
+  const int row = yBus->IndexOf(this);
+  if (row < 1) return;
+  auto put = [&](int column, double g, double b) {
+    if (g == 0 && b == 0) return;
+    setCell(column + firstColumn, blank ? std::string() : ComplexToStr(width, decimals, g, b));
+  };
+  const TYBusDiagonal* diagonal = yBus->Diagonal(row);
+  if (diagonal) put(row, diagonal->G, diagonal->B);
+  for (const TYBusElement* e = yBus->FirstInRow(row); e; e = e->Next) put(e->Column, e->G, e->B);
+}
+
+std::string BusYBusCellText(const TBus& bus, int location, int width, int decimals) {
+  const TPowerSystem* ps = bus.GetCase();
+  const TYBus* yBus = ps ? ps->GetYBus() : nullptr;
+  if (!yBus || location < 1 || location > ps->BusCount()) return {};
+  const int row = yBus->IndexOf(&bus);
+  if (row < 1 || location > yBus->Size()) return {};
+  if (location == row) {
+    const TYBusDiagonal* d = yBus->Diagonal(row);
+    return d ? ComplexToStr(width, decimals, d->G, d->B) : std::string();
+  }
+  const TYBusElement* e = yBus->FindElement(row, location);
+  return ComplexToStr(width, decimals, e ? e->G : 0.0, e ? e->B : 0.0);
+}
+
+bool TBus::AddFieldValuesToVector(std::uint16_t fieldType, std::vector<double>& values) const {
+  if (fieldType != BGNominalkvRange) return false;
+  values.push_back(busNomVolt_);
+  return true;
+}
+
+double TBus::GetBranchFlowSum(int kind, bool dc) const {
+  double sum = 0;
+  for (const TConnection& c : connections_) {
+    TTRLine* branch = c.GetBranch();
+    if (!branch) continue;
+    if (kind == 1 || kind == 2) {
+      sum += branch->GetMWAtBusOf(kind, this);
+      continue;
+    }
+    double p = 0;
+    double q = 0;
+    branch->GetFlowAtBus(this, p, false, dc, q);
+    sum += p;
+  }
+  return sum;
+}
+
+void TBus::CountLoadModels(std::vector<std::string>& /*classes*/, std::vector<int>& /*countsOn*/,
+                           std::vector<int>& /*countsOff*/) const {}
 
 }  // namespace ky

@@ -54,6 +54,11 @@ constexpr std::uint16_t kLineCircuit = 118;
 constexpr std::uint16_t kShuntID = 957;
 constexpr std::uint16_t kXFCorTableNum = 180;
 constexpr std::uint16_t kXFCorTableName = 1714;
+constexpr std::uint16_t kAreaNum = 33;
+constexpr std::uint16_t kAreaName = 34;
+constexpr std::uint16_t kZoneNum = 36;
+constexpr std::uint16_t kZoneName = 37;
+constexpr std::uint16_t kSAName = 68;
 
 constexpr int kNone = KyFieldFormatNotGiven;
 
@@ -351,6 +356,57 @@ void AddXFCorrectionFormat(TSGFieldList& list) {
   }
 }
 
+void AddAreaFormat(TSGFieldList& list) {
+  Add(list, {
+      {kAreaNum},
+      {kAreaName},
+      {53},           // BGAGC
+      {58},           // BGAutoSS
+      {59},           // BGAutoXF
+      {596},          // EnforceGenMWLimits
+      {kSAName},
+      {600, 0, 4, 8}, // ConvergenceTol
+      {35},           // AreaEDIncludeLossPF
+      {651},          // BusSlack
+      {410, 0, 3, 12},  // AreaUnSpecifiedStudyMW
+      {218},          // OPFAreaLoadMW
+      {809, 0, 4, 8}, // CTGMakeUpGen
+      {219},          // OPFAreaXFTaps
+      {257},          // OPFAreaXFPS
+      {1358},         // OPFAreaDCLineMW
+      {220},          // OPFAreaLineLim
+      {288},          // OPFAreaInterfaceLim
+      {221},          // OPFAreaVoltLim
+      {500},          // AreaLPOPFUseMargLoss
+      {831},          // AreaLPUnenforceable
+      {374, 0, 4, 8}, // OPFAreaMWMC
+      {1128, 0, 4, 8},  // DCLossMultiplier
+      {1258, 0},      // MargCostReference
+      {1258, 1},      // MargCostReference:1
+  });
+}
+
+void AddZoneFormat(TSGFieldList& list) {
+  Add(list, {{kZoneNum}, {kZoneName}, {1128, 0, 4, 8}});  // DCLossMultiplier
+}
+
+void AddSuperAreaFormat(TSGFieldList& list) {
+  Add(list, {
+      {kSAName},
+      {53, 0},        // BGAGC
+      {53, 1},        // BGAGC:1 (use area participation factors)
+      {600, 0, 4, 8}, // ConvergenceTol
+      {35},           // AreaEDIncludeLossPF
+      {411},          // SAScale
+      {1036},         // TimeDomainSelected
+      {501},          // SALPOPFUseMargLoss
+      {831},          // AreaLPUnenforceable
+      {67, 0, 4, 8},  // BGLambda
+      {1258, 0},      // MargCostReference
+      {1258, 1},      // MargCostReference:1
+  });
+}
+
 TSGFieldList PlainList(std::initializer_list<TEntry> entries) {
   TSGFieldList list;
   Add(list, entries);
@@ -371,6 +427,9 @@ std::vector<TKyFieldAddress> ElementPrimaryKeyFields(TKyElementKeyKind kind) {
     case TKyElementKeyKind::Branch:
     case TKyElementKeyKind::Transformer: return {{kBusNum, 0}, {kBusNum, 1}, {kLineCircuit, 0}};
     case TKyElementKeyKind::XFCorrection: return {{kXFCorTableNum, 0}};
+    case TKyElementKeyKind::Area: return {{kAreaNum, 0}};
+    case TKyElementKeyKind::Zone: return {{kZoneNum, 0}};
+    case TKyElementKeyKind::SuperArea: return {{kSAName, 0}};
   }
   return {};
 }
@@ -385,6 +444,9 @@ std::vector<TKyFieldAddress> ElementSecondaryKeyFields(TKyElementKeyKind kind) {
     case TKyElementKeyKind::Transformer:
       return {{kBusNameNomVolt, 0}, {kBusNameNomVolt, 1}, {kLineCircuit, 0}};
     case TKyElementKeyKind::XFCorrection: return {{kXFCorTableName, 0}};
+    case TKyElementKeyKind::Area: return {{kAreaName, 0}};
+    case TKyElementKeyKind::Zone: return {{kZoneName, 0}};
+    case TKyElementKeyKind::SuperArea: return {};
   }
   return {};
 }
@@ -410,7 +472,11 @@ TSGFieldList ElementRequiredFieldList(TKyElementKeyKind kind) {
     case TKyElementKeyKind::Transformer:
       // LineXFType, XFAuto, XFRegMin, XFRegMax, XFTapMin, XFTapMax, XFStep, XFRegBus
       return PlainList({{147}, {154}, {158}, {159}, {160}, {161}, {162}, {155}});
-    case TKyElementKeyKind::XFCorrection: return {};
+    case TKyElementKeyKind::XFCorrection:
+    case TKyElementKeyKind::Area:
+    case TKyElementKeyKind::Zone:
+    case TKyElementKeyKind::SuperArea:
+      return {};
   }
   return {};
 }
@@ -424,6 +490,9 @@ void AddElementFileFormatFields(TKyElementKeyKind kind, TSGFieldList& list) {
     case TKyElementKeyKind::Branch: AddBranchFormat(list); return;
     case TKyElementKeyKind::Transformer: AddTransformerFormat(list); return;
     case TKyElementKeyKind::XFCorrection: AddXFCorrectionFormat(list); return;
+    case TKyElementKeyKind::Area: AddAreaFormat(list); return;
+    case TKyElementKeyKind::Zone: AddZoneFormat(list); return;
+    case TKyElementKeyKind::SuperArea: AddSuperAreaFormat(list); return;
   }
 }
 

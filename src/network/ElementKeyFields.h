@@ -1,5 +1,6 @@
 // Key, required and file-format fields of the network element types (buses, generators,
-// loads, switched shunts, branches, transformer records and impedance correction tables),
+// loads, switched shunts, branches, transformer records, impedance correction tables,
+// areas, zones and super areas),
 // and the generator fields that a record applies first.
 //
 // The lists are pure data: each function fills a new list and has no side effect. The
@@ -43,7 +44,18 @@ class TAuxFileWriteScope {
 
 // ---- The lists ----
 
-enum class TKyElementKeyKind { Bus, Gen, Load, Shunt, Branch, Transformer, XFCorrection };
+enum class TKyElementKeyKind {
+  Bus,
+  Gen,
+  Load,
+  Shunt,
+  Branch,
+  Transformer,
+  XFCorrection,
+  Area,
+  Zone,
+  SuperArea
+};
 
 std::vector<TKyFieldAddress> ElementPrimaryKeyFields(TKyElementKeyKind kind);
 std::vector<TKyFieldAddress> ElementSecondaryKeyFields(TKyElementKeyKind kind);

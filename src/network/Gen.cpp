@@ -43,6 +43,7 @@
 #include "network/DeviceOwnerList.h"
 #include "network/ElementRecordReader.h"
 #include "network/GenBid.h"
+#include "network/GenTSModels.h"
 #include "network/GenVarLim.h"
 #include "network/OwnerObject.h"
 

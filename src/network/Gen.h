@@ -37,6 +37,11 @@ class TKyStream;
 class TPowerSystem;
 class TSubDataLineSource;
 class IKyLogSink;
+class TGen;
+class TTSGenericObject;
+struct TGenTSModelLists;
+struct TTSModelUsage;
+enum class TTSGenModelFamily : std::uint8_t;
 
 // Case-file versions at which the generator record changed (first version that has the
 // item).
@@ -99,6 +104,21 @@ class TGenUC {
   std::uint16_t Flags = 0;
 
   bool IsAllDefault() const;
+};
+
+// The sequence and neutral data of a generator for fault analysis. Without a record the
+// defaults hold: a grounded neutral, neutral impedance 0 and every sequence impedance
+// GenZR + jGenZX. Sequences 0 positive, 1 negative, 2 zero.
+struct TGenSC {
+  bool NeutralGrounded = true;
+  double NeutralR = 0;
+  double NeutralX = 0;
+  std::array<double, 3> SeqR{0, 0, 0};
+  std::array<double, 3> SeqX{0, 0, 0};
+  // The defaults of the generator (see above).
+  static TGenSC DefaultsOf(const TGen& gen);
+  // Equal to the defaults of the generator.
+  bool IsDefault(const TGen& gen) const;
 };
 
 // The base-case record of a generator (the case tools make and fill it).
@@ -633,6 +653,60 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   double GetReserveDeviceMWMin() const override { return mwMin_; }
   double GetReserveDevicePresentMW() const override { return GetMW(false); }
 
+  // ---- PV monitoring choices, time-domain output, sensitivities ----
+  bool GetPVMonMW() const { return pvMonMW_ != 0; }
+  void SetPVMonMW(bool value) { pvMonMW_ = value ? 1 : 0; }
+  bool GetPVMonMvar() const { return pvMonMvar_ != 0; }
+  void SetPVMonMvar(bool value) { pvMonMvar_ = value ? 1 : 0; }
+  bool GetPVMonMvarReserve() const { return pvMonMvarReserve_ != 0; }
+  void SetPVMonMvarReserve(bool value) { pvMonMvarReserve_ = value ? 1 : 0; }
+  bool GetTimeDomainSelected() const { return timeDomainSelected_ != 0; }
+  void SetTimeDomainSelected(bool value) { timeDomainSelected_ = value ? 1 : 0; }
+  // The PTDF as a fraction (the sensitivity tools write it).
+  float GetPTDF() const { return ptdf_; }
+  void SetPTDF(float value) { ptdf_ = value; }
+  float GetLPOrgCost(bool withExtras) const {
+    return withExtras ? lpOrgCost_ : lpOrgUnscaledCost_;
+  }
+
+  // ---- Fault data (GenFields.cpp) ----
+  // Null without a record (the defaults hold).
+  const TGenSC* GetFaultRecord() const { return fault_.get(); }
+  // The record is kept only while it differs from the defaults: a record equal to them is
+  // freed.
+  void SetFaultRecord(const TGenSC& record);
+  void ClearFaultRecord() { fault_.reset(); }
+  // MVA / (kV x sqrt 3) in kA; 0 for kV 0.
+  static double CurrentFromMVA(double kv, double mva);
+
+  // ---- Transient-stability model lists (GenTSModels.cpp) ----
+  // The lists (made on first use).
+  TGenTSModelLists& TSModels();
+  const TGenTSModelLists* GetTSModels() const { return tsModels_.get(); }
+  // Into the list of the record's family; false (record freed) for a record of no family.
+  bool AddModel(std::unique_ptr<TTSGenericObject> record);
+  void RemoveModel(const TTSGenericObject* record);
+  TTSGenericObject* FindModelByType(std::string_view modelType) const;
+  // The machine, exciter, governor or stabilizer list only.
+  bool SetActiveModel(const TTSGenericObject* record);
+  int DeactivateAllModels();
+  // The block of the case file's transient-stability section (nothing before version
+  // 166). False with the reason, nothing written, when a list holds more than 255 records
+  // or a record cannot be written.
+  bool WriteModelRecords(TKyStream& stream, int version, std::string* errorText) const;
+  // False with the reason when the block is damaged or a family has no reader; the lists
+  // are unchanged then.
+  bool ReadModelRecords(TKyStream& stream, int version, TPowerSystem& ownerCase,
+                        std::string* errorText);
+  void CollectModelUsage(TTSModelUsage& usage, bool machines, bool exciters, bool governors,
+                         bool stabilizers, bool others) const;
+  bool IsClassicalWithoutInertia() const;
+  void RescaleModelsToGenMVABase();
+  void SetFaultDataFromMachineModel(bool isolateZeroSequence);
+  // The model type of the family's active record, else of its first inactive one, else
+  // empty; for other models the record at the index.
+  std::string ModelNameOf(TTSGenModelFamily family, int index) const;
+
   // ---- Field protocol (GenFields.cpp) ----
   long double SGGetValue(std::uint16_t fieldType, int location, int mode,
                          bool& valid) const override;
@@ -755,6 +829,11 @@ class TGen : public TPSShuntObjectWithOPFReserve {
     std::vector<float> Values;
   };
   std::array<std::unique_ptr<TTrack>, 2> tracks_;
+  std::uint8_t pvMonMW_ = 0;
+  std::uint8_t pvMonMvar_ = 0;
+  std::uint8_t pvMonMvarReserve_ = 0;
+  std::unique_ptr<TGenSC> fault_;
+  std::unique_ptr<TGenTSModelLists> tsModels_;
 };
 
 // The field rows of the generator type (GenFields.cpp).

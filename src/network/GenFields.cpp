@@ -13,6 +13,7 @@
 #include "network/Bus.h"
 #include "network/Gen.h"
 #include "network/GenBid.h"
+#include "network/GenTSModels.h"
 #include "network/OwnerObject.h"
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
@@ -51,13 +52,103 @@ constexpr std::uint16_t GenID = 91, GenStatus = 92, GenMW = 93, GenMWMin = 94, G
                         GenPostCTGPreventAGC = 1368, GenQPRatio = 2538,
                         GenMWRampLimit = 2576, GenWindControlMode = 2984,
                         GenWindPowerFactor = 2985;
+// Bus fields answered but not offered.
+constexpr std::uint16_t BusAngle = 6, BusRad = 7, BusE = 8, BusF = 9, BusLODFAngle = 471,
+                        BusRegHeadNum = 985, BusRegSlave = 986, Latitude = 1526,
+                        Longitude = 1527;
+constexpr std::uint16_t GenProdCost = 108, GenICost = 109, GenMCost = 111, GenPTDF = 112,
+                        GenLPOrgMW = 255, GenLPDeltaMW = 256, OwnerNum = 304,
+                        OwnerName = 305, OwnPercent = 311, PVMonGenMW = 336,
+                        PVMonGenMVR = 337, PVMonGenMVRReserve = 338, GenMaxVarInc = 347,
+                        GenMaxVarDec = 348, ABCPhaseI = 438, ABCPhaseAngle = 439,
+                        FltSeqI = 457, FltSeqAngle = 458, GenLODFMW = 472,
+                        GenLMPProfitUnscaled = 649, Convex = 653, pvMonVQSense = 782,
+                        GenFuelType = 866, GenInternalVolt = 885, GenLPOrgCost = 936,
+                        GenLPDeltaCost = 937, GenOPFFastStart = 1012,
+                        TimeDomainSelected = 1036, GenUnitType = 1117, GenMWOrgMin = 1234,
+                        GenMWOrgMax = 1235, GenMWIsUsingTempLimit = 1236,
+                        GenProdCostUnscaled = 1253, GenLPOrgUnscaledCost = 1254,
+                        GenLPDeltaUnscaledCost = 1255, GenUCColdStartTime = 1386,
+                        GenUCMinDownTime = 1387, GenUCMinUpTime = 1388,
+                        GenUCStartUpCostCold = 1389, GenUCStartUpCostWarm = 1390,
+                        GenUCMustRun = 1391, GenUCNeverRun = 1392, GenUCInclude = 1394,
+                        GenUCShutDownCost = 1395, GenLMPProfitScaled = 1397,
+                        OPFGenFastStartStatus = 1417, IsOPFControl = 1420,
+                        GenTotalFixedCosts = 1531, PVTrackLimits = 1617,
+                        QVTrackLimits = 1618, TSGenDelta = 2184, TSGenW = 2185,
+                        TSGenMachineName = 2659, TSGenExciterName = 2660,
+                        TSGenGovernorName = 2661, TSGenStabilizerName = 2662,
+                        GenNeutralGrounded = 2672, GenSeqR = 2673, GenSeqX = 2674,
+                        GenNeutralToGroundR = 2675, GenNeutralToGroundX = 2676,
+                        TSGenEField = 2707, TSGenOtherName = 2725,
+                        MarketPowerAnaValue = 2906;
 }  // namespace f
+
+bool IsHiddenBusField(std::uint16_t t) {
+  switch (t) {
+    case f::BusAngle: case f::BusRad: case f::BusE: case f::BusF: case f::BusLODFAngle:
+    case f::BusRegHeadNum: case f::BusRegSlave: case f::Latitude: case f::Longitude:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Fields answered at any location (lists whose length the generator or a tool decides).
+bool AnyLocation(std::uint16_t t) {
+  return t == f::TSGenOtherName || t == f::PVTrackLimits || t == f::QVTrackLimits ||
+         t == f::MarketPowerAnaValue;
+}
+
+// The unit-commitment value of a field (see TGen::GetUCValue), or -1.
+int UCValueIndex(std::uint16_t t) {
+  switch (t) {
+    case f::GenUCColdStartTime: return 0;
+    case f::GenUCMinDownTime: return 1;
+    case f::GenUCMinUpTime: return 2;
+    case f::GenUCStartUpCostCold: return 3;
+    case f::GenUCStartUpCostWarm: return 4;
+    case f::GenUCShutDownCost: return 5;
+    default: return -1;
+  }
+}
+
+// The unit-commitment flag bit of a field, or 0.
+int UCFlagBit(std::uint16_t t) {
+  return t == f::GenUCMustRun ? 1 : t == f::GenUCNeverRun ? 2 : t == f::GenUCInclude ? 3 : 0;
+}
+
+bool IsFaultDataField(std::uint16_t t) {
+  return t >= f::GenNeutralGrounded && t <= f::GenNeutralToGroundX;
+}
+
+// The model family of a model-name field.
+bool ModelFamilyOfField(std::uint16_t t, TTSGenModelFamily& family) {
+  switch (t) {
+    case f::TSGenMachineName: family = TTSGenModelFamily::Machine; return true;
+    case f::TSGenExciterName: family = TTSGenModelFamily::Exciter; return true;
+    case f::TSGenGovernorName: family = TTSGenModelFamily::Governor; return true;
+    case f::TSGenStabilizerName: family = TTSGenModelFamily::Stabilizer; return true;
+    case f::TSGenOtherName: family = TTSGenModelFamily::Other; return true;
+    default: return false;
+  }
+}
+
+// Results of analyses the case does not hold yet. Each answers "no result", and the fields
+// then give their answer without results: the OPF's initial values (the present values
+// stand in), fault results (empty), the case's LODF factor (0) and the market power
+// analysis (empty).
+bool OPFInitialValuesHeld(const TPowerSystem*) { return false; }
+double CaseLODFFactor(const TPowerSystem*) { return 0; }
 
 bool IsBusField(std::uint16_t t) {
   switch (t) {
     case f::BusNum: case f::BusName: case f::BusPUVolt: case f::BusKVVolt: case f::BusNomVolt:
     case f::BusMCMW: case f::SAName: case f::IslandNumber: case f::SubNum: case f::SubName:
     case f::SubID: case f::BusNameNomVolt:
+      return true;
+    case f::BusAngle: case f::BusRad: case f::BusE: case f::BusF: case f::BusLODFAngle:
+    case f::BusRegHeadNum: case f::BusRegSlave: case f::Latitude: case f::Longitude:
       return true;
     default:
       return false;
@@ -109,6 +200,42 @@ const std::vector<TGenRow>& OwnRows() {
       {f::GenPostCTGPreventAGC, V::Text, 0, E, true}, {f::GenQPRatio, V::Real, 0, N, true},
       {f::GenMWRampLimit, V::Real, 1, E, false}, {f::GenWindControlMode, V::Text, 0, E, true},
       {f::GenWindPowerFactor, V::Real, 0, E, true},
+      {f::GenProdCost, V::Real, 0, N, true},     {f::GenICost, V::Real, 1, N, true},
+      {f::GenMCost, V::Real, 0, N, true},        {f::GenPTDF, V::Real, 0, N, true},
+      {f::GenLPOrgMW, V::Real, 0, N, true},      {f::GenLPDeltaMW, V::Real, 0, N, true},
+      {f::OwnerNum, V::Integer, 3, E, true},     {f::OwnerName, V::Text, 3, N, true},
+      {f::OwnPercent, V::Real, 3, E, true},      {f::PVMonGenMW, V::Text, 0, E, true},
+      {f::PVMonGenMVR, V::Text, 0, E, true},     {f::PVMonGenMVRReserve, V::Text, 0, E, true},
+      {f::GenMaxVarInc, V::Real, 0, N, true},    {f::GenMaxVarDec, V::Real, 0, N, true},
+      {f::ABCPhaseI, V::Real, 2, N, true},       {f::ABCPhaseAngle, V::Real, 2, N, true},
+      {f::FltSeqI, V::Real, 2, N, true},         {f::FltSeqAngle, V::Real, 2, N, true},
+      {f::GenLODFMW, V::Real, 0, N, false},      {f::GenLMPProfitUnscaled, V::Real, 0, N, true},
+      {f::Convex, V::Text, 0, N, true},          {f::pvMonVQSense, V::Text, 0, N, true},
+      {f::GenFuelType, V::Text, 0, E, true},     {f::GenInternalVolt, V::Real, 1, N, true},
+      {f::GenLPOrgCost, V::Real, 0, N, true},    {f::GenLPDeltaCost, V::Real, 0, N, true},
+      {f::GenOPFFastStart, V::Text, 0, E, true}, {f::TimeDomainSelected, V::Text, 0, E, true},
+      {f::GenUnitType, V::Text, 0, E, true},     {f::GenMWOrgMin, V::Real, 0, E, true},
+      {f::GenMWOrgMax, V::Real, 0, E, true},     {f::GenMWIsUsingTempLimit, V::Text, 0, N, true},
+      {f::GenProdCostUnscaled, V::Real, 0, N, true},
+      {f::GenLPOrgUnscaledCost, V::Real, 0, N, true},
+      {f::GenLPDeltaUnscaledCost, V::Real, 0, N, true},
+      {f::GenUCColdStartTime, V::Real, 0, E, false}, {f::GenUCMinDownTime, V::Real, 0, E, false},
+      {f::GenUCMinUpTime, V::Real, 0, E, false}, {f::GenUCStartUpCostCold, V::Real, 0, E, false},
+      {f::GenUCStartUpCostWarm, V::Real, 0, E, false}, {f::GenUCMustRun, V::Text, 0, E, false},
+      {f::GenUCNeverRun, V::Text, 0, E, false},  {f::GenUCInclude, V::Text, 0, E, false},
+      {f::GenUCShutDownCost, V::Real, 0, E, false},
+      {f::GenLMPProfitScaled, V::Real, 0, N, true},
+      {f::OPFGenFastStartStatus, V::Text, 0, N, true}, {f::IsOPFControl, V::Text, 0, N, true},
+      {f::GenTotalFixedCosts, V::Real, 0, N, true},
+      {f::PVTrackLimits, V::Text, 0, N, true},   {f::QVTrackLimits, V::Text, 0, N, true},
+      {f::TSGenDelta, V::Real, 1, N, true},      {f::TSGenW, V::Real, 0, N, true},
+      {f::TSGenMachineName, V::Text, 0, N, true}, {f::TSGenExciterName, V::Text, 0, N, true},
+      {f::TSGenGovernorName, V::Text, 0, N, true},
+      {f::TSGenStabilizerName, V::Text, 0, N, true},
+      {f::GenNeutralGrounded, V::Text, 0, E, true}, {f::GenSeqR, V::Real, 2, E, true},
+      {f::GenSeqX, V::Real, 2, E, true},         {f::GenNeutralToGroundR, V::Real, 0, E, true},
+      {f::GenNeutralToGroundX, V::Real, 0, E, true}, {f::TSGenEField, V::Real, 0, N, true},
+      {f::TSGenOtherName, V::Text, 0, N, true},  {f::MarketPowerAnaValue, V::Real, 0, N, false},
   };
   return rows;
 }
@@ -144,6 +271,48 @@ void MarkModified(const TGen& gen) {
     ps->SetModified(true);
     ps->MarkCaseModified();
   }
+}
+
+// The caption, header or description text of an own field at a location through the
+// look-up (object type "Gen", variable name).
+template <class Lookup>
+std::u16string OwnFieldText(std::uint16_t t, int location, Lookup lookup) {
+  static const char16_t* const kPhase[] = {u" A", u" B", u" C"};
+  static const char16_t* const kSequence[] = {u" +", u" -", u" 0"};
+  const auto k = static_cast<std::size_t>(location < 0 ? 0 : location > 2 ? 2 : location);
+  switch (t) {
+    case f::GenBidMW:
+    case f::GenBidMWHR:
+      return lookup(Var(t)) + PointNumber(location) + u" " + lookup(Var(t) + ":1");
+    case f::OwnerNum:
+    case f::OwnerName:
+      return lookup(Var(t)) + PointNumber(location);
+    case f::OwnPercent:
+      return lookup(Var(t)) + PointNumber(location) + lookup(Var(t) + ":1");
+    case f::ABCPhaseI:
+    case f::ABCPhaseAngle:
+      return lookup(Var(t)) + kPhase[k];
+    case f::FltSeqI:
+    case f::FltSeqAngle:
+      return lookup(Var(t)) + kSequence[k];
+    case f::PVTrackLimits:
+    case f::QVTrackLimits:
+      // Locations from 1 name the steps of the PV or QV step list, which the PV and QV
+      // tools fill; without a list there is no step to name.
+      if (location >= 1) return {};
+      break;
+    default:
+      break;
+  }
+  return lookup(KyObjectFieldVariableName(t, location));
+}
+
+// A unit that is not online at the slack bus changes the structure the solution uses.
+void MarkStructureIfOffAtSlack(const TGen& gen) {
+  TPowerSystem* ps = gen.GetCase();
+  const TBus* bus = gen.GetBus();
+  if (ps && bus && !gen.IsOnline(false) && bus->GetBusType() == KyBusTypeSlack)
+    ps->SetStructureChanged(true);
 }
 
 }  // namespace
@@ -182,6 +351,7 @@ std::u16string TGenClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
                                           int& highestLocation,
                                           const IKyObjectDataModel* model) const {
   highestLocation = 0;
+  if (IsHiddenBusField(fieldType)) return {};
   if (IsBusField(fieldType)) {
     if (location != 0) return {};
     int h = 0;
@@ -192,10 +362,8 @@ std::u16string TGenClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
     if (location < 0 || location > r->Highest) return {};
     if (IsBid(fieldType) && !KyOfferRestrictedFields()) return {};
     highestLocation = r->Highest;
-    if (IsBid(fieldType))
-      return GetFieldCaption(kGenType, Var(fieldType)) + PointNumber(location) + u" " +
-             GetFieldCaption(kGenType, Var(fieldType) + ":1");
-    return GetFieldCaption(kGenType, KyObjectFieldVariableName(fieldType, location));
+    return OwnFieldText(fieldType, location,
+                        [](const std::string& v) { return GetFieldCaption(kGenType, v); });
   }
   return TPSShuntObjectWithOPFReserveClass::SGGetFieldAvail(fieldType, location,
                                                             highestLocation, model);
@@ -206,12 +374,9 @@ std::u16string TGenClass::SGGetColHeader(std::uint16_t fieldType, int location,
   if (IsBusField(fieldType))
     return TBus::StaticClass().SGGetColHeader(fieldType, 0, model) +
            GetFieldHeader(kDeviceType, "OfBus");
-  if (FindOwn(fieldType)) {
-    if (IsBid(fieldType))
-      return GetFieldHeader(kGenType, Var(fieldType)) + PointNumber(location) + u" " +
-             GetFieldHeader(kGenType, Var(fieldType) + ":1");
-    return GetFieldHeader(kGenType, KyObjectFieldVariableName(fieldType, location));
-  }
+  if (FindOwn(fieldType))
+    return OwnFieldText(fieldType, location,
+                        [](const std::string& v) { return GetFieldHeader(kGenType, v); });
   return TPSShuntObjectWithOPFReserveClass::SGGetColHeader(fieldType, location, model);
 }
 
@@ -219,12 +384,9 @@ std::u16string TGenClass::sgGetFieldDescription(std::uint16_t fieldType, int loc
   if (IsBusField(fieldType))
     return TBus::StaticClass().sgGetFieldDescription(fieldType, 0) +
            GetFieldDescription(kDeviceType, "OfBus");
-  if (FindOwn(fieldType)) {
-    if (IsBid(fieldType))
-      return GetFieldDescription(kGenType, Var(fieldType)) + PointNumber(location) + u" " +
-             GetFieldDescription(kGenType, Var(fieldType) + ":1");
-    return GetFieldDescription(kGenType, KyObjectFieldVariableName(fieldType, location));
-  }
+  if (FindOwn(fieldType))
+    return OwnFieldText(fieldType, location,
+                        [](const std::string& v) { return GetFieldDescription(kGenType, v); });
   return TPSShuntObjectWithOPFReserveClass::sgGetFieldDescription(fieldType, location);
 }
 
@@ -235,7 +397,37 @@ void TGenClass::GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const {
 }
 
 // ---------------------------------------------------------------------------------------
-// Values (the case holds no base-case record of generators: every kind reads as present)
+// Fault data
+
+TGenSC TGenSC::DefaultsOf(const TGen& gen) {
+  TGenSC d;
+  for (std::size_t k = 0; k < 3; ++k) {
+    d.SeqR[k] = gen.GetImpedanceValue(0);
+    d.SeqX[k] = gen.GetImpedanceValue(1);
+  }
+  return d;
+}
+
+bool TGenSC::IsDefault(const TGen& gen) const {
+  const TGenSC d = DefaultsOf(gen);
+  return NeutralGrounded == d.NeutralGrounded && NeutralR == d.NeutralR &&
+         NeutralX == d.NeutralX && SeqR == d.SeqR && SeqX == d.SeqX;
+}
+
+void TGen::SetFaultRecord(const TGenSC& record) {
+  if (record.IsDefault(*this))
+    fault_.reset();
+  else
+    fault_ = std::make_unique<TGenSC>(record);
+}
+
+double TGen::CurrentFromMVA(double kv, double mva) {
+  return kv != 0 ? mva / (kv * std::sqrt(3.0)) : 0.0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Values. Quantities the base-case record keeps answer by value kind (0 present, 1 base
+// case, 2 present minus base case); without a record every kind is the present value.
 
 long double TGen::SGGetValue(std::uint16_t fieldType, int location, int mode,
                              bool& valid) const {
@@ -247,20 +439,27 @@ long double TGen::SGGetValue(std::uint16_t fieldType, int location, int mode,
   }
   const TGenRow* r = FindOwn(fieldType);
   if (!r) return TPSShuntObjectWithOPFReserve::SGGetValue(fieldType, location, mode, valid);
-  if (location < 0 || location > r->Highest) return 0;
+  if (location < 0 || (location > r->Highest && !AnyLocation(fieldType))) return 0;
   const double base = GetDisplaySBase();
+  const TPowerSystem* ps = GetCase();
+  const int display = GetModelMode();
   valid = true;
+  if (const int uc = UCValueIndex(fieldType); uc >= 0) return GetUCValue(uc);
   switch (fieldType) {
-    case f::GenStatus: return status_;
-    case f::GenMW: return GetMW(false) * base;
-    case f::GenMWMin: return mwMin_ * base;
-    case f::GenMWMax: return mwMax_ * base;
-    case f::GenMVR: return GetMvar(false) * base;
-    case f::GenMVRMin: return mvarMin_ * base;
-    case f::GenMVRMax: return mvarMax_ * base;
-    case f::GenMVA: return std::hypot(GetMW(false), GetMvar(false)) * base;
+    case f::GenStatus:
+      if (mode == 1 && baseCase_) return baseCase_->Online ? 1 : 0;
+      return status_;
+    case f::GenMW: return GetMWOf(mode) * base;
+    case f::GenMWMin: return GetMWMinOf(mode) * base;
+    case f::GenMWMax: return GetMWMaxOf(mode) * base;
+    case f::GenMVR: return GetMvarOf(mode) * base;
+    case f::GenMVRMin: return GetMvarMinOf(mode) * base;
+    case f::GenMVRMax: return GetMvarMaxOf(mode) * base;
+    case f::GenMVA: return GetMVAOf(mode) * base;
+    case f::GenMWOrgMin: return GetMWOrgMinOf(mode) * base;
+    case f::GenMWOrgMax: return GetMWOrgMaxOf(mode) * base;
     case f::GenParFac: return GetParFac(location);
-    case f::GenVoltSet: return voltSet_;
+    case f::GenVoltSet: return GetVoltSetpointOf(mode);
     case f::GenFuelCost: return fuelCost_;
     case f::GenFixedCost: return fixedCost_;
     case f::GenVariableOM: return variableOM_;
@@ -270,6 +469,53 @@ long double TGen::SGGetValue(std::uint16_t fieldType, int location, int mode,
     case f::GenZR: case f::GenZX: case f::GenStepR: case f::GenStepX: case f::GenStepTap:
       return impedance_[static_cast<std::size_t>(fieldType - f::GenZR)];
     case f::GenMVABase: return mvaBase_;
+    case f::GenProdCost: return GetCostOf(mode, true);
+    case f::GenProdCostUnscaled: return GetCostOf(mode, false);
+    case f::GenICost: {
+      const double present = GetIncrementalCost(true, false, true, location == 1, false,
+                                                GetMW(false));
+      return OfKind(mode, present, baseCase_ ? baseCase_->IncrementalCost : 0.0);
+    }
+    case f::GenMCost: return GetMarginalCostOf(mode);
+    case f::GenPTDF: return static_cast<double>(ptdf_) * 100.0;
+    case f::GenTotalFixedCosts: return GetTotalFixedCosts();
+    case f::GenLPOrgMW:
+    case f::GenLPDeltaMW: {
+      const double org = OPFInitialValuesHeld(ps) ? lpOrgMW_ : GetMWOf(display);
+      return (fieldType == f::GenLPOrgMW ? org : GetMWOf(mode) - org) * base;
+    }
+    case f::GenLPOrgCost:
+    case f::GenLPDeltaCost:
+    case f::GenLPOrgUnscaledCost:
+    case f::GenLPDeltaUnscaledCost: {
+      const bool extras = fieldType == f::GenLPOrgCost || fieldType == f::GenLPDeltaCost;
+      const double org =
+          OPFInitialValuesHeld(ps) ? GetLPOrgCost(extras) : GetCostOf(display, extras);
+      const bool isOrg = fieldType == f::GenLPOrgCost || fieldType == f::GenLPOrgUnscaledCost;
+      return isOrg ? org : GetCostOf(mode, extras) - org;
+    }
+    case f::GenLMPProfitUnscaled:
+    case f::GenLMPProfitScaled: {
+      const bool extras = fieldType == f::GenLMPProfitScaled;
+      const double price = bus ? bus->GetMCMW() : 0.0;
+      const double present = GetProfit(extras, false, price, GetMW(false));
+      if (!baseCase_ || (mode != 1 && mode != 2)) return present;
+      bool ok = false;
+      const double basePrice =
+          bus ? static_cast<double>(bus->SGGetValue(f::BusMCMW, 0, 1, ok)) : 0.0;
+      const double baseProfit =
+          baseCase_->Online
+              ? GetSBase() * baseCase_->MW * basePrice - baseCase_->Cost[extras ? 1 : 0]
+              : 0.0;
+      return mode == 1 ? baseProfit : present - baseProfit;
+    }
+    case f::OwnerNum:
+    case f::OwnPercent:
+      if (location + 1 > OwnerCount()) break;
+      return fieldType == f::OwnerNum ? GetOwnerNumber(location + 1)
+                                      : GetOwnerPercent(location + 1);
+    case f::GenMaxVarInc: return MaxVarChange(1) * base;
+    case f::GenMaxVarDec: return MaxVarChange(-1) * base;
     case f::GenBidMW:
     case f::GenBidMWHR: {
       const TGenBidViewValue v = fieldType == f::GenBidMW
@@ -297,21 +543,56 @@ long double TGen::SGGetValue(std::uint16_t fieldType, int location, int mode,
     case f::GenRegError: {
       const TBus* reg = regBus_ ? regBus_ : bus;
       valid = reg != nullptr;
-      return reg ? reg->GetVoltPUOf(mode) - voltSet_ : 0.0;
+      return reg ? reg->GetVoltPUOf(mode) - GetVoltSetpointOf(mode) : 0.0;
     }
     case f::GenRMPCT: return std::max(rmpct_, 0.00001F);
-    case f::GenAVRRange: return (mvarMax_ - mvarMin_) * base;
+    case f::GenAVRRange: return (GetMvarMaxOf(mode) - GetMvarMinOf(mode)) * base;
     case f::CTGMakeUpGen:
       if (ctgMakeUpGen_ < 0) break;
       if (location == 0) return ctgMakeUpGen_ * base;
       return ctgMakeUpGen_ > 0 && mwMax_ > 0 ? ctgMakeUpGen_ / mwMax_ * 100.0 : 0.0;
     case f::GenXLDCRCC: return xLDCRCC_;
-    case f::GenQPRatio:
-      if (GetMW(false) == 0) break;
-      return GetMvar(false) / GetMW(false);
+    case f::GenQPRatio: {
+      const double mw = GetMWOf(mode);
+      if (mw == 0) break;
+      return GetMvarOf(mode) / mw;
+    }
     case f::GenMWRampLimit: return GetMWRampLimit(location);
     case f::GenWindPowerFactor: return windPF_;
-    default: break;
+    case f::GenLODFMW: {
+      const double x = static_cast<double>(impedance_[1]) + impedance_[3];
+      if (!IsOnline(false) || x == 0 || mvaBase_ == 0 || !bus || GetSBase() == 0) return 0.0;
+      bool ok = false;
+      const double angle = static_cast<double>(bus->SGGetValue(f::BusLODFAngle, 0, mode, ok));
+      return -CaseLODFFactor(ps) * angle * mvaBase_ / (GetSBase() * x) * base;
+    }
+    case f::TSGenDelta:
+    case f::TSGenW:
+    case f::TSGenEField: {
+      TTSGenResult result;
+      if (GetTSGenResult(*this, result)) {
+        if (fieldType == f::TSGenW) return result.Speed;
+        if (fieldType == f::TSGenEField) return result.FieldVoltage;
+        return location == 0 ? result.RotorAngle * 57.29577951308232 : result.RotorAngle;
+      }
+      if (fieldType == f::TSGenW) return 0.0;
+      if (!bus) break;
+      if (fieldType == f::TSGenEField) return bus->GetVoltPU();
+      return location == 0 ? bus->GetAngleRad() * 57.29577951308232 : bus->GetAngleRad();
+    }
+    case f::GenSeqR:
+    case f::GenSeqX:
+    case f::GenNeutralToGroundR:
+    case f::GenNeutralToGroundX: {
+      if (!fault_) break;
+      const auto k = static_cast<std::size_t>(location);
+      if (fieldType == f::GenSeqR) return fault_->SeqR[k];
+      if (fieldType == f::GenSeqX) return fault_->SeqX[k];
+      return fieldType == f::GenNeutralToGroundR ? fault_->NeutralR : fault_->NeutralX;
+    }
+    default:
+      // Fault results, the internal voltage and the market power value: none held.
+      break;
   }
   valid = false;
   return 0;
@@ -351,12 +632,68 @@ std::string TGen::SGGetFieldText(std::uint16_t fieldType, int location, std::uin
   if (!r)
     return TPSShuntObjectWithOPFReserve::SGGetFieldText(fieldType, location, width, decimals,
                                                         reserved);
-  if (location < 0 || location > r->Highest) return {};
+  if (location < 0 || (location > r->Highest && !AnyLocation(fieldType))) return {};
   std::string reason;
+  const int display = GetModelMode();
+  if (const int bit = UCFlagBit(fieldType)) return KyBooleanToYesNo(GetUCFlag(bit));
+  TTSGenModelFamily family{};
+  if (ModelFamilyOfField(fieldType, family)) return ModelNameOf(family, location);
   switch (fieldType) {
     case f::GenID: return GetID();
-    case f::GenStatus:
-      return CheckValidity(GetModelMode(), f::GenStatus, 0, reason) > 0 ? "Closed" : "Open";
+    case f::GenStatus: {
+      const std::string present =
+          CheckValidity(display == 2 ? 0 : display, f::GenStatus, 0, reason) > 0 ? "Closed"
+                                                                                : "Open";
+      if (display != 2 || !baseCase_) return present;
+      const std::string baseText = baseCase_->Online ? "Closed" : "Open";
+      return baseText == present ? present : present + "|" + baseText;
+    }
+    case f::OwnerNum:
+      if (location + 1 > OwnerCount()) return {};
+      return std::to_string(GetOwnerNumber(location + 1));
+    case f::OwnerName: {
+      if (location + 1 > OwnerCount()) return {};
+      if (const TOwnerObject* owner = GetOwner(location + 1)) return owner->GetName();
+      const TPowerSystem* ps = GetCase();
+      const TOwnerObject* owner =
+          ps ? ps->GetOwnerByNumber(GetOwnerNumber(location + 1)) : nullptr;
+      return owner ? owner->GetName() : std::string();
+    }
+    case f::PVMonGenMW: return KyBooleanToYesNo(GetPVMonMW());
+    case f::PVMonGenMVR: return KyBooleanToYesNo(GetPVMonMvar());
+    case f::PVMonGenMVRReserve: return KyBooleanToYesNo(GetPVMonMvarReserve());
+    case f::Convex: return KyBooleanToYesNo(IsConvexAtMW());
+    case f::GenFuelType: return FuelTypeText(fuelType_);
+    case f::GenUnitType: return UnitTypeText(unitType_);
+    case f::GenOPFFastStart: return KyBooleanToYesNo(GetOPFFastStart());
+    case f::TimeDomainSelected: return KyBooleanToYesNo(GetTimeDomainSelected());
+    case f::GenMWIsUsingTempLimit: return KyBooleanToYesNo(IsUsingTempLimit());
+    case f::IsOPFControl: return KyBooleanToYesNo(GetOPFStateBit(KyGenOPFBitOPFControl));
+    case f::OPFGenFastStartStatus: {
+      const bool before = GetOPFStateBit(KyGenOPFBitStatusBefore);
+      const bool after = GetOPFStateBit(KyGenOPFBitStatusAfter);
+      if (GetOPFStateBit(KyGenOPFBitRounded)) {
+        if (!after) return "Rounded off by OPF";
+        return before ? "Rounded up to min MW by OPF" : "Set on and rounded up to min MW by OPF";
+      }
+      if (before == after) return {};
+      return after ? "Set on by OPF" : "Set off by OPF";
+    }
+    case f::PVTrackLimits:
+    case f::QVTrackLimits:
+      // The n-th step of the PV or QV step list; the tools fill the lists (none here).
+      return {};
+    case f::GenNeutralGrounded:
+      return fault_ ? KyBooleanToYesNo(fault_->NeutralGrounded) : std::string();
+    case f::pvMonVQSense:
+      return {};
+    case f::ABCPhaseI:
+    case f::ABCPhaseAngle:
+    case f::FltSeqI:
+    case f::FltSeqAngle:
+    case f::GenInternalVolt:
+      // Fault results of the generator (none held without a fault analysis run).
+      return {};
     case f::GenAGCAble:
       return location == 1 ? (GetAGC() ? "AGC ON" : "AGC OFF") : KyBooleanToYesNo(GetAGC());
     case f::GenAVRAble:
@@ -397,7 +734,7 @@ int TGen::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   if (IsBusField(fieldType)) return N;
   const TGenRow* r = FindOwn(fieldType);
   if (!r) return TPSShuntObjectWithOPFReserve::EnterAuthorityLevel(fieldType, location);
-  if (location < 0 || location > r->Highest) return N;
+  if (location < 0 || (location > r->Highest && !AnyLocation(fieldType))) return N;
   switch (fieldType) {
     case f::GenMVR: return GetAVR() ? KyAuthorityKeyField : E;
     case f::GenMVRMin:
@@ -412,10 +749,12 @@ int TGen::CheckValidity(int mode, std::uint16_t fieldType, int location,
                         std::string& reason) const {
   int answer = TPSShuntObjectWithOPFReserve::CheckValidity(mode, fieldType, location, reason);
   if (answer <= 0) return answer;
-  if (status_ != 1) {
+  const bool inService = mode == 1 && baseCase_ ? baseCase_->Online : status_ == 1;
+  if (!inService) {
     reason = "Generator is not in-service";
     return 0;
   }
+  const bool baseView = mode == 1 && baseCase_;
   auto refuse = [&](const char* text) {
     reason = text;
     return -1;
@@ -426,6 +765,7 @@ int TGen::CheckValidity(int mode, std::uint16_t fieldType, int location,
   switch (fieldType) {
     case f::GenMWMin:
     case f::GenMWMax:
+      if (baseView) break;
       if (!GetEnforceMWLimits())
         return refuse("Generator Field Enforce MW Limit is set to NO");
       if (!areaEnforces) return refuse("Area Generator Limit Enforcement is set to NO");
@@ -434,7 +774,7 @@ int TGen::CheckValidity(int mode, std::uint16_t fieldType, int location,
       break;
     case f::GenMVRMin:
     case f::GenMVRMax:
-      if (TTesSolutionOptions::getDisableGenMVRCheck())
+      if (!baseView && TTesSolutionOptions::getDisableGenMVRCheck())
         return refuse("Case Power Flow Solution Options are set to not enforce of generator "
                       "reactive power limits");
       if (windMode_ != KyGenWindNone) return refuse("Wind Control Mode determines the limits");
@@ -486,6 +826,30 @@ int TGen::CheckValidity(int mode, std::uint16_t fieldType, int location,
     case f::GenWindPowerFactor:
       if (windMode_ == KyGenWindBoundaryPF || windMode_ == KyGenWindConstantPF) break;
       return refuse("Wind Control Mode does not use the power factor");
+    case f::GenUCInclude:
+      if (area && area->GetControllingUCInclude()) break;
+      reason = "Unit commitment is not enabled for the generator's area";
+      return 0;
+    case f::TSGenMachineName:
+    case f::TSGenExciterName:
+    case f::TSGenGovernorName:
+    case f::TSGenStabilizerName: {
+      TTSGenModelFamily family{};
+      ModelFamilyOfField(fieldType, family);
+      const TTSGenericObjectList* list = tsModels_ ? &tsModels_->Of(family) : nullptr;
+      if (!list || list->GetCount() == 0 || list->GetActiveModel()) break;
+      static const char* const kInactive[] = {"Machine model is inactive",
+                                              "Exciter model is inactive",
+                                              "Governor model is inactive",
+                                              "Stabilizer model is inactive"};
+      return refuse(kInactive[static_cast<std::size_t>(family)]);
+    }
+    case f::TSGenOtherName: {
+      const TTSGenericObject* record =
+          tsModels_ ? tsModels_->Others.GetItem(location) : nullptr;
+      if (record && !record->GetActive()) return refuse("Other model is inactive");
+      break;
+    }
     default:
       break;
   }
@@ -498,15 +862,86 @@ int TGen::CheckValidity(int mode, std::uint16_t fieldType, int location,
 bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
                        const std::string& extraText, int location) {
   const TGenRow* r = FindOwn(fieldType);
-  if (!r || r->Level == N || location < 0 || location > r->Highest)
+  // OwnerName is not entered in grids (level -1) but files and scripts may rename.
+  if (!r || (r->Level == N && fieldType != f::OwnerName) || location < 0 ||
+      location > r->Highest)
     return TPSShuntObjectWithOPFReserve::PutDataText(fieldType, value, extraText, location);
   const double base = GetDisplaySBase();
   auto number = [&](double present) { return DotOrLocaleStrToRealDef(value, present); };
   auto single = [&](double present) { return static_cast<float>(number(present)); };
   TPowerSystem* ps = GetCase();
+  if (const int uc = UCValueIndex(fieldType); uc >= 0) {
+    SetUCValue(uc, number(GetUCValue(uc)));
+    MarkModified(*this);
+    return true;
+  }
+  if (const int bit = UCFlagBit(fieldType)) {
+    if (TrimBlankView(value).empty()) return false;
+    SetUCFlag(bit, TextToBoolean(value));
+    MarkModified(*this);
+    return true;
+  }
+  if (IsFaultDataField(fieldType)) {
+    TGenSC record = fault_ ? *fault_ : TGenSC::DefaultsOf(*this);
+    const auto k = static_cast<std::size_t>(location);
+    switch (fieldType) {
+      case f::GenNeutralGrounded:
+        if (TrimBlankView(value).empty()) return false;
+        record.NeutralGrounded = TextToBoolean(value);
+        break;
+      case f::GenSeqR: record.SeqR[k] = number(record.SeqR[k]); break;
+      case f::GenSeqX: record.SeqX[k] = number(record.SeqX[k]); break;
+      case f::GenNeutralToGroundR: record.NeutralR = number(record.NeutralR); break;
+      default: record.NeutralX = number(record.NeutralX); break;
+    }
+    SetFaultRecord(record);
+    MarkModified(*this);
+    return true;
+  }
   switch (fieldType) {
+    case f::OwnerNum: {
+      bool ok = false;
+      const double x = DotOrLocaleStrToRealCheck(value, ok, 0);
+      // A text that is no number selects no owner: nothing changes.
+      if (!ok || x != std::floor(x) || location + 1 > OwnerCount() + 1) return false;
+      if (x > 0 && GetOwnerNumber(location + 1) == static_cast<std::int32_t>(x) &&
+          location + 1 <= OwnerCount())
+        break;  // the same owner: nothing to change
+      RegisterWithOwners(false);
+      const bool done = SetOwner(location + 1, x > 0 ? static_cast<std::int32_t>(x) : -1);
+      RegisterWithOwners(true);
+      if (!done) return false;
+      break;
+    }
+    case f::OwnerName:
+      if (location + 1 > OwnerCount() || !GetOwner(location + 1) ||
+          TrimBlankView(value).empty())
+        return false;
+      SetOwnerName(location + 1, value);
+      break;
+    case f::OwnPercent: {
+      if (location + 1 > OwnerCount()) return false;
+      const float present = GetOwnerPercent(location + 1);
+      if (HasDefaultOwner()) {
+        // The single default owner holds 100 %: only that value is taken.
+        if (single(present) != present) return false;
+        break;
+      }
+      SetOwnerPercent(location + 1, single(0));
+      break;
+    }
+    case f::PVMonGenMW: SetPVMonMW(TextToBoolean(value)); break;
+    case f::PVMonGenMVR: SetPVMonMvar(TextToBoolean(value)); break;
+    case f::PVMonGenMVRReserve: SetPVMonMvarReserve(TextToBoolean(value)); break;
+    case f::GenFuelType: SetFuelType(FuelTypeFromText(value)); break;
+    case f::GenUnitType: SetUnitType(UnitTypeFromText(value)); break;
+    case f::GenOPFFastStart: SetOPFFastStart(TextToBoolean(value)); break;
+    case f::TimeDomainSelected: SetTimeDomainSelected(TextToBoolean(value)); break;
+    case f::GenMWOrgMin: SetMWMin(static_cast<float>(number(GetOrgMWMin() * base) / base)); break;
+    case f::GenMWOrgMax: SetMWMax(static_cast<float>(number(GetOrgMWMax() * base) / base)); break;
     case f::GenStatus:
-      SetStatus(UpperTrim(value) == "CLOSED" ? 1 : 0);
+      ChangeStatus(UpperTrim(value) == "CLOSED" ? 1 : 0);
+      MarkStructureIfOffAtSlack(*this);
       break;
     case f::GenMW: {
       const double old = GetMW(false);
@@ -640,7 +1075,10 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       }
       break;
     }
-    case f::GenUseCapCurve: SetUseCapCurve(TextToBoolean(value)); break;
+    case f::GenUseCapCurve:
+      SetUseCapCurve(TextToBoolean(value));
+      if (GetUseCapCurve()) EnsureCapabilityCurve();
+      break;
     case f::GenXLDCRCC: SetLDCX(single(xLDCRCC_)); break;
     case f::GenUseLDCRCC: {
       const char c = FirstLetter(value);
@@ -690,11 +1128,37 @@ bool TGen::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forc
     case f::GenAGCAble: SetAGC(toggled(GetAGC())); break;
     case f::GenAVRAble: SetAVR(toggled(GetAVR())); break;
     case f::GenEnforceMWLimits: SetEnforceMWLimits(toggled(GetEnforceMWLimits())); break;
-    case f::GenUseCapCurve: SetUseCapCurve(toggled(GetUseCapCurve())); break;
+    case f::GenUseCapCurve:
+      SetUseCapCurve(toggled(GetUseCapCurve()));
+      if (GetUseCapCurve()) EnsureCapabilityCurve();
+      break;
+    case f::PVMonGenMW: SetPVMonMW(toggled(GetPVMonMW())); break;
+    case f::PVMonGenMVR: SetPVMonMvar(toggled(GetPVMonMvar())); break;
+    case f::PVMonGenMVRReserve: SetPVMonMvarReserve(toggled(GetPVMonMvarReserve())); break;
+    case f::GenOPFFastStart: SetOPFFastStart(toggled(GetOPFFastStart())); break;
+    case f::TimeDomainSelected: SetTimeDomainSelected(toggled(GetTimeDomainSelected())); break;
+    case f::GenUCMustRun:
+    case f::GenUCNeverRun:
+    case f::GenUCInclude: {
+      const int bit = UCFlagBit(fieldType);
+      SetUCFlag(bit, toggled(GetUCFlag(bit)));
+      break;
+    }
+    case f::GenFuelType: {
+      const std::uint8_t next = NextFuelType(fuelType_);
+      cycle(FuelTypeText(next).c_str(), [&] { SetFuelType(next); });
+      break;
+    }
+    case f::GenUnitType: {
+      const std::uint8_t next = NextUnitType(unitType_);
+      cycle(UnitTypeText(next).c_str(), [&] { SetUnitType(next); });
+      break;
+    }
     case f::GenStatus:
       yesCaption = u"&Closed";
       noCaption = u"&Open";
-      if (!(forceOn && forceOff)) SetStatus(toggled(status_ == 1) ? 1 : 0);
+      if (!(forceOn && forceOff)) ChangeStatus(toggled(status_ == 1) ? 1 : 0);
+      MarkStructureIfOffAtSlack(*this);
       break;
     case f::GenCostModel: {
       // None -> Cubic -> Piecewise Linear -> None.

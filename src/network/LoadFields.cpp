@@ -19,7 +19,9 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "objects/SGFieldList.h"
+#include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -427,6 +429,63 @@ void MarkModified(const TBusLoad& load) {
 
 }  // namespace
 
+// Owner entry by number or name. False (nothing changes) when no owner results: a number
+// out of range, an owner the user chose not to create, or a name that names none.
+bool TBusLoad::PutOwner(bool byNumber, const std::string& value) {
+  TPowerSystem* ps = GetCase();
+  TOwnerObject* owner = nullptr;
+  if (byNumber) {
+    const std::int32_t number = ShortStrToIntDef(value, GetOwnerNumber());
+    if (number == GetOwnerNumber()) return true;  // the present owner: nothing to change
+    if (number > 65535) return false;
+    if (number > 0 && ps) {
+      owner = ps->GetOwnerByNumber(number);
+      if (!owner) {
+        bool create = true;
+        if (ShowPutDataMessages()) {
+          const std::u16string text =
+              GetMsgText("Globals", "KYS_Msg_OwnernumberdoesnotexistWouldyouliketocreateanewown:1") +
+              UTF8ToWide(std::to_string(number)) +
+              GetMsgText("Globals", "KYS_Msg_OwnernumberdoesnotexistWouldyouliketocreateanewown:2");
+          create = KyMessageDlgOnTop(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes,
+                                     false) == KyResultYes;
+        }
+        if (create) owner = ps->FindOrAddOwner(number);
+      }
+    }
+    if (!owner) {
+      if (ShowPutDataMessages()) {
+        const char* key = number < 1 ? "KYS_Msg_OwnerdoesnotexistPleasecreatethisownerfirstorenter:3"
+                                     : "KYS_Msg_OwnerdoesnotexistPleasecreatethisownerfirstorenter:1";
+        const char* tail = number < 1
+                               ? "KYS_Msg_OwnerdoesnotexistPleasecreatethisownerfirstorenter:4"
+                               : "KYS_Msg_OwnerdoesnotexistPleasecreatethisownerfirstorenter:2";
+        KyShowMessageOK(GetMsgText("Globals", key) + UTF8ToWide(value) +
+                        GetMsgText("Globals", tail));
+      }
+      return false;
+    }
+  } else {
+    const std::string name(TrimBlankView(value));
+    if (name.empty()) return false;
+    owner = ps ? ps->GetOwnerByName(name) : nullptr;
+    if (!owner) {
+      // An owner without a name of its own takes the entered one.
+      TOwnerObject* present = GetOwner();
+      if (!present || !(present->GetName().empty() ||
+                        present->GetName() == std::to_string(present->GetNumber())))
+        return false;
+      present->SetName(name);
+      return true;
+    }
+  }
+  if (owner == GetOwner()) return true;
+  if (TOwnerObject* old = GetOwner()) old->RemoveDevice(this);
+  SetOwner(owner);
+  if (TOwnerObject* now = GetOwner()) now->AddDevice(this);
+  return true;
+}
+
 bool TBusLoad::PutDataText(std::uint16_t fieldType, const std::string& value,
                            const std::string& extraText, int location) {
   const double base = Base();
@@ -479,12 +538,10 @@ bool TBusLoad::PutDataText(std::uint16_t fieldType, const std::string& value,
                                                  : KyLoadBenefitNone;
       break;
     }
-    case f::OwnerNum: {
-      const std::int32_t owner = ShortStrToIntDef(value, GetOwnerNumber());
-      if (owner < 0 || owner > 65535) return false;  // refused: nothing changes
-      ownerNum_ = static_cast<std::uint16_t>(owner);
+    case f::OwnerNum:
+    case f::OwnerName:
+      if (!PutOwner(fieldType == f::OwnerNum, value)) return false;
       break;
-    }
     default:
       if (IsPartField(fieldType)) {
         const int index = fieldType - f::LoadSMW;

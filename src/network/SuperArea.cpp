@@ -202,6 +202,7 @@ void TSuperArea::ClearAreas(bool unlink) {
 void TSuperArea::SortAreas() {
   std::stable_sort(members_.begin(), members_.end(),
                    [](const TSuperAreaArea& a, const TSuperAreaArea& b) {
+                     // A member without an area sorts first (a strict order for the sort).
                      const std::int32_t na = a.Area ? a.Area->GetNumber() : 0;
                      const std::int32_t nb = b.Area ? b.Area->GetNumber() : 0;
                      return na < nb;
@@ -352,6 +353,73 @@ bool TSuperArea::HasEnergizedMembers(int kind) const {
   for (const TSuperAreaArea& m : members_)
     if (m.Area && m.Area->HasEnergizedDevices(kind)) return true;
   return false;
+}
+
+bool TSuperArea::HasEnergizedMembersOf(int valueKind, int kind) const {
+  (void)valueKind;
+  return HasEnergizedMembers(kind);
+}
+
+TSuperArea::TRangeSum TSuperArea::GetAGCRange() const {
+  TRangeSum sum;
+  for (const TSuperAreaArea& m : members_) {
+    if (!m.Area) continue;
+    const TBusGroup::TAGCRange r = m.Area->GetGenAGCRangeFor(true);
+    sum.Up += r.Up;
+    sum.Down += r.Down;
+    if (!r.NoAGC) sum.NoAGC = false;
+    if (r.AnyFlagged) sum.AnyLimitsEnforced = true;
+  }
+  return sum;
+}
+
+TSuperArea::TRangeSum TSuperArea::GetParticipationRange() const {
+  TRangeSum sum;
+  for (const TSuperAreaArea& m : members_) {
+    if (!m.Area) continue;
+    const TBusGroup::TAGCRange r = m.Area->GetGenAGCRange(true);
+    sum.Up += r.Up;
+    sum.Down += r.Down;
+    if (!r.NoAGC) sum.NoAGC = false;
+    if (r.AnyFlagged) sum.AnyLimitsEnforced = true;
+  }
+  return sum;
+}
+
+bool TSuperArea::HasExternalOPFTransaction() const {
+  for (const TSuperAreaArea& m : members_)
+    if (m.Area && m.Area->HasExternalOPFTransaction()) return true;
+  return false;
+}
+
+TIsland* TSuperArea::GetCommonIsland(TBus** slackBus) const {
+  TIsland* common = nullptr;
+  TBus* slack = nullptr;
+  for (const TSuperAreaArea& m : members_) {
+    if (!m.Area) continue;
+    const TBusGroup::TGenIsland g = m.Area->GetGenIslandEx();
+    if (g.NoOnlineGen) continue;
+    if (!g.Island || (common && g.Island != common)) {
+      common = nullptr;
+      slack = nullptr;
+      break;
+    }
+    common = g.Island;
+    slack = g.SlackBus;
+  }
+  if (slackBus) *slackBus = slack;
+  return common;
+}
+
+int TSuperArea::GetFieldTypeKind(std::uint16_t fieldType) const {
+  return TBusGroup::GroupFieldTypeKind(fieldType, 0);
+}
+
+int CompareSuperAreaMembers(const TSuperAreaArea* a, const TSuperAreaArea* b) {
+  if (!a || !b || !a->Area || !b->Area) return 0;
+  const std::int32_t na = a->Area->GetNumber();
+  const std::int32_t nb = b->Area->GetNumber();
+  return na < nb ? -1 : na > nb ? 1 : 0;
 }
 
 double TSuperArea::GetAGCWorkingSum() const {

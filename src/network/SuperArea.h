@@ -21,6 +21,7 @@ namespace ky {
 
 class IKyLogSink;
 class TArea;
+class TBus;
 class TIsland;
 class TKyStream;
 class TOPFReserveMarketConstraint;
@@ -49,6 +50,10 @@ struct TSuperAreaArea {
   float Share = 0;
   float ParticipationFactor = 1;
 };
+
+// Orders two members by the number of their area, ascending (-1, 0, 1); a missing member
+// or area compares equal.
+int CompareSuperAreaMembers(const TSuperAreaArea* a, const TSuperAreaArea* b);
 
 class TSuperArea : public TPSElement {
  public:
@@ -171,6 +176,29 @@ class TSuperArea : public TPSElement {
   bool AnyAGCGenOutsideMWLimits(bool onlineOnly) const;
   double GetGenLimitSum(bool max, bool agcOnly, bool onlineOnly) const;
   bool HasEnergizedMembers(int kind) const;
+  // The same for a value kind: super areas keep no base-case presence flags, so every
+  // kind gives the present answer.
+  bool HasEnergizedMembersOf(int valueKind, int kind) const;
+  struct TRangeSum {
+    double Up = 0;
+    double Down = 0;
+    // No member has an online AGC generator.
+    bool NoAGC = true;
+    // A member has an online AGC generator whose MW limits are enforced.
+    bool AnyLimitsEnforced = false;
+  };
+  // AGC range (maximum minus output, output minus minimum) of the members' online AGC
+  // units (for an area on economic dispatch: those with a cost model).
+  TRangeSum GetAGCRange() const;
+  // The same over online AGC units with a participation factor other than 0.
+  TRangeSum GetParticipationRange() const;
+  bool HasExternalOPFTransaction() const;
+  // The one island that holds the online generators of every member area (members without
+  // online generators are skipped), with its slack bus; null when two members differ or
+  // none has generation in a single island.
+  TIsland* GetCommonIsland(TBus** slackBus) const;
+  // Which device class a sum field adds up (1 generators, 2 loads, 3 switched shunts).
+  int GetFieldTypeKind(std::uint16_t fieldType) const override;
   double GetAGCWorkingSum() const;
   double GetReservedValue2Sum() const;
 

@@ -70,7 +70,23 @@ class TBCSwitchedSHunt : public TBCPSShuntObject {
   float NominalMW = 0;
   double ActualMvar = 0;
   double ActualMW = 0;
+  // Closed with its bus connected.
   bool Online = false;
+  // Status 1.
+  bool Closed = false;
+  std::uint8_t ControlMode = 0;
+  float VHigh = 0;
+  float VLow = 0;
+  double RegulatedValue = 0;
+  double MaxMvar = 0;
+  double MinMvar = 0;
+  std::uint8_t Regulates = 0;
+  bool Wind = false;
+  bool UseContinuousElement = false;
+  bool FullCapacitySwitch = false;
+  std::array<float, 2> Desired{0, 0};
+  float ContinuousMin = 0;
+  float ContinuousMax = 0;
 };
 
 // The descriptor of the switched shunt type ("Shunt").

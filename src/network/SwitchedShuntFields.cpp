@@ -111,6 +111,43 @@ std::string RegulatesText(std::uint8_t kind, bool wind) {
   return wind ? "Wind MVar" : "Gen MVAr";
 }
 
+const TBCSwitchedSHunt* RecordForView(const TSwitchedSHunt& s, int view) {
+  if (view != 1 && view != 2) return nullptr;
+  return dynamic_cast<const TBCSwitchedSHunt*>(s.GetBaseCaseRecord());
+}
+
+// The texts of the fields that compare with the base case, for a view: the base-case text,
+// or in the difference view the present text, "|" and the base-case text when they
+// differ. Empty for other fields.
+std::string KeyTextOfView(const TSwitchedSHunt& s, std::uint16_t t, int view) {
+  const TBCSwitchedSHunt* bc = RecordForView(s, view);
+  auto byView = [&](const std::string& present, const std::string& base) {
+    if (!bc) return present;
+    if (view == 1) return base;
+    return present == base ? present : present + "|" + base;
+  };
+  auto flag = [&](bool present, bool base) {
+    if (!bc) return KyBooleanToYesNo(present);
+    return view == 1 ? KyBooleanToYesNo(base) : KyBooleansToYesNo(present, base);
+  };
+  switch (t) {
+    case f::SSStatus:
+      return byView(s.GetStatusByte() == 1 ? "Closed" : "Open", bc && bc->Closed ? "Closed" : "Open");
+    case f::SSCMode:
+      return byView(TSwitchedSHunt::ControlModeText(s.GetControlMode()),
+                    bc ? TSwitchedSHunt::ControlModeText(bc->ControlMode) : std::string());
+    case f::SSRegulates:
+      return byView(RegulatesText(s.GetRegulates(), s.GetWind()),
+                    bc ? RegulatesText(bc->Regulates, bc->Wind) : std::string());
+    case f::UseContinuousElement:
+      return flag(s.GetUseContinuousElement(), bc && bc->UseContinuousElement);
+    case f::FullCapacitySwitch:
+      return flag(s.GetFullCapacitySwitch(), bc && bc->FullCapacitySwitch);
+    default:
+      return {};
+  }
+}
+
 }  // namespace
 
 std::vector<TKyFieldDef> SwitchedShuntFieldRows() {
@@ -229,28 +266,37 @@ long double TSwitchedSHunt::SGGetValue(std::uint16_t fieldType, int location, in
   if (location < 0 || location > highest) return 0;
   const double base = GetDisplaySBase();
   const double band = BandScale(*this);
+  // Values the base case keeps read its record in views 1 and 2.
+  const TBCSwitchedSHunt* bc = RecordForView(*this, mode);
+  auto ofView = [&](double present, double baseValue) {
+    if (!bc) return present;
+    return mode == 1 ? baseValue : present - baseValue;
+  };
+  const auto loc = static_cast<std::size_t>(location == 1 ? 1 : 0);
   valid = true;
   switch (fieldType) {
     case f::SSAMVR: return GetPower(2, false, mode) * base;
     case f::SSNMVR: return GetPower(2, true, mode) * base;
     case f::SSAMW: return GetPower(1, false, mode) * base;
     case f::SSNMW: return GetPower(1, true, mode) * base;
-    case f::SSVHigh: return vHigh_ * band;
-    case f::SSVLow: return vLow_ * band;
-    case f::SSVRange: return (vHigh_ - vLow_) * band;
-    case f::SSRegVolt: return GetRegulatedValue() * band;
-    case f::SSDEV: return GetDeviation() * band;
+    case f::SSVHigh: return ofView(vHigh_, bc ? bc->VHigh : 0) * band;
+    case f::SSVLow: return ofView(vLow_, bc ? bc->VLow : 0) * band;
+    case f::SSVRange: return ofView(vHigh_ - vLow_, bc ? bc->VHigh - bc->VLow : 0) * band;
+    case f::SSRegVolt: return ofView(GetRegulatedValue(), bc ? bc->RegulatedValue : 0) * band;
+    case f::SSDEV: return GetDeviationOf(mode) * band;
     case f::SSRegNum: return regBus_ ? regBus_->GetBusNum() : GetBusNumber();
-    case f::SSMaxMVR: return GetMaxMvar(false) * base;
-    case f::SSMinMVR: return GetMinMvar(false) * base;
+    case f::SSMaxMVR: return ofView(GetMaxMvar(false), bc ? bc->MaxMvar : 0) * base;
+    case f::SSMinMVR: return ofView(GetMinMvar(false), bc ? bc->MinMvar : 0) * base;
     case f::SSBlockNumSteps:
       return location < blockCount_ ? blocks_[static_cast<std::size_t>(location)].Steps : 0;
     case f::SSBlockMVarPerStep:
       return location < blockCount_
                  ? blocks_[static_cast<std::size_t>(location)].MvarPerStep * base
                  : 0.0;
-    case f::DesiredVoltage: return desired_[static_cast<std::size_t>(location)] * band;
-    case f::ContinuousElementSusceptance: return location == 0 ? continuousMin_ : continuousMax_;
+    case f::DesiredVoltage: return ofView(desired_[loc], bc ? bc->Desired[loc] : 0) * band;
+    case f::ContinuousElementSusceptance:
+      return location == 0 ? ofView(continuousMin_, bc ? bc->ContinuousMin : 0)
+                           : ofView(continuousMax_, bc ? bc->ContinuousMax : 0);
     default: break;
   }
   // Texts, and results of analyses the case does not hold (sensitivity, fault).
@@ -271,20 +317,21 @@ std::string TSwitchedSHunt::SGGetFieldText(std::uint16_t fieldType, int location
     return TPSShuntObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
   if (location < 0 || location > highest) return {};
   switch (fieldType) {
-    case f::SSStatus: return status_ == 1 ? "Closed" : "Open";
-    case f::SSCMode: return ControlModeText(controlMode_);
+    case f::SSStatus:
+    case f::SSCMode:
+    case f::SSRegulates:
+    case f::UseContinuousElement:
+    case f::FullCapacitySwitch:
+      return KeyTextOfView(*this, fieldType, GetModelMode());
     case f::SSRegName: {
       const TBus* b = regBus_ ? regBus_ : bus;
       return b ? b->GetName() : std::string();
     }
     case f::BusPout: return GetReportLine(TPowerSystem::UseDCApprox());
     case f::BusObjectOnline: return KyBooleanToYesNo(IsInService());
-    case f::UseContinuousElement: return KyBooleanToYesNo(useContinuous_);
-    case f::FullCapacitySwitch: return KyBooleanToYesNo(fullCapacitySwitch_);
     case f::UseVdesiredHigh: return KyBooleanToYesNo(useVdesiredHigh_);
     case f::SSInnerPFLoop: return KyBooleanToYesNo(innerPFLoop_);
     case f::ShuntID: return GetID();
-    case f::SSRegulates: return RegulatesText(regulates_, wind_);
     case f::PVTrackLimits: case f::QVTrackLimits: return {};
     default: break;
   }
@@ -359,6 +406,26 @@ bool TSwitchedSHunt::PutDataText(std::uint16_t fieldType, const std::string& val
   const double band = BandScale(*this);
   auto number = [&](double present) { return DotOrLocaleStrToRealDef(value, present); };
   TPowerSystem* ps = GetCase();
+  // In the base-case and difference views a text that the grid shows and writes back
+  // unchanged (a base-case value, a difference, "present|base") changes nothing; numbers
+  // compare at the decimals the text carries.
+  const int view = GetModelMode();
+  if (RecordForView(*this, view)) {
+    const std::string trimmed = TrimCopy(value);
+    const std::string keyText = KeyTextOfView(*this, fieldType, view);
+    if (!keyText.empty()) {
+      if (trimmed == TrimCopy(keyText)) return true;
+    } else if (!trimmed.empty() && OwnHighest(fieldType) >= 0) {
+      bool valid = false;
+      const long double shown = SGGetValue(fieldType, location, view, valid);
+      const std::size_t dot = trimmed.find('.');
+      const std::size_t decimals = dot == std::string::npos ? 0 : trimmed.size() - dot - 1;
+      if (valid && decimals <= 15 &&
+          TrimCopy(FormatRealWithDecimalsDot(0, static_cast<int>(decimals),
+                                             static_cast<double>(shown))) == trimmed)
+        return true;
+    }
+  }
   switch (fieldType) {
     case f::BusNum: {
       const std::int32_t n = ShortStrToIntDef(value, 0);

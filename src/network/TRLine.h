@@ -765,6 +765,12 @@ class TTRLine : public TKyBranchDataObject {
   // False unless both terminals are set; else whether either terminal is radial (depth 0:
   // the bus has a single connection).
   bool HasRadialTerminal(bool includeOutOfService, int depth, bool statusFlag) const;
+  // Whether the branch's limits are monitored: closed with live terminals (unless
+  // skipEnergized), not bypassed, at least one terminal whose area and zone both report
+  // limits and hold its nominal kV in their ranges (no radial terminal with ignoreRadial),
+  // a positive limit group with requireGroup, and for modes 2 and 3 an area at either end
+  // that enforces branch limits in the OPF.
+  bool IsMonitored(int mode, bool ignoreRadial, bool skipEnergized, bool requireGroup) const;
 
   // ---- Values by display mode (TRLineFieldValues.cpp) ----
   // Mode 0 present, 1 base case (the base-case record), 2 present minus base case; a

@@ -7,10 +7,12 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
+#include "network/Area.h"
 #include "network/Bus.h"
 #include "network/LineShunts.h"
 #include "network/TRLine.h"
 #include "network/XFormer.h"
+#include "network/Zone.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 
@@ -538,4 +540,39 @@ bool TTRLine::IsInExternalSystem(int mode) const {
   return false;
 }
 
+namespace {
+
+bool GroupMonitorsKV(const TBusGroup* group, float kv) {
+  return group && group->GetReportLimits() && kv >= group->GetReportMinKV() &&
+         kv <= group->GetReportMaxKV();
+}
+
+bool TerminalQualifies(const TBus* bus) {
+  return bus && GroupMonitorsKV(bus->GetArea(), bus->GetNomVolt()) &&
+         GroupMonitorsKV(bus->GetZone(), bus->GetNomVolt());
+}
+
+}  // namespace
+
+bool TTRLine::IsMonitored(int mode, bool ignoreRadial, bool skipEnergized,
+                          bool requireGroup) const {
+  if (!skipEnergized) {
+    if (!GetStatus()) return false;
+    if (!fromBus_ || !toBus_ || !fromBus_->GetStatus() || !toBus_->GetStatus()) return false;
+  }
+  if (!notBypassed_) return false;
+  if (!TerminalQualifies(fromBus_) && !TerminalQualifies(toBus_)) return false;
+  if (ignoreRadial && HasRadialTerminal(false, 0, false)) return false;
+  if (requireGroup && limitGroup_ <= 0) return false;
+  if (mode == 2 || mode == 3) {
+    const TArea* fromArea = fromBus_ ? fromBus_->GetArea() : nullptr;
+    const TArea* toArea = toBus_ ? toBus_->GetArea() : nullptr;
+    if (!(fromArea && fromArea->OPFEnforcesBranchLimits()) &&
+        !(toArea && toArea->OPFEnforcesBranchLimits()))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace ky
+

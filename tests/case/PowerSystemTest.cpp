@@ -12,6 +12,7 @@
 #include "foundation/SystemHelpers.h"
 #include "network/Bus.h"
 #include "network/Gen.h"
+#include "objects/ScriptRunner.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
 
@@ -151,13 +152,19 @@ TEST(PowerSystemScriptState, AbortIsRequestedOnlyForTheRunningKindFromTheScriptW
       {1, 7, 4, 7, true}, {1, 7, 4, 8, false}, {0, 7, 4, 7, false},
       {2, 7, 4, 7, false}, {1, 7, 3, 7, false},
   };
-  const TKyScriptRunState saved = KyScriptState();
+  const std::uint8_t savedMode = GetScriptRunMode();
+  const std::uint8_t savedKind = GetScriptActionKind();
+  const std::uint8_t savedAbort = GetScriptAbortState();
   for (const Row& r : rows) {
-    KyScriptState() = {r.RunMode, r.ActionKind, r.AbortState};
+    SetScriptRunMode(static_cast<std::uint8_t>(r.RunMode));
+    SetScriptActionKind(static_cast<std::uint8_t>(r.ActionKind));
+    SetScriptAbortState(static_cast<std::uint8_t>(r.AbortState));
     EXPECT_EQ(TPowerSystem::IsScriptAbortRequested(r.AskedKind), r.Expected)
         << r.RunMode << " " << r.ActionKind << " " << r.AbortState << " " << r.AskedKind;
   }
-  KyScriptState() = saved;
+  SetScriptRunMode(savedMode);
+  SetScriptActionKind(savedKind);
+  SetScriptAbortState(savedAbort);
 }
 
 // ---- Bus table ----

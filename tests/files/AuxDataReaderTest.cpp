@@ -3,6 +3,11 @@
 // bounds) shows without the case's element rules.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -489,6 +494,64 @@ TEST(AuxDataWriter, SubDataWriteModeAndKeysInFront) {
     EXPECT_EQ(no.Asked, mode == 2 ? 1 : 0);
   }
   RegisterPointHandler();  // back to the plain handler
+}
+
+}  // namespace
+}  // namespace ky
+
+namespace ky {
+namespace {
+
+// A user who picks one button of the Overwrite / Append / Cancel question.
+class TThreeOptionSink : public TAnsweringSink {
+ public:
+  explicit TThreeOptionSink(int choice) : TAnsweringSink(KyResultNone), choice_(choice) {}
+  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override {
+    ++Asked;
+    return choice_;
+  }
+
+ private:
+  int choice_;
+};
+
+std::string ReadAll(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(AuxDataWriter, OpenForOutputAsksOverwriteAppendOrCancel) {
+  const std::string name =
+      (std::filesystem::temp_directory_path() / ("auxcore_open_" + std::to_string(::getpid()) + ".aux")).string();
+  std::filesystem::remove(name);
+  std::string error;
+  {
+    std::ofstream f;
+    ASSERT_TRUE(TCustomAuxFileData::OpenAuxFileForOutput(f, name, error)) << error;
+    f << "first\n";
+  }
+  struct Case {
+    int choice;  // -1: no user (automation): overwrite
+    bool opened;
+    const char* after;
+  } cases[] = {{1, true, "first\n\nmore\n"}, {2, false, "first\n\nmore\n"}, {-1, true, "more\n"}, {0, true, "more\n"}};
+  for (const Case& c : cases) {
+    TThreeOptionSink sink(c.choice);
+    TSinkScope scope(c.choice >= 0 ? &sink : nullptr);
+    std::ofstream f;
+    EXPECT_EQ(TCustomAuxFileData::OpenAuxFileForOutput(f, name, error), c.opened) << c.choice;
+    if (c.opened) f << "more\n";
+    if (!c.opened) {
+      EXPECT_TRUE(error.empty());
+    }
+    f.close();
+    EXPECT_EQ(ReadAll(name), c.after) << c.choice;
+  }
+  std::filesystem::remove(name);
+  std::ofstream f;
+  EXPECT_FALSE(TCustomAuxFileData::OpenAuxFileForOutput(f, "/nonexistent-dir/x/y.aux", error));
+  EXPECT_EQ(error.rfind("The following error occurred while trying to open the file for output: ", 0), 0u)
+      << error;
 }
 
 }  // namespace

@@ -215,7 +215,8 @@ TEST_F(AuxFileLoaderTest, TheExampleCaseLoads) {
   EXPECT_EQ(powerCase.CountLoads(), 11);
   ASSERT_NE(powerCase.GetBusByNumber(9), nullptr);
   EXPECT_EQ(powerCase.GetBusByNumber(9)->GetName(), "Bus 9     LV");
-  EXPECT_TRUE(log.Has("records read from file"));
+  // The count line is logged by its caption key (no caption file is loaded here).
+  EXPECT_TRUE(log.Has(WideToUTF8(GetLogText("AuxFileLoader", "KYS_Log_recordsreadfromfile:1"))));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "case/OPFSystem.h"
 #include "network/Bus.h"
 #include "network/Gen.h"
+#include "network/GenVarLim.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -91,6 +92,160 @@ TEST_F(GenFieldsTest, BidCaptionsAndDisplayedTextsRoundTrip) {
     ASSERT_TRUE(gen_->PutData(t, before)) << t;
     EXPECT_EQ(gen_->SGGetField(t, 0, 12, 6), before) << t;
   }
+}
+
+
+// One row per field: an entry at a location, whether it is taken, and the text shown after
+// it. Every row also checks that writing the shown text back changes nothing.
+TEST_F(GenFieldsTest, EntryTableOfFurtherFields) {
+  struct Row {
+    std::uint16_t Field;
+    int Location;
+    const char* Entry;
+    bool Taken;
+    const char* Shown;  // at width 0, 2 decimals; null: not compared
+  } rows[] = {
+      {336, 0, "YES", true, "YES"},          // PVMonGenMW
+      {337, 0, "1", true, "YES"},            // PVMonGenMVR
+      {338, 0, "no", true, "NO "},           // PVMonGenMVRReserve
+      {1012, 0, "Y", true, "YES"},           // GenOPFFastStart
+      {1036, 0, "T", true, "YES"},           // TimeDomainSelected
+      {866, 0, "Coal", true, nullptr},       // GenFuelType
+      {1117, 0, "", true, nullptr},          // GenUnitType
+      {1388, 0, "4", true, "4.00"},          // GenUCMinUpTime (makes the record)
+      {1392, 0, "YES", true, "YES"},         // GenUCNeverRun
+      {1392, 0, "", false, "YES"},           // empty: refused
+      {1235, 0, "150", true, "150.00"},      // GenMWOrgMax sets GenMWMax
+      {2673, 2, "0.5", true, "0.50"},        // GenSeqR zero sequence: a fault record
+      {2672, 0, "NO", true, "NO "},          // GenNeutralGrounded
+      {304, 0, "abc", false, nullptr},       // OwnerNum: no number, nothing selected
+      {311, 0, "50", false, "100.00"},       // OwnPercent of the default owner
+      {100, 0, "0", false, "1.00"},          // GenVoltSet not positive
+      {305, 0, "Some name", false, nullptr}, // OwnerName without an owner object
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(gen_->PutData(r.Field, r.Entry, r.Location), r.Taken) << r.Field;
+    const std::string shown = gen_->SGGetField(r.Field, r.Location, 0, 2);
+    if (r.Shown) {
+      EXPECT_EQ(shown, r.Shown) << r.Field;
+    }
+    if (!shown.empty() && gen_->EnterAuthorityLevel(r.Field, r.Location) >= 0) {
+      gen_->PutData(r.Field, shown, r.Location);
+      EXPECT_EQ(gen_->SGGetField(r.Field, r.Location, 0, 2), shown) << r.Field;
+    }
+  }
+  EXPECT_NEAR(gen_->GetMWMax(), 1.5, 1e-6);
+  ASSERT_NE(gen_->GetFaultRecord(), nullptr);
+  EXPECT_EQ(gen_->GetFaultRecord()->SeqR[2], 0.5);
+  EXPECT_EQ(gen_->GetFuelType(), TGen::FuelTypeFromText("Coal"));
+  EXPECT_TRUE(gen_->GetUCFlag(2));
+}
+
+TEST_F(GenFieldsTest, FaultRecordLivesOnlyWhileItDiffersFromTheDefaults) {
+  constexpr std::uint16_t kGenSeqX = 2674, kGenNeutralToGroundR = 2675;
+  bool valid = true;
+  gen_->SGGetValue(kGenSeqX, 1, 0, valid);
+  EXPECT_FALSE(valid);  // no record
+  ASSERT_TRUE(gen_->PutData(kGenSeqX, "1", 1));  // GenZX is 1: still the defaults
+  EXPECT_EQ(gen_->GetFaultRecord(), nullptr);
+  ASSERT_TRUE(gen_->PutData(kGenNeutralToGroundR, "0.2"));
+  ASSERT_NE(gen_->GetFaultRecord(), nullptr);
+  EXPECT_NEAR(static_cast<double>(gen_->SGGetValue(kGenSeqX, 1, 0, valid)), 1.0, 1e-12);
+  EXPECT_TRUE(valid);
+  ASSERT_TRUE(gen_->PutData(kGenNeutralToGroundR, "0"));
+  EXPECT_EQ(gen_->GetFaultRecord(), nullptr);
+}
+
+TEST_F(GenFieldsTest, OwnerFieldsByLocation) {
+  ps_.FindOrAddOwner(7);
+  ps_.FindOrAddOwner(9);
+  int highest = 0;
+  EXPECT_FALSE(TGen::StaticClass().SGGetFieldAvail(304, 3, highest, nullptr).empty());
+  EXPECT_EQ(highest, 3);
+  ASSERT_TRUE(gen_->PutData(304, "7", 0));
+  ASSERT_TRUE(gen_->PutData(304, "9", 1));
+  EXPECT_EQ(gen_->SGGetField(304, 0, 0, 0), "7");
+  EXPECT_EQ(gen_->SGGetField(304, 1, 0, 0), "9");
+  EXPECT_EQ(gen_->SGGetField(304, 2, 0, 0), "");
+  ASSERT_TRUE(gen_->PutData(311, "40", 1));
+  EXPECT_EQ(gen_->SGGetField(311, 1, 0, 1), "40.0");
+  EXPECT_EQ(gen_->EnterAuthorityLevel(305, 0), KyAuthorityNever);
+}
+
+TEST_F(GenFieldsTest, ValueKindsFollowTheBaseCaseRecord) {
+  const double base = GetDisplaySBase();
+  TBCGen record;
+  record.Online = false;
+  record.MW = 0.2F;
+  record.MvarMax = 0.7F;
+  bool valid = false;
+  // Without a record every kind is the present value.
+  EXPECT_NEAR(static_cast<double>(gen_->SGGetValue(kGenMW, 0, 1, valid)), 0.5 * base, 1e-4);
+  gen_->SetBaseCaseRecord(&record);
+  EXPECT_NEAR(static_cast<double>(gen_->SGGetValue(kGenMW, 0, 1, valid)), 0.2 * base, 1e-4);
+  EXPECT_NEAR(static_cast<double>(gen_->SGGetValue(kGenMW, 0, 2, valid)), 0.3 * base, 1e-4);
+  EXPECT_NEAR(static_cast<double>(gen_->SGGetValue(98, 0, 1, valid)), 0.7 * base, 1e-4);
+  std::string reason;
+  EXPECT_EQ(gen_->CheckValidity(1, kGenMW, 0, reason), 0);
+  EXPECT_EQ(reason, "Generator is not in-service");
+  EXPECT_EQ(gen_->CheckValidity(0, kGenMW, 0, reason), 1);
+  gen_->SetBaseCaseRecord(nullptr);
+}
+
+TEST_F(GenFieldsTest, ResultFieldsWithoutResults) {
+  bool valid = false;
+  // Rotor angle and field voltage fall back to the terminal bus; speed to 0.
+  EXPECT_NEAR(static_cast<double>(gen_->SGGetValue(2184, 1, 0, valid)), bus_->GetAngleRad(),
+              1e-12);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(static_cast<double>(gen_->SGGetValue(2185, 0, 0, valid)), 0.0);
+  EXPECT_NEAR(static_cast<double>(gen_->SGGetValue(2707, 0, 0, valid)), bus_->GetVoltPU(),
+              1e-12);
+  // Results the case does not hold.
+  gen_->SGGetValue(2906, 3, 0, valid);  // MarketPowerAnaValue
+  EXPECT_FALSE(valid);
+  EXPECT_EQ(gen_->SGGetField(438, 1, 8, 2), "");  // ABCPhaseI
+  EXPECT_EQ(gen_->SGGetField(885, 1, 8, 2), "");  // GenInternalVolt
+  EXPECT_EQ(gen_->SGGetField(1617, 3, 8, 2), "");  // PVTrackLimits
+  EXPECT_NEAR(static_cast<double>(gen_->SGGetValue(256, 0, 0, valid)), 0.0, 1e-9);  // LPDeltaMW
+  EXPECT_NEAR(static_cast<double>(gen_->SGGetValue(255, 0, 0, valid)),
+              0.5 * GetDisplaySBase(), 1e-4);  // LPOrgMW: the present MW
+  EXPECT_EQ(static_cast<double>(gen_->SGGetValue(472, 0, 0, valid)), 0.0);  // GenLODFMW
+  EXPECT_EQ(gen_->SGGetField(1417, 0, 0, 0), "");  // OPFGenFastStartStatus
+  gen_->SetOPFStateBit(KyGenOPFBitStatusAfter, true);
+  EXPECT_EQ(gen_->SGGetField(1417, 0, 0, 0), "Set on by OPF");
+  // Field 6 (BusAngle) is answered but not offered.
+  int highest = 0;
+  EXPECT_TRUE(TGen::StaticClass().SGGetFieldAvail(6, 0, highest, nullptr).empty());
+}
+
+TEST_F(GenFieldsTest, CapabilityCurveAndUnitCommitmentToggles) {
+  ASSERT_TRUE(gen_->PutData(810, "YES"));
+  EXPECT_EQ(gen_->CapabilityPointCount(), 2);
+  bool ask = false;
+  std::u16string on, off;
+  ASSERT_TRUE(gen_->Toggle(1391, 0, false, false, ask, on, off, ""));  // GenUCMustRun
+  EXPECT_TRUE(gen_->GetUCFlag(1));
+  TBCGen record;
+  gen_->SetBaseCaseRecord(&record);
+  ps_.SetModelMode(2, false);
+  EXPECT_EQ(gen_->SGGetField(1391, 0, 0, 0), "YES");  // the difference view: present flag
+  ps_.SetModelMode(0, false);
+  gen_->SetBaseCaseRecord(nullptr);
+  std::string reason;
+  EXPECT_EQ(gen_->CheckValidity(0, 1394, 0, reason), 0);
+  EXPECT_EQ(reason, "Unit commitment is not enabled for the generator's area");
+}
+
+
+TEST_F(GenFieldsTest, OpeningTheUnitAtTheSlackBusChangesTheStructure) {
+  bus_->SetBusType(KyBusTypeSlack);
+  ps_.SetStructureChanged(false);
+  ASSERT_TRUE(gen_->PutData(kGenStatus, "Closed"));
+  EXPECT_FALSE(ps_.GetStructureChanged());
+  ASSERT_TRUE(gen_->PutData(kGenStatus, "Open"));
+  EXPECT_EQ(gen_->GetGenStatus(), 0);
+  EXPECT_TRUE(ps_.GetStructureChanged());
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "case/OPFSystem.h"
 #include "network/Bus.h"
 #include "network/BusLoad.h"
 #include "network/GenBid.h"
 #include "objects/SGFieldList.h"
+#include "network/OwnerObject.h"
+#include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace {
@@ -115,6 +121,67 @@ TEST_F(LoadFieldsTest, CaptionsOfLocatedFields) {
   EXPECT_EQ(highest, 2);
   EXPECT_TRUE(TBusLoad::StaticClass().SGGetFieldAvail(kLoadMW, 1, highest, nullptr).empty());
   EXPECT_TRUE(TBusLoad::StaticClass().SGGetFieldAvail(kBusPout, 0, highest, nullptr).empty());
+}
+
+
+class TOwnerQuestionSink : public IKyMessageSink {
+ public:
+  int ShowMessageBox(const TKyMessageBoxRequest& request) override {
+    boxes.push_back(request);
+    if (answers.empty()) return KyResultOK;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::optional<std::string> InputQuery(const WideString&, const WideString&,
+                                        const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> InputString(const WideString&, const WideString&,
+                                         const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
+  std::vector<TKyMessageBoxRequest> boxes;
+  std::deque<int> answers;
+};
+
+// Owner entry: a missing owner is made only when the user agrees; a declined or unknown
+// owner is refused and the load keeps its owner; a name renames an unnamed owner.
+TEST_F(LoadFieldsTest, OwnerEntryAsksAndRefusesHonestly) {
+  constexpr std::uint16_t kOwnerNum = 304;
+  TOwnerQuestionSink sink;
+  IKyMessageSink* saved = SetKyMessageSink(&sink);
+  const bool savedShow = ShowPutDataMessages();
+  SetShowPutDataMessages(true);
+
+  const std::int32_t before = load_->GetOwnerNumber();
+  EXPECT_TRUE(load_->PutData(kOwnerNum, std::to_string(before)));  // shown text back
+  EXPECT_TRUE(sink.boxes.empty());
+
+  sink.answers = {KyResultNo, KyResultOK};  // decline, then the notice
+  EXPECT_FALSE(load_->PutData(kOwnerNum, "12"));
+  EXPECT_EQ(load_->GetOwnerNumber(), before);
+  EXPECT_EQ(ps_.GetOwnerByNumber(12), nullptr);
+  EXPECT_EQ(sink.boxes.size(), 2U);
+
+  sink.answers = {KyResultYes};
+  EXPECT_TRUE(load_->PutData(kOwnerNum, "12"));
+  EXPECT_EQ(load_->GetOwnerNumber(), 12);
+  ASSERT_NE(ps_.GetOwnerByNumber(12), nullptr);
+  EXPECT_TRUE(ps_.GetOwnerByNumber(12)->HasDevice(load_));
+
+  // The new owner carries its default name: a name that names no owner renames it.
+  EXPECT_TRUE(load_->PutData(kOwnerName, "North Utility"));
+  EXPECT_EQ(ps_.GetOwnerByNumber(12)->GetName(), "North Utility");
+  EXPECT_FALSE(load_->PutData(kOwnerName, "Another"));  // a named owner is not renamed
+
+  SetShowPutDataMessages(false);
+  EXPECT_TRUE(load_->PutData(kOwnerNum, "13"));  // without prompts the answer is Yes
+  EXPECT_EQ(load_->GetOwnerNumber(), 13);
+  EXPECT_FALSE(ps_.GetOwnerByNumber(12)->HasDevice(load_));
+  SetShowPutDataMessages(savedShow);
+  SetKyMessageSink(saved);
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 
 #include "case/OPFSystem.h"
 #include "case/YBus.h"
+#include "network/Area.h"
 #include "network/Bus.h"
 #include "network/LineShunts.h"
 #include "network/TRLine.h"
 #include "network/XFormer.h"
+#include "network/Zone.h"
 
 namespace ky {
 namespace {
@@ -375,6 +377,41 @@ TEST_F(BranchFlowTest, DCFlowSensitivityAndAngleChange) {
   EXPECT_NEAR(l34_->GetDCAngleFlowChange(1, true, 0.005, angles, Bus(4)),
               (-0.01 - 0.02 + 0.005) / x, 1e-9);
   EXPECT_EQ(l34_->GetDCAngleFlowChange(1, false, 0.005, angles, Bus(4)), 0);
+}
+
+// Which branches are monitored: area and zone reporting, their kV ranges, status,
+// bypass, the limit group and the OPF's enforcement of branch limits.
+TEST_F(BranchFlowTest, MonitoringFollowsGroupsStatusAndOPFEnforcement) {
+  TArea* area = Bus(1)->GetArea();
+  TZone* zone = Bus(1)->GetZone();
+  ASSERT_TRUE(area && zone);
+  EXPECT_TRUE(l12_->IsMonitored(0, false, false, false));
+  EXPECT_TRUE(l12_->IsMonitored(0, false, false, true));  // limit group 1 by default
+
+  zone->SetReportLimits(false);  // every terminal fails through its zone
+  EXPECT_FALSE(l12_->IsMonitored(0, false, false, false));
+  zone->SetReportLimits(true);
+  area->SetReportMinKV(200);  // 138 kV lies outside the area's range
+  EXPECT_FALSE(l12_->IsMonitored(0, false, false, false));
+  area->SetReportMinKV(0);
+
+  l12_->SetOpen();
+  EXPECT_FALSE(l12_->IsMonitored(0, false, false, false));
+  EXPECT_TRUE(l12_->IsMonitored(0, false, true, false));  // skip the energized test
+  l12_->SetStatus(1);
+  Bus(2)->SetBusStatus(0);
+  EXPECT_FALSE(l12_->IsMonitored(0, false, false, false));
+  Bus(2)->SetBusStatus(1);
+
+  l12_->SetNotBypassed(false);
+  EXPECT_FALSE(l12_->IsMonitored(0, false, true, false));
+  l12_->SetNotBypassed(true);
+
+  // Modes 2 and 3 also need an area that enforces branch limits in the OPF.
+  EXPECT_FALSE(l12_->IsMonitored(2, false, false, false));
+  area->SetAGCStatus(KyAGCOPF);
+  EXPECT_EQ(area->OPFEnforcesBranchLimits(), true);
+  EXPECT_TRUE(l12_->IsMonitored(3, false, false, false));
 }
 
 }  // namespace

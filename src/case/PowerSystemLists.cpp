@@ -1,0 +1,192 @@
+// The objects of one object type in the case, through a filter.
+//
+// Every consumer that enumerates a type (grids, auxiliary-file writers, script commands,
+// the automation interface) asks GetFilteredObjectList. For each type the case holds, the
+// case walks the container where those objects live in its own order and keeps the objects
+// that pass the filter kind; the types it does not hold go to the data model's own lists.
+//
+// A filter object that is not an advanced filter (an element, a group ...) asks for the
+// objects related to it instead: the object itself when it is of the type, else its linked
+// objects of the type.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "case/TopologyGroups.h"
+#include "network/Area.h"
+#include "network/Bus.h"
+#include "network/BusGroup.h"
+#include "network/BusLoad.h"
+#include "network/Gen.h"
+#include "network/GenBid.h"
+#include "network/GenVarLim.h"
+#include "network/InjectionGroup.h"
+#include "network/Island.h"
+#include "network/LineShunts.h"
+#include "network/OwnerObject.h"
+#include "network/PSShuntObject.h"
+#include "network/StudyTrans.h"
+#include "network/Substation.h"
+#include "network/SuperArea.h"
+#include "network/SwitchedShunt.h"
+#include "network/TRLine.h"
+#include "network/XFCorrection.h"
+#include "network/XFormer.h"
+#include "network/Zone.h"
+#include "objects/KyObjectHooks.h"
+#include "options/ApplicationClass.h"
+
+namespace ky {
+
+namespace {
+
+// The candidates that pass the filter kind, in the order they are offered.
+class TListBuilder {
+ public:
+  TListBuilder(std::uint8_t filterKind, const TKyObject* filter)
+      : kind_(filterKind), filter_(filter) {}
+
+  void Offer(TKyObject* object) {
+    if (object && TKyGenericDataModel::PassesFilterKind(*object, kind_, filter_))
+      list_.push_back(object);
+  }
+  template <class Range>
+  void OfferAll(const Range& range) {
+    for (auto* object : range) Offer(object);
+  }
+  // Every point of a bid chain.
+  void OfferChain(TGenBid* head) {
+    for (TGenBid* point = head; point; point = point->Next()) Offer(point);
+  }
+
+  std::vector<TKyObject*> Take() { return std::move(list_); }
+
+ private:
+  std::uint8_t kind_;
+  const TKyObject* filter_;
+  std::vector<TKyObject*> list_;
+};
+
+// The objects of the type linked to an element or group; none for other objects.
+std::vector<TKyObject*> LinkedObjects(const TKyObject& object, const TKyObjectClass& cls) {
+  std::vector<TKyObject*> list;
+  int count = 0;
+  if (const auto* bus = dynamic_cast<const TBus*>(&object))
+    count = bus->GetLinkedObjectsOfClass(cls, nullptr, list);
+  else if (const auto* group = dynamic_cast<const TBusGroup*>(&object))
+    count = group->GetLinkedObjectsOfClass(cls, nullptr, list);
+  else if (const auto* device = dynamic_cast<const TPSShuntObject*>(&object))
+    count = device->GetLinkedObjectsOfClass(cls, nullptr, list);
+  else if (const auto* branch = dynamic_cast<const TTRLine*>(&object))
+    count = branch->GetLinkedObjectsOfClass(cls, nullptr, list);
+  list.resize(std::min(list.size(), static_cast<std::size_t>(std::max(count, 0))));
+  list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+  return list;
+}
+
+bool Is(const TKyObjectClass& cls, const TKyObjectClass& wanted) { return &cls == &wanted; }
+
+// The application class of a tool when the type is one (the class registered for its
+// sub-mode), else null.
+const TApplicationObjectClass* AsApplicationClass(const TKyObjectClass& cls) {
+  const auto* application = dynamic_cast<const TApplicationObjectClass*>(&cls);
+  if (!application || ApplicationClassForSubMode(application->SubMode()) != application)
+    return nullptr;
+  return application;
+}
+
+}  // namespace
+
+std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
+    const TKyObjectClass& cls, std::uint8_t filterKind, const TKyObject* filter) {
+  // An object given in place of a filter: the objects related to it.
+  if (filter && !dynamic_cast<const IKyAdvancedFilter*>(filter)) {
+    if (&filter->Class() == &cls) return std::vector<TKyObject*>{const_cast<TKyObject*>(filter)};
+    return LinkedObjects(*filter, cls);
+  }
+
+  TListBuilder out(filterKind, filter);
+
+  // ---- Network elements ----
+  if (Is(cls, TBus::StaticClass())) {
+    out.OfferAll(Buses());
+  } else if (Is(cls, TGen::StaticClass())) {
+    out.OfferAll(Gens());
+  } else if (Is(cls, TBusLoad::StaticClass())) {
+    for (TBus* bus : Buses()) out.OfferAll(bus->Loads());
+  } else if (Is(cls, TSwitchedSHunt::StaticClass())) {
+    for (TBus* bus : Buses()) out.OfferAll(bus->SwitchedShunts());
+  } else if (Is(cls, TGenVarLim::StaticClass())) {
+    for (TGen* gen : Gens())
+      if (const TGenVarLimList* curve = gen->GetCapabilityCurve())
+        for (int i = 0; i < curve->Count(); ++i) out.Offer(curve->GetItem(i));
+  } else if (Is(cls, TTRLine::StaticClass())) {
+    for (TTRLine* branch = FirstBranch(); branch; branch = branch->NextBranch()) out.Offer(branch);
+  } else if (Is(cls, TXFormer::StaticClass())) {
+    // The branches that carry transformer data, not the transformer records.
+    for (TTRLine* branch = FirstBranch(); branch; branch = branch->NextBranch())
+      if (branch->IsTransformer()) out.Offer(branch);
+  } else if (Is(cls, TLineShunts::StaticClass())) {
+    for (TTRLine* branch = FirstBranch(); branch; branch = branch->NextBranch())
+      for (const auto& shunt : branch->LineShunts()) out.Offer(shunt.get());
+  } else if (Is(cls, TXFCorrection::StaticClass())) {
+    TXFCorrectionList& tables = XFCorrections();
+    for (int i = 0; i < tables.Count(); ++i) out.Offer(tables.Get(i));
+  } else if (Is(cls, TIsland::StaticClass())) {
+    // The case keeps no island list yet: no islands to list.
+  } else if (Is(cls, TSubnet::StaticClass())) {
+    for (int i = 0; i < Subnets().Count(); ++i) out.Offer(Subnets().Items(i));
+  } else if (Is(cls, TSuperbus::StaticClass())) {
+    for (int i = 0; i < Superbuses().Count(); ++i) out.Offer(Superbuses().Items(i));
+
+    // ---- Groups, owners and transactions ----
+  } else if (Is(cls, TArea::StaticClass())) {
+    out.OfferAll(Areas());
+  } else if (Is(cls, TZone::StaticClass())) {
+    out.OfferAll(Zones());
+  } else if (Is(cls, TSubstation::StaticClass())) {
+    for (int i = 0; i < SubstationCount(); ++i) out.Offer(GetSubstation(i));
+  } else if (Is(cls, TSuperArea::StaticClass())) {
+    out.OfferAll(superAreas_);
+  } else if (Is(cls, TOwnerObject::StaticClass())) {
+    for (const auto& owner : owners_) out.Offer(owner.get());
+  } else if (Is(cls, TInjectionGroup::StaticClass())) {
+    // The case keeps no injection group list yet: no groups to list.
+  } else if (Is(cls, TStudyTrans::StaticClass())) {
+    // A transaction between two areas once: from the area of the lower number.
+    for (TArea* area : Areas())
+      for (TStudyTrans* transaction : area->StudyTransactions()) {
+        const TArea* other = transaction->GetExportingArea() == area
+                                 ? transaction->GetImportingArea()
+                                 : transaction->GetExportingArea();
+        if (other && area->GetNumber() < other->GetNumber()) out.Offer(transaction);
+      }
+
+    // ---- Bid curves: each owner's chain, the owners in their list order ----
+  } else if (Is(cls, TGenBid::StaticClass())) {
+    for (TGen* gen : Gens()) out.OfferChain(gen->GetBidCurve());
+    for (TBus* bus : Buses())
+      for (TBusLoad* load : bus->Loads()) out.OfferChain(load->GetBenefitCurve());
+  } else if (Is(cls, TAllBid::StaticClass())) {
+    if (std::optional<std::vector<TKyObject*>> transactions =
+            GetFilteredObjectList(TStudyTrans::StaticClass(), KyFilterKindAll, nullptr))
+      for (TKyObject* transaction : *transactions)
+        out.OfferChain(static_cast<TStudyTrans*>(transaction)->GetBidCurve());
+  } else if (Is(cls, TOldImportBid::StaticClass()) || Is(cls, TOldExportBid::StaticClass())) {
+    // Curves of these kinds are only read from older files; no owner keeps one.
+
+    // ---- Base-case records: no base case is stored ----
+  } else if (Is(cls, TBCTRLine::StaticClass())) {
+
+    // ---- The tools' application objects, made on first request ----
+  } else if (const TApplicationObjectClass* application = AsApplicationClass(cls)) {
+    out.Offer(Applications().ApplicationForSubMode(application->SubMode()));
+
+  } else {
+    return TKyDataModel::GetFilteredObjectList(cls, filterKind, filter);
+  }
+  return out.Take();
+}
+
+}  // namespace ky

@@ -1,0 +1,589 @@
+// The case as a registry of object types: which types it holds, the authority level of
+// each, and how a record of key values finds or makes an element, a group or a table.
+//
+// Every road by which rows of values reach the case (auxiliary-file DATA sections, grid
+// paste, script data commands, automation field access) comes through FindOrCreateObject:
+// it looks the object up by the record's keys and, when the creation check of the data
+// model passes, makes it with the type's defaults. The caller writes the record's other
+// fields afterwards, so a default matters only for a field the record does not carry.
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <memory>
+
+#include "case/PowerSystem.h"
+#include "case/TopologyGroups.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/Area.h"
+#include "network/BranchLineShunts.h"
+#include "network/Bus.h"
+#include "network/BusLoad.h"
+#include "network/Gen.h"
+#include "network/GenBid.h"
+#include "network/GenVarLim.h"
+#include "network/InjectionGroup.h"
+#include "network/Island.h"
+#include "network/LineShunts.h"
+#include "network/OwnerObject.h"
+#include "network/StudyTrans.h"
+#include "network/Substation.h"
+#include "network/SuperArea.h"
+#include "network/SwitchedShunt.h"
+#include "network/TRLine.h"
+#include "network/XFCorrection.h"
+#include "network/XFormer.h"
+#include "network/Zone.h"
+#include "objects/ModeFlags.h"
+#include "options/ApplicationClass.h"
+#include "options/SolutionOptions.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+// Authority levels of the case's object types.
+constexpr int kLevelNetwork = 100;
+constexpr int kLevelGroup = 1000;
+constexpr int kLevelComputed = -1;
+// The maximum levels of the three program modes.
+constexpr int kMaxLevelEdit = 100;
+constexpr int kMaxLevelRun = 1000;
+constexpr int kMaxLevelRealTime = 10001;
+
+constexpr std::string_view kCaptionSection = "PwrSys";
+constexpr std::string_view kBusesFullKey =
+    "KYS_Msg_MaximumNumberofBusesReachedforthisVersionBusadditi";
+
+constexpr std::uint16_t kFieldAreaNum = 33;
+
+const std::string kUndefinedObjects = "The input data does not adequately define each object.";
+
+// ---- Key values ----
+
+std::string_view TrimView(std::string_view text) {
+  std::size_t first = 0;
+  while (first < text.size() && static_cast<unsigned char>(text[first]) <= ' ') ++first;
+  std::size_t last = text.size();
+  while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
+  return text.substr(first, last - first);
+}
+
+// The whole trimmed text as an integer; none for anything else.
+std::optional<int> KeyNumber(std::string_view text) {
+  text = TrimView(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+// A device ID or circuit: trimmed, then its first two characters.
+std::string KeyID(std::string_view text) {
+  const std::string_view t = TrimView(text);
+  return std::string(t.substr(0, std::min<std::size_t>(t.size(), 2)));
+}
+
+// The value of key field K (0-based) of the record.
+const std::string& KeyValue(const TKyKeyLayout& keys, const std::vector<std::string>& values,
+                            int k) {
+  return KyRecordValue(values, keys.KeyPositions[static_cast<std::size_t>(k)]);
+}
+
+// The value of extra key field K (0-based); none when the record lacks the column.
+std::optional<std::string> ExtraKeyValue(const TKyKeyLayout& keys,
+                                         const std::vector<std::string>& values, std::size_t k) {
+  if (k >= keys.ExtraKeyPositions.size()) return std::nullopt;
+  const int position = keys.ExtraKeyPositions[k];
+  if (position < 0 || static_cast<std::size_t>(position) >= values.size()) return std::nullopt;
+  return values[static_cast<std::size_t>(position)];
+}
+
+// "Error: Can not create <type>: <caption at 0> = <caption at 1>", the refusal of a
+// branch-like record whose two ends are the same object.
+std::string SameEndsError(const TKyObjectClass& cls, std::uint16_t fieldType,
+                          const IKyObjectDataModel* model) {
+  int highest = 0;
+  const std::u16string first = cls.SGGetFieldAvail(fieldType, 0, highest, model);
+  const std::u16string second = cls.SGGetFieldAvail(fieldType, 1, highest, model);
+  return "Error: Can not create " + WideToUTF8(cls.objectNamePretty()) + ": " +
+         WideToUTF8(first) + " = " + WideToUTF8(second);
+}
+
+bool IsClass(const TKyObjectClass& cls, const TKyObjectClass& wanted) { return &cls == &wanted; }
+
+// The tools' application objects in the order of the case's registry, by sub-mode.
+constexpr int kApplicationOrder[] = {7, 2, 25, 9, 10, 11, 12, 13, 6, 5, 14,
+                                     27, 15, 16, 17, 18, 19, 24, 22, 4, 8};
+
+// The application class of a tool when the type is one (the class registered for its
+// sub-mode), else null.
+const TApplicationObjectClass* AsApplicationClass(const TKyObjectClass& cls) {
+  const auto* application = dynamic_cast<const TApplicationObjectClass*>(&cls);
+  if (!application || ApplicationClassForSubMode(application->SubMode()) != application)
+    return nullptr;
+  return application;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Object types
+
+void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
+  TKyDataModel::GetObjectClasses(list);
+  // In the order of the case's registry; types the program does not have yet are left
+  // out.
+  const TKyObjectClass* const classes[] = {
+      &TArea::StaticClass(),          &TBus::StaticClass(),
+      &TBusLoad::StaticClass(),       &TGen::StaticClass(),
+      &TSwitchedSHunt::StaticClass(), &TTRLine::StaticClass(),
+      &TXFormer::StaticClass(),       &TSubstation::StaticClass(),
+      &TZone::StaticClass(),          &TSuperArea::StaticClass(),
+  };
+  list.insert(list.end(), std::begin(classes), std::end(classes));
+  // The tools' options: the application classes whose option class is registered (the
+  // others have no fields to offer).
+  for (const int subMode : kApplicationOrder)
+    if (const TApplicationObjectClass* application = ApplicationClassForSubMode(subMode))
+      if (application->OptionClass()) list.push_back(application);
+  const TKyObjectClass* const more[] = {
+      &TXFCorrection::StaticClass(),  &TStudyTrans::StaticClass(),
+      &TOldImportBid::StaticClass(),  &TOldExportBid::StaticClass(),
+      &TAllBid::StaticClass(),        &TOwnerObject::StaticClass(),
+      &TGenVarLim::StaticClass(),     &TInjectionGroup::StaticClass(),
+      &TGenBid::StaticClass(),        &TLineShunts::StaticClass(),
+      &TIsland::StaticClass(),        &TSuperbus::StaticClass(),
+      &TSubnet::StaticClass(),        &TBCTRLine::StaticClass(),
+  };
+  list.insert(list.end(), std::begin(more), std::end(more));
+}
+
+int TPowerSystem::GetMaxAuthorityLevel() const {
+  if (!IsRunMode()) return kMaxLevelEdit;
+  const TAppSubModeRecord* submode = KyCurrentAppSubModeRecord();
+  if (submode && submode->Mode == KyAppModeRealTime) return kMaxLevelRealTime;
+  return kMaxLevelRun;
+}
+
+int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
+  const int inherited = TKyDataModel::GetClassAuthorityLevel(cls);
+  if (inherited != KyAuthorityNever) return inherited;
+
+  // Rows in order; the first match wins. Only the bid rows accept descendants.
+  static const std::array<const TKyObjectClass*, 8> network{
+      &TBus::StaticClass(),           &TBusLoad::StaticClass(), &TGen::StaticClass(),
+      &TSwitchedSHunt::StaticClass(), &TTRLine::StaticClass(),  &TLineShunts::StaticClass(),
+      &TXFormer::StaticClass(),       &TGenVarLim::StaticClass()};
+  for (const TKyObjectClass* c : network)
+    if (&cls == c) return kLevelNetwork;
+
+  static const std::array<const TKyObjectClass*, 3> computed{
+      &TIsland::StaticClass(), &TSubnet::StaticClass(), &TSuperbus::StaticClass()};
+  for (const TKyObjectClass* c : computed)
+    if (&cls == c) return kLevelComputed;
+
+  if (AsApplicationClass(cls)) return kLevelGroup;
+  static const std::array<const TKyObjectClass*, 8> groups{
+      &TArea::StaticClass(),         &TSubstation::StaticClass(),  &TZone::StaticClass(),
+      &TSuperArea::StaticClass(),    &TXFCorrection::StaticClass(), &TStudyTrans::StaticClass(),
+      &TOwnerObject::StaticClass(),  &TInjectionGroup::StaticClass()};
+  for (const TKyObjectClass* c : groups)
+    if (&cls == c) return kLevelGroup;
+  // The bid-point descriptors do not name TGenBid as their parent: each kind counts.
+  static const std::array<const TKyObjectClass*, 4> bids{
+      &TGenBid::StaticClass(), &TAllBid::StaticClass(), &TOldExportBid::StaticClass(),
+      &TOldImportBid::StaticClass()};
+  for (const TKyObjectClass* c : bids)
+    if (&cls == c || cls.InheritsFrom(*c)) return kLevelGroup;
+
+  return inherited;
+}
+
+const TKyObjectClass* TPowerSystem::GetDefaultObjectClass() const { return &TBus::StaticClass(); }
+
+TKyClassList TPowerSystem::GetPrimaryObjectClasses() {
+  return {&TBus::StaticClass(),  &TGen::StaticClass(),  &TBusLoad::StaticClass(),
+          &TSwitchedSHunt::StaticClass(), &TTRLine::StaticClass(), &TArea::StaticClass(),
+          &TZone::StaticClass(), &TSubstation::StaticClass()};
+}
+
+// ---------------------------------------------------------------------------------------
+// Finding and creating objects by key fields
+
+namespace {
+
+// The look-up and creation rules of one record. Each rule answers the object or null;
+// a refusal writes its text into ErrorText.
+class TRecordRules {
+ public:
+  TRecordRules(TPowerSystem& ps, const TKyKeyLayout& keys, const std::vector<std::string>& values,
+               std::string& errorText, bool& created, std::uint8_t& creationMode)
+      : ps_(ps), keys_(keys), values_(values), errorText_(errorText), created_(created),
+        mode_(creationMode) {}
+
+  TKyObject* Run(const TKyObjectClass& cls) {
+    if (IsClass(cls, TBus::StaticClass())) return Bus();
+    if (IsClass(cls, TGen::StaticClass())) return Gen();
+    if (IsClass(cls, TGenVarLim::StaticClass())) return CapabilityPoint();
+    if (IsClass(cls, TBusLoad::StaticClass())) return Load();
+    if (IsClass(cls, TSwitchedSHunt::StaticClass())) return Shunt();
+    if (IsClass(cls, TTRLine::StaticClass())) return Branch(false);
+    if (IsClass(cls, TXFormer::StaticClass())) return Branch(true);
+    if (IsClass(cls, TLineShunts::StaticClass())) return LineShunt();
+    if (IsClass(cls, TArea::StaticClass())) return Area();
+    if (IsClass(cls, TZone::StaticClass())) return Zone();
+    if (IsClass(cls, TSubstation::StaticClass())) return Substation();
+    if (IsClass(cls, TSuperArea::StaticClass())) return SuperArea();
+    if (IsClass(cls, TOwnerObject::StaticClass())) return Owner();
+    if (IsClass(cls, TStudyTrans::StaticClass())) return StudyTransaction();
+    if (IsClass(cls, TXFCorrection::StaticClass())) return CorrectionTable();
+    if (IsClass(cls, TIsland::StaticClass())) return Refuse(IslandText("Island", "island"));
+    if (IsClass(cls, TSubnet::StaticClass())) return Refuse(IslandText("Subnet", "subnet"));
+    if (IsClass(cls, TSuperbus::StaticClass()))
+      return Refuse(IslandText("SuperBus", "superbus"));
+    // Base-case copies and every type without a rule.
+    return nullptr;
+  }
+
+ private:
+  bool Primary() const { return keys_.LookupKind == KyLookupPrimaryKey; }
+  const std::string& Key(int k) const { return KeyValue(keys_, values_, k); }
+
+  bool MayCreate() { return ps_.CanCreateObject(keys_, values_, errorText_, mode_); }
+
+  template <class T>
+  T* Made(T* object) {
+    if (object) created_ = true;
+    return object;
+  }
+
+  TKyObject* Refuse(std::string text) {
+    errorText_ = std::move(text);
+    return nullptr;
+  }
+
+  static std::string IslandText(std::string_view upper, std::string_view lower) {
+    std::string text;
+    text.reserve(128);
+    text.append(upper);
+    text.append(" records are internally managed by Tessarine.  You are not able to query a "
+                "specific ");
+    text.append(lower);
+    text.append(" by key field.");
+    return text;
+  }
+
+  // A bus by the key: its number under the primary kind, its name_kV text otherwise.
+  TBus* BusByKey(int k) {
+    const std::string& text = Key(k);
+    if (Primary()) {
+      const std::optional<int> number = KeyNumber(text);
+      return number ? ps_.GetBusByNumber(*number) : nullptr;
+    }
+    return ps_.GetBusByNameKV(text);
+  }
+
+  // ---- Buses and bus devices ----
+
+  TKyObject* Bus() {
+    std::string name = "newbus";
+    float nomKV = 138.0F;
+    int number = 0;
+    if (Primary()) {
+      const std::optional<int> n = KeyNumber(Key(0));
+      if (!n) return nullptr;
+      if (TBus* bus = ps_.GetBusByNumber(*n)) return bus;
+      number = *n;
+    } else {
+      if (TBus* bus = ps_.GetBusByNameKV(Key(0))) return bus;
+      const std::string& text = Key(0);
+      const std::size_t cut = text.rfind('_');
+      nomKV = 0;
+      if (cut == std::string::npos) {
+        name = std::string(TrimView(text));
+      } else {
+        name = std::string(TrimView(std::string_view(text).substr(0, cut)));
+        double kV = 0;
+        if (StringClass::TryValToDouble(std::string(TrimView(std::string_view(text).substr(cut + 1))), kV))
+          nomKV = static_cast<float>(kV);
+      }
+      number = ps_.BusCount() > 0 ? ps_.GetBus(ps_.BusCount())->GetBusNum() + 1 : 1;
+    }
+    if (ps_.BusCount() >= KyMaxBuses) {
+      if (mode_ == KyCreateAsk)
+        KyMessageDlg(GetMsgText(kCaptionSection, kBusesFullKey), KyDlgInformation, KyBtnOK, 0,
+                     KyResultOK, false);
+      return nullptr;
+    }
+    if (!MayCreate()) return nullptr;
+    const bool grouped = ps_.AreaCount() > 0 && ps_.ZoneCount() > 0;
+    const int area = grouped ? ps_.GetArea(1)->GetNumber() : 1;
+    const int zone = grouped ? ps_.GetZone(1)->GetNumber() : 1;
+    auto* bus = new TBus(&ps_, name, number, area, zone, KyBusTypeLoad, 1.0, 0.0, nomKV, 0, 0);
+    bus->SetNewlyEnergized(true);
+    return Made(ps_.GetBus(ps_.InsertBus(bus, true)));
+  }
+
+  TKyObject* Gen() {
+    TBus* bus = BusByKey(0);
+    if (!bus) return nullptr;
+    const std::string id = KeyID(Key(1));
+    if (TGen* gen = bus->FindGen(id)) return gen;
+    if (!MayCreate()) return nullptr;
+    const float base = GetSBase() > 0 ? GetSBase() : 100.0F;
+    auto* gen = new TGen(id, bus, bus, 1, 0.0F, 1000.0F / base, -9999.9F / base, 9999.9F / base,
+                         1.0F, 0.0F, 0.0F);
+    // At the capacity the table reports it and frees the generator.
+    if (ps_.InsertGen(gen) == 0) return nullptr;
+    BusAddGen(*bus, gen);
+    return Made(gen);
+  }
+
+  // Points are never looked up: every record that names an existing generator adds one.
+  TKyObject* CapabilityPoint() {
+    TBus* bus = BusByKey(0);
+    if (!bus) return nullptr;
+    TGen* gen = bus->FindGen(KeyID(Key(1)));
+    if (!gen || !MayCreate()) return nullptr;
+    if (TGenVarLimList* curve = gen->GetCapabilityCurve())
+      return Made(curve->AddPoint(gen, 0.0F, 0.0F, 0.0F));
+    gen->AddCapabilityPoint(0.0F, 0.0F, 0.0F);
+    TGenVarLimList* curve = gen->GetCapabilityCurve();
+    return Made(curve ? curve->GetItem(0) : nullptr);
+  }
+
+  TKyObject* Load() {
+    TBus* bus = BusByKey(0);
+    if (!bus) return nullptr;
+    const std::string id = KeyID(Key(1));
+    if (TBusLoad* load = bus->FindLoad(id)) return load;
+    if (!MayCreate()) return nullptr;
+    const int area = bus->GetArea() ? bus->GetArea()->GetNumber() : bus->GetAreaNum();
+    auto* load = new TBusLoad(id, 1, bus, area, 0, 0, 0, 0, 0, 0, 0, 1.0F, 1.0F);
+    if (!bus->AddLoad(load, false)) {
+      load->SetBus(nullptr);
+      delete load;
+      return nullptr;
+    }
+    return Made(load);
+  }
+
+  TKyObject* Shunt() {
+    TBus* bus = BusByKey(0);
+    if (!bus) return nullptr;
+    const std::string id = KeyID(Key(1));
+    if (TSwitchedSHunt* shunt = bus->FindSwitchedShunt(id)) return shunt;
+    if (!MayCreate()) return nullptr;
+    std::array<float, 10> blockMvar{};
+    std::array<std::int16_t, 10> blockSteps{};
+    blockSteps[0] = 1;
+    auto* shunt = new TSwitchedSHunt(bus, bus, 1, 0, 10, 0.0F, 0.0F, 0.0F, blockMvar, blockSteps,
+                                     false, id, 0, 0.0F, 0.0F, 0.0F);
+    TSwitchedShuntList(*bus).AddShunt(shunt);
+    return Made(shunt);
+  }
+
+  // ---- Branches ----
+
+  // A closed line from the record's buses with the circuit, inserted into the branch list.
+  TTRLine* NewBranch(TBus* from, TBus* to, const std::string& circuit) {
+    ps_.FreeSolutionStructures(false, false);
+    auto* branch = new TTRLine(from, to, circuit, 1, KyBranchDeviceLine);
+    branch->SetR(0);
+    branch->SetX(0.001);
+    branch->SetB(0);
+    branch->SetTap(1.0);
+    branch->SetPhase(0);
+    if (!ps_.InsertBranch(branch)) return nullptr;
+    ps_.SetIslandRecheckNeeded(true);
+    return branch;
+  }
+
+  TKyObject* Branch(bool transformer) {
+    // A transformer record changes the network's control data: Edit mode only.
+    if (transformer && IsRunMode()) return nullptr;
+    TBus* from = BusByKey(0);
+    TBus* to = BusByKey(1);
+    if (!from || !to) return nullptr;
+    if (from == to) {
+      const std::vector<TKyFieldAddress> fields = keys_.Class->GetPrimaryKeyFields();
+      return Refuse(SameEndsError(*keys_.Class, fields.empty() ? 1 : fields[0].FieldType, &ps_));
+    }
+    const std::string circuit = KeyID(Key(2));
+    TTRLine* branch = from->FindBranch(to, circuit);
+    if (!branch) {
+      if (!MayCreate()) return nullptr;
+      branch = Made(NewBranch(from, to, circuit));
+      if (!branch) return nullptr;
+    }
+    if (transformer && !branch->IsTransformer()) {
+      ps_.FreeSolutionStructures(false, false);
+      branch->SetXFData(std::make_unique<TXFormer>(KyXFTypeFixed, branch, nullptr,
+                                                   KyXFDefaultTapMin, KyXFDefaultTapMax, 0.9,
+                                                   1.1, KyXFDefaultTapStep, 0.0F, 0.0F));
+      branch->SetIsTransformer(true);
+    }
+    return branch;
+  }
+
+  TKyObject* LineShunt() {
+    if (!Primary()) return nullptr;
+    const std::optional<std::string> circuitText = ExtraKeyValue(keys_, values_, 0);
+    const std::optional<std::string> idText = ExtraKeyValue(keys_, values_, 1);
+    if (!circuitText || !idText) return Refuse(kUndefinedObjects);
+    TBus* from = BusByKey(0);
+    TBus* to = BusByKey(1);
+    TBus* at = BusByKey(2);
+    if (!from || !to || !at) return nullptr;
+    TTRLine* branch = from->FindBranch(to, KeyID(*circuitText));
+    if (!branch) return nullptr;
+    const bool fromEnd = branch->GetFromBus() && branch->GetFromBus()->GetBusNum() == at->GetBusNum();
+    const std::string id = KeyID(*idText);
+    if (TLineShunts* shunt = FindLineShunt(*branch, id, fromEnd)) return shunt;
+    if (!MayCreate()) return nullptr;
+    return Made(SetLineShunt(*branch, id, fromEnd, 0, 0.001F, 0.001F));
+  }
+
+  // ---- Groups, owners, tables ----
+
+  TKyObject* Area() {
+    if (Primary()) {
+      const std::optional<int> number = KeyNumber(Key(0));
+      if (!number) return nullptr;
+      if (TArea* area = ps_.GetAreaByNumber(*number)) return area;
+      if (*number <= 0 || !MayCreate()) return nullptr;
+      return Made(ps_.AddArea(nullptr, *number, 0.01, 0, nullptr, KyAGCOff,
+                              std::to_string(*number)));
+    }
+    const std::string name(TrimView(Key(0)));
+    if (TArea* area = ps_.GetAreaByName(name)) return area;
+    int highest = 0;
+    for (const TArea* a : ps_.Areas()) highest = std::max(highest, a->GetNumber());
+    if (!MayCreate()) return nullptr;
+    return Made(ps_.AddArea(nullptr, highest + 1, 0.01, 0, nullptr, KyAGCOff, name));
+  }
+
+  TKyObject* Zone() {
+    if (Primary()) {
+      const std::optional<int> number = KeyNumber(Key(0));
+      if (!number) return nullptr;
+      if (TZone* zone = ps_.GetZoneByNumber(*number)) return zone;
+      if (*number <= 0 || !MayCreate()) return nullptr;
+      return Made(ps_.AddZone(nullptr, *number, false, std::to_string(*number)));
+    }
+    const std::string name(TrimView(Key(0)));
+    if (TZone* zone = ps_.GetZoneByName(name)) return zone;
+    int highest = 0;
+    for (const TZone* z : ps_.Zones()) highest = std::max(highest, z->GetNumber());
+    if (!MayCreate()) return nullptr;
+    return Made(ps_.AddZone(nullptr, highest + 1, false, name));
+  }
+
+  TKyObject* Substation() {
+    int number = 0;
+    std::string name;
+    if (Primary()) {
+      const std::optional<int> n = KeyNumber(Key(0));
+      if (!n) return nullptr;
+      int index = 0;
+      if (TSubstation* sub = ps_.GetSubstationByNumber(*n, index)) return sub;
+      number = *n;
+      name = std::to_string(number);
+    } else {
+      name = std::string(TrimView(Key(0)));
+      if (TSubstation* sub = ps_.FindSubstationByName(name)) return sub;
+      number = ps_.SubstationHighestNumber() + 1;
+    }
+    if (number <= 0 || !MayCreate()) return nullptr;
+    return Made(ps_.AddSubstation(nullptr, number, "", name));
+  }
+
+  TKyObject* SuperArea() {
+    const std::string& name = Key(0);
+    int index = 0;
+    if (TSuperArea* superArea = ps_.FindSuperAreaByName(name, index)) return superArea;
+    if (!MayCreate()) return nullptr;
+    TSuperArea* superArea = ps_.AddSuperArea(new TSuperArea(&ps_, name));
+    ps_.IndexSuperAreas();
+    return Made(superArea);
+  }
+
+  TKyObject* Owner() {
+    const std::optional<int> number = KeyNumber(Key(0));
+    if (!number) return nullptr;
+    if (TOwnerObject* owner = ps_.GetOwnerByNumber(*number)) return owner;
+    if (!MayCreate()) return nullptr;
+    return Made(ps_.FindOrAddOwner(*number));
+  }
+
+  TArea* AreaByKey(int k) {
+    if (Primary()) {
+      const std::optional<int> number = KeyNumber(Key(k));
+      return number ? ps_.GetAreaByNumber(*number) : nullptr;
+    }
+    return ps_.GetAreaByName(Key(k));
+  }
+
+  TKyObject* StudyTransaction() {
+    TArea* first = AreaByKey(0);
+    TArea* second = AreaByKey(1);
+    if (!first || !second) return nullptr;
+    if (first == second)
+      return Refuse(SameEndsError(*keys_.Class, kFieldAreaNum, &ps_));
+    const std::optional<std::string> idText = ExtraKeyValue(keys_, values_, 0);
+    const std::string id(idText ? TrimView(*idText) : std::string_view("1"));
+    if (TStudyTrans* transaction = ps_.FindStudyTransaction(first, second, id))
+      return transaction;
+    if (!MayCreate()) return nullptr;
+    return Made(first->AddStudyTransaction(second, id, 0, false));
+  }
+
+  TKyObject* CorrectionTable() {
+    TXFCorrectionList& tables = ps_.XFCorrections();
+    if (!Primary()) return tables.FindByName(Key(0));
+    const std::optional<int> number = KeyNumber(Key(0));
+    if (!number) return nullptr;
+    if (TXFCorrection* table = tables.FindByNumber(*number)) return table;
+    if (!MayCreate()) return nullptr;
+    return Made(tables.Add(std::make_unique<TXFCorrection>(&ps_, "New Table", *number)));
+  }
+
+  TPowerSystem& ps_;
+  const TKyKeyLayout& keys_;
+  const std::vector<std::string>& values_;
+  std::string& errorText_;
+  bool& created_;
+  std::uint8_t& mode_;
+};
+
+}  // namespace
+
+TKyObject* TPowerSystem::FindOrCreateObject(const TKyKeyLayout& keys,
+                                            const std::vector<std::string>& values,
+                                            std::string& errorText, bool& created,
+                                            std::uint8_t& creationMode) {
+  // The model's own records, and every look-up by label.
+  if (TKyObject* found = TKyDataModel::FindOrCreateObject(keys, values, errorText, created,
+                                                          creationMode))
+    return found;
+  if (!keys.Class) return nullptr;
+  // A tool's options: the case's one application object of the tool, whatever the keys;
+  // never counted as created.
+  if (const TApplicationObjectClass* application = AsApplicationClass(*keys.Class))
+    return Applications().ApplicationForSubMode(application->SubMode());
+  if (keys.LookupKind == KyLookupLabel) return nullptr;
+  return TRecordRules(*this, keys, values, errorText, created, creationMode).Run(*keys.Class);
+}
+
+TKyObject* TPowerSystem::GetToolApplication(int toolNumber) {
+  // A number with its top bit set names no tool.
+  if (toolNumber < 0) return nullptr;
+  return Applications().ApplicationForSubMode(toolNumber);
+}
+
+}  // namespace ky
