@@ -8,14 +8,26 @@
 #include <numbers>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "network/Area.h"
 #include "network/Bus.h"
+#include "network/BusLoad.h"
+#include "network/Gen.h"
+#include "network/OwnerObject.h"
+#include "network/Substation.h"
+#include "network/SuperArea.h"
+#include "network/SwitchedShunt.h"
+#include "network/TRLine.h"
+#include "network/XFormer.h"
+#include "network/Zone.h"
 #include "objects/KyDataModelHolder.h"
+#include "options/ApplicationOptions.h"
 #include "ui/LogSink.h"
 
 namespace {
@@ -51,20 +63,29 @@ std::string Column(std::string text, std::size_t width, bool right) {
   return right ? pad + text : text + pad;
 }
 
-void ListCase(const ky::TPowerSystem& powerCase) {
+// The case's objects as the case lists them.
+std::vector<ky::TKyObject*> Objects(ky::TPowerSystem& powerCase, const ky::TKyObjectClass& cls) {
+  return powerCase.GetObjectList(cls).value_or(std::vector<ky::TKyObject*>{});
+}
+
+void ListCase(ky::TPowerSystem& powerCase) {
   std::puts("Objects read:");
-  const std::pair<const char*, int> counts[] = {
-      {"Bus", powerCase.BusCount()},          {"Gen", powerCase.GenCount()},
-      {"Load", powerCase.CountLoads()},       {"Shunt", powerCase.CountSwitchedShunts()},
-      {"Branch", powerCase.BranchCount()},    {"Area", powerCase.AreaCount()},
-      {"Zone", powerCase.ZoneCount()},        {"SuperArea", powerCase.SuperAreaCount()},
+  const ky::TKyObjectClass* const types[] = {
+      &ky::TBus::StaticClass(),       &ky::TGen::StaticClass(),
+      &ky::TBusLoad::StaticClass(),   &ky::TSwitchedSHunt::StaticClass(),
+      &ky::TTRLine::StaticClass(),    &ky::TXFormer::StaticClass(),
+      &ky::TArea::StaticClass(),      &ky::TZone::StaticClass(),
+      &ky::TSubstation::StaticClass(), &ky::TSuperArea::StaticClass(),
+      &ky::TOwnerObject::StaticClass(),
   };
-  for (const auto& [type, count] : counts)
-    if (count > 0) std::puts(("  " + Column(type, 10, false) + std::to_string(count)).c_str());
+  for (const ky::TKyObjectClass* type : types)
+    if (const std::size_t count = Objects(powerCase, *type).size(); count > 0)
+      std::puts(("  " + Column(type->objectName(), 12, false) + std::to_string(count)).c_str());
 
   std::puts("Buses:");
   std::puts("  Number  Name            Area  Zone  Volt (pu)  Angle (deg)");
-  for (const ky::TBus* bus : powerCase.Buses()) {
+  for (const ky::TKyObject* object : Objects(powerCase, ky::TBus::StaticClass())) {
+    const auto* bus = static_cast<const ky::TBus*>(object);
     const std::string line = "  " + Column(std::to_string(bus->GetBusNum()), 6, true) + "  " +
                              Column(bus->GetName(), 14, false) + "  " +
                              Column(std::to_string(bus->GetAreaNum()), 4, true) + "  " +
@@ -86,7 +107,7 @@ int ReadExampleCase() {
   ky::TKyGenericDataModel* model = ky::GetModelAt(ky::KyFullCaseSlot);
   std::string errorText;
   const bool ok = ky::LoadAuxFile(fileName, model, ky::KyAuxFileKindAux, &log, errorText);
-  if (const auto* powerCase = dynamic_cast<const ky::TPowerSystem*>(model)) ListCase(*powerCase);
+  if (auto* powerCase = dynamic_cast<ky::TPowerSystem*>(model)) ListCase(*powerCase);
   ky::FreeModelAt(ky::KyFullCaseSlot);
   ky::SetKyLogSink(previousLog);
   if (!ok) {
@@ -114,6 +135,8 @@ int main() {
       LogText("KYS_Log_Captionfileversionloaded:3") + loaded.Message + "\n" +
       LogText("KYS_Log_Captionsintotal:1") + std::to_string(ky::CaptionStore()->TotalCount());
   std::puts(report.c_str());
+  // The tools' option classes first: the case offers their options as object types.
+  ky::RegisterAllOptionClasses();
   const int result = ReadExampleCase();
   ky::FinalizeCaptionStore();
   return result;

@@ -134,6 +134,7 @@ class TPowerSystem : public TKyDataModel {
 
   // The object types of the case (buses, generators ...) after the base records.
   void GetObjectClasses(TKyClassList& list) const override;
+  void GetAuxObjectClasses(TKyClassList& list) const override;
   // 100 in Edit mode, 1000 in Run mode, 10001 in Real-Time mode.
   int GetMaxAuthorityLevel() const override;
   // Network elements 100; groups, owners, tables and records of the tools 1000; objects

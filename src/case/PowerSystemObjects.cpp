@@ -163,6 +163,22 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
   list.insert(list.end(), std::begin(more), std::end(more));
 }
 
+void TPowerSystem::GetAuxObjectClasses(TKyClassList& list) const {
+  TKyDataModel::GetAuxObjectClasses(list);
+  // The element and group types a whole-case file holds; their points, records and parts
+  // travel in SUBDATA blocks or with their owners.
+  const TKyObjectClass* const types[] = {
+      &TArea::StaticClass(),       &TBus::StaticClass(),         &TBusLoad::StaticClass(),
+      &TGen::StaticClass(),        &TSwitchedSHunt::StaticClass(), &TTRLine::StaticClass(),
+      &TXFormer::StaticClass(),    &TSubstation::StaticClass(),  &TSuperArea::StaticClass(),
+      &TZone::StaticClass(),       &TInjectionGroup::StaticClass(), &TOwnerObject::StaticClass()};
+  list.insert(list.end(), std::begin(types), std::end(types));
+  std::stable_sort(list.begin(), list.end(),
+                   [](const TKyObjectClass* a, const TKyObjectClass* b) {
+                     return a->objectNamePretty() < b->objectNamePretty();
+                   });
+}
+
 int TPowerSystem::GetMaxAuthorityLevel() const {
   if (!IsRunMode()) return kMaxLevelEdit;
   const TAppSubModeRecord* submode = KyCurrentAppSubModeRecord();
@@ -507,6 +523,8 @@ class TRecordRules {
     const std::string& name = Key(0);
     int index = 0;
     if (TSuperArea* superArea = ps_.FindSuperAreaByName(name, index)) return superArea;
+    // The name is the key: a longer one would be cut and name another super area.
+    if (name.size() > 255) return Refuse("Super area name is longer than 255 characters");
     if (!MayCreate()) return nullptr;
     TSuperArea* superArea = ps_.AddSuperArea(new TSuperArea(&ps_, name));
     ps_.IndexSuperAreas();

@@ -222,14 +222,25 @@ bool TAuxFileLineSource::ReadRawLine(std::string& line) {
   }
 }
 
-bool TAuxListLineSource::ReadRawLine(std::string& line) {
-  if (position_ >= lines_.size()) return false;
-  line = lines_[position_++];
+namespace {
+
+// The next line of lines held in memory, cut at the longest statement (which marks the
+// source overlong); false past the last.
+bool NextHeldLine(TAuxLineSource& source, const std::vector<std::string>& lines,
+                  std::size_t& position, std::string& line) {
+  if (position >= lines.size()) return false;
+  line = lines[position++];
   if (line.size() > AuxMaxStatementLength) {
     line.resize(AuxMaxStatementLength);
-    SetOverlong();
+    source.SetOverlong();
   }
   return true;
+}
+
+}  // namespace
+
+bool TAuxListLineSource::ReadRawLine(std::string& line) {
+  return NextHeldLine(*this, lines_, position_, line);
 }
 
 TAuxTextLineSource::TAuxTextLineSource(std::string_view text) {
@@ -246,13 +257,7 @@ TAuxTextLineSource::TAuxTextLineSource(std::string_view text) {
 }
 
 bool TAuxTextLineSource::ReadRawLine(std::string& line) {
-  if (position_ >= lines_.size()) return false;
-  line = lines_[position_++];
-  if (line.size() > AuxMaxStatementLength) {
-    line.resize(AuxMaxStatementLength);
-    SetOverlong();
-  }
-  return true;
+  return NextHeldLine(*this, lines_, position_, line);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -856,7 +856,22 @@ bool TCustomAuxFileData::WriteAllDataSections(std::ostream& out, TKyGenericDataM
                                               std::string& errorText,
                                               const TAuxWriteOptions& options,
                                               const TKyClassList* classes) {
-  const TKyClassList& list = classes ? *classes : model.RegisteredClasses();
+  // Without a list: the types a whole-model file holds, in the model's own registration
+  // order (groups before buses, buses before their devices and branches, so that a reader
+  // finds what each record refers to); a model naming no such types writes every type.
+  TKyClassList ordered;
+  if (!classes) {
+    TKyClassList auxClasses;
+    model.GetAuxObjectClasses(auxClasses);
+    TKyClassList all;
+    model.GetObjectClasses(all);
+    for (const TKyObjectClass* cls : all)
+      if (std::find(auxClasses.begin(), auxClasses.end(), cls) != auxClasses.end() &&
+          std::find(ordered.begin(), ordered.end(), cls) == ordered.end())
+        ordered.push_back(cls);
+    if (auxClasses.empty()) ordered = model.RegisteredClasses();
+  }
+  const TKyClassList& list = classes ? *classes : ordered;
   for (const TKyObjectClass* cls : list) {
     if (!cls) continue;
     const std::optional<std::vector<TKyObject*>> objects = model.GetObjectList(*cls);

@@ -55,16 +55,6 @@ TArea::~TArea() {
   DeleteAllStudyTransactions(false);
 }
 
-const TPSElementClass& TArea::StaticClass() {
-  static const TNamedElementClass cls([] {
-    TKyObjectClassSpec spec;
-    spec.ClassName = "TArea";
-    spec.Parent = &TBusGroup::StaticClass();
-    return spec;
-  }(), "Area", u"Area", u"Aggregations");
-  return cls;
-}
-
 const TKyObjectClass& TArea::Class() const { return StaticClass(); }
 
 void TArea::InitAreaDefaults() {

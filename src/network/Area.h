@@ -323,6 +323,17 @@ class TArea : public TBusGroup {
   // The recorded start set point of the generator; false when none was recorded.
   bool GetAGCRoundStart(const TGen* gen, float& setpoint) const;
 
+  // ---- Field protocol (AreaFields.cpp) ----
+
+  bool AnswerGroupField(std::uint16_t fieldType, int location, int valueKind,
+                        TGroupFieldAnswer& answer) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption,
+              const std::string& text) override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  int CheckValidity(int mode, std::uint16_t fieldType, int location,
+                    std::string& reason) const override;
+
   // ---- Study MW transactions ----
 
   // The transactions this area holds (its exports and the mirrors of its imports), in
@@ -346,6 +357,10 @@ class TArea : public TBusGroup {
   // Moves a transaction of this area's list into Target's list (a transaction whose
   // exporting area changed); false when it is not listed here.
   bool HandOverStudyTransaction(TStudyTrans* transaction, TArea* target);
+
+ protected:
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
 
  private:
   // Takes the transaction out of the list and frees it; false when it is not listed.

@@ -24,10 +24,6 @@ constexpr int kVersionLegacyScheduleEnd = 9;
 constexpr std::size_t kShortNameLength = 8;
 constexpr std::uint8_t kTrailingBlockCount = 13;
 
-void SetError(std::string* errorText, const std::string& text) {
-  if (errorText) *errorText = text;
-}
-
 bool Bit(unsigned value, int bit) { return ((value >> (bit - 1)) & 1U) != 0; }
 void SetBit(unsigned& value, int bit, bool on) {
   if (on) value |= 1U << (bit - 1);
@@ -238,82 +234,62 @@ bool TArea::SaveToStream(TKyStream& stream, int version, std::string* errorText)
   TKyMemoryStream buffer;
   if (!WriteRecord(buffer, version, errorText)) return false;
   if (!WriteLabels(buffer, version, errorText)) return false;
-  if (buffer.Size() > 0 &&
-      !stream.WriteExact(buffer.Memory(), static_cast<std::size_t>(buffer.Size()))) {
-    SetError(errorText, "Area record of area " + std::to_string(GetNumber()) +
-                            ": the stream did not take the record");
-    return false;
-  }
-  return true;
+  return WriteBufferedRecord(stream, buffer, errorText,
+                             "Area record of area " + std::to_string(GetNumber()));
 }
 
 bool TArea::WriteRecord(TKyStream& out, int version, std::string* errorText) const {
-  auto fail = [&](const std::string& reason) {
-    SetError(errorText, "Area record of area " + std::to_string(GetNumber()) + ": " + reason);
-    return false;
-  };
-  auto put = [&out](const auto& value) { out.WriteValue(value); };
-  auto putByte = [&out](unsigned value) { out.WriteValue(static_cast<std::uint8_t>(value)); };
-  auto putText = [&](const std::string& utf8) {
-    const std::string raw = Utf8ToWindows1252(utf8);
-    if (raw.size() > 0x7FFF) return false;
-    put(static_cast<std::int16_t>(raw.size()));
-    out.WriteExact(raw.data(), raw.size());
-    return true;
-  };
+  TElementRecordWriter w(out, errorText, "Area record of area " + std::to_string(GetNumber()));
 
   if (version >= KyAreaVersionElement && !SaveGroupPart(out, version, errorText)) return false;
   if (version < KyAreaVersionInt32Number) {
     if (GetNumber() < INT16_MIN || GetNumber() > INT16_MAX)
-      return fail("the area number does not fit the record of this file version");
-    put(static_cast<std::int16_t>(GetNumber()));
+      return w.Fail("the area number does not fit the record of this file version");
+    w.Put(static_cast<std::int16_t>(GetNumber()));
   } else {
-    put(static_cast<std::int32_t>(GetNumber()));
+    w.Put(static_cast<std::int32_t>(GetNumber()));
   }
   if (version < KyAreaVersionTextName) {
-    std::string name = Utf8ToWindows1252(GetName()).substr(0, kShortNameLength);
-    putByte(static_cast<unsigned>(name.size()));
-    for (std::size_t k = 0; k < kShortNameLength; ++k)
-      putByte(k < name.size() ? static_cast<unsigned char>(name[k]) : 0U);
-  } else if (!putText(GetName())) {
-    return fail("the name is too long");
+    w.PutFixedText(Utf8ToWindows1252(GetName()).substr(0, kShortNameLength), kShortNameLength);
+  } else if (!w.PutText16(GetName())) {
+    return w.Fail("the name is too long");
   }
-  put(static_cast<std::int32_t>(slackBus_ ? slackBus_->GetBusNum() : 0));
-  put(static_cast<float>(interchange_));
-  put(static_cast<float>(agcTolerance_));
-  putByte(GetReportLimits() ? 1 : 0);
-  putByte(autoXF_);
-  putByte(autoSS_);
-  put(reserved_[0]);
-  put(reserved_[1]);
+  w.Put(static_cast<std::int32_t>(slackBus_ ? slackBus_->GetBusNum() : 0));
+  w.Put(static_cast<float>(interchange_));
+  w.Put(static_cast<float>(agcTolerance_));
+  w.PutByte(GetReportLimits() ? 1 : 0);
+  w.PutByte(autoXF_);
+  w.PutByte(autoSS_);
+  w.Put(reserved_[0]);
+  w.Put(reserved_[1]);
   if (version >= KyAreaVersionSchedValues) {
-    put(static_cast<float>(GetSchedValue(0)));
-    put(static_cast<float>(GetSchedValue(1)));
+    w.Put(static_cast<float>(GetSchedValue(0)));
+    w.Put(static_cast<float>(GetSchedValue(1)));
   }
   if (version >= KyAreaVersionAGCStatus) {
-    put(static_cast<std::int16_t>(agcStatus_));
-    put(2.0f);
-    putByte(enforceGenMWLimits_);
+    w.Put(static_cast<std::int16_t>(agcStatus_));
+    w.Put(2.0f);
+    w.PutByte(enforceGenMWLimits_);
     unsigned display = 0;
     SetBit(display, 1, GetFilterIncluded());
     SetBit(display, 2, reservedFlag2_ != 0);
-    putByte(display);
-    if (version <= kVersionLegacyScheduleEnd) putByte(0);  // no embedded schedule
+    w.PutByte(display);
+    if (version <= kVersionLegacyScheduleEnd) w.PutByte(0);  // no embedded schedule
   }
   if (version >= KyAreaVersionLossRatio) {
-    put(static_cast<std::int16_t>(0));
-    putByte(edPenalty_);
-    put(static_cast<float>(lossRatio_));
+    w.Put(static_cast<std::int16_t>(0));
+    w.PutByte(edPenalty_);
+    w.Put(static_cast<float>(lossRatio_));
   }
   if (version >= KyAreaVersionMargCostReference) {
     const unsigned kind = version <= KyAreaVersionRefKindMapped && refKind_ > 2 ? 0 : refKind_;
     for (int k = 0; k < 2; ++k) {
-      putByte(kind);
-      if (!putText(refText_)) return fail("the marginal cost reference is too long");
+      w.PutByte(kind);
+      if (!w.PutText16(refText_)) return w.Fail("the marginal cost reference is too long");
     }
   }
   if (version >= KyAreaVersionOPFOptions) {
-    put(opfMWMC_);
+    w.Put(opfMWMC_);
     unsigned bits = 0;
     SetBit(bits, 1, opfOptions_[OPFUnenforceable] != 0);
     SetBit(bits, 2, opfOptions_[OPFReservedA] != 0);
@@ -323,7 +299,7 @@ bool TArea::WriteRecord(TKyStream& out, int version, std::string* errorText) con
     SetBit(bits, 6, opfOptions_[OPFBranchMVA] != 0);
     SetBit(bits, 7, opfOptions_[OPFInterfaceMW] != 0);
     SetBit(bits, 8, opfOptions_[OPFBusVoltage] != 0);
-    putByte(bits);
+    w.PutByte(bits);
   }
   if (version >= KyAreaVersionOptionBits2) {
     const TBusStatistic stats = GetBusStatistic(4);
@@ -335,32 +311,33 @@ bool TArea::WriteRecord(TKyStream& out, int version, std::string* errorText) con
     SetBit(bits, 3, withMemo);
     SetBit(bits, 4, opfDCLineMW_ == 0);
     SetBit(bits, 5, version >= KyAreaVersionUCInclude && GetUCInclude());
-    putByte(bits);
+    w.PutByte(bits);
     if (withStats) {
-      put(static_cast<float>(stats.Avg));
-      put(static_cast<float>(stats.SD));
-      put(static_cast<float>(stats.Max));
-      put(static_cast<float>(stats.Min));
+      w.Put(static_cast<float>(stats.Avg));
+      w.Put(static_cast<float>(stats.SD));
+      w.Put(static_cast<float>(stats.Max));
+      w.Put(static_cast<float>(stats.Min));
     }
-    if (withMemo && !putText(GetMemo())) return fail("the memo is too long for this file version");
+    if (withMemo && !w.PutText16(GetMemo()))
+      return w.Fail("the memo is too long for this file version");
   }
   if (version >= KyAreaVersionIGSlack) {
-    putByte(igSlackFlags_);
-    put(igSlackPF_);
-    if (!putText(igSlackGroup_)) return fail("the injection group name is too long");
+    w.PutByte(igSlackFlags_);
+    w.Put(igSlackPF_);
+    if (!w.PutText16(igSlackGroup_)) return w.Fail("the injection group name is too long");
   }
-  if (version >= KyAreaVersionPVCMultiplier) put(pvcQMult_);
+  if (version >= KyAreaVersionPVCMultiplier) w.Put(pvcQMult_);
   if (version >= kVersionLegacyReserve && version <= kVersionLegacyReserveEnd) {
     const TOPFReserveMarketConstraint& reserve = ReserveConstraint();
-    if (version >= kVersionLegacyReserveEnforce) putByte(reserve.EnforceOperating ? 1 : 0);
+    if (version >= kVersionLegacyReserveEnforce) w.PutByte(reserve.EnforceOperating ? 1 : 0);
     if (!TGenBid::WriteChain(reserve.OperatingCurve, out, version, errorText)) return false;
   }
   if (version >= KyAreaVersionTrailingBlock) {
-    putByte(kTrailingBlockCount);
-    put(GetReportMinKV());
-    put(GetReportMaxKV());
-    putByte(opfLoadDispatch_);
-    put(ctgMakeUpGen_);
+    w.PutByte(kTrailingBlockCount);
+    w.Put(GetReportMinKV());
+    w.Put(GetReportMaxKV());
+    w.PutByte(opfLoadDispatch_);
+    w.Put(ctgMakeUpGen_);
   }
   return true;
 }

@@ -169,7 +169,7 @@ class TBCBus : public TBCKyDataObject {
   // Half the absolute MW and Mvar of every injection and flow at the bus.
   double LineMW = 0;
   double LineMvar = 0;
-  // "valid" while linked to its bus, else "No Bus".
+  // 0 "valid", 100 "No Label", any other status "No Bus".
   std::string GetLinkStatusText() const override;
 };
 
@@ -1034,6 +1034,11 @@ class TBus : public TPSElement {
   int CheckLimitValidity(std::uint16_t fieldType, int location, std::string& reason) const;
   // The text is what the field shows in the base-case or difference view (no change then).
   bool ShowsBaseCaseText(std::uint16_t fieldType, int location, const std::string& trimmed) const;
+  // A file restates the voltage in kV, radians and rectangular parts beside the per-unit
+  // magnitude and degrees; such a restatement at four or more decimals that equals the
+  // present value at its own precision must not round the voltage it restates.
+  bool RestatesShownVoltage(std::uint16_t fieldType, const std::string& trimmed,
+                            double number) const;
 
   float lossSensMW_ = 0;
   float lossSensMVR_ = 0;

@@ -83,6 +83,25 @@ std::optional<double> ParseNumber(const std::string& value) {
   return v;
 }
 
+// The fields that give the bus voltage, in per unit, kV, degrees, radians or rectangular
+// parts.
+bool IsVoltageField(std::uint16_t fieldType) {
+  switch (fieldType) {
+    case BusPUVolt: case BusKVVolt: case BusAngle: case BusRad: case BusE: case BusF:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int DecimalsOf(const std::string& text) {
+  const std::size_t dot = text.find_first_of(".,");
+  if (dot == std::string::npos) return 0;
+  int n = 0;
+  for (std::size_t i = dot + 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++n;
+  return n;
+}
+
 double NumberOr(const std::string& value, double fallback) {
   return ParseNumber(value).value_or(fallback);
 }
@@ -311,6 +330,22 @@ std::u16string TBusClass::SGGetColHeader(std::uint16_t fieldType, int location,
     return TPSElementClass::SGGetColHeader(fieldType, 0, model) +
            UTF8ToWide(std::to_string(location));
   if (fieldType == MultBusTLRSens) return u"Multiple TLR Value";
+  if (fieldType == YBus || fieldType == PosSeqMatrix || fieldType == NegSeqMatrix ||
+      fieldType == ZeroSeqMatrix || fieldType == JacElement || fieldType == BPMatEle ||
+      fieldType == BPPMatEle) {
+    // The header names the bus of the column; none beyond the case's bus table.
+    const auto* ps = dynamic_cast<const TPowerSystem*>(model);
+    const int column = fieldType == JacElement ? location % 1000000 : location;
+    if (!ps || column < 1 || column > ps->BusCount()) return {};
+    const TBus* bus = ps->GetBus(column);
+    if (!bus) return {};
+    const std::uint16_t headerField = fieldType == JacElement || fieldType == BPMatEle ||
+                                              fieldType == BPPMatEle
+                                          ? fieldType
+                                          : YBus;
+    return TPSElementClass::SGGetColHeader(headerField, 0, model) +
+           UTF8ToWide(IntToStrWidth(bus->GetBusNum(), 5));
+  }
   if (const char16_t* suffix = FaultSuffix(fieldType, location))
     return TPSElementClass::SGGetColHeader(fieldType, 0, model) + suffix;
   return TPSElementClass::SGGetColHeader(fieldType, location, model);
@@ -402,6 +437,9 @@ bool TBus::ShowsBaseCaseText(std::uint16_t fieldType, int location,
                              const std::string& trimmed) const {
   const int mode = GetModelMode();
   if (!baseCase_ || (mode != 1 && mode != 2) || trimmed.empty()) return false;
+  // Fields that are never entered keep their refusal.
+  if (EnterAuthorityLevel(fieldType, location) < 0) return false;
+  if (fieldType == BusNum && location == 0 && tableIndex_ > 0) return false;
   TBusFieldAnswer shown;
   if (!AnswerField(fieldType, location, mode, shown)) return false;
   if (shown.HasText) return TrimCopy(shown.Text) == trimmed;
@@ -413,7 +451,27 @@ bool TBus::ShowsBaseCaseText(std::uint16_t fieldType, int location,
          trimmed;
 }
 
-std::string TBCBus::GetLinkStatusText() const { return GetLinkStatus() == 0 ? "valid" : "No Bus"; }
+bool TBus::RestatesShownVoltage(std::uint16_t fieldType, const std::string& trimmed,
+                                double number) const {
+  if (fieldType != BusKVVolt && fieldType != BusRad && fieldType != BusE && fieldType != BusF)
+    return false;
+  const int decimals = DecimalsOf(trimmed);
+  if (decimals < 4 || decimals > 15) return false;
+  TBusFieldAnswer present;
+  if (!AnswerField(fieldType, 0, 0, present) || !present.HasNumber) return false;
+  const auto at = [decimals](double v) {
+    return TrimCopy(FormatRealWithDecimalsDot(0, static_cast<std::uint8_t>(decimals), v));
+  };
+  return at(number) == at(present.Value);
+}
+
+std::string TBCBus::GetLinkStatusText() const {
+  switch (GetLinkStatus()) {
+    case 0: return "valid";
+    case 100: return "No Label";
+    default: return "No Bus";
+  }
+}
 
 bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) const {
   using A = TBusFieldAnswer;
@@ -754,10 +812,12 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
       // Half the absolute injections and flows at the bus (DC lines and multi-terminal DC
       // converters join when they exist).
       const bool mw = t == LineMW;
+      // With the bus's record the present total is compared with the stored one.
+      const int k = bc ? 0 : kind;
       double total = std::fabs(GetShuntPower(mw ? 1 : 2, false));
-      for (const TBusLoad* load : loads_) total += std::fabs(load->GetPowerOf(kind, mw ? 1 : 2, dc));
+      for (const TBusLoad* load : loads_) total += std::fabs(load->GetPowerOf(k, mw ? 1 : 2, dc));
       for (const TGen* gen : generators_)
-        if (gen->IsOnlineOf(kind)) total += std::fabs(mw ? gen->GetMWOf(kind) : gen->GetMvarOf(kind));
+        if (gen->IsOnlineOf(k)) total += std::fabs(mw ? gen->GetMWOf(k) : gen->GetMvarOf(k));
       for (const TSwitchedSHunt* s : switchedShunts_)
         total += std::fabs(mw ? s->GetActualMW() : s->GetActualMvar());
       for (const TConnection& c : connections_) {
@@ -1333,6 +1393,11 @@ bool TBus::PutDataText(std::uint16_t fieldType, const std::string& value,
   };
   const std::string trimmed = TrimCopy(value);
   if (ShowsBaseCaseText(fieldType, location, trimmed)) return true;
+  if (IsVoltageField(fieldType) && !trimmed.empty()) {
+    const std::optional<double> number = ParseNumber(trimmed);
+    if (!number) return false;  // not a number: refused, the voltage is kept
+    if (RestatesShownVoltage(fieldType, trimmed, *number)) return true;
+  }
   switch (fieldType) {
     case BusNum:
       if (location == 0) {
@@ -1373,9 +1438,9 @@ bool TBus::PutDataText(std::uint16_t fieldType, const std::string& value,
       modified();
       return true;
     case BusNomVolt: {
-      const double v = NumberOr(value, busNomVolt_);
-      if (v <= 0) return true;
-      busNomVolt_ = static_cast<float>(v);
+      const std::optional<double> v = ParseNumber(value);
+      if (!v || *v <= 0) return false;  // refused: kept
+      busNomVolt_ = static_cast<float>(*v);
       modified();
       return true;
     }
@@ -1432,14 +1497,14 @@ bool TBus::PutDataText(std::uint16_t fieldType, const std::string& value,
     case TopologyBusType: {
       const char c = FirstUpper(value);
       const int type = c == 'B' ? 0 : c == 'J' ? 1 : c == 'I' ? 2 : c == 'G' ? 3 : -1;
-      if (type < 0) return true;
+      if (type < 0) return false;  // unknown: refused, kept
       topologyBusType_ = static_cast<std::uint8_t>(type);
       modified();
       return true;
     }
     case BusEquiv: {
       const char c = FirstUpper(value);
-      if (c != 'E' && c != 'S') return true;
+      if (c != 'E' && c != 'S') return false;  // unknown: refused, kept
       SetExternal(c == 'E');
       modified();
       return true;
@@ -1453,12 +1518,13 @@ bool TBus::PutDataText(std::uint16_t fieldType, const std::string& value,
       modified();
       return true;
     case DCLossMultiplier: {
-      const double check = NumberOr(value, 1.0);
-      if (!(check > 0 && check < 2)) {
+      const std::optional<double> check = ParseNumber(value);
+      if (!check) return false;  // not a number: refused without a message
+      if (!(*check > 0 && *check < 2)) {
         ShowInformation(u"DC Loss Estimate Multiplier must be greater than 0 and smaller than 2");
-        return true;
+        return false;
       }
-      dcLossMultiplier_ = static_cast<float>(NumberOr(value, dcLossMultiplier_));
+      dcLossMultiplier_ = static_cast<float>(*check);
       modified();
       return true;
     }

@@ -1,4 +1,5 @@
 #include "network/BusGroup.h"
+#include "network/BusGroupFields.h"
 
 #include <algorithm>
 #include <cstring>
@@ -49,6 +50,7 @@ const TPSElementClass& TBusGroup::StaticClass() {
     TKyObjectClassSpec spec;
     spec.ClassName = "TBusGroup";
     spec.Parent = &TPSElement::StaticClass();
+    spec.Fields = BusGroupFieldRows();
     return spec;
   }());
   return cls;

@@ -41,6 +41,7 @@ class TSwitchedSHunt;
 class TTRLine;
 class TArea;
 class TZone;
+struct TGroupFieldAnswer;
 
 // Kinds of tie elements (also the bit numbers of a tie-kind set).
 inline constexpr int KyTieKindACBranch = 0;
@@ -505,8 +506,26 @@ class TBusGroup : public TPSElement {
   int GetFieldTypeKind(std::uint16_t fieldType) const override;
   static int GroupFieldTypeKind(std::uint16_t fieldType, int location);
 
+  // ---- Field protocol (BusGroupFields.cpp) ----
+
+  // The group's answer for a field in the value kind (groups keep no base-case snapshot:
+  // every kind answers the present value); false for fields left to the parent.
+  virtual bool AnswerGroupField(std::uint16_t fieldType, int location, int valueKind,
+                                TGroupFieldAnswer& answer) const;
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption,
+              const std::string& text) override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+
  protected:
   TBusGroup(TPowerSystem* ownerCase, std::int32_t number, std::string_view name);
+
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
 
  private:
   std::int32_t number_ = 0;

@@ -76,6 +76,9 @@ std::optional<double> GroupShownNumber(const std::string& text, double shown);
 // Marks the case modified (nothing without a case).
 void GroupMarkModified(TPowerSystem* ownerCase);
 
+// The rows of the fields every bus group offers.
+std::vector<TKyFieldDef> BusGroupFieldRows();
+
 // Row of a field a group offers: the field type, highest location and authority level.
 TKyFieldDef GroupFieldRow(std::uint16_t fieldType, int highest, int level);
 

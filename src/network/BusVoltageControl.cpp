@@ -53,6 +53,22 @@ void VarLimitsOf(const TGen* gen, double& max, double& min) {
   if (max < min) max = min = (max + min) / 2.0;
 }
 
+// The sums of the var limits (mean rule) of the generators the filter takes; returns the
+// range between them.
+template <class Gens, class Filter>
+double SumVarLimits(const Gens& gens, Filter takes, double& max, double& min) {
+  max = min = 0;
+  for (const TGen* gen : gens) {
+    if (!takes(gen)) continue;
+    double genMax = 0;
+    double genMin = 0;
+    VarLimitsOf(gen, genMax, genMin);
+    max += genMax;
+    min += genMin;
+  }
+  return max - min;
+}
+
 TBus* ZBRHeadOf(TBus* bus) { return bus && bus->GetZBRHead() ? bus->GetZBRHead() : bus; }
 
 // The regulated bus of a generator (its terminal bus when it names none).
@@ -180,15 +196,9 @@ double TBus::GetRegulatingGenLimits(double& max, double& min) const {
   double rangeMax = 0;
   double rangeMin = 0;
   if (generators_.empty() || std::fabs(GetGenVarRange(rangeMax, rangeMin)) < kVarTolerance) return 0;
-  for (const TGen* gen : generators_) {
-    if (!IsAVRGen(gen) || !gen->RegulatesVoltage()) continue;
-    double genMax = 0;
-    double genMin = 0;
-    VarLimitsOf(gen, genMax, genMin);
-    max += genMax;
-    min += genMin;
-  }
-  return max - min;
+  return SumVarLimits(
+      generators_, [](const TGen* gen) { return IsAVRGen(gen) && gen->RegulatesVoltage(); }, max,
+      min);
 }
 
 double TBus::GetRemoteRegFactor(bool regulatingOnly) const {
@@ -506,29 +516,22 @@ bool TBus::CheckContinuousShuntLimits(bool apply, std::string& text) {
   const std::string key = "KYS_Log_ContinuousSwitchedshuntatbus";
   text = LogText(key + ":1") + BusText(this);
   const TSwitchedSHunt::TAvailableMvar room = shunt->GetAvailableMvar();
-  bool changed = false;
-  if (room.Up < 1e-7) {
-    if (!shunt->GetAtHighLimit()) changed = true;
-    shunt->SetAtHighLimit(true);
-    text += LogText(key + ":2");
-  } else {
-    if (shunt->GetAtHighLimit()) {
+  // Marks one limit from the room left towards it (none: at the limit) and says so; true
+  // when the mark changes.
+  auto markLimit = [&](double roomLeft, bool wasAtLimit, void (TSwitchedSHunt::*setAtLimit)(bool),
+                       const char* atLimitPart) {
+    const bool atLimit = roomLeft < 1e-7;
+    (shunt->*setAtLimit)(atLimit);
+    if (atLimit)
+      text += LogText(key + atLimitPart);
+    else if (wasAtLimit)
       text += LogText(key + ":4");
-      changed = true;
-    }
-    shunt->SetAtHighLimit(false);
-  }
-  if (room.Down < 1e-7) {
-    if (!shunt->GetAtLowLimit()) changed = true;
-    shunt->SetAtLowLimit(true);
-    text += LogText(key + ":3");
-  } else {
-    if (shunt->GetAtLowLimit()) {
-      text += LogText(key + ":4");
-      changed = true;
-    }
-    shunt->SetAtLowLimit(false);
-  }
+    return atLimit != wasAtLimit;
+  };
+  bool changed =
+      markLimit(room.Up, shunt->GetAtHighLimit(), &TSwitchedSHunt::SetAtHighLimit, ":2");
+  if (markLimit(room.Down, shunt->GetAtLowLimit(), &TSwitchedSHunt::SetAtLowLimit, ":3"))
+    changed = true;
   if (changed) return true;
   if (!apply) return false;
   const double setpoint = ShuntVoltSetpoint(shunt);
@@ -668,16 +671,7 @@ std::vector<std::string> TBus::GetRegulatingDevicesLines(int style) const {
 // Var limits and sharing
 
 double TBus::GetGenVarRange(double& max, double& min) const {
-  max = min = 0;
-  for (const TGen* gen : generators_) {
-    if (!IsAVRGen(gen)) continue;
-    double genMax = 0;
-    double genMin = 0;
-    VarLimitsOf(gen, genMax, genMin);
-    max += genMax;
-    min += genMin;
-  }
-  return max - min;
+  return SumVarLimits(generators_, IsAVRGen, max, min);
 }
 
 bool TBus::GensHaveNoVarRange() {
@@ -1061,15 +1055,7 @@ double TBus::GetLDCGenMvar() const {
 }
 
 double TBus::GetLDCGenLimits(double& max, double& min) const {
-  max = min = 0;
-  for (const TGen* gen : GetLDCGens(false)) {
-    double genMax = 0;
-    double genMin = 0;
-    VarLimitsOf(gen, genMax, genMin);
-    max += genMax;
-    min += genMin;
-  }
-  return max - min;
+  return SumVarLimits(GetLDCGens(false), [](const TGen*) { return true; }, max, min);
 }
 
 void TBus::SetLDCGenSetpoints() {

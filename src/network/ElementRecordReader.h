@@ -64,4 +64,54 @@ class TElementRecordReader {
   std::string subject_;
 };
 
+// Writing an element's record, with the reader's error texts ("<subject>: <reason>").
+class TElementRecordWriter {
+ public:
+  TElementRecordWriter(TKyStream& stream, std::string* errorText, std::string subject)
+      : stream_(stream), errorText_(errorText), subject_(std::move(subject)) {}
+
+  template <class T>
+  void Put(const T& value) {
+    stream_.WriteValue(value);
+  }
+  void PutByte(unsigned value) { stream_.WriteValue(static_cast<std::uint8_t>(value)); }
+  // A text with a signed 16-bit length, Windows-1252 in the file; false (nothing written)
+  // when it is longer than 32767 bytes there.
+  bool PutText16(const std::string& utf8) {
+    const std::string raw = Utf8ToWindows1252(utf8);
+    if (raw.size() > 0x7FFF) return false;
+    Put(static_cast<std::int16_t>(raw.size()));
+    stream_.WriteExact(raw.data(), raw.size());
+    return true;
+  }
+  // A text already in the file's encoding in a fixed field: its length byte, then Width
+  // bytes (unused ones 0). The caller cuts the text to the width.
+  void PutFixedText(const std::string& raw, std::size_t width) {
+    PutByte(static_cast<unsigned>(raw.size()));
+    for (std::size_t k = 0; k < width; ++k)
+      PutByte(k < raw.size() ? static_cast<unsigned char>(raw[k]) : 0U);
+  }
+  bool Fail(const std::string& reason) {
+    if (errorText_) *errorText_ = subject_ + ": " + reason;
+    return false;
+  }
+
+ private:
+  TKyStream& stream_;
+  std::string* errorText_;
+  std::string subject_;
+};
+
+// Hands a record written into memory on to the stream in one piece (a refused record
+// leaves nothing half written); the error text is "<subject>: the stream did not take the
+// record".
+inline bool WriteBufferedRecord(TKyStream& stream, const TKyMemoryStream& buffer,
+                                std::string* errorText, const std::string& subject) {
+  if (buffer.Size() == 0 ||
+      stream.WriteExact(buffer.Memory(), static_cast<std::size_t>(buffer.Size())))
+    return true;
+  if (errorText) *errorText = subject + ": the stream did not take the record";
+  return false;
+}
+
 }  // namespace ky

@@ -772,35 +772,24 @@ bool TGen::SaveToStream(TKyStream& stream, int version, std::string* errorText) 
   if (!WriteElementAndReserveRecord(buffer, version, errorText)) return false;
   if (!WriteRecord(buffer, version, errorText)) return false;
   if (!WriteLabels(buffer, version, errorText)) return false;
-  if (buffer.Size() > 0 &&
-      !stream.WriteExact(buffer.Memory(), static_cast<std::size_t>(buffer.Size()))) {
-    SetError(errorText, "Generator record: the stream did not take the record");
-    return false;
-  }
-  return true;
+  return WriteBufferedRecord(stream, buffer, errorText, "Generator record");
 }
 
 bool TGen::WriteRecord(TKyStream& out, int version, std::string* errorText) const {
-  const std::string subject = " of bus " + std::to_string(GetBusNumber()) + " #" + TrimmedID(GetID());
-  auto fail = [&](const std::string& reason) {
-    SetError(errorText, "Generator record" + subject + ": " + reason);
-    return false;
-  };
-  auto put = [&out](const auto& value) { out.WriteValue(value); };
-  auto putByte = [&out](unsigned value) { out.WriteValue(static_cast<std::uint8_t>(value)); };
+  TElementRecordWriter w(out, errorText,
+                         "Generator record of bus " + std::to_string(GetBusNumber()) + " #" +
+                             TrimmedID(GetID()));
 
   // 1-3: buses and ID.
-  put(static_cast<std::int32_t>(GetBusNumber()));
-  put(static_cast<std::int32_t>(regBus_ ? regBus_->GetBusNum() : 0));
+  w.Put(static_cast<std::int32_t>(GetBusNumber()));
+  w.Put(static_cast<std::int32_t>(regBus_ ? regBus_->GetBusNum() : 0));
   const std::string id = Utf8ToWindows1252(GetID()).substr(0, 2);
   if (version < KyGenVersionIDString) {
     const std::string trimmed = TrimmedID(id);
-    putByte(trimmed.empty() ? static_cast<unsigned char>(' ')
-                            : static_cast<unsigned char>(trimmed[0]));
+    w.PutByte(trimmed.empty() ? static_cast<unsigned char>(' ')
+                              : static_cast<unsigned char>(trimmed[0]));
   } else {
-    putByte(static_cast<unsigned>(id.size()));
-    for (std::size_t k = 0; k < 2; ++k)
-      putByte(k < id.size() ? static_cast<unsigned char>(id[k]) : 0U);
+    w.PutFixedText(id, 2);
   }
 
   // 4-6: flag byte A, fuel type, the memo of old files.
@@ -814,13 +803,13 @@ bool TGen::WriteRecord(TKyStream& out, int version, std::string* errorText) cons
     SetBit(a, 6, impedance_[4] != 1);
     SetBit(a, 7, GetOPFFastStart());
     SetBit(a, 8, version < KyGenVersionNewFuelCodes && !GetMemo().empty());
-    putByte(a);
+    w.PutByte(a);
     if (Bit(a, 1))
-      putByte(version < KyGenVersionNewFuelCodes ? NewToOldFuelCode(fuelType_) : fuelType_);
+      w.PutByte(version < KyGenVersionNewFuelCodes ? NewToOldFuelCode(fuelType_) : fuelType_);
     if (version >= KyGenVersionFlagsB && version < KyGenVersionNewFuelCodes && Bit(a, 8)) {
       const std::string memo = Utf8ToWindows1252(GetMemo());
-      if (memo.size() > 0xFFFF) return fail("the memo is too long for this file version");
-      put(static_cast<std::uint16_t>(memo.size()));
+      if (memo.size() > 0xFFFF) return w.Fail("the memo is too long for this file version");
+      w.Put(static_cast<std::uint16_t>(memo.size()));
       out.WriteExact(memo.data(), memo.size());
     }
   }
@@ -834,126 +823,127 @@ bool TGen::WriteRecord(TKyStream& out, int version, std::string* errorText) cons
     SetBit(b, 5, extraFuelCost_ != 0);
     SetBit(b, 6, costMultiplier_ != 1);
     SetBit(b, 7, version >= KyGenVersionUnitCommitment && HasUCData());
-    putByte(b);
-    if (Bit(b, 1)) put(variableOM_);
-    if (Bit(b, 2)) putByte(unitType_);
+    w.PutByte(b);
+    if (Bit(b, 1)) w.Put(variableOM_);
+    if (Bit(b, 2)) w.PutByte(unitType_);
     if (version >= KyGenVersionCostExtras) {
-      if (Bit(b, 4)) put(extraOMCost_);
-      if (Bit(b, 5)) put(extraFuelCost_);
-      if (Bit(b, 6)) put(costMultiplier_);
+      if (Bit(b, 4)) w.Put(extraOMCost_);
+      if (Bit(b, 5)) w.Put(extraFuelCost_);
+      if (Bit(b, 6)) w.Put(costMultiplier_);
     }
     if (Bit(b, 7)) {
-      put(uc_->ColdStartTime);
-      put(uc_->MinDownTime);
-      put(uc_->MinUpTime);
-      put(uc_->StartUpCostCold);
-      put(uc_->StartUpCostWarm);
-      if (version >= KyGenVersionShutDownCost) put(uc_->ShutDownCost);
-      put(uc_->Flags);
-      put(static_cast<std::int32_t>(0));
+      w.Put(uc_->ColdStartTime);
+      w.Put(uc_->MinDownTime);
+      w.Put(uc_->MinUpTime);
+      w.Put(uc_->StartUpCostCold);
+      w.Put(uc_->StartUpCostWarm);
+      if (version >= KyGenVersionShutDownCost) w.Put(uc_->ShutDownCost);
+      w.Put(uc_->Flags);
+      w.Put(static_cast<std::int32_t>(0));
     }
   }
 
   // 14-26: output, limits, status, impedances, RMPCT.
-  put(static_cast<float>(GetMW(true)));
-  put(mvar_);
-  put(mvarMax_);
-  put(mvarMin_);
-  put(voltSet_);
-  put(mvaBase_);
-  put(mwMax_);
-  put(mwMin_);
+  w.Put(static_cast<float>(GetMW(true)));
+  w.Put(mvar_);
+  w.Put(mvarMax_);
+  w.Put(mvarMin_);
+  w.Put(voltSet_);
+  w.Put(mvaBase_);
+  w.Put(mwMax_);
+  w.Put(mwMin_);
   if (version >= KyGenVersionTempLimits) {
-    putByte(usingTempLimit_);
+    w.PutByte(usingTempLimit_);
     if (usingTempLimit_ != 0) {
-      put(mwOrgMax_);
-      put(mwOrgMin_);
+      w.Put(mwOrgMax_);
+      w.Put(mwOrgMin_);
     }
   }
-  putByte(static_cast<unsigned>(status_) + (enforceMWLimits_ ? 8U : 4U));
+  w.PutByte(static_cast<unsigned>(status_) + (enforceMWLimits_ ? 8U : 4U));
   for (int k = 0; k < 5; ++k)
-    if (version < KyGenVersionFlagsA || Bit(a, k + 2)) put(impedance_[static_cast<std::size_t>(k)]);
-  put(rmpct_);
+    if (version < KyGenVersionFlagsA || Bit(a, k + 2))
+      w.Put(impedance_[static_cast<std::size_t>(k)]);
+  w.Put(rmpct_);
 
   // 27-28: capability curve.
   if (version >= KyGenVersionCapabilityCount) {
     if (capCurve_) {
       std::string reason;
-      if (!capCurve_->WriteToStream(out, useCapCurve_ != 0, &reason)) return fail(reason);
+      if (!capCurve_->WriteToStream(out, useCapCurve_ != 0, &reason)) return w.Fail(reason);
     } else {
-      putByte(0);
+      w.PutByte(0);
     }
   }
 
   // 29-35: costs and control.
   if (version >= KyGenVersionCostData) {
-    for (float c : io_) put(c);
-    put(fuelCost_);
-    put(parFac_);
-    putByte(agc_);
-    putByte(1);  // legacy marker
-    put(rampUp_);
-    put(rampDown_);
-    putByte(avr_);
+    for (float c : io_) w.Put(c);
+    w.Put(fuelCost_);
+    w.Put(parFac_);
+    w.PutByte(agc_);
+    w.PutByte(1);  // legacy marker
+    w.Put(rampUp_);
+    w.Put(rampDown_);
+    w.PutByte(avr_);
   }
 
   // 36-38: reserved word, cost model, bid curve.
   if (version >= KyGenVersionCostModel) {
-    put(static_cast<std::int16_t>(0));
-    putByte(version < KyGenVersionCostModelNone && costModel_ == KyGenCostNone ? KyGenCostCubic
+    w.Put(static_cast<std::int16_t>(0));
+    w.PutByte(version < KyGenVersionCostModelNone && costModel_ == KyGenCostNone ? KyGenCostCubic
                                                                                : costModel_);
     std::string reason;
-    if (!TGenBid::WriteChain(bid_, out, version, &reason)) return fail(reason);
+    if (!TGenBid::WriteChain(bid_, out, version, &reason)) return w.Fail(reason);
   }
 
   // 39: OPF MW control.
-  if (version >= KyGenVersionLPMW) putByte(lpMW_);
+  if (version >= KyGenVersionLPMW) w.PutByte(lpMW_);
 
   // 40-42: the length-prefixed extra items.
   if (version >= KyGenVersionExtraItems) {
-    putByte(5);
-    put(fixedCost_);
-    putByte(postCTGPreventAGC_);
+    w.PutByte(5);
+    w.Put(fixedCost_);
+    w.PutByte(postCTGPreventAGC_);
   }
 
   // 43-44: owners.
   if (version >= KyGenVersionOwners) {
     const int count = owners_ ? owners_->Count() : 0;
     const bool fixedFour = version < KyGenVersionOwnerCount;
-    if (fixedFour && count > 4) return fail("more than four owners do not fit this file version");
-    if (!fixedFour && count > 255) return fail("more than 255 owners do not fit the record");
-    if (!fixedFour) putByte(static_cast<unsigned>(count));
+    if (fixedFour && count > 4) return w.Fail("more than four owners do not fit this file version");
+    if (!fixedFour && count > 255) return w.Fail("more than 255 owners do not fit the record");
+    if (!fixedFour) w.PutByte(static_cast<unsigned>(count));
     const int written = fixedFour ? 4 : count;
     for (int k = 0; k < written; ++k) {
       const TDeviceOwner* entry = k < count ? owners_->Get(k) : nullptr;
-      put(entry ? entry->Number : static_cast<std::int16_t>(0));
+      w.Put(entry ? entry->Number : static_cast<std::int16_t>(0));
       const float percent = entry ? entry->Percent : 0.0F;
       if (version < KyGenVersionOwnerPercentSingle) {
         const long rounded = std::lround(percent);
         if (rounded < std::numeric_limits<std::int16_t>::min() ||
             rounded > std::numeric_limits<std::int16_t>::max())
-          return fail("an owner percentage does not fit this file version");
-        put(static_cast<std::int16_t>(rounded));
+          return w.Fail("an owner percentage does not fit this file version");
+        w.Put(static_cast<std::int16_t>(rounded));
       } else {
-        put(percent);
+        w.Put(percent);
       }
     }
   }
 
   // 45-48: make-up MW, compensation, own area and zone.
-  if (version >= KyGenVersionMakeUp) put(ctgMakeUpGen_);
+  if (version >= KyGenVersionMakeUp) w.Put(ctgMakeUpGen_);
   if (version >= KyGenVersionLDC) {
-    put(xLDCRCC_);
-    putByte(useLDCRCC_);
+    w.Put(xLDCRCC_);
+    w.PutByte(useLDCRCC_);
   }
   if (version >= KyGenVersionAreaZone32) {
-    put(GetAreaNum());
-    put(GetZoneNum());
+    w.Put(GetAreaNum());
+    w.Put(GetZoneNum());
   } else if (version >= KyGenVersionAreaZone) {
     if (!FitsInt16(GetAreaNum()) || !FitsInt16(GetZoneNum()))
-      return fail("the area or zone number does not fit this file version");
-    put(static_cast<std::int16_t>(GetAreaNum()));
-    put(static_cast<std::int16_t>(GetZoneNum()));
+      return w.Fail("the area or zone number does not fit this file version");
+    w.Put(static_cast<std::int16_t>(GetAreaNum()));
+    w.Put(static_cast<std::int16_t>(GetZoneNum()));
   }
 
   // 49-54: flag byte C, second participation factor, wind control.
@@ -964,13 +954,13 @@ bool TGen::WriteRecord(TKyStream& out, int version, std::string* errorText) cons
     SetBit(c, 3, GetOPFStateBit(KyGenOPFBitRounded));
     SetBit(c, 4, GetOPFStateBit(KyGenOPFBitOPFControl));
     SetBit(c, 6, windMode_ == KyGenWindFollowMinMvar);
-    putByte(c);
-    putByte(0);
+    w.PutByte(c);
+    w.PutByte(0);
   }
-  if (version >= KyGenVersionSecondParFac) put(parFac2_);
+  if (version >= KyGenVersionSecondParFac) w.Put(parFac2_);
   if (version >= KyGenVersionWind) {
-    putByte(windMode_ == KyGenWindFollowMinMvar ? 0U : windMode_);
-    put(windPF_);
+    w.PutByte(windMode_ == KyGenWindFollowMinMvar ? 0U : windMode_);
+    w.Put(windPF_);
   }
   return true;
 }

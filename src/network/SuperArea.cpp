@@ -31,10 +31,6 @@ namespace {
 constexpr std::string_view kUnit = "GlobalsGroup";
 constexpr const char* kMemberTypeName = "SuperAreaArea";
 
-void SetError(std::string* errorText, const std::string& text) {
-  if (errorText) *errorText = text;
-}
-
 }  // namespace
 
 TSuperArea::TSuperArea(TPowerSystem* ownerCase, std::string_view name)
@@ -50,16 +46,6 @@ TSuperArea::~TSuperArea() {
   BeforeDestruction();
   for (const TSuperAreaArea& m : members_)
     if (m.Area && m.Area->GetSuperArea() == this) m.Area->SetSuperArea(nullptr);
-}
-
-const TPSElementClass& TSuperArea::StaticClass() {
-  static const TNamedElementClass cls([] {
-    TKyObjectClassSpec spec;
-    spec.ClassName = "TSuperArea";
-    spec.Parent = &TPSElement::StaticClass();
-    return spec;
-  }(), "SuperArea", u"Super Area", u"Network");
-  return cls;
 }
 
 const TKyObjectClass& TSuperArea::Class() const { return StaticClass(); }
@@ -671,28 +657,11 @@ bool TSuperArea::SaveToStream(TKyStream& stream, int version, std::string* error
   TKyMemoryStream buffer;
   if (!WriteRecord(buffer, version, errorText)) return false;
   if (!WriteLabels(buffer, version, errorText)) return false;
-  if (buffer.Size() > 0 &&
-      !stream.WriteExact(buffer.Memory(), static_cast<std::size_t>(buffer.Size()))) {
-    SetError(errorText, "Super area record of " + name_ + ": the stream did not take the record");
-    return false;
-  }
-  return true;
+  return WriteBufferedRecord(stream, buffer, errorText, "Super area record of " + name_);
 }
 
 bool TSuperArea::WriteRecord(TKyStream& out, int version, std::string* errorText) const {
-  auto fail = [&](const std::string& reason) {
-    SetError(errorText, "Super area record of " + name_ + ": " + reason);
-    return false;
-  };
-  auto put = [&out](const auto& value) { out.WriteValue(value); };
-  auto putByte = [&out](unsigned value) { out.WriteValue(static_cast<std::uint8_t>(value)); };
-  auto putText = [&](const std::string& utf8) {
-    const std::string raw = Utf8ToWindows1252(utf8);
-    if (raw.size() > 0x7FFF) return false;
-    put(static_cast<std::int16_t>(raw.size()));
-    out.WriteExact(raw.data(), raw.size());
-    return true;
-  };
+  TElementRecordWriter w(out, errorText, "Super area record of " + name_);
 
   if (version >= KySuperAreaVersionElement && !TPSElement::SaveToStream(out, version, errorText))
     return false;
@@ -706,61 +675,61 @@ bool TSuperArea::WriteRecord(TKyStream& out, int version, std::string* errorText
                                Windows1252ToUtf8(name) + "\"."),
                     true);
   }
-  putByte(static_cast<unsigned>(name.size()));
-  for (std::size_t k = 0; k < KySuperAreaRecordNameLength; ++k)
-    putByte(k < name.size() ? static_cast<unsigned char>(name[k]) : 0U);
-  putByte(agcStatus_);
-  put(reserved_[0]);
-  put(reserved_[1]);
+  w.PutFixedText(name, KySuperAreaRecordNameLength);
+  w.PutByte(agcStatus_);
+  w.Put(reserved_[0]);
+  w.Put(reserved_[1]);
   std::vector<const TSuperAreaArea*> written;
   for (const TSuperAreaArea& m : members_)
     if (m.Area) written.push_back(&m);
-  if (written.size() > 0x7FFF) return fail("it has more members than the record holds");
-  put(static_cast<std::int16_t>(written.size()));
+  if (written.size() > 0x7FFF) return w.Fail("it has more members than the record holds");
+  w.Put(static_cast<std::int16_t>(written.size()));
   for (const TSuperAreaArea* m : written) {
     if (m->Area->GetNumber() < INT16_MIN || m->Area->GetNumber() > INT16_MAX)
-      return fail("the number of member area " + std::to_string(m->Area->GetNumber()) +
+      return w.Fail("the number of member area " + std::to_string(m->Area->GetNumber()) +
                   " does not fit the record");
-    put(static_cast<std::int16_t>(m->Area->GetNumber()));
-    if (version >= KySuperAreaVersionFactors) put(m->ParticipationFactor);
+    w.Put(static_cast<std::int16_t>(m->Area->GetNumber()));
+    if (version >= KySuperAreaVersionFactors) w.Put(m->ParticipationFactor);
   }
-  putByte(0);
+  w.PutByte(0);
   if (version >= KySuperAreaVersionLossPenalty) {
-    put(static_cast<std::uint16_t>(0));
-    putByte(edIncludeLossPF_ ? 1 : 0);
+    w.Put(static_cast<std::uint16_t>(0));
+    w.PutByte(edIncludeLossPF_ ? 1 : 0);
   }
   if (version >= KySuperAreaVersionOPF) {
-    put(opfLambda_);
+    w.Put(opfLambda_);
     unsigned flags = 0;
     if (unenforceable_) flags |= 1;
     if (opfMargLoss_) flags |= 4;
     const bool memo = version == KySuperAreaVersionMemo && !GetMemo().empty();
     if (memo) flags |= 8;
     if (version >= KySuperAreaVersionUCInclude && ucInclude_) flags |= 16;
-    putByte(flags);
-    if (memo && !putText(GetMemo())) return fail("the memo is too long for this file version");
+    w.PutByte(flags);
+    if (memo && !w.PutText16(GetMemo()))
+      return w.Fail("the memo is too long for this file version");
   }
-  if (version >= KySuperAreaVersionElement) put(static_cast<float>(agcTolerance_));
+  if (version >= KySuperAreaVersionElement) w.Put(static_cast<float>(agcTolerance_));
   if (version >= KySuperAreaVersionReference) {
     const unsigned type = version <= KySuperAreaVersionRefKindMapped && refType_ > 2 ? 0 : refType_;
     for (int k = 0; k < 2; ++k) {
-      putByte(type);
-      if (!putText(refString_)) return fail("the reference string is too long");
+      w.PutByte(type);
+      if (!w.PutText16(refString_)) return w.Fail("the reference string is too long");
     }
   }
   if (version >= KySuperAreaVersionReserveRecord) {
-    if (!reserve_->SaveToStream(out, version)) return fail("the reserve data could not be written");
+    if (!reserve_->SaveToStream(out, version))
+      return w.Fail("the reserve data could not be written");
   } else if (version >= KySuperAreaVersionLegacyReserve) {
-    putByte(reserve_->EnforceRegulating ? 1 : 0);
+    w.PutByte(reserve_->EnforceRegulating ? 1 : 0);
     if (!TGenBid::WriteChain(reserve_->RegulatingCurve, out, version, errorText)) return false;
     if (version >= KySuperAreaVersionLegacyReserveOperating) {
-      putByte(reserve_->EnforceOperating ? 1 : 0);
+      w.PutByte(reserve_->EnforceOperating ? 1 : 0);
       if (!TGenBid::WriteChain(reserve_->OperatingCurve, out, version, errorText)) return false;
     }
   }
-  putByte(5);
-  putByte(useAreaFactors_ ? 1 : 0);
-  put(static_cast<float>(lossRatio_));
+  w.PutByte(5);
+  w.PutByte(useAreaFactors_ ? 1 : 0);
+  w.Put(static_cast<float>(lossRatio_));
   return true;
 }
 

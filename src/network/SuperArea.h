@@ -27,6 +27,7 @@ class TKyStream;
 class TOPFReserveMarketConstraint;
 class TPowerSystem;
 class TSubDataLineSource;
+struct TGroupFieldAnswer;
 
 // Super-area native-record versions.
 inline constexpr int KySuperAreaVersionLossPenalty = 10;
@@ -258,6 +259,26 @@ class TSuperArea : public TPSElement {
   bool ReadSubData(IKyLogSink* log, TSubDataLineSource& source, char delimiter);
   // The SUBDATA block of the members, one line per element of the result.
   std::vector<std::string> WriteSubData(int indent, char delimiter) const;
+
+  // ---- Field protocol (SuperAreaFields.cpp) ----
+
+  // The super area's answer for a field (every value kind answers the present value);
+  // false for fields left to the element base.
+  bool AnswerField(std::uint16_t fieldType, int location, TGroupFieldAnswer& answer) const;
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption,
+              const std::string& text) override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  int CheckValidity(int mode, std::uint16_t fieldType, int location,
+                    std::string& reason) const override;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
 
  private:
   bool ReadRecord(TKyStream& stream, int version, std::string* errorText);

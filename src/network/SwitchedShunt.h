@@ -87,6 +87,8 @@ class TBCSwitchedSHunt : public TBCPSShuntObject {
   std::array<float, 2> Desired{0, 0};
   float ContinuousMin = 0;
   float ContinuousMax = 0;
+  // 0 "valid", 1 "No Bus", 2 "No Shunt with ID", 100 "No Label".
+  std::string GetLinkStatusText() const override;
 };
 
 // The descriptor of the switched shunt type ("Shunt").

@@ -150,6 +150,16 @@ std::string KeyTextOfView(const TSwitchedSHunt& s, std::uint16_t t, int view) {
 
 }  // namespace
 
+std::string TBCSwitchedSHunt::GetLinkStatusText() const {
+  switch (GetLinkStatus()) {
+    case 0: return "valid";
+    case 1: return "No Bus";
+    case 2: return "No Shunt with ID";
+    case 100: return "No Label";
+    default: return {};
+  }
+}
+
 std::vector<TKyFieldDef> SwitchedShuntFieldRows() {
   std::vector<TKyFieldDef> rows;
   auto add = [&](std::uint16_t t, TKyFieldValueType type, int highest) {
@@ -410,7 +420,7 @@ bool TSwitchedSHunt::PutDataText(std::uint16_t fieldType, const std::string& val
   // unchanged (a base-case value, a difference, "present|base") changes nothing; numbers
   // compare at the decimals the text carries.
   const int view = GetModelMode();
-  if (RecordForView(*this, view)) {
+  if (RecordForView(*this, view) && EnterAuthorityLevel(fieldType, location) >= 0) {
     const std::string trimmed = TrimCopy(value);
     const std::string keyText = KeyTextOfView(*this, fieldType, view);
     if (!keyText.empty()) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "network/BusGroup.h"
@@ -20,6 +21,16 @@ class TZone : public TBusGroup {
 
   static const TPSElementClass& StaticClass();
   const TKyObjectClass& Class() const override;
+
+  // ---- Field protocol (ZoneFields.cpp) ----
+  bool AnswerGroupField(std::uint16_t fieldType, int location, int valueKind,
+                        TGroupFieldAnswer& answer) const override;
+  int CheckValidity(int mode, std::uint16_t fieldType, int location,
+                    std::string& reason) const override;
+
+ protected:
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
 };
 
 }  // namespace ky

@@ -193,6 +193,8 @@ void TKyGenericDataModel::GetObjectClasses(TKyClassList& list) const {
   AddBaseClasses(list, services_);
 }
 
+void TKyGenericDataModel::GetAuxObjectClasses(TKyClassList& /*list*/) const {}
+
 void TKyGenericDataModel::GetDisplayObjectClasses(TKyClassList& list) const {
   if (!services_) return;
   list.push_back(&services_->CustomColorsClass());

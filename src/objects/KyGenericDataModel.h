@@ -97,6 +97,9 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
   // The base record types of every model, in registration order (none without services).
   static void AddBaseObjectClasses(TKyClassList& list);
   virtual void GetDisplayObjectClasses(TKyClassList& list) const;
+  // The object types a whole-model auxiliary file holds, sorted by display name. The base
+  // adds nothing (the custom expression type joins when it exists).
+  virtual void GetAuxObjectClasses(TKyClassList& list) const;
   // Every registered type, sorted by upper-cased object type name; built on first use and
   // then fixed for the model's life.
   const TKyClassList& RegisteredClasses() const;

@@ -40,6 +40,19 @@ std::string FailureText(const TScriptStatement& statement, const char* what) {
   return statement.CommandWord + ": " + (what ? what : "unexpected error");
 }
 
+// The command's check of the statement; a check that throws fails it.
+bool CheckStatementSafely(const TScriptActionClass& cls, TKyGenericDataModel* model,
+                          const TScriptStatement& statement, std::string& errorText) {
+  try {
+    return cls.CheckStatement(model, statement.Arguments, errorText, nullptr);
+  } catch (const std::exception& e) {
+    errorText = FailureText(statement, e.what());
+  } catch (...) {
+    errorText = FailureText(statement, nullptr);
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -102,15 +115,7 @@ bool ValidateScriptStatements(TKyGenericDataModel*& model, const TScriptStatemen
       errorText = UnknownScriptCommandText(statement.CommandWord);
       result = false;
     } else {
-      try {
-        result = cls->CheckStatement(model, statement.Arguments, errorText, nullptr);
-      } catch (const std::exception& e) {
-        errorText = FailureText(statement, e.what());
-        result = false;
-      } catch (...) {
-        errorText = FailureText(statement, nullptr);
-        result = false;
-      }
+      result = CheckStatementSafely(*cls, model, statement, errorText);
     }
     if (!result) break;
   }
@@ -133,15 +138,7 @@ bool RunScriptStatements(TKyGenericDataModel*& model, const TScriptStatementList
     const TScriptActionClass* cls = FindScriptActionClass(statement.CommandWord);
     if (cls) {
       Log(log, "Script: " + statement.Text);
-      try {
-        result = cls->CheckStatement(model, statement.Arguments, errorText, nullptr);
-      } catch (const std::exception& e) {
-        errorText = FailureText(statement, e.what());
-        result = false;
-      } catch (...) {
-        errorText = FailureText(statement, nullptr);
-        result = false;
-      }
+      result = CheckStatementSafely(*cls, model, statement, errorText);
     } else {
       errorText = UnknownScriptCommandText(statement.CommandWord);
       result = false;

@@ -14,34 +14,11 @@
 #include "network/SuperArea.h"
 #include "network/TRLine.h"
 #include "network/Zone.h"
+#include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
 namespace {
-
-// Records every box and answers from a queue (the default answer when it is empty).
-class TRecordingSink : public IKyMessageSink {
- public:
-  int ShowMessageBox(const TKyMessageBoxRequest& request) override {
-    boxes.push_back(request);
-    if (answers.empty()) return KyResultOK;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  std::optional<std::string> InputQuery(const WideString&, const WideString&,
-                                        const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> InputString(const WideString&, const WideString&,
-                                         const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
-
-  std::vector<TKyMessageBoxRequest> boxes;
-  std::deque<int> answers;
-};
 
 class PowerSystemGroupsTest : public ::testing::Test {
  protected:
@@ -70,7 +47,7 @@ class PowerSystemGroupsTest : public ::testing::Test {
     return slots;
   }
 
-  TRecordingSink sink_;
+  test::TQueuedAnswerSink sink_;
   IKyMessageSink* previous_ = nullptr;
   TOPFSystem ps_{"Simulation"};
 };

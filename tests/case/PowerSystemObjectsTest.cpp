@@ -28,28 +28,20 @@
 #include "network/Zone.h"
 #include "objects/KyLabels.h"
 #include "objects/ModeFlags.h"
+#include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
 namespace {
 
 // Answers the questions in order (No when it runs out) and counts them.
-class TAnsweringSink : public IKyMessageSink {
+class TAnsweringSink : public test::TBoxOnlySink {
  public:
   int ShowMessageBox(const TKyMessageBoxRequest& request) override {
     texts.push_back(request.Text);
     if (next >= answers.size()) return KyResultNo;
     return answers[next++];
   }
-  std::optional<std::string> InputQuery(const WideString&, const WideString&,
-                                        const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> InputString(const WideString&, const WideString&,
-                                         const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
 
   std::vector<int> answers;
   std::size_t next = 0;
@@ -260,6 +252,26 @@ TEST_F(PowerSystemObjectsTest, NewObjectsGetTheDefaultsOfTheirType) {
   EXPECT_EQ(ps_.XFCorrections().FindByNumber(3)->GetName(), "New Table");
   EXPECT_EQ(ps_.AreaCount(), 2);
   EXPECT_EQ(ps_.SuperAreaCount(), 1);
+}
+
+// A whole-case file holds the element and group types, sorted by display name; points of
+// curves travel in their owners' SUBDATA blocks and are not among them.
+TEST_F(PowerSystemObjectsTest, AuxObjectClassesAreSortedAndHoldNoParts) {
+  TKyClassList list;
+  ps_.GetAuxObjectClasses(list);
+  ASSERT_EQ(list.size(), 12U);
+  for (std::size_t i = 1; i < list.size(); ++i)
+    EXPECT_LE(list[i - 1]->objectNamePretty(), list[i]->objectNamePretty()) << i;
+  EXPECT_NE(std::find(list.begin(), list.end(), &TBus::StaticClass()), list.end());
+  EXPECT_EQ(std::find(list.begin(), list.end(), &TGenVarLim::StaticClass()), list.end());
+}
+
+TEST_F(PowerSystemObjectsTest, ASuperAreaNameTooLongForItsKeyIsRefused) {
+  const TAnswer a = Ask(MakeRecord(TSuperArea::StaticClass(), KyLookupPrimaryKey, {std::string(256, 'S')}),
+                        KyCreateWithoutAsking);
+  EXPECT_EQ(a.Object, nullptr);
+  EXPECT_EQ(a.Error, "Super area name is longer than 255 characters");
+  EXPECT_EQ(ps_.SuperAreaCount(), 0);
 }
 
 TEST_F(PowerSystemObjectsTest, AnEmptyCaseNumbersANamedBusOne) {

@@ -9,25 +9,15 @@
 #include "foundation/CaptionList.h"
 #include "network/Bus.h"
 #include "network/BusLoad.h"
+#include "network/CaseBuilder.h"
 #include "network/Gen.h"
 #include "network/TRLine.h"
 #include "options/SolutionOptions.h"
+#include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
 namespace ky {
 namespace {
-
-class TLogLines : public IKyLogSink {
- public:
-  void AddLine(const WideString& text, bool) override { lines.push_back(WideToUTF8(text)); }
-  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
-    lines.push_back(WideToUTF8(text));
-  }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  std::vector<std::string> lines;
-};
 
 // Everything consolidation may change, as plain values.
 struct TCaseImage {
@@ -113,8 +103,7 @@ class TopologyConsolidationTest : public ::testing::Test {
   void AddBus(int number, int area) {
     std::string name = "N";
     name += std::to_string(number);
-    ps_.InsertBus(new TBus(&ps_, name, number, area, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0),
-                  true);
+    test::AddTestBus(ps_, number, test::TTestBus().InArea(area).Named(name));
   }
   void AddGen(int bus, const std::string& id, int regBus = 0) {
     auto* gen = new TGen(id, Bus(bus), regBus ? Bus(regBus) : nullptr, 1, 0, 1, -1, 1, 1.0F, 0, 0.5F);
@@ -131,7 +120,7 @@ class TopologyConsolidationTest : public ::testing::Test {
     return branch;
   }
 
-  TLogLines log_;
+  test::TRecordingLog log_;
   IKyLogSink* previousLog_ = nullptr;
   TOPFSystem ps_{"Simulation"};
 };

@@ -1,8 +1,6 @@
 // The case's elements and the option objects written as auxiliary data and read back into a
-// fresh case, in both forms: every field of the file format, and the SUBDATA blocks.
-//
-// The case does not yet find and create its elements from records itself; the test case
-// below does it for the types written here, by their primary keys, the way records name them.
+// fresh case, in both forms: every field of the file format, and the SUBDATA blocks. The
+// case lists, finds and creates its records itself.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,11 +18,13 @@
 #include "network/Gen.h"
 #include "network/GenBid.h"
 #include "network/GenVarLim.h"
+#include "network/SuperArea.h"
 #include "network/SwitchedShunt.h"
 #include "network/TRLine.h"
 #include "network/Zone.h"
 #include "objects/KyObject.h"
 #include "objects/KyObjectText.h"
+#include "options/ApplicationClass.h"
 #include "options/ApplicationOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
@@ -32,60 +32,14 @@
 namespace ky {
 namespace {
 
-// The case with the list of each written type (and the solution options as a record of it).
+// The case under test: the program's own, with the tools' options registered first so that
+// the case offers their application objects as object types.
 class TRecordCase : public TOPFSystem {
  public:
-  TRecordCase() : TOPFSystem("AuxRoundTrip") {}
+  TRecordCase() : TOPFSystem("AuxRoundTrip") { RegisterAllOptionClasses(); }
 
-  void GetObjectClasses(TKyClassList& list) const override {
-    TOPFSystem::GetObjectClasses(list);
-    if (std::find(list.begin(), list.end(), &TTesSolutionOptions::ClassInfo()) == list.end())
-      list.push_back(&TTesSolutionOptions::ClassInfo());
-  }
-  int GetClassAuthorityLevel(const TKyObjectClass& cls) const override {
-    if (&cls == &TTesSolutionOptions::ClassInfo()) return KyAuthorityEditable;
-    return TOPFSystem::GetClassAuthorityLevel(cls);
-  }
-  TKyObject* FindOrCreateObject(const TKyKeyLayout& keys, const std::vector<std::string>& values,
-                                std::string& errorText, bool& created,
-                                std::uint8_t& creationMode) override {
-    if (keys.Class == &TTesSolutionOptions::ClassInfo()) return &Options();
-    return TOPFSystem::FindOrCreateObject(keys, values, errorText, created, creationMode);
-  }
-
-  std::optional<std::vector<TKyObject*>> GetFilteredObjectList(const TKyObjectClass& cls,
-                                                               std::uint8_t kind,
-                                                               const TKyObject* filter) override {
-    std::vector<TKyObject*> list;
-    if (&cls == &TArea::StaticClass())
-      list.assign(Areas().begin(), Areas().end());
-    else if (&cls == &TZone::StaticClass())
-      list.assign(Zones().begin(), Zones().end());
-    else if (&cls == &TBus::StaticClass())
-      list.assign(Buses().begin(), Buses().end());
-    else if (&cls == &TGen::StaticClass())
-      list.assign(Gens().begin(), Gens().end());
-    else if (&cls == &TBusLoad::StaticClass())
-      for (TBus* b : Buses()) list.insert(list.end(), b->Loads().begin(), b->Loads().end());
-    else if (&cls == &TSwitchedSHunt::StaticClass())
-      for (TBus* b : Buses())
-        list.insert(list.end(), b->SwitchedShunts().begin(), b->SwitchedShunts().end());
-    else if (&cls == &TTRLine::StaticClass())
-      for (TTRLine* br = FirstBranch(); br; br = br->NextBranch()) list.push_back(br);
-    else if (&cls == &TTesSolutionOptions::ClassInfo())
-      list.push_back(&Options());
-    else
-      return TOPFSystem::GetFilteredObjectList(cls, kind, filter);
-    return list;
-  }
-
-  TKyObject& Options() {
-    if (!options_) options_ = TTesSolutionOptions::ClassInfo().NewInstance();
-    return *options_;
-  }
-
- private:
-  std::unique_ptr<TKyObject> options_;
+  // The solution options: the case's application object of the solution tool.
+  TKyObject& Options() { return *GetToolApplication(TTesSolutionOptions::SubMode); }
 };
 
 class TLinesLog : public IKyLogSink {
@@ -103,7 +57,7 @@ class TLinesLog : public IKyLogSink {
 // The types written: those whose key fields are offered (types still without their field
 // rows cannot be named by a record yet).
 bool KeysOffered(const TKyObjectClass& cls) {
-  if (&cls == &TTesSolutionOptions::ClassInfo()) return true;  // one record, no keys
+  if (&cls == &TTesSolutionApplication::ClassInfo()) return true;  // one record, no keys
   if (cls.GetPrimaryKeyFields().empty()) return false;
   for (const TKyFieldAddress& k : cls.GetPrimaryKeyFields())
     if (!TKyObject::ParseFieldVariable(cls, KyObjectFieldVariableName(k.FieldType, k.Location)).Ok)
@@ -113,7 +67,7 @@ bool KeysOffered(const TKyObjectClass& cls) {
 
 const TKyClassList& WrittenClasses() {
   static const TKyClassList classes = [] {
-    TKyClassList all{&TTesSolutionOptions::ClassInfo(), &TArea::StaticClass(),
+    TKyClassList all{&TTesSolutionApplication::ClassInfo(), &TArea::StaticClass(),
                      &TZone::StaticClass(),  &TBus::StaticClass(),
                      &TGen::StaticClass(),   &TBusLoad::StaticClass(),
                      &TSwitchedSHunt::StaticClass(), &TTRLine::StaticClass()};
@@ -166,10 +120,14 @@ std::vector<std::string> FieldTexts(TRecordCase& ps, const TKyObjectClass& cls) 
   return texts;
 }
 
-const char* const kGroups = R"(DATA (Area, [AreaNum, AreaName], CREATE)
+const char* const kGroups = R"(DATA (Area, [AreaNum, AreaName, SAName, BGAutoSS, ConvergenceTol], CREATE)
 {
-1, "North, ""one"""
-2, "South // two"
+1, "North, ""one""", "Pool ""A""", "NO", 2.5
+2, "South // two", "", "YES", 1
+}
+DATA (SuperArea, [SAName, BGAGC, SAScale, MargCostReference:1], CREATE)
+{
+"Pool ""A""", "Part. AGC", "YES", "Ref 7"
 }
 DATA (Zone, [ZoneNum ZoneName], CREATE)
 {
@@ -246,6 +204,11 @@ TEST_P(AuxCaseRoundTrip, EveryWrittenFieldComesBackEqual) {
   ASSERT_EQ(target_.GenCount(), 2);
   EXPECT_EQ(target_.AreaCount(), source_.AreaCount());
   EXPECT_EQ(target_.ZoneCount(), source_.ZoneCount());
+  if (Written(TSuperArea::StaticClass())) {
+    ASSERT_EQ(target_.SuperAreaCount(), 1);
+    EXPECT_EQ(target_.GetSuperArea(0)->GetName(), "Pool \"A\"");
+    EXPECT_EQ(target_.GetSuperArea(0)->GetAreaCount(), 1);
+  }
   EXPECT_EQ(target_.BranchCount(), 1);
   EXPECT_EQ(target_.GetBusByNumber(1)->GetName(), "North \"1\", // }");
   EXPECT_EQ(target_.GetBusByNumber(20)->GetName(), "South with <SUBDATA Gen>");
@@ -273,7 +236,7 @@ TEST_P(AuxCaseRoundTrip, OptionObjectsComeBack) {
   options.Class().addFileFormatFields(fields);
   ASSERT_FALSE(fields.Empty());
   const std::string text = WriteCase(source_, GetParam());
-  const std::vector<std::string> before = FieldTexts(source_, TTesSolutionOptions::ClassInfo());
+  const std::vector<std::string> before = FieldTexts(source_, TTesSolutionApplication::ClassInfo());
   // Spoil every option the text can carry, then read the file.
   {
     const TKyUnknownValueMessagesOff quiet;
@@ -282,7 +245,60 @@ TEST_P(AuxCaseRoundTrip, OptionObjectsComeBack) {
   std::string error;
   TKyGenericDataModel* model = &target_;
   ASSERT_TRUE(LoadAuxDataText(text, model, error, nullptr)) << error;
-  EXPECT_EQ(FieldTexts(target_, TTesSolutionOptions::ClassInfo()), before);
+  EXPECT_EQ(FieldTexts(target_, TTesSolutionApplication::ClassInfo()), before);
+}
+
+// The whole-case writer finds the case's objects through the case's own lists: a section
+// for every type written above, and reading it back rebuilds the case.
+TEST_P(AuxCaseRoundTrip, TheWholeCaseWriterReachesTheCaseLists) {
+  std::ostringstream out;
+  std::string error;
+  TAuxWriteOptions options;
+  options.Form = GetParam();
+  ASSERT_TRUE(TCustomAuxFileData::WriteAllDataSections(out, source_, error, options,
+                                                       &WrittenClasses()))
+      << error;
+  const std::string text = out.str();
+  for (const TKyObjectClass* cls : WrittenClasses())
+    EXPECT_NE(text.find("DATA (" + cls->objectName()), std::string::npos) << cls->objectName();
+
+  TLinesLog log;
+  TKyGenericDataModel* model = &target_;
+  TAuxLoadResult result;
+  ASSERT_TRUE(LoadAuxDataText(text, model, error, &log, {}, &result)) << error << "\n" << text;
+  EXPECT_EQ(result.Refused, 0) << text;
+  for (const std::string& line : log.Lines) ADD_FAILURE() << line;
+  EXPECT_EQ(target_.BusCount(), source_.BusCount());
+  EXPECT_EQ(target_.GenCount(), source_.GenCount());
+  EXPECT_EQ(target_.CountLoads(), source_.CountLoads());
+  EXPECT_EQ(target_.CountSwitchedShunts(), source_.CountSwitchedShunts());
+  EXPECT_EQ(target_.BranchCount(), source_.BranchCount());
+  EXPECT_EQ(target_.GetGenByBusAndID(1, "1")->CapabilityPointCount(), 2);
+}
+
+// Written with no type list and the types' own widths and decimals: the whole-case types
+// only (curve points travel once, in their generators' SUBDATA blocks), and the fields that
+// restate a bus's voltage at fewer decimals (kV, rectangular parts) do not round it.
+TEST_P(AuxCaseRoundTrip, TheWholeCaseInTheTypesOwnFormats) {
+  std::ostringstream out;
+  std::string error;
+  TAuxWriteOptions options;
+  options.Form = GetParam();
+  ASSERT_TRUE(TCustomAuxFileData::WriteAllDataSections(out, source_, error, options, nullptr))
+      << error;
+  const std::string text = out.str();
+  TKyGenericDataModel* model = &target_;
+  ASSERT_TRUE(LoadAuxDataText(text, model, error, nullptr)) << error << "\n" << text;
+  EXPECT_EQ(target_.BusCount(), source_.BusCount());
+  EXPECT_EQ(target_.GenCount(), source_.GenCount());
+  EXPECT_EQ(target_.BranchCount(), source_.BranchCount());
+  EXPECT_EQ(target_.GetGenByBusAndID(1, "1")->CapabilityPointCount(), 2);
+  for (const TBus* bus : source_.Buses()) {
+    const TBus* back = target_.GetBusByNumber(bus->GetBusNum());
+    ASSERT_NE(back, nullptr) << bus->GetBusNum();
+    EXPECT_NEAR(back->GetVoltPU(), bus->GetVoltPU(), 5e-7) << bus->GetBusNum();
+    EXPECT_NEAR(back->GetAngleRad(), bus->GetAngleRad(), 1e-7) << bus->GetBusNum();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, AuxCaseRoundTrip, ::testing::Values(AuxFormAuxDef, AuxFormAuxCsv),

@@ -18,6 +18,8 @@
 #include "foundation/StringClass.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObject.h"
+#include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -130,39 +132,14 @@ class TTestModel : public TKyGenericDataModel {
   std::vector<std::unique_ptr<TItem>> Items;
 };
 
-class TLinesLog : public IKyLogSink {
- public:
-  void AddLine(const WideString& text, bool) override { Lines.push_back(WideToUTF8(text)); }
-  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
-    Lines.push_back(WideToUTF8(text));
-  }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  int Count(const std::string& text) const {
-    int n = 0;
-    for (const std::string& line : Lines)
-      if (line.find(text) != std::string::npos) ++n;
-    return n;
-  }
-  std::vector<std::string> Lines;
-};
-
 // A user who answers every question with one result.
-class TAnsweringSink : public IKyMessageSink {
+class TAnsweringSink : public test::TBoxOnlySink {
  public:
   explicit TAnsweringSink(int answer) : answer_(answer) {}
   int ShowMessageBox(const TKyMessageBoxRequest&) override {
     ++Asked;
     return answer_;
   }
-  std::optional<std::string> InputQuery(const WideString&, const WideString&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> InputString(const WideString&, const WideString&, const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
   int Asked = 0;
 
  private:
@@ -213,7 +190,7 @@ struct TLoad {
   TAuxLoadResult Result;
 };
 
-TLoad Load(TTestModel& model, const std::string& text, TLinesLog* log = nullptr,
+TLoad Load(TTestModel& model, const std::string& text, test::TRecordingLog* log = nullptr,
            TAuxLoadOptions options = {}) {
   RegisterPointHandler();
   TLoad r;
@@ -285,7 +262,7 @@ TEST(AuxDataReader, CreationOptionsAndKeys) {
 
 TEST(AuxDataReader, FoundRecordsGetTheirFieldsAndMissingKeysSkipTheSection) {
   TTestModel model;
-  TLinesLog log;
+  test::TRecordingLog log;
   const TLoad r = Load(model,
                        "DATA (AuxTestItem, [BusNum, AreaNum, BusPUVolt, BusName, BusNomVolt, NoSuchField])\n{\n"
                        "1, 5, 1.25, \"A\", 99, 3\n"
@@ -313,7 +290,7 @@ TEST(AuxDataReader, AuthorityRefusesCreationButNotUpdates) {
   auto existing = std::make_unique<TItem>();
   existing->Number = 1;
   model.Items.push_back(std::move(existing));
-  TLinesLog log;
+  test::TRecordingLog log;
   const TLoad r = Load(model, "DATA (AuxTestItem, [BusNum AreaNum BusPUVolt], CREATE)\n{\n1 4 0.5\n2 4 0.5\n}\n", &log);
   ASSERT_TRUE(r.Ok) << r.Error;
   EXPECT_EQ(model.Items.size(), 1u);
@@ -324,7 +301,7 @@ TEST(AuxDataReader, AuthorityRefusesCreationButNotUpdates) {
 
 TEST(AuxDataReader, RefusedSubDataBlocksAreLoggedAndReadingGoesOn) {
   TTestModel model;
-  TLinesLog log;
+  test::TRecordingLog log;
   const TLoad r = Load(model,
                        "DATA (AuxTestItem, [BusNum AreaNum], CREATE)\n{\n"
                        "1 5\n"
@@ -366,7 +343,7 @@ TEST(AuxDataReader, HostileNamesRoundTripAsData) {
     }
     const std::string text = WriteItems(source, form);
     TTestModel target;
-    TLinesLog log;
+    test::TRecordingLog log;
     bool ran = false;
     const TAuxScriptRunner former = SetAuxScriptRunner(
         [&](TKyGenericDataModel*&, const TScriptStatementList&, IKyLogSink*, std::string&) {
@@ -385,7 +362,7 @@ TEST(AuxDataReader, HostileNamesRoundTripAsData) {
       EXPECT_DOUBLE_EQ(target.Items[k]->Value, -0.125);
       EXPECT_EQ(target.Items[k]->Points, source.Items[k]->Points);
     }
-    EXPECT_TRUE(log.Lines.empty()) << log.Lines.front();
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
   }
 }
 
@@ -428,7 +405,7 @@ TEST(AuxDataReader, ScriptSectionsAreParsedAndHandedToTheRunner) {
   EXPECT_FALSE(r.Error.empty());
   // Without a runner every command is unknown, and says so.
   SetAuxScriptRunner({});
-  TLinesLog log;
+  test::TRecordingLog log;
   r = Load(second, "SCRIPT\n{\nSolvePowerFlow;\n}\n", &log);
   SetAuxScriptRunner(former);
   EXPECT_FALSE(r.Ok);

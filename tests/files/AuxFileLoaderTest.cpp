@@ -13,6 +13,7 @@
 #include "foundation/StringClass.h"
 #include "network/Bus.h"
 #include "objects/ScriptRunner.h"
+#include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -20,23 +21,6 @@ namespace ky {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TLinesLog : public IKyLogSink {
- public:
-  void AddLine(const WideString& text, bool) override { Lines.push_back(WideToUTF8(text)); }
-  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
-    Lines.push_back(WideToUTF8(text));
-  }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  bool Has(const std::string& text) const {
-    for (const std::string& line : Lines)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-  std::vector<std::string> Lines;
-};
 
 // "Note(x);" appends x to the journal; "Note(fail);" fails.
 class TNoteAction : public TScriptAction {
@@ -103,7 +87,7 @@ class AuxFileLoaderTest : public ::testing::Test {
   fs::path folder;
   TPowerSystem powerCase{"test"};
   TKyGenericDataModel* model = &powerCase;
-  TLinesLog log;
+  test::TRecordingLog log;
   std::string error;
 };
 
@@ -130,13 +114,13 @@ TEST_F(AuxFileLoaderTest, RunsOneNamedSectionOrTheWholeFile) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Section);
     journal.clear();
-    log.Lines.clear();
+    log.lines.clear();
     EXPECT_EQ(LoadAuxFileSection(file, model, error, r.Section, r.Kinds, &log, nullptr, true), r.Ok);
     EXPECT_EQ(journal, r.Ran);
-    ASSERT_GE(log.Lines.size(), 3u);
-    EXPECT_EQ(log.Lines[1], "Starting load of auxiliary file: " + file);
-    EXPECT_EQ(log.Lines[0], std::string(80, '-'));
-    EXPECT_EQ(log.Lines[2], std::string(80, '-'));
+    ASSERT_GE(log.lines.size(), 3u);
+    EXPECT_EQ(log.lines[1], "Starting load of auxiliary file: " + file);
+    EXPECT_EQ(log.lines[0], std::string(80, '-'));
+    EXPECT_EQ(log.lines[2], std::string(80, '-'));
     if (!r.Ok) {
       EXPECT_NE(error.find(std::string(TrimBlankView(r.Section))), std::string::npos) << error;
     }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -10,28 +9,16 @@
 #include "foundation/StringClass.h"
 #include "network/Area.h"
 #include "network/Bus.h"
+#include "network/CaseBuilder.h"
 #include "network/Gen.h"
 #include "network/StudyTrans.h"
 #include "network/SuperArea.h"
 #include "network/TRLine.h"
+#include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
 namespace ky {
 namespace {
-
-constexpr double kPi = std::numbers::pi;
-
-class TLines : public IKyLogSink {
- public:
-  void AddLine(const WideString& text, bool) override { lines.push_back(WideToUTF8(text)); }
-  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
-    lines.push_back(WideToUTF8(text));
-  }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  std::vector<std::string> lines;
-};
 
 // Islands are only compared by identity here.
 TIsland* Island(int n) {
@@ -44,16 +31,7 @@ class AreaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previousLog_ = SetKyLogSink(&log_);
-    const double v[] = {1.04, 0.98, 1.01, 0.96, 1.02};
-    const double a[] = {0.0, -0.07, 0.04, -0.12, 0.05};
-    const int area[] = {1, 1, 2, 2, 3};
-    for (int n = 1; n <= 5; ++n) {
-      std::string name = "B";
-      name += std::to_string(n);
-      ps_.InsertBus(new TBus(&ps_, name, n, area[n - 1], 1, KyBusTypeLoad,
-                             v[n - 1], a[n - 1] * 180 / kPi, 138.0F, 0, 0),
-                    true);
-    }
+    test::AddThreeAreaRingBuses(ps_);
     Add(1, 2);
     Add(2, 3);
     Add(3, 4);
@@ -67,13 +45,7 @@ class AreaTest : public ::testing::Test {
   void TearDown() override { SetKyLogSink(previousLog_); }
   TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
   TArea* Area(int n) { return ps_.GetAreaByNumber(n); }
-  void Add(int from, int to) {
-    auto* line = new TTRLine(Bus(from), Bus(to), "1", 1, KyBranchDeviceLine);
-    line->SetR(0.01);
-    line->SetX(0.1);
-    line->SetB(0.02);
-    EXPECT_TRUE(ps_.InsertBranch(line));
-  }
+  void Add(int from, int to) { test::AddTestLine(ps_, Bus(from), Bus(to), 0.01, 0.1, 0.02); }
   TGen* AddGen(int bus, const char* id, float mw, float parFac) {
     auto* gen = new TGen(id, Bus(bus), 1, 0, 2, -1, 1, 1.0F, 0, mw);
     ps_.InsertGen(gen);
@@ -83,7 +55,7 @@ class AreaTest : public ::testing::Test {
     return gen;
   }
 
-  TLines log_;
+  test::TRecordingLog log_;
   IKyLogSink* previousLog_ = nullptr;
   TOPFSystem ps_{"Simulation"};
 };

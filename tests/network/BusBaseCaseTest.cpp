@@ -19,7 +19,7 @@ constexpr std::uint16_t kBusName = 2, kBusPUVolt = 3, kBusKVVolt = 4, kBusAngle 
                         kBusE = 8, kBusLossSensMW = 10, kBusG = 16, kBusB = 17, kBusSS = 18,
                         kBusMCMW = 29, kAreaNum = 33, kAreaName = 34, kZoneNum = 36,
                         kZoneName = 37, kOwnerNum = 304, kSSMaxMVR = 283, kBusgenericSensP = 270,
-                        kBusStatus = 1118;
+                        kBusStatus = 1118, kLineMW = 132;
 
 class BusBaseCaseTest : public ::testing::Test {
  protected:
@@ -45,6 +45,7 @@ class BusBaseCaseTest : public ::testing::Test {
     record_.GenericSensP = 0.5F;
     record_.MCMW = 20.0;
     record_.SwitchedMaxMvar = 0.4;
+    record_.LineMW = 0.3;
     bus_->SetBaseCaseRecord(&record_);
     ps_.SetModified(false);
   }
@@ -84,6 +85,7 @@ TEST_F(BusBaseCaseTest, NumbersByKind) {
       {kBusLossSensMW, 0, 0.0, 0.25},
       {kBusgenericSensP, 0, 0.0, 0.5},
       {kSSMaxMVR, 0, 0.0, 0.4 * base},
+      {kLineMW, 0, 0.01 * 1.05 * 1.05 / 2.0 * base, 0.3 * base},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.Field << ":" << r.Location);
@@ -157,6 +159,10 @@ TEST_F(BusBaseCaseTest, WritingADisplayedTextBackChangesNothingInEveryMode) {
     }
   }
   EXPECT_EQ(bus_->GetZoneNum(), 1);
+  // Read-only fields stay refused in the base-case views.
+  ps_.SetModelMode(2, false);
+  EXPECT_FALSE(bus_->PutData(kBusStatus, Text(kBusStatus)));
+  EXPECT_FALSE(bus_->PutData(1, "1"));  // a bus of the table is renumbered by the case tools
   // A new value in the difference view is still the present value.
   ps_.SetModelMode(2, false);
   EXPECT_TRUE(bus_->PutData(kBusPUVolt, "0.98"));

@@ -12,6 +12,9 @@
 #include "network/BusLoad.h"
 #include "network/Gen.h"
 #include "network/OwnerObject.h"
+#include "objects/BasicObj.h"
+#include "objects/KyLabels.h"
+#include "network/Island.h"
 #include "network/PSShuntObject.h"
 #include "network/Zone.h"
 #include "objects/FieldTypeTable.h"
@@ -93,32 +96,33 @@ TEST_F(BusFieldsTest, EntriesFollowTheCatalogue) {
     const char* entered;
     std::uint16_t readField;
     const char* expected;
+    bool accepted;  // a refused entry answers false and keeps the value
   };
   const Row rows[] = {
-      {1012, kBusName, 0, "  Delta ", kBusName, "Delta"},
-      {1012, kBusName, 0, "   ", kBusName, "Delta"},                   // empty: ignored
-      {1012, kBusNomVolt, 0, "0", kBusNomVolt, "138.0000"},            // not above 0
-      {1012, kBusNomVolt, 0, "-5", kBusNomVolt, "138.0000"},
-      {1012, kBusNomVolt, 0, "230", kBusNomVolt, "230.0000"},
-      {9, kBusKVVolt, 0, "115", kBusPUVolt, "0.0000"},                // nominal kV 0
-      {7, kBusKVVolt, 0, "13.8", kBusPUVolt, "1.0000"},
-      {7, kBusPUVolt, 0, "abc", kBusPUVolt, "1.0000"},                 // no number: kept
-      {1012, kTopologyBusType, 0, "ground", kTopologyBusType, "Ground"},
-      {1012, kTopologyBusType, 0, "x", kTopologyBusType, "Ground"},  // unknown: kept
-      {1012, kBusEquiv, 0, " ext", kBusEquiv, "External"},
-      {1012, kLPOPFConstraint, 0, "low", kLPOPFConstraint, "Low Lim"},
-      {1012, kDCLossMultiplier, 0, "2", kDCLossMultiplier, "1.0000"},  // refused
-      {1012, kDCLossMultiplier, 0, "0", kDCLossMultiplier, "1.0000"},  // refused
-      {1012, kDCLossMultiplier, 0, "1.999", kDCLossMultiplier, "1.9990"},
-      {1012, kBusNum, 1, "7", kBusNameNomVolt, "Delta_230.00"},
-      {1012, kBusNameNomVolt, 1, "Beta_13.80", kBusNum, " 1012"},
-      {1012, kLatitude, 0, "", kLatitudeString, ""},
+      {1012, kBusName, 0, "  Delta ", kBusName, "Delta", true},
+      {1012, kBusName, 0, "   ", kBusName, "Delta", true},                   // empty: ignored
+      {1012, kBusNomVolt, 0, "0", kBusNomVolt, "138.0000", false},            // not above 0
+      {1012, kBusNomVolt, 0, "-5", kBusNomVolt, "138.0000", false},
+      {1012, kBusNomVolt, 0, "230", kBusNomVolt, "230.0000", true},
+      {9, kBusKVVolt, 0, "115", kBusPUVolt, "0.0000", true},                // nominal kV 0
+      {7, kBusKVVolt, 0, "13.8", kBusPUVolt, "1.0000", true},
+      {7, kBusPUVolt, 0, "abc", kBusPUVolt, "1.0000", false},                 // no number: kept
+      {1012, kTopologyBusType, 0, "ground", kTopologyBusType, "Ground", true},
+      {1012, kTopologyBusType, 0, "x", kTopologyBusType, "Ground", false},  // unknown: kept
+      {1012, kBusEquiv, 0, " ext", kBusEquiv, "External", true},
+      {1012, kLPOPFConstraint, 0, "low", kLPOPFConstraint, "Low Lim", true},
+      {1012, kDCLossMultiplier, 0, "2", kDCLossMultiplier, "1.0000", false},  // refused
+      {1012, kDCLossMultiplier, 0, "0", kDCLossMultiplier, "1.0000", false},  // refused
+      {1012, kDCLossMultiplier, 0, "1.999", kDCLossMultiplier, "1.9990", true},
+      {1012, kBusNum, 1, "7", kBusNameNomVolt, "Delta_230.00", true},
+      {1012, kBusNameNomVolt, 1, "Beta_13.80", kBusNum, " 1012", true},
+      {1012, kLatitude, 0, "", kLatitudeString, "", true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(KyObjectFieldVariableName(r.field, r.location)) + " <- '" +
                  r.entered + "'");
     TBus* bus = Bus(r.bus);
-    EXPECT_TRUE(bus->PutData(r.field, r.entered, r.location));
+    EXPECT_EQ(bus->PutData(r.field, r.entered, r.location), r.accepted);
     EXPECT_EQ(Text(bus, r.readField), r.expected);
   }
   EXPECT_EQ(Bus(1012)->GetSecondBusNum(), 7);
@@ -127,11 +131,11 @@ TEST_F(BusFieldsTest, EntriesFollowTheCatalogue) {
 
 TEST_F(BusFieldsTest, DCLossMultiplierRefusalIsShownAndLeavesTheCaseUnmodified) {
   TBus* bus = Bus(1012);
-  EXPECT_TRUE(bus->PutData(kDCLossMultiplier, "2"));
+  EXPECT_FALSE(bus->PutData(kDCLossMultiplier, "2"));
   ASSERT_EQ(sink_.boxes.size(), 1U);
   EXPECT_EQ(sink_.boxes[0].Text, u"DC Loss Estimate Multiplier must be greater than 0 and smaller than 2");
   EXPECT_FALSE(ps_.GetModified());
-  EXPECT_TRUE(bus->PutData(kDCLossMultiplier, "abc"));  // no number: kept without a message
+  EXPECT_FALSE(bus->PutData(kDCLossMultiplier, "abc"));  // no number: refused without a message
   EXPECT_EQ(sink_.boxes.size(), 1U);
   EXPECT_FLOAT_EQ(bus->GetDCLossMultiplier(), 1.0F);
   EXPECT_TRUE(bus->PutData(kDCLossMultiplier, "1.999"));
@@ -241,6 +245,46 @@ TEST_F(BusFieldsTest, SlackFlagUpdatesTheSlackList) {
   ps_.SetStructureChanged(false);
   EXPECT_TRUE(bus->PutData(kBusSlack, "NO"));  // no change of state
   EXPECT_FALSE(ps_.GetStructureChanged());
+}
+
+TEST_F(BusFieldsTest, AnIslandsSlackBusThatStopsBeingSlackLeavesItsNewType) {
+  TBus* bus = Bus(7);
+  ASSERT_TRUE(bus->PutData(kBusSlack, "YES"));
+  TIsland island(&ps_, KyBusTypeSlack, bus, 1, true, 1);
+  bus->SetIsland(&island);
+  EXPECT_TRUE(bus->PutData(kBusSlack, "NO"));
+  EXPECT_EQ(island.SlackBusOrigType, KyBusTypeLoad);
+  // A bus that is not its island's slack bus leaves the island alone.
+  TIsland other(&ps_, KyBusTypeGenerator, Bus(9), 1, true, 2);
+  bus->SetIsland(&other);
+  ASSERT_TRUE(bus->PutData(kBusSlack, "YES"));
+  EXPECT_TRUE(bus->PutData(kBusSlack, "NO"));
+  EXPECT_EQ(other.SlackBusOrigType, KyBusTypeGenerator);
+  bus->SetIsland(nullptr);
+}
+
+TEST_F(BusFieldsTest, SecondBusByNameKVNameOrLabel) {
+  TBus* alpha = Bus(1012);
+  ps_.CreateLabelManager();
+  ps_.LabelManager()->SetLabels(Bus(9), "Far end", false);
+  struct Row {
+    const char* entered;
+    int secondBus;
+  };
+  const Row rows[] = {{"Beta_13.8", 7}, {"Gamma", 9}, {"nobody", 9}, {"Beta", 7},
+                      {"Far end", 9}, {"Beta_999", 9}};
+  for (const Row& r : rows) {
+    EXPECT_TRUE(alpha->PutData(kBusNameNomVolt, r.entered, 1)) << r.entered;
+    EXPECT_EQ(Text(alpha, kBusNum, 1), std::to_string(r.secondBus)) << r.entered;
+  }
+  // Under the label identifier the second bus shows its label; without one its name_kV.
+  EXPECT_EQ(Text(alpha, kBusNameNomVolt, 1), "Gamma_  0.00");
+  const int previous = KeyIdentifierChoice.load();
+  KeyIdentifierChoice = KyKeyIdentifierLabel;
+  EXPECT_EQ(Text(alpha, kBusNameNomVolt, 1), "Far end");
+  EXPECT_TRUE(alpha->PutData(kBusNameNomVolt, "Beta_13.8", 1));
+  EXPECT_EQ(Text(alpha, kBusNameNomVolt, 1), "Beta_ 13.80");
+  KeyIdentifierChoice = previous;
 }
 
 TEST_F(BusFieldsTest, MarginalCostEntries) {

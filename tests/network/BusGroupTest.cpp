@@ -5,7 +5,6 @@
 #include <cmath>
 #include <optional>
 #include <utility>
-#include <numbers>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "network/BusGroup.h"
 #include "network/BusGroupReserves.h"
 #include "network/BusLoad.h"
+#include "network/CaseBuilder.h"
 #include "network/Gen.h"
 #include "network/Island.h"
 #include "network/StudyTrans.h"
@@ -26,28 +26,18 @@
 #include "objects/KyObjectText.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
+#include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
 namespace {
-
-constexpr double kPi = std::numbers::pi;
 
 // Three areas: buses 1, 2 in area 1; 3, 4 in area 2; 5 in area 3. Branches 1-2 and 3-4 are
 // internal; 2-3 (metered at its from end), 4-5 (metered at its to end) and 5-1 are ties.
 class BusGroupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const double v[] = {1.04, 0.98, 1.01, 0.96, 1.02};
-    const double a[] = {0.0, -0.07, 0.04, -0.12, 0.05};
-    const int area[] = {1, 1, 2, 2, 3};
-    for (int n = 1; n <= 5; ++n) {
-      std::string name = "B";
-      name += std::to_string(n);
-      ps_.InsertBus(new TBus(&ps_, name, n, area[n - 1], 1, KyBusTypeLoad,
-                             v[n - 1], a[n - 1] * 180 / kPi, 138.0F, 0, 0),
-                    true);
-    }
+    test::AddThreeAreaRingBuses(ps_);
     l12_ = Add(1, 2, 0.01, 0.1, 0.02);
     t23_ = Add(2, 3, 0.02, 0.15, 0.03);
     l34_ = Add(3, 4, 0.01, 0.08, 0.01);
@@ -60,12 +50,7 @@ class BusGroupTest : public ::testing::Test {
   TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
   TArea* Area(int n) { return ps_.GetAreaByNumber(n); }
   TTRLine* Add(int from, int to, double r, double x, double b) {
-    auto* line = new TTRLine(Bus(from), Bus(to), "1", 1, KyBranchDeviceLine);
-    line->SetR(r);
-    line->SetX(x);
-    line->SetB(b);
-    EXPECT_TRUE(ps_.InsertBranch(line));
-    return line;
+    return test::AddTestLine(ps_, Bus(from), Bus(to), r, x, b);
   }
   TGen* AddGen(int bus, const char* id, float mw, float mwMin, float mwMax) {
     auto* gen = new TGen(id, Bus(bus), 1, mwMin, mwMax, -1, 1, 1.0F, 0, mw);
@@ -538,7 +523,7 @@ TEST_F(BusGroupTest, AreaLookUpLoadsAtDeadBusesAndTransactions) {
 }
 
 // A message sink that answers every question with a fixed button and counts the boxes.
-class TAnsweringSink : public IKyMessageSink {
+class TAnsweringSink : public test::TBoxOnlySink {
  public:
   explicit TAnsweringSink(int answer) : answer_(answer) {}
   int ShowMessageBox(const TKyMessageBoxRequest& request) override {
@@ -546,15 +531,6 @@ class TAnsweringSink : public IKyMessageSink {
     lastButtons = request.Buttons;
     return (request.Buttons & KyBtnYes) ? answer_ : KyResultOK;
   }
-  std::optional<std::string> InputQuery(const WideString&, const WideString&,
-                                        const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> InputString(const WideString&, const WideString&,
-                                         const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
   int boxes = 0;
   int lastButtons = 0;
 

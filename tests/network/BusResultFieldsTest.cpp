@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "case/OPFSystem.h"
+#include "case/YBus.h"
+#include "foundation/NumberFormat.h"
 #include "network/Bus.h"
 #include "network/BusLoad.h"
+#include "network/TRLine.h"
 #include "options/ApplicationOptions.h"
 
 namespace ky {
@@ -104,6 +110,98 @@ TEST_F(BusResultFieldsTest, MonitoringFlagsAndFaultLoadRecord) {
   EXPECT_TRUE(bus_->PutData(2670, "0", 1));  // back to all zero: the record goes
   Value(2669, 0, valid);
   EXPECT_FALSE(valid);
+}
+
+// A three-bus case with its Y-bus: 1-2 by two parallel lines, 2-3 by one.
+class BusMatrixFieldsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* const names[] = {"", "N1", "N2", "N3"};
+    for (int n : {1, 2, 3})
+      ps_.InsertBus(new TBus(&ps_, names[n], n, 1, 1, KyBusTypeLoad, 1.0,
+                             n == 1 ? 0.1 * 180.0 / 3.141592653589793 : 0.0, 138.0F,
+                             n == 3 ? 0.05F : 0.0F, 0),
+                    true);
+    AddLine(1, 2, "1");
+    AddLine(1, 2, "2");
+    AddLine(2, 3, "1");
+    yBus_ = TYBus::BuildFromCase(ps_);
+    ps_.SetYBus(yBus_.get());
+  }
+  void TearDown() override { ps_.SetYBus(nullptr); }
+  void AddLine(int from, int to, const char* circuit) {
+    auto* line = new TTRLine(ps_.GetBusByNumber(from), ps_.GetBusByNumber(to), circuit, 1,
+                             KyBranchDeviceLine);
+    line->SetR(0.0000001);
+    line->SetX(0.1);
+    line->SetB(0);
+    ASSERT_TRUE(ps_.InsertBranch(line));
+  }
+  TOPFSystem ps_{"Matrix"};
+  std::unique_ptr<TYBus> yBus_;
+};
+
+TEST_F(BusMatrixFieldsTest, YBusCellsColumnsAndObjects) {
+  constexpr std::uint16_t kYBus = 563, kJacElement = 569;
+  TBus* bus1 = ps_.GetBusByNumber(1);
+  TBus* bus3 = ps_.GetBusByNumber(3);
+  // Cells: the element toward bus 2 is minus two line admittances.
+  const TYBusElement* e12 = yBus_->FindElement(1, 2);
+  ASSERT_NE(e12, nullptr);
+  EXPECT_EQ(bus1->SGGetField(kYBus, 2, 0, 2), ComplexToStr(0, 2, e12->G, e12->B));
+  EXPECT_NEAR(e12->B, 20.0, 1e-3);
+  EXPECT_EQ(bus1->SGGetField(kYBus, 3, 0, 2), ComplexToStr(0, 2, 0, 0));
+  EXPECT_EQ(bus1->SGGetField(kYBus, 4, 0, 2), "");  // beyond the bus count
+  // A whole row: the diagonal and the stored element, nothing for bus 3.
+  std::map<int, std::string> cells;
+  bus1->FillGridColumns(kYBus, 10, false, 0, 2,
+                        [&](int column, const std::string& text) { cells[column] = text; });
+  ASSERT_EQ(cells.size(), 2U);
+  EXPECT_EQ(cells[11], bus1->SGGetField(kYBus, 1, 0, 2));
+  EXPECT_EQ(cells[12], bus1->SGGetField(kYBus, 2, 0, 2));
+  cells.clear();
+  bus3->FillGridColumns(kYBus, 0, true, 0, 2,
+                        [&](int column, const std::string& text) { cells[column] = text; });
+  EXPECT_EQ(cells.size(), 2U);
+  EXPECT_EQ(cells[3], "");
+  // Column objects.
+  EXPECT_EQ(bus1->GetFieldObjectBus(kYBus, 3), bus3);
+  EXPECT_EQ(bus1->GetFieldObjectBus(kJacElement, 2000003), bus3);
+  EXPECT_EQ(bus1->GetFieldObjectBus(kYBus, 0), nullptr);
+  EXPECT_EQ(bus1->GetFieldObjectBus(kYBus, 4), nullptr);
+  EXPECT_EQ(bus1->GetFieldObject(kYBus, 2), &TBus::StaticClass());
+  EXPECT_EQ(bus1->GetFieldObject(kYBus, 4), nullptr);
+  // Headers name the column's bus; none beyond the bus table.
+  const std::u16string header = TBus::StaticClass().SGGetColHeader(kYBus, 3, &ps_);
+  ASSERT_GE(header.size(), 5U);
+  EXPECT_EQ(header.substr(header.size() - 5), u"    3");
+  EXPECT_EQ(TBus::StaticClass().SGGetColHeader(kYBus, 4, &ps_), u"");
+  // Without a built Y-bus nothing is shown or written.
+  ps_.SetYBus(nullptr);
+  EXPECT_EQ(bus1->SGGetField(kYBus, 2, 0, 2), "");
+  cells.clear();
+  bus1->FillGridColumns(kYBus, 0, false, 0, 2,
+                        [&](int column, const std::string& text) { cells[column] = text; });
+  EXPECT_TRUE(cells.empty());
+}
+
+TEST_F(BusMatrixFieldsTest, BranchFlowSumAndNominalVoltageCollection) {
+  TBus* bus1 = ps_.GetBusByNumber(1);
+  TBus* bus2 = ps_.GetBusByNumber(2);
+  // DC flows: each line carries (0.1 - 0) / 0.1 = 1 per unit out of bus 1.
+  EXPECT_NEAR(bus1->GetBranchFlowSum(0, true), 2.0, 1e-3);
+  EXPECT_NEAR(bus2->GetBranchFlowSum(0, true), -2.0, 1e-3);
+  std::vector<double> values;
+  EXPECT_TRUE(bus1->AddFieldValuesToVector(1288, values));
+  EXPECT_FALSE(bus1->AddFieldValuesToVector(5, values));
+  ASSERT_EQ(values.size(), 1U);
+  EXPECT_EQ(values[0], 138.0);
+  // No load model records: nothing is counted.
+  std::vector<std::string> classes(3);
+  std::vector<int> on(3, 0), off(3, 0);
+  bus1->CountLoadModels(classes, on, off);
+  EXPECT_EQ(on, std::vector<int>(3, 0));
+  EXPECT_EQ(off, std::vector<int>(3, 0));
 }
 
 }  // namespace

@@ -542,7 +542,7 @@ TEST_F(BusCaseTest, FieldsThroughTheObjectProtocol) {
   EXPECT_DOUBLE_EQ(alpha->GetBusE(), 1.05);
   EXPECT_TRUE(alpha->PutData(6, "90"));                             // BusAngle
   EXPECT_NEAR(alpha->GetBusF(), 1.05, 1e-12);
-  EXPECT_TRUE(alpha->PutData(3, "abc"));                            // no number: kept
+  EXPECT_FALSE(alpha->PutData(3, "abc"));                           // no number: refused
   EXPECT_DOUBLE_EQ(alpha->GetVoltPU(), 1.05);
   EXPECT_FALSE(alpha->PutData(1, "55"));                            // the key is not written
   EXPECT_EQ(alpha->GetBusNum(), 1012);

@@ -10,28 +10,18 @@
 #include "case/OPFSystem.h"
 #include "network/Bus.h"
 #include "network/BusLoad.h"
+#include "network/CaseBuilder.h"
 #include "network/Area.h"
 #include "network/Gen.h"
 #include "network/SwitchedShunt.h"
 #include "network/TRLine.h"
 #include "options/SolutionOptions.h"
+#include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
 namespace {
-
-class TRecordingLog : public IKyLogSink {
- public:
-  void AddLine(const WideString& text, bool) override { lines.push_back(WideToUTF8(text)); }
-  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
-    lines.push_back(WideToUTF8(text));
-  }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  std::vector<std::string> lines;
-};
 
 // Counts every question; the power flow must ask none.
 class TCountingSink : public IKyMessageSink {
@@ -76,10 +66,7 @@ class BusVoltageControlTest : public ::testing::Test {
     TTesSolutionOptions::setSEORemoteRegVarAlloc(0, message);
   }
   TBus* AddBus(int number, std::int16_t type = KyBusTypeLoad, double volt = 1.0) {
-    std::string name = "B";
-    name += std::to_string(number);
-    auto* bus = new TBus(&ps_, name, number, 1, 1, type, volt, 0.0, 138.0F, 0, 0);
-    return ps_.GetBus(ps_.InsertBus(bus, true));
+    return test::AddTestBus(ps_, number, test::TTestBus().OfType(type).AtVoltage(volt));
   }
   TGen* AddGen(TBus* bus, const std::string& id, float mvarMin, float mvarMax, float mvar,
                TBus* regBus = nullptr, float mwMin = 0, float mwMax = 1, float mw = 0.5F) {
@@ -88,14 +75,9 @@ class BusVoltageControlTest : public ::testing::Test {
     bus->AddGen(inserted);
     return inserted;
   }
-  TTRLine* AddBranch(TBus* from, TBus* to, double x) {
-    auto* line = new TTRLine(from, to, "1", 1, KyBranchDeviceLine);
-    line->SetX(x);
-    EXPECT_TRUE(ps_.InsertBranch(line));
-    return line;
-  }
+  TTRLine* AddBranch(TBus* from, TBus* to, double x) { return test::AddTestLine(ps_, from, to, x); }
 
-  TRecordingLog log_;
+  test::TRecordingLog log_;
   IKyLogSink* previousLog_ = nullptr;
   TCountingSink sink_;
   IKyMessageSink* previousSink_ = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "network/Bus.h"
+#include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -26,21 +27,12 @@ class RecordingLog : public IKyLogSink {
   int nesting = 0;
 };
 
-class RecordingBoxes : public IKyMessageSink {
+class RecordingBoxes : public test::TBoxOnlySink {
  public:
   int ShowMessageBox(const TKyMessageBoxRequest& request) override {
     texts.push_back(WideToUTF8(request.Text));
     return KyResultOK;
   }
-  std::optional<std::string> InputQuery(const WideString&, const WideString&,
-                                        const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> InputString(const WideString&, const WideString&,
-                                         const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
   std::vector<std::string> texts;
 };
 

@@ -13,6 +13,7 @@
 #include "network/PSElement.h"
 #include "network/SubDataLineSource.h"
 #include "options/SolutionOptions.h"
+#include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -27,18 +28,6 @@ class Bytes {
     return *this;
   }
   std::vector<std::uint8_t> data;
-};
-
-class TLines : public IKyLogSink {
- public:
-  void AddLine(const WideString& text, bool) override { lines.push_back(WideToUTF8(text)); }
-  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
-    lines.push_back(WideToUTF8(text));
-  }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  std::vector<std::string> lines;
 };
 
 // An owner with an extra O&M cost of 2 and a cost multiplier of 1.5.
@@ -479,7 +468,7 @@ TEST_F(GenBidTest, SubDataReadSkipsBadLinesWithWarnings) {
       "  </subdata> trailing",
   };
   TSubDataLineList list(source);
-  TLines log;
+  test::TRecordingLog log;
   Chain back;
   EXPECT_TRUE(TGenBid::ReadSubData(nullptr, back.head, &log, "Load 5 '1'", list, ' ',
                                    TAllBid::StaticClass()));

@@ -11,24 +11,16 @@
 #include "case/OPFSystem.h"
 #include "network/Area.h"
 #include "network/Bus.h"
+#include "network/CaseBuilder.h"
 #include "network/Gen.h"
 #include "network/GenVarLim.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
+#include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
 namespace ky {
 namespace {
-
-class CountingLog : public IKyLogSink {
- public:
-  void AddLine(const WideString&, bool) override { ++lines; }
-  void AddLineEx(const WideString&, std::int32_t, std::int32_t, bool) override { ++lines; }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  int lines = 0;
-};
 
 class GenControlTest : public ::testing::Test {
  protected:
@@ -44,9 +36,7 @@ class GenControlTest : public ::testing::Test {
     TTesSolutionOptions::setPreventOscillations(true);
   }
   TBus* AddBus(int number) {
-    auto* bus = new TBus(&ps_, std::string("Bus"), number, 1, 1, KyBusTypeLoad, 1.0,
-                         0.0, 138.0F, 0, 0);
-    return ps_.GetBus(ps_.InsertBus(bus, true));
+    return test::AddTestBus(ps_, number, test::TTestBus().Named("Bus"));
   }
   TGen* AddGen(TBus* bus, const std::string& id, float mw) {
     auto* gen = new TGen(id, bus, 1, 0.0F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, mw);
@@ -55,7 +45,7 @@ class GenControlTest : public ::testing::Test {
     return inserted;
   }
 
-  CountingLog log_;
+  test::TCountingLog log_;
   IKyLogSink* previousLog_ = nullptr;
   TOPFSystem ps_{"GenControl"};
   TBus* bus_ = nullptr;

@@ -11,23 +11,15 @@
 #include "case/OPFSystem.h"
 #include "network/Area.h"
 #include "network/Bus.h"
+#include "network/CaseBuilder.h"
 #include "network/Gen.h"
 #include "network/GenBid.h"
 #include "options/SolutionOptions.h"
+#include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
 namespace ky {
 namespace {
-
-class CountingLog : public IKyLogSink {
- public:
-  void AddLine(const WideString&, bool) override { ++lines; }
-  void AddLineEx(const WideString&, std::int32_t, std::int32_t, bool) override { ++lines; }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  int lines = 0;
-};
 
 struct BidPoint {
   float MW;
@@ -38,8 +30,7 @@ class GenCostTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previousLog_ = SetKyLogSink(&log_);
-    auto* bus = new TBus(&ps_, "B1", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0);
-    bus_ = ps_.GetBus(ps_.InsertBus(bus, true));
+    bus_ = test::AddTestBus(ps_, 1);
     // Limits 0 and 100 MW; IOA 0, IOB 10, IOC 0.01, fuel cost 1 (the constructor's).
     auto* gen = new TGen("1", bus_, 1, 0.0F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, 1.0F);
     gen_ = ps_.GetGen(ps_.InsertGen(gen));
@@ -66,7 +57,7 @@ class GenCostTest : public ::testing::Test {
     gen_->SetCostModel(KyGenCostPiecewiseLinear);
   }
 
-  CountingLog log_;
+  test::TCountingLog log_;
   IKyLogSink* previousLog_ = nullptr;
   TOPFSystem ps_{"GenCost"};
   TBus* bus_ = nullptr;

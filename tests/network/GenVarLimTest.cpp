@@ -13,6 +13,7 @@
 #include "network/Gen.h"
 #include "network/SubDataLineSource.h"
 #include "options/SolutionOptions.h"
+#include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -36,18 +37,6 @@ class Bytes {
     return *this;
   }
   std::vector<std::uint8_t> data;
-};
-
-class TLines : public IKyLogSink {
- public:
-  void AddLine(const WideString& text, bool) override { lines.push_back(WideToUTF8(text)); }
-  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
-    lines.push_back(WideToUTF8(text));
-  }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  std::vector<std::string> lines;
 };
 
 // (MW, max, min) per point, per unit.
@@ -345,7 +334,7 @@ TEST_F(GenVarLimTest, SubDataReadSwapsAndWarns) {
       "after",
   };
   TSubDataLineList list(source);
-  TLines log;
+  test::TRecordingLog log;
   EXPECT_TRUE(curve_.ReadSubData(&gen_, &log, "Gen 7 '1'", list, ' '));
   EXPECT_EQ(PointsOf(curve_), (Points{{1.0F, 0.5F, -0.3F}}));
   ASSERT_EQ(log.lines.size(), 3U);

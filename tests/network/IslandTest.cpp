@@ -9,27 +9,17 @@
 #include "network/Area.h"
 #include "network/Bus.h"
 #include "network/BusLoad.h"
+#include "network/CaseBuilder.h"
 #include "network/Gen.h"
 #include "network/Island.h"
 #include "network/LineShunts.h"
 #include "network/TRLine.h"
 #include "options/SolutionOptions.h"
+#include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
 namespace ky {
 namespace {
-
-class TLines : public IKyLogSink {
- public:
-  void AddLine(const WideString& text, bool) override { lines.push_back(WideToUTF8(text)); }
-  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
-    lines.push_back(WideToUTF8(text));
-  }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  std::vector<std::string> lines;
-};
 
 // Two islands. Island A: buses 1 (slack, area 1), 2 (area 1) and 3 (area 2), lines 1-2 and
 // 2-3; island B: buses 4 (slack) and 5 (area 2), line 4-5. Generators (per unit):
@@ -52,14 +42,13 @@ class IslandTest : public ::testing::Test {
 
     const int area[] = {1, 1, 2, 2, 2};
     const double volt[] = {1.0, 1.0, 0.95, 1.0, 1.0};
-    for (int n = 1; n <= 5; ++n) {
-      std::string name = "B";
-      name += std::to_string(n);
-      ps_.InsertBus(new TBus(&ps_, name, n, area[n - 1], 1,
-                             n == 1 || n == 4 ? KyBusTypeSlack : KyBusTypeLoad, volt[n - 1], 0,
-                             138.0F, n == 3 ? 0.01F : 0.0F, n == 3 ? 0.05F : 0.0F),
-                    true);
-    }
+    for (int n = 1; n <= 5; ++n)
+      test::AddTestBus(ps_, n,
+                       test::TTestBus()
+                           .InArea(area[n - 1])
+                           .OfType(n == 1 || n == 4 ? KyBusTypeSlack : KyBusTypeLoad)
+                           .AtVoltage(volt[n - 1])
+                           .WithShunt(n == 3 ? 0.01F : 0.0F, n == 3 ? 0.05F : 0.0F));
     AddLine(1, 2);
     TTRLine* line23 = AddLine(2, 3);
     line23->LineShunts().push_back(std::make_unique<TLineShunts>(line23, 0.02F, 0.1F, false, 1, "1"));
@@ -103,12 +92,7 @@ class IslandTest : public ::testing::Test {
   }
   TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
   TArea* Area(int n) { return ps_.GetAreaByNumber(n); }
-  TTRLine* AddLine(int from, int to) {
-    auto* line = new TTRLine(Bus(from), Bus(to), "1", 1, KyBranchDeviceLine);
-    line->SetX(0.1);
-    EXPECT_TRUE(ps_.InsertBranch(line));
-    return line;
-  }
+  TTRLine* AddLine(int from, int to) { return test::AddTestLine(ps_, Bus(from), Bus(to), 0.1); }
   TGen* AddGen(int bus, const char* id, float mw, float mwMin, float mwMax, float parFac,
                bool enforce, bool agc) {
     auto* gen = new TGen(id, Bus(bus), 1, mwMin, mwMax, -1, 1, 1.0F, 0.1F, mw);
@@ -128,7 +112,7 @@ class IslandTest : public ::testing::Test {
     return {g1_->GetGenMW(), g2_->GetGenMW(), g3_->GetGenMW(), g4_->GetGenMW(), g5_->GetGenMW()};
   }
 
-  TLines log_;
+  test::TRecordingLog log_;
   IKyLogSink* previousLog_ = nullptr;
   int savedMode_ = 0;
   bool savedEnforce_ = true;

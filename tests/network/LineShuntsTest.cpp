@@ -11,6 +11,7 @@
 #include "network/BranchLineShunts.h"
 #include "network/BranchOwners.h"
 #include "network/Bus.h"
+#include "network/CaseBuilder.h"
 #include "network/DeviceOwnerList.h"
 #include "network/LineShunts.h"
 #include "network/OwnerObject.h"
@@ -25,11 +26,7 @@ using testing_records::TRecordBytes;
 class LineShuntsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (int n : {1, 2}) {
-      std::string name = "B";
-      name += std::to_string(n);
-      ps_.InsertBus(new TBus(&ps_, name, n, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true);
-    }
+    for (int n : {1, 2}) test::AddTestBus(ps_, n);
     branch_ = new TTRLine(Bus(1), Bus(2), "1", 1, KyBranchDeviceLine);
     EXPECT_TRUE(ps_.InsertBranch(branch_));
   }

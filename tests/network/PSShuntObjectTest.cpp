@@ -17,6 +17,7 @@
 #include "network/Zone.h"
 #include "objects/KyLabels.h"
 #include "options/ApplicationOptions.h"
+#include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -27,29 +28,6 @@ std::string BusName(int number) {
   name += std::to_string(number);
   return name;
 }
-
-class TRecordingSink : public IKyMessageSink {
- public:
-  int ShowMessageBox(const TKyMessageBoxRequest& request) override {
-    boxes.push_back(request);
-    if (answers.empty()) return KyResultOK;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  std::optional<std::string> InputQuery(const WideString&, const WideString&,
-                                        const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> InputString(const WideString&, const WideString&,
-                                         const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
-
-  std::vector<TKyMessageBoxRequest> boxes;
-  std::deque<int> answers;
-};
 
 // A switched-shunt-like device: the base with kind 8.
 class TTestDevice : public TPSShuntObject {
@@ -96,7 +74,7 @@ class PSShuntObjectTest : public ::testing::Test {
     return ps_.GetBus(ps_.InsertBus(bus, true));
   }
 
-  TRecordingSink sink_;
+  test::TQueuedAnswerSink sink_;
   IKyMessageSink* previousSink_ = nullptr;
   bool previousShow_ = true;
   TOPFSystem ps_{"Devices"};

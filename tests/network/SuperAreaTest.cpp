@@ -12,6 +12,7 @@
 #include "network/RecordBytes.h"
 #include "network/SubDataLineSource.h"
 #include "network/SuperArea.h"
+#include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -20,18 +21,6 @@ namespace {
 using testing_records::EmptyElementPart;
 using testing_records::EmptyLabels;
 using testing_records::TRecordBytes;
-
-class TLines : public IKyLogSink {
- public:
-  void AddLine(const WideString& text, bool) override { lines.push_back(WideToUTF8(text)); }
-  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
-    lines.push_back(WideToUTF8(text));
-  }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  std::vector<std::string> lines;
-};
 
 class SuperAreaTest : public ::testing::Test {
  protected:
@@ -46,7 +35,7 @@ class SuperAreaTest : public ::testing::Test {
   void TearDown() override { SetKyLogSink(previousLog_); }
   TArea* Area(int n) { return ps_.GetAreaByNumber(n); }
 
-  TLines log_;
+  test::TRecordingLog log_;
   IKyLogSink* previousLog_ = nullptr;
   TOPFSystem ps_{"Simulation"};
 };
@@ -305,7 +294,7 @@ TEST_F(SuperAreaTest, SubDataBlock) {
                                           "  5", "  3, abc", "  3 0.25", "</SUBDATA>",
                                           "  2, 1"};
   TSubDataLineList source(lines);
-  TLines warnings;
+  test::TRecordingLog warnings;
   EXPECT_TRUE(sa->ReadSubData(&warnings, source, ','));
   EXPECT_EQ(sa->Areas(), (std::vector<TArea*>{Area(1)}));
   EXPECT_EQ(Area(2)->GetSuperArea(), nullptr);

@@ -5,6 +5,7 @@
 
 #include "case/OPFSystem.h"
 #include "network/Bus.h"
+#include "network/OwnerObject.h"
 #include "network/SwitchedShunt.h"
 
 namespace ky {
@@ -75,6 +76,78 @@ TEST_F(SwitchedShuntFieldsTest, WritingADisplayedTextBackChangesNothing) {
     ASSERT_TRUE(shunt_->PutData(t, before)) << t;
     EXPECT_EQ(shunt_->SGGetField(t, 0, 12, 6), before) << t;
   }
+}
+
+TEST_F(SwitchedShuntFieldsTest, BaseCaseAndDifferenceViews) {
+  constexpr std::uint16_t kSSVLow = 86, kUseContinuous = 1053, kDesired = 1055;
+  TBCSwitchedSHunt record;
+  record.Closed = false;
+  record.ControlMode = KySSModeDiscrete;
+  record.Regulates = KySSRegulatesGenMvar;
+  record.Wind = true;
+  record.UseContinuousElement = true;
+  record.VHigh = 1.10F;
+  record.VLow = 0.95F;
+  record.Desired = {1.02F, 1.04F};
+  shunt_->SetDesiredValue(0, 1.0F);
+  shunt_->SetBaseCaseRecord(&record);
+  struct Row {
+    std::uint16_t Field;
+    int Location;
+    std::string Present, BaseCase, Difference;
+  };
+  const Row rows[] = {
+      {kStatus, 0, "Closed", "Open", "Closed|Open"},
+      {kSSCMode, 0, "Fixed", "Discrete", "Fixed|Discrete"},
+      {kRegulates, 0, "Volt", "Wind MVar", "Volt|Wind MVar"},
+      {kUseContinuous, 0, "NO ", "YES", "NO |YES"},
+      {kSSVHigh, 0, "1.0500", "1.1000", "-0.0500"},
+      {kSSVLow, 0, "0.9500", "0.9500", "0.0000"},
+      {kDesired, 0, "1.0000", "1.0200", "-0.0200"},
+  };
+  for (int mode : {0, 1, 2}) {
+    ps_.SetModelMode(mode, false);
+    for (const Row& r : rows) {
+      SCOPED_TRACE(testing::Message() << r.Field << " mode " << mode);
+      const std::string shown = shunt_->SGGetField(r.Field, r.Location, 0, 4);
+      EXPECT_EQ(shown, mode == 0 ? r.Present : mode == 1 ? r.BaseCase : r.Difference);
+      // The shown text written back changes nothing.
+      ASSERT_TRUE(shunt_->PutData(r.Field, shown, r.Location));
+    }
+  }
+  ps_.SetModelMode(0, false);
+  shunt_->SetBaseCaseRecord(nullptr);
+  EXPECT_EQ(shunt_->GetStatusByte(), 1);
+  EXPECT_EQ(shunt_->GetControlMode(), KySSModeFixed);
+  EXPECT_EQ(shunt_->GetRegulates(), KySSRegulatesVolt);
+  EXPECT_FALSE(shunt_->GetUseContinuousElement());
+  EXPECT_FLOAT_EQ(shunt_->GetVHigh(), 1.05F);
+  EXPECT_FLOAT_EQ(shunt_->GetDesiredValue(0), 1.0F);
+  // Without a record every view reads the present value.
+  ps_.SetModelMode(2, false);
+  EXPECT_EQ(shunt_->SGGetField(kStatus, 0, 0, 4), "Closed");
+  EXPECT_EQ(shunt_->SGGetField(kSSVHigh, 0, 0, 4), "1.0500");
+  // A new text in the difference view still changes the present value.
+  shunt_->SetBaseCaseRecord(&record);
+  EXPECT_TRUE(shunt_->PutData(kSSVHigh, "1.07"));
+  EXPECT_FLOAT_EQ(shunt_->GetVHigh(), 1.07F);
+  ps_.SetModelMode(0, false);
+  shunt_->SetBaseCaseRecord(nullptr);
+}
+
+TEST_F(SwitchedShuntFieldsTest, OwnerFieldsComeFromTheBusAndTheCaseOwnerList) {
+  constexpr std::uint16_t kOwnerNum = 304, kOwnerName = 305;
+  TOwnerObject* owner = ps_.FindOrAddOwner(4);
+  ASSERT_NE(owner, nullptr);
+  owner->SetName("Utility");
+  ASSERT_TRUE(bus_->PutData(kOwnerNum, "4"));
+  EXPECT_EQ(shunt_->SGGetField(kOwnerNum, 0, 0, 0), "4");
+  EXPECT_EQ(shunt_->SGGetField(kOwnerName, 0, 0, 0), "Utility");
+  // The bus's fields are not entered through the shunt: refused, not reported as taken.
+  EXPECT_FALSE(shunt_->PutData(kOwnerNum, "7"));
+  EXPECT_FALSE(shunt_->PutData(kOwnerName, "Other"));
+  EXPECT_EQ(bus_->SGGetField(kOwnerNum, 0, 0, 0), "4");
+  EXPECT_EQ(owner->GetName(), "Utility");
 }
 
 }  // namespace

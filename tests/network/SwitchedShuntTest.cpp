@@ -20,6 +20,8 @@
 #include "network/SwitchedShunt.h"
 #include "options/SolutionOptions.h"
 #include "RecordBytes.h"
+#include "network/CaseBuilder.h"
+#include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -28,18 +30,6 @@ namespace {
 using testing_records::EmptyElementPart;
 using testing_records::EmptyLabels;
 using testing_records::TRecordBytes;
-
-class RecordingLog : public IKyLogSink {
- public:
-  void AddLine(const WideString& text, bool) override { lines.push_back(WideToUTF8(text)); }
-  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
-    lines.push_back(WideToUTF8(text));
-  }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  std::vector<std::string> lines;
-};
 
 using Blocks = std::vector<TSwitchedShuntBlock>;
 
@@ -58,9 +48,7 @@ class SwitchedShuntTest : public ::testing::Test {
     SetKyLogSink(previousLog_);
   }
   static TBus* AddBus(TPowerSystem& ps, int number, int area, int zone) {
-    auto* bus = new TBus(&ps, "B" + std::to_string(number), number, area, zone, KyBusTypeLoad,
-                         1.0, 0.0, 138.0F, 0, 0);
-    return ps.GetBus(ps.InsertBus(bus, true));
+    return test::AddTestBus(ps, number, test::TTestBus().InArea(area).InZone(zone));
   }
   static void FreeShunts(TPowerSystem& ps) {
     for (TBus* bus : ps.Buses()) TSwitchedShuntList(*bus).FreeAll();
@@ -85,7 +73,7 @@ class SwitchedShuntTest : public ::testing::Test {
     return s;
   }
 
-  RecordingLog log_;
+  test::TRecordingLog log_;
   IKyLogSink* previousLog_ = nullptr;
   TOPFSystem ps_{"Shunts"};
   TOPFSystem other_{"Other"};

@@ -18,6 +18,8 @@
 #include "network/XFCorrection.h"
 #include "network/XFormer.h"
 #include "options/SolutionOptions.h"
+#include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -318,16 +320,6 @@ TEST_F(BranchAdmittanceTest, DCReactanceAndSusceptance) {
   EXPECT_NEAR(line->GetDCSusceptance(2), 0.3 * gs * gs / bs + bs - 0.4 * gs, 1e-9);
 }
 
-class TLogCounter : public IKyLogSink {
- public:
-  void AddLine(const WideString&, bool) override { ++lines; }
-  void AddLineEx(const WideString&, std::int32_t, std::int32_t, bool) override { ++lines; }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  int lines = 0;
-};
-
 TEST_F(BranchAdmittanceTest, CorrectionTableChangeIsLoggedOnlyWhenTheImpedanceMoves) {
   struct Row {
     float lowFactor, highFactor;
@@ -346,7 +338,7 @@ TEST_F(BranchAdmittanceTest, CorrectionTableChangeIsLoggedOnlyWhenTheImpedanceMo
     const std::vector<float> factors{row.lowFactor, row.highFactor};
     table->SetPoints(&positions, &factors);
     line->XFData()->SetCorrectionTable(1, table.get());
-    TLogCounter log;
+    test::TCountingLog log;
     IKyLogSink* previous = SetKyLogSink(&log);
     line->ChangeTapInYBus(nullptr, row.newTap);
     SetKyLogSink(previous);
@@ -502,21 +494,10 @@ TEST_F(YBusUpdateTest, StatusChangeWithoutAnEntryChangesNothing) {
   // A branch added after the matrix was built has no element in it.
   TTRLine* late = AddBranch(Bus(1), Bus(4), TBranchModel{});
   const auto before = Snapshot();
-  struct TRecordingSink : IKyMessageSink {
+  struct TRecordingSink : test::TBoxOnlySink {
     int ShowMessageBox(const TKyMessageBoxRequest& request) override {
       texts.push_back(WideToUTF8(request.Text));
       return KyResultOK;
-    }
-    std::optional<std::string> InputQuery(const WideString&, const WideString&,
-                                          const std::string&) override {
-      return std::nullopt;
-    }
-    std::optional<std::string> InputString(const WideString&, const WideString&,
-                                           const std::string&) override {
-      return std::nullopt;
-    }
-    std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override {
-      return std::nullopt;
     }
     std::vector<std::string> texts;
   } sink;

@@ -11,6 +11,7 @@
 #include "foundation/KyVector.h"
 #include "network/BranchLineShunts.h"
 #include "network/Bus.h"
+#include "network/CaseBuilder.h"
 #include "network/TRLine.h"
 
 namespace ky {
@@ -33,11 +34,7 @@ TABCD Times(const TABCD& m, const TABCD& n) {
 class TRLinePowerCircleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (int n : {1, 2, 3}) {
-      std::string name = "B";
-      name += std::to_string(n);
-      ps_.InsertBus(new TBus(&ps_, name, n, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true);
-    }
+    for (int n : {1, 2, 3}) test::AddTestBus(ps_, n);
     Bus(1)->SetVoltPolar(1.02, 0.10);
     Bus(2)->SetVoltPolar(0.98, -0.05);
   }

@@ -12,6 +12,7 @@
 #include "network/BranchLineShunts.h"
 #include "network/BranchOwners.h"
 #include "network/Bus.h"
+#include "network/CaseBuilder.h"
 #include "network/DeviceOwnerList.h"
 #include "network/LineShunts.h"
 #include "network/RecordBytes.h"
@@ -165,11 +166,7 @@ const int kVersions[] = {1,   2,   9,   12,  20,  27,  33,  40,  50,  60,  67,
 class TRLineRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (int n : {1, 2}) {
-      std::string name = "B";
-      name += std::to_string(n);
-      ps_.InsertBus(new TBus(&ps_, name, n, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true);
-    }
+    for (int n : {1, 2}) test::AddTestBus(ps_, n);
     table_ = ps_.XFCorrections().Add(std::make_unique<TXFCorrection>(&ps_, "T5", 5));
   }
   TBus* Bus(int n) const { return ps_.GetBusByNumber(n); }

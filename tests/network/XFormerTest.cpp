@@ -9,34 +9,20 @@
 #include "case/YBus.h"
 #include "foundation/StringClass.h"
 #include "network/Bus.h"
+#include "network/CaseBuilder.h"
 #include "network/TRLine.h"
 #include "network/XFormer.h"
+#include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
 namespace ky {
 namespace {
 
-class TXFLog : public IKyLogSink {
- public:
-  void AddLine(const WideString& text, bool) override { lines.push_back(WideToUTF8(text)); }
-  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
-    lines.push_back(WideToUTF8(text));
-  }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  std::vector<std::string> lines;
-};
-
 class XFormerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previousLog_ = SetKyLogSink(&log_);
-    for (int n : {1, 2, 3}) {
-      std::string name = "B";
-      name += std::to_string(n);
-      ps_.InsertBus(new TBus(&ps_, name, n, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), true);
-    }
+    for (int n : {1, 2, 3}) test::AddTestBus(ps_, n);
   }
   void TearDown() override { SetKyLogSink(previousLog_); }
 
@@ -52,7 +38,7 @@ class XFormerTest : public ::testing::Test {
     return branch;
   }
 
-  TXFLog log_;
+  test::TRecordingLog log_;
   IKyLogSink* previousLog_ = nullptr;
   TOPFSystem ps_{"Transformers"};
 };

@@ -14,6 +14,7 @@
 #include "objects/BCKyObject.h"
 #include "objects/KyDataObject.h"
 #include "objects/KyGenericDataModel.h"
+#include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 
 namespace ky::test {
@@ -76,7 +77,7 @@ class TTestBCRecord : public TBCKyDataObject {
 };
 
 // Keeps the texts of the boxes it is asked to show; answers OK.
-class TRecordingSink : public IKyMessageSink {
+class TRecordingSink : public test::TBoxOnlySink {
  public:
   TRecordingSink() : previous_(SetKyMessageSink(this)) {}
   ~TRecordingSink() override { SetKyMessageSink(previous_); }
@@ -84,15 +85,6 @@ class TRecordingSink : public IKyMessageSink {
     texts.push_back(WideToUTF8(request.Text));
     return KyResultOK;
   }
-  std::optional<std::string> InputQuery(const WideString&, const WideString&,
-                                        const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> InputString(const WideString&, const WideString&,
-                                         const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
 
   std::vector<std::string> texts;
 

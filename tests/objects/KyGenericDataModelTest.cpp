@@ -14,6 +14,7 @@
 #include "objects/KyObjectText.h"
 #include "objects/KyObjectTestTypes.h"
 #include "objects/ModeFlags.h"
+#include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -225,22 +226,13 @@ class TTestCase : public TKyDataModel {
 };
 
 // Answers the questions in order (Cancel when it runs out) and keeps their texts.
-class TAnsweringSink : public IKyMessageSink {
+class TAnsweringSink : public test::TBoxOnlySink {
  public:
   int ShowMessageBox(const TKyMessageBoxRequest& request) override {
     questions.push_back(request);
     if (next >= answers.size()) return KyResultCancel;
     return answers[next++];
   }
-  std::optional<std::string> InputQuery(const WideString&, const WideString&,
-                                        const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> InputString(const WideString&, const WideString&,
-                                         const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
 
   std::vector<int> answers;
   std::size_t next = 0;

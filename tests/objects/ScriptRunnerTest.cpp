@@ -11,24 +11,13 @@
 #include "objects/KyGenericDataModel.h"
 #include "objects/ModeFlags.h"
 #include "objects/KyObjectTestTypes.h"
+#include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
 namespace ky {
 namespace {
 
 std::string Log(std::string_view key) { return WideToUTF8(GetLogText("KyDataModel", key)); }
-
-class TLinesLog : public IKyLogSink {
- public:
-  void AddLine(const WideString& text, bool) override { Lines.push_back(WideToUTF8(text)); }
-  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
-    Lines.push_back(WideToUTF8(text));
-  }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  std::vector<std::string> Lines;
-};
 
 // What the test commands did, in order: "<word> <first argument> @<model>".
 struct TJournal {
@@ -125,7 +114,7 @@ class ScriptRunnerTest : public ::testing::Test {
   TTestActionClass other{"Other", journal};
   TKyGenericDataModel first, second;
   TKyGenericDataModel* model = &first;
-  TLinesLog log;
+  test::TRecordingLog log;
   std::string error;
 };
 
@@ -137,7 +126,7 @@ TEST_F(ScriptRunnerTest, RunsStatementsInOrderAndLogsEach) {
   EXPECT_EQ(error, "");
   EXPECT_EQ(journal.Runs, (std::vector<std::string>{"doit a @first", "OTHER b @first",
                                                     "DoIt c @first"}));
-  EXPECT_EQ(log.Lines, (std::vector<std::string>{"Script: doit(a)", "Script: OTHER(b)",
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"Script: doit(a)", "Script: OTHER(b)",
                                                  "Script: DoIt(c)"}));
 }
 
@@ -161,7 +150,7 @@ TEST_F(ScriptRunnerTest, UnknownCommandStopsWithItsMessage) {
   EXPECT_EQ(error, logged);
   EXPECT_EQ(journal.Runs, (std::vector<std::string>{"DoIt a @first"}));
   // The unknown statement itself is not logged as run.
-  EXPECT_EQ(log.Lines, (std::vector<std::string>{"Script: DoIt(a)", logged}));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"Script: DoIt(a)", logged}));
 }
 
 TEST_F(ScriptRunnerTest, OutcomesOfCheckAndExecution) {
@@ -182,12 +171,12 @@ TEST_F(ScriptRunnerTest, OutcomesOfCheckAndExecution) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Arg);
     journal = {};
-    log.Lines.clear();
+    log.lines.clear();
     const TScriptStatementList list = Statements({{"DoIt", r.Arg}, {"Other", "next"}});
     EXPECT_EQ(RunScriptStatements(model, list, &log, error), r.Result);
     const std::string expected = Log(r.Prefix) + r.Text;
-    ASSERT_GE(log.Lines.size(), 2u);
-    EXPECT_EQ(log.Lines[1], expected);
+    ASSERT_GE(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[1], expected);
     EXPECT_EQ(journal.Runs.size(), (r.Executed ? 1u : 0u) + (r.NextRan ? 1u : 0u));
     if (!r.Result) {
       EXPECT_EQ(error, expected);

@@ -1,0 +1,43 @@
+// Message sinks for tests.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/MessageSink.h"
+
+namespace ky::test {
+
+// A user who is only asked message boxes: the input boxes and the three-option question
+// get no answer. Tests say how the boxes are answered.
+class TBoxOnlySink : public IKyMessageSink {
+ public:
+  std::optional<std::string> InputQuery(const WideString&, const WideString&,
+                                        const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> InputString(const WideString&, const WideString&,
+                                         const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
+};
+
+// Records every box and answers from a queue (OK when it is empty).
+class TQueuedAnswerSink : public TBoxOnlySink {
+ public:
+  int ShowMessageBox(const TKyMessageBoxRequest& request) override {
+    boxes.push_back(request);
+    if (answers.empty()) return KyResultOK;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+
+  std::vector<TKyMessageBoxRequest> boxes;
+  std::deque<int> answers;
+};
+
+}  // namespace ky::test
