@@ -85,6 +85,7 @@ function(ky_test target)
   target_compile_options(${target} PRIVATE ${KY_WARNINGS})
   target_compile_definitions(${target} PRIVATE
     KY_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    KY_RESOURCES_DIR="${CMAKE_SOURCE_DIR}/resources"
     KY_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   if(ARG_FORMS)
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/QtTestMain.cpp)

@@ -68,6 +68,10 @@ inline constexpr int KyModelModePresent = 0;
 inline constexpr int KyModelModeBaseCase = 1;
 inline constexpr int KyModelModeDifference = 2;
 
+// The remembered answer to whether a generator's bid curves follow an entered fuel cost:
+// ask each time, rescale without asking, or keep the curves without asking.
+enum class TKyFuelCostRescaleAnswer : std::uint8_t { Ask, YesToAll, NoToAll };
+
 // The message that makes the main window refresh every open display (WM_USER + 106).
 inline constexpr std::uint32_t KyMsgRefreshAllDisplays = 1024 + 106;
 
@@ -277,6 +281,11 @@ class TPowerSystem : public TKyDataModel {
   void SetAreaMoveAnswer(int answer) { areaMoveAnswer_ = answer; }
   int GetZoneMoveAnswer() const { return zoneMoveAnswer_; }
   void SetZoneMoveAnswer(int answer) { zoneMoveAnswer_ = answer; }
+  // The answer remembered for rescaling bid curves on a fuel cost entry (Ask for a new case).
+  TKyFuelCostRescaleAnswer GetFuelCostRescaleAnswer() const { return fuelCostRescaleAnswer_; }
+  void SetFuelCostRescaleAnswer(TKyFuelCostRescaleAnswer answer) {
+    fuelCostRescaleAnswer_ = answer;
+  }
   // Set when the islands must be determined again before the next solution (area moves
   // of devices, load status changes).
   bool GetIslandRecheckNeeded() const { return islandRecheckNeeded_; }
@@ -606,6 +615,7 @@ class TPowerSystem : public TKyDataModel {
   std::time_t lastModified_ = 0;
   int areaMoveAnswer_ = 6;  // Yes
   int zoneMoveAnswer_ = 6;  // Yes
+  TKyFuelCostRescaleAnswer fuelCostRescaleAnswer_ = TKyFuelCostRescaleAnswer::Ask;
   bool islandRecheckNeeded_ = false;
   // Limit groups, slack buses and owners (BusLimits.cpp).
   std::vector<TLimitSet> limitSets_;

@@ -948,9 +948,9 @@ class TBus : public TPSElement {
   int GetFieldTypeKind(std::uint16_t fieldType) const override;
   bool MeetsAreaZoneFilter() const override;
   // An emptied grid cell is applied to these fields.
-  bool AcceptsBlankEntry(std::uint16_t fieldType, int location) const;
+  bool AcceptsBlankEntry(std::uint16_t fieldType, int location) const override;
   // A grid colours the value as a violation.
-  bool IsFieldAtLimit(std::uint16_t fieldType, int location) const;
+  bool IsFieldAtLimit(std::uint16_t fieldType, int location) const override;
   // True when connected and its area (or the area's super area) is on OPF control.
   bool IsOnOPFControl() const;
   int CountConnections() const;

@@ -420,13 +420,13 @@ int TBus::GetFieldTypeKind(std::uint16_t fieldType) const {
   }
 }
 
-bool TBus::AcceptsBlankEntry(std::uint16_t fieldType, int /*location*/) const {
+bool TBus::AcceptsBlankEntry(std::uint16_t fieldType, int location) const {
   switch (fieldType) {
     case BusLongName: case SubNum: case qvBusMinVolt: case qvBusMaxVolt: case qvBusStepSize:
     case Latitude: case Longitude: case LatitudeString: case LongitudeString: case Datum:
       return true;
     default:
-      return false;
+      return TPSElement::AcceptsBlankEntry(fieldType, location);
   }
 }
 
@@ -1929,7 +1929,7 @@ bool TBus::IsFieldAtLimit(std::uint16_t t, int loc) const {
       return true;
     }
     default:
-      return false;
+      return TPSElement::IsFieldAtLimit(t, loc);
   }
 }
 

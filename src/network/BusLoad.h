@@ -297,6 +297,8 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
               const std::string& text) override;
   int CheckValidity(int mode, std::uint16_t fieldType, int location,
                     std::string& reason) const override;
+  // 2 for the benefit-curve points (GenBidMW, GenBidMWHR).
+  int FieldLocationKind(std::uint16_t fieldType) const override;
   // The load's line of the bus flow report.
   std::string ReportLine(int kind, bool dc) const;
   // The bus's PowerFactor field at location 0 (loads) or 1 (loads and shunts) for the

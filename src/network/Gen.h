@@ -716,6 +716,13 @@ class TGen : public TPSShuntObjectWithOPFReserve {
               const std::string& text) override;
   int CheckValidity(int mode, std::uint16_t fieldType, int location,
                     std::string& reason) const override;
+  // 2 for the bid-curve points (GenBidMW, GenBidMWHR).
+  int FieldLocationKind(std::uint16_t fieldType) const override;
+  // The generator's fields that may be left blank: the second participation factor and
+  // the contingency make-up power.
+  bool AcceptsBlankEntry(std::uint16_t fieldType, int location) const override;
+  // MW and Mvar at their limits, in the case's display mode.
+  bool IsFieldAtLimit(std::uint16_t fieldType, int location) const override;
   // The generator's line of the bus flow report.
   std::string ReportLine(int kind, bool dc) const;
 

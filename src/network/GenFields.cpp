@@ -315,6 +315,31 @@ void MarkStructureIfOffAtSlack(const TGen& gen) {
     ps->SetStructureChanged(true);
 }
 
+// Whether the bid curves follow a new fuel cost. Batch entries (no messages) rescale; with
+// messages the case's remembered answer decides, and while it still says ask the user is
+// asked when the unit has a curve to rescale. Without a user the curves are rescaled and
+// nothing is remembered.
+bool RescaleBidsForNewFuelCost(const TGen& gen, TPowerSystem* ps) {
+  if (!ShowPutDataMessages()) return true;
+  const TKyFuelCostRescaleAnswer memory =
+      ps ? ps->GetFuelCostRescaleAnswer() : TKyFuelCostRescaleAnswer::Ask;
+  if (memory == TKyFuelCostRescaleAnswer::YesToAll) return true;
+  if (memory == TKyFuelCostRescaleAnswer::NoToAll) return false;
+  if (!gen.HasBidCurves()) return true;  // nothing to rescale, nothing to ask
+  constexpr std::string_view key = "KYS_Msg_YouhavechangedtheunitfuelcostvalueWouldyouliketoup";
+  WideString text = GetMsgText("Globals", std::string(key) + ":1");
+  text += u"\n\n";
+  text += GetMsgText("Globals", std::string(key) + ":2");
+  const int answer =
+      KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnYesToAll | KyBtnNoToAll,
+                   0, KyResultYes, false);
+  if (ps && answer == KyResultYesToAll)
+    ps->SetFuelCostRescaleAnswer(TKyFuelCostRescaleAnswer::YesToAll);
+  if (ps && answer == KyResultNoToAll)
+    ps->SetFuelCostRescaleAnswer(TKyFuelCostRescaleAnswer::NoToAll);
+  return answer == KyResultYes || answer == KyResultYesToAll;
+}
+
 }  // namespace
 
 std::vector<TKyFieldDef> GenFieldRows() {
@@ -730,6 +755,31 @@ std::string TGen::SGGetFieldText(std::uint16_t fieldType, int location, std::uin
   return FormatRealWithDecimalsDot(width, decimals, static_cast<double>(value));
 }
 
+int TGen::FieldLocationKind(std::uint16_t fieldType) const {
+  if (fieldType == f::GenBidMW || fieldType == f::GenBidMWHR) return 2;
+  return TPSShuntObjectWithOPFReserve::FieldLocationKind(fieldType);
+}
+
+bool TGen::AcceptsBlankEntry(std::uint16_t fieldType, int location) const {
+  if ((fieldType == f::GenParFac && location == 1) || fieldType == f::CTGMakeUpGen) return true;
+  return TPSShuntObjectWithOPFReserve::AcceptsBlankEntry(fieldType, location);
+}
+
+bool TGen::IsFieldAtLimit(std::uint16_t fieldType, int location) const {
+  const int kind = GetModelMode();
+  switch (fieldType) {
+    case f::GenMWMin: return GetMWMinOf(kind) >= GetMWOf(kind);
+    case f::GenMWMax: return GetMWOf(kind) >= GetMWMaxOf(kind);
+    case f::GenMVRMin: return GetMvarMinOf(kind) >= GetMvarOf(kind);
+    case f::GenMVRMax: return GetMvarOf(kind) >= GetMvarMaxOf(kind);
+    case f::GenICost: {
+      const double mw = GetMWOf(kind);
+      return mw <= GetMWMinOf(kind) || mw >= GetMWMaxOf(kind);
+    }
+    default: return TPSShuntObjectWithOPFReserve::IsFieldAtLimit(fieldType, location);
+  }
+}
+
 int TGen::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   if (IsBusField(fieldType)) return N;
   const TGenRow* r = FindOwn(fieldType);
@@ -992,7 +1042,8 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
     }
     case f::GenFuelCost: {
       const double x = number(fuelCost_);
-      if (std::fabs(x - fuelCost_) > 0.001) SetFuelCost(true, static_cast<float>(x));
+      if (std::fabs(x - fuelCost_) > 0.001)
+        SetFuelCost(RescaleBidsForNewFuelCost(*this, ps), static_cast<float>(x));
       break;
     }
     case f::GenEnforceMWLimits: SetEnforceMWLimits(TextToBoolean(value)); break;

@@ -398,6 +398,11 @@ int TBusLoad::CheckValidity(int mode, std::uint16_t fieldType, int location,
   return answer;
 }
 
+int TBusLoad::FieldLocationKind(std::uint16_t fieldType) const {
+  if (IsBidField(fieldType)) return 2;
+  return TPSShuntObjectWithOPFReserve::FieldLocationKind(fieldType);
+}
+
 int TBusLoad::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   switch (fieldType) {
     case f::LoadMW: case f::LoadMVR: case f::LoadStatus: case f::GenMWMin: case f::GenMWMax:

@@ -371,9 +371,9 @@ class TSwitchedSHunt : public TPSShuntObject {
   int CheckValidity(int mode, std::uint16_t fieldType, int location,
                     std::string& reason) const override;
   // Whether a value is at its limit (highlighted in grids).
-  bool IsFieldAtLimit(std::uint16_t fieldType) const;
+  bool IsFieldAtLimit(std::uint16_t fieldType, int location) const override;
   // After pasted or loaded values were applied: SortBlocks.
-  void AfterValuesApplied();
+  void AfterValuesApplied() override;
 
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,

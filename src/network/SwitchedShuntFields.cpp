@@ -396,15 +396,16 @@ int TSwitchedSHunt::CheckValidity(int mode, std::uint16_t fieldType, int locatio
   return answer;
 }
 
-bool TSwitchedSHunt::IsFieldAtLimit(std::uint16_t fieldType) const {
-  if (controlMode_ != KySSModeDiscrete && controlMode_ != KySSModeContinuous) return false;
+bool TSwitchedSHunt::IsFieldAtLimit(std::uint16_t fieldType, int location) const {
+  if (controlMode_ != KySSModeDiscrete && controlMode_ != KySSModeContinuous)
+    return TPSShuntObject::IsFieldAtLimit(fieldType, location);
   const double tol = static_cast<double>(TTesSolutionOptions::getConvergenceTol());
   switch (fieldType) {
     case f::SSVHigh: return GetRegulatedValue() > vHigh_;
     case f::SSVLow: return GetRegulatedValue() < vLow_;
     case f::SSMaxMVR: return GetMaxMvar(false) - nominalMvar_ <= tol;
     case f::SSMinMVR: return nominalMvar_ - GetMinMvar(false) <= tol;
-    default: return false;
+    default: return TPSShuntObject::IsFieldAtLimit(fieldType, location);
   }
 }
 

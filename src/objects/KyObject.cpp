@@ -546,6 +546,14 @@ bool TKyObject::IsFreeTextField(std::uint16_t, int) const { return false; }
 
 bool TKyObject::GetFieldFlag(std::uint16_t, int) const { return false; }
 
+int TKyObject::FieldLocationKind(std::uint16_t) const { return -1; }
+
+bool TKyObject::AcceptsBlankEntry(std::uint16_t, int) const { return false; }
+
+bool TKyObject::IsFieldAtLimit(std::uint16_t, int) const { return false; }
+
+void TKyObject::AfterValuesApplied() {}
+
 const TKyObjectClass* TKyObject::GetFieldObject(std::uint16_t, int) const {
   return &StaticClass();
 }

@@ -376,6 +376,16 @@ class TKyObject : public TKyPersistentObject,
   virtual bool GetFieldFlag(std::uint16_t fieldType, int location) const;
   virtual const TKyObjectClass* GetFieldObject(std::uint16_t fieldType, int location) const;
   virtual TKyObject* GetFieldBus(std::uint16_t fieldType, int location) const;
+  // What the locations of a field index: 2 an open list of values (the points of a curve),
+  // -1 nothing particular (the root's answer).
+  virtual int FieldLocationKind(std::uint16_t fieldType) const;
+  // True when an empty text is a value of the field (a grid then applies an emptied cell
+  // instead of discarding it). False in the root.
+  virtual bool AcceptsBlankEntry(std::uint16_t fieldType, int location) const;
+  // True when a grid shall colour the field's value as a limit violation. False in the root.
+  virtual bool IsFieldAtLimit(std::uint16_t fieldType, int location) const;
+  // Called once pasted or loaded values were applied to the object. Nothing in the root.
+  virtual void AfterValuesApplied();
 
   // ---- Identification ----
   virtual std::string GetIdentifierText() const;

@@ -191,7 +191,7 @@ TEST_F(AuxFileLoaderTest, RunScriptText) {
 }
 
 TEST_F(AuxFileLoaderTest, TheExampleCaseLoads) {
-  const std::string file = std::string(KY_TEST_DATA_DIR) + "/../../resources/examples/ieee14.aux";
+  const std::string file = std::string(KY_RESOURCES_DIR) + "/examples/ieee14.aux";
   EXPECT_TRUE(LoadAuxFile(file, model, KyAuxFileKindAux, &log, error)) << error;
   EXPECT_EQ(powerCase.BusCount(), 14);
   EXPECT_EQ(powerCase.BranchCount(), 20);
