@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "case/PowerSystemClassMatch.h"
 #include "case/TopologyGroups.h"
 #include "network/Area.h"
 #include "network/Bus.h"
@@ -85,17 +86,6 @@ std::vector<TKyObject*> LinkedObjects(const TKyObject& object, const TKyObjectCl
   return list;
 }
 
-bool Is(const TKyObjectClass& cls, const TKyObjectClass& wanted) { return &cls == &wanted; }
-
-// The application class of a tool when the type is one (the class registered for its
-// sub-mode), else null.
-const TApplicationObjectClass* AsApplicationClass(const TKyObjectClass& cls) {
-  const auto* application = dynamic_cast<const TApplicationObjectClass*>(&cls);
-  if (!application || ApplicationClassForSubMode(application->SubMode()) != application)
-    return nullptr;
-  return application;
-}
-
 }  // namespace
 
 std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
@@ -109,51 +99,51 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
   TListBuilder out(filterKind, filter);
 
   // ---- Network elements ----
-  if (Is(cls, TBus::StaticClass())) {
+  if (IsClass(cls, TBus::StaticClass())) {
     out.OfferAll(Buses());
-  } else if (Is(cls, TGen::StaticClass())) {
+  } else if (IsClass(cls, TGen::StaticClass())) {
     out.OfferAll(Gens());
-  } else if (Is(cls, TBusLoad::StaticClass())) {
+  } else if (IsClass(cls, TBusLoad::StaticClass())) {
     for (TBus* bus : Buses()) out.OfferAll(bus->Loads());
-  } else if (Is(cls, TSwitchedSHunt::StaticClass())) {
+  } else if (IsClass(cls, TSwitchedSHunt::StaticClass())) {
     for (TBus* bus : Buses()) out.OfferAll(bus->SwitchedShunts());
-  } else if (Is(cls, TGenVarLim::StaticClass())) {
+  } else if (IsClass(cls, TGenVarLim::StaticClass())) {
     for (TGen* gen : Gens())
       if (const TGenVarLimList* curve = gen->GetCapabilityCurve())
         for (int i = 0; i < curve->Count(); ++i) out.Offer(curve->GetItem(i));
-  } else if (Is(cls, TTRLine::StaticClass())) {
+  } else if (IsClass(cls, TTRLine::StaticClass())) {
     for (TTRLine* branch = FirstBranch(); branch; branch = branch->NextBranch()) out.Offer(branch);
-  } else if (Is(cls, TXFormer::StaticClass())) {
+  } else if (IsClass(cls, TXFormer::StaticClass())) {
     // The branches that carry transformer data, not the transformer records.
     for (TTRLine* branch = FirstBranch(); branch; branch = branch->NextBranch())
       if (branch->IsTransformer()) out.Offer(branch);
-  } else if (Is(cls, TLineShunts::StaticClass())) {
+  } else if (IsClass(cls, TLineShunts::StaticClass())) {
     for (TTRLine* branch = FirstBranch(); branch; branch = branch->NextBranch())
       for (const auto& shunt : branch->LineShunts()) out.Offer(shunt.get());
-  } else if (Is(cls, TXFCorrection::StaticClass())) {
+  } else if (IsClass(cls, TXFCorrection::StaticClass())) {
     TXFCorrectionList& tables = XFCorrections();
     for (int i = 0; i < tables.Count(); ++i) out.Offer(tables.Get(i));
-  } else if (Is(cls, TIsland::StaticClass())) {
+  } else if (IsClass(cls, TIsland::StaticClass())) {
     // The case keeps no island list yet: no islands to list.
-  } else if (Is(cls, TSubnet::StaticClass())) {
+  } else if (IsClass(cls, TSubnet::StaticClass())) {
     for (int i = 0; i < Subnets().Count(); ++i) out.Offer(Subnets().Items(i));
-  } else if (Is(cls, TSuperbus::StaticClass())) {
+  } else if (IsClass(cls, TSuperbus::StaticClass())) {
     for (int i = 0; i < Superbuses().Count(); ++i) out.Offer(Superbuses().Items(i));
 
     // ---- Groups, owners and transactions ----
-  } else if (Is(cls, TArea::StaticClass())) {
+  } else if (IsClass(cls, TArea::StaticClass())) {
     out.OfferAll(Areas());
-  } else if (Is(cls, TZone::StaticClass())) {
+  } else if (IsClass(cls, TZone::StaticClass())) {
     out.OfferAll(Zones());
-  } else if (Is(cls, TSubstation::StaticClass())) {
+  } else if (IsClass(cls, TSubstation::StaticClass())) {
     for (int i = 0; i < SubstationCount(); ++i) out.Offer(GetSubstation(i));
-  } else if (Is(cls, TSuperArea::StaticClass())) {
+  } else if (IsClass(cls, TSuperArea::StaticClass())) {
     out.OfferAll(superAreas_);
-  } else if (Is(cls, TOwnerObject::StaticClass())) {
+  } else if (IsClass(cls, TOwnerObject::StaticClass())) {
     for (const auto& owner : owners_) out.Offer(owner.get());
-  } else if (Is(cls, TInjectionGroup::StaticClass())) {
+  } else if (IsClass(cls, TInjectionGroup::StaticClass())) {
     // The case keeps no injection group list yet: no groups to list.
-  } else if (Is(cls, TStudyTrans::StaticClass())) {
+  } else if (IsClass(cls, TStudyTrans::StaticClass())) {
     // A transaction between two areas once: from the area of the lower number.
     for (TArea* area : Areas())
       for (TStudyTrans* transaction : area->StudyTransactions()) {
@@ -164,20 +154,21 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
       }
 
     // ---- Bid curves: each owner's chain, the owners in their list order ----
-  } else if (Is(cls, TGenBid::StaticClass())) {
+  } else if (IsClass(cls, TGenBid::StaticClass())) {
     for (TGen* gen : Gens()) out.OfferChain(gen->GetBidCurve());
     for (TBus* bus : Buses())
       for (TBusLoad* load : bus->Loads()) out.OfferChain(load->GetBenefitCurve());
-  } else if (Is(cls, TAllBid::StaticClass())) {
+  } else if (IsClass(cls, TAllBid::StaticClass())) {
     if (std::optional<std::vector<TKyObject*>> transactions =
             GetFilteredObjectList(TStudyTrans::StaticClass(), KyFilterKindAll, nullptr))
       for (TKyObject* transaction : *transactions)
         out.OfferChain(static_cast<TStudyTrans*>(transaction)->GetBidCurve());
-  } else if (Is(cls, TOldImportBid::StaticClass()) || Is(cls, TOldExportBid::StaticClass())) {
+  } else if (IsClass(cls, TOldImportBid::StaticClass()) ||
+             IsClass(cls, TOldExportBid::StaticClass())) {
     // Curves of these kinds are only read from older files; no owner keeps one.
 
     // ---- Base-case records: no base case is stored ----
-  } else if (Is(cls, TBCTRLine::StaticClass())) {
+  } else if (IsClass(cls, TBCTRLine::StaticClass())) {
 
     // ---- The tools' application objects, made on first request ----
   } else if (const TApplicationObjectClass* application = AsApplicationClass(cls)) {

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "case/PowerSystem.h"
+#include "case/PowerSystemClassMatch.h"
 #include "case/TopologyGroups.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -114,20 +115,9 @@ std::string SameEndsError(const TKyObjectClass& cls, std::uint16_t fieldType,
          WideToUTF8(first) + " = " + WideToUTF8(second);
 }
 
-bool IsClass(const TKyObjectClass& cls, const TKyObjectClass& wanted) { return &cls == &wanted; }
-
 // The tools' application objects in the order of the case's registry, by sub-mode.
 constexpr int kApplicationOrder[] = {7, 2, 25, 9, 10, 11, 12, 13, 6, 5, 14,
                                      27, 15, 16, 17, 18, 19, 24, 22, 4, 8};
-
-// The application class of a tool when the type is one (the class registered for its
-// sub-mode), else null.
-const TApplicationObjectClass* AsApplicationClass(const TKyObjectClass& cls) {
-  const auto* application = dynamic_cast<const TApplicationObjectClass*>(&cls);
-  if (!application || ApplicationClassForSubMode(application->SubMode()) != application)
-    return nullptr;
-  return application;
-}
 
 }  // namespace
 

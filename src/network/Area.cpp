@@ -162,6 +162,22 @@ std::string TArea::AGCStatusName(int status) {
   }
 }
 
+std::optional<std::uint8_t> TArea::AGCStatusFromText(std::string_view text,
+                                                     bool injectionGroupSlack) {
+  const std::string u = UpperTrim(text);
+  if (u.empty()) return std::nullopt;
+  switch (u[0]) {
+    case 'A': return KyAGCAreaSlack;
+    case 'E': return KyAGCED;
+    case 'I':
+      if (!injectionGroupSlack) return std::nullopt;
+      return KyAGCIGSlack;
+    case 'P': return KyAGCPart;
+    case 'O': return u.size() > 1 && u[1] == 'P' ? KyAGCOPF : KyAGCOff;
+    default: return std::nullopt;
+  }
+}
+
 void TArea::SetAGCStatusCode(int code) {
   std::uint8_t status = code >= 0 && code <= 5 ? static_cast<std::uint8_t>(code) : KyAGCOff;
   if (status == KyAGCAreaSlack && !slackBus_) status = KyAGCOff;

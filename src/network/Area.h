@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -196,6 +197,11 @@ class TArea : public TBusGroup {
   // ---- AGC status and controlling group ----
 
   static std::string AGCStatusName(int status);
+  // The AGC status a written text names by its first letters: "A" area slack, "E" ED, "P"
+  // participation, "OP" OPF, "O" off, and "I" injection-group slack where the group can
+  // have it; none for any other text.
+  static std::optional<std::uint8_t> AGCStatusFromText(std::string_view text,
+                                                       bool injectionGroupSlack);
   std::string GetAGCStatusName() const { return AGCStatusName(agcStatus_); }
   std::uint8_t GetAGCStatus() const { return agcStatus_; }
   // Sets the status as the code maps it (unknown codes give Off); Area Slack without a

@@ -15,6 +15,7 @@
 #include "network/Bus.h"
 #include "network/BusGroupFieldIds.h"
 #include "network/BusGroupFields.h"
+#include "network/ElementFieldRow.h"
 #include "network/SuperArea.h"
 #include "objects/KyObjectText.h"
 #include "objects/ModeFlags.h"
@@ -117,15 +118,15 @@ const TPSElementClass& TArea::StaticClass() {
                                 fBGAGC, fSAName, fInjGrpName, fAreaUnSpecifiedStudyMW,
                                 fConvergenceTol, fBusSlack, fCTGMakeUpGen, fPVCQPowerFactMult,
                                 fAreaInjGrpSlackPowerFactor, fAreaLPUnenforceable, fOPFAreaMWMC})
-          spec.Fields.push_back(GroupFieldRow(t, 0, E));
-        spec.Fields.push_back(GroupFieldRow(fMargCostReference, 1, E));
-        spec.Fields.push_back(GroupFieldRow(fMWTRSched, 1, E));
+          spec.Fields.push_back(ElementFieldRow(t, 0, E));
+        spec.Fields.push_back(ElementFieldRow(fMargCostReference, 1, E));
+        spec.Fields.push_back(ElementFieldRow(fMWTRSched, 1, E));
         for (std::uint16_t t : {fAreaNum, fZoneNum, fZoneName, fBGTotSchedMW, fBGSchedMW, fBGACE,
                                 fGenMW, fBGHourCost, fGenLMPProfitUnscaled, fGenLMPProfitScaled,
                                 fBGNIslands})
-          spec.Fields.push_back(GroupFieldRow(t, 0, N));
+          spec.Fields.push_back(ElementFieldRow(t, 0, N));
         for (std::uint16_t t : {fBGMWFlowToOtherBG, fBGMVARFlowToOtherBG, fBGSchedMWFlowToOtherBG})
-          spec.Fields.push_back(GroupFieldRow(t, 1, N));
+          spec.Fields.push_back(ElementFieldRow(t, 1, N));
         return spec;
       }(),
       "Area", u"Area", u"Aggregations", TKyElementKeyKind::Area,
@@ -236,19 +237,10 @@ bool TArea::PutDataText(std::uint16_t t, const std::string& value, const std::st
       return accept();
     }
     case fBGAGC: {
-      const std::string u = UpperTrim(value);
-      if (u.empty()) return false;
-      std::uint8_t status = 0;
-      switch (u[0]) {
-        case 'A': status = KyAGCAreaSlack; break;
-        case 'E': status = KyAGCED; break;
-        case 'I': status = KyAGCIGSlack; break;
-        case 'P': status = KyAGCPart; break;
-        case 'O': status = u.size() > 1 && u[1] == 'P' ? KyAGCOPF : KyAGCOff; break;
-        default: return false;
-      }
+      const std::optional<std::uint8_t> status = AGCStatusFromText(value, true);
+      if (!status) return false;
       const std::uint8_t before = GetAGCStatus();
-      EnterAGCStatus(status);
+      EnterAGCStatus(*status);
       if (IsRunMode() && GetAGCStatus() != before) CheckIslandSpan(ShowPutDataMessages());
       return accept();
     }

@@ -196,6 +196,20 @@ inline constexpr std::uint16_t BPPMatEle = 2836;
 inline constexpr std::uint16_t BusInternalOrder = 1366;
 inline constexpr std::uint16_t BusFillsAdded = 1367;
 
+// The 0-based index of a PV monitoring flag among the bus's flag bits, -1 for other fields.
+constexpr int BusPVFlagIndex(std::uint16_t t) {
+  switch (t) {
+    case pvMonVQSense: return 0;
+    case PVmonBusVoltage: return 1;
+    case PVMonBusVoltageKV: return 2;
+    case PVmonBusAngle: return 3;
+    case PVmonBusPLoad: return 4;
+    case PVmonBusQLoad: return 5;
+    case PVMonBusShunt: return 6;
+    default: return -1;
+  }
+}
+
 }  // namespace busfield
 
 // What a bus field reader answers: a number (valid or not), a text, or both (a number shown

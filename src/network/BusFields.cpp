@@ -27,6 +27,7 @@
 #include "network/Bus.h"
 #include "network/BusFieldTypes.h"
 #include "network/BusLoad.h"
+#include "network/ElementFieldRow.h"
 #include "network/Gen.h"
 #include "network/Island.h"
 #include "network/OwnerObject.h"
@@ -70,6 +71,29 @@ WideString MsgAround(const std::string& key, const std::string& inserted) {
   return text;
 }
 
+// The number of the area or zone an entry names: the number typed (by number; above zero,
+// Current when the text is no number), or the number of the group the typed name finds;
+// none, after telling the user why, when it names neither.
+template <class TFindByName>
+std::optional<int> EnteredGroupNumber(const std::string& trimmed, bool byNumber, int current,
+                                      TFindByName findByName, const std::string& numberKey,
+                                      const std::string& nameKey) {
+  if (byNumber) {
+    const int number = ShortStrToIntDef(trimmed, current);
+    if (number <= 0) {
+      ShowInformation(Msg(numberKey));
+      return std::nullopt;
+    }
+    return number;
+  }
+  const TBusGroup* group = findByName(trimmed);
+  if (!group) {
+    ShowInformation(MsgAround(nameKey, trimmed));
+    return std::nullopt;
+  }
+  return group->GetNumber();
+}
+
 char FirstUpper(const std::string& value) {
   const std::string t = UpperTrim(value);
   return t.empty() ? '\0' : t[0];
@@ -108,8 +132,6 @@ double NumberOr(const std::string& value, double fallback) {
 
 double DisplayBase() { return GetDisplaySBase(); }
 
-std::string YesNo(bool on) { return on ? "YES" : "NO "; }
-
 std::string IntText(long long value, int width) {
   std::string text = std::to_string(value);
   if (width > 0 && static_cast<int>(text.size()) < width)
@@ -118,20 +140,6 @@ std::string IntText(long long value, int width) {
 }
 
 const char* const kTopologyTypes[] = {"BusbarSection", "Junction", "Internal_3WND", "Ground"};
-
-// The 0-based index of a PV monitoring flag of the bus's flag bits, -1 for other fields.
-int PVFlagIndex(std::uint16_t t) {
-  switch (t) {
-    case pvMonVQSense: return 0;
-    case PVmonBusVoltage: return 1;
-    case PVMonBusVoltageKV: return 2;
-    case PVmonBusAngle: return 3;
-    case PVmonBusPLoad: return 4;
-    case PVmonBusQLoad: return 5;
-    case PVMonBusShunt: return 6;
-    default: return -1;
-  }
-}
 
 bool IsMWCostField(std::uint16_t t) {
   return t == BusMCMW || t == BusMWMCEnergy || t == BusMWMCCongestion || t == BusMWMCLosses;
@@ -273,14 +281,8 @@ std::vector<TKyFieldDef> BusFieldRows() {
   };
   std::vector<TKyFieldDef> rows;
   rows.reserve(std::size(specs));
-  for (const TRowSpec& spec : specs) {
-    TKyFieldDef d;
-    d.FieldType = spec.Type;
-    d.ValueType = spec.Kind;
-    d.HighestLocation = spec.Highest;
-    d.AuthorityLevel = spec.Level;
-    rows.push_back(std::move(d));
-  }
+  for (const TRowSpec& spec : specs)
+    rows.push_back(ElementFieldRow(spec.Type, spec.Kind, spec.Highest, spec.Level));
   return rows;
 }
 
@@ -614,9 +616,9 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case BusEquiv:
       return text(IsExternal() ? "External" : "Study");
     case BusScale:
-      return text(YesNo(GetBusScale()));
+      return text(KyBooleanToYesNo(GetBusScale()));
     case TimeDomainSelected:
-      return text(YesNo(timeDomainSelected_));
+      return text(KyBooleanToYesNo(timeDomainSelected_));
     case DCLossMultiplier:
       return number(dcLossMultiplier_);
     case BusStatus:
@@ -994,15 +996,15 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
 
     // ---- Limit monitoring ----
     case BusMonEle:
-      if (loc == 0) return text(YesNo(limitGroup_ > 0));
-      if (loc == 1) return text(YesNo(IsMonitoredInFact()));
+      if (loc == 0) return text(KyBooleanToYesNo(limitGroup_ > 0));
+      if (loc == 1) return text(KyBooleanToYesNo(IsMonitoredInFact()));
       return text({});
     case LSName: {
       const TLimitSet* set = limitGroup_ != 0 && case_ ? case_->GetLimitSet(std::abs(limitGroup_)) : nullptr;
       return text(set ? set->Name : std::string());
     }
     case BusVoltLim:
-      return text(YesNo(GetUseOwnLimits()));
+      return text(KyBooleanToYesNo(GetUseOwnLimits()));
     case BusVoltLimLow:
     case BusVoltLimHigh: {
       const bool low = t == BusVoltLimLow;
@@ -1057,23 +1059,14 @@ long double TBus::SGGetValue(std::uint16_t fieldType, int location, int mode, bo
 bool TBus::PutAreaEntry(std::uint16_t fieldType, const std::string& value) {
   const std::string trimmed = TrimCopy(value);
   if (trimmed.empty() || !case_) return true;
-  int number = 0;
-  if (fieldType == AreaNum) {
-    number = ShortStrToIntDef(trimmed, areaNum_);
-    if (number <= 0) {
-      ShowInformation(Msg("KYS_Msg_AnareamusthaveanareanumbergreaterthanzeroTryagain"));
-      return true;
-    }
-  } else {
-    const TArea* area = case_->GetAreaByName(trimmed);
-    if (!area) {
-      ShowInformation(MsgAround("KYS_Msg_AnareanameddoesnotexistTryagain", trimmed));
-      return true;
-    }
-    number = area->GetNumber();
-  }
-  if (area_ && area_->GetNumber() == number) return true;
-  if (!case_->SetBusArea(this, number, false, false, std::string_view())) return true;
+  const std::optional<int> number = EnteredGroupNumber(
+      trimmed, fieldType == AreaNum, areaNum_,
+      [this](const std::string& name) -> const TBusGroup* { return case_->GetAreaByName(name); },
+      "KYS_Msg_AnareamusthaveanareanumbergreaterthanzeroTryagain",
+      "KYS_Msg_AnareanameddoesnotexistTryagain");
+  if (!number) return true;
+  if (area_ && area_->GetNumber() == *number) return true;
+  if (!case_->SetBusArea(this, *number, false, false, std::string_view())) return true;
   case_->SetStructureChanged(true);
   case_->SetModified(true);
   return true;
@@ -1082,24 +1075,15 @@ bool TBus::PutAreaEntry(std::uint16_t fieldType, const std::string& value) {
 bool TBus::PutZoneEntry(std::uint16_t fieldType, const std::string& value) {
   const std::string trimmed = TrimCopy(value);
   if (trimmed.empty() || !case_) return true;
-  int number = 0;
-  if (fieldType == ZoneNum) {
-    number = ShortStrToIntDef(trimmed, zoneNum_);
-    if (number <= 0) {
-      ShowInformation(Msg("KYS_Msg_AzonemusthaveazonenumbergreaterthanzeroTryagain"));
-      return true;
-    }
-  } else {
-    const TZone* zone = case_->GetZoneByName(trimmed);
-    if (!zone) {
-      ShowInformation(MsgAround("KYS_Msg_AzonenameddoesnotexistTryagain", trimmed));
-      return true;
-    }
-    number = zone->GetNumber();
-  }
-  if (zone_ && zone_->GetNumber() == number) return true;
+  const std::optional<int> number = EnteredGroupNumber(
+      trimmed, fieldType == ZoneNum, zoneNum_,
+      [this](const std::string& name) -> const TBusGroup* { return case_->GetZoneByName(name); },
+      "KYS_Msg_AzonemusthaveazonenumbergreaterthanzeroTryagain",
+      "KYS_Msg_AzonenameddoesnotexistTryagain");
+  if (!number) return true;
+  if (zone_ && zone_->GetNumber() == *number) return true;
   // The bus's loads, generators and switched shunts of the old zone move with it.
-  if (!case_->SetBusZone(this, number, true, std::string_view())) return true;
+  if (!case_->SetBusZone(this, *number, true, std::string_view())) return true;
   case_->SetModified(true);
   return true;
 }
@@ -1708,7 +1692,7 @@ bool TBus::Toggle(std::uint16_t t, int loc, bool forceOn, bool forceOff, bool& a
   auto modified = [this]() {
     if (case_) case_->SetModified(true);
   };
-  if (const int index = PVFlagIndex(t); index >= 0 || t == PVMonBusSensVP) {
+  if (const int index = BusPVFlagIndex(t); index >= 0 || t == PVMonBusSensVP) {
     if ((t == PVmonBusPLoad || t == PVmonBusQLoad) && loads_.empty()) return false;
     if (t == PVMonBusSensVP)
       pvMonBusSensVP_ = KyToggledBoolean(pvMonBusSensVP_, forceOn, forceOff);

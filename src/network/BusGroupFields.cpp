@@ -24,6 +24,7 @@
 #include "network/BusGroupFieldIds.h"
 #include "network/BusGroupReserves.h"
 #include "network/BusLoad.h"
+#include "network/ElementFieldRow.h"
 #include "network/Gen.h"
 #include "network/Island.h"
 #include "network/SwitchedShunt.h"
@@ -80,19 +81,6 @@ std::optional<double> GroupShownNumber(const std::string& text, double shown) {
 
 void GroupMarkModified(TPowerSystem* ownerCase) {
   if (ownerCase) ownerCase->SetModified(true);
-}
-
-TKyFieldDef GroupFieldRow(std::uint16_t fieldType, int highest, int level) {
-  TKyFieldDef d;
-  d.FieldType = fieldType;
-  switch (KyFieldCapRec(fieldType).Kind) {
-    case KyFieldKindReal: d.ValueType = TKyFieldValueType::Real; break;
-    case KyFieldKindInteger: d.ValueType = TKyFieldValueType::Integer; break;
-    default: d.ValueType = TKyFieldValueType::Text; break;
-  }
-  d.HighestLocation = highest;
-  d.AuthorityLevel = level;
-  return d;
 }
 
 TGroupElementClass::TGroupElementClass(TKyObjectClassSpec spec, std::string typeName,
@@ -210,7 +198,7 @@ std::vector<TKyFieldDef> BusGroupFieldRows() {
       {fOPFBGSpinPercentEnforce, 0, E},
   };
   std::vector<TKyFieldDef> rows;
-  for (const R& r : kRows) rows.push_back(GroupFieldRow(r.Field, r.Highest, r.Level));
+  for (const R& r : kRows) rows.push_back(ElementFieldRow(r.Field, r.Highest, r.Level));
   return rows;
 }
 

@@ -79,8 +79,6 @@ void GroupMarkModified(TPowerSystem* ownerCase);
 // The rows of the fields every bus group offers.
 std::vector<TKyFieldDef> BusGroupFieldRows();
 
-// Row of a field a group offers: the field type, highest location and authority level.
-TKyFieldDef GroupFieldRow(std::uint16_t fieldType, int highest, int level);
 
 // The descriptor of the group types: key and file-format fields from ElementKeyFields,
 // commonly used fields from the list given.

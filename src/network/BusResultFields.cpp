@@ -17,6 +17,7 @@
 #include "network/BusFieldTypes.h"
 #include "network/SwitchedShunt.h"
 #include "network/TRLine.h"
+#include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
 
@@ -27,21 +28,6 @@ using namespace busfield;
 namespace {
 
 constexpr double kPi = 3.1415926535897932385;
-
-std::string YesNo(bool on) { return on ? "YES" : "NO "; }
-
-int PVFlagIndexOf(std::uint16_t t) {
-  switch (t) {
-    case pvMonVQSense: return 0;
-    case PVmonBusVoltage: return 1;
-    case PVMonBusVoltageKV: return 2;
-    case PVmonBusAngle: return 3;
-    case PVmonBusPLoad: return 4;
-    case PVmonBusQLoad: return 5;
-    case PVMonBusShunt: return 6;
-    default: return -1;
-  }
-}
 
 // Element Index (1-based) of the vector, 0 when it is missing.
 double VectorElement(const std::vector<float>& v, int index) {
@@ -68,7 +54,8 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
   const bool pq = solved->IsConnected() && solved->IsPQ();
   const bool voltageControlled = solved->IsConnected() && solved->IsVoltageControlled();
 
-  if (const int index = PVFlagIndexOf(t); index >= 0) return text(YesNo(GetPVMonitorFlag(index)));
+  if (const int index = BusPVFlagIndex(t); index >= 0)
+    return text(KyBooleanToYesNo(GetPVMonitorFlag(index)));
 
   switch (t) {
     // ---- Contingency results ----
@@ -140,7 +127,7 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
 
     // ---- PV and QV ----
     case PVMonBusSensVP:
-      return text(YesNo(pvMonBusSensVP_));
+      return text(KyBooleanToYesNo(pvMonBusSensVP_));
     case qvBusMinVolt:
     case qvBusMaxVolt:
     case qvBusStepSize: {
@@ -251,7 +238,7 @@ bool TBus::PutResultEntry(std::uint16_t t, const std::string& value, int locatio
   auto modified = [this]() {
     if (case_) case_->SetModified(true);
   };
-  if (const int index = PVFlagIndexOf(t); index >= 0) {
+  if (const int index = BusPVFlagIndex(t); index >= 0) {
     if ((t == PVmonBusPLoad || t == PVmonBusQLoad) && loads_.empty()) return true;
     SetPVMonitorFlag(index, TextToBoolean(value));
     modified();

@@ -11,6 +11,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/Area.h"
 #include "network/Bus.h"
+#include "network/ElementFieldRow.h"
 #include "network/Gen.h"
 #include "network/GenBid.h"
 #include "network/GenTSModels.h"
@@ -29,7 +30,6 @@ namespace ky {
 namespace {
 
 constexpr std::string_view kGenType = "Gen";
-constexpr std::string_view kDeviceType = "PSShuntObject";
 
 namespace f {
 constexpr std::uint16_t BusNum = 1, BusName = 2, BusPUVolt = 3, BusKVVolt = 4, BusNomVolt = 5,
@@ -347,22 +347,13 @@ std::vector<TKyFieldDef> GenFieldRows() {
   for (std::uint16_t t : {f::BusNum, f::BusPUVolt, f::BusKVVolt, f::BusNomVolt, f::BusMCMW,
                           f::IslandNumber, f::SubNum, f::BusName, f::SAName, f::SubName,
                           f::SubID, f::BusNameNomVolt}) {
-    TKyFieldDef d;
-    d.FieldType = t;
-    d.ValueType = t == f::BusName || t == f::SAName || t == f::SubName || t == f::SubID ||
-                          t == f::BusNameNomVolt
-                      ? V::Text
-                      : V::Real;
-    d.AuthorityLevel = N;
-    rows.push_back(d);
+    const bool text = t == f::BusName || t == f::SAName || t == f::SubName || t == f::SubID ||
+                      t == f::BusNameNomVolt;
+    rows.push_back(ElementFieldRow(t, text ? V::Text : V::Real, 0, N));
   }
   for (const TGenRow& r : OwnRows()) {
     if (!r.Offered) continue;
-    TKyFieldDef d;
-    d.FieldType = r.Type;
-    d.ValueType = r.Value;
-    d.HighestLocation = r.Highest;
-    d.AuthorityLevel = r.Level;
+    TKyFieldDef d = ElementFieldRow(r.Type, r.Value, r.Highest, r.Level);
     d.Restricted = IsBid(r.Type);
     rows.push_back(d);
   }
@@ -377,12 +368,7 @@ std::u16string TGenClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
                                           const IKyObjectDataModel* model) const {
   highestLocation = 0;
   if (IsHiddenBusField(fieldType)) return {};
-  if (IsBusField(fieldType)) {
-    if (location != 0) return {};
-    int h = 0;
-    const std::u16string caption = TBus::StaticClass().SGGetFieldAvail(fieldType, 0, h, model);
-    return caption.empty() ? caption : caption + GetFieldCaption(kDeviceType, "OfBus");
-  }
+  if (IsBusField(fieldType)) return BusFieldCaption(fieldType, location, model);
   if (const TGenRow* r = FindOwn(fieldType); r && r->Offered) {
     if (location < 0 || location > r->Highest) return {};
     if (IsBid(fieldType) && !KyOfferRestrictedFields()) return {};
@@ -396,9 +382,7 @@ std::u16string TGenClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
 
 std::u16string TGenClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                          const IKyObjectDataModel* model) const {
-  if (IsBusField(fieldType))
-    return TBus::StaticClass().SGGetColHeader(fieldType, 0, model) +
-           GetFieldHeader(kDeviceType, "OfBus");
+  if (IsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
   if (FindOwn(fieldType))
     return OwnFieldText(fieldType, location,
                         [](const std::string& v) { return GetFieldHeader(kGenType, v); });
@@ -406,9 +390,7 @@ std::u16string TGenClass::SGGetColHeader(std::uint16_t fieldType, int location,
 }
 
 std::u16string TGenClass::sgGetFieldDescription(std::uint16_t fieldType, int location) const {
-  if (IsBusField(fieldType))
-    return TBus::StaticClass().sgGetFieldDescription(fieldType, 0) +
-           GetFieldDescription(kDeviceType, "OfBus");
+  if (IsBusField(fieldType)) return BusFieldDescription(fieldType);
   if (FindOwn(fieldType))
     return OwnFieldText(fieldType, location,
                         [](const std::string& v) { return GetFieldDescription(kGenType, v); });

@@ -1,11 +1,11 @@
 // Islands: data, totals, loss fraction and the field protocol.
+#include "network/ElementFieldText.h"
 #include "network/Island.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "case/PowerSystem.h"
-#include "foundation/CaptionLookup.h"
 #include "network/Area.h"
 #include "network/Bus.h"
 #include "network/LineShunts.h"
@@ -89,15 +89,7 @@ std::vector<TKyFieldDef> IslandRows() {
 
 // The island's "IslandSlackBus" text (kind 0 caption, 1 header, 2 description).
 std::u16string SlackPrefix(int kind) {
-  std::u16string text;
-  std::u16string_view missing;
-  switch (kind) {
-    case 0: text = GetFieldCaption("Island", "IslandSlackBus"); missing = u"FLD::"; break;
-    case 1: text = GetFieldHeader("Island", "IslandSlackBus"); missing = u"HDR::"; break;
-    default: text = GetFieldDescription("Island", "IslandSlackBus"); missing = u"DSC::"; break;
-  }
-  if (text.compare(0, missing.size(), missing) == 0) return u"Slack Bus ";
-  return text;
+  return StoredFieldTextOr(kind, "Island", "IslandSlackBus", u"Slack Bus ");
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <cctype>
 
 #include "case/PowerSystem.h"
-#include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/NumericHelpers.h"
@@ -11,6 +10,7 @@
 #include "foundation/Windows1252Text.h"
 #include "network/Bus.h"
 #include "network/BranchLineShunts.h"
+#include "network/ElementFieldText.h"
 #include "network/TRLine.h"
 #include "foundation/StringClass.h"
 #include "objects/FieldTypeTable.h"
@@ -100,18 +100,9 @@ std::u16string TLineShuntsClass::FieldText(int kind, std::uint16_t fieldType, in
   };
   // The line shunt's own text, the table caption when the caption store has none.
   auto ownText = [&](int loc) {
-    const std::string variable = KyObjectFieldVariableName(fieldType, loc);
-    std::u16string text;
-    std::u16string_view prefix;
-    switch (kind) {
-      case 0: text = GetFieldCaption(objectName(), variable); prefix = u"FLD::"; break;
-      case 1: text = GetFieldHeader(objectName(), variable); prefix = u"HDR::"; break;
-      default: text = GetFieldDescription(objectName(), variable); prefix = u"DSC::"; break;
-    }
-    if (text.compare(0, prefix.size(), prefix) != 0) return text;
     std::u16string table = FieldTypeCaption(fieldType);
     if (loc != 0) table += u":" + UTF8ToWide(std::to_string(loc));
-    return table;
+    return StoredFieldTextOr(kind, objectName(), KyObjectFieldVariableName(fieldType, loc), table);
   };
   switch (fieldType) {
     case KyFieldBusNum:

@@ -12,6 +12,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/Bus.h"
 #include "network/BusLoad.h"
+#include "network/ElementFieldRow.h"
 #include "network/GenBid.h"
 #include "network/OwnerObject.h"
 #include "network/SwitchedShunt.h"
@@ -28,7 +29,6 @@ namespace ky {
 namespace {
 
 constexpr std::string_view kLoadType = "Load";
-constexpr std::string_view kDeviceType = "PSShuntObject";
 
 namespace f {
 constexpr std::uint16_t BusNum = 1, BusName = 2, BusPUVolt = 3, BusKVVolt = 4, BusNomVolt = 5,
@@ -92,11 +92,7 @@ std::u16string PointNumber(int location, bool padded) {
 }
 
 TKyFieldDef Row(std::uint16_t t, TKyFieldValueType type, int level, int highest = 0) {
-  TKyFieldDef d;
-  d.FieldType = t;
-  d.ValueType = type;
-  d.AuthorityLevel = level;
-  d.HighestLocation = highest;
+  TKyFieldDef d = ElementFieldRow(t, type, highest, level);
   d.Restricted = IsBidField(t);
   return d;
 }
@@ -153,14 +149,7 @@ std::u16string TBusLoadClass::SGGetFieldAvail(std::uint16_t fieldType, int locat
                                               int& highestLocation,
                                               const IKyObjectDataModel* model) const {
   highestLocation = 0;
-  if (IsBusField(fieldType)) {
-    if (location != 0) return {};
-    int busHighest = 0;
-    const std::u16string caption =
-        TBus::StaticClass().SGGetFieldAvail(fieldType, 0, busHighest, model);
-    if (caption.empty()) return {};
-    return caption + GetFieldCaption(kDeviceType, "OfBus");
-  }
+  if (IsBusField(fieldType)) return BusFieldCaption(fieldType, location, model);
   if (IsBidField(fieldType)) {
     if (!KyOfferRestrictedFields() || location < 0 || location > 50) return {};
     highestLocation = 50;
@@ -182,9 +171,7 @@ std::u16string TBusLoadClass::SGGetFieldAvail(std::uint16_t fieldType, int locat
 
 std::u16string TBusLoadClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                              const IKyObjectDataModel* model) const {
-  if (IsBusField(fieldType))
-    return TBus::StaticClass().SGGetColHeader(fieldType, 0, model) +
-           GetFieldHeader(kDeviceType, "OfBus");
+  if (IsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
   if (IsBidField(fieldType))
     return GetFieldHeader(kLoadType, Var(fieldType)) + PointNumber(location, true);
   if (IsPhaseField(fieldType))
@@ -195,9 +182,7 @@ std::u16string TBusLoadClass::SGGetColHeader(std::uint16_t fieldType, int locati
 
 std::u16string TBusLoadClass::sgGetFieldDescription(std::uint16_t fieldType,
                                                     int location) const {
-  if (IsBusField(fieldType))
-    return TBus::StaticClass().sgGetFieldDescription(fieldType, 0) +
-           GetFieldDescription(kDeviceType, "OfBus");
+  if (IsBusField(fieldType)) return BusFieldDescription(fieldType);
   if (IsBidField(fieldType))
     return GetFieldDescription(kLoadType, Var(fieldType)) + PointNumber(location, false) +
            GetFieldDescription(kLoadType, Var(fieldType) + ":1");

@@ -16,6 +16,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/Area.h"
 #include "network/Bus.h"
+#include "network/ElementFieldRow.h"
 #include "network/InjectionGroup.h"
 #include "network/Substation.h"
 #include "network/TRLine.h"
@@ -113,21 +114,9 @@ WideString Msg(std::string_view key) { return GetMsgText(kMsgUnit, key); }
 namespace {
 
 TKyFieldDef GroupRow(std::uint16_t fieldType) {
-  TKyFieldDef d;
-  d.FieldType = fieldType;
-  d.ValueType = fieldType == KyFieldAreaName || fieldType == KyFieldZoneName
-                    ? TKyFieldValueType::Text
-                    : TKyFieldValueType::Integer;
-  d.HighestLocation = 1;
-  return d;
-}
-
-TKyFieldDef ReadOnlyRow(std::uint16_t fieldType, TKyFieldValueType type) {
-  TKyFieldDef d;
-  d.FieldType = fieldType;
-  d.ValueType = type;
-  d.AuthorityLevel = KyAuthorityNever;
-  return d;
+  const bool name = fieldType == KyFieldAreaName || fieldType == KyFieldZoneName;
+  return ElementFieldRow(fieldType, name ? TKyFieldValueType::Text : TKyFieldValueType::Integer,
+                         1, KyAuthorityEditable);
 }
 
 }  // namespace
@@ -187,6 +176,25 @@ std::u16string TPSShuntObjectClass::sgGetFieldDescription(std::uint16_t fieldTyp
   return TPSElementClass::sgGetFieldDescription(fieldType, location);
 }
 
+std::u16string TPSShuntObjectClass::BusFieldCaption(std::uint16_t fieldType, int location,
+                                                    const IKyObjectDataModel* model) {
+  if (location != 0) return {};
+  int highest = 0;
+  const std::u16string caption = TBus::StaticClass().SGGetFieldAvail(fieldType, 0, highest, model);
+  return caption.empty() ? caption : caption + DeviceCaption("OfBus");
+}
+
+std::u16string TPSShuntObjectClass::BusFieldColHeader(std::uint16_t fieldType,
+                                                      const IKyObjectDataModel* model) {
+  return TBus::StaticClass().SGGetColHeader(fieldType, 0, model) +
+         GetFieldHeader(kCaptionType, "OfBus");
+}
+
+std::u16string TPSShuntObjectClass::BusFieldDescription(std::uint16_t fieldType) {
+  return TBus::StaticClass().sgGetFieldDescription(fieldType, 0) +
+         GetFieldDescription(kCaptionType, "OfBus");
+}
+
 bool TPSShuntObjectClass::AllowsAnyLocation(std::uint16_t fieldType) const {
   if (fieldType == kFieldMultBusTLRSens) return true;
   return TPSElementClass::AllowsAnyLocation(fieldType);
@@ -224,12 +232,12 @@ const TPSShuntObjectClass& TPSShuntObject::StaticClass() {
     for (std::uint16_t t : {kFieldBusLossSensMW, kFieldBusPenaltyFactor, kFieldBusgenericSensP,
                             kFieldBusgenericSensQ, kFieldBusGenericSensV, kFieldMultBusTLRSens,
                             kFieldETLR, kFieldWTLR})
-      s.Fields.push_back(ReadOnlyRow(t, TKyFieldValueType::Real));
+      s.Fields.push_back(ElementFieldRow(t, TKyFieldValueType::Real, 0, KyAuthorityNever));
     for (std::uint16_t t : {kFieldLatitude, kFieldLongitude})
-      s.Fields.push_back(ReadOnlyRow(t, TKyFieldValueType::Real));
+      s.Fields.push_back(ElementFieldRow(t, TKyFieldValueType::Real, 0, KyAuthorityNever));
     for (std::uint16_t t : {kFieldLatitudeString, kFieldLongitudeString, kFieldDatum,
                             kFieldUTMMGRS})
-      s.Fields.push_back(ReadOnlyRow(t, TKyFieldValueType::Text));
+      s.Fields.push_back(ElementFieldRow(t, TKyFieldValueType::Text, 0, KyAuthorityNever));
     return s;
   }());
   return cls;

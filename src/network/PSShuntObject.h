@@ -75,6 +75,16 @@ class TPSShuntObjectClass : public TPSElementClass {
 
   // Whether the device type has owners that advanced filters follow (loads, generators).
   virtual bool LinksToOwners() const;
+
+ protected:
+  // The texts of a field of the device's bus that a device type offers at location 0: the
+  // bus's caption (empty where the bus has none, and at other locations), column header
+  // or description, followed by the "OfBus" text.
+  static std::u16string BusFieldCaption(std::uint16_t fieldType, int location,
+                                        const IKyObjectDataModel* model);
+  static std::u16string BusFieldColHeader(std::uint16_t fieldType,
+                                          const IKyObjectDataModel* model);
+  static std::u16string BusFieldDescription(std::uint16_t fieldType);
 };
 
 class TPSShuntObject : public TPSElement {

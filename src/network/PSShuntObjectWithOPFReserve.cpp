@@ -7,6 +7,7 @@
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/TextToNumber.h"
+#include "network/ElementFieldRow.h"
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
 #include "options/OPFOptions.h"
@@ -31,15 +32,6 @@ bool IsOfferField(std::uint16_t t) {
 
 bool IsSummaryField(std::uint16_t t) {
   return t == KyFieldOPFReserveMax || t == KyFieldOPFReserveMin;
-}
-
-TKyFieldDef OfferRow(std::uint16_t fieldType, TKyFieldValueType type, int highest, int level) {
-  TKyFieldDef d;
-  d.FieldType = fieldType;
-  d.ValueType = type;
-  d.HighestLocation = highest;
-  d.AuthorityLevel = level;
-  return d;
 }
 
 int Kind(int location) { return location < 0 ? 0 : (location > 2 ? 2 : location); }
@@ -70,14 +62,16 @@ const TPSShuntObjectWithOPFReserveClass& TPSShuntObjectWithOPFReserve::StaticCla
     s.ClassName = "TPSShuntObjectWithOPFReserve";
     s.Parent = &TPSShuntObject::StaticClass();
     using V = TKyFieldValueType;
-    s.Fields.push_back(OfferRow(KyFieldOPFReserveAvailable, V::Boolean, 2, KyAuthorityEditable));
-    s.Fields.push_back(OfferRow(KyFieldOPFReservePrice, V::Real, 2, KyAuthorityEditable));
-    s.Fields.push_back(OfferRow(KyFieldOPFReserveMaxUp, V::Real, 2, KyAuthorityEditable));
-    s.Fields.push_back(OfferRow(KyFieldOPFReserveMaxDown, V::Real, 0, KyAuthorityEditable));
-    s.Fields.push_back(OfferRow(KyFieldOPFReserveMWUp, V::Real, 2, KyAuthorityNever));
-    s.Fields.push_back(OfferRow(KyFieldOPFReserveMWDown, V::Real, 0, KyAuthorityNever));
-    s.Fields.push_back(OfferRow(kFieldOperResMax, V::Real, 0, KyAuthorityEditable));
-    s.Fields.push_back(OfferRow(kFieldOperResMin, V::Real, 0, KyAuthorityEditable));
+    constexpr int E = KyAuthorityEditable;
+    constexpr int N = KyAuthorityNever;
+    s.Fields.push_back(ElementFieldRow(KyFieldOPFReserveAvailable, V::Boolean, 2, E));
+    s.Fields.push_back(ElementFieldRow(KyFieldOPFReservePrice, V::Real, 2, E));
+    s.Fields.push_back(ElementFieldRow(KyFieldOPFReserveMaxUp, V::Real, 2, E));
+    s.Fields.push_back(ElementFieldRow(KyFieldOPFReserveMaxDown, V::Real, 0, E));
+    s.Fields.push_back(ElementFieldRow(KyFieldOPFReserveMWUp, V::Real, 2, N));
+    s.Fields.push_back(ElementFieldRow(KyFieldOPFReserveMWDown, V::Real, 0, N));
+    s.Fields.push_back(ElementFieldRow(kFieldOperResMax, V::Real, 0, E));
+    s.Fields.push_back(ElementFieldRow(kFieldOperResMin, V::Real, 0, E));
     return s;
   }());
   return cls;

@@ -24,9 +24,11 @@
 #include "foundation/TextToNumber.h"
 #include "foundation/Windows1252Text.h"
 #include "network/Area.h"
+#include "network/ElementFieldRow.h"
 #include "network/ElementRecordReader.h"
 #include "network/GenBid.h"
 #include "network/SuperArea.h"
+#include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
@@ -58,8 +60,6 @@ constexpr int kVersionMirrorCurve = 122;  // bit 7 from 122 on
 constexpr int kVersionGERecord = 123;     // bit 8 from 123 on
 constexpr int kVersionCombinedCurve = 133;
 
-std::string YesNo(bool on) { return on ? "YES" : "NO "; }
-
 std::string VariableName(std::uint16_t fieldType) {
   return std::string(KyFieldCapRec(fieldType).VariableName);
 }
@@ -69,34 +69,25 @@ std::u16string PointNumber(int location) {
   return UTF8ToWide(IntToStrWidth(location + 1, 2));
 }
 
-TKyFieldDef Row(std::uint16_t type, TKyFieldValueType kind, int highest, int level) {
-  TKyFieldDef d;
-  d.FieldType = type;
-  d.ValueType = kind;
-  d.HighestLocation = highest;
-  d.AuthorityLevel = level;
-  return d;
-}
-
 std::vector<TKyFieldDef> StudyTransRows() {
   using K = TKyFieldValueType;
   constexpr int E = KyAuthorityEditable;
   constexpr int S = KyAuthorityKeyField;
   return {
-      Row(kAreaNum, K::Integer, 1, S),
-      Row(kAreaName, K::Text, 1, S),
-      Row(kMWTRID, K::Text, 0, S),
-      Row(kMWTRSched, K::Real, 0, E),
-      Row(kMWTRMaxMW, K::Real, 0, E),
-      Row(kMWTRMinMW, K::Real, 0, E),
-      Row(kMWTRExportCharge, K::Real, 0, E),
-      Row(kMWTRImportCharge, K::Real, 0, E),
-      Row(kMWTREnabled, K::Text, 0, E),
-      Row(kMWTROPFDispatchable, K::Text, 0, E),
-      Row(kMWTROPFAutoPrice, K::Text, 0, E),
-      Row(kIsOPFControl, K::Text, 0, KyAuthorityNever),
-      Row(kGenBidMW, K::Real, kBidHighestLocation, E),
-      Row(kGenBidMWHR, K::Real, kBidHighestLocation, E),
+      ElementFieldRow(kAreaNum, K::Integer, 1, S),
+      ElementFieldRow(kAreaName, K::Text, 1, S),
+      ElementFieldRow(kMWTRID, K::Text, 0, S),
+      ElementFieldRow(kMWTRSched, K::Real, 0, E),
+      ElementFieldRow(kMWTRMaxMW, K::Real, 0, E),
+      ElementFieldRow(kMWTRMinMW, K::Real, 0, E),
+      ElementFieldRow(kMWTRExportCharge, K::Real, 0, E),
+      ElementFieldRow(kMWTRImportCharge, K::Real, 0, E),
+      ElementFieldRow(kMWTREnabled, K::Text, 0, E),
+      ElementFieldRow(kMWTROPFDispatchable, K::Text, 0, E),
+      ElementFieldRow(kMWTROPFAutoPrice, K::Text, 0, E),
+      ElementFieldRow(kIsOPFControl, K::Text, 0, KyAuthorityNever),
+      ElementFieldRow(kGenBidMW, K::Real, kBidHighestLocation, E),
+      ElementFieldRow(kGenBidMWHR, K::Real, kBidHighestLocation, E),
   };
 }
 
@@ -450,13 +441,13 @@ std::string TStudyTrans::SGGetFieldText(std::uint16_t fieldType, int location,
     case kMWTRImportCharge:
       return real(GetImportCharge());
     case kMWTREnabled:
-      return YesNo(enabled_);
+      return KyBooleanToYesNo(enabled_);
     case kMWTROPFDispatchable:
-      return YesNo(opfDispatchable_);
+      return KyBooleanToYesNo(opfDispatchable_);
     case kMWTROPFAutoPrice:
-      return YesNo(opfAutoPrice_);
+      return KyBooleanToYesNo(opfAutoPrice_);
     case kIsOPFControl:
-      return YesNo(isOPFControl_);
+      return KyBooleanToYesNo(isOPFControl_);
     case kGenBidMW: {
       if (location < 0 || location > kBidHighestLocation) return {};
       const TGenBidViewValue v = TGenBid::GetNthMWByView(GetModelMode(), location + 1, bid_, nullptr);

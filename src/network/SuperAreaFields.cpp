@@ -10,6 +10,7 @@
 #include "network/Area.h"
 #include "network/BusGroupFieldIds.h"
 #include "network/BusGroupFields.h"
+#include "network/ElementFieldRow.h"
 #include "network/SuperArea.h"
 #include "objects/KyObjectText.h"
 #include "objects/ModeFlags.h"
@@ -70,12 +71,12 @@ const TPSElementClass& TSuperArea::StaticClass() {
         spec.Parent = &TPSElement::StaticClass();
         for (std::uint16_t t : {fAreaEDIncludeLossPF, fSAScale, fSALPOPFUseMargLoss,
                                 fConvergenceTol, fTimeDomainSelected})
-          spec.Fields.push_back(GroupFieldRow(t, 0, E));
-        spec.Fields.push_back(GroupFieldRow(fBGAGC, 1, E));
-        spec.Fields.push_back(GroupFieldRow(fMargCostReference, 1, E));
-        spec.Fields.push_back(GroupFieldRow(fBGLambda, 0, KyAuthorityKeyField));
-        spec.Fields.push_back(GroupFieldRow(fAreaLPUnenforceable, 0, KyAuthorityKeyField));
-        spec.Fields.push_back(GroupFieldRow(fBGLimCount, 3, N));
+          spec.Fields.push_back(ElementFieldRow(t, 0, E));
+        spec.Fields.push_back(ElementFieldRow(fBGAGC, 1, E));
+        spec.Fields.push_back(ElementFieldRow(fMargCostReference, 1, E));
+        spec.Fields.push_back(ElementFieldRow(fBGLambda, 0, KyAuthorityKeyField));
+        spec.Fields.push_back(ElementFieldRow(fAreaLPUnenforceable, 0, KyAuthorityKeyField));
+        spec.Fields.push_back(ElementFieldRow(fBGLimCount, 3, N));
         for (std::uint16_t t : {fBusMCMW, fBGLoadMW, fBGLoadMVR, fBGGenMW, fBGGenMVR, fBGShuntMW,
                                 fBGShuntMVR, fBGIntMW, fBGIntMVR, fBGLossMW, fBGLossMVR,
                                 fBGTotSchedMW, fBGACE, fSAName, fSANumAreas, fGenMWMin,
@@ -84,7 +85,7 @@ const TPSElementClass& TSuperArea::StaticClass() {
                                 fBGLambdaAvg, fBGLambdaSD, fBGLambdaMax, fBGLambdaMin,
                                 fGenLMPProfitUnscaled, fGenLMPProfitScaled, fBGNIslands,
                                 fGenQPRatio})
-          spec.Fields.push_back(GroupFieldRow(t, 0, N));
+          spec.Fields.push_back(ElementFieldRow(t, 0, N));
         return spec;
       }(),
       "SuperArea", u"Super Area", u"Network", TKyElementKeyKind::SuperArea,
@@ -188,19 +189,11 @@ bool TSuperArea::PutDataText(std::uint16_t t, const std::string& value,
   switch (t) {
     case fBGAGC: {
       if (loc != 0) return false;
-      const std::string u = UpperTrim(value);
-      if (u.empty()) return false;
-      std::uint8_t status = 0;
-      switch (u[0]) {
-        case 'A': status = KyAGCAreaSlack; break;
-        case 'E': status = KyAGCED; break;
-        case 'P': status = KyAGCPart; break;
-        case 'O': status = u.size() > 1 && u[1] == 'P' ? KyAGCOPF : KyAGCOff; break;
-        default: return false;
-      }
+      const std::optional<std::uint8_t> status = TArea::AGCStatusFromText(value, false);
+      if (!status) return false;
       const std::uint8_t before = GetAGCStatus();
-      SetAGCStatus(status);
-      if (IsRunMode() && status != before) CheckIslandSpan(ShowPutDataMessages());
+      SetAGCStatus(*status);
+      if (IsRunMode() && *status != before) CheckIslandSpan(ShowPutDataMessages());
       return accept();
     }
     case fBGLambda: {

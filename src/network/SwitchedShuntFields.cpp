@@ -11,6 +11,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/Area.h"
 #include "network/Bus.h"
+#include "network/ElementFieldRow.h"
 #include "network/SwitchedShunt.h"
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
@@ -24,7 +25,6 @@ namespace ky {
 namespace {
 
 constexpr std::string_view kShuntType = "Shunt";
-constexpr std::string_view kDeviceType = "PSShuntObject";
 
 namespace f {
 constexpr std::uint16_t BusNum = 1, BusName = 2, BusPUVolt = 3, BusKVVolt = 4, BusNomVolt = 5,
@@ -163,12 +163,8 @@ std::string TBCSwitchedSHunt::GetLinkStatusText() const {
 std::vector<TKyFieldDef> SwitchedShuntFieldRows() {
   std::vector<TKyFieldDef> rows;
   auto add = [&](std::uint16_t t, TKyFieldValueType type, int highest) {
-    TKyFieldDef d;
-    d.FieldType = t;
-    d.ValueType = type;
-    d.HighestLocation = highest;
-    d.AuthorityLevel = IsEnterable(t) ? KyAuthorityEditable : KyAuthorityNever;
-    rows.push_back(d);
+    rows.push_back(ElementFieldRow(t, type, highest,
+                                   IsEnterable(t) ? KyAuthorityEditable : KyAuthorityNever));
   };
   using V = TKyFieldValueType;
   for (std::uint16_t t : {f::BusNum, f::BusPUVolt, f::BusKVVolt, f::BusNomVolt, f::OwnerNum,
@@ -194,12 +190,7 @@ std::u16string TSwitchedSHuntClass::SGGetFieldAvail(std::uint16_t fieldType, int
                                                     int& highestLocation,
                                                     const IKyObjectDataModel* model) const {
   highestLocation = 0;
-  if (IsBusField(fieldType)) {
-    if (location != 0) return {};
-    int h = 0;
-    const std::u16string caption = TBus::StaticClass().SGGetFieldAvail(fieldType, 0, h, model);
-    return caption.empty() ? caption : caption + GetFieldCaption(kDeviceType, "OfBus");
-  }
+  if (IsBusField(fieldType)) return BusFieldCaption(fieldType, location, model);
   const int highest = OwnHighest(fieldType);
   if (highest >= 0) {
     if (fieldType == f::PVTrackLimits || fieldType == f::QVTrackLimits) {
@@ -217,9 +208,7 @@ std::u16string TSwitchedSHuntClass::SGGetFieldAvail(std::uint16_t fieldType, int
 
 std::u16string TSwitchedSHuntClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                                    const IKyObjectDataModel* model) const {
-  if (IsBusField(fieldType))
-    return TBus::StaticClass().SGGetColHeader(fieldType, 0, model) +
-           GetFieldHeader(kDeviceType, "OfBus");
+  if (IsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
   if (fieldType == f::PVTrackLimits || fieldType == f::QVTrackLimits) {
     // The tracked values of the PV and QV tools are not kept by the case yet.
     if (location >= 1) return {};
@@ -232,9 +221,7 @@ std::u16string TSwitchedSHuntClass::SGGetColHeader(std::uint16_t fieldType, int 
 
 std::u16string TSwitchedSHuntClass::sgGetFieldDescription(std::uint16_t fieldType,
                                                           int location) const {
-  if (IsBusField(fieldType))
-    return TBus::StaticClass().sgGetFieldDescription(fieldType, 0) +
-           GetFieldDescription(kDeviceType, "OfBus");
+  if (IsBusField(fieldType)) return BusFieldDescription(fieldType);
   if (OwnHighest(fieldType) >= 0)
     return GetFieldDescription(kShuntType, Var(fieldType)) + LocationSuffix(fieldType, location);
   return TPSShuntObjectClass::sgGetFieldDescription(fieldType, location);

@@ -1,5 +1,5 @@
 // Small helpers of the branch's field code: reading numbers written to fields and telling
-// whether a written number is the value already shown.
+// whether a written number is the value already shown (and so changes nothing).
 #pragma once
 
 #include <cmath>
@@ -61,6 +61,15 @@ inline bool SameAsShown(std::string_view text, double written, double present) {
     return zero ? std::string() : s;
   };
   return shown(written) == shown(present);
+}
+
+// The written real, or none when the text is no number (Parsed false) or is the value
+// shown.
+inline std::optional<double> Changed(const std::string& text, double shown, bool& parsed) {
+  const std::optional<double> v = ParseNumber(text);
+  parsed = v.has_value();
+  if (!v || SameAsShown(text, *v, shown)) return std::nullopt;
+  return v;
 }
 
 }  // namespace ky::brf

@@ -8,7 +8,6 @@
 #include <cmath>
 
 #include "case/PowerSystem.h"
-#include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -17,7 +16,9 @@
 #include "network/BranchLineShunts.h"
 #include "network/BranchOwners.h"
 #include "network/Bus.h"
+#include "network/ElementFieldRow.h"
 #include "network/ContingencyObjectViolList.h"
+#include "network/ElementFieldText.h"
 #include "network/Substation.h"
 #include "network/TRLine.h"
 #include "objects/KyObjectText.h"
@@ -45,19 +46,6 @@ TTRLine& Mutable(const TTRLine& line) { return const_cast<TTRLine&>(line); }
 
 // ---- Rows ----
 
-TKyFieldDef Offer(std::uint16_t fieldType, int highest, int level = KyAuthorityNever) {
-  TKyFieldDef d;
-  d.FieldType = fieldType;
-  switch (KyFieldCapRec(fieldType).Kind) {
-    case KyFieldKindReal: d.ValueType = TKyFieldValueType::Real; break;
-    case KyFieldKindInteger: d.ValueType = TKyFieldValueType::Integer; break;
-    default: d.ValueType = TKyFieldValueType::Text; break;
-  }
-  d.HighestLocation = highest;
-  d.AuthorityLevel = level;
-  return d;
-}
-
 constexpr std::uint16_t kBusFields[] = {BusNum,    BusName,        BusPUVolt,      BusKVVolt,
                                         BusNomVolt, BusAngle,      BusMCMW,        AreaNum,
                                         AreaName,  ZoneNum,        ZoneName,       IslandNumber,
@@ -83,7 +71,7 @@ bool IsEndField(std::uint16_t ft) {
 
 std::vector<TKyFieldDef> BranchRows() {
   std::vector<TKyFieldDef> rows;
-  for (std::uint16_t ft : kBusFields) rows.push_back(Offer(ft, 1));
+  for (std::uint16_t ft : kBusFields) rows.push_back(ElementFieldRow(ft, 1));
   struct R {
     std::uint16_t Field;
     int Highest;
@@ -140,24 +128,11 @@ std::vector<TKyFieldDef> BranchRows() {
       {MarketPowerSelected, 0, E}, {XFRegBusOnWhichSide, 0, N}, {XFXLDCRCC, 0, E},
       {XFUseLDCRCC, 0, E}, {XFRLDCRCC, 0, E},
   };
-  for (const R& r : kRows) rows.push_back(Offer(r.Field, r.Highest, r.Level));
+  for (const R& r : kRows) rows.push_back(ElementFieldRow(r.Field, r.Highest, r.Level));
   return rows;
 }
 
 // ---- Caption pieces ----
-
-std::u16string Lookup(int kind, std::string_view type, std::string_view variable,
-                      std::u16string_view fallback) {
-  std::u16string text;
-  std::u16string_view prefix;
-  switch (kind) {
-    case 0: text = GetFieldCaption(type, variable); prefix = u"FLD::"; break;
-    case 1: text = GetFieldHeader(type, variable); prefix = u"HDR::"; break;
-    default: text = GetFieldDescription(type, variable); prefix = u"DSC::"; break;
-  }
-  if (text.compare(0, prefix.size(), prefix) == 0) return std::u16string(fallback);
-  return text;
-}
 
 // The branch's text for one of the fixed piece keys.
 std::u16string Piece(int kind, std::string_view key) {
@@ -167,7 +142,7 @@ std::u16string Piece(int kind, std::string_view key) {
   else if (key == "Used") fallback = kind == 1 ? u"Used " : u" Used";
   else if (key == "LineMWMVRCalculated") fallback = u" (calculated)";
   else if (key == "LineMWMVRPowerFlowSolution") fallback = u" (power flow solution)";
-  return Lookup(kind, "Branch", key, fallback);
+  return StoredFieldTextOr(kind, "Branch", key, fallback);
 }
 
 std::u16string EndPiece(int kind, int end) { return Piece(kind, end == 0 ? "AtFromBus" : "AtToBus"); }
@@ -176,7 +151,7 @@ std::u16string EndPiece(int kind, int end) { return Piece(kind, end == 0 ? "AtFr
 std::u16string Own(int kind, std::uint16_t ft, int location) {
   std::u16string table = FieldTypeCaption(ft);
   if (location != 0) table += u":" + UTF8ToWide(std::to_string(location));
-  return Lookup(kind, "Branch", KyObjectFieldVariableName(ft, location), table);
+  return StoredFieldTextOr(kind, "Branch", KyObjectFieldVariableName(ft, location), table);
 }
 
 // Adds an end piece after a field text: headers get a blank between, captions directly.
@@ -750,14 +725,6 @@ std::string TTRLine::SGGetFieldText(std::uint16_t fieldType, int location, std::
 // Writes
 
 namespace {
-
-// The written real, or none when the text is no number or equals the shown value.
-std::optional<double> Changed(const std::string& text, double shown, bool& parsed) {
-  const std::optional<double> v = ParseNumber(text);
-  parsed = v.has_value();
-  if (!v || SameAsShown(text, *v, shown)) return std::nullopt;
-  return v;
-}
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Captions, column headers and descriptions of the fields of impedance correction tables.
-#include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
+#include "network/ElementFieldText.h"
 #include "network/XFCorrection.h"
 #include "objects/FieldTypeTable.h"
 
@@ -12,16 +12,8 @@ namespace {
 // The table's own text of a field (kind 0 caption, 1 header, 2 description); the
 // field-type table's caption when the caption store has none.
 std::u16string Text(int kind, std::string_view type, std::uint16_t fieldType) {
-  const std::string variable = KyObjectFieldVariableName(fieldType, 0);
-  std::u16string text;
-  std::u16string_view prefix;
-  switch (kind) {
-    case 0: text = GetFieldCaption(type, variable); prefix = u"FLD::"; break;
-    case 1: text = GetFieldHeader(type, variable); prefix = u"HDR::"; break;
-    default: text = GetFieldDescription(type, variable); prefix = u"DSC::"; break;
-  }
-  if (text.compare(0, prefix.size(), prefix) == 0) return FieldTypeCaption(fieldType);
-  return text;
+  return StoredFieldTextOr(kind, type, KyObjectFieldVariableName(fieldType, 0),
+                           FieldTypeCaption(fieldType));
 }
 
 bool IsPointField(std::uint16_t fieldType) {

@@ -135,14 +135,6 @@ bool IsXFGroupField(std::uint16_t ft) {
   }
 }
 
-// The written real unless it is no number (Parsed false) or the value shown.
-std::optional<double> Changed(const std::string& text, double shown, bool& parsed) {
-  const std::optional<double> v = ParseNumber(text);
-  parsed = v.has_value();
-  if (!v || SameAsShown(text, *v, shown)) return std::nullopt;
-  return v;
-}
-
 }  // namespace
 
 void TTRLine::MakeTransformerOfType(std::int16_t type) {

@@ -4,6 +4,7 @@
 #include "case/PowerSystem.h"
 #include "network/BusGroupFieldIds.h"
 #include "network/BusGroupFields.h"
+#include "network/ElementFieldRow.h"
 #include "network/Zone.h"
 #include "objects/KyObjectText.h"
 #include "options/ApplicationOptions.h"
@@ -19,11 +20,11 @@ const TPSElementClass& TZone::StaticClass() {
         TKyObjectClassSpec spec;
         spec.ClassName = "TZone";
         spec.Parent = &TBusGroup::StaticClass();
-        spec.Fields = {GroupFieldRow(fAreaNum, 0, KyAuthorityNever),
-                       GroupFieldRow(fAreaName, 0, KyAuthorityNever),
-                       GroupFieldRow(fZoneNum, 0, KyAuthorityNever),
-                       GroupFieldRow(fZoneName, 0, KyAuthorityEditable),
-                       GroupFieldRow(fDCLossMultiplier, 0, KyAuthorityEditable)};
+        spec.Fields = {ElementFieldRow(fAreaNum, 0, KyAuthorityNever),
+                       ElementFieldRow(fAreaName, 0, KyAuthorityNever),
+                       ElementFieldRow(fZoneNum, 0, KyAuthorityNever),
+                       ElementFieldRow(fZoneName, 0, KyAuthorityEditable),
+                       ElementFieldRow(fDCLossMultiplier, 0, KyAuthorityEditable)};
         return spec;
       }(),
       "Zone", u"Zone", u"Aggregations", TKyElementKeyKind::Zone,

@@ -27,6 +27,7 @@
 #include "options/ApplicationClass.h"
 #include "options/ApplicationOptions.h"
 #include "options/SolutionOptions.h"
+#include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -40,18 +41,6 @@ class TRecordCase : public TOPFSystem {
 
   // The solution options: the case's application object of the solution tool.
   TKyObject& Options() { return *GetToolApplication(TTesSolutionOptions::SubMode); }
-};
-
-class TLinesLog : public IKyLogSink {
- public:
-  void AddLine(const WideString& text, bool) override { Lines.push_back(WideToUTF8(text)); }
-  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
-    Lines.push_back(WideToUTF8(text));
-  }
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  std::vector<std::string> Lines;
 };
 
 // The types written: those whose key fields are offered (types still without their field
@@ -178,11 +167,11 @@ class AuxCaseRoundTrip : public ::testing::TestWithParam<int> {
     // The source case itself is read from a file typed by hand.
     std::string error;
     TKyGenericDataModel* model = &source_;
-    TLinesLog log;
+    test::TRecordingLog log;
     std::string text = kSourceCase;
     if (Written(TArea::StaticClass()) && Written(TZone::StaticClass())) text = kGroups + text;
     ASSERT_TRUE(LoadAuxDataText(text, model, error, &log)) << error;
-    for (const std::string& line : log.Lines) ADD_FAILURE() << line;
+    for (const std::string& line : log.lines) ADD_FAILURE() << line;
   }
 
   TRecordCase source_;
@@ -191,14 +180,14 @@ class AuxCaseRoundTrip : public ::testing::TestWithParam<int> {
 
 TEST_P(AuxCaseRoundTrip, EveryWrittenFieldComesBackEqual) {
   const std::string text = WriteCase(source_, GetParam());
-  TLinesLog log;
+  test::TRecordingLog log;
   std::string error;
   TKyGenericDataModel* model = &target_;
   TAuxLoadResult result;
   ASSERT_TRUE(LoadAuxDataText(text, model, error, &log, {}, &result)) << error << "\n" << text;
   EXPECT_EQ(model, &target_);
   EXPECT_EQ(result.Refused, 0) << text;
-  for (const std::string& line : log.Lines) ADD_FAILURE() << line;
+  for (const std::string& line : log.lines) ADD_FAILURE() << line;
 
   ASSERT_EQ(target_.BusCount(), 2);
   ASSERT_EQ(target_.GenCount(), 2);
@@ -262,12 +251,12 @@ TEST_P(AuxCaseRoundTrip, TheWholeCaseWriterReachesTheCaseLists) {
   for (const TKyObjectClass* cls : WrittenClasses())
     EXPECT_NE(text.find("DATA (" + cls->objectName()), std::string::npos) << cls->objectName();
 
-  TLinesLog log;
+  test::TRecordingLog log;
   TKyGenericDataModel* model = &target_;
   TAuxLoadResult result;
   ASSERT_TRUE(LoadAuxDataText(text, model, error, &log, {}, &result)) << error << "\n" << text;
   EXPECT_EQ(result.Refused, 0) << text;
-  for (const std::string& line : log.Lines) ADD_FAILURE() << line;
+  for (const std::string& line : log.lines) ADD_FAILURE() << line;
   EXPECT_EQ(target_.BusCount(), source_.BusCount());
   EXPECT_EQ(target_.GenCount(), source_.GenCount());
   EXPECT_EQ(target_.CountLoads(), source_.CountLoads());

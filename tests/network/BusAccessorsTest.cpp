@@ -10,6 +10,7 @@
 #include "network/Area.h"
 #include "network/Bus.h"
 #include "network/BusLoad.h"
+#include "network/CaseBuilder.h"
 #include "network/Gen.h"
 #include "network/InjectionGroup.h"
 #include "network/OwnerObject.h"
@@ -56,9 +57,7 @@ class BusAccessorsTest : public ::testing::Test {
     return line;
   }
   TGen* AddGen(TBus* bus, const std::string& id, float mvar, std::uint8_t status = 1) {
-    auto* gen = new TGen(id, bus, status, 0.0F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, 0.5F);
-    TGen* inserted = ps_.GetGen(ps_.InsertGen(gen));
-    BusAddGen(*bus, inserted);
+    TGen* inserted = test::AddTestGen(ps_, bus, id, 0.5F, status);
     inserted->SetMvar(mvar);
     return inserted;
   }

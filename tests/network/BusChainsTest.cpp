@@ -13,19 +13,11 @@
 #include "network/SwitchedShunt.h"
 #include "network/TRLine.h"
 #include "options/SolutionOptions.h"
+#include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
 namespace ky {
 namespace {
-
-class TQuietLog : public IKyLogSink {
- public:
-  void AddLine(const WideString&, bool) override {}
-  void AddLineEx(const WideString&, std::int32_t, std::int32_t, bool) override {}
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-};
 
 class BusChainsTest : public ::testing::Test {
  protected:
@@ -74,7 +66,7 @@ class BusChainsTest : public ::testing::Test {
     return ids;
   }
 
-  TQuietLog log_;
+  test::TCountingLog log_;
   IKyLogSink* previousLog_ = nullptr;
   TOPFSystem ps_{"Chains"};
 };

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
 #include "options/ApplicationOptions.h"
+#include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -37,29 +36,6 @@ constexpr std::uint16_t kBusNum = 1, kBusName = 2, kBusPUVolt = 3, kBusKVVolt = 
                         kLatitude = 1526, kLatitudeString = 1528, kUTMMGRS = 1546,
                         kTopologyBusType = 3037, kBusNameNomVolt = 980, kBusStatus = 1118,
                         kBusZBRNeighbors = 984;
-
-class TRecordingSink : public IKyMessageSink {
- public:
-  int ShowMessageBox(const TKyMessageBoxRequest& request) override {
-    boxes.push_back(request);
-    if (answers.empty()) return KyResultOK;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  std::optional<std::string> InputQuery(const WideString&, const WideString&,
-                                        const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> InputString(const WideString&, const WideString&,
-                                         const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
-
-  std::vector<TKyMessageBoxRequest> boxes;
-  std::deque<int> answers;
-};
 
 class BusFieldsTest : public ::testing::Test {
  protected:
@@ -81,7 +57,7 @@ class BusFieldsTest : public ::testing::Test {
     return bus->SGGetField(field, location, 0, static_cast<std::uint8_t>(decimals));
   }
 
-  TRecordingSink sink_;
+  test::TQueuedAnswerSink sink_;
   IKyMessageSink* previousSink_ = nullptr;
   bool previousMessages_ = true;
   TOPFSystem ps_{"Case"};
@@ -479,6 +455,79 @@ TEST_F(BusFieldsTest, RegulatingGeneratorsAVRAndLoadToShunt) {
   bus->ConvertLoadToShunt(0, nullptr);
   EXPECT_NEAR(bus->GetShuntG(), g, 1e-6);
   EXPECT_NEAR(bus->GetShuntB(), b2, 1e-6);
+}
+
+// Grids ask these through the object root; one table per hook.
+TEST_F(BusFieldsTest, BlankEntriesAndLimitMarksThroughTheRoot) {
+  TBus* bus = Bus(1012);
+  const TKyObject& object = *bus;
+  constexpr std::uint16_t kBusLongName = 452, kSubNum = 453, kQVMinVolt = 532,
+                          kQVStepSize = 534, kLongitudeString = 1529, kDatum = 1532;
+  const struct {
+    std::uint16_t Field;
+    bool Blank;
+  } blanks[] = {{kBusLongName, true},  {kSubNum, true},           {kQVMinVolt, true},
+                {kQVStepSize, true},   {kLatitude, true},         {kLatitudeString, true},
+                {kLongitudeString, true}, {kDatum, true},         {kBusName, false},
+                {kBusPUVolt, false},   {kAreaNum, false},         {505, false}};
+  for (const auto& row : blanks)
+    EXPECT_EQ(object.AcceptsBlankEntry(row.Field, 0), row.Blank) << row.Field;
+
+  TLimitSet group;
+  group.PULow = 0.95F;
+  group.PUHigh = 1.05F;
+  const int number = ps_.AddLimitSet(group);
+  const struct {
+    int Group;  // 1 the group above, -1 its negated number, 0 none
+    bool Disabled;
+    double Volt;
+    bool Marked;
+  } volts[] = {{1, false, 1.00, false}, {1, false, 1.06, true},  {1, false, 0.94, true},
+               {1, false, 1.05, true},  {1, true, 1.06, false},  {0, false, 1.06, false},
+               {-1, false, 1.06, false}};
+  for (const auto& row : volts) {
+    ps_.GetLimitSet(number)->Disabled = row.Disabled;
+    ASSERT_TRUE(bus->SetLimitGroup(static_cast<std::int16_t>(row.Group * number)));
+    bus->SetVoltPolar(row.Volt, 0);
+    EXPECT_EQ(object.IsFieldAtLimit(kBusPUVolt, 0), row.Marked) << row.Group << " " << row.Volt;
+    EXPECT_EQ(object.IsFieldAtLimit(kBusKVVolt, 0), row.Marked) << row.Group << " " << row.Volt;
+  }
+  EXPECT_FALSE(object.IsFieldAtLimit(kBusAngle, 0));
+
+  // Regulating generators at their var limits; the group member without a regulating unit.
+  constexpr std::uint16_t kRGMinVar = 23, kRGMaxVar = 24, kRGGenNum = 25;
+  TBus* regulated = Bus(7);
+  TBus* plant = Bus(9);
+  const TKyObject& regulatedObject = *regulated;
+  EXPECT_FALSE(regulatedObject.IsFieldAtLimit(kRGMaxVar, 0));  // nothing regulates it
+  TGen* gen = ps_.GetGen(ps_.InsertGen(
+      new TGen("1", plant, regulated, 1, 0, 1, -0.5F, 0.5F, 1.02F, 0, 0.2F)));
+  ASSERT_EQ(plant->AddGen(gen), gen);
+  regulated->AddRegulatingBus(plant);
+  const struct {
+    float Mvar;
+    bool AtMin;
+    bool AtMax;
+  } vars[] = {{0.0F, false, false}, {0.5F, false, true}, {0.6F, false, true},
+              {-0.5F, true, false}};
+  for (const auto& row : vars) {
+    gen->SetMvar(row.Mvar);
+    EXPECT_EQ(regulatedObject.IsFieldAtLimit(kRGMinVar, 0), row.AtMin) << row.Mvar;
+    EXPECT_EQ(regulatedObject.IsFieldAtLimit(kRGMaxVar, 0), row.AtMax) << row.Mvar;
+  }
+  // A zero-impedance group of buses 7 and 9 headed by the plant: member N is marked when
+  // no unit at it regulates actively.
+  const TKyObject& plantObject = *plant;
+  plant->SetZBRHead(plant);
+  plant->ZBRMembers() = {plant, regulated};
+  gen->SetAVR(true);
+  EXPECT_TRUE(plantObject.IsFieldAtLimit(kRGGenNum, 1));   // bus 7: no unit
+  EXPECT_FALSE(plantObject.IsFieldAtLimit(kRGGenNum, 2));  // bus 9: a unit on AVR
+  gen->SetAVR(false);
+  EXPECT_TRUE(plantObject.IsFieldAtLimit(kRGGenNum, 2));
+  EXPECT_FALSE(plantObject.IsFieldAtLimit(kRGGenNum, 3));  // no third member
+  plant->ZBRMembers().clear();
+  plant->SetZBRHead(nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Small cases for the network tests: buses, lines and the five-bus, three-area ring.
+// Small cases for the network tests: buses, generators, lines and the five-bus, three-area
+// ring.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 #include "case/PowerSystem.h"
 #include "network/Bus.h"
+#include "network/Gen.h"
 #include "network/TRLine.h"
 
 namespace ky::test {
@@ -64,6 +66,16 @@ inline TBus* AddTestBus(TPowerSystem& ps, int number, const TTestBus& spec = {})
   auto* bus = new TBus(&ps, name, number, spec.area, spec.zone, spec.type, spec.volt,
                        spec.angleDeg, 138.0F, spec.g, spec.b);
   return ps.GetBus(ps.InsertBus(bus, true));
+}
+
+// A generator in the case table and in its bus's chain: 0 to 1 pu MW, -0.5 to 0.5 pu Mvar,
+// voltage set point 1 pu, no Mvar, the MW output given.
+inline TGen* AddTestGen(TPowerSystem& ps, TBus* bus, const std::string& id, float mw,
+                        std::uint8_t status = 1) {
+  auto* gen = new TGen(id, bus, status, 0.0F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, mw);
+  TGen* inserted = ps.GetGen(ps.InsertGen(gen));
+  BusAddGen(*bus, inserted);
+  return inserted;
 }
 
 // A line, circuit "1", with only its reactance set.

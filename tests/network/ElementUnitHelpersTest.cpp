@@ -6,24 +6,21 @@
 #include <vector>
 
 #include "network/Bus.h"
+#include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
 namespace {
 
-class RecordingLog : public IKyLogSink {
+// Keeps the lines with what is appended to them, and the nesting depth.
+class RecordingLog : public test::TRecordingLog {
  public:
-  void AddLine(const WideString& text, bool) override { lines.push_back(WideToUTF8(text)); }
-  void AddLineEx(const WideString& text, std::int32_t, std::int32_t, bool) override {
-    lines.push_back(WideToUTF8(text));
-  }
   void RaiseNestingLevel() override { ++nesting; }
   void LowerNestingLevel() override { --nesting; }
   void AppendToLastLine(const WideString& text, bool) override {
     if (!lines.empty()) lines.back() += WideToUTF8(text);
   }
-  std::vector<std::string> lines;
   int nesting = 0;
 };
 

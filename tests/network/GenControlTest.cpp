@@ -39,10 +39,7 @@ class GenControlTest : public ::testing::Test {
     return test::AddTestBus(ps_, number, test::TTestBus().Named("Bus"));
   }
   TGen* AddGen(TBus* bus, const std::string& id, float mw) {
-    auto* gen = new TGen(id, bus, 1, 0.0F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, mw);
-    TGen* inserted = ps_.GetGen(ps_.InsertGen(gen));
-    BusAddGen(*bus, inserted);
-    return inserted;
+    return test::AddTestGen(ps_, bus, id, mw);
   }
 
   test::TCountingLog log_;

@@ -32,9 +32,7 @@ class GenCostTest : public ::testing::Test {
     previousLog_ = SetKyLogSink(&log_);
     bus_ = test::AddTestBus(ps_, 1);
     // Limits 0 and 100 MW; IOA 0, IOB 10, IOC 0.01, fuel cost 1 (the constructor's).
-    auto* gen = new TGen("1", bus_, 1, 0.0F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, 1.0F);
-    gen_ = ps_.GetGen(ps_.InsertGen(gen));
-    BusAddGen(*bus_, gen_);
+    gen_ = test::AddTestGen(ps_, bus_, "1", 1.0F);
     gen_->SetCostModel(KyGenCostCubic);
     gen_->SetIOCoefficient(0, 0);
   }

@@ -6,7 +6,13 @@
 #include "network/Bus.h"
 #include "network/Gen.h"
 #include "network/GenVarLim.h"
+#include "network/GenBid.h"
+#include "network/OneGenCase.h"
+#include "objects/KyObject.h"
+#include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
+#include "support/TestMessageSinks.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace {
@@ -15,18 +21,7 @@ constexpr std::uint16_t kGenMW = 93, kGenParFac = 99, kGenIOB = 104, kGenCostMod
                         kGenLPMW = 254, kCTGMakeUpGen = 809, kGenStatus = 92, kGenBidMW = 116,
                         kGenVoltSet = 100, kGenCostCurvePoints = 251;
 
-class GenFieldsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    bus_ = ps_.GetBus(ps_.InsertBus(
-        new TBus(&ps_, "B1", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false));
-    gen_ = ps_.GetGen(ps_.InsertGen(new TGen("1", bus_, 1, 0, 2, -1, 1, 1, 0, 0.5F)));
-    BusAddGen(*bus_, gen_);
-  }
-  TOPFSystem ps_{"Gens"};
-  TBus* bus_ = nullptr;
-  TGen* gen_ = nullptr;
-};
+using GenFieldsTest = test::OneGenCaseTest;
 
 TEST_F(GenFieldsTest, MWEntryIsStoredPerUnit) {
   const double base = GetDisplaySBase();
@@ -246,6 +241,151 @@ TEST_F(GenFieldsTest, OpeningTheUnitAtTheSlackBusChangesTheStructure) {
   ASSERT_TRUE(gen_->PutData(kGenStatus, "Open"));
   EXPECT_EQ(gen_->GetGenStatus(), 0);
   EXPECT_TRUE(ps_.GetStructureChanged());
+}
+
+// Grids ask the location kind and the blank acceptance through the object root.
+TEST_F(GenFieldsTest, LocationKindAndBlankEntriesThroughTheRoot) {
+  const TKyObject& object = *gen_;
+  const struct {
+    std::uint16_t Field;
+    int Location;
+    int Kind;
+    bool Blank;
+  } rows[] = {
+      {kGenBidMW, 0, 2, false},      {117, 7, 2, false},          // GenBidMWHR
+      {kGenParFac, 1, -1, true},     {kGenParFac, 0, -1, false},
+      {kCTGMakeUpGen, 0, -1, true},  {kCTGMakeUpGen, 1, -1, true},
+      {kGenMW, 0, -1, false},        {505, 0, -1, false},         // Selected
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(object.FieldLocationKind(row.Field), row.Kind) << row.Field;
+    EXPECT_EQ(object.AcceptsBlankEntry(row.Field, row.Location), row.Blank)
+        << row.Field << ":" << row.Location;
+  }
+}
+
+// The limit marks of a unit with MW limits 0..2 pu and Mvar limits -1..1 pu.
+TEST_F(GenFieldsTest, LimitMarksThroughTheRoot) {
+  constexpr std::uint16_t kMWMin = 94, kMWMax = 95, kMVRMin = 97, kMVRMax = 98, kICost = 109;
+  const TKyObject& object = *gen_;
+  const struct {
+    float MW, Mvar;
+    bool MWMin, MWMax, MVRMin, MVRMax, ICost;
+  } rows[] = {
+      {0.5F, 0.0F, false, false, false, false, false},
+      {0.0F, 0.0F, true, false, false, false, true},
+      {2.0F, 1.0F, false, true, false, true, true},
+      {2.5F, -1.2F, false, true, true, false, true},
+      {-0.1F, -1.0F, true, false, true, false, true},
+  };
+  for (const auto& row : rows) {
+    gen_->SetMW(row.MW);
+    gen_->SetMvar(row.Mvar);
+    EXPECT_EQ(object.IsFieldAtLimit(kMWMin, 0), row.MWMin) << row.MW;
+    EXPECT_EQ(object.IsFieldAtLimit(kMWMax, 0), row.MWMax) << row.MW;
+    EXPECT_EQ(object.IsFieldAtLimit(kMVRMin, 0), row.MVRMin) << row.Mvar;
+    EXPECT_EQ(object.IsFieldAtLimit(kMVRMax, 0), row.MVRMax) << row.Mvar;
+    EXPECT_EQ(object.IsFieldAtLimit(kICost, 0), row.ICost) << row.MW;
+    EXPECT_FALSE(object.IsFieldAtLimit(kGenMW, 0));
+  }
+}
+
+// Two units with bid curves at fuel cost 2; each row enters 3 on the first unit, then on
+// the second, with the answers given to whatever question comes.
+class GenFuelCostQuestionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousSink_ = SetKyMessageSink(&sink_);
+    previousMessages_ = ShowPutDataMessages();
+    SetShowPutDataMessages(true);
+  }
+  void TearDown() override {
+    SetShowPutDataMessages(previousMessages_);
+    SetKyMessageSink(previousSink_);
+  }
+  // A unit at fuel cost 2 with a one-point bid curve priced 10 (and no curve when asked).
+  static TGen* AddUnit(TPowerSystem& ps, TBus* bus, const char* id, bool withCurve) {
+    TGen* gen = ps.GetGen(ps.InsertGen(new TGen(id, bus, 1, 0, 2, -1, 1, 1, 0, 0.5F)));
+    BusAddGen(*bus, gen);
+    gen->SetFuelCost(false, 2);
+    if (withCurve) {
+      TGenBid::SetNthMW(gen, gen->BidCurve(), 0.5, 1);
+      TGenBid::SetNthPrice(gen->BidCurve(), 1, 10);
+    }
+    return gen;
+  }
+  static double Price(const TGen* gen) {
+    return static_cast<double>(gen->GetBidCurve()->GetStoredPrice());
+  }
+
+  test::TQueuedAnswerSink sink_;
+  IKyMessageSink* previousSink_ = nullptr;
+  bool previousMessages_ = true;
+};
+
+TEST_F(GenFuelCostQuestionTest, AnswersAcrossTwoUnits) {
+  using A = TKyFuelCostRescaleAnswer;
+  const struct {
+    const char* Name;
+    int First, Second;  // answers to the first and (when asked) the second question
+    std::size_t Questions;
+    double Price1, Price2;
+    A Memory;
+  } rows[] = {
+      {"Yes", KyResultYes, KyResultNo, 2, 15, 10, A::Ask},
+      {"No", KyResultNo, KyResultYes, 2, 10, 15, A::Ask},
+      {"Yes to All", KyResultYesToAll, KyResultNo, 1, 15, 15, A::YesToAll},
+      {"No to All", KyResultNoToAll, KyResultYes, 1, 10, 10, A::NoToAll},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TOPFSystem ps{"Fuel"};
+    ASSERT_EQ(ps.GetFuelCostRescaleAnswer(), A::Ask);
+    TBus* bus = ps.GetBus(ps.InsertBus(
+        new TBus(&ps, "B1", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false));
+    TGen* first = AddUnit(ps, bus, "1", true);
+    TGen* second = AddUnit(ps, bus, "2", true);
+    sink_.boxes.clear();
+    sink_.answers = {row.First, row.Second};
+    ASSERT_TRUE(first->PutData(107, "3"));
+    ASSERT_TRUE(second->PutData(107, "3"));
+    EXPECT_EQ(sink_.boxes.size(), row.Questions);
+    EXPECT_FLOAT_EQ(first->GetFuelCost(), 3.0F);
+    EXPECT_FLOAT_EQ(second->GetFuelCost(), 3.0F);
+    EXPECT_NEAR(Price(first), row.Price1, 1e-4);
+    EXPECT_NEAR(Price(second), row.Price2, 1e-4);
+    EXPECT_EQ(ps.GetFuelCostRescaleAnswer(), row.Memory);
+    ASSERT_FALSE(sink_.boxes.empty());
+    EXPECT_EQ(sink_.boxes[0].Buttons, KyBtnYes | KyBtnNo | KyBtnYesToAll | KyBtnNoToAll);
+    EXPECT_NE(sink_.boxes[0].Text.find(u"\n\n"), WideString::npos);
+  }
+}
+
+TEST_F(GenFuelCostQuestionTest, NoQuestionWithoutCurveUserOrMessages) {
+  TOPFSystem ps{"Fuel"};
+  TBus* bus = ps.GetBus(ps.InsertBus(
+      new TBus(&ps, "B1", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false));
+  TGen* plain = AddUnit(ps, bus, "1", false);
+  TGen* priced = AddUnit(ps, bus, "2", true);
+  // No curve: nothing to rescale, nothing asked.
+  ASSERT_TRUE(plain->PutData(107, "3"));
+  EXPECT_TRUE(sink_.boxes.empty());
+  // A change within 0.001 is no change: nothing asked, nothing rescaled.
+  ASSERT_TRUE(priced->PutData(107, "2.0005"));
+  EXPECT_TRUE(sink_.boxes.empty());
+  EXPECT_NEAR(Price(priced), 10, 1e-4);
+  // Without a user the curves follow and nothing is remembered.
+  SetKyMessageSink(nullptr);
+  ASSERT_TRUE(priced->PutData(107, "4"));
+  EXPECT_NEAR(Price(priced), 20, 1e-4);
+  EXPECT_EQ(ps.GetFuelCostRescaleAnswer(), TKyFuelCostRescaleAnswer::Ask);
+  SetKyMessageSink(&sink_);
+  // Batch entry (messages off) rescales even after No to All.
+  ps.SetFuelCostRescaleAnswer(TKyFuelCostRescaleAnswer::NoToAll);
+  SetShowPutDataMessages(false);
+  ASSERT_TRUE(priced->PutData(107, "2"));
+  EXPECT_NEAR(Price(priced), 10, 1e-4);
+  EXPECT_TRUE(sink_.boxes.empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
 #include "network/Bus.h"
+#include "network/CaseBuilder.h"
 #include "network/DeviceOwnerList.h"
 #include "network/Gen.h"
 #include "network/GenBid.h"
@@ -385,8 +386,7 @@ TEST_F(GenRecordTest, ReadsTheRecordOfEveryVersion) {
 }
 
 TEST_F(GenRecordTest, DefaultUnitWritesNoOptionalItems) {
-  auto* gen = new TGen("1", bus5_, 1, 0.0F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, 0.25F);
-  BusAddGen(*bus5_, ps_.GetGen(ps_.InsertGen(gen)));
+  TGen* gen = test::AddTestGen(ps_, bus5_, "1", 0.25F);
   TBytes b;
   PutElementPart(b, 230);
   b.I32(5).I32(5).U8(1).U8('1').U8(0);  // buses, ID "1"

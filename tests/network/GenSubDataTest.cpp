@@ -13,22 +13,12 @@
 #include "foundation/LocaleSettings.h"
 #include "network/SubDataLineSource.h"
 #include "network/SubDataNumberText.h"
+#include "network/OneGenCase.h"
 
 namespace ky {
 namespace {
 
-class GenSubDataTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    bus_ = ps_.GetBus(ps_.InsertBus(
-        new TBus(&ps_, "B1", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false));
-    gen_ = ps_.GetGen(ps_.InsertGen(new TGen("1", bus_, 1, 0, 2, -1, 1, 1, 0, 0.5F)));
-    BusAddGen(*bus_, gen_);
-  }
-  TOPFSystem ps_{"SubData"};
-  TBus* bus_ = nullptr;
-  TGen* gen_ = nullptr;
-};
+using GenSubDataTest = test::OneGenCaseTest;
 
 TEST_F(GenSubDataTest, CapabilityBlockWritesSixLinesAndReadsBackEqual) {
   // Values that two decimals cannot carry must survive the round trip.

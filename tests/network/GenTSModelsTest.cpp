@@ -10,6 +10,7 @@
 #include "network/Bus.h"
 #include "network/Gen.h"
 #include "network/GenTSModels.h"
+#include "network/OneGenCase.h"
 
 namespace ky {
 namespace {
@@ -68,13 +69,10 @@ TTSModelReader ReaderOf(const char* type) {
   };
 }
 
-class GenTSModelsTest : public ::testing::Test {
+class GenTSModelsTest : public test::OneGenCaseTest {
  protected:
   void SetUp() override {
-    bus_ = ps_.GetBus(ps_.InsertBus(
-        new TBus(&ps_, "B1", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false));
-    gen_ = ps_.GetGen(ps_.InsertGen(new TGen("1", bus_, 1, 0, 2, -1, 1, 1, 0, 0.5F)));
-    BusAddGen(*bus_, gen_);
+    OneGenCaseTest::SetUp();
     SetTSModelReader(TTSGenModelFamily::Machine, ReaderOf<TTestMachine>("M"));
     SetTSModelReader(TTSGenModelFamily::Exciter, ReaderOf<TTestExciter>("E"));
     SetTSModelReader(TTSGenModelFamily::Governor, ReaderOf<TTestGovernor>("G"));
@@ -93,9 +91,6 @@ class GenTSModelsTest : public ::testing::Test {
     EXPECT_EQ(gen_->WriteModelRecords(s, version, &error), expectOk) << error;
     return std::vector<std::uint8_t>(s.Memory(), s.Memory() + s.Size());
   }
-  TOPFSystem ps_{"TSModels"};
-  TBus* bus_ = nullptr;
-  TGen* gen_ = nullptr;
 };
 
 TEST_F(GenTSModelsTest, RecordsGoToTheListOfTheirClass) {

@@ -8,6 +8,7 @@
 
 #include "case/OPFSystem.h"
 #include "network/Bus.h"
+#include "network/CaseBuilder.h"
 #include "network/DeviceOwnerList.h"
 #include "network/GenBid.h"
 #include "network/GenVarLim.h"
@@ -24,10 +25,7 @@ class GenTest : public ::testing::Test {
   }
   // A unit in the case table and in its bus's chain.
   TGen* AddGen(TBus* bus, const std::string& id, float mw = 0.5F, std::uint8_t status = 1) {
-    auto* gen = new TGen(id, bus, status, 0.0F, 1.0F, -0.5F, 0.5F, 1.0F, 0.0F, mw);
-    TGen* inserted = ps_.GetGen(ps_.InsertGen(gen));
-    BusAddGen(*bus, inserted);
-    return inserted;
+    return test::AddTestGen(ps_, bus, id, mw, status);
   }
   static std::vector<std::string> ChainIDs(const TBus* bus) {
     std::vector<std::string> ids;

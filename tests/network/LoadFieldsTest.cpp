@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,10 +7,12 @@
 #include "network/Bus.h"
 #include "network/BusLoad.h"
 #include "network/GenBid.h"
+#include "objects/KyObject.h"
 #include "objects/SGFieldList.h"
 #include "network/OwnerObject.h"
 #include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
+#include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -123,34 +123,11 @@ TEST_F(LoadFieldsTest, CaptionsOfLocatedFields) {
   EXPECT_TRUE(TBusLoad::StaticClass().SGGetFieldAvail(kBusPout, 0, highest, nullptr).empty());
 }
 
-
-class TOwnerQuestionSink : public IKyMessageSink {
- public:
-  int ShowMessageBox(const TKyMessageBoxRequest& request) override {
-    boxes.push_back(request);
-    if (answers.empty()) return KyResultOK;
-    const int answer = answers.front();
-    answers.pop_front();
-    return answer;
-  }
-  std::optional<std::string> InputQuery(const WideString&, const WideString&,
-                                        const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> InputString(const WideString&, const WideString&,
-                                         const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
-  std::vector<TKyMessageBoxRequest> boxes;
-  std::deque<int> answers;
-};
-
 // Owner entry: a missing owner is made only when the user agrees; a declined or unknown
 // owner is refused and the load keeps its owner; a name renames an unnamed owner.
 TEST_F(LoadFieldsTest, OwnerEntryAsksAndRefusesHonestly) {
   constexpr std::uint16_t kOwnerNum = 304;
-  TOwnerQuestionSink sink;
+  test::TQueuedAnswerSink sink;
   IKyMessageSink* saved = SetKyMessageSink(&sink);
   const bool savedShow = ShowPutDataMessages();
   SetShowPutDataMessages(true);
@@ -182,6 +159,22 @@ TEST_F(LoadFieldsTest, OwnerEntryAsksAndRefusesHonestly) {
   EXPECT_FALSE(ps_.GetOwnerByNumber(12)->HasDevice(load_));
   SetShowPutDataMessages(savedShow);
   SetKyMessageSink(saved);
+}
+
+// The benefit-curve points index an open list of values; grids ask through the root. The
+// load has no blank-accepting fields and no limit marks of its own.
+TEST_F(LoadFieldsTest, LocationKindThroughTheRoot) {
+  const TKyObject& object = *load_;
+  constexpr std::uint16_t kLoadID = 70, kGenMWMax = 95;
+  const struct {
+    std::uint16_t Field;
+    int Kind;
+  } rows[] = {{kGenBidMW, 2}, {kGenBidMWHR, 2}, {kLoadMW, -1}, {kLoadID, -1}, {kGenMWMax, -1}};
+  for (const auto& row : rows) {
+    EXPECT_EQ(object.FieldLocationKind(row.Field), row.Kind) << row.Field;
+    EXPECT_FALSE(object.AcceptsBlankEntry(row.Field, 0)) << row.Field;
+    EXPECT_FALSE(object.IsFieldAtLimit(row.Field, 0)) << row.Field;
+  }
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "case/OPFSystem.h"
 #include "network/Bus.h"
 #include "network/OwnerObject.h"
 #include "network/SwitchedShunt.h"
+#include "objects/KyObject.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 namespace {
@@ -148,6 +151,56 @@ TEST_F(SwitchedShuntFieldsTest, OwnerFieldsComeFromTheBusAndTheCaseOwnerList) {
   EXPECT_FALSE(shunt_->PutData(kOwnerName, "Other"));
   EXPECT_EQ(bus_->SGGetField(kOwnerNum, 0, 0, 0), "4");
   EXPECT_EQ(owner->GetName(), "Utility");
+}
+
+// Grids ask the limit mark through the object root: the band limits against the regulated
+// voltage and the Mvar range against the nominal Mvar, for controlled shunts only.
+TEST_F(SwitchedShuntFieldsTest, LimitMarkTableThroughTheRoot) {
+  constexpr std::uint16_t kSSVLow = 86, kSSMaxMVR = 283, kSSMinMVR = 284;
+  shunt_->SetBlocks({{2, 0.1F}, {1, -0.05F}});
+  const double tol = static_cast<double>(TTesSolutionOptions::getConvergenceTol());
+  const float atMax = static_cast<float>(shunt_->GetMaxMvar(false) - tol / 2);
+  const float atMin = static_cast<float>(shunt_->GetMinMvar(false) + tol / 2);
+  const float inside = static_cast<float>(
+      (shunt_->GetMaxMvar(false) + shunt_->GetMinMvar(false)) / 2);
+  ASSERT_GT(shunt_->GetMaxMvar(false) - tol, inside);
+  const struct {
+    std::uint8_t Mode;
+    double Volt;
+    float Nominal;
+    bool High, Low, Max, Min;
+  } rows[] = {
+      {KySSModeDiscrete, 1.00, inside, false, false, false, false},
+      {KySSModeDiscrete, 1.06, atMax, true, false, true, false},
+      {KySSModeContinuous, 0.94, atMin, false, true, false, true},
+      {KySSModeContinuous, 1.03, inside, false, false, false, false},
+      {KySSModeFixed, 1.06, atMax, false, false, false, false},
+      {KySSModeBusShunt, 0.94, atMin, false, false, false, false},
+  };
+  const TKyObject& object = *shunt_;
+  for (const auto& row : rows) {
+    shunt_->SetControlMode(row.Mode, false);
+    bus_->SetVoltPolar(row.Volt, 0);
+    shunt_->SetNominalMvar(row.Nominal);
+    const int mode = row.Mode;
+    EXPECT_EQ(object.IsFieldAtLimit(kSSVHigh, 0), row.High) << mode << " " << row.Volt;
+    EXPECT_EQ(object.IsFieldAtLimit(kSSVLow, 0), row.Low) << mode << " " << row.Volt;
+    EXPECT_EQ(object.IsFieldAtLimit(kSSMaxMVR, 0), row.Max) << mode << " " << row.Nominal;
+    EXPECT_EQ(object.IsFieldAtLimit(kSSMinMVR, 0), row.Min) << mode << " " << row.Nominal;
+    EXPECT_FALSE(object.IsFieldAtLimit(kSSNMVR, 0));
+  }
+}
+
+// Values pasted or loaded block by block may leave a positive block before a negative
+// one; the hook after the values were applied puts the negative blocks first.
+TEST_F(SwitchedShuntFieldsTest, HookAfterAppliedValuesSortsTheBlocks) {
+  shunt_->SetBlocks({{2, 0.1F}, {1, -0.05F}, {3, 0.2F}});
+  TKyObject& object = *shunt_;
+  object.AfterValuesApplied();
+  const std::vector<TSwitchedShuntBlock> sorted{{1, -0.05F}, {2, 0.1F}, {3, 0.2F}};
+  EXPECT_EQ(shunt_->GetBlocks(), sorted);
+  object.AfterValuesApplied();  // already in order: unchanged
+  EXPECT_EQ(shunt_->GetBlocks(), sorted);
 }
 
 }  // namespace
