@@ -221,6 +221,12 @@ class TAuxReader {
     if (!TKyObject::HasRequiredFields(*cls, fields)) createMode = KyCreateNever;
     const char delimiter = AuxFormDelimiter(header.Form);
     const int level = std::min(model_->GetMaxAuthorityLevel(), KyAuxAuthorityCap);
+    // The type's extra fields (a transformer's fixed taps and bases, a generator's ...) are
+    // applied first, so that values stated relative to them land on the right base; only
+    // the order is taken, the key fields stay in the list.
+    TSGFieldList orderList = fields;
+    const std::optional<std::vector<int>> order =
+        TKyObject::MapFieldListToExtraFields(*cls, orderList, 0);
 
     TKyGenericDataModel* model = model_;
     model->BeginClassLoad(*cls);
@@ -249,7 +255,8 @@ class TAuxReader {
         ok = Fail(errorText, "The section before is not closed by \"}\"" + LineRef(source_));
         break;
       }
-      current = ApplyRecord(*cls, fields, keys, statement, delimiter, level, createMode);
+      current = ApplyRecord(*cls, fields, keys, statement, delimiter, level, createMode,
+                            order ? &*order : nullptr);
     }
     model->EndClassLoad(*cls, log_);
     if (ok && !closed) ok = Fail(errorText, "The section is not closed by \"}\"" + LineRef(source_));
@@ -258,7 +265,7 @@ class TAuxReader {
 
   TKyObject* ApplyRecord(const TKyObjectClass& cls, const TSGFieldList& fields,
                          const TKyKeyLayout& keys, const std::string& statement, char delimiter,
-                         int level, std::uint8_t& createMode) {
+                         int level, std::uint8_t& createMode, const std::vector<int>* order) {
     bool truncated = false;
     const std::vector<std::string> values = AuxSplitValues(statement, delimiter, &truncated);
     if (truncated) {
@@ -281,7 +288,7 @@ class TAuxReader {
     ++result_.Records;
     if (created) ++result_.Created;
     const TKyUnknownValueMessagesOff quiet;
-    TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, true, nullptr);
+    TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, true, order);
     return object;
   }
 
@@ -787,6 +794,14 @@ bool TCustomAuxFileData::WriteDataSection(std::ostream& out, TKyGenericDataModel
       for (const TKyFieldAddress& k : cls.GetPrimaryKeyFields())
         if (list.IndexOfField(k.FieldType, k.Location) < 0) front.AddField(k.FieldType, k.Location);
     for (const TSGFieldTypeBusLoc& f : cls.NewRequiredFieldList())
+      if (list.IndexOfField(f.FieldType, f.Location) < 0 &&
+          front.IndexOfField(f.FieldType, f.Location) < 0)
+        front.AddField(f.FieldType, f.Location);
+    // The type's extra fields give the base other values are stated on (a transformer's
+    // fixed taps, nominal kV and MVA base under its impedance and tap): written with the
+    // record, a reader applies them first and the stated values come back unchanged, also
+    // when another section restates the same record.
+    for (const TSGFieldTypeBusLoc& f : cls.NewExtraFieldList())
       if (list.IndexOfField(f.FieldType, f.Location) < 0 &&
           front.IndexOfField(f.FieldType, f.Location) < 0)
         front.AddField(f.FieldType, f.Location);

@@ -21,6 +21,7 @@
 #include "network/SuperArea.h"
 #include "network/SwitchedShunt.h"
 #include "network/TRLine.h"
+#include "network/XFormer.h"
 #include "network/Zone.h"
 #include "objects/KyObject.h"
 #include "objects/KyObjectText.h"
@@ -59,7 +60,8 @@ const TKyClassList& WrittenClasses() {
     TKyClassList all{&TTesSolutionApplication::ClassInfo(), &TArea::StaticClass(),
                      &TZone::StaticClass(),  &TBus::StaticClass(),
                      &TGen::StaticClass(),   &TBusLoad::StaticClass(),
-                     &TSwitchedSHunt::StaticClass(), &TTRLine::StaticClass()};
+                     &TSwitchedSHunt::StaticClass(), &TTRLine::StaticClass(),
+                     &TXFormer::StaticClass()};
     TKyClassList offered;
     for (const TKyObjectClass* cls : all)
       if (KeysOffered(*cls)) offered.push_back(cls);
@@ -158,6 +160,12 @@ DATA (Shunt, [BusNum ShuntID SSStatus SSNMVR SSRegNum SSCMode SSVHigh SSVLow], C
 DATA (Branch, [BusNum BusNum:1 LineCircuit LineR LineX LineC LineAMVA LineAMVA:1 LineAMVA:2], CREATE)
 {
 1 20 "1" 0.01 0.1 0.02 100 120 150
+1 20 "T" 0.002 0.08 0 200 220 250
+}
+DATA (Transformer, [BusNum BusNum:1 LineCircuit LineXFType XFRegMin XFRegMax XFTapMin XFTapMax
+                    XFStep XFFixedTap XFFixedTap:1], CREATE)
+{
+1 20 "T" "LTC" 0.98 1.04 0.9 1.1 0.00625 1.025 0.985
 }
 )";
 
@@ -198,13 +206,18 @@ TEST_P(AuxCaseRoundTrip, EveryWrittenFieldComesBackEqual) {
     EXPECT_EQ(target_.GetSuperArea(0)->GetName(), "Pool \"A\"");
     EXPECT_EQ(target_.GetSuperArea(0)->GetAreaCount(), 1);
   }
-  EXPECT_EQ(target_.BranchCount(), 1);
+  EXPECT_EQ(target_.BranchCount(), 2);
   EXPECT_EQ(target_.GetBusByNumber(1)->GetName(), "North \"1\", // }");
   EXPECT_EQ(target_.GetBusByNumber(20)->GetName(), "South with <SUBDATA Gen>");
   EXPECT_EQ(target_.GetBusByNumber(20)->Loads().size(), 2u);
   EXPECT_EQ(target_.GetBusByNumber(20)->SwitchedShunts().size(), 1u);
-  for (const TKyObjectClass* cls : WrittenClasses())
-    EXPECT_EQ(FieldTexts(target_, *cls), FieldTexts(source_, *cls)) << cls->objectName();
+  for (const TKyObjectClass* cls : WrittenClasses()) {
+    const std::vector<std::string> back = FieldTexts(target_, *cls);
+    const std::vector<std::string> written = FieldTexts(source_, *cls);
+    ASSERT_EQ(back.size(), written.size()) << cls->objectName();
+    for (std::size_t i = 0; i < back.size(); ++i)
+      EXPECT_EQ(back[i], written[i]) << cls->objectName() << " value " << i;
+  }
 
   // The SUBDATA blocks: the curves come back point for point.
   const TGen* a = source_.GetGenByBusAndID(1, "1");
