@@ -197,6 +197,7 @@ class TBusClass : public TPSElementClass {
                                  const IKyObjectDataModel* model) const override;
   std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
                                 const IKyObjectDataModel* model) const override;
+  std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override;
   bool AllowsAnyLocation(std::uint16_t fieldType) const override;
   void GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const override;
   // Required and file-format fields (ElementKeyFields.cpp).

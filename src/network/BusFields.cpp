@@ -207,8 +207,8 @@ std::vector<TKyFieldDef> BusFieldRows() {
       {AreaName, K::Text, 0, E}, {ZoneNum, K::Integer, 0, E}, {ZoneName, K::Text, 0, E},
       {SAName, K::Text, 0, N}, {OwnerNum, K::Integer, 0, E}, {OwnerName, K::Text, 0, N},
       {SubNum, K::Integer, 0, E}, {SubName, K::Text, 0, E}, {SubID, K::Text, 0, E},
-      {Latitude, K::Real, 1, E}, {Longitude, K::Real, 1, E}, {LatitudeString, K::Text, 1, E},
-      {LongitudeString, K::Text, 1, E}, {UTMMGRS, K::Text, 0, N}, {Datum, K::Text, 0, E},
+      {Latitude, K::Real, 1, E}, {Longitude, K::Real, 1, E}, {LatitudeString, K::Text, 0, E},
+      {LongitudeString, K::Text, 0, E}, {UTMMGRS, K::Text, 0, N}, {Datum, K::Text, 0, E},
       {Priority, K::Integer, 0, E}, {TopologyBusType, K::Text, 0, E}, {BusEquiv, K::Text, 0, E},
       {BusScale, K::Text, 0, E}, {TimeDomainSelected, K::Text, 0, E},
       {DCLossMultiplier, K::Real, 0, E}, {BusStatus, K::Text, 0, N}, {BusSlack, K::Text, 0, S},
@@ -351,6 +351,17 @@ std::u16string TBusClass::SGGetColHeader(std::uint16_t fieldType, int location,
   if (const char16_t* suffix = FaultSuffix(fieldType, location))
     return TPSElementClass::SGGetColHeader(fieldType, 0, model) + suffix;
   return TPSElementClass::SGGetColHeader(fieldType, location, model);
+}
+
+// Fields read but not offered still have the description of their header.
+std::u16string TBusClass::sgGetFieldDescription(std::uint16_t fieldType, int location) const {
+  if (HasNoHeader(fieldType)) return {};
+  if (!IsNotListed(fieldType)) return TPSElementClass::sgGetFieldDescription(fieldType, location);
+  const std::u16string header = SGGetColHeader(fieldType, location, nullptr);
+  if (header.empty()) return {};
+  const std::u16string stored =
+      GetFieldDescription(kBusType, KyObjectFieldVariableName(fieldType, location));
+  return stored.rfind(u"DSC::", 0) == 0 ? header : stored;
 }
 
 bool TBusClass::AllowsAnyLocation(std::uint16_t fieldType) const {

@@ -614,10 +614,9 @@ std::string TGen::ReportLine(int kind, bool dc) const {
     line += FormatRealWithDecimalsDot(8, 2, GetMvar(false) * base);
     const double tol = static_cast<double>(TTesSolutionOptions::getConvergenceTol());
     char state = ' ';
-    const TBus* reg = regBus_ ? regBus_ : GetBus();
-    if (!IsOnline(false)) state = ' ';
+    if (RegulatesVoltage()) state = 'R';
+    else if (!IsOnline(false)) state = ' ';
     else if (!GetAVR()) state = 'N';
-    else if (reg && reg != GetBus()) state = 'R';
     else if (mvar_ >= mvarMax_ - tol) state = 'H';
     else if (mvar_ <= mvarMin_ + tol) state = 'L';
     line += state;
@@ -715,6 +714,8 @@ std::string TGen::SGGetFieldText(std::uint16_t fieldType, int location, std::uin
     }
     case f::GenRegNum: {
       const TBus* reg = regBus_ ? regBus_ : bus;
+      // Location 1: the head of the regulated bus's regulation group, when it has one.
+      if (reg && location == 1 && reg->GetRegHeadBus()) reg = reg->GetRegHeadBus();
       return reg ? std::to_string(reg->GetBusNum()) : std::string();
     }
     case f::BusPout: return ReportLine(GetModelMode(), TPowerSystem::UseDCApprox());
@@ -772,7 +773,10 @@ int TGen::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
     case f::GenMVRMin:
     case f::GenMVRMax:
       return windMode_ != KyGenWindNone || GetUseCapCurve() ? KyAuthorityKeyField : E;
-    case f::GenRegNum: return location == 0 ? E : N;
+    case f::GenRegNum:
+    case f::GenAGCAble:
+    case f::GenAVRAble:
+      return location == 0 ? E : N;
     default: return r->Level;
   }
 }
@@ -1015,8 +1019,13 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       }
       break;
     }
-    case f::GenAGCAble: SetAGC(TextToBoolean(value)); break;
-    case f::GenAVRAble: SetAVR(TextToBoolean(value)); break;
+    case f::GenAGCAble:
+    case f::GenAVRAble:
+      // Location 1 shows the control state ("AGC ON", "AVR LIM"...): nothing to enter.
+      if (location != 0) return false;
+      if (fieldType == f::GenAGCAble) SetAGC(TextToBoolean(value));
+      else SetAVR(TextToBoolean(value));
+      break;
     case 103: case 104: case 105: case 106: {
       const int k = fieldType - 103;
       SetIOCoefficient(k, single(GetIOCoefficient(k)));
@@ -1056,7 +1065,12 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
               "Globals", "KYS_Msg_PiecewiseLinearcostcurvemusthaveatleastonepoint"));
         return false;  // refused: the curve stays
       }
-      if (costModel_ == KyGenCostPiecewiseLinear) {
+      if (costModel_ != KyGenCostPiecewiseLinear) {
+        if (n != TGenBid::ChainCount(bid_)) {
+          BuildBidCurveFromCubic(n);
+          SetCostModel(KyGenCostPiecewiseLinear);
+        }
+      } else {
         const int count = TGenBid::ChainCount(bid_);
         if (n < count) TGenBid::Truncate(bid_, n);
         double lastMW = 0;
@@ -1071,6 +1085,7 @@ bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
       break;
     }
     case f::GenRegNum: {
+      if (location != 0) return false;  // location 1 shows the regulation group
       const std::int32_t n = ShortStrToIntDef(value, -1);
       if (ps && n > 0)
         if (TBus* b = ps->GetBusByNumber(n)) SetRegBus(b);

@@ -22,6 +22,7 @@
 #include "objects/SGFieldList.h"
 #include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -275,8 +276,11 @@ long double TBusLoad::SGGetValue(std::uint16_t fieldType, int location, int mode
     case f::LoadMVA: return std::hypot(MWOf(*this, mode), MvarOf(*this, mode)) * base;
     case f::GenMWMin: return genMWMin_ * base;
     case f::GenMWMax: return genMWMax_ * base;
-    case f::GenProdCost: return Benefit(true, GetMW(dc));
-    case f::GenICost: return IncrementalBenefit(true, false, true, GetMW(dc));
+    case f::GenProdCost:
+      return kinded(Benefit(true, GetMW(dc)), record ? Benefit(true, record->MW) : 0.0);
+    case f::GenICost:
+      return kinded(IncrementalBenefit(true, false, true, GetMW(dc)),
+                    record ? IncrementalBenefit(true, false, true, record->MW) : 0.0);
     case f::GenFixedCost: return genFixedCost_;
     case f::GenExtraOMCost: return genExtraOMCost_;
     case f::GenCostMultiplier: return genCostMultiplier_;
@@ -285,8 +289,18 @@ long double TBusLoad::SGGetValue(std::uint16_t fieldType, int location, int mode
     case f::GenLPDeltaMW: return (MWOf(*this, mode) - MWOf(*this, DisplayKind(*this))) * base;
     case f::GenLPOrgCost: return Benefit(true, GetMW(dc));
     case f::GenLPDeltaCost: return 0.0L;
-    case f::GenLMPProfitUnscaled: return LMPProfit(false, GetMW(dc));
-    case f::GenLMPProfitScaled: return LMPProfit(true, GetMW(dc));
+    case f::GenLMPProfitUnscaled:
+    case f::GenLMPProfitScaled: {
+      const bool scaled = fieldType == f::GenLMPProfitScaled;
+      double baseProfit = 0;
+      if (record && bus) {
+        // The base case: the record's MW at the bus's base-case marginal cost.
+        bool ok = false;
+        const double mc = static_cast<double>(bus->SGGetValue(f::BusMCMW, 0, 1, ok));
+        baseProfit = Benefit(scaled, record->MW) - GetSBase() * record->MW * mc;
+      }
+      return kinded(LMPProfit(scaled, GetMW(dc)), baseProfit);
+    }
     case f::PowerFactor: return PowerFactorOf(MWOf(*this, mode), MvarOf(*this, mode));
     case f::OwnerNum:
       if (record && mode == 2) break;
@@ -354,6 +368,8 @@ std::string TBusLoad::SGGetFieldText(std::uint16_t fieldType, int location, std:
     case f::OwnerNum: return std::to_string(GetOwnerNumber());
     case f::OwnerName: {
       const TOwnerObject* owner = GetOwner();
+      if (!owner)
+        if (const TPowerSystem* ps = GetCase()) owner = ps->GetOwnerByNumber(GetOwnerNumber());
       return owner ? owner->GetName() : std::string();
     }
     default: break;

@@ -30,6 +30,7 @@
 #include "objects/ModeFlags.h"
 #include "objects/SGFieldList.h"
 #include "options/EnvironmentOptions.h"
+#include "options/ScalingOptions.h"
 #include "options/SolutionOptions.h"
 
 namespace ky {
@@ -274,7 +275,7 @@ std::u16string TTRLineClass::FieldText(int kind, std::uint16_t ft, int location,
       highest = static_cast<int>(steps.size());
       if (location > highest) return {};
       if (kind == 1) {
-        if (location < 1) return Own(kind, ft, 0);
+        if (location < 1) return {};
         return UTF8ToWide(FormatRealWithDecimals(5, 2, steps[static_cast<std::size_t>(location - 1)]));
       }
       return Own(kind, ft, location);
@@ -666,7 +667,9 @@ bool TTRLine::GetFieldTextOwn(std::uint16_t ft, int location, std::uint8_t width
     case LineMonEle:
     case LineLPEnforceMVA:
       if (location == 0) text = KyBooleanToYesNo(limitGroup_ > 0);
-      else if (location == 1) text = KyBooleanToYesNo(limitGroup_ > 0 && !GetLimitSet().Disabled);
+      else if (location == 1)
+        text = KyBooleanToYesNo(limitGroup_ > 0 && !GetLimitSet().Disabled &&
+                                IsMonitored(1, TLimMonOptions::getLMS_IgnoreRadial(), false, false));
       else text.clear();
       return true;
     case LSName: text = GetLimitSet().Name; return true;
@@ -713,9 +716,9 @@ std::string TTRLine::SGGetFieldText(std::uint16_t fieldType, int location, std::
   if (own || fieldType == DoNotUseWithCodeLineMaxPTDF) {
     bool valid = false;
     const long double value = SGGetValue(fieldType, location, GetModelMode(), valid);
-    if (KyFieldCapRec(fieldType).Kind == KyFieldKindInteger)
-      return IntToStrWidth(valid ? static_cast<std::int32_t>(std::llround(value)) : 0, width);
     if (!valid) return {};
+    if (KyFieldCapRec(fieldType).Kind == KyFieldKindInteger)
+      return IntToStrWidth(static_cast<std::int32_t>(std::llround(value)), width);
     return FormatRealWithDecimalsDot(width, decimals, static_cast<double>(value));
   }
   return TKyBranchDataObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
@@ -916,13 +919,11 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
       deviceType_ = static_cast<std::uint8_t>(type);
       return 1;
     }
-    case ConsolidateBranch: {
-      // Only switching devices show (and use) the flag.
-      const std::uint8_t t = GetBranchDeviceType();
-      if (t == KyBranchDeviceBreaker || t == KyBranchDeviceDisconnector || t == KyBranchDeviceZBR)
-        consolidate_ = TextToBoolean(value);
+    case ConsolidateBranch:
+      // Stored whatever the type (only switching devices show and use it), so that a file
+      // giving the flag before the device type keeps it.
+      consolidate_ = TextToBoolean(value);
       return 1;
-    }
     case LineConductorType: conductorType_ = UTF8ToWide(value); return 1;
     case LineTowerConfiguration: towerConfiguration_ = UTF8ToWide(value); return 1;
     default:

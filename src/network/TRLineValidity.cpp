@@ -276,7 +276,13 @@ bool TTRLine::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool f
       if (!xfData_) return false;
       ask = true;
       if (!both) xfData_->CycleXFAuto();
-      yesCaption = UTF8ToWide(xfData_->GetXFAutoText());
+      {
+        // The caption names the state the next toggle gives.
+        const std::uint8_t now = xfData_->GetAutoControl();
+        xfData_->CycleXFAuto();
+        yesCaption = UTF8ToWide(xfData_->GetXFAutoText());
+        xfData_->SetXFAuto(now);
+      }
       break;
     case OPFAreaXFPS: {
       TArea* area = fromBus_ ? fromBus_->GetArea() : nullptr;

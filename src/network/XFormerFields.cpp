@@ -309,7 +309,9 @@ bool TTRLine::GetXFFieldText(std::uint16_t ft, int location, std::uint8_t width,
     case XFTableNum: {
       bool valid = false;
       const long double v = SGGetValue(ft, location, mode, valid);
-      text = IntToStrWidth(valid ? static_cast<std::int32_t>(std::llround(v)) : 0, width ? width : 5);
+      // Only the regulated bus shows a number without a value.
+      if (valid || ft == XFRegBus)
+        text = IntToStrWidth(valid ? static_cast<std::int32_t>(std::llround(v)) : 0, width ? width : 5);
       return true;
     }
     case XFTapPos: {

@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/Bus.h"
@@ -201,6 +204,44 @@ TEST_F(AuxFileLoaderTest, TheExampleCaseLoads) {
   EXPECT_EQ(powerCase.GetBusByNumber(9)->GetName(), "Bus 9     LV");
   // The count line is logged by its caption key (no caption file is loaded here).
   EXPECT_TRUE(log.Has(WideToUTF8(GetLogText("AuxFileLoader", "KYS_Log_recordsreadfromfile:1"))));
+}
+
+// Damaged copies of the example (cut, repeated, scrambled and hostile pieces, from a fixed
+// seed) are read into fresh cases: every one ends with an answer, never a crash, and what
+// was read can be listed.
+TEST_F(AuxFileLoaderTest, DamagedCopiesOfTheExampleNeverCrashTheReader) {
+  std::ifstream in(std::string(KY_RESOURCES_DIR) + "/examples/ieee14.aux", std::ios::binary);
+  std::stringstream whole;
+  whole << in.rdbuf();
+  const std::string original = whole.str();
+  ASSERT_FALSE(original.empty());
+  const std::vector<std::string> pieces = {"\"", "{", "}", "\n", "<SUBDATA Gen>", "</SUBDATA>",
+                                           "DATA (", "SCRIPT", "//", ",", "\\\n", "@BusNum",
+                                           "&x:2:1", "\xff\xfe", std::string(1, '\0'), "9e999"};
+  std::mt19937 random(20261217);
+  auto pick = [&random](std::size_t n) {
+    return static_cast<std::size_t>(std::uniform_int_distribution<std::size_t>(0, n - 1)(random));
+  };
+  for (int round = 0; round < 2000; ++round) {
+    std::string text = original;
+    const int edits = 1 + static_cast<int>(pick(8));
+    for (int e = 0; e < edits && !text.empty(); ++e) {
+      const std::size_t at = pick(text.size());
+      switch (pick(4)) {
+        case 0: text.erase(at, 1 + pick(200)); break;                        // cut
+        case 1: text.insert(at, text.substr(pick(text.size()), pick(300))); break;  // repeat
+        case 2: text[at] = static_cast<char>(pick(256)); break;              // scramble
+        default: text.insert(at, pieces[pick(pieces.size())]); break;        // hostile piece
+      }
+    }
+    TPowerSystem damaged{"damaged"};
+    TKyGenericDataModel* target = &damaged;
+    std::string readError;
+    LoadAuxDataText(text, target, readError, nullptr);
+    EXPECT_EQ(target, &damaged) << round;
+    EXPECT_LE(damaged.BusCount(), 14 + 2000) << round;
+    for (const TBus* bus : damaged.Buses()) EXPECT_FALSE(bus->SGGetField(1, 0, 0, 0).empty());
+  }
 }
 
 }  // namespace

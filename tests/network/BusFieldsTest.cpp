@@ -408,6 +408,19 @@ TEST_F(BusFieldsTest, OfferedFieldsAndHeaders) {
   EXPECT_EQ(highest, 4);
   const std::u16string low = cls.SGGetColHeader(kBusVoltLimLow, 0, nullptr);
   EXPECT_EQ(cls.SGGetColHeader(kBusVoltLimLow, 2, nullptr), low + u" B");
+  // Highest offered location of each field: the coordinate texts are the bus's own only.
+  const struct {
+    std::uint16_t Field;
+    int Highest;
+  } highests[] = {{kBusNum, 1}, {kLatitude, 1}, {kLatitudeString, 0}, {1529, 0}};
+  for (const auto& row : highests) {
+    EXPECT_FALSE(cls.SGGetFieldAvail(row.Field, 0, highest, nullptr).empty()) << row.Field;
+    EXPECT_EQ(highest, row.Highest) << row.Field;
+  }
+  // A field with a header has a description, offered or not (BusLambda, BusRGGenNum:2).
+  EXPECT_FALSE(cls.sgGetFieldDescription(32, 0).empty());
+  EXPECT_FALSE(cls.sgGetFieldDescription(25, 2).empty());
+  EXPECT_TRUE(cls.sgGetFieldDescription(kBusPout, 0).empty());
   TSGFieldList list;
   cls.GetListOfCommonlyUsedFieldTypes(list);
   ASSERT_GE(list.Count(), 7);

@@ -117,7 +117,19 @@ TEST_F(GenFieldsTest, EntryTableOfFurtherFields) {
       {311, 0, "50", false, "100.00"},       // OwnPercent of the default owner
       {100, 0, "0", false, "1.00"},          // GenVoltSet not positive
       {305, 0, "Some name", false, nullptr}, // OwnerName without an owner object
+      {101, 0, "YES", true, "YES"},          // GenAGCAble
+      {101, 1, "AGC OFF", false, "AGC ON"},  // location 1 shows the state: not entered
+      {298, 1, "2", false, "3"},             // GenRegNum:1 shows the group head, not entered
+      {298, 0, "2", true, "2"},              // GenRegNum: the regulated bus
+      {251, 0, "3", true, "3"},              // GenCostCurvePoints of a cubic unit: a curve
   };
+  TBus* other = ps_.GetBus(ps_.InsertBus(
+      new TBus(&ps_, "B2", 2, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false));
+  TBus* head = ps_.GetBus(ps_.InsertBus(
+      new TBus(&ps_, "B3", 3, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138.0F, 0, 0), false));
+  bus_->SetRegHeadBus(head);
+  other->SetRegHeadBus(head);
+  gen_->SetCostModel(KyGenCostCubic);
   for (const Row& r : rows) {
     EXPECT_EQ(gen_->PutData(r.Field, r.Entry, r.Location), r.Taken) << r.Field;
     const std::string shown = gen_->SGGetField(r.Field, r.Location, 0, 2);
@@ -134,6 +146,7 @@ TEST_F(GenFieldsTest, EntryTableOfFurtherFields) {
   EXPECT_EQ(gen_->GetFaultRecord()->SeqR[2], 0.5);
   EXPECT_EQ(gen_->GetFuelType(), TGen::FuelTypeFromText("Coal"));
   EXPECT_TRUE(gen_->GetUCFlag(2));
+  EXPECT_EQ(gen_->GetCostModel(), KyGenCostPiecewiseLinear);
 }
 
 TEST_F(GenFieldsTest, FaultRecordLivesOnlyWhileItDiffersFromTheDefaults) {
@@ -209,6 +222,13 @@ TEST_F(GenFieldsTest, ResultFieldsWithoutResults) {
   EXPECT_EQ(gen_->SGGetField(1417, 0, 0, 0), "");  // OPFGenFastStartStatus
   gen_->SetOPFStateBit(KyGenOPFBitStatusAfter, true);
   EXPECT_EQ(gen_->SGGetField(1417, 0, 0, 0), "Set on by OPF");
+  // The report line's state: "R" while the unit regulates, "N" off AVR.
+  const std::size_t state = std::string(" GENERATOR ").size() + 2 + 13 + 8 + 8;
+  EXPECT_EQ(gen_->SGGetField(361, 0, 0, 0).at(state), gen_->RegulatesVoltage() ? 'R' : ' ');
+  ASSERT_TRUE(gen_->RegulatesVoltage());
+  gen_->SetAVR(false);
+  EXPECT_EQ(gen_->SGGetField(361, 0, 0, 0).at(state), 'N');
+  gen_->SetAVR(true);
   // Field 6 (BusAngle) is answered but not offered.
   int highest = 0;
   EXPECT_TRUE(TGen::StaticClass().SGGetFieldAvail(6, 0, highest, nullptr).empty());

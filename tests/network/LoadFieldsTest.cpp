@@ -95,6 +95,25 @@ TEST_F(LoadFieldsTest, WritingADisplayedTextBackChangesNothing) {
 }
 
 TEST_F(LoadFieldsTest, PowerFactorAndAuthority) {
+  // Benefit and profit by value kind: the base case at the record's MW.
+  for (std::uint16_t t : {std::uint16_t(108), std::uint16_t(649), std::uint16_t(1397)}) {
+    load_->PutData(kBenefitModel, "P");
+    load_->PutData(kGenBidMW, "100", 0);
+    load_->PutData(kGenBidMWHR, "20", 0);
+    struct : TBCBusLoad {
+      std::string GetLinkStatusText() const override { return {}; }
+    } record;
+    record.MW = 0.2;
+    bool valid = false;
+    const double present = static_cast<double>(load_->SGGetValue(t, 0, 0, valid));
+    load_->SetBaseCaseRecord(&record);
+    const double baseCase = static_cast<double>(load_->SGGetValue(t, 0, 1, valid));
+    const double difference = static_cast<double>(load_->SGGetValue(t, 0, 2, valid));
+    load_->SetBaseCaseRecord(nullptr);
+    EXPECT_NE(present, baseCase) << t;
+    EXPECT_NEAR(difference, present - baseCase, 1e-6) << t;
+    TGenBid::FreeGenBidList(load_->BenefitCurve());
+  }
   load_->SetParts(0, 0.3F, 0, 0, 0, 0);
   EXPECT_NEAR(Value(kPowerFactor), 0.0, 1e-12);
   EXPECT_EQ(load_->EnterAuthorityLevel(kLoadMW, 0), KyAuthorityEditable);
@@ -132,6 +151,12 @@ TEST_F(LoadFieldsTest, OwnerEntryAsksAndRefusesHonestly) {
   const bool savedShow = ShowPutDataMessages();
   SetShowPutDataMessages(true);
 
+  // An owner known only by its stored number is named through the case's owner list.
+  const std::uint16_t stored = load_->GetOwnerNum();
+  ps_.FindOrAddOwner(40)->SetName("Stored Owner");
+  load_->SetOwnerNum(40);
+  EXPECT_EQ(load_->SGGetField(kOwnerName, 0, 0, 0), "Stored Owner");
+  load_->SetOwnerNum(stored);
   const std::int32_t before = load_->GetOwnerNumber();
   EXPECT_TRUE(load_->PutData(kOwnerNum, std::to_string(before)));  // shown text back
   EXPECT_TRUE(sink.boxes.empty());

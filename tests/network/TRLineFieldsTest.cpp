@@ -15,6 +15,7 @@
 #include "foundation/NumberFormat.h"
 #include "objects/FieldTypeTable.h"
 #include "options/EnvironmentOptions.h"
+#include "options/ScalingOptions.h"
 #include "options/SolutionOptions.h"
 
 namespace ky {
@@ -30,7 +31,9 @@ constexpr std::uint16_t kLineStatus = 119, kLineR = 120, kLineX = 121, kLineC = 
                         kXFTapMin = 160, kXFTapMax = 161, kXFStep = 162, kLPOPFConstraint = 388,
                         kBranchSeqX = 882, kXFFixedTap = 1225, kBranchDeviceType = 2607,
                         kLineMCMVA = 140, kOwnerName = 305, kIslandNumber = 435,
-                        kLineConductorType = 2642, kXFConfiguration = 1124;
+                        kLineConductorType = 2642, kXFConfiguration = 1124,
+                        kXFTableNum = 163, kOwnerNum = 304, kConsolidateBranch = 2608,
+                        kPVTrackLimits2 = 1625;
 
 std::string Named(int n) {
   std::string name = "B";
@@ -248,6 +251,12 @@ TEST_F(TRLineFieldsTest, WritesOfLineFields) {
   EXPECT_FALSE(b->PutData(kSeriesCapStatus, "x"));
   EXPECT_FALSE(b->GetNotBypassed());
 
+  // The consolidate flag is kept when a file gives it before the device type.
+  TTRLine* sw = Add(2, 1, "5");
+  EXPECT_TRUE(sw->PutData(kConsolidateBranch, "YES"));
+  EXPECT_TRUE(sw->PutData(kBranchDeviceType, "Breaker"));
+  EXPECT_EQ(sw->SGGetField(kConsolidateBranch, 0, 0, 0), "YES");
+
   // Read-only fields refuse writes.
   EXPECT_FALSE(b->PutData(kIslandNumber, "3"));
   EXPECT_FALSE(b->PutData(kLineMW, "50", 2));
@@ -278,6 +287,8 @@ TEST_F(TRLineFieldsTest, TransformerFieldsAndTypes) {
   plain->SGGetValue(kXFTapMin, 0, 0, valid);
   EXPECT_FALSE(valid);
   EXPECT_EQ(plain->SGGetField(kXFRegBus, 0, 5, 0), "    0");
+  EXPECT_EQ(plain->SGGetField(kXFTableNum, 0, 5, 0), "");
+  EXPECT_EQ(plain->SGGetField(kOwnerNum, 3, 4, 0), "");  // past the last share
   EXPECT_TRUE(plain->PutData(kXFTapMin, "0.9"));
   EXPECT_FALSE(plain->IsTransformer());
   EXPECT_EQ(plain->SGGetField(kXFAuto, 0, 0, 0), "NO ");
@@ -353,6 +364,14 @@ TEST_F(TRLineFieldsTest, ValidityReasons) {
   EXPECT_EQ(b->CheckValidity(0, kLineR, 0, reason), 1);
   EXPECT_EQ(reason, "");
 
+  // Monitoring in fact: a branch with a radial terminal is not monitored when radial
+  // elements are ignored.
+  ASSERT_TRUE(TLimMonOptions::setLMS_IgnoreRadial(false));
+  EXPECT_EQ(b->SGGetField(kLineMonEle, 1, 0, 0), "YES");
+  ASSERT_TRUE(TLimMonOptions::setLMS_IgnoreRadial(true));
+  EXPECT_EQ(b->SGGetField(kLineMonEle, 1, 0, 0), "NO ");
+  TLimMonOptions::setLMS_IgnoreRadial(false);
+
   b->SetLimitGroup(-3);
   EXPECT_EQ(b->CheckValidity(0, kLSName, 0, reason), -1);
   EXPECT_EQ(reason, "Monitor Branch Flow is set to NO");
@@ -398,6 +417,13 @@ TEST_F(TRLineFieldsTest, Toggles) {
   EXPECT_FALSE(tapped->Toggle(kLineXfmr, 0, false, false, ask, yes, no, ""));
   EXPECT_TRUE(tapped->IsTransformer());
   EXPECT_EQ(tapped->EnterAuthorityLevel(kLineXfmr, 0), KyAuthorityKeyField);
+
+  // XFAuto's caption names the state the next toggle gives.
+  TTRLine* ltc = Transformer(KyXFTypeLTC);
+  ltc->XFData()->SetXFAuto(KyXFAutoYes);
+  ASSERT_TRUE(ltc->Toggle(kXFAuto, 0, false, false, ask, yes, no, ""));
+  EXPECT_EQ(ltc->XFData()->GetXFAuto(), KyXFAutoNo);
+  EXPECT_EQ(yes, u"Yes");
 
   // Device types cycle Line, Breaker, Disconnector, ZBR, Series Cap.
   b->SetDeviceType(KyBranchDeviceZBR);
@@ -529,6 +555,9 @@ TEST_F(TRLineFieldsTest, LoadingTrackInRunMode) {
   b->RecordTrackState(KyTrackPV, KyTrackLoading, 1.0, false);
   EXPECT_EQ(b->SGGetField(1625, 1, 0, 0), "Within Limits");
   EXPECT_EQ(b->SGGetField(1625, 0, 0, 0), "");
+  // Headers name the step values; location 0 lies outside the list.
+  EXPECT_TRUE(TTRLine::StaticClass().SGGetColHeader(kPVTrackLimits2, 0, nullptr).empty());
+  EXPECT_EQ(TTRLine::StaticClass().SGGetColHeader(kPVTrackLimits2, 2, nullptr), u" 2.00");
   PVRunParameters().clear();
 }
 
