@@ -6,6 +6,8 @@
 
 #include "network/PSShuntObject.h"
 
+#include <functional>
+
 #include <algorithm>
 
 #include "case/PowerSystem.h"
@@ -623,41 +625,60 @@ int TPSShuntObject::CompareTo(const TKyObject& other) const {
   return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-bool TPSShuntObject::PutAreaField(std::uint16_t fieldType, const std::string& value) {
-  TPowerSystem* ownerCase = GetCase();
-  if (!ownerCase) return true;
-  ownerCase->SetModified(true);
+namespace {
+
+// What an area entry and a zone entry of a device differ in; the rules are one.
+template <class TGroup>
+struct TGroupEntry {
+  std::uint16_t NumberField = 0;
+  int StoredNumber = 0;
+  std::string_view MissingKey;  // the group named does not exist
+  std::string_view MoveKey;     // the device moves away from its bus's group
+  int DefaultAnswer = KyResultYes;
+  const TGroup* Effective = nullptr;
+  const TGroup* OfBus = nullptr;
+  int RememberedAnswer = KyResultYes;
+  std::function<TGroup*(int)> ByNumber;
+  std::function<TGroup*(const std::string&)> ByName;
+  std::function<void(int)> Remember;
+  std::function<TGroup*(int)> Add;  // null when the table is full (reported by the case)
+  std::function<void(TGroup*)> Move;
+};
+
+// Enters a device's area or zone by number or name: an unknown name is reported, a move
+// away from the bus's group is asked (remembered as Yes/No to All), a missing group is made.
+template <class TGroup>
+bool PutGroupEntry(const TGroupEntry<TGroup>& e, std::uint16_t fieldType, const std::string& value,
+                   const std::string& objectName) {
   int number = 0;
-  TArea* area = nullptr;
-  if (fieldType == KyFieldAreaNum) {
-    number = ShortStrToIntDef(TrimCopy(value), areaNum_);
-    area = ownerCase->GetAreaByNumber(number);
+  TGroup* group = nullptr;
+  if (fieldType == e.NumberField) {
+    number = ShortStrToIntDef(TrimCopy(value), e.StoredNumber);
+    group = e.ByNumber(number);
   } else {
-    const std::string name = TrimCopy(value);
-    area = ownerCase->GetAreaByName(name);
-    if (!area) {
+    group = e.ByName(TrimCopy(value));
+    if (!group) {
       if (ShowPutDataMessages()) {
-        WideString text = Msg("KYS_Msg_AnareadoesnotexistTryagain:1");
-        text += Msg("KYS_Msg_AnareadoesnotexistTryagain:3");
+        const std::string k(e.MissingKey);
+        WideString text = Msg(k + ":1");
+        text += Msg(k + ":3");
         text += u' ';
         text += UTF8ToWide(value);
-        text += Msg("KYS_Msg_AnareadoesnotexistTryagain:4");
+        text += Msg(k + ":4");
         KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
       }
       return true;
     }
-    number = area->GetNumber();
+    number = group->GetNumber();
   }
-  const TArea* effective = GetArea();
-  if (effective && effective->GetNumber() == number) return true;
-  const TArea* busArea = bus_ ? bus_->GetArea() : nullptr;
-  bool move = (busArea && busArea->GetNumber() == number) || !ShowPutDataMessages() ||
-              ownerCase->GetAreaMoveAnswer() == KyResultYesToAll;
+  if (e.Effective && e.Effective->GetNumber() == number) return true;
+  bool move = (e.OfBus && e.OfBus->GetNumber() == number) || !ShowPutDataMessages() ||
+              e.RememberedAnswer == KyResultYesToAll;
   if (!move) {
-    if (ownerCase->GetAreaMoveAnswer() == KyResultNoToAll) return true;
-    const std::string k = "KYS_Msg_Youaremovingthetoanareathatisdifferentthantheareao";
+    if (e.RememberedAnswer == KyResultNoToAll) return true;
+    const std::string k(e.MoveKey);
     WideString text = Msg(k + ":1");
-    text += UTF8ToWide(objectName());
+    text += UTF8ToWide(objectName);
     text += Msg(k + ":2");
     text += u'\n';
     text += Msg(k + ":3");
@@ -667,77 +688,64 @@ bool TPSShuntObject::PutAreaField(std::uint16_t fieldType, const std::string& va
     text += Msg(k + ":5");
     const int answer =
         KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnYesToAll | KyBtnNoToAll,
-                     0, KyResultYesToAll, false);
-    ownerCase->SetAreaMoveAnswer(answer);
+                     0, e.DefaultAnswer, false);
+    e.Remember(answer);
     move = answer == KyResultYes || answer == KyResultYesToAll;
   }
   if (!move) return true;
-  if (!area) {
-    area = ownerCase->AddArea(nullptr, number, 0.01, 0, nullptr, 0, std::to_string(number));
-    // A full area table is reported by the case; nothing moves then.
-    if (!area) return true;
-  }
-  SetArea(area, true);
-  ownerCase->SetIslandRecheckNeeded(true);
-  area->SetMemberMovedFlag(false);
+  if (!group && !(group = e.Add(number))) return true;
+  e.Move(group);
   return true;
+}
+
+}  // namespace
+
+bool TPSShuntObject::PutAreaField(std::uint16_t fieldType, const std::string& value) {
+  TPowerSystem* ownerCase = GetCase();
+  if (!ownerCase) return true;
+  ownerCase->SetModified(true);
+  TGroupEntry<TArea> e;
+  e.NumberField = KyFieldAreaNum;
+  e.StoredNumber = areaNum_;
+  e.MissingKey = "KYS_Msg_AnareadoesnotexistTryagain";
+  e.MoveKey = "KYS_Msg_Youaremovingthetoanareathatisdifferentthantheareao";
+  e.DefaultAnswer = KyResultYesToAll;
+  e.Effective = GetArea();
+  e.OfBus = bus_ ? bus_->GetArea() : nullptr;
+  e.RememberedAnswer = ownerCase->GetAreaMoveAnswer();
+  e.ByNumber = [ownerCase](int n) { return ownerCase->GetAreaByNumber(n); };
+  e.ByName = [ownerCase](const std::string& name) { return ownerCase->GetAreaByName(name); };
+  e.Remember = [ownerCase](int answer) { ownerCase->SetAreaMoveAnswer(answer); };
+  e.Add = [ownerCase](int n) {
+    return ownerCase->AddArea(nullptr, n, 0.01, 0, nullptr, 0, std::to_string(n));
+  };
+  e.Move = [this, ownerCase](TArea* area) {
+    SetArea(area, true);
+    ownerCase->SetIslandRecheckNeeded(true);
+    area->SetMemberMovedFlag(false);
+  };
+  return PutGroupEntry(e, fieldType, value, objectName());
 }
 
 bool TPSShuntObject::PutZoneField(std::uint16_t fieldType, const std::string& value) {
   TPowerSystem* ownerCase = GetCase();
   if (!ownerCase) return true;
   ownerCase->SetModified(true);
-  int number = 0;
-  TZone* zone = nullptr;
-  if (fieldType == KyFieldZoneNum) {
-    number = ShortStrToIntDef(TrimCopy(value), zoneNum_);
-    zone = ownerCase->GetZoneByNumber(number);
-  } else {
-    const std::string name = TrimCopy(value);
-    zone = ownerCase->GetZoneByName(name);
-    if (!zone) {
-      if (ShowPutDataMessages()) {
-        WideString text = Msg("KYS_Msg_AnzonedoesnotexistTryagain:1");
-        text += Msg("KYS_Msg_AnzonedoesnotexistTryagain:3");
-        text += u' ';
-        text += UTF8ToWide(value);
-        text += Msg("KYS_Msg_AnzonedoesnotexistTryagain:4");
-        KyMessageDlg(text, KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
-      }
-      return true;
-    }
-    number = zone->GetNumber();
-  }
-  const TZone* effective = GetZone();
-  if (effective && effective->GetNumber() == number) return true;
-  const TZone* busZone = bus_ ? bus_->GetZone() : nullptr;
-  bool move = (busZone && busZone->GetNumber() == number) || !ShowPutDataMessages() ||
-              ownerCase->GetZoneMoveAnswer() == KyResultYesToAll;
-  if (!move) {
-    if (ownerCase->GetZoneMoveAnswer() == KyResultNoToAll) return true;
-    const std::string k = "KYS_Msg_Youaremovingthetoazonethatisdifferentthanthezoneof";
-    WideString text = Msg(k + ":1");
-    text += UTF8ToWide(objectName());
-    text += Msg(k + ":2");
-    text += u'\n';
-    text += Msg(k + ":3");
-    text += u'\n';
-    text += Msg(k + ":4");
-    text += u"\n\n";
-    text += Msg(k + ":5");
-    const int answer =
-        KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnYesToAll | KyBtnNoToAll,
-                     0, KyResultYes, false);
-    ownerCase->SetZoneMoveAnswer(answer);
-    move = answer == KyResultYes || answer == KyResultYesToAll;
-  }
-  if (!move) return true;
-  if (!zone) {
-    zone = ownerCase->AddZone(nullptr, number, false, std::to_string(number));
-    if (!zone) return true;
-  }
-  SetZone(zone, true);
-  return true;
+  TGroupEntry<TZone> e;
+  e.NumberField = KyFieldZoneNum;
+  e.StoredNumber = zoneNum_;
+  e.MissingKey = "KYS_Msg_AnzonedoesnotexistTryagain";
+  e.MoveKey = "KYS_Msg_Youaremovingthetoazonethatisdifferentthanthezoneof";
+  e.DefaultAnswer = KyResultYes;
+  e.Effective = GetZone();
+  e.OfBus = bus_ ? bus_->GetZone() : nullptr;
+  e.RememberedAnswer = ownerCase->GetZoneMoveAnswer();
+  e.ByNumber = [ownerCase](int n) { return ownerCase->GetZoneByNumber(n); };
+  e.ByName = [ownerCase](const std::string& name) { return ownerCase->GetZoneByName(name); };
+  e.Remember = [ownerCase](int answer) { ownerCase->SetZoneMoveAnswer(answer); };
+  e.Add = [ownerCase](int n) { return ownerCase->AddZone(nullptr, n, false, std::to_string(n)); };
+  e.Move = [this](TZone* zone) { SetZone(zone, true); };
+  return PutGroupEntry(e, fieldType, value, objectName());
 }
 
 }  // namespace ky
