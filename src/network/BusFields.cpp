@@ -35,6 +35,7 @@
 #include "network/SuperArea.h"
 #include "network/SwitchedShunt.h"
 #include "network/TRLine.h"
+#include "network/TRLineFieldHelpers.h"
 #include "network/Zone.h"
 #include "objects/BasicObj.h"
 #include "objects/KyLabels.h"
@@ -116,14 +117,6 @@ bool IsVoltageField(std::uint16_t fieldType) {
     default:
       return false;
   }
-}
-
-int DecimalsOf(const std::string& text) {
-  const std::size_t dot = text.find_first_of(".,");
-  if (dot == std::string::npos) return 0;
-  int n = 0;
-  for (std::size_t i = dot + 1; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) ++n;
-  return n;
 }
 
 double NumberOr(const std::string& value, double fallback) {
@@ -468,7 +461,7 @@ bool TBus::RestatesShownVoltage(std::uint16_t fieldType, const std::string& trim
                                 double number) const {
   if (fieldType != BusKVVolt && fieldType != BusRad && fieldType != BusE && fieldType != BusF)
     return false;
-  const int decimals = DecimalsOf(trimmed);
+  const int decimals = brf::DecimalsOfText(trimmed);
   if (decimals < 4 || decimals > 15) return false;
   TBusFieldAnswer present;
   if (!AnswerField(fieldType, 0, 0, present) || !present.HasNumber) return false;
