@@ -44,34 +44,14 @@ class TRecordCase : public TOPFSystem {
   TKyObject& Options() { return *GetToolApplication(TTesSolutionOptions::SubMode); }
 };
 
-// The types written: those whose key fields are offered (types still without their field
-// rows cannot be named by a record yet).
-bool KeysOffered(const TKyObjectClass& cls) {
-  if (&cls == &TTesSolutionApplication::ClassInfo()) return true;  // one record, no keys
-  if (cls.GetPrimaryKeyFields().empty()) return false;
-  for (const TKyFieldAddress& k : cls.GetPrimaryKeyFields())
-    if (!TKyObject::ParseFieldVariable(cls, KyObjectFieldVariableName(k.FieldType, k.Location)).Ok)
-      return false;
-  return true;
-}
-
+// The types written, groups before the buses that name them.
 const TKyClassList& WrittenClasses() {
-  static const TKyClassList classes = [] {
-    TKyClassList all{&TTesSolutionApplication::ClassInfo(), &TArea::StaticClass(),
-                     &TZone::StaticClass(),  &TBus::StaticClass(),
-                     &TGen::StaticClass(),   &TBusLoad::StaticClass(),
-                     &TSwitchedSHunt::StaticClass(), &TTRLine::StaticClass(),
-                     &TXFormer::StaticClass()};
-    TKyClassList offered;
-    for (const TKyObjectClass* cls : all)
-      if (KeysOffered(*cls)) offered.push_back(cls);
-    return offered;
-  }();
+  static const TKyClassList classes{
+      &TTesSolutionApplication::ClassInfo(), &TSuperArea::StaticClass(), &TArea::StaticClass(),
+      &TZone::StaticClass(),                 &TBus::StaticClass(),       &TGen::StaticClass(),
+      &TBusLoad::StaticClass(),              &TSwitchedSHunt::StaticClass(),
+      &TTRLine::StaticClass(),               &TXFormer::StaticClass()};
   return classes;
-}
-
-bool Written(const TKyObjectClass& cls) {
-  return std::find(WrittenClasses().begin(), WrittenClasses().end(), &cls) != WrittenClasses().end();
 }
 
 // Every type with its whole file-format field list; numbers with 15 decimals (the type's own
@@ -176,8 +156,7 @@ class AuxCaseRoundTrip : public ::testing::TestWithParam<int> {
     std::string error;
     TKyGenericDataModel* model = &source_;
     test::TRecordingLog log;
-    std::string text = kSourceCase;
-    if (Written(TArea::StaticClass()) && Written(TZone::StaticClass())) text = kGroups + text;
+    const std::string text = std::string(kGroups) + kSourceCase;
     ASSERT_TRUE(LoadAuxDataText(text, model, error, &log)) << error;
     for (const std::string& line : log.lines) ADD_FAILURE() << line;
   }
@@ -201,11 +180,9 @@ TEST_P(AuxCaseRoundTrip, EveryWrittenFieldComesBackEqual) {
   ASSERT_EQ(target_.GenCount(), 2);
   EXPECT_EQ(target_.AreaCount(), source_.AreaCount());
   EXPECT_EQ(target_.ZoneCount(), source_.ZoneCount());
-  if (Written(TSuperArea::StaticClass())) {
-    ASSERT_EQ(target_.SuperAreaCount(), 1);
-    EXPECT_EQ(target_.GetSuperArea(0)->GetName(), "Pool \"A\"");
-    EXPECT_EQ(target_.GetSuperArea(0)->GetAreaCount(), 1);
-  }
+  ASSERT_EQ(target_.SuperAreaCount(), 1);
+  EXPECT_EQ(target_.GetSuperArea(0)->GetName(), "Pool \"A\"");
+  EXPECT_EQ(target_.GetSuperArea(0)->GetAreaCount(), 1);
   EXPECT_EQ(target_.BranchCount(), 2);
   EXPECT_EQ(target_.GetBusByNumber(1)->GetName(), "North \"1\", // }");
   EXPECT_EQ(target_.GetBusByNumber(20)->GetName(), "South with <SUBDATA Gen>");
