@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "case/PowerSystem.h"
-#include "network/Bus.h"
-#include "network/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/branches/TRLine.h"
 
 namespace ky {
 

@@ -1,8 +1,8 @@
 #include "case/YBus.h"
 
 #include "case/PowerSystem.h"
-#include "network/Bus.h"
-#include "network/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/branches/TRLine.h"
 
 namespace ky {
 

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "network/Bus.h"
-#include "network/BusLoad.h"
-#include "network/Gen.h"
-#include "network/SwitchedShunt.h"
-#include "network/TRLine.h"
-#include "network/XFCorrection.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFCorrection.h"
 #include "objects/BasicObj.h"
 
 namespace ky {

@@ -7,7 +7,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TaggedRecordStream.h"
 #include "foundation/TextToNumber.h"
-#include "network/InjectionGroup.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/TSResultInput.h"
 #include "objects/BasicObj.h"
 

@@ -14,7 +14,7 @@
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
-#include "network/Bus.h"
+#include "network/buses/Bus.h"
 #include "objects/ScriptRunner.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "case/PowerSystem.h"
-#include "network/Bus.h"
-#include "network/Gen.h"
-#include "network/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/branches/TRLine.h"
 
 namespace ky::test {
 

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
-#include "network/Bus.h"
-#include "network/BusLoad.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/ElementKeyFields.h"
-#include "network/Gen.h"
-#include "network/SwitchedShunt.h"
-#include "network/TRLine.h"
-#include "network/XFCorrection.h"
-#include "network/XFormer.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFCorrection.h"
+#include "network/branches/XFormer.h"
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "network/Bus.h"
+#include "network/buses/Bus.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"

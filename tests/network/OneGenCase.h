@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "case/OPFSystem.h"
-#include "network/Bus.h"
-#include "network/Gen.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 
 namespace ky::test {
 

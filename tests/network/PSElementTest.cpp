@@ -8,8 +8,8 @@
 
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
-#include "network/Bus.h"
-#include "network/InjectionGroup.h"
+#include "network/buses/Bus.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/TSResultInput.h"
 
 namespace ky {

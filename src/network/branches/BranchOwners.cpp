@@ -1,0 +1,203 @@
+#include "network/branches/BranchOwners.h"
+
+#include <limits>
+
+#include "case/PowerSystem.h"
+#include "network/buses/Bus.h"
+#include "network/groups/DeviceOwnerList.h"
+#include "network/groups/OwnerObject.h"
+#include "network/branches/TRLine.h"
+
+namespace ky {
+
+namespace {
+
+std::int32_t FromOwnerNumber(const TTRLine& branch) {
+  const TBus* bus = branch.GetFromBus();
+  return bus ? bus->GetOwnerNum() : 0;
+}
+
+TOwnerObject* FromOwner(const TTRLine& branch) {
+  const TBus* bus = branch.GetFromBus();
+  return bus ? bus->GetOwner() : nullptr;
+}
+
+// The owner object of a number among the owners the branch can reach (its terminals'
+// owners); null while the case has not resolved it.
+TOwnerObject* ResolveOwner(const TTRLine& branch, std::int32_t number) {
+  for (const TBus* bus : {branch.GetFromBus(), branch.GetToBus()}) {
+    if (!bus) continue;
+    TOwnerObject* owner = bus->GetOwner();
+    if (owner && owner->GetNumber() == number) return owner;
+  }
+  return nullptr;
+}
+
+std::string TrimCopy(std::string_view text) {
+  std::size_t b = 0;
+  std::size_t e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  return std::string(text.substr(b, e - b));
+}
+
+void MarkOwnersChanged(const TTRLine& branch) {
+  const TBus* bus = branch.GetFromBus();
+  if (TPowerSystem* c = bus ? bus->GetCase() : nullptr) c->MarkCaseModified();
+}
+
+}  // namespace
+
+bool HasDefaultOwner(const TTRLine& branch) {
+  const TDeviceOwnerList* list = branch.OwnerList();
+  if (!list || list->Empty()) return true;
+  return list->Count() == 1 && list->Get(0)->Number == FromOwnerNumber(branch);
+}
+
+int GetOwnerCount(const TTRLine& branch) {
+  return HasDefaultOwner(branch) ? 1 : branch.OwnerList()->Count();
+}
+
+TBranchOwnerShare GetBranchOwnerShare(const TTRLine& branch, int n) {
+  TBranchOwnerShare share;
+  if (HasDefaultOwner(branch)) {
+    if (n == 1) {
+      share.Number = FromOwnerNumber(branch);
+      if (const TOwnerObject* owner = FromOwner(branch)) share.Name = owner->GetName();
+    }
+    return share;
+  }
+  TDeviceOwnerList* list = branch.OwnerList();
+  TDeviceOwner* entry = list->Get(n - 1);
+  if (!entry) return share;
+  if (!entry->Owner) entry->Owner = ResolveOwner(branch, entry->Number);
+  share.Found = true;
+  share.Percent = entry->Percent;
+  share.Number = entry->Number;
+  if (entry->Owner) share.Name = entry->Owner->GetName();
+  return share;
+}
+
+TOwnerObject* GetBranchOwner(const TTRLine& branch, int n) {
+  if (HasDefaultOwner(branch)) return n <= 1 ? FromOwner(branch) : nullptr;
+  const TDeviceOwner* entry = branch.OwnerList()->Get(n - 1);
+  if (!entry || entry->Number == 0) return nullptr;
+  return entry->Owner ? entry->Owner : ResolveOwner(branch, entry->Number);
+}
+
+std::int32_t GetBranchOwnerNumber(const TTRLine& branch, int n) {
+  if (HasDefaultOwner(branch)) return n == 1 ? FromOwnerNumber(branch) : 0;
+  const TDeviceOwner* entry = branch.OwnerList()->Get(n - 1);
+  return entry ? entry->Number : 0;
+}
+
+float GetBranchOwnerPercent(const TTRLine& branch, int n) {
+  if (HasDefaultOwner(branch)) return n == 1 ? 100.0F : 0.0F;
+  const TDeviceOwner* entry = branch.OwnerList()->Get(n - 1);
+  return entry ? entry->Percent : 0.0F;
+}
+
+double GetBranchOwnerFraction(const TTRLine& branch, const TOwnerObject* owner) {
+  if (HasDefaultOwner(branch)) return owner && owner == FromOwner(branch) ? 1.0 : 0.0;
+  return branch.OwnerList()->ShareOf(owner);
+}
+
+bool SetBranchOwner(TTRLine& branch, int n, std::int32_t number) {
+  if (number > std::numeric_limits<std::int16_t>::max()) return false;
+  TDeviceOwnerList& list = branch.EnsureOwnerList();
+  if (number <= 0) {
+    if (list.Get(n - 1)) {
+      list.Delete(n - 1);
+      DropDefaultOwnerList(branch);
+    }
+    MarkOwnersChanged(branch);
+    return true;
+  }
+  TOwnerObject* owner = ResolveOwner(branch, number);
+  const auto number16 = static_cast<std::int16_t>(number);
+  if (n <= 0) n = list.Count() + 1;
+  if (n > list.Count()) {
+    if (n == 1) {
+      list.Add(owner, -1, 100, number16);
+    } else {
+      const std::int32_t fromNumber = FromOwnerNumber(branch);
+      if (list.Empty() && fromNumber > 0 && fromNumber <= std::numeric_limits<std::int16_t>::max())
+        list.Add(FromOwner(branch), -1, 100, static_cast<std::int16_t>(fromNumber));
+      list.Add(owner, -1, 0, number16);
+    }
+  } else {
+    TDeviceOwner* entry = list.Get(n - 1);
+    if (entry->Number != number16) {
+      entry->Number = number16;
+      entry->Owner = owner;
+    }
+  }
+  MarkOwnersChanged(branch);
+  return true;
+}
+
+bool AddBranchOwner(TTRLine& branch, std::int32_t number, float percent) {
+  if (number <= 0 || !SetBranchOwner(branch, 0, number)) return false;
+  if (TDeviceOwnerList* list = branch.OwnerList()) {
+    if (TDeviceOwner* entry = list->Get(list->Count() - 1)) entry->Percent = percent;
+  }
+  return true;
+}
+
+void SetBranchOwnerName(TTRLine& branch, int n, std::string_view name) {
+  const std::string trimmed = TrimCopy(name);
+  if (trimmed.empty()) return;
+  if (TOwnerObject* owner = GetBranchOwner(branch, n)) owner->SetName(trimmed);
+}
+
+void SetBranchOwnerPercent(TTRLine& branch, int n, float percent) {
+  if (TDeviceOwnerList* list = branch.OwnerList()) {
+    if (TDeviceOwner* entry = list->Get(n - 1)) entry->Percent = percent;
+  }
+  UpdateOwnerMembership(branch, false);
+  UpdateOwnerMembership(branch, true);
+}
+
+void DropDefaultOwnerList(TTRLine& branch) {
+  TDeviceOwnerList* list = branch.OwnerList();
+  if (!list || list->Count() != 1) return;
+  const std::int16_t number = list->Get(0)->Number;
+  if (number == FromOwnerNumber(branch) || number == 0) list->Clear();
+}
+
+void MergeDuplicateOwners(TTRLine& branch) {
+  TDeviceOwnerList* list = branch.OwnerList();
+  if (!list) return;
+  for (int i = 0; i < list->Count(); ++i) {
+    for (int j = list->Count() - 1; j > i; --j) {
+      if (list->Get(j)->Number != list->Get(i)->Number) continue;
+      list->Get(i)->Percent += list->Get(j)->Percent;
+      if (!list->Get(i)->Owner) list->Get(i)->Owner = list->Get(j)->Owner;
+      list->Delete(j);
+    }
+  }
+}
+
+void UpdateOwnerMembership(TTRLine& branch, bool add) {
+  if (HasDefaultOwner(branch)) {
+    if (TOwnerObject* owner = FromOwner(branch)) {
+      if (add)
+        owner->AddDevice(&branch);
+      else
+        owner->RemoveDevice(&branch);
+    }
+    return;
+  }
+  TDeviceOwnerList* list = branch.OwnerList();
+  for (int i = 0; i < list->Count(); ++i) {
+    TDeviceOwner* entry = list->Get(i);
+    TOwnerObject* owner = entry->Owner ? entry->Owner : ResolveOwner(branch, entry->Number);
+    if (!owner) continue;
+    if (add && entry->Percent > 0)
+      owner->AddDevice(&branch);
+    else
+      owner->RemoveDevice(&branch);
+  }
+}
+
+}  // namespace ky

@@ -1,0 +1,855 @@
+#include "network/branches/TRLine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "case/PowerSystem.h"
+#include "case/TopologyGroups.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/groups/Area.h"
+#include "network/branches/BranchLineShunts.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/ContingencyObjectViolList.h"
+#include "network/groups/DeviceOwnerList.h"
+#include "network/buses/Gen.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/branches/LineShunts.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
+#include "network/groups/Zone.h"
+#include "objects/KyLabels.h"
+#include "objects/KyObjectText.h"
+#include "objects/SGFieldList.h"
+
+namespace ky {
+
+namespace {
+
+void SetBit(std::uint8_t& flags, std::uint8_t mask, bool on) {
+  flags = static_cast<std::uint8_t>(on ? (flags | mask) : (flags & ~mask));
+}
+
+// Field types named by the branch's extra field list.
+constexpr std::uint16_t kFieldLineXfmr = 123;
+constexpr std::uint16_t kFieldLineXFType = 147;
+constexpr std::uint16_t kFieldOwnerNum = 304;
+constexpr std::uint16_t kFieldXFFixedTap = 1225;
+constexpr std::uint16_t kFieldXFNominalKV = 1226;
+constexpr std::uint16_t kFieldXFMVABase = 1227;
+
+// True when the object's class or one of its ancestors has the class name.
+bool IsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
+  for (const TKyObjectClass* c = &cls; c; c = c->Parent())
+    if (c->ClassName() == name) return true;
+  return false;
+}
+
+bool ObjectIsOfClass(const TKyObject* object, std::string_view name) {
+  return object && IsOfClassNamed(object->Class(), name);
+}
+
+bool MeetsGivenFilter(const TKyObject* object, const TKyObject* filter) {
+  return object && (!filter || object->MeetsFilter(filter, true));
+}
+
+// The bus passes its area and zone display filter.
+bool BusMeetsAreaZone(const TBus* bus) {
+  if (!bus) return false;
+  if (const TArea* area = bus->GetArea(); area && !area->GetFilterIncluded()) return false;
+  if (const TZone* zone = bus->GetZone(); zone && !zone->GetFilterIncluded()) return false;
+  return true;
+}
+
+// The bus a terminal is consolidated into; null when it stands for itself.
+TBus* ConsolidatedInto(const TBus* bus) {
+  if (!bus) return nullptr;
+  TBus* primary = bus->GetRepresentativeBus();
+  return primary != bus ? primary : nullptr;
+}
+
+}  // namespace
+
+TTRLine::TTRLine(TBus* fromBus, TBus* toBus, std::string_view circuit, std::int16_t xfType,
+                 std::int32_t /*fromBusNum*/, std::int32_t /*toBusNum*/, double r, double x,
+                 double b, double tap, double phase, const TBranchRatings& ratings,
+                 std::uint8_t status, TTRLine*& cursor, bool atFront)
+    : fromBus_(fromBus), toBus_(toBus), xfType_(xfType) {
+  SetFlowsCurrent(false);
+  storedFlows_.fill(0);
+  SetCircuit(circuit);
+  sectionNumber_ = -1;
+  SetElectricalData(ratings, status, r, x, b, tap, phase);
+  LinkIntoChain(cursor, atFront);
+  violationList_ = std::make_unique<TContingencyObjectViolList>(this);
+  InitExtraData();
+}
+
+TTRLine::TTRLine(TBus* fromBus, TBus* toBus, std::string_view circuit, std::uint8_t status,
+                 std::uint8_t deviceType)
+    : fromBus_(fromBus), toBus_(toBus), deviceType_(deviceType) {
+  SetCircuit(circuit);
+  SetR(0);
+  SetX(0);
+  SetStatus(status);
+  violationList_ = std::make_unique<TContingencyObjectViolList>(this);
+  InitExtraData();
+}
+
+TTRLine::~TTRLine() {
+  BeforeDestruction();
+  xfData_.reset();
+  threeWindingXF_ = nullptr;
+  {
+    // Taken out of the member first, so that a line shunt going away sees an empty list.
+    std::vector<std::unique_ptr<TLineShunts>> shunts = std::move(lineShunts_);
+    lineShunts_.clear();
+  }
+  violationList_.reset();
+  ownerList_.reset();
+}
+
+bool TTRLineClass::SupportsLabels(const TKyStream* /*stream*/, int /*version*/) const {
+  return true;
+}
+
+bool TTRLineClass::IsNetworkElement() const { return true; }
+
+std::string TTRLineClass::objectName() const { return "Branch"; }
+
+std::u16string TTRLineClass::objectNamePretty() const {
+  std::u16string caption = GetObjectNameCaption(objectName());
+  return caption.empty() ? std::u16string(u"Branch") : caption;
+}
+
+TSGFieldList TTRLineClass::NewExtraFieldList() const {
+  TSGFieldList list = TPSElementClass::NewExtraFieldList();
+  list.AddField(kFieldLineXfmr, 0);
+  list.AddField(kFieldLineXFType, 0);
+  list.AddField(kFieldXFFixedTap, 0);
+  list.AddField(kFieldXFFixedTap, 1);
+  list.AddField(kFieldXFNominalKV, 0);
+  list.AddField(kFieldXFNominalKV, 1);
+  list.AddField(kFieldXFMVABase, 0);
+  for (int location = 0; location <= 3; ++location) list.AddField(kFieldOwnerNum, location);
+  return list;
+}
+
+void TTRLineClass::AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const {
+  TPSElementClass::AddRelatedObjects(classes);
+  // Interfaces, multi-section lines, DC lines, multi-terminal DC records and three-winding
+  // transformers join the list when their classes exist.
+  classes.push_back(&TBus::StaticClass());
+  classes.push_back(&TSubstation::StaticClass());
+  classes.push_back(&TGen::StaticClass());
+  classes.push_back(&TBusLoad::StaticClass());
+  classes.push_back(&TSuperbus::StaticClass());
+  classes.push_back(&TArea::StaticClass());
+  classes.push_back(&TZone::StaticClass());
+  classes.push_back(&TOwnerObject::StaticClass());
+  classes.push_back(&TInjectionGroup::StaticClass());
+}
+
+bool TTRLineClass::HasRelatedClasses() const { return true; }
+
+// The descriptor with the branch's field rows is in TRLineFields.cpp.
+
+void TTRLine::LinkIntoChain(TTRLine*& cursor, bool atFront) {
+  if (atFront || !cursor) {
+    next_ = cursor;
+    prev_ = nullptr;
+    if (cursor) cursor->prev_ = this;
+  } else {
+    next_ = cursor->next_;
+    if (next_) next_->prev_ = this;
+    prev_ = cursor;
+    cursor->next_ = this;
+  }
+  cursor = this;
+}
+
+void TTRLine::AssignData(const TKyObject& source) {
+  const auto* src = dynamic_cast<const TTRLine*>(&source);
+  if (!src || src == this) return;
+  SetStatus(src->GetStatusByte());
+  SetStateFlag(KyBranchStateStatusSwitched, src->GetStateFlag(KyBranchStateStatusSwitched));
+  SetStateFlag(KyBranchStateBypassSwitched, src->GetStateFlag(KyBranchStateBypassSwitched));
+  SetCircuit(src->circuit_);
+  meteredAtFrom_ = src->meteredAtFrom_;
+  SetR(src->r_);
+  SetX(src->x_);
+  enteredX_ = src->enteredX_;
+  b_ = src->b_;
+  g_ = src->g_;
+  conductorType_ = src->conductorType_;
+  towerConfiguration_ = src->towerConfiguration_;
+  CopyLineShunts(*this, src, true, true);
+  phase_ = src->phase_;
+  xfType_ = src->xfType_;
+  ratings_ = src->ratings_;
+  overloadAccumulator_ = src->overloadAccumulator_;
+  SetStateFlag(KyBranchStateCopiedMark, src->GetStateFlag(KyBranchStateCopiedMark));
+  notBypassed_ = src->notBypassed_;
+  if (src->xfData_) {
+    // A deep copy linked to this branch; the caller sets the regulated bus again.
+    const std::int16_t type = xfType_;
+    xfData_ = std::make_unique<TXFormer>(type, this, nullptr, KyXFDefaultTapMin,
+                                         KyXFDefaultTapMax, KyXFDefaultRegMin,
+                                         KyXFDefaultRegMax, KyXFDefaultTapStep, 0.0F, 0.0F);
+    xfData_->AssignData(*src->xfData_);
+    xfData_->SetRegBus(nullptr);
+    xfType_ = type;
+  } else {
+    xfData_.reset();
+  }
+  SetTap(src->tap_);
+  yBusFromTo_ = nullptr;
+  yBusToFrom_ = nullptr;
+  mvaMarginalCost_ = src->mvaMarginalCost_;
+  opfConstraintState_ = src->opfConstraintState_;
+  length_ = src->length_;
+  SetStateFlag(KyBranchStateDialogChanged, src->GetStateFlag(KyBranchStateDialogChanged));
+  SetIsTransformer(src->IsTransformer());
+  constexpr std::uint8_t opfBits = 0x1F;
+  opfFlags_ = static_cast<std::uint8_t>((opfFlags_ & ~opfBits) | (src->opfFlags_ & opfBits));
+  limitGroup_ = src->limitGroup_;
+  consolidate_ = src->consolidate_;
+  insideSuperbus_ = src->insideSuperbus_;
+  deviceType_ = src->deviceType_;
+  if (src->ownerList_ && !src->ownerList_->Empty()) EnsureOwnerList().Assign(*src->ownerList_);
+  TKyBranchDataObject::AssignData(source);
+}
+
+// ---- Terminals ----
+
+TBus* TTRLine::GetOtherBus(const TBus* bus) const {
+  if (bus == fromBus_) return toBus_;
+  if (bus == toBus_) return fromBus_;
+  return nullptr;
+}
+
+void TTRLine::SetCircuit(std::string_view circuit) { circuit_ = std::string(circuit.substr(0, 2)); }
+
+void TTRLine::SwapEnds() { std::swap(fromBus_, toBus_); }
+
+bool TTRLine::JoinSameBuses(const TTRLine& a, const TTRLine& b) {
+  return (a.fromBus_ == b.fromBus_ && a.toBus_ == b.toBus_) ||
+         (a.fromBus_ == b.toBus_ && a.toBus_ == b.fromBus_);
+}
+
+double TTRLine::GetMaxNominalKV() const {
+  if (!fromBus_ || !toBus_) return 0;
+  return std::max(fromBus_->GetNomVolt(), toBus_->GetNomVolt());
+}
+
+double TTRLine::GetMinNominalKV() const {
+  if (!fromBus_ || !toBus_) return 0;
+  return std::min(fromBus_->GetNomVolt(), toBus_->GetNomVolt());
+}
+
+namespace {
+
+TBus* ZBRRepresentative(TBus* bus) {
+  if (!bus) return nullptr;
+  TBus* head = bus->GetZBRHead();
+  return head ? head : bus;
+}
+
+}  // namespace
+
+TBus* TTRLine::GetLowerRepresentativeBus() const {
+  TBus* f = ZBRRepresentative(fromBus_);
+  TBus* t = ZBRRepresentative(toBus_);
+  if (!f || !t) return t ? t : f;
+  return f->GetBusNum() < t->GetBusNum() ? f : t;
+}
+
+TBus* TTRLine::GetHigherRepresentativeBus() const {
+  TBus* f = ZBRRepresentative(fromBus_);
+  TBus* t = ZBRRepresentative(toBus_);
+  if (!f || !t) return t ? t : f;
+  return f->GetBusNum() > t->GetBusNum() ? f : t;
+}
+
+// ---- Identification and look-up ----
+
+namespace {
+
+bool CaseIsConsolidated(const TBus* bus) {
+  const TPowerSystem* c = bus ? bus->GetCase() : nullptr;
+  return c && c->GetConsolidationState() != 0;
+}
+
+std::string BusText(const TBus* bus, int style, int width) {
+  return bus ? bus->whoAmI(style, width < 0 ? -width : width) : std::string();
+}
+
+}  // namespace
+
+std::pair<const TBus*, const TBus*> TTRLine::DisplayTerminals() const {
+  // In the consolidated case the texts name the original terminals; an end that did not
+  // move keeps its present one.
+  if (!CaseIsConsolidated(fromBus_)) return {fromBus_, toBus_};
+  return {savedFromBus_ ? savedFromBus_ : fromBus_, savedToBus_ ? savedToBus_ : toBus_};
+}
+
+std::string TTRLine::whoAmI(int style, int width) const {
+  const auto [from, to] = DisplayTerminals();
+  const std::string ckt = " CKT " + TrimCopy(circuit_);
+  if (width >= 0) return BusText(from, style, width) + "  TO  " + BusText(to, style, width) + ckt;
+  return BusText(to, style, width) + " FROM " + BusText(from, style, width) + ckt;
+}
+
+std::string TTRLine::whoAmIDirected(bool fromEnd, int style, int width) const {
+  if (!fromEnd) return whoAmI(style, 0);
+  const auto [from, to] = DisplayTerminals();
+  const std::string ckt = " CKT " + TrimCopy(circuit_);
+  if (width < 0) return BusText(to, style, width) + " TO " + BusText(from, style, width) + ckt;
+  return BusText(from, style, width) + "  FROM  " + BusText(to, style, width) + ckt;
+}
+
+namespace {
+
+// A bus of the case named by a description text: "name (number)" and "number (name)" by
+// their shape, else the style given (with the bus look-up's own fall-backs).
+TBus* FindBusByText(std::string text, int style, TPowerSystem* inCase) {
+  const std::string trimmed = TrimCopy(text);
+  if (const std::size_t open = trimmed.find('('); open != std::string::npos)
+    style = (open > 0 && trimmed[0] >= '0' && trimmed[0] <= '9') ? 3 : 2;
+  return TBus::FindByDescription(text, style, inCase);
+}
+
+}  // namespace
+
+TKyObject* TTRLine::FindByDescription(std::string& text, TKyObject*& found,
+                                      IKyObjectDataModel* model) const {
+  TKyObject* inherited = TKyBranchDataObject::FindByDescription(text, found, model);
+  if (inherited) return inherited;
+  auto* inCase = dynamic_cast<TPowerSystem*>(model);
+  const std::string upper = UpperTrim(text);
+  std::size_t sep = upper.find(" FROM ");
+  std::size_t secondStart = sep + 6;
+  if (sep == std::string::npos) {
+    sep = upper.find(" TO ");
+    secondStart = sep + 4;
+  }
+  if (sep == std::string::npos || !inCase) return inherited;
+  const std::size_t ckt = upper.find(" CKT ", secondStart);
+  const std::string first = upper.substr(0, sep);
+  const std::string second = ckt == std::string::npos
+                                 ? upper.substr(secondStart)
+                                 : upper.substr(secondStart, ckt - secondStart);
+  const std::string circuit = ckt == std::string::npos ? std::string() : upper.substr(ckt + 5);
+  TBus* bus1 = FindBusByText(first, 1, inCase);
+  TBus* bus2 = FindBusByText(second, 1, inCase);
+  found = bus1;
+  if (!bus1 || !bus2) return inherited;
+  return FindConnectedBranch(bus1, bus2, circuit);
+}
+
+TTRLine* TTRLine::FindByDescriptionText(std::string_view text, TPowerSystem* inCase) {
+  if (!inCase) return nullptr;
+  std::string upper = UpperTrim(text);
+  for (std::string_view lead : {std::string_view("LINE FROM "), std::string_view("TRANSFORMER FROM ")}) {
+    if (upper.rfind(lead, 0) == 0) {
+      upper.erase(0, lead.size());
+      break;
+    }
+  }
+  const std::size_t to = upper.find(" TO ");
+  if (to == std::string::npos) return nullptr;
+  const std::size_t ckt = upper.find(" CKT. ", to + 4);
+  const std::string first = upper.substr(0, to);
+  const std::string second =
+      ckt == std::string::npos ? upper.substr(to + 4) : upper.substr(to + 4, ckt - to - 4);
+  const std::string circuit = ckt == std::string::npos ? std::string() : upper.substr(ckt + 6);
+  // The first attempt reads the bus texts as names, the second as numbers (each look-up
+  // falls back to the other reading).
+  for (int style : {0, 1}) {
+    TBus* bus1 = FindBusByText(first, style, inCase);
+    TBus* bus2 = FindBusByText(second, style, inCase);
+    if (!bus1 || !bus2) continue;
+    if (TTRLine* branch = FindConnectedBranch(bus1, bus2, circuit)) return branch;
+  }
+  return nullptr;
+}
+
+std::string TTRLine::GetDescription(bool byName) const {
+  std::string text = xfData_ ? "Transformer" : "Line";
+  if (byName) {
+    text += " from " + (fromBus_ ? fromBus_->GetName() : std::string()) + " to " +
+            (toBus_ ? toBus_->GetName() : std::string());
+  } else {
+    text += " from " + IntToStrWidth(fromBus_ ? fromBus_->GetBusNum() : 0, 5) + " to " +
+            IntToStrWidth(toBus_ ? toBus_->GetBusNum() : 0, 5);
+  }
+  return text + " ckt. " + circuit_;
+}
+
+std::string TTRLine::GetShortKeyText(bool byName) const {
+  if (byName) {
+    const std::string from = fromBus_ ? fromBus_->GetName().substr(0, 8) : std::string();
+    const std::string to = toBus_ ? toBus_->GetName().substr(0, 8) : std::string();
+    return "'" + from + "' '" + to + "' " + circuit_;
+  }
+  return IntToStrWidth(fromBus_ ? fromBus_->GetBusNum() : 0, 5) + "  " +
+         IntToStrWidth(toBus_ ? toBus_->GetBusNum() : 0, 5) + " " + circuit_;
+}
+
+double TTRLine::GetNumericKey() const {
+  const double from = fromBus_ ? fromBus_->GetBusNum() : 0;
+  const double to = toBus_ ? toBus_->GetBusNum() : 0;
+  const double c1 = circuit_.size() > 0 ? static_cast<unsigned char>(circuit_[0]) : 0;
+  const double c2 = circuit_.size() > 1 ? static_cast<unsigned char>(circuit_[1]) : 0;
+  return std::sqrt(from + 250000.0 * to + 62500000000.0 * (c1 + 256.0 * c2));
+}
+
+TTRLine* TTRLine::FindInCase(TPowerSystem* otherCase) const {
+  if (!otherCase || !fromBus_ || !toBus_) return nullptr;
+  TBus* from = otherCase->GetBusByNumber(fromBus_->GetBusNum());
+  TBus* to = otherCase->GetBusByNumber(toBus_->GetBusNum());
+  if (!from || !to) return nullptr;
+  // The branch in the same direction with the same circuit.
+  const std::string key = UpperTrim(circuit_);
+  for (const TConnection& c : from->Connections()) {
+    auto* branch = dynamic_cast<TTRLine*>(c.Element);
+    if (branch && branch->fromBus_ == from && branch->toBus_ == to &&
+        UpperTrim(branch->circuit_) == key)
+      return branch;
+  }
+  return nullptr;
+}
+
+std::string TTRLine::GetLabelKeyText() const {
+  if (!fromBus_) return {};
+  TKyLabelObjectManager* labels = fromBus_->GetLabelManager();
+  if (!labels) return {};
+  const std::string fromLabel = labels->GetLabelText(fromBus_, '\'', false);
+  if (fromLabel.empty()) return {};
+  const std::string toLabel = toBus_ ? labels->GetLabelText(toBus_, '\'', false) : std::string();
+  if (toLabel.empty()) return fromLabel;
+  return fromLabel + " " + toLabel + " " + TrimCopy(circuit_);
+}
+
+int TTRLine::CompareTo(const TKyObject& other) const {
+  const std::string mine = objectName();
+  const std::string theirs = other.objectName();
+  if (mine != theirs) return mine < theirs ? -1 : 1;
+  const auto* o = dynamic_cast<const TTRLine*>(&other);
+  if (!o) return 0;
+  auto numbers = [](const TTRLine& b) {
+    const int f = b.fromBus_ ? b.fromBus_->GetBusNum() : 0;
+    const int t = b.toBus_ ? b.toBus_->GetBusNum() : 0;
+    return std::pair<int, int>(std::min(f, t), std::max(f, t));
+  };
+  const auto a = numbers(*this);
+  const auto b = numbers(*o);
+  if (a.first != b.first) return a.first < b.first ? -1 : 1;
+  if (a.second != b.second) return a.second < b.second ? -1 : 1;
+  const int c = circuit_.compare(o->circuit_);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// ---- Filters and related objects ----
+
+bool TTRLine::MeetsFilter(const TKyObject* filter, bool flag) const {
+  if (!fromBus_ || !toBus_) return false;
+  if (filter && !dynamic_cast<const IKyAdvancedFilter*>(filter)) {
+    static constexpr std::string_view kByTerminal[] = {
+        "TBus", "TSubstation", "TSuperbus", "TArea", "TZone", "TGen", "TBusLoad",
+        "TSwitchedSHunt", "TInjectionGroup", "TDCLine", "TMultiTerminalDC"};
+    for (std::string_view name : kByTerminal) {
+      if (!ObjectIsOfClass(filter, name)) continue;
+      auto meets = [&](const TBus* bus) {
+        return filter == bus || bus->IsRelatedGroup(filter) || filter == bus->GetSuperBus() ||
+               bus->MeetsFilter(filter, flag);
+      };
+      return meets(fromBus_) || meets(toBus_);
+    }
+    if (ObjectIsOfClass(filter, "TMSLine")) {
+      const auto* line = reinterpret_cast<const TKyObject*>(msLine_);
+      return line && (line == filter || line->MeetsFilter(filter, flag));
+    }
+    if (ObjectIsOfClass(filter, "T3WXFormer")) {
+      const auto* xf = reinterpret_cast<const TKyObject*>(threeWindingXF_);
+      return xf && (xf == filter || xf->MeetsFilter(filter, flag));
+    }
+    if (ObjectIsOfClass(filter, "TOwnerObject")) {
+      if (!ownerList_) return false;
+      for (const TDeviceOwner& share : ownerList_->Entries())
+        if (share.Owner && (share.Owner == filter || share.Owner->MeetsFilter(filter, flag)))
+          return true;
+      return false;
+    }
+  }
+  return TKyBranchDataObject::MeetsFilter(filter, flag);
+}
+
+bool TTRLine::MeetsAreaZoneFilter() const {
+  if (!OwnerFilterAllows()) return false;
+  if (BranchAreaZoneEitherEnd) return BusMeetsAreaZone(fromBus_) || BusMeetsAreaZone(toBus_);
+  return BusMeetsAreaZone(fromBus_) && BusMeetsAreaZone(toBus_);
+}
+
+bool TTRLine::OwnerFilterAllows() const {
+  if (!ownerList_ || ownerList_->Empty()) return true;
+  for (const TDeviceOwner& share : ownerList_->Entries())
+    if (!share.Owner || share.Owner->GetFilterFlag()) return true;
+  return false;
+}
+
+bool TTRLine::TouchesGroup(const TKyObject* group) const {
+  if (!group) return false;
+  return (fromBus_ && fromBus_->IsRelatedGroup(group)) || (toBus_ && toBus_->IsRelatedGroup(group));
+}
+
+int TTRLine::GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject* filter,
+                                     std::vector<TKyObject*>& objects) const {
+  int count = 0;
+  auto add = [&](TKyObject* object) {
+    if (!MeetsGivenFilter(object, filter)) return;
+    objects.push_back(object);
+    ++count;
+  };
+  auto addPair = [&](TKyObject* a, TKyObject* b) {
+    add(a);
+    if (b != a) add(b);
+  };
+  if (IsOfClassNamed(cls, "TBus")) {
+    add(toBus_);
+    add(fromBus_);
+  } else if (IsOfClassNamed(cls, "TSubstation")) {
+    addPair(fromBus_ ? fromBus_->GetSubstation() : nullptr, toBus_ ? toBus_->GetSubstation() : nullptr);
+  } else if (IsOfClassNamed(cls, "TArea")) {
+    addPair(fromBus_ ? fromBus_->GetArea() : nullptr, toBus_ ? toBus_->GetArea() : nullptr);
+  } else if (IsOfClassNamed(cls, "TZone")) {
+    addPair(fromBus_ ? fromBus_->GetZone() : nullptr, toBus_ ? toBus_->GetZone() : nullptr);
+  } else if (IsOfClassNamed(cls, "TSuperbus")) {
+    addPair(fromBus_ ? fromBus_->GetSuperBus() : nullptr, toBus_ ? toBus_->GetSuperBus() : nullptr);
+  } else if (IsOfClassNamed(cls, "TOwnerObject")) {
+    if (ownerList_)
+      for (const TDeviceOwner& share : ownerList_->Entries()) add(share.Owner);
+  } else if (IsOfClassNamed(cls, "TGen")) {
+    for (TBus* bus : {fromBus_, toBus_})
+      if (bus)
+        for (TGen* gen : bus->Generators()) add(gen);
+  } else if (IsOfClassNamed(cls, "TBusLoad")) {
+    for (TBus* bus : {fromBus_, toBus_})
+      if (bus)
+        for (TBusLoad* load : bus->Loads()) add(load);
+  }
+  // Multi-section lines, three-winding transformers, switched shunts, injection groups and
+  // DC lines are linked once their classes exist.
+  return count;
+}
+
+// ---- Status ----
+
+bool TTRLine::IsEnergized() const {
+  return !IsOpen() && fromBus_ && toBus_ && fromBus_->IsConnected() && toBus_->IsConnected();
+}
+
+bool TTRLine::IsEnergizedGuarded() const {
+  try {
+    return IsEnergized();
+  } catch (...) {
+    return false;
+  }
+}
+
+// ---- Electrical data ----
+
+void TTRLine::SetElectricalData(const TBranchRatings& ratings, std::uint8_t status, double r,
+                                double x, double b, double tap, double phase) {
+  SetR(r);
+  SetX(x);
+  SetB(b);
+  SetG(0);
+  SetTap(tap == 0 ? 1.0 : tap);
+  SetPhase(phase);
+  ratings_ = ratings;
+  SetStatus(status);
+  notBypassed_ = true;
+}
+
+void TTRLine::SetR(double value) {
+  r_ = static_cast<float>(value);
+  if (std::fabs(value) < KyBranchMinR) r_ = static_cast<float>(KyBranchMinR);
+}
+
+void TTRLine::SetX(double value) {
+  enteredX_ = static_cast<float>(value);
+  x_ = static_cast<float>(value);
+  if (std::fabs(value) < KyBranchMinX) x_ = static_cast<float>(KyBranchMinX);
+}
+
+void TTRLine::SetTap(double value) {
+  tap_ = static_cast<float>(value);
+  if (value != 1.0 && !xfData_) CreateDefaultXFData();
+}
+
+void TTRLine::CreateDefaultXFData() {
+  // The record's constructor sets the branch's control type from its own; the branch keeps
+  // the type it already has.
+  const std::int16_t type = xfType_;
+  xfData_ = std::make_unique<TXFormer>(KyXFTypeFixed, this, nullptr, KyXFDefaultTapMin,
+                                       KyXFDefaultTapMax, KyXFDefaultRegMin,
+                                       KyXFDefaultRegMax, KyXFDefaultTapStep, 0.0F, 0.0F);
+  xfType_ = type;
+}
+
+void TTRLine::ChangeMVABase(double newBase, double oldBase) {
+  if (newBase <= 0 || oldBase <= 0) return;
+  const double c = newBase / oldBase;
+  r_ = static_cast<float>(r_ * c);
+  x_ = static_cast<float>(x_ * c);
+  enteredX_ = static_cast<float>(enteredX_ * c);
+  g_ = static_cast<float>(g_ / c);
+  b_ = static_cast<float>(b_ / c);
+  for (double& f : storedFlows_) f /= c;
+  for (float& rating : ratings_) rating = static_cast<float>(rating / c);
+  ChangeLineShuntsMVABase(*this, oldBase, newBase);
+  if (xfData_) xfData_->ChangeMVABase(oldBase, newBase);
+}
+
+// ---- Transformer ----
+
+void TTRLine::SetIsTransformer(bool value) {
+  if (value) {
+    if (!xfData_) CreateDefaultXFData();
+    deviceType_ = KyBranchDeviceTransformer;
+    seriesCap_ = false;
+  } else {
+    xfData_.reset();
+    SetTap(1);
+  }
+}
+
+void TTRLine::SetXFData(std::unique_ptr<TXFormer> data) {
+  xfData_ = std::move(data);
+  if (xfData_) xfData_->SetBranch(this);
+}
+
+void TTRLine::SetMagnetizingAdmittance(double g, double b) {
+  if (xfData_) xfData_->SetMagnetizing(static_cast<float>(g), static_cast<float>(b));
+}
+
+bool TTRLine::IsLTC() const { return xfData_ && xfType_ == KyXFTypeLTC; }
+
+bool TTRLine::IsPhaseShifter() const { return xfData_ && xfType_ == KyXFTypePhase; }
+
+bool TTRLine::IsOPFPhaseShifter() const {
+  // Areas carry no OPF phase-shifter control setting yet, so no area has it on.
+  return false;
+}
+
+bool TTRLine::IsPhaseShifterControlled(bool flag) const { return flag || IsOPFPhaseShifter(); }
+
+std::int32_t TTRLine::GetAutoControlIndex() const {
+  if (!xfData_ || !IsEnergized()) return 0;
+  if (xfData_->GetXFAuto() == KyXFAutoNo) return 0;
+  return xfData_->GetControlIndex();
+}
+
+// ---- Device type ----
+
+std::uint8_t TTRLine::GetBranchDeviceType() {
+  if (seriesCap_) return KyBranchDeviceSeriesCap;
+  if (xfData_) return KyBranchDeviceTransformer;
+  if (deviceType_ == KyBranchDeviceTransformer || deviceType_ == KyBranchDeviceSeriesCap)
+    deviceType_ = KyBranchDeviceLine;
+  return deviceType_;
+}
+
+bool TTRLine::GetConsolidateBranch() const {
+  if (!consolidate_ || seriesCap_ || xfData_) return false;
+  return deviceType_ == KyBranchDeviceBreaker || deviceType_ == KyBranchDeviceDisconnector ||
+         deviceType_ == KyBranchDeviceZBR;
+}
+
+void TTRLine::SetDeviceTypeFromClassifications(const std::array<std::string, 3>& texts) {
+  std::array<std::string, 3> lower;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    lower[i] = TrimCopy(texts[i]);
+    for (char& c : lower[i]) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  auto any = [&lower](std::string_view word) {
+    return std::any_of(lower.begin(), lower.end(), [word](const std::string& t) { return t == word; });
+  };
+  if (any("breaker"))
+    deviceType_ = KyBranchDeviceBreaker;
+  else if (any("zbr"))
+    deviceType_ = KyBranchDeviceZBR;
+  else if (any("line"))
+    deviceType_ = KyBranchDeviceLine;
+  else if (any("transformer"))
+    deviceType_ = KyBranchDeviceTransformer;
+  if (seriesCap_)
+    deviceType_ = KyBranchDeviceSeriesCap;
+  else if (xfData_)
+    deviceType_ = KyBranchDeviceTransformer;
+}
+
+// ---- Ratings ----
+
+double TTRLine::GetRatingMVA(int index) const {
+  if (index >= 1 && index <= 8) return ratings_[static_cast<std::size_t>(index - 1)];
+  if (index == 0) return GetMinPositiveRating();
+  return 0;
+}
+
+void TTRLine::SetRatingMVA(int index, double value) {
+  if (index >= 1 && index <= 8) ratings_[static_cast<std::size_t>(index - 1)] = static_cast<float>(value);
+}
+
+double TTRLine::GetMinPositiveRating() const {
+  double best = 0;
+  for (float rating : ratings_)
+    if (rating > 0 && (best == 0 || rating < best)) best = rating;
+  return best;
+}
+
+// ---- Related objects ----
+
+bool TTRLine::IsMSLineSection(bool* touchesEnd) const {
+  // The end buses of multi-section lines come with them; until then no terminal is one.
+  if (touchesEnd) *touchesEnd = false;
+  return msLine_ != nullptr;
+}
+
+TDeviceOwnerList& TTRLine::EnsureOwnerList() {
+  if (!ownerList_) ownerList_ = std::make_unique<TDeviceOwnerList>();
+  return *ownerList_;
+}
+
+void TTRLine::FreeOwnerList() { ownerList_.reset(); }
+
+// ---- Flags ----
+
+void TTRLine::SetOPFFlag(std::uint8_t mask, bool on) { SetBit(opfFlags_, mask, on); }
+void TTRLine::SetStateFlag(std::uint8_t mask, bool on) { SetBit(stateFlags_, mask, on); }
+void TTRLine::SetTopologyFlag(std::uint8_t mask, bool on) { SetBit(topologyFlags_, mask, on); }
+
+std::string TTRLine::GetOPFStatusText() const {
+  if (GetOPFFlag(KyBranchOPFUnenforceable)) return "Unenforceable";
+  if (GetOPFFlag(KyBranchOPFUnenforceableCtg)) return "Unenforceable for contingency";
+  if (GetOPFFlag(KyBranchOPFBinding)) return "Binding";
+  if (GetOPFFlag(KyBranchOPFBindingCtg)) return "Binding for contingency";
+  return {};
+}
+
+void TTRLine::SetStatusChangedMark(bool on) { SetBit(markFlags_, 0x08U, on); }
+void TTRLine::SetOpenedMark(bool on) { SetBit(markFlags_, 0x10U, on); }
+
+bool TTRLine::MoveToConsolidatedBuses(bool keep, int ends) {
+  TBus* newFrom = (ends == 0 || ends == 2) ? ConsolidatedInto(fromBus_) : nullptr;
+  TBus* newTo = (ends == 1 || ends == 2) ? ConsolidatedInto(toBus_) : nullptr;
+  if (!newFrom && !newTo) return false;
+  if (fromBus_) fromBus_->RemoveConnection(this);
+  if (toBus_ && toBus_ != fromBus_) toBus_->RemoveConnection(this);
+  if (newFrom) {
+    if (keep && !savedFromBus_) savedFromBus_ = fromBus_;
+    fromBus_ = newFrom;
+  }
+  if (newTo) {
+    if (keep && !savedToBus_) savedToBus_ = toBus_;
+    toBus_ = newTo;
+  }
+  if (keep && !circuitSaved_) {
+    savedCircuit_ = circuit_;
+    circuitSaved_ = true;
+  }
+  if (FindConnectedBranch(fromBus_, toBus_, circuit_))
+    SetCircuit(UniqueCircuitID(fromBus_, toBus_));
+  if (fromBus_) fromBus_->AddConnection(0, toBus_, this);
+  if (toBus_ && toBus_ != fromBus_) toBus_->AddConnection(0, fromBus_, this);
+  return true;
+}
+
+bool TTRLine::RestoreSavedBuses(int ends) {
+  const bool fromEnd = ends == 0 || ends == 2;
+  const bool toEnd = ends == 1 || ends == 2;
+  TBus* newFrom = (fromEnd && savedFromBus_) ? savedFromBus_ : fromBus_;
+  TBus* newTo = (toEnd && savedToBus_) ? savedToBus_ : toBus_;
+  const bool moved = newFrom != fromBus_ || newTo != toBus_;
+  if (fromEnd) savedFromBus_ = nullptr;
+  if (toEnd) savedToBus_ = nullptr;
+  bool renamed = false;
+  if (circuitSaved_ && !savedFromBus_ && !savedToBus_) {
+    renamed = savedCircuit_ != circuit_;
+    if (moved || renamed) {
+      // Leave the lists before the circuit changes: they are ordered by circuit.
+      if (fromBus_) fromBus_->RemoveConnection(this);
+      if (toBus_ && toBus_ != fromBus_) toBus_->RemoveConnection(this);
+    }
+    SetCircuit(savedCircuit_);
+    circuitSaved_ = false;
+    savedCircuit_.clear();
+  } else if (moved) {
+    if (fromBus_) fromBus_->RemoveConnection(this);
+    if (toBus_ && toBus_ != fromBus_) toBus_->RemoveConnection(this);
+  }
+  if (!moved && !renamed) return false;
+  fromBus_ = newFrom;
+  toBus_ = newTo;
+  if (fromBus_) fromBus_->AddConnection(0, toBus_, this);
+  if (toBus_ && toBus_ != fromBus_) toBus_->AddConnection(0, fromBus_, this);
+  return true;
+}
+
+std::string BranchDeviceTypeName(int type) {
+  switch (type) {
+    case KyBranchDeviceLine: return "Line";
+    case KyBranchDeviceTransformer: return "Transformer";
+    case KyBranchDeviceSeriesCap: return "Series Cap";
+    case KyBranchDeviceBreaker: return "Breaker";
+    case KyBranchDeviceDisconnector: return "Disconnector";
+    case KyBranchDeviceZBR: return "ZBR";
+    default: return {};
+  }
+}
+
+bool ParseBranchDeviceType(std::string_view text, int& type) {
+  type = KyBranchDeviceLine;
+  const std::string key = UpperTrim(text);
+  if (key.empty()) return false;
+  switch (key[0]) {
+    case 'B': type = KyBranchDeviceBreaker; return true;
+    case 'D': type = KyBranchDeviceDisconnector; return true;
+    case 'L': type = KyBranchDeviceLine; return true;
+    case 'S': type = KyBranchDeviceSeriesCap; return true;
+    case 'X': type = KyBranchDeviceTransformer; return true;
+    case 'Z': type = KyBranchDeviceZBR; return true;
+    default: return false;
+  }
+}
+
+TTRLine* FindConnectedBranch(const TBus* bus, const TBus* farBus, std::string_view circuit) {
+  if (!bus || !farBus) return nullptr;
+  const std::string key = UpperTrim(circuit);
+  for (const TConnection& c : bus->Connections()) {
+    if (c.Kind != 0 || c.FarBus != farBus) continue;
+    auto* branch = dynamic_cast<TTRLine*>(c.Element);
+    if (!branch) continue;
+    if (key.empty() || UpperTrim(branch->GetCircuit()) == key) return branch;
+  }
+  return nullptr;
+}
+
+std::string UniqueCircuitID(const TBus* bus, const TBus* farBus) {
+  TTRLine* first = FindConnectedBranch(bus, farBus, "");
+  if (!first) return "1";
+  std::string id = first->GetCircuit();
+  // At most 36 * 37 two-character identifiers exist; the bound ends the walk even when
+  // every one is taken.
+  for (int step = 0; step < 36 * 37 + 1; ++step) {
+    id = StringClass::IncrementID(id, 2);
+    if (!FindConnectedBranch(bus, farBus, id)) break;
+  }
+  return TrimCopy(id);
+}
+
+}  // namespace ky

@@ -1,0 +1,629 @@
+#include "network/branches/XFormer.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/groups/Area.h"
+#include "network/buses/Bus.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFormerClass.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+// Solution-option message colours by kind of control.
+constexpr int KyLogKindLTC = 2;
+constexpr int KyLogKindPhaseShifter = 3;
+
+// Pascal-style rounding: nearest whole number, halves to even.
+double RoundEven(double x) { return std::nearbyint(x); }
+
+std::int32_t RoundToInt(double x) {
+  const double r = RoundEven(x);
+  if (r > 2147483647.0) return 2147483647;
+  if (r < -2147483648.0) return -2147483647 - 1;
+  return static_cast<std::int32_t>(r);
+}
+
+std::uint8_t Bit(int bit) { return static_cast<std::uint8_t>(1U << (bit - 1)); }
+
+// Whether the area has automatic transformer control on. Areas do not carry that setting
+// yet; until they do, every area allows it (the factory setting of a new area).
+bool AreaAllowsAutoXF(const TArea* area) { return area != nullptr; }
+
+}  // namespace
+
+const TPSElementClass& TXFormer::StaticClass() {
+  static const TXFormerClass cls(
+      TKyObjectClassSpec{"TTransformer", &TPSElement::StaticClass(), {}, {}, {}});
+  return cls;
+}
+
+const TKyObjectClass& TXFormer::Class() const { return StaticClass(); }
+
+TXFormer::TXFormer(std::int16_t type, TTRLine* branch, TBus* regBus, double tapMin, double tapMax,
+                   double regMin, double regMax, double step, float magG, float magB)
+    : branch_(branch) {
+  opfFlags_ = 0;
+  regTargetType_ = 0;
+  autoControl_ = (type >= 2 && type <= 4) ? KyXFAutoYes : KyXFAutoNo;
+  const std::int16_t magnitude = static_cast<std::int16_t>(type < 0 ? -type : type);
+  if (branch_) branch_->SetXFType(magnitude);
+  correctionTableNumber_ = 0;
+  SetTapMax(9999);
+  SetTapMin(-9999);
+  fixedTapFrom_ = 1;
+  fixedTapTo_ = 1;
+  magG_ = magG;
+  magB_ = magB;
+  const TBus* from = branch_ ? branch_->GetFromBus() : nullptr;
+  const TBus* to = branch_ ? branch_->GetToBus() : nullptr;
+  nominalKVFrom_ = from ? from->GetNomVolt() : 1.0F;
+  nominalKVTo_ = to ? to->GetNomVolt() : 1.0F;
+  mvaBase_ = static_cast<float>(GetDisplaySBase());
+  SetRegBus(regBus);
+  sensitivity_ = (regBus_ == nullptr || regBus_ == from) ? 0.5 : -0.5;
+  SetTapStep(static_cast<float>(step));
+  SetTapMin(static_cast<float>(tapMin));
+  SetTapMax(static_cast<float>(tapMax));
+  regMin_ = static_cast<float>(regMin);
+  regMax_ = static_cast<float>(regMax);
+  if (magnitude == KyXFTypeLTC || magnitude == KyXFTypeMvar) {
+    if (tapMin_ == 0 && tapMax_ == 0) {
+      SetTapMin(0.5F);
+      SetTapMax(1.5F);
+    }
+    if (tapStep_ == 0) SetTapStep(static_cast<float>(KyXFDefaultTapStep));
+  } else if (magnitude == KyXFTypePhase) {
+    if (tapStep_ <= 0) SetTapStep(2.0F);
+  }
+  reversalCount_ = 0;
+  lastMoveSteps_ = 0;
+  controlFlags_ = 0;
+  useLDC_ = false;
+  SetXLDC(0.0001F);
+  rLDC_ = 0;
+}
+
+TXFormer::~TXFormer() {
+  if (regBus_) regBus_->UnregisterRegulator(this);
+  regBus_ = nullptr;
+}
+
+void TXFormer::AssignData(const TKyObject& source) {
+  const auto* s = dynamic_cast<const TXFormer*>(&source);
+  if (!s || s == this) return;
+  autoControl_ = s->GetXFAuto();
+  sensitivity_ = s->sensitivity_;
+  regMin_ = s->regMin_;
+  regMax_ = s->regMax_;
+  regTargetType_ = s->regTargetType_;
+  SetTapMin(s->tapMin_);
+  SetTapMax(s->tapMax_);
+  SetTapStep(s->tapStep_);
+  correctionTableNumber_ = s->correctionTableNumber_;
+  controlFlags_ = s->controlFlags_;
+  magG_ = s->magG_;
+  magB_ = s->magB_;
+  mvaBase_ = s->mvaBase_;
+  fixedTapFrom_ = s->fixedTapFrom_;
+  fixedTapTo_ = s->fixedTapTo_;
+  nominalKVFrom_ = s->nominalKVFrom_;
+  nominalKVTo_ = s->nominalKVTo_;
+  SetXLDC(s->xLDC_);
+  rLDC_ = s->rLDC_;
+  useLDC_ = s->useLDC_;
+}
+
+// ---- Branch and regulated bus ----
+
+void TXFormer::SetRegBus(TBus* bus) {
+  if (bus == regBus_) return;
+  if (regBus_) regBus_->UnregisterRegulator(this);
+  if (bus) {
+    bus->RegisterRegulator(this);
+    regBus_ = bus;
+    controlFlags_ = static_cast<std::uint8_t>(controlFlags_ & ~(Bit(2) | Bit(5)));
+  } else {
+    regBus_ = nullptr;
+  }
+}
+
+bool TXFormer::RegBusIsTerminal() const {
+  return regBus_ && branch_ && (regBus_ == branch_->GetFromBus() || regBus_ == branch_->GetToBus());
+}
+
+std::int16_t TXFormer::GetXFType() const { return branch_ ? branch_->GetXFType() : 0; }
+
+bool TXFormer::IsPhaseShifter() const { return branch_ && branch_->GetXFType() == KyXFTypePhase; }
+
+// ---- Automatic control ----
+
+std::uint8_t TXFormer::GetXFAuto() const {
+  if (autoControl_ == KyXFAutoOPF && !IsPhaseShifter()) return KyXFAutoNo;
+  return autoControl_;
+}
+
+void TXFormer::CycleXFAuto() {
+  switch (GetXFAuto()) {
+    case KyXFAutoNo: autoControl_ = KyXFAutoYes; break;
+    case KyXFAutoYes: autoControl_ = IsPhaseShifter() ? KyXFAutoOPF : KyXFAutoNo; break;
+    default: autoControl_ = KyXFAutoNo; break;
+  }
+}
+
+std::string TXFormer::GetXFAutoText() const {
+  switch (GetXFAuto()) {
+    case KyXFAutoYes: return IsPhaseShifter() ? "Yes (powerflow)" : "Yes";
+    case KyXFAutoOPF: return "OPF";
+    default: return "No";
+  }
+}
+
+void TXFormer::LogControlMessage(const char* key, std::int32_t color) const {
+  if (!GetKyLogSink()) return;
+  const std::string k(key);
+  std::string description;
+  if (branch_) description = branch_->GetDescription(TTesSolutionOptions::getBusIdentifier(), false);
+  const WideString text = GetLogText("Globals", k + ":1") + UTF8ToWide(description) +
+                          GetLogText("Globals", k + ":2");
+  AddColoredMessageToLog(text, color, true);
+}
+
+void TXFormer::SwitchOff(TXFControlBlock reason, const char* key, std::int32_t color) {
+  autoControl_ = KyXFAutoNo;
+  controlBlock_ = reason;
+  LogControlMessage(key, color);
+}
+
+bool TXFormer::CheckAutoControl(bool checkOption) {
+  controlBlock_ = TXFControlBlock::None;
+  if (GetXFAuto() != KyXFAutoYes) {
+    controlBlock_ = TXFControlBlock::NotAuto;
+    return false;
+  }
+  const TBus* from = branch_ ? branch_->GetFromBus() : nullptr;
+  const TBus* to = branch_ ? branch_->GetToBus() : nullptr;
+  const bool areaOn = (from && AreaAllowsAutoXF(from->GetArea())) ||
+                      (to && AreaAllowsAutoXF(to->GetArea()));
+  if (!areaOn) {
+    controlBlock_ = TXFControlBlock::AreaControlOff;
+    return false;
+  }
+  if (!branch_ || !branch_->IsEnergized()) {
+    controlBlock_ = TXFControlBlock::NotEnergized;
+    return false;
+  }
+  if (regBus_ && !regBus_->IsConnected()) {
+    controlBlock_ = TXFControlBlock::RegBusDisconnected;
+    return false;
+  }
+  const bool phaseShifter = IsPhaseShifter();
+  if (checkOption) {
+    const bool on = phaseShifter ? TTesSolutionOptions::getChkPhaseShifters()
+                                 : TTesSolutionOptions::getChkTaps();
+    if (!on) {
+      controlBlock_ = TXFControlBlock::OptionOff;
+      return false;
+    }
+  }
+  const std::int32_t ltcColor = TTesSolutionOptions::getLogColorLogging(KyLogKindLTC);
+  if (!(tapMax_ > tapMin_)) {
+    controlBlock_ = TXFControlBlock::NoTapRange;
+    if (tapMax_ != tapMin_ && GetXFType() != KyXFTypeFixed) {
+      const std::int32_t color =
+          phaseShifter ? TTesSolutionOptions::getLogColorLogging(KyLogKindPhaseShifter) : ltcColor;
+      SwitchOff(TXFControlBlock::TapMinAboveTapMax,
+                "KYS_Log_TransformerhasaTapMinlargerthanTapMaxTransformerha", color);
+    }
+    return false;
+  }
+  const std::int16_t type = GetXFType();
+  if (type == KyXFTypeLTC || type == KyXFTypeMvar) {
+    if (static_cast<double>(tapMax_) - static_cast<double>(tapMin_) > KyXFMaxControlTapRange) {
+      SwitchOff(TXFControlBlock::TapRangeTooWide,
+                "KYS_Log_TransformerhasaTapMintoTapMaxrangewhichisgreaterth", ltcColor);
+      return false;
+    }
+    if (type == KyXFTypeLTC && !regBus_) {
+      SwitchOff(TXFControlBlock::NoRegulatedBus,
+                "KYS_Log_TransformerhasnoregulatedbusspecifiedTransformerha", ltcColor);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string TXFormer::ControlBlockText(TXFControlBlock block) {
+  switch (block) {
+    case TXFControlBlock::None: return std::string();
+    case TXFControlBlock::NotAuto: return "automatic control is not on";
+    case TXFControlBlock::AreaControlOff:
+      return "neither terminal area has automatic transformer control on";
+    case TXFControlBlock::NotEnergized: return "the branch is not energized";
+    case TXFControlBlock::RegBusDisconnected: return "the regulated bus is not connected";
+    case TXFControlBlock::OptionOff: return "the solution option for this control is off";
+    case TXFControlBlock::NoTapRange: return "the tap limits are equal";
+    case TXFControlBlock::TapMinAboveTapMax:
+      return "switched off: the tap minimum is above the tap maximum";
+    case TXFControlBlock::TapRangeTooWide:
+      return "switched off: the tap range (tap maximum - tap minimum) is wider than 0.9";
+    case TXFControlBlock::NoRegulatedBus: return "switched off: no regulated bus";
+    case TXFControlBlock::Oscillating: return "switched off: the control was oscillating";
+  }
+  return std::string();
+}
+
+// ---- Tap limits, step and grid ----
+
+void TXFormer::SetTapMin(float value) {
+  tapMin_ = value;
+  UpdateMaxTapMoveSteps();
+}
+
+void TXFormer::SetTapMax(float value) {
+  tapMax_ = value;
+  UpdateMaxTapMoveSteps();
+}
+
+void TXFormer::SetTapStep(float value) {
+  tapStep_ = value;
+  UpdateMaxTapMoveSteps();
+}
+
+std::int32_t TXFormer::GetStepCount() const {
+  if (tapStep_ == 0) return 0;
+  return RoundToInt((static_cast<double>(tapMax_) - tapMin_) / tapStep_);
+}
+
+void TXFormer::UpdateMaxTapMoveSteps() {
+  maxTapMoveSteps_ = RoundToInt(0.6666667 * GetStepCount());
+}
+
+double TXFormer::GetTapCenter() const {
+  if (tapStep_ == 0) return tapMin_;
+  return tapMin_ + static_cast<double>(tapStep_) *
+                       RoundEven((static_cast<double>(tapMax_) - tapMin_) / (2.0 * tapStep_));
+}
+
+std::int32_t TXFormer::GetTapPosition(double x) const {
+  if (tapStep_ <= 0) return 0;
+  return RoundToInt((x - GetTapCenter()) / tapStep_);
+}
+
+double TXFormer::SnapTapToGrid(double x) const {
+  if (tapStep_ <= 0) return x;
+  double snapped = GetTapCenter() + static_cast<double>(GetTapPosition(x)) * tapStep_;
+  if (snapped < tapMin_) snapped = tapMin_;
+  if (snapped > tapMax_) snapped = tapMax_;
+  return snapped;
+}
+
+double TXFormer::GetPresentPosition() const {
+  if (!branch_) return 0;
+  return IsPhaseShifter() ? branch_->GetPhase() : branch_->GetTap();
+}
+
+void TXFormer::ComputeTapGridLimits(bool includePS) {
+  ComputeTapGridLimitsAt(GetPresentPosition(), includePS);
+}
+
+void TXFormer::ComputeTapGridLimitsAt(double p, bool includePS) {
+  const std::int16_t type = GetXFType();
+  const bool gridType =
+      type == KyXFTypeLTC || type == KyXFTypeMvar || (type == KyXFTypePhase && includePS);
+  if (tapStep_ == 0 || !gridType) {
+    tapGridMin_ = tapMin_;
+    tapGridMax_ = tapMax_;
+    return;
+  }
+  const double step = tapStep_;
+  const double e = std::fabs(step) * 0.01;
+  double gridMin = p - std::trunc((p - tapMin_ + e) / step) * step;
+  if (std::fabs(gridMin - tapMin_) < 0.005 * step) gridMin = tapMin_;
+  double gridMax = p + std::trunc((tapMax_ - p + e) / step) * step;
+  if (std::fabs(gridMax - tapMax_) < 0.005 * step) gridMax = tapMax_;
+  if (gridMin < tapMin_) gridMin = tapMin_;
+  if (gridMax > tapMax_) gridMax = tapMax_;
+  tapGridMin_ = static_cast<float>(gridMin);
+  tapGridMax_ = static_cast<float>(gridMax);
+}
+
+// ---- Regulation ----
+
+double TXFormer::GetMiddleOfRegRange() const {
+  return (static_cast<double>(regMin_) + regMax_) / 2.0;
+}
+
+float TXFormer::GetTargetValue(float present) const {
+  if (regTargetType_ == 1) {
+    if (present < regMin_) return regMin_;
+    if (present > regMax_) return regMax_;
+  }
+  return (regMin_ + regMax_) / 2.0F;
+}
+
+double TXFormer::GetRegulatedValue(bool dc) const {
+  if (!branch_) return 0;
+  switch (GetXFType()) {
+    case KyXFTypeLTC:
+      if (!regBus_) return 0;
+      return LDCInForce() ? CompensatedVoltage() : regBus_->GetVoltPU();
+    case KyXFTypeMvar: return branch_->GetMvarFlowAtBus(branch_->GetFromBus(), dc);
+    case KyXFTypePhase: return branch_->GetMWFlowAtBus(branch_->GetFromBus(), dc);
+    default: return 0;
+  }
+}
+
+bool TXFormer::NeedsMove(double x, double position, double mUp, double mDown) const {
+  if ((controlFlags_ & Bit(2)) == 0) return true;
+  const bool roomUp = tapMax_ - mUp > position;
+  const bool roomDown = position > tapMin_ + mDown;
+  const double s = sensitivity_;
+  if (s > 0) return x < regMin_ ? roomUp : roomDown;
+  if (s < 0) return x < regMin_ ? roomDown : roomUp;
+  return true;
+}
+
+bool TXFormer::LTCNeedsMoveAt(double x, double position) const {
+  if ((regMin_ <= x && x <= regMax_) || (regBus_ && regBus_->GetBusType() == 3)) return false;
+  return NeedsMove(x, position, 0.995 * tapStep_, 0.995 * tapStep_);
+}
+
+bool TXFormer::MvarNeedsMoveAt(double mvar, double position) const {
+  if ((regMin_ <= mvar && mvar <= regMax_) || regMax_ <= regMin_ + 0.0005) return false;
+  return NeedsMove(mvar, position, 1.005 * tapStep_, 0.995 * tapStep_);
+}
+
+bool TXFormer::PhaseNeedsMoveAt(double mw, double position) const {
+  if ((regMin_ <= mw && mw <= regMax_) || regMax_ - regMin_ <= 0.001) return false;
+  return NeedsMove(mw, position, tapStep_ / 4.0, tapStep_ / 4.0);
+}
+
+bool TXFormer::LTCNeedsMove() const {
+  if (!regBus_) return false;
+  const double x = LDCInForce() ? CompensatedVoltage() : regBus_->GetVoltPU();
+  return LTCNeedsMoveAt(x, GetPresentPosition());
+}
+
+bool TXFormer::MvarNeedsMove(double mvar) const {
+  return MvarNeedsMoveAt(mvar, GetPresentPosition());
+}
+
+bool TXFormer::PhaseNeedsMove(float mw) const { return PhaseNeedsMoveAt(mw, GetPresentPosition()); }
+
+bool TXFormer::AtMaxLimit() const {
+  if (!branch_) return false;
+  switch (GetXFType()) {
+    case KyXFTypePhase: return branch_->GetPhase() >= tapMax_;
+    case KyXFTypeMvar: return branch_->GetTap() >= tapMax_;
+    case KyXFTypeLTC: return true;
+    default: return false;
+  }
+}
+
+bool TXFormer::AtMinLimit() const {
+  if (!branch_) return false;
+  switch (GetXFType()) {
+    case KyXFTypePhase: return branch_->GetPhase() <= tapMin_;
+    case KyXFTypeMvar: return branch_->GetTap() <= tapMin_;
+    case KyXFTypeLTC: return true;
+    default: return false;
+  }
+}
+
+void TXFormer::CheckOscillation(long double moveSteps) {
+  if (moveSteps == 0 || moveSteps != -lastMoveSteps_) {
+    reversalCount_ = 0;
+    return;
+  }
+  if (reversalCount_ < 255) ++reversalCount_;
+  if (reversalCount_ >= KyXFOscillationLimit) {
+    SwitchOff(TXFControlBlock::Oscillating,
+              "KYS_Log_ControlofTransformerappearstobeoscillatingandwillb",
+              TTesSolutionOptions::getLogColorLogging(KyLogKindLTC));
+  }
+}
+
+double TXFormer::GetInitialSensitivityMagnitude() const {
+  // A terminal whose only in-service connection is this branch is radial.
+  if (branch_) {
+    for (const TBus* bus : {branch_->GetFromBus(), branch_->GetToBus()}) {
+      if (!bus) continue;
+      int others = 0;
+      for (const TConnection& c : bus->Connections()) {
+        if (c.Element == branch_ || !c.Element) continue;
+        if (c.Element->IsInService()) ++others;
+      }
+      if (others == 0) return 1.0;
+    }
+  }
+  return 0.8;
+}
+
+void TXFormer::InitSensitivity(std::int32_t reg, std::int32_t from, std::int32_t to) {
+  if (GetXFType() != KyXFTypeLTC) return;
+  const double m = GetInitialSensitivityMagnitude();
+  if (reg == 0) {
+    sensitivity_ = m;
+  } else if (reg == from) {
+    sensitivity_ = m;
+    SetControlFlag(1, true);
+  } else if (reg == to) {
+    sensitivity_ = -m;
+    SetControlFlag(1, false);
+  } else {
+    sensitivity_ = GetControlFlag(1) ? m : -m;
+  }
+}
+
+bool TXFormer::IsSingleRegulation() const {
+  if (LDCInForce()) return true;
+  if (!RegBusIsTerminal() || regBus_->GetNumRegControls() > 1) return false;
+  for (const TConnection& c : regBus_->Connections()) {
+    if (c.Element == branch_) continue;
+    const auto* line = dynamic_cast<const TTRLine*>(c.Element);
+    if (c.Kind != 0 || !line || line->IsTransformer()) return false;
+    if (c.FarBus && c.FarBus->GetNumRegControls() > 0) return false;
+  }
+  const TBus* other = branch_->GetOtherBus(regBus_);
+  if (other) {
+    for (const TConnection& c : other->Connections()) {
+      if (c.Element == branch_) continue;
+      const auto* line = dynamic_cast<const TTRLine*>(c.Element);
+      if (c.Kind != 0 || !line || line->IsTransformer()) return false;
+    }
+  }
+  return true;
+}
+
+// ---- Line drop compensation ----
+
+void TXFormer::SetXLDC(float x) {
+  if (std::fabs(x) <= 0.0001F)
+    xLDC_ = x < 0 ? -0.0001F : 0.0001F;
+  else
+    xLDC_ = x;
+}
+
+bool TXFormer::LDCInForce() const {
+  return branch_ && GetXFType() == KyXFTypeLTC && useLDC_ && RegBusIsTerminal();
+}
+
+TXFCompensatedVoltage TXFormer::GetCompensatedVoltage(bool valuesOnly) const {
+  if (!LDCInForce()) return {};
+  // Power the branch delivers into the regulated bus: minus its flow at that end.
+  double p = 0;
+  double q = 0;
+  branch_->GetFlowAtBus(regBus_, p, false, false, q);
+  p = -p;
+  q = -q;
+  return GetCompensatedVoltageAt(regBus_->GetVoltPU(), p, q, valuesOnly);
+}
+
+TXFCompensatedVoltage TXFormer::GetCompensatedVoltageAt(double v, double p, double q,
+                                                        bool valuesOnly) const {
+  TXFCompensatedVoltage out;
+  if (v == 0) return out;
+  const double r = rLDC_;
+  const double x = xLDC_;
+  const double a = v * v - r * p - x * q;
+  const double b = x * p - r * q;
+  out.Vc = std::sqrt(a * a + b * b) / v;
+  if (!valuesOnly && out.Vc != 0) {
+    const double z2 = r * r + x * x;
+    out.dVcdV = 2 * a / (out.Vc * v) - out.Vc / v;
+    out.dVcdP = (z2 * p - r * v * v) / (v * v * out.Vc);
+    out.dVcdQ = (z2 * q - x * v * v) / (v * v * out.Vc);
+  }
+  return out;
+}
+
+// ---- Magnetizing admittance, bases ----
+
+void TXFormer::SetMagnetizing(TYBus* yBus, bool update, float g, float b) {
+  const bool inYBus = update && yBus && branch_ && branch_->IsClosed();
+  if (inYBus) branch_->RemoveFromYBus(yBus, true);
+  magG_ = g;
+  magB_ = b;
+  if (inYBus) branch_->AddToYBus(yBus, true);
+}
+
+void TXFormer::ChangeMVABase(double oldBase, double newBase) {
+  if (oldBase <= 0 || newBase <= 0) return;
+  const double down = oldBase / newBase;
+  magG_ = static_cast<float>(magG_ * down);
+  magB_ = static_cast<float>(magB_ * down);
+  const std::int16_t type = GetXFType();
+  if (type == KyXFTypeMvar || type == KyXFTypePhase) {
+    regMin_ = static_cast<float>(regMin_ * down);
+    regMax_ = static_cast<float>(regMax_ * down);
+  }
+  SetXLDC(static_cast<float>(xLDC_ / down));
+  rLDC_ = static_cast<float>(rLDC_ / down);
+}
+
+void TXFormer::SetCorrectionTable(std::int32_t number, TXFCorrection* table) {
+  if (number < 1) {
+    correctionTableNumber_ = 0;
+    correctionTable_ = nullptr;
+    return;
+  }
+  correctionTableNumber_ = number;
+  correctionTable_ = table;
+}
+
+// ---- Flags ----
+
+bool TXFormer::GetControlFlag(int bit) const {
+  if (bit < 1 || bit > 5) return false;
+  return (controlFlags_ & Bit(bit)) != 0;
+}
+
+void TXFormer::SetControlFlag(int bit, bool value) {
+  if (bit < 1 || bit > 5) return;
+  if (value)
+    controlFlags_ = static_cast<std::uint8_t>(controlFlags_ | Bit(bit));
+  else
+    controlFlags_ = static_cast<std::uint8_t>(controlFlags_ & ~Bit(bit));
+  if (bit == 1) controlFlags_ = static_cast<std::uint8_t>(controlFlags_ | Bit(5));
+}
+
+bool TXFormer::GetOPFFlag(int bit) const {
+  if (bit < 1 || bit > 6) return false;
+  return (opfFlags_ & Bit(bit)) != 0;
+}
+
+void TXFormer::SetOPFFlag(int bit, bool value) {
+  if (bit < 1 || bit > 6) return;
+  if (value)
+    opfFlags_ = static_cast<std::uint8_t>(opfFlags_ | Bit(bit));
+  else
+    opfFlags_ = static_cast<std::uint8_t>(opfFlags_ & ~Bit(bit));
+}
+
+// ---- Values by kind ----
+// No stored base case carries transformer records yet: kind 1 reads 0 and kind 2 the
+// present value minus 0.
+
+namespace {
+double OfKind(int kind, double present) { return kind == 1 ? 0.0 : present; }
+}  // namespace
+
+double TXFormer::GetMagnetizingBOf(int kind) const { return OfKind(kind, magB_); }
+double TXFormer::GetMagnetizingGOf(int kind) const { return OfKind(kind, magG_); }
+double TXFormer::GetRegMinOf(int kind) const { return OfKind(kind, regMin_); }
+double TXFormer::GetRegMaxOf(int kind) const { return OfKind(kind, regMax_); }
+double TXFormer::GetTapMinOf(int kind) const { return OfKind(kind, tapMin_); }
+double TXFormer::GetTapMaxOf(int kind) const { return OfKind(kind, tapMax_); }
+double TXFormer::GetTapStepOf(int kind) const { return OfKind(kind, tapStep_); }
+double TXFormer::GetRegulatedValueOf(int kind) const {
+  return OfKind(kind, GetRegulatedValue(false));
+}
+double TXFormer::GetSensitivityOf(int kind) const { return OfKind(kind, sensitivity_); }
+
+double TXFormer::GetRegulationErrorOf(int kind) const {
+  const double value = GetRegulatedValueOf(kind);
+  const double maximum = GetRegMaxOf(kind);
+  const double minimum = GetRegMinOf(kind);
+  if (value > maximum) return value - maximum;
+  if (value < minimum) return value - minimum;
+  return 0;
+}
+
+bool TXFormer::GetActiveRegulationErrorOf(int kind, double& value) {
+  value = 0;
+  if (kind == 1) return false;
+  if (!CheckAutoControl(true)) return false;
+  value = GetRegulationErrorOf(kind);
+  return true;
+}
+
+}  // namespace ky

@@ -1,0 +1,1172 @@
+// The bus: construction, copies, keys and texts, voltage, the fixed shunt, flags and the
+// record of the native case file.
+//
+// The record (after the element base record) holds, in this order, with the versions from
+// which an item exists (see the KyBusVersion... constants):
+//   number; name (a length byte and 8 characters before 60, a 16-bit length after);
+//   flag bytes X and Y (68 on); two reserved bytes (156 on); the frequency deviation (209
+//   on, Y bit 8); the type code (X bit 1 clear); nominal kV; area and zone (16-bit before
+//   173); long name (30 on); magnitude and angle (extended reals in 0-1, singles in 2-5,
+//   doubles from 6); the no-shunt byte (2 on) and G, B; the second bus number (88 on);
+//   status (X bit 2 clear); limit group (28 on, X bit 3 clear, one signed byte); the marker
+//   byte M (9 on) with the legacy values (before 24, M - 8), the DC loss multiplier (M & 4)
+//   and the topology type (M & 1); the owner (12 on, X bit 4 clear); the contingency
+//   violations (X bit 5); the marginal-cost group (24 on); the third flag byte and the own
+//   limits (113 on); GE data (123 on, Y bits 3 and 4); latitude, longitude, datum (124 on,
+//   Y bits 5 to 7); priority (218 on); the labels.
+// Bits of X: 1 type 0, 2 status 1, 3 limit group 1, 4 owner 0, 5 violations, 6-8 the MW
+// marginal-cost components not 0. Bits of Y: 1-2 the Mvar components not 0, 3 GE bus
+// record, 4 GE motors, 5 latitude, 6 longitude, 7 datum, 8 frequency deviation.
+// The writer masks X and Y to what the version's reader reads, so a record written for an
+// older version reads back in that version.
+
+#include "network/buses/Bus.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "case/PowerSystem.h"
+#include "foundation/Geometry.h"
+#include "foundation/KyStream.h"
+#include "foundation/LocaleSettings.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "foundation/TaggedRecordStream.h"
+#include "foundation/TextToNumber.h"
+#include "foundation/Windows1252Text.h"
+#include "network/groups/Area.h"
+#include "network/buses/BusLoad.h"
+#include "network/ContingencyObjectViolList.h"
+#include "network/ElementRecordReader.h"
+#include "network/ElementUnitHelpers.h"
+#include "network/groups/Substation.h"
+#include "network/groups/SuperArea.h"
+#include "network/TSResultInput.h"
+#include "network/groups/Zone.h"
+#include "objects/KyLabels.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr double kPi = 3.1415926535897932385;
+
+// Key fields of the bus (its rows are in BusFields.cpp).
+constexpr std::uint16_t kFieldBusNum = 1;
+constexpr std::uint16_t kFieldBusNameNomVolt = 980;
+
+void SetError(std::string* errorText, std::string text) {
+  if (errorText) *errorText = std::move(text);
+}
+
+std::string TrimmedText(std::string_view text) {
+  std::size_t b = 0;
+  std::size_t e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::string UpperText(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// The number in "general" form with up to 6 significant digits and at least 4 exponent
+// digits in scientific notation, with the user's decimal separator.
+std::string FormatGeneral6(double value) {
+  if (value == 0 || !std::isfinite(value)) return "0";
+  char buffer[64];
+  auto res = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+  std::string text(buffer, res.ptr);
+  const std::size_t e = text.find('e');
+  if (e != std::string::npos) {
+    std::string mantissa = text.substr(0, e);
+    std::string exponent = text.substr(e + 1);
+    char sign = '+';
+    if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-')) {
+      sign = exponent[0];
+      exponent.erase(0, 1);
+    }
+    std::string padded(exponent.size() < 4 ? 4 - exponent.size() : 0, '0');
+    padded += exponent;
+    std::string result = mantissa;
+    result += 'E';
+    result += sign;
+    result += padded;
+    text = result;
+  }
+  const char separator = LocaleFormatSettings().DecimalSeparator;
+  for (char& c : text)
+    if (c == '.') c = separator;
+  return text;
+}
+
+// The long name a bus gets without one: the name, a blank and the nominal kV.
+std::string DefaultLongName(const std::string& name, float nomKV) {
+  return name + " " + FormatGeneral6(nomKV);
+}
+
+// Quote characters inside the text doubled (and double quotes too when the quote is the
+// single quote), the whole enclosed in the quote.
+std::string QuoteText(const std::string& text, char quote) {
+  std::string out;
+  out += quote;
+  for (char c : text) {
+    out += c;
+    if (c == quote || (quote == '\'' && c == '"')) out += c;
+  }
+  out += quote;
+  return out;
+}
+
+// ---- 80-bit extended reals (records of versions 0 and 1) ----
+
+double ExtendedToDouble(const std::uint8_t bytes[10]) {
+  std::uint64_t mantissa = 0;
+  for (int i = 7; i >= 0; --i) mantissa = (mantissa << 8) | bytes[i];
+  const int exponent = ((bytes[9] & 0x7F) << 8) | bytes[8];
+  const bool negative = (bytes[9] & 0x80) != 0;
+  double value = 0;
+  if (exponent == 0 && mantissa == 0) {
+    value = 0;
+  } else if (exponent == 0x7FFF) {
+    value = (mantissa << 1) == 0 ? std::numeric_limits<double>::infinity()
+                                 : std::numeric_limits<double>::quiet_NaN();
+  } else {
+    value = std::ldexp(static_cast<double>(mantissa), exponent - 16383 - 63);
+  }
+  return negative ? -value : value;
+}
+
+void DoubleToExtended(double value, std::uint8_t bytes[10]) {
+  std::memset(bytes, 0, 10);
+  const bool negative = std::signbit(value);
+  value = std::fabs(value);
+  std::uint64_t mantissa = 0;
+  int exponent = 0;
+  if (std::isnan(value)) {
+    exponent = 0x7FFF;
+    mantissa = 0xC000000000000000ULL;
+  } else if (std::isinf(value)) {
+    exponent = 0x7FFF;
+    mantissa = 0x8000000000000000ULL;
+  } else if (value != 0) {
+    int e = 0;
+    const double fraction = std::frexp(value, &e);  // value = fraction * 2^e, 0.5 <= f < 1
+    mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
+    exponent = e - 1 + 16383;
+  }
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(mantissa >> (8 * i));
+  bytes[8] = static_cast<std::uint8_t>(exponent & 0xFF);
+  bytes[9] = static_cast<std::uint8_t>(((exponent >> 8) & 0x7F) | (negative ? 0x80 : 0));
+}
+
+// ---- Record writer: collects bytes, written at once so a refused record writes nothing ----
+
+class TRecordWriter {
+ public:
+  template <class T>
+  void Put(T value) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
+    bytes_.insert(bytes_.end(), p, p + sizeof(T));
+  }
+  void PutBytes(const void* data, std::size_t count) {
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    bytes_.insert(bytes_.end(), p, p + count);
+  }
+  // A 16-bit length and the text in Windows-1252; false when it is too long.
+  bool PutText16(const std::string& utf8) {
+    const std::string text = Utf8ToWindows1252(utf8);
+    if (text.size() > 0xFFFF) return false;
+    Put(static_cast<std::uint16_t>(text.size()));
+    PutBytes(text.data(), text.size());
+    return true;
+  }
+  const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+};
+
+bool InRange(std::int64_t v, std::int64_t lo, std::int64_t hi) { return v >= lo && v <= hi; }
+
+}  // namespace
+
+// The bus's field rows (BusFields.cpp).
+std::vector<TKyFieldDef> BusFieldRows();
+
+// ---------------------------------------------------------------------------------------
+// Descriptor
+
+const TTSResultInputClass* TBusClass::TSResultInputClass() const {
+  return &TTSBusResultInputClass();
+}
+
+std::string TBusClass::objectName() const { return "Bus"; }
+
+bool TBusClass::IsNetworkElement() const { return true; }
+
+const TBusClass& TBus::StaticClass() {
+  static const TBusClass cls([] {
+    TKyObjectClassSpec s;
+    s.ClassName = "TBus";
+    s.Parent = &TPSElement::StaticClass();
+    s.Fields = BusFieldRows();
+    s.PrimaryKeyFields = {{kFieldBusNum, 0}};
+    s.SecondaryKeyFields = {{kFieldBusNameNomVolt, 0}};
+    return s;
+  }());
+  return cls;
+}
+
+const TKyObjectClass& TBus::Class() const { return StaticClass(); }
+
+// ---------------------------------------------------------------------------------------
+// Construction
+
+TBus::TBus(TPowerSystem* ownerCase) : case_(ownerCase) { InitDefaults(); }
+
+void TBus::InitDefaults() {
+  SetVoltageEntered(false);
+  topologyBusType_ = 0;
+  priority_ = 0;
+  representative_ = this;
+  zbrMembers_.clear();
+  secondBusNum_ = 0;
+  substation_ = nullptr;
+  busStatus_ = 1;
+  dcLossMultiplier_ = 1.0F;
+  mcFlags_ = 0;
+  flags1_ = flags2_ = flags3_ = 0;
+  ownLow_.reset();
+  ownHigh_.reset();
+  limitGroup_ = 1;
+  flags4_ = 0;
+  pvMonBusSensVP_ = false;
+  ownerNum_ = 1;
+  latitude_ = KyBusNoLatitude;
+  longitude_ = KyBusNoLongitude;
+  datum_.clear();
+}
+
+TBus::TBus(TPowerSystem* ownerCase, const std::string& name, std::int32_t number,
+           std::int32_t areaNum, std::int32_t zoneNum, std::int16_t busType, double voltPU,
+           double angleDeg, float nomKV, float g, float b)
+    : case_(ownerCase) {
+  InitDefaults();
+  busNum_ = number;
+  busType_ = busType;
+  busStatus_ = 1;
+  voltPU_ = voltPU;
+  angle_ = angleDeg * kPi / 180.0;
+  CalcRectVoltage();
+  SetName(name);
+  areaNum_ = areaNum;
+  zoneNum_ = zoneNum;
+  busNomVolt_ = nomKV;
+  busLongName_ = DefaultLongName(busName_, busNomVolt_);
+  g_ = g;
+  b_ = b;
+  SetNewlyEnergized(false);
+  SetUseOwnLimits(false);
+  InitSolutionData(true);
+  InitExtraData();
+}
+
+TBus::~TBus() {
+  BeforeDestruction();
+  // Devices that still regulate this bus forget it, so that none is left pointing at it.
+  DetachRegulators();
+  // The bus owns its loads and switched shunts (the case owns the generators: the chain
+  // only refers to them).
+  FreeLoads();
+  FreeSwitchedShunts();
+  generators_.clear();
+  representative_ = nullptr;
+  regulatingBuses_.clear();
+  regulatingDevices_.clear();
+  connections_.clear();
+  zbrMembers_.clear();
+  violations_.reset();
+}
+
+void TBus::InitSolutionData(bool createViolationList) {
+  if (angle_ == 0) {
+    busE_ = voltPU_;
+    busF_ = 0;
+  } else {
+    CalcRectVoltage();
+  }
+  if (createViolationList) violations_ = std::make_unique<TContingencyObjectViolList>(this);
+  solutionValue1_ = {};
+  solutionValue2_ = {};
+  numRegControls_ = 0;
+  SetBusScale(false);
+  SetAutoInsertMark(false);
+  SetHasOnlineGenMark(false);
+  signFlipCount_ = 0;
+  SetRegulationAllowed(true);
+  solutionValue3_ = 0;
+  regulatingDevices_.clear();
+}
+
+int TBus::ViolationCount() const { return violations_ ? violations_->Count() : 0; }
+
+// ---------------------------------------------------------------------------------------
+// Case stream
+
+bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) const {
+  auto refuse = [&](const std::string& reason) {
+    SetError(errorText, "Bus " + std::to_string(busNum_) + " cannot be saved: " + reason);
+    return false;
+  };
+  // The limit group travels in one signed byte (the setters refuse what it cannot hold;
+  // this guards the file against any other way in).
+  if (version >= KyBusVersionLimitGroup && !IsStorableLimitGroup(limitGroup_))
+    return refuse("its limit group number " + std::to_string(limitGroup_) +
+                  " lies outside -128 to 127, which the case file can hold");
+  if (version < KyBusVersionAreaZone32 &&
+      (!InRange(areaNum_, std::numeric_limits<std::int16_t>::min(),
+                std::numeric_limits<std::int16_t>::max()) ||
+       !InRange(zoneNum_, std::numeric_limits<std::int16_t>::min(),
+                std::numeric_limits<std::int16_t>::max())))
+    return refuse("its area or zone number does not fit the 16 bits of file version " +
+                  std::to_string(version));
+  if (ViolationCount() > 0)
+    return refuse("its contingency violations cannot be written yet");
+
+  const std::int16_t typeCode = GetBusTypeCode();
+  std::uint8_t x = 0;
+  std::uint8_t y = 0;
+  if (version >= KyBusVersionFlagBytes) {
+    SetFlagBit(x, 1, typeCode == 0);
+    SetFlagBit(x, 2, busStatus_ == 1);
+    SetFlagBit(x, 3, limitGroup_ == 1);
+    SetFlagBit(x, 4, ownerNum_ == 0);
+    SetFlagBit(x, 5, ViolationCount() > 0);
+    SetFlagBit(x, 6, mwMCEnergy_ != 0);
+    SetFlagBit(x, 7, mwMCCongestion_ != 0);
+    SetFlagBit(x, 8, mwMCLosses_ != 0);
+    SetFlagBit(y, 1, mvarMCCongestion_ != 0);
+    SetFlagBit(y, 2, mvarMCLosses_ != 0);
+    // Bits 3 and 4: GE bus record and motors (none kept yet).
+    if (version >= KyBusVersionGeography) {
+      SetFlagBit(y, 5, HasValidLatitude());
+      SetFlagBit(y, 6, HasValidLongitude());
+      SetFlagBit(y, 7, !datum_.empty());
+    }
+    if (version >= KyBusVersionFrequency) SetFlagBit(y, 8, freqDeviation_ != 0);
+  }
+
+  TRecordWriter w;
+  w.Put(busNum_);
+  if (version >= KyBusVersionLongBusName) {
+    if (!w.PutText16(busName_)) return refuse("its name is longer than 65535 bytes");
+  } else {
+    std::string name = Utf8ToWindows1252(busName_);
+    if (name.size() > 8) name.resize(8);
+    char chars[8] = {};
+    std::memcpy(chars, name.data(), name.size());
+    w.Put(static_cast<std::uint8_t>(name.size()));
+    w.PutBytes(chars, 8);
+  }
+  if (version >= KyBusVersionFlagBytes) {
+    w.Put(x);
+    w.Put(y);
+  }
+  if (version >= KyBusVersionReservedBytes) w.Put(static_cast<std::uint16_t>(0));
+  if (FlagBit(y, 8)) w.Put(freqDeviation_);
+  if (!FlagBit(x, 1)) w.Put(typeCode);
+  w.Put(busNomVolt_);
+  if (version >= KyBusVersionAreaZone32) {
+    w.Put(areaNum_);
+    w.Put(zoneNum_);
+  } else {
+    w.Put(static_cast<std::int16_t>(areaNum_));
+    w.Put(static_cast<std::int16_t>(zoneNum_));
+  }
+  if (version >= KyBusVersionLongName && !w.PutText16(busLongName_))
+    return refuse("its long name is longer than 65535 bytes");
+  if (version >= KyBusVersionDoubleVoltage) {
+    w.Put(voltPU_);
+    w.Put(angle_);
+  } else if (version >= 2) {
+    w.Put(static_cast<float>(voltPU_));
+    w.Put(static_cast<float>(angle_));
+  } else {
+    std::uint8_t ext[10];
+    DoubleToExtended(voltPU_, ext);
+    w.PutBytes(ext, 10);
+    DoubleToExtended(angle_, ext);
+    w.PutBytes(ext, 10);
+  }
+  const bool noShunt = g_ == 0 && b_ == 0;
+  if (version >= KyBusVersionNoShuntByte) w.Put(static_cast<std::uint8_t>(noShunt ? 1 : 0));
+  if (version < KyBusVersionNoShuntByte || !noShunt) {
+    w.Put(g_);
+    w.Put(b_);
+  }
+  if (version >= KyBusVersionSecondBus) w.Put(secondBusNum_);
+  if (!FlagBit(x, 2)) w.Put(busStatus_);
+  if (version >= KyBusVersionLimitGroup && !FlagBit(x, 3))
+    w.Put(static_cast<std::int8_t>(limitGroup_));
+  if (version >= KyBusVersionMarker) {
+    if (version < KyBusVersionMarginalCosts) {
+      w.Put(static_cast<std::uint8_t>(13));
+      w.Put(legacy1_);
+      w.Put(legacy2_);
+    } else {
+      w.Put(static_cast<std::uint8_t>(5));
+    }
+    w.Put(dcLossMultiplier_);
+    w.Put(topologyBusType_);
+  }
+  if (version >= KyBusVersionOwner && !FlagBit(x, 4)) w.Put(ownerNum_);
+  // X bit 5 (violations) is never set: refused above.
+  if (version >= KyBusVersionMarginalCosts) {
+    std::uint8_t mc = mcFlags_;
+    SetFlagBit(mc, 3, mcVolt_ != 0);
+    SetFlagBit(mc, 5, legacy1_ != 0);
+    SetFlagBit(mc, 6, legacy2_ != 0);
+    SetFlagBit(mc, 7, true);
+    mcFlags_ = mc;
+    w.Put(mc);
+    if (FlagBit(mc, 1)) w.Put(static_cast<float>(mcMW_));
+    if (FlagBit(mc, 2)) w.Put(static_cast<float>(mcMvar_));
+    if (FlagBit(mc, 3)) w.Put(static_cast<float>(mcVolt_));
+    if (FlagBit(mc, 5)) w.Put(legacy1_);
+    if (FlagBit(mc, 6)) w.Put(legacy2_);
+    w.Put(flags2_);
+    if ((flags2_ & 0x03) != 0) {
+      w.Put(0.9F);
+      w.Put(1.1F);
+    }
+    if (FlagBit(x, 6)) w.Put(mwMCEnergy_);
+    if (FlagBit(x, 7)) w.Put(mwMCCongestion_);
+    if (FlagBit(x, 8)) w.Put(mwMCLosses_);
+    if (FlagBit(y, 1)) w.Put(mvarMCCongestion_);
+    if (FlagBit(y, 2)) w.Put(mvarMCLosses_);
+  }
+  if (version >= KyBusVersionOwnLimits) {
+    w.Put(flags3_);
+    for (const auto* limits : {&ownLow_, &ownHigh_}) {
+      if (*limits) {
+        w.Put(static_cast<std::uint8_t>(4));
+        for (float v : **limits) w.Put(v);
+      } else {
+        w.Put(static_cast<std::uint8_t>(0));
+      }
+    }
+  }
+  if (FlagBit(y, 5)) w.Put(latitude_);
+  if (FlagBit(y, 6)) w.Put(longitude_);
+  if (FlagBit(y, 7) && !w.PutText16(datum_)) return refuse("its datum is longer than 65535 bytes");
+  if (version >= KyBusVersionPriority) w.Put(priority_);
+
+  if (!stream.WriteExact(w.Bytes().data(), w.Bytes().size())) {
+    SetError(errorText, "The stream did not take the record of bus " + std::to_string(busNum_));
+    return false;
+  }
+  return true;
+}
+
+bool TBus::SaveToStream(TKyStream& stream, int version, std::string* errorText) const {
+  // Write into memory first: a refused bus leaves nothing in the stream.
+  TKyMemoryStream buffer;
+  if (!TPSElement::SaveToStream(buffer, version, errorText)) return false;
+  if (!WriteRecord(buffer, version, errorText)) return false;
+  if (!WriteLabels(buffer, version, errorText)) return false;
+  if (!stream.WriteExact(buffer.Memory(), buffer.Bytes().size())) {
+    SetError(errorText, "The stream did not take the record of bus " + std::to_string(busNum_));
+    return false;
+  }
+  return true;
+}
+
+bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
+  TElementRecordReader r(stream, errorText, "Bus record");
+  if (!r.Get(busNum_, "bus number")) return false;
+  if (busNum_ != 0) r.SetSubject("Bus record of bus " + std::to_string(busNum_));
+
+  std::string name;
+  if (version >= KyBusVersionLongBusName) {
+    if (!r.GetText16(name, "name")) return false;
+  } else {
+    std::uint8_t length = 0;
+    char chars[8];
+    if (!r.Get(length, "name") || !r.GetBytes(chars, 8, "name")) return false;
+    name = Windows1252ToUtf8(std::string(chars, std::min<std::size_t>(length, 8)));
+  }
+  SetName(name);
+
+  std::uint8_t x = 0;
+  std::uint8_t y = 0;
+  if (version >= KyBusVersionFlagBytes && (!r.Get(x, "flag bytes") || !r.Get(y, "flag bytes")))
+    return false;
+  if (version >= KyBusVersionReservedBytes && !r.Skip(2, "reserved bytes")) return false;
+  freqDeviation_ = 0;
+  if (version >= KyBusVersionFrequency && FlagBit(y, 8) &&
+      !r.Get(freqDeviation_, "frequency deviation"))
+    return false;
+  busType_ = 0;
+  if (!FlagBit(x, 1)) {
+    std::int16_t code = 0;
+    if (!r.Get(code, "bus type")) return false;
+    busType_ = (code == 0 || code == 2 || code == 3 || code == 4) ? code : 0;
+  }
+  if (!r.Get(busNomVolt_, "nominal voltage")) return false;
+  if (version >= KyBusVersionAreaZone32) {
+    if (!r.Get(areaNum_, "area number") || !r.Get(zoneNum_, "zone number")) return false;
+  } else {
+    std::int16_t area = 0;
+    std::int16_t zone = 0;
+    if (!r.Get(area, "area number") || !r.Get(zone, "zone number")) return false;
+    areaNum_ = area;
+    zoneNum_ = zone;
+  }
+  if (version >= KyBusVersionLongName) {
+    if (!r.GetText16(busLongName_, "long name")) return false;
+  } else {
+    busLongName_ = DefaultLongName(busName_, busNomVolt_);
+  }
+  if (version >= KyBusVersionDoubleVoltage) {
+    if (!r.Get(voltPU_, "voltage") || !r.Get(angle_, "voltage")) return false;
+  } else if (version >= 2) {
+    float v = 0;
+    float a = 0;
+    if (!r.Get(v, "voltage") || !r.Get(a, "voltage")) return false;
+    voltPU_ = v;
+    angle_ = a;
+  } else {
+    std::uint8_t ext[10];
+    if (!r.GetBytes(ext, 10, "voltage")) return false;
+    voltPU_ = ExtendedToDouble(ext);
+    if (!r.GetBytes(ext, 10, "voltage")) return false;
+    angle_ = ExtendedToDouble(ext);
+  }
+  std::uint8_t noShunt = 0;
+  if (version >= KyBusVersionNoShuntByte && !r.Get(noShunt, "shunt")) return false;
+  g_ = b_ = 0;
+  if (noShunt == 0 && (!r.Get(g_, "shunt") || !r.Get(b_, "shunt"))) return false;
+  secondBusNum_ = 0;
+  if (version >= KyBusVersionSecondBus && !r.Get(secondBusNum_, "second bus number")) return false;
+  busStatus_ = 1;
+  if (!FlagBit(x, 2) && !r.Get(busStatus_, "status")) return false;
+  if ((busType_ < KyBusTypeDisconnected && busStatus_ == 0) ||
+      (busType_ == KyBusTypeDisconnected && busStatus_ == 1)) {
+    if (voltPU_ != 0) {
+      busStatus_ = 1;
+      if (busType_ == KyBusTypeDisconnected) busType_ = KyBusTypeLoad;
+    } else {
+      busStatus_ = 0;
+      busType_ = KyBusTypeDisconnected;
+    }
+  }
+  limitGroup_ = 1;
+  if (version >= KyBusVersionLimitGroup && !FlagBit(x, 3)) {
+    std::int8_t group = 0;
+    if (!r.Get(group, "limit group")) return false;
+    limitGroup_ = group;
+  }
+  legacy1_ = legacy2_ = 0;
+  dcLossMultiplier_ = 1.0F;
+  topologyBusType_ = 0;
+  if (version >= KyBusVersionMarker) {
+    std::uint8_t marker = 0;
+    if (!r.Get(marker, "marker")) return false;
+    int m = marker;
+    if (version < KyBusVersionMarginalCosts && m >= 8) {
+      m -= 8;
+      if (!r.Get(legacy1_, "legacy values") || !r.Get(legacy2_, "legacy values")) return false;
+    }
+    if (m >= 4) {
+      m -= 4;
+      if (!r.Get(dcLossMultiplier_, "DC loss multiplier")) return false;
+    }
+    if (m >= 1) {
+      m -= 1;
+      if (!r.Get(topologyBusType_, "topology bus type")) return false;
+    }
+    if (!r.Skip(m, "marker bytes")) return false;
+  }
+  ownerNum_ = 1;
+  if (version >= KyBusVersionOwner && !FlagBit(x, 4)) {
+    if (!r.Get(ownerNum_, "owner number")) return false;
+    if (ownerNum_ == 0) ownerNum_ = 1;
+  }
+  if (version >= KyBusVersionFlagBytes && FlagBit(x, 5))
+    return r.Fail("the record holds contingency violations, which cannot be read yet");
+  mcFlags_ = 0;
+  flags2_ = 0;
+  mcMW_ = mcMvar_ = mcVolt_ = 0;
+  mwMCEnergy_ = mwMCCongestion_ = mwMCLosses_ = mvarMCCongestion_ = mvarMCLosses_ = 0;
+  if (version >= KyBusVersionMarginalCosts) {
+    std::uint8_t mc = 0;
+    if (!r.Get(mc, "marginal cost flags")) return false;
+    float value = 0;
+    if (FlagBit(mc, 1)) {
+      if (!r.Get(value, "marginal costs")) return false;
+      mcMW_ = value;
+    }
+    if (FlagBit(mc, 2)) {
+      if (!r.Get(value, "marginal costs")) return false;
+      mcMvar_ = value;
+    }
+    if (FlagBit(mc, 3)) {
+      if (!r.Get(value, "marginal costs")) return false;
+      mcVolt_ = value;
+      SetFlagBit(mc, 2, true);
+    }
+    if (FlagBit(mc, 5) && !r.Get(legacy1_, "legacy values")) return false;
+    if (FlagBit(mc, 6) && !r.Get(legacy2_, "legacy values")) return false;
+    if (FlagBit(mc, 7)) {
+      if (!r.Get(flags2_, "second flag byte")) return false;
+      SetFlagBit(flags2_, 8, false);
+      if ((flags2_ & 0x03) != 0 && !r.Skip(8, "legacy limits")) return false;
+    }
+    mcFlags_ = mc;
+    if (FlagBit(x, 6) && !r.Get(mwMCEnergy_, "marginal cost components")) return false;
+    if (FlagBit(x, 7) && !r.Get(mwMCCongestion_, "marginal cost components")) return false;
+    if (FlagBit(x, 8) && !r.Get(mwMCLosses_, "marginal cost components")) return false;
+    if (FlagBit(y, 1) && !r.Get(mvarMCCongestion_, "marginal cost components")) return false;
+    if (FlagBit(y, 2) && !r.Get(mvarMCLosses_, "marginal cost components")) return false;
+  }
+  flags3_ = 0;
+  ownLow_.reset();
+  ownHigh_.reset();
+  if (version >= KyBusVersionOwnLimits) {
+    if (!r.Get(flags3_, "third flag byte")) return false;
+    for (int which = 0; which < 2; ++which) {
+      std::uint8_t count = 0;
+      if (!r.Get(count, "own voltage limits")) return false;
+      if (static_cast<std::int64_t>(count) * 4 > r.Remaining())
+        return r.Fail("the record ends inside the own voltage limits");
+      for (int i = 1; i <= count; ++i) {
+        float v = 0;
+        if (!r.Get(v, "own voltage limits")) return false;
+        if (i <= 4) {
+          if (which == 0)
+            SetOwnLowLimit(i, v);
+          else
+            SetOwnHighLimit(i, v);
+        }
+      }
+    }
+  }
+  if (version >= KyBusVersionGERecords && (FlagBit(y, 3) || FlagBit(y, 4)))
+    return r.Fail("the record holds GE EPC data, which cannot be read yet");
+  latitude_ = KyBusNoLatitude;
+  longitude_ = KyBusNoLongitude;
+  datum_.clear();
+  if (version >= KyBusVersionGeography) {
+    if (FlagBit(y, 5) && !r.Get(latitude_, "latitude")) return false;
+    if (FlagBit(y, 6) && !r.Get(longitude_, "longitude")) return false;
+    if (FlagBit(y, 7) && !r.GetText16(datum_, "datum")) return false;
+  }
+  priority_ = 0;
+  if (version >= KyBusVersionPriority && !r.Get(priority_, "priority")) return false;
+  return true;
+}
+
+std::unique_ptr<TBus> TBus::CreateFromStream(TKyStream& stream, TPowerSystem* ownerCase,
+                                             int version, std::string* errorText) {
+  std::unique_ptr<TBus> bus(new TBus(ownerCase));
+  bus->InitExtraData();
+  if (!bus->ReadBaseRecord(stream, version, errorText)) return nullptr;
+  if (!bus->ReadRecord(stream, version, errorText)) return nullptr;
+  bus->InitSolutionData(true);
+  return bus;
+}
+
+TBus* TBus::CreateFromCaseStream(TKyStream& stream, int version, bool returnExisting,
+                                 TPowerSystem& ownerCase, std::string* errorText) {
+  std::unique_ptr<TBus> bus = CreateFromStream(stream, &ownerCase, version, errorText);
+  if (!bus) return nullptr;
+  // Check the labels record before the case is touched; it is applied once the bus is in.
+  const std::int64_t labelsAt = stream.Position();
+  const bool keepsLabels = bus->KeepsLabels(&stream, version);
+  if (keepsLabels) {
+    std::int32_t length = 0;
+    if (!stream.ReadValue(length) || length < 0 || length > stream.Remaining()) {
+      SetError(errorText,
+               "Bus record of bus " + std::to_string(bus->GetBusNum()) + ": the labels are damaged");
+      return nullptr;
+    }
+    stream.SetPosition(stream.Position() + length);
+  }
+  const std::int64_t endAt = stream.Position();
+  if (returnExisting) {
+    if (TBus* existing = ownerCase.GetBusByNumber(bus->GetBusNum())) return existing;
+  }
+  const std::int32_t number = bus->GetBusNum();
+  TBus* raw = bus.release();
+  if (ownerCase.InsertBus(raw, true) == 0) {
+    // The case refused (and freed) the bus.
+    SetError(errorText, "Bus " + std::to_string(number) +
+                            " was not read: the case holds the most buses it can (" +
+                            std::to_string(KyMaxBuses) + ")");
+    return nullptr;
+  }
+  if (keepsLabels) {
+    stream.SetPosition(labelsAt);
+    raw->ReadLabels(stream, version, &ownerCase, nullptr);
+    stream.SetPosition(endAt);
+  }
+  return raw;
+}
+
+TBus* TBus::CreateCopy(TPowerSystem& targetCase, std::string* errorText) const {
+  TKyMemoryStream buffer;
+  if (!SaveToStream(buffer, KyCaseFileVersion, errorText)) return nullptr;
+  buffer.SetPosition(0);
+  return CreateFromCaseStream(buffer, KyCaseFileVersion, false, targetCase, errorText);
+}
+
+void TBus::AssignData(const TKyObject& source) {
+  const auto* s = dynamic_cast<const TBus*>(&source);
+  if (!s || s == this) return;
+  b_ = s->b_;
+  busNum_ = s->busNum_;
+  busType_ = s->busType_;
+  busStatus_ = s->busStatus_;
+  voltPU_ = s->voltPU_;
+  angle_ = s->angle_;
+  busE_ = s->busE_;
+  busF_ = s->busF_;
+  busName_ = s->busName_;
+  SetExternal(s->IsExternal());
+  busLongName_ = s->busLongName_;
+  latitude_ = s->latitude_;
+  longitude_ = s->longitude_;
+  datum_ = s->datum_;
+  ownerNum_ = s->ownerNum_;
+  SetSkipLoadToShunt(s->GetSkipLoadToShunt());
+  g_ = s->g_;
+  busNomVolt_ = s->busNomVolt_;
+  areaNum_ = s->areaNum_;
+  zoneNum_ = s->zoneNum_;
+  SetHasOnlineGenMark(s->GetHasOnlineGenMark());
+  mcMW_ = s->mcMW_;
+  mcMvar_ = s->mcMvar_;
+  mcVolt_ = s->mcVolt_;
+  mwMCEnergy_ = s->mwMCEnergy_;
+  mwMCCongestion_ = s->mwMCCongestion_;
+  mwMCLosses_ = s->mwMCLosses_;
+  mvarMCCongestion_ = s->mvarMCCongestion_;
+  mvarMCLosses_ = s->mvarMCLosses_;
+  mcFlags_ = s->mcFlags_;
+  flags2_ = s->flags2_;
+  flags3_ = s->flags3_;
+  limitGroup_ = s->limitGroup_;
+  ownLow_ = s->ownLow_;
+  ownHigh_ = s->ownHigh_;
+  // The bus joins the substation of the same number in its own case.
+  if (s->substation_ && case_) {
+    int index = 0;
+    if (TSubstation* sub = case_->GetSubstationByNumber(s->substation_->GetNumber(), index))
+      case_->SetBusSubstation(this, sub, TPowerSystem::KyEmptiedSubstationKeep);
+  }
+  // Branches and generators are linked by their own copies.
+  connections_.clear();
+  generators_.clear();
+  TPSElement::AssignData(source);
+}
+
+// ---------------------------------------------------------------------------------------
+// Keys and texts
+
+void TBus::SetName(const std::string& name) {
+  const std::string trimmed = TrimmedText(name);
+  busName_ = trimmed.empty() ? std::to_string(busNum_) : trimmed;
+}
+
+namespace {
+
+std::string KVText(float kv) { return FormatRealWithDecimals(5, 1, kv); }
+
+}  // namespace
+
+std::string TBus::whoAmI(int style, int width) const {
+  const std::string number = IntToStrWidth(busNum_, width);
+  switch (style) {
+    case 0: return busName_;
+    case 1: return number;
+    case 2: return busName_ + " (" + number + ")";
+    case 3: return number + " (" + busName_ + ")";
+    case 4: return busName_ + "_" + KVText(busNomVolt_);
+    case 5: return number + "_" + KVText(busNomVolt_);
+    case 6: return busName_ + "_" + KVText(busNomVolt_) + " (" + number + ")";
+    case 7: return number + " (" + busName_ + "_" + KVText(busNomVolt_) + ")";
+    default: return busName_;
+  }
+}
+
+TBus* TBus::FindByDescription(std::string& text, int& style, TPowerSystem* inCase) {
+  text = UpperText(text);
+  if (!inCase) return nullptr;
+  TBus* bus = nullptr;
+  const std::string trimmed = TrimmedText(text);
+  const std::size_t open = trimmed.find('(');
+  switch (style) {
+    case 0: bus = inCase->GetBusByName(trimmed); break;
+    case 1: bus = inCase->GetBusByNumber(ShortStrToIntDef(trimmed, 0)); break;
+    case 2:
+      if (open != std::string::npos) {
+        const std::size_t close = trimmed.find(')');
+        const std::size_t end = (close == std::string::npos || close < open) ? trimmed.size() : close;
+        bus = inCase->GetBusByNumber(ShortStrToIntDef(trimmed.substr(open + 1, end - open - 1), 0));
+      }
+      break;
+    case 3:
+      if (open != std::string::npos)
+        bus = inCase->GetBusByNumber(ShortStrToIntDef(trimmed.substr(0, open), 0));
+      break;
+    default: break;
+  }
+  if (bus) return bus;
+  if ((bus = inCase->GetBusByNumber(ShortStrToIntDef(trimmed, 0))) != nullptr) {
+    style = 1;
+    return bus;
+  }
+  if ((bus = inCase->GetBusByName(trimmed)) != nullptr) {
+    style = 0;
+    return bus;
+  }
+  return nullptr;
+}
+
+TKyObject* TBus::FindByDescription(std::string& text, TKyObject*& found,
+                                   IKyObjectDataModel* model) const {
+  // Without a style: "name (number)" and "number (name)" by their shape, else a number or a
+  // name.
+  const std::string trimmed = TrimmedText(text);
+  int style = 1;
+  if (const std::size_t open = trimmed.find('('); open != std::string::npos)
+    style = (open > 0 && trimmed[0] >= '0' && trimmed[0] <= '9') ? 3 : 2;
+  found = FindByDescription(text, style, dynamic_cast<TPowerSystem*>(model));
+  return found;
+}
+
+int TBus::CompareTo(const TKyObject& other) const {
+  const std::string mine = objectName();
+  const std::string theirs = other.objectName();
+  if (mine != theirs) return mine < theirs ? -1 : 1;
+  const auto* bus = dynamic_cast<const TBus*>(&other);
+  if (!bus || bus->busNum_ == busNum_) return 0;
+  return busNum_ < bus->busNum_ ? -1 : 1;
+}
+
+std::string TBus::GetNameNomVoltText() const {
+  return TrimmedText(busName_) + "_" + FormatRealWithDecimalsDot(6, 2, busNomVolt_);
+}
+
+std::string TBus::GetIdentifierKeyText(int kind, char quote) const {
+  if (kind == 1) return QuoteText(GetNameNomVoltText(), quote);
+  if (kind == 2) {
+    if (TKyLabelObjectManager* labels = GetLabelManager()) {
+      const std::string label = labels->GetLabelText(this, std::nullopt, false);
+      if (!label.empty()) return QuoteText(label, quote);
+    }
+  }
+  return std::to_string(busNum_);
+}
+
+std::string TBus::DescribeWithKV(bool withArea, bool numberFirst, bool withKV) const {
+  const std::string kv = withKV ? " KV=" + FormatRealWithDecimals(4, 1, busNomVolt_) : "";
+  const std::string number = std::to_string(busNum_);
+  std::string text;
+  if (numberFirst)
+    text = (number.size() > 5 ? number : FitTextToWidth(number, 5, false)) + " (" + busName_ +
+           kv + ")";
+  else
+    text = LeftJustifyText(busName_, 8) + kv + " (" +
+           (number.size() > 5 ? number : IntToStrWidth(busNum_, 5)) + ")";
+  if (withArea) {
+    const TArea* area = area_ ? area_ : (case_ ? case_->GetAreaByNumber(areaNum_) : nullptr);
+    text += " in area " + (area ? area->GetName() : std::to_string(areaNum_));
+  }
+  return text;
+}
+
+std::string TBus::GetNameWithKV(bool withKV) const {
+  if (!withKV) return busName_;
+  return busName_ + " KV=" + FormatRealWithDecimals(4, 1, busNomVolt_);
+}
+
+// ---------------------------------------------------------------------------------------
+// Grouping, type and status
+
+void TBus::SetOwnerNumber(std::int16_t number) {
+  if (number == 0) MessageBeep();
+  ownerNum_ = number;
+}
+
+bool TBus::IsStorableLimitGroup(std::int16_t group) {
+  return group >= std::numeric_limits<std::int8_t>::min() &&
+         group <= std::numeric_limits<std::int8_t>::max();
+}
+
+bool TBus::SetLimitGroup(std::int16_t group) {
+  if (!IsStorableLimitGroup(group)) return false;
+  limitGroup_ = group;
+  return true;
+}
+
+bool TBus::SetLimitGroupWithBranches(std::int16_t group) {
+  // The AC branches of the connection list take the number once branches carry limit
+  // groups.
+  return SetLimitGroup(group);
+}
+
+namespace {
+
+// True when the group pointer and the object name the same object.
+template <class Group>
+bool SameObject(const Group* group, const TKyObject* object) {
+  return group && static_cast<const void*>(group) == dynamic_cast<const void*>(object);
+}
+
+}  // namespace
+
+bool TBus::IsRelatedGroup(const TKyObject* object) const {
+  if (!object) return false;
+  if (SameObject(area_, object) || SameObject(zone_, object) ||
+      SameObject(substation_, object) || SameObject(owner_, object))
+    return true;
+  return area_ && SameObject(area_->GetSuperArea(), object);
+}
+
+std::int16_t TBus::GetBusTypeCode() const { return busType_; }
+
+void TBus::SetDisconnectedState() {
+  busStatus_ = 0;
+  voltPU_ = 0;
+  angle_ = 0;
+  busE_ = 0;
+  busF_ = 0;
+  busType_ = KyBusTypeDisconnected;
+}
+
+// ---------------------------------------------------------------------------------------
+// Voltage
+
+// Kinds 1 and 2 read the base-case record; the base-case rectangular parts come from its
+// magnitude and angle.
+double TBus::GetVoltPUOf(int kind) const {
+  if (!baseCase_ || (kind != 1 && kind != 2)) return voltPU_;
+  return kind == 1 ? baseCase_->VoltPU : voltPU_ - baseCase_->VoltPU;
+}
+double TBus::GetVoltAngleOf(int kind) const {
+  if (!baseCase_ || (kind != 1 && kind != 2)) return angle_;
+  return kind == 1 ? baseCase_->Angle : angle_ - baseCase_->Angle;
+}
+double TBus::GetVoltEOf(int kind) const {
+  if (!baseCase_ || (kind != 1 && kind != 2)) return busE_;
+  const double e = baseCase_->VoltPU * std::cos(baseCase_->Angle);
+  return kind == 1 ? e : busE_ - e;
+}
+double TBus::GetVoltFOf(int kind) const {
+  if (!baseCase_ || (kind != 1 && kind != 2)) return busF_;
+  const double f = baseCase_->VoltPU * std::sin(baseCase_->Angle);
+  return kind == 1 ? f : busF_ - f;
+}
+
+void TBus::CalcRectVoltage() {
+  busE_ = voltPU_ * std::cos(angle_);
+  busF_ = voltPU_ * std::sin(angle_);
+}
+
+void TBus::CalcPolarVoltage() {
+  voltPU_ = std::sqrt(busE_ * busE_ + busF_ * busF_);
+  angle_ = (busE_ == 0 && busF_ == 0) ? 0.0 : std::atan2(busF_, busE_);
+}
+
+void TBus::SetVoltPolar(double magnitude, double angle) {
+  voltPU_ = magnitude;
+  angle_ = angle;
+  CalcRectVoltage();
+}
+
+void TBus::SetVoltRect(double e, double f) {
+  busE_ = e;
+  busF_ = f;
+  CalcPolarVoltage();
+}
+
+void TBus::SetVoltageOfGroupMembers(double magnitude, double angle) {
+  for (TBus* member : zbrMembers_)
+    if (member) member->SetVoltPolar(magnitude, angle);
+}
+
+// ---------------------------------------------------------------------------------------
+// Fixed shunt
+
+void TBus::SetShunt(int index, std::vector<std::array<double, 2>>* totals, float b, float g,
+                    bool adjustTotals) {
+  if (adjustTotals && totals && index >= 0 && static_cast<std::size_t>(index) < totals->size()) {
+    (*totals)[static_cast<std::size_t>(index)][0] += static_cast<double>(b) - b_;
+    (*totals)[static_cast<std::size_t>(index)][1] += static_cast<double>(g) - g_;
+  }
+  b_ = b;
+  g_ = g;
+}
+
+double TBus::GetShuntPower(int which, bool nominal) const {
+  double value = 0;
+  switch (which) {
+    case 0: value = std::sqrt(static_cast<double>(g_) * g_ + static_cast<double>(b_) * b_); break;
+    case 1: value = g_; break;
+    case 2: value = b_; break;
+    default: return 0;
+  }
+  if (nominal) return value;
+  if (!IsConnected()) return 0;
+  return value * voltPU_ * voltPU_;
+}
+
+bool TBus::HasFixedShunt() const { return std::fabs(g_) > 1e-4 || std::fabs(b_) > 1e-4; }
+
+void TBus::ScaleShuntToBase(double oldBase, double newBase) {
+  if (newBase == 0) return;
+  const double ratio = oldBase / newBase;
+  g_ = static_cast<float>(g_ * ratio);
+  b_ = static_cast<float>(b_ * ratio);
+}
+
+// ---------------------------------------------------------------------------------------
+// Marginal costs and stored values
+
+void TBus::SetMarginalCosts(double mw, double mvar, double volt) {
+  mcMW_ = mw;
+  mcMvar_ = mvar;
+  mcVolt_ = volt;
+}
+
+void TBus::SetMarginalCostComponents(float mwEnergy, float mwCongestion, float mwLosses,
+                                     float mvarCongestion, float mvarLosses) {
+  mwMCEnergy_ = mwEnergy;
+  mwMCCongestion_ = mwCongestion;
+  mwMCLosses_ = mwLosses;
+  mvarMCCongestion_ = mvarCongestion;
+  mvarMCLosses_ = mvarLosses;
+}
+
+bool TBus::HasValidLatitude() const { return std::fabs(latitude_) <= 90.0; }
+bool TBus::HasValidLongitude() const { return std::fabs(longitude_) <= 180.0; }
+
+void TBus::SetOwnLowLimit(int index, float value) {
+  if (index < 1 || index > 4) return;
+  if (!ownLow_) ownLow_ = std::array<float, 4>{0.9F, 0.9F, 0.9F, 0.9F};
+  (*ownLow_)[static_cast<std::size_t>(index - 1)] = value;
+}
+
+void TBus::SetOwnHighLimit(int index, float value) {
+  if (index < 1 || index > 4) return;
+  if (!ownHigh_) ownHigh_ = std::array<float, 4>{1.1F, 1.1F, 1.1F, 1.1F};
+  (*ownHigh_)[static_cast<std::size_t>(index - 1)] = value;
+}
+
+void TBus::ClearOwnLimits() {
+  ownLow_.reset();
+  ownHigh_.reset();
+}
+
+// ---------------------------------------------------------------------------------------
+// Flags
+
+void TBus::SetFlagBit(std::uint8_t& flags, int bit, bool on) {
+  const auto mask = static_cast<std::uint8_t>(1U << (bit - 1));
+  flags = on ? static_cast<std::uint8_t>(flags | mask) : static_cast<std::uint8_t>(flags & ~mask);
+}
+
+bool TBus::GetRegulationAllowed() const {
+  return busType_ == KyBusTypeSlack || FlagBit(flags1_, 5);
+}
+
+void TBus::SetLPOPFConstraint(int value) {
+  if (value < 0 || value > 2) return;
+  flags2_ = static_cast<std::uint8_t>((flags2_ & ~0x30) | (value << 4));
+}
+
+void TBus::SetVoltageEntered(bool on) { SetFlagBit(flags3_, 4, on && voltPU_ != 0); }
+
+bool TBus::GetPVMonitorFlag(int index) const {
+  return index >= 0 && index <= 6 && FlagBit(flags4_, index + 2);
+}
+
+void TBus::SetPVMonitorFlag(int index, bool on) {
+  if (index >= 0 && index <= 6) SetFlagBit(flags4_, index + 2, on);
+}
+
+// ---------------------------------------------------------------------------------------
+// Regulation and connections
+
+void TBus::AddRegulatingBus(TBus* bus) {
+  if (!bus) return;
+  auto it = std::lower_bound(regulatingBuses_.begin(), regulatingBuses_.end(), bus,
+                             [](const TBus* a, const TBus* b) { return a->busNum_ < b->busNum_; });
+  if (it != regulatingBuses_.end() && *it == bus) return;
+  if (std::find(regulatingBuses_.begin(), regulatingBuses_.end(), bus) != regulatingBuses_.end())
+    return;
+  regulatingBuses_.insert(it, bus);
+}
+
+void TBus::RegisterRegulator(TKyObject* device) {
+  if (device && std::find(regulatingDevices_.begin(), regulatingDevices_.end(), device) ==
+                    regulatingDevices_.end())
+    regulatingDevices_.push_back(device);
+}
+
+void TBus::UnregisterRegulator(TKyObject* device) {
+  regulatingDevices_.erase(std::remove(regulatingDevices_.begin(), regulatingDevices_.end(), device),
+                           regulatingDevices_.end());
+}
+
+// ---------------------------------------------------------------------------------------
+// Geography
+
+TKyObject::TGeographicPosition TBus::GetGeographicPosition(int projectionKind,
+                                                          const TKyObject* asking) const {
+  if (HasValidLatitude() && HasValidLongitude()) {
+    TGeographicPosition position;
+    position.Found = LatLonToMapXY(position.X, position.Y, projectionKind, latitude_, longitude_);
+    position.Own = 1;
+    if (position.Found) return position;
+  }
+  if (substation_ && !dynamic_cast<const TSubstation*>(asking)) {
+    const TGeographicPosition position = substation_->GetGeographicPosition(projectionKind, this);
+    if (position.Found) return position;
+  }
+  return TPSElement::GetGeographicPosition(projectionKind, asking);
+}
+
+TKyObject::TGeographicPosition TBus::GetCentroidPosition(int projectionKind,
+                                                        const TKyObject* asking) const {
+  if (HasValidLatitude() && HasValidLongitude()) {
+    TGeographicPosition position;
+    position.Found = true;
+    position.Own = 1;
+    position.X = longitude_;
+    position.Y = latitude_;
+    return position;
+  }
+  if (substation_ && !dynamic_cast<const TSubstation*>(asking)) {
+    const TGeographicPosition position = substation_->GetCentroidPosition(projectionKind, this);
+    if (position.Found) return position;
+  }
+  return TPSElement::GetCentroidPosition(projectionKind, asking);
+}
+
+// ---------------------------------------------------------------------------------------
+// Field protocol
+
+IKyObjectDataModel* TBus::GetDataModel() const { return case_; }
+
+
+}  // namespace ky

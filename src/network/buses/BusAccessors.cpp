@@ -1,0 +1,247 @@
+// The bus's fixed shunt with its Y-bus correction, its answers to filters and to queries
+// for linked objects, its related classes and extra fields, and its two work lists.
+#include <algorithm>
+#include <string_view>
+
+#include "case/TopologyGroups.h"
+#include "case/YBus.h"
+#include "network/groups/Area.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/branches/TRLine.h"
+#include "network/groups/Zone.h"
+#include "objects/KyObjectHooks.h"
+#include "objects/SGFieldList.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::uint16_t kFieldBusNomVolt = 5;
+constexpr std::uint16_t kFieldSubNum = 453;
+
+// Connection kinds of the bus's connection list.
+constexpr std::uint8_t kConnectionACBranch = 0;
+constexpr std::uint8_t kConnectionDCLine = 1;
+
+bool IsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
+  for (const TKyObjectClass* c = &cls; c; c = c->Parent())
+    if (c->ClassName() == name) return true;
+  return false;
+}
+
+bool PassesFilter(const TKyObject* object, const TKyObject* filter) {
+  return object && (!filter || object->MeetsFilter(filter, true));
+}
+
+bool MeetsOwn(const TKyObject* own, const TKyObject* filter, bool flag) {
+  return own && own->MeetsFilter(filter, flag);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Descriptor
+
+TSGFieldList TBusClass::NewExtraFieldList() const {
+  TSGFieldList list = TPSElementClass::NewExtraFieldList();
+  list.AddField(kFieldBusNomVolt, 0);
+  list.AddField(kFieldSubNum, 0);
+  return list;
+}
+
+void TBusClass::AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const {
+  TPSElementClass::AddRelatedObjects(classes);
+  // Interfaces, multi-section lines, DC lines, multi-terminal DC records and three-winding
+  // transformers take their places once their classes exist.
+  classes.push_back(&TGen::StaticClass());
+  classes.push_back(&TBusLoad::StaticClass());
+  classes.push_back(&TSwitchedSHunt::StaticClass());
+  classes.push_back(&TTRLine::StaticClass());
+  classes.push_back(&TSubstation::StaticClass());
+  classes.push_back(&TSuperbus::StaticClass());
+  classes.push_back(&TArea::StaticClass());
+  classes.push_back(&TZone::StaticClass());
+  classes.push_back(&TOwnerObject::StaticClass());
+  classes.push_back(&TInjectionGroup::StaticClass());
+}
+
+bool TBusClass::HasRelatedClasses() const { return true; }
+
+// ---------------------------------------------------------------------------------------
+// Fixed shunt
+
+void TBus::SetShuntB(TYBus* yBus, bool adjust, float value) {
+  const float old = b_;
+  b_ = value;
+  if (!adjust || !yBus || !case_) return;
+  if (TYBusDiagonal* diagonal = yBus->DiagonalOf(this))
+    diagonal->B += static_cast<double>(value) - static_cast<double>(old);
+}
+
+void TBus::SetShuntG(TYBus* yBus, bool adjust, float value) {
+  const float old = g_;
+  g_ = value;
+  if (!adjust || !yBus || !case_) return;
+  if (TYBusDiagonal* diagonal = yBus->DiagonalOf(this))
+    diagonal->G += static_cast<double>(value) - static_cast<double>(old);
+}
+
+// ---------------------------------------------------------------------------------------
+// Filters
+
+bool TBus::MeetsFilter(const TKyObject* filter, bool flag) const {
+  // An advanced filter tests the bus itself (the inherited answer).
+  if (filter && !dynamic_cast<const IKyAdvancedFilter*>(filter)) {
+    const TKyObjectClass& cls = filter->Class();
+    auto anyMeets = [&](const auto& devices) {
+      return std::any_of(devices.begin(), devices.end(),
+                         [&](const auto* device) { return MeetsOwn(device, filter, flag); });
+    };
+    auto anyConnectionMeets = [&](std::uint8_t kind) {
+      return std::any_of(connections_.begin(), connections_.end(), [&](const TConnection& c) {
+        return c.Kind == kind && MeetsOwn(c.Element, filter, flag);
+      });
+    };
+    if (IsOfClassNamed(cls, "TGen")) return anyMeets(generators_);
+    if (IsOfClassNamed(cls, "TBusLoad")) return anyMeets(loads_);
+    if (IsOfClassNamed(cls, "TSwitchedSHunt")) return anyMeets(switchedShunts_);
+    if (IsOfClassNamed(cls, "TTRLine")) return anyConnectionMeets(kConnectionACBranch);
+    if (IsOfClassNamed(cls, "TDCLine")) return anyConnectionMeets(kConnectionDCLine);
+    if (IsOfClassNamed(cls, "TSubstation")) return MeetsOwn(substation_, filter, flag);
+    if (IsOfClassNamed(cls, "TSuperbus")) return MeetsOwn(superBus_, filter, flag);
+    if (IsOfClassNamed(cls, "TArea")) return MeetsOwn(area_, filter, flag);
+    if (IsOfClassNamed(cls, "TZone")) return MeetsOwn(zone_, filter, flag);
+    if (IsOfClassNamed(cls, "TOwnerObject")) return MeetsOwn(owner_, filter, flag);
+    // Multi-section lines, three-winding transformers and multi-terminal DC records are
+    // tested through their classes once these exist.
+  }
+  return TPSElement::MeetsFilter(filter, flag);
+}
+
+// ---------------------------------------------------------------------------------------
+// Linked objects
+
+int TBus::GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject* filter,
+                                  std::vector<TKyObject*>& objects) const {
+  int count = 0;
+  AddLinkedObjectsOfClass(cls, filter, count, objects);
+  objects.resize(static_cast<std::size_t>(count));
+  return count;
+}
+
+void TBus::AddLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject* filter,
+                                   int& count, std::vector<TKyObject*>& objects) const {
+  if (count < 0) count = 0;
+  const int startCount = count;
+  auto held = [&](const TKyObject* object) {
+    const auto end = objects.begin() + std::min<std::ptrdiff_t>(count, std::ssize(objects));
+    return std::find(objects.begin(), end, object) != end;
+  };
+  auto add = [&](TKyObject* object) {
+    if (!PassesFilter(object, filter)) return;
+    ++count;
+    if (std::ssize(objects) < count) objects.resize(static_cast<std::size_t>(count));
+    objects[static_cast<std::size_t>(count - 1)] = object;
+  };
+  auto addConnections = [&](std::uint8_t kind, std::string_view className) {
+    for (const TConnection& c : connections_) {
+      if (c.Kind != kind || !c.Element || !IsOfClassNamed(c.Element->Class(), className))
+        continue;
+      if (startCount > 0 && held(c.Element)) continue;
+      add(c.Element);
+    }
+  };
+
+  if (IsOfClassNamed(cls, "TGen")) {
+    for (TGen* gen : generators_) add(gen);
+  } else if (IsOfClassNamed(cls, "TBusLoad")) {
+    for (TBusLoad* load : loads_) add(load);
+  } else if (IsOfClassNamed(cls, "TSwitchedSHunt")) {
+    for (TSwitchedSHunt* shunt : switchedShunts_) add(shunt);
+  } else if (IsOfClassNamed(cls, "TTRLine")) {
+    addConnections(kConnectionACBranch, "TTRLine");
+  } else if (IsOfClassNamed(cls, "TDCLine")) {
+    addConnections(kConnectionDCLine, "TDCLine");
+  } else if (IsOfClassNamed(cls, "TSubstation")) {
+    add(substation_);
+  } else if (IsOfClassNamed(cls, "TSuperbus")) {
+    add(superBus_);
+  } else if (IsOfClassNamed(cls, "TArea")) {
+    add(area_);
+  } else if (IsOfClassNamed(cls, "TZone")) {
+    add(zone_);
+  } else if (IsOfClassNamed(cls, "TOwnerObject")) {
+    add(owner_);
+  }
+  // Multi-section lines, three-winding transformers and multi-terminal DC records are
+  // linked once their classes exist.
+}
+
+void TBus::SetAreaZoneShown(bool shown) {
+  if (area_) area_->SetFilterIncluded(shown);
+  if (zone_) zone_->SetFilterIncluded(shown);
+}
+
+// ---------------------------------------------------------------------------------------
+// Devices
+
+bool TBus::IsConnectedWith(int kind) const {
+  if (!IsConnected()) return false;
+  switch (kind) {
+    case 1:
+      return std::any_of(generators_.begin(), generators_.end(),
+                         [](const TGen* gen) { return gen && gen->IsOnline(false); });
+    case 2:
+      return std::any_of(loads_.begin(), loads_.end(),
+                         [](const TBusLoad* load) { return load && load->IsInService(); });
+    case 3:
+      return std::any_of(switchedShunts_.begin(), switchedShunts_.end(),
+                         [](const TSwitchedSHunt* shunt) { return shunt && shunt->IsInService(); });
+    default:
+      return true;
+  }
+}
+
+float TBus::GetNetMvarInjection(bool shunts, bool loads) const {
+  double mvar = 0;
+  for (const TGen* gen : generators_)
+    if (gen) mvar += gen->GetMvar(false);
+  if (loads)
+    for (const TBusLoad* load : loads_)
+      if (load) mvar -= load->GetMvar(false);
+  if (shunts) {
+    mvar += GetShuntPower(2, false);
+    if (IsConnected())
+      for (const TSwitchedSHunt* shunt : switchedShunts_)
+        if (shunt) mvar += shunt->GetActualMvar();
+  }
+  return static_cast<float>(mvar);
+}
+
+// ---------------------------------------------------------------------------------------
+// Work lists
+
+TBus::TWorkList* TBus::NewWorkList(TWorkList*& second) {
+  workList1_ = std::make_unique<TWorkList>();
+  workList2_ = std::make_unique<TWorkList>();
+  second = workList2_.get();
+  return workList1_.get();
+}
+
+TBus::TWorkList* TBus::GetWorkList(TWorkList*& second) const {
+  second = workList2_.get();
+  return workList1_.get();
+}
+
+void TBus::FreeWorkList() {
+  workList1_.reset();
+  workList2_.reset();
+}
+
+}  // namespace ky

@@ -1,0 +1,360 @@
+// TBusLoad, a load at one bus: a ZIP load made of a constant-power (S), a constant-current
+// (I) and a constant-impedance (Z) part, each with MW and Mvar, with a status, an AGC flag,
+// an owner, its own MW and Mvar scales and the data the optimal power flow needs to treat
+// it as a dispatchable load with a benefit curve.
+//
+// Powers are per unit of the system MVA base (fields show them times the display base).
+// The I and Z parts are the values at 1.0 per unit voltage. At the bus voltage V the load
+// takes V^2 times its Z part, V times its I part and its S part; below the solution's
+// thresholds MinVoltSLoad and MinVoltILoad the S and I parts fall smoothly to 0 at V = 0.
+//
+// The load's record in the native case file is written by SaveToStream and read by
+// CreateFromStream / ReadIntoCase for every file version (see BusLoad.cpp).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "network/buses/PSShuntObjectWithOPFReserve.h"
+
+namespace ky {
+
+class TBus;
+class TGenBid;
+class TKyStream;
+class TOwnerObject;
+class TPowerSystem;
+class TSubDataLineSource;
+class IKyLogSink;
+
+// Case-file versions at which the load record changed.
+inline constexpr int KyLoadVersionElementPart = 23;     // 23 on: element and offer parts
+inline constexpr int KyLoadVersionDefaultsFlag = 3;     // 3 on: items 3 to 8 as today
+inline constexpr int KyLoadVersionDefaultsByte = 8;     // 8 on: the defaults flag is read
+inline constexpr int KyLoadVersionReservedList = 9;     // 9 on: the reserved byte list
+inline constexpr int KyLoadVersionReservedWord = 10;    // 10 on: the two reserved bytes
+inline constexpr int KyLoadVersionOwner = 12;           // 12 on: OwnerNum
+inline constexpr int KyLoadVersionFlags = 49;           // 49 on: the flag byte
+inline constexpr int KyLoadVersionOwnAreaZone = 53;     // 53 on: own area and zone kept
+inline constexpr int KyLoadVersionCosts = 56;           // 56 on: costs and benefit curve
+inline constexpr int KyLoadVersionBenefitModel = 85;    // 85 on: LoadBenefitModel
+inline constexpr int KyLoadVersionCostMask = 87;        // 87 on: the cost presence mask
+inline constexpr int KyLoadVersionOPFControl = 111;     // 111 on: the OPF control bit
+inline constexpr int KyLoadVersionGERecord = 123;       // 123 on: GE record (mask bit 6)
+inline constexpr int KyLoadVersionAreaZone32 = 173;     // 173 on: 32-bit area and zone
+
+// Benefit models.
+inline constexpr std::uint8_t KyLoadBenefitPiecewiseLinear = 0;
+inline constexpr std::uint8_t KyLoadBenefitNone = 1;
+
+// VoltageDerivative kinds.
+inline constexpr int KyLoadDerivMWByE = 0;
+inline constexpr int KyLoadDerivMWByF = 1;
+inline constexpr int KyLoadDerivMvarByE = 2;
+inline constexpr int KyLoadDerivMvarByF = 3;
+inline constexpr int KyLoadDerivMWByV = 4;
+inline constexpr int KyLoadDerivMvarByV = 5;
+
+// The six parts of a load, by index (GetPart / GetPartOf).
+inline constexpr int KyLoadPartSMW = 0;
+inline constexpr int KyLoadPartSMvar = 1;
+inline constexpr int KyLoadPartIMW = 2;
+inline constexpr int KyLoadPartIMvar = 3;
+inline constexpr int KyLoadPartZMW = 4;
+inline constexpr int KyLoadPartZMvar = 5;
+
+// The base-case record of a load (the case tools make and fill it): its MW and Mvar and
+// its six parts when the base case was stored.
+class TBCBusLoad : public TBCPSShuntObjectWithOPFReserve {
+ public:
+  double MW = 0;
+  double Mvar = 0;
+  float Parts[6] = {0, 0, 0, 0, 0, 0};
+};
+
+// The descriptor of the load type ("Load").
+class TBusLoadClass : public TPSShuntObjectClass {
+ public:
+  using TPSShuntObjectClass::TPSShuntObjectClass;
+  std::string objectName() const override;
+  bool IsNetworkElement() const override;
+  bool LinksToOwners() const override;
+  // Field captions, headers and descriptions (LoadFields.cpp).
+  std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override;
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override;
+  std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override;
+  void GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const override;
+  // Key, required and file-format fields (ElementKeyFields.cpp).
+  std::vector<TKyFieldAddress> GetPrimaryKeyFields() const override;
+  std::vector<TKyFieldAddress> GetSecondaryKeyFields() const override;
+  TSGFieldList NewRequiredFieldList() const override;
+  void addFileFormatFields(TSGFieldList& list) const override;
+  // TGenBid (GenSubData.cpp).
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override;
+};
+
+// The field rows of the load type (LoadFields.cpp).
+std::vector<TKyFieldDef> LoadFieldRows();
+
+class TBusLoad : public TPSShuntObjectWithOPFReserve {
+ public:
+  // A new load at the bus (not yet in the bus's chain: the caller adds it). The ID is cut
+  // to 2 characters, an empty ID becomes "1" and a one-character ID gets a blank. Powers
+  // per unit.
+  TBusLoad(std::string_view id, std::uint8_t status, TBus* bus, std::int32_t areaNum,
+           std::int32_t zoneNum, float smw, float smvar, float imw, float imvar, float zmw,
+           float zmvar, float mwScale, float mvarScale);
+  ~TBusLoad() override;
+
+  static const TBusLoadClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+
+  // ---- Case stream ----
+
+  // Reads one load record of the version (without the label trailer). The bus number of
+  // the record is handed back; the bus is not looked up. Null with the reason when the
+  // record is damaged or ends early.
+  static std::unique_ptr<TBusLoad> CreateFromStream(TKyStream& stream, TPowerSystem* ownerCase,
+                                                    std::int32_t& busNumber, int version,
+                                                    std::string* errorText);
+  // Writes the record and the label trailer for the version. False with the reason when
+  // the load cannot be written in that version (nothing of the load's own part is then
+  // written).
+  bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
+  // Reads one record with its labels and puts the load at its bus of the case (see
+  // BusLoad.cpp). Null with the reason for a damaged record (the case is then unchanged),
+  // or null without a reason when the bus is missing and FreeWhenNoBus is set.
+  static TBusLoad* ReadIntoCase(TKyStream& stream, int version, bool freeWhenNoBus, bool merge,
+                                TPowerSystem& ownerCase, std::string* errorText);
+  // A copy of the load in the case, made through the record of the current version (no
+  // merge; unattached when that case lacks the bus). Null with the reason when that fails.
+  TBusLoad* CopyViaStream(TPowerSystem& targetCase, std::string* errorText) const;
+
+  // ---- Copies and keys ----
+
+  // From another load only: status, ID, the six parts, both scales, cost multiplier,
+  // extra O&M cost, OwnerNum, then the device base's copy.
+  void AssignData(const TKyObject& source) override;
+  // At most 2 characters; one character gets a blank (an empty ID stays empty).
+  void SetID(std::string_view id);
+  int GetDeviceTypeCode() const override;
+  // The load of the case with the same bus number and ID; null when none.
+  TBusLoad* FindSameInCase(const TPowerSystem& otherCase) const;
+  // The load before this one in its bus's chain; null for the first.
+  TBusLoad* PreviousInChain() const;
+
+  // ---- Status, parts and scales ----
+
+  std::uint8_t GetLoadStatus() const { return status_; }
+  // Keeps the island bookkeeping in step (see BusLoad.cpp), then stores the status.
+  void SetStatus(std::uint8_t status);
+  bool GetStatus() const override { return status_ == 1; }
+  // Status 1 and the bus connected.
+  bool IsInService() const override;
+  bool IsSwitchableDevice() const override;
+
+  float GetSMW() const { return smw_; }
+  float GetSMvar() const { return smvar_; }
+  float GetIMW() const { return imw_; }
+  float GetIMvar() const { return imvar_; }
+  float GetZMW() const { return zmw_; }
+  float GetZMvar() const { return zmvar_; }
+  // The part of an index (KyLoadPart...); 0 for other indexes.
+  float GetPart(int index) const;
+  void SetPart(int index, float value);
+  float GetOwnMWScale() const { return mwScale_; }
+  float GetOwnMvarScale() const { return mvarScale_; }
+  void SetOwnMWScale(float value) { mwScale_ = value; }
+  void SetOwnMvarScale(float value) { mvarScale_ = value; }
+
+  void SetValues(std::uint8_t status, float smw, float smvar, float imw, float imvar, float zmw,
+                 float zmvar, float mwScale, float mvarScale);
+  void SetParts(float smw, float smvar, float imw, float imvar, float zmw, float zmvar);
+  void AddParts(float smw, float smvar, float imw, float imvar, float zmw, float zmvar);
+  void ClearParts();
+
+  // ---- Powers (per unit) ----
+
+  // Unscaled MW (Mvar) at the bus voltage; under DC the nominal MW (and Mvar 0).
+  double MWAtBusVoltage(bool dc, bool withThresholds) const;
+  double MvarAtBusVoltage(bool dc, bool withThresholds) const;
+  // The sum of the parts when forced or in service (Mvar: and not DC); else 0.
+  double GetNominalMW(bool force) const;
+  double GetNominalMvar(bool force, bool dc) const;
+  // The load's own scale times the case load multiplier and the area's and zone's load
+  // scales (see BusLoad.cpp).
+  double GetMWScale(bool withDCMultiplier) const;
+  double GetMvarScale() const;
+  // 0 when not in service; else the value at the bus voltage times the scale.
+  double GetMW(bool dc) const;
+  double GetMvar(bool dc) const;
+  // In service as GetMW / GetMvar; otherwise the forced nominal sum times the scale.
+  double GetMWEvenIfOpen(bool dc) const;
+  double GetMvarEvenIfOpen(bool dc) const;
+  // Kind 0 present, 1 base case, 2 present minus base case; part 1 MW, 2 Mvar.
+  double GetPowerOf(int kind, int part, bool dc) const;
+  // The same kinds for one of the six parts (unscaled).
+  double GetPartOf(int kind, int index) const;
+  // The derivative of the scaled MW or Mvar by the bus voltage (KyLoadDeriv...).
+  double VoltageDerivative(int which) const;
+  // MW (Mvar) in display units; see BusLoad.cpp.
+  void SetMW(bool keepPowerFactor, double mw);
+  void SetMvar(bool keepPowerFactor, double mvar);
+  void SetMWMvar(double mw, double mvar);
+  void StorePowerFactor(bool dc, bool nominal, bool force);
+  float GetStoredPowerFactor() const { return storedPowerFactor_; }
+  bool IsPowerFactorStored() const { return powerFactorStored_; }
+  // A change of the system MVA base: every per unit MW amount times OldBase / NewBase.
+  void RescaleToBase(double oldBase, double newBase);
+
+  // ---- Flags and owner ----
+
+  bool GetAGC() const { return (flags_ & 0x01U) != 0; }
+  void SetAGC(bool value);
+  bool GetOPFControl() const { return (flags_ & 0x02U) != 0; }
+  void SetOPFControl(bool value);
+  std::uint8_t GetFlags() const { return flags_; }
+
+  std::uint16_t GetOwnerNum() const { return ownerNum_; }
+  // The owner number as stored (the case's owner linking sets the owner object later).
+  void SetOwnerNum(std::uint16_t number) { ownerNum_ = number; }
+  // The own owner when OwnerNum is not 0, else the bus's.
+  TOwnerObject* GetOwner() const;
+  // OwnerNum, or the bus's owner number when it is 0.
+  std::int32_t GetOwnerNumber() const;
+  void SetDefaultOwner(bool reset);
+  // Null or the bus's owner resets to the bus's; the caller moves the load between the
+  // owners' device lists.
+  void SetOwner(TOwnerObject* owner);
+  bool MeetsOwnerFilter() const override;
+  void GetFilterOwners(std::vector<TKyObject*>& owners) const override;
+
+  // ---- OPF data ----
+
+  double GetExtraOMCost() const override { return genExtraOMCost_; }
+  double GetCostMultiplier() const override { return genCostMultiplier_; }
+  void SetExtraOMCost(float value) { genExtraOMCost_ = value; }
+  void SetCostMultiplier(float value) { genCostMultiplier_ = value; }
+  float GetFixedCost() const { return genFixedCost_; }
+  void SetFixedCost(float value) { genFixedCost_ = value; }
+  float GetMWMax() const { return genMWMax_; }
+  float GetMWMin() const { return genMWMin_; }
+  void SetMWMax(float value) { genMWMax_ = value; }
+  void SetMWMin(float value) { genMWMin_ = value; }
+  float GetLPOrgMW() const { return genLPOrgMW_; }
+  float GetLPOrgCost() const { return genLPOrgCost_; }
+  void SetLPOrgMW(float value) { genLPOrgMW_ = value; }
+  void SetLPOrgCost(float value) { genLPOrgCost_ = value; }
+  std::uint8_t GetBenefitModel() const { return benefitModel_; }
+  void SetBenefitModel(std::uint8_t model) { benefitModel_ = model; }
+  // The benefit curve (owned); null when empty.
+  TGenBid* GetBenefitCurve() const { return benefitCurve_; }
+  TGenBid*& BenefitCurve() { return benefitCurve_; }
+  int GetCostCurvePoints() const;
+
+  // 0 when not in service; else the curve's integral up to MW (currency per hour) plus the
+  // fixed cost.
+  double Benefit(bool scaled, double mw) const;
+  double LMPProfit(bool scaled, double mw) const;
+  double IncrementalBenefit(bool scaled, bool upper, bool requireService, double mw) const;
+
+  double GetReserveDeviceMWMax() const override { return genMWMax_; }
+  double GetReserveDeviceMWMin() const override { return genMWMin_; }
+  double GetReserveDevicePresentMW() const override;
+
+  // ---- Topology consolidation ----
+
+  // False (nothing changed) when the bus is its own consolidation target or the load is
+  // not found under its ID in its bus's chain.
+  bool MoveToConsolidatedBus(bool remember);
+  bool RestoreOriginalBus();
+  // Nothing when the bus is null, the present bus, or already has a load with this ID.
+  using TPSShuntObjectWithOPFReserve::MoveToBus;
+  void MoveToBus(TBus* bus);
+
+  // ---- Identification ----
+
+  // "bus#ID": the load of that bus with that ID (the first load for an empty ID).
+  TKyObject* FindByDescription(std::string& text, TKyObject*& found,
+                               IKyObjectDataModel* model) const override;
+
+  // ---- Base case ----
+
+  const TBCKyDataObject* GetBaseCaseRecord() const override { return baseCase_; }
+  // Not owned; the case tools keep the records.
+  void SetBaseCaseRecord(const TBCBusLoad* record) { baseCase_ = record; }
+
+  // ---- Field protocol (LoadFields.cpp) ----
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption,
+              const std::string& text) override;
+  int CheckValidity(int mode, std::uint16_t fieldType, int location,
+                    std::string& reason) const override;
+  // 2 for the benefit-curve points (GenBidMW, GenBidMWHR).
+  int FieldLocationKind(std::uint16_t fieldType) const override;
+  // The load's line of the bus flow report.
+  std::string ReportLine(int kind, bool dc) const;
+  // The bus's PowerFactor field at location 0 (loads) or 1 (loads and shunts) for the
+  // kind; Valid tells whether the bus has what the location needs.
+  static double BusPowerFactor(const TBus& bus, int location, int kind, bool dc, bool& valid);
+
+  // ---- SUBDATA blocks (GenSubData.cpp) ----
+  int SubDataAcceptance(const TKyObjectClass& cls) const;
+  bool AcceptsSubData(const TKyObjectClass& cls) const override;
+  std::vector<std::string> WriteSubData(const TKyObjectClass& cls, char delimiter,
+                                        int indent) const;
+  bool ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source, char delimiter,
+                   IKyLogSink* log);
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
+
+ private:
+  // OwnerNum (ByNumber) or OwnerName entry (LoadFields.cpp); false when refused.
+  bool PutOwner(bool byNumber, const std::string& value);
+  // The stream constructor's defaults.
+  TBusLoad();
+  bool ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,
+                  std::string* errorText);
+  bool WriteRecord(TKyStream& stream, int version, std::string* errorText) const;
+  // The ID rule of the constructor: cut to 2, empty gives "1", one character gets a blank.
+  void ApplyIDRule();
+  double PartsAtVoltage(bool mw, bool withThresholds) const;
+
+  std::uint16_t ownerNum_ = 0;
+  TOwnerObject* owner_ = nullptr;
+  std::uint8_t status_ = 0;
+  float smw_ = 0;
+  float smvar_ = 0;
+  float imw_ = 0;
+  float imvar_ = 0;
+  float zmw_ = 0;
+  float zmvar_ = 0;
+  float mwScale_ = 1.0F;
+  float mvarScale_ = 1.0F;
+  const TBCBusLoad* baseCase_ = nullptr;
+  float storedPowerFactor_ = 0;
+  bool powerFactorStored_ = false;
+  std::uint8_t flags_ = 0x01;
+  float genCostMultiplier_ = 1.0F;
+  float genExtraOMCost_ = 0;
+  float genFixedCost_ = 0;
+  float genMWMax_ = 0;
+  float genMWMin_ = 0;
+  float genLPOrgMW_ = 0;
+  float genLPOrgCost_ = 0;
+  TGenBid* benefitCurve_ = nullptr;
+  std::uint8_t benefitModel_ = KyLoadBenefitPiecewiseLinear;
+};
+
+}  // namespace ky

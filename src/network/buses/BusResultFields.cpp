@@ -1,0 +1,381 @@
+// The bus fields that show what analyses leave on a bus or hold in tables the bus can look
+// into: contingency violations, sensitivities, PV and QV monitoring, fault results, the rows
+// of the network matrices and the lines of the quick power-flow report.
+//
+// A result that does not exist reads as not valid (an empty text), except where a field
+// has an answer of its own: 0 for a missing element of the voltage sensitivity vector,
+// "Not done yet" for report lines that are not built.
+
+#include <cmath>
+
+#include "case/PowerSystem.h"
+#include "case/YBus.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/TextToNumber.h"
+#include "network/groups/Area.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusFieldTypes.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/branches/TRLine.h"
+#include "objects/BasicObj.h"
+#include "objects/KyObjectText.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+
+using namespace busfield;
+
+namespace {
+
+constexpr double kPi = 3.1415926535897932385;
+
+// Element Index (1-based) of the vector, 0 when it is missing.
+double VectorElement(const std::vector<float>& v, int index) {
+  return index >= 1 && index <= static_cast<int>(v.size()) ? v[static_cast<std::size_t>(index - 1)]
+                                                           : 0.0;
+}
+
+}  // namespace
+
+bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) const {
+  using A = TBusFieldAnswer;
+  (void)kind;
+  auto number = [&](double v, bool valid = true) {
+    a = A::Number(v, valid);
+    return true;
+  };
+  auto text = [&](std::string s) {
+    a = A::OfText(std::move(s));
+    return true;
+  };
+  // The model of the bus that the power flow solves (the representative under
+  // consolidation).
+  const TBus* solved = representative_ && representative_ != this ? representative_ : this;
+  const bool pq = solved->IsConnected() && solved->IsPQ();
+  const bool voltageControlled = solved->IsConnected() && solved->IsVoltageControlled();
+
+  if (const int index = BusPVFlagIndex(t); index >= 0)
+    return text(KyBooleanToYesNo(GetPVMonitorFlag(index)));
+
+  switch (t) {
+    // ---- Contingency results ----
+    case CTGViol:
+      a = A::NumberWithText(ViolationCount(), true, std::to_string(ViolationCount()));
+      return true;
+    case CTGViolDiff:
+      // Without comparison results no violation has a counterpart to miss.
+      a = A::NumberWithText(0, true, "0");
+      return true;
+    case BusMaxVoltageContingency:
+    case BusMinVoltageContingency:
+    case BusMaxVoltageCTGCompare:
+    case BusMinVoltageCTGCompare:
+    case BusMaxVoltageCTGDiff:
+    case BusMinVoltageCTGDiff:
+    case BusMaxdVdQContingency:
+      return number(0, false);
+    case BusMaxVoltageContingencyName:
+    case BusMinVoltageContingencyName:
+    case BusMaxdVdQContingencyName:
+      return text({});
+
+    // ---- Sensitivities ----
+    // The base case keeps the P and Q sensitivities.
+    case BusgenericSensP: {
+      const TBCBus* bc = (kind == 1 || kind == 2) ? baseCase_ : nullptr;
+      if (!bc) return number(genericSensP_);
+      return number(kind == 1 ? bc->GenericSensP : genericSensP_ - bc->GenericSensP);
+    }
+    case BusgenericSensQ: {
+      const TBCBus* bc = (kind == 1 || kind == 2) ? baseCase_ : nullptr;
+      if (!bc) return number(genericSensQV_, pq);
+      return number(kind == 1 ? bc->GenericSensQ : genericSensQV_ - bc->GenericSensQ, pq);
+    }
+    case BusGenericSensV:
+      return number(genericSensQV_, voltageControlled);
+    case MultBusTLRSens:
+      return number(VectorElement(multTLR_, loc + 1),
+                    loc >= 0 && loc < static_cast<int>(multTLR_.size()));
+    case ETLR:
+      return number(etlr_);
+    case WTLR:
+      return number(wtlr_);
+    case BusLODFAngle:
+    case GenLODFMW:
+      // The LODF outage of the case is not held yet.
+      return number(0, false);
+    case BusSensVP:
+      return number(VectorElement(voltSens_, 1));
+    case BusSensVQ:
+      return number(VectorElement(voltSens_, 2));
+    case BusdVdP:
+      return number(VectorElement(voltSens_, 3));
+    case pvBusdVdQ:
+      return number(VectorElement(voltSens_, 4));
+    case BusSensdAngledP:
+      if (loc < 0 || loc > 2) return number(0, false);
+      return number(VectorElement(voltSens_, 5 + 2 * loc));
+    case BusSensdAngledQ:
+      if (loc < 0 || loc > 2) return number(0, false);
+      return number(VectorElement(voltSens_, 6 + 2 * loc), loc != 0 || pq);
+    case BusTCFlowThruForward:
+    case BusTCFlowThruBackward:
+    case BusTCLevelForward:
+    case BusTCLevelBackward:
+      // No transmission corridor list: every position lies beyond it.
+      return number(0);
+
+    // ---- PV and QV ----
+    case PVMonBusSensVP:
+      return text(KyBooleanToYesNo(pvMonBusSensVP_));
+    case qvBusMinVolt:
+    case qvBusMaxVolt:
+    case qvBusStepSize: {
+      const std::size_t i = t == qvBusMinVolt ? 0 : (t == qvBusMaxVolt ? 1 : 2);
+      const bool own = qvLimits_ && !std::isnan((*qvLimits_)[i]);
+      return number(own ? (*qvLimits_)[i] : 0.0, own);
+    }
+
+    // ---- Fault results (none are held yet) ----
+    case ABCPhaseV:
+    case ABCPhaseAngle:
+    case FltSeqV:
+    case FltSeqAngle:
+    case ABCLoadI:
+    case ABCLoadAngle:
+    case FaultCurMag:
+    case FaultCurAng:
+      return number(0, false);
+    case FaultBusThevImp:
+      return text({});
+    case BusSeqG:
+    case BusSeqB: {
+      if (loc < 0 || loc > 1 || !seqGB_) return number(0, false);
+      const std::size_t i = static_cast<std::size_t>((t == BusSeqG ? 0 : 2) + loc);
+      return number((*seqGB_)[i]);
+    }
+
+    // ---- Network matrices (built by the power flow and fault analysis) ----
+    case YBus:
+    case PosSeqMatrix:
+    case NegSeqMatrix:
+    case ZeroSeqMatrix:
+    case JacElement:
+    case BPMatEle:
+    case BPPMatEle:
+      return text({});
+    case JacID: {
+      if (loc == 1) return text("Real Power ");
+      std::string category = GetBusCatText();
+      if (!category.empty() && category[0] == 'P') category.erase(0, 1);
+      if (!category.empty() && category[0] == 'Q') return text("Reactive Power " + category.substr(1));
+      if (!category.empty() && category[0] == 'V') return text("Voltage Magnitude " + category.substr(1));
+      return text(category);
+    }
+    case BusInternalOrder:
+    case BusFillsAdded:
+      return number(0, false);
+
+    // ---- Report lines ----
+    case BusPout:
+      return text(GetReportLine(loc, kind));
+    default:
+      return false;
+  }
+}
+
+std::string TBus::GetReportLine(int location, int kind) const {
+  const bool ac = !TPowerSystem::UseDCApprox();
+  const double dsb = GetDisplaySBase();
+  switch (location) {
+    case 1: {
+      std::string line = "BUS " + IntToStrWidth(busNum_, 6) + " " + LeftJustifyText(busName_, 12) +
+                         " " + FormatRealWithDecimals(5, 1, busNomVolt_) + "   ppp";
+      if (ac) line += "    qqq     sss";
+      line += "   % " + FormatRealWithDecimals(6, 4, GetVoltPUOf(kind)) + " " +
+              FormatRealWithDecimals(6, 2, GetVoltAngleOf(kind) * 180.0 / kPi) +
+              IntToStrWidth(areaNum_, 4) + " " + (area_ ? area_->GetName() : std::string());
+      return ExpandCaptionPlaceholdersAnsi(line);
+    }
+    case 2:
+      return "Nominal kV: " + FormatRealWithDecimals(6, 1, busNomVolt_) + "   " +
+             IntToStrWidth(areaNum_, 3) + std::string(41, ' ') +
+             FormatRealWithDecimals(7, 5, GetVoltEOf(kind)) + "  " +
+             FormatRealWithDecimals(7, 5, GetVoltFOf(kind));
+    case 3: {
+      const double mw = GetShuntPower(1, false) * dsb;
+      const double mvar = GetShuntPower(2, false) * dsb;
+      std::string line = " SHUNT [GEN = +]          " + FormatRealWithDecimals(8, 2, -mw);
+      if (ac)
+        line += FormatRealWithDecimals(8, 2, mvar) +
+                FormatRealWithDecimals(8, 1, std::hypot(mw, mvar));
+      return line;
+    }
+    case 4: {
+      double mvar = 0;
+      for (const TSwitchedSHunt* s : switchedShunts_) mvar += s->GetActualMvar();
+      mvar *= dsb;
+      std::string line = " TOTAL SWITCHED SHUNT         0.00" + FormatRealWithDecimals(8, 2, mvar);
+      if (ac) line += FormatRealWithDecimals(8, 1, std::fabs(mvar));
+      return line;
+    }
+    case 19:
+      // The mismatch line needs the power flow's solution structures.
+      return {};
+    case 0:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+      return {};
+    default:
+      return location < 0 ? std::string() : "Not done yet";
+  }
+}
+
+bool TBus::PutResultEntry(std::uint16_t t, const std::string& value, int location) {
+  auto modified = [this]() {
+    if (case_) case_->SetModified(true);
+  };
+  if (const int index = BusPVFlagIndex(t); index >= 0) {
+    if ((t == PVmonBusPLoad || t == PVmonBusQLoad) && loads_.empty()) return true;
+    SetPVMonitorFlag(index, TextToBoolean(value));
+    modified();
+    return true;
+  }
+  switch (t) {
+    case PVMonBusSensVP:
+      pvMonBusSensVP_ = TextToBoolean(value);
+      modified();
+      return true;
+    case qvBusMinVolt:
+    case qvBusMaxVolt:
+    case qvBusStepSize: {
+      const std::size_t i = t == qvBusMinVolt ? 0 : (t == qvBusMaxVolt ? 1 : 2);
+      const std::string trimmed = TrimCopy(value);
+      if (trimmed.empty()) {
+        // Back to the QV options' default; a record without own values is dropped.
+        if (!qvLimits_) return true;
+        (*qvLimits_)[i] = std::nanf("");
+      } else {
+        const std::optional<double> v = WholeTextToReal(trimmed);
+        if (!v) return true;
+        if (!qvLimits_) qvLimits_.emplace().fill(std::nanf(""));
+        (*qvLimits_)[i] = static_cast<float>(*v);
+      }
+      if (std::isnan((*qvLimits_)[0]) && std::isnan((*qvLimits_)[1]) && std::isnan((*qvLimits_)[2]))
+        qvLimits_.reset();
+      modified();
+      return true;
+    }
+    case BusSeqG:
+    case BusSeqB: {
+      if (location < 0 || location > 1 || loads_.empty()) return true;
+      const std::size_t i = static_cast<std::size_t>((t == BusSeqG ? 0 : 2) + location);
+      const float current = seqGB_ ? (*seqGB_)[i] : 0.0F;
+      bool ok = false;
+      const double v = DotOrLocaleStrToRealCheck(TrimCopy(value), ok, current);
+      if (!ok) return true;
+      if (!seqGB_) {
+        if (v == 0) return true;
+        seqGB_.emplace().fill(0.0F);
+      }
+      (*seqGB_)[i] = static_cast<float>(v);
+      if ((*seqGB_)[0] == 0 && (*seqGB_)[1] == 0 && (*seqGB_)[2] == 0 && (*seqGB_)[3] == 0)
+        seqGB_.reset();
+      modified();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Matrix grids and group collection
+
+namespace {
+
+bool IsMatrixField(std::uint16_t t) {
+  switch (t) {
+    case YBus: case PosSeqMatrix: case NegSeqMatrix: case ZeroSeqMatrix: case JacElement:
+    case BPMatEle: case BPPMatEle:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+TBus* TBus::GetFieldObjectBus(std::uint16_t fieldType, int location) const {
+  if (!IsMatrixField(fieldType) || !case_) return nullptr;
+  const int column = fieldType == JacElement ? location % 1000000 : location;
+  if (column < 1 || column > case_->BusCount()) return nullptr;
+  return case_->GetBus(column);
+}
+
+const TKyObjectClass* TBus::GetFieldObject(std::uint16_t fieldType, int location) const {
+  if (!IsMatrixField(fieldType)) return TPSElement::GetFieldObject(fieldType, location);
+  return GetFieldObjectBus(fieldType, location) ? &TBus::StaticClass() : nullptr;
+}
+
+void TBus::FillGridColumns(
+    std::uint16_t fieldType, int firstColumn, bool blank, int width, int decimals,
+    const std::function<void(int column, const std::string& text)>& setCell) const {
+  if (fieldType != YBus || !case_ || !setCell) return;
+  const TYBus* yBus = case_->GetYBus();
+  if (!yBus) return;
+  const int row = yBus->IndexOf(this);
+  if (row < 1) return;
+  auto put = [&](int column, double g, double b) {
+    if (g == 0 && b == 0) return;
+    setCell(column + firstColumn, blank ? std::string() : ComplexToStr(width, decimals, g, b));
+  };
+  const TYBusDiagonal* diagonal = yBus->Diagonal(row);
+  if (diagonal) put(row, diagonal->G, diagonal->B);
+  for (const TYBusElement* e = yBus->FirstInRow(row); e; e = e->Next) put(e->Column, e->G, e->B);
+}
+
+std::string BusYBusCellText(const TBus& bus, int location, int width, int decimals) {
+  const TPowerSystem* ps = bus.GetCase();
+  const TYBus* yBus = ps ? ps->GetYBus() : nullptr;
+  if (!yBus || location < 1 || location > ps->BusCount()) return {};
+  const int row = yBus->IndexOf(&bus);
+  if (row < 1 || location > yBus->Size()) return {};
+  if (location == row) {
+    const TYBusDiagonal* d = yBus->Diagonal(row);
+    return d ? ComplexToStr(width, decimals, d->G, d->B) : std::string();
+  }
+  const TYBusElement* e = yBus->FindElement(row, location);
+  return ComplexToStr(width, decimals, e ? e->G : 0.0, e ? e->B : 0.0);
+}
+
+bool TBus::AddFieldValuesToVector(std::uint16_t fieldType, std::vector<double>& values) const {
+  if (fieldType != BGNominalkvRange) return false;
+  values.push_back(busNomVolt_);
+  return true;
+}
+
+double TBus::GetBranchFlowSum(int kind, bool dc) const {
+  double sum = 0;
+  for (const TConnection& c : connections_) {
+    TTRLine* branch = c.GetBranch();
+    if (!branch) continue;
+    if (kind == 1 || kind == 2) {
+      sum += branch->GetMWAtBusOf(kind, this);
+      continue;
+    }
+    double p = 0;
+    double q = 0;
+    branch->GetFlowAtBus(this, p, false, dc, q);
+    sum += p;
+  }
+  return sum;
+}
+
+void TBus::CountLoadModels(std::vector<std::string>& /*classes*/, std::vector<int>& /*countsOn*/,
+                           std::vector<int>& /*countsOff*/) const {}
+
+}  // namespace ky

@@ -1,0 +1,1263 @@
+// The field protocol of a generator: offered fields and captions, values and texts,
+// entry, toggles and applicability.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+#include "network/groups/Area.h"
+#include "network/buses/Bus.h"
+#include "network/ElementFieldRow.h"
+#include "network/buses/Gen.h"
+#include "network/buses/GenBid.h"
+#include "network/buses/GenTSModels.h"
+#include "network/groups/OwnerObject.h"
+#include "objects/BasicObj.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyObjectText.h"
+#include "objects/SGFieldList.h"
+#include "options/ApplicationOptions.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::string_view kGenType = "Gen";
+
+namespace f {
+constexpr std::uint16_t BusNum = 1, BusName = 2, BusPUVolt = 3, BusKVVolt = 4, BusNomVolt = 5,
+                        BusMCMW = 29, SAName = 68, IslandNumber = 435, SubNum = 453,
+                        SubName = 454, SubID = 455, BusNameNomVolt = 980;
+constexpr std::uint16_t GenID = 91, GenStatus = 92, GenMW = 93, GenMWMin = 94, GenMWMax = 95,
+                        GenMVR = 96, GenMVRMin = 97, GenMVRMax = 98, GenParFac = 99,
+                        GenVoltSet = 100, GenAGCAble = 101, GenAVRAble = 102, GenIOA = 103,
+                        GenIOD = 106, GenFuelCost = 107, GenEnforceMWLimits = 113,
+                        GenCostModel = 114, GenFixedCost = 115, GenBidMW = 116,
+                        GenBidMWHR = 117, GenCostCurvePoints = 251, GenLPMW = 254,
+                        GenRegNum = 298, GenRegName = 299, GenRegPUVolt = 300,
+                        GenRegKVVolt = 301, GenRegError = 302, GenRMPCT = 303,
+                        GenAVRRange = 360, BusPout = 361, BusObjectOnline = 362, GenZR = 473,
+                        GenZX = 474, GenStepR = 475, GenStepX = 476, GenStepTap = 477,
+                        GenMVABase = 478, GenMVA = 561, CTGMakeUpGen = 809,
+                        GenUseCapCurve = 810, GenXLDCRCC = 946, GenUseLDCRCC = 947,
+                        GenVariableOM = 1116, GenExtraOMCost = 1249, GenExtraFuelCost = 1250,
+                        GenCostMultiplier = 1251, DevOwnerDefault = 1260,
+                        GenPostCTGPreventAGC = 1368, GenQPRatio = 2538,
+                        GenMWRampLimit = 2576, GenWindControlMode = 2984,
+                        GenWindPowerFactor = 2985;
+// Bus fields answered but not offered.
+constexpr std::uint16_t BusAngle = 6, BusRad = 7, BusE = 8, BusF = 9, BusLODFAngle = 471,
+                        BusRegHeadNum = 985, BusRegSlave = 986, Latitude = 1526,
+                        Longitude = 1527;
+constexpr std::uint16_t GenProdCost = 108, GenICost = 109, GenMCost = 111, GenPTDF = 112,
+                        GenLPOrgMW = 255, GenLPDeltaMW = 256, OwnerNum = 304,
+                        OwnerName = 305, OwnPercent = 311, PVMonGenMW = 336,
+                        PVMonGenMVR = 337, PVMonGenMVRReserve = 338, GenMaxVarInc = 347,
+                        GenMaxVarDec = 348, ABCPhaseI = 438, ABCPhaseAngle = 439,
+                        FltSeqI = 457, FltSeqAngle = 458, GenLODFMW = 472,
+                        GenLMPProfitUnscaled = 649, Convex = 653, pvMonVQSense = 782,
+                        GenFuelType = 866, GenInternalVolt = 885, GenLPOrgCost = 936,
+                        GenLPDeltaCost = 937, GenOPFFastStart = 1012,
+                        TimeDomainSelected = 1036, GenUnitType = 1117, GenMWOrgMin = 1234,
+                        GenMWOrgMax = 1235, GenMWIsUsingTempLimit = 1236,
+                        GenProdCostUnscaled = 1253, GenLPOrgUnscaledCost = 1254,
+                        GenLPDeltaUnscaledCost = 1255, GenUCColdStartTime = 1386,
+                        GenUCMinDownTime = 1387, GenUCMinUpTime = 1388,
+                        GenUCStartUpCostCold = 1389, GenUCStartUpCostWarm = 1390,
+                        GenUCMustRun = 1391, GenUCNeverRun = 1392, GenUCInclude = 1394,
+                        GenUCShutDownCost = 1395, GenLMPProfitScaled = 1397,
+                        OPFGenFastStartStatus = 1417, IsOPFControl = 1420,
+                        GenTotalFixedCosts = 1531, PVTrackLimits = 1617,
+                        QVTrackLimits = 1618, TSGenDelta = 2184, TSGenW = 2185,
+                        TSGenMachineName = 2659, TSGenExciterName = 2660,
+                        TSGenGovernorName = 2661, TSGenStabilizerName = 2662,
+                        GenNeutralGrounded = 2672, GenSeqR = 2673, GenSeqX = 2674,
+                        GenNeutralToGroundR = 2675, GenNeutralToGroundX = 2676,
+                        TSGenEField = 2707, TSGenOtherName = 2725,
+                        MarketPowerAnaValue = 2906;
+}  // namespace f
+
+bool IsHiddenBusField(std::uint16_t t) {
+  switch (t) {
+    case f::BusAngle: case f::BusRad: case f::BusE: case f::BusF: case f::BusLODFAngle:
+    case f::BusRegHeadNum: case f::BusRegSlave: case f::Latitude: case f::Longitude:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Fields answered at any location (lists whose length the generator or a tool decides).
+bool AnyLocation(std::uint16_t t) {
+  return t == f::TSGenOtherName || t == f::PVTrackLimits || t == f::QVTrackLimits ||
+         t == f::MarketPowerAnaValue;
+}
+
+// The unit-commitment value of a field (see TGen::GetUCValue), or -1.
+int UCValueIndex(std::uint16_t t) {
+  switch (t) {
+    case f::GenUCColdStartTime: return 0;
+    case f::GenUCMinDownTime: return 1;
+    case f::GenUCMinUpTime: return 2;
+    case f::GenUCStartUpCostCold: return 3;
+    case f::GenUCStartUpCostWarm: return 4;
+    case f::GenUCShutDownCost: return 5;
+    default: return -1;
+  }
+}
+
+// The unit-commitment flag bit of a field, or 0.
+int UCFlagBit(std::uint16_t t) {
+  return t == f::GenUCMustRun ? 1 : t == f::GenUCNeverRun ? 2 : t == f::GenUCInclude ? 3 : 0;
+}
+
+bool IsFaultDataField(std::uint16_t t) {
+  return t >= f::GenNeutralGrounded && t <= f::GenNeutralToGroundX;
+}
+
+// The model family of a model-name field.
+bool ModelFamilyOfField(std::uint16_t t, TTSGenModelFamily& family) {
+  switch (t) {
+    case f::TSGenMachineName: family = TTSGenModelFamily::Machine; return true;
+    case f::TSGenExciterName: family = TTSGenModelFamily::Exciter; return true;
+    case f::TSGenGovernorName: family = TTSGenModelFamily::Governor; return true;
+    case f::TSGenStabilizerName: family = TTSGenModelFamily::Stabilizer; return true;
+    case f::TSGenOtherName: family = TTSGenModelFamily::Other; return true;
+    default: return false;
+  }
+}
+
+// Results of analyses the case does not hold yet. Each answers "no result", and the fields
+// then give their answer without results: the OPF's initial values (the present values
+// stand in), fault results (empty), the case's LODF factor (0) and the market power
+// analysis (empty).
+bool OPFInitialValuesHeld(const TPowerSystem*) { return false; }
+double CaseLODFFactor(const TPowerSystem*) { return 0; }
+
+bool IsBusField(std::uint16_t t) {
+  switch (t) {
+    case f::BusNum: case f::BusName: case f::BusPUVolt: case f::BusKVVolt: case f::BusNomVolt:
+    case f::BusMCMW: case f::SAName: case f::IslandNumber: case f::SubNum: case f::SubName:
+    case f::SubID: case f::BusNameNomVolt:
+      return true;
+    case f::BusAngle: case f::BusRad: case f::BusE: case f::BusF: case f::BusLODFAngle:
+    case f::BusRegHeadNum: case f::BusRegSlave: case f::Latitude: case f::Longitude:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsBid(std::uint16_t t) { return t == f::GenBidMW || t == f::GenBidMWHR; }
+
+struct TGenRow {
+  std::uint16_t Type;
+  TKyFieldValueType Value;
+  int Highest;
+  int Level;
+  bool Offered;
+};
+
+constexpr int E = KyAuthorityEditable;
+constexpr int N = KyAuthorityNever;
+using V = TKyFieldValueType;
+
+// The generator's own fields (those this file answers).
+const std::vector<TGenRow>& OwnRows() {
+  static const std::vector<TGenRow> rows = {
+      {f::GenID, V::Text, 0, N, true},           {f::GenStatus, V::Text, 0, E, true},
+      {f::GenMW, V::Real, 0, E, true},           {f::GenMWMin, V::Real, 0, E, true},
+      {f::GenMWMax, V::Real, 0, E, true},        {f::GenMVR, V::Real, 0, E, true},
+      {f::GenMVRMin, V::Real, 0, E, true},       {f::GenMVRMax, V::Real, 0, E, true},
+      {f::GenParFac, V::Real, 1, E, true},       {f::GenVoltSet, V::Real, 0, E, true},
+      {f::GenAGCAble, V::Text, 1, E, true},      {f::GenAVRAble, V::Text, 1, E, true},
+      {103, V::Real, 0, E, true},                {104, V::Real, 0, E, true},
+      {105, V::Real, 0, E, true},                {106, V::Real, 0, E, true},
+      {f::GenFuelCost, V::Real, 0, E, true},     {f::GenEnforceMWLimits, V::Text, 0, E, true},
+      {f::GenCostModel, V::Text, 0, E, true},    {f::GenFixedCost, V::Real, 0, E, true},
+      {f::GenBidMW, V::Real, 50, E, true},       {f::GenBidMWHR, V::Real, 50, E, true},
+      {f::GenCostCurvePoints, V::Integer, 0, E, true},
+      {f::GenLPMW, V::Text, 0, E, true},         {f::GenRegNum, V::Integer, 1, E, true},
+      {f::GenRegName, V::Text, 0, N, true},      {f::GenRegPUVolt, V::Real, 0, N, true},
+      {f::GenRegKVVolt, V::Real, 0, N, true},    {f::GenRegError, V::Real, 0, N, true},
+      {f::GenRMPCT, V::Real, 0, E, true},        {f::GenAVRRange, V::Real, 0, N, true},
+      {f::BusPout, V::Text, 0, N, false},        {f::BusObjectOnline, V::Text, 0, N, true},
+      {f::GenZR, V::Real, 0, E, true},           {f::GenZX, V::Real, 0, E, true},
+      {f::GenStepR, V::Real, 0, E, true},        {f::GenStepX, V::Real, 0, E, true},
+      {f::GenStepTap, V::Real, 0, E, true},      {f::GenMVABase, V::Real, 0, E, true},
+      {f::GenMVA, V::Real, 0, N, true},          {f::CTGMakeUpGen, V::Real, 1, E, true},
+      {f::GenUseCapCurve, V::Text, 0, E, true},  {f::GenXLDCRCC, V::Real, 0, E, true},
+      {f::GenUseLDCRCC, V::Text, 0, E, true},    {f::GenVariableOM, V::Real, 0, E, true},
+      {f::GenExtraOMCost, V::Real, 0, E, true},  {f::GenExtraFuelCost, V::Real, 0, E, true},
+      {f::GenCostMultiplier, V::Real, 0, E, true}, {f::DevOwnerDefault, V::Text, 0, N, true},
+      {f::GenPostCTGPreventAGC, V::Text, 0, E, true}, {f::GenQPRatio, V::Real, 0, N, true},
+      {f::GenMWRampLimit, V::Real, 1, E, false}, {f::GenWindControlMode, V::Text, 0, E, true},
+      {f::GenWindPowerFactor, V::Real, 0, E, true},
+      {f::GenProdCost, V::Real, 0, N, true},     {f::GenICost, V::Real, 1, N, true},
+      {f::GenMCost, V::Real, 0, N, true},        {f::GenPTDF, V::Real, 0, N, true},
+      {f::GenLPOrgMW, V::Real, 0, N, true},      {f::GenLPDeltaMW, V::Real, 0, N, true},
+      {f::OwnerNum, V::Integer, 3, E, true},     {f::OwnerName, V::Text, 3, N, true},
+      {f::OwnPercent, V::Real, 3, E, true},      {f::PVMonGenMW, V::Text, 0, E, true},
+      {f::PVMonGenMVR, V::Text, 0, E, true},     {f::PVMonGenMVRReserve, V::Text, 0, E, true},
+      {f::GenMaxVarInc, V::Real, 0, N, true},    {f::GenMaxVarDec, V::Real, 0, N, true},
+      {f::ABCPhaseI, V::Real, 2, N, true},       {f::ABCPhaseAngle, V::Real, 2, N, true},
+      {f::FltSeqI, V::Real, 2, N, true},         {f::FltSeqAngle, V::Real, 2, N, true},
+      {f::GenLODFMW, V::Real, 0, N, false},      {f::GenLMPProfitUnscaled, V::Real, 0, N, true},
+      {f::Convex, V::Text, 0, N, true},          {f::pvMonVQSense, V::Text, 0, N, true},
+      {f::GenFuelType, V::Text, 0, E, true},     {f::GenInternalVolt, V::Real, 1, N, true},
+      {f::GenLPOrgCost, V::Real, 0, N, true},    {f::GenLPDeltaCost, V::Real, 0, N, true},
+      {f::GenOPFFastStart, V::Text, 0, E, true}, {f::TimeDomainSelected, V::Text, 0, E, true},
+      {f::GenUnitType, V::Text, 0, E, true},     {f::GenMWOrgMin, V::Real, 0, E, true},
+      {f::GenMWOrgMax, V::Real, 0, E, true},     {f::GenMWIsUsingTempLimit, V::Text, 0, N, true},
+      {f::GenProdCostUnscaled, V::Real, 0, N, true},
+      {f::GenLPOrgUnscaledCost, V::Real, 0, N, true},
+      {f::GenLPDeltaUnscaledCost, V::Real, 0, N, true},
+      {f::GenUCColdStartTime, V::Real, 0, E, false}, {f::GenUCMinDownTime, V::Real, 0, E, false},
+      {f::GenUCMinUpTime, V::Real, 0, E, false}, {f::GenUCStartUpCostCold, V::Real, 0, E, false},
+      {f::GenUCStartUpCostWarm, V::Real, 0, E, false}, {f::GenUCMustRun, V::Text, 0, E, false},
+      {f::GenUCNeverRun, V::Text, 0, E, false},  {f::GenUCInclude, V::Text, 0, E, false},
+      {f::GenUCShutDownCost, V::Real, 0, E, false},
+      {f::GenLMPProfitScaled, V::Real, 0, N, true},
+      {f::OPFGenFastStartStatus, V::Text, 0, N, true}, {f::IsOPFControl, V::Text, 0, N, true},
+      {f::GenTotalFixedCosts, V::Real, 0, N, true},
+      {f::PVTrackLimits, V::Text, 0, N, true},   {f::QVTrackLimits, V::Text, 0, N, true},
+      {f::TSGenDelta, V::Real, 1, N, true},      {f::TSGenW, V::Real, 0, N, true},
+      {f::TSGenMachineName, V::Text, 0, N, true}, {f::TSGenExciterName, V::Text, 0, N, true},
+      {f::TSGenGovernorName, V::Text, 0, N, true},
+      {f::TSGenStabilizerName, V::Text, 0, N, true},
+      {f::GenNeutralGrounded, V::Text, 0, E, true}, {f::GenSeqR, V::Real, 2, E, true},
+      {f::GenSeqX, V::Real, 2, E, true},         {f::GenNeutralToGroundR, V::Real, 0, E, true},
+      {f::GenNeutralToGroundX, V::Real, 0, E, true}, {f::TSGenEField, V::Real, 0, N, true},
+      {f::TSGenOtherName, V::Text, 0, N, true},  {f::MarketPowerAnaValue, V::Real, 0, N, false},
+  };
+  return rows;
+}
+
+const TGenRow* FindOwn(std::uint16_t t) {
+  for (const TGenRow& r : OwnRows())
+    if (r.Type == t) return &r;
+  return nullptr;
+}
+
+std::string Var(std::uint16_t t) { return std::string(KyFieldCapRec(t).VariableName); }
+
+std::u16string PointNumber(int location) {
+  std::string n = std::to_string(location + 1);
+  if (n.size() < 2) n.insert(0, 1, ' ');
+  return UTF8ToWide(n);
+}
+
+const char* const kCostModelText[] = {"Cubic", "Piecewise Linear", "None"};
+const char* const kLPMWText[] = {"No", "If Agcable", "Yes"};
+const char* const kLDCText[] = {"NO", "YES", "PostCTG"};
+const char* const kPreventAGCText[] = {"NO", "YES", "RESPOND"};
+const char* const kWindText[] = {"None", "Boundary Power Factor", "Constant Power Factor",
+                                 "Follow Min Mvar Capability"};
+
+char FirstLetter(const std::string& text) {
+  const std::string t = UpperTrim(text);
+  return t.empty() ? '\0' : t[0];
+}
+
+void MarkModified(const TGen& gen) {
+  if (TPowerSystem* ps = gen.GetCase()) {
+    ps->SetModified(true);
+    ps->MarkCaseModified();
+  }
+}
+
+// The caption, header or description text of an own field at a location through the
+// look-up (object type "Gen", variable name).
+template <class Lookup>
+std::u16string OwnFieldText(std::uint16_t t, int location, Lookup lookup) {
+  static const char16_t* const kPhase[] = {u" A", u" B", u" C"};
+  static const char16_t* const kSequence[] = {u" +", u" -", u" 0"};
+  const auto k = static_cast<std::size_t>(location < 0 ? 0 : location > 2 ? 2 : location);
+  switch (t) {
+    case f::GenBidMW:
+    case f::GenBidMWHR:
+      return lookup(Var(t)) + PointNumber(location) + u" " + lookup(Var(t) + ":1");
+    case f::OwnerNum:
+    case f::OwnerName:
+      return lookup(Var(t)) + PointNumber(location);
+    case f::OwnPercent:
+      return lookup(Var(t)) + PointNumber(location) + lookup(Var(t) + ":1");
+    case f::ABCPhaseI:
+    case f::ABCPhaseAngle:
+      return lookup(Var(t)) + kPhase[k];
+    case f::FltSeqI:
+    case f::FltSeqAngle:
+      return lookup(Var(t)) + kSequence[k];
+    case f::PVTrackLimits:
+    case f::QVTrackLimits:
+      // Locations from 1 name the steps of the PV or QV step list, which the PV and QV
+      // tools fill; without a list there is no step to name.
+      if (location >= 1) return {};
+      break;
+    default:
+      break;
+  }
+  return lookup(KyObjectFieldVariableName(t, location));
+}
+
+// A unit that is not online at the slack bus changes the structure the solution uses.
+void MarkStructureIfOffAtSlack(const TGen& gen) {
+  TPowerSystem* ps = gen.GetCase();
+  const TBus* bus = gen.GetBus();
+  if (ps && bus && !gen.IsOnline(false) && bus->GetBusType() == KyBusTypeSlack)
+    ps->SetStructureChanged(true);
+}
+
+// Whether the bid curves follow a new fuel cost. Batch entries (no messages) rescale; with
+// messages the case's remembered answer decides, and while it still says ask the user is
+// asked when the unit has a curve to rescale. Without a user the curves are rescaled and
+// nothing is remembered.
+bool RescaleBidsForNewFuelCost(const TGen& gen, TPowerSystem* ps) {
+  if (!ShowPutDataMessages()) return true;
+  const TKyFuelCostRescaleAnswer memory =
+      ps ? ps->GetFuelCostRescaleAnswer() : TKyFuelCostRescaleAnswer::Ask;
+  if (memory == TKyFuelCostRescaleAnswer::YesToAll) return true;
+  if (memory == TKyFuelCostRescaleAnswer::NoToAll) return false;
+  if (!gen.HasBidCurves()) return true;  // nothing to rescale, nothing to ask
+  constexpr std::string_view key = "KYS_Msg_YouhavechangedtheunitfuelcostvalueWouldyouliketoup";
+  WideString text = GetMsgText("Globals", std::string(key) + ":1");
+  text += u"\n\n";
+  text += GetMsgText("Globals", std::string(key) + ":2");
+  const int answer =
+      KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnYesToAll | KyBtnNoToAll,
+                   0, KyResultYes, false);
+  if (ps && answer == KyResultYesToAll)
+    ps->SetFuelCostRescaleAnswer(TKyFuelCostRescaleAnswer::YesToAll);
+  if (ps && answer == KyResultNoToAll)
+    ps->SetFuelCostRescaleAnswer(TKyFuelCostRescaleAnswer::NoToAll);
+  return answer == KyResultYes || answer == KyResultYesToAll;
+}
+
+}  // namespace
+
+std::vector<TKyFieldDef> GenFieldRows() {
+  std::vector<TKyFieldDef> rows;
+  for (std::uint16_t t : {f::BusNum, f::BusPUVolt, f::BusKVVolt, f::BusNomVolt, f::BusMCMW,
+                          f::IslandNumber, f::SubNum, f::BusName, f::SAName, f::SubName,
+                          f::SubID, f::BusNameNomVolt}) {
+    const bool text = t == f::BusName || t == f::SAName || t == f::SubName || t == f::SubID ||
+                      t == f::BusNameNomVolt;
+    rows.push_back(ElementFieldRow(t, text ? V::Text : V::Real, 0, N));
+  }
+  for (const TGenRow& r : OwnRows()) {
+    if (!r.Offered) continue;
+    TKyFieldDef d = ElementFieldRow(r.Type, r.Value, r.Highest, r.Level);
+    d.Restricted = IsBid(r.Type);
+    rows.push_back(d);
+  }
+  return rows;
+}
+
+// ---------------------------------------------------------------------------------------
+// Captions
+
+std::u16string TGenClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
+                                          int& highestLocation,
+                                          const IKyObjectDataModel* model) const {
+  highestLocation = 0;
+  if (IsHiddenBusField(fieldType)) return {};
+  if (IsBusField(fieldType)) return BusFieldCaption(fieldType, location, model);
+  if (const TGenRow* r = FindOwn(fieldType); r && r->Offered) {
+    if (location < 0 || location > r->Highest) return {};
+    if (IsBid(fieldType) && !KyOfferRestrictedFields()) return {};
+    highestLocation = r->Highest;
+    return OwnFieldText(fieldType, location,
+                        [](const std::string& v) { return GetFieldCaption(kGenType, v); });
+  }
+  return TPSShuntObjectWithOPFReserveClass::SGGetFieldAvail(fieldType, location,
+                                                            highestLocation, model);
+}
+
+std::u16string TGenClass::SGGetColHeader(std::uint16_t fieldType, int location,
+                                         const IKyObjectDataModel* model) const {
+  if (IsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
+  if (FindOwn(fieldType))
+    return OwnFieldText(fieldType, location,
+                        [](const std::string& v) { return GetFieldHeader(kGenType, v); });
+  return TPSShuntObjectWithOPFReserveClass::SGGetColHeader(fieldType, location, model);
+}
+
+std::u16string TGenClass::sgGetFieldDescription(std::uint16_t fieldType, int location) const {
+  if (IsBusField(fieldType)) return BusFieldDescription(fieldType);
+  if (FindOwn(fieldType))
+    return OwnFieldText(fieldType, location,
+                        [](const std::string& v) { return GetFieldDescription(kGenType, v); });
+  return TPSShuntObjectWithOPFReserveClass::sgGetFieldDescription(fieldType, location);
+}
+
+void TGenClass::GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const {
+  TPSShuntObjectWithOPFReserveClass::GetListOfCommonlyUsedFieldTypes(list);
+  for (std::uint16_t t : {f::GenMW, f::GenMVR, f::GenAGCAble, f::GenAVRAble, f::GenVoltSet})
+    list.AddField(t, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Fault data
+
+TGenSC TGenSC::DefaultsOf(const TGen& gen) {
+  TGenSC d;
+  for (std::size_t k = 0; k < 3; ++k) {
+    d.SeqR[k] = gen.GetImpedanceValue(0);
+    d.SeqX[k] = gen.GetImpedanceValue(1);
+  }
+  return d;
+}
+
+bool TGenSC::IsDefault(const TGen& gen) const {
+  const TGenSC d = DefaultsOf(gen);
+  return NeutralGrounded == d.NeutralGrounded && NeutralR == d.NeutralR &&
+         NeutralX == d.NeutralX && SeqR == d.SeqR && SeqX == d.SeqX;
+}
+
+void TGen::SetFaultRecord(const TGenSC& record) {
+  if (record.IsDefault(*this))
+    fault_.reset();
+  else
+    fault_ = std::make_unique<TGenSC>(record);
+}
+
+double TGen::CurrentFromMVA(double kv, double mva) {
+  return kv != 0 ? mva / (kv * std::sqrt(3.0)) : 0.0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Values. Quantities the base-case record keeps answer by value kind (0 present, 1 base
+// case, 2 present minus base case); without a record every kind is the present value.
+
+long double TGen::SGGetValue(std::uint16_t fieldType, int location, int mode,
+                             bool& valid) const {
+  valid = false;
+  TBus* bus = GetBus();
+  if (IsBusField(fieldType)) {
+    if (location != 0) return 0;
+    return bus ? bus->SGGetValue(fieldType, 0, mode, valid) : 0.0L;
+  }
+  const TGenRow* r = FindOwn(fieldType);
+  if (!r) return TPSShuntObjectWithOPFReserve::SGGetValue(fieldType, location, mode, valid);
+  if (location < 0 || (location > r->Highest && !AnyLocation(fieldType))) return 0;
+  const double base = GetDisplaySBase();
+  const TPowerSystem* ps = GetCase();
+  const int display = GetModelMode();
+  valid = true;
+  if (const int uc = UCValueIndex(fieldType); uc >= 0) return GetUCValue(uc);
+  switch (fieldType) {
+    case f::GenStatus:
+      if (mode == 1 && baseCase_) return baseCase_->Online ? 1 : 0;
+      return status_;
+    case f::GenMW: return GetMWOf(mode) * base;
+    case f::GenMWMin: return GetMWMinOf(mode) * base;
+    case f::GenMWMax: return GetMWMaxOf(mode) * base;
+    case f::GenMVR: return GetMvarOf(mode) * base;
+    case f::GenMVRMin: return GetMvarMinOf(mode) * base;
+    case f::GenMVRMax: return GetMvarMaxOf(mode) * base;
+    case f::GenMVA: return GetMVAOf(mode) * base;
+    case f::GenMWOrgMin: return GetMWOrgMinOf(mode) * base;
+    case f::GenMWOrgMax: return GetMWOrgMaxOf(mode) * base;
+    case f::GenParFac: return GetParFac(location);
+    case f::GenVoltSet: return GetVoltSetpointOf(mode);
+    case f::GenFuelCost: return fuelCost_;
+    case f::GenFixedCost: return fixedCost_;
+    case f::GenVariableOM: return variableOM_;
+    case f::GenExtraOMCost: return extraOMCost_;
+    case f::GenExtraFuelCost: return extraFuelCost_;
+    case f::GenCostMultiplier: return costMultiplier_;
+    case f::GenZR: case f::GenZX: case f::GenStepR: case f::GenStepX: case f::GenStepTap:
+      return impedance_[static_cast<std::size_t>(fieldType - f::GenZR)];
+    case f::GenMVABase: return mvaBase_;
+    case f::GenProdCost: return GetCostOf(mode, true);
+    case f::GenProdCostUnscaled: return GetCostOf(mode, false);
+    case f::GenICost: {
+      const double present = GetIncrementalCost(true, false, true, location == 1, false,
+                                                GetMW(false));
+      return OfKind(mode, present, baseCase_ ? baseCase_->IncrementalCost : 0.0);
+    }
+    case f::GenMCost: return GetMarginalCostOf(mode);
+    case f::GenPTDF: return static_cast<double>(ptdf_) * 100.0;
+    case f::GenTotalFixedCosts: return GetTotalFixedCosts();
+    case f::GenLPOrgMW:
+    case f::GenLPDeltaMW: {
+      const double org = OPFInitialValuesHeld(ps) ? lpOrgMW_ : GetMWOf(display);
+      return (fieldType == f::GenLPOrgMW ? org : GetMWOf(mode) - org) * base;
+    }
+    case f::GenLPOrgCost:
+    case f::GenLPDeltaCost:
+    case f::GenLPOrgUnscaledCost:
+    case f::GenLPDeltaUnscaledCost: {
+      const bool extras = fieldType == f::GenLPOrgCost || fieldType == f::GenLPDeltaCost;
+      const double org =
+          OPFInitialValuesHeld(ps) ? GetLPOrgCost(extras) : GetCostOf(display, extras);
+      const bool isOrg = fieldType == f::GenLPOrgCost || fieldType == f::GenLPOrgUnscaledCost;
+      return isOrg ? org : GetCostOf(mode, extras) - org;
+    }
+    case f::GenLMPProfitUnscaled:
+    case f::GenLMPProfitScaled: {
+      const bool extras = fieldType == f::GenLMPProfitScaled;
+      const double price = bus ? bus->GetMCMW() : 0.0;
+      const double present = GetProfit(extras, false, price, GetMW(false));
+      if (!baseCase_ || (mode != 1 && mode != 2)) return present;
+      bool ok = false;
+      const double basePrice =
+          bus ? static_cast<double>(bus->SGGetValue(f::BusMCMW, 0, 1, ok)) : 0.0;
+      const double baseProfit =
+          baseCase_->Online
+              ? GetSBase() * baseCase_->MW * basePrice - baseCase_->Cost[extras ? 1 : 0]
+              : 0.0;
+      return mode == 1 ? baseProfit : present - baseProfit;
+    }
+    case f::OwnerNum:
+    case f::OwnPercent:
+      if (location + 1 > OwnerCount()) break;
+      return fieldType == f::OwnerNum ? GetOwnerNumber(location + 1)
+                                      : GetOwnerPercent(location + 1);
+    case f::GenMaxVarInc: return MaxVarChange(1) * base;
+    case f::GenMaxVarDec: return MaxVarChange(-1) * base;
+    case f::GenBidMW:
+    case f::GenBidMWHR: {
+      const TGenBidViewValue v = fieldType == f::GenBidMW
+                                     ? TGenBid::GetNthMWByView(0, location + 1, bid_, nullptr)
+                                     : TGenBid::GetNthPriceByView(0, location + 1, bid_, nullptr);
+      valid = v.Available;
+      return fieldType == f::GenBidMW ? v.Value * base : v.Value;
+    }
+    case f::GenCostCurvePoints: return TGenBid::ChainCount(bid_);
+    case f::GenRegNum: {
+      const TBus* reg = regBus_ ? regBus_ : bus;
+      valid = reg != nullptr;
+      return reg ? reg->GetBusNum() : 0;
+    }
+    case f::GenRegPUVolt: {
+      const TBus* reg = regBus_ ? regBus_ : bus;
+      valid = reg != nullptr;
+      return reg ? reg->GetVoltPUOf(mode) : 0.0;
+    }
+    case f::GenRegKVVolt: {
+      const TBus* reg = regBus_ ? regBus_ : bus;
+      valid = reg != nullptr;
+      return reg ? reg->GetVoltPUOf(mode) * reg->GetNomVolt() : 0.0;
+    }
+    case f::GenRegError: {
+      const TBus* reg = regBus_ ? regBus_ : bus;
+      valid = reg != nullptr;
+      return reg ? reg->GetVoltPUOf(mode) - GetVoltSetpointOf(mode) : 0.0;
+    }
+    case f::GenRMPCT: return std::max(rmpct_, 0.00001F);
+    case f::GenAVRRange: return (GetMvarMaxOf(mode) - GetMvarMinOf(mode)) * base;
+    case f::CTGMakeUpGen:
+      if (ctgMakeUpGen_ < 0) break;
+      if (location == 0) return ctgMakeUpGen_ * base;
+      return ctgMakeUpGen_ > 0 && mwMax_ > 0 ? ctgMakeUpGen_ / mwMax_ * 100.0 : 0.0;
+    case f::GenXLDCRCC: return xLDCRCC_;
+    case f::GenQPRatio: {
+      const double mw = GetMWOf(mode);
+      if (mw == 0) break;
+      return GetMvarOf(mode) / mw;
+    }
+    case f::GenMWRampLimit: return GetMWRampLimit(location);
+    case f::GenWindPowerFactor: return windPF_;
+    case f::GenLODFMW: {
+      const double x = static_cast<double>(impedance_[1]) + impedance_[3];
+      if (!IsOnline(false) || x == 0 || mvaBase_ == 0 || !bus || GetSBase() == 0) return 0.0;
+      bool ok = false;
+      const double angle = static_cast<double>(bus->SGGetValue(f::BusLODFAngle, 0, mode, ok));
+      return -CaseLODFFactor(ps) * angle * mvaBase_ / (GetSBase() * x) * base;
+    }
+    case f::TSGenDelta:
+    case f::TSGenW:
+    case f::TSGenEField: {
+      TTSGenResult result;
+      if (GetTSGenResult(*this, result)) {
+        if (fieldType == f::TSGenW) return result.Speed;
+        if (fieldType == f::TSGenEField) return result.FieldVoltage;
+        return location == 0 ? result.RotorAngle * 57.29577951308232 : result.RotorAngle;
+      }
+      if (fieldType == f::TSGenW) return 0.0;
+      if (!bus) break;
+      if (fieldType == f::TSGenEField) return bus->GetVoltPU();
+      return location == 0 ? bus->GetAngleRad() * 57.29577951308232 : bus->GetAngleRad();
+    }
+    case f::GenSeqR:
+    case f::GenSeqX:
+    case f::GenNeutralToGroundR:
+    case f::GenNeutralToGroundX: {
+      if (!fault_) break;
+      const auto k = static_cast<std::size_t>(location);
+      if (fieldType == f::GenSeqR) return fault_->SeqR[k];
+      if (fieldType == f::GenSeqX) return fault_->SeqX[k];
+      return fieldType == f::GenNeutralToGroundR ? fault_->NeutralR : fault_->NeutralX;
+    }
+    default:
+      // Fault results, the internal voltage and the market power value: none held.
+      break;
+  }
+  valid = false;
+  return 0;
+}
+
+std::string TGen::ReportLine(int kind, bool dc) const {
+  (void)kind;
+  const double base = GetDisplaySBase();
+  std::string line = " GENERATOR " + LeftJustifyText(GetID(), 2) + std::string(13, ' ');
+  line += FormatRealWithDecimalsDot(8, 2, GetMW(false) * base);
+  if (!dc) {
+    line += FormatRealWithDecimalsDot(8, 2, GetMvar(false) * base);
+    const double tol = static_cast<double>(TTesSolutionOptions::getConvergenceTol());
+    char state = ' ';
+    if (RegulatesVoltage()) state = 'R';
+    else if (!IsOnline(false)) state = ' ';
+    else if (!GetAVR()) state = 'N';
+    else if (mvar_ >= mvarMax_ - tol) state = 'H';
+    else if (mvar_ <= mvarMin_ + tol) state = 'L';
+    line += state;
+    line += FormatRealWithDecimalsDot(7, 1, std::hypot(GetMW(false), GetMvar(false)) * base);
+  }
+  std::string reason;
+  if (CheckValidity(GetModelMode(), f::GenStatus, 0, reason) <= 0) line += " (OPEN)";
+  return line;
+}
+
+std::string TGen::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                 std::uint8_t decimals, int reserved) const {
+  TBus* bus = GetBus();
+  if (IsBusField(fieldType)) {
+    if (location != 0) return {};
+    return bus ? bus->SGGetField(fieldType, 0, width, decimals, reserved) : std::string();
+  }
+  const TGenRow* r = FindOwn(fieldType);
+  if (!r)
+    return TPSShuntObjectWithOPFReserve::SGGetFieldText(fieldType, location, width, decimals,
+                                                        reserved);
+  if (location < 0 || (location > r->Highest && !AnyLocation(fieldType))) return {};
+  std::string reason;
+  const int display = GetModelMode();
+  if (const int bit = UCFlagBit(fieldType)) return KyBooleanToYesNo(GetUCFlag(bit));
+  TTSGenModelFamily family{};
+  if (ModelFamilyOfField(fieldType, family)) return ModelNameOf(family, location);
+  switch (fieldType) {
+    case f::GenID: return GetID();
+    case f::GenStatus: {
+      const std::string present =
+          CheckValidity(display == 2 ? 0 : display, f::GenStatus, 0, reason) > 0 ? "Closed"
+                                                                                : "Open";
+      if (display != 2 || !baseCase_) return present;
+      const std::string baseText = baseCase_->Online ? "Closed" : "Open";
+      return baseText == present ? present : present + "|" + baseText;
+    }
+    case f::OwnerNum:
+      if (location + 1 > OwnerCount()) return {};
+      return std::to_string(GetOwnerNumber(location + 1));
+    case f::OwnerName: {
+      if (location + 1 > OwnerCount()) return {};
+      if (const TOwnerObject* owner = GetOwner(location + 1)) return owner->GetName();
+      const TPowerSystem* ps = GetCase();
+      const TOwnerObject* owner =
+          ps ? ps->GetOwnerByNumber(GetOwnerNumber(location + 1)) : nullptr;
+      return owner ? owner->GetName() : std::string();
+    }
+    case f::PVMonGenMW: return KyBooleanToYesNo(GetPVMonMW());
+    case f::PVMonGenMVR: return KyBooleanToYesNo(GetPVMonMvar());
+    case f::PVMonGenMVRReserve: return KyBooleanToYesNo(GetPVMonMvarReserve());
+    case f::Convex: return KyBooleanToYesNo(IsConvexAtMW());
+    case f::GenFuelType: return FuelTypeText(fuelType_);
+    case f::GenUnitType: return UnitTypeText(unitType_);
+    case f::GenOPFFastStart: return KyBooleanToYesNo(GetOPFFastStart());
+    case f::TimeDomainSelected: return KyBooleanToYesNo(GetTimeDomainSelected());
+    case f::GenMWIsUsingTempLimit: return KyBooleanToYesNo(IsUsingTempLimit());
+    case f::IsOPFControl: return KyBooleanToYesNo(GetOPFStateBit(KyGenOPFBitOPFControl));
+    case f::OPFGenFastStartStatus: {
+      const bool before = GetOPFStateBit(KyGenOPFBitStatusBefore);
+      const bool after = GetOPFStateBit(KyGenOPFBitStatusAfter);
+      if (GetOPFStateBit(KyGenOPFBitRounded)) {
+        if (!after) return "Rounded off by OPF";
+        return before ? "Rounded up to min MW by OPF" : "Set on and rounded up to min MW by OPF";
+      }
+      if (before == after) return {};
+      return after ? "Set on by OPF" : "Set off by OPF";
+    }
+    case f::PVTrackLimits:
+    case f::QVTrackLimits:
+      // The n-th step of the PV or QV step list; the tools fill the lists (none here).
+      return {};
+    case f::GenNeutralGrounded:
+      return fault_ ? KyBooleanToYesNo(fault_->NeutralGrounded) : std::string();
+    case f::pvMonVQSense:
+      return {};
+    case f::ABCPhaseI:
+    case f::ABCPhaseAngle:
+    case f::FltSeqI:
+    case f::FltSeqAngle:
+    case f::GenInternalVolt:
+      // Fault results of the generator (none held without a fault analysis run).
+      return {};
+    case f::GenAGCAble:
+      return location == 1 ? (GetAGC() ? "AGC ON" : "AGC OFF") : KyBooleanToYesNo(GetAGC());
+    case f::GenAVRAble:
+      if (location == 1) return GetAVR() ? (GetAtVarLimit() ? "AVR LIM" : "AVR ON") : "AVR OFF";
+      return KyBooleanToYesNo(GetAVR());
+    case f::GenEnforceMWLimits: return KyBooleanToYesNo(GetEnforceMWLimits());
+    case f::GenCostModel: return costModel_ <= 2 ? kCostModelText[costModel_] : "";
+    case f::GenLPMW: return lpMW_ <= 2 ? kLPMWText[lpMW_] : "";
+    case f::GenRegName: {
+      const TBus* reg = regBus_ ? regBus_ : bus;
+      return reg ? reg->GetName() : std::string();
+    }
+    case f::GenRegNum: {
+      const TBus* reg = regBus_ ? regBus_ : bus;
+      // Location 1: the head of the regulated bus's regulation group, when it has one.
+      if (reg && location == 1 && reg->GetRegHeadBus()) reg = reg->GetRegHeadBus();
+      return reg ? std::to_string(reg->GetBusNum()) : std::string();
+    }
+    case f::BusPout: return ReportLine(GetModelMode(), TPowerSystem::UseDCApprox());
+    case f::BusObjectOnline: return KyBooleanToYesNo(IsOnline(false));
+    case f::GenUseCapCurve: return KyBooleanToYesNo(GetUseCapCurve());
+    case f::GenUseLDCRCC: return useLDCRCC_ <= 2 ? kLDCText[useLDCRCC_] : "";
+    case f::DevOwnerDefault: return KyBooleanToYesNo(HasDefaultOwner());
+    case f::GenPostCTGPreventAGC:
+      return postCTGPreventAGC_ <= 2 ? kPreventAGCText[postCTGPreventAGC_] : "";
+    case f::GenWindControlMode: return windMode_ <= 3 ? kWindText[windMode_] : "";
+    case f::GenParFac:
+      if (location == 1 && parFac2_ < 0) return "same";
+      break;
+    case f::GenCostCurvePoints: return std::to_string(TGenBid::ChainCount(bid_));
+    default: break;
+  }
+  bool valid = false;
+  const long double value = SGGetValue(fieldType, location, GetModelMode(), valid);
+  if (!valid) return {};
+  return FormatRealWithDecimalsDot(width, decimals, static_cast<double>(value));
+}
+
+int TGen::FieldLocationKind(std::uint16_t fieldType) const {
+  if (fieldType == f::GenBidMW || fieldType == f::GenBidMWHR) return 2;
+  return TPSShuntObjectWithOPFReserve::FieldLocationKind(fieldType);
+}
+
+bool TGen::AcceptsBlankEntry(std::uint16_t fieldType, int location) const {
+  if ((fieldType == f::GenParFac && location == 1) || fieldType == f::CTGMakeUpGen) return true;
+  return TPSShuntObjectWithOPFReserve::AcceptsBlankEntry(fieldType, location);
+}
+
+bool TGen::IsFieldAtLimit(std::uint16_t fieldType, int location) const {
+  const int kind = GetModelMode();
+  switch (fieldType) {
+    case f::GenMWMin: return GetMWMinOf(kind) >= GetMWOf(kind);
+    case f::GenMWMax: return GetMWOf(kind) >= GetMWMaxOf(kind);
+    case f::GenMVRMin: return GetMvarMinOf(kind) >= GetMvarOf(kind);
+    case f::GenMVRMax: return GetMvarOf(kind) >= GetMvarMaxOf(kind);
+    case f::GenICost: {
+      const double mw = GetMWOf(kind);
+      return mw <= GetMWMinOf(kind) || mw >= GetMWMaxOf(kind);
+    }
+    default: return TPSShuntObjectWithOPFReserve::IsFieldAtLimit(fieldType, location);
+  }
+}
+
+int TGen::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (IsBusField(fieldType)) return N;
+  const TGenRow* r = FindOwn(fieldType);
+  if (!r) return TPSShuntObjectWithOPFReserve::EnterAuthorityLevel(fieldType, location);
+  if (location < 0 || (location > r->Highest && !AnyLocation(fieldType))) return N;
+  switch (fieldType) {
+    case f::GenMVR: return GetAVR() ? KyAuthorityKeyField : E;
+    case f::GenMVRMin:
+    case f::GenMVRMax:
+      return windMode_ != KyGenWindNone || GetUseCapCurve() ? KyAuthorityKeyField : E;
+    case f::GenRegNum:
+    case f::GenAGCAble:
+    case f::GenAVRAble:
+      return location == 0 ? E : N;
+    default: return r->Level;
+  }
+}
+
+int TGen::CheckValidity(int mode, std::uint16_t fieldType, int location,
+                        std::string& reason) const {
+  int answer = TPSShuntObjectWithOPFReserve::CheckValidity(mode, fieldType, location, reason);
+  if (answer <= 0) return answer;
+  const bool inService = mode == 1 && baseCase_ ? baseCase_->Online : status_ == 1;
+  if (!inService) {
+    reason = "Generator is not in-service";
+    return 0;
+  }
+  const bool baseView = mode == 1 && baseCase_;
+  auto refuse = [&](const char* text) {
+    reason = text;
+    return -1;
+  };
+  const TArea* area = GetArea();
+  const bool areaEnforces = !area || area->GetEnforceGenMWLimits() != 0;
+  const bool caseEnforces = TTesSolutionOptions::getEnforceGenMWLimits();
+  switch (fieldType) {
+    case f::GenMWMin:
+    case f::GenMWMax:
+      if (baseView) break;
+      if (!GetEnforceMWLimits())
+        return refuse("Generator Field Enforce MW Limit is set to NO");
+      if (!areaEnforces) return refuse("Area Generator Limit Enforcement is set to NO");
+      if (!caseEnforces)
+        return refuse("Case Power Flow Solution Options are set to not enforce MW limits");
+      break;
+    case f::GenMVRMin:
+    case f::GenMVRMax:
+      if (!baseView && TTesSolutionOptions::getDisableGenMVRCheck())
+        return refuse("Case Power Flow Solution Options are set to not enforce of generator "
+                      "reactive power limits");
+      if (windMode_ != KyGenWindNone) return refuse("Wind Control Mode determines the limits");
+      if (GetUseCapCurve())
+        return refuse(
+            "Reactive power limits are modeled using a user-defined capability curve");
+      break;
+    case f::GenParFac:
+      if (!GetAGC()) return refuse("Generator is not on AGC");
+      return 1;
+    case f::GenFixedCost:
+      return 1;
+    case 103: case 104: case 105: case 106: case f::GenVariableOM: case f::GenExtraOMCost:
+    case f::GenExtraFuelCost: case f::GenCostMultiplier:
+      if (costModel_ == KyGenCostNone) return refuse("There is no cost defined for the generator");
+      if (costModel_ == KyGenCostPiecewiseLinear)
+        return refuse("Cost for generator is modeled using a piece-wise linear cost function");
+      return 1;
+    case f::GenBidMW:
+    case f::GenBidMWHR:
+      if (costModel_ == KyGenCostNone) return refuse("There is no cost defined for the generator");
+      if (costModel_ == KyGenCostCubic)
+        return refuse("Cost for generator is modeled using a cubic cost function");
+      return 1;
+    case f::GenEnforceMWLimits:
+      if (areaEnforces && !caseEnforces)
+        return refuse("Enforcement of generator MW limits is disabled for the case");
+      if (!areaEnforces && caseEnforces)
+        return refuse("Enforcement of generator MW limits is disabled for the generator's area");
+      if (!areaEnforces && !caseEnforces)
+        return refuse("Enforcement of generator MW limits is disabled for the generator's area "
+                      "and for the case");
+      break;
+    case f::GenRMPCT:
+      if (TTesSolutionOptions::getSEORemoteRegVarAlloc() == 1) {
+        reason = "User-Specified solution option does not use Regulation Percentages to "
+                 "allocate Vars.  Vars are being allocated using the [min..max] var range "
+                 "instead.";
+        return 0;
+      }
+      break;
+    case f::GenXLDCRCC:
+      if ((useLDCRCC_ != 0 && GetAVR()) || useLDCRCC_ == 0) return 1;
+      return refuse(GetAVR() ? "Generator is not on line drop compensation control"
+                             : "Generator is not on AVR control");
+    case f::GenUseLDCRCC:
+      if (GetAVR()) return 1;
+      return refuse("Generator is not on AVR control");
+    case f::GenWindPowerFactor:
+      if (windMode_ == KyGenWindBoundaryPF || windMode_ == KyGenWindConstantPF) break;
+      return refuse("Wind Control Mode does not use the power factor");
+    case f::GenUCInclude:
+      if (area && area->GetControllingUCInclude()) break;
+      reason = "Unit commitment is not enabled for the generator's area";
+      return 0;
+    case f::TSGenMachineName:
+    case f::TSGenExciterName:
+    case f::TSGenGovernorName:
+    case f::TSGenStabilizerName: {
+      TTSGenModelFamily family{};
+      ModelFamilyOfField(fieldType, family);
+      const TTSGenericObjectList* list = tsModels_ ? &tsModels_->Of(family) : nullptr;
+      if (!list || list->GetCount() == 0 || list->GetActiveModel()) break;
+      static const char* const kInactive[] = {"Machine model is inactive",
+                                              "Exciter model is inactive",
+                                              "Governor model is inactive",
+                                              "Stabilizer model is inactive"};
+      return refuse(kInactive[static_cast<std::size_t>(family)]);
+    }
+    case f::TSGenOtherName: {
+      const TTSGenericObject* record =
+          tsModels_ ? tsModels_->Others.GetItem(location) : nullptr;
+      if (record && !record->GetActive()) return refuse("Other model is inactive");
+      break;
+    }
+    default:
+      break;
+  }
+  return answer;
+}
+
+// ---------------------------------------------------------------------------------------
+// Entry
+
+bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
+                       const std::string& extraText, int location) {
+  const TGenRow* r = FindOwn(fieldType);
+  // OwnerName is not entered in grids (level -1) but files and scripts may rename.
+  if (!r || (r->Level == N && fieldType != f::OwnerName) || location < 0 ||
+      location > r->Highest)
+    return TPSShuntObjectWithOPFReserve::PutDataText(fieldType, value, extraText, location);
+  const double base = GetDisplaySBase();
+  auto number = [&](double present) { return DotOrLocaleStrToRealDef(value, present); };
+  auto single = [&](double present) { return static_cast<float>(number(present)); };
+  TPowerSystem* ps = GetCase();
+  if (const int uc = UCValueIndex(fieldType); uc >= 0) {
+    SetUCValue(uc, number(GetUCValue(uc)));
+    MarkModified(*this);
+    return true;
+  }
+  if (const int bit = UCFlagBit(fieldType)) {
+    if (TrimBlankView(value).empty()) return false;
+    SetUCFlag(bit, TextToBoolean(value));
+    MarkModified(*this);
+    return true;
+  }
+  if (IsFaultDataField(fieldType)) {
+    TGenSC record = fault_ ? *fault_ : TGenSC::DefaultsOf(*this);
+    const auto k = static_cast<std::size_t>(location);
+    switch (fieldType) {
+      case f::GenNeutralGrounded:
+        if (TrimBlankView(value).empty()) return false;
+        record.NeutralGrounded = TextToBoolean(value);
+        break;
+      case f::GenSeqR: record.SeqR[k] = number(record.SeqR[k]); break;
+      case f::GenSeqX: record.SeqX[k] = number(record.SeqX[k]); break;
+      case f::GenNeutralToGroundR: record.NeutralR = number(record.NeutralR); break;
+      default: record.NeutralX = number(record.NeutralX); break;
+    }
+    SetFaultRecord(record);
+    MarkModified(*this);
+    return true;
+  }
+  switch (fieldType) {
+    case f::OwnerNum: {
+      bool ok = false;
+      const double x = DotOrLocaleStrToRealCheck(value, ok, 0);
+      // A text that is no number selects no owner: nothing changes.
+      if (!ok || x != std::floor(x) || location + 1 > OwnerCount() + 1) return false;
+      if (x > 0 && GetOwnerNumber(location + 1) == static_cast<std::int32_t>(x) &&
+          location + 1 <= OwnerCount())
+        break;  // the same owner: nothing to change
+      RegisterWithOwners(false);
+      const bool done = SetOwner(location + 1, x > 0 ? static_cast<std::int32_t>(x) : -1);
+      RegisterWithOwners(true);
+      if (!done) return false;
+      break;
+    }
+    case f::OwnerName:
+      if (location + 1 > OwnerCount() || !GetOwner(location + 1) ||
+          TrimBlankView(value).empty())
+        return false;
+      SetOwnerName(location + 1, value);
+      break;
+    case f::OwnPercent: {
+      if (location + 1 > OwnerCount()) return false;
+      const float present = GetOwnerPercent(location + 1);
+      if (HasDefaultOwner()) {
+        // The single default owner holds 100 %: only that value is taken.
+        if (single(present) != present) return false;
+        break;
+      }
+      SetOwnerPercent(location + 1, single(0));
+      break;
+    }
+    case f::PVMonGenMW: SetPVMonMW(TextToBoolean(value)); break;
+    case f::PVMonGenMVR: SetPVMonMvar(TextToBoolean(value)); break;
+    case f::PVMonGenMVRReserve: SetPVMonMvarReserve(TextToBoolean(value)); break;
+    case f::GenFuelType: SetFuelType(FuelTypeFromText(value)); break;
+    case f::GenUnitType: SetUnitType(UnitTypeFromText(value)); break;
+    case f::GenOPFFastStart: SetOPFFastStart(TextToBoolean(value)); break;
+    case f::TimeDomainSelected: SetTimeDomainSelected(TextToBoolean(value)); break;
+    case f::GenMWOrgMin: SetMWMin(static_cast<float>(number(GetOrgMWMin() * base) / base)); break;
+    case f::GenMWOrgMax: SetMWMax(static_cast<float>(number(GetOrgMWMax() * base) / base)); break;
+    case f::GenStatus:
+      ChangeStatus(UpperTrim(value) == "CLOSED" ? 1 : 0);
+      MarkStructureIfOffAtSlack(*this);
+      break;
+    case f::GenMW: {
+      const double old = GetMW(false);
+      const double x = number(old * base) / base;
+      SetMW(static_cast<float>(x));
+      if (TTesEnvironmentOptions::getGenAGCAble() &&
+          std::fabs(x - old) * base >
+              static_cast<double>(TTesSolutionOptions::getConvergenceTol()) * base)
+        SetAGC(false);
+      break;
+    }
+    case f::GenMWMin: SetMWMin(static_cast<float>(number(mwMin_ * base) / base)); break;
+    case f::GenMWMax: SetMWMax(static_cast<float>(number(mwMax_ * base) / base)); break;
+    case f::GenMVR: SetMvar(static_cast<float>(number(GetMvar(false) * base) / base)); break;
+    case f::GenMVRMin: SetMvarMin(static_cast<float>(number(mvarMin_ * base) / base)); break;
+    case f::GenMVRMax: SetMvarMax(static_cast<float>(number(mvarMax_ * base) / base)); break;
+    case f::GenParFac:
+      if (location == 0) {
+        parFac_ = single(parFac_);
+      } else {
+        const char c = FirstLetter(value);
+        if (c == '\0' || c == 'N' || c == 'S') parFac2_ = -1;
+        else parFac2_ = std::max(-1.0F, single(parFac2_) < 0 ? -1.0F : single(parFac2_));
+      }
+      break;
+    case f::GenVoltSet: {
+      const double x = number(voltSet_);
+      if (x > 0) {
+        SetVoltSetpoint(static_cast<float>(x));
+        if (TBus* bus = GetBus())
+          for (TGen* other : bus->Generators())
+            if (other && other != this) other->SetVoltSetpoint(static_cast<float>(x));
+      } else {
+        // Refused: the value stays and the caller is told so.
+        if (ShowPutDataMessages())
+          KyShowMessageOK(GetMsgText(
+              "Globals", "KYS_Msg_GeneratorVoltagesetpointsmustbeapositivevalueValue"));
+        return false;
+      }
+      break;
+    }
+    case f::GenAGCAble:
+    case f::GenAVRAble:
+      // Location 1 shows the control state ("AGC ON", "AVR LIM"...): nothing to enter.
+      if (location != 0) return false;
+      if (fieldType == f::GenAGCAble) SetAGC(TextToBoolean(value));
+      else SetAVR(TextToBoolean(value));
+      break;
+    case 103: case 104: case 105: case 106: {
+      const int k = fieldType - 103;
+      SetIOCoefficient(k, single(GetIOCoefficient(k)));
+      break;
+    }
+    case f::GenFuelCost: {
+      const double x = number(fuelCost_);
+      if (std::fabs(x - fuelCost_) > 0.001)
+        SetFuelCost(RescaleBidsForNewFuelCost(*this, ps), static_cast<float>(x));
+      break;
+    }
+    case f::GenEnforceMWLimits: SetEnforceMWLimits(TextToBoolean(value)); break;
+    case f::GenCostModel: {
+      const char c = FirstLetter(value);
+      SetCostModel(c == 'P' ? KyGenCostPiecewiseLinear : c == 'C' ? KyGenCostCubic : KyGenCostNone);
+      break;
+    }
+    case f::GenFixedCost: fixedCost_ = single(fixedCost_); break;
+    case f::GenVariableOM: variableOM_ = single(variableOM_); break;
+    case f::GenExtraOMCost: extraOMCost_ = single(extraOMCost_); break;
+    case f::GenExtraFuelCost: extraFuelCost_ = single(extraFuelCost_); break;
+    case f::GenCostMultiplier: costMultiplier_ = single(costMultiplier_); break;
+    case f::GenBidMW:
+    case f::GenBidMWHR: {
+      bool ok = false;
+      const double x = DotOrLocaleStrToRealCheck(value, ok, 0);
+      if (!ok) return true;
+      if (fieldType == f::GenBidMW) TGenBid::SetNthMW(this, bid_, x / base, location + 1);
+      else TGenBid::SetNthPrice(bid_, location + 1, x);
+      break;
+    }
+    case f::GenCostCurvePoints: {
+      const int n = ShortStrToIntDef(value, TGenBid::ChainCount(bid_));
+      if (n <= 0) {
+        if (ShowPutDataMessages())
+          KyShowMessageOK(GetMsgText(
+              "Globals", "KYS_Msg_PiecewiseLinearcostcurvemusthaveatleastonepoint"));
+        return false;  // refused: the curve stays
+      }
+      if (costModel_ != KyGenCostPiecewiseLinear) {
+        if (n != TGenBid::ChainCount(bid_)) {
+          BuildBidCurveFromCubic(n);
+          SetCostModel(KyGenCostPiecewiseLinear);
+        }
+      } else {
+        const int count = TGenBid::ChainCount(bid_);
+        if (n < count) TGenBid::Truncate(bid_, n);
+        double lastMW = 0;
+        if (TGenBid* last = TGenBid::GetNthPoint(bid_, count)) lastMW = last->GetMW();
+        for (int k = count + 1; k <= n; ++k) TGenBid::SetNthMW(this, bid_, lastMW, k);
+      }
+      break;
+    }
+    case f::GenLPMW: {
+      const char c = FirstLetter(value);
+      if (c != '\0') lpMW_ = c == 'N' ? 0 : c == 'Y' ? 2 : 1;
+      break;
+    }
+    case f::GenRegNum: {
+      if (location != 0) return false;  // location 1 shows the regulation group
+      const std::int32_t n = ShortStrToIntDef(value, -1);
+      if (ps && n > 0)
+        if (TBus* b = ps->GetBusByNumber(n)) SetRegBus(b);
+      break;
+    }
+    case f::GenRMPCT: {
+      const float x = single(rmpct_);
+      if (TBus* bus = GetBus()) {
+        for (TGen* other : bus->Generators())
+          if (other) other->SetRMPCT(x);
+      }
+      SetRMPCT(x);
+      break;
+    }
+    case f::GenZR: case f::GenZX: case f::GenStepR: case f::GenStepX: case f::GenStepTap: {
+      const auto k = static_cast<std::size_t>(fieldType - f::GenZR);
+      impedance_[k] = single(impedance_[k]);
+      break;
+    }
+    case f::GenMVABase: mvaBase_ = single(mvaBase_); break;
+    case f::CTGMakeUpGen: {
+      const char c = FirstLetter(value);
+      if (c == '\0' || c == 'N') {
+        ctgMakeUpGen_ = -1;
+        break;
+      }
+      if (location == 0) {
+        const double x = number(ctgMakeUpGen_ * base) / base;
+        ctgMakeUpGen_ = x < 0 ? -1.0F : static_cast<float>(x);
+      } else {
+        const double pct = number(ctgMakeUpGen_ > 0 && mwMax_ > 0
+                                      ? ctgMakeUpGen_ / mwMax_ * 100.0
+                                      : 0.0);
+        ctgMakeUpGen_ = pct < 0 ? -1.0F : static_cast<float>(pct / 100.0 * mwMax_);
+      }
+      break;
+    }
+    case f::GenUseCapCurve:
+      SetUseCapCurve(TextToBoolean(value));
+      if (GetUseCapCurve()) EnsureCapabilityCurve();
+      break;
+    case f::GenXLDCRCC: SetLDCX(single(xLDCRCC_)); break;
+    case f::GenUseLDCRCC: {
+      const char c = FirstLetter(value);
+      if (c == 'N') useLDCRCC_ = 0;
+      else if (c == 'P') useLDCRCC_ = 2;
+      else if (c == 'Y') useLDCRCC_ = 1;
+      break;
+    }
+    case f::GenPostCTGPreventAGC: {
+      const char c = FirstLetter(value);
+      if (c != '\0') postCTGPreventAGC_ = c == 'R' ? 2 : c == 'Y' ? 1 : 0;
+      break;
+    }
+    case f::GenMWRampLimit: SetMWRampLimit(location, single(GetMWRampLimit(location))); break;
+    case f::GenWindControlMode: {
+      const char c = FirstLetter(value);
+      if (c == 'B') SetWindControlMode(KyGenWindBoundaryPF);
+      else if (c == 'C') SetWindControlMode(KyGenWindConstantPF);
+      else if (c == 'F') SetWindControlMode(KyGenWindFollowMinMvar);
+      else if (c == 'N') SetWindControlMode(KyGenWindNone);
+      break;
+    }
+    case f::GenWindPowerFactor: SetWindPowerFactor(number(windPF_)); break;
+    default:
+      return TPSShuntObjectWithOPFReserve::PutDataText(fieldType, value, extraText, location);
+  }
+  MarkModified(*this);
+  return true;
+}
+
+bool TGen::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+                  std::u16string& yesCaption, std::u16string& noCaption,
+                  const std::string& text) {
+  if (TPSShuntObjectWithOPFReserve::Toggle(fieldType, location, forceOn, forceOff, ask,
+                                           yesCaption, noCaption, text))
+    return true;
+  auto toggled = [&](bool v) { return KyToggledBoolean(v, forceOn, forceOff); };
+  // A multi-state field: the next value's text as caption, then advance or apply the text.
+  auto cycle = [&](const char* nextText, auto advance) {
+    ask = true;
+    yesCaption = UTF8ToWide(nextText);
+    if (forceOn && forceOff) return;
+    if (forceOn) PutDataText(fieldType, text, std::string(), location);
+    else advance();
+  };
+  switch (fieldType) {
+    case f::GenAGCAble: SetAGC(toggled(GetAGC())); break;
+    case f::GenAVRAble: SetAVR(toggled(GetAVR())); break;
+    case f::GenEnforceMWLimits: SetEnforceMWLimits(toggled(GetEnforceMWLimits())); break;
+    case f::GenUseCapCurve:
+      SetUseCapCurve(toggled(GetUseCapCurve()));
+      if (GetUseCapCurve()) EnsureCapabilityCurve();
+      break;
+    case f::PVMonGenMW: SetPVMonMW(toggled(GetPVMonMW())); break;
+    case f::PVMonGenMVR: SetPVMonMvar(toggled(GetPVMonMvar())); break;
+    case f::PVMonGenMVRReserve: SetPVMonMvarReserve(toggled(GetPVMonMvarReserve())); break;
+    case f::GenOPFFastStart: SetOPFFastStart(toggled(GetOPFFastStart())); break;
+    case f::TimeDomainSelected: SetTimeDomainSelected(toggled(GetTimeDomainSelected())); break;
+    case f::GenUCMustRun:
+    case f::GenUCNeverRun:
+    case f::GenUCInclude: {
+      const int bit = UCFlagBit(fieldType);
+      SetUCFlag(bit, toggled(GetUCFlag(bit)));
+      break;
+    }
+    case f::GenFuelType: {
+      const std::uint8_t next = NextFuelType(fuelType_);
+      cycle(FuelTypeText(next).c_str(), [&] { SetFuelType(next); });
+      break;
+    }
+    case f::GenUnitType: {
+      const std::uint8_t next = NextUnitType(unitType_);
+      cycle(UnitTypeText(next).c_str(), [&] { SetUnitType(next); });
+      break;
+    }
+    case f::GenStatus:
+      yesCaption = u"&Closed";
+      noCaption = u"&Open";
+      if (!(forceOn && forceOff)) ChangeStatus(toggled(status_ == 1) ? 1 : 0);
+      MarkStructureIfOffAtSlack(*this);
+      break;
+    case f::GenCostModel: {
+      // None -> Cubic -> Piecewise Linear -> None.
+      const std::uint8_t next = costModel_ == KyGenCostNone ? KyGenCostCubic
+                                : costModel_ == KyGenCostCubic ? KyGenCostPiecewiseLinear
+                                                               : KyGenCostNone;
+      cycle(kCostModelText[next], [&] { SetCostModel(next); });
+      break;
+    }
+    case f::GenLPMW: {
+      const std::uint8_t next = static_cast<std::uint8_t>((lpMW_ + 1) % 3);
+      cycle(kLPMWText[next], [&] { lpMW_ = next; });
+      break;
+    }
+    case f::GenUseLDCRCC: {
+      // NO -> PostCTG -> YES -> NO.
+      const std::uint8_t next = useLDCRCC_ == 0 ? 2 : useLDCRCC_ == 2 ? 1 : 0;
+      if (useLDCRCC_ == 0 && (forceOn || forceOff)) {
+        ask = true;
+        yesCaption = UTF8ToWide(kLDCText[next]);
+        PutDataText(fieldType, text, std::string(), location);
+        break;
+      }
+      cycle(kLDCText[next], [&] { useLDCRCC_ = next; });
+      break;
+    }
+    case f::GenPostCTGPreventAGC: {
+      const std::uint8_t next = static_cast<std::uint8_t>((postCTGPreventAGC_ + 1) % 3);
+      cycle(kPreventAGCText[next], [&] { postCTGPreventAGC_ = next; });
+      if (!(forceOn && forceOff)) {
+        ask = false;
+        yesCaption = u"&Yes";
+      }
+      break;
+    }
+    case f::GenWindControlMode: {
+      const std::uint8_t next = static_cast<std::uint8_t>((windMode_ + 1) % 4);
+      if (windMode_ == KyGenWindBoundaryPF && (forceOn || forceOff)) {
+        ask = true;
+        yesCaption = UTF8ToWide(kWindText[next]);
+        PutDataText(fieldType, text, std::string(), location);
+        break;
+      }
+      cycle(kWindText[next], [&] { SetWindControlMode(next); });
+      break;
+    }
+    default:
+      return false;
+  }
+  MarkModified(*this);
+  return true;
+}
+
+}  // namespace ky

@@ -1,0 +1,599 @@
+// The field protocol of a switched shunt: offered fields, captions, values by view, texts,
+// entry, toggles, applicability and limit marks.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+#include "network/groups/Area.h"
+#include "network/buses/Bus.h"
+#include "network/ElementFieldRow.h"
+#include "network/buses/SwitchedShunt.h"
+#include "objects/BasicObj.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyObjectText.h"
+#include "objects/SGFieldList.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::string_view kShuntType = "Shunt";
+
+namespace f {
+constexpr std::uint16_t BusNum = 1, BusName = 2, BusPUVolt = 3, BusKVVolt = 4, BusNomVolt = 5,
+                        OwnerNum = 304, OwnerName = 305, IslandNumber = 435, SubNum = 453,
+                        SubName = 454, SubID = 455, BusNameNomVolt = 980, Latitude = 1526,
+                        Longitude = 1527;
+constexpr std::uint16_t SSStatus = 81, SSCMode = 82, SSAMVR = 83, SSNMVR = 84, SSVHigh = 85,
+                        SSVLow = 86, SSRegVolt = 87, SSRegNum = 88, SSRegName = 89, SSDEV = 90,
+                        SSMaxMVR = 283, SSMinMVR = 284, SSGenericSensQ = 285, SSVRange = 359,
+                        BusPout = 361, BusObjectOnline = 362, SSBlockNumSteps = 443,
+                        SSBlockMVarPerStep = 444, ABCSShuntI = 555, ABCSShuntAngle = 556,
+                        ShuntID = 957, SSAMW = 958, SSNMW = 959, SSRegulates = 974,
+                        UseContinuousElement = 1053, FullCapacitySwitch = 1054,
+                        DesiredVoltage = 1055, ContinuousElementSusceptance = 1056,
+                        UseVdesiredHigh = 1139, PVMonFirst = 1341, PVMonLast = 1346,
+                        PVTrackLimits = 1617, QVTrackLimits = 1618, SSInnerPFLoop = 1644,
+                        SSSeqBlockMvarPerStep = 2671;
+}  // namespace f
+
+bool IsBusField(std::uint16_t t) {
+  switch (t) {
+    case f::BusNum: case f::BusName: case f::BusPUVolt: case f::BusKVVolt: case f::BusNomVolt:
+    case f::OwnerNum: case f::OwnerName: case f::IslandNumber: case f::SubNum: case f::SubName:
+    case f::SubID: case f::BusNameNomVolt:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsPVMon(std::uint16_t t) { return t >= f::PVMonFirst && t <= f::PVMonLast; }
+
+// Highest location of an own field; -1 when the field is not the shunt's own.
+int OwnHighest(std::uint16_t t) {
+  switch (t) {
+    case f::SSBlockNumSteps: case f::SSBlockMVarPerStep: return 9;
+    case f::ABCSShuntI: case f::ABCSShuntAngle: return 2;
+    case f::DesiredVoltage: case f::ContinuousElementSusceptance: return 1;
+    case f::SSSeqBlockMvarPerStep: return 7;
+    case f::PVTrackLimits: case f::QVTrackLimits: return 0;
+    default: break;
+  }
+  if ((t >= f::SSStatus && t <= f::SSDEV) || t == f::SSMaxMVR || t == f::SSMinMVR ||
+      t == f::SSGenericSensQ || t == f::SSVRange || t == f::BusPout ||
+      t == f::BusObjectOnline || t == f::ShuntID || t == f::SSAMW || t == f::SSNMW ||
+      t == f::SSRegulates || t == f::UseContinuousElement || t == f::FullCapacitySwitch ||
+      t == f::UseVdesiredHigh || t == f::SSInnerPFLoop || IsPVMon(t))
+    return 0;
+  return -1;
+}
+
+bool IsEnterable(std::uint16_t t) {
+  switch (t) {
+    case f::SSStatus: case f::SSCMode: case f::SSNMVR: case f::SSVHigh: case f::SSVLow:
+    case f::SSRegNum: case f::SSBlockNumSteps: case f::SSBlockMVarPerStep: case f::SSNMW:
+    case f::SSRegulates: case f::UseContinuousElement: case f::FullCapacitySwitch:
+    case f::DesiredVoltage: case f::ContinuousElementSusceptance: case f::UseVdesiredHigh:
+    case f::SSInnerPFLoop: case f::SSSeqBlockMvarPerStep:
+      return true;
+    default:
+      return IsPVMon(t);
+  }
+}
+
+std::string Var(std::uint16_t t) { return std::string(KyFieldCapRec(t).VariableName); }
+
+std::u16string LocationSuffix(std::uint16_t t, int location) {
+  switch (t) {
+    case f::SSBlockNumSteps: case f::SSBlockMVarPerStep: case f::SSSeqBlockMvarPerStep:
+      return u" " + UTF8ToWide(std::to_string(location + 1));
+    case f::ABCSShuntI: case f::ABCSShuntAngle: {
+      static const char16_t* const s[] = {u" A", u" B", u" C"};
+      return location >= 0 && location <= 2 ? s[location] : u"";
+    }
+    case f::DesiredVoltage: case f::ContinuousElementSusceptance:
+      return location > 0 ? u":" + UTF8ToWide(std::to_string(location)) : u"";
+    default:
+      return {};
+  }
+}
+
+std::string RegulatesText(std::uint8_t kind, bool wind) {
+  if (kind == KySSRegulatesVolt) return "Volt";
+  return wind ? "Wind MVar" : "Gen MVAr";
+}
+
+const TBCSwitchedSHunt* RecordForView(const TSwitchedSHunt& s, int view) {
+  if (view != 1 && view != 2) return nullptr;
+  return dynamic_cast<const TBCSwitchedSHunt*>(s.GetBaseCaseRecord());
+}
+
+// The texts of the fields that compare with the base case, for a view: the base-case text,
+// or in the difference view the present text, "|" and the base-case text when they
+// differ. Empty for other fields.
+std::string KeyTextOfView(const TSwitchedSHunt& s, std::uint16_t t, int view) {
+  const TBCSwitchedSHunt* bc = RecordForView(s, view);
+  auto byView = [&](const std::string& present, const std::string& base) {
+    if (!bc) return present;
+    if (view == 1) return base;
+    return present == base ? present : present + "|" + base;
+  };
+  auto flag = [&](bool present, bool base) {
+    if (!bc) return KyBooleanToYesNo(present);
+    return view == 1 ? KyBooleanToYesNo(base) : KyBooleansToYesNo(present, base);
+  };
+  switch (t) {
+    case f::SSStatus:
+      return byView(s.GetStatusByte() == 1 ? "Closed" : "Open", bc && bc->Closed ? "Closed" : "Open");
+    case f::SSCMode:
+      return byView(TSwitchedSHunt::ControlModeText(s.GetControlMode()),
+                    bc ? TSwitchedSHunt::ControlModeText(bc->ControlMode) : std::string());
+    case f::SSRegulates:
+      return byView(RegulatesText(s.GetRegulates(), s.GetWind()),
+                    bc ? RegulatesText(bc->Regulates, bc->Wind) : std::string());
+    case f::UseContinuousElement:
+      return flag(s.GetUseContinuousElement(), bc && bc->UseContinuousElement);
+    case f::FullCapacitySwitch:
+      return flag(s.GetFullCapacitySwitch(), bc && bc->FullCapacitySwitch);
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::string TBCSwitchedSHunt::GetLinkStatusText() const {
+  switch (GetLinkStatus()) {
+    case 0: return "valid";
+    case 1: return "No Bus";
+    case 2: return "No Shunt with ID";
+    case 100: return "No Label";
+    default: return {};
+  }
+}
+
+std::vector<TKyFieldDef> SwitchedShuntFieldRows() {
+  std::vector<TKyFieldDef> rows;
+  auto add = [&](std::uint16_t t, TKyFieldValueType type, int highest) {
+    rows.push_back(ElementFieldRow(t, type, highest,
+                                   IsEnterable(t) ? KyAuthorityEditable : KyAuthorityNever));
+  };
+  using V = TKyFieldValueType;
+  for (std::uint16_t t : {f::BusNum, f::BusPUVolt, f::BusKVVolt, f::BusNomVolt, f::OwnerNum,
+                          f::IslandNumber, f::SubNum})
+    add(t, V::Real, 0);
+  for (std::uint16_t t : {f::BusName, f::OwnerName, f::SubName, f::SubID, f::BusNameNomVolt})
+    add(t, V::Text, 0);
+  for (std::uint16_t t = 1; t < 3000; ++t) {
+    const int highest = OwnHighest(t);
+    if (highest < 0) continue;
+    const bool text = t == f::SSStatus || t == f::SSCMode || t == f::SSRegName ||
+                      t == f::BusPout || t == f::BusObjectOnline || t == f::ShuntID ||
+                      t == f::SSRegulates || t == f::UseContinuousElement ||
+                      t == f::FullCapacitySwitch || t == f::UseVdesiredHigh ||
+                      t == f::SSInnerPFLoop || IsPVMon(t) || t == f::PVTrackLimits ||
+                      t == f::QVTrackLimits;
+    add(t, text ? V::Text : V::Real, highest);
+  }
+  return rows;
+}
+
+std::u16string TSwitchedSHuntClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
+                                                    int& highestLocation,
+                                                    const IKyObjectDataModel* model) const {
+  highestLocation = 0;
+  if (IsBusField(fieldType)) return BusFieldCaption(fieldType, location, model);
+  const int highest = OwnHighest(fieldType);
+  if (highest >= 0) {
+    if (fieldType == f::PVTrackLimits || fieldType == f::QVTrackLimits) {
+      if (location != 0) return {};
+      return GetFieldCaption(kShuntType, Var(fieldType));
+    }
+    if (location < 0 || location > highest) return {};
+    highestLocation = highest;
+    return GetFieldCaption(kShuntType, Var(fieldType)) + LocationSuffix(fieldType, location);
+  }
+  std::u16string caption =
+      TPSShuntObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+  return caption;
+}
+
+std::u16string TSwitchedSHuntClass::SGGetColHeader(std::uint16_t fieldType, int location,
+                                                   const IKyObjectDataModel* model) const {
+  if (IsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
+  if (fieldType == f::PVTrackLimits || fieldType == f::QVTrackLimits) {
+    // The tracked values of the PV and QV tools are not kept by the case yet.
+    if (location >= 1) return {};
+    return GetFieldHeader(kShuntType, Var(fieldType));
+  }
+  if (OwnHighest(fieldType) >= 0)
+    return GetFieldHeader(kShuntType, Var(fieldType)) + LocationSuffix(fieldType, location);
+  return TPSShuntObjectClass::SGGetColHeader(fieldType, location, model);
+}
+
+std::u16string TSwitchedSHuntClass::sgGetFieldDescription(std::uint16_t fieldType,
+                                                          int location) const {
+  if (IsBusField(fieldType)) return BusFieldDescription(fieldType);
+  if (OwnHighest(fieldType) >= 0)
+    return GetFieldDescription(kShuntType, Var(fieldType)) + LocationSuffix(fieldType, location);
+  return TPSShuntObjectClass::sgGetFieldDescription(fieldType, location);
+}
+
+void TSwitchedSHuntClass::GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const {
+  TPSShuntObjectClass::GetListOfCommonlyUsedFieldTypes(list);
+  list.AddField(f::SSAMVR, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Values
+
+namespace {
+
+double BandScale(const TSwitchedSHunt& s) {
+  return s.GetRegulates() == KySSRegulatesVolt ? 1.0 : GetDisplaySBase();
+}
+
+void MarkModified(const TSwitchedSHunt& s) {
+  if (TPowerSystem* ps = s.GetCase()) {
+    ps->SetModified(true);
+    ps->MarkCaseModified();
+  }
+}
+
+}  // namespace
+
+long double TSwitchedSHunt::SGGetValue(std::uint16_t fieldType, int location, int mode,
+                                       bool& valid) const {
+  valid = false;
+  TBus* bus = GetBus();
+  if (IsBusField(fieldType) || fieldType == f::Latitude || fieldType == f::Longitude) {
+    if (IsBusField(fieldType) && location != 0) return 0;
+    return bus ? bus->SGGetValue(fieldType, 0, mode, valid) : 0.0L;
+  }
+  const int highest = OwnHighest(fieldType);
+  if (highest < 0) return TPSShuntObject::SGGetValue(fieldType, location, mode, valid);
+  if (location < 0 || location > highest) return 0;
+  const double base = GetDisplaySBase();
+  const double band = BandScale(*this);
+  // Values the base case keeps read its record in views 1 and 2.
+  const TBCSwitchedSHunt* bc = RecordForView(*this, mode);
+  auto ofView = [&](double present, double baseValue) {
+    if (!bc) return present;
+    return mode == 1 ? baseValue : present - baseValue;
+  };
+  const auto loc = static_cast<std::size_t>(location == 1 ? 1 : 0);
+  valid = true;
+  switch (fieldType) {
+    case f::SSAMVR: return GetPower(2, false, mode) * base;
+    case f::SSNMVR: return GetPower(2, true, mode) * base;
+    case f::SSAMW: return GetPower(1, false, mode) * base;
+    case f::SSNMW: return GetPower(1, true, mode) * base;
+    case f::SSVHigh: return ofView(vHigh_, bc ? bc->VHigh : 0) * band;
+    case f::SSVLow: return ofView(vLow_, bc ? bc->VLow : 0) * band;
+    case f::SSVRange: return ofView(vHigh_ - vLow_, bc ? bc->VHigh - bc->VLow : 0) * band;
+    case f::SSRegVolt: return ofView(GetRegulatedValue(), bc ? bc->RegulatedValue : 0) * band;
+    case f::SSDEV: return GetDeviationOf(mode) * band;
+    case f::SSRegNum: return regBus_ ? regBus_->GetBusNum() : GetBusNumber();
+    case f::SSMaxMVR: return ofView(GetMaxMvar(false), bc ? bc->MaxMvar : 0) * base;
+    case f::SSMinMVR: return ofView(GetMinMvar(false), bc ? bc->MinMvar : 0) * base;
+    case f::SSBlockNumSteps:
+      return location < blockCount_ ? blocks_[static_cast<std::size_t>(location)].Steps : 0;
+    case f::SSBlockMVarPerStep:
+      return location < blockCount_
+                 ? blocks_[static_cast<std::size_t>(location)].MvarPerStep * base
+                 : 0.0;
+    case f::DesiredVoltage: return ofView(desired_[loc], bc ? bc->Desired[loc] : 0) * band;
+    case f::ContinuousElementSusceptance:
+      return location == 0 ? ofView(continuousMin_, bc ? bc->ContinuousMin : 0)
+                           : ofView(continuousMax_, bc ? bc->ContinuousMax : 0);
+    default: break;
+  }
+  // Texts, and results of analyses the case does not hold (sensitivity, fault).
+  valid = false;
+  return 0;
+}
+
+std::string TSwitchedSHunt::SGGetFieldText(std::uint16_t fieldType, int location,
+                                           std::uint8_t width, std::uint8_t decimals,
+                                           int reserved) const {
+  TBus* bus = GetBus();
+  if (IsBusField(fieldType) || fieldType == f::Latitude || fieldType == f::Longitude) {
+    if (IsBusField(fieldType) && location != 0) return {};
+    return bus ? bus->SGGetField(fieldType, 0, width, decimals, reserved) : std::string();
+  }
+  const int highest = OwnHighest(fieldType);
+  if (highest < 0)
+    return TPSShuntObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+  if (location < 0 || location > highest) return {};
+  switch (fieldType) {
+    case f::SSStatus:
+    case f::SSCMode:
+    case f::SSRegulates:
+    case f::UseContinuousElement:
+    case f::FullCapacitySwitch:
+      return KeyTextOfView(*this, fieldType, GetModelMode());
+    case f::SSRegName: {
+      const TBus* b = regBus_ ? regBus_ : bus;
+      return b ? b->GetName() : std::string();
+    }
+    case f::BusPout: return GetReportLine(TPowerSystem::UseDCApprox());
+    case f::BusObjectOnline: return KyBooleanToYesNo(IsInService());
+    case f::UseVdesiredHigh: return KyBooleanToYesNo(useVdesiredHigh_);
+    case f::SSInnerPFLoop: return KyBooleanToYesNo(innerPFLoop_);
+    case f::ShuntID: return GetID();
+    case f::PVTrackLimits: case f::QVTrackLimits: return {};
+    default: break;
+  }
+  if (IsPVMon(fieldType))
+    return KyBooleanToYesNo(((pvMonFlags_ >> (fieldType - f::PVMonFirst)) & 1U) != 0);
+  bool valid = false;
+  const long double value = SGGetValue(fieldType, location, GetModelMode(), valid);
+  if (!valid) return {};
+  if (fieldType == f::SSRegNum || fieldType == f::SSBlockNumSteps)
+    return IntToStrWidth(static_cast<std::int32_t>(value), width);
+  return FormatRealWithDecimalsDot(width, decimals, static_cast<double>(value));
+}
+
+int TSwitchedSHunt::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (IsEnterable(fieldType)) {
+    const int highest = OwnHighest(fieldType);
+    return location >= 0 && location <= highest ? KyAuthorityEditable : KyAuthorityNever;
+  }
+  if (OwnHighest(fieldType) >= 0 || IsBusField(fieldType)) return KyAuthorityNever;
+  return TPSShuntObject::EnterAuthorityLevel(fieldType, location);
+}
+
+int TSwitchedSHunt::CheckValidity(int mode, std::uint16_t fieldType, int location,
+                                  std::string& reason) const {
+  int answer = TPSShuntObject::CheckValidity(mode, fieldType, location, reason);
+  if (answer <= 0) return answer;
+  const TBCSwitchedSHunt* record = baseCase_;
+  answer = (mode == 1 && record ? record->Online : status_ == 1) ? 1 : 0;
+  if (fieldType == f::SSCMode) {
+    const TArea* area = GetArea();
+    if ((area && area->GetAutoSS() == 0) || !TTesSolutionOptions::getChkShunts()) answer = -1;
+  }
+  if (fieldType == f::SSInnerPFLoop && answer <= 0) answer = -1;
+  if (answer <= 0) {
+    reason = "Switched shunt is not in-service";
+    return answer;
+  }
+  const bool fixedValue =
+      controlMode_ == KySSModeFixed || controlMode_ == KySSModeBusShunt;
+  const bool controlField =
+      (fieldType >= f::SSVHigh && fieldType <= f::SSDEV) || fieldType == f::SSMaxMVR ||
+      fieldType == f::SSMinMVR || fieldType == f::SSGenericSensQ || fieldType == f::SSVRange ||
+      fieldType == f::SSBlockNumSteps || fieldType == f::SSBlockMVarPerStep ||
+      (fieldType >= f::UseContinuousElement && fieldType <= f::ContinuousElementSusceptance) ||
+      fieldType == f::UseVdesiredHigh || fieldType == f::SSInnerPFLoop ||
+      fieldType == f::SSSeqBlockMvarPerStep;
+  if (fixedValue && controlField) {
+    reason = "Switched shunt has a fixed value";
+    return -1;
+  }
+  reason.clear();
+  return answer;
+}
+
+bool TSwitchedSHunt::IsFieldAtLimit(std::uint16_t fieldType, int location) const {
+  if (controlMode_ != KySSModeDiscrete && controlMode_ != KySSModeContinuous)
+    return TPSShuntObject::IsFieldAtLimit(fieldType, location);
+  const double tol = static_cast<double>(TTesSolutionOptions::getConvergenceTol());
+  switch (fieldType) {
+    case f::SSVHigh: return GetRegulatedValue() > vHigh_;
+    case f::SSVLow: return GetRegulatedValue() < vLow_;
+    case f::SSMaxMVR: return GetMaxMvar(false) - nominalMvar_ <= tol;
+    case f::SSMinMVR: return nominalMvar_ - GetMinMvar(false) <= tol;
+    default: return TPSShuntObject::IsFieldAtLimit(fieldType, location);
+  }
+}
+
+void TSwitchedSHunt::AfterValuesApplied() { SortBlocks(); }
+
+bool TSwitchedSHunt::PutDataText(std::uint16_t fieldType, const std::string& value,
+                                 const std::string& extraText, int location) {
+  const double base = GetDisplaySBase();
+  const double band = BandScale(*this);
+  auto number = [&](double present) { return DotOrLocaleStrToRealDef(value, present); };
+  TPowerSystem* ps = GetCase();
+  // In the base-case and difference views a text that the grid shows and writes back
+  // unchanged (a base-case value, a difference, "present|base") changes nothing; numbers
+  // compare at the decimals the text carries.
+  const int view = GetModelMode();
+  if (RecordForView(*this, view) && EnterAuthorityLevel(fieldType, location) >= 0) {
+    const std::string trimmed = TrimCopy(value);
+    const std::string keyText = KeyTextOfView(*this, fieldType, view);
+    if (!keyText.empty()) {
+      if (trimmed == TrimCopy(keyText)) return true;
+    } else if (!trimmed.empty() && OwnHighest(fieldType) >= 0) {
+      bool valid = false;
+      const long double shown = SGGetValue(fieldType, location, view, valid);
+      const std::size_t dot = trimmed.find('.');
+      const std::size_t decimals = dot == std::string::npos ? 0 : trimmed.size() - dot - 1;
+      if (valid && decimals <= 15 &&
+          TrimCopy(FormatRealWithDecimalsDot(0, static_cast<int>(decimals),
+                                             static_cast<double>(shown))) == trimmed)
+        return true;
+    }
+  }
+  switch (fieldType) {
+    case f::BusNum: {
+      const std::int32_t n = ShortStrToIntDef(value, 0);
+      if (n != 0 && n != GetBusNumber() && ps)
+        if (TBus* b = ps->GetBusByNumber(n)) SetBus(b);
+      return true;
+    }
+    case f::SSStatus:
+      if (!ps) return false;
+      ChangeStatus(UpperTrim(value) == "CLOSED" ? 1 : 0);
+      break;
+    case f::SSCMode: {
+      const std::string t = UpperTrim(value);
+      const char c = t.empty() ? '\0' : t[0];
+      if (c == '0' || c == 'F') SetControlMode(KySSModeFixed, true);
+      else if (c == '1' || c == 'D') SetControlMode(KySSModeDiscrete, true);
+      else if (c == '2' || c == 'C') SetControlMode(KySSModeContinuous, true);
+      else if (c == '3' || c == 'B') SetControlMode(KySSModeBusShunt, true);
+      break;
+    }
+    case f::SSAMVR: {
+      const TBus* b = GetBus();
+      const double v = b ? b->GetVoltPU() : 0.0;
+      if (v != 0)
+        SetNominalMvar(static_cast<float>(number(GetActualMvar() * base) / base / (v * v)));
+      break;
+    }
+    case f::SSNMVR: SetNominalMvar(static_cast<float>(number(nominalMvar_ * base) / base)); break;
+    case f::SSNMW: SetNominalMW(static_cast<float>(number(nominalMW_ * base) / base)); break;
+    case f::SSVHigh: vHigh_ = static_cast<float>(number(vHigh_ * band) / band); break;
+    case f::SSVLow: vLow_ = static_cast<float>(number(vLow_ * band) / band); break;
+    case f::SSRegNum: {
+      const std::int32_t n = ShortStrToIntDef(value, 0);
+      const std::int32_t present = regBus_ ? regBus_->GetBusNum() : 0;
+      if (n != 0 && n != present && ps)
+        if (TBus* b = ps->GetBusByNumber(n)) SetRegBus(b);
+      break;
+    }
+    case f::SSBlockNumSteps: {
+      if (location < 0 || location >= KySSMaxBlocks) return false;
+      const auto k = static_cast<std::size_t>(location);
+      const double present = location < blockCount_ ? blocks_[k].Steps : 0;
+      const long steps = std::max(0L, std::lround(number(present)));
+      const auto s = static_cast<std::int16_t>(std::min(steps, 32767L));
+      if (location >= blockCount_) {
+        for (int i = blockCount_; i <= location; ++i) blocks_[static_cast<std::size_t>(i)] = {};
+        blockCount_ = location + 1;
+        blocks_[k].MvarPerStep = 0;
+      }
+      if (blocks_[k].Steps != s) {
+        blocks_[k].Steps = s;
+        atHigh_ = atLow_ = false;
+      }
+      break;
+    }
+    case f::SSBlockMVarPerStep: {
+      if (location < 0 || location >= KySSMaxBlocks) return false;
+      const auto k = static_cast<std::size_t>(location);
+      if (location >= blockCount_) {
+        for (int i = blockCount_; i <= location; ++i) blocks_[static_cast<std::size_t>(i)] = {};
+        blockCount_ = location + 1;
+        blocks_[k].Steps = 1;
+      }
+      const double x = number(blocks_[k].MvarPerStep * base) / base;
+      if (std::fabs(x - blocks_[k].MvarPerStep) > 0.001 / base) {
+        blocks_[k].MvarPerStep = static_cast<float>(x);
+        atHigh_ = atLow_ = false;
+      }
+      break;
+    }
+    case f::SSRegulates: {
+      const std::string t = UpperTrim(value);
+      if (t == "GEN MVAR") {
+        regulates_ = KySSRegulatesGenMvar;
+        wind_ = false;
+      } else if (t == "WIND MVAR") {
+        regulates_ = KySSRegulatesGenMvar;
+        wind_ = true;
+      } else {
+        regulates_ = KySSRegulatesVolt;
+        wind_ = false;
+      }
+      break;
+    }
+    case f::UseContinuousElement:
+    case f::FullCapacitySwitch: {
+      const std::string t = UpperTrim(value);
+      if (t.empty() || (t[0] != 'Y' && t[0] != 'N')) break;
+      (fieldType == f::UseContinuousElement ? useContinuous_ : fullCapacitySwitch_) = t[0] == 'Y';
+      break;
+    }
+    case f::DesiredVoltage:
+      if (location < 0 || location > 1) return false;
+      desired_[static_cast<std::size_t>(location)] = static_cast<float>(
+          number(desired_[static_cast<std::size_t>(location)] * band) / band);
+      break;
+    case f::ContinuousElementSusceptance:
+      if (location < 0 || location > 1) return false;
+      (location == 0 ? continuousMin_ : continuousMax_) =
+          static_cast<float>(number(location == 0 ? continuousMin_ : continuousMax_));
+      break;
+    case f::UseVdesiredHigh:
+      if (!TrimCopy(value).empty()) useVdesiredHigh_ = TextToBoolean(value);
+      break;
+    case f::SSInnerPFLoop:
+      if (!TrimCopy(value).empty()) innerPFLoop_ = TextToBoolean(value);
+      break;
+    default:
+      if (IsPVMon(fieldType)) {
+        if (!TrimCopy(value).empty()) {
+          const auto bit = static_cast<std::uint8_t>(1U << (fieldType - f::PVMonFirst));
+          pvMonFlags_ = static_cast<std::uint8_t>(TextToBoolean(value) ? (pvMonFlags_ | bit)
+                                                                       : (pvMonFlags_ & ~bit));
+        }
+        break;
+      }
+      if (OwnHighest(fieldType) >= 0 && fieldType != f::SSSeqBlockMvarPerStep)
+        return false;  // read-only own fields
+      if (fieldType == f::SSSeqBlockMvarPerStep) return false;  // no fault data in the case
+      return TPSShuntObject::PutDataText(fieldType, value, extraText, location);
+  }
+  MarkModified(*this);
+  return true;
+}
+
+bool TSwitchedSHunt::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff,
+                            bool& ask, std::u16string& yesCaption, std::u16string& noCaption,
+                            const std::string& text) {
+  if (TPSShuntObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption,
+                             text))
+    return true;
+  auto flip = [&](bool& flag) { flag = KyToggledBoolean(flag, forceOn, forceOff); };
+  switch (fieldType) {
+    case f::SSStatus:
+      yesCaption = u"&Closed";
+      noCaption = u"&Open";
+      if (!(forceOn && forceOff))
+        ChangeStatus(KyToggledBoolean(status_ == 1, forceOn, forceOff) ? 1 : 0);
+      break;
+    case f::SSCMode:
+      ask = true;
+      yesCaption = UTF8ToWide(ControlModeText(NextControlMode(controlMode_)));
+      if (!(forceOn && forceOff)) {
+        if (forceOn) PutDataText(fieldType, text, std::string(), location);
+        else SetControlMode(NextControlMode(controlMode_), true);
+      }
+      break;
+    case f::SSRegulates: {
+      ask = true;
+      const int next = regulates_ == KySSRegulatesVolt ? 1 : (wind_ ? 0 : 2);
+      static const char* const texts[] = {"Volt", "Gen MVAr", "Wind MVAr"};
+      yesCaption = UTF8ToWide(texts[next]);
+      if (!(forceOn && forceOff)) PutDataText(fieldType, texts[next], std::string(), location);
+      break;
+    }
+    case f::UseContinuousElement: flip(useContinuous_); break;
+    case f::FullCapacitySwitch: flip(fullCapacitySwitch_); break;
+    case f::UseVdesiredHigh: flip(useVdesiredHigh_); break;
+    case f::SSInnerPFLoop: flip(innerPFLoop_); break;
+    default:
+      if (IsPVMon(fieldType)) {
+        const auto bit = static_cast<std::uint8_t>(1U << (fieldType - f::PVMonFirst));
+        const bool on = KyToggledBoolean((pvMonFlags_ & bit) != 0, forceOn, forceOff);
+        pvMonFlags_ = static_cast<std::uint8_t>(on ? (pvMonFlags_ | bit) : (pvMonFlags_ & ~bit));
+        break;
+      }
+      return false;
+  }
+  MarkModified(*this);
+  return true;
+}
+
+}  // namespace ky

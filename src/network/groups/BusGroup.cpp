@@ -1,0 +1,424 @@
+#include "network/groups/BusGroup.h"
+#include "network/groups/BusGroupFields.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "case/PowerSystem.h"
+#include "case/TopologyGroups.h"
+#include "foundation/KyStream.h"
+#include "network/groups/Area.h"
+#include "network/buses/Bus.h"
+#include "network/groups/BusGroupReserves.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Substation.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/branches/TRLine.h"
+#include "network/groups/Zone.h"
+#include "objects/Criteria.h"
+#include "objects/KyObjectText.h"
+
+namespace ky {
+
+namespace {
+
+// The number right-aligned in Width characters (never cut).
+std::string RightAlignedNumber(std::int32_t number, int width) {
+  std::string text = std::to_string(number);
+  if (width > static_cast<int>(text.size()))
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+// File versions of the group part.
+constexpr int kVersionElementPart = 17;
+constexpr int kVersionLegacyReserve = 182;
+constexpr int kVersionReserveRecord = 189;
+
+}  // namespace
+
+TBusGroup::TBusGroup(TPowerSystem* ownerCase, std::int32_t number, std::string_view name)
+    : number_(number), case_(ownerCase), reserve_(std::make_unique<TOPFReserveMarketConstraint>()) {
+  SetName(name);
+}
+
+TBusGroup::~TBusGroup() { BeforeDestruction(); }
+
+const TPSElementClass& TBusGroup::StaticClass() {
+  static const TPSElementClass cls([] {
+    TKyObjectClassSpec spec;
+    spec.ClassName = "TBusGroup";
+    spec.Parent = &TPSElement::StaticClass();
+    spec.Fields = BusGroupFieldRows();
+    return spec;
+  }());
+  return cls;
+}
+
+const TKyObjectClass& TBusGroup::Class() const { return StaticClass(); }
+
+void TBusGroup::SetName(std::string_view name) { name_ = std::string(name.substr(0, 255)); }
+
+std::string TBusGroup::whoAmI(int style, int width) const {
+  switch (style) {
+    case 1:
+      return RightAlignedNumber(number_, width);
+    case 2:
+      return TrimCopy(name_) + " (" + RightAlignedNumber(number_, width) + ")";
+    case 3:
+      return RightAlignedNumber(number_, width) + " (" + TrimCopy(name_) + ")";
+    default:
+      return TrimCopy(name_);
+  }
+}
+
+std::string TBusGroup::GetChooserText(bool numberFirst) const {
+  if (numberFirst) return std::to_string(number_) + " (" + name_ + ")";
+  std::string shortName = name_.substr(0, 8);
+  shortName.resize(8, ' ');
+  return shortName + " (" + std::to_string(number_) + ")";
+}
+
+std::string TBusGroup::GetQuotedKeyText(bool byName, char quote) const {
+  if (!byName) return std::to_string(number_);
+  std::string text;
+  text += quote;
+  for (char c : TrimCopy(name_)) {
+    text += c;
+    if (c == quote || (quote == '\'' && c == '"')) text += c;
+  }
+  text += quote;
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------
+// Native record
+
+bool TBusGroup::ReadGroupPart(TKyStream& stream, int version, std::string* errorText) {
+  if (version >= kVersionElementPart && !ReadBaseRecord(stream, version, errorText)) return false;
+  if (version >= kVersionReserveRecord)
+    return reserve_->ReadFromStream(stream, version, this, errorText);
+  if (version >= kVersionLegacyReserve) return reserve_->ReadLegacy(stream, this, errorText);
+  return true;
+}
+
+bool TBusGroup::SaveGroupPart(TKyStream& stream, int version, std::string* errorText) const {
+  if (!TPSElement::SaveToStream(stream, version, errorText)) return false;
+  bool ok = true;
+  if (version >= kVersionReserveRecord)
+    ok = reserve_->SaveToStream(stream, version);
+  else if (version >= kVersionLegacyReserve)
+    ok = reserve_->SaveLegacy(stream);
+  if (!ok && errorText) *errorText = "The reserve data of " + whoAmI(2, 0) + " could not be written.";
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------
+// Members
+
+void TBusGroup::AddBus(TBus* bus) {
+  if (bus) members_.push_back(bus);
+}
+
+bool TBusGroup::RemoveBus(TBus* bus) {
+  // The chain starts with the most recently added entry, the back of the vector.
+  auto it = std::find(members_.rbegin(), members_.rend(), bus);
+  if (it == members_.rend()) return false;
+  members_.erase(std::next(it).base());
+  return true;
+}
+
+bool TBusGroup::ContainsBus(const TBus* bus) const {
+  return std::find(members_.begin(), members_.end(), bus) != members_.end();
+}
+
+bool TBusGroup::ContainsBusNumber(std::int32_t number) const {
+  return std::any_of(members_.begin(), members_.end(),
+                     [number](const TBus* b) { return b->GetBusNum() == number; });
+}
+
+std::vector<TBus*> TBusGroup::GetBusList() const {
+  return std::vector<TBus*>(members_.rbegin(), members_.rend());
+}
+
+void TBusGroup::GetBusList(std::vector<TBus*>& list, const TIsland* island, bool primaryOnly,
+                           bool clear) const {
+  if (clear) list.clear();
+  const bool consolidated = primaryOnly && case_ && case_->GetConsolidationState() != 0;
+  for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
+    TBus* bus = *it;
+    if (island && bus->GetIsland() != island) continue;
+    if (consolidated) {
+      const TSuperbus* superBus = bus->GetSuperBus();
+      if (superBus && superBus->GetPrimaryBus() != bus) continue;
+    }
+    list.push_back(bus);
+  }
+}
+
+bool TBusGroup::HasMembers() const {
+  if (!members_.empty()) return true;
+  return std::any_of(ties_.begin(), ties_.end(), [](const TBusGroupTieElement& tie) {
+    return TieKindInSet(tie.Kind, KyTieSetDevices);
+  });
+}
+
+bool TBusGroup::AllBusesDead() const {
+  return std::none_of(members_.begin(), members_.end(),
+                      [](const TBus* b) { return b->GetBusStatus() == 1; });
+}
+
+int TBusGroup::CountBuses(bool externalOnly) {
+  int count = 0;
+  for (const TBus* bus : members_)
+    if (!externalOnly || bus->IsExternal()) ++count;
+  busCount_ = count;
+  return count;
+}
+
+std::int32_t TBusGroup::GetMinBusNumber() const {
+  if (members_.empty()) return 0;
+  std::int32_t n = members_.front()->GetBusNum();
+  for (const TBus* bus : members_) n = std::min(n, bus->GetBusNum());
+  return n;
+}
+
+std::int32_t TBusGroup::GetMaxBusNumber() const {
+  if (members_.empty()) return 0;
+  std::int32_t n = members_.front()->GetBusNum();
+  for (const TBus* bus : members_) n = std::max(n, bus->GetBusNum());
+  return n;
+}
+
+double TBusGroup::GetMaxNomKV() const {
+  double kv = 0;
+  for (const TBus* bus : members_) kv = std::max(kv, static_cast<double>(bus->GetNomVolt()));
+  return kv;
+}
+
+TBus* TBusGroup::GetSlackBus() const {
+  for (auto it = members_.rbegin(); it != members_.rend(); ++it)
+    if ((*it)->GetBusType() == 3) return *it;
+  return nullptr;
+}
+
+int TBusGroup::CountConnections() const {
+  int count = 0;
+  for (const TBus* bus : members_) count += static_cast<int>(bus->Connections().size());
+  return count;
+}
+
+void TBusGroup::SortBusesByNumber(std::vector<TBus*>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const TBus* a, const TBus* b) {
+    return a->GetBusNum() < b->GetBusNum();
+  });
+}
+
+TBusGroup* TBusGroup::GroupOfSameKind(const TBus* bus) const {
+  if (!bus) return nullptr;
+  if (dynamic_cast<const TArea*>(this)) return bus->GetArea();
+  if (dynamic_cast<const TZone*>(this)) return bus->GetZone();
+  if (dynamic_cast<const TSubstation*>(this)) return bus->GetSubstation();
+  return nullptr;
+}
+
+TBusGroup* TBusGroup::DeviceGroupOfSameKind(const TPSElement* device) const {
+  const auto* shunt = dynamic_cast<const TPSShuntObject*>(device);
+  if (!shunt) return nullptr;
+  if (dynamic_cast<const TArea*>(this)) return shunt->GetArea();
+  if (dynamic_cast<const TZone*>(this)) return shunt->GetZone();
+  return GroupOfSameKind(shunt->GetBus());
+}
+
+// ---------------------------------------------------------------------------------------
+// Element lists
+
+namespace {
+
+// The area and zone checks of the element lists: an area lists only devices whose own area
+// is the area, a zone only those whose own zone is the zone.
+bool PassesGroupCheck(const TBusGroup* group, const TPSShuntObject* device) {
+  if (dynamic_cast<const TArea*>(group)) return device->GetArea() == group;
+  if (dynamic_cast<const TZone*>(group)) return device->GetZone() == group;
+  return true;
+}
+
+}  // namespace
+
+void TBusGroup::GetGenList(std::vector<TGen*>& list, bool onlineOnly, bool useFilter,
+                           bool allowFastStart) const {
+  list.clear();
+  if (genListFrozen_) {
+    list = genList_;
+    return;
+  }
+  for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
+    for (TGen* gen : (*it)->Generators()) {
+      const bool statusOK =
+          !onlineOnly || gen->GetStatus() || (allowFastStart && gen->GetOPFFastStart());
+      if (!statusOK) continue;
+      if (useFilter && !GenPassesFilter(gen)) continue;
+      if (!PassesGroupCheck(this, gen)) continue;
+      list.push_back(gen);
+    }
+  }
+  for (const TBusGroupTieElement& tie : ties_) {
+    if (tie.Kind != KyTieKindGenerator) continue;
+    auto* gen = dynamic_cast<TGen*>(tie.Element);
+    if (!gen || (onlineOnly && !gen->GetStatus())) continue;
+    if (useFilter && !GenPassesFilter(gen)) continue;
+    if (!PassesGroupCheck(this, gen)) continue;
+    // A unit at a member bus is listed already.
+    if (std::find(list.begin(), list.end(), gen) == list.end()) list.push_back(gen);
+  }
+}
+
+void TBusGroup::RefreshGenList(bool onlineOnly, bool useFilter, bool allowFastStart) {
+  if (genListFrozen_) return;
+  std::vector<TGen*> list;
+  GetGenList(list, onlineOnly, useFilter, allowFastStart);
+  genList_ = std::move(list);
+}
+
+void TBusGroup::GetLoadList(std::vector<TBusLoad*>& list) const {
+  list.clear();
+  for (auto it = members_.rbegin(); it != members_.rend(); ++it)
+    for (TBusLoad* load : (*it)->Loads())
+      if (PassesGroupCheck(this, load)) list.push_back(load);
+  for (const TBusGroupTieElement& tie : ties_) {
+    if (tie.Kind != KyTieKindLoad) continue;
+    auto* load = dynamic_cast<TBusLoad*>(tie.Element);
+    if (load && PassesGroupCheck(this, load) &&
+        std::find(list.begin(), list.end(), load) == list.end())
+      list.push_back(load);
+  }
+}
+
+void TBusGroup::RefreshLoadList() {
+  std::vector<TBusLoad*> list;
+  GetLoadList(list);
+  loadList_ = std::move(list);
+}
+
+void TBusGroup::GetSwitchedShuntList(std::vector<TSwitchedSHunt*>& list,
+                                     bool includeDeadBuses) const {
+  list.clear();
+  for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
+    if (!includeDeadBuses && (*it)->GetBusStatus() != 1) continue;
+    for (TSwitchedSHunt* shunt : (*it)->SwitchedShunts())
+      if (PassesGroupCheck(this, shunt)) list.push_back(shunt);
+  }
+  for (const TBusGroupTieElement& tie : ties_) {
+    if (tie.Kind != KyTieKindSwitchedShunt) continue;
+    auto* shunt = dynamic_cast<TSwitchedSHunt*>(tie.Element);
+    if (!shunt || !PassesGroupCheck(this, shunt)) continue;
+    if (!includeDeadBuses && (!shunt->GetBus() || shunt->GetBus()->GetBusStatus() != 1)) continue;
+    if (std::find(list.begin(), list.end(), shunt) == list.end()) list.push_back(shunt);
+  }
+}
+
+std::vector<TArea*> TBusGroup::GetMemberAreas() const {
+  std::vector<TArea*> areas;
+  for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
+    TArea* area = (*it)->GetArea();
+    if (area && std::find(areas.begin(), areas.end(), area) == areas.end()) areas.push_back(area);
+  }
+  return areas;
+}
+
+std::vector<TZone*> TBusGroup::GetMemberZones() const {
+  std::vector<TZone*> zones;
+  for (auto it = members_.rbegin(); it != members_.rend(); ++it) {
+    TZone* zone = (*it)->GetZone();
+    if (zone && std::find(zones.begin(), zones.end(), zone) == zones.end()) zones.push_back(zone);
+  }
+  return zones;
+}
+
+bool TBusGroup::HasEnergizedDevices(int kind) const {
+  switch (kind) {
+    case 1:
+      return std::any_of(genList_.begin(), genList_.end(),
+                         [](const TGen* g) { return g->GetStatus(); });
+    case 2:
+      return std::any_of(loadList_.begin(), loadList_.end(), [](const TBusLoad* l) {
+        return l->GetStatus() && l->GetBus() && l->GetBus()->GetBusStatus() == 1;
+      });
+    case 3:
+      return std::any_of(members_.begin(), members_.end(), [](const TBus* b) {
+        if (b->GetBusStatus() != 1) return false;
+        const auto& shunts = b->SwitchedShunts();
+        return std::any_of(shunts.begin(), shunts.end(),
+                           [](const TSwitchedSHunt* s) { return s->GetStatus(); });
+      });
+    default:
+      return !AllBusesDead();
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Filter
+
+bool TBusGroup::SetGroupFilter(TKyObject* filter) {
+  filter_ = dynamic_cast<TCriteria*>(filter) ? filter : nullptr;
+  return filter_ != nullptr;
+}
+
+bool TBusGroup::BusPassesFilter(const TBus* bus) const {
+  if (!filter_ || !bus) return true;
+  return bus->MeetsFilter(filter_, true);
+}
+
+bool TBusGroup::GenPassesFilter(const TGen* gen) const {
+  return !gen || BusPassesFilter(gen->GetBus());
+}
+
+// ---------------------------------------------------------------------------------------
+// Settings pushed to and read from the buses
+
+void TBusGroup::PushScaleToBuses() {
+  for (TBus* bus : members_) bus->SetBusScale(scale_);
+}
+
+void TBusGroup::PushExternalToBuses() {
+  for (TBus* bus : members_) bus->SetExternal(external_);
+}
+
+void TBusGroup::PushDCLossMultiplierToBuses() {
+  for (TBus* bus : members_) bus->SetDCLossMultiplier(dcLossMultiplier_);
+}
+
+void TBusGroup::UpdateFlagFromBuses(int which) {
+  bool any = false;
+  bool all = true;
+  for (const TBus* bus : members_) {
+    const bool flag = which == 0 ? bus->IsExternal() : bus->GetBusScale();
+    any = any || flag;
+    all = all && flag;
+    if (any && !all) return;  // mixed: the group keeps its flag
+  }
+  const bool value = !members_.empty() && all;
+  if (which == 0)
+    external_ = value;
+  else
+    scale_ = value;
+}
+
+void TBusGroup::AssignLimitGroupInKVRange(std::int16_t limitGroup, double highKV, double lowKV) {
+  for (TBus* bus : members_) {
+    const double kv = bus->GetNomVolt();
+    if (kv < lowKV || kv > highKV) continue;
+    bus->SetLimitGroup(limitGroup);
+    for (const TConnection& c : bus->Connections())
+      if (c.Kind == KyConnectionACBranch)
+        if (auto* branch = dynamic_cast<TTRLine*>(c.Element)) branch->SetLimitGroup(limitGroup);
+  }
+}
+
+void TBusGroup::ZeroLoads() {
+  RefreshLoadList();
+  for (TBusLoad* load : loadList_) load->ClearParts();
+}
+
+}  // namespace ky

@@ -1,0 +1,323 @@
+// Islands: data, totals, loss fraction and the field protocol.
+#include "network/ElementFieldText.h"
+#include "network/groups/Island.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "case/PowerSystem.h"
+#include "network/groups/Area.h"
+#include "network/buses/Bus.h"
+#include "network/branches/LineShunts.h"
+#include "network/branches/TRLine.h"
+#include "objects/FieldTypeTable.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::uint16_t kSlackBusFields[] = {1,  2,  14, 15, 33,  34,  36,  37,
+                                             94, 95, 97, 98, 453, 454, 455};
+
+const TIsland& AsIsland(const TKyObject& o) { return static_cast<const TIsland&>(o); }
+
+// A read-only power field: the total times the display MVA base.
+TKyFieldDef PowerRow(std::uint16_t fieldType, double (*total)(const TIsland&)) {
+  TKyFieldDef d;
+  d.FieldType = fieldType;
+  d.ValueType = TKyFieldValueType::Real;
+  d.AuthorityLevel = KyAuthorityNever;
+  d.GetReal = [total](const TKyObject& o, int) { return total(AsIsland(o)) * GetDisplaySBase(); };
+  return d;
+}
+
+TKyFieldDef IntegerRow(std::uint16_t fieldType, std::int64_t (*value)(const TIsland&)) {
+  TKyFieldDef d;
+  d.FieldType = fieldType;
+  d.ValueType = TKyFieldValueType::Integer;
+  d.AuthorityLevel = KyAuthorityNever;
+  d.GetInteger = [value](const TKyObject& o, int) { return value(AsIsland(o)); };
+  return d;
+}
+
+TKyFieldDef BooleanRow(std::uint16_t fieldType, bool TIsland::*member) {
+  TKyFieldDef d;
+  d.FieldType = fieldType;
+  d.ValueType = TKyFieldValueType::Boolean;
+  d.AuthorityLevel = KyAuthorityNever;
+  d.GetBoolean = [member](const TKyObject& o, int) { return AsIsland(o).*member; };
+  return d;
+}
+
+// A slack-bus field: offered by the island, answered by its slack bus.
+TKyFieldDef SlackRow(std::uint16_t fieldType) {
+  TKyFieldDef d;
+  d.FieldType = fieldType;
+  d.ValueType = TKyFieldValueType::Text;
+  d.AuthorityLevel = KyAuthorityNever;
+  return d;
+}
+
+bool DCMode() { return TPowerSystem::UseDCApprox(); }
+
+std::vector<TKyFieldDef> IslandRows() {
+  std::vector<TKyFieldDef> rows;
+  for (std::uint16_t ft : kSlackBusFields) rows.push_back(SlackRow(ft));
+  rows.push_back(PowerRow(KyFieldIslandLoadMW, [](const TIsland& i) { return i.GetLoadTotal(1, DCMode()); }));
+  rows.push_back(PowerRow(KyFieldIslandLoadMvar, [](const TIsland& i) { return i.GetLoadTotal(2, DCMode()); }));
+  rows.push_back(PowerRow(KyFieldIslandGenMW, [](const TIsland& i) { return i.GetGenTotal(1); }));
+  rows.push_back(PowerRow(KyFieldIslandGenMvar, [](const TIsland& i) { return i.GetGenTotal(2); }));
+  rows.push_back(PowerRow(KyFieldIslandShuntMW, [](const TIsland& i) { return i.GetShuntTotal(1); }));
+  rows.push_back(PowerRow(KyFieldIslandShuntMvar, [](const TIsland& i) { return i.GetShuntTotal(2); }));
+  rows.push_back(PowerRow(KyFieldIslandLossMW, [](const TIsland& i) { return i.GetLosses(DCMode()); }));
+  rows.push_back(PowerRow(KyFieldIslandDCMWExport, [](const TIsland& i) {
+    return i.GetDCExports(i.GetModelMode(), DCMode());
+  }));
+  rows.push_back(PowerRow(KyFieldIslandSchedMWExport,
+                          [](const TIsland& i) { return i.GetScheduledExports(); }));
+  rows.push_back(IntegerRow(KyFieldIslandMinBusNum,
+                            [](const TIsland& i) -> std::int64_t { return i.GetMinBusNumber(); }));
+  rows.push_back(IntegerRow(KyFieldIslandMaxBusNum,
+                            [](const TIsland& i) -> std::int64_t { return i.GetMaxBusNumber(); }));
+  rows.push_back(IntegerRow(KyFieldIslandTotalBus,
+                            [](const TIsland& i) -> std::int64_t { return i.BusCount; }));
+  rows.push_back(BooleanRow(KyFieldIslandEnergized, &TIsland::Energized));
+  rows.push_back(BooleanRow(KyFieldIslandSingleArea, &TIsland::SingleArea));
+  return rows;
+}
+
+// The island's "IslandSlackBus" text (kind 0 caption, 1 header, 2 description).
+std::u16string SlackPrefix(int kind) {
+  return StoredFieldTextOr(kind, "Island", "IslandSlackBus", u"Slack Bus ");
+}
+
+}  // namespace
+
+// =======================================================================================
+// Class
+
+std::u16string TIslandClass::objectPathPretty() const {
+  std::u16string path = GetObjectPathCaption(objectName());
+  return path.empty() ? std::u16string(u"Aggregations") : path;
+}
+
+std::u16string TIslandClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
+                                             int& highestLocation,
+                                             const IKyObjectDataModel* model) const {
+  if (!TIsland::IsSlackBusField(fieldType))
+    return TKyObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+  highestLocation = 0;
+  int busHighest = 0;
+  const std::u16string bus =
+      TBus::StaticClass().SGGetFieldAvail(fieldType, location, busHighest, model);
+  if (bus.empty()) return {};
+  return SlackPrefix(0) + bus;
+}
+
+std::u16string TIslandClass::SGGetColHeader(std::uint16_t fieldType, int location,
+                                            const IKyObjectDataModel* model) const {
+  if (!TIsland::IsSlackBusField(fieldType))
+    return TKyObjectClass::SGGetColHeader(fieldType, location, model);
+  return SlackPrefix(1) + TBus::StaticClass().SGGetColHeader(fieldType, location, model);
+}
+
+std::u16string TIslandClass::sgGetFieldDescription(std::uint16_t fieldType, int location) const {
+  if (!TIsland::IsSlackBusField(fieldType))
+    return TKyObjectClass::sgGetFieldDescription(fieldType, location);
+  return SlackPrefix(2) + TBus::StaticClass().sgGetFieldDescription(fieldType, location);
+}
+
+const TIslandClass& TIsland::StaticClass() {
+  static const TIslandClass cls(
+      TKyObjectClassSpec{"TIsland", &TKyObject::StaticClass(), IslandRows(), {}, {}});
+  return cls;
+}
+
+const TKyObjectClass& TIsland::Class() const { return StaticClass(); }
+
+bool TIsland::IsSlackBusField(std::uint16_t fieldType) {
+  return std::find(std::begin(kSlackBusFields), std::end(kSlackBusFields), fieldType) !=
+         std::end(kSlackBusFields);
+}
+
+// =======================================================================================
+// Life
+
+TIsland::TIsland(TPowerSystem* system, std::int16_t slackBusOrigType, TBus* slackBus,
+                 std::int32_t busCount, bool energized, std::int32_t islandKey)
+    : IslandKey(islandKey),
+      Energized(energized),
+      SlackBusOrigType(slackBusOrigType),
+      SlackBus(slackBus),
+      System(system),
+      BusCount(busCount) {}
+
+TIsland::~TIsland() { BeforeDestruction(); }
+
+void TIsland::Assign(const TKyObject& source) {
+  const auto* other = dynamic_cast<const TIsland*>(&source);
+  if (!other || other == this) return;
+  IslandKey = other->IslandKey;
+  Energized = other->Energized;
+  BusCount = other->BusCount;
+  SlackBusOrigType = other->SlackBusOrigType;
+  SingleArea = other->SingleArea;
+  SingleSuperArea = other->SingleSuperArea;
+  DCGroup = other->DCGroup;
+}
+
+IKyObjectDataModel* TIsland::GetDataModel() const { return System; }
+
+int TIsland::GetModelMode() const { return System ? System->GetModelMode() : 0; }
+
+// =======================================================================================
+// Totals
+
+void TIsland::ForEachBus(const std::function<void(TBus&)>& f) const {
+  if (!System) return;
+  for (TBus* bus : System->Buses())
+    if (bus && bus->GetIsland() == this) f(*bus);
+}
+
+double TIsland::GetLoadTotal(int kind, bool dcMode) const {
+  double sum = 0;
+  ForEachBus([&](const TBus& bus) { sum += kind == 1 ? bus.GetLoadMW(dcMode) : bus.GetLoadMvar(dcMode); });
+  return sum;
+}
+
+double TIsland::GetGenTotal(int kind) const {
+  double sum = 0;
+  ForEachBus([&](const TBus& bus) { sum += kind == 1 ? bus.GetGenMW() : bus.GetGenMvar(true); });
+  return sum;
+}
+
+TIsland::TShuntParts TIsland::GetShuntParts(int kind) const {
+  TShuntParts parts;
+  const int which = kind == 1 ? 1 : 2;
+  ForEachBus([&](const TBus& bus) {
+    parts.Switched += bus.GetSwitchedShuntTotal(which, false, false, false);
+    if (!bus.IsConnected()) return;
+    parts.Fixed += bus.GetShuntPower(which, false);
+    const double v2 = bus.GetVoltPU() * bus.GetVoltPU();
+    for (const TConnection& c : bus.Connections()) {
+      const TTRLine* branch = c.GetBranch();
+      if (!branch) continue;
+      for (const auto& shunt : branch->LineShunts()) {
+        if (!shunt || !shunt->IsClosed()) continue;
+        const TBus* end = shunt->IsAtFromEnd() ? branch->GetFromBus() : branch->GetToBus();
+        if (end != &bus) continue;
+        parts.Line += (which == 1 ? shunt->GetG() : shunt->GetB()) * v2;
+      }
+    }
+  });
+  parts.Total = static_cast<float>(parts.Switched + parts.Fixed + parts.Line);
+  return parts;
+}
+
+double TIsland::GetShuntTotal(int kind) const { return GetShuntParts(kind).Total; }
+
+double TIsland::GetDCExports(int /*valueKind*/, bool /*dcMode*/) const {
+  // The case holds no two-terminal DC lines yet, so no island exports over one.
+  return 0;
+}
+
+double TIsland::GetScheduledExports() const {
+  if (!System) return 0;
+  double sum = 0;
+  for (const TArea* area : System->Areas()) {
+    if (!area) continue;
+    const std::vector<TIsland*>& islands = area->GetIslands();
+    if (std::find(islands.begin(), islands.end(), this) != islands.end())
+      sum += area->GetTotalScheduledInterchange();
+  }
+  return sum;
+}
+
+double TIsland::GetLosses(bool dcMode) const {
+  return GetGenTotal(1) - GetDCExports(0, dcMode) - GetLoadTotal(1, dcMode) - GetShuntTotal(1);
+}
+
+std::int32_t TIsland::GetMinBusNumber() const {
+  std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
+  bool any = false;
+  ForEachBus([&](const TBus& bus) {
+    lowest = std::min(lowest, bus.GetBusNum());
+    any = true;
+  });
+  return any ? lowest : 0;
+}
+
+std::int32_t TIsland::GetMaxBusNumber() const {
+  std::int32_t highest = std::numeric_limits<std::int32_t>::min();
+  bool any = false;
+  ForEachBus([&](const TBus& bus) {
+    highest = std::max(highest, bus.GetBusNum());
+    any = true;
+  });
+  return any ? highest : 0;
+}
+
+double TIsland::GetGenerationNeeded(bool useEstimate, bool dcMode) const {
+  if (!useEstimate || dcMode)
+    return GetLoadTotal(1, dcMode) + GetShuntTotal(1) + GetDCExports(0, dcMode);
+  const double load = GetLoadTotal(1, false);
+  const double withLosses = LossFractionKnown() && load > 0 ? load * (1 + LossFraction) : load;
+  return withLosses + GetShuntTotal(1) + GetDCExports(0, false);
+}
+
+// =======================================================================================
+// Loss fraction
+
+void TIsland::UpdateLossFraction(bool dcMode) {
+  if (dcMode) return;
+  const double load = GetLoadTotal(1, false);
+  LossFraction = load > 0 ? static_cast<float>(GetLosses(false) / load) : 0.0F;
+}
+
+void TIsland::RestoreLossFraction() {
+  if (SavedLossFraction > 0) {
+    LossFraction = SavedLossFraction;
+    return;
+  }
+  UpdateLossFraction(false);
+  SaveLossFraction();
+}
+
+// =======================================================================================
+// Protocol
+
+long double TIsland::SGGetValue(std::uint16_t fieldType, int location, int mode,
+                                bool& valid) const {
+  if (IsSlackBusField(fieldType)) {
+    if (!SlackBus) {
+      valid = true;
+      return 0;
+    }
+    return SlackBus->SGGetValue(fieldType, location, mode, valid);
+  }
+  return TKyObject::SGGetValue(fieldType, location, mode, valid);
+}
+
+std::string TIsland::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                    std::uint8_t decimals, int reserved) const {
+  if (IsSlackBusField(fieldType))
+    return SlackBus ? SlackBus->SGGetField(fieldType, location, width, decimals, reserved)
+                    : std::string();
+  return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+int TIsland::CheckValidity(int mode, std::uint16_t fieldType, int location,
+                           std::string& reason) const {
+  if (!Energized) {
+    reason = "Island is not energized";
+    return 0;
+  }
+  return TKyObject::CheckValidity(mode, fieldType, location, reason);
+}
+
+std::string TIsland::whoAmI(int style, int width) const {
+  return "Island with Slack Bus " + (SlackBus ? SlackBus->whoAmI(style, width) : std::string());
+}
+
+}  // namespace ky

@@ -1,0 +1,386 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "foundation/StringClass.h"
+#include "network/groups/Area.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/CaseBuilder.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Island.h"
+#include "network/branches/LineShunts.h"
+#include "network/branches/TRLine.h"
+#include "options/SolutionOptions.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+namespace {
+
+// Two islands. Island A: buses 1 (slack, area 1), 2 (area 1) and 3 (area 2), lines 1-2 and
+// 2-3; island B: buses 4 (slack) and 5 (area 2), line 4-5. Generators (per unit):
+//   G1 bus 1 (slack) 1.0, 0..3, factor 1, limits not enforced
+//   G2 bus 2        0.5, 0..0.6, factor 2, limits enforced
+//   G3 bus 3        0.4, 0..2, factor 1, limits enforced
+//   G5 bus 2        0.2, factor 5, not on AGC
+//   G4 bus 4        0.3, factor 0 (the only unit of island B)
+// Loads: bus 2 1.2 MW + 0.3 Mvar, bus 3 0.6 MW, bus 5 0.25 MW.
+// Shunts: fixed G 0.01 / B 0.05 at bus 3 and a line shunt G 0.02 / B 0.1 at the bus-3 end
+// of line 2-3; bus 3 sits at 0.95 pu.
+class IslandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousLog_ = SetKyLogSink(&log_);
+    savedMode_ = TTesSolutionOptions::getUseAreaPartsMakeUpPower();
+    savedEnforce_ = TTesSolutionOptions::getEnforceGenMWLimits();
+    TTesSolutionOptions::setEnforceGenMWLimits(true);
+    SetMode(KyIslandAGCParticipation);
+
+    const int area[] = {1, 1, 2, 2, 2};
+    const double volt[] = {1.0, 1.0, 0.95, 1.0, 1.0};
+    for (int n = 1; n <= 5; ++n)
+      test::AddTestBus(ps_, n,
+                       test::TTestBus()
+                           .InArea(area[n - 1])
+                           .OfType(n == 1 || n == 4 ? KyBusTypeSlack : KyBusTypeLoad)
+                           .AtVoltage(volt[n - 1])
+                           .WithShunt(n == 3 ? 0.01F : 0.0F, n == 3 ? 0.05F : 0.0F));
+    AddLine(1, 2);
+    TTRLine* line23 = AddLine(2, 3);
+    line23->LineShunts().push_back(std::make_unique<TLineShunts>(line23, 0.02F, 0.1F, false, 1, "1"));
+    AddLine(4, 5);
+    ps_.RelinkAreasAndZones(true, true, true);
+    ps_.RebuildGroupBusLists();
+
+    a_ = std::make_unique<TIsland>(&ps_, KyBusTypeSlack, Bus(1), 3, true, 0);
+    b_ = std::make_unique<TIsland>(&ps_, KyBusTypeSlack, Bus(4), 2, true, 1);
+    for (int n = 1; n <= 5; ++n) {
+      TIsland* island = n <= 3 ? a_.get() : b_.get();
+      Bus(n)->SetIsland(island);
+      island->Buses.push_back(Bus(n));
+    }
+    a_->NextIsland = b_.get();
+    Area(1)->AddIsland(a_.get());
+    Area(2)->AddIsland(a_.get());
+    Area(2)->AddIsland(b_.get());
+
+    g1_ = AddGen(1, "1", 1.0F, 0, 3, 1, false, true);
+    g2_ = AddGen(2, "1", 0.5F, 0, 0.6F, 2, true, true);
+    g3_ = AddGen(3, "1", 0.4F, 0, 2, 1, true, true);
+    g5_ = AddGen(2, "2", 0.2F, 0, 1, 5, true, false);
+    g4_ = AddGen(4, "1", 0.3F, 0, 1, 0, true, true);
+    AddLoad(2, 1.2F, 0.3F);
+    AddLoad(3, 0.6F, 0);
+    AddLoad(5, 0.25F, 0);
+    // The setpoints when the present solution started.
+    for (TGen* gen : ps_.Gens()) gen->SetStartSetpoint(gen->GetGenMW());
+  }
+  void TearDown() override {
+    std::string message;
+    TTesSolutionOptions::setUseAreaPartsMakeUpPower(savedMode_, message);
+    TTesSolutionOptions::setEnforceGenMWLimits(savedEnforce_);
+    for (int n = 1; n <= 5; ++n) Bus(n)->SetIsland(nullptr);
+    SetKyLogSink(previousLog_);
+  }
+  static void SetMode(int mode) {
+    std::string message;
+    ASSERT_TRUE(TTesSolutionOptions::setUseAreaPartsMakeUpPower(mode, message)) << message;
+  }
+  TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
+  TArea* Area(int n) { return ps_.GetAreaByNumber(n); }
+  TTRLine* AddLine(int from, int to) { return test::AddTestLine(ps_, Bus(from), Bus(to), 0.1); }
+  TGen* AddGen(int bus, const char* id, float mw, float mwMin, float mwMax, float parFac,
+               bool enforce, bool agc) {
+    auto* gen = new TGen(id, Bus(bus), 1, mwMin, mwMax, -1, 1, 1.0F, 0.1F, mw);
+    ps_.InsertGen(gen);
+    Bus(bus)->AddGen(gen);
+    gen->SetAGC(agc);
+    gen->SetParFac(0, parFac);
+    gen->SetEnforceMWLimits(enforce);
+    return gen;
+  }
+  void AddLoad(int bus, float mw, float mvar) {
+    Bus(bus)->AddLoad(new TBusLoad("1", 1, Bus(bus), Bus(bus)->GetAreaNum(), 1, mw, mvar, 0, 0, 0,
+                                   0, 1, 1),
+                      false);
+  }
+  std::vector<float> Setpoints() const {
+    return {g1_->GetGenMW(), g2_->GetGenMW(), g3_->GetGenMW(), g4_->GetGenMW(), g5_->GetGenMW()};
+  }
+
+  test::TRecordingLog log_;
+  IKyLogSink* previousLog_ = nullptr;
+  int savedMode_ = 0;
+  bool savedEnforce_ = true;
+  TOPFSystem ps_{"Islands"};
+  std::unique_ptr<TIsland> a_;
+  std::unique_ptr<TIsland> b_;
+  TGen* g1_ = nullptr;
+  TGen* g2_ = nullptr;
+  TGen* g3_ = nullptr;
+  TGen* g4_ = nullptr;
+  TGen* g5_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------
+// Totals, loss fraction, fields
+
+TEST_F(IslandTest, TotalsCoverOnlyTheIslandsBuses) {
+  const double v2 = 0.95 * 0.95;
+  EXPECT_NEAR(a_->GetLoadTotal(1, false), 1.8, 1e-6);
+  EXPECT_NEAR(a_->GetLoadTotal(2, false), 0.3, 1e-6);
+  // Every online unit counts, on AGC or not.
+  EXPECT_NEAR(a_->GetGenTotal(1), 2.1, 1e-6);
+  const TIsland::TShuntParts mw = a_->GetShuntParts(1);
+  EXPECT_NEAR(mw.Fixed, 0.01 * v2, 1e-7);
+  EXPECT_NEAR(mw.Line, 0.02 * v2, 1e-7);
+  EXPECT_NEAR(a_->GetShuntTotal(2), 0.15 * v2, 1e-6);
+  EXPECT_NEAR(a_->GetLosses(false), 2.1 - 1.8 - 0.03 * v2, 1e-6);
+  EXPECT_EQ(a_->GetMinBusNumber(), 1);
+  EXPECT_EQ(a_->GetMaxBusNumber(), 3);
+
+  EXPECT_NEAR(b_->GetLoadTotal(1, false), 0.25, 1e-6);
+  EXPECT_NEAR(b_->GetGenTotal(1), 0.3, 1e-6);
+  EXPECT_EQ(b_->GetShuntTotal(1), 0);
+  EXPECT_EQ(b_->GetMinBusNumber(), 4);
+  EXPECT_EQ(b_->GetMaxBusNumber(), 5);
+
+  // A line shunt at the other end, an open one and a disconnected bus add nothing.
+  Bus(3)->SetBusStatus(0);
+  EXPECT_NEAR(a_->GetShuntTotal(1), 0, 1e-9);
+  EXPECT_NEAR(a_->GetLoadTotal(1, false), 1.2, 1e-6);
+
+  TIsland empty(&ps_, 0, nullptr, 0, false, 7);
+  EXPECT_EQ(empty.GetLoadTotal(1, false), 0);
+  EXPECT_EQ(empty.GetMinBusNumber(), 0);
+  EXPECT_EQ(empty.GetMaxBusNumber(), 0);
+}
+
+TEST_F(IslandTest, LossFractionIsUpdatedSavedAndRestored) {
+  EXPECT_FALSE(a_->LossFractionKnown());
+  EXPECT_NEAR(a_->GetGenerationNeeded(true, false), 1.8 + a_->GetShuntTotal(1), 1e-6);
+
+  a_->UpdateLossFraction(true);  // nothing in DC mode
+  EXPECT_EQ(a_->LossFraction, -1);
+  a_->UpdateLossFraction(false);
+  const double fraction = a_->GetLosses(false) / 1.8;
+  EXPECT_NEAR(a_->LossFraction, fraction, 1e-6);
+  EXPECT_TRUE(a_->LossFractionKnown());
+  EXPECT_NEAR(a_->GetGenerationNeeded(true, false), 1.8 * (1 + fraction) + a_->GetShuntTotal(1),
+              1e-6);
+  EXPECT_NEAR(a_->GetGenerationNeeded(false, false), 1.8 + a_->GetShuntTotal(1), 1e-6);
+
+  a_->SaveLossFraction();
+  a_->LossFraction = 0.5F;
+  a_->RestoreLossFraction();
+  EXPECT_NEAR(a_->LossFraction, fraction, 1e-6);
+
+  // Nothing saved: the fraction is computed again and kept.
+  b_->RestoreLossFraction();
+  EXPECT_NEAR(b_->LossFraction, (0.3 - 0.25) / 0.25, 1e-5);
+  EXPECT_EQ(b_->SavedLossFraction, b_->LossFraction);
+
+  // An island without load has fraction 0.
+  TIsland empty(&ps_, 0, nullptr, 0, false, 7);
+  empty.UpdateLossFraction(false);
+  EXPECT_EQ(empty.LossFraction, 0);
+}
+
+TEST_F(IslandTest, FieldsAnswerTotalsAndTheSlackBus) {
+  EXPECT_EQ(a_->SGGetField(KyFieldIslandLoadMW, 0, 8, 2), "  180.00");
+  EXPECT_EQ(a_->SGGetField(KyFieldIslandGenMW, 0, 0, 1), "210.0");
+  EXPECT_EQ(a_->SGGetField(KyFieldIslandTotalBus, 0, 4, 0), "   3");
+  EXPECT_EQ(a_->SGGetField(KyFieldIslandMaxBusNum, 0, 0, 0), "3");
+  EXPECT_EQ(a_->SGGetField(KyFieldIslandEnergized, 0, 0, 0), "YES");
+  EXPECT_EQ(a_->SGGetField(KyFieldIslandSingleArea, 0, 0, 0), "NO ");
+  bool valid = false;
+  EXPECT_NEAR(static_cast<double>(a_->SGGetValue(KyFieldIslandLoadMW, 0, 0, valid)), 180, 1e-3);
+  EXPECT_TRUE(valid);
+
+  // Slack-bus fields come from the slack bus.
+  EXPECT_EQ(a_->SGGetField(1, 0, 0, 0), Bus(1)->SGGetField(1, 0, 0, 0));
+  EXPECT_EQ(b_->SGGetField(2, 0, 0, 0), Bus(4)->SGGetField(2, 0, 0, 0));
+  EXPECT_EQ(static_cast<double>(b_->SGGetValue(1, 0, 0, valid)), 4);
+  int highest = 0;
+  const std::u16string caption = TIsland::StaticClass().SGGetFieldAvail(1, 0, highest, nullptr);
+  const std::u16string busCaption = TBus::StaticClass().SGGetFieldAvail(1, 0, highest, nullptr);
+  ASSERT_FALSE(busCaption.empty());
+  EXPECT_GT(caption.size(), busCaption.size());
+  EXPECT_EQ(caption.substr(caption.size() - busCaption.size()), busCaption);
+  std::string who = "Island with Slack Bus ";
+  who += Bus(1)->whoAmI(1, 0);
+  EXPECT_EQ(a_->whoAmI(1, 0), who);
+
+  // An island without slack bus: empty text and 0; not energized: not valid.
+  TIsland orphan(&ps_, 0, nullptr, 1, false, 3);
+  EXPECT_EQ(orphan.SGGetField(1, 0, 0, 0), "");
+  EXPECT_EQ(static_cast<double>(orphan.SGGetValue(1, 0, 0, valid)), 0);
+  std::string reason;
+  EXPECT_EQ(orphan.CheckValidity(0, KyFieldIslandLoadMW, 0, reason), 0);
+  EXPECT_EQ(reason, "Island is not energized");
+  reason.clear();
+  EXPECT_EQ(a_->CheckValidity(0, KyFieldIslandLoadMW, 0, reason), 1);
+  // Islands take no written fields.
+  EXPECT_FALSE(a_->PutData(KyFieldIslandTotalBus, "9"));
+  EXPECT_EQ(a_->BusCount, 3);
+  EXPECT_EQ(TIsland::StaticClass().objectName(), "Island");
+}
+
+TEST_F(IslandTest, AssignCopiesTheTopologyValuesOnly) {
+  b_->SingleArea = true;
+  b_->DCGroup = 4;
+  b_->LossFraction = 0.2F;
+  TIsland copy(&ps_, 0, nullptr, 0, false, 9);
+  copy.Assign(*b_);
+  EXPECT_EQ(copy.IslandKey, 1);
+  EXPECT_TRUE(copy.Energized);
+  EXPECT_EQ(copy.BusCount, 2);
+  EXPECT_EQ(copy.SlackBusOrigType, KyBusTypeSlack);
+  EXPECT_TRUE(copy.SingleArea);
+  EXPECT_EQ(copy.DCGroup, 4);
+  EXPECT_EQ(copy.SlackBus, nullptr);
+  EXPECT_EQ(copy.LossFraction, -1);
+  copy.Assign(*Bus(1));  // not an island: nothing
+  EXPECT_EQ(copy.IslandKey, 1);
+}
+
+// ---------------------------------------------------------------------------------------
+// Island-based AGC
+
+TEST_F(IslandTest, MismatchIsSpreadByParticipationWithinLimits) {
+  ASSERT_TRUE(a_->HasAGCParticipation(0.6));
+  // Factor 0 everywhere: no participation.
+  EXPECT_FALSE(b_->HasAGCParticipation(0.6));
+
+  double mismatch = 0.6;
+  EXPECT_TRUE(a_->DistributeMismatch(mismatch, false, 0, -1, true, true));
+  // Pass 1 shares 1:2:1 and G2 stops at its maximum; pass 2 shares the rest 1:1.
+  EXPECT_NEAR(mismatch, 0, 1e-5);
+  EXPECT_NEAR(g1_->GetGenMW(), 1.25, 1e-5);
+  EXPECT_FLOAT_EQ(g2_->GetGenMW(), 0.6F);
+  EXPECT_NEAR(g3_->GetGenMW(), 0.65, 1e-5);
+  EXPECT_FLOAT_EQ(g5_->GetGenMW(), 0.2F);  // not on AGC
+  EXPECT_FLOAT_EQ(g4_->GetGenMW(), 0.3F);  // other island
+  EXPECT_FALSE(a_->AGCGenOutsideLimits(0));
+
+  // Log lines for the units off the slack bus only: G2 and G3 in pass 1, G3 in pass 2.
+  ASSERT_EQ(log_.lines.size(), 3U);
+  EXPECT_EQ(log_.lines[0].rfind("AGC in island changed gen ", 0), 0U);
+  EXPECT_NE(log_.lines[0].find(" by   10.00 MW to    60.0"), std::string::npos);
+
+  // A new pass with the undo-first flag takes the changes back before it spreads again.
+  mismatch = 0;
+  a_->DistributeMismatch(mismatch, false, 0, -1, false, true);
+  EXPECT_NEAR(mismatch, 0, 1e-5);
+  EXPECT_NEAR(g1_->GetGenMW(), 1.25, 1e-5);
+  EXPECT_NEAR(g3_->GetGenMW(), 0.65, 1e-5);
+}
+
+TEST_F(IslandTest, UndoRestoresEveryGeneratorExactly) {
+  const std::vector<float> before = Setpoints();
+  double mismatch = -0.45;
+  ASSERT_TRUE(a_->DistributeMismatch(mismatch, false, 0, -1, false, true));
+  ASSERT_NE(Setpoints(), before);
+  const double moved = (g1_->GetGenMW() - before[0]) + (g2_->GetGenMW() - before[1]) +
+                       (g3_->GetGenMW() - before[2]);
+  const float taken = a_->UndoAGCChanges(0);
+  EXPECT_NEAR(taken, moved, 1e-6);
+  EXPECT_EQ(Setpoints(), before);
+  // The undone setpoints are kept aside and come back on request.
+  EXPECT_NEAR(a_->ReapplyRememberedSetpoints(), moved, 1e-6);
+  EXPECT_NEAR(g1_->GetGenMW() + g2_->GetGenMW() + g3_->GetGenMW(),
+              before[0] + before[1] + before[2] - 0.45, 1e-5);
+}
+
+TEST_F(IslandTest, WithoutUndoFirstOnePassIsMade) {
+  // A negative factor stays out of the sum but takes its (negative) share.
+  g3_->SetParFac(0, -0.5F);
+  double mismatch = 0.3;
+  EXPECT_TRUE(a_->DistributeMismatch(mismatch, false, 0, -1, false, false));
+  EXPECT_NEAR(g1_->GetGenMW(), 1.1, 1e-6);
+  EXPECT_FLOAT_EQ(g2_->GetGenMW(), 0.6F);  // 0.7 asked, held at its maximum
+  EXPECT_NEAR(g3_->GetGenMW(), 0.35, 1e-6);
+  EXPECT_NEAR(mismatch, 0.3 - 0.1 - 0.1 + 0.05, 1e-6);
+
+  // Only negative factors: nothing to share out (no division by a zero sum).
+  for (TGen* gen : {g1_, g2_, g3_}) gen->SetParFac(0, -1);
+  const std::vector<float> before = Setpoints();
+  a_->PrepareAGC();
+  mismatch = 0.3;
+  EXPECT_FALSE(a_->DistributeMismatch(mismatch, true, 0, -1, false, false));
+  EXPECT_EQ(Setpoints(), before);
+  EXPECT_EQ(mismatch, 0.3);
+}
+
+TEST_F(IslandTest, AreaMakeUpSharesSplitByArea) {
+  SetMode(KyIslandAGCAreaMakeUp);
+  Area(1)->SetCTGMakeUpGen(3);
+  Area(2)->SetCTGMakeUpGen(1);
+  struct Row {
+    float area2MakeUp;
+    double g1, g2, g3;
+  };
+  const Row rows[] = {
+      // Area 1 gets 3/4 (G1:G2 = 1:2), area 2 1/4.
+      {1, 0.03, 0.06, 0.03},
+      // Without a positive make-up value area 2's unit gets nothing.
+      {0, 0.04, 0.08, 0},
+  };
+  for (const Row& row : rows) {
+    for (TGen* gen : ps_.Gens()) gen->SetMW(gen->GetStartSetpoint());
+    a_->PrepareAGC();  // as the power flow does before each distribution
+    Area(2)->SetCTGMakeUpGen(row.area2MakeUp);
+    const TIslandParticipationSums sums = a_->SumParticipationFactors(0.12);
+    EXPECT_NEAR(sums.AreaFactorSum, 3 + (row.area2MakeUp > 0 ? 1 : 0), 1e-9);
+    double mismatch = 0.12;
+    a_->DistributeMismatch(mismatch, false, 0, -1, false, false);
+    EXPECT_NEAR(g1_->GetGenMW() - 1.0, row.g1, 1e-6) << row.area2MakeUp;
+    EXPECT_NEAR(g2_->GetGenMW() - 0.5, row.g2, 1e-6) << row.area2MakeUp;
+    EXPECT_NEAR(g3_->GetGenMW() - 0.4, row.g3, 1e-6) << row.area2MakeUp;
+  }
+}
+
+TEST_F(IslandTest, InjectionGroupModeWithoutAGroupOnlyUndoes) {
+  g2_->SetMW(0.55F);
+  SetMode(KyIslandAGCInjectionGroup);
+  TKyObject* group = reinterpret_cast<TKyObject*>(1);
+  EXPECT_TRUE(a_->GetAGCInjectionGroup(group));
+  EXPECT_EQ(group, nullptr);
+  EXPECT_FALSE(a_->HasAGCParticipation(0.5));
+  double mismatch = 0.5;
+  EXPECT_TRUE(a_->DistributeMismatch(mismatch, true, 0, -1, false, true));
+  EXPECT_NEAR(mismatch, 0.55, 1e-6);
+  EXPECT_FLOAT_EQ(g2_->GetGenMW(), 0.5F);
+  EXPECT_FLOAT_EQ(g1_->GetGenMW(), 1.0F);
+}
+
+TEST_F(IslandTest, TargetsAndLimitChecks) {
+  a_->PrepareAGC();
+  EXPECT_FALSE(a_->AGCTargetsDiffer());
+  g3_->SetAGCTargetMW(0.4F + 0.002F);
+  EXPECT_TRUE(a_->AGCTargetsDiffer());  // one unit beyond the tolerance
+  g3_->SetAGCTargetMW(0.4F + 0.0006F);
+  g1_->SetAGCTargetMW(1.0F + 0.0006F);
+  EXPECT_TRUE(a_->AGCTargetsDiffer());  // each within, the sum beyond
+  g1_->SetAGCTargetMW(1.0F);
+
+  // A change of a few kW is applied but not logged; the slack unit never logs.
+  g3_->SetAGCTargetMW(0.404F);
+  g1_->SetAGCTargetMW(1.5F);
+  double largest = 0;
+  EXPECT_NEAR(a_->ApplyAGCTargets(true, largest, -1), 0.504, 1e-6);
+  EXPECT_NEAR(largest, 0.004, 1e-6);
+  EXPECT_TRUE(log_.lines.empty());
+
+  g1_->SetMW(5.0F);  // limits not enforced: not a violation
+  EXPECT_FALSE(a_->AGCGenOutsideLimits(0));
+  g2_->SetMW(0.7F);
+  EXPECT_TRUE(a_->AGCGenOutsideLimits(0));
+}
+
+}  // namespace
+}  // namespace ky

@@ -1,0 +1,280 @@
+#include "network/groups/StudyTrans.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "foundation/KyStream.h"
+#include "network/groups/Area.h"
+#include "network/buses/GenBid.h"
+#include "network/SubDataLineSource.h"
+#include "options/ApplicationOptions.h"
+
+namespace ky {
+namespace {
+
+constexpr std::uint16_t kAreaNum = 33, kAreaName = 34, kMWTRSched = 194, kMWTREnabled = 202,
+                        kMWTRMaxMW = 1155, kMWTRMinMW = 1156, kMWTROPFDispatchable = 1157,
+                        kMWTRID = 1158, kMWTRExportCharge = 1159, kMWTROPFAutoPrice = 1165,
+                        kMWTRImportCharge = 1569, kGenBidMW = 116, kGenBidMWHR = 117;
+
+class StudyTransTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int n = 1; n <= 4; ++n)
+      ps_.AddArea(nullptr, n, 0.01, 0, nullptr, 0, "Area" + std::to_string(n));
+    pair_ = Area(1)->AddStudyTransaction(Area(2), "A", 1.0, false);  // 100 MW
+  }
+  TArea* Area(int n) { return ps_.GetAreaByNumber(n); }
+  std::string Text(TStudyTrans* t, std::uint16_t field, int location = 0) {
+    return t->SGGetField(field, location, 0, 2);
+  }
+
+  // Every transaction of every area belongs to a consistent pair held by the right areas.
+  void ExpectConsistentPairs(int expectedPairs) {
+    int count = 0;
+    for (TArea* area : ps_.Areas()) {
+      for (TStudyTrans* t : area->StudyTransactions()) {
+        ++count;
+        SCOPED_TRACE(t->whoAmI(3, 0));
+        ASSERT_EQ(t->GetExportingArea(), area);
+        TStudyTrans* m = t->GetMirror();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->GetMirror(), t);
+        EXPECT_EQ(m->GetExportingArea(), t->GetImportingArea());
+        EXPECT_EQ(m->GetImportingArea(), t->GetExportingArea());
+        EXPECT_NE(t->GetExportingArea(), t->GetImportingArea());
+        const auto& list = t->GetImportingArea()->StudyTransactions();
+        EXPECT_NE(std::find(list.begin(), list.end(), m), list.end());
+        EXPECT_EQ(m->GetID(), t->GetID());
+        EXPECT_DOUBLE_EQ(m->GetStoredMW(), -t->GetStoredMW());
+        EXPECT_DOUBLE_EQ(m->GetMinMW(), -t->GetMaxMW());
+        EXPECT_DOUBLE_EQ(m->GetMaxMW(), -t->GetMinMW());
+        EXPECT_EQ(m->GetEnabled(), t->GetEnabled());
+        EXPECT_EQ(m->GetOPFDispatchable(), t->GetOPFDispatchable());
+        EXPECT_EQ(m->GetOPFAutoPrice(), t->GetOPFAutoPrice());
+        EXPECT_DOUBLE_EQ(t->GetImportCharge(), m->GetExportCharge());
+      }
+    }
+    EXPECT_EQ(count, 2 * expectedPairs);
+  }
+
+  TShowPutDataMessagesOff messagesOff_;
+  TOPFSystem ps_{"Case"};
+  TStudyTrans* pair_ = nullptr;
+};
+
+TEST_F(StudyTransTest, EntriesOnEitherSideKeepThePair) {
+  ASSERT_NE(pair_, nullptr);
+  TStudyTrans* mirror = pair_->GetMirror();
+  ASSERT_NE(mirror, nullptr);
+  EXPECT_EQ(Text(mirror, kMWTRSched), "-100.00");
+  EXPECT_TRUE(mirror->PutData(kMWTRSched, "80"));
+  EXPECT_EQ(Text(pair_, kMWTRSched), "-80.00");
+  EXPECT_TRUE(pair_->PutData(kMWTRMaxMW, "150"));
+  EXPECT_TRUE(pair_->PutData(kMWTRMinMW, "-20"));
+  EXPECT_EQ(Text(mirror, kMWTRMinMW), "-150.00");
+  EXPECT_EQ(Text(mirror, kMWTRMaxMW), "20.00");
+  EXPECT_TRUE(pair_->PutData(kMWTRImportCharge, "7"));
+  EXPECT_EQ(Text(mirror, kMWTRExportCharge), "7.00");
+  EXPECT_EQ(Text(pair_, kMWTRExportCharge), "0.00");
+  EXPECT_TRUE(mirror->PutData(kMWTRID, " b2 "));
+  EXPECT_EQ(pair_->GetID(), "b2");
+  bool ask = false;
+  std::u16string yes, no;
+  EXPECT_TRUE(mirror->Toggle(kMWTROPFDispatchable, 0, false, false, ask, yes, no, ""));
+  EXPECT_TRUE(pair_->GetOPFDispatchable());
+  ExpectConsistentPairs(1);
+}
+
+TEST_F(StudyTransTest, DisabledOrIslandlessTransactionsScheduleNothing) {
+  EXPECT_DOUBLE_EQ(pair_->GetScheduledMW(), 0.0);  // the areas share no island
+  EXPECT_EQ(Text(pair_, kMWTRSched), "100.00");
+  EXPECT_TRUE(pair_->PutData(kMWTREnabled, "no"));
+  EXPECT_FALSE(pair_->GetMirror()->GetEnabled());
+  std::string reason;
+  for (std::uint16_t field : {kMWTRSched, kMWTRID, kAreaNum}) {
+    EXPECT_EQ(pair_->CheckValidity(0, field, 0, reason), 0);
+    EXPECT_EQ(reason, "Transaction is not enabled");
+  }
+  EXPECT_TRUE(pair_->PutData(kMWTREnabled, "yes"));
+  EXPECT_EQ(pair_->CheckValidity(0, kMWTRMaxMW, 0, reason), 0);
+  EXPECT_EQ(reason, "Transaction is not enabled for OPF dispatch");
+  EXPECT_EQ(pair_->CheckValidity(0, kMWTROPFDispatchable, 0, reason), 0);
+  EXPECT_EQ(reason, "Neither area is on OPF control");
+  EXPECT_EQ(pair_->CheckValidity(0, kMWTROPFAutoPrice, 0, reason), 0);
+  EXPECT_EQ(reason, "Both areas must be on OPF Control");
+}
+
+TEST_F(StudyTransTest, ChangingAnAreaRelinksThePair) {
+  TStudyTrans* mirror = pair_->GetMirror();
+  EXPECT_TRUE(pair_->PutData(kAreaNum, "3", 0));  // exporting area 1 -> 3
+  EXPECT_EQ(pair_->GetExportingArea(), Area(3));
+  EXPECT_EQ(mirror->GetImportingArea(), Area(3));
+  EXPECT_EQ(Area(1)->StudyTransactionCount(), 0);
+  ExpectConsistentPairs(1);
+  EXPECT_TRUE(mirror->PutData(kAreaName, "Area4", 0));  // the mirror's exporting 2 -> 4
+  EXPECT_EQ(pair_->GetImportingArea(), Area(4));
+  EXPECT_EQ(Area(2)->StudyTransactionCount(), 0);
+  ExpectConsistentPairs(1);
+  // Unknown areas, the other side's own area and an existing pair change nothing.
+  Area(3)->AddStudyTransaction(Area(1), "A", 0.5, false);
+  for (const char* text : {"99", "x", "4", "1"}) {
+    EXPECT_TRUE(pair_->PutData(kAreaNum, text, 1)) << text;
+    EXPECT_EQ(pair_->GetImportingArea(), Area(4)) << text;
+  }
+  ExpectConsistentPairs(2);
+  EXPECT_EQ(pair_->whoAmI(1, 4), "   3 to    4");
+  EXPECT_EQ(pair_->whoAmI(2, 0), "Area3(3) to Area4(4) ID: A");
+}
+
+TEST_F(StudyTransTest, RandomChangeSequencesKeepEveryPairConsistent) {
+  std::mt19937 random(20261217);
+  std::uniform_int_distribution<int> pick(0, 11);
+  std::uniform_int_distribution<int> area(1, 4);
+  std::uniform_real_distribution<double> mw(-300, 300);
+  Area(3)->AddStudyTransaction(Area(4), "B", -0.4, false);
+  for (int step = 0; step < 3000; ++step) {
+    std::vector<TStudyTrans*> all;
+    for (TArea* a : ps_.Areas())
+      for (TStudyTrans* t : a->StudyTransactions()) all.push_back(t);
+    TStudyTrans* t = all[static_cast<std::size_t>(step) % all.size()];
+    const std::string number = std::to_string(mw(random));
+    bool ask = false;
+    std::u16string yes, no;
+    switch (pick(random)) {
+      case 0: t->PutData(kMWTRSched, number); break;
+      case 1: t->PutData(kMWTRMaxMW, number); break;
+      case 2: t->PutData(kMWTRMinMW, number); break;
+      case 3: t->PutData(kMWTRImportCharge, number); break;
+      case 4: t->PutData(kMWTRExportCharge, number); break;
+      case 5: t->Toggle(kMWTREnabled, 0, false, false, ask, yes, no, ""); break;
+      case 6: t->Toggle(kMWTROPFAutoPrice, 0, step % 3 == 0, step % 5 == 0, ask, yes, no, ""); break;
+      case 7: t->PutData(kMWTROPFDispatchable, step % 2 ? "yes" : "no"); break;
+      case 8: t->PutData(kAreaNum, std::to_string(area(random)), step % 2); break;
+      case 9: t->PutData(kAreaName, "Area" + std::to_string(area(random)), step % 2); break;
+      case 10: t->SetMaxMW(mw(random) / 100); break;
+      default: t->PutData(kMWTRID, step % 2 ? "A" : "B"); break;
+    }
+    ExpectConsistentPairs(2);
+    if (HasFailure()) {
+      ADD_FAILURE() << "after step " << step;
+      return;
+    }
+  }
+}
+
+TEST_F(StudyTransTest, BidPointsAndFields) {
+  EXPECT_TRUE(pair_->PutData(kGenBidMW, "10", 0));
+  EXPECT_TRUE(pair_->PutData(kGenBidMW, "20", 1));
+  EXPECT_TRUE(pair_->PutData(kGenBidMWHR, "5", 3));  // no fourth point: nothing
+  EXPECT_EQ(TGenBid::ChainCount(pair_->GetBidCurve()), 2);
+  EXPECT_TRUE(pair_->PutData(kGenBidMW, "30", 3));  // a missing point is appended
+  EXPECT_EQ(TGenBid::ChainCount(pair_->GetBidCurve()), 3);
+  EXPECT_TRUE(pair_->PutData(kGenBidMW, "abc", 0));
+  EXPECT_EQ(Text(pair_, kGenBidMW, 0), "10.00");
+  bool valid = true;
+  pair_->SGGetValue(kGenBidMW, 10, 0, valid);
+  EXPECT_FALSE(valid);
+  EXPECT_EQ(Text(pair_, kGenBidMW, 10), "0.00");
+  EXPECT_EQ(pair_->EnterAuthorityLevel(kAreaNum, 1), KyAuthorityKeyField);
+  EXPECT_EQ(pair_->EnterAuthorityLevel(kMWTRSched, 0), KyAuthorityEditable);
+  EXPECT_EQ(pair_->objectName(), "StudyMWTransactions");
+  EXPECT_FALSE(pair_->IsEmpty(false));
+  TSGFieldList list;
+  pair_->Class().addFileFormatFields(list);
+  ASSERT_EQ(list.Count(), 12);
+  EXPECT_EQ(list.GetField(2)->FieldType, kAreaNum);
+  EXPECT_EQ(list.GetField(2)->Location, 1);
+  EXPECT_EQ(list.GetField(11)->FieldType, kMWTROPFAutoPrice);
+}
+
+TEST_F(StudyTransTest, RecordRoundTripReplacesThePair) {
+  pair_->SetMaxMW(1.5);
+  pair_->SetMinMW(-0.2);
+  pair_->SetExportCharge(3);
+  pair_->SetImportCharge(4);
+  pair_->SetOPFDispatchable(true);
+  pair_->PutData(kGenBidMW, "-10", 0);
+  pair_->PutData(kGenBidMW, "10", 1);
+  pair_->GetMirror()->PutData(kGenBidMW, "5", 0);
+  TKyMemoryStream stream;
+  std::string error;
+  ASSERT_TRUE(pair_->SaveToStream(stream, KyCaseFileVersion, &error)) << error;
+  stream.SetPosition(0);
+  pair_->SetScheduledMW(0.3);
+  TStudyTrans* read = TStudyTrans::CreateFromStream(stream, KyCaseFileVersion, ps_, &error);
+  ASSERT_NE(read, nullptr) << error;
+  EXPECT_EQ(stream.Remaining(), 0);
+  EXPECT_EQ(Area(1)->StudyTransactionCount(), 1);  // the old pair was replaced
+  EXPECT_DOUBLE_EQ(read->GetStoredMW(), 1.0);
+  EXPECT_DOUBLE_EQ(read->GetMaxMW(), 1.5);
+  EXPECT_NEAR(read->GetMinMW(), -0.2, 1e-7);
+  EXPECT_DOUBLE_EQ(read->GetExportCharge(), 3);
+  EXPECT_DOUBLE_EQ(read->GetImportCharge(), 4);
+  EXPECT_TRUE(read->GetOPFDispatchable());
+  EXPECT_EQ(TGenBid::ChainCount(read->GetBidCurve()), 2);
+  EXPECT_EQ(TGenBid::ChainCount(read->GetMirror()->GetBidCurve()), 1);
+  ExpectConsistentPairs(1);
+}
+
+TEST_F(StudyTransTest, OldRecordWithoutTheEnabledFlagReadsAsEnabled) {
+  TStudyTrans scratch(nullptr, "", 0, nullptr);
+  TKyMemoryStream stream;
+  std::string error;
+  ASSERT_TRUE(scratch.TPSElement::SaveToStream(stream, 95, &error)) << error;
+  auto put = [&](const auto& value) { stream.WriteExact(&value, sizeof value); };
+  put(std::int32_t{2});
+  put(std::int32_t{3});
+  put(std::uint8_t{0x00});  // bit 3 clear: before the flag existed
+  put(std::uint16_t{1});
+  put('X');
+  for (float v : {0.5F, 2.0F, 0.0F, 0.0F}) put(v);
+  put(std::int32_t{0});  // an empty export chain
+  put(std::uint8_t{0});
+  stream.SetPosition(0);
+  TStudyTrans* read = TStudyTrans::CreateFromStream(stream, 95, ps_, &error);
+  ASSERT_NE(read, nullptr) << error;
+  EXPECT_TRUE(read->GetEnabled());
+  EXPECT_EQ(read->GetID(), "X");
+  EXPECT_DOUBLE_EQ(read->GetImportCharge(), 2.0);  // the export charge read
+  EXPECT_EQ(read->GetImportingArea(), Area(3));
+  ExpectConsistentPairs(2);
+
+  stream.SetPosition(0);
+  TKyMemoryStream truncated(std::vector<std::uint8_t>(stream.Memory(), stream.Memory() + stream.Size() - 3));
+  EXPECT_EQ(TStudyTrans::CreateFromStream(truncated, 95, ps_, &error), nullptr);
+  EXPECT_FALSE(error.empty());
+  ExpectConsistentPairs(2);  // the case is unchanged
+}
+
+TEST_F(StudyTransTest, BidCurveSubDataBlocks) {
+  EXPECT_FALSE(pair_->AcceptsSubData(TAllBid::StaticClass()));
+  EXPECT_FALSE(pair_->AcceptsSubData(TOldImportBid::StaticClass()));
+  EXPECT_TRUE(pair_->AcceptsSubData(TGenBid::StaticClass()));
+  EXPECT_TRUE(pair_->WriteSubData(TAllBid::StaticClass(), ',', 2).empty());  // empty curve
+  pair_->PutData(kGenBidMW, "-10", 0);
+  pair_->PutData(kGenBidMW, "10", 1);
+  const std::vector<std::string> lines = pair_->WriteSubData(TAllBid::StaticClass(), ',', 0);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "<SUBDATA ImportExportBidCurve>");
+  EXPECT_TRUE(pair_->WriteSubData(TOldExportBid::StaticClass(), ',', 0).empty());
+
+  TStudyTrans* other = Area(3)->AddStudyTransaction(Area(4), "C", 0.1, false);
+  const std::vector<std::string> body(lines.begin() + 1, lines.end());
+  TSubDataLineList importSource(body);
+  EXPECT_TRUE(other->ReadSubData(TOldImportBid::StaticClass(), importSource, ',', nullptr));
+  EXPECT_EQ(other->GetBidCurve(), nullptr);  // an import block is dropped
+  TSubDataLineList source(body);
+  EXPECT_TRUE(other->ReadSubData(TAllBid::StaticClass(), source, ',', nullptr));
+  EXPECT_EQ(TGenBid::ChainCount(other->GetBidCurve()), 2);
+  EXPECT_EQ(Text(other, kGenBidMW, 0), "-10.00");
+  EXPECT_FALSE(other->ReadSubData(TGenBid::StaticClass(), source, ',', nullptr));
+}
+
+}  // namespace
+}  // namespace ky
