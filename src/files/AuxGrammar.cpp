@@ -45,10 +45,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && StartsWithNoCase(a, b);
-}
-
 bool IsWordChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
 }
@@ -152,24 +148,6 @@ void AppendBounded(TAuxLineSource& source, std::string& statement, std::string_v
 
 // ---------------------------------------------------------------------------------------
 // Forms
-
-const std::array<TAuxFormatEntry, 4>& AuxFormatTable() {
-  static const std::array<TAuxFormatEntry, 4> table{{{"AUXDEF", true},
-                                                     {"AUXCSV", true},
-                                                     {"CSV", false},
-                                                     {"CSVNoHeader", false}}};
-  return table;
-}
-
-int AuxFormatFromName(std::string_view name) {
-  const std::string upper = UpperCopy(TrimView(name));
-  if (upper == "CSVAUX") return AuxFormAuxCsv;
-  if (upper == "DEFAUX") return AuxFormAuxDef;
-  const auto& table = AuxFormatTable();
-  for (std::size_t i = 0; i < table.size(); ++i)
-    if (EqualsNoCase(upper, table[i].Name)) return static_cast<int>(i);
-  return AuxFormAuxDef;
-}
 
 char AuxFormDelimiter(int form) { return form == AuxFormAuxDef ? ' ' : ','; }
 

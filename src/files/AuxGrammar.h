@@ -36,7 +36,8 @@
 #include <string_view>
 #include <vector>
 
-#include "network/SubDataLineSource.h"
+#include "objects/FileTypeTable.h"
+#include "objects/SubDataLineSource.h"
 
 namespace ky {
 
@@ -65,22 +66,9 @@ inline constexpr std::size_t AuxMaxScriptArguments = 4096;
 
 // ---- Forms ----
 
-// The save formats: AUXDEF (blank delimited), AUXCSV (comma delimited), CSV and
-// CSVNoHeader (plain comma-separated text, not auxiliary files).
-inline constexpr int AuxFormAuxDef = 0;
-inline constexpr int AuxFormAuxCsv = 1;
-inline constexpr int AuxFormCsv = 2;
-inline constexpr int AuxFormCsvNoHeader = 3;
+// The save formats and their table (AuxFormAuxDef ... AuxFormatTable, AuxFormatFromName)
+// are in objects/FileTypeTable.h, where the option classes reach them too.
 
-struct TAuxFormatEntry {
-  std::string_view Name;
-  // Grids may save in this format.
-  bool GridSave;
-};
-const std::array<TAuxFormatEntry, 4>& AuxFormatTable();
-// A trimmed, upper-cased name: "CSVAUX" -> 1, "DEFAUX" -> 0, a table name (any case) -> its
-// index, anything else -> 0.
-int AuxFormatFromName(std::string_view name);
 // ' ' for AUXDEF, ',' for every other form.
 char AuxFormDelimiter(int form);
 

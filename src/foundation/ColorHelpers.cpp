@@ -64,6 +64,56 @@ TKyColor ValueToRampColor(float value) {
 
 int ClampByte(int x) { return x < 0 ? 0 : (x > 255 ? 255 : x); }
 
+namespace {
+
+double HueToComponent(double p, double q, double t) {
+  if (t < 0) t += 1;
+  if (t > 1) t -= 1;
+  if (t < 1.0 / 6) return p + (q - p) * 6 * t;
+  if (t < 0.5) return q;
+  if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
+  return p;
+}
+
+int ToByte(double v) { return ClampByte(static_cast<int>(std::lround(v * 255.0))); }
+
+}  // namespace
+
+TKyColor ShiftLightness(TKyColor color, double amount) {
+  const double r = (color & 0xFF) / 255.0;
+  const double g = ((color >> 8) & 0xFF) / 255.0;
+  const double b = ((color >> 16) & 0xFF) / 255.0;
+  const double hi = std::max({r, g, b});
+  const double lo = std::min({r, g, b});
+  const double lightness = (hi + lo) / 2;
+  double hue = 0;
+  double saturation = 0;
+  if (hi > lo) {
+    const double d = hi - lo;
+    saturation = lightness > 0.5 ? d / (2 - hi - lo) : d / (hi + lo);
+    if (hi == r)
+      hue = (g - b) / d + (g < b ? 6 : 0);
+    else if (hi == g)
+      hue = (b - r) / d + 2;
+    else
+      hue = (r - g) / d + 4;
+    hue /= 6;
+  }
+  const double l = lightness >= 0.5 ? lightness - amount : lightness + amount;
+  double nr = l;
+  double ng = l;
+  double nb = l;
+  if (saturation > 0) {
+    const double q = l < 0.5 ? l * (1 + saturation) : l + saturation - l * saturation;
+    const double p = 2 * l - q;
+    nr = HueToComponent(p, q, hue + 1.0 / 3);
+    ng = HueToComponent(p, q, hue);
+    nb = HueToComponent(p, q, hue - 1.0 / 3);
+  }
+  return static_cast<TKyColor>(ToByte(nr)) | (static_cast<TKyColor>(ToByte(ng)) << 8) |
+         (static_cast<TKyColor>(ToByte(nb)) << 16);
+}
+
 // ---------------------------------------------------------------------------------------
 
 TPixelBuffer::TPixelBuffer(int width, int height, int bitsPerPixel)

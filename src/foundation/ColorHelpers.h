@@ -27,6 +27,11 @@ TKyColor ColorByIndex(int index);
 TKyColor ValueToRampColor(float v);
 // 0 below 0, 255 above 255, else x.
 int ClampByte(int x);
+// The colour with its lightness shifted by Amount in hue, saturation and lightness terms
+// (lightness = (largest + smallest component) / 510): a lightness of 0.5 or more is lowered
+// by Amount, a smaller one raised by it; hue and saturation are kept and each component of
+// the result is rounded and kept within 0 to 255. The top byte is 0.
+TKyColor ShiftLightness(TKyColor color, double amount);
 
 // A picture of 24-bit or 32-bit pixels; rows are padded to whole 4-byte words like the
 // platform's device-independent bitmaps. Pixel (0, 0) is the top-left one.

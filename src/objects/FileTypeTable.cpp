@@ -249,4 +249,25 @@ std::optional<std::uint8_t> KyFileTypeFromExtension(std::string_view extension) 
   return std::nullopt;
 }
 
+// ---------------------------------------------------------------------------------------
+// Auxiliary data formats
+
+const std::array<TAuxFormatEntry, 4>& AuxFormatTable() {
+  static const std::array<TAuxFormatEntry, 4> table{{{"AUXDEF", true},
+                                                     {"AUXCSV", true},
+                                                     {"CSV", false},
+                                                     {"CSVNoHeader", false}}};
+  return table;
+}
+
+int AuxFormatFromName(std::string_view name) {
+  const std::string_view trimmed = TrimBlankView(name);
+  if (AsciiSameText(trimmed, "CSVAUX")) return AuxFormAuxCsv;
+  if (AsciiSameText(trimmed, "DEFAUX")) return AuxFormAuxDef;
+  const auto& table = AuxFormatTable();
+  for (std::size_t i = 0; i < table.size(); ++i)
+    if (AsciiSameText(trimmed, table[i].Name)) return static_cast<int>(i);
+  return AuxFormAuxDef;
+}
+
 }  // namespace ky

@@ -67,4 +67,23 @@ std::optional<std::uint8_t> KyParseOpenFileType(std::string_view text);
 std::optional<std::uint8_t> KyFileTypeFromKeyword(std::string_view keyword);
 std::optional<std::uint8_t> KyFileTypeFromExtension(std::string_view extension);
 
+// ---- Auxiliary data formats ----
+
+// The forms in which data is saved: AUXDEF (blank-delimited auxiliary file), AUXCSV
+// (comma-delimited auxiliary file), CSV and CSVNoHeader (plain comma-separated text).
+inline constexpr int AuxFormAuxDef = 0;
+inline constexpr int AuxFormAuxCsv = 1;
+inline constexpr int AuxFormCsv = 2;
+inline constexpr int AuxFormCsvNoHeader = 3;
+
+struct TAuxFormatEntry {
+  std::string_view Name;
+  // Grids may save in this format.
+  bool GridSave;
+};
+const std::array<TAuxFormatEntry, 4>& AuxFormatTable();
+// A trimmed, upper-cased name: "CSVAUX" -> 1, "DEFAUX" -> 0, a table name (any case) -> its
+// index, anything else -> 0.
+int AuxFormatFromName(std::string_view name);
+
 }  // namespace ky

@@ -11,6 +11,7 @@ namespace {
 std::atomic<bool> gRunMode{false};
 std::atomic<std::uint8_t> gAppSubMode{0};
 std::atomic<std::uint8_t> gSavedAppSubMode{0};
+std::atomic<std::uint8_t> gSubDataKeyIdentifier{0};
 
 }  // namespace
 
@@ -22,6 +23,10 @@ bool SetRunMode(bool flag) {
 }
 
 std::uint8_t GetAppSubMode() { return gAppSubMode.load(); }
+
+std::uint8_t GetSubDataKeyIdentifier() { return gSubDataKeyIdentifier.load(); }
+
+void SetSubDataKeyIdentifier(std::uint8_t value) { gSubDataKeyIdentifier.store(value); }
 
 int SetAppSubMode(std::uint8_t index) {
   gAppSubMode.store(index);

@@ -92,6 +92,16 @@ constexpr std::string_view KyTableText(const std::array<std::string_view, N>& ta
                                                               : std::string_view();
 }
 
+// ---- Key fields inside SUBDATA blocks ----
+
+// Which key fields the auxiliary writers use to name objects referred to inside SUBDATA
+// blocks: 0 primary, 1 secondary, 2 label (0 at start). The case information options set it.
+inline constexpr std::uint8_t KySubDataKeyPrimary = 0;
+inline constexpr std::uint8_t KySubDataKeySecondary = 1;
+inline constexpr std::uint8_t KySubDataKeyLabel = 2;
+std::uint8_t GetSubDataKeyIdentifier();
+void SetSubDataKeyIdentifier(std::uint8_t value);
+
 // ---- Small helpers ----
 
 // The number of application (tool) kinds; the application list keeps one slot per kind.

@@ -43,6 +43,14 @@ TEST(ColorHelpers, ColourConversions) {
       // Outside 0..1 the channels are held within 0..255 instead of wrapping around.
       {"ramp below 0", ValueToRampColor(-0.1f), Rgb(0, 0, 0)},
       {"ramp above 1", ValueToRampColor(1.5f), kBlue},
+      // Lightness: lowered from 0.5 up, raised below; hue and saturation kept.
+      {"white darker", ShiftLightness(kWhite, 0.1), Rgb(230, 230, 230)},
+      {"black lighter", ShiftLightness(0, 0.2), Rgb(51, 51, 51)},
+      {"red at 0.5 darker", ShiftLightness(kRed, 0.2), Rgb(153, 0, 0)},
+      {"dark blue lighter", ShiftLightness(Rgb(0, 0, 102), 0.2), Rgb(0, 0, 204)},
+      {"mid grey", ShiftLightness(Rgb(128, 128, 128), 0.2), Rgb(77, 77, 77)},
+      {"top byte dropped", ShiftLightness(0xFF000000u, 0.2), Rgb(51, 51, 51)},
+      {"beyond white capped", ShiftLightness(0, 1.5), kWhite},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
   EXPECT_EQ(ClampByte(-1), 0);

@@ -1,4 +1,4 @@
-#include "network/SubDataLineSource.h"
+#include "objects/SubDataLineSource.h"
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
