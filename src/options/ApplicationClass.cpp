@@ -201,10 +201,22 @@ bool TApplicationClass::GetFieldFlag(std::uint16_t fieldType, int location) cons
 }
 
 bool TApplicationClass::AcceptsSubData(const TKyObjectClass& cls) const {
+  // Passed through as it is: a True answer keeps a block (the ATC memo) out of the files
+  // written by default.
   TApplicationOptions* o = Options();
-  if (!o) return TKyObject::AcceptsSubData(cls);
-  const bool answer = o->AcceptsSubData(cls);
-  return answer ? TKyObject::AcceptsSubData(cls) : answer;
+  return o ? o->AcceptsSubData(cls) : TKyObject::AcceptsSubData(cls);
+}
+
+bool TApplicationClass::ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source,
+                                    char delimiter, IKyLogSink* log) {
+  TApplicationOptions* o = Options();
+  return o && o->ReadSubData(cls, source, delimiter, log);
+}
+
+std::vector<std::string> TApplicationClass::WriteSubData(const TKyObjectClass& cls,
+                                                         char delimiter, int indent) const {
+  TApplicationOptions* o = Options();
+  return o ? o->WriteSubData(cls, delimiter, indent) : std::vector<std::string>();
 }
 
 // ---------------------------------------------------------------------------------------

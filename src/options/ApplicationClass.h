@@ -103,7 +103,14 @@ class TApplicationClass : public TKyObject {
               std::u16string& yesCaption, std::u16string& noCaption,
               const std::string& text) override;
   bool GetFieldFlag(std::uint16_t fieldType, int location) const override;
+  // The option object's answer (False: the writer saves blocks of the type by default).
   bool AcceptsSubData(const TKyObjectClass& cls) const override;
+  // SUBDATA blocks of the types the option class names, read and written by the option
+  // object (TApplicationOptions::ReadSubData and WriteSubData).
+  bool ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source, char delimiter,
+                   IKyLogSink* log);
+  std::vector<std::string> WriteSubData(const TKyObjectClass& cls, char delimiter,
+                                        int indent) const;
 
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,

@@ -12,6 +12,7 @@
 #include "foundation/TextToNumber.h"
 #include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
+#include "objects/SubDataLineSource.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -112,6 +113,10 @@ std::int32_t ClampInt32(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
+const std::string& StoredNameOf(const TOptionFieldDef& d) {
+  return d.StoredName.empty() ? d.Name : d.StoredName;
+}
+
 }  // namespace
 
 TKyObjectClassSpec TApplicationOptionsClass::BaseSpec(const TApplicationOptionsClassSpec& spec) {
@@ -151,7 +156,11 @@ TApplicationOptionsClass::TApplicationOptionsClass(TApplicationOptionsClassSpec 
       create_(std::move(spec.Create)),
       onResetCaseSpecific_(std::move(spec.OnResetCaseSpecific)),
       onInitFromFactory_(std::move(spec.OnInitFromFactory)),
-      registryKey_(std::move(spec.RegistryKey)) {}
+      registryKey_(std::move(spec.RegistryKey)),
+      defaultToggle_(spec.DefaultToggle),
+      showRefusalsAlways_(spec.ShowRefusalsAlways),
+      acceptsOtherLocations_(spec.AcceptsOtherLocations),
+      subDataClasses_(std::move(spec.SubDataClasses)) {}
 
 TApplicationOptionsClass::~TApplicationOptionsClass() = default;
 
@@ -161,6 +170,11 @@ std::string TApplicationOptionsClass::objectName() const {
 
 std::unique_ptr<TKyObject> TApplicationOptionsClass::NewInstance() const {
   return CreateOptions();
+}
+
+std::vector<const TKyObjectClass*> TApplicationOptionsClass::GetSubDataClasses() const {
+  if (subDataClasses_) return subDataClasses_();
+  return TKyObjectClass::GetSubDataClasses();
 }
 
 std::unique_ptr<TApplicationOptions> TApplicationOptionsClass::CreateOptions() const {
@@ -177,6 +191,14 @@ const TOptionFieldDef* TApplicationOptionsClass::FindOption(std::uint16_t fieldT
     for (const TOptionFieldDef& d : c->options_)
       if (d.FieldType == fieldType && d.Location == location) return &d;
   return nullptr;
+}
+
+bool TApplicationOptionsClass::HasOptionField(std::uint16_t fieldType) const {
+  if (fieldType == 0) return false;
+  for (const TApplicationOptionsClass* c = this; c; c = c->optionsParent_)
+    for (const TOptionFieldDef& d : c->options_)
+      if (d.FieldType == fieldType) return true;
+  return false;
 }
 
 const TOptionFieldDef* TApplicationOptionsClass::FindOptionByName(std::string_view name) const {
@@ -216,19 +238,20 @@ void TApplicationOptionsClass::SaveToRegistry(TKyRegistry& registry) const {
   for (const TApplicationOptionsClass* c = this; c; c = c->optionsParent_) {
     for (const TOptionFieldDef& d : c->options_) {
       if (!d.Persist || d.Name.empty()) continue;
+      const std::string& name = StoredNameOf(d);
       switch (d.Kind) {
         case TOptionKind::Boolean:
-          if (d.GetBoolean) registry.WriteBool(key, d.Name, d.GetBoolean());
+          if (d.GetBoolean) registry.WriteBool(key, name, d.GetBoolean());
           break;
         case TOptionKind::Integer:
         case TOptionKind::Enumeration:
-          if (d.GetInteger) registry.WriteInteger(key, d.Name, ClampInt32(d.GetInteger()));
+          if (d.GetInteger) registry.WriteInteger(key, name, ClampInt32(d.GetInteger()));
           break;
         case TOptionKind::Real:
-          if (d.GetReal) registry.WriteReal(key, d.Name, static_cast<double>(d.GetReal()));
+          if (d.GetReal) registry.WriteReal(key, name, static_cast<double>(d.GetReal()));
           break;
         case TOptionKind::Text:
-          if (d.GetText) registry.WriteString(key, d.Name, d.GetText());
+          if (d.GetText) registry.WriteString(key, name, d.GetText());
           break;
       }
     }
@@ -242,29 +265,30 @@ int TApplicationOptionsClass::LoadFromRegistry(TKyRegistry& registry) const {
   for (const TApplicationOptionsClass* c = this; c; c = c->optionsParent_) {
     for (const TOptionFieldDef& d : c->options_) {
       if (!d.Persist || d.Name.empty()) continue;
+      const std::string& name = StoredNameOf(d);
       bool read = false;
       switch (d.Kind) {
         case TOptionKind::Boolean:
-          if (auto v = registry.TryReadBool(key, d.Name); v && d.SetBoolean) {
+          if (auto v = registry.TryReadBool(key, name); v && d.SetBoolean) {
             d.SetBoolean(*v, message);
             read = true;
           }
           break;
         case TOptionKind::Integer:
         case TOptionKind::Enumeration:
-          if (auto v = registry.TryReadInteger(key, d.Name); v && d.SetInteger) {
+          if (auto v = registry.TryReadInteger(key, name); v && d.SetInteger) {
             d.SetInteger(*v, message);
             read = true;
           }
           break;
         case TOptionKind::Real:
-          if (auto v = registry.TryReadReal(key, d.Name); v && d.SetReal) {
+          if (auto v = registry.TryReadReal(key, name); v && d.SetReal) {
             d.SetReal(*v, message);
             read = true;
           }
           break;
         case TOptionKind::Text:
-          if (auto v = registry.TryReadString(key, d.Name); v && d.SetText) {
+          if (auto v = registry.TryReadString(key, name); v && d.SetText) {
             d.SetText(*v, message);
             read = true;
           }
@@ -294,9 +318,14 @@ const TApplicationOptionsClass& TApplicationOptions::ClassInfo() {
 
 void TApplicationOptions::InitInstance() {}
 
+const TOptionFieldDef* TApplicationOptions::FindRow(std::uint16_t fieldType, int location) const {
+  return class_->FindOption(fieldType, location);
+}
+
 bool TApplicationOptions::ValidateOptions(std::string& /*errorText*/) const { return true; }
 
 std::string TApplicationOptions::OptionText(const TOptionFieldDef& def, int width, int decimals) {
+  if (def.TextOf) return def.TextOf(width, decimals);
   switch (def.Kind) {
     case TOptionKind::Boolean:
       return def.GetBoolean ? KyBooleanToYesNo(def.GetBoolean()) : std::string();
@@ -329,6 +358,7 @@ std::string TApplicationOptions::OptionText(const TOptionFieldDef& def, int widt
 bool TApplicationOptions::PutOption(const TOptionFieldDef& def, const std::string& text,
                                     std::string& message) {
   message.clear();
+  if (def.PutText) return def.PutText(text, message);
   switch (def.Kind) {
     case TOptionKind::Boolean:
       return def.SetBoolean && def.SetBoolean(TextToBoolean(text), message);
@@ -371,27 +401,53 @@ void TApplicationOptions::ReportRefusal(const std::string& message) {
   KyShowMessage(UTF8ToWide(message), false);
 }
 
+void KyShowRefusalAlways(const std::string& message) {
+  if (!message.empty()) KyShowMessage(UTF8ToWide(message), false);
+}
+
+void TApplicationOptions::ShowRefusal(const std::string& message) const {
+  if (class_->ShowRefusalsAlways())
+    KyShowRefusalAlways(message);
+  else
+    ReportRefusal(message);
+}
+
+bool TApplicationOptions::ReadSubData(const TKyObjectClass& /*cls*/,
+                                      TSubDataLineSource& /*source*/, char /*delimiter*/,
+                                      IKyLogSink* /*log*/) {
+  return false;
+}
+
+std::vector<std::string> TApplicationOptions::WriteSubData(const TKyObjectClass& /*cls*/,
+                                                           char /*delimiter*/,
+                                                           int /*indent*/) const {
+  return {};
+}
+
 std::string TApplicationOptions::SGGetFieldText(std::uint16_t fieldType, int location,
                                                 std::uint8_t width, std::uint8_t decimals,
                                                 int reserved) const {
-  if (const TOptionFieldDef* def = class_->FindOption(fieldType, location))
+  if (const TOptionFieldDef* def = FindRow(fieldType, location))
     return OptionText(*def, width, decimals);
   return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
 }
 
 bool TApplicationOptions::PutDataText(std::uint16_t fieldType, const std::string& value,
                                       const std::string& extraText, int location) {
-  const TOptionFieldDef* def = class_->FindOption(fieldType, location);
-  if (!def) return TKyObject::PutDataText(fieldType, value, extraText, location);
+  const TOptionFieldDef* def = FindRow(fieldType, location);
+  if (!def) {
+    if (class_->AcceptsOtherLocations() && class_->HasOptionField(fieldType)) return true;
+    return TKyObject::PutDataText(fieldType, value, extraText, location);
+  }
   std::string message;
   const bool ok = PutOption(*def, value, message);
-  if (!ok) ReportRefusal(message);
+  if (!ok) ShowRefusal(message);
   return ok;
 }
 
 long double TApplicationOptions::SGGetValue(std::uint16_t fieldType, int location, int mode,
                                             bool& valid) const {
-  const TOptionFieldDef* def = class_->FindOption(fieldType, location);
+  const TOptionFieldDef* def = FindRow(fieldType, location);
   if (!def) return TKyObject::SGGetValue(fieldType, location, mode, valid);
   valid = false;
   switch (def->Kind) {
@@ -415,13 +471,13 @@ long double TApplicationOptions::SGGetValue(std::uint16_t fieldType, int locatio
 }
 
 int TApplicationOptions::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
-  if (const TOptionFieldDef* def = class_->FindOption(fieldType, location))
+  if (const TOptionFieldDef* def = FindRow(fieldType, location))
     return def->AuthorityLevel;
   return TKyObject::EnterAuthorityLevel(fieldType, location);
 }
 
 bool TApplicationOptions::GetFieldFlag(std::uint16_t fieldType, int location) const {
-  const TOptionFieldDef* def = class_->FindOption(fieldType, location);
+  const TOptionFieldDef* def = FindRow(fieldType, location);
   if (def && def->Colour) return true;
   return TKyObject::GetFieldFlag(fieldType, location);
 }
@@ -431,20 +487,32 @@ bool TApplicationOptions::Toggle(std::uint16_t fieldType, int location, bool for
                                  std::u16string& noCaption, const std::string& text) {
   if (TKyObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text))
     return true;
-  const TOptionFieldDef* def = class_->FindOption(fieldType, location);
+  const TOptionFieldDef* def = FindRow(fieldType, location);
   if (!def) return false;
+  const TOptionToggle mode = def->ToggleMode.value_or(class_->DefaultToggle());
+  if (mode == TOptionToggle::Never) return false;
   std::string message;
+  const auto answer = [mode](bool setterAnswer) {
+    if (mode == TOptionToggle::AnswerFalse || mode == TOptionToggle::Step) return false;
+    if (mode == TOptionToggle::AnswerSetter) return setterAnswer;
+    return true;
+  };
   if (def->Kind == TOptionKind::Boolean) {
     if (!def->GetBoolean || !def->SetBoolean) return false;
-    if (!def->SetBoolean(ApplyToggle(def->GetBoolean(), forceOn, forceOff), message))
-      ReportRefusal(message);
-    return true;
+    const bool ok = def->SetBoolean(ApplyToggle(def->GetBoolean(), forceOn, forceOff), message);
+    if (!ok) ShowRefusal(message);
+    return answer(ok);
   }
   if ((def->Kind != TOptionKind::Integer && def->Kind != TOptionKind::Enumeration) ||
       def->CycleCount <= 0 || !def->GetInteger || !def->SetInteger)
     return false;
   const std::int64_t current = def->GetInteger();
   const std::int64_t next = (current >= 0 && current < def->CycleCount - 1) ? current + 1 : 0;
+  if (mode == TOptionToggle::Step) {
+    // Only a value of the cycle steps on.
+    if (current >= 0 && current < def->CycleCount) def->SetInteger(next, message);
+    return false;
+  }
   if (def->CycleCaptionDigit || def->Kind == TOptionKind::Integer) {
     yesCaption = UTF8ToWide(std::to_string(next));
   } else if (def->NameOf) {
@@ -456,13 +524,11 @@ bool TApplicationOptions::Toggle(std::uint16_t fieldType, int location, bool for
   }
   noCaption.clear();
   ask = true;
-  if (forceOn && forceOff) return true;
-  if (forceOn) {
-    PutDataText(fieldType, text, std::string(), location);
-    return true;
-  }
-  if (!def->SetInteger(next, message)) ReportRefusal(message);
-  return true;
+  if (forceOn && forceOff) return answer(true);
+  if (forceOn) return answer(PutDataText(fieldType, text, std::string(), location));
+  const bool ok = def->SetInteger(next, message);
+  if (!ok) ShowRefusal(message);
+  return answer(ok);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -546,32 +612,40 @@ void RestoreFieldTexts(TKyObject& object, const TSGFieldList& fields,
 
 namespace {
 
-// The next line that is neither empty nor a comment; none at the end of the file.
-std::optional<std::string> NextStatementLine(TTextFileReader& file) {
-  while (!file.Eof()) {
-    std::string line = file.ReadLine();
-    if (!StringClass::IsBlankOrComment(line, "//")) return line;
-  }
-  return std::nullopt;
-}
-
 bool BeginsWithMarker(std::string_view line, std::string_view marker) {
   const std::string trimmed = TrimCopy(line);
   return !marker.empty() && trimmed.compare(0, marker.size(), marker) == 0;
 }
 
+// The lines of a text file as statements: blank and comment lines passed over.
+class TTextFileStatements : public TSubDataLineSource {
+ public:
+  explicit TTextFileStatements(TTextFileReader& file) : file_(file) {}
+  bool ReadStatement(std::string& line) override {
+    while (!file_.Eof()) {
+      line = file_.ReadLine();
+      if (!StringClass::IsBlankOrComment(line, "//")) return true;
+    }
+    return false;
+  }
+
+ private:
+  TTextFileReader& file_;
+};
+
 }  // namespace
 
-TOptionValueLines ReadOptionValueLines(const TApplicationOptionsClass& cls, TTextFileReader& file,
-                                       char delimiter, std::string_view endMarker) {
+TOptionValueLines ReadOptionValueLines(const TApplicationOptionsClass& cls,
+                                       TSubDataLineSource& source, char delimiter,
+                                       std::string_view endMarker) {
   TOptionValueLines result;
-  const std::optional<std::string> names = NextStatementLine(file);
-  if (!names || BeginsWithMarker(*names, endMarker)) {
+  std::string names;
+  std::string values;
+  if (!source.ReadStatement(names) || BeginsWithMarker(names, endMarker)) {
     result.ErrorText = "No variable names were found";
     return result;
   }
-  const std::optional<std::string> values = NextStatementLine(file);
-  if (!values || BeginsWithMarker(*values, endMarker)) {
+  if (!source.ReadStatement(values) || BeginsWithMarker(values, endMarker)) {
     result.ErrorText = "No Values were found";
     return result;
   }
@@ -580,17 +654,23 @@ TOptionValueLines ReadOptionValueLines(const TApplicationOptionsClass& cls, TTex
     TSGFieldList fields;
     std::vector<std::string> texts;
     CaptureFieldTexts(*temp, fields, texts);
-    result.ErrorText = KySetFieldsFromText(*temp, *names, *values, delimiter);
+    result.ErrorText = KySetFieldsFromText(*temp, names, values, delimiter);
     if (result.ErrorText.empty()) {
-      result.NamesLine = TrimCopy(*names);
-      result.ValuesLine = TrimCopy(*values);
+      result.NamesLine = TrimCopy(names);
+      result.ValuesLine = TrimCopy(values);
     }
     RestoreFieldTexts(*temp, fields, texts);
   }
-  while (!file.Eof()) {
-    if (BeginsWithMarker(file.ReadLine(), endMarker)) break;
-  }
+  std::string line;
+  while (source.ReadStatement(line))
+    if (BeginsWithMarker(line, endMarker)) break;
   return result;
+}
+
+TOptionValueLines ReadOptionValueLines(const TApplicationOptionsClass& cls, TTextFileReader& file,
+                                       char delimiter, std::string_view endMarker) {
+  TTextFileStatements source(file);
+  return ReadOptionValueLines(cls, source, delimiter, endMarker);
 }
 
 }  // namespace ky

@@ -45,7 +45,9 @@ namespace ky {
 
 class TApplicationOptions;
 class TApplicationOptionsClass;
+class IKyLogSink;
 class TKyRegistry;
+class TSubDataLineSource;
 class TTextFileReader;
 
 // ---- The entry-message switch ----
@@ -83,6 +85,17 @@ enum class TOptionReset : std::uint8_t {
   Case,   // by resetCaseSpecificOptions (a new case) and by initFieldsFromFactory
   Init,   // only by initFieldsFromFactory (program start): user preferences
   Never,  // never restored from the factory record
+};
+
+// How Toggle treats an option.
+enum class TOptionToggle : std::uint8_t {
+  Default,       // booleans flip and cycles advance (through the setter); answers True
+  Never,         // not toggled: answers the inherited answer (False)
+  AnswerFalse,   // as Default, but answers False
+  AnswerSetter,  // as Default, answering the setter's answer
+  // An integer cycle (CycleCount) that advances one step whatever the force flags say,
+  // without captions; answers False.
+  Step,
 };
 
 // Width of an integer text: the width the caller requests.
@@ -133,11 +146,23 @@ struct TOptionFieldDef {
   // (the option keeps its value and PutData answers True). An empty text never changes.
   std::function<std::optional<std::int64_t>(std::string_view)> Parse;
 
+  // ---- Own text forms (instead of the kind's) ----
+  // The text SGGetField gives, from the caller's width and decimals.
+  std::function<std::string(int width, int decimals)> TextOf;
+  // Entry from the text as given (untrimmed): True when accepted, else False with the
+  // refusal text in the message.
+  std::function<bool(const std::string& text, std::string& message)> PutText;
+
   // ---- Toggle ----
   // Integers and enumerations: Toggle cycles 0 .. CycleCount-1 (0: not toggled).
   int CycleCount = 0;
   // The Yes caption of a cycle: the next value's digit instead of its name.
   bool CycleCaptionDigit = false;
+  // Unset: the class's default (TApplicationOptionsClassSpec::DefaultToggle).
+  std::optional<TOptionToggle> ToggleMode;
+
+  // The value name in the settings store; empty: the variable name.
+  std::string StoredName;
 
   // ---- Accessors (the one pair of Kind is set; Enumeration uses the integer pair) ----
   std::function<bool()> GetBoolean;
@@ -170,6 +195,22 @@ struct TOptionFieldDef {
                                std::function<std::optional<std::int64_t>(std::string_view)> parse);
   TOptionFieldDef& NamedBy(std::function<std::string(std::int64_t)> nameOf) {
     NameOf = std::move(nameOf);
+    return *this;
+  }
+  TOptionFieldDef& Shown(std::function<std::string(int, int)> f) {
+    TextOf = std::move(f);
+    return *this;
+  }
+  TOptionFieldDef& Entered(std::function<bool(const std::string&, std::string&)> f) {
+    PutText = std::move(f);
+    return *this;
+  }
+  TOptionFieldDef& Toggling(TOptionToggle mode) {
+    ToggleMode = mode;
+    return *this;
+  }
+  TOptionFieldDef& StoredAs(std::string name) {
+    StoredName = std::move(name);
     return *this;
   }
   TOptionFieldDef& Cycle(int count, bool captionDigit = false) {
@@ -338,6 +379,15 @@ struct TApplicationOptionsClassSpec {
   // The key of the class's values in the settings store, below the program's root key.
   // Empty: "Options\" followed by the object name.
   std::string RegistryKey;
+  // How Toggle treats the rows that do not say.
+  TOptionToggle DefaultToggle = TOptionToggle::Default;
+  // A refused entry shows its text whatever ShowPutDataMessages says.
+  bool ShowRefusalsAlways = false;
+  // An entry at a location that a field of the class does not have is accepted and changes
+  // nothing (otherwise it goes to the inherited entry, which refuses it).
+  bool AcceptsOtherLocations = false;
+  // The types of the class's SUBDATA blocks (none when empty).
+  std::function<std::vector<const TKyObjectClass*>()> SubDataClasses;
 };
 
 class TApplicationOptionsClass : public TKyObjectClass {
@@ -347,6 +397,7 @@ class TApplicationOptionsClass : public TKyObjectClass {
 
   std::string objectName() const override;
   std::unique_ptr<TKyObject> NewInstance() const override;
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override;
   // The virtual constructor of the class: a new option object, InitInstance called.
   std::unique_ptr<TApplicationOptions> CreateOptions() const;
 
@@ -365,6 +416,12 @@ class TApplicationOptionsClass : public TKyObjectClass {
   virtual void initFieldsFromFactory() const;
   // Restores the case-specific options (the parent's first), then OnResetCaseSpecific.
   virtual void resetCaseSpecificOptions() const;
+
+  TOptionToggle DefaultToggle() const { return defaultToggle_; }
+  bool ShowRefusalsAlways() const { return showRefusalsAlways_; }
+  bool AcceptsOtherLocations() const { return acceptsOtherLocations_; }
+  // Whether the class (or a parent) has a row of the field type at any location.
+  bool HasOptionField(std::uint16_t fieldType) const;
 
   // The settings-store key of the class's values (full path).
   std::string RegistryKey() const;
@@ -386,6 +443,10 @@ class TApplicationOptionsClass : public TKyObjectClass {
   std::function<void()> onResetCaseSpecific_;
   std::function<void()> onInitFromFactory_;
   std::string registryKey_;
+  TOptionToggle defaultToggle_;
+  bool showRefusalsAlways_;
+  bool acceptsOtherLocations_;
+  std::function<std::vector<const TKyObjectClass*>()> subDataClasses_;
 };
 
 // ---- The option object ----
@@ -423,16 +484,35 @@ class TApplicationOptions : public TKyObject {
   static std::string OptionText(const TOptionFieldDef& def, int width, int decimals);
   // Shows a refusal text while ShowPutDataMessages is set (never in automation mode).
   static void ReportRefusal(const std::string& message);
+  // Shows the refusal as the class does: always, or while ShowPutDataMessages is set.
+  void ShowRefusal(const std::string& message) const;
+
+  // ---- SUBDATA blocks of the types the option class names ----
+  // Reads one block of the type (its opening line already read) up to its closing line.
+  // False when the class reads no block of that type (nothing is read then).
+  virtual bool ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source,
+                           char delimiter, IKyLogSink* log);
+  // The lines of the block of the type, "<SUBDATA ...>" and "</SUBDATA>" included, each
+  // after Indent blanks; none when there is nothing to write. None in the base.
+  virtual std::vector<std::string> WriteSubData(const TKyObjectClass& cls, char delimiter,
+                                                int indent) const;
 
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                              std::uint8_t decimals, int reserved) const override;
   bool PutDataText(std::uint16_t fieldType, const std::string& value,
                    const std::string& extraText, int location) override;
+  // The row that answers a field's values: the class's; an option object whose values are
+  // held by something it refers to answers rows of its own.
+  virtual const TOptionFieldDef* FindRow(std::uint16_t fieldType, int location) const;
 
  private:
   const TApplicationOptionsClass* class_;
 };
+
+// Shows a refusal text whatever ShowPutDataMessages says (nothing in automation mode, and
+// nothing for an empty text).
+void KyShowRefusalAlways(const std::string& message);
 
 // ---- Option-class registry by tool sub-mode ----
 
@@ -481,6 +561,10 @@ struct TOptionValueLines {
 // rest of the block up to the line that begins with EndMarker. Errors: "No variable names
 // were found", "No Values were found", "The following unknown variable names were found: "
 // with the names.
+TOptionValueLines ReadOptionValueLines(const TApplicationOptionsClass& cls,
+                                       TSubDataLineSource& source, char delimiter,
+                                       std::string_view endMarker);
+// The same over the lines of a text file (blank and comment lines passed over).
 TOptionValueLines ReadOptionValueLines(const TApplicationOptionsClass& cls,
                                        TTextFileReader& file, char delimiter,
                                        std::string_view endMarker);

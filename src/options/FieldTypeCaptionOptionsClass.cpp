@@ -2,7 +2,6 @@
 
 #include "foundation/StringClass.h"
 #include "objects/FieldTypeTable.h"
-#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -55,10 +54,6 @@ bool KyToggleAnsweringFalse(bool baseAnswer, const TApplicationOptions& options,
   if (fieldType == KyFieldTypeSelected) return baseAnswer;
   if (options.OptionsClass().FindOption(fieldType, location)) return false;
   return baseAnswer;
-}
-
-void KyShowRefusalAlways(const std::string& message) {
-  if (!message.empty()) KyShowMessage(UTF8ToWide(message), false);
 }
 
 }  // namespace ky

@@ -45,8 +45,4 @@ class TFieldTypeCaptionOptionsClass : public TApplicationOptionsClass {
 bool KyToggleAnsweringFalse(bool baseAnswer, const TApplicationOptions& options,
                             std::uint16_t fieldType, int location);
 
-// Shows a refusal text whatever ShowPutDataMessages says (nothing in automation mode, and
-// nothing for an empty text).
-void KyShowRefusalAlways(const std::string& message);
-
 }  // namespace ky

@@ -259,16 +259,14 @@ KY_PLAIN_SETTER(HighlightAnalogs, bool)
 
 bool M::setHighLimitColor(std::int64_t value, std::string& message) {
   if (value < 0 || value > KyMaxLimitColor)
-    return Refuse(message, std::to_string(value) +
-                               " is not within allowed High color range (0 to 50331647)");
+    return Refuse(message, ColourRangeRefusal(value, "High"));
   gMisc.HighLimitColor = static_cast<std::int32_t>(value);
   return true;
 }
 
 bool M::setLowLimitColor(std::int64_t value, std::string& message) {
   if (value < 0 || value > KyMaxLimitColor)
-    return Refuse(message, std::to_string(value) +
-                               " is not within allowed Low color range (0 to 50331647)");
+    return Refuse(message, ColourRangeRefusal(value, "Low"));
   gMisc.LowLimitColor = static_cast<std::int32_t>(value);
   return true;
 }
