@@ -14,6 +14,7 @@
 #include "network/branches/TRLine.h"
 #include "objects/ScriptRunner.h"
 #include "options/ApplicationClass.h"
+#include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
 
@@ -211,6 +212,8 @@ void TPowerSystem::BeginClassLoad(const TKyObjectClass& cls) {
 void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   TKyDataModel::EndClassLoad(cls, log);
   SetNameListsEnabled(false);
+  // Contingency options read from a file: the report bounds follow their base values.
+  if (&cls == &TContingencyApplication::ClassInfo()) TCTGOptions::RaiseBaseCaseBounds();
 }
 
 void TPowerSystem::SetNameListsEnabled(bool enabled) {

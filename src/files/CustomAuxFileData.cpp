@@ -17,6 +17,7 @@
 #include "network/buses/GenVarLim.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
+#include "options/ApplicationClass.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -513,6 +514,30 @@ void RegisterNetworkAuxSubDataHandlers() {
       return static_cast<TBusLoad&>(o).ReadSubData(TGenBid::StaticClass(), source, delimiter, log);
     };
     RegisterAuxSubDataHandler(std::move(load));
+  });
+  RegisterApplicationAuxSubDataHandlers();
+}
+
+void RegisterApplicationAuxSubDataHandlers() {
+  RegisterApplicationObjectTypes([](const TApplicationObjectClass& application) {
+    const TApplicationOptionsClass* options = application.OptionClass();
+    if (!options) return;
+    for (const TKyObjectClass* sub : options->GetSubDataClasses()) {
+      if (!sub) continue;
+      TAuxSubDataHandler h;
+      h.OwnerClass = &application;
+      h.SubDataClass = sub;
+      h.WriteMode = [sub](const TKyObject& o) {
+        return static_cast<const TApplicationClass&>(o).AcceptsSubData(*sub) ? 1 : 0;
+      };
+      h.Write = [sub](const TKyObject& o, char delimiter, int indent) {
+        return static_cast<const TApplicationClass&>(o).WriteSubData(*sub, delimiter, indent);
+      };
+      h.Read = [sub](TKyObject& o, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+        return static_cast<TApplicationClass&>(o).ReadSubData(*sub, source, delimiter, log);
+      };
+      RegisterAuxSubDataHandler(std::move(h));
+    }
   });
 }
 

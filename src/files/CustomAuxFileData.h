@@ -65,8 +65,14 @@ void RegisterAuxSubDataHandler(TAuxSubDataHandler handler);
 const TAuxSubDataHandler* FindAuxSubDataHandler(const TKyObjectClass& ownerClass,
                                                 const TKyObjectClass& subDataClass);
 // Generators (reactive capability and bid curves), loads (benefit curves) and super areas
-// (member areas). Runs once; later calls do nothing.
+// (member areas), registered once; then the tools' option blocks
+// (RegisterApplicationAuxSubDataHandlers).
 void RegisterNetworkAuxSubDataHandlers();
+// The SUBDATA blocks of the tools' application objects, one handler per block type that
+// each tool's option class names; the option object reads and writes them, and a block
+// whose type the option object accepts (AcceptsSubData) is written only when the caller
+// names it. Follows the option classes registered at the time of the call.
+void RegisterApplicationAuxSubDataHandlers();
 
 // ---- Reading ----
 

@@ -163,6 +163,9 @@ const TApplicationOptionsClass& TTLROptions::ClassInfo() {
                 [](const std::string& text) -> std::optional<int> {
                   const std::string u = UpperTrim(text);
                   if (!u.empty() && u[0] >= '0' && u[0] <= '5') return u[0] - '0';
+                  // The codes the field is written with read back as their values.
+                  for (int v = 0; v < 6; ++v)
+                    if (u == kMultDeviceCodes[v]) return v;
                   return std::nullopt;
                 },
                 [](int v) {

@@ -242,7 +242,8 @@ TEST_F(AnalysisToolOptionsTest, PutDataTable) {
       {tlr, 858, 0, "clear", true, "", "CLEAR", "APPEND"},
       {tlr, 858, 0, "X", true, "", "APPEND", "APPEND"},
       {tlr, 1273, 0, "3", true, "", "OI"},
-      {tlr, 1273, 0, "OI", true, "", "SL"},
+      {tlr, 1273, 0, "oi", true, "", "OI"},  // the written code reads back
+      {tlr, 1273, 0, "XY", true, "", "OI", "3"},
       {tlr, 53, 0, "yes", true, "", "YES"},
       // Contour speed-up: fixed widths, the percentage kept within its range.
       {bo, 2154, 0, "0", true, "", "    0.01"},

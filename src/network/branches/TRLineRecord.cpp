@@ -26,6 +26,7 @@
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
 #include "objects/KyObjectText.h"
+#include "options/CTGOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 
@@ -661,7 +662,9 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
     SetFlag(a, kA_NotSeriesCap, !seriesCap_);
     SetFlag(a, kA_Closed, GetStatusByte() == KyBranchStatusClosed);
     SetFlag(a, kA_NoEndShunts, !writeEndShunts);
-    SetFlag(b, kB_LODF, v >= kVersionLODF && !storedLODFs_.empty());
+    // The LODF vector is kept in the file only while contingencies store their LODFs.
+    SetFlag(b, kB_LODF, v >= kVersionLODF && TCTGOptions::getCTGStoreLODFS() == 2 &&
+                            !storedLODFs_.empty());
     SetFlag(b, kB_NormallyOpen, GetNormallyOpen());
     SetFlag(b, kB_LineShunts, v >= kVersionLineShuntRecords && hasShunts);
     w.U8(a);

@@ -19,6 +19,7 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
+#include "options/CTGOptions.h"
 
 namespace ky {
 namespace {
@@ -372,6 +373,26 @@ TEST_F(TRLineRecordTest, DefaultsLeaveTheirFieldsOut) {
   EXPECT_EQ(back->GetStatusByte(), 1);
   EXPECT_EQ(back->GetLimitGroup(), 1);
   EXPECT_TRUE(back->LineShunts().empty());
+}
+
+// The LODF vector goes into the record only while contingencies keep their LODFs (option 2).
+TEST_F(TRLineRecordTest, StoredLODFsAreWrittenOnlyWhileContingenciesKeepThem) {
+  TTRLine* line = MakeLine();
+  line->StoredLODFs() = {0.25F, -0.5F};
+  std::string m;
+  std::vector<std::vector<std::uint8_t>> written;
+  for (int store : {0, 1, 2}) {
+    ASSERT_TRUE(TCTGOptions::setCTGStoreLODFS(store, m));
+    written.push_back(Write(*line, 230));
+  }
+  ASSERT_TRUE(TCTGOptions::setCTGStoreLODFS(0, m));
+  EXPECT_TRUE(written[0] == LineFixture(230));  // as if the branch had none
+  EXPECT_TRUE(written[1] == LineFixture(230));
+  ASSERT_EQ(written[2].size(), written[0].size() + 4 + 2 * 4);
+  auto back = Read(written[2], 230);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->StoredLODFs(), (std::vector<float>{0.25F, -0.5F}));
+  EXPECT_TRUE(Read(written[0], 230)->StoredLODFs().empty());
 }
 
 TEST_F(TRLineRecordTest, OlderReadingRules) {
