@@ -63,13 +63,6 @@ const std::vector<std::string>& KeyFieldNames() {
   return names;
 }
 
-// The name the font stands in for when the wanted one is missing.
-std::string FactoryFontName() {
-  if (IsSystemFont("Tahoma")) return "Tahoma";
-  if (IsSystemFont("MS Sans Serif")) return "MS Sans Serif";
-  return gFonts.DefaultFamily.empty() ? std::string("Tahoma") : gFonts.DefaultFamily;
-}
-
 std::vector<TOptionFieldDef> BuildRows() {
   TOptionDefs<R> d(gInfo, KyCaseInfoLightScheme);
   using enum TOptionReset;
@@ -169,6 +162,12 @@ bool IsSystemFont(std::string_view name) {
   for (const std::string& family : gFonts.Families)
     if (AsciiSameText(family, name)) return true;
   return false;
+}
+
+std::string FactoryFontName() {
+  if (IsSystemFont(KyCaseInfoLightScheme.FontName)) return KyCaseInfoLightScheme.FontName;
+  if (IsSystemFont("MS Sans Serif")) return "MS Sans Serif";
+  return gFonts.DefaultFamily.empty() ? KyCaseInfoLightScheme.FontName : gFonts.DefaultFamily;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -42,6 +42,9 @@ void SetSystemFontList(std::vector<std::string> families, std::string defaultFam
 void ClearSystemFontList();
 // Whether the name is a family of the list (without regard to case); True without a list.
 bool IsSystemFont(std::string_view name);
+// The grid font of the factory values: "Tahoma" when the system has it, else "MS Sans
+// Serif", else the list's stand-in family.
+std::string FactoryFontName();
 
 struct TKyCaseInfoDefaults {
   bool DisableCaseInfoRefresh = false;
