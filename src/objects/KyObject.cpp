@@ -134,6 +134,12 @@ bool TKyObjectClass::InheritsFrom(const TKyObjectClass& other) const {
   return false;
 }
 
+bool TKyObjectClass::InheritsFromNamed(std::string_view className) const {
+  for (const TKyObjectClass* c = this; c; c = c->parent_)
+    if (c->className_ == className) return true;
+  return false;
+}
+
 std::string TKyObjectClass::objectName() const {
   return className_.empty() ? std::string() : className_.substr(1);
 }

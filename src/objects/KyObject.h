@@ -192,6 +192,9 @@ class TKyObjectClass {
   bool IsRootClass() const { return parent_ == nullptr; }
   // True for this class and its descendants.
   bool InheritsFrom(const TKyObjectClass& other) const;
+  // True when this class or one of its ancestors has the class name (for types that are
+  // named before their code exists).
+  bool InheritsFromNamed(std::string_view className) const;
 
   // The class name without its first character ("Bus" for "TBus").
   virtual std::string objectName() const;
