@@ -158,6 +158,7 @@ TPowerSystem::~TPowerSystem() {
   FreeSortedNameLists();
   FreeSolutionStructures(true, true);
   markedBuses_.clear();
+  FreeDCElements();
   FreeGroups();
   for (TGen* gen : gens_) delete gen;
   gens_.clear();

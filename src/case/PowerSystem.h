@@ -54,6 +54,9 @@ class TSubstationList;
 class TSubnetList;
 class TSuperbusList;
 struct TConsolidationData;
+class TDCLine;
+class TMultiTerminalDC;
+class TMTDCList;
 
 // ---- Capacities (part of the data model, not settings) ----
 inline constexpr int KyMaxBuses = 100000;
@@ -436,7 +439,9 @@ class TPowerSystem : public TKyDataModel {
   void RelinkAreasAndZones(bool areas, bool zones, bool includeDC);
   void EnsureGroupsLinked();
   void ClearGroupTieLists(bool areas, bool zones);
-  void AddGroupTieElement(TBusGroup* group, int kind, TPSElement* element, TBus* bus);
+  // DCTerminal: the multi-terminal DC bus inside the group for converters and DC lines.
+  void AddGroupTieElement(TBusGroup* group, int kind, TPSElement* element, TBus* bus,
+                          TPSElement* dcTerminal = nullptr);
   void RemoveGroupTieElement(TBusGroup* group, const TPSElement* element);
   bool GroupTieListsValid() const { return groupTieListsValid_; }
   void InvalidateGroupTieLists() { groupTieListsValid_ = false; }
@@ -556,6 +561,60 @@ class TPowerSystem : public TKyDataModel {
   void FreeBranches();
   // ---- END topology section ----
 
+  // ==== Two-terminal DC lines and multi-terminal DC records (PowerSystemDC.cpp) ====
+  // ---- BEGIN DC section ----
+  // -- Two-terminal DC lines: slots 1..DCLineCount in the order added, at most KyMaxDCLines.
+  int DCLineCount() const { return static_cast<int>(dcLines_.size()); }
+  // The line in a slot (1-based); null outside 1..DCLineCount.
+  TDCLine* GetDCLine(int slot) const;
+  const std::vector<TDCLine*>& DCLines() const { return dcLines_; }
+  // Takes ownership of the line, puts it behind the last slot and adds it to the connection
+  // lists of its terminals; with RegisterTies it joins the tie lists of their areas (zones)
+  // when these differ. Answers the slot. A full table refuses the line on every path: it is
+  // freed, the refusal is logged and 0 is answered.
+  int AddDCLine(TDCLine* line, bool registerTies);
+  // A new line for a user's command: a full table shows its message and makes nothing.
+  TDCLine* CreateDCLine(TBus* rectifier, char id, TBus* inverter, bool registerTies);
+  // The given line, or the line in Slot: leaves the connection and tie lists and is freed;
+  // the lines behind it move down. False for no such line.
+  bool DeleteDCLine(TDCLine* line, int slot);
+  // Moves the line to new terminals under the circuit ID. With Ask the user confirms
+  // first; any answer but Yes changes nothing (false). False when the line or a bus is
+  // missing.
+  bool MoveDCLineTerminals(TDCLine* line, TBus* rectifierBus, bool registerTies, bool ask, char id,
+                           TBus* inverterBus);
+  // The first circuit ID from '1' on that no DC line between the two buses (other than
+  // Except) uses.
+  char GetFreeDCCircuitID(const TBus* first, const TBus* second, const TDCLine* except) const;
+  // The first line in slot order whose terminals are the two buses (either order) and whose
+  // circuit ID is the ID (trimmed, any case; a blank ID matches any); null when none.
+  TDCLine* FindDCLine(int rectifierNumber, int inverterNumber, std::string_view id) const;
+  // The first line whose GE rectifier or inverter DC bus name is the name (case ignored);
+  // IsRectifier tells which matched.
+  TDCLine* FindDCLineByGEBusName(std::string_view name, bool& isRectifier) const;
+  // The slot of the line; 0 when the case does not hold it.
+  int GetDCLineIndex(const TDCLine* line) const;
+  // The firing-angle measuring buses, and the controlling transformers (their automatic
+  // control switched off), looked up from the numbers the line stores.
+  void ResolveDCLineMeasuringBuses(TDCLine& line) const;
+  void ResolveDCLineTransformers(TDCLine& line);
+
+  // -- Multi-terminal DC records: a list; each converter's AC bus holds a kind-5 connection.
+  TMTDCList& MTDCRecords();
+  int MTDCCount() const;
+  // Takes ownership, appends the record and adds its connection records.
+  TMultiTerminalDC* AddMTDC(std::unique_ptr<TMultiTerminalDC> record);
+  TMultiTerminalDC* GetMTDCByNumber(int number) const;
+  // Removes the record's connection records and frees it; false when the case does not
+  // hold it.
+  bool DeleteMTDC(TMultiTerminalDC* record);
+
+  // While set, DC lines and converters answer the flows a transient-stability run left
+  // instead of computing them.
+  bool GetShowsTransientStabilityValues() const { return tsValuesShown_; }
+  void SetShowsTransientStabilityValues(bool value) { tsValuesShown_ = value; }
+  // ---- END DC section ----
+
  protected:
   // ---- Group members (PowerSystemGroups.cpp) ----
   // ---- BEGIN group members ----
@@ -594,6 +653,27 @@ class TPowerSystem : public TKyDataModel {
   // Every generator regulating a bus that is not its own primary bus regulates the primary.
   void RegulatePrimaryBuses();
   // ---- END topology members ----
+
+  // ---- DC members (PowerSystemDC.cpp) ----
+  // ---- BEGIN DC members ----
+  std::vector<TDCLine*> dcLines_;  // owned
+  // Owned. Held by a shared pointer so that its type may stay incomplete here.
+  std::shared_ptr<TMTDCList> mtdc_;
+  bool tsValuesShown_ = false;
+  // The connection records of every DC line and multi-terminal DC record.
+  void AddDCConnections();
+  // The tie elements of DC lines, multi-terminal DC converters and lines.
+  void RelinkDCTies(bool areas, bool zones);
+  void RegisterDCLineTies(TDCLine* line);
+  void UnregisterDCLineTies(TDCLine* line);
+  // Consolidation moves every DC line to the primary buses (remembering its terminals);
+  // expansion gives them back. The AC branches at converter buses stay explicit.
+  void ConsolidateDCLines();
+  void MarkBranchesAtConvertersExplicit();
+  void ExpandDCLines();
+  // Frees every DC line and record (the case's destructor).
+  void FreeDCElements();
+  // ---- END DC members ----
 
  private:
   void FreeSortedNameLists();

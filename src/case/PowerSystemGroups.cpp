@@ -492,8 +492,7 @@ void TPowerSystem::RelinkAreasAndZones(bool areas, bool zones, bool includeDC) {
       AddGroupTieElement(to->GetZone(), KyTieKindACBranch, branch, to);
     }
   }
-  // DC lines and multi-terminal DC records join the tie lists once the case holds them.
-  (void)includeDC;
+  if (includeDC) RelinkDCTies(areas, zones);
   groupRelinkInProgress_ = false;
   if (areas)
     for (TArea* area : areas_) area->SortTieElements();
@@ -515,8 +514,8 @@ void TPowerSystem::ClearGroupTieLists(bool areas, bool zones) {
 }
 
 void TPowerSystem::AddGroupTieElement(TBusGroup* group, int kind, TPSElement* element,
-                                      TBus* bus) {
-  if (group) group->AddTieElement(kind, element, bus);
+                                      TBus* bus, TPSElement* dcTerminal) {
+  if (group) group->AddTieElement(kind, element, bus, dcTerminal);
 }
 
 void TPowerSystem::RemoveGroupTieElement(TBusGroup* group, const TPSElement* element) {

@@ -259,7 +259,7 @@ void TPowerSystem::CreateBusConnections() {
   ForEachInList(branchHead_, add);
   ForEachInList(removedBranchHeads_[0], add);
   ForEachInList(removedBranchHeads_[1], add);
-  // Two-terminal DC lines join the connection lists once the case holds them.
+  AddDCConnections();
 }
 
 TTRLine* TPowerSystem::RemoveBranchConnections(TBus* fromBus, TBus* toBus,
@@ -399,15 +399,17 @@ void TPowerSystem::FreeSolutionStructures(bool freeArrays, bool freeJacobian) {
 // Topology consolidation
 
 void TPowerSystem::DetermineTopologyGroups(bool markConsolidated, bool withContingencies) {
-  // Branches between areas stay explicit. (Interface branches, branches at converter
-  // buses and branches named by conditions, expressions, post-power-flow actions and
-  // stability events join this rule when the case holds those records.)
+  // Branches between areas and branches at the buses of multi-terminal DC converters stay
+  // explicit. (Interface branches and branches named by conditions, expressions,
+  // post-power-flow actions and stability events join this rule when the case holds those
+  // records.)
   for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
     const TBus* from = b->GetFromBus();
     const TBus* to = b->GetToBus();
     b->SetKeepExplicitMark(from && to && from->GetAreaNum() != to->GetAreaNum());
     b->SetContingencyElementMark(false);
   }
+  MarkBranchesAtConvertersExplicit();
   TConsolidationData& data = ConsolidationData();
   data.Subnets.Build(*this, withContingencies, true);
   data.Superbuses.Build(*this, withContingencies, true, markConsolidated);
@@ -462,6 +464,7 @@ void TPowerSystem::Consolidate(bool withContingencies) {
   const int branchesBefore = BranchCount() + CountRemovedBranches() + CountRemovedInternalBranches();
   for (TTRLine* b = branchHead_; b; b = b->NextBranch())
     if (b->GetConsolidationMark() == KyConsolidationMarkNone) b->MoveToConsolidatedBuses(true, 2);
+  ConsolidateDCLines();
 
   RebuildBranchList(true);
   const int lines = BranchCount();
@@ -571,6 +574,7 @@ void TPowerSystem::Expand(bool redetermineGroups) {
   ForEachInList(branchHead_, restore);
   ForEachInList(removedBranchHeads_[0], restore);
   ForEachInList(removedBranchHeads_[1], restore);
+  ExpandDCLines();
   for (std::size_t i = 0; i < removedBranchHeads_.size(); ++i) {
     TBranchChain chain{branchHead_, branchTail_};
     ForEachInList(removedBranchHeads_[i], [&chain](TTRLine* b) { chain.Append(b); });

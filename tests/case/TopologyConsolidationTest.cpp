@@ -12,6 +12,8 @@
 #include "network/CaseBuilder.h"
 #include "network/buses/Gen.h"
 #include "network/branches/TRLine.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "options/SolutionOptions.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
@@ -379,6 +381,36 @@ TEST_F(TopologyConsolidationTest, ConnectionListsAndBranchListAreRebuiltFromEach
   ps_.ClearBreakerStatusChangeMarks();
   EXPECT_FALSE(breaker->GetStatusChangedMark());
   EXPECT_TRUE(removed->GetStatusChangedMark());  // a line keeps its mark
+}
+
+// DC line terminals follow the primary buses and come back; the AC branches at the buses
+// of multi-terminal DC converters stay outside superbuses.
+TEST_F(TopologyConsolidationTest, DCLineTerminalsMoveWithTheirNodes) {
+  auto* line = new TDCLine(Bus(3), '1', Bus(11));
+  ASSERT_EQ(ps_.AddDCLine(line, true), 1);
+  ps_.Consolidate(false);
+  EXPECT_EQ(line->GetRectifierBus(), Bus(1));
+  EXPECT_EQ(line->GetInverterBus(), Bus(11));
+  EXPECT_EQ(Bus(1)->FindDCLine(Bus(11), "1"), line);
+  EXPECT_EQ(Bus(11)->FindDCLine(Bus(1), "1"), line);
+  EXPECT_EQ(line->whoAmI(1, 0), "Rec: 3; Inv : 11 CKT 1");  // the original terminals named
+  ps_.Expand(false);
+  EXPECT_EQ(line->GetRectifierBus(), Bus(3));
+  EXPECT_EQ(Bus(3)->FindDCLine(Bus(11), "1"), line);
+  EXPECT_EQ(Bus(1)->FindDCLine(Bus(11), ""), nullptr);
+  EXPECT_EQ(Bus(11)->FindDCLine(Bus(3), "1"), line);
+
+  // A converter at node 2 keeps the breakers at node 2 explicit.
+  auto record = std::make_unique<TMultiTerminalDC>(&ps_, 1, 0, 0, 2, 1, 1);
+  TMTDCConverterData d;
+  d.ACBus = Bus(2);
+  record->AddConverter(std::make_unique<TMTDCConverter>(record.get(), d));
+  ps_.AddMTDC(std::move(record));
+  ps_.DetermineTopologyGroups(false, false);
+  EXPECT_TRUE(FindConnectedBranch(Bus(1), Bus(2), "1")->GetKeepExplicitMark());
+  EXPECT_TRUE(FindConnectedBranch(Bus(2), Bus(3), "1")->GetKeepExplicitMark());
+  EXPECT_FALSE(FindConnectedBranch(Bus(3), Bus(4), "1")->GetKeepExplicitMark());
+  EXPECT_NE(Bus(2)->GetRepresentativeBus(), Bus(1));
 }
 
 }  // namespace

@@ -43,9 +43,7 @@ constexpr std::uint16_t kFieldXFMVABase = 1227;
 
 // True when the object's class or one of its ancestors has the class name.
 bool IsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
-  for (const TKyObjectClass* c = &cls; c; c = c->Parent())
-    if (c->ClassName() == name) return true;
-  return false;
+  return cls.InheritsFromNamed(name);
 }
 
 bool ObjectIsOfClass(const TKyObject* object, std::string_view name) {
@@ -540,9 +538,21 @@ int TTRLine::GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject*
     for (TBus* bus : {fromBus_, toBus_})
       if (bus)
         for (TBusLoad* load : bus->Loads()) add(load);
+  } else if (IsOfClassNamed(cls, "TDCLine") || IsOfClassNamed(cls, "TMultiTerminalDC")) {
+    // The DC elements at either terminal, each once.
+    std::vector<TKyObject*> seen;
+    for (TBus* bus : {fromBus_, toBus_}) {
+      if (!bus) continue;
+      for (const TConnection& c : bus->Connections()) {
+        if (!c.Element || !IsOfClassNamed(c.Element->Class(), cls.ClassName())) continue;
+        if (std::find(seen.begin(), seen.end(), c.Element) != seen.end()) continue;
+        seen.push_back(c.Element);
+        add(c.Element);
+      }
+    }
   }
-  // Multi-section lines, three-winding transformers, switched shunts, injection groups and
-  // DC lines are linked once their classes exist.
+  // Multi-section lines, three-winding transformers, switched shunts and injection groups
+  // are linked once their classes exist.
   return count;
 }
 

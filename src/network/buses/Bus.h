@@ -43,6 +43,7 @@ class TYBus;
 struct TLimitSet;
 struct TBusFieldAnswer;
 class TTRLine;
+class TDCLine;
 
 // Bus types.
 inline constexpr std::int16_t KyBusTypeLoad = 0;
@@ -645,6 +646,12 @@ class TBus : public TPSElement {
   // The first AC branch to FarBus with the circuit (any circuit when empty).
   TTRLine* FindBranch(const TBus* farBus, std::string_view circuit) const;
   TTRLine* FirstOtherBranch(const TTRLine* branch) const;
+  // The first DC line to FarBus whose circuit equals Circuit (trimmed, upper-cased; any
+  // circuit when empty); null when none.
+  TDCLine* FindDCLine(const TBus* farBus, std::string_view circuit) const;
+  // '1' without a DC line to FarBus; else the first circuit after the first such line's
+  // that no DC line to FarBus has.
+  char GetUniqueDCCircuitID(const TBus* farBus) const;
   // "1" without an AC branch to FarBus; else the first free circuit after the first
   // branch's circuit (trimmed).
   std::string GetUniqueCircuitID(const TBus* farBus) const;
@@ -984,8 +991,8 @@ class TBus : public TPSElement {
   // For BGNominalkvRange adds BusNomVolt to the values and answers true; false for other
   // fields (a bus group collects the range of its buses' nominal voltages).
   bool AddFieldValuesToVector(std::uint16_t fieldType, std::vector<double>& values) const;
-  // The MW (per unit) leaving the bus on its AC branches for the value kind (DC lines and
-  // multi-terminal DC converters join when they exist).
+  // The MW (per unit) leaving the bus on its AC branches and DC lines and taken by its
+  // multi-terminal DC converters, for the value kind.
   double GetBranchFlowSum(int kind, bool dc) const;
   // Counts the bus's transient-stability load characteristic and load relay records by
   // model type index (1 to the length of Classes): Classes takes the record's model type,

@@ -7,6 +7,8 @@
 #include "case/YBus.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
@@ -30,9 +32,7 @@ constexpr std::uint8_t kConnectionACBranch = 0;
 constexpr std::uint8_t kConnectionDCLine = 1;
 
 bool IsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
-  for (const TKyObjectClass* c = &cls; c; c = c->Parent())
-    if (c->ClassName() == name) return true;
-  return false;
+  return cls.InheritsFromNamed(name);
 }
 
 bool PassesFilter(const TKyObject* object, const TKyObject* filter) {
@@ -57,8 +57,8 @@ TSGFieldList TBusClass::NewExtraFieldList() const {
 
 void TBusClass::AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const {
   TPSElementClass::AddRelatedObjects(classes);
-  // Interfaces, multi-section lines, DC lines, multi-terminal DC records and three-winding
-  // transformers take their places once their classes exist.
+  // Interfaces, multi-section lines and three-winding transformers take their places once
+  // their classes exist.
   classes.push_back(&TGen::StaticClass());
   classes.push_back(&TBusLoad::StaticClass());
   classes.push_back(&TSwitchedSHunt::StaticClass());
@@ -69,6 +69,8 @@ void TBusClass::AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) c
   classes.push_back(&TZone::StaticClass());
   classes.push_back(&TOwnerObject::StaticClass());
   classes.push_back(&TInjectionGroup::StaticClass());
+  classes.push_back(&TDCLine::StaticClass());
+  classes.push_back(&TMultiTerminalDC::StaticClass());
 }
 
 bool TBusClass::HasRelatedClasses() const { return true; }
@@ -113,13 +115,15 @@ bool TBus::MeetsFilter(const TKyObject* filter, bool flag) const {
     if (IsOfClassNamed(cls, "TSwitchedSHunt")) return anyMeets(switchedShunts_);
     if (IsOfClassNamed(cls, "TTRLine")) return anyConnectionMeets(kConnectionACBranch);
     if (IsOfClassNamed(cls, "TDCLine")) return anyConnectionMeets(kConnectionDCLine);
+    if (IsOfClassNamed(cls, "TMultiTerminalDC"))
+      return anyConnectionMeets(KyConnectionMultiTerminalDC);
     if (IsOfClassNamed(cls, "TSubstation")) return MeetsOwn(substation_, filter, flag);
     if (IsOfClassNamed(cls, "TSuperbus")) return MeetsOwn(superBus_, filter, flag);
     if (IsOfClassNamed(cls, "TArea")) return MeetsOwn(area_, filter, flag);
     if (IsOfClassNamed(cls, "TZone")) return MeetsOwn(zone_, filter, flag);
     if (IsOfClassNamed(cls, "TOwnerObject")) return MeetsOwn(owner_, filter, flag);
-    // Multi-section lines, three-winding transformers and multi-terminal DC records are
-    // tested through their classes once these exist.
+    // Multi-section lines and three-winding transformers are tested through their classes
+    // once these exist.
   }
   return TPSElement::MeetsFilter(filter, flag);
 }
@@ -168,6 +172,8 @@ void TBus::AddLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject* f
     addConnections(kConnectionACBranch, "TTRLine");
   } else if (IsOfClassNamed(cls, "TDCLine")) {
     addConnections(kConnectionDCLine, "TDCLine");
+  } else if (IsOfClassNamed(cls, "TMultiTerminalDC")) {
+    addConnections(KyConnectionMultiTerminalDC, "TMultiTerminalDC");
   } else if (IsOfClassNamed(cls, "TSubstation")) {
     add(substation_);
   } else if (IsOfClassNamed(cls, "TSuperbus")) {
@@ -179,8 +185,8 @@ void TBus::AddLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject* f
   } else if (IsOfClassNamed(cls, "TOwnerObject")) {
     add(owner_);
   }
-  // Multi-section lines, three-winding transformers and multi-terminal DC records are
-  // linked once their classes exist.
+  // Multi-section lines and three-winding transformers are linked once their classes
+  // exist.
 }
 
 void TBus::SetAreaZoneShown(bool shown) {

@@ -11,6 +11,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "network/dc/DCLine.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
@@ -64,6 +65,7 @@ bool TConnection::IsClosed(bool statusOnly) const {
     if (!branch) return false;
     return statusOnly ? branch->GetStatusByte() == KyBranchStatusClosed : branch->IsEnergized();
   }
+  if (Kind == KyConnectionDCLine) return Element->IsInService();
   return Element->GetStatus();
 }
 
@@ -688,7 +690,31 @@ bool TBus::RemoveConnection(const TPSElement* element) {
 TBus* TBus::GetNearBus(const TConnection& connection) const {
   if (const TTRLine* branch = connection.GetBranch())
     return branch->GetFromBus() == connection.FarBus ? branch->GetToBus() : branch->GetFromBus();
+  if (const auto* line = dynamic_cast<const TDCLine*>(connection.Element))
+    return line->GetRectifierBus() == connection.FarBus ? line->GetInverterBus()
+                                                        : line->GetRectifierBus();
   return nullptr;
+}
+
+TDCLine* TBus::FindDCLine(const TBus* farBus, std::string_view circuit) const {
+  const std::string key = Key(circuit);
+  for (const TConnection& c : connections_) {
+    if (c.Kind != KyConnectionDCLine || c.FarBus != farBus) continue;
+    auto* line = dynamic_cast<TDCLine*>(c.Element);
+    if (line && (key.empty() || Key(std::string(1, line->GetCircuitID())) == key))
+      return line;
+  }
+  return nullptr;
+}
+
+char TBus::GetUniqueDCCircuitID(const TBus* farBus) const {
+  const TDCLine* first = FindDCLine(farBus, "");
+  if (!first) return '1';
+  std::string id(1, first->GetCircuitID());
+  // At most every one-character circuit is tried.
+  for (int tries = 0; tries < 40 && FindDCLine(farBus, id); ++tries)
+    id = StringClass::IncrementID(id, 1);
+  return id.empty() ? '1' : id.back();
 }
 
 TTRLine* TBus::FindBranch(const TBus* farBus, std::string_view circuit) const {

@@ -25,6 +25,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
+#include "network/dc/DCTerminalInjection.h"
 #include "network/buses/BusFieldTypes.h"
 #include "network/buses/BusLoad.h"
 #include "network/ElementFieldRow.h"
@@ -815,8 +816,7 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     }
     case LineMW:
     case LineMVR: {
-      // Half the absolute injections and flows at the bus (DC lines and multi-terminal DC
-      // converters join when they exist).
+      // Half the absolute injections and flows at the bus.
       const bool mw = t == LineMW;
       // With the bus's record the present total is compared with the stored one.
       const int k = bc ? 0 : kind;
@@ -834,6 +834,8 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
         branch->GetFlowAtBus(this, p, false, dc, q);
         total += std::fabs(mw ? p : q);
       }
+      for (const TDCTerminalFlow& flow : GetDCTerminalFlows(*this, k, dc))
+        total += std::fabs(mw ? flow.P : flow.Q);
       // The base case keeps the passing flows themselves.
       return number(ofKind(total / 2.0, !bc ? 0 : mw ? bc->LineMW : bc->LineMvar) * dsb);
     }

@@ -14,6 +14,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
+#include "network/dc/DCTerminalInjection.h"
 #include "network/buses/BusFieldTypes.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/branches/TRLine.h"
@@ -372,6 +373,7 @@ double TBus::GetBranchFlowSum(int kind, bool dc) const {
     branch->GetFlowAtBus(this, p, false, dc, q);
     sum += p;
   }
+  for (const TDCTerminalFlow& flow : GetDCTerminalFlows(*this, kind, dc)) sum += flow.P;
   return sum;
 }
 

@@ -15,6 +15,9 @@
 #include "foundation/StringClass.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/DCTerminalInjection.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "network/buses/BusLoad.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/buses/Gen.h"
@@ -1138,10 +1141,16 @@ TBus::TRequiredInjection TBus::GetRequiredInjection(const TYBus* yBus, bool dc) 
     r.P = GetLoadMW(true) + GetTotalShuntG();
     for (const TConnection& c : connections_)
       if (TTRLine* branch = c.GetBranch()) r.P += branch->GetMWFlowAtBusAnyStatus(this, true);
+    for (const TDCTerminalFlow& flow : GetDCTerminalFlows(*this, 0, true)) r.P += flow.P;
     return r;
   }
   r.P = GetLoadMW(false);
   r.Q = GetLoadMvar(false);
+  // The DC lines and multi-terminal DC converters at the bus take their terminal powers.
+  for (const TDCTerminalFlow& flow : GetDCTerminalFlows(*this, 0, false)) {
+    r.P += flow.P;
+    r.Q += flow.Q;
+  }
   const int index = yBus ? yBus->IndexOf(this) : 0;
   if (index <= 0 || !case_) return r;
   double a = 0;
@@ -1256,9 +1265,11 @@ void TBus::DisconnectBus(TYBus* yBus) {
   for (const TConnection& c : connections) {
     if (TTRLine* branch = c.GetBranch())
       branch->ChangeLineStatus(yBus, yBus != nullptr, KyBranchStatusOpen, false);
-    else if (auto* dcLine = dynamic_cast<TKyBranchDataObject*>(c.Element);
-             dcLine && c.Kind == KyConnectionDCLine)
+    else if (auto* dcLine = dynamic_cast<TDCLine*>(c.Element); dcLine && c.Kind == KyConnectionDCLine)
       dcLine->SetOpen();
+    else if (auto* record = dynamic_cast<TMultiTerminalDC*>(c.Element))
+      for (const auto& converter : record->Converters())
+        if (converter->GetACBus() == this) converter->SetStatusValue(0);
   }
   SetDisconnectedState();
 }
@@ -1267,10 +1278,21 @@ void TBus::ReconnectBus(TYBus* yBus) {
   const std::vector<TConnection> connections = connections_;
   TBus* last = nullptr;
   for (const TConnection& c : connections) {
-    TTRLine* branch = c.GetBranch();
-    if (!branch || !c.FarBus || !c.FarBus->IsConnected()) continue;
-    branch->ChangeLineStatus(yBus, yBus != nullptr, KyBranchStatusClosed, false);
-    last = c.FarBus;
+    if (c.Kind == KyConnectionMultiTerminalDC) {
+      // The converters a disconnection opened close again.
+      if (auto* record = dynamic_cast<TMultiTerminalDC*>(c.Element))
+        for (const auto& converter : record->Converters())
+          if (converter->GetACBus() == this) converter->SetStatusValue(1);
+      continue;
+    }
+    if (!c.FarBus || !c.FarBus->IsConnected()) continue;
+    if (TTRLine* branch = c.GetBranch()) {
+      branch->ChangeLineStatus(yBus, yBus != nullptr, KyBranchStatusClosed, false);
+      last = c.FarBus;
+    } else if (auto* dcLine = dynamic_cast<TDCLine*>(c.Element)) {
+      // A DC line a disconnection opened closes again when its far bus is connected.
+      dcLine->SetClosed();
+    }
   }
   if (!last) return;
   EnergizeBus(last->GetAngleRad(),

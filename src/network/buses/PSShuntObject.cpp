@@ -19,6 +19,8 @@
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
 #include "network/ElementFieldRow.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/Substation.h"
 #include "network/branches/TRLine.h"
@@ -93,9 +95,7 @@ std::u16string InsertOfBus(std::u16string caption) {
 // A class is identified by its name: several element kinds a device links to are made by
 // other parts of the program.
 bool IsClassNamed(const TKyObjectClass& cls, std::string_view name) {
-  for (const TKyObjectClass* c = &cls; c; c = c->Parent())
-    if (c->ClassName() == name) return true;
-  return false;
+  return cls.InheritsFromNamed(name);
 }
 
 bool ObjectIsOf(const TKyObject* object, std::string_view name) {
@@ -210,15 +210,16 @@ bool TPSShuntObjectClass::LinksToOwners() const { return false; }
 
 void TPSShuntObjectClass::AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const {
   TPSElementClass::AddRelatedObjects(classes);
-  // Kinds that this program does not hold yet (super buses as filter classes, owners,
-  // interfaces, multi-section lines, DC lines, multi-terminal DC, three-winding
-  // transformers) join the list once their types exist.
+  // Kinds that this program does not hold yet (owners, interfaces, multi-section lines,
+  // three-winding transformers) join the list once their types exist.
   classes.push_back(&TBus::StaticClass());
   classes.push_back(&TSubstation::StaticClass());
   classes.push_back(&TArea::StaticClass());
   classes.push_back(&TSuperbus::StaticClass());
   classes.push_back(&TZone::StaticClass());
   classes.push_back(&TTRLine::StaticClass());
+  classes.push_back(&TDCLine::StaticClass());
+  classes.push_back(&TMultiTerminalDC::StaticClass());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -223,6 +223,14 @@ TBusGroup* TBusGroup::GroupOfSameKind(const TBus* bus) const {
   return nullptr;
 }
 
+TBusGroup* TBusGroup::GroupOfSameKindByNumbers(std::int32_t areaNumber,
+                                               std::int32_t zoneNumber) const {
+  if (!case_) return nullptr;
+  if (dynamic_cast<const TArea*>(this)) return case_->GetAreaByNumber(areaNumber);
+  if (dynamic_cast<const TZone*>(this)) return case_->GetZoneByNumber(zoneNumber);
+  return nullptr;
+}
+
 TBusGroup* TBusGroup::DeviceGroupOfSameKind(const TPSElement* device) const {
   const auto* shunt = dynamic_cast<const TPSShuntObject*>(device);
   if (!shunt) return nullptr;

@@ -83,6 +83,9 @@ struct TBusGroupTieElement {
   bool Metered = true;
   // The group that owns the record.
   TBusGroup* Group = nullptr;
+  // Multi-terminal DC converters and lines: the DC bus inside the owning group (null when
+  // the group holds a converter's AC bus).
+  TPSElement* DCTerminal = nullptr;
 };
 
 class TBusGroup : public TPSElement {
@@ -161,6 +164,9 @@ class TBusGroup : public TPSElement {
   virtual TBusGroup* GroupOfSameKind(const TBus* bus) const;
   // The group of the same kind that a load, generator or switched shunt is assigned to.
   virtual TBusGroup* DeviceGroupOfSameKind(const TPSElement* device) const;
+  // The area (zone) of the case with the number, when this group is an area (zone); null
+  // for other groups. Multi-terminal DC buses name their groups by number.
+  TBusGroup* GroupOfSameKindByNumbers(std::int32_t areaNumber, std::int32_t zoneNumber) const;
 
   // ---- Element lists ----
 
@@ -271,8 +277,9 @@ class TBusGroup : public TPSElement {
   const std::vector<TBusGroupTieElement>& TieElements() const { return ties_; }
   // Adds a record for the element with the sign and metered flag of its kind, unless the
   // element already has one (false then). While the case rebuilds its tie lists the record
-  // is appended; otherwise it goes to its place in the sorted order.
-  bool AddTieElement(int kind, TPSElement* element, TBus* bus);
+  // is appended; otherwise it goes to its place in the sorted order. DCTerminal: the
+  // multi-terminal DC bus inside the group for converters and DC lines of such records.
+  bool AddTieElement(int kind, TPSElement* element, TBus* bus, TPSElement* dcTerminal = nullptr);
   // Removes the record of the element; false when it has none.
   bool RemoveTieElement(const TPSElement* element);
   void ClearTieElements() { ties_.clear(); }

@@ -25,9 +25,7 @@ namespace ky {
 namespace {
 
 bool IsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
-  for (const TKyObjectClass* c = &cls; c; c = c->Parent())
-    if (c->ClassName() == name) return true;
-  return false;
+  return cls.InheritsFromNamed(name);
 }
 
 // The kinds of object a group can be asked about.

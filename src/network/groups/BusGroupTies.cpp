@@ -10,6 +10,9 @@
 #include "network/buses/PSShuntObject.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/branches/TRLine.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 
@@ -27,25 +30,62 @@ bool CurrentMetered(const TBusGroupTieElement& tie) {
   if (tie.Kind == KyTieKindACBranch)
     if (const auto* branch = dynamic_cast<const TTRLine*>(tie.Element))
       return branch->GetMeteredAtFrom();
+  if (const auto* line = dynamic_cast<const TDCLine*>(tie.Element))
+    return line->GetMeteredEnd() == 'R';
+  if (const auto* line = dynamic_cast<const TMTDCLine*>(tie.Element))
+    return line->GetMeteredEnd() == 1;
   return tie.Metered;
+}
+
+// The groups (of the same kind as Group) at the two sides of a DC element; both null for
+// other elements.
+std::pair<TBusGroup*, TBusGroup*> DCTieSides(const TBusGroup& group, const TPSElement* element) {
+  auto byNumbers = [&](const TMTDCBus* bus) {
+    return bus ? group.GroupOfSameKindByNumbers(bus->GetAreaNum(), bus->GetZoneNum()) : nullptr;
+  };
+  if (const auto* line = dynamic_cast<const TDCLine*>(element))
+    return {group.GroupOfSameKind(line->GetRectifierBus()),
+            group.GroupOfSameKind(line->GetInverterBus())};
+  if (const auto* converter = dynamic_cast<const TMTDCConverter*>(element))
+    return {group.GroupOfSameKind(converter->GetACBus()), byNumbers(converter->FindDCBus())};
+  if (const auto* line = dynamic_cast<const TMTDCLine*>(element))
+    return {byNumbers(line->GetFromBus()), byNumbers(line->GetToBus())};
+  return {nullptr, nullptr};
+}
+
+bool IsDCTieKind(int kind) {
+  return kind == KyTieKindDCLine || kind == KyTieKindMTDCConverter || kind == KyTieKindMTDCLine;
 }
 
 }  // namespace
 
-bool TBusGroup::AddTieElement(int kind, TPSElement* element, TBus* bus) {
+bool TBusGroup::AddTieElement(int kind, TPSElement* element, TBus* bus, TPSElement* dcTerminal) {
   if (!element) return false;
   for (const TBusGroupTieElement& tie : ties_)
     if (tie.Element == element) return false;
-  TBusGroupTieElement tie{kind, element, bus, 1, true, this};
+  TBusGroupTieElement tie{kind, element, bus, 1, true, this, dcTerminal};
   if (kind == KyTieKindLoad || kind == KyTieKindGenerator || kind == KyTieKindSwitchedShunt) {
     tie.Metered = true;
     tie.Sign = DeviceGroupOfSameKind(element) == this ? -1 : 1;
+  } else if (const auto* line = dynamic_cast<const TDCLine*>(element)) {
+    // Metered at the rectifier ("R") or the inverter.
+    tie.Metered = line->GetMeteredEnd() == 'R';
+    tie.Sign = tie.Metered ? 1 : -1;
+    if (bus && bus == line->GetInverterBus()) tie.Sign = -tie.Sign;
+  } else if (kind == KyTieKindMTDCConverter) {
+    // Power leaves the group that holds the AC bus.
+    tie.Metered = true;
+    tie.Sign = bus ? 1 : -1;
+  } else if (const auto* mtdcLine = dynamic_cast<const TMTDCLine*>(element)) {
+    tie.Metered = mtdcLine->GetMeteredEnd() == 1;
+    tie.Sign = tie.Metered ? 1 : -1;
+    const auto* dcBus = dynamic_cast<const TMTDCBus*>(dcTerminal);
+    if (dcBus && dcBus->GetNumber() == mtdcLine->GetToBusNumber()) tie.Sign = -tie.Sign;
   } else if (const auto* branch = dynamic_cast<const TTRLine*>(element)) {
     tie.Metered = branch->GetMeteredAtFrom();
     tie.Sign = tie.Metered ? 1 : -1;
     if (bus && bus == branch->GetToBus()) tie.Sign = -tie.Sign;
   }
-  // DC lines and multi-terminal DC records keep sign +1 until the case holds them.
   if (case_ && case_->GroupTieListsValid()) {
     // Outside a rebuild the list stays sorted.
     auto at = std::upper_bound(ties_.begin(), ties_.end(), tie, TieOrderLess);
@@ -73,6 +113,11 @@ TBus* TBusGroup::TieMeteredBus(const TBusGroupTieElement& tie) {
       return branch->GetMeteredAtFrom() ? branch->GetFromBus() : branch->GetToBus();
     return nullptr;
   }
+  if (const auto* line = dynamic_cast<const TDCLine*>(tie.Element))
+    return line->GetMeteredEnd() == 'R' ? line->GetRectifierBus() : line->GetInverterBus();
+  if (const auto* converter = dynamic_cast<const TMTDCConverter*>(tie.Element))
+    return converter->GetACBus();
+  if (dynamic_cast<const TMTDCLine*>(tie.Element)) return nullptr;
   if (const auto* device = dynamic_cast<const TPSShuntObject*>(tie.Element))
     return device->GetBus();
   return tie.Bus;
@@ -89,6 +134,23 @@ double TBusGroup::TieFlow(const TBusGroupTieElement& tie, int kind, bool dc) {
       value = dc ? 0.0 : branch->GetMvarFlowAtBus(metered, dc);
     else
       value = branch->GetMVAFlowAtBus(metered, dc);
+  } else if (auto* line = dynamic_cast<TDCLine*>(tie.Element)) {
+    // Power taken from the metered terminal into the line.
+    double p = 0;
+    double q = 0;
+    line->GetTerminalPQ(TieMeteredBus(tie), dc, p, q);
+    if (dc) q = 0;
+    value = kind == 1 ? p : kind == 2 ? q : std::hypot(p, q);
+  } else if (auto* converter = dynamic_cast<TMTDCConverter*>(tie.Element)) {
+    // Power drawn from the AC bus into the DC network.
+    double p = 0;
+    double q = 0;
+    converter->GetPQ(p, q);
+    if (dc) q = 0;
+    value = kind == 1 ? p : kind == 2 ? q : std::hypot(p, q);
+  } else if (const auto* mtdcLine = dynamic_cast<const TMTDCLine*>(tie.Element)) {
+    const double p = mtdcLine->GetEndMW(mtdcLine->GetMeteredEnd() == 1 ? 0 : 1) / GetSBase();
+    value = kind == 1 ? p : kind == 2 ? 0.0 : std::fabs(p);
   } else if (const auto* load = dynamic_cast<const TBusLoad*>(tie.Element)) {
     // Power drawn from the bus.
     const double p = load->GetMW(dc);
@@ -113,6 +175,10 @@ bool TBusGroup::TieInService(const TBusGroupTieElement& tie) {
 
 bool TBusGroup::TieReaches(const TBusGroupTieElement& tie, const TBusGroup* group) {
   if (!group || !tie.Group) return false;
+  if (IsDCTieKind(tie.Kind)) {
+    const auto sides = DCTieSides(*tie.Group, tie.Element);
+    return sides.first == group || sides.second == group;
+  }
   if (const auto* branch = dynamic_cast<const TTRLine*>(tie.Element))
     return tie.Group->GroupOfSameKind(branch->GetFromBus()) == group ||
            tie.Group->GroupOfSameKind(branch->GetToBus()) == group;
@@ -132,6 +198,10 @@ std::vector<const TBusGroupTieElement*> TBusGroup::GetTieLines(TTieKindSet kinds
 }
 
 TBusGroup* TBusGroup::GetFarGroup(const TBusGroupTieElement& tie) const {
+  if (IsDCTieKind(tie.Kind)) {
+    const auto sides = DCTieSides(*this, tie.Element);
+    return sides.first == this ? sides.second : sides.first;
+  }
   if (const auto* branch = dynamic_cast<const TTRLine*>(tie.Element)) {
     TBusGroup* from = GroupOfSameKind(branch->GetFromBus());
     TBusGroup* to = GroupOfSameKind(branch->GetToBus());

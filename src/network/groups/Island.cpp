@@ -8,6 +8,7 @@
 #include "case/PowerSystem.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
+#include "network/dc/DCLine.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
 #include "objects/FieldTypeTable.h"
@@ -217,9 +218,23 @@ TIsland::TShuntParts TIsland::GetShuntParts(int kind) const {
 
 double TIsland::GetShuntTotal(int kind) const { return GetShuntParts(kind).Total; }
 
-double TIsland::GetDCExports(int /*valueKind*/, bool /*dcMode*/) const {
-  // The case holds no two-terminal DC lines yet, so no island exports over one.
-  return 0;
+double TIsland::GetDCExports(int valueKind, bool dcMode) const {
+  if (!System) return 0;
+  double sum = 0;
+  for (TDCLine* line : System->DCLines()) {
+    TBus* rectifier = line->GetRectifierBus();
+    TBus* inverter = line->GetInverterBus();
+    if (!rectifier || !inverter || rectifier->GetIsland() == inverter->GetIsland()) continue;
+    if (rectifier->GetIsland() != this && inverter->GetIsland() != this) continue;
+    const double d = rectifier->GetIsland() == this ? 1.0 : -1.0;
+    // The flow at the metered end: the inverter's for "I" or a blank.
+    const char metered = line->GetMeteredEnd();
+    if (metered == 'I' || metered == ' ')
+      sum -= d * line->GetTerminalMWOf(valueKind, inverter, dcMode);
+    else
+      sum += d * line->GetTerminalMWOf(valueKind, rectifier, dcMode);
+  }
+  return sum;
 }
 
 double TIsland::GetScheduledExports() const {

@@ -341,9 +341,9 @@ TEST_F(BusAccessorsTest, ExtraFieldsAndRelatedClassesOfTheBusType) {
   TBus::StaticClass().AddRelatedObjects(related);
   std::vector<std::string> names;
   for (const TKyObjectClass* cls : related) names.push_back(cls->objectName());
-  const std::vector<std::string> expected{"Gen",       "Load",    "Shunt", "Branch",
-                                          "Substation", "Superbus", "Area",  "Zone",
-                                          "Owner",      "InjectionGroup"};
+  const std::vector<std::string> expected{
+      "Gen",  "Load", "Shunt", "Branch",         "Substation",         "Superbus",
+      "Area", "Zone", "Owner", "InjectionGroup", "DCTransmissionLine", "MTDCRecord"};
   EXPECT_EQ(names, expected);
   EXPECT_TRUE(TBus::StaticClass().HasRelatedClasses());
 }
