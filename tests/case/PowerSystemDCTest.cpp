@@ -1,11 +1,13 @@
 // The case's DC lines and multi-terminal DC records, and what buses and groups take from
 // them: look-ups, the table and its capacity, terminal moves, connection and tie lists,
 // flows at buses and in interchange.
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include "network/buses/BusFieldTypes.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Gen.h"
 #include "network/dc/DCTerminalInjection.h"
 #include "network/dc/DCTestCase.h"
@@ -273,6 +275,47 @@ TEST_F(PowerSystemDCTest, IslandsExportOverDCLinesToOtherIslands) {
   EXPECT_NEAR(island_.GetDCExports(0, false), pr, 1e-12);
   b2->SetIsland(&island_);
   EXPECT_EQ(island_.GetDCExports(0, false), 0);  // both ends in one island
+}
+
+TEST_F(PowerSystemDCTest, ResolvesTheBusesALineStoresByNumber) {
+  TBus* b3 = Bus(3);
+  TBus* b4 = Bus(4);
+  TTRLine* transformer = test::AddTestLine(ps_, b3, b4, 0.1);
+  transformer->SetTap(1.05);
+  ASSERT_NE(transformer->XFData(), nullptr);
+  transformer->XFData()->SetXFAuto(1);
+  TDCLine* line = Line(Bus(1), Bus(2));
+  line->SetMeasuringBusNumber(KyDCRectifier, 3);
+  line->SetMeasuringBusNumber(KyDCInverter, 99);
+  line->SetWinding(KyDCRectifier, 3, 4, 1);
+  line->SetWinding(KyDCInverter, 3, 4, 2);
+  ps_.ResolveDCLineMeasuringBuses(*line);
+  ps_.ResolveDCLineTransformers(*line);
+  EXPECT_EQ(line->GetMeasuringBus(KyDCRectifier), b3);
+  EXPECT_EQ(line->GetMeasuringBus(KyDCInverter), nullptr);
+  EXPECT_EQ(line->GetControllingTransformer(KyDCRectifier), transformer);
+  EXPECT_EQ(line->GetControllingTransformer(KyDCInverter), nullptr);
+  EXPECT_EQ(transformer->XFData()->GetXFAuto(), 0);
+}
+
+TEST_F(PowerSystemDCTest, DCElementsAreRelatedClassesOfBusesAndDevices) {
+  const TKyObjectClass* classes[] = {&TBus::StaticClass(), &TGen::StaticClass()};
+  for (const TKyObjectClass* cls : classes) {
+    std::vector<const TKyObjectClass*> related;
+    cls->AddRelatedObjects(related);
+    std::vector<std::string> names;
+    for (const TKyObjectClass* r : related) names.push_back(r->objectName());
+    EXPECT_NE(std::find(names.begin(), names.end(), "DCTransmissionLine"), names.end());
+    EXPECT_NE(std::find(names.begin(), names.end(), "MTDCRecord"), names.end());
+  }
+  // A branch at a DC line's terminal links the line.
+  TBus* b1 = Bus(1);
+  TBus* b2 = Bus(2);
+  TTRLine* branch = test::AddTestLine(ps_, b1, Bus(3), 0.1);
+  TDCLine* line = Line(b1, b2);
+  std::vector<TKyObject*> linked;
+  EXPECT_EQ(branch->GetLinkedObjectsOfClass(TDCLine::StaticClass(), nullptr, linked), 1);
+  EXPECT_EQ(linked.front(), line);
 }
 
 }  // namespace

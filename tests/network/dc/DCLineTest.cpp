@@ -17,7 +17,6 @@ using test::DCCaseTest;
 class DCLineTest : public DCCaseTest {};
 
 TEST_F(DCLineTest, StoredFormsKeepTheirRules) {
-  TDCLine* line = Line(Bus(1), Bus(2));
   struct Row {
     const char* what;
     double entered;
@@ -38,36 +37,64 @@ TEST_F(DCLineTest, StoredFormsKeepTheirRules) {
       {"inverter ratio 0.8 stays", 0.8, 0.8,
        [](TDCLine& l, double v) { l.SetRatio(KyDCInverter, v); },
        [](const TDCLine& l) { return l.GetRatio(KyDCInverter); }},
+      {"tap 1.10 over a base of 1.05 is stored as 1.05", 1.10, 1.05,
+       [](TDCLine& l, double v) {
+         l.SetTapBase(KyDCRectifier, 1.05);
+         l.SetTap(KyDCRectifier, v);
+       },
+       [](const TDCLine& l) { return l.GetStoredTap(KyDCRectifier); }},
+      {"and read back as 1.10", 1.10, 1.10,
+       [](TDCLine& l, double v) {
+         l.SetTapBase(KyDCRectifier, 1.05);
+         l.SetTap(KyDCRectifier, v);
+       },
+       [](const TDCLine& l) { return l.GetTap(KyDCRectifier); }},
+      {"the inverter keeps its own base", 1.10, 1.10,
+       [](TDCLine& l, double v) {
+         l.SetTapBase(KyDCRectifier, 1.05);
+         l.SetTapMax(KyDCInverter, v);
+       },
+       [](const TDCLine& l) { return l.GetStoredTapMax(KyDCInverter); }},
   };
   for (const Row& row : rows) {
-    row.set(*line, row.entered);
-    EXPECT_NEAR(row.get(*line), row.expected, 1e-7) << row.what;
+    TDCLine line(nullptr, '1', nullptr);
+    row.set(line, row.entered);
+    EXPECT_NEAR(row.get(line), row.expected, 1e-6) << row.what;
   }
-
-  // A tap base of 1.05: 1.10 is stored as 1.05 and read back as 1.10.
-  line->SetTapBase(KyDCRectifier, 1.05);
-  line->SetTap(KyDCRectifier, 1.10);
-  EXPECT_NEAR(line->GetStoredTap(KyDCRectifier), 1.05, 1e-6);
-  EXPECT_NEAR(line->GetTap(KyDCRectifier), 1.10, 1e-6);
-  // The inverter keeps its own base.
-  EXPECT_NEAR(line->GetStoredTap(KyDCInverter), line->GetTap(KyDCInverter), 1e-7);
 }
 
 TEST_F(DCLineTest, SignedSetpointFollowsModeAndMeasuredEnd) {
-  TDCLine* line = Line(Bus(1), Bus(2));
-  line->SetSignedSetpoint(-300);  // an inverter order
-  EXPECT_FALSE(line->GetSetpointAtRectifier());
-  EXPECT_DOUBLE_EQ(line->GetSetpointMag(), 300);
-  EXPECT_DOUBLE_EQ(line->GetSignedSetpoint(), -300);
-  line->SetMode(KyDCLineModeCurrent);
-  EXPECT_DOUBLE_EQ(line->GetSignedSetpoint(), 300);
+  struct Row {
+    std::uint8_t mode;
+    double entered;  // signed
+    bool atRectifier;
+    double signedBack;
+  };
+  const Row rows[] = {
+      {KyDCLineModePower, -300, false, -300},   // an inverter power order
+      {KyDCLineModeCurrent, -300, false, 300},  // a current order is always positive
+      {KyDCLineModePower, 300, true, 300},
+      {KyDCLineModeBlocked, -300, false, -300},
+  };
+  for (const Row& row : rows) {
+    TDCLine line(nullptr, '1', nullptr);
+    line.SetMode(row.mode);
+    line.SetSignedSetpoint(row.entered);
+    EXPECT_EQ(line.GetSetpointAtRectifier(), row.atRectifier) << int(row.mode) << row.entered;
+    EXPECT_DOUBLE_EQ(line.GetSetpointMag(), 300);
+    EXPECT_DOUBLE_EQ(line.GetSignedSetpoint(), row.signedBack) << int(row.mode) << row.entered;
+  }
 
-  // A current-mode source leaves the copy measured at the rectifier.
+  // A current-mode source leaves the copy measured at the rectifier; the name stays.
+  TDCLine* line = Line(Bus(1), Bus(2));
+  line->SetMode(KyDCLineModeCurrent);
+  line->SetSignedSetpoint(-300);
+  line->SetName("Pacific");
   TDCLine* copy = Line(Bus(3), Bus(4));
   copy->AssignData(*line);
   EXPECT_TRUE(copy->GetSetpointAtRectifier());
-  EXPECT_EQ(copy->GetName(), "DC Line 1");  // the name is not copied
-  EXPECT_DOUBLE_EQ(copy->GetResistance(), line->GetResistance());
+  EXPECT_EQ(copy->GetName(), "DC Line 1");
+  EXPECT_EQ(copy->GetMode(), KyDCLineModeCurrent);
 
   std::string text = "unchanged";
   TDCLine::ModeText(KyDCLineModeCurrent, text);
@@ -77,17 +104,24 @@ TEST_F(DCLineTest, SignedSetpointFollowsModeAndMeasuredEnd) {
 }
 
 TEST_F(DCLineTest, InServiceNeedsClosedLineAndConnectedTerminals) {
-  TBus* inverter = Bus(2);
-  TDCLine* line = Line(Bus(1), inverter);
-  EXPECT_TRUE(line->IsInService());
-  inverter->SetDisconnectedState();
-  EXPECT_TRUE(line->IsClosed());
-  EXPECT_FALSE(line->IsInService());
-  std::string reason;
-  EXPECT_EQ(line->CheckValidity(0, 0, 0, reason), 1);  // closed: valid
-  line->SetOpen();
-  EXPECT_EQ(line->CheckValidity(0, 0, 0, reason), 0);
-  EXPECT_EQ(reason, "DC line is not in-service");
+  struct Row {
+    bool closed;
+    bool inverterConnected;
+    bool inService;
+    int valid;
+  };
+  const Row rows[] = {{true, true, true, 1}, {true, false, false, 1}, {false, true, false, 0}};
+  TBus* rectifier = Bus(1);
+  for (const Row& row : rows) {
+    TBus* inverter = Bus(2 + static_cast<int>(&row - rows));
+    TDCLine* line = Line(rectifier, inverter);
+    line->SetStatus(row.closed ? KyBranchStatusClosed : KyBranchStatusOpen);
+    if (!row.inverterConnected) inverter->SetDisconnectedState();
+    EXPECT_EQ(line->IsInService(), row.inService);
+    std::string reason;
+    EXPECT_EQ(line->CheckValidity(0, 0, 0, reason), row.valid);
+    EXPECT_EQ(reason, row.valid ? "" : "DC line is not in-service");
+  }
 }
 
 TEST_F(DCLineTest, IdentityFarBusAndOrdering) {

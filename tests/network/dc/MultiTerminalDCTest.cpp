@@ -161,18 +161,23 @@ TEST_F(MultiTerminalDCTest, ConverterEquations) {
   TBus* ac = ps_.GetBusByNumber(1);
   double angle = 0;
 
-  // Angle range 15 to 20 degrees: 17.5 rounded to even at a dead bus; 15 to 15 is 15 either way.
-  c.SetAngleMax(20);
-  c.SetAngleMin(15);
-  ac->SetVoltPolar(0, 0);
-  ASSERT_TRUE(c.GetFiringAngle(1, angle));
-  EXPECT_NEAR(angle, 18 * kDegree, 1e-12);
-  c.SetAngleMax(15);
-  for (double v : {0.0, 1.0}) {
-    ac->SetVoltPolar(v, 0);
+  // Angle range 15 to 20 degrees: 17.5 rounded to even at a dead bus; 15 to 15 is 15 either
+  // way.
+  struct AngleRow {
+    double max;
+    double min;
+    double vac;
+    double degrees;
+  };
+  for (const AngleRow row : {AngleRow{20, 15, 0, 18}, AngleRow{15, 15, 0, 15},
+                             AngleRow{15, 15, 1, 15}, AngleRow{21, 14, 0, 18}}) {
+    c.SetAngleMax(row.max);
+    c.SetAngleMin(row.min);
+    ac->SetVoltPolar(row.vac, 0);
     ASSERT_TRUE(c.GetFiringAngle(1, angle));
-    EXPECT_NEAR(angle, 15 * kDegree, 1e-12) << v;
+    EXPECT_NEAR(angle, row.degrees * kDegree, 1e-12) << row.max << " " << row.min << " " << row.vac;
   }
+  ac->SetVoltPolar(1, 0);
   c.SetAngleMax(90);
   c.SetAngleMin(5);
   // A converter that can run but has no converter voltage base: reported, not raised.
@@ -181,20 +186,29 @@ TEST_F(MultiTerminalDCTest, ConverterEquations) {
   c.SetBaseAC(230);
 
   // Effective taps.
-  c.SetTap(0.95);
-  c.SetFixedACTap(1.05);
-  EXPECT_NEAR(c.GetEffectiveTap(), 1.0, 1e-6);
-  c.SetTap(0.5);
-  c.SetFixedACTap(0.5);
-  EXPECT_EQ(c.GetEffectiveTap(), 1.0);
+  struct TapRow {
+    double tap;
+    double fixed;
+    double effective;
+  };
+  for (const TapRow row : {TapRow{0.95, 1.05, 1.0}, TapRow{0.5, 0.5, 1.0}, TapRow{1.0, 0.9, 0.9}}) {
+    c.SetTap(row.tap);
+    c.SetFixedACTap(row.fixed);
+    EXPECT_NEAR(c.GetEffectiveTap(), row.effective, 1e-6) << row.tap << " " << row.fixed;
+  }
 
   // Power mode below the mode switch voltage holds the current it would have there.
   const double s = GetSBase();
   c.SetModeSwitchVoltageOwn(400);
-  EXPECT_NEAR(c.GetPowerOrder(500, 0.7), 0.875 * 1000 / s, 1e-12);
-  EXPECT_NEAR(c.GetPowerOrderDerivative(500, 0.7), 1.25 * 1000 / s, 1e-12);
-  EXPECT_NEAR(c.GetPowerOrder(500, 0.9), 1000 / s, 1e-12);
-  EXPECT_EQ(c.GetPowerOrderDerivative(500, 0.9), 0);
+  struct OrderRow {
+    double v;
+    double order;  // times setpoint / S
+    double derivative;
+  };
+  for (const OrderRow row : {OrderRow{0.7, 0.875, 1.25}, OrderRow{0.9, 1.0, 0.0}}) {
+    EXPECT_NEAR(c.GetPowerOrder(500, row.v), row.order * 1000 / s, 1e-12) << row.v;
+    EXPECT_NEAR(c.GetPowerOrderDerivative(500, row.v), row.derivative * 1000 / s, 1e-12) << row.v;
+  }
 
   // Below 1e-6 kA no Mvar: P = Id Vd / S.
   c.SetDCCurrent(5e-7);
