@@ -89,6 +89,10 @@ TEST_F(DCLineOperatingPointTest, OperatingPointOfTheControlModes) {
     if (!std::isnan(row.expectedVdci)) {
       EXPECT_NEAR(line_->GetInverterDCVoltage(), row.expectedVdci, 1e-9);
     }
+    // At the current capability the rectifier's voltage limit is met exactly, not passed.
+    if (std::isnan(row.expectedIdc)) {
+      EXPECT_EQ(line_->GetLimitState(), KyDCLineLimitNone);
+    }
     EXPECT_NEAR(line_->GetCompoundedVoltage(),
                 std::min(row.compounding, 10.0) * line_->GetDCCurrent() +
                     line_->GetInverterDCVoltage(),
