@@ -9,7 +9,8 @@ JOBS ?= $(shell nproc)
 # Let clones in other folders of the same machine share one compiler cache.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
-export CCACHE_SLOPPINESS := time_macros
+# Precompiled headers: ccache may reuse results when only their timestamps changed.
+export CCACHE_SLOPPINESS := pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 .PHONY: all deps configure build run test clean
 

@@ -1,8 +1,9 @@
 # Helpers that define the project's libraries, programs and tests.
 #
-#   ky_core_library(<name> [SOURCES ...] [DEPS ...])
+#   ky_core_library(<name> [NUMERIC] [SOURCES ...] [DEPS ...])
 #       A core library: plain C++ that scripts and the automation interface reach.
 #       It must not link Qt; the helper refuses a Qt dependency at configure time.
+#       NUMERIC keeps -O3 for a library with hot numerical kernels (others get -O2).
 #   ky_forms_library(<name> [SOURCES ...] [DEPS ...])
 #       A front-end library (Qt Widgets code in a forms/ folder); may link Qt.
 #   ky_executable(<name> [SOURCES ...] [DEPS ...])
@@ -14,10 +15,89 @@
 
 option(KY_WARNINGS_AS_ERRORS "Treat warnings in our own code as errors" ON)
 set(KY_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+
 if(KY_WARNINGS_AS_ERRORS)
   # Sanitizer builds turn this off: GCC's flow warnings misfire on instrumented code.
   list(APPEND KY_WARNINGS -Werror)
 endif()
+
+# Build cost (docs/ARCHITECTURE.md, "Build cost"). Three measures keep a cold build cheap:
+# - Precompiled headers: the standard headers every source includes (cmake/pch/), with
+#   GoogleTest for test programs and the common Qt Widgets headers for forms. Each kind
+#   is compiled once, in a small host target (ky_pch_core, ky_pch_test, ky_pch_forms,
+#   ky_pch_forms_test), and every library or test program of that kind reuses it.
+# - Test programs are compiled at -Og in optimised builds: they are mostly GoogleTest
+#   macros, which cost several times more to compile at -O3 and run no faster for it.
+#   The code under test keeps the build type's optimisation.
+# - Optimised builds compile libraries at -O2; a library that holds hot numerical
+#   kernels (sparse solves, Newton-Raphson, integration) says NUMERIC and keeps -O3.
+# - Test programs are unity builds (KY_UNITY_TESTS): their sources are compiled in
+#   batches of KY_UNITY_BATCH_SIZE files per translation unit, so GoogleTest and the
+#   project headers are parsed and instantiated once per batch. A test file therefore
+#   keeps its helpers in a namespace named after the file (ky::bus_fields_test), never in
+#   an anonymous namespace, where two files' helpers of one name would clash.
+# - Libraries are not unity builds (KY_UNITY_BUILD, off by default): their sources keep
+#   file-local helpers and field-id names that clash in one unit.
+option(KY_UNITY_TESTS "Compile test programs in unity batches" ON)
+option(KY_UNITY_BUILD "Compile every library in unity batches (experimental)" OFF)
+set(KY_UNITY_BATCH_SIZE 8 CACHE STRING "Source files per unity translation unit")
+option(KY_PRECOMPILED_HEADERS "Precompile the common standard and test headers" ON)
+set(KY_PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
+set(KY_LIBRARY_OPTIMIZATION "$<$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>>:-O2>")
+set(KY_NUMERIC_OPTIMIZATION "$<$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>>:-O3>")
+set(KY_TEST_OPTIMIZATION "$<$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>>:-Og>")
+
+# Warnings switched off wherever a precompiled header is used. Through one, GCC no longer
+# treats the standard headers as system headers for its late (optimiser) warnings, so at
+# -O3 it reports std::string's own inlined memcpy/memchr with bounds it made up (SIZE_MAX,
+# past a 32-byte object): the known false alarms of these three warnings, which a system
+# header normally hides. The sanitizer builds check real bounds.
+set(KY_PCH_WARNINGS)
+if(KY_PRECOMPILED_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(KY_PCH_WARNINGS -Wno-array-bounds -Wno-stringop-overread -Wno-stringop-overflow)
+endif()
+
+# The host target of one kind of precompiled header, created on first use. Its flags are
+# those of the targets that reuse it: GCC refuses a header built with other macros or
+# optimisation (-Winvalid-pch, an error here).
+function(_ky_pch_host kind out_var)
+  set(host ky_pch_${kind})
+  if(NOT TARGET ${host})
+    set(stub ${CMAKE_BINARY_DIR}/pch/${host}.cpp)
+    if(NOT EXISTS ${stub})
+      file(WRITE ${stub} "// Compiles the precompiled header of its kind once.\n")
+    endif()
+    add_library(${host} OBJECT ${stub})
+    target_compile_options(${host} PRIVATE ${KY_WARNINGS} ${KY_PCH_WARNINGS})
+    if(NOT kind MATCHES "test")
+      target_compile_options(${host} PRIVATE ${KY_LIBRARY_OPTIMIZATION})
+    endif()
+    if(kind MATCHES "test")
+      target_compile_options(${host} PRIVATE ${KY_TEST_OPTIMIZATION})
+      target_link_libraries(${host} PRIVATE GTest::gtest)
+    endif()
+    if(kind MATCHES "forms")
+      target_link_libraries(${host} PRIVATE Qt6::Widgets)
+    endif()
+    target_precompile_headers(${host} PRIVATE ${KY_PCH_DIR}/ky_pch_${kind}.h)
+  endif()
+  set(${out_var} ${host} PARENT_SCOPE)
+endfunction()
+
+function(_ky_build_cost target kind)
+  if(KY_UNITY_BUILD OR (KY_UNITY_TESTS AND kind MATCHES "test"))
+    set_target_properties(${target} PROPERTIES
+      UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${KY_UNITY_BATCH_SIZE})
+    # In a unity unit every source is an included file, so GCC reports each class whose
+    # member's type is local to its source (anonymous namespace).
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  if(KY_PRECOMPILED_HEADERS)
+    _ky_pch_host(${kind} host)
+    target_precompile_headers(${target} REUSE_FROM ${host})
+    target_compile_options(${target} PRIVATE ${KY_PCH_WARNINGS})
+  endif()
+endfunction()
 
 function(_ky_collect_sources out_var)
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -39,7 +119,7 @@ function(_ky_refuse_qt target deps)
 endfunction()
 
 function(_ky_library target kind)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NUMERIC" "" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
     _ky_collect_sources(ARG_SOURCES)
   endif()
@@ -49,10 +129,18 @@ function(_ky_library target kind)
   add_library(${target} STATIC ${ARG_SOURCES})
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_compile_options(${target} PRIVATE ${KY_WARNINGS})
+  if(ARG_NUMERIC)
+    target_compile_options(${target} PRIVATE ${KY_NUMERIC_OPTIMIZATION})
+  else()
+    target_compile_options(${target} PRIVATE ${KY_LIBRARY_OPTIMIZATION})
+  endif()
   target_link_libraries(${target} PUBLIC ${ARG_DEPS})
   set_target_properties(${target} PROPERTIES KY_LIBRARY_KIND ${kind})
   if(kind STREQUAL "forms")
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    _ky_build_cost(${target} forms)
+  else()
+    _ky_build_cost(${target} core)
   endif()
 endfunction()
 
@@ -92,6 +180,12 @@ function(ky_test target)
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest Qt6::Widgets)
   else()
     target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  endif()
+  target_compile_options(${target} PRIVATE ${KY_TEST_OPTIMIZATION})
+  if(ARG_FORMS)
+    _ky_build_cost(${target} forms_test)
+  else()
+    _ky_build_cost(${target} test)
   endif()
   if(NOT ARG_PREFIX)
     string(REGEX REPLACE "_tests$" "" ARG_PREFIX ${target})

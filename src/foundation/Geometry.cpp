@@ -21,7 +21,7 @@ constexpr double kTwoPi = 2 * std::numbers::pi;
 double DegToRad(double degrees) { return degrees * (kPi / 180); }
 double RadToDeg(double radians) { return radians * (180 / kPi); }
 
-std::string TrimBlanks(std::string_view text) { return std::string(TrimBlankView(text)); }
+std::string TrimmedCopy(std::string_view text) { return std::string(TrimBlankView(text)); }
 
 // Value brought into -pi .. pi by adding or subtracting one whole turn.
 double IntoHalfTurn(double a) {
@@ -180,11 +180,11 @@ bool CoordinateToText(bool sexagesimal, std::string& text, int width, int decima
     if (belowTen) field.insert(0, 1, '0');
     return field;
   };
-  text = padded(d < 10 ? TrimBlanks(LongIntToStrWidth(d, 3)) : LongIntToStrWidth(d, 3), d < 10);
+  text = padded(d < 10 ? TrimmedCopy(LongIntToStrWidth(d, 3)) : LongIntToStrWidth(d, 3), d < 10);
   text += ':';
-  text += padded(m < 10 ? TrimBlanks(LongIntToStrWidth(m, 2)) : LongIntToStrWidth(m, 2), m < 10);
+  text += padded(m < 10 ? TrimmedCopy(LongIntToStrWidth(m, 2)) : LongIntToStrWidth(m, 2), m < 10);
   text += ':';
-  text += padded(TrimBlanks(FormatRealWithDecimals(width - 5, decimals, s)), s < 10);
+  text += padded(TrimmedCopy(FormatRealWithDecimals(width - 5, decimals, s)), s < 10);
   text += ' ';
   text += letter;
   return true;
@@ -202,7 +202,7 @@ bool ParseCoordinateText(const std::string& text, bool sexagesimalOnly, double& 
   value = failValue;  // a value that no coordinate can have
   std::vector<std::string> parts = StringClass::SplitAtChar(text, ':');
   if (parts.size() != 3) return false;
-  for (std::string& part : parts) part = TrimBlanks(part);
+  for (std::string& part : parts) part = TrimmedCopy(part);
   const std::string& third = parts[2];
   if (third.empty()) return false;
   const char letter =
@@ -214,7 +214,7 @@ bool ParseCoordinateText(const std::string& text, bool sexagesimalOnly, double& 
   double seconds = 0;
   if (!StringClass::TryStrToDouble(parts[0], degrees)) return false;
   if (!StringClass::TryStrToDouble(parts[1], minutes)) return false;
-  if (!StringClass::TryStrToDouble(TrimBlanks(third.substr(0, third.size() - 1)), seconds))
+  if (!StringClass::TryStrToDouble(TrimmedCopy(third.substr(0, third.size() - 1)), seconds))
     return false;
   // The hemisphere comes from the letter, so every part is a magnitude; the whole must
   // stay within the coordinate's range.

@@ -558,8 +558,9 @@ bool TKyDataObject::WriteOldUserData(TKyStream& stream, int version, std::string
     Put(buffer, static_cast<std::uint8_t>((memo_.empty() ? 0 : 1) | (withCustom ? 2 : 0)));
     if (!memo_.empty()) PutText16(buffer, memo_);
     if (withCustom && version < KyVersionCustomBlock) {
+      // Here withCustom says real0 holds a value.
       Put(buffer, static_cast<std::uint8_t>(1));
-      Put(buffer, static_cast<float>(*real0));
+      Put(buffer, static_cast<float>(real0.value_or(0.0)));
     }
     if (!Flush(stream, buffer, errorText)) return false;
     if (withCustom && version >= KyVersionCustomBlock)

@@ -18,7 +18,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace power_system_groups_test {
 
 class PowerSystemGroupsTest : public ::testing::Test {
  protected:
@@ -403,5 +403,5 @@ TEST_F(PowerSystemGroupsTest, SuperAreasAreFoundRelinkedAndDeleted) {
   EXPECT_EQ(ps_.SuperAreaCount(), 0);
 }
 
-}  // namespace
+}  // namespace power_system_groups_test
 }  // namespace ky

@@ -34,7 +34,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace power_system_lists_test {
 
 using TObjects = std::vector<TKyObject*>;
 
@@ -253,5 +253,5 @@ TEST_F(PowerSystemListsTest, TheToolsOptionsAreObjectTypesOfTheCase) {
   }
 }
 
-}  // namespace
+}  // namespace power_system_lists_test
 }  // namespace ky

@@ -32,7 +32,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace power_system_objects_test {
 
 // Answers the questions in order (No when it runs out) and counts them.
 class TAnsweringSink : public test::TBoxOnlySink {
@@ -547,5 +547,5 @@ TEST_F(PowerSystemObjectsTest, AuthorityLevelsFollowTheTypeAndTheMode) {
   EXPECT_FALSE(ps_.HasDeletionAuthority(TArea::StaticClass()));
 }
 
-}  // namespace
+}  // namespace power_system_objects_test
 }  // namespace ky

@@ -17,7 +17,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace power_system_test {
 
 int gDestroyedBuses = 0;
 int gDestroyedGens = 0;
@@ -566,5 +566,5 @@ TEST(PowerSystemHelpers, FastQueueIsFirstInFirstOut) {
   EXPECT_EQ(queue.Count(), 0);
 }
 
-}  // namespace
+}  // namespace power_system_test
 }  // namespace ky

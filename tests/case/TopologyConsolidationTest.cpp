@@ -19,7 +19,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace topology_consolidation_test {
 
 // Everything consolidation may change, as plain values.
 struct TCaseImage {
@@ -413,5 +413,5 @@ TEST_F(TopologyConsolidationTest, DCLineTerminalsMoveWithTheirNodes) {
   EXPECT_NE(Bus(2)->GetRepresentativeBus(), Bus(1));
 }
 
-}  // namespace
+}  // namespace topology_consolidation_test
 }  // namespace ky

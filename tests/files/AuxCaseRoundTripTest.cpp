@@ -32,7 +32,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace aux_case_round_trip_test {
 
 // The case under test: the program's own, with the tools' options registered first so that
 // the case offers their application objects as object types.
@@ -285,5 +285,5 @@ INSTANTIATE_TEST_SUITE_P(Forms, AuxCaseRoundTrip, ::testing::Values(AuxFormAuxDe
                            return param.param == AuxFormAuxDef ? std::string("AUXDEF") : std::string("AUXCSV");
                          });
 
-}  // namespace
+}  // namespace aux_case_round_trip_test
 }  // namespace ky

@@ -24,7 +24,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace aux_data_reader_test {
 
 constexpr std::uint16_t kNum = 1;     // BusNum: key
 constexpr std::uint16_t kName = 2;    // BusName: secondary key
@@ -473,11 +473,6 @@ TEST(AuxDataWriter, SubDataWriteModeAndKeysInFront) {
   RegisterPointHandler();  // back to the plain handler
 }
 
-}  // namespace
-}  // namespace ky
-
-namespace ky {
-namespace {
 
 // A user who picks one button of the Overwrite / Append / Cancel question.
 class TThreeOptionSink : public TAnsweringSink {
@@ -531,5 +526,5 @@ TEST(AuxDataWriter, OpenForOutputAsksOverwriteAppendOrCancel) {
       << error;
 }
 
-}  // namespace
+}  // namespace aux_data_reader_test
 }  // namespace ky

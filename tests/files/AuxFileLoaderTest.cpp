@@ -21,7 +21,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace aux_file_loader_test {
 
 namespace fs = std::filesystem;
 
@@ -244,5 +244,5 @@ TEST_F(AuxFileLoaderTest, DamagedCopiesOfTheExampleNeverCrashTheReader) {
   }
 }
 
-}  // namespace
+}  // namespace aux_file_loader_test
 }  // namespace ky

@@ -8,7 +8,7 @@
 #include "files/CustomAuxFileData.h"
 
 namespace ky {
-namespace {
+namespace aux_grammar_test {
 
 std::vector<std::string> Statements(const std::string& text,
                                     TAuxStatementKind kind = TAuxStatementKind::Record) {
@@ -238,5 +238,5 @@ TEST(AuxGrammar, HostileLengthsAreBounded) {
   EXPECT_FALSE(ParseAuxSectionHeader(header, h, error));
 }
 
-}  // namespace
+}  // namespace aux_grammar_test
 }  // namespace ky

@@ -29,7 +29,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace aux_tool_options_test {
 
 using T = TATCScenarioTable;
 
@@ -348,5 +348,5 @@ INSTANTIATE_TEST_SUITE_P(Forms, AuxToolOptions, ::testing::Values(AuxFormAuxDef,
                                                                 : std::string("AUXCSV");
                          });
 
-}  // namespace
+}  // namespace aux_tool_options_test
 }  // namespace ky

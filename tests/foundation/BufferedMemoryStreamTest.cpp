@@ -10,7 +10,7 @@
 using namespace ky;
 namespace fs = std::filesystem;
 
-namespace {
+namespace buffered_memory_stream_test {
 
 // A fresh folder under the temporary folder, removed with everything in it.
 class TempFolder {
@@ -42,7 +42,6 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-}  // namespace
 
 TEST(BufferedMemoryStream, SizeRunsAheadUntilTruncateAndSave) {
   TempFolder dir;
@@ -262,3 +261,4 @@ TEST(BufferedMemoryStream, BufferedTextOutputWritesThroughAndReportsErrors) {
     EXPECT_NE(full.ErrorText().find("/dev/full"), std::string::npos);
   }
 }
+}  // namespace buffered_memory_stream_test

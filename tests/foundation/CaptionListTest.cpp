@@ -14,7 +14,7 @@
 using namespace ky;
 namespace fs = std::filesystem;
 
-namespace {
+namespace caption_list_test {
 
 constexpr std::int32_t kMagic = 1302007;
 
@@ -95,7 +95,6 @@ class CaptionFile : public ::testing::Test {
   TKyCaptionList store_;
 };
 
-}  // namespace
 
 TEST(CaptionEntry, KeyPartsAreTrimmedAndUpperCasedAndJoinedByControlCharacters) {
   EXPECT_EQ(NormalizeCaptionKeyPart(" \tCirListBoxUnit \r\n"), "CIRLISTBOXUNIT");
@@ -411,3 +410,4 @@ TEST_F(CaptionFile, TheBuiltCaptionFileLoads) {
   EXPECT_EQ(r.Version, 7);
   EXPECT_NE(store_.LOGList.Find("KyMain", "KYS_Log_Captionfileversionloaded:1"), nullptr);
 }
+}  // namespace caption_list_test

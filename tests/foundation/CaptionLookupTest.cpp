@@ -12,7 +12,7 @@
 
 using namespace ky;
 
-namespace {
+namespace caption_lookup_test {
 
 // Installs an empty caption store of its own, English texts and mega units, and puts
 // back what was there before.
@@ -76,7 +76,6 @@ const TFallbackCase kFallbacks[] = {
     {"placeholders stay in a fall-back", [] { return GetMsgText("Unit", "KYS_Msg_ppp$$$"); }, u"MSG::KYS_Msg_ppp$$$"},
 };
 
-}  // namespace
 
 TEST_F(CaptionLookup, MissingTextsGiveTheirKindPrefixAndTheKeyAsGiven) {
   for (const auto& c : kFallbacks) EXPECT_EQ(c.lookup(), c.expected) << c.name;
@@ -224,3 +223,4 @@ TEST_F(CaptionLookup, NameAndPathCaptionsAreAlwaysEmpty) {
   EXPECT_TRUE(GetObjectPathCaption("Bus").empty());
   EXPECT_TRUE(GetDisplayObjectPathCaption("Bus").empty());
 }
+}  // namespace caption_lookup_test

@@ -4,7 +4,7 @@
 
 using namespace ky;
 
-namespace {
+namespace color_helpers_test {
 
 constexpr TKyColor Rgb(int r, int g, int b) {
   return static_cast<TKyColor>(r) | (static_cast<TKyColor>(g) << 8) |
@@ -15,7 +15,6 @@ constexpr TKyColor kRed = Rgb(255, 0, 0);
 constexpr TKyColor kBlue = Rgb(0, 0, 255);
 constexpr TKyColor kWhite = Rgb(255, 255, 255);
 
-}  // namespace
 
 TEST(ColorHelpers, ColourConversions) {
   struct Case {
@@ -166,3 +165,4 @@ TEST(ColorHelpers, AlphaBlendBitmap) {
   EXPECT_FALSE(AlphaBlendBitmap(0, 0, 4, 4, nullptr, &d, 0, -1));
   EXPECT_FALSE(AlphaBlendBitmap(0, 0, 4, 4, &red, nullptr, 0, -1));
 }
+}  // namespace color_helpers_test

@@ -8,12 +8,11 @@
 
 using namespace ky;
 
-namespace {
+namespace complex_test {
 void ExpectNear(const TComplex& z, double re, double im, double tol = 1e-12) {
   EXPECT_NEAR(z.Re, re, tol);
   EXPECT_NEAR(z.Im, im, tol);
 }
-}  // namespace
 
 TEST(Complex, Arithmetic) {
   const TComplex a{3, 4};
@@ -174,3 +173,4 @@ TEST(KyPointVector, ComparePointsAndSort) {
   EXPECT_EQ(ext.Count(), 2);
   EXPECT_EQ(ext.Get(2).Tag, 7);
 }
+}  // namespace complex_test

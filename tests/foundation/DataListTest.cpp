@@ -10,7 +10,7 @@
 
 using namespace ky;
 
-namespace {
+namespace data_list_test {
 
 // An item that logs its destruction.
 struct Tracked {
@@ -38,7 +38,6 @@ TIntegerList IntList(std::initializer_list<int32_t> values) {
   return list;
 }
 
-}  // namespace
 
 TEST(DataListTest, OwnsItemsAndFreesThemOnEveryRemoval) {
   std::vector<int> log;
@@ -219,3 +218,4 @@ TEST(ListOfListsTest, GetListAndAnyNonEmpty) {
   plain.GetList(0)->push_back(1);
   EXPECT_TRUE(plain.AnyNonEmpty());
 }
+}  // namespace data_list_test

@@ -10,7 +10,7 @@
 
 using namespace ky;
 
-namespace {
+namespace date_time_test {
 
 TFormatSettings FinnishLike() {
   TFormatSettings fs;
@@ -35,7 +35,6 @@ void ExpectTime(const MinuteMicroTime& t, std::int32_t minutes, std::int32_t mic
   EXPECT_EQ(t.Micros, micros) << what;
 }
 
-}  // namespace
 
 TEST(DateTime, FormatSecondsAsTime) {
   struct Case {
@@ -305,3 +304,4 @@ TEST(DateTime, StopwatchAndWait) {
   EXPECT_EQ(s.Elapsed, 0u);
   EXPECT_EQ(s.Start, 0u);
 }
+}  // namespace date_time_test

@@ -13,7 +13,7 @@
 
 using namespace ky;
 
-namespace {
+namespace file_string_list_test {
 
 class TempFile {
  public:
@@ -67,7 +67,6 @@ std::vector<std::string> TextTokens(const std::string& line, bool keepBlanks, bo
 
 using Tokens = std::vector<std::string>;
 
-}  // namespace
 
 // ---------------------------------------------------------------------------------
 // Field rules, shared by both readers
@@ -630,3 +629,4 @@ TEST(FileStringListCursor, NextDataLineQuotedConvertsNearQuotePairs) {
     EXPECT_EQ(list.ReadNextDataLineQuoted("//", c.convert), c.expected);
   }
 }
+}  // namespace file_string_list_test

@@ -12,7 +12,7 @@
 
 using namespace ky;
 
-namespace {
+namespace full_matrix_test {
 
 using Rows = std::vector<std::vector<double>>;
 
@@ -54,7 +54,6 @@ std::vector<std::complex<double>> SortedEigen(const TKyDVector& re, const TKyDVe
   return values;
 }
 
-}  // namespace
 
 // ---- Size and elements -----------------------------------------------------------------
 
@@ -579,3 +578,4 @@ TEST(FullMatrix, TruncatedOrImpossibleStreamsFailCleanly) {
   s.SetPosition(0);
   EXPECT_EQ(TKyFullMatrix::CreateFromStream(s), nullptr);
 }
+}  // namespace full_matrix_test

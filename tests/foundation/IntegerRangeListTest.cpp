@@ -10,7 +10,7 @@
 
 using namespace ky;
 
-namespace {
+namespace integer_range_list_test {
 
 using Pairs = std::vector<std::pair<int32_t, int32_t>>;
 
@@ -26,7 +26,6 @@ TIntegerRangeList FromRanges(const Pairs& ranges) {
   return list;
 }
 
-}  // namespace
 
 TEST(IntegerRangeListTest, ParseText) {
   struct Case {
@@ -260,3 +259,4 @@ TEST(IntegerRangeListTest, LongAndHostileTextsStayCheap) {
   // A bad piece at the very end of a long text is found and refuses the whole text.
   EXPECT_FALSE(TIntegerRangeList::CreateFromText(ones + "-", true).Valid);
 }
+}  // namespace integer_range_list_test

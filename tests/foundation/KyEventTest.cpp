@@ -20,7 +20,7 @@ struct TKyEventDispatcherTestAccess {
   static void UnlockLists(TKyEventDispatcher& Dispatcher) { Dispatcher.FResponderListLock.Unlock(); }
 };
 
-namespace {
+namespace ky_event_test {
 
 using namespace std::chrono_literals;
 using TEventPtr = std::shared_ptr<IKyEvent>;
@@ -559,5 +559,5 @@ TEST_F(KyEventDispatcherTest, ListLockFailureIsReportedAndLeavesTheListsAlone) {
   EXPECT_EQ(counter->Count(), 1);
 }
 
-}  // namespace
+}  // namespace ky_event_test
 }  // namespace ky

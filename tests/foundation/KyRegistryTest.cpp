@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace ky {
-namespace {
+namespace ky_registry_test {
 
 namespace fs = std::filesystem;
 
@@ -315,5 +315,5 @@ TEST_F(KyRegistryFile, ProgramStoreCanBePointedAtAnotherFile) {
   SetKyRegistryFilePath((dir_ / "none.conf").string());  // leave no link to the real file
 }
 
-}  // namespace
+}  // namespace ky_registry_test
 }  // namespace ky

@@ -12,7 +12,7 @@
 
 using namespace ky;
 
-namespace {
+namespace ky_vector_test {
 
 template <class V>
 std::vector<typename V::ItemType> Items(const V& v) {
@@ -39,7 +39,6 @@ TKyIVector IVec(std::initializer_list<int> values) {
   return v;
 }
 
-}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Growth, capacity and count
@@ -504,7 +503,6 @@ TEST(KyVectorStream, MappedLoadAndSave) {
 // ---------------------------------------------------------------------------------------
 // Object references
 
-namespace {
 int gFreed = 0;
 struct Probe {
   int Key;
@@ -513,7 +511,6 @@ struct Probe {
 int CompareProbes(const void* a, const void* b) {
   return static_cast<const Probe*>(a)->Key - static_cast<const Probe*>(b)->Key;
 }
-}  // namespace
 
 TEST(KyObjectVector, AddRemovePackAndFind) {
   int a = 0;
@@ -604,7 +601,6 @@ TEST(KyObjectVector, SortFindSortedAndAddSorted) {
 // ---------------------------------------------------------------------------------------
 // Branch order
 
-namespace {
 struct FakeBranch {
   int From;
   int To;
@@ -615,7 +611,6 @@ TKyBranchKey FakeKey(const TTRLine* branch) {
   return {b->From, b->To, b->Circuit};
 }
 TTRLine* AsLine(FakeBranch& b) { return reinterpret_cast<TTRLine*>(&b); }
-}  // namespace
 
 TEST(KyLineVector, BranchesSortByFromToAndCircuit) {
   const TKyBranchKeyFunction saved = GetBranchKeyFunction();
@@ -642,3 +637,4 @@ TEST(KyLineVector, BranchesSortByFromToAndCircuit) {
   EXPECT_EQ(lines.FindSorted(AsLine(b571A), insertAt), 5);
   SetBranchKeyFunction(saved);
 }
+}  // namespace ky_vector_test

@@ -12,7 +12,7 @@
 
 using namespace ky;
 
-namespace {
+namespace number_format_test {
 
 TFormatSettings CommaLocale() {
   TFormatSettings s;
@@ -31,7 +31,6 @@ struct RealCase {
   const char* Expected;
 };
 
-}  // namespace
 
 TEST(NumberFormat, FormatRealWithDecimalsTable) {
   const std::vector<RealCase> cases = {
@@ -275,3 +274,4 @@ TEST(NumberFormat, BlankPaddingNeverCuts) {
   EXPECT_EQ(BlankPadLeft("ab", -4), "ab");
   EXPECT_EQ(BlankPadRight("", 0), "");
 }
+}  // namespace number_format_test

@@ -7,9 +7,8 @@
 
 using namespace ky;
 
-namespace {
+namespace numeric_helpers_test {
 constexpr double kPi = std::numbers::pi;
-}
 
 TEST(NumericHelpers, AnglesAndElementaryFunctions) {
   struct Case {
@@ -222,3 +221,4 @@ TEST(NumericHelpers, NiceSteps) {
   EXPECT_EQ(hi, 3);
   EXPECT_GE(ProcessorCount(), 1);
 }
+}  // namespace numeric_helpers_test

@@ -6,7 +6,7 @@
 
 using namespace ky;
 
-namespace {
+namespace object_hash_table_test {
 
 // A keyed object that counts how many of its kind are alive.
 class TKeyed : public IKyHashKey {
@@ -31,7 +31,6 @@ std::string Key(const char* prefix, int i) {
 
 int TagOf(const IKyHashKey* o) { return o ? static_cast<const TKeyed*>(o)->Tag() : -1; }
 
-}  // namespace
 
 TEST(ObjectHashTable, HashIsLookup3HashLittleWithInitialValueZero) {
   // Reference values of the published lookup3 driver.
@@ -119,3 +118,4 @@ TEST(ObjectHashTable, ATableThatDoesNotOwnItsObjectsLeavesThemAlive) {
   }
   EXPECT_EQ(TKeyed::alive, 2);
 }
+}  // namespace object_hash_table_test

@@ -12,7 +12,7 @@
 #include "foundation/LocaleSettings.h"
 
 namespace ky {
-namespace {
+namespace series_plotter_info_test {
 
 std::vector<float> Xs(const TKyPlotSeries& s) {
   std::vector<float> v;
@@ -243,5 +243,5 @@ TEST(SeriesPlotterInfoTest, AxisTicksAreRoundAndInsideTheRange) {
   EXPECT_LE(PlotAxisTicks(0, 1e9, 5).size(), 5u);
 }
 
-}  // namespace
+}  // namespace series_plotter_info_test
 }  // namespace ky

@@ -7,7 +7,7 @@
 
 using namespace ky;
 
-namespace {
+namespace sha1_test {
 
 std::string Hex(const TSha1Digest& d) {
   static const char* digits = "0123456789abcdef";
@@ -19,7 +19,6 @@ std::string Hex(const TSha1Digest& d) {
   return s;
 }
 
-}  // namespace
 
 TEST(Sha1, StandardVectorsAndPaddingBoundaries) {
   struct Case {
@@ -77,3 +76,4 @@ TEST(Sha1, EmptyClearedAndEqualDigests) {
   EXPECT_TRUE(Sha1IsEmptyDigest(d));
   EXPECT_TRUE(Sha1IsEmptyDigest(TSha1Digest{}));
 }
+}  // namespace sha1_test

@@ -8,7 +8,7 @@
 
 using namespace ky;
 
-namespace {
+namespace small_containers_test {
 std::vector<int> Entries(const TKyIVector& v) {
   std::vector<int> out;
   for (int i = 1; i <= v.Count(); ++i) out.push_back(v.Get(i));
@@ -19,7 +19,6 @@ TKyIVector IVec(std::initializer_list<int> values) {
   for (int x : values) v.Add(x);
   return v;
 }
-}  // namespace
 
 TEST(MathUnitIntegerList, KeepsDistinctValuesInOrder) {
   TMathUnitIntegerList list;
@@ -192,3 +191,4 @@ TEST(SparseVectorPath, AppendAndPrependLinkBothWays) {
     n = next;
   }
 }
+}  // namespace small_containers_test

@@ -14,7 +14,7 @@
 
 using namespace ky;
 
-namespace {
+namespace spar_mat_test {
 
 using Dense = std::vector<std::vector<double>>;  // 0-based
 
@@ -207,7 +207,6 @@ struct ReferenceOrdering {
   }
 };
 
-}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Building
@@ -790,3 +789,4 @@ TEST(SparMatText, SparseExampleLine) {
   m.WriteToText(os, "Jac", 10, 4, false, 0);
   EXPECT_EQ(os.str(), "Jac = sparse(7);\nJac(3,7)=  -12.5000;\n");
 }
+}  // namespace spar_mat_test

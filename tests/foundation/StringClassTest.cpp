@@ -11,7 +11,7 @@
 
 using namespace ky;
 
-namespace {
+namespace string_class_test {
 
 using Fields = std::vector<std::string>;
 using WideFields = std::vector<WideString>;
@@ -26,7 +26,6 @@ struct ParseCase {
   bool Found;
 };
 
-}  // namespace
 
 TEST(StringClassParse, ParseDelimitedTable) {
   const std::vector<ParseCase> cases = {
@@ -475,7 +474,6 @@ TEST(StringClassWide, QuotesTabsAndPositions) {
   EXPECT_EQ(WidePosFrom(u"x", u"abcb", 1), 0);
 }
 
-namespace {
 
 std::vector<WideString> Lines(const WideString& text) {
   std::vector<WideString> lines;
@@ -488,7 +486,6 @@ std::vector<WideString> Lines(const WideString& text) {
   }
 }
 
-}  // namespace
 
 TEST(StringClassWide, WrapTextBalancedEndsAndMakesNoEmptyLines) {
   const WideString longWord(120, u'x');
@@ -631,3 +628,4 @@ TEST(StringClassAscii, TrimCaseAndComparison) {
     EXPECT_EQ(AsciiSameText(c.A, c.B), c.Expected == 0) << c.A << " / " << c.B;
   }
 }
+}  // namespace string_class_test

@@ -14,7 +14,7 @@
 
 using namespace ky;
 
-namespace {
+namespace system_helpers_test {
 
 std::vector<std::string> gLog;
 void CaptureLog(const std::string& line) { gLog.push_back(line); }
@@ -23,7 +23,6 @@ long double Cubic(long double a, long double b, long double c, long double d, lo
   return ((a * x + b) * x + c) * x + d;
 }
 
-}  // namespace
 
 TEST(SolveCubic, RootsAndTheChoiceOfX1) {
   struct Case {
@@ -65,12 +64,10 @@ TEST(SolveCubic, ZeroLeadingCoefficientIsReportedNotSolved) {
   EXPECT_EQ(gLog, (std::vector<std::string>{"Solvecubic divide by zero - u set to 1.0"}));
 }
 
-namespace {
 struct FakeBus {
   int Number;
 };
 int FakeBusNumber(const TBus* bus) { return reinterpret_cast<const FakeBus*>(bus)->Number; }
-}  // namespace
 
 TEST(FindBusIndexByNumber, BinarySearchAndInsertPositions) {
   FakeBus b10{10}, b20{20}, b30{30};
@@ -135,7 +132,6 @@ TEST(SystemHelpers, ProcessorFlagsAndBuildDateText) {
   EXPECT_EQ(GetBuildDateText().substr(0, 4), "Kuu ");
 }
 
-namespace {
 
 // A minimal program file: DOS header, PE header with SectionCount section headers after
 // an optional header of 224 bytes, the resource section last.
@@ -166,7 +162,6 @@ std::string WriteTemp(const std::vector<std::uint8_t>& bytes, const char* name) 
   return path;
 }
 
-}  // namespace
 
 TEST(GetFileBuildDate, ReadsTheResourceStampAndRejectsBadFiles) {
   const std::uint32_t date = ((2021 - 1980) << 9) | (3 << 5) | 15;
@@ -200,3 +195,4 @@ TEST(GetFileBuildDate, ReadsTheResourceStampAndRejectsBadFiles) {
   EXPECT_FALSE(GetFileBuildDate(good + ".missing"));
   std::filesystem::remove(good);
 }
+}  // namespace system_helpers_test

@@ -8,7 +8,7 @@
 
 using namespace ky;
 
-namespace {
+namespace tagged_record_stream_test {
 
 std::vector<std::uint8_t> BytesOf(const TKyMemoryStream& s) { return s.Bytes(); }
 
@@ -27,7 +27,6 @@ void WriteEveryType(TKyStream& s) {
   ASSERT_TRUE(WriteWordToStream(0, s));
 }
 
-}  // namespace
 
 TEST(TaggedRecordStream, RecordLayoutsAreByteExact) {
   struct Case {
@@ -290,3 +289,4 @@ TEST(TaggedRecordStream, ZeroPaddedTextKeepsTheNonZeroBytes) {
   EXPECT_FALSE(ReadZeroPaddedText(s, -1, text));
   EXPECT_EQ(text, "AB");
 }
+}  // namespace tagged_record_stream_test

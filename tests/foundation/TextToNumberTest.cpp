@@ -10,7 +10,7 @@
 
 using namespace ky;
 
-namespace {
+namespace text_to_number_test {
 
 TFormatSettings CommaLocale() {
   TFormatSettings s;
@@ -34,7 +34,6 @@ void CheckReals(const std::vector<RealCase>& cases) {
   }
 }
 
-}  // namespace
 
 TEST(TextToNumber, RealsWithThousandSeparatorsDotLocale) {
   CheckReals({
@@ -257,3 +256,4 @@ TEST(TextToNumber, WholeTextNumbers) {
   EXPECT_EQ(WholeTextToReal("+2.5e1"), 25.0);
   EXPECT_FALSE(WholeTextToReal("2,5").has_value());
 }
+}  // namespace text_to_number_test

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace ky {
-namespace {
+namespace windows1252_text_test {
 
 TEST(Windows1252TextTest, ConvertsBothWays) {
   struct Case {
@@ -33,5 +33,5 @@ TEST(Windows1252TextTest, UnmappableAndInvalidBecomeQuestionMarks) {
   EXPECT_FALSE(lossless);
 }
 
-}  // namespace
+}  // namespace windows1252_text_test
 }  // namespace ky

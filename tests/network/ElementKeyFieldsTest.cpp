@@ -18,7 +18,7 @@
 #include "objects/FieldTypeTable.h"
 
 namespace ky {
-namespace {
+namespace element_key_fields_test {
 
 // ---- Expected lists, written the way the field lists are documented ----
 //
@@ -445,5 +445,5 @@ TEST(TransformerRecordWithoutBranch, AnswersNothing) {
   EXPECT_FALSE(valid);
 }
 
-}  // namespace
+}  // namespace element_key_fields_test
 }  // namespace ky

@@ -21,7 +21,7 @@
 #include "network/groups/Zone.h"
 
 namespace ky {
-namespace {
+namespace element_names_test {
 
 // The object type name, display name and model-explorer path of every element and group
 // type: files, scripts and the explorer rely on these texts as they stand.
@@ -66,5 +66,5 @@ TEST(ElementNamesTest, ObjectsAnswerTheirOwnTypeName) {
   EXPECT_EQ(owner.objectName(), "Owner");
 }
 
-}  // namespace
+}  // namespace element_names_test
 }  // namespace ky

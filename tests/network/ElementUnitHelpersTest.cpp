@@ -11,7 +11,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace element_unit_helpers_test {
 
 // Keeps the lines with what is appended to them, and the nesting depth.
 class RecordingLog : public test::TRecordingLog {
@@ -122,5 +122,5 @@ TEST(ElementUnitHelpersTest, Comparators) {
   EXPECT_NE(CompareByGroupNumberThenName(1, &g1, "a", 1, &g2, "a"), 0);
 }
 
-}  // namespace
+}  // namespace element_unit_helpers_test
 }  // namespace ky

@@ -13,7 +13,7 @@
 #include "network/TSResultInput.h"
 
 namespace ky {
-namespace {
+namespace ps_element_test {
 
 // An element with nothing but the base part.
 class PlainElement : public TPSElement {
@@ -172,5 +172,5 @@ TEST(PSElementLifecycleTest, ElementQuestionsDefaults) {
   EXPECT_FALSE(bus->IsInService());
 }
 
-}  // namespace
+}  // namespace ps_element_test
 }  // namespace ky

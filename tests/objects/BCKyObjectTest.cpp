@@ -6,7 +6,7 @@
 #include "objects/KyLabels.h"
 
 namespace ky::test {
-namespace {
+namespace bc_ky_object_test {
 
 // A record type that copies test elements and names itself after them.
 class TTestRemovedRecord : public TTestBCRecord {
@@ -88,5 +88,5 @@ TEST(BCKyObjectTest, FieldsOffered) {
   EXPECT_EQ(record.SGGetField(233, 0, 0, 0), "No Element");
 }
 
-}  // namespace
+}  // namespace bc_ky_object_test
 }  // namespace ky::test

@@ -10,7 +10,7 @@
 #include "foundation/KyVector.h"
 
 namespace ky {
-namespace {
+namespace basic_obj_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -212,5 +212,5 @@ TEST_F(BasicObjKeyIdentifier, StoreChosenIndex) {
   }
 }
 
-}  // namespace
+}  // namespace basic_obj_test
 }  // namespace ky

@@ -13,7 +13,7 @@
 #include "objects/TypedTestObjects.h"
 
 namespace ky {
-namespace {
+namespace custom_field_descriptions_test {
 
 const TKyObjectClass* Bus() { return &test::TypedBusClass(); }
 const TKyObjectClass* Gen() { return &test::TypedGenClass(); }
@@ -356,5 +356,5 @@ TEST(CustomFieldDescriptionsTest, FileFieldsListOnlyUsedCustomFields) {
   EXPECT_EQ(fields.GetField(first)->Decimals, 6);
 }
 
-}  // namespace
+}  // namespace custom_field_descriptions_test
 }  // namespace ky

@@ -7,7 +7,7 @@
 #include "objects/EquipmentTransfer.h"
 
 namespace ky::test {
-namespace {
+namespace equipment_transfer_test {
 
 std::vector<std::string> gMoves;  // "<name>:<percent>" in the order devices moved
 int gWrappersAlive = 0;
@@ -170,5 +170,5 @@ TEST(EquipmentTransferResultTest, Texts) {
   EXPECT_EQ(KyTransferResultText(5), "");
 }
 
-}  // namespace
+}  // namespace equipment_transfer_test
 }  // namespace ky::test

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace field_type_gen_test {
 
 namespace fs = std::filesystem;
 
@@ -158,5 +158,4 @@ TEST_F(FieldTypeGen, RejectsWrongRowCountsAndLeavesNoStaleTable) {
     EXPECT_NE(r.output.find("found 0"), std::string::npos) << r.output;
   }
 }
-
-}  // namespace
+}  // namespace field_type_gen_test

@@ -15,7 +15,7 @@
 #include "foundation/StringClass.h"
 
 namespace ky {
-namespace {
+namespace field_type_table_test {
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -260,5 +260,5 @@ TEST(FieldTypeTable, SortByVariableNameIsOrdinalThenByLocation) {
   EXPECT_EQ(fields, expected);
 }
 
-}  // namespace
+}  // namespace field_type_table_test
 }  // namespace ky

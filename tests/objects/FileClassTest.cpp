@@ -10,7 +10,7 @@
 #include "objects/FileClass.h"
 
 namespace ky::test {
-namespace {
+namespace file_class_test {
 
 namespace fs = std::filesystem;
 
@@ -161,5 +161,5 @@ TEST(FileClassDialogs, TempFolderEndsWithADelimiter) {
   EXPECT_TRUE(fs::is_directory(temp));
 }
 
-}  // namespace
+}  // namespace file_class_test
 }  // namespace ky::test

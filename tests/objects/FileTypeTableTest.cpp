@@ -8,7 +8,7 @@
 #include <string_view>
 
 namespace ky {
-namespace {
+namespace file_type_table_test {
 
 using OptCode = std::optional<std::uint8_t>;
 
@@ -162,5 +162,5 @@ TEST(FileTypeTable, LookUpByKeywordAndExtension) {
   for (const auto& [text, code] : extensions) EXPECT_EQ(KyFileTypeFromExtension(text), code) << text;
 }
 
-}  // namespace
+}  // namespace file_type_table_test
 }  // namespace ky

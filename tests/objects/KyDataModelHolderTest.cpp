@@ -6,7 +6,7 @@
 #include <string>
 
 namespace ky {
-namespace {
+namespace ky_data_model_holder_test {
 
 TKyObjectClassSpec Spec(const char* className) {
   TKyObjectClassSpec s;
@@ -167,5 +167,5 @@ TEST(DataModelListTest, ConsolidatedFileNameFollowsTheCurrentModel) {
   SetCurrentModelIndex(0);
 }
 
-}  // namespace
+}  // namespace ky_data_model_holder_test
 }  // namespace ky

@@ -12,7 +12,7 @@
 #include "objects/KyObjectText.h"
 
 namespace ky::test {
-namespace {
+namespace ky_data_object_test {
 
 constexpr std::uint16_t FtReal = 351;
 constexpr std::uint16_t FtText = 1176;
@@ -634,5 +634,5 @@ TEST_F(DataObjectTest, LabelsRecordLengthIsBounded) {
   }
 }
 
-}  // namespace
+}  // namespace ky_data_object_test
 }  // namespace ky::test

@@ -11,7 +11,7 @@
 #include "objects/TypedTestObjects.h"
 
 namespace ky {
-namespace {
+namespace ky_general_data_list_test {
 
 using test::TTypedObject;
 
@@ -128,5 +128,5 @@ TEST(CriteriaTest, BaseAnswersNoCircularReference) {
   EXPECT_EQ(criteria.objectName(), "Criteria");
 }
 
-}  // namespace
+}  // namespace ky_general_data_list_test
 }  // namespace ky

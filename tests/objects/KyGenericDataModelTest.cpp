@@ -18,7 +18,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace ky_generic_data_model_test {
 
 using test::FtBusName;
 using test::FtBusNum;
@@ -933,5 +933,5 @@ TEST_F(DataModelRecordsTest, PlotSeriesNeedsPlottableFieldAndIntegerNumbers) {
   EXPECT_EQ(services.plots->rebuilds, 1);
 }
 
-}  // namespace
+}  // namespace ky_generic_data_model_test
 }  // namespace ky

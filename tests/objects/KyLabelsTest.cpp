@@ -11,7 +11,7 @@
 #include "objects/TypedTestObjects.h"
 
 namespace ky {
-namespace {
+namespace ky_labels_test {
 
 using test::TTypedObject;
 
@@ -252,5 +252,5 @@ TEST(LabelCompareTest, CaseFoldingCoversNonAsciiLetters) {
   EXPECT_GT(KyCompareTextNoCase("abcd", "ABC"), 0);
 }
 
-}  // namespace
+}  // namespace ky_labels_test
 }  // namespace ky

@@ -8,7 +8,7 @@
 
 using namespace ky;
 
-namespace {
+namespace ky_object_keyed_list_test {
 
 // Objects for the records to point at; the lists never own them.
 struct Fixture : ::testing::Test {
@@ -35,7 +35,6 @@ struct Fixture : ::testing::Test {
 
 using KeyedListTest = Fixture;
 
-}  // namespace
 
 TEST_F(KeyedListTest, RecordHoldsObjectAndKeyAndIsAnObject) {
   TKyObject* bus = NewObject();
@@ -143,3 +142,4 @@ TEST_F(KeyedListTest, ListFreesItsRecordsButNotTheirObjects) {
   EXPECT_EQ(watcher.freed[0], record);
   target->Unsubscribe(&watcher);  // ... and the object it pointed at is still there
 }
+}  // namespace ky_object_keyed_list_test

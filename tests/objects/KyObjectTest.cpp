@@ -13,7 +13,7 @@
 #include "objects/KyObjectTestTypes.h"
 
 namespace ky::test {
-namespace {
+namespace ky_object_test {
 
 const TKyObjectClass& Gen() { return TTestGen::ClassInfo(); }
 const TKyObjectClass& Root() { return TKyObject::StaticClass(); }
@@ -731,11 +731,6 @@ TEST(KyObjectLifeCycle, ModelModeAndNeutralAnswers) {
   EXPECT_EQ(missing, std::vector<std::string>{"GenMW"});
 }
 
-}  // namespace
-}  // namespace ky::test
-
-namespace ky::test {
-namespace {
 
 class TRefusingGen : public TTestGen {
  public:
@@ -770,11 +765,6 @@ TEST(KyObjectDialogs, ControlsFollowTheFieldValidity) {
   EXPECT_FALSE(edit.showHint);
 }
 
-}  // namespace
-}  // namespace ky::test
-
-namespace ky::test {
-namespace {
 
 // Two pages whose addresses differ only above the lowest 32 bits; unmapped at the end.
 class THighAddressPages {
@@ -840,11 +830,6 @@ TEST(KyObjectAddresses, ObjectsAndDisplaysCompareByTheirFullAddress) {
   d2->~TTestDisplay();
 }
 
-}  // namespace
-}  // namespace ky::test
-
-namespace ky::test {
-namespace {
 
 // TestGen with two extra key fields after the primary ones: AreaNum, then BusName.
 class TExtraKeyClass : public TTestGenClass {
@@ -891,7 +876,7 @@ TEST(KyObjectKeys, ExtraKeyFieldsFollowThePrimaryOnes) {
   EXPECT_EQ(types, (std::vector<std::uint16_t>{0, 0, FtGenMW, 0}));
 }
 
-}  // namespace
+}  // namespace ky_object_test
 }  // namespace ky::test
 
 TEST(KyObjectText, QuotesDoubleTheQuoteCharacterInside) {

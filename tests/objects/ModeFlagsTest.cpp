@@ -8,7 +8,7 @@
 #include <string_view>
 
 namespace ky {
-namespace {
+namespace mode_flags_test {
 
 // Puts the process-wide flags back as a fresh process has them.
 class ModeFlags : public ::testing::Test {
@@ -127,5 +127,5 @@ TEST(ModeFlagsTables, ClearSet256) {
   EXPECT_EQ(set.size(), 256u);
 }
 
-}  // namespace
+}  // namespace mode_flags_test
 }  // namespace ky

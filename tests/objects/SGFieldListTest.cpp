@@ -10,7 +10,7 @@
 #include "objects/Variable.h"
 
 namespace ky::test {
-namespace {
+namespace sg_field_list_test {
 
 const TKyObjectClass& Gen() { return TTestGen::ClassInfo(); }
 
@@ -325,5 +325,5 @@ TEST(SGFieldListVariables, FieldValuesAndDescriptions) {
             u"TestGen <KEY1>5</KEY1><KEY2>1</KEY2> : MW");
 }
 
-}  // namespace
+}  // namespace sg_field_list_test
 }  // namespace ky::test

@@ -15,7 +15,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace script_runner_test {
 
 std::string Log(std::string_view key) { return WideToUTF8(GetLogText("KyDataModel", key)); }
 
@@ -217,5 +217,5 @@ TEST_F(ScriptRunnerTest, ValidationKeepsTheApplicationSubmode) {
   EXPECT_EQ(GetAppSubMode(), 0);
 }
 
-}  // namespace
+}  // namespace script_runner_test
 }  // namespace ky

@@ -37,7 +37,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace analysis_tool_options_test {
 
 using option_rows::FileNameRefusal;
 
@@ -902,5 +902,5 @@ TEST_F(AnalysisToolOptionsTest, OfferedFieldsAndApplicationObjects) {
   EXPECT_EQ(atc->Class().GetSubDataClasses().size(), 4u);
 }
 
-}  // namespace
+}  // namespace analysis_tool_options_test
 }  // namespace ky

@@ -10,7 +10,7 @@
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
-namespace {
+namespace application_class_test {
 
 // A stand-in option class for the contingency sub-mode: it offers the contingency file name
 // besides two other fields.
@@ -177,5 +177,5 @@ TEST_F(ApplicationClassTest, RegistersEveryApplicationObjectType) {
   EXPECT_EQ(ApplicationClassForSubMode(9), &TTesSolutionApplication::ClassInfo());
 }
 
-}  // namespace
+}  // namespace application_class_test
 }  // namespace ky

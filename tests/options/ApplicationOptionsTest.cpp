@@ -20,7 +20,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace application_options_test {
 
 // A second option class that shares field type 609 (KiloOrMega) and 602 with the
 // environment options but keeps its own values.
@@ -502,5 +502,5 @@ TEST_F(OptionsTest, RotationFieldsGoThroughTheMainWindow) {
   EXPECT_TRUE(o.PutData(2259, "5"));
 }
 
-}  // namespace
+}  // namespace application_options_test
 }  // namespace ky

@@ -23,7 +23,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace tool_options_test {
 
 using Sol = TTesSolutionOptions;
 using Sim = TTesSimulationOptions;
@@ -744,5 +744,5 @@ TEST_F(ToolOptionsTest, SolutionOptionLinesAreCheckedWithoutChangingOptions) {
   EXPECT_EQ(Text(sol, 599), "25");
 }
 
-}  // namespace
+}  // namespace tool_options_test
 }  // namespace ky

@@ -12,7 +12,7 @@
 #include "foundation/LocaleSettings.h"
 
 namespace ky {
-namespace {
+namespace circular_list_box_generic_test {
 
 namespace fs = std::filesystem;
 
@@ -434,5 +434,5 @@ TEST(CircularListBoxGenericSinkTest, InstalledLogReceivesCoreLinesAndRemovesItse
   EXPECT_EQ(GetKyLogSink(), nullptr);
 }
 
-}  // namespace
+}  // namespace circular_list_box_generic_test
 }  // namespace ky

@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace ky {
-namespace {
+namespace data_entry_grid_test {
 
 // A two-column grid whose data rows hold "1", "2" ... in column 0 and "y1", "y2" ... in
 // column 1; Col() is set to 1 so that moves of the current column show.
@@ -140,5 +140,5 @@ TEST(DataEntryGridTest, CellColoursFollowStateAndSelection) {
   }
 }
 
-}  // namespace
+}  // namespace data_entry_grid_test
 }  // namespace ky

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace ky {
-namespace {
+namespace dialog_helpers_test {
 
 TEST(DialogHelpersTest, ProgressStepWrapsToTheMinimumBeforeAdding) {
   struct Case {
@@ -35,5 +35,5 @@ TEST(DialogHelpersTest, FolderAndPixelTexts) {
   EXPECT_EQ(JpegPixelSizeText(1.5, 0), "");
 }
 
-}  // namespace
+}  // namespace dialog_helpers_test
 }  // namespace ky

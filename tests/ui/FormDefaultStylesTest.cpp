@@ -9,7 +9,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace form_default_styles_test {
 
 using Style = TRootDialogNonKyFormDefaultStyle;
 
@@ -233,5 +233,5 @@ TEST(FormDefaultStyleRules, WhoTakesWindowModesAndTransparency) {
   EXPECT_EQ(WindowModeCaption(0), "");
 }
 
-}  // namespace
+}  // namespace form_default_styles_test
 }  // namespace ky

@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace ky {
-namespace {
+namespace log_sink_test {
 
 // Writes every call as one line of text.
 class RecordingLog : public IKyLogSink {
@@ -54,5 +54,5 @@ TEST(LogSinkTest, RoutinesReachTheInstalledLogOnly) {
                                                  "append  done -"}));
 }
 
-}  // namespace
+}  // namespace log_sink_test
 }  // namespace ky

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace ky {
-namespace {
+namespace message_sink_test {
 
 // Records every call and answers with preset values.
 class FakeSink : public IKyMessageSink {
@@ -289,5 +289,5 @@ TEST(GeneralMessageListTest, ConcurrentAddsStayWithinCapacity) {
   for (const WideString& text : list.Texts()) EXPECT_EQ(text, u"line");
 }
 
-}  // namespace
+}  // namespace message_sink_test
 }  // namespace ky

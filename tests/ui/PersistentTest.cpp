@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace ky {
-namespace {
+namespace persistent_test {
 
 // Records every notice it gets, in order, into a shared log.
 class RecordingSubscriber : public IReferenceNotificationSubscriber {
@@ -132,5 +132,5 @@ TEST(PersistentTest, SemaphoreWithImpossibleCountsIsInvalidAndFails) {
   }
 }
 
-}  // namespace
+}  // namespace persistent_test
 }  // namespace ky

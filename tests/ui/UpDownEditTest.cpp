@@ -10,7 +10,7 @@
 #include "foundation/LocaleSettings.h"
 
 namespace ky {
-namespace {
+namespace up_down_edit_test {
 
 constexpr int32_t kMin32 = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
@@ -369,5 +369,5 @@ TEST_F(UpDownEditTest, ModifiedFollowsTheRememberedValue) {
   EXPECT_TRUE(frame.Modified());
 }
 
-}  // namespace
+}  // namespace up_down_edit_test
 }  // namespace ky

@@ -15,7 +15,7 @@
 #include "foundation/LocaleSettings.h"
 
 namespace ky {
-namespace {
+namespace ky_plot_form_test {
 
 // The smallest concrete plot window: one chart view filling the window.
 class TestPlotForm : public TKyPlotForm {
@@ -85,5 +85,5 @@ TEST(KyPlotFormTest, FreeingTheListClosesTheWindow) {
   EXPECT_TRUE(form.isNull());
 }
 
-}  // namespace
+}  // namespace ky_plot_form_test
 }  // namespace ky

@@ -5,7 +5,7 @@
 #include "network/branches/LODFData.h"
 
 namespace ky {
-namespace {
+namespace lodf_data_test {
 
 TEST(LODFDataTest, EntriesFollowTheMonitoredListZerosIncluded) {
   TLODFData record(nullptr, 1);
@@ -27,5 +27,5 @@ TEST(LODFDataTest, EntriesFollowTheMonitoredListZerosIncluded) {
   EXPECT_EQ(record.GetValue(0), 0.75F);
 }
 
-}  // namespace
+}  // namespace lodf_data_test
 }  // namespace ky

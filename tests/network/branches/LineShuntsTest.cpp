@@ -19,7 +19,7 @@
 #include "network/branches/TRLine.h"
 
 namespace ky {
-namespace {
+namespace line_shunts_test {
 
 using testing_records::TRecordBytes;
 
@@ -268,5 +268,5 @@ TEST_F(BranchOwnersTest, MembershipFollowsTheShares) {
   UpdateOwnerMembership(*branch_, false);
 }
 
-}  // namespace
+}  // namespace line_shunts_test
 }  // namespace ky

@@ -24,7 +24,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace tr_line_admittance_test {
 
 using Cx = std::complex<double>;
 constexpr double kPi = std::numbers::pi;
@@ -575,5 +575,5 @@ TEST_F(YBusUpdateTest, MVABaseChangeThereAndBackRestoresEveryValue) {
   (void)before;
 }
 
-}  // namespace
+}  // namespace tr_line_admittance_test
 }  // namespace ky

@@ -19,7 +19,7 @@
 #include "options/SolutionOptions.h"
 
 namespace ky {
-namespace {
+namespace tr_line_fields_test {
 
 // Field ids used below.
 constexpr std::uint16_t kLineStatus = 119, kLineR = 120, kLineX = 121, kLineC = 122,
@@ -561,5 +561,5 @@ TEST_F(TRLineFieldsTest, LoadingTrackInRunMode) {
   PVRunParameters().clear();
 }
 
-}  // namespace
+}  // namespace tr_line_fields_test
 }  // namespace ky

@@ -18,7 +18,7 @@
 #include "network/groups/Zone.h"
 
 namespace ky {
-namespace {
+namespace tr_line_flows_test {
 
 using Cx = std::complex<double>;
 constexpr double kPi = std::numbers::pi;
@@ -414,5 +414,5 @@ TEST_F(BranchFlowTest, MonitoringFollowsGroupsStatusAndOPFEnforcement) {
   EXPECT_TRUE(l12_->IsMonitored(3, false, false, false));
 }
 
-}  // namespace
+}  // namespace tr_line_flows_test
 }  // namespace ky

@@ -15,7 +15,7 @@
 #include "network/branches/TRLine.h"
 
 namespace ky {
-namespace {
+namespace tr_line_power_circle_test {
 
 using TComplex = std::complex<double>;
 using TABCD = std::array<TComplex, 4>;
@@ -179,5 +179,5 @@ TEST_F(TRLinePowerCircleTest, VoltageProfileRunsFromEndToEnd) {
   EXPECT_FALSE(line->GetLongLineConstants(gammaL, zc));
 }
 
-}  // namespace
+}  // namespace tr_line_power_circle_test
 }  // namespace ky

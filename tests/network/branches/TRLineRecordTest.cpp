@@ -22,7 +22,7 @@
 #include "options/CTGOptions.h"
 
 namespace ky {
-namespace {
+namespace tr_line_record_test {
 
 using testing_records::EmptyElementPart;
 using testing_records::EmptyLabels;
@@ -593,5 +593,5 @@ TEST_F(TRLineRecordTest, CorrectionTableListKeepsOrderAndDropsLinks) {
   EXPECT_EQ(list.Count(), KyMaxXFCorrections);
 }
 
-}  // namespace
+}  // namespace tr_line_record_test
 }  // namespace ky

@@ -17,7 +17,7 @@
 #include "objects/SGFieldList.h"
 
 namespace ky {
-namespace {
+namespace tr_line_test {
 
 TBranchRatings Ratings(std::array<float, 8> r) { return r; }
 
@@ -508,5 +508,5 @@ TEST_F(TRLineTest, TypeNamesAndExtraFields) {
   EXPECT_EQ(related.front(), &TBus::StaticClass());
 }
 
-}  // namespace
+}  // namespace tr_line_test
 }  // namespace ky

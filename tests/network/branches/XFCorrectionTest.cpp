@@ -10,7 +10,7 @@
 #include "network/branches/XFCorrection.h"
 
 namespace ky {
-namespace {
+namespace xf_correction_test {
 
 using testing_records::TRecordBytes;
 
@@ -195,5 +195,5 @@ TEST(XFCorrectionTest, MalformedRecordsAreRefused) {
   }
 }
 
-}  // namespace
+}  // namespace xf_correction_test
 }  // namespace ky

@@ -16,7 +16,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace x_former_test {
 
 class XFormerTest : public ::testing::Test {
  protected:
@@ -393,5 +393,5 @@ TEST_F(XFormerTest, MagnetizingChangeUpdatesABuiltYBusLikeARebuild) {
   EXPECT_FLOAT_EQ(branch->XFData()->GetMagnetizingG(), 0.01F);
 }
 
-}  // namespace
+}  // namespace x_former_test
 }  // namespace ky

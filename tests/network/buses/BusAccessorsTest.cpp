@@ -21,7 +21,7 @@
 #include "objects/SGFieldList.h"
 
 namespace ky {
-namespace {
+namespace bus_accessors_test {
 
 // Buses 1 to 4 (1-3 in area 1 and zone 1 through the case, 4 without groups), branches
 // 1-2 and 1-3, bus 3 with a fixed shunt.
@@ -348,5 +348,5 @@ TEST_F(BusAccessorsTest, ExtraFieldsAndRelatedClassesOfTheBusType) {
   EXPECT_TRUE(TBus::StaticClass().HasRelatedClasses());
 }
 
-}  // namespace
+}  // namespace bus_accessors_test
 }  // namespace ky

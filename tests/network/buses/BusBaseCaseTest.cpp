@@ -13,7 +13,7 @@
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
-namespace {
+namespace bus_base_case_test {
 
 constexpr std::uint16_t kBusName = 2, kBusPUVolt = 3, kBusKVVolt = 4, kBusAngle = 6,
                         kBusE = 8, kBusLossSensMW = 10, kBusG = 16, kBusB = 17, kBusSS = 18,
@@ -220,5 +220,5 @@ TEST_F(BusBaseCaseTest, EnteringTheFixedShuntCorrectsABuiltYBus) {
   EXPECT_EQ(bus_->GetShuntG(), 0.0F);
 }
 
-}  // namespace
+}  // namespace bus_base_case_test
 }  // namespace ky

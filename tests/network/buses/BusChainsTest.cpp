@@ -17,7 +17,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace bus_chains_test {
 
 class BusChainsTest : public ::testing::Test {
  protected:
@@ -401,5 +401,5 @@ TEST_F(BusChainsTest, BusMovesAndRestoresItsOwnDevices) {
   EXPECT_EQ(GenIDs(Bus(1)), (std::vector<std::string>{"1"}));
 }
 
-}  // namespace
+}  // namespace bus_chains_test
 }  // namespace ky

@@ -22,7 +22,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace bus_fields_test {
 
 // Field types used below.
 constexpr std::uint16_t kBusNum = 1, kBusName = 2, kBusPUVolt = 3, kBusKVVolt = 4,
@@ -543,5 +543,5 @@ TEST_F(BusFieldsTest, BlankEntriesAndLimitMarksThroughTheRoot) {
   plant->SetZBRHead(nullptr);
 }
 
-}  // namespace
+}  // namespace bus_fields_test
 }  // namespace ky

@@ -11,7 +11,7 @@
 #include "options/ScalingOptions.h"
 
 namespace ky {
-namespace {
+namespace bus_limits_test {
 
 constexpr std::uint16_t kBusVoltLim = 389, kBusVoltLimLow = 390, kBusVoltLimHigh = 391,
                         kBusMonEle = 449, kLSName = 460, kBusVoltCtgLimLow = 1672;
@@ -172,5 +172,5 @@ TEST_F(BusLimitsTest, ExplanationsOfTheGroupNumber) {
   EXPECT_EQ(bus->GetLimitGroup(), -2);
 }
 
-}  // namespace
+}  // namespace bus_limits_test
 }  // namespace ky

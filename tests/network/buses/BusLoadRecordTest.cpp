@@ -15,7 +15,7 @@
 #include "network/RecordBytes.h"
 
 namespace ky {
-namespace {
+namespace bus_load_record_test {
 
 std::string BusName(int number) {
   std::string name = "B";
@@ -444,5 +444,5 @@ TEST_F(BusLoadRecordTest, AreaNumbersTooLargeForOldVersionsAreRefused) {
   EXPECT_TRUE(load->SaveToStream(out, 173, &error)) << error;
 }
 
-}  // namespace
+}  // namespace bus_load_record_test
 }  // namespace ky

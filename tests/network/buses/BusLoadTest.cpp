@@ -17,7 +17,7 @@
 #include "options/SolutionOptions.h"
 
 namespace ky {
-namespace {
+namespace bus_load_test {
 
 std::string BusName(int number) {
   std::string name = "B";
@@ -441,5 +441,5 @@ TEST_F(BusLoadTest, MoveToBusRefusesATakenID) {
   EXPECT_EQ(b->Loads().size(), 2U);
 }
 
-}  // namespace
+}  // namespace bus_load_test
 }  // namespace ky

@@ -14,7 +14,7 @@
 #include "options/ApplicationOptions.h"
 
 namespace ky {
-namespace {
+namespace bus_result_fields_test {
 
 class BusResultFieldsTest : public ::testing::Test {
  protected:
@@ -204,5 +204,5 @@ TEST_F(BusMatrixFieldsTest, BranchFlowSumAndNominalVoltageCollection) {
   EXPECT_EQ(off, std::vector<int>(3, 0));
 }
 
-}  // namespace
+}  // namespace bus_result_fields_test
 }  // namespace ky

@@ -16,7 +16,7 @@
 #include "objects/KyLabels.h"
 
 namespace ky {
-namespace {
+namespace bus_test {
 
 // ---- Hand-built records ----
 
@@ -643,5 +643,5 @@ TEST(BusOwnershipTest, LoadsGoWithTheirBus) {
   EXPECT_EQ(freed, 3);
 }
 
-}  // namespace
+}  // namespace bus_test
 }  // namespace ky

@@ -21,7 +21,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace bus_voltage_control_test {
 
 // Counts every question; the power flow must ask none.
 class TCountingSink : public IKyMessageSink {
@@ -412,5 +412,5 @@ TEST_F(BusVoltageControlTest, RegulatingDevicesTextAndActiveSetpoint) {
   EXPECT_EQ(lines[1], "    " + g1->whoAmI(style, 0));
 }
 
-}  // namespace
+}  // namespace bus_voltage_control_test
 }  // namespace ky

@@ -17,7 +17,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace gen_bid_test {
 
 class Bytes {
  public:
@@ -529,5 +529,5 @@ TEST_F(GenBidTest, BaseChangeKeepsMegawatts) {
   EXPECT_EQ(c.Points(), (PV{{0, 10}, {1.0F, 20}}));
 }
 
-}  // namespace
+}  // namespace gen_bid_test
 }  // namespace ky

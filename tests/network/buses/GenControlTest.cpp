@@ -20,7 +20,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace gen_control_test {
 
 class GenControlTest : public ::testing::Test {
  protected:
@@ -305,5 +305,5 @@ TEST_F(GenControlTest, LimitTracksRecordStateChanges) {
   EXPECT_EQ(gen_->TrackStateText(4, 1.0), "");
 }
 
-}  // namespace
+}  // namespace gen_control_test
 }  // namespace ky

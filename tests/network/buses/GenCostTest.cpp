@@ -19,7 +19,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace gen_cost_test {
 
 struct BidPoint {
   float MW;
@@ -273,5 +273,5 @@ TEST_F(GenCostTest, FuelAndUnitTypeTables) {
   for (const URow& row : units) EXPECT_EQ(TGen::UnitTypeFromText(row.Text), row.Unit) << row.Text;
 }
 
-}  // namespace
+}  // namespace gen_cost_test
 }  // namespace ky

@@ -15,7 +15,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace gen_fields_test {
 
 constexpr std::uint16_t kGenMW = 93, kGenParFac = 99, kGenIOB = 104, kGenCostModel = 114,
                         kGenLPMW = 254, kCTGMakeUpGen = 809, kGenStatus = 92, kGenBidMW = 116,
@@ -408,5 +408,5 @@ TEST_F(GenFuelCostQuestionTest, NoQuestionWithoutCurveUserOrMessages) {
   EXPECT_TRUE(sink_.boxes.empty());
 }
 
-}  // namespace
+}  // namespace gen_fields_test
 }  // namespace ky

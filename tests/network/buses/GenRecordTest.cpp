@@ -19,7 +19,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace gen_record_test {
 
 class TBytes {
  public:
@@ -776,5 +776,5 @@ TEST_F(GenRecordDamageTest, CurvesBeyondTheRecordAreRefusedOnWriting) {
   EXPECT_FALSE(read->GetUseCapCurve());
 }
 
-}  // namespace
+}  // namespace gen_record_test
 }  // namespace ky

@@ -16,7 +16,7 @@
 #include "network/OneGenCase.h"
 
 namespace ky {
-namespace {
+namespace gen_sub_data_test {
 
 using GenSubDataTest = test::OneGenCaseTest;
 
@@ -130,5 +130,5 @@ TEST_F(GenSubDataTest, CurveWritersKeepEveryStoredDigit) {
   LocaleFormatSettings().DecimalSeparator = saved;
 }
 
-}  // namespace
+}  // namespace gen_sub_data_test
 }  // namespace ky

@@ -13,7 +13,7 @@
 #include "network/OneGenCase.h"
 
 namespace ky {
-namespace {
+namespace gen_ts_models_test {
 
 // Test records: the stream form is the model id (byte), the status (byte) and the MVA base
 // (double); Scale records what Rescale was given.
@@ -227,5 +227,5 @@ TEST_F(GenTSModelsTest, RescaleUsageAndFaultData) {
   EXPECT_FALSE(gen_->IsClassicalWithoutInertia());
 }
 
-}  // namespace
+}  // namespace gen_ts_models_test
 }  // namespace ky

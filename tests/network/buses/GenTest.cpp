@@ -15,7 +15,7 @@
 #include "network/groups/OwnerObject.h"
 
 namespace ky {
-namespace {
+namespace gen_test {
 
 class GenTest : public ::testing::Test {
  protected:
@@ -451,5 +451,5 @@ TEST_F(GenTest, UsedCapabilityCurveSetsTheReactiveLimits) {
   EXPECT_FLOAT_EQ(gen.GetMvarMin(), -0.4F);
 }
 
-}  // namespace
+}  // namespace gen_test
 }  // namespace ky

@@ -17,7 +17,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace gen_var_lim_test {
 
 constexpr std::uint16_t kBusNum = 1;
 constexpr std::uint16_t kGenID = 91;
@@ -357,5 +357,5 @@ TEST_F(GenVarLimTest, BaseChangeKeepsMegawattsAndMegavars) {
   EXPECT_EQ(PointsOf(curve_), (Points{{0.0F, 1.0F, -1.0F}, {1.0F, 0.9F, -0.8F}, {2.0F, 0.6F, -0.4F}}));
 }
 
-}  // namespace
+}  // namespace gen_var_lim_test
 }  // namespace ky

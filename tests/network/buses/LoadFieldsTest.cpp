@@ -16,7 +16,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace load_fields_test {
 
 constexpr std::uint16_t kLoadMW = 71, kLoadSMW = 75, kLoadStatus = 74, kGenFixedCost = 115,
                         kGenBidMW = 116, kGenBidMWHR = 117, kOwnerName = 305,
@@ -202,5 +202,5 @@ TEST_F(LoadFieldsTest, LocationKindThroughTheRoot) {
   }
 }
 
-}  // namespace
+}  // namespace load_fields_test
 }  // namespace ky

@@ -21,7 +21,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace ps_shunt_object_test {
 
 std::string BusName(int number) {
   std::string name = "B";
@@ -317,5 +317,5 @@ TEST_F(PSShuntObjectTest, AssignCopiesTheGroups) {
   EXPECT_EQ(b.GetMemo(), "memo text");
 }
 
-}  // namespace
+}  // namespace ps_shunt_object_test
 }  // namespace ky

@@ -15,7 +15,7 @@
 #include "network/RecordBytes.h"
 
 namespace ky {
-namespace {
+namespace ps_shunt_object_with_opf_reserve_test {
 
 using testing_records::TRecordBytes;
 
@@ -298,5 +298,5 @@ TEST(PSShuntObjectWithOPFReserveTest, LoadAnswersItsOwnMWRange) {
   EXPECT_NEAR(Value(load, kOperResMax, 0), 80.0, 1e-4);
 }
 
-}  // namespace
+}  // namespace ps_shunt_object_with_opf_reserve_test
 }  // namespace ky

@@ -15,7 +15,7 @@
 #include "options/SolutionOptions.h"
 
 namespace ky {
-namespace {
+namespace switched_shunt_control_test {
 
 class SwitchedShuntControlTest : public ::testing::Test {
  protected:
@@ -146,5 +146,5 @@ TEST_F(SwitchedShuntControlTest, RegulatedValueAndDeviationByView) {
   g->SetBaseCaseRecord(nullptr);
 }
 
-}  // namespace
+}  // namespace switched_shunt_control_test
 }  // namespace ky

@@ -12,7 +12,7 @@
 #include "options/SolutionOptions.h"
 
 namespace ky {
-namespace {
+namespace switched_shunt_fields_test {
 
 constexpr std::uint16_t kSSCMode = 82, kSSNMVR = 84, kSSVHigh = 85, kSteps = 443,
                         kMvarPerStep = 444, kRegulates = 974, kStatus = 81;
@@ -203,5 +203,5 @@ TEST_F(SwitchedShuntFieldsTest, HookAfterAppliedValuesSortsTheBlocks) {
   EXPECT_EQ(shunt_->GetBlocks(), sorted);
 }
 
-}  // namespace
+}  // namespace switched_shunt_fields_test
 }  // namespace ky

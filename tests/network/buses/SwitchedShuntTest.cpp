@@ -25,7 +25,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace switched_shunt_test {
 
 using testing_records::EmptyElementPart;
 using testing_records::EmptyLabels;
@@ -723,5 +723,5 @@ TEST_F(SwitchedShuntRecordTest, CopyIntoAnotherCaseFindsItsCounterpart) {
   EXPECT_EQ(Write(*copy, 230), Write(*s, 230));
 }
 
-}  // namespace
+}  // namespace switched_shunt_test
 }  // namespace ky

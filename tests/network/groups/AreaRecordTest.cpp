@@ -12,7 +12,7 @@
 #include "network/RecordBytes.h"
 
 namespace ky {
-namespace {
+namespace area_record_test {
 
 using testing_records::EmptyElementPart;
 using testing_records::EmptyLabels;
@@ -255,5 +255,5 @@ TEST_F(AreaRecordTest, DamagedRecordsFailWithTheirPlace) {
   EXPECT_NE(error.find("Area record"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace area_record_test
 }  // namespace ky

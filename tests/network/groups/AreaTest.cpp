@@ -18,7 +18,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace area_test {
 
 // Islands are only compared by identity here.
 TIsland* Island(int n) {
@@ -311,5 +311,5 @@ TEST_F(AreaTest, BaseChangeRescalesEachTransactionPairOnce) {
   EXPECT_NEAR(Area(1)->GetLambda(), 20, 1e-12);
 }
 
-}  // namespace
+}  // namespace area_test
 }  // namespace ky

@@ -12,7 +12,7 @@
 #include "options/ApplicationOptions.h"
 
 namespace ky {
-namespace {
+namespace bus_group_fields_test {
 
 using namespace groupfield;
 
@@ -136,5 +136,5 @@ TEST_F(GroupFields, TogglesAndSpinPercent) {
   EXPECT_EQ(zone_->EnterAuthorityLevel(fBGDisplayFilter, 0), KyAuthorityAlways);
 }
 
-}  // namespace
+}  // namespace bus_group_fields_test
 }  // namespace ky

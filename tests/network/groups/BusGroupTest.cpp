@@ -30,7 +30,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace bus_group_test {
 
 // Three areas: buses 1, 2 in area 1; 3, 4 in area 2; 5 in area 3. Branches 1-2 and 3-4 are
 // internal; 2-3 (metered at its from end), 4-5 (metered at its to end) and 5-1 are ties.
@@ -582,5 +582,5 @@ TEST(BusGroupReservesTest, SpinPercentShortfall) {
   EXPECT_EQ(MargCostReferenceText(2), "Injection Group");
 }
 
-}  // namespace
+}  // namespace bus_group_test
 }  // namespace ky

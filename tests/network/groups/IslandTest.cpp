@@ -19,7 +19,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace island_test {
 
 // Two islands. Island A: buses 1 (slack, area 1), 2 (area 1) and 3 (area 2), lines 1-2 and
 // 2-3; island B: buses 4 (slack) and 5 (area 2), line 4-5. Generators (per unit):
@@ -382,5 +382,5 @@ TEST_F(IslandTest, TargetsAndLimitChecks) {
   EXPECT_TRUE(a_->AGCGenOutsideLimits(0));
 }
 
-}  // namespace
+}  // namespace island_test
 }  // namespace ky

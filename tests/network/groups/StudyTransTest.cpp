@@ -15,7 +15,7 @@
 #include "options/ApplicationOptions.h"
 
 namespace ky {
-namespace {
+namespace study_trans_test {
 
 constexpr std::uint16_t kAreaNum = 33, kAreaName = 34, kMWTRSched = 194, kMWTREnabled = 202,
                         kMWTRMaxMW = 1155, kMWTRMinMW = 1156, kMWTROPFDispatchable = 1157,
@@ -276,5 +276,5 @@ TEST_F(StudyTransTest, BidCurveSubDataBlocks) {
   EXPECT_FALSE(other->ReadSubData(TGenBid::StaticClass(), source, ',', nullptr));
 }
 
-}  // namespace
+}  // namespace study_trans_test
 }  // namespace ky

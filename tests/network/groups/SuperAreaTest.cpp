@@ -16,7 +16,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace super_area_test {
 
 using testing_records::EmptyElementPart;
 using testing_records::EmptyLabels;
@@ -312,5 +312,5 @@ TEST_F(SuperAreaTest, SubDataBlock) {
   EXPECT_EQ(sa->Areas(), (std::vector<TArea*>{Area(3)}));
 }
 
-}  // namespace
+}  // namespace super_area_test
 }  // namespace ky

@@ -17,7 +17,7 @@
 #include "ui/forms/UpDownEdit.h"
 
 namespace ky {
-namespace {
+namespace ky_string_grid_options_form_test {
 
 // A settings file of the test's own (form placements), factory case information options.
 class ListDisplayOptionsPageTest : public ky::testing::FormsTest {
@@ -192,5 +192,5 @@ TEST(ListDisplayOptionsColours, SystemAndPlainColours) {
   ClearSystemFontList();
 }
 
-}  // namespace
+}  // namespace ky_string_grid_options_form_test
 }  // namespace ky

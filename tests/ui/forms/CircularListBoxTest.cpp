@@ -17,7 +17,7 @@
 #include "ui/forms/CircularListForm.h"
 
 namespace ky {
-namespace {
+namespace circular_list_box_test {
 
 namespace fs = std::filesystem;
 
@@ -116,5 +116,5 @@ TEST(CircularListBoxTest, MenuFollowsTheLogState) {
   box.Log().SetSaveFileName("");  // nothing written when the box goes
 }
 
-}  // namespace
+}  // namespace circular_list_box_test
 }  // namespace ky

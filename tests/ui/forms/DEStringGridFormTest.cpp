@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace ky {
-namespace {
+namespace de_string_grid_form_test {
 
 TEST(DEStringGridFormTest, KeysAndMenuEditTheRows) {
   TDEStringGrid grid;
@@ -50,5 +50,5 @@ TEST(DEStringGridFormTest, KeysAndMenuEditTheRows) {
   EXPECT_FALSE(grid.ContextMenu()->isVisible());
 }
 
-}  // namespace
+}  // namespace de_string_grid_form_test
 }  // namespace ky

@@ -21,7 +21,7 @@
 #include "ui/forms/WidgetMessageSink.h"
 
 namespace ky {
-namespace {
+namespace printing_test {
 
 namespace fs = std::filesystem;
 
@@ -140,5 +140,5 @@ TEST_F(Printing, AutomationModeShowsNoDialogAndPrintsNothing) {
   EXPECT_FALSE(ShowsModal([&] { box.PrintSelection(); }));
 }
 
-}  // namespace
+}  // namespace printing_test
 }  // namespace ky

@@ -21,7 +21,7 @@
 #include "ui/forms/WidgetMessageSink.h"
 
 namespace ky {
-namespace {
+namespace root_dialog_form_test {
 
 using testing::FormsTest;
 using testing::WhenModal;
@@ -331,5 +331,5 @@ TEST_F(RootDialogForm, PictureHasTheCaptionBandAndIsSaved) {
   }
 }
 
-}  // namespace
+}  // namespace root_dialog_form_test
 }  // namespace ky

@@ -17,7 +17,7 @@
 #include "ui/forms/ShowProgress.h"
 
 namespace ky {
-namespace {
+namespace small_dialogs_test {
 
 TEST(ShowProgressTest, StepWrapsToTheMinimumAndTheBarCanBeLeftOut) {
   auto* progress = new TfrmShowProgress(nullptr, true, "Working", "Reading the case", 0, 100, 1, 95);
@@ -81,5 +81,5 @@ TEST(SmallDialogsTest, JpegSearchAndFolderDialogs) {
   EXPECT_TRUE(folder.empty());
 }
 
-}  // namespace
+}  // namespace small_dialogs_test
 }  // namespace ky

@@ -12,7 +12,7 @@
 #include "ui/forms/KyEdit.h"
 
 namespace ky {
-namespace {
+namespace up_down_edit_form_test {
 
 TEST(UpDownEditFormTest, UpKeyAndButtonsStepTheValue) {
   TScopedFormatSettings locale{TFormatSettings{}};
@@ -59,5 +59,5 @@ TEST(UpDownEditFormTest, TypedTextIsShownAgainWhenTheEditIsLeft) {
   EXPECT_EQ(frame.memText()->text(), QString("100"));
 }
 
-}  // namespace
+}  // namespace up_down_edit_form_test
 }  // namespace ky

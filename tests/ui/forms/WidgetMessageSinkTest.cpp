@@ -15,7 +15,7 @@
 #include "ui/forms/ThreeOptionDlg.h"
 
 namespace ky {
-namespace {
+namespace widget_message_sink_test {
 
 using testing::FormsTest;
 using testing::WhenModal;
@@ -231,5 +231,5 @@ TEST_F(MessageSinkWidgets, AutomationModeShowsNoWindowAtAll) {
   EXPECT_EQ(RemotixMessageList().Count(), 2);  // the two that asked for a copy
 }
 
-}  // namespace
+}  // namespace widget_message_sink_test
 }  // namespace ky
