@@ -19,7 +19,7 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
-namespace {
+namespace power_system_dc_test {
 
 class PowerSystemDCTest : public test::DCCaseTest {};
 
@@ -318,5 +318,5 @@ TEST_F(PowerSystemDCTest, DCElementsAreRelatedClassesOfBusesAndDevices) {
   EXPECT_EQ(linked.front(), line);
 }
 
-}  // namespace
+}  // namespace power_system_dc_test
 }  // namespace ky

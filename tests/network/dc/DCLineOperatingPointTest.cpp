@@ -9,7 +9,7 @@
 #include "options/SolutionOptions.h"
 
 namespace ky {
-namespace {
+namespace dc_line_operating_point_test {
 
 constexpr double kK = 1.3504744742356595;   // 3 sqrt(2) / pi
 constexpr double kK3 = 0.9549296585513720;  // 3 / pi
@@ -291,5 +291,5 @@ TEST_F(DCLineOperatingPointTest, SetpointSensitivityAndOPFAvailability) {
   EXPECT_FALSE(line_->IsAvailableForOPF());
 }
 
-}  // namespace
+}  // namespace dc_line_operating_point_test
 }  // namespace ky

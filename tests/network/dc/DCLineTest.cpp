@@ -10,7 +10,7 @@
 #include "network/groups/Area.h"
 
 namespace ky {
-namespace {
+namespace dc_line_test {
 
 using test::DCCaseTest;
 
@@ -225,5 +225,5 @@ TEST(DCCrossRefListTest, LooksUpBothWaysAndAnswersNoneForMissingKeys) {
   EXPECT_EQ(list.OriginalFromNew(5), std::nullopt);
 }
 
-}  // namespace
+}  // namespace dc_line_test
 }  // namespace ky

@@ -6,7 +6,7 @@
 #include "network/dc/DCTestCase.h"
 
 namespace ky {
-namespace {
+namespace mtdc_export_test {
 
 using test::AddConverter;
 using test::AddDCBus;
@@ -137,5 +137,5 @@ TEST_F(MTDCExportTest, ConvertersTakeTheirDCBusesAfterAGERead) {
   }
 }
 
-}  // namespace
+}  // namespace mtdc_export_test
 }  // namespace ky

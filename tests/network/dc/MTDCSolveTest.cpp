@@ -9,7 +9,7 @@
 #include "options/SolutionOptions.h"
 
 namespace ky {
-namespace {
+namespace mtdc_solve_test {
 
 using test::AddConverter;
 using test::AddDCBus;
@@ -331,5 +331,5 @@ TEST_F(MTDCSolveTest, UpdateFlowsSolvesWithoutAllocation) {
   EXPECT_EQ(record->Lines().GetItem(0)->GetCurrent(), 0);
 }
 
-}  // namespace
+}  // namespace mtdc_solve_test
 }  // namespace ky

@@ -10,7 +10,7 @@
 #include "options/SolutionOptions.h"
 
 namespace ky {
-namespace {
+namespace multi_terminal_dc_test {
 
 using test::AddConverter;
 using test::AddDCBus;
@@ -311,5 +311,5 @@ TEST_F(MultiTerminalDCTest, ConverterFlowsAtABusAndScaling) {
   EXPECT_TRUE(record->IsExternal(0));
 }
 
-}  // namespace
+}  // namespace multi_terminal_dc_test
 }  // namespace ky
