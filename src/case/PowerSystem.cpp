@@ -12,6 +12,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/branches/TRLine.h"
+#include "network/groups/MWTransaction.h"
 #include "objects/ScriptRunner.h"
 #include "options/ApplicationClass.h"
 #include "options/CTGOptions.h"
@@ -149,6 +150,7 @@ TPowerSystem::TPowerSystem(std::string_view name)
   creatorVersion_ = std::string(KyCaseCreatorVersion);
   buildDateText_ = ky::GetBuildDateText();
   SetModelName(name);
+  AddDefaultLimitSet("Default");
   MarkCaseModified();
 }
 

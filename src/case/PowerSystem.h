@@ -44,6 +44,7 @@ class TSubstation;
 class TSuperArea;
 class TBusGroup;
 class TStudyTrans;
+class TMWTransaction;
 class TTRLine;
 class TXFCorrectionList;
 class TIsland;
@@ -328,14 +329,77 @@ class TPowerSystem : public TKyDataModel {
   bool GetKeepShuntTotals() const { return keepShuntTotals_; }
   void SetKeepShuntTotals(bool value) { keepShuntTotals_ = value; }
 
-  // ==== Limit groups, slack buses, owners and bus-entry flags (BusLimits.cpp) ====
+  // ==== Limit sets (PowerSystemLimitSets.cpp) ====
+  // Buses, branches and interfaces name a set by a signed limit-group number: |group| is
+  // the set's 1-based position, 0 none; the sign is the element's monitor flag. Position 0
+  // always holds "Default", made with the case.
 
-  // Limit groups by 1-based number; null outside 1..LimitSetCount.
   int LimitSetCount() const { return static_cast<int>(limitSets_.size()); }
-  TLimitSet* GetLimitSet(int number);
-  const TLimitSet* GetLimitSet(int number) const;
-  // Appends a group; answers its number.
-  int AddLimitSet(const TLimitSet& set);
+  // The set at the 0-based position |Index|; null beyond the list.
+  TLimitSet* GetLimitSetByIndex(int index) const;
+  // The set of the group (|Group| - 1 is its position); null for 0 and beyond the list.
+  TLimitSet* GetLimitSet(int group) const;
+  // The set's name; empty for group 0 and missing sets.
+  std::string GetLimitSetName(int group) const;
+  // The position of the last set whose trimmed name equals the trimmed Name ignoring case;
+  // -1 when none.
+  int FindLimitSetIndexByName(std::string_view name) const;
+  TLimitSet* FindLimitSetByName(std::string_view name) const;
+  // The group of the set of the name with the sign of Current; Current when none.
+  int LimitGroupFromName(std::string_view name, int current) const;
+  // |Group| + 1, or 1 past the last set; negative for a negative Group.
+  int NextLimitGroup(int group) const;
+  // -Group, and 1 for 0.
+  static int NegateLimitGroup(int group);
+  // The set of the name takes the values and is enabled; a new set of the name with the
+  // values is appended when none has it. Answers the set.
+  TLimitSet* AddOrUpdateLimitSet(std::string_view name, const TLimitSetValues& values);
+  // AddOrUpdateLimitSet with the values of a new set.
+  TLimitSet* AddDefaultLimitSet(std::string_view name);
+  // Appends a set read from a file (owned from now on; its number becomes its position + 1).
+  TLimitSet* AppendLimitSet(std::unique_ptr<TLimitSet> set);
+  // Deletes the set: refused (false) for the first set and for a set not in the list.
+  // Elements of the deleted set's group get -1, those of later groups move one step toward
+  // 0 (keeping their sign), and later sets take their new position + 1 as number.
+  bool DeleteLimitSet(TLimitSet* set);
+  // The buses, interfaces and branches whose |group| is Group.
+  struct TLimitGroupUsers {
+    int Buses = 0;
+    int Interfaces = 0;
+    int Branches = 0;
+  };
+  TLimitGroupUsers CountLimitGroupUsers(int group) const;
+  // The set names in list order (for choice lists).
+  std::vector<std::string> GetLimitSetNames() const;
+  // Frees every set and empties the list.
+  void FreeLimitSets();
+
+  // ==== MW transactions (PowerSystemTransactions.cpp) ====
+
+  // The transactions, the newest first.
+  const std::vector<std::unique_ptr<TMWTransaction>>& MWTransactions() const {
+    return mwTransactions_;
+  }
+  // Takes ownership and puts the transaction at the head of the list.
+  TMWTransaction* AddMWTransaction(std::unique_ptr<TMWTransaction> transaction);
+  // A new transaction of MW per unit from First to Second, at the head of the list.
+  TMWTransaction* NewMWTransaction(TArea* first, TArea* second, float mw);
+  // Unlinks and frees the transaction: 1 when it was in the list, 0 otherwise.
+  int DeleteTransaction(const TMWTransaction* transaction);
+  void FreeTransactions();
+  // Frees every transaction whose first or second area has no members; true when any went.
+  bool RemoveTransactionsOfEmptyAreas();
+  // Sets the simulation clock from Time (seconds, wrapped into one day from the start day)
+  // and recomputes every area's MW-transaction schedule at that day and time: each
+  // transaction's scheduled MW adds to its first area's and subtracts from its second
+  // area's. True when some area's schedule changed.
+  bool SetTimeAndTransactionInterchange(long double time);
+  bool UpdateTransactionInterchange(long double time) {
+    return SetTimeAndTransactionInterchange(time);
+  }
+
+  // ==== Slack buses, owners and bus-entry flags (BusLimits.cpp) ====
+
   // Set when a bus's limit group or monitoring changed through its fields.
   bool GetLimitSettingsChanged() const { return limitSettingsChanged_; }
   void SetLimitSettingsChanged(bool value) { limitSettingsChanged_ = value; }
@@ -697,8 +761,12 @@ class TPowerSystem : public TKyDataModel {
   int zoneMoveAnswer_ = 6;  // Yes
   TKyFuelCostRescaleAnswer fuelCostRescaleAnswer_ = TKyFuelCostRescaleAnswer::Ask;
   bool islandRecheckNeeded_ = false;
-  // Limit groups, slack buses and owners (BusLimits.cpp).
-  std::vector<TLimitSet> limitSets_;
+  // Limit sets (PowerSystemLimitSets.cpp); slack buses and owners (BusLimits.cpp).
+  std::vector<std::unique_ptr<TLimitSet>> limitSets_;
+  // MW transactions, the newest first (PowerSystemTransactions.cpp).
+  std::vector<std::unique_ptr<TMWTransaction>> mwTransactions_;
+  // The transactions forget an area that leaves the case.
+  void ForgetAreaInTransactions(const TArea* area);
   bool limitSettingsChanged_ = false;
   bool structureChanged_ = false;
   bool ownersChanged_ = false;

@@ -253,6 +253,7 @@ bool TPowerSystem::DeleteArea(TArea* area) {
   if (area->GetSuperArea()) area->GetSuperArea()->RemoveArea(area);
   area->DeleteAllStudyTransactions(true);
   area->SetUnspecifiedInterchange(0);
+  ForgetAreaInTransactions(area);
   areas_.erase(it);
   IndexAreas();
   EraseFromList(sortedAreaNames_.get(), area);
@@ -271,6 +272,7 @@ bool TPowerSystem::DeleteEmptyAreas() {
   for (TArea* area : empty) {
     if (area->GetSuperArea()) area->GetSuperArea()->RemoveArea(area);
     area->DeleteAllStudyTransactions(true);
+    ForgetAreaInTransactions(area);
     EraseFromList(sortedAreaNames_.get(), area);
   }
   areas_.swap(kept);

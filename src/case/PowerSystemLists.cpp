@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "case/LimitSet.h"
 #include "case/PowerSystemClassMatch.h"
 #include "case/TopologyGroups.h"
 #include "network/groups/Area.h"
@@ -23,6 +24,7 @@
 #include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/MWTransaction.h"
 #include "network/groups/Island.h"
 #include "network/branches/LineShunts.h"
 #include "network/groups/OwnerObject.h"
@@ -152,6 +154,11 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
                                  : transaction->GetExportingArea();
         if (other && area->GetNumber() < other->GetNumber()) out.Offer(transaction);
       }
+
+  } else if (IsClass(cls, TMWTransaction::StaticClass())) {
+    for (const auto& transaction : MWTransactions()) out.Offer(transaction.get());
+  } else if (IsClass(cls, TLimitSet::StaticClass())) {
+    for (int i = 0; i < LimitSetCount(); ++i) out.Offer(GetLimitSetByIndex(i));
 
     // ---- Bid curves: each owner's chain, the owners in their list order ----
   } else if (IsClass(cls, TGenBid::StaticClass())) {

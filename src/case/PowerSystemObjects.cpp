@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "case/PowerSystem.h"
+#include "case/LimitSet.h"
 #include "case/PowerSystemClassMatch.h"
 #include "case/TopologyGroups.h"
 #include "foundation/CaptionLookup.h"
@@ -24,6 +25,7 @@
 #include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/MWTransaction.h"
 #include "network/groups/Island.h"
 #include "network/branches/LineShunts.h"
 #include "network/groups/OwnerObject.h"
@@ -146,6 +148,8 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TOldImportBid::StaticClass(),  &TOldExportBid::StaticClass(),
       &TAllBid::StaticClass(),        &TOwnerObject::StaticClass(),
       &TGenVarLim::StaticClass(),     &TInjectionGroup::StaticClass(),
+      &TMWTransaction::StaticClass(), &TLimitSet::StaticClass(),
+      &TLimitCost::StaticClass(),
       &TGenBid::StaticClass(),        &TLineShunts::StaticClass(),
       &TIsland::StaticClass(),        &TSuperbus::StaticClass(),
       &TSubnet::StaticClass(),        &TBCTRLine::StaticClass(),
@@ -161,7 +165,8 @@ void TPowerSystem::GetAuxObjectClasses(TKyClassList& list) const {
       &TArea::StaticClass(),       &TBus::StaticClass(),         &TBusLoad::StaticClass(),
       &TGen::StaticClass(),        &TSwitchedSHunt::StaticClass(), &TTRLine::StaticClass(),
       &TXFormer::StaticClass(),    &TSubstation::StaticClass(),  &TSuperArea::StaticClass(),
-      &TZone::StaticClass(),       &TInjectionGroup::StaticClass(), &TOwnerObject::StaticClass()};
+      &TZone::StaticClass(),       &TInjectionGroup::StaticClass(), &TLimitSet::StaticClass(),
+      &TOwnerObject::StaticClass()};
   list.insert(list.end(), std::begin(types), std::end(types));
   std::stable_sort(list.begin(), list.end(),
                    [](const TKyObjectClass* a, const TKyObjectClass* b) {
@@ -194,10 +199,11 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
     if (&cls == c) return kLevelComputed;
 
   if (AsApplicationClass(cls)) return kLevelGroup;
-  static const std::array<const TKyObjectClass*, 8> groups{
+  static const std::array<const TKyObjectClass*, 10> groups{
       &TArea::StaticClass(),         &TSubstation::StaticClass(),  &TZone::StaticClass(),
       &TSuperArea::StaticClass(),    &TXFCorrection::StaticClass(), &TStudyTrans::StaticClass(),
-      &TOwnerObject::StaticClass(),  &TInjectionGroup::StaticClass()};
+      &TOwnerObject::StaticClass(),  &TInjectionGroup::StaticClass(),
+      &TMWTransaction::StaticClass(), &TLimitSet::StaticClass()};
   for (const TKyObjectClass* c : groups)
     if (&cls == c) return kLevelGroup;
   // The bid-point descriptors do not name TGenBid as their parent: each kind counts.
@@ -248,6 +254,8 @@ class TRecordRules {
     if (IsClass(cls, TOwnerObject::StaticClass())) return Owner();
     if (IsClass(cls, TStudyTrans::StaticClass())) return StudyTransaction();
     if (IsClass(cls, TXFCorrection::StaticClass())) return CorrectionTable();
+    if (IsClass(cls, TLimitSet::StaticClass())) return LimitSet();
+    if (IsClass(cls, TMWTransaction::StaticClass())) return MWTransaction();
     if (IsClass(cls, TIsland::StaticClass())) return Refuse(IslandText("Island", "island"));
     if (IsClass(cls, TSubnet::StaticClass())) return Refuse(IslandText("Subnet", "subnet"));
     if (IsClass(cls, TSuperbus::StaticClass()))
@@ -559,6 +567,24 @@ class TRecordRules {
     if (TXFCorrection* table = tables.FindByNumber(*number)) return table;
     if (!MayCreate()) return nullptr;
     return Made(tables.Add(std::make_unique<TXFCorrection>(&ps_, "New Table", *number)));
+  }
+
+  TKyObject* LimitSet() {
+    const std::string& name = Key(0);
+    if (TLimitSet* set = ps_.FindLimitSetByName(name)) return set;
+    if (!MayCreate()) return nullptr;
+    return Made(ps_.AddDefaultLimitSet(TrimView(name)));
+  }
+
+  // Never looked up: every record makes a transaction, without the creation check. Area
+  // numbers need not name areas of the case; names must.
+  TKyObject* MWTransaction() {
+    TArea* first = AreaByKey(0);
+    TArea* second = AreaByKey(1);
+    if (!Primary() && (!first || !second)) return nullptr;
+    TMWTransaction* transaction = ps_.NewMWTransaction(first, second, 0.0F);
+    if (!Primary()) created_ = true;
+    return transaction;
   }
 
   TPowerSystem& ps_;

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "case/LimitSet.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/LocaleSettings.h"
 #include "foundation/StringClass.h"
@@ -514,6 +515,18 @@ void RegisterNetworkAuxSubDataHandlers() {
       return static_cast<TBusLoad&>(o).ReadSubData(TGenBid::StaticClass(), source, delimiter, log);
     };
     RegisterAuxSubDataHandler(std::move(load));
+    TAuxSubDataHandler limitSet;
+    limitSet.OwnerClass = &TLimitSet::StaticClass();
+    limitSet.SubDataClass = &TLimitCost::StaticClass();
+    limitSet.Write = [](const TKyObject& o, char delimiter, int indent) {
+      return static_cast<const TLimitSet&>(o).WriteSubData(TLimitCost::StaticClass(), delimiter,
+                                                           indent);
+    };
+    limitSet.Read = [](TKyObject& o, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+      return static_cast<TLimitSet&>(o).ReadSubData(TLimitCost::StaticClass(), source, delimiter,
+                                                    log);
+    };
+    RegisterAuxSubDataHandler(std::move(limitSet));
   });
   RegisterApplicationAuxSubDataHandlers();
 }

@@ -24,15 +24,21 @@ bool IsSubDataEndLine(const std::string& trimmedLine) {
 
 void LogSubDataLineWarning(IKyLogSink* log, const char* key, const std::string& description,
                            const std::string& typeName, const std::string& line) {
+  LogSubDataLineWarning(log, "Globals", key, description, typeName, line);
+}
+
+void LogSubDataLineWarning(IKyLogSink* log, const char* section, const char* key,
+                           const std::string& description, const std::string& typeName,
+                           const std::string& line) {
   if (!log) return;
   const std::string k(key);
-  WideString text = GetLogText("Globals", k + ":1");
+  WideString text = GetLogText(section, k + ":1");
   text += UTF8ToWide(description);
   text += u' ';
   text += UTF8ToWide(typeName);
-  text += GetLogText("Globals", k + ":2");
+  text += GetLogText(section, k + ":2");
   text += UTF8ToWide(line);
-  text += GetLogText("Globals", k + ":3");
+  text += GetLogText(section, k + ":3");
   log->AddLine(text, false);
 }
 

@@ -42,5 +42,9 @@ bool IsSubDataEndLine(const std::string& trimmedLine);
 // without a log.
 void LogSubDataLineWarning(IKyLogSink* log, const char* key, const std::string& description,
                            const std::string& typeName, const std::string& line);
+// The same with the caption pieces of another section.
+void LogSubDataLineWarning(IKyLogSink* log, const char* section, const char* key,
+                           const std::string& description, const std::string& typeName,
+                           const std::string& line);
 
 }  // namespace ky

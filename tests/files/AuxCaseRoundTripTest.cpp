@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "case/LimitSet.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/StringClass.h"
 #include "network/groups/Area.h"
+#include "network/groups/MWTransaction.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -48,7 +50,8 @@ class TRecordCase : public TOPFSystem {
 const TKyClassList& WrittenClasses() {
   static const TKyClassList classes{
       &TTesSolutionApplication::ClassInfo(), &TSuperArea::StaticClass(), &TArea::StaticClass(),
-      &TZone::StaticClass(),                 &TBus::StaticClass(),       &TGen::StaticClass(),
+      &TZone::StaticClass(),                 &TLimitSet::StaticClass(),
+      &TMWTransaction::StaticClass(),        &TBus::StaticClass(),       &TGen::StaticClass(),
       &TBusLoad::StaticClass(),              &TSwitchedSHunt::StaticClass(),
       &TTRLine::StaticClass(),               &TXFormer::StaticClass()};
   return classes;
@@ -77,13 +80,16 @@ std::string WriteCase(TRecordCase& ps, int form) {
   return out.str();
 }
 
-// Every field of the type's file format, as text, for each object in list order.
-std::vector<std::string> FieldTexts(TRecordCase& ps, const TKyObjectClass& cls) {
+// Every field of the type's file format, as text, for each object in list order (reversed
+// on request).
+std::vector<std::string> FieldTexts(TRecordCase& ps, const TKyObjectClass& cls,
+                                    bool reversed = false) {
   std::vector<std::string> texts;
   TSGFieldList fields;
   cls.addFileFormatFields(fields);
-  const auto objects = ps.GetObjectList(cls);
+  auto objects = ps.GetObjectList(cls);
   if (!objects) return texts;
+  if (reversed) std::reverse(objects->begin(), objects->end());
   for (const TKyObject* o : *objects)
     for (const TSGFieldTypeBusLoc& f : fields)
       texts.push_back(KyObjectFieldVariableName(f.FieldType, f.Location) + "=" +
@@ -104,6 +110,26 @@ DATA (Zone, [ZoneNum ZoneName], CREATE)
 {
 1 "Z } 1"
 5 "Z5"
+}
+DATA (LimitSet, [LSName, LSDisabled, LSLinePercent, LSLineRateSet, LSLineRateSet:1, LSAmpMVA,
+                 LSInterfacePercent, LSInterfacePercent:1, LSInterfaceRateSet,
+                 LSInterfaceRateSet:1, LSPULow, LSPUHigh, LSCtgPULow, LSCtgPUHigh,
+                 LSEndMonitor, LSLowVSuspectCutoff, LSUseLimitCost, LSBusLowRateSet,
+                 LSCtgBusHighRateSet], CREATE)
+{
+"Default", "NO", 100, "A", "A", "MVA", 100, 100, "A", "A", 0.9, 1.1, 0.9, 1.1, "Higher", 0.3, "NO", "A", "A"
+"Summer, ""hot""", "YES", 95.5, "C", "E", "Amp/MVA", 90, 85, "B", "H", 0.93, 1.07, 0.88, 1.12, "Lower", 0.45, "YES", "D", "C"
+   <SUBDATA LimitCost>
+   100, 50
+   120.25, 500.125
+   </SUBDATA>
+}
+DATA (MWTransaction, [AreaNum, AreaNum:1, MWTRSched, MWTRStart, MWTREnd, MWTRStartDay,
+                      MWTREndDay, MWTRDayType, MWTRTransType, MWTREnabled, MWTRRampTime,
+                      MWTRBuy], CREATE)
+{
+1, 2, 120.5, "22:00", "06:15", "Friday", "Monday", "Specified Days", "Non-firm", "YES", 30, 42.5
+2, 1, 10, "08:00", "20:00", "Monday", "Monday", "Weekends", "Firm", "NO", 0, 0
 }
 )";
 
@@ -189,7 +215,10 @@ TEST_P(AuxCaseRoundTrip, EveryWrittenFieldComesBackEqual) {
   EXPECT_EQ(target_.GetBusByNumber(20)->Loads().size(), 2u);
   EXPECT_EQ(target_.GetBusByNumber(20)->SwitchedShunts().size(), 1u);
   for (const TKyObjectClass* cls : WrittenClasses()) {
-    const std::vector<std::string> back = FieldTexts(target_, *cls);
+    // Each transaction read goes to the head of the case's list: the list comes back in
+    // reverse order.
+    const bool reversed = cls == &TMWTransaction::StaticClass();
+    const std::vector<std::string> back = FieldTexts(target_, *cls, reversed);
     const std::vector<std::string> written = FieldTexts(source_, *cls);
     ASSERT_EQ(back.size(), written.size()) << cls->objectName();
     for (std::size_t i = 0; i < back.size(); ++i)
@@ -206,6 +235,17 @@ TEST_P(AuxCaseRoundTrip, EveryWrittenFieldComesBackEqual) {
               b->GetCapabilityCurve()->GetItem(i)->GetMvarMax());
   }
   EXPECT_EQ(TGen::StaticClass().GetSubDataClasses().size(), 2u);
+  // Limit sets and their cost curves, MW transactions (newest first in both cases).
+  ASSERT_EQ(target_.LimitSetCount(), 2);
+  const TLimitSet* summer = target_.FindLimitSetByName("Summer, \"hot\"");
+  ASSERT_NE(summer, nullptr);
+  ASSERT_EQ(summer->GetLimitCosts().size(), 2u);
+  EXPECT_EQ(summer->GetLimitCosts()[1]->GetPercent(), 120.25F);
+  EXPECT_EQ(summer->GetLimitCosts()[1]->GetCost(), 500.125F);
+  EXPECT_NE(text.find("<SUBDATA LimitCost>"), std::string::npos);
+  ASSERT_EQ(target_.MWTransactions().size(), 2u);
+  EXPECT_EQ(target_.MWTransactions()[1]->GetFirstArea()->GetNumber(),
+            source_.MWTransactions()[0]->GetFirstArea()->GetNumber());
   EXPECT_NE(text.find("<SUBDATA " + TGenBid::StaticClass().objectName() + ">"), std::string::npos);
 }
 

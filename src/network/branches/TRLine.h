@@ -161,8 +161,8 @@ struct TBranchLimitSet {
   int EndRule = 0;
 };
 
-// The limit sets of the case. The case tools keep no limit-set list yet: every group
-// number answers the one default set, and there is one group.
+// The limit set of a branch's group (the case's list, PowerSystemLimitSets.cpp), as the
+// branch fields read it.
 TBranchLimitSet GetBranchLimitSet(const TPowerSystem* inCase, int group);
 int BranchLimitSetCount(const TPowerSystem* inCase);
 // The number of the set with the name (trimmed, any case); 0 when none has it.

@@ -36,14 +36,16 @@ double RoundTo5(double value) { return std::round(value * 1e5) / 1e5; }
 // ---------------------------------------------------------------------------------------
 // Limit sets and the PV/QV step lists
 
-// The case's limit groups carry their name and disabled switch; the rating they monitor,
-// the highlight loading and the end rule keep their factory values (rating A, 100 percent,
-// the larger end) until the limit groups carry them too.
+// A group without a set (a branch outside a case, a number beyond the list) reads the
+// values of a new set: rating A, 100 percent, the higher end.
 TBranchLimitSet GetBranchLimitSet(const TPowerSystem* inCase, int group) {
   TBranchLimitSet set;
   if (const TLimitSet* ls = inCase ? inCase->GetLimitSet(group) : nullptr) {
-    set.Name = ls->Name;
-    set.Disabled = ls->Disabled;
+    set.Name = ls->GetName();
+    set.Disabled = ls->GetDisabled();
+    set.RatingIndex = ls->GetLineRateSet(0);
+    set.HighlightFraction = ls->GetLinePercent();
+    set.EndRule = ls->GetEndMonitor();
   }
   return set;
 }

@@ -40,7 +40,7 @@ class TBusLoad;
 class TSwitchedSHunt;
 class TContingencyObjectViolList;
 class TYBus;
-struct TLimitSet;
+class TLimitSet;
 struct TBusFieldAnswer;
 class TTRLine;
 class TDCLine;

@@ -1006,8 +1006,7 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
       if (loc == 1) return text(KyBooleanToYesNo(IsMonitoredInFact()));
       return text({});
     case LSName: {
-      const TLimitSet* set = limitGroup_ != 0 && case_ ? case_->GetLimitSet(std::abs(limitGroup_)) : nullptr;
-      return text(set ? set->Name : std::string());
+      return text(case_ ? case_->GetLimitSetName(limitGroup_) : std::string());
     }
     case BusVoltLim:
       return text(KyBooleanToYesNo(GetUseOwnLimits()));
@@ -1318,7 +1317,7 @@ bool TBus::PutLimitEntry(std::uint16_t t, const std::string& value, int location
       if (location == 0) {
         if (!GetUseOwnLimits()) return true;
         const TLimitSet* set = GetEffectiveLimitSet();
-        column = set ? (low ? set->BusLowRateSet : set->BusHighRateSet) : 1;
+        column = set ? (low ? set->GetBusLowRateSet() : set->GetBusHighRateSet()) : 1;
         if (column < 1 || column > 4) column = 1;
       }
       if (column < 1 || column > 4) return true;
@@ -1336,7 +1335,7 @@ bool TBus::PutLimitEntry(std::uint16_t t, const std::string& value, int location
       if (v < 0) return true;
       const TLimitSet* set = GetEffectiveLimitSet();
       const bool low = t == BusVoltCtgLimLow;
-      int column = set ? (low ? set->CtgBusLowRateSet : set->CtgBusHighRateSet) : 1;
+      int column = set ? (low ? set->GetCtgBusLowRateSet() : set->GetCtgBusHighRateSet()) : 1;
       if (column < 1 || column > 4) column = 1;
       if (low)
         SetOwnVoltLimitLow(column, static_cast<float>(v));
@@ -1355,14 +1354,10 @@ bool TBus::PutLimitEntry(std::uint16_t t, const std::string& value, int location
     }
     case LSName: {
       if (!case_) return true;
-      const std::string name = UpperTrim(value);
-      for (int n = 1; n <= case_->LimitSetCount(); ++n) {
-        if (UpperTrim(case_->GetLimitSet(n)->Name) != name) continue;
-        const int group = limitGroup_ < 0 ? -n : n;
-        if (!SetLimitGroup(static_cast<std::int16_t>(group))) return true;
-        changed();
-        return true;
-      }
+      const int group = case_->LimitGroupFromName(value, limitGroup_);
+      if (group == limitGroup_ && case_->FindLimitSetIndexByName(value) < 0) return true;
+      if (!SetLimitGroup(static_cast<std::int16_t>(group))) return true;
+      changed();
       return true;
     }
     default:
@@ -1760,7 +1755,7 @@ bool TBus::Toggle(std::uint16_t t, int loc, bool forceOn, bool forceOff, bool& a
       int next = std::abs(static_cast<int>(limitGroup_)) + 1;
       if (next > count) next = 1;
       const TLimitSet* set = case_ ? case_->GetLimitSet(next) : nullptr;
-      yesCaption = UTF8ToWide(set ? set->Name : std::string());
+      yesCaption = UTF8ToWide(set ? set->GetName() : std::string());
       if (forceOn && forceOff) return true;
       if (forceOn) return PutLimitEntry(LSName, text, 0);
       if (!set) return true;
@@ -1790,8 +1785,8 @@ bool TBus::Toggle(std::uint16_t t, int loc, bool forceOn, bool forceOff, bool& a
 }
 
 int TBus::CheckLimitValidity(std::uint16_t t, int loc, std::string& reason) const {
-  const TLimitSet* set = case_ && limitGroup_ != 0 ? case_->GetLimitSet(std::abs(limitGroup_)) : nullptr;
-  const std::string groupName = set ? set->Name : std::string();
+  const TLimitSet* set = case_ ? case_->GetLimitSet(limitGroup_) : nullptr;
+  const std::string groupName = set ? set->GetName() : std::string();
   if (IsLimitValueField(t)) {
     if (limitGroup_ == 0) {
       reason = "Bus is not assigned to a limit group";
@@ -1801,7 +1796,7 @@ int TBus::CheckLimitValidity(std::uint16_t t, int loc, std::string& reason) cons
       reason = "Monitor Bus Voltage is set to NO";
       return 255;
     }
-    if (set && set->Disabled) {
+    if (set && set->GetDisabled()) {
       reason = "Limit group for bus (" + groupName + ") is disabled";
       return 255;
     }
@@ -1820,7 +1815,7 @@ int TBus::CheckLimitValidity(std::uint16_t t, int loc, std::string& reason) cons
       reason = "Monitor Bus Voltage is set to NO";
       return 255;
     }
-    if (t == BusMonEle && set && set->Disabled) {
+    if (t == BusMonEle && set && set->GetDisabled()) {
       reason = "Bus' Limit Group (" + groupName + ") is disabled";
       return 255;
     }
@@ -1897,7 +1892,7 @@ bool TBus::IsFieldAtLimit(std::uint16_t t, int loc) const {
     case BusKVVolt: {
       if (limitGroup_ <= 0 || !case_) return false;
       const TLimitSet* set = case_->GetLimitSet(limitGroup_);
-      if (!set || set->Disabled) return false;
+      if (!set || set->GetDisabled()) return false;
       return voltPU_ >= GetVoltLimitHigh() || voltPU_ <= GetVoltLimitLow();
     }
     case BusRGMinVar:

@@ -1,5 +1,5 @@
-// Bus voltage limits and limit monitoring, and the case's limit groups, slack-bus list and
-// owners that the bus fields work with.
+// Bus voltage limits and limit monitoring, and the case's slack-bus list and owners that the
+// bus fields work with.
 //
 // A bus names its limit group by a signed number: the absolute value is the group's
 // 1-based number, a negative number switches monitoring off for the bus, 0 means no group
@@ -31,22 +31,7 @@ int ColumnIndex(int column) { return column >= 1 && column <= 4 ? column - 1 : 0
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// The case's limit groups, slack buses and owners
-
-TLimitSet* TPowerSystem::GetLimitSet(int number) {
-  if (number < 1 || number > LimitSetCount()) return nullptr;
-  return &limitSets_[static_cast<std::size_t>(number - 1)];
-}
-
-const TLimitSet* TPowerSystem::GetLimitSet(int number) const {
-  if (number < 1 || number > LimitSetCount()) return nullptr;
-  return &limitSets_[static_cast<std::size_t>(number - 1)];
-}
-
-int TPowerSystem::AddLimitSet(const TLimitSet& set) {
-  limitSets_.push_back(set);
-  return LimitSetCount();
-}
+// The case's slack buses and owners
 
 void TPowerSystem::AddSlackBus(TBus* bus) {
   if (bus && std::find(slackBuses_.begin(), slackBuses_.end(), bus) == slackBuses_.end())
@@ -117,46 +102,44 @@ void TBus::SetUseOwnVoltLimits(bool flag) {
 
 float TBus::GetVoltLimitLow() const {
   const TLimitSet* set = GetEffectiveLimitSet();
-  const TLimitSet fallback;
-  if (!set) set = &fallback;
-  if (GetUseOwnLimits() && ownLow_) return GetOwnVoltLimitLow(set->BusLowRateSet);
-  return set->PULow;
+  if (!set) return kOwnLowDefault;
+  if (GetUseOwnLimits() && ownLow_) return GetOwnVoltLimitLow(set->GetBusLowRateSet());
+  return set->GetPULow();
 }
 
 float TBus::GetVoltLimitHigh() const {
   const TLimitSet* set = GetEffectiveLimitSet();
-  const TLimitSet fallback;
-  if (!set) set = &fallback;
-  if (GetUseOwnLimits() && ownHigh_) return GetOwnVoltLimitHigh(set->BusHighRateSet);
-  return set->PUHigh;
+  if (!set) return kOwnHighDefault;
+  if (GetUseOwnLimits() && ownHigh_) return GetOwnVoltLimitHigh(set->GetBusHighRateSet());
+  return set->GetPUHigh();
 }
 
 float TBus::GetCtgVoltLimitLow() const {
   const TLimitSet* set = GetEffectiveLimitSet();
-  const TLimitSet fallback;
-  if (!set) set = &fallback;
-  if (GetUseOwnLimits() && ownLow_) return GetOwnVoltLimitLow(set->CtgBusLowRateSet);
-  return set->CtgPULow;
+  if (!set) return kOwnLowDefault;
+  if (GetUseOwnLimits() && ownLow_) return GetOwnVoltLimitLow(set->GetCtgBusLowRateSet());
+  return set->GetCtgPULow();
 }
 
 float TBus::GetCtgVoltLimitHigh() const {
   const TLimitSet* set = GetEffectiveLimitSet();
-  const TLimitSet fallback;
-  if (!set) set = &fallback;
-  if (GetUseOwnLimits() && ownHigh_) return GetOwnVoltLimitHigh(set->CtgBusHighRateSet);
-  return set->CtgPUHigh;
+  if (!set) return kOwnHighDefault;
+  if (GetUseOwnLimits() && ownHigh_) return GetOwnVoltLimitHigh(set->GetCtgBusHighRateSet());
+  return set->GetCtgPUHigh();
 }
 
 int TBus::GetOwnLimitColumnLow() const {
   const TLimitSet* set = GetEffectiveLimitSet();
   if (!GetUseOwnLimits() || !set) return -1;
-  return set->BusLowRateSet >= 1 && set->BusLowRateSet <= 4 ? set->BusLowRateSet : -1;
+  const int column = set->GetBusLowRateSet();
+  return column >= 1 && column <= 4 ? column : -1;
 }
 
 int TBus::GetOwnLimitColumnHigh() const {
   const TLimitSet* set = GetEffectiveLimitSet();
   if (!GetUseOwnLimits() || !set) return -1;
-  return set->BusHighRateSet >= 1 && set->BusHighRateSet <= 4 ? set->BusHighRateSet : -1;
+  const int column = set->GetBusHighRateSet();
+  return column >= 1 && column <= 4 ? column : -1;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -193,7 +176,7 @@ bool TBus::IsMonitored(int context, bool ignoreRadial) const {
 bool TBus::IsMonitoredInFact() const {
   if (limitGroup_ <= 0 || !case_) return false;
   const TLimitSet* set = case_->GetLimitSet(limitGroup_);
-  if (!set || set->Disabled) return false;
+  if (!set || set->GetDisabled()) return false;
   return IsMonitored(1, TLimMonOptions::getLMS_IgnoreRadial());
 }
 

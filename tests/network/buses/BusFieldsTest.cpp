@@ -362,12 +362,8 @@ TEST_F(BusFieldsTest, Toggles) {
   EXPECT_EQ(no, u"Study");
   EXPECT_EQ(Text(bus, kBusEquiv), "External");
 
-  TLimitSet a;
-  a.Name = "Normal";
-  TLimitSet b;
-  b.Name = "Tight";
-  ps_.AddLimitSet(a);
-  ps_.AddLimitSet(b);
+  ps_.GetLimitSetByIndex(0)->SetName("Normal");
+  ps_.AddDefaultLimitSet("Tight");
   ASSERT_TRUE(bus->SetLimitGroup(-1));
   EXPECT_TRUE(bus->Toggle(kLSName, 0, false, false, ask, yes, no, ""));
   EXPECT_TRUE(ask);
@@ -486,10 +482,10 @@ TEST_F(BusFieldsTest, BlankEntriesAndLimitMarksThroughTheRoot) {
   for (const auto& row : blanks)
     EXPECT_EQ(object.AcceptsBlankEntry(row.Field, 0), row.Blank) << row.Field;
 
-  TLimitSet group;
+  TLimitSetValues group;
   group.PULow = 0.95F;
   group.PUHigh = 1.05F;
-  const int number = ps_.AddLimitSet(group);
+  const int number = ps_.AddOrUpdateLimitSet("Tight", group)->GetNumber();
   const struct {
     int Group;  // 1 the group above, -1 its negated number, 0 none
     bool Disabled;
@@ -499,7 +495,7 @@ TEST_F(BusFieldsTest, BlankEntriesAndLimitMarksThroughTheRoot) {
                {1, false, 1.05, true},  {1, true, 1.06, false},  {0, false, 1.06, false},
                {-1, false, 1.06, false}};
   for (const auto& row : volts) {
-    ps_.GetLimitSet(number)->Disabled = row.Disabled;
+    ps_.GetLimitSet(number)->SetDisabled(row.Disabled);
     ASSERT_TRUE(bus->SetLimitGroup(static_cast<std::int16_t>(row.Group * number)));
     bus->SetVoltPolar(row.Volt, 0);
     EXPECT_EQ(object.IsFieldAtLimit(kBusPUVolt, 0), row.Marked) << row.Group << " " << row.Volt;

@@ -22,15 +22,15 @@ class BusLimitsTest : public ::testing::Test {
     messagesOff_ = std::make_unique<TShowPutDataMessagesOff>();
     ignoreRadial_ = TLimMonOptions::getLMS_IgnoreRadial();
     TLimMonOptions::setLMS_IgnoreRadial(false);
+    // Group1 is the case's first set, renamed.
+    ps_.GetLimitSetByIndex(0)->SetName("Group1");
     for (int n = 1; n <= 5; ++n) {
-      TLimitSet set;
-      set.Name = std::to_string(n);
-      set.Name.insert(0, "Group");
-      set.PULow = 0.9F + 0.01F * static_cast<float>(n);
-      set.PUHigh = 1.1F - 0.01F * static_cast<float>(n);
-      set.CtgPULow = 0.85F;
-      set.CtgPUHigh = 1.15F;
-      ps_.AddLimitSet(set);
+      TLimitSetValues values;
+      values.PULow = 0.9F + 0.01F * static_cast<float>(n);
+      values.PUHigh = 1.1F - 0.01F * static_cast<float>(n);
+      values.CtgPULow = 0.85F;
+      values.CtgPUHigh = 1.15F;
+      ps_.AddOrUpdateLimitSet("Group" + std::to_string(n), values);
     }
     for (int n = 1; n <= 4; ++n)
       ps_.InsertBus(new TBus(&ps_, std::to_string(n * 11), n, 1, 1, KyBusTypeLoad, 1.0, 0.0,
@@ -66,7 +66,7 @@ TEST_F(BusLimitsTest, GroupNumberSelectsLimitsAndMonitoring) {
   EXPECT_EQ(bus->GetLimitGroup(), 5);
   EXPECT_TRUE(bus->IsMonitoredInFact());
   EXPECT_EQ(bus->SGGetField(kBusMonEle, 1, 0, 0), "YES");
-  ps_.GetLimitSet(5)->Disabled = true;
+  ps_.GetLimitSet(5)->SetDisabled(true);
   EXPECT_FALSE(bus->IsMonitoredInFact());
   std::string reason;
   EXPECT_EQ(bus->CheckValidity(0, kBusVoltLimLow, 0, reason), 255);
@@ -92,9 +92,8 @@ TEST_F(BusLimitsTest, OwnLimitsFollowTheGroupColumns) {
     EXPECT_FLOAT_EQ(bus->GetOwnVoltLimitHigh(column), 1.1F);
   }
   TLimitSet* set = ps_.GetLimitSet(2);
-  set->BusLowRateSet = 3;
-  set->BusHighRateSet = 7;  // outside 1 to 4: column 1
-  set->CtgBusLowRateSet = 4;
+  set->SetBusRateSets(3, 7);  // 7 lies outside 1 to 4: column 1
+  set->SetCtgBusRateSets(4, set->GetCtgBusHighRateSet());
   EXPECT_TRUE(bus->PutData(kBusVoltLimLow, "0.95", 3));
   EXPECT_TRUE(bus->PutData(kBusVoltLimHigh, "1.05", 1));
   EXPECT_FLOAT_EQ(bus->GetVoltLimitLow(), 0.95F);
