@@ -51,7 +51,7 @@ void MarkOwnersChanged(const TTRLine& branch) {
 bool HasDefaultOwner(const TTRLine& branch) {
   const TDeviceOwnerList* list = branch.OwnerList();
   if (!list || list->Empty()) return true;
-  return list->Count() == 1 && list->Get(0)->Number == FromOwnerNumber(branch);
+  return list->Count() == 1 && list->GetItem(0)->Number == FromOwnerNumber(branch);
 }
 
 int GetOwnerCount(const TTRLine& branch) {
@@ -68,7 +68,7 @@ TBranchOwnerShare GetBranchOwnerShare(const TTRLine& branch, int n) {
     return share;
   }
   TDeviceOwnerList* list = branch.OwnerList();
-  TDeviceOwner* entry = list->Get(n - 1);
+  TDeviceOwner* entry = list->GetItem(n - 1);
   if (!entry) return share;
   if (!entry->Owner) entry->Owner = ResolveOwner(branch, entry->Number);
   share.Found = true;
@@ -80,33 +80,33 @@ TBranchOwnerShare GetBranchOwnerShare(const TTRLine& branch, int n) {
 
 TOwnerObject* GetBranchOwner(const TTRLine& branch, int n) {
   if (HasDefaultOwner(branch)) return n <= 1 ? FromOwner(branch) : nullptr;
-  const TDeviceOwner* entry = branch.OwnerList()->Get(n - 1);
+  const TDeviceOwner* entry = branch.OwnerList()->GetItem(n - 1);
   if (!entry || entry->Number == 0) return nullptr;
   return entry->Owner ? entry->Owner : ResolveOwner(branch, entry->Number);
 }
 
 std::int32_t GetBranchOwnerNumber(const TTRLine& branch, int n) {
   if (HasDefaultOwner(branch)) return n == 1 ? FromOwnerNumber(branch) : 0;
-  const TDeviceOwner* entry = branch.OwnerList()->Get(n - 1);
+  const TDeviceOwner* entry = branch.OwnerList()->GetItem(n - 1);
   return entry ? entry->Number : 0;
 }
 
 float GetBranchOwnerPercent(const TTRLine& branch, int n) {
   if (HasDefaultOwner(branch)) return n == 1 ? 100.0F : 0.0F;
-  const TDeviceOwner* entry = branch.OwnerList()->Get(n - 1);
+  const TDeviceOwner* entry = branch.OwnerList()->GetItem(n - 1);
   return entry ? entry->Percent : 0.0F;
 }
 
 double GetBranchOwnerFraction(const TTRLine& branch, const TOwnerObject* owner) {
   if (HasDefaultOwner(branch)) return owner && owner == FromOwner(branch) ? 1.0 : 0.0;
-  return branch.OwnerList()->ShareOf(owner);
+  return branch.OwnerList()->GetShareOf(owner);
 }
 
 bool SetBranchOwner(TTRLine& branch, int n, std::int32_t number) {
   if (number > std::numeric_limits<std::int16_t>::max()) return false;
   TDeviceOwnerList& list = branch.EnsureOwnerList();
   if (number <= 0) {
-    if (list.Get(n - 1)) {
+    if (list.GetItem(n - 1)) {
       list.Delete(n - 1);
       DropDefaultOwnerList(branch);
     }
@@ -126,7 +126,7 @@ bool SetBranchOwner(TTRLine& branch, int n, std::int32_t number) {
       list.Add(owner, -1, 0, number16);
     }
   } else {
-    TDeviceOwner* entry = list.Get(n - 1);
+    TDeviceOwner* entry = list.GetItem(n - 1);
     if (entry->Number != number16) {
       entry->Number = number16;
       entry->Owner = owner;
@@ -139,7 +139,7 @@ bool SetBranchOwner(TTRLine& branch, int n, std::int32_t number) {
 bool AddBranchOwner(TTRLine& branch, std::int32_t number, float percent) {
   if (number <= 0 || !SetBranchOwner(branch, 0, number)) return false;
   if (TDeviceOwnerList* list = branch.OwnerList()) {
-    if (TDeviceOwner* entry = list->Get(list->Count() - 1)) entry->Percent = percent;
+    if (TDeviceOwner* entry = list->GetItem(list->Count() - 1)) entry->Percent = percent;
   }
   return true;
 }
@@ -152,7 +152,7 @@ void SetBranchOwnerName(TTRLine& branch, int n, std::string_view name) {
 
 void SetBranchOwnerPercent(TTRLine& branch, int n, float percent) {
   if (TDeviceOwnerList* list = branch.OwnerList()) {
-    if (TDeviceOwner* entry = list->Get(n - 1)) entry->Percent = percent;
+    if (TDeviceOwner* entry = list->GetItem(n - 1)) entry->Percent = percent;
   }
   UpdateOwnerMembership(branch, false);
   UpdateOwnerMembership(branch, true);
@@ -161,21 +161,12 @@ void SetBranchOwnerPercent(TTRLine& branch, int n, float percent) {
 void DropDefaultOwnerList(TTRLine& branch) {
   TDeviceOwnerList* list = branch.OwnerList();
   if (!list || list->Count() != 1) return;
-  const std::int16_t number = list->Get(0)->Number;
+  const std::int32_t number = list->GetItem(0)->Number;
   if (number == FromOwnerNumber(branch) || number == 0) list->Clear();
 }
 
-void MergeDuplicateOwners(TTRLine& branch) {
-  TDeviceOwnerList* list = branch.OwnerList();
-  if (!list) return;
-  for (int i = 0; i < list->Count(); ++i) {
-    for (int j = list->Count() - 1; j > i; --j) {
-      if (list->Get(j)->Number != list->Get(i)->Number) continue;
-      list->Get(i)->Percent += list->Get(j)->Percent;
-      if (!list->Get(i)->Owner) list->Get(i)->Owner = list->Get(j)->Owner;
-      list->Delete(j);
-    }
-  }
+void MergeDuplicateOwners(TTRLine& branch, bool normalize) {
+  if (TDeviceOwnerList* list = branch.OwnerList()) list->MergeDuplicates(normalize);
 }
 
 void UpdateOwnerMembership(TTRLine& branch, bool add) {
@@ -190,7 +181,7 @@ void UpdateOwnerMembership(TTRLine& branch, bool add) {
   }
   TDeviceOwnerList* list = branch.OwnerList();
   for (int i = 0; i < list->Count(); ++i) {
-    TDeviceOwner* entry = list->Get(i);
+    TDeviceOwner* entry = list->GetItem(i);
     TOwnerObject* owner = entry->Owner ? entry->Owner : ResolveOwner(branch, entry->Number);
     if (!owner) continue;
     if (add && entry->Percent > 0)

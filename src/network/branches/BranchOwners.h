@@ -42,8 +42,8 @@ void SetBranchOwnerName(TTRLine& branch, int n, std::string_view name);
 void SetBranchOwnerPercent(TTRLine& branch, int n, float percent);
 // With exactly one share naming the from bus's owner (or number 0): empties the list.
 void DropDefaultOwnerList(TTRLine& branch);
-// Shares of the same owner number become one with the summed percentage.
-void MergeDuplicateOwners(TTRLine& branch);
+// The share list's merge of shares of one owner number (TDeviceOwnerList::MergeDuplicates).
+void MergeDuplicateOwners(TTRLine& branch, bool normalize);
 // Adds the branch to (or removes it from) its owners' element lists.
 void UpdateOwnerMembership(TTRLine& branch, bool add);
 

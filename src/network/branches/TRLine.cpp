@@ -217,7 +217,8 @@ void TTRLine::AssignData(const TKyObject& source) {
   consolidate_ = src->consolidate_;
   insideSuperbus_ = src->insideSuperbus_;
   deviceType_ = src->deviceType_;
-  if (src->ownerList_ && !src->ownerList_->Empty()) EnsureOwnerList().Assign(*src->ownerList_);
+  if (src->ownerList_ && !src->ownerList_->Empty())
+    CopyOwnerList(*src->ownerList_, EnsureOwnerList());
   TKyBranchDataObject::AssignData(source);
 }
 

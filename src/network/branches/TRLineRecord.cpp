@@ -829,8 +829,8 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
     if (v >= kVersionOwnerCount) w.U8(static_cast<unsigned>(ownerCount));
     const int written = v >= kVersionOwnerCount ? ownerCount : 4;
     for (int i = 0; i < written; ++i) {
-      const TDeviceOwner* share = owners ? owners->Get(i) : nullptr;
-      w.Put(share ? share->Number : std::int16_t{0});
+      const TDeviceOwner* share = owners ? owners->GetItem(i) : nullptr;
+      w.Put(static_cast<std::int16_t>(share ? share->Number : 0));
       const float percent = share ? share->Percent : 0.0F;
       if (v >= kVersionOwnerPercentSingle)
         w.Put(percent);

@@ -456,4 +456,68 @@ bool TXFCorrectionList::Delete(int index, bool clearReferences) {
 
 void TXFCorrectionList::Clear() { tables_.clear(); }
 
+int TXFCorrectionList::IndexOf(const TXFCorrection* table) const {
+  for (int i = Count() - 1; i >= 0; --i)
+    if (tables_[static_cast<std::size_t>(i)].get() == table) return i;
+  return -1;
+}
+
+int TXFCorrectionList::CountUsers(const TXFCorrection* table) const {
+  int users = 0;
+  if (!case_ || !table) return 0;
+  for (TTRLine* branch = case_->FirstBranch(); branch; branch = branch->NextBranch())
+    if (const TXFormer* xf = branch->XFData(); xf && xf->GetCorrectionTable() == table) ++users;
+  return users;
+}
+
+void TXFCorrectionList::Relink() const {
+  if (!case_) return;
+  for (TTRLine* branch = case_->FirstBranch(); branch; branch = branch->NextBranch())
+    if (TXFormer* xf = branch->XFData()) {
+      const std::int32_t number = xf->GetCorrectionTableNumber();
+      xf->SetCorrectionTable(number, number < 1 ? nullptr : FindByNumber(number));
+    }
+}
+
+void TXFCorrectionList::MarkInUse(int mode) const {
+  for (const auto& table : tables_) table->SetInUse(false);
+  if (mode <= 0 || !case_) return;
+  for (TTRLine* branch = case_->FirstBranch(); branch; branch = branch->NextBranch()) {
+    const TXFormer* xf = branch->XFData();
+    if (xf && xf->GetCorrectionTable() && branch->IsInExternalSystem(mode))
+      xf->GetCorrectionTable()->SetInUse(true);
+  }
+}
+
+std::int32_t TXFCorrectionList::LowestFreeNumber() const {
+  std::int32_t wanted = 1;
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t i = from;
+    while (i < tables_.size() && tables_[i]->GetNumber() != wanted) ++i;
+    if (i == tables_.size()) return wanted;
+    from = i;
+    ++wanted;
+  }
+}
+
+void TXFCorrectionList::SaveAndRenumber(std::vector<TXFCorrection*>& tables,
+                                        std::vector<std::int32_t>& numbers) {
+  for (const auto& table : tables_) {
+    tables.push_back(table.get());
+    numbers.push_back(table->GetNumber());
+  }
+  constexpr std::int32_t kFirstTooHigh = 128;
+  for (int i = Count() - 1; i >= 0; --i) {
+    TXFCorrection* table = tables_[static_cast<std::size_t>(i)].get();
+    if (table->GetNumber() >= kFirstTooHigh) table->SetNumber(LowestFreeNumber());
+  }
+}
+
+void TXFCorrectionList::RestoreNumbers(const std::vector<TXFCorrection*>& tables,
+                                       const std::vector<std::int32_t>& numbers) {
+  for (std::size_t i = 0; i < tables.size() && i < numbers.size(); ++i)
+    if (tables[i]) tables[i]->SetNumber(numbers[i]);
+}
+
 }  // namespace ky

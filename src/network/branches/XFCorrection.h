@@ -149,10 +149,17 @@ class TXFCorrection : public TKyObject {
   std::vector<float> positions_;
   std::vector<float> factors_;
   std::string name_;
+  bool inUse_ = false;
+
+ public:
+  // The mark writers use (MarkInUse of the case's list).
+  bool GetInUse() const { return inUse_; }
+  void SetInUse(bool value) { inUse_ = value; }
 };
 
 // The impedance correction tables of a case: at most KyMaxXFCorrections (1000), kept in
-// ascending number, numbers unique. The list owns its tables.
+// ascending number, numbers unique (but while a case file is written, SaveAndRenumber to
+// RestoreNumbers). The list owns its tables.
 class TXFCorrectionList {
  public:
   explicit TXFCorrectionList(TPowerSystem* ownerCase) : case_(ownerCase) {}
@@ -175,6 +182,32 @@ class TXFCorrectionList {
   // ClearReferences they also forget its number. False outside the list.
   bool Delete(int index, bool clearReferences);
   void Clear();
+  // The 0-based index of the table (its last index when listed twice); -1 when absent.
+  int IndexOf(const TXFCorrection* table) const;
+
+  // ---- Transformers ----
+
+  // How many transformers of the case's AC branches refer to the table.
+  int CountUsers(const TXFCorrection* table) const;
+  // Every transformer resolves its table number again (null below 1 or when absent).
+  void Relink() const;
+  // Clears every table's in-use mark; for Mode above 0 marks the tables of the
+  // transformers whose branch lies in the external system by that mode (1 both terminals
+  // external, 2 at least one).
+  void MarkInUse(int mode) const;
+
+  // ---- Numbers a case file can hold ----
+
+  // The lowest number from 1 up that no table carries (scanning forward from the table
+  // last found, as the list is ordered).
+  std::int32_t LowestFreeNumber() const;
+  // Appends every table and its number to the vectors (list order), then, from the last
+  // table to the first, gives every table numbered 128 or above the lowest free number, so
+  // that a written case holds only numbers below 128. RestoreNumbers gives them back.
+  void SaveAndRenumber(std::vector<TXFCorrection*>& tables,
+                       std::vector<std::int32_t>& numbers);
+  static void RestoreNumbers(const std::vector<TXFCorrection*>& tables,
+                             const std::vector<std::int32_t>& numbers);
 
  private:
   TPowerSystem* case_;

@@ -479,7 +479,7 @@ void TGen::AssignData(const TKyObject& source) {
   mvaBase_ = s->mvaBase_;
   impedance_ = s->impedance_;
   rmpct_ = s->rmpct_;
-  if (s->owners_ && !s->owners_->Empty()) EnsureOwnerList().Assign(*s->owners_);
+  if (s->owners_ && !s->owners_->Empty()) CopyOwnerList(*s->owners_, EnsureOwnerList());
   TPSShuntObjectWithOPFReserve::AssignData(source);
 }
 
@@ -639,14 +639,14 @@ std::int32_t BusOwnerNumber(const TBus* bus) { return bus ? bus->GetOwnerNum() :
 
 bool TGen::HasDefaultOwner() const {
   if (!owners_ || owners_->Empty()) return true;
-  return owners_->Count() == 1 && owners_->Get(0)->Number == BusOwnerNumber(GetBus());
+  return owners_->Count() == 1 && owners_->GetItem(0)->Number == BusOwnerNumber(GetBus());
 }
 
 int TGen::OwnerCount() const { return HasDefaultOwner() ? 1 : owners_->Count(); }
 
 TOwnerObject* TGen::GetOwner(int i) const {
   if (HasDefaultOwner()) return (i == 1 && GetBus()) ? GetBus()->GetOwner() : nullptr;
-  const TDeviceOwner* entry = owners_->Get(i - 1);
+  const TDeviceOwner* entry = owners_->GetItem(i - 1);
   if (!entry || entry->Number == 0) return nullptr;
   if (entry->Owner) return entry->Owner;
   // Not resolved yet: the bus's owner when it carries that number.
@@ -656,13 +656,13 @@ TOwnerObject* TGen::GetOwner(int i) const {
 
 std::int32_t TGen::GetOwnerNumber(int i) const {
   if (HasDefaultOwner()) return i == 1 ? BusOwnerNumber(GetBus()) : 0;
-  const TDeviceOwner* entry = owners_->Get(i - 1);
+  const TDeviceOwner* entry = owners_->GetItem(i - 1);
   return entry ? entry->Number : 0;
 }
 
 float TGen::GetOwnerPercent(int i) const {
   if (HasDefaultOwner()) return i == 1 ? 100.0F : 0.0F;
-  const TDeviceOwner* entry = owners_->Get(i - 1);
+  const TDeviceOwner* entry = owners_->GetItem(i - 1);
   return entry ? entry->Percent : 0.0F;
 }
 
@@ -672,7 +672,7 @@ bool TGen::SetOwner(int i, std::int32_t number) {
   const TBus* bus = GetBus();
   if (number <= 0) {
     list.Delete(i - 1);
-    if (list.Count() == 1 && list.Get(0)->Number == BusOwnerNumber(bus)) list.Clear();
+    if (list.Count() == 1 && list.GetItem(0)->Number == BusOwnerNumber(bus)) list.Clear();
     return true;
   }
   TOwnerObject* busOwner = bus ? bus->GetOwner() : nullptr;
@@ -688,7 +688,7 @@ bool TGen::SetOwner(int i, std::int32_t number) {
       list.Add(owner, -1, 0, number16);
     }
   } else {
-    TDeviceOwner* entry = list.Get(i - 1);
+    TDeviceOwner* entry = list.GetItem(i - 1);
     entry->Number = number16;
     entry->Owner = owner;
   }
@@ -709,7 +709,7 @@ void TGen::SetOwnerName(int i, std::string_view name) {
 
 void TGen::SetOwnerPercent(int i, float percent) {
   if (owners_) {
-    if (TDeviceOwner* entry = owners_->Get(i - 1)) entry->Percent = percent;
+    if (TDeviceOwner* entry = owners_->GetItem(i - 1)) entry->Percent = percent;
   }
   RegisterWithOwners(false);
   RegisterWithOwners(true);
@@ -728,7 +728,7 @@ void TGen::RegisterWithOwners(bool add) {
   for (int i = 1; i <= owners_->Count(); ++i) {
     TOwnerObject* owner = GetOwner(i);
     if (!owner) continue;
-    if (add && owners_->Get(i - 1)->Percent > 0)
+    if (add && owners_->GetItem(i - 1)->Percent > 0)
       owner->AddDevice(this);
     else
       owner->RemoveDevice(this);
@@ -737,7 +737,7 @@ void TGen::RegisterWithOwners(bool add) {
 
 double TGen::OwnerShare(const TOwnerObject* owner) const {
   if (HasDefaultOwner()) return owner && GetBus() && owner == GetBus()->GetOwner() ? 1.0 : 0.0;
-  return owners_->ShareOf(owner);
+  return owners_->GetShareOf(owner);
 }
 
 void TGen::ClearOwners() { owners_.reset(); }
@@ -915,8 +915,8 @@ bool TGen::WriteRecord(TKyStream& out, int version, std::string* errorText) cons
     if (!fixedFour) w.PutByte(static_cast<unsigned>(count));
     const int written = fixedFour ? 4 : count;
     for (int k = 0; k < written; ++k) {
-      const TDeviceOwner* entry = k < count ? owners_->Get(k) : nullptr;
-      w.Put(entry ? entry->Number : static_cast<std::int16_t>(0));
+      const TDeviceOwner* entry = k < count ? owners_->GetItem(k) : nullptr;
+      w.Put(static_cast<std::int16_t>(entry ? entry->Number : 0));
       const float percent = entry ? entry->Percent : 0.0F;
       if (version < KyGenVersionOwnerPercentSingle) {
         const long rounded = std::lround(percent);

@@ -1,11 +1,14 @@
-// TDeviceOwnerList, the owners of one device with their shares: each entry holds the
-// owner's number, its percentage and the owner object once it is resolved.
+// TDeviceOwnerList, the owners of one generator or branch with their shares: each entry
+// holds the owner's number, its percentage and the owner object once the device links it.
+// The device shows the list as its owner fields (locations 0 to 3 are owners 1 to 4) and the
+// owners weigh the device by its share in their totals.
 //
 // A device without a list (or with an empty one) belongs wholly to its bus's owner; the
 // device decides what that means for it. The list owns its entries, not the owners.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ky {
@@ -13,10 +16,14 @@ namespace ky {
 class TOwnerObject;
 
 struct TDeviceOwner {
-  std::int16_t Number = 0;
+  // Percent of the device; the list keeps the shares summing to 100 when it normalises.
   float Percent = 0;
-  // Null until resolved.
+  // 1 to 65535 when set through SetOwner; 0 marks an entry to be removed.
+  std::int32_t Number = 0;
+  // Null until the device links it.
   TOwnerObject* Owner = nullptr;
+
+  double GetShare() const { return Percent / 100.0; }
 };
 
 class TDeviceOwnerList {
@@ -24,23 +31,44 @@ class TDeviceOwnerList {
   int Count() const { return static_cast<int>(entries_.size()); }
   bool Empty() const { return entries_.empty(); }
   // The entry at a 0-based index; null outside the list.
-  TDeviceOwner* Get(int index);
-  const TDeviceOwner* Get(int index) const;
+  TDeviceOwner* GetItem(int index);
+  const TDeviceOwner* GetItem(int index) const;
   const std::vector<TDeviceOwner>& Entries() const { return entries_; }
 
   // Inserts an entry at the 0-based position (appended for a position outside the list);
   // answers its index.
-  int Add(TOwnerObject* owner, int position, float percent, std::int16_t number);
-  // Removes the entry; false outside the list.
-  bool Delete(int index);
-  void Assign(const TDeviceOwnerList& other);
+  int Add(TOwnerObject* owner, int position, float percent, std::int32_t number);
+  // Removes the entry at the 0-based index; nothing outside the list.
+  void Delete(int index);
   void Clear() { entries_.clear(); }
-  // The summed fraction (percent / 100) of the entries that name the owner (by object, or
-  // by number while the entry is not resolved).
-  double ShareOf(const TOwnerObject* owner) const;
+  // Appends an entry of the same number and percent for every entry of the source; their
+  // owners stay null (the device links them after copying).
+  void AssignFrom(const TDeviceOwnerList& source);
+
+  // Merges the entries of one owner number and removes the entries of number 0, then, when
+  // asked, normalises.
+  void MergeDuplicates(bool normalize);
+  // Negative percentages become 0 and the percentages are scaled to a sum of 100 (shared
+  // equally when they sum to 0).
+  void NormalizePercents();
+  // The fraction (percent / 100) of the entry whose owner is that object (the last one
+  // when several are); 0 when none.
+  double GetShareOf(const TOwnerObject* owner) const;
+  // For a number from 0 to 65535: entry N (1-based) takes the number, the percentage and
+  // the owner, or a new entry is appended when the list has fewer than N entries. Then,
+  // when asked (whatever the number), the duplicates are merged without normalising.
+  void SetOwner(TOwnerObject* owner, int position, bool merge, float percent,
+                std::int32_t number);
+
+  // The text the owner fields append to their captions at a location: " 1" to " 4" for
+  // locations 0 to 3, empty otherwise; the highest location is always 3.
+  static std::string GetOwnerFieldLocationText(int location, int& highestLocation);
 
  private:
   std::vector<TDeviceOwner> entries_;
 };
+
+// Target takes the source's entries with their linked owners (a copy within one case).
+void CopyOwnerList(const TDeviceOwnerList& source, TDeviceOwnerList& target);
 
 }  // namespace ky

@@ -245,7 +245,7 @@ TEST_F(BranchOwnersTest, SetOwnerRules) {
   ASSERT_TRUE(AddBranchOwner(*branch_, 9, 40));
   ASSERT_TRUE(AddBranchOwner(*branch_, 9, 25));
   EXPECT_EQ(GetOwnerCount(*branch_), 2);
-  MergeDuplicateOwners(*branch_);
+  MergeDuplicateOwners(*branch_, false);
   EXPECT_EQ(GetOwnerCount(*branch_), 1);
   EXPECT_FLOAT_EQ(GetBranchOwnerPercent(*branch_, 1), 65.0F);
   EXPECT_FALSE(SetBranchOwner(*branch_, 1, 70000));

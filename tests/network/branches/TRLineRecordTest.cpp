@@ -311,7 +311,7 @@ TEST_F(TRLineRecordTest, CurrentVersionRestoresEveryValue) {
   EXPECT_TRUE(line->GetNormallyOpen());
   EXPECT_EQ(line->GetSectionNumber(), 4);
   ASSERT_EQ(line->OwnerList()->Count(), 2);
-  EXPECT_EQ(line->OwnerList()->Get(1)->Number, 7);
+  EXPECT_EQ(line->OwnerList()->GetItem(1)->Number, 7);
   EXPECT_DOUBLE_EQ(line->GetStoredFlow(KyFlowMvarTo), -0.12);
   EXPECT_FALSE(line->GetFlowsCurrent());
   EXPECT_EQ(line->GetConductorType(), u"Drake \u00FC");

@@ -249,7 +249,7 @@ TEST_F(TRLineTest, AssignCopiesDataButNotTerminalsOrRegulatedBus) {
   EXPECT_FLOAT_EQ(copy.XFData()->GetTapStep(), 0.01F);
   ASSERT_NE(copy.OwnerList(), nullptr);
   EXPECT_EQ(copy.OwnerList()->Count(), 1);
-  EXPECT_EQ(copy.OwnerList()->Get(0)->Number, 3);
+  EXPECT_EQ(copy.OwnerList()->GetItem(0)->Number, 3);
   ASSERT_EQ(copy.LineShunts().size(), 2U);
   EXPECT_NE(FindLineShunt(copy, "1", true), nullptr);
   EXPECT_NE(FindLineShunt(copy, "1", false), nullptr);

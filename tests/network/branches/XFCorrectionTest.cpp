@@ -6,8 +6,12 @@
 
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
+#include "network/CaseBuilder.h"
 #include "network/RecordBytes.h"
 #include "network/branches/XFCorrection.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "support/TestMessageSinks.h"
 
 namespace ky {
 namespace xf_correction_test {
@@ -192,6 +196,116 @@ TEST(XFCorrectionTest, MalformedRecordsAreRefused) {
     EXPECT_FALSE(TXFCorrection::ReadRecord(in, 230, record, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(record.Number, 99);  // untouched
+  }
+}
+
+// The case's list of tables and the transformers that name them.
+class XFCorrectionListTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int n = 1; n <= 4; ++n) test::AddTestBus(ps_, n);
+    for (int n = 1; n <= 3; ++n) {
+      TTRLine* branch = test::AddTestLine(ps_, Bus(n), Bus(n + 1), 0.1);
+      branch->SetXFData(std::make_unique<TXFormer>(KyXFTypeFixed, branch, nullptr,
+                                                   KyXFDefaultTapMin, KyXFDefaultTapMax, 0.9,
+                                                   1.1, KyXFDefaultTapStep, 0.0F, 0.0F));
+      branch->SetIsTransformer(true);
+      branches_.push_back(branch);
+    }
+  }
+  TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
+  TXFCorrection* Add(std::int32_t number) {
+    return tables_.Add(std::make_unique<TXFCorrection>(&ps_, "T", number));
+  }
+  std::vector<std::int32_t> Numbers() const {
+    std::vector<std::int32_t> numbers;
+    for (int i = 0; i < tables_.Count(); ++i) numbers.push_back(tables_.Get(i)->GetNumber());
+    return numbers;
+  }
+  void Use(int branch, TXFCorrection* table) {
+    branches_[static_cast<std::size_t>(branch)]->XFData()->SetCorrectionTable(table->GetNumber(),
+                                                                             table);
+  }
+
+  TOPFSystem ps_{"Tables"};
+  TXFCorrectionList& tables_ = ps_.XFCorrections();
+  std::vector<TTRLine*> branches_;
+};
+
+TEST_F(XFCorrectionListTest, NumberOrderAndTheCapacity) {
+  Add(5);
+  Add(1);
+  Add(3);
+  EXPECT_EQ(Numbers(), (std::vector<std::int32_t>{1, 3, 5}));
+  std::string error;
+  EXPECT_EQ(tables_.Add(std::make_unique<TXFCorrection>(&ps_, "again", 3), &error), nullptr);
+  EXPECT_EQ(tables_.Count(), 3);
+  EXPECT_EQ(tables_.IndexOf(tables_.FindByNumber(5)), 2);
+
+  tables_.Clear();
+  for (int n = 1; n <= KyMaxXFCorrections; ++n) ASSERT_NE(Add(n), nullptr);
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* saved = SetKyMessageSink(&sink);
+  EXPECT_EQ(Add(KyMaxXFCorrections + 1), nullptr);
+  SetKyMessageSink(saved);
+  EXPECT_EQ(tables_.Count(), KyMaxXFCorrections);
+  ASSERT_EQ(sink.boxes.size(), 1u);
+  EXPECT_EQ(sink.boxes[0].DialogType, KyDlgError);
+}
+
+TEST_F(XFCorrectionListTest, TransformersFollowTheirTables) {
+  TXFCorrection* one = Add(1);
+  TXFCorrection* three = Add(3);
+  Use(0, three);
+  Use(1, three);
+  Use(2, one);
+  EXPECT_EQ(tables_.CountUsers(three), 2);
+  // Linking by number again.
+  branches_[2]->XFData()->SetCorrectionTable(3, nullptr);
+  tables_.Relink();
+  EXPECT_EQ(branches_[2]->XFData()->GetCorrectionTable(), three);
+  // In use for the writers: tables of branches with both terminals external (mode 1) or
+  // one (mode 2).
+  Bus(1)->SetExternal(true);
+  Use(2, one);
+  tables_.MarkInUse(1);
+  EXPECT_FALSE(three->GetInUse());
+  tables_.MarkInUse(2);
+  EXPECT_TRUE(three->GetInUse());
+  EXPECT_FALSE(one->GetInUse());
+  tables_.MarkInUse(0);
+  EXPECT_FALSE(three->GetInUse());
+
+  ASSERT_TRUE(tables_.Delete(tables_.IndexOf(three), true));
+  for (int b = 0; b < 2; ++b) {
+    EXPECT_EQ(branches_[static_cast<std::size_t>(b)]->XFData()->GetCorrectionTable(), nullptr);
+    EXPECT_EQ(branches_[static_cast<std::size_t>(b)]->XFData()->GetCorrectionTableNumber(), 0);
+  }
+  EXPECT_EQ(branches_[2]->XFData()->GetCorrectionTable(), one);
+  EXPECT_FALSE(tables_.Delete(5, true));
+}
+
+TEST_F(XFCorrectionListTest, HighNumbersAreRenumberedForTheFileAndBack) {
+  const struct {
+    std::vector<std::int32_t> Numbers;
+    std::vector<std::int32_t> Written;
+    std::int32_t LowestFree;
+  } rows[] = {
+      {{1, 200, 300}, {1, 3, 2}, 2},
+      {{1, 2, 127}, {1, 2, 127}, 3},
+      {{128, 129}, {2, 1}, 1},
+      {{}, {}, 1},
+  };
+  for (const auto& r : rows) {
+    tables_.Clear();
+    for (std::int32_t n : r.Numbers) Add(n);
+    EXPECT_EQ(tables_.LowestFreeNumber(), r.LowestFree);
+    std::vector<TXFCorrection*> saved;
+    std::vector<std::int32_t> numbers;
+    tables_.SaveAndRenumber(saved, numbers);
+    EXPECT_EQ(Numbers(), r.Written);
+    TXFCorrectionList::RestoreNumbers(saved, numbers);
+    EXPECT_EQ(Numbers(), r.Numbers);
   }
 }
 

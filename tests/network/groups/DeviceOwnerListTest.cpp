@@ -1,0 +1,113 @@
+// The owner shares of one device: merging entries of one owner, normalising to 100 %,
+// setting the n-th owner and the share of an owner.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "network/groups/DeviceOwnerList.h"
+#include "network/groups/OwnerObject.h"
+
+namespace ky {
+namespace {
+
+using TEntries = std::vector<std::pair<int, float>>;  // owner number, percent
+
+TDeviceOwnerList ListOf(const TEntries& entries) {
+  TDeviceOwnerList list;
+  for (const auto& [number, percent] : entries) list.Add(nullptr, -1, percent, number);
+  return list;
+}
+
+TEntries EntriesOf(const TDeviceOwnerList& list) {
+  TEntries entries;
+  for (const TDeviceOwner& e : list.Entries()) entries.emplace_back(e.Number, e.Percent);
+  return entries;
+}
+
+void ExpectEntries(const TDeviceOwnerList& list, const TEntries& expected, const char* what) {
+  const TEntries got = EntriesOf(list);
+  ASSERT_EQ(got.size(), expected.size()) << what;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].first, expected[i].first) << what << " entry " << i;
+    EXPECT_NEAR(got[i].second, expected[i].second, 1e-3) << what << " entry " << i;
+  }
+}
+
+TEST(DeviceOwnerListTest, MergingAndNormalising) {
+  const struct {
+    const char* What;
+    TEntries Before;
+    bool Merge;
+    bool Normalise;
+    TEntries After;
+  } rows[] = {
+      {"over 100: the first takes what the others leave", {{5, 60}, {7, 30}, {5, 30}}, true,
+       false, {{5, 70}, {7, 30}}},
+      {"one owner twice", {{5, 40}, {5, 20}}, true, false, {{5, 60}}},
+      {"one owner twice, normalised", {{5, 40}, {5, 20}}, true, true, {{5, 100}}},
+      {"number 0 is dropped", {{0, 10}, {3, 90}}, true, false, {{3, 90}}},
+      {"negative share", {{1, 50}, {2, -10}, {3, 30}}, false, true, {{1, 62.5F}, {2, 0}, {3, 37.5F}}},
+      {"all zero", {{1, 0}, {2, 0}, {3, 0}}, false, true, {{1, 33.333F}, {2, 33.333F}, {3, 33.333F}}},
+      {"exactly 100 is kept", {{1, 25}, {2, 75}}, false, true, {{1, 25}, {2, 75}}},
+  };
+  for (const auto& r : rows) {
+    TDeviceOwnerList list = ListOf(r.Before);
+    if (r.Merge)
+      list.MergeDuplicates(r.Normalise);
+    else
+      list.NormalizePercents();
+    ExpectEntries(list, r.After, r.What);
+  }
+  TDeviceOwnerList empty;
+  empty.NormalizePercents();
+  EXPECT_TRUE(empty.Empty());
+}
+
+TEST(DeviceOwnerListTest, SetOwnerAndShares) {
+  TOwnerObject a(5, "A");
+  TOwnerObject b(7, "B");
+  TDeviceOwnerList list;
+  list.SetOwner(&a, 1, false, 60, 5);
+  list.SetOwner(&b, 3, false, 40, 7);  // a list of one entry: appended as the second
+  ExpectEntries(list, {{5, 60}, {7, 40}}, "appended");
+  list.SetOwner(&b, 1, false, 50, 7);  // entry 1 taken over
+  ExpectEntries(list, {{7, 50}, {7, 40}}, "replaced");
+  // An owner number beyond 65535 changes nothing, but the merge still runs.
+  list.SetOwner(&a, 2, true, 10, 70000);
+  ExpectEntries(list, {{7, 90}}, "merged");
+
+  TDeviceOwnerList shares;
+  shares.Add(&a, -1, 30, 5);
+  shares.Add(&b, -1, 20, 7);
+  shares.Add(&a, -1, 50, 5);
+  EXPECT_DOUBLE_EQ(shares.GetShareOf(&a), 0.5);  // the last entry of the owner counts
+  EXPECT_DOUBLE_EQ(shares.GetShareOf(&b), 0.2);
+  const TOwnerObject stranger(9, "C");
+  EXPECT_DOUBLE_EQ(shares.GetShareOf(&stranger), 0.0);
+  EXPECT_DOUBLE_EQ(TDeviceOwnerList().GetShareOf(&a), 0.0);
+
+  // A copy keeps numbers and percentages, the device links the owners afterwards.
+  TDeviceOwnerList copy;
+  copy.AssignFrom(shares);
+  ExpectEntries(copy, {{5, 30}, {7, 20}, {5, 50}}, "copy");
+  EXPECT_EQ(copy.GetItem(0)->Owner, nullptr);
+  copy.Delete(7);
+  copy.Delete(1);
+  ExpectEntries(copy, {{5, 30}, {5, 50}}, "deleted");
+}
+
+TEST(DeviceOwnerListTest, OwnerFieldLocationTexts) {
+  const struct {
+    int Location;
+    const char* Text;
+  } rows[] = {{0, " 1"}, {3, " 4"}, {4, ""}, {-1, ""}};
+  for (const auto& r : rows) {
+    int highest = -5;
+    EXPECT_EQ(TDeviceOwnerList::GetOwnerFieldLocationText(r.Location, highest), r.Text);
+    EXPECT_EQ(highest, 3);
+  }
+}
+
+}  // namespace
+}  // namespace ky
