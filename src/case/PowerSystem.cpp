@@ -12,6 +12,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/branches/TRLine.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/groups/MWTransaction.h"
 #include "objects/ScriptRunner.h"
 #include "options/ApplicationClass.h"
@@ -157,6 +158,8 @@ TPowerSystem::TPowerSystem(std::string_view name)
 TPowerSystem::~TPowerSystem() {
   // The elements go with the case: nobody is told about each one.
   SetNotify(false);
+  // The groups unregister their points from the devices, which must still exist.
+  FreeInjectionGroups();
   FreeSortedNameLists();
   FreeSolutionStructures(true, true);
   markedBuses_.clear();
@@ -619,6 +622,17 @@ int TPowerSystem::FindGenIndex(int busNumber, std::string_view id,
 
 TGen* TPowerSystem::GetGenByBusAndID(int busNumber, std::string_view id) const {
   return GetGen(FindGenIndex(busNumber, id, false));
+}
+
+TBusLoad* TPowerSystem::GetLoadByBusAndID(int busNumber, std::string_view id) const {
+  TBus* bus = GetBusByNumber(busNumber);
+  return bus ? bus->FindLoad(id) : nullptr;
+}
+
+TSwitchedSHunt* TPowerSystem::GetSwitchedShuntByBusAndID(int busNumber,
+                                                        std::string_view id) const {
+  TBus* bus = GetBusByNumber(busNumber);
+  return bus ? bus->FindSwitchedShunt(id) : nullptr;
 }
 
 int TPowerSystem::GetGenIndex(const TGen* gen) const {

@@ -45,6 +45,9 @@ class TSuperArea;
 class TBusGroup;
 class TStudyTrans;
 class TMWTransaction;
+class TInjectionGroup;
+class TSubsystem;
+class IKyLogSink;
 class TTRLine;
 class TXFCorrectionList;
 class TIsland;
@@ -276,6 +279,9 @@ class TPowerSystem : public TKyDataModel {
 
   int CountLoads() const;
   int CountSwitchedShunts() const;
+  // The load (switched shunt) of the ID at the bus of the number; null when none.
+  TBusLoad* GetLoadByBusAndID(int busNumber, std::string_view id) const;
+  TSwitchedSHunt* GetSwitchedShuntByBusAndID(int busNumber, std::string_view id) const;
 
   // ==== Remembered answers and flags of device entries ====
 
@@ -373,6 +379,38 @@ class TPowerSystem : public TKyDataModel {
   std::vector<std::string> GetLimitSetNames() const;
   // Frees every set and empties the list.
   void FreeLimitSets();
+
+  // ==== Injection groups (PowerSystemInjectionGroups.cpp) ====
+
+  // The groups, kept in the order of their trimmed names (any case).
+  const std::vector<std::unique_ptr<TInjectionGroup>>& InjectionGroups() const {
+    return injectionGroups_;
+  }
+  int InjectionGroupCount() const { return static_cast<int>(injectionGroups_.size()); }
+  // 0-based; null outside the list.
+  TInjectionGroup* GetInjectionGroup(int index) const;
+  // Takes ownership, puts the group at its name's place; answers its index.
+  int AddInjectionGroup(std::unique_ptr<TInjectionGroup> group);
+  // The first group whose trimmed, upper-cased name equals the name's; null when none.
+  TInjectionGroup* FindInjectionGroupByName(std::string_view name) const;
+  // Appends to List (when given) every group that is circular, is Group itself, or holds
+  // Group among its points (nested groups searched).
+  void CollectRelatedInjectionGroups(const TInjectionGroup* group,
+                                     std::vector<TInjectionGroup*>* list) const;
+  // Frees the group; its former index, or -1 (false) when the case does not hold it.
+  bool DeleteInjectionGroup(const TInjectionGroup* group, int& index);
+  void FreeInjectionGroups();
+  // The circular check of every group, in list order.
+  void CheckInjectionGroups();
+  // Every group links its unlinked group points (logging what it cannot link), then the
+  // circular check runs for all.
+  void RelinkInjectionGroupPoints(IKyLogSink* log);
+  // The element set, among those of the groups, whose trimmed name equals the name (any
+  // case); null when none.
+  TSubsystem* FindSubsystemByName(std::string_view name) const;
+  // The bus injections of linear analyses, by bus slot (index slot - 1); sized to the bus
+  // table on request.
+  std::vector<double>& LinearInjections();
 
   // ==== MW transactions (PowerSystemTransactions.cpp) ====
 
@@ -763,6 +801,9 @@ class TPowerSystem : public TKyDataModel {
   bool islandRecheckNeeded_ = false;
   // Limit sets (PowerSystemLimitSets.cpp); slack buses and owners (BusLimits.cpp).
   std::vector<std::unique_ptr<TLimitSet>> limitSets_;
+  // Injection groups and the linear injections (PowerSystemInjectionGroups.cpp).
+  std::vector<std::unique_ptr<TInjectionGroup>> injectionGroups_;
+  std::vector<double> linearInjections_;
   // MW transactions, the newest first (PowerSystemTransactions.cpp).
   std::vector<std::unique_ptr<TMWTransaction>> mwTransactions_;
   // The transactions forget an area that leaves the case.

@@ -144,7 +144,12 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
   } else if (IsClass(cls, TOwnerObject::StaticClass())) {
     for (const auto& owner : owners_) out.Offer(owner.get());
   } else if (IsClass(cls, TInjectionGroup::StaticClass())) {
-    // The case keeps no injection group list yet: no groups to list.
+    for (const auto& group : InjectionGroups()) out.Offer(group.get());
+  } else if (cls.InheritsFrom(TPartPoint::StaticClass())) {
+    // Each group's points of the class or a descendant.
+    for (const auto& group : InjectionGroups())
+      for (const auto& point : group->Points())
+        if (point->Class().InheritsFrom(cls)) out.Offer(point.get());
   } else if (IsClass(cls, TStudyTrans::StaticClass())) {
     // A transaction between two areas once: from the area of the lower number.
     for (TArea* area : Areas())

@@ -148,6 +148,9 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TOldImportBid::StaticClass(),  &TOldExportBid::StaticClass(),
       &TAllBid::StaticClass(),        &TOwnerObject::StaticClass(),
       &TGenVarLim::StaticClass(),     &TInjectionGroup::StaticClass(),
+      &TPartPoint::StaticClass(),     &TGenPartPoint::StaticClass(),
+      &TLoadPartPoint::StaticClass(), &TSShuntPartPoint::StaticClass(),
+      &TInjectionGroupPartPoint::StaticClass(),
       &TMWTransaction::StaticClass(), &TLimitSet::StaticClass(),
       &TLimitCost::StaticClass(),
       &TGenBid::StaticClass(),        &TLineShunts::StaticClass(),
@@ -206,6 +209,7 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
       &TMWTransaction::StaticClass(), &TLimitSet::StaticClass()};
   for (const TKyObjectClass* c : groups)
     if (&cls == c) return kLevelGroup;
+  if (cls.InheritsFrom(TPartPoint::StaticClass())) return kLevelGroup;
   // The bid-point descriptors do not name TGenBid as their parent: each kind counts.
   static const std::array<const TKyObjectClass*, 4> bids{
       &TGenBid::StaticClass(), &TAllBid::StaticClass(), &TOldExportBid::StaticClass(),
@@ -255,6 +259,7 @@ class TRecordRules {
     if (IsClass(cls, TStudyTrans::StaticClass())) return StudyTransaction();
     if (IsClass(cls, TXFCorrection::StaticClass())) return CorrectionTable();
     if (IsClass(cls, TLimitSet::StaticClass())) return LimitSet();
+    if (IsClass(cls, TInjectionGroup::StaticClass())) return InjectionGroup();
     if (IsClass(cls, TMWTransaction::StaticClass())) return MWTransaction();
     if (IsClass(cls, TIsland::StaticClass())) return Refuse(IslandText("Island", "island"));
     if (IsClass(cls, TSubnet::StaticClass())) return Refuse(IslandText("Subnet", "subnet"));
@@ -567,6 +572,15 @@ class TRecordRules {
     if (TXFCorrection* table = tables.FindByNumber(*number)) return table;
     if (!MayCreate()) return nullptr;
     return Made(tables.Add(std::make_unique<TXFCorrection>(&ps_, "New Table", *number)));
+  }
+
+  TKyObject* InjectionGroup() {
+    const std::string& name = Key(0);
+    if (TInjectionGroup* group = ps_.FindInjectionGroupByName(name)) return group;
+    if (!MayCreate()) return nullptr;
+    const int index =
+        ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>(TrimView(name), &ps_));
+    return Made(ps_.GetInjectionGroup(index));
   }
 
   TKyObject* LimitSet() {

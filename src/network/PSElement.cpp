@@ -62,8 +62,8 @@ TPSElement::~TPSElement() {
   std::vector<TPartPoint*> points;
   points.swap(partPoints_);
   for (TPartPoint* point : points) {
-    TInjectionGroup* group = point ? point->Group() : nullptr;
-    if (!group || !group->RemovePoint(point)) delete point;
+    TInjectionGroup* group = point ? point->GetGroup() : nullptr;
+    if (!group || !group->RemovePoint(point, false, true)) delete point;
   }
 }
 
@@ -231,7 +231,7 @@ int TPSElement::EnterAuthorityLevel(std::uint16_t fieldType, int location) const
 bool TPSElement::MeetsFilter(const TKyObject* filter, bool flag) const {
   if (const auto* group = dynamic_cast<const TInjectionGroup*>(filter)) {
     return std::any_of(partPoints_.begin(), partPoints_.end(),
-                       [group](const TPartPoint* p) { return p && p->Group() == group; });
+                       [group](const TPartPoint* p) { return p && p->GetGroup() == group; });
   }
   return TKyDataObject::MeetsFilter(filter, flag);
 }

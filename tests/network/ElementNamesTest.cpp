@@ -60,7 +60,7 @@ TEST(ElementNamesTest, EveryTypeAnswersItsThreeNames) {
 
 // An object answers the names of its own type, not those of a base.
 TEST(ElementNamesTest, ObjectsAnswerTheirOwnTypeName) {
-  TInjectionGroup group;
+  TInjectionGroup group("North", nullptr);
   EXPECT_EQ(group.objectName(), "InjectionGroup");
   TOwnerObject owner(1, "Own");
   EXPECT_EQ(owner.objectName(), "Owner");

@@ -141,22 +141,22 @@ TEST(PSElementFieldTest, PutDataLinkedHandsOnToTheLink) {
 }
 
 TEST(PSElementLifecycleTest, DestroyedElementLeavesItsGroups) {
-  TInjectionGroup first;
-  TInjectionGroup second;
+  TInjectionGroup first("First", nullptr);
+  TInjectionGroup second("Second", nullptr);
   auto bus = NewBus();
-  TPartPoint* p1 = first.AddPoint(bus.get(), KyPartPointGen);
-  second.AddPoint(bus.get(), KyPartPointGen);
+  TPartPoint* p1 = first.AddOrUpdatePoint(bus.get(), KyPointGen, true, KyPFSpecified, 1);
+  second.AddOrUpdatePoint(bus.get(), KyPointGen, true, KyPFSpecified, 1);
   auto other = NewBus(2);
-  first.AddPoint(other.get(), KyPartPointLoad);
+  first.AddOrUpdatePoint(other.get(), KyPointLoad, true, KyPFSpecified, 1);
   EXPECT_EQ(bus->PartPointReferences().size(), 2U);
   EXPECT_TRUE(bus->MeetsFilter(&first, false));
   EXPECT_FALSE(other->MeetsFilter(&second, false));
 
   bus.reset();
   EXPECT_EQ(first.PointCount(), 1);
-  EXPECT_EQ(first.Point(0)->Element(), other.get());
+  EXPECT_EQ(first.Point(0)->GetDevice(), other.get());
   EXPECT_EQ(second.PointCount(), 0);
-  EXPECT_FALSE(first.RemovePoint(p1));  // already gone
+  EXPECT_FALSE(first.RemovePoint(p1, true, false));  // already gone
 }
 
 TEST(PSElementLifecycleTest, ElementQuestionsDefaults) {

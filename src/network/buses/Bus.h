@@ -370,6 +370,11 @@ class TBus : public TPSElement {
 
   // ---- Other stored values ----
 
+  // A mark the linear analyses set on the buses whose injections they keep fixed (not 0:
+  // injection changes leave the bus's devices alone).
+  float GetLinearMark() const { return linearMark_; }
+  void SetLinearMark(float value) { linearMark_ = value; }
+
   float GetDCLossMultiplier() const { return dcLossMultiplier_; }
   void SetDCLossMultiplier(float value) { dcLossMultiplier_ = value; }
   std::uint8_t GetTopologyBusType() const { return topologyBusType_; }
@@ -1137,6 +1142,7 @@ class TBus : public TPSElement {
   TPowerSystem* case_ = nullptr;
   std::int32_t tableIndex_ = 0;
   TIsland* island_ = nullptr;
+  float linearMark_ = 0;
   TSuperbus* superBus_ = nullptr;
   TSubnet* subnet_ = nullptr;
   TBus* representative_ = this;

@@ -208,6 +208,11 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   void StorePowerFactor(bool dc, bool nominal, bool force);
   float GetStoredPowerFactor() const { return storedPowerFactor_; }
   bool IsPowerFactorStored() const { return powerFactorStored_; }
+  // Forgets the remembered power factor (1.0, not computed).
+  void ResetStoredPowerFactor() {
+    storedPowerFactor_ = 1.0F;
+    powerFactorStored_ = false;
+  }
   // A change of the system MVA base: every per unit MW amount times OldBase / NewBase.
   void RescaleToBase(double oldBase, double newBase);
 

@@ -428,7 +428,7 @@ int TPSShuntObject::GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKy
   if (IsClassNamed(cls, "TInjectionGroup")) {
     std::vector<TInjectionGroup*> seen;
     for (TPartPoint* point : PartPointReferences()) {
-      TInjectionGroup* group = point ? point->Group() : nullptr;
+      TInjectionGroup* group = point ? point->GetGroup() : nullptr;
       if (!group || std::find(seen.begin(), seen.end(), group) != seen.end()) continue;
       seen.push_back(group);
       add(group);

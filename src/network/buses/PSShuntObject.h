@@ -143,6 +143,17 @@ class TPSShuntObject : public TPSElement {
   // Both effective groups report limits of the kind (kinds 2 and 3 also ask the area).
   bool ReportsLimits(int kind) const;
 
+  // ---- The value an injection change left ----
+
+  // A generator's MW setpoint or a load's MW as the last injection change left them (per
+  // unit); none until one is stored.
+  bool HasStoredValue() const { return hasStoredValue_; }
+  float GetStoredValue() const { return storedValue_; }
+  void SetStoredValue(float value) {
+    storedValue_ = value;
+    hasStoredValue_ = true;
+  }
+
   // ---- Topology consolidation memory ----
 
   TBus* GetOriginalBus() const { return originalBus_; }
@@ -211,6 +222,8 @@ class TPSShuntObject : public TPSElement {
   TBus* bus_ = nullptr;
   TBus* originalBus_ = nullptr;
   std::uint8_t savedState_ = 0;
+  float storedValue_ = 0;
+  bool hasStoredValue_ = false;
   TBus* originalRegBus_ = nullptr;
   std::string originalID_;
 };

@@ -121,6 +121,9 @@ class TArea : public TBusGroup {
   bool GetStatus() const override { return energized_ != 0; }
   float GetCTGMakeUpGen() const { return ctgMakeUpGen_; }
   void SetCTGMakeUpGen(float value) { ctgMakeUpGen_ = value; }
+  // The injection changes the contingency tools have made in the area (per unit).
+  double GetMakeUpTotal() const { return makeUpTotal_; }
+  void SetMakeUpTotal(double value) { makeUpTotal_ = value; }
 
   // Byte settings (see the field names).
   std::uint8_t GetEnforceGenMWLimits() const { return enforceGenMWLimits_; }
@@ -381,6 +384,7 @@ class TArea : public TBusGroup {
   double interchange_ = 0;
   double mwTransSchedule_ = 0;
   double agcWorking_ = 0;
+  double makeUpTotal_ = 0;
   double lossRatio_ = -1;
   double lambda_ = 0;
   TBus* slackBus_ = nullptr;
