@@ -60,8 +60,8 @@ class TTestBus {
 inline TBus* AddTestBus(TPowerSystem& ps, int number, const TTestBus& spec = {}) {
   std::string name = spec.name;
   if (name.empty()) {
-    name = "B";
-    name += std::to_string(number);
+    name.push_back('B');
+    name.append(std::to_string(number));
   }
   auto* bus = new TBus(&ps, name, number, spec.area, spec.zone, spec.type, spec.volt,
                        spec.angleDeg, 138.0F, spec.g, spec.b);

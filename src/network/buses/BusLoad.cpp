@@ -455,6 +455,22 @@ void TBusLoad::StorePowerFactor(bool dc, bool nominal, bool force) {
   powerFactorStored_ = true;
 }
 
+void TBusLoad::SaveStartParts() {
+  for (int i = 0; i < 6; ++i) startParts_[static_cast<std::size_t>(i)] = GetPart(i);
+  startMW_ = static_cast<float>(GetMW(TPowerSystem::UseDCApprox()));
+  hasStartParts_ = true;
+}
+
+float TBusLoad::GetStartPart(int index) const {
+  return index >= 0 && index < 6 ? startParts_[static_cast<std::size_t>(index)] : 0.0F;
+}
+
+void TBusLoad::RestoreStartParts(bool mw, bool mvar) {
+  if (!hasStartParts_) return;
+  for (int i = 0; i < 6; ++i)
+    if ((i % 2 == 0) ? mw : mvar) SetPart(i, startParts_[static_cast<std::size_t>(i)]);
+}
+
 void TBusLoad::RescaleToBase(double oldBase, double newBase) {
   if (newBase == 0) return;
   const double f = oldBase / newBase;

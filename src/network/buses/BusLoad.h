@@ -12,6 +12,7 @@
 // CreateFromStream / ReadIntoCase for every file version (see BusLoad.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -208,6 +209,14 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   void StorePowerFactor(bool dc, bool nominal, bool force);
   float GetStoredPowerFactor() const { return storedPowerFactor_; }
   bool IsPowerFactorStored() const { return powerFactorStored_; }
+  // The six parts and the MW when the present solution started (stored by the case's
+  // solution start); none until stored. Restoring puts the MW parts, the Mvar parts or both
+  // back.
+  void SaveStartParts();
+  bool HasStartParts() const { return hasStartParts_; }
+  float GetStartPart(int index) const;
+  float GetStartMW() const { return startMW_; }
+  void RestoreStartParts(bool mw, bool mvar);
   // Forgets the remembered power factor (1.0, not computed).
   void ResetStoredPowerFactor() {
     storedPowerFactor_ = 1.0F;
@@ -350,6 +359,9 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   const TBCBusLoad* baseCase_ = nullptr;
   float storedPowerFactor_ = 0;
   bool powerFactorStored_ = false;
+  std::array<float, 6> startParts_{};
+  float startMW_ = 0;
+  bool hasStartParts_ = false;
   std::uint8_t flags_ = 0x01;
   float genCostMultiplier_ = 1.0F;
   float genExtraOMCost_ = 0;

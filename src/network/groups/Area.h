@@ -23,6 +23,7 @@ namespace ky {
 
 class TBus;
 class TGen;
+class TInjectionGroup;
 class TIsland;
 class TKyStream;
 class TPowerSystem;
@@ -270,6 +271,28 @@ class TArea : public TBusGroup {
   // The generators at the area slack bus take the change (unless that bus is its island's
   // slack bus); answers the MW moved.
   double SlackBusDispatch(double change);
+  // ---- Injection-group slack (AreaControl.cpp) ----
+
+  // The injection group of the IG Slack status in the case; null when it has none.
+  TInjectionGroup* GetIGSlackGroup() const;
+  // Whether the group's generators or loads, restricted to this area, can take a change of
+  // that size under the area's Enforce AGC, Enforce Pos Load and Enforce Gen MW Limits.
+  bool IGSlackCanMove(double change) const;
+  // With Enforce Gen MW Limits: each online group generator (AGC units only under Enforce
+  // AGC) outside its MW limits takes the limit as setpoint, pending and dispatch setpoint;
+  // answers the sum of the limits minus the former setpoints. 0 otherwise.
+  double ClampIGSlackGens();
+  bool IGSlackGenOutsideLimits() const;
+  // Commits what the group's distribution left pending (the values it stored): the
+  // generators take their pending setpoints, the loads are put back to their start parts
+  // and take their target MW as constant power (with the reactive change the power factor
+  // value asks: above 0 that factor, -1 each load's own, 0 none). Answers the MW it moved.
+  double ApplyIGSlackChanges(float powerFactor);
+  // Makes up the mismatch (updated) through the group, in at most 11 distributions while it
+  // exceeds the AGC tolerance; with ClampFirst the units outside their limits are clamped
+  // first. False when not active, without the group, or when nothing moved.
+  bool IGSlackStep(double& mismatch, bool clampFirst, bool active);
+
   // Samples the composite incremental-cost curve at N points into the vectors.
   void BuildCostCurve(int n, std::vector<float>& prices, std::vector<float>& mws);
   static double CostCurveSlope(const std::vector<float>& mws, const std::vector<float>& prices);

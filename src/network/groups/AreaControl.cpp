@@ -9,7 +9,9 @@
 #include "foundation/StringClass.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
@@ -159,6 +161,151 @@ double TArea::SlackBusDispatch(double change) {
     moved += gen->ChangeMW(1, true, -1, left);
   }
   return moved;
+}
+
+// ---------------------------------------------------------------------------------------
+// Injection-group slack
+
+namespace {
+
+constexpr std::uint8_t kIGEnforceAGC = 0x01;
+constexpr std::uint8_t kIGEnforcePosLoad = 0x02;
+constexpr std::uint8_t kIGConstantPF = 0x04;
+constexpr std::uint8_t kIGEnforceMWLimits = 0x08;
+constexpr int kIGSlackDistributions = 11;
+
+// The group's online generators that the area's AGC setting admits.
+std::vector<TGen*> IGSlackGens(const TInjectionGroup& group, bool agcOnly) {
+  std::vector<TGen*> gens;
+  for (TPSElement* device : group.GetDevices(PointTypes({KyPointGen})))
+    if (auto* gen = dynamic_cast<TGen*>(device); gen && gen->IsOnline(false) && (!agcOnly || gen->GetAGC()))
+      gens.push_back(gen);
+  return gens;
+}
+
+// Sets the group's area restriction for the scope.
+class TAreaRestriction {
+ public:
+  TAreaRestriction(TInjectionGroup& group, TArea* area) : group_(group) {
+    group_.SetAreaRestriction(area);
+  }
+  ~TAreaRestriction() { group_.SetAreaRestriction(nullptr); }
+  TAreaRestriction(const TAreaRestriction&) = delete;
+  TAreaRestriction& operator=(const TAreaRestriction&) = delete;
+
+ private:
+  TInjectionGroup& group_;
+};
+
+}  // namespace
+
+TInjectionGroup* TArea::GetIGSlackGroup() const {
+  return GetCase() ? GetCase()->FindInjectionGroupByName(igSlackGroup_) : nullptr;
+}
+
+bool TArea::IGSlackCanMove(double change) const {
+  TInjectionGroup* group = GetIGSlackGroup();
+  if (!group) return false;
+  const TAreaRestriction restriction(*group, const_cast<TArea*>(this));
+  TFactorFlags flags = TFactorFlags::Default();
+  flags.ExcludeNonAGC = (igSlackFlags_ & kIGEnforceAGC) != 0;
+  flags.EnforceLoadFloor = (igSlackFlags_ & kIGEnforcePosLoad) != 0;
+  flags.EnforceGenLimits = (igSlackFlags_ & kIGEnforceMWLimits) != 0;
+  flags.Amount = change;
+  group->PrepareFactors(flags);
+  return group->HasNonZeroFactor(PointTypes({KyPointGen, KyPointLoad}));
+}
+
+double TArea::ClampIGSlackGens() {
+  TInjectionGroup* group = GetIGSlackGroup();
+  if (!group || (igSlackFlags_ & kIGEnforceMWLimits) == 0) return 0;
+  double sum = 0;
+  for (TGen* gen : IGSlackGens(*group, (igSlackFlags_ & kIGEnforceAGC) != 0)) {
+    const float s = gen->GetGenMW();
+    const float limit = s > gen->GetMWMax() ? gen->GetMWMax() : s < gen->GetMWMin() ? gen->GetMWMin() : s;
+    if (limit == s) continue;
+    gen->SetMW(limit);
+    gen->SetStoredValue(limit);
+    gen->SetMWDispatchTarget(limit);
+    sum += static_cast<double>(limit) - s;
+  }
+  return sum;
+}
+
+bool TArea::IGSlackGenOutsideLimits() const {
+  TInjectionGroup* group = GetIGSlackGroup();
+  if (!group || (igSlackFlags_ & kIGEnforceMWLimits) == 0) return false;
+  for (const TGen* gen : IGSlackGens(*group, (igSlackFlags_ & kIGEnforceAGC) != 0))
+    if (gen->GetGenMW() > gen->GetMWMax() || gen->GetGenMW() < gen->GetMWMin()) return true;
+  return false;
+}
+
+double TArea::ApplyIGSlackChanges(float powerFactor) {
+  TInjectionGroup* group = GetIGSlackGroup();
+  if (!group) return 0;
+  const bool agcOnly = (igSlackFlags_ & kIGEnforceAGC) != 0;
+  double moved = 0;
+  for (TGen* gen : IGSlackGens(*group, agcOnly)) {
+    if (!gen->HasStoredValue()) continue;
+    moved += static_cast<double>(gen->GetGenMW()) - gen->GetStoredValue();
+    gen->SetMW(gen->GetStoredValue());
+  }
+  const bool dc = TPowerSystem::UseDCApprox();
+  for (TPSElement* device : group->GetDevices(PointTypes({KyPointLoad}))) {
+    auto* load = dynamic_cast<TBusLoad*>(device);
+    if (!load || !load->IsInService() || (agcOnly && !load->GetAGC())) continue;
+    if (!load->HasStoredValue() || !load->HasStartParts()) continue;
+    load->RestoreStartParts(true, powerFactor != 0);
+    const double p = load->GetMW(dc);
+    const double delta = static_cast<double>(load->GetStoredValue()) - p;
+    const double kP = load->GetMWScale(true);
+    const double kQ = load->GetMvarScale();
+    double dQ = 0;
+    if (powerFactor > 0) {
+      dQ = delta * std::tan(std::acos(powerFactor));
+    } else if (powerFactor < 0 && p != 0) {
+      if (!load->IsPowerFactorStored()) load->StorePowerFactor(dc, true, false);
+      const double q = load->GetMvar(dc);
+      const double sign = q / p >= 0 ? 1.0 : -1.0;
+      dQ = sign * delta * std::tan(std::acos(load->GetStoredPowerFactor())) * pvcQMult_;
+    }
+    moved += delta;
+    load->AddParts(static_cast<float>(kP != 0 ? delta / kP : 0), static_cast<float>(kQ != 0 ? dQ / kQ : 0),
+                   0, 0, 0, 0);
+  }
+  return moved;
+}
+
+bool TArea::IGSlackStep(double& mismatch, bool clampFirst, bool active) {
+  if (!active) return false;
+  if (clampFirst) mismatch -= ClampIGSlackGens();
+  TInjectionGroup* group = GetIGSlackGroup();
+  if (!group) return false;
+  float powerFactor = igSlackPF_;
+  if ((igSlackFlags_ & kIGConstantPF) != 0) {
+    powerFactor = -1;
+    group->ResetLoadPowerFactors();
+  }
+  mismatch += ApplyIGSlackChanges(powerFactor);
+  const TAreaRestriction restriction(*group, this);
+  TInjectionChange change;
+  change.PowerFactor = powerFactor;
+  change.ExcludeNonAGC = (igSlackFlags_ & kIGEnforceAGC) != 0;
+  change.EnforceLoadFloor = (igSlackFlags_ & kIGEnforcePosLoad) != 0;
+  change.EnforceGenLimits = (igSlackFlags_ & kIGEnforceMWLimits) != 0;
+  change.QMultiplier = pvcQMult_;
+  change.LoadModel = KyLoadModelConstantPower;
+  change.Types = PointTypes({KyPointGen, KyPointLoad});
+  bool changed = false;
+  bool done = false;
+  for (int k = 0; k < kIGSlackDistributions && std::abs(mismatch) > agcTolerance_ && !done; ++k) {
+    change.Amount = mismatch;
+    const double moved = group->ApplyInjectionChange(change, done);
+    group->StoreAppliedValues();
+    mismatch -= moved;
+    if (moved != 0) changed = true;
+  }
+  return changed;
 }
 
 void TArea::BuildCostCurve(int n, std::vector<float>& prices, std::vector<float>& mws) {

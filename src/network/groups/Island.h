@@ -72,6 +72,8 @@ struct TIslandParticipationSums {
   std::unordered_map<const TArea*, double> AreaSums;
 };
 
+class TInjectionGroup;
+
 class TIsland : public TKyObject {
  public:
   // A rooted island: (case, the candidate's bus type, the candidate, 0, true, candidate
@@ -151,7 +153,7 @@ class TIsland : public TKyObject {
   std::vector<TGen*> GetAGCGens() const;
   // In injection-group mode, the group named in the solution options when it fits this
   // island (null otherwise); false (null) in every other mode.
-  bool GetAGCInjectionGroup(TKyObject*& group) const;
+  bool GetAGCInjectionGroup(TInjectionGroup*& group) const;
   void PrepareAGC();
   TIslandParticipationSums SumParticipationFactors(double change) const;
   bool HasAGCParticipation(double change) const;

@@ -1,10 +1,9 @@
 // Island-based AGC: spreading an island's MW mismatch over the island's generators, by their
-// participation factors or by the make-up shares of the areas inside the island, and taking
-// those changes back.
+// participation factors or by the make-up shares of the areas inside the island, or through
+// the injection group the solution options name, and taking those changes back.
 //
-// The injection-group mode needs the case's injection groups and their injection change,
-// which the case does not hold yet: in that mode no group fits, so the island only takes
-// back its earlier changes and reports no participation.
+// The settings of the injection-group mode are the solution options' (the PV curve tool's
+// solution kinds read the same options until that tool has its own).
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +13,9 @@
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
 #include "network/ElementUnitHelpers.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/groups/Island.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
@@ -51,11 +52,64 @@ std::vector<TGen*> TIsland::GetAGCGens() const {
   return gens;
 }
 
-bool TIsland::GetAGCInjectionGroup(TKyObject*& group) const {
-  group = nullptr;
-  // The case keeps no injection groups yet: none can fit.
-  return AGCMode() == KyIslandAGCInjectionGroup;
+namespace {
+
+// The settings of an injection-group change.
+struct TIslandGroupSettings {
+  bool ConstantPF = false;
+  float PowerFactor = 1.0F;
+  float QMultiplier = 1.0F;
+  bool EnforceAGC = false;
+  bool EnforceGenMWLimits = false;
+  bool EnforcePosLoad = false;
+};
+
+TIslandGroupSettings GroupSettings(int /*solutionKind*/) {
+  TIslandGroupSettings s;
+  s.ConstantPF = TTesSolutionOptions::getPVCUseConstantPF();
+  s.PowerFactor = TTesSolutionOptions::getPVCPowerFac();
+  s.QMultiplier = TTesSolutionOptions::getPVCQPowerFactMult();
+  s.EnforceAGC = TTesSolutionOptions::getPVCEnforceAGC();
+  s.EnforceGenMWLimits = TTesSolutionOptions::getPVCEnforceGenMWLimits();
+  s.EnforcePosLoad = TTesSolutionOptions::getPVCEnforcePosLoad();
+  return s;
 }
+
+}  // namespace
+
+bool TIsland::GetAGCInjectionGroup(TInjectionGroup*& group) const {
+  group = nullptr;
+  if (AGCMode() != KyIslandAGCInjectionGroup) return false;
+  TInjectionGroup* named =
+      System ? System->FindInjectionGroupByName(TTesSolutionOptions::getInjGrpName()) : nullptr;
+  // Only a group whose energized devices all lie in this island fits.
+  TBus* slack = nullptr;
+  if (named && named->GetCommonIslandSlackBus(slack) && slack && slack == SlackBus) group = named;
+  return true;
+}
+
+namespace {
+
+// The group's generators that the AGC limit checks look at.
+std::vector<const TGen*> GroupGens(const TInjectionGroup& group, bool agcOnly) {
+  std::vector<const TGen*> gens;
+  for (const TPSElement* device : group.GetDevices(PointTypes({KyPointGen})))
+    if (const auto* gen = dynamic_cast<const TGen*>(device);
+        gen && gen->IsOnline(false) && (!agcOnly || gen->GetAGC()))
+      gens.push_back(gen);
+  return gens;
+}
+
+TFactorFlags GroupFlags(const TIslandGroupSettings& s, double change) {
+  TFactorFlags flags = TFactorFlags::Default();
+  flags.ExcludeNonAGC = s.EnforceAGC;
+  flags.EnforceLoadFloor = s.EnforcePosLoad;
+  flags.EnforceGenLimits = s.EnforceGenMWLimits;
+  flags.Amount = change;
+  return flags;
+}
+
+}  // namespace
 
 void TIsland::PrepareAGC() {
   for (TGen* gen : GetAGCGens()) gen->SetAGCTargetMW(gen->GetGenMW());
@@ -81,14 +135,24 @@ TIslandParticipationSums TIsland::SumParticipationFactors(double change) const {
 }
 
 bool TIsland::HasAGCParticipation(double change) const {
-  TKyObject* group = nullptr;
-  if (GetAGCInjectionGroup(group)) return false;  // no group fits (see the file head)
+  TInjectionGroup* group = nullptr;
+  if (GetAGCInjectionGroup(group)) {
+    if (!group) return false;
+    group->PrepareFactors(GroupFlags(GroupSettings(0), change));
+    return group->HasNonZeroFactor(PointTypes({KyPointGen, KyPointLoad}));
+  }
   return SumParticipationFactors(change).Any;
 }
 
-bool TIsland::AGCGenOutsideLimits(int /*solutionKind*/) const {
-  TKyObject* group = nullptr;
-  if (GetAGCInjectionGroup(group)) return false;
+bool TIsland::AGCGenOutsideLimits(int solutionKind) const {
+  TInjectionGroup* group = nullptr;
+  if (GetAGCInjectionGroup(group)) {
+    const TIslandGroupSettings settings = GroupSettings(solutionKind);
+    if (!group || !settings.EnforceGenMWLimits) return false;
+    for (const TGen* gen : GroupGens(*group, settings.EnforceAGC))
+      if (gen->GetGenMW() > gen->GetMWMax() || gen->GetGenMW() < gen->GetMWMin()) return true;
+    return false;
+  }
   for (const TGen* gen : GetAGCGens()) {
     if (!gen->MWLimitsEnforced()) continue;
     if (gen->GetGenMW() > gen->GetMWMax() || gen->GetGenMW() < gen->GetMWMin()) return true;
@@ -166,16 +230,46 @@ float TIsland::UndoAGCChanges(int /*solutionKind*/) {
 bool TIsland::DistributeMismatch(double& mismatch, bool forceApply, int solutionKind,
                                  double timeSpan, bool log, bool undoFirst) {
   bool changed = false;
-  TKyObject* group = nullptr;
+  TInjectionGroup* group = nullptr;
   const bool injectionGroup = GetAGCInjectionGroup(group);
+  const TIslandGroupSettings settings = GroupSettings(solutionKind);
+  float powerFactor = settings.PowerFactor;
+  if (group && settings.ConstantPF) {
+    // Each load keeps the power factor it has now.
+    const bool dc = TPowerSystem::UseDCApprox();
+    for (TPSElement* device : group->GetDevices(PointTypes({KyPointLoad})))
+      if (auto* load = dynamic_cast<TBusLoad*>(device)) load->StorePowerFactor(dc, false, false);
+    powerFactor = -1;
+  }
 
   if (undoFirst) {
     const float taken = UndoAGCChanges(solutionKind);
     if (injectionGroup && taken != 0) changed = true;
     mismatch += taken;
   }
-  // Without a fitting injection group only the changes are taken back.
-  if (injectionGroup) return changed;
+  if (injectionGroup) {
+    // Without a fitting group only the changes are taken back.
+    if (!group) return changed;
+    TInjectionChange change;
+    change.PowerFactor = powerFactor;
+    change.QMultiplier = settings.QMultiplier;
+    change.LoadModel = KyLoadModelConstantPower;
+    change.ExcludeNonAGC = settings.EnforceAGC;
+    change.EnforceGenLimits = settings.EnforceGenMWLimits;
+    change.EnforceLoadFloor = settings.EnforcePosLoad;
+    bool exhausted = false;
+    const double tolerance = GetAGCTolerance();
+    while (std::fabs(mismatch) > tolerance && !exhausted) {
+      change.Amount = mismatch;
+      const double moved = group->ApplyInjectionChange(change, exhausted);
+      group->StoreAppliedValues();
+      if (moved != 0) changed = true;
+      mismatch -= moved;
+      // A change that moves nothing cannot take the rest either.
+      if (moved == 0) break;
+    }
+    return changed;
+  }
 
   const bool byArea = AGCMode() == KyIslandAGCAreaMakeUp;
   const double tolerance = GetAGCTolerance();

@@ -11,6 +11,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/Gen.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/groups/Island.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
@@ -347,7 +348,7 @@ TEST_F(IslandTest, AreaMakeUpSharesSplitByArea) {
 TEST_F(IslandTest, InjectionGroupModeWithoutAGroupOnlyUndoes) {
   g2_->SetMW(0.55F);
   SetMode(KyIslandAGCInjectionGroup);
-  TKyObject* group = reinterpret_cast<TKyObject*>(1);
+  TInjectionGroup* group = reinterpret_cast<TInjectionGroup*>(1);
   EXPECT_TRUE(a_->GetAGCInjectionGroup(group));
   EXPECT_EQ(group, nullptr);
   EXPECT_FALSE(a_->HasAGCParticipation(0.5));
@@ -356,6 +357,47 @@ TEST_F(IslandTest, InjectionGroupModeWithoutAGroupOnlyUndoes) {
   EXPECT_NEAR(mismatch, 0.55, 1e-6);
   EXPECT_FLOAT_EQ(g2_->GetGenMW(), 0.5F);
   EXPECT_FLOAT_EQ(g1_->GetGenMW(), 1.0F);
+}
+
+TEST_F(IslandTest, InjectionGroupModeSharesByTheGroupsFactors) {
+  const std::string savedName = TTesSolutionOptions::getInjGrpName();
+  const bool savedLimits = TTesSolutionOptions::getPVCEnforceGenMWLimits();
+  const bool savedConstant = TTesSolutionOptions::getPVCUseConstantPF();
+  TTesSolutionOptions::setPVCUseConstantPF(false);
+  SetMode(KyIslandAGCInjectionGroup);
+  TInjectionGroup* group =
+      ps_.GetInjectionGroup(ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("AGC", &ps_)));
+  group->AddOrUpdatePoint(g1_, KyPointGen, true, KyPFSpecified, 1);
+  group->AddOrUpdatePoint(g3_, KyPointGen, true, KyPFSpecified, 3);
+  TTesSolutionOptions::setInjGrpName(" agc ");
+  TInjectionGroup* found = nullptr;
+  ASSERT_TRUE(a_->GetAGCInjectionGroup(found));
+  EXPECT_EQ(found, group);
+  EXPECT_FALSE(b_->GetAGCInjectionGroup(found) && found);  // not this island's group
+  EXPECT_TRUE(a_->HasAGCParticipation(0.3));
+
+  a_->PrepareAGC();
+  double mismatch = 0.3;
+  EXPECT_TRUE(a_->DistributeMismatch(mismatch, false, 0, -1, false, true));
+  EXPECT_NEAR(mismatch, 0, 1e-6);
+  EXPECT_NEAR(g1_->GetGenMW(), 1.075, 1e-6);
+  EXPECT_NEAR(g3_->GetGenMW(), 0.625, 1e-6);
+  EXPECT_FLOAT_EQ(g2_->GetGenMW(), 0.5F);
+
+  // Limit checks look at the group's generators when the options enforce limits.
+  g1_->SetMW(3.5F);
+  TTesSolutionOptions::setPVCEnforceGenMWLimits(false);
+  EXPECT_FALSE(a_->AGCGenOutsideLimits(0));
+  TTesSolutionOptions::setPVCEnforceGenMWLimits(true);
+  EXPECT_TRUE(a_->AGCGenOutsideLimits(0));
+  // A group with a device in another island does not fit: the changes are only undone.
+  group->AddOrUpdatePoint(g4_, KyPointGen, true, KyPFSpecified, 1);
+  EXPECT_TRUE(a_->GetAGCInjectionGroup(found));
+  EXPECT_EQ(found, nullptr);
+  EXPECT_FALSE(a_->HasAGCParticipation(0.3));
+  TTesSolutionOptions::setInjGrpName(savedName);
+  TTesSolutionOptions::setPVCEnforceGenMWLimits(savedLimits);
+  TTesSolutionOptions::setPVCUseConstantPF(savedConstant);
 }
 
 TEST_F(IslandTest, TargetsAndLimitChecks) {
