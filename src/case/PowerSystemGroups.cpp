@@ -11,6 +11,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/PSShuntObject.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
@@ -38,13 +39,14 @@ void ReportCapacity(std::string_view key) {
 
 std::string NumberText(int number) { return std::to_string(number); }
 
-// The devices of a bus that may belong to an area and zone of their own: generators and
-// loads. (Switched shunts join once the case holds them.)
+// The devices of a bus that may belong to an area and zone of their own: generators,
+// loads and switched shunts.
 std::vector<TPSShuntObject*> BusDevices(const TBus* bus) {
   std::vector<TPSShuntObject*> devices;
-  devices.reserve(bus->Generators().size() + bus->Loads().size());
+  devices.reserve(bus->Generators().size() + bus->Loads().size() + bus->SwitchedShunts().size());
   for (TGen* gen : bus->Generators()) devices.push_back(gen);
   for (TBusLoad* load : bus->Loads()) devices.push_back(load);
+  for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) devices.push_back(shunt);
   return devices;
 }
 
@@ -497,9 +499,9 @@ void TPowerSystem::RelinkAreasAndZones(bool areas, bool zones, bool includeDC) {
   if (includeDC) RelinkDCTies(areas, zones);
   groupRelinkInProgress_ = false;
   if (areas)
-    for (TArea* area : areas_) area->SortTieElements();
+    for (TArea* area : areas_) area->SortTieLines();
   if (zones)
-    for (TZone* zone : zones_) zone->SortTieElements();
+    for (TZone* zone : zones_) zone->SortTieLines();
   groupTieListsValid_ = true;
 }
 
@@ -510,18 +512,18 @@ void TPowerSystem::EnsureGroupsLinked() {
 void TPowerSystem::ClearGroupTieLists(bool areas, bool zones) {
   groupTieListsValid_ = false;
   if (areas)
-    for (TArea* area : areas_) area->ClearTieElements();
+    for (TArea* area : areas_) area->ClearTieLines();
   if (zones)
-    for (TZone* zone : zones_) zone->ClearTieElements();
+    for (TZone* zone : zones_) zone->ClearTieLines();
 }
 
 void TPowerSystem::AddGroupTieElement(TBusGroup* group, int kind, TPSElement* element,
                                       TBus* bus, TPSElement* dcTerminal) {
-  if (group) group->AddTieElement(kind, element, bus, dcTerminal);
+  if (group) group->AddTieLine(kind, element, bus, dcTerminal);
 }
 
 void TPowerSystem::RemoveGroupTieElement(TBusGroup* group, const TPSElement* element) {
-  if (group) group->RemoveTieElement(element);
+  if (group) group->RemoveTieLine(element);
 }
 
 // =======================================================================================

@@ -26,6 +26,7 @@
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/MWTransaction.h"
 #include "network/groups/Island.h"
+#include "network/groups/TieLine.h"
 #include "network/branches/LineShunts.h"
 #include "network/groups/OwnerObject.h"
 #include "network/buses/PSShuntObject.h"
@@ -160,6 +161,21 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
         if (other && area->GetNumber() < other->GetNumber()) out.Offer(transaction);
       }
 
+  } else if (IsClass(cls, TAreaTieLine::StaticClass()) || IsClass(cls, TZoneTieLine::StaticClass())) {
+    // Each tie once: from the group for which its sign is positive; in the tie-line order.
+    std::vector<TTieLine*> ties;
+    auto collect = [&ties](TBusGroup* group) {
+      for (TTieLine* tie : group->GetAllTieLines())
+        if (tie->GetSign() > 0) ties.push_back(tie);
+    };
+    if (IsClass(cls, TAreaTieLine::StaticClass()))
+      for (TArea* area : Areas()) collect(area);
+    else
+      for (TZone* zone : Zones()) collect(zone);
+    std::stable_sort(ties.begin(), ties.end(), [](const TTieLine* a, const TTieLine* b) {
+      return TieLineCompare(*a, *b) < 0;
+    });
+    out.OfferAll(ties);
   } else if (IsClass(cls, TMWTransaction::StaticClass())) {
     for (const auto& transaction : MWTransactions()) out.Offer(transaction.get());
   } else if (IsClass(cls, TLimitSet::StaticClass())) {

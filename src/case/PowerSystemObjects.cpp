@@ -27,6 +27,7 @@
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/MWTransaction.h"
 #include "network/groups/Island.h"
+#include "network/groups/TieLine.h"
 #include "network/branches/LineShunts.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/StudyTrans.h"
@@ -136,6 +137,7 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TSwitchedSHunt::StaticClass(), &TTRLine::StaticClass(),
       &TXFormer::StaticClass(),       &TSubstation::StaticClass(),
       &TZone::StaticClass(),          &TSuperArea::StaticClass(),
+      &TAreaTieLine::StaticClass(),   &TZoneTieLine::StaticClass(),
   };
   list.insert(list.end(), std::begin(classes), std::end(classes));
   // The tools' options: the application classes whose option class is registered (the
@@ -200,6 +202,7 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
       &TIsland::StaticClass(), &TSubnet::StaticClass(), &TSuperbus::StaticClass()};
   for (const TKyObjectClass* c : computed)
     if (&cls == c) return kLevelComputed;
+  if (cls.InheritsFrom(TTieLine::StaticClass())) return kLevelComputed;
 
   if (AsApplicationClass(cls)) return kLevelGroup;
   static const std::array<const TKyObjectClass*, 10> groups{
@@ -261,6 +264,11 @@ class TRecordRules {
     if (IsClass(cls, TLimitSet::StaticClass())) return LimitSet();
     if (IsClass(cls, TInjectionGroup::StaticClass())) return InjectionGroup();
     if (IsClass(cls, TMWTransaction::StaticClass())) return MWTransaction();
+    if (cls.InheritsFrom(TTieLine::StaticClass())) {
+      std::string text = WideToUTF8(cls.objectNamePretty());
+      text.append(" can not be edited this way");
+      return Refuse(std::move(text));
+    }
     if (IsClass(cls, TIsland::StaticClass())) return Refuse(IslandText("Island", "island"));
     if (IsClass(cls, TSubnet::StaticClass())) return Refuse(IslandText("Subnet", "subnet"));
     if (IsClass(cls, TSuperbus::StaticClass()))

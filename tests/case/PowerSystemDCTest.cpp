@@ -100,8 +100,8 @@ TEST_F(PowerSystemDCTest, MovingTerminalsMovesConnectionsAndTies) {
   TBus* b4 = Bus(4, 4);
   TDCLine* line = Line(b1, b2);
   auto tied = [&](int area) {
-    for (const TBusGroupTieElement& tie : ps_.GetAreaByNumber(area)->TieElements())
-      if (tie.Element == line) return true;
+    for (const auto& tie : ps_.GetAreaByNumber(area)->TieLines())
+      if (tie->GetObject() == line) return true;
     return false;
   };
   EXPECT_TRUE(tied(1));
@@ -174,22 +174,14 @@ TEST_F(PowerSystemDCTest, InterchangeCountsTheLineAtItsMeteredEnd) {
 }
 
 TEST_F(PowerSystemDCTest, MultiTerminalConvertersAndLinesTieTheirGroups) {
-  TBus* b1 = Bus(1, 1);
-  TBus* b2 = Bus(2, 1);
-  TMultiTerminalDC* record = TwoTerminalRecord();
-  (void)b1;
-  (void)b2;
-  // DC bus 2 lies in area 2: the inverter and the DC line tie areas 1 and 2.
-  record->FindDCBus(2)->SetAreaNum(2);
-  ps_.AddArea(nullptr, 2, 0.01, 0, nullptr, 0, "Two");
-  record->UpdateFlows();
-  ps_.InvalidateGroupTieLists();
+  TMultiTerminalDC* record = RecordAcrossAreas();
   TArea* a1 = ps_.GetAreaByNumber(1);
   TArea* a2 = ps_.GetAreaByNumber(2);
   const auto ties = a1->GetAllTieLines(a2);
   ASSERT_EQ(ties.size(), 2U);
-  EXPECT_EQ(ties[0]->Kind, KyTieKindMTDCConverter);
-  EXPECT_EQ(ties[1]->Kind, KyTieKindMTDCLine);
+  // The higher kind first.
+  EXPECT_EQ(ties[0]->GetKind(), KyTieKindMTDCLine);
+  EXPECT_EQ(ties[1]->GetKind(), KyTieKindMTDCConverter);
   // Area 1 sends the line's power into area 2's DC bus, where the inverter takes it out to
   // the AC bus of area 1: the net export is the line's loss-free difference.
   TMTDCLine* line = record->Lines().GetItem(0);

@@ -247,17 +247,18 @@ TEST_F(PowerSystemGroupsTest, RelinkCreatesMissingGroupsAndFillsTieLists) {
   EXPECT_EQ(a7->GetName(), "7");
   auto kinds = [](const TBusGroup* g) {
     std::vector<std::pair<int, const TPSElement*>> list;
-    for (const TBusGroupTieElement& t : g->TieElements()) list.emplace_back(t.Kind, t.Element);
+    for (const auto& t : g->TieLines()) list.emplace_back(t->GetKind(), t->GetObject());
     return list;
   };
   using Ties = std::vector<std::pair<int, const TPSElement*>>;
   EXPECT_EQ(load->GetOwnArea(), a7);
   EXPECT_EQ(gen->GetArea(), ps_.GetAreaByNumber(3));  // no own area: the bus's
   ASSERT_NE(ps_.GetZoneByNumber(5), nullptr);
-  EXPECT_EQ(kinds(ps_.GetAreaByNumber(3)), (Ties{{KyTieKindACBranch, tie}, {KyTieKindLoad, load}}));
+  // The higher kind first.
+  EXPECT_EQ(kinds(ps_.GetAreaByNumber(3)), (Ties{{KyTieKindLoad, load}, {KyTieKindACBranch, tie}}));
   EXPECT_EQ(kinds(a7), (Ties{{KyTieKindLoad, load}}));
   EXPECT_EQ(kinds(ps_.GetAreaByNumber(4)), (Ties{{KyTieKindACBranch, tie}}));
-  EXPECT_EQ(kinds(ps_.GetZoneByNumber(1)), (Ties{{KyTieKindACBranch, tie}, {KyTieKindGenerator, gen}}));
+  EXPECT_EQ(kinds(ps_.GetZoneByNumber(1)), (Ties{{KyTieKindGenerator, gen}, {KyTieKindACBranch, tie}}));
   EXPECT_EQ(kinds(ps_.GetZoneByNumber(2)), (Ties{{KyTieKindACBranch, tie}}));
   EXPECT_EQ(kinds(ps_.GetZoneByNumber(5)), (Ties{{KyTieKindGenerator, gen}}));
   // A load tied into area 7 makes it a group with members.

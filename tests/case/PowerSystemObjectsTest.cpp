@@ -9,6 +9,7 @@
 
 #include "case/OPFSystem.h"
 #include "case/TopologyGroups.h"
+#include "network/groups/TieLine.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -461,15 +462,16 @@ TEST_F(PowerSystemObjectsTest, ComputedRecordsAreNotReachedByKeys) {
     const TKyObjectClass* Class;
     std::string Word;
   };
-  const Row rows[] = {{&TIsland::StaticClass(), "Island records"},
-                      {&TSubnet::StaticClass(), "Subnet records"},
-                      {&TSuperbus::StaticClass(), "SuperBus records"}};
+  const std::string managed = " are internally managed by Tessarine.  You are not able";
+  const Row rows[] = {{&TIsland::StaticClass(), "Island records" + managed},
+                      {&TSubnet::StaticClass(), "Subnet records" + managed},
+                      {&TSuperbus::StaticClass(), "SuperBus records" + managed},
+                      {&TAreaTieLine::StaticClass(), "AreaTieLine can not be edited this way"},
+                      {&TZoneTieLine::StaticClass(), "ZoneTieLine can not be edited this way"}};
   for (const Row& row : rows) {
     const TAnswer a = Ask(MakeRecord(*row.Class, KyLookupPrimaryKey, {"1"}), KyCreateWithoutAsking);
     EXPECT_EQ(a.Object, nullptr);
-    EXPECT_EQ(a.Error.rfind(row.Word + " are internally managed by Tessarine.  You are not able", 0),
-              0U)
-        << a.Error;
+    EXPECT_EQ(a.Error.rfind(row.Word, 0), 0U) << a.Error;
   }
 }
 

@@ -128,7 +128,7 @@ void TArea::AssignArea(const TArea& source) {
   pvcQMult_ = source.pvcQMult_;
   SetUCInclude(source.GetUCInclude());
   SetExternal(source.GetExternal());
-  ClearTieElements();
+  ClearTieLines();
   // Slack bus, study transactions, super area, islands, loss ratio, Unenforceable and the
   // marginal cost reference stay as they are.
 }

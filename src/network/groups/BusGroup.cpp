@@ -159,8 +159,8 @@ void TBusGroup::GetBusList(std::vector<TBus*>& list, const TIsland* island, bool
 
 bool TBusGroup::HasMembers() const {
   if (!members_.empty()) return true;
-  return std::any_of(ties_.begin(), ties_.end(), [](const TBusGroupTieElement& tie) {
-    return TieKindInSet(tie.Kind, KyTieSetDevices);
+  return std::any_of(ties_.begin(), ties_.end(), [](const auto& tie) {
+    return TieKindInSet(tie->GetKind(), KyTieSetDevices);
   });
 }
 
@@ -271,9 +271,9 @@ void TBusGroup::GetGenList(std::vector<TGen*>& list, bool onlineOnly, bool useFi
       list.push_back(gen);
     }
   }
-  for (const TBusGroupTieElement& tie : ties_) {
-    if (tie.Kind != KyTieKindGenerator) continue;
-    auto* gen = dynamic_cast<TGen*>(tie.Element);
+  for (const auto& tie : ties_) {
+    if (tie->GetKind() != KyTieKindGenerator) continue;
+    auto* gen = dynamic_cast<TGen*>(tie->GetObject());
     if (!gen || (onlineOnly && !gen->GetStatus())) continue;
     if (useFilter && !GenPassesFilter(gen)) continue;
     if (!PassesGroupCheck(this, gen)) continue;
@@ -294,9 +294,9 @@ void TBusGroup::GetLoadList(std::vector<TBusLoad*>& list) const {
   for (auto it = members_.rbegin(); it != members_.rend(); ++it)
     for (TBusLoad* load : (*it)->Loads())
       if (PassesGroupCheck(this, load)) list.push_back(load);
-  for (const TBusGroupTieElement& tie : ties_) {
-    if (tie.Kind != KyTieKindLoad) continue;
-    auto* load = dynamic_cast<TBusLoad*>(tie.Element);
+  for (const auto& tie : ties_) {
+    if (tie->GetKind() != KyTieKindLoad) continue;
+    auto* load = dynamic_cast<TBusLoad*>(tie->GetObject());
     if (load && PassesGroupCheck(this, load) &&
         std::find(list.begin(), list.end(), load) == list.end())
       list.push_back(load);
@@ -317,9 +317,9 @@ void TBusGroup::GetSwitchedShuntList(std::vector<TSwitchedSHunt*>& list,
     for (TSwitchedSHunt* shunt : (*it)->SwitchedShunts())
       if (PassesGroupCheck(this, shunt)) list.push_back(shunt);
   }
-  for (const TBusGroupTieElement& tie : ties_) {
-    if (tie.Kind != KyTieKindSwitchedShunt) continue;
-    auto* shunt = dynamic_cast<TSwitchedSHunt*>(tie.Element);
+  for (const auto& tie : ties_) {
+    if (tie->GetKind() != KyTieKindSwitchedShunt) continue;
+    auto* shunt = dynamic_cast<TSwitchedSHunt*>(tie->GetObject());
     if (!shunt || !PassesGroupCheck(this, shunt)) continue;
     if (!includeDeadBuses && (!shunt->GetBus() || shunt->GetBus()->GetBusStatus() != 1)) continue;
     if (std::find(list.begin(), list.end(), shunt) == list.end()) list.push_back(shunt);

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "network/PSElement.h"
+#include "network/groups/TieLine.h"
 
 namespace ky {
 
@@ -67,26 +68,6 @@ constexpr bool TieKindInSet(int kind, TTieKindSet set) {
 inline constexpr int KyValuePresent = 0;
 inline constexpr int KyValueBaseCase = 1;
 inline constexpr int KyValueDifference = 2;
-
-// A tie-line record: one element that carries power across the group's boundary. Its flow
-// is the power at the element's metered end turned into the group's export by the sign; the
-// sign counts as flipped when the element's metered end has changed since the record was
-// made.
-struct TBusGroupTieElement {
-  int Kind = KyTieKindACBranch;
-  TPSElement* Element = nullptr;
-  // The bus of the element inside the owning group.
-  TBus* Bus = nullptr;
-  // Direction sign when the record was made (+1 or -1).
-  int Sign = 1;
-  // The metered flag when the record was made (for a branch: metered at its from end).
-  bool Metered = true;
-  // The group that owns the record.
-  TBusGroup* Group = nullptr;
-  // Multi-terminal DC converters and lines: the DC bus inside the owning group (null when
-  // the group holds a converter's AC bus).
-  TPSElement* DCTerminal = nullptr;
-};
 
 class TBusGroup : public TPSElement {
  public:
@@ -274,33 +255,39 @@ class TBusGroup : public TPSElement {
 
   // ---- Tie lines (BusGroupTies.cpp) ----
 
-  const std::vector<TBusGroupTieElement>& TieElements() const { return ties_; }
-  // Adds a record for the element with the sign and metered flag of its kind, unless the
-  // element already has one (false then). While the case rebuilds its tie lists the record
-  // is appended; otherwise it goes to its place in the sorted order. DCTerminal: the
-  // multi-terminal DC bus inside the group for converters and DC lines of such records.
-  bool AddTieElement(int kind, TPSElement* element, TBus* bus, TPSElement* dcTerminal = nullptr);
-  // Removes the record of the element; false when it has none.
-  bool RemoveTieElement(const TPSElement* element);
-  void ClearTieElements() { ties_.clear(); }
-  // Orders the records by kind, then by the number of their bus (stable).
-  void SortTieElements();
+  // The group's tie-line records (TieLine.h), in their list order.
+  const TTieLineList& TieLines() const { return ties_; }
+  // Adds a record of the group's record class for the element, unless the element already
+  // has one (false then). Bus: the element's bus inside this group (null when the group
+  // holds a multi-terminal DC bus of it, DCTerminal). The sign is +1 when the element's
+  // metered terminal lies in the group (branches, DC lines, multi-terminal DC lines), +1
+  // for the group holding a converter's AC bus (-1 for its DC bus), and for loads,
+  // generators and switched shunts -1 for the group the device is assigned to, +1 for the
+  // group of its bus. While the case rebuilds its tie lists the record is appended (sorted
+  // afterwards); otherwise it goes to its place in the list order.
+  bool AddTieLine(int kind, TPSElement* element, TBus* bus, TPSElement* dcTerminal = nullptr);
+  // Removes and frees the record of the element; false when it has none.
+  bool RemoveTieLine(const TPSElement* element);
+  void ClearTieLines() { ties_.clear(); }
+  // Sorts the records in the list order (TieLineCompare, stable).
+  void SortTieLines() { SortTieLineList(ties_); }
 
-  // The records whose kind is in the set and (when given) that reach the other group, after
+  // The records whose kind is in the set and (when given) that touch the other group, after
   // the case has brought its tie lists up to date.
-  std::vector<const TBusGroupTieElement*> GetTieLines(TTieKindSet kinds,
-                                                      const TBusGroup* other = nullptr);
-  std::vector<const TBusGroupTieElement*> GetBranchTieLines(const TBusGroup* other = nullptr) {
+  std::vector<TTieLine*> GetTieLines(TTieKindSet kinds, const TBusGroup* other = nullptr);
+  std::vector<TTieLine*> GetBranchTieLines(const TBusGroup* other = nullptr) {
     return GetTieLines(KyTieSetBranches, other);
   }
-  std::vector<const TBusGroupTieElement*> GetACDCTieLines(const TBusGroup* other = nullptr) {
+  std::vector<TTieLine*> GetACDCTieLines(const TBusGroup* other = nullptr) {
     return GetTieLines(KyTieSetACDC, other);
   }
-  std::vector<const TBusGroupTieElement*> GetAllTieLines(const TBusGroup* other = nullptr) {
+  std::vector<TTieLine*> GetAllTieLines(const TBusGroup* other = nullptr) {
     return GetTieLines(KyTieSetAll, other);
   }
-  // The group of the same kind at the far end of a record (null when none).
-  virtual TBusGroup* GetFarGroup(const TBusGroupTieElement& tie) const;
+  // The group of the same kind at the far end of a record, from its terminal buses: the
+  // group of the first bus when that is not this group, else the group of the second bus
+  // when that is not this group, else null (always null for a multi-terminal DC line).
+  virtual TBusGroup* GetFarGroup(const TTieLine& tie) const;
   // The distinct far groups of all records, not this one, in record order.
   std::vector<TBusGroup*> GetNeighbourGroups() const;
   struct TTieState {
@@ -321,15 +308,6 @@ class TBusGroup : public TPSElement {
   // Half the sum of the magnitudes of tie flows, loads, online generation and switched
   // shunts (MWorMvar 2 Mvar, otherwise MW).
   virtual double GetThroughput(int valueKind, int mwOrMvar, bool dc);
-
-  // Record helpers.
-  // The element's metered bus.
-  static TBus* TieMeteredBus(const TBusGroupTieElement& tie);
-  // The record's export (Kind 0 MVA, 1 MW, 2 Mvar) at the element's metered end.
-  static double TieFlow(const TBusGroupTieElement& tie, int kind, bool dc);
-  static bool TieInService(const TBusGroupTieElement& tie);
-  // Whether the record's element reaches the group (terminal bus or assignment).
-  static bool TieReaches(const TBusGroupTieElement& tie, const TBusGroup* group);
 
   // ---- Totals (BusGroupTotals.cpp) ----
 
@@ -541,7 +519,7 @@ class TBusGroup : public TPSElement {
   TPowerSystem* case_ = nullptr;
   // In order of addition; the chain order is the reverse.
   std::vector<TBus*> members_;
-  std::vector<TBusGroupTieElement> ties_;
+  TTieLineList ties_;
   std::vector<TGen*> genList_;
   std::vector<TBusLoad*> loadList_;
   bool genListFrozen_ = false;

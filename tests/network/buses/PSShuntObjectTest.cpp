@@ -50,8 +50,8 @@ class TBaseCaseDevice : public TTestDevice {
 };
 
 bool InTies(const TBusGroup* group, const TPSElement* element) {
-  for (const auto& tie : group->TieElements())
-    if (tie.Element == element) return true;
+  for (const auto& tie : group->TieLines())
+    if (tie->GetObject() == element) return true;
   return false;
 }
 
@@ -104,8 +104,8 @@ TEST_F(PSShuntObjectTest, TieListsFollowTheOwnArea) {
   EXPECT_EQ(device.GetAreaNum(), 2);
   EXPECT_TRUE(InTies(area1, &device));
   EXPECT_TRUE(InTies(area2, &device));
-  EXPECT_EQ(area2->TieElements().back().Kind, KyDeviceTypeSwitchedShunt);
-  EXPECT_EQ(area2->TieElements().back().Bus, bus_);
+  EXPECT_EQ(area2->TieLines().back()->GetKind(), KyDeviceTypeSwitchedShunt);
+  EXPECT_EQ(area2->TieLines().back()->GetMeteredBus(), bus_);
   device.SetArea(nullptr, true);  // back to the bus's area
   EXPECT_EQ(device.GetAreaNum(), 1);
   EXPECT_FALSE(InTies(area1, &device));

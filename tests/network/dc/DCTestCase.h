@@ -65,6 +65,9 @@ class DCCaseTest : public ::testing::Test {
   // Rectifier at bus 1 ordering 1000 MW (or 1000 A), inverter at bus 2 holding 500 kV (the
   // control bus), one 10 ohm line between DC buses 1 and 2.
   TMultiTerminalDC* TwoTerminalRecord(std::uint8_t mode = KyMTDCModePower);
+  // The same with DC bus 2 in area 2 ("Two"), flows updated and the tie lists remade: the
+  // inverter and the DC line tie areas 1 and 2.
+  TMultiTerminalDC* RecordAcrossAreas();
 
   TMTDCConverter* rectifier_ = nullptr;
   TMTDCConverter* inverter_ = nullptr;
@@ -131,6 +134,15 @@ inline TMultiTerminalDC* DCCaseTest::TwoTerminalRecord(std::uint8_t mode) {
   inverter.ScheduledVoltage = 500;
   inverter_ = AddConverter(*record, inverter);
   AddDCLink(*record, 1, 2, 10);
+  return record;
+}
+
+inline TMultiTerminalDC* DCCaseTest::RecordAcrossAreas() {
+  TMultiTerminalDC* record = TwoTerminalRecord();
+  record->FindDCBus(2)->SetAreaNum(2);
+  ps_.AddArea(nullptr, 2, 0.01, 0, nullptr, 0, "Two");
+  record->UpdateFlows();
+  ps_.InvalidateGroupTieLists();
   return record;
 }
 

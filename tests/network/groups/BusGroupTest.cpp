@@ -149,9 +149,9 @@ TEST_F(BusGroupTest, DeviceTieAssignedToAnotherArea) {
   EXPECT_EQ(list, (std::vector<TGen*>{gen}));
   const auto ties = Area(2)->GetTieLines(1U << KyTieKindGenerator);
   ASSERT_EQ(ties.size(), 1U);
-  EXPECT_EQ(ties[0]->Sign, -1);
-  EXPECT_NEAR(TBusGroup::TieFlow(*ties[0], 1, false), 0.5, 1e-6);
-  EXPECT_EQ(Area(1)->GetTieLines(1U << KyTieKindGenerator)[0]->Sign, 1);
+  EXPECT_EQ(ties[0]->GetSign(), -1);
+  EXPECT_NEAR(ties[0]->GetFlow(1, false), 0.5, 1e-6);
+  EXPECT_EQ(Area(1)->GetTieLines(1U << KyTieKindGenerator)[0]->GetSign(), 1);
 }
 
 TEST_F(BusGroupTest, MembersAndTexts) {
