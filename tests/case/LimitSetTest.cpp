@@ -20,7 +20,7 @@
 #include "support/TestLogSinks.h"
 
 namespace ky {
-namespace {
+namespace limit_set_test {
 
 using testing_records::TRecordBytes;
 
@@ -344,5 +344,5 @@ TEST_F(LimitSetListTest, ABranchLimitFollowsItsSet) {
   EXPECT_EQ(line_->GetLimitRatingIndex(), 3);
 }
 
-}  // namespace
+}  // namespace limit_set_test
 }  // namespace ky

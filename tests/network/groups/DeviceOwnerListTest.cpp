@@ -9,7 +9,7 @@
 #include "network/groups/OwnerObject.h"
 
 namespace ky {
-namespace {
+namespace device_owner_list_test {
 
 using TEntries = std::vector<std::pair<int, float>>;  // owner number, percent
 
@@ -109,5 +109,5 @@ TEST(DeviceOwnerListTest, OwnerFieldLocationTexts) {
   }
 }
 
-}  // namespace
+}  // namespace device_owner_list_test
 }  // namespace ky

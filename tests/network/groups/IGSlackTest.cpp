@@ -7,7 +7,7 @@
 #include "network/groups/GroupCase.h"
 
 namespace ky {
-namespace {
+namespace ig_slack_test {
 
 constexpr std::uint8_t kEnforceAGC = 0x01;
 constexpr std::uint8_t kEnforceMWLimits = 0x08;
@@ -107,5 +107,5 @@ TEST_F(IGSlackTest, PendingValuesAreCommitted) {
   }
 }
 
-}  // namespace
+}  // namespace ig_slack_test
 }  // namespace ky

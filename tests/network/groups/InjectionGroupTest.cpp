@@ -14,7 +14,7 @@
 #include "support/TestLogSinks.h"
 
 namespace ky {
-namespace {
+namespace injection_group_test {
 
 using test::GroupCaseTest;
 
@@ -418,5 +418,5 @@ TEST_F(InjectionChangeTest, FurtherOperations) {
   EXPECT_NEAR(range.Down, 99999.9, 1e-6);  // a load's unbounded decrease, set
 }
 
-}  // namespace
+}  // namespace injection_group_test
 }  // namespace ky

@@ -13,7 +13,7 @@
 #include "options/SimulationOptions.h"
 
 namespace ky {
-namespace {
+namespace mw_transaction_test {
 
 constexpr double kHour = 3600.0;
 constexpr int kMonday = 0, kFriday = 4, kSaturday = 5, kSunday = 6;
@@ -262,5 +262,5 @@ TEST_F(MWTransactionTest, TheListForgetsWhatLeaves) {
   EXPECT_TRUE(ps_.MWTransactions().empty());
 }
 
-}  // namespace
+}  // namespace mw_transaction_test
 }  // namespace ky

@@ -12,7 +12,7 @@
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
-namespace {
+namespace part_point_test {
 
 using testing_records::TRecordBytes;
 
@@ -235,5 +235,5 @@ TEST_F(PartPointTest, UnlinkedTexts) {
   TTesEnvironmentOptions::setSaveUnlinked(saved);
 }
 
-}  // namespace
+}  // namespace part_point_test
 }  // namespace ky

@@ -16,7 +16,7 @@
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
-namespace {
+namespace subsystem_test {
 
 // A subsystem with weights of its own (an owner's share) and either way of counting.
 class TTestSubsystem : public TPSSubsystem {
@@ -263,5 +263,5 @@ TEST_F(ElementSetTest, RecordsKeepWhatTheCaseHas) {
   }
 }
 
-}  // namespace
+}  // namespace subsystem_test
 }  // namespace ky

@@ -32,7 +32,7 @@
 #include "options/SolutionOptions.h"
 
 namespace ky {
-namespace {
+namespace tie_line_test {
 
 double Value(const TKyObject& object, std::uint16_t field, int location) {
   bool valid = false;
@@ -499,5 +499,5 @@ TEST_F(TieLineDCTest, MultiTerminalRecordsTieByTheirBusNumbers) {
   EXPECT_FALSE(acSide->IsInService());
 }
 
-}  // namespace
+}  // namespace tie_line_test
 }  // namespace ky
