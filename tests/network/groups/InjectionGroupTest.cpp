@@ -94,6 +94,9 @@ TEST_F(InjectionGroupTest, PointsAndGathering) {
   int index = 0;
   ASSERT_TRUE(ps_.DeleteInjectionGroup(nested, index));
   EXPECT_EQ(top->GetDevices(PointTypes({KyPointGroup})).size(), 0u);
+  // The deleted group's points left their devices: only the top group's point remains.
+  EXPECT_TRUE(g2->PartPointReferences().empty());
+  EXPECT_EQ(load->PartPointReferences().size(), 1u);
 }
 
 TEST_F(InjectionGroupTest, CircularNestingIsFlaggedAndActsEmpty) {

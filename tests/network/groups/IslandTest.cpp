@@ -400,6 +400,27 @@ TEST_F(IslandTest, InjectionGroupModeSharesByTheGroupsFactors) {
   TTesSolutionOptions::setPVCUseConstantPF(savedConstant);
 }
 
+TEST_F(IslandTest, InjectionGroupModeAtItsLimitMovesNothingAndSaysSo) {
+  // The group's only unit sits at its maximum with limits enforced: the mismatch stays and
+  // no change is reported.
+  const std::string savedName = TTesSolutionOptions::getInjGrpName();
+  const bool savedLimits = TTesSolutionOptions::getPVCEnforceGenMWLimits();
+  SetMode(KyIslandAGCInjectionGroup);
+  TInjectionGroup* group =
+      ps_.GetInjectionGroup(ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("Full", &ps_)));
+  group->AddOrUpdatePoint(g2_, KyPointGen, true, KyPFSpecified, 1);
+  g2_->SetMW(0.6F);
+  TTesSolutionOptions::setInjGrpName("Full");
+  TTesSolutionOptions::setPVCEnforceGenMWLimits(true);
+  a_->PrepareAGC();
+  double mismatch = 0.3;
+  EXPECT_FALSE(a_->DistributeMismatch(mismatch, false, 0, -1, false, false));
+  EXPECT_NEAR(mismatch, 0.3, 1e-9);
+  EXPECT_FLOAT_EQ(g2_->GetGenMW(), 0.6F);
+  TTesSolutionOptions::setInjGrpName(savedName);
+  TTesSolutionOptions::setPVCEnforceGenMWLimits(savedLimits);
+}
+
 TEST_F(IslandTest, TargetsAndLimitChecks) {
   a_->PrepareAGC();
   EXPECT_FALSE(a_->AGCTargetsDiffer());
