@@ -159,7 +159,7 @@ const TKyObjectClass& TPartPoint::Class() const { return StaticClass(); }
 
 namespace {
 
-// The spec of a linked point type: TPartPoint's fields, keyed by bus and ID.
+// The descriptor of a linked point type: TPartPoint's fields, keyed by bus and ID.
 TKyObjectClassSpec SpecificSpec(const char* className) {
   TKyObjectClassSpec spec;
   spec.ClassName = className;
