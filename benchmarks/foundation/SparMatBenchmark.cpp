@@ -10,8 +10,9 @@
 //   PathSolve        path build and path substitution for a right-hand side with one
 //                    non-zero entry, then clearing the entries it touched
 //
-// Each runs with the standard valence cap of the ordering (second argument 75) and without
-// a cap (0).
+// The second argument names the ordering rule: 75 the reference rule with its standard
+// valence cap, 0 the reference rule without a cap, -1 the rule for large matrices
+// (approximate minimum degree on the quotient graph, then the fill of that order).
 //
 // Counters: rows, elements before the ordering, fill-in elements and their ratio, the
 // multiply-subtract steps of one factorisation (flops) and of one solve.
@@ -133,7 +134,16 @@ void Complete(TSystem& s) {
 }
 
 // One ordered system per size, shared by the benchmarks (the large ones take long to order).
-using TKey = std::pair<int, int>;  // nodes, valence cap
+using TKey = std::pair<int, int>;  // nodes, rule
+
+void Configure(TSparMat& m, int rule) {
+  if (rule < 0) {
+    m.OrderingRule = TSparMat::KyOrderingScalable;
+  } else {
+    m.OrderingRule = TSparMat::KyOrderingReference;
+    m.ValenceCap = rule;
+  }
+}
 
 std::map<TKey, TSystem>& Cache() {
   static std::map<TKey, TSystem> cache;
@@ -148,7 +158,7 @@ TSystem& OrderedSystem(TKey key) {
   TSystem& s = Cache()[key];
   if (!s.Mat) {
     s.Mat = BuildJacobian(MakeGrid(key.first));
-    s.Mat->ValenceCap = key.second;
+    Configure(*s.Mat, key.second);
     s.Elements = s.Mat->ElementCount();
     s.Mat->ComputeOrdering();
     Complete(s);
@@ -173,7 +183,7 @@ TSystem& FactoredSystem(TKey key) {
 
 void SetCounters(benchmark::State& state, const TSystem& s) {
   state.counters["rows"] = s.Mat->Dim();
-  state.counters["cap"] = s.Mat->ValenceCap;
+  state.counters["rule"] = static_cast<double>(state.range(1));
   state.counters["elements"] = static_cast<double>(s.Elements);
   state.counters["fill"] = static_cast<double>(s.Fill);
   state.counters["fill_ratio"] = static_cast<double>(s.Fill) / static_cast<double>(s.Elements);
@@ -187,7 +197,7 @@ void BM_ComputeOrdering(benchmark::State& state) {
     state.PauseTiming();
     s = TSystem();
     s.Mat = BuildJacobian(g);
-    s.Mat->ValenceCap = key.second;
+    Configure(*s.Mat, key.second);
     s.Elements = s.Mat->ElementCount();
     state.ResumeTiming();
     s.Mat->ComputeOrdering();
@@ -255,8 +265,8 @@ void BM_PathSolve(benchmark::State& state) {
 }  // namespace
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (const int cap : {TSparMat::DefaultValenceCap, 0})
-    for (const int nodes : {1000, 10000, 100000}) b->Args({nodes, cap});
+  for (const int rule : {TSparMat::DefaultValenceCap, 0, -1})
+    for (const int nodes : {1000, 10000, 100000}) b->Args({nodes, rule});
 }
 
 BENCHMARK(BM_ComputeOrdering)->Apply(Sizes)->Unit(benchmark::kMillisecond);

@@ -6,7 +6,12 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "case/BusJacobianMatrix.h"
+#include "case/SolutionData.h"
+#include "case/YBus.h"
 #include "foundation/KyVector.h"
+#include "foundation/SparMat.h"
+#include "network/groups/Island.h"
 #include "foundation/StringClass.h"
 #include "foundation/SystemHelpers.h"
 #include "network/buses/Bus.h"
@@ -162,6 +167,7 @@ TPowerSystem::~TPowerSystem() {
   FreeInjectionGroups();
   FreeSortedNameLists();
   FreeSolutionStructures(true, true);
+  ClearIslands();
   markedBuses_.clear();
   FreeDCElements();
   FreeGroups();

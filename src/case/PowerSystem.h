@@ -52,6 +52,10 @@ class TTRLine;
 class TXFCorrectionList;
 class TIsland;
 class TYBus;
+struct TYBusEntry;
+class TBusJacobianMatrix;
+class TSparMat;
+struct TSolutionData;
 class TPSElement;
 class TOwnerObject;
 class TSubstationList;
@@ -626,16 +630,20 @@ class TPowerSystem : public TKyDataModel {
   int CountRemovedInternalBranches() const;
   void ClearBreakerStatusChangeMarks();
 
-  // -- Solution structures --
+  // -- Solution structures (PowerSystemSolution.cpp) --
+  // Frees the Y-bus (the Jacobian's structure first, since it is linked to it).
   void FreeYBusLists(bool freeArrays);
-  // Frees the solution structures; FreeArrays also releases the per-bus arrays,
-  // FreeJacobian the Jacobian's vectors.
+  // Frees the solution structures: the Y-bus, the Jacobian's structure (with FreeJacobian
+  // also its vectors) and the two solution matrices. FreeArrays also releases the per-bus
+  // solution arrays.
   void FreeSolutionStructures(bool freeArrays, bool freeJacobian);
-  bool IsYBusBuilt() const { return yBusBuilt_; }
-  // The Y-bus of the present solution, kept by whoever built it (not owned; null when none
-  // is built). Entered changes of a bus's fixed shunt correct its diagonal in place.
-  TYBus* GetYBus() const { return yBus_; }
-  void SetYBus(TYBus* yBus) { yBus_ = yBus; }
+  bool IsYBusBuilt() const { return yBus_ != nullptr; }
+  // The Y-bus of the present solution (null when none is built); the case owns it. Entered
+  // changes of a bus's fixed shunt and of branches correct it in place.
+  TYBus* GetYBus() const { return yBus_.get(); }
+  // Installs a Y-bus built elsewhere (null frees the present one together with the
+  // structures linked to it).
+  void SetYBus(std::unique_ptr<TYBus> yBus);
 
   // -- Topology consolidation --
   // 0 expanded, 1 consolidated, 2 consolidated with some subnets expanded again.
@@ -716,6 +724,145 @@ class TPowerSystem : public TKyDataModel {
   bool GetShowsTransientStabilityValues() const { return tsValuesShown_; }
   void SetShowsTransientStabilityValues(bool value) { tsValuesShown_ = value; }
   // ---- END DC section ----
+  // ==== Islands and slack buses (PowerSystemIslands.cpp) ====
+  // ---- BEGIN island section ----
+  // The islands of the last determination, linked through TIsland::NextIsland.
+  TIsland* FirstIsland() const { return islandHead_; }
+  int IslandCount() const { return islandCount_; }
+  // Rebuilds the islands and the slack bus of each; with Energise the buses of energised
+  // islands are connected and all others disconnected; with AllowNewSlack an island
+  // without a slack may get one (ChooseIslandSlack).
+  void DetermineIslands(bool energise, bool allowNewSlack);
+  // True when the islands must be determined again before the next solution.
+  bool ValidateIslandSlacks();
+  // The islands of a consolidated case, over the representative buses only.
+  void DetermineConsolidatedIslands(bool allowNewSlack);
+  // Sets the island's slack bus (its first bus of type 3, else a chosen one when allowed);
+  // answers whether the island is energised.
+  bool ChooseIslandSlack(TIsland* island, bool allowNewSlack);
+  // An in-service DC line or multi-terminal DC record joins the island to another island.
+  bool IsIslandDCLinked(const TIsland* island) const;
+  TIsland* FindIslandByLabel(std::int32_t label) const;
+  // The first member bus of type 3, or null.
+  TBus* FindIslandSlackBus(const TIsland* island) const;
+  bool IsIslandOfCase(const TKyObject* object) const;
+  // Islands that are energised or hold more than one bus (1 when there are none).
+  int CountIslands() const;
+  // The 1-based number of the island among the islands CountIslands counts; 0 for an
+  // island it does not count.
+  int GetIslandNumber(const TIsland* island) const;
+  // Adds Angle (radians) to every member of the island that is not a slack bus.
+  void ShiftIslandAngles(TIsland* island, double angle);
+  // Freezes the control of every closed phase shifter on a radial branch (and unfreezes
+  // every other transformer).
+  void MarkRadialPhaseShifters();
+  void CheckIslandControl();
+  void CheckAreaIslandControl();
+  void CheckSuperAreaIslandControl();
+  // Stores each AC branch's 1-based position in the branch list in the branch.
+  void NumberBranches();
+  // Frees every island: areas forget them, each slack bus gets its former type back.
+  void ClearIslands();
+  // ---- END island section ----
+
+  // ==== Solution set-up (PowerSystemSolution.cpp, PowerSystemRegulation.cpp) ====
+  // ---- BEGIN solution section ----
+  // -- Y-bus --
+  // Builds the Y-bus of the whole case when none is built (after determining the islands
+  // when asked, so that bus energisation is current); answers it.
+  TYBus* BuildYBus(bool determineIslands = false);
+  // Recomputes every value of the built Y-bus (after a restore of the state).
+  void RefillYBusValues();
+  // Every Y-bus entry forgets its Jacobian block.
+  void ClearYBusJacobianLinks();
+  TYBusEntry* GetYBusRow(int position) const;
+  TYBusEntry* GetYBusDiagonal(int position) const;
+  // Fills the two polar terms of every Y-bus entry from the present voltages.
+  void ComputeBranchFlowTerms();
+
+  // -- Jacobian --
+  TBusJacobianMatrix& Jacobian();
+  // Builds the Y-bus when missing and the Jacobian's structure on it; false when the case
+  // has no buses.
+  bool BuildJacobianStructure();
+  // The block of the bus's Jacobian row at a column bus; -1 when the structure is not
+  // built or the position lies outside 1..BusCount.
+  std::int32_t FindJacobianEntry(int position, int column) const;
+  // Stores each bus's block that couples it to the bus it regulates; true when some bus
+  // regulates another bus.
+  bool LinkRemoteRegulationEntries();
+  // The couplings the built structures lack (0 when they fit the case).
+  int CountStructureMismatches(bool checkJacobian, bool checkBPSize);
+
+  // -- The first (B') and second (B'') solution matrices --
+  TSparMat* GetBPMatrix() const { return bpMatrix_.get(); }
+  TSparMat* GetBPPMatrix() const { return bppMatrix_.get(); }
+  bool GetPhaseShifterAngleRows() const { return phaseShifterAngleRows_; }
+  void BuildSolutionMatrices(bool buildBP, bool buildBPP, bool phaseShifterRows);
+  void FreeSolutionMatrices(bool freeBP, bool freeBPP);
+  void ClearPhaseShifterRows();
+  int CountPhaseShifterRows() const;
+
+  // -- Per-bus solution values (mismatches, right-hand sides, work vectors) --
+  TSolutionData& Solution();
+  // Installs the power flow's mismatch calculation (CalculateBusMismatches) for the
+  // elements that read mismatches; without one nothing is computed and 0 is answered.
+  using TMismatchFunction = double (*)(TPowerSystem& ownerCase, int method, int first, int last,
+                                       bool includeAll);
+  void SetMismatchFunction(TMismatchFunction function) { mismatchFunction_ = function; }
+  double CalculateBusMismatches(int method, int first, int last, bool includeAll);
+  bool HasMismatchFunction() const { return mismatchFunction_ != nullptr; }
+
+  // -- Remote regulation and zero-impedance groups (PowerSystemRegulation.cpp) --
+  void BuildZBRGroups();
+  void FreeZBRLines() { zbrLines_.clear(); }
+  // True when every zero-impedance branch still has the status recorded at the build.
+  bool ZBRStatusUnchanged() const;
+  void ComputeNodeRanks();
+  void ClearRemoteRegulation();
+  void BuildRemoteRegulation(bool anyStatus, bool rebuildGroups);
+  void CheckRemoteRegulation();
+  void FixGeneratorsWithoutMvarRange();
+
+  // -- Flat start and solution steps --
+  void ResetToFlatStart(bool releaseGenLimits, bool uniform, bool flatVoltages, bool switchedShunts,
+                        bool ltcTaps, bool phaseShifters);
+  // One (angle change, magnitude change) pair per bus position (index 0 unused).
+  void ApplyPolarStep(const std::vector<std::array<double, 2>>& step);
+  // One (E change, F change) pair per bus position; answers the factor used.
+  long double ApplyRectangularStep(const std::vector<std::array<float, 2>>& step, bool limit,
+                                   bool recomputePolar, long double factor);
+  void AddAngles(const std::vector<double>& angles);
+  void SetAngles(const std::vector<double>& angles, bool reduce);
+  void AddVoltageMagnitudes(const std::vector<double>& changes);
+  bool HasExcessiveAngleDifference() const;
+  bool GetAngleCheck() const { return angleCheck_; }
+  void SetAngleCheck(bool value) { angleCheck_ = value; }
+  void CalcPolarVoltageRange(int first, int last, bool generators);
+  void CalcRectVoltageRange(int first, int last);
+
+  // -- Services of the solution, sensitivities and the OPF --
+  void ClearSensitivityVectorA();
+  void ClearSensitivityVectorB();
+  void ResetControlCounters();
+  void ClearOPFBindingMarks();
+  void CollectRegulatedBusTargets();
+  bool GetSCOPFActive() const { return scopfActive_; }
+  void SetSCOPFActive(bool value) { scopfActive_ = value; }
+  int GetSCOPFIterations() const { return scopfIterations_; }
+  void SetSCOPFIterations(int value) { scopfIterations_ = value; }
+  bool SCOPFMustIncludeActive() const;
+  static bool NegateFlag(bool flag) { return !flag; }
+  bool OPFBranchLimitExceeded(TTRLine* branch, double solutionValue, TBus*& terminal, double& flow,
+                              double& limit);
+  bool OPFPhaseShifterOutside(TTRLine* branch, double& angle, double& maximum, double& minimum) const;
+  bool OPFGenUpReserveShort(const TGen* gen, double& outputPlusReserves, double& maximum,
+                            double& minimum) const;
+  bool OPFGenDownReserveShort(const TGen* gen, double& outputMinusReserve, bool spinning,
+                              double& minimum, double& maximum) const;
+  bool OPFAreaReserveRequired(const TArea* area, double& requirement, double& output1,
+                              double& output2) const;
+  // ---- END solution section ----
 
  protected:
   // ---- Group members (PowerSystemGroups.cpp) ----
@@ -739,8 +886,7 @@ class TPowerSystem : public TKyDataModel {
   TTRLine* branchHead_ = nullptr;
   TTRLine* branchTail_ = nullptr;
   std::array<TTRLine*, 2> removedBranchHeads_{};
-  bool yBusBuilt_ = false;
-  TYBus* yBus_ = nullptr;
+  std::unique_ptr<TYBus> yBus_;
   std::uint8_t consolidationState_ = 0;
   std::int16_t consolidationLevel_ = 0;
   // Subnets, superbuses, removed buses and the saved originals; owned, made on first use.
@@ -754,6 +900,9 @@ class TPowerSystem : public TKyDataModel {
   void CompactBusTable();
   // Every generator regulating a bus that is not its own primary bus regulates the primary.
   void RegulatePrimaryBuses();
+  // After a consolidation or expansion: the islands and slack buses again, then the Y-bus
+  // and the Jacobian structure.
+  void RebuildSolutionSetUp();
   // ---- END topology members ----
 
   // ---- DC members (PowerSystemDC.cpp) ----
@@ -776,6 +925,39 @@ class TPowerSystem : public TKyDataModel {
   // Frees every DC line and record (the case's destructor).
   void FreeDCElements();
   // ---- END DC members ----
+  // ---- Island and solution members (PowerSystemIslands.cpp, PowerSystemSolution.cpp) ----
+  // ---- BEGIN solution members ----
+  TIsland* islandHead_ = nullptr;
+  int islandCount_ = 0;
+  std::unique_ptr<TBusJacobianMatrix> jacobian_;
+  std::unique_ptr<TSparMat> bpMatrix_;
+  std::unique_ptr<TSparMat> bppMatrix_;
+  bool phaseShifterAngleRows_ = false;
+  std::unique_ptr<TSolutionData> solution_;
+  TMismatchFunction mismatchFunction_ = nullptr;
+  bool angleCheck_ = true;
+  bool scopfActive_ = false;
+  int scopfIterations_ = 0;
+  // The zero-impedance branches of the last group build with their status then, newest
+  // first.
+  struct TZBRLine {
+    TTRLine* Branch = nullptr;
+    std::uint8_t Status = 0;
+  };
+  std::vector<TZBRLine> zbrLines_;
+  // Appends an island to the island list.
+  void AppendIsland(TIsland* island);
+  // The user's slack buses that may become island slacks now.
+  std::vector<TBus*> SlackCandidates() const;
+  // Labels every bus with its island and makes the islands: one for each candidate and one
+  // for each other connected set (only one without AllowMultIslands). Over representatives:
+  // only representative buses join islands; the others follow theirs.
+  void FormIslands(const std::vector<TBus*>& candidates, bool overRepresentatives);
+  // The sets of buses that in-service DC links join (each DC line's two terminals, each
+  // multi-terminal record's in-service converter buses); empty while the case holds no DC
+  // lines.
+  std::vector<std::vector<TBus*>> CollectDCLinks(bool closedOnly) const;
+  // ---- END solution members ----
 
  private:
   void FreeSortedNameLists();

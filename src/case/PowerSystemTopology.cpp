@@ -383,19 +383,6 @@ void TPowerSystem::ClearBreakerStatusChangeMarks() {
 }
 
 // =======================================================================================
-// Solution structures (the admittance lists and the Jacobian are built by the power flow)
-
-void TPowerSystem::FreeYBusLists(bool freeArrays) {
-  (void)freeArrays;
-  yBusBuilt_ = false;
-}
-
-void TPowerSystem::FreeSolutionStructures(bool freeArrays, bool freeJacobian) {
-  (void)freeJacobian;
-  if (yBusBuilt_) FreeYBusLists(freeArrays);
-}
-
-// =======================================================================================
 // Topology consolidation
 
 void TPowerSystem::DetermineTopologyGroups(bool markConsolidated, bool withContingencies) {
@@ -439,6 +426,9 @@ void TPowerSystem::Consolidate(bool withContingencies) {
   if (consolidationState_ != 0) return;
   consolidationState_ = 1;
   const int busCountBefore = BusCount();
+  // The islands describe the topology that is about to change: they go first, so that
+  // every slack bus gets its type back while its devices are still its own.
+  ClearIslands();
   DetermineTopologyGroups(true, withContingencies);
   TConsolidationData& data = ConsolidationData();
   data.ClearSaved();
@@ -486,6 +476,7 @@ void TPowerSystem::Consolidate(bool withContingencies) {
     data.Subnets.Items(i)->SetConsolidationState(KyTopologyConsolidated);
   RebuildSubstationBusLists();
   groupTieListsValid_ = false;
+  RebuildSolutionSetUp();
 
   TopologyLog(LogPiece("KYS_Log_ConsolidatedNodesIntoBusesAt:1") + std::to_string(busCountBefore) +
               LogPiece("KYS_Log_ConsolidatedNodesIntoBusesAt:2") + std::to_string(BusCount()) +
@@ -499,6 +490,7 @@ void TPowerSystem::Expand(bool redetermineGroups) {
   TConsolidationData& data = *consolidation_;
   const int busCountBefore = BusCount();
   consolidationState_ = 0;
+  ClearIslands();
 
   // The bus table as it was; buses deleted meanwhile are left out and buses added
   // meanwhile keep their place by number.
@@ -597,11 +589,19 @@ void TPowerSystem::Expand(bool redetermineGroups) {
   RebuildSubstationBusLists();
   groupTieListsValid_ = false;
   data.ClearSaved();
+  RebuildSolutionSetUp();
 
   TopologyLog(LogPiece("KYS_Log_DeconsolidatedBusesIntoNodesAt:1") +
               std::to_string(busCountBefore) +
               LogPiece("KYS_Log_DeconsolidatedBusesIntoNodesAt:2") + std::to_string(BusCount()) +
               LogPiece("KYS_Log_DeconsolidatedBusesIntoNodesAt:3") + NowAsText(true, true, false));
+}
+
+void TPowerSystem::RebuildSolutionSetUp() {
+  // The islands and slack buses of the new topology (bus states stay: the next solution
+  // energises), then the Y-bus and the Jacobian on it.
+  DetermineIslands(false, true);
+  BuildJacobianStructure();
 }
 
 void TPowerSystem::RegulatePrimaryBuses() {
@@ -639,6 +639,7 @@ int TPowerSystem::ExpandChangedSubnets(bool log) {
     TSubnet* subnet = data.Subnets.Items(i);
     if (subnet->GetConsolidationState() != KyTopologyConsolidated) continue;
     if (!subnet->GetIncrementalMark() && !subnet->HasStatusChangedBranch()) continue;
+    if (expanded == 0) ClearIslands();
     subnet->SetConsolidationState(KyTopologyExpanded);
     ++expanded;
     const std::unordered_set<const TBus*> members(subnet->Buses().begin(), subnet->Buses().end());
@@ -743,6 +744,7 @@ int TPowerSystem::ExpandChangedSubnets(bool log) {
 int TPowerSystem::ConsolidateExpandedSubnets(bool withContingencies, bool incremental, bool log) {
   if (consolidationState_ != 2 || !consolidation_) return 0;
   TConsolidationData& data = *consolidation_;
+  ClearIslands();
   data.Superbuses.Build(*this, withContingencies, false, true);
   int consolidated = 0;
   bool gensMoved = false;
@@ -775,6 +777,7 @@ int TPowerSystem::ConsolidateExpandedSubnets(bool withContingencies, bool increm
     CompactBusTable();
     RebuildSubstationBusLists();
     groupTieListsValid_ = false;
+    RebuildSolutionSetUp();
     if (log)
       TopologyLog("Incremental TP Consolidated " + std::to_string(consolidated) +
                   " Subnet(s). ->" + std::to_string(BusCount()) + " Buses.");

@@ -20,13 +20,6 @@ bool IsDeadEndNode(const TBus* bus) {
   return branch && branch->IsOpen();
 }
 
-bool IsBetterPrimary(const TBus* candidate, const TBus* current) {
-  const auto pc = static_cast<std::uint32_t>(candidate->GetPriority());
-  const auto pk = static_cast<std::uint32_t>(current->GetPriority());
-  if (pc != pk) return pc > pk;
-  return candidate->GetBusNum() <= current->GetBusNum();
-}
-
 // ---------------------------------------------------------------------------------------
 // Groups
 
@@ -57,7 +50,7 @@ TBus* TTopologyGroup::ChoosePrimaryBus() const {
       fixed = AcceptsDeadEndPrimary() || !IsDeadEndNode(bus);
       continue;
     }
-    if (IsBetterPrimary(bus, result)) result = bus;
+    if (bus->IsBetterPrimary(result)) result = bus;
   }
   return result;
 }

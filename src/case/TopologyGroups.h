@@ -33,9 +33,6 @@ inline constexpr std::uint8_t KyTopologyExpanded = 2;
 // A bus with no generator, no load, no switched shunt and exactly one connection, whose
 // branch is open.
 bool IsDeadEndNode(const TBus* bus);
-// Whether Candidate is a better primary bus than Current: higher priority (unsigned), then
-// a number not above Current's.
-bool IsBetterPrimary(const TBus* candidate, const TBus* current);
 
 class TTopologyGroup : public TKyDataObject {
  public:

@@ -1,14 +1,38 @@
 #include "case/YBus.h"
 
+#include <atomic>
+
 #include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
 #include "network/branches/TRLine.h"
 
 namespace ky {
 
+namespace {
+
+std::uint64_t NextSerial() {
+  static std::atomic<std::uint64_t> counter{0};
+  return ++counter;
+}
+
+}  // namespace
+
 TYBus::TYBus(int size)
-    : diagonals_(static_cast<std::size_t>(size > 0 ? size : 0) + 1),
-      rows_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, nullptr) {}
+    : diagonals_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, nullptr),
+      rows_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, nullptr),
+      serial_(NextSerial()) {
+  for (int i = 1; i <= Size(); ++i) {
+    TYBusEntry* d = NewEntry(i);
+    diagonals_[static_cast<std::size_t>(i)] = d;
+    rows_[static_cast<std::size_t>(i)] = d;
+  }
+}
+
+TYBusEntry* TYBus::NewEntry(int column) {
+  TYBusEntry& e = entries_.emplace_back();
+  e.Column = column;
+  return &e;
+}
 
 int TYBus::IndexOf(const TBus* bus) const {
   if (bus == nullptr) return 0;
@@ -16,83 +40,184 @@ int TYBus::IndexOf(const TBus* bus) const {
   return (index >= 1 && index <= Size()) ? index : 0;
 }
 
-TYBusDiagonal* TYBus::Diagonal(int index) {
-  return (index >= 1 && index <= Size()) ? &diagonals_[static_cast<std::size_t>(index)] : nullptr;
-}
-
-const TYBusDiagonal* TYBus::Diagonal(int index) const {
-  return (index >= 1 && index <= Size()) ? &diagonals_[static_cast<std::size_t>(index)] : nullptr;
-}
-
-TYBusElement* TYBus::FirstInRow(int row) const {
+TYBusEntry* TYBus::Row(int row) const {
   return (row >= 1 && row <= Size()) ? rows_[static_cast<std::size_t>(row)] : nullptr;
 }
 
-TYBusElement* TYBus::FindElement(int row, int column) const {
-  for (TYBusElement* e = FirstInRow(row); e != nullptr && e->Column <= column; e = e->Next) {
+TYBusEntry* TYBus::Diagonal(int index) const {
+  return (index >= 1 && index <= Size()) ? diagonals_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+TYBusEntry* TYBus::FindEntry(int row, int column) const {
+  for (TYBusEntry* e = Row(row); e != nullptr && e->Column <= column; e = e->Next)
     if (e->Column == column) return e;
-  }
   return nullptr;
 }
 
-TYBusElement* TYBus::InsertInRow(int row, int column) {
-  TYBusElement*& head = rows_[static_cast<std::size_t>(row)];
-  TYBusElement** link = &head;
-  while (*link != nullptr && (*link)->Column < column) link = &(*link)->Next;
-  TYBusElement& added = elements_.emplace_back();
-  added.Column = column;
-  added.Next = *link;
-  *link = &added;
-  return &added;
+int TYBus::InsertEntry(int row, int column, TYBusEntry*& entry, TYBusEntry** previous) {
+  entry = nullptr;
+  if (previous) *previous = nullptr;
+  if (row < 1 || row > Size() || column < 1 || column > Size()) return -1;
+  TYBusEntry* before = nullptr;
+  TYBusEntry* at = rows_[static_cast<std::size_t>(row)];
+  while (at != nullptr && at->Column < column) {
+    before = at;
+    at = at->Next;
+  }
+  if (previous) *previous = before;
+  if (at != nullptr && at->Column == column) {
+    entry = at;
+    return 0;
+  }
+  entry = NewEntry(column);
+  entry->Next = at;
+  if (before)
+    before->Next = entry;
+  else
+    rows_[static_cast<std::size_t>(row)] = entry;
+  return 1;
 }
 
-TYBusElement* TYBus::FindOrInsertElement(int row, int column) {
-  if (row < 1 || row > Size() || column < 1 || column > Size() || row == column) return nullptr;
-  if (TYBusElement* found = FindElement(row, column)) return found;
-  TYBusElement* element = InsertInRow(row, column);
-  TYBusElement* partner = FindElement(column, row);
-  if (partner == nullptr) partner = InsertInRow(column, row);
-  element->Transposed = partner;
-  partner->Transposed = element;
-  return element;
+TYBusEntry* TYBus::FindOrInsertPair(int row, int column) {
+  if (row == column) return nullptr;
+  TYBusEntry* forward = nullptr;
+  TYBusEntry* backward = nullptr;
+  if (InsertEntry(row, column, forward) < 0 || InsertEntry(column, row, backward) < 0) return nullptr;
+  forward->Mirror = backward;
+  backward->Mirror = forward;
+  return forward;
 }
 
 void TYBus::ClearValues() {
-  for (TYBusDiagonal& d : diagonals_) d = TYBusDiagonal{};
-  for (TYBusElement& e : elements_) {
+  for (TYBusEntry& e : entries_) {
     e.G = 0;
     e.B = 0;
   }
 }
 
-std::unique_ptr<TYBus> TYBus::BuildFromCase(const TPowerSystem& ownerCase) {
+void TYBus::ClearJacobianLinks() {
+  for (TYBusEntry& e : entries_) e.JacobianBlock = -1;
+}
+
+void TYBus::ClearMatrixLinks(bool first, bool second) {
+  for (TYBusEntry& e : entries_) {
+    if (first) e.FirstMatrixElement = TMatEle();
+    if (second) e.SecondMatrixElement = TMatEle();
+  }
+}
+
+bool LocateBranchEntries(TYBus& yBus, TTRLine& branch, bool create, TYBusBranchEntries& e) {
+  e = TYBusBranchEntries{};
+  const int from = yBus.IndexOf(branch.GetFromBus());
+  const int to = yBus.IndexOf(branch.GetToBus());
+  if (from == 0 || to == 0 || from == to) return false;
+  TYBusEntry* ft = nullptr;
+  TYBusEntry* tf = nullptr;
+  if (branch.GetYBusSerial() == yBus.Serial() && branch.GetYBusFromTo() && branch.GetYBusToFrom()) {
+    ft = branch.GetYBusFromTo();
+    tf = branch.GetYBusToFrom();
+  } else {
+    ft = create ? yBus.FindOrInsertPair(from, to) : yBus.FindEntry(from, to);
+    tf = ft ? ft->Mirror : nullptr;
+    if (!ft || !tf) return false;
+    branch.SetYBusEntries(yBus.Serial(), ft, tf);
+  }
+  e.From = yBus.Diagonal(from);
+  e.To = yBus.Diagonal(to);
+  e.FromTo = ft;
+  e.ToFrom = tf;
+  return true;
+}
+
+void TYBus::Stamp(TTRLine& branch, double sign, bool linkBranches) {
+  TYBusBranchEntries e;
+  if (linkBranches) {
+    if (!LocateBranchEntries(*this, branch, true, e)) return;
+  } else {
+    const int from = IndexOf(branch.GetFromBus());
+    const int to = IndexOf(branch.GetToBus());
+    if (from == 0 || to == 0 || from == to) return;
+    e.From = Diagonal(from);
+    e.To = Diagonal(to);
+    e.FromTo = FindOrInsertPair(from, to);
+    e.ToFrom = e.FromTo->Mirror;
+  }
+  if (sign == 0 || branch.IsOpen()) return;
+  AddBranchTerms(e, branch.GetPiModelTerms(branch.GetStatusByte()), sign);
+}
+
+std::unique_ptr<TYBus> TYBus::BuildFromCase(const TPowerSystem& ownerCase, bool linkBranches) {
   auto yBus = std::make_unique<TYBus>(ownerCase.BusCount());
+  yBus->FillFromCase(ownerCase, linkBranches);
+  return yBus;
+}
+
+void TYBus::Refill(const TPowerSystem& ownerCase) { FillFromCase(ownerCase, true); }
+
+void TYBus::FillFromCase(const TPowerSystem& ownerCase, bool linkBranches) {
+  ClearValues();
   for (int slot = 1; slot <= ownerCase.BusCount(); ++slot) {
     const TBus* bus = ownerCase.GetBus(slot);
-    TYBusDiagonal* d = yBus->DiagonalOf(bus);
+    TYBusEntry* d = DiagonalOf(bus);
     if (d == nullptr) continue;
-    d->G += bus->GetShuntG();
-    d->B += bus->GetShuntB();
+    d->G = bus->GetTotalShuntG();
+    d->B = bus->GetTotalShuntB();
   }
-  for (TTRLine* branch = ownerCase.FirstBranch(); branch != nullptr;
-       branch = branch->NextBranch()) {
-    const int from = yBus->IndexOf(branch->GetFromBus());
-    const int to = yBus->IndexOf(branch->GetToBus());
+  // Every pair (open branches too) before any value goes in.
+  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch())
+    Stamp(*branch, 0.0, linkBranches);
+  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch())
+    Stamp(*branch, 1.0, linkBranches);
+}
+
+std::vector<std::string> TYBus::CheckInvariants(const TPowerSystem* ownerCase) const {
+  std::vector<std::string> faults;
+  auto fault = [&faults](const std::string& text) {
+    if (faults.size() < 50) faults.push_back(text);
+  };
+  for (int i = 1; i <= Size(); ++i) {
+    const std::string row = "row " + std::to_string(i);
+    int previous = 0;
+    bool diagonalSeen = false;
+    for (const TYBusEntry* e = Row(i); e; e = e->Next) {
+      if (e->Column <= previous) fault(row + ": column " + std::to_string(e->Column) + " out of order");
+      previous = e->Column;
+      if (e->Column < 1 || e->Column > Size()) {
+        fault(row + ": column " + std::to_string(e->Column) + " outside the matrix");
+        continue;
+      }
+      if (e->Column == i) {
+        diagonalSeen = true;
+        if (e != Diagonal(i)) fault(row + ": the diagonal in the row is not the row's diagonal");
+        if (e->Mirror) fault(row + ": the diagonal has a mirror");
+        continue;
+      }
+      if (!e->Mirror) {
+        fault(row + ": entry " + std::to_string(e->Column) + " without a mirror");
+      } else if (e->Mirror->Mirror != e || e->Mirror->Column != i) {
+        fault(row + ": entry " + std::to_string(e->Column) + " with a wrong mirror");
+      } else if (FindEntry(e->Column, i) != e->Mirror) {
+        fault(row + ": the mirror of entry " + std::to_string(e->Column) + " is not in its row");
+      }
+    }
+    if (!diagonalSeen) fault(row + ": no diagonal");
+  }
+  if (!ownerCase) return faults;
+  for (const TTRLine* b = ownerCase->FirstBranch(); b; b = b->NextBranch()) {
+    const int from = IndexOf(b->GetFromBus());
+    const int to = IndexOf(b->GetToBus());
     if (from == 0 || to == 0 || from == to) continue;
-    TYBusElement* ft = yBus->FindOrInsertElement(from, to);
-    if (branch->IsOpen()) continue;
-    const TTRLine::TPiModelTerms t = branch->GetPiModelTerms(branch->GetStatusByte());
-    TYBusElement* tf = ft->Transposed;
-    yBus->Diagonal(from)->G += t.Gff;
-    yBus->Diagonal(from)->B += t.Bff;
-    yBus->Diagonal(to)->G += t.Gtt;
-    yBus->Diagonal(to)->B += t.Btt;
-    ft->G += t.Gft;
-    ft->B += t.Bft;
-    tf->G += t.Gtf;
-    tf->B += t.Btf;
+    const std::string name = "branch " + std::to_string(from) + "-" + std::to_string(to);
+    if (b->GetYBusSerial() != serial_) {
+      fault(name + ": keeps no entries of this matrix");
+      continue;
+    }
+    if (b->GetYBusFromTo() != FindEntry(from, to)) fault(name + ": wrong from-to entry");
+    if (b->GetYBusToFrom() != FindEntry(to, from)) fault(name + ": wrong to-from entry");
+    if (b->GetYBusFromTo() && b->GetYBusFromTo()->Mirror != b->GetYBusToFrom())
+      fault(name + ": its entries are no mirrors");
   }
-  return yBus;
+  return faults;
 }
 
 }  // namespace ky

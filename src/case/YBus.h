@@ -1,65 +1,92 @@
-// TYBus, the bus admittance matrix of the case: per bus a diagonal record (G, B) found by
-// the bus's Y-bus index (1-based; a bus's slot in the case's bus table), and per row a list
-// of off-diagonal elements sorted by column, each linked to its transposed element (the
-// element of the other row for the same pair of buses).
+// TYBus, the nodal admittance matrix of the case in per unit on the system MVA base.
 //
-// The power flow builds the matrix; branches then change it in place (they subtract their
-// old terms and add their new ones) while analyses switch them and controls move taps and
-// phase shifters. An element, once in the matrix, stays there while it lives, so a branch
-// can always find its entries again. The matrix also carries the network-changed mark that
-// tells the solution to refactor before its next step.
+// Row i belongs to the bus in slot i of the case's bus table (its Y-bus index, 1-based).
+// Each row is a singly linked list of entries sorted by ascending column that always holds
+// its diagonal entry (column i), which Diagonal(i) also answers. Every off-diagonal entry
+// (i, k) has a mirror (k, i) and the two point at each other; parallel branches share one
+// pair and add their terms to it. Entries are allocated one at a time and stay where they
+// are while the matrix lives, so that branches keep pointers to their two entries and the
+// solution matrices built from the Y-bus (the bus Jacobian, B' and B'') keep a link in
+// every entry to their element at the same position; refilling all of them is one pass
+// over the rows, without searching.
+//
+// Open branches keep their (zero) entries, so closing one later needs no structural change.
+// Branch and shunt changes during a solution update the values in place; a structural
+// change (a bus or branch inserted or deleted) frees the matrix and the next solution
+// builds it again.
+//
+// The case owns its Y-bus (TPowerSystem::BuildYBus); the matrix also carries the
+// network-changed mark that tells the solution to refactor before its next step.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "foundation/SparMat.h"
 
 namespace ky {
 
 class TBus;
 class TPowerSystem;
+class TTRLine;
 
-struct TYBusDiagonal {
-  double G = 0;
-  double B = 0;
-};
-
-struct TYBusElement {
+struct TYBusEntry {
+  // 1-based position of the column bus in the case's bus table.
   std::int32_t Column = 0;
   double G = 0;
   double B = 0;
-  TYBusElement* Next = nullptr;
-  // The element of the column's row at this element's row.
-  TYBusElement* Transposed = nullptr;
+  // The block of the bus Jacobian at the same position (an index into the Jacobian's
+  // blocks); -1 until the Jacobian structure is built.
+  std::int32_t JacobianBlock = -1;
+  // The elements at the same position of the first (B' of the decoupled solution, B of the
+  // DC solution) and the second (B'') solution matrix; null until those are built.
+  TMatEle FirstMatrixElement;
+  TMatEle SecondMatrixElement;
+  TYBusEntry* Next = nullptr;
+  // The entry at the transposed position; null on the diagonal.
+  TYBusEntry* Mirror = nullptr;
+  // Off-diagonal (i, k): G cos(ti - tk) + B sin(ti - tk) and -G sin(ti - tk) + B cos(ti - tk);
+  // diagonal: the sums of those terms times |Vk| over the row. Written by the case's
+  // polar-term update before the polar Jacobian is filled.
+  float PolarG = 0;
+  float PolarB = 0;
 };
 
 class TYBus {
  public:
-  // An empty matrix over buses 1..Size (all diagonals zero, no off-diagonal element).
+  // A matrix over buses 1..Size with a zero diagonal entry in every row and nothing else.
   explicit TYBus(int size);
   TYBus(const TYBus&) = delete;
   TYBus& operator=(const TYBus&) = delete;
 
   int Size() const { return static_cast<int>(diagonals_.size()) - 1; }
+  // Identifies this matrix among all matrices made in the process (branches use it to
+  // know whether the entry pointers they keep belong to it).
+  std::uint64_t Serial() const { return serial_; }
 
   // The Y-bus index of a bus: its slot in the case's bus table; 0 when the bus is null,
   // not in a table or beyond the matrix.
   int IndexOf(const TBus* bus) const;
 
-  // The diagonal record of an index; null outside 1..Size.
-  TYBusDiagonal* Diagonal(int index);
-  const TYBusDiagonal* Diagonal(int index) const;
-  TYBusDiagonal* DiagonalOf(const TBus* bus) { return Diagonal(IndexOf(bus)); }
-
-  // The first element of a row (sorted by column); null for an empty row or a bad index.
-  TYBusElement* FirstInRow(int row) const;
-  // Walks the row for the column; null when there is no such element.
-  TYBusElement* FindElement(int row, int column) const;
-  // The element of the row at the column, inserted zeroed in column order (with its
-  // transposed partner) when missing; null for a bad index or a diagonal position.
-  TYBusElement* FindOrInsertElement(int row, int column);
-  int ElementCount() const { return static_cast<int>(elements_.size()); }
+  // The head of a row (the diagonal included); null for a bad index.
+  TYBusEntry* Row(int row) const;
+  // The diagonal entry of a row; null outside 1..Size.
+  TYBusEntry* Diagonal(int index) const;
+  TYBusEntry* DiagonalOf(const TBus* bus) const { return Diagonal(IndexOf(bus)); }
+  // Walks the row for the column; null when there is no such entry.
+  TYBusEntry* FindEntry(int row, int column) const;
+  // Walks row Row from its head while the columns are below Column: the entry of that
+  // column is answered with 0 when it exists; otherwise a new zero entry without links is
+  // linked in before the first larger column and answered with 1. Previous is the entry
+  // before it (null at the head). -1 (nothing done) for a bad index.
+  int InsertEntry(int row, int column, TYBusEntry*& entry, TYBusEntry** previous = nullptr);
+  // The off-diagonal entry (Row, Column), made with its mirror when missing (the two
+  // linked); null for a bad index or a diagonal position.
+  TYBusEntry* FindOrInsertPair(int row, int column);
+  std::int64_t EntryCount() const { return static_cast<std::int64_t>(entries_.size()); }
 
   // Set when a change of the network needs the solution to refactor the matrix.
   bool GetNetworkChanged() const { return networkChanged_; }
@@ -67,20 +94,64 @@ class TYBus {
 
   // Zeroes every value (the structure stays).
   void ClearValues();
+  // Every entry forgets its Jacobian block.
+  void ClearJacobianLinks();
+  // Every entry forgets its element of the first or the second solution matrix.
+  void ClearMatrixLinks(bool first, bool second);
 
-  // A matrix built from the case: every bus's fixed shunt on its diagonal and the pi-model
-  // terms of every AC branch of the branch list that is not open (branches inside a
-  // superbus included); open branches get their zeroed off-diagonal elements too, so that
-  // closing them later finds them.
-  static std::unique_ptr<TYBus> BuildFromCase(const TPowerSystem& ownerCase);
+  // The matrix of the case: on each diagonal the bus's fixed shunt and the nominal values
+  // of its closed switched shunts; for every AC branch of the branch list (open or not) a
+  // pair of entries that the branch keeps; the pi-model terms of every branch that is not
+  // open (a branch closed at one end only adds that end's equivalent shunt).
+  // With LinkBranches (the case's own matrix) every branch keeps its two entries of this
+  // matrix; without, the branches keep what they have (a matrix for comparison).
+  static std::unique_ptr<TYBus> BuildFromCase(const TPowerSystem& ownerCase, bool linkBranches = true);
+  // Recomputes every value of the built structure from the case as BuildFromCase would,
+  // through the entries the branches keep (a branch without them gets its pair now).
+  void Refill(const TPowerSystem& ownerCase);
+
+  // The broken rules of the structure, one text each (empty when sound): rows sorted by
+  // column without repeats, the diagonal in its row and answered by Diagonal, mirrors
+  // paired and transposed; with a case, every branch of its branch list keeps the two
+  // mirrored entries of its terminals.
+  std::vector<std::string> CheckInvariants(const TPowerSystem* ownerCase) const;
 
  private:
-  TYBusElement* InsertInRow(int row, int column);
+  TYBusEntry* NewEntry(int column);
+  void FillFromCase(const TPowerSystem& ownerCase, bool linkBranches);
+  // Adds Sign times a branch's terms, through the entries it keeps of this matrix when
+  // LinkBranches (made and kept when missing), else through a search.
+  void Stamp(TTRLine& branch, double sign, bool linkBranches);
 
-  std::vector<TYBusDiagonal> diagonals_;  // index 0 unused
-  std::vector<TYBusElement*> rows_;       // index 0 unused
-  std::deque<TYBusElement> elements_;     // stable storage of every element
+  std::vector<TYBusEntry*> diagonals_;  // index 0 unused
+  std::vector<TYBusEntry*> rows_;       // index 0 unused
+  std::deque<TYBusEntry> entries_;      // stable storage of every entry
+  std::uint64_t serial_ = 0;
   bool networkChanged_ = false;
 };
+
+// The entries a branch keeps of a Y-bus: its (from, to) entry, its (to, from) entry and its
+// terminals' diagonals; false (the entries unset) when the matrix does not hold the branch
+// (a terminal outside it, both terminals the same bus). With Create a missing pair is made.
+struct TYBusBranchEntries {
+  TYBusEntry* From = nullptr;
+  TYBusEntry* To = nullptr;
+  TYBusEntry* FromTo = nullptr;
+  TYBusEntry* ToFrom = nullptr;
+};
+bool LocateBranchEntries(TYBus& yBus, TTRLine& branch, bool create, TYBusBranchEntries& entries);
+
+// Adds Sign times a branch's pi-model terms (TTRLine::TPiModelTerms) to its four entries.
+template <class TTerms>
+void AddBranchTerms(const TYBusBranchEntries& e, const TTerms& t, double sign) {
+  e.From->G += sign * t.Gff;
+  e.From->B += sign * t.Bff;
+  e.To->G += sign * t.Gtt;
+  e.To->B += sign * t.Btt;
+  e.FromTo->G += sign * t.Gft;
+  e.FromTo->B += sign * t.Bft;
+  e.ToFrom->G += sign * t.Gtf;
+  e.ToFrom->B += sign * t.Btf;
+}
 
 }  // namespace ky

@@ -242,11 +242,28 @@ class TSparMat {
   static constexpr std::int32_t DefaultValenceCap = 75;
   std::int32_t ValenceCap = DefaultValenceCap;
 
+  // Which rule orders the matrix. The reference rule above (valence buckets with the
+  // explicit fill) is kept for small matrices, where it is cheap and its order is the
+  // established one. On large meshed networks its capped buckets take high-valence rows in
+  // placement order, which multiplies the fill, and building the fill explicitly makes the
+  // ordering itself grow with the fill. Large matrices are therefore ordered by approximate
+  // minimum degree on the quotient graph (foundation/MinimumDegreeOrdering.h) of the
+  // symmetrised pattern, and the fill of that order is added afterwards. Rows marked
+  // Deferred are then eliminated after every other row. The two rules give different orders
+  // whose solutions differ only by rounding.
+  static constexpr std::int32_t KyOrderingAuto = 0;       // reference up to the limit, else scalable
+  static constexpr std::int32_t KyOrderingReference = 1;
+  static constexpr std::int32_t KyOrderingScalable = 2;
+  static constexpr std::int32_t ReferenceOrderingLimit = 2000;  // rows
+  std::int32_t OrderingRule = KyOrderingAuto;
+
   // Set by the owner once it has loaded the values; cleared by ResetFlags.
   bool Built = false;
   // What kind of matrix the owner keeps here; the matrix never reads it.
   std::int32_t Kind = 0;
   bool Factored() const noexcept { return FFactored; }
+  // The values must be factorised again (the structure and the values stay).
+  void ClearFactored() noexcept { FFactored = false; }
   bool Transposed() const noexcept { return FTransposed; }
   bool TwinsLinked() const noexcept { return FTwinsLinked; }
 
@@ -281,6 +298,8 @@ class TSparMat {
   }
   // Computes the elimination plan (below) from the compact layout.
   void BuildPlan();
+  // The scalable rule: fills Order and adds the fill-in elements of that order.
+  void ComputeScalableOrder();
 
   // Lays the storage out again: the rows of RowSequence in that order, each as one run of
   // slots holding Elements[RowStart[k] .. RowStart[k+1]) (old slots, in list order); the

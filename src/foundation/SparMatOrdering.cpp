@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "foundation/MinimumDegreeOrdering.h"
 #include "foundation/SparMat.h"
 
 namespace ky {
@@ -25,7 +26,11 @@ bool TSparMat::ComputeOrdering() {
     EnsureCompact();
     return true;
   }
-  {
+  const bool scalable = OrderingRule == KyOrderingScalable ||
+                        (OrderingRule == KyOrderingAuto && FDim > ReferenceOrderingLimit);
+  if (scalable) {
+    ComputeScalableOrder();
+  } else {
     TSparMatOrdering ordering(*this);
     ordering.Run();
   }
@@ -34,6 +39,51 @@ bool TSparMat::ComputeOrdering() {
   FTwinsLinked = false;
   FFillComplete = FOrderComplete;
   return true;
+}
+
+void TSparMat::ComputeScalableOrder() {
+  const auto dim = static_cast<std::size_t>(FDim);
+  TSparseGraph graph;
+  graph.Nodes = FDim;
+  graph.Start.reserve(dim + 1);
+  graph.Start.push_back(0);
+  bool anyDeferred = false;
+  std::vector<std::uint8_t> group(dim, 0);
+  for (std::int32_t r = 1; r <= FDim; ++r) {
+    for (std::int32_t s = FFirst[static_cast<std::size_t>(r)]; s != kNone; s = FNext[static_cast<std::size_t>(s)]) {
+      const std::int32_t c = FColOf[static_cast<std::size_t>(s)];
+      if (c != r) graph.Adjacent.push_back(c - 1);
+    }
+    graph.Start.push_back(static_cast<std::int32_t>(graph.Adjacent.size()));
+    if (FDeferred[static_cast<std::size_t>(r)]) {
+      group[static_cast<std::size_t>(r) - 1] = 1;
+      anyDeferred = true;
+    }
+  }
+  const std::vector<std::int32_t> order = ApproximateMinimumDegreeOrder(graph, anyDeferred ? &group : nullptr);
+  const TSymbolicFactor factor = SymbolicFactorPattern(graph, order);
+
+  // Every position of the filled pattern that the rows lack gets a zero element.
+  std::vector<std::int32_t> mark(dim + 1, 0);
+  for (std::int32_t r = 1; r <= FDim; ++r) {
+    for (std::int32_t s = FFirst[static_cast<std::size_t>(r)]; s != kNone; s = FNext[static_cast<std::size_t>(s)])
+      mark[static_cast<std::size_t>(FColOf[static_cast<std::size_t>(s)])] = r;
+    const auto step = static_cast<std::size_t>(factor.StepOf[static_cast<std::size_t>(r) - 1]);
+    auto need = [&](std::int32_t t) {
+      const std::int32_t c = order[static_cast<std::size_t>(t)] + 1;
+      if (mark[static_cast<std::size_t>(c)] == r) return;
+      mark[static_cast<std::size_t>(c)] = r;
+      LinkFirst(r, NewSlot(r, c, 0.0));
+    };
+    for (std::int32_t k = factor.LowerStart[step]; k < factor.LowerStart[step + 1]; ++k)
+      need(factor.Lower[static_cast<std::size_t>(k)]);
+    for (std::int32_t k = factor.UpperStart[step]; k < factor.UpperStart[step + 1]; ++k)
+      need(factor.Upper[static_cast<std::size_t>(k)]);
+  }
+  std::int32_t* out = FOrder->Data();
+  for (std::size_t p = 0; p < dim; ++p) out[p] = order[p] + 1;
+  FOrderComplete = true;
+  FTwinsLinked = false;
 }
 
 // Every row list re-sorted by the elimination position of its columns (a stable sort: equal

@@ -431,6 +431,7 @@ TEST(SparMatOrdering, MatchesThePlainRulesOnAJacobianPattern) {
     SCOPED_TRACE(cap);
     TSparMat m(n);
     m.ValenceCap = cap;
+    m.OrderingRule = TSparMat::KyOrderingReference;  // above the size where the rules switch
     for (int k = 1; k <= nodes; ++k)
       for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j) m.SetElement(2 * k - 1 + i, 2 * k - 1 + j, i == j ? 20.0 : 1.0, false, false, true);
@@ -484,6 +485,25 @@ TEST(SparMatOrdering, ColumnOutsideTheMatrixIsRefused) {
 // ---------------------------------------------------------------------------------------
 // Factorisation and substitution
 
+namespace {
+
+// Every stored factor entry of a factorised matrix equals the dense factor of the matrix
+// reordered by its elimination order.
+void ExpectFactorsOfDenseLU(TSparMat& m, const Dense& a) {
+  const auto order = OrderOf(m);
+  const int n = m.Dim();
+  std::vector<size_t> pos(static_cast<size_t>(n) + 1);
+  for (size_t p = 0; p < order.size(); ++p) pos[static_cast<size_t>(order[p])] = p;
+  const Dense f = DenseLU(a, order);
+  for (int r = 1; r <= n; ++r)
+    for (TMatEle e = m.Row(r).First(); e; e = e.Next()) {
+      const double want = f[pos[static_cast<size_t>(r)]][pos[static_cast<size_t>(e.Col())]];
+      EXPECT_NEAR(e.Value(), want, 1e-12 * std::max(1.0, std::fabs(want))) << r << "," << e.Col();
+    }
+}
+
+}  // namespace
+
 TEST(SparMatSolve, FactorsAndSolutionsMatchDenseLU) {
   std::mt19937 rng(3);
   struct Shape {
@@ -498,16 +518,7 @@ TEST(SparMatSolve, FactorsAndSolutionsMatchDenseLU) {
       ASSERT_TRUE(m.ComputeOrdering());
       ASSERT_EQ(m.Factorize(), 0);
       EXPECT_TRUE(m.Factored());
-      // Every stored factor entry equals the dense factor of the reordered matrix.
-      const auto order = OrderOf(m);
-      std::vector<size_t> pos(static_cast<size_t>(s.n) + 1);
-      for (size_t p = 0; p < order.size(); ++p) pos[static_cast<size_t>(order[p])] = p;
-      const Dense f = DenseLU(a, order);
-      for (int r = 1; r <= s.n; ++r)
-        for (TMatEle e = m.Row(r).First(); e; e = e.Next()) {
-          const double want = f[pos[static_cast<size_t>(r)]][pos[static_cast<size_t>(e.Col())]];
-          EXPECT_NEAR(e.Value(), want, 1e-12 * std::max(1.0, std::fabs(want))) << r << "," << e.Col();
-        }
+      ExpectFactorsOfDenseLU(m, a);
       std::vector<double> b(static_cast<size_t>(s.n));
       for (auto& x : b) x = std::uniform_real_distribution<double>(-5, 5)(rng);
       EXPECT_LT(MaxRelDiff(Solve(m, b), DenseSolve(a, b)), 1e-12);
@@ -523,6 +534,42 @@ TEST(SparMatSolve, FactorsAndSolutionsMatchDenseLU) {
       ASSERT_EQ(m.Factorize(), 0);
       EXPECT_LT(MaxRelDiff(Solve(m, b), DenseSolve(a2, b)), 1e-12);
     }
+  }
+}
+
+TEST(SparMatSolve, ScalableOrderingFactorsLikeDenseLUInItsOrder) {
+  // The rule for large matrices, forced on small ones: its fill makes the in-place factors
+  // equal those of dense LU in its order, Deferred rows go last, and the solution equals
+  // the one of the reference order up to rounding.
+  std::mt19937 rng(17);
+  struct Shape {
+    int n;
+    double density;
+    double deferred;
+  };
+  for (const Shape s : {Shape{1, 1.0, 0}, Shape{12, 0.3, 0}, Shape{40, 0.08, 0.2}, Shape{90, 0.04, 0.1}}) {
+    SCOPED_TRACE(::testing::Message() << "n=" << s.n);
+    TSparMat m;
+    m.OrderingRule = TSparMat::KyOrderingScalable;
+    const Dense a = RandomSystem(m, s.n, s.density, rng);
+    std::vector<bool> deferred(static_cast<size_t>(s.n) + 1, false);
+    std::bernoulli_distribution def(s.deferred);
+    for (int r = 1; r <= s.n; ++r) {
+      deferred[static_cast<size_t>(r)] = def(rng);
+      m.Row(r).SetDeferred(deferred[static_cast<size_t>(r)]);
+    }
+    ASSERT_TRUE(m.ComputeOrdering());
+    const auto order = OrderOf(m);
+    bool late = false;
+    for (const int r : order) {
+      if (deferred[static_cast<size_t>(r)]) late = true;
+      else EXPECT_FALSE(late) << "row " << r << " after a deferred row";
+    }
+    ASSERT_EQ(m.Factorize(), 0);
+    ExpectFactorsOfDenseLU(m, a);
+    std::vector<double> b(static_cast<size_t>(s.n));
+    for (auto& x : b) x = std::uniform_real_distribution<double>(-5, 5)(rng);
+    EXPECT_LT(MaxRelDiff(Solve(m, b), DenseSolve(a, b)), 1e-12);
   }
 }
 

@@ -204,8 +204,7 @@ void TTRLine::AssignData(const TKyObject& source) {
     xfData_.reset();
   }
   SetTap(src->tap_);
-  yBusFromTo_ = nullptr;
-  yBusToFrom_ = nullptr;
+  SetYBusEntries(0, nullptr, nullptr);
   mvaMarginalCost_ = src->mvaMarginalCost_;
   opfConstraintState_ = src->opfConstraintState_;
   length_ = src->length_;

@@ -41,7 +41,7 @@ class TZone;
 class TBCTRLine;
 class TContingencyObjectViolList;
 class TPowerSystem;
-struct TYBusElement;
+struct TYBusEntry;
 class TYBus;
 class TKyStream;
 class TKySVector;
@@ -431,10 +431,16 @@ class TTRLine : public TKyBranchDataObject {
     topologyGroups_[index == 0 ? 0 : 1] = group;
   }
   // Cached off-diagonal Y-bus elements; null after creation and copy.
-  TYBusElement* GetYBusFromTo() const { return yBusFromTo_; }
-  TYBusElement* GetYBusToFrom() const { return yBusToFrom_; }
-  void SetYBusFromTo(TYBusElement* element) { yBusFromTo_ = element; }
-  void SetYBusToFrom(TYBusElement* element) { yBusToFrom_ = element; }
+  // The branch's (from, to) and (to, from) entries of the Y-bus whose serial is kept with
+  // them (0 and null when it keeps none).
+  TYBusEntry* GetYBusFromTo() const { return yBusFromTo_; }
+  TYBusEntry* GetYBusToFrom() const { return yBusToFrom_; }
+  std::uint64_t GetYBusSerial() const { return yBusSerial_; }
+  void SetYBusEntries(std::uint64_t serial, TYBusEntry* fromTo, TYBusEntry* toFrom) {
+    yBusSerial_ = serial;
+    yBusFromTo_ = fromTo;
+    yBusToFrom_ = toFrom;
+  }
 
   // ---- Other data ----
 
@@ -945,8 +951,9 @@ class TTRLine : public TKyBranchDataObject {
   const TBCKyDataObject* baseCaseRecord_ = nullptr;
   TTRLine* next_ = nullptr;
   TTRLine* prev_ = nullptr;
-  TYBusElement* yBusFromTo_ = nullptr;
-  TYBusElement* yBusToFrom_ = nullptr;
+  TYBusEntry* yBusFromTo_ = nullptr;
+  TYBusEntry* yBusToFrom_ = nullptr;
+  std::uint64_t yBusSerial_ = 0;
   bool seriesCap_ = false;
   std::unique_ptr<TContingencyObjectViolList> violationList_;
   std::vector<std::unique_ptr<TLineShunts>> lineShunts_;

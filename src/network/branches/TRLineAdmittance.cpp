@@ -24,25 +24,6 @@ namespace {
 
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 
-// The four entries of the Y-bus that a branch touches.
-struct TYBusEntries {
-  TYBusDiagonal* From = nullptr;
-  TYBusDiagonal* To = nullptr;
-  TYBusElement* FromTo = nullptr;
-  TYBusElement* ToFrom = nullptr;
-};
-
-void ApplyTerms(const TYBusEntries& e, const TTRLine::TPiModelTerms& t, double sign) {
-  e.From->G += sign * t.Gff;
-  e.From->B += sign * t.Bff;
-  e.To->G += sign * t.Gtt;
-  e.To->B += sign * t.Btt;
-  e.FromTo->G += sign * t.Gft;
-  e.FromTo->B += sign * t.Bft;
-  e.ToFrom->G += sign * t.Gtf;
-  e.ToFrom->B += sign * t.Btf;
-}
-
 // W and C of 1 - 1/(A + jV): the share of the series admittance seen through a series
 // element whose far end is closed by a shunt.
 void OneEndFactors(double a, double v, double& w, double& c) {
@@ -232,8 +213,8 @@ void TTRLine::AddToYBus(TYBus* yBus, bool update) { ShiftDiagonalTerms(yBus, upd
 
 void TTRLine::ShiftDiagonalTerms(TYBus* yBus, bool update, double sign) {
   if (!update || IsOpen() || yBus == nullptr) return;
-  TYBusDiagonal* from = yBus->DiagonalOf(fromBus_);
-  TYBusDiagonal* to = yBus->DiagonalOf(toBus_);
+  TYBusEntry* from = yBus->DiagonalOf(fromBus_);
+  TYBusEntry* to = yBus->DiagonalOf(toBus_);
   if (from == nullptr || to == nullptr) return;
   const TPiModelTerms t = GetPiModelTerms(GetStatusByte());
   from->G += sign * t.Gff;
@@ -244,29 +225,23 @@ void TTRLine::ShiftDiagonalTerms(TYBus* yBus, bool update, double sign) {
 
 namespace {
 
-// The four entries of a closed (or partly closed) branch in a built Y-bus; false when the
-// Y-bus is missing, the branch is open or a terminal has no place in the matrix.
-bool LocateEntries(TYBus* yBus, const TTRLine& line, TYBusEntries& e) {
+// The four entries of a closed (or partly closed) branch in a built Y-bus, through the
+// entries the branch keeps (a missing pair is made); false when the Y-bus is missing, the
+// branch is open or a terminal has no place in the matrix.
+bool LocateEntries(TYBus* yBus, TTRLine& line, TYBusBranchEntries& e) {
   if (yBus == nullptr || line.IsOpen()) return false;
-  const int from = yBus->IndexOf(line.GetFromBus());
-  const int to = yBus->IndexOf(line.GetToBus());
-  if (from == 0 || to == 0 || from == to) return false;
-  e.From = yBus->Diagonal(from);
-  e.To = yBus->Diagonal(to);
-  e.FromTo = yBus->FindOrInsertElement(from, to);
-  e.ToFrom = e.FromTo ? e.FromTo->Transposed : nullptr;
-  return e.From && e.To && e.FromTo && e.ToFrom;
+  return LocateBranchEntries(*yBus, line, true, e);
 }
 
 }  // namespace
 
 template <typename Change>
 void TTRLine::UpdateInYBus(TYBus* yBus, Change change) {
-  TYBusEntries e;
+  TYBusBranchEntries e;
   const bool update = LocateEntries(yBus, *this, e);
-  if (update) ApplyTerms(e, GetPiModelTerms(GetStatusByte()), -1.0);
+  if (update) AddBranchTerms(e, GetPiModelTerms(GetStatusByte()), -1.0);
   change();
-  if (update) ApplyTerms(e, GetPiModelTerms(GetStatusByte()), 1.0);
+  if (update) AddBranchTerms(e, GetPiModelTerms(GetStatusByte()), 1.0);
 }
 
 void TTRLine::LogImpedanceCorrection(double oldR, double oldX) {
@@ -343,9 +318,9 @@ void TTRLine::ChangeLineParameters(TYBus* yBus, bool notBypassed, bool useScale,
                      (tap != tap_ || static_cast<float>(phase) != phase_);
   const double oldR = logIt ? GetEffectiveR(false) : 0;
   const double oldX = logIt ? GetEffectiveX(false) : 0;
-  TYBusEntries e;
+  TYBusBranchEntries e;
   const bool update = LocateEntries(yBus, *this, e);
-  if (update) ApplyTerms(e, GetPiModelTerms(GetStatusByte()), -1.0);
+  if (update) AddBranchTerms(e, GetPiModelTerms(GetStatusByte()), -1.0);
   SetTap(tap);
   SetPhase(phase);
   SetNotBypassed(notBypassed);
@@ -356,7 +331,7 @@ void TTRLine::ChangeLineParameters(TYBus* yBus, bool notBypassed, bool useScale,
   if (update) {
     TPiModelTerms t;
     GetPiModelTerms(GetStatusByte(), t, true, false, false, useScale, scale);
-    ApplyTerms(e, t, 1.0);
+    AddBranchTerms(e, t, 1.0);
   }
   if (logIt) LogImpedanceCorrection(oldR, oldX);
 }
@@ -367,17 +342,11 @@ int TTRLine::ChangeLineStatus(TYBus* yBus, bool updateYBus, std::uint8_t newStat
   if (insideSuperbus_) updateYBus = false;
   if (newStatus == GetStatusByte()) return 0;
 
-  // Find the entries first: a missing element leaves everything as it was.
-  TYBusEntries e;
+  // Find the entries first: a missing entry leaves everything as it was.
+  TYBusBranchEntries e;
   const bool update = updateYBus && yBus != nullptr;
   if (update) {
-    const int from = yBus->IndexOf(fromBus_);
-    const int to = yBus->IndexOf(toBus_);
-    e.ToFrom = yBus->FindElement(to, from);
-    e.FromTo = e.ToFrom ? e.ToFrom->Transposed : nullptr;
-    e.From = yBus->Diagonal(from);
-    e.To = yBus->Diagonal(to);
-    if (!e.ToFrom || !e.FromTo || !e.From || !e.To) {
+    if (!LocateBranchEntries(*yBus, *this, false, e)) {
       const std::string key = "KYS_Msg_InChangeLineStatusConnectionnotinYbusError";
       ShowErrorMessage(WideToUTF8(GetMsgText("Globals", key + ":1")) + GetDescription(2, false) +
                            WideToUTF8(GetMsgText("Globals", key + ":2")),

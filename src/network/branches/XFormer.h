@@ -18,6 +18,7 @@
 #include <string>
 
 #include "network/PSElement.h"
+#include "foundation/SparMat.h"
 
 namespace ky {
 
@@ -265,6 +266,24 @@ class TXFormer : public TPSElement {
   std::uint8_t GetOPFFlags() const { return opfFlags_; }
   void SetOPFFlags(std::uint8_t flags) { opfFlags_ = flags; }
 
+  // ---- Solution set-up (the case's islands and solution matrices) ----
+
+  // Set for a closed phase shifter on a radial branch, which cannot steer any flow.
+  bool IsControlFrozen() const { return controlFrozen_; }
+  void SetControlFrozen(bool value) { controlFrozen_ = value; }
+  // The row of the phase-shifter angle in the case's first solution matrix (0 for none)
+  // and the elements of that row: its diagonal and its couplings to the from and the to bus
+  // (each linked to its mirror in the bus's row).
+  std::int32_t GetAngleRow() const { return angleRow_; }
+  void SetAngleRow(std::int32_t row) { angleRow_ = row; }
+  struct TAngleRowElements {
+    TMatEle Diagonal;
+    TMatEle From;
+    TMatEle To;
+  };
+  const TAngleRowElements& GetAngleRowElements() const { return angleElements_; }
+  void SetAngleRowElements(const TAngleRowElements& elements) { angleElements_ = elements; }
+
   // ---- Analysis values ----
 
   float GetRegMarginalCost() const { return regMarginalCost_; }
@@ -346,6 +365,9 @@ class TXFormer : public TPSElement {
   float magB_ = 0;
   TXFControlBlock controlBlock_ = TXFControlBlock::None;
   std::array<bool, 3> pvMonitors_{};
+  bool controlFrozen_ = false;
+  std::int32_t angleRow_ = 0;
+  TAngleRowElements angleElements_;
 };
 
 }  // namespace ky

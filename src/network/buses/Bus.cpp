@@ -1085,6 +1085,15 @@ void TBus::SetFlagBit(std::uint8_t& flags, int bit, bool on) {
   flags = on ? static_cast<std::uint8_t>(flags | mask) : static_cast<std::uint8_t>(flags & ~mask);
 }
 
+bool TBus::IsBetterPrimary(const TBus* current) const {
+  if (!current) return true;
+  const auto pc = static_cast<std::uint32_t>(priority_);
+  const auto pk = static_cast<std::uint32_t>(current->priority_);
+  if (pc != pk) return pc > pk;
+  if (nodeRank_ != current->nodeRank_) return nodeRank_ > current->nodeRank_;
+  return busNum_ <= current->busNum_;
+}
+
 bool TBus::GetRegulationAllowed() const {
   return busType_ == KyBusTypeSlack || FlagBit(flags1_, 5);
 }

@@ -336,6 +336,11 @@ class TBus : public TPSElement {
   void SetVoltPolar(double magnitude, double angle);
   // Sets the rectangular parts and recomputes magnitude and angle from them.
   void SetVoltRect(double e, double f);
+  // Sets the rectangular parts only (magnitude and angle as they were).
+  void SetRectParts(double e, double f) {
+    busE_ = e;
+    busF_ = f;
+  }
   void SetVoltageOfGroupMembers(double magnitude, double angle);
   float GetFrequencyDeviation() const { return freqDeviation_; }
   void SetFrequencyDeviation(float hz) { freqDeviation_ = hz; }
@@ -493,6 +498,31 @@ class TBus : public TPSElement {
   const std::vector<TBus*>& RegulatingBuses() const { return regulatingBuses_; }
   void AddRegulatingBus(TBus* bus);
   void ClearRegulatingBuses() { regulatingBuses_.clear(); }
+  // ---- Links and ranks the case's solution set-up keeps on the bus ----
+  // The block of the bus Jacobian that couples this bus to the bus it regulates remotely
+  // (-1 when none or when the structure is not built).
+  std::int32_t GetRemoteRegJacobianBlock() const { return remoteRegJacobianBlock_; }
+  void SetRemoteRegJacobianBlock(std::int32_t block) { remoteRegJacobianBlock_ = block; }
+  // The bus's rank as the representative of a zero-impedance or topology group (0 to 19).
+  std::uint32_t GetNodeRank() const { return nodeRank_; }
+  void SetNodeRank(std::uint32_t rank) { nodeRank_ = rank; }
+  // True when this bus is the better representative of a group than Current: a higher
+  // Priority (unsigned), then a higher NodeRank, then a number not above Current's.
+  bool IsBetterPrimary(const TBus* current) const;
+  // The bus whose switched shunt regulates this bus remotely (null when none).
+  TBus* GetShuntRegulator() const { return shuntRegulator_; }
+  void SetShuntRegulator(TBus* bus) { shuntRegulator_ = bus; }
+  // The rectangular voltage when the Jacobian was last filled.
+  float GetPreviousE() const { return previousE_; }
+  float GetPreviousF() const { return previousF_; }
+  void StorePreviousVoltage() {
+    previousE_ = static_cast<float>(busE_);
+    previousF_ = static_cast<float>(busF_);
+  }
+  // The island label of the case's island determination (valid between determinations).
+  std::int32_t GetIslandLabel() const { return islandLabel_; }
+  void SetIslandLabel(std::int32_t label) { islandLabel_ = label; }
+
   // Switched shunts, transformers and generators that regulate this bus.
   const std::vector<TKyObject*>& RegulatingDevices() const { return regulatingDevices_; }
   void RegisterRegulator(TKyObject* device);
@@ -764,6 +794,8 @@ class TBus : public TPSElement {
   bool HasRegulatingContinuousShunt(bool& notAtLimit) const;
   TSwitchedSHunt* GetRegulatingContinuousShunt(bool atLimitToo) const;
   TSwitchedSHunt* FirstRegulatingShunt() const;
+  // Sets the regulation mark of the first regulating shunt (nothing without one).
+  void MarkShuntForRegulation();
   double GetShuntRegulatedVoltage() const;
   void SetShuntRegulatedVoltage(float value);
   bool KeepOneRegulatingShunt();
@@ -1152,6 +1184,12 @@ class TBus : public TPSElement {
   std::vector<TBus*> regulatingBuses_;
   std::vector<TKyObject*> regulatingDevices_;
   bool regSlave_ = false;
+  std::int32_t remoteRegJacobianBlock_ = -1;
+  std::uint32_t nodeRank_ = 0;
+  TBus* shuntRegulator_ = nullptr;
+  float previousE_ = 0;
+  float previousF_ = 0;
+  std::int32_t islandLabel_ = 0;
   std::int8_t signFlipCount_ = 0;
   std::int16_t numRegControls_ = 0;
 

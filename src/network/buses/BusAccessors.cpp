@@ -82,7 +82,7 @@ void TBus::SetShuntB(TYBus* yBus, bool adjust, float value) {
   const float old = b_;
   b_ = value;
   if (!adjust || !yBus || !case_) return;
-  if (TYBusDiagonal* diagonal = yBus->DiagonalOf(this))
+  if (TYBusEntry* diagonal = yBus->DiagonalOf(this))
     diagonal->B += static_cast<double>(value) - static_cast<double>(old);
 }
 
@@ -90,7 +90,7 @@ void TBus::SetShuntG(TYBus* yBus, bool adjust, float value) {
   const float old = g_;
   g_ = value;
   if (!adjust || !yBus || !case_) return;
-  if (TYBusDiagonal* diagonal = yBus->DiagonalOf(this))
+  if (TYBusEntry* diagonal = yBus->DiagonalOf(this))
     diagonal->G += static_cast<double>(value) - static_cast<double>(old);
 }
 

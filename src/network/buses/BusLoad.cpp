@@ -25,6 +25,7 @@
 //   20 label trailer
 
 #include "network/buses/BusLoad.h"
+#include "network/groups/Island.h"
 
 #include <algorithm>
 #include <cmath>
@@ -205,11 +206,21 @@ TBusLoad* TBusLoad::PreviousInChain() const {
 // Status, parts and scales
 
 void TBusLoad::SetStatus(std::uint8_t status) {
-  if (TPowerSystem* ownerCase = GetCase()) {
-    // The island's count of closed loads is kept by the island itself; this program has
-    // no island bookkeeping here, so closing a load asks for an island check (the safe
-    // answer in every case), and opening one leaves the islands to the next check.
-    if (status_ == 0 && status == 1) ownerCase->SetIslandRecheckNeeded(true);
+  TPowerSystem* ownerCase = GetCase();
+  if (ownerCase && GetBus()) {
+    // The island's count of closed loads follows the change; without that count (no
+    // island, or one that keeps none) closing a load asks for a new island check, and an
+    // island left without closed loads does so too.
+    TIsland* island = GetBus()->GetIsland();
+    const bool kept = island && island->KeepsLoadCount;
+    if (status_ == 0 && status == 1) {
+      if (kept)
+        ++island->ClosedLoadCount;
+      else
+        ownerCase->SetIslandRecheckNeeded(true);
+    } else if (status_ == 1 && status != 1 && kept) {
+      if (--island->ClosedLoadCount <= 0) ownerCase->SetIslandRecheckNeeded(true);
+    }
   }
   status_ = status;
 }

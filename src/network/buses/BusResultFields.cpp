@@ -334,9 +334,7 @@ void TBus::FillGridColumns(
     if (g == 0 && b == 0) return;
     setCell(column + firstColumn, blank ? std::string() : ComplexToStr(width, decimals, g, b));
   };
-  const TYBusDiagonal* diagonal = yBus->Diagonal(row);
-  if (diagonal) put(row, diagonal->G, diagonal->B);
-  for (const TYBusElement* e = yBus->FirstInRow(row); e; e = e->Next) put(e->Column, e->G, e->B);
+  for (const TYBusEntry* e = yBus->Row(row); e; e = e->Next) put(e->Column, e->G, e->B);
 }
 
 std::string BusYBusCellText(const TBus& bus, int location, int width, int decimals) {
@@ -345,11 +343,7 @@ std::string BusYBusCellText(const TBus& bus, int location, int width, int decima
   if (!yBus || location < 1 || location > ps->BusCount()) return {};
   const int row = yBus->IndexOf(&bus);
   if (row < 1 || location > yBus->Size()) return {};
-  if (location == row) {
-    const TYBusDiagonal* d = yBus->Diagonal(row);
-    return d ? ComplexToStr(width, decimals, d->G, d->B) : std::string();
-  }
-  const TYBusElement* e = yBus->FindElement(row, location);
+  const TYBusEntry* e = yBus->FindEntry(row, location);
   return ComplexToStr(width, decimals, e ? e->G : 0.0, e ? e->B : 0.0);
 }
 

@@ -470,6 +470,10 @@ TSwitchedSHunt* TBus::FirstRegulatingShunt() const {
   return nullptr;
 }
 
+void TBus::MarkShuntForRegulation() {
+  if (TSwitchedSHunt* shunt = FirstRegulatingShunt()) shunt->SetRegulationMark(true);
+}
+
 double TBus::GetShuntRegulatedVoltage() const {
   const TSwitchedSHunt* shunt = FirstRegulatingShunt();
   return shunt ? ShuntVoltSetpoint(shunt) : 1.0;
@@ -1160,8 +1164,7 @@ TBus::TRequiredInjection TBus::GetRequiredInjection(const TYBus* yBus, bool dc) 
     a += bus->busF_ * g + bus->busE_ * bb;
     b += bus->busE_ * g - bus->busF_ * bb;
   };
-  if (const TYBusDiagonal* d = yBus->Diagonal(index)) add(this, d->G, d->B);
-  for (const TYBusElement* e = yBus->FirstInRow(index); e; e = e->Next)
+  for (const TYBusEntry* e = yBus->Row(index); e; e = e->Next)
     add(case_->GetBus(e->Column), e->G, e->B);
   r.P += busE_ * b + busF_ * a;
   r.Q += busF_ * b - busE_ * a;

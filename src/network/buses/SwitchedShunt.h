@@ -260,6 +260,10 @@ class TSwitchedSHunt : public TPSShuntObject {
   void SetSensitivity(float value) { sensitivity_ = value; }
   double GetLastChange() const { return lastChange_; }
   void SetLastChange(double value) { lastChange_ = value; }
+  // Marks the shunt as the one its bus regulates with in the present solution (set by the
+  // bus, cleared before each solution).
+  bool GetRegulationMark() const { return regulationMark_; }
+  void SetRegulationMark(bool value) { regulationMark_ = value; }
   std::uint8_t GetOscillationCount() const { return oscillationCount_; }
   void SetOscillationCount(std::uint8_t value) { oscillationCount_ = value; }
   bool GetAtHighLimit() const { return atHigh_; }
@@ -420,6 +424,7 @@ class TSwitchedSHunt : public TPSShuntObject {
   std::uint8_t pvMonFlags_ = 0;
   float sensitivity_ = 0;
   double lastChange_ = 0;
+  bool regulationMark_ = false;
   std::uint8_t oscillationCount_ = 0;
   bool atHigh_ = false;
   bool atLow_ = false;

@@ -10,6 +10,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/Island.h"
 #include "network/NamedElementClass.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/SuperArea.h"
@@ -314,6 +315,12 @@ void TArea::SetIslandHasAGC(int index, bool flag) {
     islandAGC_[static_cast<std::size_t>(index - 1)] = flag;
   else
     islandAGC_.push_back(flag);
+}
+
+void TArea::MarkIslandsForSlackPickup() {
+  for (const TBus* bus : GetBusList())
+    if (TIsland* island = bus->GetIsland(); island && island->Energized && bus->IsConnected())
+      island->SlackPickup = true;
 }
 
 bool TArea::IslandInSingleArea(const TIsland* island) const {

@@ -324,6 +324,9 @@ class TArea : public TBusGroup {
   void SetIslandHasAGC(int index, bool flag);
   bool GetIslandsKnown() const { return islandsKnown_ != 0; }
   void SetIslandsKnown(bool value) { islandsKnown_ = value ? 1 : 0; }
+  // Sets the slack-pickup flag of the island of every energised member bus: the islands'
+  // slack buses take up the area's change (an area with nothing to control with).
+  void MarkIslandsForSlackPickup();
   // True when no other area of the case lists the island.
   bool IslandInSingleArea(const TIsland* island) const;
   // True when the two areas share an island.

@@ -114,8 +114,12 @@ class TIsland : public TKyObject {
   // The island's buses (the island owns the list, not the buses).
   std::vector<TBus*> Buses;
   std::int32_t BusCount = 0;
-  // Closed loads at the energized buses (set by the finder).
+  // Closed loads at the energized buses (set by the finder), and whether the island keeps
+  // that count as loads open and close (the finder's islands do).
   std::int32_t ClosedLoadCount = 1;
+  bool KeepsLoadCount = false;
+  // The island's slack takes up the change of an area that has nothing to control with.
+  bool SlackPickup = false;
   // Work integers of the power flow (set to 0 at the start of each solution).
   std::int32_t SolutionWork1 = 0;
   std::int32_t SolutionWork2 = 0;

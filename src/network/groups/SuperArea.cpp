@@ -230,6 +230,10 @@ std::vector<TArea*> TSuperArea::Areas() const {
   return list;
 }
 
+void TSuperArea::MarkIslandsForSlackPickup() {
+  for (TArea* area : Areas()) area->MarkIslandsForSlackPickup();
+}
+
 const std::vector<TIsland*>& TSuperArea::GetIslands() {
   islands_.clear();
   for (const TSuperAreaArea& m : members_) {

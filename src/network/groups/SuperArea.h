@@ -158,6 +158,8 @@ class TSuperArea : public TPSElement {
   // The member areas in list order.
   std::vector<TArea*> Areas() const;
 
+  // MarkIslandsForSlackPickup of every member area.
+  void MarkIslandsForSlackPickup();
   // The islands of the member areas, without repeats.
   const std::vector<TIsland*>& GetIslands();
 

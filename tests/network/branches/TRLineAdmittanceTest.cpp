@@ -384,31 +384,28 @@ class YBusUpdateTest : public BranchAdmittanceTest {
 
   // Largest difference between the updated matrix and a rebuild of the present case.
   double DifferenceToRebuild() {
-    auto fresh = TYBus::BuildFromCase(ps_);
+    // The branches keep their entries of the matrix under test.
+    auto fresh = TYBus::BuildFromCase(ps_, false);
     return Difference(*yBus_, *fresh);
   }
   static double Difference(const TYBus& a, const TYBus& b) {
     double worst = 0;
     for (int i = 1; i <= a.Size(); ++i) {
-      worst = std::max(worst, std::abs(a.Diagonal(i)->G - b.Diagonal(i)->G));
-      worst = std::max(worst, std::abs(a.Diagonal(i)->B - b.Diagonal(i)->B));
-      for (const TYBusElement* e = a.FirstInRow(i); e; e = e->Next) {
-        const TYBusElement* o = b.FindElement(i, e->Column);
+      for (const TYBusEntry* e = a.Row(i); e; e = e->Next) {
+        const TYBusEntry* o = b.FindEntry(i, e->Column);
         const double g = o ? o->G : 0;
         const double bb = o ? o->B : 0;
         worst = std::max(worst, std::max(std::abs(e->G - g), std::abs(e->B - bb)));
       }
-      for (const TYBusElement* e = b.FirstInRow(i); e; e = e->Next)
-        if (!a.FindElement(i, e->Column)) worst = std::max(worst, std::abs(e->G) + std::abs(e->B));
+      for (const TYBusEntry* e = b.Row(i); e; e = e->Next)
+        if (!a.FindEntry(i, e->Column)) worst = std::max(worst, std::abs(e->G) + std::abs(e->B));
     }
     return worst;
   }
   std::vector<double> Snapshot() const {
     std::vector<double> v;
     for (int i = 1; i <= yBus_->Size(); ++i) {
-      v.push_back(yBus_->Diagonal(i)->G);
-      v.push_back(yBus_->Diagonal(i)->B);
-      for (const TYBusElement* e = yBus_->FirstInRow(i); e; e = e->Next) {
+      for (const TYBusEntry* e = yBus_->Row(i); e; e = e->Next) {
         v.push_back(e->G);
         v.push_back(e->B);
       }

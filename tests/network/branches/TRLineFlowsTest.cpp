@@ -76,8 +76,8 @@ TEST_F(BranchFlowTest, FlowsAgreeWithTheYBusRowsAndLossesAreTheSumOfBothEnds) {
     SCOPED_TRACE(i);
     const TBus* bus = Bus(i);
     const Cx vi(bus->GetBusE(), bus->GetBusF());
-    Cx current = Cx(yBus->Diagonal(i)->G, yBus->Diagonal(i)->B) * vi;
-    for (const TYBusElement* e = yBus->FirstInRow(i); e; e = e->Next) {
+    Cx current;
+    for (const TYBusEntry* e = yBus->Row(i); e; e = e->Next) {
       const TBus* other = ps_.GetBus(e->Column);
       current += Cx(e->G, e->B) * Cx(other->GetBusE(), other->GetBusF());
     }

@@ -381,7 +381,7 @@ TEST_F(XFormerTest, MagnetizingChangeUpdatesABuiltYBusLikeARebuild) {
     EXPECT_NEAR(yBus->Diagonal(i)->B, fresh->Diagonal(i)->B, 1e-12) << i;
   }
   // The new admittance did reach the matrix.
-  TYBusDiagonal before = *yBus->DiagonalOf(Bus(1));
+  TYBusEntry before = *yBus->DiagonalOf(Bus(1));
   branch->XFData()->SetMagnetizing(yBus.get(), true, 0.0F, 0.0F);
   EXPECT_GT(std::fabs(yBus->DiagonalOf(Bus(1))->B - before.B) +
                 std::fabs(yBus->DiagonalOf(Bus(2))->B - fresh->DiagonalOf(Bus(2))->B),

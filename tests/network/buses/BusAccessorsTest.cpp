@@ -81,8 +81,8 @@ class BusAccessorsTest : public ::testing::Test {
     for (int i = 1; i <= a.Size(); ++i) {
       worst = std::max(worst, std::abs(a.Diagonal(i)->G - b.Diagonal(i)->G));
       worst = std::max(worst, std::abs(a.Diagonal(i)->B - b.Diagonal(i)->B));
-      for (const TYBusElement* e = a.FirstInRow(i); e; e = e->Next) {
-        const TYBusElement* f = b.FindElement(i, e->Column);
+      for (const TYBusEntry* e = a.Row(i); e; e = e->Next) {
+        const TYBusEntry* f = b.FindEntry(i, e->Column);
         if (!f) return 1e9;
         worst = std::max(worst, std::abs(e->G - f->G));
         worst = std::max(worst, std::abs(e->B - f->B));

@@ -200,11 +200,10 @@ TEST_F(BusBaseCaseTest, SwitchedShuntTotalsOfTheBaseCase) {
 }
 
 TEST_F(BusBaseCaseTest, EnteringTheFixedShuntCorrectsABuiltYBus) {
-  std::unique_ptr<TYBus> yBus = TYBus::BuildFromCase(ps_);
+  TYBus* yBus = ps_.BuildYBus();
   ASSERT_TRUE(yBus);
   const double g0 = yBus->DiagonalOf(bus_)->G;
   const double b0 = yBus->DiagonalOf(bus_)->B;
-  ps_.SetYBus(yBus.get());
   const double base = GetDisplaySBase();
   EXPECT_TRUE(bus_->PutData(kBusG, std::to_string(0.04 * base), 1));
   EXPECT_TRUE(bus_->PutData(kBusB, std::to_string(0.5 * base), 1));
@@ -213,10 +212,11 @@ TEST_F(BusBaseCaseTest, EnteringTheFixedShuntCorrectsABuiltYBus) {
   // Location 0 changes nothing.
   EXPECT_TRUE(bus_->PutData(kBusG, "55", 0));
   EXPECT_NEAR(bus_->GetShuntG(), 0.04, 1e-6);
+  // Without a built Y-bus only the bus changes (a matrix built elsewhere stays as it is).
+  std::unique_ptr<TYBus> detached = TYBus::BuildFromCase(ps_);
   ps_.SetYBus(nullptr);
-  // Without a built Y-bus only the bus changes.
   EXPECT_TRUE(bus_->PutData(kBusG, "0", 1));
-  EXPECT_NEAR(yBus->DiagonalOf(bus_)->G, g0 + 0.03, 1e-6);
+  EXPECT_NEAR(detached->DiagonalOf(bus_)->G, g0 + 0.03, 1e-6);
   EXPECT_EQ(bus_->GetShuntG(), 0.0F);
 }
 

@@ -125,10 +125,8 @@ class BusMatrixFieldsTest : public ::testing::Test {
     AddLine(1, 2, "1");
     AddLine(1, 2, "2");
     AddLine(2, 3, "1");
-    yBus_ = TYBus::BuildFromCase(ps_);
-    ps_.SetYBus(yBus_.get());
+    yBus_ = ps_.BuildYBus();
   }
-  void TearDown() override { ps_.SetYBus(nullptr); }
   void AddLine(int from, int to, const char* circuit) {
     auto* line = new TTRLine(ps_.GetBusByNumber(from), ps_.GetBusByNumber(to), circuit, 1,
                              KyBranchDeviceLine);
@@ -138,7 +136,7 @@ class BusMatrixFieldsTest : public ::testing::Test {
     ASSERT_TRUE(ps_.InsertBranch(line));
   }
   TOPFSystem ps_{"Matrix"};
-  std::unique_ptr<TYBus> yBus_;
+  TYBus* yBus_ = nullptr;
 };
 
 TEST_F(BusMatrixFieldsTest, YBusCellsColumnsAndObjects) {
@@ -146,7 +144,7 @@ TEST_F(BusMatrixFieldsTest, YBusCellsColumnsAndObjects) {
   TBus* bus1 = ps_.GetBusByNumber(1);
   TBus* bus3 = ps_.GetBusByNumber(3);
   // Cells: the element toward bus 2 is minus two line admittances.
-  const TYBusElement* e12 = yBus_->FindElement(1, 2);
+  const TYBusEntry* e12 = yBus_->FindEntry(1, 2);
   ASSERT_NE(e12, nullptr);
   EXPECT_EQ(bus1->SGGetField(kYBus, 2, 0, 2), ComplexToStr(0, 2, e12->G, e12->B));
   EXPECT_NEAR(e12->B, 20.0, 1e-3);

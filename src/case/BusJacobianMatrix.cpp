@@ -1,0 +1,380 @@
+#include "case/BusJacobianMatrix.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "case/PowerSystem.h"
+#include "case/YBus.h"
+#include "foundation/MinimumDegreeOrdering.h"
+#include "network/buses/Bus.h"
+#include "network/buses/SwitchedShunt.h"
+
+namespace ky {
+
+namespace {
+
+inline std::size_t U(std::int32_t i) { return static_cast<std::size_t>(i); }
+
+// The bus that the bus's generators (or, without generators, its regulating switched
+// shunt) regulate, when that is another bus of the table; null otherwise.
+TBus* RemotelyRegulatedBus(const TPowerSystem& ps, const TBus& bus) {
+  TBus* regulated = nullptr;
+  if (!bus.Generators().empty()) {
+    regulated = bus.GetRegulatedBus(false);
+  } else if (const TSwitchedSHunt* shunt = bus.GetRegulatingContinuousShunt(true)) {
+    regulated = shunt->GetRegBus();
+  }
+  if (!regulated || regulated == &bus) return nullptr;
+  return ps.GetBus(regulated->GetTableIndex()) == regulated ? regulated : nullptr;
+}
+
+// Chains keep their head at the back: push_back puts an entry at the head.
+bool ChainHas(const std::vector<std::int32_t>& chain, std::int32_t column) {
+  return std::find(chain.begin(), chain.end(), column) != chain.end();
+}
+
+}  // namespace
+
+TBusJacobianMatrix::TBusJacobianMatrix(TPowerSystem* ownerCase, int size) : case_(ownerCase) {
+  Reset(size);
+}
+
+void TBusJacobianMatrix::Clear(bool vectors) {
+  if (case_) {
+    for (int i = 1; i <= case_->BusCount(); ++i)
+      if (TBus* bus = case_->GetBus(i)) bus->SetRemoteRegJacobianBlock(-1);
+    if (TYBus* y = case_->GetYBus()) y->ClearJacobianLinks();
+  }
+  blocks_.clear();
+  columnStep_.clear();
+  mirror_.clear();
+  rowStart_.assign(U(size_) + 2, 0);
+  diagonal_.assign(U(size_) + 1, -1);
+  structureBuilt_ = false;
+  factored_ = false;
+  transposed_ = false;
+  polar_ = false;
+  if (vectors) {
+    size_ = 0;
+    order_.assign(1, 0);
+    stepOf_.assign(1, 0);
+    fill_.assign(1, 0);
+    rowStart_.assign(2, 0);
+    diagonal_.assign(1, -1);
+  }
+}
+
+void TBusJacobianMatrix::Reset(int size) {
+  Clear(false);
+  size_ = std::max(size, 0);
+  order_.assign(U(size_) + 1, 0);
+  stepOf_.assign(U(size_) + 1, 0);
+  fill_.assign(U(size_) + 1, 0);
+  rowStart_.assign(U(size_) + 2, 0);
+  diagonal_.assign(U(size_) + 1, -1);
+}
+
+void TBusJacobianMatrix::SetState(bool factored, bool transposed, std::uint8_t stateByte) {
+  factored_ = factored;
+  transposed_ = transposed;
+  stateByte_ = stateByte;
+}
+
+std::int32_t TBusJacobianMatrix::GetRowHead(int position) const {
+  if (!structureBuilt_ || !InSteps(position)) return -1;
+  return RowBegin(stepOf_[U(position)]);
+}
+
+std::int32_t TBusJacobianMatrix::GetDiagonal(int position) const {
+  if (!structureBuilt_ || !InSteps(position)) return -1;
+  return diagonal_[U(stepOf_[U(position)])];
+}
+
+std::int32_t TBusJacobianMatrix::FindBlock(int position, int column) const {
+  if (!structureBuilt_ || !InSteps(position) || !InSteps(column)) return -1;
+  const int step = stepOf_[U(position)];
+  const std::int32_t want = stepOf_[U(column)];
+  const auto first = columnStep_.begin() + RowBegin(step);
+  const auto last = columnStep_.begin() + RowEnd(step);
+  const auto at = std::lower_bound(first, last, want);
+  return (at != last && *at == want) ? static_cast<std::int32_t>(at - columnStep_.begin()) : -1;
+}
+
+std::int64_t TBusJacobianMatrix::TotalFill() const {
+  std::int64_t sum = 0;
+  for (int i = 1; i <= size_; ++i) sum += fill_[U(i)];
+  return sum;
+}
+
+void TBusJacobianMatrix::ZeroValues() {
+  std::fill(blocks_.begin(), blocks_.end(), TJacobianBlock{});
+}
+
+// ---------------------------------------------------------------------------------------
+// Build
+
+std::vector<std::vector<std::int32_t>> TBusJacobianMatrix::CollectPattern(TPowerSystem& ps) {
+  std::vector<std::vector<std::int32_t>> rows(U(size_) + 1);
+  const TYBus& y = *ps.GetYBus();
+  for (int i = 1; i <= size_; ++i) {
+    auto& chain = rows[U(i)];
+    for (const TYBusEntry* e = y.Row(i); e; e = e->Next) chain.push_back(e->Column);
+    std::reverse(chain.begin(), chain.end());
+  }
+  auto couple = [&rows](std::int32_t a, std::int32_t b) {
+    rows[U(a)].push_back(b);
+    rows[U(b)].push_back(a);
+  };
+  // The coupling of each bus to the bus it regulates.
+  for (int i = 1; i <= size_; ++i) {
+    const TBus* regulated = RemotelyRegulatedBus(ps, *ps.GetBus(i));
+    if (!regulated) continue;
+    const std::int32_t r = regulated->GetTableIndex();
+    if (!ChainHas(rows[U(i)], r)) couple(i, r);
+  }
+  // The couplings between the buses that share the regulation of one bus: each takes the
+  // neighbours of the others.
+  for (int j = 1; j <= size_; ++j) {
+    const std::vector<TBus*>& group = ps.GetBus(j)->RegulatingBuses();
+    for (const TBus* a : group)
+      for (const TBus* b : group) {
+        const std::int32_t ia = a->GetTableIndex();
+        const std::int32_t ib = b->GetTableIndex();
+        if (a == b || ps.GetBus(ia) != a || ps.GetBus(ib) != b) continue;
+        for (const TYBusEntry* e = y.Row(ib); e; e = e->Next)
+          if (e->Column != j && !ChainHas(rows[U(ia)], e->Column)) couple(ia, e->Column);
+      }
+  }
+  return rows;
+}
+
+void TBusJacobianMatrix::OrderReference(std::vector<std::vector<std::int32_t>>& rows) {
+  const int n = size_;
+  std::vector<std::uint8_t> eliminated(U(n) + 1, 0);
+  auto live = [&](std::int32_t i, std::int32_t cap) {
+    std::int32_t count = 0;
+    const auto& chain = rows[U(i)];
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+      if (!eliminated[U(*it)] && ++count == cap) break;
+    return count;
+  };
+  int p = 1;
+  // Leaves and isolated buses, in index order.
+  for (int i = 1; i <= n; ++i)
+    if (live(i, 3) <= 2) {
+      eliminated[U(i)] = 1;
+      order_[U(p++)] = i;
+    }
+  // Degree buckets: the row pushed last is the head.
+  std::vector<std::int32_t> head(U(DegreeCap) + 1, 0);
+  std::vector<std::int32_t> next(U(n) + 1, 0);
+  std::vector<std::int32_t> prev(U(n) + 1, 0);
+  std::vector<std::int32_t> bucket(U(n) + 1, 0);
+  auto push = [&](std::int32_t i, std::int32_t d) {
+    bucket[U(i)] = d;
+    prev[U(i)] = 0;
+    next[U(i)] = head[U(d)];
+    if (head[U(d)]) prev[U(head[U(d)])] = i;
+    head[U(d)] = i;
+  };
+  auto unlink = [&](std::int32_t i) {
+    if (prev[U(i)])
+      next[U(prev[U(i)])] = next[U(i)];
+    else
+      head[U(bucket[U(i)])] = next[U(i)];
+    if (next[U(i)]) prev[U(next[U(i)])] = prev[U(i)];
+    next[U(i)] = prev[U(i)] = 0;
+  };
+  for (int i = 1; i <= n; ++i)
+    if (!eliminated[U(i)]) push(i, live(i, DegreeCap) - 1);
+  std::vector<std::uint8_t> mark(U(n) + 1, 0);
+  std::vector<std::int32_t> neighbours;
+  for (; p <= n; ++p) {
+    std::int32_t r = 0;
+    for (std::int32_t d = 0; d < DegreeCap && !r; ++d) r = head[U(d)];
+    if (!r) r = head[U(DegreeCap)];
+    if (!r) break;  // cannot happen: every remaining row sits in a bucket
+    unlink(r);
+    eliminated[U(r)] = 1;
+    order_[U(p)] = r;
+    // The remaining neighbours in chain order (head first).
+    neighbours.clear();
+    for (auto it = rows[U(r)].rbegin(); it != rows[U(r)].rend(); ++it)
+      if (!eliminated[U(*it)]) neighbours.push_back(*it);
+    for (std::size_t e = 0; e < neighbours.size(); ++e) {
+      const std::int32_t a = neighbours[e];
+      for (const std::int32_t c : rows[U(a)]) mark[U(c)] = 1;
+      for (std::size_t f = e + 1; f < neighbours.size(); ++f) {
+        const std::int32_t b = neighbours[f];
+        if (mark[U(b)] || eliminated[U(b)]) continue;
+        rows[U(a)].push_back(b);
+        rows[U(b)].push_back(a);
+        mark[U(b)] = 1;
+      }
+      for (const std::int32_t c : rows[U(a)]) mark[U(c)] = 0;
+    }
+    for (const std::int32_t a : neighbours) {
+      unlink(a);
+      push(a, live(a, DegreeCap));
+    }
+  }
+}
+
+void TBusJacobianMatrix::OrderScalable(std::vector<std::vector<std::int32_t>>& rows) {
+  const int n = size_;
+  TSparseGraph graph;
+  graph.Nodes = n;
+  graph.Start.reserve(U(n) + 1);
+  graph.Start.push_back(0);
+  for (int i = 1; i <= n; ++i) {
+    for (const std::int32_t c : rows[U(i)])
+      if (c != i) graph.Adjacent.push_back(c - 1);
+    graph.Start.push_back(static_cast<std::int32_t>(graph.Adjacent.size()));
+  }
+  const std::vector<std::int32_t> order = ApproximateMinimumDegreeOrder(graph);
+  const TSymbolicFactor factor = SymbolicFactorPattern(graph, order);
+  for (int s = 1; s <= n; ++s) order_[U(s)] = order[U(s) - 1] + 1;
+  for (int i = 1; i <= n; ++i) {
+    const std::size_t step = U(factor.StepOf[U(i) - 1]);
+    auto& row = rows[U(i)];
+    row.clear();
+    row.reserve(U(factor.LowerStart[step + 1] - factor.LowerStart[step] + factor.UpperStart[step + 1] -
+                  factor.UpperStart[step]) + 1);
+    for (std::int32_t k = factor.LowerStart[step]; k < factor.LowerStart[step + 1]; ++k)
+      row.push_back(order[U(factor.Lower[U(k)])] + 1);
+    row.push_back(i);
+    for (std::int32_t k = factor.UpperStart[step]; k < factor.UpperStart[step + 1]; ++k)
+      row.push_back(order[U(factor.Upper[U(k)])] + 1);
+  }
+}
+
+void TBusJacobianMatrix::LayOut(const std::vector<std::vector<std::int32_t>>& rows) {
+  const int n = size_;
+  for (int s = 1; s <= n; ++s) stepOf_[U(order_[U(s)])] = s;
+  std::size_t total = 0;
+  for (int i = 1; i <= n; ++i) total += rows[U(i)].size();
+  columnStep_.resize(total);
+  blocks_.assign(total, TJacobianBlock{});
+  mirror_.assign(total, -1);
+  std::int32_t at = 0;
+  for (int s = 1; s <= n; ++s) {
+    rowStart_[U(s)] = at;
+    const auto& row = rows[U(order_[U(s)])];
+    const auto first = columnStep_.begin() + at;
+    for (const std::int32_t c : row) columnStep_[U(at++)] = stepOf_[U(c)];
+    std::sort(first, columnStep_.begin() + at);
+    const auto d = std::lower_bound(first, columnStep_.begin() + at, s);
+    diagonal_[U(s)] = static_cast<std::int32_t>(d - columnStep_.begin());
+  }
+  rowStart_[U(n) + 1] = at;
+  // Mirrors: the upper blocks of the rows, taken in step order, meet the lower blocks of
+  // their columns' rows in step order.
+  std::vector<std::int32_t> cursor(rowStart_.begin(), rowStart_.end() - 1);
+  for (int s = 1; s <= n; ++s) {
+    const std::int32_t d = diagonal_[U(s)];
+    mirror_[U(d)] = d;
+    for (std::int32_t k = d + 1; k < RowEnd(s); ++k) {
+      const std::int32_t t = columnStep_[U(k)];
+      const std::int32_t m = cursor[U(t)]++;
+      mirror_[U(k)] = m;
+      mirror_[U(m)] = k;
+    }
+  }
+}
+
+void TBusJacobianMatrix::LinkCase(TPowerSystem& ps) {
+  TYBus& y = *ps.GetYBus();
+  std::vector<std::int32_t> where(U(size_) + 1, -1);
+  for (int i = 1; i <= size_; ++i) {
+    const int s = stepOf_[U(i)];
+    for (std::int32_t k = RowBegin(s); k < RowEnd(s); ++k) where[U(columnStep_[U(k)])] = k;
+    for (TYBusEntry* e = y.Row(i); e; e = e->Next) e->JacobianBlock = where[U(stepOf_[U(e->Column)])];
+    TBus* bus = ps.GetBus(i);
+    const TBus* regulated = RemotelyRegulatedBus(ps, *bus);
+    bus->SetRemoteRegJacobianBlock(regulated ? where[U(stepOf_[U(regulated->GetTableIndex())])] : -1);
+    for (std::int32_t k = RowBegin(s); k < RowEnd(s); ++k) where[U(columnStep_[U(k)])] = -1;
+  }
+}
+
+bool TBusJacobianMatrix::Build() {
+  if (!case_) return false;
+  TPowerSystem& ps = *case_;
+  ps.BuildRemoteRegulation(false, false);
+  Reset(ps.BusCount());
+  patchedPivots_ = 0;
+  const TYBus* y = ps.GetYBus();
+  if (!y || y->Size() != size_) return false;
+  std::vector<std::vector<std::int32_t>> rows = CollectPattern(ps);
+  std::vector<std::int32_t> before(U(size_) + 1, 0);
+  for (int i = 1; i <= size_; ++i) before[U(i)] = static_cast<std::int32_t>(rows[U(i)].size());
+  usedReference_ = OrderingRule == KyOrderingReference ||
+                   (OrderingRule == KyOrderingAuto && size_ <= ReferenceOrderingLimit);
+  if (usedReference_)
+    OrderReference(rows);
+  else
+    OrderScalable(rows);
+  for (int i = 1; i <= size_; ++i) fill_[U(i)] = static_cast<std::int32_t>(rows[U(i)].size()) - before[U(i)];
+  LayOut(rows);
+  structureBuilt_ = true;
+  factored_ = false;
+  transposed_ = false;
+  LinkCase(ps);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Transposition
+
+void TBusJacobianMatrix::Transpose(bool holdsFactors) {
+  if (!structureBuilt_) return;
+  auto transposed = [](const TJacobianBlock& x) { return TJacobianBlock{x.A, x.C, x.B, x.D}; };
+  if (!holdsFactors) {
+    for (int s = 1; s <= size_; ++s) {
+      TJacobianBlock& d = blocks_[U(diagonal_[U(s)])];
+      d = transposed(d);
+      for (std::int32_t k = diagonal_[U(s)] + 1; k < RowEnd(s); ++k) {
+        TJacobianBlock& upper = blocks_[U(k)];
+        TJacobianBlock& lower = blocks_[U(mirror_[U(k)])];
+        const TJacobianBlock u = transposed(upper);
+        upper = transposed(lower);
+        lower = u;
+      }
+    }
+    transposed_ = !transposed_;
+    return;
+  }
+  for (int s = 1; s <= size_; ++s) {
+    TJacobianBlock& d = blocks_[U(diagonal_[U(s)])];
+    // The inverse of the pivot, in double.
+    const double a = d.A, b = d.B, c = d.C, dd = d.D;
+    double det = a * dd - c * b;
+    if (det == 0) {
+      det = 5e-7;
+      CountPatchedPivot();
+    }
+    // D = [[a, c], [b, dd]]; D^-1 = [[dd, -c], [-b, a]] / det.
+    const double i11 = dd / det, i12 = -c / det, i21 = -b / det, i22 = a / det;
+    for (std::int32_t k = diagonal_[U(s)] + 1; k < RowEnd(s); ++k) {
+      TJacobianBlock& upper = blocks_[U(k)];            // U(m, j) = [[p11, p12], [p21, p22]]
+      TJacobianBlock& lower = blocks_[U(mirror_[U(k)])];  // L(j, m) = [[q11, q12], [q21, q22]]
+      const double p11 = upper.A, p12 = upper.C, p21 = upper.B, p22 = upper.D;
+      const double q11 = lower.A, q12 = lower.C, q21 = lower.B, q22 = lower.D;
+      // New upper: D^T L(j, m)^T, D^T = [[a, b], [c, dd]], L^T = [[q11, q21], [q12, q22]].
+      upper.A = static_cast<float>(a * q11 + b * q12);
+      upper.C = static_cast<float>(a * q21 + b * q22);
+      upper.B = static_cast<float>(c * q11 + dd * q12);
+      upper.D = static_cast<float>(c * q21 + dd * q22);
+      // New lower: (D^-1 U(m, j))^T.
+      const double r11 = i11 * p11 + i12 * p21, r12 = i11 * p12 + i12 * p22;
+      const double r21 = i21 * p11 + i22 * p21, r22 = i21 * p12 + i22 * p22;
+      lower.A = static_cast<float>(r11);
+      lower.C = static_cast<float>(r21);
+      lower.B = static_cast<float>(r12);
+      lower.D = static_cast<float>(r22);
+    }
+    d = transposed(d);
+  }
+  transposed_ = !transposed_;
+}
+
+}  // namespace ky

@@ -1,0 +1,694 @@
+// Islands and slack buses: the electrical islands of the case (buses joined by closed AC
+// branches), the slack bus of each, the energisation of their buses, the areas that span
+// them, the groups of islands that DC lines join, the cheap test that tells the solution
+// whether the islands still hold, and the phase shifters that cannot steer any flow
+// because they are radial.
+//
+// Every walk over the network is iterative (queues and a union-find), so a chain of
+// 100000 buses needs no deep recursion.
+#include <algorithm>
+#include <numeric>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "case/PowerSystem.h"
+#include "case/SolutionData.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/SparMat.h"
+#include "network/ElementUnitHelpers.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/Island.h"
+#include "network/groups/SuperArea.h"
+#include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::int32_t kRed = 255;
+constexpr std::string_view kSection = "PwrSys";
+
+std::string Piece(std::string_view key, std::string_view piece) {
+  std::string k(key);
+  k += piece;
+  return WideToUTF8(GetLogText(kSection, k));
+}
+
+std::string BusName(const TBus* bus) { return bus ? bus->GetDescription(2, false) : std::string(); }
+
+// ":1" + bus + ":2" of a log key.
+std::string Framed(std::string_view key, const TBus* bus) {
+  return Piece(key, ":1") + BusName(bus) + Piece(key, ":2");
+}
+
+bool InTable(const TPowerSystem& ps, const TBus* bus) {
+  return bus && bus->GetTableIndex() >= 1 && ps.GetBus(bus->GetTableIndex()) == bus;
+}
+
+// A union-find over bus positions whose sets keep their smallest label: the same labels
+// as spreading the smaller label over every closed branch until nothing changes.
+class TLabelSets {
+ public:
+  explicit TLabelSets(const std::vector<std::int32_t>& labels)
+      : parent_(labels.size()), label_(labels) {
+    std::iota(parent_.begin(), parent_.end(), 0);
+  }
+  std::size_t Find(std::size_t x) {
+    while (parent_[x] != x) {
+      parent_[x] = parent_[parent_[x]];
+      x = parent_[x];
+    }
+    return x;
+  }
+  void Join(std::size_t a, std::size_t b) {
+    a = Find(a);
+    b = Find(b);
+    if (a == b) return;
+    if (label_[b] < label_[a]) std::swap(a, b);
+    parent_[b] = a;
+  }
+  std::int32_t Label(std::size_t x) { return label_[Find(x)]; }
+
+ private:
+  std::vector<std::size_t> parent_;
+  std::vector<std::int32_t> label_;
+};
+
+// Restores a branch's status when it goes out of scope.
+class TStatusRestorer {
+ public:
+  TStatusRestorer(TTRLine& branch, std::uint8_t status) : branch_(branch), status_(branch.GetStatusByte()) {
+    branch_.SetStatus(status);
+  }
+  ~TStatusRestorer() { branch_.SetStatus(status_); }
+  TStatusRestorer(const TStatusRestorer&) = delete;
+  TStatusRestorer& operator=(const TStatusRestorer&) = delete;
+
+ private:
+  TTRLine& branch_;
+  std::uint8_t status_;
+};
+
+// Restores a bus's connected flag when it goes out of scope.
+class TConnectedRestorer {
+ public:
+  explicit TConnectedRestorer(TBus& bus) : bus_(bus), status_(bus.GetBusStatus()) { bus_.SetBusStatus(1); }
+  ~TConnectedRestorer() { bus_.SetBusStatus(status_); }
+  TConnectedRestorer(const TConnectedRestorer&) = delete;
+  TConnectedRestorer& operator=(const TConnectedRestorer&) = delete;
+
+ private:
+  TBus& bus_;
+  std::uint8_t status_;
+};
+
+}  // namespace
+
+// =======================================================================================
+// Small services
+
+void TPowerSystem::AppendIsland(TIsland* island) {
+  if (!islandHead_) {
+    islandHead_ = island;
+  } else {
+    TIsland* last = islandHead_;
+    while (last->NextIsland) last = last->NextIsland;
+    last->NextIsland = island;
+  }
+  ++islandCount_;
+}
+
+void TPowerSystem::ClearIslands() {
+  for (TArea* area : areas_) area->ClearIslands();
+  for (TIsland* island = islandHead_; island;) {
+    TIsland* next = island->NextIsland;
+    if (island->SlackBus) island->SlackBus->SetBusType(island->SlackBusOrigType);
+    delete island;
+    island = next;
+  }
+  islandHead_ = nullptr;
+  islandCount_ = 0;
+  for (TBus* bus : buses_) bus->SetIsland(nullptr);
+  for (TBus* bus : RemovedBuses()) bus->SetIsland(nullptr);
+}
+
+TIsland* TPowerSystem::FindIslandByLabel(std::int32_t label) const {
+  for (TIsland* island = islandHead_; island; island = island->NextIsland)
+    if (island->IslandKey == label) return island;
+  return nullptr;
+}
+
+TBus* TPowerSystem::FindIslandSlackBus(const TIsland* island) const {
+  if (!island) return nullptr;
+  for (TBus* bus : island->Buses)
+    if (bus->GetBusType() == KyBusTypeSlack) return bus;
+  return nullptr;
+}
+
+bool TPowerSystem::IsIslandOfCase(const TKyObject* object) const {
+  for (const TIsland* island = islandHead_; island; island = island->NextIsland)
+    if (island == object) return true;
+  return false;
+}
+
+int TPowerSystem::CountIslands() const {
+  int n = 0;
+  for (const TIsland* island = islandHead_; island; island = island->NextIsland)
+    if (island->Energized || island->BusCount > 1) ++n;
+  return n == 0 ? 1 : n;
+}
+
+int TPowerSystem::GetIslandNumber(const TIsland* island) const {
+  int n = 0;
+  for (const TIsland* i = islandHead_; i; i = i->NextIsland) {
+    if (!(i->Energized || i->BusCount > 1)) continue;
+    ++n;
+    if (i == island) return n;
+  }
+  return 0;
+}
+
+void TPowerSystem::ShiftIslandAngles(TIsland* island, double angle) {
+  if (!island) return;
+  for (TBus* bus : island->Buses)
+    if (bus->GetBusType() != KyBusTypeSlack) bus->SetVoltPolar(bus->GetVoltPU(), bus->GetAngleRad() + angle);
+}
+
+void TPowerSystem::NumberBranches() {
+  std::int32_t k = 0;
+  for (TTRLine* b = branchHead_; b; b = b->NextBranch()) b->SetListNumber(++k);
+}
+
+void TPowerSystem::CheckAreaIslandControl() {
+  for (TArea* area : areas_) area->CheckIslandSpan(false);
+}
+
+void TPowerSystem::CheckSuperAreaIslandControl() {
+  for (TSuperArea* superArea : superAreas_) superArea->CheckIslandSpan(false);
+}
+
+void TPowerSystem::CheckIslandControl() {
+  CheckAreaIslandControl();
+  CheckSuperAreaIslandControl();
+}
+
+std::vector<std::vector<TBus*>> TPowerSystem::CollectDCLinks(bool closedOnly) const {
+  // Two-terminal DC lines and multi-terminal DC records join this list once the case
+  // holds them: each closed line gives its two terminal buses, each in-service record the
+  // buses of its in-service converters.
+  (void)closedOnly;
+  return {};
+}
+
+bool TPowerSystem::IsIslandDCLinked(const TIsland* island) const {
+  if (!island) return false;
+  for (const std::vector<TBus*>& link : CollectDCLinks(true)) {
+    if (link.size() < 2) continue;
+    const TIsland* first = link.front()->GetIsland();
+    bool touches = false;
+    bool spans = false;
+    for (const TBus* bus : link) {
+      if (bus->GetIsland() == island) touches = true;
+      if (bus->GetIsland() != first) spans = true;
+    }
+    if (touches && spans) return true;
+  }
+  return false;
+}
+
+// =======================================================================================
+// Slack choice
+
+bool TPowerSystem::ChooseIslandSlack(TIsland* island, bool allowNewSlack) {
+  if (!island) return false;
+  island->SlackBus = FindIslandSlackBus(island);
+  if (island->SlackBus) return true;
+  if (!allowNewSlack) return false;
+  const double capacityLimit = 5000.0 / GetSBase();
+  bool hasLoad = false;
+  TBus* chosen = nullptr;
+  int bestRank = 0;
+  float bestCapacity = 0;
+  for (TBus* bus : island->Buses) {
+    TConnectedRestorer connected(*bus);
+    for (const TBusLoad* load : bus->Loads())
+      if (load->IsInService() &&
+          (std::fabs(bus->GetLoadMW(false)) > 0.001 || std::fabs(bus->GetLoadMvar(false)) > 0.001))
+        hasLoad = true;
+    const auto capacity = static_cast<float>(bus->SumGenMWMax(false, false));
+    const bool windNone = std::any_of(bus->Generators().begin(), bus->Generators().end(),
+                                      [](const TGen* g) { return g->GetWindControlMode() == KyGenWindNone; });
+    const TBus* regulated = bus->GetRegulatedBus(true);
+    if (!windNone || !regulated || regulated->GetIslandLabel() != bus->GetIslandLabel()) continue;
+    int rank = 0;
+    if (const TGen* g = bus->GetRegulatingGen()) {
+      const bool small = capacity <= capacityLimit;
+      const bool own = (g->GetRegBus() ? g->GetRegBus() : g->GetBus()) == bus;
+      if (small && own)
+        rank = bus->Generators().size() == 1 ? 4 : 3;
+      else
+        rank = small ? 2 : 1;
+    }
+    if ((rank > bestRank && capacity > 1e-5F) || (rank == bestRank && capacity > bestCapacity)) {
+      chosen = bus;
+      bestRank = rank;
+      bestCapacity = capacity;
+    }
+  }
+  if (chosen && !hasLoad && !IsIslandDCLinked(island)) chosen = nullptr;
+  if (chosen && island->Buses.size() == 1 && !IsIslandDCLinked(island) && BusCount() > 1) chosen = nullptr;
+  if (!chosen) return false;
+  island->SlackBus = chosen;
+  // Its type before it became the slack, given back when the islands are cleared (the
+  // energising pass records the same; without it the chosen bus would come back as a load
+  // bus).
+  island->SlackBusOrigType = chosen->GetBusType();
+  AddColoredMessageToLog(Framed("KYS_Log_Theislandofbusdoesnothaveaslack", chosen), kRed, false);
+  AddColoredMessageToLog(Framed("KYS_Log_Buschangedtoslackbus", chosen), kRed, false);
+  return true;
+}
+
+// =======================================================================================
+// Determination
+
+std::vector<TBus*> TPowerSystem::SlackCandidates() const {
+  std::vector<TBus*> candidates;
+  for (TBus* bus : SlackBuses()) {
+    if (!InTable(*this, bus) || !bus->FirstOnlineGen(false)) continue;
+    const TIsland* island = bus->GetIsland();
+    if (!island || island->ClosedLoadCount > 0 || IsIslandDCLinked(island)) candidates.push_back(bus);
+  }
+  return candidates;
+}
+
+void TPowerSystem::FormIslands(const std::vector<TBus*>& candidates, bool overRepresentatives) {
+  const int n = BusCount();
+  auto repOf = [this](TBus* bus) {
+    TBus* rep = bus->GetRepresentativeBus();
+    return InTable(*this, rep) ? rep : bus;
+  };
+  // Labels: candidates the smallest, in list order.
+  const auto candidateCount = static_cast<std::int32_t>(candidates.size());
+  std::vector<std::int32_t> labels(static_cast<std::size_t>(n) + 1, 0);
+  for (int i = 1; i <= n; ++i)
+    labels[static_cast<std::size_t>(i)] = repOf(GetBus(i))->GetTableIndex() + candidateCount - 1;
+  for (std::int32_t k = 0; k < candidateCount; ++k) {
+    labels[static_cast<std::size_t>(candidates[static_cast<std::size_t>(k)]->GetTableIndex())] = k;
+    candidates[static_cast<std::size_t>(k)]->SetBusType(KyBusTypeSlack);
+  }
+  // Every connected set keeps its smallest label (DC lines join nothing here).
+  TLabelSets sets(labels);
+  for (const TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+    if (!b->IsClosed() || !InTable(*this, b->GetFromBus()) || !InTable(*this, b->GetToBus())) continue;
+    TBus* from = overRepresentatives ? repOf(b->GetFromBus()) : b->GetFromBus();
+    TBus* to = overRepresentatives ? repOf(b->GetToBus()) : b->GetToBus();
+    if (from != to)
+      sets.Join(static_cast<std::size_t>(from->GetTableIndex()), static_cast<std::size_t>(to->GetTableIndex()));
+  }
+  for (int i = 1; i <= n; ++i) {
+    TBus* bus = GetBus(i);
+    const TBus* labelled = overRepresentatives ? repOf(bus) : bus;
+    bus->SetIslandLabel(sets.Label(static_cast<std::size_t>(labelled->GetTableIndex())));
+  }
+  // A rooted island for each candidate still holding its own label.
+  std::unordered_map<std::int32_t, TIsland*> byLabel;
+  for (std::int32_t k = 0; k < candidateCount; ++k) {
+    TBus* c = candidates[static_cast<std::size_t>(k)];
+    if (c->GetIslandLabel() != k) continue;
+    auto* island = new TIsland(this, c->GetBusType(), c, 0, true, k);
+    AppendIsland(island);
+    byLabel[k] = island;
+  }
+  // Membership; without multiple islands only one island without a candidate exists.
+  const bool multiple = TTesSolutionOptions::getAllowMultIslands();
+  for (int i = 1; i <= n; ++i) {
+    TBus* bus = GetBus(i);
+    if (overRepresentatives && repOf(bus) != bus) continue;
+    auto it = byLabel.find(bus->GetIslandLabel());
+    TIsland* island = nullptr;
+    if (it != byLabel.end()) {
+      island = it->second;
+      island->Buses.push_back(bus);
+      ++island->BusCount;
+    } else if (!islandHead_ || multiple) {
+      island = new TIsland(this, 0, nullptr, 1, false, bus->GetIslandLabel());
+      island->Buses.push_back(bus);
+      AppendIsland(island);
+      byLabel[bus->GetIslandLabel()] = island;
+    }
+    bus->SetIsland(island);
+  }
+  if (overRepresentatives)
+    for (int i = 1; i <= n; ++i)
+      if (TBus* bus = GetBus(i); repOf(bus) != bus) bus->SetIsland(repOf(bus)->GetIsland());
+}
+
+void TPowerSystem::DetermineIslands(bool energise, bool allowNewSlack) {
+  const int n = BusCount();
+  // 1. Slack candidates from the user's slack buses.
+  const std::vector<TBus*> candidates = SlackCandidates();
+  // 2. Loss ratios of the present energised islands.
+  struct TLoss {
+    TBus* Slack;
+    float Ratio;
+    float Stored;
+  };
+  std::vector<TLoss> losses;
+  for (const TIsland* island = islandHead_; island; island = island->NextIsland)
+    if (island->Energized && island->SlackBus)
+      losses.push_back({island->SlackBus, island->LossFraction, island->SavedLossFraction});
+  // 3.
+  ClearIslands();
+  // 4-7. Labels, their spreading over closed branches, the islands and their members.
+  FormIslands(candidates, false);
+  // 8. Several slack buses in one island: the larger online capacity stays slack.
+  for (int i = 1; i <= n; ++i) {
+    TBus* bus = GetBus(i);
+    TIsland* island = bus->GetIsland();
+    if (bus->GetBusType() != KyBusTypeSlack || !island || island->SlackBus == bus) continue;
+    if (!island->SlackBus) {
+      island->SlackBus = bus;
+      island->Energized = true;
+      island->SlackBusOrigType = bus->GetBusType();
+      continue;
+    }
+    TBus* present = island->SlackBus;
+    const auto mwNew = static_cast<float>(bus->SumGenMWMax(false, false));
+    const auto mwPresent = static_cast<float>(present->SumGenMWMax(false, false));
+    TBus* loser = bus;
+    TBus* winner = present;
+    if (mwNew > mwPresent) {
+      present->SetBusType(island->SlackBusOrigType == KyBusTypeSlack ? KyBusTypeGenerator
+                                                                      : island->SlackBusOrigType);
+      island->SlackBus = bus;
+      island->SlackBusOrigType = bus->GetBusType();
+      loser = present;
+      winner = bus;
+    } else {
+      bus->SetBusType(KyBusTypeGenerator);
+    }
+    AddColoredMessageToLog(Framed("KYS_Log_Userinputspecifiesasaslackbus", loser), kRed, false);
+    AddColoredMessageToLog(WideToUTF8(GetLogText(kSection, "KYS_Log_Theislandofthisbusalreadyhasaslackat")) +
+                               BusName(winner) + ".",
+                           kRed, false);
+    AddColoredMessageToLog(Framed("KYS_Log_BuschangedtoaPVbus", loser), kRed, false);
+  }
+  // 9. Islands without a slack bus may get one.
+  for (TIsland* island = islandHead_; island; island = island->NextIsland)
+    if (!island->SlackBus) island->Energized = ChooseIslandSlack(island, allowNewSlack);
+  // 10. Energisation.
+  if (energise) {
+    for (TArea* area : areas_) area->SetEnergized(false);
+    for (int i = 1; i <= n; ++i) {
+      TBus* bus = GetBus(i);
+      TIsland* island = bus->GetIsland();
+      if (island && island->Energized) {
+        if (!bus->IsConnected()) bus->SetNewlyEnergized(true);
+        bus->SetBusStatus(1);
+      } else {
+        bus->SetDisconnectedState();
+      }
+      if (bus->GetNewlyEnergized() && bus->IsConnected() && bus->GetBusE() == 0 && bus->GetBusF() == 0)
+        bus->EnergizeBus(0.0, 1.0);
+      if (island && island->SlackBus == bus) {
+        island->SlackBusOrigType = bus->GetBusType();
+        if (island->Energized) bus->SetBusType(KyBusTypeSlack);
+      }
+      if (bus->IsConnected() && bus->GetArea()) bus->GetArea()->SetEnergized(true);
+    }
+  }
+  // 11-12. Area flags and the in-service loads of every island.
+  for (TIsland* island = islandHead_; island; island = island->NextIsland) {
+    island->SingleArea = true;
+    island->SingleSuperArea = true;
+    island->ClosedLoadCount = 0;
+    island->KeepsLoadCount = true;
+  }
+  for (int i = 1; i <= n; ++i) {
+    TBus* bus = GetBus(i);
+    TIsland* island = bus->GetIsland();
+    TArea* area = bus->GetArea();
+    if (!bus->IsConnected() || !island || !island->Energized || !area) continue;
+    island->ClosedLoadCount += bus->CountLoads(true);
+    area->SetIslandHasAGC(area->AddIsland(island), false);
+    const TArea* slackArea = island->SlackBus ? island->SlackBus->GetArea() : nullptr;
+    if (slackArea != area) island->SingleArea = false;
+    if (!slackArea || !slackArea->GetSuperArea() || slackArea->GetSuperArea() != area->GetSuperArea())
+      island->SingleSuperArea = false;
+  }
+  // 13. Areas of devices that lie in other areas than their buses.
+  auto energisedIsland = [](const TBus* bus) -> TIsland* {
+    TIsland* island = bus ? bus->GetIsland() : nullptr;
+    return island && island->Energized ? island : nullptr;
+  };
+  for (TGen* gen : gens_) {
+    TBus* bus = gen->GetBus();
+    TArea* area = gen->GetArea();
+    TIsland* island = energisedIsland(bus);
+    if (gen->GetGenStatus() != 1 || !bus || !bus->GetArea() || !area || !island) continue;
+    const int index = area->AddIsland(island);
+    if (gen->GetAGC()) area->SetIslandHasAGC(index, true);
+  }
+  for (TBus* bus : buses_) {
+    TIsland* island = energisedIsland(bus);
+    if (!island || !bus->GetArea()) continue;
+    for (TBusLoad* load : bus->Loads()) {
+      TArea* area = load->GetArea();
+      if (load->GetLoadStatus() != 1 || !area) continue;
+      area->SetIslandHasAGC(area->AddIsland(island), true);
+    }
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
+      TArea* area = shunt->GetArea();
+      if (shunt->GetStatusByte() == 1 && area && area != bus->GetArea()) area->AddIsland(island);
+    }
+  }
+  // 14.
+  for (TArea* area : areas_) area->SetIslandsKnown(true);
+  // 15. Buses consolidation took out follow their representative.
+  for (TBus* bus : RemovedBuses()) {
+    TBus* rep = bus->GetRepresentativeBus();
+    if (rep && rep != bus) {
+      bus->SetIsland(rep->GetIsland());
+      bus->SetIslandLabel(rep->GetIslandLabel());
+    } else {
+      bus->SetIsland(nullptr);
+      bus->SetIslandLabel(-1);
+    }
+  }
+  // 16. DC groups of energised islands.
+  {
+    std::int32_t group = 0;
+    int energised = 0;
+    for (TIsland* island = islandHead_; island; island = island->NextIsland) {
+      island->DCGroup = island->Energized ? group++ : -1;
+      if (island->Energized) ++energised;
+    }
+    if (energised > 1) {
+      const std::vector<std::vector<TBus*>> links = CollectDCLinks(true);
+      for (bool changed = true; changed;) {
+        changed = false;
+        for (const std::vector<TBus*>& link : links) {
+          if (link.size() < 2) continue;
+          TIsland* first = energisedIsland(link.front());
+          for (std::size_t k = 1; k < link.size(); ++k) {
+            TIsland* other = energisedIsland(link[k]);
+            if (!first || !other || first->DCGroup == other->DCGroup) continue;
+            const std::int32_t larger = std::max(first->DCGroup, other->DCGroup);
+            first->DCGroup = other->DCGroup = larger;
+            changed = true;
+          }
+        }
+      }
+    }
+  }
+  // 17.
+  CheckIslandControl();
+  // 18. An area on area-slack control whose slack lies in a system slack's island goes off AGC.
+  const std::int32_t agcColor = TTesSolutionOptions::getLogColorLogging(0);
+  for (TBus* c : candidates) {
+    TArea* area = c->GetArea();
+    if (!area || area->GetAGCStatus() != KyAGCAreaSlack || !area->GetSlackBus() ||
+        area->GetSlackBus()->GetIsland() != c->GetIsland())
+      continue;
+    const std::string key = "KYS_Log_AreaissettoAreaSlackcontrolbutalreadyhasapredefine";
+    AddColoredMessageToLog(Piece(key, ":1") + area->GetDescription(0, false) + Piece(key, ":2"), agcColor,
+                           false);
+    AddColoredMessageToLog(WideToUTF8(GetLogText(kSection, "KYS_Log_SettingcontroltoOffAGCtoallowonlycontrolbythesyste")),
+                           agcColor, false);
+    area->SetAGCStatus(KyAGCOff);
+  }
+  // 19. (The interface list is renumbered by its own owner.)
+  NumberBranches();
+  // 20.
+  for (const TLoss& loss : losses)
+    if (TIsland* island = loss.Slack->GetIsland(); island && island->SlackBus == loss.Slack) {
+      island->LossFraction = loss.Ratio;
+      island->SavedLossFraction = loss.Stored;
+    }
+  // 21.
+  MarkRadialPhaseShifters();
+}
+
+void TPowerSystem::DetermineConsolidatedIslands(bool allowNewSlack) {
+  const std::vector<TBus*> candidates = SlackCandidates();
+  ClearIslands();
+  FormIslands(candidates, true);
+  for (TIsland* island = islandHead_; island; island = island->NextIsland)
+    if (!island->SlackBus) island->Energized = ChooseIslandSlack(island, allowNewSlack);
+  for (int i = 1; i <= BusCount(); ++i) {
+    TBus* bus = GetBus(i);
+    bus->SetBusStatus(bus->GetIsland() && bus->GetIsland()->Energized ? 1 : 0);
+  }
+}
+
+// =======================================================================================
+// Validation
+
+bool TPowerSystem::ValidateIslandSlacks() {
+  bool redo = false;
+  // 1. (Interface marks are cleared by their own owner.)
+  if (bpMatrix_) bpMatrix_->ClearFactored();
+  // 2.
+  for (TIsland* island = islandHead_; island; island = island->NextIsland) {
+    if (island->Energized && island->ClosedLoadCount <= 0 && !IsIslandDCLinked(island)) redo = true;
+    TBus* slack = island->SlackBus;
+    if (!slack) continue;
+    if (slack->GetBusType() != KyBusTypeSlack) {
+      island->SlackBus = nullptr;
+      redo = true;
+    } else if (!slack->FirstOnlineGen(false)) {
+      slack->SetBusType(KyBusTypeLoad);
+      island->SlackBus = nullptr;
+      redo = true;
+    }
+  }
+  // 3. User slack buses that have generation again.
+  const std::vector<TBus*>& users = SlackBuses();
+  for (TBus* bus : users) {
+    if (bus->GetBusType() == KyBusTypeSlack || !bus->FirstOnlineGen(false)) continue;
+    redo = true;
+    bus->SetBusType(KyBusTypeSlack);
+    const TIsland* island = bus->GetIsland();
+    if (GetKyLogSink() && island && island->SlackBus &&
+        std::find(users.begin(), users.end(), island->SlackBus) == users.end()) {
+      AddColoredMessageToLog(Framed("KYS_Log_Buswaspreviouslydefinedasaslackbusbutlostgeneratio", bus), kRed, false);
+      AddColoredMessageToLog(Framed("KYS_Log_Generationhasbeenrestoredsobuschangedbacktoaslackb", bus), kRed, false);
+    }
+  }
+  // 4. A closed branch between two islands.
+  for (const TTRLine* b = branchHead_; b; b = b->NextBranch())
+    if (b->IsClosed() && b->GetFromBus() && b->GetToBus() && b->GetFromBus()->GetIsland() != b->GetToBus()->GetIsland())
+      redo = true;
+  // 5.
+  NumberBranches();
+  if (redo) return true;
+  // 6. Every bus of an energised island is reached from its slack.
+  const int n = BusCount();
+  std::vector<std::int32_t> mark(static_cast<std::size_t>(n) + 1, 0);
+  std::vector<TBus*> queue;
+  for (const TIsland* island = islandHead_; island; island = island->NextIsland) {
+    if (!island->Energized) continue;
+    if (!island->SlackBus) return true;
+    const std::int32_t number = island->SlackBus->GetBusNum();
+    queue.assign(1, island->SlackBus);
+    if (InTable(*this, island->SlackBus)) mark[static_cast<std::size_t>(island->SlackBus->GetTableIndex())] = -1;
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+      TBus* bus = queue[head];
+      mark[static_cast<std::size_t>(bus->GetTableIndex())] = number;
+      for (const TConnection& c : bus->Connections()) {
+        const TTRLine* branch = c.GetBranch();
+        if (!branch || !branch->IsClosed() || !InTable(*this, c.FarBus)) continue;
+        std::int32_t& m = mark[static_cast<std::size_t>(c.FarBus->GetTableIndex())];
+        if (m == 0) {
+          m = -1;
+          queue.push_back(c.FarBus);
+        }
+      }
+    }
+  }
+  for (int i = 1; i <= n; ++i) {
+    const TBus* bus = GetBus(i);
+    const TIsland* island = bus->GetIsland();
+    if (!island) return true;
+    if (island->Energized && (!island->SlackBus || mark[static_cast<std::size_t>(i)] != island->SlackBus->GetBusNum()))
+      return true;
+  }
+  // 7.
+  for (const TArea* area : areas_)
+    if (!area->GetIslandsKnown()) return true;
+  // 8. The AGC generators of an area lie in one island.
+  std::unordered_map<const TArea*, std::int32_t> probe;
+  for (const TGen* gen : gens_) {
+    const TBus* bus = gen->GetBus();
+    const TArea* area = gen->GetArea();
+    if (!bus || !bus->IsConnected() || !area || gen->GetGenStatus() != 1 || !gen->GetAGC()) continue;
+    auto [it, inserted] = probe.emplace(area, bus->GetIslandLabel());
+    if (!inserted && it->second != bus->GetIslandLabel()) return true;
+  }
+  // 9.
+  MarkRadialPhaseShifters();
+  return false;
+}
+
+// =======================================================================================
+// Radial phase shifters
+
+void TPowerSystem::MarkRadialPhaseShifters() {
+  const int n = BusCount();
+  std::vector<std::int32_t> mark(static_cast<std::size_t>(n) + 1, 0);
+  auto markOf = [&](const TBus* bus) -> std::int32_t* {
+    return InTable(*this, bus) ? &mark[static_cast<std::size_t>(bus->GetTableIndex())] : nullptr;
+  };
+  std::int32_t i = 1;
+  std::vector<TBus*> a;
+  std::vector<TBus*> b;
+  for (TTRLine* branch = branchHead_; branch; branch = branch->NextBranch()) {
+    TXFormer* xf = branch->XFData();
+    if (!xf) continue;
+    bool radial = false;
+    if (branch->GetXFType() == KyXFTypePhase && branch->IsClosed() && markOf(branch->GetFromBus()) &&
+        markOf(branch->GetToBus())) {
+      bool met = false;
+      {
+        const TStatusRestorer open(*branch, KyBranchStatusOpen);
+        a.assign(1, branch->GetFromBus());
+        b.assign(1, branch->GetToBus());
+        *markOf(branch->GetFromBus()) = i;
+        *markOf(branch->GetToBus()) = i + 1;
+        // Expands one bus of a side: its own mark, the other side's mark.
+        auto expand = [&](std::vector<TBus*>& queue, std::size_t& head, std::int32_t own, std::int32_t other) {
+          TBus* bus = queue[head++];
+          for (const TConnection& c : bus->Connections()) {
+            const TTRLine* next = c.GetBranch();
+            std::int32_t* m = markOf(c.FarBus);
+            if (!next || !next->IsClosed() || !m) continue;
+            if (*m == other) return true;
+            if (*m < i) {
+              *m = own;
+              queue.push_back(c.FarBus);
+            }
+          }
+          return false;
+        };
+        std::size_t headA = 0;
+        std::size_t headB = 0;
+        while (!met && headA < a.size() && headB < b.size()) {
+          met = expand(a, headA, i, i + 1);
+          if (!met && headA < a.size()) met = expand(b, headB, i + 1, i);
+        }
+      }
+      radial = !met;
+      i += 2;
+    }
+    xf->SetControlFrozen(radial);
+  }
+}
+
+}  // namespace ky

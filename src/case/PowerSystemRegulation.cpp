@@ -1,0 +1,226 @@
+// Remote voltage regulation and zero-impedance groups: which buses regulate which remote
+// bus and which of them leads, the groups of buses joined by zero-impedance branches that
+// the solution treats as one node under a representative, the rank of every bus as a
+// representative, and whether generators can still reach the remote bus they regulate.
+#include <algorithm>
+#include <cmath>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "network/ElementUnitHelpers.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "options/SolutionOptions.h"
+
+namespace ky {
+
+namespace {
+
+TBus* HeadOf(TBus* bus) { return bus && bus->GetZBRHead() ? bus->GetZBRHead() : bus; }
+
+// The rank a branch device type gives its terminal buses.
+int DeviceRank(std::uint8_t device) {
+  switch (device) {
+    case KyBranchDeviceLine: return 7;
+    case KyBranchDeviceTransformer: return 8;
+    case KyBranchDeviceSeriesCap: return 9;
+    case KyBranchDeviceBreaker: return 5;
+    case KyBranchDeviceDisconnector: return 4;
+    case KyBranchDeviceZBR: return 6;
+    default: return 10;
+  }
+}
+
+bool CanRegulateRemotely(const TBus* bus) { return bus->GetRegulationAllowed(); }
+
+}  // namespace
+
+void TPowerSystem::ComputeNodeRanks() {
+  for (TBus* bus : buses_) {
+    std::uint32_t rank = 0;
+    if (!bus->Generators().empty()) {
+      rank = 13;
+    } else if (bus->HasSwitchedShunts()) {
+      rank = 12;
+    } else if (!bus->Loads().empty()) {
+      rank = 11;
+    } else {
+      for (const TConnection& c : bus->Connections()) {
+        TTRLine* branch = c.GetBranch();
+        if (!branch) continue;
+        const int r = DeviceRank(static_cast<std::uint8_t>(branch->GetBranchDeviceType() & 0x7F));
+        if (r == 10) {
+          rank = 10;
+          break;
+        }
+        if (rank < static_cast<std::uint32_t>(r)) rank = static_cast<std::uint32_t>(r);
+      }
+    }
+    bus->SetNodeRank(rank);
+  }
+  // (Two-terminal DC line terminals, rank 14, join once the case holds DC lines.)
+  for (TTRLine* b = branchHead_; b; b = b->NextBranch())
+    if (b->IsTransformer() && b->GetXFType() == KyXFTypeLTC && b->XFData()->GetRegBus())
+      b->XFData()->GetRegBus()->SetNodeRank(15);
+  for (TBus* bus : buses_)
+    if (const TSwitchedSHunt* shunt = bus->FirstRegulatingShunt())
+      (shunt->GetRegBus() ? shunt->GetRegBus() : bus)->SetNodeRank(16);
+  for (TGen* gen : gens_)
+    if (gen->IsOnline(false))
+      if (TBus* regulated = gen->GetRegBus() ? gen->GetRegBus() : gen->GetBus()) regulated->SetNodeRank(17);
+  // (Multi-terminal DC converter buses, rank 18, join once the case holds those records.)
+  for (TBus* bus : buses_)
+    if (bus->GetBusType() == KyBusTypeSlack) bus->SetNodeRank(19);
+}
+
+void TPowerSystem::BuildZBRGroups() {
+  for (TBus* bus : buses_) {
+    bus->SetZBRHead(bus);
+    bus->ZBRMembers().clear();
+  }
+  FreeZBRLines();
+  const double threshold = 2e-6 * GetSBase();
+  for (TTRLine* b = branchHead_; b; b = b->NextBranch())
+    if (std::fabs(b->GetR()) < threshold && std::fabs(b->GetX()) < threshold)
+      zbrLines_.insert(zbrLines_.begin(), TZBRLine{b, b->GetStatusByte()});
+  ComputeNodeRanks();
+  for (const TZBRLine& line : zbrLines_) {
+    TTRLine* b = line.Branch;
+    if (!b->IsClosed() || !b->GetFromBus() || !b->GetToBus()) continue;
+    TBus* fromHead = HeadOf(b->GetFromBus());
+    TBus* toHead = HeadOf(b->GetToBus());
+    if (fromHead == toHead) continue;
+    TBus* survivor = fromHead->IsBetterPrimary(toHead) ? fromHead : toHead;
+    TBus* other = survivor == fromHead ? toHead : fromHead;
+    std::vector<TBus*>& group = survivor->ZBRMembers();
+    if (group.empty()) group.push_back(survivor);
+    std::vector<TBus*>& joining = other->ZBRMembers();
+    if (!joining.empty()) {
+      for (TBus* member : joining) {
+        if (std::find(group.begin(), group.end(), member) == group.end()) group.push_back(member);
+        member->SetZBRHead(survivor);
+      }
+      joining.clear();
+    } else {
+      group.push_back(other);
+      other->SetZBRHead(survivor);
+    }
+  }
+}
+
+bool TPowerSystem::ZBRStatusUnchanged() const {
+  for (const TZBRLine& line : zbrLines_)
+    if (line.Branch->GetStatusByte() != line.Status) return false;
+  return true;
+}
+
+void TPowerSystem::ClearRemoteRegulation() {
+  for (TBus* bus : buses_) {
+    bus->ClearRegulatingBuses();
+    bus->SetRegSlave(false);
+    bus->SetRegHeadBus(nullptr);
+    bus->SetShuntRegulator(nullptr);
+  }
+}
+
+void TPowerSystem::BuildRemoteRegulation(bool anyStatus, bool rebuildGroups) {
+  ClearRemoteRegulation();
+  if (rebuildGroups) BuildZBRGroups();
+  auto qualifies = [anyStatus](const TGen* gen, TBus* b) {
+    return b->GetBusType() != KyBusTypeSlack && CanRegulateRemotely(b) &&
+           (anyStatus || (gen->IsOnline(false) && !b->GensHaveNoVarRange()));
+  };
+  for (TGen* gen : gens_) {
+    TBus* b = gen->GetBus();
+    if (!gen->GetRegBus() || !b) continue;
+    TBus* t = HeadOf(gen->GetRegBus());
+    if (t != b && qualifies(gen, b)) {
+      t->AddRegulatingBus(b);
+      b->SetRegHeadBus(t);
+    }
+  }
+  for (TGen* gen : gens_) {
+    TBus* b = gen->GetBus();
+    if (!gen->GetRegBus() || !b) continue;
+    TBus* t = HeadOf(gen->GetRegBus());
+    if (t == b && !t->RegulatingBuses().empty() && qualifies(gen, b)) {
+      b->AddRegulatingBus(b);
+      b->SetRegHeadBus(b);
+    }
+  }
+  for (TBus* bus : buses_)
+    if (!bus->RegulatingBuses().empty()) bus->AssignRegulationMaster();
+  for (TBus* bus : buses_) {
+    const TSwitchedSHunt* shunt = bus->GetRegulatingContinuousShunt(anyStatus);
+    TBus* regulated = shunt ? shunt->GetRegBus() : nullptr;
+    if (regulated && regulated != bus) regulated->SetShuntRegulator(bus);
+  }
+}
+
+void TPowerSystem::CheckRemoteRegulation() {
+  for (TBus* bus : buses_) {
+    bus->SetRemoteRegChecked(false);
+    bus->SetRemoteRegVisited(false);
+  }
+  const std::int32_t color = TTesSolutionOptions::getLogColorLogging(1);
+  std::vector<TBus*> queue;
+  std::vector<TBus*> marked;
+  for (TGen* gen : gens_) {
+    TBus* bus = gen->GetBus();
+    if (!bus || !gen->IsOnline(false) || !bus->IsConnected() || bus->GetRemoteRegChecked()) continue;
+    const bool compensated = std::any_of(bus->Generators().begin(), bus->Generators().end(), [](const TGen* g) {
+      return g->UsesLDC() && g->GetAVR();
+    });
+    if (compensated) {
+      bus->SetRemoteRegChecked(true);
+      continue;
+    }
+    TBus* q = gen->GetRegBus() ? gen->GetRegBus() : bus;
+    bool able = q->IsConnected();
+    TBus* t = HeadOf(q);
+    if (able && t && t != bus) {
+      // Breadth-first over closed elements; buses that hold a voltage of their own stop it.
+      able = false;
+      queue.assign(1, bus);
+      marked.assign(1, bus);
+      bus->SetRemoteRegVisited(true);
+      for (std::size_t head = 0; head < queue.size() && !able; ++head) {
+        TBus* at = queue[head];
+        for (const TConnection& c : at->Connections()) {
+          TBus* far = c.FarBus;
+          if (!far || !c.IsClosed(true) || far->GetRemoteRegVisited()) continue;
+          if (far == t) {
+            able = true;
+            break;
+          }
+          far->SetRemoteRegVisited(true);
+          marked.push_back(far);
+          const bool holds = far->IsVoltageControlled() ||
+                             std::any_of(far->RegulatingBuses().begin(), far->RegulatingBuses().end(),
+                                         [](const TBus* r) { return r->HasOnlineAVRGen(); });
+          if (!holds) queue.push_back(far);
+        }
+      }
+      for (TBus* visited : marked) visited->SetRemoteRegVisited(false);
+    }
+    const bool bit = TBus::FlagBit(bus->GetFlags1(), 5);
+    if (able != bit) {
+      const std::string key = able ? "KYS_Log_Generatorsatbusarenowabletoregulatetheirremotebuse"
+                                   : "KYS_Log_WarningGensatbuscannotregulatetheremotebusbecauset";
+      std::string text = WideToUTF8(GetLogText("PwrSys", key + ":1")) + bus->GetDescription(2, false) +
+                         WideToUTF8(GetLogText("PwrSys", key + ":2"));
+      if (!able) text += q->GetDescription(2, false) + WideToUTF8(GetLogText("PwrSys", key + ":3"));
+      AddColoredMessageToLog(text, color, false);
+    }
+    bus->SetRegulationAllowed(able);
+    bus->SetRemoteRegChecked(true);
+  }
+}
+
+void TPowerSystem::FixGeneratorsWithoutMvarRange() {
+  for (TBus* bus : buses_) bus->GensHaveNoVarRange();
+}
+
+}  // namespace ky

@@ -1,0 +1,60 @@
+// TSolutionData, the per-bus values of the power-flow solution that the case keeps: the
+// bus mismatches (which the Newton-Raphson solves take as their right-hand side and turn
+// into the step), a second right-hand side of the same form, the largest mismatches, the
+// work space of the Jacobian fill, the two complex work vectors of the sensitivity solves
+// and the targets collected for case validation. Everything is indexed by bus position
+// (the slot in the case's bus table, 1-based; index 0 unused).
+#pragma once
+
+#include <array>
+#include <complex>
+#include <cstdint>
+#include <vector>
+
+namespace ky {
+
+// A (P, Q) pair in single precision, per unit on the system MVA base; for a voltage-
+// controlled bus the second value holds the voltage mismatch.
+using TBusPQ = std::array<float, 2>;
+
+struct TSolutionData {
+  std::vector<TBusPQ> Mismatches;
+  std::vector<TBusPQ> SecondRhs;
+  // Filled by the mismatch calculation: the largest absolute P and Q mismatches, their
+  // bus positions, the larger of the two, and when they were computed (a date-time).
+  double MaxPMismatch = 0;
+  int MaxPMismatchBus = 0;
+  double MaxQMismatch = 0;
+  int MaxQMismatchBus = 0;
+  double MaxMismatch = 0;
+  double MismatchTime = 0;
+  // The mismatches hold values of a calculation on the present structure.
+  bool MismatchesValid = false;
+  // The P mismatches of the DC solution.
+  std::vector<double> DCMismatches;
+  // Four doubles of work space per bus for the Jacobian fill.
+  std::vector<std::array<double, 4>> JacobianWork;
+  // The two complex work vectors of the sensitivity solves.
+  std::vector<std::complex<double>> SensitivityA;
+  std::vector<std::complex<double>> SensitivityB;
+  // Case validation: per bus the two regulation marks (0 switched shunt, 1 generator) and
+  // the voltage target.
+  std::vector<std::array<std::uint8_t, 2>> RegulationMarks;
+  std::vector<double> RegulationTargets;
+
+  // Every vector sized for BusCount buses (new entries zero).
+  void Resize(int busCount) {
+    const auto n = static_cast<std::size_t>(busCount < 0 ? 0 : busCount) + 1;
+    Mismatches.resize(n);
+    SecondRhs.resize(n);
+    DCMismatches.resize(n);
+    JacobianWork.resize(n);
+    SensitivityA.resize(n);
+    SensitivityB.resize(n);
+    RegulationMarks.resize(n);
+    RegulationTargets.resize(n);
+  }
+  void Free() { *this = TSolutionData{}; }
+};
+
+}  // namespace ky

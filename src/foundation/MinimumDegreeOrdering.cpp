@@ -1,0 +1,448 @@
+#include "foundation/MinimumDegreeOrdering.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace ky {
+
+namespace {
+
+using Index = std::int32_t;
+constexpr Index kNone = -1;
+
+inline std::size_t U(Index i) { return static_cast<std::size_t>(i); }
+
+// The state of one ordering run on the quotient graph.
+class TQuotientGraph {
+ public:
+  TQuotientGraph(const TSparseGraph& graph, const std::vector<std::uint8_t>* group);
+  std::vector<Index> Run();
+
+ private:
+  enum TKind : std::uint8_t { Variable, Element, DeadElement, Merged };
+
+  // Degree lists, one family per group.
+  void Insert(Index i, Index degree);
+  void Remove(Index i);
+  Index SelectPivot();
+
+  void BuildElement(Index me);
+  void ComputeExternalSizes(Index me);
+  void UpdateDegrees(Index me);
+  void DetectSupervariables(Index me);
+  void FinishDegrees(Index me);
+
+  // Appends the members of supervariable i to the order.
+  void Emit(Index i);
+  void AdvanceFlag(std::int64_t by) { flag_ += by; }
+
+  Index n_;
+  std::vector<std::vector<Index>> vars_;   // variable: adjacent variables; element: its variables
+  std::vector<std::vector<Index>> elems_;  // variable: adjacent elements
+  std::vector<TKind> kind_;
+  std::vector<Index> nv_;       // supervariable size; negative while in the new element
+  std::vector<Index> degree_;   // variable: degree bound; element: its size
+  std::vector<std::int64_t> w_; // element: flag-relative external size; scratch marks
+  std::int64_t flag_ = 2;
+  std::vector<std::uint8_t> group_;
+  std::vector<std::vector<Index>> head_;  // per group, per degree: first node
+  std::vector<Index> next_, prev_;
+  std::vector<Index> minDegree_;
+  std::vector<Index> memberNext_, memberTail_;
+  std::vector<Index> hashHead_, hashNext_;
+  std::vector<Index> hashOf_;
+  std::vector<Index> usedHashes_;
+  std::vector<Index> lme_;
+  Index eliminated_ = 0;
+  Index degme_ = 0;
+  Index nvpiv_ = 0;
+  Index lemax_ = 0;
+  std::vector<Index> order_;
+};
+
+TQuotientGraph::TQuotientGraph(const TSparseGraph& graph, const std::vector<std::uint8_t>* group)
+    : n_(graph.Nodes),
+      vars_(U(graph.Nodes)),
+      elems_(U(graph.Nodes)),
+      kind_(U(graph.Nodes), Variable),
+      nv_(U(graph.Nodes), 1),
+      degree_(U(graph.Nodes), 0),
+      w_(U(graph.Nodes), 1),
+      group_(U(graph.Nodes), 0),
+      head_(2, std::vector<Index>(U(graph.Nodes) + 1, kNone)),
+      next_(U(graph.Nodes), kNone),
+      prev_(U(graph.Nodes), kNone),
+      minDegree_(2, 0),
+      memberNext_(U(graph.Nodes), kNone),
+      memberTail_(U(graph.Nodes)),
+      hashHead_(U(graph.Nodes), kNone),
+      hashNext_(U(graph.Nodes), kNone),
+      hashOf_(U(graph.Nodes), 0) {
+  if (group && group->size() == U(n_))
+    for (Index i = 0; i < n_; ++i) group_[U(i)] = (*group)[U(i)] ? 1 : 0;
+  std::vector<Index> seen(U(n_), kNone);
+  for (Index i = 0; i < n_; ++i) {
+    memberTail_[U(i)] = i;
+    auto& list = vars_[U(i)];
+    for (Index k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) {
+      const Index j = graph.Adjacent[U(k)];
+      if (j == i || j < 0 || j >= n_ || seen[U(j)] == i) continue;
+      seen[U(j)] = i;
+      list.push_back(j);
+    }
+  }
+  // Make the lists symmetric: an entry given on one side only joins the other side too.
+  {
+    std::vector<std::vector<Index>> transposed(U(n_));
+    for (Index i = 0; i < n_; ++i)
+      for (const Index j : vars_[U(i)]) transposed[U(j)].push_back(i);
+    std::vector<Index> mark(U(n_), kNone);
+    for (Index i = 0; i < n_; ++i) {
+      auto& list = vars_[U(i)];
+      for (const Index j : list) mark[U(j)] = i;
+      for (const Index j : transposed[U(i)])
+        if (mark[U(j)] != i) {
+          mark[U(j)] = i;
+          list.push_back(j);
+        }
+    }
+  }
+  for (Index i = 0; i < n_; ++i) {
+    degree_[U(i)] = static_cast<Index>(vars_[U(i)].size());
+    Insert(i, degree_[U(i)]);
+  }
+  order_.reserve(U(n_));
+  lme_.reserve(64);
+}
+
+void TQuotientGraph::Insert(Index i, Index degree) {
+  const std::uint8_t g = group_[U(i)];
+  degree = std::clamp<Index>(degree, 0, n_);
+  Index& h = head_[g][U(degree)];
+  next_[U(i)] = h;
+  prev_[U(i)] = kNone;
+  if (h != kNone) prev_[U(h)] = i;
+  h = i;
+  degree_[U(i)] = degree;
+  minDegree_[g] = std::min(minDegree_[g], degree);
+}
+
+void TQuotientGraph::Remove(Index i) {
+  const Index p = prev_[U(i)];
+  const Index nx = next_[U(i)];
+  if (nx != kNone) prev_[U(nx)] = p;
+  if (p != kNone)
+    next_[U(p)] = nx;
+  else
+    head_[group_[U(i)]][U(std::clamp<Index>(degree_[U(i)], 0, n_))] = nx;
+  next_[U(i)] = prev_[U(i)] = kNone;
+}
+
+Index TQuotientGraph::SelectPivot() {
+  for (std::uint8_t g = 0; g < 2; ++g) {
+    for (Index d = minDegree_[g]; d <= n_; ++d) {
+      const Index i = head_[g][U(d)];
+      if (i != kNone) {
+        minDegree_[g] = d;
+        return i;
+      }
+    }
+    minDegree_[g] = n_ + 1;
+  }
+  return kNone;
+}
+
+void TQuotientGraph::Emit(Index i) {
+  for (Index m = i; m != kNone; m = memberNext_[U(m)]) order_.push_back(m);
+}
+
+// The new element me: the pivot's variables and the variables of its elements, which are
+// absorbed into it.
+void TQuotientGraph::BuildElement(Index me) {
+  lme_.clear();
+  degme_ = 0;
+  nv_[U(me)] = -nvpiv_;
+  auto take = [this](Index j) {
+    if (kind_[U(j)] != Variable || nv_[U(j)] <= 0) return;
+    degme_ += nv_[U(j)];
+    nv_[U(j)] = -nv_[U(j)];
+    lme_.push_back(j);
+    Remove(j);
+  };
+  for (const Index j : vars_[U(me)]) take(j);
+  for (const Index e : elems_[U(me)]) {
+    if (kind_[U(e)] != Element) continue;
+    for (const Index j : vars_[U(e)]) take(j);
+    kind_[U(e)] = DeadElement;
+    w_[U(e)] = 0;
+    std::vector<Index>().swap(vars_[U(e)]);
+  }
+  kind_[U(me)] = Element;
+  std::vector<Index>().swap(elems_[U(me)]);
+  vars_[U(me)] = lme_;
+  degree_[U(me)] = degme_;
+}
+
+// For every element e next to the new element: w[e] - flag = |Le \ Lme| (by supervariable
+// sizes).
+void TQuotientGraph::ComputeExternalSizes(Index me) {
+  for (const Index i : lme_) {
+    const Index nvi = -nv_[U(i)];
+    const std::int64_t wnvi = flag_ - nvi;
+    for (const Index e : elems_[U(i)]) {
+      if (e == me || kind_[U(e)] != Element) continue;
+      std::int64_t& we = w_[U(e)];
+      if (we >= flag_)
+        we -= nvi;
+      else if (we != 0)
+        we = degree_[U(e)] + wnvi;
+    }
+  }
+}
+
+void TQuotientGraph::UpdateDegrees(Index me) {
+  const std::uint8_t meGroup = group_[U(me)];
+  for (const Index i : lme_) {
+    if (nv_[U(i)] >= 0) continue;
+    Index deg = 0;
+    std::int64_t hash = 0;
+    auto& elems = elems_[U(i)];
+    std::size_t kept = 0;
+    for (const Index e : elems) {
+      if (e == me || kind_[U(e)] != Element) continue;
+      const std::int64_t dext = w_[U(e)] - flag_;
+      if (dext > 0) {
+        deg += static_cast<Index>(dext);
+        elems[kept++] = e;
+        hash += e;
+      } else {
+        // Every variable of e lies in the new element: e is absorbed into it.
+        kind_[U(e)] = DeadElement;
+        w_[U(e)] = 0;
+        std::vector<Index>().swap(vars_[U(e)]);
+      }
+    }
+    elems.resize(kept);
+    elems.insert(elems.begin(), me);
+    auto& vars = vars_[U(i)];
+    kept = 0;
+    for (const Index j : vars) {
+      if (kind_[U(j)] != Variable) continue;
+      const Index nvj = nv_[U(j)];
+      if (nvj > 0) {
+        deg += nvj;
+        vars[kept++] = j;
+        hash += j;
+      }
+      // A variable of the new element is reached through it now.
+    }
+    vars.resize(kept);
+    if (elems.size() == 1 && vars.empty() && group_[U(i)] == meGroup) {
+      // Nothing but the new element is left: i is eliminated with the pivot.
+      const Index nvi = -nv_[U(i)];
+      degme_ -= nvi;
+      nvpiv_ += nvi;
+      eliminated_ += nvi;
+      nv_[U(i)] = 0;
+      kind_[U(i)] = Merged;
+      std::vector<Index>().swap(vars_[U(i)]);
+      std::vector<Index>().swap(elems_[U(i)]);
+      Emit(i);
+      continue;
+    }
+    degree_[U(i)] = std::min(degree_[U(i)], deg);
+    const Index bucket = static_cast<Index>(hash % n_);
+    hashOf_[U(i)] = bucket;
+    if (hashHead_[U(bucket)] == kNone) usedHashes_.push_back(bucket);
+    hashNext_[U(i)] = hashHead_[U(bucket)];
+    hashHead_[U(bucket)] = i;
+  }
+  degree_[U(me)] = degme_;
+  lemax_ = std::max(lemax_, degme_);
+  AdvanceFlag(static_cast<std::int64_t>(lemax_) + 1);
+}
+
+// Variables of the new element with identical lists are merged into one supervariable.
+void TQuotientGraph::DetectSupervariables(Index /*me*/) {
+  for (const Index bucket : usedHashes_) {
+    for (Index i = hashHead_[U(bucket)]; i != kNone; i = hashNext_[U(i)]) {
+      if (nv_[U(i)] >= 0 || kind_[U(i)] != Variable) continue;
+      bool marked = false;
+      for (Index j = hashNext_[U(i)]; j != kNone; j = hashNext_[U(j)]) {
+        if (nv_[U(j)] >= 0 || kind_[U(j)] != Variable || group_[U(j)] != group_[U(i)]) continue;
+        if (vars_[U(i)].size() != vars_[U(j)].size() || elems_[U(i)].size() != elems_[U(j)].size())
+          continue;
+        if (!marked) {
+          for (const Index e : elems_[U(i)]) w_[U(e)] = flag_;
+          for (const Index v : vars_[U(i)]) w_[U(v)] = flag_;
+          marked = true;
+        }
+        bool same = true;
+        for (const Index e : elems_[U(j)])
+          if (w_[U(e)] != flag_) {
+            same = false;
+            break;
+          }
+        if (same)
+          for (const Index v : vars_[U(j)])
+            if (w_[U(v)] != flag_) {
+              same = false;
+              break;
+            }
+        if (!same) continue;
+        // j joins i.
+        nv_[U(i)] += nv_[U(j)];
+        nv_[U(j)] = 0;
+        kind_[U(j)] = Merged;
+        degree_[U(i)] = std::min(degree_[U(i)], degree_[U(j)]);
+        std::vector<Index>().swap(vars_[U(j)]);
+        std::vector<Index>().swap(elems_[U(j)]);
+        memberNext_[U(memberTail_[U(i)])] = j;
+        memberTail_[U(i)] = memberTail_[U(j)];
+      }
+      if (marked) AdvanceFlag(1);
+    }
+  }
+  for (const Index bucket : usedHashes_) {
+    for (Index i = hashHead_[U(bucket)]; i != kNone;) {
+      const Index nx = hashNext_[U(i)];
+      hashNext_[U(i)] = kNone;
+      i = nx;
+    }
+    hashHead_[U(bucket)] = kNone;
+  }
+  usedHashes_.clear();
+}
+
+void TQuotientGraph::FinishDegrees(Index me) {
+  std::size_t kept = 0;
+  for (const Index i : lme_) {
+    if (kind_[U(i)] != Variable || nv_[U(i)] >= 0) continue;
+    const Index nvi = -nv_[U(i)];
+    nv_[U(i)] = nvi;
+    const Index deg = std::min(degree_[U(i)] + degme_ - nvi, n_ - eliminated_ - nvi);
+    Insert(i, std::max<Index>(deg, 0));
+    lme_[kept++] = i;
+  }
+  lme_.resize(kept);
+  vars_[U(me)] = lme_;
+  nv_[U(me)] = nvpiv_;
+  degree_[U(me)] = degme_;
+  if (lme_.empty()) {
+    kind_[U(me)] = DeadElement;
+    w_[U(me)] = 0;
+    std::vector<Index>().swap(vars_[U(me)]);
+  }
+}
+
+std::vector<Index> TQuotientGraph::Run() {
+  while (eliminated_ < n_) {
+    const Index me = SelectPivot();
+    if (me == kNone) break;
+    Remove(me);
+    nvpiv_ = nv_[U(me)];
+    eliminated_ += nvpiv_;
+    Emit(me);
+    BuildElement(me);
+    ComputeExternalSizes(me);
+    UpdateDegrees(me);
+    DetectSupervariables(me);
+    FinishDegrees(me);
+  }
+  return std::move(order_);
+}
+
+}  // namespace
+
+std::vector<std::int32_t> ApproximateMinimumDegreeOrder(const TSparseGraph& graph,
+                                                        const std::vector<std::uint8_t>* group) {
+  if (graph.Nodes <= 0) return {};
+  TQuotientGraph q(graph, group);
+  return q.Run();
+}
+
+TSymbolicFactor SymbolicFactorPattern(const TSparseGraph& graph, const std::vector<std::int32_t>& order) {
+  const Index n = graph.Nodes;
+  TSymbolicFactor f;
+  f.StepOf.assign(U(n), kNone);
+  for (Index k = 0; k < n; ++k) f.StepOf[U(order[U(k)])] = k;
+  f.Parent.assign(U(n), kNone);
+
+  // Column patterns of the lower factor, step by step: the later neighbours of the step
+  // joined with the patterns of its children in the elimination tree.
+  std::vector<Index> colStart(U(n) + 1, 0);
+  std::vector<Index> cols;
+  cols.reserve(graph.Adjacent.size() * 2);
+  std::vector<Index> mark(U(n), kNone);
+  std::vector<Index> childHead(U(n), kNone);
+  std::vector<Index> childNext(U(n), kNone);
+  // The neighbours of a node through the graph's lists in both directions.
+  std::vector<Index> inStart(U(n) + 1, 0);
+  for (Index i = 0; i < n; ++i)
+    for (Index k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) {
+      const Index j = graph.Adjacent[U(k)];
+      if (j >= 0 && j < n && j != i) ++inStart[U(j) + 1];
+    }
+  for (Index i = 0; i < n; ++i) inStart[U(i) + 1] += inStart[U(i)];
+  std::vector<Index> in(U(inStart[U(n)]));
+  {
+    std::vector<Index> at(inStart.begin(), inStart.end() - 1);
+    for (Index i = 0; i < n; ++i)
+      for (Index k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) {
+        const Index j = graph.Adjacent[U(k)];
+        if (j >= 0 && j < n && j != i) in[U(at[U(j)]++)] = i;
+      }
+  }
+  for (Index s = 0; s < n; ++s) {
+    colStart[U(s)] = static_cast<Index>(cols.size());
+    const Index node = order[U(s)];
+    mark[U(s)] = s;
+    auto add = [&](Index t) {
+      if (t > s && mark[U(t)] != s) {
+        mark[U(t)] = s;
+        cols.push_back(t);
+      }
+    };
+    for (Index k = graph.Start[U(node)]; k < graph.Start[U(node) + 1]; ++k) {
+      const Index j = graph.Adjacent[U(k)];
+      if (j >= 0 && j < n) add(f.StepOf[U(j)]);
+    }
+    for (Index k = inStart[U(node)]; k < inStart[U(node) + 1]; ++k) add(f.StepOf[U(in[U(k)])]);
+    for (Index c = childHead[U(s)]; c != kNone; c = childNext[U(c)])
+      for (Index k = colStart[U(c)]; k < colStart[U(c) + 1]; ++k) add(cols[U(k)]);
+    Index parent = kNone;
+    for (std::size_t k = U(colStart[U(s)]); k < cols.size(); ++k)
+      parent = parent == kNone ? cols[k] : std::min(parent, cols[k]);
+    f.Parent[U(s)] = parent;
+    if (parent != kNone) {
+      childNext[U(s)] = childHead[U(parent)];
+      childHead[U(parent)] = s;
+    }
+  }
+  colStart[U(n)] = static_cast<Index>(cols.size());
+
+  // Rows of the lower factor by one transposition (ascending), then the upper rows (the
+  // column patterns) ascending by a second one.
+  f.LowerStart.assign(U(n) + 1, 0);
+  for (const Index t : cols) ++f.LowerStart[U(t) + 1];
+  for (Index s = 0; s < n; ++s) f.LowerStart[U(s) + 1] += f.LowerStart[U(s)];
+  f.Lower.resize(cols.size());
+  {
+    std::vector<Index> at(f.LowerStart.begin(), f.LowerStart.end() - 1);
+    for (Index s = 0; s < n; ++s)
+      for (Index k = colStart[U(s)]; k < colStart[U(s) + 1]; ++k) f.Lower[U(at[U(cols[U(k)])]++)] = s;
+  }
+  f.UpperStart.assign(U(n) + 1, 0);
+  for (const Index s : f.Lower) ++f.UpperStart[U(s) + 1];
+  for (Index s = 0; s < n; ++s) f.UpperStart[U(s) + 1] += f.UpperStart[U(s)];
+  f.Upper.resize(f.Lower.size());
+  {
+    std::vector<Index> at(f.UpperStart.begin(), f.UpperStart.end() - 1);
+    for (Index t = 0; t < n; ++t)
+      for (Index k = f.LowerStart[U(t)]; k < f.LowerStart[U(t) + 1]; ++k)
+        f.Upper[U(at[U(f.Lower[U(k)])]++)] = t;
+  }
+  return f;
+}
+
+}  // namespace ky

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "foundation/MinimumDegreeOrdering.h"
+#include "foundation/SparMat.h"
+
+namespace ky {
+namespace {
+
+using Edges = std::vector<std::pair<int, int>>;
+
+// One-sided lists, as a caller may give them.
+TSparseGraph GraphOf(int n, const Edges& edges) {
+  TSparseGraph g;
+  g.Nodes = n;
+  std::vector<std::vector<int>> lists(static_cast<size_t>(n));
+  for (auto [a, b] : edges) lists[static_cast<size_t>(a)].push_back(b);
+  g.Start.push_back(0);
+  for (const auto& l : lists) {
+    g.Adjacent.insert(g.Adjacent.end(), l.begin(), l.end());
+    g.Start.push_back(static_cast<std::int32_t>(g.Adjacent.size()));
+  }
+  return g;
+}
+
+Edges RandomEdges(int n, double density, std::mt19937& rng) {
+  Edges e;
+  std::bernoulli_distribution pick(density);
+  for (int i = 0; i < n; ++i)
+    for (int j = i + 1; j < n; ++j)
+      if (pick(rng)) e.emplace_back(i, j);
+  return e;
+}
+
+Edges Lattice(int rows, int cols) {
+  Edges e;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      if (c + 1 < cols) e.emplace_back(r * cols + c, r * cols + c + 1);
+      if (r + 1 < rows) e.emplace_back(r * cols + c, (r + 1) * cols + c);
+    }
+  return e;
+}
+
+bool IsPermutation(const std::vector<std::int32_t>& order, int n) {
+  if (static_cast<int>(order.size()) != n) return false;
+  std::vector<std::int32_t> sorted(order);
+  std::sort(sorted.begin(), sorted.end());
+  for (int k = 0; k < n; ++k)
+    if (sorted[static_cast<size_t>(k)] != k) return false;
+  return true;
+}
+
+// The filled pattern by plain elimination on a boolean matrix: the upper neighbours (steps)
+// of every step.
+std::vector<std::set<int>> EliminateLiterally(int n, const Edges& edges, const std::vector<std::int32_t>& order) {
+  std::vector<int> step(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) step[static_cast<size_t>(order[static_cast<size_t>(k)])] = k;
+  std::vector<std::set<int>> adj(static_cast<size_t>(n));
+  for (auto [a, b] : edges) {
+    if (a == b) continue;
+    adj[static_cast<size_t>(step[static_cast<size_t>(a)])].insert(step[static_cast<size_t>(b)]);
+    adj[static_cast<size_t>(step[static_cast<size_t>(b)])].insert(step[static_cast<size_t>(a)]);
+  }
+  std::vector<std::set<int>> upper(static_cast<size_t>(n));
+  for (int s = 0; s < n; ++s) {
+    for (int t : adj[static_cast<size_t>(s)])
+      if (t > s) upper[static_cast<size_t>(s)].insert(t);
+    for (int a : upper[static_cast<size_t>(s)])
+      for (int b : upper[static_cast<size_t>(s)])
+        if (a != b) adj[static_cast<size_t>(a)].insert(b);
+  }
+  return upper;
+}
+
+std::int64_t FillOf(const TSymbolicFactor& f) { return static_cast<std::int64_t>(f.Upper.size()); }
+
+TEST(MinimumDegreeOrdering, SmallShapes) {
+  struct Row {
+    const char* name;
+    int n;
+    Edges edges;
+  };
+  const std::vector<Row> rows = {
+      {"no node", 0, {}},
+      {"one node", 1, {}},
+      {"isolated nodes", 4, {}},
+      {"star", 6, {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}}},
+      {"chain", 5, {{0, 1}, {1, 2}, {2, 3}, {3, 4}}},
+      {"two components", 6, {{0, 1}, {1, 2}, {3, 4}, {4, 5}, {5, 3}}},
+      {"self loops and repeats", 3, {{0, 0}, {0, 1}, {0, 1}, {1, 0}, {1, 2}}},
+      {"clique", 5, {{0, 1}, {0, 2}, {0, 3}, {0, 4}, {1, 2}, {1, 3}, {1, 4}, {2, 3}, {2, 4}, {3, 4}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TSparseGraph g = GraphOf(row.n, row.edges);
+    const auto order = ApproximateMinimumDegreeOrder(g);
+    ASSERT_TRUE(IsPermutation(order, row.n));
+    // Trees and separate chains eliminate without any fill: the factor holds the edges.
+    const TSymbolicFactor f = SymbolicFactorPattern(g, order);
+    if (std::string(row.name) != "clique") {
+      std::int64_t edges = 0;
+      for (int s = 0; s < row.n; ++s)
+        edges += static_cast<std::int64_t>(EliminateLiterally(row.n, row.edges, order)[static_cast<size_t>(s)].size());
+      EXPECT_EQ(FillOf(f), edges);
+    }
+  }
+}
+
+TEST(MinimumDegreeOrdering, SymbolicPatternEqualsPlainEliminationForAnyOrder) {
+  std::mt19937 rng(3);
+  for (int trial = 0; trial < 60; ++trial) {
+    SCOPED_TRACE(trial);
+    const int n = std::uniform_int_distribution<int>(1, 40)(rng);
+    const Edges edges = RandomEdges(n, std::uniform_real_distribution<double>(0.02, 0.4)(rng), rng);
+    const TSparseGraph g = GraphOf(n, edges);
+    std::vector<std::int32_t> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    if (trial % 2 == 0)
+      std::shuffle(order.begin(), order.end(), rng);
+    else
+      order = ApproximateMinimumDegreeOrder(g);
+    const TSymbolicFactor f = SymbolicFactorPattern(g, order);
+    const auto expected = EliminateLiterally(n, edges, order);
+    for (int s = 0; s < n; ++s) {
+      const std::vector<int> upper(f.Upper.begin() + f.UpperStart[static_cast<size_t>(s)],
+                                   f.Upper.begin() + f.UpperStart[static_cast<size_t>(s) + 1]);
+      EXPECT_EQ(upper, std::vector<int>(expected[static_cast<size_t>(s)].begin(), expected[static_cast<size_t>(s)].end()))
+          << "step " << s;
+      // The parent in the elimination tree is the first later neighbour.
+      EXPECT_EQ(f.Parent[static_cast<size_t>(s)], upper.empty() ? -1 : upper.front());
+      // The lower rows are the transposed upper rows, ascending.
+      for (int k = f.LowerStart[static_cast<size_t>(s)]; k < f.LowerStart[static_cast<size_t>(s) + 1]; ++k) {
+        const int t = f.Lower[static_cast<size_t>(k)];
+        EXPECT_LT(t, s);
+        EXPECT_TRUE(expected[static_cast<size_t>(t)].count(s));
+        if (k > f.LowerStart[static_cast<size_t>(s)]) {
+          EXPECT_LT(f.Lower[static_cast<size_t>(k) - 1], t);
+        }
+      }
+      EXPECT_EQ(f.StepOf[static_cast<size_t>(order[static_cast<size_t>(s)])], s);
+    }
+  }
+}
+
+TEST(MinimumDegreeOrdering, GroupOneWaitsForEveryNodeOfGroupZero) {
+  std::mt19937 rng(5);
+  for (int trial = 0; trial < 30; ++trial) {
+    const int n = std::uniform_int_distribution<int>(2, 50)(rng);
+    const TSparseGraph g = GraphOf(n, RandomEdges(n, 0.15, rng));
+    std::vector<std::uint8_t> group(static_cast<size_t>(n));
+    std::bernoulli_distribution late(0.3);
+    for (auto& x : group) x = late(rng) ? 1 : 0;
+    const auto order = ApproximateMinimumDegreeOrder(g, &group);
+    ASSERT_TRUE(IsPermutation(order, n));
+    bool seenLate = false;
+    for (const int node : order) {
+      if (group[static_cast<size_t>(node)]) seenLate = true;
+      else EXPECT_FALSE(seenLate) << "trial " << trial;
+    }
+  }
+}
+
+TEST(MinimumDegreeOrdering, FillIsCloseToExactMinimumDegreeOnMeshes) {
+  // A lattice with chords, as a transmission network: the fill of the approximate rule
+  // stays within a third of the exact minimum-degree rule's (uncapped reference ordering).
+  std::mt19937 rng(9);
+  for (const int side : {12, 24, 40}) {
+    SCOPED_TRACE(side);
+    const int n = side * side;
+    Edges edges = Lattice(side, side);
+    std::uniform_int_distribution<int> pick(0, n - 1);
+    for (int k = 0; k < n / 50; ++k) edges.emplace_back(pick(rng), pick(rng));
+    const TSparseGraph g = GraphOf(n, edges);
+    const auto order = ApproximateMinimumDegreeOrder(g);
+    ASSERT_TRUE(IsPermutation(order, n));
+    const std::int64_t fill = FillOf(SymbolicFactorPattern(g, order));
+
+    TSparMat m(n);
+    m.ValenceCap = 0;
+    m.OrderingRule = TSparMat::KyOrderingReference;
+    for (int r = 1; r <= n; ++r) m.SetElement(r, r, 1.0, false, false, true);
+    for (auto [a, b] : edges)
+      if (a != b) m.SetSymmetric(a + 1, b + 1, 1.0, false, false, true);
+    ASSERT_TRUE(m.ComputeOrdering());
+    std::vector<std::int32_t> exact(static_cast<size_t>(n));
+    for (int p = 1; p <= n; ++p) exact[static_cast<size_t>(p - 1)] = m.Order()->Get(p) - 1;
+    const std::int64_t exactFill = FillOf(SymbolicFactorPattern(g, exact));
+    EXPECT_LE(static_cast<double>(fill), 1.34 * static_cast<double>(exactFill));
+  }
+}
+
+}  // namespace
+}  // namespace ky
