@@ -112,6 +112,7 @@ class TBusJacobianMatrix {
   TJacobianBlock& Block(std::int32_t block) { return blocks_[static_cast<std::size_t>(block)]; }
   const TJacobianBlock& Block(std::int32_t block) const { return blocks_[static_cast<std::size_t>(block)]; }
   std::vector<TJacobianBlock>& Blocks() { return blocks_; }
+  const std::vector<TJacobianBlock>& Blocks() const { return blocks_; }
   std::int64_t BlockCount() const { return static_cast<std::int64_t>(blocks_.size()); }
   // The row of a bus position: its first block and its diagonal block; -1 outside or when
   // the structure is not built.

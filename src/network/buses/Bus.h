@@ -90,6 +90,11 @@ struct TConnection {
   int GetTerminalIndex(const TBus* bus) const;
 };
 
+// The equation a bus's second Newton-Raphson row holds (the first is always its P
+// balance): none (dead bus), its Q balance, P only, its own voltage, the voltage of the bus
+// it regulates remotely, or none at all (slack bus).
+enum class TPowerFlowEquationType : std::uint8_t { pfetD, pfetQ, pfetP, pfetV, pfetR, pfetS };
+
 // Connection kinds.
 inline constexpr std::uint8_t KyConnectionACBranch = 0;
 inline constexpr std::uint8_t KyConnectionDCLine = 1;
@@ -775,6 +780,16 @@ class TBus : public TPSElement {
 
   bool IsVoltageControlled() const;
   bool IsPQ() const { return !IsVoltageControlled(); }
+  // Whether the power flow keeps the buses of a superbus apart and puts the flows of the
+  // branches inside it into the bus mismatches: the case is not consolidated and the
+  // solution option SEOUseConsolidation is on.
+  bool UsesConsolidationTerms() const;
+  // What the bus's second equation holds in the Newton-Raphson solution: a dead bus or a
+  // slack bus none; a bus whose generators (or regulating switched shunt) hold a voltage
+  // that voltage (its own, or the remote one it regulates), unless it only shares Mvar (a
+  // remote-regulation slave, line-drop compensation, a PQ bus, superbuses kept apart);
+  // every other bus its Q balance. Bus types other than 0, 2, 3, 4 and 5 count as dead.
+  TPowerFlowEquationType GetPowerFlowEquationType() const;
   double GetRegulatedVoltSetpoint() const;
   TBus* GetControlledBus() const;
   TBus* GetControlledBusAny(bool useRegulatedBus) const;

@@ -330,6 +330,22 @@ double TBus::GetRegulatedVoltSetpoint() const {
   return 0;
 }
 
+bool TBus::UsesConsolidationTerms() const {
+  return case_ && case_->GetConsolidationState() == 0 && TTesSolutionOptions::getSEOUseConsolidation();
+}
+
+TPowerFlowEquationType TBus::GetPowerFlowEquationType() const {
+  using T = TPowerFlowEquationType;
+  if (!IsConnected() || busType_ == KyBusTypeDisconnected) return T::pfetD;
+  if (busType_ == KyBusTypeSlack) return T::pfetS;
+  if (busType_ > KyBusTypeSlack && busType_ != 5) return T::pfetD;
+  const TSwitchedSHunt* shunt = GetRegulatingContinuousShunt(false);
+  const bool generation = (busType_ == KyBusTypeGenerator && FirstOnlineGen(false)) || shunt;
+  if (!generation || IsPQ() || HasLDCGens(false) || UsesConsolidationTerms() || regSlave_) return T::pfetQ;
+  const TBus* controlled = shunt ? GetControlledBus() : GetRegulatedBus(false);
+  return controlled == this ? T::pfetV : T::pfetR;
+}
+
 TBus* TBus::GetControlledBus() const {
   if (GetRegulatingGen()) return GetRegulatedBus(false);
   if (const TSwitchedSHunt* shunt = GetRegulatingContinuousShunt(false))

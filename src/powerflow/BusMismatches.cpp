@@ -1,0 +1,478 @@
+#include "powerflow/BusMismatches.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "case/BusJacobianMatrix.h"
+#include "case/PowerSystem.h"
+#include "case/SolutionData.h"
+#include "case/YBus.h"
+#include "foundation/DateTime.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/SwitchedShunt.h"
+
+namespace ky {
+
+namespace {
+
+using T = TPowerFlowEquationType;
+using Sum = long double;
+
+inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
+
+// The load derivatives of a bus (TBusLoad's KyLoadDeriv... kinds).
+inline double Load(const TBus& bus, int kind) { return bus.SumLoadVoltageDerivative(kind); }
+
+// Two-terminal DC lines and multi-terminal converters take their terminal powers from the
+// mismatches and add their voltage derivatives to the load-bus rows of their terminals;
+// both join here once the case holds them.
+void AddDCTerminalMismatches(TPowerSystem& ps, int first, int last) {
+  (void)ps;
+  (void)first;
+  (void)last;
+}
+void AddDCTerminalDerivatives(TPowerSystem& ps, bool polar) {
+  (void)ps;
+  (void)polar;
+}
+
+// The network current injected at a bus: I = sum over the row of Y * V.
+void RowCurrent(const TPowerSystem& ps, const TYBus& y, int i, Sum& ir, Sum& ii) {
+  ir = ii = 0;
+  for (const TYBusEntry* e = y.Row(i); e; e = e->Next) {
+    const TBus* k = ps.GetBus(e->Column);
+    ir += static_cast<Sum>(e->G) * k->GetBusE() - static_cast<Sum>(e->B) * k->GetBusF();
+    ii += static_cast<Sum>(e->G) * k->GetBusF() + static_cast<Sum>(e->B) * k->GetBusE();
+  }
+}
+
+// Every block of the structure zero, every bus's present voltage stored as the one the
+// values are for.
+void StartFill(TPowerSystem& ps, TBusJacobianMatrix& jac, int last) {
+  for (int i = 1; i <= last; ++i) ps.GetBus(i)->StorePreviousVoltage();
+  jac.ZeroValues();
+}
+
+void FinishFill(TBusJacobianMatrix& jac, bool polar) {
+  jac.SetPolar(polar);
+  jac.SetState(false, jac.IsTransposed(), jac.GetStateByte());
+  jac.SetChanged(true);
+}
+
+bool HasRegulatingGen(const TBus* bus) { return bus->GetRegulatingGen() != nullptr; }
+
+// The rows of the buses that share the Mvar of a remote regulation (slaves with a
+// regulating generator): each takes Sign times its share factor times the derivatives of
+// the sum of the required Q of the group's regulating members, which Accumulate adds to
+// the work vector (second and third places) member by member, noting the columns it
+// touches.
+template <class F>
+void AddSharingRows(TPowerSystem& ps, TBusJacobianMatrix& jac, double sign, F accumulate) {
+  std::vector<std::array<double, 4>>& w = ps.Solution().JacobianWork;
+  std::vector<int> touched;
+  for (int j = 1; j <= ps.BusCount(); ++j) {
+    const TBus* regulated = ps.GetBus(j);
+    const std::vector<TBus*>& members = regulated->RegulatingBuses();
+    for (const TBus* m : members) {
+      if (!HasRegulatingGen(m) || !m->GetRegSlave()) continue;
+      const double factor = sign * regulated->GetRemoteRegShareFactor(m);
+      touched.clear();
+      for (const TBus* r : members)
+        if (HasRegulatingGen(r)) accumulate(*r, w, touched);
+      const int step = jac.StepOfBus(m->GetTableIndex());
+      for (std::int32_t k = jac.RowBegin(step); k < jac.RowEnd(step); ++k) {
+        const int column = jac.ColumnBus(k);
+        TJacobianBlock& x = jac.Block(k);
+        x.B = static_cast<float>(x.B + factor * w[U(column)][2]);
+        x.D = static_cast<float>(x.D + factor * w[U(column)][3]);
+      }
+      for (const int column : touched) w[U(column)][2] = w[U(column)][3] = 0;
+    }
+  }
+}
+
+}  // namespace
+
+// =======================================================================================
+// Mismatches
+
+double CalculateBusMismatches(int method, int first, int last, bool includeAll, TPowerSystem& ps) {
+  // (Switched-shunt moves asked for during earlier calculations are carried out by the
+  // switched-shunt control before it calls here.)
+  TSolutionData& data = ps.Solution();
+  first = std::max(first, 1);
+  last = std::min(last, ps.BusCount());
+  for (int i = first; i <= last; ++i) data.Mismatches[U(i)] = {0, 0};
+  const TYBus* y = ps.GetYBus();
+  if (!y || y->Size() != ps.BusCount()) return 0;
+  AddDCTerminalMismatches(ps, first, last);
+
+  for (int i = first; i <= last; ++i) {
+    TBus* bus = ps.GetBus(i);
+    const std::int16_t type = bus->GetBusType();
+    if ((!includeAll && type == KyBusTypeSlack) || !bus->IsConnected()) continue;
+    if (!(type < KyBusTypeSlack || type == 5 || includeAll)) continue;
+    const bool consolidationTerms = bus->UsesConsolidationTerms();
+    Sum ir = 0;
+    Sum ii = 0;
+    RowCurrent(ps, *y, i, ir, ii);
+    const Sum e = bus->GetBusE();
+    const Sum f = bus->GetBusF();
+    Sum p = data.Mismatches[U(i)][0];
+    Sum q = data.Mismatches[U(i)][1];
+    p -= bus->GetLoadMW(false) + (ir * e + ii * f);
+    q -= bus->GetLoadMvar(false) + (ir * f - ii * e);
+    const TSwitchedSHunt* shunt = bus->GetRegulatingContinuousShunt(false);
+    if ((type == KyBusTypeGenerator && bus->FirstOnlineGen(false)) || includeAll || shunt) {
+      p += bus->GetGenMW();
+      if (includeAll || bus->IsPQ() || bus->DistributeLDCMvar() || consolidationTerms) {
+        q += bus->GetGenMvar(true);
+      } else if (bus->GetRegSlave()) {
+        q += bus->GetRemoteRegMvarShare(*y);
+      } else {
+        const TBus* controlled = nullptr;
+        double setpoint = 0;
+        if (shunt) {
+          controlled = bus->GetControlledBus();
+          setpoint = bus->GetRegulatedVoltSetpoint();
+        } else {
+          bus->ShareMvarUnlessLDC(true, static_cast<double>(-q));
+          controlled = bus->GetRegulatedBus(false);
+          setpoint = bus->GetGenVoltSetpoint();
+        }
+        if (!controlled) controlled = bus;
+        if (method == KyMethodRectangularNR) {
+          const Sum ec = controlled->GetBusE();
+          const Sum fc = controlled->GetBusF();
+          q = static_cast<Sum>(setpoint) * setpoint - (ec * ec + fc * fc);
+        } else {
+          q = static_cast<Sum>(setpoint) - controlled->GetVoltPU();
+        }
+      }
+    }
+    if (consolidationTerms && bus->GetSuperBus())
+      for (const TConnection& c : bus->Connections()) {
+        TTRLine* branch = c.GetBranch();
+        if (!branch || !c.FarBus || c.FarBus->GetSuperBus() != bus->GetSuperBus()) continue;
+        double mw = 0;
+        double mvar = 0;
+        branch->GetFlowAtBus(bus, mw, false, false, mvar);
+        p -= mw;
+        q -= mvar;
+      }
+    data.Mismatches[U(i)] = {static_cast<float>(p), static_cast<float>(q)};
+  }
+
+  // The largest mismatches: buses with an Mvar balance apart from buses with a voltage
+  // mismatch (ties go to the later bus).
+  Sum squares = 0;
+  double maxP = -9999;
+  int maxPBus = 0;
+  double maxQ1 = -9999;
+  int maxQ1Bus = 0;
+  bool anyQ1 = false;
+  double maxQ2 = 0;
+  int maxQ2Bus = 0;
+  for (int i = first; i <= last; ++i) {
+    const TBus* bus = ps.GetBus(i);
+    const double p = data.Mismatches[U(i)][0];
+    const double q = data.Mismatches[U(i)][1];
+    squares += static_cast<Sum>(p) * p + static_cast<Sum>(q) * q;
+    if (std::fabs(p) >= maxP) {
+      maxP = std::fabs(p);
+      maxPBus = i;
+    }
+    if (bus->IsPQ() || bus->HasLDCGens(false) || bus->GetRegSlave()) {
+      anyQ1 = true;
+      if (std::fabs(q) >= maxQ1) {
+        maxQ1 = std::fabs(q);
+        maxQ1Bus = i;
+      }
+    } else if (std::fabs(q) >= maxQ2) {
+      maxQ2 = std::fabs(q);
+      maxQ2Bus = i;
+    }
+  }
+  data.MaxPMismatch = maxP;
+  data.MaxPMismatchBus = maxPBus;
+  data.MaxQMismatch = maxQ1;
+  data.MaxQMismatchBus = maxQ1Bus;
+  if (maxQ2 > maxQ1 || !anyQ1) {
+    data.MaxQMismatch = maxQ2;
+    data.MaxQMismatchBus = maxQ2Bus;
+  }
+  data.MaxMismatch = data.MaxPMismatch > data.MaxQMismatch ? data.MaxPMismatch : data.MaxQMismatch;
+  data.MismatchTime = static_cast<double>(NowAsDateTime());
+  data.MismatchesValid = true;
+  return static_cast<double>(std::sqrt(squares));
+}
+
+// =======================================================================================
+// Rectangular Jacobian
+
+void BuildJacobian(TPowerSystem& ps) {
+  TBusJacobianMatrix& jac = ps.Jacobian();
+  const TYBus* y = ps.GetYBus();
+  if (!jac.StructureBuilt() || !y) return;
+  const int n = ps.BusCount();
+  StartFill(ps, jac, n);
+  auto block = [&jac](std::int32_t k) -> TJacobianBlock* { return k >= 0 ? &jac.Block(k) : nullptr; };
+
+  for (int i = 1; i <= n; ++i) {
+    TBus* bus = ps.GetBus(i);
+    const TYBusEntry* diagonalEntry = y->Diagonal(i);
+    TJacobianBlock* d = block(diagonalEntry->JacobianBlock);
+    if (!d) continue;
+    if (bus->GetBusType() >= KyBusTypeSlack || !bus->IsConnected()) {
+      d->A = -1;
+      d->D = -1;
+      continue;
+    }
+    const Sum e = bus->GetBusE();
+    const Sum f = bus->GetBusF();
+    const Sum gii = diagonalEntry->G;
+    const Sum bii = diagonalEntry->B;
+    const T equation = bus->GetPowerFlowEquationType();
+    Sum da = -2 * e * gii - Load(*bus, 0);
+    Sum dc = -2 * f * gii - Load(*bus, 1);
+    Sum db = 0;
+    Sum dd = 0;
+    if (equation == T::pfetQ) {
+      db = 2 * e * bii - Load(*bus, 2);
+      dd = 2 * f * bii - Load(*bus, 3);
+      double slope = 0;
+      if (bus->GetLDCVoltSensitivityChecked(slope) && bus->GetVoltPU() != 0) {
+        db += slope * e / bus->GetVoltPU();
+        dd += slope * f / bus->GetVoltPU();
+      }
+    } else if (equation == T::pfetV) {
+      db = -2 * e;
+      dd = -2 * f;
+    } else if (equation == T::pfetR) {
+      db = -0.003L;
+      dd = -0.002L;
+      if (TJacobianBlock* remote = block(bus->GetRemoteRegJacobianBlock())) {
+        const TBus* controlled = bus->GetControlledBus();
+        if (controlled) {
+          remote->B = static_cast<float>(-2 * controlled->GetBusE());
+          remote->D = static_cast<float>(-2 * controlled->GetBusF());
+        }
+      }
+    }
+    Sum rr = 0;
+    Sum ri = 0;
+    for (const TYBusEntry* entry = y->Row(i); entry; entry = entry->Next) {
+      if (entry == diagonalEntry) continue;
+      const TBus* k = ps.GetBus(entry->Column);
+      const Sum g = entry->G;
+      const Sum b = entry->B;
+      rr -= k->GetBusE() * g - k->GetBusF() * b;
+      ri -= k->GetBusE() * b + k->GetBusF() * g;
+      TJacobianBlock* x = block(entry->JacobianBlock);
+      if (!x || !(k->GetBusType() < KyBusTypeSlack || k->GetBusType() == 7)) continue;
+      x->A = static_cast<float>(-e * g - f * b);
+      x->C = static_cast<float>(e * b - f * g);
+      if (equation == T::pfetQ) {
+        x->B = x->C;
+        x->D = -x->A;
+      }
+    }
+    da += rr;
+    dc += ri;
+    if (equation == T::pfetQ) {
+      db -= ri;
+      dd += rr;
+    }
+    d->A = static_cast<float>(da);
+    d->B = static_cast<float>(db);
+    d->C = static_cast<float>(dc);
+    d->D = static_cast<float>(dd);
+  }
+  AddDCTerminalDerivatives(ps, false);
+
+  // Rows of the buses that share the Mvar of a remote regulation: the share of the sum of
+  // the members' required Q.
+  AddSharingRows(ps, jac, 1.0, [&](const TBus& r, std::vector<std::array<double, 4>>& w, std::vector<int>& touched) {
+    const int ri = r.GetTableIndex();
+    const TYBusEntry* rd = y->Diagonal(ri);
+    const Sum er = r.GetBusE();
+    const Sum fr = r.GetBusF();
+    w[U(ri)][2] += static_cast<double>(Load(r, 2) - 2 * er * rd->B);
+    w[U(ri)][3] += static_cast<double>(Load(r, 3) - 2 * fr * rd->B);
+    touched.push_back(ri);
+    Sum sumR = 0;
+    Sum sumI = 0;
+    for (const TYBusEntry* entry = y->Row(ri); entry; entry = entry->Next) {
+      if (entry == rd) continue;
+      const TBus* k = ps.GetBus(entry->Column);
+      const Sum g = entry->G;
+      const Sum b = entry->B;
+      sumR -= k->GetBusE() * g - k->GetBusF() * b;
+      sumI -= k->GetBusE() * b + k->GetBusF() * g;
+      w[U(entry->Column)][2] -= static_cast<double>(er * b - fr * g);
+      w[U(entry->Column)][3] -= static_cast<double>(er * g + fr * b);
+      touched.push_back(entry->Column);
+    }
+    w[U(ri)][2] += static_cast<double>(sumI);
+    w[U(ri)][3] -= static_cast<double>(sumR);
+  });
+  FinishFill(jac, false);
+}
+
+// =======================================================================================
+// Polar Jacobian
+
+void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadBuses) {
+  TBusJacobianMatrix& jac = ps.Jacobian();
+  const TYBus* y = ps.GetYBus();
+  if (!jac.StructureBuilt() || !y) return;
+  if (updatePolarTerms) ps.ComputeBranchFlowTerms();
+  const int n = ps.BusCount();
+  StartFill(ps, jac, n);
+  auto block = [&jac](std::int32_t k) -> TJacobianBlock* { return k >= 0 ? &jac.Block(k) : nullptr; };
+
+  for (int j = 1; j <= n; ++j) {
+    TBus* bus = ps.GetBus(j);
+    const TYBusEntry* diagonalEntry = y->Diagonal(j);
+    TJacobianBlock* d = block(diagonalEntry->JacobianBlock);
+    if (!d) continue;
+    if (!((bus->GetBusType() < KyBusTypeSlack && bus->IsConnected()) || allAsLoadBuses)) {
+      d->A = 1;
+      d->D = 1;
+      continue;
+    }
+    const Sum vj = bus->GetVoltPU();
+    const T equation = allAsLoadBuses ? T::pfetQ : bus->GetPowerFlowEquationType();
+    const bool qRow = equation == T::pfetQ;
+    Sum da = 0;
+    Sum db = 0;
+    Sum dc = Load(*bus, 4) + 2 * vj * diagonalEntry->G;
+    Sum dd = 0;
+    if (qRow) {
+      dd = Load(*bus, 5) - 2 * vj * diagonalEntry->B;
+      double slope = 0;
+      if (!allAsLoadBuses && bus->GetLDCVoltSensitivityChecked(slope)) dd -= slope;
+    } else if (equation == T::pfetV) {
+      dd = 1;
+    } else if (equation == T::pfetR) {
+      dd = 0.01L;
+      if (TJacobianBlock* remote = block(bus->GetRemoteRegJacobianBlock())) {
+        remote->B = 0;
+        remote->D = 1;
+      }
+    }
+    for (const TYBusEntry* entry = y->Row(j); entry; entry = entry->Next) {
+      if (entry == diagonalEntry) continue;
+      const TBus* k = ps.GetBus(entry->Column);
+      const Sum vk = k->GetVoltPU();
+      const Sum p = entry->PolarG;
+      const Sum q = entry->PolarB;
+      const Sum e = -q * vk;
+      const Sum f = e * vj;
+      da -= f;
+      dc += vk * p;
+      TJacobianBlock* x = block(entry->JacobianBlock);
+      const bool column = x && (allAsLoadBuses || k->GetBusType() < KyBusTypeSlack);
+      if (column) {
+        x->A = static_cast<float>(f);
+        x->C = static_cast<float>(p * vj);
+      }
+      if (qRow) {
+        const Sum l = vk * p * vj;
+        db += l;
+        dd += e;
+        if (column) {
+          x->B = static_cast<float>(-l);
+          x->D = static_cast<float>(-vj * q);
+        }
+      }
+    }
+    d->A = static_cast<float>(da);
+    d->B = static_cast<float>(db);
+    d->C = static_cast<float>(dc);
+    d->D = static_cast<float>(dd);
+  }
+  AddDCTerminalDerivatives(ps, true);
+
+  AddSharingRows(ps, jac, -1.0, [&](const TBus& r, std::vector<std::array<double, 4>>& w, std::vector<int>& touched) {
+    const int ri = r.GetTableIndex();
+    const TYBusEntry* rd = y->Diagonal(ri);
+    const Sum vr = r.GetVoltPU();
+    w[U(ri)][3] += static_cast<double>(Load(r, 5) - 2 * vr * rd->B);
+    touched.push_back(ri);
+    Sum sumT = 0;
+    Sum sumU = 0;
+    for (const TYBusEntry* entry = y->Row(ri); entry; entry = entry->Next) {
+      if (entry == rd) continue;
+      const TBus* k = ps.GetBus(entry->Column);
+      const Sum vk = k->GetVoltPU();
+      const Sum t = vk * entry->PolarG * vr;
+      sumT += t;
+      sumU += -vk * entry->PolarB;
+      if (k->GetBusType() < KyBusTypeSlack) {
+        w[U(entry->Column)][2] -= static_cast<double>(t);
+        w[U(entry->Column)][3] -= static_cast<double>(entry->PolarB * vr);
+        touched.push_back(entry->Column);
+      }
+    }
+    w[U(ri)][2] += static_cast<double>(sumT);
+    w[U(ri)][3] += static_cast<double>(sumU);
+  });
+  FinishFill(jac, true);
+}
+
+// =======================================================================================
+// Decoupled export form
+
+void BuildDecoupledExportJacobian(int n, TPowerSystem& ps) {
+  TBusJacobianMatrix& jac = ps.Jacobian();
+  const TYBus* y = ps.GetYBus();
+  if (!jac.StructureBuilt() || !y) return;
+  n = std::min(n, ps.BusCount());
+  for (int i = 1; i <= n; ++i) ps.GetBus(i)->StorePreviousVoltage();
+  for (int i = 1; i <= n; ++i) {
+    const int step = jac.StepOfBus(i);
+    for (std::int32_t k = jac.RowBegin(step); k < jac.RowEnd(step); ++k) jac.Block(k) = {};
+  }
+  for (int j = 1; j <= n; ++j) {
+    const TBus* bus = ps.GetBus(j);
+    const TYBusEntry* diagonalEntry = y->Diagonal(j);
+    if (diagonalEntry->JacobianBlock < 0) continue;
+    TJacobianBlock& d = jac.Block(diagonalEntry->JacobianBlock);
+    const Sum vj = bus->GetVoltPU();
+    Sum da = 0;
+    Sum db = 0;
+    Sum dc = 0;
+    Sum dd = -static_cast<Sum>(diagonalEntry->B) - (vj != 0 ? bus->GetLoadMvar(false) / (vj * vj) : 0);
+    for (const TYBusEntry* entry = y->Row(j); entry; entry = entry->Next) {
+      if (entry == diagonalEntry) continue;
+      const TBus* k = ps.GetBus(entry->Column);
+      const Sum vk = k->GetVoltPU();
+      const Sum angle = bus->GetAngleRad() - k->GetAngleRad();
+      const Sum s = std::sin(angle) * -entry->B;
+      const Sum c = std::cos(angle) * -entry->B;
+      const Sum x = c * vk * vj;
+      const Sum yv = vk * s;
+      da -= x;
+      dc -= yv;
+      db -= yv;
+      if (entry->JacobianBlock >= 0 && k->GetBusType() < KyBusTypeSlack) {
+        TJacobianBlock& b = jac.Block(entry->JacobianBlock);
+        b.A = static_cast<float>(x);
+        b.C = static_cast<float>(-s * vj);
+        b.B = static_cast<float>(yv);
+        b.D = static_cast<float>(c);
+      }
+    }
+    d.A = static_cast<float>(da);
+    d.B = static_cast<float>(db);
+    d.C = static_cast<float>(dc);
+    d.D = static_cast<float>(dd);
+  }
+  jac.SetPolar(true);
+  jac.SetState(false, jac.IsTransposed(), jac.GetStateByte());
+}
+
+}  // namespace ky

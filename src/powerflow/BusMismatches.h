@@ -1,0 +1,42 @@
+// Bus mismatches and the Newton-Raphson Jacobians of the case, from its Y-bus and the
+// present bus voltages.
+//
+// The mismatch of a bus is generation minus load minus the power the network takes at the
+// bus (per unit on the system MVA base); a bus whose generators (or regulating switched
+// shunt) hold a voltage has a voltage mismatch in its Q place instead. Mismatches go to
+// the case's mismatch vector (TSolutionData::Mismatches) in single precision; every sum is
+// taken in extended precision.
+//
+// The Jacobian fills write every block of the built structure (TBusJacobianMatrix),
+// reaching the blocks through the Y-bus entries' links, without searching:
+// - rectangular: the derivatives of the mismatches by the real and imaginary voltage
+//   parts (the form the Newton-Raphson loop solves with);
+// - polar: the derivatives of calculated power plus voltage-dependent load by angle and
+//   magnitude;
+// - a lossless decoupled polar form for the Jacobian export.
+// Each leaves the Jacobian unfactored and marked changed.
+#pragma once
+
+namespace ky {
+
+class TPowerSystem;
+
+// Solution method codes that choose the voltage mismatch: 0 (rectangular Newton-Raphson)
+// the squared form setpoint^2 - |V|^2, any other the difference setpoint - |V|.
+inline constexpr int KyMethodRectangularNR = 0;
+inline constexpr int KyMethodPolarNR = 1;
+
+// The mismatches of bus positions First..Last; answers the square root of the sum of
+// their squares. IncludeAll treats every bus, slack buses included, as a generator bus
+// with its Q mismatch in Mvar. 0 (the range zeroed) without a Y-bus.
+double CalculateBusMismatches(int method, int first, int last, bool includeAll, TPowerSystem& ps);
+
+// Rectangular form.
+void BuildJacobian(TPowerSystem& ps);
+// Polar form; with UpdatePolarTerms the Y-bus's polar terms are computed first; with
+// AllAsLoadBuses every bus has the rows of a load bus.
+void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadBuses);
+// The lossless decoupled polar form of the Jacobian export over buses 1..N.
+void BuildDecoupledExportJacobian(int n, TPowerSystem& ps);
+
+}  // namespace ky

@@ -1,0 +1,72 @@
+#include "powerflow/PowerFlowServices.h"
+
+#include <atomic>
+
+#include "case/BusJacobianMatrix.h"
+#include "case/PowerSystem.h"
+#include "foundation/SparMat.h"
+#include "network/buses/Bus.h"
+#include "powerflow/BlockFactor.h"
+#include "powerflow/BusMismatches.h"
+
+namespace ky {
+
+namespace {
+
+std::atomic<TDCMatrixBuilder> gDCMatrixBuilder{nullptr};
+
+double Mismatches(TPowerSystem& ps, int method, int first, int last, bool includeAll) {
+  return CalculateBusMismatches(method, first, last, includeAll, ps);
+}
+
+// The Jacobian's values were filled at the present voltages.
+bool ValuesArePresent(const TPowerSystem& ps) {
+  for (int i = 1; i <= ps.BusCount(); ++i) {
+    const TBus* bus = ps.GetBus(i);
+    if (bus->GetPreviousE() != static_cast<float>(bus->GetBusE()) ||
+        bus->GetPreviousF() != static_cast<float>(bus->GetBusF()))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void InstallPowerFlowServices(TPowerSystem& ps) { ps.SetMismatchFunction(&Mismatches); }
+
+TDCMatrixBuilder SetDCMatrixBuilder(TDCMatrixBuilder builder) { return gDCMatrixBuilder.exchange(builder); }
+
+bool PrepareSensitivityMatrix(TPowerSystem& ps, bool dc, bool& acReady, bool rebuild,
+                              TBlockWorkspace& work) {
+  if (ps.BusCount() == 0) return false;
+  if (dc) {
+    if (!ps.GetBPMatrix() || ps.CountStructureMismatches(false, true) != 0)
+      ps.BuildSolutionMatrices(true, false, ps.GetPhaseShifterAngleRows());
+    TSparMat& b = *ps.GetBPMatrix();
+    if (!b.Built) {
+      const TDCMatrixBuilder builder = gDCMatrixBuilder.load();
+      if (!builder) return false;
+      builder(ps);
+      b.Built = true;
+      b.ClearFactored();
+    }
+    if (!b.Order()) b.ComputeOrdering();
+    if (!b.Factored()) b.Factorize();
+    return true;
+  }
+  TBusJacobianMatrix& jac = ps.Jacobian();
+  if (!jac.StructureBuilt() && !ps.BuildJacobianStructure()) return false;
+  const bool fill = rebuild || jac.GetPolar() || !ValuesArePresent(ps) ||
+                    (!jac.Factored() && jac.IsTransposed());
+  if (fill) {
+    // New values are never transposed.
+    jac.SetState(false, false, jac.GetStateByte());
+    BuildJacobian(ps);
+  }
+  if (!jac.Factored()) BlockLUFactor(jac, work);
+  if (!jac.IsTransposed()) jac.Transpose(true);
+  acReady = true;
+  return true;
+}
+
+}  // namespace ky

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "case/YBus.h"
+#include "network/CaseBuilder.h"
+#include "network/branches/LineShunts.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+
+namespace ky {
+namespace {
+
+using Cx = std::complex<double>;
+constexpr double kPi = std::numbers::pi;
+
+double F(double v) { return static_cast<double>(static_cast<float>(v)); }
+
+// Five buses: a transformer 1-2 (tap 1.05 at 30 degrees), two parallel lines 2-3, an open
+// branch 3-4, a line 4-1 with charging and line shunts at both ends, a branch 4-5 without
+// impedance, and a fixed shunt at bus 3.
+class YBusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int n = 1; n <= 5; ++n) test::AddTestBus(ps_, n);
+    Bus(3)->SetShuntGValue(0.01F);
+    Bus(3)->SetShuntBValue(0.2F);
+    xf_ = Branch(1, 2, "1", 1, 0.01, 0.1, 0);
+    xf_->SetTap(1.05);
+    xf_->SetPhase(30);
+    parallel_[0] = Branch(2, 3, "1", 1, 0.02, 0.2, 0.04);
+    parallel_[1] = Branch(2, 3, "2", 1, 0.03, 0.25, 0);
+    open_ = Branch(3, 4, "1", 0, 0.01, 0.1, 0.02);
+    shunted_ = Branch(4, 1, "1", 1, 0.02, 0.15, 0.1);
+    shunted_->LineShunts().push_back(std::make_unique<TLineShunts>(shunted_, 0.01F, 0.05F, true, 1, "1"));
+    shunted_->LineShunts().push_back(std::make_unique<TLineShunts>(shunted_, 0.0F, -0.03F, false, 1, "1"));
+    bare_ = Branch(4, 5, "1", 1, 0, 0, 0);
+  }
+  TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
+  TTRLine* Branch(int from, int to, const char* circuit, int status, double r, double x, double b) {
+    auto* line = new TTRLine(Bus(from), Bus(to), circuit, static_cast<std::uint8_t>(status), KyBranchDeviceLine);
+    line->SetR(r);
+    line->SetX(x);
+    line->SetB(b);
+    EXPECT_TRUE(ps_.InsertBranch(line));
+    return line;
+  }
+  static Cx Y(const TYBusEntry* e) { return e ? Cx(e->G, e->B) : Cx(); }
+  Cx Entry(int i, int k) { return Y(ps_.GetYBus()->FindEntry(i, k)); }
+
+  TOPFSystem ps_{"YBus"};
+  TTRLine* xf_ = nullptr;
+  TTRLine* parallel_[2] = {};
+  TTRLine* open_ = nullptr;
+  TTRLine* shunted_ = nullptr;
+  TTRLine* bare_ = nullptr;
+};
+
+TEST_F(YBusTest, EntriesEqualTheHandComputedAdmittances) {
+  TYBus* y = ps_.BuildYBus();
+  ASSERT_TRUE(y);
+  EXPECT_TRUE(ps_.IsYBusBuilt());
+  const Cx yXF = 1.0 / Cx(F(0.01), F(0.1));
+  const Cx a = std::polar(F(1.05), F(30) * kPi / 180);
+  const Cx yP1 = 1.0 / Cx(F(0.02), F(0.2));
+  const Cx yP2 = 1.0 / Cx(F(0.03), F(0.25));
+  const Cx yS = 1.0 / Cx(F(0.02), F(0.15));
+  const Cx yBare = 1.0 / Cx(F(1e-7), F(1e-5));
+  struct Row {
+    const char* what;
+    int i;
+    int k;
+    Cx expected;
+  };
+  const Row rows[] = {
+      // 0.01 + j0.1 is 0.990099 - j9.90099 per unit.
+      {"transformer from-to", 1, 2, -yXF / std::conj(a)},
+      {"transformer to-from", 2, 1, -yXF / a},
+      {"bus 1: tapped series, line 4-1 and its to-end shunt", 1, 1,
+       yXF / (a * std::conj(a)) + yS + Cx(0, F(0.1)) / 2.0 + Cx(0, F(-0.03))},
+      {"bus 2: series of the transformer and both parallel lines", 2, 2,
+       yXF + yP1 + yP2 + Cx(0, F(0.04)) / 2.0},
+      {"parallel lines share one pair", 2, 3, -(yP1 + yP2)},
+      {"their mirror", 3, 2, -(yP1 + yP2)},
+      {"bus 3: parallel lines, fixed shunt; the open branch adds nothing", 3, 3,
+       yP1 + yP2 + Cx(0, F(0.04)) / 2.0 + Cx(F(0.01), F(0.2))},
+      {"open branch keeps a zero pair", 3, 4, Cx()},
+      {"line with line shunts", 4, 1, -yS},
+      {"bus 4: line 4-1, its from-end shunt, the branch without impedance", 4, 4,
+       yS + Cx(0, F(0.1)) / 2.0 + Cx(F(0.01), F(0.05)) + yBare},
+      {"branch without impedance: 1e-7 + j1e-5, no charging", 5, 5, yBare},
+      {"no branch, no entry", 1, 3, Cx()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const Cx got = Entry(row.i, row.k);
+    EXPECT_NEAR(got.real(), row.expected.real(), 1e-9 * (1 + std::abs(row.expected)));
+    EXPECT_NEAR(got.imag(), row.expected.imag(), 1e-9 * (1 + std::abs(row.expected)));
+  }
+  EXPECT_NEAR(std::abs(yXF - Cx(0.990099, -9.90099)), 0, 2e-5);
+  // The two off-diagonals of the shifter differ by the phase rotation e^(j 2 phi).
+  const Cx ratio = Entry(1, 2) / Entry(2, 1);
+  EXPECT_NEAR(std::arg(ratio), 2 * F(30) * kPi / 180, 1e-6);
+  EXPECT_NE(Entry(1, 2), std::conj(Entry(2, 1)));
+  // Structure: the open pair exists with mirrors; each branch keeps its two entries.
+  ASSERT_TRUE(y->FindEntry(3, 4));
+  EXPECT_EQ(y->FindEntry(3, 4)->Mirror, y->FindEntry(4, 3));
+  EXPECT_EQ(open_->GetYBusFromTo(), y->FindEntry(3, 4));
+  EXPECT_EQ(parallel_[0]->GetYBusFromTo(), parallel_[1]->GetYBusFromTo());
+  EXPECT_TRUE(y->CheckInvariants(&ps_).empty());
+}
+
+TEST_F(YBusTest, InvariantsHoldAfterBuildRefillAndInsert) {
+  TYBus* y = ps_.BuildYBus();
+  std::vector<const TYBusEntry*> addresses;
+  for (int i = 1; i <= y->Size(); ++i)
+    for (const TYBusEntry* e = y->Row(i); e; e = e->Next) addresses.push_back(e);
+  std::vector<Cx> before;
+  for (const TYBusEntry* e : addresses) before.push_back(Y(e));
+
+  // Refill: the values of a fresh build, the same entries.
+  xf_->SetTap(0.97);
+  Bus(5)->SetShuntBValue(0.3F);
+  y->Refill(ps_);
+  auto fresh = TYBus::BuildFromCase(ps_, false);
+  std::size_t k = 0;
+  for (int i = 1; i <= y->Size(); ++i)
+    for (const TYBusEntry* e = y->Row(i); e; e = e->Next, ++k) {
+      ASSERT_LT(k, addresses.size());
+      EXPECT_EQ(e, addresses[k]);
+      EXPECT_NEAR(std::abs(Y(e) - Y(fresh->FindEntry(i, e->Column))), 0, 1e-12);
+    }
+  EXPECT_TRUE(y->CheckInvariants(&ps_).empty());
+
+  // Insert: an existing column answers 0; a new one 1, in column order, with the entry
+  // before it.
+  TYBusEntry* entry = nullptr;
+  TYBusEntry* previous = nullptr;
+  EXPECT_EQ(y->InsertEntry(2, 3, entry, &previous), 0);
+  EXPECT_EQ(entry, parallel_[0]->GetYBusFromTo());
+  EXPECT_EQ(y->InsertEntry(5, 2, entry, &previous), 1);
+  EXPECT_EQ(previous, nullptr);  // the new head of row 5
+  EXPECT_EQ(entry->G, 0.0);
+  EXPECT_EQ(y->InsertEntry(9, 1, entry), -1);
+  // A one-sided entry breaks the mirror rule until its pair is made.
+  EXPECT_FALSE(y->CheckInvariants(nullptr).empty());
+  y->FindOrInsertPair(2, 5);
+  EXPECT_TRUE(y->CheckInvariants(&ps_).empty());
+  EXPECT_EQ(y->FindEntry(2, 5)->Mirror, y->FindEntry(5, 2));
+
+  // The checker sees a broken mirror and a branch that keeps foreign entries.
+  TYBusEntry* e12 = y->FindEntry(1, 2);
+  TYBusEntry* saved = e12->Mirror;
+  e12->Mirror = y->FindEntry(4, 1);
+  EXPECT_FALSE(y->CheckInvariants(nullptr).empty());
+  e12->Mirror = saved;
+  bare_->SetYBusEntries(0, nullptr, nullptr);
+  EXPECT_FALSE(y->CheckInvariants(&ps_).empty());
+}
+
+TEST_F(YBusTest, StructuralChangesFreeTheMatrix) {
+  ps_.BuildYBus();
+  ASSERT_TRUE(ps_.IsYBusBuilt());
+  // A new branch frees the solution structures: the next build holds it.
+  Branch(1, 5, "1", 1, 0.01, 0.1, 0);
+  EXPECT_FALSE(ps_.IsYBusBuilt());
+  TYBus* y = ps_.BuildYBus();
+  EXPECT_TRUE(y->FindEntry(1, 5));
+  test::AddTestBus(ps_, 6);
+  EXPECT_FALSE(ps_.IsYBusBuilt());
+  EXPECT_EQ(ps_.BuildYBus()->Size(), 6);
+  EXPECT_EQ(ps_.GetYBusRow(0), nullptr);
+  EXPECT_EQ(ps_.GetYBusDiagonal(6), ps_.GetYBus()->Row(6));
+}
+
+}  // namespace
+}  // namespace ky
