@@ -40,7 +40,7 @@ TBusJacobianMatrix::TBusJacobianMatrix(TPowerSystem* ownerCase, int size) : case
 }
 
 void TBusJacobianMatrix::Clear(bool vectors) {
-  if (case_) {
+  if (case_ && structureBuilt_) {
     for (int i = 1; i <= case_->BusCount(); ++i)
       if (TBus* bus = case_->GetBus(i)) bus->SetRemoteRegJacobianBlock(-1);
     if (TYBus* y = case_->GetYBus()) y->ClearJacobianLinks();

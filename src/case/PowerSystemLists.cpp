@@ -127,7 +127,7 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
     TXFCorrectionList& tables = XFCorrections();
     for (int i = 0; i < tables.Count(); ++i) out.Offer(tables.Get(i));
   } else if (IsClass(cls, TIsland::StaticClass())) {
-    // The case keeps no island list yet: no islands to list.
+    for (TIsland* island = FirstIsland(); island; island = island->NextIsland) out.Offer(island);
   } else if (IsClass(cls, TSubnet::StaticClass())) {
     for (int i = 0; i < Subnets().Count(); ++i) out.Offer(Subnets().Items(i));
   } else if (IsClass(cls, TSuperbus::StaticClass())) {

@@ -245,12 +245,15 @@ int TPowerSystem::CountPhaseShifterRows() const {
 }
 
 void TPowerSystem::FreeSolutionMatrices(bool freeBP, bool freeBPP) {
-  if (freeBP) {
+  // (Cheap when nothing is built: structural edits free the structures one by one.)
+  const bool bp = freeBP && bpMatrix_;
+  const bool bpp = freeBPP && bppMatrix_;
+  if (bp) {
     bpMatrix_.reset();
     ClearPhaseShifterRows();
   }
-  if (freeBPP) bppMatrix_.reset();
-  if (yBus_) yBus_->ClearMatrixLinks(freeBP, freeBPP);
+  if (bpp) bppMatrix_.reset();
+  if (yBus_ && (bp || bpp)) yBus_->ClearMatrixLinks(bp, bpp);
 }
 
 void TPowerSystem::BuildSolutionMatrices(bool buildBP, bool buildBPP, bool phaseShifterRows) {

@@ -632,9 +632,11 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
       return text(GetBusTypeCode() == KyBusTypeSlack ? "YES" : "NO ");
     case BusCat:
       return text(GetBusCatText());
-    case IslandNumber:
-      // The case keeps no ordered island list yet: a bus without an island shows nothing.
-      return text({});
+    case IslandNumber: {
+      // The island's number among the islands that are energised or hold several buses.
+      const int position = case_ && island_ ? case_->GetIslandNumber(island_) : 0;
+      return text(position > 0 ? IntToStrWidth(position, 2) : std::string());
+    }
     case BusNeighbors:
     case BusNeighborList: {
       std::vector<const TBus*> far;

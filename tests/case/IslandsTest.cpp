@@ -1,0 +1,327 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "network/CaseBuilder.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/Island.h"
+#include "options/SolutionOptions.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+namespace {
+
+class IslandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { previousLog_ = SetKyLogSink(&log_); }
+  void TearDown() override {
+    SetKyLogSink(previousLog_);
+    TTesSolutionOptions::setAllowMultIslands(true);
+  }
+  TBus* AddBus(int n, int area = 1) { return test::AddTestBus(ps_, n, test::TTestBus().InArea(area)); }
+  TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
+  TTRLine* Line(int a, int b, std::uint8_t status = 1, std::uint8_t device = KyBranchDeviceLine) {
+    auto* line = new TTRLine(Bus(a), Bus(b), std::to_string(++circuit_), status, device);
+    line->SetX(0.1);
+    EXPECT_TRUE(ps_.InsertBranch(line));
+    return line;
+  }
+  TGen* Gen(int bus, float mwMax = 1.0F, TBus* regulated = nullptr) {
+    auto* gen = new TGen("1", Bus(bus), regulated, 1, 0.0F, mwMax, -0.5F, 0.5F, 1.0F, 0.0F, 0.2F);
+    TGen* inserted = ps_.GetGen(ps_.InsertGen(gen));
+    BusAddGen(*Bus(bus), inserted);
+    return inserted;
+  }
+  TBusLoad* Load(int bus, float mw = 0.5F) {
+    auto* load = new TBusLoad("1", 1, Bus(bus), 1, 1, mw, 0.1F, 0, 0, 0, 0, 1, 1);
+    Bus(bus)->LoadChain().push_back(load);
+    return load;
+  }
+  void Slack(int bus) {
+    Bus(bus)->SetBusType(KyBusTypeSlack);
+    ps_.AddSlackBus(Bus(bus));
+  }
+  std::vector<int> Members(const TIsland* island) {
+    std::vector<int> out;
+    for (const TBus* bus : island->Buses) out.push_back(bus->GetBusNum());
+    return out;
+  }
+
+  TOPFSystem ps_{"Islands"};
+  test::TRecordingLog log_;
+  IKyLogSink* previousLog_ = nullptr;
+  int circuit_ = 0;
+};
+
+TEST_F(IslandsTest, WithoutUserSlackAndOneIslandOnlyTheFirstBusSetFormsIt) {
+  TTesSolutionOptions::setAllowMultIslands(false);
+  for (int n = 1; n <= 5; ++n) AddBus(n);
+  Line(1, 2);
+  Line(2, 3);
+  Line(4, 5);
+  ps_.DetermineIslands(false, false);
+  ASSERT_EQ(ps_.IslandCount(), 1);
+  const TIsland* island = ps_.FirstIsland();
+  EXPECT_EQ(Members(island), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(island->SlackBus, nullptr);
+  EXPECT_FALSE(island->Energized);
+  EXPECT_EQ(Bus(4)->GetIsland(), nullptr);
+  EXPECT_EQ(Bus(5)->GetIsland(), nullptr);
+}
+
+TEST_F(IslandsTest, TwoUserSlacksOfEqualCapacityKeepTheFirstListed) {
+  for (int n = 1; n <= 3; ++n) AddBus(n);
+  Line(1, 2);
+  Line(2, 3);
+  Gen(3);
+  Gen(1);
+  Load(2);
+  Slack(3);
+  Slack(1);
+  ps_.DetermineIslands(true, true);
+  ASSERT_EQ(ps_.IslandCount(), 1);
+  EXPECT_EQ(ps_.FirstIsland()->SlackBus, Bus(3));
+  EXPECT_EQ(Bus(3)->GetBusType(), KyBusTypeSlack);
+  EXPECT_EQ(Bus(1)->GetBusType(), KyBusTypeGenerator);
+  EXPECT_EQ(log_.lines.size(), 3u);
+  // A larger capacity wins: the present slack goes back to a generator bus.
+  ps_.ClearIslands();
+  Slack(1);
+  Bus(1)->Generators().front()->SetMWMax(5.0F);
+  log_.lines.clear();
+  ps_.DetermineIslands(true, true);
+  EXPECT_EQ(ps_.FirstIsland()->SlackBus, Bus(1));
+  EXPECT_EQ(Bus(3)->GetBusType(), KyBusTypeGenerator);
+  EXPECT_EQ(log_.lines.size(), 3u);
+}
+
+TEST_F(IslandsTest, SlackChoiceForIslandsWithoutOne) {
+  struct Row {
+    const char* name;
+    bool load;           // bus 2 carries a load above 0.001
+    float bigMWMax;      // the generator at bus 1 (pu)
+    bool remoteSmall;    // the small unit at bus 3 regulates bus 2
+    bool energised;
+    int slack;           // expected slack bus (0 none)
+  };
+  const Row rows[] = {
+      {"no load: no slack", false, 1.0F, false, false, 0},
+      {"6000 MW loses to a small unit holding its own bus", true, 60.0F, false, true, 3},
+      {"6000 MW loses to a small unit regulating elsewhere", true, 60.0F, true, true, 3},
+      {"equal ranks: the larger capacity, the first on ties", true, 1.0F, false, true, 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TOPFSystem ps{"Choice"};
+    for (int n = 1; n <= 3; ++n) test::AddTestBus(ps, n);
+    auto line = [&ps](int a, int b) {
+      auto* l = new TTRLine(ps.GetBusByNumber(a), ps.GetBusByNumber(b), "1", 1, KyBranchDeviceLine);
+      l->SetX(0.1);
+      ps.InsertBranch(l);
+    };
+    line(1, 2);
+    line(2, 3);
+    auto gen = [&ps](int bus, float mwMax, TBus* regulated) {
+      auto* g = new TGen("1", ps.GetBusByNumber(bus), regulated, 1, 0.0F, mwMax, -0.5F, 0.5F, 1.0F, 0.0F, 0.1F);
+      BusAddGen(*ps.GetBusByNumber(bus), ps.GetGen(ps.InsertGen(g)));
+    };
+    gen(1, row.bigMWMax, nullptr);
+    gen(3, row.bigMWMax == 1.0F ? 2.0F : 1.0F, row.remoteSmall ? ps.GetBusByNumber(2) : nullptr);
+    if (row.load)
+      ps.GetBusByNumber(2)->LoadChain().push_back(
+          new TBusLoad("1", 1, ps.GetBusByNumber(2), 1, 1, 0.5F, 0.1F, 0, 0, 0, 0, 1, 1));
+    ps.DetermineIslands(true, true);
+    ASSERT_EQ(ps.IslandCount(), 1);
+    const TIsland* island = ps.FirstIsland();
+    EXPECT_EQ(island->Energized, row.energised);
+    EXPECT_EQ(island->SlackBus, row.slack ? ps.GetBusByNumber(row.slack) : nullptr);
+    if (row.slack) {
+      EXPECT_EQ(ps.GetBusByNumber(row.slack)->GetBusType(), KyBusTypeSlack);
+    }
+    // Buses of an island without a slack are disconnected.
+    EXPECT_EQ(ps.GetBusByNumber(2)->IsConnected(), row.energised);
+  }
+}
+
+TEST_F(IslandsTest, OneBusIslandsStayDeadUnlessTheCaseHasOneBus) {
+  AddBus(1);
+  Gen(1);
+  Load(1);
+  ps_.DetermineIslands(true, true);
+  EXPECT_TRUE(ps_.FirstIsland()->Energized);
+  EXPECT_EQ(Bus(1)->GetBusType(), KyBusTypeSlack);
+  AddBus(2);
+  Gen(2);
+  Load(2);
+  ps_.ClearIslands();
+  ps_.DetermineIslands(true, true);
+  ASSERT_EQ(ps_.IslandCount(), 2);
+  for (const TIsland* island = ps_.FirstIsland(); island; island = island->NextIsland) EXPECT_FALSE(island->Energized);
+  EXPECT_FALSE(Bus(1)->IsConnected());
+  EXPECT_EQ(Bus(1)->GetBusType(), KyBusTypeDisconnected);
+  // Neither island counts for the island numbers: one is answered.
+  EXPECT_EQ(ps_.CountIslands(), 1);
+  EXPECT_EQ(ps_.GetIslandNumber(ps_.FirstIsland()), 0);
+  constexpr std::uint16_t kIslandNumber = 435;
+  EXPECT_EQ(Bus(1)->SGGetField(kIslandNumber, 0, 0, 0), "");
+}
+
+TEST_F(IslandsTest, EnergisedIslandsAreListedNumberedAndGrouped) {
+  for (int n = 1; n <= 6; ++n) AddBus(n, n <= 3 ? 1 : 2);
+  Line(1, 2);
+  Line(2, 3);
+  Line(4, 5);
+  Gen(1);
+  Gen(4);
+  Load(2);
+  Load(5);
+  Slack(1);
+  Slack(4);
+  ps_.DetermineIslands(true, true);
+  ASSERT_EQ(ps_.IslandCount(), 3);  // 1-2-3, 4-5, and bus 6 alone
+  const TIsland* first = Bus(1)->GetIsland();
+  const TIsland* second = Bus(4)->GetIsland();
+  EXPECT_EQ(first->DCGroup, 0);
+  EXPECT_EQ(second->DCGroup, 1);
+  EXPECT_EQ(Bus(6)->GetIsland()->DCGroup, -1);
+  EXPECT_EQ(first->ClosedLoadCount, 1);
+  EXPECT_TRUE(first->SingleArea);
+  EXPECT_EQ(ps_.CountIslands(), 2);
+  constexpr std::uint16_t kIslandNumber = 435;
+  EXPECT_EQ(Bus(5)->SGGetField(kIslandNumber, 0, 0, 0), " 2");
+  EXPECT_EQ(Bus(6)->SGGetField(kIslandNumber, 0, 0, 0), "");
+  const auto list = ps_.GetFilteredObjectList(TIsland::StaticClass(), 0, nullptr);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->size(), 3u);
+  EXPECT_TRUE(ps_.IsIslandOfCase(first));
+  EXPECT_FALSE(ps_.IsIslandOfCase(Bus(1)));
+  EXPECT_EQ(ps_.FindIslandByLabel(first->IslandKey), first);
+  EXPECT_EQ(ps_.FindIslandSlackBus(second), Bus(4));
+  // The areas know the islands they span.
+  EXPECT_EQ(Bus(1)->GetArea()->GetIslands().size(), 1u);
+  EXPECT_TRUE(Bus(1)->GetArea()->GetIslandsKnown());
+  // The area's slack pickup marks its islands.
+  Bus(4)->GetArea()->MarkIslandsForSlackPickup();
+  EXPECT_TRUE(second->SlackPickup);
+  EXPECT_FALSE(first->SlackPickup);
+  // Angles of an island move together, the slack's excepted.
+  const double before = Bus(5)->GetAngleRad();
+  ps_.ShiftIslandAngles(Bus(4)->GetIsland(), 0.1);
+  EXPECT_DOUBLE_EQ(Bus(5)->GetAngleRad(), before + 0.1);
+  EXPECT_DOUBLE_EQ(Bus(4)->GetAngleRad(), 0.0);
+}
+
+TEST_F(IslandsTest, ValidationAsksAgainWhenTheTopologyChanged) {
+  for (int n = 1; n <= 4; ++n) AddBus(n, n <= 2 ? 1 : 2);
+  Line(1, 2);
+  Line(3, 4);
+  Gen(1);
+  Gen(3);
+  Load(2);
+  Load(4);
+  Slack(1);
+  Slack(3);
+  ps_.DetermineIslands(true, true);
+  EXPECT_FALSE(ps_.ValidateIslandSlacks());
+  // A branch that joins the two islands.
+  Line(2, 3);
+  EXPECT_TRUE(ps_.ValidateIslandSlacks());
+  ps_.DetermineIslands(true, true);
+  EXPECT_EQ(ps_.IslandCount(), 1);
+  // A slack bus whose generators went off.
+  Bus(3)->Generators().front()->SetStatus(0);
+  ps_.DetermineIslands(true, true);
+  EXPECT_FALSE(ps_.ValidateIslandSlacks());
+  Bus(1)->Generators().front()->SetStatus(0);
+  EXPECT_TRUE(ps_.ValidateIslandSlacks());
+  EXPECT_EQ(Bus(1)->GetBusType(), KyBusTypeLoad);
+  EXPECT_EQ(ps_.FirstIsland()->SlackBus, nullptr);
+  // The generation comes back: the user's slack is slack again.
+  Bus(1)->Generators().front()->SetStatus(1);
+  EXPECT_TRUE(ps_.ValidateIslandSlacks());
+  EXPECT_EQ(Bus(1)->GetBusType(), KyBusTypeSlack);
+}
+
+TEST_F(IslandsTest, ClosedLoadsAreCountedAsTheyOpenAndClose) {
+  for (int n = 1; n <= 2; ++n) AddBus(n);
+  Line(1, 2);
+  Gen(1);
+  Slack(1);
+  TBusLoad* a = Load(2);
+  TBusLoad* b = Load(1);
+  ps_.DetermineIslands(true, true);
+  TIsland* island = ps_.FirstIsland();
+  ASSERT_EQ(island->ClosedLoadCount, 2);
+  ps_.SetIslandRecheckNeeded(false);
+  a->SetStatus(0);
+  EXPECT_EQ(island->ClosedLoadCount, 1);
+  EXPECT_FALSE(ps_.GetIslandRecheckNeeded());
+  b->SetStatus(0);
+  EXPECT_EQ(island->ClosedLoadCount, 0);
+  EXPECT_TRUE(ps_.GetIslandRecheckNeeded());
+  ps_.SetIslandRecheckNeeded(false);
+  a->SetStatus(1);
+  EXPECT_EQ(island->ClosedLoadCount, 1);
+  EXPECT_FALSE(ps_.GetIslandRecheckNeeded());
+  // Without islands a closing load asks for a check.
+  ps_.ClearIslands();
+  b->SetStatus(1);
+  EXPECT_TRUE(ps_.GetIslandRecheckNeeded());
+}
+
+TEST_F(IslandsTest, RadialPhaseShiftersAreFrozenAndStatusesRestored) {
+  for (int n = 1; n <= 4; ++n) AddBus(n);
+  Line(1, 2);
+  TTRLine* shifter = Line(2, 3);
+  shifter->SetXFType(KyXFTypePhase);
+  shifter->SetIsTransformer(true);
+  shifter->SetXFType(KyXFTypePhase);
+  TTRLine* ltc = Line(3, 4);
+  ltc->SetIsTransformer(true);
+  ps_.MarkRadialPhaseShifters();
+  EXPECT_TRUE(shifter->XFData()->IsControlFrozen());
+  EXPECT_FALSE(ltc->XFData()->IsControlFrozen());
+  EXPECT_TRUE(shifter->IsClosed());
+  // In a loop it can steer flow.
+  Line(4, 1);
+  ps_.MarkRadialPhaseShifters();
+  EXPECT_FALSE(shifter->XFData()->IsControlFrozen());
+  EXPECT_TRUE(shifter->IsClosed());
+  // The slack choice leaves a disconnected bus disconnected when nothing is energised.
+  Gen(2);
+  Load(2);
+  Bus(3)->SetBusStatus(0);
+  ps_.DetermineIslands(false, true);
+  EXPECT_FALSE(Bus(3)->IsConnected());
+}
+
+TEST_F(IslandsTest, ALongChainNeedsNoRecursion) {
+  const int n = 100000;
+  for (int k = 1; k <= n; ++k) AddBus(k);
+  for (int k = 2; k <= n; ++k) Line(k - 1, k);
+  TTRLine* shifter = Line(n, 1, 0);  // open: the chain stays a chain
+  shifter->SetIsTransformer(true);
+  shifter->SetXFType(KyXFTypePhase);
+  Gen(1);
+  Load(n);
+  Slack(1);
+  ps_.DetermineIslands(true, true);
+  ASSERT_EQ(ps_.IslandCount(), 1);
+  EXPECT_EQ(ps_.FirstIsland()->BusCount, n);
+  EXPECT_FALSE(ps_.ValidateIslandSlacks());
+  // Closed, the shifter closes a ring of 100000 buses: it is not radial.
+  shifter->SetStatus(1);
+  ps_.MarkRadialPhaseShifters();
+  EXPECT_FALSE(shifter->XFData()->IsControlFrozen());
+}
+
+}  // namespace
+}  // namespace ky
