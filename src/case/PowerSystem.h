@@ -804,7 +804,12 @@ class TPowerSystem : public TKyDataModel {
   int CountPhaseShifterRows() const;
 
   // -- Per-bus solution values (mismatches, right-hand sides, work vectors) --
+  // Made (and sized to the bus table) on first use.
   TSolutionData& Solution();
+  // The values when they exist (null before the first use).
+  const TSolutionData* GetSolutionData() const { return solution_.get(); }
+  // The Jacobian when the case has made one (null before).
+  const TBusJacobianMatrix* GetJacobian() const { return jacobian_.get(); }
   // Installs the power flow's mismatch calculation (CalculateBusMismatches) for the
   // elements that read mismatches; without one nothing is computed and 0 is answered.
   using TMismatchFunction = double (*)(TPowerSystem& ownerCase, int method, int first, int last,

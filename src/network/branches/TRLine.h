@@ -743,6 +743,11 @@ class TTRLine : public TKyBranchDataObject {
   // Count points along the line: position fractions and voltage magnitudes (1-based);
   // false for a branch that is not an energized line.
   bool GetVoltageProfile(int count, TKySVector& positions, TKySVector& magnitudes);
+  // Whether the MW and Mvar mismatches of both terminal buses, computed anew with the
+  // solution method of the options, lie below the convergence tolerance; false without a
+  // built solution, under the DC approximation, or when the case has no mismatch
+  // calculation installed.
+  bool TerminalBusesConverged();
 
   // ---- Field protocol (TRLineFields.cpp, XFormerFields.cpp, TRLineValidity.cpp) ----
   // The branch answers its own fields and passes every other one to the element base.

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <complex>
 
+#include "case/PowerSystem.h"
+#include "case/SolutionData.h"
 #include "foundation/KyVector.h"
 #include "network/branches/BranchLineShunts.h"
 #include "network/buses/Bus.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 
@@ -225,6 +228,23 @@ bool TTRLine::GetVoltageProfile(int count, TKySVector& positions, TKySVector& ma
         charging ? std::cosh(gammaL * d) * v1 - zc * std::sinh(gammaL * d) * i1 : v1 - z * i1 * d;
     positions.Put(i + 1, static_cast<float>(d));
     magnitudes.Put(i + 1, static_cast<float>(std::abs(v)));
+  }
+  return true;
+}
+
+bool TTRLine::TerminalBusesConverged() {
+  TPowerSystem* ps = GetCase();
+  if (!ps || !ps->IsYBusBuilt() || !ps->HasMismatchFunction() || TPowerSystem::UseDCApprox() || !fromBus_ ||
+      !toBus_)
+    return false;
+  const int method = TTesSolutionOptions::getSolutionMethod();
+  const auto tolerance = static_cast<double>(TTesSolutionOptions::getConvergenceTol(0));
+  for (const TBus* bus : {fromBus_, toBus_}) {
+    const int i = bus->GetTableIndex();
+    if (ps->GetBus(i) != bus) return false;
+    ps->CalculateBusMismatches(method, i, i, false);
+    const TBusPQ& m = ps->Solution().Mismatches[static_cast<std::size_t>(i)];
+    if (!(std::fabs(m[0]) < tolerance) || !(std::fabs(m[1]) < tolerance)) return false;
   }
   return true;
 }

@@ -17,6 +17,7 @@
 
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
+#include "case/SolutionData.h"
 #include "case/YBus.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/Geometry.h"
@@ -736,9 +737,22 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
       return number(GetVoltFOf(kind));
     case BusMismatchP:
     case BusMismatchQ:
-    case BusMismatchS:
-      // No solution index without the power flow's structures.
-      return number(0, false);
+    case BusMismatchS: {
+      // From the case's mismatches of the last calculation (the DC ones under the DC
+      // approximation); no value without them or outside the bus table.
+      const TSolutionData* data = case_ ? case_->GetSolutionData() : nullptr;
+      const auto i = static_cast<std::size_t>(tableIndex_ > 0 ? tableIndex_ : 0);
+      if (!data || !data->MismatchesValid || i == 0 || i >= data->Mismatches.size() || case_->GetBus(tableIndex_) != this)
+        return number(0, false);
+      if (dc) {
+        const double p = i < data->DCMismatches.size() ? data->DCMismatches[i] * dsb : 0.0;
+        if (t == BusMismatchQ) return emptyNumber();
+        return number(t == BusMismatchP ? p : std::fabs(p));
+      }
+      const double p = data->Mismatches[i][0] * dsb;
+      const double q = data->Mismatches[i][1] * dsb;
+      return number(t == BusMismatchP ? p : (t == BusMismatchQ ? q : std::hypot(p, q)));
+    }
     case BusLossSensMW:
       return number(ofKind(lossSensMW_, bc ? bc->LossSensMW : 0));
     case BusLossSensMVR:

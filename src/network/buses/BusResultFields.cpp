@@ -9,7 +9,9 @@
 #include <cmath>
 
 #include "case/PowerSystem.h"
+#include "case/BusJacobianMatrix.h"
 #include "case/YBus.h"
+#include "foundation/SparMat.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/TextToNumber.h"
 #include "network/groups/Area.h"
@@ -157,11 +159,30 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
     }
 
     // ---- Network matrices (built by the power flow and fault analysis) ----
+    case JacElement: {
+      // Location: the column bus's position, plus 1000000 times the partial (0 dP by the
+      // first variable, 1 dP by the second, 2 and 3 the second equation's); under the DC
+      // approximation the element of the first solution matrix.
+      const int column = loc % 1000000;
+      const int part = loc / 1000000;
+      if (!case_ || column < 1 || column > case_->BusCount() || part > 3 || case_->GetBus(tableIndex_) != this)
+        return number(0, false);
+      if (TPowerSystem::UseDCApprox()) {
+        TSparMat* bp = case_->GetBPMatrix();
+        return bp ? number(bp->GetValue(tableIndex_, column)) : number(0, false);
+      }
+      const TBusJacobianMatrix* jac = case_->GetJacobian();
+      if (!jac || !jac->StructureBuilt()) return number(0, false);
+      const std::int32_t k = jac->FindBlock(tableIndex_, column);
+      if (k < 0) return number(0);
+      const TJacobianBlock& b = jac->Block(k);
+      const float values[] = {b.A, b.C, b.B, b.D};
+      return number(values[part]);
+    }
     case YBus:
     case PosSeqMatrix:
     case NegSeqMatrix:
     case ZeroSeqMatrix:
-    case JacElement:
     case BPMatEle:
     case BPPMatEle:
       return text({});
@@ -174,8 +195,13 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
       return text(category);
     }
     case BusInternalOrder:
-    case BusFillsAdded:
-      return number(0, false);
+    case BusFillsAdded: {
+      // The bus's elimination step in the Jacobian and the blocks its ordering added to the
+      // bus's row.
+      const TBusJacobianMatrix* jac = case_ ? case_->GetJacobian() : nullptr;
+      if (!jac || !jac->StructureBuilt() || case_->GetBus(tableIndex_) != this) return number(0, false);
+      return number(t == BusInternalOrder ? jac->StepOfBus(tableIndex_) : jac->FillOfBus(tableIndex_));
+    }
 
     // ---- Report lines ----
     case BusPout:

@@ -344,6 +344,14 @@ void TGen::UpdateReactiveLimits() {
   const std::array<float, 2> limits = ReactiveLimitsAt(mw_);
   SetMvarMin(limits[0]);
   SetMvarMax(limits[1]);
+  if (windMode_ != KyGenWindConstantPF && windMode_ != KyGenWindFollowMinMvar) return;
+  // A unit that holds its power factor leaves the group that shares the regulation of its
+  // regulated bus: the group chooses its master again.
+  TBus* regulated = GetRegBus() ? GetRegBus() : GetBus();
+  if (regulated && regulated->GetZBRHead()) regulated = regulated->GetZBRHead();
+  if (!regulated || regulated->RegulatingBuses().empty()) return;
+  regulated->AssignRegulationMaster();
+  if (TPowerSystem* ownerCase = GetCase()) ownerCase->SetRegulationChanged(true);
 }
 
 // ---------------------------------------------------------------------------------------
