@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_set>
+#include <utility>
 
 #include "case/PowerSystem.h"
 #include "case/YBus.h"
@@ -28,11 +30,6 @@ TBus* RemotelyRegulatedBus(const TPowerSystem& ps, const TBus& bus) {
   return ps.GetBus(regulated->GetTableIndex()) == regulated ? regulated : nullptr;
 }
 
-// Chains keep their head at the back: push_back puts an entry at the head.
-bool ChainHas(const std::vector<std::int32_t>& chain, std::int32_t column) {
-  return std::find(chain.begin(), chain.end(), column) != chain.end();
-}
-
 }  // namespace
 
 TBusJacobianMatrix::TBusJacobianMatrix(TPowerSystem* ownerCase, int size) : case_(ownerCase) {
@@ -43,7 +40,7 @@ void TBusJacobianMatrix::Clear(bool vectors) {
   if (case_ && structureBuilt_) {
     for (int i = 1; i <= case_->BusCount(); ++i)
       if (TBus* bus = case_->GetBus(i)) bus->SetRemoteRegJacobianBlock(-1);
-    if (TYBus* y = case_->GetYBus()) y->ClearJacobianLinks();
+    if (TYBus* y = case_->GetYBus(); y && clearLinks_) y->ClearJacobianLinks();
   }
   blocks_.clear();
   columnStep_.clear();
@@ -113,24 +110,24 @@ void TBusJacobianMatrix::ZeroValues() {
 // ---------------------------------------------------------------------------------------
 // Build
 
-std::vector<std::vector<std::int32_t>> TBusJacobianMatrix::CollectPattern(TPowerSystem& ps) {
-  std::vector<std::vector<std::int32_t>> rows(U(size_) + 1);
+std::vector<std::pair<std::int32_t, std::int32_t>> TBusJacobianMatrix::CollectCouplings(
+    TPowerSystem& ps, const std::vector<std::int32_t>& remote) const {
   const TYBus& y = *ps.GetYBus();
-  for (int i = 1; i <= size_; ++i) {
-    auto& chain = rows[U(i)];
-    for (const TYBusEntry* e = y.Row(i); e; e = e->Next) chain.push_back(e->Column);
-    std::reverse(chain.begin(), chain.end());
-  }
-  auto couple = [&rows](std::int32_t a, std::int32_t b) {
-    rows[U(a)].push_back(b);
-    rows[U(b)].push_back(a);
+  std::vector<std::pair<std::int32_t, std::int32_t>> couplings;
+  std::unordered_set<std::uint64_t> made;
+  auto key = [](std::int32_t a, std::int32_t b) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) | static_cast<std::uint32_t>(b);
+  };
+  auto has = [&](std::int32_t a, std::int32_t b) { return y.FindEntry(a, b) || made.count(key(a, b)); };
+  auto couple = [&](std::int32_t a, std::int32_t b) {
+    couplings.emplace_back(a, b);
+    made.insert(key(a, b));
+    made.insert(key(b, a));
   };
   // The coupling of each bus to the bus it regulates.
   for (int i = 1; i <= size_; ++i) {
-    const TBus* regulated = RemotelyRegulatedBus(ps, *ps.GetBus(i));
-    if (!regulated) continue;
-    const std::int32_t r = regulated->GetTableIndex();
-    if (!ChainHas(rows[U(i)], r)) couple(i, r);
+    const std::int32_t r = remote[U(i)];
+    if (r && !has(i, r)) couple(i, r);
   }
   // The couplings between the buses that share the regulation of one bus: each takes the
   // neighbours of the others.
@@ -142,8 +139,24 @@ std::vector<std::vector<std::int32_t>> TBusJacobianMatrix::CollectPattern(TPower
         const std::int32_t ib = b->GetTableIndex();
         if (a == b || ps.GetBus(ia) != a || ps.GetBus(ib) != b) continue;
         for (const TYBusEntry* e = y.Row(ib); e; e = e->Next)
-          if (e->Column != j && !ChainHas(rows[U(ia)], e->Column)) couple(ia, e->Column);
+          if (e->Column != j && !has(ia, e->Column)) couple(ia, e->Column);
       }
+  }
+  return couplings;
+}
+
+std::vector<std::vector<std::int32_t>> TBusJacobianMatrix::CollectChains(
+    TPowerSystem& ps, const std::vector<std::pair<std::int32_t, std::int32_t>>& couplings) const {
+  std::vector<std::vector<std::int32_t>> rows(U(size_) + 1);
+  const TYBus& y = *ps.GetYBus();
+  for (int i = 1; i <= size_; ++i) {
+    auto& chain = rows[U(i)];
+    for (const TYBusEntry* e = y.Row(i); e; e = e->Next) chain.push_back(e->Column);
+    std::reverse(chain.begin(), chain.end());
+  }
+  for (const auto& [a, b] : couplings) {
+    rows[U(a)].push_back(b);
+    rows[U(b)].push_back(a);
   }
   return rows;
 }
@@ -220,32 +233,57 @@ void TBusJacobianMatrix::OrderReference(std::vector<std::vector<std::int32_t>>& 
   }
 }
 
-void TBusJacobianMatrix::OrderScalable(std::vector<std::vector<std::int32_t>>& rows) {
+void TBusJacobianMatrix::OrderScalable(TPowerSystem& ps,
+                                       const std::vector<std::pair<std::int32_t, std::int32_t>>& couplings,
+                                       std::vector<std::int32_t>& before) {
   const int n = size_;
+  const TYBus& y = *ps.GetYBus();
+  // The pattern as a graph: each row's Y-bus neighbours, then its couplings (0-based).
+  std::vector<std::int32_t> extraStart(U(n) + 2, 0);
+  for (const auto& [a, b] : couplings) {
+    ++extraStart[U(a) + 1];
+    ++extraStart[U(b) + 1];
+  }
+  for (int i = 1; i <= n; ++i) extraStart[U(i) + 1] += extraStart[U(i)];
+  std::vector<std::int32_t> extra(U(extraStart[U(n) + 1]));
+  {
+    std::vector<std::int32_t> at(extraStart.begin(), extraStart.end() - 1);
+    for (const auto& [a, b] : couplings) {
+      extra[U(at[U(a)]++)] = b - 1;
+      extra[U(at[U(b)]++)] = a - 1;
+    }
+  }
   TSparseGraph graph;
   graph.Nodes = n;
   graph.Start.reserve(U(n) + 1);
+  graph.Adjacent.reserve(U(y.EntryCount()) + extra.size());
   graph.Start.push_back(0);
   for (int i = 1; i <= n; ++i) {
-    for (const std::int32_t c : rows[U(i)])
-      if (c != i) graph.Adjacent.push_back(c - 1);
+    for (const TYBusEntry* e = y.Row(i); e; e = e->Next)
+      if (e->Column != i) graph.Adjacent.push_back(e->Column - 1);
+    graph.Adjacent.insert(graph.Adjacent.end(), extra.begin() + extraStart[U(i)], extra.begin() + extraStart[U(i) + 1]);
     graph.Start.push_back(static_cast<std::int32_t>(graph.Adjacent.size()));
+    before[U(i)] = graph.Start[U(i)] - graph.Start[U(i) - 1] + 1;
   }
   const std::vector<std::int32_t> order = ApproximateMinimumDegreeOrder(graph);
-  const TSymbolicFactor factor = SymbolicFactorPattern(graph, order);
+  const TSymbolicFactor factor = SymbolicFactorPattern(graph, order, true);
   for (int s = 1; s <= n; ++s) order_[U(s)] = order[U(s) - 1] + 1;
-  for (int i = 1; i <= n; ++i) {
-    const std::size_t step = U(factor.StepOf[U(i) - 1]);
-    auto& row = rows[U(i)];
-    row.clear();
-    row.reserve(U(factor.LowerStart[step + 1] - factor.LowerStart[step] + factor.UpperStart[step + 1] -
-                  factor.UpperStart[step]) + 1);
-    for (std::int32_t k = factor.LowerStart[step]; k < factor.LowerStart[step + 1]; ++k)
-      row.push_back(order[U(factor.Lower[U(k)])] + 1);
-    row.push_back(i);
-    for (std::int32_t k = factor.UpperStart[step]; k < factor.UpperStart[step + 1]; ++k)
-      row.push_back(order[U(factor.Upper[U(k)])] + 1);
+  for (int s = 1; s <= n; ++s) stepOf_[U(order_[U(s)])] = s;
+  // Every row: the earlier steps, its own, the later steps (both already ascending).
+  const std::size_t total = factor.Lower.size() + factor.Upper.size() + U(n);
+  columnStep_.resize(total);
+  std::int32_t k = 0;
+  for (int s = 1; s <= n; ++s) {
+    const auto step = U(s) - 1;
+    rowStart_[U(s)] = k;
+    for (std::int32_t q = factor.LowerStart[step]; q < factor.LowerStart[step + 1]; ++q)
+      columnStep_[U(k++)] = factor.Lower[U(q)] + 1;
+    diagonal_[U(s)] = k;
+    columnStep_[U(k++)] = s;
+    for (std::int32_t q = factor.UpperStart[step]; q < factor.UpperStart[step + 1]; ++q)
+      columnStep_[U(k++)] = factor.Upper[U(q)] + 1;
   }
+  rowStart_[U(n) + 1] = k;
 }
 
 void TBusJacobianMatrix::LayOut(const std::vector<std::vector<std::int32_t>>& rows) {
@@ -254,8 +292,6 @@ void TBusJacobianMatrix::LayOut(const std::vector<std::vector<std::int32_t>>& ro
   std::size_t total = 0;
   for (int i = 1; i <= n; ++i) total += rows[U(i)].size();
   columnStep_.resize(total);
-  blocks_.assign(total, TJacobianBlock{});
-  mirror_.assign(total, -1);
   std::int32_t at = 0;
   for (int s = 1; s <= n; ++s) {
     rowStart_[U(s)] = at;
@@ -267,8 +303,14 @@ void TBusJacobianMatrix::LayOut(const std::vector<std::vector<std::int32_t>>& ro
     diagonal_[U(s)] = static_cast<std::int32_t>(d - columnStep_.begin());
   }
   rowStart_[U(n) + 1] = at;
-  // Mirrors: the upper blocks of the rows, taken in step order, meet the lower blocks of
-  // their columns' rows in step order.
+}
+
+void TBusJacobianMatrix::LinkMirrors() {
+  const int n = size_;
+  blocks_.assign(columnStep_.size(), TJacobianBlock{});
+  mirror_.assign(columnStep_.size(), -1);
+  // The upper blocks of the rows, taken in step order, meet the lower blocks of their
+  // columns' rows in step order.
   std::vector<std::int32_t> cursor(rowStart_.begin(), rowStart_.end() - 1);
   for (int s = 1; s <= n; ++s) {
     const std::int32_t d = diagonal_[U(s)];
@@ -282,16 +324,15 @@ void TBusJacobianMatrix::LayOut(const std::vector<std::vector<std::int32_t>>& ro
   }
 }
 
-void TBusJacobianMatrix::LinkCase(TPowerSystem& ps) {
+void TBusJacobianMatrix::LinkCase(TPowerSystem& ps, const std::vector<std::int32_t>& remote) {
   TYBus& y = *ps.GetYBus();
   std::vector<std::int32_t> where(U(size_) + 1, -1);
   for (int i = 1; i <= size_; ++i) {
     const int s = stepOf_[U(i)];
     for (std::int32_t k = RowBegin(s); k < RowEnd(s); ++k) where[U(columnStep_[U(k)])] = k;
     for (TYBusEntry* e = y.Row(i); e; e = e->Next) e->JacobianBlock = where[U(stepOf_[U(e->Column)])];
-    TBus* bus = ps.GetBus(i);
-    const TBus* regulated = RemotelyRegulatedBus(ps, *bus);
-    bus->SetRemoteRegJacobianBlock(regulated ? where[U(stepOf_[U(regulated->GetTableIndex())])] : -1);
+    // (Every other bus's block was cleared with the previous structure.)
+    if (const std::int32_t r = remote[U(i)]) ps.GetBus(i)->SetRemoteRegJacobianBlock(where[U(stepOf_[U(r)])]);
     for (std::int32_t k = RowBegin(s); k < RowEnd(s); ++k) where[U(columnStep_[U(k)])] = -1;
   }
 }
@@ -300,25 +341,38 @@ bool TBusJacobianMatrix::Build() {
   if (!case_) return false;
   TPowerSystem& ps = *case_;
   ps.BuildRemoteRegulation(false, false);
-  Reset(ps.BusCount());
-  patchedPivots_ = 0;
   const TYBus* y = ps.GetYBus();
-  if (!y || y->Size() != size_) return false;
-  std::vector<std::vector<std::int32_t>> rows = CollectPattern(ps);
+  const bool fits = y && y->Size() == ps.BusCount();
+  // A fitting Y-bus gets every link written again below: only an unfitting one is cleared.
+  clearLinks_ = !fits;
+  Reset(ps.BusCount());
+  clearLinks_ = true;
+  patchedPivots_ = 0;
+  if (!fits) return false;
+  std::vector<std::int32_t> remote(U(size_) + 1, 0);
+  for (int i = 1; i <= size_; ++i)
+    if (const TBus* r = RemotelyRegulatedBus(ps, *ps.GetBus(i))) remote[U(i)] = r->GetTableIndex();
+  const std::vector<std::pair<std::int32_t, std::int32_t>> couplings = CollectCouplings(ps, remote);
   std::vector<std::int32_t> before(U(size_) + 1, 0);
-  for (int i = 1; i <= size_; ++i) before[U(i)] = static_cast<std::int32_t>(rows[U(i)].size());
   usedReference_ = OrderingRule == KyOrderingReference ||
                    (OrderingRule == KyOrderingAuto && size_ <= ReferenceOrderingLimit);
-  if (usedReference_)
+  if (usedReference_) {
+    std::vector<std::vector<std::int32_t>> rows = CollectChains(ps, couplings);
+    for (int i = 1; i <= size_; ++i) before[U(i)] = static_cast<std::int32_t>(rows[U(i)].size());
     OrderReference(rows);
-  else
-    OrderScalable(rows);
-  for (int i = 1; i <= size_; ++i) fill_[U(i)] = static_cast<std::int32_t>(rows[U(i)].size()) - before[U(i)];
-  LayOut(rows);
+    LayOut(rows);
+  } else {
+    OrderScalable(ps, couplings, before);
+  }
+  for (int s = 1; s <= size_; ++s) {
+    const int i = order_[U(s)];
+    fill_[U(i)] = RowEnd(s) - RowBegin(s) - before[U(i)];
+  }
+  LinkMirrors();
   structureBuilt_ = true;
   factored_ = false;
   transposed_ = false;
-  LinkCase(ps);
+  LinkCase(ps, remote);
   return true;
 }
 

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ky {
@@ -138,17 +139,27 @@ class TBusJacobianMatrix {
 
  private:
   bool InSteps(int k) const { return k >= 1 && k <= size_; }
-  // The pattern before ordering: the neighbours of each bus position (1-based), in the
-  // chain order the established rule reads: the newest couplings first, then the Y-bus
-  // row in column order.
-  std::vector<std::vector<std::int32_t>> CollectPattern(TPowerSystem& ps);
-  // Orders the pattern and completes it with its fill-in (each row's list then holds the
-  // filled row); fills order_ and stepOf_.
+  // The couplings beyond the Y-bus, in the order the established rule reads them: each
+  // bus to the bus it regulates (Remote), then the buses that share the regulation of one
+  // bus to each other's neighbours. Each pair once.
+  std::vector<std::pair<std::int32_t, std::int32_t>> CollectCouplings(TPowerSystem& ps,
+                                                                      const std::vector<std::int32_t>& remote) const;
+  // The rows before ordering as the established rule reads them (chains with their head at
+  // the back: the newest couplings first, then the Y-bus row in column order).
+  std::vector<std::vector<std::int32_t>> CollectChains(
+      TPowerSystem& ps, const std::vector<std::pair<std::int32_t, std::int32_t>>& couplings) const;
+  // The established rule: orders the chains and completes them with their fill-in; fills
+  // order_.
   void OrderReference(std::vector<std::vector<std::int32_t>>& rows);
-  void OrderScalable(std::vector<std::vector<std::int32_t>>& rows);
-  // Lays the filled rows out in elimination order and links the mirrors.
+  // Lays the filled chains out in elimination order.
   void LayOut(const std::vector<std::vector<std::int32_t>>& rows);
-  void LinkCase(TPowerSystem& ps);
+  // The large-case rule: orders the pattern, computes the fill and lays the rows out; gives
+  // each bus's count of blocks before the fill.
+  void OrderScalable(TPowerSystem& ps, const std::vector<std::pair<std::int32_t, std::int32_t>>& couplings,
+                     std::vector<std::int32_t>& before);
+  // Zero blocks and the mirror of every block.
+  void LinkMirrors();
+  void LinkCase(TPowerSystem& ps, const std::vector<std::int32_t>& remote);
 
   TPowerSystem* case_ = nullptr;
   int size_ = 0;
@@ -159,6 +170,7 @@ class TBusJacobianMatrix {
   bool changed_ = false;
   bool polar_ = false;
   bool usedReference_ = false;
+  bool clearLinks_ = true;
   std::int64_t patchedPivots_ = 0;
   std::vector<std::int32_t> order_;      // step -> bus position (index 0 unused)
   std::vector<std::int32_t> stepOf_;     // bus position -> step (index 0 unused)

@@ -1,6 +1,8 @@
 #include "case/YBus.h"
 
+#include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
@@ -17,10 +19,13 @@ std::uint64_t NextSerial() {
 
 }  // namespace
 
-TYBus::TYBus(int size)
+TYBus::TYBus(int size) : TYBus(size, true) {}
+
+TYBus::TYBus(int size, bool withDiagonals)
     : diagonals_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, nullptr),
       rows_(static_cast<std::size_t>(size > 0 ? size : 0) + 1, nullptr),
       serial_(NextSerial()) {
+  if (!withDiagonals) return;
   for (int i = 1; i <= Size(); ++i) {
     TYBusEntry* d = NewEntry(i);
     diagonals_[static_cast<std::size_t>(i)] = d;
@@ -29,9 +34,63 @@ TYBus::TYBus(int size)
 }
 
 TYBusEntry* TYBus::NewEntry(int column) {
-  TYBusEntry& e = entries_.emplace_back();
+  if (used_ == chunks_.size() * kChunk) chunks_.push_back(std::make_unique<TYBusEntry[]>(kChunk));
+  TYBusEntry& e = chunks_[used_ / kChunk][used_ % kChunk];
+  ++used_;
   e.Column = column;
   return &e;
+}
+
+void TYBus::LayOutRows(const TPowerSystem& ownerCase, bool linkBranches) {
+  const int n = Size();
+  const auto rows = static_cast<std::size_t>(n) + 1;
+  // Each row's columns: its diagonal and the far buses of its branches, sorted, once each.
+  std::vector<std::int32_t> start(rows + 1, 0);
+  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) {
+    const int from = IndexOf(branch->GetFromBus());
+    const int to = IndexOf(branch->GetToBus());
+    if (from == 0 || to == 0 || from == to) continue;
+    pairs.emplace_back(from, to);
+    pairs.emplace_back(to, from);
+  }
+  for (int i = 1; i <= n; ++i) pairs.emplace_back(i, i);
+  std::sort(pairs.begin(), pairs.end());
+  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  // Entries row after row; cursors find each mirror as the rows go by in column order.
+  std::vector<TYBusEntry*> first(rows, nullptr);
+  TYBusEntry* previous = nullptr;
+  int row = 0;
+  for (const auto& [i, k] : pairs) {
+    TYBusEntry* e = NewEntry(k);
+    if (i != row) {
+      row = i;
+      rows_[static_cast<std::size_t>(i)] = e;
+      first[static_cast<std::size_t>(i)] = e;
+      previous = nullptr;
+    }
+    if (previous) previous->Next = e;
+    previous = e;
+    if (i == k) diagonals_[static_cast<std::size_t>(i)] = e;
+  }
+  std::vector<TYBusEntry*> cursor(first);
+  for (int i = 1; i <= n; ++i)
+    for (TYBusEntry* e = Row(i); e; e = e->Next) {
+      if (e->Column <= i) continue;
+      TYBusEntry*& c = cursor[static_cast<std::size_t>(e->Column)];
+      while (c->Column < i) c = c->Next;  // the columns below i of row k were passed already
+      e->Mirror = c;
+      c->Mirror = e;
+      c = c->Next;
+    }
+  if (!linkBranches) return;
+  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) {
+    const int from = IndexOf(branch->GetFromBus());
+    const int to = IndexOf(branch->GetToBus());
+    if (from == 0 || to == 0 || from == to) continue;
+    TYBusEntry* ft = FindEntry(from, to);
+    branch->SetYBusEntries(serial_, ft, ft->Mirror);
+  }
 }
 
 int TYBus::IndexOf(const TBus* bus) const {
@@ -89,21 +148,21 @@ TYBusEntry* TYBus::FindOrInsertPair(int row, int column) {
 }
 
 void TYBus::ClearValues() {
-  for (TYBusEntry& e : entries_) {
+  ForEachEntry([](TYBusEntry& e) {
     e.G = 0;
     e.B = 0;
-  }
+  });
 }
 
 void TYBus::ClearJacobianLinks() {
-  for (TYBusEntry& e : entries_) e.JacobianBlock = -1;
+  ForEachEntry([](TYBusEntry& e) { e.JacobianBlock = -1; });
 }
 
 void TYBus::ClearMatrixLinks(bool first, bool second) {
-  for (TYBusEntry& e : entries_) {
+  ForEachEntry([&](TYBusEntry& e) {
     if (first) e.FirstMatrixElement = TMatEle();
     if (second) e.SecondMatrixElement = TMatEle();
-  }
+  });
 }
 
 bool LocateBranchEntries(TYBus& yBus, TTRLine& branch, bool create, TYBusBranchEntries& e) {
@@ -147,7 +206,8 @@ void TYBus::Stamp(TTRLine& branch, double sign, bool linkBranches) {
 }
 
 std::unique_ptr<TYBus> TYBus::BuildFromCase(const TPowerSystem& ownerCase, bool linkBranches) {
-  auto yBus = std::make_unique<TYBus>(ownerCase.BusCount());
+  auto yBus = std::make_unique<TYBus>(ownerCase.BusCount(), false);
+  yBus->LayOutRows(ownerCase, linkBranches);
   yBus->FillFromCase(ownerCase, linkBranches);
   return yBus;
 }

@@ -20,7 +20,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +58,8 @@ class TYBus {
  public:
   // A matrix over buses 1..Size with a zero diagonal entry in every row and nothing else.
   explicit TYBus(int size);
+  // The same without any entry (the rows laid out by the caller).
+  TYBus(int size, bool withDiagonals);
   TYBus(const TYBus&) = delete;
   TYBus& operator=(const TYBus&) = delete;
 
@@ -86,7 +87,7 @@ class TYBus {
   // The off-diagonal entry (Row, Column), made with its mirror when missing (the two
   // linked); null for a bad index or a diagonal position.
   TYBusEntry* FindOrInsertPair(int row, int column);
-  std::int64_t EntryCount() const { return static_cast<std::int64_t>(entries_.size()); }
+  std::int64_t EntryCount() const { return static_cast<std::int64_t>(used_); }
 
   // Set when a change of the network needs the solution to refactor the matrix.
   bool GetNetworkChanged() const { return networkChanged_; }
@@ -118,6 +119,14 @@ class TYBus {
 
  private:
   TYBusEntry* NewEntry(int column);
+  // Calls F on every entry.
+  template <class F>
+  void ForEachEntry(F f) {
+    for (std::size_t k = 0; k < used_; ++k) f(chunks_[k / kChunk][k % kChunk]);
+  }
+  // The structure of the case's branch list, each row's entries allocated one after the
+  // other in column order.
+  void LayOutRows(const TPowerSystem& ownerCase, bool linkBranches);
   void FillFromCase(const TPowerSystem& ownerCase, bool linkBranches);
   // Adds Sign times a branch's terms, through the entries it keeps of this matrix when
   // LinkBranches (made and kept when missing), else through a search.
@@ -125,7 +134,10 @@ class TYBus {
 
   std::vector<TYBusEntry*> diagonals_;  // index 0 unused
   std::vector<TYBusEntry*> rows_;       // index 0 unused
-  std::deque<TYBusEntry> entries_;      // stable storage of every entry
+  // Stable storage of every entry, in chunks that never move.
+  static constexpr std::size_t kChunk = 2048;
+  std::vector<std::unique_ptr<TYBusEntry[]>> chunks_;
+  std::size_t used_ = 0;
   std::uint64_t serial_ = 0;
   bool networkChanged_ = false;
 };

@@ -12,7 +12,11 @@ constexpr Index kNone = -1;
 
 inline std::size_t U(Index i) { return static_cast<std::size_t>(i); }
 
-// The state of one ordering run on the quotient graph.
+// The state of one ordering run on the quotient graph. Every node's list lives in one pool:
+// a variable's list holds its adjacent elements, then its adjacent variables; an element's
+// list its variables. A variable's list never grows (each new element it joins replaces
+// an element absorbed or the pivot it was adjacent to), so it is rewritten in place; the
+// list of a new element goes to the end of the pool.
 class TQuotientGraph {
  public:
   TQuotientGraph(const TSparseGraph& graph, const std::vector<std::uint8_t>* group);
@@ -20,6 +24,10 @@ class TQuotientGraph {
 
  private:
   enum TKind : std::uint8_t { Variable, Element, DeadElement, Merged };
+
+  Index* List(Index i) { return pool_.data() + start_[U(i)]; }
+  Index ElementCount(Index i) const { return ecount_[U(i)]; }
+  Index Length(Index i) const { return length_[U(i)]; }
 
   // Degree lists, one family per group.
   void Insert(Index i, Index degree);
@@ -29,16 +37,23 @@ class TQuotientGraph {
   void BuildElement(Index me);
   void ComputeExternalSizes(Index me);
   void UpdateDegrees(Index me);
-  void DetectSupervariables(Index me);
+  void DetectSupervariables();
   void FinishDegrees(Index me);
+  void Kill(Index e) {
+    kind_[U(e)] = DeadElement;
+    w_[U(e)] = 0;
+    length_[U(e)] = 0;
+  }
 
   // Appends the members of supervariable i to the order.
   void Emit(Index i);
   void AdvanceFlag(std::int64_t by) { flag_ += by; }
 
   Index n_;
-  std::vector<std::vector<Index>> vars_;   // variable: adjacent variables; element: its variables
-  std::vector<std::vector<Index>> elems_;  // variable: adjacent elements
+  std::vector<Index> pool_;
+  std::vector<std::int64_t> start_;
+  std::vector<Index> ecount_;
+  std::vector<Index> length_;
   std::vector<TKind> kind_;
   std::vector<Index> nv_;       // supervariable size; negative while in the new element
   std::vector<Index> degree_;   // variable: degree bound; element: its size
@@ -50,9 +65,9 @@ class TQuotientGraph {
   std::vector<Index> minDegree_;
   std::vector<Index> memberNext_, memberTail_;
   std::vector<Index> hashHead_, hashNext_;
-  std::vector<Index> hashOf_;
   std::vector<Index> usedHashes_;
   std::vector<Index> lme_;
+  std::vector<Index> scratch_;
   Index eliminated_ = 0;
   Index degme_ = 0;
   Index nvpiv_ = 0;
@@ -62,8 +77,9 @@ class TQuotientGraph {
 
 TQuotientGraph::TQuotientGraph(const TSparseGraph& graph, const std::vector<std::uint8_t>* group)
     : n_(graph.Nodes),
-      vars_(U(graph.Nodes)),
-      elems_(U(graph.Nodes)),
+      start_(U(graph.Nodes), 0),
+      ecount_(U(graph.Nodes), 0),
+      length_(U(graph.Nodes), 0),
       kind_(U(graph.Nodes), Variable),
       nv_(U(graph.Nodes), 1),
       degree_(U(graph.Nodes), 0),
@@ -76,41 +92,39 @@ TQuotientGraph::TQuotientGraph(const TSparseGraph& graph, const std::vector<std:
       memberNext_(U(graph.Nodes), kNone),
       memberTail_(U(graph.Nodes)),
       hashHead_(U(graph.Nodes), kNone),
-      hashNext_(U(graph.Nodes), kNone),
-      hashOf_(U(graph.Nodes), 0) {
+      hashNext_(U(graph.Nodes), kNone) {
   if (group && group->size() == U(n_))
     for (Index i = 0; i < n_; ++i) group_[U(i)] = (*group)[U(i)] ? 1 : 0;
-  std::vector<Index> seen(U(n_), kNone);
+  // The lists given and their transposes, merged without repeats or self entries: every
+  // neighbour relation holds both ways.
+  std::vector<Index> inStart(U(n_) + 1, 0);
+  auto valid = [this](Index i, Index j) { return j >= 0 && j < n_ && j != i; };
+  for (Index i = 0; i < n_; ++i)
+    for (Index k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k)
+      if (const Index j = graph.Adjacent[U(k)]; valid(i, j)) ++inStart[U(j) + 1];
+  for (Index i = 0; i < n_; ++i) inStart[U(i) + 1] += inStart[U(i)];
+  std::vector<Index> in(U(inStart[U(n_)]));
+  {
+    std::vector<Index> at(inStart.begin(), inStart.end() - 1);
+    for (Index i = 0; i < n_; ++i)
+      for (Index k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k)
+        if (const Index j = graph.Adjacent[U(k)]; valid(i, j)) in[U(at[U(j)]++)] = i;
+  }
+  pool_.reserve(graph.Adjacent.size() * 3 + U(n_));
+  std::vector<Index> mark(U(n_), kNone);
   for (Index i = 0; i < n_; ++i) {
     memberTail_[U(i)] = i;
-    auto& list = vars_[U(i)];
-    for (Index k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) {
-      const Index j = graph.Adjacent[U(k)];
-      if (j == i || j < 0 || j >= n_ || seen[U(j)] == i) continue;
-      seen[U(j)] = i;
-      list.push_back(j);
-    }
+    start_[U(i)] = static_cast<std::int64_t>(pool_.size());
+    auto add = [&](Index j) {
+      if (!valid(i, j) || mark[U(j)] == i) return;
+      mark[U(j)] = i;
+      pool_.push_back(j);
+    };
+    for (Index k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) add(graph.Adjacent[U(k)]);
+    for (Index k = inStart[U(i)]; k < inStart[U(i) + 1]; ++k) add(in[U(k)]);
+    length_[U(i)] = static_cast<Index>(static_cast<std::int64_t>(pool_.size()) - start_[U(i)]);
   }
-  // Make the lists symmetric: an entry given on one side only joins the other side too.
-  {
-    std::vector<std::vector<Index>> transposed(U(n_));
-    for (Index i = 0; i < n_; ++i)
-      for (const Index j : vars_[U(i)]) transposed[U(j)].push_back(i);
-    std::vector<Index> mark(U(n_), kNone);
-    for (Index i = 0; i < n_; ++i) {
-      auto& list = vars_[U(i)];
-      for (const Index j : list) mark[U(j)] = i;
-      for (const Index j : transposed[U(i)])
-        if (mark[U(j)] != i) {
-          mark[U(j)] = i;
-          list.push_back(j);
-        }
-    }
-  }
-  for (Index i = 0; i < n_; ++i) {
-    degree_[U(i)] = static_cast<Index>(vars_[U(i)].size());
-    Insert(i, degree_[U(i)]);
-  }
+  for (Index i = 0; i < n_; ++i) Insert(i, length_[U(i)]);
   order_.reserve(U(n_));
   lme_.reserve(64);
 }
@@ -169,17 +183,19 @@ void TQuotientGraph::BuildElement(Index me) {
     lme_.push_back(j);
     Remove(j);
   };
-  for (const Index j : vars_[U(me)]) take(j);
-  for (const Index e : elems_[U(me)]) {
+  const Index elements = ElementCount(me);
+  for (Index k = elements; k < Length(me); ++k) take(List(me)[k]);
+  for (Index k = 0; k < elements; ++k) {
+    const Index e = List(me)[k];
     if (kind_[U(e)] != Element) continue;
-    for (const Index j : vars_[U(e)]) take(j);
-    kind_[U(e)] = DeadElement;
-    w_[U(e)] = 0;
-    std::vector<Index>().swap(vars_[U(e)]);
+    for (Index q = 0; q < Length(e); ++q) take(List(e)[q]);
+    Kill(e);
   }
   kind_[U(me)] = Element;
-  std::vector<Index>().swap(elems_[U(me)]);
-  vars_[U(me)] = lme_;
+  start_[U(me)] = static_cast<std::int64_t>(pool_.size());
+  pool_.insert(pool_.end(), lme_.begin(), lme_.end());
+  ecount_[U(me)] = 0;
+  length_[U(me)] = static_cast<Index>(lme_.size());
   degree_[U(me)] = degme_;
 }
 
@@ -189,7 +205,9 @@ void TQuotientGraph::ComputeExternalSizes(Index me) {
   for (const Index i : lme_) {
     const Index nvi = -nv_[U(i)];
     const std::int64_t wnvi = flag_ - nvi;
-    for (const Index e : elems_[U(i)]) {
+    const Index* list = List(i);
+    for (Index k = 0; k < ElementCount(i); ++k) {
+      const Index e = list[k];
       if (e == me || kind_[U(e)] != Element) continue;
       std::int64_t& we = w_[U(e)];
       if (we >= flag_)
@@ -206,38 +224,43 @@ void TQuotientGraph::UpdateDegrees(Index me) {
     if (nv_[U(i)] >= 0) continue;
     Index deg = 0;
     std::int64_t hash = 0;
-    auto& elems = elems_[U(i)];
-    std::size_t kept = 0;
-    for (const Index e : elems) {
+    // The new list: the new element, the elements kept, the variables kept.
+    scratch_.clear();
+    scratch_.push_back(me);
+    const Index* list = List(i);
+    for (Index k = 0; k < ElementCount(i); ++k) {
+      const Index e = list[k];
       if (e == me || kind_[U(e)] != Element) continue;
       const std::int64_t dext = w_[U(e)] - flag_;
       if (dext > 0) {
         deg += static_cast<Index>(dext);
-        elems[kept++] = e;
+        scratch_.push_back(e);
         hash += e;
       } else {
-        // Every variable of e lies in the new element: e is absorbed into it.
-        kind_[U(e)] = DeadElement;
-        w_[U(e)] = 0;
-        std::vector<Index>().swap(vars_[U(e)]);
+        Kill(e);  // every variable of e lies in the new element: e is absorbed into it
       }
     }
-    elems.resize(kept);
-    elems.insert(elems.begin(), me);
-    auto& vars = vars_[U(i)];
-    kept = 0;
-    for (const Index j : vars) {
+    const auto elements = static_cast<Index>(scratch_.size());
+    for (Index k = ElementCount(i); k < Length(i); ++k) {
+      const Index j = list[k];
       if (kind_[U(j)] != Variable) continue;
       const Index nvj = nv_[U(j)];
-      if (nvj > 0) {
+      if (nvj > 0) {  // a variable of the new element is reached through it now
         deg += nvj;
-        vars[kept++] = j;
+        scratch_.push_back(j);
         hash += j;
       }
-      // A variable of the new element is reached through it now.
     }
-    vars.resize(kept);
-    if (elems.size() == 1 && vars.empty() && group_[U(i)] == meGroup) {
+    if (static_cast<Index>(scratch_.size()) > Length(i)) {
+      // (Cannot happen: the new element always replaces an entry. Kept safe all the same.)
+      start_[U(i)] = static_cast<std::int64_t>(pool_.size());
+      pool_.insert(pool_.end(), scratch_.begin(), scratch_.end());
+    } else {
+      std::copy(scratch_.begin(), scratch_.end(), List(i));
+    }
+    ecount_[U(i)] = elements;
+    length_[U(i)] = static_cast<Index>(scratch_.size());
+    if (elements == 1 && Length(i) == 1 && group_[U(i)] == meGroup) {
       // Nothing but the new element is left: i is eliminated with the pivot.
       const Index nvi = -nv_[U(i)];
       degme_ -= nvi;
@@ -245,14 +268,12 @@ void TQuotientGraph::UpdateDegrees(Index me) {
       eliminated_ += nvi;
       nv_[U(i)] = 0;
       kind_[U(i)] = Merged;
-      std::vector<Index>().swap(vars_[U(i)]);
-      std::vector<Index>().swap(elems_[U(i)]);
+      length_[U(i)] = 0;
       Emit(i);
       continue;
     }
     degree_[U(i)] = std::min(degree_[U(i)], deg);
-    const Index bucket = static_cast<Index>(hash % n_);
-    hashOf_[U(i)] = bucket;
+    const auto bucket = static_cast<Index>(hash % n_);
     if (hashHead_[U(bucket)] == kNone) usedHashes_.push_back(bucket);
     hashNext_[U(i)] = hashHead_[U(bucket)];
     hashHead_[U(bucket)] = i;
@@ -263,40 +284,27 @@ void TQuotientGraph::UpdateDegrees(Index me) {
 }
 
 // Variables of the new element with identical lists are merged into one supervariable.
-void TQuotientGraph::DetectSupervariables(Index /*me*/) {
+void TQuotientGraph::DetectSupervariables() {
   for (const Index bucket : usedHashes_) {
     for (Index i = hashHead_[U(bucket)]; i != kNone; i = hashNext_[U(i)]) {
       if (nv_[U(i)] >= 0 || kind_[U(i)] != Variable) continue;
       bool marked = false;
       for (Index j = hashNext_[U(i)]; j != kNone; j = hashNext_[U(j)]) {
         if (nv_[U(j)] >= 0 || kind_[U(j)] != Variable || group_[U(j)] != group_[U(i)]) continue;
-        if (vars_[U(i)].size() != vars_[U(j)].size() || elems_[U(i)].size() != elems_[U(j)].size())
-          continue;
+        if (Length(i) != Length(j) || ElementCount(i) != ElementCount(j)) continue;
         if (!marked) {
-          for (const Index e : elems_[U(i)]) w_[U(e)] = flag_;
-          for (const Index v : vars_[U(i)]) w_[U(v)] = flag_;
+          for (Index k = 0; k < Length(i); ++k) w_[U(List(i)[k])] = flag_;
           marked = true;
         }
         bool same = true;
-        for (const Index e : elems_[U(j)])
-          if (w_[U(e)] != flag_) {
-            same = false;
-            break;
-          }
-        if (same)
-          for (const Index v : vars_[U(j)])
-            if (w_[U(v)] != flag_) {
-              same = false;
-              break;
-            }
+        for (Index k = 0; k < Length(j) && same; ++k) same = w_[U(List(j)[k])] == flag_;
         if (!same) continue;
         // j joins i.
         nv_[U(i)] += nv_[U(j)];
         nv_[U(j)] = 0;
         kind_[U(j)] = Merged;
+        length_[U(j)] = 0;
         degree_[U(i)] = std::min(degree_[U(i)], degree_[U(j)]);
-        std::vector<Index>().swap(vars_[U(j)]);
-        std::vector<Index>().swap(elems_[U(j)]);
         memberNext_[U(memberTail_[U(i)])] = j;
         memberTail_[U(i)] = memberTail_[U(j)];
       }
@@ -315,24 +323,20 @@ void TQuotientGraph::DetectSupervariables(Index /*me*/) {
 }
 
 void TQuotientGraph::FinishDegrees(Index me) {
-  std::size_t kept = 0;
+  Index kept = 0;
+  Index* list = List(me);
   for (const Index i : lme_) {
     if (kind_[U(i)] != Variable || nv_[U(i)] >= 0) continue;
     const Index nvi = -nv_[U(i)];
     nv_[U(i)] = nvi;
     const Index deg = std::min(degree_[U(i)] + degme_ - nvi, n_ - eliminated_ - nvi);
     Insert(i, std::max<Index>(deg, 0));
-    lme_[kept++] = i;
+    list[kept++] = i;
   }
-  lme_.resize(kept);
-  vars_[U(me)] = lme_;
+  length_[U(me)] = kept;
   nv_[U(me)] = nvpiv_;
   degree_[U(me)] = degme_;
-  if (lme_.empty()) {
-    kind_[U(me)] = DeadElement;
-    w_[U(me)] = 0;
-    std::vector<Index>().swap(vars_[U(me)]);
-  }
+  if (kept == 0) Kill(me);
 }
 
 std::vector<Index> TQuotientGraph::Run() {
@@ -346,7 +350,7 @@ std::vector<Index> TQuotientGraph::Run() {
     BuildElement(me);
     ComputeExternalSizes(me);
     UpdateDegrees(me);
-    DetectSupervariables(me);
+    DetectSupervariables();
     FinishDegrees(me);
   }
   return std::move(order_);
@@ -361,7 +365,8 @@ std::vector<std::int32_t> ApproximateMinimumDegreeOrder(const TSparseGraph& grap
   return q.Run();
 }
 
-TSymbolicFactor SymbolicFactorPattern(const TSparseGraph& graph, const std::vector<std::int32_t>& order) {
+TSymbolicFactor SymbolicFactorPattern(const TSparseGraph& graph, const std::vector<std::int32_t>& order,
+                                      bool symmetric) {
   const Index n = graph.Nodes;
   TSymbolicFactor f;
   f.StepOf.assign(U(n), kNone);
@@ -378,14 +383,14 @@ TSymbolicFactor SymbolicFactorPattern(const TSparseGraph& graph, const std::vect
   std::vector<Index> childNext(U(n), kNone);
   // The neighbours of a node through the graph's lists in both directions.
   std::vector<Index> inStart(U(n) + 1, 0);
-  for (Index i = 0; i < n; ++i)
+  for (Index i = 0; i < n && !symmetric; ++i)
     for (Index k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) {
       const Index j = graph.Adjacent[U(k)];
       if (j >= 0 && j < n && j != i) ++inStart[U(j) + 1];
     }
   for (Index i = 0; i < n; ++i) inStart[U(i) + 1] += inStart[U(i)];
   std::vector<Index> in(U(inStart[U(n)]));
-  {
+  if (!symmetric) {
     std::vector<Index> at(inStart.begin(), inStart.end() - 1);
     for (Index i = 0; i < n; ++i)
       for (Index k = graph.Start[U(i)]; k < graph.Start[U(i) + 1]; ++k) {

@@ -45,6 +45,8 @@ struct TSymbolicFactor {
   std::vector<std::int32_t> Upper;       // later steps of the row, ascending
 };
 
-TSymbolicFactor SymbolicFactorPattern(const TSparseGraph& graph, const std::vector<std::int32_t>& order);
+// With Symmetric the caller promises that every neighbour relation is listed both ways.
+TSymbolicFactor SymbolicFactorPattern(const TSparseGraph& graph, const std::vector<std::int32_t>& order,
+                                      bool symmetric = false);
 
 }  // namespace ky

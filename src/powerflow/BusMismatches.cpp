@@ -38,13 +38,36 @@ void AddDCTerminalDerivatives(TPowerSystem& ps, bool polar) {
   (void)polar;
 }
 
+// The voltages and types of the buses by position, gathered once per pass so that the
+// walks over the Y-bus rows read them from one compact array.
+struct TBusStates {
+  explicit TBusStates(const TPowerSystem& ps) {
+    const auto n = static_cast<std::size_t>(ps.BusCount()) + 1;
+    E.resize(n);
+    F.resize(n);
+    V.resize(n);
+    Type.resize(n);
+    for (std::size_t i = 1; i < n; ++i) {
+      const TBus* bus = ps.GetBus(static_cast<int>(i));
+      E[i] = bus->GetBusE();
+      F[i] = bus->GetBusF();
+      V[i] = bus->GetVoltPU();
+      Type[i] = bus->GetBusType();
+    }
+  }
+  std::vector<double> E;
+  std::vector<double> F;
+  std::vector<double> V;
+  std::vector<std::int16_t> Type;
+};
+
 // The network current injected at a bus: I = sum over the row of Y * V.
-void RowCurrent(const TPowerSystem& ps, const TYBus& y, int i, Sum& ir, Sum& ii) {
+void RowCurrent(const TBusStates& v, const TYBus& y, int i, Sum& ir, Sum& ii) {
   ir = ii = 0;
   for (const TYBusEntry* e = y.Row(i); e; e = e->Next) {
-    const TBus* k = ps.GetBus(e->Column);
-    ir += static_cast<Sum>(e->G) * k->GetBusE() - static_cast<Sum>(e->B) * k->GetBusF();
-    ii += static_cast<Sum>(e->G) * k->GetBusF() + static_cast<Sum>(e->B) * k->GetBusE();
+    const auto k = U(e->Column);
+    ir += static_cast<Sum>(e->G) * v.E[k] - static_cast<Sum>(e->B) * v.F[k];
+    ii += static_cast<Sum>(e->G) * v.F[k] + static_cast<Sum>(e->B) * v.E[k];
   }
 }
 
@@ -108,6 +131,7 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
   const TYBus* y = ps.GetYBus();
   if (!y || y->Size() != ps.BusCount()) return 0;
   AddDCTerminalMismatches(ps, first, last);
+  const TBusStates states(ps);
 
   for (int i = first; i <= last; ++i) {
     TBus* bus = ps.GetBus(i);
@@ -117,7 +141,7 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
     const bool consolidationTerms = bus->UsesConsolidationTerms();
     Sum ir = 0;
     Sum ii = 0;
-    RowCurrent(ps, *y, i, ir, ii);
+    RowCurrent(states, *y, i, ir, ii);
     const Sum e = bus->GetBusE();
     const Sum f = bus->GetBusF();
     Sum p = data.Mismatches[U(i)][0];
@@ -218,6 +242,7 @@ void BuildJacobian(TPowerSystem& ps) {
   if (!jac.StructureBuilt() || !y) return;
   const int n = ps.BusCount();
   StartFill(ps, jac, n);
+  const TBusStates states(ps);
   auto block = [&jac](std::int32_t k) -> TJacobianBlock* { return k >= 0 ? &jac.Block(k) : nullptr; };
 
   for (int i = 1; i <= n; ++i) {
@@ -265,13 +290,13 @@ void BuildJacobian(TPowerSystem& ps) {
     Sum ri = 0;
     for (const TYBusEntry* entry = y->Row(i); entry; entry = entry->Next) {
       if (entry == diagonalEntry) continue;
-      const TBus* k = ps.GetBus(entry->Column);
+      const auto k = U(entry->Column);
       const Sum g = entry->G;
       const Sum b = entry->B;
-      rr -= k->GetBusE() * g - k->GetBusF() * b;
-      ri -= k->GetBusE() * b + k->GetBusF() * g;
+      rr -= states.E[k] * g - states.F[k] * b;
+      ri -= states.E[k] * b + states.F[k] * g;
       TJacobianBlock* x = block(entry->JacobianBlock);
-      if (!x || !(k->GetBusType() < KyBusTypeSlack || k->GetBusType() == 7)) continue;
+      if (!x || !(states.Type[k] < KyBusTypeSlack || states.Type[k] == 7)) continue;
       x->A = static_cast<float>(-e * g - f * b);
       x->C = static_cast<float>(e * b - f * g);
       if (equation == T::pfetQ) {
@@ -331,6 +356,7 @@ void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadB
   if (updatePolarTerms) ps.ComputeBranchFlowTerms();
   const int n = ps.BusCount();
   StartFill(ps, jac, n);
+  const TBusStates states(ps);
   auto block = [&jac](std::int32_t k) -> TJacobianBlock* { return k >= 0 ? &jac.Block(k) : nullptr; };
 
   for (int j = 1; j <= n; ++j) {
@@ -365,8 +391,8 @@ void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadB
     }
     for (const TYBusEntry* entry = y->Row(j); entry; entry = entry->Next) {
       if (entry == diagonalEntry) continue;
-      const TBus* k = ps.GetBus(entry->Column);
-      const Sum vk = k->GetVoltPU();
+      const auto k = U(entry->Column);
+      const Sum vk = states.V[k];
       const Sum p = entry->PolarG;
       const Sum q = entry->PolarB;
       const Sum e = -q * vk;
@@ -374,7 +400,7 @@ void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadB
       da -= f;
       dc += vk * p;
       TJacobianBlock* x = block(entry->JacobianBlock);
-      const bool column = x && (allAsLoadBuses || k->GetBusType() < KyBusTypeSlack);
+      const bool column = x && (allAsLoadBuses || states.Type[k] < KyBusTypeSlack);
       if (column) {
         x->A = static_cast<float>(f);
         x->C = static_cast<float>(p * vj);

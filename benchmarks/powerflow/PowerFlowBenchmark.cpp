@@ -1,0 +1,204 @@
+// The solution matrices of a meshed case of N buses (the grid of support/MeshGrid.h, the
+// same network as the sparse-matrix benchmark): a slack bus, generator buses holding their
+// voltages, loads, lines with resistance, reactance and charging, at scattered voltages.
+//
+//   JacobianOrder        the Jacobian's structure on a built Y-bus: pattern, ordering,
+//                        fill, layout and links
+//   JacobianFactor       one block LU factorisation (the values restored between runs)
+//   JacobianFillFactor   one Newton-Raphson matrix step: mismatches, rectangular fill,
+//                        factorisation, forward and backward substitution
+//   OrderAndFactor       ordering plus one factorisation of the Jacobian, and of B'
+//                        (structure from the Y-bus, ordering, values, factorisation)
+//
+// The second argument names the ordering rule of the Jacobian: 0 the automatic choice
+// (established rule up to TBusJacobianMatrix::ReferenceOrderingLimit buses, the large-case
+// rule above), 1 the established rule, 2 the large-case rule.
+//
+// Counters: buses, blocks before and after the ordering (fill), the block multiply-
+// subtract steps of one factorisation.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "case/BusJacobianMatrix.h"
+#include "case/OPFSystem.h"
+#include "case/SolutionData.h"
+#include "case/YBus.h"
+#include "foundation/SparMat.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "powerflow/BlockFactor.h"
+#include "powerflow/BusMismatches.h"
+#include "support/MeshGrid.h"
+
+namespace {
+
+using namespace ky;
+
+std::unique_ptr<TOPFSystem> MakeCase(int nodes) {
+  auto ps = std::make_unique<TOPFSystem>("Mesh");
+  const bench::TGrid grid = bench::MakeGrid(nodes);
+  std::mt19937 rng(4242);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  for (int k = 1; k <= nodes; ++k) {
+    const std::int16_t type = k == 1 ? KyBusTypeSlack : (k % 7 == 0 ? KyBusTypeGenerator : KyBusTypeLoad);
+    std::string name = std::to_string(k);
+    name.insert(name.begin(), 'N');
+    auto* bus = new TBus(ps.get(), name, k, 1, 1, type, 0.95 + 0.1 * u(rng),
+                         -30 + 30 * u(rng), 138.0F, 0, 0);
+    TBus* inserted = ps->GetBus(ps->InsertBus(bus, true));
+    if (type != KyBusTypeLoad) {
+      auto* gen = new TGen("1", inserted, nullptr, 1, 0, 5, -2, 2, 1.02F, 0, 1);
+      BusAddGen(*inserted, ps->GetGen(ps->InsertGen(gen)));
+    } else {
+      inserted->LoadChain().push_back(new TBusLoad("1", 1, inserted, 1, 1, 0.3F, 0.1F, 0, 0, 0, 0, 1, 1));
+    }
+  }
+  int circuit = 0;
+  for (const auto& [a, b] : grid.Branches) {
+    auto* line = new TTRLine(ps->GetBusByNumber(a), ps->GetBusByNumber(b), std::to_string(++circuit % 99), 1,
+                             KyBranchDeviceLine);
+    line->SetR(0.005 + 0.01 * u(rng));
+    line->SetX(0.05 + 0.1 * u(rng));
+    line->SetB(0.02 * u(rng));
+    ps->InsertBranch(line);
+  }
+  ps->AddSlackBus(ps->GetBus(1));
+  return ps;
+}
+
+struct TBench {
+  std::unique_ptr<TOPFSystem> Case;
+  std::vector<TJacobianBlock> Values;
+  std::int64_t BlocksBefore = 0;
+  double FactorFlops = 0;
+  TBlockWorkspace Work;
+};
+
+using TKey = std::pair<int, int>;  // buses, rule
+
+std::map<TKey, TBench>& Cache() {
+  static std::map<TKey, TBench> cache;
+  return cache;
+}
+
+// A case with its Y-bus, Jacobian structure and a rectangular fill, shared by the benchmarks.
+TBench& Prepared(TKey key) {
+  TBench& b = Cache()[key];
+  if (!b.Case) {
+    b.Case = MakeCase(key.first);
+    b.Case->DetermineIslands(true, true);
+    b.Case->BuildYBus();
+    b.BlocksBefore = b.Case->GetYBus()->EntryCount();
+    b.Case->Jacobian().OrderingRule = key.second;
+    b.Case->BuildJacobianStructure();
+    BuildJacobian(*b.Case);
+    b.Values = b.Case->Jacobian().Blocks();
+    const TBusJacobianMatrix& jac = b.Case->Jacobian();
+    for (int s = 1; s <= jac.GetSize(); ++s)
+      for (std::int32_t k = jac.RowBegin(s); k < jac.DiagonalOfStep(s); ++k) {
+        const int t = jac.ColumnStep(k);
+        b.FactorFlops += 1 + (jac.RowEnd(t) - jac.DiagonalOfStep(t) - 1);
+      }
+  }
+  return b;
+}
+
+void Counters(benchmark::State& state, TBench& b) {
+  const TBusJacobianMatrix& jac = b.Case->Jacobian();
+  state.counters["buses"] = jac.GetSize();
+  state.counters["blocks"] = static_cast<double>(b.BlocksBefore);
+  state.counters["fill"] = static_cast<double>(jac.TotalFill());
+  state.counters["fill_ratio"] = static_cast<double>(jac.TotalFill()) / static_cast<double>(b.BlocksBefore);
+  state.counters["block_flops"] = b.FactorFlops;
+  state.counters["established_rule"] = jac.UsedReferenceOrdering() ? 1 : 0;
+}
+
+TKey KeyOf(const benchmark::State& state) {
+  return {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+}
+
+void BM_JacobianOrder(benchmark::State& state) {
+  TBench& b = Prepared(KeyOf(state));
+  for (auto _ : state) b.Case->Jacobian().Build();
+  BuildJacobian(*b.Case);
+  Counters(state, b);
+}
+
+void BM_JacobianFactor(benchmark::State& state) {
+  TBench& b = Prepared(KeyOf(state));
+  TBusJacobianMatrix& jac = b.Case->Jacobian();
+  for (auto _ : state) {
+    state.PauseTiming();
+    jac.Blocks() = b.Values;
+    state.ResumeTiming();
+    BlockLUFactor(jac, b.Work);
+  }
+  Counters(state, b);
+}
+
+void BM_JacobianFillFactor(benchmark::State& state) {
+  TBench& b = Prepared(KeyOf(state));
+  TBusJacobianMatrix& jac = b.Case->Jacobian();
+  TPowerSystem& ps = *b.Case;
+  for (auto _ : state) {
+    CalculateBusMismatches(KyMethodRectangularNR, 1, ps.BusCount(), false, ps);
+    BuildJacobian(ps);
+    BlockLUFactor(jac, b.Work);
+    std::vector<TBusPQ>& rhs = ps.Solution().Mismatches;
+    BlockForward(jac, rhs);
+    BlockBackward(jac, rhs);
+    benchmark::DoNotOptimize(rhs.data());
+  }
+  Counters(state, b);
+}
+
+void BM_OrderAndFactor(benchmark::State& state) {
+  TBench& b = Prepared(KeyOf(state));
+  TPowerSystem& ps = *b.Case;
+  TBusJacobianMatrix& jac = ps.Jacobian();
+  double jacobianSeconds = 0;
+  double bpSeconds = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    jac.Build();
+    jac.Blocks() = b.Values;
+    BlockLUFactor(jac, b.Work);
+    auto middle = std::chrono::steady_clock::now();
+    ps.BuildSolutionMatrices(true, false, false);
+    TSparMat& bp = *ps.GetBPMatrix();
+    for (int i = 1; i <= ps.BusCount(); ++i)
+      for (const TYBusEntry* e = ps.GetYBus()->Row(i); e; e = e->Next)
+        e->FirstMatrixElement.SetValue(e->Column == i ? -e->B + 1.0 : -e->B);
+    bp.Factorize();
+    auto end = std::chrono::steady_clock::now();
+    jacobianSeconds += std::chrono::duration<double>(middle - start).count();
+    bpSeconds += std::chrono::duration<double>(end - middle).count();
+  }
+  Counters(state, b);
+  state.counters["jacobian_s"] = benchmark::Counter(jacobianSeconds, benchmark::Counter::kAvgIterations);
+  state.counters["bprime_s"] = benchmark::Counter(bpSeconds, benchmark::Counter::kAvgIterations);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (const int nodes : {1000, 10000, 100000}) b->Args({nodes, TBusJacobianMatrix::KyOrderingAuto});
+  // The established rule beyond its limit, for comparison (100000 buses would take minutes).
+  b->Args({10000, TBusJacobianMatrix::KyOrderingReference});
+}
+
+}  // namespace
+
+BENCHMARK(BM_JacobianOrder)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JacobianFactor)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JacobianFillFactor)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderAndFactor)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
