@@ -958,9 +958,9 @@ class TPowerSystem : public TKyDataModel {
   // for each other connected set (only one without AllowMultIslands). Over representatives:
   // only representative buses join islands; the others follow theirs.
   void FormIslands(const std::vector<TBus*>& candidates, bool overRepresentatives);
-  // The sets of buses that in-service DC links join (each DC line's two terminals, each
-  // multi-terminal record's in-service converter buses); empty while the case holds no DC
-  // lines.
+  // The sets of buses that DC links join: each DC line's two terminals, each multi-terminal
+  // record's converter buses. ClosedOnly keeps closed lines, in-service records and their
+  // in-service converters.
   std::vector<std::vector<TBus*>> CollectDCLinks(bool closedOnly) const;
   // ---- END solution members ----
 

@@ -22,6 +22,8 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "network/groups/Area.h"
 #include "network/groups/Island.h"
 #include "network/groups/SuperArea.h"
@@ -200,11 +202,23 @@ void TPowerSystem::CheckIslandControl() {
 }
 
 std::vector<std::vector<TBus*>> TPowerSystem::CollectDCLinks(bool closedOnly) const {
-  // Two-terminal DC lines and multi-terminal DC records join this list once the case
-  // holds them: each closed line gives its two terminal buses, each in-service record the
-  // buses of its in-service converters.
-  (void)closedOnly;
-  return {};
+  std::vector<std::vector<TBus*>> links;
+  for (const TDCLine* line : dcLines_) {
+    if (!line || (closedOnly && line->IsOpen())) continue;
+    TBus* rectifier = line->GetRectifierBus();
+    TBus* inverter = line->GetInverterBus();
+    if (rectifier && inverter) links.push_back({rectifier, inverter});
+  }
+  if (mtdc_)
+    for (const auto& record : *mtdc_) {
+      if (closedOnly && !record->IsInService()) continue;
+      std::vector<TBus*> buses;
+      for (const auto& converter : record->Converters())
+        if (converter->GetACBus() && (!closedOnly || converter->GetStatusValue() == 1))
+          buses.push_back(converter->GetACBus());
+      if (!buses.empty()) links.push_back(std::move(buses));
+    }
+  return links;
 }
 
 bool TPowerSystem::IsIslandDCLinked(const TIsland* island) const {

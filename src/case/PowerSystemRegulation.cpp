@@ -12,6 +12,8 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "options/SolutionOptions.h"
 
 namespace ky {
@@ -60,7 +62,9 @@ void TPowerSystem::ComputeNodeRanks() {
     }
     bus->SetNodeRank(rank);
   }
-  // (Two-terminal DC line terminals, rank 14, join once the case holds DC lines.)
+  for (const TDCLine* line : dcLines_)
+    for (TBus* terminal : {line->GetRectifierBus(), line->GetInverterBus()})
+      if (terminal) terminal->SetNodeRank(14);
   for (TTRLine* b = branchHead_; b; b = b->NextBranch())
     if (b->IsTransformer() && b->GetXFType() == KyXFTypeLTC && b->XFData()->GetRegBus())
       b->XFData()->GetRegBus()->SetNodeRank(15);
@@ -70,7 +74,10 @@ void TPowerSystem::ComputeNodeRanks() {
   for (TGen* gen : gens_)
     if (gen->IsOnline(false))
       if (TBus* regulated = gen->GetRegBus() ? gen->GetRegBus() : gen->GetBus()) regulated->SetNodeRank(17);
-  // (Multi-terminal DC converter buses, rank 18, join once the case holds those records.)
+  if (mtdc_)
+    for (const auto& record : *mtdc_)
+      for (const auto& converter : record->Converters())
+        if (converter->GetACBus()) converter->GetACBus()->SetNodeRank(18);
   for (TBus* bus : buses_)
     if (bus->GetBusType() == KyBusTypeSlack) bus->SetNodeRank(19);
 }

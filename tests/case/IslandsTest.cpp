@@ -10,6 +10,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/dc/DCTestCase.h"
 #include "network/groups/Area.h"
 #include "network/groups/Island.h"
 #include "options/SolutionOptions.h"
@@ -217,6 +218,50 @@ TEST_F(IslandsTest, EnergisedIslandsAreListedNumberedAndGrouped) {
   ps_.ShiftIslandAngles(Bus(4)->GetIsland(), 0.1);
   EXPECT_DOUBLE_EQ(Bus(5)->GetAngleRad(), before + 0.1);
   EXPECT_DOUBLE_EQ(Bus(4)->GetAngleRad(), 0.0);
+}
+
+TEST_F(IslandsTest, IslandsJoinedByDCLinksShareADCGroup) {
+  // Islands 1-2, 3-4 and 5-6; a DC line from 2 to 4, a record with converters at 3 and 6.
+  for (int n = 1; n <= 6; ++n) AddBus(n);
+  for (const int n : {1, 3, 5}) {
+    Line(n, n + 1);
+    Gen(n);
+    Slack(n);
+  }
+  TDCLine* line = test::AddTestDCLine(ps_, Bus(2), Bus(4));
+  TMultiTerminalDC* record = test::AddRecord(ps_, KyMTDCModePower, 3);
+  test::AddConverter(*record, test::ConverterData(Bus(3), KyMTDCInverter, 500));
+  TMTDCConverter* at6 = test::AddConverter(*record, test::ConverterData(Bus(6), KyMTDCRectifier, 100));
+  // Groups: islands with the same letter share a DC group.
+  struct Row {
+    bool lineClosed;
+    std::uint8_t converterAt6;
+    std::uint8_t recordStatus;
+    const char* groups;
+    bool linked[3];
+  } rows[] = {
+      {true, 0, 1, "aab", {true, true, false}},
+      {false, 1, 1, "abb", {false, true, true}},
+      {true, 1, 1, "aaa", {true, true, true}},
+      {true, 1, 0, "aab", {true, true, false}},
+      {false, 0, 1, "abc", {false, false, false}},
+  };
+  for (const Row& row : rows) {
+    row.lineClosed ? line->SetClosed() : line->SetOpen();
+    at6->SetStatusValue(row.converterAt6);
+    record->SetStatusValue(row.recordStatus);
+    ps_.DetermineIslands(true, true);
+    ASSERT_EQ(ps_.IslandCount(), 3);
+    const std::string where = std::string(", row ") + row.groups;
+    for (int k = 0; k < 3; ++k) {
+      const TIsland* island = Bus(2 * k + 1)->GetIsland();
+      EXPECT_EQ(ps_.IsIslandDCLinked(island), row.linked[k]) << "island " << k << where;
+      EXPECT_GE(island->DCGroup, 0);
+      for (int j = 0; j < k; ++j)
+        EXPECT_EQ(Bus(2 * j + 1)->GetIsland()->DCGroup == island->DCGroup, row.groups[j] == row.groups[k])
+            << "islands " << j << " and " << k << where;
+    }
+  }
 }
 
 TEST_F(IslandsTest, ValidationAsksAgainWhenTheTopologyChanged) {

@@ -15,6 +15,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/dc/DCTestCase.h"
 #include "network/groups/Island.h"
 #include "options/SolutionOptions.h"
 #include "support/TestLogSinks.h"
@@ -182,6 +183,14 @@ TEST_F(SolutionSetUpTest, NodeRanksByWhatTheBusHolds) {
   ps_.ComputeNodeRanks();
   EXPECT_EQ(Bus(7)->GetNodeRank(), 13u);
   EXPECT_EQ(Bus(2)->GetNodeRank(), 17u);
+  // DC line terminals rank 14 whatever their status, converter buses 18; a regulated bus
+  // stays above a terminal, a slack above a converter.
+  test::AddTestDCLine(ps_, Bus(3), Bus(2))->SetOpen();
+  TMultiTerminalDC* record = test::AddRecord(ps_, KyMTDCModePower, 6);
+  for (const int n : {6, 8}) test::AddConverter(*record, test::ConverterData(Bus(n), KyMTDCRectifier, 100));
+  ps_.ComputeNodeRanks();
+  const Row dcRows[] = {{3, 14}, {2, 17}, {6, 18}, {8, 19}};
+  for (const Row& row : dcRows) EXPECT_EQ(Bus(row.bus)->GetNodeRank(), row.rank) << row.bus;
 }
 
 TEST_F(SolutionSetUpTest, ZeroImpedanceGroupsAndTheirRepresentative) {

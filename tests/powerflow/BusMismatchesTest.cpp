@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "case/SolutionData.h"
 #include "case/YBus.h"
 #include "network/buses/Gen.h"
+#include "network/dc/DCTestCase.h"
 #include "powerflow/BusMismatches.h"
 #include "powerflow/PowerFlowTestCases.h"
 
@@ -96,6 +98,84 @@ TEST_F(BusMismatchesTest, RowsByBusKind) {
   EXPECT_NEAR(Mismatch(2)[1], 1.02 - 1.0, 1e-6);
   const TBus::TRequiredInjection required = Bus(2)->GetRequiredInjection(ps_.GetYBus(), false);
   EXPECT_NEAR(Bus(2)->GetGenMvar(true), required.Q, 1e-6);
+}
+
+// The control case with a 100 MW DC line from load bus 3 to load bus 9 and a record whose
+// rectifier at load bus 5 sends 100 MW to its inverter at load bus 8, the DC network solved.
+class DCTerminalsTest : public BusMismatchesTest {
+ protected:
+  void SetUp() override {
+    test::AddControlCase(ps_);
+    for (int n = 1; n <= 9; ++n) Bus(n)->SetNomVolt(230.0F);
+    line_ = test::AddTestDCLine(ps_, Bus(3), Bus(9));
+    line_->SetSignedSetpoint(100);
+    record_ = test::AddRecord(ps_, KyMTDCModePower, 8);
+    test::AddDCBus(*record_, 1, Bus(5));
+    test::AddDCBus(*record_, 2, Bus(8));
+    test::AddConverter(*record_, test::ConverterData(Bus(5), KyMTDCRectifier, 100));
+    TMTDCConverterData inverter = test::ConverterData(Bus(8), KyMTDCInverter, 500);
+    inverter.ScheduledVoltage = 500;
+    test::AddConverter(*record_, inverter);
+    test::AddDCLink(*record_, 1, 2, 10);
+    ps_.DetermineIslands(false, true);  // converters run on energised buses only
+    ASSERT_TRUE(Bus(5)->GetIsland()->Energized);
+    ASSERT_TRUE(ps_.BuildJacobianStructure());
+    record_->SolveDCNetwork(false, false);
+  }
+
+  TDCLine* line_ = nullptr;
+  TMultiTerminalDC* record_ = nullptr;
+};
+
+TEST_F(DCTerminalsTest, TerminalPowersLeaveTheMismatchesOfNonSlackBuses) {
+  // A second line from the slack bus: its rectifier end changes nothing there.
+  TDCLine* fromSlack = test::AddTestDCLine(ps_, Bus(1), Bus(9), '2');
+  fromSlack->SetSignedSetpoint(50);
+  TDCLine* lines[] = {line_, fromSlack};
+  for (const bool includeAll : {false, true}) {
+    for (TDCLine* line : lines) line->SetOpen();
+    record_->SetStatusValue(0);
+    CalculateBusMismatches(KyMethodRectangularNR, 1, 9, includeAll, ps_);
+    const std::vector<TBusPQ> without = ps_.Solution().Mismatches;
+    for (TDCLine* line : lines) line->SetClosed();
+    record_->SetStatusValue(1);
+    CalculateBusMismatches(KyMethodRectangularNR, 1, 9, includeAll, ps_);
+    std::vector<std::array<double, 2>> taken(10, {0.0, 0.0});
+    for (TDCLine* line : lines)
+      for (TBus* bus : {line->GetRectifierBus(), line->GetInverterBus()}) {
+        double mw = 0;
+        double mvar = 0;
+        line->GetTerminalPQ(bus, false, mw, mvar);
+        taken[static_cast<std::size_t>(bus->GetBusNum())][0] += mw;
+        taken[static_cast<std::size_t>(bus->GetBusNum())][1] += mvar;
+      }
+    for (const auto& converter : record_->Converters()) {
+      double p = 0;
+      double q = 0;
+      converter->GetPQ(p, q);
+      taken[static_cast<std::size_t>(converter->GetACBus()->GetBusNum())] = {p, q};
+    }
+    EXPECT_GT(taken[9][0], -1.5);  // the two inverter ends deliver about 150 MW
+    EXPECT_LT(taken[9][0], -1.4);
+    taken[1] = {0.0, 0.0};
+    for (const int n : {1, 3, 5, 8, 9})
+      for (std::size_t e = 0; e < 2; ++e)
+        EXPECT_NEAR(Mismatch(n)[e], without[static_cast<std::size_t>(n)][e] - taken[static_cast<std::size_t>(n)][e], 2e-5)
+            << "bus " << n << (e ? " Q" : " P") << (includeAll ? ", all buses" : "");
+  }
+}
+
+TEST_F(DCTerminalsTest, BlocksHoldTheDerivativesOfTheTerminalPowersByTheirOwnVoltage) {
+  // The power a DC line takes at one terminal also moves with the other terminal's voltage;
+  // the blocks leave that coupling out, so the blocks between buses 3 and 9 are not
+  // compared.
+  EXPECT_GT(std::fabs(line_->GetRectifierMvarDerivative()), 0.1);
+  EXPECT_GT(std::fabs(record_->Converters().GetItem(0)->GetQDerivative()), 0.1);
+  auto farTerminals = [](int i, int k) { return (i == 3 && k == 9) || (i == 9 && k == 3); };
+  BuildJacobian(ps_);
+  EXPECT_EQ(test::CompareWithFiniteDifferences(ps_, false, farTerminals), 0);
+  BuildPolarJacobian(ps_, true, false);
+  EXPECT_EQ(test::CompareWithFiniteDifferences(ps_, true, farTerminals), 0);
 }
 
 TEST(BusMismatches, FlatStartOnALosslessCaseGivesGenerationMinusLoad) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -201,8 +202,10 @@ inline double BlockValue(const TPowerSystem& ps, int i, int k, int equation, int
 // by the two voltage variables of every non-slack bus: rectangular (E, F) against the
 // mismatches, polar (angle, magnitude) against minus the mismatches. The diagonal of the
 // voltage row of a bus that regulates a remote bus holds fixed small values that keep the
-// block invertible and is left out. Answers the number of disagreements.
-inline int CompareWithFiniteDifferences(TPowerSystem& ps, bool polar) {
+// block invertible and is left out, and so are the blocks of rows and columns (bus
+// positions) that Skip names. Answers the number of disagreements.
+inline int CompareWithFiniteDifferences(TPowerSystem& ps, bool polar,
+                                        const std::function<bool(int, int)>& skip = nullptr) {
   const int n = ps.BusCount();
   const int method = polar ? KyMethodPolarNR : KyMethodRectangularNR;
   const double h = 1e-3;
@@ -232,7 +235,7 @@ inline int CompareWithFiniteDifferences(TPowerSystem& ps, bool polar) {
       column->SetVoltRect(e, f);
       for (int i = 1; i <= n; ++i) {
         const TBus* row = ps.GetBus(i);
-        if (!IsVariableBus(row)) continue;
+        if (!IsVariableBus(row) || (skip && skip(i, k))) continue;
         for (int equation = 0; equation < 2; ++equation) {
           if (equation == 1 && i == k && row->GetPowerFlowEquationType() == TPowerFlowEquationType::pfetR)
             continue;

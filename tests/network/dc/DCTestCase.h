@@ -19,6 +19,35 @@
 
 namespace ky::test {
 
+// Rectifier and inverter with the same converter data: 2 bridges, Xc 6.2 ohm, Rc 0.1 ohm,
+// 230 kV, ratio 1, taps 0.9 to 1.1 in steps of 0.00625 at 1.0; alpha 5 to 90 degrees,
+// gamma 17.5 to 90; R 10 ohm, 500 kV scheduled, margin 0.15; 1000 MW ordered at the
+// rectifier; added to the case.
+inline TDCLine* AddTestDCLine(TPowerSystem& ps, TBus* rectifier, TBus* inverter, char id = '1') {
+  auto* line = new TDCLine(rectifier, id, inverter);
+  line->SetMode(KyDCLineModePower);
+  line->SetSignedSetpoint(1000);
+  line->SetResistance(10);
+  line->SetScheduledVoltage(500);
+  line->SetMargin(0.15);
+  for (int end : {KyDCRectifier, KyDCInverter}) {
+    line->SetBridges(end, 2);
+    line->SetCommutatingReactance(end, 6.2);
+    line->SetCommutatingResistance(end, 0.1);
+    line->SetBaseAC(end, 230);
+    line->SetRatio(end, 1);
+    line->SetTapMax(end, 1.1);
+    line->SetTapMin(end, 0.9);
+    line->SetTap(end, 1.0);
+    line->SetTapStep(end, 0.00625);
+    line->SetAngleMax(end, 90);
+  }
+  line->SetAngleMin(KyDCRectifier, 5);
+  line->SetAngleMin(KyDCInverter, 17.5);
+  EXPECT_GT(ps.AddDCLine(line, true), 0);
+  return line;
+}
+
 // A case whose buses lie in one energized island; the log is recorded while it lives.
 class DCCaseTest : public ::testing::Test {
  protected:
@@ -33,33 +62,9 @@ class DCCaseTest : public ::testing::Test {
     return bus;
   }
 
-  // Rectifier and inverter with the same converter data: 2 bridges, Xc 6.2 ohm, Rc 0.1 ohm,
-  // 230 kV, ratio 1, taps 0.9 to 1.1 in steps of 0.00625 at 1.0; alpha 5 to 90 degrees,
-  // gamma 17.5 to 90; R 10 ohm, 500 kV scheduled, margin 0.15; 1000 MW ordered at the
-  // rectifier.
+  // A DC line of the case with the data of AddTestDCLine.
   TDCLine* Line(TBus* rectifier, TBus* inverter, char id = '1') {
-    auto* line = new TDCLine(rectifier, id, inverter);
-    line->SetMode(KyDCLineModePower);
-    line->SetSignedSetpoint(1000);
-    line->SetResistance(10);
-    line->SetScheduledVoltage(500);
-    line->SetMargin(0.15);
-    for (int end : {KyDCRectifier, KyDCInverter}) {
-      line->SetBridges(end, 2);
-      line->SetCommutatingReactance(end, 6.2);
-      line->SetCommutatingResistance(end, 0.1);
-      line->SetBaseAC(end, 230);
-      line->SetRatio(end, 1);
-      line->SetTapMax(end, 1.1);
-      line->SetTapMin(end, 0.9);
-      line->SetTap(end, 1.0);
-      line->SetTapStep(end, 0.00625);
-      line->SetAngleMax(end, 90);
-    }
-    line->SetAngleMin(KyDCRectifier, 5);
-    line->SetAngleMin(KyDCInverter, 17.5);
-    EXPECT_GT(ps_.AddDCLine(line, true), 0);
-    return line;
+    return AddTestDCLine(ps_, rectifier, inverter, id);
   }
 
   // Rectifier at bus 1 ordering 1000 MW (or 1000 A), inverter at bus 2 holding 500 kV (the
