@@ -14,7 +14,7 @@
 #include "network/buses/Gen.h"
 
 namespace ky {
-namespace {
+namespace bus_jacobian_matrix_test {
 
 using Edges = std::vector<std::pair<int, int>>;
 
@@ -249,5 +249,5 @@ TEST_F(BusJacobianMatrixTest, SizeZeroHasNoRowsAndLargeCasesSwitchRules) {
   EXPECT_EQ(ps_.Jacobian().TotalFill(), 0);  // a chain needs none either way
 }
 
-}  // namespace
+}  // namespace bus_jacobian_matrix_test
 }  // namespace ky

@@ -18,7 +18,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace islands_test {
 
 class IslandsTest : public ::testing::Test {
  protected:
@@ -368,5 +368,5 @@ TEST_F(IslandsTest, ALongChainNeedsNoRecursion) {
   EXPECT_FALSE(shifter->XFData()->IsControlFrozen());
 }
 
-}  // namespace
+}  // namespace islands_test
 }  // namespace ky

@@ -22,7 +22,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace solution_set_up_test {
 
 constexpr double kPi = std::numbers::pi;
 
@@ -357,5 +357,5 @@ TEST_F(SolutionSetUpTest, BranchFlowTermsAndOPFReserveTests) {
   EXPECT_FALSE(ps_.OPFGenUpReserveShort(gen, sum, max, min));
 }
 
-}  // namespace
+}  // namespace solution_set_up_test
 }  // namespace ky

@@ -13,7 +13,7 @@
 #include "network/buses/Bus.h"
 
 namespace ky {
-namespace {
+namespace ybus_test {
 
 using Cx = std::complex<double>;
 constexpr double kPi = std::numbers::pi;
@@ -177,5 +177,5 @@ TEST_F(YBusTest, StructuralChangesFreeTheMatrix) {
   EXPECT_EQ(ps_.GetYBusDiagonal(6), ps_.GetYBus()->Row(6));
 }
 
-}  // namespace
+}  // namespace ybus_test
 }  // namespace ky

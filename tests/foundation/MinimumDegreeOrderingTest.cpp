@@ -12,7 +12,7 @@
 #include "foundation/SparMat.h"
 
 namespace ky {
-namespace {
+namespace minimum_degree_ordering_test {
 
 using Edges = std::vector<std::pair<int, int>>;
 
@@ -197,5 +197,5 @@ TEST(MinimumDegreeOrdering, FillIsCloseToExactMinimumDegreeOnMeshes) {
   }
 }
 
-}  // namespace
+}  // namespace minimum_degree_ordering_test
 }  // namespace ky

@@ -485,8 +485,6 @@ TEST(SparMatOrdering, ColumnOutsideTheMatrixIsRefused) {
 // ---------------------------------------------------------------------------------------
 // Factorisation and substitution
 
-namespace {
-
 // Every stored factor entry of a factorised matrix equals the dense factor of the matrix
 // reordered by its elimination order.
 void ExpectFactorsOfDenseLU(TSparMat& m, const Dense& a) {
@@ -501,8 +499,6 @@ void ExpectFactorsOfDenseLU(TSparMat& m, const Dense& a) {
       EXPECT_NEAR(e.Value(), want, 1e-12 * std::max(1.0, std::fabs(want))) << r << "," << e.Col();
     }
 }
-
-}  // namespace
 
 TEST(SparMatSolve, FactorsAndSolutionsMatchDenseLU) {
   std::mt19937 rng(3);

@@ -12,7 +12,7 @@
 #include "ui/LogSink.h"
 
 namespace ky {
-namespace {
+namespace block_factor_test {
 
 std::vector<TBusPQ> RandomRhs(int n, std::uint32_t seed) {
   std::mt19937 rng(seed);
@@ -204,5 +204,5 @@ TEST(BlockFactor, PathSolvesEqualFullSolves) {
   }
 }
 
-}  // namespace
+}  // namespace block_factor_test
 }  // namespace ky

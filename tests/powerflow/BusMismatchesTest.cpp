@@ -16,7 +16,7 @@
 #include "powerflow/PowerFlowTestCases.h"
 
 namespace ky {
-namespace {
+namespace bus_mismatches_test {
 
 class BusMismatchesTest : public ::testing::Test {
  protected:
@@ -226,5 +226,5 @@ TEST(BusMismatches, WithoutAYBusTheRangeIsZeroedAndZeroAnswered) {
   EXPECT_EQ(ps.Solution().Mismatches[1][1], 0.0F);
 }
 
-}  // namespace
+}  // namespace bus_mismatches_test
 }  // namespace ky

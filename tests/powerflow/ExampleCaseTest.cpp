@@ -15,7 +15,7 @@
 #include "support/TestLogSinks.h"
 
 namespace ky {
-namespace {
+namespace example_case_test {
 
 using Cx = std::complex<double>;
 
@@ -83,5 +83,5 @@ TEST_F(ExampleCaseTest, JacobiansAreTheDerivativesOfTheMismatchesAtTheStoredSolu
   EXPECT_LT(std::fabs(data.Mismatches[static_cast<std::size_t>(bus9)][1]), 0.01);
 }
 
-}  // namespace
+}  // namespace example_case_test
 }  // namespace ky

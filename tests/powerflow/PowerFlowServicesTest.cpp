@@ -16,7 +16,7 @@
 #include "powerflow/PowerFlowTestCases.h"
 
 namespace ky {
-namespace {
+namespace power_flow_services_test {
 
 int gBuilds = 0;
 
@@ -140,5 +140,5 @@ TEST_F(PowerFlowServicesTest, BranchKnowsWhetherItsTerminalsConverged) {
   EXPECT_TRUE(tie->TerminalBusesConverged());
 }
 
-}  // namespace
+}  // namespace power_flow_services_test
 }  // namespace ky
