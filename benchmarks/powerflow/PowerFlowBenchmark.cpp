@@ -190,7 +190,9 @@ void BM_OrderAndFactor(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
   for (const int nodes : {1000, 10000, 100000}) b->Args({nodes, TBusJacobianMatrix::KyOrderingAuto});
-  // The established rule beyond its limit, for comparison (100000 buses would take minutes).
+  // Each rule on the other side of the limit, for comparison (the established rule at 100000
+  // buses would take minutes).
+  b->Args({1000, TBusJacobianMatrix::KyOrderingScalable});
   b->Args({10000, TBusJacobianMatrix::KyOrderingReference});
 }
 

@@ -742,6 +742,10 @@ class TPowerSystem : public TKyDataModel {
   bool ChooseIslandSlack(TIsland* island, bool allowNewSlack);
   // An in-service DC line or multi-terminal DC record joins the island to another island.
   bool IsIslandDCLinked(const TIsland* island) const;
+  // The sets of buses that DC links join: each DC line's two terminals, each multi-terminal
+  // record's converter buses. ClosedOnly keeps closed lines, in-service records and their
+  // in-service converters.
+  std::vector<std::vector<TBus*>> CollectDCLinks(bool closedOnly) const;
   TIsland* FindIslandByLabel(std::int32_t label) const;
   // The first member bus of type 3, or null.
   TBus* FindIslandSlackBus(const TIsland* island) const;
@@ -958,10 +962,6 @@ class TPowerSystem : public TKyDataModel {
   // for each other connected set (only one without AllowMultIslands). Over representatives:
   // only representative buses join islands; the others follow theirs.
   void FormIslands(const std::vector<TBus*>& candidates, bool overRepresentatives);
-  // The sets of buses that DC links join: each DC line's two terminals, each multi-terminal
-  // record's converter buses. ClosedOnly keeps closed lines, in-service records and their
-  // in-service converters.
-  std::vector<std::vector<TBus*>> CollectDCLinks(bool closedOnly) const;
   // ---- END solution members ----
 
  private:

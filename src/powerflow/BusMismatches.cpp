@@ -1,5 +1,6 @@
 #include "powerflow/BusMismatches.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -12,8 +13,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
-#include "network/dc/DCLine.h"
-#include "network/dc/MultiTerminalDC.h"
+#include "network/dc/DCTerminalInjection.h"
 
 namespace ky {
 
@@ -27,58 +27,29 @@ inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
 // The load derivatives of a bus (TBusLoad's KyLoadDeriv... kinds).
 inline double Load(const TBus& bus, int kind) { return bus.SumLoadVoltageDerivative(kind); }
 
-// Calls Visit(bus, P, Q) for what every two-terminal DC line terminal and every
-// multi-terminal DC converter takes from its AC bus (per unit, positive into the DC
-// element).
-template <class F>
-void ForEachDCTerminalPower(TPowerSystem& ps, F visit) {
-  const bool dcApprox = TPowerSystem::UseDCApprox();
-  for (TDCLine* line : ps.DCLines())
-    for (TBus* bus : {line->GetRectifierBus(), line->GetInverterBus()}) {
-      if (!bus) continue;
-      double mw = 0;
-      double mvar = 0;
-      line->GetTerminalPQ(bus, dcApprox, mw, mvar);
-      visit(*bus, mw, mvar);
-    }
-  if (ps.MTDCCount() == 0) return;
-  for (const auto& record : ps.MTDCRecords())
-    for (const auto& converter : record->Converters())
-      if (TBus* bus = converter->GetACBus()) {
-        double p = 0;
-        double q = 0;
-        converter->GetPQ(p, q);
-        visit(*bus, p, q);
-      }
+// The buses where two-terminal DC lines end or multi-terminal DC converters stand, each
+// once, in table order.
+std::vector<TBus*> DCTerminalBuses(const TPowerSystem& ps) {
+  std::vector<TBus*> buses;
+  for (const std::vector<TBus*>& link : ps.CollectDCLinks(false)) buses.insert(buses.end(), link.begin(), link.end());
+  std::sort(buses.begin(), buses.end(),
+            [](const TBus* a, const TBus* b) { return a->GetTableIndex() < b->GetTableIndex(); });
+  buses.erase(std::unique(buses.begin(), buses.end()), buses.end());
+  return buses;
 }
 
-// The same for the derivatives of those powers against the voltage magnitude of the AC bus
-// (only lines in service; each line terminal's own derivative).
-template <class F>
-void ForEachDCTerminalDerivative(TPowerSystem& ps, F visit) {
-  for (const TDCLine* line : ps.DCLines()) {
-    if (!line->IsInService()) continue;
-    for (TBus* bus : {line->GetRectifierBus(), line->GetInverterBus()}) {
-      const TDCTerminalDerivatives d = line->GetTerminalDerivatives(bus);
-      visit(*bus, d.dPdVOwn, d.dQdVOwn);
-    }
-  }
-  if (ps.MTDCCount() == 0) return;
-  for (const auto& record : ps.MTDCRecords())
-    for (const auto& converter : record->Converters())
-      if (TBus* bus = converter->GetACBus()) visit(*bus, converter->GetPDerivative(), converter->GetQDerivative());
-}
-
-// What the DC terminals take from the buses first..last that are not slack buses leaves
+// What the DC elements take from the buses first..last that are not slack buses leaves
 // their mismatches.
 void AddDCTerminalMismatches(TPowerSystem& ps, int first, int last) {
-  std::vector<std::array<float, 2>>& m = ps.Solution().Mismatches;
-  ForEachDCTerminalPower(ps, [&](const TBus& bus, double mw, double mvar) {
-    const int i = bus.GetTableIndex();
-    if (i < first || i > last || bus.GetBusType() == KyBusTypeSlack) return;
-    m[U(i)][0] = static_cast<float>(m[U(i)][0] - mw);
-    m[U(i)][1] = static_cast<float>(m[U(i)][1] - mvar);
-  });
+  std::vector<TBusPQ>& m = ps.Solution().Mismatches;
+  for (const TBus* bus : DCTerminalBuses(ps)) {
+    const int i = bus->GetTableIndex();
+    if (i < first || i > last || bus->GetBusType() == KyBusTypeSlack) continue;
+    for (const TDCTerminalFlow& flow : GetDCTerminalFlows(*bus, 0, TPowerSystem::UseDCApprox())) {
+      m[U(i)][0] = static_cast<float>(m[U(i)][0] - flow.P);
+      m[U(i)][1] = static_cast<float>(m[U(i)][1] - flow.Q);
+    }
+  }
 }
 
 // Their derivatives on the diagonal blocks of load buses with a nonzero voltage: against E
@@ -88,23 +59,24 @@ void AddDCTerminalMismatches(TPowerSystem& ps, int first, int last) {
 void AddDCTerminalDerivatives(TPowerSystem& ps, bool polar) {
   TBusJacobianMatrix& jac = ps.Jacobian();
   const TYBus* y = ps.GetYBus();
-  ForEachDCTerminalDerivative(ps, [&](const TBus& bus, double p, double q) {
-    const std::int32_t k = y->Diagonal(bus.GetTableIndex())->JacobianBlock;
-    const double v = bus.GetVoltPU();
-    if (k < 0 || !bus.IsPQ() || v == 0) return;
+  for (const TBus* bus : DCTerminalBuses(ps)) {
+    const std::int32_t k = y->Diagonal(bus->GetTableIndex())->JacobianBlock;
+    const double v = bus->GetVoltPU();
+    if (k < 0 || !bus->IsPQ() || v == 0) continue;
+    const TDCTerminalInjection dc = GetDCTerminalInjection(*bus, false);
     TJacobianBlock& d = jac.Block(k);
     if (polar) {
-      d.D = static_cast<float>(d.D + q);
-      d.C = static_cast<float>(d.C + p);
-      return;
+      d.D = static_cast<float>(d.D + dc.dQdV);
+      d.C = static_cast<float>(d.C + dc.dPdV);
+      continue;
     }
-    const double e = bus.GetBusE() / v;
-    const double f = bus.GetBusF() / v;
-    d.B = static_cast<float>(d.B - e * q);
-    d.D = static_cast<float>(d.D - f * q);
-    d.A = static_cast<float>(d.A - e * p);
-    d.C = static_cast<float>(d.C - f * p);
-  });
+    const double e = bus->GetBusE() / v;
+    const double f = bus->GetBusF() / v;
+    d.B = static_cast<float>(d.B - e * dc.dQdV);
+    d.D = static_cast<float>(d.D - f * dc.dQdV);
+    d.A = static_cast<float>(d.A - e * dc.dPdV);
+    d.C = static_cast<float>(d.C - f * dc.dPdV);
+  }
 }
 
 // The voltages and types of the buses by position, gathered once per pass so that the
