@@ -128,18 +128,28 @@ class DCTerminalsTest : public BusMismatchesTest {
 };
 
 TEST_F(DCTerminalsTest, TerminalPowersLeaveTheMismatchesOfNonSlackBuses) {
-  // A second line from the slack bus: its rectifier end changes nothing there.
+  // A second line from the slack bus: its rectifier end changes nothing there. A bus of
+  // type 4 has no power-flow terms, only what the DC lines take.
   TDCLine* fromSlack = test::AddTestDCLine(ps_, Bus(1), Bus(9), '2');
   fromSlack->SetSignedSetpoint(50);
   TDCLine* lines[] = {line_, fromSlack};
-  for (const bool includeAll : {false, true}) {
+  struct Row {
+    bool includeAll;
+    std::int16_t typeOf9;
+  } rows[] = {{false, KyBusTypeLoad}, {true, KyBusTypeLoad}, {false, KyBusTypeDisconnected}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "all buses " << row.includeAll << ", bus 9 of type " << row.typeOf9);
+    Bus(9)->SetBusType(row.typeOf9);
     for (TDCLine* line : lines) line->SetOpen();
     record_->SetStatusValue(0);
-    CalculateBusMismatches(KyMethodRectangularNR, 1, 9, includeAll, ps_);
+    CalculateBusMismatches(KyMethodRectangularNR, 1, 9, row.includeAll, ps_);
     const std::vector<TBusPQ> without = ps_.Solution().Mismatches;
+    if (row.typeOf9 == KyBusTypeDisconnected) {
+      EXPECT_EQ(without[9], (TBusPQ{0, 0}));
+    }
     for (TDCLine* line : lines) line->SetClosed();
     record_->SetStatusValue(1);
-    CalculateBusMismatches(KyMethodRectangularNR, 1, 9, includeAll, ps_);
+    CalculateBusMismatches(KyMethodRectangularNR, 1, 9, row.includeAll, ps_);
     std::vector<std::array<double, 2>> taken(10, {0.0, 0.0});
     for (TDCLine* line : lines)
       for (TBus* bus : {line->GetRectifierBus(), line->GetInverterBus()}) {
@@ -161,7 +171,7 @@ TEST_F(DCTerminalsTest, TerminalPowersLeaveTheMismatchesOfNonSlackBuses) {
     for (const int n : {1, 3, 5, 8, 9})
       for (std::size_t e = 0; e < 2; ++e)
         EXPECT_NEAR(Mismatch(n)[e], without[static_cast<std::size_t>(n)][e] - taken[static_cast<std::size_t>(n)][e], 2e-5)
-            << "bus " << n << (e ? " Q" : " P") << (includeAll ? ", all buses" : "");
+            << "bus " << n << (e ? " Q" : " P");
   }
 }
 
