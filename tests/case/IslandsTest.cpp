@@ -139,6 +139,7 @@ TEST_F(IslandsTest, SlackChoiceForIslandsWithoutOne) {
     if (row.load)
       ps.GetBusByNumber(2)->LoadChain().push_back(
           new TBusLoad("1", 1, ps.GetBusByNumber(2), 1, 1, 0.5F, 0.1F, 0, 0, 0, 0, 1, 1));
+    ps.GetBusByNumber(3)->SetBusType(KyBusTypeGenerator);
     ps.DetermineIslands(true, true);
     ASSERT_EQ(ps.IslandCount(), 1);
     const TIsland* island = ps.FirstIsland();
@@ -146,6 +147,13 @@ TEST_F(IslandsTest, SlackChoiceForIslandsWithoutOne) {
     EXPECT_EQ(island->SlackBus, row.slack ? ps.GetBusByNumber(row.slack) : nullptr);
     if (row.slack) {
       EXPECT_EQ(ps.GetBusByNumber(row.slack)->GetBusType(), KyBusTypeSlack);
+      // Clearing the islands gives the chosen bus back the type it had, also when the
+      // islands were determined without energising.
+      for (const bool energise : {false, true}) {
+        ps.ClearIslands();
+        EXPECT_EQ(ps.GetBusByNumber(row.slack)->GetBusType(), KyBusTypeGenerator);
+        ps.DetermineIslands(energise, true);
+      }
     }
     // Buses of an island without a slack are disconnected.
     EXPECT_EQ(ps.GetBusByNumber(2)->IsConnected(), row.energised);
