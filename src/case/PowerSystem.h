@@ -138,6 +138,9 @@ class TPowerSystem : public TKyDataModel {
   // The time of the last change to the case (seconds since the epoch).
   void MarkCaseModified();
   std::time_t GetLastModifiedTime() const { return lastModified_; }
+  // The case's description lines, kept in the header of its native case file.
+  std::vector<std::string>& Description() { return description_; }
+  const std::vector<std::string>& Description() const { return description_; }
 
   // The case's marked buses (a plain list; the case does not own them through it).
   std::vector<TBus*>& MarkedBuses() { return markedBuses_; }
@@ -981,6 +984,7 @@ class TPowerSystem : public TKyDataModel {
   std::uint8_t modelMode_ = KyModelModePresent;
   std::string creatorVersion_;
   std::string buildDateText_;
+  std::vector<std::string> description_;
   std::time_t lastModified_ = 0;
   int areaMoveAnswer_ = 6;  // Yes
   int zoneMoveAnswer_ = 6;  // Yes

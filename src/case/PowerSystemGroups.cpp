@@ -448,7 +448,8 @@ void TPowerSystem::RelinkBusZones(bool create) {
     for (TPSShuntObject* device : BusDevices(bus)) {
       const int own = device->GetZoneNum();
       TZone* found = (own == 0 || own == number) ? zone : GetZoneByNumber(own);
-      if (!found && create) found = AddZone(nullptr, own, false, NumberText(own));
+      // A device that follows a bus without zone makes no zone 0.
+      if (!found && create && own > 0) found = AddZone(nullptr, own, false, NumberText(own));
       device->SetZone(found ? found : zone, false);
     }
   }

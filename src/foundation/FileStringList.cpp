@@ -229,6 +229,18 @@ bool TFileStringList::CreateFromTextFile(const std::string& fileName, std::strin
   return true;
 }
 
+bool TFileStringList::LoadFromText(std::string_view text, const std::string& fileName) {
+  Clear();
+  fileName_ = fileName;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  TLineLoader loader(text_, starts_, false);
+  if (!loader.Feed(text.data(), text.size()) || !loader.Finish()) {
+    Clear();
+    return false;
+  }
+  return true;
+}
+
 void TFileStringList::SetLine(std::int32_t line) {
   line_ = line;
   col_ = 0;

@@ -43,6 +43,9 @@ class TFileStringList {
   // LF, CR and characters of code 32 and above are kept, and a line from which nothing
   // is left is dropped. Replaces the contents, keeps FileName and rewinds.
   bool CreateFromTextFile(const std::string& fileName, std::string* errorText = nullptr);
+  // Takes the lines of a text held in memory by the rules of LoadFromFile; FileName names
+  // it in messages. False when the text is too large.
+  bool LoadFromText(std::string_view text, const std::string& fileName);
 
   // ---- The list ----
   std::int32_t Count() const { return static_cast<std::int32_t>(starts_.size()); }

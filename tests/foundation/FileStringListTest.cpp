@@ -400,6 +400,11 @@ TEST(FileStringListFiles, LineEndsOfEveryKindReadTheSame) {
       ASSERT_TRUE(list.LoadFromFile(file.Path()));
       EXPECT_EQ(Lines(list), (Tokens{"1,'BUS ONE',138.0", "", "2 'LAST"}));
       EXPECT_EQ(list.FileName(), file.Path());
+      // The same text held in memory (behind a byte-order mark) gives the same lines.
+      TFileStringList fromText;
+      ASSERT_TRUE(fromText.LoadFromText("\xEF\xBB\xBF" + bytes, "memory"));
+      EXPECT_EQ(Lines(fromText), Lines(list));
+      EXPECT_EQ(fromText.FileName(), "memory");
 
       TTextFileReader f;
       ASSERT_TRUE(f.Open(file.Path()));
