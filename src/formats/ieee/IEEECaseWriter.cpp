@@ -23,7 +23,6 @@
 // The circuit of a branch is written as a number: its own when it is one from 1 to 99,
 // else the next free one in the order of the from bus's connection list. Names are cut to
 // their columns.
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <ostream>
@@ -328,24 +327,20 @@ class TWriter {
   // The AC branches between two areas, each under the lower-numbered of its areas, area by
   // area in the order of the area table.
   void WriteTieLines(std::string& text) const {
-    std::string records;
+    const std::set<const TArea*> written(areas_.begin(), areas_.end());
+    std::map<const TArea*, std::string> byArea;
     int count = 0;
-    for (const TArea* area : areas_) {
-      for (const TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
-        const TArea* a1 = b->GetFromBus()->GetArea();
-        const TArea* a2 = b->GetToBus()->GetArea();
-        if (!a1 || !a2 || a1 == a2) continue;
-        const TArea* lower = a1->GetNumber() < a2->GetNumber() ? a1 : a2;
-        if (lower != area || !Written(a1) || !Written(a2)) continue;
-        records += TieLineRecord(*b);
-        ++count;
-      }
+    for (const TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
+      const TArea* a1 = b->GetFromBus()->GetArea();
+      const TArea* a2 = b->GetToBus()->GetArea();
+      if (!a1 || !a2 || a1 == a2 || !written.count(a1) || !written.count(a2)) continue;
+      byArea[a1->GetNumber() < a2->GetNumber() ? a1 : a2] += TieLineRecord(*b);
+      ++count;
     }
-    text += Header("TIE LINES FOLLOW", 35, count, 4) + records + std::string(kTerminator);
-  }
-
-  bool Written(const TArea* area) const {
-    return std::find(areas_.begin(), areas_.end(), area) != areas_.end();
+    text += Header("TIE LINES FOLLOW", 35, count, 4);
+    for (const TArea* area : areas_)
+      if (const auto found = byArea.find(area); found != byArea.end()) text += found->second;
+    text += kTerminator;
   }
 
   std::string TieLineRecord(const TTRLine& branch) const {

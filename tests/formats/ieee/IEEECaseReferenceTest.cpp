@@ -59,6 +59,10 @@ struct TRow {
   bool ReactiveLimits;
 };
 
+void PrintTo(const TRow& row, std::ostream* out) {
+  *out << row.Case << (row.ReactiveLimits ? " with reactive limits" : "");
+}
+
 class IEEECaseReferenceTest : public test::IEEECaseTest,
                               public ::testing::WithParamInterface<TRow> {};
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "formats/ieee/IEEECaseFixtures.h"
+#include "foundation/LocaleSettings.h"
 
 namespace ky {
 namespace ieee_case_writer_test {
@@ -170,8 +171,12 @@ TEST_F(IEEECaseWriterTest, RecordsInTheirColumns) {
   EXPECT_TRUE(messages_.boxes.empty());
 }
 
-// Written, then read into a new case: equal field for field.
+// Written, then read into a new case: equal field for field. Numbers in the file use '.'
+// whatever the locale's separators are.
 TEST_F(IEEECaseWriterTest, PublishedCasesReadBackAsTheyWere) {
+  const TFormatSettings saved = LocaleFormatSettings();
+  LocaleFormatSettings().DecimalSeparator = ',';
+  LocaleFormatSettings().ThousandSeparator = '.';
   for (const std::string& name : test::kPublishedCases) {
     SCOPED_TRACE(name);
     TOPFSystem first("First");
@@ -186,6 +191,7 @@ TEST_F(IEEECaseWriterTest, PublishedCasesReadBackAsTheyWere) {
     EXPECT_EQ(test::DumpCase(second, dump), test::DumpCase(first, dump));
     EXPECT_EQ(WriteText(second), text);
   }
+  LocaleFormatSettings() = saved;
 }
 
 // A small case with a 50 MVA base, parallel circuits, an open branch and area 120 (which
