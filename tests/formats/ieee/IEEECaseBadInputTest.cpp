@@ -218,7 +218,10 @@ TEST_P(IEEECaseDamagedCopiesTest, ReadOrFailWithFileAndLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Published, IEEECaseDamagedCopiesTest,
-                         ::testing::ValuesIn(test::kPublishedCases));
+                         ::testing::ValuesIn(test::kPublishedCases),
+                         [](const ::testing::TestParamInfo<std::string>& file) {
+                           return file.param;
+                         });
 
 }  // namespace ieee_case_bad_input_test
 }  // namespace ky
