@@ -169,6 +169,7 @@ TPowerSystem::~TPowerSystem() {
   FreeSolutionStructures(true, true);
   ClearIslands();
   markedBuses_.clear();
+  FreeInterfaceData();
   FreeDCElements();
   FreeGroups();
   for (TGen* gen : gens_) delete gen;

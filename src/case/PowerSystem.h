@@ -65,6 +65,11 @@ struct TConsolidationData;
 class TDCLine;
 class TMultiTerminalDC;
 class TMTDCList;
+class TInterface;
+class TNomogram;
+class TDirection;
+class TFastMonitoring;
+struct TInterfaceData;
 
 // ---- Capacities (part of the data model, not settings) ----
 inline constexpr int KyMaxBuses = 100000;
@@ -876,6 +881,73 @@ class TPowerSystem : public TKyDataModel {
                               double& output2) const;
   // ---- END solution section ----
 
+  // ==== Interfaces, nomograms and transfer directions (PowerSystemInterfaces.cpp) ====
+  // ---- BEGIN interface section ----
+  // -- Interfaces: one list ordered by trimmed name without regard to case; segment
+  //    interfaces of nomograms (NomogramInterface.h) are in it too.
+  int InterfaceCount() const;
+  // 0-based; null outside the list.
+  TInterface* GetInterfaceByIndex(int index) const;
+  const std::vector<std::unique_ptr<TInterface>>& Interfaces() const;
+  TInterface* FindInterfaceByName(std::string_view name) const;
+  // The list index of the name; -1 when none.
+  int IndexOfInterfaceName(std::string_view name) const;
+  // The first interface of the number in list order.
+  TInterface* FindInterfaceByNumber(int number) const;
+  // The segment interface of the nomogram's name with the segment number.
+  TInterface* FindNomogramInterface(std::string_view nomogramName, int segment) const;
+  // Takes ownership: an interface of the same name takes over the new one's data (the new
+  // one is freed); otherwise the new one goes to its place. Answers the interface kept.
+  TInterface* AddInterface(std::unique_ptr<TInterface> interface);
+  // Frees the interface and clears the reference (with Log a log line names it); answers
+  // the interface a display shows next (the one before it, else the one after, else none).
+  // Nothing happens (null) when the case does not hold it.
+  TInterface* DeleteInterface(TInterface*& interface, bool log);
+  // Renames the interface and keeps the list in order.
+  void RenameInterface(TInterface* interface, std::string_view name);
+  // The cycle check of every interface.
+  void CheckAllInterfaceCycles();
+  // Every interface tries its unlinked elements again (those that fit the object when one
+  // is given); answers how many linked.
+  int RelinkInterfaceElements(const TKyObject* object);
+  bool HasUnlinkedInterfaceElements() const;
+  // Before an object goes: every interface drops the elements that name it, and every
+  // transfer direction forgets it as its source or sink.
+  void RemoveInterfaceReferencesTo(const TKyObject* object);
+  // Every interface's contingency factors are to be computed again.
+  void InvalidateInterfaceFactors();
+  // Whether interface flows count their contingent elements for an application, by the
+  // solution option ContingentInterfaceEnforcement: 0 never, 2 always, 1 except for
+  // contingency analysis (application 4) and while a contingency is applied.
+  bool UseContingentInterfaceElements(int application) const;
+  void SetContingencyBeingApplied(bool value);
+  // -- Nomograms, in the order added.
+  int NomogramCount() const;
+  TNomogram* GetNomogram(int index) const;
+  const std::vector<std::unique_ptr<TNomogram>>& Nomograms() const;
+  TNomogram* AddNomogram(std::unique_ptr<TNomogram> nomogram);
+  // The first nomogram of the name, upper-cased names compared.
+  TNomogram* FindNomogramByName(std::string_view name) const;
+  // Takes the nomogram out of the list and frees it (with its segment interfaces).
+  bool DeleteNomogram(TNomogram* nomogram);
+  // -- Transfer directions, in the order added.
+  int DirectionCount() const;
+  TDirection* GetDirection(int index) const;
+  const std::vector<std::unique_ptr<TDirection>>& Directions() const;
+  // A direction with the same two ends (either order) is replaced. Answers the new one.
+  TDirection* AddDirection(std::unique_ptr<TDirection> direction);
+  // The first direction of exactly that name; Index its position (the count when none).
+  TDirection* FindDirectionByName(std::string_view name, int& index) const;
+  TDirection* FindDirectionByEnds(const TKyObject* a, const TKyObject* b) const;
+  bool DeleteDirection(TDirection* direction);
+  // The largest direction number; 0 when none is positive.
+  int MaxDirectionNumber() const;
+  // -- The case's fast limit monitoring (made on first use).
+  TFastMonitoring& FastMonitoring();
+  // Frees nomograms, interfaces, directions and the fast monitoring (the case's destructor).
+  void FreeInterfaceData();
+  // ---- END interface section ----
+
  protected:
   // ---- Group members (PowerSystemGroups.cpp) ----
   // ---- BEGIN group members ----
@@ -966,6 +1038,11 @@ class TPowerSystem : public TKyDataModel {
   // only representative buses join islands; the others follow theirs.
   void FormIslands(const std::vector<TBus*>& candidates, bool overRepresentatives);
   // ---- END solution members ----
+
+  // ---- Interface members (PowerSystemInterfaces.cpp) ----
+  // Owned, made on first use. Held by a shared pointer so that its type may stay incomplete.
+  std::shared_ptr<TInterfaceData> interfaceData_;
+  TInterfaceData& InterfaceData() const;
 
  private:
   void FreeSortedNameLists();

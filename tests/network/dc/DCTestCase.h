@@ -19,14 +19,15 @@
 
 namespace ky::test {
 
-// Rectifier and inverter with the same converter data: 2 bridges, Xc 6.2 ohm, Rc 0.1 ohm,
-// 230 kV, ratio 1, taps 0.9 to 1.1 in steps of 0.00625 at 1.0; alpha 5 to 90 degrees,
-// gamma 17.5 to 90; R 10 ohm, 500 kV scheduled, margin 0.15; 1000 MW ordered at the
-// rectifier; added to the case.
-inline TDCLine* AddTestDCLine(TPowerSystem& ps, TBus* rectifier, TBus* inverter, char id = '1') {
+// A DC line added to the case (its ties registered): rectifier and inverter with the same
+// converter data: 2 bridges, Xc 6.2 ohm, Rc 0.1 ohm, 230 kV, ratio 1, taps 0.9 to 1.1 in steps
+// of 0.00625 at 1.0; alpha 5 to 90 degrees, gamma 17.5 to 90; R 10 ohm, 500 kV scheduled,
+// margin 0.15; SetpointMW ordered at the rectifier.
+inline TDCLine* AddTestDCLine(TPowerSystem& ps, TBus* rectifier, TBus* inverter, char id = '1',
+                              double setpointMW = 1000) {
   auto* line = new TDCLine(rectifier, id, inverter);
   line->SetMode(KyDCLineModePower);
-  line->SetSignedSetpoint(1000);
+  line->SetSignedSetpoint(setpointMW);
   line->SetResistance(10);
   line->SetScheduledVoltage(500);
   line->SetMargin(0.15);
