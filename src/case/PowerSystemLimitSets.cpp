@@ -8,6 +8,8 @@
 #include "case/PowerSystem.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/Nomogram.h"
 #include "objects/KyObjectText.h"
 
 namespace ky {
@@ -115,6 +117,8 @@ bool TPowerSystem::DeleteLimitSet(TLimitSet* set) {
   ForEachBranchOfCase(*this, [deleted](TTRLine& branch) {
     branch.SetLimitGroup(RenumberedGroup(branch.GetLimitGroup(), deleted));
   });
+  for (const auto& i : Interfaces()) i->SetLimitGroup(RenumberedGroup(i->GetLimitGroup(), deleted));
+  for (const auto& n : Nomograms()) n->SetLimitGroup(RenumberedGroup(n->GetLimitGroup(), deleted));
   limitSets_.erase(it);
   // Each set keeps its number equal to its position + 1.
   for (int i = deleted - 1; i < LimitSetCount(); ++i)
@@ -132,6 +136,8 @@ TPowerSystem::TLimitGroupUsers TPowerSystem::CountLimitGroupUsers(int group) con
   ForEachBranchOfCase(*this, [&](TTRLine& branch) {
     if (std::abs(static_cast<int>(branch.GetLimitGroup())) == group) ++users.Branches;
   });
+  for (const auto& i : Interfaces())
+    if (std::abs(static_cast<int>(i->GetLimitGroup())) == group) ++users.Interfaces;
   return users;
 }
 

@@ -63,9 +63,9 @@ void TInterface::BuildMonitoredBranchList(bool rebuild) {
       case KyIntElemArea:
       case KyIntElemZone:
         if (TBusGroup* group = e->GetGroup())
-          for (const TBusGroupTieElement* tie : group->GetBranchTieLines(e->GetOtherGroup())) {
-            auto* branch = dynamic_cast<TTRLine*>(tie->Element);
-            if (!branch || !TBusGroup::TieInService(*tie)) continue;
+          for (TTieLine* tie : group->GetBranchTieLines(e->GetOtherGroup())) {
+            auto* branch = tie->GetBranch();
+            if (!branch || !tie->IsInService()) continue;
             monitored_.push_back(branch);
             monitoredWeights_.push_back(group->ContainsBus(branch->GetFromBus())
                                             ? e->GetWeight()
@@ -290,9 +290,9 @@ std::vector<TTRLine*> TInterface::GetMonitoredBranchesWithCodes(bool withCodes,
         TBusGroup* farGroup = e->GetOtherGroup();
         if (reversed && farGroup) std::swap(nearGroup, farGroup);
         if (!nearGroup) break;
-        for (const TBusGroupTieElement* tie : nearGroup->GetBranchTieLines(farGroup)) {
-          auto* branch = dynamic_cast<TTRLine*>(tie->Element);
-          if (!branch || !TBusGroup::TieInService(*tie)) continue;
+        for (TTieLine* tie : nearGroup->GetBranchTieLines(farGroup)) {
+          auto* branch = tie->GetBranch();
+          if (!branch || !tie->IsInService()) continue;
           const bool meteredAtFar = !branch->GetMeteredAtFrom();
           if (nearGroup->ContainsBus(branch->GetFromBus()))
             add(branch, meteredAtFar ? 2 : 0);

@@ -363,11 +363,16 @@ void TInterfaceElement::AddACFlowDerivatives(int quantity, bool useDC,
       break;
     case KyIntElemArea:
     case KyIntElemZone:
-      if (TBusGroup* group = GetGroup())
-        for (const TBusGroupTieElement* tie : group->GetBranchTieLines(otherGroup_)) {
-          auto* branch = dynamic_cast<TTRLine*>(tie->Element);
-          if (branch && TBusGroup::TieInService(*tie)) addBranch(*branch, tie->Bus, true, weight_);
+      if (TBusGroup* group = GetGroup()) {
+        std::vector<std::array<double, 2>> slots(rows.size() + 1);
+        group->AddTieFlowSensitivities(branchQuantity, false, weight_, false, slots, otherGroup_);
+        // The group's accumulators are by slot; the rows by slot - 1.
+        if (slots.size() > rows.size() + 1) rows.resize(slots.size() - 1);
+        for (std::size_t k = 1; k < slots.size(); ++k) {
+          rows[k - 1][0] += slots[k][0];
+          rows[k - 1][1] += slots[k][1];
         }
+      }
       break;
     case KyIntElemInterface:
       if (TInterface* nested = GetNestedInterface())
@@ -403,9 +408,9 @@ void TInterfaceElement::AddDCFlowSensitivity(int quantity, bool useDC,
     case KyIntElemZone: {
       TBusGroup* group = GetGroup();
       if (!group) return;
-      for (const TBusGroupTieElement* tie : group->GetBranchTieLines(otherGroup_)) {
-        auto* branch = dynamic_cast<TTRLine*>(tie->Element);
-        if (!branch || !TBusGroup::TieInService(*tie) || !branch->IsEnergized()) continue;
+      for (TTieLine* tie : group->GetBranchTieLines(otherGroup_)) {
+        auto* branch = tie->GetBranch();
+        if (!branch || !tie->IsInService() || !branch->IsEnergized()) continue;
         const double x = branch->GetX();
         if (x == 0) continue;
         double d = group->ContainsBus(branch->GetFromBus()) ? -1.0 : 1.0;

@@ -131,8 +131,8 @@ double TInterface::SumElementRatings(int index) const {
     if (e->GetElementType() == KyIntElemBranch) {
       if (const TTRLine* branch = e->GetBranch()) sum += branch->GetRatingMVA(index);
     } else if (TBusGroup* group = e->GetGroup()) {
-      for (const TBusGroupTieElement* tie : group->GetBranchTieLines(e->GetOtherGroup()))
-        if (const auto* branch = dynamic_cast<const TTRLine*>(tie->Element))
+      for (TTieLine* tie : group->GetBranchTieLines(e->GetOtherGroup()))
+        if (const auto* branch = tie->GetBranch())
           sum += branch->GetRatingMVA(index);
     }
   }
@@ -363,8 +363,8 @@ double TInterface::GetLosses(int quantity) const {
     if (e->GetElementType() == KyIntElemBranch) {
       if (const TTRLine* branch = e->GetBranch()) add(branch, e->GetWeight());
     } else if (TBusGroup* group = e->GetGroup()) {
-      for (const TBusGroupTieElement* tie : group->GetBranchTieLines(e->GetOtherGroup()))
-        if (const auto* branch = dynamic_cast<const TTRLine*>(tie->Element))
+      for (TTieLine* tie : group->GetBranchTieLines(e->GetOtherGroup()))
+        if (const auto* branch = tie->GetBranch())
           add(branch, e->GetWeight());
     }
   }

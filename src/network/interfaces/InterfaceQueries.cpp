@@ -38,8 +38,8 @@ bool InvolvesTerminals(const TKyObject* object, const TKyObject* element, const 
 
 std::vector<TTRLine*> TieBranches(TBusGroup& group, const TBusGroup* other) {
   std::vector<TTRLine*> list;
-  for (const TBusGroupTieElement* tie : group.GetBranchTieLines(other))
-    if (auto* branch = dynamic_cast<TTRLine*>(tie->Element)) list.push_back(branch);
+  for (TTieLine* tie : group.GetBranchTieLines(other))
+    if (auto* branch = tie->GetBranch()) list.push_back(branch);
   return list;
 }
 
@@ -323,9 +323,9 @@ std::set<int> TInterface::GetElementBusNumbers() const {
       case KyIntElemArea:
       case KyIntElemZone:
         if (TBusGroup* group = e->GetGroup())
-          for (const TBusGroupTieElement* tie : group->GetBranchTieLines(e->GetOtherGroup())) {
-            const auto* branch = dynamic_cast<const TTRLine*>(tie->Element);
-            if (!branch || !TBusGroup::TieInService(*tie)) continue;
+          for (TTieLine* tie : group->GetBranchTieLines(e->GetOtherGroup())) {
+            const auto* branch = tie->GetBranch();
+            if (!branch || !tie->IsInService()) continue;
             add(branch->GetFromBus());
             add(branch->GetToBus());
           }

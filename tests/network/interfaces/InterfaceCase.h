@@ -21,6 +21,7 @@
 #include "network/dc/DCLine.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/PartPoint.h"
 #include "network/groups/Island.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
@@ -57,8 +58,9 @@ class InterfaceCaseTest : public ::testing::Test {
     EXPECT_TRUE(B(4)->AddLoad(load_, false));
     dc_ = AddTestDCLine(ps_, B(2), B(5), '1', 100);
     ps_.RelinkAreasAndZones(true, true, true);
-    group_ = std::make_unique<TInjectionGroup>();
-    group_->AddPoint(gen_, KyPartPointGen);
+    const int index = ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>("Sources", &ps_));
+    group_ = ps_.GetInjectionGroup(index);
+    group_->AddOrUpdatePoint(gen_, KyPointGen, false, 0, 1.0);
   }
   void TearDown() override {
     ps_.FreeInterfaceData();
@@ -86,7 +88,7 @@ class InterfaceCaseTest : public ::testing::Test {
   TGen* gen_ = nullptr;
   TBusLoad* load_ = nullptr;
   TDCLine* dc_ = nullptr;
-  std::unique_ptr<TInjectionGroup> group_;
+  TInjectionGroup* group_ = nullptr;
   TRecordingLog log_;
   IKyLogSink* previousLog_ = nullptr;
 };

@@ -18,7 +18,7 @@
 #include "options/EnvironmentOptions.h"
 
 namespace ky::test {
-namespace {
+namespace interface_element_test {
 
 using namespace interfacefield;
 
@@ -91,10 +91,10 @@ TEST_F(InterfaceElementTest, FlowOfEveryTypeDirectionFarEndWeightAndQuantity) {
          return far ? -f : f;
        },
        true},
-      {KyIntElemInjGroup, "injection group", [](auto& t) { return t.group_.get(); },
+      {KyIntElemInjGroup, "injection group", [](auto& t) { return t.group_; },
        [](auto&) { return nullptr; },
        [](auto& t, bool, bool, int, bool) {
-         return interfacelinks::InjectionGroupNetMW(t.group_.get());
+         return interfacelinks::InjectionGroupNetMW(t.group_);
        },
        true},
       {KyIntElemGen, "generator", [](auto& t) { return t.gen_; }, [](auto&) { return nullptr; },
@@ -306,5 +306,5 @@ TEST_F(InterfaceElementTest, ElementFields) {
   EXPECT_EQ(TInterfaceElement::ClassOfType(KyIntElemArea).objectName(), "InterfaceElement");
 }
 
-}  // namespace
+}  // namespace interface_element_test
 }  // namespace ky::test

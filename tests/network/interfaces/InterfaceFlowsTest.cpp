@@ -10,7 +10,7 @@
 #include "network/interfaces/InterfaceCase.h"
 
 namespace ky::test {
-namespace {
+namespace interface_flows_test {
 
 using InterfaceFlowsTest = InterfaceCaseTest;
 
@@ -263,5 +263,5 @@ TEST_F(InterfaceContingencyTest, MonitoredBranchesAndTheirCodes) {
   EXPECT_EQ(codes[0], 2);
 }
 
-}  // namespace
+}  // namespace interface_flows_test
 }  // namespace ky::test

@@ -9,7 +9,7 @@
 #include "network/interfaces/InterfaceCase.h"
 
 namespace ky::test {
-namespace {
+namespace interface_test {
 
 using InterfaceTest = InterfaceCaseTest;
 
@@ -189,5 +189,5 @@ TEST_F(InterfaceTest, LimitGroupsThatNoRecordCanHoldAreRefused) {
   EXPECT_EQ(i->GetLimitGroup(), -128);
 }
 
-}  // namespace
+}  // namespace interface_test
 }  // namespace ky::test
