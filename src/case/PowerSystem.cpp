@@ -1,4 +1,5 @@
 #include "case/PowerSystem.h"
+#include "case/PowerSystemInterfaceRules.h"
 
 #include <algorithm>
 #include <atomic>
@@ -227,6 +228,7 @@ void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   SetNameListsEnabled(false);
   // Contingency options read from a file: the report bounds follow their base values.
   if (&cls == &TContingencyApplication::ClassInfo()) TCTGOptions::RaiseBaseCaseBounds();
+  AfterInterfaceFamilyLoad(*this, cls);
 }
 
 void TPowerSystem::SetNameListsEnabled(bool enabled) {

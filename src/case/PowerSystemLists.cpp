@@ -15,6 +15,7 @@
 #include "case/PowerSystem.h"
 #include "case/LimitSet.h"
 #include "case/PowerSystemClassMatch.h"
+#include "case/PowerSystemInterfaceRules.h"
 #include "case/TopologyGroups.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
@@ -38,6 +39,7 @@
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
 #include "network/groups/Zone.h"
+#include "network/interfaces/Interface.h"
 #include "objects/KyObjectHooks.h"
 #include "options/ApplicationClass.h"
 
@@ -84,6 +86,14 @@ std::vector<TKyObject*> LinkedObjects(const TKyObject& object, const TKyObjectCl
     count = device->GetLinkedObjectsOfClass(cls, nullptr, list);
   else if (const auto* branch = dynamic_cast<const TTRLine*>(&object))
     count = branch->GetLinkedObjectsOfClass(cls, nullptr, list);
+  else if (const auto* interface = dynamic_cast<const TInterface*>(&object))
+    count = interface->GetLinkedObjectsOfClass(cls, nullptr, list);
+  // The interfaces that hold an element of the object.
+  if (count == 0 && &cls == &TInterface::StaticClass())
+    if (const auto* element = dynamic_cast<const TPSElement*>(&object)) {
+      list = InterfacesNaming(*element);
+      count = static_cast<int>(list.size());
+    }
   list.resize(std::min(list.size(), static_cast<std::size_t>(std::max(count, 0))));
   list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
   return list;
@@ -201,6 +211,10 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
     // ---- The tools' application objects, made on first request ----
   } else if (const TApplicationObjectClass* application = AsApplicationClass(cls)) {
     out.Offer(Applications().ApplicationForSubMode(application->SubMode()));
+
+    // ---- Interfaces, their elements, nomograms, directions ----
+  } else if (IsInterfaceFamilyClass(cls)) {
+    return InterfaceFamilyList(*this, cls, filterKind, filter);
 
   } else {
     return TKyDataModel::GetFilteredObjectList(cls, filterKind, filter);

@@ -12,7 +12,9 @@
 #include <memory>
 
 #include "case/PowerSystem.h"
+#include "case/Direction.h"
 #include "case/LimitSet.h"
+#include "case/PowerSystemInterfaceRules.h"
 #include "case/PowerSystemClassMatch.h"
 #include "case/TopologyGroups.h"
 #include "foundation/CaptionLookup.h"
@@ -26,6 +28,9 @@
 #include "network/buses/GenVarLim.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/MWTransaction.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/Nomogram.h"
+#include "network/interfaces/NomogramInterface.h"
 #include "network/groups/Island.h"
 #include "network/groups/TieLine.h"
 #include "network/branches/LineShunts.h"
@@ -138,8 +143,17 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TXFormer::StaticClass(),       &TSubstation::StaticClass(),
       &TZone::StaticClass(),          &TSuperArea::StaticClass(),
       &TAreaTieLine::StaticClass(),   &TZoneTieLine::StaticClass(),
+      &TInterface::StaticClass(),     &TInterfaceElement::StaticClass(),
   };
   list.insert(list.end(), std::begin(classes), std::end(classes));
+  for (const std::uint8_t type : {KyIntElemBranch, KyIntElemBranchOpen, KyIntElemBranchClose,
+                                  KyIntElemDCLine, KyIntElemGen, KyIntElemLoad,
+                                  KyIntElemInjGroup, KyIntElemMSLine, KyIntElemInterface})
+    list.push_back(&TInterfaceElement::ClassOfType(type));
+  list.push_back(&TNomogramInterface::StaticClass());
+  list.push_back(&TNomogram::StaticClass());
+  list.push_back(&TInterfaceAElement::StaticClass());
+  list.push_back(&TInterfaceBElement::StaticClass());
   // The tools' options: the application classes whose option class is registered (the
   // others have no fields to offer).
   for (const int subMode : kApplicationOrder)
@@ -153,8 +167,8 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TPartPoint::StaticClass(),     &TGenPartPoint::StaticClass(),
       &TLoadPartPoint::StaticClass(), &TSShuntPartPoint::StaticClass(),
       &TInjectionGroupPartPoint::StaticClass(),
-      &TMWTransaction::StaticClass(), &TLimitSet::StaticClass(),
-      &TLimitCost::StaticClass(),
+      &TMWTransaction::StaticClass(), &TDirection::StaticClass(),
+      &TLimitSet::StaticClass(),      &TLimitCost::StaticClass(),
       &TGenBid::StaticClass(),        &TLineShunts::StaticClass(),
       &TIsland::StaticClass(),        &TSuperbus::StaticClass(),
       &TSubnet::StaticClass(),        &TBCTRLine::StaticClass(),
@@ -171,7 +185,8 @@ void TPowerSystem::GetAuxObjectClasses(TKyClassList& list) const {
       &TGen::StaticClass(),        &TSwitchedSHunt::StaticClass(), &TTRLine::StaticClass(),
       &TXFormer::StaticClass(),    &TSubstation::StaticClass(),  &TSuperArea::StaticClass(),
       &TZone::StaticClass(),       &TInjectionGroup::StaticClass(), &TLimitSet::StaticClass(),
-      &TOwnerObject::StaticClass()};
+      &TOwnerObject::StaticClass(), &TInterface::StaticClass(),  &TNomogram::StaticClass(),
+      &TDirection::StaticClass()};
   list.insert(list.end(), std::begin(types), std::end(types));
   std::stable_sort(list.begin(), list.end(),
                    [](const TKyObjectClass* a, const TKyObjectClass* b) {
@@ -203,6 +218,8 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   for (const TKyObjectClass* c : computed)
     if (&cls == c) return kLevelComputed;
   if (cls.InheritsFrom(TTieLine::StaticClass())) return kLevelComputed;
+  if (&cls == &TNomogramInterface::StaticClass()) return kLevelComputed;
+  if (IsInterfaceFamilyClass(cls)) return kLevelGroup;
 
   if (AsApplicationClass(cls)) return kLevelGroup;
   static const std::array<const TKyObjectClass*, 10> groups{
@@ -264,6 +281,8 @@ class TRecordRules {
     if (IsClass(cls, TLimitSet::StaticClass())) return LimitSet();
     if (IsClass(cls, TInjectionGroup::StaticClass())) return InjectionGroup();
     if (IsClass(cls, TMWTransaction::StaticClass())) return MWTransaction();
+    if (IsInterfaceFamilyClass(cls))
+      return FindOrCreateInterfaceFamilyRecord(ps_, keys_, values_, errorText_, created_, mode_);
     if (cls.InheritsFrom(TTieLine::StaticClass())) {
       std::string text = WideToUTF8(cls.objectNamePretty());
       text.append(" can not be edited this way");

@@ -16,6 +16,8 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/Nomogram.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
 #include "options/ApplicationClass.h"
@@ -482,6 +484,29 @@ const TAuxSubDataHandler* FindAuxSubDataHandler(const TKyObjectClass& ownerClass
   return nullptr;
 }
 
+namespace {
+
+// The block of a SUBDATA type whose owner type reads, writes and chooses its write mode
+// itself (ReadSubData, WriteSubData, SubDataWriteMode).
+template <class Owner>
+void RegisterOwnerBlock(const TKyObjectClass& ownerClass, const TKyObjectClass& sub) {
+  TAuxSubDataHandler h;
+  h.OwnerClass = &ownerClass;
+  h.SubDataClass = &sub;
+  h.WriteMode = [&sub](const TKyObject& o) {
+    return static_cast<const Owner&>(o).SubDataWriteMode(sub);
+  };
+  h.Write = [&sub](const TKyObject& o, char delimiter, int indent) {
+    return static_cast<const Owner&>(o).WriteSubData(sub, delimiter, indent);
+  };
+  h.Read = [&sub](TKyObject& o, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+    return static_cast<Owner&>(o).ReadSubData(sub, source, delimiter, log);
+  };
+  RegisterAuxSubDataHandler(std::move(h));
+}
+
+}  // namespace
+
 void RegisterNetworkAuxSubDataHandlers() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -527,6 +552,14 @@ void RegisterNetworkAuxSubDataHandlers() {
                                                     log);
     };
     RegisterAuxSubDataHandler(std::move(limitSet));
+    // Interfaces (their elements) and nomograms (the elements of their interfaces A and B,
+    // their breakpoints); a segment interface is an interface that reads no block.
+    RegisterOwnerBlock<TInterface>(TInterface::StaticClass(), TInterfaceElement::StaticClass());
+    for (const TKyObjectClass* sub :
+         {static_cast<const TKyObjectClass*>(&TInterfaceAElement::StaticClass()),
+          static_cast<const TKyObjectClass*>(&TInterfaceBElement::StaticClass()),
+          &TNomogramBreakPoint::StaticClass()})
+      RegisterOwnerBlock<TNomogram>(TNomogram::StaticClass(), *sub);
   });
   RegisterApplicationAuxSubDataHandlers();
 }

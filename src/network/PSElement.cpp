@@ -8,6 +8,8 @@
 #include "foundation/TaggedRecordStream.h"
 #include "foundation/TextToNumber.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/BusGroup.h"
+#include "network/interfaces/Interface.h"
 #include "network/TSResultInput.h"
 #include "objects/BasicObj.h"
 
@@ -229,6 +231,14 @@ int TPSElement::EnterAuthorityLevel(std::uint16_t fieldType, int location) const
 }
 
 bool TPSElement::MeetsFilter(const TKyObject* filter, bool flag) const {
+  // An interface as the filter: the element is named by one of its elements.
+  if (const auto* interface = dynamic_cast<const TInterface*>(filter)) {
+    if (interface == this) return true;
+    return std::any_of(interface->Elements().begin(), interface->Elements().end(),
+                       [this](const auto& e) {
+                         return e->GetElement() == this || e->GetOtherGroup() == this;
+                       });
+  }
   if (const auto* group = dynamic_cast<const TInjectionGroup*>(filter)) {
     return std::any_of(partPoints_.begin(), partPoints_.end(),
                        [group](const TPartPoint* p) { return p && p->GetGroup() == group; });

@@ -338,10 +338,21 @@ TInterface::TResolvedElement TInterface::ResolveElementText(
 
 TInterface::TResolvedElement TInterface::ParseElementText(std::string_view text,
                                                           char delimiter) const {
-  const TElementLineParts parts = SplitElementLine(text, std::string_view(&delimiter, 1));
-  if (parts.Keyword.empty()) return {};
-  return ResolveElementText(parts.Keyword, parts.Id[0], parts.Id[1], parts.Id[2], {}, {},
-                            nullptr);
+  // The items are the keyword and the identifiers themselves.
+  std::vector<std::string> tokens;
+  if (delimiter == ' ') {
+    const std::vector<std::string> items = CleanItems({std::string(text)});
+    if (!items.empty()) tokens = interfacetext::SplitIdentifier(items[0]);
+  } else {
+    for (const std::string& item :
+         CleanItems(StringClass::SplitQuotedStopAt(text, std::string_view(&delimiter, 1), "//", '"'))) {
+      const std::vector<std::string> token = interfacetext::SplitIdentifier(item);
+      tokens.push_back(token.empty() ? std::string() : token.front());
+    }
+  }
+  if (tokens.empty() || InterfaceElementTypeOfKeyword(tokens[0]) == KyIntElemUnlinked) return {};
+  tokens.resize(std::max<std::size_t>(tokens.size(), 4));
+  return ResolveElementText(tokens[0], tokens[1], tokens[2], tokens[3], {}, {}, nullptr);
 }
 
 TInterfaceElement* TInterface::FindElementByText(std::string_view text, char delimiter) const {
