@@ -319,7 +319,7 @@ bool TInterfaceElement::PutDataText(std::uint16_t fieldType, const std::string& 
   switch (fieldType) {
     case fLPConWeight: {
       if (location != 0) return false;
-      double weight = weight_;
+      double weight = 0;
       if (StringClass::TryValToDouble(TrimCopy(value), weight) ||
           StringClass::TryStrToDouble(TrimCopy(value), weight))
         weight_ = static_cast<float>(weight);

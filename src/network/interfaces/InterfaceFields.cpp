@@ -544,11 +544,12 @@ bool TInterface::PutDataText(std::uint16_t fieldType, const std::string& value,
     MarkCaseModified();
     return true;
   };
+  // An unreadable text keeps the value.
   auto number = [&value](double current) {
-    double v = current;
     const std::string t = TrimCopy(value);
-    if (!StringClass::TryValToDouble(t, v)) StringClass::TryStrToDouble(t, v);
-    return v;
+    double v = 0;
+    if (StringClass::TryValToDouble(t, v) || StringClass::TryStrToDouble(t, v)) return v;
+    return current;
   };
   if (const int m = IndexOf(kMonitorFlagFields, 6, fieldType); m >= 0) {
     if (location != 0) return false;

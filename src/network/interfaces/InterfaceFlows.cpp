@@ -263,7 +263,7 @@ int TInterface::CheckValidity(int mode, std::uint16_t fieldType, int location,
     answer = 1;
     if (!HasInServiceElement()) {
       reason = "There are no in-service elements in the interface";
-      return -1;
+      answer = -1;
     }
   } else if (kind == 1) {
     answer = baseCase_->Valid ? 1 : 0;
