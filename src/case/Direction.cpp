@@ -87,7 +87,12 @@ int TransferEndIndex(const TPowerSystem* ps, const TKyObject* object) {
       if (ps->GetSuperArea(i) == s) return i;
     return -1;
   }
-  if (dynamic_cast<const TInjectionGroup*>(object)) return -1;
+  if (const auto* g = dynamic_cast<const TInjectionGroup*>(object)) {
+    if (!ps) return -1;
+    for (int i = 0; i < ps->InjectionGroupCount(); ++i)
+      if (ps->GetInjectionGroup(i) == g) return i;
+    return -1;
+  }
   if (const auto* bus = dynamic_cast<const TBus*>(object)) return bus->GetObjectIndex();
   return 0;
 }
@@ -98,6 +103,7 @@ TKyObject* TransferObjectByKind(const TPowerSystem* ps, int index, int kind) {
     case KyTransferKindArea: return ps->GetAreaByNumber(index);
     case KyTransferKindZone: return ps->GetZoneByNumber(index);
     case KyTransferKindSuperArea: return ps->GetSuperArea(index);
+    case KyTransferKindInjectionGroup: return ps->GetInjectionGroup(index);
     case KyTransferKindBus: return ps->GetBus(index);
     default: return nullptr;
   }

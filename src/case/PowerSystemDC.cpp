@@ -79,6 +79,7 @@ bool TPowerSystem::DeleteDCLine(TDCLine* line, int slot) {
   const int at = line ? GetDCLineIndex(line) : slot;
   if (at < 1 || at > DCLineCount()) return false;
   TDCLine* gone = dcLines_[static_cast<std::size_t>(at - 1)];
+  RemoveInterfaceReferencesTo(gone);
   if (TBus* bus = gone->GetRectifierBus()) bus->RemoveConnection(gone);
   if (TBus* bus = gone->GetInverterBus()) bus->RemoveConnection(gone);
   UnregisterDCLineTies(gone);

@@ -256,6 +256,7 @@ bool TPowerSystem::DeleteArea(TArea* area) {
   area->DeleteAllStudyTransactions(true);
   area->SetUnspecifiedInterchange(0);
   ForgetAreaInTransactions(area);
+  RemoveInterfaceReferencesTo(area);
   areas_.erase(it);
   IndexAreas();
   EraseFromList(sortedAreaNames_.get(), area);
@@ -275,6 +276,7 @@ bool TPowerSystem::DeleteEmptyAreas() {
     if (area->GetSuperArea()) area->GetSuperArea()->RemoveArea(area);
     area->DeleteAllStudyTransactions(true);
     ForgetAreaInTransactions(area);
+    RemoveInterfaceReferencesTo(area);
     EraseFromList(sortedAreaNames_.get(), area);
   }
   areas_.swap(kept);
@@ -389,6 +391,7 @@ void TPowerSystem::MoveBusToZone(TBus* bus, TZone* zone, bool moveDevices) {
 bool TPowerSystem::DeleteZone(TZone* zone) {
   auto it = std::find(zones_.begin(), zones_.end(), zone);
   if (!zone || it == zones_.end() || zone->HasMembers()) return false;
+  RemoveInterfaceReferencesTo(zone);
   zones_.erase(it);
   IndexZones();
   EraseFromList(sortedZoneNames_.get(), zone);
@@ -404,7 +407,10 @@ bool TPowerSystem::DeleteEmptyZones() {
   std::vector<TZone*> empty;
   for (TZone* zone : zones_) (zone->HasMembers() ? kept : empty).push_back(zone);
   if (empty.empty()) return false;
-  for (TZone* zone : empty) EraseFromList(sortedZoneNames_.get(), zone);
+  for (TZone* zone : empty) {
+    RemoveInterfaceReferencesTo(zone);
+    EraseFromList(sortedZoneNames_.get(), zone);
+  }
   zones_.swap(kept);
   for (TZone* zone : empty) delete zone;
   for (TBus* bus : buses_) bus->SetZone(GetZoneByNumber(bus->GetZoneNum()));
@@ -715,6 +721,7 @@ TSuperArea* TPowerSystem::GetSuperArea(int index) const {
 bool TPowerSystem::DeleteSuperArea(TSuperArea* superArea) {
   auto it = std::find(superAreas_.begin(), superAreas_.end(), superArea);
   if (!superArea || it == superAreas_.end()) return false;
+  RemoveInterfaceReferencesTo(superArea);
   superAreas_.erase(it);
   delete superArea;
   IndexSuperAreas();

@@ -48,6 +48,7 @@ bool TPowerSystem::DeleteInjectionGroup(const TInjectionGroup* group, int& index
     index = -1;
     return false;
   }
+  RemoveInterfaceReferencesTo(group);
   index = static_cast<int>(it - injectionGroups_.begin());
   // Out of the list first: the group's end removes the points naming it from the others,
   // whose circular check then walks the remaining groups only.
