@@ -119,12 +119,6 @@ TDEStringGrid::TDEStringGrid(QWidget* parent)
   connect(insertItem_, &QAction::triggered, this, [this] { InsertPoint(); });
   connect(deleteItem_, &QAction::triggered, this, [this] { DeletePoint(); });
 
-  connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current) {
-            if (syncing_ || !current.isValid()) return;
-            grid_.SetRow(current.row() + 1);
-            grid_.SetCol(current.column());
-          });
   ShowCurrent();
 }
 
@@ -142,6 +136,22 @@ void TDEStringGrid::ShowCurrent() {
 void TDEStringGrid::GridChanged() {
   model_->Reset();
   ShowCurrent();
+}
+
+void TDEStringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  // Leaving the edited cell for another row closes the editor as Enter does; that is no
+  // Enter on the grid.
+  movingCurrent_ = true;
+  QTableView::currentChanged(current, previous);
+  movingCurrent_ = false;
+  if (syncing_ || !current.isValid()) return;
+  grid_.SetRow(current.row() + 1);
+  grid_.SetCol(current.column());
+}
+
+void TDEStringGrid::ChangeGrid(const std::function<void(TDEGridData&)>& change) {
+  change(grid_);
+  GridChanged();
 }
 
 void TDEStringGrid::SetColCount(int count) {
@@ -239,7 +249,7 @@ void TDEStringGrid::mousePressEvent(QMouseEvent* event) {
 void TDEStringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   QTableView::closeEditor(editor, hint);
   // Enter in the cell editor ends the edit and then acts as Enter on the grid.
-  if (hint == QAbstractItemDelegate::SubmitModelCache) NextRowOrAppend();
+  if (hint == QAbstractItemDelegate::SubmitModelCache && !movingCurrent_) NextRowOrAppend();
 }
 
 }  // namespace ky

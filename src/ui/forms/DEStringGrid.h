@@ -7,6 +7,7 @@
 
 #include <QTableView>
 
+#include <functional>
 #include <string>
 
 #include "ui/DataEntryGrid.h"
@@ -35,6 +36,8 @@ class TDEStringGrid : public QTableView {
   int FixedCols() const { return grid_.FixedCols(); }
   void SetFixedCols(int count);
   std::string Cells(int col, int row) const { return grid_.Cell(col, row); }
+  // Runs `change` on the grid's data, then shows the grid again.
+  void ChangeGrid(const std::function<void(TDEGridData&)>& change);
   void SetCells(int col, int row, const std::string& text);
   int Row() const { return grid_.Row(); }
   void SetRow(int row);
@@ -58,6 +61,10 @@ class TDEStringGrid : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  // The grid's current cell follows the view's.
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  // True while the grid itself moves the view's current cell.
+  bool Syncing() const { return syncing_; }
 
   // The grid after a change of rows or columns: the view shows it again with the current
   // cell selected.
@@ -72,6 +79,7 @@ class TDEStringGrid : public QTableView {
   QAction* insertItem_;
   QAction* deleteItem_;
   bool syncing_ = false;
+  bool movingCurrent_ = false;
 };
 
 }  // namespace ky

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -48,6 +49,22 @@ TEST(DEStringGridFormTest, KeysAndMenuEditTheRows) {
   // Below the last row: no menu.
   QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, QPoint(cell.center().x(), cell.bottom() + 60));
   EXPECT_FALSE(grid.ContextMenu()->isVisible());
+}
+
+TEST(DEStringGridFormTest, LeavingAnEditedCellForAnotherRowIsNoEnter) {
+  TDEStringGrid grid;
+  grid.SetRowCount(3);
+  grid.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+  grid.SetRow(2);  // the last row: Enter would append one
+  grid.edit(grid.currentIndex());
+  ASSERT_NE(grid.findChild<QLineEdit*>(), nullptr);
+  grid.findChild<QLineEdit*>()->setText("7");
+  grid.setCurrentIndex(grid.model()->index(0, 1));
+  EXPECT_EQ(grid.Cells(0, 2), "7");
+  EXPECT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.Row(), 1);
+  EXPECT_EQ(grid.Col(), 1);
 }
 
 }  // namespace de_string_grid_form_test
