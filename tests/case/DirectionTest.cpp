@@ -2,6 +2,7 @@
 // case's seller and buyer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,58 @@ TEST_F(DirectionTest, TheCaseList) {
   EXPECT_EQ(zone->GetSink(), Area(1));
   EXPECT_TRUE(ps_.DeleteDirection(zone));
   EXPECT_FALSE(ps_.DeleteDirection(zone));
+}
+
+// Objects that leave the case leave every interface element and direction end naming them;
+// the rest stays.
+TEST_F(DirectionTest, ObjectsThatLeaveTheCaseLeaveInterfacesAndDirections) {
+  TArea* area7 = ps_.AddArea(nullptr, 7, 0, 0, nullptr, 0, "Seven");
+  TArea* area8 = ps_.AddArea(nullptr, 8, 0, 0, nullptr, 0, "Eight");
+  TZone* zone17 = ps_.AddZone(nullptr, 17, false, "Seventeen");
+  TZone* zone18 = ps_.AddZone(nullptr, 18, false, "Eighteen");
+  TSuperArea* super = ps_.AddSuperArea(new TSuperArea(&ps_, "North"));
+  TInterface* i = Add("Everything");
+  i->AddElement(KyIntElemBranch, l12_, nullptr, false, false, 1.0F);
+  i->AddElement(KyIntElemArea, area7, Area(1), false, false, 1.0F);
+  i->AddElement(KyIntElemArea, Area(1), area8, false, false, 1.0F);
+  i->AddElement(KyIntElemZone, zone17, Zone(11), false, false, 1.0F);
+  i->AddElement(KyIntElemZone, Zone(11), zone18, false, false, 1.0F);
+  i->AddElement(KyIntElemDCLine, dc_, nullptr, false, false, 1.0F);
+  i->AddElement(KyIntElemInjGroup, group_, nullptr, false, false, 1.0F);
+  struct Row {
+    const char* Name;
+    TKyObject* Object;
+    std::function<bool()> Delete;
+  };
+  const Row rows[] = {
+      {"DeleteArea", area7, [&] { return ps_.DeleteArea(area7); }},
+      {"DeleteEmptyAreas", area8, [&] { return ps_.DeleteEmptyAreas(); }},
+      {"DeleteZone", zone17, [&] { return ps_.DeleteZone(zone17); }},
+      {"DeleteEmptyZones", zone18, [&] { return ps_.DeleteEmptyZones(); }},
+      {"DeleteSuperArea", super, [&] { return ps_.DeleteSuperArea(super); }},
+      {"DeleteDCLine", dc_, [&] { return ps_.DeleteDCLine(dc_, 0); }},
+      {"DeleteInjectionGroup", group_, [&] {
+         int index = 0;
+         return ps_.DeleteInjectionGroup(group_, index);
+       }},
+  };
+  int n = 0;
+  for (const Row& r : rows) Make(r.Name, r.Object, Area(1), ++n);
+  int elements = i->ElementCount();
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    const bool inInterface = r.Object != super;
+    ASSERT_TRUE(r.Delete());
+    if (inInterface) --elements;
+    EXPECT_EQ(i->ElementCount(), elements);
+    int index = 0;
+    const TDirection* d = ps_.FindDirectionByName(r.Name, index);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->GetSource(), nullptr);
+    EXPECT_EQ(d->GetSink(), Area(1));
+  }
+  ASSERT_EQ(i->ElementCount(), 1);
+  EXPECT_EQ(i->GetElement(0)->GetElement(), l12_);
 }
 
 TEST_F(DirectionTest, SellerAndBuyer) {
