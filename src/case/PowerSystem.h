@@ -568,6 +568,13 @@ class TPowerSystem : public TKyDataModel {
   int SubstationCount() const;
   // The substation at a 0-based list index; null outside the list.
   TSubstation* GetSubstation(int index) const;
+  // The list itself (made on first use).
+  TSubstationList& Substations();
+  // A substation's number changed: the list is sorted again when the substation now stands
+  // out of order between its neighbours.
+  void SubstationNumberChanged(TSubstation* substation);
+  // Renames the substation, keeping the sorted name list in step.
+  void RenameSubstation(TSubstation* substation, std::string_view name);
   // Null and the index at which the number belongs when none.
   TSubstation* GetSubstationByNumber(int number, int& index) const;
   TSubstation* FindSubstationByName(std::string_view name);

@@ -539,12 +539,20 @@ void TPowerSystem::RemoveGroupTieElement(TBusGroup* group, const TPSElement* ele
 int TPowerSystem::SubstationCount() const { return substations_ ? substations_->Count() : 0; }
 
 TSubstation* TPowerSystem::GetSubstation(int index) const {
-  return substations_ ? substations_->Items(index) : nullptr;
+  return substations_ ? substations_->GetSubstation(index) : nullptr;
+}
+
+TSubstationList& TPowerSystem::Substations() {
+  if (!substations_) substations_ = new TSubstationList();
+  return *substations_;
 }
 
 TSubstation* TPowerSystem::GetSubstationByNumber(int number, int& index) const {
   index = 0;
-  return substations_ ? substations_->FindByNumber(number, index) : nullptr;
+  if (!substations_) return nullptr;
+  TSubstation* found = substations_->FindByNumber(number, index);
+  if (!found) substations_->FindIndexByNumber(number, index);
+  return found;
 }
 
 TSubstation* TPowerSystem::FindSubstationByName(std::string_view name) {
@@ -552,11 +560,19 @@ TSubstation* TPowerSystem::FindSubstationByName(std::string_view name) {
   if (key.empty() || !substations_) return nullptr;
   if (const std::vector<TSubstation*>* sorted = GetSortedSubstationNameList())
     return FindInNameList(*sorted, key);
-  return substations_->FindByName(name);
+  for (int i = 0; i < substations_->Count(); ++i)
+    if (UpperTrim(substations_->GetSubstation(i)->GetName()) == key)
+      return substations_->GetSubstation(i);
+  return nullptr;
 }
 
 TSubstation* TPowerSystem::FindSubstationByID(std::string_view id) const {
-  return substations_ ? substations_->FindByID(id) : nullptr;
+  if (!substations_) return nullptr;
+  const std::string key = UpperTrim(id);
+  for (int i = 0; i < substations_->Count(); ++i)
+    if (UpperTrim(substations_->GetSubstation(i)->GetSubID()) == key)
+      return substations_->GetSubstation(i);
+  return nullptr;
 }
 
 TSubstation* TPowerSystem::AddSubstation(TSubstation* substation, int number, std::string_view id,
@@ -566,11 +582,33 @@ TSubstation* TPowerSystem::AddSubstation(TSubstation* substation, int number, st
     if (substation && substation != existing) delete substation;
     return existing;
   }
-  if (!substations_) substations_ = new TSubstationList();
   if (!substation) substation = new TSubstation(number, this, id, name);
-  substations_->Insert(substation);
+  if (!Substations().Add(substation)) {
+    delete substation;
+    return nullptr;
+  }
   if (sortedSubstationNames_) InsertByNameKey(*sortedSubstationNames_, substation);
   return substation;
+}
+
+void TPowerSystem::SubstationNumberChanged(TSubstation* substation) {
+  if (!substations_) return;
+  int index = -1;
+  for (int i = 0; i < substations_->Count(); ++i)
+    if (substations_->GetSubstation(i) == substation) index = i;
+  if (index < 0) return;
+  const TSubstation* previous = substations_->GetPrevious(index);
+  const TSubstation* next = substations_->GetNext(index);
+  if ((previous && previous->GetNumber() > substation->GetNumber()) ||
+      (next && next->GetNumber() < substation->GetNumber()))
+    substations_->EnsureSorted();
+}
+
+void TPowerSystem::RenameSubstation(TSubstation* substation, std::string_view name) {
+  if (!substation) return;
+  substation->SetName(name);
+  // The sorted name list is made again on its next use.
+  FreeSortedSubstationNameList();
 }
 
 TSubstation* TPowerSystem::SetBusSubstationByNumber(TBus* bus, int number, bool useBusName,

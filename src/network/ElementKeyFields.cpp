@@ -407,6 +407,19 @@ void AddSuperAreaFormat(TSGFieldList& list) {
   });
 }
 
+void AddSubstationFormat(TSGFieldList& list) {
+  Add(list, {
+      {453},           // SubNum
+      {454},           // SubName
+      {455},           // SubID
+      {1526, 0, 6, 9}, // Latitude
+      {1527, 0, 6, 9}, // Longitude
+      {1528},          // LatitudeString
+      {1529},          // LongitudeString
+      {1532},          // Datum
+  });
+}
+
 TSGFieldList PlainList(std::initializer_list<TEntry> entries) {
   TSGFieldList list;
   Add(list, entries);
@@ -430,6 +443,7 @@ std::vector<TKyFieldAddress> ElementPrimaryKeyFields(TKyElementKeyKind kind) {
     case TKyElementKeyKind::Area: return {{kAreaNum, 0}};
     case TKyElementKeyKind::Zone: return {{kZoneNum, 0}};
     case TKyElementKeyKind::SuperArea: return {{kSAName, 0}};
+    case TKyElementKeyKind::Substation: return {{453, 0}};  // SubNum
   }
   return {};
 }
@@ -447,6 +461,7 @@ std::vector<TKyFieldAddress> ElementSecondaryKeyFields(TKyElementKeyKind kind) {
     case TKyElementKeyKind::Area: return {{kAreaName, 0}};
     case TKyElementKeyKind::Zone: return {{kZoneName, 0}};
     case TKyElementKeyKind::SuperArea: return {};
+    case TKyElementKeyKind::Substation: return {{454, 0}};  // SubName
   }
   return {};
 }
@@ -476,6 +491,7 @@ TSGFieldList ElementRequiredFieldList(TKyElementKeyKind kind) {
     case TKyElementKeyKind::Area:
     case TKyElementKeyKind::Zone:
     case TKyElementKeyKind::SuperArea:
+    case TKyElementKeyKind::Substation:
       return {};
   }
   return {};
@@ -493,6 +509,7 @@ void AddElementFileFormatFields(TKyElementKeyKind kind, TSGFieldList& list) {
     case TKyElementKeyKind::Area: AddAreaFormat(list); return;
     case TKyElementKeyKind::Zone: AddZoneFormat(list); return;
     case TKyElementKeyKind::SuperArea: AddSuperAreaFormat(list); return;
+    case TKyElementKeyKind::Substation: AddSubstationFormat(list); return;
   }
 }
 

@@ -1,6 +1,6 @@
 // Key, required and file-format fields of the network element types (buses, generators,
 // loads, switched shunts, branches, transformer records, impedance correction tables,
-// areas, zones and super areas),
+// areas, zones, super areas and substations),
 // and the generator fields that a record applies first.
 //
 // The lists are pure data: each function fills a new list and has no side effect. The
@@ -54,7 +54,8 @@ enum class TKyElementKeyKind {
   XFCorrection,
   Area,
   Zone,
-  SuperArea
+  SuperArea,
+  Substation
 };
 
 std::vector<TKyFieldAddress> ElementPrimaryKeyFields(TKyElementKeyKind kind);

@@ -58,6 +58,15 @@ bool IsBusField(std::uint16_t ft) {
   return std::find(std::begin(kBusFields), std::end(kBusFields), ft) != std::end(kBusFields);
 }
 
+// The location at which a terminal bus answers a field of the branch: Latitude and
+// Longitude of a bus without a position of its own fall back to its substation's, which the
+// bus answers at location 1.
+int TerminalFieldLocation(const TBus& bus, std::uint16_t ft) {
+  if (ft == Latitude && !bus.HasValidLatitude()) return 1;
+  if (ft == Longitude && !bus.HasValidLongitude()) return 1;
+  return 0;
+}
+
 // Fields whose locations 0 and 1 are the from and the to end.
 bool IsEndField(std::uint16_t ft) {
   switch (ft) {
@@ -576,7 +585,7 @@ long double TTRLine::SGGetValue(std::uint16_t fieldType, int location, int mode,
   if (IsBusField(fieldType)) {
     const TBus* bus = location == 0 ? fromBus_ : (location == 1 ? toBus_ : nullptr);
     if (!bus) return 0;
-    return bus->SGGetValue(fieldType, 0, mode, valid);
+    return bus->SGGetValue(fieldType, TerminalFieldLocation(*bus, fieldType), mode, valid);
   }
   bool handled = false;
   double value = 0;
@@ -706,7 +715,8 @@ std::string TTRLine::SGGetFieldText(std::uint16_t fieldType, int location, std::
                                     std::uint8_t decimals, int reserved) const {
   if (IsBusField(fieldType)) {
     const TBus* bus = location == 0 ? fromBus_ : (location == 1 ? toBus_ : nullptr);
-    return bus ? bus->SGGetField(fieldType, 0, width, decimals) : std::string();
+    return bus ? bus->SGGetField(fieldType, TerminalFieldLocation(*bus, fieldType), width, decimals)
+               : std::string();
   }
   std::string text;
   if (GetXFFieldText(fieldType, location, width, decimals, text)) return text;

@@ -695,7 +695,9 @@ class TBus : public TPSElement {
   // "1" without an AC branch to FarBus; else the first free circuit after the first
   // branch's circuit (trimmed).
   std::string GetUniqueCircuitID(const TBus* farBus) const;
-  std::vector<TPSElement*> GetConnectedElements(const TBus* farBus, std::uint8_t kind) const;
+  // The elements of the records of the kind to FarBus; when FarBus is a substation, the
+  // elements of that kind that join the substation's buses to this bus.
+  std::vector<TPSElement*> GetConnectedElements(const TKyObject* farBus, std::uint8_t kind) const;
   int CountConnectionsOfKind(std::uint8_t kind, bool closedOnly) const;
   // The far bus when every record has the same one; else null.
   TBus* GetSingleNeighbour() const;

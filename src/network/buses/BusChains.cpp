@@ -11,6 +11,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "network/groups/Substation.h"
 #include "network/dc/DCLine.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -744,7 +745,10 @@ std::string TBus::GetUniqueCircuitID(const TBus* farBus) const {
   return std::string();
 }
 
-std::vector<TPSElement*> TBus::GetConnectedElements(const TBus* farBus, std::uint8_t kind) const {
+std::vector<TPSElement*> TBus::GetConnectedElements(const TKyObject* farBus,
+                                                   std::uint8_t kind) const {
+  if (const auto* substation = dynamic_cast<const TSubstation*>(farBus))
+    return substation->GetConnectingElements(this, kind);
   std::vector<TPSElement*> elements;
   for (const TConnection& c : connections_)
     if (c.Kind == kind && c.FarBus == farBus) elements.push_back(c.Element);

@@ -1217,7 +1217,7 @@ bool TBus::PutSubstationEntry(std::uint16_t fieldType, const std::string& value)
     return true;
   }
   const std::string present = TrimCopy(substation_->GetName());
-  const bool defaultName = present.empty() || present == "Sub" + std::to_string(substation_->GetNumber());
+  const bool defaultName = substation_->HasDefaultName();
   bool rename = defaultName || case_->GetSubstationRenameAnswer() == KyResultYesToAll;
   if (!rename && ShowPutDataMessages()) {
     WideString text = Msg(key + ":3");
@@ -1228,7 +1228,7 @@ bool TBus::PutSubstationEntry(std::uint16_t fieldType, const std::string& value)
     rename = answer == KyResultYes || answer == KyResultYesToAll;
   }
   if (!rename || trimmed.empty()) return true;
-  substation_->SetName(trimmed);
+  case_->RenameSubstation(substation_, trimmed);
   case_->SetModified(true);
   return true;
 }

@@ -113,7 +113,7 @@ class TBusGroup : public TPSElement {
   void AddBus(TBus* bus);
   // Removes the first (most recently added) entry of the bus; false when it is no member.
   virtual bool RemoveBus(TBus* bus);
-  bool ContainsBus(const TBus* bus) const;
+  virtual bool ContainsBus(const TBus* bus) const;
   bool ContainsBusNumber(std::int32_t number) const;
   void ClearBuses() { members_.clear(); }
   // The member buses, most recently added first.
