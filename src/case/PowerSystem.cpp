@@ -20,6 +20,7 @@
 #include "network/branches/TRLine.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/MWTransaction.h"
+#include "network/groups/OwnerObject.h"
 #include "objects/ScriptRunner.h"
 #include "options/ApplicationClass.h"
 #include "options/CTGOptions.h"
@@ -151,7 +152,8 @@ std::string NormalizeDeviceID(std::string_view id) {
 // Construction and destruction
 
 TPowerSystem::TPowerSystem(std::string_view name)
-    : applications_(std::make_unique<TApplicationList>()) {
+    : applications_(std::make_unique<TApplicationList>()),
+      owners_(std::make_shared<TOwnersList>(this)) {
   SetBusNumberFunction(&BusNumberOf);
   SetBranchKeyFunction(&BranchKeyOf);
   creatorVersion_ = std::string(KyCaseCreatorVersion);
@@ -173,6 +175,7 @@ TPowerSystem::~TPowerSystem() {
   FreeInterfaceData();
   FreeDCElements();
   FreeGroups();
+  owners_->Clear();
   for (TGen* gen : gens_) delete gen;
   gens_.clear();
   for (TBus* bus : buses_) bus->GeneratorChain().clear();
@@ -221,6 +224,9 @@ bool TPowerSystem::IsScriptAbortRequested(int kind) {
 void TPowerSystem::BeginClassLoad(const TKyObjectClass& cls) {
   TKyDataModel::BeginClassLoad(cls);
   SetNameListsEnabled(true);
+  // The blocks of all owners give a shared device its shares: they are linked once, when
+  // the last owner is read.
+  if (&cls == &TOwnerObject::StaticClass()) ownerLinksDeferred_ = true;
 }
 
 void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
@@ -229,6 +235,10 @@ void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   // Contingency options read from a file: the report bounds follow their base values.
   if (&cls == &TContingencyApplication::ClassInfo()) TCTGOptions::RaiseBaseCaseBounds();
   AfterInterfaceFamilyLoad(*this, cls);
+  if (&cls == &TOwnerObject::StaticClass() && ownerLinksDeferred_) {
+    ownerLinksDeferred_ = false;
+    if (GetOwnersChanged()) owners_->LinkOwnedElements(false);
+  }
 }
 
 void TPowerSystem::SetNameListsEnabled(bool enabled) {

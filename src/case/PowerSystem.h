@@ -58,6 +58,7 @@ class TSparMat;
 struct TSolutionData;
 class TPSElement;
 class TOwnerObject;
+class TOwnersList;
 class TSubstationList;
 class TSubnetList;
 class TSuperbusList;
@@ -460,13 +461,19 @@ class TPowerSystem : public TKyDataModel {
   const std::vector<TBus*>& SlackBuses() const { return slackBuses_; }
   void AddSlackBus(TBus* bus);
   void RemoveSlackBus(const TBus* bus);
-  // Owners by number (the case keeps them; an owner list of its own comes later).
+  // The case's owners (OwnerObject.h), made with the case.
+  TOwnersList& Owners() { return *owners_; }
+  const TOwnersList& Owners() const { return *owners_; }
+  // The owner of the number (never 0), by name (see TOwnersList::FindOwnerByName).
   TOwnerObject* GetOwnerByNumber(int number) const;
   TOwnerObject* GetOwnerByName(std::string_view name) const;
-  // The owner of the number, made (named by its number) when missing.
+  // The owner of the number, made (named by its number) when missing; null for 0.
   TOwnerObject* FindOrAddOwner(int number);
+  // Set when the ownership of a generator or branch changed; the owner linking clears it.
   bool GetOwnersChanged() const { return ownersChanged_; }
   void SetOwnersChanged(bool value) { ownersChanged_ = value; }
+  // While a load of owners runs, the owners' SUBDATA blocks leave the linking to its end.
+  bool GetOwnerLinksDeferred() const { return ownerLinksDeferred_; }
   // The remembered answers of the substation questions of bus entries (0 none yet).
   int GetSubstationCreateAnswer() const { return substationCreateAnswer_; }
   void SetSubstationCreateAnswer(int answer) { substationCreateAnswer_ = answer; }
@@ -1086,10 +1093,12 @@ class TPowerSystem : public TKyDataModel {
   bool limitSettingsChanged_ = false;
   bool structureChanged_ = false;
   bool ownersChanged_ = false;
+  bool ownerLinksDeferred_ = false;
   int substationCreateAnswer_ = 0;
   int substationRenameAnswer_ = 0;
   std::vector<TBus*> slackBuses_;
-  std::vector<std::shared_ptr<TOwnerObject>> owners_;
+  // Owned. Held by a shared pointer so that its type may stay incomplete here.
+  std::shared_ptr<TOwnersList> owners_;
   bool voltageControlChanged_ = false;
   bool regulationChanged_ = false;
   bool genRegulationOff_ = false;

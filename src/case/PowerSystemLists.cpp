@@ -153,7 +153,7 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
   } else if (IsClass(cls, TSuperArea::StaticClass())) {
     out.OfferAll(superAreas_);
   } else if (IsClass(cls, TOwnerObject::StaticClass())) {
-    for (const auto& owner : owners_) out.Offer(owner.get());
+    for (int i = 0; i < owners_->Count(); ++i) out.Offer(owners_->GetOwner(i));
   } else if (IsClass(cls, TInjectionGroup::StaticClass())) {
     for (const auto& group : InjectionGroups()) out.Offer(group.get());
   } else if (cls.InheritsFrom(TPartPoint::StaticClass())) {

@@ -16,6 +16,8 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
+#include "network/ElementKeyFields.h"
+#include "network/groups/OwnerObject.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/Nomogram.h"
 #include "objects/FieldTypeTable.h"
@@ -560,6 +562,9 @@ void RegisterNetworkAuxSubDataHandlers() {
           static_cast<const TKyObjectClass*>(&TInterfaceBElement::StaticClass()),
           &TNomogramBreakPoint::StaticClass()})
       RegisterOwnerBlock<TNomogram>(TNomogram::StaticClass(), *sub);
+    // Owners: their buses, loads, generator shares and branch shares.
+    for (const TKyObjectClass* sub : TOwnerObject::StaticClass().GetSubDataClasses())
+      RegisterOwnerBlock<TOwnerObject>(TOwnerObject::StaticClass(), *sub);
   });
   RegisterApplicationAuxSubDataHandlers();
 }
@@ -848,6 +853,9 @@ bool TCustomAuxFileData::WriteDataSection(std::ostream& out, TKyGenericDataModel
   errorText.clear();
   if (objects.empty()) return true;
   RegisterNetworkAuxSubDataHandlers();
+  // Field lists and SUBDATA blocks follow the key style chosen for the file while it is
+  // written.
+  const TAuxFileWriteScope writing;
   if (options.Form != AuxFormAuxDef && options.Form != AuxFormAuxCsv) {
     errorText = "Only the AUXDEF and AUXCSV forms can be written as auxiliary data.";
     return false;

@@ -64,9 +64,9 @@ void RegisterAuxSubDataHandler(TAuxSubDataHandler handler);
 // The handler for the owner object's type and the SUBDATA type; null when none.
 const TAuxSubDataHandler* FindAuxSubDataHandler(const TKyObjectClass& ownerClass,
                                                 const TKyObjectClass& subDataClass);
-// Generators (reactive capability and bid curves), loads (benefit curves) and super areas
-// (member areas), registered once; then the tools' option blocks
-// (RegisterApplicationAuxSubDataHandlers).
+// Generators (reactive capability and bid curves), loads (benefit curves), limit sets (cost
+// curves) and owners (their buses, loads, generators and branches), registered once; then
+// the tools' option blocks (RegisterApplicationAuxSubDataHandlers).
 void RegisterNetworkAuxSubDataHandlers();
 // The SUBDATA blocks of the tools' application objects, one handler per block type that
 // each tool's option class names; the option object reads and writes them, and a block

@@ -420,6 +420,11 @@ void AddSubstationFormat(TSGFieldList& list) {
   });
 }
 
+void AddOwnerFormat(TSGFieldList& list) { Add(list, {{304}, {305}}); }  // OwnerNum, OwnerName
+
+// HubNum, HubName, HubPTDFType
+void AddBusHubFormat(TSGFieldList& list) { Add(list, {{1872}, {1873}, {2098}}); }
+
 TSGFieldList PlainList(std::initializer_list<TEntry> entries) {
   TSGFieldList list;
   Add(list, entries);
@@ -444,6 +449,8 @@ std::vector<TKyFieldAddress> ElementPrimaryKeyFields(TKyElementKeyKind kind) {
     case TKyElementKeyKind::Zone: return {{kZoneNum, 0}};
     case TKyElementKeyKind::SuperArea: return {{kSAName, 0}};
     case TKyElementKeyKind::Substation: return {{453, 0}};  // SubNum
+    case TKyElementKeyKind::Owner: return {{304, 0}};       // OwnerNum
+    case TKyElementKeyKind::BusHub: return {{1872, 0}};     // HubNum
   }
   return {};
 }
@@ -462,6 +469,8 @@ std::vector<TKyFieldAddress> ElementSecondaryKeyFields(TKyElementKeyKind kind) {
     case TKyElementKeyKind::Zone: return {{kZoneName, 0}};
     case TKyElementKeyKind::SuperArea: return {};
     case TKyElementKeyKind::Substation: return {{454, 0}};  // SubName
+    case TKyElementKeyKind::Owner:
+    case TKyElementKeyKind::BusHub: return {};
   }
   return {};
 }
@@ -493,6 +502,10 @@ TSGFieldList ElementRequiredFieldList(TKyElementKeyKind kind) {
     case TKyElementKeyKind::SuperArea:
     case TKyElementKeyKind::Substation:
       return {};
+    case TKyElementKeyKind::Owner:
+      return PlainList({{305}});  // OwnerName
+    case TKyElementKeyKind::BusHub:
+      return PlainList({{1872}});  // HubNum
   }
   return {};
 }
@@ -510,6 +523,8 @@ void AddElementFileFormatFields(TKyElementKeyKind kind, TSGFieldList& list) {
     case TKyElementKeyKind::Zone: AddZoneFormat(list); return;
     case TKyElementKeyKind::SuperArea: AddSuperAreaFormat(list); return;
     case TKyElementKeyKind::Substation: AddSubstationFormat(list); return;
+    case TKyElementKeyKind::Owner: AddOwnerFormat(list); return;
+    case TKyElementKeyKind::BusHub: AddBusHubFormat(list); return;
   }
 }
 

@@ -1,6 +1,6 @@
 // Key, required and file-format fields of the network element types (buses, generators,
 // loads, switched shunts, branches, transformer records, impedance correction tables,
-// areas, zones, super areas and substations),
+// areas, zones, super areas, substations, owners and bus hubs),
 // and the generator fields that a record applies first.
 //
 // The lists are pure data: each function fills a new list and has no side effect. The
@@ -55,7 +55,9 @@ enum class TKyElementKeyKind {
   Area,
   Zone,
   SuperArea,
-  Substation
+  Substation,
+  Owner,
+  BusHub
 };
 
 std::vector<TKyFieldAddress> ElementPrimaryKeyFields(TKyElementKeyKind kind);

@@ -11,6 +11,7 @@
 #include "foundation/KyStream.h"
 #include "foundation/TaggedRecordStream.h"
 #include "foundation/Windows1252Text.h"
+#include "objects/KyDataObject.h"
 
 namespace ky {
 
@@ -37,6 +38,16 @@ class TElementRecordReader {
     std::string reason;
     if (!ReadString16(stream_, raw, &reason))
       return Fail(std::string("the ") + what + " is damaged: " + reason);
+    utf8 = Windows1252ToUtf8(raw);
+    return true;
+  }
+  // A short string of Capacity characters: its length byte, then Capacity bytes
+  // (Windows-1252), answered as UTF-8; a length beyond the capacity keeps the capacity.
+  bool GetShortString(std::string& utf8, std::size_t capacity, const char* what) {
+    std::uint8_t length = 0;
+    std::string raw(capacity, '\0');
+    if (!Get(length, what) || !GetBytes(raw.data(), capacity, what)) return false;
+    raw.resize(length < capacity ? length : capacity);
     utf8 = Windows1252ToUtf8(raw);
     return true;
   }
@@ -113,5 +124,32 @@ inline bool WriteBufferedRecord(TKyStream& stream, const TKyMemoryStream& buffer
   if (errorText) *errorText = subject + ": the stream did not take the record";
   return false;
 }
+
+// The label trailer of a record read into a case whose element may be merged into one the
+// case holds: Check reads the trailer into Scratch (an element of the same type outside
+// any case, so nothing is applied) to learn that it is whole, and leaves the stream after
+// it; ApplyTo reads it again into the element that is kept.
+class TLabelTrailer {
+ public:
+  TLabelTrailer(TKyStream& stream, int version) : stream_(stream), version_(version) {}
+  bool Check(TKyDataObject& scratch, std::string* errorText) {
+    start_ = stream_.Position();
+    if (!scratch.ReadLabels(stream_, version_, nullptr, errorText)) return false;
+    end_ = stream_.Position();
+    return true;
+  }
+  bool ApplyTo(TKyDataObject& kept, IKyObjectDataModel* model, std::string* errorText) {
+    stream_.SetPosition(start_);
+    const bool ok = kept.ReadLabels(stream_, version_, model, errorText);
+    stream_.SetPosition(end_);
+    return ok;
+  }
+
+ private:
+  TKyStream& stream_;
+  int version_;
+  std::int64_t start_ = 0;
+  std::int64_t end_ = 0;
+};
 
 }  // namespace ky

@@ -62,7 +62,7 @@ TEST(ElementNamesTest, EveryTypeAnswersItsThreeNames) {
 TEST(ElementNamesTest, ObjectsAnswerTheirOwnTypeName) {
   TInjectionGroup group("North", nullptr);
   EXPECT_EQ(group.objectName(), "InjectionGroup");
-  TOwnerObject owner(1, "Own");
+  TOwnerObject owner(nullptr, "Own", 1);
   EXPECT_EQ(owner.objectName(), "Owner");
 }
 

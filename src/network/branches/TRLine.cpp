@@ -495,7 +495,7 @@ bool TTRLine::MeetsAreaZoneFilter() const {
 bool TTRLine::OwnerFilterAllows() const {
   if (!ownerList_ || ownerList_->Empty()) return true;
   for (const TDeviceOwner& share : ownerList_->Entries())
-    if (!share.Owner || share.Owner->GetFilterFlag()) return true;
+    if (!share.Owner || share.Owner->GetShown()) return true;
   return false;
 }
 

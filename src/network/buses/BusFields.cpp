@@ -375,7 +375,7 @@ void TBusClass::GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const {
 bool TBus::MeetsAreaZoneFilter() const {
   if (area_ && !area_->GetFilterIncluded()) return false;
   if (zone_ && !zone_->GetFilterIncluded()) return false;
-  if (owner_ && !owner_->GetFilterFlag()) return false;
+  if (owner_ && !owner_->GetShown()) return false;
   return true;
 }
 

@@ -43,23 +43,16 @@ void TPowerSystem::RemoveSlackBus(const TBus* bus) {
 }
 
 TOwnerObject* TPowerSystem::GetOwnerByNumber(int number) const {
-  for (const auto& owner : owners_)
-    if (owner->GetNumber() == number) return owner.get();
-  return nullptr;
+  return owners_->FindOwner(number);
 }
 
 TOwnerObject* TPowerSystem::GetOwnerByName(std::string_view name) const {
-  const std::string key = UpperTrim(name);
-  if (key.empty()) return nullptr;
-  for (const auto& owner : owners_)
-    if (UpperTrim(owner->GetName()) == key) return owner.get();
-  return nullptr;
+  if (TrimCopy(name).empty()) return nullptr;
+  return owners_->FindOwnerByName(name);
 }
 
 TOwnerObject* TPowerSystem::FindOrAddOwner(int number) {
-  if (TOwnerObject* owner = GetOwnerByNumber(number)) return owner;
-  owners_.push_back(std::make_shared<TOwnerObject>(number, std::to_string(number)));
-  return owners_.back().get();
+  return owners_->FindOrAddOwner(number, "", false);
 }
 
 // ---------------------------------------------------------------------------------------

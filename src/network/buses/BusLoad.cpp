@@ -538,7 +538,7 @@ void TBusLoad::SetOwner(TOwnerObject* owner) {
 
 bool TBusLoad::MeetsOwnerFilter() const {
   const TOwnerObject* owner = GetOwner();
-  return !owner || owner->GetFilterFlag();
+  return !owner || owner->GetShown();
 }
 
 void TBusLoad::GetFilterOwners(std::vector<TKyObject*>& owners) const {

@@ -244,6 +244,12 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   // Null or the bus's owner resets to the bus's; the caller moves the load between the
   // owners' device lists.
   void SetOwner(TOwnerObject* owner);
+  // The load follows its bus's owner again (own number 0, no own owner); no owner's list
+  // changes (the case's owner linking keeps them).
+  void FollowBusOwner() {
+    ownerNum_ = 0;
+    owner_ = nullptr;
+  }
   bool MeetsOwnerFilter() const override;
   void GetFilterOwners(std::vector<TKyObject*>& owners) const override;
 

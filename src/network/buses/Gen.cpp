@@ -756,7 +756,7 @@ void TGen::DeleteOwnerEntry(int i) {
 
 bool TGen::AnyOwnerFlag() const {
   for (int i = 1; i <= OwnerCount(); ++i)
-    if (const TOwnerObject* owner = GetOwner(i); owner && owner->GetFilterFlag()) return true;
+    if (const TOwnerObject* owner = GetOwner(i); owner && owner->GetShown()) return true;
   return false;
 }
 

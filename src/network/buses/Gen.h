@@ -645,6 +645,8 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   // Some owner passes the owner filter.
   bool AnyOwnerFlag() const;
   const TDeviceOwnerList* GetOwnerList() const { return owners_.get(); }
+  // The share list, made empty when the unit has none.
+  TDeviceOwnerList& EnsureOwnerList();
   bool MeetsOwnerFilter() const override;
   void GetFilterOwners(std::vector<TKyObject*>& owners) const override;
 
@@ -755,7 +757,6 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   bool WriteRecord(TKyStream& stream, int version, std::string* errorText) const;
   void UnregisterFromRegBus();
   void RegisterWithRegBus(TBus* bus);
-  TDeviceOwnerList& EnsureOwnerList();
   // The area the unit counts in (null when none).
   TArea* ControlArea() const;
   double OfKind(int kind, double present, double base) const;

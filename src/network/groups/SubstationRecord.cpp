@@ -80,14 +80,12 @@ TSubstation* TSubstation::ReadSubstation(TKyStream& stream, int version, TPowerS
                                          std::string* errorText) {
   std::unique_ptr<TSubstation> read = CreateFromStream(stream, version, &ownerCase, errorText);
   if (!read) return nullptr;
-  // The labels are read before the case changes: a damaged trailer leaves it as it was.
-  // They go to the substation that is kept, so they are read into a scratch object first.
-  const std::int64_t start = stream.Position();
+  // The labels are checked before the case changes: a damaged trailer leaves it as it was.
+  TLabelTrailer labels(stream, version);
   {
     TSubstation scratch(0, nullptr, "", "");
-    if (!scratch.ReadLabels(stream, version, nullptr, errorText)) return nullptr;
+    if (!labels.Check(scratch, errorText)) return nullptr;
   }
-  const std::int64_t end = stream.Position();
   const std::vector<std::int32_t> members = std::move(read->pendingBusNumbers_);
   const std::int32_t number = read->GetNumber();
   TSubstation* kept = ownerCase.AddSubstation(read.release(), number, "", "");
@@ -97,9 +95,7 @@ TSubstation* TSubstation::ReadSubstation(TKyStream& stream, int version, TPowerS
   for (auto it = members.rbegin(); it != members.rend(); ++it)
     if (TBus* bus = ownerCase.GetBusByNumber(*it))
       ownerCase.SetBusSubstation(bus, kept, TPowerSystem::KyEmptiedSubstationKeep);
-  stream.SetPosition(start);
-  const bool ok = kept->ReadLabels(stream, version, &ownerCase, errorText);
-  stream.SetPosition(end);
+  const bool ok = labels.ApplyTo(*kept, &ownerCase, errorText);
   return ok ? kept : nullptr;
 }
 

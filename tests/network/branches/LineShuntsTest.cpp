@@ -208,7 +208,7 @@ class BranchOwnersTest : public LineShuntsTest {
     Bus(1)->SetOwner(&busOwner_);
   }
   void TearDown() override { Bus(1)->SetOwner(nullptr); }
-  TOwnerObject busOwner_{5, "Five"};
+  TOwnerObject busOwner_{nullptr, "Five", 5};
 };
 
 TEST_F(BranchOwnersTest, DefaultOwnerIsTheFromBusOwner) {

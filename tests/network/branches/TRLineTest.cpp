@@ -475,13 +475,13 @@ TEST_F(TRLineTest, FiltersFollowTheTerminals) {
 TEST_F(TRLineTest, OwnerFilterNeedsOnePassingShare) {
   auto b = Scratch();
   EXPECT_TRUE(b->OwnerFilterAllows());
-  TOwnerObject owner1(1, "one");
-  TOwnerObject owner2(2, "two");
+  TOwnerObject owner1(nullptr, "one", 1);
+  TOwnerObject owner2(nullptr, "two", 2);
   b->EnsureOwnerList().Add(&owner1, 0, 50, 1);
   b->EnsureOwnerList().Add(&owner2, 1, 50, 2);
-  owner1.SetFilterFlag(false);
+  owner1.SetShown(false);
   EXPECT_TRUE(b->OwnerFilterAllows());
-  owner2.SetFilterFlag(false);
+  owner2.SetShown(false);
   EXPECT_FALSE(b->OwnerFilterAllows());
   EXPECT_TRUE(b->MeetsFilter(&owner2, true));
   std::vector<TKyObject*> objects;

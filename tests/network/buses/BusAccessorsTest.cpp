@@ -168,7 +168,7 @@ TEST_F(BusAccessorsTest, LinkedDevicesAndGroupsByClass) {
   TGen* gen = AddGen(Bus(1), "1", 0.1F);
   TBusLoad* load = AddLoad(Bus(1), "1", 0.1F);
   TSwitchedSHunt* shunt = AddShunt(Bus(1), 0.1F);
-  TOwnerObject owner(7, "Own");
+  TOwnerObject owner(nullptr, "Own", 7);
   Bus(1)->SetOwner(&owner);
   TSubstation substation(3, &ps_, "S3", "Sub");
   Bus(1)->SetSubstation(&substation);
@@ -208,8 +208,8 @@ TEST_F(BusAccessorsTest, MeetsFilterByTheClassOfTheFilterObject) {
   TGen* otherGen = AddGen(Bus(2), "1", 0.1F);
   TBusLoad* load = AddLoad(Bus(1), "1", 0.1F);
   TSwitchedSHunt* shunt = AddShunt(Bus(2), 0.1F);
-  TOwnerObject owner(7, "Own");
-  TOwnerObject otherOwner(8, "Other");
+  TOwnerObject owner(nullptr, "Own", 7);
+  TOwnerObject otherOwner(nullptr, "Other", 8);
   Bus(1)->SetOwner(&owner);
   TArea otherArea(2, &ps_, 0, 0, nullptr, 0, "A2");
 

@@ -372,8 +372,8 @@ TEST_F(BusLoadTest, BenefitAndIncrementalBenefit) {
 
 TEST_F(BusLoadTest, OwnerFallsBackToTheBusOwner) {
   TBus* bus = AddBus(1);
-  TOwnerObject busOwner(1, "Bus Owner");
-  TOwnerObject own(9, "Own");
+  TOwnerObject busOwner(nullptr, "Bus Owner", 1);
+  TOwnerObject own(nullptr, "Own", 9);
   bus->SetOwner(&busOwner);
   TBusLoad* load = AddLoad(bus, "1", 1, 0);
   EXPECT_EQ(load->GetOwner(), &busOwner);
@@ -381,7 +381,7 @@ TEST_F(BusLoadTest, OwnerFallsBackToTheBusOwner) {
   load->SetOwner(&own);
   EXPECT_EQ(load->GetOwner(), &own);
   EXPECT_EQ(load->GetOwnerNum(), 9);
-  own.SetFilterFlag(false);
+  own.SetShown(false);
   EXPECT_FALSE(load->MeetsOwnerFilter());
   EXPECT_FALSE(load->MeetsAreaZoneFilter());
   // The bus's owner resets to the default owner and joins its list.

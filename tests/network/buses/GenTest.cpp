@@ -363,7 +363,7 @@ TEST_F(GenTest, MoveToBusTakesTheUnitAndItsRegulation) {
 
 TEST_F(GenTest, OwnersStartWithTheBusOwner) {
   TBus* bus = AddBus(1);
-  TOwnerObject busOwner(1, "Utility");
+  TOwnerObject busOwner(nullptr, "Utility", 1);
   bus->SetOwnerNumber(1);
   bus->SetOwner(&busOwner);
   TGen* gen = AddGen(bus, "1");

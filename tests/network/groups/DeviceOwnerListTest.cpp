@@ -65,8 +65,8 @@ TEST(DeviceOwnerListTest, MergingAndNormalising) {
 }
 
 TEST(DeviceOwnerListTest, SetOwnerAndShares) {
-  TOwnerObject a(5, "A");
-  TOwnerObject b(7, "B");
+  TOwnerObject a(nullptr, "A", 5);
+  TOwnerObject b(nullptr, "B", 7);
   TDeviceOwnerList list;
   list.SetOwner(&a, 1, false, 60, 5);
   list.SetOwner(&b, 3, false, 40, 7);  // a list of one entry: appended as the second
@@ -83,7 +83,7 @@ TEST(DeviceOwnerListTest, SetOwnerAndShares) {
   shares.Add(&a, -1, 50, 5);
   EXPECT_DOUBLE_EQ(shares.GetShareOf(&a), 0.5);  // the last entry of the owner counts
   EXPECT_DOUBLE_EQ(shares.GetShareOf(&b), 0.2);
-  const TOwnerObject stranger(9, "C");
+  const TOwnerObject stranger(nullptr, "C", 9);
   EXPECT_DOUBLE_EQ(shares.GetShareOf(&stranger), 0.0);
   EXPECT_DOUBLE_EQ(TDeviceOwnerList().GetShareOf(&a), 0.0);
 
