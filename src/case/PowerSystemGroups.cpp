@@ -298,7 +298,7 @@ void TPowerSystem::SortAreaTransactions() {
 TStudyTrans* TPowerSystem::FindStudyTransaction(const TArea* area, const TBusGroup* other,
                                                 std::string_view name) const {
   if (!area || !other) return nullptr;
-  return area->FindStudyTransaction(other, name);
+  return area->FindStudyTransactionByKey(other, name);
 }
 
 TStudyTrans* TPowerSystem::FindStudyTransactionByNumbers(int areaNumber, int otherNumber,

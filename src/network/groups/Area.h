@@ -369,29 +369,71 @@ class TArea : public TBusGroup {
   int CheckValidity(int mode, std::uint16_t fieldType, int location,
                     std::string& reason) const override;
 
-  // ---- Study MW transactions ----
+  // ---- Study MW transactions (AreaTransactions.cpp) ----
+  // Each pair exists twice: the side in this area's list (positive amount: this area
+  // sends) and its mirror in the other area's list with the negated amount. Creating and
+  // finding compare the other area by number and the name trimmed and upper-cased;
+  // deleting and the MW sums compare the other area by identity and the name exactly.
 
   // The transactions this area holds (its exports and the mirrors of its imports), in
   // list order.
   std::vector<TStudyTrans*> StudyTransactions() const;
   int StudyTransactionCount() const { return static_cast<int>(transactions_.size()); }
-  // Adds the transaction to Other with the ID (trimmed, compared upper-cased): an existing
-  // one gets the amount (added to its amount with Accumulate); otherwise a new pair is made,
-  // the mirror going to Other with minus the amount. Null for a missing or the same area.
+  // The side to Other with the name: its amount becomes MW (added to its amount with
+  // Accumulate), or a new side is appended; the same is done for the mirror in Other
+  // (made when missing), and the two are linked and the mirror follows this side. Null
+  // for a missing or the same area.
   TStudyTrans* AddStudyTransaction(TArea* other, std::string_view id, double mw,
                                    bool accumulate);
-  // The transaction to Other with the ID; null when none.
+  // Adds a side made elsewhere (a file, the dialog): a side of its key takes its amount
+  // (the object is freed), else it is appended; then its mirror is made or updated and
+  // linked. Null (the object freed) when its other area is missing or this area.
+  TStudyTrans* InsertStudyTransaction(std::unique_ptr<TStudyTrans> transaction);
+  // The side of the key (other area by number, name trimmed and upper-cased); null when
+  // none. The look-up by key of files, scripts and the automation interface.
+  TStudyTrans* FindStudyTransactionByKey(const TBusGroup* other, std::string_view id) const;
+  // The side to Other with exactly the name; failing that the first side to Other; failing
+  // that the first side of the list; null for an empty list. For choosing a side to show,
+  // never for a look-up by key.
   TStudyTrans* FindStudyTransaction(const TBusGroup* other, std::string_view id) const;
-  // Deletes the named pair between this area and Other (both halves); false when none.
+  // Deletes the side in Other that points back here with exactly the name, then the side
+  // here to Other with that name; false when neither existed.
   bool DeleteStudyTransaction(std::string_view id, TArea* other);
   // Deletes every transaction of the area; WithMirrors also deletes their mirrors in the
   // counter-party areas (else those lose their link only).
   void DeleteAllStudyTransactions(bool withMirrors);
-  // Orders the list by counter-party number, then ID.
+  // Orders the list by other area number, then name (plain text order, stable).
   void SortStudyTransactions();
   // Moves a transaction of this area's list into Target's list (a transaction whose
   // exporting area changed); false when it is not listed here.
   bool HandOverStudyTransaction(TStudyTrans* transaction, TArea* target);
+  // The scheduled MW (per unit) of the sides to Other with exactly the name, or of all
+  // names when none is given.
+  double GetStudyTransactionMW(const TArea* other,
+                               std::optional<std::string_view> name = std::nullopt) const;
+  // The greatest name (plain text order) of the sides to Other; empty when none.
+  std::string GetLastStudyTransactionName(const TArea* other) const;
+  // That name stepped on at its own length ("1" with none): a name to propose.
+  std::string GetNextStudyTransactionName(const TArea* other) const;
+  // Adds to the list, once each, every area an MW transaction of the case links to this
+  // one and, with IncludeStudy, every other area of this area's study transactions.
+  void AddTradingAreas(std::vector<TArea*>& areas, bool includeStudy) const;
+  // The scheduled MW (per unit) this area sends to Other by the case's MW transactions at
+  // the day and time (single precision; a wheeled transaction goes from its first area
+  // through each wheeling area to its second), with IncludeStudy plus
+  // GetStudyTransactionMW (Other, Name).
+  double GetMWTransactionFlowTo(const TArea* other, std::optional<std::string_view> name,
+                                bool includeStudy, int day, double timeOfDay) const;
+  // The hourly cost of the area: its generators' operating cost, less what it pays (or
+  // plus what it earns) for its study transactions at their average price and half their
+  // price spread. Currency per hour.
+  struct THourlyCostParts {
+    double Generation = 0;
+    double Average = 0;
+    double Spread = 0;
+  };
+  THourlyCostParts GetHourlyCostParts();
+  double GetTotalHourlyCost();
 
  protected:
   bool PutDataText(std::uint16_t fieldType, const std::string& value,
@@ -400,6 +442,8 @@ class TArea : public TBusGroup {
  private:
   // Takes the transaction out of the list and frees it; false when it is not listed.
   bool FreeTransaction(TStudyTrans* transaction);
+  // The side of the key, or a new empty side appended to the list.
+  TStudyTrans* FindOrAppendSide(TArea* other, std::string_view id);
   // The defaults of a new or freshly read area.
   void InitAreaDefaults();
   bool ReadRecord(TKyStream& stream, int version, std::int32_t& slackBusNumber,

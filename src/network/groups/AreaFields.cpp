@@ -4,8 +4,8 @@
 // key and file-format fields.
 //
 // Areas keep no base-case snapshot: every value kind answers with the present value.
-// The area-to-area schedule cells (MWTRSched and the flows to another area at locations
-// above 0) belong to the study-transaction grid and answer "no value" here.
+// The area-to-area cells take the other area from the location: the area in that slot of
+// the case's area table.
 #include <cmath>
 
 #include "case/PowerSystem.h"
@@ -21,6 +21,7 @@
 #include "objects/ModeFlags.h"
 #include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
 
@@ -176,16 +177,30 @@ bool TArea::AnswerGroupField(std::uint16_t t, int loc, int kind, TGroupFieldAnsw
       a = A::Number(mc, mc != 0);
       return true;
     }
-    case fBGHourCost: a = A::NoResult(); return true;
+    case fBGHourCost: a = A::Number(const_cast<TArea*>(this)->GetTotalHourlyCost()); return true;
     case fAreaUnSpecifiedStudyMW: a = A::Number(GetUnspecifiedInterchange() * sb); return true;
     case fBGMWFlowToOtherBG: case fBGMVARFlowToOtherBG:
       if (loc == 0) return TBusGroup::AnswerGroupField(t == fBGMWFlowToOtherBG ? fBGIntMW : fBGIntMVR, 0, kind, a);
       a = A::NoResult();
       return true;
-    case fBGSchedMWFlowToOtherBG:
-      a = loc == 0 ? A::Number(GetTotalScheduledInterchange() * sb) : A::NoResult();
+    case fBGSchedMWFlowToOtherBG: {
+      if (loc == 0) {
+        a = A::Number(GetTotalScheduledInterchange() * sb);
+        return true;
+      }
+      const TArea* other = GetCase() ? GetCase()->GetArea(loc) : nullptr;
+      a = other ? A::Number(GetMWTransactionFlowTo(
+                                other, std::nullopt, true, TTesSimulationOptions::getCurrentDay(),
+                                static_cast<double>(TTesSimulationOptions::getCurrentTime())) *
+                            sb)
+                : A::NoResult();
       return true;
-    case fMWTRSched: a = A::NoResult(); return true;
+    }
+    case fMWTRSched: {
+      const TArea* other = GetCase() ? GetCase()->GetArea(loc) : nullptr;
+      a = other && other != this ? A::Number(GetStudyTransactionMW(other) * sb) : A::NoResult();
+      return true;
+    }
     case fConvergenceTol: a = A::Number(GetAGCTolerance() * sb); return true;
     case fGenLMPProfitUnscaled: case fGenLMPProfitScaled:
       if (GetAGCStatus() == KyAGCOPF || GetSuperAreaAGCStatus() == KyAGCOPF) break;
@@ -297,6 +312,16 @@ bool TArea::PutDataText(std::uint16_t t, const std::string& value, const std::st
       }
       return accept();
     }
+    case fMWTRSched: {
+      // The new total to the other area: the transaction named "1" takes the difference.
+      TArea* other = ps ? ps->GetArea(loc) : nullptr;
+      if (!other || other == this) return false;
+      const double present = GetStudyTransactionMW(other);
+      const auto v = GroupShownNumber(value, present * sb);
+      if (!v) return false;
+      if (*v != present * sb) AddStudyTransaction(other, "1", *v / sb - present, true);
+      return accept();
+    }
     case fMargCostReference:
       if (loc == 0) {
         const auto k = RefKindFromText(value);
@@ -365,7 +390,7 @@ int TArea::EnterAuthorityLevel(std::uint16_t t, int loc) const {
     return GetSuperArea() && GetSuperArea()->GetAGCStatus() == KyAGCOPF ? KyAuthorityNever
                                                                         : KyAuthorityKeyField;
   if (t == fAreaLPUnenforceable) return KyAuthorityKeyField;
-  if (t == fMWTRSched) return KyAuthorityNever;
+  if (t == fMWTRSched) return KyAuthorityEditable;
   if (t == fAreaInjGrpSlackEnforceMWLimits) return TBusGroup::EnterAuthorityLevel(t, loc);
   if (FindFlag(t)) return KyAuthorityEditable;
   return TBusGroup::EnterAuthorityLevel(t, loc);

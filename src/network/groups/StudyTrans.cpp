@@ -279,7 +279,7 @@ double TStudyTrans::GetScheduledMW() const {
 bool TStudyTrans::SetExportingArea(TArea* area) {
   if (!area || area == importing_) return false;
   if (area == exporting_) return true;
-  if (area->FindStudyTransaction(importing_, id_)) return false;
+  if (area->FindStudyTransactionByKey(importing_, id_)) return false;
   TArea* old = exporting_;
   if (old && !old->HandOverStudyTransaction(this, area)) return false;
   exporting_ = area;
@@ -290,7 +290,7 @@ bool TStudyTrans::SetExportingArea(TArea* area) {
 bool TStudyTrans::SetImportingArea(TArea* area) {
   if (!area || area == exporting_) return false;
   if (area == importing_) return true;
-  if (exporting_ && exporting_->FindStudyTransaction(area, id_)) return false;
+  if (exporting_ && exporting_->FindStudyTransactionByKey(area, id_)) return false;
   if (mirror_) {
     TArea* old = mirror_->exporting_;
     if (old && !old->HandOverStudyTransaction(mirror_, area)) return false;

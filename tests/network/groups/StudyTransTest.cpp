@@ -10,6 +10,8 @@
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
 #include "network/groups/Area.h"
+#include "network/groups/MWTransaction.h"
+#include "options/SolutionOptions.h"
 #include "network/buses/GenBid.h"
 #include "network/SubDataLineSource.h"
 #include "options/ApplicationOptions.h"
@@ -274,6 +276,186 @@ TEST_F(StudyTransTest, BidCurveSubDataBlocks) {
   EXPECT_EQ(TGenBid::ChainCount(other->GetBidCurve()), 2);
   EXPECT_EQ(Text(other, kGenBidMW, 0), "-10.00");
   EXPECT_FALSE(other->ReadSubData(TGenBid::StaticClass(), source, ',', nullptr));
+}
+
+
+// ---- The areas' pairs: adding, inserting, finding, deleting ----
+
+// Islands are only compared by identity.
+TIsland* SharedIsland() {
+  static int tag = 0;
+  return reinterpret_cast<TIsland*>(&tag);
+}
+
+class AreaPairsTest : public StudyTransTest {
+ protected:
+  void SetUp() override {
+    StudyTransTest::SetUp();
+    Area(1)->DeleteAllStudyTransactions(true);
+    for (TArea* area : ps_.Areas()) area->AddIsland(SharedIsland());
+  }
+  // The scheduled interchange of every area from its study transactions.
+  double ScheduledSum() {
+    double sum = 0;
+    for (TArea* area : ps_.Areas()) sum += area->GetTransactionInterchange();
+    return sum;
+  }
+  int Pairs() {
+    int sides = 0;
+    for (TArea* area : ps_.Areas()) sides += area->StudyTransactionCount();
+    return sides / 2;
+  }
+};
+
+TEST_F(AreaPairsTest, RandomAddsInsertsAndDeletesKeepEveryPairBalanced) {
+  std::mt19937 random(7202215);
+  std::uniform_int_distribution<int> what(0, 3);
+  std::uniform_int_distribution<int> area(1, 4);
+  std::uniform_int_distribution<int> nameIndex(0, 4);
+  std::uniform_real_distribution<double> mw(-2, 2);
+  const char* const names[] = {"T1", "t1", " T1 ", "A", "9"};
+  for (int step = 0; step < 2000; ++step) {
+    TArea* from = Area(area(random));
+    TArea* to = Area(area(random));
+    const std::string name = names[nameIndex(random)];
+    switch (what(random)) {
+      case 0: from->AddStudyTransaction(to, name, mw(random), false); break;
+      case 1: from->AddStudyTransaction(to, name, mw(random), true); break;
+      case 2:
+        if (from != to) from->InsertStudyTransaction(std::make_unique<TStudyTrans>(from, name, mw(random), to));
+        break;
+      default: from->DeleteStudyTransaction(name, to); break;
+    }
+    ExpectConsistentPairs(Pairs());
+    EXPECT_NEAR(ScheduledSum(), 0.0, 1e-5);
+    // One side per key and area.
+    for (TArea* a : ps_.Areas())
+      for (TStudyTrans* t : a->StudyTransactions())
+        EXPECT_EQ(a->FindStudyTransactionByKey(t->GetImportingArea(), t->GetID()), t);
+    if (HasFailure()) {
+      ADD_FAILURE() << "after step " << step;
+      return;
+    }
+  }
+}
+
+TEST_F(AreaPairsTest, KeysIgnoreCaseButDeletingDoesNot) {
+  TStudyTrans* t1 = Area(1)->AddStudyTransaction(Area(2), "T1", 1.0, false);
+  EXPECT_DOUBLE_EQ(Area(2)->GetStudyTransactionMW(Area(1)), -1.0);
+  EXPECT_EQ(Area(1)->AddStudyTransaction(Area(2), "T1", 1.0, true), t1);
+  EXPECT_DOUBLE_EQ(t1->GetStoredMW(), 2.0);
+  EXPECT_DOUBLE_EQ(t1->GetMirror()->GetStoredMW(), -2.0);
+  EXPECT_EQ(Area(1)->AddStudyTransaction(Area(2), "t1", 1.0, false), t1);
+  EXPECT_DOUBLE_EQ(t1->GetStoredMW(), 1.0);
+  EXPECT_EQ(Pairs(), 1);
+  EXPECT_EQ(t1->GetID(), "T1");
+  EXPECT_FALSE(Area(1)->DeleteStudyTransaction("t1", Area(2)));
+  EXPECT_EQ(Pairs(), 1);
+  // The sums compare the name exactly.
+  EXPECT_DOUBLE_EQ(Area(1)->GetStudyTransactionMW(Area(2), "t1"), 0.0);
+  EXPECT_DOUBLE_EQ(Area(1)->GetStudyTransactionMW(Area(2), "T1"), 1.0);
+  // Disabled: no scheduled MW, the amount kept.
+  t1->SetEnabled(false);
+  EXPECT_DOUBLE_EQ(Area(1)->GetStudyTransactionMW(Area(2)), 0.0);
+  EXPECT_DOUBLE_EQ(t1->GetStoredMW(), 1.0);
+  EXPECT_TRUE(Area(1)->DeleteStudyTransaction("T1", Area(2)));
+  EXPECT_EQ(Pairs(), 0);
+  EXPECT_EQ(Area(1)->AddStudyTransaction(nullptr, "X", 1, false), nullptr);
+}
+
+TEST_F(AreaPairsTest, FindingFallsBackButTheKeyLookUpNeverDoes) {
+  EXPECT_EQ(Area(1)->FindStudyTransaction(Area(2), "B"), nullptr);
+  TStudyTrans* toThree = Area(1)->AddStudyTransaction(Area(3), "Z", 0.1, false);
+  TStudyTrans* a = Area(1)->AddStudyTransaction(Area(2), "A", 0.1, false);
+  EXPECT_EQ(Area(1)->FindStudyTransaction(Area(2), "A"), a);
+  EXPECT_EQ(Area(1)->FindStudyTransaction(Area(2), "B"), a);       // the first to area 2
+  EXPECT_EQ(Area(1)->FindStudyTransaction(Area(4), "B"), toThree);  // the first of all
+  EXPECT_EQ(Area(1)->FindStudyTransactionByKey(Area(2), "B"), nullptr);
+  EXPECT_EQ(ps_.FindStudyTransactionByNumbers(1, 2, "B"), nullptr);
+  EXPECT_EQ(ps_.FindStudyTransactionByNumbers(1, 2, " a "), a);
+}
+
+TEST_F(AreaPairsTest, NamesProposedAndMissingMirrorsCompleted) {
+  EXPECT_EQ(Area(1)->GetNextStudyTransactionName(Area(2)), "1");
+  Area(1)->AddStudyTransaction(Area(2), "1", 0.1, false);
+  Area(1)->AddStudyTransaction(Area(2), "9", 0.1, false);
+  Area(1)->AddStudyTransaction(Area(3), "Z", 0.1, false);
+  EXPECT_EQ(Area(1)->GetLastStudyTransactionName(Area(2)), "9");
+  EXPECT_EQ(Area(1)->GetNextStudyTransactionName(Area(2)), "A");
+  // A side whose mirror was lost gets one again from the next add of its pair.
+  TStudyTrans* side = Area(1)->FindStudyTransactionByKey(Area(2), "9");
+  side->GetMirror()->SetMirror(nullptr);
+  side->SetMirror(nullptr);
+  Area(1)->AddStudyTransaction(Area(2), "9", 0.3, false);
+  ASSERT_NE(side->GetMirror(), nullptr);
+  EXPECT_DOUBLE_EQ(side->GetMirror()->GetStoredMW(), -0.3);
+  ExpectConsistentPairs(3);
+  // Deleting an area takes its transactions out of the other areas' lists.
+  ASSERT_TRUE(Area(3)->StudyTransactionCount() == 1);
+  Area(1)->DeleteAllStudyTransactions(true);
+  EXPECT_EQ(Area(3)->StudyTransactionCount(), 0);
+  EXPECT_EQ(Area(2)->StudyTransactionCount(), 0);
+}
+
+TEST_F(AreaPairsTest, ScheduledFlowsOfTheCasesTransactionsAndTradingAreas) {
+  // 50 MW from area 1 to area 2, wheeled through area 3.
+  TMWTransaction* t = ps_.NewMWTransaction(Area(1), Area(2), 0.5F);
+  t->AddWheel(Area(3), 1.0F);
+  struct Row {
+    int from;
+    int to;
+    double flow;
+  };
+  for (const Row& r : {Row{1, 2, 0.5}, Row{2, 1, -0.5}, Row{1, 3, 0.5}, Row{3, 1, -0.5},
+                       Row{2, 3, -0.5}, Row{3, 2, 0.5}, Row{1, 4, 0.0}})
+    EXPECT_NEAR(Area(r.from)->GetMWTransactionFlowTo(Area(r.to), std::nullopt, false, 0, 0),
+                r.flow, 1e-7)
+        << r.from << " " << r.to;
+  // A study transaction of the same schedule adds to it.
+  Area(1)->AddStudyTransaction(Area(2), "S", 0.25, false);
+  EXPECT_NEAR(Area(1)->GetMWTransactionFlowTo(Area(2), std::nullopt, true, 0, 0), 0.75, 1e-7);
+  EXPECT_NEAR(Area(2)->GetMWTransactionFlowTo(Area(1), "S", true, 0, 0), -0.75, 1e-7);
+  Area(1)->AddStudyTransaction(Area(4), "S", 0.25, false);
+  std::vector<TArea*> trading;
+  Area(1)->AddTradingAreas(trading, false);
+  EXPECT_EQ(trading, (std::vector<TArea*>{Area(2)}));
+  Area(1)->AddTradingAreas(trading, true);
+  EXPECT_EQ(trading, (std::vector<TArea*>{Area(2), Area(4)}));
+}
+
+TEST_F(AreaPairsTest, HourlyCostPaysForTransactionsAtThePriceSeenFromTheArea) {
+  for (int n : {1, 2}) {
+    Area(n)->SetAGCStatus(KyAGCOPF);
+    Area(n)->SetOPFMWMarginalCost(n == 1 ? 20.0F : 30.0F);
+  }
+  TStudyTrans* t = Area(1)->AddStudyTransaction(Area(2), "1", 0.5, false);
+  t->SetIsOPFControl(true);
+  t->GetMirror()->SetIsOPFControl(true);
+  const double sBase = GetSBase();
+  const TArea::THourlyCostParts one = Area(1)->GetHourlyCostParts();
+  EXPECT_NEAR(one.Average, -sBase * 0.5 * 25, 1e-9);
+  EXPECT_NEAR(one.Spread, -sBase * 0.5 * -5, 1e-9);
+  EXPECT_NEAR(Area(1)->GetTotalHourlyCost(), -sBase * 0.5 * 20, 1e-9);
+  EXPECT_NEAR(Area(2)->GetTotalHourlyCost(), sBase * 0.5 * 30, 1e-9);
+  EXPECT_EQ(Area(1)->SGGetField(375, 0, 0, 1), "-1000.0");
+}
+
+TEST_F(AreaPairsTest, ScheduleCellsOfTheAreaGrid) {
+  constexpr std::uint16_t kSchedFlow = 414;
+  EXPECT_TRUE(Area(1)->PutData(kMWTRSched, "40", 2));
+  TStudyTrans* one = Area(1)->FindStudyTransactionByKey(Area(2), "1");
+  ASSERT_NE(one, nullptr);
+  EXPECT_NEAR(one->GetStoredMW(), 0.4, 1e-12);
+  Area(1)->AddStudyTransaction(Area(2), "B", 0.1, false);
+  // The total becomes 30: transaction "1" takes the difference.
+  EXPECT_TRUE(Area(1)->PutData(kMWTRSched, "30", 2));
+  EXPECT_NEAR(one->GetStoredMW(), 0.2, 1e-12);
+  EXPECT_EQ(Area(1)->SGGetField(kMWTRSched, 2, 0, 1), "30.0");
+  EXPECT_EQ(Area(2)->SGGetField(kMWTRSched, 1, 0, 1), "-30.0");
+  EXPECT_EQ(Area(1)->SGGetField(kMWTRSched, 1, 0, 1), "");  // its own slot
+  EXPECT_FALSE(Area(1)->PutData(kMWTRSched, "5", 1));
+  EXPECT_EQ(Area(2)->SGGetField(kSchedFlow, 1, 0, 1), "-30.0");
+  EXPECT_EQ(Area(1)->SGGetField(kSchedFlow, 2, 0, 1), "30.0");
 }
 
 }  // namespace study_trans_test
