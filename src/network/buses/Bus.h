@@ -374,6 +374,11 @@ class TBus : public TPSElement {
   void SetMarginalCosts(double mw, double mvar, double volt);
   void SetMarginalCostComponents(float mwEnergy, float mwCongestion, float mwLosses,
                                  float mvarCongestion, float mvarLosses);
+  float GetMWMCEnergy() const { return mwMCEnergy_; }
+  float GetMWMCCongestion() const { return mwMCCongestion_; }
+  float GetMWMCLosses() const { return mwMCLosses_; }
+  float GetMvarMCCongestion() const { return mvarMCCongestion_; }
+  float GetMvarMCLosses() const { return mvarMCLosses_; }
   std::uint8_t GetMarginalCostFlags() const { return mcFlags_; }
   void SetMarginalCostFlags(std::uint8_t flags) { mcFlags_ = flags; }
   bool HasMarginalCost() const { return (mcFlags_ & 0x01) != 0; }

@@ -174,6 +174,19 @@ class TArea : public TBusGroup {
   void SetMargCostReferenceKind(std::uint8_t value) { refKind_ = value; }
   const std::string& GetMargCostReferenceText() const { return refText_; }
   void SetMargCostReferenceText(std::string_view value) { refText_ = std::string(value); }
+  // Kind and text together (the area dialog).
+  void GetMarginalCostReference(std::uint8_t& kind, std::string& text) const {
+    kind = refKind_;
+    text = refText_;
+  }
+  void SetMarginalCostReference(std::uint8_t kind, std::string_view text) {
+    refKind_ = kind;
+    refText_ = std::string(text);
+  }
+  // Splits the prices of the member buses into energy, loss and congestion parts against
+  // the area's reference (PriceReference.h); a reference that names nothing any more turns
+  // the kind to Existing.
+  void ComputePriceComponents(bool dc, bool useLosses, bool reactive);
 
   // Injection-group slack: flag bits 1 Enforce AGC, 2 Enforce Pos Load, 3 Use Constant
   // Power Factor, 4 Enforce Gen MW Limits.

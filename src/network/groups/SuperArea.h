@@ -129,6 +129,18 @@ class TSuperArea : public TPSElement {
   void SetReferenceType(std::uint8_t value) { refType_ = value; }
   const std::string& GetReferenceString() const { return refString_; }
   void SetReferenceString(std::string_view value) { refString_ = std::string(value); }
+  // Kind and text together (the super area dialog).
+  void GetMarginalCostReference(std::uint8_t& kind, std::string& text) const {
+    kind = refType_;
+    text = refString_;
+  }
+  void SetMarginalCostReference(std::uint8_t kind, std::string_view text) {
+    refType_ = kind;
+    refString_ = std::string(text);
+  }
+  // The member buses of every area, in area order, against the super area's own reference
+  // (whatever the areas' references are).
+  void ComputePriceComponents(bool dc, bool useLosses, bool reactive);
   bool GetUCInclude() const { return ucInclude_; }
   void SetUCInclude(bool value) { ucInclude_ = value; }
   bool UsesOPFMarginalLosses() const { return agcStatus_ == 4 && opfMargLoss_; }
