@@ -18,9 +18,11 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/branches/TRLine.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/MWTransaction.h"
 #include "network/groups/OwnerObject.h"
+#include "network/groups/TransmissionCorridor.h"
 #include "objects/ScriptRunner.h"
 #include "options/ApplicationClass.h"
 #include "options/CTGOptions.h"
@@ -153,7 +155,9 @@ std::string NormalizeDeviceID(std::string_view id) {
 
 TPowerSystem::TPowerSystem(std::string_view name)
     : applications_(std::make_unique<TApplicationList>()),
-      owners_(std::make_shared<TOwnersList>(this)) {
+      owners_(std::make_shared<TOwnersList>(this)),
+      busHubs_(std::make_shared<TBusHubList>(this)),
+      corridors_(std::make_shared<TTransmissionCorridorList>(this)) {
   SetBusNumberFunction(&BusNumberOf);
   SetBranchKeyFunction(&BranchKeyOf);
   creatorVersion_ = std::string(KyCaseCreatorVersion);
@@ -176,6 +180,8 @@ TPowerSystem::~TPowerSystem() {
   FreeDCElements();
   FreeGroups();
   owners_->Clear();
+  corridors_->Clear();
+  busHubs_->Clear();
   for (TGen* gen : gens_) delete gen;
   gens_.clear();
   for (TBus* bus : buses_) bus->GeneratorChain().clear();

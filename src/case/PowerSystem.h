@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ struct TSolutionData;
 class TPSElement;
 class TOwnerObject;
 class TOwnersList;
+class TBusHub;
+class TBusHubList;
+class TTransmissionCorridorList;
 class TSubstationList;
 class TSubnetList;
 class TSuperbusList;
@@ -347,6 +351,22 @@ class TPowerSystem : public TKyDataModel {
   std::vector<std::array<double, 2>>& SwitchedShuntTotals() { return shuntTotals_; }
   bool GetKeepShuntTotals() const { return keepShuntTotals_; }
   void SetKeepShuntTotals(bool value) { keepShuntTotals_ = value; }
+
+  // ==== Bus hubs, transmission corridors and the transfer PTDFs (PowerSystemHubs.cpp) ====
+
+  TBusHubList& BusHubs() { return *busHubs_; }
+  const TBusHubList& BusHubs() const { return *busHubs_; }
+  TTransmissionCorridorList& Corridors() { return *corridors_; }
+  const TTransmissionCorridorList& Corridors() const { return *corridors_; }
+  // The PTDFs of a transfer from the source hub to the sink hub, as the sensitivities give
+  // them: each branch is left with its from-end and to-end PTDF (the transfer flow leaving
+  // that end's bus into the branch, per unit of the transfer), the hubs injecting by their
+  // injection patterns. 0 on success; otherwise the reason is in ErrorText. The
+  // sensitivities install the calculation; without one it fails with a reason.
+  using TTransferPTDFFunction = std::function<int(TPowerSystem& ownerCase, const TBusHub& source,
+                                                  const TBusHub& sink, std::string& errorText)>;
+  TTransferPTDFFunction SetTransferPTDFFunction(TTransferPTDFFunction function);
+  int CalculateTransferPTDFs(const TBusHub& source, const TBusHub& sink, std::string& errorText);
 
   // ==== Limit sets (PowerSystemLimitSets.cpp) ====
   // Buses, branches and interfaces name a set by a signed limit-group number: |group| is
@@ -1099,6 +1119,10 @@ class TPowerSystem : public TKyDataModel {
   std::vector<TBus*> slackBuses_;
   // Owned. Held by a shared pointer so that its type may stay incomplete here.
   std::shared_ptr<TOwnersList> owners_;
+  // Bus hubs and transmission corridors (PowerSystemHubs.cpp); owned like the owners.
+  std::shared_ptr<TBusHubList> busHubs_;
+  std::shared_ptr<TTransmissionCorridorList> corridors_;
+  TTransferPTDFFunction transferPTDFs_;
   bool voltageControlChanged_ = false;
   bool regulationChanged_ = false;
   bool genRegulationOff_ = false;

@@ -20,6 +20,7 @@
 #include "network/ContingencyObjectViolList.h"
 #include "network/ElementFieldText.h"
 #include "network/groups/Substation.h"
+#include "network/groups/TransmissionCorridor.h"
 #include "network/branches/TRLine.h"
 #include "objects/KyObjectText.h"
 #include "network/branches/TRLineFieldHelpers.h"
@@ -330,8 +331,10 @@ void TTRLineClass::NormalizeFieldType(std::uint16_t& fieldType, int& location) c
 }
 
 bool TTRLineClass::AllowsAnyLocation(std::uint16_t fieldType) const {
-  return fieldType == LineLODFMult || fieldType == LinePTDFMult ||
-         TPSElementClass::AllowsAnyLocation(fieldType);
+  // The corridor fields take the corridor's place in the case's list as location.
+  return fieldType == LineLODFMult || fieldType == LinePTDFMult || fieldType == TCLinePercent ||
+         fieldType == TCLineForwardPTDF || fieldType == TCLineBackwardPTDF ||
+         fieldType == TCLineFlowThru || TPSElementClass::AllowsAnyLocation(fieldType);
 }
 
 void TTRLineClass::GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const {
@@ -559,17 +562,27 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
       value = ft == BranchVpuLow ? std::min(a, b) : std::max(a, b);
       return true;
     }
-    // Contingency results, corridors and the LODF / PTDF matrices exist only after the
-    // analyses that fill them; until then no value.
+    case TCLinePercent:
+    case TCLineForwardPTDF:
+    case TCLineBackwardPTDF:
+    case TCLineFlowThru: {
+      // The location is the corridor's place in the case's list; no value beyond it.
+      const TPowerSystem* ps = fromBus_ ? fromBus_->GetCase() : nullptr;
+      const TTransmissionCorridor* c = ps ? ps->Corridors().GetCorridor(location) : nullptr;
+      if (!c) return false;
+      value = ft == TCLinePercent       ? c->GetLinePercent(this)
+              : ft == TCLineForwardPTDF  ? c->GetLineForwardPTDF(this)
+              : ft == TCLineBackwardPTDF ? c->GetLineBackwardPTDF(this)
+                                         : c->GetLineFlowThru(this);
+      return true;
+    }
+    // Contingency results and the LODF / PTDF matrices exist only after the analyses that
+    // fill them; until then no value.
     case LineMaxPercentContingency:
     case LineMaxPercentCTGCompare:
     case LineMaxPercentCTGDiff:
     case AggrPercentOverload:
     case AggrMVAOverload:
-    case TCLinePercent:
-    case TCLineForwardPTDF:
-    case TCLineBackwardPTDF:
-    case TCLineFlowThru:
     case LineLODFMult:
     case LinePTDFMult:
       return false;

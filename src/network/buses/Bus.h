@@ -31,6 +31,7 @@ class TPowerSystem;
 class TArea;
 class TZone;
 class TSubstation;
+class TBusHub;
 class TOwnerObject;
 class TIsland;
 class TSuperbus;
@@ -291,6 +292,9 @@ class TBus : public TPSElement {
   void SetZone(TZone* zone) { zone_ = zone; }
   TSubstation* GetSubstation() const { return substation_; }
   void SetSubstation(TSubstation* substation) { substation_ = substation; }
+  // The bus hub the bus belongs to (at most one; the hub sets it).
+  TBusHub* GetHub() const { return hub_; }
+  void SetHub(TBusHub* hub) { hub_ = hub; }
   std::int16_t GetOwnerNum() const { return ownerNum_; }
   // Stores the number; 0 sounds the system beep.
   void SetOwnerNumber(std::int16_t number);
@@ -1148,6 +1152,7 @@ class TBus : public TPSElement {
   TArea* area_ = nullptr;
   TZone* zone_ = nullptr;
   TSubstation* substation_ = nullptr;
+  TBusHub* hub_ = nullptr;
   std::int16_t ownerNum_ = 1;
   TOwnerObject* owner_ = nullptr;
   std::int16_t limitGroup_ = 1;

@@ -32,6 +32,7 @@
 #include "network/ElementFieldRow.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Island.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
@@ -360,7 +361,10 @@ std::u16string TBusClass::sgGetFieldDescription(std::uint16_t fieldType, int loc
 }
 
 bool TBusClass::AllowsAnyLocation(std::uint16_t fieldType) const {
-  return fieldType == MultBusTLRSens;
+  // The corridor fields take the corridor's place in the case's list as location.
+  return fieldType == MultBusTLRSens || fieldType == BusTCFlowThruForward ||
+         fieldType == BusTCFlowThruBackward || fieldType == BusTCLevelForward ||
+         fieldType == BusTCLevelBackward;
 }
 
 void TBusClass::GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const {
@@ -615,6 +619,9 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     }
     case Datum:
       return text(datum_);
+    case HubNum:
+      if (!hub_) return emptyNumber();
+      return integer(hub_->GetNumber());
     case Priority:
       return integer(priority_);
     case TopologyBusType:

@@ -20,6 +20,7 @@
 #include "network/buses/BusFieldTypes.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/branches/TRLine.h"
+#include "network/groups/TransmissionCorridor.h"
 #include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
@@ -124,9 +125,18 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
     case BusTCFlowThruForward:
     case BusTCFlowThruBackward:
     case BusTCLevelForward:
-    case BusTCLevelBackward:
-      // No transmission corridor list: every position lies beyond it.
-      return number(0);
+    case BusTCLevelBackward: {
+      // The location is the corridor's place in the case's list; 0 beyond it.
+      const TTransmissionCorridor* c = case_ ? case_->Corridors().GetCorridor(loc) : nullptr;
+      if (!c) return number(0);
+      const int index = static_cast<int>(GetTableIndex());
+      switch (t) {
+        case BusTCFlowThruForward: return number(c->GetForwardShare(index));
+        case BusTCFlowThruBackward: return number(c->GetBackwardShare(index));
+        case BusTCLevelForward: return number(c->GetForwardLevel(index));
+        default: return number(c->GetBackwardLevel(index));
+      }
+    }
 
     // ---- PV and QV ----
     case PVMonBusSensVP:
