@@ -29,7 +29,9 @@
 #include "network/groups/Island.h"
 #include "network/groups/TieLine.h"
 #include "network/branches/LineShunts.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/OwnerObject.h"
+#include "network/groups/TransmissionCorridor.h"
 #include "network/buses/PSShuntObject.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/Substation.h"
@@ -154,6 +156,10 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
     out.OfferAll(superAreas_);
   } else if (IsClass(cls, TOwnerObject::StaticClass())) {
     for (int i = 0; i < owners_->Count(); ++i) out.Offer(owners_->GetOwner(i));
+  } else if (IsClass(cls, TBusHub::StaticClass())) {
+    for (int i = 0; i < busHubs_->Count(); ++i) out.Offer(busHubs_->GetHub(i));
+  } else if (IsClass(cls, TTransmissionCorridor::StaticClass())) {
+    for (int i = 0; i < corridors_->Count(); ++i) out.Offer(corridors_->GetCorridor(i));
   } else if (IsClass(cls, TInjectionGroup::StaticClass())) {
     for (const auto& group : InjectionGroups()) out.Offer(group.get());
   } else if (cls.InheritsFrom(TPartPoint::StaticClass())) {

@@ -36,6 +36,8 @@
 #include "network/branches/LineShunts.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/StudyTrans.h"
+#include "network/groups/BusHub.h"
+#include "network/groups/TransmissionCorridor.h"
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/buses/SwitchedShunt.h"
@@ -172,6 +174,7 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TGenBid::StaticClass(),        &TLineShunts::StaticClass(),
       &TIsland::StaticClass(),        &TSuperbus::StaticClass(),
       &TSubnet::StaticClass(),        &TBCTRLine::StaticClass(),
+      &TBusHub::StaticClass(),        &TTransmissionCorridor::StaticClass(),
   };
   list.insert(list.end(), std::begin(more), std::end(more));
 }
@@ -220,6 +223,8 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   if (cls.InheritsFrom(TTieLine::StaticClass())) return kLevelComputed;
   if (&cls == &TNomogramInterface::StaticClass()) return kLevelComputed;
   if (IsInterfaceFamilyClass(cls)) return kLevelGroup;
+  if (&cls == &TTransmissionCorridor::StaticClass()) return kLevelComputed;
+  if (&cls == &TBusHub::StaticClass()) return kLevelGroup;
 
   if (AsApplicationClass(cls)) return kLevelGroup;
   static const std::array<const TKyObjectClass*, 10> groups{
@@ -276,6 +281,7 @@ class TRecordRules {
     if (IsClass(cls, TSubstation::StaticClass())) return Substation();
     if (IsClass(cls, TSuperArea::StaticClass())) return SuperArea();
     if (IsClass(cls, TOwnerObject::StaticClass())) return Owner();
+    if (IsClass(cls, TBusHub::StaticClass())) return BusHub();
     if (IsClass(cls, TStudyTrans::StaticClass())) return StudyTransaction();
     if (IsClass(cls, TXFCorrection::StaticClass())) return CorrectionTable();
     if (IsClass(cls, TLimitSet::StaticClass())) return LimitSet();
@@ -567,6 +573,14 @@ class TRecordRules {
     if (TOwnerObject* owner = ps_.GetOwnerByNumber(*number)) return owner;
     if (!MayCreate()) return nullptr;
     return Made(ps_.FindOrAddOwner(*number));
+  }
+
+  TKyObject* BusHub() {
+    const std::optional<int> number = KeyNumber(Key(0));
+    if (!number || *number <= 0) return nullptr;
+    if (TBusHub* hub = ps_.BusHubs().FindByNumber(*number)) return hub;
+    if (!MayCreate()) return nullptr;
+    return Made(ps_.BusHubs().FindOrAdd(*number, "", false));
   }
 
   TArea* AreaByKey(int k) {

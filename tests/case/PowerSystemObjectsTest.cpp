@@ -11,6 +11,7 @@
 #include "case/TopologyGroups.h"
 #include "network/groups/TieLine.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusHub.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -124,13 +125,14 @@ class PowerSystemObjectsTest : public ::testing::Test {
     Make(MakeRecord(TOwnerObject::StaticClass(), P, {"7"}));
     Make(MakeRecord(TXFCorrection::StaticClass(), P, {"3"}));
     Make(MakeRecord(TStudyTrans::StaticClass(), P, {"1", "2"}, {"A"}));
+    Make(MakeRecord(TBusHub::StaticClass(), P, {"4"}));
     ps_.LabelManager()->AddLabel("TopBus", north, true);
   }
 
   int CountAll() const {
     return ps_.BusCount() + ps_.GenCount() + ps_.CountLoads() + ps_.CountSwitchedShunts() +
            ps_.BranchCount() + ps_.AreaCount() + ps_.ZoneCount() + ps_.SubstationCount() +
-           ps_.SuperAreaCount();
+           ps_.SuperAreaCount() + ps_.Owners().Count() + ps_.BusHubs().Count();
   }
 
   TOPFSystem ps_{"Objects"};
@@ -178,6 +180,7 @@ TEST_F(PowerSystemObjectsTest, EveryTypeIsFoundByItsKeysWithoutCreating) {
        ps_.XFCorrections().FindByNumber(3)},
       {MakeRecord(TStudyTrans::StaticClass(), P, {"1", "2"}, {"A"}),
        ps_.FindStudyTransactionByNumbers(1, 2, "A")},
+      {MakeRecord(TBusHub::StaticClass(), P, {"4"}), ps_.BusHubs().FindByNumber(4)},
   };
   const int before = CountAll();
   for (const Row& row : rows) {
@@ -204,6 +207,8 @@ TEST_F(PowerSystemObjectsTest, UnknownKeysFindNothingAndLabelsNeverCreate) {
       MakeRecord(TTRLine::StaticClass(), P, {"1", "2", "2"}),
       MakeRecord(TArea::StaticClass(), P, {"9"}),
       MakeRecord(TXFCorrection::StaticClass(), KyLookupSecondaryKey, {"Other"}),
+      MakeRecord(TOwnerObject::StaticClass(), P, {"0"}),
+      MakeRecord(TBusHub::StaticClass(), P, {"0"}),
   };
   for (const TRecord& r : rows) {
     const TAnswer a = Ask(r, KyCreateNever);
