@@ -71,6 +71,9 @@ std::string TBusHub::GetPTDFTypeName() const { return PTDFTypeName(ptdfType_); }
 
 int TBusHub::AddMember(TBus* bus) {
   if (!bus) return 0;
+  // A bus belongs to one hub at most.
+  if (bus->GetHub() == this) return FindBus(bus->GetBusNum());
+  if (TBusHub* previous = bus->GetHub()) previous->RemoveBus(bus);
   const int index = AddBus(bus, true);
   const auto at = static_cast<std::ptrdiff_t>(index - 1);
   if (hasGenWeights_) genWeights_.insert(genWeights_.begin() + at, 0.0F);

@@ -68,8 +68,8 @@ class TBusHub : public TPSSubsystem {
 
   // ---- Members and weights ----
 
-  // Adds the bus in number order and links it to the hub; with weights in use, a weight of
-  // 0 is put at its place in each vector.
+  // Adds the bus in number order and links it to the hub (taking it from another hub);
+  // with weights in use, a weight of 0 is put at its place in each vector.
   int AddMember(TBus* bus);
   // With weights in use, their entries at the bus's place go first; then the bus leaves.
   int RemoveBus(const TBus* bus) override;

@@ -131,6 +131,11 @@ TEST_F(BusHubTest, InjectionPatternOfEachWeightingKind) {
   EXPECT_EQ(hub->GetGenWeights(), (std::vector<float>{0, 0, 5}));
   EXPECT_EQ(hub->GetLoadWeights(), (std::vector<float>{1, 1, 0}));
   EXPECT_EQ(Bus(2)->GetHub(), nullptr);
+  // A bus joining another hub leaves this one with its weights.
+  Hub(2, {3});
+  EXPECT_EQ(hub->BusCount(), 2);
+  EXPECT_EQ(hub->GetGenWeights(), (std::vector<float>{0, 5}));
+  EXPECT_EQ(Bus(3)->GetHub(), ps_.BusHubs().FindByNumber(2));
 }
 
 TEST_F(BusHubTest, HubsThatInjectNothing) {
