@@ -86,8 +86,9 @@ class TSubstation : public TBusGroup {
                                                        TPowerSystem* ownerCase,
                                                        std::string* errorText);
   // Reads a record and its label trailer into the case: a substation of a number the case
-  // already holds takes the record's buses and labels (the duplicate is freed). Null with
-  // the reason when the record is damaged; the case is then unchanged.
+  // already holds takes the record's buses and labels (the duplicate is freed). Member
+  // numbers of buses the case does not hold yet wait (LinkPendingBuses). Null with the
+  // reason when the record is damaged; the case is then unchanged.
   static TSubstation* ReadSubstation(TKyStream& stream, int version, TPowerSystem& ownerCase,
                                      std::string* errorText);
   // Writes the record for the version, with the label trailer.
@@ -95,6 +96,10 @@ class TSubstation : public TBusGroup {
   // A copy of the substation in another case, through its record; null when it cannot be
   // made.
   TSubstation* CopyToCase(TPowerSystem& target) const;
+  // Joins the buses of the record's member numbers that the case now has; with DropUnknown
+  // the numbers of buses it still lacks are forgotten, else they wait (a file that holds
+  // its substations before its buses links them once the buses are read).
+  void LinkPendingBuses(bool dropUnknown);
 
   // ---- Copies ----
 
@@ -242,6 +247,9 @@ class TSubstationList {
   std::int32_t FirstFreeNumber() const;
   // Every substation numbered 0 or below gets FirstFreeNumber and goes back in order.
   void AssignMissingNumbers();
+  // Every substation joins the buses its record named that the case now has; the numbers of
+  // buses it lacks are forgotten.
+  void LinkPendingBuses();
   // Takes the substation out without freeing it (the caller owns it then); false when it
   // is not in the list.
   bool Extract(TSubstation* substation);

@@ -90,11 +90,8 @@ TSubstation* TSubstation::ReadSubstation(TKyStream& stream, int version, TPowerS
   const std::int32_t number = read->GetNumber();
   TSubstation* kept = ownerCase.AddSubstation(read.release(), number, "", "");
   if (!kept) return nullptr;
-  // A member joins at the head of the list: taken from the last, the list keeps the
-  // record's order.
-  for (auto it = members.rbegin(); it != members.rend(); ++it)
-    if (TBus* bus = ownerCase.GetBusByNumber(*it))
-      ownerCase.SetBusSubstation(bus, kept, TPowerSystem::KyEmptiedSubstationKeep);
+  kept->pendingBusNumbers_.insert(kept->pendingBusNumbers_.end(), members.begin(), members.end());
+  kept->LinkPendingBuses(false);
   const bool ok = labels.ApplyTo(*kept, &ownerCase, errorText);
   return ok ? kept : nullptr;
 }
@@ -141,6 +138,24 @@ TSubstation* TSubstation::CopyToCase(TPowerSystem& target) const {
   if (!SaveToStream(stream, KySubstationCopyVersion, nullptr)) return nullptr;
   stream.SetPosition(0);
   return ReadSubstation(stream, KySubstationCopyVersion, target, nullptr);
+}
+
+void TSubstation::LinkPendingBuses(bool dropUnknown) {
+  TPowerSystem* ps = GetCase();
+  std::vector<std::int32_t> waiting;
+  // A member joins at the head of the list: taken from the last, the list keeps the
+  // record's order.
+  for (auto it = pendingBusNumbers_.rbegin(); it != pendingBusNumbers_.rend(); ++it) {
+    if (TBus* bus = ps ? ps->GetBusByNumber(*it) : nullptr)
+      ps->SetBusSubstation(bus, this, TPowerSystem::KyEmptiedSubstationKeep);
+    else if (!dropUnknown)
+      waiting.insert(waiting.begin(), *it);
+  }
+  pendingBusNumbers_ = std::move(waiting);
+}
+
+void TSubstationList::LinkPendingBuses() {
+  for (TSubstation* s : items_) s->LinkPendingBuses(true);
 }
 
 }  // namespace ky

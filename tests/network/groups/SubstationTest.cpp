@@ -459,6 +459,26 @@ TEST_F(SubstationRecordTest, DuplicatesMergeAndUnknownBusesAreSkipped) {
   EXPECT_EQ(other_.GetBusByNumber(2)->GetSubstation(), merged);
 }
 
+TEST_F(SubstationRecordTest, MembersReadBeforeTheirBusesJoinOnceTheBusesExist) {
+  TOPFSystem target("Early");
+  AddTestBus(target, 1);
+  TFixture f;
+  f.members = {1, 2, 9};
+  TKyMemoryStream in(Record(f, 124));
+  std::string error;
+  TSubstation* sub = TSubstation::ReadSubstation(in, 124, target, &error);
+  ASSERT_NE(sub, nullptr) << error;
+  EXPECT_EQ(sub->MemberCount(), 1);
+  AddTestBus(target, 2);
+  target.Substations().LinkPendingBuses();
+  EXPECT_EQ(sub->MemberCount(), 2);
+  EXPECT_EQ(target.GetBusByNumber(2)->GetSubstation(), sub);
+  // The numbers of buses still missing then are forgotten.
+  AddTestBus(target, 9);
+  target.Substations().LinkPendingBuses();
+  EXPECT_EQ(sub->MemberCount(), 2);
+}
+
 TEST_F(SubstationRecordTest, ACutOrDamagedRecordIsAnErrorAndTheCaseStaysAsItWas) {
   const std::vector<std::uint8_t> full = Record(TFixture{}, 124);
   for (std::size_t size = 0; size < full.size(); ++size) {
