@@ -982,6 +982,50 @@ class TPowerSystem : public TKyDataModel {
   void FreeInterfaceData();
   // ---- END interface section ----
 
+  // ==== Voltage, shunt and transformer controls (PowerSystemControls.cpp) ====
+  // ---- BEGIN controls section ----
+  // (The controls that solve with the Jacobian are the power flow's: powerflow/
+  // VoltageControls.h, powerflow/TransformerControl.h.)
+  // For each bus of positions First..Last (only slack buses in mode 3): the generation
+  // update of the mode and, unless the mode is 3, the update of its continuous switched
+  // shunt.
+  void UpdateBusGeneration(int first, int last, int mode);
+  // An online AVR generator with line-drop or reactive-current compensation away from a
+  // slack bus.
+  bool HasLDCRCCGenerators() const;
+  // The line-drop compensation check of every bus.
+  void CheckLDCRCCControls();
+  // Clamps the tap of an LTC (both limits positive) or the phase of a phase shifter into its
+  // limits and applies both through the branch (the Y-bus follows).
+  void SetBranchTapAndPhase(TTRLine* branch, double phase, double tap);
+  // Every phase shifter rounds to whole steps with the solution option ModelPSDiscrete.
+  void ApplyModelPSDiscrete();
+  // Switched-shunt moves asked for during the mismatch calculation: set by the element code,
+  // carried out (with ChkShunts) and cleared by MoveSwitchedShuntsToTarget.
+  bool GetShuntMovePending() const { return shuntMovePending_; }
+  void SetShuntMovePending(bool value) { shuntMovePending_ = value; }
+  void MoveSwitchedShuntsToTarget();
+  // Appends every discrete switched shunt that may be solved as a continuous one inside the
+  // loop; true when one was added.
+  bool CollectInnerLoopShunts(std::vector<TSwitchedSHunt*>& list) const;
+  // Mode 2: the shunts turn continuous and their buses step them; mode 1: they turn discrete
+  // again and snap back to their blocks (the Y-bus follows). Other modes do nothing.
+  void SetShuntsControlMode(const std::vector<TSwitchedSHunt*>& list, int mode);
+  // On which side of each voltage-regulating transformer its regulated bus lies (the
+  // transformer's XFRegBusOnWhichSide). Method 0 topology only, 1 then tap sensitivities,
+  // 2 then path distances by impedance. OnlyUndetermined keeps sides found before.
+  void DetermineXFRegulatedBusSides(bool onlyUndetermined, std::uint8_t method);
+  // The closed AC branch of smallest |X| that leaves the zero-impedance group of Bus into the
+  // group of RegulatedBus (to RegulatedBus itself when the two share a group); null when
+  // none.
+  TTRLine* FindClosestLinkToGroup(TBus* bus, TBus* regulatedBus) const;
+  // The sensitivity of a transformer's regulated quantity to its tap (or phase), through
+  // the factored Jacobian; the power flow installs it (without it every sensitivity is 0).
+  using TTapSensitivityFunction = double (*)(TPowerSystem& ownerCase, TTRLine* branch, TBus* meterBus,
+                                             bool refactor);
+  void SetTapSensitivityFunction(TTapSensitivityFunction function) { tapSensitivity_ = function; }
+  // ---- END controls section ----
+
  protected:
   // ---- Group members (PowerSystemGroups.cpp) ----
   // ---- BEGIN group members ----
@@ -1131,6 +1175,9 @@ class TPowerSystem : public TKyDataModel {
   TVoltageSensitivityFunction voltageSensitivity_ = nullptr;
   std::vector<std::array<double, 2>> shuntTotals_;
   bool keepShuntTotals_ = false;
+  // Controls (PowerSystemControls.cpp).
+  bool shuntMovePending_ = false;
+  TTapSensitivityFunction tapSensitivity_ = nullptr;
 };
 
 }  // namespace ky

@@ -71,12 +71,8 @@ struct TConsolidationData {
 namespace {
 
 constexpr std::string_view kCaptionSection = "PowerSystem";
-// The background colour of topology processing lines in the message log.
-constexpr std::int32_t kTopologyLogColor = 0xC8FFC8;
 
-void TopologyLog(const std::string& text) {
-  AddMessageToLogEx(UTF8ToWide(text), 0, kTopologyLogColor, true);
-}
+void TopologyLog(const std::string& text) { ky::TopologyLog(text, true); }
 
 std::string LogPiece(std::string_view key) {
   return WideToUTF8(GetLogText(kCaptionSection, key));

@@ -32,6 +32,13 @@ struct TSolutionData {
   bool MismatchesValid = false;
   // The P mismatches of the DC solution.
   std::vector<double> DCMismatches;
+  // The right-hand sides of the DC and fast decoupled solutions, which the solves turn into
+  // their solutions: the P vector over the buses and then one row per angle-controlled
+  // phase shifter (grown to that size on use), the Q vector over the buses.
+  std::vector<double> DCPVector;
+  std::vector<double> DCQVector;
+  // The generator-reactance mode of the last fill of the first solution matrix.
+  std::uint8_t BPGeneratorReactanceMode = 0;
   // Four doubles of work space per bus for the Jacobian fill.
   std::vector<std::array<double, 4>> JacobianWork;
   // The two complex work vectors of the sensitivity solves.
@@ -48,6 +55,8 @@ struct TSolutionData {
     Mismatches.resize(n);
     SecondRhs.resize(n);
     DCMismatches.resize(n);
+    if (DCPVector.size() < n) DCPVector.resize(n);
+    DCQVector.resize(n);
     JacobianWork.resize(n);
     SensitivityA.resize(n);
     SensitivityB.resize(n);

@@ -7,13 +7,16 @@
 // its primary bus. The case owns one list of each and builds them from its buses and
 // branches; consolidation moves the devices of the other nodes onto the primary bus.
 //
-// This holds what the case's consolidation needs: the groups, their growth and the choice
-// of the primary bus. The breaker flows, voltage propagation and fields of the groups come
-// with the rest of the power flow's topology processing.
+// A group also keeps a voltage (from its first live member, or a measured one spread over
+// the superbus), answers the fields that grids, auxiliary files and filters read (counts,
+// member texts, sums of its members' bus values, the most common area, zone and
+// substation), and a superbus computes the flows on its switching devices: the devices are
+// unit conductances that carry the nodes' net injections to the reference node.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -30,57 +33,154 @@ inline constexpr std::uint8_t KyTopologyNotProcessed = 0;
 inline constexpr std::uint8_t KyTopologyConsolidated = 1;
 inline constexpr std::uint8_t KyTopologyExpanded = 2;
 
+// Fields of the topology groups.
+inline constexpr std::uint16_t KyFieldTGNumNodes = 2363;
+inline constexpr std::uint16_t KyFieldTGNumCBs = 2364;
+inline constexpr std::uint16_t KyFieldTGNumOCBs = 2365;
+inline constexpr std::uint16_t KyFieldTGNodes = 2366;
+inline constexpr std::uint16_t KyFieldTGConsolidated = 2370;
+inline constexpr std::uint16_t KyFieldTGPUVolt = 2371;
+inline constexpr std::uint16_t KyFieldTGAngleDeg = 2372;
+inline constexpr std::uint16_t KyFieldTGTopologyStatus = 2373;
+inline constexpr std::uint16_t KyFieldTGPrimaryNode = 2374;
+
 // A bus with no generator, no load, no switched shunt and exactly one connection, whose
 // branch is open.
 bool IsDeadEndNode(const TBus* bus);
 
+// Adds the text to the message log as one line in the log's text colour on the background
+// of topology processing lines.
+void TopologyLog(const std::string& text, bool updateDisplay);
+
+// The descriptor of the group types: their fields, related types and path.
+class TTopologyGroupClass : public TKyDataObjectClass {
+ public:
+  TTopologyGroupClass(TKyObjectClassSpec spec, bool superbus);
+  std::u16string objectPathPretty() const override;
+  std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override;
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override;
+  std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override;
+  // The inherited list plus bus, generator, load, switched shunt, substation, area, zone.
+  void AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const override;
+  bool HasRelatedClasses() const override { return true; }
+
+ private:
+  bool superbus_ = false;
+};
+
 class TTopologyGroup : public TKyDataObject {
  public:
+  // A group holding the first bus, which is its primary bus.
   explicit TTopologyGroup(TBus* firstBus);
   ~TTopologyGroup() override;
 
-  static const TKyDataObjectClass& StaticClass();
+  static const TTopologyGroupClass& StaticClass();
   const TKyObjectClass& Class() const override;
 
   TBus* GetPrimaryBus() const { return primaryBus_; }
   // Members in discovery order (sorted by number after a build).
   const std::vector<TBus*>& Buses() const { return buses_; }
-  void AddBus(TBus* bus) { buses_.push_back(bus); }
+  // Appends the bus; the group takes the voltage of the first live member added.
+  void AddBus(TBus* bus);
   // Branches with both terminals in the group, and with exactly one.
   std::vector<TTRLine*>& InternalBranches() { return internal_; }
   std::vector<TTRLine*>& BoundaryBranches() { return boundary_; }
   const std::vector<TTRLine*>& InternalBranches() const { return internal_; }
+  const std::vector<TTRLine*>& BoundaryBranches() const { return boundary_; }
 
   // 0 not consolidated, 1 consolidated, 2 expanded again by incremental processing.
   std::uint8_t GetConsolidationState() const { return consolidationState_; }
   void SetConsolidationState(std::uint8_t state) { consolidationState_ = state; }
   std::uint8_t GetIncrementalMark() const { return incrementalMark_; }
   void SetIncrementalMark(std::uint8_t mark) { incrementalMark_ = mark; }
+  // 0 "Not Processed" .. 4 "CBs Changed" (results of topology error detection).
+  std::uint8_t GetTopologyStatus() const { return topologyStatus_; }
+  void SetTopologyStatus(std::uint8_t status) { topologyStatus_ = status; }
+  bool GetVoltageVisited() const { return voltageVisited_; }
+  void SetVoltageVisited(bool value) { voltageVisited_ = value; }
+  // Per-unit voltage and angle in degrees.
+  double GetVoltage() const { return voltage_; }
+  double GetAngleDeg() const { return angleDeg_; }
+  void SetVoltageAndAngle(double pu, double degrees) {
+    voltage_ = pu;
+    angleDeg_ = degrees;
+  }
 
   // Whether a dead-end node may be the primary bus without trying the others first.
   virtual bool AcceptsDeadEndPrimary() const { return true; }
-  // The preferred primary bus of the members (null for an empty group).
+  // The preferred primary bus of the members (null for an empty group): a higher Priority,
+  // then a higher NodeRank, then a lower number.
   TBus* ChoosePrimaryBus() const;
-  // An internal branch whose status changed since the marks were cleared.
+  // The devices of every member that is not its own primary bus move onto the primary bus
+  // (remembering their places with Remember); with MarkRemoved those members leave the bus
+  // table (slot -1). Answers how many members moved.
+  int ConsolidateBuses(bool remember, bool markRemoved);
+  // Every member that is its own primary bus takes its devices back; then every member is
+  // its own primary bus again. Answers how many restored.
+  int ExpandBuses();
+  // Every member takes the primary bus's voltage.
+  void CopyPrimaryVoltage();
+  // The group's angle (degrees), written to every member that is not a dead-end node
+  // through its BusAngle field.
+  void SetAngle(double degrees);
+  // CountAll: exactly one boundary branch; otherwise exactly one closed boundary branch.
+  bool IsRadial(bool countAll) const;
+  // An internal branch whose status changed since the marks were cleared, or that an
+  // applied contingency holds.
   bool HasStatusChangedBranch() const;
+  bool HasAppliedContingencyBranch() const;
+  void ClearStatusChangedMarks();
   void SortBusesByNumber();
 
+  // ---- Texts and values of the fields ----
+  // The member numbers joined by "," with runs written first-last ("1-3,5,7-8").
+  std::string GetBusListText() const;
+  // The distinct primary-bus numbers of the members in first-seen order, joined by ",".
+  std::string GetSuperbusListText() const;
+  int CountSuperbuses() const;
+  // The internal branches, and those of them open.
+  int CountInternalBranches(bool openOnly) const;
+  // The value (rounded) or text of a member field that most members share (the first seen
+  // on ties); 0 or empty for an empty group.
+  long double MostCommonNumber(std::uint16_t fieldType, int location) const;
+  std::string MostCommonText(std::uint16_t fieldType, int location) const;
+  // The sum of the members' values of a bus field (valid when one member gives one).
+  long double SumBusValues(std::uint16_t fieldType, int location, int mode, bool& valid) const;
+
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
+  bool MeetsFilter(const TKyObject* filter, bool flag) const override;
+  bool HasLinkedObjects() const { return true; }
+  // The linked objects of the class that meet the filter (all without one): members,
+  // their devices, or their substations, areas and zones (each once); answers their count.
+  int GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject* filter,
+                              std::vector<TKyObject*>& objects) const;
+  // The primary bus's identification.
+  std::string whoAmI(int style, int width) const override;
+
  protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
   void SetPrimaryBusOnly(TBus* bus) { primaryBus_ = bus; }
 
  private:
   TBus* primaryBus_ = nullptr;
+  double voltage_ = 0;
+  double angleDeg_ = 0;
   std::vector<TBus*> buses_;
   std::vector<TTRLine*> internal_;
   std::vector<TTRLine*> boundary_;
   std::uint8_t consolidationState_ = KyTopologyNotProcessed;
+  std::uint8_t topologyStatus_ = 0;
   std::uint8_t incrementalMark_ = 0;
+  bool voltageVisited_ = false;
 };
 
 class TSubnet : public TTopologyGroup {
  public:
   using TTopologyGroup::TTopologyGroup;
-  static const TKyDataObjectClass& StaticClass();
+  static const TTopologyGroupClass& StaticClass();
   const TKyObjectClass& Class() const override;
   void SetPrimaryBus(TBus* bus) { SetPrimaryBusOnly(bus); }
 };
@@ -88,11 +188,15 @@ class TSubnet : public TTopologyGroup {
 class TSuperbus : public TTopologyGroup {
  public:
   using TTopologyGroup::TTopologyGroup;
-  static const TKyDataObjectClass& StaticClass();
+  static const TTopologyGroupClass& StaticClass();
   const TKyObjectClass& Class() const override;
   bool AcceptsDeadEndPrimary() const override { return false; }
   // The group's primary bus; every member is represented by it (by itself for null).
   void SetPrimaryBus(TBus* bus);
+  // The flows of the closed switching devices inside the superbus (the others get none):
+  // with every device a unit conductance, the net injections of the members (devices less
+  // what leaves the superbus) flow to the last member. DC takes the DC flows.
+  void CalculateBreakerFlows(bool dc);
 };
 
 // An owning list of groups with the group of every bus it holds.
@@ -113,6 +217,8 @@ class TTopologyGroupList {
   // Takes the group out of the list (its buses lose their group) and frees it.
   void Remove(TGroup* group);
   void SortByPrimaryBus();
+  // The status-changed and bypass-changed marks of every group's internal branches go.
+  void ClearChangeMarks();
 
  protected:
   std::vector<std::unique_ptr<TGroup>> groups_;
@@ -133,9 +239,19 @@ class TSuperbusList : public TTopologyGroupList<TSuperbus> {
  public:
   // As TSubnetList::Build over closed devices (an open one joins only a dead-end node).
   // Every member takes the superbus's primary bus as its representative. With
-  // MarkInternal every branch inside a superbus gets consolidation mark 1.
+  // MarkInternal every branch inside a superbus gets consolidation mark 1. Without Rebuild
+  // the superbuses kept from the last pass keep their branch lists and only the new ones
+  // are filed, so every list holds each of its branches once.
   void Build(TPowerSystem& ownerCase, bool skipContingencyElements, bool rebuild,
              bool markInternal);
+  void CopyPrimaryVoltages();
+  void CalculateBreakerFlows(bool dc);
 };
+
+// Spreads measured voltages over their superbuses: the first bus of each superbus (in
+// table order) whose voltage was entered gives the superbus its voltage and angle, and
+// every member without an entered voltage of its own takes the magnitude (UseVoltage)
+// and the angle (UseAngle). Nothing when both are off.
+void PropagateMeasuredVoltages(TPowerSystem& ps, bool useVoltage, bool useAngle);
 
 }  // namespace ky

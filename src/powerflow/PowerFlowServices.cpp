@@ -8,12 +8,17 @@
 #include "network/buses/Bus.h"
 #include "powerflow/BlockFactor.h"
 #include "powerflow/BusMismatches.h"
+#include "powerflow/DCMatrices.h"
+#include "powerflow/TransformerControl.h"
+#include "powerflow/VoltageControls.h"
 
 namespace ky {
 
 namespace {
 
 std::atomic<TDCMatrixBuilder> gDCMatrixBuilder{nullptr};
+std::atomic<TMessagePump> gMessagePump{nullptr};
+std::atomic<int> gSolutionLogLevel{1};
 
 double Mismatches(TPowerSystem& ps, int method, int first, int last, bool includeAll) {
   return CalculateBusMismatches(method, first, last, includeAll, ps);
@@ -30,11 +35,39 @@ bool ValuesArePresent(const TPowerSystem& ps) {
   return true;
 }
 
+// The sensitivity of the regulated bus's voltage to a reactive injection at the injecting
+// bus, from the case's Jacobian (factored at the present voltages when it is not factored).
+double VoltageSensitivity(const TPowerSystem& ps, const TBus* regulated, const TBus* injecting) {
+  if (!regulated || !injecting) return 0;
+  float angle = 0;
+  return VoltageSensitivityToQ(const_cast<TPowerSystem&>(ps), KyMethodRectangularNR, injecting->GetTableIndex(),
+                               angle, false, regulated->GetTableIndex());
+}
+
+double TapSensitivity(TPowerSystem& ps, TTRLine* branch, TBus* meterBus, bool refactor) {
+  return branch ? CalculateXFTapSense(*branch, meterBus, ps, true, refactor) : 0.0;
+}
+
 }  // namespace
 
-void InstallPowerFlowServices(TPowerSystem& ps) { ps.SetMismatchFunction(&Mismatches); }
+void InstallPowerFlowServices(TPowerSystem& ps) {
+  ps.SetMismatchFunction(&Mismatches);
+  ps.SetVoltageSensitivityFunction(&VoltageSensitivity);
+  ps.SetTapSensitivityFunction(&TapSensitivity);
+  // The DC solution's fill of the first solution matrix (a process-wide builder).
+  if (!gDCMatrixBuilder.load()) SetDCMatrixBuilder(&FillDCBMatrix);
+}
 
 TDCMatrixBuilder SetDCMatrixBuilder(TDCMatrixBuilder builder) { return gDCMatrixBuilder.exchange(builder); }
+
+TMessagePump SetPowerFlowMessagePump(TMessagePump pump) { return gMessagePump.exchange(pump); }
+
+void RunPowerFlowMessagePump() {
+  if (TMessagePump pump = gMessagePump.load()) pump();
+}
+
+int GetSolutionLogLevel() { return gSolutionLogLevel.load(); }
+void SetSolutionLogLevel(int level) { gSolutionLogLevel.store(level); }
 
 bool PrepareSensitivityMatrix(TPowerSystem& ps, bool dc, bool& acReady, bool rebuild,
                               TBlockWorkspace& work) {

@@ -4,6 +4,10 @@
 // this library): the mismatch calculation that elements read, such as a branch asking
 // whether its terminal buses are converged.
 //
+// The installation also gives the case the DC B matrix fill, the voltage sensitivity that
+// buses read (the sensitivity of a bus's voltage magnitude to a reactive injection, from the
+// present Jacobian) and the tap sensitivity of transformers.
+//
 // PrepareSensitivityMatrix readies a factored matrix for the sensitivity solves of PTDF,
 // LODF, TLR, contingency screening and the OPF:
 // - DC: the solution matrices (built when missing or when their size no longer fits the
@@ -30,5 +34,18 @@ TDCMatrixBuilder SetDCMatrixBuilder(TDCMatrixBuilder builder);
 // is set in the AC case.
 bool PrepareSensitivityMatrix(TPowerSystem& ps, bool dc, bool& acReady, bool rebuild,
                               TBlockWorkspace& work);
+
+// The host's message pump: the controls of long solutions let pending window messages run
+// through it (the application installs it; core code never calls a window itself). Null
+// removes it; answers the one installed before.
+using TMessagePump = void (*)();
+TMessagePump SetPowerFlowMessagePump(TMessagePump pump);
+// Runs the installed pump (nothing without one).
+void RunPowerFlowMessagePump();
+
+// The solution's log level: status lines at 0 and above, control messages above 0,
+// per-iteration lines above 1. 1 at start-up.
+int GetSolutionLogLevel();
+void SetSolutionLogLevel(int level);
 
 }  // namespace ky

@@ -39,4 +39,8 @@ void AppendToLastLogLine(const WideString& text, bool updateDisplay) {
   if (IKyLogSink* sink = g_logSink.load()) sink->AppendToLastLine(text, updateDisplay);
 }
 
+void RefreshLogDisplay() {
+  if (IKyLogSink* sink = g_logSink.load()) sink->Refresh();
+}
+
 }  // namespace ky

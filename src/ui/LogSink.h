@@ -26,6 +26,8 @@ class IKyLogSink {
   virtual void LowerNestingLevel() = 0;
   // Appends the text to the newest line; nothing when the log is empty.
   virtual void AppendToLastLine(const WideString& text, bool update) = 0;
+  // Shows every line added so far (after a series of lines added without update).
+  virtual void Refresh() {}
 };
 
 // Installs the log (not owned; null removes it) and answers the one installed before.
@@ -40,5 +42,7 @@ void AddMessageToLogEx(const WideString& text, std::int32_t fontColor,
 void RaiseLogNestingLevel();
 void LowerLogNestingLevel();
 void AppendToLastLogLine(const WideString& text, bool updateDisplay);
+// Refreshes the log's display; nothing without a log.
+void RefreshLogDisplay();
 
 }  // namespace ky

@@ -15,8 +15,10 @@
 #include "case/PowerSystem.h"
 #include "case/SolutionData.h"
 #include "network/CaseBuilder.h"
+#include "powerflow/BlockFactor.h"
 #include "powerflow/BusMismatches.h"
 #include "network/branches/LineShunts.h"
+#include "network/branches/XFormer.h"
 #include "network/buses/BusLoad.h"
 
 namespace ky::test {
@@ -100,6 +102,20 @@ inline void AddControlCase(TPowerSystem& ps) {
   TTRLine* shunted = AddTestLine(ps, bus(9), bus(1), 0.02, 0.15, 0.04);
   shunted->LineShunts().push_back(std::make_unique<TLineShunts>(shunted, 0.01F, 0.05F, true, 1, "1"));
   shunted->LineShunts().push_back(std::make_unique<TLineShunts>(shunted, 0.0F, -0.03F, false, 1, "1"));
+}
+
+// A transformer of the control type (2 LTC, 3 Mvar, 4 phase shifter) on automatic control,
+// with its tap (or phase) limits, regulation range and step; R and X given.
+inline TTRLine* AddControlledTransformer(TPowerSystem& ps, TBus* from, TBus* to, std::int16_t type, TBus* regBus,
+                                         double tapMin, double tapMax, double regMin, double regMax, double step,
+                                         double r, double x, const char* circuit = "1") {
+  auto* xf = new TTRLine(from, to, circuit, 1, KyBranchDeviceTransformer);
+  xf->SetR(r);
+  xf->SetX(x);
+  xf->SetXFData(std::make_unique<TXFormer>(type, xf, regBus, tapMin, tapMax, regMin, regMax, step, 0.0F, 0.0F));
+  xf->XFData()->SetXFAuto(KyXFAutoYes);
+  EXPECT_TRUE(ps.InsertBranch(xf));
+  return xf;
 }
 
 // Random values in every block of the structure, the diagonal blocks dominant.
@@ -255,6 +271,35 @@ inline int CompareWithFiniteDifferences(TPowerSystem& ps, bool polar,
     }
   }
   return failures;
+}
+
+// Newton-Raphson steps with the rectangular Jacobian until the mismatches are below the
+// tolerance (the solve driver comes later; the tests need solved points). True when it
+// converged. The Jacobian is left factored at the last point it was filled at.
+inline bool SolveNewton(TPowerSystem& ps, double tolerance = 1e-6, int maxIterations = 30) {
+  if (!ps.GetJacobian() || !ps.GetJacobian()->StructureBuilt()) ps.BuildJacobianStructure();
+  TBlockWorkspace work;
+  for (int it = 0; it < maxIterations; ++it) {
+    CalculateBusMismatches(KyMethodRectangularNR, 1, ps.BusCount(), false, ps);
+    std::vector<TBusPQ> m = ps.Solution().Mismatches;
+    double largest = 0;
+    for (const TBusPQ& pair : m) largest = std::max({largest, std::fabs(static_cast<double>(pair[0])), std::fabs(static_cast<double>(pair[1]))});
+    if (largest < tolerance) return true;
+    BuildJacobian(ps);
+    BlockLUFactorForward(ps.Jacobian(), work, m);
+    BlockBackward(ps.Jacobian(), m);
+    std::vector<std::array<float, 2>> step(m.begin(), m.end());
+    ps.ApplyRectangularStep(step, false, true, 1.0L);
+  }
+  return false;
+}
+
+// Fills and factors the case's Jacobian at the present voltages.
+inline void FactorAtPresentPoint(TPowerSystem& ps) {
+  if (!ps.GetJacobian() || !ps.GetJacobian()->StructureBuilt()) ps.BuildJacobianStructure();
+  TBlockWorkspace work;
+  BuildJacobian(ps);
+  BlockLUFactor(ps.Jacobian(), work);
 }
 
 }  // namespace ky::test

@@ -524,6 +524,15 @@ class TTRLine : public TKyBranchDataObject {
   // Must stay outside superbuses (bit 6 of the topology flags).
   bool GetKeepExplicitMark() const { return GetTopologyFlag(KyBranchTopoKeepExplicit); }
   void SetKeepExplicitMark(bool on) { SetTopologyFlag(KyBranchTopoKeepExplicit, on); }
+  // An applied contingency holds the branch (bit 7 of the topology flags): it stays
+  // outside superbuses too.
+  bool GetAppliedContingencyMark() const { return GetTopologyFlag(KyBranchTopoContingency); }
+  void SetAppliedContingencyMark(bool on) { SetTopologyFlag(KyBranchTopoContingency, on); }
+  // The bypass changed since the marks were cleared.
+  bool GetBypassChangedMark() const { return (markFlags_ & 0x20U) != 0; }
+  void SetBypassChangedMark(bool on) {
+    markFlags_ = static_cast<std::uint8_t>(on ? (markFlags_ | 0x20U) : (markFlags_ & ~0x20U));
+  }
 
   // ---- Consolidation ----
 

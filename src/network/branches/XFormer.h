@@ -255,11 +255,17 @@ class TXFormer : public TPSElement {
   void SetReversalCount(std::uint8_t value) { reversalCount_ = value; }
   std::int32_t GetControlIndex() const { return controlIndex_; }
   void SetControlIndex(std::int32_t value) { controlIndex_ = value; }
-  // Bits 1..5; writing bit 1 also sets bit 5.
+  // Bits 1..5; writing bit 1 also sets bit 5. Bit 1: the regulated bus lies on the from
+  // side; 2: the sensitivity is valid; 3: control ignored for a low sensitivity; 4: Mvar
+  // control marked; 5: the regulated side is determined.
   bool GetControlFlag(int bit) const;
   void SetControlFlag(int bit, bool value);
   std::uint8_t GetControlFlags() const { return controlFlags_; }
   void SetControlFlags(std::uint8_t flags) { controlFlags_ = flags; }
+  // The regulation range was narrowed to the common range of parallel units (its messages
+  // are written once).
+  bool GetRangeNarrowed() const { return rangeNarrowed_; }
+  void SetRangeNarrowed(bool value) { rangeNarrowed_ = value; }
   // Bits 1..6.
   bool GetOPFFlag(int bit) const;
   void SetOPFFlag(int bit, bool value);
@@ -366,6 +372,7 @@ class TXFormer : public TPSElement {
   TXFControlBlock controlBlock_ = TXFControlBlock::None;
   std::array<bool, 3> pvMonitors_{};
   bool controlFrozen_ = false;
+  bool rangeNarrowed_ = false;
   std::int32_t angleRow_ = 0;
   TAngleRowElements angleElements_;
 };

@@ -403,10 +403,10 @@ bool TTRLine::GetXFFieldText(std::uint16_t ft, int location, std::uint8_t width,
       text = KyBooleanToYesNo(false);
       return true;
     case XFRegBusOnWhichSide:
+      // Control flag 5 says that the side was determined, flag 1 which.
       if (!xf) return true;
-      if (xf->GetRegBus() && xf->GetRegBus() == fromBus_) text = "From";
-      else if (xf->GetRegBus() && xf->GetRegBus() == toBus_) text = "To";
-      else text = "Not Determined";
+      if (!xf->GetControlFlag(5)) text = "Not Determined";
+      else text = xf->GetControlFlag(1) ? "From" : "To";
       return true;
     case XFUseLDCRCC:
       if (xf) text = KyBooleanToYesNo(xf->GetUseLDC());

@@ -189,12 +189,18 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
       const float values[] = {b.A, b.C, b.B, b.D};
       return number(values[part]);
     }
+    case BPMatEle:
+    case BPPMatEle: {
+      // The field named BPMatEle holds the Q-V matrix (B''), BPPMatEle the P-angle matrix
+      // (B'), so that each matrix grid shows the values its title names.
+      if (!case_ || loc < 1 || loc > case_->BusCount() || case_->GetBus(tableIndex_) != this) return number(0, false);
+      TSparMat* m = t == BPMatEle ? case_->GetBPPMatrix() : case_->GetBPMatrix();
+      return m ? number(m->GetValue(tableIndex_, loc)) : number(0, false);
+    }
     case YBus:
     case PosSeqMatrix:
     case NegSeqMatrix:
     case ZeroSeqMatrix:
-    case BPMatEle:
-    case BPPMatEle:
       return text({});
     case JacID: {
       if (loc == 1) return text("Real Power ");
@@ -361,7 +367,18 @@ const TKyObjectClass* TBus::GetFieldObject(std::uint16_t fieldType, int location
 void TBus::FillGridColumns(
     std::uint16_t fieldType, int firstColumn, bool blank, int width, int decimals,
     const std::function<void(int column, const std::string& text)>& setCell) const {
-  if (fieldType != YBus || !case_ || !setCell) return;
+  if (!case_ || !setCell) return;
+  if (fieldType == BPMatEle || fieldType == BPPMatEle) {
+    TSparMat* m = fieldType == BPMatEle ? case_->GetBPPMatrix() : case_->GetBPMatrix();
+    if (!m || case_->GetBus(tableIndex_) != this) return;
+    const TSparMatLL row = m->Row(tableIndex_);
+    for (TMatEle e = row.First(); e; e = e.Next()) {
+      if (e.Value() == 0 || e.Col() < 1 || e.Col() > case_->BusCount()) continue;
+      setCell(e.Col() + firstColumn, blank ? std::string() : FormatRealWithDecimalsDot(width, decimals, e.Value()));
+    }
+    return;
+  }
+  if (fieldType != YBus) return;
   const TYBus* yBus = case_->GetYBus();
   if (!yBus) return;
   const int row = yBus->IndexOf(this);
