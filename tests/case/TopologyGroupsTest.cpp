@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "case/TopologyGroups.h"
+#include "network/CaseBuilder.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "options/SolutionOptions.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+namespace topology_groups_test {
+
+std::vector<int> Numbers(const TTopologyGroup* g) {
+  std::vector<int> numbers;
+  for (const TBus* bus : g->Buses()) numbers.push_back(bus->GetBusNum());
+  return numbers;
+}
+
+// A breaker-level case. Area 1: nodes 1 and 2 joined by a pair of closed breakers, node 3 a
+// dead-end node behind an open breaker from 2, a line from 2 to 4, nodes 4, 5 and 6 in a
+// loop of closed breakers; generators "1" at 1, 4 and 5 (5's regulating 6), loads at 2 and
+// 6. Area 2: node 7 with a load, tied to 6 by a closed breaker (an area tie stays explicit).
+class BreakerLevelCase : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = SetKyLogSink(&log_);
+    for (int n = 1; n <= 6; ++n) test::AddTestBus(ps_, n, test::TTestBus().InArea(1));
+    test::AddTestBus(ps_, 7, test::TTestBus().InArea(2));
+    Gen(1, nullptr, 0.5F);
+    Gen(4, nullptr, 0.4F);
+    Gen(5, Bus(6), 0.3F);
+    Load(2, 0.2F);
+    Load(6, 0.3F);
+    Load(7, 0.1F);
+    Branch(1, 2, "1", 1, KyBranchDeviceBreaker);
+    Branch(1, 2, "2", 1, KyBranchDeviceBreaker);
+    Branch(2, 3, "1", 0, KyBranchDeviceBreaker);
+    Branch(2, 4, "1", 1, KyBranchDeviceLine)->SetX(0.1);
+    Branch(4, 5, "1", 1, KyBranchDeviceBreaker);
+    Branch(5, 6, "1", 1, KyBranchDeviceBreaker);
+    Branch(6, 4, "1", 1, KyBranchDeviceBreaker);
+    Branch(6, 7, "1", 1, KyBranchDeviceBreaker);
+    ps_.RebuildBranchList(false);
+    TTesSolutionOptions::setSEOUseConsolidation(true);
+  }
+  void TearDown() override {
+    TTesSolutionOptions::setSEOUseConsolidation(false);
+    SetKyLogSink(previous_);
+  }
+  TBus* Bus(int n) const { return ps_.GetBusByNumber(n); }
+  void Gen(int bus, TBus* regBus, float mw) {
+    auto* gen = new TGen("1", Bus(bus), regBus, 1, 0, 1, -1, 1, 1.0F, 0, mw);
+    ps_.InsertGen(gen);
+    Bus(bus)->GeneratorChain().push_back(gen);
+  }
+  void Load(int bus, float mw) {
+    Bus(bus)->LoadChain().push_back(new TBusLoad("1", 1, Bus(bus), 1, 1, mw, 0.0F, 0, 0, 0, 0, 1, 1));
+  }
+  TTRLine* Branch(int from, int to, const std::string& circuit, int status, std::uint8_t type) {
+    auto* branch = new TTRLine(Bus(from), Bus(to), circuit, static_cast<std::uint8_t>(status), type);
+    EXPECT_TRUE(ps_.InsertBranch(branch));
+    return branch;
+  }
+
+  TOPFSystem ps_{"Breakers"};
+  test::TRecordingLog log_;
+  IKyLogSink* previous_ = nullptr;
+};
+
+TEST_F(BreakerLevelCase, SubnetsAndSuperbusesOfTheBreakerLevelCase) {
+  ps_.DetermineTopologyGroups(false, false);
+  const TSubnetList& subnets = ps_.Subnets();
+  const TSuperbusList& superbuses = ps_.Superbuses();
+  ASSERT_EQ(subnets.Count(), 3);
+  ASSERT_EQ(superbuses.Count(), 3);
+  EXPECT_EQ(Numbers(subnets.Items(0)), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(Numbers(subnets.Items(1)), (std::vector<int>{4, 5, 6}));
+  EXPECT_EQ(Numbers(subnets.Items(2)), (std::vector<int>{7}));
+  // The dead-end node joins the superbus over its open breaker but is not its primary bus.
+  EXPECT_EQ(Numbers(superbuses.Items(0)), (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(superbuses.Items(0)->GetPrimaryBus(), Bus(1));
+  EXPECT_EQ(Numbers(superbuses.Items(1)), (std::vector<int>{4, 5, 6}));
+  EXPECT_EQ(superbuses.GroupOf(Bus(7))->Buses().size(), 1U);  // the area tie joins nothing
+  // Internal and boundary branches.
+  EXPECT_EQ(superbuses.Items(0)->InternalBranches().size(), 3U);
+  EXPECT_EQ(superbuses.Items(1)->InternalBranches().size(), 3U);
+  EXPECT_EQ(superbuses.Items(1)->BoundaryBranches().size(), 2U);  // the line to 2 and the tie
+
+  // The fields of the first subnet: three breakers, one open.
+  const TSubnet* s = subnets.Items(0);
+  EXPECT_EQ(s->SGGetField(KyFieldTGNumOCBs, 0, 0, 0, 0), "1");
+  bool valid = false;
+  EXPECT_EQ(s->SGGetValue(KyFieldTGNumOCBs, 0, 0, valid), 2);
+  EXPECT_EQ(s->SGGetField(KyFieldTGNumCBs, 0, 0, 0, 0), "3");
+  EXPECT_EQ(s->SGGetField(KyFieldTGNumNodes, 0, 0, 0, 0), "3");
+  EXPECT_EQ(s->SGGetField(KyFieldTGNumNodes, 1, 0, 0, 0), "1");
+  EXPECT_EQ(s->SGGetField(KyFieldTGNodes, 0, 0, 0, 0), "1-3");
+  EXPECT_EQ(s->SGGetField(KyFieldTGNodes, 1, 0, 0, 0), "1");
+  EXPECT_EQ(s->SGGetField(KyFieldTGPrimaryNode, 0, 0, 0, 0), "1");
+  EXPECT_EQ(s->SGGetField(KyFieldTGTopologyStatus, 0, 0, 0, 0), "Not Processed");
+  EXPECT_EQ(s->SGGetField(KyFieldTGPUVolt, 0, 0, 0, 0), "  1.0000");
+  // Bus fields: the summed loads (MW in the display base) and the most common area.
+  EXPECT_NEAR(static_cast<double>(superbuses.Items(1)->SGGetValue(12, 0, 0, valid)), 30.0, 1e-4);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(s->SGGetField(33, 0, 0, 0, 0), "1");
+  EXPECT_EQ(s->whoAmI(1, 0), Bus(1)->whoAmI(1, 0));
+  // Captions: subnets offer location 1 of the count and member fields, superbuses do not.
+  int highest = 0;
+  EXPECT_EQ(TSubnet::StaticClass().SGGetFieldAvail(KyFieldTGNumNodes, 1, highest, nullptr), u"Number of SuperBuses");
+  EXPECT_EQ(TSuperbus::StaticClass().SGGetFieldAvail(KyFieldTGNumNodes, 1, highest, nullptr), u"");
+  EXPECT_EQ(TSuperbus::StaticClass().SGGetColHeader(KyFieldTGNumOCBs, 0, nullptr), u"# Open CBs ");
+  EXPECT_EQ(TSuperbus::StaticClass().sgGetFieldDescription(33, 0), u"Most Common Area Number in the Superbus");
+  EXPECT_EQ(TSuperbus::StaticClass().objectPathPretty(), u"Topology");
+}
+
+// Everything consolidation may change, as plain values.
+using TImage = std::tuple<std::vector<std::tuple<int, int>>,                     // bus, slot
+                          std::vector<std::tuple<int, std::string, int>>,       // gen: bus, ID, regulated bus
+                          std::vector<std::vector<std::string>>,                // gen IDs per bus
+                          std::vector<std::vector<const TBusLoad*>>,            // loads per bus
+                          std::vector<std::tuple<int, int, std::string>>>;      // branches
+
+TImage Image(const TPowerSystem& ps) {
+  TImage image;
+  for (const TBus* bus : ps.Buses()) {
+    std::get<0>(image).emplace_back(bus->GetBusNum(), bus->GetTableIndex());
+    std::vector<std::string> ids;
+    for (const TGen* gen : bus->Generators()) ids.push_back(gen->GetID());
+    std::get<2>(image).push_back(ids);
+    std::get<3>(image).emplace_back(bus->Loads().begin(), bus->Loads().end());
+  }
+  for (const TGen* gen : ps.Gens())
+    std::get<1>(image).emplace_back(gen->GetBusNumber(), gen->GetID(), gen->GetRegBus() ? gen->GetRegBus()->GetBusNum() : 0);
+  for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    std::get<4>(image).emplace_back(b->GetFromBus()->GetBusNum(), b->GetToBus()->GetBusNum(), b->GetCircuit());
+  return image;
+}
+
+TEST_F(BreakerLevelCase, ConsolidationAndExpansionRestoreEveryDevice) {
+  const TImage before = Image(ps_);
+  ps_.Consolidate(false);
+  std::vector<int> buses;
+  for (const TBus* bus : ps_.Buses()) buses.push_back(bus->GetBusNum());
+  EXPECT_EQ(buses, (std::vector<int>{1, 4, 7}));
+  // Node 5's generator "1" clashes with node 4's and takes another ID; it regulates the
+  // primary bus of node 6.
+  ASSERT_EQ(Bus(4)->Generators().size(), 2U);
+  EXPECT_NE(Bus(4)->Generators()[0]->GetID(), Bus(4)->Generators()[1]->GetID());
+  for (const TGen* gen : Bus(4)->Generators()) EXPECT_TRUE(!gen->GetRegBus() || gen->GetRegBus() == Bus(4));
+  EXPECT_EQ(ps_.Subnets().Items(0)->SGGetField(KyFieldTGConsolidated, 0, 0, 0, 0), "YES");
+  ps_.Expand(false);
+  EXPECT_TRUE(Image(ps_) == before);
+  EXPECT_EQ(ps_.Subnets().Items(0)->SGGetField(KyFieldTGConsolidated, 0, 0, 0, 0), "NO ");
+}
+
+TEST_F(BreakerLevelCase, ANonRebuildingPassFilesEveryBranchOncePerList) {
+  ps_.Consolidate(false);
+  // One of the breaker pair opens: its subnet is processed again.
+  TTRLine* breaker = ps_.Subnets().Items(0)->InternalBranches().front();
+  breaker->SetOpen();
+  breaker->SetStatusChangedMark(true);
+  ps_.IncrementalTopologyProcessing(false, true);
+  const TSuperbusList& superbuses = ps_.Superbuses();
+  for (int i = 0; i < superbuses.Count(); ++i) {
+    const TSuperbus* g = superbuses.Items(i);
+    for (const std::vector<TTRLine*>* list : {&g->InternalBranches(), &g->BoundaryBranches()})
+      for (const TTRLine* b : *list) EXPECT_EQ(std::count(list->begin(), list->end(), b), 1) << g->whoAmI(1, 0);
+  }
+  EXPECT_EQ(superbuses.GroupOf(Bus(1))->InternalBranches().size(), 3U);
+  ps_.Expand(false);
+}
+
+TEST_F(BreakerLevelCase, MeasuredVoltagesSpreadOverTheirSuperbus) {
+  ps_.DetermineTopologyGroups(false, false);
+  Bus(5)->SetVoltPolar(1.02, 0.1);
+  Bus(5)->SetVoltageEntered(true);
+  Bus(6)->SetVoltPolar(0.99, 0.05);
+  Bus(6)->SetVoltageEntered(true);
+  PropagateMeasuredVoltages(ps_, true, false);
+  const TSuperbus* g = ps_.Superbuses().GroupOf(Bus(4));
+  EXPECT_DOUBLE_EQ(g->GetVoltage(), 1.02);
+  EXPECT_NEAR(g->GetAngleDeg(), 0.1 * 180 / 3.141592653589793, 1e-12);
+  EXPECT_DOUBLE_EQ(Bus(4)->GetVoltPU(), 1.02);
+  EXPECT_DOUBLE_EQ(Bus(4)->GetAngleRad(), 0.0);  // angles stay with the angle option off
+  EXPECT_DOUBLE_EQ(Bus(6)->GetVoltPU(), 0.99);   // a measured member keeps its own
+  PropagateMeasuredVoltages(ps_, false, true);
+  EXPECT_DOUBLE_EQ(Bus(4)->GetAngleRad(), 0.1);
+}
+
+// A square of closed breakers 11 - 12 - 13 - 14 - 11: 1 pu generated at 11 and consumed at
+// 13 splits over the two equal paths.
+TEST(BreakerFlowsTest, LoopFlowsSplitEquallyAndBalanceTheInjections) {
+  TOPFSystem ps("Loop");
+  for (int n = 11; n <= 14; ++n) test::AddTestBus(ps, n);
+  auto bus = [&ps](int n) { return ps.GetBusByNumber(n); };
+  auto* gen = new TGen("1", bus(11), nullptr, 1, 0, 2, -1, 1, 1.0F, 0, 1.0F);
+  ps.InsertGen(gen);
+  bus(11)->GeneratorChain().push_back(gen);
+  bus(13)->LoadChain().push_back(new TBusLoad("1", 1, bus(13), 1, 1, 1.0F, 0.0F, 0, 0, 0, 0, 1, 1));
+  std::map<std::pair<int, int>, TTRLine*> breakers;
+  for (const auto& [from, to] : {std::pair{11, 12}, std::pair{12, 13}, std::pair{14, 13}, std::pair{11, 14}}) {
+    auto* b = new TTRLine(bus(from), bus(to), "1", 1, KyBranchDeviceBreaker);
+    ASSERT_TRUE(ps.InsertBranch(b));
+    breakers[{from, to}] = b;
+  }
+  ps.DetermineTopologyGroups(false, false);
+  ASSERT_EQ(ps.Superbuses().Count(), 1);
+  ps.Superbuses().CalculateBreakerFlows(false);
+  for (const auto& [ends, b] : breakers) {
+    EXPECT_NEAR(b->GetStoredFlow(KyFlowMWFrom), 0.5, 1e-9) << ends.first << "-" << ends.second;
+    EXPECT_NEAR(b->GetStoredFlow(KyFlowMWTo), -0.5, 1e-9);
+  }
+  // Each node's devices balance with its breakers.
+  const double out11 = breakers[{11, 12}]->GetStoredFlow(KyFlowMWFrom) + breakers[{11, 14}]->GetStoredFlow(KyFlowMWFrom);
+  EXPECT_NEAR(out11, 1.0, 1e-9);
+  const double in13 = breakers[{12, 13}]->GetStoredFlow(KyFlowMWFrom) + breakers[{14, 13}]->GetStoredFlow(KyFlowMWFrom);
+  EXPECT_NEAR(in13, 1.0, 1e-9);
+  // An open breaker carries nothing, and the rest carry it all.
+  breakers[{11, 14}]->SetOpen();
+  ps.DetermineTopologyGroups(false, false);
+  ps.Superbuses().CalculateBreakerFlows(false);
+  TTRLine* open = breakers[{11, 14}];
+  TTRLine* direct = breakers[{11, 12}];
+  EXPECT_EQ(open->GetStoredFlow(KyFlowMWFrom), 0.0);
+  EXPECT_NEAR(direct->GetStoredFlow(KyFlowMWFrom), 1.0, 1e-9);
+}
+
+TEST(TopologyGrowthTest, AHundredThousandNodeChainGrowsWithoutRecursion) {
+  TOPFSystem ps("Chain");
+  constexpr int n = 100000;
+  for (int k = 1; k <= n; ++k) test::AddTestBus(ps, k);
+  for (int k = 1; k < n; ++k)
+    ASSERT_TRUE(ps.InsertBranch(new TTRLine(ps.GetBusByNumber(k), ps.GetBusByNumber(k + 1), "1", 1, KyBranchDeviceBreaker)));
+  ps.DetermineTopologyGroups(false, false);
+  ASSERT_EQ(ps.Superbuses().Count(), 1);
+  ASSERT_EQ(ps.Subnets().Count(), 1);
+  EXPECT_EQ(ps.Superbuses().Items(0)->Buses().size(), static_cast<std::size_t>(n));
+  EXPECT_EQ(ps.Superbuses().Items(0)->GetBusListText(), "1-100000");
+  EXPECT_EQ(ps.GetBusByNumber(n)->GetRepresentativeBus(), ps.GetBusByNumber(1));
+}
+
+// Member texts and the primary bus of groups made by hand.
+class GroupRulesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int n : {1, 2, 3, 5, 7, 8, 10, 11, 12}) test::AddTestBus(ps_, n);
+  }
+  TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
+  TOPFSystem ps_{"Rules"};
+};
+
+TEST_F(GroupRulesTest, BusListTextsWriteRunsAsRanges) {
+  const std::vector<std::pair<std::vector<int>, std::string>> cases{
+      {{10, 11, 12}, "10-12"}, {{7}, "7"}, {{8, 7, 5, 3, 2, 1}, "1-3,5,7-8"}};
+  for (const auto& [members, text] : cases) {
+    TSubnet g(Bus(members.front()));
+    for (std::size_t k = 1; k < members.size(); ++k) g.AddBus(Bus(members[k]));
+    EXPECT_EQ(g.GetBusListText(), text);
+  }
+}
+
+TEST_F(GroupRulesTest, PrimaryBusByPriorityThenRankThenNumber) {
+  auto primary = [this](std::vector<int> members, bool superbus) {
+    std::unique_ptr<TTopologyGroup> g;
+    if (superbus)
+      g = std::make_unique<TSuperbus>(Bus(members.front()));
+    else
+      g = std::make_unique<TSubnet>(Bus(members.front()));
+    for (std::size_t k = 1; k < members.size(); ++k) g->AddBus(Bus(members[k]));
+    const TBus* bus = g->ChoosePrimaryBus();
+    return bus ? bus->GetBusNum() : 0;
+  };
+  EXPECT_EQ(primary({5, 2, 3}, false), 2);  // equal: the lowest number
+  Bus(5)->SetNodeRank(3);
+  EXPECT_EQ(primary({5, 2, 3}, false), 5);  // a higher rank
+  Bus(3)->SetPriority(1);
+  EXPECT_EQ(primary({5, 2, 3}, false), 3);  // a higher priority beats any rank
+  // Dead-end nodes (one open breaker each, nothing attached): a superbus takes one only
+  // when every member is one.
+  ps_.InsertBranch(new TTRLine(Bus(10), Bus(1), "1", 0, KyBranchDeviceBreaker));
+  ps_.InsertBranch(new TTRLine(Bus(11), Bus(2), "1", 0, KyBranchDeviceBreaker));
+  ps_.InsertBranch(new TTRLine(Bus(12), Bus(7), "1", 1, KyBranchDeviceBreaker));
+  ASSERT_TRUE(IsDeadEndNode(Bus(10)));
+  EXPECT_EQ(primary({10, 12}, true), 12);
+  EXPECT_EQ(primary({10, 12}, false), 10);
+  EXPECT_EQ(primary({10, 11}, true), 11);
+}
+
+}  // namespace topology_groups_test
+}  // namespace ky
