@@ -10,6 +10,15 @@
 //   OrderAndFactor       ordering plus one factorisation of the Jacobian, and of B'
 //                        (structure from the Y-bus, ordering, values, factorisation)
 //
+//   DCFillSolve          one DC power flow solve: the B matrix values, their factorisation
+//                        and the substitutions of the injection vector (the structure and
+//                        its ordering from the set-up, once)
+//   BPPFillFactor        the B'' values of the fast decoupled solution and their
+//                        factorisation
+//   PathDistances        the distances of every bus from bus 1 by impedance
+//   KronReduction        the elimination order and the Gaussian elimination that reduce
+//                        the case to every other bus
+//
 // The second argument names the ordering rule of the Jacobian: 0 the automatic choice
 // (established rule up to TBusJacobianMatrix::ReferenceOrderingLimit buses, the large-case
 // rule above), 1 the established rule, 2 the large-case rule.
@@ -36,7 +45,10 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "powerflow/BlockFactor.h"
+#include "case/PathDistances.h"
 #include "powerflow/BusMismatches.h"
+#include "powerflow/DCMatrices.h"
+#include "powerflow/YBusReduction.h"
 #include "support/MeshGrid.h"
 
 namespace {
@@ -188,6 +200,66 @@ void BM_OrderAndFactor(benchmark::State& state) {
   state.counters["bprime_s"] = benchmark::Counter(bpSeconds, benchmark::Counter::kAvgIterations);
 }
 
+void BM_DCFillSolve(benchmark::State& state) {
+  TBench& b = Prepared(KeyOf(state));
+  TPowerSystem& ps = *b.Case;
+  ps.BuildSolutionMatrices(true, false, false);
+  TSparMat& bp = *ps.GetBPMatrix();
+  TKyDVector theta = TKyDVector::CreateFilled(bp.Dim());
+  for (auto _ : state) {
+    BuildDCBMatrix(ps, 1, true, 0);
+    bp.Factorize();
+    BuildDCInjectionVector(1, ps.BusCount(), ps, KyDCSolveForm);
+    const std::vector<double>& r = ps.Solution().DCPVector;
+    for (int i = 1; i <= bp.Dim(); ++i) theta.Put(i, -r[static_cast<std::size_t>(i)]);
+    bp.ForwardSubstitute(theta);
+    bp.BackwardSubstitute(theta);
+    benchmark::DoNotOptimize(theta.Get(2));
+  }
+  state.counters["buses"] = ps.BusCount();
+}
+
+void BM_BPPFillFactor(benchmark::State& state) {
+  TBench& b = Prepared(KeyOf(state));
+  TPowerSystem& ps = *b.Case;
+  ps.BuildSolutionMatrices(false, true, false);
+  for (auto _ : state) {
+    BuildBPPMatrix(ps, 0);
+    ps.GetBPPMatrix()->Factorize();
+  }
+  state.counters["buses"] = ps.BusCount();
+}
+
+void BM_PathDistances(benchmark::State& state) {
+  TBench& b = Prepared(KeyOf(state));
+  TPowerSystem& ps = *b.Case;
+  TDetermineBaseClass request;
+  request.StartPlace = ps.GetBus(1);
+  request.DistanceMeasure = KyDistanceByZ;
+  std::string error;
+  for (auto _ : state) {
+    request.ComputePathDistances(ps, error);
+    benchmark::DoNotOptimize(request.Distances().data());
+  }
+  state.counters["buses"] = ps.BusCount();
+}
+
+void BM_KronReduction(benchmark::State& state) {
+  TBench& b = Prepared(KeyOf(state));
+  TPowerSystem& ps = *b.Case;
+  std::vector<std::uint8_t> external(static_cast<std::size_t>(ps.BusCount()) + 1, 0);
+  for (int i = 1; i <= ps.BusCount(); ++i) external[static_cast<std::size_t>(i)] = i % 2;
+  for (auto _ : state) {
+    state.PauseTiming();
+    TYBusReduction reduction(*ps.GetYBus(), external);
+    state.ResumeTiming();
+    reduction.OrderYBusForReduction();
+    reduction.EliminateExternalBuses();
+    benchmark::DoNotOptimize(reduction.Element(2, 2));
+  }
+  state.counters["buses"] = ps.BusCount();
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (const int nodes : {1000, 10000, 100000}) b->Args({nodes, TBusJacobianMatrix::KyOrderingAuto});
   // Each rule on the other side of the limit, for comparison (the established rule at 100000
@@ -196,11 +268,20 @@ void Sizes(benchmark::internal::Benchmark* b) {
   b->Args({10000, TBusJacobianMatrix::KyOrderingReference});
 }
 
+void CaseSizes(benchmark::internal::Benchmark* b) {
+  for (const int nodes : {1000, 10000, 100000}) b->Args({nodes, TBusJacobianMatrix::KyOrderingAuto});
+}
+
 }  // namespace
 
 BENCHMARK(BM_JacobianOrder)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JacobianFactor)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JacobianFillFactor)->Apply(Sizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderAndFactor)->Apply(Sizes)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_DCFillSolve)->Apply(CaseSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BPPFillFactor)->Apply(CaseSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathDistances)->Apply(CaseSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KronReduction)->Apply(CaseSizes)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

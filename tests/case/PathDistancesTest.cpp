@@ -11,6 +11,8 @@
 #include "network/buses/BusFieldTypes.h"
 #include "network/groups/Substation.h"
 
+#include "support/EdgeCases.h"
+
 namespace ky {
 namespace path_distances_test {
 
@@ -39,6 +41,9 @@ class PathDistancesTest : public ::testing::Test {
   }
   TOPFSystem ps_{"Paths"};
   TSubstation* substation_ = nullptr;
+ public:
+  void ShortestPathRunsFromTheEndBackToTheStart();
+  void AFilterNameThatResolvesToNothingFails();
 };
 
 // Distances by reactance from substation 9 over the lines to process.
@@ -69,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, LinesToProcessTest,
                          ::testing::Values(TLinesCase{"CLOSED", 0.5}, TLinesCase{"all", 0.3}),
                          [](const ::testing::TestParamInfo<TLinesCase>& p) { return std::string(p.param.Lines); });
 
-TEST_F(PathDistancesTest, ShortestPathRunsFromTheEndBackToTheStart) {
+void PathDistancesTest::ShortestPathRunsFromTheEndBackToTheStart() {
   TDetermineShortestPath request;
   request.StartPlace = substation_;
   request.EndPlace = Bus(6);
@@ -88,7 +93,7 @@ TEST_F(PathDistancesTest, ShortestPathRunsFromTheEndBackToTheStart) {
   EXPECT_EQ(alone->front(), Bus(7));
 }
 
-TEST_F(PathDistancesTest, AFilterNameThatResolvesToNothingFails) {
+void PathDistancesTest::AFilterNameThatResolvesToNothingFails() {
   TDetermineBaseClass request;
   request.StartPlace = Bus(1);
   request.LinesToProcess = "My Lines";
@@ -98,6 +103,16 @@ TEST_F(PathDistancesTest, AFilterNameThatResolvesToNothingFails) {
   EXPECT_FALSE(request.PopulateDistanceField(ps_, busfield::Priority, 0, error));
   EXPECT_EQ(Bus(3)->GetPriority(), 0);
 }
+
+class PathDistancesEdgeCases : public PathDistancesTest, public ::testing::WithParamInterface<test::TEdgeCase<PathDistancesTest>> {};
+
+TEST_P(PathDistancesEdgeCases, Holds) { (this->*GetParam().Check)(); }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, PathDistancesEdgeCases,
+                         ::testing::Values(
+                                           test::TEdgeCase<PathDistancesTest>{"ShortestPathRunsFromTheEndBackToTheStart", &PathDistancesTest::ShortestPathRunsFromTheEndBackToTheStart},
+                                           test::TEdgeCase<PathDistancesTest>{"AFilterNameThatResolvesToNothingFails", &PathDistancesTest::AFilterNameThatResolvesToNothingFails}),
+                         test::EdgeCaseName<test::TEdgeCase<PathDistancesTest>>);
 
 TEST_F(PathDistancesTest, PopulatedFieldsRoundForIntegersAndMarkUnreachedBuses) {
   TDetermineBaseClass request;

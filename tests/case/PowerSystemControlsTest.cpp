@@ -14,6 +14,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "options/SolutionOptions.h"
+#include "support/EdgeCases.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
@@ -96,15 +97,26 @@ class ShuntTargetTest : public ::testing::Test {
   TSwitchedSHunt* shunt_ = nullptr;
   test::TRecordingLog log_;
   IKyLogSink* previous_ = nullptr;
+ public:
+  void WithoutShuntChecksNothingMovesAndTheRequestWaits();
 };
 
-TEST_F(ShuntTargetTest, WithoutShuntChecksNothingMovesAndTheRequestWaits) {
+void ShuntTargetTest::WithoutShuntChecksNothingMovesAndTheRequestWaits() {
   TTesSolutionOptions::setChkShunts(false);
   ps_.MoveSwitchedShuntsToTarget();
   EXPECT_TRUE(ps_.GetShuntMovePending());
   EXPECT_TRUE(shunt_->GetRecheck());
   EXPECT_EQ(shunt_->GetNominalMvar(), 0.0F);
 }
+
+class ShuntTargetEdgeCases : public ShuntTargetTest, public ::testing::WithParamInterface<test::TEdgeCase<ShuntTargetTest>> {};
+
+TEST_P(ShuntTargetEdgeCases, Holds) { (this->*GetParam().Check)(); }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, ShuntTargetEdgeCases,
+                         ::testing::Values(
+                                           test::TEdgeCase<ShuntTargetTest>{"WithoutShuntChecksNothingMovesAndTheRequestWaits", &ShuntTargetTest::WithoutShuntChecksNothingMovesAndTheRequestWaits}),
+                         test::EdgeCaseName<test::TEdgeCase<ShuntTargetTest>>);
 
 TEST_F(ShuntTargetTest, AMarkedShuntMovesTowardsItsTarget) {
   // The regulated value (0.5 of the generator plus the shunt's own) lies above the band:
@@ -169,11 +181,14 @@ class RegulatedSideTest : public ::testing::Test {
   TTRLine* xf_ = nullptr;
   test::TRecordingLog log_;
   IKyLogSink* previous_ = nullptr;
+ public:
+  void ATerminalIsDecidedByTopologyWithOnlyTheHeading();
+  void PhaseShiftersAndMvarControlAreNeverDecidedAndDecisionsStay();
 };
 
 constexpr const char* kHeading = "Determining the side of transformer on which regulated buses are.  This is needed";
 
-TEST_F(RegulatedSideTest, ATerminalIsDecidedByTopologyWithOnlyTheHeading) {
+void RegulatedSideTest::ATerminalIsDecidedByTopologyWithOnlyTheHeading() {
   EXPECT_EQ(Side(), "Not Determined");
   ps_.DetermineXFRegulatedBusSides(false, 2);
   EXPECT_EQ(Side(), "To");
@@ -244,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Methods, FarRegulatedSideTest,
                                            TSideCase{"PathDistance", 6, 2, 0.0, "To"}),
                          [](const ::testing::TestParamInfo<TSideCase>& p) { return std::string(p.param.Name); });
 
-TEST_F(RegulatedSideTest, PhaseShiftersAndMvarControlAreNeverDecidedAndDecisionsStay) {
+void RegulatedSideTest::PhaseShiftersAndMvarControlAreNeverDecidedAndDecisionsStay() {
   TTRLine* shifter = AddTransformer(ps_, Bus(4), Bus(5), KyXFTypePhase, Bus(3), -30, 30, 0.1, "2");
   TTRLine* mvar = AddTransformer(ps_, Bus(4), Bus(5), KyXFTypeMvar, Bus(3), 0.9, 1.1, 0.1, "3");
   ps_.BuildYBus(true);
@@ -261,6 +276,16 @@ TEST_F(RegulatedSideTest, PhaseShiftersAndMvarControlAreNeverDecidedAndDecisions
   ps_.DetermineXFRegulatedBusSides(false, 2);
   EXPECT_EQ(Side(), "From");
 }
+
+class RegulatedSideEdgeCases : public RegulatedSideTest, public ::testing::WithParamInterface<test::TEdgeCase<RegulatedSideTest>> {};
+
+TEST_P(RegulatedSideEdgeCases, Holds) { (this->*GetParam().Check)(); }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, RegulatedSideEdgeCases,
+                         ::testing::Values(
+                                           test::TEdgeCase<RegulatedSideTest>{"ATerminalIsDecidedByTopologyWithOnlyTheHeading", &RegulatedSideTest::ATerminalIsDecidedByTopologyWithOnlyTheHeading},
+                                           test::TEdgeCase<RegulatedSideTest>{"PhaseShiftersAndMvarControlAreNeverDecidedAndDecisionsStay", &RegulatedSideTest::PhaseShiftersAndMvarControlAreNeverDecidedAndDecisionsStay}),
+                         test::EdgeCaseName<test::TEdgeCase<RegulatedSideTest>>);
 
 TEST_F(RegulatedSideTest, ClosestLinkIntoTheRegulatedGroupHasTheSmallestReactance) {
   test::AddTestLine(ps_, Bus(3), Bus(5), 0.05);

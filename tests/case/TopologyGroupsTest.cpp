@@ -14,6 +14,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "options/SolutionOptions.h"
+#include "support/EdgeCases.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
@@ -75,9 +76,14 @@ class BreakerLevelCase : public ::testing::Test {
   TOPFSystem ps_{"Breakers"};
   test::TRecordingLog log_;
   IKyLogSink* previous_ = nullptr;
+ public:
+  void SubnetsAndSuperbusesOfTheBreakerLevelCase();
+  void ConsolidationAndExpansionRestoreEveryDevice();
+  void ANonRebuildingPassFilesEveryBranchOncePerList();
+  void MeasuredVoltagesSpreadOverTheirSuperbus();
 };
 
-TEST_F(BreakerLevelCase, SubnetsAndSuperbusesOfTheBreakerLevelCase) {
+void BreakerLevelCase::SubnetsAndSuperbusesOfTheBreakerLevelCase() {
   ps_.DetermineTopologyGroups(false, false);
   const TSubnetList& subnets = ps_.Subnets();
   const TSuperbusList& superbuses = ps_.Superbuses();
@@ -146,7 +152,7 @@ TImage Image(const TPowerSystem& ps) {
   return image;
 }
 
-TEST_F(BreakerLevelCase, ConsolidationAndExpansionRestoreEveryDevice) {
+void BreakerLevelCase::ConsolidationAndExpansionRestoreEveryDevice() {
   const TImage before = Image(ps_);
   ps_.Consolidate(false);
   std::vector<int> buses;
@@ -158,12 +164,16 @@ TEST_F(BreakerLevelCase, ConsolidationAndExpansionRestoreEveryDevice) {
   EXPECT_NE(Bus(4)->Generators()[0]->GetID(), Bus(4)->Generators()[1]->GetID());
   for (const TGen* gen : Bus(4)->Generators()) EXPECT_TRUE(!gen->GetRegBus() || gen->GetRegBus() == Bus(4));
   EXPECT_EQ(ps_.Subnets().Items(0)->SGGetField(KyFieldTGConsolidated, 0, 0, 0, 0), "YES");
+  // A subnet that incremental processing expanded again reads "NO ".
+  ps_.Subnets().Items(1)->SetConsolidationState(KyTopologyExpanded);
+  EXPECT_EQ(ps_.Subnets().Items(1)->SGGetField(KyFieldTGConsolidated, 0, 0, 0, 0), "NO ");
+  ps_.Subnets().Items(1)->SetConsolidationState(KyTopologyConsolidated);
   ps_.Expand(false);
   EXPECT_TRUE(Image(ps_) == before);
   EXPECT_EQ(ps_.Subnets().Items(0)->SGGetField(KyFieldTGConsolidated, 0, 0, 0, 0), "NO ");
 }
 
-TEST_F(BreakerLevelCase, ANonRebuildingPassFilesEveryBranchOncePerList) {
+void BreakerLevelCase::ANonRebuildingPassFilesEveryBranchOncePerList() {
   ps_.Consolidate(false);
   // One of the breaker pair opens: its subnet is processed again.
   TTRLine* breaker = ps_.Subnets().Items(0)->InternalBranches().front();
@@ -180,7 +190,7 @@ TEST_F(BreakerLevelCase, ANonRebuildingPassFilesEveryBranchOncePerList) {
   ps_.Expand(false);
 }
 
-TEST_F(BreakerLevelCase, MeasuredVoltagesSpreadOverTheirSuperbus) {
+void BreakerLevelCase::MeasuredVoltagesSpreadOverTheirSuperbus() {
   ps_.DetermineTopologyGroups(false, false);
   Bus(5)->SetVoltPolar(1.02, 0.1);
   Bus(5)->SetVoltageEntered(true);
@@ -197,11 +207,23 @@ TEST_F(BreakerLevelCase, MeasuredVoltagesSpreadOverTheirSuperbus) {
   EXPECT_DOUBLE_EQ(Bus(4)->GetAngleRad(), 0.1);
 }
 
+class BreakerLevelEdgeCases : public BreakerLevelCase, public ::testing::WithParamInterface<test::TEdgeCase<BreakerLevelCase>> {};
+
+TEST_P(BreakerLevelEdgeCases, Holds) { (this->*GetParam().Check)(); }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, BreakerLevelEdgeCases,
+                         ::testing::Values(
+                                           test::TEdgeCase<BreakerLevelCase>{"SubnetsAndSuperbusesOfTheBreakerLevelCase", &BreakerLevelCase::SubnetsAndSuperbusesOfTheBreakerLevelCase},
+                                           test::TEdgeCase<BreakerLevelCase>{"ConsolidationAndExpansionRestoreEveryDevice", &BreakerLevelCase::ConsolidationAndExpansionRestoreEveryDevice},
+                                           test::TEdgeCase<BreakerLevelCase>{"ANonRebuildingPassFilesEveryBranchOncePerList", &BreakerLevelCase::ANonRebuildingPassFilesEveryBranchOncePerList},
+                                           test::TEdgeCase<BreakerLevelCase>{"MeasuredVoltagesSpreadOverTheirSuperbus", &BreakerLevelCase::MeasuredVoltagesSpreadOverTheirSuperbus}),
+                         test::EdgeCaseName<test::TEdgeCase<BreakerLevelCase>>);
+
 // A square of closed breakers 11 - 12 - 13 - 14 - 11: 1 pu generated at 11 and consumed at
 // 13 splits over the two equal paths.
-TEST(BreakerFlowsTest, LoopFlowsSplitEquallyAndBalanceTheInjections) {
+void LoopFlowsSplitEquallyAndBalanceTheInjections() {
   TOPFSystem ps("Loop");
-  for (int n = 11; n <= 14; ++n) test::AddTestBus(ps, n);
+  for (int n = 11; n <= 15; ++n) test::AddTestBus(ps, n);
   auto bus = [&ps](int n) { return ps.GetBusByNumber(n); };
   auto* gen = new TGen("1", bus(11), nullptr, 1, 0, 2, -1, 1, 1.0F, 0, 1.0F);
   ps.InsertGen(gen);
@@ -214,8 +236,9 @@ TEST(BreakerFlowsTest, LoopFlowsSplitEquallyAndBalanceTheInjections) {
     breakers[{from, to}] = b;
   }
   ps.DetermineTopologyGroups(false, false);
-  ASSERT_EQ(ps.Superbuses().Count(), 1);
+  ASSERT_EQ(ps.Superbuses().Count(), 2);  // the square, and bus 15 alone without devices
   ps.Superbuses().CalculateBreakerFlows(false);
+  EXPECT_TRUE(ps.Superbuses().GroupOf(bus(15))->InternalBranches().empty());
   for (const auto& [ends, b] : breakers) {
     EXPECT_NEAR(b->GetStoredFlow(KyFlowMWFrom), 0.5, 1e-9) << ends.first << "-" << ends.second;
     EXPECT_NEAR(b->GetStoredFlow(KyFlowMWTo), -0.5, 1e-9);
@@ -235,7 +258,7 @@ TEST(BreakerFlowsTest, LoopFlowsSplitEquallyAndBalanceTheInjections) {
   EXPECT_NEAR(direct->GetStoredFlow(KyFlowMWFrom), 1.0, 1e-9);
 }
 
-TEST(TopologyGrowthTest, AHundredThousandNodeChainGrowsWithoutRecursion) {
+void AHundredThousandNodeChainGrowsWithoutRecursion() {
   TOPFSystem ps("Chain");
   constexpr int n = 100000;
   for (int k = 1; k <= n; ++k) test::AddTestBus(ps, k);
@@ -249,6 +272,72 @@ TEST(TopologyGrowthTest, AHundredThousandNodeChainGrowsWithoutRecursion) {
   EXPECT_EQ(ps.GetBusByNumber(n)->GetRepresentativeBus(), ps.GetBusByNumber(1));
 }
 
+class TopologyEdgeChecks : public test::EdgeCheckTable {};
+
+TEST_P(TopologyEdgeChecks, Holds) { GetParam().Check(); }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, TopologyEdgeChecks,
+                         ::testing::Values(
+                                           test::TEdgeCheck{"LoopFlowsSplitEquallyAndBalanceTheInjections", &LoopFlowsSplitEquallyAndBalanceTheInjections},
+                                           test::TEdgeCheck{"AHundredThousandNodeChainGrowsWithoutRecursion", &AHundredThousandNodeChainGrowsWithoutRecursion}),
+                         test::EdgeCaseName<test::TEdgeCheck>);
+
+// Which branches join nodes into groups: (device type, consolidate flag, status, marks,
+// whether the far node is a dead-end node) -> the subnets and superbuses of two nodes.
+struct TJoinCase {
+  const char* Name;
+  std::uint8_t Device;
+  bool Consolidate;
+  int Status;
+  bool KeepExplicit;
+  bool ContingencyElement;
+  bool AppliedContingency;
+  bool DeadEnd;  // node 2 has nothing attached (else a load)
+  bool SameSubnet;
+  bool SameSuperbus;
+};
+
+class JoinTest : public ::testing::TestWithParam<TJoinCase> {};
+
+TEST_P(JoinTest, BranchesThatJoinGroups) {
+  const TJoinCase c = GetParam();
+  TOPFSystem ps("Join");
+  test::AddTestBus(ps, 1);
+  test::AddTestBus(ps, 2);
+  ps.GetBusByNumber(1)->LoadChain().push_back(new TBusLoad("1", 1, ps.GetBusByNumber(1), 1, 1, 0.1F, 0, 0, 0, 0, 0, 1, 1));
+  if (!c.DeadEnd)
+    ps.GetBusByNumber(2)->LoadChain().push_back(new TBusLoad("1", 1, ps.GetBusByNumber(2), 1, 1, 0.1F, 0, 0, 0, 0, 0, 1, 1));
+  auto* b = new TTRLine(ps.GetBusByNumber(1), ps.GetBusByNumber(2), "1", static_cast<std::uint8_t>(c.Status), c.Device);
+  b->SetConsolidate(c.Consolidate);
+  b->SetR(0);
+  b->SetX(0);
+  ASSERT_TRUE(ps.InsertBranch(b));
+  b->SetKeepExplicitMark(c.KeepExplicit);
+  b->SetContingencyElementMark(c.ContingencyElement);
+  b->SetAppliedContingencyMark(c.AppliedContingency);
+  ps.Subnets().Build(ps, true, true);
+  ps.Superbuses().Build(ps, true, true, false);
+  EXPECT_EQ(ps.Subnets().GroupOf(ps.GetBusByNumber(1)) == ps.Subnets().GroupOf(ps.GetBusByNumber(2)), c.SameSubnet);
+  EXPECT_EQ(ps.Superbuses().GroupOf(ps.GetBusByNumber(1)) == ps.Superbuses().GroupOf(ps.GetBusByNumber(2)),
+            c.SameSuperbus);
+}
+
+constexpr std::uint8_t kBreaker = KyBranchDeviceBreaker;
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, JoinTest,
+    ::testing::Values(TJoinCase{"ClosedBreaker", kBreaker, true, 1, false, false, false, false, true, true},
+                      TJoinCase{"OpenBreaker", kBreaker, true, 0, false, false, false, false, true, false},
+                      TJoinCase{"OpenBreakerToADeadEnd", kBreaker, true, 0, false, false, false, true, true, true},
+                      TJoinCase{"KeptExplicitClosed", kBreaker, true, 1, true, false, false, false, false, false},
+                      TJoinCase{"KeptExplicitOpenToADeadEnd", kBreaker, true, 0, true, false, false, true, false, false},
+                      TJoinCase{"NamedByAContingency", kBreaker, true, 1, false, true, false, false, false, false},
+                      TJoinCase{"HeldByAnAppliedContingency", kBreaker, true, 1, false, false, true, false, false, false},
+                      TJoinCase{"ZeroImpedanceLine", KyBranchDeviceLine, true, 1, false, false, false, false, false, false},
+                      TJoinCase{"ZBRToConsolidate", KyBranchDeviceZBR, true, 1, false, false, false, false, true, true},
+                      TJoinCase{"ZBRKeptApart", KyBranchDeviceZBR, false, 1, false, false, false, false, false, false}),
+    [](const ::testing::TestParamInfo<TJoinCase>& p) { return std::string(p.param.Name); });
+
 // Member texts and the primary bus of groups made by hand.
 class GroupRulesTest : public ::testing::Test {
  protected:
@@ -257,9 +346,12 @@ class GroupRulesTest : public ::testing::Test {
   }
   TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
   TOPFSystem ps_{"Rules"};
+ public:
+  void BusListTextsWriteRunsAsRanges();
+  void PrimaryBusByPriorityThenRankThenNumber();
 };
 
-TEST_F(GroupRulesTest, BusListTextsWriteRunsAsRanges) {
+void GroupRulesTest::BusListTextsWriteRunsAsRanges() {
   const std::vector<std::pair<std::vector<int>, std::string>> cases{
       {{10, 11, 12}, "10-12"}, {{7}, "7"}, {{8, 7, 5, 3, 2, 1}, "1-3,5,7-8"}};
   for (const auto& [members, text] : cases) {
@@ -269,7 +361,7 @@ TEST_F(GroupRulesTest, BusListTextsWriteRunsAsRanges) {
   }
 }
 
-TEST_F(GroupRulesTest, PrimaryBusByPriorityThenRankThenNumber) {
+void GroupRulesTest::PrimaryBusByPriorityThenRankThenNumber() {
   auto primary = [this](std::vector<int> members, bool superbus) {
     std::unique_ptr<TTopologyGroup> g;
     if (superbus)
@@ -295,6 +387,16 @@ TEST_F(GroupRulesTest, PrimaryBusByPriorityThenRankThenNumber) {
   EXPECT_EQ(primary({10, 12}, false), 10);
   EXPECT_EQ(primary({10, 11}, true), 11);
 }
+
+class GroupRulesEdgeCases : public GroupRulesTest, public ::testing::WithParamInterface<test::TEdgeCase<GroupRulesTest>> {};
+
+TEST_P(GroupRulesEdgeCases, Holds) { (this->*GetParam().Check)(); }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, GroupRulesEdgeCases,
+                         ::testing::Values(
+                                           test::TEdgeCase<GroupRulesTest>{"BusListTextsWriteRunsAsRanges", &GroupRulesTest::BusListTextsWriteRunsAsRanges},
+                                           test::TEdgeCase<GroupRulesTest>{"PrimaryBusByPriorityThenRankThenNumber", &GroupRulesTest::PrimaryBusByPriorityThenRankThenNumber}),
+                         test::EdgeCaseName<test::TEdgeCase<GroupRulesTest>>);
 
 }  // namespace topology_groups_test
 }  // namespace ky

@@ -17,6 +17,7 @@
 #include "powerflow/DCMatrices.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/PowerFlowTestCases.h"
+#include "support/EdgeCases.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
@@ -55,9 +56,13 @@ class DCMatricesTest : public ::testing::Test {
   TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
   int Pos(int n) { return Bus(n)->GetTableIndex(); }
   TOPFSystem ps_{"DC"};
+ public:
+  void TwoBusExampleGivesTheAnglesOfItsFlow();
+  void UnenergisedBusHasAFixedRowInBothMatrices();
+  void RemotelyRegulatingRowOfBPPHoldsTheRegulatedColumn();
 };
 
-TEST_F(DCMatricesTest, TwoBusExampleGivesTheAnglesOfItsFlow) {
+void DCMatricesTest::TwoBusExampleGivesTheAnglesOfItsFlow() {
   BuildDCBMatrix(ps_, 1, true, 0);
   BuildDCInjectionVector(1, ps_.BusCount(), ps_, KyDCSolveForm);
   const TSparMat& bp = *ps_.GetBPMatrix();
@@ -74,7 +79,7 @@ TEST_F(DCMatricesTest, TwoBusExampleGivesTheAnglesOfItsFlow) {
   EXPECT_NEAR((theta[Pos(1)] - theta[Pos(2)]) / kDeg, 5.73, 0.01);
 }
 
-TEST_F(DCMatricesTest, UnenergisedBusHasAFixedRowInBothMatrices) {
+void DCMatricesTest::UnenergisedBusHasAFixedRowInBothMatrices() {
   ASSERT_FALSE(Bus(3)->IsConnected());
   BuildDCBMatrix(ps_, 1, true, 0);
   BuildBPPMatrix(ps_, 0);
@@ -118,7 +123,7 @@ TEST_F(DCMatricesTest, DecoupledPMismatchesAreTheNewtonMismatchesOverV) {
   }
 }
 
-TEST_F(DCMatricesTest, RemotelyRegulatingRowOfBPPHoldsTheRegulatedColumn) {
+void DCMatricesTest::RemotelyRegulatingRowOfBPPHoldsTheRegulatedColumn() {
   TOPFSystem ps("Control");
   test::AddControlCase(ps);
   ps.BuildJacobianStructure();
@@ -145,6 +150,17 @@ TEST_F(DCMatricesTest, RemotelyRegulatingRowOfBPPHoldsTheRegulatedColumn) {
               ps.GetBPPMatrix()->GetValue(k, k), 1e-12);
   EXPECT_TRUE(valid);
 }
+
+class DCMatricesEdgeCases : public DCMatricesTest, public ::testing::WithParamInterface<test::TEdgeCase<DCMatricesTest>> {};
+
+TEST_P(DCMatricesEdgeCases, Holds) { (this->*GetParam().Check)(); }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, DCMatricesEdgeCases,
+                         ::testing::Values(
+                                           test::TEdgeCase<DCMatricesTest>{"TwoBusExampleGivesTheAnglesOfItsFlow", &DCMatricesTest::TwoBusExampleGivesTheAnglesOfItsFlow},
+                                           test::TEdgeCase<DCMatricesTest>{"UnenergisedBusHasAFixedRowInBothMatrices", &DCMatricesTest::UnenergisedBusHasAFixedRowInBothMatrices},
+                                           test::TEdgeCase<DCMatricesTest>{"RemotelyRegulatingRowOfBPPHoldsTheRegulatedColumn", &DCMatricesTest::RemotelyRegulatingRowOfBPPHoldsTheRegulatedColumn}),
+                         test::EdgeCaseName<test::TEdgeCase<DCMatricesTest>>);
 
 // Phase shifters held at a limit after a decoupled solve: at the maximum with the flow below
 // the target, at the minimum with the flow above it; both go to the middle of their range.

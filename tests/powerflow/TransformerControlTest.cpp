@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "case/OPFSystem.h"
@@ -15,6 +16,7 @@
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/PowerFlowTestCases.h"
 #include "powerflow/TransformerControl.h"
+#include "support/EdgeCases.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
@@ -34,6 +36,9 @@ class TransformerTest : public ::testing::Test {
   void TearDown() override { SetKyLogSink(previous_); }
   test::TRecordingLog log_;
   IKyLogSink* previous_ = nullptr;
+ public:
+  void SixtyVoltageRowsSwitchToSelfSteppingOfAtMostFivePercent();
+  void PhaseShifterOnASmallReactanceMovesAtMostItsAngleLimitPerStep();
 };
 
 // ---------------------------------------------------------------------------------------
@@ -136,6 +141,9 @@ class LTCTest : public TransformerTest {
   TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
   TOPFSystem ps_{"LTC"};
   TTRLine* ltc_ = nullptr;
+ public:
+  void IgnoredForALowSensitivityAndTakenUpAgainWhenItRecovers();
+  void AStepToTheUpperLimitIsLoggedAtMaxTap();
 };
 
 TEST_F(LTCTest, AnLTCMovesItsVoltageIntoRange) {
@@ -156,7 +164,7 @@ TEST_F(LTCTest, AnLTCMovesItsVoltageIntoRange) {
   EXPECT_LE(Bus(2)->GetVoltPU(), 1.01 + 0.004);
 }
 
-TEST_F(LTCTest, IgnoredForALowSensitivityAndTakenUpAgainWhenItRecovers) {
+void LTCTest::IgnoredForALowSensitivityAndTakenUpAgainWhenItRecovers() {
   std::string message;
   ASSERT_TRUE(TTesSolutionOptions::setMinLTCSense(5.0, message));
   const double tap = ltc_->GetTap();
@@ -174,7 +182,7 @@ TEST_F(LTCTest, IgnoredForALowSensitivityAndTakenUpAgainWhenItRecovers) {
   EXPECT_FALSE(ltc_->XFData()->GetControlFlag(3));
 }
 
-TEST_F(LTCTest, AStepToTheUpperLimitIsLoggedAtMaxTap) {
+void LTCTest::AStepToTheUpperLimitIsLoggedAtMaxTap() {
   ltc_->XFData()->SetRegMin(1.05F);  // the voltage lies below its range
   ltc_->XFData()->SetRegMax(1.06F);
   ltc_->ChangeTapInYBus(ps_.GetYBus(), 1.08);
@@ -187,6 +195,16 @@ TEST_F(LTCTest, AStepToTheUpperLimitIsLoggedAtMaxTap) {
   EXPECT_FALSE(log_.updates.back());
 }
 
+class LTCEdgeCases : public LTCTest, public ::testing::WithParamInterface<test::TEdgeCase<LTCTest>> {};
+
+TEST_P(LTCEdgeCases, Holds) { (this->*GetParam().Check)(); }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, LTCEdgeCases,
+                         ::testing::Values(
+                                           test::TEdgeCase<LTCTest>{"IgnoredForALowSensitivityAndTakenUpAgainWhenItRecovers", &LTCTest::IgnoredForALowSensitivityAndTakenUpAgainWhenItRecovers},
+                                           test::TEdgeCase<LTCTest>{"AStepToTheUpperLimitIsLoggedAtMaxTap", &LTCTest::AStepToTheUpperLimitIsLoggedAtMaxTap}),
+                         test::EdgeCaseName<test::TEdgeCase<LTCTest>>);
+
 TEST_F(LTCTest, LimitsAreEnforcedBeforeASolution) {
   ltc_->SetTap(1.2);
   EnforceTransformerLimits(ps_, false, true);
@@ -197,7 +215,7 @@ TEST_F(LTCTest, LimitsAreEnforcedBeforeASolution) {
 }
 
 // Star of 60 LTCs, each feeding its own load bus from the slack and regulating it.
-TEST_F(TransformerTest, SixtyVoltageRowsSwitchToSelfSteppingOfAtMostFivePercent) {
+void TransformerTest::SixtyVoltageRowsSwitchToSelfSteppingOfAtMostFivePercent() {
   TOPFSystem ps("Star");
   test::AddTestBus(ps, 1, test::TTestBus().OfType(KyBusTypeSlack));
   AddSlackGen(ps, ps.GetBusByNumber(1));
@@ -218,7 +236,7 @@ TEST_F(TransformerTest, SixtyVoltageRowsSwitchToSelfSteppingOfAtMostFivePercent)
   }
 }
 
-TEST_F(TransformerTest, PhaseShifterOnASmallReactanceMovesAtMostItsAngleLimitPerStep) {
+void TransformerTest::PhaseShifterOnASmallReactanceMovesAtMostItsAngleLimitPerStep() {
   TOPFSystem ps("PS");
   test::AddTestBus(ps, 1, test::TTestBus().OfType(KyBusTypeSlack));
   test::AddTestBus(ps, 2);
@@ -235,6 +253,16 @@ TEST_F(TransformerTest, PhaseShifterOnASmallReactanceMovesAtMostItsAngleLimitPer
   EXPECT_NEAR(limit, 2.87, 0.005);
   EXPECT_EQ(log_.Count("Transformerphasemovedfromto"), 1);
 }
+
+class TransformerEdgeCases : public TransformerTest, public ::testing::WithParamInterface<test::TEdgeCase<TransformerTest>> {};
+
+TEST_P(TransformerEdgeCases, Holds) { (this->*GetParam().Check)(); }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, TransformerEdgeCases,
+                         ::testing::Values(
+                                           test::TEdgeCase<TransformerTest>{"SixtyVoltageRowsSwitchToSelfSteppingOfAtMostFivePercent", &TransformerTest::SixtyVoltageRowsSwitchToSelfSteppingOfAtMostFivePercent},
+                                           test::TEdgeCase<TransformerTest>{"PhaseShifterOnASmallReactanceMovesAtMostItsAngleLimitPerStep", &TransformerTest::PhaseShifterOnASmallReactanceMovesAtMostItsAngleLimitPerStep}),
+                         test::EdgeCaseName<test::TEdgeCase<TransformerTest>>);
 
 // ---------------------------------------------------------------------------------------
 // Parallel units
@@ -257,9 +285,12 @@ class ParallelLTCTest : public TransformerTest {
   TOPFSystem ps_{"Parallel"};
   TTRLine* a_ = nullptr;
   TTRLine* b_ = nullptr;
+ public:
+  void OverlappingRangesAreSharedForOneCallOnly();
+  void DisjointRangesTurnAutomaticControlOff();
 };
 
-TEST_F(ParallelLTCTest, OverlappingRangesAreSharedForOneCallOnly) {
+void ParallelLTCTest::OverlappingRangesAreSharedForOneCallOnly() {
   Make(0.98, 1.02, 1.00, 1.04);
   // 1.03 at bus 2 lies inside the second unit's own range but above the shared one.
   const double v = ps_.GetBusByNumber(2)->GetVoltPU();
@@ -281,7 +312,7 @@ TEST_F(ParallelLTCTest, OverlappingRangesAreSharedForOneCallOnly) {
   EXPECT_EQ(log_.Count("NotTheSame"), 0);
 }
 
-TEST_F(ParallelLTCTest, DisjointRangesTurnAutomaticControlOff) {
+void ParallelLTCTest::DisjointRangesTurnAutomaticControlOff() {
   Make(0.96, 0.98, 1.00, 1.04);
   AdjustTransformerControls(ps_, true, false, false, false);
   EXPECT_EQ(log_.Count("ThefollowingparalleltransformershavecontrolDoNotOverlap:1"), 1);
@@ -290,50 +321,80 @@ TEST_F(ParallelLTCTest, DisjointRangesTurnAutomaticControlOff) {
   EXPECT_EQ(b_->XFData()->GetXFAuto(), KyXFAutoNo);
 }
 
-TEST(ZBRBusConnectionTest, ParallelGroupsAndCommonRanges) {
-  TOPFSystem ps("Groups");
-  test::AddTestBus(ps, 5, test::TTestBus().OfType(KyBusTypeSlack));
-  for (int n : {6, 7, 8, 9}) test::AddTestBus(ps, n);
-  AddSlackGen(ps, ps.GetBusByNumber(5));
-  test::AddTestLine(ps, ps.GetBusByNumber(5), ps.GetBusByNumber(6), 0.1);
-  auto bus = [&ps](int n) { return ps.GetBusByNumber(n); };
-  // Two phase shifters between 5 and 9 from both directions, on OPF control.
+class ParallelLTCEdgeCases : public ParallelLTCTest, public ::testing::WithParamInterface<test::TEdgeCase<ParallelLTCTest>> {};
+
+TEST_P(ParallelLTCEdgeCases, Holds) { (this->*GetParam().Check)(); }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, ParallelLTCEdgeCases,
+                         ::testing::Values(
+                                           test::TEdgeCase<ParallelLTCTest>{"OverlappingRangesAreSharedForOneCallOnly", &ParallelLTCTest::OverlappingRangesAreSharedForOneCallOnly},
+                                           test::TEdgeCase<ParallelLTCTest>{"DisjointRangesTurnAutomaticControlOff", &ParallelLTCTest::DisjointRangesTurnAutomaticControlOff}),
+                         test::EdgeCaseName<test::TEdgeCase<ParallelLTCTest>>);
+
+// Two phase shifters between 5 and 9 filed from both directions, on OPF control, and three
+// LTCs from 6 to three different buses.
+std::unique_ptr<TOPFSystem> GroupsCase() {
+  auto ps = std::make_unique<TOPFSystem>("Groups");
+  test::AddTestBus(*ps, 5, test::TTestBus().OfType(KyBusTypeSlack));
+  for (int n : {6, 7, 8, 9}) test::AddTestBus(*ps, n);
+  auto bus = [&ps](int n) { return ps->GetBusByNumber(n); };
+  AddSlackGen(*ps, bus(5));
+  test::AddTestLine(*ps, bus(5), bus(6), 0.1);
   for (const auto& [from, to, circuit] : {std::tuple{5, 9, "1"}, std::tuple{9, 5, "2"}}) {
-    TTRLine* b = test::AddControlledTransformer(ps, bus(from), bus(to), KyXFTypePhase, nullptr, -30, 30, 0, 1, 1, 0, 0.1,
-                                                circuit);
+    TTRLine* b = test::AddControlledTransformer(*ps, bus(from), bus(to), KyXFTypePhase, nullptr, -30, 30, 0, 1, 1, 0,
+                                                0.1, circuit);
     b->XFData()->SetXFAuto(KyXFAutoOPF);
     b->SetTap(1.02);
   }
-  // Three LTCs from 6 to three different buses.
-  for (int to : {7, 8, 9}) test::AddControlledTransformer(ps, bus(6), bus(to), KyXFTypeLTC, bus(to), 0.9, 1.1, 0.95, 1.05,
-                                                          0.00625, 0, 0.1);
-  ps.BuildYBus(true);
+  for (int to : {7, 8, 9})
+    test::AddControlledTransformer(*ps, bus(6), bus(to), KyXFTypeLTC, bus(to), 0.9, 1.1, 0.95, 1.05, 0.00625, 0, 0.1);
+  ps->BuildYBus(true);
+  return ps;
+}
 
-  TZBRBusConnection shifters(ps, true);
-  EXPECT_GT(shifters.CountParallelTransformers(bus(5)), 0);
-  EXPECT_EQ(shifters.GetBusEntryCount(bus(9)), 0);
-  shifters.ResetCursor(bus(5));
-  shifters.NextParallelGroup(bus(5), false);
+void PhaseShiftersFromBothDirectionsFormOneGroup() {
+  const auto ps = GroupsCase();
+  const TBus* five = ps->GetBusByNumber(5);
+  TZBRBusConnection shifters(*ps, true);
+  EXPECT_GT(shifters.CountParallelTransformers(five), 0);
+  EXPECT_EQ(shifters.GetBusEntryCount(ps->GetBusByNumber(9)), 0);
+  shifters.ResetCursor(five);
+  shifters.NextParallelGroup(five, false);
   ASSERT_EQ(shifters.Count(), 2);
   EXPECT_FALSE(shifters.IsReversed(1));
   EXPECT_TRUE(shifters.IsReversed(2));
   EXPECT_NEAR(shifters.GetAlignedTap(2), 2 - 1.02, 1e-6);
-  shifters.NextParallelGroup(bus(5), false);
+  shifters.NextParallelGroup(five, false);
   EXPECT_EQ(shifters.Count(), 0);
+}
 
-  TZBRBusConnection ltcs(ps, false);
-  EXPECT_EQ(ltcs.CountParallelTransformers(bus(6)), 0);
-  ltcs.ResetCursor(bus(6));
-  ltcs.NextParallelGroup(bus(6), false);
+void TransformersToDifferentBusesAreGroupsOfOneOnlyWithSingles() {
+  const auto ps = GroupsCase();
+  const TBus* six = ps->GetBusByNumber(6);
+  TZBRBusConnection ltcs(*ps, false);
+  EXPECT_EQ(ltcs.CountParallelTransformers(six), 0);
+  ltcs.ResetCursor(six);
+  ltcs.NextParallelGroup(six, false);
   EXPECT_EQ(ltcs.Count(), 0);
   int groups = 0;
-  ltcs.ResetCursor(bus(6));
-  for (ltcs.NextParallelGroup(bus(6), true); ltcs.Count() > 0; ltcs.NextParallelGroup(bus(6), true)) {
+  ltcs.ResetCursor(six);
+  for (ltcs.NextParallelGroup(six, true); ltcs.Count() > 0; ltcs.NextParallelGroup(six, true)) {
     EXPECT_EQ(ltcs.Count(), 1);
     ++groups;
   }
   EXPECT_EQ(groups, 3);
 }
+
+class ParallelGroupEdgeCases : public test::EdgeCheckTable {};
+
+TEST_P(ParallelGroupEdgeCases, Holds) { GetParam().Check(); }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, ParallelGroupEdgeCases,
+                         ::testing::Values(test::TEdgeCheck{"PhaseShiftersFromBothDirectionsFormOneGroup",
+                                                            &PhaseShiftersFromBothDirectionsFormOneGroup},
+                                           test::TEdgeCheck{"TransformersToDifferentBusesAreGroupsOfOneOnlyWithSingles",
+                                                            &TransformersToDifferentBusesAreGroupsOfOneOnlyWithSingles}),
+                         test::EdgeCaseName<test::TEdgeCheck>);
 
 // Common tap ranges of a parallel pair: (limits of unit 1, limits of unit 2) -> answer.
 struct TRangeCase {

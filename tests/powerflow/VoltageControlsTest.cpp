@@ -21,6 +21,7 @@
 #include "powerflow/PowerFlowTestCases.h"
 #include "powerflow/SolutionSupport.h"
 #include "powerflow/VoltageControls.h"
+#include "support/EdgeCases.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
@@ -135,9 +136,12 @@ class GeneratorLimitsTest : public LoggedTest {
     ps_.BuildYBus(true);
   }
   TOPFSystem ps_{"Limits"};
+ public:
+  void TwentyFiveLimitMessagesUpdateTheDisplayAtTheTwentiethAndOnceAtTheEnd();
+  void OnlySwitchedShuntsAreCheckedWithTheGeneratorCheckOff();
 };
 
-TEST_F(GeneratorLimitsTest, TwentyFiveLimitMessagesUpdateTheDisplayAtTheTwentiethAndOnceAtTheEnd) {
+void GeneratorLimitsTest::TwentyFiveLimitMessagesUpdateTheDisplayAtTheTwentiethAndOnceAtTheEnd() {
   EXPECT_TRUE(CheckVoltageControls(ps_, KyMethodRectangularNR, false, 0.001F));
   ASSERT_EQ(log_.lines.size(), 25U);
   for (std::size_t k = 0; k < log_.lines.size(); ++k) {
@@ -149,7 +153,7 @@ TEST_F(GeneratorLimitsTest, TwentyFiveLimitMessagesUpdateTheDisplayAtTheTwentiet
   for (int n = 2; n <= 26; ++n) EXPECT_FLOAT_EQ(ps_.GetBusByNumber(n)->GetGenMvar(false), 0.01F) << n;
 }
 
-TEST_F(GeneratorLimitsTest, OnlySwitchedShuntsAreCheckedWithTheGeneratorCheckOff) {
+void GeneratorLimitsTest::OnlySwitchedShuntsAreCheckedWithTheGeneratorCheckOff() {
   TTesSolutionOptions::setDisableGenMVRCheck(true);
   EXPECT_FALSE(CheckVoltageControls(ps_, KyMethodRectangularNR, false, 0.001F));
   TTesSolutionOptions::setDisableGenMVRCheck(false);
@@ -157,6 +161,16 @@ TEST_F(GeneratorLimitsTest, OnlySwitchedShuntsAreCheckedWithTheGeneratorCheckOff
   EXPECT_EQ(ps_.GetBusByNumber(2)->GetBusType(), KyBusTypeGenerator);
   EXPECT_FALSE(ps_.GetBusByNumber(2)->Generators().front()->GetAtVarLimit());
 }
+
+class GeneratorLimitsEdgeCases : public GeneratorLimitsTest, public ::testing::WithParamInterface<test::TEdgeCase<GeneratorLimitsTest>> {};
+
+TEST_P(GeneratorLimitsEdgeCases, Holds) { (this->*GetParam().Check)(); }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, GeneratorLimitsEdgeCases,
+                         ::testing::Values(
+                                           test::TEdgeCase<GeneratorLimitsTest>{"TwentyFiveLimitMessagesUpdateTheDisplayAtTheTwentiethAndOnceAtTheEnd", &GeneratorLimitsTest::TwentyFiveLimitMessagesUpdateTheDisplayAtTheTwentiethAndOnceAtTheEnd},
+                                           test::TEdgeCase<GeneratorLimitsTest>{"OnlySwitchedShuntsAreCheckedWithTheGeneratorCheckOff", &GeneratorLimitsTest::OnlySwitchedShuntsAreCheckedWithTheGeneratorCheckOff}),
+                         test::EdgeCaseName<test::TEdgeCase<GeneratorLimitsTest>>);
 
 // ---------------------------------------------------------------------------------------
 // Voltage moves for a change of a generator's Mvar
@@ -178,9 +192,11 @@ class ShiftTest : public ::testing::Test {
   }
   TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
   TOPFSystem ps_{"Shift"};
+ public:
+  void ARequestWithinReachMovesTheVoltagesAndAMissedOneChangesNothing();
 };
 
-TEST_F(ShiftTest, ARequestWithinReachMovesTheVoltagesAndAMissedOneChangesNothing) {
+void ShiftTest::ARequestWithinReachMovesTheVoltagesAndAMissedOneChangesNothing() {
   const int i = Bus(2)->GetTableIndex();
   const double q0 = RequiredMvar(ps_, i);
   ASSERT_TRUE(ShiftGenVoltageForMvar(ps_, i, false, 0.05F, static_cast<float>(q0)));
@@ -193,6 +209,15 @@ TEST_F(ShiftTest, ARequestWithinReachMovesTheVoltagesAndAMissedOneChangesNothing
   EXPECT_FALSE(ShiftGenVoltageForMvar(ps_, i, false, -40.0F, static_cast<float>(q1)));
   EXPECT_EQ(Voltages(ps_), before);
 }
+
+class ShiftEdgeCases : public ShiftTest, public ::testing::WithParamInterface<test::TEdgeCase<ShiftTest>> {};
+
+TEST_P(ShiftEdgeCases, Holds) { (this->*GetParam().Check)(); }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, ShiftEdgeCases,
+                         ::testing::Values(
+                                           test::TEdgeCase<ShiftTest>{"ARequestWithinReachMovesTheVoltagesAndAMissedOneChangesNothing", &ShiftTest::ARequestWithinReachMovesTheVoltagesAndAMissedOneChangesNothing}),
+                         test::EdgeCaseName<test::TEdgeCase<ShiftTest>>);
 
 // ---------------------------------------------------------------------------------------
 // Switched shunts moved by their sensitivity
@@ -233,9 +258,12 @@ class ShuntMoveTest : public LoggedTest {
   }
   std::unique_ptr<TOPFSystem> ps_;
   TSwitchedSHunt* shunt_ = nullptr;
+ public:
+  void SmallMovesChangeVoltagesSilentlyAndLargeOnesAreLogged();
+  void ShuntAtItsMaximumDoesNotMoveFurtherNorLog();
 };
 
-TEST_F(ShuntMoveTest, SmallMovesChangeVoltagesSilentlyAndLargeOnesAreLogged) {
+void ShuntMoveTest::SmallMovesChangeVoltagesSilentlyAndLargeOnesAreLogged() {
   // The sensitivity of a first move gives the target of a move of 0.005 and of 0.05 pu.
   const double v = ps_->GetBusByNumber(2)->GetVoltPU();
   Target(v + 0.01);
@@ -257,7 +285,7 @@ TEST_F(ShuntMoveTest, SmallMovesChangeVoltagesSilentlyAndLargeOnesAreLogged) {
   }
 }
 
-TEST_F(ShuntMoveTest, ShuntAtItsMaximumDoesNotMoveFurtherNorLog) {
+void ShuntMoveTest::ShuntAtItsMaximumDoesNotMoveFurtherNorLog() {
   shunt_->SetNominalMvar(0.4995F);  // 0.0005 below its maximum
   ps_->BuildYBus(false);
   Target(ps_->GetBusByNumber(2)->GetVoltPU() + 0.05);
@@ -267,6 +295,16 @@ TEST_F(ShuntMoveTest, ShuntAtItsMaximumDoesNotMoveFurtherNorLog) {
   EXPECT_EQ(Voltages(*ps_), before);
   EXPECT_TRUE(log_.lines.empty());
 }
+
+class ShuntMoveEdgeCases : public ShuntMoveTest, public ::testing::WithParamInterface<test::TEdgeCase<ShuntMoveTest>> {};
+
+TEST_P(ShuntMoveEdgeCases, Holds) { (this->*GetParam().Check)(); }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, ShuntMoveEdgeCases,
+                         ::testing::Values(
+                                           test::TEdgeCase<ShuntMoveTest>{"SmallMovesChangeVoltagesSilentlyAndLargeOnesAreLogged", &ShuntMoveTest::SmallMovesChangeVoltagesSilentlyAndLargeOnesAreLogged},
+                                           test::TEdgeCase<ShuntMoveTest>{"ShuntAtItsMaximumDoesNotMoveFurtherNorLog", &ShuntMoveTest::ShuntAtItsMaximumDoesNotMoveFurtherNorLog}),
+                         test::EdgeCaseName<test::TEdgeCase<ShuntMoveTest>>);
 
 // ---------------------------------------------------------------------------------------
 // Voltages across a closing path

@@ -12,6 +12,8 @@
 #include "powerflow/PowerFlowTestCases.h"
 #include "powerflow/YBusReduction.h"
 
+#include "support/EdgeCases.h"
+
 namespace ky {
 namespace ybus_reduction_test {
 
@@ -39,7 +41,7 @@ std::vector<C> Currents(const TPowerSystem& ps) {
   return current;
 }
 
-TEST(YBusReductionTest, OneExternalBusBetweenTwoKeptOnesBecomesTheirBranch) {
+void OneExternalBusBetweenTwoKeptOnesBecomesTheirBranch() {
   TOPFSystem ps("Kron");
   for (int n = 1; n <= 3; ++n) test::AddTestBus(ps, n);
   test::AddTestLine(ps, ps.GetBusByNumber(1), ps.GetBusByNumber(2), 0.01, 0.1, 0.02);
@@ -60,6 +62,15 @@ TEST(YBusReductionTest, OneExternalBusBetweenTwoKeptOnesBecomesTheirBranch) {
   // The eliminated column keeps the multiplier.
   EXPECT_NEAR(std::abs(reduction.Element(1, 2) - a[1][2] / a[2][2]), 0.0, 1e-12);
 }
+
+class KronEdgeCases : public test::EdgeCheckTable {};
+
+TEST_P(KronEdgeCases, Holds) { GetParam().Check(); }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, KronEdgeCases,
+                         ::testing::Values(
+                                           test::TEdgeCheck{"OneExternalBusBetweenTwoKeptOnesBecomesTheirBranch", &OneExternalBusBetweenTwoKeptOnesBecomesTheirBranch}),
+                         test::EdgeCaseName<test::TEdgeCheck>);
 
 TEST(YBusReductionTest, ReducedMatrixIsTheSchurComplementOfTheExternalBuses) {
   TOPFSystem ps("Mesh");
@@ -147,6 +158,8 @@ class LinearEstimateTest : public ::testing::Test {
     ps_.BuildYBus(false);
   }
   TOPFSystem ps_{"Estimate"};
+ public:
+  void AListOfSlackBusesChangesNothing();
 };
 
 TEST_F(LinearEstimateTest, ListedBusesMeetTheirCurrentBalance) {
@@ -159,13 +172,22 @@ TEST_F(LinearEstimateTest, ListedBusesMeetTheirCurrentBalance) {
   EXPECT_GT(ps_.GetBusByNumber(2)->GetVoltPU(), 0.9);
 }
 
-TEST_F(LinearEstimateTest, AListOfSlackBusesChangesNothing) {
+void LinearEstimateTest::AListOfSlackBusesChangesNothing() {
   const double v = ps_.GetBusByNumber(1)->GetVoltPU();
   const double v2 = ps_.GetBusByNumber(2)->GetVoltPU();
   EstimateVoltagesLinear(ps_, {ps_.GetBusByNumber(1)});
   EXPECT_EQ(ps_.GetBusByNumber(1)->GetVoltPU(), v);
   EXPECT_EQ(ps_.GetBusByNumber(2)->GetVoltPU(), v2);
 }
+
+class LinearEstimateEdgeCases : public LinearEstimateTest, public ::testing::WithParamInterface<test::TEdgeCase<LinearEstimateTest>> {};
+
+TEST_P(LinearEstimateEdgeCases, Holds) { (this->*GetParam().Check)(); }
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, LinearEstimateEdgeCases,
+                         ::testing::Values(
+                                           test::TEdgeCase<LinearEstimateTest>{"AListOfSlackBusesChangesNothing", &LinearEstimateTest::AListOfSlackBusesChangesNothing}),
+                         test::EdgeCaseName<test::TEdgeCase<LinearEstimateTest>>);
 
 }  // namespace ybus_reduction_test
 }  // namespace ky
