@@ -206,17 +206,29 @@ void BM_DCFillSolve(benchmark::State& state) {
   ps.BuildSolutionMatrices(true, false, false);
   TSparMat& bp = *ps.GetBPMatrix();
   TKyDVector theta = TKyDVector::CreateFilled(bp.Dim());
+  double seconds[4] = {0, 0, 0, 0};
   for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
     BuildDCBMatrix(ps, 1, true, 0);
+    auto t1 = std::chrono::steady_clock::now();
     bp.Factorize();
+    auto t2 = std::chrono::steady_clock::now();
     BuildDCInjectionVector(1, ps.BusCount(), ps, KyDCSolveForm);
+    auto t3 = std::chrono::steady_clock::now();
     const std::vector<double>& r = ps.Solution().DCPVector;
     for (int i = 1; i <= bp.Dim(); ++i) theta.Put(i, -r[static_cast<std::size_t>(i)]);
     bp.ForwardSubstitute(theta);
     bp.BackwardSubstitute(theta);
+    auto t4 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(theta.Get(2));
+    seconds[0] += std::chrono::duration<double>(t1 - t0).count();
+    seconds[1] += std::chrono::duration<double>(t2 - t1).count();
+    seconds[2] += std::chrono::duration<double>(t3 - t2).count();
+    seconds[3] += std::chrono::duration<double>(t4 - t3).count();
   }
   state.counters["buses"] = ps.BusCount();
+  const char* names[] = {"fill_s", "factor_s", "injection_s", "solve_s"};
+  for (int k = 0; k < 4; ++k) state.counters[names[k]] = benchmark::Counter(seconds[k], benchmark::Counter::kAvgIterations);
 }
 
 void BM_BPPFillFactor(benchmark::State& state) {

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <queue>
-#include <unordered_map>
 #include <utility>
 
 #include "case/PowerSystem.h"
@@ -51,7 +51,8 @@ std::vector<TBus*> BusesOfPlace(const TKyObject* place) {
   return {};
 }
 
-bool TDetermineBaseClass::ComputeWeights(TPowerSystem& ps, std::vector<double>& weights, std::string& errorText) const {
+bool TDetermineBaseClass::ComputeWeights(TPowerSystem& ps, std::vector<TWeightedBranch>& branches,
+                                         std::string& errorText) const {
   const std::string lines = Upper(LinesToProcess);
   const TKyObject* filter = nullptr;
   if (lines != "ALL" && lines != "CLOSED" && lines != "SELECTED") {
@@ -63,30 +64,36 @@ bool TDetermineBaseClass::ComputeWeights(TPowerSystem& ps, std::vector<double>& 
       return false;
     }
   }
-  weights.clear();
+  branches.clear();
+  const int n = ps.BusCount();
   double smallest = 0;
   for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
     bool processed = lines == "ALL" || (lines == "CLOSED" && b->IsClosed()) || (lines == "SELECTED" && b->GetSelected());
     if (filter) processed = TKyGenericDataModel::PassesFilterKind(*b, KyFilterKindFilter, filter);
-    double w = -1;
+    if (!processed) continue;
+    double w = 0;
     bool valid = true;
-    if (processed) {
-      switch (DistanceMeasure) {
-        case KyDistanceByX: w = b->GetX(); break;
-        case KyDistanceByZ: w = std::hypot(b->GetR(), b->GetX()); break;
-        case KyDistanceByLength: w = b->GetLength(); break;
-        case KyDistanceByNodes: w = 1; break;
-        default: w = static_cast<double>(b->SGGetValue(BranchFieldType, BranchFieldLocation, 0, valid)); break;
-      }
-      if (!valid || !std::isfinite(w)) w = 0;
-      if (w > 0 && (smallest == 0 || w < smallest)) smallest = w;
-      // A processed branch without a positive weight is marked for the tenth of the smallest.
-      if (w <= 0) w = 0;
+    switch (DistanceMeasure) {
+      case KyDistanceByX: w = b->GetX(); break;
+      case KyDistanceByZ: w = std::hypot(b->GetR(), b->GetX()); break;
+      case KyDistanceByLength: w = b->GetLength(); break;
+      case KyDistanceByNodes: w = 1; break;
+      default: w = static_cast<double>(b->SGGetValue(BranchFieldType, BranchFieldLocation, 0, valid)); break;
     }
-    weights.push_back(processed ? w : -1);
+    // A weight that is not positive (or missing) becomes a tenth of the smallest positive one.
+    if (!valid || !std::isfinite(w) || w < 0) w = 0;
+    if (w > 0 && (smallest == 0 || w < smallest)) smallest = w;
+    const int from = b->GetFromBus() ? b->GetFromBus()->GetTableIndex() : 0;
+    const int to = b->GetToBus() ? b->GetToBus()->GetTableIndex() : 0;
+    if (from >= 1 && from <= n && to >= 1 && to <= n && from != to) branches.push_back({from, to, w});
   }
-  for (double& w : weights)
-    if (w == 0) w = smallest > 0 ? smallest / 10 : -1;
+  if (smallest == 0) {
+    // Without a positive weight no branch carries a distance.
+    branches.clear();
+    return true;
+  }
+  for (TWeightedBranch& b : branches)
+    if (b.Weight == 0) b.Weight = smallest / 10;
   return true;
 }
 
@@ -94,48 +101,50 @@ bool TDetermineBaseClass::ComputePathDistances(TPowerSystem& ps, std::string& er
   unreached_ = unreached;
   const int n = ps.BusCount();
   distances_.assign(U(n) + 1, unreached);
-  std::vector<double> weights;
-  if (!ComputeWeights(ps, weights, errorText)) return false;
-  std::unordered_map<const TTRLine*, double> weightOf;
-  weightOf.reserve(weights.size());
-  std::size_t k = 0;
-  for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch(), ++k) weightOf[b] = weights[k];
+  std::vector<TWeightedBranch> branches;
+  if (!ComputeWeights(ps, branches, errorText)) return false;
+  // The processed branches as an adjacency list by bus position.
+  std::vector<std::int32_t> start(U(n) + 2, 0);
+  for (const TWeightedBranch& b : branches) {
+    ++start[U(b.From) + 1];
+    ++start[U(b.To) + 1];
+  }
+  for (int i = 1; i <= n + 1; ++i) start[U(i)] += start[U(i) - 1];
+  std::vector<std::int32_t> neighbour(U(start[U(n) + 1]));
+  std::vector<double> weight(neighbour.size());
+  std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
+  for (const TWeightedBranch& b : branches) {
+    neighbour[U(fill[U(b.From)])] = b.To;
+    weight[U(fill[U(b.From)]++)] = b.Weight;
+    neighbour[U(fill[U(b.To)])] = b.From;
+    weight[U(fill[U(b.To)]++)] = b.Weight;
+  }
 
   // Shortest paths from every start bus (the fixpoint of relaxing every processed branch).
   using TItem = std::pair<double, int>;
   std::priority_queue<TItem, std::vector<TItem>, std::greater<>> queue;
-  std::vector<std::uint8_t> reached(U(n) + 1, 0);
-  std::vector<double> best(U(n) + 1, 0.0);
+  std::vector<double> best(U(n) + 1, std::numeric_limits<double>::infinity());
   for (const TBus* bus : BusesOfPlace(StartPlace)) {
     const int i = bus->GetTableIndex();
     if (i < 1 || i > n || ps.GetBus(i) != bus) continue;
-    reached[U(i)] = 1;
     best[U(i)] = 0;
     queue.emplace(0.0, i);
   }
-  std::vector<std::uint8_t> done(U(n) + 1, 0);
   while (!queue.empty()) {
     const auto [d, i] = queue.top();
     queue.pop();
-    if (done[U(i)] || d > best[U(i)]) continue;
-    done[U(i)] = 1;
-    for (const TConnection& c : ps.GetBus(i)->Connections()) {
-      const TTRLine* b = c.GetBranch();
-      if (!b || !c.FarBus) continue;
-      auto it = weightOf.find(b);
-      if (it == weightOf.end() || it->second < 0) continue;
-      const int j = c.FarBus->GetTableIndex();
-      if (j < 1 || j > n || done[U(j)]) continue;
-      const double candidate = d + it->second;
-      if (!reached[U(j)] || candidate < best[U(j)]) {
-        reached[U(j)] = 1;
+    if (d > best[U(i)]) continue;
+    for (std::int32_t e = start[U(i)]; e < start[U(i) + 1]; ++e) {
+      const int j = neighbour[U(e)];
+      const double candidate = d + weight[U(e)];
+      if (candidate < best[U(j)]) {
         best[U(j)] = candidate;
         queue.emplace(candidate, j);
       }
     }
   }
   for (int i = 1; i <= n; ++i)
-    if (reached[U(i)]) distances_[U(i)] = best[U(i)];
+    if (best[U(i)] != std::numeric_limits<double>::infinity()) distances_[U(i)] = best[U(i)];
   return true;
 }
 

@@ -65,8 +65,14 @@ class TDetermineBaseClass {
   bool PopulateDistanceField(TPowerSystem& ps, std::uint16_t fieldType, int location, std::string& errorText);
 
  protected:
-  // The weight of every AC branch by its list position (-1 for a branch not processed).
-  bool ComputeWeights(TPowerSystem& ps, std::vector<double>& weights, std::string& errorText) const;
+  // The processed AC branches between two buses of the table: the bus positions of their
+  // ends and their weights.
+  struct TWeightedBranch {
+    std::int32_t From = 0;
+    std::int32_t To = 0;
+    double Weight = 0;
+  };
+  bool ComputeWeights(TPowerSystem& ps, std::vector<TWeightedBranch>& branches, std::string& errorText) const;
 
   std::vector<double> distances_;
   double unreached_ = -1.0;

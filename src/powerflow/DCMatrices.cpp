@@ -211,6 +211,11 @@ void BuildDCInjectionVector(int first, int last, TPowerSystem& ps, int form) {
   std::vector<double>& v = DCP(ps);
   const bool solve = form == KyDCSolveForm;
   const bool dc = TPowerSystem::UseDCApprox();
+  // Rows that hold a fixed angle take no branch or DC-line terms.
+  auto variable = [&](const TBus* bus) {
+    const int p = bus ? bus->GetTableIndex() : 0;
+    return p >= first && p <= last && bus->IsConnected() && !IsSlack(bus);
+  };
   for (int p = first; p <= last; ++p) {
     TBus* bus = ps.GetBus(p);
     const std::int16_t type = bus->GetBusType();
@@ -221,24 +226,33 @@ void BuildDCInjectionVector(int first, int last, TPowerSystem& ps, int form) {
     double entry = -bus->GetLoadMW(dc) - bus->GetTotalShuntG();
     if ((type == KyBusTypeGenerator || type == KyBusTypeSlack) && bus->FirstOnlineGen(false))
       entry += bus->GetGenMW();
-    if (solve)
-      for (const TConnection& c : bus->Connections()) {
-        TTRLine* b = c.GetBranch();
-        if (!b || !b->IsEnergized() || !c.FarBus) continue;
-        const double x = b->GetDCReactance();
-        if (x == 0) continue;
-        const double phi = b->GetPhase();
-        if (phi != 0) entry += (b->GetFromBus() == bus ? 1.0 : -1.0) * phi * kDegToRad / x;
-        if (IsSlack(c.FarBus)) entry += c.FarBus->GetAngleRad() / x;
-      }
     v[U(p)] = entry;
   }
-  if (solve)
-    for (int p = first; p <= last; ++p) {
-      const TBus* bus = ps.GetBus(p);
-      if (IsSlack(bus) || !bus->IsConnected()) continue;
-      for (const TDCTerminalFlow& flow : GetDCTerminalFlows(*bus, 0, true)) v[U(p)] -= flow.P;
+  if (solve) {
+    // The energised branches with a phase shift or a slack terminal.
+    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+      const double phi = b->GetPhase();
+      TBus* from = b->GetFromBus();
+      TBus* to = b->GetToBus();
+      if ((phi == 0 && !IsSlack(from) && !IsSlack(to)) || !b->IsEnergized()) continue;
+      const double x = b->GetDCReactance();
+      if (x == 0) continue;
+      if (variable(from)) {
+        v[U(from->GetTableIndex())] += phi * kDegToRad / x + (IsSlack(to) ? to->GetAngleRad() / x : 0.0);
+      }
+      if (variable(to)) {
+        v[U(to->GetTableIndex())] += -phi * kDegToRad / x + (IsSlack(from) ? from->GetAngleRad() / x : 0.0);
+      }
     }
+    // What the DC lines and converters take (each terminal bus once).
+    std::vector<const TBus*> terminals;
+    for (const std::vector<TBus*>& link : ps.CollectDCLinks(false)) terminals.insert(terminals.end(), link.begin(), link.end());
+    std::sort(terminals.begin(), terminals.end());
+    terminals.erase(std::unique(terminals.begin(), terminals.end()), terminals.end());
+    for (const TBus* bus : terminals)
+      if (variable(bus))
+        for (const TDCTerminalFlow& flow : GetDCTerminalFlows(*bus, 0, true)) v[U(bus->GetTableIndex())] -= flow.P;
+  }
   if (ps.GetPhaseShifterAngleRows()) {
     const int n = ps.BusCount();
     int row = n;

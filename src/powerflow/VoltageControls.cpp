@@ -93,7 +93,6 @@ bool CheckVoltageControls(TPowerSystem& ps, int method, bool processMessages, fl
       if (bus->GetRemoteRegAVRState() != 0 && !bus->RegulatingBuses().empty() && bus->ReleaseRemoteRegLimits())
         changed = true;
     }
-    std::vector<std::uint8_t> shifted(U(n) + 1, 0);
     for (int i = 1; i <= n; ++i) {
       TBus* bus = ps.GetBus(i);
       if (!bus->IsConnected() || !bus->HasOnlineAVRGen() || bus->GensHaveNoVarRange()) continue;
@@ -110,7 +109,6 @@ bool CheckVoltageControls(TPowerSystem& ps, int method, bool processMessages, fl
       const TBus* regulated = bus->GetRegulatedBus(false);
       if (regulated && regulated->RegulatingBuses().size() > 1) continue;
       if (method == KyMethodRectangularNR) {
-        shifted[U(i)] = 1;
         ShiftGenVoltageForMvar(ps, i, false, static_cast<float>(check.Mismatch), static_cast<float>(present));
       } else if (method == kMethodFastDecoupled && bus->GetVoltPU() != 0) {
         EstimateVoltageChangeFromBPP(ps, i, false, check.Mismatch / bus->GetVoltPU());
@@ -442,7 +440,8 @@ void EstimateClosingPathVoltages(TPowerSystem& ps, TTRLine* closing, TBus* from,
   const int ti = to->GetTableIndex();
   if (fi < 1 || fi > n || ti < 1 || ti > n) return;
   TBusJacobianMatrix& jac = ps.Jacobian();
-  if (!jac.StructureBuilt() || !jac.Factored()) {
+  const bool rebuilt = !jac.StructureBuilt() || !jac.Factored();
+  if (rebuilt) {
     // The closing branch takes part for the moment.
     TYBus* y = ps.BuildYBus(false);
     TYBusBranchEntries entries;
@@ -454,13 +453,14 @@ void EstimateClosingPathVoltages(TPowerSystem& ps, TTRLine* closing, TBus* from,
     }
     ReadyJacobian(ps, true);
     if (add) AddBranchTerms(entries, terms, -1.0);
-    jac.SetState(jac.Factored(), jac.IsTransposed(), 2);
   }
   ps.ClearSensitivityVectorA();
   std::vector<TBusPQ> rhs(U(n) + 1);
   if (from->GetBusType() != KyBusTypeSlack) rhs[U(fi)][0] = 1;
   if (to->GetBusType() != KyBusTypeSlack) rhs[U(ti)][0] = -1;
   SolveWithJacobian(ps, rhs);
+  // Factored with the closing branch in it, the Jacobian is filled again before its next use.
+  if (rebuilt) jac.SetState(false, false, 2);
   std::vector<std::complex<double>>& a = ps.Solution().SensitivityA;
   for (int k = 1; k <= n; ++k) a[U(k)] = {rhs[U(k)][0], rhs[U(k)][1]};
   auto angleSensitivity = [&](const TBus* bus, bool& exists) {
