@@ -15,6 +15,7 @@
 #include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "grids/FilterList.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -135,8 +136,10 @@ int main() {
       LogText("KYS_Log_Captionfileversionloaded:3") + loaded.Message + "\n" +
       LogText("KYS_Log_Captionsintotal:1") + std::to_string(ky::CaptionStore()->TotalCount());
   std::puts(report.c_str());
-  // The tools' option classes first: the case offers their options as object types.
+  // The tools' option classes first: the case offers their options as object types; so it
+  // does its advanced filters.
   ky::RegisterAllOptionClasses();
+  ky::RegisterFilterServices();
   const int result = ReadExampleCase();
   ky::FinalizeCaptionStore();
   return result;

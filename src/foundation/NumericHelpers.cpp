@@ -126,6 +126,21 @@ int CompareWithTolerance(double A, double B, double Tol) {
   return 0;
 }
 
+double RoundHalfEven(double X) {
+  const double low = std::floor(X);
+  const double fraction = X - low;
+  if (fraction < 0.5) return low;
+  if (fraction > 0.5) return low + 1;
+  return std::fmod(low, 2.0) == 0.0 ? low : low + 1;
+}
+
+std::int32_t RoundHalfEvenToInt32(double X) {
+  const double rounded = RoundHalfEven(X);
+  if (!(rounded > static_cast<double>(INT32_MIN))) return INT32_MIN;
+  if (rounded > static_cast<double>(INT32_MAX)) return INT32_MAX;
+  return static_cast<std::int32_t>(rounded);
+}
+
 // ---- Small algebra ----
 
 double Det2(double A11, double A12, double A21, double A22) { return A11 * A22 - A12 * A21; }

@@ -55,6 +55,11 @@ double ZeroInsideBand(double X, double Band);
 double WrapToRange(double X, double Low, double High);
 // 1 when A - Tol > B, -1 when A + Tol < B, else 0.
 int CompareWithTolerance(double A, double B, double Tol);
+// X rounded to the nearest whole number, halves to the even neighbour (2.5 gives 2,
+// -0.5 gives -0), whatever the floating-point rounding mode.
+double RoundHalfEven(double X);
+// RoundHalfEven as a 32-bit integer, clamped to its range (NaN gives the lowest value).
+std::int32_t RoundHalfEvenToInt32(double X);
 
 // ---- Small algebra ----
 

@@ -1,6 +1,13 @@
 // TKyDataModel, the base of the case: a data model that keeps the case's modified flag.
 // The case-wide record lists (model conditions and filters, colour maps, custom case
 // information displays, model expressions, supplemental data, export formats) come here too.
+//
+// With the program's filter records installed (KyDataModelHooks.h) the model also holds
+// the advanced filters and their conditions as the record types "Filter" and "Condition":
+// auxiliary data finds a filter by its object type (a type of this model) and name, a
+// condition by its filter and number, and creates what is missing (a condition's filter
+// too) under the usual creation check; after a section of either type the references
+// between filters are checked again.
 #pragma once
 
 #include "objects/KyGenericDataModel.h"
@@ -16,7 +23,25 @@ class TKyDataModel : public TKyGenericDataModel {
   void SetModified(bool flag) { modified_ = flag; }
   bool GetModified() const { return modified_; }
 
+  void GetObjectClasses(TKyClassList& list) const override;
+  int GetClassAuthorityLevel(const TKyObjectClass& cls) const override;
+  TKyObject* FindOrCreateObject(const TKyKeyLayout& keys, const std::vector<std::string>& values,
+                                std::string& errorText, bool& created,
+                                std::uint8_t& creationMode) override;
+  std::optional<std::vector<TKyObject*>> GetFilteredObjectList(const TKyObjectClass& cls,
+                                                               std::uint8_t filterKind,
+                                                               const TKyObject* filter) override;
+  void EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) override;
+  bool DeleteObject(TKyObject* object) override;
+
  private:
+  // The installed filter records when the class is one of their two types, else null.
+  static IKyFilterRecords* FilterRecordsOf(const TKyObjectClass& cls);
+  TKyObject* FindOrCreateFilterRecord(IKyFilterRecords& records, const TKyKeyLayout& keys,
+                                      const std::vector<std::string>& values,
+                                      std::string& errorText, bool& created,
+                                      std::uint8_t& creationMode);
+
   bool modified_ = false;
 };
 

@@ -93,6 +93,41 @@ class IKyModelRecordServices {
   virtual IKyGridLayouts* GridLayouts() = 0;
 };
 
+// The program's advanced filters and their conditions, which the case's data model offers
+// as the records "Filter" and "Condition" (auxiliary files, scripts, grids). A filter is
+// identified by the object type it tests and its name (compared trimmed and without regard
+// to case), a condition by its filter and its number.
+class IKyFilterRecords {
+ public:
+  virtual ~IKyFilterRecords() = default;
+
+  virtual const TKyObjectClass& FilterRecordClass() const = 0;
+  virtual const TKyObjectClass& ConditionRecordClass() const = 0;
+  // The filter of the object type and name; null when there is none.
+  virtual TKyObject* FindFilter(const TKyObjectClass& objectClass,
+                                std::string_view name) const = 0;
+  // A new enabled AND filter without conditions, appended to the program's list.
+  virtual TKyObject* AddFilter(const TKyObjectClass& objectClass, std::string_view name) = 0;
+  // The condition of the number in the filter; null when there is none.
+  virtual TKyObject* FindCondition(TKyObject& filter, int number) const = 0;
+  // A new empty condition of the number, put into the filter in number order.
+  virtual TKyObject* AddCondition(TKyObject& filter, int number) = 0;
+  // Every filter in list order, or every condition of every filter.
+  virtual std::vector<TKyObject*> Records(const TKyObjectClass& recordClass) const = 0;
+  // Removes and frees a filter (its holders are told first) or a condition; false for any
+  // other object.
+  virtual bool Remove(TKyObject* record) = 0;
+  // Brings the references between filters and their error marks up to date after records
+  // were read or changed.
+  virtual void CheckAll() = 0;
+};
+
+// The installed filter records; null until the program installs them.
+IKyFilterRecords* KyFilterRecords();
+// Installs them (not owned; null removes them) and answers the ones they replace. Install
+// before the first data model lists its types.
+IKyFilterRecords* SetKyFilterRecords(IKyFilterRecords* records);
+
 // The installed services; null until the program installs them.
 IKyModelRecordServices* KyModelRecordServices();
 // Installs the services (not owned; null removes them) and answers the ones they replace.

@@ -16,12 +16,19 @@ namespace ky {
 
 namespace {
 std::atomic<IKyModelRecordServices*> gRecordServices{nullptr};
+std::atomic<IKyFilterRecords*> gFilterRecords{nullptr};
 }  // namespace
 
 IKyModelRecordServices* KyModelRecordServices() { return gRecordServices.load(); }
 
 IKyModelRecordServices* SetKyModelRecordServices(IKyModelRecordServices* services) {
   return gRecordServices.exchange(services);
+}
+
+IKyFilterRecords* KyFilterRecords() { return gFilterRecords.load(); }
+
+IKyFilterRecords* SetKyFilterRecords(IKyFilterRecords* records) {
+  return gFilterRecords.exchange(records);
 }
 
 // ---------------------------------------------------------------------------------------

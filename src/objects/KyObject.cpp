@@ -703,6 +703,10 @@ void TKyObject::SetFilter(TKyObject*) {}
 
 TKyObject* TKyObject::GetFilter() const { return nullptr; }
 
+bool TKyObject::AddFieldValuesToVector(std::uint16_t, int, std::vector<double>&) const {
+  return false;
+}
+
 bool TKyObject::AcceptsSubData(const TKyObjectClass&) const { return false; }
 
 TKyObject::TGeographicPosition TKyObject::GetGeographicPosition(int, const TKyObject*) const {
@@ -1070,6 +1074,15 @@ bool TKyObject::PutDataFromListsWithExtra(TKyObject& object, const TSGFieldList&
 
 // ---------------------------------------------------------------------------------------
 // Free helpers
+
+const TKyObjectClass* KyRelatedFilterClass(const TKyObject& object, const TKyObject* filter) {
+  if (!filter) return nullptr;
+  const auto* advanced = dynamic_cast<const IKyAdvancedFilter*>(filter);
+  if (!advanced) return &filter->Class();
+  const TKyObjectClass* cls = advanced->FilterObjectClass();
+  if (!cls || object.Class().InheritsFrom(*cls)) return nullptr;
+  return cls;
+}
 
 bool ObjectMeetsFilter(const TKyObject& object, const TKyObject* filter, bool useAreaZoneFilter,
                        bool flag) {

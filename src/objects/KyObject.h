@@ -422,6 +422,10 @@ class TKyObject : public TKyPersistentObject,
   virtual bool MeetsFilter(const TKyObject* filter, bool flag) const;
   virtual void SetFilter(TKyObject* filter);
   virtual TKyObject* GetFilter() const;
+  // Adds every value of a field that holds several numbers at once (a real-list field);
+  // false, adding nothing, for a field the object does not report that way.
+  virtual bool AddFieldValuesToVector(std::uint16_t fieldType, int location,
+                                      std::vector<double>& values) const;
 
   // ---- Sub-data ----
   virtual bool AcceptsSubData(const TKyObjectClass& cls) const;
@@ -573,6 +577,12 @@ class TKyUnknownValueMessagesOff {
 // The variable name of a field: the name of the field-type table, with ":" and the
 // location when the location is not 0.
 std::string KyObjectFieldVariableName(std::uint16_t fieldType, int location);
+
+// The class through which an element tests a filter on the objects it relates to: the
+// class of an object used as a filter, or the object class of an advanced filter when the
+// object's own class is not (nor descends from) it. Null without a filter, and for an
+// advanced filter that the object answers itself.
+const TKyObjectClass* KyRelatedFilterClass(const TKyObject& object, const TKyObject* filter);
 
 // True when no filter is given and the area/zone filter is not asked for; otherwise the
 // object's MeetsFilter.

@@ -12,6 +12,7 @@
 namespace ky {
 
 class TKyObject;
+class TKyObjectClass;
 class IKyFormattingSource;
 
 // The display attributes that conditional formats and attached display objects define.
@@ -69,6 +70,9 @@ class IKyAdvancedFilter {
   virtual bool PrefilterByAreaZone() const = 0;
   // True when the object meets the filter.
   virtual bool Test(const TKyObject& object, bool flag) const = 0;
+  // The object class the filter tests; null when it names none. Objects of another class
+  // meet it through the objects they relate to (a generator through its bus).
+  virtual const TKyObjectClass* FilterObjectClass() const { return nullptr; }
 };
 
 // A dialog control (or its label) that a field's validity enables or disables.

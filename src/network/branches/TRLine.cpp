@@ -46,10 +46,6 @@ bool IsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
   return cls.InheritsFromNamed(name);
 }
 
-bool ObjectIsOfClass(const TKyObject* object, std::string_view name) {
-  return object && IsOfClassNamed(object->Class(), name);
-}
-
 bool MeetsGivenFilter(const TKyObject* object, const TKyObject* filter) {
   return object && (!filter || object->MeetsFilter(filter, true));
 }
@@ -455,27 +451,29 @@ int TTRLine::CompareTo(const TKyObject& other) const {
 
 bool TTRLine::MeetsFilter(const TKyObject* filter, bool flag) const {
   if (!fromBus_ || !toBus_) return false;
-  if (filter && !dynamic_cast<const IKyAdvancedFilter*>(filter)) {
+  // An object of a related kind, or an advanced filter of a related kind, is met through
+  // either terminal, the line's sections, its transformer or its owners.
+  if (const TKyObjectClass* related = KyRelatedFilterClass(*this, filter)) {
     static constexpr std::string_view kByTerminal[] = {
         "TBus", "TSubstation", "TSuperbus", "TArea", "TZone", "TGen", "TBusLoad",
         "TSwitchedSHunt", "TInjectionGroup", "TDCLine", "TMultiTerminalDC"};
     for (std::string_view name : kByTerminal) {
-      if (!ObjectIsOfClass(filter, name)) continue;
+      if (!IsOfClassNamed(*related, name)) continue;
       auto meets = [&](const TBus* bus) {
         return filter == bus || bus->IsRelatedGroup(filter) || filter == bus->GetSuperBus() ||
                bus->MeetsFilter(filter, flag);
       };
       return meets(fromBus_) || meets(toBus_);
     }
-    if (ObjectIsOfClass(filter, "TMSLine")) {
+    if (IsOfClassNamed(*related, "TMSLine")) {
       const auto* line = reinterpret_cast<const TKyObject*>(msLine_);
       return line && (line == filter || line->MeetsFilter(filter, flag));
     }
-    if (ObjectIsOfClass(filter, "T3WXFormer")) {
+    if (IsOfClassNamed(*related, "T3WXFormer")) {
       const auto* xf = reinterpret_cast<const TKyObject*>(threeWindingXF_);
       return xf && (xf == filter || xf->MeetsFilter(filter, flag));
     }
-    if (ObjectIsOfClass(filter, "TOwnerObject")) {
+    if (IsOfClassNamed(*related, "TOwnerObject")) {
       if (!ownerList_) return false;
       for (const TDeviceOwner& share : ownerList_->Entries())
         if (share.Owner && (share.Owner == filter || share.Owner->MeetsFilter(filter, flag)))

@@ -1053,7 +1053,8 @@ class TBus : public TPSElement {
                        const std::function<void(int column, const std::string& text)>& setCell) const;
   // For BGNominalkvRange adds BusNomVolt to the values and answers true; false for other
   // fields (a bus group collects the range of its buses' nominal voltages).
-  bool AddFieldValuesToVector(std::uint16_t fieldType, std::vector<double>& values) const;
+  bool AddFieldValuesToVector(std::uint16_t fieldType, int location,
+                              std::vector<double>& values) const override;
   // The MW (per unit) leaving the bus on its AC branches and DC lines and taken by its
   // multi-terminal DC converters, for the value kind.
   double GetBranchFlowSum(int kind, bool dc) const;

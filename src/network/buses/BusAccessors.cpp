@@ -98,9 +98,10 @@ void TBus::SetShuntG(TYBus* yBus, bool adjust, float value) {
 // Filters
 
 bool TBus::MeetsFilter(const TKyObject* filter, bool flag) const {
-  // An advanced filter tests the bus itself (the inherited answer).
-  if (filter && !dynamic_cast<const IKyAdvancedFilter*>(filter)) {
-    const TKyObjectClass& cls = filter->Class();
+  // An object of a related kind, or an advanced filter of a related kind, is met through
+  // the bus's devices, branches and groups; a bus filter tests the bus itself.
+  if (const TKyObjectClass* related = KyRelatedFilterClass(*this, filter)) {
+    const TKyObjectClass& cls = *related;
     auto anyMeets = [&](const auto& devices) {
       return std::any_of(devices.begin(), devices.end(),
                          [&](const auto* device) { return MeetsOwn(device, filter, flag); });

@@ -400,7 +400,8 @@ std::string BusYBusCellText(const TBus& bus, int location, int width, int decima
   return ComplexToStr(width, decimals, e ? e->G : 0.0, e ? e->B : 0.0);
 }
 
-bool TBus::AddFieldValuesToVector(std::uint16_t fieldType, std::vector<double>& values) const {
+bool TBus::AddFieldValuesToVector(std::uint16_t fieldType, int /*location*/,
+                                  std::vector<double>& values) const {
   if (fieldType != BGNominalkvRange) return false;
   values.push_back(busNomVolt_);
   return true;

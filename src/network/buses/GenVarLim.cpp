@@ -156,6 +156,14 @@ TSGFieldList TGenVarLimClass::NewRequiredFieldList() const {
   return list;
 }
 
+void TGenVarLimClass::AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const {
+  TKyObjectClass::AddRelatedObjects(classes);
+  classes.push_back(&TGen::StaticClass());
+  TGen::StaticClass().AddRelatedObjects(classes);
+}
+
+bool TGenVarLimClass::HasRelatedClasses() const { return true; }
+
 const TGenVarLimClass& TGenVarLim::StaticClass() {
   static const TGenVarLimClass cls([] {
     TKyObjectClassSpec spec;
@@ -172,6 +180,20 @@ const TGenVarLimClass& TGenVarLim::StaticClass() {
 }
 
 const TKyObjectClass& TGenVarLim::Class() const { return StaticClass(); }
+
+bool TGenVarLim::MeetsFilter(const TKyObject* filter, bool flag) const {
+  const TKyObjectClass* related = KyRelatedFilterClass(*this, filter);
+  if (related && generator_) {
+    std::vector<const TKyObjectClass*> classes;
+    StaticClass().AddRelatedObjects(classes);
+    const bool throughGenerator =
+        related->InheritsFromNamed("TOwnerObject") ||
+        std::any_of(classes.begin(), classes.end(),
+                    [&](const TKyObjectClass* c) { return c && related->InheritsFrom(*c); });
+    if (throughGenerator) return generator_ == filter || generator_->MeetsFilter(filter, flag);
+  }
+  return TKyObject::MeetsFilter(filter, flag);
+}
 
 // ---------------------------------------------------------------------------------------
 // The point

@@ -49,6 +49,9 @@ class TGenVarLimClass : public TKyObjectClass {
                                 const IKyObjectDataModel* model) const override;
   std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override;
   TSGFieldList NewRequiredFieldList() const override;
+  // The generator and what the generator relates to.
+  void AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const override;
+  bool HasRelatedClasses() const override;
 };
 
 class TGenVarLimList;
@@ -77,6 +80,10 @@ class TGenVarLim : public TKyObject {
   // A change of the system MVA base: the per-unit values x oldBase / newBase (megawatts
   // and megavars stay the same).
   void RescaleToBase(double oldBase, double newBase);
+
+  // A filter of the generator, of what the generator relates to, or of an owner is met
+  // through the generator; any other filter tests the point itself.
+  bool MeetsFilter(const TKyObject* filter, bool flag) const override;
 
   // ---- Field protocol ----
   long double SGGetValue(std::uint16_t fieldType, int location, int mode,

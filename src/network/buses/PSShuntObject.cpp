@@ -98,10 +98,6 @@ bool IsClassNamed(const TKyObjectClass& cls, std::string_view name) {
   return cls.InheritsFromNamed(name);
 }
 
-bool ObjectIsOf(const TKyObject* object, std::string_view name) {
-  return object && IsClassNamed(object->Class(), name);
-}
-
 bool MeetsGivenFilter(const TKyObject* object, const TKyObject* filter) {
   return object && (!filter || object->MeetsFilter(filter, true));
 }
@@ -467,11 +463,16 @@ bool TPSShuntObject::MeetsAreaZoneFilter() const {
 }
 
 bool TPSShuntObject::MeetsFilter(const TKyObject* filter, bool flag) const {
-  if (filter && bus_) {
-    if (dynamic_cast<const TBus*>(filter) || dynamic_cast<const TBusGroup*>(filter) ||
-        dynamic_cast<const TSuperbus*>(filter) || dynamic_cast<const TTRLine*>(filter) ||
-        ObjectIsOf(filter, "TMSLine") || ObjectIsOf(filter, "TDCLine") ||
-        ObjectIsOf(filter, "TMultiTerminalDC") || ObjectIsOf(filter, "T3WXFormer")) {
+  // An object of a related kind, or an advanced filter of a related kind, is met through
+  // the device's bus or owners.
+  const TKyObjectClass* related = KyRelatedFilterClass(*this, filter);
+  if (related && bus_) {
+    if (related->InheritsFrom(TBus::StaticClass()) ||
+        related->InheritsFrom(TBusGroup::StaticClass()) ||
+        related->InheritsFrom(TSuperbus::StaticClass()) ||
+        related->InheritsFrom(TTRLine::StaticClass()) || IsClassNamed(*related, "TMSLine") ||
+        IsClassNamed(*related, "TDCLine") || IsClassNamed(*related, "TMultiTerminalDC") ||
+        IsClassNamed(*related, "T3WXFormer")) {
       // Areas, zones and substations are bus groups; a super area is not one.
       if (dynamic_cast<const TBus*>(filter) == bus_) return true;
       if (filter == bus_->GetArea() || filter == bus_->GetZone() ||
@@ -480,7 +481,7 @@ bool TPSShuntObject::MeetsFilter(const TKyObject* filter, bool flag) const {
       return bus_->MeetsFilter(filter, flag);
     }
   }
-  if (ObjectIsOf(filter, "TOwnerObject")) {
+  if (related && IsClassNamed(*related, "TOwnerObject")) {
     std::vector<TKyObject*> owners;
     GetFilterOwners(owners);
     return std::any_of(owners.begin(), owners.end(), [&](const TKyObject* owner) {

@@ -563,13 +563,15 @@ bool TDCLine::MeetsAreaZoneFilter() const {
 }
 
 bool TDCLine::MeetsFilter(const TKyObject* filter, bool flag) const {
-  if (filter && !dynamic_cast<const IKyAdvancedFilter*>(filter)) {
+  // An object of a related kind, or an advanced filter of a related kind, is met through
+  // either terminal.
+  if (const TKyObjectClass* related = KyRelatedFilterClass(*this, filter)) {
     static constexpr std::string_view kByTerminal[] = {
         "TBus",     "TSubstation",    "TSuperbus",       "TArea",  "TZone",
         "TGen",     "TBusLoad",       "TSwitchedSHunt",  "TInjectionGroup",
         "TTRLine",  "TMSLine",        "TMultiTerminalDC", "TOwnerObject"};
     for (std::string_view name : kByTerminal) {
-      if (!IsOfClassNamed(filter->Class(), name)) continue;
+      if (!IsOfClassNamed(*related, name)) continue;
       if (!rectifier_ || !inverter_) return false;
       auto meets = [&](const TBus* bus) { return filter == bus || bus->MeetsFilter(filter, flag); };
       return meets(rectifier_) || meets(inverter_);

@@ -405,6 +405,9 @@ class TBusGroup : public TPSElement {
   // group's own kind when one of the member buses' groups does. An advanced filter, no
   // filter and every other class test the group itself.
   bool MeetsFilter(const TKyObject* filter, bool flag) const override;
+  // For BGNominalkvRange the distinct nominal kV values of the member buses, each once.
+  bool AddFieldValuesToVector(std::uint16_t fieldType, int location,
+                              std::vector<double>& values) const override;
   // The objects of the class linked to the group that meet the filter (all without one):
   // Objects is filled from its start; answers their count.
   int GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject* filter,

@@ -9,6 +9,7 @@
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
 #include "network/groups/BusGroup.h"
+#include "network/groups/BusGroupFieldIds.h"
 #include "network/buses/BusLoad.h"
 #include "network/ElementRecordReader.h"
 #include "network/buses/Gen.h"
@@ -69,6 +70,20 @@ bool Meets(const TKyObject* object, const TKyObject* filter, bool flag) {
 
 // ---------------------------------------------------------------------------------------
 // Filters and linked objects
+
+bool TBusGroup::AddFieldValuesToVector(std::uint16_t fieldType, int location,
+                                       std::vector<double>& values) const {
+  if (fieldType != groupfield::fBGNominalkvRange)
+    return TPSElement::AddFieldValuesToVector(fieldType, location, values);
+  const std::size_t first = values.size();
+  for (const TBus* bus : GetBusList()) {
+    const double kv = bus->GetNomVolt();
+    if (std::find(values.begin() + static_cast<std::ptrdiff_t>(first), values.end(), kv) ==
+        values.end())
+      values.push_back(kv);
+  }
+  return true;
+}
 
 bool TBusGroup::MeetsFilter(const TKyObject* filter, bool flag) const {
   if (!filter || dynamic_cast<const IKyAdvancedFilter*>(filter))

@@ -190,8 +190,8 @@ TEST_F(BusMatrixFieldsTest, BranchFlowSumAndNominalVoltageCollection) {
   EXPECT_NEAR(bus1->GetBranchFlowSum(0, true), 2.0, 1e-3);
   EXPECT_NEAR(bus2->GetBranchFlowSum(0, true), -2.0, 1e-3);
   std::vector<double> values;
-  EXPECT_TRUE(bus1->AddFieldValuesToVector(1288, values));
-  EXPECT_FALSE(bus1->AddFieldValuesToVector(5, values));
+  EXPECT_TRUE(bus1->AddFieldValuesToVector(1288, 0, values));
+  EXPECT_FALSE(bus1->AddFieldValuesToVector(5, 0, values));
   ASSERT_EQ(values.size(), 1U);
   EXPECT_EQ(values[0], 138.0);
   // No load model records: nothing is counted.
