@@ -200,3 +200,17 @@ function(ky_test target)
     gtest_discover_tests(${target} TEST_PREFIX "${ARG_PREFIX}." DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   endif()
 endfunction()
+
+# ky_shared_data(<target>)
+#   Gives the target KY_SHARED_DATA_DIR, the folder of the shared case files and reference
+#   solutions beside the checkout (../shared/data of the main checkout or of a worktree
+#   folder below it); empty when there is none, and the code then skips what needs it.
+function(ky_shared_data target)
+  set(_shared_data "")
+  foreach(_candidate ${CMAKE_SOURCE_DIR}/../shared/data ${CMAKE_SOURCE_DIR}/../../shared/data)
+    if(NOT _shared_data AND EXISTS ${_candidate})
+      get_filename_component(_shared_data ${_candidate} ABSOLUTE)
+    endif()
+  endforeach()
+  target_compile_definitions(${target} PRIVATE KY_SHARED_DATA_DIR="${_shared_data}")
+endfunction()
