@@ -211,6 +211,11 @@ TEST_F(FilterCaseTest, GeneratorsLoadsBranchesAndCapabilityPointsMeetABusFilterT
   EXPECT_TRUE(case_.line12->MeetsFilter(high, true));   // from end
   EXPECT_FALSE(case_.line23->MeetsFilter(high, true));
   EXPECT_TRUE(case_.line45->MeetsFilter(high, true));   // from end only
+  TFilter* low = AddListFilter(TBus::StaticClass(), "Low Volt");
+  AddLine(*low, "BusNomVolt < 200");
+  EXPECT_TRUE(case_.load2->MeetsFilter(low, true));
+  EXPECT_FALSE(case_.gen1->MeetsFilter(low, true));
+  EXPECT_TRUE(case_.line23->MeetsFilter(low, true));
   case_.gen1->EnsureCapabilityCurve();
   TGenVarLim* point = case_.gen1->GetCapabilityCurve()->GetItem(0);
   ASSERT_NE(point, nullptr);
@@ -226,6 +231,13 @@ TEST_F(FilterCaseTest, GeneratorsLoadsBranchesAndCapabilityPointsMeetABusFilterT
   high->ClearConditions();
   AddLine(*high, "BusNomVolt < 100");
   EXPECT_FALSE(case_.gen4->MeetsFilter(onHigh, true));
+}
+
+TEST_F(FilterCaseTest, KilovoltAboveNominalComparesTwoFieldsOfEachBus) {
+  TFilter* above = AddListFilter(TBus::StaticClass(), "Above nominal");
+  TCondition* c = AddLine(*above, "BusKVVolt > 0");
+  ASSERT_TRUE(c->PutData(KyFieldConditionValue, "<Field>BusNomVolt"));
+  EXPECT_EQ(case_.BusesMeeting(above), (std::vector<int>{1, 3, 5}));
 }
 
 TEST_F(FilterCaseTest, AreaReportsTheDistinctNominalVoltagesOfItsBuses) {
