@@ -399,7 +399,8 @@ std::string TCondition::DescribeUnresolvedFields(const TKyObjectClass& objectCla
   int highest = 0;
   if (objectClass.SGGetFieldAvail(fieldType_, location_, highest, model).empty())
     items.push_back(KyObjectFieldVariableName(fieldType_, location_));
-  for (int index = 0; index < 2; ++index)
+  const int values = KyOperatorHasTwoValues(op_) ? 2 : 1;
+  for (int index = 0; index < values; ++index)
     if (!ResolveValueField(index, nullptr, objectClass, model))
       items.push_back(texts_[Slot(index)]);
   if (items.empty()) return {};
