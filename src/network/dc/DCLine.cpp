@@ -88,12 +88,6 @@ void TDCLineClass::AddRelatedObjects(std::vector<const TKyObjectClass*>& classes
 
 bool TDCLineClass::HasRelatedClasses() const { return true; }
 
-const TDCLineClass& TDCLine::StaticClass() {
-  static const TDCLineClass cls(
-      TKyObjectClassSpec{"TDCLine", &TKyBranchDataObject::StaticClass(), {}, {}, {}});
-  return cls;
-}
-
 const TKyObjectClass& TDCLine::Class() const { return StaticClass(); }
 
 // ---------------------------------------------------------------------------------------

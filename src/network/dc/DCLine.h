@@ -9,7 +9,9 @@
 // their areas and zones. The line's own code is split by concern:
 //   DCLine.cpp                the record, its identity, filters and topology moves;
 //   DCLineOperatingPoint.cpp  the operating point, terminal powers, tap and angle
-//                             adjustment and the derivatives the power flow uses.
+//                             adjustment and the derivatives the power flow uses;
+//   DCLineRecord.cpp          the record of the native case file;
+//   DCLineFields.cpp          the field protocol of grids, files and scripts.
 //
 // Units: resistances and reactances in ohms, DC voltages in kV, the DC current in kA,
 // angles in radians (their limits are kept in degrees, as entered), terminal flows in per
@@ -31,6 +33,7 @@
 namespace ky {
 
 class TBus;
+class TKyStream;
 class TPowerSystem;
 class TTRLine;
 template <class T>
@@ -100,6 +103,18 @@ class TBCDCLine : public TBCKyDataObject {
   double GetSignedSetpoint() const;
 };
 
+// Native record versions of DC lines.
+inline constexpr int KyDCLineVersionSpareWord = 10;
+inline constexpr int KyDCLineVersionSpareTexts = 57;
+inline constexpr int KyDCLineVersionOPF = 106;
+inline constexpr int KyDCLineVersionIsOPFControl = 111;
+inline constexpr int KyDCLineVersionGERecords = 123;
+inline constexpr int KyDCLineVersionTapBases = 131;
+inline constexpr int KyDCLineVersionElement = 137;
+inline constexpr int KyDCLineVersionNameBytes = 205;  // 205-212: four bytes without a name
+inline constexpr int KyDCLineVersionName = 213;
+inline constexpr int KyDCLineVersionGEBusNames = 216;
+
 // The descriptor of the DC line type ("DCTransmissionLine").
 class TDCLineClass : public TPSElementClass {
  public:
@@ -114,6 +129,10 @@ class TDCLineClass : public TPSElementClass {
   // record and interface (the classes that exist).
   void AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const override;
   bool HasRelatedClasses() const override;
+  // Field lists (DCLineFields.cpp).
+  TSGFieldList NewRequiredFieldList() const override;
+  void addFileFormatFields(TSGFieldList& list) const override;
+  void GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const override;
 };
 
 class TDCLine : public TKyBranchDataObject {
@@ -130,6 +149,26 @@ class TDCLine : public TKyBranchDataObject {
   // angles, the operating point and the element data; not the name, the OPF fields or the
   // GE data. Any other source changes nothing.
   void AssignData(const TKyObject& source) override;
+
+  // ---- Native case file (DCLineRecord.cpp) ----
+
+  // Writes the record of the version (the element part from version 137), ending with the
+  // labels. False with the reason when the stream does not take it or a text does not fit
+  // (nothing is then written).
+  bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
+  // Reads a record without its labels; the terminal bus numbers are handed back for the
+  // case to attach. Null with the reason for a damaged or short record, or one that holds
+  // GE EPC records (their layout is read by the GE format).
+  static std::unique_ptr<TDCLine> CreateFromStream(TKyStream& stream, int version,
+                                                   std::int32_t& rectifierNumber,
+                                                   std::int32_t& inverterNumber,
+                                                   std::string* errorText);
+  // Reads a record and its labels and adds the line to the case with its terminals, its
+  // measuring buses and controlling transformers resolved. False with the reason for a
+  // damaged record (the case unchanged). A line whose terminal bus the case lacks, or that
+  // a full table refuses, is dropped: true with Added null and the reason in ErrorText.
+  static bool ReadIntoCase(TKyStream& stream, int version, TPowerSystem& ownerCase,
+                           TDCLine** added, std::string* errorText);
 
   // ---- Identity ----
 
@@ -380,6 +419,15 @@ class TDCLine : public TKyBranchDataObject {
   int CheckValidity(int mode, std::uint16_t fieldType, int location,
                     std::string& reason) const override;
 
+  // ---- Field protocol (DCLineFields.cpp) ----
+
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption,
+              const std::string& text) override;
+  bool IsFieldAtLimit(std::uint16_t fieldType, int location) const override;
+
   // ==== Operating point and converter equations (DCLineOperatingPoint.cpp) ====
 
   // The operating point (Idc, Vdcr, Vdci, the limit state and the compounded voltage) for
@@ -423,9 +471,22 @@ class TDCLine : public TKyBranchDataObject {
   // The sensitivity of the injection at the terminal bus to the setpoint.
   double GetSetpointSensitivity(const TBus* bus, bool dcApprox);
 
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
+
  private:
   template <class T>
   friend struct TDCLineEquations;
+
+  // The own part of the record (after the element part, before the labels).
+  bool ReadRecord(TKyStream& stream, int version, std::int32_t& rectifierNumber,
+                  std::int32_t& inverterNumber, std::string* errorText);
+  bool WriteRecord(TKyStream& stream, int version, std::string* errorText) const;
+  // The flow text of BusPout seen from the terminal Near (value kind Kind).
+  std::string FlowText(const TBus* near, int kind) const;
 
   struct TEnd {
     std::int16_t Bridges = 0;
