@@ -37,6 +37,8 @@
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
@@ -135,6 +137,19 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
   } else if (IsClass(cls, TLineShunts::StaticClass())) {
     for (TTRLine* branch = FirstBranch(); branch; branch = branch->NextBranch())
       for (const auto& shunt : branch->LineShunts()) out.Offer(shunt.get());
+  } else if (IsClass(cls, TDCLine::StaticClass())) {
+    out.OfferAll(DCLines());
+  } else if (IsClass(cls, TMultiTerminalDC::StaticClass())) {
+    for (const auto& record : MTDCRecords()) out.Offer(record.get());
+  } else if (IsClass(cls, TMTDCBus::StaticClass())) {
+    for (const auto& record : MTDCRecords())
+      for (const auto& bus : record->Buses()) out.Offer(bus.get());
+  } else if (IsClass(cls, TMTDCConverter::StaticClass())) {
+    for (const auto& record : MTDCRecords())
+      for (const auto& converter : record->Converters()) out.Offer(converter.get());
+  } else if (IsClass(cls, TMTDCLine::StaticClass())) {
+    for (const auto& record : MTDCRecords())
+      for (const auto& line : record->Lines()) out.Offer(line.get());
   } else if (IsClass(cls, TXFCorrection::StaticClass())) {
     TXFCorrectionList& tables = XFCorrections();
     for (int i = 0; i < tables.Count(); ++i) out.Offer(tables.Get(i));

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <memory>
 
 #include "case/PowerSystem.h"
@@ -41,6 +42,8 @@
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
@@ -142,7 +145,8 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TArea::StaticClass(),          &TBus::StaticClass(),
       &TBusLoad::StaticClass(),       &TGen::StaticClass(),
       &TSwitchedSHunt::StaticClass(), &TTRLine::StaticClass(),
-      &TXFormer::StaticClass(),       &TSubstation::StaticClass(),
+      &TXFormer::StaticClass(),       &TDCLine::StaticClass(),
+      &TSubstation::StaticClass(),
       &TZone::StaticClass(),          &TSuperArea::StaticClass(),
       &TAreaTieLine::StaticClass(),   &TZoneTieLine::StaticClass(),
       &TInterface::StaticClass(),     &TInterfaceElement::StaticClass(),
@@ -165,6 +169,8 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TXFCorrection::StaticClass(),  &TStudyTrans::StaticClass(),
       &TOldImportBid::StaticClass(),  &TOldExportBid::StaticClass(),
       &TAllBid::StaticClass(),        &TOwnerObject::StaticClass(),
+      &TMultiTerminalDC::StaticClass(), &TMTDCBus::StaticClass(),
+      &TMTDCConverter::StaticClass(), &TMTDCLine::StaticClass(),
       &TGenVarLim::StaticClass(),     &TInjectionGroup::StaticClass(),
       &TPartPoint::StaticClass(),     &TGenPartPoint::StaticClass(),
       &TLoadPartPoint::StaticClass(), &TSShuntPartPoint::StaticClass(),
@@ -189,7 +195,7 @@ void TPowerSystem::GetAuxObjectClasses(TKyClassList& list) const {
       &TXFormer::StaticClass(),    &TSubstation::StaticClass(),  &TSuperArea::StaticClass(),
       &TZone::StaticClass(),       &TInjectionGroup::StaticClass(), &TLimitSet::StaticClass(),
       &TOwnerObject::StaticClass(), &TInterface::StaticClass(),  &TNomogram::StaticClass(),
-      &TDirection::StaticClass()};
+      &TDirection::StaticClass(),   &TMultiTerminalDC::StaticClass(), &TDCLine::StaticClass()};
   list.insert(list.end(), std::begin(types), std::end(types));
   std::stable_sort(list.begin(), list.end(),
                    [](const TKyObjectClass* a, const TKyObjectClass* b) {
@@ -214,6 +220,11 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
       &TSwitchedSHunt::StaticClass(), &TTRLine::StaticClass(),  &TLineShunts::StaticClass(),
       &TXFormer::StaticClass(),       &TGenVarLim::StaticClass()};
   for (const TKyObjectClass* c : network)
+    if (&cls == c) return kLevelNetwork;
+  static const std::array<const TKyObjectClass*, 5> dc{
+      &TDCLine::StaticClass(), &TMultiTerminalDC::StaticClass(), &TMTDCBus::StaticClass(),
+      &TMTDCConverter::StaticClass(), &TMTDCLine::StaticClass()};
+  for (const TKyObjectClass* c : dc)
     if (&cls == c) return kLevelNetwork;
 
   static const std::array<const TKyObjectClass*, 3> computed{
@@ -289,6 +300,11 @@ class TRecordRules {
     if (IsClass(cls, TMWTransaction::StaticClass())) return MWTransaction();
     if (IsInterfaceFamilyClass(cls))
       return FindOrCreateInterfaceFamilyRecord(ps_, keys_, values_, errorText_, created_, mode_);
+    if (IsClass(cls, TDCLine::StaticClass())) return DCLine();
+    if (IsClass(cls, TMultiTerminalDC::StaticClass())) return MTDCRecord(0, true);
+    if (IsClass(cls, TMTDCBus::StaticClass())) return MTDCBus();
+    if (IsClass(cls, TMTDCConverter::StaticClass())) return MTDCConverter();
+    if (IsClass(cls, TMTDCLine::StaticClass())) return MTDCLine();
     if (cls.InheritsFrom(TTieLine::StaticClass())) {
       std::string text = WideToUTF8(cls.objectNamePretty());
       text.append(" can not be edited this way");
@@ -338,6 +354,24 @@ class TRecordRules {
       return number ? ps_.GetBusByNumber(*number) : nullptr;
     }
     return ps_.GetBusByNameKV(text);
+  }
+
+  // The buses of keys 1 and 2; false when one is missing or both are the same bus (then
+  // with the refusal text).
+  bool TwoEnds(TBus*& from, TBus*& to) {
+    from = BusByKey(0);
+    to = BusByKey(1);
+    if (!from || !to) return false;
+    if (from != to) return true;
+    const std::vector<TKyFieldAddress> fields = keys_.Class->GetPrimaryKeyFields();
+    Refuse(SameEndsError(*keys_.Class, fields.empty() ? 1 : fields[0].FieldType, &ps_));
+    return false;
+  }
+
+  // A one-character circuit: the first character of the trimmed key, '1' when empty.
+  char KeyCircuit(int k) const {
+    const std::string_view trimmed = TrimView(Key(k));
+    return trimmed.empty() ? '1' : trimmed.front();
   }
 
   // ---- Buses and bus devices ----
@@ -459,13 +493,9 @@ class TRecordRules {
   TKyObject* Branch(bool transformer) {
     // A transformer record changes the network's control data: Edit mode only.
     if (transformer && IsRunMode()) return nullptr;
-    TBus* from = BusByKey(0);
-    TBus* to = BusByKey(1);
-    if (!from || !to) return nullptr;
-    if (from == to) {
-      const std::vector<TKyFieldAddress> fields = keys_.Class->GetPrimaryKeyFields();
-      return Refuse(SameEndsError(*keys_.Class, fields.empty() ? 1 : fields[0].FieldType, &ps_));
-    }
+    TBus* from = nullptr;
+    TBus* to = nullptr;
+    if (!TwoEnds(from, to)) return nullptr;
     const std::string circuit = KeyID(Key(2));
     TTRLine* branch = from->FindBranch(to, circuit);
     if (!branch) {
@@ -640,6 +670,81 @@ class TRecordRules {
     TMWTransaction* transaction = ps_.NewMWTransaction(first, second, 0.0F);
     if (!Primary()) created_ = true;
     return transaction;
+  }
+
+  // ---- DC transmission ----
+
+  TKyObject* DCLine() {
+    TBus* from = nullptr;
+    TBus* to = nullptr;
+    if (!TwoEnds(from, to)) return nullptr;
+    const char circuit = KeyCircuit(2);
+    if (TDCLine* line = from->FindDCLine(to, std::string(1, circuit))) return line;
+    if (!MayCreate()) return nullptr;
+    auto* line = new TDCLine(from, circuit, to);
+    // A full table frees the line and logs it.
+    if (ps_.AddDCLine(line, true) == 0) return nullptr;
+    return Made(line);
+  }
+
+  // The record of the number in key K (or extra key 0 with K negative); made when missing
+  // and Create is set (after the creation check).
+  TMultiTerminalDC* MTDCRecord(int k, bool create) {
+    std::optional<std::string> text;
+    if (k >= 0)
+      text = Key(k);
+    else
+      text = ExtraKeyValue(keys_, values_, 0);
+    const std::optional<int> number = text ? KeyNumber(*text) : std::nullopt;
+    if (!number) return nullptr;
+    if (TMultiTerminalDC* record = ps_.GetMTDCByNumber(*number)) return record;
+    if (!create || !MayCreate()) return nullptr;
+    return Made(ps_.AddMTDC(std::make_unique<TMultiTerminalDC>(
+        &ps_, 1, 0, 0, 0, KyMTDCModeBlocked, static_cast<std::int16_t>(*number))));
+  }
+
+  TKyObject* MTDCBus() {
+    const std::optional<int> number = KeyNumber(Key(0));
+    if (!number) return nullptr;
+    TMultiTerminalDC* record = MTDCRecord(1, false);
+    if (record)
+      if (TMTDCBus* bus = record->FindDCBus(*number)) return bus;
+    if (!MayCreate()) return nullptr;
+    if (!record) record = MTDCRecord(1, true);
+    if (!record) return nullptr;
+    return Made(record->AddBus(std::make_unique<TMTDCBus>(
+        record, static_cast<std::int16_t>(*number), nullptr, 0, 0, "", 0, 0.0, 1, 0.0, 1.0)));
+  }
+
+  TKyObject* MTDCConverter() {
+    TMultiTerminalDC* record = MTDCRecord(2, false);
+    const std::optional<int> acNumber = KeyNumber(Key(0));
+    const std::optional<int> dcNumber = KeyNumber(Key(1));
+    if (!record || !acNumber || !dcNumber) return nullptr;
+    TBus* acBus = ps_.GetBusByNumber(*acNumber);
+    if (TMTDCConverter* converter = acBus ? record->Converters().FindByACBus(acBus) : nullptr)
+      return converter;
+    TMTDCBus* dcBus = record->FindDCBus(*dcNumber);
+    if (!acBus || !dcBus || !MayCreate()) return nullptr;
+    TMTDCConverterData data;
+    data.ACBus = acBus;
+    TMTDCConverter* converter = record->AddConverter(std::make_unique<TMTDCConverter>(record, data));
+    dcBus->SetACBus(acBus);
+    return Made(converter);
+  }
+
+  TKyObject* MTDCLine() {
+    TMultiTerminalDC* record = MTDCRecord(-1, false);
+    const std::optional<int> from = KeyNumber(Key(0));
+    const std::optional<int> to = KeyNumber(Key(1));
+    if (!record || !from || !to) return nullptr;
+    const char circuit = KeyCircuit(2);
+    const int toNumber = std::abs(*to);
+    if (TMTDCLine* line = record->FindDCLine(*from, toNumber, circuit)) return line;
+    if (!record->FindDCBus(*from) || !record->FindDCBus(toNumber) || !MayCreate()) return nullptr;
+    return Made(record->AddLine(std::make_unique<TMTDCLine>(
+        record, static_cast<std::int16_t>(*from), static_cast<std::int16_t>(toNumber), circuit,
+        0.0, 0.0, 1)));
   }
 
   TPowerSystem& ps_;

@@ -24,6 +24,8 @@
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
@@ -265,11 +267,83 @@ TEST_F(PowerSystemObjectsTest, NewObjectsGetTheDefaultsOfTheirType) {
 TEST_F(PowerSystemObjectsTest, AuxObjectClassesAreSortedAndHoldNoParts) {
   TKyClassList list;
   ps_.GetAuxObjectClasses(list);
-  ASSERT_EQ(list.size(), 16U);
+  ASSERT_EQ(list.size(), 18U);
   for (std::size_t i = 1; i < list.size(); ++i)
     EXPECT_LE(list[i - 1]->objectNamePretty(), list[i]->objectNamePretty()) << i;
   EXPECT_NE(std::find(list.begin(), list.end(), &TBus::StaticClass()), list.end());
   EXPECT_EQ(std::find(list.begin(), list.end(), &TGenVarLim::StaticClass()), list.end());
+}
+
+TEST_F(PowerSystemObjectsTest, DCLineRecordsFindAndMakeTheirLines) {
+  BuildCase();
+  const std::uint8_t P = KyLookupPrimaryKey;
+  const std::uint8_t S = KyLookupSecondaryKey;
+  struct Row {
+    const char* what;
+    std::uint8_t kind;
+    std::vector<std::string> keys;
+    int circuit;  // of the line answered; 0 for none
+    bool created;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"an empty circuit makes circuit 1", P, {"1", "2", " "}, '1', true, ""},
+      {"and finds it again", P, {"1", "2", ""}, '1', false, ""},
+      {"by bus names", S, {"North_138", "South_69", "2x"}, '2', true, ""},
+      {"the same bus at both ends", P, {"1", "1", "1"}, 0, false, "Error: Can not create "},
+      {"a missing bus", P, {"1", "9", "1"}, 0, false, ""},
+  };
+  for (const Row& r : rows) {
+    const TAnswer a = Ask(MakeRecord(TDCLine::StaticClass(), r.kind, r.keys), KyCreateWithoutAsking);
+    const auto* line = dynamic_cast<const TDCLine*>(a.Object);
+    EXPECT_EQ(line ? line->GetCircuitID() : 0, r.circuit) << r.what;
+    EXPECT_EQ(a.Created, r.created) << r.what;
+    EXPECT_EQ(a.Error.rfind(r.error, 0), 0u) << r.what << ": " << a.Error;
+  }
+  EXPECT_EQ(ps_.DCLineCount(), 2);
+}
+
+TEST_F(PowerSystemObjectsTest, MultiTerminalDCRecordsMakeTheirPartsInOrder) {
+  BuildCase();
+  const std::uint8_t P = KyLookupPrimaryKey;
+  // A DC bus makes its record first; a converter needs its record, DC bus and AC bus; a
+  // DC line needs its record and both DC buses.
+  struct Row {
+    const char* what;
+    const TKyObjectClass* cls;
+    std::vector<std::string> keys;
+    std::vector<std::string> extra;
+    bool found;
+  };
+  const Row rows[] = {
+      {"a DC bus of a new record", &TMTDCBus::StaticClass(), {"10", "4"}, {}, true},
+      {"a second DC bus", &TMTDCBus::StaticClass(), {"20", "4"}, {}, true},
+      {"a converter at a missing DC bus", &TMTDCConverter::StaticClass(), {"1", "30", "4"}, {}, false},
+      {"a converter at a missing AC bus", &TMTDCConverter::StaticClass(), {"9", "10", "4"}, {}, false},
+      {"a converter", &TMTDCConverter::StaticClass(), {"1", "10", "4"}, {}, true},
+      {"a line to a missing DC bus", &TMTDCLine::StaticClass(), {"10", "30", "1"}, {"4"}, false},
+      {"a line to bus -20 with an empty circuit", &TMTDCLine::StaticClass(), {"10", "-20", ""}, {"4"}, true},
+      {"a line of a missing record", &TMTDCLine::StaticClass(), {"10", "20", "1"}, {"5"}, false},
+      {"the record", &TMultiTerminalDC::StaticClass(), {"4"}, {}, true},
+  };
+  for (const Row& r : rows) {
+    const TAnswer a = Ask(MakeRecord(*r.cls, P, r.keys, r.extra), KyCreateWithoutAsking);
+    EXPECT_EQ(a.Object != nullptr, r.found) << r.what << ": " << a.Error;
+  }
+  ASSERT_EQ(ps_.MTDCCount(), 1);
+  TMultiTerminalDC* record = ps_.GetMTDCByNumber(4);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->Buses().Count(), 2);
+  ASSERT_EQ(record->Converters().Count(), 1);
+  EXPECT_EQ(record->FindDCBus(10)->GetACBus(), ps_.GetBusByNumber(1));
+  ASSERT_EQ(record->Lines().Count(), 1);
+  EXPECT_EQ(record->Lines().GetItem(0)->GetToBusNumber(), 20);
+  EXPECT_EQ(record->Lines().GetItem(0)->GetCircuit(), '1');
+  // Found again, not made again.
+  EXPECT_FALSE(Ask(MakeRecord(TMTDCLine::StaticClass(), P, {"10", "20", "1"}, {"4"}),
+                   KyCreateWithoutAsking)
+                   .Created);
+  EXPECT_EQ(record->Lines().Count(), 1);
 }
 
 TEST_F(PowerSystemObjectsTest, ASuperAreaNameTooLongForItsKeyIsRefused) {
@@ -509,8 +583,9 @@ TEST_F(PowerSystemObjectsTest, TheRegistryListsTheCaseTypesInOrderAfterTheBaseTy
   const TKyClassList leading{&TArea::StaticClass(),        &TBus::StaticClass(),
                              &TBusLoad::StaticClass(),     &TGen::StaticClass(),
                              &TSwitchedSHunt::StaticClass(), &TTRLine::StaticClass(),
-                             &TXFormer::StaticClass(),     &TSubstation::StaticClass(),
-                             &TZone::StaticClass(),        &TSuperArea::StaticClass()};
+                             &TXFormer::StaticClass(),     &TDCLine::StaticClass(),
+                             &TSubstation::StaticClass(),  &TZone::StaticClass(),
+                             &TSuperArea::StaticClass()};
   EXPECT_TRUE(std::equal(leading.begin(), leading.end(), list.begin() + static_cast<long>(base.size())));
   // Each type once, and every one found by its name in files.
   for (const TKyObjectClass* cls : list) {
@@ -533,6 +608,9 @@ TEST_F(PowerSystemObjectsTest, AuthorityLevelsFollowTheTypeAndTheMode) {
       {&TBusLoad::StaticClass(), 100},     {&TSwitchedSHunt::StaticClass(), 100},
       {&TTRLine::StaticClass(), 100},      {&TXFormer::StaticClass(), 100},
       {&TLineShunts::StaticClass(), 100},  {&TGenVarLim::StaticClass(), 100},
+      {&TDCLine::StaticClass(), 100},      {&TMultiTerminalDC::StaticClass(), 100},
+      {&TMTDCBus::StaticClass(), 100},     {&TMTDCConverter::StaticClass(), 100},
+      {&TMTDCLine::StaticClass(), 100},
       {&TArea::StaticClass(), 1000},       {&TZone::StaticClass(), 1000},
       {&TSubstation::StaticClass(), 1000}, {&TSuperArea::StaticClass(), 1000},
       {&TOwnerObject::StaticClass(), 1000}, {&TXFCorrection::StaticClass(), 1000},

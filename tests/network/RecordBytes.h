@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/KyStream.h"
+
 namespace ky::testing_records {
 
 class TRecordBytes {
@@ -62,6 +64,20 @@ inline std::vector<std::uint8_t> EmptyLabels(int version) {
   TRecordBytes b;
   if (version >= 42) b.I32(0);
   return b.Bytes();
+}
+
+// A memory stream holding the bytes, positioned at its start.
+inline TKyMemoryStream StreamOf(const std::vector<std::uint8_t>& bytes) {
+  TKyMemoryStream stream;
+  stream.WriteExact(bytes.data(), bytes.size());
+  stream.SetPosition(0);
+  return stream;
+}
+
+// The bytes a memory stream holds.
+inline std::vector<std::uint8_t> BytesOf(const TKyMemoryStream& stream) {
+  const auto* p = static_cast<const std::uint8_t*>(stream.Memory());
+  return {p, p + stream.Size()};
 }
 
 }  // namespace ky::testing_records

@@ -26,10 +26,11 @@ std::u16string CaptionOr(const std::string& objectName, std::u16string_view fall
 // Descriptors
 
 TMTDCPartClass::TMTDCPartClass(TKyObjectClassSpec spec, std::string objectName,
-                               std::u16string prettyName)
+                               std::u16string prettyName, TFieldLists lists)
     : TPSElementClass(std::move(spec)),
       objectName_(std::move(objectName)),
-      prettyName_(std::move(prettyName)) {}
+      prettyName_(std::move(prettyName)),
+      lists_(std::move(lists)) {}
 
 std::string TMTDCPartClass::objectName() const { return objectName_; }
 
@@ -42,45 +43,44 @@ std::u16string TMTDCPartClass::objectPathPretty() const {
   return caption.empty() ? std::u16string(u"Network\\MTDC Elements") : caption;
 }
 
+TSGFieldList TMTDCPartClass::NewRequiredFieldList() const {
+  TSGFieldList list;
+  for (const TKyFieldAddress& f : lists_.Required) list.AddField(f.FieldType, f.Location);
+  return list;
+}
+
+void TMTDCPartClass::addFileFormatFields(TSGFieldList& list) const {
+  for (const TKyFieldAddress& f : lists_.FileFormat)
+    if (list.IndexOfField(f.FieldType, f.Location) < 0) list.AddField(f.FieldType, f.Location);
+}
+
+std::optional<TSGFieldList> TMTDCPartClass::GetExtraKeyFieldList() const {
+  if (lists_.ExtraKeys.empty()) return std::nullopt;
+  TSGFieldList list;
+  for (const TKyFieldAddress& f : lists_.ExtraKeys) list.AddField(f.FieldType, f.Location);
+  return list;
+}
+
+std::vector<const TKyObjectClass*> TMTDCPartClass::GetSubDataClasses() const {
+  return lists_.SubDataClasses ? lists_.SubDataClasses() : std::vector<const TKyObjectClass*>();
+}
+
 bool TMultiTerminalDCClass::UsesAreaZoneFilter() const { return true; }
 
 bool TMultiTerminalDCClass::IsNetworkElement() const { return true; }
 
-const TMultiTerminalDCClass& TMultiTerminalDC::StaticClass() {
-  static const TMultiTerminalDCClass cls(
-      TKyObjectClassSpec{"TMultiTerminalDC", &TKyBranchDataObject::StaticClass(), {}, {}, {}},
-      "MTDCRecord", u"Multi-Terminal DC Record");
+const TBCKyDataObjectClass& TBCMTDCRecord::StaticClass() {
+  static const TBCKyDataObjectClass cls(
+      TKyObjectClassSpec{"TBCMTDCRecord", &TBCKyDataObject::StaticClass(), {}, {}, {}},
+      &TMultiTerminalDC::StaticClass());
   return cls;
 }
 
-const TKyObjectClass& TMultiTerminalDC::Class() const { return StaticClass(); }
+const TKyObjectClass& TBCMTDCRecord::Class() const { return StaticClass(); }
 
-const TMTDCPartClass& TMTDCBus::StaticClass() {
-  static const TMTDCPartClass cls(
-      TKyObjectClassSpec{"TMTDCBus", &TPSElement::StaticClass(), {}, {}, {}}, "MTDCBus",
-      u"Multi-Terminal DC Bus");
-  return cls;
+std::string TBCMTDCRecord::GetLinkStatusText() const {
+  return GetLinkStatus() == 0 ? "valid" : "No MTDC Record";
 }
-
-const TKyObjectClass& TMTDCBus::Class() const { return StaticClass(); }
-
-const TMTDCPartClass& TMTDCConverter::StaticClass() {
-  static const TMTDCPartClass cls(
-      TKyObjectClassSpec{"TMTDCConverter", &TPSElement::StaticClass(), {}, {}, {}},
-      "MTDCConverter", u"Multi-Terminal DC Converter");
-  return cls;
-}
-
-const TKyObjectClass& TMTDCConverter::Class() const { return StaticClass(); }
-
-const TMTDCPartClass& TMTDCLine::StaticClass() {
-  static const TMTDCPartClass cls(
-      TKyObjectClassSpec{"TMTDCLine", &TKyBranchDataObject::StaticClass(), {}, {}, {}},
-      "MTDCTransmissionLine", u"Multi-Terminal DC Transmission Line");
-  return cls;
-}
-
-const TKyObjectClass& TMTDCLine::Class() const { return StaticClass(); }
 
 // ---------------------------------------------------------------------------------------
 // Validity texts
@@ -522,6 +522,12 @@ TMTDCConverter* TMultiTerminalDC::AddConverter(std::unique_ptr<TMTDCConverter> c
     AttachConnections();
   }
   return added;
+}
+
+void TMultiTerminalDC::ClearConverters() {
+  if (heldByCase_) DetachConnections();
+  converters_.Clear();
+  if (case_) case_->InvalidateGroupTieLists();
 }
 
 TMTDCLine* TMultiTerminalDC::AddLine(std::unique_ptr<TMTDCLine> line) {

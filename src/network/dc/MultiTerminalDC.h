@@ -11,7 +11,10 @@
 //   MTDCNetwork.cpp      the DC network solution (Newton iteration, DC approximation);
 //   MTDCAllocation.cpp   the allocation of setpoints to what the AC network allows;
 //   MTDCSolve.cpp        the solution driver the power flow calls;
-//   MTDCExport.cpp       the preparation for foreign-format writers and the renumbering.
+//   MTDCExport.cpp       the preparation for foreign-format writers and the renumbering;
+//   MTDCRecord.cpp       the records of the native case file;
+//   MTDCSubData.cpp      the SUBDATA blocks of auxiliary files;
+//   MTDCFields.cpp       the field protocol of the record and its parts.
 //
 // Units: DC voltages in kV, DC currents in kA (maximum currents in amperes, as entered),
 // angles in radians (their limits in degrees, as entered), P and Q in per unit of the
@@ -21,18 +24,23 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "network/branches/KyBranchDataObject.h"
 #include "network/dc/CrossRefList.h"
+#include "objects/BCKyObject.h"
 
 namespace ky {
 
+class IKyLogSink;
 class TBus;
+class TKyStream;
 class TPowerSystem;
 class TSparMat;
+class TSubDataLineSource;
 class TKyDVector;
 class TMultiTerminalDC;
 class TMTDCConverter;
@@ -48,18 +56,52 @@ inline constexpr std::uint8_t KyMTDCModeCurrent = 2;
 inline constexpr char KyMTDCRectifier = 'R';
 inline constexpr char KyMTDCInverter = 'I';
 
+// Native record versions of multi-terminal DC records and their parts.
+inline constexpr int KyMTDCVersionOwner = 53;         // DC bus owner; converter current limit
+inline constexpr int KyMTDCVersionConverterStatus = 54;
+inline constexpr int KyMTDCVersionModeSwitch = 61;    // converter mode switch voltage
+inline constexpr int KyMTDCVersionGEFlags = 123;
+inline constexpr int KyMTDCVersionElement = 137;
+inline constexpr int KyMTDCVersionSpareByte = 205;
+inline constexpr int KyMTDCVersionNameBytes = 205;    // 205-212: four bytes without a name
+inline constexpr int KyMTDCVersionName = 213;
+
+// The base-case snapshot of a record: its mode and status for the difference view.
+class TBCMTDCRecord : public TBCKyDataObject {
+ public:
+  static const TBCKyDataObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  // 0 "valid", any other status "No MTDC Record".
+  std::string GetLinkStatusText() const override;
+  std::uint8_t Mode = KyMTDCModeBlocked;
+  std::uint8_t Status = 1;
+};
+
 // The descriptor of the three part types: object name, pretty name and the path
-// "Network\MTDC Elements" when the caption store has none.
+// "Network\MTDC Elements" when the caption store has none. The field lists of each type
+// are answered by the functions given (MTDCFields.cpp).
 class TMTDCPartClass : public TPSElementClass {
  public:
-  TMTDCPartClass(TKyObjectClassSpec spec, std::string objectName, std::u16string prettyName);
+  struct TFieldLists {
+    std::vector<TKyFieldAddress> Required;
+    std::vector<TKyFieldAddress> FileFormat;
+    std::vector<TKyFieldAddress> ExtraKeys;
+    std::vector<const TKyObjectClass*> (*SubDataClasses)() = nullptr;
+  };
+  TMTDCPartClass(TKyObjectClassSpec spec, std::string objectName, std::u16string prettyName,
+                 TFieldLists lists);
   std::string objectName() const override;
   std::u16string objectNamePretty() const override;
   std::u16string objectPathPretty() const override;
+  TSGFieldList NewRequiredFieldList() const override;
+  void addFileFormatFields(TSGFieldList& list) const override;
+  std::optional<TSGFieldList> GetExtraKeyFieldList() const override;
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override;
 
  private:
   std::string objectName_;
   std::u16string prettyName_;
+  TFieldLists lists_;
 };
 
 // The record's descriptor: also takes part in area/zone filtering.
@@ -125,6 +167,23 @@ class TMTDCBus : public TPSElement {
   std::unique_ptr<TMTDCBus> CopyFor(TMultiTerminalDC* record) const;
   int CheckValidity(int mode, std::uint16_t fieldType, int location,
                     std::string& reason) const override;
+
+  // ---- Native case file (MTDCRecord.cpp): the bus's own fields, then its labels ----
+  bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
+  // The part of Record (its case looks up the AC bus); labels not read. Null with the reason.
+  static std::unique_ptr<TMTDCBus> CreateFromStream(TKyStream& stream, TMultiTerminalDC* record,
+                                                    int version, std::string* errorText);
+
+  // ---- Field protocol (MTDCFields.cpp) ----
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
 
  private:
   std::int32_t solutionIndex_ = 0;
@@ -273,6 +332,20 @@ class TMTDCConverter : public TPSElement {
   int CheckValidity(int mode, std::uint16_t fieldType, int location,
                     std::string& reason) const override;
 
+  // ---- Native case file (MTDCRecord.cpp): the converter's own fields, then its labels ----
+  bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
+  static std::unique_ptr<TMTDCConverter> CreateFromStream(TKyStream& stream,
+                                                          TMultiTerminalDC* record, int version,
+                                                          std::string* errorText);
+
+  // ---- Field protocol (MTDCFields.cpp) ----
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption,
+              const std::string& text) override;
+
   // ==== Converter equations (MTDCConverter.cpp) ====
 
   // Tap + fixed AC tap - 1; exactly 0 gives 1.
@@ -314,6 +387,12 @@ class TMTDCConverter : public TPSElement {
   double GetQDerivative() const;
   // P and Q of that model at an AC voltage (the values the derivatives differentiate).
   void GetPQAtVoltage(double vac, double& p, double& q) const;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
 
  private:
   // P, Q and the firing angle at an AC voltage; with FollowLimit the DC voltage of a
@@ -408,6 +487,24 @@ class TMTDCLine : public TKyBranchDataObject {
   std::unique_ptr<TMTDCLine> CopyFor(TMultiTerminalDC* record) const;
   int CheckValidity(int mode, std::uint16_t fieldType, int location,
                     std::string& reason) const override;
+
+  // ---- Native case file (MTDCRecord.cpp): the line's own fields, then its labels ----
+  bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
+  static std::unique_ptr<TMTDCLine> CreateFromStream(TKyStream& stream, TMultiTerminalDC* record,
+                                                     int version, std::string* errorText);
+
+  // ---- Field protocol (MTDCFields.cpp) ----
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption,
+              const std::string& text) override;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
 
  private:
   TMultiTerminalDC* record_ = nullptr;
@@ -575,6 +672,9 @@ class TMultiTerminalDC : public TKyBranchDataObject {
   TMTDCBus* AddBus(std::unique_ptr<TMTDCBus> bus);
   TMTDCConverter* AddConverter(std::unique_ptr<TMTDCConverter> converter);
   TMTDCLine* AddLine(std::unique_ptr<TMTDCLine> line);
+  // Frees every converter (their connection records leave the AC buses; the case's tie
+  // lists are made again on their next use).
+  void ClearConverters();
 
   const TBCKyDataObject* GetBaseCaseRecord() const override { return baseCase_; }
   void SetBaseCaseRecord(const TBCKyDataObject* record) { baseCase_ = record; }
@@ -616,6 +716,44 @@ class TMultiTerminalDC : public TKyBranchDataObject {
   bool MeetsAreaZoneFilter() const override;
   int CheckValidity(int mode, std::uint16_t fieldType, int location,
                     std::string& reason) const override;
+
+  // ==== Native case file (MTDCRecord.cpp) ====
+
+  // Writes the record of the version: its own fields, its DC buses, converters and DC
+  // lines (each with its labels), then its own labels. False with the reason when the
+  // stream does not take it or a text does not fit (nothing is then written).
+  bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
+  // Reads a record with its parts (each part's labels with it) but without its own labels;
+  // AC buses and the control bus are those of the case with the numbers read. Null with
+  // the reason for a damaged or short record, or one that holds GE EPC records.
+  static std::unique_ptr<TMultiTerminalDC> CreateFromStream(TKyStream& stream,
+                                                            TPowerSystem& ownerCase, int version,
+                                                            std::string* errorText);
+  // Reads a record and its labels and adds it to the case; null with the reason for a
+  // damaged record (the case unchanged).
+  static TMultiTerminalDC* ReadIntoCase(TKyStream& stream, int version, TPowerSystem& ownerCase,
+                                        std::string* errorText);
+
+  // ==== SUBDATA blocks "MTDCBus", "MTDCConverter", "MTDCTransmissionLine" (MTDCSubData.cpp) ====
+
+  // 0 (always written) for the three part classes, 1 (never) for any other class.
+  int SubDataWriteMode(const TKyObjectClass& cls) const;
+  // The block's lines for the parts of the class (nothing for another class).
+  std::vector<std::string> WriteSubData(const TKyObjectClass& cls, char delimiter,
+                                        int indent) const;
+  // Replaces the parts of the class with those of a block read after its opening line;
+  // bad lines are logged and skipped. False at the end of the source, and for another
+  // class (nothing read).
+  bool ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source, char delimiter,
+                   IKyLogSink* log);
+
+  // ==== Field protocol (MTDCFields.cpp) ====
+
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption,
+              const std::string& text) override;
 
   // ==== DC network solution (MTDCNetwork.cpp) ====
 
@@ -662,7 +800,18 @@ class TMultiTerminalDC : public TKyBranchDataObject {
   const TCrossRefList* GetRenumbering() const { return renumbering_.get(); }
   const TMessWithMTDCForPTI* GetPTISwap() const { return ptiSwap_.get(); }
 
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value,
+                   const std::string& extraText, int location) override;
+
  private:
+  // The own fields of the record (after the element part, before the parts).
+  bool ReadRecord(TKyStream& stream, int version, std::string* errorText);
+  // The mode or status text of the kind (the base-case snapshot's for kinds 1 and 2).
+  std::string TextByKind(bool status) const;
+
   // The Newton iteration and its pieces.
   void CalculateDCMismatch(TKyDVector& mismatch, const TKyDVector& v, double q,
                            bool allConverters) const;

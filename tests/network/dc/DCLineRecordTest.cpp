@@ -14,6 +14,8 @@ namespace dc_line_record_test {
 
 using testing_records::EmptyElementPart;
 using testing_records::EmptyLabels;
+using testing_records::BytesOf;
+using testing_records::StreamOf;
 using testing_records::TRecordBytes;
 
 // What the fixture line holds beyond the test case's line.
@@ -54,18 +56,6 @@ std::vector<std::uint8_t> LineRecord(const TFixture& f, int v) {
   }
   b.Append(EmptyLabels(v));
   return b.Bytes();
-}
-
-TKyMemoryStream StreamOf(const std::vector<std::uint8_t>& bytes) {
-  TKyMemoryStream stream;
-  stream.WriteExact(bytes.data(), bytes.size());
-  stream.SetPosition(0);
-  return stream;
-}
-
-std::vector<std::uint8_t> BytesOf(const TKyMemoryStream& stream) {
-  const auto* p = static_cast<const std::uint8_t*>(stream.Memory());
-  return {p, p + stream.Size()};
 }
 
 class DCLineRecordTest : public test::DCCaseTest {
