@@ -238,6 +238,8 @@ void TPowerSystem::BeginClassLoad(const TKyObjectClass& cls) {
 void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   TKyDataModel::EndClassLoad(cls, log);
   SetNameListsEnabled(false);
+  // Objects made by the section may be those that unlinked participation points name.
+  RelinkUnlinkedPartPoints(nullptr);
   // Contingency options read from a file: the report bounds follow their base values.
   if (&cls == &TContingencyApplication::ClassInfo()) TCTGOptions::RaiseBaseCaseBounds();
   AfterInterfaceFamilyLoad(*this, cls);

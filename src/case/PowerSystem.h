@@ -426,6 +426,11 @@ class TPowerSystem : public TKyDataModel {
   int AddInjectionGroup(std::unique_ptr<TInjectionGroup> group);
   // The first group whose trimmed, upper-cased name equals the name's; null when none.
   TInjectionGroup* FindInjectionGroupByName(std::string_view name) const;
+  // Puts the groups in the order of their names again (after a rename).
+  void SortInjectionGroups();
+  // Every group, from the last to the first, links again its unlinked points that name
+  // NewObject (any object when null); answers whether a group still has an unlinked point.
+  bool RelinkUnlinkedPartPoints(TKyObject* newObject);
   // Appends to List (when given) every group that is circular, is Group itself, or holds
   // Group among its points (nested groups searched).
   void CollectRelatedInjectionGroups(const TInjectionGroup* group,

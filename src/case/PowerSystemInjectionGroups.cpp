@@ -34,6 +34,21 @@ TInjectionGroup* TPowerSystem::FindInjectionGroupByName(std::string_view name) c
   return nullptr;
 }
 
+void TPowerSystem::SortInjectionGroups() {
+  std::stable_sort(injectionGroups_.begin(), injectionGroups_.end(),
+                   [](const auto& a, const auto& b) {
+                     return UpperTrim(a->GetName()) < UpperTrim(b->GetName());
+                   });
+}
+
+bool TPowerSystem::RelinkUnlinkedPartPoints(TKyObject* newObject) {
+  for (auto it = injectionGroups_.rbegin(); it != injectionGroups_.rend(); ++it)
+    (*it)->RelinkUnlinkedPoints(newObject);
+  CheckInjectionGroups();
+  return std::any_of(injectionGroups_.begin(), injectionGroups_.end(),
+                     [](const auto& group) { return group->HasUnlinkedPoints(); });
+}
+
 void TPowerSystem::CollectRelatedInjectionGroups(const TInjectionGroup* group,
                                                  std::vector<TInjectionGroup*>* list) const {
   if (!list) return;

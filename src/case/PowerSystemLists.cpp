@@ -90,6 +90,8 @@ std::vector<TKyObject*> LinkedObjects(const TKyObject& object, const TKyObjectCl
     count = device->GetLinkedObjectsOfClass(cls, nullptr, list);
   else if (const auto* branch = dynamic_cast<const TTRLine*>(&object))
     count = branch->GetLinkedObjectsOfClass(cls, nullptr, list);
+  else if (const auto* injectionGroup = dynamic_cast<const TInjectionGroup*>(&object))
+    count = injectionGroup->GetLinkedObjectsOfClass(cls, nullptr, list);
   else if (const auto* interface = dynamic_cast<const TInterface*>(&object))
     count = interface->GetLinkedObjectsOfClass(cls, nullptr, list);
   // The interfaces that hold an element of the object.

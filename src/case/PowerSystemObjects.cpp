@@ -48,6 +48,7 @@
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
 #include "network/groups/Zone.h"
+#include "objects/KyLabels.h"
 #include "objects/ModeFlags.h"
 #include "options/ApplicationClass.h"
 #include "options/SolutionOptions.h"
@@ -300,6 +301,7 @@ class TRecordRules {
     if (IsClass(cls, TMWTransaction::StaticClass())) return MWTransaction();
     if (IsInterfaceFamilyClass(cls))
       return FindOrCreateInterfaceFamilyRecord(ps_, keys_, values_, errorText_, created_, mode_);
+    if (cls.InheritsFrom(TPartPoint::StaticClass())) return PartPoint(cls);
     if (IsClass(cls, TDCLine::StaticClass())) return DCLine();
     if (IsClass(cls, TMultiTerminalDC::StaticClass())) return MTDCRecord(0, true);
     if (IsClass(cls, TMTDCBus::StaticClass())) return MTDCBus();
@@ -670,6 +672,70 @@ class TRecordRules {
     TMWTransaction* transaction = ps_.NewMWTransaction(first, second, 0.0F);
     if (!Primary()) created_ = true;
     return transaction;
+  }
+
+  // A participation point of the group named in the first extra key: by its device's bus
+  // and ID (a group by its name), the bus by number or, under the secondary key, by name,
+  // a device label or a bus label.
+  TKyObject* PartPoint(const TKyObjectClass& cls) {
+    const std::optional<std::string> groupName = ExtraKeyValue(keys_, values_, 0);
+    if (!groupName || TrimView(*groupName).empty()) return Refuse(kUndefinedObjects);
+    std::uint8_t kind = KyPointGen;
+    int k = 0;
+    if (const auto* specific = dynamic_cast<const TSpecificClassPartPointClass*>(&cls)) {
+      kind = specific->PointType();
+    } else {
+      const std::optional<std::uint8_t> named = PartPointTypeFromText(Key(0));
+      if (!named) return nullptr;
+      kind = *named;
+      k = 1;
+    }
+    const std::string busText(TrimView(Key(k)));
+    std::string id = kind == KyPointGroup ? std::string(TrimView(Key(k + 1))) : KeyID(Key(k + 1));
+    TKyLabelObjectManager* labels = ps_.LabelManager();
+    const char* deviceType = kind == KyPointGen    ? "Gen"
+                             : kind == KyPointLoad ? "Load"
+                             : kind == KyPointShunt ? "Shunt"
+                                                    : "InjectionGroup";
+    int busNumber = 0;
+    TPSElement* device = nullptr;
+    if (kind == KyPointGroup) {
+      if (!Primary() && !busText.empty() && labels)
+        if (auto* group = dynamic_cast<TInjectionGroup*>(labels->FindObjectByLabel(busText, deviceType)))
+          id = group->GetName();
+      device = ps_.FindInjectionGroupByName(id);
+    } else {
+      if (Primary()) {
+        const std::optional<int> number = KeyNumber(busText);
+        if (!number) return nullptr;
+        busNumber = *number;
+      } else if (TBus* bus = ps_.GetBusByNameKV(busText)) {
+        busNumber = bus->GetBusNum();
+      } else if (auto* labelled = labels ? dynamic_cast<TPSShuntObject*>(
+                                               labels->FindObjectByLabel(busText, deviceType))
+                                         : nullptr;
+                 labelled && labelled->GetBus()) {
+        busNumber = labelled->GetBus()->GetBusNum();
+        id = labelled->GetID();
+      } else if (auto* labelledBus =
+                     labels ? dynamic_cast<TBus*>(labels->FindObjectByLabel(busText, "Bus")) : nullptr) {
+        busNumber = labelledBus->GetBusNum();
+      } else {
+        return nullptr;
+      }
+      if (kind == KyPointGen) device = ps_.GetGenByBusAndID(busNumber, id);
+      else if (kind == KyPointLoad) device = ps_.GetLoadByBusAndID(busNumber, id);
+      else device = ps_.GetSwitchedShuntByBusAndID(busNumber, id);
+    }
+    if (!device) return nullptr;
+    TInjectionGroup* group = ps_.FindInjectionGroupByName(*groupName);
+    if (group)
+      if (TPartPoint* point = group->FindPointByKey(kind, busNumber, id)) return point;
+    if (!MayCreate()) return nullptr;
+    if (!group)
+      group = ps_.GetInjectionGroup(
+          ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>(TrimView(*groupName), &ps_)));
+    return Made(group->AddOrUpdatePoint(device, kind, false, KyPFSpecified, 0));
   }
 
   // ---- DC transmission ----

@@ -18,6 +18,7 @@
 #include "network/buses/GenVarLim.h"
 #include "network/ElementKeyFields.h"
 #include "network/dc/MultiTerminalDC.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/groups/OwnerObject.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/Nomogram.h"
@@ -566,6 +567,8 @@ void RegisterNetworkAuxSubDataHandlers() {
     // Owners: their buses, loads, generator shares and branch shares.
     for (const TKyObjectClass* sub : TOwnerObject::StaticClass().GetSubDataClasses())
       RegisterOwnerBlock<TOwnerObject>(TOwnerObject::StaticClass(), *sub);
+    // The participation points of injection groups.
+    RegisterOwnerBlock<TInjectionGroup>(TInjectionGroup::StaticClass(), TPartPoint::StaticClass());
     // The parts of multi-terminal DC records, one block per part class.
     for (const TKyObjectClass* sub : TMultiTerminalDC::StaticClass().GetSubDataClasses())
       RegisterOwnerBlock<TMultiTerminalDC>(TMultiTerminalDC::StaticClass(), *sub);

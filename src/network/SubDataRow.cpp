@@ -48,7 +48,10 @@ std::string KySubDataRowText(const TKyObject& object, const TSGFieldList& fields
   std::string line;
   bool first = true;
   for (const TSGFieldTypeBusLoc& f : fields) {
-    const int width = f.Width == KyFieldFormatNotGiven ? defaultWidth : f.Width;
+    // The default width is for numbers; a text takes a width only from its format.
+    const int width = f.Width != KyFieldFormatNotGiven ? f.Width
+                      : IsNumberField(f.FieldType)    ? defaultWidth
+                                                      : 0;
     const int decimals = f.Decimals == KyFieldFormatNotGiven ? defaultDecimals : f.Decimals;
     if (!first) line += delimiter;
     first = false;

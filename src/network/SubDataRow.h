@@ -16,7 +16,8 @@ class TKyObject;
 std::string KySubDataValueText(const TKyObject& object, std::uint16_t fieldType, int location,
                                int width, int decimals);
 // The values of the listed fields joined by the delimiter; a field whose format gives no
-// width or decimals takes the defaults.
+// decimals takes the default decimals, a number whose format gives no width the default
+// width.
 std::string KySubDataRowText(const TKyObject& object, const TSGFieldList& fields, char delimiter,
                              int defaultWidth, int defaultDecimals);
 

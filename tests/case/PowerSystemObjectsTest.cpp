@@ -17,6 +17,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/groups/Island.h"
 #include "network/branches/LineShunts.h"
 #include "network/groups/OwnerObject.h"
@@ -301,6 +302,51 @@ TEST_F(PowerSystemObjectsTest, DCLineRecordsFindAndMakeTheirLines) {
     EXPECT_EQ(a.Error.rfind(r.error, 0), 0u) << r.what << ": " << a.Error;
   }
   EXPECT_EQ(ps_.DCLineCount(), 2);
+}
+
+TEST_F(PowerSystemObjectsTest, ParticipationPointRecordsNeedTheirGroupAndDevice) {
+  BuildCase();
+  const std::uint8_t P = KyLookupPrimaryKey;
+  const std::uint8_t S = KyLookupSecondaryKey;
+  struct Row {
+    const char* what;
+    const TKyObjectClass* cls;
+    std::uint8_t kind;
+    std::vector<std::string> keys;
+    std::vector<std::string> extra;
+    bool found;
+    bool created;
+    const char* error;
+  };
+  const Row rows[] = {
+      {"no group column", &TPartPoint::StaticClass(), P, {"GEN", "1", "1"}, {}, false, false,
+       "The input data does not adequately define each object."},
+      {"an empty group name", &TGenPartPoint::StaticClass(), P, {"1", "1"}, {" "}, false, false,
+       "The input data does not adequately define each object."},
+      {"a generator point makes its group", &TGenPartPoint::StaticClass(), P, {"1", "1"}, {"G"},
+       true, true, ""},
+      {"and is found again", &TPartPoint::StaticClass(), P, {"gen", "1", "1"}, {"G"}, true, false, ""},
+      {"a load point by its kind's name", &TPartPoint::StaticClass(), P, {"Load", "2", "1"}, {"G"},
+       true, true, ""},
+      {"a missing device", &TPartPoint::StaticClass(), P, {"SHUNT", "1", "1"}, {"G"}, false, false, ""},
+      {"a bus by its label", &TGenPartPoint::StaticClass(), S, {"TopBus", "1"}, {"H"}, true, true, ""},
+      {"a group point by name", &TPartPoint::StaticClass(), P, {"INJECTIONGROUP", "", "g"}, {"H"},
+       true, true, ""},
+  };
+  for (const Row& r : rows) {
+    const TAnswer a = Ask(MakeRecord(*r.cls, r.kind, r.keys, r.extra), KyCreateWithoutAsking);
+    EXPECT_EQ(a.Object != nullptr, r.found) << r.what << ": " << a.Error;
+    EXPECT_EQ(a.Created, r.created) << r.what;
+    EXPECT_EQ(a.Error, r.error) << r.what;
+  }
+  const TInjectionGroup* g = ps_.FindInjectionGroupByName("G");
+  const TInjectionGroup* h = ps_.FindInjectionGroupByName("H");
+  ASSERT_NE(g, nullptr);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(g->PointCount(), 2);
+  ASSERT_EQ(h->PointCount(), 2);
+  EXPECT_EQ(h->Point(0)->GetDevice(), ps_.GetGenByBusAndID(1, "1"));
+  EXPECT_EQ(h->Point(1)->GetDevice(), g);
 }
 
 TEST_F(PowerSystemObjectsTest, MultiTerminalDCRecordsMakeTheirPartsInOrder) {

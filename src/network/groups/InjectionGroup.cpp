@@ -28,15 +28,6 @@ namespace {
 
 constexpr TPointTypeSet kBusDevices = PointTypes({KyPointGen, KyPointLoad, KyPointShunt});
 
-std::vector<TKyFieldDef> GroupRows() {
-  return {ElementFieldRow(KyFieldInjGrpName, TKyFieldValueType::Text, 0, KyAuthorityEditable)};
-}
-
-class TInjectionGroupClass : public TPSSubsystemClass {
- public:
-  using TPSSubsystemClass::TPSSubsystemClass;
-};
-
 // The device of a generator, load or shunt point as a bus device; null otherwise.
 const TPSShuntObject* BusDevice(const TPartPoint* point) {
   const std::uint8_t t = point->GetType();
@@ -55,20 +46,6 @@ bool InService(const TPSShuntObject* device) {
 }
 
 }  // namespace
-
-const TPSSubsystemClass& TInjectionGroup::StaticClass() {
-  static const TInjectionGroupClass cls([] {
-    TKyObjectClassSpec spec;
-    spec.ClassName = "TInjectionGroup";
-    spec.Parent = &TPSSubsystem::StaticClass();
-    spec.Fields = GroupRows();
-    spec.PrimaryKeyFields = {{KyFieldInjGrpName, 0}};
-    return spec;
-  }(), "InjectionGroup", u"Injection Group", u"Aggregations");
-  return cls;
-}
-
-const TKyObjectClass& TInjectionGroup::Class() const { return StaticClass(); }
 
 // ---------------------------------------------------------------------------------------
 // Life
@@ -476,36 +453,6 @@ int TInjectionGroup::CheckValidity(int mode, std::uint16_t fieldType, int locati
     return -1;
   }
   return TPSSubsystem::CheckValidity(mode, fieldType, location, reason);
-}
-
-// ---------------------------------------------------------------------------------------
-// Fields
-
-long double TInjectionGroup::SGGetValue(std::uint16_t fieldType, int location, int mode,
-                                        bool& valid) const {
-  return TPSSubsystem::SGGetValue(fieldType, location, mode, valid);
-}
-
-std::string TInjectionGroup::SGGetFieldText(std::uint16_t fieldType, int location,
-                                            std::uint8_t width, std::uint8_t decimals,
-                                            int reserved) const {
-  if (fieldType == KyFieldInjGrpName) return GetName();
-  return TPSSubsystem::SGGetFieldText(fieldType, location, width, decimals, reserved);
-}
-
-bool TInjectionGroup::PutDataText(std::uint16_t fieldType, const std::string& value,
-                                  const std::string& extraText, int location) {
-  if (fieldType != KyFieldInjGrpName && fieldType != KyFieldOwnerName)
-    return TPSSubsystem::PutDataText(fieldType, value, extraText, location);
-  // A name another group of the case has is refused.
-  if (TPowerSystem* ps = GetCase()) {
-    const TInjectionGroup* other = ps->FindInjectionGroupByName(value);
-    if (other && other != this) return false;
-  }
-  SetName(value);
-  if (elementSet_) elementSet_->SetName(value);
-  if (TPowerSystem* ps = GetCase()) ps->SetModified(true);
-  return true;
 }
 
 }  // namespace ky

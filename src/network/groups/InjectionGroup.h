@@ -7,11 +7,14 @@
 // itself through group points is flagged circular and behaves as empty. Walks through
 // nested groups keep their own stacks, so that deep nesting costs no call depth.
 //
-// How a change of injection is shared among the devices is in InjectionChange.cpp.
+// How a change of injection is shared among the devices is in InjectionChange.cpp; the
+// group's records in files in InjectionGroupRecord.cpp; its field protocol, totals and
+// filters in InjectionGroupFields.cpp.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +28,9 @@
 namespace ky {
 
 class IKyLogSink;
+class TKyLabelObjectManager;
+class TKyStream;
+class TSubDataLineSource;
 class TArea;
 class TBus;
 class TBusGroup;
@@ -37,6 +43,34 @@ inline constexpr int KyPVMonLoadMW = 2;
 inline constexpr int KyPVMonLoadMvar = 3;
 inline constexpr int KyPVMonShuntMW = 4;
 inline constexpr int KyPVMonShuntMvar = 5;
+
+// Native record versions of injection groups.
+inline constexpr int KyGroupVersionTextName = 46;
+inline constexpr int KyGroupVersionMemo = 64;  // this version alone keeps the memo
+inline constexpr int KyGroupVersionSpareByte = 65;
+inline constexpr int KyGroupVersionShuntPoints = 142;
+inline constexpr int KyGroupVersionGroupPoints = 152;
+
+// Whether the SUBDATA blocks of the present save carry the unlinked points of groups: the
+// user's answer to the question the injection group grid asks before a save (no by
+// default).
+bool SaveUnlinkedPartPointsInAux();
+void SetSaveUnlinkedPartPointsInAux(bool agreed);
+
+// Moves the points whose device (or nested group) has a label out of List into a new list,
+// walking List from its end (so the moved points stand in reverse order there).
+std::vector<TPartPoint*> SplitLabelledPartPoints(TKyLabelObjectManager* labels,
+                                                 std::vector<TPartPoint*>& list);
+
+// What the look-up of a point's device found: the type (made unlinked when nothing was
+// found), the bus, the device and, when nothing was found, the reason.
+struct TPointResolution {
+  std::uint8_t Type = KyPointGen;
+  bool Unlinked = true;
+  TBus* Bus = nullptr;
+  TPSElement* Device = nullptr;
+  std::string Message;
+};
 
 // Load models of an injection change.
 inline constexpr std::uint8_t KyLoadModelFractions = 0;
@@ -91,6 +125,23 @@ struct TInjectionChange {
   bool OnlineGensOnly = true;
   bool DropNonAGCShare = false;
   TPointTypeSet Types = KyPointsAll;
+};
+
+class TInjectionGroup;
+
+// The base-case snapshot of an injection group: the group's totals of the present case when
+// the base case is stored (the case tools capture it; InjectionGroupFields.cpp).
+class TBCInjectionGroup : public TBCPSSubsystem {
+ public:
+  static const TBCKyDataObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  // Takes every total of the group with value kind 0.
+  void Capture(const TInjectionGroup& group);
+
+  double GenMvar = 0, LoadMvar = 0, ShuntMvar = 0, ShuntMW = 0, ShuntMvarMax = 0,
+         ShuntMvarMin = 0, ShuntCount = 0, MWReserveUp = 0, MWReserveDown = 0;
+  // Generator and load percents; load and shunt percents with shunts taking part.
+  double GenPercent = 0, LoadPercent = 0, LoadShuntLoadPercent = 0, ShuntPercent = 0;
 };
 
 class TInjectionGroup : public TPSSubsystem {
@@ -201,6 +252,43 @@ class TInjectionGroup : public TPSSubsystem {
   int CheckValidity(int mode, std::uint16_t fieldType, int location,
                     std::string& reason) const override;
 
+  // ---- Files (InjectionGroupRecord.cpp) ----
+
+  // The native record of the version: the element part, the name, the memo flag of version
+  // 64, the points the version keeps (each after its stored type code), the labels. False
+  // with the reason when a text does not fit (nothing is then written).
+  bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
+  // A group read from its record (without its labels), its points linked in the case; null
+  // with the reason for a damaged or short record.
+  static std::unique_ptr<TInjectionGroup> CreateFromStream(TKyStream& stream, int version,
+                                                           TPowerSystem* ownerCase,
+                                                           std::string* errorText);
+  // Reads a record and its labels and adds the group to the case; null with the reason for
+  // a damaged record (the case unchanged).
+  static TInjectionGroup* ReadIntoCase(TKyStream& stream, int version, TPowerSystem& ownerCase,
+                                       std::string* errorText);
+  // 0 (always written) for the point class, 1 (never) for any other class.
+  int SubDataWriteMode(const TKyObjectClass& cls) const;
+  // The "PartPoint" SUBDATA block (nothing for another class). Unlinked points are written
+  // as the line they were read from, and only when SaveUnlinkedPartPointsInAux is set.
+  std::vector<std::string> WriteSubData(const TKyObjectClass& cls, char delimiter,
+                                        int indent) const;
+  // Replaces every point with those of a block read after its opening line; lines that
+  // name no point type are logged and skipped, points whose device is missing stay
+  // unlinked with their line. False at the end of the source and for another class.
+  bool ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source, char delimiter,
+                   IKyLogSink* log);
+  // Finds the device of a point of the type by its key (bus number, bus name_kV or label;
+  // a group's name or label) and ID; with a candidate, only the candidate is accepted.
+  TPointResolution ResolvePointDevice(std::uint8_t type, std::string_view key,
+                                      const TKyObject* candidate, std::string_view id) const;
+  // Links again the unlinked points whose stored line names NewObject (any object when
+  // null).
+  void RelinkUnlinkedPoints(TKyObject* newObject);
+  // The first direct point of the type with the bus number and key text (its device's ID,
+  // or for a group point its group's name); null when none.
+  TPartPoint* FindPointByKey(std::uint8_t type, int busNumber, std::string_view key) const;
+
   // ---- Injection changes (InjectionChange.cpp) ----
 
   // Sets the working factor of every point reached (nested groups included).
@@ -248,10 +336,67 @@ class TInjectionGroup : public TPSSubsystem {
   TInjectionRange GetInjectionRange(bool withShunts, bool agcOnly, bool startFlag,
                                     bool loadsBounded, bool limited) const;
 
-  // ---- Field protocol ----
+  // ---- Totals by value kind (per unit; InjectionGroupFields.cpp) ----
+
+  // Over the generators reached: MW maximum and minimum, Mvar maximum and minimum, present
+  // Mvar.
+  double GetGenMWMaxOf(int kind) const;
+  double GetGenMWMinOf(int kind) const;
+  double GetGenMvarMaxOf(int kind) const;
+  double GetGenMvarMinOf(int kind) const;
+  double GetGenMvarOf(int kind) const;
+  // Over the loads reached: present Mvar (with the case's DC flag).
+  double GetLoadMvarOf(int kind) const;
+  // Over the switched shunts reached: actual Mvar and MW (nominal times V squared, 0 when
+  // open), the maximum and minimum Mvar of their blocks.
+  double GetShuntMvarOf(int kind) const;
+  double GetShuntMWOf(int kind) const;
+  double GetShuntMvarMaxOf(int kind) const;
+  double GetShuntMvarMinOf(int kind) const;
+  // The devices of one point type reached (a circular group has none; an unlinked point
+  // counts once).
+  double CountDevices(std::uint8_t type, int kind) const;
+  // Up: online generators' MW headroom and the loads' MW; down: online generators' MW above
+  // their minimum, the shunts' actual MW, and 9999.9 from the first load on.
+  struct TMWReserves {
+    double Up = 0;
+    double Down = 0;
+  };
+  TMWReserves GetMWReservesOf(int kind) const;
+  // Percent sums of the default normalised factors: generators and loads (types {0, 1});
+  // loads and shunts (types {1, 4}, shunts taking part).
+  struct TPercents {
+    double First = 0;
+    double Second = 0;
+  };
+  TPercents GetGenLoadPercentsOf(int kind) const;
+  TPercents GetLoadShuntPercentsOf(int kind) const;
+  // The Mvar the regulating online generators and the switched shunts in service can still
+  // give (Increase) and take (Decrease), times the display MVA base; present case only.
+  struct TMvarReserves {
+    double Increase = 0;
+    double Decrease = 0;
+  };
+  TMvarReserves GetMvarReserves() const;
+
+  // ---- Field protocol, filters and linked objects (InjectionGroupFields.cpp) ----
 
   long double SGGetValue(std::uint16_t fieldType, int location, int mode,
                          bool& valid) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption,
+              const std::string& text) override;
+  // A filter on the group's own class (or none) tests the group; a filter on another class
+  // is met when one of the group's related objects of that class meets it.
+  bool MeetsFilter(const TKyObject* filter, bool flag) const override;
+  // The related objects of the class (each once) that meet the filter, appended; answers
+  // how many were added. Nothing for the group's own class.
+  int GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject* filter,
+                              std::vector<TKyObject*>& objects) const;
+  // The group's objects of a class: its devices of that kind, their terminal buses, the
+  // buses' substations, superbuses, the devices' areas and zones, the branches at the
+  // buses, the DC lines and multi-terminal DC records at buses of those numbers.
+  std::vector<TKyObject*> RelatedObjects(const TKyObjectClass& cls) const;
 
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
@@ -260,6 +405,15 @@ class TInjectionGroup : public TPSSubsystem {
                    const std::string& extraText, int location) override;
 
  private:
+  const TBCInjectionGroup* GroupSnapshot() const;
+  template <class Present, class Stored>
+  double GroupOfKind(int kind, Present present, Stored stored) const;
+  double SumOverDevices(TPointTypeSet types,
+                        const std::function<double(const TPSElement&)>& value) const;
+  TPercents FactorPercents(TPointTypeSet types, bool shunts, std::uint8_t first) const;
+  double WeightedBusValue(TPointTypeSet types, std::uint16_t field, int location,
+                          bool& valid) const;
+
   std::unique_ptr<TPartPoint> NewPoint(TPSElement* device, std::uint8_t type, bool fixed,
                                        std::uint8_t kind, double factor);
   // Runs the case's circular check of every group (or this group's alone without a case).

@@ -245,6 +245,26 @@ void TPartPoint::Unregister() {
   if (device_) device_->RemovePartPointReference(this);
 }
 
+void TPartPoint::LinkTo(TPSElement* device, std::uint8_t type) {
+  if (device == device_) {
+    type_ = type;
+    return;
+  }
+  Unregister();
+  device_ = device;
+  type_ = type;
+  if (device_) device_->AddPartPointReference(this);
+}
+
+char GuessPointTextDelimiter(std::string_view text) {
+  bool quoted = false;
+  for (const char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (c == ',' && !quoted) return ',';
+  }
+  return ' ';
+}
+
 double TPartPoint::GetParFac(bool forced) {
   if (fixed_ && !forced) return factor_;
   const double base = GetDisplaySBase();
@@ -312,9 +332,11 @@ std::unique_ptr<TPartPoint> TPartPoint::CreateFromStream(TKyStream& stream, std:
     if (!in.GetText16(text, "point text")) return nullptr;
     auto point = std::make_unique<TPartPoint>(nullptr, 0.0, type, KyPFSpecified, false, group);
     point->SetText(0, text);
-    // Items split at blanks (quotes stripped, empty items dropped).
+    // Items split at the delimiter of the line (quotes stripped, empty items dropped).
+    const char delimiter = GuessPointTextDelimiter(text);
+    point->SetTextDelimiter(delimiter);
     std::vector<std::string> items;
-    for (std::string& item : StringClass::SplitQuoted(text, " ", '"'))
+    for (std::string& item : StringClass::SplitQuoted(text, std::string_view(&delimiter, 1), '"'))
       if (!TrimCopy(item).empty()) items.push_back(TrimCopy(item));
     std::string key;
     std::string id;

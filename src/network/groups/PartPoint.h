@@ -126,6 +126,13 @@ class TPartPoint : public TKyObject {
   // 3 bus name_kV, 4 the ID.
   const std::string& GetText(int index) const;
   void SetText(int index, std::string_view text);
+  // The delimiter of the line text 0 was read from (a blank unless the line came from a
+  // comma-delimited section).
+  char GetTextDelimiter() const { return textDelimiter_; }
+  void SetTextDelimiter(char delimiter) { textDelimiter_ = delimiter; }
+  // An unlinked point becomes a linked point of the type for the device and registers with
+  // it; it stays the same object and keeps its texts.
+  void LinkTo(TPSElement* device, std::uint8_t type);
 
   // The factor as the kind computes it (the stored factor when fixed and not forced),
   // stored and returned; times the display MVA base for the computed kinds.
@@ -196,7 +203,12 @@ class TPartPoint : public TKyObject {
   TPSElement* device_ = nullptr;
   std::uint8_t kind_ = KyPFSpecified;
   std::array<std::string, 5> texts_;
+  char textDelimiter_ = ' ';
 };
+
+// The delimiter of a stored SUBDATA line of unknown origin: a comma when one stands outside
+// double quotes, else a blank.
+char GuessPointTextDelimiter(std::string_view text);
 
 // The descriptor of a linked point type: its own fields and every field of its device
 // class, those captioned with the device class's pretty name in front.
