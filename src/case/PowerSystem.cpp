@@ -18,6 +18,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/branches/TRLine.h"
+#include "network/facts/FactsDevice.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/MWTransaction.h"
@@ -172,6 +173,7 @@ TPowerSystem::~TPowerSystem() {
   SetNotify(false);
   // The groups unregister their points from the devices, which must still exist.
   FreeInjectionGroups();
+  FreeFactsDevices();
   FreeSortedNameLists();
   FreeSolutionStructures(true, true);
   ClearIslands();

@@ -75,6 +75,7 @@ class TNomogram;
 class TDirection;
 class TFastMonitoring;
 struct TInterfaceData;
+class TFactsDevice;
 
 // ---- Capacities (part of the data model, not settings) ----
 inline constexpr int KyMaxBuses = 100000;
@@ -1031,6 +1032,18 @@ class TPowerSystem : public TKyDataModel {
   void SetTapSensitivityFunction(TTapSensitivityFunction function) { tapSensitivity_ = function; }
   // ---- END controls section ----
 
+  // ==== FACTS devices (PowerSystemFacts.cpp) ====
+
+  // The devices in the order added.
+  const std::vector<std::unique_ptr<TFactsDevice>>& FactsDevices() const { return factsDevices_; }
+  // Takes ownership and appends the device (its case set to this one).
+  TFactsDevice* AddFactsDevice(std::unique_ptr<TFactsDevice> device);
+  // The first device of the number; null when none.
+  TFactsDevice* FindFactsDevice(int number) const;
+  // Frees the device; false when the case does not hold it.
+  bool DeleteFactsDevice(const TFactsDevice* device);
+  void FreeFactsDevices();
+
  protected:
   // ---- Group members (PowerSystemGroups.cpp) ----
   // ---- BEGIN group members ----
@@ -1155,6 +1168,8 @@ class TPowerSystem : public TKyDataModel {
   // Injection groups and the linear injections (PowerSystemInjectionGroups.cpp).
   std::vector<std::unique_ptr<TInjectionGroup>> injectionGroups_;
   std::vector<double> linearInjections_;
+  // FACTS devices (PowerSystemFacts.cpp).
+  std::vector<std::unique_ptr<TFactsDevice>> factsDevices_;
   // MW transactions, the newest first (PowerSystemTransactions.cpp).
   std::vector<std::unique_ptr<TMWTransaction>> mwTransactions_;
   // The transactions forget an area that leaves the case.

@@ -39,6 +39,7 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
+#include "network/facts/FactsDevice.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
@@ -152,6 +153,8 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
   } else if (IsClass(cls, TMTDCLine::StaticClass())) {
     for (const auto& record : MTDCRecords())
       for (const auto& line : record->Lines()) out.Offer(line.get());
+  } else if (IsClass(cls, TFactsDevice::StaticClass())) {
+    for (const auto& device : FactsDevices()) out.Offer(device.get());
   } else if (IsClass(cls, TXFCorrection::StaticClass())) {
     TXFCorrectionList& tables = XFCorrections();
     for (int i = 0; i < tables.Count(); ++i) out.Offer(tables.Get(i));

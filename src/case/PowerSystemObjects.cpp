@@ -44,6 +44,7 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
+#include "network/facts/FactsDevice.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
@@ -172,6 +173,7 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TAllBid::StaticClass(),        &TOwnerObject::StaticClass(),
       &TMultiTerminalDC::StaticClass(), &TMTDCBus::StaticClass(),
       &TMTDCConverter::StaticClass(), &TMTDCLine::StaticClass(),
+      &TFactsDevice::StaticClass(),
       &TGenVarLim::StaticClass(),     &TInjectionGroup::StaticClass(),
       &TPartPoint::StaticClass(),     &TGenPartPoint::StaticClass(),
       &TLoadPartPoint::StaticClass(), &TSShuntPartPoint::StaticClass(),
@@ -196,7 +198,8 @@ void TPowerSystem::GetAuxObjectClasses(TKyClassList& list) const {
       &TXFormer::StaticClass(),    &TSubstation::StaticClass(),  &TSuperArea::StaticClass(),
       &TZone::StaticClass(),       &TInjectionGroup::StaticClass(), &TLimitSet::StaticClass(),
       &TOwnerObject::StaticClass(), &TInterface::StaticClass(),  &TNomogram::StaticClass(),
-      &TDirection::StaticClass(),   &TMultiTerminalDC::StaticClass(), &TDCLine::StaticClass()};
+      &TDirection::StaticClass(),   &TMultiTerminalDC::StaticClass(), &TDCLine::StaticClass(),
+      &TFactsDevice::StaticClass()};
   list.insert(list.end(), std::begin(types), std::end(types));
   std::stable_sort(list.begin(), list.end(),
                    [](const TKyObjectClass* a, const TKyObjectClass* b) {
@@ -222,9 +225,9 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
       &TXFormer::StaticClass(),       &TGenVarLim::StaticClass()};
   for (const TKyObjectClass* c : network)
     if (&cls == c) return kLevelNetwork;
-  static const std::array<const TKyObjectClass*, 5> dc{
-      &TDCLine::StaticClass(), &TMultiTerminalDC::StaticClass(), &TMTDCBus::StaticClass(),
-      &TMTDCConverter::StaticClass(), &TMTDCLine::StaticClass()};
+  static const std::array<const TKyObjectClass*, 6> dc{
+      &TDCLine::StaticClass(),        &TMultiTerminalDC::StaticClass(), &TMTDCBus::StaticClass(),
+      &TMTDCConverter::StaticClass(), &TMTDCLine::StaticClass(),        &TFactsDevice::StaticClass()};
   for (const TKyObjectClass* c : dc)
     if (&cls == c) return kLevelNetwork;
 
@@ -307,6 +310,7 @@ class TRecordRules {
     if (IsClass(cls, TMTDCBus::StaticClass())) return MTDCBus();
     if (IsClass(cls, TMTDCConverter::StaticClass())) return MTDCConverter();
     if (IsClass(cls, TMTDCLine::StaticClass())) return MTDCLine();
+    if (IsClass(cls, TFactsDevice::StaticClass())) return FactsDevice();
     if (cls.InheritsFrom(TTieLine::StaticClass())) {
       std::string text = WideToUTF8(cls.objectNamePretty());
       text.append(" can not be edited this way");
@@ -811,6 +815,17 @@ class TRecordRules {
     return Made(record->AddLine(std::make_unique<TMTDCLine>(
         record, static_cast<std::int16_t>(*from), static_cast<std::int16_t>(toNumber), circuit,
         0.0, 0.0, 1)));
+  }
+
+  // A FACTS device by its number; a new one has the number and every other value 0.
+  TKyObject* FactsDevice() {
+    const std::optional<int> number = KeyNumber(Key(0));
+    if (!number) return nullptr;
+    if (TFactsDevice* device = ps_.FindFactsDevice(*number)) return device;
+    if (!MayCreate()) return nullptr;
+    TFactsDeviceData data;
+    data.Number = *number;
+    return Made(ps_.AddFactsDevice(std::make_unique<TFactsDevice>(&ps_, data)));
   }
 
   TPowerSystem& ps_;

@@ -27,6 +27,7 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
+#include "network/facts/FactsDevice.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
@@ -268,7 +269,7 @@ TEST_F(PowerSystemObjectsTest, NewObjectsGetTheDefaultsOfTheirType) {
 TEST_F(PowerSystemObjectsTest, AuxObjectClassesAreSortedAndHoldNoParts) {
   TKyClassList list;
   ps_.GetAuxObjectClasses(list);
-  ASSERT_EQ(list.size(), 18U);
+  ASSERT_EQ(list.size(), 19U);
   for (std::size_t i = 1; i < list.size(); ++i)
     EXPECT_LE(list[i - 1]->objectNamePretty(), list[i]->objectNamePretty()) << i;
   EXPECT_NE(std::find(list.begin(), list.end(), &TBus::StaticClass()), list.end());
@@ -376,6 +377,14 @@ TEST_F(PowerSystemObjectsTest, MultiTerminalDCRecordsMakeTheirPartsInOrder) {
     const TAnswer a = Ask(MakeRecord(*r.cls, P, r.keys, r.extra), KyCreateWithoutAsking);
     EXPECT_EQ(a.Object != nullptr, r.found) << r.what << ": " << a.Error;
   }
+  // A FACTS device by its number.
+  const TAnswer facts = Ask(MakeRecord(TFactsDevice::StaticClass(), P, {"12"}), KyCreateWithoutAsking);
+  ASSERT_NE(facts.Object, nullptr);
+  EXPECT_TRUE(facts.Created);
+  EXPECT_EQ(Ask(MakeRecord(TFactsDevice::StaticClass(), P, {"12"}), KyCreateWithoutAsking).Object,
+            facts.Object);
+  EXPECT_EQ(ps_.FactsDevices().size(), 1u);
+
   ASSERT_EQ(ps_.MTDCCount(), 1);
   TMultiTerminalDC* record = ps_.GetMTDCByNumber(4);
   ASSERT_NE(record, nullptr);
@@ -656,7 +665,7 @@ TEST_F(PowerSystemObjectsTest, AuthorityLevelsFollowTheTypeAndTheMode) {
       {&TLineShunts::StaticClass(), 100},  {&TGenVarLim::StaticClass(), 100},
       {&TDCLine::StaticClass(), 100},      {&TMultiTerminalDC::StaticClass(), 100},
       {&TMTDCBus::StaticClass(), 100},     {&TMTDCConverter::StaticClass(), 100},
-      {&TMTDCLine::StaticClass(), 100},
+      {&TMTDCLine::StaticClass(), 100},    {&TFactsDevice::StaticClass(), 100},
       {&TArea::StaticClass(), 1000},       {&TZone::StaticClass(), 1000},
       {&TSubstation::StaticClass(), 1000}, {&TSuperArea::StaticClass(), 1000},
       {&TOwnerObject::StaticClass(), 1000}, {&TXFCorrection::StaticClass(), 1000},

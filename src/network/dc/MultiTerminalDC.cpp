@@ -65,6 +65,11 @@ std::vector<const TKyObjectClass*> TMTDCPartClass::GetSubDataClasses() const {
   return lists_.SubDataClasses ? lists_.SubDataClasses() : std::vector<const TKyObjectClass*>();
 }
 
+std::u16string TMultiTerminalDCClass::objectPathPretty() const {
+  std::u16string caption = GetObjectPathCaption(objectName());
+  return caption.empty() ? std::u16string(u"Network") : caption;
+}
+
 bool TMultiTerminalDCClass::UsesAreaZoneFilter() const { return true; }
 
 bool TMultiTerminalDCClass::IsNetworkElement() const { return true; }

@@ -108,6 +108,8 @@ class TMTDCPartClass : public TPSElementClass {
 class TMultiTerminalDCClass : public TMTDCPartClass {
  public:
   using TMTDCPartClass::TMTDCPartClass;
+  // "Network" (the parts stand under "Network\MTDC Elements").
+  std::u16string objectPathPretty() const override;
   bool UsesAreaZoneFilter() const override;
   bool IsNetworkElement() const override;
 };
