@@ -128,6 +128,28 @@ const TBus* DeviceBus(const TPartPoint* point) {
   return device ? device->GetBus() : nullptr;
 }
 
+// The stored line of an unlinked point for a block of the delimiter: as read when it came
+// with that delimiter, else its items quoted and joined by the delimiter (a line of another
+// delimiter would not split into its items again).
+std::string UnlinkedPointLine(const TPartPoint& point, char delimiter) {
+  const std::string& text = point.GetText(0);
+  if (point.GetTextDelimiter() == delimiter) return text;
+  const std::vector<std::string> items =
+      KyParseDelimitedValues(TPartPoint::StaticClass(), text, point.GetTextDelimiter())
+          .value_or(std::vector<std::string>());
+  std::string line;
+  for (const std::string& item : items) {
+    if (!line.empty()) line += delimiter;
+    line += '"';
+    for (const char c : item) {
+      line += c;
+      if (c == '"') line += '"';
+    }
+    line += '"';
+  }
+  return line;
+}
+
 }  // namespace
 
 bool SaveUnlinkedPartPointsInAux() { return AuxUnlinkedPointsAgreed; }
@@ -274,7 +296,7 @@ std::vector<std::string> TInjectionGroup::WriteSubData(const TKyObjectClass& cls
       if (!IsUnlinkedPointType(point->GetType())) {
         lines.push_back(pad + "  " + KySubDataRowText(*point, rowFields, delimiter, 12, 4));
       } else if (SaveUnlinkedPartPointsInAux()) {
-        lines.push_back(pad + "  " + point->GetText(0));
+        lines.push_back(pad + "  " + UnlinkedPointLine(*point, delimiter));
       }
     }
   };

@@ -336,8 +336,9 @@ std::unique_ptr<TPartPoint> TPartPoint::CreateFromStream(TKyStream& stream, std:
     const char delimiter = GuessPointTextDelimiter(text);
     point->SetTextDelimiter(delimiter);
     std::vector<std::string> items;
-    for (std::string& item : StringClass::SplitQuoted(text, std::string_view(&delimiter, 1), '"'))
-      if (!TrimCopy(item).empty()) items.push_back(TrimCopy(item));
+    for (std::string& item : KyParseDelimitedValues(StaticClass(), text, delimiter)
+                                 .value_or(std::vector<std::string>()))
+      if (!item.empty()) items.push_back(std::move(item));
     std::string key;
     std::string id;
     if (items.size() >= 6) {

@@ -113,8 +113,9 @@ TEST_F(InjectionGroupSubDataTest, BlocksReadBackInEveryKeyStyleAndDelimiter) {
 }
 
 TEST_F(InjectionGroupSubDataTest, AMissingDeviceLeavesAnUnlinkedPointWithItsTexts) {
-  Bus(1)->SetName("Alpha");
-  Bus(1)->SetNomVolt(138);
+  TBus* alpha = test::AddTestBus(ps_, 101, test::TTestBus().Named("Alpha"));
+  alpha->SetNomVolt(138);
+  Gen(101, "2", 0.5F);
   TInjectionGroup* group = Group("G");
   Point(group, Gen(2, "1", 0.5F), KyPointGen, 1);
   struct Row {
@@ -123,7 +124,7 @@ TEST_F(InjectionGroupSubDataTest, AMissingDeviceLeavesAnUnlinkedPointWithItsText
     const char* texts[4];  // texts 1 to 4
   };
   const Row rows[] = {
-      {"GEN 1 1 2 SPECIFIED NO", KyPointUnlinkedGen, {"    1", "Alpha", "Alpha_138.00", "1"}},
+      {"GEN 101 1 2 SPECIFIED NO", KyPointUnlinkedGen, {"  101", "Alpha", "Alpha_138.00", "1"}},
       {"LOAD 77 4 1 SPECIFIED NO", KyPointUnlinkedLoad, {"   77", "77", "77", "4"}},
       {"SHUNT NoBus 1 1 SPECIFIED NO", KyPointUnlinkedShunt, {"    0", "NOBUS", "NOBUS", "1"}},
       {"INJECTIONGROUP \"\" Later 1 SPECIFIED NO", KyPointUnlinkedGroup, {"", "", "", "LATER"}},

@@ -491,6 +491,9 @@ TEST_F(TieLineDCTest, MultiTerminalRecordsTieByTheirBusNumbers) {
   EXPECT_NEAR(Value(*dcSide, brf::LineMW, 0), -inverter_->GetP() * GetDisplaySBase(), 1e-6);
   EXPECT_EQ(Text(*acSide, KyFieldTypeObjectType, 0), "MTDCConverter");
   EXPECT_EQ(Value(*acSide, brf::AreaNum, 1), 2);
+  // The status rows are the parts' own.
+  EXPECT_EQ(Text(*acSide, brf::LineStatus, 0), "Closed");
+  EXPECT_EQ(Text(*lineTie, brf::LineStatus, 0), "Closed");
   EXPECT_TRUE(acSide->IsInService());
   EXPECT_EQ(a1->GetAllTieLines().front(), lineTie);
   // A record that is not active takes its ties out of service.
