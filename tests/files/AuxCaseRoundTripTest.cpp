@@ -11,6 +11,7 @@
 
 #include "case/OPFSystem.h"
 #include "case/LimitSet.h"
+#include "files/AuxFullPrecisionWriter.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/StringClass.h"
 #include "network/groups/Area.h"
@@ -57,27 +58,8 @@ const TKyClassList& WrittenClasses() {
   return classes;
 }
 
-// Every type with its whole file-format field list; numbers with 15 decimals (the type's own
-// widths and decimals dropped), so that fields that restate others (a bus's voltage in
-// rectangular form, in kV ...) carry no rounding back into the values they restate.
 std::string WriteCase(TRecordCase& ps, int form) {
-  std::ostringstream out;
-  std::string error;
-  TAuxWriteOptions options;
-  options.Form = form;
-  options.DefaultWidth = 24;
-  options.DefaultDecimals = 15;
-  TCustomAuxFileData::WriteBanner(out, "THE CASE");
-  for (const TKyObjectClass* cls : WrittenClasses()) {
-    TSGFieldList fields;
-    cls->addFileFormatFields(fields);
-    for (TSGFieldTypeBusLoc& f : fields) f.Width = f.Decimals = KyFieldFormatNotGiven;
-    const auto objects = ps.GetObjectList(*cls);
-    if (!objects || objects->empty()) continue;
-    EXPECT_TRUE(TCustomAuxFileData::WriteDataSection(out, ps, error, options, *objects, &fields, *cls))
-        << error;
-  }
-  return out.str();
+  return test::WriteFullPrecisionSections(ps, form, WrittenClasses());
 }
 
 // Every field of the type's file format, as text, for each object in list order (reversed

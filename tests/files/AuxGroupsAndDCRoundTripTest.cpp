@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "files/AuxFullPrecisionWriter.h"
 #include "files/CustomAuxFileData.h"
 #include "network/ElementKeyFields.h"
 #include "network/MixedCase.h"
@@ -74,27 +75,15 @@ class TWriteScope {
   TAuxFileWriteScope writing_;
 };
 
-// Every type with its file-format fields (and the labels of the labelled types), numbers
-// with 15 decimals so that no value is rounded on the way.
+// Every type with its file-format fields at full precision; the labels of buses, generators
+// and groups travel with them.
 std::string WriteCase(TPowerSystem& ps, int form) {
-  std::ostringstream out;
-  std::string error;
-  TAuxWriteOptions options;
-  options.Form = form;
-  options.DefaultWidth = 24;
-  options.DefaultDecimals = 15;
-  for (const TKyObjectClass* cls : WrittenClasses()) {
-    TSGFieldList fields = FileFields(*cls);
-    for (TSGFieldTypeBusLoc& f : fields) f.Width = f.Decimals = KyFieldFormatNotGiven;
-    if (cls == &TBus::StaticClass() || cls == &TGen::StaticClass() ||
-        cls == &TInjectionGroup::StaticClass())
-      fields.AddField(KyFieldTypeAllLabels, 0);
-    const auto objects = ps.GetObjectList(*cls);
-    if (!objects || objects->empty()) continue;
-    EXPECT_TRUE(TCustomAuxFileData::WriteDataSection(out, ps, error, options, *objects, &fields, *cls))
-        << error;
-  }
-  return out.str();
+  return test::WriteFullPrecisionSections(ps, form, WrittenClasses(),
+                                          [](const TKyObjectClass& cls, TSGFieldList& fields) {
+                                            if (&cls == &TBus::StaticClass() || &cls == &TGen::StaticClass() ||
+                                                &cls == &TInjectionGroup::StaticClass())
+                                              fields.AddField(KyFieldTypeAllLabels, 0);
+                                          });
 }
 
 class AuxGroupsAndDCRoundTrip : public ::testing::TestWithParam<std::tuple<int, int>> {
