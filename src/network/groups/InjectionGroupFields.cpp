@@ -30,7 +30,6 @@
 #include "network/groups/Substation.h"
 #include "network/groups/Zone.h"
 #include "objects/BasicObj.h"
-#include "objects/KyObjectHooks.h"
 #include "objects/KyObjectText.h"
 #include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
@@ -716,12 +715,8 @@ std::vector<TKyObject*> TInjectionGroup::RelatedObjects(const TKyObjectClass& cl
 }
 
 bool TInjectionGroup::MeetsFilter(const TKyObject* filter, bool flag) const {
-  const TKyObjectClass* cls = nullptr;
-  if (const auto* advanced = dynamic_cast<const IKyAdvancedFilter*>(filter))
-    cls = advanced->FilterObjectClass();
-  else if (filter)
-    cls = &filter->Class();
-  if (!cls || cls == &StaticClass()) return TPSSubsystem::MeetsFilter(filter, flag);
+  const TKyObjectClass* cls = KyRelatedFilterClass(*this, filter);
+  if (!cls || Class().InheritsFrom(*cls)) return TPSSubsystem::MeetsFilter(filter, flag);
   for (const TKyObject* object : RelatedObjects(*cls))
     if (object->MeetsFilter(filter, flag)) return true;
   return false;
