@@ -7,6 +7,7 @@ packages=(
   g++ cmake ninja-build make ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libalglib-dev
+  libmuparser-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
   fonts-dejavu-core
 )
