@@ -12,6 +12,8 @@
 #include <numbers>
 #include <shared_mutex>
 
+#include "foundation/StringClass.h"
+
 namespace ky {
 
 namespace {
@@ -27,12 +29,7 @@ struct FunctionRegistry {
   std::map<std::string, std::vector<const TKyExpressionFunction*>> Forms;
 };
 
-std::string Upper(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return result;
-}
+std::string Upper(std::string_view text) { return AsciiUpperText(text); }
 
 void DefineInto(FunctionRegistry& registry, TKyExpressionFunction function) {
   const std::string key = Upper(function.Name);
