@@ -33,13 +33,15 @@ void TKyDataModel::GetObjectClasses(TKyClassList& list) const {
     list.push_back(&records->FilterRecordClass());
     list.push_back(&records->ConditionRecordClass());
   }
+  if (caseRecords_) caseRecords_->AddObjectClasses(list);
 }
 
 int TKyDataModel::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   const int inherited = TKyGenericDataModel::GetClassAuthorityLevel(cls);
   if (inherited != KyAuthorityNever) return inherited;
-  // Filters are the user's own definitions: made and changed in every mode.
-  return FilterRecordsOf(cls) ? KyAuthorityEditable : KyAuthorityNever;
+  // Filters, expressions and criteria are the user's own definitions: made and changed in
+  // every mode.
+  return FilterRecordsOf(cls) || CaseRecordsOf(cls) ? KyAuthorityEditable : KyAuthorityNever;
 }
 
 TKyObject* TKyDataModel::FindOrCreateObject(const TKyKeyLayout& keys,
@@ -47,9 +49,12 @@ TKyObject* TKyDataModel::FindOrCreateObject(const TKyKeyLayout& keys,
                                             std::string& errorText, bool& created,
                                             std::uint8_t& creationMode) {
   created = false;
-  if (keys.Class && keys.LookupKind == KyLookupPrimaryKey)
+  if (keys.Class && keys.LookupKind == KyLookupPrimaryKey) {
     if (IKyFilterRecords* records = FilterRecordsOf(*keys.Class))
       return FindOrCreateFilterRecord(*records, keys, values, errorText, created, creationMode);
+    if (IKyCaseRecords* records = CaseRecordsOf(*keys.Class))
+      return FindOrCreateCaseRecord(*records, keys, values, errorText, created, creationMode);
+  }
   return TKyGenericDataModel::FindOrCreateObject(keys, values, errorText, created,
                                                  creationMode);
 }
@@ -105,18 +110,28 @@ std::optional<std::vector<TKyObject*>> TKyDataModel::GetFilteredObjectList(
     });
     return list;
   }
+  if (const IKyCaseRecords* records = CaseRecordsOf(cls)) {
+    std::vector<TKyObject*> list = records->Records(cls);
+    std::erase_if(list, [&](const TKyObject* record) {
+      return !record || !PassesFilterKind(*record, filterKind, filter);
+    });
+    return list;
+  }
   return TKyGenericDataModel::GetFilteredObjectList(cls, filterKind, filter);
 }
 
 void TKyDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   TKyGenericDataModel::EndClassLoad(cls, log);
   if (IKyFilterRecords* records = FilterRecordsOf(cls)) records->CheckAll();
+  if (IKyCaseRecords* records = CaseRecordsOf(cls)) records->EndClassLoad(cls, log);
 }
 
 bool TKyDataModel::DeleteObject(TKyObject* object) {
   if (object)
     if (IKyFilterRecords* records = FilterRecordsOf(object->Class()))
       return records->Remove(object);
+  if (object)
+    if (IKyCaseRecords* records = CaseRecordsOf(object->Class())) return records->Remove(object);
   return TKyGenericDataModel::DeleteObject(object);
 }
 

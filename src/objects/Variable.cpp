@@ -2,6 +2,7 @@
 
 #include "foundation/KyVector.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/KyDataModelHolder.h"
 #include "objects/KyObject.h"
 #include "objects/KyObjectText.h"
 
@@ -38,7 +39,9 @@ bool GetFieldValues(const TKyObject& object, const TKyFieldVariables& variables,
     const int i = static_cast<int>(k) + 1;
     const bool numeric = IsNumericKind(KyFieldCapRec(variable->FieldType).Kind);
     if (const auto* named = dynamic_cast<const TVariableObject*>(variable)) {
+      // An object outside a case reads the model expressions of the full case.
       const IKyObjectDataModel* model = object.GetDataModel();
+      if (!model) model = GetModelAt(KyFullCaseSlot);
       const std::string name = WideToUTF8(named->Name);
       if (numeric) {
         bool valid = false;

@@ -44,7 +44,8 @@ using TKyFieldVariables = std::array<const TVariable*, 8>;
 
 // The values of the variables for an object: variable i (from 1) puts a numeric value
 // into element i of Numbers or a text into item i-1 of Texts (which grows as needed).
-// A variable object names a model expression of the object's data model. False when a
+// A variable object names a model expression of the object's data model (of the full
+// case for an object outside a model). False when a
 // numeric value is not valid.
 bool GetFieldValues(const TKyObject& object, const TKyFieldVariables& variables,
                     TKyDVector& numbers, std::vector<std::string>& texts);
