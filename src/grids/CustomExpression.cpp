@@ -264,6 +264,7 @@ void TCustomExpression::DefinitionChanged() {
 
 void TCustomExpression::Compile() {
   compiled_.reset();
+  compileFailed_ = false;
   std::vector<TKyExpressionVariable> definitions;
   for (int i = 1; i <= KyExpressionVariableCount; ++i) {
     const TVariable* v = Variable(i);
@@ -277,6 +278,7 @@ void TCustomExpression::Compile() {
   TKyExpressionError error;
   compiled_ = KyCompileFormula(formula_, definitions, error);
   if (!compiled_) {
+    compileFailed_ = true;
     const std::string key = error.Code == KyExprBadVariable ? "KYS_Log_ErrorDefiningVariablesInExpression"
                                                             : "KYS_Log_ErrorParsingExpression";
     std::string message = error.Message;
@@ -300,7 +302,8 @@ bool TCustomExpression::FetchVariables(const TKyObject& object, std::vector<doub
 TKyExpressionValue TCustomExpression::Run(const std::vector<double>& numbers,
                                           const std::vector<std::string>& texts, bool valid) const {
   TKyExpressionValue result;
-  result.Valid = valid;
+  // A formula that did not compile has no value (a blank formula is 0).
+  result.Valid = valid && !compileFailed_;
   if (compiled_) {
     const TKyExpressionResult r = compiled_->Evaluate(numbers, texts);
     result.Value = r.Value;

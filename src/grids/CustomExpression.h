@@ -101,7 +101,7 @@ class TCustomExpression : public TKyObject {
   const TKyObjectClass& Class() const override;
 
   // Compiles the formula over the defined variables; logs a parse error and keeps no
-  // compiled form then (the value is 0, as for an empty formula).
+  // compiled form then (the expression has no value; an empty formula has the value 0).
   void Compile();
   // The value on the object (invalid for an object of another type).
   virtual TKyExpressionValue Evaluate(const TKyObject& object) const;
@@ -174,6 +174,7 @@ class TCustomExpression : public TKyObject {
   std::string objectType_;
   std::array<std::unique_ptr<TVariable>, KyExpressionVariableCount> variables_;
   std::unique_ptr<TKyCompiledFormula> compiled_;
+  bool compileFailed_ = false;
   mutable std::atomic<bool> circular_{false};
   TCustomExpressionBaseList* owner_ = nullptr;
 };

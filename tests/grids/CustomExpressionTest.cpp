@@ -121,7 +121,7 @@ TEST_F(CustomExpressionTest, ABadFormulaIsLoggedAndTheOthersGoOn) {
        "\"Bus:1\" \"x1 +* 2\" \"BusPUVolt\"\n\"Bus:2\" \"x1 * 2\" \"BusPUVolt\"\n}\n");
   EXPECT_EQ(log_.Count("Error parsing expression"), 1);
   EXPECT_TRUE(log_.Has("CustomExpression 'Bus:1'")) << (log_.lines.empty() ? "" : log_.lines.back());
-  EXPECT_EQ(Cell(1, 0), "0.0000");
+  EXPECT_EQ(Cell(1, 0), "");  // a formula that does not compile has no value
   EXPECT_EQ(Cell(1, 1), "2.0000");
 }
 
