@@ -15,6 +15,7 @@
 #include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "grids/ExpressionServices.h"
 #include "grids/FilterList.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
@@ -140,6 +141,8 @@ int main() {
   // does its advanced filters.
   ky::RegisterAllOptionClasses();
   ky::RegisterFilterServices();
+  // Cases own their model expressions and criteria from the first case on.
+  ky::RegisterExpressionServices();
   const int result = ReadExampleCase();
   ky::FinalizeCaptionStore();
   return result;
