@@ -7,7 +7,10 @@
 #include "foundation/KyStream.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "grids/BGCalculatedField.h"
 #include "grids/CustomExpression.h"
+#include "grids/Filter.h"
+#include "grids/FilterList.h"
 #include "grids/ExpressionParser.h"
 #include "grids/ModelExpression.h"
 #include "objects/KyDataModel.h"
@@ -27,23 +30,34 @@ std::string LogText(std::string_view key) { return WideToUTF8(GetLogText(kLogSec
 
 class TCaseExpressionRecords final : public IKyCaseRecords {
  public:
-  explicit TCaseExpressionRecords(TKyDataModel& model) : model_(model), expressions_(&model) {}
+  explicit TCaseExpressionRecords(TKyDataModel& model) : model_(model), expressions_(&model) {
+    // A renamed model expression keeps the conditions that name it.
+    expressions_.OnRenamed = [](const std::string& oldName, const std::string& newName) {
+      KyFilterList().RenameModelExpression(oldName, newName);
+    };
+  }
 
   TCustomExpressionObjectList& Expressions() { return expressions_; }
 
   void AddObjectClasses(TKyClassList& list) const override {
     list.push_back(&TCustomExpression::StaticClass());
     list.push_back(&TCustomExpressionObject::StaticClass());
+    list.push_back(&TBGCalculatedField::StaticClass());
   }
 
   bool OwnsClass(const TKyObjectClass& cls) const override {
-    return &cls == &TCustomExpression::StaticClass() || &cls == &TCustomExpressionObject::StaticClass();
+    return &cls == &TCustomExpression::StaticClass() || &cls == &TCustomExpressionObject::StaticClass() ||
+           &cls == &TBGCalculatedField::StaticClass();
   }
 
   TKyObject* FindRecord(const TKyObjectClass& cls, const std::vector<std::string>& keys,
                         std::string& errorText) override {
     const std::string key = keys.empty() ? std::string() : TrimCopy(keys.front());
     if (&cls == &TCustomExpressionObject::StaticClass()) return expressions_.FindByName(key);
+    if (&cls == &TBGCalculatedField::StaticClass()) {
+      TBGCalculatedFieldList* fields = KyProgramCalculatedFields();
+      return fields ? fields->FindByName(key) : nullptr;
+    }
     TCustomExpressionList* list = KyProgramCustomExpressions();
     if (!list) return nullptr;
     const std::string type = TrimCopy(key.substr(0, key.find(':')));
@@ -59,6 +73,11 @@ class TCaseExpressionRecords final : public IKyCaseRecords {
     const std::string key = keys.empty() ? std::string() : TrimCopy(keys.front());
     bool created = false;
     if (&cls == &TCustomExpressionObject::StaticClass()) return expressions_.FindOrCreate(key, true, created);
+    if (&cls == &TBGCalculatedField::StaticClass()) {
+      TBGCalculatedFieldList* fields = KyProgramCalculatedFields();
+      if (!fields || key.empty()) return nullptr;
+      return fields->Add(std::make_unique<TBGCalculatedField>(key, &model_, nullptr));
+    }
     TCustomExpressionList* list = KyProgramCustomExpressions();
     TKyObject* made = list ? list->FindOrCreateByKey(key, true, created) : nullptr;
     if (!made) errorText = LogText("KYS_Log_ExpressionKeyInvalid") + "\"" + key + "\".";
@@ -67,6 +86,11 @@ class TCaseExpressionRecords final : public IKyCaseRecords {
 
   std::vector<TKyObject*> Records(const TKyObjectClass& cls) const override {
     std::vector<TKyObject*> list;
+    if (&cls == &TBGCalculatedField::StaticClass()) {
+      if (const TBGCalculatedFieldList* fields = KyProgramCalculatedFields())
+        for (int i = 0; i < fields->Count(); ++i) list.push_back(fields->Item(i));
+      return list;
+    }
     const TCustomExpressionBaseList* source = &expressions_;
     if (&cls == &TCustomExpression::StaticClass()) source = KyProgramCustomExpressions();
     if (!source) return list;
@@ -75,6 +99,10 @@ class TCaseExpressionRecords final : public IKyCaseRecords {
   }
 
   bool Remove(TKyObject* record) override {
+    if (auto* field = dynamic_cast<TBGCalculatedField*>(record)) {
+      TBGCalculatedFieldList* fields = KyProgramCalculatedFields();
+      return fields && fields->Remove(field);
+    }
     auto* expression = dynamic_cast<TCustomExpression*>(record);
     if (!expression) return false;
     if (expressions_.Remove(expression) >= 0) return true;
@@ -144,6 +172,7 @@ class TExpressionServices final : public IKyCaseRecordServices {
   }
 
   TCustomExpressionList CustomExpressions;
+  TBGCalculatedFieldList CalculatedFields;
 };
 
 struct ServicesHolder {
@@ -176,6 +205,20 @@ void RegisterSubDataHandlers() {
       return static_cast<TCustomExpressionObject&>(owner).Table().ReadTableLines(source, delimiter);
     };
     RegisterAuxSubDataHandler(std::move(table));
+
+    // A calculated field's filter conditions.
+    for (const TKyObjectClass* sub : TFilter::StaticClass().GetSubDataClasses()) {
+      TAuxSubDataHandler conditions;
+      conditions.OwnerClass = &TBGCalculatedField::StaticClass();
+      conditions.SubDataClass = sub;
+      conditions.Write = [sub](const TKyObject& owner, char delimiter, int indent) {
+        return static_cast<const TBGCalculatedField&>(owner).Filter().WriteSubData(*sub, delimiter, indent);
+      };
+      conditions.Read = [sub](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+        return static_cast<TBGCalculatedField&>(owner).Filter().ReadSubData(*sub, source, delimiter, log);
+      };
+      RegisterAuxSubDataHandler(std::move(conditions));
+    }
   });
 }
 
@@ -189,6 +232,7 @@ void RegisterExpressionServices() {
   RegisterSubDataHandlers();
   h.Services = std::make_unique<TExpressionServices>();
   SetKyCustomExpressionList(&h.Services->CustomExpressions);
+  SetKyBGCalculatedFieldList(&h.Services->CalculatedFields);
   SetKyCaseRecordServices(h.Services.get());
 }
 
@@ -197,6 +241,7 @@ void UnregisterExpressionServices() {
   std::lock_guard lock(h.Mutex);
   if (!h.Services) return;
   if (KyCustomExpressionList() == &h.Services->CustomExpressions) SetKyCustomExpressionList(nullptr);
+  if (KyBGCalculatedFieldList() == &h.Services->CalculatedFields) SetKyBGCalculatedFieldList(nullptr);
   if (KyCaseRecordServices() == h.Services.get()) SetKyCaseRecordServices(nullptr);
   h.Services.reset();
 }
@@ -249,6 +294,27 @@ bool ReadModelExpressionBlock(TKyStream& stream, int version, TKyGenericDataMode
   TCustomExpressionObjectList& target = list ? *list : scratch;
   target.Clear();
   return target.LoadFromStream(stream, version, errorText);
+}
+
+}  // namespace ky
+
+namespace ky {
+
+void WriteCalculatedFieldBlock(TKyStream& stream, int version) {
+  if (const TBGCalculatedFieldList* list = KyProgramCalculatedFields()) {
+    list->SaveToStream(stream, version);
+  } else {
+    TBGCalculatedFieldList().SaveToStream(stream, version);
+  }
+}
+
+bool ReadCalculatedFieldBlock(TKyStream& stream, int version, TKyGenericDataModel& model,
+                              std::string* errorText) {
+  TBGCalculatedFieldList* list = KyProgramCalculatedFields();
+  TBGCalculatedFieldList scratch;
+  TBGCalculatedFieldList& target = list ? *list : scratch;
+  target.Clear();
+  return target.LoadFromStream(model, stream, version, errorText);
 }
 
 }  // namespace ky

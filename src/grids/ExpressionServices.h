@@ -41,4 +41,10 @@ void WriteModelExpressionBlock(TKyStream& stream, int version, const TKyGenericD
 bool ReadModelExpressionBlock(TKyStream& stream, int version, TKyGenericDataModel& model,
                               std::string* errorText);
 
+// The program's calculated fields (below version 199 without the Count fields). Reading
+// clears the list first.
+void WriteCalculatedFieldBlock(TKyStream& stream, int version);
+bool ReadCalculatedFieldBlock(TKyStream& stream, int version, TKyGenericDataModel& model,
+                              std::string* errorText);
+
 }  // namespace ky
