@@ -12,10 +12,12 @@
 #include "grids/Filter.h"
 #include "grids/FilterList.h"
 #include "grids/ExpressionParser.h"
+#include "grids/ModelCriteria.h"
 #include "grids/ModelExpression.h"
 #include "objects/KyDataModel.h"
 #include "objects/KyObjectText.h"
 #include "objects/SubDataLineSource.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -31,29 +33,43 @@ std::string LogText(std::string_view key) { return WideToUTF8(GetLogText(kLogSec
 class TCaseExpressionRecords final : public IKyCaseRecords {
  public:
   explicit TCaseExpressionRecords(TKyDataModel& model) : model_(model), expressions_(&model) {
+    conditions_.SetFilters(&filters_);
+    filters_.SetConditions(&conditions_);
     // A renamed model expression keeps the conditions that name it.
-    expressions_.OnRenamed = [](const std::string& oldName, const std::string& newName) {
+    expressions_.OnRenamed = [this](const std::string& oldName, const std::string& newName) {
       KyFilterList().RenameModelExpression(oldName, newName);
+      conditions_.RenameReferences(oldName, newName);
     };
+  }
+  ~TCaseExpressionRecords() override {
+    // Model filters hold entries that point into the condition list.
+    filters_.Clear();
   }
 
   TCustomExpressionObjectList& Expressions() { return expressions_; }
+  TModelConditionList& Conditions() { return conditions_; }
+  TModelFilterList& Filters() { return filters_; }
 
   void AddObjectClasses(TKyClassList& list) const override {
     list.push_back(&TCustomExpression::StaticClass());
     list.push_back(&TCustomExpressionObject::StaticClass());
     list.push_back(&TBGCalculatedField::StaticClass());
+    list.push_back(&TModelCondition::StaticClass());
+    list.push_back(&TModelFilter::StaticClass());
   }
 
   bool OwnsClass(const TKyObjectClass& cls) const override {
     return &cls == &TCustomExpression::StaticClass() || &cls == &TCustomExpressionObject::StaticClass() ||
-           &cls == &TBGCalculatedField::StaticClass();
+           &cls == &TBGCalculatedField::StaticClass() || &cls == &TModelCondition::StaticClass() ||
+           &cls == &TModelFilter::StaticClass();
   }
 
   TKyObject* FindRecord(const TKyObjectClass& cls, const std::vector<std::string>& keys,
                         std::string& errorText) override {
     const std::string key = keys.empty() ? std::string() : TrimCopy(keys.front());
     if (&cls == &TCustomExpressionObject::StaticClass()) return expressions_.FindByName(key);
+    if (&cls == &TModelCondition::StaticClass()) return conditions_.FindByName(key);
+    if (&cls == &TModelFilter::StaticClass()) return filters_.FindByName(key);
     if (&cls == &TBGCalculatedField::StaticClass()) {
       TBGCalculatedFieldList* fields = KyProgramCalculatedFields();
       return fields ? fields->FindByName(key) : nullptr;
@@ -73,6 +89,16 @@ class TCaseExpressionRecords final : public IKyCaseRecords {
     const std::string key = keys.empty() ? std::string() : TrimCopy(keys.front());
     bool created = false;
     if (&cls == &TCustomExpressionObject::StaticClass()) return expressions_.FindOrCreate(key, true, created);
+    if (&cls == &TModelCondition::StaticClass() || &cls == &TModelFilter::StaticClass()) {
+      // Model conditions and model filters share one name space.
+      const bool condition = &cls == &TModelCondition::StaticClass();
+      if (key.empty() || (condition ? conditions_.NameInSibling(key) : filters_.NameInSibling(key))) {
+        errorText = LogText("KYS_Log_CriteriaNameTaken") + "\"" + key + "\".";
+        return nullptr;
+      }
+      if (condition) return conditions_.Add(std::make_unique<TModelCondition>(&model_, key));
+      return filters_.Add(std::make_unique<TModelFilter>(&model_, key));
+    }
     if (&cls == &TBGCalculatedField::StaticClass()) {
       TBGCalculatedFieldList* fields = KyProgramCalculatedFields();
       if (!fields || key.empty()) return nullptr;
@@ -86,6 +112,14 @@ class TCaseExpressionRecords final : public IKyCaseRecords {
 
   std::vector<TKyObject*> Records(const TKyObjectClass& cls) const override {
     std::vector<TKyObject*> list;
+    if (&cls == &TModelCondition::StaticClass()) {
+      for (int i = 0; i < conditions_.Count(); ++i) list.push_back(conditions_.Item(i));
+      return list;
+    }
+    if (&cls == &TModelFilter::StaticClass()) {
+      for (int i = 0; i < filters_.Count(); ++i) list.push_back(filters_.Item(i));
+      return list;
+    }
     if (&cls == &TBGCalculatedField::StaticClass()) {
       if (const TBGCalculatedFieldList* fields = KyProgramCalculatedFields())
         for (int i = 0; i < fields->Count(); ++i) list.push_back(fields->Item(i));
@@ -99,6 +133,14 @@ class TCaseExpressionRecords final : public IKyCaseRecords {
   }
 
   bool Remove(TKyObject* record) override {
+    if (auto* condition = dynamic_cast<TModelCondition*>(record)) {
+      filters_.DetachCondition(condition);
+      return conditions_.Take(condition) != nullptr;
+    }
+    if (auto* filter = dynamic_cast<TModelFilter*>(record)) {
+      filters_.MarkNameUnlinked(*filter);
+      return filters_.Take(filter) != nullptr;
+    }
     if (auto* field = dynamic_cast<TBGCalculatedField*>(record)) {
       TBGCalculatedFieldList* fields = KyProgramCalculatedFields();
       return fields && fields->Remove(field);
@@ -126,11 +168,20 @@ class TCaseExpressionRecords final : public IKyCaseRecords {
     batch_.reset();
   }
 
-  void EndClassLoad(const TKyObjectClass& /*cls*/, IKyLogSink* /*log*/) override {}
+  void EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) override {
+    if (&cls != &TModelCondition::StaticClass() && &cls != &TModelFilter::StaticClass()) return;
+    filters_.RecheckAllFilters();
+    conditions_.LogConditionLinks(log, &model_);
+  }
 
-  void ObjectDeleted(TKyObject* object) override { expressions_.DropVariablesOf(object); }
+  void ObjectDeleted(TKyObject* object) override {
+    expressions_.DropVariablesOf(object);
+    conditions_.RemoveConditionsForObject(object);
+  }
 
-  bool IsObjectReferenced(const TKyObject* object) const override { return expressions_.RefersTo(object); }
+  bool IsObjectReferenced(const TKyObject* object) const override {
+    return expressions_.RefersTo(object) || conditions_.IsObjectReferencedByConditions(object);
+  }
 
   double ModelExpressionValue(std::string_view name, bool& valid) const override {
     const TKyExpressionValue v = expressions_.ValueByName(name);
@@ -157,6 +208,8 @@ class TCaseExpressionRecords final : public IKyCaseRecords {
  private:
   TKyDataModel& model_;
   TCustomExpressionObjectList expressions_;
+  TModelConditionList conditions_;
+  TModelFilterList filters_;
   int loadDepth_ = 0;
   std::unique_ptr<TKyExpressionBatch> batch_;
   std::unique_ptr<TKyNonInteractiveEdit> nonInteractive_;
@@ -218,7 +271,31 @@ void RegisterSubDataHandlers() {
         return static_cast<TBGCalculatedField&>(owner).Filter().ReadSubData(*sub, source, delimiter, log);
       };
       RegisterAuxSubDataHandler(std::move(conditions));
+
+      // A model condition's filter conditions.
+      TAuxSubDataHandler criteria;
+      criteria.OwnerClass = &TModelCondition::StaticClass();
+      criteria.SubDataClass = sub;
+      criteria.Write = [sub](const TKyObject& owner, char delimiter, int indent) {
+        return static_cast<const TModelCondition&>(owner).Filter().WriteSubData(*sub, delimiter, indent);
+      };
+      criteria.Read = [sub](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+        return static_cast<TModelCondition&>(owner).Filter().ReadSubData(*sub, source, delimiter, log);
+      };
+      RegisterAuxSubDataHandler(std::move(criteria));
     }
+
+    // A model filter's entries.
+    TAuxSubDataHandler entries;
+    entries.OwnerClass = &TModelFilter::StaticClass();
+    entries.SubDataClass = &TModelCondition::StaticClass();
+    entries.Write = [](const TKyObject& owner, char, int indent) {
+      return static_cast<const TModelFilter&>(owner).WriteSubData(indent);
+    };
+    entries.Read = [](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink*) {
+      return static_cast<TModelFilter&>(owner).ReadSubData(source, delimiter);
+    };
+    RegisterAuxSubDataHandler(std::move(entries));
   });
 }
 
@@ -244,6 +321,23 @@ void UnregisterExpressionServices() {
   if (KyBGCalculatedFieldList() == &h.Services->CalculatedFields) SetKyBGCalculatedFieldList(nullptr);
   if (KyCaseRecordServices() == h.Services.get()) SetKyCaseRecordServices(nullptr);
   h.Services.reset();
+}
+
+namespace {
+TCaseExpressionRecords* RecordsOf(const IKyObjectDataModel* model) {
+  const auto* dataModel = dynamic_cast<const TKyDataModel*>(model);
+  return dataModel ? dynamic_cast<TCaseExpressionRecords*>(dataModel->CaseRecords()) : nullptr;
+}
+}  // namespace
+
+TModelConditionList* ModelConditionsOf(const IKyObjectDataModel* model) {
+  TCaseExpressionRecords* records = RecordsOf(model);
+  return records ? &records->Conditions() : nullptr;
+}
+
+TModelFilterList* ModelFiltersOf(const IKyObjectDataModel* model) {
+  TCaseExpressionRecords* records = RecordsOf(model);
+  return records ? &records->Filters() : nullptr;
 }
 
 TCustomExpressionObjectList* ModelExpressionsOf(const TKyGenericDataModel& model) {
@@ -315,6 +409,36 @@ bool ReadCalculatedFieldBlock(TKyStream& stream, int version, TKyGenericDataMode
   TBGCalculatedFieldList& target = list ? *list : scratch;
   target.Clear();
   return target.LoadFromStream(model, stream, version, errorText);
+}
+
+}  // namespace ky
+
+namespace ky {
+
+void WriteModelCriteriaBlocks(TKyStream& stream, int version, const TKyGenericDataModel& model) {
+  if (version < KyVersionModelCriteria) return;
+  TModelConditionList noConditions;
+  TModelFilterList noFilters;
+  const TModelConditionList* conditions = ModelConditionsOf(&model);
+  const TModelFilterList* filters = ModelFiltersOf(&model);
+  (conditions ? *conditions : noConditions).SaveAllConditions(stream, version);
+  (filters ? *filters : noFilters).SaveAllFilters(stream, version);
+}
+
+bool ReadModelCriteriaBlocks(TKyStream& stream, int version, TKyGenericDataModel& model, std::string* errorText) {
+  if (version < KyVersionModelCriteria) return true;
+  TModelConditionList* conditions = ModelConditionsOf(&model);
+  TModelFilterList* filters = ModelFiltersOf(&model);
+  auto* dataModel = dynamic_cast<TKyDataModel*>(&model);
+  if (!conditions || !filters || !dataModel) {
+    if (errorText) *errorText = "Model criteria: the case keeps no model conditions";
+    return false;
+  }
+  filters->Clear();
+  conditions->Clear();
+  if (!conditions->LoadAllConditions(dataModel, stream, version, errorText)) return false;
+  conditions->LogConditionLinks(GetKyLogSink(), &model);
+  return filters->LoadAllFilters(dataModel, stream, version, errorText);
 }
 
 }  // namespace ky

@@ -47,4 +47,10 @@ void WriteCalculatedFieldBlock(TKyStream& stream, int version);
 bool ReadCalculatedFieldBlock(TKyStream& stream, int version, TKyGenericDataModel& model,
                               std::string* errorText);
 
+// The case's model conditions and then its model filters (from version 39 on). Reading
+// clears both lists first and logs the conditions whose objects were not found.
+void WriteModelCriteriaBlocks(TKyStream& stream, int version, const TKyGenericDataModel& model);
+bool ReadModelCriteriaBlocks(TKyStream& stream, int version, TKyGenericDataModel& model,
+                             std::string* errorText);
+
 }  // namespace ky

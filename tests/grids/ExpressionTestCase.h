@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
 #include "grids/CustomExpression.h"
 #include "grids/ExpressionServices.h"
@@ -40,6 +41,8 @@ class ExpressionCaseTest : public ::testing::Test {
   static void SetUpTestSuite() {
     RegisterAllOptionClasses();
     RegisterNetworkAuxSubDataHandlers();
+    // The case's model kind, through which older filter records find their object types.
+    RegisterAuxFileServices();
   }
 
   void SetUp() override {

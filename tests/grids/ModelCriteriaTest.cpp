@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "foundation/KyStream.h"
+#include "grids/ExpressionTestCase.h"
+#include "grids/Filter.h"
+#include "grids/ModelCriteria.h"
+
+namespace ky {
+namespace model_criteria_test {
+
+using expression_test_case::ExpressionCaseTest;
+using expression_test_case::TBytes;
+
+// Conditions on bus 2 (1.02 pu): "High" is met, "Low" is not.
+constexpr const char* kCriteria =
+    "DATA (ModelCondition, [FilterName WhoAmI ObjectType FilterLogic FilterPre])\n{\n"
+    "\"High\" \"Bus 2\" \"Bus\" \"AND\" \"NO\"\n   <SUBDATA Condition>\n   BusPUVolt > 1.01\n   </SUBDATA>\n"
+    "\"Low\" \"Bus 2\" \"Bus\" \"AND\" \"NO\"\n   <SUBDATA Condition>\n   BusPUVolt < 0.99\n   </SUBDATA>\n}\n";
+
+class ModelCriteriaTest : public ExpressionCaseTest {
+ protected:
+  void SetUp() override {
+    ExpressionCaseTest::SetUp();
+    Load(kCriteria);
+  }
+  TModelConditionList& Conditions() { return *ModelConditionsOf(ps_.get()); }
+  TModelFilterList& Filters() { return *ModelFiltersOf(ps_.get()); }
+  // Model filters by auxiliary data: name, logic and the entries' names.
+  void DefineFilter(const std::string& name, const std::string& logic, const std::vector<std::string>& entries) {
+    std::string text = "DATA (ModelFilter, [FilterName FilterLogic])\n{\n\"" + name + "\" \"" + logic + "\"\n";
+    text += "   <SUBDATA ModelCondition>\n";
+    for (const std::string& e : entries) text += "   \"" + e + "\"\n";
+    Load(text + "   </SUBDATA>\n}\n");
+  }
+  std::string Meets(const TKyObject& criteria) { return criteria.SGGetField(KyFieldTypeMeetsCriteria, 0, 0, 0); }
+  TModelFilter& Filter(const std::string& name) { return *Filters().FindByName(name); }
+};
+
+TEST_F(ModelCriteriaTest, ConditionsAnswerOnTheCaseAsItStands) {
+  TModelCondition& high = *Conditions().FindByName("HIGH");
+  EXPECT_EQ(Meets(high), "YES");
+  EXPECT_EQ(Meets(*Conditions().FindByName("low")), "NO ");
+  Bus(2)->PutData(3, "0.95", 0);
+  EXPECT_EQ(Meets(high), "NO ");
+  EXPECT_EQ(Meets(*Conditions().FindByName("low")), "YES");
+  EXPECT_EQ(TrimCopy(high.SGGetField(KyFieldTypeWhoAmI, 0, 0, 0)), "Bus<KEY1>2</KEY1>");
+  EXPECT_EQ(TrimCopy(high.SGGetField(KyFieldTypeObjectType, 0, 0, 0)), "Bus");
+  EXPECT_EQ(TrimCopy(high.SGGetField(660, 0, 0, 0)), "AND");
+}
+
+TEST_F(ModelCriteriaTest, ConditionsAndFiltersShareOneNameSpace) {
+  TKyGenericDataModel* model = ps_.get();
+  std::string error;
+  TAuxLoadResult result;
+  LoadAuxDataText("DATA (ModelFilter, [FilterName FilterLogic])\n{\n\"high\" \"OR\"\n\"Other\" \"OR\"\n}\n", model,
+                  error, &log_, {}, &result);
+  EXPECT_EQ(result.Created, 1);
+  EXPECT_EQ(result.Refused, 1);
+  EXPECT_EQ(Filters().Count(), 1);
+  LoadAuxDataText("DATA (ModelCondition, [FilterName WhoAmI ObjectType FilterLogic FilterPre])\n{\n"
+                  "\"OTHER\" \"Bus 1\" \"Bus\" \"AND\" \"NO\"\n}\n",
+                  model, error, &log_, {}, &result);
+  EXPECT_EQ(result.Refused, 1);
+  EXPECT_EQ(Conditions().Count(), 2);
+}
+
+TEST_F(ModelCriteriaTest, LogicsCombineTheEntries) {
+  struct Case {
+    const char* Logic;
+    std::vector<std::string> Entries;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"AND", {"High", "Low"}, "NO "}, {"OR", {"High", "Low"}, "YES"}, {"NAND", {"High", "Low"}, "YES"},
+      {"NOR", {"High", "Low"}, "NO "}, {"AND", {}, "YES"},            {"NAND", {}, "NO "},
+      {"OR", {}, "NO "},               {"NOR", {}, "YES"},             {"AND", {"High", "Nothing"}, "NO "},
+  };
+  for (const Case& c : cases) {
+    DefineFilter("F", c.Logic, c.Entries);
+    EXPECT_EQ(Meets(Filter("F")), c.Expected) << c.Logic << " " << c.Entries.size();
+  }
+  // Logic texts by their first letters.
+  for (const auto& [text, logic] : {std::pair{"nand", 2}, std::pair{"N", 2}, std::pair{" AND", 2},
+                                    std::pair{"o", 1}, std::pair{"Nor", 3}}) {
+    Filter("F").PutData(660, text, 0);
+    EXPECT_EQ(Filter("F").Logic(), logic) << text;
+  }
+}
+
+TEST_F(ModelCriteriaTest, CircularFiltersAreFlaggedAndNeverMet) {
+  DefineFilter("A", "OR", {"High", "B"});
+  DefineFilter("B", "OR", {"A"});
+  DefineFilter("C", "OR", {"A", "High"});
+  DefineFilter("Self", "OR", {"Self"});
+  DefineFilter("Plain", "OR", {"High"});
+  for (const char* name : {"A", "B", "Self"}) {
+    std::string reason;
+    EXPECT_EQ(Filter(name).CheckValidity(0, 0, 0, reason), -1) << name;
+    EXPECT_TRUE(reason.ends_with("Model filter has a circular reference.")) << name << ": " << reason;
+    EXPECT_EQ(Meets(Filter(name)), "NO ");
+    EXPECT_EQ(Filter(name).Explanation(), KyLoopBackText);
+  }
+  EXPECT_TRUE(Filter("C").Circular());
+  EXPECT_EQ(Filter("C").Explanation(), KyDependsOnErrorText);
+  EXPECT_EQ(Meets(Filter("C")), "NO ");
+  EXPECT_FALSE(Filter("Plain").Circular());
+  EXPECT_EQ(Meets(Filter("Plain")), "YES");
+}
+
+TEST_F(ModelCriteriaTest, UnlinkedEntriesLinkOnceTheirNameExists) {
+  DefineFilter("F", "OR", {"Later"});
+  std::string reason;
+  EXPECT_EQ(Filter("F").CheckValidity(0, 0, 0, reason), -1);
+  EXPECT_EQ(reason, "Model filter has unlinked conditions.");
+  EXPECT_EQ(TrimCopy(Filter("F").SGGetField(KyFieldTypeNumElements, 1, 0, 0)), "1");
+  EXPECT_EQ(Meets(Filter("F")), "NO ");
+  Load("DATA (ModelCondition, [FilterName WhoAmI ObjectType FilterLogic FilterPre])\n{\n"
+       "\"Later\" \"Bus 1\" \"Bus\" \"AND\" \"NO\"\n}\n");
+  EXPECT_EQ(Meets(Filter("F")), "YES");
+  EXPECT_EQ(Filter("F").UnlinkedCount(), 0);
+  EXPECT_EQ(Filter("F").Entry(0), Conditions().FindByName("Later"));
+}
+
+TEST_F(ModelCriteriaTest, DeletionsLeaveUnlinkedEntries) {
+  DefineFilter("F", "OR", {"High", "Low"});
+  DefineFilter("G", "OR", {"F"});
+  EXPECT_EQ(Meets(Filter("G")), "YES");
+  EXPECT_TRUE(ps_->IsObjectReferenced(Bus(2)));
+  // The case tells its model that bus 2 goes away: both its conditions go.
+  ps_->ObjectDeleted(Bus(2));
+  EXPECT_EQ(Conditions().Count(), 0);
+  EXPECT_EQ(Filter("F").UnlinkedCount(), 2);
+  EXPECT_EQ(TrimCopy(Filter("F").SGGetField(KyFieldTypeNumElements, 0, 0, 0)), "2");
+  EXPECT_EQ(Meets(Filter("F")), "NO ");
+  // Deleting a model filter unlinks the entries that name it.
+  ASSERT_TRUE(ps_->DeleteObject(&Filter("F")));
+  EXPECT_EQ(Filter("G").UnlinkedCount(), 1);
+  EXPECT_EQ(Meets(Filter("G")), "NO ");
+}
+
+TEST_F(ModelCriteriaTest, ARenamedModelExpressionReachesTheConditions) {
+  Load("DATA (ModelExpression, [ObjectType CustomExpressionStyle CustomExpressionString])\n{\n"
+       "\"Limit\" \"Expression\" \"1.01\"\n}\n"
+       "DATA (ModelCondition, [FilterName WhoAmI ObjectType FilterLogic FilterPre])\n{\n"
+       "\"Over\" \"Bus 2\" \"Bus\" \"AND\" \"NO\"\n   <SUBDATA Condition>\n   BusPUVolt > Limit 0 Expression\n"
+       "   </SUBDATA>\n}\n");
+  TModelCondition& over = *Conditions().FindByName("Over");
+  EXPECT_EQ(Meets(over), "YES");
+  ModelExpressionsOf(*ps_)->FindByName("Limit")->PutData(KyFieldTypeObjectType, "Bound", 0);
+  EXPECT_EQ(Meets(over), "YES");
+  Load("DATA (ModelExpression, [ObjectType CustomExpressionString])\n{\n\"Bound\" \"1.5\"\n}\n");
+  EXPECT_EQ(Meets(over), "NO ");
+}
+
+TEST_F(ModelCriteriaTest, CaseFileBlocksByVersion) {
+  DefineFilter("F", "OR", {"High", "Low"});
+  DefineFilter("G", "NOR", {"F", "Gone"});
+  const std::string key = Bus(2)->BuildTaggedKeyText(true);
+  auto condition = [&](const TModelCondition& c, int version) {
+    TBytes b;
+    b.Text16(c.Name()).Text16(key);
+    TKyMemoryStream filter;
+    c.Filter().SaveToStream(filter, version);
+    b.Data.insert(b.Data.end(), filter.Bytes().begin(), filter.Bytes().end());
+    return b.Data;
+  };
+  TKyMemoryStream none;
+  WriteModelCriteriaBlocks(none, 38, *ps_);
+  EXPECT_EQ(none.Size(), 0);
+  for (const int version : {39, 106, 107, 124, 125}) {
+    TBytes expected;
+    expected.I32(2);
+    for (const char* name : {"High", "Low"}) {
+      const auto c = condition(*Conditions().FindByName(name), version);
+      expected.Data.insert(expected.Data.end(), c.begin(), c.end());
+    }
+    const bool withG = version >= KyVersionModelFilterReferences;
+    expected.I32(withG ? 2 : 1).Text16("F").Byte(1).I32(2).Text16("High").Text16("Low");
+    if (withG) expected.Text16("G").Byte(3).I32(2).Text16("F").Text16("Gone");
+    TKyMemoryStream out;
+    WriteModelCriteriaBlocks(out, version, *ps_);
+    EXPECT_EQ(out.Bytes(), expected.Data) << version;
+
+    auto other = std::make_unique<TOPFSystem>("Other");
+    TKyGenericDataModel* model = other.get();
+    std::string error;
+    ASSERT_TRUE(LoadAuxDataText(expression_test_case::kCaseAux, model, error, &log_));
+    TKyMemoryStream in(expected.Data);
+    ASSERT_TRUE(ReadModelCriteriaBlocks(in, version, *other, &error)) << version << ": " << error;
+    TModelConditionList& conditions = *ModelConditionsOf(other.get());
+    ASSERT_EQ(conditions.Count(), 2);
+    EXPECT_EQ(conditions.FindByName("High")->Object(), other->GetBusByNumber(2));
+    EXPECT_EQ(conditions.FindByName("High")->Filter().ConditionCount(), 1);
+    EXPECT_EQ(conditions.FindByName("High")->Filter().ObjectTypeName(), "Bus");
+    EXPECT_EQ(Meets(*conditions.FindByName("High")), "YES");
+    TModelFilterList& filters = *ModelFiltersOf(other.get());
+    EXPECT_EQ(Meets(*filters.FindByName("F")), "YES");
+    if (withG) {
+      EXPECT_EQ(filters.FindByName("G")->UnlinkedCount(), 1);
+      EXPECT_EQ(Meets(*filters.FindByName("G")), "NO ");
+    }
+    EXPECT_EQ(in.Remaining(), 0);
+  }
+}
+
+TEST_F(ModelCriteriaTest, AConditionWhoseObjectIsGoneLoadsUnlinkedWithOneWarning) {
+  TModelCondition& low = *Conditions().FindByName("Low");
+  TKyMemoryStream out;
+  WriteModelCriteriaBlocks(out, 200, *ps_);
+  auto other = std::make_unique<TOPFSystem>("Other");  // no buses at all
+  log_.lines.clear();
+  TKyMemoryStream in(out.Bytes());
+  std::string error;
+  ASSERT_TRUE(ReadModelCriteriaBlocks(in, 200, *other, &error)) << error;
+  EXPECT_EQ(log_.Count("\"Low\""), 1);
+  EXPECT_EQ(log_.Count("\"High\""), 1);
+  EXPECT_EQ(ModelConditionsOf(other.get())->FindByName("Low")->Object(), nullptr);
+  EXPECT_EQ(Meets(*ModelConditionsOf(other.get())->FindByName("Low")), "NO ");
+  (void)low;
+  // Damaged blocks are refused.
+  for (const auto& bytes : {TBytes().I32(100000).Data, TBytes().I32(1).Text16("X").Data,
+                            TBytes().I32(0).I32(1).Text16("F").Byte(0).I32(1000000).Data}) {
+    TKyMemoryStream damaged(bytes);
+    EXPECT_FALSE(ReadModelCriteriaBlocks(damaged, 200, *other, &error));
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+TEST_F(ModelCriteriaTest, AuxiliaryFilesCarryTheCriteria) {
+  DefineFilter("F", "NAND", {"High", "Missing"});
+  std::ostringstream out;
+  std::string error;
+  for (const TKyObjectClass* cls : {&TModelCondition::StaticClass(), &TModelFilter::StaticClass()}) {
+    const auto records = ps_->GetObjectList(*cls);
+    ASSERT_TRUE(TCustomAuxFileData::WriteDataSection(out, *ps_, error, {}, *records, nullptr, *cls)) << error;
+  }
+  auto other = std::make_unique<TOPFSystem>("Other");
+  TKyGenericDataModel* model = other.get();
+  ASSERT_TRUE(LoadAuxDataText(expression_test_case::kCaseAux, model, error, &log_));
+  ASSERT_TRUE(LoadAuxDataText(out.str(), model, error, &log_)) << error << "\n" << out.str();
+  TModelFilter& f = *ModelFiltersOf(other.get())->FindByName("F");
+  EXPECT_EQ(f.Logic(), 2);
+  ASSERT_EQ(f.EntryCount(), 2);
+  EXPECT_EQ(f.Entry(0), ModelConditionsOf(other.get())->FindByName("High"));
+  EXPECT_TRUE(f.Entry(1)->IsUnlinked());
+  EXPECT_EQ(Meets(f), "YES");
+}
+
+}  // namespace model_criteria_test
+}  // namespace ky
