@@ -14,6 +14,7 @@
 #include "files/CustomAuxFileData.h"
 #include "grids/CustomExpression.h"
 #include "grids/ExpressionServices.h"
+#include "grids/FilterList.h"
 #include "grids/ModelExpression.h"
 #include "network/buses/Bus.h"
 #include "objects/KyObjectText.h"
@@ -43,6 +44,7 @@ class ExpressionCaseTest : public ::testing::Test {
     RegisterNetworkAuxSubDataHandlers();
     // The case's model kind, through which older filter records find their object types.
     RegisterAuxFileServices();
+    RegisterFilterServices();
   }
 
   void SetUp() override {

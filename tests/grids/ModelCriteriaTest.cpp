@@ -5,6 +5,7 @@
 #include "foundation/KyStream.h"
 #include "grids/ExpressionTestCase.h"
 #include "grids/Filter.h"
+#include "grids/FilterList.h"
 #include "grids/ModelCriteria.h"
 
 namespace ky {
@@ -146,12 +147,21 @@ TEST_F(ModelCriteriaTest, ARenamedModelExpressionReachesTheConditions) {
        "DATA (ModelCondition, [FilterName WhoAmI ObjectType FilterLogic FilterPre])\n{\n"
        "\"Over\" \"Bus 2\" \"Bus\" \"AND\" \"NO\"\n   <SUBDATA Condition>\n   BusPUVolt > Limit 0 Expression\n"
        "   </SUBDATA>\n}\n");
+  // The same condition in a filter of the program's list.
+  Load("DATA (Filter, [ObjectType FilterName FilterLogic FilterPre])\n{\n\"Bus\" \"Over\" \"AND\" \"NO\"\n"
+       "   <SUBDATA Condition>\n   BusPUVolt > Limit 0 Expression\n   </SUBDATA>\n}\n");
+  const TFilter* named = KyFilterList().FindByName(&TBus::StaticClass(), "Over");
+  ASSERT_TRUE(named);
   TModelCondition& over = *Conditions().FindByName("Over");
   EXPECT_EQ(Meets(over), "YES");
+  EXPECT_TRUE(Bus(2)->MeetsFilter(named, true));
   ModelExpressionsOf(*ps_)->FindByName("Limit")->PutData(KyFieldTypeObjectType, "Bound", 0);
   EXPECT_EQ(Meets(over), "YES");
+  EXPECT_TRUE(Bus(2)->MeetsFilter(named, true));
   Load("DATA (ModelExpression, [ObjectType CustomExpressionString])\n{\n\"Bound\" \"1.5\"\n}\n");
   EXPECT_EQ(Meets(over), "NO ");
+  EXPECT_FALSE(Bus(2)->MeetsFilter(named, true));
+  EXPECT_TRUE(ps_->DeleteObject(const_cast<TFilter*>(named)));  // the program's list outlives the case
 }
 
 TEST_F(ModelCriteriaTest, CaseFileBlocksByVersion) {
