@@ -1044,6 +1044,69 @@ class TPowerSystem : public TKyDataModel {
   bool DeleteFactsDevice(const TFactsDevice* device);
   void FreeFactsDevices();
 
+  // ==== Solution state and the services of the solve (PowerSystemSolveServices.cpp) ====
+  // ---- BEGIN solve services section ----
+  // The outcome of the last solution (0 solved; the codes of powerflow/SolutionLoop.h) and
+  // the inner iterations of its last loop.
+  int GetSolutionStatus() const { return solutionStatus_; }
+  void SetSolutionStatus(int status) { solutionStatus_ = status; }
+  int GetSolutionIterations() const { return solutionIterations_; }
+  void SetSolutionIterations(int count) { solutionIterations_ = count; }
+  // Set while a solution loop iterates.
+  bool GetSolutionInProgress() const { return solutionInProgress_; }
+  void SetSolutionInProgress(bool value) { solutionInProgress_ = value; }
+  // The last loop ended after one outer iteration without an inner one.
+  bool GetSolvedWithoutIteration() const { return solvedWithoutIteration_; }
+  void SetSolvedWithoutIteration(bool value) { solvedWithoutIteration_ = value; }
+  // Set before each interchange adjustment, cleared by the area control.
+  bool GetInterchangeControlRun() const { return interchangeControlRun_; }
+  void SetInterchangeControlRun(bool value) { interchangeControlRun_ = value; }
+  // Every branch's stored end flows at the present voltages (DC flows with DC).
+  void CalculateBranchFlows(bool dc);
+  // Every bus that consolidation took out takes its primary bus's voltage.
+  void CopyVoltagesToConsolidatedBuses();
+  // The interchange summaries of areas, super areas and islands: loss fractions refreshed.
+  void UpdateInterchangeSummaries();
+  // Clears the status-changed and bypass-changed marks of every branch, the newly-energised
+  // bit of every bus and the marks of the topology records.
+  void ClearChangeMarks();
+  // Shifts the angles of an energised island whose angles drifted past 160 degrees or
+  // wrapped around 180 degrees, with a warning per island.
+  void CheckIslandAngleRange();
+  // Every area's, super area's and island's loss fraction from the present solution (below
+  // -0.5 where a group has no load).
+  void UpdateLossFractions();
+  // Every area's study transactions so that its schedule equals its present tie flows.
+  void SetTransactionsFromTieFlows();
+  // Before a solution: each generator's previous MW (and a slack unit's start setpoint
+  // without AGC) takes its present MW; each load remembers its start parts.
+  void StoreSolutionStartValues();
+  // One generation change estimate over the super areas and areas (or the islands): each
+  // group's generation is brought to its required generation by its AGC status; true when
+  // generation changed.
+  bool AreaInterchangeControlStep(bool opfDispatch, double stepValue);
+  bool IslandInterchangeControlStep(bool opfDispatch, double stepValue);
+  // The larger of the island AGC tolerance and four times the convergence tolerance.
+  static float IslandAGCTolerance();
+  // The slack generator error records of the PV tool.
+  struct TAccumulatedSlackErrorGen {
+    TGen* Gen = nullptr;
+    float Error = 0;
+  };
+  void NewSlackErrorList() { slackErrors_ = std::make_unique<std::vector<TAccumulatedSlackErrorGen>>(); }
+  void FreeSlackErrorList() { slackErrors_.reset(); }
+  const std::vector<TAccumulatedSlackErrorGen>* SlackErrors() const { return slackErrors_.get(); }
+  void CollectSlackErrors();
+  void ApplySlackErrors(const TIsland* island, double& total);
+  // The slack bus of the island with the most buses (a slack bus without island wins when
+  // met); null when none.
+  TBus* GetMainSlackBus() const;
+  // The buses below the minimum voltages of constant-power (CurrentBelow false) and
+  // constant-current loads whose loads the power flow therefore reduces; each once.
+  void ListReducedLoadBuses(std::vector<TBus*>& list, bool& currentBelow, bool& powerBelow) const;
+  // ---- END solve services section ----
+
+
  protected:
   // ---- Group members (PowerSystemGroups.cpp) ----
   // ---- BEGIN group members ----
@@ -1198,6 +1261,13 @@ class TPowerSystem : public TKyDataModel {
   // Controls (PowerSystemControls.cpp).
   bool shuntMovePending_ = false;
   TTapSensitivityFunction tapSensitivity_ = nullptr;
+  // Solve services (PowerSystemSolveServices.cpp).
+  int solutionStatus_ = 0;
+  int solutionIterations_ = 0;
+  bool solutionInProgress_ = false;
+  bool solvedWithoutIteration_ = false;
+  bool interchangeControlRun_ = false;
+  std::unique_ptr<std::vector<TAccumulatedSlackErrorGen>> slackErrors_;
 };
 
 }  // namespace ky

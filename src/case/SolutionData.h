@@ -27,6 +27,8 @@ struct TSolutionData {
   double MaxQMismatch = 0;
   int MaxQMismatchBus = 0;
   double MaxMismatch = 0;
+  // The largest voltage mismatch at the buses whose voltage is held.
+  double MaxVMismatch = 0;
   double MismatchTime = 0;
   // The mismatches hold values of a calculation on the present structure.
   bool MismatchesValid = false;

@@ -18,6 +18,12 @@ namespace {
 
 TTesSolutionDefaults gSol;
 
+// The snapshot in force on this thread (TSolutionOptionsScope), or none.
+thread_local const TTesSolutionDefaults* tlScope = nullptr;
+
+// What the getters read: the snapshot of this thread's scope, else the process-wide record.
+const TTesSolutionDefaults& Cur() { return tlScope ? *tlScope : gSol; }
+
 using R = TTesSolutionDefaults;
 using O = TTesSolutionOptions;
 
@@ -284,72 +290,76 @@ const TApplicationOptionsClass& TTesSolutionOptions::ClassInfo() {
   return cls;
 }
 
-const TTesSolutionDefaults& TTesSolutionOptions::Values() { return gSol; }
+const TTesSolutionDefaults& TTesSolutionOptions::Values() { return Cur(); }
+
+TSolutionOptionsScope::TSolutionOptionsScope() : values_(Cur()), previous_(tlScope) { tlScope = &values_; }
+
+TSolutionOptionsScope::~TSolutionOptionsScope() { tlScope = previous_; }
 
 // ---- Getters ----
 
-bool O::getFlatStart() { return gSol.FlatStart; }
-bool O::getAllowMultIslands() { return gSol.AllowMultIslands; }
-bool O::getDisableOptMult() { return gSol.DisableOptMult; }
-bool O::getDoOneIteration() { return gSol.DoOneIteration; }
-int O::getMaxItr(int location) { return location == 1 ? gSol.MaxItr[1] : gSol.MaxItr[0]; }
-int O::getLossSenseFunc() { return gSol.LossSenseFunc; }
-bool O::getLossSenseFuncDC() { return gSol.LossSenseFuncDC; }
-int O::getSolutionMethod() { return gSol.DCPFMode ? 4 : gSol.SolutionMethod; }
-bool O::getDCPFMode() { return gSol.DCPFMode; }
-bool O::getDCPFAssumeConstV() { return gSol.DCPFAssumeConstV; }
-bool O::getDCIgnoreXFImpedanceCorrection() { return gSol.DCIgnoreXFImpedanceCorrection; }
-bool O::getDCIgnorePhaseShifterCosineTerm() { return gSol.DCIgnorePhaseShifterCosineTerm; }
-int O::getDCPFModelType() { return gSol.DCPFModelType; }
+bool O::getFlatStart() { return Cur().FlatStart; }
+bool O::getAllowMultIslands() { return Cur().AllowMultIslands; }
+bool O::getDisableOptMult() { return Cur().DisableOptMult; }
+bool O::getDoOneIteration() { return Cur().DoOneIteration; }
+int O::getMaxItr(int location) { return location == 1 ? Cur().MaxItr[1] : Cur().MaxItr[0]; }
+int O::getLossSenseFunc() { return Cur().LossSenseFunc; }
+bool O::getLossSenseFuncDC() { return Cur().LossSenseFuncDC; }
+int O::getSolutionMethod() { return Cur().DCPFMode ? 4 : Cur().SolutionMethod; }
+bool O::getDCPFMode() { return Cur().DCPFMode; }
+bool O::getDCPFAssumeConstV() { return Cur().DCPFAssumeConstV; }
+bool O::getDCIgnoreXFImpedanceCorrection() { return Cur().DCIgnoreXFImpedanceCorrection; }
+bool O::getDCIgnorePhaseShifterCosineTerm() { return Cur().DCIgnorePhaseShifterCosineTerm; }
+int O::getDCPFModelType() { return Cur().DCPFModelType; }
 long double O::getEPCJumperThreshold() {
-  return gSol.EPCJumperThreshold > 0 ? gSol.EPCJumperThreshold : kJumperThresholdDefault;
+  return Cur().EPCJumperThreshold > 0 ? Cur().EPCJumperThreshold : kJumperThresholdDefault;
 }
 long double O::getConvergenceTol(int location) {
-  return location == 1 ? gSol.IslandAGCTolerance : gSol.ConvergenceTol;
+  return location == 1 ? Cur().IslandAGCTolerance : Cur().ConvergenceTol;
 }
-float O::getSBase() { return gSol.SBase; }
-float O::getMinVoltSLoad() { return gSol.MinVoltSLoad; }
-float O::getMinVoltILoad() { return gSol.MinVoltILoad; }
+float O::getSBase() { return Cur().SBase; }
+float O::getMinVoltSLoad() { return Cur().MinVoltSLoad; }
+float O::getMinVoltILoad() { return Cur().MinVoltILoad; }
 bool O::getLogDisableLogging(int location) {
-  return location >= 0 && location < 6 && gSol.LogDisableLogging[static_cast<std::size_t>(location)];
+  return location >= 0 && location < 6 && Cur().LogDisableLogging[static_cast<std::size_t>(location)];
 }
 std::int32_t O::getLogColorLogging(int location) {
-  return location >= 0 && location < 6 ? gSol.LogColorLogging[static_cast<std::size_t>(location)]
+  return location >= 0 && location < 6 ? Cur().LogColorLogging[static_cast<std::size_t>(location)]
                                         : 0;
 }
-int O::getBusIdentifier() { return gSol.BusIdentifier; }
-bool O::getIncludeNomVolt() { return gSol.IncludeNomVolt; }
-bool O::getDisableGenMVRCheck() { return gSol.DisableGenMVRCheck; }
-bool O::getChkShunts() { return gSol.ChkShunts; }
-bool O::getSSContPFInnerLoop() { return gSol.SSContPFInnerLoop; }
-bool O::getChkTaps() { return gSol.ChkTaps; }
-bool O::getSEOLTCTapBalance() { return gSol.SEOLTCTapBalance; }
-bool O::getChkPhaseShifters() { return gSol.ChkPhaseShifters; }
-bool O::getModelPSDiscrete() { return gSol.ModelPSDiscrete; }
-bool O::getEnforceGenMWLimits() { return gSol.EnforceGenMWLimits; }
-bool O::getEPCDCTapEnabled() { return gSol.EPCDCTapEnabled; }
-bool O::getEPCGcdEnabled() { return gSol.EPCGcdEnabled; }
-bool O::getPreventOscillations() { return gSol.PreventOscillations; }
-int O::getSEORemoteRegVarAlloc() { return gSol.SEORemoteRegVarAlloc; }
-float O::getChkVars() { return gSol.ChkVars; }
-float O::getMinLTCSense() { return gSol.MinLTCSense; }
-int O::getSEOTransformerSteppingMethodology() { return gSol.SEOTransformerSteppingMethodology; }
-bool O::getChkAreaInt() { return gSol.ChkAreaInt; }
-bool O::getIncludePenaltyFactors() { return gSol.IncludePenaltyFactors; }
-bool O::getEnforceConvex() { return gSol.EnforceConvex; }
-int O::getUseAreaPartsMakeUpPower() { return gSol.UseAreaPartsMakeUpPower; }
-std::string O::getInjGrpName() { return gSol.InjGrpName; }
-bool O::getPVCUseConstantPF() { return gSol.PVCUseConstantPF; }
-float O::getPVCPowerFac() { return gSol.PVCPowerFac; }
-float O::getPVCQPowerFactMult() { return gSol.PVCQPowerFactMult; }
-bool O::getPVCEnforceAGC() { return gSol.PVCEnforceAGC; }
-bool O::getPVCEnforceGenMWLimits() { return gSol.PVCEnforceGenMWLimits; }
-bool O::getPVCEnforcePosLoad() { return gSol.PVCEnforcePosLoad; }
-bool O::getRestoreSolution() { return gSol.RestoreSolution; }
-bool O::getRestoreState() { return gSol.RestoreState; }
-int O::getContingentInterfaceEnforcement() { return gSol.ContingentInterfaceEnforcement; }
-bool O::getDisableAngleRotation() { return gSol.DisableAngleRotation; }
-bool O::getSEOUseConsolidation() { return gSol.SEOUseConsolidation; }
+int O::getBusIdentifier() { return Cur().BusIdentifier; }
+bool O::getIncludeNomVolt() { return Cur().IncludeNomVolt; }
+bool O::getDisableGenMVRCheck() { return Cur().DisableGenMVRCheck; }
+bool O::getChkShunts() { return Cur().ChkShunts; }
+bool O::getSSContPFInnerLoop() { return Cur().SSContPFInnerLoop; }
+bool O::getChkTaps() { return Cur().ChkTaps; }
+bool O::getSEOLTCTapBalance() { return Cur().SEOLTCTapBalance; }
+bool O::getChkPhaseShifters() { return Cur().ChkPhaseShifters; }
+bool O::getModelPSDiscrete() { return Cur().ModelPSDiscrete; }
+bool O::getEnforceGenMWLimits() { return Cur().EnforceGenMWLimits; }
+bool O::getEPCDCTapEnabled() { return Cur().EPCDCTapEnabled; }
+bool O::getEPCGcdEnabled() { return Cur().EPCGcdEnabled; }
+bool O::getPreventOscillations() { return Cur().PreventOscillations; }
+int O::getSEORemoteRegVarAlloc() { return Cur().SEORemoteRegVarAlloc; }
+float O::getChkVars() { return Cur().ChkVars; }
+float O::getMinLTCSense() { return Cur().MinLTCSense; }
+int O::getSEOTransformerSteppingMethodology() { return Cur().SEOTransformerSteppingMethodology; }
+bool O::getChkAreaInt() { return Cur().ChkAreaInt; }
+bool O::getIncludePenaltyFactors() { return Cur().IncludePenaltyFactors; }
+bool O::getEnforceConvex() { return Cur().EnforceConvex; }
+int O::getUseAreaPartsMakeUpPower() { return Cur().UseAreaPartsMakeUpPower; }
+std::string O::getInjGrpName() { return Cur().InjGrpName; }
+bool O::getPVCUseConstantPF() { return Cur().PVCUseConstantPF; }
+float O::getPVCPowerFac() { return Cur().PVCPowerFac; }
+float O::getPVCQPowerFactMult() { return Cur().PVCQPowerFactMult; }
+bool O::getPVCEnforceAGC() { return Cur().PVCEnforceAGC; }
+bool O::getPVCEnforceGenMWLimits() { return Cur().PVCEnforceGenMWLimits; }
+bool O::getPVCEnforcePosLoad() { return Cur().PVCEnforcePosLoad; }
+bool O::getRestoreSolution() { return Cur().RestoreSolution; }
+bool O::getRestoreState() { return Cur().RestoreState; }
+int O::getContingentInterfaceEnforcement() { return Cur().ContingentInterfaceEnforcement; }
+bool O::getDisableAngleRotation() { return Cur().DisableAngleRotation; }
+bool O::getSEOUseConsolidation() { return Cur().SEOUseConsolidation; }
 
 // ---- Setters ----
 

@@ -227,6 +227,24 @@ class TTesSolutionOptions : public TApplicationOptions {
   static bool setSEOUseConsolidation(bool value);
 };
 
+// A snapshot of the solution options for the calls made on this thread while the scope
+// lives: every getter of TTesSolutionOptions answers from it, and a change to it (Values)
+// stays private to the scope, so that a solution that switches controls for its own
+// duration never writes the options other threads read. Scopes nest; the destructor puts
+// back what was in force before.
+class TSolutionOptionsScope {
+ public:
+  TSolutionOptionsScope();
+  ~TSolutionOptionsScope();
+  TSolutionOptionsScope(const TSolutionOptionsScope&) = delete;
+  TSolutionOptionsScope& operator=(const TSolutionOptionsScope&) = delete;
+  TTesSolutionDefaults& Values() { return values_; }
+
+ private:
+  TTesSolutionDefaults values_;
+  const TTesSolutionDefaults* previous_;
+};
+
 // The system MVA base.
 float GetSBase();
 

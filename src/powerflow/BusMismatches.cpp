@@ -269,6 +269,7 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
     data.MaxQMismatchBus = maxQ2Bus;
   }
   data.MaxMismatch = data.MaxPMismatch > data.MaxQMismatch ? data.MaxPMismatch : data.MaxQMismatch;
+  data.MaxVMismatch = maxQ2;
   data.MismatchTime = static_cast<double>(NowAsDateTime());
   data.MismatchesValid = true;
   return static_cast<double>(std::sqrt(squares));

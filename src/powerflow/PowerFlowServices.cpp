@@ -1,6 +1,7 @@
 #include "powerflow/PowerFlowServices.h"
 
 #include <atomic>
+#include <thread>
 
 #include "case/BusJacobianMatrix.h"
 #include "case/PowerSystem.h"
@@ -18,6 +19,8 @@ namespace {
 
 std::atomic<TDCMatrixBuilder> gDCMatrixBuilder{nullptr};
 std::atomic<TMessagePump> gMessagePump{nullptr};
+std::atomic<std::thread::id> gHostThread{};
+std::atomic<bool> gAbortRequested{false};
 std::atomic<int> gSolutionLogLevel{1};
 
 double Mismatches(TPowerSystem& ps, int method, int first, int last, bool includeAll) {
@@ -60,7 +63,23 @@ void InstallPowerFlowServices(TPowerSystem& ps) {
 
 TDCMatrixBuilder SetDCMatrixBuilder(TDCMatrixBuilder builder) { return gDCMatrixBuilder.exchange(builder); }
 
-TMessagePump SetPowerFlowMessagePump(TMessagePump pump) { return gMessagePump.exchange(pump); }
+TMessagePump SetPowerFlowMessagePump(TMessagePump pump) {
+  gHostThread.store(pump ? std::this_thread::get_id() : std::thread::id{});
+  return gMessagePump.exchange(pump);
+}
+
+bool OnPowerFlowHostThread() {
+  const std::thread::id host = gHostThread.load();
+  return host != std::thread::id{} && host == std::this_thread::get_id();
+}
+
+void RequestPowerFlowAbort() { gAbortRequested.store(true); }
+bool PowerFlowAbortRequested() { return gAbortRequested.load(); }
+bool TakePowerFlowAbort() { return gAbortRequested.exchange(false); }
+
+void PollPowerFlowAbort() {
+  if (OnPowerFlowHostThread()) SendMainWindowMessage(KyMsgPowerFlowAbortPoll, 0, 0);
+}
 
 void RunPowerFlowMessagePump() {
   if (TMessagePump pump = gMessagePump.load()) pump();

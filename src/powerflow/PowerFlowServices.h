@@ -18,6 +18,8 @@
 //   transposition of the factors for the transposed solves, each only when missing.
 #pragma once
 
+#include <cstdint>
+
 namespace ky {
 
 class TPowerSystem;
@@ -42,6 +44,21 @@ using TMessagePump = void (*)();
 TMessagePump SetPowerFlowMessagePump(TMessagePump pump);
 // Runs the installed pump (nothing without one).
 void RunPowerFlowMessagePump();
+// True on the thread that installed the pump (the host's message loop): only there may a
+// solution let window messages run or ask the host whether the user aborts.
+bool OnPowerFlowHostThread();
+
+// Aborting a solution: any thread may ask; the solution in progress (or the next one) ends
+// with status 10 and clears the request. The host's abort check (the main window looks
+// whether the Abort button is pressed) is asked through the main-window message
+// KyMsgPowerFlowAbortPoll, only on the host thread; a worker never waits for the host.
+inline constexpr std::uint32_t KyMsgPowerFlowAbortPoll = 1024 + 107;
+void RequestPowerFlowAbort();
+bool PowerFlowAbortRequested();
+// Answers the request and clears it.
+bool TakePowerFlowAbort();
+// On the host thread: sends KyMsgPowerFlowAbortPoll to the main window.
+void PollPowerFlowAbort();
 
 // The solution's log level: status lines at 0 and above, control messages above 0,
 // per-iteration lines above 1. 1 at start-up.

@@ -325,6 +325,10 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   void SetAGCTargetMW(float mw) { agcTargetMW_ = mw; }
   float GetRememberedSetpoint() const { return rememberedSetpoint_; }
   void SetRememberedSetpoint(float mw) { rememberedSetpoint_ = mw; }
+  // The setpoint before the last interchange adjustment (stored when a solution starts and
+  // before each adjustment): what an island slack picked up is the setpoint minus this.
+  float GetPreviousMW() const { return previousMW_; }
+  void SetPreviousMW(float mw) { previousMW_ = mw; }
 
   // ---- Limits ----
 
@@ -776,6 +780,7 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   float startSetpoint_ = 0;
   float agcTargetMW_ = 0;
   float rememberedSetpoint_ = 0;
+  float previousMW_ = 0;
   float mwMax_ = 0;
   float mwMin_ = 0;
   float mwOrgMax_ = 0;

@@ -1,0 +1,306 @@
+#include "powerflow/InterchangeControl.h"
+
+#include <cmath>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/ElementUnitHelpers.h"
+#include "objects/KyObjectText.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/Island.h"
+#include "network/groups/SuperArea.h"
+#include "options/EnvironmentOptions.h"
+#include "options/OPFOptions.h"
+#include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+using O = TTesSolutionOptions;
+constexpr int kAGCMessages = 0;
+
+std::string Text(std::string_view key) { return WideToUTF8(GetLogText("AreaUnit", key)); }
+
+bool AGCMessagesOn() { return !O::getLogDisableLogging(kAGCMessages); }
+
+void AGCLog(const std::string& text) {
+  if (AGCMessagesOn()) AddColoredMessageToLog(UTF8ToWide(text), O::getLogColorLogging(kAGCMessages), false);
+}
+
+double Tolerance() { return static_cast<double>(O::getConvergenceTol(0)); }
+
+bool PenaltyFactors() { return O::getIncludePenaltyFactors() && (!TPowerSystem::UseDCApprox() || O::getLossSenseFuncDC()); }
+
+// What the slack bus's online generators moved away from their previous MW.
+double SlackDeviation(const TBus* slack) {
+  double s = 0;
+  for (const TGen* gen : slack->Generators())
+    if (gen->IsOnline(false)) s += static_cast<double>(gen->GetGenMW()) - gen->GetPreviousMW();
+  return static_cast<double>(static_cast<float>(s));
+}
+
+// The slack bus's regulating generator takes Change.
+void MoveSlack(TBus* slack, double change, double rampMinutes) {
+  TGen* gen = slack->GetRegulatingGen();
+  if (!gen) gen = slack->FirstOnlineGen(false);
+  if (gen) gen->ChangeMW(0, true, rampMinutes, change);
+}
+
+void RememberAGCGens(TArea& area) {
+  area.RefreshGenList(true, false, false);
+  for (TGen* gen : area.GenList())
+    if (gen->GetAGC()) gen->SetPreviousMW(gen->GetGenMW());
+}
+
+// The islands of the area's buses.
+std::set<TIsland*> IslandsOf(const TArea& area) {
+  std::set<TIsland*> islands;
+  for (const TBus* bus : area.GetBusList())
+    if (bus->GetIsland()) islands.insert(bus->GetIsland());
+  return islands;
+}
+
+struct TAreaPass {
+  TPowerSystem& ps;
+  double rampMinutes;
+  bool adjusted = false;
+  std::unordered_map<const TArea*, double> makeUp;
+  std::set<const TIsland*> noIslandAGC;
+
+  void SetNoIslandAGC(const TArea& area) {
+    for (TIsland* island : IslandsOf(area)) noIslandAGC.insert(island);
+  }
+
+  void OneArea(TArea& area, bool hasSlack);
+};
+
+void TAreaPass::OneArea(TArea& area, bool hasSlack) {
+  const bool dc = TPowerSystem::UseDCApprox();
+  const double tol = area.GetAGCTolerance();
+  const std::uint8_t status = area.GetAGCStatus();
+  const std::string prefix = area.NoACEControlText("");
+  if (status == KyAGCOff || status == KyAGCOPF) return;
+  const double ace = area.GetTieFlowACE(nullptr, dc);
+  const double made = makeUp[&area];
+  if (!area.HasMembers()) AGCLog(area.NoACEControlText(Text("KYS_Log_NoACEBecauseAreaIsEmpty")));
+  if (status == KyAGCED) {
+    const bool outside = area.AnyAGCGenOutsideMWLimits(true);
+    if (std::fabs(ace) > tol || ps.GetInterchangeControlRun() || area.GetEDStart() || outside) {
+      double lambda = area.GetLambda();
+      if (area.EconomicDispatch(lambda, dc, PenaltyFactors(), outside, rampMinutes, AGCMessagesOn())) adjusted = true;
+      area.SetLambda(lambda);
+      if (!adjusted) ps.UpdateBusGeneration(1, ps.BusCount(), 3);
+    }
+    return;
+  }
+  const bool outside = status == KyAGCIGSlack ? area.IGSlackGenOutsideLimits() : area.AnyAGCGenOutsideMWLimits(false);
+  if (!(std::fabs(ace) > tol || std::fabs(made) > tol || outside)) return;
+  double delta = made - ace;
+  auto slackIslandBlocked = [&] {
+    const TBus* slack = area.GetSlackBus();
+    return hasSlack && slack && slack->GetIsland() && noIslandAGC.count(slack->GetIsland()) != 0;
+  };
+  if (status == KyAGCPart) {
+    RememberAGCGens(area);
+    if (area.GetAGCParticipation(delta) == 0) {
+      AGCLog(area.NoACEControlText(Text("KYS_Log_NoACEBecauseTherearenocontrollableAGCYESPart")));
+      SetNoIslandAGC(area);
+      area.MarkIslandsForSlackPickup();
+      AGCLog(Text("KYS_Log_Allchangeingenerationloadandlossesinthisareawillbe"));
+    } else if (slackIslandBlocked()) {
+      AGCLog(area.NoACEControlText(Text("KYS_Log_NoACEBecauseItHasTheSlackBusAndOtherAreas")));
+      ps.UpdateBusGeneration(1, ps.BusCount(), 3);
+    } else if (area.ParticipationDispatch(delta, outside, AGCMessagesOn(), rampMinutes, true)) {
+      adjusted = true;
+    }
+    return;
+  }
+  if (status == KyAGCIGSlack) {
+    if (!area.GetIGSlackGroup()) {
+      AGCLog(area.NoACEControlText(Text("KYS_Log_NoACEBecauseTheselectedinjectiongroupdoesnot")));
+      AGCLog(Text("KYS_Log_Allchangeingenerationloadandlossesinthisareawillbe"));
+      area.SetAGCStatus(KyAGCOff);
+      return;
+    }
+    if (area.IGSlackCanMove(delta)) {
+      if (slackIslandBlocked()) {
+        AGCLog(area.NoACEControlText(Text("KYS_Log_NoACEBecauseItHasTheSlackBusAndOtherAreas")));
+        ps.UpdateBusGeneration(1, ps.BusCount(), 3);
+        return;
+      }
+      RememberAGCGens(area);
+      if (area.IGSlackStep(delta, outside, true)) adjusted = true;
+      return;
+    }
+    AGCLog(area.NoACEControlText(Text("KYS_Log_NoACEBecauseIthasnoelementsavailableforpart")));
+    SetNoIslandAGC(area);
+    AGCLog(Text("KYS_Log_Allchangeingenerationloadandlossesinthisareawillbe"));
+    return;
+  }
+  if (status == KyAGCAreaSlack) {
+    if (!adjusted && std::fabs(delta) <= Tolerance()) return;
+    const double moved = area.SlackBusDispatch(delta);
+    if (std::fabs(moved) > tol) {
+      const TBus* slack = area.GetSlackBus();
+      AGCLog(Text("KYS_Log_AGCchangedareaslackbusgenbyMW:1") + TrimCopy(area.GetName()) +
+             Text("KYS_Log_AGCchangedareaslackbusgenbyMW:2") +
+             (slack ? slack->whoAmI(getBusIdentifierStyle(), 0) : std::string()) +
+             Text("KYS_Log_AGCchangedareaslackbusgenbyMW:3") + FormatRealWithDecimals(7, 1, moved * GetDisplaySBase()) +
+             (PowerUnitMultiplier() == 1000 ? " kW" : " MW"));
+      adjusted = true;
+    }
+  }
+}
+
+bool HasSlackMember(const TArea& area) {
+  for (const TBus* bus : area.GetBusList())
+    if (bus->GetBusType() == KyBusTypeSlack) return true;
+  return false;
+}
+
+bool ControlledBySuperArea(const TArea& area) { return area.GetSuperAreaAGCStatus() != KyAGCOff; }
+
+}  // namespace
+
+void EnforceAreaInterchange(bool& adjusted, TPowerSystem& ps, bool opfCaller, double rampMinutes) {
+  const bool dc = TPowerSystem::UseDCApprox();
+  // 1. OPF statuses take their stand-alone status for the call.
+  std::vector<TArea*> opfAreas;
+  std::vector<TSuperArea*> opfSuperAreas;
+  if (!opfCaller) {
+    for (TArea* area : ps.Areas())
+      if (area->GetAGCStatus() == KyAGCOPF) {
+        opfAreas.push_back(area);
+        area->SetAGCStatus(static_cast<std::uint8_t>(TOPFOptions::getOPFAreaStandAlonePFControl()));
+      }
+    for (int k = 0; k < ps.SuperAreaCount(); ++k)
+      if (TSuperArea* sa = ps.GetSuperArea(k); sa && sa->GetAGCStatus() == KyAGCOPF) {
+        opfSuperAreas.push_back(sa);
+        sa->SetAGCStatus(KyAGCPart);
+      }
+  }
+  TAreaPass pass{ps, rampMinutes, false, {}, {}};
+
+  // 3. What the island slacks picked up goes back to the areas that should carry it.
+  for (TIsland* island = ps.FirstIsland(); island; island = island->NextIsland) {
+    TBus* slack = island->SlackBus;
+    TArea* area = slack ? slack->GetArea() : nullptr;
+    if (!area) continue;
+    TSuperArea* sa = area->GetSuperArea();
+    const bool saPart = sa && sa->GetAGCStatus() == KyAGCPart;
+    if (!(area->GetAGCStatus() == KyAGCPart || saPart)) continue;
+    const double s = SlackDeviation(slack);
+    bool takesPart = false;
+    if (saPart)
+      takesPart = sa->HasParticipation(s);
+    else
+      takesPart = area->GetAGCParticipation(s) > 0 || (area->GetSlackBus() && area->GetSlackBus() != slack);
+    const double tol = sa ? sa->GetAGCTolerance() : area->GetAGCTolerance();
+    if (!takesPart || !(std::fabs(s) > tol)) continue;
+    pass.makeUp[area] += s;
+    MoveSlack(slack, -s, rampMinutes);
+  }
+
+  // 4. Super areas.
+  for (int k = 0; k < ps.SuperAreaCount(); ++k) {
+    TSuperArea* sa = ps.GetSuperArea(k);
+    if (!sa) continue;
+    const std::vector<TArea*> members = sa->Areas();
+    bool anyMembers = false;
+    for (const TArea* a : members) anyMembers = anyMembers || a->HasMembers();
+    if (sa->GetAGCStatus() == KyAGCPart) {
+      const double ace = sa->GetTieFlowACE(dc).value_or(0.0);
+      const bool outside = sa->AnyAGCGenOutsideMWLimits(true);
+      if (!anyMembers)
+        AGCLog(Text("KYS_Log_WarningSuperAreaAllareassettoparticipateareempty:1") + sa->GetName() +
+               Text("KYS_Log_WarningSuperAreaAllareassettoparticipateareempty:2"));
+      double made = 0;
+      for (const TArea* a : members) made += pass.makeUp[a];
+      if (std::fabs(ace) <= sa->GetAGCTolerance() && std::fabs(made) <= sa->GetAGCTolerance() && !outside) continue;
+      double delta = made - ace;
+      for (TArea* a : members) RememberAGCGens(*a);
+      if (sa->HasParticipation(delta)) {
+        if (sa->ParticipationDispatch(delta, outside, AGCMessagesOn(), rampMinutes, true)) pass.adjusted = true;
+      } else {
+        if (sa->GetUseAreaFactors())
+          AGCLog(Text("KYS_Log_WarningSuperAreaInareassettoparticipatetherearenoc:1") + sa->GetName() +
+                 Text("KYS_Log_WarningSuperAreaInareassettoparticipatetherearenoc:2"));
+        else
+          AGCLog(Text("KYS_Log_WarningSuperAreatherearenocontrollableAGCYESPartFa:1") + sa->GetName() +
+                 Text("KYS_Log_WarningSuperAreatherearenocontrollableAGCYESPartFa:2"));
+        AGCLog(Text("KYS_Log_Allchangeingenerationloadandlossesinthissuperareaw"));
+        for (const TArea* a : members) pass.SetNoIslandAGC(*a);
+      }
+    } else if (sa->GetAGCStatus() == KyAGCED) {
+      const bool outside = sa->AnyAGCGenOutsideMWLimits(false);
+      if (!anyMembers)
+        AGCLog(Text("KYS_Log_WarningSuperAreaAllareassettoparticipateareempty:1") + sa->GetName() +
+               Text("KYS_Log_WarningSuperAreaAllareassettoparticipateareempty:2"));
+      double lambda = sa->GetEDLambda();
+      const TSuperArea::TEDResult r =
+          sa->EconomicDispatch(lambda, true, dc, true, PenaltyFactors(), outside, rampMinutes, AGCMessagesOn());
+      sa->SetEDLambda(lambda);
+      if (r.MaxChange > Tolerance()) pass.adjusted = true;
+      if (!pass.adjusted) ps.UpdateBusGeneration(1, ps.BusCount(), 3);
+      for (TArea* a : members) a->SetLambda(lambda);
+    }
+  }
+
+  // 5. Areas without a slack bus, then 6. those with one (their changes reach the slacks).
+  for (TArea* area : ps.Areas()) {
+    if (HasSlackMember(*area)) continue;
+    if (!ControlledBySuperArea(*area))
+      pass.OneArea(*area, false);
+    else
+      pass.SetNoIslandAGC(*area);
+  }
+  for (TArea* area : ps.Areas())
+    if (HasSlackMember(*area) && !ControlledBySuperArea(*area)) pass.OneArea(*area, true);
+
+  // 7.
+  ps.UpdateBusGeneration(1, ps.BusCount(), 3);
+  ps.SetInterchangeControlRun(false);
+  for (TArea* area : opfAreas) area->SetAGCStatus(KyAGCOPF);
+  for (TSuperArea* sa : opfSuperAreas) sa->SetAGCStatus(KyAGCOPF);
+  adjusted = pass.adjusted;
+}
+
+void EnforceIslandInterchange(bool& adjusted, TPowerSystem& ps, int callerKind, double rampMinutes) {
+  adjusted = false;
+  const int kind = callerKind == 26 ? 5 : callerKind;
+  for (TIsland* island = ps.FirstIsland(); island; island = island->NextIsland) {
+    TBus* slack = island->SlackBus;
+    island->SlackPickup = false;
+    if (!slack) continue;
+    island->PrepareAGC();
+    const double s = SlackDeviation(slack);
+    const double tolerance = TIsland::GetAGCTolerance();
+    const bool need = island->AGCGenOutsideLimits(kind);
+    if (std::fabs(s) <= tolerance && !need) continue;
+    if (!island->HasAGCParticipation(s)) {
+      if (std::fabs(s) <= tolerance) continue;
+      AGCLog(Text("KYS_Log_WarningIslandtherearenocontrollableAGCYESPartFactg:1") +
+             Text("KYS_Log_WarningIslandtherearenocontrollableAGCYESPartFactg:2"));
+      AGCLog(Text("KYS_Log_Allchangeingenerationloadandlossesinthisislandwill"));
+      island->SlackPickup = true;
+      continue;
+    }
+    MoveSlack(slack, -s, rampMinutes);
+    for (TGen* gen : island->GetAGCGens()) gen->SetPreviousMW(gen->GetGenMW());
+    double mismatch = s;
+    if (island->DistributeMismatch(mismatch, need, kind, rampMinutes, AGCMessagesOn(), false)) adjusted = true;
+    ps.UpdateBusGeneration(slack->GetTableIndex(), slack->GetTableIndex(), 3);
+  }
+}
+
+}  // namespace ky

@@ -1,0 +1,526 @@
+#include "powerflow/SolvePowerFlow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <map>
+#include <set>
+#include <string>
+
+#include "case/BusJacobianMatrix.h"
+#include "case/PowerSystem.h"
+#include "case/YBus.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/KyEvent.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/Island.h"
+#include "network/groups/SuperArea.h"
+#include "objects/KyObjectText.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SimulationOptions.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/BusMismatches.h"
+#include "powerflow/InterchangeControl.h"
+#include "powerflow/PowerFlowServices.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/TransformerControl.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+using O = TTesSolutionOptions;
+constexpr double kPi = std::numbers::pi;
+
+std::string Text(std::string_view key) { return WideToUTF8(GetLogText("KorvUnit", key)); }
+
+void Log(const std::string& text, bool update = false) {
+  if (GetKyLogSink()) AddMessageToLog(UTF8ToWide(text), update);
+}
+
+void AGCLog(const std::string& text) {
+  if (GetKyLogSink()) AddColoredMessageToLog(UTF8ToWide(text), O::getLogColorLogging(0), false);
+}
+
+std::string Describe(const TBus* bus) { return bus ? bus->whoAmI(getBusIdentifierStyle(), 0) : std::string(); }
+
+bool InControllingSuperArea(const TArea* area) { return area && area->GetSuperAreaAGCStatus() != KyAGCOff; }
+
+bool HasSlackMember(const TArea& area) {
+  for (const TBus* bus : area.GetBusList())
+    if (bus->GetBusType() == KyBusTypeSlack) return true;
+  return false;
+}
+
+// The islands that the area's energised buses lie in.
+std::set<TIsland*> IslandsOf(const TArea& area) {
+  std::set<TIsland*> islands;
+  for (const TBus* bus : area.GetBusList())
+    if (bus->IsConnected() && bus->GetIsland()) islands.insert(bus->GetIsland());
+  return islands;
+}
+
+void FireSolved() {
+  auto event = std::make_shared<TKyPSChangeEvent>(TKyPSChangeEvent::kPowerFlowSolved);
+  event->Fire();
+}
+
+// The notes on loads the solution reduced at low voltage.
+void LogReducedLoads(TPowerSystem& ps) {
+  if (!GetKyLogSink() || TPowerSystem::UseDCApprox()) return;
+  std::vector<TBus*> buses;
+  bool currentBelow = false;
+  bool powerBelow = false;
+  ps.ListReducedLoadBuses(buses, currentBelow, powerBelow);
+  if (buses.empty()) return;
+  Log(Text("KYS_Log_NoteLoadHasBeenReducedAtTheFollowingBuses"));
+  const std::string sLine = Text("KYS_Log_Below") + FormatRealWithDecimals(4, 2, O::getMinVoltSLoad()) +
+                            Text("KYS_Log_PUTheMinimumForConstantPowerLoads");
+  const std::string iLine = Text("KYS_Log_Below") + FormatRealWithDecimals(4, 2, O::getMinVoltILoad()) +
+                            Text("KYS_Log_PUTheMinimumForConstantCurrentLoads");
+  if (powerBelow && currentBelow) {
+    Log(sLine + Text("KYS_Log_Or"));
+    Log(iLine);
+  } else {
+    Log(powerBelow ? sLine : iLine);
+  }
+  Log(Text("KYS_Log_PUVoltAtBus"));
+  const double base = GetDisplaySBase();
+  for (std::size_t k = 0; k < buses.size() && k < 30; ++k) {
+    const TBus* bus = buses[k];
+    auto value = [&](double x) { return FormatRealWithDecimals(7, 3, x * base); };
+    Log("  [" + value(bus->SumLoadMWAtVoltage(false, false, true)) + " " +
+        value(bus->SumLoadMvarAtVoltage(false, false, true)) + "] <-- [" +
+        value(bus->SumLoadMWAtVoltage(false, false, false)) + " " +
+        value(bus->SumLoadMvarAtVoltage(false, false, false)) + "]   " +
+        FormatRealWithDecimals(7, 5, bus->GetVoltPU()) + Text("KYS_Log_At") + Describe(bus));
+  }
+  if (buses.size() > 30)
+    Log("  " + Text("KYS_Log_Etc") + std::to_string(buses.size() - 30) + Text("KYS_Log_MoreLoadsReduced"));
+}
+
+// Step 5 of the driver and its undo.
+struct TTemporaryAreas {
+  bool active = false;
+  std::vector<TArea*> busAreas;
+  std::vector<std::pair<TArea*, double>> tolerances;
+  std::vector<TArea*> created;
+
+  void Arrange(TPowerSystem& ps) {
+    active = true;
+    busAreas.resize(static_cast<std::size_t>(ps.BusCount()) + 1);
+    for (int i = 1; i <= ps.BusCount(); ++i) busAreas[static_cast<std::size_t>(i)] = ps.GetBus(i)->GetArea();
+    CreateNewAreasIfSpanningIslands(ps, &created);
+    for (TIsland* island = ps.FirstIsland(); island; island = island->NextIsland) {
+      island->SolutionWork1 = 0;
+      island->SolutionWork2 = 0;
+    }
+    std::vector<float> sums(static_cast<std::size_t>(ps.IslandCount()) + 1, 0.0F);
+    bool spans = false;
+    std::map<TIsland*, std::pair<double, int>> work;
+    for (TArea* area : ps.Areas()) {
+      tolerances.emplace_back(area, area->GetAGCTolerance());
+      if (area->GetAGCStatus() == KyAGCOff && area->GetSuperAreaAGCStatus() == KyAGCOff) continue;
+      const std::set<TIsland*> islands = IslandsOf(*area);
+      if (islands.size() > 1) spans = true;
+      for (TIsland* island : islands) {
+        work[island].first += area->GetAGCTolerance();
+        work[island].second += 1;
+      }
+    }
+    if (!spans) return;
+    for (TArea* area : ps.Areas()) {
+      if (!HasSlackMember(*area) || !(area->GetAGCStatus() == KyAGCPart || area->GetSuperAreaAGCStatus() == KyAGCPart))
+        continue;
+      double candidate = area->GetAGCTolerance();
+      for (TIsland* island : IslandsOf(*area)) {
+        if (island->SingleArea || !island->SlackBus || island->SlackBus->GetArea() != area) continue;
+        const auto& w = work[island];
+        if (w.second > 0) candidate = w.first / std::sqrt(static_cast<double>(w.second)) * 10;
+        break;
+      }
+      if (candidate > area->GetAGCTolerance()) area->SetAGCTolerance(candidate);
+    }
+  }
+
+  void Undo(TPowerSystem& ps) {
+    if (!active) return;
+    for (const auto& [area, tolerance] : tolerances) area->SetAGCTolerance(tolerance);
+    for (int i = 1; i <= ps.BusCount() && static_cast<std::size_t>(i) < busAreas.size(); ++i) {
+      TBus* bus = ps.GetBus(i);
+      TArea* before = busAreas[static_cast<std::size_t>(i)];
+      if (before && bus->GetArea() != before) ps.MoveBusToArea(bus, before, true, true, false);
+    }
+    for (TArea* area : created) {
+      area->DeleteAllStudyTransactions(true);
+      if (!area->HasMembers()) ps.DeleteArea(area);
+    }
+    if (!created.empty())
+      AGCLog(Text("KYS_Log_Removingnewareasfortheportionsofexistingareasthats"));
+  }
+};
+
+}  // namespace
+
+// =======================================================================================
+
+bool CheckCaseBeforeSolution(TPowerSystem& ps, int method) {
+  if (!ps.GetYBus() || ps.GetYBus()->Size() != ps.BusCount()) ps.BuildYBus(true);
+  bool ok = true;
+  for (TBus* bus : ps.Buses()) {
+    if (!bus->IsConnected()) continue;
+    if (bus->GetBusType() == KyBusTypeSlack) {
+      if (!bus->FirstOnlineGen(false)) {
+        Log(Text("KYS_Log_ErrorSlackBusnumbermusthaveanonlinegenerator:1") + Describe(bus) +
+                Text("KYS_Log_ErrorSlackBusnumbermusthaveanonlinegenerator:2"),
+            true);
+        ok = false;
+        ps.SetSolutionStatus(KySolutionNoSlackGen);
+      } else if (method != KyMethodDC) {
+        bus->SetVoltPolar(bus->GetGenVoltSetpoint(), bus->GetAngleRad());
+        const TBus* regulated = bus->GetRegulatedBus(false);
+        if (regulated && regulated != bus)
+          Log(Text("KYS_Log_WarningSlackbusremoteregulationofbusisnotallowedTh:1") + Describe(regulated) +
+              Text("KYS_Log_WarningSlackbusremoteregulationofbusisnotallowedTh:2"));
+      }
+    }
+    if (std::fabs(bus->GetVoltPU()) < 0.01) {
+      Log(Text("KYS_Log_WarningZeroVoltageatInserviceBus") + Describe(bus));
+      bus->SetVoltPolar(0.005, bus->GetAngleRad());
+    }
+  }
+  if (method != KyMethodDC) {
+    if (!ps.ZBRStatusUnchanged()) ps.BuildRemoteRegulation(true, true);
+    ps.LinkRemoteRegulationEntries();
+  }
+  if (method <= KyMethodGaussSeidel) {
+    if (!ps.Jacobian().StructureBuilt() || ps.CountStructureMismatches(true, false) != 0) {
+      ps.Jacobian().Clear(false);
+      ps.ClearYBusJacobianLinks();
+      ps.BuildJacobianStructure();
+    }
+  } else if (method == KyMethodFastDecoupled) {
+    if (!ps.GetBPMatrix() || !ps.GetBPPMatrix() || ps.CountStructureMismatches(false, false) != 0) {
+      ps.FreeSolutionMatrices(true, true);
+      ps.BuildSolutionMatrices(true, true, false);
+    }
+  }
+  for (TArea* area : ps.Areas())
+    if (!InControllingSuperArea(area) && area->GetAGCStatus() != KyAGCOff && area->GetAGCTolerance() == 0) {
+      Log(Text("KYS_Log_WarningAreahaszeroMWtolerancesetoffofcontrol:1") + area->GetName() +
+          Text("KYS_Log_WarningAreahaszeroMWtolerancesetoffofcontrol:2"));
+      area->SetAGCStatus(KyAGCOff);
+    }
+  double total = 0;
+  double tolerances = 0;
+  for (const TArea* area : ps.Areas()) {
+    total += area->GetTotalScheduledInterchange();
+    tolerances += area->GetAGCTolerance();
+  }
+  if (ps.AreaCount() > 1 && tolerances / ps.AreaCount() < std::fabs(total)) {
+    Log(Text("KYS_Log_WarningTotalofcasetransactionsdonotsumtozero"));
+    Log(Text("KYS_Log_CaseHasMWMore:1") + FormatRealWithDecimals(8, 2, std::fabs(total) * GetSBase()) +
+        Text("KYS_Log_CaseHasMWMore:2") + (total > 0 ? Text("KYS_Log_CaseHasMWMore:3") : Text("KYS_Log_CaseHasMWMore:4")));
+    for (TIsland* island = ps.FirstIsland(); island; island = island->NextIsland) {
+      TArea* area = island->SlackBus ? island->SlackBus->GetArea() : nullptr;
+      if (!area || !island->Energized) continue;
+      if (!InControllingSuperArea(area)) {
+        if (area->GetAGCStatus() != KyAGCOff && !island->SingleArea) {
+          area->SetAGCStatus(KyAGCOff);
+          Log(Text("KYS_Log_AreacontainingislandslacksetoffAGC:1") + area->whoAmI(2, 0) +
+              Text("KYS_Log_AreacontainingislandslacksetoffAGC:2"));
+        }
+      } else if (!island->SingleSuperArea) {
+        TSuperArea* sa = area->GetSuperArea();
+        sa->SetAGCStatus(KyAGCOff);
+        Log(Text("KYS_Log_SuperareacontainingislandslacksetoffAGC:1") + sa->whoAmI(2, 0) +
+            Text("KYS_Log_SuperareacontainingislandslacksetoffAGC:2"));
+      }
+    }
+  }
+  return ok;
+}
+
+bool CreateNewAreasIfSpanningIslands(TPowerSystem& ps, std::vector<TArea*>* list) {
+  // 1. Candidate islands.
+  std::vector<TIsland*> candidates;
+  for (TIsland* island = ps.FirstIsland(); island; island = island->NextIsland) {
+    TArea* a = island->SlackBus ? island->SlackBus->GetArea() : nullptr;
+    if (!island->Energized || !a) continue;
+    if (InControllingSuperArea(a) && island->SingleSuperArea) {
+      std::set<TIsland*> spanned;
+      for (const TArea* member : a->GetSuperArea()->Areas()) {
+        const std::set<TIsland*> s = IslandsOf(*member);
+        spanned.insert(s.begin(), s.end());
+      }
+      if (spanned.size() > 1) candidates.push_back(island);
+    } else if (island->SingleArea && a->GetAGCStatus() != KyAGCOff && IslandsOf(*a).size() > 1) {
+      candidates.push_back(island);
+    }
+  }
+  if (candidates.empty()) return false;
+  // 2. The largest part of a group whose every island is a candidate stays with it.
+  auto dropLargest = [&](const std::set<TIsland*>& islands) {
+    if (islands.empty()) return;
+    for (TIsland* island : islands)
+      if (std::find(candidates.begin(), candidates.end(), island) == candidates.end()) return;
+    TIsland* largest = *std::max_element(islands.begin(), islands.end(),
+                                         [](const TIsland* x, const TIsland* y) { return x->BusCount < y->BusCount; });
+    candidates.erase(std::remove(candidates.begin(), candidates.end(), largest), candidates.end());
+  };
+  int largestNumber = 0;
+  for (const TArea* area : ps.Areas()) largestNumber = std::max(largestNumber, area->GetNumber());
+  for (TArea* area : ps.Areas())
+    if (!InControllingSuperArea(area) && area->GetAGCStatus() != KyAGCOff) dropLargest(IslandsOf(*area));
+  for (int k = 0; k < ps.SuperAreaCount(); ++k)
+    if (TSuperArea* sa = ps.GetSuperArea(k); sa && sa->GetAGCStatus() != KyAGCOff) {
+      std::set<TIsland*> islands;
+      for (const TArea* member : sa->Areas()) {
+        const std::set<TIsland*> s = IslandsOf(*member);
+        islands.insert(s.begin(), s.end());
+      }
+      dropLargest(islands);
+    }
+  if (candidates.empty()) return false;
+  // 3. Numbers after the next power of ten.
+  int base = largestNumber + 1;
+  for (int p = 10; p <= 10000000; p *= 10)
+    if (largestNumber <= p - 1) {
+      base = p;
+      break;
+    }
+  if (largestNumber > 9999999) base = largestNumber + 1;
+  std::string names;
+  int k = 0;
+  for (TIsland* island : candidates) {
+    TArea* parent = island->SlackBus->GetArea();
+    TSuperArea* sa = InControllingSuperArea(parent) && island->SingleSuperArea ? parent->GetSuperArea() : nullptr;
+    const std::string stem = "\"" + (sa ? std::string("Super Area ") + sa->GetName() : TrimCopy(parent->GetName())) + "\"";
+    const int number = base + k + 1;
+    ++k;
+    TArea* created = nullptr;
+    for (TBus* bus : ps.Buses()) {
+      if (bus->GetIsland() != island) continue;
+      if (!created) {
+        created = ps.SetBusArea(bus, number, true, false, stem + "/ Slack = " + island->SlackBus->whoAmI(2, 0));
+        if (!created) break;
+      } else {
+        ps.MoveBusToArea(bus, created, true, true, false);
+      }
+    }
+    if (!created) continue;
+    created->AddIsland(island);
+    created->SetAGCTolerance(sa ? sa->GetAGCTolerance() : parent->GetAGCTolerance());
+    const std::uint8_t status = sa ? sa->GetAGCStatus() : parent->GetAGCStatus();
+    created->SetAGCStatus(status == KyAGCAreaSlack ? KyAGCOff : status);
+    names += (names.empty() ? "" : ", ") + TrimCopy(stem);
+    created->AddStudyTransaction(parent, "1", created->GetTieLineInterchange(1, TPowerSystem::UseDCApprox()), false);
+    if (list) list->push_back(created);
+  }
+  if (names.empty()) return false;
+  AGCLog(Text("KYS_Log_Creatingnewareasfortheportionsofexistingareasthats") + ": " + names);
+  return true;
+}
+
+int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, int callerKind,
+                   bool estimateGeneration, bool updateContingentInterfaces, double rampTime) {
+  // The options of this call: a snapshot that nothing here writes back.
+  TSolutionOptionsScope options;
+  InstallPowerFlowServices(ps);
+  const bool doConsolidation = O::getSEOUseConsolidation();
+  const int level = ps.BeginTopologyConsolidation(2, false, doConsolidation);
+  int result = 0;
+  changed = false;
+  if (O::getDisableGenMVRCheck())
+    for (TGen* gen : ps.Gens()) gen->SetAtVarLimit(false);
+  if (method == KyMethodFastDecoupled) options.Values().SSContPFInnerLoop = false;
+  const bool dc = method == KyMethodDC || TPowerSystem::UseDCApprox();
+  TTemporaryAreas temporary;
+  const bool interchange = O::getChkAreaInt();
+  const int islandAGC = O::getUseAreaPartsMakeUpPower();
+  if (CheckCaseBeforeSolution(ps, method)) {
+    if (islandAGC == 0 && interchange) temporary.Arrange(ps);
+    if (interchange) ps.StoreSolutionStartValues();
+    if ((dc || estimateGeneration) && interchange) {
+      const bool estimated = islandAGC != 0 ? ps.IslandInterchangeControlStep(false, rampTime)
+                                            : ps.AreaInterchangeControlStep(!opfCaller, rampTime);
+      if (estimated) Log(Text("KYS_Log_GenerationChangeEstimateCompleted"));
+    }
+    double rampSpan = rampTime;
+    int loopLimit = 2;
+    bool rampMode = false;
+    if (TTesMiscOptions::getEnforceRampLimits()) {
+      rampMode = true;
+      loopLimit = 0;
+    }
+    if (method == KyMethodDC) {
+      ps.SetSolutionStatus(SolveDCPowerFlow(ps, !O::getDCPFAssumeConstV()));
+      result = 1;
+    } else {
+      ps.CheckRemoteRegulation();
+      for (TArea* area : ps.Areas()) area->BeginAGCRound();
+      int i = 0;
+      bool adjusted = false;
+      do {
+        ps.ResetControlCounters();
+        EnforceTransformerLimits(ps, O::getChkTaps(), O::getChkPhaseShifters());
+        bool changed2 = false;
+        RunVoltageControlLoop(method, ps, changed2, -1, false, callerKind);
+        result += ps.GetSolutionIterations();
+        if (changed2) changed = true;
+        adjusted = false;
+        if (ps.GetSolutionStatus() == 0 && O::getChkAreaInt()) {
+          auto adjust = [&] {
+            ps.SetInterchangeControlRun(true);
+            for (TArea* area : ps.Areas())
+              if (area->GetAGCStatus() != KyAGCED) area->SetLambda(0);
+            bool moved = false;
+            if (islandAGC == 0)
+              EnforceAreaInterchange(moved, ps, opfCaller, rampSpan / 60);
+            else
+              EnforceIslandInterchange(moved, ps, callerKind, rampSpan / 60);
+            if (moved) Log(Text("KYS_Log_GenerationAdjustmentCompleted"));
+            return moved;
+          };
+          adjusted = adjust();
+          if (adjusted) {
+            changed = true;
+            const int fullSteps = callerKind == KyCallerContingency || callerKind == KyCallerForwarded ? 3 : -1;
+            RunVoltageControlLoop(method, ps, changed2, fullSteps, false, callerKind);
+            result += ps.GetSolutionIterations();
+            if (ps.GetSolutionStatus() == 0 && !rampMode) {
+              adjusted = adjust();
+              RunVoltageControlLoop(method, ps, changed2, fullSteps, false, callerKind);
+              result += ps.GetSolutionIterations();
+            }
+          }
+          ++i;
+        }
+      } while (ps.GetSolutionStatus() == 0 && adjusted && i <= loopLimit && O::getChkAreaInt());
+      for (TArea* area : ps.Areas()) area->ClearAGCRound();
+    }
+    temporary.Undo(ps);
+    for (TGen* gen : ps.Gens()) gen->SetStatusChanged(false);
+    if (ps.GetSolutionStatus() == 0 && !dc) {
+      if (!O::getDisableAngleRotation()) ps.CheckIslandAngleRange();
+      if (updateContingentInterfaces && O::getContingentInterfaceEnforcement() != 0)
+        ps.InvalidateInterfaceFactors();
+    }
+    LogReducedLoads(ps);
+  }
+  ps.EndTopologyConsolidation(level, doConsolidation);
+  FireSolved();
+  return result;
+}
+
+int SolvePowerFlow(TPowerSystem& ps) {
+  bool changed = false;
+  return SolvePowerFlow(O::getSolutionMethod(), ps, changed, false, KyCallerGeneral, false, false, -1);
+}
+
+int RobustSolutionProcess(TPowerSystem& ps, bool& changed, bool opfCaller, bool estimateGeneration, int callerKind) {
+  TSolutionOptionsScope scope;
+  TTesSolutionDefaults& o = scope.Values();
+  const TTesSolutionDefaults kept = o;
+  o.DisableGenMVRCheck = true;
+  o.ChkShunts = o.ChkTaps = o.ChkPhaseShifters = o.ModelPSDiscrete = false;
+  o.ChkVars = 0.2F;
+  o.ChkAreaInt = false;
+  ps.FreeSolutionStructures(false, false);
+  ps.DetermineIslands(true, true);
+  ps.BuildYBus(false);
+  ps.BuildJacobianStructure();
+  ps.FreeSolutionMatrices(true, true);
+  ps.BuildSolutionMatrices(true, true, false);
+  int total = 0;
+  auto solve = [&](int method, bool estimate, bool interfaces) {
+    bool c = false;
+    total += SolvePowerFlow(method, ps, c, opfCaller, callerKind, estimate, interfaces, -1);
+    changed = changed || c;
+  };
+  solve(KyMethodFastDecoupled, estimateGeneration, false);
+  solve(KyMethodRectangularNR, false, false);
+  auto stepOn = [&](bool wanted, bool& option, bool value, int method) {
+    if (!wanted || ps.GetSolutionStatus() != 0) return;
+    option = value;
+    solve(method, false, false);
+  };
+  stepOn(!kept.DisableGenMVRCheck, o.DisableGenMVRCheck, false, KyMethodRectangularNR);
+  stepOn(kept.ChkShunts, o.ChkShunts, true, KyMethodRectangularNR);
+  stepOn(kept.ChkTaps, o.ChkTaps, true, KyMethodRectangularNR);
+  stepOn(kept.ChkAreaInt, o.ChkAreaInt, true, KyMethodFastDecoupled);
+  if (kept.ChkPhaseShifters && ps.GetSolutionStatus() == 0) {
+    o.ChkPhaseShifters = true;
+    std::vector<std::pair<TTRLine*, std::uint8_t>> held;
+    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+      if (TXFormer* xf = b->XFData(); xf && b->GetXFType() == KyXFTypePhase && xf->CheckAutoControl(false)) {
+        held.emplace_back(b, xf->GetXFAuto());
+        xf->SetXFAuto(0);
+      }
+    while (ps.GetSolutionStatus() == 0 && !held.empty()) {
+      auto worst = held.begin();
+      double largest = -1;
+      for (auto it = held.begin(); it != held.end(); ++it) {
+        const double error = std::fabs(it->first->XFData()->GetRegulationErrorOf(0));
+        if (error > largest) {
+          largest = error;
+          worst = it;
+        }
+      }
+      worst->first->XFData()->SetXFAuto(worst->second);
+      held.erase(worst);
+      solve(KyMethodFastDecoupled, false, false);
+    }
+    for (auto& [branch, value] : held) branch->XFData()->SetXFAuto(value);
+  }
+  o = kept;
+  solve(KyMethodRectangularNR, estimateGeneration, true);
+  return total;
+}
+
+bool EstimateNewBusVoltages(TPowerSystem& ps) {
+  constexpr double kMarkerAngle = 1e-6 * kPi / 180;
+  auto isNew = [&](const TBus* bus) { return std::fabs(bus->GetAngleRad() - kMarkerAngle) < 1e-15; };
+  for (int pass = 0; pass < 7; ++pass) {
+    bool any = false;
+    for (TBus* bus : ps.Buses()) {
+      if (!bus->IsConnected() || bus->GetBusType() == KyBusTypeSlack || !isNew(bus)) continue;
+      double sa = 0;
+      double sv = 0;
+      double sw = 0;
+      for (const TConnection& c : bus->Connections()) {
+        const TTRLine* branch = c.GetBranch();
+        const TBus* far = c.FarBus;
+        if (!branch || !far || !branch->IsClosed() || !far->IsConnected() || isNew(far)) continue;
+        const double x = branch->GetX();
+        if (!(x > 0)) continue;
+        sa += far->GetAngleRad() / x;
+        sv += far->GetVoltPU() / x;
+        sw += 1 / x;
+      }
+      if (sw == 0) continue;
+      double v = bus->GetVoltPU();
+      if (std::fabs(v - 1.000001) < 1e-12) v = sv / sw + 1e-10;
+      bus->SetVoltPolar(v, sa / sw);
+      any = true;
+      Log(Text("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:1") + IntToStrWidth(bus->GetBusNum(), 5) +
+          Text("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:2") + FormatRealWithDecimals(7, 5, v) +
+          Text("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:3") +
+          FormatRealWithDecimals(7, 2, sa / sw * 180 / kPi) + Text("KYS_Log_Voltageatnewbusnumberchangedtopudegrees:4"));
+    }
+    if (!any) return true;
+  }
+  return false;
+}
+
+}  // namespace ky
