@@ -1,6 +1,6 @@
 // The published cases against their independent reference solutions
-// (tests/data/formats/cdf/reference): the element counts now; the solved voltages once the
-// power flow's solve driver exists.
+// (tests/data/formats/cdf/reference): the element counts as read. The solved voltages are
+// compared, with every other public case, in the fidelity table (PowerFlowFidelityTest.cpp).
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -75,25 +75,6 @@ TEST_P(IEEECaseReferenceTest, CountsEqualTheReference) {
   EXPECT_EQ(ps.GenCount(), reference.Generators);
   EXPECT_EQ(ps.BranchCount(), reference.Branches);
   EXPECT_DOUBLE_EQ(GetSBase(), reference.MVABase);
-}
-
-// Solved with the reference's options (area interchange control off, reactive limits as
-// the row says), every bus within 1e-6 pu and 1e-4 degree of the reference. Enabled when
-// the power flow's solve driver exists: it solves the case where the comment stands.
-TEST_P(IEEECaseReferenceTest, DISABLED_SolvesToItsReference) {
-  const TReference reference = ReadReference(GetParam().Case);
-  TOPFSystem ps("Reference");
-  ReadPublished(GetParam().Case, ps);
-  // The solve driver's call goes here.
-  const auto& expected = GetParam().ReactiveLimits ? reference.LimitsOn : reference.LimitsOff;
-  ASSERT_EQ(static_cast<int>(expected.size()), ps.BusCount());
-  for (const TBus* bus : ps.Buses()) {
-    SCOPED_TRACE(bus->GetBusNum());
-    const auto found = expected.find(bus->GetBusNum());
-    ASSERT_NE(found, expected.end());
-    EXPECT_NEAR(bus->GetVoltPU(), found->second.Magnitude, 1e-6);
-    EXPECT_NEAR(bus->GetAngleRad() * 180 / std::numbers::pi, found->second.AngleDeg, 1e-4);
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Published, IEEECaseReferenceTest,
