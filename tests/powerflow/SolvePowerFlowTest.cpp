@@ -1,50 +1,255 @@
+// The solve driver and the solution loop on the bundled IEEE 14-bus example: every method
+// reaches the Newton-Raphson solution, the DC solution equals a dense solve of its equations,
+// the status codes with their texts, an abort from another thread, and two cases solved on
+// two threads at once.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
-#include <fstream>
-#include <map>
+#include <memory>
 #include <numbers>
-#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "case/OPFSystem.h"
 #include "files/AuxFileLoader.h"
+#include "foundation/KyEvent.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/BusMismatches.h"
+#include "powerflow/PowerFlowServices.h"
+#include "powerflow/PowerFlowTestCases.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 namespace solve_power_flow_test {
 
-class ExampleSolveTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    RegisterAuxFileServices();
-    TKyGenericDataModel* model = &ps_;
-    std::string error;
-    ASSERT_TRUE(LoadAuxFile(std::string(KY_RESOURCES_DIR) + "/examples/ieee14.aux", model, KyAuxFileKindAux, &log_,
-                            error))
-        << error;
-  }
-  TOPFSystem ps_{"IEEE 14"};
-  test::TRecordingLog log_;
+struct TVoltage {
+  double V = 0;
+  double A = 0;
 };
 
-TEST_F(ExampleSolveTest, Smoke) {
-  TSolutionOptionsScope scope;
-  auto& o = scope.Values();
+std::vector<TVoltage> Voltages(const TPowerSystem& ps) {
+  std::vector<TVoltage> out;
+  for (const TBus* bus : ps.Buses()) out.push_back({bus->GetVoltPU(), bus->GetAngleRad()});
+  return out;
+}
+
+void LoadExample(TPowerSystem& ps, IKyLogSink* log) {
+  RegisterAuxFileServices();
+  TKyGenericDataModel* model = &ps;
+  std::string error;
+  ASSERT_TRUE(LoadAuxFile(std::string(KY_RESOURCES_DIR) + "/examples/ieee14.aux", model, KyAuxFileKindAux, log, error))
+      << error;
+}
+
+// The options of the reference comparisons: no controls but the method's own.
+void Plain(TTesSolutionDefaults& o) {
   o.ChkAreaInt = false;
   o.DisableGenMVRCheck = true;
   o.ChkTaps = o.ChkShunts = o.ChkPhaseShifters = false;
-  o.ConvergenceTol = 1e-9L;
-  for (int method = 0; method < 5; ++method) {
-    bool changed = false;
-    const int it = SolvePowerFlow(method, ps_, changed, false, 1, false, false, -1);
-    std::cout << "method " << method << " status " << ps_.GetSolutionStatus() << " iterations " << it << "\n";
-    for (const TBus* bus : ps_.Buses())
-      std::cout << bus->GetBusNum() << " " << bus->GetVoltPU() << " " << bus->GetAngleRad() * 180 / std::numbers::pi << "\n";
+  o.ConvergenceTol = 1e-8L;
+}
+
+int Solve(TPowerSystem& ps, int method) {
+  bool changed = false;
+  return SolvePowerFlow(method, ps, changed, false, KyCallerGeneral, false, false, -1);
+}
+
+class ExampleSolveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousLog_ = SetKyLogSink(&log_);
+    LoadExample(ps_, &log_);
+    Plain(scope_.Values());
+  }
+  void TearDown() override { SetKyLogSink(previousLog_); }
+  bool Logged(const std::string& text) const {
+    for (const std::string& line : log_.lines)
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+
+  TSolutionOptionsScope scope_;
+  TOPFSystem ps_{"IEEE 14"};
+  test::TRecordingLog log_;
+  IKyLogSink* previousLog_ = nullptr;
+};
+
+// From a start away from the solution, each AC method reaches the rectangular Newton
+// solution.
+TEST_F(ExampleSolveTest, MethodsReachOneSolution) {
+  ASSERT_GT(Solve(ps_, KyMethodRectangularNR), 0);
+  ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
+  const std::vector<TVoltage> newton = Voltages(ps_);
+  EXPECT_NEAR(ps_.GetBusByNumber(14)->GetVoltPU(), 1.0355299458557006, 1e-6);
+  scope_.Values().MaxItr = {500, 20};
+  for (const int method : {KyMethodPolarNR, KyMethodGaussSeidel, KyMethodFastDecoupled}) {
+    SCOPED_TRACE(method);
+    for (TBus* bus : ps_.Buses())
+      if (bus->GetBusType() != KyBusTypeSlack) bus->SetVoltPolar(bus->IsVoltageControlled() ? bus->GetVoltPU() : 1.0, 0.0);
+    Solve(ps_, method);
+    EXPECT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
+    const std::vector<TVoltage> v = Voltages(ps_);
+    for (std::size_t k = 0; k < v.size(); ++k) {
+      EXPECT_NEAR(v[k].V, newton[k].V, 1e-5) << "bus " << ps_.Buses()[k]->GetBusNum();
+      EXPECT_NEAR(v[k].A, newton[k].A, 1e-5) << "bus " << ps_.Buses()[k]->GetBusNum();
+    }
+  }
+}
+
+// The DC solution: unit voltages and the angles of B theta = P over the branch reactances
+// (a dense solve of the same equations, the slack angle fixed).
+TEST_F(ExampleSolveTest, DCSolutionEqualsADenseSolve) {
+  EXPECT_EQ(Solve(ps_, KyMethodDC), 1);
+  ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
+  const int n = ps_.BusCount();
+  test::Dense b(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0.0));
+  std::vector<double> p(static_cast<std::size_t>(n), 0.0);
+  for (const TTRLine* branch = ps_.FirstBranch(); branch; branch = branch->NextBranch()) {
+    const auto f = static_cast<std::size_t>(branch->GetFromBus()->GetTableIndex() - 1);
+    const auto t = static_cast<std::size_t>(branch->GetToBus()->GetTableIndex() - 1);
+    const double y = 1 / branch->GetX();
+    b[f][f] += y;
+    b[t][t] += y;
+    b[f][t] -= y;
+    b[t][f] -= y;
+  }
+  std::size_t slack = 0;
+  for (int i = 1; i <= n; ++i) {
+    const TBus* bus = ps_.GetBus(i);
+    p[static_cast<std::size_t>(i - 1)] = bus->GetGenMW() - bus->GetLoadMW(true);
+    if (bus->GetBusType() == KyBusTypeSlack) slack = static_cast<std::size_t>(i - 1);
+  }
+  for (std::size_t k = 0; k < p.size(); ++k) b[slack][k] = k == slack ? 1.0 : 0.0;
+  p[slack] = ps_.GetBus(static_cast<int>(slack) + 1)->GetAngleRad();
+  const std::vector<double> theta = test::DenseSolve(b, p);
+  for (int i = 1; i <= n; ++i) {
+    EXPECT_NEAR(ps_.GetBus(i)->GetAngleRad(), theta[static_cast<std::size_t>(i - 1)], 1e-9) << i;
+    EXPECT_DOUBLE_EQ(ps_.GetBus(i)->GetVoltPU(), 1.0);
+  }
+}
+
+// A slack bus whose units are all open: status 20 with its log line, no iteration, and the
+// change event still fired.
+TEST_F(ExampleSolveTest, SlackWithoutOnlineUnitIsRefused) {
+  struct TResponder : IKyEventResponder {
+    std::atomic<int> Solved{0};
+    void HandleEvent(const std::shared_ptr<IKyEvent>& event) override {
+      if (auto* change = dynamic_cast<IKyPSChangeEvent*>(event.get()); change && change->GetKind() == 0) ++Solved;
+    }
+  };
+  auto responder = std::make_shared<TResponder>();
+  const auto dispatcher = GetEventDispatcher();
+  ASSERT_TRUE(dispatcher);
+  ASSERT_TRUE(dispatcher->AddResponder(responder, {1}));
+  for (TGen* gen : ps_.Gens())
+    if (gen->GetBus()->GetBusType() == KyBusTypeSlack) gen->SetStatus(0);
+  EXPECT_EQ(Solve(ps_, KyMethodRectangularNR), 0);
+  EXPECT_EQ(ps_.GetSolutionStatus(), KySolutionNoSlackGen);
+  EXPECT_EQ(GetSolutionStatusText(KySolutionNoSlackGen), "Dynamics - Power flow did not converge - simulation paused");
+  EXPECT_TRUE(Logged("must have an online generator") || Logged("ErrorSlackBusnumbermusthaveanonlinegenerator"));
+  for (int wait = 0; wait < 200 && responder->Solved == 0; ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(responder->Solved.load(), 1);
+  dispatcher->RemoveResponder(responder);
+}
+
+struct TStatusRow {
+  const char* Name;
+  void (*Arrange)(TTesSolutionDefaults& o, TPowerSystem& ps);
+  int Status;
+  const char* Text;
+};
+
+void PrintTo(const TStatusRow& row, std::ostream* out) { *out << row.Name; }
+
+const TStatusRow kStatusRows[] = {
+    {"IterationLimit", [](TTesSolutionDefaults& o, TPowerSystem&) { o.MaxItr = {1, 20}; }, KySolutionIterationLimit,
+     "NR PowerFlow - Exceeded maximum number of iterations"},
+    {"OneIteration", [](TTesSolutionDefaults& o, TPowerSystem&) { o.DoOneIteration = true; }, KySolutionSingleIteration,
+     "NR PowerFlow - Single iteration complete"},
+    {"Divergence",
+     [](TTesSolutionDefaults& o, TPowerSystem& ps) {
+       o.DisableOptMult = true;
+       o.MaxItr = {1000, 20};
+       // A load far beyond what the network can carry.
+       test::AddZipLoad(ps.GetBusByNumber(14), 5000.0F, 2000.0F, 0, 0, 0, 0);
+     },
+     KySolutionDiverged, ""},
+};
+
+class StatusTable : public ExampleSolveTest, public ::testing::WithParamInterface<TStatusRow> {};
+
+TEST_P(StatusTable, EndsWithItsStatusAndText) {
+  const TStatusRow& row = GetParam();
+  for (TBus* bus : ps_.Buses())
+    if (bus->GetBusType() != KyBusTypeSlack) bus->SetVoltPolar(bus->GetVoltPU(), 0.0);
+  row.Arrange(scope_.Values(), ps_);
+  Solve(ps_, KyMethodRectangularNR);
+  EXPECT_EQ(ps_.GetSolutionStatus(), row.Status);
+  EXPECT_EQ(GetSolutionStatusText(row.Status), row.Text);
+  if (*row.Text) {
+    EXPECT_TRUE(Logged(row.Text));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, StatusTable, ::testing::ValuesIn(kStatusRows),
+                         [](const ::testing::TestParamInfo<TStatusRow>& row) { return std::string(row.param.Name); });
+
+// An abort asked for from another thread while the loop iterates (here: while the host's
+// message pump runs on the solving thread) ends the solve with status 10.
+TEST_F(ExampleSolveTest, AbortFromAnotherThreadInterrupts) {
+  const TMessagePump before = SetPowerFlowMessagePump([] {
+    std::thread other([] { RequestPowerFlowAbort(); });
+    other.join();
+  });
+  for (TBus* bus : ps_.Buses())
+    if (bus->GetBusType() != KyBusTypeSlack) bus->SetVoltPolar(bus->GetVoltPU(), 0.0);
+  bool changed = false;
+  SolvePowerFlow(KyMethodRectangularNR, ps_, changed, false, KyCallerContingency, false, false, -1);
+  SetPowerFlowMessagePump(before);
+  EXPECT_EQ(ps_.GetSolutionStatus(), KySolutionInterrupted);
+  EXPECT_TRUE(Logged("NR PowerFlow - Solution interrupted by user"));
+  EXPECT_FALSE(PowerFlowAbortRequested());
+}
+
+// Two copies of the case solved on two threads at once end at the voltages of a serial
+// solve, bit for bit.
+TEST(SolveThreadsTest, TwoCasesOnTwoThreadsGiveTheSerialResults) {
+  auto prepare = [](TOPFSystem& ps) {
+    LoadExample(ps, nullptr);
+    for (TBus* bus : ps.Buses())
+      if (bus->GetBusType() != KyBusTypeSlack) bus->SetVoltPolar(1.0, 0.0);
+  };
+  auto solve = [](TOPFSystem& ps) {
+    TSolutionOptionsScope scope;
+    Plain(scope.Values());
+    Solve(ps, KyMethodRectangularNR);
+  };
+  TOPFSystem serial("Serial");
+  prepare(serial);
+  solve(serial);
+  ASSERT_EQ(serial.GetSolutionStatus(), KySolutionSolved);
+  TOPFSystem a("A");
+  TOPFSystem b("B");
+  prepare(a);
+  prepare(b);
+  std::thread first([&] { solve(a); });
+  std::thread second([&] { solve(b); });
+  first.join();
+  second.join();
+  for (const TOPFSystem* ps : {&a, &b}) {
+    EXPECT_EQ(ps->GetSolutionStatus(), KySolutionSolved);
+    for (int i = 1; i <= serial.BusCount(); ++i) {
+      EXPECT_EQ(ps->GetBus(i)->GetVoltPU(), serial.GetBus(i)->GetVoltPU());
+      EXPECT_EQ(ps->GetBus(i)->GetAngleRad(), serial.GetBus(i)->GetAngleRad());
+    }
   }
 }
 
