@@ -43,6 +43,9 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
 #include "network/buses/Gen.h"
 #include "powerflow/BlockFactor.h"
 #include "case/PathDistances.h"
@@ -272,6 +275,35 @@ void BM_KronReduction(benchmark::State& state) {
   state.counters["buses"] = ps.BusCount();
 }
 
+// One whole solution by the solve driver, rectangular Newton-Raphson with its optimal
+// multiplier, controls and interchange off, from the case's own start voltages (restored
+// untimed before each run): the Y-bus, the islands, the Jacobian's ordering and structure,
+// every iteration's mismatches, fill, factorisation and solves, and the final factorisation.
+void BM_Solve(benchmark::State& state) {
+  auto ps = MakeCase(static_cast<int>(state.range(0)));
+  std::vector<std::pair<double, double>> start;
+  for (const TBus* bus : ps->Buses()) start.emplace_back(bus->GetVoltPU(), bus->GetAngleRad());
+  TSolutionOptionsScope scope;
+  TTesSolutionDefaults& o = scope.Values();
+  o.ChkAreaInt = o.ChkTaps = o.ChkShunts = o.ChkPhaseShifters = false;
+  o.DisableGenMVRCheck = true;
+  int iterations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::size_t k = 0; k < start.size(); ++k) ps->Buses()[k]->SetVoltPolar(start[k].first, start[k].second);
+    ps->FreeSolutionStructures(false, true);
+    state.ResumeTiming();
+    bool changed = false;
+    iterations = SolvePowerFlow(KyMethodRectangularNR, *ps, changed, false, KyCallerGeneral, false, false, -1);
+  }
+  state.counters["buses"] = ps->BusCount();
+  state.counters["iterations"] = iterations;
+  state.counters["status"] = ps->GetSolutionStatus();
+  state.counters["fill"] = static_cast<double>(ps->Jacobian().TotalFill());
+  state.counters["fill_ratio"] =
+      static_cast<double>(ps->Jacobian().TotalFill()) / static_cast<double>(ps->GetYBus()->EntryCount());
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
   for (const int nodes : {1000, 10000, 100000}) b->Args({nodes, TBusJacobianMatrix::KyOrderingAuto});
   // Each rule on the other side of the limit, for comparison (the established rule at 100000
@@ -295,5 +327,7 @@ BENCHMARK(BM_DCFillSolve)->Apply(CaseSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BPPFillFactor)->Apply(CaseSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathDistances)->Apply(CaseSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KronReduction)->Apply(CaseSizes)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_Solve)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
