@@ -59,14 +59,9 @@ bool TArea::ReadRecord(TKyStream& stream, int version, std::int32_t& slackBusNum
   SetNumber(number);
   in.SetSubject("Area record of area " + std::to_string(number));
   std::string name;
-  if (version < KyAreaVersionTextName) {
-    std::uint8_t bytes[kShortNameLength + 1] = {};
-    if (!in.GetBytes(bytes, sizeof bytes, "name")) return false;
-    const std::size_t length = std::min<std::size_t>(bytes[0], kShortNameLength);
-    name = Windows1252ToUtf8(std::string(reinterpret_cast<const char*>(bytes + 1), length));
-  } else if (!in.GetText16(name, "name")) {
+  if (!(version < KyAreaVersionTextName ? in.GetShortString(name, kShortNameLength, "name")
+                          : in.GetText16(name, "name")))
     return false;
-  }
   SetName(TrimCopy(name));
 
   // 6-13.

@@ -10,12 +10,14 @@
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
 #include "network/RecordBytes.h"
+#include "network/groups/GroupPartBytes.h"
 
 namespace ky {
 namespace area_record_test {
 
 using testing_records::EmptyElementPart;
 using testing_records::EmptyLabels;
+using testing_records::GroupPartBytes;
 using testing_records::TRecordBytes;
 
 // The settings of the area of the fixtures.
@@ -100,14 +102,6 @@ class AreaRecordTest : public ::testing::Test {
     area->SetCTGMakeUpGen(0.125F);
     return area;
   }
-  // The group part as the bus group writes it (the fixtures own only the area's part).
-  std::vector<std::uint8_t> GroupPart(const TArea& area, int v) {
-    if (v < 17) return {};
-    if (v < 182) return EmptyElementPart(v);
-    TKyMemoryStream s;
-    EXPECT_TRUE(area.SaveGroupPart(s, v, nullptr));
-    return s.Bytes();
-  }
   static std::vector<std::uint8_t> Written(const TArea& area, int v) {
     TKyMemoryStream s;
     std::string error;
@@ -136,7 +130,7 @@ TEST_F(AreaRecordTest, EveryVersionThresholdRoundTripsByteForByte) {
   for (int v : {2, 3, 8, 9, 10, 17, 21, 26, 57, 58, 64, 90, 91, 107, 108, 144, 145, 162, 163,
                 181, 182, 185, 188, 189, 197, 198, 203, 204, KyCaseFileVersion}) {
     SCOPED_TRACE("version " + std::to_string(v));
-    const std::vector<std::uint8_t> expected = AreaRecord(f, v, GroupPart(*area, v));
+    const std::vector<std::uint8_t> expected = AreaRecord(f, v, GroupPartBytes(*area, v));
     EXPECT_EQ(Written(*area, v), expected);
     auto back = Read(expected, v);
     ASSERT_NE(back, nullptr);
