@@ -143,12 +143,16 @@ class TPowerSystem : public TKyDataModel {
   // The application objects of the case, one per tool.
   TApplicationList& Applications() { return *applications_; }
 
-  // The version text of the program that created the case and the program's build date.
+  // The version text of the program that created the case and the program's build date
+  // (a case read from a file takes the file's).
   const std::string& GetCreatorVersion() const { return creatorVersion_; }
   const std::string& GetBuildDateText() const { return buildDateText_; }
+  void SetCreatorVersion(std::string_view text) { creatorVersion_ = std::string(text); }
+  void SetBuildDateText(std::string_view text) { buildDateText_ = std::string(text); }
   // The time of the last change to the case (seconds since the epoch).
   void MarkCaseModified();
   std::time_t GetLastModifiedTime() const { return lastModified_; }
+  void SetLastModifiedTime(std::time_t time) { lastModified_ = time; }
   // The case's description lines, kept in the header of its native case file.
   std::vector<std::string>& Description() { return description_; }
   const std::vector<std::string>& Description() const { return description_; }

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "foundation/KyStream.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 
@@ -288,10 +290,6 @@ bool ParseValue(std::string_view text, Value& value) {
   return false;
 }
 
-std::string ErrnoText(const std::string& what, const std::string& path) {
-  return what + " \"" + path + "\": " + std::strerror(errno);
-}
-
 // Writes `text` to `path` through a temporary file in the same folder and a rename.
 std::string WriteFileAtomically(const std::string& path, const std::string& text) {
   namespace fs = std::filesystem;
@@ -301,34 +299,16 @@ std::string WriteFileAtomically(const std::string& path, const std::string& text
     fs::create_directories(target.parent_path(), ec);
     if (ec) return "Cannot create the folder \"" + target.parent_path().string() + "\": " + ec.message();
   }
-  std::string temp = path + ".tmp-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return ErrnoText("Cannot create a temporary file beside", path);
-  const char* data = text.data();
-  std::size_t left = text.size();
-  while (left > 0) {
-    const ssize_t written = ::write(fd, data, left);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      const std::string error = ErrnoText("Cannot write", temp);
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return error;
-    }
-    data += written;
-    left -= static_cast<std::size_t>(written);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const std::string error = ErrnoText("Cannot write", temp);
-    ::unlink(temp.c_str());
-    return error;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const std::string error = ErrnoText("Cannot replace", path);
-    ::unlink(temp.c_str());
-    return error;
-  }
-  return {};
+  std::string error;
+  WriteFileSafely(
+      path,
+      [&](TKyStream& stream, std::string& reason) {
+        if (stream.WriteExact(text.data(), text.size())) return true;
+        reason = std::strerror(errno);
+        return false;
+      },
+      error);
+  return error;
 }
 
 }  // namespace

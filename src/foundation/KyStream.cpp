@@ -16,16 +16,21 @@ void SetError(std::string* errorText, const std::string& fileName, int err) {
   if (errorText) *errorText = fileName + ": " + std::strerror(err);
 }
 
+// Copies up to Count bytes from Position on and moves the position past them.
+std::size_t ReadFromMemory(const std::uint8_t* data, std::int64_t size, std::int64_t& position,
+                           void* buffer, std::size_t count) {
+  if (position >= size || count == 0) return 0;
+  const std::size_t n =
+      static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count), size - position));
+  std::memcpy(buffer, data + position, n);
+  position += static_cast<std::int64_t>(n);
+  return n;
+}
+
 }  // namespace
 
 std::size_t TKyMemoryStream::Read(void* buffer, std::size_t count) {
-  const std::int64_t size = Size();
-  if (position_ >= size || count == 0) return 0;
-  const std::size_t n =
-      static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(count), size - position_));
-  std::memcpy(buffer, data_.data() + position_, n);
-  position_ += static_cast<std::int64_t>(n);
-  return n;
+  return ReadFromMemory(data_.data(), Size(), position_, buffer, count);
 }
 
 std::size_t TKyMemoryStream::Write(const void* buffer, std::size_t count) {
@@ -80,7 +85,23 @@ bool TKyMemoryStream::SaveToFile(const std::string& fileName, std::string* error
   return true;
 }
 
+std::size_t TKyMemoryViewStream::Read(void* buffer, std::size_t count) {
+  return ReadFromMemory(data_, Size(), position_, buffer, count);
+}
+
 TKyFileStream::~TKyFileStream() { Close(); }
+
+bool TKyFileStream::Flush(std::string* errorText) {
+  if (!file_) {
+    if (errorText) *errorText = "the file is not open";
+    return false;
+  }
+  if (std::fflush(file_) != 0 || ::fsync(fileno(file_)) != 0) {
+    if (errorText) *errorText = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
 
 bool TKyFileStream::Open(const std::string& fileName, TMode mode, std::string* errorText) {
   Close();

@@ -82,6 +82,27 @@ class TKyMemoryStream : public TKyStream {
   std::int64_t position_ = 0;
 };
 
+// A read-only stream over a block of memory that someone else keeps (a part of a file read
+// into memory); writing and resizing are refused.
+class TKyMemoryViewStream : public TKyStream {
+ public:
+  TKyMemoryViewStream(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+  std::size_t Read(void* buffer, std::size_t count) override;
+  std::size_t Write(const void*, std::size_t) override { return 0; }
+  std::int64_t Size() const override { return static_cast<std::int64_t>(size_); }
+  bool SetSize(std::int64_t) override { return false; }
+  std::int64_t Position() const override { return position_; }
+  void SetPosition(std::int64_t position) override { position_ = position < 0 ? 0 : position; }
+
+  const std::uint8_t* Memory() const { return data_; }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::int64_t position_ = 0;
+};
+
 // A stream over an open file.
 class TKyFileStream : public TKyStream {
  public:
@@ -94,6 +115,9 @@ class TKyFileStream : public TKyStream {
   // Opens the file; false with an error text when it cannot be opened.
   bool Open(const std::string& fileName, TMode mode, std::string* errorText = nullptr);
   bool IsOpen() const { return file_ != nullptr; }
+  // Hands what was written to the operating system and waits until it is on the disk.
+  // False with an error text when that fails.
+  bool Flush(std::string* errorText = nullptr);
   void Close();
 
   std::size_t Read(void* buffer, std::size_t count) override;

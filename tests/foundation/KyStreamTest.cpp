@@ -38,3 +38,18 @@ TEST(KyStream, FileRoundTripAndMissingFileIsReported) {
   EXPECT_FALSE(in.LoadFromFile(path, &error));
   EXPECT_NE(error.find("ky_stream_test.bin"), std::string::npos);
 }
+
+TEST(KyStream, MemoryViewReadsItsBlockAndRefusesWriting) {
+  const std::uint8_t bytes[] = {1, 0, 0, 0, 2, 0};
+  TKyMemoryViewStream view(bytes + 0, 5);  // the last byte is not the view's
+  std::int32_t i = 0;
+  EXPECT_TRUE(view.ReadValue(i));
+  EXPECT_EQ(i, 1);
+  std::int16_t s = 0;
+  EXPECT_FALSE(view.ReadValue(s));  // one byte left: a short read
+  EXPECT_EQ(view.Remaining(), 0);
+  EXPECT_FALSE(view.WriteValue(i));
+  EXPECT_FALSE(view.SetSize(10));
+  view.SetPosition(-3);
+  EXPECT_EQ(view.Position(), 0);
+}

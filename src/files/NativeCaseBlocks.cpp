@@ -1,0 +1,704 @@
+// The blocks of the native case file that the case's elements and settings built so far
+// fill, and the places of the blocks that later subsystems register.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "case/PowerSystem.h"
+#include "files/NativeCaseFile.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "foundation/TaggedRecordStream.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFCorrection.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/StudyTrans.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
+#include "objects/CustomFieldDescriptions.h"
+#include "objects/KyDataModelHolder.h"
+#include "objects/KyDataObject.h"
+#include "objects/KyLabels.h"
+#include "objects/KyObjectText.h"
+#include "options/ApplicationOptions.h"
+#include "options/EnvironmentOptions.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+namespace block = native_case_block;
+
+// ---- Sections of records ----
+
+bool Fail(TNativeCaseReadContext& c, const std::string& text) {
+  c.ErrorText = text;
+  return false;
+}
+bool Fail(TNativeCaseWriteContext& c, const std::string& text) {
+  if (c.ErrorText.empty()) c.ErrorText = text;
+  return false;
+}
+
+// The int32 record count of a section, then each record as its class writes it.
+template <class Item>
+bool WriteRecords(TNativeCaseWriteContext& c, const std::vector<Item*>& items) {
+  if (items.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    return Fail(c, "Too many records for one section.");
+  if (!c.Stream.WriteValue(static_cast<std::int32_t>(items.size())))
+    return Fail(c, "The stream did not take a record count.");
+  for (const Item* item : items)
+    if (!item->SaveToStream(c.Stream, c.Version, &c.ErrorText)) return false;
+  return true;
+}
+
+// Reads a section's record count, which every record (of at least one byte) must find room
+// for in the block.
+bool ReadCount(TNativeCaseReadContext& c, std::int32_t& count, const char* what) {
+  if (!c.Stream.ReadValue(count)) return Fail(c, std::string("the ") + what + " count is missing");
+  if (count < 0 || count > c.Stream.Remaining())
+    return Fail(c, std::string("the ") + what + " count (" + std::to_string(count) +
+                       ") is more than the block can hold");
+  return true;
+}
+
+// Skips an object's label record without giving the labels to the case.
+bool SkipLabels(const TKyDataObject& object, TKyStream& stream, int version) {
+  if (!object.KeepsLabels(&stream, version)) return true;
+  std::int32_t length = 0;
+  if (!stream.ReadValue(length) || length < 0 || length > stream.Remaining()) return false;
+  stream.SetPosition(stream.Position() + length);
+  return true;
+}
+
+// An object read but not kept: the case forgets its labels before it goes.
+void ForgetLabels(TPowerSystem& ownerCase, const TKyObject* object) {
+  if (TKyLabelObjectManager* labels = ownerCase.LabelManager()) labels->RemoveLabels(object);
+}
+
+// A record the case refused: the record is read again from its start without the case; a
+// whole record is left out (and the reason, when there is one, reported), a damaged one
+// ends the read.
+template <class Parse>
+bool LeaveOut(TNativeCaseReadContext& c, std::int64_t start, const std::string& reason,
+              Parse parseWhole) {
+  c.Stream.SetPosition(start);
+  std::string damage;
+  if (!parseWhole(damage)) return Fail(c, damage.empty() ? reason : damage);
+  if (!reason.empty()) c.Warn(reason);
+  return true;
+}
+
+std::string WithoutBus(const std::string& what, std::int32_t bus) {
+  return what + " is left out: the case has no bus " + std::to_string(bus) + ".";
+}
+
+// ---- The case's settings (the options block) ----
+
+// Option rows whose values travel with a case: the case-specific ones of every tool.
+std::vector<const TApplicationOptionsClass*> OptionClasses() {
+  std::vector<const TApplicationOptionsClass*> classes;
+  for (int subMode = 0; subMode < KyOptionClassRegistrySize; ++subMode)
+    if (const TApplicationOptionsClass* cls = OptionClassRegistry(subMode))
+      if (std::find(classes.begin(), classes.end(), cls) == classes.end()) classes.push_back(cls);
+  return classes;
+}
+
+std::vector<const TOptionFieldDef*> CaseOptions(const TApplicationOptionsClass& cls) {
+  std::vector<const TOptionFieldDef*> rows;
+  std::set<std::string> names;
+  for (const TApplicationOptionsClass* c = &cls; c; c = c->OptionsParent())
+    for (const TOptionFieldDef& d : c->OwnOptions())
+      if (d.Reset == TOptionReset::Case && !d.Name.empty() && names.insert(d.Name).second)
+        rows.push_back(&d);
+  return rows;
+}
+
+enum TOptionValueKind : std::uint8_t { kBoolean = 1, kInteger = 2, kReal = 3, kText = 4 };
+
+bool WriteOption(TKyStream& s, const TOptionFieldDef& d) {
+  if (!WriteString16(d.Name, s)) return false;
+  switch (d.Kind) {
+    case TOptionKind::Boolean:
+      return s.WriteValue(static_cast<std::uint8_t>(kBoolean)) &&
+             s.WriteValue(static_cast<std::uint8_t>(d.GetBoolean && d.GetBoolean() ? 1 : 0));
+    case TOptionKind::Integer:
+    case TOptionKind::Enumeration:
+      return s.WriteValue(static_cast<std::uint8_t>(kInteger)) &&
+             s.WriteValue(static_cast<std::int64_t>(d.GetInteger ? d.GetInteger() : 0));
+    case TOptionKind::Real:
+      return s.WriteValue(static_cast<std::uint8_t>(kReal)) &&
+             s.WriteValue(static_cast<double>(d.GetReal ? d.GetReal() : 0.0L));
+    case TOptionKind::Text:
+      return s.WriteValue(static_cast<std::uint8_t>(kText)) &&
+             WriteStringToStream(d.GetText ? d.GetText() : std::string(), s);
+  }
+  return false;
+}
+
+bool WriteSettings(TNativeCaseWriteContext& c) {
+  TKyStream& s = c.Stream;
+  bool ok = s.WriteValue(c.Case.GetSysFreqModel());
+  ok = ok && s.WriteValue(GetOutageBlinkInterval()) && s.WriteValue(GetOutageBlinkColour()) &&
+       s.WriteValue(static_cast<std::uint8_t>(GetOutageBlinkingOn() ? 1 : 0));
+  const std::vector<const TApplicationOptionsClass*> classes = OptionClasses();
+  ok = ok && s.WriteValue(static_cast<std::int32_t>(classes.size()));
+  for (const TApplicationOptionsClass* cls : classes) {
+    const std::vector<const TOptionFieldDef*> rows = CaseOptions(*cls);
+    ok = ok && WriteString16(cls->objectName(), s) &&
+         s.WriteValue(static_cast<std::int32_t>(rows.size()));
+    for (const TOptionFieldDef* d : rows) ok = ok && WriteOption(s, *d);
+  }
+  return ok || Fail(c, "The stream did not take the case's settings.");
+}
+
+// One option value as read; applied through the row's setter.
+struct TReadOption {
+  const TOptionFieldDef* Row = nullptr;
+  std::uint8_t Kind = 0;
+  std::int64_t Integer = 0;
+  double Real = 0;
+  std::string Text;
+};
+
+bool ReadSettings(TNativeCaseReadContext& c) {
+  TKyStream& s = c.Stream;
+  std::int16_t frequencyModel = 0;
+  std::uint8_t blinking[TKyOutageBlinkingInfo::RecordSize] = {};
+  std::int32_t classCount = 0;
+  if (!s.ReadValue(frequencyModel) || !s.ReadExact(blinking, sizeof blinking) ||
+      !s.ReadValue(classCount))
+    return Fail(c, "the settings end early");
+  c.Case.SetSysFreqModel(frequencyModel);
+  if (classCount < 0 || classCount > s.Remaining())
+    return Fail(c, "the number of option classes is not possible");
+  const std::vector<const TApplicationOptionsClass*> known = OptionClasses();
+  auto options = std::make_shared<std::vector<TReadOption>>();
+  for (std::int32_t k = 0; k < classCount; ++k) {
+    std::string className;
+    std::int32_t count = 0;
+    if (!ReadString16(s, className) || !s.ReadValue(count) || count < 0 || count > s.Remaining())
+      return Fail(c, "the options are damaged");
+    const TApplicationOptionsClass* cls = nullptr;
+    for (const TApplicationOptionsClass* candidate : known)
+      if (AsciiCompareText(candidate->objectName(), className) == 0) cls = candidate;
+    int unknown = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+      TReadOption option;
+      std::string name;
+      bool ok = ReadString16(s, name) && s.ReadValue(option.Kind);
+      std::uint8_t flag = 0;
+      switch (option.Kind) {
+        case kBoolean:
+          ok = ok && s.ReadValue(flag);
+          option.Integer = flag != 0;
+          break;
+        case kInteger: ok = ok && s.ReadValue(option.Integer); break;
+        case kReal: ok = ok && s.ReadValue(option.Real); break;
+        case kText: ok = ok && ReadStringFromStream(s, option.Text); break;
+        default: ok = false;
+      }
+      if (!ok) return Fail(c, "the options of " + className + " are damaged");
+      option.Row = cls ? cls->FindOptionByName(name) : nullptr;
+      if (option.Row && option.Row->Reset == TOptionReset::Case)
+        options->push_back(std::move(option));
+      else
+        ++unknown;
+    }
+    if (unknown > 0)
+      c.Warn(std::to_string(unknown) + " options of " + className +
+             " stored with the case are not known to this version and are left out.");
+  }
+  auto blinkingRecord = std::make_shared<TKyMemoryStream>(
+      std::vector<std::uint8_t>(std::begin(blinking), std::end(blinking)));
+  IKyLogSink* log = c.Log;
+  c.OnSuccess([blinkingRecord, options, log] {
+    ReadOutageBlinkingRecord(*blinkingRecord);
+    for (const TReadOption& o : *options) {
+      const TOptionFieldDef& d = *o.Row;
+      std::string message;
+      bool taken = false;
+      if (o.Kind == kBoolean && d.SetBoolean) taken = d.SetBoolean(o.Integer != 0, message);
+      else if (o.Kind == kInteger && d.SetInteger) taken = d.SetInteger(o.Integer, message);
+      else if (o.Kind == kReal && d.SetReal) taken = d.SetReal(o.Real, message);
+      else if (o.Kind == kText && d.SetText) taken = d.SetText(o.Text, message);
+      if (!taken && !message.empty() && log)
+        log->AddLine(UTF8ToWide("Option " + d.Name + " of the case is not taken: " + message),
+                     false);
+    }
+  });
+  return true;
+}
+
+// ---- Custom field descriptions ----
+
+bool WriteCustomFieldDescriptions(TNativeCaseWriteContext& c) {
+  return KyCustomFieldDescriptionList().WriteToStream(c.Stream, c.Version) ||
+         Fail(c, "The stream did not take the custom field descriptions.");
+}
+
+bool ReadCustomFieldDescriptions(TNativeCaseReadContext& c) {
+  // Read into a list of its own: the program's list takes it only when the whole case was
+  // read. The types found for the names are kept for that second reading.
+  auto read = std::make_shared<TCustomFieldTypeDescriptionList>();
+  auto types = std::make_shared<std::map<std::string, const TKyObjectClass*>>();
+  TPowerSystem& ownerCase = c.Case;
+  const TKyObjectClassResolver resolve = [&ownerCase, types](std::string_view name) {
+    const TKyObjectClass* cls = ownerCase.FindObjectClass(name, false);
+    (*types)[std::string(name)] = cls;
+    return cls;
+  };
+  std::string error;
+  if (!read->ReadFromStream(c.Stream, c.Version, false, resolve, error)) return Fail(c, error);
+  const int version = c.Version;
+  c.OnSuccess([read, types, version] {
+    TKyMemoryStream copy;
+    read->WriteToStream(copy, version);
+    copy.SetPosition(0);
+    std::string ignored;
+    KyCustomFieldDescriptionList().ReadFromStream(
+        copy, version, false,
+        [types](std::string_view name) -> const TKyObjectClass* {
+          const auto found = types->find(std::string(name));
+          return found == types->end() ? nullptr : found->second;
+        },
+        ignored);
+  });
+  return true;
+}
+
+// ---- Correction tables ----
+
+bool WriteXFCorrections(TNativeCaseWriteContext& c) {
+  TXFCorrectionList& list = c.Case.XFCorrections();
+  std::vector<const TXFCorrection*> tables;
+  for (int i = 0; i < list.Count(); ++i) tables.push_back(list.Get(i));
+  return WriteRecords(c, tables);
+}
+
+bool ReadXFCorrections(TNativeCaseReadContext& c) {
+  std::int32_t count = 0;
+  if (!ReadCount(c, count, "correction table")) return false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    TXFCorrectionRecord record;
+    if (!TXFCorrection::ReadRecord(c.Stream, c.Version, record, &c.ErrorText)) return false;
+    auto table = std::make_unique<TXFCorrection>(&c.Case, record.Name, record.Number);
+    table->SetPoints(&record.Positions, &record.Factors);
+    std::string refused;
+    if (!c.Case.XFCorrections().Add(std::move(table), &refused))
+      c.Warn("Correction table " + std::to_string(record.Number) + " is left out: " + refused);
+  }
+  return true;
+}
+
+// ---- Areas, zones ----
+
+bool WriteAreas(TNativeCaseWriteContext& c) {
+  return WriteRecords(c, c.Case.Areas());
+}
+
+bool ReadAreas(TNativeCaseReadContext& c) {
+  std::int32_t count = 0;
+  if (!ReadCount(c, count, "area")) return false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t slackNumber = 0;
+    std::unique_ptr<TArea> area =
+        TArea::CreateFromStream(c.Stream, c.Version, &c.Case, slackNumber, &c.ErrorText);
+    if (!area) return false;
+    const int number = area->GetNumber();
+    if (c.Case.GetAreaByNumber(number)) {
+      ForgetLabels(c.Case, area.get());
+      c.Warn("A second record of area " + std::to_string(number) + " is left out.");
+      continue;
+    }
+    TArea* added = c.Case.AddArea(area.release(), number, 0, 0, nullptr, 0, "");
+    if (!added) return Fail(c, "the case holds the most areas it can");
+    if (slackNumber != 0) {
+      TPowerSystem* ownerCase = &c.Case;
+      const std::uint8_t status = added->GetAGCStatus();
+      c.AfterRead([ownerCase, number, slackNumber, status] {
+        TArea* linked = ownerCase->GetAreaByNumber(number);
+        TBus* slack = ownerCase->GetBusByNumber(slackNumber);
+        if (!linked || !slack) return;
+        linked->SetSlackBus(slack);
+        // Area Slack waited for its slack bus.
+        linked->SetAGCStatus(status);
+      });
+    }
+  }
+  return true;
+}
+
+bool WriteZones(TNativeCaseWriteContext& c) {
+  return WriteRecords(c, c.Case.Zones());
+}
+
+bool ReadZones(TNativeCaseReadContext& c) {
+  std::int32_t count = 0;
+  if (!ReadCount(c, count, "zone")) return false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::unique_ptr<TZone> zone = TZone::CreateFromStream(c.Stream, c.Version, &c.Case, &c.ErrorText);
+    if (!zone) return false;
+    const int number = zone->GetNumber();
+    if (c.Case.GetZoneByNumber(number)) {
+      ForgetLabels(c.Case, zone.get());
+      c.Warn("A second record of zone " + std::to_string(number) + " is left out.");
+      continue;
+    }
+    if (!c.Case.AddZone(zone.release(), number, false, ""))
+      return Fail(c, "the case holds the most zones it can");
+  }
+  return true;
+}
+
+// ---- Buses and their devices ----
+
+bool WriteBuses(TNativeCaseWriteContext& c) {
+  return WriteRecords(c, c.Case.Buses());
+}
+
+bool ReadBuses(TNativeCaseReadContext& c) {
+  std::int32_t count = 0;
+  if (!c.Stream.ReadValue(count)) return Fail(c, "the bus count is missing");
+  if (count > KyMaxBuses - c.Case.BusCount()) {
+    c.Code = KyCaseReadTooManyBuses;
+    return Fail(c, "the case holds " + std::to_string(count) + " buses; at most " +
+                       std::to_string(KyMaxBuses) + " can be read");
+  }
+  c.Stream.SetPosition(0);
+  if (!ReadCount(c, count, "bus")) return false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const int before = c.Case.BusCount();
+    TBus* bus = TBus::CreateFromCaseStream(c.Stream, c.Version, true, c.Case, &c.ErrorText);
+    if (!bus) return false;
+    if (c.Case.BusCount() == before)
+      c.Warn("A second record of bus " + std::to_string(bus->GetBusNum()) + " is left out.");
+    else if (bus->GetBusTypeCode() == KyBusTypeSlack)
+      c.Case.AddSlackBus(bus);
+  }
+  return true;
+}
+
+std::vector<const TBusLoad*> AllLoads(const TPowerSystem& ownerCase) {
+  std::vector<const TBusLoad*> loads;
+  for (const TBus* bus : ownerCase.Buses()) loads.insert(loads.end(), bus->Loads().begin(), bus->Loads().end());
+  return loads;
+}
+
+std::vector<const TSwitchedSHunt*> AllSwitchedShunts(const TPowerSystem& ownerCase) {
+  std::vector<const TSwitchedSHunt*> shunts;
+  for (const TBus* bus : ownerCase.Buses())
+    shunts.insert(shunts.end(), bus->SwitchedShunts().begin(), bus->SwitchedShunts().end());
+  return shunts;
+}
+
+bool WriteGens(TNativeCaseWriteContext& c) {
+  return WriteRecords(c, c.Case.Gens());
+}
+
+bool ReadGens(TNativeCaseReadContext& c) {
+  std::int32_t count = 0;
+  if (!ReadCount(c, count, "generator")) return false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int64_t start = c.Stream.Position();
+    std::string reason;
+    TGen* gen = TGen::ReadIntoCase(c.Stream, c.Version, false, c.Case, &reason);
+    if (gen) continue;
+    if (!LeaveOut(c, start, reason, [&c](std::string& damage) {
+          std::int32_t bus = 0;
+          std::int32_t regBus = 0;
+          auto whole = TGen::CreateFromStream(c.Stream, c.Version, bus, regBus, &damage);
+          return whole && SkipLabels(*whole, c.Stream, c.Version);
+        }))
+      return false;
+  }
+  // Whether a unit sits at a reactive limit is not stored: it follows from the values read.
+  TPowerSystem* ownerCase = &c.Case;
+  c.AfterRead([ownerCase] {
+    for (TGen* gen : ownerCase->Gens()) {
+      gen->SetAtVarLimit(false);
+      TGen::CheckObjectState(gen);
+    }
+  });
+  return true;
+}
+
+bool WriteLoads(TNativeCaseWriteContext& c) {
+  return WriteRecords(c, AllLoads(c.Case));
+}
+
+bool ReadLoads(TNativeCaseReadContext& c) {
+  std::int32_t count = 0;
+  if (!ReadCount(c, count, "load")) return false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int64_t start = c.Stream.Position();
+    std::string reason;
+    if (TBusLoad::ReadIntoCase(c.Stream, c.Version, true, false, c.Case, &reason)) continue;
+    std::int32_t busNumber = 0;
+    std::string id;
+    if (!LeaveOut(c, start, reason, [&](std::string& damage) {
+          auto whole = TBusLoad::CreateFromStream(c.Stream, &c.Case, busNumber, c.Version, &damage);
+          if (whole) id = TrimCopy(whole->GetID());
+          return whole && SkipLabels(*whole, c.Stream, c.Version);
+        }))
+      return false;
+    if (reason.empty()) c.Warn(WithoutBus("Load '" + id + "'", busNumber));
+  }
+  return true;
+}
+
+bool WriteSwitchedShunts(TNativeCaseWriteContext& c) {
+  return WriteRecords(c, AllSwitchedShunts(c.Case));
+}
+
+bool ReadSwitchedShunts(TNativeCaseReadContext& c) {
+  std::int32_t count = 0;
+  if (!ReadCount(c, count, "switched shunt")) return false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int64_t start = c.Stream.Position();
+    TSwitchedSHunt* shunt = TSwitchedSHunt::ReadIntoCase(c.Stream, c.Version, c.Case, &c.ErrorText);
+    if (!shunt) return false;
+    if (shunt->GetBus()) continue;
+    // Not attached: the shunt's bus is not in the case. The record says which bus it was.
+    std::unique_ptr<TSwitchedSHunt> unattached(shunt);
+    ForgetLabels(c.Case, shunt);
+    const std::int64_t end = c.Stream.Position();
+    c.Stream.SetPosition(start);
+    std::int32_t busNumber = 0;
+    std::int32_t regNumber = 0;
+    TSwitchedSHunt::CreateFromStream(c.Stream, c.Version, busNumber, regNumber, nullptr);
+    c.Stream.SetPosition(end);
+    c.Warn(WithoutBus("Switched shunt '" + TrimCopy(shunt->GetID()) + "'", busNumber));
+  }
+  return true;
+}
+
+// ---- Branches ----
+
+bool WriteBranches(TNativeCaseWriteContext& c) {
+  std::vector<const TTRLine*> branches;
+  for (const TTRLine* line = c.Case.FirstBranch(); line; line = line->NextBranch())
+    branches.push_back(line);
+  return WriteRecords(c, branches);
+}
+
+// The log line of a branch whose buses are not both in the case: the two bus numbers
+// right-aligned in 5 characters between the text's pieces.
+std::string MissingBusText(std::int32_t from, std::int32_t to) {
+  constexpr std::string_view section = "FileIOFuncts";
+  constexpr std::string_view key = "KYS_Log_Linefromtohasatleastonebusthatdoesnotexist";
+  auto piece = [&](const char* n) { return WideToUTF8(GetLogText(section, std::string(key) + n)); };
+  return piece(":1") + BlankPadLeft(std::to_string(from), 5) + piece(":2") +
+         BlankPadLeft(std::to_string(to), 5) + piece(":3");
+}
+
+bool ReadBranches(TNativeCaseReadContext& c) {
+  std::int32_t count = 0;
+  if (!ReadCount(c, count, "branch")) return false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t reg = 0;
+    std::int32_t to = 0;
+    std::int32_t from = 0;
+    std::unique_ptr<TTRLine> line =
+        TTRLine::CreateFromStream(c.Stream, &c.Case, c.Version, reg, to, from, &c.ErrorText);
+    if (!line) return false;
+    TBus* fromBus = c.Case.GetBusByNumber(from);
+    TBus* toBus = c.Case.GetBusByNumber(to);
+    std::string leftOut;
+    if (!fromBus || !toBus)
+      leftOut = MissingBusText(from, to);
+    else if (FindConnectedBranch(fromBus, toBus, line->GetCircuit()))
+      leftOut = "A second record of the branch from bus " + std::to_string(from) + " to bus " +
+                std::to_string(to) + " circuit " + TrimCopy(line->GetCircuit()) + " is left out.";
+    if (!leftOut.empty()) {
+      if (!SkipLabels(*line, c.Stream, c.Version)) return Fail(c, "a branch's labels are damaged");
+      c.Warn(leftOut);
+      continue;
+    }
+    line->SetFromBus(fromBus);
+    line->SetToBus(toBus);
+    if (TXFormer* xf = line->XFData(); xf && reg != 0) {
+      if (TBus* regBus = c.Case.GetBusByNumber(reg)) {
+        // Setting the bus marks the sensitivity unknown; the record's control state stands.
+        const std::uint8_t flags = xf->GetControlFlags();
+        xf->SetRegBus(regBus);
+        xf->SetControlFlags(flags);
+      } else {
+        c.Warn("The transformer from bus " + std::to_string(from) + " to bus " +
+               std::to_string(to) + " regulates bus " + std::to_string(reg) +
+               ", which is not in the case.");
+      }
+    }
+    TTRLine* raw = line.release();
+    if (!c.Case.InsertBranch(raw)) return Fail(c, "a branch could not be linked");
+    if (!raw->ReadLabels(c.Stream, c.Version, &c.Case, &c.ErrorText)) return false;
+  }
+  return true;
+}
+
+// ---- Super areas and study transactions ----
+
+bool WriteSuperAreas(TNativeCaseWriteContext& c) {
+  std::vector<const TSuperArea*> superAreas;
+  for (int i = 0; i < c.Case.SuperAreaCount(); ++i) superAreas.push_back(c.Case.GetSuperArea(i));
+  return WriteRecords(c, superAreas);
+}
+
+bool ReadSuperAreas(TNativeCaseReadContext& c) {
+  std::int32_t count = 0;
+  if (!ReadCount(c, count, "super area")) return false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::unique_ptr<TSuperArea> superArea =
+        TSuperArea::CreateFromStream(c.Stream, c.Version, &c.Case, &c.ErrorText);
+    if (!superArea) return false;
+    c.Case.AddSuperArea(superArea.release());
+  }
+  return true;
+}
+
+bool WriteStudyTransactions(TNativeCaseWriteContext& c) {
+  std::vector<const TStudyTrans*> stored;
+  for (const TArea* area : c.Case.Areas())
+    for (const TStudyTrans* t : area->StudyTransactions())
+      if (IsStoredHalfOfStudyPair(*t)) stored.push_back(t);
+  return WriteRecords(c, stored);
+}
+
+bool ReadStudyTransactions(TNativeCaseReadContext& c) {
+  std::int32_t count = 0;
+  if (!ReadCount(c, count, "study transaction")) return false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    const std::int64_t start = c.Stream.Position();
+    std::string reason;
+    if (TStudyTrans::CreateFromStream(c.Stream, c.Version, c.Case, &reason)) continue;
+    // Read again into a case without areas: a whole record then fails only for its areas.
+    TOPFSystem scratch("Scratch");
+    if (!LeaveOut(c, start, reason, [&](std::string& damage) {
+          std::string areaReason;
+          TStudyTrans::CreateFromStream(c.Stream, c.Version, scratch, &areaReason);
+          const bool whole = areaReason.find("is not in the case") != std::string::npos;
+          if (!whole) damage = areaReason;
+          return whole;
+        }))
+      return false;
+  }
+  return true;
+}
+
+// ---- Registration ----
+
+TNativeCaseBlock Block(std::int32_t id, std::string name, int firstVersion = 0,
+                       std::function<bool(TNativeCaseWriteContext&)> write = {},
+                       std::function<bool(TNativeCaseReadContext&)> read = {}) {
+  TNativeCaseBlock b;
+  b.Id = id;
+  b.Name = std::move(name);
+  b.FirstVersion = firstVersion;
+  b.Write = std::move(write);
+  b.Read = std::move(read);
+  return b;
+}
+
+}  // namespace
+
+bool IsStoredHalfOfStudyPair(const TStudyTrans& t) {
+  if (t.IsImportIntoOPF()) return true;
+  const TStudyTrans* mirror = t.GetMirror();
+  if (!mirror) return true;
+  if (mirror->IsImportIntoOPF()) return false;
+  const int own = t.GetImportingArea() ? t.GetImportingArea()->GetNumber() : 0;
+  const int other = mirror->GetImportingArea() ? mirror->GetImportingArea()->GetNumber() : 0;
+  return own > other;
+}
+
+void RegisterNativeCaseFileBlocks() {
+  static const bool registered = [] {
+    // What this program holds so far.
+    RegisterNativeCaseBlock(Block(block::CaseSettings, "case settings", 0, WriteSettings, ReadSettings));
+    RegisterNativeCaseBlock(Block(block::CustomFieldDescriptions, "custom field descriptions", 0,
+                                  WriteCustomFieldDescriptions, ReadCustomFieldDescriptions));
+    RegisterNativeCaseBlock(Block(block::XFCorrections, "impedance correction tables", 0,
+                                  WriteXFCorrections, ReadXFCorrections));
+    RegisterNativeCaseBlock(Block(block::Areas, "areas", 0, WriteAreas, ReadAreas));
+    RegisterNativeCaseBlock(Block(block::Zones, "zones", 0, WriteZones, ReadZones));
+    RegisterNativeCaseBlock(Block(block::Buses, "buses", 0, WriteBuses, ReadBuses));
+    RegisterNativeCaseBlock(Block(block::Generators, "generators", 0, WriteGens, ReadGens));
+    RegisterNativeCaseBlock(Block(block::Loads, "loads", 0, WriteLoads, ReadLoads));
+    RegisterNativeCaseBlock(Block(block::SwitchedShunts, "switched shunts", 0, WriteSwitchedShunts,
+                                  ReadSwitchedShunts));
+    RegisterNativeCaseBlock(Block(block::Branches, "branches", 0, WriteBranches, ReadBranches));
+    RegisterNativeCaseBlock(Block(block::SuperAreas, "super areas", 0, WriteSuperAreas, ReadSuperAreas));
+    RegisterNativeCaseBlock(Block(block::StudyTransactions, "study transactions", 0,
+                                  WriteStudyTransactions, ReadStudyTransactions));
+
+    // The places of the blocks whose owners come later: written empty, skipped on reading.
+    struct TLaterBlock {
+      std::int32_t Id;
+      const char* Name;
+      int FirstVersion;
+    };
+    static const TLaterBlock later[] = {
+        {block::TopologyOptions, "topology processing options", 0},
+        {block::LimitSets, "limit sets", 0},
+        {block::Owners, "owners", 0},
+        {block::Substations, "substations", 0},
+        {block::ThreeWindingTransformers, "three-winding transformers", 0},
+        {block::MultiSectionLines, "multi-section lines", 0},
+        {block::DCLines, "DC lines", 0},
+        {block::MultiTerminalDC, "multi-terminal DC records", 0},
+        {block::FactsDevices, "FACTS devices", 0},
+        {block::MWTransactions, "MW transactions", 0},
+        {block::InjectionGroups, "injection groups", 0},
+        {block::InjectionGroupElementSets, "injection group element sets", 0},
+        {block::Interfaces, "interfaces", 0},
+        {block::Nomograms, "nomograms", 0},
+        {block::BusHubs, "bus hubs", 0},
+        {block::TransmissionCorridors, "transmission corridors", 0},
+        {block::TransientStability, "transient stability records", 0},
+        {block::GridLayouts, "grid layouts", 0},
+        {block::WindowExtras, "window extras and filters", 0},
+        {block::CalculatedFields, "calculated fields", 0},
+        {block::CustomExpressions, "custom expressions", 31},
+        {block::FaultSolver, "fault analysis data", 36},
+        {block::ModelConditions, "model conditions and filters", 39},
+        {block::CustomGridSheets, "custom sheets and row lists", 70},
+        {block::DisplayOptionSets, "display option sets", 76},
+        {block::ModelExpressions, "model expressions", 104},
+        {block::SelectByCriteria, "select-by-criteria list", 125},
+        {block::FormattingList, "formatting list and display defaults", 127},
+        {block::ShapefileExports, "shapefile export descriptions", 140},
+        {block::HintValues, "hint values", 151},
+        {block::GeoDataViewStyles, "geographic data view styles", 193},
+        {block::Plots, "plots", 220},
+        {block::OPFState, "OPF solution state", 67},
+        {block::MarketPowerMarks, "market power marks", 221},
+        {block::GeoDataViewOptions, "geographic data view options", 173},
+        {block::OnelineArrangement, "oneline arrangement", 0},
+    };
+    for (const TLaterBlock& b : later) {
+      // A subsystem that registered its block first keeps it.
+      const auto& blocks = NativeCaseBlocks();
+      if (std::none_of(blocks.begin(), blocks.end(),
+                       [&b](const TNativeCaseBlock& r) { return r.Id == b.Id; }))
+        RegisterNativeCaseBlock(Block(b.Id, b.Name, b.FirstVersion));
+    }
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace ky

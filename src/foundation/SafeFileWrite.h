@@ -1,0 +1,22 @@
+// Replacing a file without ever losing it: the new contents go to a temporary file in the
+// same folder, which replaces the file (one rename) only after it was written completely
+// and is on the disk. A write that fails at any point leaves the old file as it was and
+// removes the temporary file.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace ky {
+
+class TKyStream;
+
+// Writes the file through Write, which writes the whole contents to the stream it is given
+// (positioned at 0) and answers false with a reason when it cannot. The new file keeps the
+// permissions of the file it replaces. False with the reason (the old file untouched) when
+// the temporary file cannot be made, Write fails, or flushing or renaming fails.
+bool WriteFileSafely(const std::string& fileName,
+                     const std::function<bool(TKyStream& stream, std::string& errorText)>& write,
+                     std::string& errorText);
+
+}  // namespace ky

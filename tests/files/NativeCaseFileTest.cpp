@@ -1,0 +1,477 @@
+// The native case file as a whole: a case with every element kind saved and opened back,
+// the older versions, the block registry, the header, and the reader's refusals.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "files/NativeCaseFixture.h"
+#include "foundation/KyStream.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/groups/StudyTrans.h"
+#include "options/SolutionOptions.h"
+#include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
+#include "support/TestTempPath.h"
+
+namespace ky {
+namespace {
+
+using test::BuildEveryKindCase;
+using test::CaseFieldTexts;
+using test::FieldDifferences;
+
+std::vector<std::uint8_t> Save(TPowerSystem& ps, int version,
+                               TNativeCaseForm form = TNativeCaseForm::Standard) {
+  TKyMemoryStream stream;
+  std::string error;
+  EXPECT_TRUE(WriteBinaryCase(stream, ps, version, form, error)) << "v" << version << ": " << error;
+  return stream.Bytes();
+}
+
+// Reads the bytes into the case; the result says how it ended.
+TNativeCaseReadResult Open(const std::vector<std::uint8_t>& bytes, TPowerSystem& ps,
+                           IKyLogSink* log = nullptr,
+                           std::optional<TNativeCaseForm> form = std::nullopt) {
+  TKyMemoryStream stream(bytes);
+  TNativeCaseReadOptions options;
+  options.ExpectedForm = form;
+  options.ApplySettings = false;
+  options.Log = log;
+  TNativeCaseReadResult result;
+  ReadBinaryCase(stream, ps, options, result);
+  return result;
+}
+
+// The blocks of a file: the header bytes, then (id, payload) in file order.
+struct TFileBlocks {
+  std::vector<std::uint8_t> Header;
+  std::vector<std::pair<std::int32_t, std::vector<std::uint8_t>>> Blocks;
+
+  static TFileBlocks Parse(const std::vector<std::uint8_t>& bytes, std::size_t headerSize) {
+    TFileBlocks f;
+    f.Header.assign(bytes.begin(), bytes.begin() + static_cast<long>(headerSize));
+    std::size_t at = headerSize;
+    for (;;) {
+      std::int32_t id = 0;
+      std::int64_t length = 0;
+      std::memcpy(&id, bytes.data() + at, 4);
+      std::memcpy(&length, bytes.data() + at + 4, 8);
+      at += 12;
+      if (id == 0) break;
+      f.Blocks.emplace_back(id, std::vector<std::uint8_t>(bytes.begin() + static_cast<long>(at),
+                                                          bytes.begin() + static_cast<long>(at + length)));
+      at += static_cast<std::size_t>(length);
+    }
+    return f;
+  }
+  std::vector<std::uint8_t> Bytes() const {
+    TRecordBytesOut out;
+    out.Append(Header);
+    for (const auto& [id, payload] : Blocks) {
+      out.Put(id);
+      out.Put(static_cast<std::int64_t>(payload.size()));
+      out.Append(payload);
+    }
+    out.Put(std::int32_t{0});
+    out.Put(std::int64_t{0});
+    return out.bytes;
+  }
+  std::vector<std::uint8_t>* Find(std::int32_t id) {
+    for (auto& [blockId, payload] : Blocks)
+      if (blockId == id) return &payload;
+    return nullptr;
+  }
+
+ private:
+  struct TRecordBytesOut {
+    std::vector<std::uint8_t> bytes;
+    template <class T>
+    void Put(const T& v) {
+      const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+      bytes.insert(bytes.end(), p, p + sizeof v);
+    }
+    void Append(const std::vector<std::uint8_t>& more) { bytes.insert(bytes.end(), more.begin(), more.end()); }
+  };
+};
+
+// Header size of a standard file of the case: signature, version, two texts, time, lines.
+std::size_t HeaderSize(const TPowerSystem& ps, TNativeCaseForm form = TNativeCaseForm::Standard) {
+  std::size_t size = 4 + 4 + 2 + ps.GetCreatorVersion().size() + 2 + ps.GetBuildDateText().size() + 8 + 4;
+  for (const std::string& line : ps.Description()) size += 2 + line.size();
+  if (form == TNativeCaseForm::Edition) size += 4;
+  return size;
+}
+
+class NativeCaseFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { BuildEveryKindCase(source_); }
+  TOPFSystem source_{"Source"};
+};
+
+TEST_F(NativeCaseFileTest, EveryElementKindOpensBackEqualFieldForField) {
+  const std::vector<std::uint8_t> bytes = Save(source_, KyCaseFileVersion);
+  TOPFSystem back("Back");
+  test::TRecordingLog log;
+  const TNativeCaseReadResult result = Open(bytes, back, &log);
+  ASSERT_EQ(result.Code, KyCaseReadOK) << result.ErrorText;
+  EXPECT_EQ(result.Warnings, 0);
+  for (const std::string& line : log.lines) ADD_FAILURE() << line;
+
+  EXPECT_EQ(back.BusCount(), 6);
+  EXPECT_EQ(back.GenCount(), 3);
+  EXPECT_EQ(back.CountLoads(), 4);
+  EXPECT_EQ(back.CountSwitchedShunts(), 2);
+  EXPECT_EQ(back.BranchCount(), 6);
+  EXPECT_EQ(back.AreaCount(), 3);
+  EXPECT_EQ(back.ZoneCount(), 2);
+  EXPECT_EQ(back.SuperAreaCount(), 1);
+  EXPECT_EQ(back.XFCorrections().Count(), 3);
+  EXPECT_EQ(back.GetAreaByNumber(1)->StudyTransactionCount(), 2);
+  EXPECT_EQ(back.Description(), source_.Description());
+  EXPECT_EQ(back.GetSysFreqModel(), 1);
+  EXPECT_EQ(back.GetLastModifiedTime(), source_.GetLastModifiedTime());
+  ASSERT_NE(back.LabelManager(), nullptr);
+  EXPECT_EQ(back.FindObjectByLabel("NORTH_ONE", &TBus::StaticClass()), back.GetBusByNumber(1));
+  EXPECT_EQ(back.SlackBuses().size(), 1u);
+
+  const std::vector<std::string> before = CaseFieldTexts(source_);
+  const std::vector<std::string> after = CaseFieldTexts(back);
+  EXPECT_GT(before.size(), 1000u);
+  // A transformer's control sensitivity is solution state: the record reader starts it
+  // afresh from the regulated bus.
+  for (const std::string& d : FieldDifferences(before, after, {"XFSense"})) ADD_FAILURE() << d;
+}
+
+// Each save code of the save dispatcher writes its version; what is read back is what the
+// version holds: written again in that version it gives the same bytes, and the element
+// kinds and their keys are all there. The case saved is one as a reader makes it (values a
+// record leaves out take their reader's defaults), so that the bytes can match.
+TEST_F(NativeCaseFileTest, EverySaveVersionKeepsWhatItHolds) {
+  struct Row {
+    int code;
+    int version;
+    std::string busName;  // of bus 5, renamed below
+  };
+  ASSERT_TRUE(source_.GetBusByNumber(5)->PutData(test::Field("BusName"), "East Terminal"));
+  TOPFSystem base("Base");
+  ASSERT_EQ(Open(Save(source_, KyCaseFileVersion), base).Code, KyCaseReadOK);
+  const Row rows[] = {
+      {10, 11, "East Ter"},       {13, 26, "East Ter"},       {14, 37, "East Ter"},
+      {15, 42, "East Ter"},       {23, 61, "East Terminal"},  {25, 103, "East Terminal"},
+      {27, 134, "East Terminal"}, {33, 165, "East Terminal"}, {38, 196, "East Terminal"},
+      {44, 230, "East Terminal"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("save code " + std::to_string(row.code));
+    const std::vector<std::uint8_t> bytes = Save(base, row.version);
+    TOPFSystem back("Back");
+    const TNativeCaseReadResult result = Open(bytes, back);
+    ASSERT_EQ(result.Code, KyCaseReadOK) << result.ErrorText;
+    EXPECT_EQ(result.Version, row.version);
+    EXPECT_EQ(Save(back, row.version), bytes);
+
+    EXPECT_EQ(back.BusCount(), source_.BusCount());
+    EXPECT_EQ(back.GenCount(), source_.GenCount());
+    EXPECT_EQ(back.CountLoads(), source_.CountLoads());
+    EXPECT_EQ(back.CountSwitchedShunts(), source_.CountSwitchedShunts());
+    EXPECT_EQ(back.BranchCount(), source_.BranchCount());
+    EXPECT_EQ(back.AreaCount(), source_.AreaCount());
+    EXPECT_EQ(back.ZoneCount(), source_.ZoneCount());
+    EXPECT_EQ(back.SuperAreaCount(), source_.SuperAreaCount());
+    EXPECT_EQ(back.GetAreaByNumber(2)->StudyTransactionCount(), 1);
+    for (const TTRLine* line = source_.FirstBranch(); line; line = line->NextBranch())
+      EXPECT_NE(FindConnectedBranch(back.GetBusByNumber(line->GetFromBus()->GetBusNum()),
+                                    back.GetBusByNumber(line->GetToBus()->GetBusNum()),
+                                    line->GetCircuit()),
+                nullptr);
+    EXPECT_EQ(back.GetBusByNumber(5)->GetName(), row.busName);
+
+    // Before 146 a table is numbered by a byte and has no name: table 300 is written under
+    // the lowest free number, the transformer follows it, and the case saved keeps 300.
+    const bool wide = row.version >= 146;
+    std::vector<int> numbers;
+    for (int i = 0; i < back.XFCorrections().Count(); ++i)
+      numbers.push_back(back.XFCorrections().Get(i)->GetNumber());
+    EXPECT_EQ(numbers, (std::vector<int>{1, 2, wide ? 300 : 3}));
+    const TTRLine* xf = FindConnectedBranch(back.GetBusByNumber(1), back.GetBusByNumber(5), "T");
+    ASSERT_NE(xf, nullptr);
+    ASSERT_NE(xf->XFData()->GetCorrectionTable(), nullptr);
+    EXPECT_EQ(xf->XFData()->GetCorrectionTable()->GetName(), wide ? "Top" : "New Table");
+    EXPECT_EQ(xf->XFData()->GetCorrectionTableNumber(), wide ? 300 : 3);
+    EXPECT_EQ(base.XFCorrections().Get(2)->GetNumber(), 300);
+  }
+}
+
+// Tables numbered 128 or more take the lowest free numbers from the last table to the first.
+TEST(NativeCaseTables, OldVersionsRenumberHighTablesAndKeepTheCaseAsItWas) {
+  TOPFSystem ps("Tables");
+  const std::vector<float> positions{0.9F, 1.1F};
+  const std::vector<float> factors{1.2F, 0.9F};
+  for (int number : {1, 200, 300}) {
+    auto table = std::make_unique<TXFCorrection>(&ps, "T" + std::to_string(number), number);
+    table->SetPoints(&positions, &factors);
+    ASSERT_NE(ps.XFCorrections().Add(std::move(table)), nullptr);
+  }
+  TOPFSystem back("Back");
+  ASSERT_EQ(Open(Save(ps, 145), back).Code, KyCaseReadOK);
+  std::vector<std::int32_t> numbers;
+  for (int i = 0; i < back.XFCorrections().Count(); ++i)
+    numbers.push_back(back.XFCorrections().Get(i)->GetNumber());
+  EXPECT_EQ(numbers, (std::vector<std::int32_t>{1, 2, 3}));
+  // 300 became 2 and 200 became 3: the points say which was which.
+  EXPECT_FLOAT_EQ(back.XFCorrections().FindByNumber(2)->GetPointFactor(1).value_or(0), 1.2F);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(ps.XFCorrections().Get(i)->GetNumber(), std::vector<int>({1, 200, 300})[i]);
+}
+
+TEST_F(NativeCaseFileTest, BlocksAreWrittenInRegistryOrderWithEmptyPlacesKept) {
+  const std::vector<std::uint8_t> bytes = Save(source_, KyCaseFileVersion);
+  TFileBlocks file = TFileBlocks::Parse(bytes, HeaderSize(source_));
+  std::vector<std::int32_t> ids;
+  for (const auto& [id, payload] : file.Blocks) ids.push_back(id);
+  EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+  // Later owners' blocks are there, empty.
+  ASSERT_NE(file.Find(native_case_block::DCLines), nullptr);
+  EXPECT_TRUE(file.Find(native_case_block::DCLines)->empty());
+  EXPECT_TRUE(file.Find(native_case_block::OPFState)->empty());
+  // A block of a version after the file's is not written.
+  const TFileBlocks old = TFileBlocks::Parse(Save(source_, 134), HeaderSize(source_));
+  bool hasHints = false;
+  for (const auto& [id, payload] : old.Blocks) hasHints = hasHints || id == native_case_block::HintValues;
+  EXPECT_FALSE(hasHints);
+
+  // A block no reader knows is skipped by its length.
+  file.Blocks.emplace_back(7777, std::vector<std::uint8_t>{1, 2, 3, 4, 5});
+  TOPFSystem back("Back");
+  const TNativeCaseReadResult result = Open(file.Bytes(), back);
+  EXPECT_EQ(result.Code, KyCaseReadOK) << result.ErrorText;
+  EXPECT_EQ(back.BusCount(), 6);
+}
+
+TEST_F(NativeCaseFileTest, ALaterSubsystemFillsItsPlace) {
+  // The place as registered, put back at the end.
+  struct TRestore {
+    TNativeCaseBlock saved;
+    ~TRestore() { RegisterNativeCaseBlock(saved); }
+  } restore;
+  for (const TNativeCaseBlock& b : NativeCaseBlocks())
+    if (b.Id == native_case_block::Plots) restore.saved = b;
+  ASSERT_EQ(restore.saved.Id, native_case_block::Plots);
+  std::vector<std::uint8_t> stored;
+  TNativeCaseBlock plots;
+  plots.Id = native_case_block::Plots;
+  plots.Name = "plots";
+  plots.FirstVersion = 220;
+  plots.Write = [](TNativeCaseWriteContext& c) {
+    const std::uint8_t data[] = {9, 8, 7};
+    return c.Stream.WriteExact(data, sizeof data);
+  };
+  plots.Read = [&stored](TNativeCaseReadContext& c) {
+    stored.resize(static_cast<std::size_t>(c.Stream.Remaining()));
+    return c.Stream.ReadExact(stored.data(), stored.size());
+  };
+  RegisterNativeCaseBlock(plots);
+  TOPFSystem back("Back");
+  ASSERT_EQ(Open(Save(source_, 230), back).Code, KyCaseReadOK);
+  EXPECT_EQ(stored, (std::vector<std::uint8_t>{9, 8, 7}));
+  stored.clear();
+  TOPFSystem older("Older");
+  ASSERT_EQ(Open(Save(source_, 219), older).Code, KyCaseReadOK);
+  EXPECT_TRUE(stored.empty());
+
+  // A reader that leaves bytes of its block unread ends the read.
+  plots.Read = [](TNativeCaseReadContext&) { return true; };
+  RegisterNativeCaseBlock(plots);
+  TOPFSystem third("Third");
+  const TNativeCaseReadResult result = Open(Save(source_, 230), third);
+  EXPECT_EQ(result.Code, KyCaseReadFailed);
+  EXPECT_NE(result.ErrorText.find("plots"), std::string::npos);
+}
+
+// The codes a read ends with, one row per refusal.
+TEST_F(NativeCaseFileTest, RefusalsGiveTheirCodes) {
+  const std::vector<std::uint8_t> standard = Save(source_, KyCaseFileVersion);
+  const std::vector<std::uint8_t> edition = Save(source_, KyCaseFileVersion, TNativeCaseForm::Edition);
+  auto patched = [](std::vector<std::uint8_t> bytes, std::size_t at, std::int32_t value) {
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+    return bytes;
+  };
+  // The bus block: its count is the payload's first 4 bytes.
+  TFileBlocks file = TFileBlocks::Parse(standard, HeaderSize(source_));
+  std::vector<std::uint8_t>* buses = file.Find(native_case_block::Buses);
+  ASSERT_NE(buses, nullptr);
+  const std::int32_t tooMany = KyMaxBuses + 1;
+  std::memcpy(buses->data(), &tooMany, 4);
+  const std::vector<std::uint8_t> manyBuses = file.Bytes();
+  const std::vector<std::uint8_t> withUsers = patched(edition, HeaderSize(source_, TNativeCaseForm::Edition) - 4, 1);
+
+  struct Row {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::optional<TNativeCaseForm> form;
+    int code;
+  };
+  const Row rows[] = {
+      {"newer version", patched(standard, 4, KyCaseFileVersion + 1), std::nullopt, KyCaseReadNewerVersion},
+      {"version 0", patched(standard, 4, 0), std::nullopt, KyCaseReadFailed},
+      {"too many buses", manyBuses, std::nullopt, KyCaseReadTooManyBuses},
+      {"edition form opened as standard", edition, TNativeCaseForm::Standard, KyCaseReadEditionForm},
+      {"standard form opened as edition", standard, TNativeCaseForm::Edition, KyCaseReadStandardForm},
+      {"user records", withUsers, TNativeCaseForm::Edition, KyCaseReadPasswordMismatch},
+      {"not a case file", {'D', 'A', 'T', 'A', ' ', '(', 'B', 'u', 's'}, std::nullopt, KyCaseReadFailed},
+      {"empty", {}, std::nullopt, KyCaseReadFailed},
+      {"no end block", std::vector<std::uint8_t>(standard.begin(), standard.end() - 12), std::nullopt,
+       KyCaseReadFailed},
+  };
+  for (const Row& row : rows) {
+    TOPFSystem back("Back");
+    const TNativeCaseReadResult result = Open(row.bytes, back, nullptr, row.form);
+    EXPECT_EQ(result.Code, row.code) << row.what << ": " << result.ErrorText;
+    EXPECT_FALSE(result.ErrorText.empty()) << row.what;
+  }
+  // The edition's form opened as such.
+  TOPFSystem back("Back");
+  const TNativeCaseReadResult read = Open(edition, back, nullptr, TNativeCaseForm::Edition);
+  EXPECT_EQ(read.Code, KyCaseReadOK) << read.ErrorText;
+  EXPECT_EQ(back.BusCount(), 6);
+}
+
+// Records whose buses or areas the file lacks are logged and left out; reading goes on.
+TEST_F(NativeCaseFileTest, RecordsWithoutTheirBusesAreLeftOutAndLogged) {
+  // The buses and areas of a case without bus 6 and area 3, in the file of the full case.
+  TOPFSystem smaller("Smaller");
+  BuildEveryKindCase(smaller);
+  TFileBlocks file = TFileBlocks::Parse(Save(source_, KyCaseFileVersion), HeaderSize(source_));
+  {
+    TOPFSystem partial("Partial");
+    RegisterAllOptionClasses();
+    test::LoadIntoCase(partial, R"(
+DATA (Area, [AreaNum AreaName], CREATE)
+{
+1 "North"
+2 "South"
+}
+DATA (Bus, [BusNum BusName BusNomVolt AreaNum ZoneNum], CREATE)
+{
+1 "North 1" 138 1 1
+2 "North 2" 138 1 1
+3 "South 3" 69 2 5
+4 "South 4" 69 2 5
+5 "East 5" 345 2 1
+}
+)");
+    TFileBlocks small = TFileBlocks::Parse(Save(partial, KyCaseFileVersion), HeaderSize(partial));
+    *file.Find(native_case_block::Buses) = *small.Find(native_case_block::Buses);
+    *file.Find(native_case_block::Areas) = *small.Find(native_case_block::Areas);
+  }
+  const test::TProgramCaptions captions;
+  TOPFSystem back("Back");
+  test::TRecordingLog log;
+  const TNativeCaseReadResult result = Open(file.Bytes(), back, &log);
+  ASSERT_EQ(result.Code, KyCaseReadOK) << result.ErrorText;
+  EXPECT_EQ(back.BusCount(), 5);
+  EXPECT_EQ(back.GenCount(), 2);               // the unit at bus 6 is left out
+  EXPECT_EQ(back.CountLoads(), 3);             // the load at bus 6
+  EXPECT_EQ(back.CountSwitchedShunts(), 1);    // the shunt at bus 6
+  EXPECT_EQ(back.BranchCount(), 5);            // the line 5-6
+  EXPECT_EQ(back.GetAreaByNumber(1)->StudyTransactionCount(), 1);  // T1 to area 3
+  EXPECT_EQ(result.Warnings, 5);
+  EXPECT_EQ(log.lines.size(), 5u);
+  EXPECT_EQ(log.Count("bus 6"), 3);  // unit, load, shunt
+  EXPECT_TRUE(log.Has("Line from bus     5 to bus     6 has at least one bus that does not exist"));
+  EXPECT_TRUE(log.Has("area 3 is not in the case"));
+}
+
+TEST_F(NativeCaseFileTest, TheReaderSetsAndClearsUnitsAtVarLimit) {
+  TGen* fixed = source_.GetGenByBusAndID(6, "1");
+  fixed->SetMvarMax(0.05F);
+  fixed->SetMvarMin(0.05F);  // no reactive range: at its limit
+  TGen* free = source_.GetGenByBusAndID(5, "A");
+  free->SetAtVarLimit(true);  // inside its range
+  TOPFSystem back("Back");
+  ASSERT_EQ(Open(Save(source_, KyCaseFileVersion), back).Code, KyCaseReadOK);
+  EXPECT_TRUE(back.GetGenByBusAndID(6, "1")->GetAtVarLimit());
+  EXPECT_FALSE(back.GetGenByBusAndID(5, "A")->GetAtVarLimit());
+}
+
+// Which half of a study transaction pair the file keeps.
+TEST(NativeCaseStudyPairs, TheStoredHalfFollowsOPFControlThenTheImportingNumber) {
+  struct Row {
+    bool firstOnOPF;   // area 1
+    bool secondOnOPF;  // area 7
+    bool storesOneToSeven;
+  };
+  const Row rows[] = {{false, false, true},  // importing 7 > 1
+                      {false, true, true},   // imports into OPF from an area that is not
+                      {true, false, false},  // its mirror imports into OPF
+                      {true, true, true}};
+  for (const Row& row : rows) {
+    TOPFSystem ps("Pairs");
+    TArea* one = ps.AddArea(nullptr, 1, 0.01, 0, nullptr, 0, "One");
+    TArea* seven = ps.AddArea(nullptr, 7, 0.01, 0, nullptr, 0, "Seven");
+    if (row.firstOnOPF) one->SetAGCStatus(KyAGCOPF);
+    if (row.secondOnOPF) seven->SetAGCStatus(KyAGCOPF);
+    TStudyTrans* oneToSeven = one->AddStudyTransaction(seven, "X", 0.5, false);
+    ASSERT_NE(oneToSeven, nullptr);
+    EXPECT_EQ(IsStoredHalfOfStudyPair(*oneToSeven), row.storesOneToSeven)
+        << row.firstOnOPF << row.secondOnOPF;
+    EXPECT_NE(IsStoredHalfOfStudyPair(*oneToSeven->GetMirror()), row.storesOneToSeven);
+  }
+}
+
+TEST_F(NativeCaseFileTest, HeadersAreReadAndBrowsedWithoutTheCase) {
+  const std::filesystem::path folder = test::UniqueTempPath("headers");
+  std::filesystem::create_directories(folder);
+  std::string error;
+  source_.Description() = {"Case B"};
+  ASSERT_TRUE(WriteBinaryCaseFile((folder / "b.kyb").string(), source_, 230, TNativeCaseForm::Standard, error)) << error;
+  source_.Description() = {"Case A", "line 2"};
+  ASSERT_TRUE(WriteBinaryCaseFile((folder / "a.KYB").string(), source_, 134, TNativeCaseForm::Standard, error)) << error;
+  std::ofstream((folder / "c.kyb").string()) << "not a case";
+  std::ofstream((folder / "d.aux").string()) << "DATA";
+
+  std::vector<std::string> lines;
+  EXPECT_TRUE(ReadCaseDescription((folder / "a.KYB").string(), lines));
+  EXPECT_EQ(lines, (std::vector<std::string>{"Case A", "line 2"}));
+  EXPECT_FALSE(ReadCaseDescription((folder / "c.kyb").string(), lines));
+  EXPECT_FALSE(ReadCaseDescription((folder / "missing.kyb").string(), lines));
+
+  test::TRecordingLog log;
+  BrowseCaseFileHeaders(folder.string(), &log);
+  const std::string stars(77, '*');
+  const std::vector<std::string> expected{
+      stars, "CASE HEADER: " + (folder / "a.KYB").string(), stars, "Case A", "line 2", "",
+      stars, "CASE HEADER: " + (folder / "b.kyb").string(), stars, "Case B", ""};
+  EXPECT_EQ(log.lines, expected);
+  std::filesystem::remove_all(folder);
+}
+
+// The case's settings travel with it and are taken only when the caller takes them.
+TEST_F(NativeCaseFileTest, CaseSettingsAreTakenOnlyWithTheCase) {
+  std::string message;
+  ASSERT_TRUE(TTesSolutionOptions::setSBase(50, message)) << message;
+  const std::vector<std::uint8_t> bytes = Save(source_, KyCaseFileVersion);
+  ASSERT_TRUE(TTesSolutionOptions::setSBase(100, message));
+
+  TOPFSystem kept("Kept");
+  TKyMemoryStream stream(bytes);
+  TNativeCaseReadOptions options;
+  options.ApplySettings = false;
+  TNativeCaseReadResult result;
+  ASSERT_TRUE(ReadBinaryCase(stream, kept, options, result)) << result.ErrorText;
+  EXPECT_EQ(TTesSolutionOptions::getSBase(), 100.0F);
+  ApplyPendingSettings(result);
+  EXPECT_EQ(TTesSolutionOptions::getSBase(), 50.0F);
+  ASSERT_TRUE(TTesSolutionOptions::setSBase(100, message));
+}
+
+}  // namespace
+}  // namespace ky

@@ -1,0 +1,216 @@
+// A small case that holds every element kind the program has so far, and the comparison of
+// two cases through the field protocol, for the native case file tests.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "case/OPFSystem.h"
+#include "files/AuxFileLoader.h"
+#include "files/CustomAuxFileData.h"
+#include "files/NativeCaseFile.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFCorrection.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
+#include "foundation/TextToNumber.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyLabels.h"
+#include "objects/KyObjectText.h"
+#include "options/ApplicationOptions.h"
+#include "support/TestLogSinks.h"
+
+namespace ky::test {
+
+inline std::uint16_t Field(const char* variableName) {
+  const std::optional<std::uint16_t> type = FindFieldTypeByVariableName(variableName);
+  EXPECT_TRUE(type) << variableName;
+  return type.value_or(0);
+}
+
+inline const char* const kEveryKindCase = R"(
+DATA (Area, [AreaNum AreaName SAName BGAutoSS], CREATE)
+{
+1 "North" "Pool" "NO"
+2 "South" "Pool" "YES"
+3 "East"  ""     "NO"
+}
+DATA (SuperArea, [SAName BGAGC], CREATE)
+{
+"Pool" "Part. AGC"
+}
+DATA (Zone [ZoneNum ZoneName], CREATE)
+{
+1 "Z1"
+5 "Z5"
+}
+DATA (Bus, [BusNum BusName BusNomVolt AreaNum ZoneNum BusPUVolt BusAngle BusSlack], CREATE)
+{
+1 "North 1" 138 1 1 1.02 0 "YES"
+2 "North 2" 138 1 1 1.01 -2.5 "NO"
+3 "South 3" 69 2 5 0.99 -4.25 "NO"
+4 "South 4" 69 2 5 0.98 -5 "NO"
+5 "East 5" 345 3 1 1.03 1.5 "NO"
+6 "East 6" 345 3 5 1.0 -1 "NO"
+}
+DATA (Gen [BusNum GenID GenStatus GenMW GenMVR GenAGCAble GenMWMin GenMWMax GenAVRAble
+            GenVoltSet GenMVRMin GenMVRMax], CREATE)
+{
+1 "1" "Closed" 175 20 "NO" 10 250 "YES" 1.02 -100 150
+   <SUBDATA ReactiveCapability>
+     0 -30 50
+     100.00123 -12.3456 65.4321
+   </SUBDATA>
+   <SUBDATA BidCurve>
+     50 10.25
+     120 14.5
+   </SUBDATA>
+5 "A" "Closed" 60 5 "YES" 0 100 "YES" 1.03 -40 40
+6 "1" "Open" 25 0 "YES" 0 100 "YES" 1 -10 10
+}
+DATA (Load [BusNum LoadID LoadStatus LoadSMW LoadSMVR LoadIMW LoadZMVR], CREATE)
+{
+3 "1" "Closed" 50 10 5 -2
+3 "2" "Open" 25 0 0 0
+4 "1" "Closed" 80 30 0 0
+6 "1" "Closed" 20 5 0 0
+}
+DATA (Shunt [BusNum ShuntID SSStatus SSNMVR SSRegNum SSCMode SSVHigh SSVLow], CREATE)
+{
+4 "1" "Closed" 12.5 3 "Fixed" 1.05 0.95
+6 "2" "Open" -8 6 "Fixed" 1.04 0.96
+}
+DATA (Branch [BusNum BusNum:1 LineCircuit LineR LineX LineC LineAMVA LineAMVA:1 LineAMVA:2 LineStatus], CREATE)
+{
+1 2 "1" 0.01 0.1 0.02 100 120 150 "Closed"
+2 3 "1" 0.02 0.2 0.01 80 90 100 "Closed"
+3 4 "A" 0.03 0.25 0 60 70 80 "Open"
+1 5 "T" 0.002 0.08 0 200 220 250 "Closed"
+5 6 "1" 0.001 0.02 0.3 500 550 600 "Closed"
+2 4 "P" 0.001 0.05 0 150 160 170 "Closed"
+}
+DATA (Transformer [BusNum BusNum:1 LineCircuit LineXFType XFRegMin XFRegMax XFTapMin XFTapMax
+                    XFStep XFFixedTap XFFixedTap:1], CREATE)
+{
+1 5 "T" "LTC" 0.98 1.04 0.9 1.1 0.00625 1.025 0.985
+2 4 "P" "Phase" -10 10 -30 30 0.5 1 1
+}
+)";
+
+// Loads the text into the case; every record is taken.
+inline void LoadIntoCase(TPowerSystem& ps, const std::string& text) {
+  std::string error;
+  TKyGenericDataModel* model = &ps;
+  TAuxLoadResult result;
+  TRecordingLog log;
+  ASSERT_TRUE(LoadAuxDataText(text, model, error, &log, {}, &result)) << error;
+  for (const std::string& line : log.lines) ADD_FAILURE() << line;
+  ASSERT_EQ(result.Refused, 0);
+}
+
+// The case of kEveryKindCase with what the auxiliary text does not carry: correction tables
+// (one numbered above 127), a transformer using it, a study transaction pair, labels, the
+// case description and the frequency model setting.
+inline void BuildEveryKindCase(TPowerSystem& ps) {
+  RegisterAllOptionClasses();
+  RegisterAuxFileServices();
+  LoadIntoCase(ps, kEveryKindCase);
+  TXFCorrectionList& tables = ps.XFCorrections();
+  const std::vector<float> positions{0.9F, 1.0F, 1.1F};
+  for (const auto& [number, name, low] :
+       {std::tuple{1, "Low", 1.2F}, std::tuple{2, "Mid", 0.8F}, std::tuple{300, "Top", 1.5F}}) {
+    auto table = std::make_unique<TXFCorrection>(&ps, name, number);
+    const std::vector<float> factors{low, 1.0F, 1.1F};
+    table->SetPoints(&positions, &factors);
+    ASSERT_NE(tables.Add(std::move(table)), nullptr);
+  }
+  TTRLine* xf = FindConnectedBranch(ps.GetBusByNumber(1), ps.GetBusByNumber(5), "T");
+  ASSERT_NE(xf, nullptr);
+  ASSERT_TRUE(xf->PutData(Field("XFTableNum"), "300"));
+  ASSERT_TRUE(xf->PutData(Field("XFRegBus"), "2"));
+  TArea* north = ps.GetAreaByNumber(1);
+  ASSERT_NE(north->AddStudyTransaction(ps.GetAreaByNumber(3), "T1", 0.25, false), nullptr);
+  ASSERT_NE(ps.GetAreaByNumber(2)->AddStudyTransaction(north, "T2", -0.1, false), nullptr);
+  if (!ps.LabelManager()) ps.CreateLabelManager();
+  ps.LabelManager()->AddLabel("NORTH_ONE", ps.GetBusByNumber(1), true);
+  ps.LabelManager()->AddLabel("TIE_T", xf, true);
+  // Shunts made by the text keep a desired voltage of 0, outside their band, which a record
+  // reads back as the band's middle; give them one inside.
+  for (const TBus* bus : ps.Buses())
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts())
+      ASSERT_TRUE(shunt->PutData(Field("DesiredVoltage"), "1.0"));
+  ps.Description() = {"Every element kind", "second line"};
+  ps.SetSysFreqModel(1);
+}
+
+// Every field of every object of the case as the field protocol gives it, object type by
+// object type in list order: "Type#n Field:location=text".
+inline std::vector<std::string> CaseFieldTexts(TPowerSystem& ps) {
+  std::vector<std::string> texts;
+  TKyClassList classes;
+  ps.GetObjectClasses(classes);
+  for (const TKyObjectClass* cls : classes) {
+    const auto objects = ps.GetObjectList(*cls);
+    if (!objects || objects->empty()) continue;
+    std::vector<std::pair<std::uint16_t, int>> fields;
+    for (int ft = 1; ft < KyFieldTypeCount; ++ft) {
+      int highest = 0;
+      if (cls->SGGetFieldAvail(static_cast<std::uint16_t>(ft), 0, highest, &ps).empty()) continue;
+      for (int loc = 0; loc <= std::min(highest, 20); ++loc) fields.emplace_back(ft, loc);
+    }
+    int n = 0;
+    for (const TKyObject* o : *objects) {
+      const std::string prefix = cls->objectName() + "#" + std::to_string(n++) + " ";
+      for (const auto& [ft, loc] : fields)
+        texts.push_back(prefix + KyObjectFieldVariableName(ft, loc) + "=" +
+                        o->SGGetField(ft, loc, 20, 9));
+    }
+  }
+  return texts;
+}
+
+// Whether two field texts agree: equal, or both numbers within the precision of the
+// 4-byte reals that the native records keep.
+inline bool SameFieldText(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const std::size_t ea = a.find('=');
+  const std::size_t eb = b.find('=');
+  if (ea == std::string::npos || a.substr(0, ea) != b.substr(0, eb)) return false;
+  bool okA = false;
+  bool okB = false;
+  const double x = ShortStrToRealCheck(TrimCopy(a.substr(ea + 1)), okA, 0);
+  const double y = ShortStrToRealCheck(TrimCopy(b.substr(eb + 1)), okB, 0);
+  return okA && okB && std::fabs(x - y) <= 1e-6 * std::max(1.0, std::fabs(x));
+}
+
+// The texts of B that differ from those of A (and those only one has), at most Most; texts
+// of fields named in Skipped are not compared.
+inline std::vector<std::string> FieldDifferences(const std::vector<std::string>& a,
+                                                 const std::vector<std::string>& b,
+                                                 const std::vector<std::string>& skipped = {},
+                                                 std::size_t most = 30) {
+  std::vector<std::string> differences;
+  const std::size_t n = std::max(a.size(), b.size());
+  for (std::size_t i = 0; i < n && differences.size() < most; ++i) {
+    const std::string left = i < a.size() ? a[i] : "(none)";
+    const std::string right = i < b.size() ? b[i] : "(none)";
+    const bool skip = std::any_of(skipped.begin(), skipped.end(), [&left](const std::string& f) {
+      return left.find(" " + f + "=") != std::string::npos;
+    });
+    if (!skip && !SameFieldText(left, right)) differences.push_back(left + "  <>  " + right);
+  }
+  return differences;
+}
+
+}  // namespace ky::test

@@ -1,0 +1,86 @@
+// Replacing a file through a temporary file: the old file survives every failure.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "foundation/KyStream.h"
+#include "foundation/SafeFileWrite.h"
+#include "support/TestTempPath.h"
+
+namespace ky {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class SafeFileWriteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = test::UniqueTempPath("safe");
+    fs::create_directories(folder_);
+    target_ = folder_ / "case.kyb";
+    std::ofstream(target_, std::ios::binary) << "old contents";
+    ::chmod(target_.c_str(), 0640);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  // Only the target is left in the folder.
+  void ExpectNoTemporaryFile() {
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      ++files;
+      EXPECT_EQ(entry.path(), target_);
+    }
+    EXPECT_EQ(files, 1);
+  }
+  fs::path folder_;
+  fs::path target_;
+};
+
+TEST_F(SafeFileWriteTest, ACompleteWriteReplacesTheFileAndKeepsItsPermissions) {
+  std::string error;
+  ASSERT_TRUE(WriteFileSafely(
+      target_.string(),
+      [](TKyStream& stream, std::string&) { return stream.WriteExact("new contents", 12); },
+      error))
+      << error;
+  EXPECT_EQ(Contents(target_), "new contents");
+  struct stat st {};
+  ASSERT_EQ(::stat(target_.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  ExpectNoTemporaryFile();
+}
+
+TEST_F(SafeFileWriteTest, AWriteThatFailsMidwayLeavesTheOldFile) {
+  std::string error;
+  EXPECT_FALSE(WriteFileSafely(
+      target_.string(),
+      [](TKyStream& stream, std::string& reason) {
+        stream.WriteExact("half of the", 11);
+        reason = "the disk is full";
+        return false;
+      },
+      error));
+  EXPECT_NE(error.find("the disk is full"), std::string::npos);
+  EXPECT_NE(error.find("unchanged"), std::string::npos);
+  EXPECT_EQ(Contents(target_), "old contents");
+  ExpectNoTemporaryFile();
+
+  // A folder that does not exist: nothing is made.
+  EXPECT_FALSE(WriteFileSafely((folder_ / "no" / "case.kyb").string(),
+                               [](TKyStream&, std::string&) { return true; }, error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace ky
