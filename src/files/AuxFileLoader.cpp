@@ -170,7 +170,7 @@ bool RunScriptText(TKyGenericDataModel*& model, IKyLogSink* log, std::string_vie
 }
 
 bool LoadAuxFile(const std::string& fileName, TKyGenericDataModel*& model, std::uint8_t kind,
-                 IKyLogSink* log, std::string& errorText) {
+                 IKyLogSink* log, std::string& errorText, TAuxLoadResult* loadResult) {
   errorText.clear();
   const TFolderOfFile folder(fileName);
   if (!FileExists(folder.Name())) {
@@ -203,6 +203,7 @@ bool LoadAuxFile(const std::string& fileName, TKyGenericDataModel*& model, std::
   else
     Log(log, LogText(kLoaderUnit, "KYS_Log_Norecordswereread") + fileName);
   if (!ok && !errorText.empty()) Log(log, errorText);
+  if (loadResult) *loadResult = result;
   return ok;
 }
 

@@ -14,6 +14,7 @@
 namespace ky {
 
 class IKyLogSink;
+struct TAuxLoadResult;
 
 // Start-up of the auxiliary file services (an explicit call, once, before the first load):
 // the statement runner is plugged into the reader so that loading a file runs its SCRIPT
@@ -49,9 +50,9 @@ inline constexpr std::uint8_t KyAuxFileKindAux = 0;
 // Loads an auxiliary file (DATA and SCRIPT sections) into the model and logs how many
 // records were read. An older text data file (Kind other than 0) is refused with an error
 // text: its record readers are not part of this program yet. False with an error text when
-// the file is missing or cannot be read.
+// the file is missing or cannot be read. Result, when given, counts the records.
 bool LoadAuxFile(const std::string& fileName, TKyGenericDataModel*& model, std::uint8_t kind,
-                 IKyLogSink* log, std::string& errorText);
+                 IKyLogSink* log, std::string& errorText, TAuxLoadResult* loadResult = nullptr);
 
 // Runs one section of the file by its name (empty: the whole file) among the kinds asked
 // (1 SCRIPT, 2 DATA, 3 both), restricted to the listed DATA types (null: all); missing

@@ -352,7 +352,6 @@ TEST_F(NativeCaseFileTest, RecordsWithoutTheirBusesAreLeftOutAndLogged) {
   TFileBlocks file = TFileBlocks::Parse(Save(source_, KyCaseFileVersion), HeaderSize(source_));
   {
     TOPFSystem partial("Partial");
-    RegisterAllOptionClasses();
     test::LoadIntoCase(partial, R"(
 DATA (Area, [AreaNum AreaName], CREATE)
 {

@@ -110,6 +110,8 @@ DATA (Transformer [BusNum BusNum:1 LineCircuit LineXFType XFRegMin XFRegMax XFTa
 
 // Loads the text into the case; every record is taken.
 inline void LoadIntoCase(TPowerSystem& ps, const std::string& text) {
+  RegisterAllOptionClasses();
+  RegisterAuxFileServices();
   std::string error;
   TKyGenericDataModel* model = &ps;
   TAuxLoadResult result;
@@ -123,8 +125,6 @@ inline void LoadIntoCase(TPowerSystem& ps, const std::string& text) {
 // (one numbered above 127), a transformer using it, a study transaction pair, labels, the
 // case description and the frequency model setting.
 inline void BuildEveryKindCase(TPowerSystem& ps) {
-  RegisterAllOptionClasses();
-  RegisterAuxFileServices();
   LoadIntoCase(ps, kEveryKindCase);
   TXFCorrectionList& tables = ps.XFCorrections();
   const std::vector<float> positions{0.9F, 1.0F, 1.1F};

@@ -1,0 +1,332 @@
+#include "files/CaseFileDispatch.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+#include "case/OPFSystem.h"
+#include "files/AuxFileLoader.h"
+#include "files/CustomAuxFileData.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/KyStream.h"
+#include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
+#include "network/ElementKeyFields.h"
+#include "objects/BasicObj.h"
+#include "objects/FileTypeTable.h"
+#include "objects/KyDataModelHolder.h"
+#include "options/ApplicationOptions.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::string_view kMainUnit = "KyMain";
+constexpr std::string_view kFileUnit = "FileIO";
+
+constexpr std::uint8_t kWithOptions = 43;
+constexpr std::uint8_t kAux = 17;
+constexpr std::uint8_t kAuxSecondaryKeys = 41;
+constexpr std::uint8_t kAuxLabels = 42;
+
+struct TNativeType {
+  std::uint8_t FileType;
+  int Version;
+  TNativeCaseForm Form;
+};
+// The native types and the version each writes.
+constexpr TNativeType kNativeTypes[] = {
+    {0, KyCaseFileVersion, TNativeCaseForm::Standard},
+    {10, 11, TNativeCaseForm::Standard},
+    {13, 26, TNativeCaseForm::Standard},
+    {14, 37, TNativeCaseForm::Standard},
+    {15, 42, TNativeCaseForm::Standard},
+    {23, 61, TNativeCaseForm::Standard},
+    {25, 103, TNativeCaseForm::Standard},
+    {27, 134, TNativeCaseForm::Standard},
+    {33, 165, TNativeCaseForm::Standard},
+    {38, 196, TNativeCaseForm::Standard},
+    {44, 230, TNativeCaseForm::Standard},
+    {kWithOptions, KyCaseFileVersion, TNativeCaseForm::Standard},
+    {28, KyCaseFileVersion, TNativeCaseForm::Edition},
+    {29, 134, TNativeCaseForm::Edition},
+    {34, 165, TNativeCaseForm::Edition},
+    {39, 196, TNativeCaseForm::Edition},
+    {45, 230, TNativeCaseForm::Edition},
+};
+
+const TNativeType* NativeType(int fileType) {
+  for (const TNativeType& t : kNativeTypes)
+    if (t.FileType == fileType) return &t;
+  return nullptr;
+}
+
+struct TFormatRegistry {
+  std::mutex Mutex;
+  std::map<std::uint8_t, TCaseFileReader> Readers;
+  std::map<std::uint8_t, TCaseFileWriter> Writers;
+  TBinaryVersionChooser Chooser;
+};
+
+TFormatRegistry& Formats() {
+  static TFormatRegistry registry;
+  return registry;
+}
+
+IKyLogSink* LogOf(IKyLogSink* log) { return log ? log : GetKyLogSink(); }
+
+void LogLine(IKyLogSink* log, const std::u16string& text) {
+  if (IKyLogSink* sink = LogOf(log)) sink->AddLine(text, false);
+}
+
+std::string TypeName(int fileType) {
+  const TKyFileTypeRec* rec = KyFileTypeRec(fileType);
+  return rec ? std::string(rec->FilterText) : "file type " + std::to_string(fileType);
+}
+
+// ---- Reading ----
+
+bool ReadNative(const TCaseOpenRequest& request, const TNativeType& type, TPowerSystem& fresh,
+                TCaseOpenResult& result, TNativeCaseReadResult& native) {
+  TNativeCaseReadOptions options;
+  // A type of one form refuses a file of the other.
+  options.ExpectedForm = type.Form;
+  options.ApplySettings = false;
+  options.Log = request.Log;
+  const bool ok = request.Stream
+                      ? ReadBinaryCase(*request.Stream, fresh, options, native)
+                      : ReadBinaryCaseFile(request.FileName, fresh, options, native);
+  result.Code = native.Code;
+  result.ErrorText = native.ErrorText;
+  result.Warnings = native.Warnings;
+  return ok;
+}
+
+bool ReadAux(const TCaseOpenRequest& request, TPowerSystem& fresh, TCaseOpenResult& result) {
+  TKyGenericDataModel* model = &fresh;
+  TAuxLoadResult loaded;
+  std::string error;
+  bool ok = false;
+  if (request.Stream) {
+    std::string text(static_cast<std::size_t>(request.Stream->Remaining()), '\0');
+    ok = request.Stream->ReadExact(text.data(), text.size()) &&
+         LoadAuxDataText(text, model, error, LogOf(request.Log), {}, &loaded);
+  } else {
+    ok = LoadAuxFile(request.FileName, model, KyAuxFileKindAux, LogOf(request.Log), error, &loaded);
+  }
+  result.Warnings = loaded.Refused;
+  if (!ok) {
+    result.Code = KyCaseReadFailed;
+    result.ErrorText = error.empty() ? "The auxiliary file could not be read." : error;
+  }
+  return ok;
+}
+
+// ---- Writing ----
+
+// The key identifier style of an auxiliary file type, set while it is written.
+class TAuxKeyStyle {
+ public:
+  explicit TAuxKeyStyle(std::uint8_t fileType) : saved_(KeyIdentifierChoice.load()) {
+    if (fileType == kAuxSecondaryKeys) KeyIdentifierChoice.store(KyKeyIdentifierSecondary);
+    if (fileType == kAuxLabels) KeyIdentifierChoice.store(KyKeyIdentifierLabel);
+  }
+  ~TAuxKeyStyle() { KeyIdentifierChoice.store(saved_); }
+  TAuxKeyStyle(const TAuxKeyStyle&) = delete;
+  TAuxKeyStyle& operator=(const TAuxKeyStyle&) = delete;
+
+ private:
+  int saved_;
+  TAuxFileWriteScope scope_;
+};
+
+bool WriteAux(std::uint8_t fileType, const std::string& fileName, TPowerSystem& ownerCase,
+              std::string& errorText) {
+  std::ostringstream text;
+  {
+    const TAuxKeyStyle style(fileType);
+    TAuxWriteOptions options;
+    if (!TCustomAuxFileData::WriteAllDataSections(text, ownerCase, errorText, options))
+      return false;
+  }
+  const std::string contents = text.str();
+  return WriteFileSafely(
+      fileName,
+      [&contents](TKyStream& stream, std::string& reason) {
+        if (stream.WriteExact(contents.data(), contents.size())) return true;
+        reason = "the file did not take the whole text";
+        return false;
+      },
+      errorText);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Types
+
+int BinaryCaseVersionOfFileType(int fileType) {
+  const TNativeType* type = NativeType(fileType);
+  return type ? type->Version : 0;
+}
+
+std::optional<TNativeCaseForm> NativeCaseFormOfFileType(int fileType) {
+  const TNativeType* type = NativeType(fileType);
+  if (!type) return std::nullopt;
+  return type->Form;
+}
+
+bool IsNativeCaseFileType(int fileType) { return NativeType(fileType) != nullptr; }
+
+bool IsAuxCaseFileType(int fileType) {
+  return fileType == kAux || fileType == kAuxSecondaryKeys || fileType == kAuxLabels;
+}
+
+std::vector<std::uint8_t> BinaryVersionChoices() {
+  std::vector<std::uint8_t> codes;
+  for (std::uint8_t code : KyStandardBinaryCaseFileTypes)
+    if (code != 0) codes.insert(codes.begin(), code);
+  return codes;
+}
+
+TBinaryVersionChooser SetBinaryVersionChooser(TBinaryVersionChooser chooser) {
+  std::lock_guard lock(Formats().Mutex);
+  std::swap(Formats().Chooser, chooser);
+  return chooser;
+}
+
+void ChooseBinaryVersion(std::uint8_t& fileType) {
+  TBinaryVersionChooser chooser;
+  {
+    std::lock_guard lock(Formats().Mutex);
+    chooser = Formats().Chooser;
+  }
+  if (!chooser) return;
+  const std::optional<std::uint8_t> chosen = chooser();
+  const std::vector<std::uint8_t> choices = BinaryVersionChoices();
+  if (chosen && std::find(choices.begin(), choices.end(), *chosen) != choices.end())
+    fileType = *chosen;
+}
+
+void RegisterCaseFileReader(const std::vector<std::uint8_t>& fileTypes, TCaseFileReader reader) {
+  std::lock_guard lock(Formats().Mutex);
+  for (std::uint8_t type : fileTypes) Formats().Readers[type] = reader;
+}
+
+void RegisterCaseFileWriter(const std::vector<std::uint8_t>& fileTypes, TCaseFileWriter writer) {
+  std::lock_guard lock(Formats().Mutex);
+  for (std::uint8_t type : fileTypes) Formats().Writers[type] = writer;
+}
+
+// ---------------------------------------------------------------------------------------
+// Opening
+
+bool OpenCaseDispatch(const TCaseOpenRequest& request, TCaseOpenResult& result) {
+  result = TCaseOpenResult{};
+  auto fresh = std::make_unique<TOPFSystem>(request.Name);
+  TNativeCaseReadResult native;
+  bool ok = false;
+  if (const TNativeType* type = NativeType(request.FileType)) {
+    ok = ReadNative(request, *type, *fresh, result, native);
+  } else if (IsAuxCaseFileType(request.FileType)) {
+    // The options an auxiliary file sets are taken as it is read: reset them first.
+    if (request.ResetOptions) ResetCaseSpecificOptionsOnOpen();
+    ok = ReadAux(request, *fresh, result);
+  } else {
+    TCaseFileReader reader;
+    {
+      std::lock_guard lock(Formats().Mutex);
+      const auto found = Formats().Readers.find(request.FileType);
+      if (found != Formats().Readers.end()) reader = found->second;
+    }
+    if (!reader) {
+      result.Code = KyCaseReadFailed;
+      result.ErrorText = "Cases of the type " + TypeName(request.FileType) + " cannot be read.";
+      return false;
+    }
+    if (request.ResetOptions) ResetCaseSpecificOptionsOnOpen();
+    ok = reader(request.FileName, request.Stream, request.FileType, *fresh, LogOf(request.Log),
+                result.Warnings, result.ErrorText);
+    if (!ok) result.Code = KyCaseReadFailed;
+  }
+  if (!ok) return false;
+
+  // The case is kept: its settings are taken and it replaces the case in the slot.
+  if (IsNativeCaseFileType(request.FileType)) {
+    if (request.ResetOptions) ResetCaseSpecificOptionsOnOpen();
+    ApplyPendingSettings(native);
+  }
+  LogLine(request.Log, GetLogText(kFileUnit, result.Warnings == 0
+                                                 ? "KYS_Log_Caseloadcompletedwithnoerrors"
+                                                 : "KYS_Log_Caseloadincompleteduetoerrors"));
+  result.Case = fresh.get();
+  SetModelAt(std::move(fresh), request.Slot);
+  return true;
+}
+
+std::u16string CaseReadResultText(int code) {
+  switch (code) {
+    case KyCaseReadTooManyBuses:
+      return GetMsgText(kMainUnit, "KYS_Msg_ExceedMaxNumberBuses") +
+             UTF8ToWide(std::to_string(KyMaxBuses));
+    case KyCaseReadNewerVersion: return GetLogText(kMainUnit, "KYS_Log_ReadNewerCaseVersion");
+    case KyCaseReadEditionForm: return GetLogText(kMainUnit, "KYS_Log_ReadKYOCase");
+    case KyCaseReadStandardForm: return GetLogText(kMainUnit, "KYS_Log_ReadKYBCase");
+    case KyCaseReadPasswordMismatch: return GetLogText(kMainUnit, "KYS_Log_PasswordDoesNotMatch");
+    case KyCaseReadDateNotValid: return GetLogText(kMainUnit, "KYS_Log_DateCaseNotValid");
+    default: return GetLogText(kMainUnit, "KYS_Log_ErrorWithCaseFile");
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving
+
+bool SaveCaseFile(std::uint8_t& fileType, const std::string& fileName, TPowerSystem& ownerCase,
+                  std::string* errorText, IKyLogSink* log, int subsetMode) {
+  if (fileType == kWithOptions) ChooseBinaryVersion(fileType);
+  std::string error;
+  bool ok = false;
+  if (const TNativeType* type = NativeType(fileType)) {
+    ok = WriteBinaryCaseFile(fileName, ownerCase, type->Version, type->Form, error, log);
+  } else if (IsAuxCaseFileType(fileType)) {
+    ok = WriteAux(fileType, fileName, ownerCase, error);
+  } else {
+    TCaseFileWriter writer;
+    {
+      std::lock_guard lock(Formats().Mutex);
+      const auto found = Formats().Writers.find(fileType);
+      if (found != Formats().Writers.end()) writer = found->second;
+    }
+    if (writer)
+      ok = writer(fileName, fileType, subsetMode, ownerCase, LogOf(log), error);
+    else
+      error = "Cases cannot be saved as " + TypeName(fileType) + ".";
+  }
+  if (!ok) {
+    if (error.empty()) error = "The case could not be saved to \"" + fileName + "\".";
+    LogLine(log, UTF8ToWide(error));
+    KyShowMessage(UTF8ToWide(error), true);
+    if (errorText) *errorText = error;
+  } else if (errorText) {
+    errorText->clear();
+  }
+  return ok;
+}
+
+bool SaveCaseByType(const std::string& fileName, std::uint8_t fileType, int subsetMode,
+                    TPowerSystem& ownerCase) {
+  return SaveCaseFile(fileType, fileName, ownerCase, nullptr, nullptr, subsetMode);
+}
+
+// ---------------------------------------------------------------------------------------
+// The open cases
+
+TPowerSystem* GetPowerSystem() { return dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot)); }
+
+TKyGenericDataModel* GetSecondDataModel() { return GetModelAt(KyConsolidatedCaseSlot); }
+
+}  // namespace ky
