@@ -5,6 +5,7 @@
 #include <map>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,6 +129,19 @@ std::vector<const TOptionFieldDef*> CaseOptions(const TApplicationOptionsClass& 
   return rows;
 }
 
+// A class's case options by upper-cased name; made once per class (the classes and their
+// rows live as long as the program).
+using TCaseOptionIndex = std::map<std::string, const TOptionFieldDef*>;
+const TCaseOptionIndex& CaseOptionIndex(const TApplicationOptionsClass& cls) {
+  static std::mutex mutex;
+  static std::map<const TApplicationOptionsClass*, TCaseOptionIndex> indexes;
+  const std::lock_guard lock(mutex);
+  auto [at, made] = indexes.try_emplace(&cls);
+  if (made)
+    for (const TOptionFieldDef* d : CaseOptions(cls)) at->second.emplace(AsciiUpperText(d->Name), d);
+  return at->second;
+}
+
 enum TOptionValueKind : std::uint8_t { kBoolean = 1, kInteger = 2, kReal = 3, kText = 4 };
 
 bool WriteOption(TKyStream& s, const TOptionFieldDef& d) {
@@ -196,6 +210,7 @@ bool ReadSettings(TNativeCaseReadContext& c) {
     const TApplicationOptionsClass* cls = nullptr;
     for (const TApplicationOptionsClass* candidate : known)
       if (AsciiCompareText(candidate->objectName(), className) == 0) cls = candidate;
+    const TCaseOptionIndex* rows = cls ? &CaseOptionIndex(*cls) : nullptr;
     int unknown = 0;
     for (std::int32_t i = 0; i < count; ++i) {
       TReadOption option;
@@ -213,8 +228,10 @@ bool ReadSettings(TNativeCaseReadContext& c) {
         default: ok = false;
       }
       if (!ok) return Fail(c, "the options of " + className + " are damaged");
-      option.Row = cls ? cls->FindOptionByName(name) : nullptr;
-      if (option.Row && option.Row->Reset == TOptionReset::Case)
+      option.Row = nullptr;
+      if (rows)
+        if (const auto row = rows->find(AsciiUpperText(name)); row != rows->end()) option.Row = row->second;
+      if (option.Row)
         options->push_back(std::move(option));
       else
         ++unknown;
@@ -506,9 +523,29 @@ std::string MissingBusText(std::int32_t from, std::int32_t to) {
          BlankPadLeft(std::to_string(to), 5) + piece(":3");
 }
 
+// The case's buses by number, for the many look-ups of one block (the case's table is in
+// number order; the numbers are kept side by side for a quick search).
+class TBusIndex {
+ public:
+  explicit TBusIndex(const TPowerSystem& ownerCase) : buses_(ownerCase.Buses()) {
+    numbers_.reserve(buses_.size());
+    for (const TBus* bus : buses_) numbers_.push_back(bus->GetBusNum());
+  }
+  TBus* Find(std::int32_t number) const {
+    const auto at = std::lower_bound(numbers_.begin(), numbers_.end(), number);
+    if (at == numbers_.end() || *at != number) return nullptr;
+    return buses_[static_cast<std::size_t>(at - numbers_.begin())];
+  }
+
+ private:
+  const std::vector<TBus*>& buses_;
+  std::vector<std::int32_t> numbers_;
+};
+
 bool ReadBranches(TNativeCaseReadContext& c) {
   std::int32_t count = 0;
   if (!ReadCount(c, count, "branch")) return false;
+  const TBusIndex buses(c.Case);
   for (std::int32_t i = 0; i < count; ++i) {
     std::int32_t reg = 0;
     std::int32_t to = 0;
@@ -516,8 +553,8 @@ bool ReadBranches(TNativeCaseReadContext& c) {
     std::unique_ptr<TTRLine> line =
         TTRLine::CreateFromStream(c.Stream, &c.Case, c.Version, reg, to, from, &c.ErrorText);
     if (!line) return false;
-    TBus* fromBus = c.Case.GetBusByNumber(from);
-    TBus* toBus = c.Case.GetBusByNumber(to);
+    TBus* fromBus = buses.Find(from);
+    TBus* toBus = buses.Find(to);
     std::string leftOut;
     if (!fromBus || !toBus)
       leftOut = MissingBusText(from, to);
@@ -532,7 +569,7 @@ bool ReadBranches(TNativeCaseReadContext& c) {
     line->SetFromBus(fromBus);
     line->SetToBus(toBus);
     if (TXFormer* xf = line->XFData(); xf && reg != 0) {
-      if (TBus* regBus = c.Case.GetBusByNumber(reg)) {
+      if (TBus* regBus = buses.Find(reg)) {
         // Setting the bus marks the sensitivity unknown; the record's control state stands.
         const std::uint8_t flags = xf->GetControlFlags();
         xf->SetRegBus(regBus);

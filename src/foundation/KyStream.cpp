@@ -36,7 +36,20 @@ std::size_t TKyMemoryStream::Read(void* buffer, std::size_t count) {
 std::size_t TKyMemoryStream::Write(const void* buffer, std::size_t count) {
   if (count == 0) return 0;
   const std::int64_t end = position_ + static_cast<std::int64_t>(count);
-  if (end > Size() && !SetSize(end)) return 0;
+  if (end > Size()) {
+    // Records are written a few bytes at a time: start with a block and double it, so that
+    // a record costs one allocation, not one per doubling from a single byte.
+    constexpr std::size_t kFirstBlock = 256;
+    const auto needed = static_cast<std::size_t>(end);
+    if (needed > data_.capacity()) {
+      try {
+        data_.reserve(std::max({needed, 2 * data_.capacity(), kFirstBlock}));
+      } catch (const std::exception&) {
+        return 0;
+      }
+    }
+    if (!SetSize(end)) return 0;
+  }
   std::memcpy(data_.data() + position_, buffer, count);
   position_ = end;
   return count;

@@ -633,6 +633,12 @@ bool TKyDataObject::WriteLabels(TKyStream& stream, int version, std::string* err
     SetError(errorText, ForObject(*this, "the labels are too long"));
     return false;
   }
+  if (text.empty()) {
+    // Most objects have no labels: the empty record is one value.
+    if (stream.WriteValue(std::int32_t{0})) return true;
+    SetError(errorText, "The stream did not take the user data");
+    return false;
+  }
   std::vector<std::uint8_t> buffer;
   Put(buffer, static_cast<std::int32_t>(text.size()));
   buffer.insert(buffer.end(), text.begin(), text.end());

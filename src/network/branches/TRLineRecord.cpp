@@ -105,6 +105,7 @@ void SetFlag(std::uint8_t& flags, std::uint8_t mask, bool on) {
 // Collects the record in memory, so that a refused record leaves the stream untouched.
 class TRecordWriter {
  public:
+  TRecordWriter() { bytes_.reserve(256); }
   template <class T>
   void Put(T value) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
@@ -607,9 +608,8 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
 // Writing
 
 bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) const {
-  const std::string subject = "Branch " + whoAmI(0, 0);
   auto refuse = [&](const std::string& reason) {
-    if (errorText) *errorText = subject + ": " + reason;
+    if (errorText) *errorText = "Branch " + whoAmI(0, 0) + ": " + reason;
     return false;
   };
   // Values that the version cannot hold are refused rather than written wrongly.
