@@ -1,6 +1,6 @@
 // Start-up of the program: it loads its caption file from its own folder and reports what it
-// loaded, then reads the example case beside it (ieee14.aux) into a fresh case and lists what
-// it read. Without a readable caption file it can show no text and stops.
+// loaded, then opens the example case beside it (ieee14.aux) and lists what it read.
+// Without a readable caption file it can show no text and stops.
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -12,6 +12,7 @@
 
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
+#include "files/CaseFileDispatch.h"
 #include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -98,22 +99,26 @@ void ListCase(ky::TPowerSystem& powerCase) {
   }
 }
 
-// Reads the example case beside the program into a fresh case in the full-case slot.
+// Opens the example case beside the program (an auxiliary file) through the open
+// dispatcher, which installs it in the full-case slot.
 int ReadExampleCase() {
   ky::RegisterAuxFileServices();
   TConsoleLog log;
   ky::IKyLogSink* previousLog = ky::SetKyLogSink(&log);
   const std::string fileName = ky::ProgramFolder() + "ieee14.aux";
   std::puts(("Reading the example case " + fileName).c_str());
-  ky::SetModelAt(std::make_unique<ky::TPowerSystem>("ieee14"), ky::KyFullCaseSlot);
-  ky::TKyGenericDataModel* model = ky::GetModelAt(ky::KyFullCaseSlot);
-  std::string errorText;
-  const bool ok = ky::LoadAuxFile(fileName, model, ky::KyAuxFileKindAux, &log, errorText);
-  if (auto* powerCase = dynamic_cast<ky::TPowerSystem*>(model)) ListCase(*powerCase);
+  ky::TCaseOpenRequest request;
+  request.Name = "ieee14";
+  request.FileName = fileName;
+  request.FileType = 17;  // "Korvantine Auxiliary Data (*.aux)"
+  request.Log = &log;
+  ky::TCaseOpenResult result;
+  const bool ok = ky::OpenCaseDispatch(request, result);
+  if (ok) ListCase(*result.Case);
   ky::FreeModelAt(ky::KyFullCaseSlot);
   ky::SetKyLogSink(previousLog);
   if (!ok) {
-    std::fputs(("The example case could not be read: " + errorText + "\n").c_str(), stderr);
+    std::fputs(("The example case could not be read: " + result.ErrorText + "\n").c_str(), stderr);
     return 1;
   }
   return 0;
