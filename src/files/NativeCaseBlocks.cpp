@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "case/LimitSet.h"
 #include "case/PowerSystem.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/CaptionLookup.h"
@@ -26,6 +27,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
+#include "network/groups/MWTransaction.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
@@ -295,6 +297,113 @@ bool ReadCustomFieldDescriptions(TNativeCaseReadContext& c) {
         },
         ignored);
   });
+  return true;
+}
+
+// ---- Limit sets ----
+
+bool WriteLimitSets(TNativeCaseWriteContext& c) {
+  std::vector<const TLimitSet*> sets;
+  for (int i = 0; i < c.Case.LimitSetCount(); ++i) sets.push_back(c.Case.GetLimitSetByIndex(i));
+  return WriteRecords(c, sets);
+}
+
+// The file's sets replace the case's (a file without sets keeps the set every case has).
+bool ReadLimitSets(TNativeCaseReadContext& c) {
+  std::int32_t count = 0;
+  if (!ReadCount(c, count, "limit set")) return false;
+  std::vector<std::unique_ptr<TLimitSet>> sets;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::unique_ptr<TLimitSet> set = TLimitSet::CreateFromStream(c.Stream, c.Version, &c.Case, &c.ErrorText);
+    if (!set) return false;
+    sets.push_back(std::move(set));
+  }
+  if (sets.empty()) return true;
+  c.Case.FreeLimitSets();
+  for (auto& set : sets) c.Case.AppendLimitSet(std::move(set));
+  return true;
+}
+
+// ---- MW transactions ----
+// The record: the two area numbers (int32), the amount, buy and sell price (singles, per
+// unit), start and end time (doubles, seconds of the day), start and end day (int16),
+// schedule kind, firm, enabled and ID (bytes), ramp (single, seconds), then an int32 count
+// of wheeling areas and for each its number (int32) and tariff (single).
+
+constexpr std::int64_t kMWTransactionRecordBytes = 4 + 4 + 3 * 4 + 2 * 8 + 2 * 2 + 4 + 4 + 4;
+constexpr std::int64_t kWheelRecordBytes = 4 + 4;
+
+bool WriteMWTransactions(TNativeCaseWriteContext& c) {
+  TKyStream& s = c.Stream;
+  const auto& transactions = c.Case.MWTransactions();
+  bool ok = s.WriteValue(static_cast<std::int32_t>(transactions.size()));
+  auto areaNumber = [](const TArea* area) { return static_cast<std::int32_t>(area ? area->GetNumber() : 0); };
+  for (const auto& t : transactions) {
+    ok = ok && s.WriteValue(areaNumber(t->GetFirstArea())) && s.WriteValue(areaNumber(t->GetSecondArea())) &&
+         s.WriteValue(t->GetMW()) && s.WriteValue(t->GetBuyPrice()) && s.WriteValue(t->GetSellPrice()) &&
+         s.WriteValue(t->GetStartTime()) && s.WriteValue(t->GetEndTime()) &&
+         s.WriteValue(static_cast<std::int16_t>(t->GetStartDay())) &&
+         s.WriteValue(static_cast<std::int16_t>(t->GetEndDay())) && s.WriteValue(t->GetScheduleKind()) &&
+         s.WriteValue(static_cast<std::uint8_t>(t->GetFirm() ? 1 : 0)) &&
+         s.WriteValue(static_cast<std::uint8_t>(t->GetEnabled() ? 1 : 0)) &&
+         s.WriteValue(static_cast<std::uint8_t>(t->GetID())) && s.WriteValue(t->GetRamp()) &&
+         s.WriteValue(static_cast<std::int32_t>(t->GetWheelCount()));
+    for (const auto& wheel : t->GetWheels())
+      ok = ok && s.WriteValue(areaNumber(wheel->GetArea())) && s.WriteValue(wheel->GetTariff());
+  }
+  return ok || Fail(c, "The stream did not take the MW transactions.");
+}
+
+bool ReadMWTransactions(TNativeCaseReadContext& c) {
+  TKyStream& s = c.Stream;
+  std::int32_t count = 0;
+  if (!ReadCount(c, count, "MW transaction")) return false;
+  if (count > s.Remaining() / kMWTransactionRecordBytes)
+    return Fail(c, "the MW transaction count (" + std::to_string(count) + ") is more than the block can hold");
+  std::vector<std::unique_ptr<TMWTransaction>> read;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::int32_t first = 0, second = 0, wheels = 0;
+    float mw = 0, buy = 0, sell = 0, ramp = 0;
+    double start = 0, end = 0;
+    std::int16_t startDay = 0, endDay = 0;
+    std::uint8_t kind = 0, firm = 0, enabled = 0, id = 0;
+    if (!(s.ReadValue(first) && s.ReadValue(second) && s.ReadValue(mw) && s.ReadValue(buy) &&
+          s.ReadValue(sell) && s.ReadValue(start) && s.ReadValue(end) && s.ReadValue(startDay) &&
+          s.ReadValue(endDay) && s.ReadValue(kind) && s.ReadValue(firm) && s.ReadValue(enabled) &&
+          s.ReadValue(id) && s.ReadValue(ramp) && s.ReadValue(wheels)))
+      return Fail(c, "an MW transaction record ends early");
+    if (wheels < 0 || wheels > s.Remaining() / kWheelRecordBytes)
+      return Fail(c, "an MW transaction's wheeling count (" + std::to_string(wheels) + ") is not possible");
+    TArea* firstArea = c.Case.GetAreaByNumber(first);
+    TArea* secondArea = c.Case.GetAreaByNumber(second);
+    auto t = std::make_unique<TMWTransaction>(&c.Case, firstArea, secondArea, mw);
+    t->SetPrices(buy, sell);
+    t->SetTimes(start, end);
+    t->SetDays(startDay, endDay);
+    t->SetScheduleKind(kind);
+    t->SetFirm(firm != 0);
+    t->SetEnabled(enabled != 0);
+    t->SetID(static_cast<char>(id));
+    t->SetRamp(ramp);
+    for (std::int32_t k = 0; k < wheels; ++k) {
+      std::int32_t number = 0;
+      float tariff = 0;
+      if (!s.ReadValue(number) || !s.ReadValue(tariff)) return Fail(c, "an MW transaction record ends early");
+      if (TArea* area = c.Case.GetAreaByNumber(number))
+        t->AddWheel(area, tariff);
+      else
+        c.Warn("MW transaction between areas " + std::to_string(first) + " and " + std::to_string(second) +
+               ": the wheeling area " + std::to_string(number) + " is not in the case and is left out.");
+    }
+    if (!firstArea || !secondArea) {
+      c.Warn("MW transaction between areas " + std::to_string(first) + " and " + std::to_string(second) +
+             " is left out: the case does not hold both areas.");
+      continue;
+    }
+    read.push_back(std::move(t));
+  }
+  // The case's list runs newest first, as written: add from the last.
+  for (auto it = read.rbegin(); it != read.rend(); ++it) c.Case.AddMWTransaction(std::move(*it));
   return true;
 }
 
@@ -668,6 +777,7 @@ void RegisterNativeCaseFileBlocks() {
     RegisterNativeCaseBlock(Block(block::CaseSettings, "case settings", 0, WriteSettings, ReadSettings));
     RegisterNativeCaseBlock(Block(block::CustomFieldDescriptions, "custom field descriptions", 0,
                                   WriteCustomFieldDescriptions, ReadCustomFieldDescriptions));
+    RegisterNativeCaseBlock(Block(block::LimitSets, "limit sets", 0, WriteLimitSets, ReadLimitSets));
     RegisterNativeCaseBlock(Block(block::XFCorrections, "impedance correction tables", 0,
                                   WriteXFCorrections, ReadXFCorrections));
     RegisterNativeCaseBlock(Block(block::Areas, "areas", 0, WriteAreas, ReadAreas));
@@ -681,6 +791,8 @@ void RegisterNativeCaseFileBlocks() {
     RegisterNativeCaseBlock(Block(block::SuperAreas, "super areas", 0, WriteSuperAreas, ReadSuperAreas));
     RegisterNativeCaseBlock(Block(block::StudyTransactions, "study transactions", 0,
                                   WriteStudyTransactions, ReadStudyTransactions));
+    RegisterNativeCaseBlock(Block(block::MWTransactions, "MW transactions", 0, WriteMWTransactions,
+                                  ReadMWTransactions));
 
     // The places of the blocks whose owners come later: written empty, skipped on reading.
     struct TLaterBlock {
@@ -690,7 +802,6 @@ void RegisterNativeCaseFileBlocks() {
     };
     static const TLaterBlock later[] = {
         {block::TopologyOptions, "topology processing options", 0},
-        {block::LimitSets, "limit sets", 0},
         {block::Owners, "owners", 0},
         {block::Substations, "substations", 0},
         {block::ThreeWindingTransformers, "three-winding transformers", 0},
@@ -698,7 +809,6 @@ void RegisterNativeCaseFileBlocks() {
         {block::DCLines, "DC lines", 0},
         {block::MultiTerminalDC, "multi-terminal DC records", 0},
         {block::FactsDevices, "FACTS devices", 0},
-        {block::MWTransactions, "MW transactions", 0},
         {block::InjectionGroups, "injection groups", 0},
         {block::InjectionGroupElementSets, "injection group element sets", 0},
         {block::Interfaces, "interfaces", 0},

@@ -30,7 +30,6 @@ constexpr std::array<std::uint8_t, 4> kEditionSignature{'K', 'Y', 'O', 0x1A};
 constexpr std::int64_t kBlockHeaderBytes = 4 + 8;
 // Before this version a table of impedance correction is numbered by one byte.
 constexpr int kVersionWideTableNumbers = 146;
-constexpr std::int32_t kFirstWideTableNumber = 128;
 
 std::vector<TNativeCaseBlock>& Registry() {
   static std::vector<TNativeCaseBlock> blocks;
@@ -72,39 +71,19 @@ class TFrameWriter {
 };
 
 // Gives tables numbered 128 or more free numbers below 128 for a file of an old version
-// (the lowest number no table carries, from the last table to the first) and their own
-// numbers back when it goes.
+// and their own numbers back when it goes.
 class TOldTableNumbers {
  public:
   TOldTableNumbers(TPowerSystem& ownerCase, int version) {
-    if (version >= kVersionWideTableNumbers) return;
-    TXFCorrectionList& list = ownerCase.XFCorrections();
-    for (int i = list.Count() - 1; i >= 0; --i) {
-      TXFCorrection* table = list.Get(i);
-      if (table->GetNumber() < kFirstWideTableNumber) continue;
-      saved_.emplace_back(table, table->GetNumber());
-      table->SetNumber(LowestFreeNumber(list));
-    }
+    if (version < kVersionWideTableNumbers) ownerCase.XFCorrections().SaveAndRenumber(tables_, numbers_);
   }
-  ~TOldTableNumbers() {
-    for (const auto& [table, number] : saved_) table->SetNumber(number);
-  }
+  ~TOldTableNumbers() { TXFCorrectionList::RestoreNumbers(tables_, numbers_); }
   TOldTableNumbers(const TOldTableNumbers&) = delete;
   TOldTableNumbers& operator=(const TOldTableNumbers&) = delete;
 
  private:
-  static std::int32_t LowestFreeNumber(const TXFCorrectionList& list) {
-    std::vector<std::int32_t> used;
-    for (int i = 0; i < list.Count(); ++i) used.push_back(list.Get(i)->GetNumber());
-    std::sort(used.begin(), used.end());
-    std::int32_t candidate = 1;
-    for (std::int32_t n : used) {
-      if (n == candidate) ++candidate;
-      if (n > candidate) break;
-    }
-    return candidate;
-  }
-  std::vector<std::pair<TXFCorrection*, std::int32_t>> saved_;
+  std::vector<TXFCorrection*> tables_;
+  std::vector<std::int32_t> numbers_;
 };
 
 bool WriteHeader(TFrameWriter& out, const TPowerSystem& ownerCase, int version,

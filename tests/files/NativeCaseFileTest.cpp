@@ -15,6 +15,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/MWTransaction.h"
 #include "network/groups/StudyTrans.h"
 #include "options/SolutionOptions.h"
 #include "support/TestCaptions.h"
@@ -135,6 +136,9 @@ TEST_F(NativeCaseFileTest, EveryElementKindOpensBackEqualFieldForField) {
   EXPECT_EQ(back.SuperAreaCount(), 1);
   EXPECT_EQ(back.XFCorrections().Count(), 3);
   EXPECT_EQ(back.GetAreaByNumber(1)->StudyTransactionCount(), 2);
+  EXPECT_EQ(back.LimitSetCount(), 2);
+  ASSERT_EQ(back.MWTransactions().size(), 2u);
+  EXPECT_EQ(back.MWTransactions()[1]->GetWheelCount(), 1);
   EXPECT_EQ(back.Description(), source_.Description());
   EXPECT_EQ(back.GetSysFreqModel(), 1);
   EXPECT_EQ(back.GetLastModifiedTime(), source_.GetLastModifiedTime());
@@ -382,8 +386,11 @@ DATA (Bus, [BusNum BusName BusNomVolt AreaNum ZoneNum], CREATE)
   EXPECT_EQ(back.CountSwitchedShunts(), 1);    // the shunt at bus 6
   EXPECT_EQ(back.BranchCount(), 5);            // the line 5-6
   EXPECT_EQ(back.GetAreaByNumber(1)->StudyTransactionCount(), 1);  // T1 to area 3
-  EXPECT_EQ(result.Warnings, 5);
-  EXPECT_EQ(log.lines.size(), 5u);
+  // The MW transaction from area 3, and the wheeling through area 3 of the other.
+  ASSERT_EQ(back.MWTransactions().size(), 1u);
+  EXPECT_EQ(back.MWTransactions()[0]->GetWheelCount(), 0);
+  EXPECT_EQ(result.Warnings, 7);
+  EXPECT_EQ(log.lines.size(), 7u);
   EXPECT_EQ(log.Count("bus 6"), 3);  // unit, load, shunt
   EXPECT_TRUE(log.Has("Line from bus     5 to bus     6 has at least one bus that does not exist"));
   EXPECT_TRUE(log.Has("area 3 is not in the case"));

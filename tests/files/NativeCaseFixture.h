@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case/LimitSet.h"
 #include "case/OPFSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
@@ -22,6 +23,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
+#include "network/groups/MWTransaction.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "foundation/TextToNumber.h"
@@ -122,8 +124,8 @@ inline void LoadIntoCase(TPowerSystem& ps, const std::string& text) {
 }
 
 // The case of kEveryKindCase with what the auxiliary text does not carry: correction tables
-// (one numbered above 127), a transformer using it, a study transaction pair, labels, the
-// case description and the frequency model setting.
+// (one numbered above 127), a transformer using it, study transaction pairs, a limit set,
+// MW transactions, labels, the case description and the frequency model setting.
 inline void BuildEveryKindCase(TPowerSystem& ps) {
   LoadIntoCase(ps, kEveryKindCase);
   TXFCorrectionList& tables = ps.XFCorrections();
@@ -142,6 +144,21 @@ inline void BuildEveryKindCase(TPowerSystem& ps) {
   TArea* north = ps.GetAreaByNumber(1);
   ASSERT_NE(north->AddStudyTransaction(ps.GetAreaByNumber(3), "T1", 0.25, false), nullptr);
   ASSERT_NE(ps.GetAreaByNumber(2)->AddStudyTransaction(north, "T2", -0.1, false), nullptr);
+  // A second limit set, used by a bus; an MW transaction wheeled through the third area.
+  TLimitSetValues summer;
+  summer.LinePercent = 1.1F;
+  summer.PUHigh = 1.05F;
+  summer.LineRateSet = 2;
+  ASSERT_NE(ps.AddOrUpdateLimitSet("Summer", summer), nullptr);
+  ASSERT_TRUE(ps.GetBusByNumber(3)->SetLimitGroup(2));
+  TMWTransaction* sale = ps.NewMWTransaction(north, ps.GetAreaByNumber(2), 0.4F);
+  sale->SetDays(4, 0);
+  sale->SetTimes(79200, 21600);
+  sale->SetPrices(2500, 3100);
+  sale->SetRamp(900);
+  sale->SetFirm(false);
+  sale->AddWheel(ps.GetAreaByNumber(3), 1.5F);
+  ps.NewMWTransaction(ps.GetAreaByNumber(3), north, 0.1F)->SetScheduleKind(KyMWTRAlwaysOn);
   if (!ps.LabelManager()) ps.CreateLabelManager();
   ps.LabelManager()->AddLabel("NORTH_ONE", ps.GetBusByNumber(1), true);
   ps.LabelManager()->AddLabel("TIE_T", xf, true);
