@@ -663,13 +663,20 @@ bool TBus::HasAnyDevice() const {
 void TBus::AddConnection(std::uint8_t kind, TBus* farBus, TPSElement* element) {
   const std::int32_t farNumber = farBus ? farBus->busNum_ : 0;
   const TConnection record{kind, farBus, element};
-  const TTRLine* branch = record.GetBranch();
-  const std::string circuit = branch ? Key(branch->GetCircuit()) : std::string();
+  // The circuit orders connections to the same far bus only: worked out at the first one.
+  const TTRLine* branch = nullptr;
+  std::string circuit;
+  bool keyed = false;
   auto it = connections_.begin();
   for (; it != connections_.end(); ++it) {
     const std::int32_t number = it->FarBus ? it->FarBus->busNum_ : 0;
     if (number > farNumber) break;
     if (number < farNumber) continue;
+    if (!keyed) {
+      branch = record.GetBranch();
+      if (branch) circuit = Key(branch->GetCircuit());
+      keyed = true;
+    }
     const TTRLine* other = it->GetBranch();
     if (!branch || !other) break;
     const std::string otherCircuit = Key(other->GetCircuit());
