@@ -16,6 +16,8 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/MWTransaction.h"
+#include "objects/CustomFieldDescriptions.h"
+#include "objects/KyDataObject.h"
 #include "network/groups/StudyTrans.h"
 #include "options/SolutionOptions.h"
 #include "support/TestCaptions.h"
@@ -261,6 +263,7 @@ TEST_F(NativeCaseFileTest, BlocksAreWrittenInRegistryOrderWithEmptyPlacesKept) {
 }
 
 TEST_F(NativeCaseFileTest, ALaterSubsystemFillsItsPlace) {
+  RegisterNativeCaseFileBlocks();
   // The place as registered, put back at the end.
   struct TRestore {
     TNativeCaseBlock saved;
@@ -477,6 +480,50 @@ TEST_F(NativeCaseFileTest, CaseSettingsAreTakenOnlyWithTheCase) {
   ApplyPendingSettings(result);
   EXPECT_EQ(TTesSolutionOptions::getSBase(), 50.0F);
   ASSERT_TRUE(TTesSolutionOptions::setSBase(100, message));
+}
+
+}  // namespace
+}  // namespace ky
+
+namespace ky {
+namespace {
+
+// Reading a record with custom values widens the program's custom field descriptions; a
+// read that then fails puts them back as they were.
+TEST(NativeCaseDescriptions, AFailedReadLeavesTheCustomFieldDescriptions) {
+  TOPFSystem source("Source");
+  test::BuildEveryKindCase(source);
+  auto descriptions = [] {
+    TKyMemoryStream out;
+    KyCustomFieldDescriptionList().WriteToStream(out, KyCaseFileVersion);
+    return out.Bytes();
+  };
+  const std::vector<std::uint8_t> before = descriptions();
+  // A bus with a custom value far beyond the described ones; the file cut short after the
+  // buses. Then the program's descriptions as they were before the value.
+  ASSERT_TRUE(source.GetBusByNumber(2)->SetCustomReal(40, 2.5));
+  const std::vector<std::uint8_t> whole = Save(source, KyCaseFileVersion);
+  TFileBlocks cut = TFileBlocks::Parse(whole, HeaderSize(source));
+  while (cut.Blocks.back().first != native_case_block::Buses) cut.Blocks.pop_back();
+  std::vector<std::uint8_t> damaged = cut.Bytes();
+  damaged.resize(damaged.size() - 12);  // without its end block
+  {
+    TKyMemoryStream earlier(before);
+    std::string error;
+    ASSERT_TRUE(KyCustomFieldDescriptionList().ReadFromStream(
+        earlier, KyCaseFileVersion, false,
+        [&source](std::string_view name) { return source.FindObjectClass(name, false); }, error))
+        << error;
+    ASSERT_EQ(descriptions(), before);
+  }
+
+  TOPFSystem failed("Failed");
+  EXPECT_EQ(Open(damaged, failed).Code, KyCaseReadFailed);
+  EXPECT_EQ(descriptions(), before);
+  // The whole file read widens them (the reader of records does so as it goes).
+  TOPFSystem read("Read");
+  EXPECT_EQ(Open(whole, read).Code, KyCaseReadOK);
+  EXPECT_NE(descriptions(), before);
 }
 
 }  // namespace
