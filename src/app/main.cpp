@@ -13,6 +13,7 @@
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
+#include "formats/CaseFormats.h"
 #include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -148,6 +149,7 @@ int main() {
   ky::RegisterFilterServices();
   // Cases own their model expressions and criteria from the first case on.
   ky::RegisterExpressionServices();
+  ky::RegisterForeignCaseFormats();
   const int result = ReadExampleCase();
   ky::FinalizeCaptionStore();
   return result;

@@ -153,15 +153,7 @@ bool WriteAux(std::uint8_t fileType, const std::string& fileName, TPowerSystem& 
     if (!TCustomAuxFileData::WriteAllDataSections(text, ownerCase, errorText, options))
       return false;
   }
-  const std::string contents = text.str();
-  return WriteFileSafely(
-      fileName,
-      [&contents](TKyStream& stream, std::string& reason) {
-        if (stream.WriteExact(contents.data(), contents.size())) return true;
-        reason = "the file did not take the whole text";
-        return false;
-      },
-      errorText);
+  return WriteFileSafely(fileName, text.str(), errorText);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "foundation/KyStream.h"
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -300,14 +299,7 @@ std::string WriteFileAtomically(const std::string& path, const std::string& text
     if (ec) return "Cannot create the folder \"" + target.parent_path().string() + "\": " + ec.message();
   }
   std::string error;
-  WriteFileSafely(
-      path,
-      [&](TKyStream& stream, std::string& reason) {
-        if (stream.WriteExact(text.data(), text.size())) return true;
-        reason = std::strerror(errno);
-        return false;
-      },
-      error);
+  WriteFileSafely(path, text, error);
   return error;
 }
 

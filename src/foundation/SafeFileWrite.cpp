@@ -69,4 +69,16 @@ bool WriteFileSafely(const std::string& fileName,
   return true;
 }
 
+bool WriteFileSafely(const std::string& fileName, std::string_view contents,
+                     std::string& errorText) {
+  return WriteFileSafely(
+      fileName,
+      [contents](TKyStream& stream, std::string& reason) {
+        if (stream.WriteExact(contents.data(), contents.size())) return true;
+        reason = std::strerror(errno);
+        return false;
+      },
+      errorText);
+}
+
 }  // namespace ky

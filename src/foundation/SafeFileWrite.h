@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace ky {
 
@@ -17,6 +18,9 @@ class TKyStream;
 // the temporary file cannot be made, Write fails, or flushing or renaming fails.
 bool WriteFileSafely(const std::string& fileName,
                      const std::function<bool(TKyStream& stream, std::string& errorText)>& write,
+                     std::string& errorText);
+// The same for contents held in memory.
+bool WriteFileSafely(const std::string& fileName, std::string_view contents,
                      std::string& errorText);
 
 }  // namespace ky

@@ -6,7 +6,7 @@
 #include "network/buses/Gen.h"
 
 namespace ky {
-namespace {
+namespace case_copy_test {
 
 TEST(CaseCopy, TheCopyHoldsEveryElementWithItsKeysAndFields) {
   TOPFSystem source("Source");
@@ -39,5 +39,5 @@ TEST(CaseCopy, ACaseThatCannotBeWrittenGivesNoCopy) {
   EXPECT_NE(error.find("description"), std::string::npos) << error;
 }
 
-}  // namespace
+}  // namespace case_copy_test
 }  // namespace ky

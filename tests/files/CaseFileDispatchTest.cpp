@@ -19,7 +19,7 @@
 #include "support/TestTempPath.h"
 
 namespace ky {
-namespace {
+namespace case_file_dispatch_test {
 
 namespace fs = std::filesystem;
 
@@ -244,5 +244,5 @@ TEST_F(CaseFileDispatchTest, OtherFormatsPlugInByTheirTypes) {
   EXPECT_TRUE(log.Has("Case load incomplete due to errors"));
 }
 
-}  // namespace
+}  // namespace case_file_dispatch_test
 }  // namespace ky

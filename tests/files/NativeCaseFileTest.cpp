@@ -25,7 +25,7 @@
 #include "support/TestTempPath.h"
 
 namespace ky {
-namespace {
+namespace native_case_file_test {
 
 using test::BuildEveryKindCase;
 using test::CaseFieldTexts;
@@ -482,11 +482,6 @@ TEST_F(NativeCaseFileTest, CaseSettingsAreTakenOnlyWithTheCase) {
   ASSERT_TRUE(TTesSolutionOptions::setSBase(100, message));
 }
 
-}  // namespace
-}  // namespace ky
-
-namespace ky {
-namespace {
 
 // Reading a record with custom values widens the program's custom field descriptions; a
 // read that then fails puts them back as they were.
@@ -526,5 +521,5 @@ TEST(NativeCaseDescriptions, AFailedReadLeavesTheCustomFieldDescriptions) {
   EXPECT_NE(descriptions(), before);
 }
 
-}  // namespace
+}  // namespace native_case_file_test
 }  // namespace ky

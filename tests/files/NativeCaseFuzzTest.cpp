@@ -21,7 +21,7 @@
 
 // The largest single allocation while a damaged file is read. The replacement of the
 // allocation functions covers this test program only.
-namespace {
+namespace native_case_fuzz_allocations {
 std::atomic<std::size_t> gLargestAllocation{0};
 thread_local bool gWatching = false;
 
@@ -34,7 +34,9 @@ void* Allocate(std::size_t size) {
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-}  // namespace
+}  // namespace native_case_fuzz_allocations
+
+using native_case_fuzz_allocations::Allocate;
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
@@ -56,9 +58,12 @@ void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace ky {
-namespace {
+namespace native_case_fuzz_test {
 
 constexpr std::size_t kMostAllocation = 4u << 20;  // a case file of a few kilobytes
+
+using native_case_fuzz_allocations::gLargestAllocation;
+using native_case_fuzz_allocations::gWatching;
 
 class TWatchAllocations {
  public:
@@ -211,5 +216,5 @@ INSTANTIATE_TEST_SUITE_P(Versions, NativeCaseFuzzTest, ::testing::Values(KyCaseF
                            return name;
                          });
 
-}  // namespace
+}  // namespace native_case_fuzz_test
 }  // namespace ky

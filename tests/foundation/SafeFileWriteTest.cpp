@@ -13,7 +13,7 @@
 #include "support/TestTempPath.h"
 
 namespace ky {
-namespace {
+namespace safe_file_write_test {
 
 namespace fs = std::filesystem;
 
@@ -82,5 +82,5 @@ TEST_F(SafeFileWriteTest, AWriteThatFailsMidwayLeavesTheOldFile) {
   EXPECT_FALSE(error.empty());
 }
 
-}  // namespace
+}  // namespace safe_file_write_test
 }  // namespace ky

@@ -4,7 +4,10 @@
 #include <sstream>
 #include <system_error>
 
+#include "files/CaseFileDispatch.h"
 #include "formats/ieee/IEEECaseSteps.h"
+#include "foundation/KyStream.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 
@@ -120,30 +123,30 @@ bool WriteIEEECaseFile(const std::string& fileName, int subsetMode, TPowerSystem
                        std::string& errorText) {
   std::ostringstream text;
   if (!WriteIEEECommonFormatCase(text, ownerCase, subsetMode, errorText)) return false;
-  const std::string contents = text.str();
-  // The new file is written beside the old one and replaces it only when complete.
-  const fs::path target(fileName);
-  fs::path temporary = target;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      errorText = "The file \"" + fileName + "\" could not be written.";
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temporary, target, ec);
-  if (ec) {
-    fs::remove(temporary, ec);
-    errorText = "The file \"" + fileName + "\" could not be written.";
-    return false;
-  }
-  return true;
+  return WriteFileSafely(fileName, text.str(), errorText);
+}
+
+void RegisterIEEECaseFileTypes() {
+  RegisterCaseFileReader({KyFileTypeIEEECommonFormat, KyFileTypeKorvantineCase},
+                         [](const std::string& fileName, TKyStream* stream, std::uint8_t,
+                            TPowerSystem& ownerCase, IKyLogSink* log, int& warnings,
+                            std::string& errorText) {
+                           std::string text;
+                           if (stream) {
+                             text.resize(static_cast<std::size_t>(stream->Remaining()));
+                             if (!stream->ReadExact(text.data(), text.size())) {
+                               errorText = "The case could not be read from memory.";
+                               return false;
+                             }
+                           }
+                           return ReadIEEECaseFile(fileName, stream ? &text : nullptr,
+                                                   ownerCase, log, warnings, errorText);
+                         });
+  RegisterCaseFileWriter({KyFileTypeIEEECommonFormat},
+                         [](const std::string& fileName, std::uint8_t, int subsetMode,
+                            TPowerSystem& ownerCase, IKyLogSink*, std::string& errorText) {
+                           return WriteIEEECaseFile(fileName, subsetMode, ownerCase, errorText);
+                         });
 }
 
 }  // namespace ky

@@ -90,6 +90,10 @@ bool ReadIEEECaseFile(const std::string& fileName, const std::string* text,
 bool WriteIEEECaseFile(const std::string& fileName, int subsetMode, TPowerSystem& ownerCase,
                        std::string& errorText);
 
+// Plugs the file entries above into the open and save dispatchers (types 9 and 11 open,
+// type 9 saves). Called once at start-up through RegisterForeignCaseFormats.
+void RegisterIEEECaseFileTypes();
+
 // Appends an IEEE Common Format file (fixed columns) to the open case: what the case holds
 // is updated, the rest is added, and the areas the file names are marked External. The
 // script command AppendCase calls it for the keyword "CF". False with the reason, the case

@@ -1,10 +1,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "files/CaseFileDispatch.h"
+#include "formats/CaseFormats.h"
 #include "formats/ieee/IEEECaseFixtures.h"
+#include "foundation/KyStream.h"
+#include "objects/KyDataModelHolder.h"
 #include "support/TestTempPath.h"
 
 namespace ky {
@@ -121,6 +126,42 @@ TEST_F(IEEECaseFilesTest, SavingReplacesTheFileOnlyWhenWritten) {
   EXPECT_EQ(test::FileText(PathOf("saved.cf")), kept);
   EXPECT_FALSE(WriteIEEECaseFile(PathOf("no/such/folder/x.cf"), 0, read, error));
   EXPECT_FALSE(error.empty());
+}
+
+// Through the open and save dispatchers: types 9 and 11 open (a file, or a stream's text),
+// type 9 saves; the case the open makes replaces the one in the slot.
+TEST_F(IEEECaseFilesTest, TheDispatchersOpenAndSaveTheFormat) {
+  RegisterForeignCaseFormats();
+  Put("case.cf", ieee14_);
+  TOPFSystem fixed("Fixed");
+  ReadPublished("ieee14cdf", fixed);
+  Put("tokens.kyc", test::FreeTokenText(fixed));
+  const std::string expected = test::DumpCase(fixed, {true, false});
+  TKyMemoryStream memory(std::vector<std::uint8_t>(ieee14_.begin(), ieee14_.end()));
+  struct Row {
+    std::uint8_t type;
+    const char* file;
+    TKyStream* stream;
+  };
+  for (const Row& row : {Row{9, "case.cf", nullptr}, Row{11, "tokens.kyc", nullptr},
+                         Row{9, "memory.cf", &memory}}) {
+    SCOPED_TRACE(row.file);
+    TCaseOpenRequest request;
+    request.FileName = PathOf(row.file);
+    request.FileType = row.type;
+    request.Stream = row.stream;
+    TCaseOpenResult result;
+    ASSERT_TRUE(OpenCaseDispatch(request, result)) << result.ErrorText;
+    EXPECT_EQ(GetPowerSystem(), result.Case);
+    EXPECT_EQ(test::DumpCase(*result.Case, {true, false}), expected);
+  }
+  std::uint8_t type = 9;
+  std::string error;
+  ASSERT_TRUE(SaveCaseFile(type, PathOf("saved.cf"), *GetPowerSystem(), &error)) << error;
+  TOPFSystem back("Back");
+  ASSERT_TRUE(Open("saved.cf", back, error)) << error;
+  EXPECT_EQ(back.BusCount(), 14);
+  FreeModelAt(KyFullCaseSlot);
 }
 
 }  // namespace ieee_case_files_test

@@ -13,7 +13,7 @@
 #include "network/groups/Zone.h"
 
 namespace ky {
-namespace {
+namespace zone_record_test {
 
 using testing_records::EmptyElementPart;
 using testing_records::EmptyLabels;
@@ -184,5 +184,5 @@ TEST_F(ZoneRecordTest, EveryCutRecordIsRefusedWithItsPlace) {
   }
 }
 
-}  // namespace
+}  // namespace zone_record_test
 }  // namespace ky
