@@ -26,7 +26,15 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "case/Direction.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusHub.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
+#include "network/groups/TransmissionCorridor.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/Nomogram.h"
+#include "network/interfaces/NomogramInterface.h"
 #include "network/groups/MWTransaction.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/SuperArea.h"
@@ -77,6 +85,26 @@ bool ReadCount(TNativeCaseReadContext& c, std::int32_t& count, const char* what)
     return Fail(c, std::string("the ") + what + " count (" + std::to_string(count) +
                        ") is more than the block can hold");
   return true;
+}
+
+// Reads a section's record count, then each record through readOne, which says whether it
+// could.
+template <class ReadOne>
+bool ReadEach(TNativeCaseReadContext& c, const char* what, ReadOne readOne) {
+  std::int32_t count = 0;
+  if (!ReadCount(c, count, what)) return false;
+  for (std::int32_t i = 0; i < count; ++i)
+    if (!readOne()) return false;
+  return true;
+}
+
+// The objects a list owns, in its order.
+template <class Item>
+std::vector<const Item*> Pointers(const std::vector<std::unique_ptr<Item>>& owned) {
+  std::vector<const Item*> items;
+  items.reserve(owned.size());
+  for (const auto& item : owned) items.push_back(item.get());
+  return items;
 }
 
 // Skips an object's label record without giving the labels to the case.
@@ -745,6 +773,112 @@ bool ReadStudyTransactions(TNativeCaseReadContext& c) {
   return true;
 }
 
+// ---- Substations and owners ----
+
+bool WriteSubstations(TNativeCaseWriteContext& c) {
+  std::vector<const TSubstation*> substations;
+  for (int i = 0; i < c.Case.Substations().Count(); ++i)
+    substations.push_back(c.Case.Substations().GetSubstation(i));
+  return WriteRecords(c, substations);
+}
+
+// Substations are read before the buses: their members join once every bus is read.
+bool ReadSubstations(TNativeCaseReadContext& c) {
+  if (!ReadEach(c, "substation",
+                [&c] { return TSubstation::ReadSubstation(c.Stream, c.Version, c.Case, &c.ErrorText); }))
+    return false;
+  TSubstationList& list = c.Case.Substations();
+  list.AssignMissingNumbers();
+  list.EnsureSorted();
+  TPowerSystem* ownerCase = &c.Case;
+  c.AfterRead([ownerCase] { ownerCase->Substations().LinkPendingBuses(); });
+  return true;
+}
+
+bool WriteOwners(TNativeCaseWriteContext& c) {
+  std::vector<const TOwnerObject*> owners;
+  for (int i = 0; i < c.Case.Owners().Count(); ++i) owners.push_back(c.Case.Owners().GetOwner(i));
+  return WriteRecords(c, owners);
+}
+
+// Owners are read before the elements that name them, and linked to them at the end.
+bool ReadOwners(TNativeCaseReadContext& c) {
+  if (!ReadEach(c, "owner", [&c] {
+        TOwnerObject* kept = nullptr;
+        return c.Case.Owners().ReadOwner(c.Stream, c.Version, &kept, &c.ErrorText);
+      }))
+    return false;
+  TPowerSystem* ownerCase = &c.Case;
+  c.AfterRead([ownerCase] { ownerCase->Owners().LinkOwnedElements(false); });
+  return true;
+}
+
+// ---- Bus hubs and transmission corridors (their lists write whole sections) ----
+
+bool WriteBusHubs(TNativeCaseWriteContext& c) {
+  return c.Case.BusHubs().SaveToStream(c.Stream, c.Version, &c.ErrorText);
+}
+bool ReadBusHubs(TNativeCaseReadContext& c) {
+  return c.Case.BusHubs().ReadFromStream(c.Stream, c.Version, &c.ErrorText);
+}
+bool WriteCorridors(TNativeCaseWriteContext& c) {
+  return c.Case.Corridors().SaveToStream(c.Stream, &c.ErrorText);
+}
+bool ReadCorridors(TNativeCaseReadContext& c) {
+  return c.Case.Corridors().ReadFromStream(c.Stream, &c.ErrorText);
+}
+
+// ---- Interfaces, nomograms and transfer directions ----
+
+bool WriteInterfaces(TNativeCaseWriteContext& c) {
+  // The segment interfaces of nomograms are in the case's list too; the nomograms build
+  // them again when they are read.
+  std::vector<const TInterface*> interfaces;
+  for (const auto& i : c.Case.Interfaces())
+    if (!dynamic_cast<const TNomogramInterface*>(i.get())) interfaces.push_back(i.get());
+  return WriteRecords(c, interfaces);
+}
+
+bool ReadInterfaces(TNativeCaseReadContext& c) {
+  const bool ok = ReadEach(c, "interface", [&c] {
+    std::unique_ptr<TInterface> read =
+        TInterface::CreateFromStream(c.Stream, c.Version, &c.Case, false, &c.ErrorText);
+    if (!read) return false;
+    c.Case.AddInterface(std::move(read));
+    return true;
+  });
+  if (!ok) return false;
+  // Elements naming an interface read after theirs link now; then the nesting is checked.
+  TPowerSystem* ownerCase = &c.Case;
+  c.AfterRead([ownerCase] {
+    ownerCase->RelinkInterfaceElements(nullptr);
+    ownerCase->CheckAllInterfaceCycles();
+  });
+  return true;
+}
+
+bool WriteNomograms(TNativeCaseWriteContext& c) { return WriteRecords(c, Pointers(c.Case.Nomograms())); }
+
+bool ReadNomograms(TNativeCaseReadContext& c) {
+  return ReadEach(c, "nomogram", [&c] {
+    std::unique_ptr<TNomogram> read = TNomogram::CreateFromStream(c.Stream, &c.Case, c.Version, &c.ErrorText);
+    if (!read) return false;
+    c.Case.AddNomogram(std::move(read));
+    return true;
+  });
+}
+
+bool WriteDirections(TNativeCaseWriteContext& c) { return WriteRecords(c, Pointers(c.Case.Directions())); }
+
+bool ReadDirections(TNativeCaseReadContext& c) {
+  return ReadEach(c, "transfer direction", [&c] {
+    std::unique_ptr<TDirection> read = TDirection::CreateFromStream(c.Stream, &c.Case, c.Version, &c.ErrorText);
+    if (!read) return false;
+    c.Case.AddDirection(std::move(read));
+    return true;
+  });
+}
+
 // ---- Registration ----
 
 TNativeCaseBlock Block(std::int32_t id, std::string name, int firstVersion = 0,
@@ -782,6 +916,8 @@ void RegisterNativeCaseFileBlocks() {
                                   WriteXFCorrections, ReadXFCorrections));
     RegisterNativeCaseBlock(Block(block::Areas, "areas", 0, WriteAreas, ReadAreas));
     RegisterNativeCaseBlock(Block(block::Zones, "zones", 0, WriteZones, ReadZones));
+    RegisterNativeCaseBlock(Block(block::Owners, "owners", 0, WriteOwners, ReadOwners));
+    RegisterNativeCaseBlock(Block(block::Substations, "substations", 0, WriteSubstations, ReadSubstations));
     RegisterNativeCaseBlock(Block(block::Buses, "buses", 0, WriteBuses, ReadBuses));
     RegisterNativeCaseBlock(Block(block::Generators, "generators", 0, WriteGens, ReadGens));
     RegisterNativeCaseBlock(Block(block::Loads, "loads", 0, WriteLoads, ReadLoads));
@@ -793,6 +929,12 @@ void RegisterNativeCaseFileBlocks() {
                                   WriteStudyTransactions, ReadStudyTransactions));
     RegisterNativeCaseBlock(Block(block::MWTransactions, "MW transactions", 0, WriteMWTransactions,
                                   ReadMWTransactions));
+    RegisterNativeCaseBlock(Block(block::Interfaces, "interfaces", 0, WriteInterfaces, ReadInterfaces));
+    RegisterNativeCaseBlock(Block(block::Nomograms, "nomograms", 0, WriteNomograms, ReadNomograms));
+    RegisterNativeCaseBlock(Block(block::Directions, "transfer directions", 0, WriteDirections, ReadDirections));
+    RegisterNativeCaseBlock(Block(block::BusHubs, "bus hubs", 0, WriteBusHubs, ReadBusHubs));
+    RegisterNativeCaseBlock(Block(block::TransmissionCorridors, "transmission corridors", 0,
+                                  WriteCorridors, ReadCorridors));
 
     // The places of the blocks whose owners come later: written empty, skipped on reading.
     struct TLaterBlock {
@@ -802,8 +944,6 @@ void RegisterNativeCaseFileBlocks() {
     };
     static const TLaterBlock later[] = {
         {block::TopologyOptions, "topology processing options", 0},
-        {block::Owners, "owners", 0},
-        {block::Substations, "substations", 0},
         {block::ThreeWindingTransformers, "three-winding transformers", 0},
         {block::MultiSectionLines, "multi-section lines", 0},
         {block::DCLines, "DC lines", 0},
@@ -811,10 +951,6 @@ void RegisterNativeCaseFileBlocks() {
         {block::FactsDevices, "FACTS devices", 0},
         {block::InjectionGroups, "injection groups", 0},
         {block::InjectionGroupElementSets, "injection group element sets", 0},
-        {block::Interfaces, "interfaces", 0},
-        {block::Nomograms, "nomograms", 0},
-        {block::BusHubs, "bus hubs", 0},
-        {block::TransmissionCorridors, "transmission corridors", 0},
         {block::TransientStability, "transient stability records", 0},
         {block::GridLayouts, "grid layouts", 0},
         {block::WindowExtras, "window extras and filters", 0},

@@ -102,6 +102,7 @@ inline constexpr std::int32_t InjectionGroups = 430;
 inline constexpr std::int32_t InjectionGroupElementSets = 435;
 inline constexpr std::int32_t Interfaces = 440;
 inline constexpr std::int32_t Nomograms = 450;
+inline constexpr std::int32_t Directions = 455;
 inline constexpr std::int32_t BusHubs = 460;
 inline constexpr std::int32_t TransmissionCorridors = 470;
 inline constexpr std::int32_t TransientStability = 480;

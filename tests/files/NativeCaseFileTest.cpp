@@ -15,7 +15,10 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/MWTransaction.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "objects/KyDataObject.h"
 #include "network/groups/StudyTrans.h"
@@ -139,6 +142,13 @@ TEST_F(NativeCaseFileTest, EveryElementKindOpensBackEqualFieldForField) {
   EXPECT_EQ(back.XFCorrections().Count(), 3);
   EXPECT_EQ(back.GetAreaByNumber(1)->StudyTransactionCount(), 2);
   EXPECT_EQ(back.LimitSetCount(), 2);
+  EXPECT_EQ(back.Substations().Count(), 1);
+  EXPECT_EQ(back.Substations().GetSubstation(0)->MemberCount(), 2);
+  EXPECT_EQ(back.Owners().Count(), 2);
+  EXPECT_EQ(back.BusHubs().Count(), 1);
+  EXPECT_EQ(back.InterfaceCount(), source_.InterfaceCount());
+  EXPECT_EQ(back.NomogramCount(), 1);
+  EXPECT_EQ(back.DirectionCount(), 1);
   ASSERT_EQ(back.MWTransactions().size(), 2u);
   EXPECT_EQ(back.MWTransactions()[1]->GetWheelCount(), 1);
   EXPECT_EQ(back.Description(), source_.Description());

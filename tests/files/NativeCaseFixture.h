@@ -23,7 +23,10 @@
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/MWTransaction.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "foundation/TextToNumber.h"
@@ -108,6 +111,38 @@ DATA (Transformer [BusNum BusNum:1 LineCircuit LineXFType XFRegMin XFRegMax XFTa
 1 5 "T" "LTC" 0.98 1.04 0.9 1.1 0.00625 1.025 0.985
 2 4 "P" "Phase" -10 10 -30 30 0.5 1 1
 }
+DATA (Interface, [FGName IntNum FGLimA FGLimA:1 FGLimA:2 IntMonDir IntMonDir:1 FGFlowOffset LSName IntMonEle], CREATE)
+{
+"Zeta" 2 90 0 0 "TO -> FROM" "YES" 0 "Default" "NO"
+   <SUBDATA InterfaceElement>
+     "BRANCH 5 6 1" NO
+   </SUBDATA>
+"West" 1 120 130.5 0 "FROM -> TO" "NO" 5 "Default" "YES"
+   <SUBDATA InterfaceElement>
+     "BRANCH 1 2 1" NO
+     "BRANCHOPEN 2 3 1"
+     "AREA 1 2" 2
+     "INTERFACE 'Zeta'"
+   </SUBDATA>
+}
+DATA (Nomogram, [FGName LSName IntMonEle], CREATE)
+{
+"Pair" "Default" "YES"
+   <SUBDATA InterfaceAElement>
+     "BRANCH 2 3 1" NO
+   </SUBDATA>
+   <SUBDATA InterfaceBElement>
+     "AREA 1 3"
+   </SUBDATA>
+   <SUBDATA NomogramBreakPoint>
+     0 80
+     80 0
+   </SUBDATA>
+}
+DATA (Direction, [DirName DirNum DirSource DirSink DirInclude], CREATE)
+{
+"North to East" 1 "Area <KEY1>1</KEY1>" "Area <KEY1>3</KEY1>" "YES"
+}
 )";
 
 // Loads the text into the case; every record is taken.
@@ -125,7 +160,8 @@ inline void LoadIntoCase(TPowerSystem& ps, const std::string& text) {
 
 // The case of kEveryKindCase with what the auxiliary text does not carry: correction tables
 // (one numbered above 127), a transformer using it, study transaction pairs, a limit set,
-// MW transactions, labels, the case description and the frequency model setting.
+// MW transactions, a substation, a bus hub, owners, labels, the case description and the
+// frequency model setting.
 inline void BuildEveryKindCase(TPowerSystem& ps) {
   LoadIntoCase(ps, kEveryKindCase);
   TXFCorrectionList& tables = ps.XFCorrections();
@@ -159,6 +195,19 @@ inline void BuildEveryKindCase(TPowerSystem& ps) {
   sale->SetFirm(false);
   sale->AddWheel(ps.GetAreaByNumber(3), 1.5F);
   ps.NewMWTransaction(ps.GetAreaByNumber(3), north, 0.1F)->SetScheduleKind(KyMWTRAlwaysOn);
+  // A substation of buses 1 and 2; a bus hub of buses 3 and 4.
+  TSubstation* plant = ps.AddSubstation(nullptr, 10, "S10", "Plant");
+  ASSERT_NE(plant, nullptr);
+  ps.SetBusSubstation(ps.GetBusByNumber(1), plant, 0);
+  ps.SetBusSubstation(ps.GetBusByNumber(2), plant, 0);
+  TBusHub* hub = ps.BusHubs().FindOrAdd(3, "South Hub", true);
+  ASSERT_NE(hub, nullptr);
+  hub->AddMember(ps.GetBusByNumber(3));
+  hub->AddMember(ps.GetBusByNumber(4));
+  // Owners: bus 5 owned by owner 7; every other element by owner 1, which linking makes.
+  ps.GetBusByNumber(5)->SetOwnerNumber(7);
+  ASSERT_NE(ps.Owners().FindOrAddOwner(7, "Northern Power", true), nullptr);
+  ps.Owners().LinkOwnedElements(false);
   if (!ps.LabelManager()) ps.CreateLabelManager();
   ps.LabelManager()->AddLabel("NORTH_ONE", ps.GetBusByNumber(1), true);
   ps.LabelManager()->AddLabel("TIE_T", xf, true);
