@@ -108,6 +108,7 @@ inline constexpr std::int32_t TransmissionCorridors = 470;
 inline constexpr std::int32_t TransientStability = 480;
 // Case-wide lists.
 inline constexpr std::int32_t GridLayouts = 500;
+inline constexpr std::int32_t AdvancedFilters = 505;     // the program's filter list
 inline constexpr std::int32_t WindowExtras = 510;
 inline constexpr std::int32_t CalculatedFields = 520;
 inline constexpr std::int32_t CustomExpressions = 530;     // versions above 30

@@ -129,8 +129,9 @@ bool ParseScriptFilterArgument(TKyGenericDataModel* model, const TKyObjectClass&
                                TKyObject*& filter);
 
 // Plugs the filters into the program, once: the case's data model offers them as the
-// records "Filter" and "Condition", and auxiliary files read and write a filter's
-// conditions as its SUBDATA block. Call before the first data model lists its types.
+// records "Filter" and "Condition", auxiliary files read and write a filter's conditions as
+// its SUBDATA block, and native case files keep the filter list in a block of their own.
+// Call before the first data model lists its types.
 void RegisterFilterServices();
 
 }  // namespace ky

@@ -1,7 +1,14 @@
-// The filters as records of the case's data model and as SUBDATA blocks of auxiliary files.
+// The filters as records of the case's data model, as SUBDATA blocks of auxiliary files and
+// as a block of the native case file.
+#include <cstdint>
+#include <memory>
 #include <mutex>
+#include <vector>
 
+#include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
+#include "files/NativeCaseFile.h"
+#include "foundation/KyStream.h"
 #include "grids/FilterList.h"
 #include "objects/KyDataModelHooks.h"
 
@@ -62,6 +69,46 @@ class TFilterRecords final : public IKyFilterRecords {
   void CheckAll() override { KyFilterList().CheckAll(); }
 };
 
+// The program's filter list goes with every saved case. Reading checks the block on a list
+// of its own; the program's list takes the filters only once the whole case was read, so a
+// damaged file leaves it as it was (and a case copy leaves it alone).
+bool ReadFilterBlock(TNativeCaseReadContext& c) {
+  const std::int64_t start = c.Stream.Position();
+  {
+    TFilterList check;
+    if (!check.LoadFromStream(c.Stream, c.Version, &c.ErrorText)) return false;
+  }
+  auto payload = std::make_shared<std::vector<std::uint8_t>>(
+      static_cast<std::size_t>(c.Stream.Position() - start));
+  c.Stream.SetPosition(start);
+  if (!c.Stream.ReadExact(payload->data(), payload->size())) {
+    c.ErrorText = "The filter list could not be read again.";
+    return false;
+  }
+  const int version = c.Version;
+  IKyLogSink* log = c.Log;
+  const TPowerSystem* ownerCase = &c.Case;
+  c.OnSuccess([payload, version, log, ownerCase] {
+    TKyMemoryViewStream again(payload->data(), payload->size());
+    ReadFilterListBlock(again, version, log, ownerCase, nullptr);
+  });
+  return true;
+}
+
+void RegisterFilterCaseFileBlock() {
+  RegisterNativeCaseFileBlocks();
+  TNativeCaseBlock filters;
+  filters.Id = native_case_block::AdvancedFilters;
+  filters.Name = "advanced filters";
+  filters.Write = [](TNativeCaseWriteContext& c) {
+    if (WriteFilterListBlock(c.Stream, c.Version)) return true;
+    c.ErrorText = "The stream did not take the advanced filters.";
+    return false;
+  };
+  filters.Read = ReadFilterBlock;
+  RegisterNativeCaseBlock(std::move(filters));
+}
+
 }  // namespace
 
 void RegisterFilterServices() {
@@ -82,6 +129,7 @@ void RegisterFilterServices() {
                                                       delimiter, log);
     };
     RegisterAuxSubDataHandler(std::move(conditions));
+    RegisterFilterCaseFileBlock();
   });
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "case/PowerSystem.h"
+#include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
 #include "grids/Filter.h"
 #include "grids/FilterList.h"
@@ -375,6 +377,38 @@ TEST_F(BinaryRecordTest, CaseFileBlockKeepsTheFiltersAndReportsUnresolvedFields)
                 "found:",
                 "Condition 2: The fields \"GenMW\", \"BusNoSuch\" cannot be resolved for object "
                 "type Bus"}));
+}
+
+// A saved case keeps the program's filters; the list takes them (beside its own) only from a
+// case read whole.
+TEST_F(BinaryRecordTest, NativeCaseFileKeepsTheFiltersAndADamagedOneLeavesTheList) {
+  AddLine(*AddListFilter(TBus::StaticClass(), "High Volt"), "BusNomVolt >= 300");
+  TPowerSystem saved("Saved");
+  TKyMemoryStream stream;
+  std::string error;
+  ASSERT_TRUE(WriteBinaryCase(stream, saved, KyCaseFileVersion, TNativeCaseForm::Standard, error))
+      << error;
+  const std::vector<std::uint8_t> whole(stream.Memory(), stream.Memory() + stream.Size());
+
+  struct TRow {
+    const char* Name;
+    std::size_t Cut;  // bytes taken off the end
+    std::vector<std::string> Filters;
+  };
+  const TRow rows[] = {{"whole", 0, {"Other", "High Volt"}}, {"end mark missing", 12, {"Other"}}};
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    KyFilterList().Clear();
+    AddListFilter(TBusLoad::StaticClass(), "Other");
+    TKyMemoryStream file(std::vector<std::uint8_t>(whole.begin(), whole.end() - row.Cut));
+    TPowerSystem back("Back");
+    TNativeCaseReadOptions options;
+    TNativeCaseReadResult result;
+    EXPECT_EQ(ReadBinaryCase(file, back, options, result), row.Cut == 0) << result.ErrorText;
+    std::vector<std::string> names;
+    for (const auto& f : KyFilterList().Filters()) names.push_back(f->GetName());
+    EXPECT_EQ(names, row.Filters);
+  }
 }
 
 }  // namespace filter_record_test
