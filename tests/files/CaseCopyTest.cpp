@@ -19,9 +19,9 @@ TEST(CaseCopy, TheCopyHoldsEveryElementWithItsKeysAndFields) {
   EXPECT_EQ(copy->GenCount(), source.GenCount());
   EXPECT_EQ(copy->BranchCount(), source.BranchCount());
   EXPECT_EQ(copy->GetSysFreqModel(), 1);
-  // A transformer's control sensitivity is solution state, started afresh by the reader.
-  for (const std::string& d :
-       test::FieldDifferences(test::CaseFieldTexts(source), test::CaseFieldTexts(*copy), {"XFSense"}))
+  for (const std::string& d : test::FieldDifferences(test::CaseFieldTexts(source),
+                                                     test::CaseFieldTexts(*copy),
+                                                     test::kTransformerControlState))
     ADD_FAILURE() << d;
 
   // The copy is the copy's own: a change to the source leaves it.

@@ -161,9 +161,8 @@ TEST_F(NativeCaseFileTest, EveryElementKindOpensBackEqualFieldForField) {
   const std::vector<std::string> before = CaseFieldTexts(source_);
   const std::vector<std::string> after = CaseFieldTexts(back);
   EXPECT_GT(before.size(), 1000u);
-  // A transformer's control sensitivity is solution state: the record reader starts it
-  // afresh from the regulated bus.
-  for (const std::string& d : FieldDifferences(before, after, {"XFSense"})) ADD_FAILURE() << d;
+  for (const std::string& d : FieldDifferences(before, after, test::kTransformerControlState))
+    ADD_FAILURE() << d;
 }
 
 // Each save code of the save dispatcher writes its version; what is read back is what the

@@ -260,6 +260,11 @@ inline bool SameFieldText(const std::string& a, const std::string& b) {
   return okA && okB && std::fabs(x - y) <= 1e-6 * std::max(1.0, std::fabs(x));
 }
 
+// A transformer's control state, which a read does not bring back as it was: the reader
+// starts the control sensitivity afresh from the regulated bus, and the record keeps the
+// side of the regulated bus in a sign, so an undetermined side comes back determined.
+inline const std::vector<std::string> kTransformerControlState = {"XFSense", "XFRegBusOnWhichSide"};
+
 // The texts of B that differ from those of A (and those only one has), at most Most; texts
 // of fields named in Skipped are not compared.
 inline std::vector<std::string> FieldDifferences(const std::vector<std::string>& a,
