@@ -27,8 +27,12 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "case/Direction.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
+#include "network/facts/FactsDevice.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusHub.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
 #include "network/groups/TransmissionCorridor.h"
@@ -37,6 +41,7 @@
 #include "network/interfaces/NomogramInterface.h"
 #include "network/groups/MWTransaction.h"
 #include "network/groups/StudyTrans.h"
+#include "network/groups/Subsystem.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "objects/CustomFieldDescriptions.h"
@@ -879,6 +884,85 @@ bool ReadDirections(TNativeCaseReadContext& c) {
   });
 }
 
+// ---- DC lines, multi-terminal DC records and FACTS devices ----
+
+bool WriteDCLines(TNativeCaseWriteContext& c) { return WriteRecords(c, c.Case.DCLines()); }
+
+// A line whose terminal bus the case lacks (or that a full table refuses) is left out.
+bool ReadDCLines(TNativeCaseReadContext& c) {
+  return ReadEach(c, "DC line", [&c] {
+    TDCLine* added = nullptr;
+    std::string reason;
+    if (!TDCLine::ReadIntoCase(c.Stream, c.Version, c.Case, &added, &reason)) return Fail(c, reason);
+    if (!added) c.Warn(reason);
+    return true;
+  });
+}
+
+bool WriteMTDCRecords(TNativeCaseWriteContext& c) {
+  std::vector<const TMultiTerminalDC*> records;
+  const TMTDCList& list = c.Case.MTDCRecords();
+  for (int i = 0; i < list.Count(); ++i) records.push_back(list.GetItem(i));
+  return WriteRecords(c, records);
+}
+
+bool ReadMTDCRecords(TNativeCaseReadContext& c) {
+  return ReadEach(c, "multi-terminal DC record", [&c] {
+    return TMultiTerminalDC::ReadIntoCase(c.Stream, c.Version, c.Case, &c.ErrorText) != nullptr;
+  });
+}
+
+bool WriteFactsDevices(TNativeCaseWriteContext& c) { return WriteRecords(c, Pointers(c.Case.FactsDevices())); }
+
+bool ReadFactsDevices(TNativeCaseReadContext& c) {
+  return ReadEach(c, "FACTS device", [&c] {
+    return TFactsDevice::ReadIntoCase(c.Stream, c.Version, c.Case, &c.ErrorText) != nullptr;
+  });
+}
+
+// ---- Injection groups and their element sets ----
+
+bool WriteInjectionGroups(TNativeCaseWriteContext& c) {
+  return WriteRecords(c, Pointers(c.Case.InjectionGroups()));
+}
+
+// Points naming a group read after theirs link once every block is read.
+bool ReadInjectionGroups(TNativeCaseReadContext& c) {
+  if (!ReadEach(c, "injection group", [&c] {
+        return TInjectionGroup::ReadIntoCase(c.Stream, c.Version, c.Case, &c.ErrorText) != nullptr;
+      }))
+    return false;
+  TPowerSystem* ownerCase = &c.Case;
+  IKyLogSink* log = c.Log;
+  c.AfterRead([ownerCase, log] { ownerCase->RelinkInjectionGroupPoints(log ? log : GetKyLogSink()); });
+  return true;
+}
+
+// Files from this version keep the groups' element sets in a block of their own.
+constexpr int kElementSetsFirstVersion = 28;
+
+// Every group has its set: the i-th set is the i-th group's.
+bool WriteElementSets(TNativeCaseWriteContext& c) {
+  std::vector<const TSubsystem*> sets;
+  for (const auto& group : c.Case.InjectionGroups())
+    if (group->GetElementSet()) sets.push_back(group->GetElementSet());
+  return WriteRecords(c, sets);
+}
+
+bool ReadElementSets(TNativeCaseReadContext& c) {
+  int next = 0;
+  return ReadEach(c, "element set", [&c, &next] {
+    std::unique_ptr<TSubsystem> set = TSubsystem::CreateFromStream(c.Stream, c.Version, &c.Case, &c.ErrorText);
+    if (!set) return false;
+    const auto& groups = c.Case.InjectionGroups();
+    if (next < static_cast<int>(groups.size()))
+      groups[static_cast<std::size_t>(next++)]->SetElementSet(std::move(set));
+    else
+      c.Warn("The element set " + set->GetName() + " is left out: no injection group is left for it.");
+    return true;
+  });
+}
+
 // ---- Registration ----
 
 TNativeCaseBlock Block(std::int32_t id, std::string name, int firstVersion = 0,
@@ -924,11 +1008,19 @@ void RegisterNativeCaseFileBlocks() {
     RegisterNativeCaseBlock(Block(block::SwitchedShunts, "switched shunts", 0, WriteSwitchedShunts,
                                   ReadSwitchedShunts));
     RegisterNativeCaseBlock(Block(block::Branches, "branches", 0, WriteBranches, ReadBranches));
+    RegisterNativeCaseBlock(Block(block::DCLines, "DC lines", 0, WriteDCLines, ReadDCLines));
+    RegisterNativeCaseBlock(Block(block::MultiTerminalDC, "multi-terminal DC records", 0, WriteMTDCRecords,
+                                  ReadMTDCRecords));
+    RegisterNativeCaseBlock(Block(block::FactsDevices, "FACTS devices", 0, WriteFactsDevices, ReadFactsDevices));
     RegisterNativeCaseBlock(Block(block::SuperAreas, "super areas", 0, WriteSuperAreas, ReadSuperAreas));
     RegisterNativeCaseBlock(Block(block::StudyTransactions, "study transactions", 0,
                                   WriteStudyTransactions, ReadStudyTransactions));
     RegisterNativeCaseBlock(Block(block::MWTransactions, "MW transactions", 0, WriteMWTransactions,
                                   ReadMWTransactions));
+    RegisterNativeCaseBlock(Block(block::InjectionGroups, "injection groups", 0, WriteInjectionGroups,
+                                  ReadInjectionGroups));
+    RegisterNativeCaseBlock(Block(block::InjectionGroupElementSets, "injection group element sets",
+                                  kElementSetsFirstVersion, WriteElementSets, ReadElementSets));
     RegisterNativeCaseBlock(Block(block::Interfaces, "interfaces", 0, WriteInterfaces, ReadInterfaces));
     RegisterNativeCaseBlock(Block(block::Nomograms, "nomograms", 0, WriteNomograms, ReadNomograms));
     RegisterNativeCaseBlock(Block(block::Directions, "transfer directions", 0, WriteDirections, ReadDirections));
@@ -946,11 +1038,6 @@ void RegisterNativeCaseFileBlocks() {
         {block::TopologyOptions, "topology processing options", 0},
         {block::ThreeWindingTransformers, "three-winding transformers", 0},
         {block::MultiSectionLines, "multi-section lines", 0},
-        {block::DCLines, "DC lines", 0},
-        {block::MultiTerminalDC, "multi-terminal DC records", 0},
-        {block::FactsDevices, "FACTS devices", 0},
-        {block::InjectionGroups, "injection groups", 0},
-        {block::InjectionGroupElementSets, "injection group element sets", 0},
         {block::TransientStability, "transient stability records", 0},
         {block::GridLayouts, "grid layouts", 0},
         {block::AdvancedFilters, "advanced filters", 0},

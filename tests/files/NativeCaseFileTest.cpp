@@ -15,6 +15,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/MixedCase.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/MWTransaction.h"
 #include "network/groups/OwnerObject.h"
@@ -22,6 +23,8 @@
 #include "objects/CustomFieldDescriptions.h"
 #include "objects/KyDataObject.h"
 #include "network/groups/StudyTrans.h"
+#include "network/groups/Subsystem.h"
+#include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
@@ -254,8 +257,8 @@ TEST_F(NativeCaseFileTest, BlocksAreWrittenInRegistryOrderWithEmptyPlacesKept) {
   for (const auto& [id, payload] : file.Blocks) ids.push_back(id);
   EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
   // Later owners' blocks are there, empty.
-  ASSERT_NE(file.Find(native_case_block::DCLines), nullptr);
-  EXPECT_TRUE(file.Find(native_case_block::DCLines)->empty());
+  ASSERT_NE(file.Find(native_case_block::ThreeWindingTransformers), nullptr);
+  EXPECT_TRUE(file.Find(native_case_block::ThreeWindingTransformers)->empty());
   EXPECT_TRUE(file.Find(native_case_block::OPFState)->empty());
   // A block of a version after the file's is not written.
   const TFileBlocks old = TFileBlocks::Parse(Save(source_, 134), HeaderSize(source_));
@@ -528,6 +531,71 @@ TEST(NativeCaseDescriptions, AFailedReadLeavesTheCustomFieldDescriptions) {
   TOPFSystem read("Read");
   EXPECT_EQ(Open(whole, read).Code, KyCaseReadOK);
   EXPECT_NE(descriptions(), before);
+}
+
+// DC lines, multi-terminal DC records, FACTS devices and injection groups with their element
+// sets: a case read back equals the case saved, but for what their records do not keep;
+// before element sets had their block, each group comes back with an empty set of its name.
+TEST(NativeCaseDCAndGroups, RecordsOpenBackAsSaved) {
+  // Unlinked points are saved only when the environment options ask for it.
+  struct TSaveUnlinked {
+    bool saved = TTesEnvironmentOptions::getSaveUnlinked();
+    TSaveUnlinked() { TTesEnvironmentOptions::setSaveUnlinked(true); }
+    ~TSaveUnlinked() { TTesEnvironmentOptions::setSaveUnlinked(saved); }
+  } saveUnlinked;
+  TOPFSystem source("Mixed");
+  test::BuildMixedNetwork(source);
+  test::AddMixedRecords(source);
+  TSubsystem* set = source.GetInjectionGroup(1)->GetElementSet();
+  ASSERT_NE(set, nullptr);
+  set->AddElement(KySubsystemArea, 2, 100, 300);
+  set->AddElement(KySubsystemBus, 3, 0, 0);
+  // The owners the elements name, as any case read has them.
+  source.Owners().LinkOwnedElements(false);
+
+  const std::vector<std::uint8_t> bytes = Save(source, KyCaseFileVersion);
+  TOPFSystem back("Back");
+  test::TRecordingLog log;
+  const TNativeCaseReadResult result = Open(bytes, back, &log);
+  ASSERT_EQ(result.Code, KyCaseReadOK) << result.ErrorText;
+  EXPECT_EQ(back.DCLineCount(), 2);
+  EXPECT_EQ(back.MTDCCount(), 1);
+  EXPECT_EQ(back.FactsDevices().size(), 1u);
+  ASSERT_EQ(back.InjectionGroupCount(), 2);
+  for (const std::string& line : log.lines) ADD_FAILURE() << line;
+  // The points come back; the unlinked one with its line but without a factor (its record
+  // keeps none).
+  for (int g = 0; g < 2; ++g) {
+    std::vector<std::string> points[2] = {test::PointTexts(*source.GetInjectionGroup(g)),
+                                          test::PointTexts(*back.GetInjectionGroup(g))};
+    for (auto& texts : points)
+      std::erase_if(texts, [](const std::string& p) { return p.starts_with("GEN UNLINKED|7|"); });
+    EXPECT_EQ(points[1], points[0]);
+  }
+  const TPartPoint* unlinked = back.GetInjectionGroup(1)->Point(4);
+  ASSERT_NE(unlinked, nullptr);
+  EXPECT_EQ(unlinked->GetType(), KyPointUnlinkedGen);
+  EXPECT_EQ(unlinked->GetText(4), "7");
+  const TSubsystem* backSet = back.GetInjectionGroup(1)->GetElementSet();
+  ASSERT_NE(backSet, nullptr);
+  EXPECT_EQ(backSet->Areas().size(), 1u);
+  EXPECT_EQ(backSet->Buses().size(), 1u);
+  // Not kept by their records: a group's PV settings, a FACTS device's name, the unlinked
+  // point's factor; converter angles are single-precision.
+  std::vector<std::string> notKept = {"PVMonGrpVarReserve", "PVMonGrpGenMW", "FACTSName", "MTDCConvAngMxMn",
+                                      "PPntParFac", "PPntUseFixedParFac"};
+  notKept.insert(notKept.end(), test::kTransformerControlState.begin(), test::kTransformerControlState.end());
+  for (const std::string& d :
+       test::FieldDifferences(test::CaseFieldTexts(source), test::CaseFieldTexts(back), notKept))
+    ADD_FAILURE() << d;
+
+  TOPFSystem old("Old");
+  ASSERT_EQ(Open(Save(source, 26), old).Code, KyCaseReadOK);
+  EXPECT_EQ(old.DCLineCount(), 2);
+  ASSERT_EQ(old.InjectionGroupCount(), 2);
+  ASSERT_NE(old.GetInjectionGroup(1)->GetElementSet(), nullptr);
+  EXPECT_EQ(old.GetInjectionGroup(1)->GetElementSet()->GetName(), "Outer");
+  EXPECT_TRUE(old.GetInjectionGroup(1)->GetElementSet()->Areas().empty());
 }
 
 }  // namespace native_case_file_test

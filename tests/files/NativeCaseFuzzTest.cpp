@@ -15,6 +15,7 @@
 #include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFixture.h"
 #include "foundation/KyStream.h"
+#include "network/MixedCase.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/SolutionOptions.h"
 #include "support/TestLogSinks.h"
@@ -106,13 +107,27 @@ void ReadDamaged(const std::vector<std::uint8_t>& bytes, const std::string& what
   EXPECT_EQ(result.Code == KyCaseReadOK, result.ErrorText.empty()) << what;
 }
 
-class NativeCaseFuzzTest : public ::testing::TestWithParam<int> {
+// A saved case to damage: how it is built and the version it is saved in.
+struct TFuzzCase {
+  const char* Name;
+  void (*Build)(TPowerSystem&);
+  int Version;
+};
+
+// DC lines, multi-terminal DC, FACTS devices and injection groups.
+void BuildDCAndGroupsCase(TPowerSystem& ps) {
+  test::BuildMixedNetwork(ps);
+  test::AddMixedRecords(ps);
+}
+
+class NativeCaseFuzzTest : public ::testing::TestWithParam<TFuzzCase> {
  protected:
   void SetUp() override {
-    test::BuildEveryKindCase(source_);
+    GetParam().Build(source_);
     TKyMemoryStream stream;
     std::string error;
-    ASSERT_TRUE(WriteBinaryCase(stream, source_, GetParam(), TNativeCaseForm::Standard, error)) << error;
+    ASSERT_TRUE(WriteBinaryCase(stream, source_, GetParam().Version, TNativeCaseForm::Standard, error))
+        << error;
     bytes_ = stream.Bytes();
   }
   TOPFSystem source_{"Source"};
@@ -168,7 +183,7 @@ TEST_P(NativeCaseFuzzTest, ARefusedFileLeavesThePresentCaseAndTheSettings) {
   ASSERT_TRUE(TTesSolutionOptions::setSBase(50, message));
   TKyMemoryStream withFifty;
   std::string error;
-  ASSERT_TRUE(WriteBinaryCase(withFifty, source_, GetParam(), TNativeCaseForm::Standard, error));
+  ASSERT_TRUE(WriteBinaryCase(withFifty, source_, GetParam().Version, TNativeCaseForm::Standard, error));
   ASSERT_TRUE(TTesSolutionOptions::setSBase(100, message));
 
   auto present = std::make_unique<TOPFSystem>("Present");
@@ -209,12 +224,11 @@ TEST_P(NativeCaseFuzzTest, ARefusedFileLeavesThePresentCaseAndTheSettings) {
   FreeModelAt(KyFullCaseSlot);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, NativeCaseFuzzTest, ::testing::Values(KyCaseFileVersion, 42),
-                         [](const ::testing::TestParamInfo<int>& param) {
-                           std::string name = "v";
-                           name += std::to_string(param.param);
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, NativeCaseFuzzTest,
+                         ::testing::Values(TFuzzCase{"EveryKind230", test::BuildEveryKindCase, KyCaseFileVersion},
+                                           TFuzzCase{"EveryKind42", test::BuildEveryKindCase, 42},
+                                           TFuzzCase{"DCAndGroups230", BuildDCAndGroupsCase, KyCaseFileVersion}),
+                         [](const ::testing::TestParamInfo<TFuzzCase>& param) { return param.param.Name; });
 
 }  // namespace native_case_fuzz_test
 }  // namespace ky
