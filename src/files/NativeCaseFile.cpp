@@ -323,6 +323,23 @@ void TNativeCaseReadContext::Warn(const std::string& text) {
   LogLine(Log, text);
 }
 
+bool ReadProgramListBlock(TNativeCaseReadContext& c, const std::function<bool(TKyStream&)>& check,
+                          std::function<void(TKyStream&)> apply) {
+  const std::int64_t start = c.Stream.Position();
+  if (!check(c.Stream)) return false;
+  auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(c.Stream.Position() - start));
+  c.Stream.SetPosition(start);
+  if (!c.Stream.ReadExact(bytes->data(), bytes->size())) {
+    c.ErrorText = "The block could not be read again.";
+    return false;
+  }
+  c.OnSuccess([bytes, apply = std::move(apply)] {
+    TKyMemoryViewStream again(bytes->data(), bytes->size());
+    apply(again);
+  });
+  return true;
+}
+
 void RegisterNativeCaseBlock(TNativeCaseBlock block) {
   std::vector<TNativeCaseBlock>& blocks = Registry();
   auto at = std::lower_bound(blocks.begin(), blocks.end(), block.Id,

@@ -188,6 +188,13 @@ struct TNativeCaseBlock {
 // Registers the block at its id's place. A block of an id already registered takes its
 // place: a later subsystem fills in the functions of a block registered empty.
 void RegisterNativeCaseBlock(TNativeCaseBlock block);
+// Reads a block of a list the program keeps rather than the case: Check reads the block's
+// records without touching the program's list (false with the reason in ErrorText for a
+// damaged block); Apply gets the same bytes once the whole case was read and its settings
+// are taken, so a damaged file or a case copy leaves the program's list as it was.
+bool ReadProgramListBlock(TNativeCaseReadContext& c, const std::function<bool(TKyStream&)>& check,
+                          std::function<void(TKyStream&)> apply);
+
 // The registered blocks in file order.
 const std::vector<TNativeCaseBlock>& NativeCaseBlocks();
 // The blocks of the case's elements built so far and the places of the rest, once at

@@ -3,7 +3,9 @@
 #include <memory>
 #include <mutex>
 
+#include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
+#include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -301,12 +303,82 @@ void RegisterSubDataHandlers() {
 
 }  // namespace
 
+namespace {
+
+namespace block = native_case_block;
+
+// The program's custom expressions and calculated fields go with every saved case and are
+// taken from a file only once the whole case was read; model expressions and criteria are
+// the case's own. A case made without the case records passes their blocks over.
+void RegisterCaseFileBlocks() {
+  RegisterNativeCaseFileBlocks();
+  RegisterNativeCaseBlock(TNativeCaseBlock{
+      block::CalculatedFields, "calculated fields", 0,
+      [](TNativeCaseWriteContext& c) {
+        WriteCalculatedFieldBlock(c.Stream, c.Version);
+        return true;
+      },
+      [](TNativeCaseReadContext& c) {
+        TKyGenericDataModel* model = &c.Case;
+        const int version = c.Version;
+        return ReadProgramListBlock(
+            c,
+            [&c](TKyStream& stream) {
+              TBGCalculatedFieldList check;
+              return check.LoadFromStream(c.Case, stream, c.Version, &c.ErrorText);
+            },
+            [model, version](TKyStream& stream) { ReadCalculatedFieldBlock(stream, version, *model, nullptr); });
+      }});
+  RegisterNativeCaseBlock(TNativeCaseBlock{
+      block::CustomExpressions, "custom expressions", KyVersionCustomExpressions,
+      [](TNativeCaseWriteContext& c) {
+        WriteCustomExpressionBlock(c.Stream, c.Version);
+        return true;
+      },
+      [](TNativeCaseReadContext& c) {
+        const TKyGenericDataModel* model = &c.Case;
+        const int version = c.Version;
+        return ReadProgramListBlock(
+            c,
+            [&c](TKyStream& stream) {
+              TCustomExpressionList check;
+              return check.LoadFromStream(stream, c.Version, &c.ErrorText);
+            },
+            [model, version](TKyStream& stream) { ReadCustomExpressionBlock(stream, version, *model, nullptr); });
+      }});
+  RegisterNativeCaseBlock(TNativeCaseBlock{
+      block::ModelConditions, "model conditions and filters", KyVersionModelCriteria,
+      [](TNativeCaseWriteContext& c) {
+        WriteModelCriteriaBlocks(c.Stream, c.Version, c.Case);
+        return true;
+      },
+      [](TNativeCaseReadContext& c) {
+        if (!ModelConditionsOf(&c.Case)) {
+          c.Stream.SetPosition(c.Stream.Size());
+          return true;
+        }
+        return ReadModelCriteriaBlocks(c.Stream, c.Version, c.Case, &c.ErrorText);
+      }});
+  RegisterNativeCaseBlock(TNativeCaseBlock{
+      block::ModelExpressions, "model expressions", KyVersionModelExpressions,
+      [](TNativeCaseWriteContext& c) {
+        WriteModelExpressionBlock(c.Stream, c.Version, c.Case);
+        return true;
+      },
+      [](TNativeCaseReadContext& c) {
+        return ReadModelExpressionBlock(c.Stream, c.Version, c.Case, &c.ErrorText);
+      }});
+}
+
+}  // namespace
+
 void RegisterExpressionServices() {
   ServicesHolder& h = Holder();
   std::lock_guard lock(h.Mutex);
   if (h.Services) return;
   RegisterParserFunctions();
   RegisterSubDataHandlers();
+  RegisterCaseFileBlocks();
   h.Services = std::make_unique<TExpressionServices>();
   SetKyCustomExpressionList(&h.Services->CustomExpressions);
   SetKyBGCalculatedFieldList(&h.Services->CalculatedFields);

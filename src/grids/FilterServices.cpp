@@ -1,9 +1,7 @@
 // The filters as records of the case's data model, as SUBDATA blocks of auxiliary files and
 // as a block of the native case file.
-#include <cstdint>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
@@ -69,30 +67,21 @@ class TFilterRecords final : public IKyFilterRecords {
   void CheckAll() override { KyFilterList().CheckAll(); }
 };
 
-// The program's filter list goes with every saved case. Reading checks the block on a list
-// of its own; the program's list takes the filters only once the whole case was read, so a
-// damaged file leaves it as it was (and a case copy leaves it alone).
+// The program's filter list goes with every saved case; it takes a file's filters only once
+// the whole case was read.
 bool ReadFilterBlock(TNativeCaseReadContext& c) {
-  const std::int64_t start = c.Stream.Position();
-  {
-    TFilterList check;
-    if (!check.LoadFromStream(c.Stream, c.Version, &c.ErrorText)) return false;
-  }
-  auto payload = std::make_shared<std::vector<std::uint8_t>>(
-      static_cast<std::size_t>(c.Stream.Position() - start));
-  c.Stream.SetPosition(start);
-  if (!c.Stream.ReadExact(payload->data(), payload->size())) {
-    c.ErrorText = "The filter list could not be read again.";
-    return false;
-  }
   const int version = c.Version;
   IKyLogSink* log = c.Log;
   const TPowerSystem* ownerCase = &c.Case;
-  c.OnSuccess([payload, version, log, ownerCase] {
-    TKyMemoryViewStream again(payload->data(), payload->size());
-    ReadFilterListBlock(again, version, log, ownerCase, nullptr);
-  });
-  return true;
+  return ReadProgramListBlock(
+      c,
+      [&c](TKyStream& stream) {
+        TFilterList check;
+        return check.LoadFromStream(stream, c.Version, &c.ErrorText);
+      },
+      [version, log, ownerCase](TKyStream& stream) {
+        ReadFilterListBlock(stream, version, log, ownerCase, nullptr);
+      });
 }
 
 void RegisterFilterCaseFileBlock() {
