@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "case/LimitSet.h"
@@ -74,6 +75,8 @@ class TInterface;
 class TNomogram;
 class TDirection;
 class TFastMonitoring;
+class TSchedule;
+class TScheduleList;
 struct TInterfaceData;
 class TFactsDevice;
 
@@ -417,6 +420,17 @@ class TPowerSystem : public TKyDataModel {
   std::vector<std::string> GetLimitSetNames() const;
   // Frees every set and empties the list.
   void FreeLimitSets();
+
+  // ==== Load schedules (PowerSystemSchedules.cpp) ====
+
+  // The case's load schedules (an empty list until the first is added).
+  TScheduleList& Schedules();
+  const TScheduleList& Schedules() const;
+  // The schedule of an old area or zone record's load-change list: named Prefix ("Area" or
+  // "Zone") followed by the group's name (cut to 24 characters), weekly for kind 1,
+  // weekday/weekend for kind 2, else daily, with the (seconds, scale) points in their order.
+  TSchedule* AddLegacySchedule(std::string_view prefix, std::string_view groupName, int kind,
+                               const std::vector<std::pair<float, float>>& points);
 
   // ==== Injection groups (PowerSystemInjectionGroups.cpp) ====
 
@@ -1237,6 +1251,8 @@ class TPowerSystem : public TKyDataModel {
   std::vector<double> linearInjections_;
   // FACTS devices (PowerSystemFacts.cpp).
   std::vector<std::unique_ptr<TFactsDevice>> factsDevices_;
+  // Load schedules (PowerSystemSchedules.cpp); made on first use.
+  mutable std::shared_ptr<TScheduleList> schedules_;
   // MW transactions, the newest first (PowerSystemTransactions.cpp).
   std::vector<std::unique_ptr<TMWTransaction>> mwTransactions_;
   // The transactions forget an area that leaves the case.

@@ -45,6 +45,7 @@
 #include "network/branches/XFormer.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
+#include "objects/Schedule.h"
 #include "objects/KyObjectHooks.h"
 #include "options/ApplicationClass.h"
 
@@ -216,6 +217,8 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
     for (const auto& transaction : MWTransactions()) out.Offer(transaction.get());
   } else if (IsClass(cls, TLimitSet::StaticClass())) {
     for (int i = 0; i < LimitSetCount(); ++i) out.Offer(GetLimitSetByIndex(i));
+  } else if (IsClass(cls, TSchedule::StaticClass())) {
+    for (const auto& schedule : Schedules().Items()) out.Offer(schedule.get());
 
     // ---- Bid curves: each owner's chain, the owners in their list order ----
   } else if (IsClass(cls, TGenBid::StaticClass())) {

@@ -51,6 +51,7 @@
 #include "network/groups/Zone.h"
 #include "objects/KyLabels.h"
 #include "objects/ModeFlags.h"
+#include "objects/Schedule.h"
 #include "options/ApplicationClass.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
@@ -184,6 +185,7 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TIsland::StaticClass(),        &TSuperbus::StaticClass(),
       &TSubnet::StaticClass(),        &TBCTRLine::StaticClass(),
       &TBusHub::StaticClass(),        &TTransmissionCorridor::StaticClass(),
+      &TSchedule::StaticClass(),
   };
   list.insert(list.end(), std::begin(more), std::end(more));
 }
@@ -199,7 +201,7 @@ void TPowerSystem::GetAuxObjectClasses(TKyClassList& list) const {
       &TZone::StaticClass(),       &TInjectionGroup::StaticClass(), &TLimitSet::StaticClass(),
       &TOwnerObject::StaticClass(), &TInterface::StaticClass(),  &TNomogram::StaticClass(),
       &TDirection::StaticClass(),   &TMultiTerminalDC::StaticClass(), &TDCLine::StaticClass(),
-      &TFactsDevice::StaticClass()};
+      &TFactsDevice::StaticClass(), &TSchedule::StaticClass()};
   list.insert(list.end(), std::begin(types), std::end(types));
   std::stable_sort(list.begin(), list.end(),
                    [](const TKyObjectClass* a, const TKyObjectClass* b) {
@@ -242,11 +244,11 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   if (&cls == &TBusHub::StaticClass()) return kLevelGroup;
 
   if (AsApplicationClass(cls)) return kLevelGroup;
-  static const std::array<const TKyObjectClass*, 10> groups{
+  static const std::array<const TKyObjectClass*, 11> groups{
       &TArea::StaticClass(),         &TSubstation::StaticClass(),  &TZone::StaticClass(),
       &TSuperArea::StaticClass(),    &TXFCorrection::StaticClass(), &TStudyTrans::StaticClass(),
       &TOwnerObject::StaticClass(),  &TInjectionGroup::StaticClass(),
-      &TMWTransaction::StaticClass(), &TLimitSet::StaticClass()};
+      &TMWTransaction::StaticClass(), &TLimitSet::StaticClass(),   &TSchedule::StaticClass()};
   for (const TKyObjectClass* c : groups)
     if (&cls == c) return kLevelGroup;
   if (cls.InheritsFrom(TPartPoint::StaticClass())) return kLevelGroup;
@@ -302,6 +304,7 @@ class TRecordRules {
     if (IsClass(cls, TLimitSet::StaticClass())) return LimitSet();
     if (IsClass(cls, TInjectionGroup::StaticClass())) return InjectionGroup();
     if (IsClass(cls, TMWTransaction::StaticClass())) return MWTransaction();
+    if (IsClass(cls, TSchedule::StaticClass())) return Schedule();
     if (IsInterfaceFamilyClass(cls))
       return FindOrCreateInterfaceFamilyRecord(ps_, keys_, values_, errorText_, created_, mode_);
     if (cls.InheritsFrom(TPartPoint::StaticClass())) return PartPoint(cls);
@@ -538,6 +541,15 @@ class TRecordRules {
   }
 
   // ---- Groups, owners, tables ----
+
+  // A load schedule by its name.
+  TKyObject* Schedule() {
+    const std::string name(TrimView(Key(0)));
+    if (name.empty()) return nullptr;
+    if (TSchedule* schedule = ps_.Schedules().FindByName(name)) return schedule;
+    if (!MayCreate()) return nullptr;
+    return Made(ps_.Schedules().Add(std::make_unique<TSchedule>(name)));
+  }
 
   TKyObject* Area() {
     if (Primary()) {

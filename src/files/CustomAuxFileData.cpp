@@ -24,6 +24,7 @@
 #include "network/interfaces/Nomogram.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
+#include "objects/Schedule.h"
 #include "options/ApplicationClass.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
@@ -556,6 +557,21 @@ void RegisterNetworkAuxSubDataHandlers() {
                                                     log);
     };
     RegisterAuxSubDataHandler(std::move(limitSet));
+    TAuxSubDataHandler schedule;
+    schedule.OwnerClass = &TSchedule::StaticClass();
+    schedule.SubDataClass = &TLoadScale::StaticClass();
+    schedule.WriteMode = [](const TKyObject& o) {
+      return static_cast<const TSchedule&>(o).SubDataWriteMode(TLoadScale::StaticClass());
+    };
+    schedule.Write = [](const TKyObject& o, char delimiter, int indent) {
+      return static_cast<const TSchedule&>(o).WriteSubData(TLoadScale::StaticClass(), delimiter,
+                                                           indent);
+    };
+    schedule.Read = [](TKyObject& o, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+      return static_cast<TSchedule&>(o).ReadSubData(TLoadScale::StaticClass(), source, delimiter,
+                                                    log);
+    };
+    RegisterAuxSubDataHandler(std::move(schedule));
     // Interfaces (their elements) and nomograms (the elements of their interfaces A and B,
     // their breakpoints); a segment interface is an interface that reads no block.
     RegisterOwnerBlock<TInterface>(TInterface::StaticClass(), TInterfaceElement::StaticClass());

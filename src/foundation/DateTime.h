@@ -62,6 +62,8 @@ std::string WeekdayName(int index, bool longName);
 // 0..6 for a text beginning with "MO", "TU", "WE", "TH", "FR", "SA" or "SU"; else -1.
 int WeekdayFromText(std::string_view text);
 int NextWeekday(int index);
+inline constexpr double KySecondsPerDay = 86400.0;
+
 // Seconds reduced into one day counted from StartWeekday; Weekday receives the day
 // reached (0 for a value already within 0..86400). Negative values stay negative.
 double WrapSecondsToDay(int startWeekday, int& weekday, double seconds);

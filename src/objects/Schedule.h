@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/DateTime.h"
 #include "objects/KyObject.h"
 
 namespace ky {
@@ -34,7 +35,6 @@ inline constexpr std::uint8_t KyScheduleWeekdayWeekend = 2;
 
 // The longest schedule name (the native record holds 24 characters).
 inline constexpr std::size_t KyScheduleNameLength = 24;
-inline constexpr double KySecondsPerDay = 86400.0;
 
 // One point: seconds since the start of the day and the scale. It offers no fields.
 class TLoadScale : public TKyObject {

@@ -91,6 +91,7 @@ bool TArea::ReadRecord(TKyStream& stream, int version, std::int32_t& slackBusNum
   }
 
   // 15-19.
+  std::optional<TLegacyLoadChangeList> legacySchedule;
   std::int16_t status = 0;
   if (version >= KyAreaVersionAGCStatus) {
     float ignored = 0;
@@ -101,12 +102,11 @@ bool TArea::ReadRecord(TKyStream& stream, int version, std::int32_t& slackBusNum
       return false;
     SetFilterIncluded(Bit(display, 1));
     reservedFlag2_ = Bit(display, 2) ? 1 : 0;
-    if (version <= kVersionLegacyScheduleEnd) {
-      // The load-change list of that era; the case keeps no schedule list to hand it to,
-      // so it is read (and checked) and then dropped.
-      std::optional<TLegacyLoadChangeList> schedule;
-      if (!ReadLegacySchedule(stream, schedule, errorText)) return false;
-    }
+    // The load-change list of that era: the case keeps it as a schedule once the whole
+    // record has been read.
+    if (version <= kVersionLegacyScheduleEnd &&
+        !ReadLegacySchedule(stream, legacySchedule, errorText))
+      return false;
   }
   // Kept for the reader of the status below (it needs the slack bus, linked later).
   const std::int16_t statusCode = status;
@@ -217,6 +217,7 @@ bool TArea::ReadRecord(TKyStream& stream, int version, std::int32_t& slackBusNum
 
   // 37: labels.
   if (!ReadLabels(stream, version, GetCase(), errorText)) return false;
+  if (legacySchedule) KeepLegacySchedule(*legacySchedule, "Area");
   // Area Slack waits for its slack bus: the status is kept as read and the case reader
   // re-applies it once the bus is linked.
   agcStatus_ = statusCode >= 0 && statusCode <= 5 ? static_cast<std::uint8_t>(statusCode) : KyAGCOff;

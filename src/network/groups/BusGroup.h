@@ -446,6 +446,9 @@ class TBusGroup : public TPSElement {
   // against the bytes left before anything is allocated.
   static bool ReadLegacySchedule(TKyStream& stream, std::optional<TLegacyLoadChangeList>& list,
                                  std::string* errorText);
+  // Hands such a list to the case, which keeps it as the schedule Prefix ("Area" or "Zone")
+  // followed by the group's name. Nothing without a case.
+  void KeepLegacySchedule(const TLegacyLoadChangeList& list, std::string_view prefix) const;
 
   // ---- Interface sensitivities (BusGroupTies.cpp) ----
 

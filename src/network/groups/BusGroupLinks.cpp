@@ -330,6 +330,11 @@ bool TBusGroup::ReadLegacySchedule(TKyStream& stream, std::optional<TLegacyLoadC
   return true;
 }
 
+void TBusGroup::KeepLegacySchedule(const TLegacyLoadChangeList& list,
+                                   std::string_view prefix) const {
+  if (case_) case_->AddLegacySchedule(prefix, GetName(), list.Place, list.Points);
+}
+
 // ---------------------------------------------------------------------------------------
 // Island of the generation
 

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/DateTime.h"
 #include "network/NamedElementClass.h"
 
 namespace ky {
@@ -32,8 +33,6 @@ inline constexpr std::uint8_t KyMWTREveryDay = 1;
 inline constexpr std::uint8_t KyMWTRWeekdays = 2;
 inline constexpr std::uint8_t KyMWTRWeekends = 3;
 inline constexpr std::uint8_t KyMWTRAlwaysOn = 4;
-
-inline constexpr double KySecondsPerDay = 86400.0;
 
 // Field type ids of transactions and wheeling entries.
 inline constexpr std::uint16_t KyFieldMWTRAreaNum = 33;

@@ -11,6 +11,7 @@
 #include "network/buses/Bus.h"
 #include "network/RecordBytes.h"
 #include "network/groups/GroupPartBytes.h"
+#include "objects/Schedule.h"
 
 namespace ky {
 namespace area_record_test {
@@ -31,6 +32,8 @@ struct TFixture {
   std::string refText = "IG1";
   std::uint8_t trailingCount = 13;
   std::vector<std::uint8_t> trailingExtra;
+  // The old load-change block of versions 8 and 9 (none: a single 0).
+  std::vector<std::uint8_t> schedule{0};
 };
 
 TRecordBytes& Text16(TRecordBytes& b, const std::string& text) {
@@ -57,7 +60,7 @@ std::vector<std::uint8_t> AreaRecord(const TFixture& f, int v,
   if (v >= 3) b.F32(1.0F).F32(0.5F);
   if (v >= 8) {
     b.I16(static_cast<std::int16_t>(f.status)).F32(2.0F).U8(2).U8(f.display);
-    if (v <= 9) b.U8(0);
+    if (v <= 9) b.Append(f.schedule);
   }
   if (v >= 10) b.I16(0).U8(1).F32(0.03F);
   if (v >= 91) {
@@ -247,6 +250,33 @@ TEST_F(AreaRecordTest, DamagedRecordsFailWithTheirPlace) {
   std::string error;
   EXPECT_EQ(Read(b.Bytes(), 100, &error), nullptr);
   EXPECT_NE(error.find("Area record"), std::string::npos);
+}
+
+// The load-change list of a version 8 or 9 record becomes the case's schedule "Area" and the
+// area's name, in time order; a list that runs past the record adds nothing.
+TEST_F(AreaRecordTest, OldLoadChangeListsBecomeCaseSchedules) {
+  TFixture f;
+  TRecordBytes list;
+  list.U8(1).I16(1).I16(-2).F32(7200).F32(0.9F).F32(3600).F32(1.1F);
+  f.schedule = list.Bytes();
+  auto area = Read(AreaRecord(f, 9, {}), 9);
+  ASSERT_NE(area, nullptr);
+  ASSERT_EQ(other_.Schedules().Count(), 1);
+  const TSchedule* s = other_.Schedules().Item(0);
+  EXPECT_EQ(s->GetName(), "AreaNorth");
+  EXPECT_EQ(s->GetScheduleType(), KyScheduleWeekly);
+  ASSERT_EQ(s->PointCount(), 2);
+  EXPECT_EQ(s->Points()[0]->GetTime(), 3600);
+  EXPECT_FLOAT_EQ(s->Points()[0]->GetScale(), 1.1F);
+  EXPECT_EQ(s->Points()[1]->GetTime(), 7200);
+
+  TRecordBytes damaged;
+  damaged.U8(1).I16(0).I16(30000).F32(1).F32(1);
+  f.schedule = damaged.Bytes();
+  std::string error;
+  EXPECT_EQ(Read(AreaRecord(f, 9, {}), 9, &error), nullptr);
+  EXPECT_NE(error.find("load schedule"), std::string::npos) << error;
+  EXPECT_EQ(other_.Schedules().Count(), 1);
 }
 
 }  // namespace area_record_test
