@@ -521,7 +521,11 @@ TKyObject* TKyGenericDataModel::FindObjectByKeyValues(const TKyKeyLayout& keys,
   lookup.RequiredPositions.clear();
   std::uint8_t mode = KyCreateNever;
   bool created = false;
-  return FindOrCreateObject(lookup, values, errorText, created, mode);
+  const bool outer = lookingUpOnly_;
+  lookingUpOnly_ = true;
+  TKyObject* found = FindOrCreateObject(lookup, values, errorText, created, mode);
+  lookingUpOnly_ = outer;
+  return found;
 }
 
 TKyObject* TKyGenericDataModel::FindObjectByLabel(std::string_view label,

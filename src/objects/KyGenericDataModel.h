@@ -243,6 +243,9 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
   IKyModelRecordServices* RecordServices() const { return services_; }
   // The plot record kind of a type; none for other types.
   std::optional<TKyPlotRecordKind> PlotRecordKindOf(const TKyObjectClass& cls) const;
+  // True while FindObjectByKeyValues asks: the look-up must not make a record, not even
+  // of a type that is made whatever the creation mode.
+  bool LookingUpOnly() const { return lookingUpOnly_; }
 
  private:
   TKyObject* FindByLabelValue(const TKyKeyLayout& keys, const std::vector<std::string>& values);
@@ -269,6 +272,7 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
   // The last creation check of this model: its type and that type's level.
   const TKyObjectClass* checkedClass_ = nullptr;
   int checkedLevel_ = KyAuthorityNever;
+  bool lookingUpOnly_ = false;
 };
 
 }  // namespace ky

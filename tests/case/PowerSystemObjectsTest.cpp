@@ -269,7 +269,7 @@ TEST_F(PowerSystemObjectsTest, NewObjectsGetTheDefaultsOfTheirType) {
 TEST_F(PowerSystemObjectsTest, AuxObjectClassesAreSortedAndHoldNoParts) {
   TKyClassList list;
   ps_.GetAuxObjectClasses(list);
-  ASSERT_EQ(list.size(), 19U);
+  ASSERT_EQ(list.size(), 20U);
   for (std::size_t i = 1; i < list.size(); ++i)
     EXPECT_LE(list[i - 1]->objectNamePretty(), list[i]->objectNamePretty()) << i;
   EXPECT_NE(std::find(list.begin(), list.end(), &TBus::StaticClass()), list.end());
@@ -629,8 +629,9 @@ TEST_F(PowerSystemObjectsTest, RunModeCreatesGroupsButNoNetworkElements) {
 // ---- Registry and authority ----
 
 TEST_F(PowerSystemObjectsTest, TheRegistryListsTheCaseTypesInOrderAfterTheBaseTypes) {
+  // The base records, the case-wide records, then the case's own types.
   TKyClassList base;
-  TKyGenericDataModel::AddBaseObjectClasses(base);
+  TKyDataModel().GetObjectClasses(base);
   TKyClassList list;
   ps_.GetObjectClasses(list);
   ASSERT_GT(list.size(), base.size());

@@ -8,7 +8,10 @@
 
 #include "case/OPFSystem.h"
 #include "files/CustomAuxFileData.h"
+#include "objects/CustomFieldDescriptions.h"
+#include "objects/KyDataObject.h"
 #include "objects/Schedule.h"
+#include "objects/SupplementalData.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 
@@ -21,13 +24,34 @@ void Load(TKyGenericDataModel& model, const std::string& text, TRecordingLog& lo
   ASSERT_TRUE(LoadAuxDataText(text, target, error, &log)) << error << "\n" << text;
 }
 
+// The custom values and memo a data object holds.
+TKyCustomFieldUsage UsageOf(const TKyObject& object) {
+  TKyCustomFieldUsage usage;
+  const auto* data = dynamic_cast<const TKyDataObject*>(&object);
+  if (!data) return usage;
+  usage.HasMemo = !data->GetMemo().empty();
+  if (const TCustomField* custom = data->CustomFields()) {
+    for (int i = 0; i < custom->RealCount(); ++i)
+      if (custom->RealIsSet(i)) usage.FloatIndices.push_back(i);
+    for (int i = 0; i < custom->IntegerCount(); ++i)
+      if (custom->IntegerIsSet(i)) usage.IntegerIndices.push_back(i);
+    for (int i = 0; i < custom->TextCount(); ++i)
+      if (!custom->GetText(i).empty()) usage.StringIndices.push_back(i);
+  }
+  return usage;
+}
+
+// Each type's file-format fields with the custom values and memo its objects hold.
 std::string Write(TKyGenericDataModel& model, const std::vector<const TKyObjectClass*>& classes) {
   std::ostringstream out;
   std::string error;
   TAuxWriteOptions options;
   for (const TKyObjectClass* cls : classes) {
     const std::vector<TKyObject*> objects = model.GetObjectList(*cls).value_or(std::vector<TKyObject*>());
-    EXPECT_TRUE(TCustomAuxFileData::WriteDataSection(out, model, error, options, objects, nullptr, *cls))
+    TSGFieldList fields;
+    AddFileFormatFieldsWithCustomFields(KyCustomFieldDescriptionList(), *cls, fields,
+                                        {objects.begin(), objects.end()}, &UsageOf);
+    EXPECT_TRUE(TCustomAuxFileData::WriteDataSection(out, model, error, options, objects, &fields, *cls))
         << error;
   }
   return out.str();
@@ -67,6 +91,52 @@ TEST(CaseRecordsAuxTest, SchedulesWithTheirPointsRoundTrip) {
   ASSERT_EQ(second.Schedules().Count(), 2);
   EXPECT_EQ(second.Schedules().Item(0)->PointCount(), 2);
   EXPECT_FLOAT_EQ(second.Schedules().Item(0)->Points()[1]->GetScale(), 1.2F);
+}
+
+// Classifications and records with position, datum and custom values: read into a fresh
+// case, written, and read back into another fresh case (after the program forgot its
+// classifications) equal. A record of an unknown classification is not made.
+TEST(CaseRecordsAuxTest, SupplementalDataRoundTrip) {
+  TProgramCaptions captions;
+  KySupplementalClassifications().Clear();
+  const std::string source = R"(DATA (SupplementalClassification, [SDClassification], CREATE)
+{
+"Plant"
+"Site"
+}
+DATA (SupplementalData, [SDClassification SDName LatitudeString Longitude Datum CustomSingle:1 CustomString ObjectMemo], CREATE)
+{
+"plant" "North" "35:30:00N" -97.25 "WGS84" 12.5 "coal" "line1<>line2"
+"Site" "Hill" "" "" "" "" "" ""
+"Unit" "Lost" "10:00:00N" 5 "" 1 "" ""
+}
+)";
+  TOPFSystem first("First");
+  TRecordingLog log;
+  Load(first, source, log);
+  ASSERT_EQ(first.SupplementalData().Count(), 2);
+  EXPECT_EQ(first.FindSupplementalData("Unit", "Lost"), nullptr);
+  const TKySupplementalData* north = first.FindSupplementalData("Plant", "North");
+  ASSERT_NE(north, nullptr);
+  EXPECT_DOUBLE_EQ(north->GetLatitude(), 35.5);
+  EXPECT_DOUBLE_EQ(north->GetLongitude(), -97.25);
+  EXPECT_EQ(north->GetDatum(), "WGS84");
+  EXPECT_EQ(north->GetCustomText(0), "coal");
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(north->GetCustomReal(1, valid, 0), 12.5);
+  EXPECT_EQ(north->GetMemo(), "line1\r\nline2");
+
+  const std::vector<const TKyObjectClass*> classes{&TKySupplementalClassification::StaticClass(),
+                                                   &TKySupplementalData::StaticClass()};
+  const std::string written = Write(first, classes);
+  KySupplementalClassifications().Clear();
+  EXPECT_EQ(first.SupplementalData().Count(), 0);
+  TOPFSystem second("Second");
+  Load(second, written, log);
+  EXPECT_EQ(Write(second, classes), written);
+  ASSERT_EQ(second.SupplementalData().Count(), 2);
+  EXPECT_EQ(second.FindSupplementalData("PLANT", "north")->GetCustomText(0), "coal");
+  KySupplementalClassifications().Clear();
 }
 
 }  // namespace case_records_aux_test

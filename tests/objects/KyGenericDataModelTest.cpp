@@ -126,9 +126,9 @@ const TCountingClass& ZoneClass() {
 
 // ---- A case-like model ----
 
-// Finds its records by key values and makes them under the creation check, as the case
-// does; demands 100 in Edit mode and 1000 in Run mode unless a maximum level is set.
-class TTestCase : public TKyDataModel {
+// The generic model with records found by key values and made under the creation check, as
+// the case does; demands 100 in Edit mode and 1000 in Run mode unless a maximum level is set.
+class TTestCase : public TKyGenericDataModel {
  public:
   explicit TTestCase(TKyClassList types = {&AreaClass(), &BusClass(), &GenClass(), &LoadClass(),
                                            &ZoneClass()})
@@ -139,14 +139,14 @@ class TTestCase : public TKyDataModel {
   ~TTestCase() override { records.clear(); }
 
   void GetObjectClasses(TKyClassList& list) const override {
-    TKyDataModel::GetObjectClasses(list);
+    TKyGenericDataModel::GetObjectClasses(list);
     list.insert(list.end(), types_.begin(), types_.end());
   }
   int GetMaxAuthorityLevel() const override {
     return maxLevel ? *maxLevel : (IsRunMode() ? 1000 : 100);
   }
   int GetClassAuthorityLevel(const TKyObjectClass& cls) const override {
-    const int base = TKyDataModel::GetClassAuthorityLevel(cls);
+    const int base = TKyGenericDataModel::GetClassAuthorityLevel(cls);
     if (base != KyAuthorityNever) return base;
     const auto it = levels.find(&cls);
     return it == levels.end() ? KyAuthorityNever : it->second;
@@ -155,7 +155,7 @@ class TTestCase : public TKyDataModel {
   TKyObject* FindOrCreateObject(const TKyKeyLayout& keys, const std::vector<std::string>& values,
                                 std::string& errorText, bool& created,
                                 std::uint8_t& creationMode) override {
-    TKyObject* found = TKyDataModel::FindOrCreateObject(keys, values, errorText, created,
+    TKyObject* found = TKyGenericDataModel::FindOrCreateObject(keys, values, errorText, created,
                                                         creationMode);
     if (found || keys.LookupKind == KyLookupLabel ||
         std::find(types_.begin(), types_.end(), keys.Class) == types_.end())
@@ -186,7 +186,7 @@ class TTestCase : public TKyDataModel {
   std::optional<std::vector<TKyObject*>> GetFilteredObjectList(const TKyObjectClass& cls,
                                                                std::uint8_t kind,
                                                                const TKyObject* filter) override {
-    if (auto base = TKyDataModel::GetFilteredObjectList(cls, kind, filter)) return base;
+    if (auto base = TKyGenericDataModel::GetFilteredObjectList(cls, kind, filter)) return base;
     std::vector<TKyObject*> list;
     for (const auto& r : records)
       if (&r->Class() == &cls && PassesFilterKind(*r, kind, filter)) list.push_back(r.get());
@@ -195,7 +195,7 @@ class TTestCase : public TKyDataModel {
 
   // As the case: the base first, then the authority test, then its own records.
   bool DeleteObject(TKyObject* object) override {
-    if (TKyDataModel::DeleteObject(object)) return true;
+    if (TKyGenericDataModel::DeleteObject(object)) return true;
     if (!object || !HasDeletionAuthority(object->Class())) return false;
     for (auto it = records.begin(); it != records.end(); ++it)
       if (it->get() == object) {
