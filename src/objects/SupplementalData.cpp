@@ -10,6 +10,7 @@
 #include "foundation/TaggedRecordStream.h"
 #include "foundation/TextToNumber.h"
 #include "foundation/Windows1252Text.h"
+#include "objects/GridLayoutContainer.h"
 #include "objects/KyDataModel.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
@@ -503,6 +504,15 @@ std::vector<std::string> KyFillSupplementalNames(const TKySupplementalDataList& 
   for (const auto& r : list.Items())
     if (UpperTrim(r->GetClassificationName()) == key) names.push_back(r->GetName());
   return names;
+}
+
+void RegisterSupplementalDataLayouts() {
+  TKyStringGridCustContainer& layouts = KyGridLayouts();
+  if (!layouts.LayoutOfGrid(KyGridSupplementalData))
+    layouts.CreateLayout("SupplementalData", KyGridSupplementalData, &TKySupplementalData::StaticClass());
+  if (!layouts.LayoutOfGrid(KyGridSupplementalClassification))
+    layouts.CreateLayout("SupplementalClassification", KyGridSupplementalClassification,
+                         &TKySupplementalClassification::StaticClass());
 }
 
 }  // namespace ky

@@ -193,6 +193,11 @@ class TKySupplementalDataList {
   TKyDataModel* model_;
 };
 
+// The grid layouts of the two types in the program's layout container ("SupplementalData",
+// grid 360; "SupplementalClassification", grid 361), made once the data grids can make
+// layouts; a second call finds them there.
+void RegisterSupplementalDataLayouts();
+
 // The names of the records whose classification name equals the given one (trimmed,
 // without regard to case), in list order.
 std::vector<std::string> KyFillSupplementalNames(const TKySupplementalDataList& list,

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
 #include "objects/CaseRecordFakes.h"
 #include "objects/ExplorerNodes.h"
+#include "objects/ObjectTypeTree.h"
 #include "objects/KyDataModel.h"
+#include "objects/SupplementalData.h"
 
 namespace ky {
 namespace grid_layout_container_test {
@@ -73,6 +76,21 @@ TEST_F(GridLayoutContainerTest, LayoutsByGridIDNameAndPrimaryClass) {
   SetKyGridLayoutFactory(nullptr);
   EXPECT_EQ(layouts.CreateLayout("None", 4, nullptr), nullptr);
   SetKyGridLayoutFactory(&fakes.layouts);
+}
+
+TEST_F(GridLayoutContainerTest, SupplementalDataLayoutsAreMadeOnce) {
+  RegisterSupplementalDataLayouts();
+  RegisterSupplementalDataLayouts();
+  IKyGridLayout* data = KyGridLayouts().LayoutOfGrid(KyGridSupplementalData);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->LayoutName(), "SupplementalData");
+  EXPECT_EQ(data->RecordClass(), &TKySupplementalData::StaticClass());
+  EXPECT_EQ(KyGridLayouts().FindLayoutByName("supplementalclassification"),
+            KyGridLayouts().LayoutOfGrid(KyGridSupplementalClassification));
+  int count = 0;
+  for (int i = 0; i < KyGridLayouts().LayoutCount(); ++i)
+    count += KyGridLayouts().GetLayout(i)->GridTypeID() == KyGridSupplementalData ? 1 : 0;
+  EXPECT_EQ(count, 1);
 }
 
 // Stored layouts go onto the layout of their grid ID; one of no known grid is dropped; a
@@ -223,6 +241,18 @@ TEST(ExplorerNodesTest, UserDefinedFoldersFlattenAndFollowTheModel) {
   // Removing the last display of a type removes the type's folder.
   list.RemoveNode(static_cast<TGUINodeObject*>(far->Children()->GetItem(0)));
   EXPECT_EQ(list.FindByText(u"Elsewhere"), nullptr);
+}
+
+TEST(ExplorerNodesTest, WildcardMatches) {
+  const struct {
+    const char16_t* Pattern;
+    const char16_t* Text;
+    bool Match;
+  } cases[] = {{u"BUS*", u"BUS", true},        {u"B?S", u"BUS", true},   {u"B?S", u"BS", false},
+               {u"*GEN*", u"MY GENS", true},   {u"*A*B", u"AXXB", true}, {u"*A*B", u"AXBX", false},
+               {u"", u"", true},               {u"*", u"", true},        {u"X", u"", false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(KyWildcardMatch(c.Pattern, c.Text), c.Match) << WideToUTF8(c.Pattern);
 }
 
 }  // namespace grid_layout_container_test

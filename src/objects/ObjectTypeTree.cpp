@@ -1,0 +1,84 @@
+#include "objects/ObjectTypeTree.h"
+
+#include "objects/KyObject.h"
+#include "objects/KyObjectText.h"
+
+namespace ky {
+
+int TObjectClassNodeObject::GetImageIndex() const {
+  return Children() && Children()->Count() > 0 ? 0 : 3;
+}
+
+std::unique_ptr<TTreeNodeDataObject> TObjectClassNodeObjectList::NewItem(std::u16string text,
+                                                                         int sortOrder) const {
+  return std::make_unique<TObjectClassNodeObject>(std::move(text), sortOrder);
+}
+
+std::unique_ptr<TTreeNodeDataObjectList> TObjectClassNodeObjectList::NewSubList() const {
+  return std::make_unique<TObjectClassNodeObjectList>();
+}
+
+TObjectClassNodeObject* AddClassNode(TObjectClassNodeObjectList& list, std::u16string_view path,
+                                     int sortOrder, const TKyObjectClass* objectClass) {
+  auto* node = static_cast<TObjectClassNodeObject*>(list.AddPath(path, sortOrder, u'\\'));
+  node->ObjectClass = objectClass;
+  return node;
+}
+
+void BuildObjectTypeTree(TObjectClassNodeObjectList& list, const TKyClassList& classes) {
+  for (const TKyObjectClass* cls : classes) {
+    if (!cls) continue;
+    std::u16string path = cls->objectPathPretty();
+    if (!path.empty()) path += u'\\';
+    path += cls->objectNamePretty();
+    AddClassNode(list, path, -1, cls);
+  }
+  list.SortTree();
+}
+
+TKyClassList ObjectTypesOfModel(const TKyGenericDataModel& model) {
+  TKyClassList classes;
+  model.GetObjectClasses(classes);
+  return classes;
+}
+
+bool KyWildcardMatch(std::u16string_view pattern, std::u16string_view text) {
+  // Greedy match with one back-tracking point for the last "*".
+  std::size_t p = 0;
+  std::size_t t = 0;
+  std::size_t star = std::u16string_view::npos;
+  std::size_t resume = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == text[t])) {
+      ++p;
+      ++t;
+    } else if (p < pattern.size() && pattern[p] == u'*') {
+      star = p++;
+      resume = t;
+    } else if (star != std::u16string_view::npos) {
+      p = star + 1;
+      t = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == u'*') ++p;
+  return p == pattern.size();
+}
+
+int FindObjectTypeNode(const std::vector<TTreeNodeDataObject*>& nodes, int selected,
+                       std::u16string_view text) {
+  std::u16string pattern = WideUpperTrim(text);
+  if (pattern.empty() || nodes.empty()) return -1;
+  if (pattern.front() != u'*' && pattern.back() != u'*') pattern += u'*';
+  const int count = static_cast<int>(nodes.size());
+  const int start = (selected < 0 ? 0 : selected) + 1;
+  for (int k = 0; k < count; ++k) {
+    const int i = (start + k) % count;
+    if (KyWildcardMatch(pattern, WideUpperTrim(nodes[static_cast<std::size_t>(i)]->GetText())))
+      return i;
+  }
+  return -1;
+}
+
+}  // namespace ky
