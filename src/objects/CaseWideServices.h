@@ -1,11 +1,11 @@
-// What the case's data model (TKyDataModel) asks of the subsystems whose records it lists,
-// finds, makes and deletes without owning their code: model conditions and model filters, custom and model expressions, custom case information
+// What the case's data model (TKyDataModel) asks of the subsystems whose case-wide records it
+// lists, finds, makes and deletes without owning their code: custom case information
 // displays with their row lists, keyboard shortcuts and the real-time study options. Those
-// subsystems implement the interfaces below and the program installs one
-// IKyCaseRecordServices at start-up (an explicit call, before the first case is made).
-// A family that is not installed has no records and its types are not registered. (The
-// advanced filters and their conditions come through IKyFilterRecords of
-// KyDataModelHooks.h.)
+// subsystems implement the interfaces below and the program installs one IKyCaseWideServices
+// at start-up (an explicit call, before the first case is made). A family that is not
+// installed has no records and its types are not registered. (Advanced filters come through
+// IKyFilterRecords of KyDataModelHooks.h; expressions and model criteria through
+// KyCaseRecordHooks.h.)
 //
 // Records are reached as TKyObject; the lists own them unless said otherwise.
 #pragma once
