@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 
 #include "case/PowerSystem.h"
 #include "foundation/FullMatrix.h"
@@ -276,6 +277,12 @@ std::unique_ptr<TInterface> TInterface::CreateFromStream(TKyStream& stream, int 
   if (version >= KyInterfaceVersionNumber) {
     std::int32_t number = 0;
     if (!in.Get(number, "interface number")) return nullptr;
+    // The sign only marks how the number was stored; the one value without a positive
+    // counterpart can only come from a damaged file.
+    if (number == std::numeric_limits<std::int32_t>::min()) {
+      in.Fail("the interface number is damaged");
+      return nullptr;
+    }
     i->numberStoredNegated_ = number < 0;
     i->number_ = number < 0 ? -number : number;
     if (!in.GetText16(i->name_, "name")) return nullptr;

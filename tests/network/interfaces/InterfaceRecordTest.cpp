@@ -262,6 +262,14 @@ TEST_F(InterfaceRecordTest, DamagedRecordsAreRefused) {
   std::string error;
   EXPECT_EQ(Read(OldRecord(230, flags.Bytes(), {}, 1000000), 230, &error), nullptr);
   EXPECT_NE(error.find("element count"), std::string::npos) << error;
+  // A stored number is negated when read back; the lowest one has no positive counterpart.
+  std::vector<std::uint8_t> lowest = Current();
+  const std::size_t at = EmptyElementPart(230).size();
+  lowest[at] = lowest[at + 1] = lowest[at + 2] = 0;
+  lowest[at + 3] = 0x80;
+  error.clear();
+  EXPECT_EQ(Read(lowest, 230, &error), nullptr);
+  EXPECT_NE(error.find("interface number"), std::string::npos) << error;
 }
 
 }  // namespace interface_record_test
