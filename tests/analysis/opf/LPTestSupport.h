@@ -68,8 +68,28 @@ struct TBuiltLP {
   double Sign = 1;
 };
 
-inline void AddVariable(TLPVariables& list, const TVariableSpec& spec, std::uint8_t kind = 0) {
-  auto v = std::make_unique<TLPVariable>(&list, kind, 0, nullptr, 0, spec.Start);
+// A variable that stands for something: its key is (kind, code 1, Id).
+class TKeyedVariable : public TLPVariable {
+ public:
+  TKeyedVariable(TLPVariables* owner, std::uint8_t kind, int id, double value)
+      : TLPVariable(owner, kind, 1, nullptr, 0, value), Id(id) {}
+  std::unique_ptr<TLPVariableKey> CreateKey(TLPVariableKeyList& list, int index) const override {
+    return std::make_unique<TLPVariableKey>(&list, index, Kind(), ElementCode(), Id, 0, "");
+  }
+  void GetKey(int& code, int& first, int& second, std::string& text) const override {
+    code = ElementCode();
+    first = Id;
+    second = 0;
+    text.clear();
+  }
+  int Id;
+};
+
+// Adds a variable of the spec (V when given, else a plain one) placed at its start.
+inline void AddVariable(TLPVariables& list, const TVariableSpec& spec,
+                        std::unique_ptr<TLPVariable> v = nullptr) {
+  if (!v) v = std::make_unique<TLPVariable>(&list, 0, 0, nullptr, 0, spec.Start);
+  v->SetValue(spec.Start);
   for (const auto& s : spec.Segments) v->AddSegment(s.Artificial, false, s.Cost, s.Minimum, s.Maximum);
   v->DeriveLowerSideFlags();
   v->SetName(spec.Name);
@@ -78,15 +98,21 @@ inline void AddVariable(TLPVariables& list, const TVariableSpec& spec, std::uint
 }
 
 // Appends a row (its slack too) to a built LP; the caller re-solves or extends the basis.
-inline TLPTabRow* AddRowTo(TBuiltLP& lp, const TRowSpec& r, double slackCost = 0) {
+// Structural J of the spec is variable Map[J] of the tableau (itself without a map); the
+// slack is Slack when given.
+inline TLPTabRow* AddRowTo(TBuiltLP& lp, const TRowSpec& r, const std::vector<int>* map = nullptr,
+                           std::unique_ptr<TLPVariable> slack = nullptr) {
   TLPVariables& list = *lp.Variables;
   const int rowNumber = lp.Tableau->RowCount() + 1;
-  auto slack = std::make_unique<TLPVariable>(&list, KyLPKindSlack, 0, nullptr, 0, r.Rhs);
+  if (!slack) slack = std::make_unique<TLPVariable>(&list, KyLPKindSlack, 0, nullptr, 0, r.Rhs);
+  slack->SetValue(r.Rhs);
   TLPVariable* s = list.AddLimitVariable(std::move(slack), rowNumber, r.Penalty, false, r.Lower,
                                          r.Upper, r.Steps, r.StepWidth, 0.3, 0, false, nullptr,
-                                         slackCost, 0);
+                                         0, 0);
   auto row = std::make_unique<TLPTabRow>(lp.Tableau.get(), false, r.Rhs, nullptr);
   auto coefficients = r.Coefficients;
+  if (map)
+    for (auto& [j, a] : coefficients) j = (*map)[static_cast<std::size_t>(j)];
   std::sort(coefficients.begin(), coefficients.end());
   for (const auto& [j, a] : coefficients) row->Append(j, a);
   row->Append(s->Index(), 1.0);

@@ -410,11 +410,13 @@ void TLPTableau::Iterate(IKyLogSink* log, int preferred, int& status, int& enter
 }
 
 int TLPTableau::NextWarmStartVariable(int& cursor) const {
+  // The key under the cursor stays while its variable is nonbasic: a variable that moved
+  // to a breakpoint of its own may still go on into the basis.
   const TLPVariableKeyList& keys = *warmStart_;
-  while (cursor < keys.Count()) {
-    ++cursor;
+  for (; cursor <= keys.Count(); ++cursor) {
     const TLPVariableKey* key = keys.Get(cursor);
-    if (key && key->Matched()) return key->Matched()->Index();
+    // A key without a variable, or whose variable is basic already, has nothing to offer.
+    if (key && key->Matched() && !key->Matched()->IsBasic()) return key->Matched()->Index();
   }
   return 0;
 }
@@ -429,7 +431,7 @@ int TLPTableau::Solve(IKyLogSink* log, bool useWarmStart, bool resetIterations,
   initialCost_ = TotalCost(status);
   const bool warm = useWarmStart && warmStart_->Count() > 0;
   if (warm) warmStart_->MatchKeys(*variables_);
-  int cursor = 0;
+  int cursor = 1;
   variables_->PrepareColumns(RowCount(), kDenseColumnFraction);
   variables_->ComputeAllRooms();
   variables_->InitTimesInBasis();
@@ -450,6 +452,8 @@ int TLPTableau::Solve(IKyLogSink* log, bool useWarmStart, bool resetIterations,
         do {
           const int preferred = warm ? NextWarmStartVariable(cursor) : 0;
           Iterate(log, preferred, status, entering, false, recompute);
+          // A preferred variable that did not improve gives way to the next key.
+          if (preferred != 0 && entering != preferred) ++cursor;
         } while (iterationCount_ < maxIterations_ && entering != 0 && status <= 0);
         if (iterationCount_ >= maxIterations_) {
           status = KyLPStatusIterationLimit;

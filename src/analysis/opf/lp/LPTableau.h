@@ -181,6 +181,11 @@ class TLPTableau {
   const std::vector<double>& Duals() const { return duals_; }
   TLPVariableKeyList* VariableKeyList() const { return keyList_.get(); }
   TLPVariableKeyList& WarmStartKeys() { return *warmStart_; }
+  // Replaces the warm-start keys by a copy of Source (the case's stored copy, or the keys
+  // of another tableau over the same variables).
+  void CopyWarmStartKeys(const TLPVariableKeyList& source) {
+    TLPVariableKeyList::CopyKeyList(source, this, warmStart_);
+  }
   const TLPVariableKeyList& WarmStartKeys() const { return *warmStart_; }
   // Factorisations of the basis since construction.
   int RefactorCount() const { return factor_.FactorCount(); }
