@@ -89,7 +89,7 @@ class TLPTableau {
   // (which is freed) and becomes the tableau's; otherwise the tableau uses Variables. The
   // stream is checked whole (magic numbers, counts against the bytes left, indices against
   // the rows and variables) before anything changes: False with the reason leaves the
-  // tableau and Variables as they were.
+  // tableau and Variables as they were. The caller keeps the variables beyond the tableau.
   bool LoadFromStream(TKyStream& stream, bool resetFirst, int& version,
                       std::unique_ptr<TLPVariables>& variables, std::string* errorText);
 
