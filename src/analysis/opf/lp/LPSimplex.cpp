@@ -47,18 +47,23 @@ struct TLPTableau::TPricing {
 void TLPTableau::ComputeDuals() {
   const int m = RowCount();
   const double s = ObjectiveSign();
+  // Inside a solve the rows and basic variables learn their prices at its closing step.
+  const bool publish = !costCacheValid_ || forceFullPricing_;
   LoadBasicCosts();
-  std::vector<double> c(static_cast<std::size_t>(m));
+  std::vector<double>& c = btranWork_;
+  c.resize(static_cast<std::size_t>(m));
   for (int k = 0; k < m; ++k) {
     c[static_cast<std::size_t>(k)] = s * costsUp_[static_cast<std::size_t>(k)];
-    if (TLPVariable* b = Variable(GetRow(k + 1)->BasicVariable())) b->SetReducedCosts(0.0, 0.0);
+    if (publish)
+      if (TLPVariable* b = Variable(GetRow(k + 1)->BasicVariable())) b->SetReducedCosts(0.0, 0.0);
   }
   factor_.Btran(c);
-  duals_.assign(static_cast<std::size_t>(m) + 1, 0.0);
+  duals_.resize(static_cast<std::size_t>(m) + 1);
+  duals_[0] = 0.0;
   for (int i = 1; i <= m; ++i) {
     const double y = c[static_cast<std::size_t>(i - 1)];
     duals_[static_cast<std::size_t>(i)] = y;
-    GetRow(i)->SetMarginalCost(s * y);
+    if (publish) GetRow(i)->SetMarginalCost(s * y);
   }
 }
 
@@ -66,16 +71,22 @@ void TLPTableau::PriceOne(int j, bool recompute, int mode, TPricing& p) {
   TLPVariable& v = *Variable(j);
   const double s = ObjectiveSign();
   if (recompute) {
+    const auto jj = static_cast<std::size_t>(j);
+    const bool cached = costCacheValid_ && jj < costUpCache_.size();
+    const double costUp = cached ? costUpCache_[jj] : v.CostUp();
+    const double costDown = cached ? costDownCache_[jj] : v.CostDown();
     double z = 0;
     if (!v.DenseColumn().empty()) {
       const std::vector<double>& d = v.DenseColumn();
       const std::size_t n = std::min(d.size(), duals_.size() - 1);
       for (std::size_t k = 0; k < n; ++k) z += duals_[k + 1] * d[k];
+    } else if (!v.PackedColumn().empty()) {
+      for (const auto& [row, value] : v.PackedColumn()) z += duals_[static_cast<std::size_t>(row)] * value;
     } else {
       for (const TLPTabEle* e = v.ColumnHead(); e; e = e->NextInColumn)
         z += duals_[static_cast<std::size_t>(e->Row->RowNumber())] * e->Value;
     }
-    v.SetReducedCosts(s * v.CostUp() - z, s * v.CostDown() - z);
+    v.SetReducedCosts(s * costUp - z, s * costDown - z);
   }
   const double up = v.ReducedCostUp();
   const double down = v.ReducedCostDown();
@@ -251,6 +262,11 @@ void TLPTableau::MoveToLastSegment(TLPVariable& v) const {
   }
 }
 
+void TLPTableau::MoveToLastSegmentAndRefresh(TLPVariable& v) {
+  MoveToLastSegment(v);
+  RefreshCost(v);
+}
+
 void TLPTableau::AddTrace(const char* name, std::uint8_t mode, int entering, int leaving) {
   if (!variables_ || !variables_->TraceOn()) return;
   variables_->Trace().Add(
@@ -304,7 +320,7 @@ void TLPTableau::Iterate(IKyLogSink* log, int preferred, int& status, int& enter
   bool basisChanged = false;
   if (entering != 0) {
     TLPVariable* v = Variable(entering);
-    MoveToLastSegment(*v);
+    MoveToLastSegmentAndRefresh(*v);
     int leaving = 0;
     bool leavesUp = false;
     double step = 0;
@@ -323,7 +339,7 @@ void TLPTableau::Iterate(IKyLogSink* log, int preferred, int& status, int& enter
         up = upAgain;
         fromPreferred = fromAgain;
         v = Variable(entering);
-        MoveToLastSegment(*v);
+        MoveToLastSegmentAndRefresh(*v);
         RatioTest(entering, up, leaving, leavesUp, step, pivot);
       } else {
         RatioTest(entering, up, leaving, leavesUp, step, pivot);
@@ -367,6 +383,8 @@ void TLPTableau::Iterate(IKyLogSink* log, int preferred, int& status, int& enter
         v->atBreakPoint_ = false;
         if (TraceWanted(log)) LogPivot(log, l, *v);
         l.ComputeRooms();
+        RefreshCost(l);
+        RefreshCost(*v);
         basisChanged = true;
         AddTrace("Pivot", variables_->TraceMode(), entering, leaving);
       } else {
@@ -384,6 +402,7 @@ void TLPTableau::Iterate(IKyLogSink* log, int preferred, int& status, int& enter
         v->value_ = v->BreakPointValue(v->breakPoint_);
         if (TraceWanted(log)) LogMove(log, *v, before, v->value_);
         v->ComputeRooms();
+        RefreshCost(*v);
         v->reducedCostUp_ += s * v->CostUp();
         v->reducedCostDown_ += s * v->CostDown();
         UpdateBasicValues(0, v->value_ - before);
@@ -406,7 +425,7 @@ void TLPTableau::Iterate(IKyLogSink* log, int preferred, int& status, int& enter
       factor_.Invalidate();
     }
   }
-  if (variables_) variables_->SlavesFollowMasters();
+  if (variables_ && slavesPresent_) variables_->SlavesFollowMasters();
 }
 
 int TLPTableau::NextWarmStartVariable(int& cursor) const {
@@ -432,6 +451,8 @@ int TLPTableau::Solve(IKyLogSink* log, bool useWarmStart, bool resetIterations,
   const bool warm = useWarmStart && warmStart_->Count() > 0;
   if (warm) warmStart_->MatchKeys(*variables_);
   int cursor = 1;
+  slavesPresent_ = false;
+  for (int j = 1; j <= variables_->Count() && !slavesPresent_; ++j) slavesPresent_ = variables_->Get(j)->SlaveCount() > 0;
   variables_->PrepareColumns(RowCount(), kDenseColumnFraction);
   variables_->ComputeAllRooms();
   variables_->InitTimesInBasis();
@@ -444,6 +465,7 @@ int TLPTableau::Solve(IKyLogSink* log, bool useWarmStart, bool resetIterations,
     } else {
       bool changed = false;
       if (recomputeBasics) ComputeBasicValues(false, changed);
+      FillCostCache();
       bool recompute = true;
       int entering = 0;
       // The closing step refactors and prices afresh; should a variable still improve
@@ -473,9 +495,12 @@ int TLPTableau::Solve(IKyLogSink* log, bool useWarmStart, bool resetIterations,
       }
     }
   }
+  costCacheValid_ = false;
+  basicCostsLoaded_ = false;
   variables_->ReleaseColumns();
   warmStart_->Rebuild(*variables_, true);
   variables_->SlavesFollowMasters();
+  slavesPresent_ = true;
   return status;
 }
 

@@ -406,13 +406,50 @@ int TLPTableau::CycleLimit() const { return RowCount() <= 10 ? 50 : 5 * RowCount
 
 void TLPTableau::LoadBasicCosts() {
   const int m = RowCount();
+  // Within a solve a basic variable keeps its segment until it leaves: the costs of the
+  // rows were loaded at the start and the pivots keep them.
+  if (costCacheValid_ && basicCostsLoaded_ && static_cast<int>(costsUp_.size()) == m) return;
+  basicCostsLoaded_ = costCacheValid_;
   costsUp_.assign(static_cast<std::size_t>(m), 0.0);
   costsDown_.assign(static_cast<std::size_t>(m), 0.0);
   for (int i = 1; i <= m; ++i) {
-    const TLPVariable* b = Variable(GetRow(i)->BasicVariable());
+    const int j = GetRow(i)->BasicVariable();
+    if (costCacheValid_ && j >= 1 && static_cast<std::size_t>(j) < costUpCache_.size()) {
+      costsUp_[static_cast<std::size_t>(i - 1)] = costUpCache_[static_cast<std::size_t>(j)];
+      costsDown_[static_cast<std::size_t>(i - 1)] = costDownCache_[static_cast<std::size_t>(j)];
+      continue;
+    }
+    const TLPVariable* b = Variable(j);
     if (!b) continue;
     costsUp_[static_cast<std::size_t>(i - 1)] = b->CostUp();
     costsDown_[static_cast<std::size_t>(i - 1)] = b->CostDown();
+  }
+}
+
+void TLPTableau::FillCostCache() {
+  const int n = VariableCount();
+  costUpCache_.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  costDownCache_.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  for (int j = 1; j <= n; ++j) {
+    const TLPVariable& v = *Variable(j);
+    costUpCache_[static_cast<std::size_t>(j)] = v.CostUp();
+    costDownCache_[static_cast<std::size_t>(j)] = v.CostDown();
+  }
+  costCacheValid_ = true;
+  basicCostsLoaded_ = false;
+}
+
+void TLPTableau::RefreshCost(const TLPVariable& v) {
+  if (!costCacheValid_) return;
+  const auto j = static_cast<std::size_t>(v.Index());
+  if (j >= costUpCache_.size()) return;
+  costUpCache_[j] = v.CostUp();
+  costDownCache_[j] = v.CostDown();
+  // A variable that is basic now: its row's cost follows.
+  const int r = v.BasisPosition();
+  if (basicCostsLoaded_ && r >= 1 && r <= static_cast<int>(costsUp_.size()) && GetRow(r)->BasicVariable() == v.Index()) {
+    costsUp_[static_cast<std::size_t>(r - 1)] = costUpCache_[j];
+    costsDown_[static_cast<std::size_t>(r - 1)] = costDownCache_[j];
   }
 }
 

@@ -213,6 +213,8 @@ class TLPTableau {
   void LogMove(IKyLogSink* log, const TLPVariable& v, double before, double after) const;
   void AddTrace(const char* name, std::uint8_t mode, int entering, int leaving);
   void MoveToLastSegment(TLPVariable& v) const;
+  void MoveToLastSegmentAndRefresh(TLPVariable& v);
+  std::vector<double> btranWork_;
 
   bool logEnabled_ = true;
   int degenerateRun_ = 0;
@@ -238,6 +240,17 @@ class TLPTableau {
   int pivotRow_ = 0;
   // Set for the closing step of a solve: every nonbasic variable is priced.
   bool forceFullPricing_ = false;
+  // During a solve: some variable has slaves (their values follow after every step).
+  bool slavesPresent_ = true;
+  // During a solve: every variable's cost up and cost down (entry j), kept for pricing.
+  // Only the entering and the leaving variable of a step change segment, so only theirs
+  // are refreshed. Outside a solve the variables are asked.
+  std::vector<double> costUpCache_;
+  std::vector<double> costDownCache_;
+  bool costCacheValid_ = false;
+  bool basicCostsLoaded_ = false;
+  void FillCostCache();
+  void RefreshCost(const TLPVariable& v);
   std::vector<double> inverseRow_;
   int inverseRowIndex_ = 0;
 };

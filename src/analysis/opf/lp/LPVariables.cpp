@@ -229,6 +229,7 @@ void TLPVariables::PrepareColumns(int rowCount, double fraction) {
     int elements = 0;
     for (TLPTabEle* e = v->ColumnHead(); e; e = e->NextInColumn) {
       ++elements;
+      v->packed_.emplace_back(e->Row ? e->Row->RowNumber() : 0, e->Value);
       const TLPConstraint* constraint = e->Row ? e->Row->Constraint() : nullptr;
       // A row without a constraint keeps every coefficient.
       const double limit = constraint ? constraint->CoefficientThreshold(v->Kind()) : 0.0;
@@ -250,6 +251,8 @@ void TLPVariables::ReleaseColumns() {
     v->denseColumn_.shrink_to_fit();
     v->filtered_.clear();
     v->filtered_.shrink_to_fit();
+    v->packed_.clear();
+    v->packed_.shrink_to_fit();
   }
 }
 
