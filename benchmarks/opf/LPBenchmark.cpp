@@ -5,8 +5,8 @@
 // penalty steps and an artificial penalty beyond. About a tenth of the limit rows bind.
 //
 //   Solve/M           a cold solve of M rows (M controls) from the slack basis
-//   AppendRows/M      100 limit rows appended to a solved M-row LP and the re-solve from its
-//                     basis (the solve before is not timed)
+//   AppendRows/M      100 limit rows that cut into the solution, appended to a solved M-row
+//                     LP, and the re-solve from its basis (the solve before is not timed)
 //
 // Counters: rows, variables, iterations of the timed solve, refactorisations.
 #include <benchmark/benchmark.h>
@@ -60,13 +60,14 @@ struct TOPFLikeLP {
     return c;
   }
 
-  // A limit row whose limits hold the present flow, or (one in ten) cut into it.
-  void AddRandomLimitRow() {
+  // A limit row whose limits hold the present flow, or (one in ten, or always with Cut)
+  // cut into it.
+  void AddRandomLimitRow(bool cut = false) {
     const auto c = RandomCoefficients();
     double flow = 0;
     for (const auto& [j, a] : c) flow += a * Variables->Get(j)->Value();
     const double width = Uniform(0.5, 3);
-    if (Pick(0, 9) == 0) {
+    if (Pick(0, 9) == 0 || cut) {
       AddLimitRow(c, -flow + 0.3 * width, -flow + 1.3 * width);
     } else {
       AddLimitRow(c, -flow - width, -flow + width);
@@ -140,7 +141,7 @@ void BM_AppendRows(benchmark::State& state) {
     const int before = lp->Tableau->IterationCount();
     state.ResumeTiming();
     for (int k = 0; k < 100; ++k) {
-      lp->AddRandomLimitRow();
+      lp->AddRandomLimitRow(true);
       lp->Tableau->ExtendInverse();
     }
     lp->Tableau->RebuildColumns();

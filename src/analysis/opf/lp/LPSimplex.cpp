@@ -48,7 +48,7 @@ void TLPTableau::ComputeDuals() {
   const int m = RowCount();
   const double s = ObjectiveSign();
   // Inside a solve the rows and basic variables learn their prices at its closing step.
-  const bool publish = !costCacheValid_ || forceFullPricing_;
+  const bool publish = !inSolve_ || forceFullPricing_;
   LoadBasicCosts();
   std::vector<double>& c = btranWork_;
   c.resize(static_cast<std::size_t>(m));
@@ -68,46 +68,43 @@ void TLPTableau::ComputeDuals() {
 }
 
 void TLPTableau::PriceOne(int j, bool recompute, int mode, TPricing& p) {
-  TLPVariable& v = *Variable(j);
-  const double s = ObjectiveSign();
+  const auto k = static_cast<std::size_t>(j);
   if (recompute) {
-    const auto jj = static_cast<std::size_t>(j);
-    const bool cached = costCacheValid_ && jj < costUpCache_.size();
-    const double costUp = cached ? costUpCache_[jj] : v.CostUp();
-    const double costDown = cached ? costDownCache_[jj] : v.CostDown();
+    const double s = ObjectiveSign();
     double z = 0;
-    if (!v.DenseColumn().empty()) {
-      const std::vector<double>& d = v.DenseColumn();
+    if ((state_[k] & kDense) != 0) {
+      const std::vector<double>& d = Variable(j)->DenseColumn();
       const std::size_t n = std::min(d.size(), duals_.size() - 1);
-      for (std::size_t k = 0; k < n; ++k) z += duals_[k + 1] * d[k];
-    } else if (!v.PackedColumn().empty()) {
-      for (const auto& [row, value] : v.PackedColumn()) z += duals_[static_cast<std::size_t>(row)] * value;
+      for (std::size_t r = 0; r < n; ++r) z += duals_[r + 1] * d[r];
     } else {
-      for (const TLPTabEle* e = v.ColumnHead(); e; e = e->NextInColumn)
-        z += duals_[static_cast<std::size_t>(e->Row->RowNumber())] * e->Value;
+      for (int e = colStart_[k]; e < colStart_[k + 1]; ++e)
+        z += duals_[static_cast<std::size_t>(colRow_[static_cast<std::size_t>(e)])] * colValue_[static_cast<std::size_t>(e)];
     }
-    v.SetReducedCosts(s * costUp - z, s * costDown - z);
+    rcUp_[k] = s * costUpCache_[k] - z;
+    rcDown_[k] = s * costDownCache_[k] - z;
   }
-  const double up = v.ReducedCostUp();
-  const double down = v.ReducedCostDown();
+  const double up = rcUp_[k];
+  const double down = rcDown_[k];
+  const bool canUp = (state_[k] & kCanUp) != 0;
+  const bool canDown = (state_[k] & kCanDown) != 0;
   if (mode == 1) {
     // Smallest index among the improving variables.
-    const double tol = v.OptimalityTolerance(tolerance_);
-    if (v.CanMoveUp() && up < -tol && (p.Up == 0 || j < p.Up)) {
+    const double tol = Variable(j)->OptimalityTolerance(tolerance_);
+    if (canUp && up < -tol && (p.Up == 0 || j < p.Up)) {
       p.Up = j;
       p.BestUp = up;
     }
-    if (v.CanMoveDown() && down > tol && (p.Down == 0 || j < p.Down)) {
+    if (canDown && down > tol && (p.Down == 0 || j < p.Down)) {
       p.Down = j;
       p.BestDown = down;
     }
     return;
   }
-  if (v.CanMoveUp() && (p.Up == 0 || up < p.BestUp)) {
+  if (canUp && (p.Up == 0 || up < p.BestUp)) {
     p.Up = j;
     p.BestUp = up;
   }
-  if (v.CanMoveDown() && (p.Down == 0 || down > p.BestDown)) {
+  if (canDown && (p.Down == 0 || down > p.BestDown)) {
     p.Down = j;
     p.BestDown = down;
   }
@@ -164,10 +161,10 @@ int TLPTableau::Price(int mode, bool recompute, int preferred, bool& fromPreferr
   }
   fromPreferred = false;
   p = TPricing{};
+  const int n = VariableCount();
   auto fullPass = [&] {
     for (int j : nonBasic_) {
-      const TLPVariable* v = Variable(j);
-      if (!v || v->IsSlave()) continue;
+      if (j < 1 || j > n || (state_[static_cast<std::size_t>(j)] & kSlave) != 0) continue;
       PriceOne(j, true, mode, p);
     }
   };
@@ -175,12 +172,19 @@ int TLPTableau::Price(int mode, bool recompute, int preferred, bool& fromPreferr
                     variables_->IsFullPricingDue(iterationCount_);
   if (full) {
     fullPass();
-    variables_->RebuildCandidates(iterationCount_);
+    // The candidates: every nonbasic variable that may improve, in index order.
+    candidates_.clear();
+    for (int j = 1; j <= n; ++j) {
+      const auto k = static_cast<std::size_t>(j);
+      const std::uint8_t st = state_[k];
+      if ((st & (kBasic | kSlave)) != 0) continue;
+      if (((st & kCanUp) != 0 && rcUp_[k] < 0) || ((st & kCanDown) != 0 && rcDown_[k] > 0)) candidates_.push_back(j);
+    }
+    variables_->SetCandidates(candidates_, iterationCount_);
     return Choose(mode, p, up, rc);
   }
   for (int j : variables_->Candidates()) {
-    const TLPVariable* v = Variable(j);
-    if (!v || v->IsBasic() || v->IsSlave()) continue;
+    if (j < 1 || j > n || (state_[static_cast<std::size_t>(j)] & (kBasic | kSlave)) != 0) continue;
     PriceOne(j, recompute, mode, p);
   }
   if (const int chosen = Choose(mode, p, up, rc); chosen > 0) return chosen;
@@ -312,6 +316,9 @@ void TLPTableau::Iterate(IKyLogSink* log, int preferred, int& status, int& enter
     status = Refactor();
     if (status > 0) return;
   }
+  // A step outside a solve prepares the pricing arrays for itself.
+  const bool ownArrays = !costCacheValid_;
+  if (ownArrays) FillCostCache();
   const double s = ObjectiveSign();
   bool fromPreferred = false;
   bool up = true;
@@ -390,8 +397,9 @@ void TLPTableau::Iterate(IKyLogSink* log, int preferred, int& status, int& enter
       } else {
         const double before = v->value_;
         recompute = fromPreferred;
-        v->reducedCostUp_ -= s * v->CostUp();
-        v->reducedCostDown_ -= s * v->CostDown();
+        const auto vk = static_cast<std::size_t>(entering);
+        rcUp_[vk] -= s * v->CostUp();
+        rcDown_[vk] -= s * v->CostDown();
         const bool wasAt = v->atBreakPoint_;
         if (step > 0 || (step == 0.0 && up)) {
           v->breakPoint_ += 1;
@@ -403,8 +411,8 @@ void TLPTableau::Iterate(IKyLogSink* log, int preferred, int& status, int& enter
         if (TraceWanted(log)) LogMove(log, *v, before, v->value_);
         v->ComputeRooms();
         RefreshCost(*v);
-        v->reducedCostUp_ += s * v->CostUp();
-        v->reducedCostDown_ += s * v->CostDown();
+        rcUp_[vk] += s * v->CostUp();
+        rcDown_[vk] += s * v->CostDown();
         UpdateBasicValues(0, v->value_ - before);
         AddTrace("Move", variables_->TraceMode(), entering, 0);
       }
@@ -426,6 +434,7 @@ void TLPTableau::Iterate(IKyLogSink* log, int preferred, int& status, int& enter
     }
   }
   if (variables_ && slavesPresent_) variables_->SlavesFollowMasters();
+  if (ownArrays) ReleaseSolveArrays();
 }
 
 int TLPTableau::NextWarmStartVariable(int& cursor) const {
@@ -447,6 +456,7 @@ int TLPTableau::Solve(IKyLogSink* log, bool useWarmStart, bool resetIterations,
   if (resetIterations) iterationCount_ = 0;
   int status = 0;
   if (!variables_) return KyLPStatusSingularBasis;
+  inSolve_ = true;
   initialCost_ = TotalCost(status);
   const bool warm = useWarmStart && warmStart_->Count() > 0;
   if (warm) warmStart_->MatchKeys(*variables_);
@@ -495,8 +505,8 @@ int TLPTableau::Solve(IKyLogSink* log, bool useWarmStart, bool resetIterations,
       }
     }
   }
-  costCacheValid_ = false;
-  basicCostsLoaded_ = false;
+  ReleaseSolveArrays();
+  inSolve_ = false;
   variables_->ReleaseColumns();
   warmStart_->Rebuild(*variables_, true);
   variables_->SlavesFollowMasters();

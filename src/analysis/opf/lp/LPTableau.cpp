@@ -428,15 +428,30 @@ void TLPTableau::LoadBasicCosts() {
 
 void TLPTableau::FillCostCache() {
   const int n = VariableCount();
-  costUpCache_.assign(static_cast<std::size_t>(n) + 1, 0.0);
-  costDownCache_.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  const auto size = static_cast<std::size_t>(n) + 1;
+  costUpCache_.assign(size, 0.0);
+  costDownCache_.assign(size, 0.0);
+  rcUp_.assign(size, 0.0);
+  rcDown_.assign(size, 0.0);
+  state_.assign(size, 0);
+  colStart_.assign(size + 1, 0);
+  colRow_.clear();
+  colValue_.clear();
   for (int j = 1; j <= n; ++j) {
     const TLPVariable& v = *Variable(j);
-    costUpCache_[static_cast<std::size_t>(j)] = v.CostUp();
-    costDownCache_[static_cast<std::size_t>(j)] = v.CostDown();
+    const auto k = static_cast<std::size_t>(j);
+    rcUp_[k] = v.ReducedCostUp();
+    rcDown_[k] = v.ReducedCostDown();
+    colStart_[k] = static_cast<int>(colRow_.size());
+    for (const TLPTabEle* e = v.ColumnHead(); e; e = e->NextInColumn) {
+      colRow_.push_back(e->Row->RowNumber());
+      colValue_.push_back(e->Value);
+    }
   }
+  colStart_[size] = static_cast<int>(colRow_.size());
   costCacheValid_ = true;
   basicCostsLoaded_ = false;
+  for (int j = 1; j <= n; ++j) RefreshCost(*Variable(j));
 }
 
 void TLPTableau::RefreshCost(const TLPVariable& v) {
@@ -445,12 +460,25 @@ void TLPTableau::RefreshCost(const TLPVariable& v) {
   if (j >= costUpCache_.size()) return;
   costUpCache_[j] = v.CostUp();
   costDownCache_[j] = v.CostDown();
+  state_[j] = static_cast<std::uint8_t>((v.CanMoveUp() ? kCanUp : 0) | (v.CanMoveDown() ? kCanDown : 0) |
+                                        (v.IsBasic() ? kBasic : 0) | (v.IsSlave() ? kSlave : 0) |
+                                        (v.DenseColumn().empty() ? 0 : kDense));
   // A variable that is basic now: its row's cost follows.
   const int r = v.BasisPosition();
   if (basicCostsLoaded_ && r >= 1 && r <= static_cast<int>(costsUp_.size()) && GetRow(r)->BasicVariable() == v.Index()) {
     costsUp_[static_cast<std::size_t>(r - 1)] = costUpCache_[j];
     costsDown_[static_cast<std::size_t>(r - 1)] = costDownCache_[j];
   }
+}
+
+void TLPTableau::ReleaseSolveArrays() {
+  if (!costCacheValid_) return;
+  for (int j = 1; j <= VariableCount(); ++j) {
+    const auto k = static_cast<std::size_t>(j);
+    if ((state_[k] & (kBasic | kSlave)) == 0) Variable(j)->SetReducedCosts(rcUp_[k], rcDown_[k]);
+  }
+  costCacheValid_ = false;
+  basicCostsLoaded_ = false;
 }
 
 void TLPTableau::UpdateBasicValues(int /*leaving*/, double step) {

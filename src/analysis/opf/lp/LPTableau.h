@@ -215,6 +215,7 @@ class TLPTableau {
   void MoveToLastSegment(TLPVariable& v) const;
   void MoveToLastSegmentAndRefresh(TLPVariable& v);
   std::vector<double> btranWork_;
+  std::vector<int> candidates_;
 
   bool logEnabled_ = true;
   int degenerateRun_ = 0;
@@ -242,15 +243,26 @@ class TLPTableau {
   bool forceFullPricing_ = false;
   // During a solve: some variable has slaves (their values follow after every step).
   bool slavesPresent_ = true;
-  // During a solve: every variable's cost up and cost down (entry j), kept for pricing.
-  // Only the entering and the leaving variable of a step change segment, so only theirs
-  // are refreshed. Outside a solve the variables are asked.
+  // What pricing reads during a solve, in arrays by variable index instead of in the
+  // variables: cost up and cost down, the may-move and basic flags, the reduced costs and
+  // the columns (compressed). Only the entering and the leaving variable of a step change
+  // segment or place, so only theirs are refreshed; the reduced costs go back to the
+  // variables when the solve ends.
+  enum : std::uint8_t { kCanUp = 1, kCanDown = 2, kBasic = 4, kSlave = 8, kDense = 16 };
   std::vector<double> costUpCache_;
   std::vector<double> costDownCache_;
+  std::vector<double> rcUp_;
+  std::vector<double> rcDown_;
+  std::vector<std::uint8_t> state_;
+  std::vector<int> colStart_;
+  std::vector<int> colRow_;
+  std::vector<double> colValue_;
   bool costCacheValid_ = false;
   bool basicCostsLoaded_ = false;
+  bool inSolve_ = false;
   void FillCostCache();
   void RefreshCost(const TLPVariable& v);
+  void ReleaseSolveArrays();
   std::vector<double> inverseRow_;
   int inverseRowIndex_ = 0;
 };

@@ -257,9 +257,6 @@ class TLPVariable : public TKyObject {
   // During a solve: the column's (row, coefficient) pairs whose magnitude exceeds their
   // row's threshold for this variable's kind.
   const std::vector<std::pair<int, double>>& FilteredColumn() const { return filtered_; }
-  // During a solve: the whole column as (row, coefficient) pairs in ascending row order, a
-  // compact copy that pricing reads instead of the element list.
-  const std::vector<std::pair<int, double>>& PackedColumn() const { return packed_; }
 
   // ---- Field protocol ----
   long double SGGetValue(std::uint16_t fieldType, int location, int mode,
@@ -302,7 +299,6 @@ class TLPVariable : public TKyObject {
   TLPVariables* owner_;
   std::vector<double> denseColumn_;
   std::vector<std::pair<int, double>> filtered_;
-  std::vector<std::pair<int, double>> packed_;
   std::int16_t timesInBasis_ = 0;
   TLPVariable* master_ = nullptr;
   std::vector<TLPVariable*> slaves_;

@@ -210,6 +210,15 @@ void TLPVariables::RebuildCandidates(int iteration) {
   }
 }
 
+void TLPVariables::SetCandidates(const std::vector<int>& indices, int iteration) {
+  if (!candidatesActive_) {
+    candidatesActive_ = true;
+    startIteration_ = iteration;
+  }
+  ClearCandidates(false);
+  for (int j : indices) AddCandidate(j);
+}
+
 void TLPVariables::AddCandidate(int index) {
   if (index < 1 || index > Count()) return;
   if (isCandidate_.size() < items_.size()) isCandidate_.resize(items_.size(), 0);
@@ -229,7 +238,6 @@ void TLPVariables::PrepareColumns(int rowCount, double fraction) {
     int elements = 0;
     for (TLPTabEle* e = v->ColumnHead(); e; e = e->NextInColumn) {
       ++elements;
-      v->packed_.emplace_back(e->Row ? e->Row->RowNumber() : 0, e->Value);
       const TLPConstraint* constraint = e->Row ? e->Row->Constraint() : nullptr;
       // A row without a constraint keeps every coefficient.
       const double limit = constraint ? constraint->CoefficientThreshold(v->Kind()) : 0.0;
@@ -251,8 +259,6 @@ void TLPVariables::ReleaseColumns() {
     v->denseColumn_.shrink_to_fit();
     v->filtered_.clear();
     v->filtered_.shrink_to_fit();
-    v->packed_.clear();
-    v->packed_.shrink_to_fit();
   }
 }
 

@@ -86,6 +86,8 @@ class TLPVariables {
   bool IsFullPricingDue(int iteration) const;
   // Every nonbasic variable that may improve (by its present reduced costs), in index order.
   void RebuildCandidates(int iteration);
+  // The same from the tableau's own copy of the reduced costs: Indices in index order.
+  void SetCandidates(const std::vector<int>& indices, int iteration);
   // Adds a variable (a leaving one) to the list unless it is there already.
   void AddCandidate(int index);
   int PricingPeriod() const { return period_; }
