@@ -236,6 +236,23 @@ TEST(LPStreamTest, ABreakpointIndexOutsideTheSegmentsIsRepairedOnReading) {
     EXPECT_EQ(variables->Get(3)->GetBreakPoint(), index) << stored;
     EXPECT_DOUBLE_EQ(variables->Get(3)->Value(), value) << stored;
   }
+  // The top breakpoint itself (index = segment count, on the breakpoint) is a place of its
+  // own: y stored on its maximum stays there.
+  std::vector<std::uint8_t> bytes = Fixture(6, false);
+  TBytes name;
+  name.Text("y");
+  const auto y = static_cast<std::size_t>(std::search(bytes.begin(), bytes.end(), name.Data.begin(), name.Data.end()) -
+                                          bytes.begin());
+  const std::int32_t top = 1;
+  std::memcpy(bytes.data() + y + 3 + 1 + 8, &top, 4);
+  TKyMemoryStream stream(bytes);
+  std::unique_ptr<TLPVariables> variables;
+  TLPTableau read(1, nullptr);
+  int version = 0;
+  ASSERT_TRUE(read.LoadFromStream(stream, true, version, variables, nullptr));
+  EXPECT_EQ(variables->Get(2)->GetBreakPoint(), 1);
+  EXPECT_TRUE(variables->Get(2)->AtBreakPoint());
+  EXPECT_EQ(variables->Get(2)->Value(), 5);
 }
 
 // ---------------------------------------------------------------------------------------
