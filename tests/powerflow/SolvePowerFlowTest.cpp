@@ -1,7 +1,7 @@
 // The solve driver and the solution loop on the bundled IEEE 14-bus example: every method
 // reaches the Newton-Raphson solution, the DC solution equals a dense solve of its equations,
 // the status codes with their texts, an abort from another thread, and two cases solved on
-// two threads at once.
+// two threads at once; a case with DC transmission converges with its DC losses.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -18,6 +18,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/dc/DCTestCase.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
 #include "powerflow/PowerFlowServices.h"
@@ -251,6 +252,66 @@ TEST(SolveThreadsTest, TwoCasesOnTwoThreadsGiveTheSerialResults) {
       EXPECT_EQ(ps->GetBus(i)->GetAngleRad(), serial.GetBus(i)->GetAngleRad());
     }
   }
+}
+
+// The control case with a 100 MW two-terminal DC line from bus 3 to bus 9 and a
+// three-terminal record: rectifiers at buses 5 (60 MW) and 2 (40 MW) feed the inverter at
+// bus 8 that holds 500 kV, over DC lines of 10 and 15 ohm.
+TEST(DCTransmissionSolveTest, DCLineAndThreeTerminalRecordConverge) {
+  TOPFSystem ps("DC");
+  test::AddControlCase(ps);
+  auto bus = [&ps](int n) { return ps.GetBusByNumber(n); };
+  for (int n = 1; n <= 9; ++n) bus(n)->SetNomVolt(230.0F);
+  TDCLine* line = test::AddTestDCLine(ps, bus(3), bus(9), '1', 100);
+  TMultiTerminalDC* record = test::AddRecord(ps, KyMTDCModePower, 8);
+  test::AddDCBus(*record, 1, bus(5));
+  test::AddDCBus(*record, 2, bus(2));
+  test::AddDCBus(*record, 3, bus(8));
+  test::AddConverter(*record, test::ConverterData(bus(5), KyMTDCRectifier, 60));
+  test::AddConverter(*record, test::ConverterData(bus(2), KyMTDCRectifier, 40));
+  TMTDCConverterData holding = test::ConverterData(bus(8), KyMTDCInverter, 500);
+  holding.ScheduledVoltage = 500;
+  test::AddConverter(*record, holding);
+  test::AddDCLink(*record, 1, 3, 10);
+  test::AddDCLink(*record, 2, 3, 15);
+  ps.DetermineIslands(true, true);
+  TSolutionOptionsScope scope;
+  Plain(scope.Values());
+  scope.Values().ConvergenceTol = 1e-6L;
+  Solve(ps, KyMethodRectangularNR);
+  ASSERT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
+  CalculateBusMismatches(KyMethodRectangularNR, 1, ps.BusCount(), false, ps);
+  for (int i = 1; i <= ps.BusCount(); ++i) {
+    if (ps.GetBus(i)->GetBusType() == KyBusTypeSlack) continue;
+    const TBusPQ& m = ps.Solution().Mismatches[static_cast<std::size_t>(i)];
+    EXPECT_LE(std::fabs(m[0]), 1e-6) << "bus " << ps.GetBus(i)->GetBusNum();
+    EXPECT_LE(std::fabs(m[1]), 1e-6) << "bus " << ps.GetBus(i)->GetBusNum();
+  }
+  // Powers in per unit taken from the AC buses (negative at the inverters), currents in kA,
+  // resistances in ohm: losses in MW.
+  const double base = GetSBase();
+  double rectifier = 0, inverter = 0, q = 0;
+  line->GetTerminalPQ(bus(3), false, rectifier, q);
+  line->GetTerminalPQ(bus(9), false, inverter, q);
+  EXPECT_NEAR(rectifier, 1.0, 1e-6);
+  EXPECT_NEAR((rectifier + inverter) * base, line->GetDCCurrent() * line->GetDCCurrent() * line->GetResistance(), 1e-6);
+  double taken = 0;
+  double setpoints = 0;
+  for (int k = 0; k < record->Converters().Count(); ++k) {
+    TMTDCConverter* converter = record->Converters().GetItem(k);
+    double p = 0;
+    converter->GetPQ(p, q);
+    taken += p;
+    if (converter->GetType() == KyMTDCRectifier) setpoints += p;
+  }
+  EXPECT_NEAR(setpoints * base, 100, 1e-6);
+  double losses = 0;
+  for (int k = 0; k < record->Lines().Count(); ++k) {
+    const TMTDCLine* link = record->Lines().GetItem(k);
+    EXPECT_GT(link->GetCurrent(), 0.05);
+    losses += link->GetCurrent() * link->GetCurrent() * link->GetR();
+  }
+  EXPECT_NEAR(taken * base, losses, 1e-6);
 }
 
 }  // namespace solve_power_flow_test
