@@ -28,6 +28,7 @@
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/AngleSmoothing.h"
 #include "powerflow/BusMismatches.h"
 #include "powerflow/InterchangeControl.h"
 #include "powerflow/PowerFlowServices.h"
@@ -349,6 +350,8 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
   const bool interchange = O::getChkAreaInt();
   const int islandAGC = O::getUseAreaPartsMakeUpPower();
   if (CheckCaseBeforeSolution(ps, method)) {
+    // Start values across branches closed and for buses energised since the last solution.
+    if (!dc) EstimateNewlyEnergizedBusVoltages(ps);
     if (islandAGC == 0 && interchange) temporary.Arrange(ps);
     if (interchange) ps.StoreSolutionStartValues();
     if ((dc || estimateGeneration) && interchange) {
@@ -411,6 +414,7 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
     }
     temporary.Undo(ps);
     for (TGen* gen : ps.Gens()) gen->SetStatusChanged(false);
+    ps.ClearChangeMarks();
     if (ps.GetSolutionStatus() == 0 && !dc) {
       if (!O::getDisableAngleRotation()) ps.CheckIslandAngleRange();
       if (updateContingentInterfaces && O::getContingentInterfaceEnforcement() != 0)

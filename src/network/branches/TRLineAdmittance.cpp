@@ -385,12 +385,17 @@ int TTRLine::ChangeLineStatus(TYBus* yBus, bool updateYBus, std::uint8_t newStat
     if (fromBus_ && fromBus_->GetArea() && fromBus_->GetCase()) yBus->SetNetworkChanged(true);
   }
   SetStatus(newStatus);
+  // The next solution smooths the angles across the branch (or its path) from it.
+  SetStatusChangedMark(true);
   return 1;
 }
 
 int TTRLine::ChangeBypassStatus(TYBus* yBus, bool notBypassed) {
   if (notBypassed == notBypassed_) return 0;
-  if (!notBypassed) SetStateFlag(KyBranchStateBypassSwitched, true);
+  if (!notBypassed) {
+    SetStateFlag(KyBranchStateBypassSwitched, true);
+    SetBypassChangedMark(true);
+  }
   if (yBus && fromBus_ && fromBus_->GetArea() && fromBus_->GetCase())
     yBus->SetNetworkChanged(true);
   ChangeBypassInYBus(yBus, notBypassed);
