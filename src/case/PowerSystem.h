@@ -465,6 +465,12 @@ class TPowerSystem : public TKyDataModel {
   // The element set, among those of the groups, whose trimmed name equals the name (any
   // case); null when none.
   TSubsystem* FindSubsystemByName(std::string_view name) const;
+  // The groups marked for scaling; only the first of them (list order) stays marked.
+  int CountScalingSelectedGroups() const;
+  void KeepFirstScalingSelectedGroup();
+  // The group names in list order for a choice list; Selected the last position whose
+  // trimmed name equals the trimmed name given (any case), -1 when none.
+  std::vector<std::string> InjectionGroupNames(std::string_view name, int& selected) const;
   // The bus injections of linear analyses, by bus slot (index slot - 1); sized to the bus
   // table on request.
   std::vector<double>& LinearInjections();
@@ -1000,11 +1006,74 @@ class TPowerSystem : public TKyDataModel {
   bool DeleteDirection(TDirection* direction);
   // The largest direction number; 0 when none is positive.
   int MaxDirectionNumber() const;
+  // Sort order of the direction grid: by number, then by name (ordinal); -1, 0 or 1.
+  static int CompareDirections(const TDirection& a, const TDirection& b);
+  // Frees every direction (each marked as being freed first).
+  void FreeDirections();
+  // Every direction's results are to be computed again; every interface forgets its
+  // direction PTDFs.
+  void ResetDirectionResults();
+  // The direction names in list order for a choice list; Selected the position of the
+  // given direction (found by its name), -1 when none.
+  std::vector<std::string> DirectionNames(const TDirection* direction, int& selected) const;
+  // -- Passes over the interface list.
+  // The list index of the interface when the list holds this very object; -1 otherwise.
+  int IndexOfInterfaceObject(const TInterface* interface) const;
+  // The first interface with an element joining the two objects (either order).
+  TInterface* FindInterfaceJoining(const TKyObject* a, const TKyObject* b) const;
+  // Deletes (last first) every interface without elements; with Log each is named, and a
+  // summary line counts them. Answers how many went.
+  int DeleteInterfacesWithoutElements(bool log);
+  // Every interface's list position becomes its index. Adding an interface renumbers
+  // while the renumber-on-add switch is on (a batch of additions switches it off and
+  // renumbers once at its end).
+  void RenumberInterfaces();
+  void SetInterfaceRenumberOnAdd(bool value);
+  void ClearInterfaceMarks();
+  // Whether some interface has a contingency element in force; with Reset every
+  // interface's contingent flows are cleared and taken anew first. Every interface is
+  // visited.
+  bool AnyInterfaceHasContingencyElements(bool reset);
+  // Before solutions and sensitivity runs: every interface's contingency matrices and
+  // contingent flows are made again at their next use (the marks cleared first when
+  // asked).
+  void PrepareInterfaceContingencyElements(bool clearMarks);
   // -- The case's fast limit monitoring (made on first use).
   TFastMonitoring& FastMonitoring();
   // Frees nomograms, interfaces, directions and the fast monitoring (the case's destructor).
   void FreeInterfaceData();
   // ---- END interface section ----
+
+  // ==== Small case services (PowerSystemCaseServices.cpp) ====
+  // The description lines joined by CR LF (none after the last).
+  std::string GetCaseDescriptionText() const;
+  // Interfaces named "COI" and "PDCI" and at least one multi-terminal DC record.
+  bool HasCOIConfiguration() const;
+  // Without that configuration the PV tool's interface split fields leave the list.
+  void RemoveCaseSpecificFields(TSGFieldList& list) override;
+  // No bus, area, zone, substation, super area, injection group, interface, owner or
+  // nomogram.
+  bool IsCaseEmpty() const;
+  // Buses: every bus's Selected flag is cleared; other classes: nothing.
+  void SetSelectedOfClass(const TKyObjectClass& cls, bool value);
+  // The object types a stored system state is read back with, in reading order.
+  static std::vector<const TKyObjectClass*> CreateStateFileClassList();
+  // Column Bus of the impedance matrix of the admittance rows (heads by bus position - 1,
+  // in the Y-bus entry layout): entries 1..n the real parts, n+1..2n the imaginary parts.
+  // Vector is sized and zeroed first; false when the matrix cannot be factored.
+  static bool ComputeImpedanceColumn(std::vector<double>& vector, const TBus& bus,
+                                     const std::vector<const TYBusEntry*>& rows, const TPowerSystem& ps);
+  // Prefix + the currency symbol of the user's locale + suffix.
+  static std::string JoinCurrencyText(std::string_view prefix, std::string_view suffix);
+  // Fixed-point text of Value with Decimals, padded on the left to Width; answers its
+  // length.
+  static int FormatMoney(int width, int decimals, std::string& text, double value);
+  // After bus numbers changed: the tables sorted where out of order, the connections and
+  // the branch list rebuilt.
+  void ReorderAfterBusChange();
+  // The owner leaves the list and is freed when it owns nothing; null: every owner that
+  // owns nothing goes.
+  int DeleteOwnerObject(const TOwnerObject* owner);
 
   // ==== Voltage, shunt and transformer controls (PowerSystemControls.cpp) ====
   // ---- BEGIN controls section ----

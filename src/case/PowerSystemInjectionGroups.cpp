@@ -98,6 +98,32 @@ TSubsystem* TPowerSystem::FindSubsystemByName(std::string_view name) const {
   return nullptr;
 }
 
+int TPowerSystem::CountScalingSelectedGroups() const {
+  return static_cast<int>(std::count_if(injectionGroups_.begin(), injectionGroups_.end(),
+                                        [](const auto& g) { return g && g->GetScalingSelected(); }));
+}
+
+void TPowerSystem::KeepFirstScalingSelectedGroup() {
+  bool first = true;
+  for (const auto& group : injectionGroups_) {
+    if (!group || !group->GetScalingSelected()) continue;
+    if (!first) group->SetScalingSelected(false);
+    first = false;
+  }
+}
+
+std::vector<std::string> TPowerSystem::InjectionGroupNames(std::string_view name, int& selected) const {
+  std::vector<std::string> names;
+  selected = -1;
+  const std::string key = UpperTrim(name);
+  for (const auto& group : injectionGroups_) {
+    if (!group) continue;
+    if (UpperTrim(group->GetName()) == key) selected = static_cast<int>(names.size());
+    names.push_back(group->GetName());
+  }
+  return names;
+}
+
 std::vector<double>& TPowerSystem::LinearInjections() {
   if (linearInjections_.size() < buses_.size()) linearInjections_.resize(buses_.size(), 0.0);
   return linearInjections_;

@@ -24,6 +24,7 @@ struct TInterfaceData {
   std::vector<std::unique_ptr<TDirection>> Directions;
   TFastMonitoring Monitoring;
   bool ContingencyApplied = false;
+  bool RenumberOnAdd = true;
 };
 
 namespace {
@@ -109,6 +110,7 @@ TInterface* TPowerSystem::AddInterface(std::unique_ptr<TInterface> interface) {
   TInterface* added = interface.get();
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(interface));
   RelinkInterfaceElements(added);
+  if (interfaceData_->RenumberOnAdd) RenumberInterfaces();
   return added;
 }
 
@@ -197,6 +199,73 @@ bool TPowerSystem::UseContingentInterfaceElements(int application) const {
 }
 
 void TPowerSystem::SetContingencyBeingApplied(bool value) { InterfaceData().ContingencyApplied = value; }
+
+int TPowerSystem::IndexOfInterfaceObject(const TInterface* interface) const {
+  if (!interface) return -1;
+  const int index = IndexOfInterfaceName(interface->GetName());
+  return index >= 0 && GetInterfaceByIndex(index) == interface ? index : -1;
+}
+
+TInterface* TPowerSystem::FindInterfaceJoining(const TKyObject* a, const TKyObject* b) const {
+  if (!interfaceData_) return nullptr;
+  for (const auto& i : interfaceData_->Interfaces)
+    if (i->HasGroupPair(a, b)) return i.get();
+  return nullptr;
+}
+
+int TPowerSystem::DeleteInterfacesWithoutElements(bool log) {
+  if (!interfaceData_) return 0;
+  int count = 0;
+  for (int k = InterfaceCount() - 1; k >= 0; --k) {
+    TInterface* interface = GetInterfaceByIndex(k);
+    if (!interface || interface->ElementCount() != 0) continue;
+    DeleteInterface(interface, log);
+    ++count;
+  }
+  if (count > 0)
+    AddMessageToLog(WideToUTF8(GetLogText("PwrSys", "KYS_Log_Deletedinterfaceswithnoelements:1")) + std::to_string(count) +
+                        WideToUTF8(GetLogText("PwrSys", "KYS_Log_Deletedinterfaceswithnoelements:2")),
+                    false);
+  return count;
+}
+
+void TPowerSystem::RenumberInterfaces() {
+  if (!interfaceData_) return;
+  std::int32_t position = 0;
+  for (const auto& i : interfaceData_->Interfaces) i->SetListPosition(position++);
+}
+
+void TPowerSystem::SetInterfaceRenumberOnAdd(bool value) {
+  InterfaceData().RenumberOnAdd = value;
+  if (value) RenumberInterfaces();
+}
+
+void TPowerSystem::ClearInterfaceMarks() {
+  if (!interfaceData_) return;
+  for (const auto& i : interfaceData_->Interfaces) i->SetVisitMark(0);
+}
+
+bool TPowerSystem::AnyInterfaceHasContingencyElements(bool reset) {
+  if (!interfaceData_) return false;
+  bool any = false;
+  for (const auto& i : interfaceData_->Interfaces) {
+    if (reset) {
+      i->ClearContingentFlows();
+      i->SetContingentFlowsComputed(false);
+    }
+    if (i->CountContingencyElements(true) > 0) any = true;
+  }
+  return any;
+}
+
+void TPowerSystem::PrepareInterfaceContingencyElements(bool clearMarks) {
+  if (!interfaceData_) return;
+  if (clearMarks) ClearInterfaceMarks();
+  for (const auto& i : interfaceData_->Interfaces) {
+    i->ClearMatricesBuilt();
+    i->SetContingentFlowsComputed(false);
+  }
+}
 
 // ---------------------------------------------------------------------------------------
 // Nomograms
@@ -299,6 +368,40 @@ int TPowerSystem::MaxDirectionNumber() const {
   if (interfaceData_)
     for (const auto& d : interfaceData_->Directions) highest = std::max(highest, d->GetNumber());
   return highest;
+}
+
+int TPowerSystem::CompareDirections(const TDirection& a, const TDirection& b) {
+  if (a.GetNumber() != b.GetNumber()) return a.GetNumber() < b.GetNumber() ? -1 : 1;
+  const int c = a.GetName().compare(b.GetName());
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+void TPowerSystem::FreeDirections() {
+  if (!interfaceData_) return;
+  auto& list = interfaceData_->Directions;
+  for (auto& d : list) {
+    for (const auto& i : interfaceData_->Interfaces) i->ForgetDirection(d.get());
+    d->SetBeingFreed(true);
+    d.reset();
+  }
+  list.clear();
+}
+
+void TPowerSystem::ResetDirectionResults() {
+  if (!interfaceData_) return;
+  for (const auto& d : interfaceData_->Directions) d->SetProcessed(false);
+  for (const auto& i : interfaceData_->Interfaces) i->ClearDirectionPTDFs();
+}
+
+std::vector<std::string> TPowerSystem::DirectionNames(const TDirection* direction, int& selected) const {
+  std::vector<std::string> names;
+  selected = -1;
+  for (int k = 0; k < DirectionCount(); ++k) names.push_back(GetDirection(k)->GetName());
+  if (direction) {
+    int index = -1;
+    if (FindDirectionByName(direction->GetName(), index) == direction) selected = index;
+  }
+  return names;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -32,6 +32,26 @@ struct TSolutionData {
   double MismatchTime = 0;
   // The mismatches hold values of a calculation on the present structure.
   bool MismatchesValid = false;
+  // The summary above, kept and put back around a calculation for a single bus.
+  struct TMismatchSummary {
+    double MaxP, MaxQ, Max, MaxV, Time;
+    int MaxPBus, MaxQBus;
+    bool Valid;
+  };
+  TMismatchSummary Summary() const {
+    return {MaxPMismatch, MaxQMismatch, MaxMismatch, MaxVMismatch, MismatchTime, MaxPMismatchBus, MaxQMismatchBus,
+            MismatchesValid};
+  }
+  void SetSummary(const TMismatchSummary& s) {
+    MaxPMismatch = s.MaxP;
+    MaxQMismatch = s.MaxQ;
+    MaxMismatch = s.Max;
+    MaxVMismatch = s.MaxV;
+    MismatchTime = s.Time;
+    MaxPMismatchBus = s.MaxPBus;
+    MaxQMismatchBus = s.MaxQBus;
+    MismatchesValid = s.Valid;
+  }
   // The P mismatches of the DC solution.
   std::vector<double> DCMismatches;
   // The right-hand sides of the DC and fast decoupled solutions, which the solves turn into

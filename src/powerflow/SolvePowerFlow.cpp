@@ -417,8 +417,11 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
     ps.ClearChangeMarks();
     if (ps.GetSolutionStatus() == 0 && !dc) {
       if (!O::getDisableAngleRotation()) ps.CheckIslandAngleRange();
-      if (updateContingentInterfaces && O::getContingentInterfaceEnforcement() != 0)
-        ps.InvalidateInterfaceFactors();
+      if (updateContingentInterfaces && O::getContingentInterfaceEnforcement() != 0 &&
+          ps.AnyInterfaceHasContingencyElements(true)) {
+        Log(Text("KYS_Log_UpdatingContingentInterfaceFlows"));
+        ps.PrepareInterfaceContingencyElements(false);
+      }
     }
     LogReducedLoads(ps);
   }

@@ -161,6 +161,20 @@ TEST_F(ExampleSolveTest, SlackWithoutOnlineUnitIsRefused) {
   dispatcher->RemoveResponder(responder);
 }
 
+// Report line 19 of a bus: empty at a solved point, the mismatch in MW and Mvar when the
+// bus's load changed after the solution; a generator bus counts its generation.
+TEST_F(ExampleSolveTest, ReportLineShowsTheMismatchOfAnUnsolvedBus) {
+  constexpr std::uint16_t kBusPout = 361;
+  ASSERT_GT(Solve(ps_, KyMethodRectangularNR), 0);
+  ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
+  for (const TBus* bus : ps_.Buses()) EXPECT_EQ(bus->SGGetField(kBusPout, 19, 0, 0), "") << bus->GetBusNum();
+  test::AddZipLoad(ps_.GetBusByNumber(14), 0.1F, 0.05F, 0, 0, 0, 0);
+  test::AddZipLoad(ps_.GetBusByNumber(2), 0.2F, 0.0F, 0, 0, 0, 0);
+  EXPECT_EQ(ps_.GetBusByNumber(14)->SGGetField(kBusPout, 19, 0, 0), " **** Mismatch ****         -10.00   -5.00");
+  EXPECT_EQ(ps_.GetBusByNumber(2)->SGGetField(kBusPout, 19, 0, 0).substr(0, 34), " **** Mismatch ****         -20.00");
+  EXPECT_EQ(ps_.GetBusByNumber(13)->SGGetField(kBusPout, 19, 0, 0), "");
+}
+
 struct TStatusRow {
   const char* Name;
   void (*Arrange)(TTesSolutionDefaults& o, TPowerSystem& ps);

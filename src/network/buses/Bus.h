@@ -1035,6 +1035,9 @@ class TBus : public TPSElement {
   std::string GetModelText() const;
   // A line of the bus's power-flow report (BusPout).
   std::string GetReportLine(int location, int kind) const;
+  // Report line 19: the bus's mismatch as a load bus with its generation added back, when
+  // it exceeds the convergence tolerance; empty otherwise or without solution structures.
+  std::string GetMismatchReportLine() const;
 
   // ---- Matrix grids and group collection (BusResultFields.cpp) ----
 

@@ -11,6 +11,7 @@
 #include "case/PowerSystem.h"
 #include "case/BusJacobianMatrix.h"
 #include "case/YBus.h"
+#include "case/SolutionData.h"
 #include "foundation/SparMat.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/TextToNumber.h"
@@ -24,6 +25,7 @@
 #include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 
@@ -263,8 +265,7 @@ std::string TBus::GetReportLine(int location, int kind) const {
       return line;
     }
     case 19:
-      // The mismatch line needs the power flow's solution structures.
-      return {};
+      return GetMismatchReportLine();
     case 0:
     case 5:
     case 6:
@@ -275,6 +276,42 @@ std::string TBus::GetReportLine(int location, int kind) const {
     default:
       return location < 0 ? std::string() : "Not done yet";
   }
+}
+
+std::string TBus::GetMismatchReportLine() const {
+  // Only while the solution structures exist.
+  TPowerSystem* ps = case_;
+  if (!ps || !ps->GetYBus() || !ps->HasMismatchFunction() || ps->GetBus(tableIndex_) != this || !IsConnected() ||
+      !ps->GetSolutionData())
+    return {};
+  TSolutionData& data = ps->Solution();
+  if (data.Mismatches.size() <= static_cast<std::size_t>(tableIndex_)) return {};
+  // The bus as a load bus; what its generators give is added back. The solution's own
+  // mismatches and their summary stay as they were.
+  const auto at = static_cast<std::size_t>(tableIndex_);
+  const TBusPQ keptMismatch = data.Mismatches[at];
+  const TSolutionData::TMismatchSummary kept = data.Summary();
+  auto* self = const_cast<TBus*>(this);
+  const std::int16_t type = busType_;
+  self->busType_ = KyBusTypeLoad;
+  ps->CalculateBusMismatches(1, tableIndex_, tableIndex_, false);
+  self->busType_ = type;
+  const TBusPQ m = data.Mismatches[at];
+  data.Mismatches[at] = keptMismatch;
+  data.SetSummary(kept);
+  const bool ac = !TPowerSystem::UseDCApprox();
+  double p = m[0];
+  double q = m[1];
+  if (type == KyBusTypeGenerator || type == KyBusTypeSlack) {
+    p += GetGenMW();
+    if (ac) q += GetGenMvar(true);
+  }
+  const double tolerance = static_cast<double>(TTesSolutionOptions::getConvergenceTol(0));
+  if (!(std::fabs(p) > tolerance || (ac && std::fabs(q) > tolerance))) return {};
+  const double dsb = GetDisplaySBase();
+  std::string line = " **** Mismatch ****        " + FormatRealWithDecimals(7, 2, p * dsb);
+  if (ac) line += " " + FormatRealWithDecimals(7, 2, q * dsb);
+  return line;
 }
 
 bool TBus::PutResultEntry(std::uint16_t t, const std::string& value, int location) {

@@ -163,6 +163,9 @@ class TInjectionGroup : public TPSSubsystem {
   bool GetPVMonitor(int which) const { return pvMonitor_[static_cast<std::size_t>(which)]; }
   void SetPVMonitor(int which, bool value) { pvMonitor_[static_cast<std::size_t>(which)] = value; }
   bool IsCircular() const { return circular_; }
+  // Marked for scaling (the scaling tools work on the first marked group).
+  bool GetScalingSelected() const { return scalingSelected_; }
+  void SetScalingSelected(bool value) { scalingSelected_ = value; }
   // The area an area runs its own control step through the group for; null otherwise.
   TArea* GetAreaRestriction() const { return areaRestriction_; }
   void SetAreaRestriction(TArea* area) { areaRestriction_ = area; }
@@ -423,6 +426,7 @@ class TInjectionGroup : public TPSSubsystem {
   std::array<bool, 6> pvMonitor_{};
   std::int16_t visitMark_ = -1;
   bool circular_ = false;
+  bool scalingSelected_ = false;
   TPointList points_;
   TArea* areaRestriction_ = nullptr;
   std::unique_ptr<TSubsystem> elementSet_;

@@ -178,6 +178,9 @@ class TInterface : public TPSElement {
   // The case keeps its list sorted: rename through TPowerSystem::RenameInterface.
   void SetName(std::string_view name) { name_ = std::string(name); }
   bool GetNumberStoredNegated() const { return numberStoredNegated_; }
+  // The 0-based position in the case's list (set when the case renumbers its interfaces).
+  std::int32_t GetListPosition() const { return listPosition_; }
+  void SetListPosition(std::int32_t position) { listPosition_ = position; }
   void SetNumberStoredNegated(bool value) { numberStoredNegated_ = value; }
   // Limit 1..8 (A..H), per unit; 0 outside.
   float GetLimit(int index) const;
@@ -500,6 +503,7 @@ class TInterface : public TPSElement {
   std::unique_ptr<TTrackLimits> qvTrack_;
   bool circular_ = false;
   std::int16_t visitMark_ = 0;
+  std::int32_t listPosition_ = 0;
 };
 
 }  // namespace ky
