@@ -423,7 +423,8 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
         ps.PrepareInterfaceContingencyElements(false);
       }
     }
-    LogReducedLoads(ps);
+    // Notes of an AC solution only (the DC method may run with the option off).
+    if (!dc) LogReducedLoads(ps);
   }
   ps.EndTopologyConsolidation(level, doConsolidation);
   FireSolved();

@@ -1,8 +1,12 @@
 // Interchange control through the solve driver: two areas with a scheduled transaction end
 // within their ACE tolerance, and island-based AGC makes up an island's deviation by
-// generator, area or injection-group participation factors.
+// generator, area or injection-group participation factors. The edge cases of the
+// interchange control, the generation change estimate before a solution and the driver:
+// groups that cannot act, tolerances, OPF statuses, temporary areas for areas spanning
+// islands, ramp limits, the DC method and the notes on reduced loads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -14,8 +18,12 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/StudyTrans.h"
 #include "network/groups/Island.h"
+#include "options/OPFOptions.h"
+#include "options/SimulationOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/InterchangeControl.h"
 #include "powerflow/BusMismatches.h"
 #include "powerflow/PowerFlowTestCases.h"
 #include "powerflow/SolutionLoop.h"
@@ -31,7 +39,7 @@ constexpr double kTolerance = 0.001;  // 0.1 MW on the 100 MVA base
 // Six buses: area 1 holds the slack bus 1, load bus 2 and generator bus 3; area 2 holds
 // generator buses 4 and 5 and load bus 6. Two ties (2-4, 3-6) join the areas.
 class InterchangeTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     previousLog_ = SetKyLogSink(&log_);
     const int area[] = {1, 1, 1, 2, 2, 2};
@@ -89,6 +97,18 @@ class InterchangeTest : public ::testing::Test {
   TGen* g3_ = nullptr;
   TGen* g4_ = nullptr;
   TGen* g5_ = nullptr;
+
+  bool Logged(const std::string& key) const { return log_.Has(key); }
+  // Area 2's units give 5 MW less than its load (area 2 schedules nothing): the generation
+  // change estimate sees a mismatch of 0.005 per unit there.
+  void FiveMWShort() {
+    g4_->SetMW(0.595F);
+    g5_->SetMW(0.6F);
+    Area(1)->SetAGCStatus(KyAGCOff);
+    Area(2)->SetLossRatio(0);
+    auto& o = scope_.Values();
+    o.ConvergenceTol = 0.001L;
+  }
 };
 
 // Area 1 sells 30 MW to area 2. Area 2 starts 30 MW short of its schedule (its units give
@@ -171,6 +191,266 @@ TEST_P(IslandAGCTable, MakesUpTheIslandDeviationByItsFactors) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, IslandAGCTable, ::testing::ValuesIn(kIslandRows),
                          [](const ::testing::TestParamInfo<TIslandRow>& row) { return std::string(row.param.Name); });
+
+TArea* Area(InterchangeTest& t, int n) { return t.Area(n); }
+
+// The edge cases of the interchange control, the generation change estimate and the solve
+// driver on the two-area case.
+struct TEdgeRow {
+  const char* Name;
+  void (*Check)(InterchangeTest& t);
+};
+
+void PrintTo(const TEdgeRow& row, std::ostream* out) { *out << row.Name; }
+
+class InterchangeEdges : public InterchangeTest, public ::testing::WithParamInterface<TEdgeRow> {};
+
+const TEdgeRow kEdgeRows[] = {
+    // Area 2 on Part. AGC whose units all have zero participation: the no-ACE-control line
+    // with its reason and the note that the slack takes it all; nothing moves.
+    {"NoParticipationInTheArea",
+     [](InterchangeTest& t) {
+       t.g4_->SetParFac(0, 0);
+       t.g5_->SetParFac(0, 0);
+       Area(t, 1)->SetAGCStatus(KyAGCOff);
+       Area(t, 1)->AddStudyTransaction(Area(t, 2), "1", 0.3, false);
+       t.Solve();
+       EXPECT_TRUE(t.Logged("KYS_Log_NoACEBecauseTherearenocontrollableAGCYESPart"));
+       EXPECT_TRUE(t.Logged("KYS_Log_Allchangeingenerationloadandlossesinthisareawillbe"));
+       EXPECT_FALSE(t.Logged("KYS_Log_GenerationAdjustmentCompleted"));
+       EXPECT_FLOAT_EQ(t.g4_->GetGenMW(), 0.3F);
+       EXPECT_FLOAT_EQ(t.g5_->GetGenMW(), 0.3F);
+     }},
+    // An Area Slack area whose ACE is below the convergence tolerance, with nothing
+    // adjusted before it in the pass: no change, no message.
+    {"AreaSlackWithinTolerance",
+     [](InterchangeTest& t) {
+       t.scope_.Values().ChkAreaInt = false;
+       t.Solve();
+       t.ps_.SetTransactionsFromTieFlows();
+       Area(t, 1)->SetAGCStatus(KyAGCOff);
+       Area(t, 2)->SetSlackBus(t.Bus(4));
+       Area(t, 2)->SetAGCStatus(KyAGCAreaSlack);
+       t.log_.Clear();
+       bool adjusted = true;
+       EnforceAreaInterchange(adjusted, t.ps_, false, -1);
+       EXPECT_FALSE(adjusted);
+       EXPECT_FLOAT_EQ(t.g4_->GetGenMW(), 0.3F);
+       EXPECT_TRUE(t.log_.lines.empty());
+     }},
+    // Island-based AGC: a deviation of 3 x the convergence tolerance stays with the slack
+    // even when the island AGC tolerance is below it (the tolerance is at least 4 x); 5 x
+    // is made up.
+    {"IslandDeviationWithinFourTolerances",
+     [](InterchangeTest& t) {
+       auto& o = t.scope_.Values();
+       o.UseAreaPartsMakeUpPower = KyIslandAGCParticipationAlt;
+       o.ConvergenceTol = 0.001L;
+       o.IslandAGCTolerance = 0.0005F;
+       const float slack = t.slack_->GetGenMW();
+       auto units = [&t] { return t.g3_->GetGenMW() + t.g4_->GetGenMW() + t.g5_->GetGenMW(); };
+       const double start = units();
+       bool adjusted = true;
+       t.slack_->SetPreviousMW(slack - 0.003F);
+       EnforceIslandInterchange(adjusted, t.ps_, KyCallerGeneral, -1);
+       EXPECT_FALSE(adjusted);
+       EXPECT_EQ(units(), start);
+       t.slack_->SetPreviousMW(slack - 0.005F);
+       EnforceIslandInterchange(adjusted, t.ps_, KyCallerGeneral, -1);
+       EXPECT_TRUE(adjusted);
+       // The units make up what the slack gave beyond its previous output.
+       EXPECT_NEAR(units() - start, 0.005, 1e-6);
+     }},
+    // An area on OPF control, the OPF not asking: it works by its stand-alone status for
+    // the call and shows OPF again afterwards.
+    {"OPFStatusOutsideTheOPF",
+     [](InterchangeTest& t) {
+       Area(t, 1)->AddStudyTransaction(Area(t, 2), "1", 0.3, false);
+       Area(t, 2)->SetAGCStatus(KyAGCOPF);
+       ASSERT_EQ(TOPFOptions::getOPFAreaStandAlonePFControl(), KyAGCPart);
+       t.Solve();
+       EXPECT_EQ(Area(t, 2)->GetAGCStatus(), KyAGCOPF);
+       EXPECT_LE(std::fabs(Area(t, 2)->GetTieFlowACE(nullptr, false)), kTolerance);
+     }},
+    // An AGC area with a zero tolerance is set off control before solving, with a warning.
+    {"ZeroToleranceSetsTheAreaOff",
+     [](InterchangeTest& t) {
+       Area(t, 2)->SetAGCTolerance(0);
+       t.Solve();
+       EXPECT_EQ(Area(t, 2)->GetAGCStatus(), KyAGCOff);
+       EXPECT_TRUE(t.Logged("KYS_Log_WarningAreahaszeroMWtolerancesetoffofcontrol"));
+     }},
+    // The DC power flow: one iteration counted, no interchange loop, no load notes even
+    // when every load is below its minimum voltage.
+    {"DCMethod",
+     [](InterchangeTest& t) {
+       Area(t, 1)->AddStudyTransaction(Area(t, 2), "1", 0.3, false);
+       t.scope_.Values().MinVoltSLoad = 1.5F;
+       bool changed = false;
+       EXPECT_EQ(SolvePowerFlow(KyMethodDC, t.ps_, changed, false, KyCallerGeneral, false, false, -1), 1);
+       EXPECT_FALSE(t.Logged("KYS_Log_GenerationAdjustmentCompleted"));
+       EXPECT_FALSE(t.Logged("KYS_Log_NoteLoadHasBeenReducedAtTheFollowingBuses"));
+     }},
+    // With ramp limits enforced at most one adjustment and one extra solution run.
+    {"RampLimitsAllowOneAdjustment",
+     [](InterchangeTest& t) {
+       Area(t, 1)->AddStudyTransaction(Area(t, 2), "1", 0.3, false);
+       const bool before = TTesMiscOptions::getEnforceRampLimits();
+       TTesMiscOptions::setEnforceRampLimits(true);
+       t.Solve();
+       TTesMiscOptions::setEnforceRampLimits(before);
+       EXPECT_EQ(t.log_.Count("KYS_Log_GenerationAdjustmentCompleted"), 1);
+     }},
+    // The estimate before a solution: 5 MW short with a 0.1 MW tolerance lies within 8
+    // tolerances and is not dispatched in an AC solution ...
+    {"EstimateWithinEightTolerancesAC",
+     [](InterchangeTest& t) {
+       t.FiveMWShort();
+       EXPECT_FALSE(t.ps_.AreaInterchangeControlStep(true, -1));
+       EXPECT_FLOAT_EQ(t.g4_->GetGenMW(), 0.595F);
+     }},
+    // ... but is under the DC approximation.
+    {"EstimateDispatchedUnderDC",
+     [](InterchangeTest& t) {
+       t.FiveMWShort();
+       t.scope_.Values().DCPFMode = true;
+       EXPECT_TRUE(t.ps_.AreaInterchangeControlStep(true, -1));
+       EXPECT_NEAR(t.g4_->GetGenMW() + t.g5_->GetGenMW(), 1.2, 1e-6);
+     }},
+    // An area on OPF control in an AC power flow is dispatched by the fallback status and
+    // shows OPF again.
+    {"EstimateOPFAreaByItsFallback",
+     [](InterchangeTest& t) {
+       t.FiveMWShort();
+       t.g4_->SetMW(0.4F);
+       Area(t, 2)->SetAGCStatus(KyAGCOPF);
+       EXPECT_TRUE(t.ps_.AreaInterchangeControlStep(true, -1));
+       EXPECT_EQ(Area(t, 2)->GetAGCStatus(), KyAGCOPF);
+       EXPECT_NEAR(t.g4_->GetGenMW() + t.g5_->GetGenMW(), 1.2, 1e-6);
+     }},
+    // An IG Slack area whose injection group is gone is set off AGC with one pair of lines.
+    {"EstimateIGSlackWithoutItsGroup",
+     [](InterchangeTest& t) {
+       t.FiveMWShort();
+       t.g4_->SetMW(0.4F);
+       Area(t, 2)->SetAGCStatus(KyAGCIGSlack);
+       Area(t, 2)->SetIGSlackGroupName("Gone");
+       EXPECT_FALSE(t.ps_.AreaInterchangeControlStep(true, -1));
+       EXPECT_EQ(Area(t, 2)->GetAGCStatus(), KyAGCOff);
+       EXPECT_EQ(t.log_.Count("KYS_Log_NoACEBecauseTheselectedinjectiongroupdoesnot"), 1);
+       EXPECT_EQ(t.log_.Count("KYS_Log_Allchangeingenerationloadandlossesinthisareawillbe"), 1);
+     }},
+    // A slack unit that moved by less than 1e-7 per unit leaves no slack error record.
+    {"SlackErrorBelowItsThreshold",
+     [](InterchangeTest& t) {
+       t.slack_->SetMW(0.1F);
+       t.ps_.StoreSolutionStartValues();
+       t.ps_.NewSlackErrorList();
+       t.slack_->SetMW(0.1F + 5e-8F);
+       t.ps_.CollectSlackErrors();
+       EXPECT_TRUE(t.ps_.SlackErrors()->empty());
+       t.slack_->SetMW(0.1F + 1e-6F);
+       t.ps_.CollectSlackErrors();
+       ASSERT_EQ(t.ps_.SlackErrors()->size(), 1U);
+       EXPECT_NEAR((*t.ps_.SlackErrors())[0].Error, 1e-6, 1e-8);
+       t.ps_.FreeSlackErrorList();
+     }},
+};
+
+TEST_P(InterchangeEdges, Row) { GetParam().Check(*this); }
+
+INSTANTIATE_TEST_SUITE_P(Edges, InterchangeEdges, ::testing::ValuesIn(kEdgeRows),
+                         [](const ::testing::TestParamInfo<TEdgeRow>& row) { return std::string(row.param.Name); });
+
+// An area on AGC spanning two islands: the part in the island it holds alone becomes a
+// temporary area numbered after the next power of ten above the largest area number (45:
+// area 101), with a transaction "1" of its present interchange to its parent; the solve
+// removes it again.
+TEST(TemporaryAreaTest, AreaSpanningTwoIslandsIsSplitForTheSolve) {
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  TSolutionOptionsScope scope;
+  scope.Values().ChkAreaInt = true;
+  scope.Values().DisableGenMVRCheck = true;
+  TOPFSystem ps("Islands");
+  const int area[] = {45, 45, 45, 7};
+  for (int n = 1; n <= 4; ++n)
+    test::AddTestBus(ps, n, test::TTestBus().InArea(area[n - 1]).OfType(n % 2 == 1 ? KyBusTypeSlack : KyBusTypeLoad));
+  auto bus = [&ps](int n) { return ps.GetBusByNumber(n); };
+  test::AddRegulatingGen(ps, bus(1), nullptr, 1.0F, 0.2F);
+  test::AddRegulatingGen(ps, bus(3), nullptr, 1.0F, 0.2F);
+  test::AddZipLoad(bus(2), 0.2F, 0.05F, 0, 0, 0, 0);
+  test::AddZipLoad(bus(4), 0.3F, 0.05F, 0, 0, 0, 0);
+  test::AddTestLine(ps, bus(1), bus(2), 0.01, 0.1, 0.0);
+  test::AddTestLine(ps, bus(3), bus(4), 0.01, 0.1, 0.0);
+  ps.RelinkAreasAndZones(true, true, true);
+  ps.RebuildGroupBusLists();
+  ps.DetermineIslands(true, true);
+  ASSERT_EQ(ps.IslandCount(), 2);
+  TArea* parent = ps.GetAreaByNumber(45);
+  parent->SetAGCTolerance(0.002);
+  parent->SetAGCStatus(KyAGCPart);
+
+  std::vector<TArea*> created;
+  ASSERT_TRUE(CreateNewAreasIfSpanningIslands(ps, &created));
+  ASSERT_EQ(created.size(), 1U);
+  TArea* part = created[0];
+  EXPECT_EQ(part->GetNumber(), 101);
+  EXPECT_EQ(bus(1)->GetArea(), part);
+  EXPECT_EQ(bus(2)->GetArea(), part);
+  EXPECT_EQ(bus(3)->GetArea(), parent);
+  EXPECT_EQ(part->GetAGCStatus(), KyAGCPart);
+  EXPECT_DOUBLE_EQ(part->GetAGCTolerance(), 0.002);
+  ASSERT_NE(part->FindStudyTransaction(parent, "1"), nullptr);
+  EXPECT_NEAR(part->FindStudyTransaction(parent, "1")->GetStoredMW(), part->GetTieLineInterchange(1, false), 1e-12);
+  EXPECT_TRUE(log.Has("KYS_Log_Creatingnewareasfortheportionsofexistingareasthats"));
+  // Back as it was; the solve makes and removes its own.
+  ps.MoveBusToArea(bus(1), parent, true, true, false);
+  ps.MoveBusToArea(bus(2), parent, true, true, false);
+  part->DeleteAllStudyTransactions(true);
+  ps.DeleteArea(part);
+  log.Clear();
+  bool changed = false;
+  SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
+  SetKyLogSink(previous);
+  EXPECT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
+  EXPECT_TRUE(log.Has("KYS_Log_Creatingnewareasfortheportionsofexistingareasthats"));
+  EXPECT_TRUE(log.Has("KYS_Log_Removingnewareasfortheportionsofexistingareasthats"));
+  EXPECT_EQ(ps.GetAreaByNumber(101), nullptr);
+  EXPECT_EQ(bus(1)->GetArea(), parent);
+  EXPECT_DOUBLE_EQ(parent->GetAGCTolerance(), 0.002);
+}
+
+// More than 30 buses with reduced load: 30 lines, then one line for the rest.
+TEST(ReducedLoadNotesTest, ThirtyLinesAndTheRest) {
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  TSolutionOptionsScope scope;
+  scope.Values().ChkAreaInt = false;
+  scope.Values().DisableGenMVRCheck = true;
+  // Every constant-power load lies below this minimum.
+  scope.Values().MinVoltSLoad = 1.5F;
+  TOPFSystem ps("Reduced");
+  test::AddTestBus(ps, 1, test::TTestBus().OfType(KyBusTypeSlack));
+  test::AddRegulatingGen(ps, ps.GetBusByNumber(1), nullptr, 1.0F, 0.5F);
+  for (int n = 2; n <= 36; ++n) {
+    test::AddTestBus(ps, n);
+    test::AddZipLoad(ps.GetBusByNumber(n), 0.01F, 0.002F, 0, 0, 0, 0);
+    test::AddTestLine(ps, ps.GetBusByNumber(1), ps.GetBusByNumber(n), 0.001, 0.01, 0.0);
+  }
+  ps.DetermineIslands(true, true);
+  bool changed = false;
+  SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
+  SetKyLogSink(previous);
+  EXPECT_EQ(log.Count("KYS_Log_NoteLoadHasBeenReducedAtTheFollowingBuses"), 1);
+  EXPECT_EQ(log.Count("<--"), 30);
+  EXPECT_EQ(log.Count("KYS_Log_Etc"), 1);
+  const auto etc = std::find_if(log.lines.begin(), log.lines.end(),
+                                [](const std::string& line) { return line.find("KYS_Log_Etc") != std::string::npos; });
+  ASSERT_NE(etc, log.lines.end());
+  EXPECT_NE(etc->find("Etc5"), std::string::npos) << *etc;
+  EXPECT_EQ(etc + 1, log.lines.end());
+}
 
 }  // namespace interchange_control_test
 }  // namespace ky
