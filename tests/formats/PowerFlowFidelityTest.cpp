@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <complex>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "case/YBus.h"
 #include "files/AuxFileLoader.h"
 #include "formats/ieee/IEEECaseFixtures.h"
 #include "network/branches/LineShunts.h"
@@ -161,6 +163,14 @@ constexpr const char* kNone = "";
 // 196-2040 of -11.4 degrees included), so the row solves without phase shifts too.
 constexpr const char* kTransformerCharging =
     "transformer charging at the from end divided by the ratio squared; phase shifts of 0";
+// The branch model keeps a series resistance of at least 1e-7 pu; the reference takes a
+// resistance of 0 as it stands. On the 64 branches of ieee300cdf without resistance, some
+// carrying over 1000 MW, the floor adds 0.009 MW of losses, which the slack picks up and
+// which turn every angle by up to 6e-4 degrees. This row also takes the floor out of the
+// admittances of those branches (in the built Y-bus, which the solution then uses).
+constexpr const char* kTransformerChargingAndNoResistance =
+    "transformer charging at the from end divided by the ratio squared; phase shifts of 0; "
+    "branches without resistance solved with none (the model's floor of 1e-7 pu taken out of the Y-bus)";
 
 const TRow kRows[] = {
     {"ieee14cdf", TSource::CF, "cdf/ieee14cdf.txt", "ieee14cdf", 1e-6, 1e-4, kNone,
@@ -170,11 +180,8 @@ const TRow kRows[] = {
     {"ieee57cdf", TSource::CF, "cdf/ieee57cdf.txt", "ieee57cdf", 1e-6, 1e-4, kNone,
      "reference moves its slack to bus 3 when bus 1 reaches its limit", kNone},
     {"ieee118cdf", TSource::CF, "cdf/ieee118cdf.txt", "ieee118cdf", 1e-6, 1e-4, kNone, kNone, kNone},
-    // Every angle lies 4.3e-4 to 5.6e-4 degrees from the reference's (magnitudes within 1e-6
-    // pu): a nearly uniform offset whose cause is not found yet, so the angles are held to
-    // 1e-3 degrees here.
-    {"ieee300cdf", TSource::CF, "cdf/ieee300cdf.txt", "ieee300cdf", 1e-6, 1e-3, kNone,
-     "reference moves its slack to bus 84 when bus 7049 reaches its limit", kTransformerCharging},
+    {"ieee300cdf", TSource::CF, "cdf/ieee300cdf.txt", "ieee300cdf", 1e-6, 1e-4, kNone,
+     "reference moves its slack to bus 84 when bus 7049 reaches its limit", kTransformerChargingAndNoResistance},
     {"ieee14_example_aux", TSource::Aux, "examples/ieee14.aux", "ieee14cdf", 1e-6, 1e-4, kNone,
      "reference moves its slack to bus 2 when bus 1 reaches its limit", kNone},
     {"ieee14_v32_andes", TSource::RAW, "raw/ieee14_v32_andes.raw", "ieee14_v32_andes", 1e-6, 1e-4, kNoRaw, kNone, kNone},
@@ -216,6 +223,34 @@ void MoveTransformerCharging(TPowerSystem& ps) {
   ps.FreeSolutionStructures(false, false);
 }
 
+// Builds the Y-bus and gives every closed branch whose resistance is the model's floor the
+// admittance of no resistance at all.
+void TakeOutResistanceFloor(TPowerSystem& ps) {
+  TYBus* y = ps.BuildYBus(true);
+  ASSERT_NE(y, nullptr);
+  auto add = [y](int row, int column, std::complex<double> value) {
+    for (TYBusEntry* e = y->Row(row); e; e = e->Next)
+      if (e->Column == column) {
+        e->G += value.real();
+        e->B += value.imag();
+        return;
+      }
+    ADD_FAILURE() << "no Y-bus entry " << row << ", " << column;
+  };
+  for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    if (!b->IsClosed() || b->GetR() > 1.5 * KyBranchMinR || b->GetPhase() != 0) continue;
+    const std::complex<double> d =
+        1.0 / std::complex<double>(0, b->GetX()) - 1.0 / std::complex<double>(b->GetR(), b->GetX());
+    const double t = b->GetTap();
+    const int f = b->GetFromBus()->GetTableIndex();
+    const int to = b->GetToBus()->GetTableIndex();
+    add(f, f, d / (t * t));
+    add(to, to, d);
+    add(f, to, -d / t);
+    add(to, f, -d / t);
+  }
+}
+
 class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithParamInterface<TRow> {
  protected:
   void SetUp() override {
@@ -242,7 +277,8 @@ class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithP
     }
     int warnings = 0;
     ASSERT_TRUE(ReadIEEECaseFile(SharedData() + "/cases/" + row.File, nullptr, ps, &log_, warnings, error)) << error;
-    if (row.DataChanges == kTransformerCharging) MoveTransformerCharging(ps);
+    if (row.DataChanges == kTransformerCharging || row.DataChanges == kTransformerChargingAndNoResistance)
+      MoveTransformerCharging(ps);
   }
 
   // Solves with the reference's simplifications; answers the buses whose units ended at a
@@ -256,6 +292,7 @@ class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithP
     o.ConvergenceTol = 1e-9L;
     o.MaxItr = {50, 40};
     bool changed = false;
+    if (GetParam().DataChanges == kTransformerChargingAndNoResistance) TakeOutResistanceFloor(ps);
     SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
     EXPECT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
     std::set<int> limited;
