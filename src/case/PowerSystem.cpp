@@ -10,6 +10,7 @@
 #include "case/BusJacobianMatrix.h"
 #include "case/SolutionData.h"
 #include "case/YBus.h"
+#include "foundation/DateTime.h"
 #include "foundation/KyVector.h"
 #include "foundation/SparMat.h"
 #include "network/groups/Island.h"
@@ -203,7 +204,10 @@ void TPowerSystem::SetModelName(std::string_view name) {
   modelName_ = std::string(name);
 }
 
-void TPowerSystem::MarkCaseModified() { lastModified_ = std::time(nullptr); }
+void TPowerSystem::MarkCaseModified() {
+  lastModified_ = std::time(nullptr);
+  lastChangeTime_ = static_cast<double>(NowAsDateTime());
+}
 
 // ---------------------------------------------------------------------------------------
 // Model mode, DC approximation, script abort

@@ -156,6 +156,9 @@ class TPowerSystem : public TKyDataModel {
   void MarkCaseModified();
   std::time_t GetLastModifiedTime() const { return lastModified_; }
   void SetLastModifiedTime(std::time_t time) { lastModified_ = time; }
+  // Solving is skipped while the displays animate: the environment option DisplayOnly is on
+  // and nothing changed since the last mismatch calculation.
+  bool DisplayOnlyActive() const;
   // The case's description lines, kept in the header of its native case file.
   std::vector<std::string>& Description() { return description_; }
   const std::vector<std::string>& Description() const { return description_; }
@@ -1309,6 +1312,8 @@ class TPowerSystem : public TKyDataModel {
   std::string buildDateText_;
   std::vector<std::string> description_;
   std::time_t lastModified_ = 0;
+  // The same moment as a date-time (to the millisecond), compared with the mismatch time.
+  double lastChangeTime_ = 0;
   int areaMoveAnswer_ = 6;  // Yes
   int zoneMoveAnswer_ = 6;  // Yes
   TKyFuelCostRescaleAnswer fuelCostRescaleAnswer_ = TKyFuelCostRescaleAnswer::Ask;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "case/PowerSystem.h"
+#include "case/SolutionData.h"
 #include "case/YBus.h"
 #include "foundation/KyVector.h"
 #include "foundation/SparMat.h"
@@ -22,6 +23,7 @@
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "objects/SGFieldList.h"
+#include "options/EnvironmentOptions.h"
 
 namespace ky {
 
@@ -97,6 +99,11 @@ bool TPowerSystem::ComputeImpedanceColumn(std::vector<double>& vector, const TBu
   if (!a.ForwardSubstitute(rhs) || !a.BackwardSubstitute(rhs)) return false;
   for (int k = 1; k <= 2 * n; ++k) vector[static_cast<std::size_t>(k)] = rhs.Get(k);
   return true;
+}
+
+bool TPowerSystem::DisplayOnlyActive() const {
+  const TSolutionData* data = GetSolutionData();
+  return TTesEnvironmentOptions::getDisplayOnly() && data && lastChangeTime_ < data->MismatchTime;
 }
 
 std::string TPowerSystem::JoinCurrencyText(std::string_view prefix, std::string_view suffix) {

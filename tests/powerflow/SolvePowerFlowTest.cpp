@@ -19,6 +19,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/dc/DCTestCase.h"
+#include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
 #include "powerflow/PowerFlowServices.h"
@@ -173,6 +174,25 @@ TEST_F(ExampleSolveTest, ReportLineShowsTheMismatchOfAnUnsolvedBus) {
   EXPECT_EQ(ps_.GetBusByNumber(14)->SGGetField(kBusPout, 19, 0, 0), " **** Mismatch ****         -10.00   -5.00");
   EXPECT_EQ(ps_.GetBusByNumber(2)->SGGetField(kBusPout, 19, 0, 0).substr(0, 34), " **** Mismatch ****         -20.00");
   EXPECT_EQ(ps_.GetBusByNumber(13)->SGGetField(kBusPout, 19, 0, 0), "");
+}
+
+// With the option Display Only, solving is skipped while nothing changed since the last
+// mismatch calculation: not right after a change, again after the next solution.
+TEST_F(ExampleSolveTest, DisplayOnlyFollowsTheLastChange) {
+  const bool before = TTesEnvironmentOptions::getDisplayOnly();
+  TTesEnvironmentOptions::setDisplayOnly(true);
+  ps_.MarkCaseModified();
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  Solve(ps_, KyMethodRectangularNR);
+  EXPECT_TRUE(ps_.DisplayOnlyActive());
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  ps_.MarkCaseModified();
+  EXPECT_FALSE(ps_.DisplayOnlyActive());
+  TTesEnvironmentOptions::setDisplayOnly(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(3));
+  Solve(ps_, KyMethodRectangularNR);
+  EXPECT_FALSE(ps_.DisplayOnlyActive());
+  TTesEnvironmentOptions::setDisplayOnly(before);
 }
 
 struct TStatusRow {
