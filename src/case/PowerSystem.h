@@ -1160,6 +1160,10 @@ class TPowerSystem : public TKyDataModel {
   // Clears the status-changed and bypass-changed marks of every branch, the newly-energised
   // bit of every bus and the marks of the topology records.
   void ClearChangeMarks();
+  // Set once start values were estimated for the present marks (the caller of a solution
+  // or the solve driver estimates, not both); cleared with the marks and by a new mark.
+  bool GetStartValuesEstimated() const { return startValuesEstimated_; }
+  void SetStartValuesEstimated(bool value) { startValuesEstimated_ = value; }
   // Shifts the angles of an energised island whose angles drifted past 160 degrees or
   // wrapped around 180 degrees, with a warning per island.
   void CheckIslandAngleRange();
@@ -1361,6 +1365,7 @@ class TPowerSystem : public TKyDataModel {
   bool solutionInProgress_ = false;
   bool solvedWithoutIteration_ = false;
   bool interchangeControlRun_ = false;
+  bool startValuesEstimated_ = false;
   std::unique_ptr<std::vector<TAccumulatedSlackErrorGen>> slackErrors_;
 };
 

@@ -55,6 +55,7 @@ void TPowerSystem::CopyVoltagesToConsolidatedBuses() {
 void TPowerSystem::UpdateInterchangeSummaries() { UpdateLossFractions(); }
 
 void TPowerSystem::ClearChangeMarks() {
+  startValuesEstimated_ = false;
   for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
     b->SetStatusChangedMark(false);
     b->SetBypassChangedMark(false);

@@ -288,7 +288,8 @@ void PerformAngleSmoothing(TSmoothAngleList& list, TPowerSystem& ps) {
 }
 
 bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
-  if (TPowerSystem::UseDCApprox()) return false;
+  // Once per set of marks: the angle correction of a path applied twice would overshoot.
+  if (TPowerSystem::UseDCApprox() || ps.GetStartValuesEstimated()) return false;
   bool changed = false;
   const std::vector<TBus*>& buses = ps.Buses();
 
@@ -437,6 +438,7 @@ bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
       changed = true;
     }
   }
+  if (changed) ps.SetStartValuesEstimated(true);
   return changed;
 }
 

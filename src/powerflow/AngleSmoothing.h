@@ -43,7 +43,8 @@ void JoinSmoothAnglePaths(TSmoothAngleList& list);
 
 // Start values for the branches closed and the buses energised since the change marks
 // were last cleared. True when some bus voltage changed; false (nothing done) under the
-// DC approximation.
+// DC approximation and when start values were already estimated for the present marks
+// (a caller that estimates before solving and the solve driver do not both apply them).
 bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps);
 
 }  // namespace ky

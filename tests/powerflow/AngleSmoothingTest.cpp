@@ -134,16 +134,26 @@ INSTANTIATE_TEST_SUITE_P(Edges, SmoothingTable, ::testing::ValuesIn(kSmoothingRo
                          [](const ::testing::TestParamInfo<TSmoothingRow>& row) { return std::string(row.param.Name); });
 
 // Closing a line switched into the solution: the status change marks it, and the next
-// estimate smooths across it.
-TEST_F(AngleSmoothingTest, ClosingABranchMarksItForTheNextEstimate) {
+// estimate smooths across it, once: a second estimate for the same marks (a caller's, then
+// the solve driver's) changes nothing; a new mark or cleared marks allow the next.
+TEST_F(AngleSmoothingTest, ClosingABranchMarksItForOneEstimate) {
   TTRLine* spur = Line(4, 5);
   spur->ChangeLineStatus(ps_.GetYBus(), true, KyBranchStatusOpen, false);
   spur->SetStatusChangedMark(false);
   spur->ChangeLineStatus(ps_.GetYBus(), true, KyBranchStatusClosed, false);
   EXPECT_TRUE(spur->GetStatusChangedMark());
   EXPECT_TRUE(EstimateNewlyEnergizedBusVoltages(ps_));
+  const double estimated = Degrees(4);
+  Bus(4)->SetVoltPolar(1.0, 20 * kDeg);
+  EXPECT_FALSE(EstimateNewlyEnergizedBusVoltages(ps_));
+  EXPECT_NEAR(Degrees(4), 20, 1e-9);
+  spur->ChangeLineStatus(ps_.GetYBus(), true, KyBranchStatusOpen, false);
+  spur->ChangeLineStatus(ps_.GetYBus(), true, KyBranchStatusClosed, false);
+  EXPECT_TRUE(EstimateNewlyEnergizedBusVoltages(ps_));
+  EXPECT_NEAR(Degrees(4), estimated, 1e-6);
   ps_.ClearChangeMarks();
   EXPECT_FALSE(spur->GetStatusChangedMark());
+  EXPECT_FALSE(ps_.GetStartValuesEstimated());
 }
 
 // Paths joined across series buses: buses 1 and 4 are junctions, 2 and 3 hang between

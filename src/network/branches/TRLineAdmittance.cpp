@@ -387,6 +387,7 @@ int TTRLine::ChangeLineStatus(TYBus* yBus, bool updateYBus, std::uint8_t newStat
   SetStatus(newStatus);
   // The next solution smooths the angles across the branch (or its path) from it.
   SetStatusChangedMark(true);
+  if (fromBus_ && fromBus_->GetCase()) fromBus_->GetCase()->SetStartValuesEstimated(false);
   return 1;
 }
 
@@ -395,6 +396,7 @@ int TTRLine::ChangeBypassStatus(TYBus* yBus, bool notBypassed) {
   if (!notBypassed) {
     SetStateFlag(KyBranchStateBypassSwitched, true);
     SetBypassChangedMark(true);
+    if (fromBus_ && fromBus_->GetCase()) fromBus_->GetCase()->SetStartValuesEstimated(false);
   }
   if (yBus && fromBus_ && fromBus_->GetArea() && fromBus_->GetCase())
     yBus->SetNetworkChanged(true);
