@@ -1,5 +1,5 @@
 # Korvanto: convenience wrapper around CMake, Ninja and CTest.
-#   make run    install what is missing, build, and run the program on the bundled example
+#   make run    install what is missing, build, and run the bundled example script
 #   make test   install what is missing, build, and run every test through CTest
 
 BUILD_DIR ?= build
@@ -28,7 +28,7 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	$(BUILD_DIR)/bin/Korvanto
+	$(BUILD_DIR)/bin/Korvanto $(BUILD_DIR)/bin/solve.aux
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

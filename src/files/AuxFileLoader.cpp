@@ -50,38 +50,24 @@ bool FileExists(const fs::path& path) {
   return fs::is_regular_file(path, ec);
 }
 
-// Makes the file's folder current for its lifetime and sets the former folder back, so that
-// files named inside the auxiliary file are found beside it.
+// Resolves the file's name against the script folder and makes the file's own folder the
+// script folder for its lifetime, so that files named inside the auxiliary file are found
+// beside it. The process's current folder is never changed.
 class TFolderOfFile {
  public:
-  explicit TFolderOfFile(const std::string& fileName) : name_(fileName) {
-    std::error_code ec;
-    former_ = fs::current_path(ec);
-    if (ec) former_.clear();
-    const fs::path path(fileName);
-    if (path.has_parent_path() && !former_.empty()) {
-      fs::current_path(path.parent_path(), ec);
-      if (!ec) {
-        changed_ = true;
-        name_ = path.filename().string();
-      }
-    }
-  }
-  ~TFolderOfFile() {
-    if (changed_) {
-      std::error_code ec;
-      fs::current_path(former_, ec);
-    }
-  }
-  TFolderOfFile(const TFolderOfFile&) = delete;
-  TFolderOfFile& operator=(const TFolderOfFile&) = delete;
-  // The file's name as seen from the current folder.
+  explicit TFolderOfFile(const std::string& fileName)
+      : name_(ResolveScriptFileName(fileName)), scope_(FolderOf(name_)) {}
+  // The file's name as it is opened.
   const std::string& Name() const { return name_; }
 
  private:
+  static std::string FolderOf(const std::string& name) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(fs::path(name), ec);
+    return ec ? std::string() : absolute.parent_path().string();
+  }
   std::string name_;
-  fs::path former_;
-  bool changed_ = false;
+  TScriptFolderScope scope_;
 };
 
 // Whether the file has a section of that name (any case) among the kinds.

@@ -22,8 +22,10 @@ struct TAuxLoadResult;
 // the case's elements are registered. Later calls do nothing.
 void RegisterAuxFileServices();
 
-// Loads the file into the model from the file's own folder (the current folder is set back
-// afterwards). A missing file is reported (KYS_Msg_ThefileyouspecifieddoesnotexistTryagain);
+// Loads the file into the model. A relative name is taken from the script folder
+// (objects/ScriptRunner.h); while the file is read its own folder is the script folder, so
+// that the files its scripts name are found beside it. The process's current folder is
+// never changed. A missing file is reported (KYS_Msg_ThefileyouspecifieddoesnotexistTryagain);
 // a file the reader refuses is reported with the reader's error
 // (KYS_Msg_Thefollowingerroroccurredwhiletryingtoreadcustomau); both as an information box
 // copied to the automation messages and, with a log, as a log line. Classes: only DATA

@@ -260,6 +260,34 @@ bool OpenCaseDispatch(const TCaseOpenRequest& request, TCaseOpenResult& result) 
   return true;
 }
 
+bool AppendCaseDispatch(const std::string& fileName, std::uint8_t fileType, TPowerSystem& ownerCase,
+                        IKyLogSink* log, int& warnings, std::string& errorText) {
+  warnings = 0;
+  errorText.clear();
+  if (IsAuxCaseFileType(fileType)) {
+    TKyGenericDataModel* model = &ownerCase;
+    TAuxLoadResult loaded;
+    const bool ok = LoadAuxFile(fileName, model, KyAuxFileKindAux, LogOf(log), errorText, &loaded);
+    warnings = loaded.Refused;
+    return ok;
+  }
+  if (NativeType(fileType)) {
+    errorText = "Native case files cannot be appended to a case.";
+    return false;
+  }
+  TCaseFileReader reader;
+  {
+    std::lock_guard lock(Formats().Mutex);
+    const auto found = Formats().Readers.find(fileType);
+    if (found != Formats().Readers.end()) reader = found->second;
+  }
+  if (!reader) {
+    errorText = "Cases of the type " + TypeName(fileType) + " cannot be read.";
+    return false;
+  }
+  return reader(fileName, nullptr, fileType, ownerCase, LogOf(log), warnings, errorText);
+}
+
 std::u16string CaseReadResultText(int code) {
   switch (code) {
     case KyCaseReadTooManyBuses:

@@ -93,6 +93,13 @@ struct TCaseOpenResult {
 // installed and the present case stays; the result carries the code and the reason.
 bool OpenCaseDispatch(const TCaseOpenRequest& request, TCaseOpenResult& result);
 
+// Reads the file of the type into the present case, adding its records (or replacing those
+// with the same keys, as the reader decides): auxiliary files through the auxiliary loader,
+// other formats through their registered readers (which change the case only when the whole
+// file was read). The native case file cannot be appended. False with the reason.
+bool AppendCaseDispatch(const std::string& fileName, std::uint8_t fileType, TPowerSystem& ownerCase,
+                        IKyLogSink* log, int& warnings, std::string& errorText);
+
 // The text the user is shown for a failed open, by its result code.
 std::u16string CaseReadResultText(int code);
 

@@ -25,6 +25,7 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
 #include "objects/Schedule.h"
+#include "objects/ScriptRunner.h"
 #include "options/ApplicationClass.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
@@ -136,6 +137,16 @@ bool SectionSelected(const TAuxLoadOptions& options, const TAuxSectionHeader& he
 }
 
 // The reader of one file or text.
+// The variable names of the fields a new object of the type needs that the list lacks,
+// comma-separated.
+std::string MissingFieldNames(const TKyObjectClass& cls, const TSGFieldList& fields) {
+  std::vector<std::string> missing;
+  TKyObject::ListMissingRequiredFields(cls, fields, missing);
+  std::string text;
+  for (const std::string& name : missing) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
 class TAuxReader {
  public:
   TAuxReader(TAuxLineSource& source, TKyGenericDataModel*& model, IKyLogSink* log,
@@ -163,6 +174,8 @@ class TAuxReader {
       bool ok = header.Kind == AuxSectionData ? ReadDataSection(header, selected, errorText)
                                               : ReadScriptSection(header, selected, errorText);
       if (!ok) return false;
+      // A script asked to end the run (ExitProgram): the rest of the file is not read.
+      if (ScriptRunEndRequested()) return true;
     }
     if (source_.Overlong()) return Fail(errorText, OverlongText());
     return true;
@@ -226,8 +239,14 @@ class TAuxReader {
     }
     std::uint8_t createMode = header.CreateMode.value_or(options_.DefaultCreateMode);
     if (createMode > KyCreateAsk) createMode = KyCreateNever;
-    // Without every required field nothing valid can be created: look up only.
-    if (!TKyObject::HasRequiredFields(*cls, fields)) createMode = KyCreateNever;
+    // Without every required field nothing valid can be created: look up only, and say once
+    // which fields the list lacks.
+    // which fields the list lacks when the first record needs a new object.
+    lacking_.clear();
+    if (!TKyObject::HasRequiredFields(*cls, fields)) {
+      if (createMode != KyCreateNever) lacking_ = MissingFieldNames(*cls, fields);
+      createMode = KyCreateNever;
+    }
     const char delimiter = AuxFormDelimiter(header.Form);
     const int level = std::min(model_->GetMaxAuthorityLevel(), KyAuxAuthorityCap);
     // The type's extra fields (a transformer's fixed taps and bases, a generator's ...) are
@@ -289,6 +308,11 @@ class TAuxReader {
     TKyObject* object = model_->FindOrCreateObject(keys, values, error, created, createMode);
     if (!object) {
       ++result_.Refused;
+      if (!lacking_.empty() && error.empty()) {
+        Log(log_, "The DATA section of " + cls.objectName() +
+                      " cannot create new objects: its field list lacks " + lacking_ + ".");
+        lacking_.clear();
+      }
       const std::string what = DescribeKeys(cls, keys, values);
       Log(log_, (error.empty() ? "Could not find " + what : "Could not create " + what + ": " + error) +
                     LineRef(source_));
@@ -365,6 +389,8 @@ class TAuxReader {
   }
 
   TAuxLineSource& source_;
+  // The required fields the present DATA section lacks, until a record needed them.
+  std::string lacking_;
   TKyGenericDataModel*& model_;
   IKyLogSink* log_;
   const TAuxLoadOptions& options_;

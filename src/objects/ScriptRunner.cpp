@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <filesystem>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -18,6 +19,22 @@ constexpr std::string_view kCaptionUnit = "KyDataModel";
 std::atomic<std::uint8_t> runMode{KyScriptRunNone};
 std::atomic<std::uint8_t> actionKind{KyScriptActionNone};
 std::atomic<std::uint8_t> abortState{KyScriptIdle};
+
+thread_local bool runEndRequested = false;
+thread_local std::string scriptFolder;
+thread_local IKyLogSink* runLog = nullptr;
+
+// Sets the run's log for the lifetime of a run and puts the former one back.
+class TRunLogScope {
+ public:
+  explicit TRunLogScope(IKyLogSink* log) : former_(runLog) { runLog = log; }
+  ~TRunLogScope() { runLog = former_; }
+  TRunLogScope(const TRunLogScope&) = delete;
+  TRunLogScope& operator=(const TRunLogScope&) = delete;
+
+ private:
+  IKyLogSink* former_;
+};
 
 std::vector<const TScriptActionClass*>& ActionClasses() {
   static std::vector<const TScriptActionClass*> classes;
@@ -96,6 +113,29 @@ std::string UnknownScriptCommandText(std::string_view commandWord) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The end of a run and the script folder
+
+void RequestScriptRunEnd() { runEndRequested = true; }
+bool ScriptRunEndRequested() { return runEndRequested; }
+void ClearScriptRunEnd() { runEndRequested = false; }
+
+IKyLogSink* GetScriptRunLog() { return runLog; }
+
+std::string GetScriptFolder() { return scriptFolder; }
+void SetScriptFolder(std::string folder) { scriptFolder = std::move(folder); }
+
+TScriptFolderScope::TScriptFolderScope(std::string folder) : former_(scriptFolder) {
+  scriptFolder = std::move(folder);
+}
+TScriptFolderScope::~TScriptFolderScope() { scriptFolder = std::move(former_); }
+
+std::string ResolveScriptFileName(std::string_view fileName) {
+  const std::filesystem::path path{std::string(fileName)};
+  if (path.empty() || path.is_absolute() || scriptFolder.empty()) return std::string(fileName);
+  return (std::filesystem::path(scriptFolder) / path).lexically_normal().string();
+}
+
+// ---------------------------------------------------------------------------------------
 // The two loops
 
 bool ValidateScriptStatements(TKyGenericDataModel*& model, const TScriptStatementList& statements,
@@ -126,6 +166,7 @@ bool ValidateScriptStatements(TKyGenericDataModel*& model, const TScriptStatemen
 bool RunScriptStatements(TKyGenericDataModel*& model, const TScriptStatementList& statements,
                          IKyLogSink* log, std::string& errorText) {
   errorText.clear();
+  const TRunLogScope runLogScope(log);
   bool result = true;
   for (const auto& item : statements) {
     const TScriptStatement& statement = *item;
@@ -174,6 +215,7 @@ bool RunScriptStatements(TKyGenericDataModel*& model, const TScriptStatementList
       result = false;
     }
     if (!result) return false;
+    if (ScriptRunEndRequested()) return true;
   }
   return result;
 }

@@ -101,6 +101,44 @@ const TScriptActionClass* FindScriptActionClass(std::string_view commandWord);
 // KYS_Log_UnknownScriptCommand, the word in double quotes and a full stop.
 std::string UnknownScriptCommandText(std::string_view commandWord);
 
+// ---- The end of a run ----
+
+// A command that would end the program (ExitProgram) ends the script run instead: it asks
+// for the end here, the runner stops after that statement with success, and the loader of
+// auxiliary files reads no further section. The caller that started the run (the program's
+// command-line file, the automation server) reads the request and clears it. Per thread,
+// so that scripts run by workers end only their own run.
+void RequestScriptRunEnd();
+bool ScriptRunEndRequested();
+void ClearScriptRunEnd();
+
+// The log of the innermost run on this thread (RunScriptStatements sets it for its
+// duration); null outside a run. Commands write their lines there.
+IKyLogSink* GetScriptRunLog();
+
+// ---- The folder of relative file names ----
+
+// Relative file names in scripts are taken from the folder of the auxiliary file being
+// read (or the folder a script chose), never from the process's current folder, which
+// workers share and which no script changes. Empty: the process's current folder. Per
+// thread.
+std::string GetScriptFolder();
+void SetScriptFolder(std::string folder);
+// Sets the folder for its lifetime and puts the former one back.
+class TScriptFolderScope {
+ public:
+  explicit TScriptFolderScope(std::string folder);
+  ~TScriptFolderScope();
+  TScriptFolderScope(const TScriptFolderScope&) = delete;
+  TScriptFolderScope& operator=(const TScriptFolderScope&) = delete;
+
+ private:
+  std::string former_;
+};
+// The name as it is to be opened: an absolute name as it stands, a relative one joined to
+// the script folder (when there is one).
+std::string ResolveScriptFileName(std::string_view fileName);
+
 // ---- The two loops ----
 
 // Checks every statement in order without running it; the first refused statement stops
@@ -110,7 +148,8 @@ bool ValidateScriptStatements(TKyGenericDataModel*& model, const TScriptStatemen
                               std::string& errorText);
 // Checks and runs every statement in order; each statement run is logged "Script: " and its
 // text. Warnings are logged and the run goes on; the first refused or failed statement stops
-// it with its error text. True for an empty list. Model holds whatever model the last
+// it with its error text. A statement that asks for
+// the end of the run (RequestScriptRunEnd) stops it with success. True for an empty list. Model holds whatever model the last
 // command left.
 bool RunScriptStatements(TKyGenericDataModel*& model, const TScriptStatementList& statements,
                          IKyLogSink* log, std::string& errorText);

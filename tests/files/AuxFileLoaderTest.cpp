@@ -31,8 +31,8 @@ class TNoteAction : public TScriptAction {
   TNoteAction(std::vector<std::string>& journal, std::string arg)
       : journal_(journal), arg_(std::move(arg)) {}
   bool Execute(TKyGenericDataModel*&, std::string& errorText) override {
-    // "cwd" notes the name of the current folder.
-    journal_.push_back(arg_ == "cwd" ? fs::current_path().filename().string() : arg_);
+    // "folder" notes the name of the script folder.
+    journal_.push_back(arg_ == "folder" ? fs::path(GetScriptFolder()).filename().string() : arg_);
     if (arg_ == "fail") errorText = "failed";
     return arg_ != "fail";
   }
@@ -167,13 +167,14 @@ TEST_F(AuxFileLoaderTest, ARefusedFileShowsTheReadersError) {
   EXPECT_NE(shown.find("failed"), std::string::npos) << shown;
 }
 
-TEST_F(AuxFileLoaderTest, ReadsFromTheFilesFolderAndSetsTheFormerFolderBack) {
+TEST_F(AuxFileLoaderTest, ScriptsOfAFileWorkInItsFolderWithoutChangingTheCurrentFolder) {
   const fs::path before = fs::current_path();
   fs::create_directories(folder / "sub");
-  const std::string file = Write("sub/custom.aux", "SCRIPT\n{\nNote(cwd);\n}\n");
+  const std::string file = Write("sub/custom.aux", "SCRIPT\n{\nNote(folder);\n}\n");
   LoadCustomAuxFile(model, &log, file, false);
   EXPECT_EQ(journal, std::vector<std::string>{"sub"});
   EXPECT_EQ(fs::current_path(), before);
+  EXPECT_EQ(GetScriptFolder(), "");
 }
 
 TEST_F(AuxFileLoaderTest, RunScriptText) {
@@ -242,6 +243,22 @@ TEST_F(AuxFileLoaderTest, DamagedCopiesOfTheExampleNeverCrashTheReader) {
     EXPECT_LE(damaged.BusCount(), 14 + 2000) << round;
     for (const TBus* bus : damaged.Buses()) EXPECT_FALSE(bus->SGGetField(1, 0, 0, 0).empty());
   }
+}
+
+TEST_F(AuxFileLoaderTest, ASectionThatCannotCreateNamesTheMissingFieldsOnce) {
+  const std::string withBase =
+      "DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum])\n{\n1, \"One\", 138, 1, 1\n}\n";
+  const std::string withoutBase =
+      "DATA (Bus, [BusNum, BusName])\n{\n1, \"First\"\n2, \"Two\"\n3, \"Three\"\n}\n";
+  ASSERT_TRUE(LoadAuxDataText(withBase + withoutBase, model, error, &log)) << error;
+  EXPECT_EQ(log.Count("The DATA section of Bus cannot create new objects: its field list lacks "
+                      "BusNomVolt, AreaNum, ZoneNum."),
+            1);
+  EXPECT_EQ(log.Count("Could not find"), 2);
+  // Updates of objects that exist need nothing more and say nothing.
+  log.lines.clear();
+  ASSERT_TRUE(LoadAuxDataText("DATA (Bus, [BusNum, BusName])\n{\n1, \"Again\"\n}\n", model, error, &log));
+  EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
 }  // namespace aux_file_loader_test

@@ -1,0 +1,89 @@
+#include "script/CommandLineFile.h"
+
+#include <filesystem>
+
+#include "case/OPFSystem.h"
+#include "files/AuxFileLoader.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/StringClass.h"
+#include "objects/KyDataModelHolder.h"
+#include "objects/ScriptRunner.h"
+
+namespace ky {
+
+namespace {
+
+// The extension of the text so far: from its last '.', unless a folder delimiter or ':'
+// follows it; trimmed and upper-cased.
+std::string ExtensionOf(const std::string& text) {
+  const std::size_t dot = text.rfind('.');
+  if (dot == std::string::npos) return {};
+  if (text.find_first_of("\\/:", dot) != std::string::npos) return {};
+  return AsciiUpperText(TrimBlankView(std::string_view(text).substr(dot)));
+}
+
+bool EndsTheName(const std::string& extension) {
+  for (const char* known : {".KYB", ".RAW", ".RWD", ".CF", ".EPC", ".AUX"})
+    if (extension == known) return true;
+  return false;
+}
+
+std::uint8_t TypeOfExtension(const std::string& extension) {
+  if (extension == ".EPC") return 8;
+  if (extension == ".KYP") return 12;
+  if (extension == ".KYT") return 1;
+  if (extension == ".CF") return 9;
+  if (extension == ".RAW" || extension == ".RWD") return 2;
+  return 0;
+}
+
+}  // namespace
+
+std::optional<TCommandLineFile> AssembleCommandLineFile(const std::vector<std::string>& arguments) {
+  if (arguments.empty() || arguments[0].empty() || AsciiSameText(arguments[0], "-Embedding"))
+    return std::nullopt;
+  std::string text;
+  std::string extension;
+  for (const std::string& argument : arguments) {
+    text += argument + " ";
+    extension = ExtensionOf(text);
+    if (EndsTheName(extension)) break;
+  }
+  TCommandLineFile file;
+  file.FileName = std::string(TrimBlankView(text));
+  file.FileType = TypeOfExtension(extension);
+  file.Auxiliary = extension == ".AUX";
+  return file;
+}
+
+bool RunCommandLineFile(const TCommandLineFile& file, IKyLogSink* log, std::string& errorText) {
+  errorText.clear();
+  ClearScriptRunEnd();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file.FileName, ec)) {
+    errorText = "The file \"" + file.FileName + "\" does not exist.";
+    return false;
+  }
+  if (!file.Auxiliary) {
+    TCaseOpenRequest request;
+    request.FileName = file.FileName;
+    request.FileType = file.FileType;
+    request.ResetOptions = true;
+    request.Log = log;
+    TCaseOpenResult result;
+    if (OpenCaseDispatch(request, result)) return true;
+    errorText = "The case \"" + file.FileName + "\" could not be opened: " +
+                (result.ErrorText.empty() ? WideToUTF8(CaseReadResultText(result.Code))
+                                          : result.ErrorText);
+    return false;
+  }
+  // A new empty case, then the file into it.
+  auto fresh = std::make_unique<TOPFSystem>("Simulation");
+  TKyGenericDataModel* model = fresh.get();
+  SetModelAt(std::move(fresh), KyFullCaseSlot);
+  const bool ok = LoadAuxFile(file.FileName, model, KyAuxFileKindAux, log, errorText);
+  ClearScriptRunEnd();
+  return ok;
+}
+
+}  // namespace ky

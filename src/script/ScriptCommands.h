@@ -1,0 +1,51 @@
+// The registration of every script command word, in the program's fixed order: the general
+// commands, the case commands, the Edit-mode case tools, transfer capability, the power
+// flow and its sensitivities, contingency analysis, fault analysis, PV and QV curves, the
+// time-step simulation, topology processing and the single-line diagrams. A word whose
+// subsystem the program does not have yet is registered all the same and refuses its
+// statements with a message that names what is missing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "objects/ScriptRunner.h"
+
+namespace ky {
+
+class TPowerSystem;
+
+// Registers every command class with the statement runner, once (later calls do nothing).
+// Call at start-up, after the option classes and filter services are registered.
+void RegisterScriptCommands();
+// The command classes in registration order (empty before RegisterScriptCommands).
+const std::vector<std::unique_ptr<TScriptActionClass>>& ScriptCommandClasses();
+
+// The groups, each appending its classes in order (used by RegisterScriptCommands).
+void RegisterGeneralScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+void RegisterCaseScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+void RegisterEditModeScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+void RegisterTransferScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+// SaveYbusInMatlabFormat and SaveJacobian, in the place of the case commands.
+void RegisterMatrixExportScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+// AppendCase, in the place of the Edit-mode tools.
+void RegisterAppendCaseScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+void RegisterPowerFlowScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+void RegisterDiagramScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+
+// What a solved power flow reached, as log lines: the iterations, the largest mismatch
+// (MW/Mvar) and its bus, the lowest and highest voltage and their buses.
+std::vector<std::string> SolutionSummaryLines(TPowerSystem& ps, int iterations);
+
+// The Y-bus of the case as MATLAB statements: "Ybus = sparse(n);", one assignment per
+// entry row by row, and with IncludeVoltages the bus voltages "V(i) = e + j*(f);".
+std::string YBusMatlabText(TPowerSystem& ps, bool includeVoltages);
+
+// Writes the text as the file's whole contents (replacing it only with a complete new file)
+// or appends it; false with the reason.
+bool WriteScriptTextFile(const std::string& fileName, const std::string& text, bool append,
+                         std::string& errorText);
+
+}  // namespace ky

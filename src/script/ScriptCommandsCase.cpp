@@ -1,0 +1,425 @@
+// The script commands of the case: loading auxiliary files, the program's mode, new, open
+// and saved cases, the message log, the matrix exports and the path distances.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "case/OPFSystem.h"
+#include "case/PathDistances.h"
+#include "case/PowerSystem.h"
+#include "files/AuxFileLoader.h"
+#include "files/AuxGrammar.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/DateTime.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/branches/TRLine.h"
+#include "objects/FileTypeTable.h"
+#include "objects/KyDataModelHolder.h"
+#include "objects/ModeFlags.h"
+#include "script/ScriptAction.h"
+#include "script/ScriptCommands.h"
+#include "ui/CircularListBoxGeneric.h"
+
+namespace ky {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Main window messages: Edit mode, Run mode (WM_USER + 146, + 149).
+constexpr std::uint32_t kMsgEditMode = 1024 + 146;
+constexpr std::uint32_t kMsgRunMode = 1024 + 149;
+
+// The file type of a case argument: the type name when given, else the file's extension.
+std::optional<std::uint8_t> CaseFileType(const std::vector<std::string>& arguments, bool save) {
+  const std::string typeName(TrimBlankView(arguments.size() > 1 ? arguments[1] : std::string()));
+  if (!typeName.empty()) return save ? KyParseSaveFileType(typeName) : KyParseOpenFileType(typeName);
+  const std::string name = ParseScriptFileName(arguments[0]).value_or("");
+  const std::optional<std::uint8_t> type =
+      KyFileTypeFromExtension(fs::path(name).extension().string());
+  if (type && *type == KyFileTypeMisc) return std::nullopt;
+  return type;
+}
+
+bool CheckCaseFileArguments(const std::vector<std::string>& arguments, bool save,
+                            std::string& errorText) {
+  if (!CheckScriptFileArgument(arguments, 0, errorText)) return false;
+  if (CaseFileType(arguments, save)) return true;
+  errorText = arguments.size() > 1 && !TrimBlankView(arguments[1]).empty()
+                  ? "names the file type \"" + arguments[1] + "\", which cases cannot be " +
+                        (save ? "saved as." : "opened as.")
+                  : "cannot tell the file type from the name \"" + arguments[0] +
+                        "\": give the type as the second argument.";
+  return false;
+}
+
+// ---- LoadAux(file [, create]) ----
+
+class TLoadAux final : public TScriptCommandClass {
+ public:
+  TLoadAux() : TScriptCommandClass("LoadAux", TScriptModeRule::Any, 1, 2) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckScriptFileArgument(arguments, 0, errorText) &&
+           CheckScriptYesNoArgument(arguments, 1, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    const bool create = ScriptYesNoArgument(arguments, 1, true);
+    return LoadAuxFileSection(ScriptFileArgument(arguments, 0), model, errorText, "",
+                              AuxSectionScript | AuxSectionData, ScriptLog(), nullptr, create);
+  }
+};
+
+// ---- EnterMode(EDIT | RUN | submode [, submode]) ----
+
+class TEnterMode final : public TScriptCommandClass {
+ public:
+  TEnterMode() : TScriptCommandClass("EnterMode", TScriptModeRule::Any, 1, 2) {}
+  // The submode a statement enters; none when it names none.
+  static std::optional<std::uint8_t> TargetSubmode(const std::vector<std::string>& arguments) {
+    const std::string mode = AsciiUpperText(TrimBlankView(arguments[0]));
+    std::optional<std::uint8_t> submode;
+    if (mode == "EDIT") submode = 0;
+    else if (mode == "RUN") submode = 1;
+    else submode = KyFindAppSubMode(mode);
+    if (arguments.size() > 1 && submode) {
+      const std::optional<std::uint8_t> second = KyFindAppSubMode(arguments[1]);
+      const TAppSubModeRecord* first = KyAppSubModeRecord(*submode);
+      const TAppSubModeRecord* chosen = second ? KyAppSubModeRecord(*second) : nullptr;
+      if (!chosen || chosen->Mode != first->Mode) return std::nullopt;
+      submode = second;
+    }
+    // Real-time mode is not part of this program.
+    if (submode && KyAppSubModeRecord(*submode)->Mode == KyAppModeRealTime) return std::nullopt;
+    return submode;
+  }
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    const std::optional<std::uint8_t> submode = TargetSubmode(arguments);
+    if (!submode) {
+      errorText = "must enter EDIT or RUN mode (or a submode of RUN: POWERFLOW, CONTINGENCY, "
+                  "ATC, FAULT, PV, QV or TIMESTEP).";
+      return false;
+    }
+    // The statements after this one are checked in the mode it enters.
+    SetAppSubMode(*submode);
+    return true;
+  }
+  bool Run(TKyGenericDataModel*&, const std::vector<std::string>& arguments,
+           std::string&) const override {
+    const std::uint8_t submode = *TargetSubmode(arguments);
+    const bool run = KyAppSubModeRecord(submode)->Mode != KyAppModeEdit;
+    SetRunMode(run);
+    SetAppSubMode(submode);
+    SendMainWindowMessage(run ? kMsgRunMode : kMsgEditMode, 0, 0);
+    return true;
+  }
+};
+
+// ---- NewCase ----
+
+class TNewCase final : public TScriptCommandClass {
+ public:
+  TNewCase() : TScriptCommandClass("NewCase", TScriptModeRule::Any, 0, 0) {}
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>&,
+           std::string&) const override {
+    auto fresh = std::make_unique<TOPFSystem>("Simulation");
+    model = fresh.get();
+    SetModelAt(std::move(fresh), KyFullCaseSlot);
+    SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+    return true;
+  }
+};
+
+// ---- OpenCase(file [, type]) ----
+
+class TOpenCase final : public TScriptCommandClass {
+ public:
+  TOpenCase() : TScriptCommandClass("OpenCase", TScriptModeRule::Any, 1, 2) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckCaseFileArguments(arguments, false, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    TCaseOpenRequest request;
+    request.FileName = ScriptFileArgument(arguments, 0);
+    request.FileType = *CaseFileType(arguments, false);
+    request.ResetOptions = true;
+    request.Slot = KyFullCaseSlot;
+    request.Log = ScriptLog();
+    std::error_code ec;
+    if (!fs::is_regular_file(request.FileName, ec)) {
+      errorText = ScriptActionPrefix(objectName()) + "cannot open \"" + request.FileName +
+                  "\": the file does not exist.";
+      return false;
+    }
+    TCaseOpenResult result;
+    if (!OpenCaseDispatch(request, result)) {
+      errorText = ScriptActionPrefix(objectName()) + "could not open \"" + request.FileName + "\": " +
+                  (result.ErrorText.empty() ? WideToUTF8(CaseReadResultText(result.Code))
+                                            : result.ErrorText);
+      return false;
+    }
+    model = result.Case;
+    SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+    return true;
+  }
+};
+
+// ---- SaveCase(file [, type]) ----
+
+class TSaveCase final : public TScriptCommandClass {
+ public:
+  TSaveCase() : TScriptCommandClass("SaveCase", TScriptModeRule::Any, 1, 2) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckCaseFileArguments(arguments, true, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    std::uint8_t type = *CaseFileType(arguments, true);
+    std::string error;
+    if (SaveCaseFile(type, ScriptFileArgument(arguments, 0), *ScriptCase(model), &error, ScriptLog()))
+      return true;
+    errorText = ScriptActionPrefix(objectName()) + error;
+    return false;
+  }
+};
+
+// ---- LogClear, LogSave(file [, append]), LogAdd(text), LogAddDateTime(label [, d, t, ms]) ----
+
+class TLogAction final : public TScriptCommandClass {
+ public:
+  enum class TKind : std::uint8_t { Clear, Save, Add, AddDateTime };
+  TLogAction(std::string word, TKind kind, int minArguments, int maxArguments)
+      : TScriptCommandClass(std::move(word), TScriptModeRule::Any, minArguments, maxArguments),
+        kind_(kind) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (kind_ == TKind::Save) {
+      if (!CheckScriptFileArgument(arguments, 0, errorText)) return false;
+      return CheckScriptYesNoArgument(arguments, 1, errorText);
+    }
+    if (kind_ == TKind::AddDateTime)
+      return CheckScriptYesNoArgument(arguments, 1, errorText) &&
+             CheckScriptYesNoArgument(arguments, 2, errorText) &&
+             CheckScriptYesNoArgument(arguments, 3, errorText);
+    return true;
+  }
+  bool Run(TKyGenericDataModel*&, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    TCircularListBoxGeneric* log = GetScriptMessageLog();
+    switch (kind_) {
+      case TKind::Add: ScriptLogLine(arguments[0]); return true;
+      case TKind::AddDateTime:
+        ScriptLogLine(arguments[0] + NowAsText(ScriptYesNoArgument(arguments, 1, true),
+                                               ScriptYesNoArgument(arguments, 2, true),
+                                               ScriptYesNoArgument(arguments, 3, true)));
+        return true;
+      case TKind::Clear:
+        if (log) log->Clear();
+        return true;
+      case TKind::Save: {
+        if (!log) {
+          errorText = ScriptActionPrefix(objectName()) + "has no message log to save.";
+          return false;
+        }
+        std::string text;
+        for (int i = 0; i < log->Count(); ++i) text += WideToUTF8(log->DisplayText(i)) + "\n";
+        if (WriteScriptTextFile(ScriptFileArgument(arguments, 0), text, ScriptYesNoArgument(arguments, 1, false),
+                                errorText))
+          return true;
+        errorText = ScriptActionPrefix(objectName()) + errorText;
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  TKind kind_;
+};
+
+// ---- Path distances ----
+
+// The start or end place: an object named as "Bus 5", "Area 1", "Substation 'North'" ...
+const TKyObject* FindPlace(TKyGenericDataModel* model, std::string_view text) {
+  return model ? model->FindObjectByIdentifier(TrimBlankView(text)) : nullptr;
+}
+
+// Measures: X, Z, LENGTH, NODES, or a field of the branches (Other).
+bool ParseMeasure(std::string_view text, std::uint8_t& measure, std::uint16_t& fieldType,
+                  int& location) {
+  const std::string word = AsciiUpperText(TrimBlankView(text));
+  if (word == "X") measure = KyDistanceByX;
+  else if (word == "Z" || word == "|Z|") measure = KyDistanceByZ;
+  else if (word == "LENGTH") measure = KyDistanceByLength;
+  else if (word == "NODES") measure = KyDistanceByNodes;
+  else {
+    const TKyParsedFieldVariable v =
+        TKyObject::ParseFieldVariable(TTRLine::StaticClass(), std::string(TrimBlankView(text)));
+    if (!v.Ok) return false;
+    measure = KyDistanceByField;
+    fieldType = v.FieldType;
+    location = v.Location;
+  }
+  return true;
+}
+
+bool CheckPathArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
+                        std::size_t measureIndex, std::string& errorText) {
+  for (std::size_t i = 0; i < measureIndex; ++i)
+    if (!FindPlace(model, arguments[i])) {
+      errorText = "cannot find the object \"" + arguments[i] + "\".";
+      return false;
+    }
+  std::uint8_t measure = 0;
+  std::uint16_t field = 0;
+  int location = 0;
+  if (ParseMeasure(arguments[measureIndex], measure, field, location)) return true;
+  errorText = "measures distance by X, Z, LENGTH, NODES or a branch field, not \"" +
+              arguments[measureIndex] + "\".";
+  return false;
+}
+
+void FillRequest(TDetermineBaseClass& request, TKyGenericDataModel* model,
+                 const std::vector<std::string>& arguments, std::size_t measureIndex) {
+  request.StartPlace = FindPlace(model, arguments[0]);
+  ParseMeasure(arguments[measureIndex], request.DistanceMeasure, request.BranchFieldType,
+               request.BranchFieldLocation);
+  const std::string lines(TrimBlankView(arguments[measureIndex + 1]));
+  request.LinesToProcess = lines.empty() ? "ALL" : lines;
+}
+
+// DeterminePathDistance(start, measure, lines, bus field)
+class TDeterminePathDistanceAction final : public TScriptCommandClass {
+ public:
+  TDeterminePathDistanceAction() : TScriptCommandClass("DeterminePathDistance", TScriptModeRule::Any, 4, 4) {}
+  bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (!CheckPathArguments(model, arguments, 1, errorText)) return false;
+    if (TKyObject::ParseFieldVariable(TBus::StaticClass(), std::string(TrimBlankView(arguments[3]))).Ok)
+      return true;
+    errorText = "names the bus field \"" + arguments[3] + "\", which buses do not have.";
+    return false;
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    TDetermineBaseClass request;
+    FillRequest(request, model, arguments, 1);
+    const TKyParsedFieldVariable field =
+        TKyObject::ParseFieldVariable(TBus::StaticClass(), std::string(TrimBlankView(arguments[3])));
+    if (request.PopulateDistanceField(*ScriptCase(model), field.FieldType, field.Location, errorText))
+      return true;
+    errorText = ScriptActionPrefix(objectName()) + errorText;
+    return false;
+  }
+};
+
+// DetermineShortestPath(start, end, measure, lines, file): the buses of the path, end first,
+// one per line: number, name in quotes, distance.
+class TDetermineShortestPathAction final : public TScriptCommandClass {
+ public:
+  TDetermineShortestPathAction() : TScriptCommandClass("DetermineShortestPath", TScriptModeRule::Any, 5, 5) {}
+  bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckPathArguments(model, arguments, 2, errorText) &&
+           CheckScriptFileArgument(arguments, 4, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    TDetermineShortestPath request;
+    FillRequest(request, model, arguments, 2);
+    request.EndPlace = FindPlace(model, arguments[1]);
+    const std::optional<std::vector<TBus*>> path =
+        request.FindShortestPath(*ScriptCase(model), errorText);
+    if (!path) {
+      errorText = ScriptActionPrefix(objectName()) + errorText;
+      return false;
+    }
+    std::string text;
+    for (const TBus* bus : *path)
+      text += std::to_string(bus->GetBusNum()) + " \"" + bus->GetName() + "\" " +
+              FormatRealWithDecimalsDot(0, 6, request.DistanceOf(bus)) + "\n";
+    if (WriteScriptTextFile(ScriptFileArgument(arguments, 4), text, false, errorText)) return true;
+    errorText = ScriptActionPrefix(objectName()) + errorText;
+    return false;
+  }
+};
+
+// ---- AppendCase(file [, case keyword]) ----
+
+// Edit mode. The keyword names the format ("KYB", "PTI", "PTI23" to "PTI32", "GE", "CF",
+// "AUX" ...); without it the file's extension tells. The records of the file are added to
+// the open case; a file that cannot be read leaves the case as it was (auxiliary files:
+// the sections before the error stay applied).
+class TAppendCase final : public TScriptCommandClass {
+ public:
+  TAppendCase() : TScriptCommandClass("AppendCase", TScriptModeRule::Edit, 1, 2) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckCaseFileArguments(arguments, false, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    const std::string fileName = ScriptFileArgument(arguments, 0);
+    std::error_code ec;
+    if (!fs::is_regular_file(fileName, ec)) {
+      errorText = ScriptActionPrefix(objectName()) + "cannot open \"" + fileName +
+                  "\": the file does not exist.";
+      return false;
+    }
+    int warnings = 0;
+    std::string error;
+    if (!AppendCaseDispatch(fileName, *CaseFileType(arguments, false), *ScriptCase(model),
+                            ScriptLog(), warnings, error)) {
+      errorText = ScriptActionPrefix(objectName()) + "could not append \"" + fileName + "\": " + error;
+      return false;
+    }
+    SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+    return true;
+  }
+};
+
+}  // namespace
+
+void RegisterAppendCaseScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
+  classes.push_back(std::make_unique<TAppendCase>());
+}
+
+void RegisterCaseScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
+  auto unavailable = [&](std::string word, std::string missing) {
+    classes.push_back(std::make_unique<TUnavailableScriptCommand>(std::move(word), std::move(missing)));
+  };
+  classes.push_back(std::make_unique<TLoadAux>());
+  classes.push_back(std::make_unique<TEnterMode>());
+  classes.push_back(std::make_unique<TNewCase>());
+  classes.push_back(std::make_unique<TOpenCase>());
+  classes.push_back(std::make_unique<TSaveCase>());
+  classes.push_back(std::make_unique<TLogAction>("LogClear", TLogAction::TKind::Clear, 0, 0));
+  classes.push_back(std::make_unique<TLogAction>("LogSave", TLogAction::TKind::Save, 1, 2));
+  classes.push_back(std::make_unique<TLogAction>("LogAdd", TLogAction::TKind::Add, 1, 1));
+  classes.push_back(std::make_unique<TLogAction>("LogAddDateTime", TLogAction::TKind::AddDateTime, 1, 4));
+  RegisterMatrixExportScriptCommands(classes);
+  unavailable("SetParticipationFactors", "setting generator participation factors by rule");
+  unavailable("GenForceLDC_RCC", "line drop and reactive current compensation of generators");
+  unavailable("CalculateRXBGFromLengthConfigCondType", "the line parameter calculator");
+  unavailable("DirectionsAutoInsert", "automatic insertion of transfer directions");
+  unavailable("CaseDescriptionClear", "the case description");
+  unavailable("CaseDescriptionSet", "the case description");
+  classes.push_back(std::make_unique<TDetermineShortestPathAction>());
+  classes.push_back(std::make_unique<TDeterminePathDistanceAction>());
+  unavailable("SaveDataUsingExportFormat", "export formats");
+  unavailable("ChangeSystemMVABase", "changing the system MVA base");
+  unavailable("SetGenPMaxFromReactiveCapabilityCurve", "generator limits from capability curves");
+}
+
+}  // namespace ky

@@ -1,0 +1,377 @@
+// The general script commands: the end of a run, loading script and data sections, the
+// selection, saving, creating, setting and deleting objects, and files.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "files/AuxFileLoader.h"
+#include "files/CustomAuxFileData.h"
+#include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
+#include "grids/AdvancedSort.h"
+#include "network/ElementKeyFields.h"
+#include "objects/FileTypeTable.h"
+#include "objects/KyDataModelHolder.h"
+#include "objects/ModeFlags.h"
+#include "case/PowerSystem.h"
+#include "script/ScriptAction.h"
+#include "script/ScriptCommands.h"
+
+namespace ky {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The message that closes the main window without questions (WM_USER + 130).
+constexpr std::uint32_t kMsgExitProgram = 1024 + 130;
+
+// The object type of argument Index; false with a text when the model has none of that name.
+bool CheckTypeArgument(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
+                       std::size_t index, std::string& errorText) {
+  if (index >= arguments.size() || ParseScriptObjectType(model, arguments[index])) return true;
+  errorText = "names the object type \"" + std::string(TrimBlankView(arguments[index])) +
+              "\", which does not exist.";
+  return false;
+}
+
+// The type's objects that pass the filter argument at Index (empty or missing: all).
+bool FilteredObjects(TKyGenericDataModel* model, const TKyObjectClass& cls,
+                     const std::vector<std::string>& arguments, std::size_t index,
+                     std::vector<TKyObject*>& objects, std::string& errorText) {
+  std::uint8_t kind = KyFilterKindAll;
+  TKyObject* filter = nullptr;
+  const std::string text = index < arguments.size() ? arguments[index] : std::string();
+  if (!ResolveObjectFilter(model, cls, text, kind, filter)) {
+    errorText = FilterNotFoundText(TrimBlankView(text), cls.objectName());
+    return false;
+  }
+  objects = model->GetFilteredObjectList(cls, kind, filter).value_or(std::vector<TKyObject*>{});
+  return true;
+}
+
+// ---- ExitProgram ----
+
+class TExitProgram final : public TScriptCommandClass {
+ public:
+  TExitProgram() : TScriptCommandClass("ExitProgram", TScriptModeRule::Any, 0, 0) {}
+  bool Run(TKyGenericDataModel*&, const std::vector<std::string>&, std::string&) const override {
+    // The script run ends here; the program (or the automation server) decides what else
+    // ends. The main window closes without questions.
+    RequestScriptRunEnd();
+    SendMainWindowMessage(kMsgExitProgram, 0, 0);
+    return true;
+  }
+};
+
+// ---- LoadScript(file [, section]) and LoadData(file, section [, create]) ----
+
+class TLoadSection final : public TScriptCommandClass {
+ public:
+  TLoadSection(std::string word, std::uint8_t kinds, int minArguments, int maxArguments)
+      : TScriptCommandClass(std::move(word), TScriptModeRule::Any, minArguments, maxArguments),
+        kinds_(kinds) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckScriptFileArgument(arguments, 0, errorText) && CheckScriptYesNoArgument(arguments, 2, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    return LoadAuxFileSection(ScriptFileArgument(arguments, 0), model, errorText,
+                              ParseScriptList(Arg(arguments, 1)).empty()
+                                  ? std::string()
+                                  : ParseScriptList(Arg(arguments, 1)).front(),
+                              kinds_, ScriptLog(), nullptr, ScriptYesNoArgument(arguments, 2, true));
+  }
+
+ private:
+  std::uint8_t kinds_;
+};
+
+// ---- SelectAll / UnSelectAll([type [, filter]]) ----
+
+class TSelectAll final : public TScriptCommandClass {
+ public:
+  TSelectAll(std::string word, bool flag)
+      : TScriptCommandClass(std::move(word), TScriptModeRule::Any, 0, 2), flag_(flag) {}
+  bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckTypeArgument(model, arguments, 0, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (arguments.empty() || TrimBlankView(arguments[0]).empty()) {
+      model->SetSelectedForAll(flag_);
+      return true;
+    }
+    const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[0]);
+    std::vector<TKyObject*> objects;
+    if (!FilteredObjects(model, *cls, arguments, 1, objects, errorText)) return false;
+    for (TKyObject* object : objects) object->SetSelected(flag_);
+    return true;
+  }
+
+ private:
+  bool flag_;
+};
+
+// ---- SaveData(file, format, type, [fields] [, [subdata] [, filter [, [sort fields]]]]) ----
+
+class TSaveData final : public TScriptCommandClass {
+ public:
+  TSaveData() : TScriptCommandClass("SaveData", TScriptModeRule::Any, 4, 7) {}
+  bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (!CheckScriptFileArgument(arguments, 0, errorText)) return false;
+    const std::string form = AsciiUpperText(TrimBlankView(arguments[1]));
+    if (form != "AUXDEF" && form != "AUXCSV" && form != "DEFAUX" && form != "CSVAUX") {
+      errorText = "can save AUXDEF or AUXCSV data, not \"" + arguments[1] + "\".";
+      return false;
+    }
+    if (!CheckTypeArgument(model, arguments, 2, errorText)) return false;
+    const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[2]);
+    TSGFieldList fields;
+    if (!ParseScriptFieldList(*cls, arguments[3], fields, errorText)) return false;
+    TSGFieldList sortFields;
+    return arguments.size() < 7 || ParseScriptFieldList(*cls, arguments[6], sortFields, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[2]);
+    TSGFieldList fields;
+    ParseScriptFieldList(*cls, arguments[3], fields, errorText);
+    std::vector<TKyObject*> objects;
+    if (!FilteredObjects(model, *cls, arguments, 5, objects, errorText)) return false;
+    // Sorted by the sort fields, the first deciding (each sort keeps the order of equals).
+    if (arguments.size() > 6) {
+      TSGFieldList sortFields;
+      ParseScriptFieldList(*cls, arguments[6], sortFields, errorText);
+      for (auto f = sortFields.Items().rbegin(); f != sortFields.Items().rend(); ++f)
+        TSortingKyObjectList::SortListByField(objects, f->FieldType, f->Location, 1);
+    }
+    TKyClassList subData;
+    for (const std::string& name : ParseScriptList(Arg(arguments, 4)))
+      if (const TKyObjectClass* sub = TKyObject::FindSubDataClassByName(*cls, name))
+        subData.push_back(sub);
+    TAuxWriteOptions options;
+    options.Form = AuxFormatFromName(arguments[1]);
+    options.SubDataClasses = &subData;
+    std::ostringstream text;
+    if (!TCustomAuxFileData::WriteDataSection(text, *model, errorText, options, objects,
+                                              fields.Count() > 0 ? &fields : nullptr, *cls))
+      return false;
+    return WriteFileSafely(ScriptFileArgument(arguments, 0), text.str(), errorText);
+  }
+};
+
+// ---- WriteTextToFile(file, text [, append]) ----
+
+class TWriteTextToFile final : public TScriptCommandClass {
+ public:
+  TWriteTextToFile() : TScriptCommandClass("WriteTextToFile", TScriptModeRule::Any, 2, 3) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckScriptFileArgument(arguments, 0, errorText) && CheckScriptYesNoArgument(arguments, 2, errorText);
+  }
+  bool Run(TKyGenericDataModel*&, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    return WriteScriptTextFile(ScriptFileArgument(arguments, 0), arguments[1] + "\n",
+                               ScriptYesNoArgument(arguments, 2, false), errorText);
+  }
+};
+
+// ---- Delete(type [, filter]) ----
+
+class TDeleteObjects final : public TScriptCommandClass {
+ public:
+  TDeleteObjects() : TScriptCommandClass("Delete", TScriptModeRule::Any, 1, 2) {}
+  bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (!CheckTypeArgument(model, arguments, 0, errorText)) return false;
+    const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[0]);
+    if (model->HasDeletionAuthority(*cls)) return true;
+    errorText = "cannot delete " + cls->objectName() + " objects in this mode.";
+    return false;
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[0]);
+    std::vector<TKyObject*> objects;
+    if (!FilteredObjects(model, *cls, arguments, 1, objects, errorText)) return false;
+    int refused = 0;
+    for (TKyObject* object : objects)
+      if (!model->DeleteObject(object)) ++refused;
+    if (refused > 0)
+      errorText = std::to_string(refused) + " of " + std::to_string(objects.size()) + " " +
+                  cls->objectName() + " objects could not be deleted.";
+    return true;
+  }
+};
+
+// ---- CreateData / SetData(type, [fields], [values] [, filter]) ----
+
+class TScriptDataAction final : public TScriptCommandClass {
+ public:
+  TScriptDataAction(std::string word, bool create)
+      : TScriptCommandClass(std::move(word), TScriptModeRule::Any, 3, create ? 3 : 4),
+        create_(create) {}
+  bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (!CheckTypeArgument(model, arguments, 0, errorText)) return false;
+    const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[0]);
+    TSGFieldList fields;
+    if (!ParseScriptFieldList(*cls, arguments[1], fields, errorText)) return false;
+    if (fields.Count() != static_cast<int>(ParseScriptList(arguments[2]).size())) {
+      errorText = "needs one value for each field: " + std::to_string(fields.Count()) +
+                  " fields, " + std::to_string(ParseScriptList(arguments[2]).size()) + " values.";
+      return false;
+    }
+    if (arguments.size() > 3) return true;  // a filter chooses the objects
+    TKyKeyLayout keys;
+    if (!MatchKeyFields(*cls, fields, keys)) {
+      errorText = "lacks the key fields that identify a " + cls->objectName() + " object.";
+      return false;
+    }
+    if (create_ && !TKyObject::HasRequiredFields(*cls, fields)) {
+      std::vector<std::string> missing;
+      TKyObject::ListMissingRequiredFields(*cls, fields, missing);
+      std::string names;
+      for (const std::string& n : missing) names += (names.empty() ? "" : ", ") + n;
+      errorText = "cannot create a " + cls->objectName() + " object without the fields " + names + ".";
+      return false;
+    }
+    return true;
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[0]);
+    TSGFieldList fields;
+    ParseScriptFieldList(*cls, arguments[1], fields, errorText);
+    const std::vector<std::string> values = ParseScriptList(arguments[2]);
+    const int level = std::min(model->GetMaxAuthorityLevel(), KyAuxAuthorityCap);
+    if (arguments.size() > 3) {
+      std::vector<TKyObject*> objects;
+      if (!FilteredObjects(model, *cls, arguments, 3, objects, errorText)) return false;
+      model->BeginClassLoad(*cls);
+      for (TKyObject* object : objects)
+        TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, false, nullptr);
+      model->EndClassLoad(*cls, ScriptLog());
+      return true;
+    }
+    TKyKeyLayout keys;
+    MatchKeyFields(*cls, fields, keys);
+    std::uint8_t createMode = create_ ? KyCreateWithoutAsking : KyCreateNever;
+    bool created = false;
+    std::string error;
+    model->BeginClassLoad(*cls);
+    TKyObject* object = model->FindOrCreateObject(keys, values, error, created, createMode);
+    if (object) TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, true, nullptr);
+    model->EndClassLoad(*cls, ScriptLog());
+    if (object) return true;
+    errorText = (create_ ? "could not create the " : "could not find the ") + cls->objectName() +
+                " object " + arguments[2] + (error.empty() ? "." : ": " + error);
+    errorText = ScriptActionPrefix(objectName()) + errorText;
+    return false;
+  }
+
+ private:
+  bool create_;
+};
+
+// ---- DeleteFile(file), RenameFile(old, new), CopyFile(old, new) ----
+
+class TFileAction final : public TScriptCommandClass {
+ public:
+  enum class TKind : std::uint8_t { Delete, Rename, Copy };
+  TFileAction(std::string word, TKind kind)
+      : TScriptCommandClass(std::move(word), TScriptModeRule::Any, kind == TKind::Delete ? 1 : 2,
+                            kind == TKind::Delete ? 1 : 2),
+        kind_(kind) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckScriptFileArgument(arguments, 0, errorText) && CheckScriptFileArgument(arguments, 1, errorText);
+  }
+  bool Run(TKyGenericDataModel*&, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    const std::string from = ScriptFileArgument(arguments, 0);
+    std::error_code ec;
+    switch (kind_) {
+      case TKind::Delete: fs::remove(from, ec); break;
+      case TKind::Rename: fs::rename(from, ScriptFileArgument(arguments, 1), ec); break;
+      case TKind::Copy:
+        fs::copy_file(from, ScriptFileArgument(arguments, 1), fs::copy_options::overwrite_existing, ec);
+        break;
+    }
+    if (!ec) return true;
+    errorText = ScriptActionPrefix(objectName()) + "failed on \"" + from + "\": " + ec.message();
+    return false;
+  }
+
+ private:
+  TKind kind_;
+};
+
+// ---- SetCurrentDirectory(folder) ----
+
+// Relative file names of the statements that follow are taken from the folder; the
+// process's own current folder stays (workers share it).
+class TSetCurrentDirectory final : public TScriptCommandClass {
+ public:
+  TSetCurrentDirectory() : TScriptCommandClass("SetCurrentDirectory", TScriptModeRule::Any, 1, 1) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckScriptFileArgument(arguments, 0, errorText);
+  }
+  bool Run(TKyGenericDataModel*&, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    const std::string folder = ScriptFileArgument(arguments, 0);
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+      errorText = ScriptActionPrefix(objectName()) + "names the folder \"" + folder +
+                  "\", which does not exist.";
+      return false;
+    }
+    SetScriptFolder(fs::absolute(folder, ec).lexically_normal().string());
+    return true;
+  }
+};
+
+}  // namespace
+
+bool WriteScriptTextFile(const std::string& fileName, const std::string& text, bool append,
+                         std::string& errorText) {
+  if (!append) return WriteFileSafely(fileName, text, errorText);
+  std::ofstream out(fileName, std::ios::binary | std::ios::app);
+  if (out) out << text;
+  out.close();
+  if (out) return true;
+  errorText = "The file \"" + fileName + "\" could not be written.";
+  return false;
+}
+
+void RegisterGeneralScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
+  classes.push_back(std::make_unique<TExitProgram>());
+  classes.push_back(std::make_unique<TLoadSection>("LoadScript", AuxSectionScript, 1, 2));
+  classes.push_back(std::make_unique<TLoadSection>("LoadData", AuxSectionData, 2, 3));
+  classes.push_back(std::make_unique<TSelectAll>("SelectAll", true));
+  classes.push_back(std::make_unique<TSelectAll>("UnSelectAll", false));
+  classes.push_back(std::make_unique<TSaveData>());
+  classes.push_back(std::make_unique<TUnavailableScriptCommand>(
+      "SaveDataWithExtra", "saving data with extra header fields"));
+  classes.push_back(std::make_unique<TWriteTextToFile>());
+  classes.push_back(std::make_unique<TDeleteObjects>());
+  classes.push_back(std::make_unique<TUnavailableScriptCommand>(
+      "DeleteIncludingContents", "deleting groups with their contents"));
+  classes.push_back(std::make_unique<TScriptDataAction>("CreateData", true));
+  classes.push_back(std::make_unique<TScriptDataAction>("SetData", false));
+  classes.push_back(std::make_unique<TFileAction>("DeleteFile", TFileAction::TKind::Delete));
+  classes.push_back(std::make_unique<TFileAction>("RenameFile", TFileAction::TKind::Rename));
+  classes.push_back(std::make_unique<TFileAction>("CopyFile", TFileAction::TKind::Copy));
+  classes.push_back(std::make_unique<TSetCurrentDirectory>());
+  classes.push_back(std::make_unique<TUnavailableScriptCommand>(
+      "SaveObjectFields", "the list of object fields"));
+  classes.push_back(std::make_unique<TUnavailableScriptCommand>(
+      "SendToExcel", "sending objects to a spreadsheet"));
+}
+
+}  // namespace ky

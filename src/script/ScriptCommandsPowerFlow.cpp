@@ -1,0 +1,278 @@
+// The script commands of the power flow: solving, the flat start, the matrix exports and the
+// difference-flow commands; the sensitivity and OPF commands wait for their subsystems.
+#include <fstream>
+
+#include "case/PowerSystem.h"
+#include "case/SolutionData.h"
+#include "case/YBus.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "objects/ModeFlags.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/BusMismatches.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "script/ScriptAction.h"
+#include "script/ScriptCommands.h"
+
+namespace ky {
+
+namespace {
+
+constexpr int kPowerFlowSubmode = 1;
+
+// The solution methods a script names: the robust process and the five methods.
+struct TMethodName {
+  std::string_view Name;
+  int Method;  // -1 the robust solution process
+};
+constexpr TMethodName kMethods[] = {
+    {"ROBUST", -1}, {"RECTNEWT", 0}, {"POLARNEWTON", 1}, {"GAUSSSEIDEL", 2},
+    {"FASTDEC", 3}, {"DC", 4},
+};
+
+std::optional<int> ParseMethod(std::string_view text) {
+  const std::string word = AsciiUpperText(TrimBlankView(text));
+  if (word.empty()) return -1;
+  for (const TMethodName& m : kMethods)
+    if (word == m.Name) return m.Method;
+  return std::nullopt;
+}
+
+// Marks a script's analysis of the power-flow kind for its duration (abort requests of the
+// script window reach the solution through it).
+class TScriptActionKindScope {
+ public:
+  explicit TScriptActionKindScope(std::uint8_t kind) : former_(GetScriptActionKind()) {
+    SetScriptActionKind(kind);
+  }
+  ~TScriptActionKindScope() { SetScriptActionKind(former_); }
+  TScriptActionKindScope(const TScriptActionKindScope&) = delete;
+  TScriptActionKindScope& operator=(const TScriptActionKindScope&) = delete;
+
+ private:
+  std::uint8_t former_;
+};
+
+// ---- SolvePowerFlow [(method)] ----
+
+class TSolvePowerFlow final : public TScriptCommandClass {
+ public:
+  TSolvePowerFlow() : TScriptCommandClass("SolvePowerFlow", TScriptModeRule::Run, 0, 1) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (ParseMethod(Arg(arguments, 0))) return true;
+    errorText = "names the solution method \"" + arguments[0] +
+                "\"; use ROBUST, RECTNEWT, POLARNEWTON, GAUSSSEIDEL, FASTDEC or DC.";
+    return false;
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    TPowerSystem& ps = *ScriptCase(model);
+    const int method = *ParseMethod(Arg(arguments, 0));
+    const TScriptActionKindScope kind(KyScriptActionPowerFlow);
+    bool changed = false;
+    const int iterations = method < 0 ? RobustSolutionProcess(ps, changed, false, true, 1)
+                                      : SolvePowerFlow(method, ps, changed, false, 1, true, false, -1);
+    const int status = ps.GetSolutionStatus();
+    if (status == 0) {
+      for (const std::string& line : SolutionSummaryLines(ps, iterations)) ScriptLogLine(line);
+      return true;
+    }
+    const std::string text = GetSolutionStatusText(status);
+    errorText = ScriptActionPrefix(objectName()) + "did not reach a solution" +
+                (text.empty() ? " (status " + std::to_string(status) + ")." : ": " + text);
+    return false;
+  }
+};
+
+// ---- ResetToFlatStart [(voltages, shunts, LTC taps, phase shifters)] ----
+
+class TResetToFlatStart final : public TScriptCommandClass {
+ public:
+  TResetToFlatStart() : TScriptCommandClass("ResetToFlatStart", TScriptModeRule::Any, 0, 4) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+      if (!CheckScriptYesNoArgument(arguments, i, errorText)) return false;
+    return true;
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    auto flag = [&](std::size_t i, bool def) { return ScriptYesNoArgument(arguments, i, def); };
+    ScriptCase(model)->ResetToFlatStart(false, false, flag(0, true), flag(1, false), flag(2, false),
+                                        flag(3, false));
+    return true;
+  }
+};
+
+// ---- SaveYbusInMatlabFormat(file [, include voltages]) ----
+
+class TSaveYbusInMatlabFormat final : public TScriptCommandClass {
+ public:
+  TSaveYbusInMatlabFormat()
+      : TScriptCommandClass("SaveYbusInMatlabFormat", TScriptModeRule::Any, 1, 2) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckScriptFileArgument(arguments, 0, errorText) &&
+           CheckScriptYesNoArgument(arguments, 1, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    TPowerSystem& ps = *ScriptCase(model);
+    if (!ps.GetYBus()) ps.BuildYBus(true);
+    const std::string text = YBusMatlabText(ps, ScriptYesNoArgument(arguments, 1, true));
+    if (WriteScriptTextFile(ScriptFileArgument(arguments, 0), text, false, errorText))
+      return true;
+    errorText = "File access error";
+    return false;
+  }
+};
+
+// ---- DiffFlowSetAsBase, DiffFlowClearBase, DiffFlowMode(mode), DiffFlowKeyType(key) ----
+
+// Without a stored base case (the difference flows are not part of the program yet) the
+// present case is all there is: the PRESENT mode and clearing are accepted, the rest is
+// refused with the texts of a missing base case.
+class TDiffFlowAction final : public TScriptCommandClass {
+ public:
+  enum class TKind : std::uint8_t { SetAsBase, ClearBase, Mode, KeyType };
+  TDiffFlowAction(std::string word, TKind kind)
+      : TScriptCommandClass(std::move(word), TScriptModeRule::Run,
+                            kind == TKind::Mode || kind == TKind::KeyType ? 1 : 0,
+                            kind == TKind::Mode || kind == TKind::KeyType ? 1 : 0, kPowerFlowSubmode),
+        kind_(kind) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    const std::string word = AsciiUpperText(TrimBlankView(Arg(arguments, 0)));
+    const char first = word.empty() ? ' ' : word[0];
+    if (kind_ == TKind::Mode && first != 'P' && first != 'B' && first != 'D') {
+      errorText = "must specify the mode to be PRESENT, BASE, or DIFF.";
+      return false;
+    }
+    if (kind_ == TKind::KeyType && first != 'P' && first != 'S' && first != 'L') {
+      errorText = "must specify the key type to be Primary, Secondary or Label.";
+      return false;
+    }
+    return true;
+  }
+  bool Run(TKyGenericDataModel*&, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    const std::string word = AsciiUpperText(TrimBlankView(Arg(arguments, 0)));
+    switch (kind_) {
+      case TKind::ClearBase: return true;
+      case TKind::Mode:
+        if (word[0] == 'P') return true;
+        errorText = "Can not change to BASE or DIFFERENCE mode because no Base Case has been saved.";
+        return false;
+      case TKind::KeyType:
+        errorText = "Can not change the base case Key Type because no Base Case has been saved.";
+        return false;
+      case TKind::SetAsBase:
+        errorText = ScriptActionPrefix(objectName()) +
+                    "is not available: the stored base case of difference flows is not part "
+                    "of this program yet.";
+        return false;
+    }
+    return false;
+  }
+
+ private:
+  TKind kind_;
+};
+
+}  // namespace
+
+std::vector<std::string> SolutionSummaryLines(TPowerSystem& ps, int iterations) {
+  std::vector<std::string> lines{"Power flow solved in " + std::to_string(iterations) + " iterations"};
+  if (ps.BusCount() == 0) return lines;
+  CalculateBusMismatches(ps.UseDCApprox() ? KyMethodPolarNR : TTesSolutionOptions::getSolutionMethod(),
+                         1, ps.BusCount(), false, ps);
+  if (const TSolutionData* data = ps.GetSolutionData()) {
+    const int position =
+        data->MaxPMismatch >= data->MaxQMismatch ? data->MaxPMismatchBus : data->MaxQMismatchBus;
+    const TBus* at = ps.GetBus(position);
+    lines.push_back("  largest mismatch " + FormatRealWithDecimalsDot(0, 4, data->MaxMismatch * GetSBase()) +
+                    " MW/Mvar" + (at ? " at bus " + std::to_string(at->GetBusNum()) : std::string()));
+  }
+  const TBus* low = nullptr;
+  const TBus* high = nullptr;
+  for (int i = 1; i <= ps.BusCount(); ++i) {
+    const TBus* bus = ps.GetBus(i);
+    if (!bus || !bus->IsConnected()) continue;
+    if (!low || bus->GetVoltPU() < low->GetVoltPU()) low = bus;
+    if (!high || bus->GetVoltPU() > high->GetVoltPU()) high = bus;
+  }
+  if (low && high) {
+    lines.push_back("  lowest voltage " + FormatRealWithDecimalsDot(0, 4, low->GetVoltPU()) +
+                    " pu at bus " + std::to_string(low->GetBusNum()));
+    lines.push_back("  highest voltage " + FormatRealWithDecimalsDot(0, 4, high->GetVoltPU()) +
+                    " pu at bus " + std::to_string(high->GetBusNum()));
+  }
+  return lines;
+}
+
+std::string YBusMatlabText(TPowerSystem& ps, bool includeVoltages) {
+  std::string text = "j = sqrt(-1);\n";
+  const TYBus* yBus = ps.GetYBus();
+  const int n = yBus ? yBus->Size() : 0;
+  text += "Ybus = sparse(" + std::to_string(n) + ");\n";
+  for (int i = 1; i <= n; ++i)
+    for (const TYBusEntry* e = yBus->Row(i); e; e = e->Next)
+      text += "Ybus(" + IntToStrWidth(i, 5) + "," + IntToStrWidth(e->Column, 5) + ") =  " +
+              FormatRealStr(10, 4, e->G) + "+ j*(" + FormatRealStr(10, 4, e->B) + ");\n";
+  if (includeVoltages)
+    for (int i = 1; i <= n; ++i) {
+      const TBus* bus = ps.GetBus(i);
+      const double e = bus ? bus->GetBusE() : 0.0;
+      const double f = bus ? bus->GetBusF() : 0.0;
+      text += "V(" + IntToStrWidth(i, 5) + ") = " + FormatRealStr(9, 6, e) + " + j*(" +
+              FormatRealStr(9, 6, f) + ");\n";
+    }
+  return text;
+}
+
+void RegisterMatrixExportScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
+  classes.push_back(std::make_unique<TSaveYbusInMatlabFormat>());
+  classes.push_back(std::make_unique<TUnavailableScriptCommand>(
+      "SaveJacobian", "the text export of the power flow Jacobian"));
+}
+
+void RegisterPowerFlowScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
+  auto unavailable = [&](std::string word, std::string missing) {
+    classes.push_back(std::make_unique<TUnavailableScriptCommand>(std::move(word), std::move(missing)));
+  };
+  const std::string sensitivities = "sensitivity analysis";
+  unavailable("Animate", "flow animation");
+  unavailable("CalculatePTDF", sensitivities);
+  unavailable("CalculatePTDFMultipleDirections", sensitivities);
+  unavailable("CalculateLODF", sensitivities);
+  unavailable("CalculateTLR", sensitivities);
+  unavailable("CalculateTLRMultipleElement", sensitivities);
+  unavailable("CalculateVoltSense", sensitivities);
+  unavailable("CalculateFlowSense", sensitivities);
+  unavailable("CalculateLossSense", sensitivities);
+  unavailable("CalculateVoltToTransferSense", sensitivities);
+  unavailable("CalculateVoltSelfSense", sensitivities);
+  unavailable("SetSensitivitiesAtOutOfServiceToClosest", sensitivities);
+  unavailable("ZeroOutMismatches", "zeroing bus mismatches with shunts");
+  unavailable("DoCTGAction", "contingency analysis");
+  classes.push_back(std::make_unique<TSolvePowerFlow>());
+  unavailable("InitializePrimalLP", "the optimal power flow");
+  unavailable("SolvePrimalLP", "the optimal power flow");
+  unavailable("SolveSinglePrimalLPOuterLoop", "the optimal power flow");
+  unavailable("SolveFullSCOPF", "the security-constrained optimal power flow");
+  classes.push_back(std::make_unique<TResetToFlatStart>());
+  classes.push_back(std::make_unique<TDiffFlowAction>("DiffFlowSetAsBase", TDiffFlowAction::TKind::SetAsBase));
+  classes.push_back(std::make_unique<TDiffFlowAction>("DiffFlowClearBase", TDiffFlowAction::TKind::ClearBase));
+  classes.push_back(std::make_unique<TDiffFlowAction>("DiffFlowMode", TDiffFlowAction::TKind::Mode));
+  classes.push_back(std::make_unique<TDiffFlowAction>("DiffFlowKeyType", TDiffFlowAction::TKind::KeyType));
+  unavailable("OPFWriteResultsAndOptions", "the optimal power flow");
+  unavailable("CalculateLODFMatrix", sensitivities);
+}
+
+}  // namespace ky

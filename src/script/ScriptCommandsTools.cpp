@@ -1,0 +1,112 @@
+// The script commands of the case tools and the analyses whose subsystems the program does
+// not have yet: each is registered in its place and refuses its statements with a message
+// that names what is missing. The time-step commands already check their mode and
+// arguments as they will when the simulation exists.
+#include "foundation/StringClass.h"
+#include "objects/ModeFlags.h"
+#include "script/ScriptAction.h"
+#include "script/ScriptCommands.h"
+
+namespace ky {
+
+namespace {
+
+constexpr int kTimeStepSubmode = 7;
+const std::string kTimeStep = "the time-step simulation";
+
+// TIMESTEPSaveTSB(file), TIMESTEPDoSinglePoint(time), TIMESTEPDoRun([start, end]),
+// TIMESTEPResetRun: Run mode, submode TIMESTEP.
+class TTimeStepAction final : public TScriptCommandClass {
+ public:
+  enum class TKind : std::uint8_t { SaveTSB, SinglePoint, DoRun, ResetRun };
+  TTimeStepAction(std::string word, TKind kind, int minArguments, int maxArguments)
+      : TScriptCommandClass(std::move(word), TScriptModeRule::Run, minArguments, maxArguments,
+                            kTimeStepSubmode),
+        kind_(kind) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (kind_ == TKind::SaveTSB && !CheckScriptFileArgument(arguments, 0, errorText)) return false;
+    const bool times = kind_ == TKind::SinglePoint || (kind_ == TKind::DoRun && arguments.size() == 2);
+    if (times)
+      for (const std::string& a : arguments)
+        if (!ParseScriptDateTime(a)) {
+          errorText = std::string(KyInvalidDateTimeText);
+          return false;
+        }
+    return true;
+  }
+  bool Run(TKyGenericDataModel*&, const std::vector<std::string>&,
+           std::string& errorText) const override {
+    errorText = ScriptActionPrefix(objectName()) + "is not available: " + kTimeStep +
+                " is not part of this program yet.";
+    return false;
+  }
+
+ private:
+  TKind kind_;
+};
+
+void Unavailable(std::vector<std::unique_ptr<TScriptActionClass>>& classes,
+                 std::initializer_list<std::string_view> words, const std::string& missing) {
+  for (std::string_view word : words)
+    classes.push_back(std::make_unique<TUnavailableScriptCommand>(std::string(word), missing));
+}
+
+}  // namespace
+
+void RegisterEditModeScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
+  Unavailable(classes, {"Equivalence", "DeleteExternalSystem", "SaveExternalSystem"}, "equivalencing");
+  Unavailable(classes, {"Scale"}, "case scaling");
+  Unavailable(classes, {"Combine"}, "combining elements");
+  Unavailable(classes, {"Move"}, "moving devices between buses");
+  Unavailable(classes, {"InterfacesAutoInsert"}, "automatic insertion of interfaces");
+  Unavailable(classes, {"SplitBus"}, "splitting buses");
+  Unavailable(classes, {"MergeBuses"}, "merging buses");
+  Unavailable(classes, {"MergeLineTerminals"}, "merging line terminals");
+  Unavailable(classes, {"TapTransmissionLine"}, "tapping transmission lines");
+  Unavailable(classes, {"RenumberMSLineDummyBuses", "Renumber3WXFormerStarBuses"},
+              "renumbering dummy and star buses");
+  RegisterAppendCaseScriptCommand(classes);
+  Unavailable(classes, {"AutoInsertTieLineTransactions"}, "automatic insertion of tie-line transactions");
+}
+
+void RegisterTransferScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
+  Unavailable(classes,
+              {"ATCDetermine", "ATCRestoreInitialState", "ATCIncreaseTransferBy",
+               "ATCTakeMeToScenario", "ATCDetermineATCFor", "ATCWriteResultsAndOptions",
+               "ATCWriteToExcel", "ATCWriteToText"},
+              "transfer capability analysis");
+}
+
+void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
+  Unavailable(classes,
+              {"CTGSolveAll", "CTGSolve", "CTGSetAsReference", "CTGRestoreReference",
+               "CTGProduceReport", "CTGWriteResultsAndOptions", "CTGAutoInsert",
+               "CTGCalculateOTDF", "CTGConvertAllToDeviceCTG", "CTGWriteFilePTI"},
+              "contingency analysis");
+  Unavailable(classes, {"Fault"}, "fault analysis");
+  Unavailable(classes,
+              {"PVCreate", "PVRun", "PVSetSourceAndSink", "PVDestroy", "PVClear", "PVStartOver",
+               "PVWriteResultsAndOptions"},
+              "PV curve analysis");
+  Unavailable(classes, {"RefineModel"}, "model refinement for voltage studies");
+  Unavailable(classes, {"PVQVTrackSingleBusPerSuperBus"}, "PV and QV curve analysis");
+  Unavailable(classes, {"QVRun", "QVWriteResultsAndOptions", "QVSelectSingleBusPerSuperBus"},
+              "QV curve analysis");
+  Unavailable(classes, {"TIMESTEPLoadTSB"}, kTimeStep);
+  classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPSaveTSB", TTimeStepAction::TKind::SaveTSB, 1, 1));
+  classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPDoSinglePoint", TTimeStepAction::TKind::SinglePoint, 1, 1));
+  classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPDoRun", TTimeStepAction::TKind::DoRun, 0, 2));
+  classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPResetRun", TTimeStepAction::TKind::ResetRun, 0, 0));
+  Unavailable(classes, {"TIMESTEPWriteVectorizedResults", "TIMESTEPWriteToExcel"}, kTimeStep);
+  Unavailable(classes, {"PopulateFullModel", "SaveConsolidatedCase"},
+              "topology processing of breaker-level models");
+}
+
+void RegisterDiagramScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
+  Unavailable(classes,
+              {"OpenOneline", "ExportOnelineAsShapefile", "CloseOneline", "LoadAXD", "SaveOneline"},
+              "single-line diagrams");
+}
+
+}  // namespace ky

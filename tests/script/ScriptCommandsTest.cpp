@@ -1,0 +1,369 @@
+// The script commands through the statement runner: the registry of command words, the
+// refusal texts of the shared checks, scripts that open, change, save and solve cases, and
+// the command-line file of the program.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "case/PowerSystem.h"
+#include "files/AuxFileLoader.h"
+#include "files/CaseFileDispatch.h"
+#include "formats/CaseFormats.h"
+#include "grids/FilterList.h"
+#include "network/buses/Bus.h"
+#include "objects/KyDataModelHolder.h"
+#include "objects/ModeFlags.h"
+#include "options/ApplicationOptions.h"
+#include "script/CommandLineFile.h"
+#include "script/ScriptAction.h"
+#include "script/ScriptCommands.h"
+#include "support/TestLogSinks.h"
+#include "support/TestTempPath.h"
+
+namespace ky {
+namespace script_commands_test {
+
+namespace fs = std::filesystem;
+
+const std::string kExample = std::string(KY_RESOURCES_DIR) + "/examples/ieee14.aux";
+
+// "Warn(text);" succeeds with the text as a warning.
+class TWarnCommand final : public TScriptCommandClass {
+ public:
+  TWarnCommand() : TScriptCommandClass("Warn", TScriptModeRule::Any, 1, 1) {}
+  bool Run(TKyGenericDataModel*&, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    errorText = arguments[0];
+    return true;
+  }
+};
+
+class ScriptCommandsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterAllOptionClasses();
+    RegisterFilterServices();
+    RegisterForeignCaseFormats();
+    RegisterAuxFileServices();
+    RegisterScriptCommands();
+  }
+  void SetUp() override {
+    SetRunMode(false);
+    SetAppSubMode(0);
+    RegisterScriptActionClass(warn_);
+    folder_ = test::UniqueTempPath("script");
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    UnregisterScriptActionClass(warn_);
+    FreeModelAt(KyFullCaseSlot);
+    SetRunMode(false);
+    SetAppSubMode(0);
+    ClearScriptRunEnd();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name), std::ios::binary) << text;
+    return Path(name);
+  }
+  static std::string Read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Runs the statements as a SCRIPT section of a file in the test folder.
+  bool RunScript(const std::string& statements) {
+    const std::string file = Write("script.aux", "SCRIPT\n{\n" + statements + "\n}\n");
+    TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
+    TPowerSystem scratch("scratch");
+    if (!model) model = &scratch;
+    return LoadAuxFile(file, model, KyAuxFileKindAux, &log_, error_);
+  }
+  // The check of one statement in the present mode.
+  std::string CheckText(const std::string& word, const std::vector<std::string>& arguments,
+                        TKyGenericDataModel* model = nullptr) {
+    const TScriptActionClass* cls = FindScriptActionClass(word);
+    EXPECT_NE(cls, nullptr) << word;
+    std::string text;
+    if (cls) cls->CheckStatement(model, arguments, text, nullptr);
+    return text;
+  }
+  // Every bus's voltage of the open case, by bus number.
+  static std::map<int, std::pair<double, double>> Voltages() {
+    std::map<int, std::pair<double, double>> v;
+    const TPowerSystem* ps = GetPowerSystem();
+    for (int i = 1; ps && i <= ps->BusCount(); ++i)
+      if (const TBus* bus = ps->GetBus(i)) v[bus->GetBusNum()] = {bus->GetVoltPU(), bus->GetAngleRad()};
+    return v;
+  }
+
+  TWarnCommand warn_;
+  fs::path folder_;
+  test::TRecordingLog log_;
+  std::string error_;
+};
+
+// ---- The registry ----
+
+TEST_F(ScriptCommandsTest, EveryCommandWordIsRegisteredOnceAndFoundInAnyCase) {
+  const auto& classes = ScriptCommandClasses();
+  ASSERT_EQ(classes.size(), 126u);
+  std::set<std::string> words;
+  for (const auto& cls : classes) words.insert(AsciiUpperText(cls->objectName()));
+  EXPECT_EQ(words.size(), 126u);
+  EXPECT_EQ(classes.front()->objectName(), "ExitProgram");
+  EXPECT_EQ(classes.back()->objectName(), "SaveOneline");
+  for (const char* word : {"savecase", "SAVECASE", "SaveCase"}) {
+    const TScriptActionClass* found = FindScriptActionClass(word);
+    ASSERT_NE(found, nullptr) << word;
+    EXPECT_EQ(found->objectName(), "SaveCase");
+  }
+  EXPECT_EQ(FindScriptActionClass("SaveCases"), nullptr);
+}
+
+// ---- Refusal texts ----
+
+TEST_F(ScriptCommandsTest, RefusalsUseTheLiteralTexts) {
+  SetRunMode(true);
+  SetAppSubMode(1);  // POWERFLOW
+  TPowerSystem ps("refusals");
+  struct Row {
+    const char* Word;
+    std::vector<std::string> Arguments;
+    std::uint8_t Submode;
+    std::string Text;
+  };
+  const std::vector<Row> rows = {
+      {"AppendCase", {"a.aux"}, 1, "Mode must be EDIT to execute action AppendCase"},
+      {"SolvePowerFlow", {}, 0, "Mode must be RUN to execute action SolvePowerFlow"},
+      {"TIMESTEPResetRun", {}, 1, "Submode must be TIMESTEP to execute action TIMESTEPResetRun."},
+      {"DiffFlowMode", {"PRESENT"}, 2, "Submode must be POWERFLOW to execute action DiffFlowMode."},
+      {"TIMESTEPSaveTSB", {}, 7,
+       "Script action \"TIMESTEPSaveTSB\" requires exactly 1 parameters, but 0 were found."},
+      {"TIMESTEPDoRun", {"1", "2", "3"}, 7,
+       "Script action \"TIMESTEPDoRun\" requires between 0 and 2 parameters, but 3 were found."},
+      {"TIMESTEPResetRun", {"1"}, 7, "Script action \"TIMESTEPResetRun\" does not pass any arguments."},
+      {"TIMESTEPSaveTSB", {"\"run|1.tsb\""}, 7,
+       "Script action \"TIMESTEPSaveTSB\" Filename \"run|1.tsb\" is not a valid file name."},
+      {"TIMESTEPDoSinglePoint", {"2024-13-01 10:00:00"}, 7,
+       "Script action \"TIMESTEPDoSinglePoint\" Invalid DateTime format"},
+      {"TIMESTEPDoRun", {"2024-01-01", "tomorrow"}, 7,
+       "Script action \"TIMESTEPDoRun\" Invalid DateTime format"},
+      {"DiffFlowMode", {"SOMETIMES"}, 1,
+       "Script action \"DiffFlowMode\" must specify the mode to be PRESENT, BASE, or DIFF."},
+      {"DiffFlowKeyType", {"NUMBER"}, 1,
+       "Script action \"DiffFlowKeyType\" must specify the key type to be Primary, Secondary or Label."},
+      {"Fault", {}, 4,
+       "Script action \"Fault\" is not available: fault analysis is not part of this program yet."},
+      // Accepted: a date-time as a number of days, or in the text form.
+      {"TIMESTEPDoRun", {"45000.25", "\"2024-02-29 23:59:59\""}, 7, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Word);
+    SetRunMode(KyAppSubModeRecord(r.Submode)->Mode != KyAppModeEdit);
+    SetAppSubMode(r.Submode);
+    EXPECT_EQ(CheckText(r.Word, r.Arguments, &ps), r.Text);
+  }
+  // An unknown filter refuses the run with the filter's text.
+  SetAppSubMode(0);
+  TKyGenericDataModel* model = &ps;
+  const TScriptActionClass* select = FindScriptActionClass("SelectAll");
+  bool valid = false;
+  std::string text;
+  TScriptStatement statement{"SelectAll", {"Bus", "No Such Filter"}, "SelectAll(Bus, \"No Such Filter\")", 1};
+  auto action = select->CreateForStatement(model, statement, valid, text);
+  ASSERT_TRUE(valid) << text;
+  EXPECT_FALSE(action->Execute(model, text));
+  EXPECT_EQ(text, "Filtername \"No Such Filter\" could not be found for objecttype \"Bus\".");
+}
+
+TEST_F(ScriptCommandsTest, DateTimeArguments) {
+  struct Row {
+    const char* Text;
+    std::optional<double> Days;
+  };
+  const std::vector<Row> rows = {
+      {"45000.5", 45000.5},
+      {"\"1899-12-31\"", 1.0},
+      {"1900-01-01 12:00:00", 2.5},
+      {"2024-02-30", std::nullopt},
+      {"2024-01-01 24:00:00", std::nullopt},
+      {"2024-1-1", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Text);
+    const std::optional<TDateTime> value = ParseScriptDateTime(r.Text);
+    ASSERT_EQ(value.has_value(), r.Days.has_value());
+    if (value) {
+      EXPECT_DOUBLE_EQ(*value, *r.Days);
+    }
+  }
+}
+
+// ---- Scripts on cases ----
+
+TEST_F(ScriptCommandsTest, LaterStatementsWorkOnTheCaseTheFirstOpened) {
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\n"
+                        "SetData(Bus, [BusNum, BusName], [5, \"Five\"]);\n"
+                        "SaveCase(\"changed.aux\");"))
+      << error_;
+  ASSERT_NE(GetPowerSystem(), nullptr);
+  EXPECT_EQ(GetPowerSystem()->BusCount(), 14);
+  // Saved beside the script, with the change.
+  EXPECT_NE(Read(Path("changed.aux")).find("\"Five\""), std::string::npos);
+}
+
+TEST_F(ScriptCommandsTest, TheFirstFailingStatementStopsTheRunAWarningDoesNot) {
+  EXPECT_FALSE(RunScript("OpenCase(\"" + kExample + "\", AUX);\n"
+                         "Warn(\"just so you know\");\n"
+                         "SetData(Bus, [BusNum, BusName], [99, \"Nowhere\"]);\n"
+                         "LogAdd(\"not reached\");"));
+  EXPECT_EQ(log_.Count("just so you know"), 2);  // the statement and its warning
+  EXPECT_FALSE(log_.Has("not reached"));
+  // The log names the statement, then why it failed.
+  const auto failed = std::find(log_.lines.begin(), log_.lines.end(),
+                                "Script: SetData(Bus, [BusNum, BusName], [99, \"Nowhere\"])");
+  ASSERT_NE(failed, log_.lines.end());
+  ASSERT_NE(failed + 1, log_.lines.end());
+  EXPECT_NE((failed + 1)->find("could not find the Bus object [99, \"Nowhere\"]"), std::string::npos)
+      << *(failed + 1);
+  EXPECT_NE(error_.find("could not find the Bus object"), std::string::npos) << error_;
+}
+
+TEST_F(ScriptCommandsTest, ASavedAndReopenedCaseSolvesToTheSameVoltages) {
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\n"
+                        "EnterMode(RUN);\n"
+                        "SolvePowerFlow;"))
+      << error_;
+  const auto original = Voltages();
+  ASSERT_EQ(original.size(), 14u);
+  EXPECT_TRUE(log_.Has("Power flow solved in "));
+
+  SetRunMode(false);
+  SetAppSubMode(0);
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\n"
+                        "SaveCase(\"copy.kyb\");\n"
+                        "OpenCase(\"copy.kyb\");\n"
+                        "EnterMode(RUN);\n"
+                        "SolvePowerFlow;"))
+      << error_;
+  const auto reopened = Voltages();
+  ASSERT_EQ(reopened.size(), original.size());
+  for (const auto& [number, v] : original) {
+    SCOPED_TRACE(number);
+    EXPECT_NEAR(reopened.at(number).first, v.first, 1e-9);
+    EXPECT_NEAR(reopened.at(number).second, v.second, 1e-9);
+  }
+}
+
+TEST_F(ScriptCommandsTest, EnterModeSetsTheModeForTheChecksOfLaterStatements) {
+  SetRunMode(true);
+  SetAppSubMode(1);
+  TScriptStatementList statements;
+  statements.Add({"EnterMode", {"EDIT"}, "EnterMode(EDIT)", 1});
+  statements.Add({"AppendCase", {"more.aux"}, "AppendCase(\"more.aux\")", 2});
+  TPowerSystem ps("modes");
+  TKyGenericDataModel* model = &ps;
+  std::string text;
+  EXPECT_TRUE(ValidateScriptStatements(model, statements, text)) << text;
+  // Validation leaves the mode as it was; running enters it.
+  EXPECT_EQ(GetAppSubMode(), 1);
+  EXPECT_TRUE(RunScriptText(model, &log_, "EnterMode(EDIT);", text)) << text;
+  EXPECT_FALSE(IsRunMode());
+  EXPECT_EQ(GetAppSubMode(), 0);
+}
+
+TEST_F(ScriptCommandsTest, ExitProgramEndsTheRunWithSuccess) {
+  const std::string file =
+      Write("exit.aux", "SCRIPT\n{\nLogAdd(\"one\");\nExitProgram;\nLogAdd(\"two\");\n}\n"
+                        "SCRIPT\n{\nLogAdd(\"three\");\n}\n");
+  TCommandLineFile command{file, 0, true};
+  EXPECT_TRUE(RunCommandLineFile(command, &log_, error_)) << error_;
+  const auto lines = [&](const char* text) { return std::count(log_.lines.begin(), log_.lines.end(), text); };
+  EXPECT_EQ(lines("one"), 1);
+  EXPECT_EQ(lines("two"), 0);
+  EXPECT_EQ(lines("three"), 0);
+  EXPECT_FALSE(ScriptRunEndRequested());
+}
+
+// ---- The command-line file ----
+
+TEST_F(ScriptCommandsTest, TheCommandLineNameIsJoinedUpToAKnownExtension) {
+  struct Row {
+    std::vector<std::string> Arguments;
+    std::optional<std::string> Name;
+    std::uint8_t Type;
+    bool Auxiliary;
+  };
+  const std::vector<Row> rows = {
+      {{"my", "study.aux", "extra"}, "my study.aux", 0, true},
+      {{"/cases/north.v2/case.RAW"}, "/cases/north.v2/case.RAW", 2, false},
+      {{"ieee", "300.cf"}, "ieee 300.cf", 9, false},
+      {{"plain.kyb"}, "plain.kyb", 0, false},
+      {{"grid.epc"}, "grid.epc", 8, false},
+      {{"-embedding"}, std::nullopt, 0, false},
+      {{""}, std::nullopt, 0, false},
+      {{}, std::nullopt, 0, false},
+  };
+  for (const Row& r : rows) {
+    const std::optional<TCommandLineFile> file = AssembleCommandLineFile(r.Arguments);
+    ASSERT_EQ(file.has_value(), r.Name.has_value());
+    if (!file) continue;
+    SCOPED_TRACE(*r.Name);
+    EXPECT_EQ(file->FileName, *r.Name);
+    EXPECT_EQ(file->FileType, r.Type);
+    EXPECT_EQ(file->Auxiliary, r.Auxiliary);
+  }
+}
+
+TEST_F(ScriptCommandsTest, BadInputFailsWithItsMessageAndChangesNoSavedFile) {
+  const std::string saved = Write("saved.aux", "// kept as it is\n");
+  Write("broken.cf", "this is not a case\n");
+  struct Row {
+    const char* Name;
+    std::string Script;
+    std::string Message;
+  };
+  const std::vector<Row> rows = {
+      {"unknown command", "NoSuchCommand(1);\nSaveCase(\"saved.aux\");",
+       UnknownScriptCommandText("NoSuchCommand")},
+      {"missing file", "OpenCase(\"nowhere.kyb\");\nSaveCase(\"saved.aux\");",
+       "the file does not exist"},
+      {"malformed case", "OpenCase(\"broken.cf\");\nSaveCase(\"saved.aux\");", "could not open"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Name);
+    const std::string file = Write("bad.aux", "SCRIPT\n{\n" + r.Script + "\n}\n");
+    EXPECT_FALSE(RunCommandLineFile({file, 0, true}, &log_, error_));
+    EXPECT_NE(error_.find(r.Message), std::string::npos) << error_;
+    EXPECT_EQ(Read(saved), "// kept as it is\n");
+  }
+  // A command-line file that does not exist.
+  EXPECT_FALSE(RunCommandLineFile({Path("absent.aux"), 0, true}, &log_, error_));
+  EXPECT_NE(error_.find("does not exist"), std::string::npos) << error_;
+}
+
+TEST_F(ScriptCommandsTest, RelativeFileNamesAreTakenFromTheScriptsFolder) {
+  const fs::path before = fs::current_path();
+  fs::create_directories(folder_ / "sub");
+  Write("sub/note.txt", "");
+  const std::string file = Write("sub/files.aux",
+                                 "SCRIPT\n{\nWriteTextToFile(\"made.txt\", \"hello\");\n"
+                                 "CopyFile(\"made.txt\", \"copied.txt\");\nDeleteFile(\"note.txt\");\n}\n");
+  EXPECT_TRUE(RunCommandLineFile({file, 0, true}, &log_, error_)) << error_;
+  EXPECT_EQ(Read(Path("sub/copied.txt")), "hello\n");
+  EXPECT_FALSE(fs::exists(Path("sub/note.txt")));
+  EXPECT_EQ(fs::current_path(), before);
+}
+
+}  // namespace script_commands_test
+}  // namespace ky
