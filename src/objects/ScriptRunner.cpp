@@ -24,11 +24,20 @@ thread_local bool runEndRequested = false;
 thread_local std::string scriptFolder;
 thread_local IKyLogSink* runLog = nullptr;
 
-// Sets the run's log for the lifetime of a run and puts the former one back.
+thread_local int runDepth = 0;
+
+// Sets the run's log for the lifetime of a run and puts the former one back. A run that is
+// not inside another starts without an end request left over from an earlier run.
 class TRunLogScope {
  public:
-  explicit TRunLogScope(IKyLogSink* log) : former_(runLog) { runLog = log; }
-  ~TRunLogScope() { runLog = former_; }
+  explicit TRunLogScope(IKyLogSink* log) : former_(runLog) {
+    if (runDepth++ == 0) runEndRequested = false;
+    runLog = log;
+  }
+  ~TRunLogScope() {
+    runLog = former_;
+    --runDepth;
+  }
   TRunLogScope(const TRunLogScope&) = delete;
   TRunLogScope& operator=(const TRunLogScope&) = delete;
 

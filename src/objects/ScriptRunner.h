@@ -106,8 +106,9 @@ std::string UnknownScriptCommandText(std::string_view commandWord);
 // A command that would end the program (ExitProgram) ends the script run instead: it asks
 // for the end here, the runner stops after that statement with success, and the loader of
 // auxiliary files reads no further section. The caller that started the run (the program's
-// command-line file, the automation server) reads the request and clears it. Per thread,
-// so that scripts run by workers end only their own run.
+// command-line file, the automation server) may read the request; a run that is not inside
+// another clears it when it starts. Per thread, so that scripts run by workers end only
+// their own run.
 void RequestScriptRunEnd();
 bool ScriptRunEndRequested();
 void ClearScriptRunEnd();

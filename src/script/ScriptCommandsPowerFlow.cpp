@@ -196,7 +196,7 @@ std::vector<std::string> SolutionSummaryLines(TPowerSystem& ps, int iterations) 
     const int position =
         data->MaxPMismatch >= data->MaxQMismatch ? data->MaxPMismatchBus : data->MaxQMismatchBus;
     const TBus* at = ps.GetBus(position);
-    lines.push_back("  largest mismatch " + FormatRealWithDecimalsDot(0, 4, data->MaxMismatch * GetSBase()) +
+    lines.push_back("  largest mismatch " + FormatRealWithDecimalsDot(0, 6, data->MaxMismatch * GetSBase()) +
                     " MW/Mvar" + (at ? " at bus " + std::to_string(at->GetBusNum()) : std::string()));
   }
   const TBus* low = nullptr;
