@@ -23,6 +23,7 @@
 #include "script/ScriptCommands.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
+#include "ui/CircularListBoxGeneric.h"
 
 namespace ky {
 namespace script_commands_test {
@@ -41,6 +42,24 @@ class TWarnCommand final : public TScriptCommandClass {
     return true;
   }
 };
+
+// The values of one column of a saved AUXCSV section, record by record.
+std::vector<std::string> ColumnOfSavedData(const std::string& text, const std::string& field) {
+  const std::size_t open = text.find('['), close = text.find(']');
+  if (open == std::string::npos || close == std::string::npos) return {};
+  const std::vector<std::string> names = ParseScriptList(text.substr(open, close - open + 1));
+  const auto column = std::find(names.begin(), names.end(), field) - names.begin();
+  std::vector<std::string> values;
+  std::istringstream lines(text.substr(text.find('{') + 1));
+  for (std::string line; std::getline(lines, line) && line != "}";) {
+    if (line.empty()) continue;
+    std::vector<std::string> items;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, ',');) items.push_back(std::string(TrimBlankView(cell)));
+    if (static_cast<std::size_t>(column) < items.size()) values.push_back(items[static_cast<std::size_t>(column)]);
+  }
+  return values;
+}
 
 class ScriptCommandsTest : public ::testing::Test {
  protected:
@@ -80,12 +99,12 @@ class ScriptCommandsTest : public ::testing::Test {
     return text.str();
   }
   // Runs the statements as a SCRIPT section of a file in the test folder.
-  bool RunScript(const std::string& statements) {
+  bool RunScript(const std::string& statements, IKyLogSink* log = nullptr) {
     const std::string file = Write("script.aux", "SCRIPT\n{\n" + statements + "\n}\n");
     TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
     TPowerSystem scratch("scratch");
     if (!model) model = &scratch;
-    return LoadAuxFile(file, model, KyAuxFileKindAux, &log_, error_);
+    return LoadAuxFile(file, model, KyAuxFileKindAux, log ? log : &log_, error_);
   }
   // The check of one statement in the present mode.
   std::string CheckText(const std::string& word, const std::vector<std::string>& arguments,
@@ -293,6 +312,71 @@ TEST_F(ScriptCommandsTest, ExitProgramEndsTheRunWithSuccess) {
   EXPECT_EQ(lines("two"), 0);
   EXPECT_EQ(lines("three"), 0);
   EXPECT_FALSE(ScriptRunEndRequested());
+}
+
+TEST_F(ScriptCommandsTest, DataSelectionLogAndPathCommandsWorkOnTheCase) {
+  TCircularListBoxGeneric messages(false);
+  SetScriptMessageLog(&messages);
+  Write("filter.aux",
+        "DATA (Filter, [ObjectType FilterName FilterLogic FilterPre Enabled])\n{\n"
+        "\"Bus\" \"High\" \"AND\" \"NO\" \"YES\"\n"
+        "   <SUBDATA Condition>\n   BusPUVolt > 1.06\n   </SUBDATA>\n}\n");
+  const bool ok = RunScript(
+      "OpenCase(\"" + kExample + "\", AUX);\n"
+      "UnSelectAll;\n"
+      "SetData(Bus, [BusNum, Selected], [9, YES]);\n"
+      "SetData(Bus, [BusNum, Selected], [2, YES]);\n"
+      "SetData(Bus, [BusNum, Selected], [3, YES]);\n"
+      "SaveData(\"selected.aux\", AUXCSV, Bus, [BusNum, BusPUVolt], [], SELECTED, [BusPUVolt]);\n"
+      "CreateData(Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum], [99, \"New\", 138, 1, 1]);\n"
+      "LoadAux(\"filter.aux\");\n"
+      "SaveData(\"high.aux\", AUXCSV, Bus, [BusNum], [], High, [BusPUVolt]);\n"
+      "Delete(Filter);\n"
+      "DeterminePathDistance(\"Bus 1\", NODES, ALL, CustomSingle);\n"
+      "DetermineShortestPath(\"Bus 1\", \"Bus 14\", NODES, CLOSED, \"path.txt\");\n"
+      "SaveYbusInMatlabFormat(\"ybus.m\", NO);\n"
+      "LogClear;\n"
+      "LogAdd(\"saved\");\n"
+      "LogSave(\"log.txt\");",
+      &messages);
+  SetScriptMessageLog(nullptr);
+  for (int i = 0; i < messages.Count(); ++i) log_.lines.push_back(WideToUTF8(messages.Line(i)));
+  ASSERT_TRUE(ok) << error_;
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+
+  // Only the selected buses, sorted by voltage (bus 3 at 1.010, 2 at 1.045, 9 at 1.056).
+  EXPECT_EQ(ColumnOfSavedData(Read(Path("selected.aux")), "BusNum"),
+            (std::vector<std::string>{"3", "2", "9"}));
+
+  // The buses an advanced filter passes (above 1.06 pu: 7 at 1.062, 6 at 1.070, 8 at 1.090);
+  // the filter was deleted after use.
+  EXPECT_EQ(ColumnOfSavedData(Read(Path("high.aux")), "BusNum"),
+            (std::vector<std::string>{"7", "6", "8"}));
+  EXPECT_EQ(KyFilterList().Count(), 0);
+
+  // The new bus.
+  const TBus* created = nullptr;
+  for (int i = 1; i <= ps->BusCount(); ++i)
+    if (ps->GetBus(i)->GetBusNum() == 99) created = ps->GetBus(i);
+  ASSERT_NE(created, nullptr);
+  EXPECT_EQ(created->GetName(), "New");
+
+  // The path from bus 14 back to bus 1, each bus with its number of nodes from bus 1.
+  const std::string path = Read(Path("path.txt"));
+  EXPECT_EQ(path.substr(0, 3), "14 ");
+  EXPECT_NE(path.find("\n1 \"Bus 1     HV\" 0.000000\n"), std::string::npos) << path;
+  EXPECT_EQ(std::count(path.begin(), path.end(), '\n'), 5);  // four branches, e.g. 14-13-6-5-1
+
+  const std::string ybus = Read(Path("ybus.m"));
+  EXPECT_EQ(ybus.substr(0, ybus.find("Ybus(")), "j = sqrt(-1);\nYbus = sparse(15);\n");
+  EXPECT_EQ(ybus.find("V("), std::string::npos);
+
+  // The log was cleared before the line that was saved.
+  ASSERT_GE(log_.lines.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(log_.lines.begin(), log_.lines.begin() + 3),
+            (std::vector<std::string>{"Script: LogAdd(\"saved\")", "saved", "Script: LogSave(\"log.txt\")"}));
+  EXPECT_NE(Read(Path("log.txt")).find("saved"), std::string::npos);
 }
 
 // ---- The command-line file ----
