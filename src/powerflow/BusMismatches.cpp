@@ -14,6 +14,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCTerminalInjection.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 
@@ -161,6 +162,30 @@ void AddSharingRows(TPowerSystem& ps, TBusJacobianMatrix& jac, double sign, F ac
 
 // =======================================================================================
 // Mismatches
+
+void ZeroOutMismatches(TPowerSystem& ps) {
+  if (ps.UseDCApprox() || ps.BusCount() == 0) return;
+  if (!ps.GetYBus()) ps.BuildYBus(true);
+  const int method = TTesSolutionOptions::getSolutionMethod();
+  CalculateBusMismatches(method, 1, ps.BusCount(), false, ps);
+  const TSolutionData* data = ps.GetSolutionData();
+  if (!data) return;
+  const double tolerance = static_cast<double>(TTesSolutionOptions::getConvergenceTol());
+  TYBus* yBus = ps.GetYBus();
+  for (int i = 1; i <= ps.BusCount(); ++i) {
+    TBus* bus = ps.GetBus(i);
+    if (!bus || !bus->IsConnected() || bus->GetBusType() == KyBusTypeSlack) continue;
+    const double v2 = bus->GetVoltPU() * bus->GetVoltPU();
+    if (v2 <= 0 || static_cast<std::size_t>(i) >= data->Mismatches.size()) continue;
+    const double p = data->Mismatches[static_cast<std::size_t>(i)][0];
+    const double q = data->Mismatches[static_cast<std::size_t>(i)][1];
+    if (bus->GetBusType() == KyBusTypeLoad && std::abs(q) > tolerance)
+      bus->SetShuntB(yBus, true, static_cast<float>(bus->GetShuntB() - q / v2));
+    if (std::abs(p) > tolerance)
+      bus->SetShuntG(yBus, true, static_cast<float>(bus->GetShuntG() + p / v2));
+  }
+  CalculateBusMismatches(method, 1, ps.BusCount(), false, ps);
+}
 
 double CalculateBusMismatches(int method, int first, int last, bool includeAll, TPowerSystem& ps) {
   // (Switched-shunt moves asked for during earlier calculations are carried out by the

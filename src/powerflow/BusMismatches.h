@@ -31,6 +31,14 @@ inline constexpr int KyMethodPolarNR = 1;
 // with its Q mismatch in Mvar. 0 (the range zeroed) without a Y-bus.
 double CalculateBusMismatches(int method, int first, int last, bool includeAll, TPowerSystem& ps);
 
+// Makes the bus mismatches vanish by changing the buses' fixed shunts (nothing under the DC
+// approximation): at every energised bus with a voltage, a P mismatch above the convergence
+// tolerance goes into the shunt conductance (G + P / |V|^2) and, at load buses (whose
+// second mismatch is a Q mismatch, not a voltage one), a Q mismatch above it into the
+// shunt susceptance (B - Q / |V|^2); slack buses are left as they are. The mismatches are
+// computed before and after.
+void ZeroOutMismatches(TPowerSystem& ps);
+
 // Rectangular form.
 void BuildJacobian(TPowerSystem& ps);
 // Polar form; with UpdatePolarTerms the Y-bus's polar terms are computed first; with

@@ -39,10 +39,6 @@ void RegisterDiagramScriptCommands(std::vector<std::unique_ptr<TScriptActionClas
 // (MW/Mvar) and its bus, the lowest and highest voltage and their buses.
 std::vector<std::string> SolutionSummaryLines(TPowerSystem& ps, int iterations);
 
-// The Y-bus of the case as MATLAB statements: "Ybus = sparse(n);", one assignment per
-// entry row by row, and with IncludeVoltages the bus voltages "V(i) = e + j*(f);".
-std::string YBusMatlabText(TPowerSystem& ps, bool includeVoltages);
-
 // Writes the text as the file's whole contents (replacing it only with a complete new file)
 // or appends it; false with the reason.
 bool WriteScriptTextFile(const std::string& fileName, const std::string& text, bool append,

@@ -1,6 +1,7 @@
 // The script commands of the power flow: solving, the flat start, the matrix exports and the
 // difference-flow commands; the sensitivity and OPF commands wait for their subsystems.
 #include <fstream>
+#include <sstream>
 
 #include "case/PowerSystem.h"
 #include "case/SolutionData.h"
@@ -11,6 +12,7 @@
 #include "objects/ModeFlags.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
+#include "powerflow/MatrixText.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "script/ScriptAction.h"
@@ -92,7 +94,7 @@ class TSolvePowerFlow final : public TScriptCommandClass {
 
 class TResetToFlatStart final : public TScriptCommandClass {
  public:
-  TResetToFlatStart() : TScriptCommandClass("ResetToFlatStart", TScriptModeRule::Any, 0, 4) {}
+  TResetToFlatStart() : TScriptCommandClass("ResetToFlatStart", TScriptModeRule::Run, 0, 4) {}
   bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
                       std::string& errorText) const override {
     for (std::size_t i = 0; i < arguments.size(); ++i)
@@ -128,6 +130,68 @@ class TSaveYbusInMatlabFormat final : public TScriptCommandClass {
     const std::string text = YBusMatlabText(ps, ScriptYesNoArgument(arguments, 1, true));
     if (WriteScriptTextFile(ScriptFileArgument(arguments, 0), text, false, errorText))
       return true;
+    errorText = "File access error";
+    return false;
+  }
+};
+
+// ---- ZeroOutMismatches ----
+
+class TZeroOutMismatches final : public TScriptCommandClass {
+ public:
+  TZeroOutMismatches() : TScriptCommandClass("ZeroOutMismatches", TScriptModeRule::Run, 0, 0) {}
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>&,
+           std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (ps) ZeroOutMismatches(*ps);
+    return ps != nullptr;
+  }
+};
+
+// ---- SaveJacobian(file, ID file, M or TXT, R, P or DC) ----
+
+class TSaveJacobian final : public TScriptCommandClass {
+ public:
+  TSaveJacobian() : TScriptCommandClass("SaveJacobian", TScriptModeRule::Any, 4, 4) {}
+  static int Format(const std::string& text) {
+    const std::string word = AsciiUpperText(TrimBlankView(text));
+    return word == "M" ? KyMatrixTextMatlab : word == "TXT" ? KyMatrixTextAscii : 0;
+  }
+  static int Kind(const std::string& text) {
+    const std::string word = AsciiUpperText(TrimBlankView(text));
+    return word == "R" ? KyJacobianRectangular
+           : word == "P" ? KyJacobianPolar
+           : word == "DC" ? KyJacobianDCBMatrix
+                          : 0;
+  }
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (!CheckScriptFileArgument(arguments, 0, errorText)) return false;
+    if (!TrimBlankView(arguments[1]).empty() && !CheckScriptFileArgument(arguments, 1, errorText))
+      return false;
+    if (Format(arguments[2]) == 0) {
+      errorText = "writes the file type M or TXT, not \"" + arguments[2] + "\".";
+      return false;
+    }
+    if (Kind(arguments[3]) == 0) {
+      errorText = "writes the Jacobian form R, P or DC, not \"" + arguments[3] + "\".";
+      return false;
+    }
+    return true;
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    std::ostringstream text;
+    std::string error;
+    const std::string idFile =
+        TrimBlankView(arguments[1]).empty() ? std::string() : ScriptFileArgument(arguments, 1);
+    if (!WriteJacobianText(text, idFile, *ps, Kind(arguments[3]), Format(arguments[2]), error)) {
+      errorText = ScriptActionPrefix(objectName()) + error;
+      return false;
+    }
+    if (WriteScriptTextFile(ScriptFileArgument(arguments, 0), text.str(), false, error)) return true;
     errorText = "File access error";
     return false;
   }
@@ -216,30 +280,9 @@ std::vector<std::string> SolutionSummaryLines(TPowerSystem& ps, int iterations) 
   return lines;
 }
 
-std::string YBusMatlabText(TPowerSystem& ps, bool includeVoltages) {
-  std::string text = "j = sqrt(-1);\n";
-  const TYBus* yBus = ps.GetYBus();
-  const int n = yBus ? yBus->Size() : 0;
-  text += "Ybus = sparse(" + std::to_string(n) + ");\n";
-  for (int i = 1; i <= n; ++i)
-    for (const TYBusEntry* e = yBus->Row(i); e; e = e->Next)
-      text += "Ybus(" + IntToStrWidth(i, 5) + "," + IntToStrWidth(e->Column, 5) + ") =  " +
-              FormatRealStr(10, 4, e->G) + "+ j*(" + FormatRealStr(10, 4, e->B) + ");\n";
-  if (includeVoltages)
-    for (int i = 1; i <= n; ++i) {
-      const TBus* bus = ps.GetBus(i);
-      const double e = bus ? bus->GetBusE() : 0.0;
-      const double f = bus ? bus->GetBusF() : 0.0;
-      text += "V(" + IntToStrWidth(i, 5) + ") = " + FormatRealStr(9, 6, e) + " + j*(" +
-              FormatRealStr(9, 6, f) + ");\n";
-    }
-  return text;
-}
-
 void RegisterMatrixExportScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
   classes.push_back(std::make_unique<TSaveYbusInMatlabFormat>());
-  classes.push_back(std::make_unique<TUnavailableScriptCommand>(
-      "SaveJacobian", "the text export of the power flow Jacobian"));
+  classes.push_back(std::make_unique<TSaveJacobian>());
 }
 
 void RegisterPowerFlowScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
@@ -259,7 +302,7 @@ void RegisterPowerFlowScriptCommands(std::vector<std::unique_ptr<TScriptActionCl
   unavailable("CalculateVoltToTransferSense", sensitivities);
   unavailable("CalculateVoltSelfSense", sensitivities);
   unavailable("SetSensitivitiesAtOutOfServiceToClosest", sensitivities);
-  unavailable("ZeroOutMismatches", "zeroing bus mismatches with shunts");
+  classes.push_back(std::make_unique<TZeroOutMismatches>());
   unavailable("DoCTGAction", "contingency analysis");
   classes.push_back(std::make_unique<TSolvePowerFlow>());
   unavailable("InitializePrimalLP", "the optimal power flow");

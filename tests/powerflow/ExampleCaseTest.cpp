@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <complex>
 #include <string>
 
@@ -11,6 +16,9 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "powerflow/BusMismatches.h"
+#include "powerflow/MatrixText.h"
+#include "foundation/NumberFormat.h"
+#include "support/TestTempPath.h"
 #include "powerflow/PowerFlowTestCases.h"
 #include "support/TestLogSinks.h"
 
@@ -81,6 +89,72 @@ TEST_F(ExampleCaseTest, JacobiansAreTheDerivativesOfTheMismatchesAtTheStoredSolu
   const int bus9 = ps_.GetBusByNumber(9)->GetTableIndex();
   EXPECT_FLOAT_EQ(ps_.GetBusByNumber(9)->GetShuntB(), 0.19F);
   EXPECT_LT(std::fabs(data.Mismatches[static_cast<std::size_t>(bus9)][1]), 0.01);
+}
+
+// The entries of a MATLAB ("Jac(r,c)=v;") or ASCII ("r c v") Jacobian text, by position.
+std::map<std::pair<int, int>, double> JacobianEntries(const std::string& text, bool matlab) {
+  std::map<std::pair<int, int>, double> entries;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    int r = 0, c = 0;
+    double v = 0;
+    if (matlab ? std::sscanf(line.c_str(), "Jac(%d,%d)=%lf;", &r, &c, &v) == 3
+               : std::sscanf(line.c_str(), "%d %d %lf", &r, &c, &v) == 3)
+      entries[{r, c}] = v;
+  }
+  return entries;
+}
+
+TEST_F(ExampleCaseTest, MatrixTextsHoldTheYBusAndTheJacobian) {
+  const std::string ybus = YBusMatlabText(ps_, true);
+  const std::int64_t entries = ps_.GetYBus()->EntryCount();
+  EXPECT_EQ(ybus.rfind("j = sqrt(-1);\nYbus = sparse(14);\n", 0), 0u);
+  std::istringstream ylines(ybus);
+  int yCount = 0, vCount = 0;
+  for (std::string line; std::getline(ylines, line);) {
+    yCount += line.rfind("Ybus(", 0) == 0;
+    vCount += line.rfind("V(", 0) == 0;
+  }
+  EXPECT_EQ(yCount, entries);
+  EXPECT_EQ(vCount, 14);
+
+  // The MATLAB text is the Jacobian's values above 5e-6; the ASCII list adds the main slack's
+  // two unit rows and the smaller values down to 5e-7.
+  const std::string idFile = test::UniqueTempPath("jacid.txt").string();
+  std::ostringstream matlab, ascii;
+  std::string error;
+  ASSERT_TRUE(WriteJacobianText(matlab, idFile, ps_, KyJacobianRectangular, KyMatrixTextMatlab, error)) << error;
+  const test::Dense dense = test::DenseOf(ps_.Jacobian());
+  ASSERT_TRUE(WriteJacobianText(ascii, "", ps_, KyJacobianRectangular, KyMatrixTextAscii, error)) << error;
+  EXPECT_EQ(matlab.str().rfind("Jac = sparse(28);\n", 0), 0u);
+  const auto m = JacobianEntries(matlab.str(), true);
+  const auto a = JacobianEntries(ascii.str(), false);
+  int nonZero = 0;
+  const int n = 14;
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c)
+      for (int e = 0; e < 2; ++e)
+        for (int v = 0; v < 2; ++v) {
+          const double value = dense[static_cast<std::size_t>(2 * (r - 1) + e)][static_cast<std::size_t>(2 * (c - 1) + v)];
+          const std::pair<int, int> at{r + e * n, c + v * n};
+          if (std::abs(value) > 5e-6) {
+            ++nonZero;
+            ASSERT_EQ(m.count(at), 1u) << at.first << "," << at.second;
+            EXPECT_NEAR(m.at(at), value, 1e-5);
+            EXPECT_NEAR(a.at(at), value, 1e-6);
+          } else {
+            EXPECT_EQ(m.count(at), 0u);
+          }
+        }
+  EXPECT_EQ(static_cast<int>(m.size()), nonZero);
+  const int slack = ps_.GetYBus()->IndexOf(ps_.GetMainSlackBus());
+  EXPECT_EQ(ascii.str().rfind(IntToStrWidth(slack, 5) + " " + IntToStrWidth(slack, 5) + " 1.000000\n", 0), 0u);
+  // The bus table: two heading lines and one line per bus.
+  std::ifstream id(idFile);
+  int idLines = 0;
+  for (std::string line; std::getline(id, line);) ++idLines;
+  EXPECT_EQ(idLines, 2 + n);
+  std::filesystem::remove(idFile);
 }
 
 }  // namespace example_case_test

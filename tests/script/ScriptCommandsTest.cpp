@@ -18,6 +18,8 @@
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
 #include "options/ApplicationOptions.h"
+#include "powerflow/BusMismatches.h"
+#include "case/SolutionData.h"
 #include "script/CommandLineFile.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
@@ -284,6 +286,27 @@ TEST_F(ScriptCommandsTest, ASavedAndReopenedCaseSolvesToTheSameVoltages) {
   }
 }
 
+TEST_F(ScriptCommandsTest, ZeroOutMismatchesMovesTheMismatchesIntoTheShunts) {
+  // The example's voltages are rounded: its mismatches are well above the tolerance.
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\nEnterMode(RUN);\nZeroOutMismatches;"))
+      << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  CalculateBusMismatches(KyMethodPolarNR, 1, ps.BusCount(), false, ps);
+  const TSolutionData& data = *ps.GetSolutionData();
+  int changed = 0;
+  for (int i = 1; i <= ps.BusCount(); ++i) {
+    const TBus* bus = ps.GetBus(i);
+    SCOPED_TRACE(bus->GetBusNum());
+    if (bus->GetBusType() == KyBusTypeSlack) continue;
+    EXPECT_LT(std::abs(data.Mismatches[static_cast<std::size_t>(i)][0]), 1e-3);
+    if (bus->GetBusType() == KyBusTypeLoad) {
+      EXPECT_LT(std::abs(data.Mismatches[static_cast<std::size_t>(i)][1]), 1e-3);
+    }
+    if (bus->GetShuntG() != 0) ++changed;
+  }
+  EXPECT_GT(changed, 0);
+}
+
 TEST_F(ScriptCommandsTest, EnterModeSetsTheModeForTheChecksOfLaterStatements) {
   SetRunMode(true);
   SetAppSubMode(1);
@@ -335,6 +358,7 @@ TEST_F(ScriptCommandsTest, DataSelectionLogAndPathCommandsWorkOnTheCase) {
       "DeterminePathDistance(\"Bus 1\", NODES, ALL, CustomSingle);\n"
       "DetermineShortestPath(\"Bus 1\", \"Bus 14\", NODES, CLOSED, \"path.txt\");\n"
       "SaveYbusInMatlabFormat(\"ybus.m\", NO);\n"
+      "SaveJacobian(\"jac.txt\", \"\", TXT, P);\n"
       "LogClear;\n"
       "LogAdd(\"saved\");\n"
       "LogSave(\"log.txt\");",
@@ -371,6 +395,8 @@ TEST_F(ScriptCommandsTest, DataSelectionLogAndPathCommandsWorkOnTheCase) {
   const std::string ybus = Read(Path("ybus.m"));
   EXPECT_EQ(ybus.substr(0, ybus.find("Ybus(")), "j = sqrt(-1);\nYbus = sparse(15);\n");
   EXPECT_EQ(ybus.find("V("), std::string::npos);
+  const std::string jacobian = Read(Path("jac.txt"));
+  EXPECT_GT(std::count(jacobian.begin(), jacobian.end(), '\n'), 50);
 
   // The log was cleared before the line that was saved.
   ASSERT_GE(log_.lines.size(), 3u);

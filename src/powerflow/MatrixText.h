@@ -1,0 +1,33 @@
+// The Y-bus and the power flow Jacobian of the case as text that MATLAB reads: a script of
+// assignments (".m") or, for the Jacobian, a three-column list for MATLAB's ASCII load,
+// with an optional table of the buses and their Jacobian rows. Numbers are written with '.'.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+namespace ky {
+
+class TPowerSystem;
+
+// Jacobian forms and text formats.
+inline constexpr int KyJacobianRectangular = 1;
+inline constexpr int KyJacobianPolar = 2;
+inline constexpr int KyJacobianDecoupled = 3;
+inline constexpr int KyJacobianDCBMatrix = 10;
+inline constexpr int KyMatrixTextMatlab = 1;
+inline constexpr int KyMatrixTextAscii = 2;
+
+// "j = sqrt(-1);", "Ybus = sparse(n);", one "Ybus(i,k) =  G+ j*(B);" per entry row by row in
+// column order, then with IncludeVoltages "V(i) = e + j*(f);" per bus. The Y-bus is built
+// when the case has none.
+std::string YBusMatlabText(TPowerSystem& ps, bool includeVoltages);
+
+// Fills the Jacobian of the form (building the Y-bus and the Jacobian structure when
+// missing) and writes it in the format (any format other than KyMatrixTextMatlab is the
+// ASCII list); with an ID file name also writes the bus table there. False with the reason
+// when the structure cannot be built or the ID file cannot be written.
+bool WriteJacobianText(std::ostream& out, const std::string& idFileName, TPowerSystem& ps, int kind,
+                       int format, std::string& errorText);
+
+}  // namespace ky
