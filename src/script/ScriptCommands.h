@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "objects/ScriptRunner.h"
@@ -38,6 +39,12 @@ void RegisterDiagramScriptCommands(std::vector<std::unique_ptr<TScriptActionClas
 // What a solved power flow reached, as log lines: the iterations, the largest mismatch
 // (MW/Mvar) and its bus, the lowest and highest voltage and their buses.
 std::vector<std::string> SolutionSummaryLines(TPowerSystem& ps, int iterations);
+
+// The settings key of the quick auxiliary files and of the script window's recent commands.
+inline constexpr std::string_view KyScriptsRegistryKey = "\\Software\\Korvantine\\Nim-X Ridorud 14\\Scripts";
+// The quick auxiliary files listed under the settings key: the values "SF1", "SF2" ... up
+// to the count "SCRIPTFILES" (a missing or empty value is skipped; a negative count is 0).
+std::vector<std::string> ReadQuickAuxFileList(std::string_view key);
 
 // Writes the text as the file's whole contents (replacing it only with a complete new file)
 // or appends it; false with the reason.

@@ -13,6 +13,7 @@
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
+#include "foundation/KyRegistry.h"
 #include "grids/FilterList.h"
 #include "network/buses/Bus.h"
 #include "objects/KyDataModelHolder.h"
@@ -322,6 +323,27 @@ TEST_F(ScriptCommandsTest, EnterModeSetsTheModeForTheChecksOfLaterStatements) {
   EXPECT_TRUE(RunScriptText(model, &log_, "EnterMode(EDIT);", text)) << text;
   EXPECT_FALSE(IsRunMode());
   EXPECT_EQ(GetAppSubMode(), 0);
+  // The program's mode changed elsewhere: the submode follows it.
+  SetRunMode(true);
+  SyncModeWithApplication();
+  EXPECT_EQ(GetAppSubMode(), 1);
+  SetAppSubMode(2);  // CONTINGENCY is a Run submode too: kept
+  SyncModeWithApplication();
+  EXPECT_EQ(GetAppSubMode(), 2);
+  SetRunMode(false);
+  SyncModeWithApplication();
+  EXPECT_EQ(GetAppSubMode(), 0);
+}
+
+TEST_F(ScriptCommandsTest, AppendCaseAddsTheRecordsOfAFileToTheCase) {
+  Write("more.aux",
+        "DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum])\n{\n99, \"Added\", 138, 1, 1\n}\n");
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\nAppendCase(\"more.aux\");")) << error_;
+  EXPECT_EQ(GetPowerSystem()->BusCount(), 15);
+  // A native case file cannot be appended; the case stays as it was.
+  EXPECT_FALSE(RunScript("SaveCase(\"whole.kyb\");\nAppendCase(\"whole.kyb\");"));
+  EXPECT_NE(error_.find("Native case files cannot be appended"), std::string::npos) << error_;
+  EXPECT_EQ(GetPowerSystem()->BusCount(), 15);
 }
 
 TEST_F(ScriptCommandsTest, ExitProgramEndsTheRunWithSuccess) {
@@ -473,6 +495,23 @@ TEST_F(ScriptCommandsTest, RelativeFileNamesAreTakenFromTheScriptsFolder) {
   EXPECT_EQ(Read(Path("sub/copied.txt")), "hello\n");
   EXPECT_FALSE(fs::exists(Path("sub/note.txt")));
   EXPECT_EQ(fs::current_path(), before);
+}
+
+TEST_F(ScriptCommandsTest, QuickAuxiliaryFilesAreReadUpToTheirCount) {
+  const std::string settings = Path("settings.conf");
+  ASSERT_TRUE(SetKyRegistryFilePath(settings).Ok);
+  const std::string key(KyScriptsRegistryKey);
+  TKyRegistry& registry = KyRegistry();
+  registry.WriteString(key, "SF3", "third.aux");
+  registry.WriteString(key, "SF1", "first.aux");
+  registry.WriteString(key, "SF4", "beyond the count.aux");
+  registry.WriteString(key, "SF2", "");
+  registry.WriteInteger(key, "SCRIPTFILES", 3);
+  EXPECT_EQ(ReadQuickAuxFileList(key), (std::vector<std::string>{"first.aux", "third.aux"}));
+  // A huge count costs nothing more than the values there are.
+  registry.WriteInteger(key, "SCRIPTFILES", 2000000000);
+  EXPECT_EQ(ReadQuickAuxFileList(key).size(), 3u);
+  SetKyRegistryFilePath(Path("none.conf"));
 }
 
 }  // namespace script_commands_test
