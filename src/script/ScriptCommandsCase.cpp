@@ -245,6 +245,43 @@ class TLogAction final : public TScriptCommandClass {
   TKind kind_;
 };
 
+// ---- CaseDescriptionClear, CaseDescriptionSet(text [, append = NO]) ----
+
+// The case's description lines; a text holding line breaks gives one line each.
+class TCaseDescriptionAction final : public TScriptCommandClass {
+ public:
+  TCaseDescriptionAction(std::string word, bool set)
+      : TScriptCommandClass(std::move(word), TScriptModeRule::Any, set ? 1 : 0, set ? 2 : 0),
+        set_(set) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckScriptYesNoArgument(arguments, 1, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    std::vector<std::string>& lines = ps->Description();
+    if (!set_ || !ScriptYesNoArgument(arguments, 1, false)) lines.clear();
+    if (!set_) return true;
+    std::string line;
+    for (const char c : arguments[0]) {
+      if (c == '\n') {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        line.clear();
+      } else {
+        line += c;
+      }
+    }
+    lines.push_back(std::move(line));
+    return true;
+  }
+
+ private:
+  bool set_;
+};
+
 // ---- Path distances ----
 
 // The start or end place: an object named as "Bus 5", "Area 1", "Substation 'North'" ...
@@ -413,8 +450,8 @@ void RegisterCaseScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>
   unavailable("GenForceLDC_RCC", "line drop and reactive current compensation of generators");
   unavailable("CalculateRXBGFromLengthConfigCondType", "the line parameter calculator");
   unavailable("DirectionsAutoInsert", "automatic insertion of transfer directions");
-  unavailable("CaseDescriptionClear", "the case description");
-  unavailable("CaseDescriptionSet", "the case description");
+  classes.push_back(std::make_unique<TCaseDescriptionAction>("CaseDescriptionClear", false));
+  classes.push_back(std::make_unique<TCaseDescriptionAction>("CaseDescriptionSet", true));
   classes.push_back(std::make_unique<TDetermineShortestPathAction>());
   classes.push_back(std::make_unique<TDeterminePathDistanceAction>());
   unavailable("SaveDataUsingExportFormat", "export formats");

@@ -380,6 +380,8 @@ TEST_F(ScriptCommandsTest, DataSelectionLogAndPathCommandsWorkOnTheCase) {
       "DeterminePathDistance(\"Bus 1\", NODES, ALL, CustomSingle);\n"
       "DetermineShortestPath(\"Bus 1\", \"Bus 14\", NODES, CLOSED, \"path.txt\");\n"
       "SaveYbusInMatlabFormat(\"ybus.m\", NO);\n"
+      "CaseDescriptionSet(\"IEEE 14\");\n"
+      "CaseDescriptionSet(\"changed by a script\", YES);\n"
       "SaveJacobian(\"jac.txt\", \"\", TXT, P);\n"
       "LogClear;\n"
       "LogAdd(\"saved\");\n"
@@ -400,6 +402,8 @@ TEST_F(ScriptCommandsTest, DataSelectionLogAndPathCommandsWorkOnTheCase) {
   EXPECT_EQ(ColumnOfSavedData(Read(Path("high.aux")), "BusNum"),
             (std::vector<std::string>{"7", "6", "8"}));
   EXPECT_EQ(KyFilterList().Count(), 0);
+
+  EXPECT_EQ(ps->Description(), (std::vector<std::string>{"IEEE 14", "changed by a script"}));
 
   // The new bus.
   const TBus* created = nullptr;
