@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <mutex>
 
+#include "case/OPFSystem.h"
+#include "files/AuxFileLoader.h"
 #include "foundation/KyRegistry.h"
+#include "objects/KyDataModelHolder.h"
+#include "script/ScriptAction.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 
@@ -53,6 +57,53 @@ std::vector<std::string> ReadQuickAuxFileList(std::string_view key) {
   std::vector<std::string> files;
   for (auto& entry : entries) files.push_back(std::move(entry.second));
   return files;
+}
+
+void TScriptCommandHistory::Load(std::string_view key) {
+  key_ = std::string(key);
+  items_.clear();
+  if (key_.empty()) return;
+  const TKyRegistry& registry = KyRegistry();
+  const int count = std::min(registry.TryReadInteger(key_, "SCRIPTCOMMANDS").value_or(0), MaxCount);
+  for (int i = 1; i <= count; ++i)
+    if (std::optional<std::string> text = registry.TryReadString(key_, "SC" + std::to_string(i));
+        text && !text->empty())
+      items_.push_back(std::move(*text));
+}
+
+void TScriptCommandHistory::Add(const std::string& text) {
+  if (TrimBlankView(text).empty()) return;
+  std::erase_if(items_, [&](const std::string& item) { return AsciiSameText(item, text); });
+  items_.insert(items_.begin(), text);
+  if (items_.size() > static_cast<std::size_t>(MaxCount)) items_.resize(MaxCount);
+  Save();
+}
+
+void TScriptCommandHistory::Save() const {
+  if (key_.empty()) return;
+  TKyRegistry& registry = KyRegistry();
+  const TKyRegistryUpdate update(registry);
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    registry.WriteString(key_, "SC" + std::to_string(i + 1), items_[i]);
+  for (std::size_t i = items_.size(); i < static_cast<std::size_t>(MaxCount); ++i)
+    registry.DeleteValue(key_, "SC" + std::to_string(i + 1));
+  registry.WriteInteger(key_, "SCRIPTCOMMANDS", static_cast<std::int32_t>(items_.size()));
+}
+
+bool RunTypedScriptCommands(std::string_view text, IKyLogSink* log, std::string& errorText) {
+  SyncModeWithApplication();
+  TKyGenericDataModel* model = GetModelAtCurrentIndex();
+  if (!model) {
+    auto fresh = std::make_unique<TOPFSystem>("Simulation");
+    model = fresh.get();
+    SetModelAt(std::move(fresh), KyFullCaseSlot);
+  }
+  std::string error;
+  const bool ok = RunScriptText(model, log, text, error);
+  errorText = error;
+  // RunScriptText leaves the text empty for a syntax error without a log.
+  if (!ok && errorText.empty()) errorText = "The statements could not be read.";
+  return ok;
 }
 
 }  // namespace ky

@@ -15,6 +15,7 @@
 
 namespace ky {
 
+class IKyLogSink;
 class TPowerSystem;
 
 // Registers every command class with the statement runner, once (later calls do nothing).
@@ -45,6 +46,30 @@ inline constexpr std::string_view KyScriptsRegistryKey = "\\Software\\Korvantine
 // The quick auxiliary files listed under the settings key: the values "SF1", "SF2" ... up
 // to the count "SCRIPTFILES" (a missing or empty value is skipped; a negative count is 0).
 std::vector<std::string> ReadQuickAuxFileList(std::string_view key);
+
+// ---- The script window ----
+
+// The commands typed into the script window, newest first, at most MaxCount; kept under a
+// settings key as "SC1", "SC2" ... with the count "SCRIPTCOMMANDS".
+class TScriptCommandHistory {
+ public:
+  static constexpr int MaxCount = 20;
+  // Reads the list of the key (empty key: an empty list that is never saved).
+  void Load(std::string_view key);
+  // Puts the text first (a same text, without regard to case, moves there) and saves.
+  void Add(const std::string& text);
+  const std::vector<std::string>& Items() const { return items_; }
+
+ private:
+  void Save() const;
+  std::string key_;
+  std::vector<std::string> items_;
+};
+
+// Runs statements typed by the user: the submode is brought in line with the program's
+// mode, a new empty case is made when none is open, and the statements run on the current
+// model with the log. False with the error text.
+bool RunTypedScriptCommands(std::string_view text, IKyLogSink* log, std::string& errorText);
 
 // Writes the text as the file's whole contents (replacing it only with a complete new file)
 // or appends it; false with the reason.
