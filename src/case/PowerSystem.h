@@ -1134,6 +1134,26 @@ class TPowerSystem : public TKyDataModel {
   bool DeleteFactsDevice(const TFactsDevice* device);
   void FreeFactsDevices();
 
+  // ==== Generator participation factors (PowerSystemParticipation.cpp) ====
+  // Rules: |MW maximum|, MW maximum - MW output, the constant, from a file (not by this
+  // operation: a message per generator).
+  static constexpr int KyParFacMaxMW = 0;
+  static constexpr int KyParFacReserve = 1;
+  static constexpr int KyParFacConstant = 2;
+  static constexpr int KyParFacFromFile = 3;
+  // Sets the factor of the selected generators by the rule. Selection: with a group position
+  // below 1 every generator, or with UseFilter those that meet the filter (null: the display
+  // filters); else the generators of the area (group kind 1) or zone (2) in that slot.
+  void SetParticipationFactors(bool useFilter, const TKyObject* filter, int groupKind,
+                               int groupPosition, float constant, int rule);
+  // Reads a participation factor file (a header line holding NAMES or NUMBERS, then "bus,
+  // ID, factor" lines) and sets the factors it names; with SetAreaControl each generator's
+  // area goes to participation-factor control and the generator to AGC. A missing header
+  // changes nothing; a malformed line stops the reading (the factors before it stay). The
+  // problem is shown as a message and answered as the error text.
+  bool ReadParticipationFactorFile(const std::string& fileName, bool setAreaControl,
+                                   std::string& errorText);
+
   // ==== Solution state and the services of the solve (PowerSystemSolveServices.cpp) ====
   // ---- BEGIN solve services section ----
   // The outcome of the last solution (0 solved; the codes of powerflow/SolutionLoop.h) and

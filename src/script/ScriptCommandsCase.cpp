@@ -14,6 +14,10 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
+#include "foundation/TextToNumber.h"
 #include "network/branches/TRLine.h"
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
@@ -282,6 +286,79 @@ class TCaseDescriptionAction final : public TScriptCommandClass {
   bool set_;
 };
 
+// ---- SetParticipationFactors(MAXMW | RESERVE | CONSTANT, value [, group]) and
+//      SetParticipationFactors(FILE, file [, set area control = NO]) ----
+
+// The group: empty (every generator), an area or zone ("Area 5", "Zone 2"), AREAZONE (the
+// display filters) or an advanced filter of generators.
+class TSetParticipationFactors final : public TScriptCommandClass {
+ public:
+  TSetParticipationFactors()
+      : TScriptCommandClass("SetParticipationFactors", TScriptModeRule::Any, 2, 3) {}
+  static std::optional<int> Rule(const std::string& text) {
+    const std::string word = AsciiUpperText(TrimBlankView(text));
+    if (word == "MAXMW") return TPowerSystem::KyParFacMaxMW;
+    if (word == "RESERVE") return TPowerSystem::KyParFacReserve;
+    if (word == "CONSTANT") return TPowerSystem::KyParFacConstant;
+    if (word == "FILE") return TPowerSystem::KyParFacFromFile;
+    return std::nullopt;
+  }
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    const std::optional<int> rule = Rule(arguments[0]);
+    if (!rule) {
+      errorText = "sets factors by MAXMW, RESERVE, CONSTANT or FILE, not \"" + arguments[0] + "\".";
+      return false;
+    }
+    if (*rule == TPowerSystem::KyParFacFromFile)
+      return CheckScriptFileArgument(arguments, 1, errorText) &&
+             CheckScriptYesNoArgument(arguments, 2, errorText);
+    if (*rule == TPowerSystem::KyParFacConstant && !WholeTextToReal(TrimBlankView(arguments[1]))) {
+      errorText = "needs a number as the constant factor, not \"" + arguments[1] + "\".";
+      return false;
+    }
+    return true;
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    const int rule = *Rule(arguments[0]);
+    if (rule == TPowerSystem::KyParFacFromFile) {
+      if (ps->ReadParticipationFactorFile(ScriptFileArgument(arguments, 1),
+                                          ScriptYesNoArgument(arguments, 2, false), errorText))
+        return true;
+      errorText = ScriptActionPrefix(objectName()) + errorText;
+      return false;
+    }
+    const float constant =
+        static_cast<float>(WholeTextToReal(TrimBlankView(arguments[1])).value_or(0.0));
+    const std::string group(TrimBlankView(Arg(arguments, 2)));
+    int kind = 0;
+    int position = 0;
+    if (const TKyObject* place = group.empty() ? nullptr : model->FindObjectByIdentifier(group)) {
+      for (int i = 1; i <= ps->AreaCount() && !position; ++i)
+        if (static_cast<const TKyObject*>(ps->GetArea(i)) == place) kind = 1, position = i;
+      for (int i = 1; i <= ps->ZoneCount() && !position; ++i)
+        if (static_cast<const TKyObject*>(ps->GetZone(i)) == place) kind = 2, position = i;
+    }
+    if (!group.empty() && position == 0) {
+      std::uint8_t filterKind = 0;
+      TKyObject* filter = nullptr;
+      if (!ResolveObjectFilter(model, TGen::StaticClass(), group, filterKind, filter) ||
+          filterKind != KyFilterKindFilter) {
+        errorText = ScriptActionPrefix(objectName()) + "names the group \"" + group +
+                    "\", which is neither an area, a zone, AREAZONE nor a generator filter.";
+        return false;
+      }
+      ps->SetParticipationFactors(true, filter, 0, 0, constant, rule);
+      return true;
+    }
+    ps->SetParticipationFactors(false, nullptr, kind, position, constant, rule);
+    return true;
+  }
+};
+
 // ---- Path distances ----
 
 // The start or end place: an object named as "Bus 5", "Area 1", "Substation 'North'" ...
@@ -446,7 +523,7 @@ void RegisterCaseScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>
   classes.push_back(std::make_unique<TLogAction>("LogAdd", TLogAction::TKind::Add, 1, 1));
   classes.push_back(std::make_unique<TLogAction>("LogAddDateTime", TLogAction::TKind::AddDateTime, 1, 4));
   RegisterMatrixExportScriptCommands(classes);
-  unavailable("SetParticipationFactors", "setting generator participation factors by rule");
+  classes.push_back(std::make_unique<TSetParticipationFactors>());
   unavailable("GenForceLDC_RCC", "line drop and reactive current compensation of generators");
   unavailable("CalculateRXBGFromLengthConfigCondType", "the line parameter calculator");
   unavailable("DirectionsAutoInsert", "automatic insertion of transfer directions");

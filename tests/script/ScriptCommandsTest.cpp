@@ -16,6 +16,7 @@
 #include "foundation/KyRegistry.h"
 #include "grids/FilterList.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
 #include "options/ApplicationOptions.h"
@@ -429,6 +430,41 @@ TEST_F(ScriptCommandsTest, DataSelectionLogAndPathCommandsWorkOnTheCase) {
   EXPECT_EQ(std::vector<std::string>(log_.lines.begin(), log_.lines.begin() + 3),
             (std::vector<std::string>{"Script: LogAdd(\"saved\")", "saved", "Script: LogSave(\"log.txt\")"}));
   EXPECT_NE(Read(Path("log.txt")).find("saved"), std::string::npos);
+}
+
+TEST_F(ScriptCommandsTest, ParticipationFactorsByRuleAndFromAFile) {
+  // The example's units have a MW maximum of 1000.
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\n"
+                        "SetParticipationFactors(CONSTANT, 7.5, \"Area 1\");"))
+      << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  auto factor = [&](int bus) { return ps.GetGenByBusAndID(bus, "1")->GetParFac(0); };
+  EXPECT_FLOAT_EQ(factor(1), 7.5f);
+  ASSERT_TRUE(RunScript("SetData(Gen, [BusNum, GenID, GenMW], [2, \"1\", 1200]);\n"
+                        "SetData(Gen, [BusNum, GenID, GenMW], [3, \"1\", 10]);\n"
+                        "SetParticipationFactors(RESERVE, 0);"))
+      << error_;
+  EXPECT_FLOAT_EQ(factor(3), 990.0f);
+  EXPECT_FLOAT_EQ(factor(2), -200.0f);  // above its maximum: negative
+
+  // A file: the header may hold other words; blank lines are skipped, unknown units too; a
+  // line with one comma ends the reading with the factors before it kept.
+  Write("factors.txt",
+        "made by hand\nbus NUMBERS below\n1, 1, 0.5\n\n99, 1, 3\n6,1 ,1.25e1\n8, 1\n3, 1, 4\n");
+  EXPECT_FALSE(RunScript("SetParticipationFactors(FILE, \"factors.txt\", YES);"));
+  EXPECT_FLOAT_EQ(factor(1), 0.5f);
+  EXPECT_FLOAT_EQ(factor(6), 12.5f);
+  EXPECT_FLOAT_EQ(factor(3), 990.0f);
+  EXPECT_NE(error_.find("\"8, 1\""), std::string::npos) << error_;
+  EXPECT_TRUE(ps.GetGenByBusAndID(6, "1")->GetAGC());
+
+  // A header with both words reads names; no header changes nothing.
+  Write("names.txt", "NUMBERS and NAMES\nBus 2     HV, 1, 2\n");
+  EXPECT_TRUE(RunScript("SetParticipationFactors(FILE, \"names.txt\");")) << error_;
+  EXPECT_FLOAT_EQ(factor(2), 2.0f);
+  Write("none.txt", "1, 1, 9\n");
+  EXPECT_FALSE(RunScript("SetParticipationFactors(FILE, \"none.txt\");"));
+  EXPECT_FLOAT_EQ(factor(1), 0.5f);
 }
 
 // ---- The command-line file ----
