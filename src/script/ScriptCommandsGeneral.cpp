@@ -77,11 +77,10 @@ class TLoadSection final : public TScriptCommandClass {
   }
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
            std::string& errorText) const override {
+    // A section name may hold blanks (the statement's quotes are already removed).
     return LoadAuxFileSection(ScriptFileArgument(arguments, 0), model, errorText,
-                              ParseScriptList(Arg(arguments, 1)).empty()
-                                  ? std::string()
-                                  : ParseScriptList(Arg(arguments, 1)).front(),
-                              kinds_, ScriptLog(), nullptr, ScriptYesNoArgument(arguments, 2, true));
+                              TrimBlankView(Arg(arguments, 1)), kinds_, ScriptLog(), nullptr,
+                              ScriptYesNoArgument(arguments, 2, true));
   }
 
  private:

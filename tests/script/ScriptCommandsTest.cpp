@@ -524,6 +524,14 @@ TEST_F(ScriptCommandsTest, BadInputFailsWithItsMessageAndChangesNoSavedFile) {
   EXPECT_NE(error_.find("does not exist"), std::string::npos) << error_;
 }
 
+TEST_F(ScriptCommandsTest, LoadScriptRunsTheNamedSection) {
+  Write("library.aux",
+        "SCRIPT \"first part\"\n{\nLogAdd(\"one\");\n}\nSCRIPT second\n{\nLogAdd(\"two\");\n}\n");
+  ASSERT_TRUE(RunScript("LoadScript(\"library.aux\", \"first part\");")) << error_;
+  EXPECT_EQ(std::count(log_.lines.begin(), log_.lines.end(), "one"), 1);
+  EXPECT_EQ(std::count(log_.lines.begin(), log_.lines.end(), "two"), 0);
+}
+
 TEST_F(ScriptCommandsTest, RelativeFileNamesAreTakenFromTheScriptsFolder) {
   const fs::path before = fs::current_path();
   fs::create_directories(folder_ / "sub");
