@@ -3,6 +3,10 @@
 #include "case/Direction.h"
 
 #include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
@@ -22,6 +26,8 @@
 #include "network/interfaces/InterfaceFieldIds.h"
 #include "network/interfaces/InterfaceLinks.h"
 #include "objects/BasicObj.h"
+#include "ui/LogSink.h"
+#include "foundation/CaptionLookup.h"
 #include "objects/KyObjectText.h"
 #include "options/ATCOptions.h"
 #include "options/SolutionOptions.h"
@@ -417,6 +423,46 @@ std::uint32_t TTransactionDistributionFactor::PhaseShifterSignature() const {
     if (b->XFData()->CheckAutoControl(true)) signature |= 1U << (n - 1);
   }
   return signature;
+}
+
+int AutoInsertDirections(TPowerSystem& ps, int type, bool deleteExisting, int start, int increment,
+                         bool onlyFiltered) {
+  if (deleteExisting)
+    while (ps.DirectionCount() > 0) ps.DeleteDirection(ps.GetDirection(0));
+  // The ends of the type, in table or list order, with their names.
+  std::vector<std::pair<TKyObject*, std::string>> ends;
+  if (type == 0 || type == 3)
+    for (int i = 1; i <= ps.AreaCount(); ++i)
+      if (TArea* area = ps.GetArea(i); area && (!onlyFiltered || area->GetFilterIncluded()))
+        ends.emplace_back(area, area->GetName());
+  if (type == 1 || type == 4)
+    for (int i = 1; i <= ps.ZoneCount(); ++i)
+      if (TZone* zone = ps.GetZone(i); zone && (!onlyFiltered || zone->GetFilterIncluded()))
+        ends.emplace_back(zone, zone->GetName());
+  if (type == 2 || type == 5)
+    for (const auto& group : ps.InjectionGroups()) ends.emplace_back(group.get(), group->GetName());
+  int number = start;
+  int count = 0;
+  auto add = [&](std::string name, TKyObject* source, TKyObject* sink) {
+    ps.AddDirection(std::make_unique<TDirection>(name, &ps, true, sink, source, number));
+    number += increment;
+    ++count;
+  };
+  if (type <= 2) {
+    for (const auto& [object, name] : ends) add(name + " to Slack", object, nullptr);
+  } else {
+    // Areas and zones are named trimmed, injection groups as they stand.
+    auto named = [&](const std::string& name) {
+      return type == 5 ? name : std::string(TrimBlankView(name));
+    };
+    for (std::size_t i = 0; i < ends.size(); ++i)
+      for (std::size_t j = i + 1; j < ends.size(); ++j)
+        add(named(ends[i].second) + " to " + named(ends[j].second), ends[i].first, ends[j].first);
+  }
+  AddMessageToLog(GetLogText("lisDirec", "KYS_Log_DirectionRecordsAutomaticallyInserted") +
+                      UTF8ToWide(std::to_string(count)),
+                  true);
+  return count;
 }
 
 }  // namespace ky

@@ -183,4 +183,13 @@ class TGenericTransferDefinition {
   TKyObject* sink_ = nullptr;
 };
 
+// Inserts transfer directions of one type: 0 every area to the slack, 1 every zone to the
+// slack, 2 every injection group to the slack, 3 every pair of areas, 4 of zones, 5 of
+// injection groups (the earlier in the table first). OnlyFiltered keeps the areas or zones
+// whose display filter is set (not injection groups). Directions are numbered from Start by
+// Increment, included, and added through the case (a direction between the same two ends is
+// replaced); with DeleteExisting every direction goes first. Logs the count; answers it.
+int AutoInsertDirections(TPowerSystem& ps, int type, bool deleteExisting, int start, int increment,
+                         bool onlyFiltered);
+
 }  // namespace ky

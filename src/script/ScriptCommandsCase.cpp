@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "case/OPFSystem.h"
+#include "case/Direction.h"
 #include "case/PathDistances.h"
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
@@ -359,6 +360,52 @@ class TSetParticipationFactors final : public TScriptCommandClass {
   }
 };
 
+// ---- DirectionsAutoInsert(type [, delete existing = NO, start = 1, increment = 1,
+//      only filtered = NO]) ----
+
+// Types as the insertion dialog lists them: AreaToSlack, ZoneToSlack, InjectionGroupToSlack,
+// AreaToArea, ZoneToZone, InjectionGroupToInjectionGroup (any case).
+class TDirectionsAutoInsert final : public TScriptCommandClass {
+ public:
+  TDirectionsAutoInsert() : TScriptCommandClass("DirectionsAutoInsert", TScriptModeRule::Any, 1, 5) {}
+  static int Type(const std::string& text) {
+    static const char* const kTypes[] = {"AREATOSLACK", "ZONETOSLACK", "INJECTIONGROUPTOSLACK",
+                                         "AREATOAREA", "ZONETOZONE",
+                                         "INJECTIONGROUPTOINJECTIONGROUP"};
+    const std::string word = AsciiUpperText(TrimBlankView(text));
+    for (int i = 0; i < 6; ++i)
+      if (word == kTypes[i]) return i;
+    return -1;
+  }
+  static std::optional<int> Integer(const std::vector<std::string>& arguments, std::size_t index) {
+    if (index >= arguments.size() || TrimBlankView(arguments[index]).empty()) return 1;
+    return WholeTextToInt(TrimBlankView(arguments[index]));
+  }
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (Type(arguments[0]) < 0) {
+      errorText = "inserts AreaToSlack, ZoneToSlack, InjectionGroupToSlack, AreaToArea, ZoneToZone "
+                  "or InjectionGroupToInjectionGroup directions, not \"" + arguments[0] + "\".";
+      return false;
+    }
+    if (!Integer(arguments, 2) || !Integer(arguments, 3)) {
+      errorText = "needs whole numbers as the starting number and the increment.";
+      return false;
+    }
+    return CheckScriptYesNoArgument(arguments, 1, errorText) &&
+           CheckScriptYesNoArgument(arguments, 4, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    AutoInsertDirections(*ps, Type(arguments[0]), ScriptYesNoArgument(arguments, 1, false),
+                         *Integer(arguments, 2), *Integer(arguments, 3),
+                         ScriptYesNoArgument(arguments, 4, false));
+    return true;
+  }
+};
+
 // ---- Path distances ----
 
 // The start or end place: an object named as "Bus 5", "Area 1", "Substation 'North'" ...
@@ -526,7 +573,7 @@ void RegisterCaseScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>
   classes.push_back(std::make_unique<TSetParticipationFactors>());
   unavailable("GenForceLDC_RCC", "line drop and reactive current compensation of generators");
   unavailable("CalculateRXBGFromLengthConfigCondType", "the line parameter calculator");
-  unavailable("DirectionsAutoInsert", "automatic insertion of transfer directions");
+  classes.push_back(std::make_unique<TDirectionsAutoInsert>());
   classes.push_back(std::make_unique<TCaseDescriptionAction>("CaseDescriptionClear", false));
   classes.push_back(std::make_unique<TCaseDescriptionAction>("CaseDescriptionSet", true));
   classes.push_back(std::make_unique<TDetermineShortestPathAction>());

@@ -17,6 +17,8 @@
 #include "grids/FilterList.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "case/Direction.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
 #include "options/ApplicationOptions.h"
@@ -465,6 +467,27 @@ TEST_F(ScriptCommandsTest, ParticipationFactorsByRuleAndFromAFile) {
   Write("none.txt", "1, 1, 9\n");
   EXPECT_FALSE(RunScript("SetParticipationFactors(FILE, \"none.txt\");"));
   EXPECT_FLOAT_EQ(factor(1), 0.5f);
+}
+
+TEST_F(ScriptCommandsTest, DirectionsAreInsertedForPairsInTableOrder) {
+  Write("areas.aux", "DATA (Area, [AreaNum, AreaName])\n{\n2, \" East \"\n3, \"West\"\n}\n");
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\nLoadAux(\"areas.aux\");\n"
+                        "DirectionsAutoInsert(AreaToSlack);\n"
+                        "DirectionsAutoInsert(AreaToArea, YES, 10, 5);\n"
+                        "DirectionsAutoInsert(AREATOAREA, NO, 100, 1);"))
+      << error_;
+  // Three areas: 1-2, 1-3, 2-3, numbered 10, 15, 20 and then replaced by the same ends.
+  const TPowerSystem& ps = *GetPowerSystem();
+  ASSERT_EQ(ps.DirectionCount(), 3);
+  std::vector<std::string> names;
+  std::vector<int> numbers;
+  for (int i = 0; i < ps.DirectionCount(); ++i) {
+    names.push_back(ps.GetDirection(i)->GetName());
+    numbers.push_back(ps.GetDirection(i)->GetNumber());
+  }
+  const std::string one = ps.GetArea(1)->GetName();
+  EXPECT_EQ(names, (std::vector<std::string>{one + " to East", one + " to West", "East to West"}));
+  EXPECT_EQ(numbers, (std::vector<int>{100, 101, 102}));
 }
 
 // ---- The command-line file ----
