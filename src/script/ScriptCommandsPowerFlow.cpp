@@ -13,6 +13,10 @@
 #include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
 #include "powerflow/MatrixText.h"
+#include "powerflow/RefineVoltageModel.h"
+#include "foundation/TextToNumber.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "script/ScriptAction.h"
@@ -249,6 +253,63 @@ class TDiffFlowAction final : public TScriptCommandClass {
   TKind kind_;
 };
 
+// ---- RefineModel(Area or Zone, filter, TRANSFORMERTAPS | SHUNTS | OFFAVR, bandwidth) ----
+
+// The areas (or zones) the filter passes; one task by the action's first letter, with the
+// number as its bandwidth (per unit of voltage for taps and shunts, Mvar for AVR).
+class TRefineModel final : public TScriptCommandClass {
+ public:
+  TRefineModel() : TScriptCommandClass("RefineModel", TScriptModeRule::Run, 4, 4) {}
+  static char Task(const std::string& text) {
+    const std::string word = AsciiUpperText(TrimBlankView(text));
+    return word.empty() || (word[0] != 'T' && word[0] != 'S' && word[0] != 'O') ? '\0' : word[0];
+  }
+  bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[0]);
+    if (cls != &TArea::StaticClass() && cls != &TZone::StaticClass()) {
+      errorText = "refines the areas or zones of a filter, not \"" + arguments[0] + "\".";
+      return false;
+    }
+    if (!Task(arguments[2])) {
+      errorText = "performs TRANSFORMERTAPS, SHUNTS or OFFAVR, not \"" + arguments[2] + "\".";
+      return false;
+    }
+    if (WholeTextToReal(TrimBlankView(arguments[3]))) return true;
+    errorText = "needs a number as the bandwidth, not \"" + arguments[3] + "\".";
+    return false;
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[0]);
+    std::uint8_t kind = 0;
+    TKyObject* filter = nullptr;
+    if (!ResolveObjectFilter(model, *cls, arguments[1], kind, filter)) {
+      errorText = FilterNotFoundText(TrimBlankView(arguments[1]), cls->objectName());
+      return false;
+    }
+    std::vector<const TArea*> areas;
+    std::vector<const TZone*> zones;
+    const std::vector<TKyObject*> objects =
+        model->GetFilteredObjectList(*cls, kind, filter).value_or(std::vector<TKyObject*>{});
+    for (TKyObject* object : objects) {
+      if (cls == &TArea::StaticClass())
+        areas.push_back(static_cast<const TArea*>(object));
+      else
+        zones.push_back(static_cast<const TZone*>(object));
+    }
+    const char task = Task(arguments[2]);
+    const float bandwidth = static_cast<float>(*WholeTextToReal(TrimBlankView(arguments[3])));
+    std::string message;
+    RefineVoltageModel(*ps, areas, zones, task == 'T', task == 'S', task == 'O', bandwidth,
+                       bandwidth, bandwidth, false, message);
+    ScriptLogLine(message);
+    return true;
+  }
+};
+
 }  // namespace
 
 std::vector<std::string> SolutionSummaryLines(TPowerSystem& ps, int iterations) {
@@ -278,6 +339,10 @@ std::vector<std::string> SolutionSummaryLines(TPowerSystem& ps, int iterations) 
                     " pu at bus " + std::to_string(high->GetBusNum()));
   }
   return lines;
+}
+
+void RegisterRefineModelScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
+  classes.push_back(std::make_unique<TRefineModel>());
 }
 
 void RegisterMatrixExportScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {

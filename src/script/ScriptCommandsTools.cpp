@@ -89,7 +89,7 @@ void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
               {"PVCreate", "PVRun", "PVSetSourceAndSink", "PVDestroy", "PVClear", "PVStartOver",
                "PVWriteResultsAndOptions"},
               "PV curve analysis");
-  Unavailable(classes, {"RefineModel"}, "model refinement for voltage studies");
+  RegisterRefineModelScriptCommand(classes);
   Unavailable(classes, {"PVQVTrackSingleBusPerSuperBus"}, "PV and QV curve analysis");
   Unavailable(classes, {"QVRun", "QVWriteResultsAndOptions", "QVSelectSingleBusPerSuperBus"},
               "QV curve analysis");

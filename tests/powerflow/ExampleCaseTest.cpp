@@ -17,6 +17,10 @@
 #include "network/buses/Bus.h"
 #include "powerflow/BusMismatches.h"
 #include "powerflow/MatrixText.h"
+#include "powerflow/RefineVoltageModel.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
 #include "foundation/NumberFormat.h"
 #include "support/TestTempPath.h"
 #include "powerflow/PowerFlowTestCases.h"
@@ -155,6 +159,38 @@ TEST_F(ExampleCaseTest, MatrixTextsHoldTheYBusAndTheJacobian) {
   for (std::string line; std::getline(id, line);) ++idLines;
   EXPECT_EQ(idLines, 2 + n);
   std::filesystem::remove(idFile);
+}
+
+TEST_F(ExampleCaseTest, RefiningTheModelFixesNarrowLTCsAndTakesNarrowUnitsOffAVR) {
+  // 4-7 and 4-9 become LTCs with a band of exactly 0.5, 5-6 a Mvar-controlled transformer.
+  std::vector<TTRLine*> transformers;
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch())
+    if (b->XFData()) transformers.push_back(b);
+  ASSERT_EQ(transformers.size(), 3u);
+  for (std::size_t k = 0; k < transformers.size(); ++k) {
+    transformers[k]->SetXFType(k < 2 ? KyXFTypeLTC : KyXFTypeMvar);
+    transformers[k]->XFData()->SetRegMin(0.75f);
+    transformers[k]->XFData()->SetRegMax(1.25f);
+  }
+  // One unit out of service: neither changed nor counted.
+  TGen* idle = ps_.GetGen(2);
+  idle->SetStatus(0);
+  std::string message;
+  EXPECT_FALSE(RefineVoltageModel(ps_, {}, {}, true, true, true, 0.5f, 0.5f, 1e6f, false, message));
+  EXPECT_TRUE(RefineVoltageModel(ps_, {ps_.GetArea(1)}, {}, true, false, true, 0.5f, 0.5f, 1e6f,
+                                 false, message));
+  EXPECT_EQ(transformers[0]->GetXFType(), KyXFTypeFixed);
+  EXPECT_EQ(transformers[1]->GetXFType(), KyXFTypeFixed);
+  EXPECT_EQ(transformers[2]->GetXFType(), KyXFTypeMvar);
+  int onAVR = 0;
+  for (int i = 1; i <= ps_.GenCount(); ++i) onAVR += ps_.GetGen(i)->GetAVR();
+  EXPECT_EQ(onAVR, 1);
+  EXPECT_TRUE(idle->GetAVR());
+  EXPECT_NE(message.find("2"), std::string::npos) << message;
+  EXPECT_NE(message.find("4"), std::string::npos) << message;
+  // Nothing left to do.
+  EXPECT_FALSE(RefineVoltageModel(ps_, {ps_.GetArea(1)}, {}, true, false, true, 0.5f, 0.5f, 1e6f,
+                                  false, message));
 }
 
 }  // namespace example_case_test

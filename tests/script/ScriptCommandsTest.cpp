@@ -292,7 +292,8 @@ TEST_F(ScriptCommandsTest, ASavedAndReopenedCaseSolvesToTheSameVoltages) {
 
 TEST_F(ScriptCommandsTest, ZeroOutMismatchesMovesTheMismatchesIntoTheShunts) {
   // The example's voltages are rounded: its mismatches are well above the tolerance.
-  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\nEnterMode(RUN);\nZeroOutMismatches;"))
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\nEnterMode(RUN);\nZeroOutMismatches;\n"
+                        "RefineModel(Zone, \"\", OFFAVR, 100000);"))
       << error_;
   TPowerSystem& ps = *GetPowerSystem();
   CalculateBusMismatches(KyMethodPolarNR, 1, ps.BusCount(), false, ps);
@@ -309,6 +310,8 @@ TEST_F(ScriptCommandsTest, ZeroOutMismatchesMovesTheMismatchesIntoTheShunts) {
     if (bus->GetShuntG() != 0) ++changed;
   }
   EXPECT_GT(changed, 0);
+  // Every unit of the zone went off AVR (their reactive ranges are all below 100000 Mvar).
+  for (int i = 1; i <= ps.GenCount(); ++i) EXPECT_FALSE(ps.GetGen(i)->GetAVR()) << i;
 }
 
 TEST_F(ScriptCommandsTest, EnterModeSetsTheModeForTheChecksOfLaterStatements) {
