@@ -154,6 +154,8 @@ class TAuxReader {
       : source_(source), model_(model), log_(log), options_(options), result_(result) {}
 
   bool Run(std::string& errorText) {
+    // A load that no script runs starts without an end request left over from an earlier run.
+    if (!ScriptRunActive()) ClearScriptRunEnd();
     std::string statement;
     while (ReadContinuationLine(source_, statement, TAuxStatementKind::Header)) {
       if (source_.Overlong()) return Fail(errorText, OverlongText());

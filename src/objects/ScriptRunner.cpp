@@ -129,6 +129,7 @@ bool ScriptRunEndRequested() { return runEndRequested; }
 void ClearScriptRunEnd() { runEndRequested = false; }
 
 IKyLogSink* GetScriptRunLog() { return runLog; }
+bool ScriptRunActive() { return runDepth > 0; }
 
 std::string GetScriptFolder() { return scriptFolder; }
 void SetScriptFolder(std::string folder) { scriptFolder = std::move(folder); }

@@ -112,6 +112,8 @@ std::string UnknownScriptCommandText(std::string_view commandWord);
 void RequestScriptRunEnd();
 bool ScriptRunEndRequested();
 void ClearScriptRunEnd();
+// Whether statements are being run on this thread (a load inside a script sees true).
+bool ScriptRunActive();
 
 // The log of the innermost run on this thread (RunScriptStatements sets it for its
 // duration); null outside a run. Commands write their lines there.

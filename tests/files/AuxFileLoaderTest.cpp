@@ -261,5 +261,16 @@ TEST_F(AuxFileLoaderTest, ASectionThatCannotCreateNamesTheMissingFieldsOnce) {
   EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 
+TEST_F(AuxFileLoaderTest, AnEndRequestOfAnEarlierRunDoesNotCutALaterLoad) {
+  ASSERT_TRUE(RunScriptText(model, &log, "Note(before);", error)) << error;
+  RequestScriptRunEnd();  // as ExitProgram of that run would, left for no one to clear
+  // A DATA section first: no run clears the request before the reader looks at it.
+  ASSERT_TRUE(LoadAuxDataText("DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum])\n{\n"
+                              "1, \"One\", 138, 1, 1\n}\nSCRIPT\n{\nNote(after);\n}\n",
+                              model, error, &log))
+      << error;
+  EXPECT_EQ(journal, (std::vector<std::string>{"before", "after"}));
+}
+
 }  // namespace aux_file_loader_test
 }  // namespace ky
