@@ -2,7 +2,8 @@
 
 #include <filesystem>
 
-#include "case/OPFSystem.h"
+#include "case/PowerSystem.h"
+#include "script/ScriptAction.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/StringClass.h"
@@ -77,10 +78,9 @@ bool RunCommandLineFile(const TCommandLineFile& file, IKyLogSink* log, std::stri
                                           : result.ErrorText);
     return false;
   }
-  // A new empty case, then the file into it.
-  auto fresh = std::make_unique<TOPFSystem>("Simulation");
-  TKyGenericDataModel* model = fresh.get();
-  SetModelAt(std::move(fresh), KyFullCaseSlot);
+  // A new empty case (in Edit mode, as starting a new case leaves the program), then the
+  // file into it.
+  TKyGenericDataModel* model = StartNewEmptyCase();
   const bool ok = LoadAuxFile(file.FileName, model, KyAuxFileKindAux, log, errorText);
   ClearScriptRunEnd();
   return ok;

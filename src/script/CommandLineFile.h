@@ -28,7 +28,8 @@ struct TCommandLineFile {
 // the extensions ".KYB", ".RAW", ".RWD", ".CF", ".EPC" or ".AUX" (any case), trimmed.
 std::optional<TCommandLineFile> AssembleCommandLineFile(const std::vector<std::string>& arguments);
 
-// Runs the file: an auxiliary file goes into a new empty case in the full-case slot and its
+// Runs the file: an auxiliary file goes into a new empty case in the full-case slot (the
+// program in Edit mode, StartNewEmptyCase) and its
 // sections are read in order (a SCRIPT section that runs ExitProgram ends the file there);
 // another file is opened into the slot through the open dispatcher. The log gets the
 // statements and their messages. False with the reason when the file is missing, cannot

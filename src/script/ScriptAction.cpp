@@ -2,7 +2,10 @@
 
 #include <charconv>
 
+#include "case/OPFSystem.h"
 #include "case/PowerSystem.h"
+#include "objects/KyDataModelHolder.h"
+#include "options/ApplicationOptions.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "grids/FilterList.h"
@@ -230,6 +233,16 @@ IKyLogSink* ScriptLog() {
 
 void ScriptLogLine(const std::string& text) {
   if (IKyLogSink* log = ScriptLog()) log->AddLine(UTF8ToWide(text), true);
+}
+
+TPowerSystem* StartNewEmptyCase() {
+  auto fresh = std::make_unique<TOPFSystem>("Simulation");
+  TPowerSystem* ps = fresh.get();
+  SetModelAt(std::move(fresh), KyFullCaseSlot);
+  ResetCaseSpecificOptionsOnOpen();
+  SetRunMode(false);
+  SetAppSubMode(0);
+  return ps;
 }
 
 TPowerSystem* ScriptCase(TKyGenericDataModel* model) { return dynamic_cast<TPowerSystem*>(model); }

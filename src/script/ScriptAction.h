@@ -114,6 +114,11 @@ TCircularListBoxGeneric* GetScriptMessageLog();
 IKyLogSink* ScriptLog();
 void ScriptLogLine(const std::string& text);
 
+// A new empty case ("Simulation") in the full-case slot, replacing the case there: the tools'
+// case-specific options go back to their factory values and the program switches to Edit
+// mode (submode CASE), as starting a new case does. Answers the case.
+TPowerSystem* StartNewEmptyCase();
+
 // The case a command works on: the model when it is a case; null otherwise.
 TPowerSystem* ScriptCase(TKyGenericDataModel* model);
 // ScriptCase; null with the error text "Script action "Word" needs an open case." when the

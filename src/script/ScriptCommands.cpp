@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "case/OPFSystem.h"
+#include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "foundation/KyRegistry.h"
 #include "objects/KyDataModelHolder.h"
@@ -93,11 +93,7 @@ void TScriptCommandHistory::Save() const {
 bool RunTypedScriptCommands(std::string_view text, IKyLogSink* log, std::string& errorText) {
   SyncModeWithApplication();
   TKyGenericDataModel* model = GetModelAtCurrentIndex();
-  if (!model) {
-    auto fresh = std::make_unique<TOPFSystem>("Simulation");
-    model = fresh.get();
-    SetModelAt(std::move(fresh), KyFullCaseSlot);
-  }
+  if (!model) model = StartNewEmptyCase();
   std::string error;
   const bool ok = RunScriptText(model, log, text, error);
   errorText = error;

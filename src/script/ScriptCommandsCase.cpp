@@ -131,9 +131,7 @@ class TNewCase final : public TScriptCommandClass {
   TNewCase() : TScriptCommandClass("NewCase", TScriptModeRule::Any, 0, 0) {}
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>&,
            std::string&) const override {
-    auto fresh = std::make_unique<TOPFSystem>("Simulation");
-    model = fresh.get();
-    SetModelAt(std::move(fresh), KyFullCaseSlot);
+    model = StartNewEmptyCase();
     SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
     return true;
   }

@@ -353,11 +353,19 @@ TEST_F(ScriptCommandsTest, AppendCaseAddsTheRecordsOfAFileToTheCase) {
 }
 
 TEST_F(ScriptCommandsTest, ExitProgramEndsTheRunWithSuccess) {
+  // The program starts in Run mode; the new case of a command-line file is made in Edit mode,
+  // so that its DATA sections create network elements.
+  SetRunMode(true);
+  SetAppSubMode(1);
   const std::string file =
-      Write("exit.aux", "SCRIPT\n{\nLogAdd(\"one\");\nExitProgram;\nLogAdd(\"two\");\n}\n"
+      Write("exit.aux", "DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum])\n{\n"
+                        "1, \"One\", 138, 1, 1\n}\n"
+                        "SCRIPT\n{\nLogAdd(\"one\");\nExitProgram;\nLogAdd(\"two\");\n}\n"
                         "SCRIPT\n{\nLogAdd(\"three\");\n}\n");
   TCommandLineFile command{file, 0, true};
   EXPECT_TRUE(RunCommandLineFile(command, &log_, error_)) << error_;
+  EXPECT_FALSE(IsRunMode());
+  EXPECT_EQ(GetPowerSystem()->BusCount(), 1);
   const auto lines = [&](const char* text) { return std::count(log_.lines.begin(), log_.lines.end(), text); };
   EXPECT_EQ(lines("one"), 1);
   EXPECT_EQ(lines("two"), 0);
