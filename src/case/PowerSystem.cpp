@@ -1,4 +1,5 @@
 #include "case/PowerSystem.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "case/PowerSystemInterfaceRules.h"
 
 #include <algorithm>
@@ -181,6 +182,7 @@ TPowerSystem::~TPowerSystem() {
   markedBuses_.clear();
   FreeInterfaceData();
   FreeDCElements();
+  FreeCompositeBranches();
   FreeGroups();
   owners_->Clear();
   corridors_->Clear();
@@ -239,6 +241,8 @@ void TPowerSystem::BeginClassLoad(const TKyObjectClass& cls) {
   // The blocks of all owners give a shared device its shares: they are linked once, when
   // the last owner is read.
   if (&cls == &TOwnerObject::StaticClass()) ownerLinksDeferred_ = true;
+  // Pair data written to three-winding transformers reach the windings once, at the end.
+  if (&cls == &T3WXFormer::StaticClass()) threeWindingUpdateCounter_ = 2;
 }
 
 void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
@@ -252,6 +256,20 @@ void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   if (&cls == &TOwnerObject::StaticClass() && ownerLinksDeferred_) {
     ownerLinksDeferred_ = false;
     if (GetOwnersChanged()) owners_->LinkOwnedElements(false);
+  }
+  if (&cls == &T3WXFormer::StaticClass()) {
+    // A transformer made by the section takes all its star data, the others their pair R
+    // and X; the counter is held until every one is done.
+    for (const auto& transformer : threeWindingXFs_) {
+      if (transformer->GetPendingApply()) {
+        transformer->SetPendingApply(false);
+        transformer->ApplyToWindings();
+      } else {
+        transformer->ApplyPairR();
+        transformer->ApplyPairX();
+      }
+    }
+    threeWindingUpdateCounter_ = 0;
   }
 }
 

@@ -73,6 +73,8 @@ class TMultiTerminalDC;
 class TMTDCList;
 class TInterface;
 class TNomogram;
+class TMSLine;
+class T3WXFormer;
 class TDirection;
 class TFastMonitoring;
 class TSchedule;
@@ -948,6 +950,67 @@ class TPowerSystem : public TKyDataModel {
                               double& output2) const;
   // ---- END solution section ----
 
+  // ==== Three-winding transformers and multi-section lines (PowerSystemCompositeBranches.cpp) ====
+  // ---- BEGIN composite branch section ----
+  // The AC branch from the bus numbered From to the bus numbered To under the circuit
+  // (trimmed, any case; empty: the first); null when a bus or the branch is missing.
+  TTRLine* FindBranch(int fromNumber, int toNumber, std::string_view circuit) const;
+  // Moves the branch onto new terminals under the circuit: it leaves its old terminals'
+  // connection lists and joins the new ones' (the solution structures are freed). False
+  // without both buses.
+  bool MoveBranchEnds(TTRLine* branch, TBus* fromBus, TBus* toBus, std::string_view circuit);
+
+  // -- Three-winding transformers: an owning list in the order added; their windings are
+  //    branches of the branch list.
+  int ThreeWindingXFCount() const { return static_cast<int>(threeWindingXFs_.size()); }
+  // 0-based; null outside the list.
+  T3WXFormer* GetThreeWindingXF(int index) const;
+  const std::vector<std::unique_ptr<T3WXFormer>>& ThreeWindingXFs() const { return threeWindingXFs_; }
+  T3WXFormer* AddThreeWindingXF(std::unique_ptr<T3WXFormer> transformer);
+  // Frees the transformer (its windings stay branches); false when the case does not hold it.
+  bool DeleteThreeWindingXF(const T3WXFormer* transformer);
+  // The first transformer on the connections of bus Bus1 whose terminal numbers contain Bus1,
+  // Bus2 and (when not 0) Bus3 and whose circuit equals Circuit (trimmed, any case; empty:
+  // any); null when none. Except is passed over.
+  T3WXFormer* Find3WXFormer(int bus1, int bus2, int bus3, std::string_view circuit,
+                            const T3WXFormer* except = nullptr) const;
+  // Circuit, or the first circuit after it (stepped as IDs of two characters) that no
+  // transformer on the three buses but Except uses.
+  std::string UniqueThreeWindingCircuit(int bus1, int bus2, int bus3, std::string_view circuit,
+                                        const T3WXFormer* except = nullptr) const;
+  // The update counter of three-winding data: a single R3W or X3W write raises it by one while
+  // it runs; a bulk update of three-winding transformers sets it to 2 and, at its end, applies
+  // every transformer's pair R and X and sets it to 0. While it is not 0 the winding setters
+  // leave the pair data alone.
+  std::uint8_t GetThreeWindingUpdateCounter() const { return threeWindingUpdateCounter_; }
+  void SetThreeWindingUpdateCounter(std::uint8_t value) { threeWindingUpdateCounter_ = value; }
+
+  // -- Multi-section lines: a singly linked chain (TMSLine::NextMSLine) ordered by from-bus
+  //    number.
+  TMSLine* FirstMSLine() const { return msLineHead_; }
+  int MSLineCount() const { return msLineCount_; }
+  // Takes ownership and puts the line behind the last line of a from-bus number not above
+  // its own.
+  TMSLine* AddMSLine(std::unique_ptr<TMSLine> line);
+  // Takes the line out of the chain; its sections forget it; interfaces and directions forget
+  // it; it is freed. False when the case does not hold it.
+  bool DeleteMSLine(TMSLine* line);
+  // The line between the two buses (either way) under the circuit: through the buses'
+  // sections, else (a line not linked) through the chain; null when none.
+  TMSLine* FindMSLine(int fromNumber, int toNumber, std::string_view circuit) const;
+  // Lines whose sections are no longer all available are deleted; answers how many went.
+  int DeleteUnavailableMSLines();
+
+  // The voltage estimate of newly energized buses (the power flow installs it; slack buses
+  // are left out of the list first); without one the buses keep their voltages.
+  using TNewBusVoltageEstimator = void (*)(TPowerSystem& ownerCase, std::vector<TBus*>& buses);
+  void SetNewBusVoltageEstimator(TNewBusVoltageEstimator estimator) { newBusEstimator_ = estimator; }
+  void EstimateVoltagesForNewBuses(std::vector<TBus*> buses);
+
+  // Frees every multi-section line and three-winding transformer (the case's destructor).
+  void FreeCompositeBranches();
+  // ---- END composite branch section ----
+
   // ==== Interfaces, nomograms and transfer directions (PowerSystemInterfaces.cpp) ====
   // ---- BEGIN interface section ----
   // -- Interfaces: one list ordered by trimmed name without regard to case; segment
@@ -1311,6 +1374,13 @@ class TPowerSystem : public TKyDataModel {
   // only representative buses join islands; the others follow theirs.
   void FormIslands(const std::vector<TBus*>& candidates, bool overRepresentatives);
   // ---- END solution members ----
+
+  // ---- Composite branch members (PowerSystemCompositeBranches.cpp) ----
+  std::vector<std::unique_ptr<T3WXFormer>> threeWindingXFs_;
+  std::uint8_t threeWindingUpdateCounter_ = 0;
+  TMSLine* msLineHead_ = nullptr;
+  int msLineCount_ = 0;
+  TNewBusVoltageEstimator newBusEstimator_ = nullptr;
 
   // ---- Interface members (PowerSystemInterfaces.cpp) ----
   // Owned, made on first use. Held by a shared pointer so that its type may stay incomplete.

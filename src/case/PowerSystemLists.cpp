@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "case/LimitSet.h"
 #include "case/PowerSystemClassMatch.h"
 #include "case/PowerSystemInterfaceRules.h"
@@ -96,6 +98,10 @@ std::vector<TKyObject*> LinkedObjects(const TKyObject& object, const TKyObjectCl
     count = injectionGroup->GetLinkedObjectsOfClass(cls, nullptr, list);
   else if (const auto* interface = dynamic_cast<const TInterface*>(&object))
     count = interface->GetLinkedObjectsOfClass(cls, nullptr, list);
+  else if (const auto* line = dynamic_cast<const TMSLine*>(&object))
+    count = line->GetLinkedObjectsOfClass(cls, nullptr, list);
+  else if (const auto* transformer = dynamic_cast<const T3WXFormer*>(&object))
+    count = transformer->GetLinkedObjectsOfClass(cls, nullptr, list);
   // The interfaces that hold an element of the object.
   if (count == 0 && &cls == &TInterface::StaticClass())
     if (const auto* element = dynamic_cast<const TPSElement*>(&object)) {
@@ -156,6 +162,10 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
       for (const auto& line : record->Lines()) out.Offer(line.get());
   } else if (IsClass(cls, TFactsDevice::StaticClass())) {
     for (const auto& device : FactsDevices()) out.Offer(device.get());
+  } else if (IsClass(cls, TMSLine::StaticClass())) {
+    for (TMSLine* line = FirstMSLine(); line; line = line->NextMSLine()) out.Offer(line);
+  } else if (IsClass(cls, T3WXFormer::StaticClass())) {
+    for (const auto& transformer : ThreeWindingXFs()) out.Offer(transformer.get());
   } else if (IsClass(cls, TXFCorrection::StaticClass())) {
     TXFCorrectionList& tables = XFCorrections();
     for (int i = 0; i < tables.Count(); ++i) out.Offer(tables.Get(i));

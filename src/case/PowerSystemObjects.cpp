@@ -45,6 +45,8 @@
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/facts/FactsDevice.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
@@ -74,6 +76,7 @@ constexpr std::string_view kBusesFullKey =
     "KYS_Msg_MaximumNumberofBusesReachedforthisVersionBusadditi";
 
 constexpr std::uint16_t kFieldAreaNum = 33;
+constexpr double kPi = 3.14159265358979323846;
 
 const std::string kUndefinedObjects = "The input data does not adequately define each object.";
 
@@ -175,6 +178,7 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TMultiTerminalDC::StaticClass(), &TMTDCBus::StaticClass(),
       &TMTDCConverter::StaticClass(), &TMTDCLine::StaticClass(),
       &TFactsDevice::StaticClass(),
+      &TMSLine::StaticClass(),        &T3WXFormer::StaticClass(),
       &TGenVarLim::StaticClass(),     &TInjectionGroup::StaticClass(),
       &TPartPoint::StaticClass(),     &TGenPartPoint::StaticClass(),
       &TLoadPartPoint::StaticClass(), &TSShuntPartPoint::StaticClass(),
@@ -201,7 +205,8 @@ void TPowerSystem::GetAuxObjectClasses(TKyClassList& list) const {
       &TZone::StaticClass(),       &TInjectionGroup::StaticClass(), &TLimitSet::StaticClass(),
       &TOwnerObject::StaticClass(), &TInterface::StaticClass(),  &TNomogram::StaticClass(),
       &TDirection::StaticClass(),   &TMultiTerminalDC::StaticClass(), &TDCLine::StaticClass(),
-      &TFactsDevice::StaticClass(), &TSchedule::StaticClass()};
+      &TFactsDevice::StaticClass(), &TSchedule::StaticClass(),     &TMSLine::StaticClass(),
+      &T3WXFormer::StaticClass()};
   list.insert(list.end(), std::begin(types), std::end(types));
   std::stable_sort(list.begin(), list.end(),
                    [](const TKyObjectClass* a, const TKyObjectClass* b) {
@@ -221,10 +226,11 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   if (inherited != KyAuthorityNever) return inherited;
 
   // Rows in order; the first match wins. Only the bid rows accept descendants.
-  static const std::array<const TKyObjectClass*, 8> network{
+  static const std::array<const TKyObjectClass*, 10> network{
       &TBus::StaticClass(),           &TBusLoad::StaticClass(), &TGen::StaticClass(),
       &TSwitchedSHunt::StaticClass(), &TTRLine::StaticClass(),  &TLineShunts::StaticClass(),
-      &TXFormer::StaticClass(),       &TGenVarLim::StaticClass()};
+      &TXFormer::StaticClass(),       &TMSLine::StaticClass(),  &T3WXFormer::StaticClass(),
+      &TGenVarLim::StaticClass()};
   for (const TKyObjectClass* c : network)
     if (&cls == c) return kLevelNetwork;
   static const std::array<const TKyObjectClass*, 6> dc{
@@ -293,6 +299,8 @@ class TRecordRules {
     if (IsClass(cls, TTRLine::StaticClass())) return Branch(false);
     if (IsClass(cls, TXFormer::StaticClass())) return Branch(true);
     if (IsClass(cls, TLineShunts::StaticClass())) return LineShunt();
+    if (IsClass(cls, TMSLine::StaticClass())) return MSLine();
+    if (IsClass(cls, T3WXFormer::StaticClass())) return ThreeWindingXFormer();
     if (IsClass(cls, TArea::StaticClass())) return Area();
     if (IsClass(cls, TZone::StaticClass())) return Zone();
     if (IsClass(cls, TSubstation::StaticClass())) return Substation();
@@ -383,6 +391,15 @@ class TRecordRules {
     return trimmed.empty() ? '1' : trimmed.front();
   }
 
+  // True (with the message when the user is asked) when the bus table holds no more bus.
+  bool BusTableFull() {
+    if (ps_.BusCount() < KyMaxBuses) return false;
+    if (mode_ == KyCreateAsk)
+      KyMessageDlg(GetMsgText(kCaptionSection, kBusesFullKey), KyDlgInformation, KyBtnOK, 0,
+                   KyResultOK, false);
+    return true;
+  }
+
   // ---- Buses and bus devices ----
 
   TKyObject* Bus() {
@@ -409,12 +426,7 @@ class TRecordRules {
       }
       number = ps_.BusCount() > 0 ? ps_.GetBus(ps_.BusCount())->GetBusNum() + 1 : 1;
     }
-    if (ps_.BusCount() >= KyMaxBuses) {
-      if (mode_ == KyCreateAsk)
-        KyMessageDlg(GetMsgText(kCaptionSection, kBusesFullKey), KyDlgInformation, KyBtnOK, 0,
-                     KyResultOK, false);
-      return nullptr;
-    }
+    if (BusTableFull()) return nullptr;
     if (!MayCreate()) return nullptr;
     const bool grouped = ps_.AreaCount() > 0 && ps_.ZoneCount() > 0;
     const int area = grouped ? ps_.GetArea(1)->GetNumber() : 1;
@@ -538,6 +550,138 @@ class TRecordRules {
     if (TLineShunts* shunt = FindLineShunt(*branch, id, fromEnd)) return shunt;
     if (!MayCreate()) return nullptr;
     return Made(SetLineShunt(*branch, id, fromEnd, 0, 0.001F, 0.001F));
+  }
+
+  // ---- Multi-section lines and three-winding transformers ----
+
+  TKyObject* MSLine() {
+    TBus* from = BusByKey(0);
+    TBus* to = BusByKey(1);
+    if (!from || !to) return nullptr;
+    if (from == to) {
+      const std::vector<TKyFieldAddress> fields = keys_.Class->GetPrimaryKeyFields();
+      return Refuse(SameEndsError(*keys_.Class, fields.empty() ? 1 : fields[0].FieldType, &ps_));
+    }
+    const std::string circuit = KeyID(Key(2));
+    if (TMSLine* line = ps_.FindMSLine(from->GetBusNum(), to->GetBusNum(), circuit)) return line;
+    if (!MayCreate()) return nullptr;
+    auto line = std::make_unique<TMSLine>(&ps_, nullptr, circuit, "");
+    line->SetFromBus(from);
+    line->SetToBus(to);
+    return Made(ps_.AddMSLine(std::move(line)));
+  }
+
+  // The three terminal buses of key 1: numbers (primary key) or name_kV texts, each in
+  // single quotes when it holds blanks, separated by blanks; "0" or an empty text for none.
+  std::vector<std::string> TerminalItems() const {
+    std::vector<std::string> items;
+    const std::string& text = Key(0);
+    std::size_t i = 0;
+    while (i < text.size()) {
+      while (i < text.size() && text[i] == ' ') ++i;
+      if (i >= text.size()) break;
+      std::string item;
+      if (text[i] == '\'') {
+        ++i;
+        while (i < text.size()) {
+          if (text[i] == '\'') {
+            if (i + 1 < text.size() && text[i + 1] == '\'') {
+              item += '\'';
+              i += 2;
+              continue;
+            }
+            ++i;
+            break;
+          }
+          item += text[i++];
+        }
+      } else {
+        while (i < text.size() && text[i] != ' ') item += text[i++];
+      }
+      items.push_back(item);
+    }
+    return items;
+  }
+
+  TBus* BusByItem(const std::string& item) {
+    if (Primary()) {
+      const std::optional<int> number = KeyNumber(item);
+      return number && *number != 0 ? ps_.GetBusByNumber(*number) : nullptr;
+    }
+    return TrimView(item).empty() ? nullptr : ps_.GetBusByNameKV(item);
+  }
+
+  TKyObject* ThreeWindingXFormer() {
+    const std::vector<std::string> items = TerminalItems();
+    TBus* buses[3] = {};
+    for (std::size_t k = 0; k < 3 && k < items.size(); ++k) buses[k] = BusByItem(items[k]);
+    if (!buses[0] || !buses[1]) return nullptr;
+    constexpr std::uint16_t kBusNum3W = 545;
+    static constexpr int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+    for (const auto& pair : kPairs) {
+      if (!buses[pair[0]] || buses[pair[0]] != buses[pair[1]]) continue;
+      int highest = 0;
+      const TKyObjectClass& cls = *keys_.Class;
+      return Refuse("Error: Can not create " + WideToUTF8(cls.objectNamePretty()) + ": " +
+                    WideToUTF8(cls.SGGetFieldAvail(kBusNum3W, pair[0], highest, &ps_)) + " = " +
+                    WideToUTF8(cls.SGGetFieldAvail(kBusNum3W, pair[1], highest, &ps_)));
+    }
+    const std::string circuit = KeyID(Key(2));
+    TBus* star = BusByKey(1);
+    if (star) {
+      TTRLine* primary = buses[0]->FindBranch(star, circuit);
+      TTRLine* secondary = buses[1]->FindBranch(star, circuit);
+      T3WXFormer* found = primary ? primary->GetThreeWindingXF() : nullptr;
+      if (!found && secondary) found = secondary->GetThreeWindingXF();
+      if (found) return found;
+    }
+    if (!star && BusTableFull()) return nullptr;
+    if (!MayCreate()) return nullptr;
+    ps_.FreeSolutionStructures(false, false);
+    if (!star) star = NewStarBus(*buses[0]);
+    if (!star) return nullptr;
+    T3WXFormerData data;
+    data.NominalKV1 = buses[0]->GetNomVolt();
+    data.NominalKV2 = buses[1]->GetNomVolt();
+    data.NominalKV3 = buses[2] ? buses[2]->GetNomVolt() : 0.0F;
+    TTRLine* windings[3] = {};
+    for (int k = 0; k < 3; ++k) {
+      if (!buses[k]) continue;
+      windings[k] = buses[k]->FindBranch(star, circuit);
+      if (windings[k] && windings[k]->GetThreeWindingXF()) return nullptr;
+      if (!windings[k]) {
+        windings[k] = NewBranch(buses[k], star, circuit);
+        if (!windings[k]) return nullptr;
+        windings[k]->SetX(0.0001);
+      }
+    }
+    auto transformer = std::make_unique<T3WXFormer>(windings[0], windings[1], windings[2],
+                                                    circuit, data);
+    transformer->SetPendingApply(true);
+    return Made(ps_.AddThreeWindingXF(std::move(transformer)));
+  }
+
+  // The star bus of a new transformer: key 2's number when given, else the first free number
+  // above the primary bus's run of consecutive numbers; named after the primary bus.
+  TBus* NewStarBus(const TBus& primary) {
+    int number = 0;
+    if (Primary()) number = KeyNumber(Key(1)).value_or(0);
+    if (number <= 0 || ps_.GetBusByNumber(number)) {
+      int slot = primary.GetTableIndex();
+      number = primary.GetBusNum();
+      while (slot < ps_.BusCount() && ps_.GetBus(slot + 1)->GetBusNum() == number + 1) {
+        ++slot;
+        number = ps_.GetBus(slot)->GetBusNum();
+      }
+      ++number;
+    }
+    const std::string name = primary.GetName().substr(0, 5) + "STR";
+    auto* bus = new TBus(&ps_, name, number, primary.GetAreaNum(), primary.GetZoneNum(),
+                         KyBusTypeLoad, primary.GetVoltPU(), primary.GetAngleRad() * 180.0 / kPi,
+                         primary.GetNomVolt(), 0, 0);
+    bus->SetStarBus(true);
+    const int slot = ps_.InsertBus(bus, true);
+    return slot > 0 ? ps_.GetBus(slot) : nullptr;
   }
 
   // ---- Groups, owners, tables ----

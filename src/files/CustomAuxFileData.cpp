@@ -12,6 +12,8 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/LocaleSettings.h"
 #include "foundation/StringClass.h"
+#include "network/branches/MSLine.h"
+#include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"
@@ -616,6 +618,8 @@ void RegisterNetworkAuxSubDataHandlers() {
     // The parts of multi-terminal DC records, one block per part class.
     for (const TKyObjectClass* sub : TMultiTerminalDC::StaticClass().GetSubDataClasses())
       RegisterOwnerBlock<TMultiTerminalDC>(TMultiTerminalDC::StaticClass(), *sub);
+    // Multi-section lines: their dummy buses.
+    RegisterOwnerBlock<TMSLine>(TMSLine::StaticClass(), TBus::StaticClass());
   });
   RegisterApplicationAuxSubDataHandlers();
 }

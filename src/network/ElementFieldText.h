@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "foundation/CaptionLookup.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyObject.h"
 
 namespace ky {
 
@@ -23,6 +25,18 @@ inline std::u16string StoredFieldTextOr(int kind, std::string_view objectType,
   }
   if (text.compare(0, prefix.size(), prefix) == 0) return std::u16string(fallback);
   return text;
+}
+
+// Kind 0 the caption, 1 the column header, 2 the description that another type gives its
+// field at location 0 (a branch-like element shows its terminal bus's field so); the
+// field-type table's caption when the type gives none.
+inline std::u16string ClassFieldText(int kind, const TKyObjectClass& cls, std::uint16_t fieldType,
+                                     const IKyObjectDataModel* model) {
+  int ignored = 0;
+  std::u16string text = kind == 0   ? cls.SGGetFieldAvail(fieldType, 0, ignored, model)
+                        : kind == 1 ? cls.SGGetColHeader(fieldType, 0, model)
+                                    : cls.sgGetFieldDescription(fieldType, 0);
+  return text.empty() ? FieldTypeCaption(fieldType) : text;
 }
 
 }  // namespace ky

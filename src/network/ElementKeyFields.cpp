@@ -425,6 +425,33 @@ void AddOwnerFormat(TSGFieldList& list) { Add(list, {{304}, {305}}); }  // Owner
 // HubNum, HubName, HubPTDFType
 void AddBusHubFormat(TSGFieldList& list) { Add(list, {{1872}, {1873}, {2098}}); }
 
+// BusNum:0, BusNum:1, MSLineName, LineCircuit, MSLineStatus, MSLineAllowMixedStatuses
+void AddMSLineFormat(TSGFieldList& list) {
+  Add(list, {{kBusNum, 0}, {kBusNum, 1}, {315}, {kLineCircuit}, {175}, {1747}});
+}
+
+// Field types of three-winding transformers.
+constexpr std::uint16_t kBusNum3W = 545;
+constexpr std::uint16_t kBusName3W = 546;
+constexpr std::uint16_t kNomVolt3W = 547;
+constexpr std::uint16_t kR3W = 550;
+constexpr std::uint16_t kX3W = 551;
+constexpr std::uint16_t kTap3W = 552;
+
+// The keys of the writer's key choice (the terminal texts and the star bus's name in name
+// style, else the terminal numbers and the star bus number), the bus names, circuit, nominal
+// kV, taps, pair impedances and the magnetizing admittance.
+void Add3WFormat(TSGFieldList& list) {
+  if (AuxKeyNameStyle())
+    Add(list, {{kBusNameNomVolt, 5}, {kBusNameNomVolt, 3}});
+  else
+    Add(list, {{kBusNameNomVolt, 4}, {kBusNum3W, 3}});
+  Add(list, {{kBusName3W, 0}, {kBusName3W, 1}, {kBusName3W, 2}, {kBusName3W, 3}, {kLineCircuit},
+             {kNomVolt3W, 0}, {kNomVolt3W, 1}, {kNomVolt3W, 2}, {kTap3W, 0}, {kTap3W, 1},
+             {kTap3W, 2}, {kTap3W, 3}, {kR3W, 0}, {kR3W, 1}, {kR3W, 2}, {kX3W, 0}, {kX3W, 1},
+             {kX3W, 2}, {1679}, {1680}});  // 3WXFMagetizingG, 3WXFMagetizingB
+}
+
 TSGFieldList PlainList(std::initializer_list<TEntry> entries) {
   TSGFieldList list;
   Add(list, entries);
@@ -451,6 +478,11 @@ std::vector<TKyFieldAddress> ElementPrimaryKeyFields(TKyElementKeyKind kind) {
     case TKyElementKeyKind::Substation: return {{453, 0}};  // SubNum
     case TKyElementKeyKind::Owner: return {{304, 0}};       // OwnerNum
     case TKyElementKeyKind::BusHub: return {{1872, 0}};     // HubNum
+    case TKyElementKeyKind::MultiSectionLine:
+      return {{kBusNum, 0}, {kBusNum, 1}, {kLineCircuit, 0}};
+    case TKyElementKeyKind::ThreeWindingXFormer:
+      // The three terminal numbers, the star bus number, the circuit.
+      return {{kBusNameNomVolt, 4}, {kBusNum3W, 3}, {kLineCircuit, 0}};
   }
   return {};
 }
@@ -471,6 +503,11 @@ std::vector<TKyFieldAddress> ElementSecondaryKeyFields(TKyElementKeyKind kind) {
     case TKyElementKeyKind::Substation: return {{454, 0}};  // SubName
     case TKyElementKeyKind::Owner:
     case TKyElementKeyKind::BusHub: return {};
+    case TKyElementKeyKind::MultiSectionLine:
+      return {{kBusNameNomVolt, 0}, {kBusNameNomVolt, 1}, {kLineCircuit, 0}};
+    case TKyElementKeyKind::ThreeWindingXFormer:
+      // The three terminal texts, the star bus's name_kV, the circuit.
+      return {{kBusNameNomVolt, 5}, {kBusNameNomVolt, 3}, {kLineCircuit, 0}};
   }
   return {};
 }
@@ -506,6 +543,13 @@ TSGFieldList ElementRequiredFieldList(TKyElementKeyKind kind) {
       return PlainList({{305}});  // OwnerName
     case TKyElementKeyKind::BusHub:
       return PlainList({{1872}});  // HubNum
+    case TKyElementKeyKind::MultiSectionLine:
+      return {};
+    case TKyElementKeyKind::ThreeWindingXFormer:
+      // BusName3W:3, NomVolt3W:0-2, Tap3W:0-3, R3W:0-2, X3W:0-2
+      return PlainList({{kBusName3W, 3}, {kNomVolt3W, 0}, {kNomVolt3W, 1}, {kNomVolt3W, 2},
+                        {kTap3W, 0}, {kTap3W, 1}, {kTap3W, 2}, {kTap3W, 3}, {kR3W, 0},
+                        {kR3W, 1}, {kR3W, 2}, {kX3W, 0}, {kX3W, 1}, {kX3W, 2}});
   }
   return {};
 }
@@ -525,6 +569,8 @@ void AddElementFileFormatFields(TKyElementKeyKind kind, TSGFieldList& list) {
     case TKyElementKeyKind::Substation: AddSubstationFormat(list); return;
     case TKyElementKeyKind::Owner: AddOwnerFormat(list); return;
     case TKyElementKeyKind::BusHub: AddBusHubFormat(list); return;
+    case TKyElementKeyKind::MultiSectionLine: AddMSLineFormat(list); return;
+    case TKyElementKeyKind::ThreeWindingXFormer: Add3WFormat(list); return;
   }
 }
 

@@ -1,6 +1,7 @@
 // Key, required and file-format fields of the network element types (buses, generators,
 // loads, switched shunts, branches, transformer records, impedance correction tables,
-// areas, zones, super areas, substations, owners and bus hubs),
+// areas, zones, super areas, substations, owners, bus hubs, multi-section lines and
+// three-winding transformers),
 // and the generator fields that a record applies first.
 //
 // The lists are pure data: each function fills a new list and has no side effect. The
@@ -57,7 +58,9 @@ enum class TKyElementKeyKind {
   SuperArea,
   Substation,
   Owner,
-  BusHub
+  BusHub,
+  MultiSectionLine,
+  ThreeWindingXFormer
 };
 
 std::vector<TKyFieldAddress> ElementPrimaryKeyFields(TKyElementKeyKind kind);

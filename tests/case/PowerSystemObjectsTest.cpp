@@ -20,6 +20,8 @@
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/Island.h"
 #include "network/branches/LineShunts.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/Substation.h"
@@ -269,7 +271,7 @@ TEST_F(PowerSystemObjectsTest, NewObjectsGetTheDefaultsOfTheirType) {
 TEST_F(PowerSystemObjectsTest, AuxObjectClassesAreSortedAndHoldNoParts) {
   TKyClassList list;
   ps_.GetAuxObjectClasses(list);
-  ASSERT_EQ(list.size(), 20U);
+  ASSERT_EQ(list.size(), 22U);
   for (std::size_t i = 1; i < list.size(); ++i)
     EXPECT_LE(list[i - 1]->objectNamePretty(), list[i]->objectNamePretty()) << i;
   EXPECT_NE(std::find(list.begin(), list.end(), &TBus::StaticClass()), list.end());
@@ -589,6 +591,59 @@ TEST_F(PowerSystemObjectsTest, TheSameObjectAtBothEndsIsRefusedWithItsText) {
       KyCreateWithoutAsking);
   EXPECT_EQ(transaction.Object, nullptr);
   EXPECT_EQ(transaction.Error.rfind("Error: Can not create ", 0), 0U);
+}
+
+// A three-winding transformer record without its star bus makes the star bus (named after
+// the primary bus, numbered after the run of numbers above it) and the missing windings; a
+// multi-section line record makes the line between its end buses; both find what they made.
+TEST_F(PowerSystemObjectsTest, CompositeBranchRecordsMakeTheirStarBusWindingsAndLines) {
+  BuildCase();
+  Make(MakeRecord(TBus::StaticClass(), KyLookupPrimaryKey, {"3"}));
+  const std::uint8_t P = KyLookupPrimaryKey;
+  const TAnswer same = Ask(MakeRecord(T3WXFormer::StaticClass(), P, {"1 2 1", "", "1"}),
+                           KyCreateWithoutAsking);
+  EXPECT_EQ(same.Object, nullptr);
+  EXPECT_EQ(same.Error.rfind("Error: Can not create 3W Transformer: ", 0), 0U) << same.Error;
+  EXPECT_EQ(ps_.ThreeWindingXFCount(), 0);
+
+  const TAnswer made = Ask(MakeRecord(T3WXFormer::StaticClass(), P, {"1 2 3", "", "1"}),
+                           KyCreateWithoutAsking);
+  auto* xf = dynamic_cast<T3WXFormer*>(made.Object);
+  ASSERT_NE(xf, nullptr) << made.Error;
+  EXPECT_TRUE(made.Created);
+  TBus* star = xf->GetStarBus();
+  ASSERT_NE(star, nullptr);
+  EXPECT_EQ(star->GetBusNum(), 4);  // after the run 1, 2, 3
+  EXPECT_EQ(star->GetName(), "NorthSTR");
+  EXPECT_TRUE(star->IsStarBus());
+  EXPECT_EQ(star->GetNomVolt(), 138.0F);
+  EXPECT_NE(xf->GetTertiary(), nullptr);
+  EXPECT_FLOAT_EQ(static_cast<float>(xf->GetPrimary()->GetX()), 0.0001F);
+  EXPECT_TRUE(xf->GetPendingApply());
+
+  // Found again by the star bus and the windings, also by names.
+  const TAnswer again = Ask(MakeRecord(T3WXFormer::StaticClass(), P, {"1 2 3", "4", "1"}),
+                            KyCreateWithoutAsking);
+  EXPECT_EQ(again.Object, xf);
+  EXPECT_FALSE(again.Created);
+  ps_.GetBusByNumber(3)->SetName("Third Bus");
+  const TAnswer byName = Ask(
+      MakeRecord(T3WXFormer::StaticClass(), KyLookupSecondaryKey,
+                 {"'North_138.00' 'South_ 69.00' 'Third Bus_138.00'", "NorthSTR_138.00", "1"}),
+      KyCreateWithoutAsking);
+  EXPECT_EQ(byName.Object, xf) << byName.Error;
+
+  const TAnswer line = Ask(MakeRecord(TMSLine::StaticClass(), P, {"2", "1", "A"}),
+                           KyCreateWithoutAsking);
+  auto* ms = dynamic_cast<TMSLine*>(line.Object);
+  ASSERT_NE(ms, nullptr) << line.Error;
+  EXPECT_EQ(ms->GetFromBus()->GetBusNum(), 2);
+  EXPECT_EQ(ps_.MSLineCount(), 1);
+  EXPECT_EQ(Ask(MakeRecord(TMSLine::StaticClass(), P, {"1", "2", "A"}), KyCreateWithoutAsking).Object,
+            ms);
+  EXPECT_EQ(Ask(MakeRecord(TMSLine::StaticClass(), P, {"1", "1", "A"}), KyCreateWithoutAsking)
+                .Error.rfind("Error: Can not create Multi-Section Line: ", 0),
+            0U);
 }
 
 TEST_F(PowerSystemObjectsTest, ComputedRecordsAreNotReachedByKeys) {

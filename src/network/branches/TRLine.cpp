@@ -18,9 +18,15 @@
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/branches/LineShunts.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
 #include "network/groups/Zone.h"
+#include "network/interfaces/Interface.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
+#include "network/buses/SwitchedShunt.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
 #include "objects/SGFieldList.h"
@@ -134,17 +140,14 @@ TSGFieldList TTRLineClass::NewExtraFieldList() const {
 
 void TTRLineClass::AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const {
   TPSElementClass::AddRelatedObjects(classes);
-  // Interfaces, multi-section lines, DC lines, multi-terminal DC records and three-winding
-  // transformers join the list when their classes exist.
-  classes.push_back(&TBus::StaticClass());
-  classes.push_back(&TSubstation::StaticClass());
-  classes.push_back(&TGen::StaticClass());
-  classes.push_back(&TBusLoad::StaticClass());
-  classes.push_back(&TSuperbus::StaticClass());
-  classes.push_back(&TArea::StaticClass());
-  classes.push_back(&TZone::StaticClass());
-  classes.push_back(&TOwnerObject::StaticClass());
-  classes.push_back(&TInjectionGroup::StaticClass());
+  const TKyObjectClass* const related[] = {
+      &TBus::StaticClass(),          &TSubstation::StaticClass(),     &TGen::StaticClass(),
+      &TBusLoad::StaticClass(),      &TSwitchedSHunt::StaticClass(),  &TSuperbus::StaticClass(),
+      &TArea::StaticClass(),         &TZone::StaticClass(),           &TOwnerObject::StaticClass(),
+      &TInterface::StaticClass(),    &TInjectionGroup::StaticClass(), &TMSLine::StaticClass(),
+      &TDCLine::StaticClass(),       &TMultiTerminalDC::StaticClass(),
+      &T3WXFormer::StaticClass()};
+  classes.insert(classes.end(), std::begin(related), std::end(related));
 }
 
 bool TTRLineClass::HasRelatedClasses() const { return true; }
@@ -417,15 +420,19 @@ TTRLine* TTRLine::FindInCase(TPowerSystem* otherCase) const {
   return nullptr;
 }
 
-std::string TTRLine::GetLabelKeyText() const {
-  if (!fromBus_) return {};
-  TKyLabelObjectManager* labels = fromBus_->GetLabelManager();
+std::string TwoBusLabelKeyText(const TBus* fromBus, const TBus* toBus, std::string_view circuit) {
+  if (!fromBus) return {};
+  TKyLabelObjectManager* labels = fromBus->GetLabelManager();
   if (!labels) return {};
-  const std::string fromLabel = labels->GetLabelText(fromBus_, '\'', false);
+  const std::string fromLabel = labels->GetLabelText(fromBus, '\'', false);
   if (fromLabel.empty()) return {};
-  const std::string toLabel = toBus_ ? labels->GetLabelText(toBus_, '\'', false) : std::string();
+  const std::string toLabel = toBus ? labels->GetLabelText(toBus, '\'', false) : std::string();
   if (toLabel.empty()) return fromLabel;
-  return fromLabel + " " + toLabel + " " + TrimCopy(circuit_);
+  return fromLabel + " " + toLabel + " " + TrimCopy(circuit);
+}
+
+std::string TTRLine::GetLabelKeyText() const {
+  return TwoBusLabelKeyText(fromBus_, toBus_, circuit_);
 }
 
 int TTRLine::CompareTo(const TKyObject& other) const {
@@ -465,14 +472,11 @@ bool TTRLine::MeetsFilter(const TKyObject* filter, bool flag) const {
       };
       return meets(fromBus_) || meets(toBus_);
     }
-    if (IsOfClassNamed(*related, "TMSLine")) {
-      const auto* line = reinterpret_cast<const TKyObject*>(msLine_);
-      return line && (line == filter || line->MeetsFilter(filter, flag));
-    }
-    if (IsOfClassNamed(*related, "T3WXFormer")) {
-      const auto* xf = reinterpret_cast<const TKyObject*>(threeWindingXF_);
-      return xf && (xf == filter || xf->MeetsFilter(filter, flag));
-    }
+    if (IsOfClassNamed(*related, "TMSLine"))
+      return msLine_ && (msLine_ == filter || msLine_->MeetsFilter(filter, flag));
+    if (IsOfClassNamed(*related, "T3WXFormer"))
+      return threeWindingXF_ &&
+             (threeWindingXF_ == filter || threeWindingXF_->MeetsFilter(filter, flag));
     if (IsOfClassNamed(*related, "TOwnerObject")) {
       if (!ownerList_) return false;
       for (const TDeviceOwner& share : ownerList_->Entries())
@@ -548,9 +552,19 @@ int TTRLine::GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject*
         add(c.Element);
       }
     }
+  } else if (IsOfClassNamed(cls, "TMSLine")) {
+    add(msLine_);
+  } else if (IsOfClassNamed(cls, "T3WXFormer")) {
+    add(threeWindingXF_);
+  } else if (IsOfClassNamed(cls, "TSwitchedSHunt") || IsOfClassNamed(cls, "TInjectionGroup")) {
+    int n = 0;
+    std::vector<TKyObject*> found;
+    if (fromBus_) fromBus_->AddLinkedObjectsOfClass(cls, filter, n, found);
+    if (toBus_) toBus_->AddLinkedObjectsOfClass(cls, filter, n, found);
+    found.resize(static_cast<std::size_t>(n));
+    objects.insert(objects.end(), found.begin(), found.end());
+    count += n;
   }
-  // Multi-section lines, three-winding transformers, switched shunts and injection groups
-  // are linked once their classes exist.
   return count;
 }
 
@@ -586,17 +600,20 @@ void TTRLine::SetElectricalData(const TBranchRatings& ratings, std::uint8_t stat
 void TTRLine::SetR(double value) {
   r_ = static_cast<float>(value);
   if (std::fabs(value) < KyBranchMinR) r_ = static_cast<float>(KyBranchMinR);
+  if (threeWindingXF_) threeWindingXF_->WindingImpedanceChanged();
 }
 
 void TTRLine::SetX(double value) {
   enteredX_ = static_cast<float>(value);
   x_ = static_cast<float>(value);
   if (std::fabs(value) < KyBranchMinX) x_ = static_cast<float>(KyBranchMinX);
+  if (threeWindingXF_) threeWindingXF_->WindingImpedanceChanged();
 }
 
 void TTRLine::SetTap(double value) {
   tap_ = static_cast<float>(value);
   if (value != 1.0 && !xfData_) CreateDefaultXFData();
+  if (threeWindingXF_) threeWindingXF_->WindingTapChanged(this);
 }
 
 void TTRLine::CreateDefaultXFData() {
@@ -723,8 +740,13 @@ double TTRLine::GetMinPositiveRating() const {
 // ---- Related objects ----
 
 bool TTRLine::IsMSLineSection(bool* touchesEnd) const {
-  // The end buses of multi-section lines come with them; until then no terminal is one.
-  if (touchesEnd) *touchesEnd = false;
+  if (touchesEnd) {
+    const TBus* ends[] = {msLine_ ? msLine_->GetFromBus() : nullptr,
+                          msLine_ ? msLine_->GetToBus() : nullptr};
+    *touchesEnd = false;
+    for (const TBus* end : ends)
+      if (end && (end == fromBus_ || end == toBus_)) *touchesEnd = true;
+  }
   return msLine_ != nullptr;
 }
 

@@ -916,6 +916,9 @@ class TTRLine : public TKyBranchDataObject {
   void MarkModified() const;
   TYBus* CaseYBus() const;
   double DisplayBase() const;
+  // The branch whose owner shares stand for this one: the first winding of the branch's
+  // three-winding transformer when that winding starts at another bus, else the branch.
+  TTRLine* OwnerWinding();
   TBus* EndBus(int location) const { return location == 0 ? fromBus_ : toBus_; }
 
   struct TTrack {
@@ -1066,6 +1069,11 @@ std::string BranchDeviceTypeName(int type);
 // By the first letter of the trimmed, upper-cased text: B 4, D 5, L 0, S 2, X 1, Z 6; any
 // other text (or empty) answers false with Type 0.
 bool ParseBranchDeviceType(std::string_view text, int& type);
+
+// The label key of a two-ended element: the from bus's label in single quotes (inner quotes
+// doubled), then, when the to bus has a label too, a blank, its label quoted the same way, a
+// blank and the trimmed circuit; empty without a from-bus label.
+std::string TwoBusLabelKeyText(const TBus* fromBus, const TBus* toBus, std::string_view circuit);
 
 // The circuit for a new branch from Bus to FarBus: "1" when no AC branch joins them, else
 // the first circuit after the circuit of the first such branch (stepped with width 2) that

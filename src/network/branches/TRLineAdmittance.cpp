@@ -13,6 +13,7 @@
 #include "network/buses/Bus.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/branches/LineShunts.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
@@ -338,8 +339,15 @@ void TTRLine::ChangeLineParameters(TYBus* yBus, bool notBypassed, bool useScale,
 
 int TTRLine::ChangeLineStatus(TYBus* yBus, bool updateYBus, std::uint8_t newStatus,
                               bool sectionOnly) {
-  (void)sectionOnly;  // multi-section lines change their sections themselves
   if (insideSuperbus_) updateYBus = false;
+  // A section of a line whose sections open and close together hands the change to the
+  // line, which changes every section (each marked as coming from the line).
+  if (!sectionOnly && msLine_ && msLine_->GetForbidMixedStatuses()) {
+    const bool changed = msLine_->SetSectionStatuses(yBus, newStatus, updateYBus);
+    if (changed && updateYBus && yBus && newStatus == KyBranchStatusClosed)
+      msLine_->UpdateDummyBusStates();
+    return changed ? 1 : 0;
+  }
   if (newStatus == GetStatusByte()) return 0;
 
   // Find the entries first: a missing entry leaves everything as it was.

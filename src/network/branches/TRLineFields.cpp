@@ -21,7 +21,9 @@
 #include "network/ElementFieldText.h"
 #include "network/groups/Substation.h"
 #include "network/groups/TransmissionCorridor.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "objects/KyObjectText.h"
 #include "network/branches/TRLineFieldHelpers.h"
 #include "network/branches/TRLineFieldIds.h"
@@ -206,12 +208,7 @@ std::u16string TTRLineClass::FieldText(int kind, std::uint16_t ft, int location,
   if (location < 0) return {};
   if (IsBusField(ft)) {
     if (location > 1) return {};
-    const TKyObjectClass& bus = TBus::StaticClass();
-    int ignored = 0;
-    std::u16string busText = kind == 0   ? bus.SGGetFieldAvail(ft, 0, ignored, model)
-                             : kind == 1 ? bus.SGGetColHeader(ft, 0, model)
-                                         : bus.sgGetFieldDescription(ft, 0);
-    if (busText.empty()) busText = FieldTypeCaption(ft);
+    const std::u16string busText = ClassFieldText(kind, TBus::StaticClass(), ft, model);
     if (kind == 1) return EndPiece(kind, location == 0 ? 0 : 1) + busText;
     return busText + EndPiece(kind, location == 0 ? 0 : 1);
   }
@@ -363,6 +360,13 @@ void TTRLine::MarkModified() const {
 TYBus* TTRLine::CaseYBus() const { return nullptr; }
 
 double TTRLine::DisplayBase() const { return GetDisplaySBase(); }
+
+TTRLine* TTRLine::OwnerWinding() {
+  if (!threeWindingXF_) return this;
+  TTRLine* first = threeWindingXF_->GetPrimary();
+  if (!first || !first->GetFromBus() || first->GetFromBus() == fromBus_) return this;
+  return first;
+}
 
 TKyObject* TTRLine::GetFieldBus(std::uint16_t fieldType, int location) const {
   if (fieldType == KyObjectField) return location == 0 ? fromBus_ : toBus_;
@@ -672,8 +676,12 @@ bool TTRLine::GetFieldTextOwn(std::uint16_t ft, int location, std::uint8_t width
       return true;
     }
     case PartOfCkt:
-      // The name of the multi-section line comes with the multi-section line itself.
+      // The name of the multi-section line, or its description when it has none.
       text.clear();
+      if (msLine_) {
+        text = TrimCopy(msLine_->GetName());
+        if (text.empty()) text = msLine_->GetDescription(2, false);
+      }
       return true;
     case BusPout: {
       double p = 0;
@@ -882,19 +890,26 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
     }
     case OwnerNum: {
       if (location < 0 || location > 3) return 0;
+      // A winding of a three-winding transformer owns what its first winding owns.
+      if (TTRLine* first = OwnerWinding(); first != this)
+        return first->PutData(ft, value, location) ? 1 : 0;
       const std::optional<std::int32_t> n = ParseInteger(value);
       if (!n) return 0;
       if (*n != GetBranchOwnerNumber(*this, location + 1) &&
           !SetBranchOwner(*this, location + 1, *n))
         return 0;
+      if (threeWindingXF_) threeWindingXF_->CopyOwnersToWindings(location + 1, true, false);
       return 1;
     }
     case OwnPercent: {
       if (location < 0 || location > 3) return 0;
+      if (TTRLine* first = OwnerWinding(); first != this)
+        return first->PutData(ft, value, location) ? 1 : 0;
       const std::optional<double> v =
           Changed(value, GetBranchOwnerPercent(*this, location + 1), parsed);
       if (!parsed) return 0;
       if (v) SetBranchOwnerPercent(*this, location + 1, static_cast<float>(*v));
+      if (threeWindingXF_) threeWindingXF_->CopyOwnersToWindings(location + 1, false, true);
       return 1;
     }
     case OwnerName:

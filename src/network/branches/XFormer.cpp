@@ -9,6 +9,7 @@
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/XFormerClass.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
@@ -534,6 +535,8 @@ void TXFormer::SetMagnetizing(TYBus* yBus, bool update, float g, float b) {
   magG_ = g;
   magB_ = b;
   if (inYBus) branch_->AddToYBus(yBus, true);
+  // The totals of a three-winding transformer are the sums over its windings.
+  if (branch_ && branch_->GetThreeWindingXF()) branch_->GetThreeWindingXF()->RefreshMagnetizingTotals();
 }
 
 void TXFormer::ChangeMVABase(double oldBase, double newBase) {

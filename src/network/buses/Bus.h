@@ -45,6 +45,8 @@ class TLimitSet;
 struct TBusFieldAnswer;
 class TTRLine;
 class TDCLine;
+class TMSLine;
+class T3WXFormer;
 
 // Bus types.
 inline constexpr std::int16_t KyBusTypeLoad = 0;
@@ -695,6 +697,17 @@ class TBus : public TPSElement {
   // The first AC branch to FarBus with the circuit (any circuit when empty).
   TTRLine* FindBranch(const TBus* farBus, std::string_view circuit) const;
   TTRLine* FirstOtherBranch(const TTRLine* branch) const;
+  // The multi-section line that one of the bus's AC branches is a section of and that joins
+  // this bus and FarBus (either way) under the circuit; null when none.
+  TMSLine* FindMSLine(const TBus* farBus, std::string_view circuit) const;
+  // The first such line whatever its circuit, with its circuit (empty and null when none).
+  TMSLine* FindMSLineTo(const TBus* farBus, std::string& circuit) const;
+  // The first multi-section line met in the connection list of which this bus is an
+  // internal (dummy) bus; null otherwise.
+  TMSLine* GetMSLineOfInternalBus() const;
+  // The first three-winding transformer met in the connection list whose winding does not
+  // start at this bus, that is, whose star bus this is; null otherwise.
+  T3WXFormer* Get3WXFormerOfStarBus() const;
   // The first DC line to FarBus whose circuit equals Circuit (trimmed, upper-cased; any
   // circuit when empty); null when none.
   TDCLine* FindDCLine(const TBus* farBus, std::string_view circuit) const;

@@ -16,7 +16,9 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "objects/KyObjectText.h"
 
 namespace ky {
@@ -731,6 +733,52 @@ TTRLine* TBus::FindBranch(const TBus* farBus, std::string_view circuit) const {
     TTRLine* branch = c.GetBranch();
     if (branch && c.FarBus == farBus && (key.empty() || Key(branch->GetCircuit()) == key))
       return branch;
+  }
+  return nullptr;
+}
+
+TMSLine* TBus::FindMSLine(const TBus* farBus, std::string_view circuit) const {
+  const std::string key = Key(circuit);
+  for (const TConnection& c : connections_) {
+    const TTRLine* branch = c.GetBranch();
+    TMSLine* line = branch ? branch->GetMSLine() : nullptr;
+    if (!line || Key(line->GetCircuit()) != key) continue;
+    if ((line->GetFromBus() == this && line->GetToBus() == farBus) ||
+        (line->GetToBus() == this && line->GetFromBus() == farBus))
+      return line;
+  }
+  return nullptr;
+}
+
+TMSLine* TBus::FindMSLineTo(const TBus* farBus, std::string& circuit) const {
+  circuit.clear();
+  for (const TConnection& c : connections_) {
+    const TTRLine* branch = c.GetBranch();
+    TMSLine* line = branch ? branch->GetMSLine() : nullptr;
+    if (!line) continue;
+    if ((line->GetFromBus() == this && line->GetToBus() == farBus) ||
+        (line->GetToBus() == this && line->GetFromBus() == farBus)) {
+      circuit = line->GetCircuit();
+      return line;
+    }
+  }
+  return nullptr;
+}
+
+TMSLine* TBus::GetMSLineOfInternalBus() const {
+  for (const TConnection& c : connections_) {
+    const TTRLine* branch = c.GetBranch();
+    TMSLine* line = branch ? branch->GetMSLine() : nullptr;
+    if (line && line->GetFromBus() != this && line->GetToBus() != this) return line;
+  }
+  return nullptr;
+}
+
+T3WXFormer* TBus::Get3WXFormerOfStarBus() const {
+  for (const TConnection& c : connections_) {
+    const TTRLine* branch = c.GetBranch();
+    T3WXFormer* xf = branch ? branch->GetThreeWindingXF() : nullptr;
+    if (xf && branch->GetFromBus() != this) return xf;
   }
   return nullptr;
 }

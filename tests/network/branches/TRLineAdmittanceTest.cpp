@@ -17,6 +17,7 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
+#include "network/YBusCompare.h"
 #include "options/SolutionOptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
@@ -383,25 +384,7 @@ class YBusUpdateTest : public BranchAdmittanceTest {
   TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
 
   // Largest difference between the updated matrix and a rebuild of the present case.
-  double DifferenceToRebuild() {
-    // The branches keep their entries of the matrix under test.
-    auto fresh = TYBus::BuildFromCase(ps_, false);
-    return Difference(*yBus_, *fresh);
-  }
-  static double Difference(const TYBus& a, const TYBus& b) {
-    double worst = 0;
-    for (int i = 1; i <= a.Size(); ++i) {
-      for (const TYBusEntry* e = a.Row(i); e; e = e->Next) {
-        const TYBusEntry* o = b.FindEntry(i, e->Column);
-        const double g = o ? o->G : 0;
-        const double bb = o ? o->B : 0;
-        worst = std::max(worst, std::max(std::abs(e->G - g), std::abs(e->B - bb)));
-      }
-      for (const TYBusEntry* e = b.Row(i); e; e = e->Next)
-        if (!a.FindEntry(i, e->Column)) worst = std::max(worst, std::abs(e->G) + std::abs(e->B));
-    }
-    return worst;
-  }
+  double DifferenceToRebuild() { return test::YBusDifferenceToRebuild(ps_, *yBus_); }
   std::vector<double> Snapshot() const {
     std::vector<double> v;
     for (int i = 1; i <= yBus_->Size(); ++i) {
@@ -568,7 +551,7 @@ TEST_F(YBusUpdateTest, MVABaseChangeThereAndBackRestoresEveryValue) {
     EXPECT_DOUBLE_EQ(branches_[i]->GetStoredFlow(KyFlowMvarTo), -0.25);
   }
   auto rebuilt = TYBus::BuildFromCase(ps_);
-  EXPECT_LT(Difference(*yBus_, *rebuilt), 1e-12);
+  EXPECT_LT(test::YBusDifference(*yBus_, *rebuilt), 1e-12);
   (void)before;
 }
 
