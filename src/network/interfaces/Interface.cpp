@@ -11,6 +11,7 @@
 #include "foundation/FullMatrix.h"
 #include "foundation/KyVector.h"
 #include "foundation/NumberFormat.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -51,7 +52,7 @@ bool KeywordFitsObject(std::uint8_t type, const TKyObject& object) {
     case KyIntElemBranchClose:
       return dynamic_cast<const TTRLine*>(&object) != nullptr;
     case KyIntElemDCLine: return dynamic_cast<const TDCLine*>(&object) != nullptr;
-    case KyIntElemMSLine: return false;
+    case KyIntElemMSLine: return dynamic_cast<const TMSLine*>(&object) != nullptr;
     case KyIntElemArea: return dynamic_cast<const TArea*>(&object) != nullptr;
     case KyIntElemZone: return dynamic_cast<const TZone*>(&object) != nullptr;
     case KyIntElemInjGroup: return dynamic_cast<const TInjectionGroup*>(&object) != nullptr;

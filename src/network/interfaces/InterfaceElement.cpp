@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "case/PowerSystem.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -198,6 +199,10 @@ TBusLoad* TInterfaceElement::GetLoad() const {
   return type_ == KyIntElemLoad ? dynamic_cast<TBusLoad*>(element_) : nullptr;
 }
 
+TMSLine* TInterfaceElement::GetMSLine() const {
+  return type_ == KyIntElemMSLine ? dynamic_cast<TMSLine*>(element_) : nullptr;
+}
+
 TInterface* TInterfaceElement::GetNestedInterface() const {
   return type_ == KyIntElemInterface ? dynamic_cast<TInterface*>(element_) : nullptr;
 }
@@ -205,12 +210,14 @@ TInterface* TInterfaceElement::GetNestedInterface() const {
 TBus* TInterfaceElement::GetNearBus() const {
   if (const TTRLine* b = GetBranch()) return direction_ ? b->GetFromBus() : b->GetToBus();
   if (const TDCLine* d = GetDCLine()) return direction_ ? d->GetRectifierBus() : d->GetInverterBus();
+  if (const TMSLine* l = GetMSLine()) return direction_ ? l->GetFromBus() : l->GetToBus();
   return nullptr;
 }
 
 TBus* TInterfaceElement::GetFarBus() const {
   if (const TTRLine* b = GetBranch()) return direction_ ? b->GetToBus() : b->GetFromBus();
   if (const TDCLine* d = GetDCLine()) return direction_ ? d->GetInverterBus() : d->GetRectifierBus();
+  if (const TMSLine* l = GetMSLine()) return direction_ ? l->GetToBus() : l->GetFromBus();
   return nullptr;
 }
 
@@ -272,9 +279,14 @@ double TInterfaceElement::GetFlow(int kind, bool includeContingent, int quantity
       if (measureFarEnd_) flow = -flow;
       break;
     }
-    case KyIntElemMSLine:
-      // The program has no multi-section lines yet: no object measures such an element.
-      return 0;
+    case KyIntElemMSLine: {
+      TBus* bus = nullptr;
+      TTRLine* section = GetMeasuredMSLineSection(&bus);
+      if (!section) return 0;
+      flow = BranchFlowAt(*section, bus, kind, quantity, useDC);
+      if (measureFarEnd_) flow = -flow;
+      break;
+    }
     case KyIntElemBranchOpen:
     case KyIntElemBranchClose: {
       if (!includeContingent || quantity != KyFlowMW) return 0;
@@ -449,6 +461,12 @@ bool TInterfaceElement::MonitorsBranch(const TTRLine* branch, TBus** bus) const 
     case KyIntElemInterface:
       if (const TInterface* nested = GetNestedInterface()) return nested->FindBranchEnd(branch, bus);
       return false;
+    case KyIntElemMSLine: {
+      TBus* at = nullptr;
+      if (GetMeasuredMSLineSection(&at) != branch) return false;
+      if (bus) *bus = at;
+      return true;
+    }
     default:
       return false;
   }
@@ -456,7 +474,11 @@ bool TInterfaceElement::MonitorsBranch(const TTRLine* branch, TBus** bus) const 
 
 TTRLine* TInterfaceElement::GetMeasuredMSLineSection(TBus** bus) const {
   if (bus) *bus = nullptr;
-  return nullptr;
+  const TMSLine* line = GetMSLine();
+  if (!line) return nullptr;
+  TBus* measuring = direction_ != measureFarEnd_ ? line->GetFromBus() : line->GetToBus();
+  if (bus) *bus = measuring;
+  return line->GetEndSection(measuring);
 }
 
 void TInterfaceElement::ScaleContingentFlow(double a, double b) {
@@ -566,6 +588,13 @@ std::string TInterfaceElement::BuildIdentifierText(int keyStyle) const {
       add(BusToken(GetNearBus(), keyStyle));
       add(BusToken(GetFarBus(), keyStyle));
       add(IDToken(line ? std::string(1, line->GetCircuitID()) : std::string()));
+      return text;
+    }
+    case KyIntElemMSLine: {
+      const TMSLine* line = GetMSLine();
+      add(BusToken(GetNearBus(), keyStyle));
+      add(BusToken(GetFarBus(), keyStyle));
+      add(IDToken(line ? TrimCopy(line->GetCircuit()) : std::string()));
       return text;
     }
     case KyIntElemGen:

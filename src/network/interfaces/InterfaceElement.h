@@ -29,6 +29,7 @@ class TInjectionGroup;
 class TInterface;
 class TPowerSystem;
 class TTRLine;
+class TMSLine;
 
 // Element type codes (the same in files, dialogs and every interface routine).
 inline constexpr std::uint8_t KyIntElemBranch = 0;
@@ -193,6 +194,7 @@ class TInterfaceElement : public TKyObject {
   TGen* GetGen() const;
   TBusLoad* GetLoad() const;
   TInterface* GetNestedInterface() const;
+  TMSLine* GetMSLine() const;
   // The near terminal of a branch, DC line or multi-section line (by Direction only) and
   // the far one; null for other elements.
   TBus* GetNearBus() const;
@@ -221,8 +223,8 @@ class TInterfaceElement : public TKyObject {
   void AddDCFlowSensitivity(int quantity, bool useDC, std::vector<double>& row) const;
   // Whether the flow is measured on the branch, and at which bus.
   bool MonitorsBranch(const TTRLine* branch, TBus** bus) const;
-  // The measured section of a multi-section line element and its measuring bus; null for
-  // every element (the program has no multi-section lines yet).
+  // The measured section of a multi-section line element (its end section at the measuring
+  // bus) and that bus; null for other elements.
   TTRLine* GetMeasuredMSLineSection(TBus** bus) const;
   // Contingent flow := contingent flow x b / a.
   void ScaleContingentFlow(double a, double b);

@@ -11,6 +11,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/ElementFieldRow.h"
 #include "network/ElementKeyFields.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -50,6 +51,7 @@ TKyObjectClassSpec ElementSpec(const char* className, const TKyObjectClass* pare
 
 const TKyObjectClass* BranchClass() { return &TTRLine::StaticClass(); }
 const TKyObjectClass* DCLineClass() { return &TDCLine::StaticClass(); }
+const TKyObjectClass* MSLineClass() { return &TMSLine::StaticClass(); }
 const TKyObjectClass* InjectionGroupClass() { return &TInjectionGroup::StaticClass(); }
 const TKyObjectClass* GenClass() { return &TGen::StaticClass(); }
 const TKyObjectClass* LoadClass() { return &TBusLoad::StaticClass(); }
@@ -183,9 +185,8 @@ const TInterfaceElementClass& TInterfaceElement::ClassOfType(std::uint8_t type) 
        u"Interface Element Injection Group", &InjectionGroupClass},
       {"TInterfaceGenElement", "InterfaceElementGen", u"Interface Element Generator", &GenClass},
       {"TInterfaceLoadElement", "InterfaceElementLoad", u"Interface Element Load", &LoadClass},
-      // The program has no multi-section line class yet.
       {"TInterfaceMSLineElement", "InterfaceElementMSLine",
-       u"Interface Element Multi-Section Line", nullptr},
+       u"Interface Element Multi-Section Line", &MSLineClass},
       {"TInterfaceInterfaceElement", "InterfaceElementInterface", u"Interface Element Interface",
        &InterfaceClass},
   };

@@ -15,6 +15,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/ElementFieldRow.h"
 #include "network/ElementFieldText.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -256,13 +257,13 @@ bool TInterfaceClass::UsesAreaZoneFilter() const { return true; }
 
 void TInterfaceClass::AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const {
   TPSElementClass::AddRelatedObjects(classes);
-  // Multi-section lines join when the program has them.
   for (const TKyObjectClass* c :
        {static_cast<const TKyObjectClass*>(&TTRLine::StaticClass()),
         static_cast<const TKyObjectClass*>(&TDCLine::StaticClass()),
         static_cast<const TKyObjectClass*>(&TGen::StaticClass()),
         static_cast<const TKyObjectClass*>(&TBusLoad::StaticClass()),
-        static_cast<const TKyObjectClass*>(&TInjectionGroup::StaticClass())})
+        static_cast<const TKyObjectClass*>(&TInjectionGroup::StaticClass()),
+        static_cast<const TKyObjectClass*>(&TMSLine::StaticClass())})
     classes.push_back(c);
 }
 

@@ -18,6 +18,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/BusGroup.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/branches/MSLine.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceLinks.h"
 #include "objects/KyObjectHooks.h"
@@ -100,6 +101,14 @@ bool TInterface::InvolvesObject(const TKyObject* object) const {
         if (!WalksNested()) break;
         if (const TInterface* nested = e->GetNestedInterface(); nested && nested->InvolvesObject(object))
           return true;
+        break;
+      case KyIntElemMSLine:
+        // The line, one of its buses (ends and intermediate buses) or a device at one.
+        if (const TMSLine* line = e->GetMSLine()) {
+          if (object == line) return true;
+          for (int k = 0; k <= line->GetDummyBusCount() + 1; ++k)
+            if (InvolvesTerminals(object, line, line->GetSequenceBus(k), nullptr)) return true;
+        }
         break;
       default:
         break;
@@ -252,6 +261,7 @@ void TInterface::GetElementObjectsOfClass(const TKyObjectClass& cls,
   if (&cls == &TGen::StaticClass()) wanted = KyIntElemGen;
   if (&cls == &TBusLoad::StaticClass()) wanted = KyIntElemLoad;
   if (&cls == &TInterface::StaticClass()) wanted = KyIntElemInterface;
+  if (&cls == &TMSLine::StaticClass()) wanted = KyIntElemMSLine;
   for (const auto& e : elements_) {
     const std::uint8_t type = e->GetElementType();
     if (type == KyIntElemInterface && !WalksNested()) continue;
@@ -320,6 +330,12 @@ std::set<int> TInterface::GetElementBusNumbers() const {
         add(e->GetNearBus());
         add(e->GetFarBus());
         break;
+      case KyIntElemMSLine:
+        if (const TTRLine* section = e->GetMeasuredMSLineSection(nullptr)) {
+          add(section->GetFromBus());
+          add(section->GetToBus());
+        }
+        break;
       case KyIntElemArea:
       case KyIntElemZone:
         if (TBusGroup* group = e->GetGroup())
@@ -356,7 +372,7 @@ bool TInterface::GetSideBuses(std::vector<TBus*>& nearList, std::vector<TBus*>& 
   bool any = false;
   for (const auto& e : elements_) {
     const std::uint8_t type = e->GetElementType();
-    if (type == KyIntElemBranch || type == KyIntElemDCLine) {
+    if (type == KyIntElemBranch || type == KyIntElemDCLine || type == KyIntElemMSLine) {
       if (e->GetNearBus() && e->GetFarBus()) {
         nearList.push_back(e->GetNearBus());
         farList.push_back(e->GetFarBus());
@@ -422,6 +438,10 @@ bool TInterface::IsInExternalSystem(int mode) const {
         break;
       case KyIntElemDCLine:
         if (const TDCLine* line = e->GetDCLine()) combine(line->MeetsExternalRule(mode));
+        break;
+      case KyIntElemMSLine:
+        if (const TTRLine* section = e->GetMeasuredMSLineSection(nullptr))
+          combine(section->IsInExternalSystem(mode));
         break;
       case KyIntElemArea:
       case KyIntElemZone:

@@ -17,6 +17,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/Windows1252Text.h"
 #include "network/ElementRecordReader.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -166,8 +167,11 @@ bool TInterfaceRecordIO::ReadElement(TInterface& owner, TElementRecordReader& in
         return true;
       }
       break;
+    case KyIntElemMSLine:
+      if (TBus* first = bus(a); first && bus(b)) object = first->FindMSLine(bus(b), c.Text());
+      break;
     default:
-      // Multi-section lines (the program has none yet) and codes that do not occur.
+      // Codes that do not occur.
       break;
   }
   if (!object) return true;
@@ -232,6 +236,13 @@ bool TInterfaceRecordIO::WriteElement(const TInterface& owner, const TInterfaceE
         a = line->GetRectifierBus() ? line->GetRectifierBus()->GetBusNum() : 0;
         b = line->GetInverterBus() ? line->GetInverterBus()->GetBusNum() : 0;
         c = std::string(1, line->GetCircuitID());
+      }
+      break;
+    case KyIntElemMSLine:
+      if (const TMSLine* line = e.GetMSLine()) {
+        a = line->GetFromBus() ? line->GetFromBus()->GetBusNum() : 0;
+        b = line->GetToBus() ? line->GetToBus()->GetBusNum() : 0;
+        c = line->GetCircuit();
       }
       break;
     case KyIntElemInjGroup:

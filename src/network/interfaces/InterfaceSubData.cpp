@@ -10,6 +10,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/ElementKeyFields.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -206,6 +207,24 @@ class TElementResolver {
     r.Direction = found->GetRectifierBus() == first;
   }
 
+  void MSLine(const std::string& id1, const std::string& id2, const std::string& id3,
+              const std::string& farEnd, TResult& r) const {
+    TBus* first = Bus(id1);
+    TBus* second = Bus(id2);
+    TMSLine* found = first && second ? first->FindMSLine(second, id3) : nullptr;
+    if (!found) {
+      found = dynamic_cast<TMSLine*>(Labelled(id1, "MultiSectionLine"));
+      if (found) first = found->GetFromBus();
+    }
+    if (!found) {
+      r.ErrorText = "Multi-Section Line " + id1 + " " + id2 + " " + id3 + " not found.";
+      return;
+    }
+    Found(r, KyIntElemMSLine, found);
+    r.FarEnd = TextToBoolean(farEnd);
+    r.Direction = found->GetFromBus() == first;
+  }
+
   void Groups(std::uint8_t type, const std::string& id1, const std::string& id2,
               TResult& r) const {
     const bool areas = type == KyIntElemArea;
@@ -308,8 +327,7 @@ TInterface::TResolvedElement TInterface::ResolveElementText(
       resolve.DCLine(a, b, c, f, r);
       break;
     case KyIntElemMSLine:
-      // The program has no multi-section lines yet.
-      r.ErrorText = "Multi-Section Line " + a + " " + b + " " + c + " not found.";
+      resolve.MSLine(a, b, c, f, r);
       break;
     case KyIntElemGen:
     case KyIntElemLoad:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "network/branches/MSLine.h"
 #include "network/interfaces/InterfaceCase.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "network/interfaces/InterfaceFieldIds.h"
@@ -24,6 +25,17 @@ using namespace interfacefield;
 
 class InterfaceElementTest : public InterfaceCaseTest {
  public:
+  // The line from bus 3 to bus 5 through bus 4 (sections 3-4 and 4-5), made on first use.
+  TMSLine* MSLine() {
+    if (ps_.MSLineCount() == 0) {
+      auto line = std::make_unique<TMSLine>(&ps_, nullptr, "1", "Ridge");
+      line->SetFromBus(B(3));
+      line->SetToBus(B(5));
+      line->SetBus(1, B(4));
+      EXPECT_TRUE(ps_.AddMSLine(std::move(line))->LinkSections());
+    }
+    return ps_.FirstMSLine();
+  }
   // The flow leaving a branch at a bus (present values, AC).
   static double BranchFlow(TTRLine* b, const TBus* bus, int q) {
     switch (q) {
@@ -101,9 +113,16 @@ TEST_F(InterfaceElementTest, FlowOfEveryTypeDirectionFarEndWeightAndQuantity) {
        [](auto& t, bool, bool, int, bool) { return t.gen_->GetMWOf(0); }, true},
       {KyIntElemLoad, "load", [](auto& t) { return t.load_; }, [](auto&) { return nullptr; },
        [](auto& t, bool, bool, int, bool) { return -t.load_->GetPowerOf(0, 1, false); }, true},
-      // The program has no multi-section lines yet: no object, flow 0.
-      {KyIntElemMSLine, "multi-section line", [](auto&) { return nullptr; },
-       [](auto&) { return nullptr; }, [](auto&, bool, bool, int, bool) { return 0.0; }, true},
+      // The flow of the end section at the measuring bus: the first bus when Direction
+      // differs from the far-end flag, else the last.
+      {KyIntElemMSLine, "multi-section line", [](auto& t) { return t.MSLine(); },
+       [](auto&) { return nullptr; },
+       [](auto& t, bool dir, bool far, int q, bool) {
+         TMSLine* line = t.MSLine();
+         const TBus* bus = dir != far ? line->GetFromBus() : line->GetToBus();
+         return (far ? -1.0 : 1.0) * BranchFlow(line->GetEndSection(bus), bus, q);
+       },
+       true},
       {KyIntElemInterface, "nested interface",
        [nested](auto&) { return nested; }, [](auto&) { return nullptr; },
        [nested](auto&, bool, bool, int q, bool ctg) {

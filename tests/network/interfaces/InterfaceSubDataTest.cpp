@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/KyStream.h"
+#include "network/branches/MSLine.h"
 #include "network/interfaces/InterfaceCase.h"
 #include "network/interfaces/InterfaceSubDataText.h"
 #include "network/interfaces/Nomogram.h"
@@ -74,6 +76,55 @@ struct TErrorRow {
   const char* Id3;
   std::string Error;
 };
+
+// A multi-section line element: found by its end buses in either order, measured at its end
+// section, kept by the interface record and found again when read.
+TEST_F(InterfaceSubDataTest, MultiSectionLineElementsResolveMeasureAndComeBack) {
+  // Read before the line exists: kept unlinked, then linked once the line is made.
+  TInterface* later = Add("Later");
+  const std::vector<std::string> block{"\"MSLINE 3 5 1\" NO", "</SUBDATA>"};
+  TSubDataLineList source(block);
+  ASSERT_TRUE(later->ReadSubData(TInterfaceElement::StaticClass(), source, ' ', &log_));
+  ASSERT_EQ(later->GetElement(0)->GetElementType(), KyIntElemUnlinked);
+  auto made = std::make_unique<TMSLine>(&ps_, nullptr, "1", "Ridge");
+  made->SetFromBus(B(3));
+  made->SetToBus(B(5));
+  made->SetBus(1, B(4));
+  TMSLine* line = ps_.AddMSLine(std::move(made));
+  ASSERT_TRUE(line->LinkSections());
+  TInterface* i = Add("Lines");
+  const TInterface::TResolvedElement r = i->ResolveElementText("MSLINE", "5", "3", "1", "YES", "2", nullptr);
+  ASSERT_FALSE(r.NotFound) << r.ErrorText;
+  EXPECT_EQ(r.Type, KyIntElemMSLine);
+  EXPECT_EQ(r.Element, line);
+  EXPECT_FALSE(r.Direction);  // measured from bus 5, the line's last bus
+  EXPECT_TRUE(r.FarEnd);
+  TInterfaceElement* e = i->AddElement(r.Type, r.Element, nullptr, r.FarEnd, r.Direction, r.Weight);
+  ASSERT_NE(e, nullptr);
+  TBus* at = nullptr;
+  EXPECT_EQ(e->GetMeasuredMSLineSection(&at), l34_);  // far end of the near bus 5
+  EXPECT_EQ(at, B(3));
+  EXPECT_EQ(e->GetNearBus(), B(5));
+  TBus* monitored = nullptr;
+  EXPECT_TRUE(e->MonitorsBranch(l34_, &monitored));
+  EXPECT_FALSE(e->MonitorsBranch(l45_, &monitored));
+  EXPECT_TRUE(i->InvolvesObject(load_));  // the load at the intermediate bus
+  EXPECT_EQ(e->BuildIdentifierText(KyKeyIdentifierPrimary), "MSLINE 5 3 1");
+  EXPECT_EQ(ps_.RelinkInterfaceElements(line), 1);
+  EXPECT_EQ(later->GetElement(0)->GetElementType(), KyIntElemMSLine);
+  EXPECT_TRUE(later->GetElement(0)->GetDirection());
+
+  TKyMemoryStream stream;
+  std::string error;
+  ASSERT_TRUE(i->SaveToStream(stream, KyCaseFileVersion, &error)) << error;
+  stream.SetPosition(0);
+  auto read = TInterface::CreateFromStream(stream, KyCaseFileVersion, &ps_, false, &error);
+  ASSERT_NE(read, nullptr) << error;
+  ASSERT_EQ(read->ElementCount(), 1);
+  EXPECT_EQ(read->GetElement(0)->GetElementType(), KyIntElemMSLine);
+  EXPECT_EQ(read->GetElement(0)->GetElement(), line);
+  EXPECT_FALSE(read->GetElement(0)->GetDirection());
+}
 
 TEST_F(InterfaceSubDataTest, ResolvingReportsWhatIsMissing) {
   TInterface* i = Add("Resolve");
