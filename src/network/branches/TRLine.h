@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "network/LimitTrack.h"
 #include "network/branches/KyBranchDataObject.h"
 #include "network/branches/XFormer.h"
 #include "objects/BCKyObject.h"
@@ -168,10 +169,6 @@ int BranchLimitSetCount(const TPowerSystem* inCase);
 // The number of the set with the name (trimmed, any case); 0 when none has it.
 int FindBranchLimitSetByName(const TPowerSystem* inCase, std::string_view name);
 
-// The step values of the last PV and QV runs (one per curve point); the PV and QV runs fill
-// them and the track-limit fields read them.
-std::vector<float>& PVRunParameters();
-std::vector<float>& QVRunParameters();
 
 // Kinds of the PV/QV limit tracks of a branch.
 inline constexpr int KyTrackPV = 0;
@@ -921,11 +918,7 @@ class TTRLine : public TKyBranchDataObject {
   TTRLine* OwnerWinding();
   TBus* EndBus(int location) const { return location == 0 ? fromBus_ : toBus_; }
 
-  struct TTrack {
-    std::vector<std::uint8_t> States;
-    std::vector<float> Values;
-  };
-  TTrack* Track(int kind, int state) const;
+  TLimitTrack* Track(int kind, int state) const;
 
  private:
   double GetCorrectionFactor(int mode, double scale) const;
@@ -1011,7 +1004,7 @@ class TTRLine : public TKyBranchDataObject {
   std::uint8_t markFlags_ = 0;
   float lodf_ = 0;
   std::unique_ptr<TTRLineSequenceData> sequenceData_;
-  mutable std::array<std::array<std::unique_ptr<TTrack>, 2>, 2> tracks_;
+  mutable std::array<std::array<std::unique_ptr<TLimitTrack>, 2>, 2> tracks_;
 };
 
 // The base-case record of a branch (the case tools make it when the base case is stored;

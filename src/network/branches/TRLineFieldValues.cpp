@@ -62,16 +62,6 @@ int FindBranchLimitSetByName(const TPowerSystem* inCase, std::string_view name) 
   return 0;
 }
 
-std::vector<float>& PVRunParameters() {
-  static std::vector<float> values;
-  return values;
-}
-
-std::vector<float>& QVRunParameters() {
-  static std::vector<float> values;
-  return values;
-}
-
 // ---------------------------------------------------------------------------------------
 // Base-case record
 
@@ -497,18 +487,14 @@ double TTRLine::GetMWMileContribution(double transferMW, double distance, bool i
 // ---------------------------------------------------------------------------------------
 // PV/QV limit tracks
 
-TTRLine::TTrack* TTRLine::Track(int kind, int state) const {
-  std::unique_ptr<TTrack>& slot =
+TLimitTrack* TTRLine::Track(int kind, int state) const {
+  std::unique_ptr<TLimitTrack>& slot =
       tracks_[kind == KyTrackQV ? 1 : 0][state == KyTrackLoading ? 1 : 0];
-  if (!slot) slot = std::make_unique<TTrack>();
+  if (!slot) slot = std::make_unique<TLimitTrack>();
   return slot.get();
 }
 
-void TTRLine::ClearTrack(int kind, int state) {
-  TTrack* t = Track(kind, state);
-  t->States.clear();
-  t->Values.clear();
-}
+void TTRLine::ClearTrack(int kind, int state) { Track(kind, state)->Clear(); }
 
 int TTRLine::CurrentTrackState(int state) const {
   if (state == KyTrackLoading) {
@@ -529,62 +515,13 @@ int TTRLine::CurrentTrackState(int state) const {
 void TTRLine::RecordTrackState(int kind, int state, double x, bool ordered) {
   const int value = CurrentTrackState(state);
   if (value == 0) return;
-  TTrack* t = Track(kind, state);
-  const auto v = static_cast<std::uint8_t>(value);
-  const auto xv = static_cast<float>(x);
-  const std::size_t n = t->Values.size();
-  if (n == 0) {
-    t->Values.push_back(xv);
-    t->States.push_back(v);
-    return;
-  }
-  if (ordered) {
-    if (xv <= t->Values.front()) {
-      t->Values.insert(t->Values.begin(), xv);
-      t->States.insert(t->States.begin(), v);
-    } else if (xv >= t->Values.back()) {
-      if (v != t->States.back()) {
-        t->Values.push_back(xv);
-        t->States.push_back(v);
-      }
-    } else {
-      std::size_t at = n;
-      for (std::size_t i = n; i-- > 0;) {
-        if (t->Values[i] >= xv) at = i;
-        else break;
-      }
-      t->Values.insert(t->Values.begin() + static_cast<std::ptrdiff_t>(at), xv);
-      t->States.insert(t->States.begin() + static_cast<std::ptrdiff_t>(at), v);
-    }
-    return;
-  }
-  std::uint8_t reference = t->States.back();
-  if (xv < t->Values.front() && xv > t->Values.back()) reference = t->States.front();
-  if (v != reference) {
-    t->Values.push_back(xv);
-    t->States.push_back(v);
-  }
+  Track(kind, state)->Record(static_cast<std::uint8_t>(value), ordered, x);
 }
 
 int TTRLine::GetTrackStateAt(int kind, int state, double x) const {
-  const std::unique_ptr<TTrack>& slot =
+  const std::unique_ptr<TLimitTrack>& slot =
       tracks_[kind == KyTrackQV ? 1 : 0][state == KyTrackLoading ? 1 : 0];
-  if (!slot || slot->Values.empty()) return 0;
-  const TTrack& t = *slot;
-  const auto xv = static_cast<float>(x);
-  for (std::size_t i = 0; i < t.Values.size(); ++i)
-    if (t.Values[i] == xv) return t.States[i];
-  int result = 0;
-  if (xv >= t.Values.front()) {
-    for (std::size_t i = 0; i < t.Values.size() && t.Values[i] <= xv; ++i) result = t.States[i];
-  } else {
-    for (std::size_t i = 0; i < t.Values.size(); ++i) {
-      if (t.Values[i] > t.Values.front()) continue;
-      if (t.Values[i] < xv) break;
-      result = t.States[i];
-    }
-  }
-  return result;
+  return slot ? slot->StateAt(x) : 0;
 }
 
 std::string TTRLine::TrackStateText(int state, int value) {
@@ -605,12 +542,9 @@ std::string TTRLine::TrackStateText(int state, int value) {
 }
 
 bool TTRLine::HasTrackStates(int kind, int state, bool changesOnly) const {
-  const std::unique_ptr<TTrack>& slot =
+  const std::unique_ptr<TLimitTrack>& slot =
       tracks_[kind == KyTrackQV ? 1 : 0][state == KyTrackLoading ? 1 : 0];
-  if (!slot || slot->States.empty()) return false;
-  if (!changesOnly) return true;
-  return std::any_of(slot->States.begin(), slot->States.end(),
-                     [&](std::uint8_t s) { return s != slot->States.front(); });
+  return slot && slot->HasPoints(changesOnly);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -363,8 +363,8 @@ bool TTRLine::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool f
     case PVMonXFTapPos:
     case PVMonXFRegErr: {
       if (!xfData_) return false;
-      const int index = fieldType - PVMonXFRegVal;
-      xfData_->SetPVMonitor(index, KyToggledBoolean(xfData_->GetPVMonitor(index), forceOn, forceOff));
+      const int bit = fieldType - PVMonXFRegVal + 1;
+      xfData_->SetMonitorFlag(bit, KyToggledBoolean(xfData_->GetMonitorFlag(bit), forceOn, forceOff));
       break;
     }
     case NormLineStatus:

@@ -82,6 +82,8 @@ class TXFormer : public TPSElement {
 
   static const TPSElementClass& StaticClass();
   const TKyObjectClass& Class() const override;
+  // Clears the PV monitoring flags.
+  void InitExtraData() override { monitorFlags_ = 0; }
 
   // Copies the control data from another TXFormer (not the regulated bus, the OPF flags,
   // the table link, the loop state or the grid limits); anything else is ignored. Assign
@@ -218,10 +220,16 @@ class TXFormer : public TPSElement {
   void SetNominalKVFrom(float value) { nominalKVFrom_ = value; }
   void SetNominalKVTo(float value) { nominalKVTo_ = value; }
 
-  // ---- PV/QV monitoring: 0 regulated value, 1 tap position, 2 regulation error ----
-  bool GetPVMonitor(int index) const { return pvMonitors_[index == 1 ? 1 : (index == 2 ? 2 : 0)]; }
-  void SetPVMonitor(int index, bool value) {
-    pvMonitors_[index == 1 ? 1 : (index == 2 ? 2 : 0)] = value;
+  // ---- PV/QV monitoring ----
+  // Bit 1 PVMonXFRegVal (regulated value), 2 PVMonXFTapPos (tap position), 3 PVMonXFRegErr
+  // (regulation error); any other bit reads false and is not set.
+  bool GetMonitorFlag(int bit) const {
+    return bit >= 1 && bit <= 3 && ((monitorFlags_ >> (bit - 1)) & 1U) != 0;
+  }
+  void SetMonitorFlag(int bit, bool on) {
+    if (bit < 1 || bit > 3) return;
+    const auto mask = static_cast<std::uint8_t>(1U << (bit - 1));
+    monitorFlags_ = static_cast<std::uint8_t>(on ? (monitorFlags_ | mask) : (monitorFlags_ & ~mask));
   }
 
   // ---- Conversions between the system base and the transformer's own base ----
@@ -370,7 +378,7 @@ class TXFormer : public TPSElement {
   float magG_ = 0;
   float magB_ = 0;
   TXFControlBlock controlBlock_ = TXFControlBlock::None;
-  std::array<bool, 3> pvMonitors_{};
+  std::uint8_t monitorFlags_ = 0;
   bool controlFrozen_ = false;
   bool rangeNarrowed_ = false;
   std::int32_t angleRow_ = 0;

@@ -360,7 +360,7 @@ bool TTRLine::GetXFFieldText(std::uint16_t ft, int location, std::uint8_t width,
     case PVMonXFRegVal:
     case PVMonXFTapPos:
     case PVMonXFRegErr:
-      text = xf ? KyBooleanToYesNo(xf->GetPVMonitor(ft - PVMonXFRegVal)) : "NO";
+      text = xf ? KyBooleanToYesNo(xf->GetMonitorFlag(ft - PVMonXFRegVal + 1)) : "NO";
       return true;
     case XFOPFRegEnforceLimits:
     case XFOPFRegUnenforceable:
@@ -385,10 +385,9 @@ bool TTRLine::GetXFFieldText(std::uint16_t ft, int location, std::uint8_t width,
     case QVTrackLimits2: {
       const bool pv = ft == PVTrackLimits || ft == PVTrackLimits2;
       const int state = (ft == PVTrackLimits || ft == QVTrackLimits) ? KyTrackTap : KyTrackLoading;
-      const std::vector<float>& steps = pv ? PVRunParameters() : QVRunParameters();
-      if (location < 1 || location > static_cast<int>(steps.size())) return true;
-      const int value = GetTrackStateAt(pv ? KyTrackPV : KyTrackQV, state,
-                                        steps[static_cast<std::size_t>(location - 1)]);
+      float step = 0;
+      if (!RunParameterAt(pv, location, step)) return true;
+      const int value = GetTrackStateAt(pv ? KyTrackPV : KyTrackQV, state, step);
       text = TrackStateText(state, value);
       return true;
     }
@@ -493,7 +492,7 @@ int TTRLine::PutXFField(std::uint16_t ft, const std::string& value, int location
     case PVMonXFTapPos:
     case PVMonXFRegErr:
       if (!xf) return 0;
-      xf->SetPVMonitor(ft - PVMonXFRegVal, TextToBoolean(value));
+      xf->SetMonitorFlag(ft - PVMonXFRegVal + 1, TextToBoolean(value));
       return 1;
     case MarketPowerSelected:
       return 0;  // no market power analysis to keep the selection in yet

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "network/LimitTrack.h"
 #include "network/buses/PSShuntObjectWithOPFReserve.h"
 
 namespace ky {
@@ -836,12 +837,8 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   std::array<float, 5> impedance_{0.0F, 1.0F, 0.0F, 0.0F, 1.0F};
   std::unique_ptr<TDeviceOwnerList> owners_;
   const TBCGen* baseCase_ = nullptr;
-  // PV (0) and QV (1) limit tracks: states and curve parameter values.
-  struct TTrack {
-    std::vector<std::uint8_t> States;
-    std::vector<float> Values;
-  };
-  std::array<std::unique_ptr<TTrack>, 2> tracks_;
+  // PV and QV limit tracks: states and curve parameter values.
+  TLimitTracks tracks_;
   std::uint8_t pvMonMW_ = 0;
   std::uint8_t pvMonMvar_ = 0;
   std::uint8_t pvMonMvarReserve_ = 0;

@@ -317,103 +317,33 @@ bool TGen::TestReserveMinMark(double percent, double limit, double value) {
 // ---------------------------------------------------------------------------------------
 // PV and QV limit tracks
 
-namespace {
-
-// Track 5 (PV) and 6 (QV) to a slot; -1 for any other.
-int TrackSlot(int track) { return track == 5 ? 0 : (track == 6 ? 1 : -1); }
-
-}  // namespace
-
 void TGen::ResetTrack(int track) {
-  const int slot = TrackSlot(track);
-  if (slot < 0) return;
-  if (!tracks_[static_cast<std::size_t>(slot)])
-    tracks_[static_cast<std::size_t>(slot)] = std::make_unique<TTrack>();
-  ClearTrack(track);
+  if (TLimitTrack* t = tracks_.Make(track)) t->Clear();
 }
 
 void TGen::ClearTrack(int track) {
-  const int slot = TrackSlot(track);
-  if (slot < 0 || !tracks_[static_cast<std::size_t>(slot)]) return;
-  tracks_[static_cast<std::size_t>(slot)]->States.clear();
-  tracks_[static_cast<std::size_t>(slot)]->Values.clear();
+  if (TLimitTrack* t = tracks_.Get(track)) t->Clear();
 }
 
 void TGen::RecordTrackPoint(int track, bool ordered, double x) {
-  const int slot = TrackSlot(track);
-  if (slot < 0) return;
-  auto& t = tracks_[static_cast<std::size_t>(slot)];
-  if (!t) t = std::make_unique<TTrack>();
-  const std::uint8_t s = mvar_ >= mvarMax_ ? 3 : (mvar_ > mvarMin_ ? 2 : 1);
-  const auto value = static_cast<float>(x);
-  auto insertAt = [&](std::size_t i) {
-    t->States.insert(t->States.begin() + static_cast<long>(i), s);
-    t->Values.insert(t->Values.begin() + static_cast<long>(i), value);
-  };
-  if (t->Values.empty()) {
-    insertAt(0);
-    return;
-  }
-  const double first = t->Values.front();
-  const double last = t->Values.back();
-  if (ordered) {
-    if (x <= first) {
-      insertAt(0);
-    } else if (x >= last) {
-      if (s != t->States.back()) insertAt(t->Values.size());
-    } else {
-      std::size_t i = t->Values.size();
-      while (i > 0 && !(t->Values[i - 1] >= x)) --i;
-      // i - 1 is the last point (scanning backwards) whose value is at least x.
-      insertAt(i > 0 ? i - 1 : 0);
-    }
-    return;
-  }
-  std::uint8_t reference = t->States.back();
-  if (!(x >= first) && x > last) reference = t->States.front();
-  if (s != reference) insertAt(t->Values.size());
+  TLimitTrack* t = tracks_.Make(track);
+  if (!t) return;
+  const std::uint8_t s = mvar_ >= mvarMax_ ? KyTrackAtMax : (mvar_ > mvarMin_ ? KyTrackWithinRange : KyTrackAtMin);
+  t->Record(s, ordered, x);
 }
 
 int TGen::TrackState(int track, double x) const {
-  const int slot = TrackSlot(track);
-  if (slot < 0 || !tracks_[static_cast<std::size_t>(slot)]) return 0;
-  const TTrack& t = *tracks_[static_cast<std::size_t>(slot)];
-  if (t.Values.empty()) return 0;
-  for (std::size_t i = 0; i < t.Values.size(); ++i)
-    if (t.Values[i] == static_cast<float>(x)) return t.States[i];
-  int state = 0;
-  const double first = t.Values.front();
-  if (x >= first) {
-    for (std::size_t i = 0; i < t.Values.size(); ++i) {
-      if (t.Values[i] > x) break;
-      state = t.States[i];
-    }
-  } else {
-    for (std::size_t i = 0; i < t.Values.size(); ++i) {
-      if (t.Values[i] > first) break;
-      if (t.Values[i] >= x) state = t.States[i];
-    }
-  }
-  return state;
+  const TLimitTrack* t = tracks_.Get(track);
+  return t ? t->StateAt(x) : 0;
 }
 
 std::string TGen::TrackStateText(int track, double x) const {
-  switch (TrackState(track, x)) {
-    case 1: return "At Min";
-    case 2: return "Within Range";
-    case 3: return "At Max";
-    default: return {};
-  }
+  return TLimitTrack::StateText(static_cast<std::uint8_t>(TrackState(track, x)));
 }
 
 bool TGen::TrackHasPoints(int track, bool changesOnly) const {
-  const int slot = TrackSlot(track);
-  if (slot < 0 || !tracks_[static_cast<std::size_t>(slot)]) return false;
-  const TTrack& t = *tracks_[static_cast<std::size_t>(slot)];
-  if (!changesOnly) return !t.States.empty();
-  if (t.States.size() < 2) return false;
-  return std::any_of(t.States.begin() + 1, t.States.end(),
-                     [&](std::uint8_t s) { return s != t.States.front(); });
+  const TLimitTrack* t = tracks_.Get(track);
+  return t && t->HasPoints(changesOnly);
 }
 
 }  // namespace ky

@@ -686,9 +686,13 @@ std::string TGen::SGGetFieldText(std::uint16_t fieldType, int location, std::uin
       return after ? "Set on by OPF" : "Set off by OPF";
     }
     case f::PVTrackLimits:
-    case f::QVTrackLimits:
-      // The n-th step of the PV or QV step list; the tools fill the lists (none here).
-      return {};
+    case f::QVTrackLimits: {
+      // The var-limit state at the n-th point of the last PV or QV run.
+      const bool pv = fieldType == f::PVTrackLimits;
+      float step = 0;
+      if (!RunParameterAt(pv, location, step)) return {};
+      return TrackStateText(pv ? KyTrackKindPV : KyTrackKindQV, step);
+    }
     case f::GenNeutralGrounded:
       return fault_ ? KyBooleanToYesNo(fault_->NeutralGrounded) : std::string();
     case f::pvMonVQSense:

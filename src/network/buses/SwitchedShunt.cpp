@@ -244,6 +244,56 @@ bool TSwitchedSHunt::ChangeStatus(std::uint8_t status) {
 
 bool TSwitchedSHunt::IsSwitchableDevice() const { return true; }
 
+void TSwitchedSHunt::InitExtraData() { pvMonFlags_ = 0; }
+
+// ---- PV and QV monitoring flags and limit tracks ----
+
+bool TSwitchedSHunt::GetMonitorFlag(int bit) const {
+  return bit >= 1 && bit <= 6 && ((pvMonFlags_ >> (bit - 1)) & 1U) != 0;
+}
+
+void TSwitchedSHunt::SetMonitorFlag(int bit, bool on) {
+  if (bit < 1 || bit > 6) return;
+  const auto mask = static_cast<std::uint8_t>(1U << (bit - 1));
+  pvMonFlags_ = static_cast<std::uint8_t>(on ? (pvMonFlags_ | mask) : (pvMonFlags_ & ~mask));
+}
+
+void TSwitchedSHunt::StartTrack(int kind) {
+  if (TLimitTrack* track = tracks_.Make(kind)) track->Clear();
+}
+
+void TSwitchedSHunt::ClearTrack(int kind) {
+  if (TLimitTrack* track = tracks_.Get(kind)) track->Clear();
+}
+
+void TSwitchedSHunt::RecordTrackPoint(int kind, bool ascending, double parameter) {
+  TLimitTrack* track = tracks_.Make(kind);
+  if (!track) return;
+  const double maximum = GetMaxMvar(true);
+  const double minimum = GetMinMvar(true);
+  const double actual = GetActualMvar();
+  std::uint8_t state = KyTrackWithinRange;
+  if (maximum > minimum)
+    state = actual >= maximum ? KyTrackAtMax : (actual <= minimum ? KyTrackAtMin : KyTrackWithinRange);
+  else
+    state = actual >= maximum ? KyTrackAtMin : KyTrackAtMax;
+  track->Record(state, ascending, parameter);
+}
+
+std::uint8_t TSwitchedSHunt::GetTrackState(int kind, double parameter) const {
+  const TLimitTrack* track = tracks_.Get(kind);
+  return track ? track->StateAt(parameter) : 0;
+}
+
+std::string TSwitchedSHunt::GetTrackStateText(int kind, double parameter) const {
+  return TLimitTrack::StateText(GetTrackState(kind, parameter));
+}
+
+bool TSwitchedSHunt::HasTrack(int kind, bool changingOnly) const {
+  const TLimitTrack* track = tracks_.Get(kind);
+  return track && track->HasPoints(changingOnly);
+}
+
 bool TSwitchedSHunt::IsInService() const {
   return status_ == 1 && GetBus() && GetBus()->IsConnected();
 }

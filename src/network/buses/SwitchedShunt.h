@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "network/LimitTrack.h"
 #include "network/buses/PSShuntObject.h"
 
 namespace ky {
@@ -168,6 +169,25 @@ class TSwitchedSHunt : public TPSShuntObject {
   // The shunt of the other case at the same bus number with the same ID.
   TSwitchedSHunt* FindSameInCase(const TPowerSystem& otherCase) const;
 
+  // ---- PV and QV monitoring flags and limit tracks ----
+
+  // Bit 1 PVMonShuntActQ, 2 PVMonShuntActP, 3 PVMonShuntRegErr, 4 PVMonShuntRegVal,
+  // 5 PVMonShuntNomQ, 6 PVMonShuntNomP; any other bit reads false and is not set.
+  bool GetMonitorFlag(int bit) const;
+  void SetMonitorFlag(int bit, bool on);
+  // The track of kind 5 (PV) or 6 (QV); null for another kind or before it was started.
+  const TLimitTrack* GetTrack(int kind) const { return tracks_.Get(kind); }
+  // Makes the kind's track when missing and empties it.
+  void StartTrack(int kind);
+  void ClearTrack(int kind);
+  // Records the shunt's present state at the curve parameter: with its maximum above its
+  // minimum 3 at or above the maximum, 1 at or below the minimum, 2 between; otherwise 1 at
+  // or above the maximum and 3 below it.
+  void RecordTrackPoint(int kind, bool ascending, double parameter);
+  std::uint8_t GetTrackState(int kind, double parameter) const;
+  std::string GetTrackStateText(int kind, double parameter) const;
+  bool HasTrack(int kind, bool changingOnly) const;
+
   // ---- Status, mode, regulation ----
 
   std::uint8_t GetStatusByte() const { return status_; }
@@ -178,6 +198,8 @@ class TSwitchedSHunt : public TPSShuntObject {
   bool ChangeStatus(std::uint8_t status);
   bool GetStatus() const override { return status_ == 1; }
   bool IsSwitchableDevice() const override;
+  // Clears the PV/QV monitoring flags.
+  void InitExtraData() override;
   // Closed and the terminal bus connected.
   bool IsInService() const override;
   // The same by view (0 present, 1 base case, 2 present; base case from the record).
@@ -422,6 +444,8 @@ class TSwitchedSHunt : public TPSShuntObject {
   float remotePercent_ = 100.0F;
   // The six PV monitoring flags, bit 1 PVMonShuntActQ to bit 6 PVMonShuntNomP.
   std::uint8_t pvMonFlags_ = 0;
+  // The PV (kind 5) and QV (kind 6) limit tracks.
+  TLimitTracks tracks_;
   float sensitivity_ = 0;
   double lastChange_ = 0;
   bool regulationMark_ = false;

@@ -210,9 +210,11 @@ std::u16string TSwitchedSHuntClass::SGGetColHeader(std::uint16_t fieldType, int 
                                                    const IKyObjectDataModel* model) const {
   if (IsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
   if (fieldType == f::PVTrackLimits || fieldType == f::QVTrackLimits) {
-    // The tracked values of the PV and QV tools are not kept by the case yet.
-    if (location >= 1) return {};
-    return GetFieldHeader(kShuntType, Var(fieldType));
+    // Location k: the k-th step value of the last PV (QV) run.
+    if (location < 1) return GetFieldHeader(kShuntType, Var(fieldType));
+    float step = 0;
+    if (!RunParameterAt(fieldType == f::PVTrackLimits, location, step)) return {};
+    return UTF8ToWide(FormatRealWithDecimals(5, 2, step));
   }
   if (OwnHighest(fieldType) >= 0)
     return GetFieldHeader(kShuntType, Var(fieldType)) + LocationSuffix(fieldType, location);
@@ -309,6 +311,13 @@ std::string TSwitchedSHunt::SGGetFieldText(std::uint16_t fieldType, int location
     if (IsBusField(fieldType) && location != 0) return {};
     return bus ? bus->SGGetField(fieldType, 0, width, decimals, reserved) : std::string();
   }
+  if (fieldType == f::PVTrackLimits || fieldType == f::QVTrackLimits) {
+    // Location i: the state at the i-th point of the last PV (QV) run.
+    const bool pv = fieldType == f::PVTrackLimits;
+    float step = 0;
+    if (!RunParameterAt(pv, location, step)) return {};
+    return GetTrackStateText(pv ? KyTrackKindPV : KyTrackKindQV, step);
+  }
   const int highest = OwnHighest(fieldType);
   if (highest < 0)
     return TPSShuntObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
@@ -329,11 +338,9 @@ std::string TSwitchedSHunt::SGGetFieldText(std::uint16_t fieldType, int location
     case f::UseVdesiredHigh: return KyBooleanToYesNo(useVdesiredHigh_);
     case f::SSInnerPFLoop: return KyBooleanToYesNo(innerPFLoop_);
     case f::ShuntID: return GetID();
-    case f::PVTrackLimits: case f::QVTrackLimits: return {};
     default: break;
   }
-  if (IsPVMon(fieldType))
-    return KyBooleanToYesNo(((pvMonFlags_ >> (fieldType - f::PVMonFirst)) & 1U) != 0);
+  if (IsPVMon(fieldType)) return KyBooleanToYesNo(GetMonitorFlag(fieldType - f::PVMonFirst + 1));
   bool valid = false;
   const long double value = SGGetValue(fieldType, location, GetModelMode(), valid);
   if (!valid) return {};
@@ -534,9 +541,7 @@ bool TSwitchedSHunt::PutDataText(std::uint16_t fieldType, const std::string& val
     default:
       if (IsPVMon(fieldType)) {
         if (!TrimCopy(value).empty()) {
-          const auto bit = static_cast<std::uint8_t>(1U << (fieldType - f::PVMonFirst));
-          pvMonFlags_ = static_cast<std::uint8_t>(TextToBoolean(value) ? (pvMonFlags_ | bit)
-                                                                       : (pvMonFlags_ & ~bit));
+          SetMonitorFlag(fieldType - f::PVMonFirst + 1, TextToBoolean(value));
         }
         break;
       }
@@ -585,9 +590,8 @@ bool TSwitchedSHunt::Toggle(std::uint16_t fieldType, int location, bool forceOn,
     case f::SSInnerPFLoop: flip(innerPFLoop_); break;
     default:
       if (IsPVMon(fieldType)) {
-        const auto bit = static_cast<std::uint8_t>(1U << (fieldType - f::PVMonFirst));
-        const bool on = KyToggledBoolean((pvMonFlags_ & bit) != 0, forceOn, forceOff);
-        pvMonFlags_ = static_cast<std::uint8_t>(on ? (pvMonFlags_ | bit) : (pvMonFlags_ & ~bit));
+        const int bit = fieldType - f::PVMonFirst + 1;
+        SetMonitorFlag(bit, KyToggledBoolean(GetMonitorFlag(bit), forceOn, forceOff));
         break;
       }
       return false;

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "network/LimitTrack.h"
 #include "network/PSElement.h"
 #include "network/interfaces/InterfaceElement.h"
 
@@ -76,8 +77,8 @@ inline constexpr std::uint8_t KyInterfaceOPFBinding = 0x08;
 inline constexpr std::uint8_t KyInterfaceOPFBindingCtg = 0x10;
 
 // Kinds of track-limit records.
-inline constexpr int KyTrackLimitsPV = 5;
-inline constexpr int KyTrackLimitsQV = 6;
+inline constexpr int KyTrackLimitsPV = KyTrackKindPV;
+inline constexpr int KyTrackLimitsQV = KyTrackKindQV;
 
 // What the stored base case keeps of an interface (the base-case tool makes and owns it).
 struct TBCInterfaceValues {
@@ -425,11 +426,7 @@ class TInterface : public TPSElement {
   bool GetLoadWeight(const TBusLoad* load, const TInjectionGroup* group, double& weight) const;
   void InitTrackLimits(int kind);
   void ClearTrackLimits(int kind);
-  struct TTrackLimits {
-    std::vector<std::uint8_t> States;
-    std::vector<float> Values;
-  };
-  const TTrackLimits* GetTrackLimitStates(int kind) const;
+  const TLimitTrack* GetTrackLimitStates(int kind) const;
   void RecordTrackLimitState(int kind, bool ordered, double x);
   int GetTrackLimitStateAt(int kind, double x) const;
   std::string GetTrackLimitText(int kind, double x) const;
@@ -459,8 +456,8 @@ class TInterface : public TPSElement {
   // Whether an element of the nested interface may be walked (false while flagged).
   bool WalksNested() const { return !circular_; }
   // The ordered track-limit record of a kind (null for another kind).
-  TTrackLimits* TrackRecord(int kind);
-  const TTrackLimits* TrackRecord(int kind) const;
+  TLimitTrack* TrackRecord(int kind);
+  const TLimitTrack* TrackRecord(int kind) const;
 
  private:
   friend class TInterfaceRecordIO;
@@ -499,8 +496,7 @@ class TInterface : public TPSElement {
   int monitoredCount_ = 0;
   std::vector<int> contingencyColumns_;
   bool matricesBuilt_ = false;
-  std::unique_ptr<TTrackLimits> pvTrack_;
-  std::unique_ptr<TTrackLimits> qvTrack_;
+  TLimitTracks tracks_;
   bool circular_ = false;
   std::int16_t visitMark_ = 0;
   std::int32_t listPosition_ = 0;

@@ -530,98 +530,32 @@ bool TInterface::GetLoadWeight(const TBusLoad* load, const TInjectionGroup* grou
 // ---------------------------------------------------------------------------------------
 // PV and QV track limits
 
-TInterface::TTrackLimits* TInterface::TrackRecord(int kind) {
-  if (kind == KyTrackLimitsPV) return pvTrack_.get();
-  if (kind == KyTrackLimitsQV) return qvTrack_.get();
-  return nullptr;
-}
+TLimitTrack* TInterface::TrackRecord(int kind) { return tracks_.Get(kind); }
 
-const TInterface::TTrackLimits* TInterface::TrackRecord(int kind) const {
-  return const_cast<TInterface*>(this)->TrackRecord(kind);
-}
+const TLimitTrack* TInterface::TrackRecord(int kind) const { return tracks_.Get(kind); }
 
 void TInterface::InitTrackLimits(int kind) {
-  std::unique_ptr<TTrackLimits>* slot = kind == KyTrackLimitsPV   ? &pvTrack_
-                                        : kind == KyTrackLimitsQV ? &qvTrack_
-                                                                  : nullptr;
-  if (!slot) return;
-  if (!*slot) *slot = std::make_unique<TTrackLimits>();
-  (*slot)->States.clear();
-  (*slot)->Values.clear();
+  if (TLimitTrack* track = tracks_.Make(kind)) track->Clear();
 }
 
 void TInterface::ClearTrackLimits(int kind) {
-  if (TTrackLimits* r = TrackRecord(kind)) {
-    r->States.clear();
-    r->Values.clear();
-  }
+  if (TLimitTrack* track = TrackRecord(kind)) track->Clear();
 }
 
-const TInterface::TTrackLimits* TInterface::GetTrackLimitStates(int kind) const {
-  return TrackRecord(kind);
-}
+const TLimitTrack* TInterface::GetTrackLimitStates(int kind) const { return TrackRecord(kind); }
 
 void TInterface::RecordTrackLimitState(int kind, bool ordered, double x) {
-  TTrackLimits* r = TrackRecord(kind);
-  if (!r) return;
+  TLimitTrack* track = TrackRecord(kind);
+  if (!track) return;
   const int rating = GetLimitGroupRatingSet();
   if (GetLimitOf(0, rating) <= 0) return;
   const double percent = GetPercent(0, rating, TPowerSystem::UseDCApprox(), KyFlowMW);
-  const std::uint8_t state = percent / 100.0 >= 1.0 ? 3 : 2;
-  const auto value = static_cast<float>(x);
-  if (r->States.empty()) {
-    r->States.push_back(state);
-    r->Values.push_back(value);
-    return;
-  }
-  const std::size_t n = r->Values.size();
-  if (ordered) {
-    std::size_t position = 0;  // 1-based; 0 records nothing
-    if (value <= r->Values.front()) {
-      position = 1;
-    } else if (value >= r->Values.back()) {
-      position = state == r->States.back() ? 0 : n + 1;
-    } else {
-      for (std::size_t i = 0; i < n; ++i)
-        if (r->Values[i] >= value) {
-          position = i + 1;
-          break;
-        }
-    }
-    if (position == 0) return;
-    r->States.insert(r->States.begin() + static_cast<std::ptrdiff_t>(position - 1), state);
-    r->Values.insert(r->Values.begin() + static_cast<std::ptrdiff_t>(position - 1), value);
-    return;
-  }
-  std::uint8_t reference = r->States.back();
-  if (value < r->Values.front() && value > r->Values.back()) reference = r->States.front();
-  if (state != reference) {
-    r->States.push_back(state);
-    r->Values.push_back(value);
-  }
+  track->Record(percent / 100.0 >= 1.0 ? KyTrackAtMax : KyTrackWithinRange, ordered, x);
 }
 
 int TInterface::GetTrackLimitStateAt(int kind, double x) const {
-  const TTrackLimits* r = TrackRecord(kind);
-  if (!r || r->Values.empty()) return 0;
-  const auto value = static_cast<float>(x);
-  for (std::size_t i = 0; i < r->Values.size(); ++i)
-    if (r->Values[i] == value) return r->States[i];
-  const float first = r->Values.front();
-  int state = 0;
-  if (value >= first) {
-    for (std::size_t i = 0; i < r->Values.size(); ++i) {
-      if (r->Values[i] > value) break;
-      state = r->States[i];
-    }
-    return state;
-  }
-  for (std::size_t i = 0; i < r->Values.size(); ++i) {
-    if (r->Values[i] > first) continue;
-    if (r->Values[i] < value) break;
-    state = r->States[i];
-  }
-  return state;
+  const TLimitTrack* track = TrackRecord(kind);
+  return track ? track->StateAt(x) : 0;
 }
 
 std::string TInterface::GetTrackLimitText(int kind, double x) const {
@@ -634,12 +568,8 @@ std::string TInterface::GetTrackLimitText(int kind, double x) const {
 }
 
 bool TInterface::HasTrackLimitStates(int kind, bool changes) const {
-  const TTrackLimits* r = TrackRecord(kind);
-  if (!r || r->States.empty()) return false;
-  if (!changes) return true;
-  if (r->States.size() < 2) return false;
-  return std::any_of(r->States.begin(), r->States.end(),
-                     [&](std::uint8_t s) { return s != r->States.front(); });
+  const TLimitTrack* track = TrackRecord(kind);
+  return track && track->HasPoints(changes);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -68,6 +68,21 @@ TEST_F(XFormerTest, ConstructionDefaultsByType) {
   EXPECT_EQ(negative->XFData()->GetAutoControl(), KyXFAutoNo);  // the type given was negative
 }
 
+TEST_F(XFormerTest, MonitoringFlagsAreBitsOneToThreeOfTheBranchFields) {
+  TTRLine* ltc = Transformer(KyXFTypeLTC, 0.9, 1.1, Bus(2));
+  const TXFormer& xf = *ltc->XFData();
+  ASSERT_TRUE(ltc->PutData(1348, "YES"));  // PVMonXFTapPos
+  EXPECT_TRUE(xf.GetMonitorFlag(2));
+  EXPECT_FALSE(xf.GetMonitorFlag(1));
+  EXPECT_FALSE(xf.GetMonitorFlag(3));
+  EXPECT_EQ(ltc->SGGetField(1348, 0, 0, 0), "YES");
+  EXPECT_EQ(ltc->SGGetField(1349, 0, 0, 0), "NO ");
+  ltc->XFData()->SetMonitorFlag(4, true);
+  EXPECT_FALSE(xf.GetMonitorFlag(4));
+  ltc->XFData()->InitExtraData();
+  EXPECT_FALSE(xf.GetMonitorFlag(2));
+}
+
 TEST_F(XFormerTest, RegulatedBusListFollowsTheRecord) {
   TTRLine* branch = Transformer(KyXFTypeLTC, 0.9, 1.1, Bus(2));
   TXFormer* xf = branch->XFData();

@@ -299,6 +299,12 @@ TEST_F(GenControlTest, LimitTracksRecordStateChanges) {
   EXPECT_EQ(gen_->TrackState(5, 1.5), 2);
   EXPECT_EQ(gen_->TrackState(5, 2.5), 3);
   EXPECT_EQ(gen_->TrackStateText(5, 2.0), "At Max");
+  // The track-limit field reads the state at the n-th point of the last PV run.
+  PVRunParameters() = {0.0F, 1.5F, 2.5F};
+  EXPECT_EQ(gen_->SGGetField(1617, 2, 8, 2), "Within Range");
+  EXPECT_EQ(gen_->SGGetField(1617, 3, 8, 2), "At Max");
+  EXPECT_EQ(gen_->SGGetField(1617, 4, 8, 2), "");
+  PVRunParameters().clear();
   gen_->ClearTrack(5);
   EXPECT_FALSE(gen_->TrackHasPoints(5, false));
   EXPECT_EQ(gen_->TrackState(5, 1.0), 0);

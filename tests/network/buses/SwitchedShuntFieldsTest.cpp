@@ -203,5 +203,68 @@ TEST_F(SwitchedShuntFieldsTest, HookAfterAppliedValuesSortsTheBlocks) {
   EXPECT_EQ(shunt_->GetBlocks(), sorted);
 }
 
+TEST_F(SwitchedShuntFieldsTest, MonitoringFlagsAreBitsOneToSix) {
+  for (std::uint16_t field = 1341; field <= 1346; ++field)
+    EXPECT_EQ(shunt_->SGGetField(field, 0, 0, 0), "NO ") << field;
+  ASSERT_TRUE(shunt_->PutData(1343, "yes"));  // PVMonShuntRegErr
+  EXPECT_TRUE(shunt_->GetMonitorFlag(3));
+  EXPECT_EQ(shunt_->SGGetField(1343, 0, 0, 0), "YES");
+  shunt_->SetMonitorFlag(7, true);
+  shunt_->SetMonitorFlag(0, true);
+  EXPECT_FALSE(shunt_->GetMonitorFlag(7));
+  EXPECT_FALSE(shunt_->GetMonitorFlag(0));
+  for (int bit : {1, 2, 4, 5, 6}) EXPECT_FALSE(shunt_->GetMonitorFlag(bit)) << bit;
+}
+
+TEST_F(SwitchedShuntFieldsTest, LimitTracksKeepStateChangesInParameterOrder) {
+  EXPECT_EQ(shunt_->GetTrack(4), nullptr);
+  EXPECT_EQ(shunt_->GetTrack(KyTrackKindPV), nullptr);
+  ASSERT_NEAR(shunt_->GetMaxMvar(true), 0.2, 1e-6);
+  ASSERT_NEAR(shunt_->GetMinMvar(true), 0.0, 1e-6);
+
+  // PV: a shunt within range records only its first point.
+  shunt_->StartTrack(KyTrackKindPV);
+  shunt_->SetNominalMvar(0.1F);
+  for (double x : {1.0, 2.0, 3.0}) shunt_->RecordTrackPoint(KyTrackKindPV, true, x);
+  ASSERT_EQ(shunt_->GetTrack(KyTrackKindPV)->Parameters(), (std::vector<float>{1.0F}));
+  EXPECT_EQ(shunt_->GetTrackStateText(KyTrackKindPV, 2.5), "Within Range");
+  EXPECT_TRUE(shunt_->HasTrack(KyTrackKindPV, false));
+  EXPECT_FALSE(shunt_->HasTrack(KyTrackKindPV, true));
+  // At its maximum at 5, then at its minimum at 4: the late point goes to its sorted place.
+  shunt_->SetNominalMvar(0.2F);
+  shunt_->RecordTrackPoint(KyTrackKindPV, true, 5.0);
+  shunt_->SetNominalMvar(0.0F);
+  shunt_->RecordTrackPoint(KyTrackKindPV, true, 4.0);
+  const TLimitTrack& pv = *shunt_->GetTrack(KyTrackKindPV);
+  EXPECT_EQ(pv.Parameters(), (std::vector<float>{1.0F, 4.0F, 5.0F}));
+  EXPECT_EQ(pv.States(), (std::vector<std::uint8_t>{2, 1, 3}));
+  EXPECT_EQ(shunt_->GetTrackState(KyTrackKindPV, 4.5), KyTrackAtMin);
+  EXPECT_EQ(shunt_->GetTrackState(KyTrackKindPV, 9.0), KyTrackAtMax);
+  EXPECT_EQ(shunt_->GetTrackState(KyTrackKindPV, 0.5), KyTrackWithinRange);  // below the first
+
+  // QV: within range at two points, at its maximum from the third on.
+  shunt_->StartTrack(KyTrackKindQV);
+  shunt_->SetNominalMvar(0.1F);
+  shunt_->RecordTrackPoint(KyTrackKindQV, false, 1.0);
+  shunt_->RecordTrackPoint(KyTrackKindQV, false, 0.95);
+  shunt_->SetNominalMvar(0.25F);
+  shunt_->RecordTrackPoint(KyTrackKindQV, false, 0.9);
+  shunt_->RecordTrackPoint(KyTrackKindQV, false, 0.85);
+  EXPECT_EQ(shunt_->GetTrack(KyTrackKindQV)->Parameters(), (std::vector<float>{1.0F, 0.9F}));
+  EXPECT_TRUE(shunt_->HasTrack(KyTrackKindQV, true));
+  EXPECT_EQ(shunt_->GetTrackStateText(KyTrackKindQV, 0.95), "Within Range");
+  EXPECT_EQ(shunt_->GetTrackStateText(KyTrackKindQV, 0.9), "At Max");
+
+  // The fields read the state at the n-th point of the last run.
+  PVRunParameters() = {1.0F, 4.0F, 5.0F};
+  EXPECT_EQ(shunt_->SGGetField(1617, 2, 0, 0), "At Min");
+  EXPECT_EQ(shunt_->SGGetField(1617, 3, 0, 0), "At Max");
+  EXPECT_EQ(shunt_->SGGetField(1617, 4, 0, 0), "");
+  EXPECT_EQ(shunt_->SGGetField(1618, 1, 0, 0), "");  // no QV run
+  PVRunParameters().clear();
+  shunt_->ClearTrack(KyTrackKindPV);
+  EXPECT_FALSE(shunt_->HasTrack(KyTrackKindPV, false));
+}
+
 }  // namespace switched_shunt_fields_test
 }  // namespace ky

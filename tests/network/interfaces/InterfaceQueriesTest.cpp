@@ -113,10 +113,10 @@ TEST_F(InterfaceQueriesTest, TrackLimitsOfAPVCurve) {
     i->SetFlowOffset(x / 100.0);
     i->RecordTrackLimitState(KyTrackLimitsPV, true, x);
   }
-  const TInterface::TTrackLimits* r = i->GetTrackLimitStates(KyTrackLimitsPV);
+  const TLimitTrack* r = i->GetTrackLimitStates(KyTrackLimitsPV);
   ASSERT_NE(r, nullptr);
-  EXPECT_EQ(r->States, (std::vector<std::uint8_t>{2, 3}));
-  EXPECT_EQ(r->Values, (std::vector<float>{90.0F, 120.0F}));
+  EXPECT_EQ(r->States(), (std::vector<std::uint8_t>{2, 3}));
+  EXPECT_EQ(r->Parameters(), (std::vector<float>{90.0F, 120.0F}));
   EXPECT_EQ(i->GetTrackLimitText(KyTrackLimitsPV, 130), "At Max");
   EXPECT_EQ(i->GetTrackLimitText(KyTrackLimitsPV, 100), "Within Range");
   // Before the first point the first state holds.
