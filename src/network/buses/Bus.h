@@ -23,6 +23,7 @@
 
 #include "network/PSElement.h"
 #include "objects/BCKyObject.h"
+#include "options/QVCurveConstraints.h"
 
 namespace ky {
 
@@ -477,6 +478,25 @@ class TBus : public TPSElement {
   void SetPVMonitorFlag(int index, bool on);
   bool GetPVMonBusSensVP() const { return pvMonBusSensVP_; }
   void SetPVMonBusSensVP(bool on) { pvMonBusSensVP_ = on; }
+
+  // ---- QV curve settings of the bus (minimum voltage, maximum voltage, step) ----
+  // The bus's own record after dropping one that equals the QV options; null without one.
+  const TQVCurveConstraints* GetQVConstraints();
+  // The same, with its three values, or the QV options' values without a record.
+  const TQVCurveConstraints* GetQVConstraintValues(float& minVolt, float& maxVolt, float& step);
+  // Kind 0 minimum voltage, 1 maximum voltage, 2 step (the record made when missing); any
+  // other kind changes nothing.
+  void SetQVConstraint(int kind, double value);
+  // A number in full sets the kind's value; a blank text puts an existing record's value
+  // back to the QV options'; any other text changes nothing.
+  void SetQVConstraintFromText(std::string_view text, int kind);
+  // Drops a record whose three values lie within 1e-4 of the QV options'.
+  void PurgeQVConstraints();
+  void FreeQVConstraints() { qvConstraints_.reset(); }
+  // Places the fictitious generator of a QV curve here: the first free ID of "1", "2", ...,
+  // closed, 0 MW, Mvar limits -9999.9 and 9999.9, set point the present voltage, regulating
+  // this bus, which becomes a PV bus.
+  TGen* AddQVFictitiousGen();
   // The two legacy values carried through the record.
   float GetLegacyValue(int which) const { return which == 1 ? legacy1_ : legacy2_; }
 
@@ -1137,8 +1157,8 @@ class TBus : public TPSElement {
   float wtlr_ = 0;
   std::vector<float> voltSens_;
   std::vector<float> multTLR_;
-  // The QV constraints (minimum, maximum, step) when the bus has its own.
-  std::optional<std::array<float, 3>> qvLimits_;
+  // The QV curve settings when the bus has its own.
+  std::unique_ptr<TQVCurveConstraints> qvConstraints_;
   // The sequence conductances and susceptances of the fault load record (G0, G1, B0, B1).
   std::optional<std::array<float, 4>> seqGB_;
 
@@ -1149,6 +1169,9 @@ class TBus : public TPSElement {
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                              std::uint8_t decimals, int reserved) const override;
+  // The QV curve settings read the QV options' values where the bus has none of its own.
+  std::string SGGetFieldExtendedText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                     std::uint8_t decimals, int reserved) const override;
   bool PutDataText(std::uint16_t fieldType, const std::string& value,
                    const std::string& extraText, int location) override;
 

@@ -146,9 +146,11 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
     case qvBusMinVolt:
     case qvBusMaxVolt:
     case qvBusStepSize: {
-      const std::size_t i = t == qvBusMinVolt ? 0 : (t == qvBusMaxVolt ? 1 : 2);
-      const bool own = qvLimits_ && !std::isnan((*qvLimits_)[i]);
-      return number(own ? (*qvLimits_)[i] : 0.0, own);
+      if (!qvConstraints_) return number(0, false);
+      const TQVCurveConstraints& own = *qvConstraints_;
+      return number(t == qvBusMinVolt   ? own.GetMinVoltage()
+                    : t == qvBusMaxVolt ? own.GetMaxVoltage()
+                                        : own.GetVoltageStep());
     }
 
     // ---- Fault results (none are held yet) ----
@@ -332,20 +334,8 @@ bool TBus::PutResultEntry(std::uint16_t t, const std::string& value, int locatio
     case qvBusMinVolt:
     case qvBusMaxVolt:
     case qvBusStepSize: {
-      const std::size_t i = t == qvBusMinVolt ? 0 : (t == qvBusMaxVolt ? 1 : 2);
-      const std::string trimmed = TrimCopy(value);
-      if (trimmed.empty()) {
-        // Back to the QV options' default; a record without own values is dropped.
-        if (!qvLimits_) return true;
-        (*qvLimits_)[i] = std::nanf("");
-      } else {
-        const std::optional<double> v = WholeTextToReal(trimmed);
-        if (!v) return true;
-        if (!qvLimits_) qvLimits_.emplace().fill(std::nanf(""));
-        (*qvLimits_)[i] = static_cast<float>(*v);
-      }
-      if (std::isnan((*qvLimits_)[0]) && std::isnan((*qvLimits_)[1]) && std::isnan((*qvLimits_)[2]))
-        qvLimits_.reset();
+      SetQVConstraintFromText(value, t == qvBusMinVolt ? 0 : (t == qvBusMaxVolt ? 1 : 2));
+      PurgeQVConstraints();
       modified();
       return true;
     }
