@@ -1162,6 +1162,10 @@ class TPowerSystem : public TKyDataModel {
   // Switched-shunt moves asked for during the mismatch calculation: set by the element code,
   // carried out (with ChkShunts) and cleared by MoveSwitchedShuntsToTarget.
   bool GetShuntMovePending() const { return shuntMovePending_; }
+  // The number of rows of the OPF's LP tableau; 0 while the case holds none. The buses'
+  // marginal cost values exist only with a tableau.
+  int GetLPTableauRowCount() const { return lpTableauRows_; }
+  void SetLPTableauRowCount(int rows) { lpTableauRows_ = rows > 0 ? rows : 0; }
   void SetShuntMovePending(bool value) { shuntMovePending_ = value; }
   void MoveSwitchedShuntsToTarget();
   // Appends every discrete switched shunt that may be solved as a continuous one inside the
@@ -1448,6 +1452,7 @@ class TPowerSystem : public TKyDataModel {
   bool keepShuntTotals_ = false;
   // Controls (PowerSystemControls.cpp).
   bool shuntMovePending_ = false;
+  int lpTableauRows_ = 0;
   TTapSensitivityFunction tapSensitivity_ = nullptr;
   // Solve services (PowerSystemSolveServices.cpp).
   int solutionStatus_ = 0;

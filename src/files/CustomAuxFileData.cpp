@@ -618,6 +618,9 @@ void RegisterNetworkAuxSubDataHandlers() {
     // The parts of multi-terminal DC records, one block per part class.
     for (const TKyObjectClass* sub : TMultiTerminalDC::StaticClass().GetSubDataClasses())
       RegisterOwnerBlock<TMultiTerminalDC>(TMultiTerminalDC::StaticClass(), *sub);
+    // Buses: their OPF marginal cost blocks.
+    for (const TKyObjectClass* sub : TBus::StaticClass().GetSubDataClasses())
+      RegisterOwnerBlock<TBus>(TBus::StaticClass(), *sub);
     // Multi-section lines: their dummy buses.
     RegisterOwnerBlock<TMSLine>(TMSLine::StaticClass(), TBus::StaticClass());
   });

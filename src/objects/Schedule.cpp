@@ -36,16 +36,6 @@ std::string FirstCharacters(std::string_view text, std::size_t count) {
   return std::string(text.substr(0, i));
 }
 
-class TLoadScaleClass : public TKyObjectClass {
- public:
-  using TKyObjectClass::TKyObjectClass;
-  std::u16string SGGetFieldAvail(std::uint16_t, int, int& highestLocation,
-                                 const IKyObjectDataModel*) const override {
-    highestLocation = 0;
-    return {};
-  }
-};
-
 class TScheduleClass : public TKyObjectClass {
  public:
   using TKyObjectClass::TKyObjectClass;
@@ -85,7 +75,7 @@ TKyFieldDef ScheduleTextField(std::uint16_t fieldType, int level,
 // Points
 
 const TKyObjectClass& TLoadScale::StaticClass() {
-  static const TLoadScaleClass cls(
+  static const TKySubDataBlockClass cls(
       TKyObjectClassSpec{"TLoadScale", &TKyObject::StaticClass(), {}, {}, {}});
   return cls;
 }

@@ -8,7 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "objects/KyObject.h"
+
 namespace ky {
+
+// The type of a SUBDATA block whose lines are plain values of its owner: it names the block
+// and offers no fields of its own.
+class TKySubDataBlockClass : public TKyObjectClass {
+ public:
+  using TKyObjectClass::TKyObjectClass;
+  std::u16string SGGetFieldAvail(std::uint16_t, int, int& highestLocation,
+                                 const IKyObjectDataModel*) const override {
+    highestLocation = 0;
+    return {};
+  }
+};
 
 class IKyLogSink;
 

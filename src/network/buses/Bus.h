@@ -38,6 +38,7 @@ class TIsland;
 class TSuperbus;
 class TSubnet;
 class TGen;
+class TXFormer;
 class TBusLoad;
 class TSwitchedSHunt;
 class TContingencyObjectViolList;
@@ -45,6 +46,8 @@ class TYBus;
 class TLimitSet;
 struct TBusFieldAnswer;
 class TTRLine;
+class TSubDataLineSource;
+class IKyLogSink;
 class TDCLine;
 class TMSLine;
 class T3WXFormer;
@@ -201,6 +204,9 @@ class TBusClass : public TPSElementClass {
   // three-winding transformer, in that order (the classes that exist).
   void AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const override;
   bool HasRelatedClasses() const override;
+  // The marginal cost blocks: MWMarginalCostValues, MvarMarginalCostValues,
+  // LPOPFMarginalControls (BusSubData.cpp).
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override;
 
   // ---- Field protocol of the type (BusFields.cpp) ----
   std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
@@ -479,6 +485,24 @@ class TBus : public TPSElement {
   bool GetPVMonBusSensVP() const { return pvMonBusSensVP_; }
   void SetPVMonBusSensVP(bool on) { pvMonBusSensVP_ = on; }
 
+  // ---- Marginal cost blocks of auxiliary files (BusSubData.cpp) ----
+  // The OPF's marginal cost values per LP row: 0 MW, 1 Mvar, 2 marginal controls.
+  const std::vector<float>& GetMarginalValues(int kind) const;
+  // 1: the blocks are written only when the caller names them.
+  int SubDataWriteMode(const TKyObjectClass& cls) const;
+  // Replaces the block's values by its lines up to "</SUBDATA>": the first item of each line
+  // as a number; a line that is not one is logged and skipped. False for another block or
+  // without the closing line.
+  bool ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source, char delimiter,
+                   IKyLogSink* log);
+  bool ReadSubDataFromList(const TKyObjectClass&, const std::vector<std::string>&, char,
+                           IKyLogSink*) {
+    return false;
+  }
+  // One line per row of the case's LP tableau; nothing without a tableau or values.
+  std::vector<std::string> WriteSubData(const TKyObjectClass& cls, char delimiter,
+                                        int indent) const;
+
   // ---- QV curve settings of the bus (minimum voltage, maximum voltage, step) ----
   // The bus's own record after dropping one that equals the QV options; null without one.
   const TQVCurveConstraints* GetQVConstraints();
@@ -566,6 +590,51 @@ class TBus : public TPSElement {
   // Every generator and switched shunt of the regulating-device list stops regulating
   // this bus (their regulated bus becomes none).
   void DetachRegulators();
+
+  // ---- Regulating devices and device queries (BusRegulators.cpp) ----
+  bool HasLoad() const { return !loads_.empty(); }
+  bool HasGens() const { return !generators_.empty(); }
+  // The nominal Mvar total of the closed switched shunts; false (and 0) without shunts.
+  bool GetSwitchedShuntNominalMvar(double& mvar) const;
+  // A closed switched shunt in Discrete or Continuous mode.
+  bool HasRegulatingSwitchedShunt() const;
+  void FixSwitchedShunts();
+  // The control mode of each switched shunt in list order (empty without shunts), and
+  // their restoring by position.
+  std::vector<std::uint8_t> SaveSwitchedShuntModes() const;
+  void RestoreSwitchedShuntModes(const std::vector<std::uint8_t>& modes);
+  // The regulating devices of one kind that act on the bus: generators with AVR on and
+  // closed; transformers whose automatic control is on and whose branch is closed;
+  // switched shunts in Discrete or Continuous mode and closed.
+  std::vector<TGen*> GetRegulatingGens() const;
+  std::vector<TXFormer*> GetRegulatingXFormers() const;
+  std::vector<TSwitchedSHunt*> GetRegulatingShunts() const;
+  // The buses of the node (the zero-impedance group) as its head keeps them: the bus alone
+  // when it stands alone.
+  std::vector<TBus*> NodeBuses() const;
+  // On the node's head only: the K-th (from 1) of the buses whose generators regulate a bus
+  // of the node (AVR on, closed), by number; null otherwise. List (when given) receives them
+  // all.
+  TBus* GetRegulatingGenBus(std::vector<TBus*>* list, int k) const;
+  // A bus of the node is regulated by a closed AVR generator (with WindOnly one whose wind
+  // control mode is Constant Power Factor or Follow Min Mvar Capability), and those
+  // generators' Mvar output summed over the node.
+  bool NodeHasRegulatingGen(bool windOnly) const;
+  double GetNodeRegulatingGenMvar(bool windOnly) const;
+  // Marks for a re-check every switched shunt of the node's regulating-device lists that
+  // regulates wind Mvar.
+  void MarkWindShuntsForRecheck() const;
+  // Before the bus goes away: each regulating device that regulates it from elsewhere
+  // regulates its own place again (a switched shunt becomes Fixed at its bus, a
+  // transformer regulates its branch's to bus without automatic control, a generator its
+  // own bus with AVR off); then every generator of the case that regulates this bus.
+  void ReleaseRegulatingDevices();
+  // The load throw-over bus (field BusNum:1), found by number in the case.
+  TBus* GetThrowOverBus() const;
+  void SetThrowOverBus(const TBus* bus) { secondBusNum_ = bus ? bus->busNum_ : 0; }
+  // Item I (1 to 10) of the voltage sensitivities; 0 before any write. Writing makes all ten.
+  float GetVoltSens(int i) const;
+  void SetVoltSens(int i, float value);
 
   // ---- Device chains and connections (BusChains.cpp) ----
   // Device IDs and circuits are compared trimmed and upper-cased, in text order.
@@ -1157,6 +1226,8 @@ class TBus : public TPSElement {
   float wtlr_ = 0;
   std::vector<float> voltSens_;
   std::vector<float> multTLR_;
+  // The marginal cost values of the OPF blocks (MW, Mvar, marginal controls).
+  std::array<std::vector<float>, 3> marginalValues_;
   // The QV curve settings when the bus has its own.
   std::unique_ptr<TQVCurveConstraints> qvConstraints_;
   // The sequence conductances and susceptances of the fault load record (G0, G1, B0, B1).

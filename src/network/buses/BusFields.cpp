@@ -945,15 +945,9 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
       return number(sum * dsb);
     }
     case BusRGGenNum: {
-      if (loc < 1 || !(zbrHead_ == this || (!zbrMembers_.empty() && !zbrHead_)))
-        return emptyNumber();
-      std::vector<std::int32_t> numbers;
-      for (const TBus* b : zbrMembers_)
-        if (b) numbers.push_back(b->GetBusNum());
-      if (numbers.empty()) numbers.push_back(busNum_);
-      std::sort(numbers.begin(), numbers.end());
-      if (loc > static_cast<int>(numbers.size())) return emptyNumber();
-      return integer(numbers[static_cast<std::size_t>(loc - 1)]);
+      // The K-th bus, by number, of the generators that regulate the node.
+      const TBus* bus = GetRegulatingGenBus(nullptr, loc);
+      return bus ? integer(bus->GetBusNum()) : emptyNumber();
     }
 
     // ---- Marginal costs ----
@@ -1012,9 +1006,15 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     }
     case BusMCMWValue:
     case BusMCMVARValue:
-    case BusMarginalControl:
-      // Valid only while the case holds an OPF LP tableau.
-      return number(0, false);
+    case BusMarginalControl: {
+      // Item Location of the block's values; valid only while the case holds an LP tableau.
+      const std::vector<float>& values =
+          marginalValues_[t == BusMCMWValue ? 0 : (t == BusMCMVARValue ? 1 : 2)];
+      if (!case_ || case_->GetLPTableauRowCount() <= 0 || loc < 1 ||
+          loc > static_cast<int>(values.size()))
+        return number(0, false);
+      return number(values[static_cast<std::size_t>(loc - 1)]);
+    }
     case LPOPFConstraint: {
       static const char* const names[] = {"No", "High Lim", "Low Lim"};
       const int c = IsConnected() ? GetLPOPFConstraint() : 0;

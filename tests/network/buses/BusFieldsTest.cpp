@@ -524,17 +524,20 @@ TEST_F(BusFieldsTest, BlankEntriesAndLimitMarksThroughTheRoot) {
     EXPECT_EQ(regulatedObject.IsFieldAtLimit(kRGMinVar, 0), row.AtMin) << row.Mvar;
     EXPECT_EQ(regulatedObject.IsFieldAtLimit(kRGMaxVar, 0), row.AtMax) << row.Mvar;
   }
-  // A zero-impedance group of buses 7 and 9 headed by the plant: member N is marked when
-  // no unit at it regulates actively.
+  // A zero-impedance group of buses 7 and 9 headed by the plant: the N-th bus of the units
+  // that regulate the group is marked when none of its units regulates actively.
   const TKyObject& plantObject = *plant;
   plant->SetZBRHead(plant);
   plant->ZBRMembers() = {plant, regulated};
   gen->SetAVR(true);
-  EXPECT_TRUE(plantObject.IsFieldAtLimit(kRGGenNum, 1));   // bus 7: no unit
-  EXPECT_FALSE(plantObject.IsFieldAtLimit(kRGGenNum, 2));  // bus 9: a unit on AVR
+  gen->SetAtVarLimit(false);
+  EXPECT_EQ(plant->SGGetField(kRGGenNum, 1, 0, 0), "9");
+  EXPECT_FALSE(plantObject.IsFieldAtLimit(kRGGenNum, 1));  // bus 9: a unit on AVR
+  gen->SetAtVarLimit(true);
+  EXPECT_TRUE(plantObject.IsFieldAtLimit(kRGGenNum, 1));
+  EXPECT_FALSE(plantObject.IsFieldAtLimit(kRGGenNum, 2));  // no second bus
   gen->SetAVR(false);
-  EXPECT_TRUE(plantObject.IsFieldAtLimit(kRGGenNum, 2));
-  EXPECT_FALSE(plantObject.IsFieldAtLimit(kRGGenNum, 3));  // no third member
+  EXPECT_FALSE(plantObject.IsFieldAtLimit(kRGGenNum, 1));  // no regulating unit: none listed
   plant->ZBRMembers().clear();
   plant->SetZBRHead(nullptr);
 }
