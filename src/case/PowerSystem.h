@@ -40,6 +40,7 @@ class TBus;
 class TGen;
 class TBusLoad;
 class TSwitchedSHunt;
+class TBusShuntWrapper;
 class TArea;
 class TZone;
 class TSubstation;
@@ -959,6 +960,24 @@ class TPowerSystem : public TKyDataModel {
   // connection lists and joins the new ones' (the solution structures are freed). False
   // without both buses.
   bool MoveBranchEnds(TTRLine* branch, TBus* fromBus, TBus* toBus, std::string_view circuit);
+
+  // -- Device moves of the equipment transfer (PowerSystemDeviceMoves.cpp). Nothing without
+  //    the target or the device, or when the target is the device's bus; a percentage move
+  //    also needs a percentage above 0. With Confirm the user is asked first (the default
+  //    answer Yes); true when the case changed.
+  // The generator moves whole, its ID made free at the target when taken there.
+  bool MoveGenerator(TBus* target, TGen* gen, bool confirm);
+  // A new unit at the target takes Percent of the generator's MW and Mvar output, with its
+  // limits, set point and regulated bus.
+  bool MoveGeneratorPercent(TBus* target, TGen* gen, float percent, bool confirm);
+  bool MoveLoad(TBus* target, TBusLoad* load, bool confirm);
+  // Percent of every load at the load's bus goes to the target's first load (a new load "1"
+  // when it has none); the loads left keep the rest.
+  bool MoveLoadPercent(TBus* target, TBusLoad* load, float percent, bool confirm);
+  bool MoveSwitchedShunt(TBus* target, TSwitchedSHunt* shunt, bool confirm);
+  // Percent of the wrapper's G and B leave its bus's shunt for the target's.
+  bool MoveBusShuntPercent(TBus* target, const TBusShuntWrapper& shunt, float percent,
+                           bool confirm);
 
   // -- Three-winding transformers: an owning list in the order added; their windings are
   //    branches of the branch list.

@@ -283,6 +283,23 @@ class TTRLine : public TKyBranchDataObject {
   // ---- Filters and related objects ----
 
   bool MeetsFilter(const TKyObject* filter, bool flag) const override;
+
+  // ---- Equipment transfer (ElementTransfer.cpp) ----
+  // 0 for the from bus, 1 for the to bus, -1 otherwise.
+  int GetTerminalIndex(const TKyObject* bus) const override;
+  // 4 when moving the end at Origin to Destination would join the branch to itself (or a
+  // winding to the from bus of another winding of its transformer); else 0.
+  int CheckTransfer(TKyObject* origin, TKyObject* destination) const override;
+  // The end at Origin moves to Destination; a branch that is no winding takes the first free
+  // circuit between its new ends when its own is taken there.
+  void MoveToBus(TKyObject* origin, TKyObject* destination, int option, double percent) override;
+
+  // |R| and |X| below Threshold; Strict also asks for no charging, no line shunts, no phase
+  // shift and tap 1.
+  bool IsLowImpedance(bool strict, double threshold) const;
+  // The smaller and the larger per-unit voltage of the two terminals (0 without both).
+  double GetMinTerminalVpu() const;
+  double GetMaxTerminalVpu() const;
   bool MeetsAreaZoneFilter() const override;
   // Some owner share's owner passes the owner filter (a share without a resolved owner
   // passes; so does a branch without shares).

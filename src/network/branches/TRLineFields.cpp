@@ -561,9 +561,7 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
     case BranchVpuLow:
     case BranchVpuHigh: {
       if (!fromBus_ || !toBus_) return false;
-      const double a = fromBus_->GetVoltPU();
-      const double b = toBus_->GetVoltPU();
-      value = ft == BranchVpuLow ? std::min(a, b) : std::max(a, b);
+      value = ft == BranchVpuLow ? GetMinTerminalVpu() : GetMaxTerminalVpu();
       return true;
     }
     case TCLinePercent:

@@ -1043,6 +1043,10 @@ class TBus : public TPSElement {
   // devices (branches) of that class meets it; a group passes it when it is (or meets) the
   // bus's own group of that class. Anything else: the inherited test.
   bool MeetsFilter(const TKyObject* filter, bool flag) const override;
+  // Lists for an equipment transfer: the bus's own shunt (when not 0), its switched shunts,
+  // loads and generators, then the branch-like elements of its connections with their
+  // terminal at this bus (ElementTransfer.cpp).
+  void TransferEquipment(int mode, TKyEquipmentTransferList& transferList) override;
   // The objects of the class linked to the bus that meet the filter (all without one):
   // Objects is filled from its start; answers their count.
   int GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject* filter,

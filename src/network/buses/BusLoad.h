@@ -294,6 +294,10 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   bool RestoreOriginalBus();
   // Nothing when the bus is null, the present bus, or already has a load with this ID.
   using TPSShuntObjectWithOPFReserve::MoveToBus;
+  // Equipment transfer: 100 percent moves the load, less a part of the bus's load
+  // (ElementTransfer.cpp); Option asks the user first.
+  void MoveToBus(TKyObject* origin, TKyObject* destination, int option, double percent) override;
+  bool CanMovePartially() const override { return true; }
   void MoveToBus(TBus* bus);
 
   // ---- Identification ----

@@ -615,6 +615,10 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   // Back to the recorded original bus, ID and regulated bus; true when anything moved.
   bool RestoreOriginalBus();
   using TKyObject::MoveToBus;
+  // Equipment transfer: 100 percent moves the unit, less a part of its output
+  // (ElementTransfer.cpp); Option asks the user first.
+  void MoveToBus(TKyObject* origin, TKyObject* destination, int option, double percent) override;
+  bool CanMovePartially() const override { return true; }
   // Leaves the old chain and joins the bus's; registers with NewRegBus when given, else
   // with the new bus when the unit regulated its old terminal bus. False without a bus.
   bool MoveToBus(TBus* bus, TBus* newRegBus);

@@ -166,6 +166,9 @@ class TSwitchedSHunt : public TPSShuntObject {
   // From another switched shunt only (see SwitchedShunt.cpp), then the device base's copy.
   // The regulated bus, the remote percentage and the regulation state are not copied.
   void AssignData(const TKyObject& source) override;
+  // Equipment transfer: the shunt moves whole (ElementTransfer.cpp).
+  void MoveToBus(TKyObject* origin, TKyObject* destination, int option, double percent) override;
+
   // The shunt of the other case at the same bus number with the same ID.
   TSwitchedSHunt* FindSameInCase(const TPowerSystem& otherCase) const;
 

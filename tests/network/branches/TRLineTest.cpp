@@ -354,7 +354,9 @@ TEST_F(TRLineTest, TerminalQuestions) {
   b->SwapEnds();
   EXPECT_EQ(b->GetFromBus(), Bus(3));
   EXPECT_EQ(b->GetToBus(), Bus(7));
-  EXPECT_EQ(b->GetTerminalIndex(Bus(3)), -1);
+  EXPECT_EQ(b->GetTerminalIndex(Bus(3)), 0);  // the from bus after the swap
+  EXPECT_EQ(b->GetTerminalIndex(Bus(7)), 1);
+  EXPECT_EQ(b->GetTerminalIndex(Bus(1)), -1);
 }
 
 // ---- Identification ----

@@ -1,0 +1,160 @@
+// Moving devices to another bus, whole or by a percentage: what the equipment transfer of a
+// bus carries out for each device it moves.
+#include <cstdio>
+#include <string>
+
+#include "case/PowerSystem.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/BusShuntWrapper.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+bool Confirmed(bool confirm, const std::string& question) {
+  if (!confirm) return true;
+  return KyMessageDlg(UTF8ToWide(question), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0,
+                      KyResultYes, false) == KyResultYes;
+}
+
+std::string Number(const TBus* bus) { return std::to_string(bus->GetBusNum()); }
+
+std::string PercentText(float percent) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%5.2f", static_cast<double>(percent));
+  return text;
+}
+
+bool Movable(const TBus* target, const TBus* present) {
+  return target && present && target != present;
+}
+
+}  // namespace
+
+bool TPowerSystem::MoveGenerator(TBus* target, TGen* gen, bool confirm) {
+  if (!gen || !Movable(target, gen->GetBus())) return false;
+  const bool taken = target->FindGen(gen->GetID()) != nullptr;
+  const std::string id = taken ? target->GetUniqueGenID(gen->GetID()) : gen->GetID();
+  std::string question = "Move generator " + gen->GetID() + " from bus " + Number(gen->GetBus()) +
+                         " to bus " + Number(target);
+  if (taken)
+    question += " (generator with that ID already exists; ID will be changed to " + id + ")";
+  if (!Confirmed(confirm, question + " ?")) return false;
+  gen->SetID(id);
+  gen->MoveToBus(target, nullptr);
+  SortGenerators();
+  SetStructureChanged(true);
+  return true;
+}
+
+bool TPowerSystem::MoveGeneratorPercent(TBus* target, TGen* gen, float percent, bool confirm) {
+  if (!gen || !Movable(target, gen->GetBus()) || !(percent > 0)) return false;
+  if (!Confirmed(confirm, "Move " + PercentText(percent) + "% of generator " + gen->GetID() +
+                              " from bus " + Number(gen->GetBus()) + " to bus " + Number(target) +
+                              "?"))
+    return false;
+  const std::string id =
+      target->GetUniqueGenID(target->FindGen(gen->GetID()) ? gen->GetID() : std::string("1"));
+  const auto movedMW = static_cast<float>(percent / 100.0 * gen->GetMW(true));
+  const auto movedMvar = static_cast<float>(percent / 100.0 * gen->GetMvar());
+  gen->SetMW(static_cast<float>(gen->GetMW(true)) - movedMW);
+  gen->SetMvar(gen->GetMvar() - movedMvar);
+  TBus* regBus = gen->GetRegBus() == gen->GetBus() ? target : gen->GetRegBus();
+  auto* part = new TGen(id, target, regBus, gen->GetStatus() ? 1 : 0, gen->GetMWMin(),
+                        gen->GetMWMax(), gen->GetMvarMin(), gen->GetMvarMax(),
+                        gen->GetVoltSetpoint(), movedMvar, movedMW);
+  if (InsertGen(part) == 0) return false;  // the table is full and freed it
+  target->AddGen(part);
+  SetStructureChanged(true);
+  return true;
+}
+
+bool TPowerSystem::MoveLoad(TBus* target, TBusLoad* load, bool confirm) {
+  if (!load || !Movable(target, load->GetBus())) return false;
+  const std::string id = target->GetUniqueLoadID(load->GetID());
+  std::string question = "Move load " + load->GetID() + " from bus " + Number(load->GetBus()) +
+                         " to bus " + Number(target);
+  if (id != load->GetID()) question += " (load ID already exists; will be changed to " + id + ")";
+  if (!Confirmed(confirm, question + " ?")) return false;
+  load->SetID(id);
+  load->MoveToBus(target);
+  SetStructureChanged(true);
+  return true;
+}
+
+bool TPowerSystem::MoveLoadPercent(TBus* target, TBusLoad* load, float percent, bool confirm) {
+  TBus* source = load ? load->GetBus() : nullptr;
+  if (!load || !Movable(target, source) || !(percent > 0)) return false;
+  const std::string id = target->GetUniqueLoadID(load->GetID());
+  std::string question = "Move load " + load->GetID() + " from bus " + Number(source) +
+                         " to bus " + Number(target);
+  if (id != load->GetID()) question += " (load ID already exists; will be changed to " + id + ")";
+  if (!Confirmed(confirm, question + " ?")) return false;
+  const double share = percent / 100.0;
+  const double keep = 1.0 - share;
+  double moved[6] = {};
+  for (TBusLoad* each : source->Loads()) {
+    const float parts[6] = {each->GetSMW(), each->GetSMvar(), each->GetIMW(),
+                            each->GetIMvar(), each->GetZMW(),  each->GetZMvar()};
+    float kept[6];
+    for (int k = 0; k < 6; ++k) {
+      moved[k] += share * parts[k];
+      kept[k] = static_cast<float>(keep * parts[k]);
+    }
+    each->SetParts(kept[0], kept[1], kept[2], kept[3], kept[4], kept[5]);
+  }
+  const auto f = [&](int k) { return static_cast<float>(moved[k]); };
+  if (!target->Loads().empty()) {
+    target->Loads().front()->AddParts(f(0), f(1), f(2), f(3), f(4), f(5));
+  } else {
+    target->AddLoad(new TBusLoad("1", 1, target, target->GetAreaNum(), target->GetZoneNum(), f(0),
+                                 f(1), f(2), f(3), f(4), f(5), 1.0F, 1.0F),
+                    false);
+  }
+  SetModified(true);
+  return true;
+}
+
+bool TPowerSystem::MoveSwitchedShunt(TBus* target, TSwitchedSHunt* shunt, bool confirm) {
+  TBus* source = shunt ? shunt->GetBus() : nullptr;
+  if (!shunt || !Movable(target, source)) return false;
+  if (!Confirmed(confirm, "Move switched shunt from bus " + Number(source) + " to bus " +
+                              Number(target) + " ?"))
+    return false;
+  const std::string id = target->HasSwitchedShunts()
+                             ? target->GetUniqueSwitchedShuntID(shunt->GetID())
+                             : shunt->GetID();
+  FreeSolutionStructures(false, false);
+  TSwitchedShuntList(*source).RemoveShunt(shunt);
+  if (shunt->GetRegBus() == source) shunt->SetRegBus(target);
+  shunt->SetIDText(id);
+  shunt->SetBus(target);
+  TSwitchedShuntList(*target).AddShunt(shunt);
+  SetStructureChanged(true);
+  return true;
+}
+
+bool TPowerSystem::MoveBusShuntPercent(TBus* target, const TBusShuntWrapper& shunt,
+                                       float percent, bool confirm) {
+  TBus* source = shunt.GetBus();
+  if (!Movable(target, source) || !(percent > 0)) return false;
+  if (!Confirmed(confirm, "Move bus shunt from bus " + Number(source) + " to bus " +
+                              Number(target) + "?"))
+    return false;
+  const auto movedG = static_cast<float>(percent / 100.0 * shunt.GetG());
+  const auto movedB = static_cast<float>(percent / 100.0 * shunt.GetB());
+  TYBus* yBus = GetYBus();
+  source->SetShuntB(yBus, true, source->GetShuntB() - movedB);
+  source->SetShuntG(yBus, true, source->GetShuntG() - movedG);
+  target->SetShuntB(yBus, true, target->GetShuntB() + movedB);
+  target->SetShuntG(yBus, true, target->GetShuntG() + movedG);
+  SetModified(true);
+  return true;
+}
+
+}  // namespace ky
