@@ -418,6 +418,21 @@ class TTRLine : public TKyBranchDataObject {
   void SetRemovedListCode(std::uint8_t code) { removedListCode_ = code; }
   TTRLine* GetChainLink() const { return chainLink_; }
   void SetChainLink(TTRLine* branch) { chainLink_ = branch; }
+  bool HasChainLink() const { return chainLink_ != nullptr; }
+
+  // ---- Step-up generators and representative ends (ElementQueries.cpp) ----
+  // The bus that stands for the terminal in the merged topology (the terminal itself when
+  // it has no representative).
+  TBus* GetFromPrimaryBus() const;
+  TBus* GetToPrimaryBus() const;
+  // A generator of the end's step-up list is open.
+  bool HasOpenFromStepUpGen() const;
+  bool HasOpenToStepUpGen() const;
+  // The status byte of a branch that is not closed; a closed one: 3 with an open from-end
+  // step-up generator, 2 with an open to-end one, 0 with both, else 1.
+  std::uint8_t GetStepUpStatus() const;
+  // The sums of the step-up transformer R and X of both ends' step-up generators.
+  void GetStepUpImpedance(double& r, double& x) const;
 
   // ---- Related objects ----
 

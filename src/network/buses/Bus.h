@@ -593,6 +593,12 @@ class TBus : public TPSElement {
 
   // ---- Regulating devices and device queries (BusRegulators.cpp) ----
   bool HasLoad() const { return !loads_.empty(); }
+  // No generator, load or switched shunt, and a single connection: an open AC branch
+  // (ElementQueries.cpp).
+  bool IsIsolatedStub() const;
+  // Object is the far bus of a connection or that bus's substation (never the bus itself or
+  // its own substation).
+  bool IsNeighbourOf(const TKyObject* object) const;
   bool HasGens() const { return !generators_.empty(); }
   // The nominal Mvar total of the closed switched shunts; false (and 0) without shunts.
   bool GetSwitchedShuntNominalMvar(double& mvar) const;

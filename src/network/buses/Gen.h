@@ -547,6 +547,15 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   void DispatchAtLambda(bool withExtras, bool applyLossPenalty, bool bidFlag, double lambda,
                         bool clamp, TGenDispatch& result) const;
   bool IsMWRangeDegenerate() const;
+  // ---- Cost curve shape (ElementQueries.cpp) ----
+  // The MW limits lie within 0.0001 per unit of each other.
+  bool HasFixedMW() const;
+  // A bid curve, a fixed MW or non-negative cubic coefficients; otherwise a cost not below 0
+  // at the MW minimum and an incremental cost and its slope not below 0 at both limits.
+  bool IsCostCurveConvex() const;
+  // The MW range (MW) in which the cubic cost rises; width in per unit, 0 (and AGC off when
+  // a search finds nothing) when there is none.
+  double GetPositiveCostRange(double& lowMW, double& highMW);
   bool HasNonNegativeCoefficients() const;
   bool IsConvexAtMW() const;
   // Tests of the bid curve.

@@ -668,7 +668,7 @@ std::string TGen::SGGetFieldText(std::uint16_t fieldType, int location, std::uin
     case f::PVMonGenMW: return KyBooleanToYesNo(GetPVMonMW());
     case f::PVMonGenMVR: return KyBooleanToYesNo(GetPVMonMvar());
     case f::PVMonGenMVRReserve: return KyBooleanToYesNo(GetPVMonMvarReserve());
-    case f::Convex: return KyBooleanToYesNo(IsConvexAtMW());
+    case f::Convex: return KyBooleanToYesNo(IsCostCurveConvex());
     case f::GenFuelType: return FuelTypeText(fuelType_);
     case f::GenUnitType: return UnitTypeText(unitType_);
     case f::GenOPFFastStart: return KyBooleanToYesNo(GetOPFFastStart());
