@@ -12,6 +12,9 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/interfaces/Interface.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
 #include "network/buses/SwitchedShunt.h"
@@ -57,20 +60,13 @@ TSGFieldList TBusClass::NewExtraFieldList() const {
 
 void TBusClass::AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const {
   TPSElementClass::AddRelatedObjects(classes);
-  // Interfaces, multi-section lines and three-winding transformers take their places once
-  // their classes exist.
-  classes.push_back(&TGen::StaticClass());
-  classes.push_back(&TBusLoad::StaticClass());
-  classes.push_back(&TSwitchedSHunt::StaticClass());
-  classes.push_back(&TTRLine::StaticClass());
-  classes.push_back(&TSubstation::StaticClass());
-  classes.push_back(&TSuperbus::StaticClass());
-  classes.push_back(&TArea::StaticClass());
-  classes.push_back(&TZone::StaticClass());
-  classes.push_back(&TOwnerObject::StaticClass());
-  classes.push_back(&TInjectionGroup::StaticClass());
-  classes.push_back(&TDCLine::StaticClass());
-  classes.push_back(&TMultiTerminalDC::StaticClass());
+  const TKyObjectClass* const related[] = {
+      &TGen::StaticClass(),        &TBusLoad::StaticClass(),        &TSwitchedSHunt::StaticClass(),
+      &TTRLine::StaticClass(),     &TSubstation::StaticClass(),     &TSuperbus::StaticClass(),
+      &TArea::StaticClass(),       &TZone::StaticClass(),           &TOwnerObject::StaticClass(),
+      &TInterface::StaticClass(),  &TInjectionGroup::StaticClass(), &TMSLine::StaticClass(),
+      &TDCLine::StaticClass(),     &TMultiTerminalDC::StaticClass(), &T3WXFormer::StaticClass()};
+  classes.insert(classes.end(), std::begin(related), std::end(related));
 }
 
 bool TBusClass::HasRelatedClasses() const { return true; }

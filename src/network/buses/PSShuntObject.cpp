@@ -22,6 +22,10 @@
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/OwnerObject.h"
+#include "network/interfaces/Interface.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/groups/Substation.h"
 #include "network/branches/TRLine.h"
 #include "network/groups/Zone.h"
@@ -206,16 +210,18 @@ bool TPSShuntObjectClass::LinksToOwners() const { return false; }
 
 void TPSShuntObjectClass::AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const {
   TPSElementClass::AddRelatedObjects(classes);
-  // Kinds that this program does not hold yet (owners, interfaces, multi-section lines,
-  // three-winding transformers) join the list once their types exist.
-  classes.push_back(&TBus::StaticClass());
-  classes.push_back(&TSubstation::StaticClass());
-  classes.push_back(&TArea::StaticClass());
-  classes.push_back(&TSuperbus::StaticClass());
-  classes.push_back(&TZone::StaticClass());
-  classes.push_back(&TTRLine::StaticClass());
-  classes.push_back(&TDCLine::StaticClass());
-  classes.push_back(&TMultiTerminalDC::StaticClass());
+  // Owners only for the device types that have owners.
+  using TList = std::initializer_list<const TKyObjectClass*>;
+  for (const TKyObjectClass* cls : TList{&TBus::StaticClass(), &TSubstation::StaticClass(),
+                                         &TArea::StaticClass(), &TSuperbus::StaticClass(),
+                                         &TZone::StaticClass()})
+    classes.push_back(cls);
+  if (LinksToOwners()) classes.push_back(&TOwnerObject::StaticClass());
+  for (const TKyObjectClass* cls :
+       TList{&TTRLine::StaticClass(), &TInterface::StaticClass(), &TInjectionGroup::StaticClass(),
+        &TMSLine::StaticClass(), &TDCLine::StaticClass(), &TMultiTerminalDC::StaticClass(),
+        &T3WXFormer::StaticClass()})
+    classes.push_back(cls);
 }
 
 // ---------------------------------------------------------------------------------------

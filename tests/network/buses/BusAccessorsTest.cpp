@@ -343,9 +343,27 @@ TEST_F(BusAccessorsTest, ExtraFieldsAndRelatedClassesOfTheBusType) {
   for (const TKyObjectClass* cls : related) names.push_back(cls->objectName());
   const std::vector<std::string> expected{
       "Gen",  "Load", "Shunt", "Branch",         "Substation",         "Superbus",
-      "Area", "Zone", "Owner", "InjectionGroup", "DCTransmissionLine", "MTDCRecord"};
+      "Area", "Zone", "Owner", "Interface", "InjectionGroup", "MultiSectionLine",
+      "DCTransmissionLine", "MTDCRecord", "3WXFormer"};
   EXPECT_EQ(names, expected);
   EXPECT_TRUE(TBus::StaticClass().HasRelatedClasses());
+
+  // Devices: owners only for the types that have owners.
+  auto namesOf = [](const TKyObjectClass& cls) {
+    std::vector<const TKyObjectClass*> classes;
+    cls.AddRelatedObjects(classes);
+    std::vector<std::string> result;
+    for (const TKyObjectClass* c : classes) result.push_back(c->objectName());
+    return result;
+  };
+  const std::vector<std::string> device{"Bus",       "Substation",     "Area",
+                                        "Superbus",  "Zone",           "Branch",
+                                        "Interface", "InjectionGroup", "MultiSectionLine",
+                                        "DCTransmissionLine", "MTDCRecord", "3WXFormer"};
+  EXPECT_EQ(namesOf(TSwitchedSHunt::StaticClass()), device);
+  std::vector<std::string> owned = device;
+  owned.insert(owned.begin() + 5, "Owner");
+  EXPECT_EQ(namesOf(TGen::StaticClass()), owned);
 }
 
 }  // namespace bus_accessors_test
