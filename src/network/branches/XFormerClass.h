@@ -13,6 +13,8 @@ namespace ky {
 class TXFormerClass : public TPSElementClass {
  public:
   using TPSElementClass::TPSElementClass;
+  // Control records carry no labels of their own.
+  bool SupportsLabels(const TKyStream*, int) const override { return false; }
 
   // ---- Field descriptions: the branch type's answers ----
   std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,

@@ -32,6 +32,8 @@ class IKyLogSink;
 class TStudyTransClass : public TNamedElementClass {
  public:
   using TNamedElementClass::TNamedElementClass;
+  // Transactions carry no labels.
+  bool SupportsLabels(const TKyStream*, int) const override { return false; }
   std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
                                  const IKyObjectDataModel* model) const override;
   std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
