@@ -173,6 +173,13 @@ bool TPSElement::GetResultSavingFlag(std::uint16_t fieldType) const {
   return tsResultInput_ && tsResultInput_->GetFlag(fieldType);
 }
 
+bool TPSElement::HasTSResultSelection() const {
+  if (!tsResultInput_) return false;
+  const std::vector<std::uint16_t>& fields = tsResultInput_->Class().Fields();
+  return std::any_of(fields.begin(), fields.end(),
+                     [this](std::uint16_t field) { return tsResultInput_->GetFlag(field); });
+}
+
 void TPSElement::SetResultSavingFlag(std::uint16_t fieldType, bool value) {
   const TTSResultInputClass* cls = GetTSResultInputClass();
   if (!cls || !cls->KnowsField(fieldType)) return;

@@ -108,6 +108,11 @@ class TPSElement : public TKyDataObject {
   bool IsResultSavingField(std::uint16_t fieldType) const;
   // The flag of a result-saving field (false without a result input object).
   bool GetResultSavingFlag(std::uint16_t fieldType) const;
+  // A result input object with at least one flag set.
+  bool HasTSResultSelection() const;
+  // The result field a transient-stability plot of the element shows first: buses
+  // Frequency, generators TSGenDelta, loads TSLoadVPU, branches TSACLineFromP; 0 otherwise.
+  virtual std::uint16_t GetDefaultTSResultField() const { return 0; }
   // Sets the flag: true creates the result input object when missing; false on a missing
   // object changes nothing.
   void SetResultSavingFlag(std::uint16_t fieldType, bool value);

@@ -14,6 +14,7 @@
 #include "network/buses/BusShuntWrapper.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/TSResultInput.h"
 #include "objects/EquipmentTransfer.h"
 
 namespace ky {
@@ -173,6 +174,24 @@ TEST_F(ElementTransferTest, LowImpedanceBranches) {
   EXPECT_FALSE(line->IsLowImpedance(false, 0.000005));
   line->SetTap(1.0);
   EXPECT_TRUE(line->IsLowImpedance(true, 0.0001));
+}
+
+TEST_F(ElementTransferTest, DefaultTransientStabilityResultFields) {
+  TTRLine* line = test::AddTestLine(ps_, Bus(1), Bus(2), 0.1);
+  TGen* gen = test::AddTestGen(ps_, Bus(1), "1", 0.1F);
+  TBusLoad* load = AddLoad(Bus(1), "1", 0.1F);
+  TSwitchedSHunt* shunt = AddShunt(Bus(1));
+  EXPECT_EQ(Bus(1)->GetDefaultTSResultField(), 1178);  // Frequency
+  EXPECT_EQ(gen->GetDefaultTSResultField(), 2184);
+  EXPECT_EQ(load->GetDefaultTSResultField(), 2828);
+  EXPECT_EQ(line->GetDefaultTSResultField(), 2845);
+  EXPECT_EQ(shunt->GetDefaultTSResultField(), 0);
+  TBus* bus = Bus(1);
+  EXPECT_FALSE(bus->HasTSResultSelection());
+  bus->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, true);
+  EXPECT_TRUE(bus->HasTSResultSelection());
+  bus->SetResultSavingFlag(KyFieldTypeTSSaveBusVPU, false);
+  EXPECT_FALSE(bus->HasTSResultSelection());  // the object stays, without a selection
 }
 
 }  // namespace element_transfer_test

@@ -283,6 +283,7 @@ class TTRLine : public TKyBranchDataObject {
   // ---- Filters and related objects ----
 
   bool MeetsFilter(const TKyObject* filter, bool flag) const override;
+  std::uint16_t GetDefaultTSResultField() const override { return 2845; }  // TSACLineFromP
 
   // ---- Equipment transfer (ElementTransfer.cpp) ----
   // 0 for the from bus, 1 for the to bus, -1 otherwise.

@@ -1049,6 +1049,7 @@ class TBus : public TPSElement {
   // devices (branches) of that class meets it; a group passes it when it is (or meets) the
   // bus's own group of that class. Anything else: the inherited test.
   bool MeetsFilter(const TKyObject* filter, bool flag) const override;
+  std::uint16_t GetDefaultTSResultField() const override { return 1178; }  // Frequency
   // Lists for an equipment transfer: the bus's own shunt (when not 0), its switched shunts,
   // loads and generators, then the branch-like elements of its connections with their
   // terminal at this bus (ElementTransfer.cpp).

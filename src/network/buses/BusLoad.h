@@ -298,6 +298,7 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   // (ElementTransfer.cpp); Option asks the user first.
   void MoveToBus(TKyObject* origin, TKyObject* destination, int option, double percent) override;
   bool CanMovePartially() const override { return true; }
+  std::uint16_t GetDefaultTSResultField() const override { return 2828; }  // TSLoadVPU
   void MoveToBus(TBus* bus);
 
   // ---- Identification ----

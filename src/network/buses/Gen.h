@@ -628,6 +628,7 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   // (ElementTransfer.cpp); Option asks the user first.
   void MoveToBus(TKyObject* origin, TKyObject* destination, int option, double percent) override;
   bool CanMovePartially() const override { return true; }
+  std::uint16_t GetDefaultTSResultField() const override { return 2184; }  // TSGenDelta
   // Leaves the old chain and joins the bus's; registers with NewRegBus when given, else
   // with the new bus when the unit regulated its old terminal bus. False without a bus.
   bool MoveToBus(TBus* bus, TBus* newRegBus);
