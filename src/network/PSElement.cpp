@@ -7,6 +7,7 @@
 #include "foundation/StringClass.h"
 #include "foundation/TaggedRecordStream.h"
 #include "foundation/TextToNumber.h"
+#include "case/PowerSystem.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/BusGroup.h"
 #include "network/interfaces/Interface.h"
@@ -237,18 +238,36 @@ int TPSElement::EnterAuthorityLevel(std::uint16_t fieldType, int location) const
   return level;
 }
 
+bool TPSElement::NamedBy(const TInterface& interface) const {
+  if (&interface == this) return true;
+  return std::any_of(interface.Elements().begin(), interface.Elements().end(),
+                     [this](const auto& e) {
+                       return e->GetElement() == this || e->GetOtherGroup() == this;
+                     });
+}
+
+bool TPSElement::InGroup(const TInjectionGroup& group) const {
+  return std::any_of(partPoints_.begin(), partPoints_.end(),
+                     [&group](const TPartPoint* p) { return p && p->GetGroup() == &group; });
+}
+
 bool TPSElement::MeetsFilter(const TKyObject* filter, bool flag) const {
   // An interface as the filter: the element is named by one of its elements.
-  if (const auto* interface = dynamic_cast<const TInterface*>(filter)) {
-    if (interface == this) return true;
-    return std::any_of(interface->Elements().begin(), interface->Elements().end(),
-                       [this](const auto& e) {
-                         return e->GetElement() == this || e->GetOtherGroup() == this;
-                       });
-  }
-  if (const auto* group = dynamic_cast<const TInjectionGroup*>(filter)) {
-    return std::any_of(partPoints_.begin(), partPoints_.end(),
-                       [group](const TPartPoint* p) { return p && p->GetGroup() == group; });
+  if (const auto* interface = dynamic_cast<const TInterface*>(filter)) return NamedBy(*interface);
+  if (const auto* group = dynamic_cast<const TInjectionGroup*>(filter)) return InGroup(*group);
+  // An advanced filter of interfaces (injection groups): one of the case's interfaces
+  // (groups) that holds the element meets it.
+  if (const TKyObjectClass* related = KyRelatedFilterClass(*this, filter)) {
+    const auto* ps = dynamic_cast<const TPowerSystem*>(GetDataModel());
+    if (ps && related->InheritsFrom(TInterface::StaticClass()))
+      return std::any_of(ps->Interfaces().begin(), ps->Interfaces().end(), [&](const auto& i) {
+        return i && NamedBy(*i) && i->MeetsFilter(filter, flag);
+      });
+    if (ps && related->InheritsFrom(TInjectionGroup::StaticClass()))
+      return std::any_of(ps->InjectionGroups().begin(), ps->InjectionGroups().end(),
+                         [&](const auto& g) {
+                           return g && InGroup(*g) && g->MeetsFilter(filter, flag);
+                         });
   }
   return TKyDataObject::MeetsFilter(filter, flag);
 }

@@ -29,6 +29,8 @@ namespace ky {
 class TKyStream;
 class TPowerSystem;
 class TPartPoint;
+class TInterface;
+class TInjectionGroup;
 class TTSResultInputClass;
 class TTSResultInputObject;
 
@@ -139,6 +141,9 @@ class TPSElement : public TKyDataObject {
               const std::string& text) override;
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
   bool MeetsFilter(const TKyObject* filter, bool flag) const override;
+  // The interface names the element (or is it); the injection group holds a point of it.
+  bool NamedBy(const TInterface& interface) const;
+  bool InGroup(const TInjectionGroup& group) const;
 
  protected:
   TPSElement();

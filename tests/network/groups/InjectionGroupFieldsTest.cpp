@@ -243,6 +243,11 @@ TEST_F(InjectionGroupFieldsTest, FiltersAndLinkedObjects) {
   // A filter on another object: the group's related objects of its class.
   EXPECT_TRUE(top_->MeetsFilter(Bus(3), true));
   EXPECT_FALSE(top_->MeetsFilter(ps_.GetBusByNumber(4), true));
+  // A device meets a filter of groups through a group that holds it.
+  const TOneObjectFilter passesInner(TInjectionGroup::StaticClass(), inner_);
+  EXPECT_TRUE(gen_->MeetsFilter(&passesInner, true));
+  EXPECT_FALSE(load_->MeetsFilter(&passesInner, true));
+  EXPECT_TRUE(load_->MeetsFilter(top_, true));
 
   std::vector<TKyObject*> linked;
   EXPECT_EQ(top_->GetLinkedObjectsOfClass(TBus::StaticClass(), nullptr, linked), 3);
