@@ -97,6 +97,11 @@ TEST_F(SensitivityTest, VoltageSensitivitiesAreEntriesOfTheInverseJacobian) {
     EXPECT_NEAR(VoltageSensitivityToQ(ps_, KyMethodRectangularNR, i, angle, true, o),
                 2 * q * ps_.GetBus(o)->GetVoltPU(), 4e-4 * std::max(1.0, std::fabs(q)));
   }
+  // A load bus's own dV/dQ: the voltage rises with a reactive injection.
+  for (TBus* bus : {ps_.GetBusByNumber(5), ps_.GetBusByNumber(9)}) {
+    ASSERT_FALSE(bus->IsVoltageControlled()) << bus->GetBusNum();
+    EXPECT_GT(bus->GetSelfdVdQ(), 0.0) << bus->GetBusNum();
+  }
   float angle = 0;
   EXPECT_EQ(VoltageSensitivityToQ(ps_, 4, 3, angle, false, 3), 0.0F);  // the DC approximation
 }

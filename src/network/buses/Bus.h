@@ -641,6 +641,10 @@ class TBus : public TPSElement {
   // Item I (1 to 10) of the voltage sensitivities; 0 before any write. Writing makes all ten.
   float GetVoltSens(int i) const;
   void SetVoltSens(int i, float value);
+  // The bus's own dV/dQ from the power flow's Jacobian (the negated response of the case's
+  // voltage sensitivity at the bus to a unit right-hand side at itself); 0 for a slack,
+  // voltage-controlled or disconnected bus, or without a case.
+  double GetSelfdVdQ() const;
 
   // ---- Device chains and connections (BusChains.cpp) ----
   // Device IDs and circuits are compared trimmed and upper-cased, in text order.

@@ -169,6 +169,12 @@ TBus* TBus::GetThrowOverBus() const {
   return secondBusNum_ != 0 && case_ ? case_->GetBusByNumber(secondBusNum_) : nullptr;
 }
 
+double TBus::GetSelfdVdQ() const {
+  if (!case_ || busType_ == KyBusTypeSlack || IsVoltageControlled() || !IsConnected()) return 0;
+  // The Jacobian's response to a unit right-hand side has the opposite sign of dV/dQ.
+  return -case_->GetVoltageSensitivity(this, this);
+}
+
 float TBus::GetVoltSens(int i) const {
   if (i < 1 || i > static_cast<int>(voltSens_.size())) return 0;
   return voltSens_[static_cast<std::size_t>(i - 1)];

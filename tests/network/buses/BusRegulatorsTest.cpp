@@ -127,5 +127,21 @@ TEST_F(BusRegulatorsTest, ShuntModesThrowOverBusAndSensitivities) {
   EXPECT_EQ(Bus(1)->GetVoltSens(10), 0.0F);
 }
 
+double FakeSensitivity(const TPowerSystem&, const TBus* regulated, const TBus* injecting) {
+  return regulated == injecting ? -0.25 : 0.1;
+}
+
+TEST_F(BusRegulatorsTest, SelfSensitivityOnlyForLoadBuses) {
+  for (int n : {1, 2, 3}) test::AddTestBus(ps_, n);
+  EXPECT_EQ(Bus(1)->GetSelfdVdQ(), 0.0);  // no power flow hook: 0
+  ps_.SetVoltageSensitivityFunction(&FakeSensitivity);
+  Bus(2)->SetBusType(KyBusTypeSlack);
+  Bus(3)->SetBusStatus(0);
+  EXPECT_EQ(Bus(1)->GetSelfdVdQ(), 0.25);
+  EXPECT_EQ(Bus(2)->GetSelfdVdQ(), 0.0);
+  EXPECT_EQ(Bus(3)->GetSelfdVdQ(), 0.0);
+  ps_.SetVoltageSensitivityFunction(nullptr);
+}
+
 }  // namespace bus_regulators_test
 }  // namespace ky
