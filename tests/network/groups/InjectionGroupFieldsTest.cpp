@@ -14,6 +14,7 @@
 #include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/MessageSink.h"
+#include "support/OneObjectFilter.h"
 
 namespace ky {
 namespace injection_group_fields_test {
@@ -40,18 +41,7 @@ constexpr std::uint16_t kSShuntMVR = 1690;
 constexpr std::uint16_t kNumSShunts = 1692;
 constexpr std::uint16_t kTotalMW = 1698;
 
-// An advanced filter of one class that passes one object.
-class TOneObjectFilter : public TKyObject, public IKyAdvancedFilter {
- public:
-  TOneObjectFilter(const TKyObjectClass& cls, const TKyObject* passes) : cls_(cls), passes_(passes) {}
-  bool PrefilterByAreaZone() const override { return false; }
-  bool Test(const TKyObject& object, bool) const override { return &object == passes_; }
-  const TKyObjectClass* FilterObjectClass() const override { return &cls_; }
-
- private:
-  const TKyObjectClass& cls_;
-  const TKyObject* passes_;
-};
+using test::TOneObjectFilter;
 
 class InjectionGroupFieldsTest : public test::GroupCaseTest {
  protected:

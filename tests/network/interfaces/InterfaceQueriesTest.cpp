@@ -8,6 +8,7 @@
 
 #include "network/dc/MultiTerminalDC.h"
 #include "network/interfaces/InterfaceCase.h"
+#include "support/OneObjectFilter.h"
 
 namespace ky::test {
 namespace interface_queries_test {
@@ -31,6 +32,13 @@ TEST_F(InterfaceQueriesTest, InvolvementAndFilters) {
   EXPECT_FALSE(l34_->MeetsFilter(i, true));
   EXPECT_TRUE(i->MeetsFilter(l23_, true));
   EXPECT_FALSE(i->MeetsFilter(l34_, true));
+  // A filter of interfaces: an element meets it through an interface that names it.
+  const TOneObjectFilter passesI(TInterface::StaticClass(), i);
+  const TOneObjectFilter passesOther(TInterface::StaticClass(), Add("Other"));
+  EXPECT_TRUE(l23_->MeetsFilter(&passesI, true));
+  EXPECT_TRUE(gen_->MeetsFilter(&passesI, true));
+  EXPECT_FALSE(l34_->MeetsFilter(&passesI, true));
+  EXPECT_FALSE(l23_->MeetsFilter(&passesOther, true));
   // The related objects of a class, and the interfaces a list relates to a branch.
   std::vector<TKyObject*> linked;
   EXPECT_EQ(i->GetLinkedObjectsOfClass(TGen::StaticClass(), nullptr, linked), 1);
