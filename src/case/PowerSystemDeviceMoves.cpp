@@ -64,8 +64,7 @@ bool TPowerSystem::MoveGeneratorPercent(TBus* target, TGen* gen, float percent, 
   const auto movedMvar = static_cast<float>(percent / 100.0 * gen->GetMvar());
   gen->SetMW(static_cast<float>(gen->GetMW(true)) - movedMW);
   gen->SetMvar(gen->GetMvar() - movedMvar);
-  TBus* regBus = gen->GetRegBus() == gen->GetBus() ? target : gen->GetRegBus();
-  auto* part = new TGen(id, target, regBus, gen->GetStatus() ? 1 : 0, gen->GetMWMin(),
+  auto* part = new TGen(id, target, gen->GetRegBus(), gen->GetStatus() ? 1 : 0, gen->GetMWMin(),
                         gen->GetMWMax(), gen->GetMvarMin(), gen->GetMvarMax(),
                         gen->GetVoltSetpoint(), movedMvar, movedMW);
   if (InsertGen(part) == 0) return false;  // the table is full and freed it

@@ -138,6 +138,8 @@ TEST_F(ElementTransferTest, DevicesMoveWholeOrInPart) {
   EXPECT_FLOAT_EQ(gen->GetMW(true), 0.2F);
   EXPECT_EQ(half->GetMWMax(), gen->GetMWMax());
   EXPECT_EQ(half->GetMvarMin(), gen->GetMvarMin());
+  EXPECT_EQ(gen->GetRegBus(), Bus(2));  // the whole move took its own-bus regulation along
+  EXPECT_EQ(half->GetRegBus(), Bus(2));  // the part keeps the source's regulated bus
 
   // 30 % of the load of a bus with two loads goes to the target's first load.
   TBusLoad* a = AddLoad(Bus(1), "1", 1.0F);
