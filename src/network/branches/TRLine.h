@@ -285,6 +285,14 @@ class TTRLine : public TKyBranchDataObject {
   bool MeetsFilter(const TKyObject* filter, bool flag) const override;
   std::uint16_t GetDefaultTSResultField() const override { return 2845; }  // TSACLineFromP
 
+  // A plain list a caller makes, reads and frees through the element.
+  std::vector<TKyObject*>& NewWorkList() {
+    workList_ = std::make_unique<std::vector<TKyObject*>>();
+    return *workList_;
+  }
+  void FreeWorkList() { workList_.reset(); }
+  std::vector<TKyObject*>* GetWorkList() const { return workList_.get(); }
+
   // ---- Equipment transfer (ElementTransfer.cpp) ----
   // 0 for the from bus, 1 for the to bus, -1 otherwise.
   int GetTerminalIndex(const TKyObject* bus) const override;
@@ -976,6 +984,7 @@ class TTRLine : public TKyBranchDataObject {
   float ptdfTo_ = 0;
   std::unique_ptr<TDeviceOwnerList> ownerList_;
   TTRLine* chainLink_ = nullptr;
+  std::unique_ptr<std::vector<TKyObject*>> workList_;
   std::array<std::vector<TGen*>, 2> stepUpGenerators_;
   TBus* fromBus_ = nullptr;
   TBus* toBus_ = nullptr;

@@ -166,6 +166,14 @@ class TSwitchedSHunt : public TPSShuntObject {
   // From another switched shunt only (see SwitchedShunt.cpp), then the device base's copy.
   // The regulated bus, the remote percentage and the regulation state are not copied.
   void AssignData(const TKyObject& source) override;
+  // A plain list a caller makes, reads and frees through the element.
+  std::vector<TKyObject*>& NewWorkList() {
+    workList_ = std::make_unique<std::vector<TKyObject*>>();
+    return *workList_;
+  }
+  void FreeWorkList() { workList_.reset(); }
+  std::vector<TKyObject*>* GetWorkList() const { return workList_.get(); }
+
   // Equipment transfer: the shunt moves whole (ElementTransfer.cpp).
   void MoveToBus(TKyObject* origin, TKyObject* destination, int option, double percent) override;
 
@@ -449,6 +457,7 @@ class TSwitchedSHunt : public TPSShuntObject {
   std::uint8_t pvMonFlags_ = 0;
   // The PV (kind 5) and QV (kind 6) limit tracks.
   TLimitTracks tracks_;
+  std::unique_ptr<std::vector<TKyObject*>> workList_;
   float sensitivity_ = 0;
   double lastChange_ = 0;
   bool regulationMark_ = false;
