@@ -622,16 +622,13 @@ struct TDeviceGroups {
   std::vector<const TKyObject*> Shunts;
 };
 
-TDeviceGroups GroupDevices(const std::vector<TKyObject*>& devices) {
+// The regulating devices that act on the bus, by kind (phase shifters are no LTCs).
+TDeviceGroups GroupDevices(const TBus& bus) {
   TDeviceGroups groups;
-  for (const TKyObject* device : devices) {
-    if (dynamic_cast<const TGen*>(device))
-      groups.Generators.push_back(device);
-    else if (const auto* xf = dynamic_cast<const TXFormer*>(device); xf && !xf->IsPhaseShifter())
-      groups.LTCs.push_back(device);
-    else if (dynamic_cast<const TSwitchedSHunt*>(device))
-      groups.Shunts.push_back(device);
-  }
+  for (const TGen* gen : bus.GetRegulatingGens()) groups.Generators.push_back(gen);
+  for (const TXFormer* xf : bus.GetRegulatingXFormers())
+    if (!xf->IsPhaseShifter()) groups.LTCs.push_back(xf);
+  for (const TSwitchedSHunt* shunt : bus.GetRegulatingShunts()) groups.Shunts.push_back(shunt);
   return groups;
 }
 
@@ -656,7 +653,7 @@ double TBus::GetActiveRegulatorSetpoint() const {
 }
 
 std::string TBus::GetRegulatingDevicesText(bool generators, bool ltcs, bool switchedShunts) const {
-  const TDeviceGroups groups = GroupDevices(regulatingDevices_);
+  const TDeviceGroups groups = GroupDevices(*this);
   const int style = getBusIdentifierStyle();
   std::string text;
   auto addGroup = [&](bool wanted, const std::vector<const TKyObject*>& devices, const char* one,
@@ -676,7 +673,7 @@ std::string TBus::GetRegulatingDevicesText(bool generators, bool ltcs, bool swit
 }
 
 std::vector<std::string> TBus::GetRegulatingDevicesLines(int style) const {
-  const TDeviceGroups groups = GroupDevices(regulatingDevices_);
+  const TDeviceGroups groups = GroupDevices(*this);
   std::vector<std::string> lines;
   auto addGroup = [&](const std::vector<const TKyObject*>& devices, const char* one,
                       const char* many) {

@@ -406,9 +406,10 @@ TEST_F(BusVoltageControlTest, RegulatingDevicesTextAndActiveSetpoint) {
   EXPECT_NEAR(regulated->GetActiveRegulatorSetpoint(), 1.04, 1e-6);  // the later one
   g2->SetAVR(false);
   EXPECT_NEAR(regulated->GetActiveRegulatorSetpoint(), 1.03, 1e-6);
+  // Only the units that act (AVR on, closed) are listed.
   const auto lines = regulated->GetRegulatingDevicesLines(style);
-  ASSERT_EQ(lines.size(), 3U);
-  EXPECT_EQ(lines[0], "Generators:");
+  ASSERT_EQ(lines.size(), 2U);
+  EXPECT_EQ(lines[0], "Generator:");
   EXPECT_EQ(lines[1], "    " + g1->whoAmI(style, 0));
 }
 
