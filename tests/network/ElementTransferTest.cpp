@@ -16,6 +16,7 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/TSResultInput.h"
 #include "objects/EquipmentTransfer.h"
+#include "objects/KyObjectText.h"
 
 namespace ky {
 namespace element_transfer_test {
@@ -150,6 +151,13 @@ TEST_F(ElementTransferTest, DevicesMoveWholeOrInPart) {
   EXPECT_FLOAT_EQ(b->GetSMW(), 0.35F);
   EXPECT_FLOAT_EQ(target->GetSMW(), 0.55F);
   EXPECT_EQ(Bus(4)->Loads().size(), 1U);
+  // A whole load takes a free ID where its own is taken.
+  TBusLoad* mover = AddLoad(Bus(2), "7", 0.2F);
+  EXPECT_EQ(Transfer(Bus(2), Bus(4), {mover}), KyTransferSuccess);
+  EXPECT_EQ(mover->GetBus(), Bus(4));
+  EXPECT_EQ(Bus(4)->Loads().size(), 2U);
+  EXPECT_NE(UpperTrim(mover->GetID()), "7");
+  EXPECT_EQ(Bus(4)->Loads().front(), target);
 
   // The bus's own shunt by a percentage, a switched shunt whole.
   Bus(1)->SetShuntBValue(0.2F);
