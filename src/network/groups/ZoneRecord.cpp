@@ -82,12 +82,12 @@ bool TZone::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
       SetMemo(memo);
     }
   }
-  if (version >= kVersionLegacyScheduleFirst && version <= kVersionLegacyScheduleLast) {
-    // The load-change list of that era; the case keeps no schedule list to hand it to, so
-    // it is read (and checked) and then dropped.
-    std::optional<TLegacyLoadChangeList> schedule;
-    if (!ReadLegacySchedule(stream, schedule, errorText)) return false;
-  }
+  // The load-change list of that era: the case keeps it as a schedule once the whole record
+  // has been read.
+  std::optional<TLegacyLoadChangeList> legacySchedule;
+  if (version >= kVersionLegacyScheduleFirst && version <= kVersionLegacyScheduleLast &&
+      !ReadLegacySchedule(stream, legacySchedule, errorText))
+    return false;
   if (version >= kVersionSpareWord && !in.Skip(2, "spare word")) return false;
 
   SetFilterIncluded(true);
@@ -118,7 +118,9 @@ bool TZone::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     // version adds are not read back.
     if (!in.Skip(left, "extension block")) return false;
   }
-  return ReadLabels(stream, version, GetCase(), errorText);
+  if (!ReadLabels(stream, version, GetCase(), errorText)) return false;
+  if (legacySchedule) KeepLegacySchedule(*legacySchedule, "Zone");
+  return true;
 }
 
 bool TZone::SaveToStream(TKyStream& stream, int version, std::string* errorText) const {

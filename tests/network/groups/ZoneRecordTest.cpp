@@ -11,6 +11,7 @@
 #include "network/RecordBytes.h"
 #include "network/groups/GroupPartBytes.h"
 #include "network/groups/Zone.h"
+#include "objects/Schedule.h"
 
 namespace ky {
 namespace zone_record_test {
@@ -27,6 +28,8 @@ struct TFixture {
   float schedMvar = 1.0F;
   bool shown = false;
   bool ucInclude = false;
+  // The load-change block of versions 8 and 9 (a lone 0: none).
+  std::vector<std::uint8_t> schedule{0};
 };
 
 // The zone's own part of the record as the table gives it, after the group part.
@@ -48,7 +51,7 @@ std::vector<std::uint8_t> ZoneRecord(const TFixture& f, int v,
     b.I16(static_cast<std::int16_t>(f.name.size())).Text(f.name);
   }
   if (v >= 64) b.U8(v >= 108 && f.ucInclude ? 2 : 0);
-  if (v == 8 || v == 9) b.U8(0);
+  if (v == 8 || v == 9) b.Append(f.schedule);
   if (v >= 10) b.I16(0);
   if (v >= 9) {
     b.U8(v >= 54 ? 26 : 10).U8(f.shown ? 1 : 0).U8(1).F32(0.0F).F32(9999.0F);
@@ -182,6 +185,39 @@ TEST_F(ZoneRecordTest, EveryCutRecordIsRefusedWithItsPlace) {
       EXPECT_FALSE(error.empty()) << "v" << v << " cut " << cut;
     }
   }
+}
+
+// The load-change list of a version 8 or 9 record becomes the case's schedule "Zone" and the
+// zone's name, in time order, only once the whole record was read.
+TEST_F(ZoneRecordTest, OldLoadChangeListsBecomeCaseSchedules) {
+  TFixture f;
+  TRecordBytes list;
+  list.U8(1).I16(2).I16(3).F32(43200).F32(0.8F).F32(0).F32(1.0F).F32(21600).F32(1.2F);
+  f.schedule = list.Bytes();
+  auto zone = Read(ZoneRecord(f, 8, {}), 8);
+  ASSERT_NE(zone, nullptr);
+  ASSERT_EQ(other_.Schedules().Count(), 1);
+  const TSchedule* s = other_.Schedules().Item(0);
+  EXPECT_EQ(s->GetName(), "ZoneEast");
+  EXPECT_EQ(s->GetScheduleType(), KyScheduleWeekdayWeekend);
+  ASSERT_EQ(s->PointCount(), 3);
+  EXPECT_EQ(s->Points()[0]->GetTime(), 0);
+  EXPECT_EQ(s->Points()[1]->GetTime(), 21600);
+  EXPECT_FLOAT_EQ(s->Points()[1]->GetScale(), 1.2F);
+  EXPECT_EQ(s->Points()[2]->GetTime(), 43200);
+
+  // A record that ends after its list, and a list that runs past the record, add nothing.
+  f.name = "West";
+  const std::vector<std::uint8_t> whole = ZoneRecord(f, 9, {});
+  std::string error;
+  EXPECT_EQ(Read(std::vector<std::uint8_t>(whole.begin(), whole.end() - 3), 9, &error), nullptr);
+  TRecordBytes damaged;
+  damaged.U8(1).I16(0).I16(30000).F32(1).F32(1);
+  f.schedule = damaged.Bytes();
+  error.clear();
+  EXPECT_EQ(Read(ZoneRecord(f, 9, {}), 9, &error), nullptr);
+  EXPECT_NE(error.find("load schedule"), std::string::npos) << error;
+  EXPECT_EQ(other_.Schedules().Count(), 1);
 }
 
 }  // namespace zone_record_test
