@@ -45,10 +45,13 @@
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "objects/CustomFieldDescriptions.h"
+#include "objects/GridLayoutContainer.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyDataObject.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
+#include "objects/Schedule.h"
+#include "objects/SupplementalData.h"
 #include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "ui/LogSink.h"
@@ -963,6 +966,108 @@ bool ReadElementSets(TNativeCaseReadContext& c) {
   });
 }
 
+// ---- Load schedules ----
+
+// The writer numbers the schedules first: records that name a schedule store its number.
+bool WriteSchedules(TNativeCaseWriteContext& c) {
+  TScheduleList& schedules = c.Case.Schedules();
+  schedules.Renumber();
+  return schedules.WriteToStream(c.Stream, &c.ErrorText);
+}
+
+bool ReadSchedules(TNativeCaseReadContext& c) {
+  return c.Stream.Remaining() == 0 || c.Case.Schedules().ReadFromStream(c.Stream, &c.ErrorText);
+}
+
+// ---- Supplemental classifications and data ----
+
+// Files from this version keep the supplemental records (classifications before the
+// records, which name them).
+constexpr int kSupplementalFirstVersion = 170;
+
+bool WriteClassifications(TNativeCaseWriteContext& c) {
+  return c.Case.WriteSupplementalClassifications(c.Stream, c.Version, &c.ErrorText);
+}
+
+// The file's classifications of names the program lacks stay with the case until the whole
+// case was read and is kept; the records read next point to them meanwhile.
+bool ReadClassifications(TNativeCaseReadContext& c) {
+  if (c.Stream.Remaining() == 0) return true;
+  if (!c.Case.ReadFileClassifications(c.Stream, c.Version, &c.ErrorText)) return false;
+  TPowerSystem* ownerCase = &c.Case;
+  c.OnSuccess([ownerCase] { ownerCase->TakeFileClassifications(); });
+  return true;
+}
+
+bool WriteSupplementalRecords(TNativeCaseWriteContext& c) {
+  return c.Case.WriteSupplementalData(c.Stream, c.Version, &c.ErrorText);
+}
+
+bool ReadSupplementalRecords(TNativeCaseReadContext& c) {
+  return c.Stream.Remaining() == 0 || c.Case.ReadSupplementalData(c.Stream, c.Version, false, &c.ErrorText);
+}
+
+// ---- Grid layouts and user-defined displays (the program's, stored with the case) ----
+
+// An int16 count and each layout's record, read through the data grids' factory without
+// changing anything.
+bool CheckStoredLayouts(TKyStream& stream, TKyGenericDataModel& model, int version,
+                        bool userDefined, std::string& errorText) {
+  std::int16_t count = 0;
+  if (!stream.ReadValue(count) || count < 0) {
+    errorText = "the layout count is damaged";
+    return false;
+  }
+  IKyGridLayoutFactory* factory = KyGridLayoutFactory();
+  for (int i = 0; i < count; ++i) {
+    const std::unique_ptr<IKyGridLayout> layout =
+        userDefined ? factory->ReadUserDefinedLayout(stream, &model, version, &errorText)
+                    : factory->ReadLayout(stream, &model, version, &errorText);
+    if (!layout) return false;
+  }
+  return true;
+}
+
+// The containers take the layouts only once the whole case was read and its settings are
+// taken. Without the data grids the layouts cannot be read: they are passed over.
+bool ReadLayouts(TNativeCaseReadContext& c, bool userDefined) {
+  if (c.Stream.Remaining() == 0) return true;
+  if (!KyGridLayoutFactory()) {
+    std::int16_t count = 0;
+    if (!c.Stream.ReadValue(count) || count < 0) return Fail(c, "the layout count is damaged");
+    c.Stream.SetPosition(c.Stream.Size());
+    if (count > 0)
+      c.Warn(std::string(userDefined ? "User-defined displays" : "Grid layouts") +
+             " stored with the case are left out (" + std::to_string(count) +
+             "): the data grids are not installed.");
+    return true;
+  }
+  TKyGenericDataModel* model = &c.Case;
+  const int version = c.Version;
+  return ReadProgramListBlock(
+      c,
+      [&c, userDefined](TKyStream& stream) {
+        return CheckStoredLayouts(stream, c.Case, c.Version, userDefined, c.ErrorText);
+      },
+      [model, version, userDefined](TKyStream& stream) {
+        if (!userDefined) {
+          KyGridLayouts().ReadFromStream(stream, model, version, nullptr);
+          return;
+        }
+        KyUserDefinedDisplays().ReadFromStream(stream, model, version, false, nullptr);
+        if (IKyDisplayNotices* notices = KyDisplayNotices()) notices->UserDefinedDisplaysLoaded();
+      });
+}
+
+bool WriteGridLayouts(TNativeCaseWriteContext& c) {
+  return KyGridLayouts().WriteToStream(c.Stream, c.Version, &c.ErrorText);
+}
+bool ReadGridLayouts(TNativeCaseReadContext& c) { return ReadLayouts(c, false); }
+bool WriteUserDefinedDisplays(TNativeCaseWriteContext& c) {
+  return KyUserDefinedDisplays().WriteToStream(c.Stream, c.Version, &c.ErrorText);
+}
+bool ReadUserDefinedDisplays(TNativeCaseReadContext& c) { return ReadLayouts(c, true); }
+
 // ---- Registration ----
 
 TNativeCaseBlock Block(std::int32_t id, std::string name, int firstVersion = 0,
@@ -998,6 +1103,7 @@ void RegisterNativeCaseFileBlocks() {
     RegisterNativeCaseBlock(Block(block::LimitSets, "limit sets", 0, WriteLimitSets, ReadLimitSets));
     RegisterNativeCaseBlock(Block(block::XFCorrections, "impedance correction tables", 0,
                                   WriteXFCorrections, ReadXFCorrections));
+    RegisterNativeCaseBlock(Block(block::Schedules, "load schedules", 0, WriteSchedules, ReadSchedules));
     RegisterNativeCaseBlock(Block(block::Areas, "areas", 0, WriteAreas, ReadAreas));
     RegisterNativeCaseBlock(Block(block::Zones, "zones", 0, WriteZones, ReadZones));
     RegisterNativeCaseBlock(Block(block::Owners, "owners", 0, WriteOwners, ReadOwners));
@@ -1027,6 +1133,13 @@ void RegisterNativeCaseFileBlocks() {
     RegisterNativeCaseBlock(Block(block::BusHubs, "bus hubs", 0, WriteBusHubs, ReadBusHubs));
     RegisterNativeCaseBlock(Block(block::TransmissionCorridors, "transmission corridors", 0,
                                   WriteCorridors, ReadCorridors));
+    RegisterNativeCaseBlock(Block(block::SupplementalClassifications, "supplemental classifications",
+                                  kSupplementalFirstVersion, WriteClassifications, ReadClassifications));
+    RegisterNativeCaseBlock(Block(block::SupplementalData, "supplemental data", kSupplementalFirstVersion,
+                                  WriteSupplementalRecords, ReadSupplementalRecords));
+    RegisterNativeCaseBlock(Block(block::GridLayouts, "grid layouts", 0, WriteGridLayouts, ReadGridLayouts));
+    RegisterNativeCaseBlock(Block(block::UserDefinedDisplays, "user-defined displays", 0,
+                                  WriteUserDefinedDisplays, ReadUserDefinedDisplays));
 
     // The places of the blocks whose owners come later: written empty, skipped on reading.
     struct TLaterBlock {
@@ -1039,7 +1152,6 @@ void RegisterNativeCaseFileBlocks() {
         {block::ThreeWindingTransformers, "three-winding transformers", 0},
         {block::MultiSectionLines, "multi-section lines", 0},
         {block::TransientStability, "transient stability records", 0},
-        {block::GridLayouts, "grid layouts", 0},
         {block::AdvancedFilters, "advanced filters", 0},
         {block::WindowExtras, "window extras", 0},
         {block::CalculatedFields, "calculated fields", 0},

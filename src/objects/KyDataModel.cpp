@@ -80,7 +80,8 @@ IKyCaseRecordServices* SetKyCaseRecordServices(IKyCaseRecordServices* services) 
 
 TKyDataModel::TKyDataModel()
     : services_(KyCaseWideServices()),
-      supplementalData_(std::make_unique<TKySupplementalDataList>(this)) {
+      supplementalData_(std::make_unique<TKySupplementalDataList>(this)),
+      heldClassifications_(std::make_unique<TKySupplementalClassificationList>()) {
   if (IKyCaseRecordServices* records = KyCaseRecordServices())
     caseRecords_ = records->NewCaseRecords(*this);
   if (services_) customInfo_ = services_->NewCustomCaseInfo(*this);
@@ -101,6 +102,8 @@ TKyDataModel::~TKyDataModel() {
   displayExportFormats_.clear();
   kmlExportFormats_.clear();
   supplementalData_.reset();
+  // Its records are gone: the classifications it held from its file go without notices.
+  heldClassifications_.reset();
 }
 
 void TKyDataModel::ForgetClassification(const TKyObject* classification) {
@@ -650,7 +653,9 @@ TKySupplementalData* TKyDataModel::FindSupplementalDataAt(std::string_view class
 TKySupplementalClassification* TKyDataModel::FindSupplementalClassification(
     std::string_view name) const {
   int index = 0;
-  return FindSupplementalClassificationAt(name, index);
+  if (TKySupplementalClassification* listed = FindSupplementalClassificationAt(name, index))
+    return listed;
+  return heldClassifications_->Find(name, index);
 }
 
 TKySupplementalClassification* TKyDataModel::FindSupplementalClassificationAt(
@@ -678,6 +683,21 @@ bool ReadRecordCount(TKyStream& stream, std::int32_t& count, const char* what,
   if (stream.ReadValue(count) && count >= 0 && count <= stream.Remaining()) return true;
   if (errorText) *errorText = std::string("The count of the ") + what + " is missing or too large.";
   return false;
+}
+
+// An int32 count and that many classification records, read whole; false for a damaged block.
+bool ReadClassificationRecords(TKyStream& stream, int version,
+                               std::vector<std::unique_ptr<TKySupplementalClassification>>& read,
+                               std::string* errorText) {
+  std::int32_t count = 0;
+  if (!ReadRecordCount(stream, count, "supplemental classifications", errorText)) return false;
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::unique_ptr<TKySupplementalClassification> item =
+        TKySupplementalClassification::CreateFromStream(stream, version, errorText);
+    if (!item) return false;
+    read.push_back(std::move(item));
+  }
+  return true;
 }
 
 }  // namespace
@@ -715,15 +735,8 @@ bool TKyDataModel::ReadSupplementalData(TKyStream& stream, int version, bool mer
 
 bool TKyDataModel::ReadSupplementalClassifications(TKyStream& stream, int version, bool keep,
                                                    bool merge, std::string* errorText) {
-  std::int32_t count = 0;
-  if (!ReadRecordCount(stream, count, "supplemental classifications", errorText)) return false;
   std::vector<std::unique_ptr<TKySupplementalClassification>> read;
-  for (std::int32_t i = 0; i < count; ++i) {
-    std::unique_ptr<TKySupplementalClassification> item =
-        TKySupplementalClassification::CreateFromStream(stream, version, errorText);
-    if (!item) return false;
-    read.push_back(std::move(item));
-  }
+  if (!ReadClassificationRecords(stream, version, read, errorText)) return false;
   TKySupplementalClassificationList& list = KySupplementalClassifications();
   const bool keepPresent = keep || merge;
   if (!keepPresent) list.Clear();
@@ -737,6 +750,34 @@ bool TKyDataModel::ReadSupplementalClassifications(TKyStream& stream, int versio
   list.Sort();
   return true;
 }
+
+bool TKyDataModel::ReadFileClassifications(TKyStream& stream, int version,
+                                           std::string* errorText) {
+  std::vector<std::unique_ptr<TKySupplementalClassification>> read;
+  if (!ReadClassificationRecords(stream, version, read, errorText)) return false;
+  // A name the program knows is its classification; a name twice in the file is one.
+  for (auto& item : read)
+    if (!FindSupplementalClassification(item->GetName()))
+      heldClassifications_->Insert(std::move(item), true);
+  return true;
+}
+
+void TKyDataModel::TakeFileClassifications() {
+  TKySupplementalClassificationList& list = KySupplementalClassifications();
+  while (heldClassifications_->Count() > 0) {
+    std::unique_ptr<TKySupplementalClassification> held =
+        heldClassifications_->Take(heldClassifications_->GetItem(0));
+    int index = 0;
+    if (TKySupplementalClassification* listed = list.Find(held->GetName(), index)) {
+      for (const auto& record : supplementalData_->Items())
+        if (record->GetClassification() == held.get()) record->SetClassification(listed);
+      continue;
+    }
+    list.Insert(std::move(held), true);
+  }
+}
+
+int TKyDataModel::HeldClassificationCount() const { return heldClassifications_->Count(); }
 
 bool TKyDataModel::WriteSupplementalData(TKyStream& stream, int version,
                                          std::string* errorText) const {
@@ -752,8 +793,10 @@ bool TKyDataModel::WriteSupplementalData(TKyStream& stream, int version,
 bool TKyDataModel::WriteSupplementalClassifications(TKyStream& stream, int /*version*/,
                                                     std::string* errorText) const {
   const TKySupplementalClassificationList& list = KySupplementalClassifications();
-  bool ok = stream.WriteValue(static_cast<std::int32_t>(list.Count()));
+  const TKySupplementalClassificationList& held = *heldClassifications_;
+  bool ok = stream.WriteValue(static_cast<std::int32_t>(list.Count() + held.Count()));
   for (const auto& item : list.Items()) ok = ok && item->WriteToStream(stream);
+  for (const auto& item : held.Items()) ok = ok && item->WriteToStream(stream);
   if (!ok && errorText) *errorText = "The stream did not take the supplemental classifications.";
   return ok;
 }

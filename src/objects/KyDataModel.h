@@ -39,6 +39,7 @@ class TAuxFileExportFormatData;
 class TKySupplementalData;
 class TKySupplementalDataList;
 class TKySupplementalClassification;
+class TKySupplementalClassificationList;
 
 class TKyDataModel : public TKyGenericDataModel {
  public:
@@ -114,8 +115,9 @@ class TKyDataModel : public TKyGenericDataModel {
                                             std::string_view name) const;
   TKySupplementalData* FindSupplementalDataAt(std::string_view classification,
                                               std::string_view name, int& index) const;
-  // In the program's classifications.
+  // In the program's classifications, then in those the case holds from its file.
   TKySupplementalClassification* FindSupplementalClassification(std::string_view name) const;
+  // In the program's classifications; Index where it is or would be inserted.
   TKySupplementalClassification* FindSupplementalClassificationAt(std::string_view name,
                                                                   int& index) const;
   // Both sort by the comparison their searches use.
@@ -134,8 +136,20 @@ class TKyDataModel : public TKyGenericDataModel {
   bool ReadSupplementalClassifications(TKyStream& stream, int version, bool keep, bool merge,
                                        std::string* errorText);
   bool WriteSupplementalData(TKyStream& stream, int version, std::string* errorText) const;
+  // The program's classifications and those the case holds (see below).
   bool WriteSupplementalClassifications(TKyStream& stream, int version,
                                         std::string* errorText) const;
+
+  // A case file's classifications: those whose names the program lacks are held by this
+  // case, and its records read afterwards point to them, until the program takes them
+  // (TakeFileClassifications, once the whole case was read and is kept). A case that is
+  // discarded takes them with it, so a damaged file leaves the program's list as it was.
+  // A damaged block changes nothing and answers false with the reason.
+  bool ReadFileClassifications(TKyStream& stream, int version, std::string* errorText);
+  // The held classifications join the program's list; one whose name the list has gained
+  // meanwhile gives its records to the listed one.
+  void TakeFileClassifications();
+  int HeldClassificationCount() const;
 
   // ---- The model's lists of other subsystems (null when not installed) ----
 
@@ -181,6 +195,7 @@ class TKyDataModel : public TKyGenericDataModel {
   TExportFormatList kmlExportFormats_;
   bool modified_ = false;
   std::unique_ptr<TKySupplementalDataList> supplementalData_;
+  std::unique_ptr<TKySupplementalClassificationList> heldClassifications_;
 };
 
 }  // namespace ky

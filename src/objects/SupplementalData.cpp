@@ -397,6 +397,17 @@ bool TKySupplementalClassificationList::Remove(const TKyObject* classification) 
   return true;
 }
 
+std::unique_ptr<TKySupplementalClassification> TKySupplementalClassificationList::Take(
+    const TKyObject* classification) {
+  const auto it = std::find_if(items_.begin(), items_.end(), [classification](const auto& c) {
+    return c.get() == classification;
+  });
+  if (it == items_.end()) return nullptr;
+  std::unique_ptr<TKySupplementalClassification> taken = std::move(*it);
+  items_.erase(it);
+  return taken;
+}
+
 void TKySupplementalClassificationList::Clear() {
   while (!items_.empty()) Remove(items_.back().get());
 }

@@ -101,6 +101,10 @@ class TKySupplementalData : public TKyDataObject {
 
   // The record forgets its classification (the classification goes).
   void ClearClassification() { classification_ = nullptr; }
+  // Another classification of the same name takes the record.
+  void SetClassification(TKySupplementalClassification* classification) {
+    classification_ = classification;
+  }
 
   IKyObjectDataModel* GetDataModel() const override;
   std::string whoAmI(int style, int width) const override;
@@ -147,6 +151,8 @@ class TKySupplementalClassificationList {
   // The open data models forget the classification, which is then freed. False when the
   // list does not hold it.
   bool Remove(const TKyObject* classification);
+  // Hands the classification over without telling anyone; null when the list lacks it.
+  std::unique_ptr<TKySupplementalClassification> Take(const TKyObject* classification);
   // Removes every classification as Remove does.
   void Clear();
   void Sort();

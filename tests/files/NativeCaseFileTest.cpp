@@ -20,7 +20,9 @@
 #include "network/groups/MWTransaction.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Substation.h"
+#include "objects/CaseRecordFakes.h"
 #include "objects/CustomFieldDescriptions.h"
+#include "objects/GridLayoutContainer.h"
 #include "objects/KyDataObject.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/Subsystem.h"
@@ -205,6 +207,9 @@ TEST_F(NativeCaseFileTest, EverySaveVersionKeepsWhatItHolds) {
     EXPECT_EQ(back.ZoneCount(), source_.ZoneCount());
     EXPECT_EQ(back.SuperAreaCount(), source_.SuperAreaCount());
     EXPECT_EQ(back.GetAreaByNumber(2)->StudyTransactionCount(), 1);
+    ASSERT_EQ(back.Schedules().Count(), 2);
+    EXPECT_EQ(back.Schedules().Item(0)->Points()[1]->GetTime(), 43200.5L);
+    EXPECT_EQ(back.SupplementalData().Count(), row.version >= 170 ? 2 : 0);
     for (const TTRLine* line = source_.FirstBranch(); line; line = line->NextBranch())
       EXPECT_NE(FindConnectedBranch(back.GetBusByNumber(line->GetFromBus()->GetBusNum()),
                                     back.GetBusByNumber(line->GetToBus()->GetBusNum()),
@@ -497,6 +502,104 @@ TEST_F(NativeCaseFileTest, CaseSettingsAreTakenOnlyWithTheCase) {
 
 // Reading a record with custom values widens the program's custom field descriptions; a
 // read that then fails puts them back as they were.
+// Supplemental records name the program's classifications: a classification of the file
+// that the program lacks stays with its case until the whole case was read and is kept, so a
+// damaged file leaves the program's list as it was.
+TEST_F(NativeCaseFileTest, AFilesClassificationsWaitForTheWholeCase) {
+  const std::vector<std::uint8_t> bytes = Save(source_, KyCaseFileVersion);
+  TKySupplementalClassificationList& program = KySupplementalClassifications();
+  int index = 0;
+  ASSERT_TRUE(program.Remove(program.Find("Plant", index)));
+  const int listed = program.Count();
+
+  TFileBlocks file = TFileBlocks::Parse(bytes, HeaderSize(source_));
+  file.Find(native_case_block::SupplementalData)->pop_back();
+  {
+    TOPFSystem damaged("Damaged");
+    const TNativeCaseReadResult refused = Open(file.Bytes(), damaged);
+    EXPECT_EQ(refused.Code, KyCaseReadFailed);
+    EXPECT_NE(refused.ErrorText.find("supplemental data"), std::string::npos) << refused.ErrorText;
+  }
+  EXPECT_EQ(program.Find("Plant", index), nullptr);
+
+  TOPFSystem back("Back");
+  TNativeCaseReadResult result = Open(bytes, back);
+  ASSERT_EQ(result.Code, KyCaseReadOK) << result.ErrorText;
+  EXPECT_EQ(program.Count(), listed);
+  EXPECT_EQ(back.HeldClassificationCount(), 1);
+  const TKySupplementalData* unitA = back.FindSupplementalData("plant", "unit a");
+  ASSERT_NE(unitA, nullptr);
+  ASSERT_NE(unitA->GetClassification(), nullptr);
+  EXPECT_EQ(unitA->GetClassificationName(), "Plant");
+  EXPECT_DOUBLE_EQ(unitA->GetLatitude(), 35.5);
+  EXPECT_EQ(unitA->GetDatum(), "WGS84");
+  EXPECT_EQ(unitA->GetMemo(), "first unit");
+  ApplyPendingSettings(result);
+  const TKySupplementalClassification* plant = program.Find("Plant", index);
+  ASSERT_NE(plant, nullptr);
+  EXPECT_EQ(unitA->GetClassification(), plant);
+  EXPECT_EQ(back.HeldClassificationCount(), 0);
+
+  // A name the program gains before the case is kept: the case's records go to that one.
+  ASSERT_TRUE(program.Remove(plant));
+  EXPECT_EQ(back.SupplementalData().Count(), 0);
+  TOPFSystem third("Third");
+  result = Open(bytes, third);
+  ASSERT_EQ(result.Code, KyCaseReadOK) << result.ErrorText;
+  const TKySupplementalClassification* gained = program.FindOrAdd("PLANT");
+  ApplyPendingSettings(result);
+  EXPECT_EQ(program.Count(), listed + 1);
+  EXPECT_EQ(third.HeldClassificationCount(), 0);
+  ASSERT_EQ(third.SupplementalData().Count(), 2);
+  for (const auto& record : third.SupplementalData().Items()) EXPECT_EQ(record->GetClassification(), gained);
+}
+
+// The user-defined displays go with the case; the program takes them only once the whole case
+// was read and is kept. Without the data grids they are passed over with a warning.
+TEST_F(NativeCaseFileTest, UserDefinedDisplaysWaitForTheWholeCase) {
+  test::TFakeLayoutFactory factory;
+  struct TRestore {
+    IKyGridLayoutFactory* former;
+    ~TRestore() {
+      KyUserDefinedDisplays().ClearUserDefinedDisplays();
+      SetKyGridLayoutFactory(former);
+    }
+  } restore{SetKyGridLayoutFactory(&factory)};
+  TKyStringGridUserDefinedContainer& displays = KyUserDefinedDisplays();
+  ASSERT_NE(displays.AddUserDefinedDisplay("Heavy lines", &TTRLine::StaticClass(), nullptr), nullptr);
+  dynamic_cast<test::TFakeLayout&>(*displays.GetUserDefined(0)).zoom = 150;
+  const std::vector<std::uint8_t> bytes = Save(source_, KyCaseFileVersion);
+  displays.ClearUserDefinedDisplays();
+
+  TFileBlocks file = TFileBlocks::Parse(bytes, HeaderSize(source_));
+  file.Find(native_case_block::UserDefinedDisplays)->pop_back();
+  TOPFSystem damaged("Damaged");
+  const TNativeCaseReadResult refused = Open(file.Bytes(), damaged);
+  EXPECT_EQ(refused.Code, KyCaseReadFailed);
+  EXPECT_NE(refused.ErrorText.find("user-defined displays"), std::string::npos) << refused.ErrorText;
+
+  TOPFSystem back("Back");
+  TNativeCaseReadResult result = Open(bytes, back);
+  ASSERT_EQ(result.Code, KyCaseReadOK) << result.ErrorText;
+  EXPECT_EQ(displays.UserDefinedCount(), 0);
+  ApplyPendingSettings(result);
+  ASSERT_EQ(displays.UserDefinedCount(), 1);
+  const auto& read = dynamic_cast<test::TFakeLayout&>(*displays.GetUserDefined(0));
+  EXPECT_EQ(read.LayoutName(), "Heavy lines");
+  EXPECT_EQ(read.RecordClass(), &TTRLine::StaticClass());
+  EXPECT_EQ(read.zoom, 150);
+
+  SetKyGridLayoutFactory(nullptr);
+  displays.ClearUserDefinedDisplays();
+  TOPFSystem plain("Plain");
+  test::TRecordingLog log;
+  result = Open(bytes, plain, &log);
+  ASSERT_EQ(result.Code, KyCaseReadOK) << result.ErrorText;
+  EXPECT_EQ(result.Warnings, 1);
+  EXPECT_TRUE(log.Has("User-defined displays stored with the case are left out (1)"));
+  EXPECT_EQ(plain.BusCount(), 6);
+}
+
 TEST(NativeCaseDescriptions, AFailedReadLeavesTheCustomFieldDescriptions) {
   TOPFSystem source("Source");
   test::BuildEveryKindCase(source);

@@ -33,6 +33,8 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
+#include "objects/Schedule.h"
+#include "objects/SupplementalData.h"
 #include "options/ApplicationOptions.h"
 #include "support/TestLogSinks.h"
 
@@ -160,8 +162,9 @@ inline void LoadIntoCase(TPowerSystem& ps, const std::string& text) {
 
 // The case of kEveryKindCase with what the auxiliary text does not carry: correction tables
 // (one numbered above 127), a transformer using it, study transaction pairs, a limit set,
-// MW transactions, a substation, a bus hub, owners, labels, the case description and the
-// frequency model setting.
+// MW transactions, a substation, a bus hub, owners, labels, load schedules, supplemental
+// records of the program's classification "Plant", the case description and the frequency
+// model setting.
 inline void BuildEveryKindCase(TPowerSystem& ps) {
   LoadIntoCase(ps, kEveryKindCase);
   TXFCorrectionList& tables = ps.XFCorrections();
@@ -216,6 +219,25 @@ inline void BuildEveryKindCase(TPowerSystem& ps) {
   for (const TBus* bus : ps.Buses())
     for (TSwitchedSHunt* shunt : bus->SwitchedShunts())
       ASSERT_TRUE(shunt->PutData(Field("DesiredVoltage"), "1.0"));
+  auto peak = std::make_unique<TSchedule>("Peak");
+  peak->SetScheduleType(KyScheduleWeekdayWeekend);
+  peak->SetValue(1.25);
+  peak->AddPoint(0.8F, 0);
+  peak->AddPoint(1.3F, 43200.5L);
+  peak->AddPoint(0.9F, 86400);
+  ps.Schedules().Add(std::move(peak));
+  auto night = std::make_unique<TSchedule>("Night");
+  night->SetDisabled(true);
+  night->AddPoint(0.5F, 3600);
+  ps.Schedules().Add(std::move(night));
+  ASSERT_NE(KySupplementalClassifications().FindOrAdd("Plant"), nullptr);
+  TKySupplementalData* unitA = ps.SupplementalData().FindOrAdd("Plant", "Unit A");
+  ASSERT_NE(unitA, nullptr);
+  unitA->SetLatitude(35.5);
+  unitA->SetLongitude(-97.25);
+  unitA->SetDatum("WGS84");
+  unitA->SetMemo("first unit");
+  ASSERT_NE(ps.SupplementalData().FindOrAdd("Plant", "Unit B"), nullptr);
   ps.Description() = {"Every element kind", "second line"};
   ps.SetSysFreqModel(1);
 }

@@ -1,6 +1,6 @@
 // Damaged copies of a saved case: cut at every byte, bytes changed, counts inflated. Each is
 // read without a crash and without an allocation beyond what a small file can need; a
-// refused file leaves the present case and the program's settings as they were.
+// refused file leaves the present case and the program's settings and lists as they were.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,9 @@
 #include "files/NativeCaseFixture.h"
 #include "foundation/KyStream.h"
 #include "network/MixedCase.h"
+#include "network/branches/TRLine.h"
+#include "objects/CaseRecordFakes.h"
+#include "objects/GridLayoutContainer.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/SolutionOptions.h"
 #include "support/TestLogSinks.h"
@@ -120,9 +123,17 @@ void BuildDCAndGroupsCase(TPowerSystem& ps) {
   test::AddMixedRecords(ps);
 }
 
+// Every kind of element and case record, with a user-defined display of the program.
+void BuildEveryKindWithDisplayCase(TPowerSystem& ps) {
+  test::BuildEveryKindCase(ps);
+  KyUserDefinedDisplays().AddUserDefinedDisplay("Heavy lines", &TTRLine::StaticClass(), nullptr);
+}
+
+// The data grids' layouts are read through a stand-in factory.
 class NativeCaseFuzzTest : public ::testing::TestWithParam<TFuzzCase> {
  protected:
   void SetUp() override {
+    formerFactory_ = SetKyGridLayoutFactory(&layouts_);
     GetParam().Build(source_);
     TKyMemoryStream stream;
     std::string error;
@@ -130,6 +141,12 @@ class NativeCaseFuzzTest : public ::testing::TestWithParam<TFuzzCase> {
         << error;
     bytes_ = stream.Bytes();
   }
+  void TearDown() override {
+    KyUserDefinedDisplays().ClearUserDefinedDisplays();
+    SetKyGridLayoutFactory(formerFactory_);
+  }
+  test::TFakeLayoutFactory layouts_;
+  IKyGridLayoutFactory* formerFactory_ = nullptr;
   TOPFSystem source_{"Source"};
   std::vector<std::uint8_t> bytes_;
 };
@@ -225,7 +242,8 @@ TEST_P(NativeCaseFuzzTest, ARefusedFileLeavesThePresentCaseAndTheSettings) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NativeCaseFuzzTest,
-                         ::testing::Values(TFuzzCase{"EveryKind230", test::BuildEveryKindCase, KyCaseFileVersion},
+                         ::testing::Values(TFuzzCase{"EveryKind230", BuildEveryKindWithDisplayCase,
+                                                     KyCaseFileVersion},
                                            TFuzzCase{"EveryKind42", test::BuildEveryKindCase, 42},
                                            TFuzzCase{"DCAndGroups230", BuildDCAndGroupsCase, KyCaseFileVersion}),
                          [](const ::testing::TestParamInfo<TFuzzCase>& param) { return param.param.Name; });
