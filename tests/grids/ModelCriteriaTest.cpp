@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "foundation/KyStream.h"
 #include "grids/ExpressionTestCase.h"
 #include "grids/Filter.h"
 #include "grids/FilterList.h"
 #include "grids/ModelCriteria.h"
+#include "objects/ModeFlags.h"
 
 namespace ky {
 namespace model_criteria_test {
@@ -256,6 +260,41 @@ TEST_F(ModelCriteriaTest, AuxiliaryFilesCarryTheCriteria) {
   EXPECT_EQ(f.Entry(0), ModelConditionsOf(other.get())->FindByName("High"));
   EXPECT_TRUE(f.Entry(1)->IsUnlinked());
   EXPECT_EQ(Meets(f), "YES");
+}
+
+// The case's data model serves the records of the installed expression services as its own
+// record types: registered, made and deleted in Run mode too, listed, and a model expression
+// answered by name.
+TEST_F(ModelCriteriaTest, TheCaseServesItsCriteriaAndExpressionsInEveryMode) {
+  struct TEditMode {
+    ~TEditMode() { SetRunMode(false); }
+  } editAfterwards;
+  SetRunMode(true);
+  Load("DATA (ModelExpression, [ObjectType CustomExpressionStyle CustomExpressionString])\n{\n"
+       "\"Limit\" \"Expression\" \"1.01\"\n}\n");
+  DefineFilter("Either", "OR", {"High", "Low"});
+  for (const std::string& line : log_.lines) ADD_FAILURE() << line;
+  TKyClassList classes;
+  ps_->GetObjectClasses(classes);
+  const std::vector<std::pair<const TKyObjectClass*, std::size_t>> listed{
+      {&TModelCondition::StaticClass(), 2U},
+      {&TModelFilter::StaticClass(), 1U},
+      {&TCustomExpressionObject::StaticClass(), 1U}};
+  for (const auto& [cls, count] : listed) {
+    EXPECT_NE(std::find(classes.begin(), classes.end(), cls), classes.end()) << cls->objectName();
+    EXPECT_EQ(ps_->GetClassAuthorityLevel(*cls), KyAuthorityEditable) << cls->objectName();
+    const auto records = ps_->GetObjectList(*cls);
+    ASSERT_TRUE(records) << cls->objectName();
+    EXPECT_EQ(records->size(), count) << cls->objectName();
+  }
+  bool valid = false;
+  EXPECT_DOUBLE_EQ(ps_->ModelExpressionValue("LIMIT", valid), 1.01);
+  EXPECT_TRUE(valid);
+  ASSERT_TRUE(ps_->DeleteObject(Conditions().FindByName("Low")));
+  EXPECT_EQ(Conditions().Count(), 1);
+  EXPECT_EQ(Filter("Either").UnlinkedCount(), 1);
+  ASSERT_TRUE(ps_->DeleteObject(Model().FindByName("Limit")));
+  EXPECT_EQ(ps_->GetObjectList(TCustomExpressionObject::StaticClass())->size(), 0U);
 }
 
 }  // namespace model_criteria_test
