@@ -392,6 +392,18 @@ void TCondition::RenameModelExpression(std::string_view oldName, std::string_vie
       texts_[Slot(index)] = std::string(newName);
 }
 
+void TCondition::RenameFilterReference(std::string_view oldName, std::string_view newName) {
+  if (!UsesAnotherFilter()) return;
+  // A filter of a related type is named "<type>name".
+  const std::string text = TrimCopy(texts_[0]);
+  const std::size_t typeEnd = text.starts_with('<') ? text.find('>') : std::string::npos;
+  const std::string prefix = typeEnd == std::string::npos ? std::string() : text.substr(0, typeEnd + 1);
+  if (UpperTrim(std::string_view(text).substr(prefix.size())) != UpperTrim(oldName)) return;
+  texts_[0] = prefix + TrimCopy(newName);
+  // Looked up again by the new name on the next use.
+  referencedGeneration_.store(0);
+}
+
 std::string TCondition::DescribeUnresolvedFields(const TKyObjectClass& objectClass,
                                                  const IKyObjectDataModel* model) const {
   if (UsesAnotherFilter()) return {};

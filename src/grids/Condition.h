@@ -208,6 +208,9 @@ class TCondition : public TCriteria {
 
   // Every Expression value named the old name (case-sensitive) takes the new one.
   void RenameModelExpression(std::string_view oldName, std::string_view newName);
+  // A condition that uses another filter of the old name (trimmed, without regard to case)
+  // names the new one.
+  void RenameFilterReference(std::string_view oldName, std::string_view newName);
   // The items of the condition that do not resolve for the class, as a log text; empty
   // when everything resolves.
   std::string DescribeUnresolvedFields(const TKyObjectClass& objectClass,

@@ -181,6 +181,10 @@ class TCaseExpressionRecords final : public IKyCaseRecords {
     conditions_.RemoveConditionsForObject(object);
   }
 
+  void RenameFilterReferences(std::string_view oldName, std::string_view newName) override {
+    conditions_.RenameFilterReferences(oldName, newName);
+  }
+
   bool IsObjectReferenced(const TKyObject* object) const override {
     return expressions_.RefersTo(object) || conditions_.IsObjectReferencedByConditions(object);
   }

@@ -310,6 +310,10 @@ void TFilter::RenameModelExpression(std::string_view oldName, std::string_view n
   for (const auto& c : conditions_) c->RenameModelExpression(oldName, newName);
 }
 
+void TFilter::RenameFilterReferences(std::string_view oldName, std::string_view newName) {
+  for (const auto& c : conditions_) c->RenameFilterReference(oldName, newName);
+}
+
 void TFilter::ConditionLines(std::vector<std::string>& lines) const {
   for (const auto& c : conditions_) lines.push_back(c->SubDataLine(' '));
 }

@@ -124,6 +124,7 @@ class TFilter : public TCriteria, public IKyAdvancedFilter {
   void ReportUnresolvedFields(IKyLogSink* log, const std::string& description,
                               const IKyObjectDataModel* model) const;
   void RenameModelExpression(std::string_view oldName, std::string_view newName);
+  void RenameFilterReferences(std::string_view oldName, std::string_view newName);
   // Every condition's SUBDATA line, items separated by a blank.
   void ConditionLines(std::vector<std::string>& lines) const;
 

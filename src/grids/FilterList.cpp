@@ -144,6 +144,10 @@ void TFilterList::RenameModelExpression(std::string_view oldName, std::string_vi
   for (const auto& f : filters_) f->RenameModelExpression(oldName, newName);
 }
 
+void TFilterList::RenameFilterReferences(std::string_view oldName, std::string_view newName) {
+  for (const auto& f : filters_) f->RenameFilterReferences(oldName, newName);
+}
+
 void TFilterList::CheckAll() {
   std::vector<TFilter*> all;
   all.reserve(filters_.size());

@@ -85,6 +85,8 @@ class TFilterList {
   std::uint64_t Generation() const { return generation_.load(std::memory_order_acquire); }
 
   void RenameModelExpression(std::string_view oldName, std::string_view newName);
+  // Every condition that uses another filter of the old name names the new one.
+  void RenameFilterReferences(std::string_view oldName, std::string_view newName);
   // Resolves every reference, marks filters on a circle, then filters that reach one.
   void CheckAll();
   void ReportAllUnresolvedFields(IKyLogSink* log, const IKyObjectDataModel* model) const;

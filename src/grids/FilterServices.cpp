@@ -65,6 +65,9 @@ class TFilterRecords final : public IKyFilterRecords {
   }
 
   void CheckAll() override { KyFilterList().CheckAll(); }
+  void RenameFilterReferences(std::string_view oldName, std::string_view newName) override {
+    KyFilterList().RenameFilterReferences(oldName, newName);
+  }
 };
 
 // The program's filter list goes with every saved case; it takes a file's filters only once

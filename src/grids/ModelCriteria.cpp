@@ -572,6 +572,10 @@ void TModelConditionList::RenameReferences(std::string_view oldName, std::string
   for (const auto& c : items_) c->Filter().RenameModelExpression(oldName, newName);
 }
 
+void TModelConditionList::RenameFilterReferences(std::string_view oldName, std::string_view newName) {
+  for (const auto& c : items_) c->Filter().RenameFilterReferences(oldName, newName);
+}
+
 void TModelConditionList::LogConditionLinks(IKyLogSink* log, const IKyObjectDataModel* model) const {
   for (const auto& c : items_) {
     c->Filter().ReportUnresolvedFields(log, "ModelFilter " + c->Name(), model);

@@ -210,6 +210,8 @@ class TModelConditionList : public TModelCriteriaList<TModelCondition>, public T
   void RemoveConditionsForObject(const TKyObject* object);
   bool IsObjectReferencedByConditions(const TKyObject* object) const;
   void RenameReferences(std::string_view oldName, std::string_view newName);
+  // The conditions' filters that use another filter of the old name name the new one.
+  void RenameFilterReferences(std::string_view oldName, std::string_view newName);
   // Unresolved fields of the conditions' filters, and a line for each condition without
   // its object (the message log when Log is null).
   void LogConditionLinks(IKyLogSink* log, const IKyObjectDataModel* model) const;

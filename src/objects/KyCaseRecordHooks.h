@@ -46,6 +46,8 @@ class IKyCaseRecords {
 
   // An object of the case goes away: references to it are dropped.
   virtual void ObjectDeleted(TKyObject* object) = 0;
+  // The records' conditions that use another filter of the old name name the new one.
+  virtual void RenameFilterReferences(std::string_view /*oldName*/, std::string_view /*newName*/) {}
   virtual bool IsObjectReferenced(const TKyObject* object) const = 0;
 
   // The model expression of that name (compared without regard to case).

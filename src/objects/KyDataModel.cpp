@@ -591,6 +591,11 @@ double TKyDataModel::ModelExpressionValue(std::string_view name, bool& valid) co
   return caseRecords_ ? caseRecords_->ModelExpressionValue(name, valid) : 0.0;
 }
 
+void TKyDataModel::RenameFilterReferences(std::string_view oldName, std::string_view newName) {
+  if (IKyFilterRecords* filters = KyFilterRecords()) filters->RenameFilterReferences(oldName, newName);
+  if (caseRecords_) caseRecords_->RenameFilterReferences(oldName, newName);
+}
+
 void TKyDataModel::Assign(const TKyDataModel& source) {
   if (&source == this) return;
   if (caseRecords_ && source.caseRecords_) caseRecords_->AssignFrom(*source.caseRecords_);

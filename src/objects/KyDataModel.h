@@ -77,6 +77,10 @@ class TKyDataModel : public TKyGenericDataModel {
 
   // ---- Additions ----
 
+  // A filter was renamed: every condition of the advanced filters and of the model
+  // conditions' filters that uses another filter of the old name names the new one.
+  virtual void RenameFilterReferences(std::string_view oldName, std::string_view newName);
+
   // A new export format description of the name (the case may make its own kinds).
   virtual std::unique_ptr<TAuxFileExportFormatData> NewAuxDataExportFormat(std::string_view name);
   virtual std::unique_ptr<TAuxFileExportFormatData> NewAuxDisplayExportFormat(

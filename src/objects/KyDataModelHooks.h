@@ -120,6 +120,8 @@ class IKyFilterRecords {
   // Brings the references between filters and their error marks up to date after records
   // were read or changed.
   virtual void CheckAll() = 0;
+  // Every condition that uses another filter of the old name names the new one.
+  virtual void RenameFilterReferences(std::string_view /*oldName*/, std::string_view /*newName*/) {}
 };
 
 // The installed filter records; null until the program installs them.

@@ -10,6 +10,7 @@
 #include "grids/Filter.h"
 #include "grids/FilterList.h"
 #include "grids/ModelCriteria.h"
+#include "network/buses/Gen.h"
 #include "objects/ModeFlags.h"
 
 namespace ky {
@@ -295,6 +296,42 @@ TEST_F(ModelCriteriaTest, TheCaseServesItsCriteriaAndExpressionsInEveryMode) {
   EXPECT_EQ(Filter("Either").UnlinkedCount(), 1);
   ASSERT_TRUE(ps_->DeleteObject(Model().FindByName("Limit")));
   EXPECT_EQ(ps_->GetObjectList(TCustomExpressionObject::StaticClass())->size(), 0U);
+}
+
+// A renamed advanced filter keeps the conditions that use it, in the program's filters (also
+// where a filter of a related type names it "<Bus>name") and in the model conditions.
+TEST_F(ModelCriteriaTest, ARenamedFilterKeepsTheConditionsThatUseIt) {
+  Load("DATA (Filter, [ObjectType FilterName FilterLogic FilterPre])\n{\n"
+       "\"Bus\" \"Raised\" \"AND\" \"NO\"\n   <SUBDATA Condition>\n   BusPUVolt > 1.01\n   </SUBDATA>\n"
+       "\"Bus\" \"Wrapped\" \"AND\" \"NO\"\n   <SUBDATA Condition>\n   _UseAnotherFilter meets \"Raised\"\n"
+       "   _UseAnotherFilter notmeets \"Raised Too\"\n   </SUBDATA>\n"
+       "\"Gen\" \"At raised\" \"AND\" \"NO\"\n   <SUBDATA Condition>\n   _UseAnotherFilter meets \"<Bus>raised\"\n"
+       "   </SUBDATA>\n}\n"
+       "DATA (ModelCondition, [FilterName WhoAmI ObjectType FilterLogic FilterPre])\n{\n"
+       "\"Uses\" \"Bus 2\" \"Bus\" \"AND\" \"NO\"\n   <SUBDATA Condition>\n   _UseAnotherFilter meets \"Raised\"\n"
+       "   </SUBDATA>\n}\n");
+  TFilterList& list = KyFilterList();
+  TFilter* raised = list.FindByName(&TBus::StaticClass(), "Raised");
+  const TFilter* wrapped = list.FindByName(&TBus::StaticClass(), "Wrapped");
+  const TFilter* atRaised = list.FindByName(&TGen::StaticClass(), "At raised");
+  ASSERT_TRUE(raised && wrapped && atRaised);
+  const TCondition* uses = Conditions().FindByName("Uses")->Filter().Condition(0);
+  auto named = [](const TCondition& c) { return c.GetValueText(0, 0, 0, false, false); };
+
+  ASSERT_TRUE(raised->PutData(KyFieldFilterName, "Elevated", 0));
+  ps_->RenameFilterReferences(" RAISED ", "Elevated");
+  EXPECT_EQ(named(*wrapped->Condition(0)), "Elevated");
+  EXPECT_EQ(named(*wrapped->Condition(1)), "Raised Too");
+  EXPECT_EQ(named(*atRaised->Condition(0)), "<Bus>Elevated");
+  EXPECT_EQ(named(*uses), "Elevated");
+  list.CheckAll();
+  EXPECT_EQ(wrapped->Condition(0)->ReferencedFilter(), raised);
+  EXPECT_EQ(atRaised->Condition(0)->ReferencedFilter(), raised);
+  EXPECT_EQ(uses->ReferencedFilter(), raised);
+  EXPECT_EQ(Meets(*Conditions().FindByName("Uses")), "YES");
+  for (const char* name : {"Elevated", "Wrapped"})
+    EXPECT_TRUE(ps_->DeleteObject(list.FindByName(&TBus::StaticClass(), name)));
+  EXPECT_TRUE(ps_->DeleteObject(const_cast<TFilter*>(atRaised)));
 }
 
 }  // namespace model_criteria_test
