@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/contingency/ContingencyEngine.h"
 #include "files/AuxFileLoader.h"
 #include "formats/CaseFormats.h"
 #include "foundation/CaptionList.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
   ky::RegisterForeignCaseFormats();
   ky::RegisterAuxFileServices();
   ky::RegisterScriptCommands();
+  // Contingency runs solve and copy cases through the power flow and the files.
+  ky::RegisterContingencyEngine();
   // The program starts in Run mode.
   ky::SetRunMode(true);
   ky::SetAppSubMode(1);

@@ -173,6 +173,9 @@ TPowerSystem::TPowerSystem(std::string_view name)
 TPowerSystem::~TPowerSystem() {
   // The elements go with the case: nobody is told about each one.
   SetNotify(false);
+  // The snapshots and the contingency set refer to elements: they go first.
+  FreeStateSnapshots();
+  ctgSet_.reset();
   // The groups unregister their points from the devices, which must still exist.
   FreeInjectionGroups();
   FreeFactsDevices();

@@ -82,6 +82,8 @@ class TSchedule;
 class TScheduleList;
 struct TInterfaceData;
 class TFactsDevice;
+class TSystemState;
+class TCTGSet;
 
 // ---- Capacities (part of the data model, not settings) ----
 inline constexpr int KyMaxBuses = 100000;
@@ -1307,6 +1309,34 @@ class TPowerSystem : public TKyDataModel {
   // ---- END solve services section ----
 
 
+
+  // ==== State snapshots and the contingency set (PowerSystemStates.cpp) ====
+  // ---- BEGIN states section ----
+  // The case's contingency set (made on first use).
+  TCTGSet& CTGSet();
+  // The contingency reference state (null when none).
+  TSystemState* GetCTGReferenceState() const { return ctgReferenceState_.get(); }
+  // Replaces the contingency reference state by a new snapshot (keeping MW transactions)
+  // captured with refresh and the consolidation setting, and clears the contingency set's
+  // reference-values mark.
+  TSystemState& SetCTGReferenceState(bool consolidated);
+  // Frees every snapshot the case holds (after an element was deleted).
+  void FreeStateSnapshots();
+  // The regulated bus a generator had before the topology was consolidated (null when
+  // none is remembered).
+  TBus* PreConsolidationRegBus(const TGen* gen) const;
+  // Refills and factors the power flow Jacobian at the present voltages; the power flow
+  // installs it (without it nothing happens).
+  using TJacobianRefreshFunction = void (*)(TPowerSystem& ownerCase);
+  void SetJacobianRefreshFunction(TJacobianRefreshFunction function) { jacobianRefresh_ = function; }
+  void RefreshJacobian() {
+    if (jacobianRefresh_) jacobianRefresh_(*this);
+  }
+  // After an element of the case was deleted: the snapshots go (a snapshot must never
+  // outlive an element it names). The case's delete operations call it.
+  void CleanUpAfterDelete() { FreeStateSnapshots(); }
+  // ---- END states section ----
+
  protected:
   // ---- Group members (PowerSystemGroups.cpp) ----
   // ---- BEGIN group members ----
@@ -1481,6 +1511,11 @@ class TPowerSystem : public TKyDataModel {
   bool interchangeControlRun_ = false;
   bool startValuesEstimated_ = false;
   std::unique_ptr<std::vector<TAccumulatedSlackErrorGen>> slackErrors_;
+  // State snapshots and the contingency set (PowerSystemStates.cpp); shared pointers so
+  // that their types may stay incomplete here.
+  std::shared_ptr<TCTGSet> ctgSet_;
+  std::shared_ptr<TSystemState> ctgReferenceState_;
+  TJacobianRefreshFunction jacobianRefresh_ = nullptr;
 };
 
 }  // namespace ky

@@ -823,3 +823,13 @@ void TPowerSystem::FreeBranches() {
 }
 
 }  // namespace ky
+
+namespace ky {
+
+TBus* TPowerSystem::PreConsolidationRegBus(const TGen* gen) const {
+  if (!consolidation_) return nullptr;
+  auto it = consolidation_->OriginalGens.find(gen);
+  return it == consolidation_->OriginalGens.end() ? nullptr : it->second.RegBus;
+}
+
+}  // namespace ky

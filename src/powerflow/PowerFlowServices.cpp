@@ -53,8 +53,19 @@ double TapSensitivity(TPowerSystem& ps, TTRLine* branch, TBus* meterBus, bool re
 
 }  // namespace
 
+// The Jacobian at the present voltages, factored (a restored state asks for it).
+static void RefreshJacobianAtPresentVoltages(TPowerSystem& ps) {
+  TBusJacobianMatrix& jac = ps.Jacobian();
+  if (!jac.StructureBuilt() && !ps.BuildJacobianStructure()) return;
+  jac.SetState(false, false, jac.GetStateByte());
+  BuildJacobian(ps);
+  TBlockWorkspace work;
+  BlockLUFactor(jac, work);
+}
+
 void InstallPowerFlowServices(TPowerSystem& ps) {
   ps.SetMismatchFunction(&Mismatches);
+  ps.SetJacobianRefreshFunction(&RefreshJacobianAtPresentVoltages);
   ps.SetVoltageSensitivityFunction(&VoltageSensitivity);
   ps.SetTapSensitivityFunction(&TapSensitivity);
   // The DC solution's fill of the first solution matrix (a process-wide builder).

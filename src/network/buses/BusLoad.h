@@ -230,6 +230,10 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   bool GetAGC() const { return (flags_ & 0x01U) != 0; }
   void SetAGC(bool value);
   bool GetOPFControl() const { return (flags_ & 0x02U) != 0; }
+  // Set on a load that an analysis made at a bus without loads; restoring a state
+  // snapshot removes such loads again. Not kept in files.
+  bool GetAddedByAnalysis() const { return addedByAnalysis_; }
+  void SetAddedByAnalysis(bool value) { addedByAnalysis_ = value; }
   void SetOPFControl(bool value);
   std::uint8_t GetFlags() const { return flags_; }
 
@@ -345,6 +349,7 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
                    const std::string& extraText, int location) override;
 
  private:
+  bool addedByAnalysis_ = false;
   // OwnerNum (ByNumber) or OwnerName entry (LoadFields.cpp); false when refused.
   bool PutOwner(bool byNumber, const std::string& value);
   // The stream constructor's defaults.

@@ -1,0 +1,553 @@
+// The contingency set and its parallel run (see CTGSet.h).
+#include "case/CTGSet.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <utility>
+
+#include "case/LimitSet.h"
+#include "case/PowerSystem.h"
+#include "case/SystemState.h"
+#include "foundation/DateTime.h"
+#include "foundation/KyStream.h"
+#include "objects/KyObjectText.h"
+#include "foundation/TaggedRecordStream.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "options/CTGOptions.h"
+#include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+const TKyContingencyEngine* gEngine = nullptr;
+
+constexpr std::int32_t kLogRed = 255;
+
+std::string Upper(std::string_view text) {
+  std::string out = TrimCopy(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool Fail(std::string* errorText, const char* reason) {
+  if (errorText) *errorText = reason;
+  return false;
+}
+
+// The branch of the action in the case; null when the case lacks it.
+TTRLine* FindActionBranch(const TPowerSystem& ps, const TCtgBranchAction& action) {
+  const TBus* from = ps.GetBusByNumber(action.FromBus);
+  const TBus* to = ps.GetBusByNumber(action.ToBus);
+  if (!from || !to) return nullptr;
+  return from->FindBranch(to, action.Circuit);
+}
+
+}  // namespace
+
+const TKyContingencyEngine* SetContingencyEngine(const TKyContingencyEngine* engine) {
+  const TKyContingencyEngine* previous = gEngine;
+  gEngine = engine;
+  return previous;
+}
+
+const TKyContingencyEngine* GetContingencyEngine() { return gEngine; }
+
+// =======================================================================================
+// Contingency records
+
+void TCtgRec::AddBranchAction(const TTRLine& branch, bool open) {
+  actions_.push_back({branch.GetFromBus()->GetBusNum(), branch.GetToBus()->GetBusNum(),
+                      branch.GetCircuit(), open});
+}
+
+int TCtgRec::CountBranchViolations() const {
+  return static_cast<int>(std::count_if(violations_.begin(), violations_.end(),
+                                        [](const TCtgViolation& v) { return v.Kind == 0; }));
+}
+
+int TCtgRec::CountInterfaceViolations() const {
+  return static_cast<int>(std::count_if(violations_.begin(), violations_.end(),
+                                        [](const TCtgViolation& v) { return v.Kind == 3; }));
+}
+
+int TCtgRec::CountBusViolations() const {
+  return static_cast<int>(std::count_if(violations_.begin(), violations_.end(), [](const TCtgViolation& v) {
+    return v.Kind == 1 || v.Kind == 2;
+  }));
+}
+
+void TCtgRec::ClearResults() {
+  solved_ = processed_ = false;
+  workerNumber_ = 0;
+  violations_.clear();
+}
+
+void TCtgRec::SaveToStream(TKyStream& stream) const {
+  WriteString16(name_, stream);
+  stream.WriteValue(static_cast<std::uint8_t>(skip_ ? 1 : 0));
+  stream.WriteValue(static_cast<std::int32_t>(actions_.size()));
+  for (const TCtgBranchAction& a : actions_) {
+    stream.WriteValue(a.FromBus);
+    stream.WriteValue(a.ToBus);
+    WriteString16(a.Circuit, stream);
+    stream.WriteValue(static_cast<std::uint8_t>(a.Open ? 1 : 0));
+  }
+}
+
+std::unique_ptr<TCtgRec> TCtgRec::CreateFromStream(TKyStream& stream, std::string* errorText) {
+  std::string name;
+  std::uint8_t skip = 0;
+  std::int32_t count = 0;
+  if (!ReadString16(stream, name, errorText)) return nullptr;
+  if (!stream.ReadValue(skip) || !stream.ReadValue(count)) {
+    Fail(errorText, "the contingency record ends early");
+    return nullptr;
+  }
+  // An action takes at least 11 bytes.
+  if (count < 0 || count > stream.Remaining() / 11) {
+    Fail(errorText, "the contingency record names more actions than the file holds");
+    return nullptr;
+  }
+  auto record = std::make_unique<TCtgRec>(name);
+  record->skip_ = skip != 0;
+  for (std::int32_t k = 0; k < count; ++k) {
+    TCtgBranchAction a;
+    std::uint8_t open = 0;
+    if (!stream.ReadValue(a.FromBus) || !stream.ReadValue(a.ToBus) ||
+        !ReadString16(stream, a.Circuit, errorText) || !stream.ReadValue(open)) {
+      Fail(errorText, "a contingency action ends early");
+      return nullptr;
+    }
+    a.Open = open != 0;
+    record->actions_.push_back(std::move(a));
+  }
+  return record;
+}
+
+// =======================================================================================
+// Visual bins
+
+TCTGVisualBins::TRange TCTGVisualBins::GetBinRange(int kind, int index) const {
+  TRange r;
+  if (kind == 0) {
+    r.Lower = index >= 1 ? VoltStart + (index - 1) * static_cast<double>(VoltStep) : 0.01;
+    r.Upper = VoltStart + index * static_cast<double>(VoltStep);
+    return r;
+  }
+  const double start = kind == 1 ? BranchStart : InterfaceStart;
+  const double step = kind == 1 ? BranchStep : InterfaceStep;
+  const double end = kind == 1 ? BranchEnd : InterfaceEnd;
+  r.Lower = start + index * step;
+  r.Upper = start + (index + 1) * step;
+  if (r.Lower >= end) r.Upper = 999999;
+  return r;
+}
+
+int TCTGVisualBins::CountInBin(int kind, int index, const TCtgRec& ctg) const {
+  TRange r;
+  if (index < 0) {
+    r.Lower = GetBinRange(kind, 0).Lower;
+    r.Upper = kind == 0 ? VoltEnd : 999999;
+  } else {
+    r = GetBinRange(kind, index);
+  }
+  // Bin edges are compared in single precision, the precision they are kept in.
+  auto inRange = [&r](double value) {
+    const float v = static_cast<float>(value);
+    return static_cast<float>(r.Lower) <= v && v < static_cast<float>(r.Upper);
+  };
+  int count = 0;
+  for (const TCtgViolation& v : ctg.Violations()) {
+    if (kind == 0 && (v.Kind == 1 || v.Kind == 2) && inRange(v.Value)) ++count;
+    if (kind == 1 && v.Kind == 0 && inRange(std::fabs(v.Value))) ++count;
+    if (kind == 2 && v.Kind == 3 && inRange(std::fabs(v.Value))) ++count;
+  }
+  return count;
+}
+
+// =======================================================================================
+// The set
+
+TCTGSet::TCTGSet(TPowerSystem& ownerCase) : case_(ownerCase) {}
+
+TCTGSet::~TCTGSet() {
+  StopParallelRun();
+  for (auto& worker : running_) worker->Join();
+}
+
+TCtgRec* TCTGSet::Get(int index) const {
+  return index >= 0 && index < Count() ? records_[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+TCtgRec* TCTGSet::Add(std::unique_ptr<TCtgRec> record) {
+  records_.push_back(std::move(record));
+  return records_.back().get();
+}
+
+TCtgRec* TCTGSet::AddBranchOutage(std::string_view name, const TTRLine& branch) {
+  auto record = std::make_unique<TCtgRec>(name);
+  record->AddBranchAction(branch, true);
+  return Add(std::move(record));
+}
+
+TCtgRec* TCTGSet::FindByName(std::string_view name) const {
+  const std::string key = Upper(name);
+  for (const auto& r : records_)
+    if (Upper(r->GetName()) == key) return r.get();
+  return nullptr;
+}
+
+void TCTGSet::Clear() {
+  records_.clear();
+  current_ = nullptr;
+  runState_ = KyCTGRunIdle;
+}
+
+std::vector<TCtgRec*> TCTGSet::GetContingencyList() const {
+  std::vector<TCtgRec*> list;
+  for (const auto& r : records_)
+    if (!r->GetSkip()) list.push_back(r.get());
+  return list;
+}
+
+std::vector<TCtgRec*> TCTGSet::GetAlternateList(bool odd) const {
+  std::vector<TCtgRec*> list;
+  for (std::size_t k = 0; k < records_.size(); ++k)
+    if ((k % 2 == 0) == odd && !records_[k]->GetSkip()) list.push_back(records_[k].get());
+  return list;
+}
+
+// ---- Options a run overrides ----
+
+void TCTGSet::ApplyContingencyOptions() {
+  RestoreOverriddenOptions();
+  optionsOverridden_ = true;
+  savedIslandAGC_ = TTesSolutionOptions::getUseAreaPartsMakeUpPower();
+  savedIslandAGCTolerance_ = static_cast<float>(TTesSolutionOptions::getConvergenceTol(1));
+  std::string ignored;
+  static constexpr int kIslandAGC[] = {2, 1, 0};
+  const int ctgMode = std::clamp(TCTGOptions::getUseAreaPartsMakeUpPower(), 0, 2);
+  TTesSolutionOptions::setUseAreaPartsMakeUpPower(kIslandAGC[ctgMode], ignored);
+  const long double tolerance = std::max<long double>(
+      TCTGOptions::getConvergenceTol(), 4 * TTesSolutionOptions::getConvergenceTol(0));
+  TTesSolutionOptions::setConvergenceTol(1, tolerance, ignored);
+  for (TGen* gen : case_.Gens()) {
+    if (!gen->IsOnline(false) || !gen->GetAGC() || !gen->MWLimitsEnforced()) continue;
+    const float mw = gen->GetGenMW();
+    if (mw >= gen->GetMWMin() && mw <= gen->GetMWMax()) continue;
+    const std::string text = "Generator " + gen->whoAmI(2, 0) +
+                             " is set to enforce MW Limits, but is operating outside these limits "
+                             "in the reference state.  Generator has been set to AGC = NO for the "
+                             "contingency solution.";
+    AddColoredMessageToLog(WideString(text.begin(), text.end()), kLogRed, false);
+    gen->SetAGC(false);
+  }
+}
+
+void TCTGSet::RestoreOverriddenOptions() {
+  if (!optionsOverridden_) return;
+  std::string ignored;
+  TTesSolutionOptions::setUseAreaPartsMakeUpPower(savedIslandAGC_, ignored);
+  TTesSolutionOptions::setConvergenceTol(1, savedIslandAGCTolerance_, ignored);
+  optionsOverridden_ = false;
+}
+
+// ---- Reference values ----
+
+void TCTGSet::PrepareReferenceValues() {
+  referenceValuesStored_ = true;
+  refVoltages_.clear();
+  for (const TBus* bus : case_.Buses()) refVoltages_.push_back(static_cast<float>(bus->GetVoltPU()));
+  for (const TBus* bus : case_.RemovedBuses())
+    refVoltages_.push_back(static_cast<float>(bus->GetVoltPU()));
+  refFlows_.clear();
+  const bool dc = TPowerSystem::UseDCApprox();
+  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
+    const TLimitSet* set = case_.GetLimitSet(b->GetLimitGroup());
+    const bool lower = set && set->GetEndMonitor() == 1;
+    const double from = b->GetMVAFlowAtBus(b->GetFromBus(), dc);
+    const double to = b->GetMVAFlowAtBus(b->GetToBus(), dc);
+    refFlows_.push_back(static_cast<float>(lower ? std::min(from, to) : std::max(from, to)));
+  }
+}
+
+void TCTGSet::ClearAllResults() {
+  for (const auto& r : records_) r->ClearResults();
+  visited_ = solved_ = unsolvable_ = violationTotal_ = 0;
+  current_ = nullptr;
+}
+
+// ---- One contingency ----
+
+void TCTGSet::SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method) {
+  record.SetSolved(false);
+  record.SetProcessed(true);
+  record.SetViolations({});
+  if (TSystemState* reference = onCase.GetCTGReferenceState()) reference->RestoreForContingency();
+  const TKyContingencyEngine* engine = GetContingencyEngine();
+  if (!engine || !engine->SolvePowerFlow) return;
+  for (const TCtgBranchAction& action : record.Actions()) {
+    TTRLine* branch = FindActionBranch(onCase, action);
+    if (!branch) return;  // an action that cannot be applied: not solved
+    const std::uint8_t status = action.Open ? 0 : 1;
+    if (branch->GetStatusByte() == status) continue;
+    if (onCase.GetYBus())
+      branch->ChangeLineStatus(onCase.GetYBus(), true, status, false);
+    else
+      branch->SetStatus(status);
+  }
+  onCase.DetermineIslands(true, true);
+  if (!engine->SolvePowerFlow(onCase, method)) return;
+  record.SetSolved(true);
+
+  std::vector<TCtgViolation> violations;
+  const bool dc = TPowerSystem::UseDCApprox();
+  for (TTRLine* b = onCase.FirstBranch(); b; b = b->NextBranch()) {
+    if (b->IsOpen() || b->GetLimitGroup() < 0) continue;
+    const TLimitSet* set = onCase.GetLimitSet(b->GetLimitGroup());
+    if (set && set->GetDisabled()) continue;
+    const int rating = set ? set->GetLineRateSet(1) : 1;
+    const double limit = b->GetRatingMVA(rating);
+    if (limit <= 0) continue;
+    const double percent = b->GetMaxPercentLoading(rating, dc) * (set ? 1.0 / set->GetLinePercent() : 1.0);
+    if (percent > 100.0)
+      violations.push_back({0, b->GetFromBus()->GetBusNum(), b->GetToBus()->GetBusNum(),
+                            b->GetCircuit(), percent, limit});
+  }
+  if (!dc)
+    for (const TBus* bus : onCase.Buses()) {
+      if (!bus->IsConnected() || bus->GetLimitGroup() < 0) continue;
+      const TLimitSet* set = onCase.GetLimitSet(bus->GetLimitGroup());
+      if (!set || set->GetDisabled()) continue;
+      const double v = bus->GetVoltPU();
+      if (v < set->GetCtgPULow())
+        violations.push_back({1, bus->GetBusNum(), 0, {}, v, set->GetCtgPULow()});
+      else if (v > set->GetCtgPUHigh())
+        violations.push_back({2, bus->GetBusNum(), 0, {}, v, set->GetCtgPUHigh()});
+    }
+  record.SetViolations(std::move(violations));
+}
+
+// =======================================================================================
+// The parallel run
+
+void TCTGSet::PostFromWorker(std::uint32_t message, TCTGSolveThread* ended) {
+  {
+    std::lock_guard<std::mutex> lock(queueLock_);
+    queue_.push_back({message, ended});
+  }
+  queueSignal_.notify_one();
+}
+
+void TCTGSet::RunParallel(IKyCTGProgressSink* progress, int workerRequest, int solutionMethod) {
+  auto notify = [progress](std::uint32_t message) {
+    if (progress) progress->Notify(message);
+  };
+  int number = 0;
+  toProcess_ = 0;
+  for (const auto& r : records_) {
+    r->SetNumber(++number);
+    if (!r->GetSkip()) ++toProcess_;
+  }
+  // A base case that does not solve ends the run before any worker starts; the end is
+  // still reported, so that whoever waits for it stops waiting.
+  const TKyContingencyEngine* engine = GetContingencyEngine();
+  if (!engine || !engine->SolvePowerFlow || !engine->SolvePowerFlow(case_, solutionMethod)) {
+    runState_ = KyCTGRunAborted;
+    notify(KyMsgCTGRunEnded);
+    return;
+  }
+  const auto started = std::chrono::steady_clock::now();
+  if (runState_ == KyCTGRunRunning) {
+    startTime_ = NowAsDateTime();
+    case_.SetCTGReferenceState(true);
+    ClearAllResults();
+  }
+  stopAll_ = false;
+  workerLists_[0].clear();
+  workerLists_[1].clear();
+  privateCopy_.reset();
+  if (workerRequest >= 2 && engine->CopyCase) {
+    std::string reason;
+    privateCopy_ = engine->CopyCase(case_, &reason);
+    if (privateCopy_) {
+      privateCopy_->SetCTGReferenceState(true);
+      workerLists_[0] = GetAlternateList(true);
+      workerLists_[1] = GetAlternateList(false);
+    } else {
+      const std::string text = "The second contingency worker has no case copy: " + reason;
+      AddMessageToLog(WideString(text.begin(), text.end()), false);
+    }
+  }
+  if (!privateCopy_) workerLists_[0] = GetContingencyList();
+  PrepareReferenceValues();
+  ClearAllResults();
+
+  running_.push_back(std::make_unique<TCTGSolveThread>(*this, case_, workerLists_[0], 1, solutionMethod));
+  if (privateCopy_)
+    running_.push_back(
+        std::make_unique<TCTGSolveThread>(*this, *privateCopy_, workerLists_[1], 2, solutionMethod));
+  notify(KyMsgCTGListRefresh);
+  for (auto& worker : running_) worker->Start();
+  WaitForWorkers(progress);
+
+  endTime_ = NowAsDateTime();
+  runMilliseconds_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  // The records keep their own results, so the copy's work needs no merging.
+  privateCopy_.reset();
+  if (TSystemState* reference = case_.GetCTGReferenceState()) reference->Restore(true, false, true);
+  notify(KyMsgCTGRunEnded);
+}
+
+void TCTGSet::WaitForWorkers(IKyCTGProgressSink* progress) {
+  while (!running_.empty()) {
+    std::deque<TPosted> items;
+    {
+      std::unique_lock<std::mutex> lock(queueLock_);
+      queueSignal_.wait_for(lock, std::chrono::milliseconds(20), [this] { return !queue_.empty(); });
+      items.swap(queue_);
+    }
+    for (const TPosted& item : items) {
+      if (item.Ended)
+        WorkerTerminated(item.Ended);
+      else if (progress)
+        progress->Notify(item.Message);
+    }
+    if (progress) progress->Idle();
+  }
+}
+
+void TCTGSet::StopParallelRun() {
+  stopAll_ = true;
+}
+
+void TCTGSet::WorkerTerminated(TCTGSolveThread* worker) {
+  const std::uint8_t state =
+      worker->StopRequested() || stopAll_ ? KyCTGRunAborted : KyCTGRunFinished;
+  auto it = std::find_if(running_.begin(), running_.end(),
+                         [worker](const auto& w) { return w.get() == worker; });
+  if (it == running_.end()) return;
+  (*it)->Join();
+  running_.erase(it);
+  if (running_.empty()) runState_ = state;
+}
+
+// ---- Native case file record ----
+
+void TCTGSet::SaveToStream(TKyStream& stream) const {
+  const TCtgRec* current = current_.load();
+  const bool lodf = TCTGOptions::getCTGStoreLODFS() == 2;
+  std::uint8_t flags = 0x10;
+  if (current) flags |= 0x01;
+  if (continueRun_) flags |= 0x02;
+  if (lodf) flags |= 0x08;
+  stream.WriteValue(flags);
+  stream.WriteValue(std::uint8_t{0});
+  stream.WriteValue(runState_.load());
+  if (current) WriteString16(current->GetName(), stream);
+  stream.WriteValue(endTime_);
+  stream.WriteValue(startTime_);
+  stream.WriteValue(furtherTime_);
+  stream.WriteValue(static_cast<std::int32_t>(unsolvable_.load()));
+  stream.WriteValue(static_cast<std::int32_t>(violationTotal_.load()));
+  WriteString16(operationsFileName_, stream);
+  const std::array<std::uint8_t, 10> reserved{};
+  stream.WriteExact(reserved.data(), reserved.size());
+  stream.WriteValue(std::int32_t{0});  // blocks
+  TCtgRec("").SaveToStream(stream);    // global actions
+  if (lodf) {
+    stream.WriteValue(std::uint8_t{0});
+    stream.WriteValue(0.0);
+    stream.WriteValue(0.0);
+  }
+  stream.WriteValue(static_cast<std::int32_t>(records_.size()));
+  for (const auto& r : records_) r->SaveToStream(stream);
+}
+
+bool TCTGSet::LoadFromStream(TKyStream& stream, std::string* errorText) {
+  std::uint8_t flags = 0, reserved = 0, state = 0;
+  if (!stream.ReadValue(flags) || !stream.ReadValue(reserved) || !stream.ReadValue(state))
+    return Fail(errorText, "the contingency set ends early");
+  runState_ = KyCTGRunIdle;
+  current_ = nullptr;
+  continueRun_ = (flags & 0x02) != 0;
+  std::string ignored;
+  if ((flags & 0x01) && !ReadString16(stream, ignored, errorText)) return false;
+  if (!stream.ReadValue(endTime_)) return Fail(errorText, "the contingency set ends early");
+  if ((flags & 0x10) && (!stream.ReadValue(startTime_) || !stream.ReadValue(furtherTime_)))
+    return Fail(errorText, "the contingency set ends early");
+  std::int32_t unsolvable = 0, total = 0;
+  if (!stream.ReadValue(unsolvable) || !stream.ReadValue(total))
+    return Fail(errorText, "the contingency set ends early");
+  unsolvable_ = unsolvable;
+  violationTotal_ = total;
+  if (!ReadString16(stream, operationsFileName_, errorText)) return false;
+  std::array<std::uint8_t, 10> skipped{};
+  if (!stream.ReadExact(skipped.data(), skipped.size()))
+    return Fail(errorText, "the contingency set ends early");
+  if (flags & 0x04) return Fail(errorText, "a contingency violation list is not read here");
+  std::int32_t blocks = 0;
+  if (!stream.ReadValue(blocks)) return Fail(errorText, "the contingency set ends early");
+  if (blocks != 0) return Fail(errorText, "contingency element blocks are not read here");
+  if (!TCtgRec::CreateFromStream(stream, errorText)) return false;  // global actions
+  if (flags & 0x08) {
+    std::uint8_t mark = 0;
+    double a = 0, b = 0;
+    if (!stream.ReadValue(mark) || !stream.ReadValue(a) || !stream.ReadValue(b))
+      return Fail(errorText, "the contingency set ends early");
+  }
+  std::int32_t count = 0;
+  if (!stream.ReadValue(count)) return Fail(errorText, "the contingency set ends early");
+  // A record takes at least 7 bytes.
+  if (count < 0 || count > stream.Remaining() / 7)
+    return Fail(errorText, "the contingency set names more records than the file holds");
+  for (std::int32_t k = 0; k < count; ++k) {
+    auto record = TCtgRec::CreateFromStream(stream, errorText);
+    if (!record) return false;
+    Add(std::move(record));
+  }
+  return true;
+}
+
+// =======================================================================================
+// Workers
+
+TCTGSolveThread::TCTGSolveThread(TCTGSet& set, TPowerSystem& onCase, std::vector<TCtgRec*> list,
+                                 int number, int method)
+    : set_(set), case_(onCase), list_(std::move(list)), number_(number), method_(method) {}
+
+TCTGSolveThread::~TCTGSolveThread() { Join(); }
+
+void TCTGSolveThread::Start() {
+  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+}
+
+void TCTGSolveThread::Join() {
+  if (thread_.joinable()) thread_.join();
+}
+
+void TCTGSolveThread::Run() {
+  for (TCtgRec* record : list_) {
+    set_.CountVisited();
+    set_.CountSolved();
+    TCTGSet::SolveContingency(*record, case_, method_);
+    set_.SetCurrentContingency(record);
+    record->SetWorkerNumber(number_);
+    if (!record->GetSolved()) set_.CountUnsolvable();
+    set_.AddViolations(static_cast<int>(record->Violations().size()));
+    set_.PostFromWorker(KyMsgCTGProgress, nullptr);
+    if (StopRequested() || set_.StopAllRequested()) {
+      RequestStop();
+      break;
+    }
+  }
+  set_.PostFromWorker(0, this);
+}
+
+}  // namespace ky

@@ -1,0 +1,328 @@
+// The case's contingency set: the contingency records in their user order, the state and
+// counters of a contingency run, the solution options a run overrides, the reference
+// values results are compared against, the bins of the results overview and the run on
+// one or two worker threads.
+//
+// A contingency record (TCtgRec) here holds what the parallel run needs: its name, skip
+// and result marks, its branch open and close actions (branches named by their keys, so
+// that a record applies to the case and to a private copy of it alike) and the violations
+// its solution left.
+//
+// The parallel run: worker 1 solves on the case itself, worker 2 (when asked for) on a
+// private copy of the whole case made through the native case format; worker 1 takes the
+// unskipped contingencies at odd positions, worker 2 those at even ones. Counters both
+// workers change are atomic. Workers never call the host: their progress goes into a queue
+// that the calling (main) thread serves while it waits, handing each message to the run's
+// progress sink; the main thread also takes each ended worker out of the running list (and
+// only then frees it). While the workers run nothing else may change the case.
+//
+// The power flow and the case copy come from the libraries above the case, which install
+// them with SetContingencyEngine (the contingency analysis library does).
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace ky {
+
+class TBus;
+class TKyStream;
+class TPowerSystem;
+class TSystemState;
+class TTRLine;
+
+// Progress messages of a contingency run (WM_USER + n).
+inline constexpr std::uint32_t KyMsgCTGProgress = 1024 + 163;
+inline constexpr std::uint32_t KyMsgCTGRunEnded = 1024 + 164;
+inline constexpr std::uint32_t KyMsgCTGListRefresh = 1024 + 167;
+
+// Run states.
+inline constexpr std::uint8_t KyCTGRunIdle = 0;
+inline constexpr std::uint8_t KyCTGRunRunning = 1;
+inline constexpr std::uint8_t KyCTGRunPauseRequested = 2;
+inline constexpr std::uint8_t KyCTGRunFinished = 3;
+inline constexpr std::uint8_t KyCTGRunAborted = 4;
+
+// One branch opened or closed by a contingency, named by its key.
+struct TCtgBranchAction {
+  std::int32_t FromBus = 0;
+  std::int32_t ToBus = 0;
+  std::string Circuit;
+  bool Open = true;
+};
+
+// One limit violation a contingency's solution left. Kind: 0 branch loading, 1 low
+// voltage, 2 high voltage, 3 interface loading.
+struct TCtgViolation {
+  std::uint8_t Kind = 0;
+  std::int32_t Bus = 0;  // the bus, or the from bus of a branch
+  std::int32_t ToBus = 0;
+  std::string Circuit;
+  double Value = 0;  // per unit voltage, or percent loading
+  double Limit = 0;
+};
+
+class TCtgRec {
+ public:
+  explicit TCtgRec(std::string_view name) : name_(name) {}
+
+  const std::string& GetName() const { return name_; }
+  void SetName(std::string_view name) { name_ = std::string(name); }
+  bool GetSkip() const { return skip_; }
+  void SetSkip(bool value) { skip_ = value; }
+  bool GetProcessed() const { return processed_; }
+  void SetProcessed(bool value) { processed_ = value; }
+  bool GetSolved() const { return solved_; }
+  void SetSolved(bool value) { solved_ = value; }
+  // The 1-based position in the set at the start of the last run.
+  int GetNumber() const { return number_; }
+  void SetNumber(int number) { number_ = number; }
+  // The worker that solved it (1 or 2; 0 serial or not solved).
+  int GetWorkerNumber() const { return workerNumber_; }
+  void SetWorkerNumber(int number) { workerNumber_ = number; }
+
+  std::vector<TCtgBranchAction>& Actions() { return actions_; }
+  const std::vector<TCtgBranchAction>& Actions() const { return actions_; }
+  void AddBranchAction(const TTRLine& branch, bool open);
+
+  const std::vector<TCtgViolation>& Violations() const { return violations_; }
+  void SetViolations(std::vector<TCtgViolation> violations) { violations_ = std::move(violations); }
+  // Violations by kind: branch, interface, bus (low and high) and other.
+  int CountBranchViolations() const;
+  int CountInterfaceViolations() const;
+  int CountBusViolations() const;
+  // Forgets the results of the last run (solved, processed, worker, violations).
+  void ClearResults();
+
+  // Own record: name, skip, the actions. Results are not kept.
+  void SaveToStream(TKyStream& stream) const;
+  // Null with the reason for a damaged record.
+  static std::unique_ptr<TCtgRec> CreateFromStream(TKyStream& stream, std::string* errorText);
+
+ private:
+  std::string name_;
+  bool skip_ = false;
+  bool processed_ = false;
+  bool solved_ = false;
+  int number_ = 0;
+  int workerNumber_ = 0;
+  std::vector<TCtgBranchAction> actions_;
+  std::vector<TCtgViolation> violations_;
+};
+
+// The bins of the results overview: voltages (kind 0) from 0.9 to 0.95 pu by 0.005,
+// branches (1) and interfaces (2) from 90 to 150 percent by 5.
+class TCTGVisualBins {
+ public:
+  struct TRange {
+    double Lower = 0;
+    double Upper = 0;
+  };
+  TRange GetBinRange(int kind, int index) const;
+  // Violations of the contingency in the bin; index -1 counts every bin.
+  int CountInBin(int kind, int index, const TCtgRec& ctg) const;
+
+  float VoltStart = 0.9F, VoltEnd = 0.95F, VoltStep = 0.005F;
+  float BranchStart = 90, BranchEnd = 150, BranchStep = 5;
+  float InterfaceStart = 90, InterfaceEnd = 150, InterfaceStep = 5;
+};
+
+// What the libraries above the case give the contingency run.
+struct TKyContingencyEngine {
+  // Solves the case's power flow with the method (the solution options' tolerance); true
+  // when it solved.
+  bool (*SolvePowerFlow)(TPowerSystem& ps, int method) = nullptr;
+  // A private copy of the whole case; null with the reason when it cannot be made.
+  std::unique_ptr<TPowerSystem> (*CopyCase)(TPowerSystem& source, std::string* errorText) = nullptr;
+};
+// Installs the engine (null removes it); answers the one installed before.
+const TKyContingencyEngine* SetContingencyEngine(const TKyContingencyEngine* engine);
+const TKyContingencyEngine* GetContingencyEngine();
+
+// Where a run's progress goes. Every call comes on the thread that runs RunParallel.
+class IKyCTGProgressSink {
+ public:
+  virtual ~IKyCTGProgressSink() = default;
+  // One of the KyMsgCTG... messages.
+  virtual void Notify(std::uint32_t message) = 0;
+  // Called while the run waits for its workers: pending window messages may run here.
+  virtual void Idle() {}
+};
+
+class TCTGSolveThread;
+
+class TCTGSet {
+ public:
+  explicit TCTGSet(TPowerSystem& ownerCase);
+  ~TCTGSet();
+  TCTGSet(const TCTGSet&) = delete;
+  TCTGSet& operator=(const TCTGSet&) = delete;
+
+  TPowerSystem& Case() const { return case_; }
+
+  // ---- Records ----
+  int Count() const { return static_cast<int>(records_.size()); }
+  TCtgRec* Get(int index) const;
+  const std::vector<std::unique_ptr<TCtgRec>>& Records() const { return records_; }
+  TCtgRec* Add(std::unique_ptr<TCtgRec> record);
+  // A new record of the name that opens the branch.
+  TCtgRec* AddBranchOutage(std::string_view name, const TTRLine& branch);
+  // The first record of the trimmed name, any case; null when none.
+  TCtgRec* FindByName(std::string_view name) const;
+  void Clear();
+  // The unskipped contingencies in set order.
+  std::vector<TCtgRec*> GetContingencyList() const;
+  // The unskipped contingencies at odd (first, third ...) or even positions of the set.
+  std::vector<TCtgRec*> GetAlternateList(bool odd) const;
+
+  // ---- Run state and counters ----
+  std::uint8_t GetRunState() const { return runState_.load(); }
+  void SetRunState(std::uint8_t state) { runState_.store(state); }
+  bool GetContinueRun() const { return continueRun_; }
+  void SetContinueRun(bool value) { continueRun_ = value; }
+  int GetVisitedCount() const { return visited_.load(); }
+  int GetSolvedCount() const { return solved_.load(); }
+  int GetUnsolvableCount() const { return unsolvable_.load(); }
+  int GetViolationTotal() const { return violationTotal_.load(); }
+  int GetToProcessCount() const { return toProcess_; }
+  // The contingency last solved; null when none.
+  TCtgRec* GetCurrentContingency() const { return current_.load(); }
+  void SetCurrentContingency(TCtgRec* record) { current_.store(record); }
+  double GetStartTime() const { return startTime_; }
+  double GetEndTime() const { return endTime_; }
+  // Milliseconds the last run took.
+  double GetRunMilliseconds() const { return runMilliseconds_; }
+  const std::string& GetOperationsFileName() const { return operationsFileName_; }
+  void SetOperationsFileName(std::string_view name) { operationsFileName_ = std::string(name); }
+  TCTGVisualBins& VisualBins() { return bins_; }
+
+  // ---- Options a run overrides ----
+  bool GetOptionsOverridden() const { return optionsOverridden_; }
+  // Sets island-based AGC and the island AGC tolerance from the contingency options, and
+  // turns AGC off (with a red log line) for each online generator that enforces its MW
+  // limits while it runs outside them.
+  void ApplyContingencyOptions();
+  void RestoreOverriddenOptions();
+
+  // ---- Reference values ----
+  bool GetReferenceValuesStored() const { return referenceValuesStored_; }
+  void SetReferenceValuesStored(bool value) { referenceValuesStored_ = value; }
+  // Each bus's voltage and each branch's monitored flow (MVA) at the present solution.
+  void PrepareReferenceValues();
+  // By bus table slot - 1, and by branch list position.
+  const std::vector<float>& ReferenceVoltages() const { return refVoltages_; }
+  const std::vector<float>& ReferenceFlows() const { return refFlows_; }
+  // Forgets every record's results and the run's counters.
+  void ClearAllResults();
+
+  // ---- Solving one contingency ----
+  // Solves the record on the case OnCase (the case itself or a private copy) from that
+  // case's contingency reference state: applies its actions, solves with the method and
+  // records whether it solved and the violations the solution left.
+  static void SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method);
+
+  // ---- The parallel run ----
+  // Solves the base case, then the contingencies on WorkerRequest (1 or 2) workers; see
+  // CTGSet.cpp. Returns when every worker ended. The run state must be 1 (running) when
+  // it is called for a new run.
+  void RunParallel(IKyCTGProgressSink* progress, int workerRequest, int solutionMethod);
+  // Asks every running worker to stop after its present contingency (any thread).
+  void StopParallelRun();
+  bool StopAllRequested() const { return stopAll_.load(); }
+  // On the calling thread of RunParallel: the worker ended.
+  void WorkerTerminated(TCTGSolveThread* worker);
+  // The workers given to the last run (their lists).
+  const std::vector<TCtgRec*>& WorkerList(int worker) const { return workerLists_[worker == 2 ? 1 : 0]; }
+
+  // ---- Native case file record ----
+  void SaveToStream(TKyStream& stream) const;
+  // Replaces nothing: appends the read records. Run state 0 and no current contingency
+  // afterwards. False with the reason for a damaged record.
+  bool LoadFromStream(TKyStream& stream, std::string* errorText);
+
+  // Counted by a worker (any thread).
+  void CountVisited() { ++visited_; }
+  void CountSolved() { ++solved_; }
+  void CountUnsolvable() { ++unsolvable_; }
+  void AddViolations(int count) { violationTotal_ += count; }
+  // A worker's message for the waiting thread.
+  void PostFromWorker(std::uint32_t message, TCTGSolveThread* ended);
+
+ private:
+  void WaitForWorkers(IKyCTGProgressSink* progress);
+
+  TPowerSystem& case_;
+  std::vector<std::unique_ptr<TCtgRec>> records_;
+  std::atomic<std::uint8_t> runState_{KyCTGRunIdle};
+  bool continueRun_ = false;
+  std::atomic<int> visited_{0};
+  std::atomic<int> solved_{0};
+  std::atomic<int> unsolvable_{0};
+  std::atomic<int> violationTotal_{0};
+  std::atomic<TCtgRec*> current_{nullptr};
+  int toProcess_ = 0;
+  double startTime_ = 0;
+  double endTime_ = 0;
+  double furtherTime_ = 0;
+  double runMilliseconds_ = 0;
+  std::string operationsFileName_;
+  TCTGVisualBins bins_;
+  bool optionsOverridden_ = false;
+  int savedIslandAGC_ = 0;
+  float savedIslandAGCTolerance_ = 0.1F;
+  bool referenceValuesStored_ = false;
+  std::vector<float> refVoltages_;
+  std::vector<float> refFlows_;
+  std::array<std::vector<TCtgRec*>, 2> workerLists_;
+  std::unique_ptr<TPowerSystem> privateCopy_;
+  std::atomic<bool> stopAll_{false};
+  // The running workers; ended workers wait in the queue until the waiting thread frees
+  // them.
+  std::vector<std::unique_ptr<TCTGSolveThread>> running_;
+  struct TPosted {
+    std::uint32_t Message = 0;
+    TCTGSolveThread* Ended = nullptr;
+  };
+  std::mutex queueLock_;
+  std::condition_variable queueSignal_;
+  std::deque<TPosted> queue_;
+};
+
+// A worker of the parallel run: solves its list of contingencies on its case.
+class TCTGSolveThread {
+ public:
+  TCTGSolveThread(TCTGSet& set, TPowerSystem& onCase, std::vector<TCtgRec*> list, int number,
+                  int method);
+  ~TCTGSolveThread();
+  TCTGSolveThread(const TCTGSolveThread&) = delete;
+  TCTGSolveThread& operator=(const TCTGSolveThread&) = delete;
+
+  // Starts the thread (once).
+  void Start();
+  void Join();
+  void RequestStop() { stop_.store(true); }
+  bool StopRequested() const { return stop_.load(); }
+  int Number() const { return number_; }
+
+ private:
+  void Run();
+
+  TCTGSet& set_;
+  TPowerSystem& case_;
+  std::vector<TCtgRec*> list_;
+  int number_;
+  int method_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+}  // namespace ky

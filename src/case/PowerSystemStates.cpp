@@ -1,0 +1,25 @@
+// The case's state snapshots and its contingency set (the states section of
+// PowerSystem.h).
+#include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "case/SystemState.h"
+
+namespace ky {
+
+TCTGSet& TPowerSystem::CTGSet() {
+  if (!ctgSet_) ctgSet_ = std::make_shared<TCTGSet>(*this);
+  return *ctgSet_;
+}
+
+TSystemState& TPowerSystem::SetCTGReferenceState(bool consolidated) {
+  ctgReferenceState_.reset();
+  auto state = std::make_shared<TSystemState>(*this, true);
+  state->Capture(true, consolidated);
+  ctgReferenceState_ = state;
+  CTGSet().SetReferenceValuesStored(false);
+  return *state;
+}
+
+void TPowerSystem::FreeStateSnapshots() { ctgReferenceState_.reset(); }
+
+}  // namespace ky

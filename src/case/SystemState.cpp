@@ -1,0 +1,683 @@
+// State snapshots of a case (see SystemState.h).
+#include "case/SystemState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <unordered_set>
+
+#include "case/BusJacobianMatrix.h"
+#include "case/CTGSet.h"
+#include "case/LimitSet.h"
+#include "case/PowerSystem.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/GenVarLim.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
+#include "network/groups/Area.h"
+#include "network/groups/Island.h"
+#include "network/groups/MWTransaction.h"
+#include "network/groups/StudyTrans.h"
+#include "network/groups/SuperArea.h"
+#include "options/SolutionOptions.h"
+
+namespace ky {
+
+namespace {
+
+// 0 without an island; island key + 1 for an energised island, its negative otherwise.
+std::int32_t IslandSignature(const TBus* bus) {
+  const TIsland* island = bus->GetIsland();
+  if (!island) return 0;
+  return island->Energized ? island->IslandKey + 1 : -(island->IslandKey + 1);
+}
+
+constexpr float kMinLDCX = 0.0001F;
+
+float AtLeastLDC(float x) { return std::fabs(x) < kMinLDCX ? (x < 0 ? -kMinLDCX : kMinLDCX) : x; }
+
+// Loads and switched shunts can be deleted through their bus without the case hearing of
+// it: a record is used only while its device is still in its bus's list.
+bool Held(const TSystemState::TLoadState& s) {
+  const auto& loads = s.Bus->Loads();
+  return std::find(loads.begin(), loads.end(), s.Load) != loads.end();
+}
+
+bool Held(const TSystemState::TSwitchedShuntState& s) {
+  const auto& shunts = s.Bus->SwitchedShunts();
+  return std::find(shunts.begin(), shunts.end(), s.Shunt) != shunts.end();
+}
+
+}  // namespace
+
+// =======================================================================================
+// Construction
+
+TSystemState::TSystemState(TPowerSystem& ownerCase, bool keepMWTransactions)
+    : case_(ownerCase), keepMWTransactions_(keepMWTransactions) {
+  minVoltSLoad_ = TTesSolutionOptions::getMinVoltSLoad();
+  minVoltILoad_ = TTesSolutionOptions::getMinVoltILoad();
+  auto visitBus = [this](TBus* bus, std::vector<TBusState>& chain) {
+    chain.push_back({});
+    chain.back().Bus = bus;
+    for (TBusLoad* load : bus->Loads()) {
+      loads_.push_back({});
+      loads_.back().Load = load;
+      loads_.back().Bus = bus;
+    }
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
+      shunts_.push_back({});
+      shunts_.back().Shunt = shunt;
+      shunts_.back().Bus = bus;
+    }
+  };
+  for (TBus* bus : case_.Buses()) visitBus(bus, buses_);
+  for (TBus* bus : case_.RemovedBuses()) visitBus(bus, removedBuses_);
+  for (TGen* gen : case_.Gens()) {
+    gens_.push_back({});
+    gens_.back().Gen = gen;
+  }
+  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
+    lines_.push_back({});
+    lines_.back().Branch = b;
+  }
+  for (TTRLine* b = case_.FirstRemovedBranch(1); b; b = b->NextBranch()) {
+    removedLines_.push_back({});
+    removedLines_.back().Branch = b;
+  }
+  for (TArea* area : case_.Areas()) {
+    areas_.push_back({});
+    areas_.back().Area = area;
+  }
+  for (int k = 0; k < case_.SuperAreaCount(); ++k) {
+    superAreas_.push_back({});
+    superAreas_.back().SuperArea = case_.GetSuperArea(k);
+  }
+  for (TDCLine* line : case_.DCLines()) {
+    dcLines_.push_back({});
+    dcLines_.back().Line = line;
+  }
+  for (int k = 0; k < case_.MTDCCount(); ++k) {
+    TMultiTerminalDC* record = case_.MTDCRecords().GetItem(k);
+    if (!record) continue;
+    TMultiTerminalDCState state;
+    state.Record = record;
+    for (int c = 0; c < record->Converters().Count(); ++c) {
+      state.Converters.push_back({});
+      state.Converters.back().Converter = record->Converters().GetItem(c);
+    }
+    mtdc_.push_back(std::move(state));
+  }
+  for (int k = 0; k < case_.LimitSetCount(); ++k) {
+    limitSets_.push_back({});
+    limitSets_.back().Set = case_.GetLimitSetByIndex(k);
+  }
+  for (TArea* area : case_.Areas())
+    for (TStudyTrans* t : area->StudyTransactions())
+      studyTrans_.push_back({t, t->GetEnabled() ? t->GetScheduledMW() : 0.0, t->GetEnabled()});
+}
+
+TSystemState::~TSystemState() = default;
+
+// =======================================================================================
+// Capture
+
+void TSystemState::CaptureBus(TBusState& s) const {
+  const TBus* bus = s.Bus;
+  s.IslandSignature = IslandSignature(bus);
+  s.VoltPU = bus->GetVoltPU();
+  s.Angle = bus->GetAngleRad();
+  s.MCMW = bus->GetMCMW();
+  s.MCMvar = bus->GetMCMvar();
+  s.MCVolt = bus->GetMCVolt();
+  s.BusType = bus->GetBusType();
+  s.Status = bus->GetBusStatus();
+  s.Flags = bus->GetFlags1();
+  s.RegSlave = bus->GetRegSlave();
+}
+
+void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
+  if (refreshFirst) case_.UpdateLossFractions();
+  minVoltSLoad_ = TTesSolutionOptions::getMinVoltSLoad();
+  minVoltILoad_ = TTesSolutionOptions::getMinVoltILoad();
+  for (TBusState& s : buses_) CaptureBus(s);
+  for (TBusState& s : removedBuses_) CaptureBus(s);
+  const bool consolidated = case_.GetConsolidationState() != 0;
+  for (TSwitchedShuntState& s : shunts_) {
+    if (!Held(s)) continue;
+    const TSwitchedSHunt* shunt = s.Shunt;
+    // Consolidation leaves the shunts' modes alone, so the present mode is the one the
+    // shunt had before it.
+    s.ControlMode = shunt->GetControlMode();
+    s.Status = shunt->GetStatusByte();
+    s.Blocks = shunt->GetBlocks();
+    s.VHigh = shunt->GetVHigh();
+    s.VLow = shunt->GetVLow();
+    s.ContinuousMin = shunt->GetContinuousMin();
+    s.ContinuousMax = shunt->GetContinuousMax();
+    s.Desired = {shunt->GetDesiredValue(0), shunt->GetDesiredValue(1)};
+    s.UseContinuous = shunt->GetUseContinuousElement();
+    s.InnerPFLoop = shunt->GetInnerPFLoop();
+    s.NominalMvar = shunt->GetNominalMvar();
+    s.NominalMW = shunt->GetNominalMW();
+  }
+  for (TLoadState& s : loads_) {
+    if (!Held(s)) continue;
+    const TBusLoad* load = s.Load;
+    s.Status = load->GetLoadStatus();
+    for (int k = 0; k < 6; ++k) s.Parts[static_cast<std::size_t>(k)] = load->GetPart(k);
+    s.MWScale = load->GetOwnMWScale();
+    s.MvarScale = load->GetOwnMvarScale();
+    s.AGC = load->GetAGC();
+    s.MWMax = load->GetMWMax();
+    s.MWMin = load->GetMWMin();
+  }
+  for (TGenState& s : gens_) {
+    const TGen* gen = s.Gen;
+    s.Status = gen->GetGenStatus();
+    s.MW = gen->GetGenMW();
+    s.Mvar = gen->GetMvar();
+    s.MWMax = gen->GetMWMax();
+    s.MWMin = gen->GetMWMin();
+    s.VoltSet = gen->GetVoltSetpoint();
+    s.AGC = gen->GetAGC();
+    s.AVR = gen->GetAVR();
+    s.MvarMax = gen->GetMvarMax();
+    s.MvarMin = gen->GetMvarMin();
+    s.Curve.clear();
+    s.HasCurve = false;
+    if (const TGenVarLimList* curve = gen->GetCapabilityCurve(); curve && curve->Count() > 0) {
+      s.HasCurve = true;
+      for (int k = 0; k < curve->Count(); ++k) {
+        const TGenVarLim* p = curve->GetItem(k);
+        s.Curve.push_back({p->GetMW(), p->GetMvarMax(), p->GetMvarMin()});
+      }
+    }
+    s.UseCapCurve = gen->GetUseCapCurve();
+    s.ParFac = gen->GetParFac(0);
+    s.LDCX = gen->GetLDCX();
+    s.LDCUse = gen->GetLDCUse();
+    s.RegBus = gen->GetRegBus();
+    if (useConsolidatedSettings && consolidated) {
+      if (TBus* original = case_.PreConsolidationRegBus(gen)) s.RegBus = original;
+    }
+    s.LossSensitivity = gen->GetLossSensitivity();
+  }
+  auto captureLine = [](TLineState& s, bool full) {
+    const TTRLine* b = s.Branch;
+    s.Status = b->GetStatusByte();
+    s.Tap = b->GetTap();
+    s.Phase = b->GetPhase();
+    if (full)
+      for (int k = 0; k < 4; ++k) s.Flows[static_cast<std::size_t>(k)] = b->GetStoredFlow(k);
+    s.NotBypassed = b->GetNotBypassed();
+    s.StateFlags = b->GetStateFlags();
+    s.X = b->GetX();
+    s.EnteredX = b->GetEnteredX();
+    const TXFormer* xf = b->XFData();
+    s.HasXF = xf != nullptr;
+    if (xf) {
+      s.XFAuto = xf->GetAutoControl();
+      s.RegMin = xf->GetRegMin();
+      s.RegMax = xf->GetRegMax();
+      s.XLDC = xf->GetXLDC();
+      s.UseLDC = xf->GetUseLDC();
+      if (full) {
+        s.RLDC = xf->GetRLDC();
+        s.RegTargetType = xf->GetRegTargetType();
+      }
+    } else {
+      s.XFAuto = 0;
+      s.RegMin = s.RegMax = 0;
+      s.XLDC = kMinLDCX;
+      s.UseLDC = false;
+      s.RLDC = 0;
+      s.RegTargetType = 0;
+    }
+  };
+  for (TLineState& s : lines_) captureLine(s, true);
+  for (TLineState& s : removedLines_) captureLine(s, false);
+  for (TAreaState& s : areas_) {
+    s.UnspecifiedInterchange = s.Area->GetUnspecifiedInterchange();
+    s.AGCTolerance = s.Area->GetAGCTolerance();
+    s.MWTransactionSchedule = s.Area->GetMWTransactionSchedule();
+    s.AGCStatus = s.Area->GetAGCStatus();
+    s.LossRatio = s.Area->GetLossRatio();
+  }
+  for (TSuperAreaState& s : superAreas_) {
+    s.AGCStatus = s.SuperArea->GetAGCStatus();
+    s.AGCTolerance = s.SuperArea->GetAGCTolerance();
+    s.LossRatio = s.SuperArea->GetLossRatio();
+  }
+  for (TDCLineState& s : dcLines_) {
+    const TDCLine* line = s.Line;
+    s.Mode = line->GetMode();
+    s.SignedSetpoint = line->GetSignedSetpoint();
+    s.SetpointMag = static_cast<float>(line->GetSetpointMag());
+    s.SetpointAtRectifier = line->GetSetpointAtRectifier();
+    s.ScheduledVoltage = line->GetScheduledVoltage();
+    s.Resistance = line->GetResistance();
+    s.CompoundingResistance = line->GetCompoundingResistance();
+    s.Taps = {line->GetTap(0), line->GetTap(1)};
+    s.Alpha = line->GetAlpha();
+    s.Gamma = line->GetGamma();
+  }
+  for (TMultiTerminalDCState& s : mtdc_) {
+    s.ControlBusNumber = s.Record->GetControlBusNumber(false);
+    s.Mode = s.Record->GetMode();
+    s.Status = s.Record->GetStatusValue();
+    for (TMTDCConverterState& c : s.Converters) {
+      c.Setpoint = c.Converter->GetSetpoint(true);
+      c.WorkingSetpoint = c.Converter->GetSetpoint(false);
+      c.AngleMax = c.Converter->GetAngleMax();
+      c.AngleMin = c.Converter->GetAngleMin();
+      c.Tap = c.Converter->GetTap();
+      c.Status = c.Converter->GetStatusValue();
+    }
+  }
+  for (TLimitSetState& s : limitSets_) {
+    s.LineRateSet = {s.Set->GetLineRateSet(0), s.Set->GetLineRateSet(1)};
+    s.InterfaceRateSet = {s.Set->GetInterfaceRateSet(0), s.Set->GetInterfaceRateSet(1)};
+    s.BusLowRateSet = s.Set->GetBusLowRateSet();
+    s.BusHighRateSet = s.Set->GetBusHighRateSet();
+    s.CtgBusLowRateSet = s.Set->GetCtgBusLowRateSet();
+    s.CtgBusHighRateSet = s.Set->GetCtgBusHighRateSet();
+  }
+  CaptureSolutionOptionTexts(optionFields_, optionTexts_);
+  for (TStudyTransState& s : studyTrans_) {
+    s.ScheduledMW = s.Transaction->GetStoredMW();
+    s.Enabled = s.Transaction->GetEnabled();
+  }
+  if (keepMWTransactions_) {
+    mwTransactions_.clear();
+    for (const auto& t : case_.MWTransactions()) {
+      auto copy = std::make_unique<TMWTransaction>(&case_, t->GetFirstArea(), t->GetSecondArea(),
+                                                   t->GetMW());
+      copy->Assign(*t);
+      mwTransactions_.push_back(std::move(copy));
+    }
+  }
+  for (TIsland* island = case_.FirstIsland(); island; island = island->NextIsland)
+    if (island->Energized) island->SaveLossFraction();
+  captured_ = true;
+}
+
+// =======================================================================================
+// Restore
+
+void TSystemState::RestoreBus(const TBusState& s, bool consolidatedChain,
+                              bool& islandsChanged) const {
+  TBus* bus = s.Bus;
+  if (!islandsChanged) {
+    const TIsland* island = bus->GetIsland();
+    if (island) {
+      const std::int32_t key = island->IslandKey + 1;
+      islandsChanged = !(s.IslandSignature == key || s.IslandSignature == -key) ||
+                       (s.IslandSignature > 0) != island->Energized;
+    } else {
+      islandsChanged = consolidatedChain ? s.IslandSignature == 0 : s.IslandSignature != 0;
+    }
+  }
+  bus->SetVoltPolar(s.VoltPU, s.Angle);
+  bus->SetMarginalCosts(s.MCMW, s.MCMvar, s.MCVolt);
+  bus->SetBusType(s.BusType);
+  bus->SetBusStatus(s.Status);
+  bus->SetRegSlave(s.RegSlave);
+  bus->SetFlags1(s.Flags);
+  if (!consolidatedChain) bus->SetFrequencyDeviation(0);
+}
+
+void TSystemState::RestoreLines(bool statusesOnly) const {
+  auto restore = [statusesOnly](const TLineState& s, bool full) {
+    TTRLine* b = s.Branch;
+    b->SetStatus(s.Status);
+    if (statusesOnly) return;
+    b->SetTap(s.Tap);
+    b->SetPhase(s.Phase);
+    if (full)
+      for (int k = 0; k < 4; ++k) b->SetStoredFlow(k, s.Flows[static_cast<std::size_t>(k)]);
+    if (TXFormer* xf = b->XFData(); xf && s.HasXF) {
+      xf->SetReversalCount(0);
+      xf->SetXFAuto(s.XFAuto);
+      xf->SetRegMin(s.RegMin);
+      xf->SetRegMax(s.RegMax);
+      xf->SetXLDC(AtLeastLDC(s.XLDC));
+      xf->SetUseLDC(s.UseLDC);
+      if (full) {
+        xf->SetRLDC(s.RLDC);
+        xf->SetRegTargetType(s.RegTargetType);
+      }
+    }
+    b->SetNotBypassed(s.NotBypassed);
+    b->SetStateFlags(s.StateFlags);
+    if (b->IsSeriesCap()) {
+      b->SetX(s.X);
+      b->SetEnteredX(s.EnteredX);
+    }
+  };
+  for (const TLineState& s : lines_) restore(s, true);
+  for (const TLineState& s : removedLines_) restore(s, false);
+}
+
+// After the generators: loads take their present MW as reference, a bus with generators
+// and type 0 becomes a generator bus, and each bus keeps at most one closed regulating
+// switched shunt (the first).
+void TSystemState::ApplyReferenceValues() const {
+  for (TBus* bus : case_.Buses()) {
+    if (!bus->Generators().empty() && bus->GetBusType() == KyBusTypeLoad)
+      bus->SetBusType(KyBusTypeGenerator);
+    bool regulating = false;
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
+      if (shunt->GetStatusByte() != 1) continue;
+      const std::uint8_t mode = shunt->GetControlMode();
+      if (mode != KySSModeDiscrete && mode != KySSModeContinuous) continue;
+      if (regulating) shunt->SetControlMode(KySSModeFixed, false);
+      regulating = true;
+    }
+  }
+}
+
+void TSystemState::RestoreStudyTransactions() {
+  // Sides without a record were made after the snapshot: each goes with its mirror.
+  std::vector<std::tuple<TArea*, std::string, TArea*>> added;
+  for (TArea* area : case_.Areas())
+    for (TStudyTrans* t : area->StudyTransactions()) {
+      if (const TStudyTransState* s = FindStudyTransState(t)) {
+        t->SetScheduledMW(s->ScheduledMW);
+        t->SetEnabled(s->Enabled);
+      } else {
+        added.emplace_back(area, t->GetID(), t->GetImportingArea() == area ? t->GetExportingArea()
+                                                                          : t->GetImportingArea());
+      }
+    }
+  for (auto& [area, id, other] : added) {
+    if (!other) continue;
+    area->DeleteStudyTransaction(id, other);
+  }
+  // The records of deleted sides must not be found again.
+  std::unordered_set<const TStudyTrans*> present;
+  for (TArea* area : case_.Areas())
+    for (TStudyTrans* t : area->StudyTransactions()) present.insert(t);
+  std::erase_if(studyTrans_, [&present](const TStudyTransState& s) {
+    return present.find(s.Transaction) == present.end();
+  });
+}
+
+void TSystemState::RestoreMWTransactions() {
+  case_.FreeTransactions();
+  // The copies are newest first; adding puts each at the head, so add the oldest first.
+  for (auto it = mwTransactions_.rbegin(); it != mwTransactions_.rend(); ++it) {
+    auto copy = std::make_unique<TMWTransaction>(&case_, (*it)->GetFirstArea(),
+                                                 (*it)->GetSecondArea(), (*it)->GetMW());
+    copy->Assign(**it);
+    case_.AddMWTransaction(std::move(copy));
+  }
+}
+
+void TSystemState::Restore(bool restoreContingencyOptions, bool rebuildJacobian,
+                           bool refreshGroupsAfter) {
+  RestoreImpl(restoreContingencyOptions, rebuildJacobian, refreshGroupsAfter, true);
+}
+
+void TSystemState::RestoreForContingency() { RestoreImpl(false, false, false, false); }
+
+void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacobian,
+                               bool refreshGroupsAfter, bool withOptions) {
+  // A snapshot never captured holds no values: writing its empty records would put zeros
+  // into the case.
+  if (!captured_) return;
+  if (restoreContingencyOptions) case_.CTGSet().RestoreOverriddenOptions();
+  if (withOptions) {
+    std::string ignored;
+    TTesSolutionOptions::setMinVoltSLoad(minVoltSLoad_, ignored);
+    TTesSolutionOptions::setMinVoltILoad(minVoltILoad_, ignored);
+  }
+
+  // Buses; then the loads an analysis added that the snapshot does not hold.
+  std::unordered_set<const TBusLoad*> recordedLoads;
+  for (const TLoadState& s : loads_) recordedLoads.insert(s.Load);
+  bool islandsChanged = false;
+  auto restoreChain = [&](const std::vector<TBusState>& chain, bool consolidatedChain) {
+    for (const TBusState& s : chain) {
+      RestoreBus(s, consolidatedChain, islandsChanged);
+      std::vector<TBusLoad*> added;
+      for (TBusLoad* load : s.Bus->Loads())
+        if (load->GetAddedByAnalysis() && recordedLoads.find(load) == recordedLoads.end())
+          added.push_back(load);
+      for (TBusLoad* load : added) s.Bus->DeleteLoad(load);
+    }
+  };
+  restoreChain(buses_, false);
+  restoreChain(removedBuses_, true);
+
+  for (const TSwitchedShuntState& s : shunts_) {
+    if (!Held(s)) continue;
+    TSwitchedSHunt* shunt = s.Shunt;
+    shunt->SetStatus(s.Status);
+    shunt->SetControlMode(s.ControlMode, false);
+    shunt->SetBlocks(s.Blocks);
+    shunt->SetVHigh(s.VHigh);
+    shunt->SetVLow(s.VLow);
+    shunt->SetContinuousRange(s.ContinuousMin, s.ContinuousMax);
+    shunt->SetDesiredValue(0, s.Desired[0]);
+    shunt->SetDesiredValue(1, s.Desired[1]);
+    shunt->SetUseContinuousElement(s.UseContinuous);
+    shunt->SetInnerPFLoop(s.InnerPFLoop);
+    shunt->SetNominalMvar(s.NominalMvar);
+    shunt->SetNominalMW(s.NominalMW);
+    // What the last solution left on the shunt starts afresh.
+    shunt->SetOscillationCount(0);
+    shunt->SetAtHighLimit(false);
+    shunt->SetAtLowLimit(false);
+  }
+  for (const TLoadState& s : loads_) {
+    if (!Held(s)) continue;
+    TBusLoad* load = s.Load;
+    load->SetStatus(s.Status);
+    for (int k = 0; k < 6; ++k) load->SetPart(k, s.Parts[static_cast<std::size_t>(k)]);
+    load->SetOwnMWScale(s.MWScale);
+    load->SetOwnMvarScale(s.MvarScale);
+    load->SetAGC(s.AGC);
+    load->SetMWMax(s.MWMax);
+    load->SetMWMin(s.MWMin);
+  }
+  const bool consolidated = case_.GetConsolidationState() != 0;
+  for (const TGenState& s : gens_) {
+    TGen* gen = s.Gen;
+    gen->SetMvarMax(s.MvarMax);
+    gen->SetMvarMin(s.MvarMin);
+    gen->ClearCapabilityCurve();
+    for (const TCurvePoint& p : s.Curve) gen->AddCapabilityPoint(p.MvarMax, p.MvarMin, p.MW);
+    gen->SetUseCapCurve(s.UseCapCurve);
+    gen->SetParFac(0, s.ParFac);
+    gen->SetStatus(s.Status);
+    gen->SetMW(s.MW);
+    gen->SetMWMax(s.MWMax);
+    gen->SetMWMin(s.MWMin);
+    gen->SetMvar(s.Mvar);
+    // SetMW re-derived the reactive limits from the curve at the restored MW.
+    gen->SetVoltSetpoint(s.VoltSet);
+    gen->SetAGC(s.AGC);
+    gen->SetAVR(s.AVR);
+    // What the last solution left on the unit starts afresh.
+    gen->SetAtVarLimit(false);
+    gen->SetVarLimitOscillationCount(0);
+    gen->SetLDCX(AtLeastLDC(s.LDCX));
+    gen->SetLDCUse(s.LDCUse);
+    TBus* regBus = s.RegBus;
+    if (regBus && consolidated) regBus = regBus->GetRepresentativeBus();
+    if (gen->GetRegBus() != regBus) gen->SetRegBus(regBus);
+    gen->SetLossSensitivity(s.LossSensitivity);
+  }
+  ApplyReferenceValues();
+  // Groups, DC records and limit sets the case deleted since the capture are skipped.
+  const std::unordered_set<const void*> present = PresentGroupsAndRecords();
+  auto held = [&present](const void* p) { return present.find(p) != present.end(); };
+  for (const TAreaState& s : areas_) {
+    if (!held(s.Area)) continue;
+    s.Area->SetUnspecifiedInterchange(s.UnspecifiedInterchange);
+    s.Area->SetAGCTolerance(s.AGCTolerance);
+    s.Area->SetMWTransactionSchedule(s.MWTransactionSchedule);
+    s.Area->SetAGCStatus(s.AGCStatus);
+    s.Area->SetLossRatio(s.LossRatio);
+  }
+  for (const TSuperAreaState& s : superAreas_) {
+    if (!held(s.SuperArea)) continue;
+    s.SuperArea->SetAGCStatus(s.AGCStatus);
+    s.SuperArea->SetAGCTolerance(s.AGCTolerance);
+    s.SuperArea->SetLossRatio(s.LossRatio);
+  }
+  for (const TDCLineState& s : dcLines_) {
+    if (!held(s.Line)) continue;
+    TDCLine* line = s.Line;
+    line->SetMode(s.Mode);
+    line->SetSetpointMag(s.SetpointMag);
+    line->SetSetpointAtRectifier(s.SetpointAtRectifier);
+    line->SetScheduledVoltage(s.ScheduledVoltage);
+    line->SetResistance(s.Resistance);
+    line->SetCompoundingResistance(s.CompoundingResistance);
+    line->SetTap(0, s.Taps[0]);
+    line->SetTap(1, s.Taps[1]);
+    line->SetAlpha(s.Alpha);
+    line->SetGamma(s.Gamma);
+  }
+  for (const TMultiTerminalDCState& s : mtdc_) {
+    if (!held(s.Record)) continue;
+    s.Record->SetControlBusNumber(s.ControlBusNumber);
+    s.Record->SetModeValue(s.Mode);
+    s.Record->SetStatusValue(s.Status);
+    for (const TMTDCConverterState& c : s.Converters) {
+      c.Converter->SetSetpoint(c.Setpoint);
+      c.Converter->SetWorkingSetpoint(c.WorkingSetpoint);
+      c.Converter->SetAngleMax(c.AngleMax);
+      c.Converter->SetAngleMin(c.AngleMin);
+      c.Converter->SetTap(c.Tap);
+      c.Converter->SetStatusValue(c.Status);
+      // A converter whose setpoint draws power from the AC side is a rectifier.
+      if (c.Setpoint > 0) c.Converter->SetType(KyMTDCRectifier);
+      else if (c.Setpoint < 0) c.Converter->SetType(KyMTDCInverter);
+    }
+  }
+  for (const TLimitSetState& s : limitSets_) {
+    if (!held(s.Set)) continue;
+    s.Set->SetLineRateSet(0, s.LineRateSet[0]);
+    s.Set->SetLineRateSet(1, s.LineRateSet[1]);
+    s.Set->SetInterfaceRateSet(0, s.InterfaceRateSet[0]);
+    s.Set->SetInterfaceRateSet(1, s.InterfaceRateSet[1]);
+    s.Set->SetBusRateSets(s.BusLowRateSet, s.BusHighRateSet);
+    s.Set->SetCtgBusRateSets(s.CtgBusLowRateSet, s.CtgBusHighRateSet);
+  }
+  if (withOptions) RestoreSolutionOptions();
+  RestoreLines(false);
+
+  if (const TBusJacobianMatrix* jac = case_.GetJacobian(); jac && jac->Factored())
+    case_.Jacobian().SetState(false, false, 0);
+  if (case_.IsYBusBuilt()) case_.RefillYBusValues();
+  RestoreStudyTransactions();
+  if (keepMWTransactions_) RestoreMWTransactions();
+  case_.BuildRemoteRegulation(false, true);
+  if (islandsChanged) case_.DetermineIslands(true, true);
+  for (TIsland* island = case_.FirstIsland(); island; island = island->NextIsland)
+    if (island->Energized) island->RestoreLossFraction();
+  if (refreshGroupsAfter) case_.UpdateLossFractions();
+  if (rebuildJacobian && !TPowerSystem::UseDCApprox()) case_.RefreshJacobian();
+}
+
+std::unordered_set<const void*> TSystemState::PresentGroupsAndRecords() const {
+  std::unordered_set<const void*> present;
+  for (const TArea* area : case_.Areas()) present.insert(area);
+  for (int k = 0; k < case_.SuperAreaCount(); ++k) present.insert(case_.GetSuperArea(k));
+  for (const TDCLine* line : case_.DCLines()) present.insert(line);
+  for (int k = 0; k < case_.MTDCCount(); ++k) present.insert(case_.MTDCRecords().GetItem(k));
+  for (int k = 0; k < case_.LimitSetCount(); ++k) present.insert(case_.GetLimitSetByIndex(k));
+  return present;
+}
+
+void TSystemState::RestoreStatuses() {
+  if (!captured_) return;
+  for (const TBusState& s : buses_) s.Bus->SetBusStatus(s.Status);
+  for (const TBusState& s : removedBuses_) s.Bus->SetBusStatus(s.Status);
+  for (const TSwitchedShuntState& s : shunts_)
+    if (Held(s)) s.Shunt->SetStatus(s.Status);
+  for (const TLoadState& s : loads_)
+    if (Held(s)) s.Load->SetStatus(s.Status);
+  for (const TGenState& s : gens_) s.Gen->SetStatus(s.Status);
+  const std::unordered_set<const void*> present = PresentGroupsAndRecords();
+  auto held = [&present](const void* p) { return present.find(p) != present.end(); };
+  for (const TDCLineState& s : dcLines_)
+    if (held(s.Line)) s.Line->SetMode(s.Mode);
+  for (const TMultiTerminalDCState& s : mtdc_) {
+    if (!held(s.Record)) continue;
+    s.Record->SetModeValue(s.Mode);
+    s.Record->SetStatusValue(s.Status);
+    for (const TMTDCConverterState& c : s.Converters) c.Converter->SetStatusValue(c.Status);
+  }
+  RestoreLines(true);
+}
+
+void TSystemState::RestoreControlFlags() {
+  if (!captured_) return;
+  for (const TGenState& s : gens_) s.Gen->SetAGC(s.AGC);
+  for (const TLineState& s : lines_)
+    if (TXFormer* xf = s.Branch->XFData(); xf && s.HasXF) xf->SetXFAuto(s.XFAuto);
+  RestoreSolutionOptions();
+}
+
+void TSystemState::RestoreSolutionOptions() {
+  if (!captured_) return;
+  RestoreSolutionOptionTexts(optionFields_, optionTexts_);
+}
+
+const TSystemState::TStudyTransState* TSystemState::FindStudyTransState(
+    const TStudyTrans* transaction) const {
+  for (const TStudyTransState& s : studyTrans_)
+    if (s.Transaction == transaction) return &s;
+  return nullptr;
+}
+
+// =======================================================================================
+// OPF generator states
+
+TOPFGenState::TOPFGenState(TGen* gen, bool captureNow) : gen_(gen) {
+  if (captureNow) Capture();
+}
+
+void TOPFGenState::Capture() {
+  mwMax_ = gen_->GetMWMax();
+  mwMin_ = gen_->GetMWMin();
+  hasOffer_ = gen_->GetReserveOffer() != nullptr;
+  if (!hasOffer_) return;
+  for (int k = 0; k < 3; ++k) {
+    reserveAvailable_[static_cast<std::size_t>(k)] = gen_->GetReserveAvailable(k);
+    reservePrice_[static_cast<std::size_t>(k)] = gen_->GetReservePrice(k);
+    reserveMax_[static_cast<std::size_t>(k)] = gen_->GetReserveMax(k);
+  }
+}
+
+void TOPFGenState::Restore() const {
+  gen_->SetMWMax(mwMax_);
+  gen_->SetMWMin(mwMin_);
+  if (!hasOffer_) return;
+  for (int k = 0; k < 3; ++k) {
+    gen_->SetReserveAvailable(k, reserveAvailable_[static_cast<std::size_t>(k)]);
+    gen_->SetReservePrice(k, reservePrice_[static_cast<std::size_t>(k)]);
+    gen_->SetReserveMax(k, reserveMax_[static_cast<std::size_t>(k)]);
+  }
+}
+
+void TOPFSystemState::Capture() {
+  gens_.clear();
+  for (TGen* gen : case_.Gens()) gens_.emplace_back(gen, true);
+}
+
+void TOPFSystemState::Restore() const {
+  for (const TOPFGenState& s : gens_) s.Restore();
+}
+
+}  // namespace ky

@@ -1,0 +1,305 @@
+// State snapshots of a case: TSystemState records the variable operating state of every
+// element (voltages, statuses, setpoints, control modes, taps, flows, limits that analyses
+// move, study transactions, the solution options) so that an analysis can change the case
+// freely and put it back afterwards.
+//
+// A snapshot refers to the elements of one case; it never creates or deletes elements,
+// except that a restore removes the loads an analysis added at a bus and the study
+// transactions created after the snapshot was made. The set of elements is fixed when the
+// snapshot is made; elements added later keep their values at a restore. The case frees
+// the snapshots it holds whenever an element is deleted, so a snapshot never outlives an
+// element it names.
+//
+// Values are kept at the precision of the element's own member, so that a restore puts
+// back every captured value bit for bit.
+//
+// TOPFSystemState keeps the OPF's generator data (MW limits and reserve offers) for the
+// time-step OPF.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "network/buses/SwitchedShunt.h"
+#include "objects/SGFieldList.h"
+
+namespace ky {
+
+class TArea;
+class TKyObject;
+class TBus;
+class TBusLoad;
+class TDCLine;
+class TGen;
+class TLimitSet;
+class TMTDCConverter;
+class TMWTransaction;
+class TMultiTerminalDC;
+class TPowerSystem;
+class TStudyTrans;
+class TSuperArea;
+class TSwitchedSHunt;
+class TTRLine;
+
+class TSystemState {
+ public:
+  // Builds one record per element the case holds now (the records stay empty until
+  // Capture, except the study transaction records, which take the effective scheduled MW
+  // and the enabled flag at once) and reads the minimum load voltages.
+  TSystemState(TPowerSystem& ownerCase, bool keepMWTransactions);
+  ~TSystemState();
+  TSystemState(const TSystemState&) = delete;
+  TSystemState& operator=(const TSystemState&) = delete;
+
+  TPowerSystem& Case() const { return case_; }
+  bool GetKeepMWTransactions() const { return keepMWTransactions_; }
+  // True once Capture has run.
+  bool IsCaptured() const { return captured_; }
+
+  // Stores the present values of every element. RefreshFirst recomputes the loss fractions
+  // of areas, super areas and islands first; UseConsolidatedSettings keeps the settings
+  // switched shunts and generators had before the topology was consolidated.
+  void Capture(bool refreshFirst, bool useConsolidatedSettings);
+  // Writes the records back and repairs what derives from them (see SystemState.cpp).
+  // A snapshot never captured changes nothing.
+  void Restore(bool restoreContingencyOptions, bool rebuildJacobian, bool refreshGroupsAfter);
+  // Restore for one contingency on the case it was captured from: no solution options are
+  // written (they are shared by every thread), no loss fractions refreshed and no
+  // Jacobian rebuilt.
+  void RestoreForContingency();
+  // Only the statuses and control modes of buses, devices, DC records and branches.
+  void RestoreStatuses();
+  // Only the generators' AGC flags, the transformers' automatic control and the solution
+  // options.
+  void RestoreControlFlags();
+  // Only the captured solution options.
+  void RestoreSolutionOptions();
+
+  struct TStudyTransState {
+    TStudyTrans* Transaction = nullptr;
+    double ScheduledMW = 0;
+    bool Enabled = false;
+  };
+  // The record of a study transaction; null when the snapshot has none.
+  const TStudyTransState* FindStudyTransState(const TStudyTrans* transaction) const;
+
+  // The captured solution-option fields and their texts (empty before Capture).
+  const TSGFieldList& SolutionOptionFields() const { return optionFields_; }
+  const std::vector<std::string>& SolutionOptionTexts() const { return optionTexts_; }
+
+  // ---- Records ----
+  struct TBusState {
+    TBus* Bus = nullptr;
+    std::int32_t IslandSignature = 0;
+    std::int16_t BusType = 0;
+    double VoltPU = 0;
+    double Angle = 0;
+    double MCMW = 0;
+    double MCMvar = 0;
+    double MCVolt = 0;
+    std::uint8_t Status = 0;
+    std::uint8_t Flags = 0;
+    bool RegSlave = false;
+  };
+  struct TSwitchedShuntState {
+    TSwitchedSHunt* Shunt = nullptr;
+    TBus* Bus = nullptr;
+    std::uint8_t Status = 0;
+    std::uint8_t ControlMode = 0;
+    std::vector<TSwitchedShuntBlock> Blocks;
+    float VHigh = 0;
+    float VLow = 0;
+    float ContinuousMin = 0;
+    float ContinuousMax = 0;
+    std::array<float, 2> Desired{};
+    bool UseContinuous = false;
+    bool InnerPFLoop = false;
+    float NominalMvar = 0;
+    float NominalMW = 0;
+  };
+  struct TLoadState {
+    TBusLoad* Load = nullptr;
+    TBus* Bus = nullptr;
+    std::uint8_t Status = 0;
+    std::array<float, 6> Parts{};  // S, I, Z MW and Mvar as GetPart numbers them
+    float MWScale = 0;
+    float MvarScale = 0;
+    bool AGC = false;
+    float MWMax = 0;
+    float MWMin = 0;
+  };
+  struct TCurvePoint {
+    float MW = 0;
+    float MvarMax = 0;
+    float MvarMin = 0;
+  };
+  struct TGenState {
+    TGen* Gen = nullptr;
+    std::uint8_t Status = 0;
+    float MW = 0;
+    float Mvar = 0;
+    float MWMax = 0;
+    float MWMin = 0;
+    float VoltSet = 0;
+    bool AGC = false;
+    bool AVR = false;
+    float MvarMax = 0;
+    float MvarMin = 0;
+    bool HasCurve = false;
+    std::vector<TCurvePoint> Curve;
+    bool UseCapCurve = false;
+    float ParFac = 0;
+    float LDCX = 0;
+    std::uint8_t LDCUse = 0;
+    TBus* RegBus = nullptr;
+    float LossSensitivity = 0;
+  };
+  struct TLineState {
+    TTRLine* Branch = nullptr;
+    std::uint8_t Status = 0;
+    double Tap = 1;
+    double Phase = 0;
+    std::array<double, 4> Flows{};
+    bool NotBypassed = true;
+    std::uint8_t StateFlags = 0;
+    double X = 0;
+    double EnteredX = 0;
+    // With transformer data (HasXF).
+    bool HasXF = false;
+    std::uint8_t XFAuto = 0;
+    float RegMin = 0;
+    float RegMax = 0;
+    float XLDC = 0.0001F;
+    bool UseLDC = false;
+    float RLDC = 0;
+    std::uint8_t RegTargetType = 0;
+  };
+  struct TAreaState {
+    TArea* Area = nullptr;
+    double UnspecifiedInterchange = 0;
+    double AGCTolerance = 0;
+    double MWTransactionSchedule = 0;
+    std::uint8_t AGCStatus = 0;
+    double LossRatio = 0;
+  };
+  struct TSuperAreaState {
+    TSuperArea* SuperArea = nullptr;
+    std::uint8_t AGCStatus = 0;
+    double AGCTolerance = 0;
+    double LossRatio = 0;
+  };
+  struct TDCLineState {
+    TDCLine* Line = nullptr;
+    std::uint8_t Mode = 0;
+    double SignedSetpoint = 0;
+    float SetpointMag = 0;
+    bool SetpointAtRectifier = false;
+    double ScheduledVoltage = 0;
+    double Resistance = 0;
+    double CompoundingResistance = 0;
+    std::array<double, 2> Taps{};
+    double Alpha = 0;
+    double Gamma = 0;
+  };
+  struct TMTDCConverterState {
+    TMTDCConverter* Converter = nullptr;
+    double Setpoint = 0;
+    double WorkingSetpoint = 0;
+    double AngleMax = 0;
+    double AngleMin = 0;
+    double Tap = 0;
+    std::uint8_t Status = 0;
+  };
+  struct TMultiTerminalDCState {
+    TMultiTerminalDC* Record = nullptr;
+    std::int32_t ControlBusNumber = 0;
+    std::uint8_t Mode = 0;
+    std::uint8_t Status = 0;
+    std::vector<TMTDCConverterState> Converters;
+  };
+  struct TLimitSetState {
+    TLimitSet* Set = nullptr;
+    std::array<int, 2> LineRateSet{};
+    std::array<int, 2> InterfaceRateSet{};
+    int BusLowRateSet = 0;
+    int BusHighRateSet = 0;
+    int CtgBusLowRateSet = 0;
+    int CtgBusHighRateSet = 0;
+  };
+
+  const std::vector<TBusState>& BusStates() const { return buses_; }
+  const std::vector<TGenState>& GenStates() const { return gens_; }
+
+ private:
+  void RestoreImpl(bool restoreContingencyOptions, bool rebuildJacobian, bool refreshGroupsAfter,
+                   bool withOptions);
+  void CaptureBus(TBusState& s) const;
+  // The areas, super areas, DC lines, multi-terminal records and limit sets the case holds
+  // now.
+  std::unordered_set<const void*> PresentGroupsAndRecords() const;
+  void RestoreBus(const TBusState& s, bool consolidatedChain, bool& islandsChanged) const;
+  void RestoreLines(bool statusesOnly) const;
+  void ApplyReferenceValues() const;
+  void RestoreStudyTransactions();
+  void RestoreMWTransactions();
+
+  TPowerSystem& case_;
+  bool keepMWTransactions_;
+  bool captured_ = false;
+  float minVoltSLoad_ = 0;
+  float minVoltILoad_ = 0;
+  std::vector<TBusState> buses_;
+  std::vector<TBusState> removedBuses_;  // buses consolidation took out of the table
+  std::vector<TSwitchedShuntState> shunts_;
+  std::vector<TLoadState> loads_;
+  std::vector<TGenState> gens_;
+  std::vector<TLineState> lines_;
+  std::vector<TLineState> removedLines_;  // the first list of branches consolidation took out
+  std::vector<TAreaState> areas_;
+  std::vector<TSuperAreaState> superAreas_;
+  std::vector<TDCLineState> dcLines_;
+  std::vector<TMultiTerminalDCState> mtdc_;
+  std::vector<TLimitSetState> limitSets_;
+  TSGFieldList optionFields_;
+  std::vector<std::string> optionTexts_;
+  std::vector<TStudyTransState> studyTrans_;
+  std::vector<std::unique_ptr<TMWTransaction>> mwTransactions_;  // copies, newest first
+};
+
+// The OPF's generator data of one generator: its MW limits and reserve offers.
+class TOPFGenState {
+ public:
+  explicit TOPFGenState(TGen* gen, bool captureNow);
+  void Capture();
+  void Restore() const;
+  TGen* Gen() const { return gen_; }
+
+ private:
+  TGen* gen_;
+  float mwMax_ = 0;
+  float mwMin_ = 0;
+  bool hasOffer_ = false;
+  std::array<bool, 3> reserveAvailable_{};
+  std::array<float, 3> reservePrice_{};
+  std::array<float, 3> reserveMax_{};
+};
+
+class TOPFSystemState {
+ public:
+  explicit TOPFSystemState(TPowerSystem& ownerCase) : case_(ownerCase) {}
+  // One captured record per generator of the table, in table order.
+  void Capture();
+  // Every record in list order.
+  void Restore() const;
+  int Count() const { return static_cast<int>(gens_.size()); }
+
+ private:
+  TPowerSystem& case_;
+  std::vector<TOPFGenState> gens_;
+};
+
+}  // namespace ky

@@ -1,0 +1,344 @@
+// The contingency set on the IEEE 14-bus example: the parallel run gives the serial
+// results, splits odd and even positions, stops after each worker's present contingency,
+// ends a run whose base case fails with the end message; the set's file record, the
+// overview bins and the options a run overrides.
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "analysis/contingency/ContingencyTestCase.h"
+#include "case/CTGSet.h"
+#include "case/OPFSystem.h"
+#include "case/SystemState.h"
+#include "foundation/KyStream.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "options/CTGOptions.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+namespace ctg_set_test {
+
+// Records the messages of a run; may stop the run at the first progress message.
+class TRecordingProgress : public IKyCTGProgressSink {
+ public:
+  explicit TRecordingProgress(TCTGSet* stopAtFirst = nullptr) : stop_(stopAtFirst) {}
+  void Notify(std::uint32_t message) override {
+    messages.push_back(message);
+    if (stop_ && message == KyMsgCTGProgress) stop_->StopParallelRun();
+  }
+  int Count(std::uint32_t message) const {
+    return static_cast<int>(std::count(messages.begin(), messages.end(), message));
+  }
+  std::vector<std::uint32_t> messages;
+
+ private:
+  TCTGSet* stop_;
+};
+
+// The outcome of one contingency, compared between runs.
+struct TOutcome {
+  std::string name;
+  bool solved = false;
+  std::vector<std::pair<int, double>> violations;
+  bool operator==(const TOutcome&) const = default;
+};
+
+class CTGSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::PlainOptions(scope_.Values());
+    test::LoadIEEE14(ps_);
+    ASSERT_TRUE(test::SolveCase(ps_));
+    // Tight ratings, so that outages leave violations to compare.
+    for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) b->SetRatingMVA(1, 0.4);
+  }
+  // Line outages of the first Count branches of the list.
+  void AddOutages(TPowerSystem& ps, int count) {
+    int k = 0;
+    for (TTRLine* b = ps.FirstBranch(); b && k < count; b = b->NextBranch(), ++k)
+      ps.CTGSet().AddBranchOutage("Out" + std::to_string(k + 1), *b);
+  }
+  static std::vector<TOutcome> Outcomes(const TCTGSet& set) {
+    std::vector<TOutcome> out;
+    for (const auto& r : set.Records()) {
+      TOutcome o{r->GetName(), r->GetSolved(), {}};
+      for (const TCtgViolation& v : r->Violations()) o.violations.emplace_back(v.Kind, v.Value);
+      out.push_back(std::move(o));
+    }
+    return out;
+  }
+  static void Run(TCTGSet& set, int workers, IKyCTGProgressSink* progress = nullptr) {
+    set.SetRunState(KyCTGRunRunning);
+    set.RunParallel(progress, workers, KyMethodRectangularNR);
+  }
+
+  TSolutionOptionsScope scope_;
+  TOPFSystem ps_{"IEEE 14"};
+};
+
+TEST_F(CTGSetTest, TwoWorkersGiveTheSerialResults) {
+  AddOutages(ps_, 10);
+  TCTGSet& set = ps_.CTGSet();
+  std::vector<double> voltages;
+  for (const TBus* bus : ps_.Buses()) voltages.push_back(bus->GetVoltPU());
+
+  Run(set, 1);
+  ASSERT_EQ(set.GetRunState(), KyCTGRunFinished);
+  const std::vector<TOutcome> serial = Outcomes(set);
+  const int unsolvable = set.GetUnsolvableCount();
+  const int total = set.GetViolationTotal();
+  EXPECT_EQ(set.GetVisitedCount(), 10);
+  int violations = 0;
+  for (const TOutcome& o : serial) violations += static_cast<int>(o.violations.size());
+  EXPECT_GT(violations, 0);
+  EXPECT_EQ(total, violations);
+
+  TRecordingProgress progress;
+  Run(set, 2, &progress);
+  ASSERT_EQ(set.GetRunState(), KyCTGRunFinished);
+  const std::vector<TOutcome> parallel = Outcomes(set);
+  ASSERT_EQ(parallel.size(), serial.size());
+  for (std::size_t k = 0; k < serial.size(); ++k) {
+    EXPECT_EQ(parallel[k].solved, serial[k].solved) << serial[k].name;
+    ASSERT_EQ(parallel[k].violations.size(), serial[k].violations.size()) << serial[k].name;
+    for (std::size_t v = 0; v < serial[k].violations.size(); ++v) {
+      EXPECT_EQ(parallel[k].violations[v].first, serial[k].violations[v].first) << serial[k].name;
+      EXPECT_NEAR(parallel[k].violations[v].second, serial[k].violations[v].second, 1e-9) << serial[k].name;
+    }
+  }
+  EXPECT_EQ(set.GetVisitedCount(), 10);
+  EXPECT_EQ(set.GetSolvedCount(), 10);
+  EXPECT_EQ(set.GetUnsolvableCount(), unsolvable);
+  EXPECT_EQ(set.GetViolationTotal(), total);
+  for (const auto& r : set.Records()) EXPECT_EQ(r->GetWorkerNumber(), r->GetNumber() % 2 == 1 ? 1 : 2);
+  EXPECT_EQ(progress.Count(KyMsgCTGProgress), 10);
+  EXPECT_EQ(progress.Count(KyMsgCTGRunEnded), 1);
+  EXPECT_EQ(progress.messages.front(), KyMsgCTGListRefresh);
+  EXPECT_EQ(progress.messages.back(), KyMsgCTGRunEnded);
+  // The case is back at its reference state after the run.
+  for (int i = 1; i <= ps_.BusCount(); ++i) EXPECT_EQ(ps_.GetBus(i)->GetVoltPU(), voltages[static_cast<std::size_t>(i - 1)]);
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) EXPECT_TRUE(b->IsClosed());
+}
+
+struct TSplitRow {
+  const char* name;
+  int count;
+  std::vector<int> skipped;  // 1-based positions
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  std::uint8_t state;
+};
+
+const TSplitRow kSplitRows[] = {
+    {"ThreeContingencies", 3, {}, {"Out1", "Out3"}, {"Out2"}, KyCTGRunFinished},
+    {"SkippedSecondLeavesWorkerTwoNothing", 3, {2}, {"Out1", "Out3"}, {}, KyCTGRunFinished},
+    {"EmptySetFinishes", 0, {}, {}, {}, KyCTGRunFinished},
+};
+
+class Split : public CTGSetTest, public ::testing::WithParamInterface<TSplitRow> {};
+
+TEST_P(Split, GivesOddPositionsToWorkerOneAndEvenToWorkerTwo) {
+  const TSplitRow& row = GetParam();
+  AddOutages(ps_, row.count);
+  TCTGSet& set = ps_.CTGSet();
+  for (int p : row.skipped) set.Get(p - 1)->SetSkip(true);
+  Run(set, 2);
+  EXPECT_EQ(set.GetRunState(), row.state);
+  auto names = [](const std::vector<TCtgRec*>& list) {
+    std::vector<std::string> out;
+    for (const TCtgRec* r : list) out.push_back(r->GetName());
+    return out;
+  };
+  EXPECT_EQ(names(set.WorkerList(1)), row.first);
+  EXPECT_EQ(names(set.WorkerList(2)), row.second);
+  for (int p : row.skipped) EXPECT_FALSE(set.Get(p - 1)->GetProcessed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Split, ::testing::ValuesIn(kSplitRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A solve engine whose contingency solves (those off the calling thread) wait until the
+// run was asked to stop, so that each worker is inside its first contingency then.
+struct TGate {
+  static inline std::thread::id caller;
+  static inline std::mutex lock;
+  static inline std::condition_variable opened;
+  static inline bool open = false;
+  static bool Solve(TPowerSystem& ps, int method) {
+    if (std::this_thread::get_id() != caller) {
+      std::unique_lock<std::mutex> guard(lock);
+      opened.wait(guard, [] { return open; });
+    }
+    bool changed = false;
+    SolvePowerFlow(method, ps, changed, false, KyCallerGeneral, false, false, -1);
+    return ps.GetSolutionStatus() == KySolutionSolved;
+  }
+  static void Open() {
+    {
+      std::lock_guard<std::mutex> guard(lock);
+      open = true;
+    }
+    opened.notify_all();
+  }
+};
+
+// Stops the run the first time the waiting thread is idle, then opens the gate.
+class TStopWhenIdle : public TRecordingProgress {
+ public:
+  explicit TStopWhenIdle(TCTGSet& set) : set_(set) {}
+  void Idle() override {
+    if (stopped_) return;
+    stopped_ = true;
+    set_.StopParallelRun();
+    TGate::Open();
+  }
+
+ private:
+  TCTGSet& set_;
+  bool stopped_ = false;
+};
+
+TEST_F(CTGSetTest, StopEndsAbortedAfterEachWorkersPresentContingency) {
+  AddOutages(ps_, 10);
+  TCTGSet& set = ps_.CTGSet();
+  TGate::caller = std::this_thread::get_id();
+  TGate::open = false;
+  const TKyContingencyEngine gated{&TGate::Solve, GetContingencyEngine()->CopyCase};
+  const TKyContingencyEngine* previous = SetContingencyEngine(&gated);
+  TStopWhenIdle progress(set);
+  Run(set, 2, &progress);
+  SetContingencyEngine(previous);
+  EXPECT_EQ(set.GetRunState(), KyCTGRunAborted);
+  // Each worker finished the contingency it was in, and no other.
+  EXPECT_EQ(set.GetVisitedCount(), 2);
+  EXPECT_TRUE(set.Get(0)->GetProcessed());
+  EXPECT_TRUE(set.Get(1)->GetProcessed());
+  for (int k = 2; k < 10; ++k) EXPECT_FALSE(set.Get(k)->GetProcessed()) << k;
+  EXPECT_EQ(progress.Count(KyMsgCTGProgress), 2);
+  EXPECT_EQ(progress.Count(KyMsgCTGRunEnded), 1);
+}
+
+// A base case that does not solve ends the run before any worker starts; the end message
+// still comes (the form used to wait for it for ever).
+TEST_F(CTGSetTest, UnsolvedBaseCaseAbortsAndStillSendsTheEndMessage) {
+  AddOutages(ps_, 3);
+  for (TGen* gen : ps_.GetBusByNumber(1)->Generators()) gen->SetStatus(0);
+  TCTGSet& set = ps_.CTGSet();
+  TRecordingProgress progress;
+  Run(set, 2, &progress);
+  EXPECT_EQ(set.GetRunState(), KyCTGRunAborted);
+  EXPECT_EQ(set.GetVisitedCount(), 0);
+  EXPECT_EQ(progress.messages, std::vector<std::uint32_t>{KyMsgCTGRunEnded});
+}
+
+TEST_F(CTGSetTest, ASavedSetReadsBackIdle) {
+  AddOutages(ps_, 3);
+  TCTGSet& set = ps_.CTGSet();
+  set.Get(1)->SetSkip(true);
+  set.SetOperationsFileName("ops.txt");
+  Run(set, 1);
+  ASSERT_TRUE(set.GetCurrentContingency());
+  TKyMemoryStream stream;
+  set.SaveToStream(stream);
+  stream.SetPosition(0);
+  TOPFSystem other("Other");
+  std::string error;
+  ASSERT_TRUE(other.CTGSet().LoadFromStream(stream, &error)) << error;
+  EXPECT_EQ(stream.Remaining(), 0);
+  const TCTGSet& read = other.CTGSet();
+  EXPECT_EQ(read.GetRunState(), KyCTGRunIdle);
+  EXPECT_EQ(read.GetCurrentContingency(), nullptr);
+  EXPECT_EQ(read.GetOperationsFileName(), "ops.txt");
+  ASSERT_EQ(read.Count(), 3);
+  EXPECT_TRUE(read.Get(1)->GetSkip());
+  EXPECT_EQ(read.Get(2)->Actions().size(), 1U);
+  EXPECT_EQ(read.Get(2)->Actions()[0].FromBus, set.Get(2)->Actions()[0].FromBus);
+  // Every shorter stream is refused with a reason, never read past its end.
+  const std::int64_t size = stream.Size();
+  for (std::int64_t cut = 0; cut < size; ++cut) {
+    TKyMemoryStream part;
+    stream.SetPosition(0);
+    std::vector<char> bytes(static_cast<std::size_t>(cut));
+    stream.ReadExact(bytes.data(), bytes.size());
+    part.WriteExact(bytes.data(), bytes.size());
+    part.SetPosition(0);
+    TOPFSystem damaged("Damaged");
+    std::string reason;
+    EXPECT_FALSE(damaged.CTGSet().LoadFromStream(part, &reason)) << cut;
+    EXPECT_FALSE(reason.empty()) << cut;
+  }
+}
+
+struct TBinRow {
+  const char* name;
+  std::uint8_t kind;  // violation kind
+  double value;
+  int binKind;
+  int bin;
+};
+
+const TBinRow kBinRows[] = {
+    {"VoltageOfExactly0_9IsInBin1", 1, 0.9, 0, 1},
+    {"VoltageJustBelow0_9IsInBin0", 1, 0.8999, 0, 0},
+    {"BranchLoadingOfExactly95IsInBin1", 0, 95, 1, 1},
+    {"BranchLoadingOf94IsInBin0", 0, 94, 1, 0},
+    {"BranchLoadingBeyondTheEndIsInTheLastBin", 0, 400, 1, 12},
+};
+
+class Bins : public ::testing::TestWithParam<TBinRow> {};
+
+TEST_P(Bins, CountEachViolationInOneBin) {
+  const TBinRow& row = GetParam();
+  TCtgRec ctg("C");
+  ctg.SetViolations({TCtgViolation{row.kind, 1, 0, {}, row.value, 0}});
+  TCTGVisualBins bins;
+  int found = -1;
+  for (int bin = 0; bin <= 12; ++bin)
+    if (bins.CountInBin(row.binKind, bin, ctg) == 1) {
+      EXPECT_EQ(found, -1) << "in two bins";
+      found = bin;
+    }
+  EXPECT_EQ(found, row.bin);
+  EXPECT_EQ(bins.CountInBin(row.binKind, -1, ctg), row.bin >= 0 && row.binKind != 0 ? 1 : (row.value < 0.95 ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Bins, ::testing::ValuesIn(kBinRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A generator below its minimum with AGC and MW limit enforcement gets AGC off and one red
+// log line; the overridden options come back.
+// (No options scope here: the override writes the options every thread reads.)
+TEST(CTGSetOptionsTest, PreparingARunTurnsOffAGCOfAGeneratorOutsideItsLimits) {
+  TOPFSystem ps("IEEE 14");
+  test::LoadIEEE14(ps);
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  TGen* gen = ps.GetGenByBusAndID(2, "1");
+  gen->SetAGC(true);
+  gen->SetEnforceMWLimits(true);
+  ps.GetArea(1)->SetEnforceGenMWLimits(1);
+  gen->SetMWMin(gen->GetGenMW() + 0.1F);
+  const int islandAGC = TTesSolutionOptions::getUseAreaPartsMakeUpPower();
+  TCTGSet& set = ps.CTGSet();
+  set.ApplyContingencyOptions();
+  SetKyLogSink(previous);
+  EXPECT_FALSE(gen->GetAGC());
+  ASSERT_EQ(log.lines.size(), 1U);
+  EXPECT_NE(log.lines[0].find("Generator has been set to AGC = NO"), std::string::npos);
+  EXPECT_TRUE(set.GetOptionsOverridden());
+  EXPECT_EQ(TTesSolutionOptions::getUseAreaPartsMakeUpPower(), 2);  // "Area Part Factors"
+  set.RestoreOverriddenOptions();
+  EXPECT_EQ(TTesSolutionOptions::getUseAreaPartsMakeUpPower(), islandAGC);
+}
+
+}  // namespace ctg_set_test
+}  // namespace ky
