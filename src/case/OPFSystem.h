@@ -1,14 +1,50 @@
 // TOPFSystem, the case as the program makes it: a TPowerSystem that also holds the OPF's
-// per-element records and parameters.
+// per-element records and reads and writes the OPF block of the native case file.
 #pragma once
+
+#include <cstdint>
+#include <string>
 
 #include "case/PowerSystem.h"
 
 namespace ky {
 
+class TKyStream;
+class TTRLine;
+
+// The OPF block versions: 0 the areas' OPF flags; 1 adds each area's MW marginal cost, the
+// buses' marginal costs and the branches' MVA marginal costs; 2 adds a byte-counted
+// extension after each area, bus, generator and branch record.
+inline constexpr std::int16_t KyOPFBlockVersion = 2;
+
 class TOPFSystem : public TPowerSystem {
  public:
   explicit TOPFSystem(std::string_view name) : TPowerSystem(name) {}
+
+  // The case holds OPF variables (set by the OPF block, cleared when the OPF is reset).
+  bool GetOPFVariablesAvailable() const { return opfVariablesAvailable_; }
+  void SetOPFVariablesAvailable(bool value) { opfVariablesAvailable_ = value; }
+  // One OPF record per area, bus and generator, in slot order.
+  void CreateOPFRecords();
+  int OPFAreaRecordCount() const { return opfAreas_; }
+  int OPFBusRecordCount() const { return opfBuses_; }
+  int OPFGenRecordCount() const { return opfGens_; }
+
+  // Reads the OPF block (see OPFSystem.cpp). Every count comes from the case and every
+  // extension's byte count is checked against the bytes left: a short or damaged block
+  // answers false with the reason (values read before stay).
+  bool ReadOPFBlock(TKyStream& stream, std::string* errorText);
+  // Writes the block of the version in the layout ReadOPFBlock reads.
+  void WriteOPFBlock(TKyStream& stream, std::int16_t version) const;
+  // A branch whose MVA marginal cost the block keeps: in service, with a positive limit,
+  // loaded at or above the share of its limit its limit set names.
+  bool BranchAtOPFLimit(TTRLine& branch) const;
+
+ private:
+  bool opfVariablesAvailable_ = false;
+  int opfAreas_ = 0;
+  int opfBuses_ = 0;
+  int opfGens_ = 0;
 };
 
 }  // namespace ky

@@ -176,6 +176,7 @@ TPowerSystem::~TPowerSystem() {
   // The snapshots and the contingency set refer to elements: they go first.
   FreeStateSnapshots();
   ctgSet_.reset();
+  DropTwins();
   // The groups unregister their points from the devices, which must still exist.
   FreeInjectionGroups();
   FreeFactsDevices();

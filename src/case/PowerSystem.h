@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "case/LimitSet.h"
+#include "case/OPFParameters.h"
 #include "objects/KyDataModel.h"
 
 namespace ky {
@@ -1310,6 +1311,24 @@ class TPowerSystem : public TKyDataModel {
 
 
 
+  // ==== Whole-case copy (CaseCopyTo.cpp) ====
+  // ---- BEGIN copy section ----
+  // Copies the whole case into an empty case object, element by element in the source's
+  // order (see CaseCopyTo.cpp); the two cases are linked as a pair and every bus, device,
+  // branch and DC record of the copy links to its source and back. Answers the target.
+  virtual TPowerSystem* CopyCaseTo(TPowerSystem& target, bool buildYBus, bool copyIslands,
+                                   bool resetJacobian);
+  // The case this one was copied from, and the copy made from it (null when none).
+  TPowerSystem* GetTwinSource() const { return twinSource_; }
+  TPowerSystem* GetTwinCopy() const { return twinCopy_; }
+  // OfCopy: the elements of the copy made from this case forget their sources; otherwise
+  // the elements of the case this one was copied from forget their copies.
+  void ClearTwinLinks(bool ofCopy);
+  // The OPF parameters of the case.
+  TOPFParameters& OPFParameters() { return opfParameters_; }
+  const TOPFParameters& OPFParameters() const { return opfParameters_; }
+  // ---- END copy section ----
+
   // ==== State snapshots and the contingency set (PowerSystemStates.cpp) ====
   // ---- BEGIN states section ----
   // The case's contingency set (made on first use).
@@ -1516,6 +1535,12 @@ class TPowerSystem : public TKyDataModel {
   std::shared_ptr<TCTGSet> ctgSet_;
   std::shared_ptr<TSystemState> ctgReferenceState_;
   TJacobianRefreshFunction jacobianRefresh_ = nullptr;
+  // Whole-case copy (CaseCopyTo.cpp).
+  TPowerSystem* twinSource_ = nullptr;
+  TPowerSystem* twinCopy_ = nullptr;
+  TOPFParameters opfParameters_;
+  // Both sides of the pair forget each other (the destructor).
+  void DropTwins();
 };
 
 }  // namespace ky

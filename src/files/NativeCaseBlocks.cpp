@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "case/CTGSet.h"
 #include "case/OPFSystem.h"
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
@@ -1070,6 +1071,43 @@ bool ReadUserDefinedDisplays(TNativeCaseReadContext& c) { return ReadLayouts(c, 
 
 // ---- Registration ----
 
+// The contingency set: nothing stored while it is empty.
+bool WriteContingencySet(TNativeCaseWriteContext& c) {
+  const TCTGSet& set = c.Case.CTGSet();
+  if (set.Count() == 0) return true;
+  set.SaveToStream(c.Stream);
+  return true;
+}
+
+bool ReadContingencySet(TNativeCaseReadContext& c) {
+  if (c.Stream.Remaining() == 0) return true;
+  return c.Case.CTGSet().LoadFromStream(c.Stream, &c.ErrorText);
+}
+
+// The OPF solution state: stored while the case holds OPF variables.
+bool WriteOPFState(TNativeCaseWriteContext& c) {
+  const auto* opf = dynamic_cast<const TOPFSystem*>(&c.Case);
+  if (!opf || !opf->GetOPFVariablesAvailable()) return true;
+  opf->WriteOPFBlock(c.Stream, KyOPFBlockVersion);
+  return true;
+}
+
+bool ReadOPFState(TNativeCaseReadContext& c) {
+  if (c.Stream.Remaining() == 0) return true;
+  auto* opf = dynamic_cast<TOPFSystem*>(&c.Case);
+  if (!opf) {
+    c.Stream.SetPosition(c.Stream.Size());
+    return true;
+  }
+  if (c.Log) c.Log->AddLine(GetLogText("FileIO", "KYS_Log_ReadingOPFData"), false);
+  if (!opf->ReadOPFBlock(c.Stream, &c.ErrorText)) return false;
+  if (c.Stream.Remaining() != 0) {
+    c.ErrorText = "the OPF block holds more than its records";
+    return false;
+  }
+  return true;
+}
+
 TNativeCaseBlock Block(std::int32_t id, std::string name, int firstVersion = 0,
                        std::function<bool(TNativeCaseWriteContext&)> write = {},
                        std::function<bool(TNativeCaseReadContext&)> read = {}) {
@@ -1101,6 +1139,9 @@ void RegisterNativeCaseFileBlocks() {
     RegisterNativeCaseBlock(Block(block::CustomFieldDescriptions, "custom field descriptions", 0,
                                   WriteCustomFieldDescriptions, ReadCustomFieldDescriptions));
     RegisterNativeCaseBlock(Block(block::LimitSets, "limit sets", 0, WriteLimitSets, ReadLimitSets));
+    RegisterNativeCaseBlock(Block(block::ContingencySet, "contingency set", 0, WriteContingencySet,
+                                  ReadContingencySet));
+    RegisterNativeCaseBlock(Block(block::OPFState, "OPF solution state", 67, WriteOPFState, ReadOPFState));
     RegisterNativeCaseBlock(Block(block::XFCorrections, "impedance correction tables", 0,
                                   WriteXFCorrections, ReadXFCorrections));
     RegisterNativeCaseBlock(Block(block::Schedules, "load schedules", 0, WriteSchedules, ReadSchedules));
@@ -1167,7 +1208,6 @@ void RegisterNativeCaseFileBlocks() {
         {block::HintValues, "hint values", 151},
         {block::GeoDataViewStyles, "geographic data view styles", 193},
         {block::Plots, "plots", 220},
-        {block::OPFState, "OPF solution state", 67},
         {block::MarketPowerMarks, "market power marks", 221},
         {block::GeoDataViewOptions, "geographic data view options", 173},
         {block::OnelineArrangement, "oneline arrangement", 0},

@@ -15,6 +15,7 @@
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
 #include "case/SystemState.h"
+#include "files/CaseCopy.h"
 #include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -262,6 +263,11 @@ TEST_F(CTGSetTest, ASavedSetReadsBackIdle) {
   EXPECT_TRUE(read.Get(1)->GetSkip());
   EXPECT_EQ(read.Get(2)->Actions().size(), 1U);
   EXPECT_EQ(read.Get(2)->Actions()[0].FromBus, set.Get(2)->Actions()[0].FromBus);
+  // The native case file keeps the set too.
+  std::unique_ptr<TOPFSystem> copy = CopyCaseThroughStream(ps_, &error);
+  ASSERT_TRUE(copy) << error;
+  EXPECT_EQ(copy->CTGSet().Count(), 3);
+  EXPECT_EQ(copy->CTGSet().GetRunState(), KyCTGRunIdle);
   // Every shorter stream is refused with a reason, never read past its end.
   const std::int64_t size = stream.Size();
   for (std::int64_t cut = 0; cut < size; ++cut) {

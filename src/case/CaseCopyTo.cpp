@@ -1,0 +1,258 @@
+// The whole-case copy element by element (the copy section of PowerSystem.h): every
+// element is copied through its native record of the present file version into the
+// target, in the source's order, so that bus, generator, area and zone slots and the
+// branch list order of the copy equal the source's; buses, devices and branches keep a
+// link to their source and the source to its copy.
+#include <algorithm>
+#include <string>
+
+#include "case/BusJacobianMatrix.h"
+#include "case/LimitSet.h"
+#include "case/OPFSystem.h"
+#include "case/PowerSystem.h"
+#include "foundation/KyStream.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFCorrection.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
+#include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/MWTransaction.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/StudyTrans.h"
+#include "network/groups/Substation.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
+#include "network/interfaces/Interface.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+void Link(TPSElement* source, TPSElement* copy) {
+  if (!source || !copy) return;
+  source->SetSecondCopyLink(copy);
+  copy->SetFirstCopyLink(source);
+}
+
+void LogCopyFailure(const std::string& what, const std::string& reason) {
+  const std::string text = "The case copy left out " + what + ": " + reason;
+  AddMessageToLog(WideString(text.begin(), text.end()), false);
+}
+
+}  // namespace
+
+TPowerSystem* TPowerSystem::CopyCaseTo(TPowerSystem& target, bool buildYBus, bool copyIslands,
+                                       bool resetJacobian) {
+  // 1. The pair.
+  target.twinSource_ = this;
+  twinCopy_ = &target;
+  // 3. Scalar members.
+  target.SetModelName(GetModelName());
+  target.OPFParameters() = OPFParameters();
+  target.Description() = Description();
+  target.SetSysFreqModel(GetSysFreqModel());
+  // 4. Limit sets after the target's own "Default".
+  for (int k = 1; k < LimitSetCount(); ++k) {
+    const TLimitSet* set = GetLimitSetByIndex(k);
+    auto copy = std::make_unique<TLimitSet>(k + 1, &target, set->GetName());
+    copy->AssignFrom(*set);
+    target.AppendLimitSet(std::move(copy));
+  }
+  // 5. Owners.
+  for (int k = 0; k < Owners().Count(); ++k)
+    if (const TOwnerObject* owner = Owners().GetOwner(k))
+      target.Owners().FindOrAddOwner(owner->GetNumber(), owner->GetName(), true);
+  // Areas and zones first, in slot order, so that the buses join the areas of their slots.
+  for (TArea* area : Areas()) {
+    auto* copy = new TArea(area->GetNumber(), &target, area->GetAGCTolerance(),
+                           area->GetUnspecifiedInterchange(), nullptr, area->GetAGCStatus(),
+                           area->GetName());
+    TArea* added = target.AddArea(copy, area->GetNumber(), 0, 0, nullptr, 0, area->GetName());
+    if (added) added->AssignArea(*area);
+  }
+  for (TZone* zone : Zones()) {
+    TZone* added = target.AddZone(nullptr, zone->GetNumber(), true, zone->GetName());
+    (void)added;
+  }
+  // 7. Substations (before the buses, which join the substation of their number).
+  for (int k = 0; k < SubstationCount(); ++k)
+    if (const TSubstation* substation = GetSubstation(k)) substation->CopyToCase(target);
+  // 6. Buses with their switched shunts and loads.
+  std::string reason;
+  for (TBus* bus : Buses()) {
+    TBus* copy = bus->CreateCopy(target, &reason);
+    if (!copy) {
+      LogCopyFailure("bus " + std::to_string(bus->GetBusNum()), reason);
+      continue;
+    }
+    Link(bus, copy);
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts())
+      Link(shunt, shunt->CopyViaStream(target, &reason));
+    for (TBusLoad* load : bus->Loads()) Link(load, load->CopyViaStream(target, &reason));
+  }
+  // 9. Generators.
+  for (TGen* gen : Gens()) Link(gen, gen->CopyViaStream(target, &reason));
+  // 10. Correction tables.
+  for (int k = 0; k < XFCorrections().Count(); ++k) {
+    const TXFCorrection* table = XFCorrections().Get(k);
+    auto copy = std::make_unique<TXFCorrection>(&target, table->GetName(), table->GetNumber());
+    std::vector<float> positions;
+    std::vector<float> factors;
+    for (int p = 1; p <= table->PointCount(); ++p) {
+      positions.push_back(table->GetPointPosition(p).value_or(0));
+      factors.push_back(table->GetPointFactor(p).value_or(0));
+    }
+    copy->SetPoints(&positions, &factors);
+    target.XFCorrections().Add(std::move(copy));
+  }
+  // 11. AC branches in list order.
+  for (TTRLine* branch = FirstBranch(); branch; branch = branch->NextBranch()) {
+    TKyMemoryStream buffer;
+    if (!branch->SaveToStream(buffer, KyCaseFileVersion, &reason)) {
+      LogCopyFailure("a branch", reason);
+      continue;
+    }
+    buffer.SetPosition(0);
+    std::int32_t reg = 0, to = 0, from = 0;
+    std::unique_ptr<TTRLine> line =
+        TTRLine::CreateFromStream(buffer, &target, KyCaseFileVersion, reg, to, from, &reason);
+    TBus* fromBus = line ? target.GetBus(branch->GetFromBus()->GetTableIndex()) : nullptr;
+    TBus* toBus = line ? target.GetBus(branch->GetToBus()->GetTableIndex()) : nullptr;
+    if (!fromBus || !toBus) {
+      LogCopyFailure("a branch", reason);
+      continue;
+    }
+    line->SetFromBus(fromBus);
+    line->SetToBus(toBus);
+    if (TXFormer* xf = line->XFData()) {
+      const TXFormer* sourceXF = branch->XFData();
+      if (sourceXF && sourceXF->GetRegBus()) {
+        const std::uint8_t flags = xf->GetControlFlags();
+        xf->SetRegBus(target.GetBus(sourceXF->GetRegBus()->GetTableIndex()));
+        xf->SetControlFlags(flags);
+      }
+    }
+    TTRLine* raw = line.release();
+    if (!target.InsertBranch(raw)) continue;
+    Link(branch, raw);
+  }
+  target.XFCorrections().Relink();
+  // 12, 13. DC lines and multi-terminal DC records.
+  for (TDCLine* line : DCLines()) {
+    TKyMemoryStream buffer;
+    if (!line->SaveToStream(buffer, KyCaseFileVersion, &reason)) continue;
+    buffer.SetPosition(0);
+    TDCLine* added = nullptr;
+    TDCLine::ReadIntoCase(buffer, KyCaseFileVersion, target, &added, &reason);
+    Link(line, added);
+  }
+  for (int k = 0; k < MTDCCount(); ++k) {
+    TMultiTerminalDC* record = MTDCRecords().GetItem(k);
+    TKyMemoryStream buffer;
+    if (!record->SaveToStream(buffer, KyCaseFileVersion, &reason)) continue;
+    buffer.SetPosition(0);
+    Link(record, TMultiTerminalDC::ReadIntoCase(buffer, KyCaseFileVersion, target, &reason));
+  }
+  // 15. Areas: slack buses by slot, then the study transactions, each pair added once
+  // from the area whose slot is not lower than the other's (the add makes the mirror).
+  for (std::size_t k = 0; k < Areas().size() && k < target.Areas().size(); ++k) {
+    const TArea* area = Areas()[k];
+    TArea* copy = target.Areas()[k];
+    if (const TBus* slack = area->GetSlackBus()) copy->SetSlackBus(target.GetBus(slack->GetTableIndex()));
+    copy->DeleteAllStudyTransactions(true);
+  }
+  for (std::size_t k = 0; k < Areas().size() && k < target.Areas().size(); ++k)
+    for (const TStudyTrans* t : Areas()[k]->StudyTransactions()) {
+      const TArea* other = t->GetExportingArea() == Areas()[k] ? t->GetImportingArea() : t->GetExportingArea();
+      if (!other) continue;
+      const int otherSlot = FindAreaIndex(other->GetNumber());
+      if (static_cast<int>(k) + 1 < otherSlot || otherSlot < 1) continue;
+      TArea* otherCopy = target.GetArea(otherSlot);
+      if (TStudyTrans* added = target.Areas()[k]->AddStudyTransaction(otherCopy, t->GetID(), t->GetStoredMW(), false))
+        added->SetEnabled(t->GetEnabled());
+    }
+  // 16. Super areas.
+  for (int k = 0; k < SuperAreaCount(); ++k) {
+    auto* copy = new TSuperArea(&target, GetSuperArea(k)->GetName());
+    target.AddSuperArea(copy);
+    copy->AssignSuperAreaData(*GetSuperArea(k));
+  }
+  // 18. MW transactions, oldest first so that the target's list keeps the source's order.
+  for (auto it = MWTransactions().rbegin(); it != MWTransactions().rend(); ++it) {
+    TArea* first = (*it)->GetFirstArea() ? target.GetArea((*it)->GetFirstAreaSlot()) : nullptr;
+    TArea* second = (*it)->GetSecondArea() ? target.GetArea((*it)->GetSecondAreaSlot()) : nullptr;
+    auto copy = std::make_unique<TMWTransaction>(&target, first, second, (*it)->GetMW());
+    copy->Assign(**it);
+    target.AddMWTransaction(std::move(copy));
+  }
+  // 19. Links in the target.
+  target.RelinkAreasAndZones(true, true, true);
+  target.Owners().LinkOwnedElements(false);
+  // 20. Interfaces and injection groups.
+  for (const auto& interface : Interfaces()) {
+    TKyMemoryStream buffer;
+    if (!interface->SaveToStream(buffer, KyCaseFileVersion, &reason)) continue;
+    buffer.SetPosition(0);
+    if (auto copy = TInterface::CreateFromStream(buffer, KyCaseFileVersion, &target, false, &reason))
+      target.AddInterface(std::move(copy));
+  }
+  for (const auto& group : InjectionGroups()) {
+    TKyMemoryStream buffer;
+    if (!group->SaveToStream(buffer, KyCaseFileVersion, &reason)) continue;
+    buffer.SetPosition(0);
+    TInjectionGroup::ReadIntoCase(buffer, KyCaseFileVersion, target, &reason);
+  }
+  // 21. Group points by name, circular checks; the solution structures.
+  target.RelinkInjectionGroupPoints(nullptr);
+  target.CheckAllInterfaceCycles();
+  if (copyIslands) target.DetermineIslands(false, false);
+  if (buildYBus) target.BuildYBus(false);
+  if (resetJacobian) target.Jacobian().Reset(target.BusCount());
+  // 22. Marked buses by slot.
+  for (TBus* bus : markedBuses_)
+    if (TBus* copy = target.GetBus(bus->GetTableIndex())) target.MarkedBuses().push_back(copy);
+  return &target;
+}
+
+void TPowerSystem::ClearTwinLinks(bool ofCopy) {
+  TPowerSystem* other = ofCopy ? twinCopy_ : twinSource_;
+  if (!other) return;
+  auto clear = [ofCopy](TPSElement* element) {
+    if (!element) return;
+    if (ofCopy)
+      element->SetFirstCopyLink(nullptr);
+    else
+      element->SetSecondCopyLink(nullptr);
+  };
+  for (TBus* bus : other->Buses()) {
+    clear(bus);
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) clear(shunt);
+    for (TBusLoad* load : bus->Loads()) clear(load);
+  }
+  for (TGen* gen : other->Gens()) clear(gen);
+  for (TTRLine* branch = other->FirstBranch(); branch; branch = branch->NextBranch()) clear(branch);
+  for (TDCLine* line : other->DCLines()) clear(line);
+}
+
+void TPowerSystem::DropTwins() {
+  // Each side's elements forget the other side's, and the cases forget each other.
+  if (twinCopy_) {
+    ClearTwinLinks(true);
+    twinCopy_->twinSource_ = nullptr;
+    twinCopy_ = nullptr;
+  }
+  if (twinSource_) {
+    ClearTwinLinks(false);
+    twinSource_->twinCopy_ = nullptr;
+    twinSource_ = nullptr;
+  }
+}
+
+}  // namespace ky

@@ -1,0 +1,232 @@
+// The whole-case copy element by element and the OPF block of the native case file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case/LimitSet.h"
+#include "case/OPFSystem.h"
+#include "foundation/KyStream.h"
+#include "network/CaseBuilder.h"
+#include "network/MixedCase.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/dc/DCLine.h"
+#include "network/groups/Area.h"
+#include "network/groups/StudyTrans.h"
+#include "network/groups/Zone.h"
+
+namespace ky {
+namespace case_copy_to_test {
+
+class CaseCopyToTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::BuildMixedNetwork(source_);
+    test::AddMixedRecords(source_);
+    for (int n = 1; n < 6; ++n)
+      test::AddTestLine(source_, source_.GetBusByNumber(n + 1), source_.GetBusByNumber(n), 0.01, 0.1, 0.02);
+    test::AddTestLine(source_, source_.GetBusByNumber(1), source_.GetBusByNumber(6), 0.1);
+    source_.GetArea(1)->AddStudyTransaction(source_.GetArea(2), "T50", 0.5, false);
+    TLimitSetValues values;
+    values.LinePercent = 0.9F;
+    source_.AddOrUpdateLimitSet("Tight", values);
+    source_.GetLimitSetByIndex(0)->SetPULimits(0.95F, 1.05F);  // the source's own Default
+  }
+  TOPFSystem source_{"Source"};
+  TOPFSystem target_{"Target"};
+};
+
+TEST_F(CaseCopyToTest, KeepsSlotsAndOrderAndLinksEveryElementToItsSource) {
+  ASSERT_EQ(source_.CopyCaseTo(target_, true, false, true), &target_);
+  EXPECT_EQ(target_.GetTwinSource(), &source_);
+  EXPECT_EQ(source_.GetTwinCopy(), &target_);
+  ASSERT_EQ(target_.BusCount(), source_.BusCount());
+  for (int i = 1; i <= source_.BusCount(); ++i) {
+    TBus* s = source_.GetBus(i);
+    TBus* t = target_.GetBus(i);
+    EXPECT_EQ(t->GetBusNum(), s->GetBusNum());
+    EXPECT_EQ(t->FirstCopyLink(), s);
+    EXPECT_EQ(s->SecondCopyLink(), t);
+    ASSERT_EQ(t->Loads().size(), s->Loads().size());
+    for (std::size_t k = 0; k < s->Loads().size(); ++k) EXPECT_EQ(t->Loads()[k]->FirstCopyLink(), s->Loads()[k]);
+    ASSERT_EQ(t->SwitchedShunts().size(), s->SwitchedShunts().size());
+    for (std::size_t k = 0; k < s->SwitchedShunts().size(); ++k)
+      EXPECT_EQ(s->SwitchedShunts()[k]->SecondCopyLink(), t->SwitchedShunts()[k]);
+  }
+  ASSERT_EQ(target_.GenCount(), source_.GenCount());
+  for (int i = 1; i <= source_.GenCount(); ++i) {
+    EXPECT_EQ(target_.GetGen(i)->GetBus()->GetBusNum(), source_.GetGen(i)->GetBus()->GetBusNum());
+    EXPECT_EQ(target_.GetGen(i)->FirstCopyLink(), source_.GetGen(i));
+  }
+  ASSERT_EQ(target_.AreaCount(), source_.AreaCount());
+  for (int i = 1; i <= source_.AreaCount(); ++i) EXPECT_EQ(target_.GetArea(i)->GetNumber(), source_.GetArea(i)->GetNumber());
+  ASSERT_EQ(target_.ZoneCount(), source_.ZoneCount());
+  for (int i = 1; i <= source_.ZoneCount(); ++i) EXPECT_EQ(target_.GetZone(i)->GetNumber(), source_.GetZone(i)->GetNumber());
+  TTRLine* t = target_.FirstBranch();
+  for (TTRLine* s = source_.FirstBranch(); s; s = s->NextBranch(), t = t->NextBranch()) {
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->GetFromBus()->GetBusNum(), s->GetFromBus()->GetBusNum());
+    EXPECT_EQ(t->GetToBus()->GetBusNum(), s->GetToBus()->GetBusNum());
+    EXPECT_EQ(t->GetX(), s->GetX());
+    EXPECT_EQ(t->FirstCopyLink(), s);
+  }
+  EXPECT_EQ(t, nullptr);
+  ASSERT_EQ(target_.DCLineCount(), source_.DCLineCount());
+  EXPECT_EQ(target_.GetDCLine(2)->FirstCopyLink(), source_.GetDCLine(2));
+  EXPECT_EQ(target_.MTDCCount(), source_.MTDCCount());
+  EXPECT_EQ(target_.InjectionGroupCount(), source_.InjectionGroupCount());
+  EXPECT_TRUE(target_.IsYBusBuilt());
+}
+
+TEST_F(CaseCopyToTest, AStudyTransactionAppearsOnceInEachArea) {
+  source_.CopyCaseTo(target_, false, false, false);
+  ASSERT_EQ(target_.GetArea(1)->StudyTransactionCount(), 1);
+  ASSERT_EQ(target_.GetArea(2)->StudyTransactionCount(), 1);
+  EXPECT_EQ(target_.GetArea(1)->StudyTransactions().front()->GetStoredMW(), 0.5);
+  EXPECT_EQ(target_.GetArea(2)->StudyTransactions().front()->GetStoredMW(), -0.5);
+}
+
+TEST_F(CaseCopyToTest, TheTargetKeepsItsOwnDefaultLimitSet) {
+  source_.CopyCaseTo(target_, false, false, false);
+  ASSERT_EQ(target_.LimitSetCount(), 2);
+  EXPECT_EQ(target_.GetLimitSetByIndex(0)->GetName(), "Default");
+  EXPECT_EQ(target_.GetLimitSetByIndex(0)->GetPULow(), 0.9F);
+  EXPECT_EQ(target_.GetLimitSetByIndex(1)->GetName(), "Tight");
+  EXPECT_EQ(target_.GetLimitSetByIndex(1)->GetLinePercent(), 0.9F);
+}
+
+// Destroying either side of the pair leaves the other without references into it.
+TEST_F(CaseCopyToTest, DestroyingACopyClearsTheLinksOfItsSource) {
+  {
+    TOPFSystem copy("Copy");
+    source_.CopyCaseTo(copy, false, false, false);
+    ASSERT_TRUE(source_.GetBus(1)->SecondCopyLink());
+  }
+  EXPECT_EQ(source_.GetTwinCopy(), nullptr);
+  EXPECT_EQ(source_.GetBus(1)->SecondCopyLink(), nullptr);
+  EXPECT_EQ(source_.FirstBranch()->SecondCopyLink(), nullptr);
+  auto source = std::make_unique<TOPFSystem>("Gone");
+  test::BuildMixedNetwork(*source);
+  source->CopyCaseTo(target_, false, false, false);
+  source.reset();
+  EXPECT_EQ(target_.GetTwinSource(), nullptr);
+  EXPECT_EQ(target_.GetBus(1)->FirstCopyLink(), nullptr);
+}
+
+// ---- The OPF block ----
+
+// Two areas, two buses (one generator), one branch from 1 to 2 loaded past its limit.
+class OPFBlockTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::AddTestBus(ps_, 1, test::TTestBus().OfType(3).InArea(1).AtVoltage(1.0, 0));
+    test::AddTestBus(ps_, 2, test::TTestBus().InArea(2).AtVoltage(0.95, -10));
+    test::AddTestGen(ps_, ps_.GetBusByNumber(1), "1", 0.5F);
+    TTRLine* line = test::AddTestLine(ps_, ps_.GetBusByNumber(1), ps_.GetBusByNumber(2), 0.01, 0.1, 0);
+    line->SetRatingMVA(1, 0.1);
+    ps_.DetermineIslands(true, true);
+  }
+  TKyMemoryStream Bytes(const std::vector<std::uint8_t>& head) {
+    TKyMemoryStream stream;
+    stream.WriteExact(head.data(), head.size());
+    stream.SetPosition(0);
+    return stream;
+  }
+  TOPFSystem ps_{"OPF"};
+};
+
+// Little-endian pieces of a fixture.
+void Put(std::vector<std::uint8_t>& bytes, const void* p, std::size_t n) {
+  const auto* b = static_cast<const std::uint8_t*>(p);
+  bytes.insert(bytes.end(), b, b + n);
+}
+void PutSingle(std::vector<std::uint8_t>& bytes, float v) { Put(bytes, &v, 4); }
+
+struct TOPFBlockRow {
+  const char* name;
+  std::int16_t version;
+};
+
+const TOPFBlockRow kOPFBlockRows[] = {{"Version0", 0}, {"Version1", 1}, {"Version2", 2}};
+
+class OPFBlock : public OPFBlockTest, public ::testing::WithParamInterface<TOPFBlockRow> {};
+
+TEST_P(OPFBlock, ReadsItsFixtureWhole) {
+  const std::int16_t v = GetParam().version;
+  std::vector<std::uint8_t> bytes;
+  Put(bytes, &v, 2);
+  if (v > 0) bytes.push_back(1);  // OPF records made
+  for (int area = 1; area <= 2; ++area) {
+    for (std::uint8_t b : {0, 0, 1, 1, 0, 1, 0, 1}) bytes.push_back(static_cast<std::uint8_t>(b * area));
+    if (v > 0) PutSingle(bytes, 10.0F * area);
+    if (v > 1) bytes.insert(bytes.end(), {3, 9, 9, 9});
+  }
+  if (v > 0) {
+    for (int bus = 1; bus <= 2; ++bus) {
+      PutSingle(bytes, 20.0F + bus);
+      PutSingle(bytes, 30.0F + bus);
+      PutSingle(bytes, 40.0F + bus);
+      if (v > 1) bytes.insert(bytes.end(), {1, 7});
+    }
+    if (v > 1) bytes.insert(bytes.end(), {2, 5, 5});  // the generator
+    bytes.push_back(1);                              // the branch is in the LP
+    PutSingle(bytes, 55.5F);
+    bytes.push_back(0);
+    if (v > 1) bytes.push_back(0);
+  }
+  TKyMemoryStream stream = Bytes(bytes);
+  std::string error;
+  ASSERT_TRUE(ps_.ReadOPFBlock(stream, &error)) << error;
+  EXPECT_EQ(stream.Remaining(), 0);
+  EXPECT_EQ(ps_.GetArea(2)->GetOPFOption(TArea::OPFXFTaps), 2);
+  EXPECT_EQ(ps_.GetArea(2)->GetOPFOption(TArea::OPFBusVoltage), 2);
+  EXPECT_EQ(ps_.GetArea(1)->GetOPFOption(TArea::OPFXFPhase), 0);
+  EXPECT_EQ(ps_.GetOPFVariablesAvailable(), v > 0);
+  if (v > 0) {
+    EXPECT_EQ(ps_.GetArea(2)->GetOPFMWMarginalCost(), 20.0F);
+    EXPECT_EQ(ps_.GetBusByNumber(2)->GetMCMvar(), 32.0F);
+    EXPECT_EQ(ps_.FirstBranch()->GetMVAMarginalCost(), 55.5F);
+    EXPECT_EQ(ps_.OPFBusRecordCount(), 2);
+    // What the writer makes of the state reads back the same.
+    TKyMemoryStream written;
+    ps_.WriteOPFBlock(written, v);
+    written.SetPosition(0);
+    ps_.GetBusByNumber(2)->SetMarginalCosts(0, 0, 0);
+    ps_.FirstBranch()->SetMVAMarginalCost(0);
+    ASSERT_TRUE(ps_.ReadOPFBlock(written, &error)) << error;
+    EXPECT_EQ(written.Remaining(), 0);
+    EXPECT_EQ(ps_.GetBusByNumber(2)->GetMCMvar(), 32.0F);
+    EXPECT_EQ(ps_.FirstBranch()->GetMVAMarginalCost(), 55.5F);
+  }
+  // Every shorter block fails with a reason.
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    TKyMemoryStream part = Bytes(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+    std::string reason;
+    EXPECT_FALSE(ps_.ReadOPFBlock(part, &reason)) << cut;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OPFBlock, ::testing::ValuesIn(kOPFBlockRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// An extension whose byte count runs past the block is refused, not read beyond it.
+TEST_F(OPFBlockTest, AnExtensionPastTheBlockIsRefused) {
+  std::vector<std::uint8_t> bytes{2, 0, 0};
+  for (int area = 1; area <= 2; ++area) {
+    bytes.insert(bytes.end(), 8, 0);
+    PutSingle(bytes, 0);
+    bytes.push_back(area == 1 ? 0 : 200);
+  }
+  TKyMemoryStream stream = Bytes(bytes);
+  std::string error;
+  EXPECT_FALSE(ps_.ReadOPFBlock(stream, &error));
+  EXPECT_NE(error.find("extension"), std::string::npos);
+}
+
+}  // namespace case_copy_to_test
+}  // namespace ky
