@@ -1311,6 +1311,16 @@ class TPowerSystem : public TKyDataModel {
 
 
 
+  // ==== Case-wide element operations (PowerSystemOperations.cpp) ====
+  // ---- BEGIN operations section ----
+  // Sets the solution option SBase and rescales every per-unit value of the case (devices,
+  // branches, groups, interfaces, nomogram breakpoints, multi-terminal converters, MW
+  // transactions and the options' tolerances) from the old base to the new one, so that
+  // every value in MW and Mvar stays; the snapshots go and the solution structures are made
+  // again. False (nothing changed) when the option refuses the base.
+  bool ChangeSystemMVABase(double newBase);
+  // ---- END operations section ----
+
   // ==== Whole-case copy (CaseCopyTo.cpp) ====
   // ---- BEGIN copy section ----
   // Copies the whole case into an empty case object, element by element in the source's
