@@ -19,6 +19,8 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
+#include "network/events/TimedEvent.h"
+#include "network/events/TimedValueChange.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
@@ -218,7 +220,19 @@ TPowerSystem* TPowerSystem::CopyCaseTo(TPowerSystem& target, bool buildYBus, boo
   // 22. Marked buses by slot.
   for (TBus* bus : markedBuses_)
     if (TBus* copy = target.GetBus(bus->GetTableIndex())) target.MarkedBuses().push_back(copy);
+  // 23. Timed value changes (not the events).
+  CopyTimedValueChangesTo(target);
   return &target;
+}
+
+void TPowerSystem::CopyTimedValueChangesTo(TPowerSystem& target) const {
+  FreeTimedValueChanges(target.timedChanges_);
+  target.timedChanges_ = CopyTimedValueChanges(timedChanges_);
+}
+
+void TPowerSystem::FreeTimedChangesAndEvents() {
+  FreeTimedValueChanges(timedChanges_);
+  FreeEventChain(eventChain_);
 }
 
 void TPowerSystem::ClearTwinLinks(bool ofCopy) {

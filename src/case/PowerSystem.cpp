@@ -177,6 +177,7 @@ TPowerSystem::~TPowerSystem() {
   FreeStateSnapshots();
   ctgSet_.reset();
   DropTwins();
+  FreeTimedChangesAndEvents();
   // The groups unregister their points from the devices, which must still exist.
   FreeInjectionGroups();
   FreeFactsDevices();

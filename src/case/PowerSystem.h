@@ -85,6 +85,8 @@ struct TInterfaceData;
 class TFactsDevice;
 class TSystemState;
 class TCTGSet;
+class TEvent;
+struct TTimedValueChange;
 
 // ---- Capacities (part of the data model, not settings) ----
 inline constexpr int KyMaxBuses = 100000;
@@ -1334,6 +1336,13 @@ class TPowerSystem : public TKyDataModel {
   // OfCopy: the elements of the copy made from this case forget their sources; otherwise
   // the elements of the case this one was copied from forget their copies.
   void ClearTwinLinks(bool ofCopy);
+  // The chain of timed events, ordered by time (events made with this head as their chain
+  // join it), and the chain of timed value changes; the case frees both.
+  TEvent*& EventChain() { return eventChain_; }
+  TTimedValueChange*& TimedValueChanges() { return timedChanges_; }
+  // The target gets its own copy of the timed value changes; its event chain stays empty.
+  void CopyTimedValueChangesTo(TPowerSystem& target) const;
+  void FreeTimedChangesAndEvents();
   // The OPF parameters of the case.
   TOPFParameters& OPFParameters() { return opfParameters_; }
   const TOPFParameters& OPFParameters() const { return opfParameters_; }
@@ -1549,6 +1558,8 @@ class TPowerSystem : public TKyDataModel {
   TPowerSystem* twinSource_ = nullptr;
   TPowerSystem* twinCopy_ = nullptr;
   TOPFParameters opfParameters_;
+  TEvent* eventChain_ = nullptr;
+  TTimedValueChange* timedChanges_ = nullptr;
   // Both sides of the pair forget each other (the destructor).
   void DropTwins();
 };
