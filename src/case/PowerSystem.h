@@ -87,6 +87,9 @@ class TSystemState;
 class TCTGSet;
 class TEvent;
 struct TTimedValueChange;
+class TConnStatus;
+class TConnStatusList;
+class TBusDataKeyList;
 
 // ---- Capacities (part of the data model, not settings) ----
 inline constexpr int KyMaxBuses = 100000;
@@ -1321,6 +1324,11 @@ class TPowerSystem : public TKyDataModel {
   // every value in MW and Mvar stays; the snapshots go and the solution structures are made
   // again. False (nothing changed) when the option refuses the base.
   bool ChangeSystemMVABase(double newBase);
+  // The connection status records, ascending by number, and the first of a number.
+  TConnStatusList& ConnStatusList();
+  TConnStatus* GetConnStatus(std::int32_t number);
+  // The bus data keys of the OPF (made with the case).
+  TBusDataKeyList& BusDataKeys();
   // ---- END operations section ----
 
   // ==== Whole-case copy (CaseCopyTo.cpp) ====
@@ -1559,6 +1567,10 @@ class TPowerSystem : public TKyDataModel {
   TPowerSystem* twinCopy_ = nullptr;
   TOPFParameters opfParameters_;
   TEvent* eventChain_ = nullptr;
+  // Connection status records and bus data keys (PowerSystemOperations.cpp); made on first
+  // use, shared pointers so that their types may stay incomplete here.
+  std::shared_ptr<TConnStatusList> connStatus_;
+  std::shared_ptr<TBusDataKeyList> busDataKeys_;
   TTimedValueChange* timedChanges_ = nullptr;
   // Both sides of the pair forget each other (the destructor).
   void DropTwins();

@@ -21,6 +21,8 @@
 #include "network/groups/SuperArea.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/Nomogram.h"
+#include "network/records/BusDataKey.h"
+#include "network/records/ConnStatus.h"
 #include "options/PVOptions.h"
 #include "options/SolutionOptions.h"
 
@@ -56,6 +58,21 @@ bool TPowerSystem::ChangeSystemMVABase(double newBase) {
   BuildYBus(false);
   Jacobian().Reset(BusCount());
   return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Connection status records and bus data keys
+
+TConnStatusList& TPowerSystem::ConnStatusList() {
+  if (!connStatus_) connStatus_ = std::make_shared<TConnStatusList>();
+  return *connStatus_;
+}
+
+TConnStatus* TPowerSystem::GetConnStatus(std::int32_t number) { return ConnStatusList().FindByNumber(number); }
+
+TBusDataKeyList& TPowerSystem::BusDataKeys() {
+  if (!busDataKeys_) busDataKeys_ = std::make_shared<TBusDataKeyList>(*this);
+  return *busDataKeys_;
 }
 
 }  // namespace ky
