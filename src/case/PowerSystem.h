@@ -90,6 +90,7 @@ struct TTimedValueChange;
 class TConnStatus;
 class TConnStatusList;
 class TBusDataKeyList;
+class TOPFSolutionSummary;
 
 // ---- Capacities (part of the data model, not settings) ----
 inline constexpr int KyMaxBuses = 100000;
@@ -1351,6 +1352,8 @@ class TPowerSystem : public TKyDataModel {
   // The target gets its own copy of the timed value changes; its event chain stays empty.
   void CopyTimedValueChangesTo(TPowerSystem& target) const;
   void FreeTimedChangesAndEvents();
+  // The results of the case's last LP OPF solution (made on first use).
+  TOPFSolutionSummary& OPFSummary();
   // The OPF parameters of the case.
   TOPFParameters& OPFParameters() { return opfParameters_; }
   const TOPFParameters& OPFParameters() const { return opfParameters_; }
@@ -1571,6 +1574,7 @@ class TPowerSystem : public TKyDataModel {
   // use, shared pointers so that their types may stay incomplete here.
   std::shared_ptr<TConnStatusList> connStatus_;
   std::shared_ptr<TBusDataKeyList> busDataKeys_;
+  std::shared_ptr<TOPFSolutionSummary> opfSummary_;
   TTimedValueChange* timedChanges_ = nullptr;
   // Both sides of the pair forget each other (the destructor).
   void DropTwins();

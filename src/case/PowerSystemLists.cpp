@@ -16,6 +16,9 @@
 #include "network/branches/MSLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "case/LimitSet.h"
+#include "case/OPFSolutionSummary.h"
+#include "network/records/BusDataKey.h"
+#include "network/records/ConnStatus.h"
 #include "case/PowerSystemClassMatch.h"
 #include "case/PowerSystemInterfaceRules.h"
 #include "case/TopologyGroups.h"
@@ -229,6 +232,12 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
     for (int i = 0; i < LimitSetCount(); ++i) out.Offer(GetLimitSetByIndex(i));
   } else if (IsClass(cls, TSchedule::StaticClass())) {
     for (const auto& schedule : Schedules().Items()) out.Offer(schedule.get());
+  } else if (IsClass(cls, TOPFSolutionSummary::StaticClass())) {
+    out.Offer(&OPFSummary());  // the single record
+  } else if (IsClass(cls, TConnStatus::StaticClass())) {
+    for (int i = 0; i < ConnStatusList().Count(); ++i) out.Offer(ConnStatusList().Get(i));
+  } else if (IsClass(cls, TBusDataKey::StaticClass())) {
+    for (int i = 0; i < BusDataKeys().Count(); ++i) out.Offer(BusDataKeys().GetKey(i));
 
     // ---- Bid curves: each owner's chain, the owners in their list order ----
   } else if (IsClass(cls, TGenBid::StaticClass())) {

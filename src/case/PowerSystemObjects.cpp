@@ -15,6 +15,9 @@
 #include "case/PowerSystem.h"
 #include "case/Direction.h"
 #include "case/LimitSet.h"
+#include "case/OPFSolutionSummary.h"
+#include "network/records/BusDataKey.h"
+#include "network/records/ConnStatus.h"
 #include "case/PowerSystemInterfaceRules.h"
 #include "case/PowerSystemClassMatch.h"
 #include "case/TopologyGroups.h"
@@ -190,6 +193,10 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TSubnet::StaticClass(),        &TBCTRLine::StaticClass(),
       &TBusHub::StaticClass(),        &TTransmissionCorridor::StaticClass(),
       &TSchedule::StaticClass(),
+      &TOPFSolutionSummary::StaticClass(), &TConnStatus::StaticClass(),
+      &TMonitoredElement::StaticClass(), &TBusDataKey::StaticClass(),
+      &MWMarginalCostValuesClass(),   &MvarMarginalCostValuesClass(),
+      &LPOPFMarginalControlsClass(),
   };
   list.insert(list.end(), std::begin(more), std::end(more));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "case/BusJacobianMatrix.h"
+#include "case/OPFSolutionSummary.h"
 #include "case/PowerSystem.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
@@ -69,6 +70,11 @@ TConnStatusList& TPowerSystem::ConnStatusList() {
 }
 
 TConnStatus* TPowerSystem::GetConnStatus(std::int32_t number) { return ConnStatusList().FindByNumber(number); }
+
+TOPFSolutionSummary& TPowerSystem::OPFSummary() {
+  if (!opfSummary_) opfSummary_ = std::make_shared<TOPFSolutionSummary>(this);
+  return *opfSummary_;
+}
 
 TBusDataKeyList& TPowerSystem::BusDataKeys() {
   if (!busDataKeys_) busDataKeys_ = std::make_shared<TBusDataKeyList>(*this);
