@@ -1325,6 +1325,29 @@ class TPowerSystem : public TKyDataModel {
   // every value in MW and Mvar stays; the snapshots go and the solution structures are made
   // again. False (nothing changed) when the option refuses the base.
   bool ChangeSystemMVABase(double newBase);
+  // Splits a line (not a transformer) at Percent (0 < Percent < 100) of its length at a
+  // new bus: A from the from-bus to NewBus, B from NewBus to the to-bus, R, X, length and
+  // charging shared by the percentage, status, circuit, ratings and limit group copied; both
+  // join the case. The given branch stays. False (nothing made) otherwise.
+  bool SplitBranch(TTRLine* branch, int mode, TTRLine*& branchA, TTRLine*& branchB, TBus* newBus,
+                   double percent);
+  int GetLastSplitBus() const { return lastSplitBus_; }
+  // Opens every branch whose two buses are in service; List and Statuses (when given) get
+  // each branch that was closed and its status.
+  void OpenAllBranches(std::vector<TTRLine*>* list, std::vector<std::uint8_t>* statuses);
+  // False, after a message, when a bus of the list is a terminal of a DC line or a
+  // multi-terminal DC record.
+  bool CanMergeBuses(const std::vector<TBus*>& buses) const;
+  // Merges the listed buses into KeptBus: a slack bus makes KeptBus a slack bus, the devices
+  // move there (with IDs free there), the branches to KeptBus or to another listed bus stay,
+  // the others move their end; then every table is sorted again.
+  void MergeBuses(const std::vector<TBus*>& buses, TBus* keptBus);
+  // For writers that allow one switched shunt per bus: at each bus with at least two
+  // unreferenced shunts, those are replaced by one that holds all their blocks (the kept,
+  // referenced ones follow it); CombinedCount counts the shunts combined. True when any
+  // bus needed it. UncombineSwitchedShunts gives every bus its shunts back.
+  bool CombineSwitchedShunts(int& combinedCount);
+  void UncombineSwitchedShunts();
   // The connection status records, ascending by number, and the first of a number.
   TConnStatusList& ConnStatusList();
   TConnStatus* GetConnStatus(std::int32_t number);
@@ -1575,6 +1598,13 @@ class TPowerSystem : public TKyDataModel {
   std::shared_ptr<TConnStatusList> connStatus_;
   std::shared_ptr<TBusDataKeyList> busDataKeys_;
   std::shared_ptr<TOPFSolutionSummary> opfSummary_;
+  int lastSplitBus_ = 0;
+  struct TCombinedShunts {
+    TBus* Bus = nullptr;
+    std::vector<TSwitchedSHunt*> Original;
+    TSwitchedSHunt* Combined = nullptr;
+  };
+  std::vector<TCombinedShunts> combinedShunts_;
   TTimedValueChange* timedChanges_ = nullptr;
   // Both sides of the pair forget each other (the destructor).
   void DropTwins();

@@ -26,6 +26,9 @@
 #include "network/records/ConnStatus.h"
 #include "options/PVOptions.h"
 #include "options/SolutionOptions.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -59,6 +62,161 @@ bool TPowerSystem::ChangeSystemMVABase(double newBase) {
   BuildYBus(false);
   Jacobian().Reset(BusCount());
   return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Branches
+
+bool TPowerSystem::SplitBranch(TTRLine* branch, int mode, TTRLine*& branchA, TTRLine*& branchB,
+                               TBus* newBus, double percent) {
+  branchA = branchB = nullptr;
+  if (!branch || !newBus || !(percent > 0 && percent < 100) || branch->IsTransformer()) return false;
+  const double p = percent / 100.0;
+  auto part = [&](TBus* from, TBus* to, double share) {
+    auto* line = new TTRLine(from, to, branch->GetCircuit(), branch->GetStatusByte(), KyBranchDeviceLine);
+    line->SetR(branch->GetR() * share);
+    line->SetX(branch->GetX() * share);
+    line->SetLength(branch->GetLength() * share);
+    line->SetRatings(branch->GetRatings());
+    line->SetIsSeriesCap(branch->IsSeriesCap());
+    line->SetLimitGroup(branch->GetLimitGroup());
+    // The charging splits by the same share (mode 1 asks for it; the other modes too
+    // until line shunts at the new bus are made).
+    (void)mode;
+    line->SetB(branch->GetB() * share);
+    line->SetG(branch->GetG() * share);
+    return InsertBranch(line) ? line : nullptr;
+  };
+  branchA = part(branch->GetFromBus(), newBus, p);
+  branchB = part(newBus, branch->GetToBus(), 1 - p);
+  lastSplitBus_ = newBus->GetBusNum();
+  return branchA && branchB;
+}
+
+void TPowerSystem::OpenAllBranches(std::vector<TTRLine*>* list, std::vector<std::uint8_t>* statuses) {
+  for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+    if (!b->GetFromBus()->IsConnected() || !b->GetToBus()->IsConnected()) continue;
+    if (list && !b->IsOpen()) {
+      list->push_back(b);
+      if (statuses) statuses->push_back(b->GetStatusByte());
+    }
+    b->SetOpen();
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Buses
+
+bool TPowerSystem::CanMergeBuses(const std::vector<TBus*>& buses) const {
+  auto refuse = [](const char* first, const char* second, int number) {
+    const std::u16string text = GetMsgText("PowerSystem", std::string("KYS_Msg_BusisaterminalbusofaDClineBusesarenotmergedBusisat") + first) +
+                                UTF8ToWide(std::to_string(number)) +
+                                GetMsgText("PowerSystem", std::string("KYS_Msg_BusisaterminalbusofaDClineBusesarenotmergedBusisat") + second);
+    KyShowMessage(text, true);
+    return false;
+  };
+  for (const TBus* bus : buses) {
+    for (const TDCLine* line : dcLines_)
+      if (line->GetRectifierBus() == bus || line->GetInverterBus() == bus) return refuse(":1", ":2", bus->GetBusNum());
+    for (const TConnection& c : bus->Connections())
+      if (c.Kind == KyConnectionMultiTerminalDC) return refuse(":3", ":4", bus->GetBusNum());
+  }
+  return true;
+}
+
+void TPowerSystem::MergeBuses(const std::vector<TBus*>& buses, TBus* keptBus) {
+  if (!keptBus) return;
+  auto listed = [&buses](const TBus* bus) { return std::find(buses.begin(), buses.end(), bus) != buses.end(); };
+  for (TBus* bus : buses) {
+    if (bus == keptBus) continue;
+    if (bus->GetBusType() == KyBusTypeSlack) keptBus->SetBusType(KyBusTypeSlack);
+    const std::vector<TGen*> gens = bus->Generators();
+    for (TGen* gen : gens) gen->MoveToBus(keptBus, nullptr);
+    const std::vector<TBusLoad*> loads = bus->Loads();
+    for (TBusLoad* load : loads) {
+      if (keptBus->FindLoadWithID(load->GetID())) load->SetID(keptBus->GetUniqueLoadID(load->GetID()));
+      load->MoveToBus(keptBus);
+    }
+    const std::vector<TSwitchedSHunt*> shunts = bus->SwitchedShunts();
+    for (TSwitchedSHunt* shunt : shunts) {
+      TSwitchedShuntList(*bus).RemoveShunt(shunt);
+      if (keptBus->FindSwitchedShunt(shunt->GetID()))
+        shunt->SetIDText(keptBus->GetUniqueSwitchedShuntID(shunt->GetID()));
+      shunt->SetBus(keptBus);
+      TSwitchedShuntList(*keptBus).AddShunt(shunt);
+    }
+    // Branches to the kept bus or to another merged bus stay; the others move their end.
+    for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+      const bool atFrom = b->GetFromBus() == bus;
+      if (!atFrom && b->GetToBus() != bus) continue;
+      const TBus* far = atFrom ? b->GetToBus() : b->GetFromBus();
+      if (far == keptBus || listed(far)) continue;
+      if (atFrom)
+        b->SetFromBus(keptBus);
+      else
+        b->SetToBus(keptBus);
+    }
+  }
+  SortAllTables();
+}
+
+// ---------------------------------------------------------------------------------------
+// Switched shunts for writers that allow one shunt per bus
+
+bool TPowerSystem::CombineSwitchedShunts(int& combinedCount) {
+  combinedCount = 0;
+  bool any = false;
+  for (TBus* bus : buses_) {
+    std::vector<TSwitchedSHunt*> free;
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts())
+      if (!IsObjectReferenced(shunt)) free.push_back(shunt);
+    if (bus->SwitchedShuntCount() < 2 || free.size() < 2) continue;
+    any = true;
+    const auto on = std::find_if(free.begin(), free.end(), [](const TSwitchedSHunt* s) { return s->GetStatus(); });
+    const TSwitchedSHunt* reference = on != free.end() ? *on : free.front();
+    std::array<float, 10> noMvar{};
+    std::array<std::int16_t, 10> noSteps{};
+    auto* combined = new TSwitchedSHunt(bus, reference->GetRegBus(), reference->GetStatusByte(),
+                                        reference->GetControlMode(), 0, reference->GetVHigh(),
+                                        reference->GetVLow(), 0, noMvar, noSteps, false, reference->GetID(),
+                                        reference->GetRegulates(), 0, 0, 0);
+    std::vector<TSwitchedShuntBlock> blocks;
+    float mvar = 0;
+    std::uint8_t mode = 0;
+    for (TSwitchedSHunt* shunt : free) {
+      const std::vector<TSwitchedShuntBlock> own = shunt->GetBlocks();
+      if (own.empty())
+        blocks.push_back({1, shunt->GetNominalMvar()});
+      else
+        blocks.insert(blocks.end(), own.begin(), own.end());
+      if (shunt->GetStatus()) mvar += shunt->GetNominalMvar();
+      if (shunt->GetControlMode() < 3) mode = std::max(mode, shunt->GetControlMode());
+      ++combinedCount;
+    }
+    if (blocks.size() > 10) blocks.resize(10);
+    combined->SetBlocks(blocks);
+    combined->MergeEqualBlocks(false);
+    combined->SetNominalMvar(mvar);
+    combined->SetControlMode(mode, false);
+    TCombinedShunts saved;
+    saved.Bus = bus;
+    saved.Original = bus->SwitchedShunts();
+    saved.Combined = combined;
+    std::vector<TSwitchedSHunt*> list{combined};
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts())
+      if (std::find(free.begin(), free.end(), shunt) == free.end()) list.push_back(shunt);
+    bus->SwitchedShuntList() = std::move(list);
+    combinedShunts_.push_back(std::move(saved));
+  }
+  return any;
+}
+
+void TPowerSystem::UncombineSwitchedShunts() {
+  for (TCombinedShunts& saved : combinedShunts_) {
+    saved.Bus->SwitchedShuntList() = std::move(saved.Original);
+    delete saved.Combined;
+  }
+  combinedShunts_.clear();
 }
 
 // ---------------------------------------------------------------------------------------
