@@ -1,0 +1,65 @@
+// State snapshots of cases without some element kinds, and of a consolidated case whose
+// buses merged into another one keep their own records.
+#include <gtest/gtest.h>
+
+#include "case/OPFSystem.h"
+#include "case/SystemState.h"
+#include "network/CaseBuilder.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Island.h"
+#include "options/SolutionOptions.h"
+
+namespace ky {
+namespace system_state_chains_test {
+
+// A case without generators, DC lines or super areas: empty records for those kinds, the
+// rest comes back.
+TEST(SystemStateChainsTest, KindsACaseLacksGiveEmptyRecords) {
+  TOPFSystem ps("Bare");
+  for (int n : {1, 2}) test::AddTestBus(ps, n, test::TTestBus().AtVoltage(1.0 + 0.01 * n, 0));
+  test::AddTestLine(ps, ps.GetBusByNumber(1), ps.GetBusByNumber(2), 0.1);
+  TSystemState state(ps, true);
+  EXPECT_TRUE(state.GenStates().empty());
+  state.Capture(true, false);
+  ps.GetBusByNumber(2)->SetVoltPolar(0.5, 0.1);
+  ps.FirstBranch()->SetStatus(0);
+  state.Restore(true, true, true);
+  EXPECT_EQ(ps.GetBusByNumber(2)->GetVoltPU(), 1.02);
+  EXPECT_EQ(ps.GetBusByNumber(2)->GetAngleRad(), 0.0);
+  EXPECT_FALSE(ps.FirstBranch()->IsOpen());
+  EXPECT_EQ(ps.GenCount(), 0);
+}
+
+// A bus consolidation took out, without an island and captured so, counts as a change of
+// the island structure: the restore determines the islands again. Without such a bus the
+// islands stay.
+TEST(SystemStateChainsTest, AConsolidatedAwayBusWithoutIslandRerunsTheIslandSearch) {
+  for (bool consolidate : {false, true}) {
+    TTesSolutionOptions::setSEOUseConsolidation(true);
+    TOPFSystem ps("Breakers");
+    for (int n : {1, 2, 3}) test::AddTestBus(ps, n, test::TTestBus().OfType(n == 1 ? 3 : 0));
+    test::AddTestGen(ps, ps.GetBusByNumber(1), "1", 0.5F);
+    ps.InsertBranch(new TTRLine(ps.GetBusByNumber(1), ps.GetBusByNumber(2), "1", 1, KyBranchDeviceBreaker));
+    test::AddTestLine(ps, ps.GetBusByNumber(1), ps.GetBusByNumber(3), 0.1);
+    ps.RebuildBranchList(false);
+    if (consolidate) ps.Consolidate(false);
+    ps.DetermineIslands(true, true);
+    ASSERT_EQ(ps.RemovedBuses().size(), consolidate ? 1U : 0U);
+    if (consolidate) ps.RemovedBuses().front()->SetIsland(nullptr);
+    TSystemState state(ps, false);
+    state.Capture(false, false);
+    TIsland* island = ps.GetBusByNumber(3)->GetIsland();
+    ASSERT_TRUE(island);
+    island->AGCWarningGiven = true;  // a mark only the present island object carries
+    state.Restore(false, false, false);
+    ASSERT_TRUE(ps.GetBusByNumber(3)->GetIsland());
+    EXPECT_EQ(ps.GetBusByNumber(3)->GetIsland()->AGCWarningGiven, !consolidate) << consolidate;
+    if (consolidate) ps.Expand(false);
+    TTesSolutionOptions::setSEOUseConsolidation(false);
+  }
+}
+
+}  // namespace system_state_chains_test
+}  // namespace ky
