@@ -393,8 +393,10 @@ void TCTGSet::RunParallel(IKyCTGProgressSink* progress, int workerRequest, int s
     running_.push_back(
         std::make_unique<TCTGSolveThread>(*this, *privateCopy_, workerLists_[1], 2, solutionMethod));
   notify(KyMsgCTGListRefresh);
+  parallelRunActive_ = true;
   for (auto& worker : running_) worker->Start();
   WaitForWorkers(progress);
+  parallelRunActive_ = false;
 
   endTime_ = NowAsDateTime();
   runMilliseconds_ =

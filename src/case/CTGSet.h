@@ -235,6 +235,9 @@ class TCTGSet {
   // CTGSet.cpp. Returns when every worker ended. The run state must be 1 (running) when
   // it is called for a new run.
   void RunParallel(IKyCTGProgressSink* progress, int workerRequest, int solutionMethod);
+  // True while workers run: nothing but the workers may change the case or the records
+  // then (the progress sink's handlers read the counters only).
+  bool IsParallelRunActive() const { return parallelRunActive_.load(); }
   // Asks every running worker to stop after its present contingency (any thread).
   void StopParallelRun();
   bool StopAllRequested() const { return stopAll_.load(); }
@@ -285,6 +288,7 @@ class TCTGSet {
   std::array<std::vector<TCtgRec*>, 2> workerLists_;
   std::unique_ptr<TPowerSystem> privateCopy_;
   std::atomic<bool> stopAll_{false};
+  std::atomic<bool> parallelRunActive_{false};
   // The running workers; ended workers wait in the queue until the waiting thread frees
   // them.
   std::vector<std::unique_ptr<TCTGSolveThread>> running_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "case/CTGSet.h"
+#include "network/records/ConnStatus.h"
 #include "case/OPFSystem.h"
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
@@ -1084,6 +1085,31 @@ bool ReadContingencySet(TNativeCaseReadContext& c) {
   return c.Case.CTGSet().LoadFromStream(c.Stream, &c.ErrorText);
 }
 
+// Connection status records: a count, then each 15-byte record (nothing stored while there
+// are none).
+bool WriteConnectionStatus(TNativeCaseWriteContext& c) {
+  const TConnStatusList& list = c.Case.ConnStatusList();
+  if (list.Count() == 0) return true;
+  c.Stream.WriteValue(static_cast<std::int32_t>(list.Count()));
+  for (int k = 0; k < list.Count(); ++k) list.Get(k)->WriteToStream(c.Stream);
+  return true;
+}
+
+bool ReadConnectionStatus(TNativeCaseReadContext& c) {
+  if (c.Stream.Remaining() == 0) return true;
+  std::int32_t count = 0;
+  if (!c.Stream.ReadValue(count) || count < 0 || count > c.Stream.Remaining() / 15) {
+    c.ErrorText = "the connection status block names more records than it holds";
+    return false;
+  }
+  for (std::int32_t k = 0; k < count; ++k) {
+    auto record = TConnStatus::CreateFromStream(c.Stream, &c.Case, &c.ErrorText);
+    if (!record) return false;
+    c.Case.ConnStatusList().Add(std::move(record));
+  }
+  return true;
+}
+
 // The OPF solution state: stored while the case holds OPF variables.
 bool WriteOPFState(TNativeCaseWriteContext& c) {
   const auto* opf = dynamic_cast<const TOPFSystem*>(&c.Case);
@@ -1142,6 +1168,8 @@ void RegisterNativeCaseFileBlocks() {
     RegisterNativeCaseBlock(Block(block::ContingencySet, "contingency set", 0, WriteContingencySet,
                                   ReadContingencySet));
     RegisterNativeCaseBlock(Block(block::OPFState, "OPF solution state", 67, WriteOPFState, ReadOPFState));
+    RegisterNativeCaseBlock(Block(block::ConnectionStatus, "connection status records", 0,
+                                  WriteConnectionStatus, ReadConnectionStatus));
     RegisterNativeCaseBlock(Block(block::XFCorrections, "impedance correction tables", 0,
                                   WriteXFCorrections, ReadXFCorrections));
     RegisterNativeCaseBlock(Block(block::Schedules, "load schedules", 0, WriteSchedules, ReadSchedules));

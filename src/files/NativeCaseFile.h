@@ -108,6 +108,7 @@ inline constexpr std::int32_t BusHubs = 460;
 inline constexpr std::int32_t TransmissionCorridors = 470;
 inline constexpr std::int32_t TransientStability = 480;
 inline constexpr std::int32_t ContingencySet = 485;  // the case's contingency set
+inline constexpr std::int32_t ConnectionStatus = 487;  // connection status records
 inline constexpr std::int32_t SupplementalClassifications = 490;  // from version 170
 inline constexpr std::int32_t SupplementalData = 495;             // from version 170
 // Case-wide lists.

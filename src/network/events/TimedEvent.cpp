@@ -1,7 +1,10 @@
 // Timed events (see TimedEvent.h).
 #include "network/events/TimedEvent.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "network/events/EventKeywords.h"
 
 namespace ky {
 
@@ -94,11 +97,33 @@ TFormZoomPanEvent::TFormZoomPanEvent(std::uint8_t kind, std::uint8_t action, lon
   FormName = std::string(formName.substr(0, 255));
 }
 
+TInsertBusEvent::TInsertBusEvent(long double time, std::int32_t busNumber, std::string_view name,
+                                 const std::array<float, 3>& values,
+                                 const std::array<std::int16_t, 2>& integers, TEvent** chain, bool insert)
+    : TEvent(1, 0, busNumber, 0, {}, nullptr, time, static_cast<std::uint8_t>(FindEventActionKeyword("INSERT")),
+             0, 0, chain, insert),
+      Name(name), Values(values), Integers(integers) {}
+
+TInsertGenEvent::TInsertGenEvent(long double time, std::int32_t busNumber, std::string_view id,
+                                 const std::array<float, 9>& values,
+                                 const std::array<std::int32_t, 2>& integers, TEvent** chain, bool insert)
+    : TEvent(5, 0, busNumber, 0, id, nullptr, time, static_cast<std::uint8_t>(FindEventActionKeyword("INSERT")),
+             0, 0, chain, insert),
+      Values(values), Integers(integers) {}
+
+TInsertLineEvent::TInsertLineEvent(long double time, std::int32_t fromBus, std::int32_t toBus,
+                                   std::string_view circuit, const std::array<float, 8>& values,
+                                   TEvent** chain, bool insert)
+    : TEvent(6, 0, fromBus, toBus, circuit, nullptr, time,
+             static_cast<std::uint8_t>(FindEventActionKeyword("INSERT")), 0, 0, chain, insert),
+      Values(values) {}
+
 TJoinLineEvent::TJoinLineEvent(long double time, std::int32_t key1, std::int32_t key2,
                                std::string_view circuit, std::int32_t secondFrom,
                                std::int32_t secondTo, std::string_view secondCircuit,
                                TEvent** chain, bool insert)
-    : TEvent(6, 0, key1, key2, secondCircuit, nullptr, time, 0, 0, 0, chain, insert),
+    : TEvent(6, 0, key1, key2, secondCircuit, nullptr, time,
+             static_cast<std::uint8_t>(FindEventActionKeyword("JOIN")), 0, 0, chain, insert),
       FirstCircuit(CutID(circuit)), SecondFrom(secondFrom), SecondTo(secondTo) {}
 
 }  // namespace ky

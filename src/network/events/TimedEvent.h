@@ -10,6 +10,7 @@
 // freed event.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -121,6 +122,34 @@ class TFormZoomPanEvent : public TFormEvent {
   std::int32_t ZoomC = 0;
   std::uint8_t ZoomFlag = 0;
   std::string ZoomText;
+};
+
+// Events that insert an element: the base gets no element and values 0; the new element's
+// values are the event's own.
+class TInsertBusEvent : public TEvent {
+ public:
+  TInsertBusEvent(long double time, std::int32_t busNumber, std::string_view name,
+                  const std::array<float, 3>& values, const std::array<std::int16_t, 2>& integers,
+                  TEvent** chain, bool insert);
+  std::string Name;
+  std::array<float, 3> Values{};
+  std::array<std::int16_t, 2> Integers{};
+};
+
+class TInsertGenEvent : public TEvent {
+ public:
+  TInsertGenEvent(long double time, std::int32_t busNumber, std::string_view id,
+                  const std::array<float, 9>& values, const std::array<std::int32_t, 2>& integers,
+                  TEvent** chain, bool insert);
+  std::array<float, 9> Values{};
+  std::array<std::int32_t, 2> Integers{};
+};
+
+class TInsertLineEvent : public TEvent {
+ public:
+  TInsertLineEvent(long double time, std::int32_t fromBus, std::int32_t toBus, std::string_view circuit,
+                   const std::array<float, 8>& values, TEvent** chain, bool insert);
+  std::array<float, 8> Values{};
 };
 
 class TJoinLineEvent : public TEvent {

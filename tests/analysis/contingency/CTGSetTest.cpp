@@ -16,6 +16,7 @@
 #include "case/OPFSystem.h"
 #include "case/SystemState.h"
 #include "files/CaseCopy.h"
+#include "network/records/ConnStatus.h"
 #include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -31,18 +32,22 @@ namespace ctg_set_test {
 // Records the messages of a run; may stop the run at the first progress message.
 class TRecordingProgress : public IKyCTGProgressSink {
  public:
-  explicit TRecordingProgress(TCTGSet* stopAtFirst = nullptr) : stop_(stopAtFirst) {}
+  explicit TRecordingProgress(TCTGSet* stopAtFirst = nullptr, TCTGSet* watched = nullptr)
+      : stop_(stopAtFirst), set_(watched) {}
   void Notify(std::uint32_t message) override {
     messages.push_back(message);
+    if (set_ && message == KyMsgCTGProgress) activeDuringProgress = activeDuringProgress && set_->IsParallelRunActive();
     if (stop_ && message == KyMsgCTGProgress) stop_->StopParallelRun();
   }
   int Count(std::uint32_t message) const {
     return static_cast<int>(std::count(messages.begin(), messages.end(), message));
   }
   std::vector<std::uint32_t> messages;
+  bool activeDuringProgress = true;
 
  private:
   TCTGSet* stop_;
+  TCTGSet* set_;
 };
 
 // The outcome of one contingency, compared between runs.
@@ -103,9 +108,12 @@ TEST_F(CTGSetTest, TwoWorkersGiveTheSerialResults) {
   EXPECT_GT(violations, 0);
   EXPECT_EQ(total, violations);
 
-  TRecordingProgress progress;
+  TRecordingProgress progress(nullptr, &set);
   Run(set, 2, &progress);
   ASSERT_EQ(set.GetRunState(), KyCTGRunFinished);
+  // Every progress message came while the run was marked active, and the mark is gone.
+  EXPECT_TRUE(progress.activeDuringProgress);
+  EXPECT_FALSE(set.IsParallelRunActive());
   const std::vector<TOutcome> parallel = Outcomes(set);
   ASSERT_EQ(parallel.size(), serial.size());
   for (std::size_t k = 0; k < serial.size(); ++k) {
@@ -263,10 +271,13 @@ TEST_F(CTGSetTest, ASavedSetReadsBackIdle) {
   EXPECT_TRUE(read.Get(1)->GetSkip());
   EXPECT_EQ(read.Get(2)->Actions().size(), 1U);
   EXPECT_EQ(read.Get(2)->Actions()[0].FromBus, set.Get(2)->Actions()[0].FromBus);
-  // The native case file keeps the set too.
+  // The native case file keeps the set too, and the connection status records.
+  ps_.ConnStatusList().Add(std::make_unique<TConnStatus>(&ps_, 8, 1, 2, "1"));
   std::unique_ptr<TOPFSystem> copy = CopyCaseThroughStream(ps_, &error);
   ASSERT_TRUE(copy) << error;
   EXPECT_EQ(copy->CTGSet().Count(), 3);
+  ASSERT_TRUE(copy->GetConnStatus(8));
+  EXPECT_EQ(copy->GetConnStatus(8)->GetBranch(), copy->FirstBranch());
   EXPECT_EQ(copy->CTGSet().GetRunState(), KyCTGRunIdle);
   // Every shorter stream is refused with a reason, never read past its end.
   const std::int64_t size = stream.Size();

@@ -35,6 +35,11 @@ TEST(TimedEventTest, ChainIsOrderedByTimeWithEqualTimesInCreationOrder) {
   EXPECT_EQ(Values(chain), (std::vector<float>{4, 2, 1, 3}));
   // An event without a chain stays out of it.
   TEvent loose(1, 0, 0, 0, "ABC", nullptr, 0, 1, 9, 0, &chain, false);
+  // Insert events keep the new element's values; the base gets the INSERT action.
+  TInsertGenEvent gen(2, 7, "123", {1, 2, 3, 4, 5, 6, 7, 8, 9}, {1, 2}, nullptr, false);
+  EXPECT_EQ(gen.Action, FindEventActionKeyword("INSERT"));
+  EXPECT_EQ(gen.ID, "12");
+  EXPECT_EQ(gen.Values[8], 9);
   EXPECT_EQ(loose.ID, "AB");
   EXPECT_EQ(Values(chain).size(), 4U);
 }
