@@ -23,6 +23,8 @@
 #include "network/events/TimedValueChange.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusHub.h"
+#include "network/groups/TransmissionCorridor.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/MWTransaction.h"
 #include "network/groups/OwnerObject.h"
@@ -204,6 +206,18 @@ TPowerSystem* TPowerSystem::CopyCaseTo(TPowerSystem& target, bool buildYBus, boo
     buffer.SetPosition(0);
     if (auto copy = TInterface::CreateFromStream(buffer, KyCaseFileVersion, &target, false, &reason))
       target.AddInterface(std::move(copy));
+  }
+  {
+    TKyMemoryStream hubs;
+    if (BusHubs().SaveToStream(hubs, KyCaseFileVersion, &reason)) {
+      hubs.SetPosition(0);
+      target.BusHubs().ReadFromStream(hubs, KyCaseFileVersion, &reason);
+    }
+    TKyMemoryStream corridors;
+    if (Corridors().SaveToStream(corridors, &reason)) {
+      corridors.SetPosition(0);
+      target.Corridors().ReadFromStream(corridors, &reason);
+    }
   }
   for (const auto& group : InjectionGroups()) {
     TKyMemoryStream buffer;

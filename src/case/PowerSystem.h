@@ -1348,6 +1348,12 @@ class TPowerSystem : public TKyDataModel {
   // bus needed it. UncombineSwitchedShunts gives every bus its shunts back.
   bool CombineSwitchedShunts(int& combinedCount);
   void UncombineSwitchedShunts();
+  // Every switched shunt orders its blocks and drops those of 0 Mvar per step.
+  void RemoveZeroSwitchedShuntBlocks();
+  // Buses of the external system.
+  int CountExternalBuses() const;
+  // True when the list holds a generator whose selection flag is set.
+  static bool ListHasFlaggedGen(const std::vector<TKyObject*>& list);
   // The connection status records, ascending by number, and the first of a number.
   TConnStatusList& ConnStatusList();
   TConnStatus* GetConnStatus(std::int32_t number);

@@ -219,6 +219,29 @@ void TPowerSystem::UncombineSwitchedShunts() {
   combinedShunts_.clear();
 }
 
+void TPowerSystem::RemoveZeroSwitchedShuntBlocks() {
+  for (TBus* bus : buses_)
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
+      shunt->SortBlocks();
+      std::vector<TSwitchedShuntBlock> blocks = shunt->GetBlocks();
+      std::erase_if(blocks, [](const TSwitchedShuntBlock& b) { return b.MvarPerStep == 0; });
+      shunt->SetBlocks(blocks);
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Counts and small loops
+
+int TPowerSystem::CountExternalBuses() const {
+  return static_cast<int>(std::count_if(buses_.begin(), buses_.end(), [](const TBus* b) { return b->IsExternal(); }));
+}
+
+bool TPowerSystem::ListHasFlaggedGen(const std::vector<TKyObject*>& list) {
+  return std::any_of(list.begin(), list.end(), [](const TKyObject* o) {
+    return dynamic_cast<const TGen*>(o) != nullptr && o->GetSelected();
+  });
+}
+
 // ---------------------------------------------------------------------------------------
 // Connection status records and bus data keys
 

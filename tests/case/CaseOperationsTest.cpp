@@ -112,6 +112,10 @@ TEST(CombineSwitchedShuntsTest, ThreeShuntsAreWrittenAsOneAndComeBack) {
   EXPECT_EQ(blocks[2].Steps, 3);
   ps.UncombineSwitchedShunts();
   EXPECT_EQ(bus->SwitchedShunts(), original);
+  // Blocks of no Mvar go.
+  original[0]->SetBlocks({{2, 0.1F}, {3, 0.0F}, {1, 0.2F}});
+  ps.RemoveZeroSwitchedShuntBlocks();
+  EXPECT_EQ(original[0]->GetBlocks(), (std::vector<TSwitchedShuntBlock>{{2, 0.1F}, {1, 0.2F}}));
 }
 
 }  // namespace case_operations_test
