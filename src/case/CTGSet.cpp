@@ -16,6 +16,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/interfaces/Interface.h"
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
@@ -274,6 +275,13 @@ void TCTGSet::PrepareReferenceValues() {
     const double to = b->GetMVAFlowAtBus(b->GetToBus(), dc);
     refFlows_.push_back(static_cast<float>(lower ? std::min(from, to) : std::max(from, to)));
   }
+  // Interfaces: the MW flow counting contingent elements as the case does for
+  // contingency analysis, in display MW.
+  refInterfaceFlows_.clear();
+  const bool contingent = case_.UseContingentInterfaceElements(4);
+  for (const auto& interface : case_.Interfaces())
+    refInterfaceFlows_.push_back(static_cast<float>(
+        interface->GetFlow(0, contingent, nullptr, 1, dc, 2) * TTesSolutionOptions::getSBase()));
 }
 
 void TCTGSet::ClearAllResults() {

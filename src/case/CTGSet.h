@@ -216,11 +216,14 @@ class TCTGSet {
   // ---- Reference values ----
   bool GetReferenceValuesStored() const { return referenceValuesStored_; }
   void SetReferenceValuesStored(bool value) { referenceValuesStored_ = value; }
-  // Each bus's voltage and each branch's monitored flow (MVA) at the present solution.
+  // Each bus's voltage, each branch's monitored flow (MVA) and each interface's flow (MW)
+  // at the present solution.
   void PrepareReferenceValues();
   // By bus table slot - 1, and by branch list position.
   const std::vector<float>& ReferenceVoltages() const { return refVoltages_; }
   const std::vector<float>& ReferenceFlows() const { return refFlows_; }
+  // By interface list position, MW.
+  const std::vector<float>& ReferenceInterfaceFlows() const { return refInterfaceFlows_; }
   // Forgets every record's results and the run's counters.
   void ClearAllResults();
 
@@ -285,6 +288,7 @@ class TCTGSet {
   bool referenceValuesStored_ = false;
   std::vector<float> refVoltages_;
   std::vector<float> refFlows_;
+  std::vector<float> refInterfaceFlows_;
   std::array<std::vector<TCtgRec*>, 2> workerLists_;
   std::unique_ptr<TPowerSystem> privateCopy_;
   std::atomic<bool> stopAll_{false};

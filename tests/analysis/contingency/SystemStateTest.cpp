@@ -338,6 +338,44 @@ TEST_F(SystemStateTest, RebuildingTheJacobianFollowsTheDCApproximation) {
   }
 }
 
+// The partial restores put back only their own kinds.
+TEST_F(SystemStateTest, PartialRestoresTouchOnlyTheirKinds) {
+  TSystemState state(ps_, false);
+  state.Capture(false, false);
+  TGen* gen = ps_.GetGenByBusAndID(2, "1");
+  TTRLine* branch = ps_.FirstBranch();
+  const float mw = gen->GetGenMW();
+  const bool agc = gen->GetAGC();
+  gen->SetStatus(0);
+  gen->SetMW(mw + 1);
+  gen->SetAGC(!agc);
+  branch->SetStatus(0);
+  state.RestoreStatuses();
+  EXPECT_EQ(gen->GetGenStatus(), 1);
+  EXPECT_TRUE(branch->IsClosed());
+  EXPECT_EQ(gen->GetGenMW(), mw + 1);  // not a status
+  EXPECT_EQ(gen->GetAGC(), !agc);      // not a status either
+  std::string ignored;
+  TTesSolutionOptions::setMaxItr(0, 9, ignored);
+  state.RestoreControlFlags();
+  EXPECT_EQ(gen->GetAGC(), agc);
+  EXPECT_EQ(TTesSolutionOptions::getMaxItr(0), TesSolutionFactory.MaxItr[0]);
+  EXPECT_EQ(gen->GetGenMW(), mw + 1);
+}
+
+TEST_F(SystemStateTest, OPFGeneratorStatesKeepMWLimits) {
+  TOPFSystemState state(ps_);
+  state.Capture();
+  EXPECT_EQ(state.Count(), ps_.GenCount());
+  TGen* gen = ps_.GetGen(1);
+  const float max = gen->GetMWMax();
+  gen->SetMWMax(max + 5);
+  gen->SetMWMin(-3);
+  state.Restore();
+  EXPECT_EQ(gen->GetMWMax(), max);
+  EXPECT_EQ(gen->GetMWMin(), 0.0F);
+}
+
 // Devices, groups and records deleted after the capture are left out of the restore; the
 // others come back.
 TEST_F(SystemStateTest, RestoreSkipsWhatWasDeletedSinceTheCapture) {
