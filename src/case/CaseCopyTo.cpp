@@ -9,6 +9,7 @@
 #include "case/BusJacobianMatrix.h"
 #include "case/LimitSet.h"
 #include "case/OPFSystem.h"
+#include "case/TimedChanges.h"
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
@@ -20,7 +21,6 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/events/TimedEvent.h"
-#include "network/events/TimedValueChange.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusHub.h"
@@ -239,14 +239,43 @@ TPowerSystem* TPowerSystem::CopyCaseTo(TPowerSystem& target, bool buildYBus, boo
   return &target;
 }
 
+void TPowerSystem::SetTimedValueChanges(std::unique_ptr<TTimedValueChange> chain) {
+  delete timedChanges_;
+  timedChanges_ = chain.release();
+}
+
 void TPowerSystem::CopyTimedValueChangesTo(TPowerSystem& target) const {
-  FreeTimedValueChanges(target.timedChanges_);
-  target.timedChanges_ = CopyTimedValueChanges(timedChanges_);
+  // Each record whole, the order kept.
+  std::unique_ptr<TTimedValueChange> first;
+  std::unique_ptr<TTimedValueChange>* tail = &first;
+  for (const TTimedValueChange* c = timedChanges_; c; c = c->Next.get()) {
+    auto copy = std::make_unique<TTimedValueChange>();
+    copy->Target = c->Target ? target.FindBranchCopy(c->Target) : nullptr;
+    copy->Index = c->Index;
+    copy->StartTime = c->StartTime;
+    copy->EndTime = c->EndTime;
+    copy->StartValue = c->StartValue;
+    copy->EndValue = c->EndValue;
+    copy->Kind = c->Kind;
+    *tail = std::move(copy);
+    tail = &(*tail)->Next;
+  }
+  target.SetTimedValueChanges(std::move(first));
 }
 
 void TPowerSystem::FreeTimedChangesAndEvents() {
-  FreeTimedValueChanges(timedChanges_);
+  // The chain's records free their followers one by one, not recursively.
+  std::unique_ptr<TTimedValueChange> chain(timedChanges_);
+  timedChanges_ = nullptr;
+  while (chain) chain = std::move(chain->Next);
   FreeEventChain(eventChain_);
+}
+
+TTRLine* TPowerSystem::FindBranchCopy(const TTRLine* branch) const {
+  // The copy of a branch of this case's source: the branch that links back to it.
+  for (TTRLine* b = branchHead_; b; b = b->NextBranch())
+    if (b->FirstCopyLink() == branch) return b;
+  return nullptr;
 }
 
 void TPowerSystem::ClearTwinLinks(bool ofCopy) {

@@ -1375,11 +1375,16 @@ class TPowerSystem : public TKyDataModel {
   // the elements of the case this one was copied from forget their copies.
   void ClearTwinLinks(bool ofCopy);
   // The chain of timed events, ordered by time (events made with this head as their chain
-  // join it), and the chain of timed value changes; the case frees both.
+  // join it), and the chain of timed value changes (case/TimedChanges.h); the case frees
+  // both.
   TEvent*& EventChain() { return eventChain_; }
-  TTimedValueChange*& TimedValueChanges() { return timedChanges_; }
+  const TTimedValueChange* TimedValueChanges() const { return timedChanges_; }
+  // Takes the chain (the one held before is freed).
+  void SetTimedValueChanges(std::unique_ptr<TTimedValueChange> chain);
   // The target gets its own copy of the timed value changes; its event chain stays empty.
   void CopyTimedValueChangesTo(TPowerSystem& target) const;
+  // The branch of this case copied from Branch (null when none).
+  TTRLine* FindBranchCopy(const TTRLine* branch) const;
   void FreeTimedChangesAndEvents();
   // The results of the case's last LP OPF solution (made on first use).
   TOPFSolutionSummary& OPFSummary();

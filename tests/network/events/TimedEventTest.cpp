@@ -1,5 +1,5 @@
 // Timed events in the case's chain, window placement in percent, the event keyword tables,
-// timed value changes, ordered schedules and the admittance matrix base.
+// the copy of timed value changes, ordered schedules and the admittance matrix base.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +9,8 @@
 #include "network/YBusMatrixPrimative.h"
 #include "network/events/EventKeywords.h"
 #include "network/events/TimedEvent.h"
-#include "network/events/TimedValueChange.h"
+#include "case/TimedChanges.h"
+#include "network/events/OrderedSchedule.h"
 
 namespace ky {
 namespace timed_event_test {
@@ -88,37 +89,21 @@ TEST_P(Keywords, AreFoundByExactText) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Keywords, ::testing::ValuesIn(kKeywordRows));
 
-struct TChangeRow {
-  long double start, end, t, expected;
-};
-
-const TChangeRow kChangeRows[] = {
-    {0, 10, -1, 2},  {0, 10, 5, 4}, {0, 10, 11, 6},
-    {5, 5, 5, 2},    {5, 5, 4, 2},  {5, 5, 6, 6},  // equal times: start value up to then
-};
-
-class TimedChange : public ::testing::TestWithParam<TChangeRow> {};
-
-TEST_P(TimedChange, InterpolatesBetweenItsTimes) {
-  TTimedValueChange c;
-  c.Init(1, nullptr, 0, GetParam().start, GetParam().end, 2, 6, 0);
-  EXPECT_EQ(c.ValueAt(GetParam().t), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rows, TimedChange, ::testing::ValuesIn(kChangeRows));
-
 TEST(TimedValueChangeTest, TheCaseCopiesItsChangesButNotItsEvents) {
   TOPFSystem source("Source");
+  std::unique_ptr<TTimedValueChange> chain;
   for (int k = 3; k >= 1; --k) {
-    auto* c = new TTimedValueChange;
-    c->Init(k, source.TimedValueChanges(), 0, 0, 1, k, k, 0);
-    source.TimedValueChanges() = c;
+    auto c = std::make_unique<TTimedValueChange>();
+    c->Index = k;
+    c->Next = std::move(chain);
+    chain = std::move(c);
   }
+  source.SetTimedValueChanges(std::move(chain));
   new TEvent(1, 0, 0, 0, "1", nullptr, 1, 1, 0, 0, &source.EventChain(), true);
   TOPFSystem target("Target");
   source.CopyCaseTo(target, false, false, false);
   std::vector<int> targets;
-  for (const TTimedValueChange* c = target.TimedValueChanges(); c; c = c->Next) targets.push_back(c->Target);
+  for (const TTimedValueChange* c = target.TimedValueChanges(); c; c = c->Next.get()) targets.push_back(c->Index);
   EXPECT_EQ(targets, (std::vector<int>{1, 2, 3}));
   EXPECT_NE(target.TimedValueChanges(), source.TimedValueChanges());
   EXPECT_EQ(target.EventChain(), nullptr);
