@@ -290,6 +290,18 @@ void TCTGSet::ClearAllResults() {
   current_ = nullptr;
 }
 
+void TCTGSet::FilterViolationsByPercent(double percent) {
+  for (const auto& r : records_)
+    for (TCtgViolation& v : r->MutableViolations())
+      if ((v.Kind == 0 || v.Kind == 3) && !(std::fabs(v.Value) > percent)) v.Counted = false;
+  SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+}
+
+void TCTGSet::ClearStoredLODFs() {
+  lodfStored_ = false;
+  monitoredSignature_ = caseSignature_ = 0;
+}
+
 // ---- One contingency ----
 
 void TCTGSet::SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method) {
@@ -472,9 +484,9 @@ void TCTGSet::SaveToStream(TKyStream& stream) const {
   stream.WriteValue(std::int32_t{0});  // blocks
   TCtgRec("").SaveToStream(stream);    // global actions
   if (lodf) {
-    stream.WriteValue(std::uint8_t{0});
-    stream.WriteValue(0.0);
-    stream.WriteValue(0.0);
+    stream.WriteValue(static_cast<std::uint8_t>(lodfStored_ ? 1 : 0));
+    stream.WriteValue(monitoredSignature_);
+    stream.WriteValue(caseSignature_);
   }
   stream.WriteValue(static_cast<std::int32_t>(records_.size()));
   for (const auto& r : records_) r->SaveToStream(stream);
@@ -508,9 +520,9 @@ bool TCTGSet::LoadFromStream(TKyStream& stream, std::string* errorText) {
   if (!TCtgRec::CreateFromStream(stream, errorText)) return false;  // global actions
   if (flags & 0x08) {
     std::uint8_t mark = 0;
-    double a = 0, b = 0;
-    if (!stream.ReadValue(mark) || !stream.ReadValue(a) || !stream.ReadValue(b))
+    if (!stream.ReadValue(mark) || !stream.ReadValue(monitoredSignature_) || !stream.ReadValue(caseSignature_))
       return Fail(errorText, "the contingency set ends early");
+    lodfStored_ = mark != 0;
   }
   std::int32_t count = 0;
   if (!stream.ReadValue(count)) return Fail(errorText, "the contingency set ends early");

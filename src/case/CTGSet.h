@@ -69,6 +69,8 @@ struct TCtgViolation {
   std::string Circuit;
   double Value = 0;  // per unit voltage, or percent loading
   double Limit = 0;
+  // False for a violation a filter took out of the counts.
+  bool Counted = true;
 };
 
 class TCtgRec {
@@ -96,6 +98,7 @@ class TCtgRec {
 
   const std::vector<TCtgViolation>& Violations() const { return violations_; }
   void SetViolations(std::vector<TCtgViolation> violations) { violations_ = std::move(violations); }
+  std::vector<TCtgViolation>& MutableViolations() { return violations_; }
   // Violations by kind: branch, interface, bus (low and high) and other.
   int CountBranchViolations() const;
   int CountInterfaceViolations() const;
@@ -226,6 +229,21 @@ class TCTGSet {
   const std::vector<float>& ReferenceInterfaceFlows() const { return refInterfaceFlows_; }
   // Forgets every record's results and the run's counters.
   void ClearAllResults();
+  // Every record's branch and interface violations whose loading does not exceed Percent
+  // stop counting; the main window is told to refresh its displays.
+  void FilterViolationsByPercent(double percent);
+
+  // ---- Stored line outage distribution factors ----
+  bool GetLODFStored() const { return lodfStored_; }
+  double GetMonitoredLineSignature() const { return monitoredSignature_; }
+  double GetCaseSignature() const { return caseSignature_; }
+  void SetLODFStored(double monitoredSignature, double caseSignature) {
+    lodfStored_ = true;
+    monitoredSignature_ = monitoredSignature;
+    caseSignature_ = caseSignature;
+  }
+  // Clears the mark and both signatures.
+  void ClearStoredLODFs();
 
   // ---- Solving one contingency ----
   // Solves the record on the case OnCase (the case itself or a private copy) from that
@@ -286,6 +304,9 @@ class TCTGSet {
   int savedIslandAGC_ = 0;
   float savedIslandAGCTolerance_ = 0.1F;
   bool referenceValuesStored_ = false;
+  bool lodfStored_ = false;
+  double monitoredSignature_ = 0;
+  double caseSignature_ = 0;
   std::vector<float> refVoltages_;
   std::vector<float> refFlows_;
   std::vector<float> refInterfaceFlows_;

@@ -328,6 +328,25 @@ TEST_P(Bins, CountEachViolationInOneBin) {
   EXPECT_EQ(bins.CountInBin(row.binKind, -1, ctg), row.bin >= 0 && row.binKind != 0 ? 1 : (row.value < 0.95 ? 1 : 0));
 }
 
+// A filter by percent takes the branch and interface violations at or below it out of the
+// counts and tells the main window to refresh.
+TEST(CTGSetFilterTest, ViolationsAtOrBelowThePercentStopCounting) {
+  static std::vector<std::uint32_t> sent;
+  sent.clear();
+  const TKyMainWindowMessageHandler previous =
+      SetMainWindowMessageHandler([](std::uint32_t message, std::intptr_t, std::intptr_t) { sent.push_back(message); });
+  TOPFSystem ps("Filter");
+  TCtgRec* ctg = ps.CTGSet().Add(std::make_unique<TCtgRec>("C"));
+  ctg->SetViolations({TCtgViolation{0, 1, 2, "1", 104, 0}, TCtgViolation{0, 1, 3, "1", 105, 0},
+                      TCtgViolation{3, 0, 0, {}, 110, 0}, TCtgViolation{1, 4, 0, {}, 0.8, 0.9}});
+  ps.CTGSet().FilterViolationsByPercent(105);
+  SetMainWindowMessageHandler(previous);
+  std::vector<bool> counted;
+  for (const TCtgViolation& v : ctg->Violations()) counted.push_back(v.Counted);
+  EXPECT_EQ(counted, (std::vector<bool>{false, false, true, true}));
+  EXPECT_EQ(sent, std::vector<std::uint32_t>{KyMsgRefreshAllDisplays});
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, Bins, ::testing::ValuesIn(kBinRows),
                          [](const auto& row) { return std::string(row.param.name); });
 
