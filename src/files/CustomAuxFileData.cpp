@@ -326,6 +326,7 @@ class TAuxReader {
     if (created) ++result_.Created;
     const TKyUnknownValueMessagesOff quiet;
     TKyObject::PutDataFromLists(*object, fields, values, nullptr, level, true, order);
+    object->AfterValuesApplied();
     return object;
   }
 

@@ -560,6 +560,14 @@ bool TKyObject::IsFieldAtLimit(std::uint16_t, int) const { return false; }
 
 void TKyObject::AfterValuesApplied() {}
 
+TKyObject* TKyObject::GetFieldObjectInstance(std::uint16_t /*fieldType*/, int /*location*/) const {
+  return nullptr;
+}
+
+void TKyObject::FillGridColumns(
+    std::uint16_t /*fieldType*/, int /*firstColumn*/, bool /*blank*/, int /*width*/,
+    int /*decimals*/, const std::function<void(int column, const std::string& text)>& /*setCell*/) const {}
+
 const TKyObjectClass* TKyObject::GetFieldObject(std::uint16_t, int) const {
   return &StaticClass();
 }
@@ -688,6 +696,8 @@ int TKyObject::CompareTo(const TKyObject& other) const {
 // Filters, geography, transfer, XML
 
 bool TKyObject::MeetsAreaZoneFilter() const { return true; }
+
+void TKyObject::IncludeInDisplayFilter(bool) {}
 
 bool TKyObject::MeetsFilter(const TKyObject* filter, bool flag) const {
   if (!filter) return MeetsAreaZoneFilter();

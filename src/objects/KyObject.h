@@ -378,6 +378,16 @@ class TKyObject : public TKyPersistentObject,
   virtual bool IsFreeTextField(std::uint16_t fieldType, int location) const;
   virtual bool GetFieldFlag(std::uint16_t fieldType, int location) const;
   virtual const TKyObjectClass* GetFieldObject(std::uint16_t fieldType, int location) const;
+  // The object that a field at a location stands for (the bus of a matrix column); null in
+  // the root.
+  virtual TKyObject* GetFieldObjectInstance(std::uint16_t fieldType, int location) const;
+  // Writes the object's row of a matrix field at once: SetCell gets, for every stored
+  // element, the grid column (the element's column plus FirstColumn) and the formatted value,
+  // or an empty text when Blank. Nothing in the root.
+  virtual void FillGridColumns(std::uint16_t fieldType, int firstColumn, bool blank, int width,
+                               int decimals,
+                               const std::function<void(int column, const std::string& text)>&
+                                   setCell) const;
   virtual TKyObject* GetFieldBus(std::uint16_t fieldType, int location) const;
   // What the locations of a field index: 2 an open list of values (the points of a curve),
   // -1 nothing particular (the root's answer).
@@ -417,6 +427,9 @@ class TKyObject : public TKyPersistentObject,
 
   // ---- Filters ----
   virtual bool MeetsAreaZoneFilter() const;
+  // Makes the object pass the area/zone display filter (Include) by switching its area and
+  // zone on; nothing in the root.
+  virtual void IncludeInDisplayFilter(bool include);
   // Filter: an advanced filter (IKyAdvancedFilter), another object (True only for this
   // object itself) or none (the area/zone filter).
   virtual bool MeetsFilter(const TKyObject* filter, bool flag) const;

@@ -1135,6 +1135,8 @@ class TBus : public TPSElement {
                     std::string& reason) const override;
   int GetFieldTypeKind(std::uint16_t fieldType) const override;
   bool MeetsAreaZoneFilter() const override;
+  // Switches the bus's area, zone and owner into the display filter.
+  void IncludeInDisplayFilter(bool include) override;
   // An emptied grid cell is applied to these fields.
   bool AcceptsBlankEntry(std::uint16_t fieldType, int location) const override;
   // A grid colours the value as a violation.
@@ -1170,7 +1172,10 @@ class TBus : public TPSElement {
   // matrices write nothing.
   void FillGridColumns(std::uint16_t fieldType, int firstColumn, bool blank, int width,
                        int decimals,
-                       const std::function<void(int column, const std::string& text)>& setCell) const;
+                       const std::function<void(int column, const std::string& text)>& setCell)
+      const override;
+  // The bus of the column for the matrix fields (GetFieldObjectBus).
+  TKyObject* GetFieldObjectInstance(std::uint16_t fieldType, int location) const override;
   // For BGNominalkvRange adds BusNomVolt to the values and answers true; false for other
   // fields (a bus group collects the range of its buses' nominal voltages).
   bool AddFieldValuesToVector(std::uint16_t fieldType, int location,

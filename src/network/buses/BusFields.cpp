@@ -383,6 +383,13 @@ bool TBus::MeetsAreaZoneFilter() const {
   return true;
 }
 
+void TBus::IncludeInDisplayFilter(bool include) {
+  if (!include) return;
+  if (area_) area_->SetFilterIncluded(true);
+  if (zone_) zone_->SetFilterIncluded(true);
+  if (owner_) owner_->SetShown(true);
+}
+
 bool TBus::HasOscillatingGen() const {
   return std::any_of(generators_.begin(), generators_.end(), [](const TGen* gen) {
     return gen && gen->IsOnline(false) && gen->GetAVR() && gen->GetVarLimitOscillationCount() >= 5;

@@ -391,6 +391,10 @@ const TKyObjectClass* TBus::GetFieldObject(std::uint16_t fieldType, int location
   return GetFieldObjectBus(fieldType, location) ? &TBus::StaticClass() : nullptr;
 }
 
+TKyObject* TBus::GetFieldObjectInstance(std::uint16_t fieldType, int location) const {
+  return GetFieldObjectBus(fieldType, location);
+}
+
 void TBus::FillGridColumns(
     std::uint16_t fieldType, int firstColumn, bool blank, int width, int decimals,
     const std::function<void(int column, const std::string& text)>& setCell) const {
