@@ -19,6 +19,7 @@
 #include "foundation/StringClass.h"
 #include "grids/ExpressionServices.h"
 #include "grids/FilterList.h"
+#include "grids/GridDisplayServices.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
 #include "options/ApplicationOptions.h"
@@ -105,6 +106,8 @@ int main(int argc, char** argv) {
   ky::RegisterExpressionServices();
   ky::RegisterForeignCaseFormats();
   ky::RegisterAuxFileServices();
+  // Cases own their custom case information displays; the grid types' layouts are made.
+  ky::RegisterGridDisplayServices();
   ky::RegisterScriptCommands();
   // Contingency runs solve and copy cases through the power flow and the files.
   ky::RegisterContingencyEngine();

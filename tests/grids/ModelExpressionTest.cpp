@@ -4,6 +4,7 @@
 
 #include "foundation/KyStream.h"
 #include "grids/ExpressionTestCase.h"
+#include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 
 namespace ky {

@@ -1,0 +1,139 @@
+// The layout factory, the custom displays of cases and the native case file blocks of both.
+#include "grids/GridDisplayServices.h"
+
+#include <memory>
+#include <mutex>
+
+#include "case/PowerSystem.h"
+#include "files/NativeCaseFile.h"
+#include "foundation/KyStream.h"
+#include "grids/CustomCaseInfo.h"
+#include "grids/KyStringGridCust.h"
+#include "objects/CaseWideServices.h"
+#include "objects/GridLayoutContainer.h"
+#include "objects/KyDataModel.h"
+
+namespace ky {
+
+namespace {
+
+namespace block = native_case_block;
+
+class TLayoutFactory final : public IKyGridLayoutFactory {
+ public:
+  const TKyObjectClass& LayoutClass() const override { return TKyStringGridCust::StaticClass(); }
+  const TKyObjectClass& UserDefinedLayoutClass() const override {
+    return TKyStringGridCustUserDefined::StaticClass();
+  }
+  std::unique_ptr<IKyGridLayout> NewLayout(std::string_view name, int gridID,
+                                           const TKyObjectClass* recordClass) override {
+    return std::make_unique<TKyStringGridCust>(name, recordClass, gridID);
+  }
+  std::unique_ptr<IKyGridLayout> NewUserDefinedLayout(std::string_view name,
+                                                      const TKyObjectClass* recordClass) override {
+    return std::make_unique<TKyStringGridCustUserDefined>(name, recordClass);
+  }
+  // Filter list indexes stay unresolved until a grid shows the layout: the program's filter
+  // list of the file is taken after the layouts.
+  std::unique_ptr<IKyGridLayout> ReadLayout(TKyStream& stream, TKyGenericDataModel* model,
+                                            int version, std::string* errorText) override {
+    return TKyStringGridCust::CreateFromStream(stream, model, version, errorText, true);
+  }
+  std::unique_ptr<IKyGridLayout> ReadUserDefinedLayout(TKyStream& stream,
+                                                       TKyGenericDataModel* model, int version,
+                                                       std::string* errorText) override {
+    return TKyStringGridCustUserDefined::CreateFromStream(stream, model, version, errorText,
+                                                          nullptr, true);
+  }
+};
+
+class TGridCaseWideServices final : public IKyCaseWideServices {
+ public:
+  std::unique_ptr<IKyCustomCaseInfo> NewCustomCaseInfo(TKyGenericDataModel& model) override {
+    return std::make_unique<TCustomCaseInfo>(&model);
+  }
+};
+
+// The layouts' block: the grid types' layouts, then the user-defined displays. Both are
+// program lists: a file's layouts are taken only once the whole case was read.
+bool WriteLayoutBlock(TNativeCaseWriteContext& c) {
+  return KyGridLayouts().WriteToStream(c.Stream, c.Version, &c.ErrorText) &&
+         KyUserDefinedDisplays().WriteToStream(c.Stream, c.Version, &c.ErrorText);
+}
+
+// Reads both lists into records that belong to nobody.
+bool CheckLayoutBlock(TKyStream& stream, TKyGenericDataModel* model, int version,
+                      std::string* errorText) {
+  TLayoutFactory factory;
+  for (int list = 0; list < 2; ++list) {
+    std::int16_t count = 0;
+    if (!stream.ReadValue(count) || count < 0 || count > stream.Remaining()) {
+      *errorText = list == 0 ? "The count of the grid layouts is missing or too large."
+                             : "The count of the user-defined displays is missing or too large.";
+      return false;
+    }
+    for (int k = 0; k < count; ++k) {
+      const std::unique_ptr<IKyGridLayout> read =
+          list == 0 ? factory.ReadLayout(stream, model, version, errorText)
+                    : factory.ReadUserDefinedLayout(stream, model, version, errorText);
+      if (!read) {
+        *errorText = (list == 0 ? "Grid layout " : "User-defined display ") +
+                     std::to_string(k + 1) + " of " + std::to_string(count) + ": " + *errorText;
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool ReadLayoutBlock(TNativeCaseReadContext& c) {
+  TKyGenericDataModel* model = &c.Case;
+  const int version = c.Version;
+  return ReadProgramListBlock(
+      c, [&c, model](TKyStream& stream) { return CheckLayoutBlock(stream, model, c.Version, &c.ErrorText); },
+      [model, version](TKyStream& stream) {
+        std::string error;
+        if (KyGridLayouts().ReadFromStream(stream, model, version, &error))
+          KyUserDefinedDisplays().ReadFromStream(stream, model, version, false, &error);
+      });
+}
+
+bool WriteSheetBlock(TNativeCaseWriteContext& c) {
+  if (const TCustomCaseInfo* info = CustomCaseInfoOf(&c.Case))
+    return info->SaveToStream(c.Stream, c.Version, &c.ErrorText);
+  return TCustomCaseInfo(nullptr).SaveToStream(c.Stream, c.Version, &c.ErrorText);
+}
+
+bool ReadSheetBlock(TNativeCaseReadContext& c) {
+  if (TCustomCaseInfo* info = CustomCaseInfoOf(&c.Case))
+    return info->LoadFromStream(c.Stream, c.Version, &c.ErrorText);
+  // A case without displays reads the block and drops it.
+  return TCustomCaseInfo(&c.Case).LoadFromStream(c.Stream, c.Version, &c.ErrorText);
+}
+
+}  // namespace
+
+void RegisterGridDisplayServices() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    static TLayoutFactory factory;
+    static TGridCaseWideServices services;
+    SetKyGridLayoutFactory(&factory);
+    if (!KyCaseWideServices()) SetKyCaseWideServices(&services);
+    RegisterGridLayoutAuxHandlers();
+    RegisterCustomCaseInfoAuxHandlers();
+    RegisterNativeCaseFileBlocks();
+    RegisterNativeCaseBlock(TNativeCaseBlock{block::GridLayouts, "grid layouts", 0,
+                                             WriteLayoutBlock, ReadLayoutBlock});
+    RegisterNativeCaseBlock(TNativeCaseBlock{block::CustomGridSheets, "custom sheets and row lists",
+                                             KyCustomSheetsFirstVersion, WriteSheetBlock,
+                                             ReadSheetBlock});
+  });
+}
+
+TCustomCaseInfo* CustomCaseInfoOf(const IKyObjectDataModel* model) {
+  const auto* dataModel = dynamic_cast<const TKyDataModel*>(model);
+  return dataModel ? dynamic_cast<TCustomCaseInfo*>(dataModel->CustomCaseInfo()) : nullptr;
+}
+
+}  // namespace ky

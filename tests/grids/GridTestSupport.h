@@ -1,0 +1,133 @@
+// What the grid tests share: the grid services installed with the program's captions, and a
+// fake record class whose field texts the test sets (and that counts how often it is asked
+// for them).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "files/AuxFileLoader.h"
+#include "grids/FilterList.h"
+#include "grids/GridDisplayServices.h"
+#include "grids/KyStringGridCust.h"
+#include "objects/GridLayoutContainer.h"
+#include "objects/KyObject.h"
+#include "support/TestCaptions.h"
+
+namespace ky::grid_test_support {
+
+// Field types of the fake records: an integer, a text, two reals, a complex text and a real
+// list (variable names BusNum, BusName, BusPUVolt, BusNomVolt, BusKVVolt, BGNominalkvRange).
+inline constexpr std::uint16_t kInteger = 1;
+inline constexpr std::uint16_t kText = 2;
+inline constexpr std::uint16_t kReal = 3;
+inline constexpr std::uint16_t kKV = 4;
+inline constexpr std::uint16_t kRealToo = 5;
+inline constexpr std::uint16_t kList = 1288;
+
+// The filter, auxiliary-file and grid services installed, the captions loaded, the program's
+// filter list empty and the program's layouts back at their defaults before and after.
+class TGridEnvironment {
+ public:
+  TGridEnvironment() {
+    RegisterFilterServices();
+    RegisterAuxFileServices();
+    RegisterGridDisplayServices();
+    KyFilterList().Clear();
+    Reset();
+  }
+  ~TGridEnvironment() {
+    Reset();
+    KyFilterList().Clear();
+  }
+  TGridEnvironment(const TGridEnvironment&) = delete;
+  TGridEnvironment& operator=(const TGridEnvironment&) = delete;
+
+ private:
+  static void Reset() {
+    KyGridLayouts().ClearCaseReferences();
+    KyGridLayouts().ResetLayouts();
+    KyUserDefinedDisplays().ClearUserDefinedDisplays();
+  }
+  test::TProgramCaptions captions_;
+};
+
+// The program's layout of a grid type, made the first time.
+inline TKyStringGridCust* RegisteredLayout(std::string_view name, int gridID,
+                                           const TKyObjectClass* recordClass) {
+  IKyGridLayout* layout = KyGridLayouts().LayoutOfGrid(gridID);
+  if (!layout) layout = KyGridLayouts().CreateLayout(name, gridID, recordClass);
+  return layout ? dynamic_cast<TKyStringGridCust*>(&layout->LayoutObject()) : nullptr;
+}
+
+// The program's user-defined display of a name and type, made when there is none.
+inline TKyStringGridCustUserDefined* UserDefinedDisplay(std::string_view name,
+                                                        const TKyObjectClass* type) {
+  TGUINodeObjectUserDefined* node = KyUserDefinedDisplays().AddUserDefinedDisplay(name, type, nullptr);
+  return node ? dynamic_cast<TKyStringGridCustUserDefined*>(node->LinkedObject) : nullptr;
+}
+
+// A record whose field texts the test sets; every SGGetField through it is counted.
+class TGridRecord : public TKyObject {
+ public:
+  static const TKyObjectClass& StaticClass() {
+    static const TKyObjectClass cls([] {
+      TKyObjectClassSpec spec;
+      spec.ClassName = "TGridTestRecord";
+      spec.Parent = &TKyObject::StaticClass();
+      for (std::uint16_t f : {kInteger, kText, kReal, kKV, kRealToo, kList}) {
+        TKyFieldDef d;
+        d.FieldType = f;
+        d.ValueType = TKyFieldValueType::Text;
+        d.HighestLocation = f == kList ? 300 : 0;
+        d.GetText = [](const TKyObject&, int) { return std::string(); };
+        spec.Fields.push_back(d);
+      }
+      spec.PrimaryKeyFields = {{kInteger, 0}};
+      return spec;
+    }());
+    return cls;
+  }
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+
+  TGridRecord() = default;
+  explicit TGridRecord(int number) { Set(kInteger, std::to_string(number)); }
+  TGridRecord& Set(std::uint16_t fieldType, std::string text) {
+    texts[fieldType] = std::move(text);
+    return *this;
+  }
+  bool AddFieldValuesToVector(std::uint16_t fieldType, int, std::vector<double>& values) const override {
+    if (fieldType != kList) return false;
+    values.insert(values.end(), list.begin(), list.end());
+    return true;
+  }
+  TKyObject* GetFieldObjectInstance(std::uint16_t fieldType, int location) const override {
+    if (fieldType != kList) return nullptr;
+    const auto it = columnObjects.find(location);
+    return it == columnObjects.end() ? nullptr : it->second;
+  }
+
+  std::map<std::uint16_t, std::string> texts;
+  std::vector<double> list;
+  std::map<int, TKyObject*> columnObjects;
+  // How often any record was asked for a field text.
+  static inline std::atomic<long> Reads{0};
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t, std::uint8_t,
+                             int) const override {
+    ++Reads;
+    const auto it = texts.find(fieldType);
+    if (it == texts.end()) return {};
+    // A located field shows the location after the text (matrix cells).
+    return location ? it->second + ":" + std::to_string(location) : it->second;
+  }
+};
+
+}  // namespace ky::grid_test_support
