@@ -1,6 +1,6 @@
-// What the grid tests share: the grid services installed with the program's captions, and a
-// fake record class whose field texts the test sets (and that counts how often it is asked
-// for them).
+// What the grid tests share: the grid services installed with the program's captions, a
+// fake record class whose field texts the test sets (and that counts how often a grid asks
+// for them), and a grid over a list of such records.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include "files/AuxFileLoader.h"
 #include "grids/FilterList.h"
 #include "grids/GridDisplayServices.h"
-#include "grids/KyStringGridCust.h"
+#include "grids/KyStringGrid.h"
 #include "objects/GridLayoutContainer.h"
 #include "objects/KyObject.h"
 #include "support/TestCaptions.h"
@@ -107,6 +107,11 @@ class TGridRecord : public TKyObject {
     values.insert(values.end(), list.begin(), list.end());
     return true;
   }
+  // A record used as a column filter passes the records that are not hidden.
+  bool MeetsFilter(const TKyObject* filter, bool flag) const override {
+    if (dynamic_cast<const TGridRecord*>(filter)) return !hidden;
+    return TKyObject::MeetsFilter(filter, flag);
+  }
   TKyObject* GetFieldObjectInstance(std::uint16_t fieldType, int location) const override {
     if (fieldType != kList) return nullptr;
     const auto it = columnObjects.find(location);
@@ -116,6 +121,7 @@ class TGridRecord : public TKyObject {
   std::map<std::uint16_t, std::string> texts;
   std::vector<double> list;
   std::map<int, TKyObject*> columnObjects;
+  bool hidden = false;
   // How often any record was asked for a field text.
   static inline std::atomic<long> Reads{0};
 
@@ -129,5 +135,39 @@ class TGridRecord : public TKyObject {
     return location ? it->second + ":" + std::to_string(location) : it->second;
   }
 };
+
+// A grid over records the test owns, with the columns the test gives as its defaults.
+class TGridOfRecords : public TKyStringGrid {
+ public:
+  explicit TGridOfRecords(std::vector<std::pair<std::uint16_t, int>> columns = {{kInteger, 0},
+                                                                               {kText, 0},
+                                                                               {kReal, 0}},
+                          TKyStringGridCust* layout = nullptr)
+      : TKyStringGrid(75, layout), columns_(std::move(columns)) {}
+
+  const TKyObjectClass* GetRecordClass() const override { return &TGridRecord::StaticClass(); }
+  void SetDefaultData(TKyStringGridCust& layout) override {
+    InitCustDefaults(layout);
+    layout.AddColumn(0, 0, false, 0, 0, 0);
+    for (const auto& [field, location] : columns_) layout.AddColumn(field, location, false, 75, 2, 8);
+  }
+
+  // The records the next reload takes (not owned).
+  std::vector<TKyObject*> source;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override { return source; }
+
+ private:
+  std::vector<std::pair<std::uint16_t, int>> columns_;
+};
+
+// Makes and completes a grid.
+template <class Grid = TGridOfRecords, class... Args>
+std::unique_ptr<Grid> MakeGrid(Args&&... args) {
+  auto grid = std::make_unique<Grid>(std::forward<Args>(args)...);
+  grid->AfterConstruction();
+  return grid;
+}
 
 }  // namespace ky::grid_test_support

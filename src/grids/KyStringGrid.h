@@ -1,0 +1,410 @@
+// The record grid: the model behind every table of records the program shows.
+//
+// A grid never owns the records it shows. A subclass supplies them (SourceRecords); the grid
+// keeps pointers to them in load order (Records), an order for them (SortIndex: row r shows
+// record SortIndex(r)), the saved layout of its columns (TKyStringGridCust) and the cell
+// texts it has made so far. Texts are made lazily: a row is turned into text only where it is
+// seen (CellText), and a per-row cache remembers which columns hold current text.
+//
+// Refresh protocol: code that changes the records calls MarkRecordsChanged and then
+// RefreshData, which reloads the records, applies the layout's sort again and redisplays; a
+// refresh without the mark keeps the records and their order and only redisplays.
+//
+// The grid follows the destruction of the records it shows: a record freed before the next
+// reload is never drawn again (its rows show no text) and the next refresh reloads.
+//
+// Everything here is plain C++; the control of the front end (grids/forms) is a view over
+// it: it asks for row and column counts, widths, fonts and cell texts, and hands clicks and
+// the visible area back. Without a view the grid keeps its own idea of the visible area, so
+// that everything can be tested without widgets.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/KyVector.h"
+#include "grids/KyStringGridCust.h"
+#include "objects/KyObject.h"
+#include "ui/Persistent.h"
+
+namespace ky {
+
+class TFilter;
+class TKyGenericDataModel;
+class TKyStringGrid;
+
+// The default row-header width at zoom 1.
+inline constexpr int KyRowHeaderWidth = 40;
+// Grids wider than this fill headers and rows column by column as they come into view.
+inline constexpr int KyWideGridColumns = 128;
+
+// Which columns of a row hold current text.
+class TKyStringGridRow {
+ public:
+  bool IsColumnFilled(int col) const {
+    return Filled && FirstFilledCol <= col && col <= LastFilledCol && col != SkippedCol;
+  }
+
+  bool Filled = false;
+  int FirstFilledCol = -1;
+  int LastFilledCol = -1;
+  int SkippedCol = -1;
+};
+
+// A rectangle of cells (inclusive).
+struct TKyGridRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  friend bool operator==(const TKyGridRect&, const TKyGridRect&) = default;
+};
+
+// The statistics of a block of cells.
+struct TKyColumnStatistics {
+  int MaxDecimals = 0;
+  int Count = 0;
+  int NonZeroCount = 0;
+  double Maximum = 0;
+  double Minimum = 0;
+  double Sum = 0;
+  double Average = 0;
+  double Variance = 0;
+  double StdDeviation = 0;
+};
+
+// Blank cells in statistics.
+inline constexpr int KyBlanksAsZero = 0;
+inline constexpr int KyBlanksIgnored = 1;
+
+// What a text search found.
+struct TKySearchResult {
+  bool Found = false;
+  int Row = -1;
+  int Col = -1;
+  // The message shown (empty when none was).
+  std::u16string Message;
+};
+
+// What the front end's control does for the grid.
+class IKyGridView {
+ public:
+  virtual ~IKyGridView() = default;
+  // Row or column counts, widths, fonts or headers changed: the view rebuilds.
+  virtual void GridStructureChanged() = 0;
+  // Cell texts changed: the view repaints.
+  virtual void GridInvalidated() = 0;
+  // The caption of the window or tab the grid sits in.
+  virtual std::u16string HolderCaption() const = 0;
+  virtual void SetHolderCaption(const std::u16string& caption) = 0;
+  // The width in pixels of a text in the grid's font.
+  virtual int TextWidth(const std::string& text) const = 0;
+  // How many data rows fit into the view.
+  virtual int VisibleRowCount() const = 0;
+  // The current cell or the scroll position moved.
+  virtual void PositionChanged() {}
+};
+
+class TKyStringGrid : public IReferenceNotificationSubscriber {
+ public:
+  // Layout: the layout the grid shows through (not owned); null makes the grid make and own
+  // one for its record class (in AfterConstruction). OwnerData is kept for subclasses.
+  TKyStringGrid(int defaultColumnWidth, TKyStringGridCust* layout, void* ownerData = nullptr);
+  ~TKyStringGrid() override;
+  TKyStringGrid(const TKyStringGrid&) = delete;
+  TKyStringGrid& operator=(const TKyStringGrid&) = delete;
+
+  // Completes the construction once the object is whole (call it right after constructing
+  // a grid): takes the record class, makes the layout when none was given, fills a layout
+  // that is not customised with the grid's defaults, applies it, and marks the records
+  // changed.
+  virtual void AfterConstruction();
+
+  // ---- Records ----
+  int RecordCount() const { return recordCount_; }
+  // The record at a load position (1..RecordCount); null outside, or when it was freed.
+  TKyObject* RecordAt(int position) const;
+  // The load position shown in row r (1..RecordCount); 0 outside.
+  int SortIndex(int row) const { return sortIndex_.Get(row); }
+  // The record shown in a row; null outside 1..RecordCount.
+  virtual TKyObject* GetRecord(int row) const;
+  virtual const TKyObjectClass* GetRecordClass() const = 0;
+  virtual TKyGenericDataModel* GetDataModel() const { return nullptr; }
+  // The row that shows the record; -1 when none does.
+  int FindRecordRow(const TKyObject* record) const;
+  void* OwnerData() const { return ownerData_; }
+  int RecordNumberOffset = 0;
+
+  // ---- Refresh ----
+  void MarkRecordsChanged() { recordsChanged_ = true; }
+  bool NeedsReload() const { return recordsChanged_ || initialLoad_; }
+  void ClearInitialLoad() { initialLoad_ = false; }
+  bool RecordsChanged() const { return recordsChanged_; }
+  // Reloads when marked (the source's records that pass the filters, then the layout's
+  // sort), then redisplays.
+  virtual void RefreshData();
+  // ApplyLayout, MarkRecordsChanged, RefreshData.
+  virtual void RefreshDisplay();
+  void RefreshDisplayQuiet();
+  // Rebuilds rows and caption from the records as they stand.
+  void UpdateDisplay();
+  // The advanced filter or filter object of the layout.
+  TKyObject* GetFilter() const { return layout_ ? layout_->RowFilter() : nullptr; }
+
+  // ---- Layout and columns ----
+  TKyStringGridCust* Layout() const { return layout_; }
+  bool OwnsLayout() const { return ownedLayout_ != nullptr; }
+  double Zoom() const { return layout_ ? layout_->GetZoomLevel() : 1.0; }
+  virtual void ApplyLayout(bool fillHeaders);
+  // Fonts and row height of the grid's defaults, no columns, not customised.
+  void InitCustDefaults(TKyStringGridCust& layout);
+  // The grid's default columns into the layout; the base sets the control to six columns of
+  // width 75 and leaves the layout.
+  virtual void SetDefaultData(TKyStringGridCust& layout);
+  virtual std::string DefaultFontName() const;
+  virtual int DefaultFontSize() const;
+  virtual int DefaultRowHeight() const;
+  bool LayoutIsDefault();
+  // The first column from 1 on that shows the field; -1 when none does.
+  int FindColumn(std::uint16_t fieldType, int location) const;
+  // 0 for column 0 and beyond the last column.
+  std::uint16_t FieldTypeOfColumn(int col) const;
+  // The value kind of the column's field type.
+  virtual int ColumnKind(int col) const;
+  // The location a cell reads (matrix columns mapped through their order).
+  virtual int CellFieldLocation(int row, int col) const;
+  int GetColumnLocation(int col) const;
+  virtual std::u16string GetColHeader(int col) const;
+  void FillColumnHeaders(int fromCol, int toCol, bool all);
+  // Fits every column from 1 to its contents; the layout becomes customised.
+  void AutoSizeColumns();
+  int MeasureColumnWidth(int col) const;
+
+  // ---- Cell text ----
+  // The text of one cell, made from the record (exceptions are swallowed).
+  virtual std::string GetCellText(int row, int col) const;
+  // Puts the cell texts of a row into the grid's cells (see the lazy filling rules).
+  virtual void UpdateRow(int row, int skipCol, int firstCol, int lastCol, bool full);
+  void FillRowRanges(int row, int first1, int last1, int first2, int last2);
+  // The text a view draws: made first when the row's cache does not hold the column.
+  const std::string& CellText(int row, int col);
+  // The cell as it stands (no text is made).
+  const std::string& Cell(int row, int col) const;
+  void SetCell(int row, int col, std::string text);
+  const TKyStringGridRow* RowObject(int row) const;
+  int RowObjectCount() const { return static_cast<int>(rowObjects_.size()); }
+  // The number in a cell's text (a complex text's magnitude; a vector field's value in mode 1
+  // or 2); 0 when the text is no number.
+  virtual double GetCellValue(int row, int col, bool ascending, bool complex) const;
+
+  // ---- The control ----
+  int ColCount() const { return colCount_; }
+  int RowCount() const { return rowCount_; }
+  int FixedCols() const { return fixedCols_; }
+  int FixedRows() const { return 1; }
+  int ColWidth(int col) const;
+  // The control's default column width in pixels.
+  int DefaultColWidth() const { return defaultColWidth_; }
+  int RowHeight() const { return rowHeight_; }
+  int TextTopMargin() const { return textTopMargin_; }
+  struct TFont {
+    std::string Name;
+    int Height = 13;  // pixels
+    std::uint32_t Color = 0;
+    std::uint8_t Styles = 0;
+  };
+  const TFont& Font() const { return font_; }
+  int CurrentRow() const { return currentRow_; }
+  int CurrentCol() const { return currentCol_; }
+  void SetCurrentCell(int col, int row);
+  const TKyGridRect& Selection() const { return selection_; }
+  void SetSelection(const TKyGridRect& rect);
+  int TopRow() const { return topRow_; }
+  void SetTopRow(int row);
+  int LeftCol() const { return leftCol_; }
+  void SetLeftCol(int col) { leftCol_ = col; }
+  int VisibleRowCount() const;
+  void SetView(IKyGridView* view) { view_ = view; }
+  IKyGridView* View() const { return view_; }
+  // The caption shown by the window or tab the grid sits in.
+  std::u16string HolderCaption() const;
+  void SetHolderCaption(const std::u16string& caption);
+  bool KeepCaption = false;
+  bool QuietRefresh() const { return quietRefresh_; }
+
+  // ---- Texts of an empty grid ----
+  virtual void InitFilterCaptions();
+  std::string EmptyText1;
+  std::string EmptyText2;
+  std::string EmptyText3;
+
+  // ---- Behaviour ----
+  bool RangeSelect = true;
+  bool NoHeaderSort = false;
+  bool HidePanToObject = false;
+  virtual bool PrefilterActive() const { return false; }
+  virtual bool UsesDisplayFilter() const { return true; }
+  virtual std::u16string IgnorePreFilterString() const;
+  virtual int RequiredAuthorityLevel() const { return 0; }
+  virtual int CanEditCells() const { return 1; }
+  virtual int ModelMode() const { return 0; }
+  virtual TKyObject* GetCase() const { return nullptr; }
+  // The object to pan to for a row other than its record; null in the base.
+  virtual TKyObject* GetSpecialKyObjectForPan(int row) const;
+  virtual void GotoRecord(const TKyObject* record);
+  // Called after the grid was redisplayed (not for quiet refreshes).
+  virtual void NotifyGridChanged() {}
+
+  // ---- Sorting ----
+  // A left click on a header cell: the column's direction steps (Shift: by absolute value)
+  // and the rows sort by it; column 0 gives back the load order.
+  void HeaderClick(int col, bool shift, bool ctrl);
+  // A left click on a row header in matrix layout: the matrix columns sort by the row.
+  void RowHeaderClick(int row, bool shift);
+  void SortByColumn(int col, std::uint8_t direction);
+  void ResortRecords();
+  void ApplyAdvancedSort();
+  void SortColumnsByRecord(int row, std::uint8_t direction, bool redisplay);
+  void ApplyColumnSort();
+
+  // ---- Matrix layout ----
+  void SetMatrixField(bool fillRows, std::uint16_t fieldType);
+  bool IsMatrixLayout() const { return matrixLayout_; }
+  bool MatrixRowsFilled() const { return matrixRowsFilled_; }
+  std::uint16_t GetMatrixFieldType() const { return matrixFieldType_; }
+  int GetMatrixFixedColumns() const { return matrixFixedColumns_; }
+  int FindMatrixFixedColumns() const;
+  // The first layout column of the matrix (the last one); -1 outside matrix layout.
+  int FirstMatrixColumn() const;
+  bool IsMatrixColumn(int col) const { return matrixLayout_ && col > matrixFixedColumns_; }
+  bool IsColumnSortActive() const;
+  // The number of matrix columns that pass the column filter (read), or the number of
+  // matrix columns (write).
+  int GetLvMatrixCols();
+  void SetLvMatrixCols(int count);
+  int MatrixColCount() const { return matrixColCount_; }
+  // Display position -> matrix column, and its inverse (1-based).
+  int MatrixColumnIndex(int position) const { return matrixColumnIndex_.Get(position); }
+  int MatrixColumnOrder(int column) const { return matrixColumnOrder_.Get(column); }
+  void ResizeMatrixColumnVectors();
+  void RebuildMatrixColumnOrder();
+  void LoadMatrixColumnObjects();
+  void RefilterMatrixColumns();
+  void FillMatrixRows();
+  int MatrixColumnToGridColumn(int matrixCol) const;
+  void SetMatrixCell(int row, int matrixCol, const std::string& text);
+  virtual int MatrixRowKind(int /*row*/) const { return 0; }
+  virtual void FillMatrixRow(int row, int col, int skipCol, int mode);
+  virtual void FillMatrixColumns() {}
+  int MatrixValueMode = 0;
+  std::uint8_t MatrixSortDirection = 0;
+  int SortColumnRecord() const { return sortColumnRecord_; }
+
+  // ---- Filters, search, pan ----
+  void SetFilterByName(std::string_view name);
+  void ClearFilter();
+  void SetUseAreaZoneFilter(bool on, bool refresh);
+  bool UsesAreaZoneFilter() const { return layout_ && layout_->UseDisplayFilter(); }
+  // Whether an object passes the layout's display filter and the area/zone filter.
+  bool PassesFilters(const TKyObject& object) const;
+  // Makes the record pass the filters (asking first when Ask); false when nothing changed.
+  bool MakeRecordVisible(TKyObject* record, bool ask);
+  TKySearchResult SearchText(std::string_view text, bool byColumns, bool allFields,
+                             bool ignoreFilters, bool entireCells, bool matchCase);
+  // Pans the open onelines to the current record's display objects; false when no oneline
+  // shows it (the user is told).
+  virtual bool DoPanToObject();
+
+  // ---- Column metrics ----
+  void ComputeColumnStatistics(int startCol, int endCol, TKyColumnStatistics& stats, int blanks,
+                               bool absolute, int endRow, int startRow);
+  void ColumnStatistics(int col, bool absolute, TKyColumnStatistics& stats, int blanks);
+  // The lines the metrics window shows for a block.
+  std::vector<std::string> ColumnMetricsLines(int startCol, int endCol, int startRow, int endRow,
+                                              bool absolute, int blanks);
+
+  // ---- IReferenceNotificationSubscriber ----
+  void ElementFreed(TKyPersistentObject* controller) override;
+
+ protected:
+  // The records of the grid's source in load order, before the filters; the base RefreshData
+  // keeps those that pass PassesFilters.
+  virtual std::vector<TKyObject*> SourceRecords() = 0;
+  // Replaces the records (load order) and makes the order the identity.
+  void SetRecords(const std::vector<TKyObject*>& records);
+  void NotifyStructure();
+  void NotifyInvalidate();
+
+  // The column width given at construction (at zoom 1); in matrix layout the width of the
+  // matrix columns.
+  int defaultColumnWidth_;
+
+ private:
+  void ShowEmptyGrid();
+  void UpdateCaption();
+  void ApplyVisualState();
+  void CaptureVisualState();
+  void FollowRecords(bool follow);
+  void RebuildRowOfRecord() const;
+  std::u16string FilterNote() const;
+  void EnsureCells(int row);
+  std::vector<std::string>& CellRow(int row);
+
+  TKyStringGridCust* layout_;
+  std::unique_ptr<TKyStringGridCust> ownedLayout_;
+  void* ownerData_;
+  IKyGridView* view_ = nullptr;
+  const TKyObjectClass* recordClass_ = nullptr;
+
+  // Records.
+  int recordCount_ = 0;
+  std::vector<TKyObject*> records_;  // 1-based: entry 0 unused
+  TKyIVector sortIndex_{0, true};
+  std::unordered_multimap<const TKyPersistentObject*, int> followed_;
+  mutable std::vector<int> rowOfRecord_;
+  mutable bool rowOfRecordStale_ = true;
+  std::vector<std::unique_ptr<TKyStringGridRow>> rowObjects_;
+  std::vector<std::vector<std::string>> cells_;
+
+  // Refresh.
+  bool recordsChanged_ = true;
+  bool initialLoad_ = true;
+  bool quietRefresh_ = false;
+
+  // Control.
+  int colCount_ = 6;
+  int rowCount_ = 2;
+  int fixedCols_ = 1;
+  std::vector<int> colWidths_;
+  int defaultColWidth_ = 75;
+  int rowHeight_ = 14;
+  int textTopMargin_ = 1;
+  TFont font_;
+  int currentRow_ = 0;
+  int currentCol_ = 0;
+  TKyGridRect selection_{1, 1, 1, 1};
+  int topRow_ = 1;
+  int leftCol_ = 1;
+  int rememberedLeftCol_ = -1;
+  std::u16string baseCaption_;
+  std::u16string holderCaption_;
+
+  // Matrix layout.
+  bool matrixLayout_ = false;
+  bool matrixRowsFilled_ = false;
+  std::uint16_t matrixFieldType_ = 0;
+  int matrixFixedColumns_ = 0;
+  int matrixColCount_ = 0;
+  int visibleMatrixCols_ = -1;
+  TKyIVector matrixColumnIndex_{0, true};
+  TKyIVector matrixColumnOrder_{0, true};
+  std::vector<TKyObject*> matrixColumns_;  // 1-based: entry 0 unused
+  int sortColumnRecord_ = 0;
+};
+
+}  // namespace ky

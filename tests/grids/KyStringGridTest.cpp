@@ -1,0 +1,339 @@
+// The record grid without widgets, over fake records: the empty grid, the refresh protocol,
+// lazy cell text and its per-row cache, trailing zeros, header-click sorting by integer,
+// text and real keys (a property test keeps the order a permutation), a sort column that
+// disappears, matrix columns filtered by their objects, column metrics, the text search
+// and records freed while the grid shows them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "grids/GridTestSupport.h"
+#include "foundation/TextToNumber.h"
+#include "grids/KyStringGrid.h"
+
+namespace ky {
+namespace ky_string_grid_test {
+
+using namespace grid_test_support;
+
+class KyStringGridTest : public ::testing::Test {
+ protected:
+  // Records with the texts of one field.
+  void MakeRecords(std::uint16_t field, const std::vector<std::string>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      records_.push_back(std::make_unique<TGridRecord>(static_cast<int>(i) + 1));
+      records_.back()->Set(field, texts[i]);
+    }
+  }
+  std::vector<TKyObject*> Source() const {
+    std::vector<TKyObject*> list;
+    for (const auto& r : records_) list.push_back(r.get());
+    return list;
+  }
+  // The texts of a column from row 1 down.
+  static std::vector<std::string> Column(TKyStringGrid& grid, int col) {
+    std::vector<std::string> texts;
+    for (int r = 1; r <= grid.RecordCount(); ++r) texts.push_back(grid.GetCellText(r, col));
+    return texts;
+  }
+
+  TGridEnvironment environment_;
+  std::vector<std::unique_ptr<TGridRecord>> records_;
+};
+
+TEST_F(KyStringGridTest, AnEmptyGridShowsNoneDefined) {
+  auto grid = MakeGrid();
+  grid->RefreshData();
+  EXPECT_EQ(grid->RowCount(), 2);
+  EXPECT_EQ(grid->RowObjectCount(), 1);
+  EXPECT_EQ(grid->Cell(1, 1), "None");
+  EXPECT_EQ(grid->Cell(1, 2), "Defined");
+  EXPECT_EQ(grid->Cell(1, 3), "");
+  EXPECT_EQ(grid->Cell(0, 2), WideToUTF8(TGridRecord::StaticClass().SGGetColHeader(kText, 0, nullptr)));
+}
+
+TEST_F(KyStringGridTest, ARefreshWithoutTheMarkKeepsRecordsAndOrder) {
+  MakeRecords(kInteger, {"3", "1", "2"});
+  auto grid = MakeGrid();
+  grid->source = Source();
+  grid->RefreshData();
+  grid->SortByColumn(1, KySortLowToHigh);
+  EXPECT_EQ(Column(*grid, 1), (std::vector<std::string>{"1", "2", "3"}));
+  records_.push_back(std::make_unique<TGridRecord>(0));
+  grid->source = Source();
+  grid->RefreshData();
+  EXPECT_EQ(grid->RecordCount(), 3);
+  EXPECT_EQ(Column(*grid, 1), (std::vector<std::string>{"1", "2", "3"}));
+  // Marked, the records are reloaded and the layout's sort applied again.
+  grid->MarkRecordsChanged();
+  grid->RefreshData();
+  EXPECT_EQ(Column(*grid, 1), (std::vector<std::string>{"0", "1", "2", "3"}));
+  EXPECT_EQ(grid->RowCount(), 5);
+  EXPECT_EQ(grid->GetCellText(2, 0), "2");  // the row header shows the row number
+}
+
+TEST_F(KyStringGridTest, HeaderClicksSortLowHighThenHighLowAndShiftByAbsoluteValue) {
+  MakeRecords(kInteger, {"5", "", "-7"});
+  auto grid = MakeGrid();
+  grid->source = Source();
+  grid->RefreshData();
+  grid->HeaderClick(1, false, false);
+  EXPECT_EQ(Column(*grid, 1), (std::vector<std::string>{"", "-7", "5"}));
+  EXPECT_EQ(grid->Layout()->GetSortDirection(), KySortLowToHigh);
+  grid->HeaderClick(1, false, false);
+  EXPECT_EQ(Column(*grid, 1), (std::vector<std::string>{"5", "-7", ""}));
+  grid->HeaderClick(1, true, false);
+  EXPECT_EQ(grid->Layout()->GetSortDirection(), KySortLowToHighAbs);
+  EXPECT_EQ(Column(*grid, 1), (std::vector<std::string>{"5", "-7", ""}));
+  EXPECT_EQ(grid->Layout()->GetSortFieldType(), kInteger);
+  // Column 0 gives back the load order and clears the sort.
+  grid->HeaderClick(0, false, false);
+  EXPECT_EQ(Column(*grid, 1), (std::vector<std::string>{"5", "", "-7"}));
+  EXPECT_EQ(grid->Layout()->GetSortFieldType(), 0);
+  // With NoHeaderSort a click does nothing.
+  grid->NoHeaderSort = true;
+  grid->HeaderClick(1, false, false);
+  EXPECT_EQ(Column(*grid, 1), (std::vector<std::string>{"5", "", "-7"}));
+}
+
+TEST_F(KyStringGridTest, TextAndRealColumnsSortByWhatTheCellsShow) {
+  MakeRecords(kText, {"beta", "Alpha", "alpha2"});
+  for (std::size_t i = 0; i < 3; ++i) records_[i]->Set(kReal, std::vector<std::string>{"x", "-1.5", "2"}[i]);
+  auto grid = MakeGrid();
+  grid->source = Source();
+  grid->RefreshData();
+  grid->SortByColumn(2, KySortLowToHigh);
+  EXPECT_EQ(Column(*grid, 2), (std::vector<std::string>{"Alpha", "alpha2", "beta"}));
+  // A real text that is no number sorts as 0.
+  grid->SortByColumn(3, KySortLowToHigh);
+  EXPECT_EQ(Column(*grid, 3), (std::vector<std::string>{"-1.5", "x", "2"}));
+  grid->SortByColumn(3, KySortHighToLowAbs);
+  EXPECT_EQ(Column(*grid, 3), (std::vector<std::string>{"2", "-1.5", "x"}));
+}
+
+TEST_F(KyStringGridTest, SortIndexStaysAPermutation) {
+  std::mt19937 random(38);
+  std::uniform_int_distribution<int> value(-20, 20);
+  for (int round = 0; round < 30; ++round) {
+    records_.clear();
+    const int n = 1 + static_cast<int>(random() % 40);
+    for (int i = 0; i < n; ++i) {
+      records_.push_back(std::make_unique<TGridRecord>(value(random)));
+      if (random() % 5 == 0) records_.back()->Set(kInteger, "");
+      records_.back()->Set(kText, std::string(1, static_cast<char>('a' + random() % 5)));
+      records_.back()->Set(kReal, std::to_string(value(random) / 4.0));
+    }
+    auto grid = MakeGrid();
+    grid->source = Source();
+    grid->RefreshData();
+    for (int click = 0; click < 6; ++click) {
+      grid->HeaderClick(static_cast<int>(random() % 4), random() % 2 == 0, false);
+      std::vector<int> order;
+      for (int r = 1; r <= n; ++r) order.push_back(grid->SortIndex(r));
+      std::sort(order.begin(), order.end());
+      std::vector<int> identity(static_cast<std::size_t>(n));
+      std::iota(identity.begin(), identity.end(), 1);
+      ASSERT_EQ(order, identity) << "round " << round << ", click " << click;
+      // Sorted columns are in order.
+      const std::uint16_t field = grid->Layout()->GetSortFieldType();
+      if (field == kInteger && grid->Layout()->GetSortDirection() == KySortLowToHigh) {
+        for (int r = 2; r <= n; ++r) {
+          EXPECT_LE(ShortStrToRealDef(grid->GetCellText(r - 1, 1), -1e200),
+                    ShortStrToRealDef(grid->GetCellText(r, 1), -1e200));
+        }
+      }
+    }
+  }
+}
+
+TEST_F(KyStringGridTest, ASortColumnThatWasRemovedClearsTheSort) {
+  MakeRecords(kReal, {"3", "1", "2"});
+  auto grid = MakeGrid();
+  grid->source = Source();
+  grid->RefreshData();
+  grid->SortByColumn(3, KySortLowToHigh);
+  EXPECT_EQ(grid->Layout()->GetSortFieldType(), kReal);
+  grid->Layout()->DeleteColumn(3);
+  grid->RefreshDisplay();
+  EXPECT_EQ(grid->Layout()->GetSortFieldType(), 0);
+  EXPECT_EQ(grid->SortIndex(1), 1);
+}
+
+TEST_F(KyStringGridTest, TrailingZerosGoWhenTheLayoutSaysSo) {
+  MakeRecords(kReal, {"12.500", "100", "3.000"});
+  records_[0]->Set(kText, "1.500");
+  auto grid = MakeGrid();
+  grid->source = Source();
+  grid->Layout()->SetRemoveTrailingZeros(true);
+  grid->RefreshData();
+  EXPECT_EQ(Column(*grid, 3), (std::vector<std::string>{"12.5", "100", "3"}));
+  EXPECT_EQ(grid->GetCellText(1, 2), "1.500");  // only real columns
+}
+
+TEST_F(KyStringGridTest, RowsTurnIntoTextOnlyWhereTheyAreSeen) {
+  std::vector<std::pair<std::uint16_t, int>> columns;
+  for (int location = 1; location <= 12; ++location) columns.emplace_back(kList, location);
+  MakeRecords(kList, {"a", "b"});
+  auto grid = MakeGrid(columns);
+  grid->source = Source();
+  grid->RefreshData();
+  ASSERT_EQ(grid->ColCount(), 13);
+  const long before = TGridRecord::Reads.load();
+  grid->UpdateRow(1, -1, 1, 10, false);
+  EXPECT_EQ(TGridRecord::Reads.load() - before, 10);
+  EXPECT_EQ(grid->Cell(1, 10), "a:10");
+  EXPECT_EQ(grid->Cell(1, 11), "");
+  // A request inside the filled range reads nothing.
+  const long filled = TGridRecord::Reads.load();
+  grid->UpdateRow(1, -1, 5, 8, false);
+  EXPECT_EQ(TGridRecord::Reads.load(), filled);
+  EXPECT_TRUE(grid->RowObject(1)->IsColumnFilled(7));
+  EXPECT_FALSE(grid->RowObject(2)->IsColumnFilled(7));
+  // Drawing a cell of a narrow grid fills its whole row once.
+  EXPECT_EQ(grid->CellText(2, 3), "b:3");
+  const long drawn = TGridRecord::Reads.load();
+  EXPECT_EQ(grid->CellText(2, 12), "b:12");
+  EXPECT_EQ(TGridRecord::Reads.load(), drawn);
+  // The column being edited is left alone.
+  grid->SetCell(2, 4, "typing");
+  grid->UpdateRow(2, 4, 0, 12, true);
+  EXPECT_EQ(grid->Cell(2, 4), "typing");
+  EXPECT_FALSE(grid->RowObject(2)->IsColumnFilled(4));
+}
+
+TEST_F(KyStringGridTest, MatrixColumnsThatFailTheColumnFilterGoToTheEnd) {
+  std::vector<std::unique_ptr<TGridRecord>> columnObjects;
+  MakeRecords(kList, {"m"});
+  for (int location = 1; location <= 10; ++location) {
+    columnObjects.push_back(std::make_unique<TGridRecord>(location));
+    columnObjects.back()->hidden = location == 3 || location == 7;
+    records_[0]->columnObjects[location] = columnObjects.back().get();
+  }
+  auto grid = std::make_unique<TGridOfRecords>(std::vector<std::pair<std::uint16_t, int>>{{kInteger, 0}, {kList, 1}});
+  grid->SetMatrixField(false, kList);
+  grid->AfterConstruction();
+  grid->source = Source();
+  TGridRecord marker;
+  grid->Layout()->SetColumnFilter(&marker);
+  grid->RefreshData();
+  grid->SetLvMatrixCols(10);
+  EXPECT_EQ(grid->GetLvMatrixCols(), 8);
+  std::vector<int> index;
+  for (int p = 1; p <= 10; ++p) index.push_back(grid->MatrixColumnIndex(p));
+  EXPECT_EQ(index, (std::vector<int>{1, 2, 4, 5, 6, 8, 9, 10, 7, 3}));
+  EXPECT_EQ(grid->MatrixColumnOrder(3), 10);
+  EXPECT_EQ(grid->MatrixColumnOrder(7), 9);
+  // The grid shows the columns that pass: display position 3 reads location 4.
+  grid->ApplyLayout(true);
+  EXPECT_EQ(grid->ColCount(), 3 + 8 - 1);
+  EXPECT_EQ(grid->GetCellText(1, 4), "m:4");
+  // Growing the matrix keeps the order and gives new positions their own columns.
+  grid->Layout()->SetColumnFilter(nullptr);
+  grid->SetLvMatrixCols(12);
+  EXPECT_EQ(grid->MatrixColumnIndex(11), 11);
+  EXPECT_EQ(grid->MatrixColumnIndex(12), 12);
+  EXPECT_EQ(grid->GetLvMatrixCols(), 12);
+}
+
+TEST_F(KyStringGridTest, ColumnMetricsCountBlanksAsZeroOrIgnoreThem) {
+  MakeRecords(kReal, {"2", "", "4"});
+  auto grid = MakeGrid();
+  grid->source = Source();
+  grid->RefreshData();
+  TKyColumnStatistics s;
+  grid->ComputeColumnStatistics(3, 3, s, KyBlanksAsZero, false, 3, 1);
+  EXPECT_EQ(s.Count, 3);
+  EXPECT_EQ(s.NonZeroCount, 2);
+  EXPECT_DOUBLE_EQ(s.Sum, 6);
+  EXPECT_DOUBLE_EQ(s.Average, 2);
+  EXPECT_DOUBLE_EQ(s.Variance, 8.0 / 3.0);
+  EXPECT_DOUBLE_EQ(s.Maximum, 4);
+  EXPECT_DOUBLE_EQ(s.Minimum, 0);
+  grid->ColumnStatistics(3, false, s, KyBlanksIgnored);
+  EXPECT_EQ(s.Count, 2);
+  EXPECT_DOUBLE_EQ(s.Average, 3);
+  EXPECT_DOUBLE_EQ(s.Variance, 1);
+  EXPECT_DOUBLE_EQ(s.Minimum, 2);
+  // Text columns count nothing; the column's format is as it was.
+  grid->ComputeColumnStatistics(2, 2, s, KyBlanksAsZero, false, 3, 1);
+  EXPECT_EQ(s.Count, 0);
+  EXPECT_EQ(grid->Layout()->GetColumnDigits(3), 8);
+  EXPECT_EQ(grid->Layout()->GetColumnDecimals(3), 2);
+  const std::vector<std::string> lines = grid->ColumnMetricsLines(3, 3, 1, 3, false, KyBlanksAsZero);
+  EXPECT_EQ(lines[3], "            6.00 = Sum");
+  EXPECT_EQ(lines.back(), "               2 = Total Nonzero Items");
+}
+
+TEST_F(KyStringGridTest, MetricsSumInDoublePrecision) {
+  // Values that single precision would lose against each other.
+  MakeRecords(kReal, {"16777216", "1", "1", "1", "1"});
+  auto grid = MakeGrid();
+  grid->source = Source();
+  grid->RefreshData();
+  TKyColumnStatistics s;
+  grid->ColumnStatistics(3, false, s, KyBlanksAsZero);
+  EXPECT_DOUBLE_EQ(s.Sum, 16777220);
+}
+
+TEST_F(KyStringGridTest, SearchFindsWildcardsAndAddsTheColumnOfAHiddenField) {
+  MakeRecords(kText, {"LINE 412", "BUS 120", "BUS 12"});
+  records_[1]->Set(kRealToo, "unique");
+  auto grid = MakeGrid();
+  grid->source = Source();
+  grid->RefreshData();
+  grid->SetCurrentCell(0, 1);
+  TKySearchResult found = grid->SearchText("bus", false, false, false, false, false);
+  ASSERT_TRUE(found.Found);
+  EXPECT_EQ(found.Row, 2);
+  EXPECT_EQ(found.Col, 2);
+  // From there on: the next hit.
+  found = grid->SearchText("bus", false, false, false, false, false);
+  EXPECT_EQ(found.Row, 3);
+  // "*12" only matches endings: "LINE 412" and "BUS 12", not "BUS 120".
+  grid->SetCurrentCell(0, 1);
+  found = grid->SearchText("*12", false, false, false, false, false);
+  EXPECT_EQ(found.Row, 1);
+  found = grid->SearchText("*12", false, false, false, false, false);
+  EXPECT_EQ(found.Row, 3);
+  // Match case and entire cells.
+  EXPECT_FALSE(grid->SearchText("bus 12", false, false, false, true, true).Found);
+  EXPECT_EQ(grid->SearchText("BUS 12", false, false, false, true, true).Row, 3);
+  // A hit in a field that is not shown adds its column for good.
+  const int columns = grid->Layout()->ColumnCount();
+  found = grid->SearchText("UNIQUE", false, true, false, false, false);
+  ASSERT_TRUE(found.Found);
+  EXPECT_EQ(grid->Layout()->ColumnCount(), columns + 1);
+  EXPECT_EQ(grid->Layout()->GetColumnFieldType(columns), kRealToo);
+  EXPECT_EQ(found.Col, columns);
+  EXPECT_NE(WideToUTF8(found.Message).find("not presently displayed"), std::string::npos);
+  EXPECT_FALSE(grid->SearchText("nowhere", false, true, false, false, false).Found);
+}
+
+TEST_F(KyStringGridTest, ARecordFreedWhileShownIsNeverDrawn) {
+  MakeRecords(kText, {"one", "two", "three"});
+  auto grid = MakeGrid();
+  grid->source = Source();
+  grid->RefreshData();
+  EXPECT_EQ(grid->CellText(2, 2), "two");
+  records_.erase(records_.begin() + 1);
+  EXPECT_EQ(grid->GetRecord(2), nullptr);
+  EXPECT_EQ(grid->Cell(2, 2), "");
+  EXPECT_EQ(grid->CellText(2, 2), "");
+  EXPECT_TRUE(grid->RecordsChanged());
+  grid->source = Source();
+  grid->RefreshData();
+  EXPECT_EQ(Column(*grid, 2), (std::vector<std::string>{"one", "three"}));
+  // Sorting a grid with a freed record keeps the order a permutation.
+  records_.erase(records_.begin());
+  grid->source = Source();
+  grid->SortByColumn(2, KySortHighToLow);
+  EXPECT_EQ(grid->RecordCount(), 1);
+}
+
+}  // namespace ky_string_grid_test
+}  // namespace ky
