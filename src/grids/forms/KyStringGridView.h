@@ -1,0 +1,64 @@
+// The grid control: a Qt table view over a record grid (grids/KyStringGrid.h). The view owns
+// no texts: its model asks the grid for the cells that come into view, so a grid of many
+// records is turned into text only where it is seen. Header clicks sort through the grid
+// (a click steps the column's direction, Shift by absolute value, column 0 gives back the
+// load order); the grid tells the view when rows, columns or texts change.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+#include "grids/KyStringGrid.h"
+
+namespace ky {
+
+// The cells of a grid as a table model: row 0 of the grid is the header, so model row r is
+// grid row r + 1; columns are the grid's.
+class TKyStringGridModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit TKyStringGridModel(TKyStringGrid& grid, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  // The grid's rows or columns changed.
+  void Rebuild();
+
+ private:
+  TKyStringGrid& grid_;
+};
+
+class TKyStringGridView : public QTableView, public IKyGridView {
+  Q_OBJECT
+
+ public:
+  // Shows the grid (not owned; it must outlive the view) and becomes its view.
+  explicit TKyStringGridView(TKyStringGrid& grid, QWidget* parent = nullptr);
+  ~TKyStringGridView() override;
+
+  TKyStringGrid& Grid() const { return grid_; }
+  TKyStringGridModel& Model() const { return *model_; }
+
+  // ---- IKyGridView ----
+  void GridStructureChanged() override;
+  void GridInvalidated() override;
+  std::u16string HolderCaption() const override;
+  void SetHolderCaption(const std::u16string& caption) override;
+  int TextWidth(const std::string& text) const override;
+  int VisibleRowCount() const override;
+  void PositionChanged() override;
+
+ private:
+  void HeaderClicked(int section);
+  void ApplySizes();
+
+  TKyStringGrid& grid_;
+  TKyStringGridModel* model_;
+  bool moving_ = false;
+};
+
+}  // namespace ky

@@ -1,0 +1,123 @@
+// The grid control on the offscreen platform: of 100000 records only the cells in view ask
+// their records for text, header clicks sort low to high, high to low and (with Shift) by
+// absolute value, and column 0 gives back the load order.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grids/GridTestSupport.h"
+#include "grids/forms/KyStringGridView.h"
+
+namespace ky {
+namespace ky_string_grid_view_test {
+
+using namespace grid_test_support;
+
+class KyStringGridViewTest : public ::testing::Test {
+ protected:
+  void MakeRecords(int count) {
+    for (int i = 0; i < count; ++i) {
+      records_.push_back(std::make_unique<TGridRecord>(i + 1));
+      records_.back()->Set(kText, "R" + std::to_string(i + 1)).Set(kReal, std::to_string(i % 97));
+    }
+    for (const auto& r : records_) grid_->source.push_back(r.get());
+  }
+  void ClickHeader(TKyStringGridView& view, int col, Qt::KeyboardModifiers keys = Qt::NoModifier) {
+    QHeaderView* header = view.horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, keys, at);
+  }
+  std::vector<std::string> ColumnInView(TKyStringGridView& view, int col) {
+    std::vector<std::string> texts;
+    for (int r = 0; r < view.model()->rowCount(); ++r)
+      texts.push_back(view.model()->index(r, col).data().toString().toStdString());
+    return texts;
+  }
+
+  TGridEnvironment environment_;
+  std::unique_ptr<TGridOfRecords> grid_ = MakeGrid();
+  std::vector<std::unique_ptr<TGridRecord>> records_;
+};
+
+TEST_F(KyStringGridViewTest, OnlyTheCellsInViewAskTheirRecordsForText) {
+  MakeRecords(100000);
+  grid_->RefreshData();
+  const long before = TGridRecord::Reads.load();
+  TKyStringGridView view(*grid_);
+  view.resize(500, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.grab();
+  QApplication::processEvents();
+  const long shown = TGridRecord::Reads.load() - before;
+  const int rowsInView = view.viewport()->height() / grid_->RowHeight() + 2;
+  EXPECT_GT(shown, 0);
+  // Each row in view is made into text once, its three fields.
+  EXPECT_LE(shown, static_cast<long>(rowsInView) * 3) << "rows in view " << rowsInView;
+  EXPECT_EQ(view.model()->rowCount(), 100000);
+  EXPECT_EQ(view.model()->index(0, 2).data().toString(), "R1");
+  // Scrolling to the end makes only the rows that come into view.
+  const long scrolled = TGridRecord::Reads.load();
+  view.scrollToBottom();
+  view.grab();
+  EXPECT_LE(TGridRecord::Reads.load() - scrolled, static_cast<long>(rowsInView) * 3);
+  EXPECT_EQ(grid_->Cell(100000, 2), "R100000");
+  EXPECT_EQ(grid_->Cell(50000, 2), "");
+}
+
+TEST_F(KyStringGridViewTest, HeaderClicksSortAndColumnZeroGivesBackTheLoadOrder) {
+  records_.push_back(std::make_unique<TGridRecord>(1));
+  records_.back()->Set(kReal, "5");
+  records_.push_back(std::make_unique<TGridRecord>(2));
+  records_.back()->Set(kReal, "");
+  records_.push_back(std::make_unique<TGridRecord>(3));
+  records_.back()->Set(kReal, "-7");
+  for (const auto& r : records_) grid_->source.push_back(r.get());
+  grid_->RefreshData();
+  TKyStringGridView view(*grid_);
+  view.resize(500, 200);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  EXPECT_EQ(view.model()->headerData(3, Qt::Horizontal).toString().toStdU16String(),
+            TGridRecord::StaticClass().SGGetColHeader(kReal, 0, nullptr));
+  ClickHeader(view, 3);
+  EXPECT_EQ(ColumnInView(view, 3), (std::vector<std::string>{"-7", "", "5"}));
+  ClickHeader(view, 3);
+  EXPECT_EQ(ColumnInView(view, 3), (std::vector<std::string>{"5", "", "-7"}));
+  ClickHeader(view, 3, Qt::ShiftModifier);
+  EXPECT_EQ(ColumnInView(view, 3), (std::vector<std::string>{"", "5", "-7"}));
+  EXPECT_EQ(grid_->Layout()->GetSortDirection(), KySortLowToHighAbs);
+  ClickHeader(view, 0);
+  EXPECT_EQ(ColumnInView(view, 3), (std::vector<std::string>{"5", "", "-7"}));
+  EXPECT_EQ(ColumnInView(view, 0), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(grid_->Layout()->GetSortFieldType(), 0);
+}
+
+TEST_F(KyStringGridViewTest, TheViewFollowsTheGridsCurrentCell) {
+  MakeRecords(200);
+  grid_->RefreshData();
+  TKyStringGridView view(*grid_);
+  view.resize(400, 200);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  grid_->GotoRecord(records_[150].get());
+  EXPECT_EQ(view.currentIndex().row(), 150);
+  view.setCurrentIndex(view.model()->index(3, 2));
+  EXPECT_EQ(grid_->CurrentRow(), 4);
+  EXPECT_EQ(grid_->CurrentCol(), 2);
+  // An empty grid shows its texts.
+  grid_->source.clear();
+  grid_->MarkRecordsChanged();
+  grid_->RefreshData();
+  ASSERT_EQ(view.model()->rowCount(), 1);
+  EXPECT_EQ(view.model()->index(0, 1).data().toString(), "None");
+}
+
+}  // namespace ky_string_grid_view_test
+}  // namespace ky
