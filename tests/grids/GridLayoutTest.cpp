@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -499,6 +500,41 @@ TEST_F(GridLayoutAuxTest, AUserDefinedDataGridRecordWritesAndReadsBackEqual) {
   // The case deletes a user-defined display.
   EXPECT_TRUE(ps_.DeleteObject(read));
   EXPECT_EQ(KyUserDefinedDisplays().UserDefinedCount(), 0);
+}
+
+TEST_F(GridLayoutAuxTest, DamagedLayoutAndSheetTextsAreReportedWithTheirPlace) {
+  TKyStringGridCust* registered = RegisteredLayout("TestBusGrid", 9001, &TBus::StaticClass());
+  Customize(*registered);
+  const std::string text =
+      Write({registered}, TKyStringGridCust::StaticClass()) +
+      "DATA (CustomCaseInfo, [DataGridName])\n{\n\"Sheet\"\n   <SUBDATA ColumnInfo>\n"
+      "   SheetCol:1 50\n   </SUBDATA>\n}\n"
+      "DATA (CustomCaseInfoRow, [DataGridName, SheetRow, SheetCol, SheetCol:1])\n{\n"
+      "\"Sheet\" 1 \"Title\" \"'Bus<KEY1>1</KEY1>' BusName 6 4 NO \"\n}\n";
+  TKyStringGridCust saved("", nullptr, 0);
+  saved.CopyFrom(*registered);
+  std::mt19937 random(38);
+  const std::string junk = "\"<>/{}:, x9";
+  for (int round = 0; round < 200; ++round) {
+    std::string damaged = text;
+    for (int k = 1 + static_cast<int>(random() % 3); k > 0; --k)
+      damaged[random() % damaged.size()] = junk[random() % junk.size()];
+    TPowerSystem fresh("Damaged");
+    TKyGenericDataModel* model = &fresh;
+    std::string error;
+    log_.Clear();
+    LoadAuxDataText(damaged, model, error, &log_);
+    // A refused record or block line says which line; a damaged header names the word
+    // that is wrong and its section is read without it (or skipped).
+    for (const std::string& line : log_.lines) {
+      const bool header = line.find("is not defined for") != std::string::npos ||
+                          line.find("Unknown object type") != std::string::npos ||
+                          line.find("lacks the key fields") != std::string::npos ||
+                          line.find("Invalid SUBDATA block") != std::string::npos;
+      EXPECT_TRUE(header || line.find("line") != std::string::npos) << round << ": " << line;
+    }
+    registered->CopyFrom(saved);
+  }
 }
 
 }  // namespace grid_layout_test
