@@ -301,7 +301,13 @@ void TCustomGridObjectList::AssignFrom(const TCustomGridObjectList& source) {
       TKyObject* found = nullptr;
       if (v->LinkedObject && model)
         found = model->FindObjectByLabelText(v->LinkedObject->GetTaggedKeyTextWithName());
-      v->LinkedObject = found;
+      // A cell whose object this model lacks keeps its definition as text, as a case file
+      // read without the object does; its identifier is not lost.
+      if (!found && v->LinkedObject)
+        copy = std::make_unique<TCustomGridPlainStringObject>(
+            static_cast<const TCustomGridVariableObject&>(*c).GetDefinitionText(), c->Column);
+      else
+        v->LinkedObject = found;
     }
     cells_.push_back(std::move(copy));
   }

@@ -266,6 +266,26 @@ TEST_F(CustomCaseInfoTest, ColumnsAreDeletedAndInsertedInEveryRow) {
   EXPECT_EQ(row->GetCellText(1), "c0");
 }
 
+TEST_F(CustomCaseInfoTest, ACopyOfTheCaseFindsTheObjectsAgainOrKeepsTheDefinition) {
+  Row(1)->PutData(kSheetCol, BusDefinition(1, "BusName"), 0);
+  Row(1)->PutData(kSheetCol, BusDefinition(2, "BusName"), 1);
+  Row(2)->PutData(kSheetCol, "plain", 0);
+  TPowerSystem copy("Copy");
+  TBus* one = test::AddTestBus(copy, 1, test::TTestBus().Named("UNO"));
+  copy.Assign(ps_);
+  TCustomCaseInfo* info = CustomCaseInfoOf(&copy);
+  auto* sheet = static_cast<TCustomGridObjectMatrix*>(info->FindDisplay("Sheet One"));
+  ASSERT_NE(sheet, nullptr);
+  auto* row1 = static_cast<TCustomGridObjectList*>(info->FindRowList(*sheet, 1));
+  ASSERT_NE(row1, nullptr);
+  EXPECT_EQ(dynamic_cast<TCustomGridVariableObject*>(row1->FindCell(0))->LinkedObject, one);
+  EXPECT_EQ(row1->GetCellText(0), "UNO");
+  // Bus 2 is not in the copy: the cell keeps its definition as text.
+  EXPECT_NE(dynamic_cast<TCustomGridPlainStringObject*>(row1->FindCell(1)), nullptr);
+  EXPECT_EQ(row1->GetCellText(1), BusDefinition(2, "BusName"));
+  EXPECT_EQ(static_cast<TCustomGridObjectList*>(info->FindRowList(*sheet, 2))->GetCellText(0), "plain");
+}
+
 // ---- Stored forms ----
 
 TEST_F(CustomCaseInfoTest, SheetsAndRowsTravelInTheCaseFileFromVersion70) {
