@@ -85,7 +85,7 @@ class TGridRecord : public TKyObject {
         TKyFieldDef d;
         d.FieldType = f;
         d.ValueType = TKyFieldValueType::Text;
-        d.HighestLocation = f == kList ? 300 : 0;
+        d.HighestLocation = f == kList || f == kRealToo ? 300 : 0;
         d.GetText = [](const TKyObject&, int) { return std::string(); };
         spec.Fields.push_back(d);
       }
@@ -121,6 +121,8 @@ class TGridRecord : public TKyObject {
   std::map<std::uint16_t, std::string> texts;
   std::vector<double> list;
   std::map<int, TKyObject*> columnObjects;
+  // Texts of located fields by location (matrix cells), before the text of the field.
+  std::map<int, std::string> locatedTexts;
   bool hidden = false;
   // How often any record was asked for a field text.
   static inline std::atomic<long> Reads{0};
@@ -129,6 +131,10 @@ class TGridRecord : public TKyObject {
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t, std::uint8_t,
                              int) const override {
     ++Reads;
+    if (location > 0) {
+      const auto at = locatedTexts.find(location);
+      if (at != locatedTexts.end()) return at->second;
+    }
     const auto it = texts.find(fieldType);
     if (it == texts.end()) return {};
     // A located field shows the location after the text (matrix cells).

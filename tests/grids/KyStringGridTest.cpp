@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -14,7 +15,9 @@
 
 #include "grids/GridTestSupport.h"
 #include "foundation/TextToNumber.h"
+#include "grids/Filter.h"
 #include "grids/KyStringGrid.h"
+#include "options/CaseInfoOptions.h"
 
 namespace ky {
 namespace ky_string_grid_test {
@@ -333,6 +336,96 @@ TEST_F(KyStringGridTest, ARecordFreedWhileShownIsNeverDrawn) {
   grid->source = Source();
   grid->SortByColumn(2, KySortHighToLow);
   EXPECT_EQ(grid->RecordCount(), 1);
+}
+
+TEST_F(KyStringGridTest, TheLayoutSetsFontRowHeightAndZoomedWidths) {
+  auto grid = MakeGrid();
+  // Font size 8 at zoom 1 is 13 pixels high; a row height of 13 wants 14.
+  std::string message;
+  ASSERT_TRUE(TKyCaseInfoOptions::setSOFontSize(8, message)) << message;
+  ASSERT_TRUE(TKyCaseInfoOptions::setCaseInfoRowHeight(13, message)) << message;
+  grid->ApplyLayout(true);
+  EXPECT_EQ(grid->Font().Height, 13);
+  EXPECT_EQ(grid->RowHeight(), 14);
+  EXPECT_EQ(grid->TextTopMargin(), 0);
+  EXPECT_EQ(grid->ColWidth(0), 40);
+  grid->Layout()->SetColumnWidth(2, 80);
+  grid->Layout()->SetZoomLevel(1.5);
+  grid->Layout()->SetFrozenColumns(2);
+  grid->ApplyLayout(true);
+  EXPECT_EQ(grid->ColWidth(2), 120);
+  EXPECT_EQ(grid->ColWidth(0), 60);
+  EXPECT_EQ(grid->FixedCols(), 2);
+  // Fitting stores the measured width at zoom 1.
+  MakeRecords(kText, {"a rather long text"});
+  grid->source = Source();
+  grid->MarkRecordsChanged();
+  grid->RefreshData();
+  grid->AutoSizeColumns();
+  EXPECT_TRUE(grid->Layout()->Customized());
+  // Widths are zoomed and rounded to the nearest pixel, halves to even.
+  EXPECT_EQ(grid->ColWidth(2), static_cast<int>(std::nearbyint(grid->Layout()->GetColumnWidth(2) * 1.5)));
+}
+
+TEST_F(KyStringGridTest, TheCaptionCarriesOneFilterNoteAndAnErrorRowShowsACircularFilter) {
+  MakeRecords(kText, {"x"});
+  auto grid = MakeGrid();
+  grid->source = Source();
+  grid->SetHolderCaption(u"Records");
+  TFilter* filter = KyFilterList().Add(std::make_unique<TFilter>(&TGridRecord::StaticClass(), "A Very Long Filter Name"));
+  grid->Layout()->SetRowFilter(filter);
+  for (int i = 0; i < 3; ++i) {
+    grid->MarkRecordsChanged();
+    grid->RefreshData();
+  }
+  const std::u16string caption = grid->HolderCaption();
+  EXPECT_EQ(caption.rfind(u"Records", 0), 0U);
+  EXPECT_NE(caption.find(u"A Very Long F..)"), std::u16string::npos) << WideToUTF8(caption);
+  // Each refresh replaces the note: there is one.
+  const std::u16string note = u"(Filter: ";
+  EXPECT_EQ(caption.find(note), caption.rfind(note));
+  filter->SetError(true, u"loop");
+  grid->MarkRecordsChanged();
+  grid->RefreshData();
+  EXPECT_EQ(grid->RecordCount(), 0);
+  EXPECT_EQ(grid->Cell(1, 1), "ERROR");
+  EXPECT_EQ(grid->Cell(1, 2), "in Row Filter");
+  EXPECT_NE(grid->HolderCaption().find(u"ERROR in row filter"), std::u16string::npos);
+  EXPECT_EQ(grid->HolderCaption().find(u"Long F.."), std::u16string::npos);
+  grid->ClearFilter();
+  EXPECT_EQ(grid->RecordCount(), 1);
+}
+
+TEST_F(KyStringGridTest, MatrixColumnsSortByTheValuesOfARow) {
+  MakeRecords(kRealToo, {"a", "b"});
+  const std::vector<std::string> values = {"3", "-9", "1", "7"};
+  for (int location = 1; location <= 4; ++location) {
+    records_[0]->locatedTexts[location] = values[static_cast<std::size_t>(location - 1)];
+    records_[1]->locatedTexts[location] = std::to_string(location);
+  }
+  auto grid = std::make_unique<TGridOfRecords>(std::vector<std::pair<std::uint16_t, int>>{{kRealToo, 1}});
+  grid->SetMatrixField(false, kRealToo);
+  grid->AfterConstruction();
+  grid->source = Source();
+  grid->RefreshData();
+  grid->SetLvMatrixCols(4);
+  grid->RefreshDisplay();
+  const auto order = [&] {
+    std::vector<int> columns;
+    for (int p = 1; p <= 4; ++p) columns.push_back(grid->MatrixColumnIndex(p));
+    return columns;
+  };
+  // Real values of the matrix field: the row header click sorts the columns by row 1.
+  grid->RowHeaderClick(1, false);
+  EXPECT_EQ(order(), (std::vector<int>{2, 3, 1, 4}));
+  EXPECT_EQ(grid->GetCellText(1, 1), "-9");
+  grid->RowHeaderClick(1, false);  // the same row again: the other direction
+  EXPECT_EQ(order(), (std::vector<int>{4, 1, 3, 2}));
+  grid->RowHeaderClick(1, true);   // by absolute value
+  EXPECT_EQ(order(), (std::vector<int>{3, 1, 4, 2}));
+  // The corner cell gives back the natural order.
+  grid->HeaderClick(0, false, false);
+  EXPECT_EQ(order(), (std::vector<int>{1, 2, 3, 4}));
 }
 
 }  // namespace ky_string_grid_test
