@@ -7,6 +7,8 @@
 #include <QItemSelectionModel>
 
 #include "foundation/StringClass.h"
+#include "grids/forms/ColumnMetrics.h"
+#include "ui/forms/SearchText.h"
 #include "objects/FieldTypeTable.h"
 
 namespace ky {
@@ -90,6 +92,20 @@ TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
           [this](const QModelIndex& current) {
             if (!moving_ && current.isValid()) grid_.SetCurrentCell(current.column(), current.row() + 1);
           });
+  connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    if (moving_) return;
+    const QItemSelection selection = selectionModel()->selection();
+    if (selection.isEmpty()) return;
+    TKyGridRect rect{selection.first().left(), selection.first().top() + 1,
+                     selection.first().right(), selection.first().bottom() + 1};
+    for (const QItemSelectionRange& range : selection) {
+      rect.Left = std::min(rect.Left, range.left());
+      rect.Top = std::min(rect.Top, range.top() + 1);
+      rect.Right = std::max(rect.Right, range.right());
+      rect.Bottom = std::max(rect.Bottom, range.bottom() + 1);
+    }
+    grid_.SetSelection(rect);
+  });
   grid_.SetView(this);
   ApplySizes();
 }
@@ -97,6 +113,18 @@ TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
 TKyStringGridView::~TKyStringGridView() {
   if (grid_.View() == this) grid_.SetView(nullptr);
 }
+
+TfrmSearchText& TKyStringGridView::DoSearchText() {
+  if (!search_)
+    search_ = new TfrmSearchText(this, [this](const std::string& text, int direction, bool matchCase,
+                                              bool entireCells, bool ignoreFilters, bool allFields) {
+      grid_.SearchText(text, direction == 1, allFields, ignoreFilters, entireCells, matchCase);
+    });
+  search_->show();
+  return *search_;
+}
+
+void TKyStringGridView::DoColumnMetrics() { ky::DoColumnMetrics(grid_, this); }
 
 void TKyStringGridView::HeaderClicked(int section) {
   const Qt::KeyboardModifiers keys = QApplication::keyboardModifiers();

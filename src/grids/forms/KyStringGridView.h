@@ -12,6 +12,8 @@
 
 namespace ky {
 
+class TfrmSearchText;
+
 // The cells of a grid as a table model: row 0 of the grid is the header, so model row r is
 // grid row r + 1; columns are the grid's.
 class TKyStringGridModel : public QAbstractTableModel {
@@ -41,6 +43,11 @@ class TKyStringGridView : public QTableView, public IKyGridView {
   ~TKyStringGridView() override;
 
   TKyStringGrid& Grid() const { return grid_; }
+
+  // The local-menu commands of this view: the search window (its Search Next searches the
+  // grid with the window's values) and the column metrics of the selection.
+  TfrmSearchText& DoSearchText();
+  void DoColumnMetrics();
   TKyStringGridModel& Model() const { return *model_; }
 
   // ---- IKyGridView ----
@@ -58,6 +65,7 @@ class TKyStringGridView : public QTableView, public IKyGridView {
 
   TKyStringGrid& grid_;
   TKyStringGridModel* model_;
+  TfrmSearchText* search_ = nullptr;
   bool moving_ = false;
 };
 

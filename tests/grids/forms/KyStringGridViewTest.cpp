@@ -4,7 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <memory>
@@ -12,7 +19,9 @@
 #include <vector>
 
 #include "grids/GridTestSupport.h"
+#include "grids/forms/ColumnMetrics.h"
 #include "grids/forms/KyStringGridView.h"
+#include "ui/forms/SearchText.h"
 
 namespace ky {
 namespace ky_string_grid_view_test {
@@ -117,6 +126,38 @@ TEST_F(KyStringGridViewTest, TheViewFollowsTheGridsCurrentCell) {
   grid_->RefreshData();
   ASSERT_EQ(view.model()->rowCount(), 1);
   EXPECT_EQ(view.model()->index(0, 1).data().toString(), "None");
+}
+
+TEST_F(KyStringGridViewTest, SearchAndMetricsWindowsWorkOnTheGrid) {
+  MakeRecords(30);
+  grid_->RefreshData();
+  TKyStringGridView view(*grid_);
+  view.resize(400, 200);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  TfrmSearchText& search = view.DoSearchText();
+  search.edSearchString()->setText(QStringLiteral("r17"));
+  QTest::mouseClick(search.btnSearchNext(), Qt::LeftButton);
+  EXPECT_EQ(grid_->CurrentRow(), 17);
+  EXPECT_EQ(view.currentIndex().row(), 16);
+  search.close();
+  // Rows 1 to 4 of the real column (texts 0 to 3).
+  view.selectionModel()->select(QItemSelection(view.model()->index(0, 3), view.model()->index(3, 3)),
+                                QItemSelectionModel::ClearAndSelect);
+  EXPECT_EQ(grid_->Selection(), (TKyGridRect{3, 1, 3, 4}));
+  TfrmColumnMetrics metrics(&view);
+  metrics.seStartCol->setValue(3);
+  metrics.seEndCol->setValue(3);
+  metrics.seStartRow->setValue(1);
+  metrics.seEndRow->setValue(4);
+  metrics.Compute(*grid_);
+  const QString memo = metrics.Memo1->toPlainText();
+  EXPECT_TRUE(memo.contains(QStringLiteral("            6.00 = Sum"))) << memo.toStdString();
+  EXPECT_TRUE(memo.contains(QStringLiteral("               4 = Total Items"))) << memo.toStdString();
+  metrics.cbUseAbsValue->setChecked(true);
+  metrics.rbIgnoreBlanks->setChecked(true);
+  metrics.Compute(*grid_);
+  EXPECT_TRUE(metrics.Memo1->toPlainText().contains(QStringLiteral("1.50 = Average")));
 }
 
 }  // namespace ky_string_grid_view_test
