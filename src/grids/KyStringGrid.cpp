@@ -659,6 +659,18 @@ double TKyStringGrid::GetCellValue(int row, int col, bool ascending, bool comple
   return ShortStrToRealDef(text, 0);
 }
 
+int TKyStringGrid::DisabledReason(int row, std::uint16_t fieldType, int location,
+                                  std::string& reason) const {
+  const TKyObject* record = GetRecord(row);
+  if (!record) return 1;
+  return record->CheckValidity(ModelMode(), fieldType, location, reason);
+}
+
+bool TKyStringGrid::CellDisabledText(int row, int col, std::string& reason) const {
+  if (row < 1) return true;
+  return DisabledReason(row, FieldTypeOfColumn(col), CellFieldLocation(row, col), reason) == 1;
+}
+
 TKyObject* TKyStringGrid::GetSpecialKyObjectForPan(int /*row*/) const { return nullptr; }
 
 }  // namespace ky

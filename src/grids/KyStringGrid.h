@@ -198,6 +198,11 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   void SetCell(int row, int col, std::string text);
   const TKyStringGridRow* RowObject(int row) const;
   int RowObjectCount() const { return static_cast<int>(rowObjects_.size()); }
+  // 1 when the field of the row's record may be edited (also for a row without a record);
+  // otherwise the record's answer (CheckValidity in the grid's model mode) with the reason.
+  virtual int DisabledReason(int row, std::uint16_t fieldType, int location, std::string& reason) const;
+  // True for the header row and for cells whose field may be edited; false with the reason.
+  bool CellDisabledText(int row, int col, std::string& reason) const;
   // The number in a cell's text (a complex text's magnitude; a vector field's value in mode 1
   // or 2); 0 when the text is no number.
   virtual double GetCellValue(int row, int col, bool ascending, bool complex) const;

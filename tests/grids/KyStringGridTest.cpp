@@ -428,5 +428,38 @@ TEST_F(KyStringGridTest, MatrixColumnsSortByTheValuesOfARow) {
   EXPECT_EQ(order(), (std::vector<int>{1, 2, 3, 4}));
 }
 
+// A grid of layouts: their font fields are disabled while they use the default font.
+class TLayoutGrid : public TKyStringGrid {
+ public:
+  TLayoutGrid() : TKyStringGrid(75, nullptr) {}
+  const TKyObjectClass* GetRecordClass() const override { return &TKyStringGridCust::StaticClass(); }
+  void SetDefaultData(TKyStringGridCust& layout) override {
+    InitCustDefaults(layout);
+    layout.AddColumn(0, 0, false, 0, 0, 0);
+    layout.AddColumn(794, 0, false, 80, 0, 10);  // DataGridName
+    layout.AddColumn(488, 0, false, 40, 0, 4);   // SOFontSize
+  }
+  std::vector<TKyObject*> source;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override { return source; }
+};
+
+TEST_F(KyStringGridTest, ACellIsDisabledWithTheReasonItsRecordGives) {
+  TKyStringGridCust plain("Plain", nullptr, 1);
+  TKyStringGridCust own("Own", nullptr, 2);
+  own.SetNonDefaultFont(true);
+  auto grid = MakeGrid<TLayoutGrid>();
+  grid->source = {&plain, &own};
+  grid->RefreshData();
+  std::string reason;
+  EXPECT_TRUE(grid->CellDisabledText(0, 2, reason));
+  EXPECT_TRUE(grid->CellDisabledText(1, 1, reason));
+  EXPECT_FALSE(grid->CellDisabledText(1, 2, reason));
+  EXPECT_EQ(reason, "Using default fonts and row height");
+  EXPECT_TRUE(grid->CellDisabledText(2, 2, reason));
+  EXPECT_EQ(grid->DisabledReason(7, 488, 0, reason), 1);  // no record
+}
+
 }  // namespace ky_string_grid_test
 }  // namespace ky
