@@ -22,6 +22,7 @@
 #include "grids/GridDisplayServices.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
+#include "objects/SupplementalData.h"
 #include "options/ApplicationOptions.h"
 #include "script/CommandLineFile.h"
 #include "script/ScriptAction.h"
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
   ky::RegisterAuxFileServices();
   // Cases own their custom case information displays; the grid types' layouts are made.
   ky::RegisterGridDisplayServices();
+  ky::RegisterSupplementalDataLayouts();
   ky::RegisterScriptCommands();
   // Contingency runs solve and copy cases through the power flow and the files.
   ky::RegisterContingencyEngine();
