@@ -254,31 +254,17 @@ std::vector<std::string> TCustomGridObjectMatrix::WriteSubData(char delimiter, i
 bool TCustomGridObjectMatrix::ReadSubData(TSubDataLineSource& source, char delimiter,
                                           IKyLogSink* log) {
   SetDefaultColumns();
-  std::string line;
-  while (source.ReadStatement(line)) {
-    const std::string trimmed = TrimCopy(line);
-    if (IsSubDataEndLine(trimmed)) break;
-    const std::optional<std::vector<std::string>> values =
-        KyParseDelimitedValues(TSGColumnInfo::StaticClass(), trimmed, delimiter);
-    if (!values || values->size() <= 1) continue;
-    const TKyParsedFieldVariable r =
-        TKyObject::VariableNameToFieldType(TCustomGridObjectList::StaticClass(), (*values)[0]);
-    const int index = r.Ok ? IndexOfField(r.FieldType, r.Location) : -1;
-    bool accepted = index >= 0;
-    if (accepted) {
-      const TKyUnknownValueMessagesOff quiet;
-      for (std::size_t k = 1; k < values->size(); ++k)
-        accepted = Column(index)->PutData(kSOWidth, (*values)[k]) && accepted;
-    }
-    if (!accepted && log) {
-      WideString text = GetLogText(kSection, "KYS_Log_WarningIngridthelinehasaninvalidsyntax:1");
-      text += UTF8ToWide(GetDescription(0, true));
-      text += GetLogText(kSection, "KYS_Log_WarningIngridthelinehasaninvalidsyntax:2");
-      text += UTF8ToWide(trimmed);
-      text += GetLogText(kSection, "KYS_Log_WarningIngridthelinehasaninvalidsyntax:3");
-      log->AddLine(text, false);
-    }
-  }
+  ReadColumnLines(source, delimiter, log, 2, kSection, GetDescription(0, true),
+                  [this](const std::vector<std::string>& values) {
+                    const TKyParsedFieldVariable r = TKyObject::VariableNameToFieldType(
+                        TCustomGridObjectList::StaticClass(), values[0]);
+                    const int index = r.Ok ? IndexOfField(r.FieldType, r.Location) : -1;
+                    if (index < 0) return false;
+                    bool accepted = true;
+                    for (std::size_t k = 1; k < values.size(); ++k)
+                      accepted = Column(index)->PutData(kSOWidth, values[k]) && accepted;
+                    return accepted;
+                  });
   return true;
 }
 

@@ -368,6 +368,13 @@ class TKyStringGridCust : public TKyObject,
                   std::string* errorText, bool deferFilters);
   bool WriteCommon(TKyStream& stream, int version, std::string* errorText,
                    IKyLogSink* log) const;
+  // The lines of a ColumnInfo block, to "</SUBDATA>" or the end of the source: Take gets the
+  // values of each line with at least MinValues values and answers whether it took them; a
+  // line it refuses is logged (the warning of Section, naming Description and the line).
+  static void ReadColumnLines(TSubDataLineSource& source, char delimiter, IKyLogSink* log,
+                              std::size_t minValues, std::string_view section,
+                              const std::string& description,
+                              const std::function<bool(const std::vector<std::string>&)>& take);
 
  private:
   // Everything Assign copies but the sort definitions.

@@ -469,43 +469,53 @@ std::vector<std::string> TKyStringGridCust::WriteSubData(char delimiter, int ind
   return lines;
 }
 
-bool TKyStringGridCust::ReadSubData(TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
-  bool cleared = false;
+void TKyStringGridCust::ReadColumnLines(
+    TSubDataLineSource& source, char delimiter, IKyLogSink* log, std::size_t minValues,
+    std::string_view section, const std::string& description,
+    const std::function<bool(const std::vector<std::string>&)>& take) {
   std::string line;
   while (source.ReadStatement(line)) {
     const std::string trimmed = TrimCopy(line);
     if (IsSubDataEndLine(trimmed)) break;
     const std::optional<std::vector<std::string>> values =
         KyParseDelimitedValues(TSGColumnInfo::StaticClass(), trimmed, delimiter);
-    if (!values || values->size() <= 3) continue;
-    bool accepted = true;
-    auto column = std::make_unique<TSGColumnInfo>(recordClass_);
+    if (!values || values->size() < minValues) continue;
+    bool taken = false;
     {
       const TKyUnknownValueMessagesOff quiet;
-      static constexpr std::uint16_t order[] = {kVariableName, kSOWidth, kTotalDigits, kDecimalPlaces};
-      for (std::size_t k = 0; k < 4; ++k)
-        accepted = column->PutData(order[k], (*values)[k]) && accepted;
+      taken = take(*values);
     }
-    if (!accepted) {
-      if (log) {
-        WideString text = GetLogText(kLayoutSection, "KYS_Log_WarningIngridthelinehasaninvalidsyntax:1");
-        text += UTF8ToWide(whoAmI(2, 0));
-        text += GetLogText(kLayoutSection, "KYS_Log_WarningIngridthelinehasaninvalidsyntax:2");
-        text += UTF8ToWide(trimmed);
-        text += GetLogText(kLayoutSection, "KYS_Log_WarningIngridthelinehasaninvalidsyntax:3");
-        log->AddLine(text, false);
-      }
-      continue;
-    }
-    if (!cleared) {
-      columns_.clear();
-      AddColumn(0, 0, false, 0, 0, 0);
-      cleared = true;
-    }
-    column->SetUp(recordClass_, column->FieldType, column->Width, column->Decimals, column->Digits,
-                  column->Location);
-    columns_.push_back(std::move(column));
+    if (taken || !log) continue;
+    WideString text = GetLogText(section, "KYS_Log_WarningIngridthelinehasaninvalidsyntax:1");
+    text += UTF8ToWide(description);
+    text += GetLogText(section, "KYS_Log_WarningIngridthelinehasaninvalidsyntax:2");
+    text += UTF8ToWide(trimmed);
+    text += GetLogText(section, "KYS_Log_WarningIngridthelinehasaninvalidsyntax:3");
+    log->AddLine(text, false);
   }
+}
+
+bool TKyStringGridCust::ReadSubData(TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+  bool cleared = false;
+  ReadColumnLines(source, delimiter, log, 4, kLayoutSection, whoAmI(2, 0),
+                  [&](const std::vector<std::string>& values) {
+                    auto column = std::make_unique<TSGColumnInfo>(recordClass_);
+                    static constexpr std::uint16_t order[] = {kVariableName, kSOWidth,
+                                                              kTotalDigits, kDecimalPlaces};
+                    bool accepted = true;
+                    for (std::size_t k = 0; k < 4; ++k)
+                      accepted = column->PutData(order[k], values[k]) && accepted;
+                    if (!accepted) return false;
+                    if (!cleared) {
+                      columns_.clear();
+                      AddColumn(0, 0, false, 0, 0, 0);
+                      cleared = true;
+                    }
+                    column->SetUp(recordClass_, column->FieldType, column->Width,
+                                  column->Decimals, column->Digits, column->Location);
+                    columns_.push_back(std::move(column));
+                    return true;
+                  });
   return true;
 }
 
