@@ -374,6 +374,35 @@ TEST_F(CustomCaseInfoTest, ABadColumnInfoLineOfASheetIsLogged) {
   EXPECT_TRUE(log.Has("Nothing 20"));
 }
 
+TEST_F(CustomCaseInfoTest, ADamagedSheetBlockOfACaseFileIsNamedAndTheReadRefused) {
+  Row(1)->PutData(kSheetCol, "kept", 0);
+  TKyMemoryStream stream;
+  std::string error;
+  ASSERT_TRUE(WriteBinaryCase(stream, ps_, KyCaseFileVersion, TNativeCaseForm::Standard, error)) << error;
+  const std::vector<std::uint8_t> file = stream.Bytes();
+  const TBlockPlace place = FindBlock(file, native_case_block::CustomGridSheets);
+  ASSERT_GT(place.Length, 0U);
+  const std::vector<std::uint8_t> payload(file.begin() + static_cast<long>(place.Offset),
+                                          file.begin() + static_cast<long>(place.Offset + place.Length));
+  for (std::size_t n : {std::size_t{0}, std::size_t{3}, payload.size() / 2, payload.size() - 1}) {
+    TPowerSystem back("Back");
+    TKyMemoryStream cut(WithPayload(file, place, std::vector<std::uint8_t>(payload.begin(), payload.begin() + static_cast<long>(n))));
+    TNativeCaseReadOptions options;
+    TNativeCaseReadResult result;
+    EXPECT_FALSE(ReadBinaryCase(cut, back, options, result)) << n;
+    EXPECT_NE(result.ErrorText.find("custom sheets"), std::string::npos) << result.ErrorText;
+  }
+  TPowerSystem whole("Whole");
+  TKyMemoryStream again(file);
+  TNativeCaseReadOptions options;
+  TNativeCaseReadResult result;
+  ASSERT_TRUE(ReadBinaryCase(again, whole, options, result)) << result.ErrorText;
+  TCustomCaseInfo* read = CustomCaseInfoOf(&whole);
+  auto* sheet = static_cast<TCustomGridObjectMatrix*>(read->FindDisplay("Sheet One"));
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(static_cast<TCustomGridObjectList*>(read->FindRowList(*sheet, 1))->GetCellText(0), "kept");
+}
+
 TEST_F(CustomCaseInfoTest, DamagedSheetBlocksFailAndChangeNothing) {
   Row(1)->PutData(kSheetCol, "kept", 0);
   Row(2)->PutData(kSheetCol, BusDefinition(1, "BusName"), 1);

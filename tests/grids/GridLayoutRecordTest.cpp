@@ -301,39 +301,6 @@ TEST_F(GridLayoutRecordTest, EveryCutOfARecordFailsWithItsPlace) {
 
 // ---- The case file's block ----
 
-// The payload of a block of a case file: its offset and length (0 when it is not found).
-struct TBlockPlace {
-  std::size_t Offset = 0;
-  std::size_t Length = 0;
-};
-
-TBlockPlace FindBlock(const std::vector<std::uint8_t>& file, std::int32_t id) {
-  for (std::size_t at = 8; at + 12 <= file.size(); ++at) {
-    std::int32_t found = 0;
-    std::int64_t length = 0;
-    std::memcpy(&found, file.data() + at, 4);
-    std::memcpy(&length, file.data() + at + 4, 8);
-    if (found != id || length < 0 || at + 12 + static_cast<std::size_t>(length) + 12 > file.size())
-      continue;
-    std::int32_t next = 0;
-    std::memcpy(&next, file.data() + at + 12 + length, 4);
-    if (next > id || next == 0) return {at + 12, static_cast<std::size_t>(length)};
-  }
-  return {};
-}
-
-// The file with the block's payload replaced.
-std::vector<std::uint8_t> WithPayload(const std::vector<std::uint8_t>& file, TBlockPlace place,
-                                      const std::vector<std::uint8_t>& payload) {
-  std::vector<std::uint8_t> out(file.begin(), file.begin() + static_cast<long>(place.Offset) - 8);
-  const auto length = static_cast<std::int64_t>(payload.size());
-  const auto* p = reinterpret_cast<const std::uint8_t*>(&length);
-  out.insert(out.end(), p, p + 8);
-  out.insert(out.end(), payload.begin(), payload.end());
-  out.insert(out.end(), file.begin() + static_cast<long>(place.Offset + place.Length), file.end());
-  return out;
-}
-
 class GridLayoutBlockTest : public GridLayoutRecordTest {
  protected:
   GridLayoutBlockTest() : ps_("Layouts") {
