@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -112,6 +113,14 @@ class TGridRecord : public TKyObject {
   bool MeetsFilter(const TKyObject* filter, bool flag) const override {
     if (dynamic_cast<const TGridRecord*>(filter)) return !hidden;
     return TKyObject::MeetsFilter(filter, flag);
+  }
+  // A whole matrix row at once: the located texts into their columns (1-based) after
+  // FirstColumn, or blanks.
+  void FillGridColumns(std::uint16_t fieldType, int firstColumn, bool blank, int, int,
+                       const std::function<void(int column, const std::string& text)>& setCell)
+      const override {
+    if (fieldType != kRealToo) return;
+    for (const auto& [location, text] : locatedTexts) setCell(location + firstColumn, blank ? "" : text);
   }
   TKyObject* GetFieldObjectInstance(std::uint16_t fieldType, int location) const override {
     if (fieldType != kList) return nullptr;

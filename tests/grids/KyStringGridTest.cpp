@@ -428,6 +428,33 @@ TEST_F(KyStringGridTest, MatrixColumnsSortByTheValuesOfARow) {
   EXPECT_EQ(order(), (std::vector<int>{1, 2, 3, 4}));
 }
 
+TEST_F(KyStringGridTest, AMatrixRowIsFilledAtOnceIntoTheColumnsInTheirOrder) {
+  MakeRecords(kText, {"a"});
+  for (int location = 1; location <= 4; ++location)
+    records_[0]->locatedTexts[location] = std::to_string(location * 10);
+  auto grid = std::make_unique<TGridOfRecords>(std::vector<std::pair<std::uint16_t, int>>{{kText, 0}, {kRealToo, 1}});
+  grid->SetMatrixField(true, kRealToo);
+  grid->AfterConstruction();
+  grid->source = Source();
+  grid->RefreshData();
+  grid->SetLvMatrixCols(4);
+  grid->RefreshDisplay();
+  EXPECT_EQ(grid->FirstMatrixColumn(), 2);
+  const long before = TGridRecord::Reads.load();
+  grid->UpdateRow(1, -1, 0, 0, false);
+  EXPECT_EQ(grid->Cell(1, 1), "a");
+  EXPECT_EQ(grid->Cell(1, 2), "10");
+  EXPECT_EQ(grid->Cell(1, 5), "40");
+  // One read for the fixed text column; the matrix cells came in one call.
+  EXPECT_EQ(TGridRecord::Reads.load() - before, 1);
+  // Sorted by their values descending, the columns take their new places.
+  grid->RowHeaderClick(1, false);
+  grid->RowHeaderClick(1, false);
+  grid->UpdateRow(1, -1, 0, 0, false);
+  EXPECT_EQ(grid->Cell(1, 2), "40");
+  EXPECT_EQ(grid->Cell(1, 5), "10");
+}
+
 // A grid of layouts: their font fields are disabled while they use the default font.
 class TLayoutGrid : public TKyStringGrid {
  public:
