@@ -154,6 +154,24 @@ TEST_F(KyStringGridTest, SortIndexStaysAPermutation) {
   }
 }
 
+TEST_F(KyStringGridTest, ASortReadIntoTheLayoutOrdersTheNextReload) {
+  MakeRecords(kInteger, {"3", "1", "2"});
+  auto grid = MakeGrid();
+  grid->source = Source();
+  ASSERT_TRUE(grid->Layout()->PutData(655, "BusNum"));        // VariableName
+  ASSERT_TRUE(grid->Layout()->PutData(656, "High To Low"));   // ConditionType
+  grid->RefreshData();
+  EXPECT_EQ(Column(*grid, 1), (std::vector<std::string>{"3", "2", "1"}));
+  // An advanced sort of "+" and "-" items orders by its fields in turn.
+  records_[1]->Set(kText, "b");
+  records_[0]->Set(kText, "b");
+  records_[2]->Set(kText, "a");
+  ASSERT_TRUE(grid->Layout()->PutData(655, "BusName:+, BusNum:-"));
+  grid->MarkRecordsChanged();
+  grid->RefreshData();
+  EXPECT_EQ(Column(*grid, 1), (std::vector<std::string>{"2", "3", "1"}));
+}
+
 TEST_F(KyStringGridTest, ASortColumnThatWasRemovedClearsTheSort) {
   MakeRecords(kReal, {"3", "1", "2"});
   auto grid = MakeGrid();
