@@ -1,4 +1,5 @@
-// The layout factory, the custom displays of cases and the native case file blocks of both.
+// The layout factory (the case file's layout blocks read through it), the custom displays of
+// cases and their native case file block.
 #include "grids/GridDisplayServices.h"
 
 #include <memory>
@@ -54,50 +55,6 @@ class TGridCaseWideServices final : public IKyCaseWideServices {
   }
 };
 
-// The layouts' block: the grid types' layouts, then the user-defined displays. Both are
-// program lists: a file's layouts are taken only once the whole case was read.
-bool WriteLayoutBlock(TNativeCaseWriteContext& c) {
-  return KyGridLayouts().WriteToStream(c.Stream, c.Version, &c.ErrorText) &&
-         KyUserDefinedDisplays().WriteToStream(c.Stream, c.Version, &c.ErrorText);
-}
-
-// Reads both lists into records that belong to nobody.
-bool CheckLayoutBlock(TKyStream& stream, TKyGenericDataModel* model, int version,
-                      std::string* errorText) {
-  TLayoutFactory factory;
-  for (int list = 0; list < 2; ++list) {
-    std::int16_t count = 0;
-    if (!stream.ReadValue(count) || count < 0 || count > stream.Remaining()) {
-      *errorText = list == 0 ? "The count of the grid layouts is missing or too large."
-                             : "The count of the user-defined displays is missing or too large.";
-      return false;
-    }
-    for (int k = 0; k < count; ++k) {
-      const std::unique_ptr<IKyGridLayout> read =
-          list == 0 ? factory.ReadLayout(stream, model, version, errorText)
-                    : factory.ReadUserDefinedLayout(stream, model, version, errorText);
-      if (!read) {
-        *errorText = (list == 0 ? "Grid layout " : "User-defined display ") +
-                     std::to_string(k + 1) + " of " + std::to_string(count) + ": " + *errorText;
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
-bool ReadLayoutBlock(TNativeCaseReadContext& c) {
-  TKyGenericDataModel* model = &c.Case;
-  const int version = c.Version;
-  return ReadProgramListBlock(
-      c, [&c, model](TKyStream& stream) { return CheckLayoutBlock(stream, model, c.Version, &c.ErrorText); },
-      [model, version](TKyStream& stream) {
-        std::string error;
-        if (KyGridLayouts().ReadFromStream(stream, model, version, &error))
-          KyUserDefinedDisplays().ReadFromStream(stream, model, version, false, &error);
-      });
-}
-
 bool WriteSheetBlock(TNativeCaseWriteContext& c) {
   if (const TCustomCaseInfo* info = CustomCaseInfoOf(&c.Case))
     return info->SaveToStream(c.Stream, c.Version, &c.ErrorText);
@@ -123,8 +80,6 @@ void RegisterGridDisplayServices() {
     RegisterGridLayoutAuxHandlers();
     RegisterCustomCaseInfoAuxHandlers();
     RegisterNativeCaseFileBlocks();
-    RegisterNativeCaseBlock(TNativeCaseBlock{block::GridLayouts, "grid layouts", 0,
-                                             WriteLayoutBlock, ReadLayoutBlock});
     RegisterNativeCaseBlock(TNativeCaseBlock{block::CustomGridSheets, "custom sheets and row lists",
                                              KyCustomSheetsFirstVersion, WriteSheetBlock,
                                              ReadSheetBlock});

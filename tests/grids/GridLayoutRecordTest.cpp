@@ -329,7 +329,7 @@ class GridLayoutBlockTest : public GridLayoutRecordTest {
   TKyStringGridCust* other_ = nullptr;
 };
 
-TEST_F(GridLayoutBlockTest, TheBlockHoldsTheLayoutsThenTheUserDefinedDisplays) {
+TEST_F(GridLayoutBlockTest, OneBlockHoldsTheLayoutsAndTheNextTheUserDefinedDisplays) {
   registered_->Assign(layout_);
   UserDefinedDisplay("Mine", &TGen::StaticClass())->AddColumn(0, 0, false, 0, 0, 0);
   const std::vector<std::uint8_t> file = File();
@@ -340,13 +340,18 @@ TEST_F(GridLayoutBlockTest, TheBlockHoldsTheLayoutsThenTheUserDefinedDisplays) {
   for (int i = 0; i < KyGridLayouts().LayoutCount(); ++i)
     expected.Append(Saved(*dynamic_cast<TKyStringGridCust*>(&KyGridLayouts().GetLayout(i)->LayoutObject()),
                           KyCaseFileVersion));
-  // A user-defined record leads with its name and type.
-  TKyStringGridCust common("Mine", &TGen::StaticClass(), 0);
-  common.AddColumn(0, 0, false, 0, 0, 0);
-  expected.I16(1).Str16("Mine").Str16("Gen").Append(Saved(common, KyCaseFileVersion));
   EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + static_cast<long>(place.Offset),
                                       file.begin() + static_cast<long>(place.Offset + place.Length)),
             expected.Bytes());
+  // A user-defined record leads with its name and type.
+  const TBlockPlace displays = FindBlock(file, native_case_block::UserDefinedDisplays);
+  TKyStringGridCust common("Mine", &TGen::StaticClass(), 0);
+  common.AddColumn(0, 0, false, 0, 0, 0);
+  TBytes expectedDisplays;
+  expectedDisplays.I16(1).Str16("Mine").Str16("Gen").Append(Saved(common, KyCaseFileVersion));
+  EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + static_cast<long>(displays.Offset),
+                                      file.begin() + static_cast<long>(displays.Offset + displays.Length)),
+            expectedDisplays.Bytes());
 }
 
 TEST_F(GridLayoutBlockTest, ACaseReadWholeGivesItsLayoutsToTheRegisteredOnes) {
@@ -404,8 +409,8 @@ TEST_F(GridLayoutBlockTest, DamagedBlocksFailWithTheirPlaceAndChangeNothing) {
            registered_->GetSortFieldType() == before.GetSortFieldType() &&
            registered_->Customized() == before.Customized();
   };
-  // Every cut of the payload (the user-defined list left empty keeps the full form valid).
-  for (std::size_t n = 0; n + 2 < payload.size(); ++n) {
+  // Every cut of the payload (an empty block is a file that stored no layouts).
+  for (std::size_t n = 1; n < payload.size(); ++n) {
     std::string error;
     ASSERT_FALSE(Read(WithPayload(file, place, std::vector<std::uint8_t>(payload.begin(),
                                                                          payload.begin() + static_cast<long>(n))),
