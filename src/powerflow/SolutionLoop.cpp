@@ -503,8 +503,9 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
              fullStepIterations, singleStep);
   changed = false;
   if (AbortAsked()) {
-    // An abort asked for before the solve began ends it unsolved.
+    // An abort asked for before the solve began ends it unsolved, without iterations.
     TakePowerFlowAbort();
+    ps.SetSolutionIterations(0);
     ps.SetSolutionStatus(KySolutionInterrupted);
     return;
   }

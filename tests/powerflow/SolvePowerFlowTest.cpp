@@ -1,9 +1,11 @@
 // The solve driver and the solution loop on the bundled IEEE 14-bus example: every method
 // reaches the Newton-Raphson solution, the DC solution equals a dense solve of its equations,
-// the status codes with their texts, an abort from another thread, and two cases solved on
+// the status codes with their texts, an abort from another thread and one asked before the
+// solve, inner-loop shunts discrete again at every end of the loop, and two cases solved on
 // two threads at once; a case with DC transmission converges with its DC losses.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <memory>
@@ -18,7 +20,9 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCTestCase.h"
+#include "network/groups/Area.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
@@ -253,6 +257,68 @@ TEST_F(ExampleSolveTest, AbortFromAnotherThreadInterrupts) {
   EXPECT_TRUE(Logged("NR PowerFlow - Solution interrupted by user"));
   EXPECT_FALSE(PowerFlowAbortRequested());
 }
+
+// An abort asked for before the solve begins ends it with status 10 and no iterations,
+// though the case was solved before; nothing moves and the request is taken.
+TEST_F(ExampleSolveTest, AbortBeforeTheSolveInterruptsIt) {
+  ASSERT_GT(Solve(ps_, KyMethodRectangularNR), 0);
+  ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
+  test::AddZipLoad(ps_.GetBusByNumber(14), 0.1F, 0.05F, 0, 0, 0, 0);
+  const std::vector<TVoltage> before = Voltages(ps_);
+  RequestPowerFlowAbort();
+  EXPECT_EQ(Solve(ps_, KyMethodRectangularNR), 0);
+  EXPECT_EQ(ps_.GetSolutionStatus(), KySolutionInterrupted);
+  EXPECT_EQ(ps_.GetSolutionIterations(), 0);
+  EXPECT_FALSE(PowerFlowAbortRequested());
+  const std::vector<TVoltage> after = Voltages(ps_);
+  for (std::size_t k = 0; k < after.size(); ++k) {
+    EXPECT_EQ(after[k].V, before[k].V) << "bus " << ps_.Buses()[k]->GetBusNum();
+    EXPECT_EQ(after[k].A, before[k].A) << "bus " << ps_.Buses()[k]->GetBusNum();
+  }
+}
+
+// A discrete shunt that the inner loop solves as continuous is discrete again after every
+// end of the loop, a failed one too.
+struct TInnerShuntRow {
+  const char* Name;
+  void (*Arrange)(TTesSolutionDefaults& o);
+  int Status;
+};
+
+void PrintTo(const TInnerShuntRow& row, std::ostream* out) { *out << row.Name; }
+
+const TInnerShuntRow kInnerShuntRows[] = {
+    {"Solved", [](TTesSolutionDefaults&) {}, KySolutionSolved},
+    {"IterationLimit", [](TTesSolutionDefaults& o) { o.MaxItr = {1, 20}; }, KySolutionIterationLimit},
+    {"OneIteration", [](TTesSolutionDefaults& o) { o.DoOneIteration = true; }, KySolutionSingleIteration},
+};
+
+class InnerLoopShunts : public ExampleSolveTest, public ::testing::WithParamInterface<TInnerShuntRow> {};
+
+TEST_P(InnerLoopShunts, ShuntIsDiscreteAgain) {
+  const TInnerShuntRow& row = GetParam();
+  TBus* bus = ps_.GetBusByNumber(14);
+  ASSERT_NE(bus->GetArea(), nullptr);
+  bus->GetArea()->SetAutoSS(1);
+  const std::array<float, 10> mvar{0.1F, 0.1F};
+  const std::array<std::int16_t, 10> steps{1, 1};
+  auto* shunt = new TSwitchedSHunt(bus, nullptr, 1, KySSModeDiscrete, 2, 1.06F, 1.04F, 0.0F, mvar, steps, true, "1",
+                                   KySSRegulatesVolt, 0.0F, 0.0F, 0.0F);
+  bus->SwitchedShuntList().push_back(shunt);
+  scope_.Values().ChkShunts = true;
+  scope_.Values().SSContPFInnerLoop = true;
+  row.Arrange(scope_.Values());
+  ASSERT_TRUE(shunt->IsDiscreteInnerLoop());
+  for (TBus* b : ps_.Buses())
+    if (b->GetBusType() != KyBusTypeSlack) b->SetVoltPolar(b->GetVoltPU(), 0.0);
+  Solve(ps_, KyMethodRectangularNR);
+  EXPECT_EQ(ps_.GetSolutionStatus(), row.Status);
+  EXPECT_EQ(shunt->GetControlMode(), KySSModeDiscrete);
+  EXPECT_TRUE(shunt->IsDiscreteInnerLoop());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, InnerLoopShunts, ::testing::ValuesIn(kInnerShuntRows),
+                         [](const ::testing::TestParamInfo<TInnerShuntRow>& row) { return std::string(row.param.Name); });
 
 // Two copies of the case solved on two threads at once end at the voltages of a serial
 // solve, bit for bit.

@@ -149,6 +149,25 @@ std::vector<test::TEdgeCheck> Cases() {
            EXPECT_EQ(lp.Step(1)->Entering(), expected) << "cycle limit " << limit;
          }
        }},
+      {"AnEmptyRepriceKeepsTheFirstChoice",
+       [] {
+         // Outside a solve a step prices from the reduced costs the variables hold: x's says
+         // it improves, the present duals say it does not. At the cycle limit the
+         // smallest-index re-price finds nothing; x's degenerate pivot still happens.
+         TManual lp({Var({{2000, 0, 10}}, 0), Slack(-5, 0, 0)}, {{{{1, 1}, {2, 1}}, 0, 2}}, 100);
+         lp.Tableau->cycleLimit_ = 0;
+         lp.Variables->ComputeAllRooms();
+         lp.Variables->Get(1)->SetReducedCosts(-5, 0);
+         int status = 0;
+         int entering = 0;
+         bool recompute = false;
+         lp.Tableau->Iterate(nullptr, 1, status, entering, false, recompute);
+         EXPECT_EQ(status, 0);
+         EXPECT_EQ(entering, 1);
+         EXPECT_EQ(lp.Tableau->IterationCount(), 1);
+         EXPECT_EQ(lp.Tableau->GetBasicVariable(1), 1);
+         EXPECT_EQ(lp.Tableau->DegenerateRun(), 1);
+       }},
       {"ANearerOwnBreakpointIsAMoveNotAPivot",
        [] {
          TManual lp({Var({{-2, 0, 1}, {-1, 1, 10}}, 0), Slack(0, 10, 5)}, {{{{1, 1}, {2, 1}}, 5, 2}}, 1);
@@ -173,6 +192,19 @@ std::vector<test::TEdgeCheck> Cases() {
          EXPECT_EQ(x.Value(), -3);
          EXPECT_EQ(x.GetBreakPoint(), 1);
          EXPECT_EQ(x.BasisPosition(), 1);
+       }},
+      {"TopBreakpointSlackStartsInItsLastSegment",
+       [] {
+         // s = -x with s in [-5, 0]: the right-hand side 0 is s's top breakpoint.
+         TManual lp({Var({{-1, 0, 10}}, 0), Var({{0, -5, 0}}, 0)}, {{{{1, 1}, {2, 1}}, 0, 2}}, 100);
+         const TLPVariable& s = *lp.Variables->Get(2);
+         EXPECT_EQ(s.BasisPosition(), 1);
+         EXPECT_EQ(s.GetBreakPoint(), 0);
+         EXPECT_FALSE(s.AtBreakPoint());
+         EXPECT_EQ(s.Value(), 0);
+         EXPECT_EQ(lp.Tableau->Solve(nullptr, false, true, false), KyLPStatusSolved);
+         EXPECT_EQ(lp.Variables->Get(1)->Value(), 5);
+         EXPECT_EQ(s.Value(), -5);
        }},
       {"TinyRightHandSidesGiveSlacksOfExactlyZero",
        [] {
@@ -352,6 +384,20 @@ std::vector<test::TEdgeCheck> Cases() {
          EXPECT_EQ(row.SGGetField(KyFieldOPFCNLambda, 1, 8, 2), "   -4.25");
          EXPECT_EQ(row.SGGetField(KyFieldOPFCNLambda, 0, 8, 2), "    4.25");
          EXPECT_EQ(row.SGGetField(KyFieldOPFCNID, 0, 0, 0), "   12");
+       }},
+      {"RebuiltKeysSkipKeylessVariables",
+       [] {
+         TLPVariables list;
+         list.Add(std::make_unique<TLPVariable>(&list, 0, 0, nullptr, 0, 0.0));
+         list.Add(std::make_unique<TKeyedVariable>(&list, 0, 7, 0.0));
+         list.Add(std::make_unique<TLPVariable>(&list, 0, 0, nullptr, 0, 0.0));
+         list.Add(std::make_unique<TKeyedVariable>(&list, 0, 9, 0.0));
+         const TLPVariableKeyList keys(nullptr, &list, false);
+         ASSERT_EQ(keys.Count(), 2);
+         EXPECT_EQ(keys.Get(1)->First(), 7);
+         EXPECT_EQ(keys.Get(1)->Index(), 1);
+         EXPECT_EQ(keys.Get(2)->First(), 9);
+         EXPECT_EQ(keys.Get(2)->Index(), 3);
        }},
       {"AKeyWithoutAnEqualVariableMatchesNothing",
        [] {
