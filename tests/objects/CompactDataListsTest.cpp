@@ -96,6 +96,14 @@ TEST_F(CompactDataListTest, SumsAccumulateOrReplace) {
   EXPECT_DOUBLE_EQ(list.SumSecondValues(), 7 + 1);
   EXPECT_FLOAT_EQ(list.GetValue(Obj(9), found, v2, has2), 0);
   EXPECT_FALSE(found);
+
+  // A two-value sum for an object with a record of another kind replaces that record.
+  EXPECT_EQ(list.AddOrSumTwoSingles(Obj(2), true, true, 5, 9), 2);
+  EXPECT_EQ(Keys(list), (std::vector<int>{0, 1, 2, 4}));
+  EXPECT_FLOAT_EQ(list.GetValue(Obj(2), found, v2, has2), 9);
+  EXPECT_TRUE(has2);
+  EXPECT_FLOAT_EQ(v2, 5);
+  EXPECT_DOUBLE_EQ(list.SumValues(), 8 + 3 + 4 + 9);
 }
 
 TEST_F(CompactDataListTest, SecondObjectsTextsAndIndexBounds) {

@@ -311,5 +311,24 @@ TEST_F(GenControlTest, LimitTracksRecordStateChanges) {
   EXPECT_EQ(gen_->TrackStateText(4, 1.0), "");
 }
 
+// Below the first point of a QV track the lookup passes over points above the first and takes
+// the last point at or above the parameter before the first point below it.
+TEST_F(GenControlTest, LimitTrackLookupBelowTheFirstPoint) {
+  gen_->ResetTrack(6);
+  const struct {
+    float Mvar;
+    double X;
+  } points[] = {{0.1F, 1.0}, {0.5F, 1.05}, {-0.5F, 0.95}, {0.1F, 0.85}, {0.5F, 0.92}};
+  for (const auto& p : points) {
+    gen_->SetMvar(p.Mvar);
+    gen_->RecordTrackPoint(6, false, p.X);
+  }
+  // Each point changed the state, so each was kept.
+  ASSERT_EQ(gen_->TrackStateText(6, 1.05), "At Max");
+  ASSERT_EQ(gen_->TrackStateText(6, 0.92), "At Max");
+  // At 0.9: 1.05 is passed over, 0.95 is taken and the scan stops at 0.85, short of 0.92.
+  EXPECT_EQ(gen_->TrackStateText(6, 0.9), "At Min");
+}
+
 }  // namespace gen_control_test
 }  // namespace ky
