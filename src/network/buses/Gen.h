@@ -689,6 +689,9 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   float GetLPOrgCost(bool withExtras) const {
     return withExtras ? lpOrgCost_ : lpOrgUnscaledCost_;
   }
+  void SetLPOrgCost(bool withExtras, float value) {
+    (withExtras ? lpOrgCost_ : lpOrgUnscaledCost_) = value;
+  }
 
   // ---- Fault data (GenFields.cpp) ----
   // Null without a record (the defaults hold).

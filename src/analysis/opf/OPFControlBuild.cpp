@@ -1,0 +1,116 @@
+// Building the OPF's control list from the case.
+
+#include <cmath>
+
+#include "analysis/opf/OPFControl.h"
+#include "case/PowerSystem.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
+#include "options/OPFOptions.h"
+
+namespace ky {
+
+namespace {
+
+constexpr double kRangeTolerance = 2e-4;
+
+// A MW range the LP can move in: a real range, or a fixed one the element is not at.
+bool HasMWRange(double minimum, double maximum, double present) {
+  if (minimum < maximum) return true;
+  return std::abs(maximum - minimum) <= kRangeTolerance &&
+         std::abs(present - minimum) > kRangeTolerance;
+}
+
+bool AreaOnOPF(const TArea* area) { return area && area->GetOPFControllingGroup() != nullptr; }
+
+}  // namespace
+
+TKyLPOPFControlArray::TKyLPOPFControlArray(int capacity, TPowerSystem* ps)
+    : TKyLPControlArray(capacity, ps) {}
+
+bool TKyLPOPFControlArray::TakesGen(const TGen& gen) const {
+  const TBus* bus = gen.GetBus();
+  const bool fastStartCandidate = gen.GetOPFFastStart() && TOPFOptions::getOPFGenAllowCommitment() &&
+                                  bus && bus->IsConnected() && FastStartStage();
+  if (!gen.IsOnline(false) && !fastStartCandidate) return false;
+  if (!AreaOnOPF(gen.GetArea())) return false;
+  const int lpMW = gen.GetLPMW();  // 0 No, 1 If Agcable, 2 Yes
+  if (lpMW != 2 && !(lpMW == 1 && gen.GetAGC())) return false;
+  if (TOPFOptions::getOPF_ObjFunc() == KyOPFMinimumCost) {
+    const bool bids = gen.GetCostModel() == KyGenCostPiecewiseLinear;
+    const bool cubic = gen.GetCostModel() == KyGenCostCubic && TOPFOptions::getOPF_GenCostModel() != 0;
+    if (!bids && !cubic) return false;
+  }
+  return HasMWRange(gen.GetMWMin(), gen.GetMWMax(), gen.GetMW(false));
+}
+
+void TKyLPOPFControlArray::Build(bool alsoClear) {
+  TPowerSystem& ps = *GetCase();
+  RestoreAllGenBids();
+  TKyLPControlArray::Build(alsoClear);
+
+  TKyOPFCostSettings settings;
+  settings.Objective = TOPFOptions::getOPF_ObjFunc();
+  settings.ChangeCost = TOPFOptions::getPhaseShifterControlParameter();
+  settings.FastStartStage = FastStartStage();
+
+  for (TGen* gen : ps.Gens()) {
+    const double mw = gen->GetMW(false);
+    gen->SetLPOrgMW(static_cast<float>(mw));
+    gen->SetLPOrgCost(true, static_cast<float>(gen->GetCost(true, false, mw)));
+    gen->SetLPOrgCost(false, static_cast<float>(gen->GetCost(false, false, mw)));
+    gen->SetOPFStateBit(KyGenOPFBitOPFControl, false);
+  }
+  summary_ = {};
+
+  if (!TOPFOptions::getOPF_DisGenMW(0)) {
+    for (TGen* gen : ps.Gens()) {
+      if (!TakesGen(*gen)) continue;
+      gen->SetOPFStateBit(KyGenOPFBitOPFControl, true);
+      TKyLPControl* control = AddOrFindControl(false, KyOPFControlGenMW, 0, gen, KyOPFSubtypePlain);
+      if (!gen->IsOnline(false)) gen->SetMW(0);
+      TKyLPControl::BuildCostSegments(*control, ps, settings);
+      // A unit that starts beyond its limits sits on an artificial segment.
+      const TLPVariableCostSegment* segment = control->GetSegment(control->GetBreakPoint());
+      if (segment && segment->Artificial() && !control->AtBreakPoint()) {
+        ++summary_.GensBeyondLimits;
+        const double beyond = segment->LowerSide() ? gen->GetMWMin() - gen->GetMW(false)
+                                                   : gen->GetMW(false) - gen->GetMWMax();
+        summary_.MWBeyondLimits += beyond * GetSBase();
+      }
+    }
+  }
+
+  for (TBus* bus : ps.Buses()) {
+    for (TBusLoad* load : bus->LoadChain()) {
+      const double mw = load->GetMW(false);
+      load->SetLPOrgMW(static_cast<float>(mw));
+      load->SetLPOrgCost(static_cast<float>(load->Benefit(true, mw)));
+      load->SetOPFControl(false);
+    }
+  }
+  if (!TOPFOptions::getOPF_DisGenMW(1)) {
+    for (TBus* bus : ps.Buses()) {
+      if (!bus->IsConnected()) continue;
+      for (TBusLoad* load : bus->LoadChain()) {
+        const TArea* area = load->GetArea();
+        if (!load->IsInService() || !AreaOnOPF(area) || area->GetOPFLoadDispatch() == 0 ||
+            !load->GetAGC())
+          continue;
+        if (load->GetBenefitModel() != KyLoadBenefitPiecewiseLinear &&
+            TOPFOptions::getOPF_ObjFunc() == KyOPFMinimumCost)
+          continue;
+        if (!HasMWRange(load->GetMWMin(), load->GetMWMax(), load->GetMW(false))) continue;
+        load->SetOPFControl(true);
+        TKyLPControl* control = AddOrFindControl(false, KyOPFControlLoadMW, 0, load, KyOPFSubtypePlain);
+        TKyLPControl::BuildCostSegments(*control, ps, settings);
+      }
+    }
+  }
+}
+
+}  // namespace ky

@@ -1,0 +1,295 @@
+// The cost segments of the OPF controls.
+//
+// Every segment end is relative to the control's base value x0, the element's present
+// quantity: the control starts at value 0. Beyond the element's limits the control runs on
+// artificial segments priced at the limit penalty P = 4 S (S the violation cost scale), so
+// that a unit outside its limits is pulled back in and a limit that cannot be held shows.
+// Costs are per unit of the control in currency per MWh: the LP's objective times the MVA
+// base is the hourly cost, and its duals are prices per MWh.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "analysis/opf/OPFControl.h"
+#include "case/PowerSystem.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/GenBid.h"
+#include "network/branches/TRLine.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
+#include "options/OPFOptions.h"
+
+namespace ky {
+
+namespace {
+
+constexpr double kPlacementTolerance = 0.001;
+
+struct TBidPoint {
+  double MW;
+  double Price;
+};
+
+std::vector<TBidPoint> BidPoints(const TGenBid* head) {
+  std::vector<TBidPoint> points;
+  for (const TGenBid* p = head; p; p = p->Next()) points.push_back({p->GetMW(), p->GetPrice(true)});
+  return points;
+}
+
+// The number of points of the temporary curve of a cubic unit.
+int CubicPointCount(const TGen& gen, int model) {
+  if (model == 1) return std::max(1, TOPFOptions::getOPF_PtsPerCurve());
+  // In single precision, as the limits are stored: 0.03 pu is then 3 MW exactly. Halves
+  // round to even: 2 MW of 1 MW segments gives 2 points, 3 MW gives 4.
+  const float perSegment = TOPFOptions::getOPF_MWPerSegment();
+  const float width = (gen.GetMWMax() - gen.GetMWMin()) * GetSBase();
+  if (!(perSegment > 0)) return 1;
+  return std::max(1, static_cast<int>(std::nearbyint(width / perSegment + 0.5F)));
+}
+
+// Replaces the unit's bid curve by points of its cubic's marginal cost at the middle of each
+// of N equal parts of its range; the unit's own curve is parked in slot 0.
+void MakeTemporaryBids(TGen& gen, int n) {
+  TGenBid::FreeGenBidList(gen.ParkedBidCurve(0));
+  gen.ParkedBidCurve(0) = gen.BidCurve();
+  gen.BidCurve() = nullptr;
+  const double m = gen.GetMWMin();
+  const double width = (static_cast<double>(gen.GetMWMax()) - m) / n;
+  TGenBid* head = nullptr;
+  for (int i = n - 1; i >= 0; --i) {
+    const double price = gen.GetIncrementalCost(false, false, false, false, false, m + (i + 0.5) * width);
+    head = new TGenBid(&gen, static_cast<float>(m + i * width), static_cast<float>(price), head);
+  }
+  gen.BidCurve() = head;
+  gen.SetCostModel(KyGenCostPiecewiseLinear);
+}
+
+// Segments [a, b] (absolute) at costs, collected before they are shifted by -x0.
+class TSegmentBuilder {
+ public:
+  explicit TSegmentBuilder(double x0) : x0_(x0) {}
+  void Artificial(double a, double b, double cost, bool lowerSide) {
+    segments_.push_back({a, b, cost, true, lowerSide});
+  }
+  void Real(double a, double b, double cost) { segments_.push_back({a, b, cost, false, false}); }
+  std::size_t Count() const { return segments_.size(); }
+  void Install(TLPVariable& control) const {
+    control.ClearSegments();
+    for (const TSeg& s : segments_) {
+      const double a = s.A <= -KyLPInfinity ? -KyLPInfinity : s.A - x0_;
+      const double b = s.B >= KyLPInfinity ? KyLPInfinity : s.B - x0_;
+      control.AddSegment(s.IsArtificial, s.LowerSide, s.Cost, a, b);
+    }
+  }
+
+ private:
+  struct TSeg {
+    double A, B, Cost;
+    bool IsArtificial, LowerSide;
+  };
+  double x0_;
+  std::vector<TSeg> segments_;
+};
+
+// The real segments of a bid curve between M and MX (absolute), priced at Sign x price.
+void WalkBidCurve(TSegmentBuilder& out, const std::vector<TBidPoint>& points, double m,
+                  double mx, double sign) {
+  const std::size_t before = out.Count();
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    if (points[k].MW >= mx) {
+      if (out.Count() == before) out.Real(m, mx, sign * points[k].Price);
+      return;
+    }
+    const double start = k == 0 ? m : std::max(points[k].MW, m);
+    const double end = k + 1 == points.size() ? mx : std::min(points[k + 1].MW, mx);
+    if (end <= m) continue;
+    out.Real(start, end, sign * points[k].Price);
+    if (end >= mx) return;
+  }
+  // Nothing above the minimum (a fixed range): one segment at the price that applies there.
+  if (out.Count() == before && !points.empty()) {
+    std::size_t k = 0;
+    while (k + 1 < points.size() && points[k + 1].MW <= m) ++k;
+    out.Real(m, mx, sign * points[k].Price);
+  }
+}
+
+// Places a generator, load or reserve control at 0; a snap to a breakpoint moves the element
+// with it. Answers the distance moved.
+double PlaceAtZero(TKyLPControl& control) {
+  bool zeroWidth = false;
+  double t = kPlacementTolerance;
+  const double narrowest = control.MinSegmentWidth(true, zeroWidth);
+  if (narrowest > 0 && narrowest / 3 < t) t = narrowest / 3;
+  control.SetValue(0);
+  const double q = control.LocateBreakPoint(0, t);
+  if (q != 0) {
+    control.Shift(-q);
+    control.SetValue(0);
+  }
+  return q;
+}
+
+// Places a control whose segments were given as absolute values at its present quantity X
+// and makes that point its zero.
+void PlaceAtQuantity(TKyLPControl& control, double x, double tolerance) {
+  control.SetValue(x);
+  const double p = control.LocateBreakPoint(x, tolerance);
+  control.Shift(-p);
+  control.SetValue(0);
+  control.SetBaseValue(p);
+  control.SetOffset(static_cast<float>(p));
+}
+
+void BuildDeviceSegments(TKyLPControl& control, TPowerSystem& /*ps*/,
+                         const TKyOPFCostSettings& settings) {
+  const double s = KyOPFViolationCostScale();
+  const double penalty = 4 * s;
+  auto* gen = dynamic_cast<TGen*>(control.Element());
+  auto* load = dynamic_cast<TBusLoad*>(control.Element());
+  if (!gen && !load) return;
+
+  double m = 0;
+  double mx = 0;
+  double x0 = 0;
+  double sign = 1;
+  double price = 0;
+  std::vector<TBidPoint> points;
+  if (gen) {
+    m = gen->GetMWMin();
+    mx = gen->GetMWMax();
+    x0 = gen->GetMW(false);
+    if (gen->GetOPFFastStart() && m > 0) {
+      const bool online = gen->IsOnline(false);
+      if (settings.FastStartStage) {
+        const bool commit = TOPFOptions::getOPFGenAllowCommitment();
+        const bool decommit = TOPFOptions::getOPFGenAllowDecommitment();
+        if ((commit && decommit) || (commit && !online) || (decommit && online)) m = 0;
+      } else if (!online) {
+        m = 0;
+        mx = 0;
+      }
+    }
+    if (gen->GetCostModel() == KyGenCostPiecewiseLinear) points = BidPoints(gen->GetBidCurve());
+    price = gen->GetIncrementalCost(true, false, false, false, false, m);
+  } else {
+    m = load->GetMWMin();
+    mx = load->GetMWMax();
+    x0 = load->GetMW(false);
+    sign = -1;
+    if (load->GetBenefitModel() == KyLoadBenefitPiecewiseLinear)
+      points = BidPoints(load->GetBenefitCurve());
+    price = load->IncrementalBenefit(true, true, false, m);
+  }
+
+  // A quantity just below the minimum is taken onto it, and so is the element.
+  if (x0 < m && m - x0 < kPlacementTolerance) {
+    x0 = m;
+    if (gen)
+      gen->SetMW(static_cast<float>(m));
+    else
+      load->SetMW(true, m * GetDisplaySBase());
+  }
+
+  TSegmentBuilder out(x0);
+  if (settings.Objective == KyOPFMinimumControlChange) {
+    const double c = settings.ChangeCost;
+    double d = x0 < m ? m - x0 : (x0 > mx ? mx - x0 : 0.0);
+    if (x0 < 0 && -x0 > d) d = -x0;
+    out.Artificial(-KyLPInfinity, m, -penalty, true);
+    if (x0 > m || m < 0) out.Real(m, x0 + d, -c);
+    if (x0 < mx) out.Real(x0 + d, mx, c);
+    out.Artificial(mx, KyLPInfinity, penalty, false);
+  } else {
+    out.Artificial(-KyLPInfinity, m, -penalty, true);
+    if (x0 > mx && x0 - mx < kPlacementTolerance) {
+      x0 = mx;
+      out = TSegmentBuilder(x0);
+      out.Artificial(-KyLPInfinity, m, -penalty, true);
+      if (gen) gen->SetMW(static_cast<float>(mx));
+      else load->SetMW(true, mx * GetDisplaySBase());
+    }
+    if (!points.empty())
+      WalkBidCurve(out, points, m, mx, sign);
+    else
+      out.Real(m, mx, sign * price);
+    out.Artificial(mx, KyLPInfinity, penalty, false);
+  }
+  out.Install(control);
+  control.SetOffset(static_cast<float>(x0));
+
+  const double q = PlaceAtZero(control);
+  if (q != 0) {
+    if (gen)
+      gen->SetMW(static_cast<float>(x0 + q));
+    else
+      load->SetMW(true, (x0 + q) * GetDisplaySBase());
+  }
+  control.SetBaseValue(x0 + q);
+}
+
+void BuildPhaseShifterSegments(TKyLPControl& control, const TKyOPFCostSettings& settings,
+                               double angle) {
+  const double penalty = 4 * KyOPFViolationCostScale();
+  const double lower = settings.PhaseLower;
+  const double upper = settings.PhaseUpper;
+  const double c = settings.PhaseCost;
+  control.ClearSegments();
+  control.AddSegment(true, true, -penalty, -KyLPInfinity, lower);
+  if (lower < upper) {
+    const double middle = (lower + upper) / 2;
+    control.AddSegment(false, false, -c, lower, middle);
+    control.AddSegment(false, false, c, middle, upper);
+  }
+  control.AddSegment(true, false, penalty, upper, KyLPInfinity);
+  PlaceAtQuantity(control, angle, 1e-5);
+}
+
+}  // namespace
+
+double KyOPFViolationCostScale() {
+  const float largest =
+      2.0F * std::max(TOPFOptions::getOPF_LineMaxViolCost(), TOPFOptions::getOPF_IntMaxViolCost());
+  return largest < 5000.0F ? 5000.0 : static_cast<double>(largest);
+}
+
+void TKyLPControl::BuildCostSegments(TKyLPControl& control, TPowerSystem& ps,
+                                     const TKyOPFCostSettings& settings) {
+  switch (control.Kind()) {
+    case KyOPFControlGenMW: {
+      auto* gen = dynamic_cast<TGen*>(control.Element());
+      if (!gen) return;
+      const int model = TOPFOptions::getOPF_GenCostModel();
+      if (settings.Objective == KyOPFMinimumCost && gen->GetCostModel() == KyGenCostCubic &&
+          (model == 1 || model == 2) && !control.temporaryBids_) {
+        MakeTemporaryBids(*gen, CubicPointCount(*gen, model));
+        control.temporaryBids_ = true;
+      }
+      BuildDeviceSegments(control, ps, settings);
+      return;
+    }
+    case KyOPFControlLoadMW: BuildDeviceSegments(control, ps, settings); return;
+    case KyOPFControlPhaseShifter: {
+      const auto* branch = dynamic_cast<const TTRLine*>(control.Element());
+      if (branch) BuildPhaseShifterSegments(control, settings, branch->GetPhase());
+      return;
+    }
+    default: control.ClearSegments(); return;
+  }
+}
+
+void TKyLPControl::RestoreGenBids(TKyLPControl& control) {
+  if (control.Kind() != KyOPFControlGenMW || !control.temporaryBids_) return;
+  control.temporaryBids_ = false;
+  auto* gen = dynamic_cast<TGen*>(control.Element());
+  if (!gen) return;
+  TGenBid::FreeGenBidList(gen->BidCurve());
+  gen->BidCurve() = gen->ParkedBidCurve(0);
+  gen->ParkedBidCurve(0) = nullptr;
+  gen->SetCostModel(KyGenCostCubic);
+}
+
+}  // namespace ky
