@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/opf/OPFControl.h"
+#include "analysis/opf/OPFTestSupport.h"
 #include "analysis/opf/lp/LPVariableKey.h"
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
@@ -49,27 +50,6 @@ void ExpectSegments(const TLPVariable& v, const std::vector<Seg>& want, const st
   }
 }
 
-// Saves the OPF options a test changes and puts them back.
-class OPFOptionScope {
- public:
-  OPFOptionScope() : saved_(TOPFOptions::Values()) {}
-  ~OPFOptionScope() {
-    std::string m;
-    TOPFOptions::setOPF_ObjFunc(saved_.OPF_ObjFunc, m);
-    TOPFOptions::setOPF_GenCostModel(saved_.OPF_GenCostModel, m);
-    TOPFOptions::setOPF_PtsPerCurve(saved_.OPF_PtsPerCurve, m);
-    TOPFOptions::setOPF_MWPerSegment(saved_.OPF_MWPerSegment, m);
-    TOPFOptions::setOPF_LineMaxViolCost(saved_.OPF_LineMaxViolCost, m);
-    TOPFOptions::setOPF_IntMaxViolCost(saved_.OPF_IntMaxViolCost, m);
-    TOPFOptions::setOPF_DisGenMW(0, saved_.OPF_DisGenMW[0]);
-    TOPFOptions::setOPF_DisGenMW(1, saved_.OPF_DisGenMW[1]);
-    TOPFOptions::setOPF_SaveLinCurve(saved_.OPF_SaveLinCurve);
-  }
-
- private:
-  TOPFDefaults saved_;
-};
-
 // Two buses in area 1 (on OPF control), one generator each (0 to 100 MW, IOB 10, IOC 0.01
 // through the constructor's defaults) and a load at bus 2.
 class OPFControlTest : public ::testing::Test {
@@ -106,7 +86,7 @@ class OPFControlTest : public ::testing::Test {
     return nullptr;
   }
 
-  OPFOptionScope options_;
+  test::TOPFOptionScope options_;
   TOPFSystem ps_{"OPFControl"};
   TBus* b1_ = nullptr;
   TBus* b2_ = nullptr;

@@ -1,0 +1,249 @@
+// OPF constraints and rows.
+
+#include "analysis/opf/OPFConstraint.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/opf/OPFControl.h"
+#include "analysis/opf/OPFTableau.h"
+#include "case/PowerSystem.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
+#include "network/interfaces/Interface.h"
+#include "options/OPFOptions.h"
+
+namespace ky {
+
+namespace {
+
+struct TTypeRow {
+  int Type;
+  int KeyKind;
+};
+// Types 31..40 take key kinds 7..16 in order; the others are listed.
+constexpr TTypeRow kKeyKinds[] = {{KyOPFRowBranchMVA, 1}, {KyOPFRowBranchMW, 2}, {KyOPFRowInterface, 3},
+                                  {KyOPFRowArea, 4},      {KyOPFRowSuperArea, 5}, {KyOPFRowRegulation, 6},
+                                  {KyOPFRowGenMax, 17},   {KyOPFRowGenMin, 18},   {KyOPFRowLoadMax, 19},
+                                  {KyOPFRowLoadMin, 20},  {KyOPFRowIsland, 21}};
+
+const char* const kAreaReserveText[] = {" Area OPR ResMW Constraint", " Area REG ResMWUp Constraint",
+                                        " Area REG ResMWDown Constraint", " Area CTG ResMW Constraint",
+                                        " Area SPN Percent Constraint"};
+const char* const kZoneReserveText[] = {" Zone OPR ResMW Constraint", " Zone REG ResMWUp Constraint",
+                                        " Zone REG ResMWDown Constraint", " Zone CTG ResMW Constraint",
+                                        " Zone SPN Percent Constraint"};
+
+std::string GroupText(const TKyObject* element, bool shortForm) {
+  return std::string(TrimBlankView(element->GetDescription(1, !shortForm)));
+}
+
+int BusNumber(const TBus* bus) { return bus ? bus->GetBusNum() : 0; }
+
+}  // namespace
+
+bool KyOPFBranchFlowAndLimit(TPowerSystem& ps, TTRLine& branch, bool dc, bool mwLimits,
+                             TBus*& terminal, double& flow, double& limit, bool& exceeded) {
+  exceeded = false;
+  ps.OPFBranchLimitExceeded(&branch, 0, terminal, flow, limit);
+  if (limit <= 0) return false;
+  // The case's test gives an amps-rated line its limit in amperes; the OPF works in MVA.
+  const TBranchLimitSet set = branch.GetLimitSet();
+  limit = branch.GetRatingMVA(set.RatingIndex) * set.HighlightFraction;
+  if (!terminal) terminal = branch.GetFromBus();
+  flow = dc || mwLimits ? branch.GetMWFlowAtBusAnyStatus(terminal, dc)
+                        : branch.GetMVAFlowAtBus(terminal, false);
+  exceeded = limit > 0 && std::abs(flow) > limit;
+  return limit > 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// TKyLPConstraint
+
+int TKyLPConstraint::TypeToKeyKind(int type) {
+  if (type >= KyOPFRowAreaOPR && type <= KyOPFRowZoneSPN) return type - KyOPFRowAreaOPR + 7;
+  for (const TTypeRow& row : kKeyKinds)
+    if (row.Type == type) return row.KeyKind;
+  return 0;
+}
+
+int TKyLPConstraint::KeyKindToType(int keyKind) {
+  if (keyKind >= 7 && keyKind <= 16) return keyKind - 7 + KyOPFRowAreaOPR;
+  for (const TTypeRow& row : kKeyKinds)
+    if (row.KeyKind == keyKind) return row.Type;
+  return KyOPFRowBranchMVA;
+}
+
+std::string TKyLPConstraint::Description(bool shortForm) const {
+  const TKyObject* element = Element();
+  if (!element) return {};
+  const int type = Kind();
+  switch (type) {
+    case KyOPFRowBranchMVA:
+    case KyOPFRowBranchMW:
+    case KyOPFRowInterface: return element->GetDescription(1, type != KyOPFRowInterface);
+    case KyOPFRowArea:
+    case KyOPFRowSuperArea: {
+      std::string text = GroupText(element, shortForm) + " MW Constraint";
+      if (ReferenceElement()) text += ": " + ReferenceElement()->whoAmI(1, 0);
+      return text;
+    }
+    case KyOPFRowRegulation: return "Regulation Constraint for " + element->GetDescription(1, true);
+    case KyOPFRowGenMax: return GroupText(element, shortForm) + " Gen Max Limit";
+    case KyOPFRowGenMin: return GroupText(element, shortForm) + " Gen Min Limit";
+    case KyOPFRowLoadMax: return GroupText(element, shortForm) + " Load Max Limit";
+    case KyOPFRowLoadMin: return GroupText(element, shortForm) + " Load Min Limit";
+    case KyOPFRowIsland: return "Island " + element->whoAmI(1, 0) + " MW Constraint";
+    default:
+      if (type >= KyOPFRowAreaOPR && type <= KyOPFRowAreaSPN)
+        return GroupText(element, shortForm) + kAreaReserveText[type - KyOPFRowAreaOPR];
+      if (type >= KyOPFRowZoneOPR && type <= KyOPFRowZoneSPN)
+        return GroupText(element, shortForm) + kZoneReserveText[type - KyOPFRowZoneOPR];
+      return {};
+  }
+}
+
+void TKyLPConstraint::GetKey(int& kind, int& first, int& second, std::string& text,
+                             std::string& contingencyName) const {
+  TLPConstraint::GetKey(kind, first, second, text, contingencyName);
+  const int type = Kind();
+  kind = TypeToKeyKind(type);
+  const TKyObject* element = Element();
+  const auto* reference = dynamic_cast<const TBus*>(ReferenceElement());
+  if (type == KyOPFRowBranchMVA || type == KyOPFRowBranchMW || type == KyOPFRowRegulation) {
+    const auto* branch = dynamic_cast<const TTRLine*>(element);
+    if (!branch) return;
+    const TBus* from = reference ? reference : branch->GetFromBus();
+    const TBus* other = from == branch->GetFromBus() ? branch->GetToBus() : branch->GetFromBus();
+    first = BusNumber(from);
+    second = BusNumber(other);
+    text = branch->GetCircuit();
+  } else if (type == KyOPFRowArea) {
+    if (const auto* area = dynamic_cast<const TArea*>(element)) first = area->GetNumber();
+    second = BusNumber(reference);
+  } else if (type == KyOPFRowInterface) {
+    if (const auto* face = dynamic_cast<const TInterface*>(element)) text = face->GetName();
+  } else if (type == KyOPFRowSuperArea) {
+    if (const auto* superArea = dynamic_cast<const TSuperArea*>(element)) text = superArea->GetName();
+    second = BusNumber(reference);
+  } else if (type >= KyOPFRowAreaOPR && type <= KyOPFRowZoneSPN) {
+    if (const auto* group = dynamic_cast<const TBusGroup*>(element)) first = group->GetNumber();
+    if (ReferenceElement() && ReferenceElement() != element) second = BusNumber(reference);
+  } else if (type >= KyOPFRowGenMax && type <= KyOPFRowLoadMin) {
+    if (const auto* gen = dynamic_cast<const TGen*>(element)) {
+      first = BusNumber(gen->GetBus());
+      text = gen->GetID();
+    } else if (const auto* load = dynamic_cast<const TBusLoad*>(element)) {
+      first = BusNumber(load->GetBus());
+      text = load->GetID();
+    }
+  } else if (type == KyOPFRowIsland) {
+    first = BusNumber(dynamic_cast<const TBus*>(element));
+  }
+}
+
+double TKyLPConstraint::CoefficientThreshold(int variableKind) const {
+  return variableKind == KyOPFControlPhaseShifter ? 0.05 : 0.001;
+}
+
+// ---------------------------------------------------------------------------------------
+// TKyLPTabRow
+
+TKyLPTabRow::TKyLPTabRow(TLPTableau* tableau, bool flag1, double rightHandSide,
+                         std::unique_ptr<TLPConstraint> constraint)
+    : TLPTabRow(tableau, flag1, rightHandSide, std::move(constraint)) {}
+
+TPowerSystem* TKyLPTabRow::GetCase() const {
+  const auto* tableau = dynamic_cast<const TKyLPTableau*>(Tableau());
+  return tableau ? tableau->GetCase() : nullptr;
+}
+
+std::string TKyLPTabRow::GetName() const {
+  if (const TKyLPConstraint* c = OPFConstraint(); c && dynamic_cast<const TKyLPConstraint*>(Constraint()))
+    return c->Description(false);
+  return TLPTabRow::GetName();
+}
+
+std::unique_ptr<TLPConstraint> TKyLPTabRow::CreateConstraint(int kind, int first, int second,
+                                                             const std::string& text) {
+  const int type = TKyLPConstraint::KeyKindToType(kind);
+  const TPowerSystem* ps = GetCase();
+  TKyObject* element = nullptr;
+  TKyObject* reference = nullptr;
+  if (ps) {
+    if (kind == 1 || kind == 2 || kind == 6) {
+      TBus* from = ps->GetBusByNumber(first);
+      const TBus* to = ps->GetBusByNumber(second);
+      if (from && to) {
+        element = from->FindBranch(to, std::string(TrimBlankView(text)));
+        reference = from;
+      }
+    } else if (kind == 3) {
+      element = ps->FindInterfaceByName(text);
+    } else if (kind == 4 || (kind >= 7 && kind <= 11)) {
+      element = ps->GetAreaByNumber(first);
+    } else if (kind == 5) {
+      int index = 0;
+      element = ps->FindSuperAreaByName(text, index);
+    } else if (kind >= 12 && kind <= 16) {
+      element = ps->GetZoneByNumber(first);
+    } else if (kind == 17 || kind == 18) {
+      const int slot = ps->FindGenIndex(first, text, false);
+      element = slot >= 0 ? ps->GetGen(slot) : nullptr;
+    } else if (kind == 19 || kind == 20) {
+      const TBus* bus = ps->GetBusByNumber(first);
+      element = bus ? bus->FindLoad(std::string(TrimBlankView(text))) : nullptr;
+    }
+  }
+  return std::make_unique<TKyLPConstraint>(type, element, reference, nullptr);
+}
+
+double TKyLPTabRow::Evaluate(TKyRowEvaluation& out) const {
+  out = {};
+  const TKyLPConstraint* c = OPFConstraint();
+  TPowerSystem* ps = GetCase();
+  if (!c || !ps || !c->Element()) return 0;
+  const bool dc = TPowerSystem::UseDCApprox();
+  const int type = c->Kind();
+  switch (type) {
+    case KyOPFRowBranchMVA:
+    case KyOPFRowBranchMW: {
+      auto* branch = dynamic_cast<TTRLine*>(c->Element());
+      if (!branch) return 0;
+      // The flow is measured from the row's reference bus.
+      auto* terminal = dynamic_cast<TBus*>(c->ReferenceElement());
+      bool exceeded = false;
+      KyOPFBranchFlowAndLimit(*ps, *branch, dc, type == KyOPFRowBranchMW, terminal, out.Flow,
+                              out.Limit, exceeded);
+      out.LowerLimit = type == KyOPFRowBranchMW || dc ? -out.Limit : 0;
+      out.Tolerance = TOPFOptions::getOPF_LineCorrectTol() / 100.0 * out.Limit;
+      out.Enforced = true;
+      return out.Limit - out.Flow;
+    }
+    case KyOPFRowArea: {
+      const auto* area = dynamic_cast<const TArea*>(c->Element());
+      if (!area) return 0;
+      out.Tolerance = area->GetAGCTolerance();
+      out.Enforced = true;
+      const auto* island = dynamic_cast<const TBus*>(c->ReferenceElement());
+      return -area->GetTieFlowACE(island ? island->GetIsland() : nullptr, dc);
+    }
+    default:
+      // Reserve requirement rows are 0 outside the small-ACE correction.
+      if (type >= KyOPFRowAreaOPR && type <= KyOPFRowZoneSPN && type != KyOPFRowAreaSPN &&
+          type != KyOPFRowZoneSPN) {
+        if (const auto* area = dynamic_cast<const TArea*>(c->Element()))
+          out.Tolerance = area->GetAGCTolerance();
+        out.Enforced = true;
+      }
+      return 0;
+  }
+}
+
+}  // namespace ky

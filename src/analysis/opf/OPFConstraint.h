@@ -1,0 +1,101 @@
+// What the rows of the OPF tableau constrain.
+//
+// A TKyLPConstraint names a constraint type, the constrained element, a reference element
+// (the bus flow is measured from, an island's reference bus) and, for security-constrained
+// rows, the contingency violation the row stands for. A TKyLPTabRow is an OPF tableau row:
+// it evaluates its constraint on the case (flow, limit, tolerance and the right-hand side,
+// which is the present value of the row's slack).
+//
+// Every MW value is per unit of the system MVA base.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "analysis/opf/lp/LPTabRow.h"
+
+namespace ky {
+
+class TBus;
+class TKyLPTableau;
+class TPowerSystem;
+
+// Constraint types (part of the tableau stream).
+inline constexpr int KyOPFRowBranchMVA = 3;  // MW in DC
+inline constexpr int KyOPFRowBranchMW = 4;
+inline constexpr int KyOPFRowArea = 5;
+inline constexpr int KyOPFRowInterface = 24;
+inline constexpr int KyOPFRowSuperArea = 25;
+inline constexpr int KyOPFRowRegulation = 28;
+inline constexpr int KyOPFRowAreaOPR = 31;  // 31..35 area reserves, 36..40 zone reserves
+inline constexpr int KyOPFRowAreaSPN = 35;
+inline constexpr int KyOPFRowZoneOPR = 36;
+inline constexpr int KyOPFRowZoneSPN = 40;
+inline constexpr int KyOPFRowGenMax = 41;
+inline constexpr int KyOPFRowGenMin = 42;
+inline constexpr int KyOPFRowLoadMax = 43;
+inline constexpr int KyOPFRowLoadMin = 44;
+inline constexpr int KyOPFRowIsland = 57;
+
+class TTRLine;
+
+// The OPF's view of a branch limit: the flow at the limiting terminal (MW in DC or with
+// MWLimits, else MVA) and the limit scaled by the limit set's percentage, both per unit of
+// the MVA base. False for a branch that is not monitored; Exceeded tells whether the flow
+// is beyond the limit.
+bool KyOPFBranchFlowAndLimit(TPowerSystem& ps, TTRLine& branch, bool dc, bool mwLimits,
+                             TBus*& terminal, double& flow, double& limit, bool& exceeded);
+
+class TKyLPConstraint : public TLPConstraint {
+ public:
+  using TLPConstraint::TLPConstraint;
+
+  // The description; Short leaves the object-type word out of group and device texts.
+  void Describe(std::string& text) const override { text = Description(false); }
+  std::string Description(bool shortForm) const;
+  void GetKey(int& kind, int& first, int& second, std::string& text,
+              std::string& contingencyName) const override;
+  double CoefficientThreshold(int variableKind) const override;
+
+  // The stored key kind of a type and back (an unknown kind reads as type 3).
+  static int TypeToKeyKind(int type);
+  static int KeyKindToType(int keyKind);
+};
+
+// What a row evaluation finds besides the right-hand side.
+struct TKyRowEvaluation {
+  double Flow = 0;
+  double Limit = 0;
+  double LowerLimit = 0;
+  double Tolerance = 0;
+  bool Enforced = false;
+};
+
+class TKyLPTabRow : public TLPTabRow {
+ public:
+  TKyLPTabRow(TLPTableau* tableau, bool flag1, double rightHandSide,
+              std::unique_ptr<TLPConstraint> constraint);
+
+  std::unique_ptr<TLPConstraint> CreateConstraint(int kind, int first, int second,
+                                                  const std::string& text) override;
+  std::string GetName() const override;
+  double Evaluate() override {
+    TKyRowEvaluation ignored;
+    return Evaluate(ignored);
+  }
+  // The right-hand side: the value the row's slack has at the case's present state.
+  double Evaluate(TKyRowEvaluation& out) const;
+
+  TPowerSystem* GetCase() const;
+  const TKyLPConstraint* OPFConstraint() const {
+    return static_cast<const TKyLPConstraint*>(Constraint());
+  }
+  bool Flipped() const { return flipped_; }
+  void SetFlipped(bool value) { flipped_ = value; }
+
+ private:
+  bool flipped_ = false;
+};
+
+}  // namespace ky

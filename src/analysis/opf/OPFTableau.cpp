@@ -1,0 +1,342 @@
+// The OPF tableau: slack prices, the balance and branch rows, and the DC sensitivities of
+// the rows to the controls.
+
+#include "analysis/opf/OPFTableau.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "case/SolutionData.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/KyVector.h"
+#include "foundation/StringClass.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/SparMat.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/Island.h"
+#include "network/groups/StudyTrans.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
+#include "network/interfaces/Interface.h"
+#include "options/EnvironmentOptions.h"
+#include "options/OPFOptions.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/BlockFactor.h"
+#include "powerflow/PowerFlowServices.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kLogSection = "LPPrimal";
+
+void LogText(const std::u16string& text) { AddMessageToLog(text, false); }
+
+std::u16string Text(const char* key) { return GetLogText(kLogSection, key); }
+
+std::u16string Wide(const std::string& text) { return UTF8ToWide(text); }
+
+std::u16string Number(double value) {
+  return Wide(FormatRealWithDecimalsDot(7, 2, value));
+}
+
+// The slack subtype of a row type.
+std::uint8_t SlackSubtype(int type) {
+  if ((type >= KyOPFRowAreaOPR && type <= KyOPFRowZoneSPN) ||
+      (type >= KyOPFRowGenMax && type <= KyOPFRowLoadMin))
+    return static_cast<std::uint8_t>(type);
+  return KyOPFSubtypePlain;
+}
+
+// The area's own island (the one of its first connected bus), for single-area tests.
+bool IslandLiesInSingleArea(const TArea& area, const TKyObject* reference) {
+  const auto* bus = dynamic_cast<const TBus*>(reference);
+  return bus && bus->GetIsland() && area.IslandInSingleArea(bus->GetIsland());
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// TKyLPTableau
+
+TKyLPTableau::TKyLPTableau(int maxIterations, TKyLPControlArray* controls, TPowerSystem* ps)
+    : TLPTableau(maxIterations, controls), ps_(ps), controls_(controls) {}
+
+int TKyLPTableau::CycleLimit() const {
+  return std::max(TOPFOptions::getOPFCyclingMinItr(), RowCount() * TOPFOptions::getOPFCyclingRowMult());
+}
+
+double TKyLPTableau::SlackPenaltyCost(int type, const TKyObject* element, const TKyObject* reference) {
+  const double s = KyOPFViolationCostScale();
+  if (dynamic_cast<const TTRLine*>(element))
+    return type == KyOPFRowRegulation ? TOPFOptions::getOPFXFRegPSMaxViolCost()
+                                      : TOPFOptions::getOPF_LineMaxViolCost();
+  if (dynamic_cast<const TInterface*>(element)) return TOPFOptions::getOPF_IntMaxViolCost();
+  if (dynamic_cast<const TGen*>(element) || dynamic_cast<const TBusLoad*>(element) ||
+      dynamic_cast<const TZone*>(element))
+    return 2 * s;
+  if (dynamic_cast<const TStudyTrans*>(element)) return s;
+  if (dynamic_cast<const TBus*>(element))
+    return dynamic_cast<const TBus*>(reference) ? 1.5 * s : s;
+  const auto* area = dynamic_cast<const TArea*>(element);
+  if (area || dynamic_cast<const TSuperArea*>(element)) {
+    if (type >= KyOPFRowAreaOPR && type <= KyOPFRowAreaOPR + 3) return 10 * s;
+    if (type == KyOPFRowAreaSPN) return 1000;
+    if (area && IslandLiesInSingleArea(*area, reference)) return 6 * s;
+    return s;
+  }
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------
+// TKyLPOPFTableau
+
+TKyLPOPFTableau::TKyLPOPFTableau(int maxIterations, TKyLPOPFControlArray* controls,
+                                 TPowerSystem* ps)
+    : TKyLPTableau(maxIterations, controls, ps) {
+  TKyLPOPFTableau::Clear(true, true);
+}
+
+void TKyLPOPFTableau::Clear(bool doReset, bool freeSlacks) {
+  TLPTableau::Clear(doReset, freeSlacks);
+  if (!GetCase() || !GetControls()) return;
+  const bool dc = TPowerSystem::UseDCApprox();
+  AddBalanceRows(dc);
+  if (Status() == 0) {
+    bool changed = false;
+    bool rowAdded = false;
+    CheckConstraints(false, true, changed, rowAdded, dc, nullptr);
+    GetControls()->LimitPhaseShifterSteps(dc);
+    InitialBasis();
+    RebuildColumns();
+  }
+}
+
+void TKyLPOPFTableau::AddBalanceRows(bool dc) {
+  TPowerSystem& ps = *GetCase();
+  TKyLPControlArray& controls = *GetControls();
+  if (!TOPFOptions::getOPF_DisableACE()) {
+    std::vector<TArea*> areas(ps.Areas().begin(), ps.Areas().end());
+    std::sort(areas.begin(), areas.end(),
+              [](const TArea* a, const TArea* b) { return a->GetNumber() < b->GetNumber(); });
+    for (TArea* area : areas) {
+      if (!area->IsOnOPFControl()) continue;
+      bool hasControls = false;
+      for (int j = 1; j <= controls.Count(); ++j) {
+        const TKyLPControl* c = controls.Control(j);
+        if (!c) continue;
+        const auto* gen = dynamic_cast<const TGen*>(c->Element());
+        const auto* load = dynamic_cast<const TBusLoad*>(c->Element());
+        if ((c->Kind() == KyOPFControlGenMW && gen && gen->GetArea() == area) ||
+            (c->Kind() == KyOPFControlLoadMW && load && load->GetArea() == area))
+          hasControls = true;
+      }
+      if (!hasControls) {
+        LogText(Text("KYS_Log_WarningAreahasNoMWControlsMWPowerBalanceConstraint:1") +
+                Wide(area->GetName()) +
+                Text("KYS_Log_WarningAreahasNoMWControlsMWPowerBalanceConstraint:2"));
+        continue;
+      }
+      const double ace = area->GetTieFlowACE(nullptr, dc);
+      if (GetSolutionLogLevel() >= 1)
+        LogText(Text("KYS_Log_AddingAreaMWConstraintFor") + Wide(area->GetName()) +
+                Text("KYS_Log_withACE") + Number(ace * GetSBase()));
+      // Coefficients: generators +1, loads -1 (lossless balance).
+      for (int j = 1; j <= controls.Count(); ++j) {
+        TLPVariable* v = controls.Get(j);
+        double a = 0;
+        const auto* gen = dynamic_cast<const TGen*>(v->Element());
+        const auto* load = dynamic_cast<const TBusLoad*>(v->Element());
+        if (v->Kind() == KyOPFControlGenMW && gen && gen->GetArea() == area) a = 1;
+        if (v->Kind() == KyOPFControlLoadMW && load && load->GetArea() == area) a = -1;
+        v->SetRowCoefficient(static_cast<float>(a));
+      }
+      TKyRowSpec spec;
+      spec.Type = KyOPFRowArea;
+      spec.Element = area;
+      spec.InitialSlack = -ace;
+      spec.Equality = true;
+      spec.DC = dc;
+      spec.OwnerFlag = true;
+      if (!AddConstraintRow(spec)) return;
+    }
+  }
+  if (RowCount() == 0) {
+    SetStatus(KyOPFStatusNoBalanceRows);
+    for (const char* key : {"KYS_Log_FatalErrorNoAreasorSuperAreassetasOPFConstraints",
+                            "KYS_Log_TocorrectontheOPFAreaRecordsorOPFSuperAreaRecordsd",
+                            "KYS_Log_toggletheAGCStatusfieldtoOPFforsomeareassuperareas",
+                            "KYS_LOG_ALSOCHECKGENERATORAGCANDCOSTMODEL"})
+      LogText(Text(key));
+  }
+}
+
+TKyLPTabRow* TKyLPOPFTableau::AddConstraintRow(const TKyRowSpec& spec) {
+  if (!CanAddRow(true)) {
+    SetStatus(KyOPFStatusRowLimit);
+    return nullptr;
+  }
+  TKyLPControlArray& controls = *GetControls();
+  auto constraint = std::make_unique<TKyLPConstraint>(spec.Type, spec.Element, spec.Reference, nullptr);
+  if (spec.Incremental &&
+      !KyOPFComputeSensitivities(controls, *GetCase(), spec.Type, spec.Element, spec.Reference, spec.DC))
+    return nullptr;
+  // Only the new slack takes part besides the controls the coefficients were set for.
+  for (int j = 1; j <= controls.Count(); ++j)
+    if (controls.Get(j)->Kind() == KyOPFControlSlack) controls.Get(j)->SetRowCoefficient(0);
+
+  TKyObject* slackReference = nullptr;
+  if (spec.Type == KyOPFRowArea || spec.Type == KyOPFRowSuperArea || spec.Type == KyOPFRowIsland)
+    slackReference = spec.Reference;
+  else if (spec.Type == KyOPFRowRegulation)
+    slackReference = spec.Reference;
+  else if (spec.Type >= KyOPFRowAreaOPR && spec.Type <= KyOPFRowZoneSPN)
+    slackReference = spec.Element;
+  auto slack = std::make_unique<TKyLPControl>(&controls, KyOPFControlSlack, SlackSubtype(spec.Type),
+                                              spec.Element, 0, spec.InitialSlack);
+  slack->SetElement(spec.Element, slackReference);
+  const double lower = spec.Equality ? 0 : spec.BandLower;
+  const double upper = spec.Equality ? 0 : spec.BandUpper;
+  const double inRangeCost =
+      spec.Type == KyOPFRowAreaSPN || spec.Type == KyOPFRowZoneSPN ? 1000 : spec.InRangeCost;
+  const int rowNumber = RowCount() + 1;
+  TLPVariable* s = controls.AddLimitVariable(
+      std::move(slack), rowNumber, SlackPenaltyCost(spec.Type, spec.Element, spec.Reference), false,
+      lower, upper, 0, 0, 0, spec.LimitCostScale, false, nullptr, inRangeCost, spec.InRangeTarget);
+
+  auto row = std::make_unique<TKyLPTabRow>(this, spec.OwnerFlag, s->Value(), std::move(constraint));
+  row->SetSlackIndex(s->Index());
+  row->SetBasicVariable(s->Index());
+  TKyLPTabRow* raw = row.get();
+  if (!AddRow(std::move(row), true)) {
+    SetStatus(KyOPFStatusRowLimit);
+    return nullptr;
+  }
+  return raw;
+}
+
+bool TKyLPOPFTableau::CheckConstraints(bool reEvaluate, bool addRows, bool& changed,
+                                       bool& rowAdded, bool dc,
+                                       const std::vector<double>* previousValues) {
+  bool result = false;
+  changed = false;
+  rowAdded = false;
+  if (reEvaluate) {
+    for (int i = 1; i <= RowCount(); ++i) {
+      auto* row = dynamic_cast<TKyLPTabRow*>(GetRow(i));
+      if (!row || !row->Constraint()) continue;
+      TKyRowEvaluation e;
+      const double value = row->Evaluate(e);
+      // A value that moved by more than its tolerance counts as a change (DC).
+      if (dc && previousValues && static_cast<std::size_t>(i) <= previousValues->size() &&
+          std::abs(value - (*previousValues)[static_cast<std::size_t>(i - 1)]) > e.Tolerance) {
+        changed = true;
+        result = true;
+      }
+      row->SetRightHandSide(value);
+    }
+  }
+  if (addRows) {
+    bool stop = false;
+    AddBranchRows(dc, rowAdded, stop);
+    if (rowAdded) result = true;
+  }
+  return result;
+}
+
+void TKyLPOPFTableau::AddBranchRows(bool dc, bool& rowAdded, bool& stop) {
+  if (TOPFOptions::getOPF_DisLineEnforce()) return;
+  TPowerSystem& ps = *GetCase();
+  for (TTRLine* branch = ps.FirstBranch(); branch && !stop; branch = branch->NextBranch()) {
+    if (branch->GetLimitGroup() < 1 || GetBranchLimitSet(&ps, branch->GetLimitGroup()).Disabled) continue;
+    const bool mwLimits = TOPFOptions::getOPFBranchUseMW() || branch->IsPhaseShifter();
+    TBus* terminal = nullptr;
+    double flow = 0;
+    double limit = 0;
+    bool violated = false;
+    if (!KyOPFBranchFlowAndLimit(ps, *branch, dc, mwLimits, terminal, flow, limit, violated)) continue;
+    const std::uint8_t flags = branch->GetOPFFlags();
+    bool enters = violated;
+    if (!enters && (flags & KyBranchOPFBinding) != 0) {
+      if (std::abs(flow) > TOPFOptions::getOPF_LineMVARelease() / 100.0 * limit)
+        enters = true;
+      else
+        branch->SetOPFFlags(static_cast<std::uint8_t>(flags & ~KyBranchOPFBinding));
+    }
+    if (!enters && (flags & KyBranchOPFEnforceMVAEquality) != 0 && limit > 0) enters = true;
+    if (!enters || !(limit > 0)) continue;
+    const std::uint64_t kinds = (1ULL << KyOPFRowBranchMVA) | (1ULL << KyOPFRowBranchMW);
+    if (FindRow(kinds, branch, nullptr, true, true) != 0) continue;
+    TKyRowSpec spec;
+    spec.Type = !dc && mwLimits ? KyOPFRowBranchMW : KyOPFRowBranchMVA;
+    spec.Element = branch;
+    spec.Reference = terminal;
+    spec.Equality = (flags & KyBranchOPFEnforceMVAEquality) != 0;
+    spec.BandLower = 0;
+    spec.BandUpper = dc ? 2 * limit : limit;
+    spec.LimitCostScale = limit;
+    spec.Incremental = true;
+    spec.DC = dc;
+    spec.InitialSlack = limit - flow;
+    if (!AddConstraintRow(spec)) {
+      SetStatus(KyOPFStatusRowLimit);
+      stop = true;
+      return;
+    }
+    rowAdded = true;
+    if (GetSolutionLogLevel() >= 1)
+      LogText(Text("KYS_Log_AddingMVAConstraintfor") + Wide(branch->GetDescription(1, true)) + u" " +
+              Number(flow * GetSBase()) + u" " + Number(limit * GetSBase()));
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Sensitivities
+
+bool KyOPFComputeSensitivities(TKyLPControlArray& controls, TPowerSystem& ps, int type,
+                               TKyObject* element, TKyObject* reference, bool dc) {
+  for (int j = 1; j <= controls.Count(); ++j) controls.Get(j)->SetRowCoefficient(0);
+  auto* branch = dynamic_cast<TTRLine*>(element);
+  if (!dc || !branch || (type != KyOPFRowBranchMVA && type != KyOPFRowBranchMW)) return true;
+  bool acReady = false;
+  TBlockWorkspace work;
+  if (!PrepareSensitivityMatrix(ps, true, acReady, false, work)) return false;
+  TSparMat& m = *ps.GetBPMatrix();
+  // The DC flow leaving the reference bus is (angle there - angle at the other end) / x.
+  TBus* from = dynamic_cast<TBus*>(reference);
+  if (from != branch->GetFromBus() && from != branch->GetToBus()) from = branch->GetFromBus();
+  TBus* to = from == branch->GetFromBus() ? branch->GetToBus() : branch->GetFromBus();
+  const double x = branch->GetDCReactance();
+  if (x == 0) return true;
+  auto fixed = [](const TBus* bus) { return !bus->IsConnected() || bus->GetBusType() >= KyBusTypeSlack; };
+  // The matrix holds minus the DC B matrix; a solve with the flow's angle gradient gives
+  // minus the sensitivity of the flow to each bus injection.
+  TKyDVector y = TKyDVector::CreateFilled(m.Dim());
+  if (!fixed(from)) y.Put(from->GetTableIndex(), 1.0 / x);
+  if (!fixed(to)) y.Put(to->GetTableIndex(), -1.0 / x);
+  m.ForwardSubstitute(y);
+  m.BackwardSubstitute(y);
+  auto entry = [&](const TBus* bus) {
+    return bus && !fixed(bus) ? -y.Get(bus->GetTableIndex()) : 0.0;
+  };
+  for (int j = 1; j <= controls.Count(); ++j) {
+    TLPVariable* v = controls.Get(j);
+    double a = 0;
+    if (v->Kind() == KyOPFControlGenMW) {
+      if (const auto* gen = dynamic_cast<const TGen*>(v->Element())) a = entry(gen->GetBus());
+    } else if (v->Kind() == KyOPFControlLoadMW) {
+      if (const auto* load = dynamic_cast<const TBusLoad*>(v->Element())) a = -entry(load->GetBus());
+    }
+    v->SetRowCoefficient(static_cast<float>(a));
+  }
+  return true;
+}
+
+}  // namespace ky

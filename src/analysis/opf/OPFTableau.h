@@ -1,0 +1,98 @@
+// The tableaus of the LPs that work on the case.
+//
+// TKyLPTableau binds the LP engine's tableau (LPTableau.h) to a case and to its control
+// array (OPFControl.h): it prices the slacks of rows beyond their bands and sets the cycle
+// limit from the OPF options. TKyLPOPFTableau is the LP of the optimal power flow: one row
+// per enforced constraint over the OPF controls. Its balance rows (one per area on OPF
+// control) are built whenever it is cleared; branch rows come in when the case violates a
+// limit or holds it binding. Every row is linearised around the case's present state: its
+// right-hand side is the present value of its slack (limit minus flow for a branch, minus
+// the ACE for an area) and its coefficients the sensitivities of the constrained quantity to
+// the controls.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "analysis/opf/OPFConstraint.h"
+#include "analysis/opf/OPFControl.h"
+#include "analysis/opf/lp/LPTableau.h"
+
+namespace ky {
+
+class TPowerSystem;
+
+// OPF status codes set by the tableau build.
+inline constexpr int KyOPFStatusNoBalanceRows = 12;
+inline constexpr int KyOPFStatusRowLimit = 80;
+inline constexpr int KyOPFStatusAborted = 99;
+
+class TKyLPTableau : public TLPTableau {
+ public:
+  TKyLPTableau(int maxIterations, TKyLPControlArray* controls, TPowerSystem* ps);
+
+  TPowerSystem* GetCase() const { return ps_; }
+  TKyLPControlArray* GetControls() const { return controls_; }
+
+  // The larger of OPFCyclingMinItr and the rows times OPFCyclingRowMult.
+  int CycleLimit() const override;
+  // The per-unit cost of a row's slack beyond its band.
+  static double SlackPenaltyCost(int type, const TKyObject* element, const TKyObject* reference);
+
+  // The OPF status code (0 no error).
+  int Status() const { return status_; }
+  void SetStatus(int value) { status_ = value; }
+
+ private:
+  TPowerSystem* ps_;
+  TKyLPControlArray* controls_;
+  int status_ = 0;
+};
+
+// The arguments of a new row.
+struct TKyRowSpec {
+  int Type = 0;
+  TKyObject* Element = nullptr;
+  TKyObject* Reference = nullptr;
+  double InitialSlack = 0;
+  double BandLower = 0;
+  double BandUpper = 0;
+  bool Equality = false;
+  // Into a solved tableau: the coefficients come from the sensitivities first.
+  bool Incremental = false;
+  bool DC = true;
+  double LimitCostScale = 0;
+  double InRangeTarget = 0;
+  double InRangeCost = 0;
+  bool OwnerFlag = false;
+};
+
+class TKyLPOPFTableau : public TKyLPTableau {
+ public:
+  // Builds the rows at once (Clear).
+  TKyLPOPFTableau(int maxIterations, TKyLPOPFControlArray* controls, TPowerSystem* ps);
+
+  // Clears the tableau and builds it anew: balance rows, then (status still 0) the
+  // constraint check with additions, the slack basis and the columns.
+  void Clear(bool doReset, bool freeSlacks) override;
+
+  void AddBalanceRows(bool dc);
+  // The new row, or null at the row limit (status 80).
+  TKyLPTabRow* AddConstraintRow(const TKyRowSpec& spec);
+  // Re-evaluates the rows (ReEvaluate) and adds the branches that violate their limits or
+  // stay binding (AddRows). True when a row value changed beyond its tolerance (DC, with
+  // previous values) or a row was added.
+  bool CheckConstraints(bool reEvaluate, bool addRows, bool& changed, bool& rowAdded, bool dc,
+                        const std::vector<double>* previousValues);
+
+ private:
+  void AddBranchRows(bool dc, bool& rowAdded, bool& stop);
+};
+
+// Sets every control's row coefficient for the constraint (a branch MW row measured from
+// Reference in DC); false when the sensitivity matrix could not be made ready.
+bool KyOPFComputeSensitivities(TKyLPControlArray& controls, TPowerSystem& ps, int type,
+                               TKyObject* element, TKyObject* reference, bool dc);
+
+}  // namespace ky
