@@ -300,20 +300,18 @@ void TKyLPOPFTableau::AddBranchRows(bool dc, bool& rowAdded, bool& stop) {
 // ---------------------------------------------------------------------------------------
 // Sensitivities
 
-bool KyOPFComputeSensitivities(TKyLPControlArray& controls, TPowerSystem& ps, int type,
-                               TKyObject* element, TKyObject* reference, bool dc) {
-  for (int j = 1; j <= controls.Count(); ++j) controls.Get(j)->SetRowCoefficient(0);
-  auto* branch = dynamic_cast<TTRLine*>(element);
-  if (!dc || !branch || (type != KyOPFRowBranchMVA && type != KyOPFRowBranchMW)) return true;
+bool KyOPFBranchSensitivitiesDC(TPowerSystem& ps, TTRLine& branch, const TBus* reference,
+                                std::vector<double>& byBus) {
+  byBus.assign(static_cast<std::size_t>(ps.BusCount()) + 1, 0.0);
   bool acReady = false;
   TBlockWorkspace work;
   if (!PrepareSensitivityMatrix(ps, true, acReady, false, work)) return false;
   TSparMat& m = *ps.GetBPMatrix();
   // The DC flow leaving the reference bus is (angle there - angle at the other end) / x.
-  TBus* from = dynamic_cast<TBus*>(reference);
-  if (from != branch->GetFromBus() && from != branch->GetToBus()) from = branch->GetFromBus();
-  TBus* to = from == branch->GetFromBus() ? branch->GetToBus() : branch->GetFromBus();
-  const double x = branch->GetDCReactance();
+  const TBus* from = reference;
+  if (from != branch.GetFromBus() && from != branch.GetToBus()) from = branch.GetFromBus();
+  const TBus* to = from == branch.GetFromBus() ? branch.GetToBus() : branch.GetFromBus();
+  const double x = branch.GetDCReactance();
   if (x == 0) return true;
   auto fixed = [](const TBus* bus) { return !bus->IsConnected() || bus->GetBusType() >= KyBusTypeSlack; };
   // The matrix holds minus the DC B matrix; a solve with the flow's angle gradient gives
@@ -323,8 +321,20 @@ bool KyOPFComputeSensitivities(TKyLPControlArray& controls, TPowerSystem& ps, in
   if (!fixed(to)) y.Put(to->GetTableIndex(), -1.0 / x);
   m.ForwardSubstitute(y);
   m.BackwardSubstitute(y);
+  for (const TBus* bus : ps.Buses())
+    if (!fixed(bus)) byBus[static_cast<std::size_t>(bus->GetTableIndex())] = -y.Get(bus->GetTableIndex());
+  return true;
+}
+
+bool KyOPFComputeSensitivities(TKyLPControlArray& controls, TPowerSystem& ps, int type,
+                               TKyObject* element, TKyObject* reference, bool dc) {
+  for (int j = 1; j <= controls.Count(); ++j) controls.Get(j)->SetRowCoefficient(0);
+  auto* branch = dynamic_cast<TTRLine*>(element);
+  if (!dc || !branch || (type != KyOPFRowBranchMVA && type != KyOPFRowBranchMW)) return true;
+  std::vector<double> byBus;
+  if (!KyOPFBranchSensitivitiesDC(ps, *branch, dynamic_cast<const TBus*>(reference), byBus)) return false;
   auto entry = [&](const TBus* bus) {
-    return bus && !fixed(bus) ? -y.Get(bus->GetTableIndex()) : 0.0;
+    return bus ? byBus[static_cast<std::size_t>(bus->GetTableIndex())] : 0.0;
   };
   for (int j = 1; j <= controls.Count(); ++j) {
     TLPVariable* v = controls.Get(j);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/opf/OPFConstraint.h"
 #include "analysis/opf/OPFControl.h"
@@ -21,7 +22,9 @@
 
 namespace ky {
 
+class TBus;
 class TPowerSystem;
+class TTRLine;
 
 // OPF status codes set by the tableau build.
 inline constexpr int KyOPFStatusNoBalanceRows = 12;
@@ -89,6 +92,11 @@ class TKyLPOPFTableau : public TKyLPTableau {
  private:
   void AddBranchRows(bool dc, bool& rowAdded, bool& stop);
 };
+
+// The change of the DC flow of Branch leaving Reference per unit of injection at each bus
+// (indexed by the bus's table position; the slack balances).
+bool KyOPFBranchSensitivitiesDC(TPowerSystem& ps, TTRLine& branch, const TBus* reference,
+                                std::vector<double>& byBus);
 
 // Sets every control's row coefficient for the constraint (a branch MW row measured from
 // Reference in DC); false when the sensitivity matrix could not be made ready.

@@ -1,0 +1,175 @@
+// The DC LP OPF run: status texts, applying a solution, the outer loop and bus prices.
+
+#include "analysis/opf/OPFSolve.h"
+
+#include <cmath>
+
+#include "case/PowerSystem.h"
+#include "foundation/NumberFormat.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "options/EnvironmentOptions.h"
+#include "options/OPFOptions.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
+
+namespace ky {
+
+namespace {
+
+bool AtSlackBus(const TBus* bus) { return bus && bus->GetBusType() == KyBusTypeSlack; }
+
+// Generator controls at slack buses take their generators' solved output.
+void AlignSlackGenerators(TKyLPControlArray& controls) {
+  for (int j = 1; j <= controls.Count(); ++j) {
+    TKyLPControl* c = controls.Control(j);
+    if (!c || c->Kind() != KyOPFControlGenMW) continue;
+    const auto* gen = dynamic_cast<const TGen*>(c->Element());
+    if (!gen || !AtSlackBus(gen->GetBus())) continue;
+    const double output = gen->GetMW(false);
+    if (c->Value() + c->BaseValue() == output) continue;
+    c->SetValue(output - c->BaseValue());
+    const double located = c->LocateBreakPoint(c->Value(), 0);
+    c->Shift(-located);
+    c->SetValue(0);
+    c->SetBaseValue(c->BaseValue() + located);
+  }
+}
+
+}  // namespace
+
+std::string KyOPFErrorText(int code) {
+  switch (code) {
+    case 1: return "LP Reached Maximum Number of Iterations";
+    case 2: return "Case has no Constraints";
+    case 3: return "LP Tableau Matrix is Singular";
+    case 4:
+      return "LP Variable Value(s) Detected Approaching +/- Infinity - Generally Associated With "
+             "Basis Matrix Approaching Singularity \r\nStill Being Researched Internally for Exact "
+             "Cause of Condition";
+    case 10: return "No Gens Available to Enforce Area MW Constraint";
+    case 11: return "No Gens Available to Enforce Super Area MW Constraint";
+    case 12: return "No area/superarea constraints set";
+    case 25:
+      return "Phase shifting transformers oscillating on/off limits.  To solve this error put more "
+             "phase shifters on direct OPF (as opposed to power flow) control";
+    case 50: return "Case is Infeasible";
+    case 80:
+      return "Too many constraints (max = " + FormatRealWithDecimalsDot(5, 0, 50000) +
+             " for the LP Tableau.  Please relax some limits.";
+    case 98: return "Aborted by User";
+    case 99: return "LP Solution Aborted by User";
+    case 100: return "Power Flow Did Not Converge";
+    case 101: return "Initial Power Flow Did Not Converge";
+    case 111: return "DC Power Flow Did Not Converge: Unable to correctly enforce phase shifter limits";
+    case 112: return "DC Power Flow Did Not Converge: Line angles differences > 360 degrees";
+    case 500:
+      return "At least one Post-Contingency Auxiliary File does not exist.  See log for details.";
+    default: return "Unknown Error";
+  }
+}
+
+TKyOPFChangeTotals KyOPFApplySolutionDC(TKyLPOPFTableau& tableau, bool& failed) {
+  failed = false;
+  TKyOPFChangeTotals totals;
+  TKyLPControlArray& controls = *tableau.GetControls();
+  for (int j = 1; j <= controls.Count(); ++j) {
+    TKyLPControl* c = controls.Control(j);
+    if (!c) continue;
+    const double change = c->Value();
+    if (c->Kind() == KyOPFControlGenMW) {
+      auto* gen = dynamic_cast<TGen*>(c->Element());
+      if (!gen) continue;
+      gen->SetMW(static_cast<float>(gen->GetMW(false) + change));
+      if (!AtSlackBus(gen->GetBus())) totals.GenMW += std::abs(change) * GetSBase();
+    } else if (c->Kind() == KyOPFControlLoadMW) {
+      auto* load = dynamic_cast<TBusLoad*>(c->Element());
+      if (!load) continue;
+      load->SetMW(false, (load->GetMW(false) + change) * GetDisplaySBase());
+      if (!AtSlackBus(load->GetBus())) totals.LoadMW += std::abs(change) * GetSBase();
+    } else {
+      continue;
+    }
+    c->Shift(-change);
+    c->SetValue(0);
+    c->SetBaseValue(c->BaseValue() + change);
+  }
+  if (totals.GenMW > 0 || totals.LoadMW > 0) {
+    bool changed = false;
+    SolvePowerFlow(KyMethodDC, *tableau.GetCase(), changed, true, KyCallerGeneral, false, false, -1);
+    failed = tableau.GetCase()->GetSolutionStatus() != KySolutionSolved;
+    AlignSlackGenerators(controls);
+  }
+  return totals;
+}
+
+TKyOPFRun KyRunLPOPFDC(TPowerSystem& ps, bool single) {
+  TKyOPFRun run;
+  run.Controls = std::make_unique<TKyLPOPFControlArray>(100, &ps);
+  run.Controls->Build(true);
+  run.Tableau = std::make_unique<TKyLPOPFTableau>(TOPFOptions::getOPF_MaxLPIterations(),
+                                                  run.Controls.get(), &ps);
+  TKyLPOPFTableau& tableau = *run.Tableau;
+  run.Status = tableau.Status();
+  while (run.Status == 0) {
+    ++run.InnerSteps;
+    const int lp = tableau.Solve(nullptr, false, false, true);
+    if (lp != 0 && !(lp == 1 && TOPFOptions::getOPFValidSolutionOnMaxITR())) {
+      run.Status = lp;
+      break;
+    }
+    // The values the LP expects the rows to take: their slacks' solved values.
+    std::vector<double> expected;
+    for (int i = 1; i <= tableau.RowCount(); ++i)
+      expected.push_back(run.Controls->Get(tableau.GetRow(i)->SlackIndex())->Value());
+    bool failed = false;
+    const TKyOPFChangeTotals totals = KyOPFApplySolutionDC(tableau, failed);
+    if (failed) {
+      run.Status = 100;
+      break;
+    }
+    if ((totals.GenMW == 0 && totals.LoadMW == 0) || single) break;
+    bool changed = false;
+    bool rowAdded = false;
+    if (!tableau.CheckConstraints(true, true, changed, rowAdded, true, &expected)) break;
+    if (tableau.Status() != 0) {
+      run.Status = tableau.Status();
+      break;
+    }
+    if (rowAdded) {
+      tableau.InitialBasis();
+      tableau.RebuildColumns();
+    }
+  }
+  run.BusLMP = KyOPFBusMarginalPricesDC(tableau);
+  return run;
+}
+
+std::vector<double> KyOPFBusMarginalPricesDC(TKyLPOPFTableau& tableau) {
+  TPowerSystem& ps = *tableau.GetCase();
+  std::vector<double> prices(ps.Buses().size(), 0.0);
+  std::vector<double> byBus;
+  for (int i = 1; i <= tableau.RowCount(); ++i) {
+    const auto* row = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i));
+    const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
+    if (!c || !c->Element()) continue;
+    const double y = row->MarginalCost();
+    if (c->Kind() == KyOPFRowArea) {
+      for (std::size_t b = 0; b < ps.Buses().size(); ++b)
+        if (ps.Buses()[b]->GetArea() == dynamic_cast<const TArea*>(c->Element())) prices[b] += y;
+    } else if (c->Kind() == KyOPFRowBranchMVA || c->Kind() == KyOPFRowBranchMW) {
+      auto* branch = dynamic_cast<TTRLine*>(c->Element());
+      if (!branch || !KyOPFBranchSensitivitiesDC(ps, *branch, dynamic_cast<const TBus*>(c->ReferenceElement()), byBus))
+        continue;
+      for (std::size_t b = 0; b < ps.Buses().size(); ++b)
+        prices[b] += y * byBus[static_cast<std::size_t>(ps.Buses()[b]->GetTableIndex())];
+    }
+  }
+  return prices;
+}
+
+}  // namespace ky

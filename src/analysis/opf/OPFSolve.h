@@ -1,0 +1,51 @@
+// Running the LP optimal power flow in its DC form: the status texts, the application of
+// an LP solution to the case, the outer loop of LPs and DC power flows, and the bus
+// marginal prices of the solution.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/opf/OPFTableau.h"
+
+namespace ky {
+
+class TBus;
+class TPowerSystem;
+
+// The text of an OPF status code ("Unknown Error" for a code without one).
+std::string KyOPFErrorText(int code);
+
+// The absolute changes one application of an LP solution made (MW).
+struct TKyOPFChangeTotals {
+  double GenMW = 0;
+  double LoadMW = 0;
+};
+
+// Writes the solved control values into the case (generator outputs and load MW), rebases
+// every control so that its value is 0 again and, when anything moved, solves the DC power
+// flow. Answers the totals; Failed is set when the power flow did not solve.
+TKyOPFChangeTotals KyOPFApplySolutionDC(TKyLPOPFTableau& tableau, bool& failed);
+
+// One run of the OPF on the case: its controls, its tableau and the outcome.
+struct TKyOPFRun {
+  std::unique_ptr<TKyLPOPFControlArray> Controls;
+  std::unique_ptr<TKyLPOPFTableau> Tableau;
+  int Status = 0;
+  int InnerSteps = 0;
+  // The bus marginal prices (currency per MWh) in the case's bus order.
+  std::vector<double> BusLMP;
+};
+
+// Builds the controls and the tableau and alternates LPs and DC power flows until no
+// constraint is added and no row value changes (one step with Single). Ends with the bus
+// marginal prices. The case must be solved and use the DC approximation.
+TKyOPFRun KyRunLPOPFDC(TPowerSystem& ps, bool single);
+
+// The marginal price of an injection at every bus (case bus order, per MWh): the prices of
+// the balance rows of the bus's area plus each branch row's price times the row's
+// sensitivity to the injection.
+std::vector<double> KyOPFBusMarginalPricesDC(TKyLPOPFTableau& tableau);
+
+}  // namespace ky
