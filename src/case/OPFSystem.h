@@ -17,6 +17,18 @@ class TTRLine;
 // extension after each area, bus, generator and branch record.
 inline constexpr std::int16_t KyOPFBlockVersion = 2;
 
+// Per-case OPF settings that the OPF customisation file sets.
+struct TOPFCaseSettings {
+  bool DisableBusVoltage = false;
+  bool BranchViolationsOnly = false;
+  bool BranchViolationsOnlyInOPFAreas = true;
+  bool InterfaceViolationsOnly = false;
+  bool InterfaceViolationsOnlyInOPFAreas = true;
+  double BusVoltageSlackCost = 100000.0;
+  bool BusVoltageViolationsOnly = false;
+  bool BusVoltageViolationsOnlyInOPFAreas = false;
+};
+
 class TOPFSystem : public TPowerSystem {
  public:
   explicit TOPFSystem(std::string_view name) : TPowerSystem(name) {}
@@ -40,11 +52,15 @@ class TOPFSystem : public TPowerSystem {
   // loaded at or above the share of its limit its limit set names.
   bool BranchAtOPFLimit(TTRLine& branch) const;
 
+  TOPFCaseSettings& OPFSettings() { return opfSettings_; }
+  const TOPFCaseSettings& OPFSettings() const { return opfSettings_; }
+
  private:
   bool opfVariablesAvailable_ = false;
   int opfAreas_ = 0;
   int opfBuses_ = 0;
   int opfGens_ = 0;
+  TOPFCaseSettings opfSettings_;
 };
 
 }  // namespace ky

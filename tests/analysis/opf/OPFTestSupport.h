@@ -24,6 +24,9 @@ class TOPFOptionScope {
     TOPFOptions::setOPF_SaveLinCurve(saved_.OPF_SaveLinCurve);
     TOPFOptions::setOPFCyclingMinItr(saved_.OPFCyclingMinItr, m);
     TOPFOptions::setOPFCyclingRowMult(saved_.OPFCyclingRowMult, m);
+    TOPFOptions::setOPF_MaxLPIterations(saved_.OPF_MaxLPIterations, m);
+    TOPFOptions::setOPF_MinPhaseShiftSense(saved_.OPF_MinPhaseShiftSense, m);
+    TOPFOptions::setOPF_LineMVARelease(saved_.OPF_LineMVARelease, m);
   }
   TOPFOptionScope(const TOPFOptionScope&) = delete;
   TOPFOptionScope& operator=(const TOPFOptionScope&) = delete;
