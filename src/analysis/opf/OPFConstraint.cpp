@@ -3,7 +3,9 @@
 #include "analysis/opf/OPFConstraint.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 #include "analysis/opf/OPFControl.h"
 #include "analysis/opf/OPFTableau.h"
@@ -87,14 +89,19 @@ std::string TKyLPConstraint::Description(bool shortForm) const {
   switch (type) {
     case KyOPFRowBranchMVA:
     case KyOPFRowBranchMW:
-    case KyOPFRowInterface: return element->GetDescription(1, type != KyOPFRowInterface);
+      if (const auto* branch = dynamic_cast<const TTRLine*>(element)) return branch->GetDescription(false);
+      return {};
+    case KyOPFRowInterface: return element->GetDescription(1, false);
     case KyOPFRowArea:
     case KyOPFRowSuperArea: {
       std::string text = GroupText(element, shortForm) + " MW Constraint";
       if (ReferenceElement()) text += ": " + ReferenceElement()->whoAmI(1, 0);
       return text;
     }
-    case KyOPFRowRegulation: return "Regulation Constraint for " + element->GetDescription(1, true);
+    case KyOPFRowRegulation:
+      if (const auto* branch = dynamic_cast<const TTRLine*>(element))
+        return "Regulation Constraint for " + branch->GetDescription(false);
+      return {};
     case KyOPFRowGenMax: return GroupText(element, shortForm) + " Gen Max Limit";
     case KyOPFRowGenMin: return GroupText(element, shortForm) + " Gen Min Limit";
     case KyOPFRowLoadMax: return GroupText(element, shortForm) + " Load Max Limit";
@@ -146,6 +153,100 @@ void TKyLPConstraint::GetKey(int& kind, int& first, int& second, std::string& te
   } else if (type == KyOPFRowIsland) {
     first = BusNumber(dynamic_cast<const TBus*>(element));
   }
+}
+
+TKyObject* TKyLPConstraint::ParseDescription(const std::string& text, TPowerSystem* ps,
+                                             TKyObject*& reference, int& type) {
+  reference = nullptr;
+  if (!ps) return nullptr;
+  std::string upper(TrimBlankView(text));
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  auto starts = [&](const char* prefix) { return upper.rfind(prefix, 0) == 0; };
+  auto trimmed = [](const std::string& t) { return std::string(TrimBlankView(t)); };
+  auto cut = [](const std::string& t, const char* pattern) {
+    const std::size_t at = t.find(pattern);
+    return at == std::string::npos ? t : t.substr(0, at);
+  };
+  // A group's reserve row: the first of the patterns found gives the type.
+  auto reserveType = [&](std::string& rest, const char* const* patterns, int firstType) {
+    int found = 0;
+    for (int k = 0; k < 5; ++k) {
+      const std::size_t at = rest.find(patterns[k]);
+      if (at == std::string::npos) continue;
+      rest = rest.substr(0, at);
+      found = firstType + k;
+    }
+    return found;
+  };
+  if (starts("LINE") || starts("TRANSFORMER")) {
+    type = KyOPFRowBranchMVA;
+    return TTRLine::FindByDescriptionText(upper, ps);
+  }
+  if (starts("INTERFACE")) {
+    int style = 0;
+    TInterface* face = TInterface::FindByDescriptionText(trimmed(upper.substr(9)), style, ps);
+    if (face) type = KyOPFRowInterface;
+    return face;
+  }
+  if (starts("AREA")) {
+    static const char* const kPatterns[] = {"AREA OPR RESMW CONSTRAINT", "AREA REG RESMWUP CONSTRAINT",
+                                            "AREA REG RESMWDOWN CONSTRAINT", "AREA CTG RESMW CONSTRAINT",
+                                            "AREA SPN PERCENT CONSTRAINT"};
+    std::string saved = upper.substr(4);
+    std::string rest = saved;
+    const int reserve = reserveType(rest, kPatterns, KyOPFRowAreaOPR);
+    type = reserve != 0 ? reserve : KyOPFRowArea;
+    if (reserve == 0) {
+      // The island's bus is the first number after the word, wherever it stands.
+      const std::size_t island = saved.find("ISLAND");
+      if (island != std::string::npos) {
+        const std::size_t digit = saved.find_first_of("0123456789", island);
+        if (digit != std::string::npos) reference = ps->GetBusByNumber(std::atoi(saved.c_str() + digit));
+      }
+      rest = cut(cut(saved, "MW CONSTRAINT"), ":");
+    }
+    int style = 0;
+    return TArea::FindByDescription(trimmed(rest), style, ps);
+  }
+  if (starts("ZONE")) {
+    static const char* const kPatterns[] = {"ZONE OPR RESMW CONSTRAINT", "ZONE REG RESMWUP CONSTRAINT",
+                                            "ZONE REG RESMWDOWN CONSTRAINT", "ZONE CTG RESMW CONSTRAINT",
+                                            "ZONE SPN PERCENT CONSTRAINT"};
+    std::string rest = upper.substr(4);
+    const int reserve = reserveType(rest, kPatterns, KyOPFRowZoneOPR);
+    if (reserve == 0) return nullptr;
+    type = reserve;
+    const std::string name = trimmed(rest);
+    TZone* zone = ps->GetZoneByNumber(std::atoi(name.c_str()));
+    return zone ? zone : ps->GetZoneByName(name);
+  }
+  if (starts("GEN") || starts("LOAD")) {
+    const bool gen = starts("GEN");
+    std::string rest = upper.substr(gen ? 3 : 4);
+    const char* maxText = gen ? "GEN MAX LIMIT" : "LOAD MAX LIMIT";
+    const char* minText = gen ? "GEN MIN LIMIT" : "LOAD MIN LIMIT";
+    int found = 0;
+    if (rest.find(maxText) != std::string::npos) found = gen ? KyOPFRowGenMax : KyOPFRowLoadMax;
+    if (rest.find(minText) != std::string::npos) found = gen ? KyOPFRowGenMin : KyOPFRowLoadMin;
+    if (found == 0) return nullptr;
+    rest = trimmed(cut(cut(rest, maxText), minText));
+    const std::size_t hash = rest.rfind('#');
+    std::string busText = trimmed(rest.substr(0, hash));
+    const std::string id = hash == std::string::npos ? "1" : trimmed(rest.substr(hash + 1));
+    int style = 0;
+    TBus* bus = TBus::FindByDescription(busText, style, ps);
+    if (!bus) return nullptr;
+    TKyObject* element = nullptr;
+    if (gen) {
+      const int slot = ps->FindGenIndex(bus->GetBusNum(), id, false);
+      element = slot >= 0 ? ps->GetGen(slot) : nullptr;
+    } else {
+      element = bus->FindLoad(id);
+    }
+    if (element) type = found;
+    return element;
+  }
+  return nullptr;
 }
 
 double TKyLPConstraint::CoefficientThreshold(int variableKind) const {

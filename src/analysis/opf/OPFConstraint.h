@@ -58,6 +58,11 @@ class TKyLPConstraint : public TLPConstraint {
               std::string& contingencyName) const override;
   double CoefficientThreshold(int variableKind) const override;
 
+  // The element a row description names, with the type (unchanged when the text matches
+  // no pattern) and, for area rows of an island, the island bus as Reference.
+  static TKyObject* ParseDescription(const std::string& text, TPowerSystem* ps,
+                                     TKyObject*& reference, int& type);
+
   // The stored key kind of a type and back (an unknown kind reads as type 3).
   static int TypeToKeyKind(int type);
   static int KeyKindToType(int keyKind);

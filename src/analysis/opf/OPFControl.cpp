@@ -3,6 +3,10 @@
 
 #include "analysis/opf/OPFControl.h"
 
+#include <cctype>
+#include <utility>
+#include <vector>
+
 #include "analysis/opf/lp/LPVariableKey.h"
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
@@ -254,6 +258,80 @@ std::string TKyLPControl::DescribeControl(int kind, const TKyObject* element,
     case KyOPFControlSlack: return "Slack-" + SlackText(element, subElement, subtype);
     default: return {};
   }
+}
+
+namespace {
+
+std::string UpperText(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The text before the last of the patterns found in Text (the kind of that pattern), or the
+// text before Plain (kind PlainKind) when none is found.
+std::string CutBeforeEnding(const std::string& text, const std::vector<std::pair<std::string, int>>& patterns,
+                            const std::string& plain, int plainKind, int& kind) {
+  std::size_t at = std::string::npos;
+  kind = plainKind;
+  for (const auto& [pattern, patternKind] : patterns) {
+    const std::size_t p = text.find(pattern);
+    if (p != std::string::npos) {
+      at = p;
+      kind = patternKind;
+    }
+  }
+  if (at == std::string::npos) at = text.find(plain);
+  return Trimmed(text.substr(0, at));
+}
+
+// "bus#ID" (the bus by its description) and the device of that ID there.
+template <typename Find>
+TKyObject* DeviceByText(const std::string& text, TPowerSystem* ps, Find find) {
+  const std::size_t hash = text.rfind('#');
+  std::string busText = Trimmed(text.substr(0, hash));
+  const std::string id = hash == std::string::npos ? std::string() : Trimmed(text.substr(hash + 1));
+  int style = 0;
+  TBus* bus = TBus::FindByDescription(busText, style, ps);
+  return bus ? find(*bus, id) : nullptr;
+}
+
+}  // namespace
+
+TKyObject* TKyLPControl::ParseDescription(const std::string& text, TPowerSystem* ps,
+                                          TKyObject*& subElement, int& kind) {
+  subElement = nullptr;
+  kind = 0;
+  if (!ps) return nullptr;
+  const std::string upper = UpperText(Trimmed(text));
+  auto starts = [&](const char* prefix) { return upper.rfind(prefix, 0) == 0; };
+  // Both the reserve endings Describe writes and the older word order read back.
+  auto reserves = [](int first) {
+    return std::vector<std::pair<std::string, int>>{
+        {"REG MW UP CONTROL", first},      {"MW REG UP CONTROL", first},
+        {"REG MW DOWN CONTROL", first + 1}, {"MW REG DOWN CONTROL", first + 1},
+        {"SPN MW CONTROL", first + 2},     {"MW SPN CONTROL", first + 2},
+        {"SUP MW CONTROL", first + 3},     {"MW SUP CONTROL", first + 3}};
+  };
+  TKyObject* element = nullptr;
+  if (starts("GEN")) {
+    const std::string rest = CutBeforeEnding(upper.substr(3), reserves(KyOPFControlGenRegUp), "MW CONTROL",
+                                             KyOPFControlGenMW, kind);
+    element = DeviceByText(rest, ps, [ps](TBus& bus, const std::string& id) -> TKyObject* {
+      const int slot = ps->FindGenIndex(bus.GetBusNum(), id.empty() ? "1" : id, false);
+      return slot >= 0 ? ps->GetGen(slot) : nullptr;
+    });
+  } else if (starts("LOAD")) {
+    const std::string rest = CutBeforeEnding(upper.substr(4), reserves(KyOPFControlLoadRegUp), "MW CONTROL",
+                                             KyOPFControlLoadMW, kind);
+    element = DeviceByText(rest, ps, [](TBus& bus, const std::string& id) -> TKyObject* {
+      return bus.FindLoad(id.empty() ? "1" : id);
+    });
+  } else if (starts("PS CONTROL") || starts("PS")) {
+    kind = KyOPFControlPhaseShifter;
+    element = TTRLine::FindByDescriptionText(Trimmed(upper.substr(starts("PS CONTROL") ? 10 : 2)), ps);
+  }
+  if (!element) kind = 0;
+  return element;
 }
 
 double TKyLPControl::DisplayScale() const {

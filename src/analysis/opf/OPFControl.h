@@ -117,6 +117,12 @@ class TKyLPControl : public TLPVariable {
   static std::string DescribeControl(int kind, const TKyObject* element,
                                      const TKyObject* subElement, int subtype);
 
+  // The element a control description names and the control kind (0 and null when the
+  // text matches no pattern): "Gen ... MW Control", the generator reserve endings, the same
+  // for loads, and "PS Control ...". Case and blanks around the element are ignored.
+  static TKyObject* ParseDescription(const std::string& text, TPowerSystem* ps,
+                                     TKyObject*& subElement, int& kind);
+
   // Clears and rebuilds the control's cost segments from its element and places it (value
   // 0 at the element's present quantity, which becomes the base value).
   static void BuildCostSegments(TKyLPControl& control, TPowerSystem& ps,

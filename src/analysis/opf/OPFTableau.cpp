@@ -292,7 +292,7 @@ void TKyLPOPFTableau::AddBranchRows(bool dc, bool& rowAdded, bool& stop) {
     }
     rowAdded = true;
     if (GetSolutionLogLevel() >= 1)
-      LogText(Text("KYS_Log_AddingMVAConstraintfor") + Wide(branch->GetDescription(1, true)) + u" " +
+      LogText(Text("KYS_Log_AddingMVAConstraintfor") + Wide(branch->GetDescription(false)) + u" " +
               Number(flow * GetSBase()) + u" " + Number(limit * GetSBase()));
   }
 }

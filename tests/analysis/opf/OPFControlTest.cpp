@@ -402,6 +402,32 @@ TEST_F(OPFControlTest, DescriptionsScalesAndTolerances) {
   EXPECT_EQ(TKyLPControl::DescribeControl(17, nullptr, nullptr, 29), "");
 }
 
+// Descriptions read back to their element and kind (generator and load reserve controls
+// too); a text of no known form names nothing.
+TEST_F(OPFControlTest, DescriptionsReadBackToTheirElementsAndKinds) {
+  TBusLoad* load = new TBusLoad("1", 1, b2_, 1, 1, 0.4F, 0.1F, 0, 0, 0, 0, 1, 1);
+  b2_->LoadChain().push_back(load);
+  struct Row {
+    int Kind;
+    TKyObject* Element;
+  };
+  const Row rows[] = {{KyOPFControlGenMW, g1_},      {KyOPFControlGenMW, g2_},      {KyOPFControlGenRegDown, g2_},
+                      {KyOPFControlGenSupp, g1_},    {KyOPFControlLoadMW, load},    {KyOPFControlLoadSpin, load},
+                      {KyOPFControlLoadRegUp, load}};
+  for (const Row& row : rows) {
+    const std::string text = TKyLPControl::DescribeControl(row.Kind, row.Element, nullptr, KyOPFSubtypePlain);
+    TKyObject* sub = nullptr;
+    int kind = -1;
+    EXPECT_EQ(TKyLPControl::ParseDescription(text, &ps_, sub, kind), row.Element) << text;
+    EXPECT_EQ(kind, row.Kind) << text;
+  }
+  TKyObject* sub = nullptr;
+  int kind = -1;
+  EXPECT_EQ(TKyLPControl::ParseDescription("Generator 1 MW Control", &ps_, sub, kind), nullptr);
+  EXPECT_EQ(TKyLPControl::ParseDescription("Zone 1 OPR MW Control", &ps_, sub, kind), nullptr);
+  EXPECT_EQ(kind, 0);
+}
+
 TEST_F(OPFControlTest, AControlListTravelsThroughAStreamWithItsElements) {
   SetBids(g1_, {{0.0F, 10}, {0.5F, 20}});
   SetBids(g2_, {{0.0F, 12}});

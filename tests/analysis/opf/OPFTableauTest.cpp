@@ -140,8 +140,8 @@ TEST_F(OPFTableauTest, ConstraintsKeyAndDescribeThemselves) {
     bool ReadsBack;  // the key finds the element again
   };
   const Row rows[] = {
-      {KyOPFRowBranchMVA, Line(2, 4), Bus(4), 1, 4, 2, "1", Line(2, 4)->GetDescription(1, true), true},
-      {KyOPFRowBranchMW, Line(2, 4), Bus(2), 2, 2, 4, "1", Line(2, 4)->GetDescription(1, true), true},
+      {KyOPFRowBranchMVA, Line(2, 4), Bus(4), 1, 4, 2, "1", Line(2, 4)->GetDescription(false), true},
+      {KyOPFRowBranchMW, Line(2, 4), Bus(2), 2, 2, 4, "1", Line(2, 4)->GetDescription(false), true},
       {KyOPFRowArea, area, nullptr, 4, 1, 0, "", area->GetDescription(1, true) + " MW Constraint", true},
       {KyOPFRowAreaOPR + 3, area, nullptr, 10, 1, 0, "", area->GetDescription(1, true) + " Area CTG ResMW Constraint", true},
       {KyOPFRowGenMin, gens_[1], nullptr, 18, 2, 0, "1", gens_[1]->GetDescription(1, true) + " Gen Min Limit", true},
@@ -168,6 +168,32 @@ TEST_F(OPFTableauTest, ConstraintsKeyAndDescribeThemselves) {
     EXPECT_EQ(back->Kind(), row.Type) << row.Type;
     EXPECT_EQ(back->Element(), row.ReadsBack ? row.Element : nullptr) << row.Type;
   }
+  // Descriptions read back: a branch MW row as a branch row (type 3), an area reserve row by
+  // its pattern, an area row without one as a balance row.
+  struct Parse {
+    int Type;
+    TKyObject* Element;
+    int ReadType;
+  };
+  const Parse parses[] = {{KyOPFRowBranchMW, Line(2, 4), KyOPFRowBranchMVA},
+                          {KyOPFRowArea, area, KyOPFRowArea},
+                          {KyOPFRowAreaOPR + 3, area, KyOPFRowAreaOPR + 3},
+                          {KyOPFRowAreaOPR + 1, area, KyOPFRowAreaOPR + 1},
+                          {KyOPFRowZoneOPR, ps_.GetZoneByNumber(1), KyOPFRowZoneOPR},
+                          {KyOPFRowGenMax, gens_[1], KyOPFRowGenMax},
+                          {KyOPFRowGenMin, gens_[2], KyOPFRowGenMin}};
+  for (const Parse& p : parses) {
+    const std::string text = TKyLPConstraint(p.Type, p.Element, nullptr, nullptr).Description(false);
+    TKyObject* reference = nullptr;
+    int type = -1;
+    EXPECT_EQ(TKyLPConstraint::ParseDescription(text, &ps_, reference, type), p.Element) << text;
+    EXPECT_EQ(type, p.ReadType) << text;
+  }
+  TKyObject* reference = nullptr;
+  int type = 77;
+  EXPECT_EQ(TKyLPConstraint::ParseDescription("Bus 4 Angle", &ps_, reference, type), nullptr);
+  EXPECT_EQ(type, 77);
+
   EXPECT_EQ(TKyLPConstraint::KeyKindToType(0), KyOPFRowBranchMVA);
   EXPECT_EQ(TKyLPConstraint::KeyKindToType(99), KyOPFRowBranchMVA);
   TKyLPConstraint c(KyOPFRowArea, area, nullptr, nullptr);
