@@ -3,6 +3,7 @@
 // program of the same DC model, unconstrained and with line 5-6 held at 40 MW.
 
 #include <gtest/gtest.h>
+#include <optimization.h>
 
 #include <cmath>
 #include <string>
@@ -43,6 +44,48 @@ TEST(OPFStatusTextTest, TextsOfTheStatusCodes) {
       {13, "Unknown Error"},
   };
   for (const Row& row : rows) EXPECT_EQ(KyOPFErrorText(row.Code), row.Text) << row.Code;
+}
+
+// The DC shift factors of the case on the flow of line From-To (leaving From) for an
+// injection at each bus taken out at bus 1: a dense solve of the reduced B matrix.
+std::vector<double> ShiftFactors(const TPowerSystem& ps, int from, int to) {
+  const int n = ps.BusCount();
+  std::vector<std::vector<double>> b(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0.0));
+  double xLine = 0;
+  for (const TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
+    const int f = line->GetFromBus()->GetBusNum() - 1;
+    const int t = line->GetToBus()->GetBusNum() - 1;
+    const double y = 1 / line->GetX();
+    b[f][f] += y;
+    b[t][t] += y;
+    b[f][t] -= y;
+    b[t][f] -= y;
+    if ((f == from - 1 && t == to - 1) || (f == to - 1 && t == from - 1)) xLine = line->GetX();
+  }
+  // Bus 1 is the slack: solve the other n - 1 rows for each unit injection.
+  std::vector<double> factors(static_cast<std::size_t>(n), 0.0);
+  for (int k = 1; k < n; ++k) {
+    const int m = n - 1;
+    std::vector<std::vector<double>> a(static_cast<std::size_t>(m), std::vector<double>(static_cast<std::size_t>(m + 1), 0.0));
+    for (int i = 0; i < m; ++i) {
+      for (int j = 0; j < m; ++j) a[i][j] = b[i + 1][j + 1];
+      a[i][m] = i + 1 == k ? 1.0 : 0.0;
+    }
+    for (int c = 0; c < m; ++c) {
+      int pivot = c;
+      for (int r = c + 1; r < m; ++r) if (std::abs(a[r][c]) > std::abs(a[pivot][c])) pivot = r;
+      std::swap(a[c], a[pivot]);
+      for (int r = 0; r < m; ++r) {
+        if (r == c) continue;
+        const double f = a[r][c] / a[c][c];
+        for (int j = c; j <= m; ++j) a[r][j] -= f * a[c][j];
+      }
+    }
+    std::vector<double> theta(static_cast<std::size_t>(n), 0.0);
+    for (int i = 0; i < m; ++i) theta[static_cast<std::size_t>(i + 1)] = a[i][m] / a[i][i];
+    factors[static_cast<std::size_t>(k)] = (theta[static_cast<std::size_t>(from - 1)] - theta[static_cast<std::size_t>(to - 1)]) / xLine;
+  }
+  return factors;
 }
 
 struct Unit {
@@ -154,6 +197,66 @@ TEST_F(OPFSolveTest, ALineAtItsRatingSeparatesThePrices) {
   EXPECT_NEAR(PriceOf(run, 5), 32.94, 0.25);
   EXPECT_NEAR(PriceOf(run, 3), 18.26, 0.25);
   run.Controls->RestoreAllGenBids();
+
+  // The quadratic program of the same DC model (ALGLIB's minqp, MW): least cubic (here
+  // quadratic) cost with the balance and |flow 5-6| <= 40; its bus prices are
+  // lambda + mu x shift factor, lambda and mu from the units' incremental costs.
+  const std::vector<double> s = ShiftFactors(ps_, 5, 6);
+  const double loads[] = {0, 0, 0, 0, 90, 0, 100, 0, 125};
+  double loadFlow = 0;
+  for (int b = 0; b < 9; ++b) loadFlow += s[static_cast<std::size_t>(b)] * loads[b];
+  alglib::minqpstate qp;
+  alglib::minqpcreate(3, qp);
+  alglib::real_2d_array a;
+  a.setlength(3, 3);
+  alglib::real_1d_array linear, lower, upper;
+  linear.setlength(3);
+  lower.setlength(3);
+  upper.setlength(3);
+  alglib::real_2d_array rows;
+  rows.setlength(2, 3);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) a[i][j] = i == j ? 2 * units_[static_cast<std::size_t>(i)].C2 : 0.0;
+    linear[i] = units_[static_cast<std::size_t>(i)].C1;
+    lower[i] = units_[static_cast<std::size_t>(i)].Min * 100.0;
+    upper[i] = units_[static_cast<std::size_t>(i)].Max * 100.0;
+    rows[0][i] = 1;
+    rows[1][i] = s[static_cast<std::size_t>(units_[static_cast<std::size_t>(i)].Bus - 1)];
+  }
+  alglib::real_1d_array rowLower, rowUpper;
+  rowLower.setlength(2);
+  rowUpper.setlength(2);
+  rowLower[0] = rowUpper[0] = 315;
+  rowLower[1] = -40 + loadFlow;
+  rowUpper[1] = 40 + loadFlow;
+  alglib::minqpsetquadraticterm(qp, a);
+  alglib::minqpsetlinearterm(qp, linear);
+  alglib::minqpsetbc(qp, lower, upper);
+  alglib::minqpsetlc2dense(qp, rows, rowLower, rowUpper);
+  alglib::minqpsetalgodenseipm(qp, 1e-10);
+  alglib::minqpoptimize(qp);
+  alglib::real_1d_array x;
+  alglib::minqpreport report;
+  alglib::minqpresults(qp, x, report);
+  ASSERT_GT(report.terminationtype, 0);
+  double qpCost = 0;
+  double ic[3];
+  for (int i = 0; i < 3; ++i) {
+    const Unit& u = units_[static_cast<std::size_t>(i)];
+    qpCost += u.C0 + u.C1 * x[i] + u.C2 * x[i] * x[i];
+    ic[i] = u.C1 + 2 * u.C2 * x[i];
+    ASSERT_GT(x[i], lower[i] + 1) << "unit " << i + 1 << " must be marginal";
+    ASSERT_LT(x[i], upper[i] - 1) << "unit " << i + 1 << " must be marginal";
+  }
+  EXPECT_NEAR(qpCost, 5375.13, 0.01);
+  // Unit 1 stands at the slack (shift factor 0): lambda is its incremental cost.
+  const double lambda = ic[0];
+  const double mu = (ic[2] - lambda) / rows[1][2];
+  EXPECT_NEAR(ic[1], lambda + mu * rows[1][1], 1e-4);
+  EXPECT_NEAR(PriceOf(run, 5), lambda + mu * s[4], 0.25);
+  EXPECT_NEAR(PriceOf(run, 3), lambda + mu * s[2], 0.25);
+  for (int n = 1; n <= 9; ++n)
+    EXPECT_NEAR(PriceOf(run, n), lambda + mu * s[static_cast<std::size_t>(n - 1)], 0.25) << "bus " << n;
 }
 
 }  // namespace opf_solve_test
