@@ -116,6 +116,11 @@ TKyOPFRun KyRunLPOPFDC(TPowerSystem& ps, bool single) {
   TKyLPOPFTableau& tableau = *run.Tableau;
   run.Status = tableau.Status();
   while (run.Status == 0) {
+    if (IKyOPFProgress* progress = GetOPFProgress()) progress->Pump();
+    if (KyOPFCancelRequested()) {
+      run.Status = KyOPFStatusAborted;
+      break;
+    }
     ++run.InnerSteps;
     const int lp = tableau.Solve(nullptr, false, false, true);
     if (lp != 0 && !(lp == 1 && TOPFOptions::getOPFValidSolutionOnMaxITR())) {

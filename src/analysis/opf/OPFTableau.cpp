@@ -4,6 +4,7 @@
 #include "analysis/opf/OPFTableau.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -55,13 +56,24 @@ std::uint8_t SlackSubtype(int type) {
   return KyOPFSubtypePlain;
 }
 
-// The area's own island (the one of its first connected bus), for single-area tests.
+// The row has an island reference bus whose island lies wholly in the area.
 bool IslandLiesInSingleArea(const TArea& area, const TKyObject* reference) {
   const auto* bus = dynamic_cast<const TBus*>(reference);
   return bus && bus->GetIsland() && area.IslandInSingleArea(bus->GetIsland());
 }
 
+std::atomic<IKyOPFProgress*> gProgress{nullptr};
+
 }  // namespace
+
+IKyOPFProgress* SetOPFProgress(IKyOPFProgress* progress) { return gProgress.exchange(progress); }
+
+IKyOPFProgress* GetOPFProgress() { return gProgress.load(); }
+
+bool KyOPFCancelRequested() {
+  IKyOPFProgress* progress = gProgress.load();
+  return progress && progress->CancelRequested();
+}
 
 // ---------------------------------------------------------------------------------------
 // TKyLPTableau
@@ -294,6 +306,10 @@ void TKyLPOPFTableau::AddBranchRows(bool dc, bool& rowAdded, bool& stop) {
     if (GetSolutionLogLevel() >= 1)
       LogText(Text("KYS_Log_AddingMVAConstraintfor") + Wide(branch->GetDescription(false)) + u" " +
               Number(flow * GetSBase()) + u" " + Number(limit * GetSBase()));
+    if (KyOPFCancelRequested()) {
+      SetStatus(KyOPFStatusAborted);
+      stop = true;
+    }
   }
 }
 

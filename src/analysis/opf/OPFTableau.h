@@ -31,6 +31,21 @@ inline constexpr int KyOPFStatusNoBalanceRows = 12;
 inline constexpr int KyOPFStatusRowLimit = 80;
 inline constexpr int KyOPFStatusAborted = 99;
 
+// What a long OPF run asks of its host: to let pending work run (window messages) between
+// steps, and whether the run is to stop (the user confirmed an abort, or a script abort of
+// the OPF is pending). The application installs one; without one nothing is asked.
+class IKyOPFProgress {
+ public:
+  virtual ~IKyOPFProgress() = default;
+  virtual void Pump() {}
+  virtual bool CancelRequested() = 0;
+};
+// Installs the progress interface (null removes it); answers the one installed before.
+IKyOPFProgress* SetOPFProgress(IKyOPFProgress* progress);
+IKyOPFProgress* GetOPFProgress();
+// True when the installed interface asks the run to stop.
+bool KyOPFCancelRequested();
+
 class TKyLPTableau : public TLPTableau {
  public:
   TKyLPTableau(int maxIterations, TKyLPControlArray* controls, TPowerSystem* ps);

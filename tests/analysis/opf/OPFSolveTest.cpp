@@ -6,6 +6,7 @@
 #include <optimization.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,19 @@ std::vector<double> ShiftFactors(const TPowerSystem& ps, int from, int to) {
   }
   return factors;
 }
+
+// A host that asks the run to stop at its N-th question.
+class TCancelAt : public IKyOPFProgress {
+ public:
+  explicit TCancelAt(int n) : n_(n) {}
+  void Pump() override { ++pumps; }
+  bool CancelRequested() override { return ++asked >= n_; }
+  int asked = 0;
+  int pumps = 0;
+
+ private:
+  int n_;
+};
 
 struct Unit {
   int Bus;
@@ -257,6 +271,57 @@ TEST_F(OPFSolveTest, ALineAtItsRatingSeparatesThePrices) {
   EXPECT_NEAR(PriceOf(run, 3), lambda + mu * s[2], 0.25);
   for (int n = 1; n <= 9; ++n)
     EXPECT_NEAR(PriceOf(run, n), lambda + mu * s[static_cast<std::size_t>(n - 1)], 0.25) << "bus " << n;
+}
+
+// A cancel from the host stops the run with status 99: in the constraint check of the build
+// (asked after each branch row) and before an inner step (asked after the host's pump).
+TEST_F(OPFSolveTest, AnInjectedCancelStopsTheRunWithStatus99) {
+  Bus(5)->FindBranch(Bus(6), "1")->SetRatingMVA(1, 0.4);
+  // The build adds line 5-6 and is asked once at its row.
+  {
+    TCancelAt cancel(1);
+    IKyOPFProgress* previous = SetOPFProgress(&cancel);
+    const TKyOPFRun run = KyRunLPOPFDC(ps_, false);
+    SetOPFProgress(previous);
+    EXPECT_EQ(run.Status, KyOPFStatusAborted);
+    EXPECT_EQ(run.InnerSteps, 0);
+    EXPECT_EQ(KyOPFErrorText(run.Status), "LP Solution Aborted by User");
+    run.Controls->RestoreAllGenBids();
+  }
+  // Without a row at the build, the first question comes before the first inner step.
+  Bus(5)->FindBranch(Bus(6), "1")->SetRatingMVA(1, 0);
+  {
+    TCancelAt cancel(1);
+    IKyOPFProgress* previous = SetOPFProgress(&cancel);
+    const TKyOPFRun run = KyRunLPOPFDC(ps_, false);
+    SetOPFProgress(previous);
+    EXPECT_EQ(run.Status, KyOPFStatusAborted);
+    EXPECT_EQ(run.InnerSteps, 0);
+    EXPECT_EQ(cancel.pumps, 1);
+    EXPECT_NEAR(gens_[1]->GetMW(false), 1.63, 1e-6);  // nothing was applied
+    run.Controls->RestoreAllGenBids();
+  }
+}
+
+// The 50 001st row is not made: status 80 with its text.
+TEST_F(OPFSolveTest, TheRowBeyondTheLimitIsStatus80) {
+  TKyLPOPFControlArray controls(10, &ps_);
+  controls.Build(true);
+  TKyLPOPFTableau tableau(100, &controls, &ps_);
+  ASSERT_EQ(tableau.Status(), 0);
+  while (tableau.RowCount() < KyLPMaxRows)
+    ASSERT_TRUE(tableau.AddRow(std::make_unique<TKyLPTabRow>(&tableau, false, 0.0, nullptr), false));
+  TKyRowSpec spec;
+  spec.Type = KyOPFRowBranchMVA;
+  spec.Element = Bus(5)->FindBranch(Bus(6), "1");
+  spec.Reference = Bus(5);
+  spec.Incremental = true;
+  EXPECT_EQ(tableau.AddConstraintRow(spec), nullptr);
+  EXPECT_EQ(tableau.Status(), KyOPFStatusRowLimit);
+  EXPECT_EQ(tableau.RowCount(), KyLPMaxRows);
+  EXPECT_EQ(KyOPFErrorText(tableau.Status()),
+            "Too many constraints (max = 50000 for the LP Tableau.  Please relax some limits.");
+  controls.RestoreAllGenBids();
 }
 
 }  // namespace opf_solve_test
