@@ -10,6 +10,9 @@
 #include "analysis/opf/OPFControl.h"
 #include "analysis/opf/OPFTableau.h"
 #include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/CaptionPlaceholders.h"
+#include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -20,6 +23,7 @@
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "options/OPFOptions.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 
@@ -303,6 +307,70 @@ std::unique_ptr<TLPConstraint> TKyLPTabRow::CreateConstraint(int kind, int first
     }
   }
   return std::make_unique<TKyLPConstraint>(type, element, reference, nullptr);
+}
+
+std::u16string TKyLPTabRow::ViolationText(const std::u16string& prefix) const {
+  const TKyLPConstraint* c = OPFConstraint();
+  if (!c || !c->Element()) return {};
+  auto text = [](const char* key) { return GetLogText("LPPrimal", key); };
+  auto wide = [](const std::string& t) { return UTF8ToWide(t); };
+  const TKyObject* e = c->Element();
+  const int type = c->Kind();
+  static const char* const kReserveKeys[] = {"KYS_Log_OReserveViol", "KYS_Log_RReserveUpViol",
+                                             "KYS_Log_RReserveDownViol", "KYS_Log_CReserveViol",
+                                             "KYS_Log_SpinPercentViol"};
+  std::u16string part;
+  double sign = -1;
+  const auto* group = dynamic_cast<const TBusGroup*>(e);
+  const auto* branch = dynamic_cast<const TTRLine*>(e);
+  switch (type) {
+    case KyOPFRowBranchMVA:
+      part = wide(branch ? branch->GetDescription(false) : e->GetDescription(1, true)) + text("KYS_Log_MVAViol");
+      sign = 1;
+      break;
+    case KyOPFRowBranchMW:
+      part = wide(branch ? branch->GetDescription(false) : e->GetDescription(1, true)) + text("KYS_Log_MWViol");
+      sign = 1;
+      break;
+    case KyOPFRowInterface:
+      part = wide(e->GetDescription(1, false)) + text("KYS_Log_MWViol");
+      sign = 1;
+      break;
+    case KyOPFRowRegulation:
+      part = wide(branch ? branch->GetDescription(false) : e->GetDescription(1, true)) +
+             text("KYS_Log_MWRegulationViol");
+      sign = 1;
+      break;
+    case KyOPFRowArea:
+      part = u"Area " + wide(group ? group->GetName() : std::string()) + text("KYS_Log_ACEViol");
+      break;
+    case KyOPFRowSuperArea:
+      if (const auto* superArea = dynamic_cast<const TSuperArea*>(e))
+        part = u"Superarea " + wide(superArea->GetName()) + text("KYS_Log_ACEViol");
+      break;
+    case KyOPFRowIsland:
+      part = u"Island with slack bus " + wide(e->GetDescription(1, true)) + text("KYS_Log_ACEViol");
+      break;
+    case KyOPFRowGenMax:
+    case KyOPFRowGenMin:
+      part = u"Gen " + wide(e->GetDescription(1, false)) +
+             text(type == KyOPFRowGenMax ? "KYS_Log_GenMaxLimitViol" : "KYS_Log_GenMinLimitViol");
+      break;
+    case KyOPFRowLoadMax:
+    case KyOPFRowLoadMin:
+      part = u"Load " + wide(e->GetDescription(1, false)) +
+             text(type == KyOPFRowLoadMax ? "KYS_Log_LoadMaxLimitViol" : "KYS_Log_LoadMinLimitViol");
+      break;
+    default:
+      if (type >= KyOPFRowAreaOPR && type <= KyOPFRowAreaSPN)
+        part = u"Area " + wide(group ? group->GetName() : std::string()) + text(kReserveKeys[type - KyOPFRowAreaOPR]);
+      else if (type >= KyOPFRowZoneOPR && type <= KyOPFRowZoneSPN)
+        part = u"Zone " + wide(group ? group->GetName() : std::string()) + text(kReserveKeys[type - KyOPFRowZoneOPR]);
+      else
+        return {};
+  }
+  const std::u16string unit = type == KyOPFRowBranchMVA ? ApparentPowerUnitText() : RealPowerUnitText();
+  return prefix + part + wide(FormatRealWithDecimalsDot(7, 1, sign * RightHandSide() * GetSBase())) + u" " + unit;
 }
 
 double TKyLPTabRow::Evaluate(TKyRowEvaluation& out) const {

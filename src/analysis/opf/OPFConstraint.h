@@ -93,6 +93,10 @@ class TKyLPTabRow : public TLPTabRow {
   double Evaluate(TKyRowEvaluation& out) const;
 
   TPowerSystem* GetCase() const;
+  // The log text of a row at its penalty: Prefix, what is violated, then the row's value
+  // (minus it for balance, reserve and limit rows) in MW or MVA, width 7 and 1 decimal.
+  // Empty for a row without constraint or element.
+  std::u16string ViolationText(const std::u16string& prefix) const;
   const TKyLPConstraint* OPFConstraint() const {
     return static_cast<const TKyLPConstraint*>(Constraint());
   }

@@ -23,9 +23,11 @@
 #include "options/EnvironmentOptions.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
+#include "foundation/StringClass.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
+#include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
@@ -314,6 +316,36 @@ TEST_F(OPFTableauTest, OneLPDispatchesAtLeastCostInsideTheLineLimits) {
   EXPECT_NEAR(gens_[2]->GetMW(false), best3, 1e-5);
   EXPECT_NEAR(Flow(line), limit, 1e-5);
   EXPECT_GT(std::abs(tableau.GetRow(2)->MarginalCost()), 1e-3);
+}
+
+// The log text of a row at its penalty: what is violated and the row's value, with the sign
+// turned for balance and limit rows, in the row's power unit.
+TEST_F(OPFTableauTest, ViolationTextsOfRows) {
+  test::TProgramCaptions captions;
+  TArea* area = Bus(1)->GetArea();
+  area->SetName("North");
+  TKyLPOPFControlArray controls(10, &ps_);
+  TKyLPTableau tableau(100, &controls, &ps_);
+  struct Row {
+    int Type;
+    TKyObject* Element;
+    double Value;
+    std::string Text;
+  };
+  const Row rows[] = {
+      {KyOPFRowBranchMVA, Line(2, 4), -0.1234, Line(2, 4)->GetDescription(false) + " MVA violation:   -12.3 MVA"},
+      {KyOPFRowBranchMW, Line(2, 4), 0.5, Line(2, 4)->GetDescription(false) + " MW violation:    50.0 MW"},
+      {KyOPFRowArea, area, 0.02, "Area North ACE violation:    -2.0 MW"},
+      {KyOPFRowAreaOPR, area, -0.3, "Area North operating reserve violation:    30.0 MW"},
+      {KyOPFRowGenMax, gens_[1], 0.05, "Gen " + gens_[1]->GetDescription(1, false) + " maximum reserve limit violation:    -5.0 MW"},
+  };
+  for (const Row& row : rows) {
+    TKyLPTabRow r(&tableau, false, row.Value,
+                  std::make_unique<TKyLPConstraint>(row.Type, row.Element, nullptr, nullptr));
+    EXPECT_EQ(WideToUTF8(r.ViolationText(u"> ")), "> " + row.Text) << row.Type;
+  }
+  TKyLPTabRow plain(&tableau, false, 1.0, nullptr);
+  EXPECT_TRUE(plain.ViolationText(u"> ").empty());
 }
 
 TEST_F(OPFTableauTest, NoAreaOnOPFControlIsStatus12) {
