@@ -403,6 +403,14 @@ double TKyLPTabRow::Evaluate(TKyRowEvaluation& out) const {
       const auto* island = dynamic_cast<const TBus*>(c->ReferenceElement());
       return -area->GetTieFlowACE(island ? island->GetIsland() : nullptr, dc);
     }
+    case KyOPFRowSuperArea: {
+      const auto* superArea = dynamic_cast<const TSuperArea*>(c->Element());
+      if (!superArea) return 0;
+      out.Tolerance = superArea->GetAGCTolerance();
+      out.Enforced = true;
+      if (superArea->GetAreaCount() >= ps->AreaCount()) return 0;
+      return -superArea->GetTieFlowACE(dc).value_or(0.0);
+    }
     default:
       // Reserve requirement rows are 0 outside the small-ACE correction.
       if (type >= KyOPFRowAreaOPR && type <= KyOPFRowZoneSPN && type != KyOPFRowAreaSPN &&

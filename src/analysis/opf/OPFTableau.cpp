@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "case/PowerSystem.h"
@@ -131,53 +132,77 @@ void TKyLPOPFTableau::Clear(bool doReset, bool freeSlacks) {
   }
 }
 
+namespace {
+
+// The MW balance coefficient of a control in the balance row of a group (an area, or a
+// super area over its member areas): generators 1, loads -1 (lossless).
+double BalanceCoefficient(const TLPVariable& v, const std::function<bool(const TArea*)>& inGroup) {
+  if (v.Kind() == KyOPFControlGenMW) {
+    const auto* gen = dynamic_cast<const TGen*>(v.Element());
+    return gen && inGroup(gen->GetArea()) ? 1.0 : 0.0;
+  }
+  if (v.Kind() == KyOPFControlLoadMW) {
+    const auto* load = dynamic_cast<const TBusLoad*>(v.Element());
+    return load && inGroup(load->GetArea()) ? -1.0 : 0.0;
+  }
+  return 0.0;
+}
+
+}  // namespace
+
+bool TKyLPOPFTableau::AddGroupBalanceRow(int type, TKyObject* group, const std::string& name,
+                                         double ace, bool dc,
+                                         const std::function<bool(const TArea*)>& inGroup) {
+  TKyLPControlArray& controls = *GetControls();
+  bool hasControls = false;
+  for (int j = 1; j <= controls.Count(); ++j)
+    if (BalanceCoefficient(*controls.Get(j), inGroup) != 0) hasControls = true;
+  const bool superArea = type == KyOPFRowSuperArea;
+  if (!hasControls) {
+    const char* key = superArea ? "KYS_Log_WarningSuperareahasNoMWControlsMWPowerBalanceConst"
+                                : "KYS_Log_WarningAreahasNoMWControlsMWPowerBalanceConstraint";
+    LogText(Text((std::string(key) + ":1").c_str()) + Wide(name) + Text((std::string(key) + ":2").c_str()));
+    return true;
+  }
+  if (GetSolutionLogLevel() >= 1)
+    LogText(Text(superArea ? "KYS_Log_AddingSuperAreaMWConstraintFor" : "KYS_Log_AddingAreaMWConstraintFor") +
+            Wide(name) + Text("KYS_Log_withACE") + Number(ace * GetSBase()));
+  for (int j = 1; j <= controls.Count(); ++j) {
+    TLPVariable* v = controls.Get(j);
+    v->SetRowCoefficient(static_cast<float>(BalanceCoefficient(*v, inGroup)));
+  }
+  TKyRowSpec spec;
+  spec.Type = type;
+  spec.Element = group;
+  spec.InitialSlack = -ace;
+  spec.Equality = true;
+  spec.DC = dc;
+  spec.OwnerFlag = true;
+  return AddConstraintRow(spec) != nullptr;
+}
+
 void TKyLPOPFTableau::AddBalanceRows(bool dc) {
   TPowerSystem& ps = *GetCase();
-  TKyLPControlArray& controls = *GetControls();
   if (!TOPFOptions::getOPF_DisableACE()) {
+    // Super areas on OPF control, in the case's order; a super area holding every area of
+    // the case has no ACE to correct.
+    for (int k = 0; k < ps.SuperAreaCount(); ++k) {
+      TSuperArea* superArea = ps.GetSuperArea(k);
+      if (!superArea || superArea->GetAGCStatus() != KyAGCOPF) continue;
+      const bool all = superArea->GetAreaCount() >= ps.AreaCount();
+      const double ace = all ? 0.0 : superArea->GetTieFlowACE(dc).value_or(0.0);
+      if (!AddGroupBalanceRow(KyOPFRowSuperArea, superArea, superArea->GetName(), ace, dc,
+                              [superArea](const TArea* area) { return area && area->GetSuperArea() == superArea; }))
+        return;
+    }
     std::vector<TArea*> areas(ps.Areas().begin(), ps.Areas().end());
     std::sort(areas.begin(), areas.end(),
               [](const TArea* a, const TArea* b) { return a->GetNumber() < b->GetNumber(); });
     for (TArea* area : areas) {
       if (!area->IsOnOPFControl()) continue;
-      bool hasControls = false;
-      for (int j = 1; j <= controls.Count(); ++j) {
-        const TKyLPControl* c = controls.Control(j);
-        if (!c) continue;
-        const auto* gen = dynamic_cast<const TGen*>(c->Element());
-        const auto* load = dynamic_cast<const TBusLoad*>(c->Element());
-        if ((c->Kind() == KyOPFControlGenMW && gen && gen->GetArea() == area) ||
-            (c->Kind() == KyOPFControlLoadMW && load && load->GetArea() == area))
-          hasControls = true;
-      }
-      if (!hasControls) {
-        LogText(Text("KYS_Log_WarningAreahasNoMWControlsMWPowerBalanceConstraint:1") +
-                Wide(area->GetName()) +
-                Text("KYS_Log_WarningAreahasNoMWControlsMWPowerBalanceConstraint:2"));
-        continue;
-      }
-      const double ace = area->GetTieFlowACE(nullptr, dc);
-      if (GetSolutionLogLevel() >= 1)
-        LogText(Text("KYS_Log_AddingAreaMWConstraintFor") + Wide(area->GetName()) +
-                Text("KYS_Log_withACE") + Number(ace * GetSBase()));
-      // Coefficients: generators +1, loads -1 (lossless balance).
-      for (int j = 1; j <= controls.Count(); ++j) {
-        TLPVariable* v = controls.Get(j);
-        double a = 0;
-        const auto* gen = dynamic_cast<const TGen*>(v->Element());
-        const auto* load = dynamic_cast<const TBusLoad*>(v->Element());
-        if (v->Kind() == KyOPFControlGenMW && gen && gen->GetArea() == area) a = 1;
-        if (v->Kind() == KyOPFControlLoadMW && load && load->GetArea() == area) a = -1;
-        v->SetRowCoefficient(static_cast<float>(a));
-      }
-      TKyRowSpec spec;
-      spec.Type = KyOPFRowArea;
-      spec.Element = area;
-      spec.InitialSlack = -ace;
-      spec.Equality = true;
-      spec.DC = dc;
-      spec.OwnerFlag = true;
-      if (!AddConstraintRow(spec)) return;
+      if (!AddGroupBalanceRow(KyOPFRowArea, area, area->GetName(), area->GetTieFlowACE(nullptr, dc), dc,
+                              [area](const TArea* a) { return a == area; }))
+        return;
     }
   }
   if (RowCount() == 0) {

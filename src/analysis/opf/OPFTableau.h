@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 
 namespace ky {
 
+class TArea;
 class TBus;
 class TPowerSystem;
 class TTRLine;
@@ -106,6 +108,10 @@ class TKyLPOPFTableau : public TKyLPTableau {
 
  private:
   void AddBranchRows(bool dc, bool& rowAdded, bool& stop);
+  // The balance row of an area or super area (InGroup tells its areas), or the warning when
+  // no MW control lies in it; false when the row could not be made.
+  bool AddGroupBalanceRow(int type, TKyObject* group, const std::string& name, double ace, bool dc,
+                          const std::function<bool(const TArea*)>& inGroup);
 };
 
 // The change of the DC flow of Branch leaving Reference per unit of injection at each bus

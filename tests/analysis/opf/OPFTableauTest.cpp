@@ -19,6 +19,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"
 #include "network/groups/Area.h"
+#include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "options/EnvironmentOptions.h"
 #include "options/OPFOptions.h"
@@ -346,6 +347,29 @@ TEST_F(OPFTableauTest, ViolationTextsOfRows) {
   }
   TKyLPTabRow plain(&tableau, false, 1.0, nullptr);
   EXPECT_TRUE(plain.ViolationText(u"> ").empty());
+}
+
+// A super area on OPF control takes the balance of its areas; holding every area of the case
+// it has no ACE to correct (initial slack 0). The dispatch is the area's.
+TEST_F(OPFTableauTest, ASuperAreaOnOPFControlBalancesItsAreas) {
+  TArea* area = Bus(1)->GetArea();
+  auto* superArea = ps_.AddSuperArea(new TSuperArea(KyAGCOPF, &ps_, "SA"));
+  superArea->AddArea(area);
+  TKyLPOPFControlArray controls(10, &ps_);
+  controls.Build(true);
+  ASSERT_EQ(controls.Count(), 3);
+  TKyLPOPFTableau tableau(1000, &controls, &ps_);
+  ASSERT_EQ(tableau.Status(), 0);
+  const int superRows = tableau.FindRow(1ULL << KyOPFRowSuperArea, superArea, nullptr, true, true);
+  ASSERT_NE(superRows, 0);
+  EXPECT_DOUBLE_EQ(tableau.GetRow(superRows)->RightHandSide(), 0.0);
+  EXPECT_EQ(tableau.GetRow(superRows)->ElementCount(), 4);  // three units and the slack
+  EXPECT_EQ(tableau.RowCount(), 1);  // the area is controlled by its super area
+  ASSERT_EQ(tableau.Solve(nullptr, false, true, true), 0);
+  EXPECT_NEAR(std::abs(tableau.GetRow(superRows)->MarginalCost()), 10, 1e-6);
+  EXPECT_NEAR(controls.Get(2)->Value(), -0.5, 1e-9);
+  TKyLPTabRow* row = static_cast<TKyLPTabRow*>(tableau.GetRow(superRows));
+  EXPECT_DOUBLE_EQ(row->Evaluate(), 0.0);
 }
 
 TEST_F(OPFTableauTest, NoAreaOnOPFControlIsStatus12) {
