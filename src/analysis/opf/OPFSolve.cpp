@@ -150,8 +150,20 @@ TKyOPFRun KyRunLPOPFDC(TPowerSystem& ps, bool single) {
       tableau.RebuildColumns();
     }
   }
+  if (run.Status == 0) KyOPFMarkBindingBranches(tableau);
   run.BusLMP = KyOPFBusMarginalPricesDC(tableau);
   return run;
+}
+
+void KyOPFMarkBindingBranches(TKyLPOPFTableau& tableau) {
+  for (int i = 1; i <= tableau.RowCount(); ++i) {
+    const auto* row = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i));
+    const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
+    if (!c || (c->Kind() != KyOPFRowBranchMVA && c->Kind() != KyOPFRowBranchMW)) continue;
+    auto* branch = dynamic_cast<TTRLine*>(c->Element());
+    if (branch && row->IsBinding(false) && !row->SlackViolating())
+      branch->SetOPFFlags(static_cast<std::uint8_t>(branch->GetOPFFlags() | KyBranchOPFBinding));
+  }
 }
 
 std::vector<double> KyOPFBusMarginalPricesDC(TKyLPOPFTableau& tableau) {

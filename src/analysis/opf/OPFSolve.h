@@ -43,6 +43,10 @@ struct TKyOPFRun {
 // marginal prices. The case must be solved and use the DC approximation.
 TKyOPFRun KyRunLPOPFDC(TPowerSystem& ps, bool single);
 
+// Marks the branches of binding rows that hold their limit (not at their penalty) as
+// binding, so that the next constraint check keeps them while they stay loaded.
+void KyOPFMarkBindingBranches(TKyLPOPFTableau& tableau);
+
 // The marginal price of an injection at every bus (case bus order, per MWh): the prices of
 // the balance rows of the bus's area plus each branch row's price times the row's
 // sensitivity to the injection.

@@ -273,6 +273,31 @@ TEST_F(OPFSolveTest, ALineAtItsRatingSeparatesThePrices) {
     EXPECT_NEAR(PriceOf(run, n), lambda + mu * s[static_cast<std::size_t>(n - 1)], 0.25) << "bus " << n;
 }
 
+// A line held at its rating is marked binding; a later run in which the line is just inside
+// a slightly higher rating keeps its row through the mark (and holds the new rating), while
+// without the mark the row does not come back.
+TEST_F(OPFSolveTest, ABindingLineKeepsItsRowInTheNextRun) {
+  TTRLine* line = Bus(5)->FindBranch(Bus(6), "1");
+  line->SetRatingMVA(1, 0.4);
+  TKyOPFRun first = KyRunLPOPFDC(ps_, false);
+  ASSERT_EQ(first.Status, 0);
+  first.Controls->RestoreAllGenBids();
+  EXPECT_NE(line->GetOPFFlags() & KyBranchOPFBinding, 0);
+
+  line->SetRatingMVA(1, 0.41);
+  TKyOPFRun second = KyRunLPOPFDC(ps_, false);
+  ASSERT_EQ(second.Status, 0);
+  EXPECT_EQ(second.Tableau->RowCount(), 2);
+  EXPECT_NEAR(std::abs(line->GetMWFlowAtBusAnyStatus(Bus(5), true)), 0.41, 1e-5);
+  second.Controls->RestoreAllGenBids();
+
+  line->SetRatingMVA(1, 0.42);
+  line->SetOPFFlags(static_cast<std::uint8_t>(line->GetOPFFlags() & ~KyBranchOPFBinding));
+  TKyOPFRun third = KyRunLPOPFDC(ps_, true);
+  EXPECT_EQ(third.Tableau->RowCount(), 1);
+  third.Controls->RestoreAllGenBids();
+}
+
 // A cancel from the host stops the run with status 99: in the constraint check of the build
 // (asked after each branch row) and before an inner step (asked after the host's pump).
 TEST_F(OPFSolveTest, AnInjectedCancelStopsTheRunWithStatus99) {
