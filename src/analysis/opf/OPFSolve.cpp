@@ -152,6 +152,8 @@ TKyOPFRun KyRunLPOPFDC(TPowerSystem& ps, bool single) {
   }
   if (run.Status == 0) KyOPFMarkBindingBranches(tableau);
   run.BusLMP = KyOPFBusMarginalPricesDC(tableau);
+  // Whatever ended the run, the units get their own cost curves back.
+  run.Controls->RestoreAllGenBids();
   return run;
 }
 

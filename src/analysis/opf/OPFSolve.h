@@ -40,7 +40,8 @@ struct TKyOPFRun {
 
 // Builds the controls and the tableau and alternates LPs and DC power flows until no
 // constraint is added and no row value changes (one step with Single). Ends with the bus
-// marginal prices. The case must be solved and use the DC approximation.
+// marginal prices; on every exit the units get their own cost curves back. The case must
+// be solved and use the DC approximation.
 TKyOPFRun KyRunLPOPFDC(TPowerSystem& ps, bool single);
 
 // Marks the branches of binding rows that hold their limit (not at their penalty) as

@@ -195,8 +195,11 @@ TEST_F(OPFSolveTest, WithoutCongestionEveryBusPaysTheSystemLambda) {
   for (TGen* g : gens_) load += g->GetMW(false);
   EXPECT_NEAR(load, 3.15, 1e-6);
   for (int n = 1; n <= 9; ++n) EXPECT_NEAR(PriceOf(run, n), 24.044, 0.1225) << "bus " << n;
-  run.Controls->RestoreAllGenBids();
-  for (TGen* g : gens_) EXPECT_EQ(g->GetCostModel(), KyGenCostCubic);
+  // The run gave the units their cubic curves back, and so does a cancelled one.
+  for (TGen* g : gens_) {
+    EXPECT_EQ(g->GetCostModel(), KyGenCostCubic);
+    EXPECT_EQ(g->GetBidCurve(), nullptr);
+  }
 }
 
 TEST_F(OPFSolveTest, ALineAtItsRatingSeparatesThePrices) {
@@ -210,7 +213,6 @@ TEST_F(OPFSolveTest, ALineAtItsRatingSeparatesThePrices) {
   EXPECT_LE(Cost(), 5375.13 + SegmentBound());
   EXPECT_NEAR(PriceOf(run, 5), 32.94, 0.25);
   EXPECT_NEAR(PriceOf(run, 3), 18.26, 0.25);
-  run.Controls->RestoreAllGenBids();
 
   // The quadratic program of the same DC model (ALGLIB's minqp, MW): least cubic (here
   // quadratic) cost with the balance and |flow 5-6| <= 40; its bus prices are
@@ -281,7 +283,6 @@ TEST_F(OPFSolveTest, ABindingLineKeepsItsRowInTheNextRun) {
   line->SetRatingMVA(1, 0.4);
   TKyOPFRun first = KyRunLPOPFDC(ps_, false);
   ASSERT_EQ(first.Status, 0);
-  first.Controls->RestoreAllGenBids();
   EXPECT_NE(line->GetOPFFlags() & KyBranchOPFBinding, 0);
 
   line->SetRatingMVA(1, 0.41);
@@ -289,13 +290,11 @@ TEST_F(OPFSolveTest, ABindingLineKeepsItsRowInTheNextRun) {
   ASSERT_EQ(second.Status, 0);
   EXPECT_EQ(second.Tableau->RowCount(), 2);
   EXPECT_NEAR(std::abs(line->GetMWFlowAtBusAnyStatus(Bus(5), true)), 0.41, 1e-5);
-  second.Controls->RestoreAllGenBids();
 
   line->SetRatingMVA(1, 0.42);
   line->SetOPFFlags(static_cast<std::uint8_t>(line->GetOPFFlags() & ~KyBranchOPFBinding));
   TKyOPFRun third = KyRunLPOPFDC(ps_, true);
   EXPECT_EQ(third.Tableau->RowCount(), 1);
-  third.Controls->RestoreAllGenBids();
 }
 
 // A cancel from the host stops the run with status 99: in the constraint check of the build
@@ -311,7 +310,7 @@ TEST_F(OPFSolveTest, AnInjectedCancelStopsTheRunWithStatus99) {
     EXPECT_EQ(run.Status, KyOPFStatusAborted);
     EXPECT_EQ(run.InnerSteps, 0);
     EXPECT_EQ(KyOPFErrorText(run.Status), "LP Solution Aborted by User");
-    run.Controls->RestoreAllGenBids();
+    for (TGen* g : gens_) EXPECT_EQ(g->GetCostModel(), KyGenCostCubic);
   }
   // Without a row at the build, the first question comes before the first inner step.
   Bus(5)->FindBranch(Bus(6), "1")->SetRatingMVA(1, 0);
@@ -324,7 +323,6 @@ TEST_F(OPFSolveTest, AnInjectedCancelStopsTheRunWithStatus99) {
     EXPECT_EQ(run.InnerSteps, 0);
     EXPECT_EQ(cancel.pumps, 1);
     EXPECT_NEAR(gens_[1]->GetMW(false), 1.63, 1e-6);  // nothing was applied
-    run.Controls->RestoreAllGenBids();
   }
 }
 
