@@ -3,12 +3,24 @@
 #include <mutex>
 
 #include "formats/ieee/IEEECommonFormat.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "foundation/KyStream.h"
 
 namespace ky {
 
 void RegisterForeignCaseFormats() {
   static std::once_flag once;
-  std::call_once(once, [] { RegisterIEEECaseFileTypes(); });
+  std::call_once(once, [] {
+    RegisterIEEECaseFileTypes();
+    RegisterPTIRawFileTypes();
+  });
+}
+
+bool ReadRestOfStream(TKyStream& stream, std::string& text, std::string& errorText) {
+  text.resize(static_cast<std::size_t>(stream.Remaining()));
+  if (stream.ReadExact(text.data(), text.size())) return true;
+  errorText = "The case could not be read from memory.";
+  return false;
 }
 
 }  // namespace ky

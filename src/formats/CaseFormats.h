@@ -2,11 +2,19 @@
 // them: each format's registration adds its file types there.
 #pragma once
 
+#include <string>
+
 namespace ky {
 
+class TKyStream;
+
 // Registers the readers and writers of every foreign case format built so far (the IEEE
-// Common Format and the program's own text case, types 9 and 11), once at start-up; later
-// calls do nothing.
+// Common Format and the program's own text case, types 9 and 11; the RAW files), once at
+// start-up; later calls do nothing.
 void RegisterForeignCaseFormats();
+
+// The rest of the stream as text, for the readers that open a case from memory; false with
+// the reason when it cannot be read.
+bool ReadRestOfStream(TKyStream& stream, std::string& text, std::string& errorText);
 
 }  // namespace ky

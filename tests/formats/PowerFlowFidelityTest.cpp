@@ -25,6 +25,7 @@
 #include "case/YBus.h"
 #include "files/AuxFileLoader.h"
 #include "formats/ieee/IEEECaseFixtures.h"
+#include "formats/pti/PTIRawFormat.h"
 #include "network/branches/LineShunts.h"
 #include "powerflow/BusMismatches.h"
 #include "powerflow/SolutionLoop.h"
@@ -153,7 +154,8 @@ struct TRow {
 
 void PrintTo(const TRow& row, std::ostream* out) { *out << row.Name; }
 
-constexpr const char* kNoRaw = "waits for the RAW reader";
+constexpr const char* kOffReference =
+    "the RAW case solves off its reference (up to 1e-2 pu, 3e-2 degrees); the cause is not found yet";
 constexpr const char* kNone = "";
 
 // The reference tool divides the from-end charging of a transformer branch by the square of
@@ -172,6 +174,12 @@ constexpr const char* kTransformerChargingAndNoResistance =
     "transformer charging at the from end divided by the ratio squared; phase shifts of 0; "
     "branches without resistance solved with none (the model's floor of 1e-7 pu taken out of the Y-bus)";
 
+// The same floor taken out where the file's transformers come without charging (RAW).
+constexpr const char* kNoResistance =
+    "branches without resistance solved with none (the model's floor of 1e-7 pu taken out of the Y-bus)";
+// The reference moves its slack to another unit when the slack unit reaches its limit.
+constexpr const char* kSlackMovesToBus2 = "reference moves its slack to bus 2 when bus 1 reaches its limit";
+
 const TRow kRows[] = {
     {"ieee14cdf", TSource::CF, "cdf/ieee14cdf.txt", "ieee14cdf", 1e-6, 1e-4, kNone,
      "reference moves its slack to bus 2 when bus 1 reaches its limit", kNone},
@@ -184,27 +192,29 @@ const TRow kRows[] = {
      "reference moves its slack to bus 84 when bus 7049 reaches its limit", kTransformerChargingAndNoResistance},
     {"ieee14_example_aux", TSource::Aux, "examples/ieee14.aux", "ieee14cdf", 1e-6, 1e-4, kNone,
      "reference moves its slack to bus 2 when bus 1 reaches its limit", kNone},
-    {"ieee14_v32_andes", TSource::RAW, "raw/ieee14_v32_andes.raw", "ieee14_v32_andes", 1e-6, 1e-4, kNoRaw, kNone, kNone},
-    {"ieee118_v33_gridpack", TSource::RAW, "raw/ieee118_v33_gridpack.raw", "ieee118_v33_gridpack", 1e-6, 1e-4, kNoRaw,
+    {"ieee14_v32_andes", TSource::RAW, "raw/ieee14_v32_andes.raw", "ieee14_v32_andes", 1e-6, 1e-4, kNone, kNone, kNone},
+    {"ieee118_v33_gridpack", TSource::RAW, "raw/ieee118_v33_gridpack.raw", "ieee118_v33_gridpack", 1e-6, 1e-4, kNone,
      kNone, kNone},
-    {"kundur_v32_andes", TSource::RAW, "raw/kundur_v32_andes.raw", "kundur_v32_andes", 1e-6, 1e-4, kNoRaw, kNone, kNone},
-    {"wecc240_v32", TSource::RAW, "raw/wecc240_v32.raw", "wecc240_v32", 1e-6, 1e-4, kNoRaw, kNone, kNone},
-    {"mp_case9", TSource::RAW, "raw/mp_case9_v33.raw", "mp_case9_v33", 1e-6, 1e-4, kNoRaw, kNone, kNone},
-    {"mp_case14", TSource::RAW, "raw/mp_case14_v33.raw", "mp_case14_v33", 1e-6, 1e-4, kNoRaw, kNone, kNone},
-    {"mp_case_ieee30", TSource::RAW, "raw/mp_case_ieee30_v33.raw", "mp_case_ieee30_v33", 1e-6, 1e-4, kNoRaw, kNone, kNone},
-    {"mp_case39", TSource::RAW, "raw/mp_case39_v33.raw", "mp_case39_v33", 1e-6, 1e-4, kNoRaw, kNone, kNone},
-    {"mp_case57", TSource::RAW, "raw/mp_case57_v33.raw", "mp_case57_v33", 1e-6, 1e-4, kNoRaw, kNone, kNone},
-    {"mp_case118", TSource::RAW, "raw/mp_case118_v33.raw", "mp_case118_v33", 1e-6, 1e-4, kNoRaw, kNone, kNone},
-    {"mp_case300", TSource::RAW, "raw/mp_case300_v33.raw", "mp_case300_v33", 1e-6, 1e-4, kNoRaw, kNone, kNone},
-    {"mp_case2383wp", TSource::RAW, "raw/mp_case2383wp_v33.raw", "mp_case2383wp_v33", 1e-6, 1e-4, kNoRaw, kNone, kNone},
+    {"kundur_v32_andes", TSource::RAW, "raw/kundur_v32_andes.raw", "kundur_v32_andes", 1e-6, 1e-4, kNone, kNone, kNone},
+    {"wecc240_v32", TSource::RAW, "raw/wecc240_v32.raw", "wecc240_v32", 1e-6, 1e-4, kOffReference, kNone, kNone},
+    {"mp_case9", TSource::RAW, "raw/mp_case9_v33.raw", "mp_case9_v33", 1e-6, 1e-4, kNone, kNone, kNone},
+    {"mp_case14", TSource::RAW, "raw/mp_case14_v33.raw", "mp_case14_v33", 1e-6, 1e-4, kNone, kSlackMovesToBus2, kNone},
+    {"mp_case_ieee30", TSource::RAW, "raw/mp_case_ieee30_v33.raw", "mp_case_ieee30_v33", 1e-6, 1e-4, kNone,
+     "reference moves its slack to bus 5 when bus 1 reaches its limit", kNone},
+    {"mp_case39", TSource::RAW, "raw/mp_case39_v33.raw", "mp_case39_v33", 1e-6, 1e-4, kNone, kNone, kNone},
+    {"mp_case57", TSource::RAW, "raw/mp_case57_v33.raw", "mp_case57_v33", 1e-6, 1e-4, kNone, kNone, kNone},
+    {"mp_case118", TSource::RAW, "raw/mp_case118_v33.raw", "mp_case118_v33", 1e-6, 1e-4, kNone, kNone, kNone},
+    {"mp_case300", TSource::RAW, "raw/mp_case300_v33.raw", "mp_case300_v33", 1e-6, 1e-4, kNone,
+     "reference moves its slack to bus 84 when bus 7049 reaches its limit", kNoResistance},
+    {"mp_case2383wp", TSource::RAW, "raw/mp_case2383wp_v33.raw", "mp_case2383wp_v33", 1e-6, 1e-4, kOffReference, kNone, kNone},
     {"mp_case_ACTIVSg2000", TSource::RAW, "raw/mp_case_ACTIVSg2000_v33.raw", "mp_case_ACTIVSg2000_v33", 1e-6, 1e-4,
-     kNoRaw, kNone, kNone},
-    {"mp_case9241pegase", TSource::RAW, "raw/mp_case9241pegase_v33.raw", "mp_case9241pegase_v33", 1e-6, 1e-4, kNoRaw,
+     kOffReference, kNone, kNone},
+    {"mp_case9241pegase", TSource::RAW, "raw/mp_case9241pegase_v33.raw", "mp_case9241pegase_v33", 1e-6, 1e-4, kOffReference,
      kNone, kNone},
     {"mp_case13659pegase", TSource::RAW, "raw/mp_case13659pegase_v33.raw", "mp_case13659pegase_v33", 1e-6, 1e-4,
-     kNoRaw, kNone, kNone},
+     kOffReference, kNone, kNone},
     {"mp_case_ACTIVSg10k", TSource::RAW, "raw/mp_case_ACTIVSg10k_v33.raw", "mp_case_ACTIVSg10k_v33", 1e-6, 1e-4,
-     kNoRaw, kNone, kNone},
+     kOffReference, kNone, kNone},
 };
 
 // The transformer branches that carry charging get it as line shunts: the from end's half
@@ -276,6 +286,11 @@ class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithP
       return;
     }
     int warnings = 0;
+    if (row.Source == TSource::RAW) {
+      ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/" + row.File, nullptr, 0, ps, &log_, warnings, error))
+          << error;
+      return;
+    }
     ASSERT_TRUE(ReadIEEECaseFile(SharedData() + "/cases/" + row.File, nullptr, ps, &log_, warnings, error)) << error;
     if (row.DataChanges == kTransformerCharging || row.DataChanges == kTransformerChargingAndNoResistance)
       MoveTransformerCharging(ps);
@@ -292,7 +307,8 @@ class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithP
     o.ConvergenceTol = 1e-9L;
     o.MaxItr = {50, 40};
     bool changed = false;
-    if (GetParam().DataChanges == kTransformerChargingAndNoResistance) TakeOutResistanceFloor(ps);
+    if (GetParam().DataChanges == kTransformerChargingAndNoResistance || GetParam().DataChanges == kNoResistance)
+      TakeOutResistanceFloor(ps);
     SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
     EXPECT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
     std::set<int> limited;

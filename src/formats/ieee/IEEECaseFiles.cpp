@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "files/CaseFileDispatch.h"
+#include "formats/CaseFormats.h"
 #include "formats/ieee/IEEECaseSteps.h"
 #include "foundation/KyStream.h"
 #include "foundation/SafeFileWrite.h"
@@ -132,13 +133,7 @@ void RegisterIEEECaseFileTypes() {
                             TPowerSystem& ownerCase, IKyLogSink* log, int& warnings,
                             std::string& errorText) {
                            std::string text;
-                           if (stream) {
-                             text.resize(static_cast<std::size_t>(stream->Remaining()));
-                             if (!stream->ReadExact(text.data(), text.size())) {
-                               errorText = "The case could not be read from memory.";
-                               return false;
-                             }
-                           }
+                           if (stream && !ReadRestOfStream(*stream, text, errorText)) return false;
                            return ReadIEEECaseFile(fileName, stream ? &text : nullptr,
                                                    ownerCase, log, warnings, errorText);
                          });

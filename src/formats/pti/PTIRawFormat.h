@@ -1,0 +1,87 @@
+// PTI power-flow cases in the RAW text format, revisions 23 to 33 (33 reads as 32).
+//
+// A file has three header lines (change code, MVA base and, from revision 31, the revision,
+// the rating units and the frequency; then two title lines), then data sections in an order
+// that depends on the revision, each a run of records ended by a terminator record ("0").
+// The reader reads a file into the case it is given section by section. A record that lacks
+// a field its section needs, or a section that meets the end of the file, ends the read with
+// an error that names the file and the line; the open and append entries below read into a
+// fresh case (append: a copy of the present one), so a failed read leaves the open case as
+// it was.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ky {
+
+class IKyLogSink;
+class TFileStringList;
+class TPowerSystem;
+
+// The highest revision the reader knows the layouts of; a higher stated revision up to
+// kRawHighestReadable reads with these layouts, anything higher is refused.
+inline constexpr int kRawNewestLayout = 32;
+inline constexpr int kRawHighestReadable = 33;
+
+struct TRawReadOptions {
+  // The revision to read (23 to 33), or 0 to detect it (DetectPTIRawRevision).
+  int Revision = 0;
+  // How the star bus of a three-winding transformer is numbered: 0 next to the primary
+  // bus, 1 above the highest bus number, 2 from StarStartNumber.
+  int StarNumberingMode = 0;
+  int StarStartNumber = 1;
+  // Loads in another area than their bus: 0 let the program decide, 1 create MW
+  // transactions, 2 create none.
+  int LoadTransactionOption = 0;
+  // Log the progress lines and the warnings.
+  bool LogProgress = true;
+  // The file changes or extends the present case (the file's change code 1 also sets it);
+  // every bus read is marked external.
+  bool ChangeMode = false;
+  // Log lines go here; null: the installed log.
+  IKyLogSink* Log = nullptr;
+};
+
+struct TRawReadResult {
+  // The revision read (after detection).
+  int Revision = 0;
+  // 0 read, 1 bus table full, 3 nothing after the header, 30 failed.
+  int LoadStatus = 0;
+  // Set when a bus record failed and the answer was to abort.
+  bool Aborted = false;
+  // Why the read failed: the file, the line and the reason. Empty on success.
+  std::string ErrorText;
+  // Records left out (each logged).
+  int Warnings = 0;
+};
+
+// The revision of the file from its header or, for files before revision 31, from its
+// section count and the field counts of chosen records; 0 when no rule applies. Lines that
+// begin with "@!" before the header are skipped. The cursor is left anywhere.
+int DetectPTIRawRevision(TFileStringList& lines);
+
+// Reads the file's lines into the case. True when the whole file was read; false with the
+// reason in Result (the case may then hold part of the file: read into a fresh case).
+bool ReadPTIRawFile(TFileStringList& lines, TPowerSystem& ownerCase,
+                    const TRawReadOptions& options, TRawReadResult& result);
+
+// Opens the file into the (fresh) case with the revision of the file type (0: detect).
+bool ReadPTIRawCaseFile(const std::string& fileName, const std::string* text, int revision,
+                        TPowerSystem& ownerCase, IKyLogSink* log, int& warnings,
+                        std::string& errorText);
+
+// Appends the file to the case in change mode (buses marked external, no load
+// transactions): it is read into a copy of the case, which replaces the case's contents only
+// when the read succeeded. False with the reason, the case then unchanged.
+bool AppendPTIRawFile(const std::string& fileName, TPowerSystem& ownerCase, IKyLogSink* log,
+                      int& warnings, std::string& errorText);
+
+// The revision a RAW file type reads (2 and 36: 0, detect); -1 for other types.
+int RawRevisionOfFileType(int fileType);
+
+// Plugs the RAW file types into the open dispatcher. Called once through
+// RegisterForeignCaseFormats.
+void RegisterPTIRawFileTypes();
+
+}  // namespace ky

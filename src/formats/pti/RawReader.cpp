@@ -1,0 +1,1191 @@
+// The RAW reader: the header, the sections in the order of the revision, and the records of
+// each section. Values are divided by the file's MVA base where the format gives powers;
+// impedances are per unit on that base already.
+//
+// Three-winding transformers and multi-section lines are read past and logged as skipped:
+// the case does not hold them yet. The voltage source converter records have no element in
+// the case and are read and dropped.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <set>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "formats/BranchMerge.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "formats/pti/RawRecords.h"
+#include "foundation/FileStringList.h"
+#include "foundation/StringClass.h"
+#include "network/branches/BranchOwners.h"
+#include "network/branches/LineShunts.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFCorrection.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/DeviceOwnerList.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Zone.h"
+#include "options/SimulationOptions.h"
+#include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky::pti {
+
+// A record that cannot be read ends the whole read.
+struct TRawFailure {
+  int Line = 0;
+  std::string Text;
+};
+
+namespace {
+
+// Red, as the log takes colours (red in the low byte).
+constexpr std::int32_t kRed = 0x0000FF;
+// The most records one multi-terminal DC record may announce in each of its parts.
+constexpr int kMaxMTDCParts = 1000;
+// The bus number of a bus given by a name that matches none.
+constexpr std::int32_t kNoBus = 0;
+
+std::string Pad(std::int64_t value, int width) {
+  std::string text = std::to_string(value);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+class TRawReader {
+ public:
+  TRawReader(TFileStringList& lines, TPowerSystem& ps, const TRawReadOptions& options,
+             TRawReadResult& result, int revision)
+      : lines_(lines), case_(ps), options_(options), result_(result), revision_(revision),
+        layout_(revision == 28 ? 27 : std::min(revision, kRawNewestLayout)),
+        changeMode_(options.ChangeMode) {}
+
+  bool Read();
+
+ private:
+  // ---- Lines and fields ----
+  TRawRecord Next(const char* section, bool repairId) {
+    std::string text = lines_.ReadNextDataLineQuoted("/", layout_ >= 31);
+    if (text.empty()) {
+      throw TRawFailure{lines_.LineNumber(), std::string("the file ends inside the ") + section + " data"};
+    }
+    if (repairId) RepairQuotedTwoCharID(text);
+    TRawRecord record = SplitRawLine(text);
+    record.Line = lines_.LineNumber() - 1;
+    return record;
+  }
+  static void Need(const TRawRecord& r, int i, const char* what) {
+    if (!r.Has(i))
+      throw TRawFailure{r.Line, std::string("the record lacks its field ") + std::to_string(i + 1) + " (" + what + ")"};
+  }
+  static std::int32_t Int(const TRawRecord& r, int i, std::int32_t def) {
+    if (!r.Has(i)) return def;
+    return RawInt(r.Fields[static_cast<std::size_t>(i)]).value_or(def);
+  }
+  static double Real(const TRawRecord& r, int i, double def) {
+    if (!r.Has(i)) return def;
+    return RawReal(r.Fields[static_cast<std::size_t>(i)]).value_or(def);
+  }
+  static std::int32_t NeedInt(const TRawRecord& r, int i, std::int32_t def, const char* what) {
+    Need(r, i, what);
+    return Int(r, i, def);
+  }
+  static double NeedReal(const TRawRecord& r, int i, double def, const char* what) {
+    Need(r, i, what);
+    return Real(r, i, def);
+  }
+  static std::string Text(const TRawRecord& r, int i) {
+    return r.Has(i) ? r.Fields[static_cast<std::size_t>(i)] : std::string();
+  }
+  // A bus number, or a bus name with its base kV (a leading "-" makes the number negative
+  // where Signed); 0 when no bus has the name.
+  std::int32_t BusField(const TRawRecord& r, int i, bool signedName);
+  TBus* FindBus(std::int32_t number) const { return number > 0 ? case_.GetBusByNumber(number) : nullptr; }
+
+  // ---- Log ----
+  void Log(const std::string& text, bool red = false) {
+    if (!options_.LogProgress) return;
+    const WideString line = UTF8ToWide(text);
+    if (options_.Log) {
+      if (red)
+        options_.Log->AddLineEx(line, kRed, -1, true);
+      else
+        options_.Log->AddLine(line, true);
+    } else if (red) {
+      AddColoredMessageToLog(line, kRed, true);
+    } else {
+      AddMessageToLog(line, true);
+    }
+  }
+  void Skipped(const TRawRecord& r, const std::string& what) {
+    ++result_.Warnings;
+    Log(lines_.FileName() + ", line " + std::to_string(r.Line) + ": " + what, true);
+  }
+  // A status outside 0 and 1 becomes 1 with the warning.
+  std::int32_t CheckStatus(std::int32_t status, const std::string& key) {
+    if (status == 0 || status == 1) return status;
+    Log(key + " has a status value other than the expected value of 0 or 1\r\n"
+              "          Status defaulted to in-service (1) -- please check validity of data in RAW file",
+        true);
+    return 1;
+  }
+
+  // ---- Sections ----
+  bool ReadHeader();
+  bool ReadBuses();
+  void ReadLoads();
+  void ReadFixedShunts();
+  bool ReadGenerators();
+  void ReadBranches();
+  void ReadTransformerAdjustments();
+  void ReadTransformers();
+  void ReadAreas();
+  void ReadDCLines();
+  void ReadVSCLines();
+  void ReadSwitchedShunts();
+  void ReadCorrectionTables();
+  void ReadMultiTerminalDC();
+  void ReadMultiSectionLines();
+  void ReadZones();
+  void ReadTransfers();
+  void ReadOwners();
+  void ReadFACTS();
+  void RenameDuplicateCircuits();
+  void EndSteps(bool extraLine);
+
+  void AddBranchOwners(TTRLine& branch, const TRawRecord& r, int first, bool normalize, double scale);
+  void SetBusAreaZone(TBus& bus, std::int32_t area, std::int32_t zone);
+
+  TFileStringList& lines_;
+  TPowerSystem& case_;
+  const TRawReadOptions& options_;
+  TRawReadResult& result_;
+  const int revision_;
+  const int layout_;
+  bool changeMode_;
+  double base_ = 100;
+  // Bus names with their base kV, made on first use.
+  std::unique_ptr<std::multimap<std::string, TBus*>> names_;
+};
+
+std::int32_t TRawReader::BusField(const TRawRecord& r, int i, bool signedName) {
+  Need(r, i, "bus");
+  const std::string& text = r.Fields[static_cast<std::size_t>(i)];
+  if (const auto number = RawInt(text)) return *number;
+  std::string name(TrimBlankView(Unquote(text, true)));
+  bool negative = false;
+  if (signedName && !name.empty() && name.front() == '-') {
+    negative = true;
+    name.erase(0, 1);
+  }
+  if (!names_) {
+    names_ = std::make_unique<std::multimap<std::string, TBus*>>();
+    for (int slot = 1; slot <= case_.BusCount(); ++slot)
+      if (TBus* bus = case_.GetBus(slot))
+        names_->emplace(std::string(TrimBlankView(bus->GetName())), bus);
+  }
+  // The first 8 characters are the name and the rest the base kV; failing that, 12 and the rest.
+  for (const std::size_t width : {std::size_t{8}, std::size_t{12}}) {
+    if (width == 12 && name.size() <= 12) break;
+    const std::string busName(TrimBlankView(std::string_view(name).substr(0, std::min(width, name.size()))));
+    const auto kv = RawReal(TrimBlankView(name.size() > width ? std::string_view(name).substr(width) : std::string_view()));
+    const auto [from, to] = names_->equal_range(busName);
+    for (auto it = from; it != to; ++it)
+      if (!kv || std::fabs(it->second->GetNomVolt() - *kv) < 1e-3 * std::max(1.0, std::fabs(*kv)))
+        return negative ? -it->second->GetBusNum() : it->second->GetBusNum();
+  }
+  return kNoBus;
+}
+
+// ---- Header ----
+
+bool TRawReader::ReadHeader() {
+  lines_.Rewind();
+  std::string first;
+  do {
+    first = lines_.ReadNextDataLineQuoted("/", layout_ >= 31);
+  } while (TrimBlankView(first).substr(0, 2) == "@!");
+  const TRawRecord header = SplitRawLine(first);
+  if (Int(header, 0, 0) == 1) changeMode_ = true;
+  Log("Reading PTI Raw Data Format Case");
+  double sbase = Real(header, 1, 100);
+  if (!(sbase > 0)) sbase = 100;
+  std::string message;
+  TTesSolutionOptions::setSBase(sbase, message);
+  base_ = GetSBase();
+  if (layout_ >= 31) {
+    if (Int(header, 3, 0) > 0) {
+      Log("AMP rating setting detected for transformer branches.");
+      Log("    Tessarine currently only supports MVA ratings for transformers.");
+    }
+    const double frequency = Real(header, 5, 60);
+    if (frequency > 0) TTesSimulationOptions::setFreqModel(frequency, message);
+  }
+  if (lines_.Eof()) {
+    result_.LoadStatus = 3;
+    return false;
+  }
+  std::string title[2];
+  for (std::string& line : title) {
+    line = lines_.Eof() ? std::string() : lines_.ReadRestOfLine();
+    if (line.size() > 80) line.resize(80);
+  }
+  if (!changeMode_) {
+    std::vector<std::string>& description = case_.Description();
+    description.insert(description.begin(), title, title + 2);
+  }
+  return true;
+}
+
+// ---- Buses and loads ----
+
+void TRawReader::SetBusAreaZone(TBus& bus, std::int32_t area, std::int32_t zone) {
+  if (area > 0 && area != bus.GetAreaNum()) case_.SetBusArea(&bus, area, true, false, "");
+  if (zone > 0 && zone != bus.GetZoneNum()) case_.SetBusZone(&bus, zone, true, "");
+}
+
+bool TRawReader::ReadBuses() {
+  Log("Reading bus data");
+  while (true) {
+    const TRawRecord r = Next("bus", false);
+    const auto number = r.Has(0) ? RawInt(r.Fields[0]) : std::nullopt;
+    if (!number || *number == 0) break;
+    try {
+      std::string name;
+      double kv = 1;
+      std::int32_t ide = 1;
+      std::int32_t area = 1;
+      std::int32_t zone = 1;
+      std::int32_t owner = 0;
+      double vm = 1;
+      double va = 0;
+      double g = 0;
+      double b = 0;
+      double pl = 0;
+      double ql = 0;
+      if (layout_ == 23) {
+        ide = NeedInt(r, 1, 1, "IDE");
+        pl = NeedReal(r, 2, 0, "PL");
+        ql = NeedReal(r, 3, 0, "QL");
+        g = NeedReal(r, 4, 0, "GL");
+        b = NeedReal(r, 5, 0, "BL");
+        area = NeedInt(r, 6, 0, "IA");
+        vm = NeedReal(r, 7, 0, "VM");
+        va = NeedReal(r, 8, 0, "VA");
+        Need(r, 9, "NAME");
+        name = Unquote(r.Fields[9]);
+        kv = NeedReal(r, 10, 1, "BASKV");
+        zone = NeedInt(r, 11, 1, "ZONE");
+      } else {
+        Need(r, 1, "NAME");
+        name = Unquote(r.Fields[1]);
+        kv = NeedReal(r, 2, 1, "BASKV");
+        ide = NeedInt(r, 3, 1, "IDE");
+        if (layout_ <= 30) {
+          g = NeedReal(r, 4, 0, "GL");
+          b = NeedReal(r, 5, 0, "BL");
+          area = NeedInt(r, 6, 1, "AREA");
+          zone = NeedInt(r, 7, 1, "ZONE");
+          vm = NeedReal(r, 8, 1, "VM");
+          va = NeedReal(r, 9, 0, "VA");
+          if (layout_ >= 25 && r.Has(10)) owner = Int(r, 10, 1);
+        } else {
+          area = NeedInt(r, 4, 1, "AREA");
+          zone = NeedInt(r, 5, 1, "ZONE");
+          owner = NeedInt(r, 6, 1, "OWNER");
+          vm = NeedReal(r, 7, 1, "VM");
+          va = NeedReal(r, 8, 0, "VA");
+        }
+      }
+      if (kv < 0.01) kv = 1;
+      g /= base_;
+      b /= base_;
+      const std::int32_t absType = std::abs(ide);
+      const std::int16_t type = absType == 2 || absType == 3 || absType == 4 ? static_cast<std::int16_t>(absType) : KyBusTypeLoad;
+      TBus* bus = case_.GetBusByNumber(*number);
+      if (bus) {
+        bus->SetName(std::string(TrimBlankView(name)));
+        SetBusAreaZone(*bus, area, zone);
+        bus->SetBusType(type);
+        if (vm > 0.0001) bus->SetVoltPolar(vm, va * std::numbers::pi / 180);
+        bus->SetNomVolt(static_cast<float>(kv));
+        bus->SetShuntGValue(static_cast<float>(g));
+        bus->SetShuntBValue(static_cast<float>(b));
+      } else {
+        if (case_.BusCount() >= KyMaxBuses) {
+          result_.LoadStatus = 1;
+          throw TRawFailure{r.Line, "the bus table is full (" + std::to_string(KyMaxBuses) + " buses)"};
+        }
+        bus = new TBus(&case_, name.empty() ? std::to_string(*number) : name, *number, area, zone, type, vm, va,
+                       static_cast<float>(kv), static_cast<float>(g), static_cast<float>(b));
+        case_.InsertBus(bus, true);
+        bus = case_.GetBusByNumber(*number);
+        if (!bus) throw TRawFailure{r.Line, "the bus could not be added"};
+        if (names_) names_->emplace(std::string(TrimBlankView(bus->GetName())), bus);
+      }
+      if (type == KyBusTypeSlack) case_.AddSlackBus(bus);
+      if (changeMode_) bus->SetExternal(true);
+      if (layout_ == 23 && (pl != 0 || ql != 0)) {
+        const auto p = static_cast<float>(pl / base_);
+        const auto q = static_cast<float>(ql / base_);
+        if (TBusLoad* load = bus->FindLoad("1"))
+          load->SetValues(1, p, q, 0, 0, 0, 0, 1, 1);
+        else
+          bus->AddLoad(new TBusLoad("1", 1, bus, area, 0, p, q, 0, 0, 0, 0, 1, 1), false);
+      }
+      if (type == KyBusTypeDisconnected) {
+        bus->SetDisconnectedState();
+        bus->SetVoltPolar(0, 0);
+      }
+      if (owner > 0) bus->SetOwnerNumber(static_cast<std::int16_t>(owner));
+      if (r.HasComment) bus->SetMemo(r.Comment());
+    } catch (const TRawFailure& failure) {
+      if (result_.LoadStatus == 1) throw;
+      const int answer = KyMessageDlg(
+          UTF8ToWide("Error reading Data for Bus " + std::to_string(*number) + " - Ignored.  Do you wish to abort?"),
+          KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false);
+      if (answer == KyResultYes) {
+        result_.Aborted = true;
+        throw TRawFailure{failure.Line, "the bus record could not be read (" + failure.Text + "); reading was aborted"};
+      }
+      Skipped(r, "bus " + std::to_string(*number) + " ignored: " + failure.Text);
+    }
+  }
+  case_.RelinkBusAreas(true);
+  case_.RelinkBusZones(true);
+  return true;
+}
+
+void TRawReader::ReadLoads() {
+  Log("Reading load data");
+  while (true) {
+    const TRawRecord r = Next("load", true);
+    const std::int32_t number = BusField(r, 0, false);
+    if (number == 0) break;
+    TBus* bus = FindBus(number);
+    if (!bus) continue;
+    try {
+      const std::string id = TwoCharID(Text(r, 1), "1 ");
+      Need(r, 4, "ZONE");
+      std::int32_t status = Int(r, 2, 1);
+      std::int32_t area = Int(r, 3, 0);
+      const std::int32_t zone = Int(r, 4, 0);
+      const double pl = Real(r, 5, 0) / base_;
+      const double ql = Real(r, 6, 0) / base_;
+      const double ip = Real(r, 7, 0) / base_;
+      const double iq = Real(r, 8, 0) / base_;
+      const double yp = Real(r, 9, 0) / base_;
+      const double yq = -Real(r, 10, 0) / base_;
+      std::int32_t owner = layout_ >= 26 ? Int(r, 11, 0) : 0;
+      const bool scale = layout_ < 32 || Int(r, 12, 1) == 1;
+      if (owner < 1) owner = bus->GetOwnerNum();
+      if (area == 0) area = bus->GetAreaNum();
+      status = CheckStatus(status, "Load " + std::to_string(number) + " circuit " + id);
+      TBusLoad* load = bus->FindLoad(id);
+      const auto s = static_cast<std::uint8_t>(status);
+      if (load) {
+        load->SetValues(s, static_cast<float>(pl), static_cast<float>(ql), static_cast<float>(ip),
+                        static_cast<float>(iq), static_cast<float>(yp), static_cast<float>(yq), 1, 1);
+        load->SetAreaNum(area);
+        load->SetZoneNum(zone);
+      } else {
+        load = bus->AddLoad(new TBusLoad(id, s, bus, area, zone, static_cast<float>(pl), static_cast<float>(ql),
+                                         static_cast<float>(ip), static_cast<float>(iq), static_cast<float>(yp),
+                                         static_cast<float>(yq), 1, 1),
+                            false);
+      }
+      if (!load) continue;
+      load->SetAGC(scale);
+      if (layout_ >= 25) load->SetOwnerNum(static_cast<std::uint16_t>(owner));
+      if (r.HasComment) load->SetMemo(r.Comment());
+    } catch (const TRawFailure& failure) {
+      Skipped(r, "Reading Load Data for Bus " + std::to_string(number) + " - Load Ignored (" + failure.Text + ")");
+    }
+  }
+}
+
+// ---- Shunts ----
+
+void TRawReader::ReadFixedShunts() {
+  Log("Reading fixed bus shunt data");
+  while (true) {
+    const TRawRecord r = Next("fixed shunt", true);
+    const std::int32_t number = BusField(r, 0, false);
+    if (number == 0) break;
+    TBus* bus = FindBus(number);
+    if (!bus) continue;
+    const std::string id = TwoCharID(Text(r, 1), "1 ");
+    const std::int32_t status = CheckStatus(Int(r, 2, 1), "Shunt device " + std::to_string(number) + " circuit " + id);
+    const auto g = static_cast<float>(Real(r, 3, 0) / base_);
+    const auto b = static_cast<float>(Real(r, 4, 0) / base_);
+    std::array<float, 10> mvar{};
+    std::array<std::int16_t, 10> steps{};
+    mvar[0] = b;
+    steps[0] = 1;
+    TSwitchedSHunt* shunt = bus->FindSwitchedShunt(id);
+    if (!shunt) {
+      shunt = new TSwitchedSHunt(bus, bus, static_cast<std::uint8_t>(status), KySSModeBusShunt, 1, 1.5F, 0.51F, b,
+                                 mvar, steps, false, id, 0, g, 0, 0);
+      TSwitchedShuntList(*bus).AddShunt(shunt);
+    } else {
+      shunt->SetRegBus(bus);
+      shunt->SetStatus(static_cast<std::uint8_t>(status));
+      shunt->SetControlMode(KySSModeBusShunt, false);
+      shunt->SetBlocks({TSwitchedShuntBlock{1, b}});
+      shunt->SetVHigh(1.5F);
+      shunt->SetVLow(0.51F);
+      shunt->SetNominalMvar(b);
+      shunt->SetNominalMW(g);
+      shunt->SetRegulates(0);
+    }
+    shunt->SortBlocks();
+    shunt->SetAreaNum(bus->GetAreaNum());
+    shunt->SetZoneNum(bus->GetZoneNum());
+  }
+}
+
+void TRawReader::ReadSwitchedShunts() {
+  Log("Reading switched shunt data");
+  // Field positions by revision: STAT, VSWHI, VSWLO, SWREM, RMPCT, BINIT (-1: absent).
+  const bool r32 = layout_ >= 32;
+  const int stat = r32 ? 3 : -1;
+  const int vhi = r32 ? 4 : 2;
+  const int vlo = vhi + 1;
+  const int rem = vhi + 2;
+  const int rmpct = layout_ >= 30 ? rem + 1 : -1;
+  const int binit = layout_ >= 30 ? rem + 3 : (layout_ == 29 ? rem + 2 : rem + 1);
+  while (true) {
+    const TRawRecord r = Next("switched shunt", true);
+    const std::int32_t number = BusField(r, 0, false);
+    if (number == 0) break;
+    Need(r, binit, "BINIT");
+    TBus* bus = FindBus(number);
+    if (!bus) continue;
+    const auto mode = static_cast<std::uint8_t>(std::clamp(Int(r, 1, 1), 0, 3));
+    const auto status = static_cast<std::uint8_t>(stat >= 0 ? (Int(r, stat, 1) == 0 ? 0 : 1) : 1);
+    const double vswhi = Real(r, vhi, 1);
+    const double vswlo = Real(r, vlo, 1);
+    const std::int32_t swrem = BusField(r, rem, false);
+    double percent = rmpct >= 0 ? Real(r, rmpct, 100) : 100;
+    if (!(percent > 0)) percent = 100;
+    const auto nominal = static_cast<float>(Real(r, binit, 0) / base_);
+    std::vector<TSwitchedShuntBlock> blocks;
+    int dropped = 0;
+    for (int i = binit + 1; i < r.Count(); i += 2) {
+      const std::string field = Unquote(r.Fields[static_cast<std::size_t>(i)]);
+      if (field.empty() || field.front() == '/') break;
+      const auto n = RawInt(field);
+      if (!n) throw TRawFailure{r.Line, "a block's number of steps is not an integer"};
+      Need(r, i + 1, "block Mvar");
+      const double mvar = Real(r, i + 1, 0);
+      if (*n == 0 || mvar == 0) continue;
+      if (static_cast<int>(blocks.size()) == KySSMaxBlocks) {
+        ++dropped;
+        continue;
+      }
+      blocks.push_back(TSwitchedShuntBlock{static_cast<std::int16_t>(std::clamp(*n, -32768, 32767)),
+                                           static_cast<float>(mvar / base_)});
+    }
+    if (dropped > 0)
+      Skipped(r, "switched shunt at bus " + std::to_string(number) + ": " + std::to_string(dropped) +
+                     " block(s) beyond the first " + std::to_string(KySSMaxBlocks) + " dropped");
+    TBus* regulated = swrem > 0 ? case_.GetBusByNumber(swrem) : bus;
+    const std::string id = bus->HasSwitchedShunts() ? bus->GetUniqueSwitchedShuntID(" 1") : std::string(" 1");
+    std::array<float, 10> mvar{};
+    std::array<std::int16_t, 10> steps{};
+    auto* shunt = new TSwitchedSHunt(bus, regulated ? regulated : bus, status, mode, 0, static_cast<float>(vswhi),
+                                     static_cast<float>(vswlo), nominal, mvar, steps, false, id, 0, 0, 0, 0);
+    if (!regulated) shunt->SetRegBus(nullptr);
+    shunt->SetBlocks(blocks);
+    shunt->SortBlocks();
+    TSwitchedShuntList(*bus).AddShunt(shunt);
+    shunt->SetRemotePercent(static_cast<float>(percent));
+    shunt->SetDesiredValue(0, static_cast<float>((vswhi + vswlo) / 2));
+    shunt->SetUseContinuousElement(false);
+    shunt->SetFullCapacitySwitch(false);
+    if (r.HasComment) shunt->SetMemo(r.Comment());
+  }
+}
+
+// ---- Generators ----
+
+bool TRawReader::ReadGenerators() {
+  Log("Reading generation data");
+  int rmpctReplaced = 0;
+  while (true) {
+    const TRawRecord r = Next("generator", true);
+    const std::int32_t number = BusField(r, 0, false);
+    if (number == 0) break;
+    TBus* bus = FindBus(number);
+    if (!bus) continue;
+    Need(r, 6, "VS");
+    std::string id = TwoCharID(r.Fields[1], " ");
+    const double pg = Real(r, 2, 0) / base_;
+    const double qg = Real(r, 3, 0) / base_;
+    const double qt = Real(r, 4, 9999) / base_;
+    double qb = Real(r, 5, -9999) / base_;
+    double vs = Real(r, 6, 1);
+    const std::int32_t ireg = Int(r, 7, 0);
+    const double mbase = Real(r, 8, 100);
+    const std::array<double, 5> impedance{Real(r, 9, 0), Real(r, 10, 1), Real(r, 11, 0), Real(r, 12, 0), Real(r, 13, 0)};
+    const std::string key = "Generator " + std::to_string(number) + " circuit " + id;
+    std::int32_t status = CheckStatus(Int(r, 14, 1), key);
+    bool avr = true;
+    if (vs < 0.01) {
+      avr = false;
+      vs = 1;
+      if (status > 0)
+        Log("Warning - generator at bus " + Pad(number, 5) + " regulation voltage too low - set to regulated bus voltage");
+    }
+    if (bus->GetBusType() == KyBusTypeLoad && status == 1) {
+      Log("Bus number " + Pad(number, 5) + " is defined as a type 1 load bus; generator " + id + " set off-line");
+      status = 0;
+    }
+    double rmpct = Real(r, 15, 100);
+    if (!(rmpct > 0)) {
+      rmpct = 100;
+      ++rmpctReplaced;
+    }
+    const double pt = Real(r, 16, 9999) / base_;
+    const double pb = Real(r, 17, -9999) / base_;
+    if (id == " ") id = "1";
+    if (qb > qt) qb = qt;
+    TBus* regulated = ireg != 0 ? case_.GetBusByNumber(std::abs(ireg)) : bus;
+    TGen* gen = bus->FindGen(std::string(TrimBlankView(id)));
+    const auto s = static_cast<std::uint8_t>(status);
+    if (gen) {
+      gen->SetStatus(s);
+      gen->SetMWMin(static_cast<float>(pb));
+      gen->SetMWMax(static_cast<float>(pt));
+      gen->SetMvarMin(static_cast<float>(qb));
+      gen->SetMvarMax(static_cast<float>(qt));
+      gen->SetVoltSetpoint(static_cast<float>(vs));
+      gen->SetMvar(static_cast<float>(qg));
+      gen->SetMW(static_cast<float>(pg));
+    } else {
+      if (case_.GenCount() >= KyMaxGenerators)
+        throw TRawFailure{r.Line, "the generator table is full (" + std::to_string(KyMaxGenerators) + " generators)"};
+      gen = new TGen(id, bus, regulated ? regulated : bus, s, static_cast<float>(pb), static_cast<float>(pt),
+                     static_cast<float>(qb), static_cast<float>(qt), static_cast<float>(vs), static_cast<float>(qg),
+                     static_cast<float>(pg));
+      case_.InsertGen(gen);
+      BusAddGen(*bus, gen);
+    }
+    gen->SetAVR(avr);
+    gen->SetMVABase(static_cast<float>(mbase));
+    if (bus->GetBusType() != KyBusTypeSlack) gen->SetParFac(0, static_cast<float>(std::fabs(mbase / base_)));
+    for (std::size_t i = 0; i < impedance.size(); ++i)
+      gen->SetImpedanceValue(static_cast<int>(i), static_cast<float>(impedance[i]));
+    gen->SetRMPCT(static_cast<float>(rmpct));
+    if (layout_ >= 25 && r.Has(18)) {
+      gen->ClearOwners();
+      for (int i = 18; i + 1 < 26 && r.Has(i); i += 2) {
+        const std::int32_t owner = Int(r, i, 0);
+        if (owner != 0) gen->AddOwner(owner, static_cast<float>(100 * Real(r, i + 1, 1)));
+      }
+      gen->EnsureOwnerList().MergeDuplicates(true);
+    }
+    if (layout_ >= 31) {
+      const std::int32_t wmod = Int(r, 26, 0);
+      if (wmod > 0) {
+        gen->SetFuelType(12);
+        gen->SetUnitType(19);
+        if (wmod == 2 || wmod == 3) {
+          gen->SetWindControlMode(static_cast<std::uint8_t>(wmod - 1));
+          gen->SetWindPowerFactor(Real(r, 27, 1));
+        }
+      }
+    }
+    if (bus->GetBusType() == KyBusTypeSlack)
+      gen->SetAGC(true);
+    else
+      gen->CheckVarLimit();
+    if (r.HasComment) gen->SetMemo(r.Comment());
+  }
+  for (TGen* gen : case_.Gens()) {
+    TBus* bus = gen->GetBus();
+    if (bus && bus->GetBusStatus() == 0 && bus->GetBusType() != KyBusTypeDisconnected) {
+      bus->SetBusStatus(1);
+      bus->SetBusType(KyBusTypeGenerator);
+    }
+  }
+  if (rmpctReplaced > 0)
+    Log("Warning - " + std::to_string(rmpctReplaced) + " generator(s) had RMPCT values of 0.  These value were set to 100 instead.",
+        true);
+  return true;
+}
+
+// ---- Branches and transformers ----
+
+void TRawReader::AddBranchOwners(TTRLine& branch, const TRawRecord& r, int first, bool normalize, double scale) {
+  if (changeMode_) branch.FreeOwnerList();
+  bool any = false;
+  for (int i = first; i < first + 8 && r.Has(i); i += 2) {
+    const std::int32_t owner = Int(r, i, 0);
+    if (owner == 0 || (scale != 1 && owner < 0)) continue;
+    AddBranchOwner(branch, owner, static_cast<float>(scale * Real(r, i + 1, 1)));
+    any = true;
+  }
+  if (any && normalize) MergeDuplicateOwners(branch, true);
+}
+
+void TRawReader::ReadBranches() {
+  Log("Reading line data");
+  // Positions by revision: RATIO, ANGLE (-1: absent), GI, ST, MET, LEN, O1.
+  const bool old = layout_ <= 26;
+  const int ratio = old ? 9 : -1;
+  const int gi = old ? 11 : 9;
+  const int st = gi + 4;
+  const int met = layout_ >= 31 ? st + 1 : -1;
+  const int len = layout_ >= 31 ? st + 2 : (old ? (layout_ >= 24 ? 16 : -1) : st + 1);
+  const int owners = layout_ >= 25 ? (old ? 17 : len + 1) : -1;
+  while (true) {
+    const TRawRecord r = Next("branch", true);
+    const std::int32_t from = BusField(r, 0, true);
+    if (from == 0) break;
+    std::int32_t to = BusField(r, 1, true);
+    Need(r, 5, "B");
+    const std::string circuit = TwoCharID(r.Fields[2], " 1");
+    TBranchValues values;
+    values.R = Real(r, 3, 0);
+    values.X = Real(r, 4, 0);
+    values.B = Real(r, 5, 0);
+    for (int i = 0; i < 3; ++i) values.Ratings[static_cast<std::size_t>(i)] = static_cast<float>(Real(r, 6 + i, 0) / base_);
+    bool transformer = false;
+    if (ratio >= 0) {
+      const double tap = Real(r, ratio, 0);
+      transformer = tap != 0;
+      values.TapRatio = tap == 0 ? 1 : tap;
+      values.PhaseDeg = Real(r, ratio + 1, 0);
+    }
+    const bool meteredFrom = met >= 0 ? Int(r, met, 1) <= 1 : to > 0;
+    to = std::abs(to);
+    const std::int32_t status = CheckStatus(Int(r, st, 1), "Branch from bus " + std::to_string(from) + " to bus " +
+                                                              std::to_string(to) + " circuit " + circuit);
+    values.Status = static_cast<std::uint8_t>(status);
+    TTRLine* branch = AddOrUpdateBranch(case_, changeMode_, std::abs(from), to, circuit, values, -1, options_.Log);
+    if (!branch) {
+      ++result_.Warnings;
+      continue;
+    }
+    if (r.HasComment) branch->SetMemo(r.Comment());
+    if (owners >= 0) AddBranchOwners(*branch, r, owners, true, 1);
+    if (len >= 0) branch->SetLength(Real(r, len, 0));
+    branch->LineShunts().clear();
+    const double g1 = Real(r, gi, 0);
+    const double b1 = Real(r, gi + 1, 0);
+    const double g2 = Real(r, gi + 2, 0);
+    const double b2 = Real(r, gi + 3, 0);
+    if (g1 != 0 || b1 != 0)
+      branch->LineShunts().push_back(std::make_unique<TLineShunts>(branch, static_cast<float>(g1), static_cast<float>(b1), true, 1, "1 "));
+    if (g2 != 0 || b2 != 0)
+      branch->LineShunts().push_back(std::make_unique<TLineShunts>(branch, static_cast<float>(g2), static_cast<float>(b2), false, 1, "1 "));
+    branch->SetMeteredAtFrom(meteredFrom);
+    const std::string_view trimmed = TrimBlankView(circuit);
+    if (!trimmed.empty() && (trimmed.front() == '@' || trimmed.front() == '*')) {
+      branch->SetDeviceType(trimmed.front() == '@' ? KyBranchDeviceBreaker : KyBranchDeviceDisconnector);
+      branch->SetConsolidate(true);
+    }
+    if (transformer) {
+      branch->SetIsTransformer(true);
+    } else {
+      branch->SetIsTransformer(false);
+    }
+  }
+}
+
+void TRawReader::ReadTransformerAdjustments() {
+  case_.CreateBusConnections();
+  while (true) {
+    const TRawRecord r = Next("transformer adjustment", true);
+    const std::int32_t from = BusField(r, 0, false);
+    if (from == 0) break;
+    const std::int32_t to = BusField(r, 1, false);
+    Need(r, 3, "ICONT");
+    const std::string circuit = TwoCharID(r.Fields[2], " 1");
+    const std::int32_t icont = BusField(r, 3, true);
+    const double rma = Real(r, 4, 1.5);
+    const double rmi = Real(r, 5, 0.51);
+    const double vma = Real(r, 6, 1.5);
+    const double vmi = Real(r, 7, 0.51);
+    const double step = Real(r, 8, 0.00625);
+    const std::int32_t table = Int(r, 9, 0);
+    const std::int32_t control = Int(r, 10, 0);
+    TBus* fromBus = FindBus(from);
+    TBus* toBus = FindBus(to);
+    TTRLine* branch = fromBus && toBus ? fromBus->FindBranch(toBus, circuit) : nullptr;
+    if (!branch) continue;
+    branch->SetIsTransformer(true);
+    TXFormer* xf = branch->XFData();
+    if (!xf) continue;
+    const std::int16_t type = std::fabs(rma - rmi) > 1 ? KyXFTypePhase : (vma - vmi <= 1.001 ? KyXFTypeLTC : KyXFTypeMvar);
+    branch->SetXFType(type);
+    xf->SetTapMax(static_cast<float>(rma));
+    xf->SetTapMin(static_cast<float>(rmi));
+    const double unit = type == KyXFTypeLTC ? 1 : base_;
+    xf->SetRegMax(static_cast<float>(vma / unit));
+    xf->SetRegMin(static_cast<float>(vmi / unit));
+    xf->SetTapStep(static_cast<float>(step));
+    xf->SetXFAuto(control == 1 ? 1 : 0);
+    TBus* regulated = FindBus(std::abs(icont));
+    xf->SetRegBus(regulated);
+    if (regulated && regulated->GetBusType() == KyBusTypeDisconnected && branch->IsClosed()) {
+      xf->SetXFAuto(0);
+      Log("Transformer from " + Pad(from, 5) + " to " + Pad(to, 5) + " controlling disconnected bus " +
+          Pad(regulated->GetBusNum(), 5) + " - Transformer set off autocontrol");
+    }
+    xf->SetCorrectionTable(table, nullptr);
+  }
+}
+
+void TRawReader::ReadTransformers() {
+  while (true) {
+    TRawRecord r1 = Next("transformer", true);
+    const std::int32_t i = BusField(r1, 0, false);
+    if (i == 0) break;
+    Need(r1, 11, "STAT");
+    const std::int32_t j = BusField(r1, 1, false);
+    const std::int32_t k = BusField(r1, 2, false);
+    const TRawRecord r2 = Next("transformer", false);
+    const TRawRecord r3 = Next("transformer", false);
+    const TRawRecord r4 = Next("transformer", false);
+    if (k != 0) {
+      Next("transformer", false);
+      Skipped(r1, "three-winding transformer " + std::to_string(i) + " - " + std::to_string(j) + " - " +
+                      std::to_string(k) + " skipped: three-winding transformers are not read yet");
+      continue;
+    }
+    const std::string circuit = TwoCharID(r1.Fields[3], " 1");
+    const std::int32_t cw = Int(r1, 4, 1);
+    const std::int32_t cz = Int(r1, 5, 1);
+    const std::int32_t cm = Int(r1, 6, 1);
+    double mag1 = Real(r1, 7, 0);
+    double mag2 = Real(r1, 8, 0);
+    const std::int32_t nmetr = Int(r1, 9, 2);
+    std::int32_t stat = Int(r1, 11, 1);
+    Need(r2, 1, "X1-2");
+    double r12 = Real(r2, 0, 0);
+    double x12 = Real(r2, 1, 0);
+    const double sbase12 = Real(r2, 2, base_);
+    Need(r3, 13, "TAB1");
+    Need(r4, 1, "NOMV2");
+    TBus* busI = FindBus(i);
+    TBus* busJ = FindBus(j);
+    if (!busI || !busJ) {
+      Log("XF from " + std::to_string(i) + " to " + std::to_string(j) +
+              " - one or more terminal buses do not exist - ignoring",
+          true);
+      ++result_.Warnings;
+      continue;
+    }
+    const double kv1 = busI->GetNomVolt();
+    const double kv2 = busJ->GetNomVolt();
+    const double defaultV1 = cw == 2 ? kv1 : 1;
+    const double defaultV2 = cw == 2 ? kv2 : 1;
+    double windv1 = Real(r3, 0, defaultV1);
+    double nomv1 = Real(r3, 1, 0);
+    if (nomv1 == 0) nomv1 = kv1;
+    const double ang1 = Real(r3, 2, 0);
+    const std::array<double, 3> rate{Real(r3, 3, 0), Real(r3, 4, 0), Real(r3, 5, 0)};
+    const std::int32_t cod = Int(r3, 6, 0);
+    const std::string contText = Text(r3, 7);
+    std::int32_t cont = contText.empty() ? i : BusField(r3, 7, true);
+    double rma = Real(r3, 8, 1.1);
+    double rmi = Real(r3, 9, 0.9);
+    const double vma = Real(r3, 10, 1.1);
+    const double vmi = Real(r3, 11, 0.9);
+    const std::int32_t ntp = Int(r3, 12, 33);
+    const std::int32_t tab = Int(r3, 13, 0);
+    double windv2 = Real(r4, 0, defaultV2);
+    double nomv2 = Real(r4, 1, 0);
+    if (nomv2 == 0) nomv2 = kv2;
+    const std::int32_t absCod = std::abs(cod);
+    if (absCod == 1 || absCod == 2) {
+      if (cw == 2) {
+        if (!(rma > 0) || rma > 1000) rma = windv1 * 1.1;
+        if (!(rmi > 0) || rmi > 1000) rmi = windv1 * 0.9;
+      } else {
+        if (!(rma > 0) || rma > 2) rma = 1.1;
+        if (!(rmi > 0) || rmi > 2) rmi = 0.9;
+      }
+    }
+    if (cw == 2) {
+      windv1 /= kv1;
+      windv2 /= kv2;
+      if (absCod == 1 || absCod == 2) {
+        rma /= kv1;
+        rmi /= kv1;
+      }
+    } else if (cw == 3) {
+      windv1 *= nomv1 / kv1;
+      windv2 *= nomv2 / kv2;
+      if (absCod == 1 || absCod == 2) {
+        rma *= nomv1 / kv1;
+        rmi *= nomv1 / kv1;
+      }
+    }
+    if (cz == 2 && sbase12 != 0) {
+      r12 = base_ * r12 / sbase12;
+      x12 = base_ * x12 / sbase12;
+    } else if (cz == 3 && sbase12 != 0) {
+      r12 = base_ * r12 / (sbase12 * sbase12 * 1e6);
+      x12 = base_ * x12 / sbase12;
+    }
+    if (cm == 2) {
+      const double g = mag1 / (base_ * 1e6);
+      const double a = mag2 * (sbase12 / base_) * (nomv1 != 0 ? kv1 / nomv1 : 1);
+      mag1 = g;
+      mag2 = a * a - g * g > 0 ? -std::sqrt(a * a - g * g) : 0;
+    }
+    stat = CheckStatus(stat, "Transformer from bus " + std::to_string(i) + " to bus " + std::to_string(j) +
+                                 " circuit " + circuit);
+    if (windv2 == 0) windv2 = 1;
+    TBranchValues values;
+    values.R = windv2 * windv2 * r12;
+    values.X = windv2 * windv2 * x12;
+    values.TapRatio = windv1 / windv2;
+    values.PhaseDeg = ang1;
+    for (std::size_t n = 0; n < rate.size(); ++n) values.Ratings[n] = static_cast<float>(rate[n] / base_);
+    values.Status = static_cast<std::uint8_t>(stat);
+    // A transformer that shares its buses and circuit with a branch read before is updated
+    // only in change mode; in a new case it is a branch of its own (it gets a free circuit
+    // after the last section, as duplicate branch records do).
+    TTRLine* branch = AddOrUpdateBranch(case_, changeMode_, i, j, circuit, values, -1, options_.Log);
+    if (!branch) {
+      ++result_.Warnings;
+      continue;
+    }
+    branch->SetLength(1);
+    branch->SetMeteredAtFrom(nmetr == 2);
+    AddBranchOwners(*branch, r1, 12, false, 100);
+    branch->SetIsTransformer(true);
+    TXFormer* xf = branch->XFData();
+    if (!xf) continue;
+    const double step = ntp > 1 ? (rma - rmi) / (ntp - 1) / windv2 : (rma - rmi) / windv2;
+    const std::int16_t type = absCod == 1 ? KyXFTypeLTC : absCod == 2 ? KyXFTypeMvar : absCod == 3 ? KyXFTypePhase : KyXFTypeFixed;
+    branch->SetXFType(type);
+    xf->SetTapMax(static_cast<float>(rma / windv2));
+    xf->SetTapMin(static_cast<float>(rmi / windv2));
+    xf->SetTapStep(static_cast<float>(step));
+    const bool perUnit = type == KyXFTypeMvar || type == KyXFTypePhase || (type == KyXFTypeFixed && std::fabs(vma - vmi) > 2);
+    xf->SetRegMin(static_cast<float>(perUnit ? vmi / base_ : vmi));
+    xf->SetRegMax(static_cast<float>(perUnit ? vma / base_ : vma));
+    TBus* regulated = FindBus(std::abs(cont));
+    xf->SetRegBus(regulated);
+    const bool disconnected = regulated && regulated->GetBusType() == KyBusTypeDisconnected;
+    xf->SetXFAuto(!disconnected && cod >= 1 && absCod != 4 ? 1 : 0);
+    xf->SetCorrectionTable(tab, nullptr);
+    xf->SetMVABase(static_cast<float>(sbase12));
+    xf->SetNominalKVFrom(static_cast<float>(nomv1));
+    xf->SetNominalKVTo(static_cast<float>(nomv2));
+    xf->SetFixedTapTo(static_cast<float>(windv2));
+    if (mag1 != 0 || mag2 != 0) branch->SetMagnetizingAdmittance(mag1, mag2);
+  }
+}
+
+// ---- Groups and tables ----
+
+void TRawReader::ReadAreas() {
+  Log("Reading area data");
+  while (true) {
+    const TRawRecord r = Next("area", false);
+    const std::int32_t number = Int(r, 0, 0);
+    bool last = false;
+    if (number == 0) {
+      if (r.Count() < 2) break;
+      if (!RawInt(r.Fields[1]) && BusField(r, 1, false) == 0) break;
+      last = true;
+    }
+    Need(r, 3, "PTOL");
+    const std::int32_t slackNumber = BusField(r, 1, false);
+    const double pdes = Real(r, 2, 0);
+    const double ptol = Real(r, 3, 10);
+    const std::string name(TrimBlankView(r.Count() > 4 ? Unquote(r.Fields[4]) : r.Fields[0]));
+    TBus* slack = FindBus(slackNumber);
+    const std::uint8_t control = slack ? KyAGCAreaSlack : KyAGCOff;
+    TArea* area = case_.GetAreaByNumber(number);
+    if (area) {
+      area->SetName(name);
+      area->SetSlackBus(slack);
+      area->SetAGCStatus(control);
+      area->SetUnspecifiedInterchange(pdes / base_);
+      area->SetACETolerance(ptol / base_);
+    } else {
+      area = case_.AddArea(nullptr, number, ptol / base_, pdes / base_, slack, control, name);
+    }
+    if (area) {
+      if (changeMode_) area->SetExternal(true);
+      if (r.HasComment) area->SetMemo(r.Comment());
+    }
+    if (last) return;
+  }
+  case_.RelinkAreasAndZones(true, false, true);
+  case_.IndexAreas();
+}
+
+void TRawReader::ReadZones() {
+  Log("Reading zone data");
+  while (true) {
+    const TRawRecord r = Next("zone", false);
+    const std::int32_t number = Int(r, 0, 0);
+    std::string name;
+    if (number == 0) {
+      name = r.Has(1) ? Unquote(r.Fields[1]) : std::string();
+      if (name.empty() || name.front() == '/') break;
+    } else {
+      Need(r, 1, "ZONAME");
+      name = Unquote(r.Fields[1]);
+    }
+    TZone* zone = case_.AddZone(nullptr, number, true, TrimBlankView(name));
+    if (zone && r.HasComment) zone->SetMemo(r.Comment());
+  }
+  case_.RelinkAreasAndZones(false, true, true);
+}
+
+void TRawReader::ReadOwners() {
+  Log("Reading owner data");
+  while (true) {
+    const TRawRecord r = Next("owner", false);
+    const std::int32_t number = Int(r, 0, 0);
+    if (number == 0) break;
+    Need(r, 1, "OWNAME");
+    TOwnerObject* owner = case_.FindOrAddOwner(static_cast<std::int16_t>(number));
+    if (!owner) continue;
+    owner->SetName(std::string(TrimBlankView(Unquote(r.Fields[1]))));
+    if (r.HasComment) owner->SetMemo(r.Comment());
+  }
+}
+
+void TRawReader::ReadTransfers() {
+  Log("Reading area transaction data");
+  while (true) {
+    const TRawRecord r = Next("inter-area transfer", false);
+    const std::int32_t from = Int(r, 0, 0);
+    if (from == 0) break;
+    Need(r, 3, "PTRAN");
+    TArea* a = case_.GetAreaByNumber(from);
+    TArea* b = case_.GetAreaByNumber(Int(r, 1, 0));
+    const double amount = Real(r, 3, 0) / base_;
+    if (!a || !b) continue;
+    a->AddStudyTransaction(b, Unquote(r.Fields[2]), true, amount);
+    a->SetUnspecifiedInterchange(a->GetUnspecifiedInterchange() - amount);
+    b->SetUnspecifiedInterchange(b->GetUnspecifiedInterchange() + amount);
+  }
+}
+
+void TRawReader::ReadCorrectionTables() {
+  Log("Reading transformer correction data");
+  while (true) {
+    const TRawRecord r = Next("impedance correction", false);
+    const std::int32_t number = Int(r, 0, 0);
+    if (number <= 0) break;
+    std::vector<float> positions;
+    std::vector<float> factors;
+    for (int i = 1; i < r.Count(); i += 2) {
+      const std::string& t = r.Fields[static_cast<std::size_t>(i)];
+      if (t.empty() || t.front() == '/') break;
+      Need(r, i + 1, "correction factor");
+      positions.push_back(static_cast<float>(Real(r, i, 1)));
+      factors.push_back(static_cast<float>(Real(r, i + 1, 0)));
+    }
+    auto table = std::make_unique<TXFCorrection>(&case_, "New Table", number);
+    table->SetPoints(&positions, &factors);
+    case_.XFCorrections().Add(std::move(table));
+  }
+}
+
+// ---- DC and FACTS ----
+
+void TRawReader::ReadDCLines() {
+  Log("Reading DC line data");
+  while (true) {
+    const TRawRecord r = Next("two-terminal DC", false);
+    if (layout_ >= 31 ? (Unquote(Text(r, 0)).empty() || Unquote(Text(r, 0)) == "0") : Int(r, 0, 0) == 0) break;
+    Need(r, 8, "METER");
+    const TRawRecord rect = Next("two-terminal DC", false);
+    const TRawRecord inv = Next("two-terminal DC", false);
+    Need(rect, 11, "STPR");
+    Need(inv, 11, "STPI");
+    Skipped(r, "two-terminal DC line " + Unquote(Text(r, 0)) + " skipped: DC lines are not read from RAW files yet");
+  }
+}
+
+void TRawReader::ReadVSCLines() {
+  Log("Read voltage source converter data");
+  while (true) {
+    const TRawRecord r = Next("voltage source converter", false);
+    const std::string name(TrimBlankView(Unquote(Text(r, 0))));
+    if (name.empty() || name == "0") break;
+    Need(r, 2, "RDC");
+    for (int n = 0; n < 2; ++n) Need(Next("voltage source converter", false), 14, "RMPCT");
+  }
+}
+
+void TRawReader::ReadMultiTerminalDC() {
+  Log("Reading multi-terminal DC data");
+  while (true) {
+    const TRawRecord r = Next("multi-terminal DC", false);
+    if (layout_ >= 31 ? (Unquote(Text(r, 0)).empty() || Unquote(Text(r, 0)) == "0") : Int(r, 0, 0) == 0) break;
+    Need(r, 7, "VCONVN");
+    const std::int32_t nconv = Int(r, 1, 3);
+    const std::int32_t ndcbs = Int(r, 2, nconv);
+    const std::int32_t ndcln = Int(r, 3, 2);
+    for (const std::int32_t count : {nconv, ndcbs, ndcln})
+      if (count < 0 || count > kMaxMTDCParts)
+        throw TRawFailure{r.Line, "a multi-terminal DC record announces " + std::to_string(count) + " lines (at most " +
+                                      std::to_string(kMaxMTDCParts) + ")"};
+    for (std::int32_t n = 0; n < nconv + ndcbs + ndcln; ++n) Next("multi-terminal DC", false);
+    Skipped(r, "multi-terminal DC record " + Unquote(Text(r, 0)) + " skipped: multi-terminal DC is not read from RAW files yet");
+  }
+}
+
+void TRawReader::ReadMultiSectionLines() {
+  Log("Reading multi-section line data");
+  while (true) {
+    const TRawRecord r = Next("multi-section line", true);
+    const std::int32_t from = BusField(r, 0, false);
+    if (from <= 0) break;
+    Need(r, 2, "ID");
+    Skipped(r, "multi-section line from " + std::to_string(from) + " skipped: multi-section lines are not read yet");
+  }
+}
+
+void TRawReader::ReadFACTS() {
+  Log("Reading FACTS control device data");
+  while (true) {
+    const TRawRecord r = Next("FACTS device", true);
+    if (layout_ >= 31 ? (Unquote(Text(r, 0)).empty() || Unquote(Text(r, 0)) == "0") : Int(r, 0, 0) == 0) break;
+    Need(r, layout_ >= 30 ? 15 : 14, "OWNER");
+    Skipped(r, "FACTS device " + Unquote(Text(r, 0)) + " skipped: FACTS devices are not read from RAW files yet");
+  }
+}
+
+// ---- The frame ----
+
+void TRawReader::RenameDuplicateCircuits() {
+  std::set<std::tuple<std::int32_t, std::int32_t, std::string>> keys;
+  bool changed = false;
+  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
+    TBus* from = b->GetFromBus();
+    TBus* to = b->GetToBus();
+    if (!from || !to) continue;
+    const std::int32_t low = std::min(from->GetBusNum(), to->GetBusNum());
+    const std::int32_t high = std::max(from->GetBusNum(), to->GetBusNum());
+    const std::string circuit = AsciiUpperText(TrimBlankView(b->GetCircuit()));
+    if (keys.emplace(low, high, circuit).second) continue;
+    const std::string description = std::string(b->IsTransformer() ? "Transformer" : "Line") + " from " +
+                                    Pad(from->GetBusNum(), 5) + " to " + Pad(to->GetBusNum(), 5) + " ckt. " +
+                                    b->GetCircuit();
+    // No branch between the two buses uses the new circuit.
+    const std::string fresh = UniqueCircuitID(from, to);
+    if (fresh.empty()) continue;
+    keys.emplace(low, high, AsciiUpperText(fresh));
+    b->SetCircuit(fresh);
+    changed = true;
+    Log("Warning - Duplicate Copy of " + description + " - Line ID changed to " + fresh);
+  }
+  if (changed) {
+    case_.ClearBusConnections();
+    case_.CreateBusConnections();
+  }
+}
+
+void TRawReader::EndSteps(bool extraLine) {
+  RenameDuplicateCircuits();
+  std::string message;
+  TTesSolutionOptions::setSEORemoteRegVarAlloc(0, message);
+  if (!lines_.Eof() || extraLine) {
+    const int first = lines_.LineNumber();
+    const int count = lines_.Count() - lines_.Line() + (extraLine ? 1 : 0);
+    const std::string rule(98, '-');
+    Log(rule, true);
+    Log("Warning: The file has been successfully read, but there are extra lines of text at the end of the file.", true);
+    Log("         The file ended at line " + std::to_string(first) + ", but there are " + std::to_string(count) +
+            " lines of text after this line that have been skipped.",
+        true);
+    Log(rule, true);
+  }
+}
+
+bool TRawReader::Read() {
+  if (!ReadHeader()) return false;
+  ReadBuses();
+  if (layout_ >= 24) ReadLoads();
+  case_.SetStructureChanged(true);
+  if (layout_ >= 31) ReadFixedShunts();
+  ReadGenerators();
+  ReadBranches();
+  Log("Reading transformer data");
+  if (layout_ < 27)
+    ReadTransformerAdjustments();
+  else
+    ReadTransformers();
+  case_.CreateBusConnections();
+  ReadAreas();
+  ReadDCLines();
+  if (layout_ >= 29) ReadVSCLines();
+  if (layout_ < 31) ReadSwitchedShunts();
+  ReadCorrectionTables();
+  ReadMultiTerminalDC();
+  ReadMultiSectionLines();
+  ReadZones();
+  if (layout_ >= 24 && !lines_.Eof()) ReadTransfers();
+  if (layout_ >= 25 && !lines_.Eof()) ReadOwners();
+  if (layout_ >= 26 && !lines_.Eof()) ReadFACTS();
+  if (layout_ >= 31 && !lines_.Eof()) ReadSwitchedShunts();
+  bool extraLine = false;
+  if (layout_ >= 32 && !lines_.Eof()) {
+    const std::string last(TrimBlankView(lines_.ReadNextDataLineQuoted("/", true)));
+    extraLine = !last.empty() && AsciiUpperText(last) != "Q";
+  }
+  EndSteps(extraLine);
+  return true;
+}
+
+}  // namespace
+
+}  // namespace ky::pti
+
+namespace ky {
+
+bool ReadPTIRawFile(TFileStringList& lines, TPowerSystem& ownerCase, const TRawReadOptions& options,
+                    TRawReadResult& result) {
+  result = TRawReadResult{};
+  int revision = options.Revision;
+  if (revision == 0) revision = DetectPTIRawRevision(lines);
+  const auto at = [&](int line) { return lines.FileName() + ", line " + std::to_string(line) + ": "; };
+  if (revision == 0) {
+    result.LoadStatus = 30;
+    result.ErrorText = at(1) + "the revision of the RAW file could not be determined";
+    return false;
+  }
+  if (revision < 23 || revision > kRawHighestReadable) {
+    result.LoadStatus = 30;
+    result.ErrorText = at(1) + "RAW revision " + std::to_string(revision) + " cannot be read (revisions 23 to " +
+                       std::to_string(kRawHighestReadable) + " can)";
+    return false;
+  }
+  result.Revision = revision;
+  pti::TRawReader reader(lines, ownerCase, options, result, revision);
+  try {
+    if (reader.Read()) return true;
+    if (result.LoadStatus == 3) result.ErrorText = at(1) + "nothing follows the header line";
+    return false;
+  } catch (const pti::TRawFailure& failure) {
+    if (result.LoadStatus == 0) result.LoadStatus = 30;
+    result.ErrorText = at(failure.Line) + failure.Text;
+    return false;
+  }
+}
+
+}  // namespace ky

@@ -1,0 +1,102 @@
+#include "formats/pti/RawRecords.h"
+
+#include "foundation/TextToNumber.h"
+
+namespace ky::pti {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::size_t SkipBlanks(std::string_view s, std::size_t i) {
+  while (i < s.size() && IsBlank(s[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
+const std::string& TRawRecord::Comment() const {
+  static const std::string none;
+  return HasComment ? Fields.back() : none;
+}
+
+TRawRecord SplitRawLine(std::string_view s) {
+  TRawRecord record;
+  std::size_t i = SkipBlanks(s, 0);
+  if (i >= s.size()) return record;
+  while (true) {
+    if (s[i] == '/') {
+      record.Fields.emplace_back(s.substr(i));
+      record.HasComment = true;
+      break;
+    }
+    const std::size_t start = i;
+    bool quoted = false;
+    while (i < s.size()) {
+      const char c = s[i];
+      if (quoted) {
+        quoted = c != '\'';
+      } else if (c == '\'') {
+        quoted = true;
+      } else if (IsBlank(c) || c == ',' || c == '/') {
+        break;
+      }
+      ++i;
+    }
+    record.Fields.emplace_back(s.substr(start, i - start));
+    std::size_t j = SkipBlanks(s, i);
+    if (j < s.size() && s[j] == ',') {
+      j = SkipBlanks(s, j + 1);
+      if (j >= s.size()) {
+        record.Fields.emplace_back();
+        break;
+      }
+    } else if (j >= s.size()) {
+      break;
+    }
+    i = j;
+  }
+  return record;
+}
+
+std::optional<std::int32_t> RawInt(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  return WholeTextToInt(text);
+}
+
+std::optional<double> RawReal(std::string_view text) {
+  if (text.empty() || text.front() == '/') return std::nullopt;
+  return WholeTextToReal(text);
+}
+
+std::string Unquote(std::string_view text, bool alsoDouble) {
+  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+    text = text.substr(1, text.size() - 2);
+  if (alsoDouble && text.size() >= 2 && text.front() == '"' && text.back() == '"')
+    text = text.substr(1, text.size() - 2);
+  return std::string(text);
+}
+
+std::string TwoCharID(std::string_view text, std::string_view def) {
+  std::string id = Unquote(text);
+  // A doubled quote inside the identifier stands for one quote.
+  for (std::size_t at = id.find("''"); at != std::string::npos; at = id.find("''", at + 1))
+    id.erase(at, 1);
+  if (id.size() > 2) id.resize(2);
+  if (id.empty() || id.find_first_not_of(' ') == std::string::npos) return std::string(def);
+  return id;
+}
+
+void RepairQuotedTwoCharID(std::string& text) {
+  const std::size_t q = text.find('\'');
+  if (q == std::string::npos) return;
+  if (q + 3 >= text.size()) return;
+  if (text[q + 1] == '\'' && text[q + 3] == '\'') {
+    text.insert(q + 1, 1, '\'');
+  } else if (text[q + 2] == '\'' && text[q + 3] == '\'') {
+    text.insert(q + 2, 1, '\'');
+  }
+}
+
+}  // namespace ky::pti

@@ -1,0 +1,48 @@
+// The record level of the RAW reader: how a line becomes fields and how fields become
+// numbers, names and identifiers. Internal to the formats library.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ky::pti {
+
+// One data line split into fields. A comment (the text from a "/" outside quotes to the
+// end of the line, the "/" included) is kept as the last field and counts as one.
+struct TRawRecord {
+  std::vector<std::string> Fields;
+  bool HasComment = false;
+  // The 1-based line number of the record's line.
+  int Line = 0;
+
+  int Count() const { return static_cast<int>(Fields.size()); }
+  bool Has(int i) const { return i >= 0 && i < Count(); }
+  const std::string& Comment() const;
+  // The data fields only (the comment left out).
+  int DataCount() const { return Count() - (HasComment ? 1 : 0); }
+};
+
+// Splits the line: blanks, tabs and commas delimit (a comma with blanks around it is one
+// delimiter; two commas with only blanks between enclose an empty field; a comma at the end
+// adds an empty last field); text in single quotes is one field with its quotes.
+TRawRecord SplitRawLine(std::string_view line);
+
+// An integer: optional sign and decimal digits, nothing else.
+std::optional<std::int32_t> RawInt(std::string_view text);
+// A real with "." as decimal point and an optional exponent.
+std::optional<double> RawReal(std::string_view text);
+
+// The text without one pair of enclosing single quotes (then, with Double, one pair of
+// enclosing double quotes).
+std::string Unquote(std::string_view text, bool alsoDouble = false);
+// A device identifier: unquoted, at most two characters; Default when empty.
+std::string TwoCharID(std::string_view text, std::string_view def);
+
+// An identifier written '' x ' or ' x '' gets the quote it lacks, so that it reads as a
+// two-character identifier that holds a single quote.
+void RepairQuotedTwoCharID(std::string& text);
+
+}  // namespace ky::pti
