@@ -155,7 +155,12 @@ struct TRow {
 void PrintTo(const TRow& row, std::ostream* out) { *out << row.Name; }
 
 constexpr const char* kOffReference =
-    "the RAW case solves off its reference (up to 1e-2 pu, 3e-2 degrees); the cause is not found yet";
+    "the RAW case solves off its reference (up to 1e-2 pu and 3e-2 degrees) with every bus injection, "
+    "bus type, tap, shift and branch status equal to the reference's; the cause is not found yet";
+// The reference turns the constant-current and constant-admittance parts of the loads into
+// constant power at the bus voltage stored in the file.
+constexpr const char* kLoadsAtStoredVoltage =
+    "load current and admittance parts made constant power at the bus voltage stored in the file";
 constexpr const char* kNone = "";
 
 // The reference tool divides the from-end charging of a transformer branch by the square of
@@ -196,7 +201,8 @@ const TRow kRows[] = {
     {"ieee118_v33_gridpack", TSource::RAW, "raw/ieee118_v33_gridpack.raw", "ieee118_v33_gridpack", 1e-6, 1e-4, kNone,
      kNone, kNone},
     {"kundur_v32_andes", TSource::RAW, "raw/kundur_v32_andes.raw", "kundur_v32_andes", 1e-6, 1e-4, kNone, kNone, kNone},
-    {"wecc240_v32", TSource::RAW, "raw/wecc240_v32.raw", "wecc240_v32", 1e-6, 1e-4, kOffReference, kNone, kNone},
+    {"wecc240_v32", TSource::RAW, "raw/wecc240_v32.raw", "wecc240_v32", 1e-6, 1e-4, kOffReference, kNone,
+     kLoadsAtStoredVoltage},
     {"mp_case9", TSource::RAW, "raw/mp_case9_v33.raw", "mp_case9_v33", 1e-6, 1e-4, kNone, kNone, kNone},
     {"mp_case14", TSource::RAW, "raw/mp_case14_v33.raw", "mp_case14_v33", 1e-6, 1e-4, kNone, kSlackMovesToBus2, kNone},
     {"mp_case_ieee30", TSource::RAW, "raw/mp_case_ieee30_v33.raw", "mp_case_ieee30_v33", 1e-6, 1e-4, kNone,
@@ -231,6 +237,18 @@ void MoveTransformerCharging(TPowerSystem& ps) {
   for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
     if (b->GetPhase() != 0) b->SetPhase(0);
   ps.FreeSolutionStructures(false, false);
+}
+
+// Every load's current part at the stored voltage V and its admittance part at V squared
+// join its constant-power part.
+void LoadsAtStoredVoltage(TPowerSystem& ps) {
+  for (int slot = 1; slot <= ps.BusCount(); ++slot) {
+    TBus* bus = ps.GetBus(slot);
+    const double v = bus->GetVoltPU();
+    for (TBusLoad* load : bus->Loads())
+      load->SetParts(static_cast<float>(load->GetSMW() + load->GetIMW() * v + load->GetZMW() * v * v),
+                     static_cast<float>(load->GetSMvar() + load->GetIMvar() * v + load->GetZMvar() * v * v), 0, 0, 0, 0);
+  }
 }
 
 // Builds the Y-bus and gives every closed branch whose resistance is the model's floor the
@@ -289,6 +307,7 @@ class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithP
     if (row.Source == TSource::RAW) {
       ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/" + row.File, nullptr, 0, ps, &log_, warnings, error))
           << error;
+      if (row.DataChanges == kLoadsAtStoredVoltage) LoadsAtStoredVoltage(ps);
       return;
     }
     ASSERT_TRUE(ReadIEEECaseFile(SharedData() + "/cases/" + row.File, nullptr, ps, &log_, warnings, error)) << error;
