@@ -71,16 +71,17 @@ bool ReadPTIRawCaseFile(const std::string& fileName, const std::string* text, in
                         TPowerSystem& ownerCase, IKyLogSink* log, int& warnings,
                         std::string& errorText);
 
-// Appends the file to the case in change mode (buses marked external, no load
+// Appends the file (revision 0: detected) to the case in change mode (buses marked external, no load
 // transactions): it is read into a copy of the case, which replaces the case's contents only
 // when the read succeeded. False with the reason, the case then unchanged.
-bool AppendPTIRawFile(const std::string& fileName, TPowerSystem& ownerCase, IKyLogSink* log,
-                      int& warnings, std::string& errorText);
+bool AppendPTIRawFile(const std::string& fileName, int revision, TPowerSystem& ownerCase,
+                      IKyLogSink* log, int& warnings, std::string& errorText);
 
 // The revision a RAW file type reads (2 and 36: 0, detect); -1 for other types.
 int RawRevisionOfFileType(int fileType);
 
-// Plugs the RAW file types into the open dispatcher. Called once through
+// Plugs the RAW file types into the open and append dispatchers (a case that holds buses
+// is appended to, an empty one opened into). Called once through
 // RegisterForeignCaseFormats.
 void RegisterPTIRawFileTypes();
 

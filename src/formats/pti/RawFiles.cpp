@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "case/OPFSystem.h"
+#include "case/PowerSystem.h"
 #include "files/CaseCopy.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
@@ -71,13 +72,14 @@ bool ReadPTIRawCaseFile(const std::string& fileName, const std::string* text, in
   return ok;
 }
 
-bool AppendPTIRawFile(const std::string& fileName, TPowerSystem& ownerCase, IKyLogSink* log,
-                      int& warnings, std::string& errorText) {
+bool AppendPTIRawFile(const std::string& fileName, int revision, TPowerSystem& ownerCase,
+                      IKyLogSink* log, int& warnings, std::string& errorText) {
   warnings = 0;
   errorText.clear();
   TFileStringList lines;
   if (!LoadLines(fileName, nullptr, lines, errorText)) return false;
   TRawReadOptions options;
+  options.Revision = revision;
   options.ChangeMode = true;
   options.LoadTransactionOption = 2;
   options.Log = log;
@@ -104,6 +106,11 @@ void RegisterPTIRawFileTypes() {
                          [](const std::string& fileName, TKyStream* stream, std::uint8_t fileType,
                             TPowerSystem& ownerCase, IKyLogSink* log, int& warnings,
                             std::string& errorText) {
+                           // A case that holds buses already is the open case that the
+                           // file is appended to; the open dispatcher hands over an empty one.
+                           if (!stream && ownerCase.BusCount() > 0)
+                             return AppendPTIRawFile(fileName, RawRevisionOfFileType(fileType), ownerCase,
+                                                     log, warnings, errorText);
                            std::string text;
                            if (stream && !ReadRestOfStream(*stream, text, errorText)) return false;
                            return ReadPTIRawCaseFile(fileName, stream ? &text : nullptr,

@@ -1,0 +1,432 @@
+// The RAW reader on small hand-made files, one per layout family, holding the examples that
+// show each rule: the splitter, the revision detection, the records of each section, and the
+// failures (a missing field ends the read with the file and the line; a failed append leaves
+// the case as it was).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "formats/ieee/IEEECaseFixtures.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "formats/pti/RawRecords.h"
+#include "foundation/FileStringList.h"
+#include "network/branches/XFCorrection.h"
+#include "network/buses/SwitchedShunt.h"
+#include "options/SimulationOptions.h"
+#include "support/TestTempPath.h"
+
+namespace ky {
+namespace raw_reader_test {
+
+class RawReaderTest : public test::IEEECaseTest {
+ protected:
+  void SetUp() override {
+    test::IEEECaseTest::SetUp();
+    frequency_ = TTesSimulationOptions::getFreqModel();
+  }
+  void TearDown() override {
+    std::string message;
+    TTesSimulationOptions::setFreqModel(frequency_, message);
+    test::IEEECaseTest::TearDown();
+  }
+  // Reads the text as a file of the revision (0: detected).
+  bool Read(const std::string& text, TPowerSystem& ps, int revision = 0, bool changeMode = false) {
+    TFileStringList lines;
+    EXPECT_TRUE(lines.LoadFromText(text, "case.raw"));
+    TRawReadOptions options;
+    options.Revision = revision;
+    options.ChangeMode = changeMode;
+    options.Log = &log_;
+    return ReadPTIRawFile(lines, ps, options, result_);
+  }
+  static int Detect(const std::string& text) {
+    TFileStringList lines;
+    EXPECT_TRUE(lines.LoadFromText(text, "case.raw"));
+    return DetectPTIRawRevision(lines);
+  }
+  TRawReadResult result_;
+  long double frequency_ = 60;
+};
+
+// ---- Fields ----
+
+TEST(RawRecordsTest, SplitsLinesAsTheFormatWritesThem) {
+  struct TCase {
+    const char* Line;
+    std::vector<std::string> Fields;
+    bool Comment;
+  };
+  const TCase cases[] = {
+      {"  1   2\t3", {"1", "2", "3"}, false},               // blank runs and tabs
+      {"1 , 2,3", {"1", "2", "3"}, false},                  // a comma with blanks around it
+      {"1, ,3", {"1", "", "3"}, false},                     // two commas enclose an empty field
+      {"1,2,", {"1", "2", ""}, false},                      // a trailing comma
+      {"1,'A B, C',3", {"1", "'A B, C'", "3"}, false},      // quotes kept, delimiters inside
+      {"1,2 / END OF DATA", {"1", "2", "/ END OF DATA"}, true},  // the comment as last field
+      {"0 /", {"0", "/"}, true},
+      {"'A/B' / c", {"'A/B'", "/ c"}, true},                // a slash in quotes is text
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Line);
+    const pti::TRawRecord r = pti::SplitRawLine(c.Line);
+    EXPECT_EQ(r.Fields, c.Fields);
+    EXPECT_EQ(r.HasComment, c.Comment);
+  }
+  EXPECT_EQ(pti::RawInt("12"), 12);
+  EXPECT_EQ(pti::RawInt("-3"), -3);
+  EXPECT_FALSE(pti::RawInt("1.0"));
+  EXPECT_FALSE(pti::RawInt("1e2"));
+  EXPECT_FALSE(pti::RawInt("7x"));
+  EXPECT_EQ(pti::RawReal("1.5e2"), 150.0);
+  EXPECT_FALSE(pti::RawReal("1,5"));
+  EXPECT_EQ(pti::TwoCharID("'ABC'", "1 "), "AB");
+  EXPECT_EQ(pti::TwoCharID("''", "1 "), "1 ");
+}
+
+TEST(RawRecordsTest, RepairsIdentifiersThatHoldAQuote) {
+  std::string first = "5,''X',1";
+  pti::RepairQuotedTwoCharID(first);
+  EXPECT_EQ(first, "5,'''X',1");
+  EXPECT_EQ(pti::TwoCharID(pti::SplitRawLine(first).Fields[1], "1 "), "'X");
+  std::string second = "5,'X'',1";
+  pti::RepairQuotedTwoCharID(second);
+  EXPECT_EQ(second, "5,'X''',1");
+  EXPECT_EQ(pti::TwoCharID(pti::SplitRawLine(second).Fields[1], "1 "), "X'");
+}
+
+// ---- Revision detection ----
+
+// A file of the old layouts: the header, two titles, the first bus record, then T
+// terminators in all (with the given record after terminator 3, 4, 8, 14 or 15 when set).
+std::string OldFile(const std::string& bus, int terminators, const std::map<int, std::string>& after = {}) {
+  std::string text = "0, 100.0\nTITLE 1\nTITLE 2\n" + bus + "\n";
+  for (int k = 1; k <= terminators; ++k) {
+    text += "0 / END\n";
+    const auto found = after.find(k);
+    if (found != after.end()) text += found->second + "\n";
+  }
+  return text;
+}
+
+TEST_F(RawReaderTest, DetectsTheRevisionByHeaderAndByLayout) {
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    int Revision;
+  };
+  const std::string bus10 = "1,'A',138.0,1,0,0,1,1,1.0,0.0";
+  const TCase cases[] = {
+      {"stated 33", "0, 100, 33, 0, 0, 60\n\n\n", 33},
+      {"stated, not a number", "0, 100, X, 0, 0, 60\n\n\n", 31},
+      {"heading line skipped", "@!IC,SBASE,REV\n0, 100, 35, 0, 0, 60\n\n\n", 35},
+      {"24 by a bus of 10 fields", OldFile(bus10, 13), 24},
+      {"24 with a comment after the tenth field", OldFile(bus10 + " / note", 13), 24},
+      {"25 by a bus of 11 fields", OldFile(bus10 + ",1", 14), 25},
+      {"23 by a bus of 12 fields", OldFile("1,1,0,0,0,0,1,1.0,0.0,'A',138.0,1", 12), 23},
+      {"no rule: a bus of 9 fields", OldFile("1,'A',138.0,1,0,0,1,1,1.0", 12), 0},
+      {"a terminator with a trailing comma is not one", OldFile(bus10, 12) + "0,\n0,\n", 24},
+      {"26 by branch records of 19 fields", OldFile(bus10 + ",1", 15, {{3, "1,2,'1',0,0.1,0,0,0,0,0,0,0,0,0,0,1,0,1,1"}}), 26},
+      {"27 by a transformer record", OldFile(bus10 + ",1", 15, {{4, "1,2,0,'1',1,1,1,0,0,2,'T',1,1,1"}}), 27},
+      {"30 by a 16-field record after terminator 4",
+       OldFile(bus10 + ",1", 16, {{4, "x\nx\nx\n1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16"}}), 30},
+      {"29 by a switched shunt without RMPCT", OldFile(bus10 + ",1", 16, {{8, "1,1,1.05,0.95,0,'',0.0,1,10"}}), 29},
+      {"30 by a switched shunt with RMPCT", OldFile(bus10 + ",1", 16, {{8, "1,1,1.05,0.95,0,100.0,'',0.0,1,10"}}), 30},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Detect(c.Text), c.Revision);
+  }
+}
+
+// ---- Records ----
+
+// Revision 30: buses with a name in place of a number, loads, generators with owners, a
+// branch with its to end metered, a two-winding transformer, an area named by its number,
+// the switched shunt of the example, zones and owners.
+const char* const kRevision30 = R"(0, 100.00 / revision 30
+TITLE ONE
+TITLE TWO
+101,'NORTH   ', 138.0,3, 0.0, 0.0, 1, 1,1.02, 0.0, 1 / the slack
+102,'SOUTH   ', 138.0,2, 0.0, 0.0, 2, 1,1.01,-2.0, 1
+103,'EAST    ',  69.0,1, 0.0,10.0, 2, 1,1.00,-3.0
+0 / END OF BUS DATA, BEGIN LOAD DATA
+101,'1',1,0,0,10.0,5.0
+'SOUTH   138.0','2 ',2,2,0,20.0,4.0,1.0,0.5,2.0,5.0,1
+0 / END OF LOAD DATA, BEGIN GENERATOR DATA
+101,'1',50.0,10.0,100.0,-50.0,1.02,0,100.0,0,1,0,0,1,1,100,200,0,1,0.5,2,0.25
+102,'1',40.0, 5.0, 80.0,-40.0,1.01,0,200.0,0,1,0,0,1,1,0,150,0
+0 / END OF GENERATOR DATA, BEGIN BRANCH DATA
+101,-102,'1',0.01,0.1,0.02,100,110,120,0,0,0,0.01,1,10.0,1,1.0
+0 / END OF BRANCH DATA, BEGIN TRANSFORMER DATA
+102,103,0,'T1',1,2,1,0,0,2,'XF',1,1,1.0
+0.0,0.1,50.0
+1.05,0,0,100,100,100,1,103,1.1,0.9,1.05,0.95,33,0
+1.0,0
+0 / END OF TRANSFORMER DATA, BEGIN AREA DATA
+1,101,100.0,10.0
+2,999,0,5.0,'SOUTH AREA'
+0 / END OF AREA DATA, BEGIN TWO-TERMINAL DC DATA
+0 / END OF TWO-TERMINAL DC DATA, BEGIN VSC DC LINE DATA
+0 / END OF VSC DC LINE DATA, BEGIN SWITCHED SHUNT DATA
+103, 1, 1.05, 0.95, 0, 100.0, '', 0.0, 2, 25.0, 1, -10.0
+103, 1, 1.05, 0.95, 0, 0.0, '', 5.0, 0, 25.0, 1, 7.0
+0 / END OF SWITCHED SHUNT DATA, BEGIN IMPEDANCE CORRECTION DATA
+1, 0.9, 1.1, 1.0, 1.0, 1.1, 0.95
+1, 0.9, 1.2
+0 / END OF IMPEDANCE CORRECTION DATA, BEGIN MULTI-TERMINAL DC DATA
+0 / END OF MULTI-TERMINAL DC DATA, BEGIN MULTI-SECTION LINE DATA
+0 / END OF MULTI-SECTION LINE DATA, BEGIN ZONE DATA
+0,'ZERO'
+1,'ONE'
+0 / END OF ZONE DATA, BEGIN INTER-AREA TRANSFER DATA
+1,2,'T',50.0
+1,2,'T',25.0
+0 / END OF INTER-AREA TRANSFER DATA, BEGIN OWNER DATA
+1,'FIRST'
+2,'SECOND'
+0 / END OF OWNER DATA, BEGIN FACTS DEVICE DATA
+0 / END OF FACTS DEVICE DATA
+Q
+)";
+
+TEST_F(RawReaderTest, ReadsTheRecordsOfRevision30) {
+  TOPFSystem ps("RAW");
+  ASSERT_TRUE(Read(kRevision30, ps)) << result_.ErrorText;
+  EXPECT_EQ(result_.Revision, 30);
+  ASSERT_EQ(ps.BusCount(), 3);
+  ASSERT_GE(ps.Description().size(), 2U);
+  EXPECT_EQ(ps.Description()[0], "TITLE ONE");
+  const TBus* north = ps.GetBusByNumber(101);
+  const TBus* south = ps.GetBusByNumber(102);
+  const TBus* east = ps.GetBusByNumber(103);
+  EXPECT_EQ(north->GetBusType(), KyBusTypeSlack);
+  EXPECT_EQ(east->GetBusType(), KyBusTypeLoad);
+  EXPECT_EQ(north->GetMemo(), "/ the slack");
+  EXPECT_NEAR(east->GetShuntB(), 0.1, 1e-7);
+  EXPECT_NEAR(south->GetAngleRad(), -2.0 * std::numbers::pi / 180, 1e-9);
+  // Bus 101's load: area 0 takes the bus's area; the components per unit.
+  const TBusLoad* load = north->FindLoad("1");
+  ASSERT_NE(load, nullptr);
+  EXPECT_EQ(load->GetAreaNum(), 1);
+  EXPECT_NEAR(load->GetSMW(), 0.10, 1e-7);
+  EXPECT_NEAR(load->GetSMvar(), 0.05, 1e-7);
+  EXPECT_EQ(load->GetIMW(), 0);
+  // The load named by its bus's name and kV, of status 2: put in service with a red line;
+  // YQ 5 held as -0.05.
+  const TBusLoad* second = south->FindLoad("2");
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->GetStatus());
+  EXPECT_NEAR(second->GetZMvar(), -0.05, 1e-7);
+  EXPECT_TRUE(log_.Has("Load 102 circuit 2  has a status value other than the expected value of 0 or 1"));
+  // Owners 1 with 0.5 and 2 with 0.25 become 66.7 and 33.3 percent.
+  const TGen* gen = north->FindGen("1");
+  ASSERT_NE(gen, nullptr);
+  ASSERT_EQ(gen->OwnerCount(), 2);
+  EXPECT_NEAR(gen->GetOwnerPercent(1), 200.0 / 3, 1e-3);
+  EXPECT_NEAR(gen->GetOwnerPercent(2), 100.0 / 3, 1e-3);
+  EXPECT_NEAR(gen->GetMW(true), 0.5, 1e-7);
+  // RMPCT 0 becomes 100, with the count in the log.
+  EXPECT_TRUE(log_.Has("Warning - 1 generator(s) had RMPCT values of 0."));
+  // The branch: J negative meters the to end; its to-end line shunt; ratings per unit.
+  const TTRLine* line = north->FindBranch(south, "1");
+  ASSERT_NE(line, nullptr);
+  EXPECT_FALSE(line->GetMeteredAtFrom());
+  ASSERT_EQ(line->LineShunts().size(), 1U);
+  EXPECT_NEAR(line->GetLength(), 10.0, 1e-6);
+  // The transformer: CZ 2 on its 50 MVA base doubles X; tap 1.05; an LTC regulating 103.
+  const TTRLine* xf = south->FindBranch(east, "T1");
+  ASSERT_NE(xf, nullptr);
+  EXPECT_NEAR(xf->GetX(), 0.2, 1e-7);
+  EXPECT_NEAR(xf->GetTap(), 1.05, 1e-7);
+  ASSERT_NE(xf->XFData(), nullptr);
+  EXPECT_EQ(xf->GetXFType(), KyXFTypeLTC);
+  // Areas: area 1 named by its number with its slack; area 2's slack bus does not exist.
+  const TArea* one = ps.GetAreaByNumber(1);
+  const TArea* two = ps.GetAreaByNumber(2);
+  ASSERT_TRUE(one && two);
+  EXPECT_EQ(one->GetName(), "1");
+  EXPECT_EQ(one->GetAGCStatus(), KyAGCAreaSlack);
+  EXPECT_EQ(two->GetName(), "SOUTH AREA");
+  EXPECT_EQ(two->GetAGCStatus(), KyAGCOff);
+  // The transfers of 50 and 25 MW moved the interchange by 75 MW.
+  EXPECT_NEAR(one->GetUnspecifiedInterchange(), 1.0 - 0.75, 1e-7);
+  EXPECT_NEAR(two->GetUnspecifiedInterchange(), 0.75, 1e-7);
+  // The switched shunt of the example: the negative block first; a second record at the
+  // same bus makes a second shunt, the pair 0, 25.0 dropped.
+  ASSERT_EQ(east->SwitchedShunts().size(), 2U);
+  const std::vector<TSwitchedShuntBlock> blocks = east->SwitchedShunts()[0]->GetBlocks();
+  ASSERT_GE(blocks.size(), 2U);
+  EXPECT_EQ(blocks[0].Steps, 1);
+  EXPECT_NEAR(blocks[0].MvarPerStep, -0.1, 1e-7);
+  EXPECT_EQ(blocks[1].Steps, 2);
+  EXPECT_NEAR(blocks[1].MvarPerStep, 0.25, 1e-7);
+  const std::vector<TSwitchedShuntBlock> other = east->SwitchedShunts()[1]->GetBlocks();
+  ASSERT_GE(other.size(), 1U);
+  EXPECT_NEAR(other[0].MvarPerStep, 0.07, 1e-7);
+  EXPECT_NE(east->SwitchedShunts()[0]->GetID(), east->SwitchedShunts()[1]->GetID());
+  // Zone 0 named and zone 1 named; owners named; the correction table kept once.
+  ASSERT_NE(ps.GetZoneByNumber(1), nullptr);
+  EXPECT_EQ(ps.GetZoneByNumber(1)->GetName(), "ONE");
+  EXPECT_EQ(ps.XFCorrections().Count(), 1);
+  // A final "Q" line is one extra line below revision 32.
+  EXPECT_TRUE(log_.Has("there are 1 lines of text after this line"));
+}
+
+// Revision 23: the load comes with the bus; the branch's ratio makes a transformer that the
+// adjustment record then makes a phase shifter.
+const char* const kRevision23 = R"(0 100.0
+TITLE
+TITLE
+1 3 0.0 0.0 0.0 0.0 1 1.0 0.0 'ONE' 138.0 1
+2 1 50.0 20.0 0.0 0.0 1 1.0 0.0 'TWO' 138.0 1
+0 / END OF BUS DATA
+1 1 50.0 0.0 999 -999 1.0 0 100 0 1 0 0 1 1
+0 / END OF GENERATOR DATA
+1 2 1 0.0 0.1 0.0 100 100 100 1.05 0.0
+0 / END OF BRANCH DATA
+1 2 1 2 30.0 -30.0 100.0 -100.0 0.5 0 1
+0 / END OF TRANSFORMER ADJUSTMENT DATA
+0 / AREA
+0 / DC
+0 / SWITCHED SHUNT
+0 / CORRECTION
+0 / MTDC
+0 / MULTI-SECTION
+0 / ZONE
+)";
+
+TEST_F(RawReaderTest, ReadsTheLoadsAndTransformersOfRevision23) {
+  TOPFSystem ps("RAW");
+  ASSERT_TRUE(Read(kRevision23, ps)) << result_.ErrorText;
+  EXPECT_EQ(result_.Revision, 23);
+  const TBus* two = ps.GetBusByNumber(2);
+  ASSERT_NE(two, nullptr);
+  const TBusLoad* load = two->FindLoad("1");
+  ASSERT_NE(load, nullptr);
+  EXPECT_NEAR(load->GetSMW(), 0.5, 1e-7);
+  const TTRLine* xf = ps.GetBusByNumber(1)->FindBranch(two, "1");
+  ASSERT_NE(xf, nullptr);
+  EXPECT_NEAR(xf->GetTap(), 1.05, 1e-7);
+  ASSERT_NE(xf->XFData(), nullptr);
+  EXPECT_EQ(xf->GetXFType(), KyXFTypePhase);
+  EXPECT_NEAR(xf->XFData()->GetRegMax(), 1.0, 1e-7);
+}
+
+// Revision 31 and 32: fixed shunts, double-quoted names, the end record, the amp rating
+// setting, the frequency; two records of one branch get two circuits.
+const char* const kRevision32 = R"(0, 100.0, 32, 1, 1, 50.0
+TITLE
+TITLE
+5,"FIVE",138.0,3,1,1,1,1.0,0.0
+6,"SIX",138.0,1,1,1,1,1.0,0.0
+0 / END OF BUS DATA
+0 / END OF LOAD DATA
+5,'1',1,0.0,50.0
+5,'2',3,0.0,10.0
+0 / END OF FIXED SHUNT DATA
+5,'1',10.0,0.0,100.0,-100.0,1.0,0,100
+0 / END OF GENERATOR DATA
+5,6,'1',0.0,0.1,0.0
+5,6,'1',0.0,0.2,0.0
+0 / END OF BRANCH DATA
+0 / END OF TRANSFORMER DATA
+0 / END OF AREA DATA
+0 / END OF TWO-TERMINAL DC DATA
+0 / END OF VSC DC LINE DATA
+0 / END OF IMPEDANCE CORRECTION DATA
+0 / END OF MULTI-TERMINAL DC DATA
+0 / END OF MULTI-SECTION LINE DATA
+0 / END OF ZONE DATA
+0 / END OF INTER-AREA TRANSFER DATA
+0 / END OF OWNER DATA
+0 / END OF FACTS DEVICE DATA
+6, 1, 0, 0, 1.05, 0.95, 0, 100.0, '', 0.0, 1, 10.0
+0 / END OF SWITCHED SHUNT DATA
+Q
+)";
+
+TEST_F(RawReaderTest, ReadsFixedShuntsAndTheHeaderOfRevision32) {
+  TOPFSystem ps("RAW");
+  ASSERT_TRUE(Read(kRevision32, ps)) << result_.ErrorText;
+  EXPECT_EQ(result_.Revision, 32);
+  const TBus* five = ps.GetBusByNumber(5);
+  ASSERT_NE(five, nullptr);
+  EXPECT_EQ(five->GetName(), "FIVE");
+  EXPECT_DOUBLE_EQ(static_cast<double>(TTesSimulationOptions::getFreqModel()), 50.0);
+  EXPECT_TRUE(log_.Has("AMP rating setting detected for transformer branches."));
+  // The fixed shunt: a "Bus Shunt" of one block of 0.5, limits 1.5 and 0.51.
+  const TSwitchedSHunt* shunt = five->FindSwitchedShunt("1");
+  ASSERT_NE(shunt, nullptr);
+  EXPECT_EQ(shunt->GetControlMode(), KySSModeBusShunt);
+  EXPECT_NEAR(shunt->GetNominalMvar(), 0.5, 1e-7);
+  EXPECT_NEAR(shunt->GetVHigh(), 1.5, 1e-7);
+  EXPECT_TRUE(log_.Has("Shunt device 5 circuit 2 has a status value other than the expected value of 0 or 1"));
+  // A revision 32 switched shunt of status 0 is out of service.
+  const TBus* six = ps.GetBusByNumber(6);
+  ASSERT_EQ(six->SwitchedShunts().size(), 1U);
+  EXPECT_FALSE(six->SwitchedShunts()[0]->GetStatus());
+  // The repeated branch got the next circuit, with the warning.
+  EXPECT_NE(five->FindBranch(six, "2"), nullptr);
+  EXPECT_TRUE(log_.Has("Warning - Duplicate Copy of Line from     5 to     6 ckt. 1 - Line ID changed to 2"));
+  // The "Q" after the end record is no extra line.
+  EXPECT_FALSE(log_.Has("extra lines of text"));
+}
+
+// ---- Failures ----
+
+TEST_F(RawReaderTest, AMissingFieldEndsTheReadWithTheFileAndLine) {
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    const char* Error;
+  };
+  std::string shortBranch = kRevision32;
+  shortBranch.replace(shortBranch.find("5,6,'1',0.0,0.1,0.0"), 19, "5,6,'1',0.0,0.1");
+  const std::string cut = std::string(kRevision32).substr(0, std::string(kRevision32).find("0 / END OF GENERATOR"));
+  const TCase cases[] = {
+      {"a branch without B", shortBranch, "case.raw, line 13: the record lacks its field 6"},
+      {"the file ends inside the generator data", cut, "the file ends inside the generator data"},
+      {"nothing after the header", "0, 100.0, 32, 0, 0, 60", "case.raw, line 1: nothing follows the header line"},
+      {"a revision above 33", "0, 100.0, 35, 0, 0, 60\n\n\n0 /\n", "case.raw, line 1: RAW revision 35 cannot be read"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TOPFSystem ps("RAW");
+    EXPECT_FALSE(Read(c.Text, ps));
+    EXPECT_NE(result_.ErrorText.find(c.Error), std::string::npos) << result_.ErrorText;
+  }
+}
+
+TEST_F(RawReaderTest, AppendMarksBusesExternalAndAFailedAppendChangesNothing) {
+  const std::string good = test::UniqueTempPath("more.raw").string();
+  const std::string bad = test::UniqueTempPath("bad.raw").string();
+  std::string more = kRevision32;
+  more.replace(more.find("6,\"SIX\""), 7, "7,\"SEVEN\"");
+  more.replace(more.find("5,6,'1',0.0,0.1,0.0\n5,6,'1',0.0,0.2,0.0"), 39, "5,7,'1',0.0,0.1,0.0");
+  more.replace(more.find("6, 1, 0, 0"), 10, "7, 1, 0, 0");
+  std::ofstream(good) << more;
+  std::ofstream(bad) << std::string(more).substr(0, more.find("0 / END OF BRANCH"));
+  TOPFSystem ps("RAW");
+  ASSERT_TRUE(Read(kRevision30, ps)) << result_.ErrorText;
+  const int buses = ps.BusCount();
+  int warnings = 0;
+  std::string error;
+  EXPECT_FALSE(AppendPTIRawFile(bad, 0, ps, &log_, warnings, error));
+  EXPECT_NE(error.find("bad.raw, line"), std::string::npos) << error;
+  EXPECT_EQ(ps.BusCount(), buses);
+  EXPECT_EQ(ps.GetBusByNumber(5), nullptr);
+  ASSERT_TRUE(AppendPTIRawFile(good, 0, ps, &log_, warnings, error)) << error;
+  EXPECT_EQ(ps.BusCount(), buses + 2);
+  EXPECT_TRUE(ps.GetBusByNumber(7)->IsExternal());
+  EXPECT_FALSE(ps.GetBusByNumber(101)->IsExternal());
+  std::filesystem::remove(good);
+  std::filesystem::remove(bad);
+}
+
+}  // namespace raw_reader_test
+}  // namespace ky
