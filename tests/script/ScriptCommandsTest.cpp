@@ -13,6 +13,7 @@
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
+#include "formats/pti/RawSamples.h"
 #include "foundation/KyRegistry.h"
 #include "grids/FilterList.h"
 #include "network/buses/Bus.h"
@@ -350,6 +351,25 @@ TEST_F(ScriptCommandsTest, AppendCaseAddsTheRecordsOfAFileToTheCase) {
   EXPECT_FALSE(RunScript("SaveCase(\"whole.kyb\");\nAppendCase(\"whole.kyb\");"));
   EXPECT_NE(error_.find("Native case files cannot be appended"), std::string::npos) << error_;
   EXPECT_EQ(GetPowerSystem()->BusCount(), 15);
+}
+
+TEST_F(ScriptCommandsTest, OpensARawFileAndAppendsAnother) {
+  Write("first.raw", test::kRevision30);
+  Write("second.raw", test::kRevision32);
+  ASSERT_TRUE(RunScript("OpenCase(\"" + Path("first.raw") + "\", PTI);\nAppendCase(\"" + Path("second.raw") +
+                        "\", PTI);"))
+      << error_;
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_NE(ps, nullptr);
+  EXPECT_EQ(ps->BusCount(), 5);
+  EXPECT_FALSE(ps->GetBusByNumber(101)->IsExternal());
+  EXPECT_TRUE(ps->GetBusByNumber(5)->IsExternal());
+  // A file that ends inside its generator data appends nothing.
+  const std::string cut(test::kRevision32);
+  Write("cut.raw", cut.substr(0, cut.find("0 / END OF GENERATOR")));
+  EXPECT_FALSE(RunScript("AppendCase(\"" + Path("cut.raw") + "\", PTI);"));
+  EXPECT_NE(error_.find("cut.raw, line"), std::string::npos) << error_;
+  EXPECT_EQ(ps->BusCount(), 5);
 }
 
 TEST_F(ScriptCommandsTest, ExitProgramEndsTheRunWithSuccess) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <string>
@@ -110,6 +111,14 @@ class TRawReader {
   // A bus number, or a bus name with its base kV (a leading "-" makes the number negative
   // where Signed); 0 when no bus has the name.
   std::int32_t BusField(const TRawRecord& r, int i, bool signedName);
+  // The record's first bus: 0 ends the section; a name that matches no bus skips the
+  // record (logged) and gives none.
+  std::optional<std::int32_t> LeadBus(const TRawRecord& r, bool signedName) {
+    const std::int32_t number = BusField(r, 0, signedName);
+    if (number != 0 || RawInt(r.Fields[0])) return number;
+    Skipped(r, "no bus is named " + r.Fields[0] + ": the record is skipped");
+    return std::nullopt;
+  }
   TBus* FindBus(std::int32_t number) const { return number > 0 ? case_.GetBusByNumber(number) : nullptr; }
 
   // ---- Log ----
@@ -361,8 +370,6 @@ bool TRawReader::ReadBuses() {
       Skipped(r, "bus " + std::to_string(*number) + " ignored: " + failure.Text);
     }
   }
-  case_.RelinkBusAreas(true);
-  case_.RelinkBusZones(true);
   return true;
 }
 
@@ -370,7 +377,9 @@ void TRawReader::ReadLoads() {
   Log("Reading load data");
   while (true) {
     const TRawRecord r = Next("load", true);
-    const std::int32_t number = BusField(r, 0, false);
+    const auto lead = LeadBus(r, false);
+    if (!lead) continue;
+    const std::int32_t number = *lead;
     if (number == 0) break;
     TBus* bus = FindBus(number);
     if (!bus) continue;
@@ -420,7 +429,9 @@ void TRawReader::ReadFixedShunts() {
   Log("Reading fixed bus shunt data");
   while (true) {
     const TRawRecord r = Next("fixed shunt", true);
-    const std::int32_t number = BusField(r, 0, false);
+    const auto lead = LeadBus(r, false);
+    if (!lead) continue;
+    const std::int32_t number = *lead;
     if (number == 0) break;
     TBus* bus = FindBus(number);
     if (!bus) continue;
@@ -466,7 +477,9 @@ void TRawReader::ReadSwitchedShunts() {
   const int binit = layout_ >= 30 ? rem + 3 : (layout_ == 29 ? rem + 2 : rem + 1);
   while (true) {
     const TRawRecord r = Next("switched shunt", true);
-    const std::int32_t number = BusField(r, 0, false);
+    const auto lead = LeadBus(r, false);
+    if (!lead) continue;
+    const std::int32_t number = *lead;
     if (number == 0) break;
     Need(r, binit, "BINIT");
     TBus* bus = FindBus(number);
@@ -524,7 +537,9 @@ bool TRawReader::ReadGenerators() {
   int rmpctReplaced = 0;
   while (true) {
     const TRawRecord r = Next("generator", true);
-    const std::int32_t number = BusField(r, 0, false);
+    const auto lead = LeadBus(r, false);
+    if (!lead) continue;
+    const std::int32_t number = *lead;
     if (number == 0) break;
     TBus* bus = FindBus(number);
     if (!bus) continue;
@@ -651,7 +666,9 @@ void TRawReader::ReadBranches() {
   const int owners = layout_ >= 25 ? (old ? 17 : len + 1) : -1;
   while (true) {
     const TRawRecord r = Next("branch", true);
-    const std::int32_t from = BusField(r, 0, true);
+    const auto lead = LeadBus(r, true);
+    if (!lead) continue;
+    const std::int32_t from = *lead;
     if (from == 0) break;
     std::int32_t to = BusField(r, 1, true);
     Need(r, 5, "B");
@@ -708,7 +725,9 @@ void TRawReader::ReadTransformerAdjustments() {
   case_.CreateBusConnections();
   while (true) {
     const TRawRecord r = Next("transformer adjustment", true);
-    const std::int32_t from = BusField(r, 0, false);
+    const auto lead = LeadBus(r, false);
+    if (!lead) continue;
+    const std::int32_t from = *lead;
     if (from == 0) break;
     const std::int32_t to = BusField(r, 1, false);
     Need(r, 3, "ICONT");
@@ -751,8 +770,10 @@ void TRawReader::ReadTransformerAdjustments() {
 void TRawReader::ReadTransformers() {
   while (true) {
     TRawRecord r1 = Next("transformer", true);
+    if (!r1.Has(0)) throw TRawFailure{r1.Line, "the record lacks its field 1 (I)"};
+    if (RawInt(r1.Fields[0]) == 0) break;
+    // A winding bus named by a name that matches no bus is a bus that does not exist.
     const std::int32_t i = BusField(r1, 0, false);
-    if (i == 0) break;
     Need(r1, 11, "STAT");
     const std::int32_t j = BusField(r1, 1, false);
     const std::int32_t k = BusField(r1, 2, false);
@@ -927,9 +948,8 @@ void TRawReader::ReadAreas() {
       if (changeMode_) area->SetExternal(true);
       if (r.HasComment) area->SetMemo(r.Comment());
     }
-    if (last) return;
+    if (last) break;
   }
-  case_.RelinkAreasAndZones(true, false, true);
   case_.IndexAreas();
 }
 
@@ -949,7 +969,6 @@ void TRawReader::ReadZones() {
     TZone* zone = case_.AddZone(nullptr, number, true, TrimBlankView(name));
     if (zone && r.HasComment) zone->SetMemo(r.Comment());
   }
-  case_.RelinkAreasAndZones(false, true, true);
 }
 
 void TRawReader::ReadOwners() {
@@ -1053,7 +1072,9 @@ void TRawReader::ReadMultiSectionLines() {
   Log("Reading multi-section line data");
   while (true) {
     const TRawRecord r = Next("multi-section line", true);
-    const std::int32_t from = BusField(r, 0, false);
+    const auto lead = LeadBus(r, false);
+    if (!lead) continue;
+    const std::int32_t from = *lead;
     if (from <= 0) break;
     Need(r, 2, "ID");
     Skipped(r, "multi-section line from " + std::to_string(from) + " skipped: multi-section lines are not read yet");
@@ -1073,23 +1094,42 @@ void TRawReader::ReadFACTS() {
 // ---- The frame ----
 
 void TRawReader::RenameDuplicateCircuits() {
-  std::set<std::tuple<std::int32_t, std::int32_t, std::string>> keys;
-  bool changed = false;
+  // The branches by their two bus numbers (lower first) and circuit, in list order within
+  // one key: every branch after the first of its key is a duplicate.
+  struct TKey {
+    std::int32_t Low;
+    std::int32_t High;
+    std::string Circuit;
+    std::size_t Order;
+    TTRLine* Branch;
+  };
+  std::vector<TKey> keys;
   for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
+    if (!b->GetFromBus() || !b->GetToBus()) continue;
+    const std::int32_t from = b->GetFromBus()->GetBusNum();
+    const std::int32_t to = b->GetToBus()->GetBusNum();
+    keys.push_back({std::min(from, to), std::max(from, to), AsciiUpperText(TrimBlankView(b->GetCircuit())),
+                    keys.size(), b});
+  }
+  std::sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+    return std::tie(a.Low, a.High, a.Circuit, a.Order) < std::tie(b.Low, b.High, b.Circuit, b.Order);
+  });
+  std::vector<TKey*> duplicates;
+  for (std::size_t k = 1; k < keys.size(); ++k)
+    if (keys[k].Low == keys[k - 1].Low && keys[k].High == keys[k - 1].High && keys[k].Circuit == keys[k - 1].Circuit)
+      duplicates.push_back(&keys[k]);
+  std::sort(duplicates.begin(), duplicates.end(), [](const TKey* a, const TKey* b) { return a->Order < b->Order; });
+  bool changed = false;
+  for (TKey* d : duplicates) {
+    TTRLine* b = d->Branch;
     TBus* from = b->GetFromBus();
     TBus* to = b->GetToBus();
-    if (!from || !to) continue;
-    const std::int32_t low = std::min(from->GetBusNum(), to->GetBusNum());
-    const std::int32_t high = std::max(from->GetBusNum(), to->GetBusNum());
-    const std::string circuit = AsciiUpperText(TrimBlankView(b->GetCircuit()));
-    if (keys.emplace(low, high, circuit).second) continue;
     const std::string description = std::string(b->IsTransformer() ? "Transformer" : "Line") + " from " +
                                     Pad(from->GetBusNum(), 5) + " to " + Pad(to->GetBusNum(), 5) + " ckt. " +
                                     b->GetCircuit();
     // No branch between the two buses uses the new circuit.
     const std::string fresh = UniqueCircuitID(from, to);
     if (fresh.empty()) continue;
-    keys.emplace(low, high, AsciiUpperText(fresh));
     b->SetCircuit(fresh);
     changed = true;
     Log("Warning - Duplicate Copy of " + description + " - Line ID changed to " + fresh);
@@ -1101,6 +1141,7 @@ void TRawReader::RenameDuplicateCircuits() {
 }
 
 void TRawReader::EndSteps(bool extraLine) {
+  case_.RelinkAreasAndZones(true, true, true);
   RenameDuplicateCircuits();
   std::string message;
   TTesSolutionOptions::setSEORemoteRegVarAlloc(0, message);

@@ -23,6 +23,8 @@ const std::string& TRawRecord::Comment() const {
 TRawRecord SplitRawLine(std::string_view s) {
   TRawRecord record;
   std::size_t i = SkipBlanks(s, 0);
+  // The longest common records (generators, branches, transformer windings) fit.
+  record.Fields.reserve(32);
   if (i >= s.size()) return record;
   while (true) {
     if (s[i] == '/') {

@@ -14,6 +14,7 @@
 #include "formats/ieee/IEEECaseFixtures.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawRecords.h"
+#include "formats/pti/RawSamples.h"
 #include "foundation/FileStringList.h"
 #include "network/branches/XFCorrection.h"
 #include "network/buses/SwitchedShunt.h"
@@ -22,6 +23,10 @@
 
 namespace ky {
 namespace raw_reader_test {
+
+using test::kRevision23;
+using test::kRevision30;
+using test::kRevision32;
 
 class RawReaderTest : public test::IEEECaseTest {
  protected:
@@ -148,51 +153,6 @@ TEST_F(RawReaderTest, DetectsTheRevisionByHeaderAndByLayout) {
 // Revision 30: buses with a name in place of a number, loads, generators with owners, a
 // branch with its to end metered, a two-winding transformer, an area named by its number,
 // the switched shunt of the example, zones and owners.
-const char* const kRevision30 = R"(0, 100.00 / revision 30
-TITLE ONE
-TITLE TWO
-101,'NORTH   ', 138.0,3, 0.0, 0.0, 1, 1,1.02, 0.0, 1 / the slack
-102,'SOUTH   ', 138.0,2, 0.0, 0.0, 2, 1,1.01,-2.0, 1
-103,'EAST    ',  69.0,1, 0.0,10.0, 2, 1,1.00,-3.0
-0 / END OF BUS DATA, BEGIN LOAD DATA
-101,'1',1,0,0,10.0,5.0
-'SOUTH   138.0','2 ',2,2,0,20.0,4.0,1.0,0.5,2.0,5.0,1
-0 / END OF LOAD DATA, BEGIN GENERATOR DATA
-101,'1',50.0,10.0,100.0,-50.0,1.02,0,100.0,0,1,0,0,1,1,100,200,0,1,0.5,2,0.25
-102,'1',40.0, 5.0, 80.0,-40.0,1.01,0,200.0,0,1,0,0,1,1,0,150,0
-0 / END OF GENERATOR DATA, BEGIN BRANCH DATA
-101,-102,'1',0.01,0.1,0.02,100,110,120,0,0,0,0.01,1,10.0,1,1.0
-0 / END OF BRANCH DATA, BEGIN TRANSFORMER DATA
-102,103,0,'T1',1,2,1,0,0,2,'XF',1,1,1.0
-0.0,0.1,50.0
-1.05,0,0,100,100,100,1,103,1.1,0.9,1.05,0.95,33,0
-1.0,0
-0 / END OF TRANSFORMER DATA, BEGIN AREA DATA
-1,101,100.0,10.0
-2,999,0,5.0,'SOUTH AREA'
-0 / END OF AREA DATA, BEGIN TWO-TERMINAL DC DATA
-0 / END OF TWO-TERMINAL DC DATA, BEGIN VSC DC LINE DATA
-0 / END OF VSC DC LINE DATA, BEGIN SWITCHED SHUNT DATA
-103, 1, 1.05, 0.95, 0, 100.0, '', 0.0, 2, 25.0, 1, -10.0
-103, 1, 1.05, 0.95, 0, 0.0, '', 5.0, 0, 25.0, 1, 7.0
-0 / END OF SWITCHED SHUNT DATA, BEGIN IMPEDANCE CORRECTION DATA
-1, 0.9, 1.1, 1.0, 1.0, 1.1, 0.95
-1, 0.9, 1.2
-0 / END OF IMPEDANCE CORRECTION DATA, BEGIN MULTI-TERMINAL DC DATA
-0 / END OF MULTI-TERMINAL DC DATA, BEGIN MULTI-SECTION LINE DATA
-0 / END OF MULTI-SECTION LINE DATA, BEGIN ZONE DATA
-0,'ZERO'
-1,'ONE'
-0 / END OF ZONE DATA, BEGIN INTER-AREA TRANSFER DATA
-1,2,'T',50.0
-1,2,'T',25.0
-0 / END OF INTER-AREA TRANSFER DATA, BEGIN OWNER DATA
-1,'FIRST'
-2,'SECOND'
-0 / END OF OWNER DATA, BEGIN FACTS DEVICE DATA
-0 / END OF FACTS DEVICE DATA
-Q
-)";
 
 TEST_F(RawReaderTest, ReadsTheRecordsOfRevision30) {
   TOPFSystem ps("RAW");
@@ -216,6 +176,8 @@ TEST_F(RawReaderTest, ReadsTheRecordsOfRevision30) {
   EXPECT_NEAR(load->GetSMW(), 0.10, 1e-7);
   EXPECT_NEAR(load->GetSMvar(), 0.05, 1e-7);
   EXPECT_EQ(load->GetIMW(), 0);
+  // A load whose bus name matches no bus is skipped alone: the next load is read.
+  EXPECT_TRUE(log_.Has("no bus is named 'NOWHERE 138.0': the record is skipped"));
   // The load named by its bus's name and kV, of status 2: put in service with a red line;
   // YQ 5 held as -0.05.
   const TBusLoad* second = south->FindLoad("2");
@@ -279,26 +241,6 @@ TEST_F(RawReaderTest, ReadsTheRecordsOfRevision30) {
 
 // Revision 23: the load comes with the bus; the branch's ratio makes a transformer that the
 // adjustment record then makes a phase shifter.
-const char* const kRevision23 = R"(0 100.0
-TITLE
-TITLE
-1 3 0.0 0.0 0.0 0.0 1 1.0 0.0 'ONE' 138.0 1
-2 1 50.0 20.0 0.0 0.0 1 1.0 0.0 'TWO' 138.0 1
-0 / END OF BUS DATA
-1 1 50.0 0.0 999 -999 1.0 0 100 0 1 0 0 1 1
-0 / END OF GENERATOR DATA
-1 2 1 0.0 0.1 0.0 100 100 100 1.05 0.0
-0 / END OF BRANCH DATA
-1 2 1 2 30.0 -30.0 100.0 -100.0 0.5 0 1
-0 / END OF TRANSFORMER ADJUSTMENT DATA
-0 / AREA
-0 / DC
-0 / SWITCHED SHUNT
-0 / CORRECTION
-0 / MTDC
-0 / MULTI-SECTION
-0 / ZONE
-)";
 
 TEST_F(RawReaderTest, ReadsTheLoadsAndTransformersOfRevision23) {
   TOPFSystem ps("RAW");
@@ -319,36 +261,6 @@ TEST_F(RawReaderTest, ReadsTheLoadsAndTransformersOfRevision23) {
 
 // Revision 31 and 32: fixed shunts, double-quoted names, the end record, the amp rating
 // setting, the frequency; two records of one branch get two circuits.
-const char* const kRevision32 = R"(0, 100.0, 32, 1, 1, 50.0
-TITLE
-TITLE
-5,"FIVE",138.0,3,1,1,1,1.0,0.0
-6,"SIX",138.0,1,1,1,1,1.0,0.0
-0 / END OF BUS DATA
-0 / END OF LOAD DATA
-5,'1',1,0.0,50.0
-5,'2',3,0.0,10.0
-0 / END OF FIXED SHUNT DATA
-5,'1',10.0,0.0,100.0,-100.0,1.0,0,100
-0 / END OF GENERATOR DATA
-5,6,'1',0.0,0.1,0.0
-5,6,'1',0.0,0.2,0.0
-0 / END OF BRANCH DATA
-0 / END OF TRANSFORMER DATA
-0 / END OF AREA DATA
-0 / END OF TWO-TERMINAL DC DATA
-0 / END OF VSC DC LINE DATA
-0 / END OF IMPEDANCE CORRECTION DATA
-0 / END OF MULTI-TERMINAL DC DATA
-0 / END OF MULTI-SECTION LINE DATA
-0 / END OF ZONE DATA
-0 / END OF INTER-AREA TRANSFER DATA
-0 / END OF OWNER DATA
-0 / END OF FACTS DEVICE DATA
-6, 1, 0, 0, 1.05, 0.95, 0, 100.0, '', 0.0, 1, 10.0
-0 / END OF SWITCHED SHUNT DATA
-Q
-)";
 
 TEST_F(RawReaderTest, ReadsFixedShuntsAndTheHeaderOfRevision32) {
   TOPFSystem ps("RAW");
