@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
-#include "formats/ieee/IEEECaseFixtures.h"
+#include "formats/pti/RawCaseFixture.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawSamples.h"
 #include "foundation/FileStringList.h"
@@ -66,19 +66,7 @@ std::string Damage(const std::string& text, std::mt19937& random) {
   return out;
 }
 
-class RawBadInputTest : public test::IEEECaseTest {
- protected:
-  void SetUp() override {
-    test::IEEECaseTest::SetUp();
-    frequency_ = TTesSimulationOptions::getFreqModel();
-  }
-  void TearDown() override {
-    std::string message;
-    TTesSimulationOptions::setFreqModel(frequency_, message);
-    test::IEEECaseTest::TearDown();
-  }
-  long double frequency_ = 60;
-};
+class RawBadInputTest : public test::RawCaseFixture {};
 
 TEST_F(RawBadInputTest, DamagedCopiesReadOrFailWithTheFileAndLine) {
   std::mt19937 random(29);

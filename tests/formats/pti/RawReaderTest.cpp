@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
-#include "formats/ieee/IEEECaseFixtures.h"
+#include "formats/pti/RawCaseFixture.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawRecords.h"
 #include "formats/pti/RawSamples.h"
@@ -28,17 +28,8 @@ using test::kRevision23;
 using test::kRevision30;
 using test::kRevision32;
 
-class RawReaderTest : public test::IEEECaseTest {
+class RawReaderTest : public test::RawCaseFixture {
  protected:
-  void SetUp() override {
-    test::IEEECaseTest::SetUp();
-    frequency_ = TTesSimulationOptions::getFreqModel();
-  }
-  void TearDown() override {
-    std::string message;
-    TTesSimulationOptions::setFreqModel(frequency_, message);
-    test::IEEECaseTest::TearDown();
-  }
   // Reads the text as a file of the revision (0: detected).
   bool Read(const std::string& text, TPowerSystem& ps, int revision = 0, bool changeMode = false) {
     TFileStringList lines;
@@ -55,7 +46,6 @@ class RawReaderTest : public test::IEEECaseTest {
     return DetectPTIRawRevision(lines);
   }
   TRawReadResult result_;
-  long double frequency_ = 60;
 };
 
 // ---- Fields ----

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "case/OPFSystem.h"
-#include "formats/ieee/IEEECaseFixtures.h"
+#include "formats/pti/RawCaseFixture.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/FileStringList.h"
 #include "options/SimulationOptions.h"
@@ -27,20 +27,13 @@ int ReferenceCount(const std::string& json, const std::string& key) {
   return std::regex_search(json, match, pattern) ? std::stoi(match[1]) : -1;
 }
 
-class RawCaseTest : public test::IEEECaseTest {
+class RawCaseTest : public test::RawCaseFixture {
  protected:
   void SetUp() override {
-    test::IEEECaseTest::SetUp();
+    test::RawCaseFixture::SetUp();
     if (SharedData().empty() || !std::filesystem::exists(SharedData() + "/cases/raw"))
       GTEST_SKIP() << "no shared case data beside the checkout";
-    frequency_ = TTesSimulationOptions::getFreqModel();
   }
-  void TearDown() override {
-    std::string message;
-    TTesSimulationOptions::setFreqModel(frequency_, message);
-    test::IEEECaseTest::TearDown();
-  }
-  long double frequency_ = 60;
 };
 
 struct TSample {
