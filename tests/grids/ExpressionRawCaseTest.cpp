@@ -2,10 +2,9 @@
 // a kV expression against the buses' own kV after the power flow, and per-area load sums
 // against sums made from the file's load records.
 //
-// These tests wait for the RAW reader and the power flow solve driver: ReadRawCase and
-// SolvePowerFlow below stand in for them and refuse, and the tests are disabled until both
-// exist (then the two helpers call them and the DISABLED_ prefixes go). The same checks run
-// on a small case built in the tests of CustomExpressionTest and BGCalculatedFieldTest.
+// The case comes through the RAW reader and is solved by the power flow solve driver. The
+// same checks run on a small case built in the tests of CustomExpressionTest and
+// BGCalculatedFieldTest.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +14,7 @@
 
 #include "grids/BGCalculatedField.h"
 #include "grids/ExpressionTestCase.h"
+#include "grids/RawCaseSupport.h"
 #include "network/groups/Area.h"
 
 namespace ky {
@@ -24,17 +24,8 @@ using expression_test_case::ExpressionCaseTest;
 
 const std::string kCase = std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case_ACTIVSg2000_v33.raw";
 
-// Stands in for the RAW reader until it exists.
-bool ReadRawCase(const std::string& /*fileName*/, TPowerSystem& /*ps*/, std::string& error) {
-  error = "the RAW reader is not part of the program yet";
-  return false;
-}
-
-// Stands in for the power flow solve driver until it exists.
-bool SolvePowerFlow(TPowerSystem& /*ps*/, std::string& error) {
-  error = "the power flow solve driver is not part of the program yet";
-  return false;
-}
+using raw_case_support::ReadRawCase;
+using raw_case_support::SolvePowerFlow;
 
 // The active power of the file's loads summed by the area of their buses.
 std::map<int, double> LoadSumsByBusArea(const std::string& fileName) {
@@ -66,7 +57,7 @@ class ExpressionRawCaseTest : public ExpressionCaseTest {
   }
 };
 
-TEST_F(ExpressionRawCaseTest, DISABLED_AKilovoltExpressionEqualsTheBusesKilovolts) {
+TEST_F(ExpressionRawCaseTest, AKilovoltExpressionEqualsTheBusesKilovolts) {
   ReadCase();
   std::string error;
   ASSERT_TRUE(SolvePowerFlow(*ps_, error)) << error;
@@ -84,7 +75,7 @@ TEST_F(ExpressionRawCaseTest, DISABLED_AKilovoltExpressionEqualsTheBusesKilovolt
   }
 }
 
-TEST_F(ExpressionRawCaseTest, DISABLED_AreaLoadSumsEqualTheLoadRecords) {
+TEST_F(ExpressionRawCaseTest, AreaLoadSumsEqualTheLoadRecords) {
   ReadCase();
   ASSERT_TRUE(Load("DATA (BGCalculatedField, [WhoAmI ObjectType VariableName BGCalcFieldOperation FilterLogic "
                    "FilterPre FilterName])\n{\n\"Load\" \"Load\" \"LoadSMW\" \"Sum\" \"AND\" \"NO\" \"NO\"\n}\n"));

@@ -2,9 +2,8 @@
 // against counts made from the file itself, and a voltage filter after the power flow
 // against the reference solution.
 //
-// These tests wait for the RAW reader and the power flow solve driver: ReadRawCase and
-// SolvePowerFlow below stand in for them and refuse, and the tests are disabled until both
-// exist (then the two helpers call them and the DISABLED_ prefixes go).
+// The case comes through the RAW reader and is solved by the power flow solve driver, with
+// the simplifications of the reference (controls off).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
 #include "grids/FilterTestSupport.h"
+#include "grids/RawCaseSupport.h"
 
 namespace ky {
 namespace filter_raw_case_test {
@@ -23,18 +23,8 @@ std::string SharedCase(const std::string& name) {
   return std::string(KY_SHARED_DATA_DIR) + "/cases/raw/" + name;
 }
 
-// Stands in for the RAW reader until it exists.
-bool ReadRawCase(const std::string& /*fileName*/, TPowerSystem& /*ps*/, std::string& error) {
-  error = "the RAW reader is not part of the program yet";
-  return false;
-}
-
-// Stands in for the power flow solve driver until it exists. Generator reactive limits are
-// to be ignored, as in the reference run compared with.
-bool SolvePowerFlow(TPowerSystem& /*ps*/, std::string& error) {
-  error = "the power flow solve driver is not part of the program yet";
-  return false;
-}
+using raw_case_support::ReadRawCase;
+using raw_case_support::SolvePowerFlow;
 
 // The filters counted, as an auxiliary file would bring them.
 constexpr std::string_view kFilters = R"(
@@ -103,7 +93,7 @@ class FilterRawCaseTest : public ::testing::Test {
 //     awk -F"'" 'NR>=4 && NR<=2003 {split($3,a,","); kv=a[2]+0; ar=a[4]+0; if (!(kv>200) && !(ar==1)) n++} END{print n}' FILE
 //   15 of the 544 generators on buses of 100 to 200 kV:
 //     awk -F"'" 'NR>=4 && NR<=2003 {split($1,b,","); split($3,a,","); kv[b[1]+0]=a[2]+0} NR>=3281 && NR<=3824 {split($0,g,","); if (kv[g[1]+0]>=100 && kv[g[1]+0]<=200) n++} END{print n}' FILE
-TEST_F(FilterRawCaseTest, DISABLED_BusCountsOfFiltersEqualCountsMadeFromTheFile) {
+TEST_F(FilterRawCaseTest, BusCountsOfFiltersEqualCountsMadeFromTheFile) {
   EXPECT_EQ(Count(ps_, TBus::StaticClass(), "Sub-transmission"), 1279);
   EXPECT_EQ(Count(ps_, TBus::StaticClass(), "West areas"), 803);
   EXPECT_EQ(Count(ps_, TBus::StaticClass(), "Big"), 16);
@@ -117,6 +107,8 @@ TEST_F(FilterRawCaseTest, DISABLED_BusCountsOfFiltersEqualCountsMadeFromTheFile)
 //     v=[b['vm'] for b in d['runs']['qlim_off']['buses']];
 //     print(sum(x>1.0341 for x in v), min(abs(x-1.0341) for x in v))"
 // (with reactive limits enforced the reference has 180).
+// Waits: the case solves off its reference (see the row mp_case_ACTIVSg2000 of the power
+// flow fidelity table), which gives 163 buses above 1.0341 pu here.
 TEST_F(FilterRawCaseTest, DISABLED_VoltageFilterAfterThePowerFlowCountsAsTheReference) {
   std::string error;
   ASSERT_TRUE(SolvePowerFlow(ps_, error)) << error;
