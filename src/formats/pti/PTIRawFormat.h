@@ -12,12 +12,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace ky {
 
 class IKyLogSink;
 class TFileStringList;
 class TPowerSystem;
+class TStudyTrans;
 
 // The highest revision the reader knows the layouts of; a higher stated revision up to
 // kRawHighestReadable reads with these layouts, anything higher is refused.
@@ -32,8 +34,10 @@ struct TRawReadOptions {
   int StarNumberingMode = 0;
   int StarStartNumber = 1;
   // Loads in another area than their bus: 0 let the program decide, 1 create MW
-  // transactions, 2 create none.
-  int LoadTransactionOption = 0;
+  // transactions (and log them), 2 create none. Option 0 needs the review of the made
+  // transactions against the areas' control errors, which is not built yet: it creates
+  // none for now.
+  int LoadTransactionOption = 2;
   // Log the progress lines and the warnings.
   bool LogProgress = true;
   // The file changes or extends the present case (the file's change code 1 also sets it);
@@ -76,6 +80,19 @@ bool ReadPTIRawCaseFile(const std::string& fileName, const std::string* text, in
 // when the read succeeded. False with the reason, the case then unchanged.
 bool AppendPTIRawFile(const std::string& fileName, int revision, TPowerSystem& ownerCase,
                       IKyLogSink* log, int& warnings, std::string& errorText);
+
+// ---- Transactions for loads outside their bus's area ----
+// A pair of study MW transactions named "RAW_LOAD" between a bus's area and the area of a
+// load of that bus carries the MW of all such loads between the two areas.
+
+// Makes the pairs (once per pair of areas, holding the signed sum of the loads' MW); false
+// when none was made, or when the case holds RAW_LOAD transactions already. The report,
+// when given, gets a line per new pair (or the reason none was made).
+bool CreateRawLoadTransactions(TPowerSystem& ps, std::vector<std::string>* report);
+// Deletes every RAW_LOAD pair with a report line each; false when there was none.
+bool RemoveRawLoadTransactions(TPowerSystem& ps, std::vector<std::string>& report);
+// The enabled RAW_LOAD pairs, each once (the side of the lower-numbered area).
+std::vector<TStudyTrans*> ListRawLoadTransactions(const TPowerSystem& ps);
 
 // The revision a RAW file type reads (2 and 36: 0, detect); -1 for other types.
 int RawRevisionOfFileType(int fileType);

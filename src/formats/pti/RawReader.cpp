@@ -996,7 +996,7 @@ void TRawReader::ReadTransfers() {
     TArea* b = case_.GetAreaByNumber(Int(r, 1, 0));
     const double amount = Real(r, 3, 0) / base_;
     if (!a || !b) continue;
-    a->AddStudyTransaction(b, Unquote(r.Fields[2]), true, amount);
+    a->AddStudyTransaction(b, Unquote(r.Fields[2]), amount, true);
     a->SetUnspecifiedInterchange(a->GetUnspecifiedInterchange() - amount);
     b->SetUnspecifiedInterchange(b->GetUnspecifiedInterchange() + amount);
   }
@@ -1143,6 +1143,24 @@ void TRawReader::RenameDuplicateCircuits() {
 void TRawReader::EndSteps(bool extraLine) {
   case_.RelinkAreasAndZones(true, true, true);
   RenameDuplicateCircuits();
+  if (options_.LoadTransactionOption == 1) {
+    std::vector<std::string> report;
+    if (CreateRawLoadTransactions(case_, &report)) {
+      const std::string rule(98, '-');
+      Log(rule);
+      Log("This RAW file contains loads that are assigned to areas which are different than the terminal bus.");
+      Log("Most RAW files have been solved so loads like this are not treated as tie-lines. (AREA INT CODE = 1 FOR "
+          "LINES ONLY).");
+      Log("Tessarine requires that loads be treated as they are modeled (i.e. as tie-lines) (AREA INT CODE = 2 FOR "
+          "LINES AND LOADS)");
+      Log("To make the area interchange consistent, Tessarine has created new transactions to represent these loads.");
+      Log("If the RAW file was solved assuming that loads like this are treated as tie-lines,");
+      Log("then you will need to open the MW Transactions table and remove the transactions with ID \"RAW_LOAD\"");
+      Log("The loads that Tessarine added for this purpose are as follows:");
+      for (const std::string& line : report) Log(line);
+      Log(rule);
+    }
+  }
   std::string message;
   TTesSolutionOptions::setSEORemoteRegVarAlloc(0, message);
   if (!lines_.Eof() || extraLine) {

@@ -18,6 +18,7 @@
 #include "foundation/FileStringList.h"
 #include "network/branches/XFCorrection.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/groups/StudyTrans.h"
 #include "options/SimulationOptions.h"
 #include "support/TestTempPath.h"
 
@@ -205,7 +206,10 @@ TEST_F(RawReaderTest, ReadsTheRecordsOfRevision30) {
   EXPECT_EQ(one->GetAGCStatus(), KyAGCAreaSlack);
   EXPECT_EQ(two->GetName(), "SOUTH AREA");
   EXPECT_EQ(two->GetAGCStatus(), KyAGCOff);
-  // The transfers of 50 and 25 MW moved the interchange by 75 MW.
+  // The transfers of 50 and 25 MW make one transaction of 75 MW and move the interchange.
+  const TStudyTrans* transfer = one->FindStudyTransactionByKey(two, "T");
+  ASSERT_NE(transfer, nullptr);
+  EXPECT_NEAR(transfer->GetStoredMW(), 0.75, 1e-7);
   EXPECT_NEAR(one->GetUnspecifiedInterchange(), 1.0 - 0.75, 1e-7);
   EXPECT_NEAR(two->GetUnspecifiedInterchange(), 0.75, 1e-7);
   // The switched shunt of the example: the negative block first; a second record at the
@@ -227,6 +231,32 @@ TEST_F(RawReaderTest, ReadsTheRecordsOfRevision30) {
   EXPECT_EQ(ps.XFCorrections().Count(), 1);
   // A final "Q" line is one extra line below revision 32.
   EXPECT_TRUE(log_.Has("there are 1 lines of text after this line"));
+}
+
+TEST_F(RawReaderTest, LoadsOutsideTheirBusAreaMakeOneTransactionPair) {
+  TOPFSystem ps("RAW");
+  ASSERT_TRUE(Read(kRevision30, ps)) << result_.ErrorText;
+  TBus* north = ps.GetBusByNumber(101);
+  TBus* south = ps.GetBusByNumber(102);
+  std::vector<std::string> report;
+  EXPECT_FALSE(CreateRawLoadTransactions(ps, &report));
+  EXPECT_EQ(report, std::vector<std::string>{"No load records exist which are in a different area then their "
+                                             "terminal bus.  No new transactions have been added."});
+  // 50 MW of area 2 at a bus of area 1, then 10 MW of area 1 at a bus of area 2.
+  north->AddLoad(new TBusLoad("9", 1, north, 2, 0, 0.5F, 0, 0, 0, 0, 0, 1, 1), false);
+  south->AddLoad(new TBusLoad("9", 1, south, 1, 0, 0.1F, 0, 0, 0, 0, 0, 1, 1), false);
+  ps.RelinkAreasAndZones(true, true, true);
+  ASSERT_TRUE(CreateRawLoadTransactions(ps, &report));
+  ASSERT_EQ(report.size(), 1U);
+  EXPECT_EQ(report[0], "     40.00 MW From 1(1) to SOUTH AREA(2) ID: RAW_LOAD");
+  const std::vector<TStudyTrans*> listed = ListRawLoadTransactions(ps);
+  ASSERT_EQ(listed.size(), 1U);
+  EXPECT_NEAR(listed[0]->GetStoredMW(), 0.4, 1e-7);
+  // Once made, they are not made again; removing lists and deletes them.
+  EXPECT_FALSE(CreateRawLoadTransactions(ps, &report));
+  EXPECT_EQ(report[0], "Transactions with ID RAW_LOAD have already been created.  No new transactions have been added.");
+  EXPECT_TRUE(RemoveRawLoadTransactions(ps, report));
+  EXPECT_TRUE(ListRawLoadTransactions(ps).empty());
 }
 
 // Revision 23: the load comes with the bus; the branch's ratio makes a transformer that the
