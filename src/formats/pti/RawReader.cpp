@@ -3,8 +3,9 @@
 // impedances are per unit on that base already.
 //
 // Three-winding transformers and multi-section lines are read past and logged as skipped:
-// the case does not hold them yet. The voltage source converter records have no element in
-// the case and are read and dropped.
+// the case does not hold them yet; so are multi-terminal DC records and FACTS devices, which
+// are not read yet. The voltage source converter records have no element in the case and
+// are read and dropped.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -28,6 +29,7 @@
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "network/dc/DCLine.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
@@ -1029,13 +1031,60 @@ void TRawReader::ReadDCLines() {
   Log("Reading DC line data");
   while (true) {
     const TRawRecord r = Next("two-terminal DC", false);
-    if (layout_ >= 31 ? (Unquote(Text(r, 0)).empty() || Unquote(Text(r, 0)) == "0") : Int(r, 0, 0) == 0) break;
+    const std::string name(Unquote(Text(r, 0)));
+    if (layout_ >= 31 ? (name.empty() || name == "0") : Int(r, 0, 0) == 0) break;
     Need(r, 8, "METER");
+    if (r.DataCount() > 10) Need(r, 11, "CCCACC");
     const TRawRecord rect = Next("two-terminal DC", false);
     const TRawRecord inv = Next("two-terminal DC", false);
     Need(rect, 11, "STPR");
     Need(inv, 11, "STPI");
-    Skipped(r, "two-terminal DC line " + Unquote(Text(r, 0)) + " skipped: DC lines are not read from RAW files yet");
+    TBus* rectifier = FindBus(BusField(rect, 0, false));
+    TBus* inverter = FindBus(BusField(inv, 0, false));
+    if (!rectifier || !inverter) {
+      Skipped(r, "DC line " + name + ": a converter bus does not exist - the line is ignored");
+      continue;
+    }
+    // A free one-character circuit between the two buses (the search is bounded).
+    auto* line = new TDCLine(rectifier, rectifier->GetUniqueDCCircuitID(inverter), inverter);
+    line->SetName(name);
+    line->SetMode(static_cast<std::uint8_t>(std::clamp(Int(r, 1, 0), 0, 2)));
+    line->SetResistance(Real(r, 2, 0));
+    line->SetSignedSetpoint(Real(r, 3, 0));
+    line->SetScheduledVoltage(Real(r, 4, 0));
+    line->SetModeSwitchVoltage(Real(r, 5, 0));
+    line->SetCompoundingResistance(Real(r, 6, 0));
+    line->SetMargin(Real(r, 7, 0));
+    const std::string meter = Unquote(Text(r, 8));
+    line->SetMeteredEnd(meter.empty() ? 'I' : meter.front());
+    line->SetMinCompoundedVoltage(Real(r, 9, 0));
+    if (r.DataCount() > 10) {
+      line->SetCCCIterationLimit(static_cast<std::int16_t>(std::clamp(Int(r, 10, 20), -32768, 32767)));
+      line->SetCCCAcceleration(Real(r, 11, 1));
+    }
+    const TRawRecord* ends[2] = {&rect, &inv};
+    for (int end = 0; end < 2; ++end) {
+      const TRawRecord& c = *ends[end];
+      line->SetBridges(end, static_cast<std::int16_t>(std::clamp(Int(c, 1, 0), -32768, 32767)));
+      line->SetAngleMax(end, Real(c, 2, 0));
+      line->SetAngleMin(end, Real(c, 3, 0));
+      line->SetCommutatingResistance(end, Real(c, 4, 0));
+      line->SetCommutatingReactance(end, Real(c, 5, 0));
+      line->SetBaseAC(end, Real(c, 6, 0));
+      const double ratio = Real(c, 7, 1);
+      line->SetRatio(end, ratio < 0.01 ? 1 : ratio);
+      line->SetTap(end, Real(c, 8, end == 0 ? 1 : 0));
+      line->SetTapMax(end, Real(c, 9, 1.5));
+      line->SetTapMin(end, Real(c, 10, 0.51));
+      const double step = Real(c, 11, 0.00625);
+      line->SetTapStep(end, end == 0 && !(step > 0) ? 0.00625 : step);
+      const std::int32_t measuring = Int(c, 12, 0);
+      line->SetMeasuringBusNumber(end, measuring);
+      line->SetMeasuringBus(end, FindBus(measuring));
+      line->SetWinding(end, Int(c, 13, 0), Int(c, 14, 0), static_cast<std::int16_t>(std::clamp(Int(c, 15, 1), -32768, 32767)));
+      line->SetCapacitorReactance(end, Real(c, 16, 0));
+    }
+    if (case_.AddDCLine(line, true) == 0) ++result_.Warnings;
   }
 }
 

@@ -18,6 +18,7 @@
 #include "foundation/FileStringList.h"
 #include "network/branches/XFCorrection.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
 #include "network/groups/StudyTrans.h"
 #include "options/SimulationOptions.h"
 #include "support/TestTempPath.h"
@@ -212,6 +213,18 @@ TEST_F(RawReaderTest, ReadsTheRecordsOfRevision30) {
   EXPECT_NEAR(transfer->GetStoredMW(), 0.75, 1e-7);
   EXPECT_NEAR(one->GetUnspecifiedInterchange(), 1.0 - 0.75, 1e-7);
   EXPECT_NEAR(two->GetUnspecifiedInterchange(), 0.75, 1e-7);
+  // The DC line: its number as its name, SETVL negative held at the inverter, the
+  // inverter's ratio below 0.01 taken as 1, its step of 0 kept.
+  ASSERT_EQ(ps.DCLineCount(), 1);
+  const TDCLine* dc = ps.GetDCLine(1);
+  EXPECT_EQ(dc->GetName(), "7");
+  EXPECT_EQ(dc->GetMode(), 1);
+  EXPECT_NEAR(dc->GetResistance(), 5.0, 1e-9);
+  EXPECT_NEAR(dc->GetSetpointMag(), 100.0, 1e-6);
+  EXPECT_FALSE(dc->GetSetpointAtRectifier());
+  EXPECT_NEAR(dc->GetRatio(1), 1.0, 1e-9);
+  EXPECT_NEAR(dc->GetTapStep(1), 0.0, 1e-9);
+  EXPECT_EQ(dc->GetMeteredEnd(), 'I');
   // The switched shunt of the example: the negative block first; a second record at the
   // same bus makes a second shunt, the pair 0, 25.0 dropped.
   ASSERT_EQ(east->SwitchedShunts().size(), 2U);
