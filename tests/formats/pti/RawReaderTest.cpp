@@ -322,6 +322,79 @@ TEST_F(RawReaderTest, ReadsFixedShuntsAndTheHeaderOfRevision32) {
   EXPECT_FALSE(log_.Has("extra lines of text"));
 }
 
+// ---- One small file per layout family ----
+
+// The sections that end the files below, from the area data on, by revision.
+std::string Terminators(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "0 / END\n";
+  return text;
+}
+
+const std::string kHead = "0, 100.0\nTITLE\nTITLE\n";
+const std::string kBuses10 = "1,'A',138.0,3,0,0,1,1,1.0,0.0\n2,'B',138.0,1,0,0,1,1,1.0,0.0\n0 / END OF BUS DATA\n";
+const std::string kBuses11 = "1,'A',138.0,3,0,0,1,1,1.0,0.0,1\n2,'B',138.0,1,0,0,1,1,1.0,0.0,1\n0 / END OF BUS DATA\n";
+const std::string kLoad = "2,'1',1,1,1,10.0,5.0\n0 / END OF LOAD DATA\n";
+const std::string kGen = "1,'1',10.0,0,100,-100,1.0\n0 / END OF GENERATOR DATA\n";
+// A line (RATIO 0) and, below revision 27, a transformer by its RATIO with its LTC record.
+const std::string kOldBranches = "1,2,'1',0.01,0.1,0.0,100,100,100,0,0,0,0,0,0,1,5.0,1,1.0\n"
+                                 "1,2,'2',0.00,0.1,0.0,100,100,100,1.02,0,0,0,0,0,1,5.0,1,1.0\n"
+                                 "0 / END OF BRANCH DATA\n"
+                                 "1,2,'2',2,1.1,0.9,1.05,0.95,0.00625,0,1\n0 / END OF TRANSFORMER ADJUSTMENT DATA\n";
+const std::string kBranch27 = "1,2,'1',0.01,0.1,0.0,100,100,100,0,0,0,0,1,5.0,1,1.0\n0 / END OF BRANCH DATA\n";
+const std::string kTransformer = "1,2,0,'2',1,1,1,0,0,2,'XF',1,1,1.0\n0.0,0.1,100\n"
+                                 "1.02,0,0,100,100,100,1,2,1.1,0.9,1.05,0.95,33,0\n1.0,0\n0 / END OF TRANSFORMER DATA\n";
+
+TEST_F(RawReaderTest, ReadsOneFileOfEachLayoutFamily) {
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    int Revision;
+    int Loads;
+  };
+  const TCase cases[] = {
+      // 24: area, DC, switched shunt, correction, MTDC, multi-section, zone, transfer.
+      {"24", kHead + kBuses10 + kLoad + kGen + kOldBranches + Terminators(8), 24, 1},
+      // 25: the owner data follow the transfers.
+      {"25", kHead + kBuses11 + kLoad + kGen + kOldBranches + Terminators(9), 25, 1},
+      // 26: the FACTS data follow the owners.
+      {"26", kHead + kBuses11 + kLoad + kGen + kOldBranches + Terminators(10), 26, 1},
+      {"27", kHead + kBuses11 + kLoad + kGen + kBranch27 + kTransformer + Terminators(10), 27, 1},
+      // 29: the voltage source converter data follow the DC lines; a switched shunt without
+      // RMPCT tells 29 from 30.
+      {"29", kHead + kBuses11 + kLoad + kGen + kBranch27 + kTransformer + Terminators(3) +
+                 "2,1,1.05,0.95,0,'',0.0,1,10.0\n" + Terminators(8),
+       29, 1},
+      {"31", "0, 100.0, 31, 0, 0, 60\nTITLE\nTITLE\n1,'A',138.0,3,1,1,1,1.0,0.0\n2,'B',138.0,1,1,1,1,1.0,0.0\n0 /\n" +
+                 kLoad + "2,'1',1,0.0,10.0\n0 / END OF FIXED SHUNT DATA\n" + kGen +
+                 "1,2,'1',0.01,0.1,0.0,100,100,100,0,0,0,0,1,1,5.0,1,1.0\n0 / END OF BRANCH DATA\n" + kTransformer +
+                 Terminators(10) + "2,1,1.05,0.95,0,100.0,'',0.0,1,10.0\n0 / END OF SWITCHED SHUNT DATA\n",
+       31, 1},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(Detect(c.Text), c.Revision);
+    TOPFSystem ps("RAW");
+    ASSERT_TRUE(Read(c.Text, ps)) << result_.ErrorText;
+    EXPECT_EQ(ps.BusCount(), 2);
+    EXPECT_EQ(ps.GenCount(), 1);
+    const TBus* one = ps.GetBusByNumber(1);
+    const TBus* two = ps.GetBusByNumber(2);
+    EXPECT_EQ(static_cast<int>(two->Loads().size()), c.Loads);
+    // The line and the LTC transformer between the two buses.
+    const TTRLine* line = one->FindBranch(two, "1");
+    const TTRLine* xf = one->FindBranch(two, "2");
+    ASSERT_TRUE(line && xf);
+    EXPECT_FALSE(line->IsTransformer());
+    EXPECT_NEAR(line->GetLength(), 5.0, 1e-6);
+    ASSERT_TRUE(xf->IsTransformer());
+    EXPECT_NEAR(xf->GetTap(), 1.02, 1e-7);
+    EXPECT_EQ(xf->GetXFType(), KyXFTypeLTC);
+    EXPECT_FALSE(log_.Has("extra lines of text"));
+    log_.Clear();
+  }
+}
+
 // ---- Failures ----
 
 TEST_F(RawReaderTest, AMissingFieldEndsTheReadWithTheFileAndLine) {
