@@ -3,8 +3,8 @@
 // impedances are per unit on that base already.
 //
 // Three-winding transformers and multi-section lines are read past and logged as skipped:
-// the case does not hold them yet; so are multi-terminal DC records and FACTS devices, which
-// are not read yet. The voltage source converter records have no element in the case and
+// the case does not hold them yet; so are multi-terminal DC records, which are not read
+// yet. The voltage source converter records have no element in the case and
 // are read and dropped.
 #include <algorithm>
 #include <cmath>
@@ -30,6 +30,7 @@
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
+#include "network/facts/FactsDevice.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
@@ -1132,11 +1133,61 @@ void TRawReader::ReadMultiSectionLines() {
 
 void TRawReader::ReadFACTS() {
   Log("Reading FACTS control device data");
+  const int owner = layout_ >= 30 ? 15 : 14;
+  int count = 0;
   while (true) {
     const TRawRecord r = Next("FACTS device", true);
-    if (layout_ >= 31 ? (Unquote(Text(r, 0)).empty() || Unquote(Text(r, 0)) == "0") : Int(r, 0, 0) == 0) break;
-    Need(r, layout_ >= 30 ? 15 : 14, "OWNER");
-    Skipped(r, "FACTS device " + Unquote(Text(r, 0)) + " skipped: FACTS devices are not read from RAW files yet");
+    const std::string name(Unquote(Text(r, 0)));
+    if (layout_ >= 31 ? (name.empty() || name == "0") : Int(r, 0, 0) == 0) break;
+    Need(r, owner, "OWNER");
+    TFactsDeviceData data;
+    data.Number = layout_ >= 31 ? ++count : Int(r, 0, 0);
+    data.SendingBus = BusField(r, 1, false);
+    data.TerminalBus = BusField(r, 2, false);
+    data.Mode = static_cast<std::uint8_t>(std::clamp(Int(r, 3, 1), 0, 255));
+    data.TerminalMW = static_cast<float>(Real(r, 4, 0));
+    data.TerminalMvar = static_cast<float>(Real(r, 5, 0));
+    data.VoltageSetpoint = static_cast<float>(Real(r, 6, 1));
+    data.ShuntCurrentMax = static_cast<float>(Real(r, 7, 9999));
+    data.TransferMWMax = static_cast<float>(Real(r, 8, 9999));
+    data.TerminalVoltageMin = static_cast<float>(Real(r, 9, 0.9));
+    data.TerminalVoltageMax = static_cast<float>(Real(r, 10, 1.1));
+    data.SeriesVoltageMax = static_cast<float>(Real(r, 11, 1));
+    data.SeriesCurrentMax = static_cast<float>(Real(r, 12, 0));
+    data.SeriesReactance = static_cast<float>(Real(r, 13, 0.05));
+    data.Owner = Int(r, owner, 1);
+    if (layout_ >= 27) {
+      if (r.Has(owner + 2)) data.Constant1 = static_cast<float>(Real(r, owner + 1, 0));
+      data.Constant2 = static_cast<float>(Real(r, owner + 2, 0));
+    }
+    if (layout_ >= 29) data.ReferenceCode = static_cast<std::uint8_t>(std::clamp(Int(r, owner + 3, 0), 0, 255));
+    if (layout_ >= 31 && r.Has(owner + 4)) data.RemoteBus = static_cast<float>(BusField(r, owner + 4, false));
+    double percent = layout_ >= 30 ? Real(r, 14, 100) : 100;
+    if (!(percent > 0)) percent = 100;
+    auto device = std::make_unique<TFactsDevice>(&case_, data);
+    device->SetName(layout_ >= 31 ? name : "FACTS" + std::to_string(data.Number));
+    if (layout_ >= 31 && r.Has(owner + 5) && !(r.HasComment && owner + 5 == r.Count() - 1))
+      device->SetMasterName(r.Fields[static_cast<std::size_t>(owner + 5)]);
+    device->SetRemotePercent(static_cast<float>(percent));
+    TBus* sending = FindBus(data.SendingBus);
+    if (!sending)
+      Log(lines_.FileName() + ", line " + std::to_string(r.Line) + ": FACTS device " + device->GetName() +
+              " - its sending bus " + std::to_string(data.SendingBus) + " does not exist",
+          true);
+    // A device without a series part holds its sending bus's voltage as a continuous
+    // switched shunt of plus and minus its shunt current limit.
+    if (sending && data.TerminalBus == 0) {
+      const std::string id = sending->HasSwitchedShunts() ? sending->GetUniqueSwitchedShuntID("1") : std::string("1");
+      const auto limit = static_cast<float>(data.ShuntCurrentMax / base_);
+      std::array<float, 10> mvar{};
+      std::array<std::int16_t, 10> steps{};
+      auto* shunt = new TSwitchedSHunt(sending, sending, data.Mode != 0 ? 1 : 0, KySSModeContinuous, 0,
+                                       data.VoltageSetpoint, data.VoltageSetpoint, 0, mvar, steps, false, id, 0, 0, 0, 0);
+      shunt->SetBlocks({TSwitchedShuntBlock{1, -limit}, TSwitchedShuntBlock{1, limit}});
+      TSwitchedShuntList(*sending).AddShunt(shunt);
+      device->SetShuntPart(shunt);
+    }
+    case_.AddFactsDevice(std::move(device));
   }
 }
 

@@ -19,6 +19,7 @@
 #include "network/branches/XFCorrection.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
+#include "network/facts/FactsDevice.h"
 #include "network/groups/StudyTrans.h"
 #include "options/SimulationOptions.h"
 #include "support/TestTempPath.h"
@@ -227,7 +228,7 @@ TEST_F(RawReaderTest, ReadsTheRecordsOfRevision30) {
   EXPECT_EQ(dc->GetMeteredEnd(), 'I');
   // The switched shunt of the example: the negative block first; a second record at the
   // same bus makes a second shunt, the pair 0, 25.0 dropped.
-  ASSERT_EQ(east->SwitchedShunts().size(), 2U);
+  ASSERT_EQ(east->SwitchedShunts().size(), 3U);
   const std::vector<TSwitchedShuntBlock> blocks = east->SwitchedShunts()[0]->GetBlocks();
   ASSERT_GE(blocks.size(), 2U);
   EXPECT_EQ(blocks[0].Steps, 1);
@@ -238,6 +239,17 @@ TEST_F(RawReaderTest, ReadsTheRecordsOfRevision30) {
   ASSERT_GE(other.size(), 1U);
   EXPECT_NEAR(other[0].MvarPerStep, 0.07, 1e-7);
   EXPECT_NE(east->SwitchedShunts()[0]->GetID(), east->SwitchedShunts()[1]->GetID());
+  // The FACTS device without a terminal bus: named by its number, with a continuous shunt
+  // of one step of -0.5 and one of +0.5 per unit held at 1.02 pu.
+  ASSERT_EQ(ps.FactsDevices().size(), 1U);
+  EXPECT_EQ(ps.FactsDevices()[0]->GetName(), "FACTS1");
+  const TSwitchedSHunt* facts = east->SwitchedShunts()[2];
+  EXPECT_EQ(facts->GetControlMode(), KySSModeContinuous);
+  EXPECT_NEAR(facts->GetVHigh(), 1.02, 1e-6);
+  const std::vector<TSwitchedShuntBlock> factsBlocks = facts->GetBlocks();
+  ASSERT_EQ(factsBlocks.size(), 2U);
+  EXPECT_NEAR(factsBlocks[0].MvarPerStep, -0.5, 1e-7);
+  EXPECT_NEAR(factsBlocks[1].MvarPerStep, 0.5, 1e-7);
   // Zone 0 named and zone 1 named; owners named; the correction table kept once.
   ASSERT_NE(ps.GetZoneByNumber(1), nullptr);
   EXPECT_EQ(ps.GetZoneByNumber(1)->GetName(), "ONE");
