@@ -2,12 +2,14 @@
 // each section. Values are divided by the file's MVA base where the format gives powers;
 // impedances are per unit on that base already.
 //
-// Three-winding transformers and multi-section lines are read past and logged as skipped:
-// the case does not hold them yet; so are multi-terminal DC records, which are not read
-// yet. The voltage source converter records have no element in the case and
-// are read and dropped.
+// A three-winding transformer becomes a star bus, three winding branches to it and the
+// transformer record; a multi-section line ties branches read before through its dummy
+// buses. Multi-terminal DC records are read past and logged as skipped. The voltage source
+// converter records have no element in the case and are read and dropped.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -25,6 +27,8 @@
 #include "foundation/StringClass.h"
 #include "network/branches/BranchOwners.h"
 #include "network/branches/LineShunts.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
@@ -72,7 +76,7 @@ class TRawReader {
              TRawReadResult& result, int revision)
       : lines_(lines), case_(ps), options_(options), result_(result), revision_(revision),
         layout_(revision == 28 ? 27 : std::min(revision, kRawNewestLayout)),
-        changeMode_(options.ChangeMode) {}
+        changeMode_(options.ChangeMode), starNext_(options.StarStartNumber) {}
 
   bool Read();
 
@@ -176,6 +180,11 @@ class TRawReader {
   void EndSteps(bool extraLine);
 
   void AddBranchOwners(TTRLine& branch, const TRawRecord& r, int first, bool normalize, double scale);
+  void ReadThreeWindingTransformer(const TRawRecord& r1, const TRawRecord& r2, const std::array<TRawRecord, 3>& w,
+                                   std::int32_t i, std::int32_t j, std::int32_t k);
+  // The number of a new star bus for primary bus I by the numbering mode; none when no
+  // number fits.
+  std::optional<std::int32_t> NextStarBusNumber(std::int32_t i);
   void SetBusAreaZone(TBus& bus, std::int32_t area, std::int32_t zone);
 
   TFileStringList& lines_;
@@ -186,6 +195,8 @@ class TRawReader {
   const int layout_;
   bool changeMode_;
   double base_ = 100;
+  // The next star bus number of numbering mode 2.
+  std::int64_t starNext_ = 1;
   // Bus names with their base kV, made on first use.
   std::unique_ptr<std::multimap<std::string, TBus*>> names_;
 };
@@ -784,9 +795,8 @@ void TRawReader::ReadTransformers() {
     const TRawRecord r3 = Next("transformer", false);
     const TRawRecord r4 = Next("transformer", false);
     if (k != 0) {
-      Next("transformer", false);
-      Skipped(r1, "three-winding transformer " + std::to_string(i) + " - " + std::to_string(j) + " - " +
-                      std::to_string(k) + " skipped: three-winding transformers are not read yet");
+      const TRawRecord r5 = Next("transformer", false);
+      ReadThreeWindingTransformer(r1, r2, {r3, r4, r5}, i, j, k);
       continue;
     }
     const std::string circuit = TwoCharID(r1.Fields[3], " 1");
@@ -915,6 +925,227 @@ void TRawReader::ReadTransformers() {
     xf->SetFixedTapTo(static_cast<float>(windv2));
     if (mag1 != 0 || mag2 != 0) branch->SetMagnetizingAdmittance(mag1, mag2);
   }
+}
+
+std::optional<std::int32_t> TRawReader::NextStarBusNumber(std::int32_t i) {
+  const std::vector<TBus*>& buses = case_.Buses();  // in number order
+  const std::int64_t highest = buses.empty() ? 0 : buses.back()->GetBusNum();
+  const auto slotOf = [&](std::int64_t number) -> std::ptrdiff_t {
+    const auto it = std::lower_bound(buses.begin(), buses.end(), number,
+                                     [](const TBus* bus, std::int64_t n) { return bus->GetBusNum() < n; });
+    return it != buses.end() && (*it)->GetBusNum() == number ? it - buses.begin() : -1;
+  };
+  // The first number missing from the run of consecutive numbers that starts at Slot.
+  const auto endOfRun = [&](std::ptrdiff_t slot) {
+    std::int64_t number = buses[static_cast<std::size_t>(slot)]->GetBusNum();
+    for (auto n = static_cast<std::size_t>(slot) + 1; n < buses.size() && buses[n]->GetBusNum() == number + 1; ++n)
+      ++number;
+    return number + 1;
+  };
+  std::int64_t result = highest + 1;
+  if (options_.StarNumberingMode == 0) {
+    const std::ptrdiff_t slot = slotOf(i);
+    if (slot >= 0) result = endOfRun(slot);
+  } else if (options_.StarNumberingMode == 2) {
+    const std::ptrdiff_t slot = slotOf(starNext_);
+    if (starNext_ > highest || slot < 0) {
+      result = starNext_++;
+    } else if (slot > 0 && buses[static_cast<std::size_t>(slot) - 1]->GetBusNum() != starNext_ - 1) {
+      result = buses[static_cast<std::size_t>(slot) - 1]->GetBusNum() + 1;
+    } else {
+      // The start bus taken and the one before it (if any) its neighbour: past the run.
+      result = endOfRun(slot);
+    }
+  }
+  if (result < 1 || result > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  return static_cast<std::int32_t>(result);
+}
+
+void TRawReader::ReadThreeWindingTransformer(const TRawRecord& r1, const TRawRecord& r2,
+                                             const std::array<TRawRecord, 3>& w, std::int32_t i, std::int32_t j,
+                                             std::int32_t k) {
+  Need(r2, 10, "ANSTAR");
+  for (const TRawRecord& r : w) Need(r, 5, "RATC");
+  Need(w[0], 13, "TAB1");
+  const std::string circuit = TwoCharID(r1.Fields[3], " 1");
+  const std::int32_t cw = Int(r1, 4, 1);
+  const std::int32_t cz = Int(r1, 5, 1);
+  const std::int32_t cm = Int(r1, 6, 1);
+  double mag1 = Real(r1, 7, 0);
+  double mag2 = Real(r1, 8, 0);
+  const std::int32_t nmetr = Int(r1, 9, 2);
+  std::int32_t stat = Int(r1, 11, 1);
+  const std::array<std::int32_t, 3> numbers{i, j, k};
+  const std::array<TBus*, 3> terminals{FindBus(i), FindBus(j), FindBus(k)};
+  if (!terminals[0] || !terminals[1] || !terminals[2]) {
+    Log("XF from " + std::to_string(i) + " to " + std::to_string(j) +
+            " - one or more terminal buses do not exist - ignoring",
+        true);
+    ++result_.Warnings;
+    return;
+  }
+  // Pairs 1-2, 2-3, 3-1: R, X and MVA base from line 2.
+  std::array<double, 3> pairR{Real(r2, 0, 0), Real(r2, 3, 0), Real(r2, 6, 0)};
+  std::array<double, 3> pairX{Real(r2, 1, 0), Real(r2, 4, 0), Real(r2, 7, 0)};
+  const std::array<double, 3> sbase{Real(r2, 2, base_), Real(r2, 5, base_), Real(r2, 8, base_)};
+  const double vmStar = Real(r2, 9, 0);
+  const double angleStar = Real(r2, 10, 0);
+  struct TWinding {
+    double WindV, NomV, Angle, KV;
+    std::array<double, 3> Rate;
+    std::int32_t Cod, Cont, Ntp, Table;
+    double Rma, Rmi, Vma, Vmi;
+  };
+  std::array<TWinding, 3> wd{};
+  for (std::size_t n = 0; n < 3; ++n) {
+    const TRawRecord& r = w[n];
+    TWinding& d = wd[n];
+    d.KV = terminals[n]->GetNomVolt();
+    d.WindV = Real(r, 0, cw == 2 ? d.KV : 1);
+    d.NomV = Real(r, 1, 0);
+    if (d.NomV == 0) d.NomV = d.KV;
+    d.Angle = Real(r, 2, 0);
+    d.Rate = {Real(r, 3, 0), Real(r, 4, 0), Real(r, 5, 0)};
+    d.Cod = Int(r, 6, 0);
+    d.Cont = n == 0 ? (Text(r, 7).empty() ? i : BusField(r, 7, true)) : Int(r, 7, 0);
+    d.Rma = Real(r, 8, 1.1);
+    d.Rmi = Real(r, 9, 0.9);
+    d.Vma = Real(r, 10, 1.1);
+    d.Vmi = Real(r, 11, 0.9);
+    d.Ntp = Int(r, 12, 33);
+    d.Table = Int(r, 13, 0);
+  }
+  const bool checkLimits = std::abs(wd[0].Cod) == 1 || std::abs(wd[0].Cod) == 2;
+  for (TWinding& d : wd) {
+    if (checkLimits) {
+      const double top = cw == 2 ? 1000 : 2;
+      if (!(d.Rma > 0) || d.Rma > top) d.Rma = cw == 2 ? d.WindV * 1.1 : 1.1;
+      if (!(d.Rmi > 0) || d.Rmi > top) d.Rmi = cw == 2 ? d.WindV * 0.9 : 0.9;
+    }
+    const double factor = cw == 2 ? 1 / d.KV : cw == 3 ? d.NomV / d.KV : 1;
+    d.WindV *= factor;
+    if (checkLimits) {
+      d.Rma *= factor;
+      d.Rmi *= factor;
+    }
+  }
+  for (std::size_t p = 0; p < 3; ++p) {
+    if (sbase[p] == 0) continue;
+    if (cz == 2) pairR[p] = base_ * pairR[p] / sbase[p];
+    if (cz == 3) pairR[p] = base_ * pairR[p] / (sbase[p] * sbase[p] * 1e6);
+    if (cz == 2 || cz == 3) pairX[p] = base_ * pairX[p] / sbase[p];
+  }
+  if (cm == 2) {
+    const double g = mag1 / (base_ * 1e6);
+    const double a = mag2 * (sbase[0] / base_) * (wd[0].NomV != 0 ? wd[0].KV / wd[0].NomV : 1);
+    mag1 = g;
+    mag2 = a * a - g * g > 0 ? -std::sqrt(a * a - g * g) : 0;
+  }
+  if (stat < 0 || stat > 4) {
+    Log("Transformer Primary bus " + std::to_string(i) + " Secondary bus " + std::to_string(j) + " Tertiary bus " +
+            std::to_string(k) + " circuit " + circuit +
+            " has a status value other than the expected value between 0 to 4 inclusive\r\n"
+            "          Status defaulted to all windings in-service (1) -- please check validity of data in RAW file",
+        true);
+    stat = 1;
+  }
+  // The star bus: numbered by the mode, named after the primary, placed like the bus of the
+  // non-metered winding (the primary's for another NMETR).
+  const std::optional<std::int32_t> starNumber = NextStarBusNumber(i);
+  if (!starNumber || case_.BusCount() >= KyMaxBuses) {
+    Skipped(r1, "three-winding transformer " + std::to_string(i) + " - " + std::to_string(j) + " - " +
+                    std::to_string(k) + " dropped: " +
+                    (starNumber ? "Maximum Number of Buses Reached for this Version" : "no number is free for its star bus"));
+    return;
+  }
+  const TBus* reference = terminals[nmetr >= 1 && nmetr <= 3 ? static_cast<std::size_t>(nmetr - 1) : 0];
+  std::string starName = terminals[0]->GetName().substr(0, 5) + "STR";
+  starName.resize(std::max<std::size_t>(starName.size(), 8), ' ');
+  auto* star = new TBus(&case_, starName, *starNumber, reference->GetAreaNum(), reference->GetZoneNum(), KyBusTypeLoad,
+                        vmStar > 0.0001 ? vmStar : 1.0, angleStar, reference->GetNomVolt(), 0, 0);
+  star->SetStarBus(true);
+  if (case_.InsertBus(star, true) == 0) {
+    Skipped(r1, "three-winding transformer " + std::to_string(i) + " - " + std::to_string(j) + " - " +
+                    std::to_string(k) + " dropped: its star bus could not be added");
+    return;
+  }
+  star = case_.GetBusByNumber(*starNumber);
+  if (changeMode_) star->SetExternal(true);
+  const std::array<double, 3> windR{(pairR[0] + pairR[2] - pairR[1]) / 2, (pairR[0] + pairR[1] - pairR[2]) / 2,
+                                    (pairR[1] + pairR[2] - pairR[0]) / 2};
+  const std::array<double, 3> windX{(pairX[0] + pairX[2] - pairX[1]) / 2, (pairX[0] + pairX[1] - pairX[2]) / 2,
+                                    (pairX[1] + pairX[2] - pairX[0]) / 2};
+  // The code that takes each winding out besides 0.
+  constexpr std::array<std::int32_t, 3> kOutCode{4, 2, 3};
+  std::array<TTRLine*, 3> windings{};
+  for (std::size_t n = 0; n < 3; ++n) {
+    const TWinding& d = wd[n];
+    TBranchValues values;
+    values.R = windR[n];
+    values.X = windX[n];
+    values.TapRatio = d.WindV;
+    values.PhaseDeg = d.Angle;
+    for (std::size_t m = 0; m < 3; ++m) values.Ratings[m] = static_cast<float>(d.Rate[m] / base_);
+    values.Status = stat != 0 && stat != kOutCode[n] ? 1 : 0;
+    TTRLine* branch = AddOrUpdateBranch(case_, true, numbers[n], *starNumber, circuit, values, -1, options_.Log);
+    if (!branch) {
+      ++result_.Warnings;
+      continue;
+    }
+    windings[n] = branch;
+    branch->SetLength(1);
+    branch->SetMeteredAtFrom(nmetr != static_cast<std::int32_t>(n) + 1);
+    branch->SetIsTransformer(true);
+    AddBranchOwners(*branch, r1, 12, true, 100);
+    TXFormer* xf = branch->XFData();
+    if (!xf) continue;
+    xf->SetMVABase(static_cast<float>(sbase[n]));
+    xf->SetNominalKVFrom(static_cast<float>(d.NomV));
+    xf->SetNominalKVTo(star->GetNomVolt());
+    // Winding 1's control; windings 2 and 3 keep the default control before revision 30.
+    if (n > 0 && layout_ < 30) continue;
+    const std::int32_t absCod = std::abs(d.Cod);
+    const std::int16_t type = absCod == 1 ? KyXFTypeLTC : absCod == 2 ? KyXFTypeMvar : absCod == 3 ? KyXFTypePhase : KyXFTypeFixed;
+    branch->SetXFType(type);
+    xf->SetTapMax(static_cast<float>(d.Rma));
+    xf->SetTapMin(static_cast<float>(d.Rmi));
+    xf->SetTapStep(static_cast<float>(d.Ntp > 1 ? (d.Rma - d.Rmi) / (d.Ntp - 1) : d.Rma - d.Rmi));
+    const bool perUnit = type == KyXFTypeMvar || type == KyXFTypePhase || (type == KyXFTypeFixed && std::fabs(d.Vma - d.Vmi) > 2);
+    xf->SetRegMin(static_cast<float>(perUnit ? d.Vmi / base_ : d.Vmi));
+    xf->SetRegMax(static_cast<float>(perUnit ? d.Vma / base_ : d.Vma));
+    TBus* regulated = FindBus(std::abs(d.Cont));
+    xf->SetRegBus(regulated);
+    const bool disconnected = regulated && regulated->GetBusType() == KyBusTypeDisconnected;
+    xf->SetXFAuto(!disconnected && d.Cod >= 1 && absCod != 4 ? 1 : 0);
+    xf->SetCorrectionTable(d.Table, nullptr);
+  }
+  if (mag1 != 0 || mag2 != 0)
+    for (TTRLine* branch : windings)
+      if (branch) branch->SetMagnetizingAdmittance(mag1 / 3, mag2 / 3);
+  if (!windings[0] || !windings[1]) return;
+  T3WXFormerData data;
+  data.R12 = static_cast<float>(pairR[0]);
+  data.X12 = static_cast<float>(pairX[0]);
+  data.R23 = static_cast<float>(pairR[1]);
+  data.X23 = static_cast<float>(pairX[1]);
+  data.R31 = static_cast<float>(pairR[2]);
+  data.X31 = static_cast<float>(pairX[2]);
+  // The taps are held relative to the nominal kV of each winding, so that the windings keep
+  // their ratios when the transformer applies its data again.
+  const auto heldTap = [&](std::size_t n) {
+    return static_cast<float>(wd[n].NomV > 0 && wd[n].KV > 0 ? wd[n].WindV * wd[n].KV / wd[n].NomV : wd[n].WindV);
+  };
+  data.PrimaryTap = heldTap(0);
+  data.SecondaryTap = heldTap(1);
+  data.TertiaryTap = heldTap(2);
+  data.NominalKV1 = static_cast<float>(wd[0].NomV);
+  data.NominalKV2 = static_cast<float>(wd[1].NomV);
+  data.NominalKV3 = static_cast<float>(wd[2].NomV);
+  data.MagnetizingG = static_cast<float>(mag1);
+  data.MagnetizingB = static_cast<float>(mag2);
+  auto transformer = std::make_unique<T3WXFormer>(windings[0], windings[1], windings[2], circuit, data);
+  for (int p = 0; p < 3; ++p) transformer->SetMVABase(p, static_cast<float>(sbase[static_cast<std::size_t>(p)]));
+  case_.AddThreeWindingXF(std::move(transformer));
 }
 
 // ---- Groups and tables ----
@@ -1120,6 +1351,11 @@ void TRawReader::ReadMultiTerminalDC() {
 
 void TRawReader::ReadMultiSectionLines() {
   Log("Reading multi-section line data");
+  case_.CreateBusConnections();
+  // Revisions up to 26 give each section's circuit (the first at 3, then dummy bus and
+  // circuit in pairs); later ones give the dummy buses only, from 3 (from 4 with MET).
+  const bool circuits = layout_ <= 26;
+  const int firstDummy = circuits ? 4 : (layout_ >= 31 ? 4 : 3);
   while (true) {
     const TRawRecord r = Next("multi-section line", true);
     const auto lead = LeadBus(r, false);
@@ -1127,7 +1363,45 @@ void TRawReader::ReadMultiSectionLines() {
     const std::int32_t from = *lead;
     if (from <= 0) break;
     Need(r, 2, "ID");
-    Skipped(r, "multi-section line from " + std::to_string(from) + " skipped: multi-section lines are not read yet");
+    std::int32_t to = BusField(r, 1, true);
+    const std::string id = Unquote(r.Fields[2]);
+    const int end = r.DataCount();
+    if (circuits) {
+      Need(r, 3, "CKT1");
+      if ((end - firstDummy) % 2 != 0)
+        throw TRawFailure{r.Line, "the record lacks the circuit after its last dummy bus"};
+    }
+    const bool meteredFrom = layout_ >= 31 ? Int(r, 3, 1) < 2 : to > 0;
+    to = std::abs(to);
+    TMSLine* line = changeMode_ ? case_.FindMSLine(from, to, id) : nullptr;
+    if (line) {
+      line->UnlinkSections();
+      line->ClearBuses();
+    } else {
+      line = case_.AddMSLine(std::make_unique<TMSLine>(&case_, nullptr, id, ""));
+      if (!line) continue;
+      line->SetFromBus(FindBus(from));
+      line->SetToBus(FindBus(to));
+      if (!line->GetFromBus() || !line->GetToBus())
+        Log(lines_.FileName() + ": Multi-section line from " + Pad(from, 5) + " to " + Pad(to, 5) +
+                " has at least one nonexistent bus",
+            true);
+    }
+    line->SetMeteredAtFrom(meteredFrom);
+    if (r.HasComment) line->SetMemo(r.Comment());
+    line->SetSectionCircuit(1, circuits ? TwoCharID(r.Fields[3], " 1") : "");
+    bool fits = true;
+    int dummies = 0;
+    for (int f = firstDummy; f < end && fits; f += circuits ? 2 : 1) {
+      const auto number = RawInt(r.Fields[static_cast<std::size_t>(f)]);
+      ++dummies;
+      fits = line->SetBus(dummies, number ? FindBus(*number) : nullptr);
+      if (fits && circuits) line->SetSectionCircuit(dummies + 1, TwoCharID(r.Fields[static_cast<std::size_t>(f) + 1], " 1"));
+    }
+    bool valid = fits && line->GetFromBus() && line->GetToBus();
+    for (int n = 1; valid && n <= line->GetDummyBusCount(); ++n) valid = line->GetBus(n) != nullptr;
+    // An invalid line (a bus missing, a section not found, too many dummy buses) is removed.
+    if (!valid || !line->LinkSections()) case_.DeleteMSLine(line);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@
 #include "formats/pti/RawRecords.h"
 #include "formats/pti/RawSamples.h"
 #include "foundation/FileStringList.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/XFCorrection.h"
+#include "network/branches/XFormer.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/facts/FactsDevice.h"
@@ -27,6 +31,7 @@
 namespace ky {
 namespace raw_reader_test {
 
+using test::kCompositeBranches30;
 using test::kRevision23;
 using test::kRevision30;
 using test::kRevision32;
@@ -34,12 +39,15 @@ using test::kRevision32;
 class RawReaderTest : public test::RawCaseFixture {
  protected:
   // Reads the text as a file of the revision (0: detected).
-  bool Read(const std::string& text, TPowerSystem& ps, int revision = 0, bool changeMode = false) {
+  bool Read(const std::string& text, TPowerSystem& ps, int revision = 0, bool changeMode = false,
+            int starMode = 0, int starStart = 1) {
     TFileStringList lines;
     EXPECT_TRUE(lines.LoadFromText(text, "case.raw"));
     TRawReadOptions options;
     options.Revision = revision;
     options.ChangeMode = changeMode;
+    options.StarNumberingMode = starMode;
+    options.StarStartNumber = starStart;
     options.Log = &log_;
     return ReadPTIRawFile(lines, ps, options, result_);
   }
@@ -405,6 +413,88 @@ TEST_F(RawReaderTest, ReadsOneFileOfEachLayoutFamily) {
     EXPECT_FALSE(log_.Has("extra lines of text"));
     log_.Clear();
   }
+}
+
+// ---- Three-winding transformers and multi-section lines ----
+
+TEST_F(RawReaderTest, BuildsThreeWindingTransformersWithTheirStarBusesByNumberingMode) {
+  struct TCase {
+    int Mode;
+    int Start;
+    int StarA;
+    int StarB;
+  };
+  // Next to the primary (after 10, 11, 12), above the highest bus (900), from a free start;
+  // a taken start past its own run (11) or after the bus below it (20, after 12).
+  const TCase cases[] = {{0, 1, 13, 14}, {1, 1, 901, 902}, {2, 5000, 5000, 5001}, {2, 11, 13, 14}, {2, 20, 13, 14}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Mode * 10000 + c.Start);
+    TOPFSystem ps("RAW");
+    ASSERT_TRUE(Read(kCompositeBranches30, ps, 30, false, c.Mode, c.Start)) << result_.ErrorText;
+    ASSERT_EQ(ps.ThreeWindingXFCount(), 2);
+    EXPECT_EQ(ps.GetThreeWindingXF(0)->GetStarBus()->GetBusNum(), c.StarA);
+    EXPECT_EQ(ps.GetThreeWindingXF(1)->GetStarBus()->GetBusNum(), c.StarB);
+    EXPECT_EQ(ps.BusCount(), 8);
+  }
+  TOPFSystem ps("RAW");
+  ASSERT_TRUE(Read(kCompositeBranches30, ps, 30)) << result_.ErrorText;
+  const T3WXFormer* xf = ps.GetThreeWindingXF(0);
+  EXPECT_EQ(xf->GetCircuit(), " A");
+  // NMETR 1: the star bus lies like bus 10, and only the primary is metered at the star.
+  const TBus* star = xf->GetStarBus();
+  EXPECT_TRUE(star->IsStarBus());
+  EXPECT_EQ(star->GetName(), "TENBUSTR");
+  EXPECT_EQ(star->GetAreaNum(), 1);
+  EXPECT_EQ(star->GetZoneNum(), 1);
+  EXPECT_FLOAT_EQ(star->GetNomVolt(), 230.0F);
+  EXPECT_NEAR(star->GetVoltPU(), 1.01, 1e-9);
+  EXPECT_NEAR(star->GetAngleRad(), -5.0 * std::numbers::pi / 180, 1e-9);
+  struct TWinding {
+    int Terminal;
+    bool Closed;
+    bool MeteredAtTerminal;
+    double R, X, Tap;
+    std::int16_t Type;
+    int Auto;
+  };
+  // STAT 2 opens winding 2; the pair impedances split into star impedances; COD1 -1 is an
+  // LTC off control, COD2 1 an LTC (revision 30 reads windings 2 and 3), COD3 0 fixed.
+  const TWinding windings[] = {{10, true, false, 0.005, 0.075, 1.05, KyXFTypeLTC, 0},
+                               {20, false, true, 0.005, 0.025, 1.00, KyXFTypeLTC, 1},
+                               {30, true, true, 0.015, 0.225, 1.00, KyXFTypeFixed, 0}};
+  for (int n = 0; n < 3; ++n) {
+    SCOPED_TRACE(n);
+    const TWinding& w = windings[n];
+    const TTRLine* branch = xf->GetWinding(n);
+    ASSERT_TRUE(branch && branch->IsTransformer());
+    EXPECT_EQ(branch->GetFromBus()->GetBusNum(), w.Terminal);
+    EXPECT_EQ(branch->GetToBus(), star);
+    EXPECT_EQ(branch->IsClosed(), w.Closed);
+    EXPECT_EQ(branch->GetMeteredAtFrom(), w.MeteredAtTerminal);
+    EXPECT_NEAR(branch->GetR(), w.R, 1e-7);
+    EXPECT_NEAR(branch->GetX(), w.X, 1e-7);
+    EXPECT_NEAR(branch->GetTap(), w.Tap, 1e-7);
+    EXPECT_EQ(branch->GetXFType(), w.Type);
+    EXPECT_EQ(branch->XFData()->GetXFAuto(), w.Auto);
+  }
+  EXPECT_NEAR(xf->Data().X31, 0.30, 1e-7);
+  EXPECT_NEAR(xf->Data().MagnetizingB, -0.03, 1e-7);
+  EXPECT_FALSE(log_.Has("skipped"));
+}
+
+TEST_F(RawReaderTest, BuildsMultiSectionLinesThroughTheirDummyBuses) {
+  TOPFSystem ps("RAW");
+  ASSERT_TRUE(Read(kCompositeBranches30, ps, 30)) << result_.ErrorText;
+  // The line through 11 and 12 stays with its comment; the one through bus 99 is removed.
+  ASSERT_EQ(ps.MSLineCount(), 1);
+  const TMSLine* line = ps.FirstMSLine();
+  EXPECT_EQ(line->GetCircuit(), "&1");
+  EXPECT_EQ(line->GetMemo(), "/ the line");
+  ASSERT_EQ(line->GetDummyBusCount(), 2);
+  EXPECT_EQ(line->GetBus(1)->GetBusNum(), 11);
+  EXPECT_EQ(line->GetBus(2)->GetBusNum(), 12);
+  for (int i = 1; i <= 3; ++i) EXPECT_NE(line->GetSection(i), nullptr) << i;
+  EXPECT_EQ(ps.FindMSLine(20, 10, "&1"), line);
 }
 
 // ---- Failures ----
