@@ -1,4 +1,4 @@
-// Damaged copies of two small RAW files (a fixed seed: cut, lines dropped, repeated or
+// Damaged copies of small RAW files (a fixed seed: cut, lines dropped, repeated or
 // swapped, fields garbled) each read or fail with an error naming the file and a line; none
 // crashes or hangs, and a failed append leaves the case as it was.
 #include <gtest/gtest.h>
@@ -71,7 +71,7 @@ class RawBadInputTest : public test::RawCaseFixture {};
 TEST_F(RawBadInputTest, DamagedCopiesReadOrFailWithTheFileAndLine) {
   std::mt19937 random(29);
   int failed = 0;
-  for (const char* sample : {test::kRevision30, test::kRevision32}) {
+  for (const char* sample : {test::kRevision30, test::kRevision32, test::kCompositeBranches30}) {
     for (int copy = 0; copy < kCopies; ++copy) {
       const std::string text = Damage(sample, random);
       TFileStringList lines;

@@ -497,6 +497,41 @@ TEST_F(RawReaderTest, BuildsMultiSectionLinesThroughTheirDummyBuses) {
   EXPECT_EQ(ps.FindMSLine(20, 10, "&1"), line);
 }
 
+TEST_F(RawReaderTest, ReadsTheSectionCircuitsOfOldMultiSectionLines) {
+  // Revision 26: branches 1 - 3 'X' and 3 - 2 'Y' (bus 3 as the dummy bus).
+  const std::string before =
+      kHead + "1,'A',138.0,3,0,0,1,1,1.0,0.0,1\n2,'B',138.0,1,0,0,1,1,1.0,0.0,1\n3,'C',138.0,1,0,0,1,1,1.0,0.0,1\n"
+              "0 / END OF BUS DATA\n" +
+      kLoad + kGen + "1,3,'X',0.0,0.1,0.0\n3,2,'Y',0.0,0.1,0.0\n0 / END OF BRANCH DATA\n0 / END OF ADJUSTMENT DATA\n" +
+      Terminators(5);
+  struct TCase {
+    const char* Record;
+    bool Read;
+    int Lines;
+  };
+  const TCase cases[] = {
+      {"1,2,'&1','X',3,'Y'", true, 1},
+      // A wrong section circuit: the line does not link and is removed.
+      {"1,2,'&1','X',3,'Z'", true, 0},
+      // The circuit after the last dummy bus is needed.
+      {"1,2,'&1','X',3", false, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Record);
+    TOPFSystem ps("RAW");
+    ASSERT_EQ(Read(before + c.Record + "\n0 / END OF MULTI-SECTION LINE DATA\n" + Terminators(4), ps, 26), c.Read);
+    if (!c.Read) {
+      EXPECT_NE(result_.ErrorText.find("case.raw, line 21"), std::string::npos) << result_.ErrorText;
+      continue;
+    }
+    ASSERT_EQ(ps.MSLineCount(), c.Lines);
+    if (c.Lines == 0) continue;
+    const TMSLine* line = ps.FirstMSLine();
+    EXPECT_EQ(line->GetSection(1), ps.GetBusByNumber(1)->FindBranch(ps.GetBusByNumber(3), "X"));
+    EXPECT_EQ(line->GetSection(2), ps.GetBusByNumber(3)->FindBranch(ps.GetBusByNumber(2), "Y"));
+  }
+}
+
 // ---- Failures ----
 
 TEST_F(RawReaderTest, AMissingFieldEndsTheReadWithTheFileAndLine) {
