@@ -1,8 +1,9 @@
 // The whole-case copy element by element (the copy section of PowerSystem.h): every
 // element is copied through its native record of the present file version into the
 // target, in the source's order, so that bus, generator, area and zone slots and the
-// branch list order of the copy equal the source's; buses, devices and branches keep a
-// link to their source and the source to its copy.
+// branch list order of the copy equal the source's; buses, devices, branches, multi-section
+// lines and three-winding transformers keep a link to their source and the source to its
+// copy.
 #include <algorithm>
 #include <string>
 
@@ -12,7 +13,9 @@
 #include "case/TimedChanges.h"
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
@@ -164,6 +167,20 @@ TPowerSystem* TPowerSystem::CopyCaseTo(TPowerSystem& target, bool buildYBus, boo
     buffer.SetPosition(0);
     Link(record, TMultiTerminalDC::ReadIntoCase(buffer, KyCaseFileVersion, target, &reason));
   }
+  // 14. Multi-section lines in chain order, over the copied sections and dummy buses.
+  for (TMSLine* line = FirstMSLine(); line; line = line->NextMSLine()) {
+    TKyMemoryStream buffer;
+    TMSLine* added = nullptr;
+    if (line->SaveToStream(buffer, KyCaseFileVersion, &reason)) {
+      buffer.SetPosition(0);
+      TMSLine::ReadIntoCase(buffer, KyCaseFileVersion, target, &added, &reason);
+    }
+    if (!added) {
+      LogCopyFailure("multi-section line " + line->whoAmI(0, 0), reason);
+      continue;
+    }
+    Link(line, added);
+  }
   // 15. Areas: slack buses by slot, then the study transactions, each pair added once
   // from the area whose slot is not lower than the other's (the add makes the mirror).
   for (std::size_t k = 0; k < Areas().size() && k < target.Areas().size(); ++k) {
@@ -199,7 +216,16 @@ TPowerSystem* TPowerSystem::CopyCaseTo(TPowerSystem& target, bool buildYBus, boo
   // 19. Links in the target.
   target.RelinkAreasAndZones(true, true, true);
   target.Owners().LinkOwnedElements(false);
-  // 20. Interfaces and injection groups.
+  // 20. Three-winding transformers over the copied windings (one that fails is left out),
+  // interfaces, bus hubs, corridors and injection groups.
+  for (const auto& transformer : ThreeWindingXFs()) {
+    T3WXFormer* copy = transformer->CopyToCase(target);
+    if (!copy) {
+      LogCopyFailure("three-winding transformer " + transformer->whoAmI(0, 0), "its record did not read back");
+      continue;
+    }
+    Link(transformer.get(), copy);
+  }
   for (const auto& interface : Interfaces()) {
     TKyMemoryStream buffer;
     if (!interface->SaveToStream(buffer, KyCaseFileVersion, &reason)) continue;
@@ -296,6 +322,8 @@ void TPowerSystem::ClearTwinLinks(bool ofCopy) {
   for (TGen* gen : other->Gens()) clear(gen);
   for (TTRLine* branch = other->FirstBranch(); branch; branch = branch->NextBranch()) clear(branch);
   for (TDCLine* line : other->DCLines()) clear(line);
+  for (TMSLine* line = other->FirstMSLine(); line; line = line->NextMSLine()) clear(line);
+  for (const auto& transformer : other->ThreeWindingXFs()) clear(transformer.get());
 }
 
 void TPowerSystem::DropTwins() {

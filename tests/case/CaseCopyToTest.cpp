@@ -11,7 +11,9 @@
 #include "foundation/KyStream.h"
 #include "network/CaseBuilder.h"
 #include "network/MixedCase.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -36,7 +38,32 @@ class CaseCopyToTest : public ::testing::Test {
     values.LinePercent = 0.9F;
     source_.AddOrUpdateLimitSet("Tight", values);
     source_.GetLimitSetByIndex(0)->SetPULimits(0.95F, 1.05F);  // the source's own Default
+    // A three-winding transformer from buses 1, 2 and 3 to star bus 20, and a multi-section
+    // line from bus 4 through dummy bus 21 to bus 5.
+    for (int n : {20, 21}) test::AddTestBus(source_, n);
+    TTRLine* w[3];
+    for (int k = 0; k < 3; ++k)
+      w[k] = test::AddTestLine(source_, source_.GetBusByNumber(k + 1), source_.GetBusByNumber(20), 0.5);
+    T3WXFormerData data;
+    data.R12 = 0.25F;
+    data.X12 = 0.5F;
+    data.X23 = 0.75F;
+    data.X31 = 1.0F;
+    data.SecondaryTap = 0.9375F;
+    data.MagnetizingB = 0.125F;
+    xf_ = source_.AddThreeWindingXF(std::make_unique<T3WXFormer>(w[0], w[1], w[2], "7", data));
+    xf_->SetMVABase(2, 300.0F);
+    test::AddTestLine(source_, source_.GetBusByNumber(4), source_.GetBusByNumber(21), 0.02);
+    test::AddTestLine(source_, source_.GetBusByNumber(21), source_.GetBusByNumber(5), 0.03);
+    auto line = std::make_unique<TMSLine>(&source_, nullptr, "M", "North");
+    line->SetFromBus(source_.GetBusByNumber(4));
+    line->SetToBus(source_.GetBusByNumber(5));
+    line->SetBus(1, source_.GetBusByNumber(21));
+    msLine_ = source_.AddMSLine(std::move(line));
+    ASSERT_TRUE(msLine_->LinkSections());
   }
+  T3WXFormer* xf_ = nullptr;
+  TMSLine* msLine_ = nullptr;
   TOPFSystem source_{"Source"};
   TOPFSystem target_{"Target"};
 };
@@ -83,6 +110,39 @@ TEST_F(CaseCopyToTest, KeepsSlotsAndOrderAndLinksEveryElementToItsSource) {
   EXPECT_TRUE(target_.IsYBusBuilt());
 }
 
+// The record of the present file version holds every field of the element.
+std::vector<std::uint8_t> RecordOf(const TPSElement& element) {
+  TKyMemoryStream stream;
+  std::string error;
+  EXPECT_TRUE(element.SaveToStream(stream, KyCaseFileVersion, &error)) << error;
+  const auto* p = static_cast<const std::uint8_t*>(stream.Memory());
+  return std::vector<std::uint8_t>(p, p + stream.Size());
+}
+
+TEST_F(CaseCopyToTest, CopiesThreeWindingTransformersAndMultiSectionLinesOverTheCopiedBranches) {
+  source_.CopyCaseTo(target_, false, false, false);
+  ASSERT_EQ(target_.ThreeWindingXFs().size(), 1U);
+  T3WXFormer* xf = target_.GetThreeWindingXF(0);
+  EXPECT_EQ(RecordOf(*xf), RecordOf(*xf_));
+  EXPECT_EQ(xf->FirstCopyLink(), xf_);
+  EXPECT_EQ(xf_->SecondCopyLink(), xf);
+  EXPECT_EQ(xf->GetStarBus(), target_.GetBusByNumber(20));
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_TRUE(xf->GetWinding(k)) << k;
+    EXPECT_EQ(xf->GetWinding(k)->FirstCopyLink(), xf_->GetWinding(k)) << k;
+  }
+  ASSERT_EQ(target_.MSLineCount(), 1);
+  TMSLine* line = target_.FirstMSLine();
+  EXPECT_EQ(RecordOf(*line), RecordOf(*msLine_));
+  EXPECT_EQ(line->FirstCopyLink(), msLine_);
+  EXPECT_EQ(msLine_->SecondCopyLink(), line);
+  EXPECT_EQ(line->GetBus(1), target_.GetBusByNumber(21));
+  for (int i = 1; i <= 2; ++i) {
+    ASSERT_TRUE(line->GetSection(i)) << i;
+    EXPECT_EQ(line->GetSection(i)->FirstCopyLink(), msLine_->GetSection(i)) << i;
+  }
+}
+
 TEST_F(CaseCopyToTest, AStudyTransactionAppearsOnceInEachArea) {
   source_.CopyCaseTo(target_, false, false, false);
   ASSERT_EQ(target_.GetArea(1)->StudyTransactionCount(), 1);
@@ -110,6 +170,8 @@ TEST_F(CaseCopyToTest, DestroyingACopyClearsTheLinksOfItsSource) {
   EXPECT_EQ(source_.GetTwinCopy(), nullptr);
   EXPECT_EQ(source_.GetBus(1)->SecondCopyLink(), nullptr);
   EXPECT_EQ(source_.FirstBranch()->SecondCopyLink(), nullptr);
+  EXPECT_EQ(xf_->SecondCopyLink(), nullptr);
+  EXPECT_EQ(msLine_->SecondCopyLink(), nullptr);
   auto source = std::make_unique<TOPFSystem>("Gone");
   test::BuildMixedNetwork(*source);
   source->CopyCaseTo(target_, false, false, false);
