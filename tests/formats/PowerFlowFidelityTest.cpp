@@ -154,9 +154,6 @@ struct TRow {
 
 void PrintTo(const TRow& row, std::ostream* out) { *out << row.Name; }
 
-constexpr const char* kOffReference =
-    "the RAW case solves off its reference (up to 1e-2 pu and 3e-2 degrees) with every bus injection, "
-    "bus type, tap, shift and branch status equal to the reference's; the cause is not found yet";
 // The reference turns the constant-current and constant-admittance parts of the loads into
 // constant power at the bus voltage stored in the file.
 constexpr const char* kLoadsAtStoredVoltage =
@@ -201,7 +198,7 @@ const TRow kRows[] = {
     {"ieee118_v33_gridpack", TSource::RAW, "raw/ieee118_v33_gridpack.raw", "ieee118_v33_gridpack", 1e-6, 1e-4, kNone,
      kNone, kNone},
     {"kundur_v32_andes", TSource::RAW, "raw/kundur_v32_andes.raw", "kundur_v32_andes", 1e-6, 1e-4, kNone, kNone, kNone},
-    {"wecc240_v32", TSource::RAW, "raw/wecc240_v32.raw", "wecc240_v32", 1e-6, 1e-4, kOffReference, kNone,
+    {"wecc240_v32", TSource::RAW, "raw/wecc240_v32.raw", "wecc240_v32", 1e-6, 1e-4, kNone, kNone,
      kLoadsAtStoredVoltage},
     {"mp_case9", TSource::RAW, "raw/mp_case9_v33.raw", "mp_case9_v33", 1e-6, 1e-4, kNone, kNone, kNone},
     {"mp_case14", TSource::RAW, "raw/mp_case14_v33.raw", "mp_case14_v33", 1e-6, 1e-4, kNone, kSlackMovesToBus2, kNone},
@@ -212,15 +209,20 @@ const TRow kRows[] = {
     {"mp_case118", TSource::RAW, "raw/mp_case118_v33.raw", "mp_case118_v33", 1e-6, 1e-4, kNone, kNone, kNone},
     {"mp_case300", TSource::RAW, "raw/mp_case300_v33.raw", "mp_case300_v33", 1e-6, 1e-4, kNone,
      "reference moves its slack to bus 84 when bus 7049 reaches its limit", kNoResistance},
-    {"mp_case2383wp", TSource::RAW, "raw/mp_case2383wp_v33.raw", "mp_case2383wp_v33", 1e-6, 1e-4, kOffReference, kNone, kNone},
+    {"mp_case2383wp", TSource::RAW, "raw/mp_case2383wp_v33.raw", "mp_case2383wp_v33", 1e-6, 1e-4, kNone,
+     "with reactive limits the reference ends with 266 units at a limit and this program with 247 (bus 42 only here, "
+     "20 buses only there); not examined yet",
+     kNone},
     {"mp_case_ACTIVSg2000", TSource::RAW, "raw/mp_case_ACTIVSg2000_v33.raw", "mp_case_ACTIVSg2000_v33", 1e-6, 1e-4,
-     kOffReference, kNone, kNone},
-    {"mp_case9241pegase", TSource::RAW, "raw/mp_case9241pegase_v33.raw", "mp_case9241pegase_v33", 1e-6, 1e-4, kOffReference,
-     kNone, kNone},
+     kNone, "with reactive limits the reference ends with 195 units at a limit and this program with 164; not examined yet",
+     kNone},
+    {"mp_case9241pegase", TSource::RAW, "raw/mp_case9241pegase_v33.raw", "mp_case9241pegase_v33", 1e-6, 1e-4, kNone,
+     "with reactive limits the reference also ends with buses 4210 and 6753 at a limit; not examined yet", kNoResistance},
     {"mp_case13659pegase", TSource::RAW, "raw/mp_case13659pegase_v33.raw", "mp_case13659pegase_v33", 1e-6, 1e-4,
-     kOffReference, kNone, kNone},
+     kNone, kNone, kNoResistance},
     {"mp_case_ACTIVSg10k", TSource::RAW, "raw/mp_case_ACTIVSg10k_v33.raw", "mp_case_ACTIVSg10k_v33", 1e-6, 1e-4,
-     kOffReference, kNone, kNone},
+     kNone, "with reactive limits the reference ends with 1105 units at a limit and this program with 826; not examined yet",
+     kNone},
 };
 
 // The transformer branches that carry charging get it as line shunts: the from end's half
@@ -251,6 +253,25 @@ void LoadsAtStoredVoltage(TPowerSystem& ps) {
   }
 }
 
+// A unit whose reactive limits coincide holds its reactive output here and regulates
+// nothing; without reactive limits the reference holds its set point like any other unit.
+// For the run without limits every such unit gets a range it never reaches.
+void UnitsWithoutRangeRegulate(TPowerSystem& ps) {
+  for (TGen* gen : ps.Gens())
+    if (gen->GetMvarMax() == gen->GetMvarMin()) {
+      gen->SetMvarMax(9999.0F);
+      gen->SetMvarMin(-9999.0F);
+      gen->SetAtVarLimit(false);
+    }
+}
+
+// The reference models no remote regulation: every unit holds its own terminal at its set
+// point.
+void UnitsHoldTheirTerminals(TPowerSystem& ps) {
+  for (TGen* gen : ps.Gens())
+    if (gen->GetRegBus() != gen->GetBus()) gen->SetRegBus(gen->GetBus());
+}
+
 // Builds the Y-bus and gives every closed branch whose resistance is the model's floor the
 // admittance of no resistance at all.
 void TakeOutResistanceFloor(TPowerSystem& ps) {
@@ -266,7 +287,7 @@ void TakeOutResistanceFloor(TPowerSystem& ps) {
     ADD_FAILURE() << "no Y-bus entry " << row << ", " << column;
   };
   for (const TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
-    if (!b->IsClosed() || b->GetR() > 1.5 * KyBranchMinR || b->GetPhase() != 0) continue;
+    if (!b->IsClosed() || std::fabs(b->GetR()) > 1.5 * KyBranchMinR || b->GetPhase() != 0) continue;
     const std::complex<double> d =
         1.0 / std::complex<double>(0, b->GetX()) - 1.0 / std::complex<double>(b->GetR(), b->GetX());
     const double t = b->GetTap();
@@ -308,6 +329,7 @@ class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithP
       ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/" + row.File, nullptr, 0, ps, &log_, warnings, error))
           << error;
       if (row.DataChanges == kLoadsAtStoredVoltage) LoadsAtStoredVoltage(ps);
+      UnitsHoldTheirTerminals(ps);
       return;
     }
     ASSERT_TRUE(ReadIEEECaseFile(SharedData() + "/cases/" + row.File, nullptr, ps, &log_, warnings, error)) << error;
@@ -326,6 +348,7 @@ class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithP
     o.ConvergenceTol = 1e-9L;
     o.MaxItr = {50, 40};
     bool changed = false;
+    if (!limits) UnitsWithoutRangeRegulate(ps);
     if (GetParam().DataChanges == kTransformerChargingAndNoResistance || GetParam().DataChanges == kNoResistance)
       TakeOutResistanceFloor(ps);
     SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);

@@ -107,9 +107,7 @@ TEST_F(FilterRawCaseTest, BusCountsOfFiltersEqualCountsMadeFromTheFile) {
 //     v=[b['vm'] for b in d['runs']['qlim_off']['buses']];
 //     print(sum(x>1.0341 for x in v), min(abs(x-1.0341) for x in v))"
 // (with reactive limits enforced the reference has 180).
-// Waits: the case solves off its reference (see the row mp_case_ACTIVSg2000 of the power
-// flow fidelity table), which gives 163 buses above 1.0341 pu here.
-TEST_F(FilterRawCaseTest, DISABLED_VoltageFilterAfterThePowerFlowCountsAsTheReference) {
+TEST_F(FilterRawCaseTest, VoltageFilterAfterThePowerFlowCountsAsTheReference) {
   std::string error;
   ASSERT_TRUE(SolvePowerFlow(ps_, error)) << error;
   EXPECT_EQ(Count(ps_, TBus::StaticClass(), "High voltage"), 179);

@@ -6,6 +6,7 @@
 
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "network/buses/Gen.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
 #include "powerflow/SolutionLoop.h"
@@ -18,7 +19,16 @@ inline bool ReadRawCase(const std::string& fileName, TPowerSystem& ps, std::stri
   return ReadPTIRawCaseFile(fileName, nullptr, 0, ps, nullptr, warnings, error);
 }
 
+// Without reactive limits the references hold every unit's set point, also where a unit's
+// limits coincide (such a unit regulates nothing here): those units get a range they never
+// reach.
 inline bool SolvePowerFlow(TPowerSystem& ps, std::string& error) {
+  for (TGen* gen : ps.Gens())
+    if (gen->GetMvarMax() == gen->GetMvarMin()) {
+      gen->SetMvarMax(9999.0F);
+      gen->SetMvarMin(-9999.0F);
+      gen->SetAtVarLimit(false);
+    }
   TSolutionOptionsScope scope;
   TTesSolutionDefaults& o = scope.Values();
   o.DisableGenMVRCheck = true;
