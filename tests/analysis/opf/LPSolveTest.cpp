@@ -207,8 +207,8 @@ TEST(LPStatusTest, AnUnboundedStepCountsAndChangesNothingElse) {
 // ---------------------------------------------------------------------------------------
 // Warm start by keys
 
-// The LP with keyed variables: structurals in the order given (Order[k] is the spec index
-// of the k-th variable), keyed by their spec index; slacks keyed by 1000 + row.
+// The LP with keyed variables: structurals in the order given (Order[k] is the described
+// index of the k-th variable), keyed by their described index; slacks keyed by 1000 + row.
 TBuiltLP BuildKeyed(const TLPSpec& spec, const std::vector<int>& order) {
   TBuiltLP lp;
   lp.Variables = std::make_unique<TLPVariables>(true);

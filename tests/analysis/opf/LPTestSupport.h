@@ -52,7 +52,7 @@ struct TLPSpec {
   bool Maximise = false;
 };
 
-// The spec with every cost negated (and the sense turned): the same LP.
+// The described LP with every cost negated (and the sense turned): the same LP.
 inline TLPSpec Negated(TLPSpec spec) {
   for (auto& v : spec.Variables)
     for (auto& s : v.Segments) s.Cost = -s.Cost;
@@ -85,7 +85,7 @@ class TKeyedVariable : public TLPVariable {
   int Id;
 };
 
-// Adds a variable of the spec (V when given, else a plain one) placed at its start.
+// Adds a variable of the described LP (V when given, else a plain one) placed at its start.
 inline void AddVariable(TLPVariables& list, const TVariableSpec& spec,
                         std::unique_ptr<TLPVariable> v = nullptr) {
   if (!v) v = std::make_unique<TLPVariable>(&list, 0, 0, nullptr, 0, spec.Start);
@@ -98,7 +98,7 @@ inline void AddVariable(TLPVariables& list, const TVariableSpec& spec,
 }
 
 // Appends a row (its slack too) to a built LP; the caller re-solves or extends the basis.
-// Structural J of the spec is variable Map[J] of the tableau (itself without a map); the
+// Structural J of the described LP is variable Map[J] of the tableau (itself without a map); the
 // slack is Slack when given.
 inline TLPTabRow* AddRowTo(TBuiltLP& lp, const TRowSpec& r, const std::vector<int>* map = nullptr,
                            std::unique_ptr<TLPVariable> slack = nullptr) {
