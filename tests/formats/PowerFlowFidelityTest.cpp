@@ -144,9 +144,9 @@ struct TRow {
   double AngleTolerance;
   // Why the row cannot run yet (empty when it runs).
   const char* Waiting;
-  // With reactive limits: the buses that end at a limit here but not in the reference (or
-  // the other way round), by the difference of the two programs' limit strategies; the
-  // voltages are then not compared.
+  // With reactive limits: why the buses that end at a limit here differ from those of the
+  // reference (the two programs' limit strategies differ); the voltages are then not
+  // compared, but the final limit state here must be a consistent one.
   const char* LimitsOnDiffer;
   // What the row does to the data to follow the reference's conventions.
   const char* DataChanges;
@@ -210,18 +210,25 @@ const TRow kRows[] = {
     {"mp_case300", TSource::RAW, "raw/mp_case300_v33.raw", "mp_case300_v33", 1e-6, 1e-4, kNone,
      "reference moves its slack to bus 84 when bus 7049 reaches its limit", kNoResistance},
     {"mp_case2383wp", TSource::RAW, "raw/mp_case2383wp_v33.raw", "mp_case2383wp_v33", 1e-6, 1e-4, kNone,
-     "with reactive limits the reference ends with 266 units at a limit and this program with 247 (bus 42 only here, "
-     "20 buses only there); not examined yet",
+     "the reference never releases a unit from its limit: 157 of its 266 limited buses end at a limit with the "
+     "voltage on the side that releases them (bus 29 at its minimum of 0 Mvar at 0.996 pu, set point 1.0); this "
+     "program releases them and ends with 247 (bus 42 at its minimum at 1.002 pu only here)",
      kNone},
     {"mp_case_ACTIVSg2000", TSource::RAW, "raw/mp_case_ACTIVSg2000_v33.raw", "mp_case_ACTIVSg2000_v33", 1e-6, 1e-4,
-     kNone, "with reactive limits the reference ends with 195 units at a limit and this program with 164; not examined yet",
+     kNone,
+     "the reference never releases a unit from its limit: 49 of its 195 limited buses end at a limit with the "
+     "voltage on the side that releases them; this program releases them and ends with 164",
      kNone},
     {"mp_case9241pegase", TSource::RAW, "raw/mp_case9241pegase_v33.raw", "mp_case9241pegase_v33", 1e-6, 1e-4, kNone,
-     "with reactive limits the reference also ends with buses 4210 and 6753 at a limit; not examined yet", kNoResistance},
+     "the reference never releases a unit from its limit: its only limited buses beyond the 198 of this program, "
+     "4210 and 6753, end at a limit with the voltage on the side that releases them",
+     kNoResistance},
     {"mp_case13659pegase", TSource::RAW, "raw/mp_case13659pegase_v33.raw", "mp_case13659pegase_v33", 1e-6, 1e-4,
      kNone, kNone, kNoResistance},
     {"mp_case_ACTIVSg10k", TSource::RAW, "raw/mp_case_ACTIVSg10k_v33.raw", "mp_case_ACTIVSg10k_v33", 1e-6, 1e-4,
-     kNone, "with reactive limits the reference ends with 1105 units at a limit and this program with 826; not examined yet",
+     kNone,
+     "the reference never releases a unit from its limit: 469 of its 1105 limited buses end at a limit with the "
+     "voltage on the side that releases them; this program releases them and ends with 826",
      kNone},
 };
 
@@ -393,6 +400,36 @@ class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithP
     RecordProperty(std::string(run) + "_worst_degrees", std::to_string(worstA));
   }
 
+  // Every unit that holds its voltage stays within its reactive limits, and every unit at
+  // a limit has its voltage on the side that keeps it there (at its maximum not above its
+  // set point, at its minimum not below it).
+  static void ExpectConsistentLimits(TPowerSystem& ps) {
+    for (int slot = 1; slot <= ps.BusCount(); ++slot) {
+      TBus* bus = ps.GetBus(slot);
+      if (!bus->IsConnected() || bus->GetBusType() == KyBusTypeSlack) continue;
+      double max = 0;
+      double min = 0;
+      if (bus->GetGenVarRange(max, min) < 1e-4) continue;
+      bool any = false;
+      bool atLimit = false;
+      for (const TGen* gen : bus->Generators())
+        if (gen->IsOnline(false) && gen->GetAVR()) {
+          any = true;
+          atLimit = atLimit || gen->GetAtVarLimit();
+        }
+      if (!any) continue;
+      const double q = bus->GetGenMvar(false);
+      const double v = bus->GetVoltPU();
+      const double set = bus->GetGenVoltSetpoint();
+      if (!atLimit) {
+        EXPECT_TRUE(q <= max + 1e-4 && q >= min - 1e-4) << "bus " << bus->GetBusNum() << " holds its voltage with " << q << " pu outside [" << min << ", " << max << "]";
+      } else {
+        EXPECT_FALSE((q >= max - 1e-5 && v > set + 1e-6) || (q <= min + 1e-5 && v < set - 1e-6))
+            << "bus " << bus->GetBusNum() << " stays at a limit that its voltage releases";
+      }
+    }
+  }
+
   TJson reference_;
 };
 
@@ -411,6 +448,7 @@ TEST_P(PowerFlowFidelityTest, SolvesToItsReference) {
   const std::set<int> expected = ReferenceLimited();
   if (limited != expected) {
     EXPECT_TRUE(*row.LimitsOnDiffer) << "the limited units differ from the reference's and the row does not say why";
+    ExpectConsistentLimits(ps);
     return;
   }
   EXPECT_FALSE(*row.LimitsOnDiffer) << "the limited units agree with the reference now: compare them";

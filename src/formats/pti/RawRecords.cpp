@@ -1,5 +1,7 @@
 #include "formats/pti/RawRecords.h"
 
+#include <cmath>
+
 #include "foundation/TextToNumber.h"
 
 namespace ky::pti {
@@ -69,7 +71,11 @@ std::optional<std::int32_t> RawInt(std::string_view text) {
 
 std::optional<double> RawReal(std::string_view text) {
   if (text.empty() || text.front() == '/') return std::nullopt;
-  return WholeTextToReal(text);
+  // Only digits make a number: "Inf" or "NaN", which some writers put for an unlimited
+  // value, does not read, so the field takes its default.
+  const std::optional<double> value = WholeTextToReal(text);
+  if (!value || !std::isfinite(*value)) return std::nullopt;
+  return value;
 }
 
 std::string Unquote(std::string_view text, bool alsoDouble) {

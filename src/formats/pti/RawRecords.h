@@ -32,7 +32,7 @@ TRawRecord SplitRawLine(std::string_view line);
 
 // An integer: optional sign and decimal digits, nothing else.
 std::optional<std::int32_t> RawInt(std::string_view text);
-// A real with "." as decimal point and an optional exponent.
+// A finite real with "." as decimal point and an optional exponent.
 std::optional<double> RawReal(std::string_view text);
 
 // The text without one pair of enclosing single quotes (then, with Double, one pair of

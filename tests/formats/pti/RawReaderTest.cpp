@@ -90,6 +90,9 @@ TEST(RawRecordsTest, SplitsLinesAsTheFormatWritesThem) {
   EXPECT_FALSE(pti::RawInt("7x"));
   EXPECT_EQ(pti::RawReal("1.5e2"), 150.0);
   EXPECT_FALSE(pti::RawReal("1,5"));
+  EXPECT_FALSE(pti::RawReal("Inf"));   // an unlimited value takes the field's default
+  EXPECT_FALSE(pti::RawReal("-inf"));
+  EXPECT_FALSE(pti::RawReal("NaN"));
   EXPECT_EQ(pti::TwoCharID("'ABC'", "1 "), "AB");
   EXPECT_EQ(pti::TwoCharID("''", "1 "), "1 ");
 }
