@@ -33,11 +33,11 @@ struct TRawReadOptions {
   // bus, 1 above the highest bus number, 2 from StarStartNumber.
   int StarNumberingMode = 0;
   int StarStartNumber = 1;
-  // Loads in another area than their bus: 0 let the program decide, 1 create MW
-  // transactions (and log them), 2 create none. Option 0 needs the review of the made
-  // transactions against the areas' control errors, which is not built yet: it creates
-  // none for now.
-  int LoadTransactionOption = 2;
+  // Loads in another area than their bus: 0 let the program decide (the transactions are
+  // made without a report; the open entry keeps them only when they do not make the
+  // areas' control errors larger, ReviewRawLoadTransactions), 1 create MW transactions
+  // (and log them), 2 create none.
+  int LoadTransactionOption = 0;
   // Log the progress lines and the warnings.
   bool LogProgress = true;
   // The file changes or extends the present case (the file's change code 1 also sets it);
@@ -93,6 +93,14 @@ bool CreateRawLoadTransactions(TPowerSystem& ps, std::vector<std::string>* repor
 bool RemoveRawLoadTransactions(TPowerSystem& ps, std::vector<std::string>& report);
 // The enabled RAW_LOAD pairs, each once (the side of the lower-numbered area).
 std::vector<TStudyTrans*> ListRawLoadTransactions(const TPowerSystem& ps);
+// Keeps the enabled RAW_LOAD pairs when the summed magnitude of the control errors of the
+// areas they join, from the case's present values, is not larger with them than without
+// them (then logs the notice with a line per pair and answers true); otherwise deletes
+// them. Nothing happens without such pairs.
+bool ReviewRawLoadTransactions(TPowerSystem& ps, IKyLogSink* log);
+// The log block that explains the RAW_LOAD pairs: a rule, the notice, the report lines and
+// a rule.
+std::vector<std::string> RawLoadTransactionNotice(const std::vector<std::string>& report);
 
 // The revision a RAW file type reads (2 and 36: 0, detect); -1 for other types.
 int RawRevisionOfFileType(int fileType);

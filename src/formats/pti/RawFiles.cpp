@@ -69,6 +69,14 @@ bool ReadPTIRawCaseFile(const std::string& fileName, const std::string* text, in
   const bool ok = ReadPTIRawFile(lines, ownerCase, options, result);
   warnings = result.Warnings;
   errorText = result.ErrorText;
+  // With the program deciding, the transactions made for loads outside their bus's area
+  // stay only when they bring the areas' control errors down (which needs the islands, as
+  // transactions count between areas of one island).
+  if (ok && options.LoadTransactionOption == 0 && result.LoadStatus == 0 && !result.Aborted &&
+      !ListRawLoadTransactions(ownerCase).empty()) {
+    ownerCase.DetermineIslands(false, false);
+    ReviewRawLoadTransactions(ownerCase, log);
+  }
   return ok;
 }
 

@@ -2,6 +2,8 @@
 // load in its own area, so the power it draws crosses the area boundary like a tie line;
 // a pair of study MW transactions named "RAW_LOAD" between the two areas carries that power
 // for files solved with the other convention.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/StudyTrans.h"
 #include "options/EnvironmentOptions.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -95,5 +98,58 @@ bool RemoveRawLoadTransactions(TPowerSystem& ps, std::vector<std::string>& repor
 }
 
 std::vector<TStudyTrans*> ListRawLoadTransactions(const TPowerSystem& ps) { return RawLoadTransactions(ps, true); }
+
+std::vector<std::string> RawLoadTransactionNotice(const std::vector<std::string>& report) {
+  const std::string rule(98, '-');
+  std::vector<std::string> lines{
+      rule,
+      "This RAW file contains loads that are assigned to areas which are different than the terminal bus.",
+      "Most RAW files have been solved so loads like this are not treated as tie-lines. (AREA INT CODE = 1 FOR LINES "
+      "ONLY).",
+      "Tessarine requires that loads be treated as they are modeled (i.e. as tie-lines) (AREA INT CODE = 2 FOR LINES "
+      "AND LOADS)",
+      "To make the area interchange consistent, Tessarine has created new transactions to represent these loads.",
+      "If the RAW file was solved assuming that loads like this are treated as tie-lines,",
+      "then you will need to open the MW Transactions table and remove the transactions with ID \"RAW_LOAD\"",
+      "The loads that Tessarine added for this purpose are as follows:"};
+  lines.insert(lines.end(), report.begin(), report.end());
+  lines.push_back(rule);
+  return lines;
+}
+
+bool ReviewRawLoadTransactions(TPowerSystem& ps, IKyLogSink* log) {
+  const std::vector<TStudyTrans*> list = RawLoadTransactions(ps, true);
+  if (list.empty()) return false;
+  // The areas at either end of a transaction, each once.
+  std::vector<TArea*> ends;
+  for (const TStudyTrans* t : list)
+    for (TArea* area : {t->GetExportingArea(), t->GetImportingArea()})
+      if (area && std::find(ends.begin(), ends.end(), area) == ends.end()) ends.push_back(area);
+  const bool dc = TPowerSystem::UseDCApprox();
+  const auto errors = [&] {
+    double sum = 0;
+    for (const TArea* area : ends) sum += std::fabs(area->GetInjectionACE(nullptr, dc));
+    return sum;
+  };
+  const double with = errors();
+  for (TStudyTrans* t : list) t->SetEnabled(false);
+  const double without = errors();
+  if (with > without) {
+    for (TStudyTrans* t : list) t->GetExportingArea()->DeleteStudyTransaction(kRawLoad, t->GetImportingArea());
+    return false;
+  }
+  std::vector<std::string> report;
+  for (TStudyTrans* t : list) {
+    t->SetEnabled(true);
+    report.push_back(ReportLine(*t, t->GetStoredMW()));
+  }
+  for (const std::string& line : RawLoadTransactionNotice(report)) {
+    if (log)
+      log->AddLine(UTF8ToWide(line), true);
+    else
+      AddMessageToLog(UTF8ToWide(line), true);
+  }
+  return true;
+}
 
 }  // namespace ky

@@ -4,8 +4,9 @@
 //
 // A three-winding transformer becomes a star bus, three winding branches to it and the
 // transformer record; a multi-section line ties branches read before through its dummy
-// buses. Multi-terminal DC records are read past and logged as skipped. The voltage source
-// converter records have no element in the case and are read and dropped.
+// buses. A multi-terminal DC record becomes a record with its converters, DC buses and DC
+// links; a two-terminal DC line takes the transformers named for its converters. The
+// voltage source converter records have no element in the case and are read and dropped.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -34,6 +35,7 @@
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "network/facts/FactsDevice.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -63,6 +65,8 @@ constexpr std::int32_t kRed = 0x0000FF;
 constexpr int kMaxMTDCParts = 1000;
 // The bus number of a bus given by a name that matches none.
 constexpr std::int32_t kNoBus = 0;
+
+std::int16_t Clamp16(std::int32_t value) { return static_cast<std::int16_t>(std::clamp(value, -32768, 32767)); }
 
 std::string Pad(std::int64_t value, int width) {
   std::string text = std::to_string(value);
@@ -520,7 +524,7 @@ void TRawReader::ReadSwitchedShunts() {
         ++dropped;
         continue;
       }
-      blocks.push_back(TSwitchedShuntBlock{static_cast<std::int16_t>(std::clamp(*n, -32768, 32767)),
+      blocks.push_back(TSwitchedShuntBlock{Clamp16(*n),
                                            static_cast<float>(mvar / base_)});
     }
     if (dropped > 0)
@@ -1291,13 +1295,13 @@ void TRawReader::ReadDCLines() {
     line->SetMeteredEnd(meter.empty() ? 'I' : meter.front());
     line->SetMinCompoundedVoltage(Real(r, 9, 0));
     if (r.DataCount() > 10) {
-      line->SetCCCIterationLimit(static_cast<std::int16_t>(std::clamp(Int(r, 10, 20), -32768, 32767)));
+      line->SetCCCIterationLimit(Clamp16(Int(r, 10, 20)));
       line->SetCCCAcceleration(Real(r, 11, 1));
     }
     const TRawRecord* ends[2] = {&rect, &inv};
     for (int end = 0; end < 2; ++end) {
       const TRawRecord& c = *ends[end];
-      line->SetBridges(end, static_cast<std::int16_t>(std::clamp(Int(c, 1, 0), -32768, 32767)));
+      line->SetBridges(end, Clamp16(Int(c, 1, 0)));
       line->SetAngleMax(end, Real(c, 2, 0));
       line->SetAngleMin(end, Real(c, 3, 0));
       line->SetCommutatingResistance(end, Real(c, 4, 0));
@@ -1313,10 +1317,16 @@ void TRawReader::ReadDCLines() {
       const std::int32_t measuring = Int(c, 12, 0);
       line->SetMeasuringBusNumber(end, measuring);
       line->SetMeasuringBus(end, FindBus(measuring));
-      line->SetWinding(end, Int(c, 13, 0), Int(c, 14, 0), static_cast<std::int16_t>(std::clamp(Int(c, 15, 1), -32768, 32767)));
+      line->SetWinding(end, Int(c, 13, 0), Int(c, 14, 0), Clamp16(Int(c, 15, 1)));
       line->SetCapacitorReactance(end, Real(c, 16, 0));
     }
-    if (case_.AddDCLine(line, true) == 0) ++result_.Warnings;
+    if (case_.AddDCLine(line, true) == 0) {
+      ++result_.Warnings;
+      continue;
+    }
+    // The converter transformers (IFR-ITR-IDR, IFI-ITI-IDI) are the branches read before;
+    // their own tap control is switched off, the line moves their taps.
+    case_.ResolveDCLineTransformers(*line);
   }
 }
 
@@ -1333,19 +1343,100 @@ void TRawReader::ReadVSCLines() {
 
 void TRawReader::ReadMultiTerminalDC() {
   Log("Reading multi-terminal DC data");
+  int count = 0;
   while (true) {
     const TRawRecord r = Next("multi-terminal DC", false);
-    if (layout_ >= 31 ? (Unquote(Text(r, 0)).empty() || Unquote(Text(r, 0)) == "0") : Int(r, 0, 0) == 0) break;
+    const std::string name = Unquote(Text(r, 0));
+    std::int32_t number = 0;
+    if (layout_ >= 31)
+      number = name.empty() || name == "0" ? 0 : ++count;
+    else
+      number = Int(r, 0, 0);
+    if (number == 0) break;
     Need(r, 7, "VCONVN");
     const std::int32_t nconv = Int(r, 1, 3);
     const std::int32_t ndcbs = Int(r, 2, nconv);
     const std::int32_t ndcln = Int(r, 3, 2);
-    for (const std::int32_t count : {nconv, ndcbs, ndcln})
-      if (count < 0 || count > kMaxMTDCParts)
-        throw TRawFailure{r.Line, "a multi-terminal DC record announces " + std::to_string(count) + " lines (at most " +
+    for (const std::int32_t parts : {nconv, ndcbs, ndcln})
+      if (parts < 0 || parts > kMaxMTDCParts)
+        throw TRawFailure{r.Line, "a multi-terminal DC record announces " + std::to_string(parts) + " lines (at most " +
                                       std::to_string(kMaxMTDCParts) + ")"};
-    for (std::int32_t n = 0; n < nconv + ndcbs + ndcln; ++n) Next("multi-terminal DC", false);
-    Skipped(r, "multi-terminal DC record " + Unquote(Text(r, 0)) + " skipped: multi-terminal DC is not read from RAW files yet");
+    const auto mode = static_cast<std::uint8_t>(std::clamp(Int(r, 4, 0), 0, 2));
+    const std::int32_t vconv = BusField(r, 5, false);
+    const double vcmod = Real(r, 6, 0);
+    const std::int32_t vconvn = BusField(r, 7, false);
+    auto record = std::make_unique<TMultiTerminalDC>(&case_, mode != 0 ? 1 : 0, vcmod, vconvn, vconv, mode,
+                                                     Clamp16(number));
+    record->SetName(layout_ >= 31 ? name : std::string());
+    const std::int32_t control = record->GetControlBusNumber(false);
+    for (std::int32_t n = 0; n < nconv; ++n) {
+      const TRawRecord c = Next("multi-terminal DC", false);
+      Need(c, 14, "MARG");
+      const std::int32_t ib = BusField(c, 0, false);
+      TBus* bus = FindBus(ib);
+      if (!bus) continue;
+      TMTDCConverterData d;
+      d.ACBus = bus;
+      d.Bridges = Clamp16(Int(c, 1, 2));
+      d.AngleMax = Real(c, 2, 0);
+      d.AngleMin = Real(c, 3, 0);
+      d.Rc = Real(c, 4, 0);
+      d.Xc = Real(c, 5, 0);
+      d.BaseAC = Real(c, 6, 0);
+      d.Ratio = Real(c, 7, 1);
+      d.Tap = Real(c, 8, 1);
+      d.TapMax = Real(c, 9, 1.5);
+      d.TapMin = Real(c, 10, 0.51);
+      d.TapStep = Real(c, 11, 0.00625);
+      d.Setpoint = Real(c, 12, 0);
+      d.ScheduledVoltage = ib == control || ib == vconvn ? d.Setpoint : 0.0;
+      d.ParticipationFactor = Real(c, 13, 1);
+      d.Margin = Real(c, 14, 0);
+      d.Code = Int(c, 15, 1);
+      d.Type = d.Setpoint >= 0 ? KyMTDCRectifier : KyMTDCInverter;
+      d.FixedACTap = 1;
+      d.MaxCurrent = 0;
+      d.Status = 1;
+      record->AddConverter(std::make_unique<TMTDCConverter>(record.get(), d));
+    }
+    // The DC voltages are put on the scheduled voltage of the voltage-controlling converter
+    // (500 kV without one); a bus without a scheduled voltage of its own starts at its base.
+    const TMTDCConverter* controlling = record->Converters().FindByACBus(record->GetControlBus(false));
+    const double base = controlling ? controlling->GetScheduledVoltage() : 500.0;
+    bool refused = false;
+    for (std::int32_t n = 0; n < ndcbs; ++n) {
+      const TRawRecord b = Next("multi-terminal DC", false);
+      Need(b, 4, "NAME");
+      const std::int32_t ib = BusField(b, 1, false);
+      const TMTDCConverter* own = record->Converters().FindByACBusNumber(ib);
+      const double scheduled = own ? own->GetScheduledVoltage() : 0.0;
+      if (scheduled != 0 && base == 0 && !refused) {
+        refused = true;
+        Skipped(b, "multi-terminal DC record " + std::to_string(number) + ": DC bus " + std::to_string(Int(b, 0, 1)) +
+                       " has a scheduled voltage but the voltage-controlling converter has none, so its voltage has no "
+                       "base - the record is ignored");
+      }
+      record->AddBus(std::make_unique<TMTDCBus>(
+          record.get(), Clamp16(Int(b, 0, 1)), ib != 0 ? FindBus(ib) : nullptr, Int(b, 2, 1), Int(b, 3, 1),
+          Unquote(Text(b, 4)), Clamp16(Int(b, 5, 0)), Real(b, 6, 0), Int(b, 7, 1),
+          scheduled != 0 ? scheduled : 500.0, scheduled != 0 ? base : 500.0));
+    }
+    const int resistance = layout_ >= 31 ? 4 : 3;
+    for (std::int32_t n = 0; n < ndcln; ++n) {
+      const TRawRecord l = Next("multi-terminal DC", false);
+      Need(l, resistance, "RDC");
+      const std::int32_t jdc = Int(l, 1, 0);
+      const std::string circuit = Unquote(Text(l, 2));
+      auto line = std::make_unique<TMTDCLine>(record.get(), Clamp16(Int(l, 0, 0)), Clamp16(std::abs(jdc)),
+                                              circuit.empty() ? '1' : circuit.front(), Real(l, resistance, 0),
+                                              Real(l, resistance + 1, 0), record->GetStatusValue());
+      const bool meteredFrom = layout_ >= 31 ? Int(l, 3, 1) < 2 : jdc > 0;
+      line->SetMeteredEnd(meteredFrom ? 1 : 0);
+      record->AddLine(std::move(line));
+    }
+    if (!refused) case_.AddMTDC(std::move(record));
+    // Below revision 31 a negative number marks the last record of the section.
+    if (number < 0) break;
   }
 }
 
@@ -1517,23 +1608,18 @@ void TRawReader::RenameDuplicateCircuits() {
 void TRawReader::EndSteps(bool extraLine) {
   case_.RelinkAreasAndZones(true, true, true);
   RenameDuplicateCircuits();
+  // FACTS devices without a series part start their shunt at the susceptance that makes
+  // up the reactive mismatch of their sending bus.
+  if (layout_ >= 26 && !case_.FactsDevices().empty()) {
+    case_.BuildYBus();
+    TFactsDevice::InitShuntParts(case_.FactsDevices());
+  }
   if (options_.LoadTransactionOption == 1) {
     std::vector<std::string> report;
-    if (CreateRawLoadTransactions(case_, &report)) {
-      const std::string rule(98, '-');
-      Log(rule);
-      Log("This RAW file contains loads that are assigned to areas which are different than the terminal bus.");
-      Log("Most RAW files have been solved so loads like this are not treated as tie-lines. (AREA INT CODE = 1 FOR "
-          "LINES ONLY).");
-      Log("Tessarine requires that loads be treated as they are modeled (i.e. as tie-lines) (AREA INT CODE = 2 FOR "
-          "LINES AND LOADS)");
-      Log("To make the area interchange consistent, Tessarine has created new transactions to represent these loads.");
-      Log("If the RAW file was solved assuming that loads like this are treated as tie-lines,");
-      Log("then you will need to open the MW Transactions table and remove the transactions with ID \"RAW_LOAD\"");
-      Log("The loads that Tessarine added for this purpose are as follows:");
-      for (const std::string& line : report) Log(line);
-      Log(rule);
-    }
+    if (CreateRawLoadTransactions(case_, &report))
+      for (const std::string& line : RawLoadTransactionNotice(report)) Log(line);
+  } else if (options_.LoadTransactionOption == 0) {
+    CreateRawLoadTransactions(case_, nullptr);
   }
   std::string message;
   TTesSolutionOptions::setSEORemoteRegVarAlloc(0, message);

@@ -23,6 +23,7 @@
 #include "network/branches/XFormer.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "network/facts/FactsDevice.h"
 #include "network/groups/StudyTrans.h"
 #include "options/SimulationOptions.h"
@@ -32,6 +33,7 @@ namespace ky {
 namespace raw_reader_test {
 
 using test::kCompositeBranches30;
+using test::kDCLinks30;
 using test::kRevision23;
 using test::kRevision30;
 using test::kRevision32;
@@ -261,6 +263,10 @@ TEST_F(RawReaderTest, ReadsTheRecordsOfRevision30) {
   ASSERT_EQ(factsBlocks.size(), 2U);
   EXPECT_NEAR(factsBlocks[0].MvarPerStep, -0.5, 1e-7);
   EXPECT_NEAR(factsBlocks[1].MvarPerStep, 0.5, 1e-7);
+  // After the last section the shunt takes up the reactive mismatch of its bus, within its
+  // range.
+  EXPECT_NE(facts->GetNominalMvar(), 0.0F);
+  EXPECT_LE(std::fabs(facts->GetNominalMvar()), 0.5F);
   // Zone 0 named and zone 1 named; owners named; the correction table kept once.
   ASSERT_NE(ps.GetZoneByNumber(1), nullptr);
   EXPECT_EQ(ps.GetZoneByNumber(1)->GetName(), "ONE");
@@ -293,6 +299,58 @@ TEST_F(RawReaderTest, LoadsOutsideTheirBusAreaMakeOneTransactionPair) {
   EXPECT_EQ(report[0], "Transactions with ID RAW_LOAD have already been created.  No new transactions have been added.");
   EXPECT_TRUE(RemoveRawLoadTransactions(ps, report));
   EXPECT_TRUE(ListRawLoadTransactions(ps).empty());
+}
+
+// With the program deciding (option 0), the pair made for a 50 MW load of area 2 at a bus of
+// area 1 stays when the areas' desired interchange left such loads out (their control
+// errors vanish with it) and goes when it counted them as tie lines.
+TEST_F(RawReaderTest, KeepsLoadTransactionsOnlyWhereTheyBringTheAreaErrorsDown) {
+  const std::string text = R"(0, 100.00
+T
+T
+1,'ONE     ', 138.0,3, 0.0, 0.0, 1, 1,1.00, 0.0, 1
+2,'TWO     ', 138.0,1, 0.0, 0.0, 2, 1,1.00, 0.0, 1
+0 / END OF BUS DATA, BEGIN LOAD DATA
+1,'1',1,2,1,50.0,0.0
+0 / END OF LOAD DATA, BEGIN GENERATOR DATA
+1,'1',50.0,0.0,100.0,-100.0,1.0
+0 / END OF GENERATOR DATA, BEGIN BRANCH DATA
+1,2,'1',0.0,0.01,0.0
+0 / END OF BRANCH DATA, BEGIN TRANSFORMER DATA
+0 / END OF TRANSFORMER DATA, BEGIN AREA DATA
+1,1,PDES1,10.0,'A1'
+2,0,PDES2,10.0,'A2'
+0 / END OF AREA DATA
+0 / END OF TWO-TERMINAL DC DATA
+0 / END OF VSC DC LINE DATA
+0 / END OF SWITCHED SHUNT DATA
+0 / END OF IMPEDANCE CORRECTION DATA
+0 / END OF MULTI-TERMINAL DC DATA
+0 / END OF MULTI-SECTION LINE DATA
+0 / END OF ZONE DATA
+0 / END OF INTER-AREA TRANSFER DATA
+0 / END OF OWNER DATA
+0 / END OF FACTS DEVICE DATA
+)";
+  struct TCase {
+    const char* Export1;
+    const char* Export2;
+    bool Kept;
+  };
+  for (const TCase& c : {TCase{"0.0", "0.0", true}, TCase{"50.0", "-50.0", false}}) {
+    SCOPED_TRACE(c.Export1);
+    std::string file = text;
+    file.replace(file.find("PDES1"), 5, c.Export1);
+    file.replace(file.find("PDES2"), 5, c.Export2);
+    TOPFSystem ps("RAW");
+    log_.Clear();
+    int warnings = 0;
+    std::string error;
+    ASSERT_TRUE(ReadPTIRawCaseFile("case.raw", &file, 30, ps, &log_, warnings, error)) << error;
+    EXPECT_EQ(ListRawLoadTransactions(ps).size(), c.Kept ? 1U : 0U);
+    EXPECT_EQ(log_.Has("     50.00 MW From A1(1) to A2(2) ID: RAW_LOAD"), c.Kept);
+    EXPECT_EQ(log_.Has("This RAW file contains loads that are assigned to areas"), c.Kept);
+  }
 }
 
 // Revision 23: the load comes with the bus; the branch's ratio makes a transformer that the
@@ -536,6 +594,85 @@ TEST_F(RawReaderTest, ReadsTheSectionCircuitsOfOldMultiSectionLines) {
 }
 
 // ---- Failures ----
+
+// ---- DC links ----
+
+TEST_F(RawReaderTest, BuildsMultiTerminalDCRecordsAndLinksDCConverterTransformers) {
+  TOPFSystem ps("RAW");
+  ASSERT_TRUE(Read(kDCLinks30, ps, 30)) << result_.ErrorText;
+  // The rectifier's transformer is linked and its own tap control switched off.
+  ASSERT_EQ(ps.DCLineCount(), 1);
+  const TTRLine* xf = ps.GetBusByNumber(2)->FindBranch(ps.GetBusByNumber(3), "1");
+  ASSERT_NE(xf, nullptr);
+  ASSERT_NE(xf->XFData(), nullptr);
+  EXPECT_EQ(ps.GetDCLine(1)->GetControllingTransformer(KyDCRectifier), xf);
+  EXPECT_EQ(xf->XFData()->GetXFAuto(), 0);
+  EXPECT_EQ(ps.GetDCLine(1)->GetControllingTransformer(KyDCInverter), nullptr);
+  // Record 1 is made; record -2 ends the section and is refused: its DC bus at 5 has a
+  // scheduled voltage but its voltage-controlling converter at 4 has none.
+  ASSERT_EQ(ps.MTDCCount(), 1);
+  EXPECT_TRUE(log_.Has("line 41: multi-terminal DC record -2: DC bus 2 has a scheduled voltage but the "
+                       "voltage-controlling converter has none"));
+  const TMultiTerminalDC* record = ps.MTDCRecords().GetItem(0);
+  EXPECT_EQ(record->GetNumber(), 1);
+  EXPECT_EQ(record->GetName(), "");
+  EXPECT_EQ(record->GetMode(), 1);
+  EXPECT_TRUE(record->GetStatus());
+  EXPECT_EQ(record->GetControlBusNumber(false), 4);
+  // The converter at the missing bus 99 is not made; the others keep their kind and the
+  // scheduled voltage only at the control bus.
+  ASSERT_EQ(record->Converters().Count(), 2);
+  const TMTDCConverter* control = record->Converters().FindByACBusNumber(4);
+  const TMTDCConverter* inverter = record->Converters().FindByACBusNumber(5);
+  ASSERT_TRUE(control && inverter);
+  EXPECT_EQ(control->GetType(), KyMTDCRectifier);
+  EXPECT_DOUBLE_EQ(control->GetScheduledVoltage(), 500.0);
+  EXPECT_EQ(inverter->GetType(), KyMTDCInverter);
+  EXPECT_DOUBLE_EQ(inverter->GetScheduledVoltage(), 0.0);
+  EXPECT_EQ(inverter->GetCode(), 3);
+  // DC buses: on the control converter's 500 kV, each at 500 kV (1 pu); the name cut to 8.
+  ASSERT_EQ(record->Buses().Count(), 3);
+  for (int k = 0; k < 3; ++k) {
+    const TMTDCBus* bus = record->Buses().GetItem(k);
+    EXPECT_DOUBLE_EQ(bus->GetBaseVoltage(), 500.0) << k;
+    EXPECT_DOUBLE_EQ(bus->GetVoltage(), 500.0) << k;
+  }
+  EXPECT_EQ(record->Buses().GetItem(0)->GetACBus(), ps.GetBusByNumber(4));
+  EXPECT_EQ(record->Buses().GetItem(1)->GetAreaNum(), 2);
+  EXPECT_EQ(record->Buses().GetItem(2)->GetACBus(), nullptr);
+  EXPECT_EQ(record->Buses().GetItem(2)->GetName(), "DC-MIDDL");
+  // DC links: JDC -3 goes to DC bus 3 and meters the to end; the inductance when given.
+  ASSERT_EQ(record->Lines().Count(), 2);
+  const TMTDCLine* first = record->Lines().GetItem(0);
+  const TMTDCLine* second = record->Lines().GetItem(1);
+  EXPECT_EQ(first->GetMeteredEnd(), 1);
+  EXPECT_EQ(second->GetToBusNumber(), 3);
+  EXPECT_EQ(second->GetMeteredEnd(), 0);
+  EXPECT_DOUBLE_EQ(second->GetR(), 6.0);
+  EXPECT_DOUBLE_EQ(second->GetInductance(), 0.5);
+  // The record joins its converters' AC buses.
+  EXPECT_TRUE(ps.GetBusByNumber(5)->IsConnectedWith(KyConnectionMultiTerminalDC));
+}
+
+// From revision 31 a record is named and numbered by its order; MET 2 meters the to end
+// and RDC follows it.
+TEST_F(RawReaderTest, NamesMultiTerminalDCRecordsFromRevision31) {
+  std::string text = kRevision32;
+  const std::string end = "0 / END OF MULTI-TERMINAL DC DATA";
+  text.replace(text.find(end), end.size(),
+               "'MT-A',1,2,1,1,5,0.0,0\n5,4,20,5,0,8,138,1,1,1.5,0.5,0.00625,400.0,1,0\n"
+               "1,5,1,1,'DC-A'\n2,0,1,1,'DC-B'\n1,2,'1',2,7.5\n" + end);
+  TOPFSystem ps("RAW");
+  ASSERT_TRUE(Read(text, ps, 32)) << result_.ErrorText;
+  ASSERT_EQ(ps.MTDCCount(), 1);
+  const TMultiTerminalDC* record = ps.MTDCRecords().GetItem(0);
+  EXPECT_EQ(record->GetNumber(), 1);
+  EXPECT_EQ(record->GetName(), "MT-A");
+  ASSERT_EQ(record->Lines().Count(), 1);
+  EXPECT_EQ(record->Lines().GetItem(0)->GetMeteredEnd(), 0);
+  EXPECT_DOUBLE_EQ(record->Lines().GetItem(0)->GetR(), 7.5);
+  EXPECT_DOUBLE_EQ(record->Buses().GetItem(0)->GetVoltage(), 400.0);
+}
 
 TEST_F(RawReaderTest, AMissingFieldEndsTheReadWithTheFileAndLine) {
   struct TCase {

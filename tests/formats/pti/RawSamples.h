@@ -153,4 +153,59 @@ TITLE
 0 / END OF FACTS DEVICE DATA
 )";
 
+// Revision 30 with DC links: a two-terminal DC line 3 - 4 whose rectifier transformer is the
+// branch 2 - 3 circuit 1; a multi-terminal DC record controlled at bus 4 (SETVL 500 kV) with
+// an inverter at 5 and a converter at the missing bus 99, three DC buses and two DC links
+// (the second metered at its to end by JDC -3); then record -2, the last of its section,
+// whose voltage-controlling converter schedules no voltage while the converter at its
+// VCONVN bus does.
+inline const char* const kDCLinks30 = R"(0, 100.00
+TITLE
+TITLE
+1,'ONE     ', 138.0,3, 0.0, 0.0, 1, 1,1.00, 0.0, 1
+2,'TWO     ', 138.0,1, 0.0, 0.0, 1, 1,1.00, 0.0, 1
+3,'THREE   ', 138.0,1, 0.0, 0.0, 1, 1,1.00, 0.0, 1
+4,'FOUR    ', 138.0,1, 0.0, 0.0, 2, 1,1.00, 0.0, 1
+5,'FIVE    ', 138.0,1, 0.0, 0.0, 2, 1,1.00, 0.0, 1
+0 / END OF BUS DATA, BEGIN LOAD DATA
+0 / END OF LOAD DATA, BEGIN GENERATOR DATA
+1,'1',0.0,0.0,100.0,-100.0,1.0
+0 / END OF GENERATOR DATA, BEGIN BRANCH DATA
+1,2,'1',0.0,0.01,0.0
+0 / END OF BRANCH DATA, BEGIN TRANSFORMER DATA
+2,3,0,'1',1,1,1,0,0,2,'XF',1,1,1.0
+0.0,0.1,100.0
+1.0,0,0,100,100,100,1,3,1.1,0.9,1.05,0.95,33,0
+1.0,0
+0 / END OF TRANSFORMER DATA, BEGIN AREA DATA
+0 / END OF AREA DATA, BEGIN TWO-TERMINAL DC DATA
+7,1,5.0,100.0,500.0,0.0,0.0,0.0,'R',0.0
+3,2,30,5,0,10,138,1,1,1.5,0.5,0.00625,0,2,3,1
+4,2,30,5,0,10,138,1,1,1.5,0.5,0.00625
+0 / END OF TWO-TERMINAL DC DATA, BEGIN VSC DC LINE DATA
+0 / END OF VSC DC LINE DATA, BEGIN SWITCHED SHUNT DATA
+0 / END OF SWITCHED SHUNT DATA, BEGIN IMPEDANCE CORRECTION DATA
+0 / END OF IMPEDANCE CORRECTION DATA, BEGIN MULTI-TERMINAL DC DATA
+1,3,3,2,1,4,0.0,0
+4,4,20,5,0,8,138,0.5,1,1.5,0.5,0.00625,500.0,1,0
+5,4,20,5,0,8,138,0.5,1,1.5,0.5,0.00625,-100.0,1,0,3
+99,4,20,5,0,8,138,0.5,1,1.5,0.5,0.00625,50.0,1,0
+1,4,1,1,'DC-A'
+2,5,2,1,'DC-B'
+3,0,1,1,'DC-MIDDLE-BUS'
+1,2,'1',5.0
+2,-3,'1',6.0,0.5
+-2,2,2,1,1,4,0.0,5
+4,4,20,5,0,8,138,0.5,1,1.5,0.5,0.00625,0.0,1,0
+5,4,20,5,0,8,138,0.5,1,1.5,0.5,0.00625,400.0,1,0
+1,4,1,1,'DC-C'
+2,5,1,1,'DC-D'
+1,2,'1',5.0
+0 / END OF MULTI-SECTION LINE DATA, BEGIN ZONE DATA
+0 / END OF ZONE DATA, BEGIN INTER-AREA TRANSFER DATA
+0 / END OF INTER-AREA TRANSFER DATA, BEGIN OWNER DATA
+0 / END OF OWNER DATA, BEGIN FACTS DEVICE DATA
+0 / END OF FACTS DEVICE DATA
+)";
+
 }  // namespace ky::test
