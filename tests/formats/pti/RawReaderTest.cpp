@@ -17,6 +17,7 @@
 #include "formats/pti/RawRecords.h"
 #include "formats/pti/RawSamples.h"
 #include "foundation/FileStringList.h"
+#include "foundation/LocaleSettings.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/XFCorrection.h"
@@ -594,6 +595,43 @@ TEST_F(RawReaderTest, ReadsTheSectionCircuitsOfOldMultiSectionLines) {
 }
 
 // ---- Failures ----
+
+// The wind power factor, like every number of the file, is read with "." whatever decimal
+// separator the program's locale uses.
+TEST_F(RawReaderTest, ReadsNumbersWithAPointUnderACommaLocale) {
+  std::string text = kRevision32;
+  const std::string gen = "5,'1',10.0,0.0,100.0,-100.0,1.0,0,100";
+  text.replace(text.find(gen), gen.size(), gen + ",0,1,0,0,1,1,100,150.5,0,1,1,0,1,0,1,0,1,2,0.95");
+  TFormatSettings& locale = LocaleFormatSettings();
+  const char separator = locale.DecimalSeparator;
+  locale.DecimalSeparator = ',';
+  TOPFSystem ps("RAW");
+  const bool read = Read(text, ps, 32);
+  locale.DecimalSeparator = separator;
+  ASSERT_TRUE(read) << result_.ErrorText;
+  const TGen* unit = ps.GetBusByNumber(5)->FindGen("1");
+  ASSERT_NE(unit, nullptr);
+  EXPECT_DOUBLE_EQ(unit->GetWindPowerFactor(), 0.95);
+  EXPECT_NEAR(unit->GetMWMax(), 1.505, 1e-7);
+}
+
+// A switched shunt holds 10 blocks: of 12 non-zero pairs (and one zero pair, dropped) the
+// first 10 are kept and the rest logged.
+TEST_F(RawReaderTest, KeepsTheFirstTenNonZeroShuntBlocks) {
+  std::string text = kRevision32;
+  const std::string shunt = "6, 1, 0, 0, 1.05, 0.95, 0, 100.0, '', 0.0, 1, 10.0";
+  std::string blocks = "6, 1, 0, 0, 1.05, 0.95, 0, 100.0, '', 0.0, 1, 1.0, 0, 5.0";
+  for (int k = 2; k <= 12; ++k) blocks += ", 1, " + std::to_string(k) + ".0";
+  text.replace(text.find(shunt), shunt.size(), blocks);
+  TOPFSystem ps("RAW");
+  ASSERT_TRUE(Read(text, ps, 32)) << result_.ErrorText;
+  const TBus* bus = ps.GetBusByNumber(6);
+  ASSERT_EQ(bus->SwitchedShunts().size(), 1U);
+  const std::vector<TSwitchedShuntBlock> kept = bus->SwitchedShunts()[0]->GetBlocks();
+  ASSERT_EQ(kept.size(), 10U);
+  for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_NEAR(kept[k].MvarPerStep, 0.01 * double(k + 1), 1e-7) << k;
+  EXPECT_TRUE(log_.Has("switched shunt at bus 6: 2 block(s) beyond the first 10 dropped"));
+}
 
 // ---- DC links ----
 
