@@ -131,6 +131,25 @@ class TRawReader {
     return std::nullopt;
   }
   TBus* FindBus(std::int32_t number) const { return number > 0 ? case_.GetBusByNumber(number) : nullptr; }
+  // A record of a section led by its bus (loads, shunts, generators).
+  struct TBusRecord {
+    TRawRecord Record;
+    std::int32_t Number = 0;
+    // Null for a record that is passed over: its bus is named by a name or number of no bus.
+    TBus* Bus = nullptr;
+  };
+  // The section's next record; none at its end (bus 0). A field the section needs before
+  // its bus is looked up (Need, when not negative) fails the read when missing.
+  std::optional<TBusRecord> NextBusRecord(const char* section, int need = -1, const char* what = nullptr) {
+    TBusRecord next{Next(section, true)};
+    const auto lead = LeadBus(next.Record, false);
+    if (!lead) return next;
+    if (*lead == 0) return std::nullopt;
+    next.Number = *lead;
+    if (need >= 0) Need(next.Record, need, what);
+    next.Bus = FindBus(next.Number);
+    return next;
+  }
 
   // ---- Log ----
   void Log(const std::string& text, bool red = false) {
@@ -393,14 +412,9 @@ bool TRawReader::ReadBuses() {
 
 void TRawReader::ReadLoads() {
   Log("Reading load data");
-  while (true) {
-    const TRawRecord r = Next("load", true);
-    const auto lead = LeadBus(r, false);
-    if (!lead) continue;
-    const std::int32_t number = *lead;
-    if (number == 0) break;
-    TBus* bus = FindBus(number);
-    if (!bus) continue;
+  while (const std::optional<TBusRecord> next = NextBusRecord("load")) {
+    if (!next->Bus) continue;
+    const auto& [r, number, bus] = *next;
     try {
       const std::string id = TwoCharID(Text(r, 1), "1 ");
       Need(r, 4, "ZONE");
@@ -445,14 +459,9 @@ void TRawReader::ReadLoads() {
 
 void TRawReader::ReadFixedShunts() {
   Log("Reading fixed bus shunt data");
-  while (true) {
-    const TRawRecord r = Next("fixed shunt", true);
-    const auto lead = LeadBus(r, false);
-    if (!lead) continue;
-    const std::int32_t number = *lead;
-    if (number == 0) break;
-    TBus* bus = FindBus(number);
-    if (!bus) continue;
+  while (const std::optional<TBusRecord> next = NextBusRecord("fixed shunt")) {
+    if (!next->Bus) continue;
+    const auto& [r, number, bus] = *next;
     const std::string id = TwoCharID(Text(r, 1), "1 ");
     const std::int32_t status = CheckStatus(Int(r, 2, 1), "Shunt device " + std::to_string(number) + " circuit " + id);
     const auto g = static_cast<float>(Real(r, 3, 0) / base_);
@@ -493,15 +502,9 @@ void TRawReader::ReadSwitchedShunts() {
   const int rem = vhi + 2;
   const int rmpct = layout_ >= 30 ? rem + 1 : -1;
   const int binit = layout_ >= 30 ? rem + 3 : (layout_ == 29 ? rem + 2 : rem + 1);
-  while (true) {
-    const TRawRecord r = Next("switched shunt", true);
-    const auto lead = LeadBus(r, false);
-    if (!lead) continue;
-    const std::int32_t number = *lead;
-    if (number == 0) break;
-    Need(r, binit, "BINIT");
-    TBus* bus = FindBus(number);
-    if (!bus) continue;
+  while (const std::optional<TBusRecord> next = NextBusRecord("switched shunt", binit, "BINIT")) {
+    if (!next->Bus) continue;
+    const auto& [r, number, bus] = *next;
     const auto mode = static_cast<std::uint8_t>(std::clamp(Int(r, 1, 1), 0, 3));
     const auto status = static_cast<std::uint8_t>(stat >= 0 ? (Int(r, stat, 1) == 0 ? 0 : 1) : 1);
     const double vswhi = Real(r, vhi, 1);
@@ -553,14 +556,9 @@ void TRawReader::ReadSwitchedShunts() {
 bool TRawReader::ReadGenerators() {
   Log("Reading generation data");
   int rmpctReplaced = 0;
-  while (true) {
-    const TRawRecord r = Next("generator", true);
-    const auto lead = LeadBus(r, false);
-    if (!lead) continue;
-    const std::int32_t number = *lead;
-    if (number == 0) break;
-    TBus* bus = FindBus(number);
-    if (!bus) continue;
+  while (const std::optional<TBusRecord> next = NextBusRecord("generator")) {
+    if (!next->Bus) continue;
+    const auto& [r, number, bus] = *next;
     Need(r, 6, "VS");
     std::string id = TwoCharID(r.Fields[1], " ");
     const double pg = Real(r, 2, 0) / base_;
