@@ -11,7 +11,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ky {
@@ -102,8 +104,35 @@ bool ReviewRawLoadTransactions(TPowerSystem& ps, IKyLogSink* log);
 // a rule.
 std::vector<std::string> RawLoadTransactionNotice(const std::vector<std::string>& report);
 
+// The texts of the options dialog's two buttons: the caption "added the following" (or
+// "none created") and, a line each after a carriage return and line feed, the report of
+// CreateRawLoadTransactions; likewise for RemoveRawLoadTransactions.
+std::string AddRawLoadTransactionsText(TPowerSystem& ps);
+std::string RemoveRawLoadTransactionsText(TPowerSystem& ps);
+
 // The revision a RAW file type reads (2 and 36: 0, detect); -1 for other types.
 int RawRevisionOfFileType(int fileType);
+
+// ---- Reading and writing with options (file type 36) ----
+
+// A RAW file type a user may choose, named by its file-type name without blanks.
+struct TRawFileTypeChoice {
+  std::uint8_t FileType = 2;
+  std::string Name;
+};
+// The types to choose from, sorted by name: every RAW type but 36 (for a save also but 2,
+// whose revision would be detected).
+std::vector<TRawFileTypeChoice> RawFileTypeChoices(bool forSave);
+// The type whose name without blanks is the text without blanks; 2 when none is.
+std::uint8_t RawFileTypeOfChoice(std::string_view text);
+
+// Asks the user for the RAW file type and the read options of a read with options; Append
+// is set for an append (whose load transaction option stays 2). False when the user
+// cancelled.
+using TRawOptionsChooser = std::function<bool(bool append, std::uint8_t& fileType, TRawReadOptions& options)>;
+// Installs the front end's chooser (the options dialog); an empty one removes it. Without a
+// chooser a read with options detects the revision and takes the default options.
+void SetRawOptionsChooser(TRawOptionsChooser chooser);
 
 // Plugs the RAW file types into the open and append dispatchers (a case that holds buses
 // is appended to, an empty one opened into). Called once through

@@ -1,4 +1,5 @@
 // RAW files: opening through the dispatcher, appending to the open case.
+#include <algorithm>
 #include <memory>
 
 #include "case/OPFSystem.h"
@@ -8,7 +9,11 @@
 #include "formats/CaseFormats.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/FileStringList.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
+#include "foundation/StringClass.h"
+#include "objects/FileTypeTable.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -55,16 +60,19 @@ int RawRevisionOfFileType(int fileType) {
   }
 }
 
-bool ReadPTIRawCaseFile(const std::string& fileName, const std::string* text, int revision,
-                        TPowerSystem& ownerCase, IKyLogSink* log, int& warnings,
-                        std::string& errorText) {
+namespace {
+
+TRawOptionsChooser& Chooser() {
+  static TRawOptionsChooser chooser;
+  return chooser;
+}
+
+bool ReadWithOptions(const std::string& fileName, const std::string* text, const TRawReadOptions& options,
+                     TPowerSystem& ownerCase, int& warnings, std::string& errorText) {
   warnings = 0;
   errorText.clear();
   TFileStringList lines;
   if (!LoadLines(fileName, text, lines, errorText)) return false;
-  TRawReadOptions options;
-  options.Revision = revision;
-  options.Log = log;
   TRawReadResult result;
   const bool ok = ReadPTIRawFile(lines, ownerCase, options, result);
   warnings = result.Warnings;
@@ -75,22 +83,19 @@ bool ReadPTIRawCaseFile(const std::string& fileName, const std::string* text, in
   if (ok && options.LoadTransactionOption == 0 && result.LoadStatus == 0 && !result.Aborted &&
       !ListRawLoadTransactions(ownerCase).empty()) {
     ownerCase.DetermineIslands(false, false);
-    ReviewRawLoadTransactions(ownerCase, log);
+    ReviewRawLoadTransactions(ownerCase, options.Log);
   }
   return ok;
 }
 
-bool AppendPTIRawFile(const std::string& fileName, int revision, TPowerSystem& ownerCase,
-                      IKyLogSink* log, int& warnings, std::string& errorText) {
+bool AppendWithOptions(const std::string& fileName, TRawReadOptions options, TPowerSystem& ownerCase,
+                       int& warnings, std::string& errorText) {
   warnings = 0;
   errorText.clear();
   TFileStringList lines;
   if (!LoadLines(fileName, nullptr, lines, errorText)) return false;
-  TRawReadOptions options;
-  options.Revision = revision;
   options.ChangeMode = true;
   options.LoadTransactionOption = 2;
-  options.Log = log;
   TRawReadResult result;
   // A trial read into a copy: only a file that reads to its end changes the case.
   {
@@ -109,6 +114,50 @@ bool AppendPTIRawFile(const std::string& fileName, int revision, TPowerSystem& o
   return ok;
 }
 
+}  // namespace
+
+bool ReadPTIRawCaseFile(const std::string& fileName, const std::string* text, int revision,
+                        TPowerSystem& ownerCase, IKyLogSink* log, int& warnings,
+                        std::string& errorText) {
+  TRawReadOptions options;
+  options.Revision = revision;
+  options.Log = log;
+  return ReadWithOptions(fileName, text, options, ownerCase, warnings, errorText);
+}
+
+bool AppendPTIRawFile(const std::string& fileName, int revision, TPowerSystem& ownerCase,
+                      IKyLogSink* log, int& warnings, std::string& errorText) {
+  TRawReadOptions options;
+  options.Revision = revision;
+  options.Log = log;
+  return AppendWithOptions(fileName, options, ownerCase, warnings, errorText);
+}
+
+std::vector<TRawFileTypeChoice> RawFileTypeChoices(bool forSave) {
+  std::vector<TRawFileTypeChoice> choices;
+  for (const std::uint8_t type : KyPtiRawDataFileTypes) {
+    if (type == 36 || (forSave && type == 2)) continue;
+    const TKyFileTypeRec* rec = KyFileTypeRec(type);
+    if (!rec) continue;
+    std::string name(rec->FilterText);
+    std::erase(name, ' ');
+    choices.push_back({type, name});
+  }
+  std::sort(choices.begin(), choices.end(),
+            [](const TRawFileTypeChoice& a, const TRawFileTypeChoice& b) { return a.Name < b.Name; });
+  return choices;
+}
+
+std::uint8_t RawFileTypeOfChoice(std::string_view text) {
+  std::string wanted(text);
+  std::erase(wanted, ' ');
+  for (const TRawFileTypeChoice& choice : RawFileTypeChoices(false))
+    if (choice.Name == wanted) return choice.FileType;
+  return 2;
+}
+
+void SetRawOptionsChooser(TRawOptionsChooser chooser) { Chooser() = std::move(chooser); }
+
 void RegisterPTIRawFileTypes() {
   RegisterCaseFileReader({2, 3, 4, 5, 6, 7, 24, 26, 36, 40, 48},
                          [](const std::string& fileName, TKyStream* stream, std::uint8_t fileType,
@@ -116,14 +165,25 @@ void RegisterPTIRawFileTypes() {
                             std::string& errorText) {
                            // A case that holds buses already is the open case that the
                            // file is appended to; the open dispatcher hands over an empty one.
-                           if (!stream && ownerCase.BusCount() > 0)
-                             return AppendPTIRawFile(fileName, RawRevisionOfFileType(fileType), ownerCase,
-                                                     log, warnings, errorText);
+                           const bool append = !stream && ownerCase.BusCount() > 0;
+                           TRawReadOptions options;
+                           options.Log = log;
+                           std::uint8_t type = fileType;
+                           if (fileType == 36 && Chooser()) {
+                             if (!Chooser()(append, type, options)) {
+                               warnings = 0;
+                               errorText = WideToUTF8(GetLogText("FileIOPTI", "KYS_Log_CaseLoadWithOptionsAborted"));
+                               if (log) log->AddLine(UTF8ToWide(errorText), true);
+                               return false;
+                             }
+                             options.Log = log;
+                           }
+                           options.Revision = std::max(RawRevisionOfFileType(type), 0);
+                           if (append) return AppendWithOptions(fileName, options, ownerCase, warnings, errorText);
                            std::string text;
                            if (stream && !ReadRestOfStream(*stream, text, errorText)) return false;
-                           return ReadPTIRawCaseFile(fileName, stream ? &text : nullptr,
-                                                     RawRevisionOfFileType(fileType), ownerCase, log,
-                                                     warnings, errorText);
+                           return ReadWithOptions(fileName, stream ? &text : nullptr, options, ownerCase, warnings,
+                                                  errorText);
                          });
 }
 

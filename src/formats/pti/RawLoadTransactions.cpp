@@ -10,6 +10,7 @@
 
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
@@ -98,6 +99,29 @@ bool RemoveRawLoadTransactions(TPowerSystem& ps, std::vector<std::string>& repor
 }
 
 std::vector<TStudyTrans*> ListRawLoadTransactions(const TPowerSystem& ps) { return RawLoadTransactions(ps, true); }
+
+namespace {
+
+std::string ButtonText(const char* key, const std::vector<std::string>& report) {
+  std::string text = WideToUTF8(GetBmcText("FileIOPTI", key));
+  for (const std::string& line : report) text += "\r\n" + line;
+  return text;
+}
+
+}  // namespace
+
+std::string AddRawLoadTransactionsText(TPowerSystem& ps) {
+  std::vector<std::string> report;
+  const bool made = CreateRawLoadTransactions(ps, &report);
+  return ButtonText(made ? "KYS_BMC_AddedTheFollowingTransactions" : "KYS_BMC_NoTransactionsHaveBeenCreated", report);
+}
+
+std::string RemoveRawLoadTransactionsText(TPowerSystem& ps) {
+  std::vector<std::string> report;
+  const bool removed = RemoveRawLoadTransactions(ps, report);
+  return ButtonText(removed ? "KYS_BMC_RemovedTheFollowingTransactions" : "KYS_BMC_NoTransactionsHaveBeenRemoved",
+                    report);
+}
 
 std::vector<std::string> RawLoadTransactionNotice(const std::vector<std::string>& report) {
   const std::string rule(98, '-');

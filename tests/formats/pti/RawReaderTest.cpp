@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "formats/CaseFormats.h"
+#include "foundation/KyStream.h"
 #include "formats/pti/RawCaseFixture.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawRecords.h"
@@ -19,6 +22,7 @@
 #include "foundation/FileStringList.h"
 #include "foundation/LocaleSettings.h"
 #include "network/branches/MSLine.h"
+#include "objects/KyDataModelHolder.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
@@ -300,6 +304,18 @@ TEST_F(RawReaderTest, LoadsOutsideTheirBusAreaMakeOneTransactionPair) {
   EXPECT_EQ(report[0], "Transactions with ID RAW_LOAD have already been created.  No new transactions have been added.");
   EXPECT_TRUE(RemoveRawLoadTransactions(ps, report));
   EXPECT_TRUE(ListRawLoadTransactions(ps).empty());
+  // The texts of the options dialog's buttons: the caption, then the report lines.
+  const std::string line = "     40.00 MW From 1(1) to SOUTH AREA(2) ID: RAW_LOAD";
+  EXPECT_EQ(RemoveRawLoadTransactionsText(ps),
+            "No transactions have been removed.\r\nNo transactions with ID RAW_LOAD exist, so no transactions have been "
+            "removed.");
+  EXPECT_EQ(AddRawLoadTransactionsText(ps), "The following transactions have been added:\r\n" + line);
+  EXPECT_EQ(AddRawLoadTransactionsText(ps),
+            "No transactions have been created.\r\nTransactions with ID RAW_LOAD have already been created.  No new "
+            "transactions have been added.");
+  // The removal shows the amount in force, which needs the islands.
+  ps.DetermineIslands(false, false);
+  EXPECT_EQ(RemoveRawLoadTransactionsText(ps), "The following transactions have been removed:\r\n" + line);
 }
 
 // With the program deciding (option 0), the pair made for a 50 MW load of area 2 at a bus of
@@ -631,6 +647,38 @@ TEST_F(RawReaderTest, KeepsTheFirstTenNonZeroShuntBlocks) {
   ASSERT_EQ(kept.size(), 10U);
   for (std::size_t k = 0; k < kept.size(); ++k) EXPECT_NEAR(kept[k].MvarPerStep, 0.01 * double(k + 1), 1e-7) << k;
   EXPECT_TRUE(log_.Has("switched shunt at bus 6: 2 block(s) beyond the first 10 dropped"));
+}
+
+// A read with options asks the installed chooser for the revision and the read options;
+// its Cancel ends the open with the log line and keeps the present case.
+TEST_F(RawReaderTest, AReadWithOptionsTakesTheChoicesOfTheChooser) {
+  RegisterForeignCaseFormats();
+  bool confirm = true;
+  SetRawOptionsChooser([&](bool append, std::uint8_t& fileType, TRawReadOptions& options) {
+    EXPECT_FALSE(append);
+    fileType = 26;
+    options.StarNumberingMode = 1;
+    return confirm;
+  });
+  const std::string text = kCompositeBranches30;
+  TKyMemoryStream memory(std::vector<std::uint8_t>(text.begin(), text.end()));
+  TCaseOpenRequest request;
+  request.FileName = "case.raw";
+  request.FileType = 36;
+  request.Stream = &memory;
+  request.Log = &log_;
+  TCaseOpenResult result;
+  ASSERT_TRUE(OpenCaseDispatch(request, result)) << result.ErrorText;
+  // Star buses above the highest bus (900).
+  EXPECT_NE(result.Case->GetBusByNumber(901), nullptr);
+  EXPECT_NE(result.Case->GetBusByNumber(902), nullptr);
+  confirm = false;
+  TKyMemoryStream again(std::vector<std::uint8_t>(text.begin(), text.end()));
+  request.Stream = &again;
+  EXPECT_FALSE(OpenCaseDispatch(request, result));
+  EXPECT_TRUE(log_.Has("Case load with options aborted."));
+  SetRawOptionsChooser({});
+  FreeModelAt(KyFullCaseSlot);
 }
 
 // ---- DC links ----
