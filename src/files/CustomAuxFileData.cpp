@@ -1001,6 +1001,29 @@ bool TCustomAuxFileData::WriteDataSection(std::ostream& out, TKyGenericDataModel
   return true;
 }
 
+bool TCustomAuxFileData::WriteCsvSection(std::ostream& out, std::string& errorText, int form,
+                                         const std::vector<TKyObject*>& objects,
+                                         const TSGFieldList& fields, const TKyObjectClass& cls) {
+  errorText.clear();
+  TSGFieldList list;
+  std::string names;
+  for (const TSGFieldTypeBusLoc& f : fields) {
+    if (f.FieldType == 0) continue;
+    const std::string name = KyObjectFieldVariableName(f.FieldType, f.Location);
+    if (!TKyObject::ParseFieldVariable(cls, name).Ok) continue;
+    list.Items().push_back(f);
+    names += (names.empty() ? "" : ",") + name;
+  }
+  if (form != AuxFormCsvNoHeader) out << cls.objectName() << '\n' << names << '\n';
+  for (const TKyObject* object : objects)
+    if (object) out << RecordLine(*object, list, ',', 6, 3) << '\n';
+  if (!out) {
+    errorText = "The data could not be written.";
+    return false;
+  }
+  return true;
+}
+
 void TCustomAuxFileData::WriteBanner(std::ostream& out, std::string_view title) {
   for (const std::string& line : AuxBannerLines(title)) out << line << '\n';
 }

@@ -162,6 +162,12 @@ class TCustomAuxFileData {
                                std::string& errorText, const TAuxWriteOptions& options,
                                const std::vector<TKyObject*>& objects,
                                const TSGFieldList* fields, const TKyObjectClass& cls);
+  // The objects as plain comma-separated text (CSV: a line with the object type and a line
+  // of the field variable names first; CSVNoHeader: the records alone); one line per object,
+  // the fields as listed (fields the type does not offer left out).
+  static bool WriteCsvSection(std::ostream& out, std::string& errorText, int form,
+                              const std::vector<TKyObject*>& objects, const TSGFieldList& fields,
+                              const TKyObjectClass& cls);
   // The banner lines of a block of sections.
   static void WriteBanner(std::ostream& out, std::string_view title);
   // Every listed object of the model's registered types that have fields, one section each

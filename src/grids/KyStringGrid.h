@@ -20,6 +20,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "foundation/KyVector.h"
+#include "grids/KyGridMenu.h"
 #include "grids/KyStringGridCust.h"
 #include "objects/KyObject.h"
 #include "ui/Persistent.h"
@@ -333,6 +336,178 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   std::vector<std::string> ColumnMetricsLines(int startCol, int endCol, int startRow, int endRow,
                                               bool absolute, int blanks);
 
+  // ---- Local menu (KyStringGridMenu.cpp) ----
+  // The menu, built on first use (SetLocalMenuOptions runs once then).
+  TKyMenuItem& LocalMenu();
+  // Shows and hides the standard items for this kind of grid; overrides call the base first.
+  virtual void SetLocalMenuOptions();
+  // Sets every item's state before the menu opens; true: the menu is shown.
+  virtual bool PrepareLocalMenu();
+  virtual void UpdateExtraMenuItems() {}
+  // The Records submenu, where subclasses put their record commands.
+  TKyMenuItem* RecordsMenu() const { return recordsMenu_; }
+  TKyMenuItem* AddLocalMenuItem(std::string key, std::u16string caption, std::function<void()> command);
+  TKyMenuItem* AddLocalMenuTopItem(std::string key, std::u16string caption, std::function<void()> command);
+  TKyMenuItem* InsertLocalMenuItemAtDefault(std::string key, std::u16string caption,
+                                            std::function<void()> command);
+  // The item of a key (the first in the tree); null when the menu has none.
+  TKyMenuItem* MenuItem(std::string_view key);
+  // A right mouse button went down on a cell: a cell outside the selection becomes current
+  // (a row header selects the row's first data cell, a header cell its column's first data
+  // row); the menu is prepared. True when the menu is to open (never on the corner cell).
+  bool RightMouseDown(int col, int row);
+  // Commands bound to items that the base leaves to subclasses.
+  virtual void DoShowDialog() {}
+  virtual void DoFind() {}
+  virtual void DoInsert() {}
+  virtual void DoInsertBefore() {}
+  virtual void DoPlotColumns() {}
+  virtual void DoContourColumn(int /*col*/) {}
+  virtual void DoDefineExpression() {}
+  virtual void DoGeoDataView() {}
+  virtual void DoDirectGeoDataView() {}
+  virtual void SaveAsAuxFile() {}
+  virtual void SaveAsCSV() {}
+  virtual void SaveSelectedAsCSV() {}
+  virtual void LoadAuxFileAnyData() {}
+  virtual void LoadAuxFileObjectData() {}
+  // Whether the record class offers a geographic data view.
+  virtual bool OffersGeographicView() const { return false; }
+  bool EditAllowed() const;
+  bool AllowInsertAlways = false;
+  bool AllowDeleteWithRecords = false;
+  bool TopLevelPlotColumns = false;
+  bool SaveSelectedRecordsOnly = false;
+  bool SaveSelectedColumnsOnly = false;
+  int DeleteColumnsFirstCol = -1;
+  TKyMenuItem* DeleteColumnsItem = nullptr;
+
+  // ---- Copy, send and text export (KyStringGridCopy.cpp) ----
+  // The object type line of copied text.
+  virtual std::string PasteID() const;
+  int FirstCopyColumn = 1;
+  // The text of a copy (lines ended by CR LF); none when the user declined the wide copy.
+  std::optional<std::string> BuildCopyText(bool selection, bool withFixed, bool transpose,
+                                           bool vectorize, int dataStartCol);
+  // Builds the text and puts it on the clipboard (a long vectorized text may go to a file
+  // instead). False when nothing was copied.
+  bool CopyToClipboard(bool selection, bool withFixed, bool transpose, bool vectorize,
+                       int dataStartCol);
+  void CopyAll() { CopyToClipboard(false, false, false, false, 2); }
+  void CopySelection();
+  std::vector<bool> GetCopyColumnMask(bool selection, bool withFixed) const;
+  // Sends all or the selection to a spreadsheet (target 0 or 1); ranges wider than 256
+  // columns go as blocks. Answers the number of blocks sent.
+  int SendToSpreadsheet(int target, bool selection, int dataStartCol, bool vectorize, bool transpose);
+  // The aligned text table.
+  void SaveAsText(std::ostream& out, bool selectionOnly);
+  virtual std::u16string GetPrintTitle() const { return {}; }
+
+  // ---- Paste (KyStringGridPaste.cpp) ----
+  // Reads the clipboard and checks (DoPaste false: the first three lines) or pastes it.
+  bool ReadClipboardForPaste(bool doPaste, int& pasted, int& notPasted, std::u16string& reason);
+  bool PasteData(bool doPaste, int& pasted, int& notPasted, const std::vector<std::string>& lines,
+                 std::u16string& reason);
+  bool MatchPasteColumns(const std::vector<std::string>& headings, std::vector<std::string>& matched);
+  int PasteFieldIndex(std::uint16_t fieldType, int location) const;
+  const TSGFieldList& PasteFields() const { return pasteFields_; }
+  bool Pasting() const { return pasting_; }
+  // The paste command: pastes and logs the outcome.
+  void DoPaste();
+  // Whether the pasted columns hold every required field of the class (2) or not (0).
+  int PasteKeyFieldsState = 0;
+  // The record a pasted line addresses; called once with no values to learn whether the
+  // columns identify records at all (Found). The base finds nothing.
+  virtual TKyObject* PasteGetObject(const std::vector<std::string>* values, int& keyKind,
+                                    std::string& reason, bool& created, bool& found);
+  virtual void BeforePaste() {}
+  virtual void AfterPaste(int pasted, int created);
+
+  // ---- Editing (KyStringGridEdit.cpp) ----
+  bool IsCellEditable(int col, int row) const;
+  bool IsSpecialExternalCell(int col, int row) const;
+  bool IsToggleCell(int col, int row, bool requireEditable);
+  bool IsColorCell(int col, int row) const;
+  virtual bool AllowsToggleOnReadOnly() const { return false; }
+  virtual bool SetFieldFromText(std::uint16_t fieldType, const std::string& text, TKyObject& record,
+                                int location, const std::string& extra);
+  virtual bool ToggleField(std::uint16_t fieldType, int location, TKyObject& record,
+                           const std::string& text, std::u16string& captionNo,
+                           std::u16string& captionYes, bool& flag, bool setNo, bool setYes);
+  virtual void BeginCellEdit() {}
+  virtual void EndCellEdit() {}
+  virtual void FieldChanged(int /*col*/, int /*row*/, TKyObject* /*record*/) {}
+  virtual void CellEdited(int /*col*/, int /*row*/) {}
+  virtual void MarkModified() {}
+  virtual void TabKeyHook(int& /*key*/, int /*shift*/) {}
+  // Key codes are the program's virtual keys (13 Enter, 33-40 paging and arrows, 45 Insert,
+  // 46 Delete, 67 C, 70 F, 86 V, 113 F2); shift holds KyShiftKey, KyCtrlKey, KyAltKey.
+  void GridKeyDown(int& key, int shift);
+  void GridKeyUp(int& key, int shift);
+  void EnterKeyCommit();
+  // The in-place editor reported the cell's text.
+  void GridSetEditText(int col, int row, const std::string& text);
+  // Another cell is being selected: commits a pending edit.
+  void GridSelectCell(int col, int row);
+  void CommitEdit();
+  // The editor is being shown: GridExit commits while set.
+  void MarkEditorShown() { CommitOnExit = true; }
+  void GridExit();
+  void ToggleCell(int col, int row);
+  // A double click on the current cell: toggles, picks a colour or starts the editor. True
+  // when the editor is to open.
+  bool DblClick();
+  // Whether in-place editing is on for the current cell (GridKeyDown sets it).
+  bool EditingOn() const { return editingOn_; }
+  void SetEditingOn(bool on) { editingOn_ = on; }
+  std::string ToggleMenuText(bool yes);
+  void SetZoom(double zoom);
+  int EditCol = -1;
+  int EditRow = -1;
+  bool CommitOnExit = false;
+  bool SkipNextEditText = false;
+  bool CtrlKeyDown = false;
+  bool AutoInsertAtEnd = false;
+  bool ForceEditable = false;
+  bool MouseIsDown = false;
+
+  // ---- Column commands ----
+  virtual void SetColumnToAll(bool setYes, int col, bool setNo);
+  void SetColumnAllYes();
+  void SetColumnAllNo();
+  void SetColumnValue(const std::string& text);
+  void PromptSetAllValues();
+  void SetAllValuesToField();
+  void SelectSelectionColumns();
+  void SelectSelectionRows();
+
+  // ---- Deletion and range fill ----
+  void DoDelete();
+  void DoDeleteAll();
+  virtual bool DeleteAllRecords();
+  virtual bool DeleteRecords(std::vector<TKyObject*>& records);
+  void DeleteSelectedColumns();
+  void FillSelection();
+  virtual bool DeleteConfirmText(int count);
+  virtual bool ConfirmDelete() { return true; }
+  virtual bool DeletesRowByRow() const { return false; }
+  virtual bool DeleteRowData(int /*row*/) { return false; }
+  virtual void BeforeDeleteRecords(std::vector<TKyObject*>& /*records*/) {}
+  virtual bool DeleteRecord(TKyObject* /*record*/) { return false; }
+  virtual void AfterDelete() {}
+  virtual void AfterDeleteColumns() {}
+  virtual bool DeleteOneColumnData(int /*col*/) { return false; }
+  virtual void NotifyModelChanged(int /*kind*/) {}
+  virtual void NotifyContainerForm() {}
+  bool ConfirmDeletes = true;
+  bool NotifyModelAfterDelete = true;
+  bool FillAllSelectedColumns = false;
+  int FillAnchorCol = -1;
+  int FillAnchorRow = -1;
+
+  // Writes a log line of the grid.
+  virtual void LogMessage(const std::u16string& text, int level);
+
   // ---- IReferenceNotificationSubscriber ----
   void ElementFreed(TKyPersistentObject* controller) override;
 
@@ -410,6 +585,19 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   TKyIVector matrixColumnOrder_{0, true};
   std::vector<TKyObject*> matrixColumns_;  // 1-based: entry 0 unused
   int sortColumnRecord_ = 0;
+
+  // Menu, paste and editing.
+  void BuildLocalMenu();
+  std::unique_ptr<TKyMenuItem> localMenu_;
+  TKyMenuItem* recordsMenu_ = nullptr;
+  TSGFieldList pasteFields_;
+  bool pasting_ = false;
+  bool editingOn_ = false;
 };
+
+// Shift-state bits of the grid's key and mouse handlers.
+inline constexpr int KyShiftKey = 1;
+inline constexpr int KyAltKey = 2;
+inline constexpr int KyCtrlKey = 4;
 
 }  // namespace ky

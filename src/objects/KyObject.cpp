@@ -832,6 +832,8 @@ bool TKyObject::EnableUnknownValueMessages() { return gEnableUnknownValueMessage
 
 void TKyObject::SetEnableUnknownValueMessages(bool value) { gEnableUnknownValueMessages = value; }
 
+std::atomic<bool> ShowPutDataErrors{true};
+
 TKyUnknownValueMessagesOff::TKyUnknownValueMessagesOff()
     : saved_(TKyObject::EnableUnknownValueMessages()) {
   TKyObject::SetEnableUnknownValueMessages(false);

@@ -574,6 +574,23 @@ class TKyObject : public TKyPersistentObject,
   std::unique_ptr<std::vector<IKyFormattingSource*>> applicableFormats_;
 };
 
+// True while a record that refuses a written value may show its error text itself; code
+// that writes many records at once (a paste, a column fill) turns it off meanwhile.
+extern std::atomic<bool> ShowPutDataErrors;
+
+// Turns ShowPutDataErrors off for its lifetime and restores the former value, also when the
+// guarded code leaves early or throws.
+class TKyPutDataErrorsOff {
+ public:
+  TKyPutDataErrorsOff() : saved_(ShowPutDataErrors.exchange(false)) {}
+  ~TKyPutDataErrorsOff() { ShowPutDataErrors = saved_; }
+  TKyPutDataErrorsOff(const TKyPutDataErrorsOff&) = delete;
+  TKyPutDataErrorsOff& operator=(const TKyPutDataErrorsOff&) = delete;
+
+ private:
+  bool saved_;
+};
+
 // Turns EnableUnknownValueMessages off for its lifetime and restores the former value,
 // also when the guarded code leaves early.
 class TKyUnknownValueMessagesOff {

@@ -1,0 +1,302 @@
+#include "grids/KyDataModelStringGrid.h"
+
+#include <fstream>
+
+#include "files/CustomAuxFileData.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "grids/KyGridFrontEnd.h"
+#include "objects/BasicObj.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/FileTypeTable.h"
+#include "options/CaseInfoOptions.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::string_view kSection = "KyDataModelStringGrid";
+
+// Puts the key identifier style back when a save ends.
+class TKeyIdentifierScope {
+ public:
+  TKeyIdentifierScope() : saved_(KeyIdentifierChoice.load()) {}
+  ~TKeyIdentifierScope() { KeyIdentifierChoice = saved_; }
+  TKeyIdentifierScope(const TKeyIdentifierScope&) = delete;
+  TKeyIdentifierScope& operator=(const TKeyIdentifierScope&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace
+
+TKyGenericDataModelStringGrid::TKyGenericDataModelStringGrid(int defaultColumnWidth, TKyStringGridCust* layout,
+                                                             const TKyObjectClass* recordClass, void* ownerData,
+                                                             TKyGenericDataModel* model)
+    : TKyStringGrid(defaultColumnWidth, layout, ownerData), dataModel_(model), gridRecordClass_(recordClass) {}
+
+int TKyGenericDataModelStringGrid::RequiredAuthorityLevel() const {
+  return dataModel_ ? dataModel_->GetMaxAuthorityLevel() : KyNoModelAuthorityLevel;
+}
+
+void TKyGenericDataModelStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  layout.AddColumn(0, 0, false, 0, 0, 0);
+  if (!gridRecordClass_) return;
+  TSGFieldList fields;
+  for (const TKyFieldAddress& k : gridRecordClass_->GetPrimaryKeyFields()) fields.AddField(k.FieldType, k.Location);
+  for (const TKyFieldAddress& k : gridRecordClass_->GetSecondaryKeyFields())
+    if (fields.IndexOfField(k.FieldType, k.Location) < 0) fields.AddField(k.FieldType, k.Location);
+  TSGFieldList common;
+  gridRecordClass_->GetListOfCommonlyUsedFieldTypes(common);
+  if (common.Count() == 0) gridRecordClass_->addFileFormatFields(common);
+  for (const TSGFieldTypeBusLoc& f : common)
+    if (f.FieldType != 0 && fields.IndexOfField(f.FieldType, f.Location) < 0) fields.AddField(f.FieldType, f.Location);
+  for (const TSGFieldTypeBusLoc& f : fields) layout.AddColumn(f.FieldType, f.Location, true, 80, 2, 8);
+}
+
+std::vector<TKyObject*> TKyGenericDataModelStringGrid::SourceRecords() {
+  if (!dataModel_ || !gridRecordClass_) return {};
+  const std::uint8_t kind = UsesAreaZoneFilter() ? KyFilterKindFilter : KyFilterKindFilterIfGiven;
+  std::optional<std::vector<TKyObject*>> list = dataModel_->GetFilteredObjectList(*gridRecordClass_, kind, GetFilter());
+  return list ? std::move(*list) : std::vector<TKyObject*>();
+}
+
+void TKyGenericDataModelStringGrid::RefreshData() {
+  if (!dataModel_) return;
+  ClearInitialLoad();
+  if (NeedsReload()) {
+    SetRecords(SourceRecords());
+    ResortRecords();
+  }
+  UpdateDisplay();
+}
+
+void TKyGenericDataModelStringGrid::SetLocalMenuOptions() {
+  TKyStringGrid::SetLocalMenuOptions();
+  TKyMenuItem& m = LocalMenu();
+  for (std::string_view key : {"KYS_PMI_AuxiliaryFile", "Auxiliary File (only selected records)...",
+                               "KYS_PMI_AuxiliaryFileonlyselectedrecordscolumns", "KYS_PMI_CSVCommadelimited",
+                               "KYS_PMI_CSVonlyselectedrecordscolumns", "KYS_PMI_AuxiliaryFileanydata",
+                               "KYS_PMI_AuxiliaryFileonlydata"})
+    if (TKyMenuItem* item = m.Find(key)) item->Visible = true;
+  // Find needs a chooser of the model's objects, which the program does not offer yet.
+  if (TKyMenuItem* find = m.Find("KYS_PMI_Find")) find->Visible = false;
+  if (TKyMenuItem* contour = m.Find("KYS_PMI_ContourColumn")) contour->Visible = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Paste
+
+TKyObject* TKyGenericDataModelStringGrid::PasteGetObject(const std::vector<std::string>* values, int& keyKind,
+                                                         std::string& reason, bool& created, bool& found) {
+  TKyObject* result = TKyStringGrid::PasteGetObject(values, keyKind, reason, created, found);
+  if (!gridRecordClass_) return result;
+  TKyKeyLayout keys;
+  found = MatchKeyFields(*gridRecordClass_, PasteFields(), keys);
+  if (found) keyKind = keys.LookupKind;
+  if (found && values && dataModel_) {
+    // Objects are made only when the pasted columns hold every required field.
+    std::uint8_t mode = PasteKeyFieldsState == 2 ? KyCreateWithoutAsking : KyCreateNever;
+    result = dataModel_->FindOrCreateObject(keys, *values, reason, created, mode);
+  }
+  LastPasteKeyKind = keyKind;
+  return result;
+}
+
+void TKyGenericDataModelStringGrid::BeforePaste() {
+  if (dataModel_ && gridRecordClass_) dataModel_->BeginClassLoad(*gridRecordClass_);
+}
+
+void TKyGenericDataModelStringGrid::AfterPaste(int pasted, int created) {
+  if (dataModel_ && gridRecordClass_) dataModel_->EndClassLoad(*gridRecordClass_, nullptr);
+  TKyStringGrid::AfterPaste(pasted, created);
+}
+
+// ---------------------------------------------------------------------------------------
+// Deletion and edits
+
+void TKyGenericDataModelStringGrid::BeforeDeleteRecords(std::vector<TKyObject*>& records) {
+  if (dataModel_) dataModel_->MarkObjectsForDeletion(records);
+}
+
+bool TKyGenericDataModelStringGrid::DeleteRecord(TKyObject* record) {
+  return dataModel_ && dataModel_->DeleteObject(record);
+}
+
+void TKyGenericDataModelStringGrid::CellEdited(int col, int row) {
+  TKyStringGrid::CellEdited(col, row);
+  static const std::optional<std::uint16_t> allLabels = FindFieldTypeByVariableName("AllLabels");
+  if (allLabels && FindColumn(*allLabels, 0) >= 1) RefreshDisplay();
+}
+
+// ---------------------------------------------------------------------------------------
+// Saving
+
+TSGFieldList TKyGenericDataModelStringGrid::SaveFieldList(bool selectedRows, bool selectedColumns) const {
+  TSGFieldList fields;
+  const TKyStringGridCust* layout = Layout();
+  if (!layout) return fields;
+  int left = 1;
+  int right = ColCount() - 1;
+  if (selectedRows && selectedColumns) {
+    left = Selection().Left;
+    right = std::min(Selection().Right, ColCount() - 1);
+  }
+  if (FixedCols() > 1 && left >= FixedCols())
+    for (int c = 1; c < FixedCols(); ++c)
+      fields.AddFieldWithFormat(FieldTypeOfColumn(c), GetColumnLocation(c), layout->GetColumnDigits(c),
+                                layout->GetColumnDecimals(c));
+  for (int c = std::max(left, 1); c <= right; ++c)
+    if (FieldTypeOfColumn(c) != 0)
+      fields.AddFieldWithFormat(FieldTypeOfColumn(c), GetColumnLocation(c), layout->GetColumnDigits(c),
+                                layout->GetColumnDecimals(c));
+  return fields;
+}
+
+bool TKyGenericDataModelStringGrid::SaveRecords(const std::string& fileName, bool selectedRows, bool selectedColumns,
+                                                const TKyClassList* classes, int format) {
+  if (!gridRecordClass_ || !dataModel_) return false;
+  int top = 1;
+  int bottom = RecordCount();
+  if (selectedRows) {
+    top = std::max(Selection().Top, 1);
+    bottom = std::min(Selection().Bottom, RecordCount());
+  }
+  std::vector<TKyObject*> objects;
+  for (int r = top; r <= bottom; ++r) {
+    TKyObject* record = GetRecord(r);
+    if (!record) continue;
+    if (&record->Class() != gridRecordClass_) {
+      KyShowMessage(GetMsgText(kSection, "KYS_Msg_Thisisaspecialdisplaythatshowsdifferentkindsofobje:1") + u"\r\n" +
+                        GetMsgText(kSection, "KYS_Msg_Thisisaspecialdisplaythatshowsdifferentkindsofobje:2"),
+                    false);
+      return false;
+    }
+    objects.push_back(record);
+  }
+  const TSGFieldList fields = SaveFieldList(selectedRows, selectedColumns);
+  std::ofstream out;
+  std::string error;
+  if (format == AuxFormCsv || format == AuxFormCsvNoHeader) {
+    out.open(fileName, std::ios::binary | std::ios::trunc);
+    if (!out) error = "The following error occurred while trying to open the file for output: " + fileName;
+  } else if (!TCustomAuxFileData::OpenAuxFileForOutput(out, fileName, error)) {
+    if (!error.empty()) KyShowMessage(UTF8ToWide(error), false);
+    return false;
+  }
+  if (!error.empty()) {
+    KyShowMessage(UTF8ToWide(error), false);
+    return false;
+  }
+  const TKeyIdentifierScope keyStyle;
+  BeforeAuxSave();
+  bool ok = false;
+  if (format == AuxFormCsv || format == AuxFormCsvNoHeader) {
+    ok = TCustomAuxFileData::WriteCsvSection(out, error, format, objects, fields, *gridRecordClass_);
+  } else {
+    TAuxWriteOptions options;
+    options.Form = format == AuxFormAuxCsv ? AuxFormAuxCsv : AuxFormAuxDef;
+    options.SubDataClasses = classes;
+    ok = TCustomAuxFileData::WriteDataSection(out, *dataModel_, error, options, objects, &fields, *gridRecordClass_);
+  }
+  out.close();
+  if (!ok || !out) {
+    KyShowMessage(UTF8ToWide(error.empty() ? "The file " + fileName + " could not be written." : error), false);
+    return false;
+  }
+  return true;
+}
+
+bool TKyGenericDataModelStringGrid::SaveWithDialog(bool selectedRows, bool selectedColumns,
+                                                   const TKyClassList* classes, int format) {
+  std::string filter = "Korvantine Auxiliary Files (*.aux)|*.aux";
+  std::string extension = ".aux";
+  if (format == AuxFormCsv) {
+    filter = "CSV (Comma Delimited *.csv)|*.csv";
+    extension = ".csv";
+  } else if (format == AuxFormCsvNoHeader) {
+    filter = "All Files (*.*)|*.*";
+    extension = ".txt";
+  }
+  const std::optional<std::string> file = KyGridFrontEnd().ChooseSaveFile(filter, extension);
+  if (!file) return false;
+  return SaveRecords(*file, selectedRows, selectedColumns, classes, format);
+}
+
+void TKyGenericDataModelStringGrid::SaveAsAuxFile() {
+  if (!gridRecordClass_ || !dataModel_) return;
+  const std::string name = gridRecordClass_->objectName();
+  if (!dataModel_->FindObjectClass(name, false)) {
+    const std::string owners = dataModel_->GetSubDataOwnerNames(*gridRecordClass_);
+    std::string text = "The object type " + name;
+    if (!owners.empty())
+      text += " is supported in the auxiliary file format in the <SUBDATA> section of the following object type(s):\r\n     " +
+              owners + "\r\nTherefore an auxiliary DATA section written for this class can not be read back into Korvantine.";
+    else
+      text += " can not be read back in from an auxiliary file format.";
+    text += "\r\n\r\nWould you still like to save the auxiliary file?";
+    if (KyMessageDlg(UTF8ToWide(text), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes)
+      return;
+  }
+  int format = TKyCaseInfoOptions::getCaseInfoAuxDataFormat();
+  if (format < 0 || format >= static_cast<int>(AuxFormatTable().size()) ||
+      !AuxFormatTable()[static_cast<std::size_t>(format)].GridSave)
+    format = AuxFormAuxDef;
+  SaveWithDialog(SaveSelectedRecordsOnly, SaveSelectedColumnsOnly, nullptr, format);
+}
+
+void TKyGenericDataModelStringGrid::SaveAsCSV() { SaveWithDialog(false, false, nullptr, AuxFormCsv); }
+
+void TKyGenericDataModelStringGrid::SaveSelectedAsCSV() { SaveWithDialog(true, true, nullptr, AuxFormCsv); }
+
+// ---------------------------------------------------------------------------------------
+// Loading
+
+void TKyGenericDataModelStringGrid::LoadAuxFile(const std::string& fileName, const TKyClassList* classes) {
+  TKyGridAuxLoadRequest request;
+  request.FileName = fileName;
+  request.Model = dataModel_;
+  if (classes) request.Classes = *classes;
+  const TKyGridAuxLoadHandler& handler = GridAuxLoadHandler();
+  if (handler) {
+    handler(request, [this] { AuxLoadFinished(); });
+    return;
+  }
+  // No program to hand the request to: load here.
+  if (!dataModel_) return;
+  TKyGenericDataModel* model = dataModel_;
+  TAuxLoadOptions options;
+  options.Classes = classes;
+  std::string error;
+  if (!LoadAuxDataFile(fileName, model, error, GetKyLogSink(), options))
+    AddMessageToLog(UTF8ToWide(error), true);
+  AuxLoadFinished();
+}
+
+void TKyGenericDataModelStringGrid::LoadAuxFileAnyData() {
+  const std::optional<std::string> file =
+      KyGridFrontEnd().ChooseOpenFile("Korvantine Auxiliary Files (*.aux)|*.aux|Other Files (*.*)|*.*", ".aux");
+  if (file) LoadAuxFile(*file, nullptr);
+  NotifyContainerForm();
+}
+
+void TKyGenericDataModelStringGrid::LoadAuxFileObjectData() {
+  const std::optional<std::string> file =
+      KyGridFrontEnd().ChooseOpenFile("Korvantine Auxiliary Files (*.aux)|*.aux|Other Files (*.*)|*.*", ".aux");
+  if (file) {
+    const TKyClassList classes{gridRecordClass_};
+    LoadAuxFile(*file, &classes);
+  }
+  NotifyContainerForm();
+}
+
+void TKyGenericDataModelStringGrid::AuxLoadFinished() {
+  RequestRefreshAllDisplays();
+  RefreshDisplay();
+}
+
+}  // namespace ky

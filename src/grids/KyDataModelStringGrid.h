@@ -1,0 +1,96 @@
+// The record grid bound to a data model: it lists the model's objects of one class (through
+// the model's filtered list), answers its authority level from the model, finds or creates
+// pasted records by their key fields, deletes records through the model, saves its rows as an
+// auxiliary file or CSV text and hands auxiliary loads to the program.
+//
+// TKyDataModelStringGrid is the variant for full data models (the case); it is the base of the
+// case information displays.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "grids/KyStringGrid.h"
+#include "objects/KyGenericDataModel.h"
+
+namespace ky {
+
+// The authority level of a grid without a data model: no field reaches it.
+inline constexpr int KyNoModelAuthorityLevel = 10001;
+
+class TKyGenericDataModelStringGrid : public TKyStringGrid {
+ public:
+  TKyGenericDataModelStringGrid(int defaultColumnWidth, TKyStringGridCust* layout,
+                                const TKyObjectClass* recordClass, void* ownerData,
+                                TKyGenericDataModel* model);
+
+  const TKyObjectClass* GetRecordClass() const override { return gridRecordClass_; }
+  TKyGenericDataModel* GetDataModel() const override { return dataModel_; }
+  // The model whose objects the grid shows (not owned; may be null).
+  void SetDataModel(TKyGenericDataModel* model) { dataModel_ = model; }
+  // 10001 without a model, else the model's level.
+  int RequiredAuthorityLevel() const override;
+  // Without a model nothing happens (the rows stay as they were).
+  void RefreshData() override;
+  void SetLocalMenuOptions() override;
+  // Without a saved layout: the row header, the class's key fields and its commonly used
+  // fields (its file-format fields when it names none).
+  void SetDefaultData(TKyStringGridCust& layout) override;
+
+  // Paste: the pasted columns' key fields (a label, else every primary key field, else every
+  // secondary key field) address the record, which the model finds or, when its authority
+  // allows, creates.
+  TKyObject* PasteGetObject(const std::vector<std::string>* values, int& keyKind, std::string& reason,
+                            bool& created, bool& found) override;
+  void BeforePaste() override;
+  void AfterPaste(int pasted, int created) override;
+  // The key kind of the last pasted row: 0 primary key, 1 secondary key, 2 label.
+  int LastPasteKeyKind = 0;
+
+  void BeforeDeleteRecords(std::vector<TKyObject*>& records) override;
+  bool DeleteRecord(TKyObject* record) override;
+  void CellEdited(int col, int row) override;
+
+  // ---- Saving ----
+  // Writes the rows (the selection's or all) with the columns (the selection's or all layout
+  // columns) as an auxiliary file (format 0 or 1) or CSV (2 or 3) to the file. Refuses, with a
+  // message, rows of another class than the grid's. False when nothing was written.
+  bool SaveRecords(const std::string& fileName, bool selectedRows, bool selectedColumns,
+                   const TKyClassList* classes, int format);
+  // The field list a save writes: fixed columns first when the range starts after them, then
+  // each column's field with its width and decimals.
+  TSGFieldList SaveFieldList(bool selectedRows, bool selectedColumns) const;
+  // Asks for the file (through the front end) and saves; the aux command warns first for a
+  // type that cannot be read back as a DATA section.
+  void SaveAsAuxFile() override;
+  void SaveAsCSV() override;
+  void SaveSelectedAsCSV() override;
+  virtual void BeforeAuxSave() {}
+
+  // ---- Loading ----
+  // Hands a load request (file, model, classes) to the program; when it has been carried out
+  // the grid and the program's displays refresh.
+  virtual void LoadAuxFile(const std::string& fileName, const TKyClassList* classes);
+  void LoadAuxFileAnyData() override;
+  void LoadAuxFileObjectData() override;
+  // The request has been carried out.
+  void AuxLoadFinished();
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
+ private:
+  bool SaveWithDialog(bool selectedRows, bool selectedColumns, const TKyClassList* classes, int format);
+
+  TKyGenericDataModel* dataModel_;
+  const TKyObjectClass* gridRecordClass_;
+};
+
+class TKyDataModelStringGrid : public TKyGenericDataModelStringGrid {
+ public:
+  using TKyGenericDataModelStringGrid::TKyGenericDataModelStringGrid;
+  TKyGenericDataModel* GetModel() const { return GetDataModel(); }
+};
+
+}  // namespace ky

@@ -1,0 +1,133 @@
+// What the grids need of the front end beyond questions (those go through the message sink):
+// the clipboard, file choices, the colour dialogs, the field chooser, opening a written
+// document with the desktop's program and the choice of a spreadsheet target. The front end
+// installs one implementation at start-up (grids/forms does); until then, and in automation
+// mode, the grids use the built-in one: a clipboard of the process, no file chosen, no colour
+// chosen, every fill confirmed as the message sink answers, and the dialogs' default choices.
+//
+// Process-wide flags of the grids live here too.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ky {
+
+class TKyObjectClass;
+class TKyGenericDataModel;
+class TKyStringGrid;
+
+// The outcome of reading the clipboard.
+enum class TKyClipboardRead { Text, NoText, Locked };
+
+// One workbook the spreadsheet send knows (written this session), with its sheet names.
+struct TKySpreadsheetWorkbook {
+  std::string Path;
+  std::string Name;
+  std::vector<std::string> Sheets;
+};
+
+// The answer of the send dialog (see SpreadsheetSend.h).
+struct TKySpreadsheetChoice {
+  // 1-based index into the workbooks offered; one past their count: a new workbook.
+  int Workbook = 1;
+  // 1-based index into the workbook's sheets; one past their count: a new sheet.
+  int Sheet = 1;
+  std::string SheetName;
+  bool AlwaysUse = false;
+  bool Override = false;
+  bool AlwaysCreate = false;
+};
+
+class IKyGridFrontEnd {
+ public:
+  virtual ~IKyGridFrontEnd() = default;
+  // The clipboard's Unicode text as UTF-8.
+  virtual TKyClipboardRead ReadClipboardText(std::string& text) = 0;
+  virtual void WriteClipboardText(const std::string& text) = 0;
+  // A file to write (the front end asks before overwriting); none when cancelled.
+  virtual std::optional<std::string> ChooseSaveFile(const std::string& filter,
+                                                    const std::string& defaultExtension) = 0;
+  // A file to read; none when cancelled.
+  virtual std::optional<std::string> ChooseOpenFile(const std::string& filter,
+                                                    const std::string& defaultExtension) = 0;
+  // The colour dialog preset with a colour (0x00BBGGRR); none when cancelled.
+  virtual std::optional<int> ChooseColor(int initial) = 0;
+  // The colour fill confirmation (shows the colour); true on Yes.
+  virtual bool ConfirmColorFill(TKyStringGrid& grid, int color) = 0;
+  // A field variable name of the class; empty when none was chosen.
+  virtual std::string ChooseFieldVariableName(const TKyObjectClass& cls,
+                                              TKyGenericDataModel* model) = 0;
+  // Opens a written document with the desktop's program.
+  virtual void OpenDocument(const std::string& path) = 0;
+  // The send dialog over the workbooks of the session; none when cancelled. MaxLength bounds
+  // a typed sheet name; BaseName is the proposed one.
+  virtual std::optional<TKySpreadsheetChoice> ChooseSpreadsheetTarget(
+      const std::vector<TKySpreadsheetWorkbook>& workbooks, const std::string& baseName,
+      int maxLength, int rememberedWorkbook) = 0;
+  // Whether the program can send to the target (0 the first spreadsheet kind, 1 the second).
+  virtual bool SpreadsheetAvailable(int target) = 0;
+};
+
+// The built-in front end: its own clipboard, no dialogs.
+class TKyHeadlessGridFrontEnd : public IKyGridFrontEnd {
+ public:
+  TKyClipboardRead ReadClipboardText(std::string& text) override;
+  void WriteClipboardText(const std::string& text) override;
+  std::optional<std::string> ChooseSaveFile(const std::string& filter,
+                                            const std::string& defaultExtension) override;
+  std::optional<std::string> ChooseOpenFile(const std::string& filter,
+                                            const std::string& defaultExtension) override;
+  std::optional<int> ChooseColor(int initial) override;
+  bool ConfirmColorFill(TKyStringGrid& grid, int color) override;
+  std::string ChooseFieldVariableName(const TKyObjectClass& cls,
+                                      TKyGenericDataModel* model) override;
+  void OpenDocument(const std::string& path) override;
+  std::optional<TKySpreadsheetChoice> ChooseSpreadsheetTarget(
+      const std::vector<TKySpreadsheetWorkbook>& workbooks, const std::string& baseName,
+      int maxLength, int rememberedWorkbook) override;
+  bool SpreadsheetAvailable(int target) override;
+
+  // The process clipboard.
+  std::string Clipboard;
+  bool HasClipboardText = false;
+};
+
+// Installs the front end (not owned; null goes back to the built-in one) and answers the one
+// installed before.
+IKyGridFrontEnd* SetKyGridFrontEnd(IKyGridFrontEnd* frontEnd);
+IKyGridFrontEnd& KyGridFrontEnd();
+
+// True while a grid deletes records: oneline windows skip their per-object relinking then,
+// and the grid relinks them once at the end.
+extern std::atomic<bool> GridDeletionInProgress;
+
+// Relinks every open oneline window's display objects to the case (installed by the oneline
+// windows; nothing until then).
+void SetGridRelinkOnelinesHook(std::function<void()> hook);
+void RelinkOnelinesAfterGridChange();
+
+// The hand-off of a grid's auxiliary load request to the program's main window: the request
+// holds the file, the model, the load mode and the classes (none: any data); the handler
+// loads and then calls Done, which refreshes the grid and the program's displays. Without a
+// handler the grid loads at once itself.
+struct TKyGridAuxLoadRequest {
+  int Kind = 1;
+  std::string FileName;
+  TKyGenericDataModel* Model = nullptr;
+  int LoadMode = 2;
+  std::vector<const TKyObjectClass*> Classes;
+};
+using TKyGridAuxLoadHandler =
+    std::function<void(const TKyGridAuxLoadRequest& request, std::function<void()> done)>;
+TKyGridAuxLoadHandler SetGridAuxLoadHandler(TKyGridAuxLoadHandler handler);
+const TKyGridAuxLoadHandler& GridAuxLoadHandler();
+// Asks the program to refresh all its displays (after a grid's load finished); the front end
+// installs it.
+void SetGridRefreshAllDisplaysHook(std::function<void()> hook);
+void RequestRefreshAllDisplays();
+
+}  // namespace ky

@@ -1,0 +1,49 @@
+// The local menu of a grid as plain data: a tree of items with their caption key, caption,
+// visibility, enabled state, shortcut and command. The grid builds it once and sets the
+// states before every popup (TKyStringGrid::PrepareLocalMenu); the front end shows the
+// visible items and calls an item's command when it is chosen.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ky {
+
+class TKyMenuItem {
+ public:
+  TKyMenuItem(std::string key, std::u16string caption, std::function<void()> command)
+      : Key(std::move(key)), Caption(std::move(caption)), Command(std::move(command)) {}
+
+  // The caption key ("KYS_PMI_Copy..."), or the literal text the item was made with; "-"
+  // for a separator.
+  std::string Key;
+  std::u16string Caption;
+  std::function<void()> Command;
+  bool Visible = true;
+  bool Enabled = true;
+  // "Ctrl+F" and the like; empty for none.
+  std::string Shortcut;
+
+  bool IsSeparator() const { return Key == "-"; }
+  const std::vector<std::unique_ptr<TKyMenuItem>>& Items() const { return items_; }
+  int Count() const { return static_cast<int>(items_.size()); }
+  TKyMenuItem* Item(int index) const;
+  // Appends or inserts (an index past the end appends) a child.
+  TKyMenuItem* Add(std::string key, std::u16string caption, std::function<void()> command);
+  TKyMenuItem* Insert(int index, std::string key, std::u16string caption,
+                      std::function<void()> command);
+  TKyMenuItem* AddSeparator();
+  int IndexOf(const TKyMenuItem* item) const;
+  // The first item of the key in this item's subtree (depth first); null when none.
+  TKyMenuItem* Find(std::string_view key) const;
+  // Whether a visible child has a caption other than "-" (trimmed).
+  bool HasVisibleItems() const;
+
+ private:
+  std::vector<std::unique_ptr<TKyMenuItem>> items_;
+};
+
+}  // namespace ky

@@ -1,0 +1,214 @@
+// The data-model grid on the IEEE 14-bus case: every object type of the case lists, the
+// authority level comes from the case's mode, Save writes auxiliary and CSV files that read
+// back (rows of two classes refused), a load request ends in the grid's refresh, and copied
+// rows paste into another case's grid by key.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "files/AuxFileLoader.h"
+#include "grids/EditTestSupport.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "objects/ModeFlags.h"
+#include "support/TestLogSinks.h"
+#include "support/TestTempPath.h"
+
+namespace ky {
+namespace data_model_grid_test {
+
+using namespace grid_edit_support;
+using grid_test_support::TGridEnvironment;
+
+void LoadExample(TPowerSystem& ps) {
+  TKyGenericDataModel* model = &ps;
+  std::string error;
+  test::TRecordingLog log;
+  ASSERT_TRUE(LoadAuxFile(std::string(KY_RESOURCES_DIR) + "/examples/ieee14.aux", model, KyAuxFileKindAux, &log,
+                          error))
+      << error;
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A case grid that pastes, as the displays of the element types do.
+class TCaseGrid : public TKyDataModelStringGrid {
+ public:
+  using TKyDataModelStringGrid::TKyDataModelStringGrid;
+  void SetLocalMenuOptions() override {
+    TKyDataModelStringGrid::SetLocalMenuOptions();
+    LocalMenu().Find("KYS_PMI_Paste")->Visible = true;
+  }
+};
+
+std::unique_ptr<TKyDataModelStringGrid> CaseGrid(TPowerSystem& ps, const TKyObjectClass& cls) {
+  auto grid = std::make_unique<TCaseGrid>(75, nullptr, &cls, nullptr, &ps);
+  grid->AfterConstruction();
+  grid->RefreshData();
+  return grid;
+}
+
+class DataModelGridTest : public ::testing::Test {
+ protected:
+  void SetUp() override { LoadExample(ps_); }
+
+  TGridEnvironment environment_;
+  TInstalledFrontEnd installed_;
+  TOPFSystem ps_{"IEEE 14"};
+};
+
+TEST_F(DataModelGridTest, EveryObjectTypeOfTheCaseLists) {
+  int listed = 0;
+  for (const TKyObjectClass* cls : ps_.RegisteredClasses()) {
+    auto grid = CaseGrid(ps_, *cls);
+    const std::optional<std::vector<TKyObject*>> objects = ps_.GetObjectList(*cls);
+    EXPECT_EQ(grid->RecordCount(), objects ? static_cast<int>(objects->size()) : 0) << cls->ClassName();
+    for (int row = 1; row <= grid->RecordCount(); ++row)
+      for (int col = 0; col < grid->ColCount(); ++col) grid->CellText(row, col);
+    if (grid->RecordCount() > 0) ++listed;
+  }
+  EXPECT_GE(listed, 5);
+  auto buses = CaseGrid(ps_, TBus::StaticClass());
+  EXPECT_EQ(buses->RecordCount(), 14);
+  EXPECT_EQ(CaseGrid(ps_, TGen::StaticClass())->RecordCount(), 5);
+}
+
+TEST_F(DataModelGridTest, AuthorityComesFromTheModel) {
+  auto grid = CaseGrid(ps_, TBus::StaticClass());
+  EXPECT_EQ(grid->RequiredAuthorityLevel(), ps_.GetMaxAuthorityLevel());
+  EXPECT_EQ(grid->RequiredAuthorityLevel(), 100);
+  SetRunMode(true);
+  const int running = grid->RequiredAuthorityLevel();
+  SetRunMode(false);
+  EXPECT_EQ(running, 1000);
+  grid->SetDataModel(nullptr);
+  EXPECT_EQ(grid->RequiredAuthorityLevel(), 10001);
+  // Without a model the rows stay as they were.
+  grid->MarkRecordsChanged();
+  grid->RefreshData();
+  EXPECT_EQ(grid->RecordCount(), 14);
+}
+
+TEST_F(DataModelGridTest, SaveWritesAuxiliaryAndCsvFilesThatReadBack) {
+  auto grid = CaseGrid(ps_, TBus::StaticClass());
+  const std::filesystem::path aux = test::UniqueTempPath("buses.aux");
+  installed_.frontEnd.saveFile = aux.string();
+  grid->SaveAsAuxFile();
+  const std::string text = ReadText(aux);
+  EXPECT_EQ(text.rfind("DATA (Bus, [", 0), 0U) << text;
+  TOPFSystem copy("Copy");
+  TKyGenericDataModel* model = &copy;
+  std::string error;
+  test::TRecordingLog log;
+  ASSERT_TRUE(LoadAuxFile(aux.string(), model, KyAuxFileKindAux, &log, error)) << error;
+  EXPECT_EQ(copy.BusCount(), 14);
+  EXPECT_EQ(copy.GetBusByNumber(9)->GetName(), ps_.GetBusByNumber(9)->GetName());
+  // Selected rows and columns: only those.
+  const int nameCol = 2;
+  grid->SetSelection({nameCol, 2, nameCol, 3});
+  const std::filesystem::path csv = test::UniqueTempPath("buses.csv");
+  installed_.frontEnd.saveFile = csv.string();
+  grid->SaveSelectedAsCSV();
+  const std::string lines = ReadText(csv);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 4) << lines;
+  EXPECT_EQ(lines.substr(0, 4), "Bus\n");
+  EXPECT_EQ(installed_.frontEnd.filters.back(), "CSV (Comma Delimited *.csv)|*.csv");
+  std::filesystem::remove(aux);
+  std::filesystem::remove(csv);
+}
+
+TEST_F(DataModelGridTest, RowsOfTwoClassesAreNotSaved) {
+  class TMixedGrid : public TKyDataModelStringGrid {
+   public:
+    using TKyDataModelStringGrid::TKyDataModelStringGrid;
+
+   protected:
+    std::vector<TKyObject*> SourceRecords() override {
+      std::vector<TKyObject*> records = TKyDataModelStringGrid::SourceRecords();
+      records.push_back(static_cast<TPowerSystem*>(GetDataModel())->Gens().front());
+      return records;
+    }
+  };
+  TMixedGrid grid(75, nullptr, &TBus::StaticClass(), nullptr, &ps_);
+  grid.AfterConstruction();
+  grid.RefreshData();
+  const std::filesystem::path file = test::UniqueTempPath("mixed.aux");
+  EXPECT_FALSE(grid.SaveRecords(file.string(), false, false, nullptr, 0));
+  EXPECT_FALSE(std::filesystem::exists(file));
+  ASSERT_EQ(installed_.sink.boxes.size(), 1U);
+  EXPECT_NE(WideToUTF8(installed_.sink.boxes[0].Text).find("different kinds of objects"), std::string::npos);
+}
+
+TEST_F(DataModelGridTest, AnAuxLoadRequestEndsInTheGridsRefresh) {
+  auto grid = CaseGrid(ps_, TBus::StaticClass());
+  const std::filesystem::path file = test::UniqueTempPath("more.aux");
+  {
+    std::ofstream out(file);
+    out << "DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum], AUXDEF, CREATE)\n{\n 99 \"NEW\" 138 1 1\n}\n";
+  }
+  std::vector<TKyGridAuxLoadRequest> requests;
+  std::function<void()> finish;
+  int refreshedAll = 0;
+  SetGridRefreshAllDisplaysHook([&] { ++refreshedAll; });
+  const TKyGridAuxLoadHandler before = SetGridAuxLoadHandler(
+      [&](const TKyGridAuxLoadRequest& request, std::function<void()> done) {
+        requests.push_back(request);
+        finish = std::move(done);
+      });
+  installed_.frontEnd.openFile = file.string();
+  grid->LoadAuxFileObjectData();
+  ASSERT_EQ(requests.size(), 1U);
+  EXPECT_EQ(requests[0].Kind, 1);
+  EXPECT_EQ(requests[0].LoadMode, 2);
+  EXPECT_EQ(requests[0].Model, &ps_);
+  EXPECT_EQ(requests[0].Classes, (std::vector<const TKyObjectClass*>{&TBus::StaticClass()}));
+  // The program loads, then tells the grid.
+  TKyGenericDataModel* model = &ps_;
+  std::string error;
+  test::TRecordingLog log;
+  ASSERT_TRUE(LoadAuxFile(file.string(), model, KyAuxFileKindAux, &log, error)) << error;
+  ASSERT_EQ(ps_.BusCount(), 15) << (log.lines.empty() ? "" : log.lines[0]);
+  EXPECT_EQ(grid->RecordCount(), 14);
+  finish();
+  EXPECT_EQ(grid->RecordCount(), 15);
+  EXPECT_EQ(refreshedAll, 1);
+  // Without a program to hand it to, the grid loads itself.
+  SetGridAuxLoadHandler(before);
+  {
+    std::ofstream out(file);
+    out << "DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum], AUXDEF, CREATE)\n{\n 98 \"NEWER\" 138 1 1\n}\n";
+  }
+  grid->LoadAuxFile(file.string(), nullptr);
+  EXPECT_EQ(grid->RecordCount(), 16);
+  SetGridRefreshAllDisplaysHook(nullptr);
+  std::filesystem::remove(file);
+}
+
+TEST_F(DataModelGridTest, CopiedRowsPasteIntoAnotherCaseByKey) {
+  TOPFSystem other("Other");
+  LoadExample(other);
+  ps_.GetBusByNumber(4)->SetVoltPolar(0.95, -10.33);
+  auto from = CaseGrid(ps_, TBus::StaticClass());
+  auto to = CaseGrid(other, TBus::StaticClass());
+  from->CopyAll();
+  to->DoPaste();
+  EXPECT_NEAR(other.GetBusByNumber(4)->GetVoltPU(), 0.95, 1e-9);
+  EXPECT_EQ(other.BusCount(), 14);
+  // "bus" names the Bus grid.
+  installed_.frontEnd.WriteClipboardText("bus\r\nBusNum\tBusName\r\n5\tLOWER\r\n");
+  to->DoPaste();
+  EXPECT_EQ(other.GetBusByNumber(5)->GetName(), "LOWER");
+}
+
+}  // namespace data_model_grid_test
+}  // namespace ky
