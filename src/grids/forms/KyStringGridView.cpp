@@ -4,10 +4,14 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QContextMenuEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "foundation/StringClass.h"
 #include "grids/forms/ColumnMetrics.h"
+#include "ui/forms/MenuItemHelpers.h"
 #include "ui/forms/SearchText.h"
 #include "objects/FieldTypeTable.h"
 
@@ -71,6 +75,23 @@ QVariant TKyStringGridModel::headerData(int section, Qt::Orientation orientation
   return QString::fromStdU16String(grid_.GetColHeader(section));
 }
 
+Qt::ItemFlags TKyStringGridModel::flags(const QModelIndex& index) const {
+  Qt::ItemFlags f = QAbstractTableModel::flags(index);
+  if (index.isValid() && grid_.ModelMode() == 0 && grid_.IsCellEditable(index.column(), index.row() + 1))
+    f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool TKyStringGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole) return false;
+  const int row = index.row() + 1;
+  const int col = index.column();
+  grid_.GridSetEditText(col, row, value.toString().toStdString());
+  grid_.EnterKeyCommit();
+  emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+  return true;
+}
+
 void TKyStringGridModel::Rebuild() {
   beginResetModel();
   endResetModel();
@@ -85,6 +106,7 @@ TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
   verticalHeader()->hide();
   horizontalHeader()->setSectionsClickable(true);
   horizontalHeader()->setSortIndicatorShown(false);
+  setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
   setSelectionMode(grid.RangeSelect ? QAbstractItemView::ContiguousSelection
                                     : QAbstractItemView::SingleSelection);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TKyStringGridView::HeaderClicked);
@@ -106,6 +128,10 @@ TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
     }
     grid_.SetSelection(rect);
   });
+  horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
+    OpenLocalMenu(horizontalHeader()->logicalIndexAt(at), 0, horizontalHeader()->mapToGlobal(at));
+  });
   grid_.SetView(this);
   ApplySizes();
 }
@@ -125,6 +151,174 @@ TfrmSearchText& TKyStringGridView::DoSearchText() {
 }
 
 void TKyStringGridView::DoColumnMetrics() { ky::DoColumnMetrics(grid_, this); }
+
+// ---------------------------------------------------------------------------------------
+// Keys, mouse and the local menu
+
+int KyGridKeyCode(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_F2: return 113;
+    default: break;
+  }
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return 65 + (qtKey - Qt::Key_A);
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return 48 + (qtKey - Qt::Key_0);
+  return 0;
+}
+
+int KyGridShiftState(Qt::KeyboardModifiers modifiers) {
+  int shift = 0;
+  if (modifiers.testFlag(Qt::ShiftModifier)) shift |= KyShiftKey;
+  if (modifiers.testFlag(Qt::AltModifier)) shift |= KyAltKey;
+  if (modifiers.testFlag(Qt::ControlModifier)) shift |= KyCtrlKey;
+  return shift;
+}
+
+void TKyStringGridView::keyPressEvent(QKeyEvent* event) {
+  int key = KyGridKeyCode(event->key());
+  const int shift = KyGridShiftState(event->modifiers());
+  if (key != 0 || shift & KyCtrlKey) {
+    if (key == 0) key = -1;  // Ctrl with a key the grid does not name: consumed all the same
+    grid_.GridKeyDown(key, shift);
+    // The grid skips the edit notice that follows Enter on other platforms; this editor sends
+    // none after Enter.
+    if (KyGridKeyCode(event->key()) == 13) grid_.SkipNextEditText = false;
+    viewport()->update();
+    if (key == 0 || shift & KyCtrlKey) {
+      event->accept();
+      return;
+    }
+    // Delete and Insert are the grid's commands, never the start of an edit.
+    if (key == 45 || key == 46) {
+      event->accept();
+      return;
+    }
+  } else {
+    int none = 0;
+    grid_.GridKeyDown(none, shift);
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void TKyStringGridView::keyReleaseEvent(QKeyEvent* event) {
+  int key = KyGridKeyCode(event->key());
+  grid_.GridKeyUp(key, KyGridShiftState(event->modifiers()));
+  if (key >= 33 && key <= 40) {
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !moving_) grid_.SetCurrentCell(current.column(), current.row() + 1);
+  }
+  QTableView::keyReleaseEvent(event);
+}
+
+void TKyStringGridView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) grid_.MouseIsDown = true;
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (index.isValid() && event->button() == Qt::LeftButton) {
+    grid_.GridSelectCell(index.column(), index.row() + 1);
+    grid_.SetEditingOn(false);
+  }
+  if (event->button() == Qt::RightButton && index.isValid()) {
+    OpenLocalMenu(index.column(), index.row() + 1, event->globalPosition().toPoint());
+    event->accept();
+    return;
+  }
+  QTableView::mousePressEvent(event);
+}
+
+void TKyStringGridView::mouseReleaseEvent(QMouseEvent* event) {
+  QTableView::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton) grid_.MouseIsDown = false;
+}
+
+void TKyStringGridView::mouseDoubleClickEvent(QMouseEvent* event) {
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (!index.isValid() || event->button() != Qt::LeftButton) {
+    QTableView::mouseDoubleClickEvent(event);
+    return;
+  }
+  moving_ = true;
+  grid_.SetCurrentCell(index.column(), index.row() + 1);
+  moving_ = false;
+  grid_.MouseIsDown = true;
+  const bool edit = grid_.DblClick();
+  grid_.MouseIsDown = false;
+  model_->Rebuild();
+  setCurrentIndex(model_->index(index.row(), index.column()));
+  if (edit) QTableView::edit(currentIndex());
+  event->accept();
+}
+
+void TKyStringGridView::contextMenuEvent(QContextMenuEvent* event) {
+  const QModelIndex index = indexAt(event->pos());
+  if (index.isValid()) OpenLocalMenu(index.column(), index.row() + 1, event->globalPos());
+  event->accept();
+}
+
+void TKyStringGridView::focusOutEvent(QFocusEvent* event) {
+  QTableView::focusOutEvent(event);
+  grid_.GridExit();
+}
+
+namespace {
+
+void FillMenu(QMenu& menu, const TKyMenuItem& items) {
+  for (const auto& item : items.Items()) {
+    if (!item->Visible) continue;
+    if (item->IsSeparator()) {
+      menu.addSeparator();
+      continue;
+    }
+    const QString caption = QString::fromStdU16String(item->Caption);
+    if (item->Count() > 0) {
+      QMenu* sub = menu.addMenu(caption);
+      sub->setEnabled(item->Enabled);
+      FillMenu(*sub, *item);
+      continue;
+    }
+    QAction* action = nullptr;
+    TKyMenuItem* target = item.get();
+    KyAddMenuItem(menu, action, caption, [target] {
+      if (target->Command) target->Command();
+    });
+    action->setEnabled(item->Enabled);
+    action->setObjectName(QString::fromStdString(item->Key));
+    if (!item->Shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(item->Shortcut)));
+  }
+}
+
+}  // namespace
+
+QMenu* TKyStringGridView::BuildLocalMenu(QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  FillMenu(*menu, grid_.LocalMenu());
+  return menu;
+}
+
+bool TKyStringGridView::OpenLocalMenu(int col, int row, const QPoint& globalPos) {
+  if (col < 0 || !grid_.RightMouseDown(col, row)) return false;
+  ++MenusOpened;
+  QMenu* menu = BuildLocalMenu(this);
+  if (PopupWithoutWaiting) {
+    menu->popup(globalPos);
+    menu->close();
+  } else {
+    menu->exec(globalPos);
+  }
+  delete menu;
+  return true;
+}
 
 void TKyStringGridView::HeaderClicked(int section) {
   const Qt::KeyboardModifiers keys = QApplication::keyboardModifiers();

@@ -2,10 +2,14 @@
 // no texts: its model asks the grid for the cells that come into view, so a grid of many
 // records is turned into text only where it is seen. Header clicks sort through the grid
 // (a click steps the column's direction, Shift by absolute value, column 0 gives back the
-// load order); the grid tells the view when rows, columns or texts change.
+// load order); the grid tells the view when rows, columns or texts change. Keys, clicks and
+// the in-place editor go through the grid's editing rules (grids/KyStringGrid.h): the view
+// translates Qt's keys to the grid's key codes, opens the grid's local menu on a right click and
+// hands the editor's text to the grid, which writes it through the record.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QMenu>
 #include <QTableView>
 
 #include "grids/KyStringGrid.h"
@@ -26,6 +30,11 @@ class TKyStringGridModel : public QAbstractTableModel {
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  // A cell is editable where the grid lets it be entered and its model mode is 0.
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // The editor's text: reported to the grid, which commits it to the record and shows what
+  // the record kept.
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
   // The grid's rows or columns changed.
   void Rebuild();
@@ -50,6 +59,16 @@ class TKyStringGridView : public QTableView, public IKyGridView {
   void DoColumnMetrics();
   TKyStringGridModel& Model() const { return *model_; }
 
+  // The local menu as the grid prepared it (visible items only).
+  QMenu* BuildLocalMenu(QWidget* parent);
+  // A right click on a grid cell (row 0: a header cell): prepares the grid's menu and opens it;
+  // false when no menu opens (the corner cell).
+  bool OpenLocalMenu(int col, int row, const QPoint& globalPos);
+  // How many local menus were opened (tests count them).
+  int MenusOpened = 0;
+  // Opens the menus without waiting (tests).
+  bool PopupWithoutWaiting = false;
+
   // ---- IKyGridView ----
   void GridStructureChanged() override;
   void GridInvalidated() override;
@@ -58,6 +77,15 @@ class TKyStringGridView : public QTableView, public IKyGridView {
   int TextWidth(const std::string& text) const override;
   int VisibleRowCount() const override;
   void PositionChanged() override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void HeaderClicked(int section);
@@ -69,4 +97,11 @@ class TKyStringGridView : public QTableView, public IKyGridView {
   bool moving_ = false;
 };
 
+}  // namespace ky
+
+namespace ky {
+// The grid's key code of a Qt key (0 for keys the grid does not know).
+int KyGridKeyCode(int qtKey);
+// The grid's shift bits of Qt's modifiers.
+int KyGridShiftState(Qt::KeyboardModifiers modifiers);
 }  // namespace ky

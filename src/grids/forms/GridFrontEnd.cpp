@@ -1,0 +1,225 @@
+#include "grids/forms/GridFrontEnd.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMimeData>
+#include <QUrl>
+
+#include <filesystem>
+
+#include "foundation/StringClass.h"
+#include "grids/KyStringGrid.h"
+#include "grids/SpreadsheetSend.h"
+#include "grids/forms/ColorDataFillDialog.h"
+#include "objects/KyGenericDataModel.h"
+#include "objects/SGFieldList.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+QString KyQtFileFilter(const std::string& filter) {
+  const std::vector<std::string> parts = StringClass::SplitAtChar(filter, '|');
+  QStringList out;
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = QString::fromStdString(parts[i]);
+    const QString pattern = QString::fromStdString(parts[i + 1]).replace(';', ' ');
+    if (!description.contains('(')) description += " (" + pattern + ")";
+    out << description;
+  }
+  return out.join(";;");
+}
+
+TKyClipboardRead TKyQtGridFrontEnd::ReadClipboardText(std::string& text) {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (!data) return TKyClipboardRead::Locked;
+  if (!data->hasText()) return TKyClipboardRead::NoText;
+  text = data->text().toStdString();
+  return TKyClipboardRead::Text;
+}
+
+void TKyQtGridFrontEnd::WriteClipboardText(const std::string& text) {
+  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+std::optional<std::string> TKyQtGridFrontEnd::ChooseSaveFile(const std::string& filter, const std::string& extension) {
+  QFileDialog dialog(QApplication::activeWindow());
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilter(KyQtFileFilter(filter));
+  if (extension.size() > 1) dialog.setDefaultSuffix(QString::fromStdString(extension.substr(extension[0] == '.' ? 1 : 0)));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<std::string> TKyQtGridFrontEnd::ChooseOpenFile(const std::string& filter, const std::string&) {
+  const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), QString(),
+                                                    KyQtFileFilter(filter));
+  if (file.isEmpty()) return std::nullopt;
+  return file.toStdString();
+}
+
+std::optional<int> TKyQtGridFrontEnd::ChooseColor(int initial) {
+  const QColor colour = QColorDialog::getColor(KyColorOfValue(std::max(initial, 0)), QApplication::activeWindow());
+  if (!colour.isValid()) return std::nullopt;
+  return colour.red() | colour.green() << 8 | colour.blue() << 16;
+}
+
+bool TKyQtGridFrontEnd::ConfirmColorFill(TKyStringGrid&, int color) {
+  TKyStringGridColorDataFillDlg dialog(QApplication::activeWindow(), color);
+  return dialog.exec() == KyResultYes;
+}
+
+std::string TKyQtGridFrontEnd::ChooseFieldVariableName(const TKyObjectClass& cls, TKyGenericDataModel* model) {
+  TKyFieldCaptionList list;
+  KyFillFieldCaptionList(cls, list, KyAllFieldKinds, false, model);
+  QStringList captions;
+  std::vector<std::string> names;
+  for (const TKyFieldCaptionItem& item : list) {
+    if (!item.Field || item.Field->FieldType == 0) continue;
+    captions << QString::fromStdU16String(item.Caption);
+    names.push_back(KyObjectFieldVariableName(item.Field->FieldType, item.Field->Location));
+  }
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), QStringLiteral("Choose Field"),
+                                               QString(), captions, 0, false, &ok);
+  if (!ok) return {};
+  const auto at = captions.indexOf(chosen);
+  return at >= 0 ? names[static_cast<std::size_t>(at)] : std::string();
+}
+
+void TKyQtGridFrontEnd::OpenDocument(const std::string& path) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+std::optional<TKySpreadsheetChoice> TKyQtGridFrontEnd::ChooseSpreadsheetTarget(
+    const std::vector<TKySpreadsheetWorkbook>& workbooks, const std::string& baseName, int maxLength,
+    int rememberedWorkbook) {
+  TfrmSendToSpreadsheetDlg dialog(QApplication::activeWindow(), workbooks, baseName, maxLength, rememberedWorkbook);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.GetChoice();
+}
+
+bool TKyQtGridFrontEnd::SpreadsheetAvailable(int) { return true; }
+
+void InstallQtGridFrontEnd() {
+  static TKyQtGridFrontEnd frontEnd;
+  SetKyGridFrontEnd(&frontEnd);
+}
+
+// ---------------------------------------------------------------------------------------
+// The send dialog
+
+TfrmSendToSpreadsheetDlg::TfrmSendToSpreadsheetDlg(QWidget* owner, std::vector<TKySpreadsheetWorkbook> workbooks,
+                                                   std::string baseName, int maxLength, int rememberedWorkbook)
+    : TRootDialogForm(owner), workbooks_(std::move(workbooks)), baseName_(std::move(baseName)), maxLength_(maxLength) {
+  setWindowTitle(QStringLiteral("Send To Spreadsheet"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(QStringLiteral("Choose what workbook and worksheet to use:"), this));
+  auto* books = new QGroupBox(QStringLiteral("List of Workbooks presently open "), this);
+  auto* booksLayout = new QVBoxLayout(books);
+  auto* bookGroup = new QButtonGroup(this);
+  for (std::size_t i = 0; i <= workbooks_.size(); ++i) {
+    const QString caption = i < workbooks_.size() ? QString::fromStdString(workbooks_[i].Name)
+                                                  : QStringLiteral("Create New Workbook...");
+    auto* button = new QRadioButton(caption, books);
+    bookGroup->addButton(button);
+    booksLayout->addWidget(button);
+    WorkbookButtons.push_back(button);
+    connect(button, &QRadioButton::clicked, this, [this, i] { WorkbookClicked(static_cast<int>(i)); });
+  }
+  cbAlwaysUseWB = new QCheckBox(QStringLiteral("Always use this workbook"), books);
+  booksLayout->addWidget(cbAlwaysUseWB);
+  sheetGroup_ = new QGroupBox(this);
+  sheetLayout_ = new QVBoxLayout(sheetGroup_);
+  booksLayout->addWidget(sheetGroup_);
+  layout->addWidget(books);
+  cbAlwaysOverrideWS = new QCheckBox(QStringLiteral("Always override selected sheet"), this);
+  cbAlwaysCreateWS = new QCheckBox(QStringLiteral("Always create new sheets automatically "), this);
+  layout->addWidget(cbAlwaysOverrideWS);
+  layout->addWidget(cbAlwaysCreateWS);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  layout->addWidget(buttons);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    if (ValidateChoice()) accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(cbAlwaysUseWB, &QCheckBox::toggled, this, [this](bool on) {
+    cbAlwaysOverrideWS->setEnabled(on && overrideAllowed_);
+    cbAlwaysCreateWS->setEnabled(on && createAllowed_);
+  });
+  connect(cbAlwaysCreateWS, &QCheckBox::toggled, this, [this](bool on) {
+    if (eWSName) eWSName->setEnabled(!on);
+  });
+  const int start = rememberedWorkbook >= 1 && rememberedWorkbook <= static_cast<int>(workbooks_.size())
+                        ? rememberedWorkbook - 1
+                        : static_cast<int>(workbooks_.size());
+  WorkbookButtons[static_cast<std::size_t>(start)]->setChecked(true);
+  WorkbookClicked(start);
+  cbAlwaysUseWB->setChecked(rememberedWorkbook >= 1);
+  CompleteCreation();
+}
+
+void TfrmSendToSpreadsheetDlg::WorkbookClicked(int index) {
+  for (QRadioButton* b : SheetButtons) delete b;
+  SheetButtons.clear();
+  delete eWSName;
+  eWSName = nullptr;
+  const bool existing = index < static_cast<int>(workbooks_.size());
+  const std::vector<std::string> sheets =
+      existing ? workbooks_[static_cast<std::size_t>(index)].Sheets : std::vector<std::string>();
+  sheetGroup_->setTitle(existing ? "List of Worksheets in " +
+                                       QString::fromStdString(workbooks_[static_cast<std::size_t>(index)].Name)
+                                 : QStringLiteral("List of Worksheets in the new workbook"));
+  auto* group = new QButtonGroup(sheetGroup_);
+  for (std::size_t s = 0; s <= sheets.size(); ++s) {
+    const QString caption = s < sheets.size() ? QString::fromStdString(sheets[s]) : QStringLiteral("Create New Sheet...");
+    auto* button = new QRadioButton(caption, sheetGroup_);
+    group->addButton(button);
+    sheetLayout_->addWidget(button);
+    SheetButtons.push_back(button);
+    const bool createNew = s == sheets.size();
+    connect(button, &QRadioButton::clicked, this, [this, createNew] { SheetClicked(createNew); });
+  }
+  eWSName = new QLineEdit(QString::fromStdString(MakeUniqueSheetName(baseName_, maxLength_, existing ? &sheets : nullptr)),
+                          sheetGroup_);
+  sheetLayout_->addWidget(eWSName);
+  SheetButtons.back()->setChecked(true);
+  SheetClicked(true);
+}
+
+void TfrmSendToSpreadsheetDlg::SheetClicked(bool createNew) {
+  createAllowed_ = createNew;
+  overrideAllowed_ = !createNew;
+  cbAlwaysCreateWS->setEnabled(createNew && cbAlwaysUseWB->isChecked());
+  cbAlwaysOverrideWS->setEnabled(!createNew && cbAlwaysUseWB->isChecked());
+}
+
+bool TfrmSendToSpreadsheetDlg::ValidateChoice() {
+  if (!SheetButtons.back()->isChecked() || cbAlwaysCreateWS->isChecked()) return true;
+  const int code = ValidateSheetName(eWSName->text().toStdString());
+  if (code == 0) return true;
+  KyMessageDlg(SheetNameErrorText(code), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+  eWSName->setFocus();
+  return false;
+}
+
+TKySpreadsheetChoice TfrmSendToSpreadsheetDlg::GetChoice() const {
+  TKySpreadsheetChoice choice;
+  for (std::size_t i = 0; i < WorkbookButtons.size(); ++i)
+    if (WorkbookButtons[i]->isChecked()) choice.Workbook = static_cast<int>(i) + 1;
+  for (std::size_t s = 0; s < SheetButtons.size(); ++s)
+    if (SheetButtons[s]->isChecked()) choice.Sheet = static_cast<int>(s) + 1;
+  choice.SheetName = eWSName ? eWSName->text().toStdString() : std::string();
+  choice.AlwaysUse = cbAlwaysUseWB->isChecked();
+  choice.Override = cbAlwaysOverrideWS->isEnabled() && cbAlwaysOverrideWS->isChecked();
+  choice.AlwaysCreate = cbAlwaysCreateWS->isEnabled() && cbAlwaysCreateWS->isChecked();
+  return choice;
+}
+
+}  // namespace ky
