@@ -401,6 +401,25 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   int SendToSpreadsheet(int target, bool selection, int dataStartCol, bool vectorize, bool transpose);
   // The aligned text table.
   void SaveAsText(std::ostream& out, bool selectionOnly);
+  // The Copy/Send Special choice carried out: the dialog's copy options apply to this copy
+  // only (the options are restored afterwards); MakeDefault keeps them.
+  struct TCopySendSpecial {
+    bool Selection = false;
+    int Destination = 0;  // 0 clipboard, 1 and 2 the two spreadsheet kinds
+    int HeadingStyle = 0;  // 0 normal headings, 1 variable names
+    bool IncludeHeadings = true;
+    bool IncludeObjectName = true;
+    bool Transpose = false;
+    bool Vectorize = false;
+    int DataStartCol = 2;
+  };
+  void CopySendSpecial(const TCopySendSpecial& choice);
+  static void MakeCopyDefaults(const TCopySendSpecial& choice);
+  // The Copy/Send Special dialog and Print belong to the front end (the view sets them).
+  std::function<void()> CopySendSpecialCommand;
+  std::function<void()> PrintCommand;
+  // Why the current cell may not be edited, shown in a message box.
+  void ShowWhyDisabled();
   virtual std::u16string GetPrintTitle() const { return {}; }
 
   // ---- Paste (KyStringGridPaste.cpp) ----

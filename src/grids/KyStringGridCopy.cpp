@@ -228,6 +228,40 @@ int TKyStringGrid::SendToSpreadsheet(int target, bool selection, int dataStartCo
   return sent;
 }
 
+void TKyStringGrid::MakeCopyDefaults(const TCopySendSpecial& choice) {
+  TKyCaseInfoOptions::setCaseInfoCopyIncludeObjectName(choice.IncludeObjectName);
+  TKyCaseInfoOptions::setCaseInfoCopyIncludeColumnHeadings(choice.IncludeHeadings);
+  std::string message;
+  const int keep = TKyCaseInfoOptions::getCaseInfoColumnHeadingTypes() & 2;
+  TKyCaseInfoOptions::setCaseInfoColumnHeadingTypes(keep | (choice.HeadingStyle & 1), message);
+}
+
+void TKyStringGrid::CopySendSpecial(const TCopySendSpecial& choice) {
+  const bool objectName = TKyCaseInfoOptions::getCaseInfoCopyIncludeObjectName();
+  const bool headings = TKyCaseInfoOptions::getCaseInfoCopyIncludeColumnHeadings();
+  const int style = TKyCaseInfoOptions::getCaseInfoColumnHeadingTypes();
+  struct TRestore {
+    TKyStringGrid& grid;
+    bool objectName;
+    bool headings;
+    int style;
+    ~TRestore() {
+      TKyCaseInfoOptions::setCaseInfoCopyIncludeObjectName(objectName);
+      TKyCaseInfoOptions::setCaseInfoCopyIncludeColumnHeadings(headings);
+      std::string message;
+      TKyCaseInfoOptions::setCaseInfoColumnHeadingTypes(style, message);
+      grid.FillColumnHeaders(0, grid.ColCount() - 1, true);
+    }
+  } restore{*this, objectName, headings, style};
+  MakeCopyDefaults(choice);
+  FillColumnHeaders(0, ColCount() - 1, true);
+  if (choice.Destination == 0)
+    CopyToClipboard(choice.Selection, choice.Selection, choice.Transpose, choice.Vectorize, choice.DataStartCol);
+  else
+    SendToSpreadsheet(choice.Destination - 1, choice.Selection, choice.DataStartCol, choice.Vectorize,
+                      choice.Transpose);
+}
+
 void TKyStringGrid::SaveAsText(std::ostream& out, bool selectionOnly) {
   out << "\n";
   int left = FirstCopyColumn;

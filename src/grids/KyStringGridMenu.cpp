@@ -9,6 +9,7 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/ModeFlags.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -93,7 +94,9 @@ void TKyStringGrid::BuildLocalMenu() {
   add(*copy, "KYS_PMI_CopySelection", [this] { CopySelection(); })->Shortcut = "Ctrl+C";
   add(*copy, "KYS_PMI_CopyAll", [this] { CopyAll(); });
   copy->AddSeparator();
-  add(*copy, "KYS_PMI_CopySendSpecial", nullptr);
+  add(*copy, "KYS_PMI_CopySendSpecial", [this] {
+    if (CopySendSpecialCommand) CopySendSpecialCommand();
+  });
   copy->AddSeparator();
   add(*copy, "KYS_PMI_SendAlltoExcel", [this] { SendToSpreadsheet(0, false, 2, false, false); });
   add(*copy, "KYS_PMI_SendSelectiontoExcel", [this] { SendToSpreadsheet(0, true, 2, false, false); });
@@ -140,14 +143,21 @@ void TKyStringGrid::BuildLocalMenu() {
   }
   add(m, "KYS_PMI_DefineExpression", [this] { DoDefineExpression(); });
   add(m, "KYS_PMI_RefreshDisplay", [this] { RefreshDisplay(); });
-  add(m, "KYS_PMI_Whyisthisfieldorlinedisabled", nullptr);
+  add(m, "KYS_PMI_Whyisthisfieldorlinedisabled", [this] { ShowWhyDisabled(); });
   add(m, "KYS_PMI_HelpF1", nullptr);
+  // Grids in a form of their own print; the view shows these when it can.
+  m.AddSeparator()->Key = "PrintSeparator";
+  add(m, "KYS_PMI_Print", [this] {
+    if (PrintCommand) PrintCommand();
+  });
   // Hidden until a data-model grid shows them.
   for (std::string_view key : {"KYS_PMI_AuxiliaryFile", "KYS_PMI_AuxiliaryFileonlyselectedrecordscolumns",
                                "KYS_PMI_CSVCommadelimited", "KYS_PMI_CSVonlyselectedrecordscolumns",
                                "KYS_PMI_AuxiliaryFileanydata", "KYS_PMI_AuxiliaryFileonlydata"})
     Show(m.Find(key), false);
   Show(saveAs->Find("Auxiliary File (only selected records)..."), false);
+  Show(m.Find("PrintSeparator"), false);
+  Show(m.Find("KYS_PMI_Print"), false);
 }
 
 void TKyStringGrid::SetLocalMenuOptions() {
@@ -304,6 +314,13 @@ bool TKyStringGrid::PrepareLocalMenu() {
   // 18.
   UpdateExtraMenuItems();
   return true;
+}
+
+void TKyStringGrid::ShowWhyDisabled() {
+  std::string reason;
+  if (IsCellEditable(CurrentCol(), CurrentRow()) || CellDisabledText(CurrentRow(), CurrentCol(), reason)) return;
+  if (reason.empty()) return;
+  KyMessageBox(UTF8ToWide(reason), GetMsgText(kSection, "KYS_Msg_WhytheFieldRowisDisabled"));
 }
 
 bool TKyStringGrid::RightMouseDown(int col, int row) {

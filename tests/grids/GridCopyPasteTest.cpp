@@ -14,6 +14,7 @@
 #include "grids/EditTestSupport.h"
 #include "grids/SpreadsheetSend.h"
 #include "support/TestLogSinks.h"
+#include "options/CaseInfoOptions.h"
 #include "support/TestTempPath.h"
 #include "ui/LogSink.h"
 
@@ -60,6 +61,37 @@ TEST_F(GridCopyTest, CopyAllGivesObjectNameHeadingsAndTabSeparatedRecords) {
   grid_->SetSelection({2, 0, 2, 1});
   EXPECT_EQ(*grid_->BuildCopyText(true, true, false, false, 2),
             "GridTestRecord\r\n" + Header(kText) + "\r\n" + Header(kText) + "\r\nr1\r\n");
+}
+
+TEST_F(GridCopyTest, CopySendSpecialAppliesItsOptionsToThisCopyOnly) {
+  MakeRecords(2);
+  TKyStringGrid::TCopySendSpecial choice;
+  choice.IncludeHeadings = false;
+  choice.IncludeObjectName = false;
+  grid_->CopySendSpecial(choice);
+  EXPECT_EQ(installed_.frontEnd.Clipboard, "1\tr1\t1.5\r\n2\tr2\t2.5\r\n");
+  EXPECT_TRUE(TKyCaseInfoOptions::getCaseInfoCopyIncludeObjectName());
+  EXPECT_TRUE(TKyCaseInfoOptions::getCaseInfoCopyIncludeColumnHeadings());
+  grid_->CopyAll();
+  EXPECT_EQ(installed_.frontEnd.Clipboard.substr(0, 16), "GridTestRecord\r\n");
+}
+
+TEST_F(GridCopyTest, TheTextTableAlignsColumnsAndLeavesTheRowHeaderOut) {
+  grid_ = MakeGrid(std::vector<std::pair<std::uint16_t, int>>{{kText, 0}, {kReal, 0}});
+  MakeRecords(2);
+  grid_->SetSelection({0, 1, 2, 2});
+  std::ostringstream out;
+  grid_->SaveAsText(out, true);
+  std::vector<std::string> lines;
+  std::istringstream in(out.str());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4U) << out.str();
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1].rfind(Header(kText), 0), 0U) << lines[1];
+  EXPECT_EQ(lines[2].rfind("r1", 0), 0U) << lines[2];
+  // Numbers are right-aligned under their heading.
+  EXPECT_EQ(lines[2].size(), lines[1].size());
+  EXPECT_EQ(lines[3].substr(lines[3].size() - 5), "2.5  ");
 }
 
 TEST_F(GridCopyTest, WideCopiesAskAndWideSendsGoInBlocks) {

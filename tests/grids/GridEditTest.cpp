@@ -55,7 +55,7 @@ TEST_F(GridEditTest, LocalMenuStatesFollowRecordsAndEditing) {
     grid.PrepareLocalMenu();
     std::map<std::string, TState> s;
     for (const char* key : {"KYS_PMI_CopyAll", "KYS_PMI_CopySelection", "KYS_PMI_SendAlltoExcel",
-                            "KYS_PMI_SendSelectiontoOpenOfficeCalc", "KYS_PMI_SearchforText", "KYS_PMI_SaveAs",
+                            "KYS_PMI_SendSelectiontoOpenOfficeCalc", "KYS_PMI_Find", "KYS_PMI_SaveAs",
                             "KYS_PMI_Delete", "KYS_PMI_DeleteAll", "KYS_PMI_Insert", "KYS_PMI_Records"}) {
       const TKyMenuItem* item = grid.MenuItem(key);
       EXPECT_NE(item, nullptr) << key;
@@ -70,7 +70,7 @@ TEST_F(GridEditTest, LocalMenuStatesFollowRecordsAndEditing) {
   none.MenuItem("KYS_PMI_Insert")->Visible = true;  // a grid that inserts
   const auto noRecords = states(none);
   for (const char* key : {"KYS_PMI_CopyAll", "KYS_PMI_CopySelection", "KYS_PMI_SendAlltoExcel",
-                          "KYS_PMI_SendSelectiontoOpenOfficeCalc", "KYS_PMI_SearchforText", "KYS_PMI_SaveAs",
+                          "KYS_PMI_SendSelectiontoOpenOfficeCalc", "KYS_PMI_Find", "KYS_PMI_SaveAs",
                           "KYS_PMI_Delete", "KYS_PMI_DeleteAll"})
     EXPECT_FALSE(noRecords.at(key).enabled) << key;
   EXPECT_TRUE(noRecords.at("KYS_PMI_Insert").enabled);

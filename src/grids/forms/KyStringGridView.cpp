@@ -11,6 +11,8 @@
 
 #include "foundation/StringClass.h"
 #include "grids/forms/ColumnMetrics.h"
+#include "grids/forms/CopySendSpecial.h"
+#include "ui/forms/RootDialogNonKyForm.h"
 #include "ui/forms/MenuItemHelpers.h"
 #include "ui/forms/SearchText.h"
 #include "objects/FieldTypeTable.h"
@@ -133,10 +135,13 @@ TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
     OpenLocalMenu(horizontalHeader()->logicalIndexAt(at), 0, horizontalHeader()->mapToGlobal(at));
   });
   grid_.SetView(this);
+  grid_.CopySendSpecialCommand = [this] { DoCopySendSpecial(grid_, this); };
   ApplySizes();
 }
 
 TKyStringGridView::~TKyStringGridView() {
+  grid_.CopySendSpecialCommand = nullptr;
+  grid_.PrintCommand = nullptr;
   if (grid_.View() == this) grid_.SetView(nullptr);
 }
 
@@ -276,7 +281,7 @@ namespace {
 void FillMenu(QMenu& menu, const TKyMenuItem& items) {
   for (const auto& item : items.Items()) {
     if (!item->Visible) continue;
-    if (item->IsSeparator()) {
+    if (item->IsSeparator() || item->Caption == u"-") {
       menu.addSeparator();
       continue;
     }
@@ -308,6 +313,11 @@ QMenu* TKyStringGridView::BuildLocalMenu(QWidget* parent) {
 
 bool TKyStringGridView::OpenLocalMenu(int col, int row, const QPoint& globalPos) {
   if (col < 0 || !grid_.RightMouseDown(col, row)) return false;
+  // A grid in a form of its own prints.
+  const bool ownForm = qobject_cast<TRootDialogNonKyForm*>(window()) != nullptr;
+  for (const char* key : {"PrintSeparator", "KYS_PMI_Print"})
+    if (TKyMenuItem* item = grid_.MenuItem(key)) item->Visible = ownForm;
+  grid_.PrintCommand = [this] { DoPrintGrid(grid_, this); };
   ++MenusOpened;
   QMenu* menu = BuildLocalMenu(this);
   if (PopupWithoutWaiting) {

@@ -15,6 +15,7 @@
 
 #include "grids/EditTestSupport.h"
 #include "grids/forms/ColorDataFillDialog.h"
+#include "grids/forms/CopySendSpecial.h"
 #include "grids/forms/GridFrontEnd.h"
 #include "grids/forms/KyStringGridView.h"
 
@@ -128,6 +129,29 @@ TEST_F(KyStringGridEditViewTest, TheCornerOpensNoMenuAndACellOpensTheGridsMenu) 
   EXPECT_EQ(grid_->CurrentRow(), 2);
   std::unique_ptr<QMenu> menu(view_->BuildLocalMenu(view_.get()));
   EXPECT_NE(menu->findChild<QAction*>("KYS_PMI_CopyAll"), nullptr);
+}
+
+TEST(TfrmCopySendSpecialTest, VectorizeOnlyInMatrixLayoutAndTheRangeIsRemembered) {
+  {
+    TfrmCopySendSpecial dialog(nullptr, false);
+    EXPECT_TRUE(dialog.cbVectorize->isHidden());
+    EXPECT_TRUE(dialog.rbCopyAll->isChecked());
+    dialog.rbCopySelection->setChecked(true);
+    dialog.rbExcel->setChecked(true);
+    dialog.reject();
+  }
+  TfrmCopySendSpecial again(nullptr, true);
+  EXPECT_FALSE(again.cbVectorize->isHidden());
+  EXPECT_FALSE(again.seDataStart->isEnabled());
+  again.cbVectorize->setChecked(true);
+  EXPECT_TRUE(again.seDataStart->isEnabled());
+  const TKyStringGrid::TCopySendSpecial choice = again.Choice();
+  EXPECT_TRUE(choice.Selection);
+  EXPECT_EQ(choice.Destination, 1);
+  EXPECT_TRUE(choice.Vectorize);
+  again.rbCopyAll->setChecked(true);
+  again.rbClipboard->setChecked(true);
+  again.reject();
 }
 
 TEST(KyStringGridColorDataFillDlgTest, ShowsTheColourAndClosingStopsTheFill) {
