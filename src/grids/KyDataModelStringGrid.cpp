@@ -7,6 +7,7 @@
 #include "foundation/StringClass.h"
 #include "grids/KyGridFrontEnd.h"
 #include "objects/BasicObj.h"
+#include "objects/KyDataModel.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/FileTypeTable.h"
 #include "options/CaseInfoOptions.h"
@@ -131,6 +132,71 @@ void TKyGenericDataModelStringGrid::CellEdited(int col, int row) {
   TKyStringGrid::CellEdited(col, row);
   static const std::optional<std::uint16_t> allLabels = FindFieldTypeByVariableName("AllLabels");
   if (allLabels && FindColumn(*allLabels, 0) >= 1) RefreshDisplay();
+}
+
+// ---------------------------------------------------------------------------------------
+// Contour Column
+
+namespace {
+TKyGridContourDialog& ContourDialog() {
+  static TKyGridContourDialog dialog;
+  return dialog;
+}
+}  // namespace
+
+void SetGridContourDialog(TKyGridContourDialog dialog) { ContourDialog() = std::move(dialog); }
+
+void TKyGenericDataModelStringGrid::ContourBreakpoints(const TKyColumnStatistics& stats,
+                                                       TSGColumnContourInfo& contour) const {
+  const double m = stats.Average;
+  const double s = stats.StdDeviation;
+  contour.AbsMin = static_cast<float>(m - s);
+  contour.LimMin = static_cast<float>(m - s / 2);
+  contour.Nominal = static_cast<float>(m);
+  contour.LimMax = static_cast<float>(m + s / 2);
+  contour.AbsMax = static_cast<float>(m + s);
+}
+
+void TKyDataModelStringGrid::ContourBreakpoints(const TKyColumnStatistics& stats,
+                                                TSGColumnContourInfo& contour) const {
+  const double m = stats.Average;
+  const double s = stats.StdDeviation;
+  contour.AbsMin = static_cast<float>(stats.Minimum);
+  contour.LimMin = static_cast<float>(std::max((m + stats.Minimum) / 2, m - s));
+  contour.Nominal = static_cast<float>(m);
+  contour.LimMax = static_cast<float>(std::min((m + stats.Maximum) / 2, m + s));
+  contour.AbsMax = static_cast<float>(stats.Maximum);
+}
+
+void TKyGenericDataModelStringGrid::DoContourColumn(int col) {
+  TKyStringGridCust* layout = Layout();
+  // Only a full data model (the case) edits contours here; a display model's grid takes the
+  // case of its oneline, which this program does not have yet.
+  auto* model = dynamic_cast<TKyDataModel*>(dataModel_);
+  if (!layout || !model || col < 1) return;
+  const int index = std::min(col, layout->ColumnCount() - 1);
+  const bool made = layout->GetColumnContour(index) == nullptr;
+  if (made) {
+    auto contour = std::make_unique<TSGColumnContourInfo>();
+    contour->FieldType = FieldTypeOfColumn(col);
+    contour->Location = GetColumnLocation(col);
+    const int kind = ColumnKind(col);
+    if (kind < KyFieldKindText || kind == KyFieldKindNumericRange) {
+      TKyColumnStatistics stats;
+      ColumnStatistics(col, false, stats, KyBlanksIgnored);
+      ContourBreakpoints(stats, *contour);
+    }
+    layout->SetColumnContour(index, std::move(contour));
+  }
+  int answer = KyResultOK;
+  if (ContourDialog()) {
+    TSGColumnContourInfo edited = *layout->GetColumnContour(index);
+    answer = ContourDialog()(*this, edited, *model, IsMatrixLayout());
+    if (answer == KyResultOK) layout->SetColumnContour(index, std::make_unique<TSGColumnContourInfo>(edited));
+  }
+  if ((answer == KyResultCancel && made) || answer == KyResultNo) layout->SetColumnContour(index, nullptr);
+  layout->SetCustomized(!LayoutIsDefault());
+  NotifyInvalidate();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -52,6 +52,15 @@ class TKyGenericDataModelStringGrid : public TKyStringGrid {
   bool DeleteRecord(TKyObject* record) override;
   void CellEdited(int col, int row) override;
 
+  // ---- Contour Column ----
+  // The column's contour settings (made with breakpoints from the column's statistics when it
+  // has none) edited in the contour dialog; Cancel drops settings made for this dialog, No
+  // drops them in any case. False when there is no model to edit them for.
+  void DoContourColumn(int col) override;
+  // The five breakpoints of a new numeric column's contour from its statistics: the mean and
+  // half and whole standard deviations around it.
+  virtual void ContourBreakpoints(const TKyColumnStatistics& stats, TSGColumnContourInfo& contour) const;
+
   // ---- Saving ----
   // Writes the rows (the selection's or all) with the columns (the selection's or all layout
   // columns) as an auxiliary file (format 0 or 1) or CSV (2 or 3) to the file. Refuses, with a
@@ -91,6 +100,15 @@ class TKyDataModelStringGrid : public TKyGenericDataModelStringGrid {
  public:
   using TKyGenericDataModelStringGrid::TKyGenericDataModelStringGrid;
   TKyGenericDataModel* GetModel() const { return GetDataModel(); }
+  // Minimum and maximum at the ends, the mean in the middle, between them the nearer of the
+  // midpoint and one standard deviation.
+  void ContourBreakpoints(const TKyColumnStatistics& stats, TSGColumnContourInfo& contour) const override;
 };
+
+// The contour dialog of a grid column (the contour windows install it); it answers
+// KyResultOK, KyResultCancel or KyResultNo. Without it the settings are kept as made.
+using TKyGridContourDialog = std::function<int(TKyStringGrid& grid, TSGColumnContourInfo& contour,
+                                               TKyGenericDataModel& model, bool matrix)>;
+void SetGridContourDialog(TKyGridContourDialog dialog);
 
 }  // namespace ky

@@ -194,6 +194,44 @@ TEST_F(DataModelGridTest, AnAuxLoadRequestEndsInTheGridsRefresh) {
   std::filesystem::remove(file);
 }
 
+TEST_F(DataModelGridTest, ContourColumnTakesItsBreakpointsFromTheColumn) {
+  auto grid = CaseGrid(ps_, TBus::StaticClass());
+  const int volt = grid->FindColumn(3, 0);  // BusPUVolt
+  const int name = grid->FindColumn(2, 0);  // BusName
+  ASSERT_GT(volt, 0);
+  ASSERT_GT(name, 0);
+  TKyColumnStatistics stats;
+  grid->ColumnStatistics(volt, false, stats, KyBlanksIgnored);
+  grid->DoContourColumn(volt);
+  const TSGColumnContourInfo* contour = grid->Layout()->GetColumnContour(volt);
+  ASSERT_NE(contour, nullptr);
+  EXPECT_FLOAT_EQ(contour->AbsMin, static_cast<float>(stats.Minimum));
+  EXPECT_FLOAT_EQ(contour->Nominal, static_cast<float>(stats.Average));
+  EXPECT_FLOAT_EQ(contour->AbsMax, static_cast<float>(stats.Maximum));
+  EXPECT_LE(contour->LimMin, contour->Nominal);
+  EXPECT_TRUE(grid->Layout()->Customized());
+  // A text column keeps the defaults; a first contour cancelled leaves none, an existing one
+  // stays, and No removes it.
+  int answer = KyResultOK;
+  SetGridContourDialog([&](TKyStringGrid&, TSGColumnContourInfo&, TKyGenericDataModel&, bool) { return answer; });
+  grid->DoContourColumn(name);
+  EXPECT_EQ(*grid->Layout()->GetColumnContour(name), [&] {
+    TSGColumnContourInfo d;
+    d.FieldType = 2;
+    return d;
+  }());
+  answer = KyResultCancel;
+  grid->Layout()->SetColumnContour(name, nullptr);
+  grid->DoContourColumn(name);
+  EXPECT_EQ(grid->Layout()->GetColumnContour(name), nullptr);
+  grid->DoContourColumn(volt);
+  EXPECT_NE(grid->Layout()->GetColumnContour(volt), nullptr);
+  answer = KyResultNo;
+  grid->DoContourColumn(volt);
+  EXPECT_EQ(grid->Layout()->GetColumnContour(volt), nullptr);
+  SetGridContourDialog(nullptr);
+}
+
 TEST_F(DataModelGridTest, CopiedRowsPasteIntoAnotherCaseByKey) {
   TOPFSystem other("Other");
   LoadExample(other);
