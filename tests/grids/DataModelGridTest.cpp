@@ -12,6 +12,7 @@
 
 #include "case/OPFSystem.h"
 #include "files/AuxFileLoader.h"
+#include "grids/DataModelDisplays.h"
 #include "grids/EditTestSupport.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -230,6 +231,32 @@ TEST_F(DataModelGridTest, ContourColumnTakesItsBreakpointsFromTheColumn) {
   grid->DoContourColumn(volt);
   EXPECT_EQ(grid->Layout()->GetColumnContour(volt), nullptr);
   SetGridContourDialog(nullptr);
+}
+
+TEST_F(DataModelGridTest, SelectAndLayoutGridsShowTheirRecordsAndColumns) {
+  TKyObjectSelectGrid select(&TBus::StaticClass(), &ps_);
+  select.AfterConstruction();
+  select.RefreshData();
+  EXPECT_EQ(select.RecordCount(), 14);
+  EXPECT_EQ(select.FieldTypeOfColumn(1), KyFieldTypeSelected);
+  EXPECT_EQ(select.FieldTypeOfColumn(2), 1);  // BusNum
+  EXPECT_FALSE(select.MenuItem("KYS_PMI_Delete")->Visible);
+  TKyStringGridCust* layout = grid_test_support::RegisteredLayout("Bus Records", 7001, &TBus::StaticClass());
+  ASSERT_NE(layout, nullptr);
+  layout->SetCustomized(true);
+  TKyStringGridCustStringGrid layouts(&ps_);
+  layouts.AfterConstruction();
+  layouts.RefreshData();
+  EXPECT_EQ(layouts.RecordCount(), 1);
+  EXPECT_EQ(layouts.CellText(1, 1), "Bus Records");
+  EXPECT_TRUE(layouts.MenuItem("KYS_PMI_Delete")->Visible);
+  EXPECT_FALSE(layouts.MenuItem("KYS_PMI_ShowDialog")->Visible);
+  grid_test_support::UserDefinedDisplay("My Buses", &TBus::StaticClass());
+  TKyStringGridCustUserDefinedStringGrid user(&ps_);
+  user.AfterConstruction();
+  user.RefreshData();
+  EXPECT_EQ(user.RecordCount(), 1);
+  EXPECT_EQ(user.CellText(1, 2), "Bus");
 }
 
 TEST_F(DataModelGridTest, CopiedRowsPasteIntoAnotherCaseByKey) {
