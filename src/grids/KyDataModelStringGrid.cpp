@@ -199,6 +199,22 @@ void TKyGenericDataModelStringGrid::DoContourColumn(int col) {
   NotifyInvalidate();
 }
 
+std::unique_ptr<TColorMap> TKyGenericDataModelStringGrid::GetColumnColorMap(std::string_view name) const {
+  auto* model = dynamic_cast<TKyDataModel*>(dataModel_);
+  if (!model) return nullptr;
+  const std::string wanted(TrimBlankView(name));
+  if (const TColorMap* own = model->ColorMaps().FindByName(wanted)) {
+    auto map = std::make_unique<TColorMap>(wanted);
+    map->CopyPointsFrom(*own);
+    return map;
+  }
+  const int builtIn = PreDefinedColorMapIndex(wanted);
+  if (builtIn < 0) return nullptr;
+  auto map = std::make_unique<TColorMap>();
+  map->LoadPreDefined(builtIn);
+  return map;
+}
+
 // ---------------------------------------------------------------------------------------
 // Saving
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "grids/KyStringGrid.h"
+#include "objects/ColorMap.h"
 #include "objects/KyGenericDataModel.h"
 
 namespace ky {
@@ -60,6 +61,10 @@ class TKyGenericDataModelStringGrid : public TKyStringGrid {
   // The five breakpoints of a new numeric column's contour from its statistics: the mean and
   // half and whole standard deviations around it.
   virtual void ContourBreakpoints(const TKyColumnStatistics& stats, TSGColumnContourInfo& contour) const;
+
+  // The colour map a column's contour names: a copy of the model's map of that name, else the
+  // built-in map of that name; null when neither exists (or there is no full data model).
+  std::unique_ptr<TColorMap> GetColumnColorMap(std::string_view name) const;
 
   // ---- Saving ----
   // Writes the rows (the selection's or all) with the columns (the selection's or all layout

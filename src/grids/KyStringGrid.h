@@ -382,6 +382,17 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   int DeleteColumnsFirstCol = -1;
   TKyMenuItem* DeleteColumnsItem = nullptr;
 
+  // Selection helpers for subclasses: the records of the selected rows (all records when All
+  // is set or the selection starts at row 0), and the field and location of each selected
+  // column (none when the selection starts at column 0).
+  void AddRecordsToVector(std::vector<TKyObject*>& records, bool all) const;
+  void AddSelectedColumnFields(std::vector<std::uint16_t>& fieldTypes, std::vector<int>& locations) const;
+  // The number a column plot reads from a cell: with FromRecord (or without fixed columns)
+  // the record's value of the field (and for TypeName "DateTime" the value of field 775 at
+  // the location added); otherwise the row number itself, and IsRowNumber is set.
+  double GetCellValueWithDateTime(bool& isRowNumber, std::string_view typeName, int row, bool fromRecord,
+                                  std::uint16_t fieldType, int location) const;
+
   // ---- Copy, send and text export (KyStringGridCopy.cpp) ----
   // The object type line of copied text.
   virtual std::string PasteID() const;

@@ -316,6 +316,42 @@ bool TKyStringGrid::PrepareLocalMenu() {
   return true;
 }
 
+void TKyStringGrid::AddRecordsToVector(std::vector<TKyObject*>& records, bool all) const {
+  const TKyGridRect& s = Selection();
+  const bool every = all || s.Top <= 0;
+  const int top = every ? 1 : s.Top;
+  const int bottom = every ? RecordCount() : std::min(s.Bottom, RecordCount());
+  for (int row = top; row <= bottom; ++row)
+    if (TKyObject* record = GetRecord(row)) records.push_back(record);
+}
+
+void TKyStringGrid::AddSelectedColumnFields(std::vector<std::uint16_t>& fieldTypes, std::vector<int>& locations) const {
+  const TKyGridRect& s = Selection();
+  if (s.Left <= 0) return;
+  for (int col = s.Left; col <= s.Right && col < ColCount(); ++col) {
+    fieldTypes.push_back(FieldTypeOfColumn(col));
+    locations.push_back(GetColumnLocation(col));
+  }
+}
+
+double TKyStringGrid::GetCellValueWithDateTime(bool& isRowNumber, std::string_view typeName, int row,
+                                               bool fromRecord, std::uint16_t fieldType, int location) const {
+  isRowNumber = false;
+  if (fromRecord || FixedCols() == 0) {
+    const TKyObject* record = GetRecord(row);
+    if (!record) return 0;
+    bool valid = false;
+    double value = static_cast<double>(record->SGGetValue(fieldType, location, 0, valid));
+    if (typeName == "DateTime") {
+      bool dateValid = false;
+      value += static_cast<double>(record->SGGetValue(775, location, 0, dateValid));
+    }
+    return value;
+  }
+  isRowNumber = true;
+  return row;
+}
+
 void TKyStringGrid::ShowWhyDisabled() {
   std::string reason;
   if (IsCellEditable(CurrentCol(), CurrentRow()) || CellDisabledText(CurrentRow(), CurrentCol(), reason)) return;

@@ -231,6 +231,17 @@ TEST_F(DataModelGridTest, ContourColumnTakesItsBreakpointsFromTheColumn) {
   grid->DoContourColumn(volt);
   EXPECT_EQ(grid->Layout()->GetColumnContour(volt), nullptr);
   SetGridContourDialog(nullptr);
+  // Colour maps by name: the case's own, then the built-in ones.
+  EXPECT_EQ(grid->GetColumnColorMap("No Such Map"), nullptr);
+  EXPECT_NE(grid->GetColumnColorMap(std::string(PreDefinedColorMapNames()[0]) + " "), nullptr);
+  auto own = std::make_unique<TColorMap>("Mine");
+  own->ClearPoints();
+  own->AddPointRGB(50, 1, 2, 3);
+  ps_.ColorMaps().Add(std::move(own));
+  const std::unique_ptr<TColorMap> mine = grid->GetColumnColorMap(" Mine");
+  ASSERT_NE(mine, nullptr);
+  ASSERT_EQ(mine->Points().size(), 1U);
+  EXPECT_EQ(mine->Points()[0].Color(), 1 + 2 * 256 + 3 * 65536);
 }
 
 TEST_F(DataModelGridTest, SelectAndLayoutGridsShowTheirRecordsAndColumns) {

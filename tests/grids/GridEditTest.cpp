@@ -258,6 +258,29 @@ TEST_F(GridEditTest, SelectRowsAndColumnsSpanTheGrid) {
   EXPECT_EQ(grid_->Selection(), (TKyGridRect{2, 1, 3, grid_->RowCount() - 1}));
 }
 
+TEST_F(GridEditTest, SelectionHelpersAndThePlotsCellValues) {
+  std::vector<TKyObject*> records;
+  grid_->SetSelection({2, 2, 3, 3});
+  grid_->AddRecordsToVector(records, false);
+  EXPECT_EQ(records, (std::vector<TKyObject*>{grid_->GetRecord(2), grid_->GetRecord(3)}));
+  records.clear();
+  grid_->SetSelection({0, 0, 3, 1});  // from the header row: all records
+  grid_->AddRecordsToVector(records, false);
+  EXPECT_EQ(records.size(), 3U);
+  std::vector<std::uint16_t> fields;
+  std::vector<int> locations;
+  grid_->AddSelectedColumnFields(fields, locations);
+  EXPECT_TRUE(fields.empty());  // the selection starts at column 0
+  grid_->SetSelection({2, 1, 3, 1});
+  grid_->AddSelectedColumnFields(fields, locations);
+  EXPECT_EQ(fields, (std::vector<std::uint16_t>{kName, kVolt}));
+  bool rowNumber = false;
+  EXPECT_DOUBLE_EQ(grid_->GetCellValueWithDateTime(rowNumber, "", 2, true, kVolt, 0), 1.02);
+  EXPECT_FALSE(rowNumber);
+  EXPECT_DOUBLE_EQ(grid_->GetCellValueWithDateTime(rowNumber, "", 2, false, kVolt, 0), 2);
+  EXPECT_TRUE(rowNumber);
+}
+
 // ---- Deletion and fill ----
 
 TEST_F(GridEditTest, DeleteAsksDeletesThroughTheModelAndReloads) {

@@ -57,6 +57,9 @@ QVariant TKyStringGridModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       return ToQString(grid_.CellText(row, col));
+    case Qt::EditRole:
+      // The editor starts from the cell's text without the padding of its width.
+      return ToQString(std::string(TrimBlankView(std::string_view(grid_.CellText(row, col)))));
     case Qt::TextAlignmentRole: {
       const int kind = grid_.ColumnKind(col);
       const bool number = col == 0 || kind == KyFieldKindReal || kind == KyFieldKindInteger;
@@ -100,6 +103,46 @@ void TKyStringGridModel::Rebuild() {
 }
 
 // ---------------------------------------------------------------------------------------
+// In-place editor
+
+TKyInplaceEditor::TKyInplaceEditor(QWidget* parent, QAbstractScrollArea& grid) : QLineEdit(parent), grid_(grid) {
+  setFrame(false);
+  connect(this, &QLineEdit::textChanged, this, [this] { FitWidthToText(); });
+}
+
+void TKyInplaceEditor::FitWidthToText() {
+  const int needed = fontMetrics().horizontalAdvance(text()) + 15;
+  if (width() >= needed) return;
+  const int available = grid_.viewport()->width() - x();
+  int wanted = needed;
+  if (needed > available) wanted = available < 2 ? 1 : available;
+  if (wanted > width()) resize(wanted, height());
+}
+
+void TKyInplaceEditor::focusInEvent(QFocusEvent* event) {
+  QLineEdit::focusInEvent(event);
+  FitWidthToText();
+  selectAll();
+}
+
+QWidget* TKyInplaceEditorDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                                const QModelIndex&) const {
+  return new TKyInplaceEditor(parent, grid_);
+}
+
+void TKyInplaceEditorDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  QStyledItemDelegate::setEditorData(editor, index);
+  if (auto* e = qobject_cast<TKyInplaceEditor*>(editor)) e->selectAll();
+}
+
+void TKyInplaceEditorDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                                    const QModelIndex& index) const {
+  QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+  editor->resize(editor->width(), std::max(editor->height() - 1, 1));
+  if (auto* e = qobject_cast<TKyInplaceEditor*>(editor)) e->FitWidthToText();
+}
+
+// ---------------------------------------------------------------------------------------
 // View
 
 TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
@@ -109,6 +152,7 @@ TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
   horizontalHeader()->setSectionsClickable(true);
   horizontalHeader()->setSortIndicatorShown(false);
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+  setItemDelegate(new TKyInplaceEditorDelegate(*this));
   setSelectionMode(grid.RangeSelect ? QAbstractItemView::ContiguousSelection
                                     : QAbstractItemView::SingleSelection);
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TKyStringGridView::HeaderClicked);

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QMenu>
 #include <QTableView>
 
@@ -41,6 +43,38 @@ class TKyStringGridModel : public QAbstractTableModel {
 
  private:
   TKyStringGrid& grid_;
+};
+
+// The in-place editor: widens to fit its text (never narrower, at most to the right edge of
+// the grid's visible cells), selects its whole text when it starts.
+class TKyInplaceEditor : public QLineEdit {
+  Q_OBJECT
+
+ public:
+  TKyInplaceEditor(QWidget* parent, QAbstractScrollArea& grid);
+  void FitWidthToText();
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  QAbstractScrollArea& grid_;
+};
+
+// Makes the in-place editors of a grid view.
+class TKyInplaceEditorDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  explicit TKyInplaceEditorDelegate(QAbstractScrollArea& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The cell's text, all of it selected.
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const override;
+
+ private:
+  QAbstractScrollArea& grid_;
 };
 
 class TKyStringGridView : public QTableView, public IKyGridView {

@@ -89,6 +89,23 @@ TEST_F(KyStringGridEditViewTest, TypedTextGoesThroughTheRecord) {
   EXPECT_EQ(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
 }
 
+TEST_F(KyStringGridEditViewTest, TheEditorWidensToItsTextUpToTheGridsEdge) {
+  Select(kName, 1);
+  QTest::keyClick(view_.get(), Qt::Key_F2);
+  auto* editor = qobject_cast<TKyInplaceEditor*>(QApplication::focusWidget());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->selectedText(), "One");
+  const int start = editor->width();
+  editor->setText(QString(20, 'W'));
+  EXPECT_GT(editor->width(), start);
+  EXPECT_LE(editor->x() + editor->width(), view_->viewport()->width());
+  editor->setText(QString(400, 'W'));
+  EXPECT_EQ(editor->x() + editor->width(), view_->viewport()->width());
+  editor->setText("W");
+  EXPECT_EQ(editor->x() + editor->width(), view_->viewport()->width());  // never narrower
+  QTest::keyClick(editor, Qt::Key_Escape);
+}
+
 TEST_F(KyStringGridEditViewTest, CtrlKeysZoomAndActOnRelease) {
   Select(kVolt, 1);
   for (int i = 0; i < 5; ++i) QTest::keyClick(view_.get(), Qt::Key_PageUp, Qt::ControlModifier);
