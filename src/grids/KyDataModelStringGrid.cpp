@@ -84,9 +84,24 @@ void TKyGenericDataModelStringGrid::SetLocalMenuOptions() {
                                "KYS_PMI_CSVonlyselectedrecordscolumns", "KYS_PMI_AuxiliaryFileanydata",
                                "KYS_PMI_AuxiliaryFileonlydata"})
     if (TKyMenuItem* item = m.Find(key)) item->Visible = true;
-  // Find needs a chooser of the model's objects, which the program does not offer yet.
-  if (TKyMenuItem* find = m.Find("KYS_PMI_Find")) find->Visible = false;
+  if (TKyMenuItem* find = m.Find("KYS_PMI_Find"))
+    find->Visible = dataModel_ && gridRecordClass_ && dataModel_->FindObjectClass(gridRecordClass_->objectName(), false);
   if (TKyMenuItem* contour = m.Find("KYS_PMI_ContourColumn")) contour->Visible = true;
+}
+
+void TKyGenericDataModelStringGrid::DoFind() {
+  TKyMenuItem* find = MenuItem("KYS_PMI_Find");
+  if (!find || !find->Visible || !find->Enabled || !dataModel_ || !gridRecordClass_) return;
+  std::optional<std::vector<TKyObject*>> objects =
+      dataModel_->GetFilteredObjectList(*gridRecordClass_, KyFilterKindFilterIfGiven, GetFilter());
+  if (!objects || objects->empty()) return;
+  TKyObject* chosen = KyGridFrontEnd().ChooseObject(*objects);
+  if (!chosen) return;
+  if (MakeRecordVisible(chosen, true)) {
+    MarkRecordsChanged();
+    RefreshData();
+  }
+  GotoRecord(chosen);
 }
 
 // ---------------------------------------------------------------------------------------

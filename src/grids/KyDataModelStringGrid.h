@@ -35,6 +35,9 @@ class TKyGenericDataModelStringGrid : public TKyStringGrid {
   // Without a model nothing happens (the rows stay as they were).
   void RefreshData() override;
   void SetLocalMenuOptions() override;
+  // Find: the model's objects of the class that pass the grid's filter, one chosen; it is made
+  // visible (the user may drop a filter that hides it) and becomes the current record.
+  void DoFind() override;
   // Without a saved layout: the row header, the class's key fields and its commonly used
   // fields (its file-format fields when it names none).
   void SetDefaultData(TKyStringGridCust& layout) override;

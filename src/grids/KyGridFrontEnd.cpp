@@ -62,6 +62,8 @@ std::string TKyHeadlessGridFrontEnd::ChooseFieldVariableName(const TKyObjectClas
   return {};
 }
 
+TKyObject* TKyHeadlessGridFrontEnd::ChooseObject(const std::vector<TKyObject*>&) { return nullptr; }
+
 void TKyHeadlessGridFrontEnd::OpenDocument(const std::string&) {}
 
 std::optional<TKySpreadsheetChoice> TKyHeadlessGridFrontEnd::ChooseSpreadsheetTarget(

@@ -16,6 +16,7 @@
 
 namespace ky {
 
+class TKyObject;
 class TKyObjectClass;
 class TKyGenericDataModel;
 class TKyStringGrid;
@@ -58,6 +59,8 @@ class IKyGridFrontEnd {
   virtual std::optional<int> ChooseColor(int initial) = 0;
   // The colour fill confirmation (shows the colour); true on Yes.
   virtual bool ConfirmColorFill(TKyStringGrid& grid, int color) = 0;
+  // One of the objects (the Find chooser of a grid); null when none was chosen.
+  virtual TKyObject* ChooseObject(const std::vector<TKyObject*>& objects) = 0;
   // A field variable name of the class; empty when none was chosen.
   virtual std::string ChooseFieldVariableName(const TKyObjectClass& cls,
                                               TKyGenericDataModel* model) = 0;
@@ -85,6 +88,7 @@ class TKyHeadlessGridFrontEnd : public IKyGridFrontEnd {
   bool ConfirmColorFill(TKyStringGrid& grid, int color) override;
   std::string ChooseFieldVariableName(const TKyObjectClass& cls,
                                       TKyGenericDataModel* model) override;
+  TKyObject* ChooseObject(const std::vector<TKyObject*>& objects) override;
   void OpenDocument(const std::string& path) override;
   std::optional<TKySpreadsheetChoice> ChooseSpreadsheetTarget(
       const std::vector<TKySpreadsheetWorkbook>& workbooks, const std::string& baseName,

@@ -181,6 +181,10 @@ class TRecordingFrontEnd : public TKyHeadlessGridFrontEnd {
   }
   std::string ChooseFieldVariableName(const TKyObjectClass&, TKyGenericDataModel*) override { return fieldName; }
   void OpenDocument(const std::string& path) override { opened.push_back(path); }
+  TKyObject* ChooseObject(const std::vector<TKyObject*>& objects) override {
+    offered = objects.size();
+    return chosenObject < objects.size() ? objects[chosenObject] : nullptr;
+  }
 
   bool locked = false;
   std::optional<std::string> saveFile;
@@ -188,6 +192,8 @@ class TRecordingFrontEnd : public TKyHeadlessGridFrontEnd {
   std::optional<int> chosenColor;
   bool confirmFill = true;
   std::string fieldName;
+  std::size_t chosenObject = 99999;
+  std::size_t offered = 0;
   std::vector<std::string> filters;
   std::vector<int> colorAsked;
   std::vector<int> colorFills;

@@ -249,6 +249,23 @@ TEST_F(GridEditTest, SetAllValuesAsksAndCopiesEachRecordsOwnField) {
   EXPECT_TRUE(ShowPutDataErrors.load());
 }
 
+TEST_F(GridEditTest, SetAllValuesCancelledAsksToClearAFieldThatMayBeEmpty) {
+  grid_->SetCurrentCell(grid_->Column(kName), 1);
+  installed_.sink.answers = {KyResultYes};
+  grid_->PromptSetAllValues();  // the input box is cancelled
+  EXPECT_EQ(BoxTexts(installed_.sink).back(), "Clear all values in the column?");
+  for (int row = 1; row <= 3; ++row) EXPECT_EQ(Record(row).name, "") << row;
+}
+
+TEST_F(GridEditTest, FindGoesToTheChosenRecord) {
+  grid_->PrepareLocalMenu();
+  EXPECT_TRUE(grid_->MenuItem("KYS_PMI_Find")->Visible);
+  installed_.frontEnd.chosenObject = 2;
+  grid_->DoFind();
+  EXPECT_EQ(installed_.frontEnd.offered, 3U);
+  EXPECT_EQ(grid_->CurrentRow(), 3);
+}
+
 TEST_F(GridEditTest, SelectRowsAndColumnsSpanTheGrid) {
   grid_->SetSelection({2, 2, 3, 3});
   grid_->SelectSelectionRows();

@@ -93,6 +93,16 @@ std::string TKyQtGridFrontEnd::ChooseFieldVariableName(const TKyObjectClass& cls
   return at >= 0 ? names[static_cast<std::size_t>(at)] : std::string();
 }
 
+TKyObject* TKyQtGridFrontEnd::ChooseObject(const std::vector<TKyObject*>& objects) {
+  QStringList items;
+  for (const TKyObject* o : objects) items << QString::fromStdString(o->GetIdentifierText());
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), QStringLiteral("Find"), QString(), items,
+                                               0, false, &ok);
+  const auto at = ok ? items.indexOf(chosen) : -1;
+  return at >= 0 ? objects[static_cast<std::size_t>(at)] : nullptr;
+}
+
 void TKyQtGridFrontEnd::OpenDocument(const std::string& path) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
 }

@@ -26,6 +26,7 @@ class TKyQtGridFrontEnd : public IKyGridFrontEnd {
   std::optional<int> ChooseColor(int initial) override;
   bool ConfirmColorFill(TKyStringGrid& grid, int color) override;
   std::string ChooseFieldVariableName(const TKyObjectClass& cls, TKyGenericDataModel* model) override;
+  TKyObject* ChooseObject(const std::vector<TKyObject*>& objects) override;
   void OpenDocument(const std::string& path) override;
   std::optional<TKySpreadsheetChoice> ChooseSpreadsheetTarget(const std::vector<TKySpreadsheetWorkbook>& workbooks,
                                                               const std::string& baseName, int maxLength,

@@ -277,6 +277,28 @@ void TKyStringGridView::mousePressEvent(QMouseEvent* event) {
   if (index.isValid() && event->button() == Qt::LeftButton) {
     grid_.GridSelectCell(index.column(), index.row() + 1);
     grid_.SetEditingOn(false);
+    // A left click on a row header: in matrix layout the matrix columns sort by the row,
+    // otherwise whole rows are selected (from the current selection with Shift).
+    if (index.column() < grid_.FixedCols()) {
+      const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+      if (grid_.IsMatrixLayout()) {
+        grid_.RowHeaderClick(index.row() + 1, shift);
+      } else {
+        const int row = index.row();
+        const QItemSelection current = selectionModel()->selection();
+        int top = row;
+        int bottom = row;
+        if (shift && !current.isEmpty()) {
+          top = std::min(row, current.first().top());
+          bottom = std::max(row, current.first().bottom());
+        }
+        selectionModel()->select(QItemSelection(model_->index(top, grid_.FixedCols()),
+                                                model_->index(bottom, model_->columnCount() - 1)),
+                                 QItemSelectionModel::ClearAndSelect);
+      }
+      event->accept();
+      return;
+    }
   }
   if (event->button() == Qt::RightButton && index.isValid()) {
     OpenLocalMenu(index.column(), index.row() + 1, event->globalPosition().toPoint());
