@@ -180,12 +180,17 @@ TKyStringGridView::TKyStringGridView(TKyStringGrid& grid, QWidget* parent)
   });
   grid_.SetView(this);
   grid_.CopySendSpecialCommand = [this] { DoCopySendSpecial(grid_, this); };
+  // The local-menu commands of this view.
+  if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_SearchforText")) item->Command = [this] { DoSearchText(); };
+  if (TKyMenuItem* item = grid_.MenuItem("KYS_PMI_GetColumnMetrics")) item->Command = [this] { DoColumnMetrics(); };
   ApplySizes();
 }
 
 TKyStringGridView::~TKyStringGridView() {
   grid_.CopySendSpecialCommand = nullptr;
   grid_.PrintCommand = nullptr;
+  for (const char* key : {"KYS_PMI_SearchforText", "KYS_PMI_GetColumnMetrics"})
+    if (TKyMenuItem* item = grid_.MenuItem(key)) item->Command = nullptr;
   if (grid_.View() == this) grid_.SetView(nullptr);
 }
 

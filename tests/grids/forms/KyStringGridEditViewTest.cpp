@@ -146,6 +146,11 @@ TEST_F(KyStringGridEditViewTest, TheCornerOpensNoMenuAndACellOpensTheGridsMenu) 
   EXPECT_EQ(grid_->CurrentRow(), 2);
   std::unique_ptr<QMenu> menu(view_->BuildLocalMenu(view_.get()));
   EXPECT_NE(menu->findChild<QAction*>("KYS_PMI_CopyAll"), nullptr);
+  // The view's own commands are bound: the search window opens.
+  QAction* search = menu->findChild<QAction*>("KYS_PMI_SearchforText");
+  ASSERT_NE(search, nullptr);
+  search->trigger();
+  EXPECT_NE(view_->findChild<QDialog*>(), nullptr);
 }
 
 TEST(TfrmCopySendSpecialTest, VectorizeOnlyInMatrixLayoutAndTheRangeIsRemembered) {
