@@ -128,6 +128,26 @@ TEST_F(DataModelGridTest, SaveWritesAuxiliaryAndCsvFilesThatReadBack) {
   std::filesystem::remove(csv);
 }
 
+TEST_F(DataModelGridTest, SelectedColumnsPutFrozenColumnsFirstOnlyWhenTheSelectionStartsAfterThem) {
+  auto grid = CaseGrid(ps_, TBus::StaticClass());
+  grid->Layout()->SetFrozenColumns(2);  // column 1 stays in view
+  grid->ApplyLayout(true);
+  ASSERT_EQ(grid->FixedCols(), 2);
+  auto fields = [&](bool rows, bool columns) {
+    std::vector<int> out;
+    for (const TSGFieldTypeBusLoc& f : grid->SaveFieldList(rows, columns)) out.push_back(grid->FindColumn(f.FieldType, f.Location));
+    return out;
+  };
+  std::vector<int> all;
+  for (int c = 1; c < grid->ColCount(); ++c) all.push_back(c);
+  EXPECT_EQ(fields(false, false), all);
+  grid->SetSelection({3, 1, 4, 2});
+  EXPECT_EQ(fields(true, true), (std::vector<int>{1, 3, 4}));
+  EXPECT_EQ(fields(true, false), all);
+  grid->SetSelection({1, 1, 3, 2});
+  EXPECT_EQ(fields(true, true), (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(DataModelGridTest, RowsOfTwoClassesAreNotSaved) {
   class TMixedGrid : public TKyDataModelStringGrid {
    public:
