@@ -148,6 +148,18 @@ TEST_F(DataModelGridTest, SelectedColumnsPutFrozenColumnsFirstOnlyWhenTheSelecti
   EXPECT_EQ(fields(true, true), (std::vector<int>{1, 2, 3}));
 }
 
+TEST_F(DataModelGridTest, ATypeThatCannotBeReadBackWarnsBeforeItIsSaved) {
+  auto grid = CaseGrid(ps_, TEditRecord::StaticClass());
+  installed_.sink.answers = {KyResultNo};
+  installed_.frontEnd.saveFile = test::UniqueTempPath("never.aux").string();
+  grid->SaveAsAuxFile();
+  ASSERT_EQ(installed_.sink.boxes.size(), 1U);
+  const std::string text = WideToUTF8(installed_.sink.boxes[0].Text);
+  EXPECT_EQ(text, "The object type EditRecord can not be read back in from an auxiliary file format.\r\n\r\n"
+                  "Would you still like to save the auxiliary file?");
+  EXPECT_TRUE(installed_.frontEnd.filters.empty());
+}
+
 TEST_F(DataModelGridTest, RowsOfTwoClassesAreNotSaved) {
   class TMixedGrid : public TKyDataModelStringGrid {
    public:
