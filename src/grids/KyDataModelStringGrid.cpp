@@ -1,5 +1,6 @@
 #include "grids/KyDataModelStringGrid.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "files/CustomAuxFileData.h"
@@ -394,6 +395,40 @@ void TKyGenericDataModelStringGrid::LoadAuxFileObjectData() {
 void TKyGenericDataModelStringGrid::AuxLoadFinished() {
   RequestRefreshAllDisplays();
   RefreshDisplay();
+}
+
+}  // namespace ky
+
+namespace ky {
+
+std::vector<TKyGenericDataModel*> GetGridDataModels(const std::vector<TKyGenericDataModelStringGrid*>& grids) {
+  std::vector<TKyGenericDataModel*> models;
+  for (const TKyGenericDataModelStringGrid* grid : grids) {
+    TKyGenericDataModel* model = grid ? grid->GetDataModel() : nullptr;
+    if (model && std::find(models.begin(), models.end(), model) == models.end()) models.push_back(model);
+  }
+  return models;
+}
+
+void RebindGridsToModel(const std::vector<TKyGenericDataModelStringGrid*>& grids, TKyGenericDataModel* model,
+                        bool refresh) {
+  if (!model) return;
+  for (TKyGenericDataModelStringGrid* grid : grids) {
+    const TKyGenericDataModel* present = grid ? grid->GetDataModel() : nullptr;
+    if (!present || present->GetModelIdentifier() != model->GetModelIdentifier()) continue;
+    grid->SetDataModel(model);
+    if (refresh) grid->RefreshDisplay();
+  }
+}
+
+void RefreshGridModelViews(const std::vector<TKyGenericDataModelStringGrid*>& grids) {
+  for (TKyGenericDataModelStringGrid* grid : grids)
+    if (grid) grid->RefreshDisplay();
+}
+
+std::u16string KyDataModelGridCaption(const TKyGenericDataModel* model, const std::u16string& caption) {
+  if (!model || model->GetModelIdentifier() != "ConsolidatedSystem" || caption.starts_with(u"[")) return caption;
+  return GetBmcText(kSection, "KYS_BMC_Consolidated") + caption;
 }
 
 }  // namespace ky

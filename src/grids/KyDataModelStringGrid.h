@@ -113,6 +113,18 @@ class TKyDataModelStringGrid : public TKyGenericDataModelStringGrid {
   void ContourBreakpoints(const TKyColumnStatistics& stats, TSGColumnContourInfo& contour) const override;
 };
 
+// What a container form of data-model grids does for its grids: the models they show (each
+// once), rebinding the grids shown on a model of the same identifier to a new model (a case
+// read anew) with a refresh when asked, and refreshing them all.
+std::vector<TKyGenericDataModel*> GetGridDataModels(const std::vector<TKyGenericDataModelStringGrid*>& grids);
+void RebindGridsToModel(const std::vector<TKyGenericDataModelStringGrid*>& grids, TKyGenericDataModel* model,
+                        bool refresh);
+void RefreshGridModelViews(const std::vector<TKyGenericDataModelStringGrid*>& grids);
+
+// The caption of a form that holds a grid of the model: a consolidated model's grid says so in
+// front of it, once.
+std::u16string KyDataModelGridCaption(const TKyGenericDataModel* model, const std::u16string& caption);
+
 // The contour dialog of a grid column (the contour windows install it); it answers
 // KyResultOK, KyResultCancel or KyResultNo. Without it the settings are kept as made.
 using TKyGridContourDialog = std::function<int(TKyStringGrid& grid, TSGColumnContourInfo& contour,

@@ -148,6 +148,27 @@ TEST_F(DataModelGridTest, SelectedColumnsPutFrozenColumnsFirstOnlyWhenTheSelecti
   EXPECT_EQ(fields(true, true), (std::vector<int>{1, 2, 3}));
 }
 
+TEST_F(DataModelGridTest, ContainersRebindTheirGridsToACaseReadAnewByItsIdentifier) {
+  auto buses = CaseGrid(ps_, TBus::StaticClass());
+  TOPFSystem elsewhere("Elsewhere");
+  elsewhere.SetModelIdentifier("Elsewhere");
+  ps_.SetModelIdentifier("Main case");
+  auto other = CaseGrid(elsewhere, TBus::StaticClass());
+  const std::vector<TKyGenericDataModelStringGrid*> grids{buses.get(), other.get()};
+  EXPECT_EQ(GetGridDataModels(grids), (std::vector<TKyGenericDataModel*>{&ps_, &elsewhere}));
+  TOPFSystem reread("Main case");
+  reread.SetModelIdentifier("Main case");
+  RebindGridsToModel(grids, &reread, true);
+  EXPECT_EQ(buses->GetDataModel(), &reread);
+  EXPECT_EQ(buses->RecordCount(), 0);
+  EXPECT_EQ(other->GetDataModel(), &elsewhere);
+  EXPECT_EQ(other->RecordCount(), 0);
+  reread.SetModelIdentifier("ConsolidatedSystem");
+  EXPECT_EQ(WideToUTF8(KyDataModelGridCaption(&reread, u"Buses")), "[Consolidated] Buses");
+  EXPECT_EQ(WideToUTF8(KyDataModelGridCaption(&reread, u"[Consolidated] Buses")), "[Consolidated] Buses");
+  EXPECT_EQ(WideToUTF8(KyDataModelGridCaption(&ps_, u"Buses")), "Buses");
+}
+
 TEST_F(DataModelGridTest, ATypeThatCannotBeReadBackWarnsBeforeItIsSaved) {
   auto grid = CaseGrid(ps_, TEditRecord::StaticClass());
   installed_.sink.answers = {KyResultNo};
