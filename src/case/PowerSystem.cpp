@@ -28,6 +28,7 @@
 #include "network/groups/TransmissionCorridor.h"
 #include "objects/ScriptRunner.h"
 #include "options/ApplicationClass.h"
+#include "network/schedules/SchedSubscription.h"
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
@@ -258,6 +259,8 @@ void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   // Contingency options read from a file: the report bounds follow their base values.
   if (&cls == &TContingencyApplication::ClassInfo()) TCTGOptions::RaiseBaseCaseBounds();
   AfterInterfaceFamilyLoad(*this, cls);
+  // Subscriptions name their field, schedule and object in text until the section ends.
+  if (&cls == &TSchedSubscription::StaticClass()) SchedSubscriptions().ResolveAfterLoad(*this, log);
   if (&cls == &TOwnerObject::StaticClass() && ownerLinksDeferred_) {
     ownerLinksDeferred_ = false;
     if (GetOwnersChanged()) owners_->LinkOwnedElements(false);

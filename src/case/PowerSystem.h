@@ -81,6 +81,9 @@ class TDirection;
 class TFastMonitoring;
 class TSchedule;
 class TScheduleList;
+class TTSScheduleList;
+class TSchedSubscriptionList;
+class TKyOPFTimePointList;
 struct TInterfaceData;
 class TFactsDevice;
 class TSystemState;
@@ -446,6 +449,28 @@ class TPowerSystem : public TKyDataModel {
   // weekday/weekend for kind 2, else daily, with the (seconds, scale) points in their order.
   TSchedule* AddLegacySchedule(std::string_view prefix, std::string_view groupName, int kind,
                                const std::vector<std::pair<float, float>>& points);
+
+  // ==== Time-step simulation data (PowerSystemTimeSchedules.cpp) ====
+
+  // The schedules and schedule subscriptions of the time-step simulation (empty lists until
+  // the first is added).
+  TTSScheduleList& TimeSchedules();
+  const TTSScheduleList& TimeSchedules() const;
+  TSchedSubscriptionList& SchedSubscriptions();
+  const TSchedSubscriptionList& SchedSubscriptions() const;
+  // The time point list, made by the time-step library (analysis/timestep) on first use;
+  // null until then.
+  TKyOPFTimePointList* TimePointList() const { return timePointList_.get(); }
+  void SetTimePointList(std::shared_ptr<TKyOPFTimePointList> list) {
+    timePointList_ = std::move(list);
+  }
+  // The mode of the time-step form: 100 full, 10 study, 0 test (nothing of a time point is
+  // editable in test mode).
+  std::uint8_t GetFormMode() const { return formMode_; }
+  void SetFormMode(std::uint8_t mode) { formMode_ = mode; }
+  // Takes the generator out of its bus and the generator table and frees it (objects that
+  // refer to it are told as it goes). False when the case does not hold it.
+  bool DeleteGen(TGen* gen);
 
   // ==== Injection groups (PowerSystemInjectionGroups.cpp) ====
 
@@ -1557,6 +1582,11 @@ class TPowerSystem : public TKyDataModel {
   std::vector<std::unique_ptr<TFactsDevice>> factsDevices_;
   // Load schedules (PowerSystemSchedules.cpp); made on first use.
   mutable std::shared_ptr<TScheduleList> schedules_;
+  // Time-step schedules, subscriptions and time points (PowerSystemTimeSchedules.cpp).
+  mutable std::shared_ptr<TTSScheduleList> timeSchedules_;
+  mutable std::shared_ptr<TSchedSubscriptionList> schedSubscriptions_;
+  std::shared_ptr<TKyOPFTimePointList> timePointList_;
+  std::uint8_t formMode_ = 100;
   // MW transactions, the newest first (PowerSystemTransactions.cpp).
   std::vector<std::unique_ptr<TMWTransaction>> mwTransactions_;
   // The transactions forget an area that leaves the case.

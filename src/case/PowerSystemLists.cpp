@@ -51,6 +51,8 @@
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "objects/Schedule.h"
+#include "network/schedules/SchedSubscription.h"
+#include "network/schedules/TimeSchedule.h"
 #include "objects/KyObjectHooks.h"
 #include "options/ApplicationClass.h"
 
@@ -232,6 +234,10 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
     for (int i = 0; i < LimitSetCount(); ++i) out.Offer(GetLimitSetByIndex(i));
   } else if (IsClass(cls, TSchedule::StaticClass())) {
     for (const auto& schedule : Schedules().Items()) out.Offer(schedule.get());
+  } else if (IsClass(cls, TTSSchedule::StaticClass())) {
+    for (const auto& schedule : TimeSchedules().Items()) out.Offer(schedule.get());
+  } else if (IsClass(cls, TSchedSubscription::StaticClass())) {
+    for (const auto& subscription : SchedSubscriptions().Items()) out.Offer(subscription.get());
   } else if (IsClass(cls, TOPFSolutionSummary::StaticClass())) {
     out.Offer(&OPFSummary());  // the single record
   } else if (IsClass(cls, TConnStatus::StaticClass())) {

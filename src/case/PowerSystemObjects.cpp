@@ -55,8 +55,11 @@
 #include "network/branches/XFormer.h"
 #include "network/groups/Zone.h"
 #include "objects/KyLabels.h"
+#include "objects/KyObjectText.h"
 #include "objects/ModeFlags.h"
 #include "objects/Schedule.h"
+#include "network/schedules/SchedSubscription.h"
+#include "network/schedules/TimeSchedule.h"
 #include "options/ApplicationClass.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
@@ -197,6 +200,8 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TMonitoredElement::StaticClass(), &TBusDataKey::StaticClass(),
       &MWMarginalCostValuesClass(),   &MvarMarginalCostValuesClass(),
       &LPOPFMarginalControlsClass(),
+      &TTSSchedule::StaticClass(),    &TSchedPoint::StaticClass(),
+      &TSchedSubscription::StaticClass(),
   };
   list.insert(list.end(), std::begin(more), std::end(more));
 }
@@ -213,7 +218,7 @@ void TPowerSystem::GetAuxObjectClasses(TKyClassList& list) const {
       &TOwnerObject::StaticClass(), &TInterface::StaticClass(),  &TNomogram::StaticClass(),
       &TDirection::StaticClass(),   &TMultiTerminalDC::StaticClass(), &TDCLine::StaticClass(),
       &TFactsDevice::StaticClass(), &TSchedule::StaticClass(),     &TMSLine::StaticClass(),
-      &T3WXFormer::StaticClass()};
+      &T3WXFormer::StaticClass(),  &TTSSchedule::StaticClass(), &TSchedSubscription::StaticClass()};
   list.insert(list.end(), std::begin(types), std::end(types));
   std::stable_sort(list.begin(), list.end(),
                    [](const TKyObjectClass* a, const TKyObjectClass* b) {
@@ -257,11 +262,12 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   if (&cls == &TBusHub::StaticClass()) return kLevelGroup;
 
   if (AsApplicationClass(cls)) return kLevelGroup;
-  static const std::array<const TKyObjectClass*, 11> groups{
+  static const std::array<const TKyObjectClass*, 13> groups{
       &TArea::StaticClass(),         &TSubstation::StaticClass(),  &TZone::StaticClass(),
       &TSuperArea::StaticClass(),    &TXFCorrection::StaticClass(), &TStudyTrans::StaticClass(),
       &TOwnerObject::StaticClass(),  &TInjectionGroup::StaticClass(),
-      &TMWTransaction::StaticClass(), &TLimitSet::StaticClass(),   &TSchedule::StaticClass()};
+      &TMWTransaction::StaticClass(), &TLimitSet::StaticClass(),   &TSchedule::StaticClass(),
+      &TTSSchedule::StaticClass(),   &TSchedSubscription::StaticClass()};
   for (const TKyObjectClass* c : groups)
     if (&cls == c) return kLevelGroup;
   if (cls.InheritsFrom(TPartPoint::StaticClass())) return kLevelGroup;
@@ -320,6 +326,8 @@ class TRecordRules {
     if (IsClass(cls, TInjectionGroup::StaticClass())) return InjectionGroup();
     if (IsClass(cls, TMWTransaction::StaticClass())) return MWTransaction();
     if (IsClass(cls, TSchedule::StaticClass())) return Schedule();
+    if (IsClass(cls, TTSSchedule::StaticClass())) return TimeSchedule();
+    if (IsClass(cls, TSchedSubscription::StaticClass())) return Subscription();
     if (IsInterfaceFamilyClass(cls))
       return FindOrCreateInterfaceFamilyRecord(ps_, keys_, values_, errorText_, created_, mode_);
     if (cls.InheritsFrom(TPartPoint::StaticClass())) return PartPoint(cls);
@@ -700,6 +708,32 @@ class TRecordRules {
     if (TSchedule* schedule = ps_.Schedules().FindByName(name)) return schedule;
     if (!MayCreate()) return nullptr;
     return Made(ps_.Schedules().Add(std::make_unique<TSchedule>(name)));
+  }
+
+  // A time-step schedule by its name (any case) and suffix (any suffix when empty); a new
+  // one is numeric, named in capitals.
+  TKyObject* TimeSchedule() {
+    const std::string name = UpperTrim(Key(0));
+    if (name.empty()) return nullptr;
+    const std::string suffix(TrimView(Key(1)));
+    TTSScheduleList& list = ps_.TimeSchedules();
+    if (TTSSchedule* schedule = list.FindByNameAndSuffix(name, suffix)) return schedule;
+    if (!MayCreate()) return nullptr;
+    TTSSchedule* schedule = list.Add(std::make_unique<TTSSchedule>(name, suffix));
+    schedule->SetDataModel(&ps_);
+    return Made(schedule);
+  }
+
+  // A schedule subscription by its name (exactly).
+  TKyObject* Subscription() {
+    const std::string name(TrimView(Key(0)));
+    if (name.empty()) return nullptr;
+    TSchedSubscriptionList& list = ps_.SchedSubscriptions();
+    if (TSchedSubscription* subscription = list.FindByName(name)) return subscription;
+    if (!MayCreate()) return nullptr;
+    TSchedSubscription* subscription = list.Add(std::make_unique<TSchedSubscription>(name));
+    subscription->SetDataModel(&ps_);
+    return Made(subscription);
   }
 
   TKyObject* Area() {

@@ -27,6 +27,7 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
 #include "objects/Schedule.h"
+#include "network/schedules/TimeSchedule.h"
 #include "objects/ScriptRunner.h"
 #include "options/ApplicationClass.h"
 #include "ui/LogSink.h"
@@ -603,6 +604,18 @@ void RegisterNetworkAuxSubDataHandlers() {
                                                     log);
     };
     RegisterAuxSubDataHandler(std::move(schedule));
+    // Time-step schedules: their points.
+    TAuxSubDataHandler timeSchedule;
+    timeSchedule.OwnerClass = &TTSSchedule::StaticClass();
+    timeSchedule.SubDataClass = &TSchedPoint::StaticClass();
+    timeSchedule.Write = [](const TKyObject& o, char delimiter, int indent) {
+      return static_cast<const TTSSchedule&>(o).WriteSubData(delimiter, indent);
+    };
+    timeSchedule.Read = [](TKyObject& o, TSubDataLineSource& source, char delimiter,
+                           IKyLogSink* log) {
+      return static_cast<TTSSchedule&>(o).ReadSubData(source, delimiter, log);
+    };
+    RegisterAuxSubDataHandler(std::move(timeSchedule));
     // Interfaces (their elements) and nomograms (the elements of their interfaces A and B,
     // their breakpoints); a segment interface is an interface that reads no block.
     RegisterOwnerBlock<TInterface>(TInterface::StaticClass(), TInterfaceElement::StaticClass());

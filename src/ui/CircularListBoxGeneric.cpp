@@ -9,6 +9,7 @@
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/ColorHelpers.h"
+#include "foundation/DateTimeText.h"
 #include "foundation/LocaleSettings.h"
 
 namespace ky {
@@ -41,163 +42,6 @@ WideString UpperText(const WideString& text) {
   WideString result = text;
   for (char16_t& c : result) c = UpperChar(c);
   return result;
-}
-
-void AppendNumber(std::string& out, int value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) out.append(width - digits.size(), '0');
-  out += digits;
-}
-
-// Copies a quoted literal of `pattern` starting at `i` (the quote) into `out`.
-std::size_t CopyQuoted(const std::string& pattern, std::size_t i, std::string& out) {
-  const char quote = pattern[i];
-  std::size_t j = i + 1;
-  while (j < pattern.size() && pattern[j] != quote) out += pattern[j++];
-  return j < pattern.size() ? j + 1 : j;
-}
-
-std::size_t RunLength(const std::string& pattern, std::size_t i) {
-  std::size_t j = i;
-  const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(pattern[i])));
-  while (j < pattern.size() &&
-         std::tolower(static_cast<unsigned char>(pattern[j])) == static_cast<unsigned char>(c)) {
-    ++j;
-  }
-  return j - i;
-}
-
-bool StartsWithNoCase(const std::string& text, std::size_t i, const char* word) {
-  for (std::size_t k = 0; word[k] != 0; ++k) {
-    if (i + k >= text.size()) return false;
-    if (std::toupper(static_cast<unsigned char>(text[i + k])) != word[k]) return false;
-  }
-  return true;
-}
-
-std::string FormatDate(const std::string& pattern, TDateTime time, const TDateTimeParts& p,
-                       const TFormatSettings& fs) {
-  std::string out;
-  for (std::size_t i = 0; i < pattern.size();) {
-    const char c = pattern[i];
-    if (c == '\'' || c == '"') {
-      i = CopyQuoted(pattern, i, out);
-      continue;
-    }
-    if (c == '/') {
-      out += fs.DateSeparator;
-      ++i;
-      continue;
-    }
-    const std::size_t n = RunLength(pattern, i);
-    switch (c) {
-      case 'd':
-      case 'D':
-        if (n >= 3) {
-          // Day 0, 30 December 1899, was a Saturday (weekday 5 counting from Monday).
-          const auto days = static_cast<long long>(std::floor(time));
-          const auto weekday = static_cast<std::size_t>(((days + 5) % 7 + 7) % 7);
-          out += n >= 4 ? fs.LongDayNames[weekday] : fs.ShortDayNames[weekday];
-        } else {
-          AppendNumber(out, p.Day, n >= 2 ? 2 : 1);
-        }
-        break;
-      case 'M':
-      case 'm':
-        if (n >= 4) {
-          out += fs.LongMonthNames[static_cast<std::size_t>(p.Month - 1)];
-        } else if (n == 3) {
-          out += fs.ShortMonthNames[static_cast<std::size_t>(p.Month - 1)];
-        } else {
-          AppendNumber(out, p.Month, static_cast<int>(n));
-        }
-        break;
-      case 'y':
-      case 'Y':
-        if (n <= 2) {
-          AppendNumber(out, p.Year % 100, 2);
-        } else {
-          AppendNumber(out, p.Year, 4);
-        }
-        break;
-      default:
-        out.append(pattern, i, n);
-        break;
-    }
-    i += n;
-  }
-  return out;
-}
-
-std::string FormatTime(const std::string& pattern, const TDateTimeParts& p,
-                       const TFormatSettings& fs) {
-  const bool twelveHour = [&] {
-    std::string upper;
-    for (char c : pattern) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return upper.find("AMPM") != std::string::npos || upper.find("AM/PM") != std::string::npos ||
-           upper.find("A/P") != std::string::npos;
-  }();
-  std::string out;
-  for (std::size_t i = 0; i < pattern.size();) {
-    const char c = pattern[i];
-    if (c == '\'' || c == '"') {
-      i = CopyQuoted(pattern, i, out);
-      continue;
-    }
-    if (c == ':') {
-      out += fs.TimeSeparator;
-      ++i;
-      continue;
-    }
-    if (StartsWithNoCase(pattern, i, "AMPM")) {
-      out += p.Hour < 12 ? fs.TimeAMString : fs.TimePMString;
-      i += 4;
-      continue;
-    }
-    if (StartsWithNoCase(pattern, i, "AM/PM")) {
-      out += p.Hour < 12 ? "AM" : "PM";
-      i += 5;
-      continue;
-    }
-    if (StartsWithNoCase(pattern, i, "A/P")) {
-      out += p.Hour < 12 ? "A" : "P";
-      i += 3;
-      continue;
-    }
-    const std::size_t n = RunLength(pattern, i);
-    const int width = n >= 2 ? 2 : 1;
-    switch (c) {
-      case 'h':
-      case 'H': {
-        int hour = p.Hour;
-        if (twelveHour) {
-          hour %= 12;
-          if (hour == 0) hour = 12;
-        }
-        AppendNumber(out, hour, width);
-        break;
-      }
-      case 'n':
-      case 'N':
-      case 'm':
-      case 'M':
-        AppendNumber(out, p.Minute, width);
-        break;
-      case 's':
-      case 'S':
-        AppendNumber(out, p.Second, width);
-        break;
-      case 'z':
-      case 'Z':
-        AppendNumber(out, p.Millisecond, n >= 3 ? 3 : 1);
-        break;
-      default:
-        out.append(pattern, i, n);
-        break;
-    }
-    i += n;
-  }
-  return out;
 }
 
 }  // namespace
@@ -235,7 +79,8 @@ std::string LogTimeStampText(TDateTime time) {
   const std::optional<TDateTimeParts> parts = DecodeDateTime(time);
   if (!parts) return std::string();
   const TFormatSettings& fs = LocaleFormatSettings();
-  return FormatDate(fs.ShortDateFormat, time, *parts, fs) + " " + FormatTime(fs.LongTimeFormat, *parts, fs);
+  return FormatDatePattern(fs.ShortDateFormat, time, *parts, fs) + " " +
+         FormatTimePattern(fs.LongTimeFormat, *parts, fs);
 }
 
 std::int32_t LogBlendHalf(std::int32_t color, std::int32_t toward) {

@@ -1,0 +1,43 @@
+// The case's time-step schedules and subscriptions, and deleting a generator.
+#include <algorithm>
+#include <memory>
+
+#include "case/PowerSystem.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/schedules/SchedSubscription.h"
+#include "network/schedules/TimeSchedule.h"
+
+namespace ky {
+
+TTSScheduleList& TPowerSystem::TimeSchedules() {
+  if (!timeSchedules_) timeSchedules_ = std::make_shared<TTSScheduleList>();
+  return *timeSchedules_;
+}
+
+const TTSScheduleList& TPowerSystem::TimeSchedules() const {
+  if (!timeSchedules_) timeSchedules_ = std::make_shared<TTSScheduleList>();
+  return *timeSchedules_;
+}
+
+TSchedSubscriptionList& TPowerSystem::SchedSubscriptions() {
+  if (!schedSubscriptions_) schedSubscriptions_ = std::make_shared<TSchedSubscriptionList>();
+  return *schedSubscriptions_;
+}
+
+const TSchedSubscriptionList& TPowerSystem::SchedSubscriptions() const {
+  if (!schedSubscriptions_) schedSubscriptions_ = std::make_shared<TSchedSubscriptionList>();
+  return *schedSubscriptions_;
+}
+
+bool TPowerSystem::DeleteGen(TGen* gen) {
+  const auto it = std::find(gens_.begin(), gens_.end(), gen);
+  if (!gen || it == gens_.end()) return false;
+  if (TBus* bus = gen->GetBus()) bus->UnlinkGen(gen);
+  gens_.erase(it);
+  SetModified(true);
+  delete gen;
+  return true;
+}
+
+}  // namespace ky

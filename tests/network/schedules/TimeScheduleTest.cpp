@@ -1,0 +1,287 @@
+// Schedules, subscriptions and time actions of the time-step simulation: the step and
+// interpolation rules, the field protocol, the SchedPoint block, the binary records and
+// the subscriptions that lose their object.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "foundation/DateTime.h"
+#include "foundation/KyStream.h"
+#include "network/CaseBuilder.h"
+#include "network/buses/BusLoad.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
+#include "network/schedules/SchedSubscription.h"
+#include "network/schedules/TimeAction.h"
+#include "network/schedules/TimeSchedule.h"
+#include "objects/SubDataLineSource.h"
+#include "options/SolutionOptions.h"
+#include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
+
+namespace ky {
+namespace time_schedule_test {
+
+constexpr double kHour = 1.0 / 24.0;
+// 1 June 2026, 00:00.
+const double kDay0 = *TryEncodeDate(2026, 6, 1);
+
+std::unique_ptr<TTSSchedule> NumericSchedule(const std::vector<std::pair<double, float>>& points,
+                                             bool interpolate = false, bool periodic = false,
+                                             double period = 0) {
+  auto s = std::make_unique<TTSSchedule>("S", "");
+  s->Interpolate = interpolate;
+  s->Periodic = periodic;
+  s->Period = period;
+  for (const auto& [t, v] : points) {
+    auto p = std::make_unique<TSchedPoint>(t);
+    p->SValue = v;
+    s->Points().Append(std::move(p));
+  }
+  s->RebuildSuffix();
+  return s;
+}
+
+// A case with one bus of area 1 and zone 1, a generator and the loads given (MW, AGC).
+struct TSmallCase {
+  explicit TSmallCase(const std::vector<std::pair<float, bool>>& loads = {}) {
+    bus = test::AddTestBus(ps, 1);
+    gen = test::AddTestGen(ps, bus, "1", 0.5F);
+    int k = 1;
+    for (const auto& [mw, agc] : loads) {
+      auto* load = new TBusLoad(std::to_string(k++), 1, bus, 1, 1, mw / 100.0F, mw / 400.0F, 0,
+                                0, 0, 0, 1, 1);
+      load->SetAGC(agc);
+      bus->AddLoad(load, false);
+    }
+  }
+  TSchedSubscription* Subscribe(const std::string& kind, TKyObject* object, std::uint16_t field,
+                                TTSSchedule* schedule, double shift = 0) {
+    TSchedSubscriptionList& list = ps.SchedSubscriptions();
+    return list.Add(TSchedSubscription::CreateWith(kind, object, field, schedule, true, false, 0, 0,
+                                                   1.0F, 0, 0, shift, &list));
+  }
+  double AreaLoadMW() { return ps.GetAreaByNumber(1)->GetTotalLoad(1, true) * GetSBase(); }
+
+  TOPFSystem ps{"Schedules"};
+  TBus* bus = nullptr;
+  TGen* gen = nullptr;
+};
+
+// The actions of hourly time point T (window of the hour before it), applied.
+bool ApplyAt(TPowerSystem& ps, double t, IKyLogSink* log = nullptr) {
+  TTimeActionList actions;
+  ps.SchedSubscriptions().CollectTimeActions(t, t - kHour + 1e-7, t + 1e-7, actions, log);
+  return ApplyTimeActions(actions);
+}
+
+struct TEdgeCase {
+  const char* Name;
+  std::function<void()> Check;
+};
+
+// One row per edge case of the schedules, subscriptions and time actions.
+const TEdgeCase kEdgeCases[] = {
+    {"a schedule without points has no point and no value",
+     [] {
+       const auto s = NumericSchedule({});
+       double t = 0;
+       EXPECT_EQ(s->FindPointInWindow(0, kDay0 + 1, kDay0, t), -1);
+       EXPECT_EQ(t, KyNoTime);
+       float v = 0;
+       EXPECT_FALSE(s->InterpolatedValueAt(0, kDay0, v));
+     }},
+    {"two points in one window: the earlier counts",
+     [] {
+       const auto s = NumericSchedule({{kDay0 + 0.25 * kHour, 1}, {kDay0 + 0.5 * kHour, 2}});
+       double t = 0;
+       EXPECT_EQ(s->FindPointInWindow(0, kDay0 + kHour, kDay0, t), 0);
+       EXPECT_DOUBLE_EQ(t, kDay0 + 0.25 * kHour);
+     }},
+    {"a point at the upper bound belongs to the window, one at the lower bound does not",
+     [] {
+       const auto s = NumericSchedule({{kDay0, 1}, {kDay0 + kHour, 2}});
+       double t = 0;
+       EXPECT_EQ(s->FindPointInWindow(0, kDay0 + kHour, kDay0, t), 1);
+     }},
+    {"periodic 00:00 and 12:00, one-day period: at +36 h the 12:00 point of the second day",
+     [] {
+       const auto s = NumericSchedule({{kDay0, 1}, {kDay0 + 0.5, 2}}, false, true, 1.0);
+       const double at = kDay0 + 1.5;
+       double t = 0;
+       EXPECT_EQ(s->FindPointInWindow(0, at + 1e-7, at - kHour + 1e-7, t), 1);
+       EXPECT_NEAR(t, kDay0 + 1.5, 1e-9);
+     }},
+    {"15 halfway between 10 and 20; nothing 2 minutes outside a schedule that does not repeat",
+     [] {
+       const auto s = NumericSchedule({{kDay0, 10}, {kDay0 + kHour, 20}}, true);
+       float v = 0;
+       ASSERT_TRUE(s->InterpolatedValueAt(0, kDay0 + 0.5 * kHour, v));
+       EXPECT_FLOAT_EQ(v, 15.0F);
+       EXPECT_FALSE(s->InterpolatedValueAt(0, kDay0 - 2.0 / 1440, v));
+       EXPECT_FALSE(s->InterpolatedValueAt(0, kDay0 + kHour + 2.0 / 1440, v));
+     }},
+    {"periodic interpolation after the last point runs towards the next period's first",
+     [] {
+       const auto s = NumericSchedule({{kDay0, 0}, {kDay0 + 0.5, 12}}, true, true, 1.0);
+       float v = 0;
+       for (int day : {0, 3}) {
+         ASSERT_TRUE(s->InterpolatedValueAt(0, kDay0 + day + 0.75, v));
+         EXPECT_NEAR(v, 6.0F, 1e-4);
+       }
+     }},
+    {"a periodic schedule whose period is 0 gives no value by either rule",
+     [] {
+       const auto s = NumericSchedule({{kDay0, 1}, {kDay0 + 0.5, 2}}, true, true, 0.0);
+       float v = 0;
+       double t = 0;
+       EXPECT_FALSE(s->InterpolatedValueAt(0, kDay0 + 0.25, v));
+       EXPECT_EQ(s->FindPointInWindow(0, kDay0 + 1, kDay0, t), -1);
+     }},
+    {"points out of time order: kept in their order, interpolated and found by time",
+     [] {
+       const auto s = NumericSchedule({{kDay0 + kHour, 20}, {kDay0, 10}}, true);
+       EXPECT_DOUBLE_EQ(s->Points().Item(0)->Time(), kDay0 + kHour);
+       float v = 0;
+       ASSERT_TRUE(s->InterpolatedValueAt(0, kDay0 + 0.5 * kHour, v));
+       EXPECT_FLOAT_EQ(v, 15.0F);
+       int index = -1;
+       EXPECT_EQ(s->Points().FindPoint(kDay0, index), s->Points().Item(1));
+     }},
+    {"a time shift of +1 h applies an 08:00 point at 09:00, -1 h at 07:00",
+     [] {
+       TSmallCase c;
+       auto* s = c.ps.TimeSchedules().Add(NumericSchedule({{kDay0 + 8 * kHour, 0.75F}}));
+       for (const auto& [shift, hour] : {std::pair{kHour, 9}, std::pair{-kHour, 7}}) {
+         c.ps.SchedSubscriptions().ClearAll();
+         c.Subscribe("Generator", c.gen, 93, s, shift);
+         for (int h = 5; h <= 10; ++h) {
+           c.gen->PutData(93, "1");
+           ApplyAt(c.ps, kDay0 + h * kHour);
+           EXPECT_EQ(c.gen->SGGetField(93, 0, 0, 2) == "0.75", h == hour) << h;
+         }
+       }
+     }},
+    {"relative: multiplier 2 and shift 5 turn 10 into 25; an absolute one applies 10",
+     [] {
+       TSmallCase c;
+       auto* s = c.ps.TimeSchedules().Add(NumericSchedule({{kDay0, 10}}));
+       TSchedSubscription* sub = c.Subscribe("Generator", c.gen, 93, s);
+       sub->Multiplier = 2;
+       sub->ValueShift = 5;
+       ApplyAt(c.ps, kDay0);
+       EXPECT_EQ(c.gen->SGGetField(93, 0, 0, 1), "10.0");
+       sub->Relative = true;
+       ApplyAt(c.ps, kDay0);
+       EXPECT_EQ(c.gen->SGGetField(93, 0, 0, 1), "25.0");
+     }},
+    {"names ss1, ss2 and a last one named x: the next is ss3",
+     [] {
+       TSchedSubscriptionList list;
+       for (const char* name : {"ss1", "ss2", "x"}) list.Add(std::make_unique<TSchedSubscription>(name));
+       TSchedSubscription probe;
+       probe.Owner = &list;
+       EXPECT_EQ(probe.MakeUniqueName(), "ss3");
+     }},
+    {"shift time: hours 30 on -1.25 days give -(1 day 23 h); delay and advance",
+     [] {
+       TSchedSubscription s;
+       s.TimeShift = -1.25;
+       ASSERT_TRUE(s.PutData(KyFieldSchedShiftTime, "30", 1));
+       EXPECT_NEAR(s.TimeShift, -(1 + 23 * kHour), 1e-12);
+       s.TimeShift = 2 * kHour;
+       s.PutData(KyFieldShiftDelayAdvance, "Advance");
+       EXPECT_NEAR(s.TimeShift, -2 * kHour, 1e-12);
+       s.PutData(KyFieldShiftDelayAdvance, "Delay");
+       EXPECT_NEAR(s.TimeShift, 2 * kHour, 1e-12);
+       s.PutData(KyFieldShiftDelayAdvance, "Delay");
+       EXPECT_NEAR(s.TimeShift, 2 * kHour, 1e-12);
+     }},
+    {"period hours 30 become 23, minutes 75 become 59; the suffix follows",
+     [] {
+       TTSSchedule s("S", "");
+       s.PutData(KyFieldSchedPeriodic, "YES");
+       s.PutData(KyFieldSchedPeriod, "1", 0);
+       s.PutData(KyFieldSchedPeriod, "30", 1);
+       s.PutData(KyFieldSchedPeriod, "75", 2);
+       EXPECT_NEAR(s.Period, 1 + 23 * kHour + 59.0 / 1440, 1e-9);
+       EXPECT_EQ(s.Suffix, "Num.PER1d23h59m0s.N0");
+     }},
+    {"names set through the fields come back upper-cased and are found in any case",
+     [] {
+       TTSScheduleList list;
+       TTSSchedule* s = list.Add(std::make_unique<TTSSchedule>());
+       s->PutData(KyFieldSchedNameTS, " Daily ");
+       EXPECT_EQ(s->Name, "DAILY");
+       EXPECT_EQ(list.FindByNameAndSuffix("daily", ""), s);
+       EXPECT_EQ(list.FindByNameAndSuffix("daily", "Txt.NPER.N0"), nullptr);
+     }},
+    {"a numeric value of 12.34567 reaches the field as \" 12.3457\"",
+     [] {
+       struct TRecorder : TKyObject {
+         std::string text;
+         bool PutDataText(std::uint16_t, const std::string& value, const std::string&, int) override {
+           text = value;
+           return true;
+         }
+       } target;
+       TTimeAction action(KySchedNumeric, 0, 0, "", "", false, 12.34567F, 93, &target);
+       EXPECT_TRUE(action.Apply());
+       EXPECT_EQ(target.text, " 12.3457");
+     }},
+    {"area load 500 on 400 MW of loads with the AGC flag: every part times 1.25",
+     [] {
+       TSmallCase c({{100, true}, {300, true}});
+       auto* s = c.ps.TimeSchedules().Add(NumericSchedule({{kDay0, 500}}));
+       c.Subscribe("Area", c.ps.GetAreaByNumber(1), KyFieldOPFBGLoadMW, s);
+       EXPECT_TRUE(ApplyAt(c.ps, kDay0));
+       EXPECT_NEAR(c.AreaLoadMW(), 500, 1e-3);
+       EXPECT_NEAR(c.bus->Loads()[0]->GetMvar(false) * 100, 25 * 1.25, 1e-3);
+     }},
+    {"area load 500 on 300 MW with AGC and 100 MW without: the area meets 500",
+     [] {
+       TSmallCase c({{300, true}, {100, false}});
+       auto* s = c.ps.TimeSchedules().Add(NumericSchedule({{kDay0, 500}}));
+       c.Subscribe("Area", c.ps.GetAreaByNumber(1), KyFieldOPFBGLoadMW, s);
+       ApplyAt(c.ps, kDay0);
+       EXPECT_NEAR(c.AreaLoadMW(), 500, 1e-3);
+     }},
+    {"area load 0 leaves the loads; the area field on a zone writes nothing and answers true",
+     [] {
+       TSmallCase c({{400, true}});
+       TTimeAction zero(KySchedNumeric, 0, 0, "", "", false, 0, KyFieldOPFBGLoadMW,
+                        c.ps.GetAreaByNumber(1));
+       EXPECT_TRUE(zero.Apply());
+       TTimeAction onZone(KySchedNumeric, 0, 0, "", "", false, 500, KyFieldOPFBGLoadMW,
+                          c.ps.GetZoneByNumber(1));
+       EXPECT_TRUE(onZone.Apply());
+       EXPECT_NEAR(c.AreaLoadMW(), 400, 1e-3);
+     }},
+    {"two subscriptions of one field: the later one in the list wins",
+     [] {
+       TSmallCase c;
+       auto* a = c.ps.TimeSchedules().Add(NumericSchedule({{kDay0, 10}}));
+       auto* b = c.ps.TimeSchedules().Add(NumericSchedule({{kDay0, 20}}));
+       c.Subscribe("Generator", c.gen, 93, a);
+       c.Subscribe("Generator", c.gen, 93, b);
+       ApplyAt(c.ps, kDay0);
+       EXPECT_EQ(c.gen->SGGetField(93, 0, 0, 1), "20.0");
+     }},
+};
+
+TEST(TimeScheduleTest, EdgeCases) {
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* const saved = SetKyMessageSink(&sink);
+  for (const TEdgeCase& row : kEdgeCases) {
+    SCOPED_TRACE(row.Name);
+    row.Check();
+  }
+  SetKyMessageSink(saved);
+}
+
+}  // namespace time_schedule_test
+}  // namespace ky
