@@ -29,6 +29,7 @@
 #include "objects/ScriptRunner.h"
 #include "options/ApplicationClass.h"
 #include "network/schedules/SchedSubscription.h"
+#include "network/schedules/TimeSchedule.h"
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
@@ -261,6 +262,7 @@ void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   AfterInterfaceFamilyLoad(*this, cls);
   // Subscriptions name their field, schedule and object in text until the section ends.
   if (&cls == &TSchedSubscription::StaticClass()) SchedSubscriptions().ResolveAfterLoad(*this, log);
+  if (&cls == &TTSSchedule::StaticClass()) TimeSchedules().RefusePeriodsNotPositive(log);
   if (&cls == &TOwnerObject::StaticClass() && ownerLinksDeferred_) {
     ownerLinksDeferred_ = false;
     if (GetOwnersChanged()) owners_->LinkOwnedElements(false);

@@ -43,9 +43,10 @@ inline constexpr std::uint16_t KyFieldSchedShiftTime = 2158;
 inline constexpr std::uint16_t KyFieldShiftDelayAdvance = 2159;
 
 // From this version of the time simulation binary file a subscription record carries the
-// field location; from the next one also its name and time shift.
+// field location; from version 12 on also its name and time shift (older records keep
+// neither, and a subscription read from one gets a new name and no shift).
 inline constexpr int KyTSBVersionSubscriptionLocation = 8;
-inline constexpr int KyTSBVersionSubscriptionShift = 11;
+inline constexpr int KyTSBVersionSubscriptionShift = 12;
 
 class TSchedSubscriptionClass;
 

@@ -16,6 +16,7 @@
 #include "objects/KyObjectText.h"
 #include "objects/SGFieldList.h"
 #include "objects/SubDataLineSource.h"
+#include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -750,6 +751,21 @@ std::string TTSScheduleList::NextDefaultNumber() const {
     if (whole >= n) n = whole + 1;
   }
   return std::to_string(n);
+}
+
+void TTSScheduleList::RefusePeriodsNotPositive(IKyLogSink* log) {
+  for (const auto& s : items_) {
+    if (!s->HasBadPeriod()) continue;
+    std::u16string text = GetLogText(kSection, "KYS_Log_PeriodicScheduleWithoutPeriod:1");
+    text += UTF8ToWide(s->whoAmI(0, 0));
+    text += GetLogText(kSection, "KYS_Log_PeriodicScheduleWithoutPeriod:2");
+    if (log)
+      log->AddLine(text, false);
+    else
+      AddMessageToLog(text, false);
+    s->Periodic = false;
+    s->RebuildSuffix();
+  }
 }
 
 bool TTSScheduleList::LoadFromStream(TKyStream& stream, int version, std::string* errorText) {

@@ -245,6 +245,9 @@ class TTSScheduleList {
   // suffix when Suffix is empty).
   TTSSchedule* FindByNameAndSuffix(std::string_view name, std::string_view suffix) const;
   std::string NextDefaultNumber() const;
+  // A periodic schedule whose period is not positive cannot repeat: it is logged and made
+  // non-periodic (auxiliary data can give one; the dialog refuses it).
+  void RefusePeriodsNotPositive(IKyLogSink* log);
 
   // The schedule list record; records of a name and suffix the list holds are dropped.
   // False with the reason when the stream is damaged (schedules read before it are kept).

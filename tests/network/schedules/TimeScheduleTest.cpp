@@ -283,5 +283,126 @@ TEST(TimeScheduleTest, EdgeCases) {
   SetKyMessageSink(saved);
 }
 
+// SchedPoint blocks: every digit of a value comes back, an empty text stays empty, the
+// file order is kept, and lines that do not read are logged and passed over.
+TEST(TimeScheduleTest, SchedPointBlockRoundTripAndBadLines) {
+  TTSSchedule s("S", "");
+  for (const auto& [t, v] : {std::pair{kDay0 + kHour, 1.234F}, std::pair{kDay0, -7.5F}}) {
+    auto p = std::make_unique<TSchedPoint>(t);
+    p->SValue = v;
+    p->BValue = true;
+    p->AValue = "say \"hi\"";
+    s.Points().Append(std::move(p));
+  }
+  std::vector<std::string> lines = s.WriteSubData(',', 2);
+  ASSERT_EQ(lines.size(), 5U);
+  EXPECT_EQ(lines[2], "    \"2026-06-01 01:00:00\",\"0\",   1.234,\"YES\",\"\",\"say \"\"hi\"\"\"");
+  // A line of one item, a line whose date does not read, and a line of five items.
+  lines.insert(lines.end() - 1, {"  \"only\"", "  \"soon\",\"0\",1,\"NO\",\"\",\"\"",
+                                 "  \"2026-06-01 03:00:00\",\"0\",1,\"NO\",\"\""});
+  TTSSchedule back("S", "");
+  TSubDataLineList source(lines, 1);
+  test::TRecordingLog log;
+  EXPECT_TRUE(back.ReadSubData(source, ',', &log));
+  ASSERT_EQ(back.Points().Count(), 2);
+  EXPECT_EQ(back.Points().Item(0)->SValue, 1.234F);
+  EXPECT_EQ(back.Points().Item(1)->Time(), kDay0);
+  EXPECT_EQ(back.Points().Item(0)->TValue, "");
+  EXPECT_EQ(back.Points().Item(0)->AValue, "say \"hi\"");
+  EXPECT_EQ(back.Suffix, "Num.NPER.N2");
+  EXPECT_EQ(log.lines.size(), 3U);
+}
+
+// The schedule and subscription records at the file versions where they change: what a
+// version carries comes back, what it lacks takes its default; damaged counts fail.
+TEST(TimeScheduleTest, BinaryRecordsAtEveryVersionGate) {
+  TSmallCase c;
+  TTSSchedule* s = c.ps.TimeSchedules().Add(
+      NumericSchedule({{kDay0, 10}, {kDay0 + 0.5, 20}}, true, true, 1 + 2.5 * kHour));
+  s->Name = "DAILY";
+  s->ApplyAsEvents = true;
+  s->Points().Item(0)->TValue = "t";
+  TSchedSubscription* sub = c.Subscribe("Generator", c.gen, 93, s, -2 * kHour);
+  sub->Location = 3;
+  sub->Name = "mine";
+  for (const int version : {7, 8, 9, 10, 11, 12}) {
+    SCOPED_TRACE(version);
+    TKyMemoryStream stream;
+    c.ps.TimeSchedules().SaveToStream(stream, version);
+    c.ps.SchedSubscriptions().SaveToStream(stream, version);
+    stream.SetPosition(0);
+    TSmallCase d;
+    std::string error;
+    ASSERT_TRUE(d.ps.TimeSchedules().LoadFromStream(stream, version, &error)) << error;
+    // The same object exists in the second case: the subscription binds to it.
+    ASSERT_TRUE(d.ps.SchedSubscriptions().LoadFromStream(stream, version, d.ps, &error)) << error;
+    EXPECT_EQ(stream.Remaining(), 0);
+    const TTSSchedule* r = d.ps.TimeSchedules().Item(0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_NEAR(r->Period, version >= 10 ? 1 + 2.5 * kHour : 1 + 2 * kHour, 1e-12);
+    EXPECT_EQ(r->Interpolate, version >= 8);
+    EXPECT_EQ(r->ApplyAsEvents, version >= 8);
+    EXPECT_EQ(r->Points().Item(0)->TValue, version >= 9 ? "t" : "");
+    EXPECT_EQ(r->Points().Item(1)->SValue, 20);
+    ASSERT_EQ(d.ps.SchedSubscriptions().Count(), 1);
+    const TSchedSubscription* rs = d.ps.SchedSubscriptions().Item(0);
+    EXPECT_EQ(rs->Object(), d.gen);
+    EXPECT_EQ(rs->Schedule(), r);
+    EXPECT_EQ(rs->Location, version >= 8 ? 3 : 0);
+    EXPECT_EQ(rs->Name, version >= 12 ? "mine" : "ss1");
+    EXPECT_NEAR(rs->TimeShift, version >= 12 ? -2 * kHour : 0, 1e-15);
+  }
+  // A count beyond the stream fails before anything is made, and the list is unchanged.
+  TKyMemoryStream damaged;
+  damaged.WriteValue(std::int32_t{100000});
+  damaged.SetPosition(0);
+  std::string error;
+  EXPECT_FALSE(c.ps.TimeSchedules().LoadFromStream(damaged, 10, &error));
+  EXPECT_NE(error.find("runs past"), std::string::npos) << error;
+  EXPECT_EQ(c.ps.TimeSchedules().Count(), 1);
+  damaged.SetPosition(0);
+  EXPECT_FALSE(c.ps.SchedSubscriptions().LoadFromStream(damaged, 10, c.ps, &error));
+  EXPECT_EQ(c.ps.SchedSubscriptions().Count(), 1);
+}
+
+// Two records of one object, field and location: one of the same schedule is a duplicate
+// and dropped, one of another schedule is kept.
+TEST(TimeScheduleTest, DuplicateSubscriptionsOfOneFieldOnlyWithinOneSchedule) {
+  TSmallCase c;
+  TTSSchedule* a = c.ps.TimeSchedules().Add(NumericSchedule({{kDay0, 10}}));
+  TTSSchedule* b = c.ps.TimeSchedules().Add(NumericSchedule({{kDay0, 20}, {kDay0 + 1, 5}}));
+  for (TTSSchedule* s : {a, a, b}) c.Subscribe("Generator", c.gen, 93, s);
+  TKyMemoryStream stream;
+  c.ps.TimeSchedules().SaveToStream(stream, 11);
+  c.ps.SchedSubscriptions().SaveToStream(stream, 11);
+  stream.SetPosition(0);
+  TSmallCase d;
+  ASSERT_TRUE(d.ps.TimeSchedules().LoadFromStream(stream, 11, nullptr));
+  ASSERT_TRUE(d.ps.SchedSubscriptions().LoadFromStream(stream, 11, d.ps, nullptr));
+  ASSERT_EQ(d.ps.SchedSubscriptions().Count(), 2);
+  EXPECT_EQ(d.ps.SchedSubscriptions().Item(1)->Schedule(), d.ps.TimeSchedules().Item(1));
+}
+
+// A subscribed generator is deleted: applying the schedules reports the subscription, drops
+// it and goes on with the others.
+TEST(TimeScheduleTest, DeletedSubscribedGeneratorIsReportedAndDropped) {
+  TSmallCase c;
+  TGen* other = test::AddTestGen(c.ps, c.bus, "2", 0.1F);
+  TTSSchedule* s = c.ps.TimeSchedules().Add(NumericSchedule({{kDay0, 42}}));
+  c.Subscribe("Generator", c.gen, 93, s);
+  c.Subscribe("Generator", other, 93, s);
+  ASSERT_TRUE(c.ps.DeleteGen(c.gen));
+  test::TRecordingLog log;
+  EXPECT_TRUE(ApplyAt(c.ps, kDay0, &log));
+  ASSERT_EQ(c.ps.SchedSubscriptions().Count(), 1);
+  EXPECT_EQ(c.ps.SchedSubscriptions().Item(0)->Object(), other);
+  EXPECT_EQ(log.Count("ss1"), 1);
+  EXPECT_EQ(other->SGGetField(93, 0, 0, 1), "42.0");
+  // A deleted schedule drops its subscriptions the same way.
+  c.ps.TimeSchedules().Remove(s);
+  EXPECT_TRUE(ApplyAt(c.ps, kDay0, &log));
+  EXPECT_EQ(c.ps.SchedSubscriptions().Count(), 0);
+}
+
 }  // namespace time_schedule_test
 }  // namespace ky
