@@ -1,0 +1,183 @@
+// The case's time point list: the points of the time-step simulation in time order, the
+// run state and options of a run, the tie elements of flow matching, the custom result
+// definitions, and the object unions (for each kind of per-point list, the objects that occur
+// in any point) that the time point grids show as their columns.
+//
+// The case owns the list (TPowerSystem::TimePointList); KyCaseTimePoints makes it on first
+// use. The list's points are addressed by 1-based index.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/timestep/TimePoint.h"
+#include "objects/CompactDataLists.h"
+
+namespace ky {
+
+class TArea;
+class TPowerSystem;
+
+// The time point list of the case, made (with the defaults) when the case has none.
+TKyOPFTimePointList& KyCaseTimePoints(TPowerSystem& ps);
+
+// One kind of custom results: the chosen objects and, in parallel, the chosen field types
+// and their locations.
+struct TKyCustomResultDefinition {
+  std::vector<TKyObject*> Objects;
+  std::vector<int> FieldTypes;
+  std::vector<int> FieldLocations;
+};
+
+// The object unions of the per-point lists.
+enum class TKyTimePointUnion : int {
+  Loads, GenMW, GenMaxMW, LineStatus, TieFlows, AreaLoads, ZoneLoads, StoredGenMW,
+  StoredGenMvar, StoredShuntMvar, StoredTaps, StoredPhases, BusLMP,
+  BindingBranches, BindingInterfaces, BindingBuses
+};
+inline constexpr int KyTimePointUnionCount = 16;
+
+class TKyOPFTimePointList {
+ public:
+  explicit TKyOPFTimePointList(TPowerSystem* ps);
+  ~TKyOPFTimePointList();
+  TKyOPFTimePointList(const TKyOPFTimePointList&) = delete;
+  TKyOPFTimePointList& operator=(const TKyOPFTimePointList&) = delete;
+
+  TPowerSystem* Case() const { return case_; }
+
+  // ---- Options and run state ----
+  bool StepContinuous = true;
+  bool StepApplyAndSolve = true;
+  std::uint8_t ApplyDataMask = 0x03;
+  std::int32_t TimeScale = 60;
+  double StepStartTime = 0;
+  double LastStepDuration = 0;
+  bool AutoSaveDefaultTSB = false;
+  TArea* HomeArea = nullptr;
+  bool SolveUnconstrainedCase = true;
+  bool PauseOnNonSolve = false;
+  TKyCompactDataList TieFlowElements;
+  std::int32_t TieBreakPointCount = 0;
+  float TieMWPerBreakPoint = 0;
+  std::int32_t Reserved = 0;
+  std::vector<std::string> BindingContingencyNames;  // sorted, no repeats
+  bool StoreTieGenMW = false;
+  bool StoreGenShuntMvar = false;
+  bool StoreLTCTaps = false;
+  bool StorePhaseShifterAngles = false;
+  std::int32_t TieMatchMaxIterations = 5000;
+  std::uint8_t AreaZoneScaling = 0;
+  std::uint8_t ReactiveScaling = 0;
+  std::int32_t PresentIndex = 1;
+  std::int32_t FirstIndex = 1;
+  std::int32_t LastIndex = 0;
+  std::int32_t NextIndex = 1;
+  std::uint8_t RunState = 0;
+  bool SaveBindingConstraints = true;
+  bool SaveUnconstrainedGenMW = false;
+  bool SaveFinalGenMW = false;
+  bool SaveFinalBusLMP = false;
+  std::int16_t IntermediatePointCount = 0;
+  std::uint8_t PriceHydroAtMarginalCost = 0;
+  bool ResetHydroPriceEachStep = true;
+  bool ZeroHomeAreaLoad = false;
+  bool HomeAreaTransactionsZeroACE = false;
+  bool EnableAreaInterchange = true;
+  std::uint8_t AutoContourAction = 0;
+  std::string ContourFileFormat = "CONTOURmmddyyyyHRhh";
+  std::uint8_t SaveFilterIndex = 1;
+  std::uint8_t PreScriptPosition = 1;
+  std::uint8_t PostScriptPosition = 1;
+  TKyCustomResultDefinition CustomResults[KyCustomResultKinds];
+  std::uint8_t ResultsGroupBy = 0;
+  std::uint8_t ResultsIdentifyBy = 0;
+  std::int32_t CustomResultsVersion = 5;
+  std::string Description;
+  std::string BuildDateText;
+  std::string VersionText;
+  std::uint8_t MainPageIndex = 0;
+  std::uint8_t ResultsPageIndex = 0;
+  std::int32_t GridRow = 1, GridTopRow = 1, GridCol = 1, GridLeftCol = 1;
+  bool RefreshAllEachStep = false;
+
+  bool Modified() const { return modified_; }
+  void SetModified(bool value) { modified_ = value; }
+
+  bool ApplyHourlyData() const { return (ApplyDataMask & 0x01) != 0; }
+  bool ApplyScheduleData() const { return (ApplyDataMask & 0x02) != 0; }
+  bool ApplyStoredSolution() const { return (ApplyDataMask & 0x04) != 0; }
+  void SetApplyHourlyData(bool on) { SetMaskBit(0x01, on); }
+  void SetApplyScheduleData(bool on) { SetMaskBit(0x02, on); }
+  void SetApplyStoredSolution(bool on) { SetMaskBit(0x04, on); }
+
+  // Every default again (the home area from the case), the unions, names, tie list and
+  // custom result definitions emptied.
+  void ResetListDefaults();
+  // Frees every point and applies the defaults.
+  void ClearAllTimePoints();
+  // The whole time data of the case: the points (with a log line of their count), the
+  // description, the schedule subscriptions and the schedules.
+  static void DeleteAllTimePoints(TPowerSystem& ps);
+
+  // ---- Points ----
+  int Count() const { return static_cast<int>(points_.size()); }
+  TKyOPFTimePoint* TimePointAt(int index) const;
+  // The point within Tolerance of Time and its 0-based index; otherwise null and the index
+  // where a point of that time goes.
+  TKyOPFTimePoint* FindTimePoint(double tolerance, double time, int& index) const;
+  // A new point in its place (Added); the existing one, after the message, when a point of
+  // that time is there.
+  TKyOPFTimePoint* AddTimePoint(double time, bool& added);
+  bool MoveTimePoint(TKyOPFTimePoint* point, int presentIndex, double newTime);
+  bool RemoveTimePoint(TKyOPFTimePoint* point, bool rebuild);
+  // Twelve flags: loads, generator MW, generator maximum MW, line status, area loads, zone
+  // loads, tie flows, stored generator MW, Mvar, shunt Mvar, taps, phases.
+  void ClearPointLists(TKyOPFTimePoint& point, const bool (&lists)[12], bool rebuild);
+  void ClearAllPointResults(const bool (&kinds)[KyCustomResultKinds]);
+  void ClearPointResults(bool withBinding);
+  void FreeUnions(bool clearResults);
+  void ResetRunMarks(bool all);
+
+  // ---- Unions ----
+  const TKyCompactDataList& Union(TKyTimePointUnion which) const {
+    return unions_[static_cast<int>(which)];
+  }
+  void RebuildInputUnions();
+  void RebuildResultUnions();
+  // Binding entries of the element over all points (branches or interfaces), of one
+  // contingency (without regard to case) when a name is given, at most one per point with
+  // FirstOnly.
+  int CountBindingOccurrences(const TKyObject* element, const std::string* contingency,
+                              bool firstOnly) const;
+
+  // ---- Times ----
+  double PresentPointTime() const;
+  double NextPointTime() const;
+  double EndPointTime() const;
+  double SimulatedTime(bool end, double now) const;
+  std::string ContourFileName(int hour, double time) const;
+
+  // ---- Custom results ----
+  int CustomResultColumn(int column, const TKyCustomResultDefinition& definition) const;
+  // The object, field type and location of a column; false without fields or objects.
+  bool CustomResultCell(int column, const TKyCustomResultDefinition& definition,
+                        TKyObject*& object, int& fieldType, int& location) const;
+  static int FieldPosition(int fieldType, const std::vector<int>& fields);
+
+ private:
+  void SetMaskBit(std::uint8_t bit, bool on) {
+    ApplyDataMask = on ? (ApplyDataMask | bit) : (ApplyDataMask & ~bit);
+  }
+  void ClampIndexes();
+
+  TPowerSystem* case_;
+  std::vector<std::unique_ptr<TKyOPFTimePoint>> points_;
+  TKyCompactDataList unions_[KyTimePointUnionCount];
+  bool modified_ = false;
+};
+
+}  // namespace ky
