@@ -137,7 +137,10 @@ const TKyCompactDataListObject* EntryOf(const TKyCompactDataList& list, const TK
   if (!object) return nullptr;
   if (list.Sorted()) {
     int at = 0;
-    return list.Find(object, at);
+    if (!list.Find(object, at)) return nullptr;
+    // A list of binding entries may hold an object more than once: its first entry.
+    while (at > 0 && list.ObjectAt(at - 1) == object) --at;
+    return list.Item(at);
   }
   for (int i = 0; i < list.Count(); ++i)
     if (list.ObjectAt(i) == object) return list.Item(i);

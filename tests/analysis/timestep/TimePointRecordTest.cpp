@@ -20,71 +20,7 @@ using testing_records::TRecordBytes;
 
 const double kTime = *TryEncodeDate(2026, 6, 1) + 14.0 / 24.0;
 
-// A point with every list and counter set.
-TKyOPFTimePoint& FullPoint(test::TTimeStepCase& c) {
-  bool added = false;
-  TKyOPFTimePoint& p = *c.list->AddTimePoint(kTime, added);
-  p.Skip = p.Processed = p.RunContingencies = true;
-  p.TieFlowMode = 2;
-  p.SolutionType = 3;
-  p.SolvedState = 2;
-  p.LambdaAvg = 1;
-  p.LambdaSD = 2;
-  p.LambdaMin = 3;
-  p.LambdaMax = 4;
-  p.ReservedResult = 5.5F;
-  p.CtgCount = 7;
-  p.LPIterations = 8;
-  p.LineUnenforceable = 1;
-  p.InterfaceBinding = 2;
-  p.InterfaceUnenforceable = 3;
-  p.VoltBinding = 4;
-  p.VoltUnenforceable = 5;
-  p.AreaBinding = 6;
-  p.AreaUnenforceable = 7;
-  p.CtgsUnsolvable = 9;
-  p.ResultSlot10 = 10;
-  p.ResultSlot11 = 11;
-  p.ResultSlot12 = 12;
-  p.InitialCost = 100;
-  p.FinalCost = 90;
-  p.UnconstrainedCost = 95;
-  p.CtgsWithViolations = 3;
-  p.LineBinding = 2;
-  p.TotalAbsFlow = 1.5F;
-  p.TotalFlowError = 0.25F;
-  p.BranchViolations = 4;
-  p.InterfaceViolations = 5;
-  p.ActualTieTotal = 1.25F;
-  p.Loads.AddTwoSingles(c.load, true, 0.1F, 0.5F);
-  p.GenOutputs.AddSingle(c.gen, true, 0.4F);
-  p.GenMaxMW.AddSingle(c.gen, true, -4443.5F);
-  p.UnconstrainedGenMW.AddSingle(c.gen, false, 0.3F);
-  p.FinalGenMW.AddSingle(c.gen, false, 0.35F);
-  p.BusMarginalCosts.AddSingle(c.buses[0], false, 20);
-  p.BranchStatuses.AddInteger(c.line12, 1, true);
-  p.BranchStatuses.AddInteger(c.line23, 0, true);
-  p.AreaLoads.AddSingle(c.area, true, 3);
-  p.ZoneLoads.AddSingle(c.zone, true, 2.5F);
-  p.BindingBranches.AddSingleWithText(c.line12, "Basecase", false, 15);
-  p.BindingBranches.AddSingleWithText(c.line12, "CTG A", false, 25);
-  p.BindingInterfaces.AddSingleWithText(c.iface, "CTG A", false, 7);
-  p.BindingBuses.AddSingleWithText(c.buses[2], "x", false, 1);
-  p.TieFlows.AddWithSecondObject(c.line12, c.buses[1], true, 0.75F, true, 0.8F);
-  p.TieFlows.AddWithSecondObject(c.iface, nullptr, true, 0.1F, true, 0.2F);
-  p.StoredGenMW.AddSingle(c.gen, true, 0.41F);
-  p.StoredGenMvar.AddSingle(c.gen, true, 0.05F);
-  p.StoredShuntMvar.AddSingle(c.shunt, true, 0.3F);
-  p.StoredTaps.AddSingle(c.line23, true, 1.05F);
-  p.StoredPhases.AddSingle(c.line23, true, 2.0F);
-  for (int k = 0; k < KyCustomResultKinds; ++k) p.CustomResults[k] = {static_cast<float>(k + 1)};
-  p.CustomResults[0].push_back(0.5F);
-  p.PreScript = "LogAdd(\"pre\");";
-  p.PostScript = "post";
-  return p;
-}
-
-// The record of FullPoint at version V, built from the record table: each row with the
+// The record of the full point at version V, built from the record table: each row with the
 // version from which it is present.
 std::vector<std::uint8_t> Fixture(int v, const std::string& loadId, const std::string& genId) {
   TRecordBytes b;
@@ -194,7 +130,7 @@ bool ReadInto(TKyOPFTimePoint& p, const std::vector<std::uint8_t>& bytes, int& v
 
 TEST(TimePointRecordTest, EveryVersionGateWritesAndReadsTheTable) {
   test::TTimeStepCase c;
-  const TKyOPFTimePoint& p = FullPoint(c);
+  const TKyOPFTimePoint& p = test::AddFullTimePoint(c, kTime);
   const std::string loadId = c.load->GetID();
   const std::string genId = c.gen->GetID();
   for (int v = 0; v <= 24; ++v) {
@@ -226,7 +162,7 @@ TEST(TimePointRecordTest, EveryVersionGateWritesAndReadsTheTable) {
 // record whose count runs past its end is refused and the point keeps what it had.
 TEST(TimePointRecordTest, MissingObjectsAreDroppedAndDamagedRecordsRefused) {
   test::TTimeStepCase c;
-  const TKyOPFTimePoint& p = FullPoint(c);
+  const TKyOPFTimePoint& p = test::AddFullTimePoint(c, kTime);
   std::vector<std::uint8_t> bytes = Written(p, 24);
   test::TTimeStepCase d;
   // Without the load's ID, branch 2-3 and the interface.
