@@ -173,8 +173,10 @@ std::optional<long long> AutomaticNumber(const std::string& name) {
 
 TSGFieldList TSchedSubscriptionClass::NewRequiredFieldList() const {
   TSGFieldList list;
+  // The key text is written with every record too, but it is blank for areas, zones and
+  // interfaces, so it cannot be a field that a new record must not leave blank.
   for (const std::uint16_t f : {KyFieldObjectType, KyFieldSchedNameTS, KyFieldSOID1, KyFieldSOID2,
-                                KyFieldSOIDString, KyFieldSchedField})
+                                KyFieldSchedField})
     list.AddField(f, 0);
   return list;
 }
@@ -513,9 +515,11 @@ void TSchedSubscriptionList::ResolveAfterLoad(const TPowerSystem& ps, IKyLogSink
     if (!s.Object())
       s.SetObject(TSchedSubscription::FindSubscribedObject(ps, s.ObjectType, s.StringID, s.ID2,
                                                            s.ID1));
-    if (!s.FieldName.empty() && s.Object()) {
+    if (!s.FieldName.empty()) {
+      // Any field variable of the field table: the area and zone load fields are fields of
+      // the time actions, not of the groups.
       const TKyParsedFieldVariable parsed =
-          TKyObject::ParseFieldVariable(s.Object()->Class(), s.FieldName);
+          TKyObject::ParseFieldVariable(TKyObject::StaticClass(), s.FieldName);
       if (parsed.Ok) {
         s.Field = parsed.FieldType;
         s.Location = static_cast<std::uint8_t>(std::clamp(parsed.Location, 0, 255));
