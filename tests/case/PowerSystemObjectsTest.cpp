@@ -271,7 +271,7 @@ TEST_F(PowerSystemObjectsTest, NewObjectsGetTheDefaultsOfTheirType) {
 TEST_F(PowerSystemObjectsTest, AuxObjectClassesAreSortedAndHoldNoParts) {
   TKyClassList list;
   ps_.GetAuxObjectClasses(list);
-  ASSERT_EQ(list.size(), 22U);
+  ASSERT_EQ(list.size(), 24U);
   for (std::size_t i = 1; i < list.size(); ++i)
     EXPECT_LE(list[i - 1]->objectNamePretty(), list[i]->objectNamePretty()) << i;
   EXPECT_NE(std::find(list.begin(), list.end(), &TBus::StaticClass()), list.end());
