@@ -468,6 +468,9 @@ class TPowerSystem : public TKyDataModel {
   // editable in test mode).
   std::uint8_t GetFormMode() const { return formMode_; }
   void SetFormMode(std::uint8_t mode) { formMode_ = mode; }
+  // Two active subscriptions of the area to the schedule (0-based index in TimeSchedules) for
+  // the area's schedule value field at locations 0 and 1; false for an index outside the list.
+  bool AddAreaScheduleSubscriptions(int scheduleIndex, TArea* area);
   // Takes the generator out of its bus and the generator table and frees it (objects that
   // refer to it are told as it goes). False when the case does not hold it.
   bool DeleteGen(TGen* gen);

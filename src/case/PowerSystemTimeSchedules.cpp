@@ -5,8 +5,10 @@
 #include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Area.h"
 #include "network/schedules/SchedSubscription.h"
 #include "network/schedules/TimeSchedule.h"
+#include "objects/Schedule.h"
 
 namespace ky {
 
@@ -28,6 +30,16 @@ TSchedSubscriptionList& TPowerSystem::SchedSubscriptions() {
 const TSchedSubscriptionList& TPowerSystem::SchedSubscriptions() const {
   if (!schedSubscriptions_) schedSubscriptions_ = std::make_shared<TSchedSubscriptionList>();
   return *schedSubscriptions_;
+}
+
+bool TPowerSystem::AddAreaScheduleSubscriptions(int scheduleIndex, TArea* area) {
+  TTSSchedule* schedule = TimeSchedules().Item(scheduleIndex);
+  if (!schedule || !area) return false;
+  TSchedSubscriptionList& list = SchedSubscriptions();
+  for (int location = 0; location <= 1; ++location)
+    list.Add(TSchedSubscription::CreateWith("Area", area, KyFieldTypeSchedValue, schedule, true,
+                                            false, 0, 0, 1.0F, 0, location, 0, &list));
+  return true;
 }
 
 bool TPowerSystem::DeleteGen(TGen* gen) {

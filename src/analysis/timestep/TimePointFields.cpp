@@ -494,8 +494,9 @@ bool TKyOPFTimePoint::PutDataText(std::uint16_t f, const std::string& text,
     case kGenMWPlain: return true;
     default: break;
   }
-  // Per-element values; an element the point has no entry for gets one.
-  if (!object) return true;
+  // Per-element values; an element the point has no entry for gets one. A location outside
+  // the union names no element: the write is refused.
+  if (!object) return false;
   if (f == kLineStatus) {
     const bool closed = TextToBoolean(upper);
     int at = 0;

@@ -153,5 +153,31 @@ TEST_F(DailyAreaScheduleTest, PeriodZeroAndUnknownScheduleAreRefused) {
   EXPECT_EQ(ps.SchedSubscriptions().Count(), 0);
 }
 
+// A subscription naming a schedule that exists under two suffixes binds to the first of them.
+TEST_F(DailyAreaScheduleTest, ScheduleNameUnderTwoSuffixesBindsTheFirst) {
+  TOPFSystem ps("Nine");
+  ReadCase(ps);
+  test::TRecordingLog log;
+  Load(ps, kScheduleAux, log);
+  // The same name again with another point count: a second schedule.
+  const std::string second = R"(DATA (TSSchedule, [SchedName, SchedSuffix, SchedType], AUXDEF)
+{
+"AreaLoad" "Num.NPER.N1" "Numeric"
+   <SUBDATA SchedPoint>
+   "2026-06-01 00:00:00" "0" 1 "NO" "" ""
+   </SUBDATA>
+}
+DATA (SchedSubscription, [SchedSubscName, ObjectType, SOID1, SOID2, SchedField, SchedName], AUXDEF)
+{
+"later" "Area" 1 0 "OPFBGLoadMW" "AreaLoad"
+}
+)";
+  Load(ps, second, log);
+  ASSERT_EQ(ps.TimeSchedules().Count(), 2);
+  EXPECT_EQ(ps.TimeSchedules().Item(1)->Suffix, "Num.NPER.N1");
+  ASSERT_EQ(ps.SchedSubscriptions().Count(), 2);
+  EXPECT_EQ(ps.SchedSubscriptions().Item(1)->Schedule(), ps.TimeSchedules().Item(0));
+}
+
 }  // namespace daily_area_schedule_test
 }  // namespace ky

@@ -13,6 +13,7 @@
 #include "foundation/KyStream.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/BusLoad.h"
+#include "network/dc/DCLine.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
 #include "network/schedules/SchedSubscription.h"
@@ -261,6 +262,31 @@ const TEdgeCase kEdgeCases[] = {
        EXPECT_TRUE(onZone.Apply());
        EXPECT_NEAR(c.AreaLoadMW(), 400, 1e-3);
      }},
+    {"a DC line subscription with a blank key text finds the line of any ID, either way round",
+     [] {
+       TSmallCase c;
+       TBus* other = test::AddTestBus(c.ps, 2);
+       auto* line = new TDCLine(c.bus, '3', other);
+       ASSERT_GT(c.ps.AddDCLine(line, false), 0);
+       EXPECT_EQ(TSchedSubscription::FindSubscribedObject(c.ps, "dc line", " ", 1, 2), line);
+       EXPECT_EQ(TSchedSubscription::FindSubscribedObject(c.ps, "DC Line", "3", 2, 1), line);
+       EXPECT_EQ(TSchedSubscription::FindSubscribedObject(c.ps, "DC Line", "4", 2, 1), nullptr);
+     }},
+    {"an area's schedule subscriptions: schedule value at locations 0 and 1, active",
+     [] {
+       TSmallCase c;
+       c.ps.TimeSchedules().Add(NumericSchedule({{kDay0, 1}}));
+       EXPECT_FALSE(c.ps.AddAreaScheduleSubscriptions(1, c.ps.GetAreaByNumber(1)));
+       ASSERT_TRUE(c.ps.AddAreaScheduleSubscriptions(0, c.ps.GetAreaByNumber(1)));
+       ASSERT_EQ(c.ps.SchedSubscriptions().Count(), 2);
+       const TSchedSubscription& second = *c.ps.SchedSubscriptions().Item(1);
+       EXPECT_EQ(second.Name, "ss2");
+       EXPECT_EQ(second.Field, 241);
+       EXPECT_EQ(second.Location, 1);
+       EXPECT_TRUE(second.Active);
+       EXPECT_EQ(second.ID1, 1);
+       EXPECT_EQ(second.SGGetField(KyFieldSchedField, 0, 0, 0), "SchedValue:1");
+     }},
     {"two subscriptions of one field: the later one in the list wins",
      [] {
        TSmallCase c;
@@ -297,6 +323,8 @@ TEST(TimeScheduleTest, SchedPointBlockRoundTripAndBadLines) {
   std::vector<std::string> lines = s.WriteSubData(',', 2);
   ASSERT_EQ(lines.size(), 5U);
   EXPECT_EQ(lines[2], "    \"2026-06-01 01:00:00\",\"0\",   1.234,\"YES\",\"\",\"say \"\"hi\"\"\"");
+  // A date in the locale's short date and long time reads too.
+  lines.insert(lines.end() - 1, "  \"6/1/2026 1:30:00 PM\",\"2\",4,\"YES\",\"\",\"\"");
   // A line of one item, a line whose date does not read, and a line of five items.
   lines.insert(lines.end() - 1, {"  \"only\"", "  \"soon\",\"0\",1,\"NO\",\"\",\"\"",
                                  "  \"2026-06-01 03:00:00\",\"0\",1,\"NO\",\"\""});
@@ -304,12 +332,14 @@ TEST(TimeScheduleTest, SchedPointBlockRoundTripAndBadLines) {
   TSubDataLineList source(lines, 1);
   test::TRecordingLog log;
   EXPECT_TRUE(back.ReadSubData(source, ',', &log));
-  ASSERT_EQ(back.Points().Count(), 2);
+  ASSERT_EQ(back.Points().Count(), 3);
+  EXPECT_NEAR(back.Points().Item(2)->Time(), kDay0 + 13.5 * kHour, 1e-9);
+  EXPECT_EQ(back.Points().Item(2)->PointType, 2);
   EXPECT_EQ(back.Points().Item(0)->SValue, 1.234F);
   EXPECT_EQ(back.Points().Item(1)->Time(), kDay0);
   EXPECT_EQ(back.Points().Item(0)->TValue, "");
   EXPECT_EQ(back.Points().Item(0)->AValue, "say \"hi\"");
-  EXPECT_EQ(back.Suffix, "Num.NPER.N2");
+  EXPECT_EQ(back.Suffix, "Num.NPER.N3");
   EXPECT_EQ(log.lines.size(), 3U);
 }
 
