@@ -48,6 +48,14 @@ void Log(IKyLogSink* log, const std::u16string& text) {
     AddMessageToLog(text, false);
 }
 
+// A device ID, circuit or transaction ID is at most two characters; an injection group is
+// named in full (its name is the only key it has), so the key text keeps what it is given
+// and the device kinds look at its first two characters.
+std::string KeyText(std::string_view text) { return std::string(text); }
+std::string DeviceKey(std::string_view text) {
+  return std::string(text.substr(0, std::min<std::size_t>(text.size(), 2)));
+}
+
 TKyFieldDef TextRow(std::uint16_t fieldType, std::function<std::string(const TKyObject&, int)> get,
                     std::function<void(TKyObject&, int, const std::string&)> set,
                     int level = KyAuthorityEditable, int highest = 0) {
@@ -99,7 +107,7 @@ std::vector<TKyFieldDef> SubscriptionRows() {
   rows.push_back(IntegerRow(KyFieldSOID2, &TSchedSubscription::ID2));
   rows.push_back(TextRow(
       KyFieldSOIDString, [](const TKyObject& o, int) { return Sub(o).StringID; },
-      [](TKyObject& o, int, const std::string& v) { Sub(o).StringID = v.substr(0, 2); }));
+      [](TKyObject& o, int, const std::string& v) { Sub(o).StringID = KeyText(v); }));
   rows.push_back(TextRow(
       KyFieldSchedField,
       [](const TKyObject& o, int) {
@@ -330,6 +338,11 @@ void TSchedSubscription::FillObjectIDs() {
     ID1 = busNumber(line->GetRectifierBus());
     ID2 = busNumber(line->GetInverterBus());
     StringID = std::string(1, line->GetCircuitID());
+  } else if (ObjectType == "Injection Group") {
+    if (const auto* group = dynamic_cast<const TInjectionGroup*>(object_)) {
+      ID1 = ID2 = 0;
+      StringID = group->GetName();
+    }
   }
 }
 
@@ -337,7 +350,7 @@ TKyObject* TSchedSubscription::FindSubscribedObject(const TPowerSystem& ps,
                                                     std::string_view objectType,
                                                     std::string_view stringID, int id2, int id1) {
   const std::string kind = UpperTrim(objectType);
-  const std::string id = TrimCopy(stringID);
+  const std::string id = kind == "INJECTION GROUP" ? TrimCopy(stringID) : TrimCopy(DeviceKey(stringID));
   TKyObject* found = nullptr;
   if (kind == "GENERATOR") found = ps.GetGenByBusAndID(id1, id);
   else if (kind == "LOAD") found = ps.GetLoadByBusAndID(id1, id);
@@ -364,7 +377,7 @@ bool TSchedSubscription::InterpolatedValueAt(double shift, double time, float& v
 
 std::string TSchedSubscription::IdentityText() const {
   std::string text;
-  if (object_) text = object_->GetDescription(0, true);
+  if (object_) text = object_->GetTaggedKeyTextWithName();
   text += ObjectType;
   text += WideToUTF8(FieldTypeCaption(Field));
   text += " " + std::to_string(Location + 1);
@@ -427,7 +440,7 @@ bool TSchedSubscription::LoadFromStream(TKyStream& stream, int version, const TP
   ObjectType = objectType;
   ID1 = id1;
   ID2 = id2;
-  StringID = stringID.substr(0, 2);
+  StringID = KeyText(stringID);
   Field = static_cast<std::uint16_t>(field & 0xFFFF);
   Active = active != 0;
   Relative = relative != 0;
@@ -499,11 +512,10 @@ TSchedSubscription* TSchedSubscriptionList::FindByName(std::string_view name) co
 }
 
 TSchedSubscription* TSchedSubscriptionList::FindDuplicate(const TSchedSubscription& like) const {
-  const std::string id = like.StringID.substr(0, 2);
   for (const auto& s : items_)
     if (s.get() != &like && s->ObjectType == like.ObjectType && s->Field == like.Field &&
         s->Location == like.Location && s->ID1 == like.ID1 && s->ID2 == like.ID2 &&
-        s->StringID == id && s->Schedule() == like.Schedule())
+        DeviceKey(s->StringID) == DeviceKey(like.StringID) && s->Schedule() == like.Schedule())
       return s.get();
   return nullptr;
 }

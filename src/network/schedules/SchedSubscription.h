@@ -83,6 +83,7 @@ class TSchedSubscription : public TKyObject, public IReferenceNotificationSubscr
   float ValueShift = 0;
   std::int32_t ID1 = 0;
   std::int32_t ID2 = 0;
+  // The device ID or circuit (its first two characters count), or an injection group's name.
   std::string StringID;
   std::string Name;
   std::uint8_t Location = 0;

@@ -14,6 +14,7 @@
 #include "network/CaseBuilder.h"
 #include "network/buses/BusLoad.h"
 #include "network/dc/DCLine.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
 #include "network/schedules/SchedSubscription.h"
@@ -271,6 +272,16 @@ const TEdgeCase kEdgeCases[] = {
        EXPECT_EQ(TSchedSubscription::FindSubscribedObject(c.ps, "dc line", " ", 1, 2), line);
        EXPECT_EQ(TSchedSubscription::FindSubscribedObject(c.ps, "DC Line", "3", 2, 1), line);
        EXPECT_EQ(TSchedSubscription::FindSubscribedObject(c.ps, "DC Line", "4", 2, 1), nullptr);
+     }},
+    {"an injection group is found by its whole name, a generator by the first two characters",
+     [] {
+       TSmallCase c;
+       c.ps.AddInjectionGroup(std::make_unique<TInjectionGroup>("North Units", &c.ps));
+       TSchedSubscription s;
+       ASSERT_TRUE(s.PutData(KyFieldSOIDString, " north units "));
+       EXPECT_NE(TSchedSubscription::FindSubscribedObject(c.ps, "Injection Group", s.StringID, 0, 0),
+                 nullptr);
+       EXPECT_EQ(TSchedSubscription::FindSubscribedObject(c.ps, "Generator", "1 extra", 0, 1), c.gen);
      }},
     {"an area's schedule subscriptions: schedule value at locations 0 and 1, active",
      [] {
