@@ -270,6 +270,17 @@ bool TKyCompactDataList::RemoveObject(const TKyObject* object) {
   return true;
 }
 
+int TKyCompactDataList::RemoveReferencesTo(const TKyObject* object) {
+  const auto refers = [object](const std::unique_ptr<TKyCompactDataListObject>& item) {
+    if (item->Object == object) return true;
+    const auto* second = dynamic_cast<const TKyOneSingleObjectSecondKyObject*>(item.get());
+    return second && second->SecondObject == object;
+  };
+  const auto before = items_.size();
+  items_.erase(std::remove_if(items_.begin(), items_.end(), refers), items_.end());
+  return static_cast<int>(before - items_.size());
+}
+
 bool TKyCompactDataList::CheckSorted() {
   sorted_ = true;
   for (std::size_t i = 1; i < items_.size(); ++i)

@@ -155,6 +155,9 @@ class TKyCompactDataList {
   int CountText(std::string_view text) const;
   // Frees the object's record; false without one.
   bool RemoveObject(const TKyObject* object);
+  // Frees every record whose object or second object is Object, found by address alone (the
+  // object may be going away, so it is not asked anything); answers how many.
+  int RemoveReferencesTo(const TKyObject* object);
 
   // Sorted becomes true unless some record's object sorts before the one before it.
   bool CheckSorted();

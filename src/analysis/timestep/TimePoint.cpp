@@ -710,6 +710,7 @@ bool TKyOPFTimePoint::ReadFromStream(TKyStream& stream, int& version, std::strin
   if (v >= 18 && !r.Skip(16, "reserved tail")) return false;
   version = v;
   TakeRecordFrom(p);
+  if (owner_) owner_->TrackPoint(*this);
   return true;
 }
 

@@ -82,7 +82,52 @@ TKyOPFTimePointList& KyCaseTimePoints(TPowerSystem& ps) {
 
 TKyOPFTimePointList::TKyOPFTimePointList(TPowerSystem* ps) : case_(ps) { ResetListDefaults(); }
 
-TKyOPFTimePointList::~TKyOPFTimePointList() = default;
+TKyOPFTimePointList::~TKyOPFTimePointList() {
+  for (TKyObject* object : tracked_) object->Unsubscribe(this);
+}
+
+void TKyOPFTimePointList::Track(TKyObject* object) {
+  if (!object || std::find(tracked_.begin(), tracked_.end(), object) != tracked_.end()) return;
+  tracked_.push_back(object);
+  object->Subscribe(this);
+}
+
+void TKyOPFTimePointList::TrackPoint(const TKyOPFTimePoint& p) {
+  for (int k = 0; k < KyTimePointUnionCount; ++k) {
+    const TKyCompactDataList& list = PointList(p, static_cast<TKyTimePointUnion>(k));
+    for (int i = 0; i < list.Count(); ++i) {
+      Track(list.ObjectAt(i));
+      Track(list.SecondObjectAt(i));
+    }
+  }
+  for (const TKyCompactDataList* list : {&p.UnconstrainedGenMW, &p.FinalGenMW})
+    for (int i = 0; i < list->Count(); ++i) Track(list->ObjectAt(i));
+}
+
+void TKyOPFTimePointList::ElementFreed(TKyPersistentObject* controller) {
+  const auto it = std::find_if(tracked_.begin(), tracked_.end(), [controller](TKyObject* o) {
+    return static_cast<TKyPersistentObject*>(o) == controller;
+  });
+  if (it == tracked_.end()) return;
+  TKyObject* gone = *it;
+  tracked_.erase(it);
+  // Found by address only: the object is half destroyed.
+  for (const auto& p : points_) {
+    for (TKyCompactDataList* list :
+         {&p->Loads, &p->GenOutputs, &p->GenMaxMW, &p->BranchStatuses, &p->TieFlows,
+          &p->StoredGenMW, &p->StoredGenMvar, &p->StoredShuntMvar, &p->StoredTaps,
+          &p->StoredPhases, &p->AreaLoads, &p->ZoneLoads, &p->UnconstrainedGenMW, &p->FinalGenMW,
+          &p->BusMarginalCosts, &p->BindingBranches, &p->BindingInterfaces, &p->BindingBuses})
+      list->RemoveReferencesTo(gone);
+    for (const auto& action : p->Actions)
+      if (action->Object == gone) action->Object = nullptr;
+  }
+  for (TKyCompactDataList& u : unions_) u.RemoveReferencesTo(gone);
+  TieFlowElements.RemoveReferencesTo(gone);
+  if (static_cast<TKyObject*>(HomeArea) == gone) HomeArea = nullptr;
+  for (TKyCustomResultDefinition& d : CustomResults)
+    d.Objects.erase(std::remove(d.Objects.begin(), d.Objects.end(), gone), d.Objects.end());
+}
 
 void TKyOPFTimePointList::ResetListDefaults() {
   StepContinuous = true;
@@ -93,6 +138,7 @@ void TKyOPFTimePointList::ResetListDefaults() {
   LastStepDuration = 0;
   AutoSaveDefaultTSB = false;
   HomeArea = case_ ? case_->GetAreaByNumber(kDefaultHomeArea) : nullptr;
+  Track(HomeArea);
   SolveUnconstrainedCase = true;
   for (TKyCompactDataList& u : unions_) u.FreeItems();
   TieFlowElements.FreeItems();
@@ -272,6 +318,7 @@ void TKyOPFTimePointList::RebuildInputUnions() {
     for (const auto& p : points_) MergeInto(fresh, PointList(*p, static_cast<TKyTimePointUnion>(k)));
     unions_[k] = std::move(fresh);
   }
+  for (const auto& p : points_) TrackPoint(*p);
   RebuildResultUnions();
 }
 
@@ -306,6 +353,7 @@ void TKyOPFTimePointList::RebuildResultUnions() {
     for (const auto& p : points_) p->AddBindingCtgNames(BindingContingencyNames);
   }
   if (SaveFinalBusLMP) fromFirst(TKyTimePointUnion::BusLMP);
+  for (const auto& p : points_) TrackPoint(*p);
 }
 
 int TKyOPFTimePointList::CountBindingOccurrences(const TKyObject* element,

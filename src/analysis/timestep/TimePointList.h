@@ -15,6 +15,7 @@
 
 #include "analysis/timestep/TimePoint.h"
 #include "objects/CompactDataLists.h"
+#include "ui/Persistent.h"
 
 namespace ky {
 
@@ -40,10 +41,15 @@ enum class TKyTimePointUnion : int {
 };
 inline constexpr int KyTimePointUnionCount = 16;
 
-class TKyOPFTimePointList {
+// The list follows the destruction of the elements its points name: an element that goes
+// away leaves every point, union, the tie list, the custom result definitions and the home
+// area. It watches the objects of its unions (RebuildInputUnions, RebuildResultUnions) and of
+// the points it reads or writes fields of; code that fills a point's lists otherwise calls
+// TrackPoint.
+class TKyOPFTimePointList : public IReferenceNotificationSubscriber {
  public:
   explicit TKyOPFTimePointList(TPowerSystem* ps);
-  ~TKyOPFTimePointList();
+  ~TKyOPFTimePointList() override;
   TKyOPFTimePointList(const TKyOPFTimePointList&) = delete;
   TKyOPFTimePointList& operator=(const TKyOPFTimePointList&) = delete;
 
@@ -154,6 +160,11 @@ class TKyOPFTimePointList {
   int CountBindingOccurrences(const TKyObject* element, const std::string* contingency,
                               bool firstOnly) const;
 
+  // Watches every object the point's lists name.
+  void TrackPoint(const TKyOPFTimePoint& point);
+  void Track(TKyObject* object);
+  void ElementFreed(TKyPersistentObject* controller) override;
+
   // ---- Times ----
   double PresentPointTime() const;
   double NextPointTime() const;
@@ -176,6 +187,7 @@ class TKyOPFTimePointList {
 
   TPowerSystem* case_;
   std::vector<std::unique_ptr<TKyOPFTimePoint>> points_;
+  std::vector<TKyObject*> tracked_;
   TKyCompactDataList unions_[KyTimePointUnionCount];
   bool modified_ = false;
 };

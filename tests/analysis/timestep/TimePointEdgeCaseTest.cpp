@@ -237,5 +237,35 @@ TEST(TimePointEdgeCaseTest, EdgeCases) {
   }
 }
 
+// A generator that the points name is deleted: it leaves every point and union, and the
+// points still write their records and answer their fields.
+TEST(TimePointEdgeCaseTest, DeletedGeneratorLeavesThePoints) {
+  test::TTimeStepCase c;
+  TKyOPFTimePoint& full = test::AddFullTimePoint(c, kDay);
+  // A point read from a record names the generator too.
+  TKyMemoryStream record;
+  full.WriteRecord(record, 24);
+  record.SetPosition(12);
+  TKyOPFTimePoint& read = *Add(c, kDay + kHour);
+  int version = 0;
+  ASSERT_TRUE(read.ReadFromStream(record, version, nullptr));
+  c.list->RebuildInputUnions();
+  ASSERT_EQ(c.list->Union(TKyTimePointUnion::GenMW).Count(), 1);
+  ASSERT_TRUE(c.ps.DeleteGen(c.gen));
+  for (const TKyOPFTimePoint* p : {&full, &read}) {
+    EXPECT_EQ(p->GenOutputs.Count(), 0);
+    EXPECT_EQ(p->GenMaxMW.Count(), 0);
+    EXPECT_EQ(p->StoredGenMW.Count(), 0);
+    EXPECT_EQ(p->FinalGenMW.Count(), 0);
+    EXPECT_EQ(p->Loads.Count(), 1);
+  }
+  EXPECT_EQ(c.list->Union(TKyTimePointUnion::GenMW).Count(), 0);
+  EXPECT_EQ(full.SGGetField(14, 1, 0, 1), "0.0");
+  TKyMemoryStream again;
+  EXPECT_TRUE(full.WriteRecord(again, 24));
+  // Entries of other elements stay.
+  EXPECT_EQ(full.TieFlows.Count(), 2);
+}
+
 }  // namespace time_point_edge_case_test
 }  // namespace ky
