@@ -12,6 +12,8 @@
 #include "foundation/DateTime.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/KyStream.h"
+#include "network/schedules/SchedSubscription.h"
+#include "network/schedules/TimeSchedule.h"
 #include "options/OPFOptions.h"
 #include "support/TestMessageSinks.h"
 
@@ -95,6 +97,19 @@ const TEdgeCase kEdgeCases[] = {
        EXPECT_DOUBLE_EQ(c.list->SimulatedTime(false, 0), kDay + kHour);
        c.list->PresentIndex = 3;
        EXPECT_EQ(c.list->SimulatedTime(false, 0), 0);
+     }},
+    {"deleting the time data empties the points, the description, subscriptions and schedules",
+     [](test::TTimeStepCase& c, test::TQueuedAnswerSink&) {
+       Add(c, kDay);
+       c.list->Description = "run";
+       TTSSchedule* s = c.ps.TimeSchedules().Add(std::make_unique<TTSSchedule>("S", ""));
+       c.ps.SchedSubscriptions().Add(TSchedSubscription::CreateWith(
+           "Generator", c.gen, 93, s, true, false, 0, 0, 1, 0, 0, 0, &c.ps.SchedSubscriptions()));
+       TKyOPFTimePointList::DeleteAllTimePoints(c.ps);
+       EXPECT_EQ(c.list->Count(), 0);
+       EXPECT_EQ(c.list->Description, "");
+       EXPECT_EQ(c.ps.SchedSubscriptions().Count(), 0);
+       EXPECT_EQ(c.ps.TimeSchedules().Count(), 0);
      }},
     // ---- The record ----
     {"GenMaxMW -4443.5 is a derate of 0.5; -4442.5 is an explicit value",
