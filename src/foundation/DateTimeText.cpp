@@ -233,6 +233,16 @@ std::string FileDateTimeText(TDateTime time) {
   return buffer;
 }
 
+std::string FileDateText(TDateTime time) {
+  const std::string text = FileDateTimeText(time);
+  return text.empty() ? text : text.substr(0, 10);
+}
+
+std::string FileTimeText(TDateTime time) {
+  const std::string text = FileDateTimeText(time);
+  return text.empty() ? text : text.substr(11);
+}
+
 std::optional<double> ParseTimeOfDayText(std::string_view text) {
   const std::string_view t = TrimText(text);
   std::size_t i = 0;

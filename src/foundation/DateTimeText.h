@@ -27,8 +27,11 @@ std::string ShortDateText(TDateTime time);
 std::string LongTimeText(TDateTime time);
 std::string DateTimeCText(TDateTime time);
 
-// "yyyy-mm-dd hh:nn:ss" (to the nearest second); empty outside the calendar.
+// "yyyy-mm-dd hh:nn:ss" (to the nearest second), and its date and time halves; empty
+// outside the calendar.
 std::string FileDateTimeText(TDateTime time);
+std::string FileDateText(TDateTime time);
+std::string FileTimeText(TDateTime time);
 
 // A date and time read from the file form above, or else from the locale's short date
 // followed by an optional time ("h[:mm[:ss]]" with an optional AM or PM); a time alone

@@ -11,6 +11,7 @@
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "network/ElementKeyFields.h"
 #include "network/ElementRecordReader.h"
 #include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
@@ -120,6 +121,15 @@ void SetDatePart(double& moment, const std::string& text, bool date) {
   }
 }
 
+// Dates and times of a schedule: the locale's forms for a person, the fixed forms while an
+// auxiliary file is written (files read the same under any settings).
+std::string DateText(double moment) {
+  return AuxFileWriteActive() ? FileDateText(moment) : ShortDateText(moment);
+}
+std::string TimeText(double moment) {
+  return AuxFileWriteActive() ? FileTimeText(moment) : LongTimeText(moment);
+}
+
 std::vector<TKyFieldDef> ScheduleRows() {
   std::vector<TKyFieldDef> rows;
   rows.push_back(TextRow(KyFieldSchedNameTS, KyAuthorityNever,
@@ -159,20 +169,20 @@ std::vector<TKyFieldDef> ScheduleRows() {
   rows.push_back(FlagRow(KyFieldSchedValidFrom, &TTSSchedule::ValidFrom));
   rows.push_back(TextRow(
       KyFieldSchedStartDate, KyAuthorityKeyField,
-      [](const TKyObject& o, int) { return ShortDateText(S(o).Start); },
+      [](const TKyObject& o, int) { return DateText(S(o).Start); },
       [](TKyObject& o, int, const std::string& v) { SetDatePart(S(o).Start, v, true); }));
   rows.push_back(TextRow(
       KyFieldSchedStartHour, KyAuthorityKeyField,
-      [](const TKyObject& o, int) { return LongTimeText(S(o).Start); },
+      [](const TKyObject& o, int) { return TimeText(S(o).Start); },
       [](TKyObject& o, int, const std::string& v) { SetDatePart(S(o).Start, v, false); }));
   rows.push_back(FlagRow(KyFieldSchedValidUntil, &TTSSchedule::ValidUntil));
   rows.push_back(TextRow(
       KyFieldSchedEndDate, KyAuthorityKeyField,
-      [](const TKyObject& o, int) { return ShortDateText(S(o).End); },
+      [](const TKyObject& o, int) { return DateText(S(o).End); },
       [](TKyObject& o, int, const std::string& v) { SetDatePart(S(o).End, v, true); }));
   rows.push_back(TextRow(
       KyFieldSchedEndHour, KyAuthorityKeyField,
-      [](const TKyObject& o, int) { return LongTimeText(S(o).End); },
+      [](const TKyObject& o, int) { return TimeText(S(o).End); },
       [](TKyObject& o, int, const std::string& v) { SetDatePart(S(o).End, v, false); }));
   rows.push_back(FlagRow(KyFieldSchedInterpolate, &TTSSchedule::Interpolate));
   return rows;

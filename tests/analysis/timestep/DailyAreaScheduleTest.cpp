@@ -12,6 +12,7 @@
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/DateTime.h"
+#include "foundation/LocaleSettings.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "network/groups/Area.h"
 #include "network/schedules/SchedSubscription.h"
@@ -151,6 +152,44 @@ TEST_F(DailyAreaScheduleTest, PeriodZeroAndUnknownScheduleAreRefused) {
   EXPECT_EQ(log.Count("Schedule AREALOAD.Num.PER0d0h0m0s.N4 is periodic but its period is not positive"),
             1);
   EXPECT_EQ(ps.SchedSubscriptions().Count(), 0);
+}
+
+// The validity bounds travel in the file's fixed date and time forms: a file written under
+// one date format reads back the same under another.
+TEST_F(DailyAreaScheduleTest, ValidityBoundsReadTheSameUnderAnyDateFormat) {
+  TOPFSystem ps("Nine");
+  ReadCase(ps);
+  test::TRecordingLog log;
+  Load(ps, kScheduleAux, log);
+  TTSSchedule& s = *ps.TimeSchedules().Item(0);
+  s.ValidFrom = s.ValidUntil = true;
+  s.Start = *TryEncodeDate(2026, 6, 2) + 13.5 / 24;
+  s.End = *TryEncodeDate(2026, 12, 3) + 6.0 / 24;
+  std::ostringstream out;
+  std::string error;
+  {
+    TFormatSettings german = LocaleFormatSettings();
+    german.ShortDateFormat = "dd.MM.yyyy";
+    german.DateSeparator = '.';
+    german.LongTimeFormat = "hh:mm:ss";
+    const TScopedFormatSettings scope(german);
+    const TKyClassList classes = {&TTSSchedule::StaticClass()};
+    ASSERT_TRUE(TCustomAuxFileData::WriteAllDataSections(out, ps, error, {}, &classes)) << error;
+  }
+  EXPECT_NE(out.str().find("2026-06-02"), std::string::npos) << out.str();
+  TOPFSystem again("Again");
+  ReadCase(again);
+  Load(again, out.str(), log);
+  ASSERT_EQ(again.TimeSchedules().Count(), 1);
+  const TTSSchedule& r = *again.TimeSchedules().Item(0);
+  EXPECT_TRUE(r.ValidFrom);
+  EXPECT_NEAR(r.Start, s.Start, 1e-9);
+  EXPECT_NEAR(r.End, s.End, 1e-9);
+  // A person's text in the present settings reads too.
+  TTSSchedule& w = *again.TimeSchedules().Item(0);
+  ASSERT_TRUE(w.PutData(KyFieldSchedStartDate, "7/4/2026"));
+  ASSERT_TRUE(w.PutData(KyFieldSchedStartHour, "2:15:00 PM"));
+  EXPECT_NEAR(w.Start, *TryEncodeDate(2026, 7, 4) + 14.25 / 24, 1e-9);
 }
 
 // A subscription naming a schedule that exists under two suffixes binds to the first of them.
