@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "network/schedules/TimeAction.h"
@@ -186,6 +187,18 @@ class TKyOPFTimePoint : public TKyObject {
 
   TKyOPFTimePointList* owner_;
 };
+
+// The element a column header names (a point's field written at location 0, a pasted
+// column): the header's text without the parts the point's headers put around the element.
+// A load's header also tells MW (false) or Mvar (true); a branch's the bus named first (its
+// measurement bus). Null when the case has no such element.
+TKyObject* FindLoadByColumnText(std::string_view text, TPowerSystem& ps, bool* mvar = nullptr);
+TKyObject* FindGenByColumnText(std::string_view text, TPowerSystem& ps);
+TKyObject* FindBranchByColumnText(std::string_view text, TPowerSystem& ps,
+                                  TKyObject** measured = nullptr);
+TKyObject* FindInterfaceByColumnText(std::string_view text, TPowerSystem& ps);
+TKyObject* FindAreaByColumnText(std::string_view text, TPowerSystem& ps);
+TKyObject* FindZoneByColumnText(std::string_view text, TPowerSystem& ps);
 
 // The descriptor: the fields the point offers and their captions.
 class TKyOPFTimePointClass : public TKyObjectClass {

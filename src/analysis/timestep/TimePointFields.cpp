@@ -7,6 +7,7 @@
 #include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
 #include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -201,35 +202,169 @@ std::u16string TKyOPFTimePointClass::SGGetFieldAvail(std::uint16_t fieldType, in
   return TKyObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
 }
 
+namespace {
+
+// A header part of the time point's captions.
+std::string H(std::string_view key) { return WideToUTF8(GetFieldHeader("KyOPFTimePoint", key)); }
+
+// The text by which headers name an element (numbers, as the look-ups read them).
+std::string ElementText(const TKyObject& object) { return object.whoAmI(1, 0); }
+
+const char* kMW = " MW";
+const char* kMvar = " Mvar";
+
+}  // namespace
+
 std::u16string TKyOPFTimePointClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                                     const IKyObjectDataModel* model) const {
   const auto* ps = dynamic_cast<const TPowerSystem*>(model);
   const TKyOPFTimePointList* list = ps ? ps->TimePointList() : nullptr;
-  U which{};
-  if (list && location >= 1 && UnionOf(fieldType, which)) {
-    const TKyObject* object = list->Union(which).ObjectAt(location - 1);
-    if (object) {
-      std::string header = object->GetDescription(0, true);
-      if (fieldType == kLoadMW || fieldType == kGenMW || fieldType == kAreaLoad ||
-          fieldType == kZoneLoad)
-        header += " MW";
-      if (fieldType == kLoadMvar || fieldType == kStoredGenMvar || fieldType == kShuntMvar)
-        header += " Mvar";
-      return UTF8ToWide(header);
-    }
-  }
   if (fieldType == kBindCtg) {
     if (list && location >= 1 &&
         location <= static_cast<int>(list->BindingContingencyNames.size()))
       return UTF8ToWide(list->BindingContingencyNames[static_cast<std::size_t>(location - 1)]);
     return {};
   }
-  return TKyObjectClass::SGGetColHeader(fieldType, location, model);
+  if (const int kind = CustomKind(fieldType); kind >= 0 && list) {
+    TKyObject* object = nullptr;
+    int field = 0;
+    int fieldLocation = 0;
+    if (!list->CustomResultCell(location, list->CustomResults[kind], object, field,
+                                fieldLocation) || !object)
+      return {};
+    std::string id;
+    switch (list->ResultsIdentifyBy) {
+      case 1: id = object->whoAmI(0, 0); break;
+      case 2: id = object->whoAmI(3, 0); break;
+      default: id = object->whoAmI(1, 0); break;
+    }
+    return UTF8ToWide(id + " ") +
+           object->Class().SGGetColHeader(static_cast<std::uint16_t>(field), fieldLocation, model);
+  }
+  U which{};
+  const TKyObject* object = nullptr;
+  if (list && location >= 1 && UnionOf(fieldType, which))
+    object = list->Union(which).ObjectAt(location - 1);
+  if (!object) return TKyObjectClass::SGGetColHeader(fieldType, location, model);
+  const std::string text = ElementText(*object);
+  std::string header;
+  switch (fieldType) {
+    case kLoadMW: header = H("Bus") + text + kMW; break;
+    case kLoadMvar: header = H("Bus") + text + kMvar; break;
+    case kGenMW: case kFinalGenMW: case kUnconstrainedGenMW: case kDeltaGenMW: case kStoredGenMW:
+      header = H("Gen") + text + kMW;
+      break;
+    case kStoredGenMvar: header = H("Gen") + text + kMvar; break;
+    case kBusMC: header = H("Bus") + text; break;
+    case kGenMax: header = H("Gen") + text + H("GenMax") + "MW"; break;
+    case kLineStatus: case kLineMC: case kInterfaceMC: header = text; break;
+    case kTieMW: case kTieActual: case kTieError: {
+      const std::string prefix = fieldType == kTieActual ? H("LineSolved")
+                                 : fieldType == kTieError ? H("LineError")
+                                                          : std::string();
+      const TKyObject* bus = list->Union(which).SecondObjectAt(location - 1);
+      if (const auto* branch = dynamic_cast<const TTRLine*>(object)) {
+        // Written from the measurement bus's side.
+        const bool fromEnd = !bus || bus == branch->GetFromBus();
+        header = prefix + H("Tie") + (fromEnd ? text : branch->whoAmI(1, -1));
+      } else {
+        header = prefix + H("LineTieInterface") + static_cast<const TInterface*>(object)->GetName();
+      }
+      break;
+    }
+    case kAreaLoad: case kZoneLoad: header = text + H("Load") + "MW"; break;
+    case kShuntMvar: header = H("SwitchedShunt") + text + kMvar; break;
+    case kTap: header = H("Transformer") + text + H("TransformerTap"); break;
+    case kPhase: header = H("Transformer") + text + H("TransformerPhase"); break;
+    default: return TKyObjectClass::SGGetColHeader(fieldType, location, model);
+  }
+  return UTF8ToWide(header);
 }
 
 std::u16string TKyOPFTimePointClass::sgGetFieldDescription(std::uint16_t fieldType,
                                                            int location) const {
   return TKyObjectClass::sgGetFieldDescription(fieldType, location);
+}
+
+// ---------------------------------------------------------------------------------------
+// Elements from column texts
+
+namespace {
+
+// The text after the first Word (upper-cased text), or the whole text without it.
+std::string After(const std::string& upper, std::string_view word) {
+  const std::size_t at = upper.find(word);
+  return at == std::string::npos ? upper : upper.substr(at + word.size());
+}
+
+// Cuts a trailing unit word; true when it was there.
+bool CutSuffix(std::string& text, std::string_view suffix) {
+  if (text.size() < suffix.size() || text.compare(text.size() - suffix.size(), suffix.size(),
+                                                  suffix) != 0)
+    return false;
+  text.erase(text.size() - suffix.size());
+  return true;
+}
+
+// "bus#ID" (the bus in any of its description styles).
+TBus* BusOfDescription(std::string text, TPowerSystem& ps) {
+  text = TrimCopy(text);
+  int style = 1;
+  if (const std::size_t open = text.find('('); open != std::string::npos)
+    style = (open > 0 && text[0] >= '0' && text[0] <= '9') ? 3 : 2;
+  return TBus::FindByDescription(text, style, &ps);
+}
+
+}  // namespace
+
+TKyObject* FindLoadByColumnText(std::string_view text, TPowerSystem& ps, bool* mvar) {
+  std::string rest = TrimCopy(After(UpperTrim(text), "BUS "));
+  const bool isMvar = CutSuffix(rest, " MVAR");
+  if (!isMvar) CutSuffix(rest, " MW");
+  if (mvar) *mvar = isMvar;
+  const std::size_t hash = rest.find('#');
+  TBus* bus = BusOfDescription(rest.substr(0, hash), ps);
+  if (!bus) return nullptr;
+  if (hash == std::string::npos) return bus->Loads().empty() ? nullptr : bus->Loads().front();
+  return bus->FindLoad(TrimCopy(rest.substr(hash + 1, 2)));
+}
+
+TKyObject* FindGenByColumnText(std::string_view text, TPowerSystem& ps) {
+  std::string rest = TrimCopy(After(UpperTrim(text), "GEN "));
+  if (!CutSuffix(rest, " MVAR")) CutSuffix(rest, " MW");
+  return TGen::FindByDescription(rest, &ps);
+}
+
+TKyObject* FindBranchByColumnText(std::string_view text, TPowerSystem& ps, TKyObject** measured) {
+  TTRLine* any = ps.FirstBranch();
+  if (!any) return nullptr;
+  std::string t(text);
+  TKyObject* first = nullptr;
+  TKyObject* branch = any->FindByDescription(t, first, &ps);
+  if (measured) *measured = branch ? first : nullptr;
+  return branch;
+}
+
+TKyObject* FindInterfaceByColumnText(std::string_view text, TPowerSystem& ps) {
+  int style = 0;
+  return TInterface::FindByDescriptionText(TrimCopy(text), style, &ps);
+}
+
+TKyObject* FindAreaByColumnText(std::string_view text, TPowerSystem& ps) {
+  const std::string upper = UpperTrim(text);
+  const std::size_t at = upper.find("LOAD MW");
+  const std::string key = TrimCopy(at == std::string::npos ? std::string(text) : std::string(text).substr(0, at));
+  int style = 0;
+  return TArea::FindByDescription(key, style, &ps);
+}
+
+TKyObject* FindZoneByColumnText(std::string_view text, TPowerSystem& ps) {
+  const std::string upper = UpperTrim(text);
+  const std::size_t at = upper.find("LOAD MW");
+  const std::string key = TrimCopy(at == std::string::npos ? std::string(text) : std::string(text).substr(0, at));
+  std::int32_t number = 0;
+  if (StringClass::TryValToInt(key, number)) return ps.GetZoneByNumber(number);
+  return ps.GetZoneByName(key);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -494,9 +629,32 @@ bool TKyOPFTimePoint::PutDataText(std::uint16_t f, const std::string& text,
     case kGenMWPlain: return true;
     default: break;
   }
-  // Per-element values; an element the point has no entry for gets one. A location outside
-  // the union names no element: the write is refused.
+  // Per-element values; an element the point has no entry for gets one. At location 0 the
+  // column text names the element; a location outside the union names none and the write
+  // is refused.
+  TKyObject* measured = nullptr;
+  bool textNamesMvar = false;
+  TPowerSystem* ps = Case();
+  if (!object && location == 0 && ps) {
+    switch (f) {
+      case kLoadMW: case kLoadMvar: object = FindLoadByColumnText(extraText, *ps, &textNamesMvar); break;
+      case kGenMW: case kGenMax: object = FindGenByColumnText(extraText, *ps); break;
+      case kLineStatus: object = FindBranchByColumnText(extraText, *ps); break;
+      case kAreaLoad: object = FindAreaByColumnText(extraText, *ps); break;
+      case kZoneLoad: object = FindZoneByColumnText(extraText, *ps); break;
+      case kTieMW: {
+        const std::string upperColumn = UpperTrim(extraText);
+        if (const std::size_t at = upperColumn.find("INTERFACE"); at != std::string::npos)
+          object = FindInterfaceByColumnText(extraText.substr(at + 9), *ps);
+        else
+          object = FindBranchByColumnText(After(upperColumn, "TIE "), *ps, &measured);
+        break;
+      }
+      default: break;
+    }
+  }
   if (!object) return false;
+  if (owner_) owner_->Track(object);
   if (f == kLineStatus) {
     const bool closed = TextToBoolean(upper);
     int at = 0;
@@ -527,27 +685,36 @@ bool TKyOPFTimePoint::PutDataText(std::uint16_t f, const std::string& text,
   int at = 0;
   switch (f) {
     case kLoadMW:
-    case kLoadMvar:
+    case kLoadMvar: {
+      // At location 0 the column text says MW or Mvar.
+      const bool isMvar = location == 0 ? textNamesMvar : f == kLoadMvar;
       if (auto* e = static_cast<TKyTwoSingleObject*>(Loads.Find(object, at)))
-        (f == kLoadMW ? e->Value : e->Value2) = value;
+        (isMvar ? e->Value2 : e->Value) = value;
       else
-        Loads.AddTwoSingles(object, true, f == kLoadMvar ? value : 0, f == kLoadMW ? value : 0);
+        Loads.AddTwoSingles(object, true, isMvar ? value : 0, isMvar ? 0 : value);
+      if (owner_) owner_->Track(object);
       return true;
-    case kGenMW: GenOutputs.AddSingle(object, true, value); return true;
-    case kAreaLoad: AreaLoads.AddSingle(object, true, value); return true;
-    case kZoneLoad: ZoneLoads.AddSingle(object, true, value); return true;
+    }
+    case kGenMW: GenOutputs.AddSingle(object, true, value); break;
+    case kAreaLoad: AreaLoads.AddSingle(object, true, value); break;
+    case kZoneLoad: ZoneLoads.AddSingle(object, true, value); break;
     case kTieMW: {
       if (auto* e = static_cast<TKyTwoSingleObjectSecondKyObject*>(TieFlows.Find(object, at))) {
         e->Value = value;
       } else {
         const TKyOPFTimePointList* list = Owner();
-        TKyObject* bus = list ? list->Union(U::TieFlows).SecondObjectAt(location - 1) : nullptr;
+        TKyObject* bus = location == 0 ? measured
+                         : list        ? list->Union(U::TieFlows).SecondObjectAt(location - 1)
+                                       : nullptr;
         TieFlows.AddWithSecondObject(object, bus, true, 0, true, value);
+        if (owner_) owner_->Track(bus);
       }
-      return true;
+      break;
     }
-    default: return true;
+    default: break;
   }
+  if (owner_) owner_->Track(object);
+  return true;
 }
 
 int TKyOPFTimePoint::EnterAuthorityLevel(std::uint16_t f, int location) const {

@@ -9,6 +9,8 @@
 #include "analysis/timestep/TimeStepTestCase.h"
 #include "foundation/DateTime.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/StringClass.h"
+#include "support/TestCaptions.h"
 
 namespace ky {
 namespace time_point_fields_test {
@@ -177,6 +179,53 @@ TEST_F(TimePointFieldsTest, WritesAndTogglesAsTheTableSays) {
   // Read-only fields refuse a write.
   EXPECT_FALSE(p_.PutData(254, "1", 1));
   EXPECT_FALSE(p_.PutData(207, "0"));
+}
+
+// Every element column's header names its element so that a write at location 0 with the
+// header as column text reaches the same element.
+TEST_F(TimePointFieldsTest, HeadersNameWhatLocationZeroWritesFind) {
+  const test::TProgramCaptions captions;
+  // The tie branch measured at its to end and one measured at its from end.
+  p_.TieFlows.AddWithSecondObject(c_.line23, c_.buses[1], true, 0, true, 0.1F);
+  c_.list->RebuildInputUnions();
+  struct TRow {
+    std::uint16_t Field;
+    U Union;
+    const TKyCompactDataList& (*List)(const TKyOPFTimePoint&);
+  };
+  const TRow rows[] = {
+      {12, U::Loads, [](const TKyOPFTimePoint& p) -> const TKyCompactDataList& { return p.Loads; }},
+      {13, U::Loads, [](const TKyOPFTimePoint& p) -> const TKyCompactDataList& { return p.Loads; }},
+      {14, U::GenMW, [](const TKyOPFTimePoint& p) -> const TKyCompactDataList& { return p.GenOutputs; }},
+      {95, U::GenMaxMW, [](const TKyOPFTimePoint& p) -> const TKyCompactDataList& { return p.GenMaxMW; }},
+      {119, U::LineStatus,
+       [](const TKyOPFTimePoint& p) -> const TKyCompactDataList& { return p.BranchStatuses; }},
+      {132, U::TieFlows, [](const TKyOPFTimePoint& p) -> const TKyCompactDataList& { return p.TieFlows; }},
+      {900, U::AreaLoads, [](const TKyOPFTimePoint& p) -> const TKyCompactDataList& { return p.AreaLoads; }},
+      {2496, U::ZoneLoads, [](const TKyOPFTimePoint& p) -> const TKyCompactDataList& { return p.ZoneLoads; }},
+  };
+  for (const TRow& row : rows) {
+    const TKyCompactDataList& u = c_.list->Union(row.Union);
+    for (int n = 1; n <= u.Count(); ++n) {
+      const std::string header = WideToUTF8(p_.Class().SGGetColHeader(row.Field, n, &c_.ps));
+      SCOPED_TRACE(std::to_string(row.Field) + " " + header);
+      bool added = false;
+      TKyOPFTimePoint& fresh = *c_.list->AddTimePoint(kTime + n + row.Field, added);
+      ASSERT_TRUE(fresh.PutData(row.Field, "1", header, 0));
+      const TKyCompactDataList& list = row.List(fresh);
+      ASSERT_EQ(list.Count(), 1);
+      EXPECT_EQ(list.ObjectAt(0), u.ObjectAt(n - 1));
+      EXPECT_EQ(list.SecondObjectAt(0), u.SecondObjectAt(n - 1));
+    }
+  }
+  // The load header tells MW from Mvar.
+  bool added = false;
+  TKyOPFTimePoint& fresh = *c_.list->AddTimePoint(kTime - 1, added);
+  ASSERT_TRUE(fresh.PutData(12, "7", WideToUTF8(p_.Class().SGGetColHeader(13, 1, &c_.ps)), 0));
+  EXPECT_EQ(fresh.SGGetField(13, 1, 0, 1), "7.0");
+  EXPECT_EQ(fresh.SGGetField(12, 1, 0, 1), "0.0");
+  // A column text that names nothing is refused.
+  EXPECT_FALSE(fresh.PutData(14, "1", "Gen 99 #1 MW", 0));
 }
 
 }  // namespace time_point_fields_test
