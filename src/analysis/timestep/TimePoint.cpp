@@ -333,6 +333,18 @@ double TKyOPFTimePoint::AreaLoadAt(const TKyObject* area) const {
   return AreaLoads.GetValue(area, found, second, hasSecond);
 }
 
+double TKyOPFTimePoint::SuperAreaLoadAt(const TSuperArea& superArea) const {
+  double load = superArea.GetTotalLoad(1);
+  for (TArea* area : superArea.Areas()) {
+    bool found = false;
+    float second = 0;
+    bool hasSecond = false;
+    const float value = AreaLoads.GetValue(area, found, second, hasSecond);
+    if (found) load += value - area->GetTotalLoad(1, true);
+  }
+  return load;
+}
+
 // ---------------------------------------------------------------------------------------
 // The record
 

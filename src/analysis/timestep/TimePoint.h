@@ -24,6 +24,7 @@ namespace ky {
 
 class TKyOPFTimePointList;
 class TGen;
+class TSuperArea;
 class TPowerSystem;
 class TKyStream;
 class TKyOPFTimePointClass;
@@ -149,7 +150,11 @@ class TKyOPFTimePoint : public TKyObject {
   static bool LineStatusClosed(const TKyCompactDataListObject& entry);
   // Adds the contingency names of the binding branch and interface entries.
   void AddBindingCtgNames(std::vector<std::string>& sortedNames) const;
+  // The area's AreaLoads value (per unit), 0 without an entry.
   double AreaLoadAt(const TKyObject* area) const;
+  // The super area's present MW load (per unit) with each member area's present load
+  // replaced by its AreaLoads value (members without an entry add nothing).
+  double SuperAreaLoadAt(const TSuperArea& superArea) const;
 
   // ---- The record ----
   // The record version a file version writes: 4 gives 17, 10 gives 23, any other 24.

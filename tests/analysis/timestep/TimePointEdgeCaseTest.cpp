@@ -12,6 +12,7 @@
 #include "foundation/DateTime.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/KyStream.h"
+#include "network/groups/SuperArea.h"
 #include "network/schedules/SchedSubscription.h"
 #include "network/schedules/TimeSchedule.h"
 #include "options/OPFOptions.h"
@@ -122,6 +123,18 @@ const TEdgeCase kEdgeCases[] = {
        p->GenMaxMW.AddSingle(c.gen, true, -4442.5F);
        EXPECT_DOUBLE_EQ(p->GenMaxMWAt(c.gen, true, kind), -4442.5);
        EXPECT_EQ(kind, KyGenMaxKindExplicit);
+     }},
+    {"area and super area loads of a point: the area's entry, members' entries for their loads",
+     [](test::TTimeStepCase& c, test::TQueuedAnswerSink&) {
+       TKyOPFTimePoint* p = Add(c, kDay);
+       EXPECT_EQ(p->AreaLoadAt(c.area), 0);
+       auto* super = c.ps.AddSuperArea(new TSuperArea(&c.ps, "SA"));
+       super->AddArea(c.area);
+       // The case's load is 0.5 pu at bus 1.
+       EXPECT_NEAR(p->SuperAreaLoadAt(*super), 0.5, 1e-6);
+       p->AreaLoads.AddSingle(c.area, true, 2.0F);
+       EXPECT_NEAR(p->AreaLoadAt(c.area), 2.0, 1e-6);
+       EXPECT_NEAR(p->SuperAreaLoadAt(*super), 2.0, 1e-6);
      }},
     {"ReservedResult stands twice from version 12; the second is kept",
      [](test::TTimeStepCase& c, test::TQueuedAnswerSink&) {
