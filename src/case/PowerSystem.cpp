@@ -175,6 +175,8 @@ TPowerSystem::TPowerSystem(std::string_view name)
 TPowerSystem::~TPowerSystem() {
   // The elements go with the case: nobody is told about each one.
   SetNotify(false);
+  // The OPF's controls and rows refer to elements.
+  opfState_.reset();
   // The snapshots and the contingency set refer to elements: they go first.
   FreeStateSnapshots();
   ctgSet_.reset();

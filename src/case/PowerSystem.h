@@ -94,6 +94,11 @@ class TConnStatus;
 class TConnStatusList;
 class TBusDataKeyList;
 class TOPFSolutionSummary;
+// The LP OPF's state kept by the case (the OPF library derives from it).
+class IKyCaseOPFState {
+ public:
+  virtual ~IKyCaseOPFState() = default;
+};
 
 // ---- Capacities (part of the data model, not settings) ----
 inline constexpr int KyMaxBuses = 100000;
@@ -1416,6 +1421,9 @@ class TPowerSystem : public TKyDataModel {
   void FreeTimedChangesAndEvents();
   // The results of the case's last LP OPF solution (made on first use).
   TOPFSolutionSummary& OPFSummary();
+  // What the LP OPF keeps with the case between its runs (controls, tableau, flags); the
+  // OPF library makes it on first use and the case frees it before its elements.
+  std::unique_ptr<IKyCaseOPFState>& OPFState() { return opfState_; }
   // The OPF parameters of the case.
   TOPFParameters& OPFParameters() { return opfParameters_; }
   const TOPFParameters& OPFParameters() const { return opfParameters_; }
@@ -1642,6 +1650,7 @@ class TPowerSystem : public TKyDataModel {
   std::shared_ptr<TConnStatusList> connStatus_;
   std::shared_ptr<TBusDataKeyList> busDataKeys_;
   std::shared_ptr<TOPFSolutionSummary> opfSummary_;
+  std::unique_ptr<IKyCaseOPFState> opfState_;
   int lastSplitBus_ = 0;
   struct TCombinedShunts {
     TBus* Bus = nullptr;

@@ -1,9 +1,15 @@
 // The script commands of the power flow: solving, the flat start, the matrix exports and the
-// difference-flow commands; the sensitivity and OPF commands wait for their subsystems.
+// difference-flow commands, the LP OPF commands; the sensitivity commands wait for their
+// subsystem.
 #include <fstream>
 #include <sstream>
 
+#include "analysis/opf/OPFEntry.h"
+#include "analysis/opf/OPFSolve.h"
 #include "case/PowerSystem.h"
+#include "files/CustomAuxFileData.h"
+#include "foundation/SafeFileWrite.h"
+#include "objects/ScriptRunner.h"
 #include "case/SolutionData.h"
 #include "case/YBus.h"
 #include "foundation/NumberFormat.h"
@@ -90,6 +96,81 @@ class TSolvePowerFlow final : public TScriptCommandClass {
     const std::string text = GetSolutionStatusText(status);
     errorText = ScriptActionPrefix(objectName()) + "did not reach a solution" +
                 (text.empty() ? " (status " + std::to_string(status) + ")." : ": " + text);
+    return false;
+  }
+};
+
+// ---- InitializePrimalLP, SolvePrimalLP, SolveSinglePrimalLPOuterLoop ----
+
+// The LP OPF on the open case: initialised (binding marks cleared, initial power flow), or
+// solved by the primal method in full or for one outer loop. A failure reports the OPF's
+// error text; a script abort asked for during the run fails the statement and so ends the
+// script.
+class TLPOPFAction final : public TScriptCommandClass {
+ public:
+  static constexpr int kInitialize = -2;
+  TLPOPFAction(std::string word, int method)
+      : TScriptCommandClass(std::move(word), TScriptModeRule::Run, 0, 0), method_(method) {}
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>&,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    TPowerSystem& ps = *ScriptCase(model);
+    const TScriptActionKindScope kind(KyScriptActionOPF);
+    const bool ok = method_ == kInitialize ? InitializeLPOPF(ps, true, true)
+                                           : SolveLPOPF(ps, method_, true, true);
+    const int status = KyOPFCaseState(ps).Status;
+    if (ok && !TPowerSystem::IsScriptAbortRequested(KyScriptActionOPF)) return true;
+    errorText = ScriptActionPrefix(objectName()) +
+                (status != 0 ? "Error = " + KyOPFErrorText(status) : std::string("was aborted."));
+    return false;
+  }
+
+ private:
+  int method_;
+};
+
+// ---- OPFWriteResultsAndOptions(file) ----
+
+// The OPF options, the solution summary and the marginal costs of buses, areas and branches
+// as an auxiliary file.
+class TOPFWriteResultsAndOptions final : public TScriptCommandClass {
+ public:
+  TOPFWriteResultsAndOptions()
+      : TScriptCommandClass("OPFWriteResultsAndOptions", TScriptModeRule::Any, 1, 1) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckScriptFileArgument(arguments, 0, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    struct TSection {
+      const char* Type;
+      const char* Fields;  // empty: the type's own file fields
+    };
+    static constexpr TSection kSections[] = {
+        {"OPF_Options", ""},
+        {"OPFSolutionSummary", ""},
+        {"Area", "[AreaNum, AreaName, BGAGC, OPFAreaMWMC]"},
+        {"Bus", "[BusNum, BusName, AreaNum, BusMCMW, BusMWMCEnergy, BusMWMCCongestion, BusMWMCLosses]"},
+        {"Gen", "[BusNum, GenID, GenMW, GenLPOrgMW, GenLPDeltaMW]"},
+        {"Branch", "[BusNum, BusNum:1, LineCircuit, LineMCMVA]"},
+    };
+    std::ostringstream text;
+    TAuxWriteOptions options;
+    for (const TSection& section : kSections) {
+      const TKyObjectClass* cls = ParseScriptObjectType(model, section.Type);
+      if (!cls) continue;
+      TSGFieldList fields;
+      if (*section.Fields && !ParseScriptFieldList(*cls, section.Fields, fields, errorText)) return false;
+      const std::vector<TKyObject*> objects =
+          model->GetFilteredObjectList(*cls, KyFilterKindAll, nullptr).value_or(std::vector<TKyObject*>{});
+      if (!TCustomAuxFileData::WriteDataSection(text, *model, errorText, options, objects,
+                                                fields.Count() > 0 ? &fields : nullptr, *cls))
+        return false;
+    }
+    if (WriteFileSafely(ScriptFileArgument(arguments, 0), text.str(), errorText)) return true;
+    errorText = "File access error";
     return false;
   }
 };
@@ -370,16 +451,16 @@ void RegisterPowerFlowScriptCommands(std::vector<std::unique_ptr<TScriptActionCl
   classes.push_back(std::make_unique<TZeroOutMismatches>());
   unavailable("DoCTGAction", "contingency analysis");
   classes.push_back(std::make_unique<TSolvePowerFlow>());
-  unavailable("InitializePrimalLP", "the optimal power flow");
-  unavailable("SolvePrimalLP", "the optimal power flow");
-  unavailable("SolveSinglePrimalLPOuterLoop", "the optimal power flow");
+  classes.push_back(std::make_unique<TLPOPFAction>("InitializePrimalLP", TLPOPFAction::kInitialize));
+  classes.push_back(std::make_unique<TLPOPFAction>("SolvePrimalLP", KyOPFMethodPrimal));
+  classes.push_back(std::make_unique<TLPOPFAction>("SolveSinglePrimalLPOuterLoop", KyOPFMethodPrimalSingleLoop));
   unavailable("SolveFullSCOPF", "the security-constrained optimal power flow");
   classes.push_back(std::make_unique<TResetToFlatStart>());
   classes.push_back(std::make_unique<TDiffFlowAction>("DiffFlowSetAsBase", TDiffFlowAction::TKind::SetAsBase));
   classes.push_back(std::make_unique<TDiffFlowAction>("DiffFlowClearBase", TDiffFlowAction::TKind::ClearBase));
   classes.push_back(std::make_unique<TDiffFlowAction>("DiffFlowMode", TDiffFlowAction::TKind::Mode));
   classes.push_back(std::make_unique<TDiffFlowAction>("DiffFlowKeyType", TDiffFlowAction::TKind::KeyType));
-  unavailable("OPFWriteResultsAndOptions", "the optimal power flow");
+  classes.push_back(std::make_unique<TOPFWriteResultsAndOptions>());
   unavailable("CalculateLODFMatrix", sensitivities);
 }
 

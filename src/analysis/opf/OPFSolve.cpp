@@ -11,6 +11,11 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/SuperArea.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "ui/LogSink.h"
+#include "powerflow/PowerFlowServices.h"
 #include "options/EnvironmentOptions.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
@@ -73,7 +78,7 @@ std::string KyOPFErrorText(int code) {
   }
 }
 
-TKyOPFChangeTotals KyOPFApplySolutionDC(TKyLPOPFTableau& tableau, bool& failed) {
+TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& failed) {
   failed = false;
   TKyOPFChangeTotals totals;
   TKyLPControlArray& controls = *tableau.GetControls();
@@ -100,11 +105,55 @@ TKyOPFChangeTotals KyOPFApplySolutionDC(TKyLPOPFTableau& tableau, bool& failed) 
   }
   if (totals.GenMW > 0 || totals.LoadMW > 0) {
     bool changed = false;
-    SolvePowerFlow(KyMethodDC, *tableau.GetCase(), changed, true, KyCallerGeneral, false, false, -1);
+    SolvePowerFlow(dc ? KyMethodDC : TTesSolutionOptions::getSolutionMethod(), *tableau.GetCase(),
+                   changed, true, KyCallerGeneral, false, false, -1);
     failed = tableau.GetCase()->GetSolutionStatus() != KySolutionSolved;
     AlignSlackGenerators(controls);
   }
   return totals;
+}
+
+TKyOPFChangeTotals KyOPFApplySolutionDC(TKyLPOPFTableau& tableau, bool& failed) {
+  return KyOPFApplySolution(tableau, true, failed);
+}
+
+int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps) {
+  TKyLPControlArray& controls = *tableau.GetControls();
+  const bool dc = TPowerSystem::UseDCApprox();
+  bool firstStep = true;
+  for (;;) {
+    if (IKyOPFProgress* progress = GetOPFProgress()) progress->Pump();
+    if (KyOPFCancelRequested()) return KyOPFStatusAborted;
+    ++innerSteps;
+    const int lp = tableau.Solve(nullptr, false, firstStep, true);
+    firstStep = false;
+    if (lp != 0 && !(lp == 1 && TOPFOptions::getOPFValidSolutionOnMaxITR())) return lp;
+    // The values the LP expects the rows to take: their slacks' solved values.
+    std::vector<double> expected;
+    for (int i = 1; i <= tableau.RowCount(); ++i)
+      expected.push_back(controls.Get(tableau.GetRow(i)->SlackIndex())->Value());
+    bool failed = false;
+    const TKyOPFChangeTotals totals = KyOPFApplySolution(tableau, dc, failed);
+    if (failed) return 100;
+    if (GetSolutionLogLevel() >= 1)
+      AddMessageToLog(GetLogText("LPPrimal", "KYS_Log_InnerLPLoopCompleteTotalGenMWChanges") +
+                          UTF8ToWide(FormatRealWithDecimalsDot(7, 1, totals.GenMW)),
+                      false);
+    // Nothing moved, or one step only: done. In AC the slack's share of the losses moves a
+    // little after every step; steps below a tenth of a MW settle the dispatch.
+    if (totals.GenMW + totals.LoadMW <= (dc ? 0.0 : 0.1) || single) return 0;
+    bool changed = false;
+    bool rowAdded = false;
+    tableau.CheckConstraints(true, true, changed, rowAdded, dc, &expected);
+    if (tableau.Status() != 0) return tableau.Status();
+    // In DC the rows moved as the LP expected unless a row came in or a value changed.
+    if (dc && !changed && !rowAdded) return 0;
+    if (rowAdded) {
+      tableau.InitialBasis();
+      tableau.RebuildColumns();
+    }
+    if (innerSteps >= 1000) return 1;
+  }
 }
 
 TKyOPFRun KyRunLPOPFDC(TPowerSystem& ps, bool single) {
@@ -115,41 +164,7 @@ TKyOPFRun KyRunLPOPFDC(TPowerSystem& ps, bool single) {
                                                   run.Controls.get(), &ps);
   TKyLPOPFTableau& tableau = *run.Tableau;
   run.Status = tableau.Status();
-  while (run.Status == 0) {
-    if (IKyOPFProgress* progress = GetOPFProgress()) progress->Pump();
-    if (KyOPFCancelRequested()) {
-      run.Status = KyOPFStatusAborted;
-      break;
-    }
-    ++run.InnerSteps;
-    const int lp = tableau.Solve(nullptr, false, false, true);
-    if (lp != 0 && !(lp == 1 && TOPFOptions::getOPFValidSolutionOnMaxITR())) {
-      run.Status = lp;
-      break;
-    }
-    // The values the LP expects the rows to take: their slacks' solved values.
-    std::vector<double> expected;
-    for (int i = 1; i <= tableau.RowCount(); ++i)
-      expected.push_back(run.Controls->Get(tableau.GetRow(i)->SlackIndex())->Value());
-    bool failed = false;
-    const TKyOPFChangeTotals totals = KyOPFApplySolutionDC(tableau, failed);
-    if (failed) {
-      run.Status = 100;
-      break;
-    }
-    if ((totals.GenMW == 0 && totals.LoadMW == 0) || single) break;
-    bool changed = false;
-    bool rowAdded = false;
-    if (!tableau.CheckConstraints(true, true, changed, rowAdded, true, &expected)) break;
-    if (tableau.Status() != 0) {
-      run.Status = tableau.Status();
-      break;
-    }
-    if (rowAdded) {
-      tableau.InitialBasis();
-      tableau.RebuildColumns();
-    }
-  }
+  if (run.Status == 0) run.Status = KyOPFRunInnerSteps(tableau, single, run.InnerSteps);
   if (run.Status == 0) KyOPFMarkBindingBranches(tableau);
   run.BusLMP = KyOPFBusMarginalPricesDC(tableau);
   // Whatever ended the run, the units get their own cost curves back.
@@ -180,6 +195,12 @@ std::vector<double> KyOPFBusMarginalPricesDC(TKyLPOPFTableau& tableau) {
     if (c->Kind() == KyOPFRowArea) {
       for (std::size_t b = 0; b < ps.Buses().size(); ++b)
         if (ps.Buses()[b]->GetArea() == dynamic_cast<const TArea*>(c->Element())) prices[b] += y;
+    } else if (c->Kind() == KyOPFRowSuperArea) {
+      // Member areas with a balance row of their own are not self-controlled: no double count.
+      for (std::size_t b = 0; b < ps.Buses().size(); ++b) {
+        const TArea* area = ps.Buses()[b]->GetArea();
+        if (area && static_cast<const TKyObject*>(area->GetSuperArea()) == c->Element()) prices[b] += y;
+      }
     } else if (c->Kind() == KyOPFRowBranchMVA || c->Kind() == KyOPFRowBranchMW) {
       auto* branch = dynamic_cast<TTRLine*>(c->Element());
       if (!branch || !KyOPFBranchSensitivitiesDC(ps, *branch, dynamic_cast<const TBus*>(c->ReferenceElement()), byBus))

@@ -32,6 +32,7 @@
 #include "powerflow/BlockFactor.h"
 #include "powerflow/PowerFlowServices.h"
 #include "ui/LogSink.h"
+#include "objects/ScriptRunner.h"
 
 namespace ky {
 
@@ -73,7 +74,9 @@ IKyOPFProgress* GetOPFProgress() { return gProgress.load(); }
 
 bool KyOPFCancelRequested() {
   IKyOPFProgress* progress = gProgress.load();
-  return progress && progress->CancelRequested();
+  if (progress && progress->CancelRequested()) return true;
+  // A script running the OPF whose abort was asked for.
+  return TPowerSystem::IsScriptAbortRequested(KyScriptActionOPF);
 }
 
 // ---------------------------------------------------------------------------------------

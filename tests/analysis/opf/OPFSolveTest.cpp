@@ -47,48 +47,6 @@ TEST(OPFStatusTextTest, TextsOfTheStatusCodes) {
   for (const Row& row : rows) EXPECT_EQ(KyOPFErrorText(row.Code), row.Text) << row.Code;
 }
 
-// The DC shift factors of the case on the flow of line From-To (leaving From) for an
-// injection at each bus taken out at bus 1: a dense solve of the reduced B matrix.
-std::vector<double> ShiftFactors(const TPowerSystem& ps, int from, int to) {
-  const int n = ps.BusCount();
-  std::vector<std::vector<double>> b(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0.0));
-  double xLine = 0;
-  for (const TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch()) {
-    const int f = line->GetFromBus()->GetBusNum() - 1;
-    const int t = line->GetToBus()->GetBusNum() - 1;
-    const double y = 1 / line->GetX();
-    b[f][f] += y;
-    b[t][t] += y;
-    b[f][t] -= y;
-    b[t][f] -= y;
-    if ((f == from - 1 && t == to - 1) || (f == to - 1 && t == from - 1)) xLine = line->GetX();
-  }
-  // Bus 1 is the slack: solve the other n - 1 rows for each unit injection.
-  std::vector<double> factors(static_cast<std::size_t>(n), 0.0);
-  for (int k = 1; k < n; ++k) {
-    const int m = n - 1;
-    std::vector<std::vector<double>> a(static_cast<std::size_t>(m), std::vector<double>(static_cast<std::size_t>(m + 1), 0.0));
-    for (int i = 0; i < m; ++i) {
-      for (int j = 0; j < m; ++j) a[i][j] = b[i + 1][j + 1];
-      a[i][m] = i + 1 == k ? 1.0 : 0.0;
-    }
-    for (int c = 0; c < m; ++c) {
-      int pivot = c;
-      for (int r = c + 1; r < m; ++r) if (std::abs(a[r][c]) > std::abs(a[pivot][c])) pivot = r;
-      std::swap(a[c], a[pivot]);
-      for (int r = 0; r < m; ++r) {
-        if (r == c) continue;
-        const double f = a[r][c] / a[c][c];
-        for (int j = c; j <= m; ++j) a[r][j] -= f * a[c][j];
-      }
-    }
-    std::vector<double> theta(static_cast<std::size_t>(n), 0.0);
-    for (int i = 0; i < m; ++i) theta[static_cast<std::size_t>(i + 1)] = a[i][m] / a[i][i];
-    factors[static_cast<std::size_t>(k)] = (theta[static_cast<std::size_t>(from - 1)] - theta[static_cast<std::size_t>(to - 1)]) / xLine;
-  }
-  return factors;
-}
-
 // A host that asks the run to stop at its N-th question.
 class TCancelAt : public IKyOPFProgress {
  public:
@@ -217,44 +175,23 @@ TEST_F(OPFSolveTest, ALineAtItsRatingSeparatesThePrices) {
   // The quadratic program of the same DC model (ALGLIB's minqp, MW): least cubic (here
   // quadratic) cost with the balance and |flow 5-6| <= 40; its bus prices are
   // lambda + mu x shift factor, lambda and mu from the units' incremental costs.
-  const std::vector<double> s = ShiftFactors(ps_, 5, 6);
+  const std::vector<double> s = test::DenseShiftFactors(ps_, *line, *Bus(5));
   const double loads[] = {0, 0, 0, 0, 90, 0, 100, 0, 125};
   double loadFlow = 0;
   for (int b = 0; b < 9; ++b) loadFlow += s[static_cast<std::size_t>(b)] * loads[b];
-  alglib::minqpstate qp;
-  alglib::minqpcreate(3, qp);
-  alglib::real_2d_array a;
-  a.setlength(3, 3);
-  alglib::real_1d_array linear, lower, upper;
-  linear.setlength(3);
-  lower.setlength(3);
-  upper.setlength(3);
-  alglib::real_2d_array rows;
-  rows.setlength(2, 3);
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) a[i][j] = i == j ? 2 * units_[static_cast<std::size_t>(i)].C2 : 0.0;
-    linear[i] = units_[static_cast<std::size_t>(i)].C1;
-    lower[i] = units_[static_cast<std::size_t>(i)].Min * 100.0;
-    upper[i] = units_[static_cast<std::size_t>(i)].Max * 100.0;
-    rows[0][i] = 1;
-    rows[1][i] = s[static_cast<std::size_t>(units_[static_cast<std::size_t>(i)].Bus - 1)];
+  std::vector<double> c1, c2, lower, upper;
+  std::vector<std::vector<double>> rows(2);
+  for (const Unit& u : units_) {
+    c1.push_back(u.C1);
+    c2.push_back(u.C2);
+    lower.push_back(u.Min * 100.0);
+    upper.push_back(u.Max * 100.0);
+    rows[0].push_back(1);
+    rows[1].push_back(s[static_cast<std::size_t>(u.Bus - 1)]);
   }
-  alglib::real_1d_array rowLower, rowUpper;
-  rowLower.setlength(2);
-  rowUpper.setlength(2);
-  rowLower[0] = rowUpper[0] = 315;
-  rowLower[1] = -40 + loadFlow;
-  rowUpper[1] = 40 + loadFlow;
-  alglib::minqpsetquadraticterm(qp, a);
-  alglib::minqpsetlinearterm(qp, linear);
-  alglib::minqpsetbc(qp, lower, upper);
-  alglib::minqpsetlc2dense(qp, rows, rowLower, rowUpper);
-  alglib::minqpsetalgodenseipm(qp, 1e-10);
-  alglib::minqpoptimize(qp);
-  alglib::real_1d_array x;
-  alglib::minqpreport report;
-  alglib::minqpresults(qp, x, report);
-  ASSERT_GT(report.terminationtype, 0);
+  const std::vector<double> x =
+      test::SolveDispatchQP(c1, c2, lower, upper, rows, {315, -40 + loadFlow}, {315, 40 + loadFlow});
+  ASSERT_EQ(x.size(), 3U);
   double qpCost = 0;
   double ic[3];
   for (int i = 0; i < 3; ++i) {

@@ -1,7 +1,16 @@
 // Helpers of the OPF tests.
 #pragma once
 
+#include <optimization.h>
+
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
 
 #include "options/OPFOptions.h"
 
@@ -34,5 +43,104 @@ class TOPFOptionScope {
  private:
   TOPFDefaults saved_;
 };
+
+// The least-cost dispatch of units with quadratic costs (c1 P + c2 P^2, P in MW between
+// Lower and Upper) under rows RowLower <= Rows P <= RowUpper: ALGLIB's dense QP solver, the
+// independent oracle of the OPF's dispatch. Empty when it found no solution.
+inline std::vector<double> SolveDispatchQP(const std::vector<double>& c1, const std::vector<double>& c2,
+                                           const std::vector<double>& lower,
+                                           const std::vector<double>& upper,
+                                           const std::vector<std::vector<double>>& rows,
+                                           const std::vector<double>& rowLower,
+                                           const std::vector<double>& rowUpper) {
+  const int n = static_cast<int>(c1.size());
+  const int m = static_cast<int>(rows.size());
+  alglib::minqpstate qp;
+  alglib::minqpcreate(n, qp);
+  alglib::real_2d_array a, r;
+  alglib::real_1d_array linear, lo, up, rlo, rup;
+  a.setlength(n, n);
+  r.setlength(m, n);
+  linear.setlength(n);
+  lo.setlength(n);
+  up.setlength(n);
+  rlo.setlength(m);
+  rup.setlength(m);
+  for (int i = 0; i < n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    for (int j = 0; j < n; ++j) a[i][j] = i == j ? 2 * c2[k] : 0.0;
+    linear[i] = c1[k];
+    lo[i] = lower[k];
+    up[i] = upper[k];
+    for (int j = 0; j < m; ++j) r[j][i] = rows[static_cast<std::size_t>(j)][k];
+  }
+  for (int j = 0; j < m; ++j) {
+    rlo[j] = rowLower[static_cast<std::size_t>(j)];
+    rup[j] = rowUpper[static_cast<std::size_t>(j)];
+  }
+  alglib::minqpsetquadraticterm(qp, a);
+  alglib::minqpsetlinearterm(qp, linear);
+  alglib::minqpsetbc(qp, lo, up);
+  alglib::minqpsetlc2dense(qp, r, rlo, rup);
+  alglib::minqpsetalgodenseipm(qp, 1e-10);
+  alglib::minqpoptimize(qp);
+  alglib::real_1d_array x;
+  alglib::minqpreport report;
+  alglib::minqpresults(qp, x, report);
+  if (report.terminationtype <= 0) return {};
+  std::vector<double> out;
+  for (int i = 0; i < n; ++i) out.push_back(x[i]);
+  return out;
+}
+
+// The DC shift factors of the case on the flow of a branch leaving From, for an injection
+// at each bus taken out at the slack: a dense solve of the reduced B matrix of the case.
+inline std::vector<double> DenseShiftFactors(const TPowerSystem& ps, const TTRLine& line, const TBus& from) {
+  const int n = ps.BusCount();
+  const auto at = [&](const TBus* bus) { return static_cast<std::size_t>(bus->GetTableIndex() - 1); };
+  std::vector<std::vector<double>> b(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0.0));
+  std::size_t slack = 0;
+  for (const TBus* bus : ps.Buses())
+    if (bus->GetBusType() == KyBusTypeSlack) slack = at(bus);
+  for (const TTRLine* l = ps.FirstBranch(); l; l = l->NextBranch()) {
+    const std::size_t f = at(l->GetFromBus()), t = at(l->GetToBus());
+    const double y = 1 / l->GetX();
+    b[f][f] += y;
+    b[t][t] += y;
+    b[f][t] -= y;
+    b[t][f] -= y;
+  }
+  const std::size_t s0 = at(&from);
+  const std::size_t s1 = at(&from == line.GetFromBus() ? line.GetToBus() : line.GetFromBus());
+  std::vector<double> factors(static_cast<std::size_t>(n), 0.0);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(n); ++k) {
+    if (k == slack) continue;
+    // Rows and columns without the slack, the unit injection at k.
+    std::vector<std::size_t> keep;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+      if (i != slack) keep.push_back(i);
+    const std::size_t m = keep.size();
+    std::vector<std::vector<double>> a(m, std::vector<double>(m + 1, 0.0));
+    for (std::size_t i = 0; i < m; ++i) {
+      for (std::size_t j = 0; j < m; ++j) a[i][j] = b[keep[i]][keep[j]];
+      a[i][m] = keep[i] == k ? 1.0 : 0.0;
+    }
+    for (std::size_t c = 0; c < m; ++c) {
+      std::size_t pivot = c;
+      for (std::size_t r = c + 1; r < m; ++r)
+        if (std::abs(a[r][c]) > std::abs(a[pivot][c])) pivot = r;
+      std::swap(a[c], a[pivot]);
+      for (std::size_t r = 0; r < m; ++r) {
+        if (r == c) continue;
+        const double f = a[r][c] / a[c][c];
+        for (std::size_t j = c; j <= m; ++j) a[r][j] -= f * a[c][j];
+      }
+    }
+    std::vector<double> theta(static_cast<std::size_t>(n), 0.0);
+    for (std::size_t i = 0; i < m; ++i) theta[keep[i]] = a[i][m] / a[i][i];
+    factors[k] = (theta[s0] - theta[s1]) / line.GetX();
+  }
+  return factors;
+}
 
 }  // namespace ky::test

@@ -1,0 +1,379 @@
+// The LP OPF entry: case state, initialisation, outer loop, dual method and the solve entry.
+
+#include "analysis/opf/OPFEntry.h"
+
+#include <chrono>
+#include <cmath>
+#include <unordered_set>
+
+#include "analysis/opf/OPFSolve.h"
+#include "case/OPFSolutionSummary.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/DateTime.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/SuperArea.h"
+#include "options/EnvironmentOptions.h"
+#include "options/OPFOptions.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/PowerFlowServices.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+void Log(const std::u16string& text) { AddMessageToLog(text, false); }
+std::u16string Primal(const std::string& key) { return GetLogText("LPPrimal", key.c_str()); }
+std::u16string Dual(const char* key) { return GetLogText("LPDual", key); }
+std::u16string Wide(const std::string& text) { return UTF8ToWide(text); }
+std::u16string Fixed(int width, int decimals, double value) {
+  return Wide(FormatRealWithDecimalsDot(width, decimals, value));
+}
+
+// The controls' units whose bid curves were set aside get them back, but only units the case
+// still holds (a control may outlive a generator deleted since the build).
+void RestoreLiveGenBids(TPowerSystem& ps, TKyLPControlArray& controls) {
+  std::unordered_set<const TKyObject*> live(ps.Gens().begin(), ps.Gens().end());
+  for (int j = 1; j <= controls.Count(); ++j) {
+    TKyLPControl* c = controls.Control(j);
+    if (c && c->Kind() == KyOPFControlGenMW && live.count(c->Element()) != 0)
+      TKyLPControl::RestoreGenBids(*c);
+  }
+}
+
+// Solves the power flow of the case in its own mode; true when it solved.
+bool SolveCasePowerFlow(TPowerSystem& ps) {
+  bool changed = false;
+  SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), ps, changed, false, KyCallerGeneral,
+                 false, false, -1);
+  return ps.GetSolutionStatus() == KySolutionSolved;
+}
+
+// A monitored branch beyond its OPF limit: its flow and limit (per unit, MW or MVA as the OPF
+// enforces it).
+bool Overloaded(TPowerSystem& ps, TTRLine& branch, bool dc, double& flow, double& limit) {
+  if (branch.GetLimitGroup() < 1 || branch.GetLimitSet().Disabled) return false;
+  TBus* terminal = nullptr;
+  bool violated = false;
+  const bool mw = TOPFOptions::getOPFBranchUseMW() || branch.IsPhaseShifter();
+  return KyOPFBranchFlowAndLimit(ps, branch, dc, mw, terminal, flow, limit, violated) && violated;
+}
+
+// The branch overloaded most in relation to its limit (by Excess: by the MVA above it), with
+// its excess over the limit in per unit; null when no branch is overloaded. Ties keep the
+// first branch.
+TTRLine* FindWorstLimitViolation(TPowerSystem& ps, bool byExcess, double& excess) {
+  const bool dc = TPowerSystem::UseDCApprox();
+  TTRLine* worst = nullptr;
+  double best = 0;
+  excess = 0;
+  for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) {
+    double flow = 0;
+    double limit = 0;
+    if (!Overloaded(ps, *branch, dc, flow, limit)) continue;
+    const double measure = byExcess ? std::abs(flow) - limit : std::abs(flow) / limit;
+    if (measure <= best) continue;
+    best = measure;
+    worst = branch;
+    excess = std::abs(flow) - limit;
+  }
+  return worst;
+}
+
+// The solution summary's results of a solved tableau: costs, binding and unenforceable
+// branch rows, and the statistics of the bus marginal costs.
+void ReportOPFSolution(TPowerSystem& ps, TKyLPOPFTableau& tableau) {
+  TOPFSolutionSummary& s = ps.OPFSummary();
+  s.ClearFinalValues();
+  s.CostFunction[1] = KyOPFTotalAreaCost(ps);
+  double slackCost = 0;
+  for (int i = 1; i <= tableau.RowCount(); ++i) {
+    const auto* row = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i));
+    const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
+    if (!c) continue;
+    const bool branch = c->Kind() == KyOPFRowBranchMVA || c->Kind() == KyOPFRowBranchMW;
+    if (!branch) {
+      if ((c->Kind() == KyOPFRowArea || c->Kind() == KyOPFRowSuperArea) && row->SlackViolating())
+        ++s.UnenforceableViol[c->Kind() == KyOPFRowArea ? 2 : 3];
+      continue;
+    }
+    if (row->SlackViolating()) {
+      const double excess = std::abs(row->RightHandSide() * GetSBase());
+      s.Sums[1] += static_cast<float>(excess);
+      slackCost += excess * std::abs(row->MarginalCost());
+      ++s.UnenforceableViol[0];
+      if (auto* line = dynamic_cast<TTRLine*>(c->Element()))
+        line->SetOPFFlags(static_cast<std::uint8_t>(line->GetOPFFlags() | KyBranchOPFUnenforceable));
+    }
+    if (row->IsBinding(false)) ++s.BindingLines[0];
+  }
+  s.CostFunction[2] = slackCost;
+  if (s.UnenforceableViol[0] > 0)
+    Log(Fixed(0, 0, s.UnenforceableViol[0]) + Primal("KYS_Log_UnenforceableLineMVAConstraints"));
+  std::vector<double> costs;
+  for (const TBus* bus : ps.Buses())
+    if (bus->HasMarginalCost()) costs.push_back(bus->GetMCMW());
+  s.SetBusMCStatistics(costs);
+}
+
+}  // namespace
+
+TKyOPFCaseState& KyOPFCaseState(TPowerSystem& ps) {
+  std::unique_ptr<IKyCaseOPFState>& slot = ps.OPFState();
+  if (!slot) slot = std::make_unique<TKyOPFCaseState>();
+  return static_cast<TKyOPFCaseState&>(*slot);
+}
+
+double KyOPFTotalAreaCost(TPowerSystem& ps) {
+  double total = 0;
+  for (TGen* gen : ps.Gens()) {
+    const TArea* area = gen->GetArea();
+    if (gen->IsOnline(false) && area && area->HasOPFControllingGroup())
+      total += gen->GetCost(false, false, gen->GetMW(false));
+  }
+  return total;
+}
+
+void ClearOPFBindingFlags(TPowerSystem& ps, bool all, bool clearMarginalCosts) {
+  for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) {
+    if (clearMarginalCosts) branch->SetMVAMarginalCost(0);
+    if (all || branch->GetMVAMarginalCost() == 0)
+      branch->SetOPFFlags(static_cast<std::uint8_t>(branch->GetOPFFlags() & ~KyBranchOPFBinding));
+  }
+}
+
+void CountInitialViolations(TPowerSystem& ps) {
+  TOPFSolutionSummary& s = ps.OPFSummary();
+  s.InitialViolations[0] = 0;
+  s.Sums[0] = 0;
+  if (TOPFOptions::getOPF_DisLineEnforce()) return;
+  const bool dc = TPowerSystem::UseDCApprox();
+  for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) {
+    double flow = 0;
+    double limit = 0;
+    if (!Overloaded(ps, *branch, dc, flow, limit)) continue;
+    ++s.InitialViolations[0];
+    s.Sums[0] += static_cast<float>(GetSBase() * (std::abs(flow) - limit));
+  }
+}
+
+void KyOPFStoreMarginalCosts(TKyLPOPFTableau& tableau, const std::vector<double>& busPrices) {
+  TPowerSystem& ps = *tableau.GetCase();
+  // The balance rows' prices by area: an area's own row, else its super area's.
+  std::unordered_map<const TArea*, double> energy;
+  for (int i = 1; i <= tableau.RowCount(); ++i) {
+    const auto* row = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i));
+    const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
+    if (!c) continue;
+    const double price = row->MarginalCost();
+    if (c->Kind() == KyOPFRowSuperArea) {
+      auto* sa = dynamic_cast<TSuperArea*>(c->Element());
+      if (!sa) continue;
+      sa->SetOPFLambda(static_cast<float>(price));
+      for (TArea* area : ps.Areas())
+        if (area && area->GetSuperArea() == sa) {
+          area->SetOPFMWMarginalCost(static_cast<float>(price));
+          energy[area] = price;
+        }
+    } else if (c->Kind() == KyOPFRowArea) {
+      auto* area = dynamic_cast<TArea*>(c->Element());
+      if (!area) continue;
+      area->SetOPFMWMarginalCost(static_cast<float>(price));
+      energy[area] = price;
+    } else if (c->Kind() == KyOPFRowBranchMVA || c->Kind() == KyOPFRowBranchMW) {
+      if (auto* branch = dynamic_cast<TTRLine*>(c->Element())) branch->SetMVAMarginalCost(std::abs(price));
+    }
+  }
+  for (std::size_t b = 0; b < ps.Buses().size(); ++b) {
+    TBus* bus = ps.Buses()[b];
+    const TArea* area = bus->GetArea();
+    const bool valid = area && area->HasOPFControllingGroup() && b < busPrices.size();
+    const double price = valid ? busPrices[b] : 0.0;
+    const auto e = energy.find(area);
+    const double part = valid && e != energy.end() ? e->second : 0.0;
+    bus->SetMarginalCosts(price, 0, 0);
+    bus->SetMarginalCostComponents(static_cast<float>(part), static_cast<float>(price - part), 0, 0, 0);
+    bus->SetMarginalCostFlags(static_cast<std::uint8_t>((bus->GetMarginalCostFlags() & ~0x03) |
+                                                        (valid ? 0x01 : 0x00)));
+  }
+}
+
+bool InitializeLPOPF(TPowerSystem& ps, bool clearBindingFlags, bool runPowerFlow) {
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  TOPFSolutionSummary& summary = ps.OPFSummary();
+  state.Status = 0;
+  if (clearBindingFlags) ClearOPFBindingFlags(ps, true, false);
+  // The tableau's rows refer to the controls: it goes first.
+  state.Tableau.reset();
+  ps.SetLPTableauRowCount(0);
+  if (state.Controls) RestoreLiveGenBids(ps, *state.Controls);
+  state.Controls.reset();
+  bool solved = true;
+  if (runPowerFlow) solved = SolveCasePowerFlow(ps);
+  bool ready = false;
+  if (!solved) {
+    summary.Status = "Power Flow did not converge";
+    state.Status = KyOPFStatusInitialPowerFlowFailed;
+  } else {
+    state.FastStartPending = true;
+    state.Controls = std::make_unique<TKyLPOPFControlArray>(100, &ps);
+    state.Controls->Build(true);
+    state.Initialised = true;
+    summary.Status = "LP OPF Initialized";
+    ready = true;
+  }
+  state.TimeStamp = NowInSeconds();
+  summary.SolutionDateTime = {0, 0};
+  state.LastOPFValid = false;
+  return ready;
+}
+
+int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  TOPFSolutionSummary& summary = ps.OPFSummary();
+  summary.PhaseShifterLimitChanges = 0;
+  summary.CostFunction[0] = KyOPFTotalAreaCost(ps);
+  if (!state.Controls) {
+    state.Controls = std::make_unique<TKyLPOPFControlArray>(100, &ps);
+    state.Controls->Build(true);
+  }
+  // A new tableau over the controls (its construction builds the rows).
+  state.Tableau.reset();
+  state.Tableau = std::make_unique<TKyLPOPFTableau>(TOPFOptions::getOPF_MaxLPIterations(),
+                                                    state.Controls.get(), &ps);
+  TKyLPOPFTableau& tableau = *state.Tableau;
+  if (GetSolutionLogLevel() >= 1) Log(Primal("KYS_Log_LPOPFTableauInitializedStartingIterations"));
+  state.Status = tableau.Status();
+  state.InnerSteps = 0;
+  if (state.Status == 0) state.Status = KyOPFRunInnerSteps(tableau, single, state.InnerSteps);
+  state.FastStartPending = false;
+  if (state.Status == 0 || single) KyOPFMarkBindingBranches(tableau);
+  state.BusLMP = KyOPFBusMarginalPricesDC(tableau);
+  KyOPFStoreMarginalCosts(tableau, state.BusLMP);
+  ps.SetLPTableauRowCount(tableau.RowCount());
+  if (state.Status != 0) summary.Status = "Error = " + KyOPFErrorText(state.Status);
+  ReportOPFSolution(ps, tableau);
+  summary.CostFunction[3] = summary.CostFunction[1] + summary.CostFunction[2];
+  summary.Iterations = tableau.IterationCount();
+  return 1;
+}
+
+bool SolveDualLPOPF(TPowerSystem& ps, bool restoreOptimality) {
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  double excess = 0;
+  TTRLine* worst = FindWorstLimitViolation(ps, false, excess);
+  Log(Wide(ps.GetModelName()) + Dual("KYS_Log_BeginningDualLPOPF"));
+  // Applies the tableau's present solution (nothing without a tableau).
+  auto apply = [&]() {
+    if (!state.Tableau) return;
+    bool failed = false;
+    KyOPFApplySolution(*state.Tableau, TPowerSystem::UseDCApprox(), failed);
+    if (failed) state.Status = KyOPFStatusPowerFlowFailed;
+  };
+  int step = 1;
+  // A pass that leaves the worst overload where it was ends the passes: without a tableau,
+  // or once its solution is applied, nothing would change any more.
+  double before = worst ? excess : 0;
+  for (;;) {
+    if (state.Status == 0) {
+      if (worst) {
+        do {
+          apply();
+          worst = FindWorstLimitViolation(ps, false, excess);
+          ++step;
+        } while (state.Status == 0 && worst && step <= 5);
+      } else {
+        Log(Wide(ps.GetModelName()) + Dual("KYS_Log_NoViolationsDualLPOPFNotRun"));
+      }
+    }
+    if (state.Status == 0 && restoreOptimality) {
+      Log(Wide(ps.GetModelName()) + Dual("KYS_Log_BeginningPrimalLPtoRestoreOptimality"));
+      if (state.Tableau)
+        for (int i = 1; i <= state.Tableau->RowCount(); ++i) state.Tableau->GetRow(i)->SetRightHandSide(0);
+      apply();
+    }
+    if (state.Status == 0 && !SolveCasePowerFlow(ps)) state.Status = KyOPFStatusPowerFlowFailed;
+    worst = FindWorstLimitViolation(ps, false, excess);
+    if (state.Status != 0 || !worst || std::abs(excess) < 0.005) break;
+    if (!(std::abs(excess) < std::abs(before) - 1e-9)) break;
+    before = excess;
+  }
+  state.Tableau.reset();
+  ps.SetLPTableauRowCount(0);
+  return true;
+}
+
+bool SolveLPOPF(TPowerSystem& ps, int method, bool hourglass, bool /*refreshGrids*/) {
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  TOPFSolutionSummary& summary = ps.OPFSummary();
+  if (GetSolutionLogLevel() != 0) {
+    if (method == KyOPFMethodPrimal) Log(Dual("KYS_Log_BeginningPrimalLPOPF"));
+    if (method == KyOPFMethodPrimalSingleLoop) Log(Dual("KYS_Log_BeginningPrimalLPOPFSingleOuterLoop"));
+  }
+  ClearOPFBindingFlags(ps, !TOPFOptions::getOPFUseLastTableau(), false);
+  bool ready = state.Initialised || InitializeLPOPF(ps, false, true);
+  if (ready) {
+    if (method == KyOPFMethodFromOptions) method = TOPFOptions::getOPF_SolutionType();
+    summary.SolutionDateTime[0] = NowAsDateTime();
+    const auto started = std::chrono::steady_clock::now();
+    CountInitialViolations(ps);
+    switch (method) {
+      case KyOPFMethodDual: SolveDualLPOPF(ps, false); break;
+      case KyOPFMethodPrimal: RunLPOPFOuterLoop(ps, false, hourglass); break;
+      case KyOPFMethodDualPrimal: SolveDualLPOPF(ps, true); break;
+      case KyOPFMethodPrimalSingleLoop: RunLPOPFOuterLoop(ps, true, hourglass); break;
+      default:
+        // No solution ran: that is no success.
+        state.Status = KyOPFStatusUnknownMethod;
+        Log(Primal("KYS_Log_UnknownLPOPFSolutionMethod") + Fixed(0, 0, method));
+        break;
+    }
+    if (state.Controls) RestoreLiveGenBids(ps, *state.Controls);
+    // The cost of the dispatch on the units' own curves (the LP priced segment chords).
+    if (state.Tableau) {
+      summary.CostFunction[1] = KyOPFTotalAreaCost(ps);
+      summary.CostFunction[3] = summary.CostFunction[1] + summary.CostFunction[2];
+    }
+    state.Initialised = false;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    summary.SolutionTime = seconds;
+    summary.SolutionDateTime[1] = NowAsDateTime();
+    Log(u"");
+    const std::u16string name = Wide(ps.GetModelName());
+    if (state.Status != 0) {
+      const std::string key = "KYS_Log_LPOPFFinishedwithinSeconds";
+      Log(name + Primal(key + ":1") + Wide("Error = " + KyOPFErrorText(state.Status)) +
+          Primal(key + ":2") + Fixed(6, 2, seconds) + Primal(key + ":3"));
+    } else {
+      const int unenforceable = summary.UnenforceableViol[0] + summary.UnenforceableViol[1] +
+                                summary.UnenforceableViol[2] + summary.UnenforceableViol[3];
+      const std::string key = unenforceable <= 0
+                                  ? "KYS_Log_LPOPFFinishedSuccessfullyinSeconds"
+                                  : "KYS_Log_LPOPFFinishedwithunenforceableconstraintsinSeconds";
+      Log(name + Primal(key + ":1") + Fixed(6, 2, seconds) + Primal(key + ":2"));
+      Log(Primal("KYS_Log_LPCostFunction") + Fixed(11, 2, summary.CostFunction[1]));
+      if (summary.CostFunction[2] > 0) Log(Primal("KYS_Log_Slackcost") + Fixed(11, 2, summary.CostFunction[2]));
+      if (summary.Sums[1] > 0)
+        Log(Primal("KYS_Log_TotalLineMVAViolationsMVA") + Fixed(8, 2, summary.Sums[1]) + u" MVA");
+    }
+  }
+  if (state.Status != 0) {
+    state.LastOPFValid = false;
+    summary.Status = "Error = " + KyOPFErrorText(state.Status);
+    Log(Primal("KYS_Log_LPOPFAbortedwith") + Wide(summary.Status));
+    return false;
+  }
+  state.LastOPFValid = true;
+  summary.Status = method == KyOPFMethodPrimalSingleLoop ? "Single Outer Loop Successful" : "Successful Solution";
+  return true;
+}
+
+}  // namespace ky

@@ -1,0 +1,84 @@
+// The entry of the LP optimal power flow: the state the OPF keeps with the case, its
+// initialisation, the outer loop, the dual method and the one solve entry that the program's
+// commands and scripts call.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/opf/OPFTableau.h"
+#include "case/PowerSystem.h"
+
+namespace ky {
+
+// The solution methods of SolveLPOPF.
+inline constexpr int KyOPFMethodFromOptions = -1;
+inline constexpr int KyOPFMethodDual = 0;
+inline constexpr int KyOPFMethodPrimal = 1;
+inline constexpr int KyOPFMethodDualPrimal = 2;
+inline constexpr int KyOPFMethodPrimalSingleLoop = 4;
+
+// Status codes the entry sets besides those of the tableau.
+inline constexpr int KyOPFStatusPowerFlowFailed = 100;
+inline constexpr int KyOPFStatusInitialPowerFlowFailed = 101;
+// A solution method the entry does not know: no solution ran ("Unknown Error").
+inline constexpr int KyOPFStatusUnknownMethod = 200;
+
+// What the OPF keeps with its case between runs.
+class TKyOPFCaseState : public IKyCaseOPFState {
+ public:
+  std::unique_ptr<TKyLPOPFControlArray> Controls;
+  std::unique_ptr<TKyLPOPFTableau> Tableau;
+  // The OPF status code (0 no error).
+  int Status = 0;
+  bool Initialised = false;
+  bool LastOPFValid = false;
+  bool FastStartPending = false;
+  double LastLPCost = 0;
+  double TimeStamp = 0;
+  // The inner LP steps of the last outer loop.
+  int InnerSteps = 0;
+  // The bus marginal prices of the last solution (case bus order, per MWh).
+  std::vector<double> BusLMP;
+};
+
+// The case's OPF state, made on first use.
+TKyOPFCaseState& KyOPFCaseState(TPowerSystem& ps);
+
+// Prepares the case for the OPF: status 0, binding marks cleared when asked, the initial
+// power flow (with RunPowerFlow), the controls built anew. False with status 101 when the
+// power flow did not solve.
+bool InitializeLPOPF(TPowerSystem& ps, bool clearBindingFlags, bool runPowerFlow);
+
+// Builds the tableau and alternates LPs and power flows until the controls settle (one inner
+// step with Single); ends with the marginal costs and the report. The outcome is the OPF
+// status and the solution summary.
+int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool hourglass);
+
+// Corrects the worst line overloads by applying the tableau's present solution, then
+// optionally restores optimality, and solves the power flow; the case holds no tableau
+// afterwards. Always true: failures are in the OPF status.
+bool SolveDualLPOPF(TPowerSystem& ps, bool restoreOptimality);
+
+// Runs the OPF by a method (-1 the option OPF_SolutionType, 0 dual, 1 primal, 2 dual then
+// primal, 4 one primal outer loop), times it, logs the result lines and sets the summary's
+// status text. True when the run ended without an OPF error; another method runs nothing
+// and fails.
+bool SolveLPOPF(TPowerSystem& ps, int method, bool hourglass, bool refreshGrids);
+
+// Clears the branches' binding marks (all: also the ones held by a marginal cost) and, when
+// asked, their marginal costs.
+void ClearOPFBindingFlags(TPowerSystem& ps, bool all, bool clearMarginalCosts);
+
+// The summary's initial branch violations (count and MVA sum) of the case as it stands.
+void CountInitialViolations(TPowerSystem& ps);
+
+// The hourly cost of the generation in the areas on OPF control.
+double KyOPFTotalAreaCost(TPowerSystem& ps);
+
+// Writes the bus marginal prices of a solved tableau into the buses (MW marginal cost and its
+// energy and congestion parts, valid in OPF areas) and the areas' lambdas.
+void KyOPFStoreMarginalCosts(TKyLPOPFTableau& tableau, const std::vector<double>& busPrices);
+
+}  // namespace ky

@@ -1,0 +1,353 @@
+// The LP OPF driven by auxiliary scripts over the public RAW cases: the units get the
+// reference's quadratic costs as cubic cost curves, the case solves in DC, and the least
+// cost and bus prices of SolvePrimalLP are compared with the reference optimum (and, for a
+// congested nine-bus case, with a quadratic program solved here). Also the script-facing
+// failures: unknown methods, the initial power flow, a script abort.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/opf/OPFEntry.h"
+#include "analysis/opf/OPFSolve.h"
+#include "analysis/opf/OPFTestSupport.h"
+#include "case/OPFSolutionSummary.h"
+#include "case/PowerSystem.h"
+#include "files/AuxFileLoader.h"
+#include "files/CaseFileDispatch.h"
+#include "formats/CaseFormats.h"
+#include "grids/FilterList.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "objects/KyDataModelHolder.h"
+#include "objects/ModeFlags.h"
+#include "objects/ScriptRunner.h"
+#include "options/ApplicationOptions.h"
+#include "options/SolutionOptions.h"
+#include "script/ScriptCommands.h"
+#include "support/TestJson.h"
+#include "support/TestLogSinks.h"
+#include "support/TestTempPath.h"
+
+namespace ky {
+namespace opf_script_test {
+
+namespace fs = std::filesystem;
+using test::TJson;
+using test::TJsonReader;
+
+std::string SharedData() { return KY_SHARED_DATA_DIR; }
+
+TJson ReadReference(const std::string& name) {
+  std::ifstream in(SharedData() + "/reference/opf/" + name + "_v33_opf.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return TJsonReader(text.str()).Read();
+}
+
+// One generator's quadratic cost (MW, per hour) from the reference.
+struct TUnitCost {
+  int Bus = 0;
+  std::string ID;
+  double C0 = 0, C1 = 0, C2 = 0;
+};
+
+std::vector<TUnitCost> UnitCosts(const TJson& reference) {
+  std::vector<TUnitCost> units;
+  for (const TJson& g : reference["generators"].Items()) {
+    TUnitCost u;
+    u.Bus = static_cast<int>(g["bus"].Number());
+    u.ID = g["id"].Text();
+    // Highest power first.
+    const std::vector<TJson>& c = g["gencost"]["coefficients"].Items();
+    const std::size_t n = c.size();
+    if (n >= 1) u.C0 = c[n - 1].Number();
+    if (n >= 2) u.C1 = c[n - 2].Number();
+    if (n >= 3) u.C2 = c[n - 3].Number();
+    units.push_back(u);
+  }
+  return units;
+}
+
+class OPFScriptTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterAllOptionClasses();
+    RegisterFilterServices();
+    RegisterForeignCaseFormats();
+    RegisterAuxFileServices();
+    RegisterScriptCommands();
+  }
+  void SetUp() override {
+    if (!fs::exists(SharedData() + "/cases/raw/mp_case9_v33.raw")) GTEST_SKIP() << "no shared case data";
+    SetRunMode(false);
+    SetAppSubMode(0);
+    dcMode_ = TTesSolutionOptions::Values().DCPFMode;
+    folder_ = test::UniqueTempPath("opfscript");
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    FreeModelAt(KyFullCaseSlot);
+    SetRunMode(false);
+    SetAppSubMode(0);
+    ClearScriptRunEnd();
+    SetScriptRunMode(KyScriptRunNone);
+    SetScriptAbortState(KyScriptIdle);
+    TTesSolutionOptions::setDCPFMode(dcMode_);
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+  // The script on the opened case: give the units their costs (and OPF control of their MW), put every area under one
+  // super area on OPF, solve in DC with segments of MWPerSegment, then the statements given.
+  std::string Script(const std::string& caseName, const std::vector<TUnitCost>& units,
+                     double mwPerSegment, const std::string& statements) const {
+    std::ostringstream s;
+    s << "DATA (Gen, [BusNum GenID GenCostModel GenIOA GenIOB GenIOC GenIOD GenFuelCost GenLPMW])\n{\n";
+    s.precision(17);
+    for (const TUnitCost& u : units)
+      s << u.Bus << " \"" << u.ID << "\" \"Cubic\" " << u.C0 << " " << u.C1 << " " << u.C2 << " 0 1 \"Yes\"\n";
+    s << "}\n";
+    s << "DATA (SuperArea, [SAName BGAGC], CREATE)\n{\n\"Whole case\" \"OPF\"\n}\n";
+    s << "DATA (Area, [AreaNum SAName])\n{\n";
+    for (const int area : AreaNumbers(caseName)) s << area << " \"Whole case\"\n";
+    s << "}\n";
+    s << "DATA (OPF_Options, [OPF_GenCostModel OPF_MWPerSegment])\n{\n2 " << mwPerSegment << "\n}\n";
+    s << "DATA (Tes_Solution_Options, [DCPFMode])\n{\n\"YES\"\n}\n";
+    s << "SCRIPT\n{\nEnterMode(RUN);\n" << statements << "\n}\n";
+    return s.str();
+  }
+  // The area numbers of a RAW case's buses (its fifth bus field).
+  static std::vector<int> AreaNumbers(const std::string& caseName) {
+    std::ifstream in(SharedData() + "/cases/raw/" + caseName + "_v33.raw");
+    std::vector<int> areas;
+    std::string line;
+    for (int skip = 0; skip < 3 && std::getline(in, line); ++skip) {
+    }
+    while (std::getline(in, line) && line.rfind("0 ", 0) != 0 && line != "0") {
+      std::stringstream fields(line);
+      std::string field;
+      for (int k = 0; k < 5 && std::getline(fields, field, ','); ++k) {
+      }
+      const int area = std::stoi(field);
+      if (std::find(areas.begin(), areas.end(), area) == areas.end()) areas.push_back(area);
+    }
+    return areas;
+  }
+  // Opens the RAW case by a script, then runs the script on it (the data sections of a file
+  // go to the case the file was loaded into).
+  bool Run(const std::string& caseName, const std::string& text) {
+    const bool opened = Run("SCRIPT\n{\nOpenCase(\"" + SharedData() + "/cases/raw/" + caseName + "_v33.raw\", PTI);\n}\n");
+    return opened && Run(text);
+  }
+  bool Run(const std::string& text) {
+    const std::string file = Path("opf.aux");
+    std::ofstream(file, std::ios::binary) << text;
+    TPowerSystem scratch("scratch");
+    TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
+    if (!model) model = &scratch;
+    error_.clear();
+    return LoadAuxFile(file, model, KyAuxFileKindAux, &log_, error_);
+  }
+  // The hourly cost of the units at their outputs, and the bound of segment chords.
+  static double Cost(const TPowerSystem& ps, const std::vector<TUnitCost>& units) {
+    double total = 0;
+    for (const TUnitCost& u : units) {
+      const TGen* g = ps.GetGenByBusAndID(u.Bus, u.ID);
+      if (!g || !g->IsOnline(false)) continue;
+      const double p = g->GetMW(false) * GetSBase();
+      total += u.C0 + u.C1 * p + u.C2 * p * p;
+    }
+    return total;
+  }
+
+  test::TOPFOptionScope options_;
+  test::TRecordingLog log_;
+  fs::path folder_;
+  std::string error_;
+  bool dcMode_ = false;
+};
+
+// The reference's DC optimum of each case (no branch limit binds): cost C* and the one
+// system lambda. Segment chords lie at most c2 h^2 / 4 above the curve, and a segment's
+// price at most c2 h from the marginal cost.
+TEST_F(OPFScriptTest, DCOptimumOfThePublicCasesWithinTheSegmentBounds) {
+  struct TRow {
+    const char* Case;
+    double CStar;
+    double Lambda;
+    double MWPerSegment;
+  };
+  const TRow rows[] = {
+      {"mp_case9", 5216.03, 24.044, 1},       {"mp_case14", 7642.59, 39.016, 1},
+      {"mp_case_ieee30", 8343.40, 38.881, 1}, {"mp_case39", 41263.94, 13.517, 1},
+      {"mp_case57", 41006.74, 41.639, 1},     {"mp_case118", 125947.88, 39.381, 10},
+      {"mp_case300", 706292.32, 40.026, 10},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Case);
+    const std::vector<TUnitCost> units = UnitCosts(ReadReference(row.Case));
+    ASSERT_FALSE(units.empty());
+    ASSERT_TRUE(Run(row.Case, Script(row.Case, units, row.MWPerSegment, "SolvePrimalLP;"))) << error_;
+    TPowerSystem* ps = GetPowerSystem();
+    ASSERT_NE(ps, nullptr);
+    double bound = 0.01;
+    double priceBand = 0;
+    for (const TUnitCost& u : units) {
+      bound += u.C2 * row.MWPerSegment * row.MWPerSegment / 4;
+      priceBand = std::max(priceBand, u.C2 * row.MWPerSegment);
+    }
+    const double cost = Cost(*ps, units);
+    EXPECT_GE(cost, row.CStar - 0.01);
+    EXPECT_LE(cost, row.CStar + bound);
+    EXPECT_NEAR(ps->OPFSummary().CostFunction[1], cost, 0.01);
+    EXPECT_EQ(ps->OPFSummary().Status, "Successful Solution");
+    int priced = 0;
+    for (const TBus* bus : ps->Buses()) {
+      if (!bus->IsConnected()) continue;
+      ASSERT_TRUE(bus->HasMarginalCost()) << "bus " << bus->GetBusNum();
+      EXPECT_NEAR(bus->GetMCMW(), row.Lambda, priceBand) << "bus " << bus->GetBusNum();
+      EXPECT_NEAR(bus->GetMWMCCongestion(), 0, 1e-6) << "bus " << bus->GetBusNum();
+      ++priced;
+    }
+    EXPECT_GT(priced, 0);
+    FreeModelAt(KyFullCaseSlot);
+  }
+}
+
+// Line 5-6 of the nine-bus case rated 40 MW: the row binds at 40 MW, the cost is the
+// quadratic program's within the segment bound, and every bus price is lambda + mu x PTDF of
+// the quadratic program of the same DC model (ALGLIB's minqp) within 0.25.
+TEST_F(OPFScriptTest, ALineAtFortyMWPricesTheBusesAsTheQuadraticProgram) {
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  ASSERT_TRUE(Run("mp_case9", Script("mp_case9", units, 1,
+                         "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [5, 6, \"1\", 40]);\n"
+                         "SolvePrimalLP;\nOPFWriteResultsAndOptions(\"" + Path("results.aux") + "\");")))
+      << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  TBus* five = ps.GetBusByNumber(5);
+  TTRLine* line = five->FindBranch(ps.GetBusByNumber(6), "1");
+  ASSERT_NE(line, nullptr);
+  EXPECT_NEAR(std::abs(line->GetMWFlowAtBusAnyStatus(five, true)) * GetSBase(), 40, 1e-3);
+  EXPECT_NE(line->GetOPFFlags() & KyBranchOPFBinding, 0);
+  EXPECT_GT(line->GetMVAMarginalCost(), 1);
+
+  // The quadratic program in MW: least cost with the balance and |flow 5-6| <= 40.
+  const std::vector<double> s = test::DenseShiftFactors(ps, *line, *five);
+  double load = 0, loadFlow = 0;
+  for (const TBus* bus : ps.Buses()) {
+    const double mw = bus->GetLoadMW(false) * GetSBase();
+    load += mw;
+    loadFlow += s[static_cast<std::size_t>(bus->GetTableIndex() - 1)] * mw;
+  }
+  std::vector<double> c1, c2, lower, upper;
+  std::vector<std::vector<double>> rows(2);
+  for (const TUnitCost& u : units) {
+    const TGen* g = ps.GetGenByBusAndID(u.Bus, u.ID);
+    c1.push_back(u.C1);
+    c2.push_back(u.C2);
+    lower.push_back(g->GetMWMin() * GetSBase());
+    upper.push_back(g->GetMWMax() * GetSBase());
+    rows[0].push_back(1);
+    rows[1].push_back(s[static_cast<std::size_t>(g->GetBus()->GetTableIndex() - 1)]);
+  }
+  const std::vector<double> x =
+      test::SolveDispatchQP(c1, c2, lower, upper, rows, {load, -40 + loadFlow}, {load, 40 + loadFlow});
+  ASSERT_EQ(x.size(), units.size());
+  double qpCost = 0, bound = 0.01;
+  std::vector<double> ic;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const TUnitCost& u = units[i];
+    qpCost += u.C0 + u.C1 * x[i] + u.C2 * x[i] * x[i];
+    ic.push_back(u.C1 + 2 * u.C2 * x[i]);
+    bound += u.C2 / 4;
+  }
+  EXPECT_NEAR(qpCost, 5375.13, 0.01);
+  EXPECT_GE(Cost(ps, units), qpCost - 0.01);
+  EXPECT_LE(Cost(ps, units), qpCost + bound);
+  // Two units fix lambda and mu (every unit is marginal here): the one at the slack (shift
+  // factor 0) and the one with the largest shift factor.
+  std::size_t slackUnit = 0, other = 0;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const double f = rows[1][i];
+    if (f == 0) slackUnit = i;
+    if (std::abs(f) > std::abs(rows[1][other])) other = i;
+  }
+  const double lambda = ic[slackUnit];
+  const double mu = (ic[other] - lambda) / rows[1][other];
+  for (const TBus* bus : ps.Buses())
+    EXPECT_NEAR(bus->GetMCMW(), lambda + mu * s[static_cast<std::size_t>(bus->GetTableIndex() - 1)], 0.25)
+        << "bus " << bus->GetBusNum();
+  EXPECT_NEAR(five->GetMCMW(), 32.94, 0.25);
+  EXPECT_NEAR(ps.GetBusByNumber(3)->GetMCMW(), 18.26, 0.25);
+
+  // The results file holds the options, the summary and the prices; it reads back.
+  std::ifstream in(Path("results.aux"));
+  std::stringstream text;
+  text << in.rdbuf();
+  for (const char* type : {"OPF_Options", "OPFSolutionSummary", "Bus", "Area", "Gen", "Branch"})
+    EXPECT_NE(text.str().find(std::string("DATA (") + type), std::string::npos) << type;
+  EXPECT_TRUE(Run("SCRIPT\n{\nLoadAux(\"" + Path("results.aux") + "\");\n}\n")) << error_;
+}
+
+// The entry's outcomes through the script: a method it does not know runs nothing and fails
+// ("Unknown Error"); an initial power flow that does not solve is status 101; a script abort
+// asked for during the run stops it with status 99 and fails the statement, which ends the
+// script there.
+TEST_F(OPFScriptTest, FailuresAreReportedAndAnAbortStopsTheScript) {
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  ASSERT_TRUE(Run("mp_case9", Script("mp_case9", units, 1, "InitializePrimalLP;"))) << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  EXPECT_EQ(ps.OPFSummary().Status, "LP OPF Initialized");
+
+  struct TMethodRow {
+    int Method;
+    bool Succeeds;
+  };
+  for (const TMethodRow& row : {TMethodRow{3, false}, TMethodRow{5, false}, TMethodRow{-7, false},
+                                TMethodRow{4, true}, TMethodRow{0, true}}) {
+    SCOPED_TRACE(row.Method);
+    EXPECT_EQ(SolveLPOPF(ps, row.Method, false, false), row.Succeeds);
+    if (!row.Succeeds) {
+      EXPECT_EQ(ps.OPFSummary().Status, "Error = Unknown Error");
+      EXPECT_FALSE(KyOPFCaseState(ps).LastOPFValid);
+    }
+  }
+  EXPECT_EQ(ps.OPFSummary().Status, "Successful Solution");  // the dual method's
+
+  // A host that asks the script to abort at the first inner step.
+  class TAbortScript : public IKyOPFProgress {
+   public:
+    void Pump() override { SetScriptAbortState(KyScriptAbortRequested); }
+    bool CancelRequested() override { return false; }
+  } abort;
+  IKyOPFProgress* previous = SetOPFProgress(&abort);
+  SetScriptRunMode(KyScriptRunInteractive);
+  SetScriptAbortState(KyScriptRunning);
+  const std::string marker = Path("after.txt");
+  EXPECT_FALSE(Run("SCRIPT\n{\nSolvePrimalLP;\nWriteTextToFile(\"" + marker + "\", \"ran\");\n}\n"));
+  SetOPFProgress(previous);
+  EXPECT_EQ(KyOPFCaseState(ps).Status, KyOPFStatusAborted);
+  EXPECT_EQ(ps.OPFSummary().Status, "Error = LP Solution Aborted by User");
+  EXPECT_FALSE(fs::exists(marker));
+  for (TGen* g : ps.Gens()) EXPECT_EQ(g->GetCostModel(), KyGenCostCubic);
+  SetScriptRunMode(KyScriptRunNone);
+  SetScriptAbortState(KyScriptIdle);
+
+  // A case whose power flow cannot solve: every unit out, the load left.
+  for (TGen* g : ps.Gens()) g->SetStatus(0);
+  EXPECT_FALSE(Run("SCRIPT\n{\nSolvePrimalLP;\n}\n"));
+  EXPECT_EQ(KyOPFCaseState(ps).Status, KyOPFStatusInitialPowerFlowFailed);
+  EXPECT_EQ(ps.OPFSummary().Status, "Error = Initial Power Flow Did Not Converge");
+  EXPECT_NE(error_.find("Initial Power Flow Did Not Converge"), std::string::npos) << error_;
+}
+
+}  // namespace opf_script_test
+}  // namespace ky
