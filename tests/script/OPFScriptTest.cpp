@@ -30,6 +30,8 @@
 #include "objects/ScriptRunner.h"
 #include "options/ApplicationOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
 #include "script/ScriptCommands.h"
 #include "support/TestJson.h"
 #include "support/TestLogSinks.h"
@@ -108,19 +110,20 @@ class OPFScriptTest : public ::testing::Test {
   // The script on the opened case: give the units their costs (and OPF control of their MW), put every area under one
   // super area on OPF, solve in DC with segments of MWPerSegment, then the statements given.
   std::string Script(const std::string& caseName, const std::vector<TUnitCost>& units,
-                     double mwPerSegment, const std::string& statements) const {
+                     double mwPerSegment, const std::string& statements, bool dc = true) const {
     std::ostringstream s;
     s << "DATA (Gen, [BusNum GenID GenCostModel GenIOA GenIOB GenIOC GenIOD GenFuelCost GenLPMW])\n{\n";
     s.precision(17);
     for (const TUnitCost& u : units)
       s << u.Bus << " \"" << u.ID << "\" \"Cubic\" " << u.C0 << " " << u.C1 << " " << u.C2 << " 0 1 \"Yes\"\n";
     s << "}\n";
-    s << "DATA (SuperArea, [SAName BGAGC], CREATE)\n{\n\"Whole case\" \"OPF\"\n}\n";
+    s << "DATA (SuperArea, [SAName BGAGC SALPOPFUseMargLoss], CREATE)\n{\n\"Whole case\" \"OPF\" \""
+      << (dc ? "NO" : "YES") << "\"\n}\n";
     s << "DATA (Area, [AreaNum SAName])\n{\n";
     for (const int area : AreaNumbers(caseName)) s << area << " \"Whole case\"\n";
     s << "}\n";
     s << "DATA (OPF_Options, [OPF_GenCostModel OPF_MWPerSegment])\n{\n2 " << mwPerSegment << "\n}\n";
-    s << "DATA (Tes_Solution_Options, [DCPFMode])\n{\n\"YES\"\n}\n";
+    s << "DATA (Tes_Solution_Options, [DCPFMode])\n{\n\"" << (dc ? "YES" : "NO") << "\"\n}\n";
     s << "SCRIPT\n{\nEnterMode(RUN);\n" << statements << "\n}\n";
     return s.str();
   }
@@ -295,6 +298,61 @@ TEST_F(OPFScriptTest, ALineAtFortyMWPricesTheBusesAsTheQuadraticProgram) {
   for (const char* type : {"OPF_Options", "OPFSolutionSummary", "Bus", "Area", "Gen", "Branch"})
     EXPECT_NE(text.str().find(std::string("DATA (") + type), std::string::npos) << type;
   EXPECT_TRUE(Run("SCRIPT\n{\nLoadAux(\"" + Path("results.aux") + "\");\n}\n")) << error_;
+}
+
+// In AC with marginal losses the nine-bus case (voltages held at their set points) costs
+// between the full AC optimum and half a percent above it, and every unit inside its limits
+// runs at the slack unit's incremental cost times its own share of an injection that reaches
+// the slack, that share measured here by AC power flows.
+TEST_F(OPFScriptTest, ACWithMarginalLossesEqualsTheIncrementalCostsAtTheSlack) {
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  ASSERT_TRUE(Run("mp_case9", Script("mp_case9", units, 1, "SolvePrimalLP;", false))) << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  const double cost = Cost(ps, units);
+  EXPECT_GE(cost, 5296.69);
+  EXPECT_LE(cost, 5296.69 * 1.005);
+  const auto slackOutput = [&] {
+    double total = 0;
+    for (const TGen* g : ps.Gens())
+      if (g->GetBus()->GetBusType() == KyBusTypeSlack) total += g->GetMW(false) * GetSBase();
+    return total;
+  };
+  const auto solve = [&] {
+    bool changed = false;
+    SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), ps, changed, false, KyCallerGeneral, false,
+                   false, -1);
+    ASSERT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
+  };
+  const TGen* slack = nullptr;
+  for (const TGen* g : ps.Gens())
+    if (g->GetBus()->GetBusType() == KyBusTypeSlack) slack = g;
+  ASSERT_NE(slack, nullptr);
+  const auto incremental = [&](const TGen& g) {
+    const TUnitCost& u = *std::find_if(units.begin(), units.end(), [&](const TUnitCost& c) {
+      return c.Bus == g.GetBus()->GetBusNum();
+    });
+    return u.C1 + 2 * u.C2 * g.GetMW(false) * GetSBase();
+  };
+  const double slackIC = incremental(*slack);
+  for (TGen* g : ps.Gens()) {
+    if (g == slack) continue;
+    const double mw = g->GetMW(false) * GetSBase();
+    if (mw <= g->GetMWMin() * GetSBase() + 1 || mw >= g->GetMWMax() * GetSBase() - 1) continue;
+    const float before = g->GetMW(false);
+    const double ic = incremental(*g);
+    g->SetMW(before + 0.01F);
+    solve();
+    const double up = slackOutput();
+    g->SetMW(before - 0.01F);
+    solve();
+    const double down = slackOutput();
+    g->SetMW(before);
+    solve();
+    const double share = -(up - down) / 2.0;
+    const TUnitCost& u = *std::find_if(units.begin(), units.end(),
+                                       [&](const TUnitCost& c) { return c.Bus == g->GetBus()->GetBusNum(); });
+    EXPECT_NEAR(ic, slackIC * share, u.C2 * 1 + 0.05) << "unit at bus " << g->GetBus()->GetBusNum();
+  }
 }
 
 // The entry's outcomes through the script: a method it does not know runs nothing and fails

@@ -29,6 +29,9 @@ namespace ky {
 
 namespace {
 
+// The AC passes of one outer loop at most.
+constexpr int kMaxACPasses = 50;
+
 void Log(const std::u16string& text) { AddMessageToLog(text, false); }
 std::u16string Primal(const std::string& key) { return GetLogText("LPPrimal", key.c_str()); }
 std::u16string Dual(const char* key) { return GetLogText("LPDual", key); }
@@ -198,8 +201,10 @@ void KyOPFStoreMarginalCosts(TKyLPOPFTableau& tableau, const std::vector<double>
     const double price = valid ? busPrices[b] : 0.0;
     const auto e = energy.find(area);
     const double part = valid && e != energy.end() ? e->second : 0.0;
+    const double losses = part * (tableau.LossPenaltyFactor(bus) - 1);
     bus->SetMarginalCosts(price, 0, 0);
-    bus->SetMarginalCostComponents(static_cast<float>(part), static_cast<float>(price - part), 0, 0, 0);
+    bus->SetMarginalCostComponents(static_cast<float>(part), static_cast<float>(price - part - losses),
+                                   static_cast<float>(losses), 0, 0);
     bus->SetMarginalCostFlags(static_cast<std::uint8_t>((bus->GetMarginalCostFlags() & ~0x03) |
                                                         (valid ? 0x01 : 0x00)));
   }
@@ -248,11 +253,33 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
   state.Tableau.reset();
   state.Tableau = std::make_unique<TKyLPOPFTableau>(TOPFOptions::getOPF_MaxLPIterations(),
                                                     state.Controls.get(), &ps);
-  TKyLPOPFTableau& tableau = *state.Tableau;
   if (GetSolutionLogLevel() >= 1) Log(Primal("KYS_Log_LPOPFTableauInitializedStartingIterations"));
-  state.Status = tableau.Status();
+  state.Status = state.Tableau->Status();
   state.InnerSteps = 0;
-  if (state.Status == 0) state.Status = KyOPFRunInnerSteps(tableau, single, state.InnerSteps);
+  int iterations = 0;
+  if (TPowerSystem::UseDCApprox()) {
+    if (state.Status == 0) state.Status = KyOPFRunInnerSteps(*state.Tableau, single, state.InnerSteps);
+    iterations = state.Tableau->IterationCount();
+  } else {
+    // AC: every pass builds the rows anew at the present operating point (with the buses'
+    // loss penalty factors where the balance includes marginal losses) and takes one LP step
+    // with an AC power flow, until the generation moves less than a tenth of a MW.
+    for (int pass = 1; state.Status == 0; ++pass) {
+      double moved = 0;
+      state.Status = KyOPFRunInnerSteps(*state.Tableau, true, state.InnerSteps, &moved);
+      iterations += state.Tableau->IterationCount();
+      if (state.Status != 0 || single || moved <= 0.1 || pass >= kMaxACPasses) break;
+      if (KyOPFCancelRequested()) {
+        state.Status = KyOPFStatusAborted;
+        break;
+      }
+      state.Tableau.reset();
+      state.Tableau = std::make_unique<TKyLPOPFTableau>(TOPFOptions::getOPF_MaxLPIterations(),
+                                                        state.Controls.get(), &ps);
+      state.Status = state.Tableau->Status();
+    }
+  }
+  TKyLPOPFTableau& tableau = *state.Tableau;
   state.FastStartPending = false;
   if (state.Status == 0 || single) KyOPFMarkBindingBranches(tableau);
   state.BusLMP = KyOPFBusMarginalPricesDC(tableau);
@@ -261,7 +288,7 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
   if (state.Status != 0) summary.Status = "Error = " + KyOPFErrorText(state.Status);
   ReportOPFSolution(ps, tableau);
   summary.CostFunction[3] = summary.CostFunction[1] + summary.CostFunction[2];
-  summary.Iterations = tableau.IterationCount();
+  summary.Iterations = iterations;
   return 1;
 }
 

@@ -117,7 +117,7 @@ TKyOPFChangeTotals KyOPFApplySolutionDC(TKyLPOPFTableau& tableau, bool& failed) 
   return KyOPFApplySolution(tableau, true, failed);
 }
 
-int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps) {
+int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, double* movedMW) {
   TKyLPControlArray& controls = *tableau.GetControls();
   const bool dc = TPowerSystem::UseDCApprox();
   bool firstStep = true;
@@ -134,6 +134,7 @@ int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps) {
       expected.push_back(controls.Get(tableau.GetRow(i)->SlackIndex())->Value());
     bool failed = false;
     const TKyOPFChangeTotals totals = KyOPFApplySolution(tableau, dc, failed);
+    if (movedMW) *movedMW = totals.GenMW + totals.LoadMW;
     if (failed) return 100;
     if (GetSolutionLogLevel() >= 1)
       AddMessageToLog(GetLogText("LPPrimal", "KYS_Log_InnerLPLoopCompleteTotalGenMWChanges") +
@@ -194,12 +195,14 @@ std::vector<double> KyOPFBusMarginalPricesDC(TKyLPOPFTableau& tableau) {
     const double y = row->MarginalCost();
     if (c->Kind() == KyOPFRowArea) {
       for (std::size_t b = 0; b < ps.Buses().size(); ++b)
-        if (ps.Buses()[b]->GetArea() == dynamic_cast<const TArea*>(c->Element())) prices[b] += y;
+        if (ps.Buses()[b]->GetArea() == dynamic_cast<const TArea*>(c->Element()))
+          prices[b] += y * tableau.LossPenaltyFactor(ps.Buses()[b]);
     } else if (c->Kind() == KyOPFRowSuperArea) {
       // Member areas with a balance row of their own are not self-controlled: no double count.
       for (std::size_t b = 0; b < ps.Buses().size(); ++b) {
         const TArea* area = ps.Buses()[b]->GetArea();
-        if (area && static_cast<const TKyObject*>(area->GetSuperArea()) == c->Element()) prices[b] += y;
+        if (area && static_cast<const TKyObject*>(area->GetSuperArea()) == c->Element())
+          prices[b] += y * tableau.LossPenaltyFactor(ps.Buses()[b]);
       }
     } else if (c->Kind() == KyOPFRowBranchMVA || c->Kind() == KyOPFRowBranchMW) {
       auto* branch = dynamic_cast<TTRLine*>(c->Element());

@@ -33,7 +33,9 @@ TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& f
 // The inner steps of the outer loop on a built tableau: solve the LP, apply it, look for
 // constraints, until nothing moves or no constraint changes (one step with Single); a
 // cancel from the host is status 99. Answers the OPF status.
-int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps);
+// MovedMW (when given) receives the MW the last step moved.
+int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps,
+                       double* movedMW = nullptr);
 
 // One run of the OPF on the case: its controls, its tableau and the outcome.
 struct TKyOPFRun {

@@ -31,6 +31,9 @@
 #include "options/SolutionOptions.h"
 #include "powerflow/BlockFactor.h"
 #include "powerflow/PowerFlowServices.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "case/SystemState.h"
 #include "ui/LogSink.h"
 #include "objects/ScriptRunner.h"
 
@@ -137,42 +140,97 @@ void TKyLPOPFTableau::Clear(bool doReset, bool freeSlacks) {
 
 namespace {
 
+// The bus of a generator or load MW control (null for other kinds).
+TBus* ControlBus(const TLPVariable& v) {
+  if (v.Kind() == KyOPFControlGenMW)
+    if (const auto* gen = dynamic_cast<const TGen*>(v.Element())) return gen->GetBus();
+  if (v.Kind() == KyOPFControlLoadMW)
+    if (const auto* load = dynamic_cast<const TBusLoad*>(v.Element())) return load->GetBus();
+  return nullptr;
+}
+
 // The MW balance coefficient of a control in the balance row of a group (an area, or a
-// super area over its member areas): generators 1, loads -1 (lossless).
-double BalanceCoefficient(const TLPVariable& v, const std::function<bool(const TArea*)>& inGroup) {
+// super area over its member areas): generators 1, loads -1, each times the loss penalty
+// factor of its bus (1 when lossless).
+double BalanceCoefficient(const TLPVariable& v, const std::function<bool(const TArea*)>& inGroup,
+                          const TKyLPOPFTableau& tableau) {
   if (v.Kind() == KyOPFControlGenMW) {
     const auto* gen = dynamic_cast<const TGen*>(v.Element());
-    return gen && inGroup(gen->GetArea()) ? 1.0 : 0.0;
+    return gen && inGroup(gen->GetArea()) ? tableau.LossPenaltyFactor(gen->GetBus()) : 0.0;
   }
   if (v.Kind() == KyOPFControlLoadMW) {
     const auto* load = dynamic_cast<const TBusLoad*>(v.Element());
-    return load && inGroup(load->GetArea()) ? -1.0 : 0.0;
+    return load && inGroup(load->GetArea()) ? -tableau.LossPenaltyFactor(load->GetBus()) : 0.0;
   }
   return 0.0;
 }
 
+// Raises the injection at a bus by Delta (per unit) through a generator or load control of
+// the bus; false when none.
+bool ShiftInjection(TBus& bus, double delta) {
+  for (TGen* gen : bus.GeneratorChain())
+    if (gen && gen->IsOnline(false)) {
+      gen->SetMW(static_cast<float>(gen->GetMW(false) + delta));
+      return true;
+    }
+  for (TBusLoad* load : bus.LoadChain())
+    if (load) {
+      load->SetMW(false, (load->GetMW(false) - delta) * GetDisplaySBase());
+      return true;
+    }
+  return false;
+}
+
+// The output of the units at slack buses (per unit).
+double SlackOutput(const TPowerSystem& ps) {
+  double total = 0;
+  for (const TGen* gen : ps.Gens())
+    if (gen->IsOnline(false) && gen->GetBus() && gen->GetBus()->GetBusType() == KyBusTypeSlack)
+      total += gen->GetMW(false);
+  return total;
+}
+
 }  // namespace
+
+double TKyLPOPFTableau::LossPenaltyFactor(const TBus* bus) const {
+  const auto found = lossFactors_.find(bus);
+  return found == lossFactors_.end() ? 1.0 : found->second;
+}
 
 bool TKyLPOPFTableau::AddGroupBalanceRow(int type, TKyObject* group, const std::string& name,
                                          double ace, bool dc,
                                          const std::function<bool(const TArea*)>& inGroup) {
   TKyLPControlArray& controls = *GetControls();
+  // In AC a group with marginal losses prices each control's injection by what reaches the
+  // slack.
+  const auto* area = dynamic_cast<const TArea*>(group);
+  const auto* superArea = dynamic_cast<const TSuperArea*>(group);
+  if (!dc && ((area && area->UsesOPFMarginalLosses()) || (superArea && superArea->UsesOPFMarginalLosses()))) {
+    std::vector<TBus*> buses;
+    for (int j = 1; j <= controls.Count(); ++j) {
+      TBus* bus = ControlBus(*controls.Get(j));
+      if (bus && BalanceCoefficient(*controls.Get(j), inGroup, *this) != 0 &&
+          std::find(buses.begin(), buses.end(), bus) == buses.end())
+        buses.push_back(bus);
+    }
+    for (const auto& [bus, factor] : KyOPFLossPenaltyFactorsAC(*GetCase(), buses)) lossFactors_[bus] = factor;
+  }
   bool hasControls = false;
   for (int j = 1; j <= controls.Count(); ++j)
-    if (BalanceCoefficient(*controls.Get(j), inGroup) != 0) hasControls = true;
-  const bool superArea = type == KyOPFRowSuperArea;
+    if (BalanceCoefficient(*controls.Get(j), inGroup, *this) != 0) hasControls = true;
+  const bool isSuperArea = type == KyOPFRowSuperArea;
   if (!hasControls) {
-    const char* key = superArea ? "KYS_Log_WarningSuperareahasNoMWControlsMWPowerBalanceConst"
+    const char* key = isSuperArea ? "KYS_Log_WarningSuperareahasNoMWControlsMWPowerBalanceConst"
                                 : "KYS_Log_WarningAreahasNoMWControlsMWPowerBalanceConstraint";
     LogText(Text((std::string(key) + ":1").c_str()) + Wide(name) + Text((std::string(key) + ":2").c_str()));
     return true;
   }
   if (GetSolutionLogLevel() >= 1)
-    LogText(Text(superArea ? "KYS_Log_AddingSuperAreaMWConstraintFor" : "KYS_Log_AddingAreaMWConstraintFor") +
+    LogText(Text(isSuperArea ? "KYS_Log_AddingSuperAreaMWConstraintFor" : "KYS_Log_AddingAreaMWConstraintFor") +
             Wide(name) + Text("KYS_Log_withACE") + Number(ace * GetSBase()));
   for (int j = 1; j <= controls.Count(); ++j) {
     TLPVariable* v = controls.Get(j);
-    v->SetRowCoefficient(static_cast<float>(BalanceCoefficient(*v, inGroup)));
+    v->SetRowCoefficient(static_cast<float>(BalanceCoefficient(*v, inGroup, *this)));
   }
   TKyRowSpec spec;
   spec.Type = type;
@@ -368,6 +426,35 @@ bool KyOPFBranchSensitivitiesDC(TPowerSystem& ps, TTRLine& branch, const TBus* r
   for (const TBus* bus : ps.Buses())
     if (!fixed(bus)) byBus[static_cast<std::size_t>(bus->GetTableIndex())] = -y.Get(bus->GetTableIndex());
   return true;
+}
+
+std::unordered_map<const TBus*, double> KyOPFLossPenaltyFactorsAC(TPowerSystem& ps,
+                                                                 const std::vector<TBus*>& buses) {
+  std::unordered_map<const TBus*, double> factors;
+  constexpr double kDelta = 0.005;  // half a MW on a base of 100
+  TSystemState state(ps, true);
+  state.Capture(false, false);
+  const int method = TTesSolutionOptions::getSolutionMethod();
+  auto slackAfter = [&](TBus& bus, double delta, bool& ok) {
+    state.Restore(false, false, false);
+    if (!ShiftInjection(bus, delta)) {
+      ok = false;
+      return 0.0;
+    }
+    bool changed = false;
+    SolvePowerFlow(method, ps, changed, false, KyCallerGeneral, false, false, -1);
+    ok = ok && ps.GetSolutionStatus() == KySolutionSolved;
+    return SlackOutput(ps);
+  };
+  for (TBus* bus : buses) {
+    if (!bus || bus->GetBusType() == KyBusTypeSlack) continue;
+    bool ok = true;
+    const double up = slackAfter(*bus, kDelta, ok);
+    const double down = slackAfter(*bus, -kDelta, ok);
+    if (ok) factors[bus] = -(up - down) / (2 * kDelta);
+  }
+  state.Restore(false, false, false);
+  return factors;
 }
 
 bool KyOPFComputeSensitivities(TKyLPControlArray& controls, TPowerSystem& ps, int type,

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/opf/OPFConstraint.h"
@@ -106,7 +107,12 @@ class TKyLPOPFTableau : public TKyLPTableau {
   bool CheckConstraints(bool reEvaluate, bool addRows, bool& changed, bool& rowAdded, bool dc,
                         const std::vector<double>* previousValues);
 
+  // The share of an injection at the bus that stays in its balance row: 1 less the bus's
+  // marginal loss in AC rows with marginal losses, else 1.
+  double LossPenaltyFactor(const TBus* bus) const;
+
  private:
+  std::unordered_map<const TBus*, double> lossFactors_;
   void AddBranchRows(bool dc, bool& rowAdded, bool& stop);
   // The balance row of an area or super area (InGroup tells its areas), or the warning when
   // no MW control lies in it; false when the row could not be made.
@@ -118,6 +124,12 @@ class TKyLPOPFTableau : public TKyLPTableau {
 // (indexed by the bus's table position; the slack balances).
 bool KyOPFBranchSensitivitiesDC(TPowerSystem& ps, TTRLine& branch, const TBus* reference,
                                 std::vector<double>& byBus);
+
+// 1 less the marginal loss of an injection at each bus in AC: the share of a MW injected at
+// the bus that the slack gives up (-dP slack / dP bus), by central differences of AC power
+// flows with the injection half a MW up and down; the case's state is put back afterwards.
+std::unordered_map<const TBus*, double> KyOPFLossPenaltyFactorsAC(TPowerSystem& ps,
+                                                                 const std::vector<TBus*>& buses);
 
 // Sets every control's row coefficient for the constraint (a branch MW row measured from
 // Reference in DC); false when the sensitivity matrix could not be made ready.
