@@ -1,11 +1,12 @@
 // The LP OPF in DC on two public cases of the shared data beside the checkout: the case read
 // from its RAW file once, every unit given a seeded quadratic cost (as a cubic cost curve)
-// and OPF control of its MW, every area put under one super area on OPF control. One
-// iteration puts the units back to the file's dispatch, solves the DC power flow (untimed)
-// and runs the OPF entry with the full primal method.
+// and OPF control of its MW (reactive limits off, as the references solve them), every area
+// put under one super area on OPF control. One iteration puts the units back to the file's
+// dispatch, solves the power flow (untimed) and runs the OPF entry with the full primal
+// method.
 //
-//   DCRun/0   mp_case2383wp (2 383 buses)
-//   DCRun/1   mp_case_ACTIVSg2000 (2 000 buses)
+//   DCRun/0, ACRun/0   mp_case2383wp (2 383 buses)
+//   DCRun/1, ACRun/1   mp_case_ACTIVSg2000 (2 000 buses)
 //
 // Counters: buses, controls, rows of the final tableau, LP iterations, inner steps, cost.
 #include <benchmark/benchmark.h>
@@ -45,27 +46,23 @@ class TQuietLog : public IKyLogSink {
   void Refresh() override {}
 };
 
-void BM_DCRun(benchmark::State& state) {
+// Reads the case and gives it its costs and OPF controls; false (with the run skipped) when
+// the shared data are missing.
+bool PrepareCase(benchmark::State& state, TOPFSystem& ps, std::vector<float>& dispatch) {
   const std::string file =
       std::string(KY_SHARED_DATA_DIR) + "/cases/raw/" + kCases[state.range(0)] + "_v33.raw";
-  TQuietLog quiet;
-  IKyLogSink* previousLog = SetKyLogSink(&quiet);
-  TOPFSystem ps("OPF");
   int warnings = 0;
   std::string error;
   if (!ReadPTIRawCaseFile(file, nullptr, 0, ps, nullptr, warnings, error)) {
-    SetKyLogSink(previousLog);
     state.SkipWithError(("no shared case data beside the checkout: " + error).c_str());
-    return;
+    return false;
   }
   InstallPowerFlowServices(ps);
-  TTesSolutionOptions::setDCPFMode(true);
   std::string m;
   TOPFOptions::setOPF_GenCostModel(2, m);
   TOPFOptions::setOPF_MWPerSegment(10, m);
   std::mt19937 rng(53);
   auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
-  std::vector<float> dispatch;
   for (TGen* g : ps.Gens()) {
     g->SetCostModel(KyGenCostCubic);
     g->SetFuelCost(false, 1);
@@ -75,18 +72,26 @@ void BM_DCRun(benchmark::State& state) {
     g->SetIOCoefficient(3, 0);
     g->SetLPMW(2);
     dispatch.push_back(g->GetMW(false));
+    // As the references solve them: no reactive limits.
+    g->SetMvarMax(9999.0F);
+    g->SetMvarMin(-9999.0F);
   }
   ps.AddSuperArea(new TSuperArea(KyAGCOPF, &ps, "Whole case"));
   for (TArea* area : ps.Areas())
     if (area) area->SetSuperAreaByName("Whole case", false);
+  return true;
+}
 
+// Runs the OPF from the file's dispatch in the mode of the solution options in force.
+void RunOPF(benchmark::State& state, TOPFSystem& ps, const std::vector<float>& dispatch) {
   int rows = 0, iterations = 0, steps = 0, controls = 0;
   double cost = 0;
   for (auto _ : state) {
     state.PauseTiming();
     for (std::size_t k = 0; k < dispatch.size(); ++k) ps.Gens()[k]->SetMW(dispatch[k]);
     bool changed = false;
-    SolvePowerFlow(KyMethodDC, ps, changed, false, KyCallerGeneral, false, false, -1);
+    SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), ps, changed, false, KyCallerGeneral,
+                   false, false, -1);
     state.ResumeTiming();
     const bool ok = SolveLPOPF(ps, KyOPFMethodPrimal, false, false);
     state.PauseTiming();
@@ -102,7 +107,6 @@ void BM_DCRun(benchmark::State& state) {
     cost = ps.OPFSummary().CostFunction[1];
     state.ResumeTiming();
   }
-  SetKyLogSink(previousLog);
   state.counters["buses"] = ps.BusCount();
   state.counters["controls"] = controls;
   state.counters["rows"] = rows;
@@ -110,7 +114,35 @@ void BM_DCRun(benchmark::State& state) {
   state.counters["inner_steps"] = steps;
   state.counters["cost"] = cost;
 }
+
+void BM_DCRun(benchmark::State& state) {
+  TQuietLog quiet;
+  IKyLogSink* previousLog = SetKyLogSink(&quiet);
+  TOPFSystem ps("OPF");
+  std::vector<float> dispatch;
+  TSolutionOptionsScope scope;
+  scope.Values().DCPFMode = true;
+  if (PrepareCase(state, ps, dispatch)) RunOPF(state, ps, dispatch);
+  SetKyLogSink(previousLog);
+}
 BENCHMARK(BM_DCRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// AC without marginal losses (the loss factors by power flows would dominate): every pass
+// rebuilds the rows and takes one LP step with a Newton-Raphson power flow.
+void BM_ACRun(benchmark::State& state) {
+  TQuietLog quiet;
+  IKyLogSink* previousLog = SetKyLogSink(&quiet);
+  TOPFSystem ps("OPF");
+  std::vector<float> dispatch;
+  TSolutionOptionsScope scope;
+  TTesSolutionDefaults& o = scope.Values();
+  o.DCPFMode = false;
+  o.DisableGenMVRCheck = true;
+  o.ChkAreaInt = o.ChkTaps = o.ChkShunts = o.ChkPhaseShifters = false;
+  if (PrepareCase(state, ps, dispatch)) RunOPF(state, ps, dispatch);
+  SetKyLogSink(previousLog);
+}
+BENCHMARK(BM_ACRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ky

@@ -98,6 +98,8 @@ class TOPFSolutionSummary;
 class IKyCaseOPFState {
  public:
   virtual ~IKyCaseOPFState() = default;
+  // The elements hold their values from before the OPF (the controls were built).
+  virtual bool HoldsInitialValues() const { return false; }
 };
 
 // ---- Capacities (part of the data model, not settings) ----
@@ -1424,6 +1426,7 @@ class TPowerSystem : public TKyDataModel {
   // What the LP OPF keeps with the case between its runs (controls, tableau, flags); the
   // OPF library makes it on first use and the case frees it before its elements.
   std::unique_ptr<IKyCaseOPFState>& OPFState() { return opfState_; }
+  const IKyCaseOPFState* GetOPFState() const { return opfState_.get(); }
   // The OPF parameters of the case.
   TOPFParameters& OPFParameters() { return opfParameters_; }
   const TOPFParameters& OPFParameters() const { return opfParameters_; }

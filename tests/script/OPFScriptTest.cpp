@@ -291,6 +291,19 @@ TEST_F(OPFScriptTest, ALineAtFortyMWPricesTheBusesAsTheQuadraticProgram) {
   EXPECT_NEAR(five->GetMCMW(), 32.94, 0.25);
   EXPECT_NEAR(ps.GetBusByNumber(3)->GetMCMW(), 18.26, 0.25);
 
+  // The units answer their output before the OPF (the file's, the slack unit's after the
+  // initial DC power flow) and its change.
+  const struct {
+    int Bus;
+    double Before;
+  } before[] = {{1, 67}, {2, 163}, {3, 85}};
+  for (const auto& b : before) {
+    const TGen* g = ps.GetGenByBusAndID(b.Bus, "1");
+    EXPECT_NEAR(std::stod(g->SGGetField(255, 0, 0, 4)), b.Before, 0.1) << "GenLPOrgMW " << b.Bus;
+    EXPECT_NEAR(std::stod(g->SGGetField(256, 0, 0, 4)), g->GetMW(false) * GetSBase() - b.Before, 0.1)
+        << "GenLPDeltaMW " << b.Bus;
+  }
+
   // The results file holds the options, the summary and the prices; it reads back.
   std::ifstream in(Path("results.aux"));
   std::stringstream text;

@@ -28,6 +28,7 @@ inline constexpr int KyOPFStatusUnknownMethod = 200;
 // What the OPF keeps with its case between runs.
 class TKyOPFCaseState : public IKyCaseOPFState {
  public:
+  bool HoldsInitialValues() const override { return Controls != nullptr; }
   std::unique_ptr<TKyLPOPFControlArray> Controls;
   std::unique_ptr<TKyLPOPFTableau> Tableau;
   // The OPF status code (0 no error).

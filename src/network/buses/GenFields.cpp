@@ -134,11 +134,13 @@ bool ModelFamilyOfField(std::uint16_t t, TTSGenModelFamily& family) {
   }
 }
 
-// Results of analyses the case does not hold yet. Each answers "no result", and the fields
-// then give their answer without results: the OPF's initial values (the present values
-// stand in), fault results (empty), the case's LODF factor (0) and the market power
-// analysis (empty).
-bool OPFInitialValuesHeld(const TPowerSystem*) { return false; }
+// The OPF's initial values exist once its controls were built (else the present values
+// stand in). Results of analyses the case does not hold yet answer "no result", and the
+// fields then give their answer without results: fault results (empty), the case's LODF
+// factor (0) and the market power analysis (empty).
+bool OPFInitialValuesHeld(const TPowerSystem* ps) {
+  return ps && ps->GetOPFState() && ps->GetOPFState()->HoldsInitialValues();
+}
 double CaseLODFFactor(const TPowerSystem*) { return 0; }
 
 bool IsBusField(std::uint16_t t) {
