@@ -28,11 +28,13 @@
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
 #include "objects/ScriptRunner.h"
+#include "ui/LogSink.h"
 #include "options/ApplicationOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "script/ScriptCommands.h"
+#include "support/TestCaptions.h"
 #include "support/TestJson.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
@@ -365,7 +367,53 @@ TEST_F(OPFScriptTest, ACWithMarginalLossesEqualsTheIncrementalCostsAtTheSlack) {
     const TUnitCost& u = *std::find_if(units.begin(), units.end(),
                                        [&](const TUnitCost& c) { return c.Bus == g->GetBus()->GetBusNum(); });
     EXPECT_NEAR(ic, slackIC * share, u.C2 * 1 + 0.05) << "unit at bus " << g->GetBus()->GetBusNum();
+    // Its bus price is the slack's lambda times that share, the rest of it the loss part.
+    const TBus* bus = g->GetBus();
+    EXPECT_NEAR(bus->GetMCMW(), ic, u.C2 * 1 + 0.05) << "bus " << bus->GetBusNum();
+    EXPECT_NEAR(bus->GetMWMCEnergy() + bus->GetMWMCLosses() + bus->GetMWMCCongestion(), bus->GetMCMW(), 1e-4);
+    EXPECT_LT(bus->GetMWMCLosses(), 0) << "bus " << bus->GetBusNum();
   }
+}
+
+// The methods on the nine-bus case with line 5-6 rated 40 MW: one outer loop takes exactly
+// one LP step and still prices the buses; the dual method without a tableau to apply ends
+// (with its power flow) instead of looping, and leaves the case without a tableau; without
+// an overload it says so and still solves one power flow.
+TEST_F(OPFScriptTest, SingleOuterLoopAndTheDualMethod) {
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  ASSERT_TRUE(Run("mp_case9", Script("mp_case9", units, 1,
+                                     "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [5, 6, \"1\", 40]);\n"
+                                     "SolveSinglePrimalLPOuterLoop;")))
+      << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  EXPECT_EQ(ps.OPFSummary().Status, "Single Outer Loop Successful");
+  EXPECT_EQ(KyOPFCaseState(ps).InnerSteps, 1);
+  EXPECT_EQ(ps.GetLPTableauRowCount(), 2);
+  for (const TBus* bus : ps.Buses()) EXPECT_TRUE(bus->HasMarginalCost()) << bus->GetBusNum();
+
+  const test::TProgramCaptions captions;
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  // Back to the file's dispatch: the line is overloaded again.
+  ps.GetGenByBusAndID(2, "1")->SetMW(1.63F);
+  ps.GetGenByBusAndID(3, "1")->SetMW(0.85F);
+  EXPECT_TRUE(SolveLPOPF(ps, KyOPFMethodDual, false, false));
+  EXPECT_EQ(ps.OPFSummary().Status, "Successful Solution");
+  EXPECT_EQ(KyOPFCaseState(ps).Tableau, nullptr);
+  EXPECT_EQ(ps.GetLPTableauRowCount(), 0);
+  EXPECT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
+  const auto logged = [&](const std::string& text) {
+    return std::any_of(log.lines.begin(), log.lines.end(),
+                       [&](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(logged("beginning dual LP OPF"));
+  EXPECT_FALSE(logged("no violations; dual LP OPF not run"));
+  ps.GetBusByNumber(5)->FindBranch(ps.GetBusByNumber(6), "1")->SetRatingMVA(1, 0);
+  log.lines.clear();
+  EXPECT_TRUE(SolveLPOPF(ps, KyOPFMethodDualPrimal, false, false));
+  EXPECT_TRUE(logged("no violations; dual LP OPF not run"));
+  EXPECT_TRUE(logged("beginning primal LP to restore optimality"));
+  SetKyLogSink(previous);
 }
 
 // The entry's outcomes through the script: a method it does not know runs nothing and fails
