@@ -449,5 +449,28 @@ TEST_F(OPFControlTest, AControlListTravelsThroughAStreamWithItsElements) {
   }
 }
 
+// An area control of one island keeps its island bus through a stream from version 7 on;
+// a version-6 stream has no room for it and reads back the area alone, as before.
+TEST_F(OPFControlTest, AnAreaKeyKeepsItsIslandBusFromStreamVersion7) {
+  TArea* area = b1_->GetArea();
+  ASSERT_NE(area, nullptr);
+  for (const int version : {6, 7}) {
+    SCOPED_TRACE(version);
+    TKyLPControlArray list(10, &ps_);
+    TKyLPControl* control = list.AddOrFindControl(false, KyOPFControlAreaPurchase, 0, area, 0);
+    ASSERT_NE(control, nullptr);
+    control->SetElement(area, b1_);
+    TKyMemoryStream stream;
+    ASSERT_TRUE(list.SaveToStream(stream, version, 0, true));
+    stream.SetPosition(0);
+    TKyLPControlArray read(10, &ps_);
+    std::string error;
+    ASSERT_TRUE(read.LoadFromStream(stream, version, &ps_, &error)) << error;
+    ASSERT_EQ(read.Count(), 1);
+    EXPECT_EQ(read.Get(1)->Element(), area);
+    EXPECT_EQ(read.Get(1)->SubElement(), version >= 7 ? b1_ : nullptr);
+  }
+}
+
 }  // namespace opf_control_test
 }  // namespace ky

@@ -39,7 +39,8 @@ int Sign(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 }  // namespace
 
-int KyLPKeyLayout(int code) {
+int KyLPKeyLayout(int code, int version) {
+  if (code == 81 && version >= 7) return 4;
   if (code == 0 || code == 6 || code == 7 || code == 8 || code >= 160) return 0;
   if (code == 1 || code == 9 || (code >= 10 && code <= 40)) return 1;
   if (code == 2 || code == 4 || (code >= 41 && code <= 80)) return 2;
@@ -542,7 +543,7 @@ bool TLPVariable::SaveToStream(TKyStream& stream, int version, int /*extra*/) co
     std::string text;
     GetKey(code, first, second, text);
     out.PutByte(static_cast<std::uint8_t>(code));
-    const int layout = KyLPKeyLayout(code & 0xFF);
+    const int layout = KyLPKeyLayout(code & 0xFF, version);
     if (layout == 1 || layout == 3 || layout == 4) out.Put(static_cast<std::int32_t>(first));
     if (layout == 4) out.Put(static_cast<std::int32_t>(second));
     if (layout >= 2) out.PutText16(text);
@@ -628,7 +629,7 @@ bool TLPVariable::LoadFromStream(TKyStream& stream, int version, IKyObjectDataMo
     std::int32_t second = 0;
     std::string text;
     if (!in.Get(code, "key code")) return false;
-    const int layout = KyLPKeyLayout(code);
+    const int layout = KyLPKeyLayout(code, version);
     if ((layout == 1 || layout == 3 || layout == 4) && !in.Get(first, "key")) return false;
     if (layout == 4 && !in.Get(second, "key")) return false;
     if (layout >= 2 && !in.GetText16(text, "key text")) return false;

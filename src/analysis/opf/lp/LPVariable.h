@@ -40,8 +40,8 @@ class TSubDataLineSource;
 inline constexpr std::uint8_t KyLPKindSlack = 21;
 // Segment ends at or beyond these magnitudes stand for infinity.
 inline constexpr double KyLPInfinity = 1e10;
-// The newest version of the LP streams.
-inline constexpr int KyLPStreamVersion = 6;
+// The newest version of the LP streams (7: area keys with an island bus keep it).
+inline constexpr int KyLPStreamVersion = 7;
 
 // One cost segment of a variable: the slope per unit from Minimum to Maximum.
 class TLPVariableCostSegment : public TKyObject {
@@ -89,9 +89,11 @@ class TLPVariableCostSegment : public TKyObject {
   TLPVariable* owner_;
 };
 
-// The layout of a variable's stored element key, by element code: 0 nothing, 1 one
-// integer, 2 one text, 3 one integer and a text, 4 two integers and a text.
-int KyLPKeyLayout(int code);
+// The layout of a variable's stored element key, by element code and stream version: 0
+// nothing, 1 one integer, 2 one text, 3 one integer and a text, 4 two integers and a text.
+// Code 81 (an area with its island bus) has layout 4 from version 7 on; before, the island
+// bus was not stored.
+int KyLPKeyLayout(int code, int version = KyLPStreamVersion);
 
 class TLPVariable : public TKyObject {
  public:
