@@ -306,6 +306,12 @@ TEST_F(OPFScriptTest, ALineAtFortyMWPricesTheBusesAsTheQuadraticProgram) {
         << "GenLPDeltaMW " << b.Bus;
   }
 
+  // A second run from the optimum moves nothing: one LP step, the same dispatch.
+  const double settled = Cost(ps, units);
+  EXPECT_TRUE(SolveLPOPF(ps, KyOPFMethodPrimal, false, false));
+  EXPECT_EQ(KyOPFCaseState(ps).InnerSteps, 1);
+  EXPECT_NEAR(Cost(ps, units), settled, 1e-6);
+
   // The results file holds the options, the summary and the prices; it reads back.
   std::ifstream in(Path("results.aux"));
   std::stringstream text;

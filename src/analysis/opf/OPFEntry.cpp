@@ -264,11 +264,22 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
     // AC: every pass builds the rows anew at the present operating point (with the buses'
     // loss penalty factors where the balance includes marginal losses) and takes one LP step
     // with an AC power flow, until the generation moves less than a tenth of a MW.
+    // Passes whose cost does not improve count as a stall; the fifth in a row ends them.
+    double bestCost = 1.0e30;
+    int stall = 0;
     for (int pass = 1; state.Status == 0; ++pass) {
       double moved = 0;
       state.Status = KyOPFRunInnerSteps(*state.Tableau, true, state.InnerSteps, &moved);
       iterations += state.Tableau->IterationCount();
-      if (state.Status != 0 || single || moved <= 0.1 || pass >= kMaxACPasses) break;
+      state.LastLPCost = KyOPFTotalAreaCost(ps);
+      if (state.LastLPCost < bestCost) {
+        bestCost = state.LastLPCost;
+        stall = 0;
+      } else {
+        ++stall;
+      }
+      Log(Primal("KYS_Log_LPCostFunction") + Fixed(11, 2, state.LastLPCost));
+      if (state.Status != 0 || single || moved <= 0.1 || stall > 3 || pass >= kMaxACPasses) break;
       if (KyOPFCancelRequested()) {
         state.Status = KyOPFStatusAborted;
         break;
