@@ -5,8 +5,9 @@
 // dispatch, solves the power flow (untimed) and runs the OPF entry with the full primal
 // method.
 //
-//   DCRun/0, ACRun/0   mp_case2383wp (2 383 buses)
-//   DCRun/1, ACRun/1   mp_case_ACTIVSg2000 (2 000 buses)
+//   DCRun/0, ACRun/0/l   mp_case2383wp (2 383 buses)
+//   DCRun/1, ACRun/1/l   mp_case_ACTIVSg2000 (2 000 buses)
+//   l = 1: the super area's balance includes marginal losses
 //
 // Counters: buses, controls, rows of the final tableau, LP iterations, inner steps, cost.
 #include <benchmark/benchmark.h>
@@ -48,7 +49,8 @@ class TQuietLog : public IKyLogSink {
 
 // Reads the case and gives it its costs and OPF controls; false (with the run skipped) when
 // the shared data are missing.
-bool PrepareCase(benchmark::State& state, TOPFSystem& ps, std::vector<float>& dispatch) {
+bool PrepareCase(benchmark::State& state, TOPFSystem& ps, std::vector<float>& dispatch,
+                 bool marginalLosses) {
   const std::string file =
       std::string(KY_SHARED_DATA_DIR) + "/cases/raw/" + kCases[state.range(0)] + "_v33.raw";
   int warnings = 0;
@@ -76,7 +78,8 @@ bool PrepareCase(benchmark::State& state, TOPFSystem& ps, std::vector<float>& di
     g->SetMvarMax(9999.0F);
     g->SetMvarMin(-9999.0F);
   }
-  ps.AddSuperArea(new TSuperArea(KyAGCOPF, &ps, "Whole case"));
+  TSuperArea* whole = ps.AddSuperArea(new TSuperArea(KyAGCOPF, &ps, "Whole case"));
+  whole->SetOPFMarginalLosses(marginalLosses);
   for (TArea* area : ps.Areas())
     if (area) area->SetSuperAreaByName("Whole case", false);
   return true;
@@ -122,13 +125,14 @@ void BM_DCRun(benchmark::State& state) {
   std::vector<float> dispatch;
   TSolutionOptionsScope scope;
   scope.Values().DCPFMode = true;
-  if (PrepareCase(state, ps, dispatch)) RunOPF(state, ps, dispatch);
+  if (PrepareCase(state, ps, dispatch, false)) RunOPF(state, ps, dispatch);
   SetKyLogSink(previousLog);
 }
 BENCHMARK(BM_DCRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// AC without marginal losses (the loss factors by power flows would dominate): every pass
-// rebuilds the rows and takes one LP step with a Newton-Raphson power flow.
+// AC, without (second argument 0) and with marginal losses: every pass rebuilds the rows
+// (branch sensitivities and loss penalty factors from the transposed Jacobian) and takes one
+// LP step with a Newton-Raphson power flow.
 void BM_ACRun(benchmark::State& state) {
   TQuietLog quiet;
   IKyLogSink* previousLog = SetKyLogSink(&quiet);
@@ -139,10 +143,10 @@ void BM_ACRun(benchmark::State& state) {
   o.DCPFMode = false;
   o.DisableGenMVRCheck = true;
   o.ChkAreaInt = o.ChkTaps = o.ChkShunts = o.ChkPhaseShifters = false;
-  if (PrepareCase(state, ps, dispatch)) RunOPF(state, ps, dispatch);
+  if (PrepareCase(state, ps, dispatch, state.range(1) != 0)) RunOPF(state, ps, dispatch);
   SetKyLogSink(previousLog);
 }
-BENCHMARK(BM_ACRun)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ACRun)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ky

@@ -15,6 +15,7 @@
 
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
+#include "analysis/opf/OPFTableau.h"
 #include "analysis/opf/OPFTestSupport.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/PowerSystem.h"
@@ -324,7 +325,8 @@ TEST_F(OPFScriptTest, ALineAtFortyMWPricesTheBusesAsTheQuadraticProgram) {
 // In AC with marginal losses the nine-bus case (voltages held at their set points) costs
 // between the full AC optimum and half a percent above it, and every unit inside its limits
 // runs at the slack unit's incremental cost times its own share of an injection that reaches
-// the slack, that share measured here by AC power flows.
+// the slack, that share measured here by AC power flows (and equal to the loss penalty
+// factor from the Jacobian).
 TEST_F(OPFScriptTest, ACWithMarginalLossesEqualsTheIncrementalCostsAtTheSlack) {
   const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
   ASSERT_TRUE(Run("mp_case9", Script("mp_case9", units, 1, "SolvePrimalLP;", false))) << error_;
@@ -344,6 +346,9 @@ TEST_F(OPFScriptTest, ACWithMarginalLossesEqualsTheIncrementalCostsAtTheSlack) {
                    false, -1);
     ASSERT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
   };
+  // The differences below need tightly solved power flows.
+  TSolutionOptionsScope scope;
+  scope.Values().ConvergenceTol = 1e-11L;
   const TGen* slack = nullptr;
   for (const TGen* g : ps.Gens())
     if (g->GetBus()->GetBusType() == KyBusTypeSlack) slack = g;
@@ -370,6 +375,7 @@ TEST_F(OPFScriptTest, ACWithMarginalLossesEqualsTheIncrementalCostsAtTheSlack) {
     g->SetMW(before);
     solve();
     const double share = -(up - down) / 2.0;
+    EXPECT_NEAR(KyOPFLossPenaltyFactorsAC(ps, {g->GetBus()})[g->GetBus()], share, 1e-4);
     const TUnitCost& u = *std::find_if(units.begin(), units.end(),
                                        [&](const TUnitCost& c) { return c.Bus == g->GetBus()->GetBusNum(); });
     EXPECT_NEAR(ic, slackIC * share, u.C2 * 1 + 0.05) << "unit at bus " << g->GetBus()->GetBusNum();
@@ -379,6 +385,90 @@ TEST_F(OPFScriptTest, ACWithMarginalLossesEqualsTheIncrementalCostsAtTheSlack) {
     EXPECT_NEAR(bus->GetMWMCEnergy() + bus->GetMWMCLosses() + bus->GetMWMCCongestion(), bus->GetMCMW(), 1e-4);
     EXPECT_LT(bus->GetMWMCLosses(), 0) << "bus " << bus->GetBusNum();
   }
+}
+
+// In AC a line rated 40 MVA holds its rating: the rows rebuilt at each pass carry the AC
+// sensitivities of its MVA flow.
+TEST_F(OPFScriptTest, ACLineAtItsRatingHoldsIt) {
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  ASSERT_TRUE(Run("mp_case9", Script("mp_case9", units, 1,
+                                     "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [5, 6, \"1\", 40]);\n"
+                                     "SolvePrimalLP;",
+                                     false)))
+      << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  TBus* five = ps.GetBusByNumber(5);
+  TTRLine* line = five->FindBranch(ps.GetBusByNumber(6), "1");
+  const double s = std::max(line->GetMVAFlowAtBus(five, false), line->GetMVAFlowAtBus(ps.GetBusByNumber(6), false));
+  EXPECT_LE(s * GetSBase(), 40.1);
+  EXPECT_GE(s * GetSBase(), 39);
+  EXPECT_GT(line->GetMVAMarginalCost(), 1);
+  EXPECT_GT(Cost(ps, units), 5375.13);
+}
+
+// In AC every generator control's coefficient in every branch row (MVA and MW, measured
+// from either end) equals the change of that flow in AC power flows with the unit half a MW
+// up and down and the slack taking it back, to 1e-4.
+TEST_F(OPFScriptTest, ACBranchCoefficientsEqualFiniteDifferences) {
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  ASSERT_TRUE(Run("mp_case9", Script("mp_case9", units, 1, "", false))) << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  TSolutionOptionsScope scope;
+  scope.Values().ConvergenceTol = 1e-11L;
+  const auto solve = [&] {
+    bool changed = false;
+    SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), ps, changed, false, KyCallerGeneral, false,
+                   false, -1);
+    return ps.GetSolutionStatus() == KySolutionSolved;
+  };
+  ASSERT_TRUE(solve());
+  TKyLPOPFControlArray controls(10, &ps);
+  controls.Build(true);
+  struct TRow {
+    TTRLine* Branch;
+    TBus* Terminal;
+    int Type;
+    std::vector<double> Coefficients;  // by control
+  };
+  std::vector<TRow> rows;
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    for (TBus* at : {b->GetFromBus(), b->GetToBus()})
+      for (const int type : {KyOPFRowBranchMVA, KyOPFRowBranchMW}) {
+        TRow row{b, at, type, {}};
+        ASSERT_TRUE(KyOPFComputeSensitivities(controls, ps, type, b, at, false));
+        for (int j = 1; j <= controls.Count(); ++j) row.Coefficients.push_back(controls.Get(j)->RowCoefficient());
+        rows.push_back(row);
+      }
+  const auto flow = [](TRow& row) {
+    return row.Type == KyOPFRowBranchMVA ? row.Branch->GetMVAFlowAtBus(row.Terminal, false)
+                                         : row.Branch->GetMWFlowAtBusAnyStatus(row.Terminal, false);
+  };
+  int checked = 0;
+  for (int j = 1; j <= controls.Count(); ++j) {
+    auto* gen = dynamic_cast<TGen*>(controls.Get(j)->Element());
+    ASSERT_NE(gen, nullptr);
+    const float mw = gen->GetMW(false);
+    constexpr float kDelta = 0.005F;
+    std::vector<double> up, down;
+    gen->SetMW(mw + kDelta);
+    ASSERT_TRUE(solve());
+    for (TRow& row : rows) up.push_back(flow(row));
+    gen->SetMW(mw - kDelta);
+    ASSERT_TRUE(solve());
+    for (TRow& row : rows) down.push_back(flow(row));
+    gen->SetMW(mw);
+    ASSERT_TRUE(solve());
+    const double delta = static_cast<double>(mw + kDelta) - static_cast<double>(mw - kDelta);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      const double expected = gen->GetBus()->GetBusType() == KyBusTypeSlack ? 0.0 : (up[r] - down[r]) / delta;
+      EXPECT_NEAR(rows[r].Coefficients[static_cast<std::size_t>(j - 1)], expected, 1e-4)
+          << rows[r].Branch->GetDescription(false) << " at bus " << rows[r].Terminal->GetBusNum()
+          << (rows[r].Type == KyOPFRowBranchMVA ? " MVA" : " MW") << ", unit at bus " << gen->GetBus()->GetBusNum();
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 3 * 36);
+  controls.RestoreAllGenBids();
 }
 
 // The methods on the nine-bus case with line 5-6 rated 40 MW: one outer loop takes exactly

@@ -32,8 +32,8 @@
 #include "powerflow/BlockFactor.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
-#include "powerflow/SolvePowerFlow.h"
-#include "case/SystemState.h"
+#include "powerflow/SolutionSupport.h"
+#include "case/BusJacobianMatrix.h"
 #include "ui/LogSink.h"
 #include "objects/ScriptRunner.h"
 
@@ -163,31 +163,6 @@ double BalanceCoefficient(const TLPVariable& v, const std::function<bool(const T
     return load && inGroup(load->GetArea()) ? -tableau.LossPenaltyFactor(load->GetBus()) : 0.0;
   }
   return 0.0;
-}
-
-// Raises the injection at a bus by Delta (per unit) through a generator or load control of
-// the bus; false when none.
-bool ShiftInjection(TBus& bus, double delta) {
-  for (TGen* gen : bus.GeneratorChain())
-    if (gen && gen->IsOnline(false)) {
-      gen->SetMW(static_cast<float>(gen->GetMW(false) + delta));
-      return true;
-    }
-  for (TBusLoad* load : bus.LoadChain())
-    if (load) {
-      load->SetMW(false, (load->GetMW(false) - delta) * GetDisplaySBase());
-      return true;
-    }
-  return false;
-}
-
-// The output of the units at slack buses (per unit).
-double SlackOutput(const TPowerSystem& ps) {
-  double total = 0;
-  for (const TGen* gen : ps.Gens())
-    if (gen->IsOnline(false) && gen->GetBus() && gen->GetBus()->GetBusType() == KyBusTypeSlack)
-      total += gen->GetMW(false);
-  return total;
 }
 
 }  // namespace
@@ -431,37 +406,117 @@ bool KyOPFBranchSensitivitiesDC(TPowerSystem& ps, TTRLine& branch, const TBus* r
 std::unordered_map<const TBus*, double> KyOPFLossPenaltyFactorsAC(TPowerSystem& ps,
                                                                  const std::vector<TBus*>& buses) {
   std::unordered_map<const TBus*, double> factors;
-  constexpr double kDelta = 0.005;  // half a MW on a base of 100
-  TSystemState state(ps, true);
-  state.Capture(false, false);
-  const int method = TTesSolutionOptions::getSolutionMethod();
-  auto slackAfter = [&](TBus& bus, double delta, bool& ok) {
-    state.Restore(false, false, false);
-    if (!ShiftInjection(bus, delta)) {
-      ok = false;
-      return 0.0;
+  bool acReady = false;
+  TBlockWorkspace& work = SolutionWorkspace();
+  if (!PrepareSensitivityMatrix(ps, false, acReady, false, work)) return factors;
+  TBusJacobianMatrix& jac = ps.Jacobian();
+  if (jac.GetPolar()) return factors;
+  const int n = ps.BusCount();
+  // One solve per island slack: the slack's output is the flow leaving it (its load and
+  // shunts stay), whose gradient by the voltages of its neighbours, solved with the
+  // transposed Jacobian, gives its change for an injection at every bus.
+  std::vector<const TBus*> slacks;
+  for (const TBus* bus : buses)
+    if (bus && bus->GetIsland() && bus->GetIsland()->SlackBus &&
+        std::find(slacks.begin(), slacks.end(), bus->GetIsland()->SlackBus) == slacks.end())
+      slacks.push_back(bus->GetIsland()->SlackBus);
+  std::vector<TBusPQ> pairs(static_cast<std::size_t>(n) + 1);
+  TTRLine::TBusChangeVector unit(static_cast<std::size_t>(n) + 1);
+  for (const TBus* slack : slacks) {
+    std::fill(pairs.begin(), pairs.end(), TBusPQ{0, 0});
+    for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) {
+      if (!branch->IsEnergized() || (branch->GetFromBus() != slack && branch->GetToBus() != slack)) continue;
+      const TBus* other = branch->GetOtherBus(slack);
+      if (!other || other == slack) continue;
+      const auto i = static_cast<std::size_t>(other->GetTableIndex());
+      for (std::size_t c = 0; c < 2; ++c) {
+        unit[i] = {c == 0 ? 1.0 : 0.0, c == 1 ? 1.0 : 0.0};
+        double dp = 0;
+        double dq = 0;
+        branch->GetFlowSensitivityFromVector(true, slack, unit, dp, dq);
+        pairs[i][c] = static_cast<float>(pairs[i][c] + dp);
+      }
+      unit[i] = {0.0, 0.0};
     }
-    bool changed = false;
-    SolvePowerFlow(method, ps, changed, false, KyCallerGeneral, false, false, -1);
-    ok = ok && ps.GetSolutionStatus() == KySolutionSolved;
-    return SlackOutput(ps);
-  };
-  for (TBus* bus : buses) {
-    if (!bus || bus->GetBusType() == KyBusTypeSlack) continue;
-    bool ok = true;
-    const double up = slackAfter(*bus, kDelta, ok);
-    const double down = slackAfter(*bus, -kDelta, ok);
-    if (ok) factors[bus] = -(up - down) / (2 * kDelta);
+    BlockForward(jac, pairs);
+    BlockBackward(jac, pairs);
+    // The slack gives up what the solve answers (the Jacobian is that of the mismatches).
+    for (const TBus* bus : buses)
+      if (bus && bus->IsConnected() && bus->GetIsland() && bus->GetIsland()->SlackBus == slack &&
+          bus != slack)
+        factors[bus] = pairs[static_cast<std::size_t>(bus->GetTableIndex())][0];
   }
-  state.Restore(false, false, false);
   return factors;
+}
+
+bool KyOPFBranchSensitivitiesAC(TPowerSystem& ps, TTRLine& branch, const TBus* reference, bool mva,
+                                const std::vector<const TBus*>& buses,
+                                std::unordered_map<const TBus*, double>& byBus) {
+  byBus.clear();
+  for (const TBus* bus : buses) byBus[bus] = 0;
+  if (!branch.IsEnergized()) return true;
+  // The sensitivity matrix is the factored Jacobian transposed: one solve with the flow's
+  // gradient by the terminal voltages gives the flow's change for an injection at every bus
+  // (the slack taking it back).
+  bool acReady = false;
+  TBlockWorkspace& work = SolutionWorkspace();
+  if (!PrepareSensitivityMatrix(ps, false, acReady, false, work)) return false;
+  TBusJacobianMatrix& jac = ps.Jacobian();
+  if (jac.GetPolar()) return false;
+  const TBus* at = reference;
+  if (at != branch.GetFromBus() && at != branch.GetToBus()) at = branch.GetFromBus();
+  const TBus* other = branch.GetOtherBus(at);
+  double p = 0;
+  double q = 0;
+  branch.GetFlowAtBus(at, p, false, false, q);
+  const double s = std::hypot(p, q);
+  const int n = ps.BusCount();
+  std::vector<TBusPQ> pairs(static_cast<std::size_t>(n) + 1, TBusPQ{0, 0});
+  TTRLine::TBusChangeVector unit(static_cast<std::size_t>(n) + 1);
+  for (const TBus* v : {at, other}) {
+    if (!v || v->GetBusType() == KyBusTypeSlack || !v->IsConnected()) continue;
+    const auto i = static_cast<std::size_t>(v->GetTableIndex());
+    for (std::size_t c = 0; c < 2; ++c) {
+      unit[i] = {c == 0 ? 1.0 : 0.0, c == 1 ? 1.0 : 0.0};
+      double dp = 0;
+      double dq = 0;
+      branch.GetFlowSensitivityFromVector(true, at, unit, dp, dq);
+      pairs[i][c] = static_cast<float>(mva && s > 0 ? (p * dp + q * dq) / s : dp);
+    }
+    unit[i] = {0.0, 0.0};
+  }
+  BlockForward(jac, pairs);
+  BlockBackward(jac, pairs);
+  for (const TBus* bus : buses) {
+    if (!bus || !bus->IsConnected() || bus->GetBusType() == KyBusTypeSlack) continue;
+    // The Jacobian is that of the mismatches: minus the injection's derivatives.
+    byBus[bus] = -pairs[static_cast<std::size_t>(bus->GetTableIndex())][0];
+  }
+  return true;
 }
 
 bool KyOPFComputeSensitivities(TKyLPControlArray& controls, TPowerSystem& ps, int type,
                                TKyObject* element, TKyObject* reference, bool dc) {
   for (int j = 1; j <= controls.Count(); ++j) controls.Get(j)->SetRowCoefficient(0);
   auto* branch = dynamic_cast<TTRLine*>(element);
-  if (!dc || !branch || (type != KyOPFRowBranchMVA && type != KyOPFRowBranchMW)) return true;
+  if (!branch || (type != KyOPFRowBranchMVA && type != KyOPFRowBranchMW)) return true;
+  if (!dc) {
+    std::vector<const TBus*> buses;
+    for (int j = 1; j <= controls.Count(); ++j)
+      if (const TBus* bus = ControlBus(*controls.Get(j))) buses.push_back(bus);
+    std::unordered_map<const TBus*, double> byBus;
+    if (!KyOPFBranchSensitivitiesAC(ps, *branch, dynamic_cast<const TBus*>(reference),
+                                    type == KyOPFRowBranchMVA, buses, byBus))
+      return false;
+    for (int j = 1; j <= controls.Count(); ++j) {
+      TLPVariable* v = controls.Get(j);
+      const TBus* bus = ControlBus(*v);
+      if (!bus) continue;
+      const double a = byBus[bus];
+      v->SetRowCoefficient(static_cast<float>(v->Kind() == KyOPFControlLoadMW ? -a : a));
+    }
+    return true;
+  }
   std::vector<double> byBus;
   if (!KyOPFBranchSensitivitiesDC(ps, *branch, dynamic_cast<const TBus*>(reference), byBus)) return false;
   auto entry = [&](const TBus* bus) {

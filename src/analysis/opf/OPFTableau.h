@@ -126,13 +126,20 @@ bool KyOPFBranchSensitivitiesDC(TPowerSystem& ps, TTRLine& branch, const TBus* r
                                 std::vector<double>& byBus);
 
 // 1 less the marginal loss of an injection at each bus in AC: the share of a MW injected at
-// the bus that the slack gives up (-dP slack / dP bus), by central differences of AC power
-// flows with the injection half a MW up and down; the case's state is put back afterwards.
+// the bus that its island's slack gives up (-dP slack / dP bus), from one solve with the
+// factored Jacobian (transposed) per slack.
 std::unordered_map<const TBus*, double> KyOPFLossPenaltyFactorsAC(TPowerSystem& ps,
                                                                  const std::vector<TBus*>& buses);
 
-// Sets every control's row coefficient for the constraint (a branch MW row measured from
-// Reference in DC); false when the sensitivity matrix could not be made ready.
+// The change of the flow of Branch at Reference (MVA, or MW) per unit of injection at each of
+// the buses that the slack takes back, in AC: a solve with the factored Jacobian per bus.
+bool KyOPFBranchSensitivitiesAC(TPowerSystem& ps, TTRLine& branch, const TBus* reference, bool mva,
+                                const std::vector<const TBus*>& buses,
+                                std::unordered_map<const TBus*, double>& byBus);
+
+// Sets every control's row coefficient for the constraint (a branch row measured from
+// Reference, MW in DC, MVA or MW in AC); false when the sensitivity matrix could not be made
+// ready.
 bool KyOPFComputeSensitivities(TKyLPControlArray& controls, TPowerSystem& ps, int type,
                                TKyObject* element, TKyObject* reference, bool dc);
 
