@@ -7,6 +7,10 @@
 
 #include "case/PowerSystem.h"
 #include "network/groups/Area.h"
+#include "network/groups/StudyTrans.h"
+#include "network/groups/SuperArea.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
 #include "network/branches/LineShunts.h"
@@ -247,6 +251,72 @@ double TIsland::GetScheduledExports() const {
       sum += area->GetTotalScheduledInterchange();
   }
   return sum;
+}
+
+namespace {
+
+// The OPF controlling group of a bus's area (null when none).
+const TKyObject* ControllingGroupOf(const TBus* bus) {
+  const TArea* area = bus ? bus->GetArea() : nullptr;
+  return area ? area->GetOPFControllingGroup() : nullptr;
+}
+
+bool OffersReserve(const TPSShuntObjectWithOPFReserve& device, int kind) {
+  const bool reg = device.GetReserveAvailable(KyReserveRegulating);
+  const bool spin = device.GetReserveAvailable(KyReserveSpinning);
+  const bool supp = device.GetReserveAvailable(KyReserveSupplemental);
+  switch (kind) {
+    case 31: return reg || spin || supp;
+    case 32:
+    case 33: return reg;
+    case 34: return spin || supp;
+    case 35: return spin && supp;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool TIsland::HasMWControlsForGroup(const TKyObject* group, bool groupSpansOnlyThisIsland) const {
+  if (!System || !group) return false;
+  for (const TGen* gen : System->Gens())
+    if (gen->GetBus() && gen->GetBus()->GetIsland() == this &&
+        gen->GetOPFStateBit(KyGenOPFBitOPFControl) && ControllingGroupOf(gen->GetBus()) == group)
+      return true;
+  for (TBus* bus : Buses)
+    for (const TBusLoad* load : bus->LoadChain())
+      if (load && load->GetOPFControl() && ControllingGroupOf(bus) == group) return true;
+  if (!groupSpansOnlyThisIsland) return false;
+  for (int k = 1; k <= System->DCLineCount(); ++k) {
+    const TDCLine* line = System->GetDCLine(k);
+    if (line && line->GetIsOPFControl() &&
+        ControllingGroupOf(line->GetRectifierBus()) != ControllingGroupOf(line->GetInverterBus()))
+      return true;
+  }
+  // A study transaction of the group's areas with an area of another controlling group.
+  for (const TArea* area : System->Areas()) {
+    if (!area || (area != group && static_cast<const TKyObject*>(area->GetSuperArea()) != group)) continue;
+    for (const TStudyTrans* t : area->StudyTransactions()) {
+      const TArea* other = t->GetImportingArea() == area ? t->GetExportingArea() : t->GetImportingArea();
+      if (other && other != area && other->GetOPFControllingGroup() != area->GetOPFControllingGroup())
+        return true;
+    }
+  }
+  return false;
+}
+
+bool TIsland::HasReserveControlsForGroup(const TKyObject* group, int reserveKind) const {
+  if (!System || !group) return false;
+  for (const TGen* gen : System->Gens())
+    if (gen->GetBus() && gen->GetBus()->GetIsland() == this &&
+        gen->GetOPFStateBit(KyGenOPFBitOPFControl) && ControllingGroupOf(gen->GetBus()) == group &&
+        OffersReserve(*gen, reserveKind))
+      return true;
+  for (TBus* bus : Buses)
+    for (const TBusLoad* load : bus->LoadChain())
+      if (load && load->GetOPFControl() && ControllingGroupOf(bus) == group && OffersReserve(*load, reserveKind))
+        return true;
+  return false;
 }
 
 double TIsland::GetLosses(bool dcMode) const {

@@ -146,6 +146,18 @@ class TIsland : public TKyObject {
   std::int32_t GetMaxBusNumber() const;
   double GetGenerationNeeded(bool useEstimate, bool dcMode) const;
 
+  // ---- Operations for the OPF ----
+  // Whether the OPF can move MW for Group (an area or super area on OPF control) in this
+  // island: a generator or load at a bus of the island that is an OPF control and whose
+  // area's controlling group is Group; when the group spans only this island, also a DC line
+  // on OPF control between areas of different controlling groups, or a study transaction of
+  // the group (of one of its areas) with an area of another controlling group.
+  bool HasMWControlsForGroup(const TKyObject* group, bool groupSpansOnlyThisIsland) const;
+  // Whether such a generator (searched first) or load offers the reserve of an OPF reserve
+  // row kind: 31 any of regulating, spinning and supplemental; 32 and 33 regulating; 34
+  // spinning or supplemental; 35 spinning and supplemental.
+  bool HasReserveControlsForGroup(const TKyObject* group, int reserveKind) const;
+
   // ---- Loss fraction ----
   void UpdateLossFraction(bool dcMode);
   bool LossFractionKnown() const { return LossFraction > -0.5F; }

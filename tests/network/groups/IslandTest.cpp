@@ -130,6 +130,52 @@ class IslandTest : public ::testing::Test {
 // ---------------------------------------------------------------------------------------
 // Totals, loss fraction, fields
 
+// What the OPF can move for an area on OPF control (area 1) in each island: its generators'
+// and loads that are OPF controls; with the group spanning only the island, also its study
+// transactions with an area of another controlling group. Reserve offers by row kind.
+TEST_F(IslandTest, OPFControlsOfAGroupInAnIsland) {
+  TArea* one = Area(1);
+  one->SetAGCStatus(KyAGCOPF);
+  ASSERT_EQ(one->GetOPFControllingGroup(), one);
+  EXPECT_FALSE(a_->HasMWControlsForGroup(one, false));
+  g2_->SetOPFStateBit(KyGenOPFBitOPFControl, true);
+  EXPECT_TRUE(a_->HasMWControlsForGroup(one, false));
+  EXPECT_FALSE(b_->HasMWControlsForGroup(one, false));
+  EXPECT_FALSE(a_->HasMWControlsForGroup(Area(2), false));  // not on OPF control
+  g2_->SetOPFStateBit(KyGenOPFBitOPFControl, false);
+  Bus(2)->LoadChain().front()->SetOPFControl(true);
+  EXPECT_TRUE(a_->HasMWControlsForGroup(one, false));
+  Bus(2)->LoadChain().front()->SetOPFControl(false);
+  ASSERT_NE(one->AddStudyTransaction(Area(2), "1", 0.1, false), nullptr);
+  EXPECT_FALSE(b_->HasMWControlsForGroup(one, false));
+  EXPECT_TRUE(b_->HasMWControlsForGroup(one, true));
+
+  struct TRow {
+    bool Reg, Spin, Supp;
+    bool Kinds[5];  // 31..35
+  };
+  const TRow rows[] = {
+      {false, false, false, {false, false, false, false, false}},
+      {true, false, false, {true, true, true, false, false}},
+      {false, true, false, {true, false, false, true, false}},
+      {false, true, true, {true, false, false, true, true}},
+  };
+  g2_->SetOPFStateBit(KyGenOPFBitOPFControl, true);
+  for (const TRow& row : rows) {
+    g2_->SetReserveAvailable(KyReserveRegulating, row.Reg);
+    g2_->SetReserveAvailable(KyReserveSpinning, row.Spin);
+    g2_->SetReserveAvailable(KyReserveSupplemental, row.Supp);
+    for (int kind = 31; kind <= 35; ++kind) {
+      EXPECT_EQ(a_->HasReserveControlsForGroup(one, kind), row.Kinds[kind - 31])
+          << "kind " << kind << " reg " << row.Reg << " spin " << row.Spin << " supp " << row.Supp;
+      EXPECT_FALSE(b_->HasReserveControlsForGroup(one, kind));
+    }
+  }
+  // A unit that is no OPF control offers nothing.
+  g2_->SetOPFStateBit(KyGenOPFBitOPFControl, false);
+  EXPECT_FALSE(a_->HasReserveControlsForGroup(one, 31));
+}
+
 TEST_F(IslandTest, TotalsCoverOnlyTheIslandsBuses) {
   const double v2 = 0.95 * 0.95;
   EXPECT_NEAR(a_->GetLoadTotal(1, false), 1.8, 1e-6);
