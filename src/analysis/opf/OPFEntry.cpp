@@ -291,6 +291,7 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
     }
   }
   TKyLPOPFTableau& tableau = *state.Tableau;
+  tableau.CalculateReducedCosts(false);
   state.FastStartPending = false;
   if (state.Status == 0 || single) KyOPFMarkBindingBranches(tableau);
   state.BusLMP = KyOPFBusMarginalPricesDC(tableau);

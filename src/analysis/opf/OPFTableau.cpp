@@ -92,6 +92,20 @@ int TKyLPTableau::CycleLimit() const {
   return std::max(TOPFOptions::getOPFCyclingMinItr(), RowCount() * TOPFOptions::getOPFCyclingRowMult());
 }
 
+bool TKyLPTableau::CalculateReducedCosts(bool refactorFirst) {
+  if (refactorFirst && Refactor() != 0) return false;
+  ComputeDuals();
+  const double sign = ObjectiveSign();
+  for (int j = 1; j <= VariableCount(); ++j) {
+    TLPVariable* v = Variable(j);
+    if (!v || v->IsBasic()) continue;
+    double priced = 0;
+    for (const TLPTabEle* e = v->ColumnHead(); e; e = e->NextInColumn) priced += e->Row->MarginalCost() * e->Value;
+    v->SetReducedCosts(sign * v->CostUp() - priced, sign * v->CostDown() - priced);
+  }
+  return true;
+}
+
 double TKyLPTableau::SlackPenaltyCost(int type, const TKyObject* element, const TKyObject* reference) {
   const double s = KyOPFViolationCostScale();
   if (dynamic_cast<const TTRLine*>(element))

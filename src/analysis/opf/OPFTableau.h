@@ -61,6 +61,11 @@ class TKyLPTableau : public TLPTableau {
   // The per-unit cost of a row's slack beyond its band.
   static double SlackPenaltyCost(int type, const TKyObject* element, const TKyObject* reference);
 
+  // The reduced costs of the nonbasic variables from fresh row prices: the cost of a move up
+  // (down) less the prices of the rows the variable's column touches. False when the asked
+  // refactorisation fails.
+  bool CalculateReducedCosts(bool refactorFirst);
+
   // The OPF status code (0 no error).
   int Status() const { return status_; }
   void SetStatus(int value) { status_ = value; }

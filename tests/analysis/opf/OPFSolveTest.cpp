@@ -210,6 +210,19 @@ TEST_F(OPFSolveTest, ALineAtItsRatingSeparatesThePrices) {
   EXPECT_NEAR(PriceOf(run, 3), lambda + mu * s[2], 0.25);
   for (int n = 1; n <= 9; ++n)
     EXPECT_NEAR(PriceOf(run, n), lambda + mu * s[static_cast<std::size_t>(n - 1)], 0.25) << "bus " << n;
+
+  // At the optimum no nonbasic control gains by a move: moving up costs, moving down saves
+  // nothing (from a refactored basis).
+  ASSERT_TRUE(run.Tableau->CalculateReducedCosts(true));
+  int nonbasic = 0;
+  for (int j = 1; j <= run.Controls->Count(); ++j) {
+    const TLPVariable* v = run.Controls->Get(j);
+    if (v->IsBasic()) continue;
+    ++nonbasic;
+    EXPECT_GE(v->ReducedCostUp(), -1e-6) << j;
+    EXPECT_LE(v->ReducedCostDown(), 1e-6) << j;
+  }
+  EXPECT_GT(nonbasic, 0);
 }
 
 // A line held at its rating is marked binding; a later run in which the line is just inside
