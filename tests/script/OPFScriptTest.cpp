@@ -221,6 +221,9 @@ TEST_F(OPFScriptTest, DCOptimumOfThePublicCasesWithinTheSegmentBounds) {
       ASSERT_TRUE(bus->HasMarginalCost()) << "bus " << bus->GetBusNum();
       EXPECT_NEAR(bus->GetMCMW(), row.Lambda, priceBand) << "bus " << bus->GetBusNum();
       EXPECT_NEAR(bus->GetMWMCCongestion(), 0, 1e-6) << "bus " << bus->GetBusNum();
+      // In DC nothing reactive is priced.
+      EXPECT_EQ(bus->GetMCMvar(), 0) << "bus " << bus->GetBusNum();
+      EXPECT_EQ(bus->GetMarginalCostFlags() & 0x02, 0) << "bus " << bus->GetBusNum();
       ++priced;
     }
     EXPECT_GT(priced, 0);
