@@ -409,6 +409,37 @@ TEST_F(OPFScriptTest, ACLineAtItsRatingHoldsIt) {
   EXPECT_GT(Cost(ps, units), 5375.13);
 }
 
+// Line 1-4 carries all of unit 1, which may not go below 10 MW: rated 5 MW it cannot be held.
+// The run succeeds with the row at its penalty, reported as unenforceable (5 MW over, a slack
+// cost); with the rating back the next run has no such mark.
+TEST_F(OPFScriptTest, ALimitTheControlsCannotHoldIsReportedUnenforceable) {
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  const test::TProgramCaptions captions;
+  test::TRecordingLog messages;
+  IKyLogSink* previous = SetKyLogSink(&messages);
+  const bool ran = Run("mp_case9", Script("mp_case9", units, 1,
+                                          "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [1, 4, \"1\", 5]);\n"
+                                          "SolvePrimalLP;"));
+  SetKyLogSink(previous);
+  ASSERT_TRUE(ran) << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  TTRLine* line = ps.GetBusByNumber(1)->FindBranch(ps.GetBusByNumber(4), "1");
+  const TOPFSolutionSummary& s = ps.OPFSummary();
+  EXPECT_EQ(s.Status, "Successful Solution");
+  EXPECT_EQ(s.UnenforceableViol[0], 1);
+  EXPECT_NEAR(s.Sums[1], 5, 0.01);
+  EXPECT_GT(s.CostFunction[2], 0);
+  EXPECT_NE(line->GetOPFFlags() & KyBranchOPFUnenforceable, 0);
+  EXPECT_NEAR(std::abs(line->GetMWFlowAtBusAnyStatus(ps.GetBusByNumber(1), true)) * GetSBase(), 10, 1e-3);
+  EXPECT_TRUE(std::any_of(messages.lines.begin(), messages.lines.end(), [](const std::string& l) {
+    return l.find("LP OPF finished with unenforceable constraints") != std::string::npos;
+  }));
+  line->SetRatingMVA(1, 1.5);
+  EXPECT_TRUE(SolveLPOPF(ps, KyOPFMethodPrimal, false, false));
+  EXPECT_EQ(s.UnenforceableViol[0], 0);
+  EXPECT_EQ(line->GetOPFFlags() & KyBranchOPFUnenforceable, 0);
+}
+
 // In AC every generator control's coefficient in every branch row (MVA and MW, measured
 // from either end) equals the change of that flow in AC power flows with the unit half a MW
 // up and down and the slack taking it back, to 1e-4.

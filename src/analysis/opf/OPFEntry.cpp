@@ -96,6 +96,9 @@ void ReportOPFSolution(TPowerSystem& ps, TKyLPOPFTableau& tableau) {
   TOPFSolutionSummary& s = ps.OPFSummary();
   s.ClearFinalValues();
   s.CostFunction[1] = KyOPFTotalAreaCost(ps);
+  // The unenforceable marks are this run's.
+  for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch())
+    branch->SetOPFFlags(static_cast<std::uint8_t>(branch->GetOPFFlags() & ~KyBranchOPFUnenforceable));
   double slackCost = 0;
   for (int i = 1; i <= tableau.RowCount(); ++i) {
     const auto* row = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i));
