@@ -310,6 +310,16 @@ TEST_F(OPFScriptTest, ALineAtFortyMWPricesTheBusesAsTheQuadraticProgram) {
         << "GenLPDeltaMW " << b.Bus;
   }
 
+  // Kept per row, every bus's price parts add up to its price; its sensitivity to the balance
+  // row is 1 in DC (the marginal value fields of the bus answer them).
+  ASSERT_TRUE(KyOPFCalculateMarginalCosts(ps, true, true));
+  ASSERT_EQ(ps.GetLPTableauRowCount(), 2);
+  for (const TBus* bus : ps.Buses()) {
+    double total = 0;
+    for (int row = 1; row <= 2; ++row) total += std::stod(bus->SGGetField(428, row, 0, 6));
+    EXPECT_NEAR(total, bus->GetMCMW(), 1e-4) << "bus " << bus->GetBusNum();
+    EXPECT_EQ(bus->SGGetField(988, 1, 0, 3), "1.000") << "bus " << bus->GetBusNum();
+  }
   // A second run from the optimum moves nothing: one LP step, the same dispatch.
   const double settled = Cost(ps, units);
   EXPECT_TRUE(SolveLPOPF(ps, KyOPFMethodPrimal, false, false));

@@ -213,6 +213,32 @@ void KyOPFStoreMarginalCosts(TKyLPOPFTableau& tableau, const std::vector<double>
   }
 }
 
+bool KyOPFCalculateMarginalCosts(TPowerSystem& ps, bool keepContributions, bool keepSensitivities) {
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  const bool kept = keepContributions || keepSensitivities;
+  for (TBus* bus : ps.Buses())
+    for (int kind = 0; kind <= 2; ++kind) bus->SetMarginalValues(kind, {});
+  if (!state.Tableau) return false;
+  TKyOPFRowParts parts;
+  state.BusLMP = KyOPFBusMarginalPrices(*state.Tableau, TPowerSystem::UseDCApprox(), kept ? &parts : nullptr);
+  KyOPFStoreMarginalCosts(*state.Tableau, state.BusLMP);
+  if (!kept) return true;
+  const std::size_t rows = parts.Contribution.size();
+  for (std::size_t b = 0; b < ps.Buses().size(); ++b) {
+    std::vector<float> contributions(keepContributions ? rows : 0, 0.0F);
+    std::vector<float> sensitivities(keepSensitivities ? rows : 0, 0.0F);
+    for (std::size_t i = 0; i < rows; ++i) {
+      // Contributions of 1e-6 or less count in the totals but are not kept.
+      const double v = parts.Contribution[i][b];
+      if (keepContributions && std::abs(v) > 1e-6) contributions[i] = static_cast<float>(v);
+      if (keepSensitivities) sensitivities[i] = static_cast<float>(parts.Sensitivity[i][b]);
+    }
+    ps.Buses()[b]->SetMarginalValues(0, std::move(contributions));
+    ps.Buses()[b]->SetMarginalValues(2, std::move(sensitivities));
+  }
+  return true;
+}
+
 bool InitializeLPOPF(TPowerSystem& ps, bool clearBindingFlags, bool runPowerFlow) {
   TKyOPFCaseState& state = KyOPFCaseState(ps);
   TOPFSolutionSummary& summary = ps.OPFSummary();
@@ -297,8 +323,7 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
   tableau.CalculateReducedCosts(false);
   state.FastStartPending = false;
   if (state.Status == 0 || single) KyOPFMarkBindingBranches(tableau);
-  state.BusLMP = KyOPFBusMarginalPricesDC(tableau);
-  KyOPFStoreMarginalCosts(tableau, state.BusLMP);
+  KyOPFCalculateMarginalCosts(ps, false, false);
   ps.SetLPTableauRowCount(tableau.RowCount());
   if (state.Status != 0) summary.Status = "Error = " + KyOPFErrorText(state.Status);
   ReportOPFSolution(ps, tableau);

@@ -68,6 +68,12 @@ bool SolveDualLPOPF(TPowerSystem& ps, bool restoreOptimality);
 // and fails.
 bool SolveLPOPF(TPowerSystem& ps, int method, bool hourglass, bool refreshGrids);
 
+// The bus marginal costs of the case's tableau (its row prices), written into the buses and
+// groups; with Keep... every bus also keeps, per row, its price contribution (MW; the Mvar
+// values stay empty) and its sensitivity to the row, which its marginal value fields answer
+// while the case holds the tableau. False (the buses' row values freed) without a tableau.
+bool KyOPFCalculateMarginalCosts(TPowerSystem& ps, bool keepContributions, bool keepSensitivities);
+
 // Clears the branches' binding marks (all: also the ones held by a marginal cost) and, when
 // asked, their marginal costs.
 void ClearOPFBindingFlags(TPowerSystem& ps, bool all, bool clearMarginalCosts);

@@ -3,6 +3,8 @@
 #include "analysis/opf/OPFSolve.h"
 
 #include <cmath>
+#include <functional>
+#include <unordered_map>
 
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
@@ -185,31 +187,65 @@ void KyOPFMarkBindingBranches(TKyLPOPFTableau& tableau) {
 }
 
 std::vector<double> KyOPFBusMarginalPricesDC(TKyLPOPFTableau& tableau) {
+  return KyOPFBusMarginalPrices(tableau, true, nullptr);
+}
+
+std::vector<double> KyOPFBusMarginalPrices(TKyLPOPFTableau& tableau, bool dc, TKyOPFRowParts* parts) {
   TPowerSystem& ps = *tableau.GetCase();
-  std::vector<double> prices(ps.Buses().size(), 0.0);
+  const std::size_t n = ps.Buses().size();
+  std::vector<double> prices(n, 0.0);
+  if (parts) {
+    parts->Sensitivity.assign(static_cast<std::size_t>(tableau.RowCount()), std::vector<double>(n, 0.0));
+    parts->Contribution = parts->Sensitivity;
+  }
+  std::vector<const TBus*> all(ps.Buses().begin(), ps.Buses().end());
   std::vector<double> byBus;
+  std::unordered_map<const TBus*, double> acByBus;
   for (int i = 1; i <= tableau.RowCount(); ++i) {
     const auto* row = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i));
     const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
     if (!c || !c->Element()) continue;
     const double y = row->MarginalCost();
+    // The sensitivity of each bus to the row (0 where the row does not reach it).
+    std::function<double(std::size_t)> sensitivity;
     if (c->Kind() == KyOPFRowArea) {
-      for (std::size_t b = 0; b < ps.Buses().size(); ++b)
-        if (ps.Buses()[b]->GetArea() == dynamic_cast<const TArea*>(c->Element()))
-          prices[b] += y * tableau.LossPenaltyFactor(ps.Buses()[b]);
+      const auto* area = dynamic_cast<const TArea*>(c->Element());
+      sensitivity = [&, area](std::size_t b) {
+        return ps.Buses()[b]->GetArea() == area ? tableau.LossPenaltyFactor(ps.Buses()[b]) : 0.0;
+      };
     } else if (c->Kind() == KyOPFRowSuperArea) {
       // Member areas with a balance row of their own are not self-controlled: no double count.
-      for (std::size_t b = 0; b < ps.Buses().size(); ++b) {
+      const TKyObject* group = c->Element();
+      sensitivity = [&, group](std::size_t b) {
         const TArea* area = ps.Buses()[b]->GetArea();
-        if (area && static_cast<const TKyObject*>(area->GetSuperArea()) == c->Element())
-          prices[b] += y * tableau.LossPenaltyFactor(ps.Buses()[b]);
-      }
+        return area && static_cast<const TKyObject*>(area->GetSuperArea()) == group
+                   ? tableau.LossPenaltyFactor(ps.Buses()[b])
+                   : 0.0;
+      };
     } else if (c->Kind() == KyOPFRowBranchMVA || c->Kind() == KyOPFRowBranchMW) {
       auto* branch = dynamic_cast<TTRLine*>(c->Element());
-      if (!branch || !KyOPFBranchSensitivitiesDC(ps, *branch, dynamic_cast<const TBus*>(c->ReferenceElement()), byBus))
-        continue;
-      for (std::size_t b = 0; b < ps.Buses().size(); ++b)
-        prices[b] += y * byBus[static_cast<std::size_t>(ps.Buses()[b]->GetTableIndex())];
+      const auto* reference = dynamic_cast<const TBus*>(c->ReferenceElement());
+      if (!branch) continue;
+      if (dc) {
+        if (!KyOPFBranchSensitivitiesDC(ps, *branch, reference, byBus)) continue;
+        sensitivity = [&](std::size_t b) {
+          return byBus[static_cast<std::size_t>(ps.Buses()[b]->GetTableIndex())];
+        };
+      } else {
+        if (!KyOPFBranchSensitivitiesAC(ps, *branch, reference, c->Kind() == KyOPFRowBranchMVA, all, acByBus))
+          continue;
+        sensitivity = [&](std::size_t b) { return acByBus[ps.Buses()[b]]; };
+      }
+    } else {
+      continue;
+    }
+    for (std::size_t b = 0; b < n; ++b) {
+      const double s = sensitivity(b);
+      prices[b] += y * s;
+      if (parts) {
+        parts->Sensitivity[static_cast<std::size_t>(i - 1)][b] = s;
+        parts->Contribution[static_cast<std::size_t>(i - 1)][b] = y * s;
+      }
     }
   }
   return prices;

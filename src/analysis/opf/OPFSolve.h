@@ -62,4 +62,16 @@ void KyOPFMarkBindingBranches(TKyLPOPFTableau& tableau);
 // sensitivity to the injection.
 std::vector<double> KyOPFBusMarginalPricesDC(TKyLPOPFTableau& tableau);
 
+// Each row's part of the bus prices: per row, by case bus order, the bus's sensitivity to the
+// row (its loss penalty factor for a balance row) and its price contribution (row price
+// times that sensitivity).
+struct TKyOPFRowParts {
+  std::vector<std::vector<double>> Sensitivity;
+  std::vector<std::vector<double>> Contribution;
+};
+
+// The bus marginal prices of the rows' prices in DC or AC (AC branch rows by the AC
+// sensitivities); Parts, when given, receives every row's part.
+std::vector<double> KyOPFBusMarginalPrices(TKyLPOPFTableau& tableau, bool dc, TKyOPFRowParts* parts);
+
 }  // namespace ky

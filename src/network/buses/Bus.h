@@ -488,6 +488,7 @@ class TBus : public TPSElement {
   // ---- Marginal cost blocks of auxiliary files (BusSubData.cpp) ----
   // The OPF's marginal cost values per LP row: 0 MW, 1 Mvar, 2 marginal controls.
   const std::vector<float>& GetMarginalValues(int kind) const;
+  void SetMarginalValues(int kind, std::vector<float> values);
   // 1: the blocks are written only when the caller names them.
   int SubDataWriteMode(const TKyObjectClass& cls) const;
   // Replaces the block's values by its lines up to "</SUBDATA>": the first item of each line

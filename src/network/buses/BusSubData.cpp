@@ -47,6 +47,10 @@ const std::vector<float>& TBus::GetMarginalValues(int kind) const {
   return marginalValues_[static_cast<std::size_t>(kind < 0 || kind > 2 ? 0 : kind)];
 }
 
+void TBus::SetMarginalValues(int kind, std::vector<float> values) {
+  if (kind >= 0 && kind <= 2) marginalValues_[static_cast<std::size_t>(kind)] = std::move(values);
+}
+
 int TBus::SubDataWriteMode(const TKyObjectClass& /*cls*/) const { return 1; }
 
 bool TBus::ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source, char delimiter,
