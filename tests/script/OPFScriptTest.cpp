@@ -110,8 +110,9 @@ class OPFScriptTest : public ::testing::Test {
   }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
-  // The script on the opened case: give the units their costs (and OPF control of their MW), put every area under one
-  // super area on OPF, solve in DC with segments of MWPerSegment, then the statements given.
+  // The script on the opened case: give the units their costs (and OPF control of their
+  // MW), put every area under one super area on OPF (with marginal losses in AC), solve in DC
+  // or AC with segments of MWPerSegment, then the statements given.
   std::string Script(const std::string& caseName, const std::vector<TUnitCost>& units,
                      double mwPerSegment, const std::string& statements, bool dc = true) const {
     std::ostringstream s;
