@@ -563,9 +563,19 @@ TEST_F(OPFScriptTest, SingleOuterLoopAndTheDualMethod) {
 // script there.
 TEST_F(OPFScriptTest, FailuresAreReportedAndAnAbortStopsTheScript) {
   const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
-  ASSERT_TRUE(Run("mp_case9", Script("mp_case9", units, 1, "InitializePrimalLP;"))) << error_;
+  // The initialisation's power flow takes the initial rule for OPF areas and no angle check
+  // for its duration only.
+  std::string message;
+  const int standAlone = TOPFOptions::getOPFAreaStandAlonePFControl();
+  ASSERT_TRUE(Run("mp_case9", Script("mp_case9", units, 1,
+                                     "SetData(OPF_Options, [OPFAreaStandAlonePFControl], [2]);\n"
+                                     "InitializePrimalLP;")))
+      << error_;
   TPowerSystem& ps = *GetPowerSystem();
   EXPECT_EQ(ps.OPFSummary().Status, "LP OPF Initialized");
+  EXPECT_EQ(TOPFOptions::getOPFAreaStandAlonePFControl(), 2);
+  EXPECT_TRUE(ps.GetAngleCheck());
+  TOPFOptions::setOPFAreaStandAlonePFControl(standAlone, message);
 
   struct TMethodRow {
     int Method;

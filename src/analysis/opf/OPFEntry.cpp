@@ -250,7 +250,18 @@ bool InitializeLPOPF(TPowerSystem& ps, bool clearBindingFlags, bool runPowerFlow
   if (state.Controls) RestoreLiveGenBids(ps, *state.Controls);
   state.Controls.reset();
   bool solved = true;
-  if (runPowerFlow) solved = SolveCasePowerFlow(ps);
+  if (runPowerFlow) {
+    // The initial power flow runs OPF areas as the initial rule says, without the branch
+    // angle-difference check.
+    const bool angleCheck = ps.GetAngleCheck();
+    const int standAlone = TOPFOptions::getOPFAreaStandAlonePFControl();
+    std::string message;
+    ps.SetAngleCheck(false);
+    TOPFOptions::setOPFAreaStandAlonePFControl(TOPFOptions::getOPFAreaInitPFControl(), message);
+    solved = SolveCasePowerFlow(ps);
+    TOPFOptions::setOPFAreaStandAlonePFControl(standAlone, message);
+    ps.SetAngleCheck(angleCheck);
+  }
   bool ready = false;
   if (!solved) {
     summary.Status = "Power Flow did not converge";
