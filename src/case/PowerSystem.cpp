@@ -175,6 +175,8 @@ TPowerSystem::TPowerSystem(std::string_view name)
 TPowerSystem::~TPowerSystem() {
   // The elements go with the case: nobody is told about each one.
   SetNotify(false);
+  // The fault solver may hold a temporary fault bus and refers to elements: it goes first.
+  faultSolver_.reset();
   // The OPF's controls and rows refer to elements.
   opfState_.reset();
   // The snapshots and the contingency set refer to elements: they go first.
@@ -302,6 +304,12 @@ void TPowerSystem::FreeSortedNameLists() {
 
 // ---------------------------------------------------------------------------------------
 // Bus table
+
+void TPowerSystem::SetFaultSolver(std::unique_ptr<IKyFaultSolver> solver) {
+  // The present solver goes first (while it goes, the case answers none).
+  faultSolver_.reset();
+  faultSolver_ = std::move(solver);
+}
 
 TBus* TPowerSystem::GetBus(int slot) const {
   if (slot < 1 || slot > BusCount()) return nullptr;

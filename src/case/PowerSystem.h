@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "case/FaultSolverHook.h"
 #include "case/LimitSet.h"
 #include "case/OPFParameters.h"
 #include "objects/KyDataModel.h"
@@ -1284,6 +1285,14 @@ class TPowerSystem : public TKyDataModel {
   bool ReadParticipationFactorFile(const std::string& fileName, bool setAreaControl,
                                    std::string& errorText);
 
+  // ==== Fault analysis: the case's one fault solver (made on first use by analysis/fault,
+  //      freed with the case) and the fault settings it keeps ====
+  IKyFaultSolver* GetFaultSolver() const { return faultSolver_.get(); }
+  // Installs (null: frees) the solver; the one in place goes first.
+  void SetFaultSolver(std::unique_ptr<IKyFaultSolver> solver);
+  TFaultCaseSettings& FaultSettings() { return faultSettings_; }
+  const TFaultCaseSettings& FaultSettings() const { return faultSettings_; }
+
   // ==== Solution state and the services of the solve (PowerSystemSolveServices.cpp) ====
   // ---- BEGIN solve services section ----
   // The outcome of the last solution (0 solved; the codes of powerflow/SolutionLoop.h) and
@@ -1367,6 +1376,12 @@ class TPowerSystem : public TKyDataModel {
   bool SplitBranch(TTRLine* branch, int mode, TTRLine*& branchA, TTRLine*& branchB, TBus* newBus,
                    double percent);
   int GetLastSplitBus() const { return lastSplitBus_; }
+  // Takes the branch out of its terminals' connection lists and the branch list and frees
+  // it (the solution structures are freed). False when it is not in the branch list.
+  bool DeleteBranch(TTRLine* branch);
+  // Takes a bus without devices and connections out of its area, zone and the bus table
+  // and frees it (the solution structures are freed). False otherwise.
+  bool DeleteBus(TBus* bus);
   // Opens every branch whose two buses are in service; List and Statuses (when given) get
   // each branch that was closed and its status.
   void OpenAllBranches(std::vector<TTRLine*>* list, std::vector<std::uint8_t>* statuses);
@@ -1641,6 +1656,8 @@ class TPowerSystem : public TKyDataModel {
   // State snapshots and the contingency set (PowerSystemStates.cpp); shared pointers so
   // that their types may stay incomplete here.
   std::shared_ptr<TCTGSet> ctgSet_;
+  std::unique_ptr<IKyFaultSolver> faultSolver_;
+  TFaultCaseSettings faultSettings_;
   std::shared_ptr<TSystemState> ctgReferenceState_;
   TJacobianRefreshFunction jacobianRefresh_ = nullptr;
   // Whole-case copy (CaseCopyTo.cpp).

@@ -20,6 +20,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/MWTransaction.h"
 #include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/Nomogram.h"
 #include "network/records/BusDataKey.h"
@@ -55,6 +56,19 @@ bool TPowerSystem::ChangeSystemMVABase(double newBase) {
   for (const auto& t : mwTransactions_) t->SetMW(static_cast<float>(t->GetMW() * oldBase / newBase));
   RescaleTolerancesForMVABase(newBase, oldBase);
   RescalePVOptionsForMVABase(newBase, oldBase);
+  // Stored fault sequence data: impedances with the base, admittances against it.
+  const double up = newBase / oldBase;
+  const double down = oldBase / newBase;
+  for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+    const TTRLineSequenceData* data = b->GetSequenceData();
+    if (!data) continue;
+    TTRLineSequenceData d = *data;
+    for (double* z : {&d.R0, &d.X0, &d.GroundRFrom, &d.GroundXFrom, &d.GroundRTo, &d.GroundXTo}) *z *= up;
+    for (double* y : {&d.B0, &d.GFrom, &d.BFrom, &d.GTo, &d.BTo}) *y *= down;
+    b->SetSequenceData(d);
+  }
+  for (TBus* bus : buses_) bus->ScaleFaultDataToBase(oldBase, newBase);
+  if (faultSolver_) faultSolver_->ChangeSystemBase(newBase, oldBase);
   // What was kept at the old base goes; the solution structures are made again.
   FreeStateSnapshots();
   FreeSolutionStructures(true, true);
@@ -91,6 +105,43 @@ bool TPowerSystem::SplitBranch(TTRLine* branch, int mode, TTRLine*& branchA, TTR
   branchB = part(newBus, branch->GetToBus(), 1 - p);
   lastSplitBus_ = newBus->GetBusNum();
   return branchA && branchB;
+}
+
+bool TPowerSystem::DeleteBranch(TTRLine* branch) {
+  bool listed = false;
+  for (TTRLine* b = branchHead_; b && !listed; b = b->NextBranch()) listed = b == branch;
+  if (!listed) return false;
+  FreeSolutionStructures(false, false);
+  if (TBus* from = branch->GetFromBus()) from->RemoveConnection(branch);
+  if (TBus* to = branch->GetToBus()) to->RemoveConnection(branch);
+  TTRLine* prev = branch->PrevBranch();
+  TTRLine* next = branch->NextBranch();
+  (prev ? prev->SetNextBranch(next) : (void)(branchHead_ = next));
+  (next ? next->SetPrevBranch(prev) : (void)(branchTail_ = prev));
+  std::int32_t number = prev ? prev->GetListNumber() : 0;
+  for (TTRLine* b = next; b; b = b->NextBranch()) b->SetListNumber(++number);
+  groupTieListsValid_ = false;
+  delete branch;
+  return true;
+}
+
+bool TPowerSystem::DeleteBus(TBus* bus) {
+  const auto at = std::find(buses_.begin(), buses_.end(), bus);
+  if (at == buses_.end() || !bus->Connections().empty() || !bus->Generators().empty() ||
+      !bus->Loads().empty() || bus->HasSwitchedShunts())
+    return false;
+  FreeSolutionStructures(false, false);
+  if (TArea* area = bus->GetArea()) area->RemoveBus(bus);
+  if (TZone* zone = bus->GetZone()) zone->RemoveBus(bus);
+  bus->SetArea(nullptr);
+  bus->SetZone(nullptr);
+  if (sortedBusNames_) RemoveFromSortedBusNameList(bus);
+  const int slot = static_cast<int>(at - buses_.begin()) + 1;
+  buses_.erase(at);
+  IndexBuses(slot);
+  groupTieListsValid_ = false;
+  delete bus;
+  return true;
 }
 
 void TPowerSystem::OpenAllBranches(std::vector<TTRLine*>* list, std::vector<std::uint8_t>* statuses) {

@@ -35,6 +35,8 @@ void RegisterMatrixExportScriptCommands(std::vector<std::unique_ptr<TScriptActio
 void RegisterAppendCaseScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // RefineModel, in the place of the PV commands.
 void RegisterRefineModelScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+// Fault, in the place of the analysis commands.
+void RegisterFaultScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 void RegisterPowerFlowScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 void RegisterDiagramScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);

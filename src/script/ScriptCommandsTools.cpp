@@ -84,7 +84,7 @@ void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
                "CTGProduceReport", "CTGWriteResultsAndOptions", "CTGAutoInsert",
                "CTGCalculateOTDF", "CTGConvertAllToDeviceCTG", "CTGWriteFilePTI"},
               "contingency analysis");
-  Unavailable(classes, {"Fault"}, "fault analysis");
+  RegisterFaultScriptCommand(classes);
   Unavailable(classes,
               {"PVCreate", "PVRun", "PVSetSourceAndSink", "PVDestroy", "PVClear", "PVStartOver",
                "PVWriteResultsAndOptions"},

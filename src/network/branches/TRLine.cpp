@@ -101,6 +101,9 @@ TTRLine::TTRLine(TBus* fromBus, TBus* toBus, std::string_view circuit, std::uint
 
 TTRLine::~TTRLine() {
   BeforeDestruction();
+  // The fault solver's mutual couplings that name the branch go with it.
+  if (TPowerSystem* ownerCase = GetCase(); ownerCase && ownerCase->GetFaultSolver())
+    ownerCase->GetFaultSolver()->BranchDeleted(*this);
   xfData_.reset();
   threeWindingXF_ = nullptr;
   {

@@ -221,6 +221,16 @@ class TBusClass : public TPSElementClass {
   void addFileFormatFields(TSGFieldList& list) const override;
 };
 
+// The zero-sequence data of the switched shunts of a bus for fault analysis: their
+// conductance and the susceptance per step of blocks 1 to 8 (per unit at 1 per unit
+// voltage), for the first BlockCount blocks.
+struct TSShuntSeqData {
+  float G0 = 0;
+  std::array<float, 8> BlockB0{};
+  std::uint8_t BlockCount = 0;
+  bool operator==(const TSShuntSeqData&) const = default;
+};
+
 class TBus : public TPSElement {
  public:
   // A new bus of the case (not yet in its table: the case's InsertBus puts it there).
@@ -350,6 +360,18 @@ class TBus : public TPSElement {
   double GetVoltEOf(int kind) const;
   double GetVoltFOf(int kind) const;
   void CalcRectVoltage();
+
+  // ---- Fault sequence data of the bus's loads and switched shunts ----
+  // Loads: G2, G0, B2, B0 (the order of the BusSeqG and BusSeqB locations); none when all
+  // four are 0.
+  const std::optional<std::array<float, 4>>& GetFaultLoadData() const { return seqGB_; }
+  void SetFaultLoadData(float g2, float b2, float g0, float b0);
+  // Switched shunts: none when the data need no record (G0 0 and every step value 0).
+  const TSShuntSeqData* GetFaultShuntData() const { return seqShunt_.get(); }
+  void SetFaultShuntData(const TSShuntSeqData* data);
+  // Admittances per unit of the old base to the new one.
+  void ScaleFaultDataToBase(double oldBase, double newBase);
+
   void CalcPolarVoltage();
   void SetVoltPolar(double magnitude, double angle);
   // Sets the rectangular parts and recomputes magnitude and angle from them.
@@ -1253,6 +1275,7 @@ class TBus : public TPSElement {
   std::unique_ptr<TQVCurveConstraints> qvConstraints_;
   // The sequence conductances and susceptances of the fault load record (G0, G1, B0, B1).
   std::optional<std::array<float, 4>> seqGB_;
+  std::unique_ptr<TSShuntSeqData> seqShunt_;
 
  private:
   std::unique_ptr<TWorkList> workList1_;

@@ -6,6 +6,7 @@
 // has an answer of its own: 0 for a missing element of the voltage sensitivity vector,
 // "Not done yet" for report lines that are not built.
 
+#include <algorithm>
 #include <cmath>
 
 #include "case/PowerSystem.h"
@@ -458,5 +459,39 @@ double TBus::GetBranchFlowSum(int kind, bool dc) const {
 
 void TBus::CountLoadModels(std::vector<std::string>& /*classes*/, std::vector<int>& /*countsOn*/,
                            std::vector<int>& /*countsOff*/) const {}
+
+}  // namespace ky
+
+namespace ky {
+
+// ---------------------------------------------------------------------------------------
+// Fault sequence data of the loads and switched shunts
+
+void TBus::SetFaultLoadData(float g2, float b2, float g0, float b0) {
+  if (g2 == 0 && b2 == 0 && g0 == 0 && b0 == 0)
+    seqGB_.reset();
+  else
+    seqGB_ = std::array<float, 4>{g2, g0, b2, b0};
+}
+
+void TBus::SetFaultShuntData(const TSShuntSeqData* data) {
+  const bool empty = !data || (data->G0 == 0 && std::all_of(data->BlockB0.begin(), data->BlockB0.end(),
+                                                            [](float v) { return v == 0; }));
+  if (empty)
+    seqShunt_.reset();
+  else
+    seqShunt_ = std::make_unique<TSShuntSeqData>(*data);
+}
+
+void TBus::ScaleFaultDataToBase(double oldBase, double newBase) {
+  if (!(oldBase > 0) || !(newBase > 0)) return;
+  const double down = oldBase / newBase;
+  if (seqGB_)
+    for (float& v : *seqGB_) v = static_cast<float>(v * down);
+  if (seqShunt_) {
+    seqShunt_->G0 = static_cast<float>(seqShunt_->G0 * down);
+    for (float& v : seqShunt_->BlockB0) v = static_cast<float>(v * down);
+  }
+}
 
 }  // namespace ky

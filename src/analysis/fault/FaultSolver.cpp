@@ -1,0 +1,414 @@
+#include "analysis/fault/FaultSolver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "case/PowerSystem.h"
+#include "case/YBus.h"
+#include "foundation/SparMat.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "options/FaultOptions.h"
+
+namespace ky {
+
+// ---------------------------------------------------------------------------------------
+// Shared helpers
+
+TComplexD FaultOperatorA() {
+  return {static_cast<double>(-0.5F), static_cast<double>(0.8660254F)};
+}
+
+std::array<TComplexD, 3> SequenceToPhase(const TComplexD& v1, const TComplexD& v2, const TComplexD& v0) {
+  const TComplexD a = FaultOperatorA();
+  const TComplexD a2 = std::conj(a);
+  return {v0 + v1 + v2, v0 + a2 * v1 + a * v2, v0 + a * v1 + a2 * v2};
+}
+
+double ComplexMag(const TComplexD& z) { return std::hypot(z.real(), z.imag()); }
+
+double ComplexAngle(const TComplexD& z) {
+  if (std::fabs(z.real()) < 0.001 && std::fabs(z.imag()) < 0.001) return 0;
+  return std::atan2(z.imag(), z.real());
+}
+
+namespace {
+
+enum TLinkKind { kLinkBus = 0, kLinkGen = 1, kLinkLine = 2, kLinkLoad = 3, kLinkShunt = 4 };
+
+template <class T>
+T* Linked(const std::unordered_map<const void*, void*>& links, const void* element) {
+  const auto at = links.find(element);
+  return at == links.end() ? nullptr : static_cast<T*>(at->second);
+}
+
+std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Bus results
+
+double TBusSC::GetPhaseVoltageMag(int phase) const {
+  if (!PhaseVoltages || phase < 1 || phase > 3) return 0;
+  return ComplexMag(TComplexD((*PhaseVoltages)[static_cast<std::size_t>(phase - 1)]));
+}
+
+double TBusSC::GetPhaseVoltageAngle(int phase) const {
+  if (!PhaseVoltages || phase < 1 || phase > 3) return 0;
+  return ComplexAngle(TComplexD((*PhaseVoltages)[static_cast<std::size_t>(phase - 1)]));
+}
+
+void TBusSC::ChangeSystemBase(double newBase, double oldBase) {
+  if (!TransferImpedances || !(oldBase > 0)) return;
+  for (TComplexS& z : *TransferImpedances) z *= static_cast<float>(newBase / oldBase);
+}
+
+// ---------------------------------------------------------------------------------------
+// The solver
+
+TPowerSystemSC::TPowerSystemSC(TPowerSystem& ownerCase) : case_(ownerCase) { Reset(); }
+
+TPowerSystemSC::~TPowerSystemSC() {
+  StoreSettingsInCase();
+  // The temporary fault bus goes back to the branch it split.
+  FreeSequenceMatrices();
+  if (faultPointBusNumber_ > 0) RemoveFaultPoint();
+  faultPointBusNumber_ = 0;
+}
+
+void TPowerSystemSC::Reset() {
+  defaultsCreated_ = false;
+  faultCurrent_ = {0, 0};
+  faultedBranch_ = nullptr;
+  faultedBus_ = nullptr;
+  const TFaultCaseSettings& s = case_.FaultSettings();
+  faultType_ = s.FaultType;
+  faultLocation_ = 0;
+  faultImpedance_ = {s.FaultR, s.FaultX};
+}
+
+void TPowerSystemSC::StoreSettingsInCase() {
+  TFaultCaseSettings& s = case_.FaultSettings();
+  s.FaultType = faultType_;
+  s.FaultR = faultImpedance_.real();
+  s.FaultX = faultImpedance_.imag();
+  s.PreFaultProfile = PreFaultProfile() & 0x7F;
+  s.IECVoltage = static_cast<float>(IECVoltage());
+  s.IECPowerFactorAngle = static_cast<float>(IECPowerFactorAngle());
+}
+
+float TPowerSystemSC::FaultedBusNominalKV() const {
+  return faultedBus_ ? faultedBus_->GetNomVolt() : -1.0F;
+}
+
+bool TPowerSystemSC::ShowCurrentsInAmps() { return TFaultOptions::getFAFaultCurDisplayAmps(); }
+void TPowerSystemSC::SetShowCurrentsInAmps(bool value) { TFaultOptions::setFAFaultCurDisplayAmps(value); }
+int TPowerSystemSC::PreFaultProfile() { return TFaultOptions::getFAPreFaultProfile(); }
+void TPowerSystemSC::SetPreFaultProfile(int profile) { TFaultOptions::setFAPreFaultProfile(profile); }
+
+void TPowerSystemSC::GetProfileOptions(bool& ratioOne, bool& chargingZero, int& shuntMode) {
+  ratioOne = TFaultOptions::getFASetTRRatio();
+  chargingZero = TFaultOptions::getFASetLineCharging();
+  shuntMode = TFaultOptions::getFASetShuntElements();
+}
+
+void TPowerSystemSC::SetProfileOptions(bool ratioOne, bool chargingZero, int shuntMode) {
+  TFaultOptions::setFASetTRRatio(ratioOne);
+  TFaultOptions::setFASetLineCharging(chargingZero);
+  TFaultOptions::setFASetShuntElements(shuntMode);
+}
+
+double TPowerSystemSC::IECVoltage() { return TFaultOptions::getFAIECVolt(); }
+void TPowerSystemSC::SetIECVoltage(double value) { TFaultOptions::setFAIECVolt(static_cast<float>(value)); }
+double TPowerSystemSC::IECPowerFactorAngle() { return TFaultOptions::getFAIECPowerFactor(); }
+void TPowerSystemSC::SetIECPowerFactorAngle(double radians) {
+  TFaultOptions::setFAIECPowerFactor(static_cast<float>(radians));
+}
+
+TFaultProfile TPowerSystemSC::CurrentProfile() {
+  TFaultProfile p;
+  p.Profile = std::clamp(PreFaultProfile(), 0, 2);
+  GetProfileOptions(p.RatioOne, p.ChargingZero, p.ShuntMode);
+  p.IECVoltage = IECVoltage();
+  p.IECPowerFactorAngle = IECPowerFactorAngle();
+  return p;
+}
+
+// ---- Records ----
+
+TBusSC* TPowerSystemSC::AddBusSC(TBus* bus, bool sort) {
+  buses_.push_back(std::make_unique<TBusSC>(bus));
+  TBusSC* added = buses_.back().get();
+  links_[kLinkBus][bus] = added;
+  if (sort) SortLists();
+  return added;
+}
+
+TGenSCRecord* TPowerSystemSC::AddGenSC(TGen* gen, bool isDefault, bool grounded, float r0, float x0,
+                                       float r2, float x2, float rn, float xn, float r1, float x1,
+                                       bool sort) {
+  gen->SetImpedanceValue(0, r1);
+  gen->SetImpedanceValue(1, x1);
+  gens_.push_back(std::make_unique<TGenSCRecord>(gen, isDefault, grounded, r0, x0, r2, x2, rn, xn));
+  TGenSCRecord* added = gens_.back().get();
+  links_[kLinkGen][gen] = added;
+  if (sort) SortLists();
+  return added;
+}
+
+TTRLineSC* TPowerSystemSC::AddLineSC(TTRLine* line, bool isDefault, int configuration, bool openInZero,
+                                     float r0, float x0, float b0, float g0From, float b0From, float g0To,
+                                     float b0To, float rg1, float xg1, float rg2, float xg2, bool sort) {
+  lines_.push_back(std::make_unique<TTRLineSC>(line, isDefault, configuration, openInZero, r0, x0, b0,
+                                               g0From, b0From, g0To, b0To, rg1, xg1, rg2, xg2));
+  TTRLineSC* added = lines_.back().get();
+  links_[kLinkLine][line] = added;
+  if (sort) SortLists();
+  return added;
+}
+
+TLoadSC* TPowerSystemSC::AddLoadSC(TBus* bus, bool isDefault, float g2, float b2, float g0, float b0,
+                                   bool sort) {
+  loads_.push_back(std::make_unique<TLoadSC>(bus, isDefault, g2, b2, g0, b0));
+  TLoadSC* added = loads_.back().get();
+  links_[kLinkLoad][bus] = added;
+  if (sort) SortLists();
+  return added;
+}
+
+TSShuntSC* TPowerSystemSC::AddShuntSC(TBus* bus, bool isDefault, int blockCount,
+                                      const std::array<float, 8>& blocks, float g0, bool sort) {
+  shunts_.push_back(std::make_unique<TSShuntSC>(bus, isDefault, std::clamp(blockCount, 0, 8), blocks, g0));
+  TSShuntSC* added = shunts_.back().get();
+  links_[kLinkShunt][bus] = added;
+  if (sort) SortLists();
+  return added;
+}
+
+TMutualImpSC* TPowerSystemSC::AddMutualImpSC(int l1From, int l1To, std::string_view l1Circuit, int l2From,
+                                             int l2To, std::string_view l2Circuit, float r, float x, float s1,
+                                             float e1, float s2, float e2, bool sort) {
+  return mutuals_.Add(std::make_unique<TMutualImpSC>(l1From, l1To, l1Circuit, l2From, l2To, l2Circuit, r, x,
+                                                     s1, e1, s2, e2),
+                      sort);
+}
+
+void TPowerSystemSC::SortLists() {
+  auto busKey = [](const TBus* b) { return b ? b->GetBusNum() : 0; };
+  std::stable_sort(buses_.begin(), buses_.end(),
+                   [&](const auto& a, const auto& b) { return busKey(a->Bus) < busKey(b->Bus); });
+  std::stable_sort(gens_.begin(), gens_.end(), [&](const auto& a, const auto& b) {
+    return std::make_tuple(busKey(a->Gen->GetBus()), Trimmed(a->Gen->GetID())) <
+           std::make_tuple(busKey(b->Gen->GetBus()), Trimmed(b->Gen->GetID()));
+  });
+  std::stable_sort(lines_.begin(), lines_.end(), [&](const auto& a, const auto& b) {
+    return std::make_tuple(busKey(a->Line->GetFromBus()), busKey(a->Line->GetToBus()),
+                           Trimmed(a->Line->GetCircuit())) <
+           std::make_tuple(busKey(b->Line->GetFromBus()), busKey(b->Line->GetToBus()),
+                           Trimmed(b->Line->GetCircuit()));
+  });
+  std::stable_sort(loads_.begin(), loads_.end(),
+                   [&](const auto& a, const auto& b) { return busKey(a->Bus) < busKey(b->Bus); });
+  std::stable_sort(shunts_.begin(), shunts_.end(),
+                   [&](const auto& a, const auto& b) { return busKey(a->Bus) < busKey(b->Bus); });
+}
+
+void TPowerSystemSC::CreateDefaultRecords() {
+  RemoveDefaultRecords();
+  for (TBus* bus : case_.Buses()) AddBusSC(bus, false);
+  for (TBus* bus : case_.Buses()) {
+    for (TGen* gen : bus->Generators()) {
+      const float r1 = gen->GetImpedanceValue(0);
+      const float x1 = gen->GetImpedanceValue(1);
+      if (const TGenSC* own = gen->GetFaultRecord()) {
+        AddGenSC(gen, false, own->NeutralGrounded, static_cast<float>(own->SeqR[2]),
+                 static_cast<float>(own->SeqX[2]), static_cast<float>(own->SeqR[1]),
+                 static_cast<float>(own->SeqX[1]), static_cast<float>(own->NeutralR),
+                 static_cast<float>(own->NeutralX), r1, x1, false);
+      } else {
+        AddGenSC(gen, true, true, r1, x1, r1, x1, 0, 0, r1, x1, false);
+      }
+    }
+  }
+  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
+    const TTRLineSequenceData d = b->GetSequenceData() ? *b->GetSequenceData() : b->DefaultSequenceData();
+    const bool own = b->GetSequenceData() != nullptr;
+    int configuration = d.Configuration;
+    float g0From = static_cast<float>(d.GFrom), b0From = static_cast<float>(d.BFrom);
+    float g0To = static_cast<float>(d.GTo), b0To = static_cast<float>(d.BTo);
+    float r0 = static_cast<float>(d.R0), x0 = static_cast<float>(d.X0);
+    if (!own) {
+      // The defaults: a transformer's impedance and winding from its phase shift, a line's
+      // impedance 2.5 times; the positive-sequence line shunts at each end.
+      g0From = static_cast<float>(b->GetLineShuntGOf(0, true));
+      b0From = static_cast<float>(b->GetLineShuntBOf(0, true));
+      g0To = static_cast<float>(b->GetLineShuntGOf(0, false));
+      b0To = static_cast<float>(b->GetLineShuntBOf(0, false));
+      configuration = 0;
+      if (b->IsTransformer()) {
+        r0 = static_cast<float>(b->GetR());
+        x0 = static_cast<float>(b->GetX());
+        const double phi = b->GetPhase();
+        if (std::fabs(std::fabs(phi) - 30) < 0.5) configuration = phi >= 0 ? 7 : 6;
+      } else {
+        r0 = static_cast<float>(2.5 * b->GetR());
+        x0 = static_cast<float>(2.5 * b->GetX());
+      }
+    }
+    AddLineSC(b, !own, configuration, d.OpenInZeroSequence, r0, x0, static_cast<float>(d.B0), g0From, b0From,
+              g0To, b0To, static_cast<float>(d.GroundRFrom), static_cast<float>(d.GroundXFrom),
+              static_cast<float>(d.GroundRTo), static_cast<float>(d.GroundXTo), false);
+  }
+  for (TBus* bus : case_.Buses()) {
+    if (!bus->Loads().empty()) {
+      const auto& d = bus->GetFaultLoadData();
+      if (d)
+        AddLoadSC(bus, false, (*d)[0], (*d)[2], (*d)[1], (*d)[3], false);
+      else
+        AddLoadSC(bus, true, 0, 0, 0, 0, false);
+    }
+    if (bus->HasSwitchedShunts()) {
+      if (const TSShuntSeqData* d = bus->GetFaultShuntData())
+        AddShuntSC(bus, false, d->BlockCount, d->BlockB0, d->G0, false);
+      else
+        AddShuntSC(bus, true, bus->SwitchedShunts().front()->GetBlockCount(), {}, 0, false);
+    }
+  }
+  SortLists();
+  defaultsCreated_ = true;
+}
+
+void TPowerSystemSC::RemoveDefaultRecords() {
+  buses_.clear();
+  gens_.clear();
+  lines_.clear();
+  loads_.clear();
+  shunts_.clear();
+  for (auto& links : links_) links.clear();
+  defaultsCreated_ = false;
+}
+
+void TPowerSystemSC::ClearAllRecords() {
+  RemoveDefaultRecords();
+  mutuals_.Clear();
+  for (TBus* bus : case_.Buses()) {
+    bus->SetFaultLoadData(0, 0, 0, 0);
+    bus->SetFaultShuntData(nullptr);
+    for (TGen* gen : bus->Generators()) gen->ClearFaultRecord();
+  }
+  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) b->SetSequenceData(b->DefaultSequenceData());
+}
+
+bool TPowerSystemSC::HasSequenceData() const {
+  if (mutuals_.Count() > 0) return true;
+  for (const TBus* bus : case_.Buses()) {
+    if (bus->GetFaultShuntData() || bus->GetFaultLoadData()) return true;
+    for (const TGen* gen : bus->Generators())
+      if (gen->GetFaultRecord()) return true;
+  }
+  for (const TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch())
+    if (b->GetSequenceData()) return true;
+  return false;
+}
+
+TBusSC* TPowerSystemSC::FindBusSC(const TBus* bus) const { return Linked<TBusSC>(links_[kLinkBus], bus); }
+TGenSCRecord* TPowerSystemSC::FindGenSC(const TGen* gen) const {
+  return Linked<TGenSCRecord>(links_[kLinkGen], gen);
+}
+TTRLineSC* TPowerSystemSC::FindLineSC(const TTRLine* line) const {
+  return Linked<TTRLineSC>(links_[kLinkLine], line);
+}
+TLoadSC* TPowerSystemSC::FindLoadSC(const TBus* bus) const { return Linked<TLoadSC>(links_[kLinkLoad], bus); }
+TSShuntSC* TPowerSystemSC::FindShuntSC(const TBus* bus) const {
+  return Linked<TSShuntSC>(links_[kLinkShunt], bus);
+}
+
+// ---- Base change ----
+
+void TPowerSystemSC::ChangeSystemBase(double newBase, double oldBase) {
+  if (!(oldBase > 0) || !(newBase > 0)) return;
+  const double up = newBase / oldBase;
+  faultImpedance_ *= static_cast<float>(up);
+  faultCurrent_ *= static_cast<float>(1 / up);
+  for (auto& m : mutuals_.Items()) m->ScaleImpedance(up);
+  for (auto& b : buses_) b->ChangeSystemBase(newBase, oldBase);
+  for (auto& g : gens_) g->ChangeSystemBase(newBase, oldBase);
+  for (auto& l : lines_) l->ChangeSystemBase(newBase, oldBase);
+  for (auto& l : loads_) l->ChangeSystemBase(newBase, oldBase);
+  for (auto& s : shunts_) s->ChangeSystemBase(newBase, oldBase);
+}
+
+// ---- What the elements ask ----
+
+bool TPowerSystemSC::BusFaultVoltage(const TBus& bus, bool phase, int index, std::complex<double>& v) const {
+  const TBusSC* r = resultsValid_ ? FindBusSC(&bus) : nullptr;
+  if (!r || index < 1 || index > 3) return false;
+  const auto& values = phase ? r->PhaseVoltages : r->SeqVoltages;
+  if (!values) return false;
+  v = TComplexD((*values)[static_cast<std::size_t>(index - 1)]);
+  return true;
+}
+
+bool TPowerSystemSC::GenFaultCurrent(const TGen& gen, bool phase, int index, std::complex<double>& i) const {
+  const TGenSCRecord* r = resultsValid_ ? FindGenSC(&gen) : nullptr;
+  if (!r || !r->FaultCurrents || index < 1 || index > 3) return false;
+  i = phase ? r->GetPhaseCurrent(index, *this) : r->GetSeqCurrent(index);
+  return true;
+}
+
+bool TPowerSystemSC::BranchFaultCurrent(const TTRLine& branch, bool phase, int index,
+                                        std::complex<double>& i) const {
+  const TTRLineSC* r = resultsValid_ ? FindLineSC(&branch) : nullptr;
+  if (!r || !r->FromCurrents || index < 1 || index > 6) return false;
+  i = phase ? r->GetPhaseCurrent(index, *this) : r->GetSeqCurrent(index);
+  return true;
+}
+
+bool TPowerSystemSC::LoadFaultCurrent(const TBus& bus, const TBusLoad* load, int phase,
+                                      std::complex<double>& i) const {
+  const TLoadSC* r = resultsValid_ ? FindLoadSC(&bus) : nullptr;
+  if (!r || !r->FaultCurrents || phase < 1 || phase > 3) return false;
+  i = r->GetPhaseCurrent(phase, load, *this);
+  return true;
+}
+
+bool TPowerSystemSC::ShuntFaultCurrent(const TBus& bus, const TSwitchedSHunt* shunt, int phase,
+                                       std::complex<double>& i) const {
+  const TSShuntSC* r = resultsValid_ ? FindShuntSC(&bus) : nullptr;
+  if (!r || !r->FaultCurrents || phase < 1 || phase > 3) return false;
+  i = r->GetPhaseCurrent(phase, shunt, *this);
+  return true;
+}
+
+std::complex<double> TPowerSystemSC::TotalFaultCurrent() const { return TComplexD(faultCurrent_); }
+
+void TPowerSystemSC::BranchDeleted(const TTRLine& branch) {
+  // The solver's own sections of a fault point go without taking the couplings along.
+  if (busy_) return;
+  mutuals_.RemoveAllOfBranch(branch);
+  if (TTRLineSC* r = FindLineSC(&branch)) {
+    links_[kLinkLine].erase(&branch);
+    lines_.erase(std::find_if(lines_.begin(), lines_.end(), [r](const auto& p) { return p.get() == r; }));
+  }
+  if (faultedBranch_ == &branch) faultedBranch_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+
+TPowerSystemSC& GetOrCreateFaultSolver(TPowerSystem& ownerCase) {
+  if (auto* solver = dynamic_cast<TPowerSystemSC*>(ownerCase.GetFaultSolver())) return *solver;
+  ownerCase.SetFaultSolver(std::make_unique<TPowerSystemSC>(ownerCase));
+  return *static_cast<TPowerSystemSC*>(ownerCase.GetFaultSolver());
+}
+
+TPowerSystemSC* FaultSolverOf(const TPowerSystem& ownerCase) {
+  return dynamic_cast<TPowerSystemSC*>(ownerCase.GetFaultSolver());
+}
+
+}  // namespace ky

@@ -1,0 +1,99 @@
+// Shared by the fault analysis tests: captions, log and message sinks (from the IEEE case
+// fixture), the fault options and the modes restored after each test, RAW cases read from
+// files or texts, and script statements run on a case.
+#pragma once
+
+#include <complex>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "analysis/fault/FaultSolver.h"
+#include "case/OPFSystem.h"
+#include "files/CustomAuxFileData.h"
+#include "formats/ieee/IEEECaseFixtures.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "objects/ModeFlags.h"
+#include "objects/ScriptRunner.h"
+#include "objects/ScriptStatement.h"
+#include "options/ApplicationOptions.h"
+#include "options/FaultOptions.h"
+#include "options/SimulationOptions.h"
+#include "options/SolutionOptions.h"
+#include "script/ScriptCommands.h"
+
+namespace ky {
+namespace fault_case_fixture {
+
+using C = std::complex<double>;
+
+inline std::string Ieee14Path() { return std::string(KY_TEST_DATA_DIR) + "/formats/raw/ieee14_v32_andes.raw"; }
+
+class FaultCaseTest : public test::IEEECaseTest {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterAllOptionClasses();
+    RegisterScriptCommands();
+    RegisterFaultAnalysis();
+  }
+  void SetUp() override {
+    test::IEEECaseTest::SetUp();
+    options_ = TFaultOptions::Values();
+    tolerance_ = TTesSolutionOptions::getConvergenceTol(0);
+    frequency_ = TTesSimulationOptions::getFreqModel();
+    SetRunMode(true);
+    SetAppSubMode(4);
+  }
+  void TearDown() override {
+    TFaultOptions::setFAFaultCurDisplayAmps(options_.FAFaultCurDisplayAmps);
+    TFaultOptions::setFAPreFaultProfile(options_.FAPreFaultProfile);
+    TFaultOptions::setFASetTRRatio(options_.FASetTRRatio);
+    TFaultOptions::setFASetLineCharging(options_.FASetLineCharging);
+    TFaultOptions::setFASetShuntElements(options_.FASetShuntElements);
+    TFaultOptions::setFAIECVolt(options_.FAIECVolt);
+    TFaultOptions::setFAIECPowerFactor(options_.FAIECPowerFactor);
+    std::string message;
+    TTesSolutionOptions::setConvergenceTol(0, tolerance_, message);
+    TTesSimulationOptions::setFreqModel(frequency_, message);
+    SetRunMode(false);
+    SetAppSubMode(0);
+    test::IEEECaseTest::TearDown();
+  }
+
+  // Reads a RAW file, or the text when one is given, into the case.
+  void ReadRaw(TPowerSystem& ps, const std::string& path, const std::string* text = nullptr) {
+    int warnings = 0;
+    std::string error;
+    ASSERT_TRUE(ReadPTIRawCaseFile(path, text, 0, ps, &log_, warnings, error)) << error;
+  }
+
+  static void SetProfile(int profile, bool ratioOne = true, bool chargingZero = true, int shuntMode = 2,
+                         double iec = 1.0) {
+    TPowerSystemSC::SetPreFaultProfile(profile);
+    TPowerSystemSC::SetProfileOptions(ratioOne, chargingZero, shuntMode);
+    TPowerSystemSC::SetIECVoltage(iec);
+  }
+
+  // Runs script statements on the case; the error text when one fails.
+  static std::string Run(TPowerSystem& ps, const std::string& statements) {
+    TScriptStatementList list;
+    std::string error;
+    if (!ParseScriptStatements(statements, list, error)) return error;
+    TKyGenericDataModel* model = &ps;
+    if (!RunScriptStatements(model, list, nullptr, error)) return error.empty() ? "failed" : error;
+    return {};
+  }
+
+  static void TightTolerance() {
+    std::string message;
+    TTesSolutionOptions::setConvergenceTol(0, 1e-9L, message);
+  }
+
+ private:
+  TFaultDefaults options_;
+  long double tolerance_ = 0;
+  long double frequency_ = 60;
+};
+
+}  // namespace fault_case_fixture
+}  // namespace ky
