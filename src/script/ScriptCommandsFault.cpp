@@ -66,8 +66,9 @@ std::optional<TFaultElement> ParseFaultElement(TPowerSystem* ps, std::string_vie
     const int from = ShortStrToIntDef(items[1], -1);
     const int to = ShortStrToIntDef(items[2], -1);
     const std::string circuit = items.size() == 4 ? items[3] : "1";
-    if (TTRLine* b = ps->FindBranch(from, to, circuit)) return TFaultElement{nullptr, b, false};
-    if (TTRLine* b = ps->FindBranch(to, from, circuit)) return TFaultElement{nullptr, b, true};
+    TTRLine* b = ps->FindBranch(from, to, circuit);
+    if (!b) b = ps->FindBranch(to, from, circuit);
+    if (b && b->GetFromBus()) return TFaultElement{nullptr, b, b->GetFromBus()->GetBusNum() != from};
     errorText = "names a branch that the case does not hold: " + std::string(argument);
     return std::nullopt;
   }
