@@ -249,3 +249,29 @@ TEST_F(FaultPointTest, ParallelCoupledLinesCarryTheAnalyticCurrents) {
 
 }  // namespace fault_point_test
 }  // namespace ky
+
+namespace ky {
+namespace fault_point_test {
+
+// A case at the bus capacity has no room for the fault point: the fault goes to the nearer
+// end of the branch.
+TEST_F(FaultPointTest, AFullCaseFaultsTheNearerEndInstead) {
+  for (int number = 1000; ps_.BusCount() < KyMaxBuses; ++number)
+    ASSERT_GT(ps_.InsertBus(new TBus(&ps_, "Filler", number, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138, 0, 0), false), 0);
+  TPowerSystemSC& solver = GetOrCreateFaultSolver(ps_);
+  struct TRow {
+    int Location;
+    int Bus;
+    int Stored;
+  };
+  for (const TRow row : {TRow{37, 10, 0}, TRow{63, 11, 100}}) {
+    ASSERT_TRUE(solver.CalculateFault(ps_.FindBranch(10, 11, "1"), row.Location, KyFault3PH, 0, 0));
+    EXPECT_EQ(solver.FaultedBus()->GetBusNum(), row.Bus);
+    EXPECT_EQ(solver.FaultLocation(), row.Stored);
+    EXPECT_EQ(solver.FaultPointBusNumber(), 0);
+    EXPECT_EQ(ps_.BusCount(), KyMaxBuses);
+  }
+}
+
+}  // namespace fault_point_test
+}  // namespace ky
