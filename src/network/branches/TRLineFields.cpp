@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "case/PowerSystem.h"
+#include "network/FaultFieldValues.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -402,6 +403,20 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
   const bool dc = UseDC();
   const TBus* end = EndBus(location);
   switch (ft) {
+    case ABCPhaseI:
+    case ABCPhaseAngle:
+    case FltSeqI:
+    case FltSeqAngle: {
+      // Fault results: locations 0-2 at the from end, 3-5 at the to end.
+      if (location < 0 || location > 5) return false;
+      const bool phase = ft == ABCPhaseI || ft == ABCPhaseAngle;
+      const TBus* at = location < 3 ? fromBus_ : toBus_;
+      return FaultFieldValue(GetCase(), ft == ABCPhaseAngle || ft == FltSeqAngle, true, at ? at->GetNomVolt() : 0,
+                             [&](const IKyFaultSolver& s, std::complex<double>& z) {
+                               return s.BranchFaultCurrent(*this, phase, location + 1, z);
+                             },
+                             value);
+    }
     case LineR:
     case LineX: {
       const double v = ft == LineR ? GetROf(mode) : GetXOf(mode);

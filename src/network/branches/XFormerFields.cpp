@@ -208,6 +208,7 @@ bool TTRLine::GetXFFieldValue(std::uint16_t ft, int location, int mode, double& 
     case ABCPhaseAngle:
     case FltSeqI:
     case FltSeqAngle:
+      return GetFieldValue(ft, location, mode, value);
     case LineFaultPUAmps:
     case FaultCurMag:
     case FaultCurAng:

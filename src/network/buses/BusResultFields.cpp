@@ -18,6 +18,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
+#include "network/FaultFieldValues.h"
 #include "network/dc/DCTerminalInjection.h"
 #include "network/buses/BusFieldTypes.h"
 #include "network/buses/SwitchedShunt.h"
@@ -154,16 +155,45 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
                                         : own.GetVoltageStep());
     }
 
-    // ---- Fault results (none are held yet) ----
+    // ---- Fault results (from the case's fault solver) ----
     case ABCPhaseV:
     case ABCPhaseAngle:
     case FltSeqV:
-    case FltSeqAngle:
+    case FltSeqAngle: {
+      if (loc < 0 || loc > 2) return number(0, false);
+      const bool phase = t == ABCPhaseV || t == ABCPhaseAngle;
+      double v = 0;
+      const bool ok = FaultFieldValue(case_, t == ABCPhaseAngle || t == FltSeqAngle, false, busNomVolt_,
+                                      [&](const IKyFaultSolver& s, std::complex<double>& z) {
+                                        return s.BusFaultVoltage(*this, phase, loc + 1, z);
+                                      },
+                                      v);
+      return number(v, ok);
+    }
     case ABCLoadI:
-    case ABCLoadAngle:
+    case ABCLoadAngle: {
+      if (loc < 0 || loc > 2) return number(0, false);
+      double v = 0;
+      const bool ok = FaultFieldValue(case_, t == ABCLoadAngle, true, busNomVolt_,
+                                      [&](const IKyFaultSolver& s, std::complex<double>& z) {
+                                        return s.LoadFaultCurrent(*this, nullptr, loc + 1, z);
+                                      },
+                                      v);
+      return number(v, ok);
+    }
     case FaultCurMag:
-    case FaultCurAng:
-      return number(0, false);
+    case FaultCurAng: {
+      // The fault current at the faulted bus.
+      double v = 0;
+      const bool ok = FaultFieldValue(case_, t == FaultCurAng, true, busNomVolt_,
+                                      [&](const IKyFaultSolver& s, std::complex<double>& z) {
+                                        if (s.FaultedBusOfResults() != this) return false;
+                                        z = s.TotalFaultCurrent();
+                                        return true;
+                                      },
+                                      v);
+      return number(v, ok);
+    }
     case FaultBusThevImp:
       return text({});
     case BusSeqG:

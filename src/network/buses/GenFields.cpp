@@ -12,6 +12,7 @@
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
 #include "network/ElementFieldRow.h"
+#include "network/FaultFieldValues.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"
 #include "network/buses/GenTSModels.h"
@@ -455,6 +456,23 @@ long double TGen::SGGetValue(std::uint16_t fieldType, int location, int mode,
   valid = true;
   if (const int uc = UCValueIndex(fieldType); uc >= 0) return GetUCValue(uc);
   switch (fieldType) {
+    case f::ABCPhaseI:
+    case f::ABCPhaseAngle:
+    case f::FltSeqI:
+    case f::FltSeqAngle: {
+      const bool phase = fieldType == f::ABCPhaseI || fieldType == f::ABCPhaseAngle;
+      const bool angle = fieldType == f::ABCPhaseAngle || fieldType == f::FltSeqAngle;
+      double v = 0;
+      valid = FaultFieldValue(ps, angle, true, bus ? bus->GetNomVolt() : 0,
+                              [&](const IKyFaultSolver& s, std::complex<double>& z) {
+                                return s.GenFaultCurrent(*this, phase, location + 1, z);
+                              },
+                              v);
+      return v;
+    }
+    case f::GenInternalVolt:
+      valid = false;
+      return 0;
     case f::GenStatus:
       if (mode == 1 && baseCase_) return baseCase_->Online ? 1 : 0;
       return status_;
@@ -703,9 +721,12 @@ std::string TGen::SGGetFieldText(std::uint16_t fieldType, int location, std::uin
     case f::ABCPhaseAngle:
     case f::FltSeqI:
     case f::FltSeqAngle:
-    case f::GenInternalVolt:
-      // Fault results of the generator (none held without a fault analysis run).
-      return {};
+    case f::GenInternalVolt: {
+      // Fault results of the generator (none without a fault analysis run).
+      bool valid = false;
+      const long double v = SGGetValue(fieldType, location, 0, valid);
+      return valid ? FormatRealWithDecimals(width, decimals, static_cast<double>(v)) : std::string();
+    }
     case f::GenAGCAble:
       return location == 1 ? (GetAGC() ? "AGC ON" : "AGC OFF") : KyBooleanToYesNo(GetAGC());
     case f::GenAVRAble:

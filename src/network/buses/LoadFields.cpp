@@ -13,6 +13,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/ElementFieldRow.h"
+#include "network/FaultFieldValues.h"
 #include "network/buses/GenBid.h"
 #include "network/groups/OwnerObject.h"
 #include "network/buses/SwitchedShunt.h"
@@ -269,6 +270,18 @@ long double TBusLoad::SGGetValue(std::uint16_t fieldType, int location, int mode
     if (mode == 2) return present - baseValue;
     return present;
   };
+  if (IsPhaseField(fieldType)) {
+    // The load's share of the bus's fault current.
+    if (location < 0 || location > 2) return 0;
+    double v = 0;
+    valid = FaultFieldValue(bus ? bus->GetCase() : nullptr, fieldType == f::ABCLoadAngle, true,
+                            bus ? bus->GetNomVolt() : 0,
+                            [&](const IKyFaultSolver& s, std::complex<double>& z) {
+                              return bus && s.LoadFaultCurrent(*bus, this, location + 1, z);
+                            },
+                            v);
+    return v;
+  }
   valid = true;
   switch (fieldType) {
     case f::LoadMW: return MWOf(*this, mode) * base;

@@ -1,5 +1,6 @@
 // The field protocol of a switched shunt: offered fields, captions, values by view, texts,
 // entry, toggles, applicability and limit marks.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
 #include "network/ElementFieldRow.h"
+#include "network/FaultFieldValues.h"
 #include "network/buses/SwitchedShunt.h"
 #include "objects/BasicObj.h"
 #include "objects/FieldTypeTable.h"
@@ -272,6 +274,23 @@ long double TSwitchedSHunt::SGGetValue(std::uint16_t fieldType, int location, in
     return mode == 1 ? baseValue : present - baseValue;
   };
   const auto loc = static_cast<std::size_t>(location == 1 ? 1 : 0);
+  if (fieldType == f::ABCSShuntI || fieldType == f::ABCSShuntAngle) {
+    // The shunt's share of the bus's fault current.
+    double v = 0;
+    valid = FaultFieldValue(bus ? bus->GetCase() : nullptr, fieldType == f::ABCSShuntAngle, true,
+                            bus ? bus->GetNomVolt() : 0,
+                            [&](const IKyFaultSolver& s, std::complex<double>& z) {
+                              return bus && s.ShuntFaultCurrent(*bus, this, location + 1, z);
+                            },
+                            v);
+    return v;
+  }
+  if (fieldType == f::SSSeqBlockMvarPerStep) {
+    // The zero-sequence Mvar per step of the block, while the block is one of the shunt's.
+    const TSShuntSeqData* d = bus ? bus->GetFaultShuntData() : nullptr;
+    valid = location < blockCount_;
+    return valid && d && location < 8 ? d->BlockB0[static_cast<std::size_t>(location)] * base : 0.0;
+  }
   valid = true;
   switch (fieldType) {
     case f::SSAMVR: return GetPower(2, false, mode) * base;
@@ -545,9 +564,20 @@ bool TSwitchedSHunt::PutDataText(std::uint16_t fieldType, const std::string& val
         }
         break;
       }
-      if (OwnHighest(fieldType) >= 0 && fieldType != f::SSSeqBlockMvarPerStep)
-        return false;  // read-only own fields
-      if (fieldType == f::SSSeqBlockMvarPerStep) return false;  // no fault data in the case
+      if (fieldType == f::SSSeqBlockMvarPerStep) {
+        // Kept per bus for all of its switched shunts; a value of 0 everywhere drops them.
+        TBus* bus = GetBus();
+        if (!bus || location < 0 || location >= 8 || location >= blockCount_) return false;
+        bool ok = false;
+        const double mvar = DotOrLocaleStrToRealCheck(TrimCopy(value), ok, 0);
+        if (!ok) return false;
+        TSShuntSeqData d = bus->GetFaultShuntData() ? *bus->GetFaultShuntData() : TSShuntSeqData{};
+        d.BlockB0[static_cast<std::size_t>(location)] = static_cast<float>(mvar / GetDisplaySBase());
+        d.BlockCount = static_cast<std::uint8_t>(std::max<int>(d.BlockCount, location + 1));
+        bus->SetFaultShuntData(&d);
+        break;
+      }
+      if (OwnHighest(fieldType) >= 0) return false;  // read-only own fields
       return TPSShuntObject::PutDataText(fieldType, value, extraText, location);
   }
   MarkModified(*this);

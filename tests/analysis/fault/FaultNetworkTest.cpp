@@ -8,6 +8,10 @@
 #include "analysis/fault/FaultSolver.h"
 #include "analysis/fault/FaultCaseFixture.h"
 #include "case/YBus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/SwitchedShunt.h"
+#include "objects/KyObject.h"
+#include "options/SolutionOptions.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -202,6 +206,53 @@ TEST_F(FaultNetworkTest, MachineInternalVoltages) {
     Fault(9);
     EXPECT_LT(std::abs(C(solver.FindGenSC(gen2)->InternalVoltage) - row.Expected), 1e-6);
   }
+}
+
+}  // namespace fault_network_test
+}  // namespace ky
+
+namespace ky {
+namespace fault_network_test {
+
+// The value of a field named by its variable name ("ABCPhaseV:1"); NaN without one.
+double FieldValue(const TKyObject& object, const std::string& variable) {
+  const TKyParsedFieldVariable f = TKyObject::VariableNameToFieldType(object.Class(), variable);
+  if (!f.Ok) return std::nan("");
+  bool valid = false;
+  const double v = static_cast<double>(object.SGGetValue(f.FieldType, f.Location, 0, valid));
+  return valid ? v : std::nan("");
+}
+
+// The fault fields of buses, machines, branches, loads and switched shunts answer the
+// results of the last fault, and nothing without one.
+TEST_F(FaultNetworkTest, ElementFieldsAnswerTheFaultResults) {
+  SetProfile(KyProfileSolvedPF);
+  TBus& bus = *Bus(9);
+  EXPECT_TRUE(std::isnan(FieldValue(bus, "ABCPhaseV")));
+  TPowerSystemSC& solver = Fault(9, KyFaultSLG);
+  C v;
+  ASSERT_TRUE(solver.BusFaultVoltage(bus, true, 2, v));
+  EXPECT_NEAR(FieldValue(bus, "ABCPhaseV:1"), std::abs(v), 1e-9);
+  EXPECT_NEAR(FieldValue(bus, "ABCPhaseAngle:1"), std::arg(v) * 180 / std::numbers::pi, 1e-6);
+  EXPECT_NEAR(FieldValue(bus, "FaultCurMag"), std::abs(C(solver.GetFaultCurrent())), 1e-6);
+  const TGen& gen = *Bus(2)->Generators().front();
+  C i;
+  ASSERT_TRUE(solver.GenFaultCurrent(gen, false, 3, i));
+  EXPECT_NEAR(FieldValue(gen, "FltSeqI:2"), std::abs(i), 1e-9);
+  const TTRLine& line = *ps_.FindBranch(9, 14, "1");
+  ASSERT_TRUE(solver.BranchFaultCurrent(line, true, 4, i));
+  EXPECT_NEAR(FieldValue(line, "ABCPhaseI:3"), std::abs(i), 1e-9);
+  ASSERT_TRUE(solver.LoadFaultCurrent(bus, nullptr, 1, i));
+  EXPECT_NEAR(FieldValue(*bus.Loads().front(), "ABCLoadI"), std::abs(i), 1e-9);
+  ASSERT_TRUE(solver.ShuntFaultCurrent(bus, nullptr, 1, i));
+  EXPECT_NEAR(FieldValue(*bus.SwitchedShunts().front(), "ABCSShuntI"), std::abs(i), 1e-9);
+  // In amps: times 1000 times the current of the MVA base at the bus's nominal kV.
+  TPowerSystemSC::SetShowCurrentsInAmps(true);
+  ASSERT_TRUE(solver.LoadFaultCurrent(bus, nullptr, 1, i));
+  EXPECT_NEAR(FieldValue(*bus.Loads().front(), "ABCLoadI"),
+              std::abs(i) * 1000 * GetSBase() / (bus.GetNomVolt() * std::sqrt(3.0)), 1e-6);
+  solver.ClearFault();
+  EXPECT_TRUE(std::isnan(FieldValue(gen, "FltSeqI:2")));
 }
 
 }  // namespace fault_network_test

@@ -1,0 +1,22 @@
+// The values of the fault result fields of buses, devices and branches, read from the
+// case's fault solver (case/FaultSolverHook.h): a magnitude, in amps when the fault
+// options ask for them, or an angle in degrees.
+#pragma once
+
+#include <complex>
+#include <functional>
+
+namespace ky {
+
+class IKyFaultSolver;
+class TPowerSystem;
+
+// The case's solver when it holds valid results; null otherwise.
+const IKyFaultSolver* FaultResultsOf(const TPowerSystem* ps);
+// Value of a result: Get fills Z and answers whether there is one. A current in amps is
+// the per-unit value times 1000 times the current of the system MVA base at the nominal kV.
+bool FaultFieldValue(const TPowerSystem* ps, bool angle, bool isCurrent, double nominalKV,
+                     const std::function<bool(const IKyFaultSolver&, std::complex<double>&)>& get,
+                     double& value);
+
+}  // namespace ky
