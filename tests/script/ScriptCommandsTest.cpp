@@ -187,8 +187,16 @@ TEST_F(ScriptCommandsTest, RefusalsUseTheLiteralTexts) {
        "Script action \"DiffFlowMode\" must specify the mode to be PRESENT, BASE, or DIFF."},
       {"DiffFlowKeyType", {"NUMBER"}, 1,
        "Script action \"DiffFlowKeyType\" must specify the key type to be Primary, Secondary or Label."},
-      {"Fault", {}, 4,
-       "Script action \"Fault\" is not available: fault analysis is not part of this program yet."},
+      {"Fault", {}, 4, "Script action \"Fault\" requires between 2 and 5 parameters, but 0 were found."},
+      {"Fault", {"[BUS 1]", "SLG"}, 1, "Submode must be FAULT to execute action Fault."},
+      {"Fault", {"[AREA 1]", "SLG"}, 4,
+       "Script action \"Fault\" needs a bus ([BUS number]) or a branch ([BRANCH from to circuit]) to fault, not "
+       "[AREA 1]."},
+      {"Fault", {"[BRANCH 1 2 1]", "SLG"}, 4,
+       "Script action \"Fault\" needs the fault location in percent along the branch."},
+      {"Fault", {"[BUS 1]", "XYZ"}, 4, "Script action \"Fault\" needs the fault type SLG, LL, 3PB or DLG."},
+      {"Fault", {"[BUS 1]", "SLG", "0.1", "x"}, 4,
+       "Script action \"Fault\" needs numbers for the fault resistance and reactance, not \"x\"."},
       // Accepted: a date-time as a number of days, or in the text form.
       {"TIMESTEPDoRun", {"45000.25", "\"2024-02-29 23:59:59\""}, 7, ""},
   };

@@ -286,10 +286,11 @@ long double TSwitchedSHunt::SGGetValue(std::uint16_t fieldType, int location, in
     return v;
   }
   if (fieldType == f::SSSeqBlockMvarPerStep) {
-    // The zero-sequence Mvar per step of the block, while the block is one of the shunt's.
+    // The zero-sequence Mvar per step of the block, when the bus keeps zero-sequence data
+    // for the block.
     const TSShuntSeqData* d = bus ? bus->GetFaultShuntData() : nullptr;
-    valid = location < blockCount_;
-    return valid && d && location < 8 ? d->BlockB0[static_cast<std::size_t>(location)] * base : 0.0;
+    valid = d && location < blockCount_ && location < d->BlockCount && location < 8;
+    return valid ? d->BlockB0[static_cast<std::size_t>(location)] * base : 0.0;
   }
   valid = true;
   switch (fieldType) {
