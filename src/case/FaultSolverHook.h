@@ -41,7 +41,7 @@ class IKyFaultSolver {
   virtual std::complex<double> TotalFaultCurrent() const = 0;
   virtual const TBus* FaultedBusOfResults() const = 0;
 
-  // The branch is about to be freed: every mutual coupling that names it goes.
+  // The branch is about to be freed (the case then deletes the couplings that name it).
   virtual void BranchDeleted(const TTRLine& branch) = 0;
   // The system MVA base changes from Old to New (values per unit of the base follow).
   virtual void ChangeSystemBase(double newBase, double oldBase) = 0;

@@ -1,4 +1,5 @@
 #include "case/PowerSystem.h"
+#include "network/records/MutualImpedance.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "case/PowerSystemInterfaceRules.h"
 
@@ -304,6 +305,11 @@ void TPowerSystem::FreeSortedNameLists() {
 
 // ---------------------------------------------------------------------------------------
 // Bus table
+
+TSCMutualImpList& TPowerSystem::MutualImpedances() const {
+  if (!mutualImpedances_) mutualImpedances_ = std::make_unique<TSCMutualImpList>();
+  return *mutualImpedances_;
+}
 
 void TPowerSystem::SetFaultSolver(std::unique_ptr<IKyFaultSolver> solver) {
   // The present solver goes first (while it goes, the case answers none).

@@ -89,6 +89,7 @@ struct TInterfaceData;
 class TFactsDevice;
 class TSystemState;
 class TCTGSet;
+class TSCMutualImpList;
 class TEvent;
 struct TTimedValueChange;
 class TConnStatus;
@@ -1291,6 +1292,10 @@ class TPowerSystem : public TKyDataModel {
   // Installs (null: frees) the solver; the one in place goes first.
   void SetFaultSolver(std::unique_ptr<IKyFaultSolver> solver);
   TFaultCaseSettings& FaultSettings() { return faultSettings_; }
+  // The zero-sequence mutual couplings between branches (network/records/MutualImpedance.h),
+  // made on first use; MutualImpedanceList answers null until then.
+  TSCMutualImpList& MutualImpedances() const;
+  TSCMutualImpList* MutualImpedanceList() const { return mutualImpedances_.get(); }
   const TFaultCaseSettings& FaultSettings() const { return faultSettings_; }
 
   // ==== Solution state and the services of the solve (PowerSystemSolveServices.cpp) ====
@@ -1658,6 +1663,7 @@ class TPowerSystem : public TKyDataModel {
   std::shared_ptr<TCTGSet> ctgSet_;
   std::unique_ptr<IKyFaultSolver> faultSolver_;
   TFaultCaseSettings faultSettings_;
+  mutable std::unique_ptr<TSCMutualImpList> mutualImpedances_;
   std::shared_ptr<TSystemState> ctgReferenceState_;
   TJacobianRefreshFunction jacobianRefresh_ = nullptr;
   // Whole-case copy (CaseCopyTo.cpp).

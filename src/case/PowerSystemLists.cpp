@@ -18,6 +18,7 @@
 #include "case/LimitSet.h"
 #include "case/OPFSolutionSummary.h"
 #include "network/records/BusDataKey.h"
+#include "network/records/MutualImpedance.h"
 #include "network/records/ConnStatus.h"
 #include "case/PowerSystemClassMatch.h"
 #include "case/PowerSystemInterfaceRules.h"
@@ -244,6 +245,9 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
     for (int i = 0; i < ConnStatusList().Count(); ++i) out.Offer(ConnStatusList().Get(i));
   } else if (IsClass(cls, TBusDataKey::StaticClass())) {
     for (int i = 0; i < BusDataKeys().Count(); ++i) out.Offer(BusDataKeys().GetKey(i));
+  } else if (IsClass(cls, TMutualImpSC::StaticClass())) {
+    if (const TSCMutualImpList* couplings = MutualImpedanceList())
+      for (int i = 0; i < couplings->Count(); ++i) out.Offer(couplings->GetItem(i));
 
     // ---- Bid curves: each owner's chain, the owners in their list order ----
   } else if (IsClass(cls, TGenBid::StaticClass())) {

@@ -17,6 +17,7 @@
 #include "case/LimitSet.h"
 #include "case/OPFSolutionSummary.h"
 #include "network/records/BusDataKey.h"
+#include "network/records/MutualImpedance.h"
 #include "network/records/ConnStatus.h"
 #include "case/PowerSystemInterfaceRules.h"
 #include "case/PowerSystemClassMatch.h"
@@ -197,7 +198,7 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TBusHub::StaticClass(),        &TTransmissionCorridor::StaticClass(),
       &TSchedule::StaticClass(),
       &TOPFSolutionSummary::StaticClass(), &TConnStatus::StaticClass(),
-      &TMonitoredElement::StaticClass(), &TBusDataKey::StaticClass(),
+      &TMonitoredElement::StaticClass(), &TBusDataKey::StaticClass(), &TMutualImpSC::StaticClass(),
       &MWMarginalCostValuesClass(),   &MvarMarginalCostValuesClass(),
       &LPOPFMarginalControlsClass(),
       &TTSSchedule::StaticClass(),    &TSchedPoint::StaticClass(),
@@ -260,6 +261,7 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   if (IsInterfaceFamilyClass(cls)) return kLevelGroup;
   if (&cls == &TTransmissionCorridor::StaticClass()) return kLevelComputed;
   if (&cls == &TBusHub::StaticClass()) return kLevelGroup;
+  if (&cls == &TMutualImpSC::StaticClass()) return kLevelGroup;
 
   if (AsApplicationClass(cls)) return kLevelGroup;
   static const std::array<const TKyObjectClass*, 13> groups{
@@ -320,6 +322,7 @@ class TRecordRules {
     if (IsClass(cls, TSuperArea::StaticClass())) return SuperArea();
     if (IsClass(cls, TOwnerObject::StaticClass())) return Owner();
     if (IsClass(cls, TBusHub::StaticClass())) return BusHub();
+    if (IsClass(cls, TMutualImpSC::StaticClass())) return MutualImpedance();
     if (IsClass(cls, TStudyTrans::StaticClass())) return StudyTransaction();
     if (IsClass(cls, TXFCorrection::StaticClass())) return CorrectionTable();
     if (IsClass(cls, TLimitSet::StaticClass())) return LimitSet();
@@ -806,6 +809,24 @@ class TRecordRules {
     if (TOwnerObject* owner = ps_.GetOwnerByNumber(*number)) return owner;
     if (!MayCreate()) return nullptr;
     return Made(ps_.FindOrAddOwner(*number));
+  }
+
+  // A coupling by line 1 (the key) and line 2 (the extra key): found as named, else made.
+  TKyObject* MutualImpedance() {
+    const std::optional<int> from1 = KeyNumber(Key(0));
+    const std::optional<int> to1 = KeyNumber(Key(1));
+    const std::optional<std::string> from2 = ExtraKeyValue(keys_, values_, 0);
+    const std::optional<std::string> to2 = ExtraKeyValue(keys_, values_, 1);
+    const std::optional<std::string> circuit2 = ExtraKeyValue(keys_, values_, 2);
+    const std::optional<int> n2 = from2 ? KeyNumber(*from2) : std::nullopt;
+    const std::optional<int> m2 = to2 ? KeyNumber(*to2) : std::nullopt;
+    if (!from1 || !to1 || !n2 || !m2) return nullptr;
+    const std::string c1(TrimView(Key(2)));
+    const std::string c2(circuit2 ? TrimView(*circuit2) : std::string_view());
+    TSCMutualImpList& list = ps_.MutualImpedances();
+    if (TMutualImpSC* found = list.Find(*from1, *to1, c1, *n2, *m2, c2)) return found;
+    if (!MayCreate()) return nullptr;
+    return Made(list.Add(std::make_unique<TMutualImpSC>(*from1, *to1, c1, *n2, *m2, c2, 0, 0, 0, 1, 0, 1), true));
   }
 
   TKyObject* BusHub() {

@@ -25,6 +25,7 @@
 #include "network/interfaces/Nomogram.h"
 #include "network/records/BusDataKey.h"
 #include "network/records/ConnStatus.h"
+#include "network/records/MutualImpedance.h"
 #include "options/PVOptions.h"
 #include "options/SolutionOptions.h"
 #include "foundation/CaptionLookup.h"
@@ -68,6 +69,8 @@ bool TPowerSystem::ChangeSystemMVABase(double newBase) {
     b->SetSequenceData(d);
   }
   for (TBus* bus : buses_) bus->ScaleFaultDataToBase(oldBase, newBase);
+  if (mutualImpedances_)
+    for (auto& coupling : mutualImpedances_->Items()) coupling->ScaleImpedance(up);
   if (faultSolver_) faultSolver_->ChangeSystemBase(newBase, oldBase);
   // What was kept at the old base goes; the solution structures are made again.
   FreeStateSnapshots();

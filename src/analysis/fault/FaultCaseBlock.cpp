@@ -199,6 +199,7 @@ bool ReadFaultBlock(TNativeCaseReadContext& c) {
   if (!s.ReadValue(present)) return Damaged(c, "presence");
   if (present != 1) return true;
   ps.SetFaultSolver(nullptr);
+  ps.MutualImpedances().Clear();
   if (c.Version >= kSettingsVersion) {
     std::uint8_t type = 0;
     float r = 0;

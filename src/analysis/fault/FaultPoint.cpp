@@ -70,9 +70,9 @@ TBus* TPowerSystemSC::InsertFaultPoint(int fromNumber, int toNumber, std::string
   // Couplings of the line: each matched record gives way to one or two records on the
   // sections and waits, out of the list, for the removal of the point.
   if (e && p) {
-    const int count = mutuals_.Count();
+    const int count = mutuals().Count();
     std::vector<std::unique_ptr<TMutualImpSC>> added;
-    auto& items = mutuals_.Items();
+    auto& items = mutuals().Items();
     for (int k = 0; k < count; ++k) {
       TMutualImpSC* rec = items[static_cast<std::size_t>(k)].get();
       const int position = rec->MatchBranch(*line);
@@ -130,7 +130,7 @@ void TPowerSystemSC::RemoveFaultPoint() {
   case_.FreeSolutionStructures(false, false);
   // The split couplings go and their origins come back, at the end of the list.
   if (!splitOrigins_.empty()) {
-    auto& items = mutuals_.Items();
+    auto& items = mutuals().Items();
     std::vector<std::unique_ptr<TMutualImpSC>> kept;
     for (auto& rec : items)
       if (!rec->Origin) kept.push_back(std::move(rec));

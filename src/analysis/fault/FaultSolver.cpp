@@ -194,7 +194,7 @@ TSShuntSC* TPowerSystemSC::AddShuntSC(TBus* bus, bool isDefault, int blockCount,
 TMutualImpSC* TPowerSystemSC::AddMutualImpSC(int l1From, int l1To, std::string_view l1Circuit, int l2From,
                                              int l2To, std::string_view l2Circuit, float r, float x, float s1,
                                              float e1, float s2, float e2, bool sort) {
-  return mutuals_.Add(std::make_unique<TMutualImpSC>(l1From, l1To, l1Circuit, l2From, l2To, l2Circuit, r, x,
+  return mutuals().Add(std::make_unique<TMutualImpSC>(l1From, l1To, l1Circuit, l2From, l2To, l2Circuit, r, x,
                                                      s1, e1, s2, e2),
                       sort);
 }
@@ -296,7 +296,7 @@ void TPowerSystemSC::RemoveDefaultRecords() {
 
 void TPowerSystemSC::ClearAllRecords() {
   RemoveDefaultRecords();
-  mutuals_.Clear();
+  mutuals().Clear();
   for (TBus* bus : case_.Buses()) {
     bus->SetFaultLoadData(0, 0, 0, 0);
     bus->SetFaultShuntData(nullptr);
@@ -306,7 +306,7 @@ void TPowerSystemSC::ClearAllRecords() {
 }
 
 bool TPowerSystemSC::HasSequenceData() const {
-  if (mutuals_.Count() > 0) return true;
+  if (mutuals().Count() > 0) return true;
   for (const TBus* bus : case_.Buses()) {
     if (bus->GetFaultShuntData() || bus->GetFaultLoadData()) return true;
     for (const TGen* gen : bus->Generators())
@@ -316,6 +316,8 @@ bool TPowerSystemSC::HasSequenceData() const {
     if (b->GetSequenceData()) return true;
   return false;
 }
+
+TSCMutualImpList& TPowerSystemSC::MutualList() const { return case_.MutualImpedances(); }
 
 TBusSC* TPowerSystemSC::FindBusSC(const TBus* bus) const { return Linked<TBusSC>(links_[kLinkBus], bus); }
 TGenSCRecord* TPowerSystemSC::FindGenSC(const TGen* gen) const {
@@ -336,7 +338,6 @@ void TPowerSystemSC::ChangeSystemBase(double newBase, double oldBase) {
   const double up = newBase / oldBase;
   faultImpedance_ *= static_cast<float>(up);
   faultCurrent_ *= static_cast<float>(1 / up);
-  for (auto& m : mutuals_.Items()) m->ScaleImpedance(up);
   for (auto& b : buses_) b->ChangeSystemBase(newBase, oldBase);
   for (auto& g : gens_) g->ChangeSystemBase(newBase, oldBase);
   for (auto& l : lines_) l->ChangeSystemBase(newBase, oldBase);
@@ -391,7 +392,6 @@ std::complex<double> TPowerSystemSC::TotalFaultCurrent() const { return TComplex
 void TPowerSystemSC::BranchDeleted(const TTRLine& branch) {
   // The solver's own sections of a fault point go without taking the couplings along.
   if (busy_) return;
-  mutuals_.RemoveAllOfBranch(branch);
   if (TTRLineSC* r = FindLineSC(&branch)) {
     links_[kLinkLine].erase(&branch);
     lines_.erase(std::find_if(lines_.begin(), lines_.end(), [r](const auto& p) { return p.get() == r; }));

@@ -31,7 +31,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "analysis/fault/MutualImpedance.h"
+#include "network/records/MutualImpedance.h"
 #include "case/FaultSolverHook.h"
 
 namespace ky {
@@ -279,8 +279,8 @@ class TPowerSystemSC : public IKyFaultSolver {
   const std::vector<std::unique_ptr<TTRLineSC>>& LineList() const { return lines_; }
   const std::vector<std::unique_ptr<TLoadSC>>& LoadList() const { return loads_; }
   const std::vector<std::unique_ptr<TSShuntSC>>& ShuntList() const { return shunts_; }
-  TSCMutualImpList& MutualList() { return mutuals_; }
-  const TSCMutualImpList& MutualList() const { return mutuals_; }
+  // The case's mutual couplings.
+  TSCMutualImpList& MutualList() const;
 
   TBusSC* FindBusSC(const TBus* bus) const;
   TGenSCRecord* FindGenSC(const TGen* gen) const;
@@ -332,6 +332,7 @@ class TPowerSystemSC : public IKyFaultSolver {
 
  private:
   void SortLists();
+  TSCMutualImpList& mutuals() const { return MutualList(); }
   void FreeResults();
   void StoreResults(const std::array<std::vector<TComplexD>, 3>& dv);
 
@@ -354,7 +355,6 @@ class TPowerSystemSC : public IKyFaultSolver {
   std::vector<std::unique_ptr<TTRLineSC>> lines_;
   std::vector<std::unique_ptr<TLoadSC>> loads_;
   std::vector<std::unique_ptr<TSShuntSC>> shunts_;
-  TSCMutualImpList mutuals_;
   // The couplings a fault point split, out of the list until the point goes.
   std::vector<std::unique_ptr<TMutualImpSC>> splitOrigins_;
   std::unordered_map<const void*, void*> links_[5];  // bus, gen, line, load bus, shunt bus

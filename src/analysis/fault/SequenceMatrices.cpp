@@ -199,7 +199,7 @@ void TPowerSystemSC::BuildSequenceMatrices() {
   }
   // The coupled lines first, so that each line knows whether its series part is its own.
   mutualMatrix_.reset();
-  if (mutuals_.Count() > 0) {
+  if (mutuals().Count() > 0) {
     auto mm = std::make_unique<TMutImpSparMat>();
     struct TPair {
       int U, V;
@@ -217,8 +217,8 @@ void TPowerSystemSC::BuildSequenceMatrices() {
       mm->CoupledBranches.push_back(b);
       return static_cast<int>(mm->CoupledBranches.size());
     };
-    for (int k = 0; k < mutuals_.Count(); ++k) {
-      const TMutualImpSC* rec = mutuals_.GetItem(k);
+    for (int k = 0; k < mutuals().Count(); ++k) {
+      const TMutualImpSC* rec = mutuals().GetItem(k);
       TTRLine* b1 = FindBranchEitherWay(case_, rec->Line1From, rec->Line1To, rec->Line1Circuit);
       TTRLine* b2 = FindBranchEitherWay(case_, rec->Line2From, rec->Line2To, rec->Line2Circuit);
       if (!usable(b1) || !usable(b2) || b1 == b2) continue;

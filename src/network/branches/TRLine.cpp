@@ -6,6 +6,7 @@
 
 #include "case/PowerSystem.h"
 #include "case/TopologyGroups.h"
+#include "network/records/MutualImpedance.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -101,9 +102,11 @@ TTRLine::TTRLine(TBus* fromBus, TBus* toBus, std::string_view circuit, std::uint
 
 TTRLine::~TTRLine() {
   BeforeDestruction();
-  // The fault solver's mutual couplings that name the branch go with it.
-  if (TPowerSystem* ownerCase = GetCase(); ownerCase && ownerCase->GetFaultSolver())
-    ownerCase->GetFaultSolver()->BranchDeleted(*this);
+  // The fault solver forgets the branch, and the mutual couplings that name it go with it.
+  if (TPowerSystem* ownerCase = GetCase()) {
+    if (IKyFaultSolver* solver = ownerCase->GetFaultSolver()) solver->BranchDeleted(*this);
+    if (TSCMutualImpList* couplings = ownerCase->MutualImpedanceList()) couplings->RemoveAllOfBranch(*this);
+  }
   xfData_.reset();
   threeWindingXF_ = nullptr;
   {

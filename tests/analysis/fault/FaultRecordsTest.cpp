@@ -5,6 +5,7 @@
 
 #include "analysis/fault/FaultSolver.h"
 #include "analysis/fault/FaultCaseFixture.h"
+#include "files/CustomAuxFileData.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -260,6 +261,35 @@ TEST_F(FaultRecordsTest, MutualRecordsMatchBranchesAndAnswerTheirFields) {
   EXPECT_TRUE(ps_.DeleteBranch(ps_.FindBranch(1, 5, "1")));
   ASSERT_EQ(solver.MutualList().Count(), 2);  // the first record names circuit "ab"
   for (int k = 0; k < 2; ++k) EXPECT_EQ(solver.MutualList().GetItem(k)->MatchBranch(1, 5, "1"), -1);
+}
+
+}  // namespace fault_records_test
+}  // namespace ky
+
+namespace ky {
+namespace fault_records_test {
+
+// Couplings travel in auxiliary files as "MutualImpedance" records keyed by both lines.
+TEST_F(FaultRecordsTest, MutualImpedancesReadFromAuxiliaryData) {
+  const std::string text =
+      "DATA (MutualImpedance, [BusNum BusNum:1 LineCircuit BusNum:2 BusNum:3 LineCircuit:1 LineR LineX "
+      "CustomSingle CustomSingle:1 CustomSingle:2 CustomSingle:3], CREATE)\n"
+      "{\n"
+      "10 11 \"1\" 9 14 \"1\" 0.01 0.1 0 1 0.25 0.75\n"
+      "10 11 \"1\" 9 14 \"1\" 0.02 0.2 0 1 0.25 0.75\n"
+      "1 2 \"1\" 1 5 \"1\" 0 0.05 0 0.5 0 1\n"
+      "}\n";
+  TKyGenericDataModel* model = &ps_;
+  std::string error;
+  ASSERT_TRUE(LoadAuxDataText(text, model, error, &log_)) << error;
+  const TSCMutualImpList& list = ps_.MutualImpedances();
+  ASSERT_EQ(list.Count(), 2);  // the second line updates the first record
+  const TMutualImpSC* r = list.Find(10, 11, "1", 9, 14, "1");
+  ASSERT_NE(r, nullptr);
+  EXPECT_FLOAT_EQ(r->X, 0.2F);
+  EXPECT_FLOAT_EQ(r->Range2End, 0.75F);
+  EXPECT_EQ(r->Class().objectName(), "MutualImpedance");
+  EXPECT_EQ(r->SGGetField(1, 3, 0, 0, 0), "14");
 }
 
 }  // namespace fault_records_test

@@ -1,4 +1,6 @@
-// Zero-sequence mutual couplings between two AC branches for fault analysis.
+// Zero-sequence mutual couplings between two AC branches for fault analysis. The case
+// keeps them in its list (TPowerSystem::MutualImpedances); the fault solver adds them to the
+// zero-sequence network. Deleting a branch deletes the couplings that name it.
 //
 // A record names its two branches ("Line 1" and "Line 2") by bus numbers and circuit, so it
 // can be read before the branches exist; the solver looks them up when it needs them. It
@@ -14,14 +16,23 @@
 #include <string_view>
 #include <vector>
 
+#include "objects/KyObject.h"
+
 namespace ky {
 
 class TTRLine;
 
-class TMutualImpSC {
+// A field object with the type name "MutualImpedance": bus numbers (field 1, locations 0-3:
+// line 1 from and to, line 2 from and to), circuits (118, 0-1), mutual R (120) and X (121),
+// ranges (351, 0-3: line 1 start and end, line 2 start and end). Line 1 is the primary key,
+// line 2 the extra key.
+class TMutualImpSC : public TKyObject {
  public:
   TMutualImpSC(int l1From, int l1To, std::string_view l1Circuit, int l2From, int l2To,
                std::string_view l2Circuit, float r, float x, float s1, float e1, float s2, float e2);
+  TMutualImpSC(const TMutualImpSC& other);
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
 
   std::int32_t Line1From = 0, Line1To = 0, Line2From = 0, Line2To = 0;
   std::string Line1Circuit, Line2Circuit;  // at most 2 characters
@@ -43,6 +54,12 @@ class TMutualImpSC {
     R = static_cast<float>(R * ratio);
     X = static_cast<float>(X * ratio);
   }
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 };
 
 // The solver's mutual list: owns its records, kept in key order (line 1 from, to, circuit,

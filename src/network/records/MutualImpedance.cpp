@@ -1,13 +1,17 @@
-#include "analysis/fault/MutualImpedance.h"
+#include "network/records/MutualImpedance.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/branches/TRLine.h"
+#include "network/ElementFieldRow.h"
+#include "network/NamedElementClass.h"
 #include "network/buses/Bus.h"
+#include "objects/SGFieldList.h"
 
 namespace ky {
 
@@ -25,7 +29,69 @@ auto KeyOf(const TMutualImpSC& r) {
   return KeyOf(r.Line1From, r.Line1To, r.Line1Circuit, r.Line2From, r.Line2To, r.Line2Circuit);
 }
 
+// The descriptor: line 1 keys the record, line 2 is its extra key and is required too.
+class TMutualImpSCClass final : public TNamedObjectClass {
+ public:
+  TMutualImpSCClass()
+      : TNamedObjectClass(
+            [] {
+              TKyObjectClassSpec spec;
+              spec.ClassName = "TMutualImpSC";
+              spec.Fields = {ElementFieldRow(1, TKyFieldValueType::Integer, 3, 10),
+                             ElementFieldRow(118, TKyFieldValueType::Text, 1, 10),
+                             ElementFieldRow(120, TKyFieldValueType::Real, 0, 1000),
+                             ElementFieldRow(121, TKyFieldValueType::Real, 0, 1000),
+                             ElementFieldRow(351, TKyFieldValueType::Real, 3, 1000)};
+              spec.PrimaryKeyFields = {{1, 0}, {1, 1}, {118, 0}};
+              return spec;
+            }(),
+            "MutualImpedance", u"Mutual Impedance", u"Fault") {}
+  std::optional<TSGFieldList> GetExtraKeyFieldList() const override {
+    TSGFieldList list;
+    list.AddField(1, 2);
+    list.AddField(1, 3);
+    list.AddField(118, 1);
+    return list;
+  }
+  TSGFieldList NewRequiredFieldList() const override {
+    TSGFieldList list = TNamedObjectClass::NewRequiredFieldList();
+    list.AddField(1, 2);
+    list.AddField(1, 3);
+    list.AddField(118, 1);
+    return list;
+  }
+};
+
 }  // namespace
+
+const TKyObjectClass& TMutualImpSC::StaticClass() {
+  static const TMutualImpSCClass cls;
+  return cls;
+}
+
+const TKyObjectClass& TMutualImpSC::Class() const { return StaticClass(); }
+
+TMutualImpSC::TMutualImpSC(const TMutualImpSC& other)
+    : TKyObject(), Line1From(other.Line1From), Line1To(other.Line1To), Line2From(other.Line2From),
+      Line2To(other.Line2To), Line1Circuit(other.Line1Circuit), Line2Circuit(other.Line2Circuit), R(other.R),
+      X(other.X), Range1Start(other.Range1Start), Range1End(other.Range1End), Range2Start(other.Range2Start),
+      Range2End(other.Range2End), Origin(other.Origin) {}
+
+std::string TMutualImpSC::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                         std::uint8_t decimals, int reserved) const {
+  switch (fieldType) {
+    case 1: case 118: case 120: case 121: case 351: return GetFieldText(fieldType, location, width, decimals);
+    default: return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+  }
+}
+
+bool TMutualImpSC::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                               int location) {
+  switch (fieldType) {
+    case 1: case 118: case 120: case 121: case 351: return PutFieldText(fieldType, location, value);
+    default: return TKyObject::PutDataText(fieldType, value, extraText, location);
+  }
+}
 
 TMutualImpSC::TMutualImpSC(int l1From, int l1To, std::string_view l1Circuit, int l2From, int l2To,
                            std::string_view l2Circuit, float r, float x, float s1, float e1, float s2,
