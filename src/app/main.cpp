@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/contingency/ContingencyEngine.h"
+#include "analysis/fault/FaultSolver.h"
 #include "files/AuxFileLoader.h"
 #include "formats/CaseFormats.h"
 #include "foundation/CaptionList.h"
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
   ky::RegisterScriptCommands();
   // Contingency runs solve and copy cases through the power flow and the files.
   ky::RegisterContingencyEngine();
+  // Fault analysis keeps its data in the native case file.
+  ky::RegisterFaultAnalysis();
   // The program starts in Run mode.
   ky::SetRunMode(true);
   ky::SetAppSubMode(1);

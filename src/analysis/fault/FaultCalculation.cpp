@@ -85,6 +85,7 @@ bool TPowerSystemSC::CalculateFault(TKyObject* object, int location, int type, f
 
   if (profile_.Profile == KyProfileSolvedPF) {
     SolvePowerFlow(case_);
+    NotifyFaultDisplays(TFaultDisplayNotice::RefreshDisplays, *this);
     if (case_.GetSolutionStatus() != 0) {
       // Results of an earlier fault no longer match the case: they go, and the reason is
       // logged rather than passed over in silence.

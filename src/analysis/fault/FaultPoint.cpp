@@ -122,6 +122,7 @@ TBus* TPowerSystemSC::InsertFaultPoint(int fromNumber, int toNumber, std::string
     for (auto& rec : added) items.push_back(std::move(rec));
   }
   case_.CreateBusConnections();
+  NotifyFaultDisplays(TFaultDisplayNotice::FaultPointInserted, *this);
   return bus;
 }
 
@@ -160,6 +161,7 @@ void TPowerSystemSC::RemoveFaultPoint() {
   case_.CreateBusConnections();
   faultPointBus_ = nullptr;
   if (faultedBus_ == bus) faultedBus_ = nullptr;
+  NotifyFaultDisplays(TFaultDisplayNotice::FaultPointRemoved, *this);
 }
 
 }  // namespace ky

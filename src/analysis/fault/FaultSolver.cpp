@@ -401,6 +401,25 @@ void TPowerSystemSC::BranchDeleted(const TTRLine& branch) {
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+
+TFaultDisplayHook& DisplayHook() {
+  static TFaultDisplayHook hook;
+  return hook;
+}
+
+}  // namespace
+
+TFaultDisplayHook SetFaultDisplayHook(TFaultDisplayHook hook) {
+  TFaultDisplayHook before = std::move(DisplayHook());
+  DisplayHook() = std::move(hook);
+  return before;
+}
+
+void NotifyFaultDisplays(TFaultDisplayNotice notice, const TPowerSystemSC& solver) {
+  if (DisplayHook()) DisplayHook()(notice, solver);
+}
+
 TPowerSystemSC& GetOrCreateFaultSolver(TPowerSystem& ownerCase) {
   if (auto* solver = dynamic_cast<TPowerSystemSC*>(ownerCase.GetFaultSolver())) return *solver;
   ownerCase.SetFaultSolver(std::make_unique<TPowerSystemSC>(ownerCase));

@@ -25,6 +25,7 @@
 #include <array>
 #include <complex>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -362,6 +363,15 @@ class TPowerSystemSC : public IKyFaultSolver {
   std::array<std::unique_ptr<TYBus>, 3> matrices_;
   std::unique_ptr<TMutImpSparMat> mutualMatrix_;
 };
+
+// What the solver tells the front end (the core shows no window): refresh every display
+// (after the power flow of a Solved-PF fault), and a temporary fault bus was inserted or
+// removed (bus views and the onelines that show the faulted branch draw it).
+enum class TFaultDisplayNotice : std::uint8_t { RefreshDisplays, FaultPointInserted, FaultPointRemoved };
+using TFaultDisplayHook = std::function<void(TFaultDisplayNotice, const TPowerSystemSC&)>;
+// Installs the hook (an empty one removes it) and answers the one before.
+TFaultDisplayHook SetFaultDisplayHook(TFaultDisplayHook hook);
+void NotifyFaultDisplays(TFaultDisplayNotice notice, const TPowerSystemSC& solver);
 
 // The case's solver, made (with the case's fault settings) when the case has none.
 TPowerSystemSC& GetOrCreateFaultSolver(TPowerSystem& ownerCase);

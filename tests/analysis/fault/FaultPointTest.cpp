@@ -87,6 +87,9 @@ TEST_F(FaultPointTest, InLineFaultEqualsTheCaseSplitByHandAndClearingRestoresThe
 }
 
 TEST_F(FaultPointTest, InLineFaultsAtTheEndsAreBusFaultsAndTransformersAreRefused) {
+  std::vector<TFaultDisplayNotice> notices;
+  const TFaultDisplayHook before = SetFaultDisplayHook(
+      [&notices](TFaultDisplayNotice notice, const TPowerSystemSC&) { notices.push_back(notice); });
   ASSERT_EQ(Run(ps_, "Fault([BRANCH 10 11 1], 0, 3PB);"), "");
   EXPECT_EQ(FaultSolverOf(ps_)->FaultedBus()->GetBusNum(), 10);
   EXPECT_EQ(FaultSolverOf(ps_)->FaultPointBusNumber(), 0);
@@ -103,6 +106,11 @@ TEST_F(FaultPointTest, InLineFaultsAtTheEndsAreBusFaultsAndTransformersAreRefuse
   // A transformer takes no fault point; the case stays as it is.
   EXPECT_NE(Run(ps_, "Fault([BRANCH 4 7 1], 50, 3PB);"), "");
   EXPECT_EQ(ps_.BusCount(), 14);
+  // The displays heard of each point inserted and removed.
+  SetFaultDisplayHook(before);
+  using N = TFaultDisplayNotice;
+  EXPECT_EQ(notices, (std::vector<N>{N::FaultPointInserted, N::FaultPointRemoved, N::FaultPointInserted,
+                                     N::FaultPointRemoved}));
 }
 
 // The couplings of the faulted line are split with it and come back afterwards.
