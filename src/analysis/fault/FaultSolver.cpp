@@ -199,24 +199,35 @@ TMutualImpSC* TPowerSystemSC::AddMutualImpSC(int l1From, int l1To, std::string_v
                       sort);
 }
 
+namespace {
+
+// Sorts the records by a key computed once per record (stable).
+template <class T, class TKeyOf>
+void SortByKey(std::vector<std::unique_ptr<T>>& records, TKeyOf keyOf) {
+  if (records.size() < 2) return;
+  using TKey = decltype(keyOf(*records.front()));
+  std::vector<std::pair<TKey, std::unique_ptr<T>>> keyed;
+  keyed.reserve(records.size());
+  for (auto& r : records) {
+    TKey key = keyOf(*r);
+    keyed.emplace_back(std::move(key), std::move(r));
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t k = 0; k < keyed.size(); ++k) records[k] = std::move(keyed[k].second);
+}
+
+int NumberOf(const TBus* bus) { return bus ? bus->GetBusNum() : 0; }
+
+}  // namespace
+
 void TPowerSystemSC::SortLists() {
-  auto busKey = [](const TBus* b) { return b ? b->GetBusNum() : 0; };
-  std::stable_sort(buses_.begin(), buses_.end(),
-                   [&](const auto& a, const auto& b) { return busKey(a->Bus) < busKey(b->Bus); });
-  std::stable_sort(gens_.begin(), gens_.end(), [&](const auto& a, const auto& b) {
-    return std::make_tuple(busKey(a->Gen->GetBus()), Trimmed(a->Gen->GetID())) <
-           std::make_tuple(busKey(b->Gen->GetBus()), Trimmed(b->Gen->GetID()));
+  SortByKey(buses_, [](const TBusSC& r) { return NumberOf(r.Bus); });
+  SortByKey(gens_, [](const TGenSCRecord& r) { return std::make_tuple(NumberOf(r.Gen->GetBus()), Trimmed(r.Gen->GetID())); });
+  SortByKey(lines_, [](const TTRLineSC& r) {
+    return std::make_tuple(NumberOf(r.Line->GetFromBus()), NumberOf(r.Line->GetToBus()), Trimmed(r.Line->GetCircuit()));
   });
-  std::stable_sort(lines_.begin(), lines_.end(), [&](const auto& a, const auto& b) {
-    return std::make_tuple(busKey(a->Line->GetFromBus()), busKey(a->Line->GetToBus()),
-                           Trimmed(a->Line->GetCircuit())) <
-           std::make_tuple(busKey(b->Line->GetFromBus()), busKey(b->Line->GetToBus()),
-                           Trimmed(b->Line->GetCircuit()));
-  });
-  std::stable_sort(loads_.begin(), loads_.end(),
-                   [&](const auto& a, const auto& b) { return busKey(a->Bus) < busKey(b->Bus); });
-  std::stable_sort(shunts_.begin(), shunts_.end(),
-                   [&](const auto& a, const auto& b) { return busKey(a->Bus) < busKey(b->Bus); });
+  SortByKey(loads_, [](const TLoadSC& r) { return NumberOf(r.Bus); });
+  SortByKey(shunts_, [](const TSShuntSC& r) { return NumberOf(r.Bus); });
 }
 
 void TPowerSystemSC::CreateDefaultRecords() {
