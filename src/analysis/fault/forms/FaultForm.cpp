@@ -1,0 +1,354 @@
+// The fault analysis form (see FaultForm.h).
+#include "analysis/fault/forms/FaultForm.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <string>
+
+#include "analysis/fault/FaultFormRules.h"
+#include "analysis/fault/FaultSolver.h"
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kSection = "FaultDlg";
+constexpr double kPi = 3.1415926535897932385;
+
+QString Text(const std::string& text) { return QString::fromStdString(text); }
+
+QString BusText(const TBus& bus) {
+  return QString::number(bus.GetBusNum()) + " (" + Text(std::string(TrimBlankView(bus.GetName()))) + ")";
+}
+
+// The key of a branch in the branch list: from, to and circuit.
+QString BranchKey(const TTRLine& b) {
+  return QString::number(b.GetFromBus()->GetBusNum()) + " " + QString::number(b.GetToBus()->GetBusNum()) + " " +
+         Text(std::string(TrimBlankView(b.GetCircuit())));
+}
+
+QRadioButton* Radio(QWidget* owner, QButtonGroup* group, const char* caption, int id) {
+  auto* button = new QRadioButton(QString::fromUtf8(caption), owner);
+  group->addButton(button, id);
+  return button;
+}
+
+}  // namespace
+
+TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNonKyForm(owner), case_(ownerCase) {
+  setWindowTitle("Fault Analysis");
+  chooser_ = [this](const QStringList& items) {
+    bool ok = false;
+    const QString item = QInputDialog::getItem(this, "Fault Analysis", "", items, 0, false, &ok);
+    return ok ? static_cast<int>(items.indexOf(item)) : 2;
+  };
+  auto* tabs = new QTabWidget(this);
+  // ---- Fault Data ----
+  auto* dataPage = new QWidget(tabs);
+  auto* dataLayout = new QVBoxLayout(dataPage);
+  auto* location = new QGroupBox("Fault Location", dataPage);
+  auto* locationGroup = new QButtonGroup(this);
+  busFault_ = Radio(location, locationGroup, "Bus Fault", 0);
+  inLineFault_ = Radio(location, locationGroup, "In-Line Fault", 1);
+  auto* locationLayout = new QHBoxLayout(location);
+  locationLayout->addWidget(busFault_);
+  locationLayout->addWidget(inLineFault_);
+  dataLayout->addWidget(location);
+  auto* place = new QFormLayout;
+  buses_ = new QComboBox(dataPage);
+  branches_ = new QComboBox(dataPage);
+  nearEnd_ = new QComboBox(dataPage);
+  percent_ = new QSpinBox(dataPage);
+  percent_->setRange(0, 100);
+  place->addRow("Faulted bus", buses_);
+  place->addRow("Faulted line", branches_);
+  place->addRow("From the end", nearEnd_);
+  place->addRow("Location %", percent_);
+  dataLayout->addLayout(place);
+  auto* type = new QGroupBox("Fault Type", dataPage);
+  auto* typeGroup = new QButtonGroup(this);
+  auto* typeLayout = new QVBoxLayout(type);
+  const char* const typeCaptions[] = {"Single Line-to-Ground", "Line-to-Line", "3 Phase Balanced",
+                                      "Double Line-to-Ground"};
+  for (int k = 0; k < 4; ++k) typeLayout->addWidget(types_[k] = Radio(type, typeGroup, typeCaptions[k], k));
+  dataLayout->addWidget(type);
+  auto* impedance = new QFormLayout;
+  r_ = new QLineEdit(dataPage);
+  x_ = new QLineEdit(dataPage);
+  impedance->addRow("R : ", r_);
+  impedance->addRow("X : ", x_);
+  dataLayout->addLayout(impedance);
+  auto* current = new QGroupBox("Fault Current", dataPage);
+  auto* currentLayout = new QFormLayout(current);
+  currentMag_ = new QLineEdit(current);
+  currentAng_ = new QLineEdit(current);
+  currentMag_->setReadOnly(true);
+  currentAng_->setReadOnly(true);
+  currentLayout->addRow("Magnitude:", currentMag_);
+  currentLayout->addRow("Angle:", currentAng_);
+  auto* unitsGroup = new QButtonGroup(this);
+  perUnit_ = Radio(current, unitsGroup, "p.u.", 0);
+  amps_ = Radio(current, unitsGroup, "Amps", 1);
+  currentLayout->addRow(perUnit_, amps_);
+  dataLayout->addWidget(current);
+  tabs->addTab(dataPage, "Fault Data");
+  // ---- Fault Options ----
+  auto* options = new QWidget(tabs);
+  auto* optionsLayout = new QVBoxLayout(options);
+  auto* profile = new QGroupBox("Pre Fault Profile", options);
+  auto* profileGroup = new QButtonGroup(this);
+  auto* profileLayout = new QVBoxLayout(profile);
+  const char* const profileCaptions[] = {"Solved Power Flow", "Flat IEC-909", "Flat Classical"};
+  for (int k = 0; k < 3; ++k) profileLayout->addWidget(profiles_[k] = Radio(profile, profileGroup, profileCaptions[k], k));
+  optionsLayout->addWidget(profile);
+  ratioOne_ = new QCheckBox("XF turns ratios set to 1.0", options);
+  chargingZero_ = new QCheckBox("Line charging set to 0", options);
+  optionsLayout->addWidget(ratioOne_);
+  optionsLayout->addWidget(chargingZero_);
+  auto* shunts = new QGroupBox("Shunt Elements", options);
+  auto* shuntGroup = new QButtonGroup(this);
+  auto* shuntLayout = new QVBoxLayout(shunts);
+  const char* const shuntCaptions[] = {"Normal", "+ Sequence 0", "All Sequences 0"};
+  for (int k = 0; k < 3; ++k) shuntLayout->addWidget(shuntModes_[k] = Radio(shunts, shuntGroup, shuntCaptions[k], k));
+  optionsLayout->addWidget(shunts);
+  auto* iec = new QFormLayout;
+  iecVolt_ = new QLineEdit(options);
+  iecAngle_ = new QLineEdit(options);
+  iec->addRow("Voltage", iecVolt_);
+  iec->addRow("Gen. PF", iecAngle_);
+  optionsLayout->addLayout(iec);
+  tabs->addTab(options, "Fault Options");
+
+  auto* buttons = new QHBoxLayout;
+  calculate_ = new QPushButton("Calculate", this);
+  calculate_->setDefault(true);
+  clear_ = new QPushButton("Clear", this);
+  auto* close = new QPushButton("Close", this);
+  buttons->addWidget(calculate_);
+  buttons->addWidget(clear_);
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(tabs);
+  layout->addLayout(buttons);
+
+  LoadFromSolver();
+  connect(calculate_, &QPushButton::clicked, this, [this] { Calculate(); });
+  connect(clear_, &QPushButton::clicked, this, [this] { Clear(); });
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(locationGroup, &QButtonGroup::idClicked, this, [this](int) { LocationKindChanged(); });
+  connect(branches_, &QComboBox::currentIndexChanged, this, [this](int) { FillBranchEnds(); });
+  connect(unitsGroup, &QButtonGroup::idClicked, this, [this](int id) {
+    TPowerSystemSC::SetShowCurrentsInAmps(id == 1);
+    ShowFaultCurrent();
+  });
+  connect(profileGroup, &QButtonGroup::idClicked, this, [this](int id) {
+    TPowerSystemSC::SetPreFaultProfile(id);
+    ProfileChanged();
+  });
+  connect(shuntGroup, &QButtonGroup::idClicked, this, [this](int) { WriteProfileOptions(); });
+  connect(ratioOne_, &QCheckBox::toggled, this, [this](bool) { WriteProfileOptions(); });
+  connect(chargingZero_, &QCheckBox::toggled, this, [this](bool) { WriteProfileOptions(); });
+  connect(iecVolt_, &QLineEdit::editingFinished, this, [this] {
+    TPowerSystemSC::SetIECVoltage(ShortStrToRealDef(iecVolt_->text().toStdString(), 1.0));
+  });
+  connect(iecAngle_, &QLineEdit::editingFinished, this, [this] {
+    TPowerSystemSC::SetIECPowerFactorAngle(ShortStrToRealDef(iecAngle_->text().toStdString(), 0) * kPi / 180);
+  });
+}
+
+TPowerSystemSC& TFaultForm::Solver() { return GetOrCreateFaultSolver(case_); }
+
+void TFaultForm::LoadFromSolver() {
+  TPowerSystemSC& solver = Solver();
+  buses_->clear();
+  for (const TBus* bus : case_.Buses()) buses_->addItem(BusText(*bus), bus->GetBusNum());
+  branches_->clear();
+  for (const TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch())
+    if (b->GetFromBus() && b->GetToBus()) branches_->addItem(BranchKey(*b), BranchKey(*b));
+  FillBranchEnds();
+  const int type = solver.FaultType();
+  types_[type >= 0 && type < 4 ? type : 0]->setChecked(true);
+  (solver.FaultPointBusNumber() > 0 ? inLineFault_ : busFault_)->setChecked(true);
+  percent_->setValue(solver.FaultLocation());
+  if (const TBus* bus = solver.FaultedBus()) buses_->setCurrentIndex(buses_->findData(bus->GetBusNum()));
+  r_->setText(Text(FormatRealWithDecimals(8, 5, solver.FaultImpedancePart(true))).trimmed());
+  x_->setText(Text(FormatRealWithDecimals(8, 5, solver.FaultImpedancePart(false))).trimmed());
+  (TPowerSystemSC::ShowCurrentsInAmps() ? amps_ : perUnit_)->setChecked(true);
+  const int profile = TPowerSystemSC::PreFaultProfile();
+  profiles_[profile >= 0 && profile < 3 ? profile : 0]->setChecked(true);
+  bool ratioOne = true;
+  bool chargingZero = true;
+  int shuntMode = 1;
+  TPowerSystemSC::GetProfileOptions(ratioOne, chargingZero, shuntMode);
+  const QSignalBlocker blockRatio(ratioOne_);
+  const QSignalBlocker blockCharging(chargingZero_);
+  ratioOne_->setChecked(ratioOne);
+  chargingZero_->setChecked(chargingZero);
+  shuntModes_[shuntMode >= 0 && shuntMode < 3 ? shuntMode : 0]->setChecked(true);
+  iecVolt_->setText(Text(FormatRealWithDecimals(7, 4, TPowerSystemSC::IECVoltage())).trimmed());
+  iecAngle_->setText(Text(FormatRealWithDecimals(7, 2, TPowerSystemSC::IECPowerFactorAngle() * 180 / kPi)).trimmed());
+  LocationKindChanged();
+  ProfileChanged();
+  ShowFaultCurrent();
+}
+
+void TFaultForm::FillBranchEnds() {
+  nearEnd_->clear();
+  const TTRLine* b = ChosenBranch();
+  if (!b) return;
+  nearEnd_->addItem(BusText(*b->GetFromBus()), b->GetFromBus()->GetBusNum());
+  nearEnd_->addItem(BusText(*b->GetToBus()), b->GetToBus()->GetBusNum());
+}
+
+void TFaultForm::LocationKindChanged() {
+  const bool inLine = inLineFault_->isChecked();
+  buses_->setEnabled(!inLine);
+  branches_->setEnabled(inLine);
+  nearEnd_->setEnabled(inLine);
+  percent_->setEnabled(inLine);
+}
+
+void TFaultForm::ProfileChanged() {
+  const int profile = TPowerSystemSC::PreFaultProfile();
+  iecVolt_->setEnabled(profile == KyProfileIEC909);
+  iecAngle_->setEnabled(profile == KyProfileIEC909);
+  ratioOne_->setEnabled(profile != KyProfileSolvedPF);
+  chargingZero_->setEnabled(profile != KyProfileSolvedPF);
+  for (QRadioButton* b : shuntModes_) b->setEnabled(profile != KyProfileSolvedPF);
+}
+
+void TFaultForm::WriteProfileOptions() {
+  int mode = 0;
+  for (int k = 0; k < 3; ++k)
+    if (shuntModes_[k]->isChecked()) mode = k;
+  TPowerSystemSC::SetProfileOptions(ratioOne_->isChecked(), chargingZero_->isChecked(), mode);
+}
+
+TBus* TFaultForm::ChosenBus() const {
+  return buses_->currentIndex() < 0 ? nullptr : case_.GetBusByNumber(buses_->currentData().toInt());
+}
+
+TTRLine* TFaultForm::ChosenBranch() const {
+  if (branches_->currentIndex() < 0) return nullptr;
+  const QStringList key = branches_->currentData().toString().split(' ');
+  if (key.size() < 2) return nullptr;
+  return case_.FindBranch(key[0].toInt(), key[1].toInt(), key.size() > 2 ? key[2].toStdString() : std::string("1"));
+}
+
+void TFaultForm::SelectFaultedBus(const TBus* bus) {
+  if (!bus) return;
+  busFault_->setChecked(true);
+  buses_->setCurrentIndex(buses_->findData(bus->GetBusNum()));
+  LocationKindChanged();
+}
+
+void TFaultForm::SelectBranchPosition(const TBus* nearBus, const TTRLine* branch, int percent) {
+  if (!branch) return;
+  inLineFault_->setChecked(true);
+  branches_->setCurrentIndex(branches_->findData(BranchKey(*branch)));
+  if (nearBus) nearEnd_->setCurrentIndex(nearEnd_->findData(nearBus->GetBusNum()));
+  percent_->setValue(percent);
+  LocationKindChanged();
+}
+
+void TFaultForm::RunChoice(bool inLine, TBus* bus) {
+  TPowerSystemSC& solver = Solver();
+  TFaultFormChoice choice;
+  choice.InLine = inLine;
+  choice.Bus = bus;
+  choice.Branch = inLine ? ChosenBranch() : nullptr;
+  choice.NearBus = nearEnd_->currentIndex() < 0 ? nullptr : case_.GetBusByNumber(nearEnd_->currentData().toInt());
+  choice.Percent = percent_->value();
+  const TFaultFormPlan plan = PlanFault(solver, case_, choice);
+  switch (plan.Step) {
+    case TFaultFormStep::Refuse:
+      KyMessageDlg(GetMsgText(kSection, plan.MessageKey), plan.DialogType, KyBtnOK, 0, KyResultOK, true);
+      return;
+    case TFaultFormStep::FaultTerminal:
+      KyMessageDlg(GetMsgText(kSection, "KYS_Msg_MaxNumberOfBuses") + u"\n" + GetMsgText(kSection, plan.MessageKey),
+                   KyDlgInformation, KyBtnOK, 0, KyResultOK, true);
+      SelectFaultedBus(plan.Terminal);
+      RunChoice(false, plan.Terminal);
+      return;
+    case TFaultFormStep::AskTransformerTerminal: {
+      const int answer = KyMessageDlg(GetMsgText(kSection, plan.MessageKey) + u"\n\n" +
+                                          GetMsgText(kSection, "KYS_Msg_WouldLikeFaultTerminal"),
+                                      KyDlgError, KyBtnYes | KyBtnNo, 0, KyResultNo, true);
+      if (answer != KyResultYes) return;
+      const TTRLine* b = choice.Branch;
+      const int pick = chooser_({"Fault bus: " + BusText(*b->GetFromBus()), "Fault bus: " + BusText(*b->GetToBus()),
+                                 "Neither, cancel calculation"});
+      if (pick != 0 && pick != 1) return;
+      TBus* terminal = pick == 0 ? b->GetFromBus() : b->GetToBus();
+      SelectFaultedBus(terminal);
+      RunChoice(false, terminal);
+      return;
+    }
+    case TFaultFormStep::Calculate: break;
+  }
+  bool okR = false;
+  bool okX = false;
+  const double r = DotOrLocaleStrToRealCheck(r_->text().trimmed().toStdString(), okR, 0);
+  const double x = DotOrLocaleStrToRealCheck(x_->text().trimmed().toStdString(), okX, 0);
+  if (!okR || !okX) {
+    const QString bad = okR ? x_->text() : r_->text();
+    KyMessageDlg(UTF8ToWide("'" + bad.toStdString() + "' is not a valid floating point value"), KyDlgError, KyBtnOK,
+                 0, KyResultOK, true);
+    return;
+  }
+  int type = 0;
+  for (int k = 0; k < 4; ++k)
+    if (types_[k]->isChecked()) type = k;
+  if (!solver.CalculateFault(plan.Object, plan.Location, type, static_cast<float>(r), static_cast<float>(x))) return;
+  if (inLine && choice.Branch && solver.FaultPointBusNumber() > 0) {
+    // The location as the solver took it, from the chosen end.
+    const bool fromNear = choice.NearBus != choice.Branch->GetToBus();
+    percent_->setValue(fromNear ? solver.FaultLocation() : 100 - solver.FaultLocation());
+  }
+  // The case may have gained the fault bus: the bus list follows.
+  const int selected = buses_->currentData().toInt();
+  const QSignalBlocker block(buses_);
+  buses_->clear();
+  for (const TBus* b : case_.Buses()) buses_->addItem(BusText(*b), b->GetBusNum());
+  buses_->setCurrentIndex(buses_->findData(selected));
+  ShowFaultCurrent();
+}
+
+void TFaultForm::Calculate() { RunChoice(inLineFault_->isChecked(), ChosenBus()); }
+
+void TFaultForm::Clear() {
+  TPowerSystemSC& solver = Solver();
+  solver.ClearFault();
+  solver.SetFaultCurrent(0, 0);
+  ShowFaultCurrent();
+}
+
+void TFaultForm::ShowFaultCurrent() {
+  const TFaultCurrentTexts texts = FaultCurrentTexts(Solver(), amps_->isChecked());
+  currentMag_->setText(Text(texts.Magnitude));
+  currentAng_->setText(Text(texts.Angle));
+}
+
+}  // namespace ky

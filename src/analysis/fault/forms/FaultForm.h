@@ -1,0 +1,105 @@
+// The form "Fault Analysis": the fault location (a bus, or a point along a branch in percent
+// from the chosen end), the fault type and impedance, Calculate and Clear, the fault current
+// in per unit or amps, and the pre-fault profile options. The rules of a calculation are
+// core code (analysis/fault/FaultFormRules.h); the form asks through the message sink and,
+// for a transformer's terminal, through its terminal chooser.
+#pragma once
+
+#include <functional>
+
+#include <QStringList>
+
+#include "ui/forms/RootDialogNonKyForm.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+namespace ky {
+
+class TBus;
+class TPowerSystem;
+class TPowerSystemSC;
+class TTRLine;
+
+class TFaultForm : public TRootDialogNonKyForm {
+  Q_OBJECT
+
+ public:
+  TFaultForm(QWidget* owner, TPowerSystem& ownerCase);
+
+  // Preselects a bus fault at the bus, or an in-line fault on the branch at the percent
+  // from the bus (one of its ends).
+  void SelectFaultedBus(const TBus* bus);
+  void SelectBranchPosition(const TBus* nearBus, const TTRLine* branch, int percent);
+
+  // The choice among "Fault bus: " + from bus, "Fault bus: " + to bus and "Neither, cancel
+  // calculation"; answers the index. A dialog unless replaced (tests).
+  using TTerminalChooser = std::function<int(const QStringList&)>;
+  void SetTerminalChooser(TTerminalChooser chooser) { chooser_ = std::move(chooser); }
+
+  void Calculate();
+  void Clear();
+  void ShowFaultCurrent();
+
+  QRadioButton* BusFault() const { return busFault_; }
+  QRadioButton* InLineFault() const { return inLineFault_; }
+  QComboBox* Buses() const { return buses_; }
+  QComboBox* Branches() const { return branches_; }
+  QComboBox* NearEnd() const { return nearEnd_; }
+  QSpinBox* FaultPct() const { return percent_; }
+  QRadioButton* FaultType(int type) const { return types_[type]; }
+  QLineEdit* FaultR() const { return r_; }
+  QLineEdit* FaultX() const { return x_; }
+  QPushButton* CalculateBtn() const { return calculate_; }
+  QPushButton* ClearFault() const { return clear_; }
+  QLineEdit* FaultCurMag() const { return currentMag_; }
+  QLineEdit* FaultCurAng() const { return currentAng_; }
+  QRadioButton* Amps() const { return amps_; }
+  QRadioButton* Profile(int profile) const { return profiles_[profile]; }
+  QCheckBox* TRRatio() const { return ratioOne_; }
+  QCheckBox* LineCharging() const { return chargingZero_; }
+  QRadioButton* ShuntElements(int mode) const { return shuntModes_[mode]; }
+  QLineEdit* IECVolt() const { return iecVolt_; }
+  QLineEdit* IECPowerFactor() const { return iecAngle_; }
+
+ private:
+  TPowerSystemSC& Solver();
+  void LoadFromSolver();
+  void FillBranchEnds();
+  void LocationKindChanged();
+  void ProfileChanged();
+  void WriteProfileOptions();
+  void RunChoice(bool inLine, TBus* bus);
+  TBus* ChosenBus() const;
+  TTRLine* ChosenBranch() const;
+
+  TPowerSystem& case_;
+  TTerminalChooser chooser_;
+  QRadioButton* busFault_;
+  QRadioButton* inLineFault_;
+  QComboBox* buses_;
+  QComboBox* branches_;
+  QComboBox* nearEnd_;
+  QSpinBox* percent_;
+  QRadioButton* types_[4];
+  QLineEdit* r_;
+  QLineEdit* x_;
+  QPushButton* calculate_;
+  QPushButton* clear_;
+  QLineEdit* currentMag_;
+  QLineEdit* currentAng_;
+  QRadioButton* perUnit_;
+  QRadioButton* amps_;
+  QRadioButton* profiles_[3];
+  QCheckBox* ratioOne_;
+  QCheckBox* chargingZero_;
+  QRadioButton* shuntModes_[3];
+  QLineEdit* iecVolt_;
+  QLineEdit* iecAngle_;
+};
+
+}  // namespace ky

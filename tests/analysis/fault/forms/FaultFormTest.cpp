@@ -1,0 +1,140 @@
+// The fault analysis form on the offscreen platform: its refusals (the temporary fault bus,
+// an open line, a transformer with the choice of a terminal), the location measured from
+// the chosen end of the line, and the fault current in per unit or amps.
+#include "analysis/fault/forms/FaultForm.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "analysis/fault/FaultSolver.h"
+#include "case/OPFSystem.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "foundation/CaptionList.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "options/ApplicationOptions.h"
+#include "options/FaultOptions.h"
+#include "options/SolutionOptions.h"
+#include "support/TestMessageSinks.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace fault_form_test {
+
+class FaultFormTest : public ky::testing::FormsTest {
+ protected:
+  static void SetUpTestSuite() { RegisterAllOptionClasses(); }
+  void SetUp() override {
+    FormsTest::SetUp();
+    auto store = std::make_unique<TKyCaptionList>();
+    ASSERT_TRUE(LoadCaptionFile(std::string(KY_BIN_DIR) + "/KyLang_EN.BIN", *store).Ok);
+    previousCaptions_ = SetCaptionStore(std::move(store));
+    options_ = TFaultOptions::Values();
+    int warnings = 0;
+    std::string error;
+    ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/ieee14_v32_andes.raw", nullptr, 0,
+                                   ps_, nullptr, warnings, error))
+        << error;
+    TPowerSystemSC::SetPreFaultProfile(KyProfileFlatClassic);
+    SetKyMessageSink(&sink_);
+  }
+  void TearDown() override {
+    TFaultOptions::setFAFaultCurDisplayAmps(options_.FAFaultCurDisplayAmps);
+    TFaultOptions::setFAPreFaultProfile(options_.FAPreFaultProfile);
+    SetCaptionStore(std::move(previousCaptions_));
+    FormsTest::TearDown();
+  }
+  void InLine(TFaultForm& form, int from, int to, int nearBus, int percent) {
+    form.InLineFault()->click();
+    form.Branches()->setCurrentIndex(form.Branches()->findData(QString("%1 %2 1").arg(from).arg(to)));
+    form.NearEnd()->setCurrentIndex(form.NearEnd()->findData(nearBus));
+    form.FaultPct()->setValue(percent);
+  }
+  std::string LastBox() const {
+    return sink_.boxes.empty() ? std::string() : WideToUTF8(sink_.boxes.back().Text);
+  }
+  static std::string Msg(const char* key) { return WideToUTF8(GetMsgText("FaultDlg", key)); }
+
+  TOPFSystem ps_{"ieee14"};
+  test::TQueuedAnswerSink sink_;
+  TFaultDefaults options_;
+  std::unique_ptr<TKyCaptionList> previousCaptions_;
+};
+
+TEST_F(FaultFormTest, TheLocationIsMeasuredFromTheChosenEnd) {
+  TFaultForm form(nullptr, ps_);
+  InLine(form, 10, 11, 11, 30);
+  form.CalculateBtn()->click();
+  const TPowerSystemSC& solver = *FaultSolverOf(ps_);
+  ASSERT_TRUE(solver.ResultsValid()) << LastBox();
+  EXPECT_EQ(solver.FaultLocation(), 70);
+  EXPECT_EQ(solver.FaultPointBusNumber(), 15);
+  EXPECT_EQ(form.FaultPct()->value(), 30);
+}
+
+TEST_F(FaultFormTest, RefusesTheFaultBusAnOpenLineAndTransformersUnlessATerminalIsChosen) {
+  TFaultForm form(nullptr, ps_);
+  InLine(form, 10, 11, 10, 50);
+  form.CalculateBtn()->click();
+  TPowerSystemSC& solver = *FaultSolverOf(ps_);
+  ASSERT_EQ(solver.FaultPointBusNumber(), 15);
+  // The temporary fault bus is no bus to fault.
+  form.BusFault()->click();
+  form.Buses()->setCurrentIndex(form.Buses()->findData(15));
+  form.CalculateBtn()->click();
+  EXPECT_EQ(LastBox(), Msg("KYS_Msg_SelectedBusDummy"));
+  EXPECT_EQ(solver.FaultedBus()->GetBusNum(), 15);
+  // An open line.
+  ps_.FindBranch(1, 2, "1")->SetOpen();
+  InLine(form, 1, 2, 1, 50);
+  form.CalculateBtn()->click();
+  EXPECT_EQ(LastBox(), Msg("KYS_Msg_FaultLineOutOfService"));
+  // A transformer: No leaves it; Yes and the to bus faults bus 7.
+  sink_.answers = {KyResultNo};
+  InLine(form, 4, 7, 4, 50);
+  form.CalculateBtn()->click();
+  EXPECT_EQ(solver.FaultedBus()->GetBusNum(), 15);
+  QStringList offered;
+  form.SetTerminalChooser([&offered](const QStringList& items) {
+    offered = items;
+    return 1;
+  });
+  sink_.answers = {KyResultYes};
+  form.CalculateBtn()->click();
+  EXPECT_EQ(offered.size(), 3);
+  EXPECT_TRUE(offered[2].startsWith("Neither"));
+  EXPECT_EQ(solver.FaultedBus()->GetBusNum(), 7);
+  EXPECT_EQ(solver.FaultPointBusNumber(), 0);
+  EXPECT_TRUE(form.BusFault()->isChecked());
+}
+
+TEST_F(FaultFormTest, TheFaultCurrentShowsInPerUnitOrAmps) {
+  TFaultForm form(nullptr, ps_);
+  form.BusFault()->click();
+  form.Buses()->setCurrentIndex(form.Buses()->findData(9));
+  form.FaultType(KyFault3PH)->click();
+  form.CalculateBtn()->click();
+  const TPowerSystemSC& solver = *FaultSolverOf(ps_);
+  ASSERT_TRUE(solver.ResultsValid());
+  const double pu = std::abs(std::complex<double>(solver.GetFaultCurrent()));
+  EXPECT_NEAR(form.FaultCurMag()->text().toDouble(), pu, 0.001);
+  form.Amps()->click();
+  const double kv = ps_.GetBusByNumber(9)->GetNomVolt();
+  EXPECT_NEAR(form.FaultCurMag()->text().toDouble(), pu * 1000 * GetSBase() / (kv * std::sqrt(3.0)), 0.01);
+  form.ClearFault()->click();
+  EXPECT_EQ(form.FaultCurMag()->text(), "0.000");
+  EXPECT_EQ(form.FaultCurAng()->text(), "0.00");
+}
+
+}  // namespace fault_form_test
+}  // namespace ky
