@@ -2,11 +2,15 @@
 // changes, read back, and records of elements the case lacks skipped exactly.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "analysis/fault/FaultSolver.h"
 #include "analysis/fault/FaultCaseFixture.h"
+#include "analysis/fault/FaultSequenceData.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
@@ -233,6 +237,45 @@ TEST_F(FaultCaseBlockTest, RecordsOfMissingElementsAreSkippedWhole) {
     TNativeCaseReadContext rb(bad, ps_, v, &log_);
     EXPECT_FALSE(FaultBlock().Read(rb));
   }
+}
+
+}  // namespace fault_case_block_test
+}  // namespace ky
+
+namespace ky {
+namespace fault_case_block_test {
+
+// The sequence data travel as an auxiliary file; a load that fails keeps what was there.
+TEST_F(FaultCaseBlockTest, SequenceDataSaveToAnAuxiliaryFileAndAFailedLoadKeepsTheOldData) {
+  EnterData(ps_);
+  // The switched shunts' zero-sequence conductance has no field of its own.
+  TSShuntSeqData shunt = *ps_.GetBusByNumber(9)->GetFaultShuntData();
+  shunt.G0 = 0;
+  ps_.GetBusByNumber(9)->SetFaultShuntData(&shunt);
+  const std::string file = (std::filesystem::temp_directory_path() / ("ky_fault_seq_" + std::to_string(::getpid()) + ".aux")).string();
+  std::string error;
+  ASSERT_TRUE(SaveFaultSequenceDataAux(ps_, file, error)) << error;
+  TOPFSystem copy("copy");
+  ReadRaw(copy, fault_case_fixture::Ieee14Path());
+  ASSERT_TRUE(LoadFaultSequenceDataAux(copy, file, error, &log_)) << error;
+  TKyMemoryStream a;
+  TKyMemoryStream b;
+  TNativeCaseWriteContext wa{a, ps_, 230, nullptr, {}};
+  TNativeCaseWriteContext wb{b, copy, 230, nullptr, {}};
+  ASSERT_TRUE(FaultBlock().Write(wa));
+  ASSERT_TRUE(FaultBlock().Write(wb));
+  // The same data, but for the fault settings, which the file does not carry.
+  EXPECT_EQ(FirstDifference(std::vector<std::uint8_t>(a.Bytes().begin() + 10, a.Bytes().end()),
+                            std::vector<std::uint8_t>(b.Bytes().begin() + 10, b.Bytes().end())),
+            -1);
+  // A damaged file: nothing of the data goes.
+  { std::ofstream(file) << "DATA (Bus, [BusNum BusSeqG])\n{\n4 0.9\n"; }
+  EXPECT_FALSE(LoadFaultSequenceDataAux(copy, file, error, &log_));
+  TKyMemoryStream c;
+  TNativeCaseWriteContext wc{c, copy, 230, nullptr, {}};
+  ASSERT_TRUE(FaultBlock().Write(wc));
+  EXPECT_EQ(c.Bytes(), b.Bytes());
+  std::filesystem::remove(file);
 }
 
 }  // namespace fault_case_block_test
