@@ -4,6 +4,8 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +22,7 @@
 #include <string>
 
 #include "analysis/fault/FaultFormRules.h"
+#include "analysis/fault/FaultSequenceData.h"
 #include "analysis/fault/FaultSolver.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -146,8 +149,12 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   calculate_->setDefault(true);
   clear_ = new QPushButton("Clear", this);
   auto* close = new QPushButton("Close", this);
+  load_ = new QPushButton("Load Data", this);
+  save_ = new QPushButton("Save Data", this);
   buttons->addWidget(calculate_);
   buttons->addWidget(clear_);
+  buttons->addWidget(load_);
+  buttons->addWidget(save_);
   buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs);
@@ -156,6 +163,17 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   LoadFromSolver();
   connect(calculate_, &QPushButton::clicked, this, [this] { Calculate(); });
   connect(clear_, &QPushButton::clicked, this, [this] { Clear(); });
+  const QString filter = "Korvantine Auxiliary File (*.aux)";
+  connect(load_, &QPushButton::clicked, this, [this, filter] {
+    const QString file = QFileDialog::getOpenFileName(this, "Load Data", {}, filter);
+    if (!file.isEmpty()) LoadData(file.toStdString());
+  });
+  connect(save_, &QPushButton::clicked, this, [this, filter] {
+    QString file = QFileDialog::getSaveFileName(this, "Save Data", {}, filter);
+    if (file.isEmpty()) return;
+    if (QFileInfo(file).suffix().isEmpty()) file += ".aux";
+    SaveData(file.toStdString());
+  });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(locationGroup, &QButtonGroup::idClicked, this, [this](int) { LocationKindChanged(); });
   connect(branches_, &QComboBox::currentIndexChanged, this, [this](int) { FillBranchEnds(); });
@@ -343,6 +361,32 @@ void TFaultForm::Clear() {
   solver.ClearFault();
   solver.SetFaultCurrent(0, 0);
   ShowFaultCurrent();
+}
+
+bool TFaultForm::LoadData(const std::string& fileName) {
+  if (KyMessageDlg(GetMsgText(kSection, "KYS_Msg_ExistingSequenceData"), KyDlgWarning, KyBtnYes | KyBtnNo, 0,
+                   KyResultYes, true) != KyResultYes)
+    return false;
+  if (!QFileInfo::exists(QString::fromStdString(fileName))) {
+    KyMessageDlg(GetMsgText(kSection, "KYS_Msg_FileDoesNotExistInDir"), KyDlgError, KyBtnOK, 0, KyResultOK, true);
+    return false;
+  }
+  Clear();
+  std::string error;
+  if (!LoadFaultSequenceDataAux(case_, fileName, error, nullptr)) {
+    KyMessageDlg(GetMsgText(kSection, "KYS_Msg_ErrorReadingFile") + UTF8ToWide(" " + error), KyDlgError, KyBtnOK,
+                 0, KyResultOK, true);
+    return false;
+  }
+  return true;
+}
+
+bool TFaultForm::SaveData(const std::string& fileName) {
+  std::string error;
+  if (SaveFaultSequenceDataAux(case_, fileName, error)) return true;
+  KyMessageDlg(GetMsgText(kSection, "KYS_Msg_ErrorOccurredWhileWriting") + UTF8ToWide(" " + error), KyDlgError,
+               KyBtnOK, 0, KyResultOK, true);
+  return false;
 }
 
 void TFaultForm::ShowFaultCurrent() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QStringList>
 
@@ -43,6 +44,11 @@ class TFaultForm : public TRootDialogNonKyForm {
 
   void Calculate();
   void Clear();
+  // Load Data and Save Data on a chosen file (the buttons ask for it): the sequence data
+  // in the auxiliary form. A load asks first and keeps the present data when the file
+  // cannot be read.
+  bool LoadData(const std::string& fileName);
+  bool SaveData(const std::string& fileName);
   void ShowFaultCurrent();
 
   QRadioButton* BusFault() const { return busFault_; }
@@ -56,6 +62,8 @@ class TFaultForm : public TRootDialogNonKyForm {
   QLineEdit* FaultX() const { return x_; }
   QPushButton* CalculateBtn() const { return calculate_; }
   QPushButton* ClearFault() const { return clear_; }
+  QPushButton* LoadBtn() const { return load_; }
+  QPushButton* SaveBtn() const { return save_; }
   QLineEdit* FaultCurMag() const { return currentMag_; }
   QLineEdit* FaultCurAng() const { return currentAng_; }
   QRadioButton* Amps() const { return amps_; }
@@ -90,6 +98,8 @@ class TFaultForm : public TRootDialogNonKyForm {
   QLineEdit* x_;
   QPushButton* calculate_;
   QPushButton* clear_;
+  QPushButton* load_;
+  QPushButton* save_;
   QLineEdit* currentMag_;
   QLineEdit* currentAng_;
   QRadioButton* perUnit_;

@@ -10,6 +10,9 @@
 #include <QSpinBox>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -134,6 +137,50 @@ TEST_F(FaultFormTest, TheFaultCurrentShowsInPerUnitOrAmps) {
   form.ClearFault()->click();
   EXPECT_EQ(form.FaultCurMag()->text(), "0.000");
   EXPECT_EQ(form.FaultCurAng()->text(), "0.00");
+}
+
+}  // namespace fault_form_test
+}  // namespace ky
+
+namespace ky {
+namespace fault_form_test {
+
+TEST_F(FaultFormTest, AFailedLoadKeepsTheSequenceDataAndAFailedSaveTheOldFile) {
+  TTRLine* line = ps_.FindBranch(1, 2, "1");
+  TTRLineSequenceData d = line->DefaultSequenceData();
+  d.X0 = 0.75;
+  line->SetSequenceData(d);
+  TFaultForm form(nullptr, ps_);
+  const std::string damaged = (dir_ / "damaged.aux").string();
+  { std::ofstream(damaged) << "DATA (Branch, [BusNum BusNum:1 LineCircuit BranchSeqX])\n{\n1 2 \"1\" 0.5\n"; }
+  sink_.answers = {KyResultYes};
+  EXPECT_FALSE(form.LoadData(damaged));
+  EXPECT_EQ(LastBox().rfind(Msg("KYS_Msg_ErrorReadingFile"), 0), 0U);
+  ASSERT_NE(line->GetSequenceData(), nullptr);
+  EXPECT_DOUBLE_EQ(line->GetSequenceData()->X0, 0.75);
+  // A save that cannot finish leaves the file that was there.
+  const std::filesystem::path locked = dir_ / "locked";
+  std::filesystem::create_directories(locked);
+  const std::string target = (locked / "seq.aux").string();
+  { std::ofstream(target) << "old"; }
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const bool saved = form.SaveData(target);
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+  if (::geteuid() != 0) {
+    EXPECT_FALSE(saved);
+    std::ifstream in(target);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "old");
+  }
+  // A good file replaces the data.
+  const std::string good = (dir_ / "good.aux").string();
+  ASSERT_TRUE(form.SaveData(good));
+  line->SetSequenceData(line->DefaultSequenceData());
+  sink_.answers = {KyResultYes};
+  ASSERT_TRUE(form.LoadData(good)) << LastBox();
+  ASSERT_NE(line->GetSequenceData(), nullptr);
+  EXPECT_NEAR(line->GetSequenceData()->X0, 0.75, 1e-6);
 }
 
 }  // namespace fault_form_test
