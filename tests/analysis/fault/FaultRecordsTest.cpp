@@ -5,6 +5,7 @@
 
 #include "analysis/fault/FaultSolver.h"
 #include "analysis/fault/FaultCaseFixture.h"
+#include "analysis/fault/MutualImpedanceEdit.h"
 #include "files/CustomAuxFileData.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -290,6 +291,54 @@ TEST_F(FaultRecordsTest, MutualImpedancesReadFromAuxiliaryData) {
   EXPECT_FLOAT_EQ(r->Range2End, 0.75F);
   EXPECT_EQ(r->Class().objectName(), "MutualImpedance");
   EXPECT_EQ(r->SGGetField(1, 3, 0, 0, 0), "14");
+}
+
+}  // namespace fault_records_test
+}  // namespace ky
+
+namespace ky {
+namespace fault_records_test {
+
+// The mutual impedance dialog's rules: a coupling is found whatever the order and direction
+// of its lines, each circuit with its own line; what finds a record changes only its values,
+// what finds none makes one; missing identifiers, zero impedance or an unknown line save
+// nothing.
+TEST_F(FaultRecordsTest, MutualImpedanceDialogFindsAndSavesCouplings) {
+  TMutualImpSC* stored = ps_.MutualImpedances().Add(
+      std::make_unique<TMutualImpSC>(1, 2, "1", 1, 5, "1", 0.01F, 0.1F, 0, 1, 0, 1), true);
+  struct TRow {
+    const char* Name;
+    TMutualImpedanceEntry Entry;
+    bool Found;
+  };
+  const TRow rows[] = {
+      {"as stored", {1, 2, "1", 1, 5, "1"}, true},
+      {"line 1 reversed", {2, 1, "1", 1, 5, "1"}, true},
+      {"both reversed", {2, 1, "1", 5, 1, "1"}, true},
+      {"lines exchanged", {1, 5, "1", 1, 2, "1"}, true},
+      {"lines exchanged, line 2 reversed", {1, 5, "1", 2, 1, "1"}, true},
+      {"another circuit", {1, 2, "2", 1, 5, "1"}, false},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    EXPECT_EQ(FindCoupling(ps_, row.Entry), row.Found ? stored : nullptr);
+  }
+  TMutualImpedanceEntry edit{1, 5, "1", 2, 1, "1", 0.02F, 0.2F, 0, 1, 0.5F, 1};
+  TMutualImpSC* saved = nullptr;
+  EXPECT_EQ(SaveCoupling(ps_, edit, &saved), TMutualSaveResult::Saved);
+  EXPECT_EQ(saved, stored);
+  EXPECT_FLOAT_EQ(stored->X, 0.2F);
+  EXPECT_EQ(ps_.MutualImpedances().Count(), 1);
+  edit = {2, 3, "1", 2, 4, "1", 0, 0.05F, 0, 1, 0, 1};
+  EXPECT_EQ(SaveCoupling(ps_, edit, &saved), TMutualSaveResult::Saved);
+  EXPECT_EQ(ps_.MutualImpedances().Count(), 2);
+  edit.X = 0;
+  EXPECT_EQ(SaveCoupling(ps_, edit), TMutualSaveResult::NothingToSave);
+  edit = {2, 3, "1", 2, 14, "1", 0, 0.05F, 0, 1, 0, 1};
+  EXPECT_EQ(SaveCoupling(ps_, edit), TMutualSaveResult::BranchMissing);
+  edit.Circuit2.clear();
+  EXPECT_EQ(SaveCoupling(ps_, edit), TMutualSaveResult::NothingToSave);
+  EXPECT_EQ(ps_.MutualImpedances().Count(), 2);
 }
 
 }  // namespace fault_records_test
