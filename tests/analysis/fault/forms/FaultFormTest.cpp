@@ -2,6 +2,7 @@
 // an open line, a transformer with the choice of a terminal), the location measured from
 // the chosen end of the line, and the fault current in per unit or amps.
 #include "analysis/fault/forms/FaultForm.h"
+#include "analysis/fault/forms/MutImpDisplay.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/records/MutualImpedance.h"
 #include "options/ApplicationOptions.h"
 #include "options/FaultOptions.h"
 #include "options/SolutionOptions.h"
@@ -181,6 +183,40 @@ TEST_F(FaultFormTest, AFailedLoadKeepsTheSequenceDataAndAFailedSaveTheOldFile) {
   ASSERT_TRUE(form.LoadData(good)) << LastBox();
   ASSERT_NE(line->GetSequenceData(), nullptr);
   EXPECT_NEAR(line->GetSequenceData()->X0, 0.75, 1e-6);
+}
+
+}  // namespace fault_form_test
+}  // namespace ky
+
+namespace ky {
+namespace fault_form_test {
+
+TEST_F(FaultFormTest, MutualImpedanceDialogLoadsTheStoredCouplingAndSavesOnlyWhatWasEntered) {
+  {
+    // OK on a new record without data saves nothing and says nothing.
+    TMutImpDisplay dialog(nullptr, ps_, nullptr);
+    dialog.OKButton()->click();
+    EXPECT_FALSE(dialog.SavedAny());
+    EXPECT_TRUE(sink_.boxes.empty());
+    dialog.SaveButton()->click();
+    EXPECT_EQ(LastBox(), WideToUTF8(GetMsgText("MutImpDlg", "KYS_Msg_Nomutualimpedancevaluesenterednothingtosave")));
+  }
+  TMutualImpSC* stored = ps_.MutualImpedances().Add(
+      std::make_unique<TMutualImpSC>(1, 2, "1", 1, 5, "1", 0.01F, 0.1F, 0, 1, 0.2F, 0.8F), true);
+  TMutImpDisplay dialog(nullptr, ps_, nullptr);
+  // The lines typed the other way round find the stored coupling.
+  const char* const typed[] = {"1", "5", "1", "2", "1", "1"};
+  QComboBox* boxes[] = {dialog.FromBus1(), dialog.ToBus1(), dialog.ID1(), dialog.FromBus2(), dialog.ToBus2(), dialog.ID2()};
+  for (int k = 0; k < 6; ++k) boxes[k]->setEditText(typed[k]);
+  EXPECT_EQ(dialog.Record(), stored);
+  EXPECT_EQ(dialog.FromBus1()->currentText(), "1");
+  EXPECT_EQ(dialog.ToBus1()->currentText(), "2");
+  EXPECT_EQ(dialog.MutX()->text().toDouble(), 0.1);
+  dialog.MutX()->setText("0.3");
+  dialog.OKButton()->click();
+  EXPECT_TRUE(dialog.SavedAny());
+  EXPECT_FLOAT_EQ(stored->X, 0.3F);
+  EXPECT_EQ(ps_.MutualImpedances().Count(), 1);
 }
 
 }  // namespace fault_form_test
