@@ -16,6 +16,7 @@ class TBusLoad;
 class TGen;
 class TSwitchedSHunt;
 class TTRLine;
+class TYBus;
 
 class IKyFaultSolver {
  public:
@@ -37,6 +38,9 @@ class IKyFaultSolver {
   virtual bool LoadFaultCurrent(const TBus& bus, const TBusLoad* load, int phase, std::complex<double>& i) const = 0;
   virtual bool ShuntFaultCurrent(const TBus& bus, const TSwitchedSHunt* shunt, int phase,
                                  std::complex<double>& i) const = 0;
+  // The positive (0), negative (1) or zero (2) sequence admittance matrix of the last
+  // calculation; null when there is none.
+  virtual const TYBus* SequenceMatrixOf(int sequence) const = 0;
   // The fault current of the last fault (per unit) and the faulted bus (null when none).
   virtual std::complex<double> TotalFaultCurrent() const = 0;
   virtual const TBus* FaultedBusOfResults() const = 0;

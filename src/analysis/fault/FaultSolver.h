@@ -328,6 +328,7 @@ class TPowerSystemSC : public IKyFaultSolver {
   bool ShuntFaultCurrent(const TBus& bus, const TSwitchedSHunt* shunt, int phase,
                          std::complex<double>& i) const override;
   std::complex<double> TotalFaultCurrent() const override;
+  const TYBus* SequenceMatrixOf(int sequence) const override { return SequenceMatrix(sequence); }
   const TBus* FaultedBusOfResults() const override { return resultsValid_ ? faultedBus_ : nullptr; }
   void BranchDeleted(const TTRLine& branch) override;
 

@@ -249,6 +249,8 @@ struct TBusFieldAnswer {
 class TBus;
 // The text of the Y-bus element between the bus and the bus at table position Location,
 // from the Y-bus of the present solution; empty without one or outside 1 to the bus count.
-std::string BusYBusCellText(const TBus& bus, int location, int width, int decimals);
+// Sequence -1: the case's Y-bus; 0-2: the fault solver's positive, negative or zero
+// sequence matrix.
+std::string BusYBusCellText(const TBus& bus, int location, int width, int decimals, int sequence = -1);
 
 }  // namespace ky

@@ -1063,6 +1063,9 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
 std::string TBus::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                  std::uint8_t decimals, int reserved) const {
   if (fieldType == YBus) return BusYBusCellText(*this, location, width, decimals);
+  if (fieldType == PosSeqMatrix || fieldType == NegSeqMatrix || fieldType == ZeroSeqMatrix)
+    return BusYBusCellText(*this, location, width, decimals,
+                           fieldType == PosSeqMatrix ? 0 : (fieldType == NegSeqMatrix ? 1 : 2));
   // Kind 3 is the present value everywhere but in the name (the base-case name).
   const int kind = GetModelMode();
   TBusFieldAnswer answer;

@@ -440,8 +440,14 @@ void TBus::FillGridColumns(
     }
     return;
   }
-  if (fieldType != YBus) return;
-  const TYBus* yBus = case_->GetYBus();
+  const TYBus* yBus = nullptr;
+  if (fieldType == YBus) {
+    yBus = case_->GetYBus();
+  } else if (fieldType == PosSeqMatrix || fieldType == NegSeqMatrix || fieldType == ZeroSeqMatrix) {
+    // The fault solver's sequence matrices of its last calculation.
+    const IKyFaultSolver* solver = case_->GetFaultSolver();
+    yBus = solver ? solver->SequenceMatrixOf(fieldType == PosSeqMatrix ? 0 : (fieldType == NegSeqMatrix ? 1 : 2)) : nullptr;
+  }
   if (!yBus) return;
   const int row = yBus->IndexOf(this);
   if (row < 1) return;
@@ -452,9 +458,10 @@ void TBus::FillGridColumns(
   for (const TYBusEntry* e = yBus->Row(row); e; e = e->Next) put(e->Column, e->G, e->B);
 }
 
-std::string BusYBusCellText(const TBus& bus, int location, int width, int decimals) {
+std::string BusYBusCellText(const TBus& bus, int location, int width, int decimals, int sequence) {
   const TPowerSystem* ps = bus.GetCase();
-  const TYBus* yBus = ps ? ps->GetYBus() : nullptr;
+  const IKyFaultSolver* solver = ps && sequence >= 0 ? ps->GetFaultSolver() : nullptr;
+  const TYBus* yBus = sequence < 0 ? (ps ? ps->GetYBus() : nullptr) : (solver ? solver->SequenceMatrixOf(sequence) : nullptr);
   if (!yBus || location < 1 || location > ps->BusCount()) return {};
   const int row = yBus->IndexOf(&bus);
   if (row < 1 || location > yBus->Size()) return {};

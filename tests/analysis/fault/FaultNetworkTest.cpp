@@ -8,6 +8,7 @@
 #include "analysis/fault/FaultSolver.h"
 #include "analysis/fault/FaultCaseFixture.h"
 #include "case/YBus.h"
+#include "foundation/NumberFormat.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/SwitchedShunt.h"
 #include "objects/KyObject.h"
@@ -251,8 +252,15 @@ TEST_F(FaultNetworkTest, ElementFieldsAnswerTheFaultResults) {
   ASSERT_TRUE(solver.LoadFaultCurrent(bus, nullptr, 1, i));
   EXPECT_NEAR(FieldValue(*bus.Loads().front(), "ABCLoadI"),
               std::abs(i) * 1000 * GetSBase() / (bus.GetNomVolt() * std::sqrt(3.0)), 1e-6);
+  // The sequence matrices as bus matrix fields: row the bus, location the column bus.
+  constexpr std::uint16_t kZeroSeqMatrix = 1059;
+  const TYBusEntry* e = solver.SequenceMatrix(2)->FindEntry(bus.GetTableIndex(), Bus(14)->GetTableIndex());
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(bus.SGGetField(kZeroSeqMatrix, Bus(14)->GetTableIndex(), 10, 4, 0),
+            ComplexToStr(10, 4, e->G, e->B));
   solver.ClearFault();
   EXPECT_TRUE(std::isnan(FieldValue(gen, "FltSeqI:2")));
+  EXPECT_EQ(bus.SGGetField(kZeroSeqMatrix, Bus(14)->GetTableIndex(), 10, 4, 0), "");
 }
 
 }  // namespace fault_network_test
