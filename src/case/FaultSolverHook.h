@@ -45,6 +45,9 @@ class IKyFaultSolver {
   virtual std::complex<double> TotalFaultCurrent() const = 0;
   virtual const TBus* FaultedBusOfResults() const = 0;
 
+  // Takes the results of the last fault away, with a temporary fault bus (before a save, so
+  // that no file keeps the temporary bus).
+  virtual void ClearFaultResults() = 0;
   // The branch is about to be freed (the case then deletes the couplings that name it).
   virtual void BranchDeleted(const TTRLine& branch) = 0;
   // The system MVA base changes from Old to New (values per unit of the base follow).

@@ -308,6 +308,9 @@ std::u16string CaseReadResultText(int code) {
 bool SaveCaseFile(std::uint8_t& fileType, const std::string& fileName, TPowerSystem& ownerCase,
                   std::string* errorText, IKyLogSink* log, int subsetMode) {
   if (fileType == kWithOptions) ChooseBinaryVersion(fileType);
+  // Valid fault results go first: no file may keep a temporary fault bus.
+  if (IKyFaultSolver* solver = ownerCase.GetFaultSolver(); solver && solver->FaultResultsValid())
+    solver->ClearFaultResults();
   std::string error;
   bool ok = false;
   if (const TNativeType* type = NativeType(fileType)) {

@@ -329,6 +329,10 @@ class TPowerSystemSC : public IKyFaultSolver {
                          std::complex<double>& i) const override;
   std::complex<double> TotalFaultCurrent() const override;
   const TYBus* SequenceMatrixOf(int sequence) const override { return SequenceMatrix(sequence); }
+  void ClearFaultResults() override {
+    ClearFault();
+    SetFaultCurrent(0, 0);
+  }
   const TBus* FaultedBusOfResults() const override { return resultsValid_ ? faultedBus_ : nullptr; }
   void BranchDeleted(const TTRLine& branch) override;
 

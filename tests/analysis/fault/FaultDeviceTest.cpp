@@ -146,3 +146,24 @@ TEST_F(FaultDeviceTest, MachinesWithoutImpedanceOutOfServiceOrBehindAStepUpTrans
 
 }  // namespace fault_device_test
 }  // namespace ky
+
+namespace ky {
+namespace fault_device_test {
+
+// Loads at no output still carry negative and zero sequence current by their own data; with
+// no admittance to share it by, the loads in service share it alike.
+TEST_F(FaultDeviceTest, LoadsAtNoOutputShareTheirBusCurrentAlike) {
+  TBus& bus = *ps_.GetBusByNumber(2);
+  for (TBusLoad* load : bus.Loads()) load->SetMWMvar(0, 0);
+  bus.SetFaultLoadData(0.1F, -0.2F, 0.05F, -0.1F);
+  TPowerSystemSC& solver = Fault(2, KyFaultSLG);
+  C all;
+  C one;
+  ASSERT_TRUE(solver.LoadFaultCurrent(bus, nullptr, 1, all));
+  ASSERT_TRUE(solver.LoadFaultCurrent(bus, bus.Loads().front(), 1, one));
+  EXPECT_GT(std::abs(all), 1e-3);
+  EXPECT_LT(std::abs(one - all / 2.0), 1e-7);
+}
+
+}  // namespace fault_device_test
+}  // namespace ky

@@ -2,10 +2,13 @@
 // case put back exactly afterwards, the mutual couplings split with the branch, and
 // parallel lines coupled in the zero sequence against their analytic currents.
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 #include <string>
 
 #include "analysis/fault/FaultSolver.h"
 #include "analysis/fault/FaultCaseFixture.h"
+#include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
@@ -279,6 +282,46 @@ TEST_F(FaultPointTest, AFullCaseFaultsTheNearerEndInstead) {
     EXPECT_EQ(solver.FaultPointBusNumber(), 0);
     EXPECT_EQ(ps_.BusCount(), KyMaxBuses);
   }
+}
+
+}  // namespace fault_point_test
+}  // namespace ky
+
+namespace ky {
+namespace fault_point_test {
+
+// A save takes valid fault results away first, so the temporary fault bus never reaches a
+// file.
+TEST_F(FaultPointTest, SavingTheCaseClearsTheFaultAndItsPointFirst) {
+  ASSERT_EQ(Run(ps_, "Fault([BRANCH 10 11 1], 40, SLG);"), "");
+  ASSERT_EQ(ps_.BusCount(), 15);
+  const std::string file =
+      (std::filesystem::temp_directory_path() / ("ky_fault_save_" + std::to_string(::getpid()) + ".kyb")).string();
+  std::uint8_t type = 44;
+  std::string error;
+  ASSERT_TRUE(SaveCaseFile(type, file, ps_, &error)) << error;
+  EXPECT_FALSE(FaultSolverOf(ps_)->ResultsValid());
+  EXPECT_EQ(ps_.BusCount(), 14);
+  TOPFSystem back("back");
+  TNativeCaseReadOptions options;
+  options.ApplySettings = false;
+  TNativeCaseReadResult result;
+  ASSERT_TRUE(ReadBinaryCaseFile(file, back, options, result)) << result.ErrorText;
+  EXPECT_EQ(back.BusCount(), 14);
+  EXPECT_EQ(back.GetBusByNumber(15), nullptr);
+  std::filesystem::remove(file);
+}
+
+// A power flow that does not solve leaves no results of an earlier fault behind.
+TEST_F(FaultPointTest, AFailedPowerFlowClearsTheResults) {
+  SetProfile(KyProfileSolvedPF);
+  ASSERT_EQ(Run(ps_, "Fault([BUS 4], 3PB);"), "");
+  ASSERT_TRUE(FaultSolverOf(ps_)->ResultsValid());
+  ps_.GetBusByNumber(1)->Generators().front()->SetStatus(0);  // the slack bus without a unit
+  EXPECT_NE(Run(ps_, "Fault([BUS 4], 3PB);"), "");
+  EXPECT_FALSE(FaultSolverOf(ps_)->ResultsValid());
+  C v;
+  EXPECT_FALSE(FaultSolverOf(ps_)->BusFaultVoltage(*ps_.GetBusByNumber(4), true, 1, v));
 }
 
 }  // namespace fault_point_test
