@@ -9,6 +9,7 @@
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
+#include "case/contingency/CTGRecords.h"
 #include "foundation/DateTime.h"
 #include "foundation/KyStream.h"
 #include "objects/KyObjectText.h"
@@ -40,14 +41,6 @@ bool Fail(std::string* errorText, const char* reason) {
   return false;
 }
 
-// The branch of the action in the case; null when the case lacks it.
-TTRLine* FindActionBranch(const TPowerSystem& ps, const TCtgBranchAction& action) {
-  const TBus* from = ps.GetBusByNumber(action.FromBus);
-  const TBus* to = ps.GetBusByNumber(action.ToBus);
-  if (!from || !to) return nullptr;
-  return from->FindBranch(to, action.Circuit);
-}
-
 }  // namespace
 
 const TKyContingencyEngine* SetContingencyEngine(const TKyContingencyEngine* engine) {
@@ -57,78 +50,6 @@ const TKyContingencyEngine* SetContingencyEngine(const TKyContingencyEngine* eng
 }
 
 const TKyContingencyEngine* GetContingencyEngine() { return gEngine; }
-
-// =======================================================================================
-// Contingency records
-
-void TCtgRec::AddBranchAction(const TTRLine& branch, bool open) {
-  actions_.push_back({branch.GetFromBus()->GetBusNum(), branch.GetToBus()->GetBusNum(),
-                      branch.GetCircuit(), open});
-}
-
-int TCtgRec::CountBranchViolations() const {
-  return static_cast<int>(std::count_if(violations_.begin(), violations_.end(),
-                                        [](const TCtgViolation& v) { return v.Kind == 0; }));
-}
-
-int TCtgRec::CountInterfaceViolations() const {
-  return static_cast<int>(std::count_if(violations_.begin(), violations_.end(),
-                                        [](const TCtgViolation& v) { return v.Kind == 3; }));
-}
-
-int TCtgRec::CountBusViolations() const {
-  return static_cast<int>(std::count_if(violations_.begin(), violations_.end(), [](const TCtgViolation& v) {
-    return v.Kind == 1 || v.Kind == 2;
-  }));
-}
-
-void TCtgRec::ClearResults() {
-  solved_ = processed_ = false;
-  workerNumber_ = 0;
-  violations_.clear();
-}
-
-void TCtgRec::SaveToStream(TKyStream& stream) const {
-  WriteString16(name_, stream);
-  stream.WriteValue(static_cast<std::uint8_t>(skip_ ? 1 : 0));
-  stream.WriteValue(static_cast<std::int32_t>(actions_.size()));
-  for (const TCtgBranchAction& a : actions_) {
-    stream.WriteValue(a.FromBus);
-    stream.WriteValue(a.ToBus);
-    WriteString16(a.Circuit, stream);
-    stream.WriteValue(static_cast<std::uint8_t>(a.Open ? 1 : 0));
-  }
-}
-
-std::unique_ptr<TCtgRec> TCtgRec::CreateFromStream(TKyStream& stream, std::string* errorText) {
-  std::string name;
-  std::uint8_t skip = 0;
-  std::int32_t count = 0;
-  if (!ReadString16(stream, name, errorText)) return nullptr;
-  if (!stream.ReadValue(skip) || !stream.ReadValue(count)) {
-    Fail(errorText, "the contingency record ends early");
-    return nullptr;
-  }
-  // An action takes at least 11 bytes.
-  if (count < 0 || count > stream.Remaining() / 11) {
-    Fail(errorText, "the contingency record names more actions than the file holds");
-    return nullptr;
-  }
-  auto record = std::make_unique<TCtgRec>(name);
-  record->skip_ = skip != 0;
-  for (std::int32_t k = 0; k < count; ++k) {
-    TCtgBranchAction a;
-    std::uint8_t open = 0;
-    if (!stream.ReadValue(a.FromBus) || !stream.ReadValue(a.ToBus) ||
-        !ReadString16(stream, a.Circuit, errorText) || !stream.ReadValue(open)) {
-      Fail(errorText, "a contingency action ends early");
-      return nullptr;
-    }
-    a.Open = open != 0;
-    record->actions_.push_back(std::move(a));
-  }
-  return record;
-}
 
 // =======================================================================================
 // Visual bins
@@ -174,7 +95,10 @@ int TCTGVisualBins::CountInBin(int kind, int index, const TCtgRec& ctg) const {
 // =======================================================================================
 // The set
 
-TCTGSet::TCTGSet(TPowerSystem& ownerCase) : case_(ownerCase) {}
+TCTGSet::TCTGSet(TPowerSystem& ownerCase)
+    : case_(ownerCase),
+      globalActions_(std::make_unique<TCTGRecNaked>(&ownerCase)),
+      fullSave_(std::make_unique<TCTGFullSaveObject>(this, &ownerCase)) {}
 
 TCTGSet::~TCTGSet() {
   StopParallelRun();
@@ -186,14 +110,43 @@ TCtgRec* TCTGSet::Get(int index) const {
 }
 
 TCtgRec* TCTGSet::Add(std::unique_ptr<TCtgRec> record) {
+  if (!record->GetCase()) record->Actions().SetCase(&case_);
   records_.push_back(std::move(record));
   return records_.back().get();
 }
 
-TCtgRec* TCTGSet::AddBranchOutage(std::string_view name, const TTRLine& branch) {
-  auto record = std::make_unique<TCtgRec>(name);
+TCtgRec* TCTGSet::InsertAfter(std::unique_ptr<TCtgRec> record, const TCtgRec* after) {
+  if (!record->GetCase()) record->Actions().SetCase(&case_);
+  auto at = records_.begin();
+  if (after)
+    for (auto it = records_.begin(); it != records_.end(); ++it)
+      if (it->get() == after) at = it + 1;
+  return records_.insert(at, std::move(record))->get();
+}
+
+TCtgRec* TCTGSet::AddBranchOutage(std::string_view name, TTRLine& branch) {
+  auto record = std::make_unique<TCtgRec>(name, &case_);
   record->AddBranchAction(branch, true);
   return Add(std::move(record));
+}
+
+void TCTGSet::ObjectDeleted(const TKyObject* object) {
+  globalActions_->ReleaseReference(object);
+  for (int k = 0; k < blocks_.Count(); ++k) blocks_.Get(k)->ReleaseReference(object);
+  for (const auto& r : records_) r->ReleaseReference(object);
+}
+
+void TCTGSet::RescaleMW(double oldBase, double newBase) {
+  for (const auto& a : globalActions_->Actions().All()) a->RescaleAmount(oldBase, newBase);
+  for (int k = 0; k < blocks_.Count(); ++k)
+    for (const auto& a : blocks_.Get(k)->Actions().All()) a->RescaleAmount(oldBase, newBase);
+  for (const auto& r : records_) r->RescaleMW(oldBase, newBase);
+}
+
+void TCTGSet::RelinkUnlinkedActions(TKyObject* newObject) {
+  globalActions_->RelinkUnlinkedActions(newObject);
+  for (int k = 0; k < blocks_.Count(); ++k) blocks_.Get(k)->RelinkUnlinkedActions(newObject);
+  for (const auto& r : records_) r->RelinkUnlinkedActions(newObject);
 }
 
 TCtgRec* TCTGSet::FindByName(std::string_view name) const {
@@ -204,6 +157,7 @@ TCtgRec* TCTGSet::FindByName(std::string_view name) const {
 }
 
 void TCTGSet::Clear() {
+  fullSave_->Clear();
   records_.clear();
   current_ = nullptr;
   runState_ = KyCTGRunIdle;
@@ -311,10 +265,21 @@ void TCTGSet::SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method
   if (TSystemState* reference = onCase.GetCTGReferenceState()) reference->RestoreForContingency();
   const TKyContingencyEngine* engine = GetContingencyEngine();
   if (!engine || !engine->SolvePowerFlow) return;
-  for (const TCtgBranchAction& action : record.Actions()) {
-    TTRLine* branch = FindActionBranch(onCase, action);
-    if (!branch) return;  // an action that cannot be applied: not solved
-    const std::uint8_t status = action.Open ? 0 : 1;
+  // The branch actions, found by their keys in the case solved on (the record's own case
+  // or a private copy of it).
+  TCTGExpandedActions expanded;
+  record.ExpandActions(expanded, record.GetCase());
+  for (const TCTGElement* action : expanded.Actions) {
+    if (action->ObjectKind != ctg_kind::Branch ||
+        (action->Action != ctg_action::Open && action->Action != ctg_action::Close))
+      continue;
+    const auto* source = dynamic_cast<const TTRLine*>(action->TheObject);
+    if (!source) return;  // an action that cannot be applied: not solved
+    const TBus* from = onCase.GetBusByNumber(source->GetFromBus()->GetBusNum());
+    const TBus* to = onCase.GetBusByNumber(source->GetToBus()->GetBusNum());
+    TTRLine* branch = from && to ? from->FindBranch(to, source->GetCircuit()) : nullptr;
+    if (!branch) return;
+    const std::uint8_t status = action->Action == ctg_action::Open ? 0 : 1;
     if (branch->GetStatusByte() == status) continue;
     if (onCase.GetYBus())
       branch->ChangeLineStatus(onCase.GetYBus(), true, status, false);
@@ -462,7 +427,7 @@ void TCTGSet::WorkerTerminated(TCTGSolveThread* worker) {
 
 // ---- Native case file record ----
 
-void TCTGSet::SaveToStream(TKyStream& stream) const {
+void TCTGSet::SaveToStream(TKyStream& stream, int version) const {
   const TCtgRec* current = current_.load();
   const bool lodf = TCTGOptions::getCTGStoreLODFS() == 2;
   std::uint8_t flags = 0x10;
@@ -481,18 +446,19 @@ void TCTGSet::SaveToStream(TKyStream& stream) const {
   WriteString16(operationsFileName_, stream);
   const std::array<std::uint8_t, 10> reserved{};
   stream.WriteExact(reserved.data(), reserved.size());
-  stream.WriteValue(std::int32_t{0});  // blocks
-  TCtgRec("").SaveToStream(stream);    // global actions
+  stream.WriteValue(static_cast<std::int32_t>(blocks_.Count()));
+  for (int k = 0; k < blocks_.Count(); ++k) blocks_.Get(k)->SaveToStream(stream, version, nullptr);
+  globalActions_->SaveToStream(stream, version, nullptr);
   if (lodf) {
     stream.WriteValue(static_cast<std::uint8_t>(lodfStored_ ? 1 : 0));
     stream.WriteValue(monitoredSignature_);
     stream.WriteValue(caseSignature_);
   }
   stream.WriteValue(static_cast<std::int32_t>(records_.size()));
-  for (const auto& r : records_) r->SaveToStream(stream);
+  for (const auto& r : records_) r->SaveToStream(stream, version, nullptr);
 }
 
-bool TCTGSet::LoadFromStream(TKyStream& stream, std::string* errorText) {
+bool TCTGSet::LoadFromStream(TKyStream& stream, int version, std::string* errorText) {
   std::uint8_t flags = 0, reserved = 0, state = 0;
   if (!stream.ReadValue(flags) || !stream.ReadValue(reserved) || !stream.ReadValue(state))
     return Fail(errorText, "the contingency set ends early");
@@ -516,8 +482,17 @@ bool TCTGSet::LoadFromStream(TKyStream& stream, std::string* errorText) {
   if (flags & 0x04) return Fail(errorText, "a contingency violation list is not read here");
   std::int32_t blocks = 0;
   if (!stream.ReadValue(blocks)) return Fail(errorText, "the contingency set ends early");
-  if (blocks != 0) return Fail(errorText, "contingency element blocks are not read here");
-  if (!TCtgRec::CreateFromStream(stream, errorText)) return false;  // global actions
+  // A block takes at least 7 bytes.
+  if (blocks < 0 || blocks > stream.Remaining() / 7)
+    return Fail(errorText, "the contingency set names more blocks than the file holds");
+  for (std::int32_t k = 0; k < blocks; ++k) {
+    auto block = std::make_unique<TCTGElementBlock>("", &case_);
+    if (!block->LoadFromStream(stream, version, errorText)) return false;
+    // A block of a name already taken replaces nothing: the file's is taken as it is.
+    blocks_.AddBlock(std::move(block));
+  }
+  globalActions_->Actions().Clear();
+  if (!globalActions_->LoadFromStream(stream, version, errorText)) return false;
   if (flags & 0x08) {
     std::uint8_t mark = 0;
     if (!stream.ReadValue(mark) || !stream.ReadValue(monitoredSignature_) || !stream.ReadValue(caseSignature_))
@@ -530,8 +505,8 @@ bool TCTGSet::LoadFromStream(TKyStream& stream, std::string* errorText) {
   if (count < 0 || count > stream.Remaining() / 7)
     return Fail(errorText, "the contingency set names more records than the file holds");
   for (std::int32_t k = 0; k < count; ++k) {
-    auto record = TCtgRec::CreateFromStream(stream, errorText);
-    if (!record) return false;
+    auto record = std::make_unique<TCtgRec>("", &case_);
+    if (!record->LoadFromStream(stream, version, errorText)) return false;
     Add(std::move(record));
   }
   return true;

@@ -3,10 +3,10 @@
 // values results are compared against, the bins of the results overview and the run on
 // one or two worker threads.
 //
-// A contingency record (TCtgRec) here holds what the parallel run needs: its name, skip
-// and result marks, its branch open and close actions (branches named by their keys, so
-// that a record applies to the case and to a private copy of it alike) and the violations
-// its solution left.
+// The set owns the contingency records (case/contingency/CTGRecords.h), the named blocks of
+// actions and the global actions. A run applies a record's branch actions to the case it
+// solves on by the branches' keys, so that a record applies to the case and to a private
+// copy of it alike.
 //
 // The parallel run: worker 1 solves on the case itself, worker 2 (when asked for) on a
 // private copy of the whole case made through the native case format; worker 1 takes the
@@ -32,6 +32,8 @@
 #include <thread>
 #include <vector>
 
+#include "case/contingency/CTGRecords.h"
+
 namespace ky {
 
 class TBus;
@@ -51,76 +53,6 @@ inline constexpr std::uint8_t KyCTGRunRunning = 1;
 inline constexpr std::uint8_t KyCTGRunPauseRequested = 2;
 inline constexpr std::uint8_t KyCTGRunFinished = 3;
 inline constexpr std::uint8_t KyCTGRunAborted = 4;
-
-// One branch opened or closed by a contingency, named by its key.
-struct TCtgBranchAction {
-  std::int32_t FromBus = 0;
-  std::int32_t ToBus = 0;
-  std::string Circuit;
-  bool Open = true;
-};
-
-// One limit violation a contingency's solution left. Kind: 0 branch loading, 1 low
-// voltage, 2 high voltage, 3 interface loading.
-struct TCtgViolation {
-  std::uint8_t Kind = 0;
-  std::int32_t Bus = 0;  // the bus, or the from bus of a branch
-  std::int32_t ToBus = 0;
-  std::string Circuit;
-  double Value = 0;  // per unit voltage, or percent loading
-  double Limit = 0;
-  // False for a violation a filter took out of the counts.
-  bool Counted = true;
-};
-
-class TCtgRec {
- public:
-  explicit TCtgRec(std::string_view name) : name_(name) {}
-
-  const std::string& GetName() const { return name_; }
-  void SetName(std::string_view name) { name_ = std::string(name); }
-  bool GetSkip() const { return skip_; }
-  void SetSkip(bool value) { skip_ = value; }
-  bool GetProcessed() const { return processed_; }
-  void SetProcessed(bool value) { processed_ = value; }
-  bool GetSolved() const { return solved_; }
-  void SetSolved(bool value) { solved_ = value; }
-  // The 1-based position in the set at the start of the last run.
-  int GetNumber() const { return number_; }
-  void SetNumber(int number) { number_ = number; }
-  // The worker that solved it (1 or 2; 0 serial or not solved).
-  int GetWorkerNumber() const { return workerNumber_; }
-  void SetWorkerNumber(int number) { workerNumber_ = number; }
-
-  std::vector<TCtgBranchAction>& Actions() { return actions_; }
-  const std::vector<TCtgBranchAction>& Actions() const { return actions_; }
-  void AddBranchAction(const TTRLine& branch, bool open);
-
-  const std::vector<TCtgViolation>& Violations() const { return violations_; }
-  void SetViolations(std::vector<TCtgViolation> violations) { violations_ = std::move(violations); }
-  std::vector<TCtgViolation>& MutableViolations() { return violations_; }
-  // Violations by kind: branch, interface, bus (low and high) and other.
-  int CountBranchViolations() const;
-  int CountInterfaceViolations() const;
-  int CountBusViolations() const;
-  // Forgets the results of the last run (solved, processed, worker, violations).
-  void ClearResults();
-
-  // Own record: name, skip, the actions. Results are not kept.
-  void SaveToStream(TKyStream& stream) const;
-  // Null with the reason for a damaged record.
-  static std::unique_ptr<TCtgRec> CreateFromStream(TKyStream& stream, std::string* errorText);
-
- private:
-  std::string name_;
-  bool skip_ = false;
-  bool processed_ = false;
-  bool solved_ = false;
-  int number_ = 0;
-  int workerNumber_ = 0;
-  std::vector<TCtgBranchAction> actions_;
-  std::vector<TCtgViolation> violations_;
-};
 
 // The bins of the results overview: voltages (kind 0) from 0.9 to 0.95 pu by 0.005,
 // branches (1) and interfaces (2) from 90 to 150 percent by 5.
@@ -177,8 +109,20 @@ class TCTGSet {
   TCtgRec* Get(int index) const;
   const std::vector<std::unique_ptr<TCtgRec>>& Records() const { return records_; }
   TCtgRec* Add(std::unique_ptr<TCtgRec> record);
+  // Inserts the record after After (at the head when none).
+  TCtgRec* InsertAfter(std::unique_ptr<TCtgRec> record, const TCtgRec* after);
   // A new record of the name that opens the branch.
-  TCtgRec* AddBranchOutage(std::string_view name, const TTRLine& branch);
+  TCtgRec* AddBranchOutage(std::string_view name, TTRLine& branch);
+  TCTGElementBlockList& Blocks() { return blocks_; }
+  const TCTGElementBlockList& Blocks() const { return blocks_; }
+  TCTGRecNaked& GlobalActions() { return *globalActions_; }
+  TCTGFullSaveObject& FullSave() { return *fullSave_; }
+  // An object of the case goes away: the actions on it become unlinked.
+  void ObjectDeleted(const TKyObject* object);
+  // The system MVA base changes: every absolute MW amount keeps its MW.
+  void RescaleMW(double oldBase, double newBase);
+  // Unlinked actions try to link again (to NewObject only, when given).
+  void RelinkUnlinkedActions(TKyObject* newObject);
   // The first record of the trimmed name, any case; null when none.
   TCtgRec* FindByName(std::string_view name) const;
   void Clear();
@@ -268,10 +212,10 @@ class TCTGSet {
   const std::vector<TCtgRec*>& WorkerList(int worker) const { return workerLists_[worker == 2 ? 1 : 0]; }
 
   // ---- Native case file record ----
-  void SaveToStream(TKyStream& stream) const;
-  // Replaces nothing: appends the read records. Run state 0 and no current contingency
+  void SaveToStream(TKyStream& stream, int version) const;
+  // Appends the read records and blocks; the global actions are replaced. Run state 0 and no current contingency
   // afterwards. False with the reason for a damaged record.
-  bool LoadFromStream(TKyStream& stream, std::string* errorText);
+  bool LoadFromStream(TKyStream& stream, int version, std::string* errorText);
 
   // Counted by a worker (any thread).
   void CountVisited() { ++visited_; }
@@ -285,6 +229,9 @@ class TCTGSet {
   void WaitForWorkers(IKyCTGProgressSink* progress);
 
   TPowerSystem& case_;
+  std::unique_ptr<TCTGRecNaked> globalActions_;
+  TCTGElementBlockList blocks_;
+  std::unique_ptr<TCTGFullSaveObject> fullSave_;
   std::vector<std::unique_ptr<TCtgRec>> records_;
   std::atomic<std::uint8_t> runState_{KyCTGRunIdle};
   bool continueRun_ = false;

@@ -1,4 +1,5 @@
 #include "case/PowerSystem.h"
+#include "case/CTGSet.h"
 #include "network/records/MutualImpedance.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "case/PowerSystemInterfaceRules.h"
@@ -262,6 +263,8 @@ void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   SetNameListsEnabled(false);
   // Objects made by the section may be those that unlinked participation points name.
   RelinkUnlinkedPartPoints(nullptr);
+  // ... or those that unlinked contingency actions name.
+  if (ctgSet_) ctgSet_->RelinkUnlinkedActions(nullptr);
   // Contingency options read from a file: the report bounds follow their base values.
   if (&cls == &TContingencyApplication::ClassInfo()) TCTGOptions::RaiseBaseCaseBounds();
   AfterInterfaceFamilyLoad(*this, cls);

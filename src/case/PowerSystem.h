@@ -1456,6 +1456,9 @@ class TPowerSystem : public TKyDataModel {
   // ---- BEGIN states section ----
   // The case's contingency set (made on first use).
   TCTGSet& CTGSet();
+  bool HasCTGSet() const { return ctgSet_ != nullptr; }
+  // An object of the case goes away: contingency actions on it become unlinked.
+  void ObjectDeleted(TKyObject* object) override;
   // The contingency reference state (null when none).
   TSystemState* GetCTGReferenceState() const { return ctgReferenceState_.get(); }
   // Replaces the contingency reference state by a new snapshot (keeping MW transactions)

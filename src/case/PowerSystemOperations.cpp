@@ -7,6 +7,7 @@
 #include <string>
 
 #include "case/BusJacobianMatrix.h"
+#include "case/CTGSet.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/PowerSystem.h"
 #include "network/branches/LineShunts.h"
@@ -55,6 +56,7 @@ bool TPowerSystem::ChangeSystemMVABase(double newBase) {
   for (const auto& nomogram : Nomograms()) nomogram->ScaleBreakPoints(newBase, oldBase);
   for (int k = 0; k < MTDCCount(); ++k) MTDCRecords().GetItem(k)->ScaleConverterPQ(newBase, oldBase);
   for (const auto& t : mwTransactions_) t->SetMW(static_cast<float>(t->GetMW() * oldBase / newBase));
+  if (ctgSet_) ctgSet_->RescaleMW(oldBase, newBase);
   RescaleTolerancesForMVABase(newBase, oldBase);
   RescalePVOptionsForMVABase(newBase, oldBase);
   // Stored fault sequence data: impedances with the base, admittances against it.

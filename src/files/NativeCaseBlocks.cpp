@@ -1076,13 +1076,13 @@ bool ReadUserDefinedDisplays(TNativeCaseReadContext& c) { return ReadLayouts(c, 
 bool WriteContingencySet(TNativeCaseWriteContext& c) {
   const TCTGSet& set = c.Case.CTGSet();
   if (set.Count() == 0) return true;
-  set.SaveToStream(c.Stream);
+  set.SaveToStream(c.Stream, c.Version);
   return true;
 }
 
 bool ReadContingencySet(TNativeCaseReadContext& c) {
   if (c.Stream.Remaining() == 0) return true;
-  return c.Case.CTGSet().LoadFromStream(c.Stream, &c.ErrorText);
+  return c.Case.CTGSet().LoadFromStream(c.Stream, c.Version, &c.ErrorText);
 }
 
 // Connection status records: a count, then each 15-byte record (nothing stored while there

@@ -257,11 +257,11 @@ TEST_F(CTGSetTest, ASavedSetReadsBackIdle) {
   Run(set, 1);
   ASSERT_TRUE(set.GetCurrentContingency());
   TKyMemoryStream stream;
-  set.SaveToStream(stream);
+  set.SaveToStream(stream, KyCaseFileVersion);
   stream.SetPosition(0);
   TOPFSystem other("Other");
   std::string error;
-  ASSERT_TRUE(other.CTGSet().LoadFromStream(stream, &error)) << error;
+  ASSERT_TRUE(other.CTGSet().LoadFromStream(stream, KyCaseFileVersion, &error)) << error;
   EXPECT_EQ(stream.Remaining(), 0);
   const TCTGSet& read = other.CTGSet();
   EXPECT_EQ(read.GetRunState(), KyCTGRunIdle);
@@ -269,13 +269,19 @@ TEST_F(CTGSetTest, ASavedSetReadsBackIdle) {
   EXPECT_EQ(read.GetOperationsFileName(), "ops.txt");
   ASSERT_EQ(read.Count(), 3);
   EXPECT_TRUE(read.Get(1)->GetSkip());
-  EXPECT_EQ(read.Get(2)->Actions().size(), 1U);
-  EXPECT_EQ(read.Get(2)->Actions()[0].FromBus, set.Get(2)->Actions()[0].FromBus);
+  EXPECT_EQ(read.Get(2)->Actions().Count(), 1);
   // The native case file keeps the set too, and the connection status records.
   ps_.ConnStatusList().Add(std::make_unique<TConnStatus>(&ps_, 8, 1, 2, "1"));
   std::unique_ptr<TOPFSystem> copy = CopyCaseThroughStream(ps_, &error);
   ASSERT_TRUE(copy) << error;
   EXPECT_EQ(copy->CTGSet().Count(), 3);
+  // The copy's actions name the copy's branches.
+  const auto* source = dynamic_cast<const TTRLine*>(set.Get(2)->Actions().Items(0)->TheObject);
+  const auto* copied = dynamic_cast<const TTRLine*>(copy->CTGSet().Get(2)->Actions().Items(0)->TheObject);
+  ASSERT_TRUE(source && copied);
+  EXPECT_NE(source, copied);
+  EXPECT_EQ(copied->GetFromBus()->GetBusNum(), source->GetFromBus()->GetBusNum());
+  EXPECT_EQ(copied->GetToBus()->GetBusNum(), source->GetToBus()->GetBusNum());
   ASSERT_TRUE(copy->GetConnStatus(8));
   EXPECT_EQ(copy->GetConnStatus(8)->GetBranch(), copy->FirstBranch());
   EXPECT_EQ(copy->CTGSet().GetRunState(), KyCTGRunIdle);
@@ -290,7 +296,7 @@ TEST_F(CTGSetTest, ASavedSetReadsBackIdle) {
     part.SetPosition(0);
     TOPFSystem damaged("Damaged");
     std::string reason;
-    EXPECT_FALSE(damaged.CTGSet().LoadFromStream(part, &reason)) << cut;
+    EXPECT_FALSE(damaged.CTGSet().LoadFromStream(part, KyCaseFileVersion, &reason)) << cut;
     EXPECT_FALSE(reason.empty()) << cut;
   }
 }

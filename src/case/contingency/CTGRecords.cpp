@@ -1,0 +1,664 @@
+// Contingency records, blocks and the global actions (see CTGRecords.h).
+#include "case/contingency/CTGRecords.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/KyStream.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "foundation/TaggedRecordStream.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/interfaces/Interface.h"
+#include "objects/KyObjectText.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+bool Fail(std::string* errorText, const std::string& reason) {
+  if (errorText) *errorText = reason;
+  return false;
+}
+
+std::string Upper(std::string_view text) {
+  std::string out = TrimCopy(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Whether the kind word that starts an unlinked action's text fits the new object's class.
+bool WordFitsObject(std::string_view word, const TKyObject* object) {
+  const bool branch = dynamic_cast<const TTRLine*>(object) != nullptr;
+  const bool bus = dynamic_cast<const TBus*>(object) != nullptr;
+  if (word == "BRANCH") return branch || dynamic_cast<const TMSLine*>(object);
+  if (word == "SERIESCAP" || word == "PHASESHIFTER") return branch;
+  if (word == "DCLINE") return dynamic_cast<const TDCLine*>(object) != nullptr;
+  if (word == "BUS") return bus;
+  if (word == "CTGELEMENTBLOCK") return dynamic_cast<const TCTGElementBlock*>(object) != nullptr;
+  if (word == "INTERFACE") return dynamic_cast<const TInterface*>(object) != nullptr;
+  if (word == "GEN") return bus || dynamic_cast<const TGen*>(object);
+  if (word == "LOAD") return bus || dynamic_cast<const TBusLoad*>(object);
+  if (word == "SHUNT") return bus || dynamic_cast<const TSwitchedSHunt*>(object);
+  if (word == "INJECTIONGROUP") return dynamic_cast<const TInjectionGroup*>(object) != nullptr;
+  if (word == "3WXFORMER") return dynamic_cast<const T3WXFormer*>(object) != nullptr;
+  return false;
+}
+
+bool IsCriteria(const TKyObject* object) {
+  if (!object) return false;
+  const std::string type = object->objectName();
+  return type == "ModelFilter" || type == "ModelCondition";
+}
+
+}  // namespace
+
+// =======================================================================================
+// Global actions
+
+TCTGRecNaked::TCTGRecNaked(TPowerSystem* ps, TCTGElementClassKind kind)
+    : actions_(ps, this, kind) {}
+
+TCTGRecNaked::~TCTGRecNaked() = default;
+
+TCTGSet* TCTGRecNaked::Set() const { return GetCase() ? &GetCase()->CTGSet() : nullptr; }
+
+void TCTGRecNaked::Assign(const TCTGRecNaked& source) {
+  Skip = source.Skip;
+  actions_.Clear();
+  actions_.SetCase(source.GetCase());
+  for (const auto& action : source.Actions().All()) {
+    if (action->HasDerivedFrom()) continue;  // made by breaker isolation, made again there
+    auto copy = TCTGElement::New(actions_.ElementClass(), GetCase());
+    copy->Assign(*action);
+    actions_.AddUnique(std::move(copy));
+  }
+}
+
+bool TCTGRecNaked::SaveToStream(TKyStream& stream, int version, std::string* errorText) const {
+  if (version > KyCtgRecDataObjectVersion && !TKyDataObject::SaveToStream(stream, version, errorText))
+    return false;
+  stream.WriteValue(static_cast<std::uint8_t>(Skip ? 1 : 0));
+  actions_.SaveToStream(stream, version);
+  return true;
+}
+
+bool TCTGRecNaked::LoadFromStream(TKyStream& stream, int version, std::string* errorText) {
+  if (version > KyCtgRecDataObjectVersion && !TKyDataObject::CreateFromStream(stream, version, errorText))
+    return false;
+  std::uint8_t flags = 0;
+  if (!stream.ReadValue(flags)) return Fail(errorText, "a contingency record ends early");
+  Skip = (flags & 1) != 0;
+  return actions_.LoadFromStream(stream, version, errorText);
+}
+
+bool TCTGRecNaked::ReleaseReference(const TKyObject* object) {
+  if (!object) return false;
+  bool unlinked = false;
+  for (int k = actions_.Count() - 1; k >= 0; --k) {
+    TCTGElement* action = actions_.Items(k);
+    if (IsCriteria(object)) {
+      if (action->ModelCriteria == object) {
+        action->UnlinkedCriteriaName = CTGCriteriaName(object);
+        action->ModelCriteria = nullptr;
+      }
+      continue;
+    }
+    if (action->TheObject != object && action->SecondObject != object) continue;
+    if (action->ObjectKind == ctg_kind::Block) {
+      DetachBlock(const_cast<TCTGElementBlock*>(dynamic_cast<const TCTGElementBlock*>(object)));
+      continue;
+    }
+    unlinked = action->MakeUnlinked() || unlinked;
+  }
+  return unlinked;
+}
+
+bool TCTGRecNaked::RelinkUnlinkedActions(TKyObject* newObject) {
+  TPowerSystem* ps = GetCase();
+  if (!ps) return false;
+  bool linked = false;
+  for (const auto& action : actions_.All()) {
+    if (action->ObjectKind == ctg_kind::Unlinked) {
+      const std::vector<std::string> words = SplitActionLine(action->UnlinkedText);
+      if (words.empty()) continue;
+      if (newObject && !WordFitsObject(Upper(words[0]), newObject)) continue;
+      std::string message;
+      std::unique_ptr<TCTGElement> parsed;
+      const bool blocks = actions_.ElementClass() != TCTGElementClassKind::Block;
+      bool ok = false;
+      try {
+        ok = ParseActionText(actions_.ElementClass(), *ps, action->UnlinkedText, false, blocks,
+                             false, nullptr, message, parsed, newObject);
+      } catch (const ECtgInvalidFormat&) {
+        ok = false;
+      }
+      if (!ok || !parsed || parsed->ObjectKind == ctg_kind::Unlinked ||
+          (parsed->ObjectKind == ctg_kind::Block && !parsed->TheObject))
+        continue;
+      action->ObjectKind = parsed->ObjectKind;
+      action->TheObject = parsed->TheObject;
+      action->SecondObject = parsed->SecondObject;
+      action->Action = parsed->Action;
+      action->Amount = parsed->Amount;
+      action->AmountField = parsed->AmountField;
+      action->AmountIsAbsolute = parsed->AmountIsAbsolute;
+      action->MeritOrder = parsed->MeritOrder;
+      action->MeritOrderOpen = parsed->MeritOrderOpen;
+      action->Quantity = parsed->Quantity;
+      action->MakeUpSources.reset();
+      if (parsed->MakeUpSources) {
+        action->MakeUpSources = std::make_unique<TCtgDispatchList>();
+        action->MakeUpSources->CopyFrom(parsed->MakeUpSources.get());
+      }
+      action->UnlinkedText.clear();
+      linked = true;
+    }
+    if (!action->UnlinkedCriteriaName.empty() && (!newObject || IsCriteria(newObject))) {
+      TKyObject* criteria = newObject;
+      if (criteria && Upper(CTGCriteriaName(criteria)) != Upper(action->UnlinkedCriteriaName))
+        criteria = nullptr;
+      if (!newObject) criteria = FindCTGCriteria(*ps, action->UnlinkedCriteriaName);
+      if (criteria) action->SetModelCriteria(criteria);
+    }
+  }
+  return linked;
+}
+
+bool TCTGRecNaked::ReferencesObject(const TKyObject* object) const {
+  for (const auto& a : actions_.All()) {
+    if (IsCriteria(object) ? a->ModelCriteria == object
+                           : (a->TheObject == object || a->SecondObject == object))
+      return true;
+  }
+  return false;
+}
+
+void TCTGRecNaked::AttachBlock(TCTGElementBlock* block) {
+  if (!block) return;
+  for (const auto& a : actions_.All())
+    if (a->ObjectKind == ctg_kind::Block && !a->TheObject && a->UnlinkedText == block->GetName()) {
+      a->TheObject = block;
+      a->UnlinkedText.clear();
+    }
+}
+
+void TCTGRecNaked::DetachBlock(TCTGElementBlock* block) {
+  if (!block) return;
+  for (const auto& a : actions_.All())
+    if (a->ObjectKind == ctg_kind::Block && a->TheObject == block) {
+      a->TheObject = nullptr;
+      a->UnlinkedText = block->GetName();
+    }
+}
+
+void TCTGRecNaked::CollectActions(TCTGExpandedActions& out, const TCTGElement* override) const {
+  for (const auto& a : actions_.All()) {
+    if (a->ActionStatus == ctg_status::Never) continue;
+    if (a->ObjectKind == ctg_kind::Block) {
+      if (auto* block = dynamic_cast<const TCTGElementBlock*>(a->TheObject)) {
+        if (!block->Skip) block->CollectActions(out, a.get());
+        continue;
+      }
+    }
+    out.Actions.push_back(a.get());
+    if (override && override->ModelCriteria) {
+      out.Criteria.push_back(override->ModelCriteria);
+      out.Status.push_back(override->ActionStatus);
+    } else {
+      out.Criteria.push_back(a->ModelCriteria);
+      out.Status.push_back(a->ActionStatus);
+    }
+  }
+}
+
+void TCTGRecNaked::ExpandActions(TCTGExpandedActions& out, TPowerSystem* ps) const {
+  out = {};
+  CollectActions(out, nullptr);
+  if (!ps) return;
+  const TCTGRecNaked& global = ps->CTGSet().GlobalActions();
+  if (&global != this && !global.Skip) global.CollectActions(out, nullptr);
+}
+
+bool TCTGRecNaked::HasOpenCBSAction() const {
+  for (const auto& a : actions_.All())
+    if (a->Action == ctg_action::OpenCBs) return true;
+  return false;
+}
+
+void TCTGRecNaked::SetApplied(std::uint8_t value) {
+  for (const auto& a : actions_.All()) a->Applied = value;
+}
+
+// =======================================================================================
+// Blocks
+
+TCTGElementBlock::TCTGElementBlock(std::string_view name, TPowerSystem* ps, TCTGElementClassKind kind)
+    : TCTGRecNaked(ps, kind), name_(TrimCopy(name)) {}
+
+void TCTGElementBlock::Assign(const TCTGRecNaked& source) {
+  TCTGRecNaked::Assign(source);
+  if (auto* block = dynamic_cast<const TCTGElementBlock*>(&source)) name_ = block->name_;
+}
+
+bool TCTGElementBlock::SaveToStream(TKyStream& stream, int version, std::string* errorText) const {
+  if (!TCTGRecNaked::SaveToStream(stream, version, errorText)) return false;
+  return WriteString16(name_, stream, errorText);
+}
+
+bool TCTGElementBlock::LoadFromStream(TKyStream& stream, int version, std::string* errorText) {
+  return TCTGRecNaked::LoadFromStream(stream, version, errorText) &&
+         ReadString16(stream, name_, errorText);
+}
+
+void TCTGElementBlock::PutLabel(std::string_view text, bool userEdit) {
+  if (TrimCopy(text).empty()) return;
+  if (userEdit && GetCase()) {
+    TCTGElementBlock* other = GetCase()->CTGSet().Blocks().FindBlockByName(text);
+    if (other == this) return;
+    if (other) {
+      const WideString message = GetMsgText("CTGAna", "KYS_Msg_Acontingencyelementblockwiththenamealreadyexists:1") +
+                                 UTF8ToWide(TrimCopy(text)) +
+                                 GetMsgText("CTGAna", "KYS_Msg_Acontingencyelementblockwiththenamealreadyexists:2");
+      KyMessageDlg(message, KyDlgInformation, KyBtnOK, 0, KyResultOK, true);
+      return;
+    }
+  }
+  name_ = TrimCopy(text);
+}
+
+TCTGElementBlock* TCTGElementBlock::FindSelfInCase(TPowerSystem& ps) const {
+  return ps.CTGSet().Blocks().FindBlockByName(name_);
+}
+
+int TCTGElementBlockList::AddBlock(std::unique_ptr<TCTGElementBlock> block) {
+  if (!block) return -1;
+  TCTGElementBlock* added = block.get();
+  blocks_.push_back(std::move(block));
+  if (TPowerSystem* ps = added->GetCase()) {
+    TCTGSet& set = ps->CTGSet();
+    set.GlobalActions().AttachBlock(added);
+    for (const auto& record : set.Records()) record->AttachBlock(added);
+  }
+  return Count() - 1;
+}
+
+void TCTGElementBlockList::RemoveBlock(TCTGElementBlock* block) {
+  if (!block) return;
+  if (TPowerSystem* ps = block->GetCase()) {
+    TCTGSet& set = ps->CTGSet();
+    set.GlobalActions().DetachBlock(block);
+    for (const auto& record : set.Records()) record->DetachBlock(block);
+  }
+  blocks_.erase(std::remove_if(blocks_.begin(), blocks_.end(),
+                               [block](const auto& b) { return b.get() == block; }),
+                blocks_.end());
+}
+
+TCTGElementBlock* TCTGElementBlockList::FindBlockByName(std::string_view name) const {
+  const std::string wanted = Upper(name);
+  for (const auto& b : blocks_)
+    if (Upper(b->GetName()) == wanted) return b.get();
+  return nullptr;
+}
+
+// =======================================================================================
+// Contingency records
+
+TCtgRec::TCtgRec(std::string_view name, TPowerSystem* ps)
+    : TCTGElementBlock(name, ps, TCTGElementClassKind::Contingency) {}
+
+TCtgRec::~TCtgRec() = default;
+
+void TCtgRec::Assign(const TCTGRecNaked& source) {
+  TCTGElementBlock::Assign(source);
+  const auto* other = dynamic_cast<const TCtgRec*>(&source);
+  if (!other) return;
+  Processed = other->Processed;
+  Solved = other->Solved;
+  SolvingWorker = other->SolvingWorker;
+  SolutionOptionNames = other->SolutionOptionNames;
+  SolutionOptionValues = other->SolutionOptionValues;
+  CtgFileName = other->CtgFileName;
+  IgnoreSolutionOptions = other->IgnoreSolutionOptions;
+  LoadMWLost = other->LoadMWLost;
+  GenMWLost = other->GenMWLost;
+  UseMonitoringExceptions = other->UseMonitoringExceptions;
+}
+
+void TCtgRec::PutLabel(std::string_view text, bool userEdit) {
+  if (TrimCopy(text).empty()) return;
+  if (Upper(text) == Upper(name_)) {
+    name_ = TrimCopy(text);
+    return;
+  }
+  TCtgRec* other = GetCase() ? GetCase()->CTGSet().FindByName(text) : nullptr;
+  if (!other) {
+    name_ = TrimCopy(text);
+    return;
+  }
+  if (userEdit) {
+    const WideString message = GetMsgText("CTGAna", "KYS_Msg_Acontingencywiththenamealreadyexists:1") +
+                               UTF8ToWide(TrimCopy(text)) +
+                               GetMsgText("CTGAna", "KYS_Msg_Acontingencywiththenamealreadyexists:2");
+    KyMessageDlg(message, KyDlgInformation, KyBtnOK, 0, KyResultOK, true);
+  }
+}
+
+void TCtgRec::AddBranchAction(TTRLine& branch, bool open) {
+  Actions().AddSimpleAction(ctg_kind::Branch, &branch, open ? ctg_action::Open : ctg_action::Close);
+}
+
+void TCtgRec::RescaleMW(double oldBase, double newBase) {
+  if (newBase == 0) return;
+  // Lost MW are per unit of the base: the same MW on another base.
+  LoadMWLost = static_cast<float>(LoadMWLost * oldBase / newBase);
+  GenMWLost = static_cast<float>(GenMWLost * oldBase / newBase);
+  for (const auto& a : Actions().All()) a->RescaleAmount(oldBase, newBase);
+}
+
+int TCtgRec::CountBranchViolations() const {
+  return static_cast<int>(std::count_if(violations_.begin(), violations_.end(),
+                                        [](const TCtgViolation& v) { return v.Kind == 0; }));
+}
+
+int TCtgRec::CountInterfaceViolations() const {
+  return static_cast<int>(std::count_if(violations_.begin(), violations_.end(),
+                                        [](const TCtgViolation& v) { return v.Kind == 3; }));
+}
+
+int TCtgRec::CountBusViolations() const {
+  return static_cast<int>(std::count_if(violations_.begin(), violations_.end(), [](const TCtgViolation& v) {
+    return v.Kind == 1 || v.Kind == 2;
+  }));
+}
+
+void TCtgRec::ClearResults() {
+  WhatOccurred.clear();
+  Processed = Solved = false;
+  SolvingWorker = 0;
+  NVoltViol = NDisconnectedViol = NBranchViol = NInterfaceViol = 0;
+  NDeadBus = 0;
+  NIterations = 0;
+  violations_.clear();
+  Reserved = {};
+  MaxBranchLoading = MinVolt = MaxVolt = MaxdVdQ = MaxInterfaceLoading = KyCtgNotSet;
+  MindVdQ = -KyCtgNotSet;
+  LoadMWLost = GenMWLost = 0;
+  IslandingState = 0;
+}
+
+bool TCtgRec::ReleaseReference(const TKyObject* object) {
+  const bool unlinked = TCTGRecNaked::ReleaseReference(object);
+  Branches.erase(std::remove(Branches.begin(), Branches.end(), object), Branches.end());
+  if (unlinked) Branches.clear();
+  return unlinked;
+}
+
+bool TCtgRec::SaveToStream(TKyStream& stream, int version, std::string* errorText) const {
+  if (!TCTGElementBlock::SaveToStream(stream, version, errorText)) return false;
+  std::uint8_t f = 16;
+  if (Processed) f |= 2;
+  if (Solved) f |= 4;
+  if (IslandingState & 1) f |= 32;
+  if (IslandingState & 2) f |= 64;
+  stream.WriteValue(f);
+  stream.WriteValue(static_cast<std::uint8_t>(IgnoreSolutionOptions ? 1 : 0));
+  stream.WriteValue(std::uint8_t{0});
+  stream.WriteValue(static_cast<std::int32_t>(WhatOccurred.size()));
+  for (const std::string& line : WhatOccurred) WriteString16(line, stream);
+  stream.WriteValue(MaxBranchLoading);
+  stream.WriteValue(MinVolt);
+  stream.WriteValue(MaxVolt);
+  stream.WriteValue(MaxInterfaceLoading);
+  stream.WriteValue(NIterations);
+  WriteString16(SolutionOptionNames, stream);
+  WriteString16(SolutionOptionValues, stream);
+  if (version >= KyCtgRecFileNameVersion) WriteString16(CtgFileName, stream);
+  stream.WriteValue(Position);
+  stream.WriteExact(Reserved.data(), Reserved.size());
+  stream.WriteValue(SolvingWorker);
+  stream.WriteValue(NVoltViol);
+  if (version > KyCtgRecDisconnectedVersion) stream.WriteValue(NDisconnectedViol);
+  stream.WriteValue(NBranchViol);
+  stream.WriteValue(NInterfaceViol);
+  for (std::int32_t c : FurtherCounters) stream.WriteValue(c);
+  stream.WriteValue(NDeadBus);
+  stream.WriteValue(1.0F);
+  stream.WriteValue(1.0F);
+  stream.WriteValue(RankValue0);
+  stream.WriteValue(RankValue1);
+  if (version > KyCtgRecLoadLostVersion) stream.WriteValue(LoadMWLost);
+  if (version > KyCtgRecGenLostVersion) stream.WriteValue(GenMWLost);
+  stream.WriteValue(static_cast<std::int32_t>(Branches.size()));
+  for (const TTRLine* b : Branches) {
+    stream.WriteValue(b->GetFromBus() ? b->GetFromBus()->GetBusNum() : 0);
+    stream.WriteValue(b->GetToBus() ? b->GetToBus()->GetBusNum() : 0);
+    WriteString16(b->GetCircuit(), stream);
+  }
+  if (version > KyCtgRecExceptionsVersion) stream.WriteValue(UseMonitoringExceptions);
+  if (version > KyCtgRecGenLostVersion) stream.WriteValue(std::int32_t{0});
+  return true;
+}
+
+bool TCtgRec::LoadFromStream(TKyStream& stream, int version, std::string* errorText) {
+  if (!TCTGElementBlock::LoadFromStream(stream, version, errorText)) return false;
+  const std::string early = "the contingency record \"" + name_ + "\" ends early";
+  std::uint8_t f = 0, g = 0, logByte = 0;
+  std::int32_t lines = 0;
+  if (!stream.ReadValue(f) || !stream.ReadValue(g) || !stream.ReadValue(logByte) || !stream.ReadValue(lines))
+    return Fail(errorText, early);
+  if (lines < 0 || lines > stream.Remaining() / 2)
+    return Fail(errorText, "the contingency record \"" + name_ + "\" names more log lines than the file holds");
+  WhatOccurred.clear();
+  for (std::int32_t k = 0; k < lines; ++k) {
+    std::string line;
+    if (!ReadString16(stream, line, errorText)) return false;
+    WhatOccurred.push_back(std::move(line));
+  }
+  Processed = (f & 2) != 0;
+  Solved = (f & 4) != 0;
+  IgnoreSolutionOptions = (g & 1) != 0;
+  if (!stream.ReadValue(MaxBranchLoading) || !stream.ReadValue(MinVolt) || !stream.ReadValue(MaxVolt) ||
+      !stream.ReadValue(MaxInterfaceLoading) || !stream.ReadValue(NIterations) ||
+      !ReadString16(stream, SolutionOptionNames, errorText) ||
+      !ReadString16(stream, SolutionOptionValues, errorText))
+    return Fail(errorText, early);
+  if (version >= KyCtgRecFileNameVersion) {
+    if (!ReadString16(stream, CtgFileName, errorText)) return false;
+    CtgFileName = TrimCopy(CtgFileName);
+  }
+  if (!stream.ReadValue(Position)) return Fail(errorText, early);
+  if (f & 1) return Fail(errorText, "the violations of a contingency record are not read here");
+  if (!stream.ReadExact(Reserved.data(), Reserved.size()) || !stream.ReadValue(SolvingWorker) ||
+      !stream.ReadValue(NVoltViol))
+    return Fail(errorText, early);
+  if (version > KyCtgRecDisconnectedVersion && !stream.ReadValue(NDisconnectedViol))
+    return Fail(errorText, early);
+  float ignored = 0;
+  if (!stream.ReadValue(NBranchViol) || !stream.ReadValue(NInterfaceViol) ||
+      !stream.ReadValue(FurtherCounters[0]) || !stream.ReadValue(FurtherCounters[1]) ||
+      !stream.ReadValue(FurtherCounters[2]) || !stream.ReadValue(NDeadBus) ||
+      !stream.ReadValue(ignored) || !stream.ReadValue(ignored) || !stream.ReadValue(RankValue0) ||
+      !stream.ReadValue(RankValue1))
+    return Fail(errorText, early);
+  if (version > KyCtgRecLoadLostVersion && !stream.ReadValue(LoadMWLost)) return Fail(errorText, early);
+  if (version > KyCtgRecGenLostVersion && !stream.ReadValue(GenMWLost)) return Fail(errorText, early);
+  if (f & 8) {  // a legacy integer vector: read and dropped
+    std::int32_t count = 0;
+    if (!stream.ReadValue(count) || count < 0 || count > stream.Remaining() / 4)
+      return Fail(errorText, early);
+    stream.SetPosition(stream.Position() + 4LL * count);
+  }
+  Branches.clear();
+  if (f & 16) {
+    std::int32_t count = 0;
+    if (!stream.ReadValue(count)) return Fail(errorText, early);
+    if (count < 0 || count > stream.Remaining() / 10)
+      return Fail(errorText, "the contingency record \"" + name_ + "\" names more branches than the file holds");
+    for (std::int32_t k = 0; k < count; ++k) {
+      std::int32_t from = 0, to = 0;
+      std::string circuit;
+      if (!stream.ReadValue(from) || !stream.ReadValue(to) || !ReadString16(stream, circuit, errorText))
+        return Fail(errorText, early);
+      const TBus* a = GetCase() ? GetCase()->GetBusByNumber(from) : nullptr;
+      const TBus* b = GetCase() ? GetCase()->GetBusByNumber(to) : nullptr;
+      if (TTRLine* branch = a && b ? a->FindBranch(b, circuit) : nullptr) Branches.push_back(branch);
+    }
+  }
+  if (f & 128) return Fail(errorText, "the monitoring exceptions of a contingency record are not read here");
+  if (version > KyCtgRecExceptionsVersion && !stream.ReadValue(UseMonitoringExceptions))
+    return Fail(errorText, early);
+  if (version > KyCtgRecGenLostVersion) {
+    std::int32_t skip = 0;
+    if (!stream.ReadValue(skip) || skip < 0 || skip > stream.Remaining()) return Fail(errorText, early);
+    stream.SetPosition(stream.Position() + skip);
+  }
+  IslandingState = static_cast<std::uint8_t>(((f & 32) ? 1 : 0) | ((f & 64) ? 2 : 0));
+  return true;
+}
+
+// =======================================================================================
+// Copies
+
+TCtgRec* CopyContingency(TPowerSystem& ps, const TCtgRec& record) {
+  TCTGSet& set = ps.CTGSet();
+  std::string name;
+  for (int n = 0;; ++n) {
+    name = record.GetName() + "- Copy (" + std::to_string(n) + ")";
+    if (!set.FindByName(name)) break;
+  }
+  TCtgRec* copy = set.InsertAfter(std::make_unique<TCtgRec>(name, &ps), &record);
+  copy->Assign(record);
+  copy->SetName(name);
+  return copy;
+}
+
+TCtgRec* CombineContingencies(TPowerSystem& ps, const TCtgRec& first, const TCtgRec& second) {
+  TCTGSet& set = ps.CTGSet();
+  TCtgRec* combined = set.Add(std::make_unique<TCtgRec>(first.GetName() + " + " + second.GetName(), &ps));
+  combined->Actions().CopyFrom(first.Actions());
+  combined->Actions().CopyFrom(second.Actions());
+  return combined;
+}
+
+// =======================================================================================
+// Names from outaged elements
+
+namespace {
+
+std::string BusIdentifier(const TBus* bus, bool withKV, int style) {
+  if (!bus) return {};
+  std::string number = IntToStrZeroPad(bus->GetBusNum(), 6);
+  std::string name;
+  for (char c : bus->GetName())
+    if (c != ' ' && static_cast<unsigned char>(c) != 160) name += c;
+  std::string out = style == 0 ? number : style == 1 ? name : number + name;
+  if (withKV) {
+    const double kv = std::round(static_cast<double>(bus->GetNomVolt()) * 100.0) / 100.0;
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.7g", kv);
+    out += buffer;
+  }
+  return out;
+}
+
+bool IsEquivalentCircuit(std::string_view circuit) {
+  const std::string c = Upper(circuit);
+  return c == "99" || c == "98" || c == "97" || c == "EQ";
+}
+
+void Join(std::string& name, const std::string& part) {
+  if (!name.empty()) name += "&";
+  name += part;
+}
+
+}  // namespace
+
+void AppendBranchNames(std::string& name, const std::vector<TTRLine*>& branches,
+                       const std::vector<TBus*>* nearBuses, std::string_view transformerPrefix,
+                       std::string_view linePrefix, bool withKV, int busStyle) {
+  for (std::size_t k = 0; k < branches.size(); ++k) {
+    const TTRLine* b = branches[k];
+    const TBus* from = b->GetFromBus();
+    const TBus* to = b->GetToBus();
+    std::string prefix;
+    if (b->IsTransformer())
+      prefix = transformerPrefix;
+    else if (from && to && from->GetNomVolt() != to->GetNomVolt())
+      prefix = IsEquivalentCircuit(b->GetCircuit()) ? linePrefix : transformerPrefix;
+    else
+      prefix = linePrefix;
+    if (nearBuses && k < nearBuses->size() && (*nearBuses)[k] != from) std::swap(from, to);
+    std::string circuit = "C" + TrimCopy(b->GetCircuit());
+    if (const TMSLine* line = b->GetMSLine()) {
+      from = line->GetFromBus();
+      to = line->GetToBus();
+      circuit = "C" + TrimCopy(line->GetCircuit()) + "-MS";
+    }
+    Join(name, prefix + BusIdentifier(from, withKV, busStyle) + "-" + BusIdentifier(to, withKV, busStyle) +
+                   circuit);
+  }
+}
+
+std::string BuildContingencyName(const std::vector<TGen*>* generators,
+                                 const std::vector<TTRLine*>* branches,
+                                 const std::vector<TBus*>* nearBuses, bool withKV, int busStyle,
+                                 std::string_view transformerPrefix, std::string_view linePrefix,
+                                 std::string_view generatorPrefix,
+                                 const std::vector<TBus*>* nearBuses2,
+                                 const std::vector<TTRLine*>* branches2) {
+  std::string name;
+  if (generators)
+    for (const TGen* g : *generators) {
+      std::string id = g->GetID();
+      if (id.size() < 2) id += std::string(2 - id.size(), ' ');
+      Join(name, std::string(generatorPrefix) + BusIdentifier(g->GetBus(), withKV, busStyle) + "U" + id);
+    }
+  if (branches) AppendBranchNames(name, *branches, nearBuses, transformerPrefix, linePrefix, withKV, busStyle);
+  if (branches2) AppendBranchNames(name, *branches2, nearBuses2, transformerPrefix, linePrefix, withKV, busStyle);
+  return name;
+}
+
+// =======================================================================================
+// Full save
+
+int TCTGFSData::AddValue(double x) {
+  Values.push_back(x);
+  if (x < MinValue && x >= 0.001) MinValue = static_cast<float>(x);
+  if (x > MaxValue) MaxValue = static_cast<float>(x);
+  return static_cast<int>(Values.size());
+}
+
+std::string TCTGFSData::GetFieldText(std::string_view field, int location, int width, int decimals) const {
+  if (field == "CTGFullSaveValue") {
+    if (location < 1 || location > static_cast<int>(Values.size())) return {};
+    return FormatRealWithDecimals(width, decimals, Values[static_cast<std::size_t>(location - 1)]);
+  }
+  if (field == "CTGFullSaveMinValue")
+    return MinValue == 1.0e10F ? std::string() : FormatRealWithDecimals(width, decimals, MinValue);
+  if (field == "CTGFullSaveMaxValue")
+    return MaxValue == -1.0e10F ? std::string() : FormatRealWithDecimals(width, decimals, MaxValue);
+  return {};
+}
+
+void TCTGFullSaveObject::Clear() {
+  StoredContingencies.clear();
+  BusData.clear();
+  LineData.clear();
+  InterfaceData.clear();
+}
+
+}  // namespace ky

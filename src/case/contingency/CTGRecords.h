@@ -1,0 +1,289 @@
+// The records that hold contingency actions: the global actions every contingency applies
+// (TCTGRecNaked), named reusable blocks of actions (TCTGElementBlock) and the contingency
+// record (TCtgRec) with its per-contingency options and the results of its last solution.
+// The case's contingency set owns them (case/CTGSet.h).
+//
+// A record expands into the flat list of actions it applies: its own actions with each
+// block call replaced by the block's actions, then the global actions. Actions whose object
+// is deleted become unlinked (kind 10, their text kept) and link again when an object of that
+// identity appears; block calls follow blocks by exact name.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "case/contingency/CTGAction.h"
+#include "objects/KyDataObject.h"
+
+namespace ky {
+
+class TCTGElementBlock;
+class TCTGSet;
+class TKyStream;
+class TPowerSystem;
+class TTRLine;
+
+// File versions from which the records grow.
+inline constexpr int KyCtgRecLoadLostVersion = 88;
+inline constexpr int KyCtgRecDisconnectedVersion = 163;
+inline constexpr int KyCtgRecGenLostVersion = 171;
+inline constexpr int KyCtgRecDataObjectVersion = 173;
+inline constexpr int KyCtgRecExceptionsVersion = 201;
+inline constexpr int KyCtgRecFileNameVersion = 224;
+
+// Not-set values of the result extremes.
+inline constexpr float KyCtgNotSet = -9999.9F;
+
+// The actions a record applies, each with the criteria and status that decide it.
+struct TCTGExpandedActions {
+  std::vector<TCTGElement*> Actions;
+  std::vector<TKyObject*> Criteria;
+  std::vector<std::uint8_t> Status;
+};
+
+class TCTGRecNaked : public TKyDataObject {
+ public:
+  explicit TCTGRecNaked(TPowerSystem* ps,
+                        TCTGElementClassKind kind = TCTGElementClassKind::Global);
+  ~TCTGRecNaked() override;
+
+  TCTGElementList& Actions() { return actions_; }
+  const TCTGElementList& Actions() const { return actions_; }
+  TPowerSystem* GetCase() const { return actions_.GetCase(); }
+  // The contingency set of the record's case; null without a case.
+  TCTGSet* Set() const;
+  bool Skip = false;
+
+  // Copies the skip flag and the actions (not those made from breaker-isolation actions).
+  virtual void Assign(const TCTGRecNaked& source);
+
+  // ---- Native case file ----
+  bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
+  // Reads the record SaveToStream writes; false with the reason.
+  virtual bool LoadFromStream(TKyStream& stream, int version, std::string* errorText);
+
+  // ---- Following the case's objects ----
+  // The object (or model criteria) goes away: actions on it become unlinked with their
+  // text. True when an action became unlinked.
+  virtual bool ReleaseReference(const TKyObject* object);
+  // Unlinked actions parse their text again (restricted to NewObject when given, and then
+  // only those whose kind word fits its class). True when one linked.
+  bool RelinkUnlinkedActions(TKyObject* newObject);
+  bool HasUnlinkedActions() const { return actions_.CountKind(ctg_kind::Unlinked) > 0; }
+  bool ReferencesObject(const TKyObject* object) const;
+  // Block calls without a block whose text is the block's name exactly get the block.
+  void AttachBlock(TCTGElementBlock* block);
+  // Block calls of the block keep its name as their text.
+  void DetachBlock(TCTGElementBlock* block);
+
+  // ---- Expansion ----
+  // The record's actions (block calls replaced, NEVER and skipped blocks left out), then,
+  // with a case, the global actions of its set.
+  void ExpandActions(TCTGExpandedActions& out, TPowerSystem* ps) const;
+  void CollectActions(TCTGExpandedActions& out, const TCTGElement* override) const;
+
+  bool HasActions() const { return actions_.Count() > 0; }
+  bool HasOpenCBSAction() const;
+  void SetApplied(std::uint8_t value);
+
+ private:
+  TCTGElementList actions_;
+};
+
+class TCTGElementBlock : public TCTGRecNaked {
+ public:
+  TCTGElementBlock(std::string_view name, TPowerSystem* ps,
+                   TCTGElementClassKind kind = TCTGElementClassKind::Block);
+
+  const std::string& GetName() const { return name_; }
+  void SetName(std::string_view name) { name_ = std::string(name); }
+  void Assign(const TCTGRecNaked& source) override;
+  bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
+  bool LoadFromStream(TKyStream& stream, int version, std::string* errorText) override;
+  // The block's name field typed by the user (UserEdit) or read from a file: a blank text
+  // changes nothing; a user's name of another block is refused with a message.
+  virtual void PutLabel(std::string_view text, bool userEdit);
+  // The block of its own name in the case's block list.
+  TCTGElementBlock* FindSelfInCase(TPowerSystem& ps) const;
+
+ protected:
+  std::string name_;
+};
+
+// One violation a contingency's solution left. Kind: 0 branch loading, 1 low voltage, 2
+// high voltage, 3 interface loading.
+struct TCtgViolation {
+  std::uint8_t Kind = 0;
+  std::int32_t Bus = 0;  // the bus, or the from bus of a branch
+  std::int32_t ToBus = 0;
+  std::string Circuit;
+  double Value = 0;  // per unit voltage, or percent loading
+  double Limit = 0;
+  // False for a violation a filter took out of the counts.
+  bool Counted = true;
+};
+
+// Opaque PV and QV results a contingency may keep.
+class TPVQVData {
+ public:
+  virtual ~TPVQVData() = default;
+};
+
+class TCtgRec : public TCTGElementBlock {
+ public:
+  explicit TCtgRec(std::string_view name, TPowerSystem* ps = nullptr);
+  ~TCtgRec() override;
+
+  void Assign(const TCTGRecNaked& source) override;
+  bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
+  bool LoadFromStream(TKyStream& stream, int version, std::string* errorText) override;
+  bool ReleaseReference(const TKyObject* object) override;
+  // The contingency's name typed by the user or read: a change of letter case is taken; the
+  // name of another contingency typed by the user is refused with a message.
+  void PutLabel(std::string_view text, bool userEdit) override;
+
+  // Opens the branch (or closes it).
+  void AddBranchAction(TTRLine& branch, bool open);
+  // A base change keeps the lost MW and every action's absolute MW.
+  void RescaleMW(double oldBase, double newBase);
+
+  // ---- Results ----
+  bool GetSkip() const { return Skip; }
+  void SetSkip(bool value) { Skip = value; }
+  bool GetProcessed() const { return Processed; }
+  void SetProcessed(bool value) { Processed = value; }
+  bool GetSolved() const { return Solved; }
+  void SetSolved(bool value) { Solved = value; }
+  // The 1-based position in the set.
+  int GetNumber() const { return Position; }
+  void SetNumber(int number) { Position = number; }
+  // The worker that solved it (1 or 2; 0 serial or not solved).
+  int GetWorkerNumber() const { return SolvingWorker; }
+  void SetWorkerNumber(int number) { SolvingWorker = static_cast<std::uint8_t>(number); }
+  const std::vector<TCtgViolation>& Violations() const { return violations_; }
+  void SetViolations(std::vector<TCtgViolation> violations) { violations_ = std::move(violations); }
+  std::vector<TCtgViolation>& MutableViolations() { return violations_; }
+  int CountBranchViolations() const;
+  int CountInterfaceViolations() const;
+  int CountBusViolations() const;
+  void ClearResults();
+
+  std::vector<std::string> WhatOccurred;
+  float MaxBranchLoading = KyCtgNotSet, MinVolt = KyCtgNotSet, MaxVolt = KyCtgNotSet;
+  float MaxdVdQ = KyCtgNotSet, MindVdQ = -KyCtgNotSet, MaxInterfaceLoading = KyCtgNotSet;
+  std::unique_ptr<TPVQVData> PVQVData;
+  bool PVCritical = false, QVAutoplot = false;
+  std::int32_t NIterations = 0;
+  float LoadMWLost = 0, GenMWLost = 0;
+  std::string SolutionOptionNames, SolutionOptionValues;
+  std::string CtgFileName;
+  bool IgnoreSolutionOptions = false;
+  std::int32_t Position = 0;
+  std::array<std::uint8_t, 10> Reserved{};
+  std::uint8_t IslandingState = 0;
+  bool Processed = false, Solved = false;
+  std::uint8_t SolvingWorker = 0;
+  std::int32_t NVoltViol = 0, NDisconnectedViol = 0, NBranchViol = 0, NInterfaceViol = 0;
+  std::array<std::int32_t, 3> FurtherCounters{};
+  std::int32_t NDeadBus = 0;
+  float RankValue0 = 0, RankValue1 = 0;
+  std::uint8_t UseMonitoringExceptions = 0;
+  std::vector<TTRLine*> Branches;
+
+ private:
+  std::vector<TCtgViolation> violations_;
+};
+
+class TCTGElementBlockList {
+ public:
+  int Count() const { return static_cast<int>(blocks_.size()); }
+  TCTGElementBlock* Get(int index) const { return blocks_[static_cast<std::size_t>(index)].get(); }
+  void Clear() { blocks_.clear(); }
+  // Appends the block and attaches it to the calls of the case's set; -1 for none.
+  int AddBlock(std::unique_ptr<TCTGElementBlock> block);
+  // Detaches the block's calls (they keep its name) and frees it.
+  void RemoveBlock(TCTGElementBlock* block);
+  // Trimmed, any letter case; null when none.
+  TCTGElementBlock* FindBlockByName(std::string_view name) const;
+
+ private:
+  std::vector<std::unique_ptr<TCTGElementBlock>> blocks_;
+};
+
+// ---- Names and copies ----
+
+// A copy of the record named "<name>- Copy (n)" with the smallest free n, right after it.
+TCtgRec* CopyContingency(TPowerSystem& ps, const TCtgRec& record);
+// A new contingency "<first> + <second>" at the end with the actions of both.
+TCtgRec* CombineContingencies(TPowerSystem& ps, const TCtgRec& first, const TCtgRec& second);
+
+// ---- Names from outaged elements ----
+
+class TGen;
+// The name of the generators' and branches' parts, joined with "&". Bus style 0 numbers, 1
+// names, 2 both; NearBuses (may be empty) decides which terminal of each branch comes first.
+std::string BuildContingencyName(const std::vector<TGen*>* generators,
+                                 const std::vector<TTRLine*>* branches,
+                                 const std::vector<TBus*>* nearBuses, bool withKV, int busStyle,
+                                 std::string_view transformerPrefix, std::string_view linePrefix,
+                                 std::string_view generatorPrefix,
+                                 const std::vector<TBus*>* nearBuses2 = nullptr,
+                                 const std::vector<TTRLine*>* branches2 = nullptr);
+void AppendBranchNames(std::string& name, const std::vector<TTRLine*>& branches,
+                       const std::vector<TBus*>* nearBuses, std::string_view transformerPrefix,
+                       std::string_view linePrefix, bool withKV, int busStyle);
+
+// ---- Full save of results ----
+
+class TCTGFullSaveObject;
+class TCTGFSData {
+ public:
+  TCTGFSData(TCTGFullSaveObject* owner, std::int32_t elementIndex)
+      : Owner(owner), ElementIndex(elementIndex) {}
+  virtual ~TCTGFSData() = default;
+  // Appends the value and answers its 1-based position.
+  int AddValue(double x);
+  // "CTGFullSaveValue" at 1..count, "CTGFullSaveMinValue", "CTGFullSaveMaxValue"; blank
+  // where no value is.
+  std::string GetFieldText(std::string_view field, int location, int width, int decimals) const;
+
+  float MaxValue = -1.0e10F;
+  float MinValue = 1.0e10F;
+  std::vector<double> Values;
+  TCTGFullSaveObject* Owner;
+  std::int32_t ElementIndex;
+};
+class TCTGFSBusData : public TCTGFSData {
+ public:
+  using TCTGFSData::TCTGFSData;
+};
+class TCTGFSLineData : public TCTGFSData {
+ public:
+  using TCTGFSData::TCTGFSData;
+};
+class TCTGFSInterfaceData : public TCTGFSData {
+ public:
+  using TCTGFSData::TCTGFSData;
+};
+
+class TCTGFullSaveObject {
+ public:
+  TCTGFullSaveObject(TCTGSet* set, TPowerSystem* ps) : Set(set), Case(ps) {}
+  void Clear();
+  // The element choice and the per-contingency store do nothing in this program.
+  void Initialize() {}
+  void StoreContingency(TCtgRec& /*record*/) {}
+
+  TCTGSet* Set;
+  TPowerSystem* Case;
+  std::vector<TCtgRec*> StoredContingencies;
+  std::vector<std::unique_ptr<TCTGFSBusData>> BusData;
+  std::vector<std::unique_ptr<TCTGFSLineData>> LineData;
+  std::vector<std::unique_ptr<TCTGFSInterfaceData>> InterfaceData;
+};
+
+}  // namespace ky
