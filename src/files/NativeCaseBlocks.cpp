@@ -1072,10 +1072,12 @@ bool ReadUserDefinedDisplays(TNativeCaseReadContext& c) { return ReadLayouts(c, 
 
 // ---- Registration ----
 
-// The contingency set: nothing stored while it is empty.
+// The contingency set: nothing stored while it holds no contingency, block or global action.
 bool WriteContingencySet(TNativeCaseWriteContext& c) {
-  const TCTGSet& set = c.Case.CTGSet();
-  if (set.Count() == 0) return true;
+  TCTGSet& set = c.Case.CTGSet();
+  if (set.Count() == 0 && set.Blocks().Count() == 0 && set.GlobalActions().Actions().Count() == 0 &&
+      !set.GlobalActions().Skip)
+    return true;
   set.SaveToStream(c.Stream, c.Version);
   return true;
 }
