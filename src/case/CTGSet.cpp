@@ -262,6 +262,7 @@ void TCTGSet::SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method
   record.SetSolved(false);
   record.SetProcessed(true);
   record.SetViolations({});
+  record.NBranchViol = record.NInterfaceViol = record.NVoltViol = 0;
   if (TSystemState* reference = onCase.GetCTGReferenceState()) reference->RestoreForContingency();
   const TKyContingencyEngine* engine = GetContingencyEngine();
   if (!engine || !engine->SolvePowerFlow) return;
@@ -316,6 +317,9 @@ void TCTGSet::SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method
         violations.push_back({2, bus->GetBusNum(), 0, {}, v, set->GetCtgPUHigh()});
     }
   record.SetViolations(std::move(violations));
+  record.NBranchViol = record.CountBranchViolations();
+  record.NInterfaceViol = record.CountInterfaceViolations();
+  record.NVoltViol = record.CountBusViolations();
 }
 
 // =======================================================================================

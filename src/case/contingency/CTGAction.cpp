@@ -68,6 +68,13 @@ std::string CTGCriteriaName(const TKyObject* criteria) {
   return gCriteria->NameOf(criteria);
 }
 
+bool IsCTGCriteria(const TKyObject* object) {
+  if (!object) return false;
+  if (gCriteria && gCriteria->IsCriteria) return gCriteria->IsCriteria(object);
+  const std::string type = object->objectName();
+  return type == "ModelFilter" || type == "ModelCondition";
+}
+
 TKyObject* FindCTGCriteria(TPowerSystem& ps, std::string_view name) {
   if (!gCriteria || !gCriteria->Find || TrimCopy(name).empty()) return nullptr;
   if (TKyObject* filter = gCriteria->Find(ps, name, false)) return filter;

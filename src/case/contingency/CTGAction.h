@@ -18,13 +18,14 @@
 #include <string_view>
 #include <vector>
 
+#include "objects/KyObject.h"
+
 namespace ky {
 
 class TBus;
 class TCTGElement;
 class TCTGElementList;
 class TCTGRecNaked;
-class TKyObject;
 class TKyStream;
 class TPowerSystem;
 
@@ -78,6 +79,14 @@ inline constexpr int KyCtgActionUnlinkedTextVersion = 160;
 bool GetSaveUnlinkedActions();
 void SetSaveUnlinkedActions(bool value);
 
+// How the contingency definition grid shows actions (WhoAmI location 0): 0 the description,
+// 1 the file text by numbers, 3 the file text by names (2, the exchange-format text, is
+// shown as the description); and the description style (0 to 3).
+int GetActionTextFormat();
+void SetActionTextFormat(int format);
+int GetActionDescriptionStyle();
+void SetActionDescriptionStyle(int style);
+
 // The model criteria of an action: a model filter or model condition of the case. The
 // filters subsystem installs the look-up; without it no criteria exist and names stay
 // pending.
@@ -86,7 +95,12 @@ struct TKyCTGCriteriaServices {
   // when none.
   TKyObject* (*Find)(TPowerSystem& ps, std::string_view name, bool condition) = nullptr;
   std::string (*NameOf)(const TKyObject* criteria) = nullptr;
+  // Whether the criteria are met in their case now.
+  bool (*IsMet)(const TKyObject* criteria) = nullptr;
+  // Whether the object is a model filter or model condition.
+  bool (*IsCriteria)(const TKyObject* object) = nullptr;
 };
+bool IsCTGCriteria(const TKyObject* object);
 const TKyCTGCriteriaServices* SetCTGCriteriaServices(const TKyCTGCriteriaServices* services);
 const TKyCTGCriteriaServices* GetCTGCriteriaServices();
 // The criteria's name; empty for none.
@@ -144,12 +158,10 @@ class ECtgInvalidFormat : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class TCTGElement {
+class TCTGElement : public TKyObject {
  public:
   explicit TCTGElement(TPowerSystem* ps) : ps_(ps) {}
-  virtual ~TCTGElement();
-  TCTGElement(const TCTGElement&) = delete;
-  TCTGElement& operator=(const TCTGElement&) = delete;
+  ~TCTGElement() override;
 
   // A new action of the record kind's class.
   static std::unique_ptr<TCTGElement> New(TCTGElementClassKind kind, TPowerSystem* ps);
@@ -229,6 +241,25 @@ class TCTGElement {
   }
   bool HasDerivedFrom() const { return !DerivedFrom.empty(); }
 
+  // ---- Fields (BusNum, WhoAmI, FilterName, Comment, ActionStatus, ElementID) ----
+  int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
+  // The grid colour of the action's row for the field, 0xBBGGRR: the solution stage of the
+  // owning list (-1 no colour, the window colour for even stages, yellow for odd ones, aqua
+  // for a block call that solves).
+  std::int32_t GetFieldColor(std::uint16_t fieldType) const;
+  static constexpr std::int32_t KyWindowColor = -2;
+  // Whether the model criteria decide the action now (the criteria's own test is the
+  // filters subsystem's; without criteria: met).
+  bool CriteriaMetNow() const;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
+
  private:
   std::string ObjectPart(int style) const;
   TPowerSystem* ps_ = nullptr;
@@ -237,6 +268,8 @@ class TCTGElement {
 class TContingencyElement final : public TCTGElement {
  public:
   using TCTGElement::TCTGElement;
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
   TCTGElementClassKind ClassKind() const override { return TCTGElementClassKind::Contingency; }
   std::string ObjectTypeName() const override { return "ContingencyElement"; }
   std::string ObjectTypeNamePretty() const override { return "Contingency Element"; }
@@ -246,6 +279,8 @@ class TContingencyElement final : public TCTGElement {
 class TCTGElementBlockElement final : public TCTGElement {
  public:
   using TCTGElement::TCTGElement;
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
   TCTGElementClassKind ClassKind() const override { return TCTGElementClassKind::Block; }
   std::string ObjectTypeName() const override { return "CTGElementBlockElement"; }
   std::string ObjectTypeNamePretty() const override { return "Contingency Block Element"; }
@@ -254,6 +289,8 @@ class TCTGElementBlockElement final : public TCTGElement {
 class TGlobalContingencyActionsElement final : public TCTGElement {
  public:
   using TCTGElement::TCTGElement;
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
   TCTGElementClassKind ClassKind() const override { return TCTGElementClassKind::Global; }
   std::string ObjectTypeName() const override { return "GlobalContingencyActionsElement"; }
   std::string ObjectTypeNamePretty() const override { return "Global Contingency Actions Element"; }
@@ -262,6 +299,8 @@ class TGlobalContingencyActionsElement final : public TCTGElement {
 class TPostPowerFlowActionsElement final : public TCTGElement {
  public:
   using TCTGElement::TCTGElement;
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
   TCTGElementClassKind ClassKind() const override { return TCTGElementClassKind::PostPowerFlow; }
   std::string ObjectTypeName() const override { return "PostPowerFlowActionsElement"; }
   std::string ObjectTypeNamePretty() const override { return "Post Power Flow Actions Element"; }

@@ -57,11 +57,7 @@ bool WordFitsObject(std::string_view word, const TKyObject* object) {
   return false;
 }
 
-bool IsCriteria(const TKyObject* object) {
-  if (!object) return false;
-  const std::string type = object->objectName();
-  return type == "ModelFilter" || type == "ModelCondition";
-}
+bool IsCriteria(const TKyObject* object) { return IsCTGCriteria(object); }
 
 }  // namespace
 

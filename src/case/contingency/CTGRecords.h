@@ -50,6 +50,10 @@ class TCTGRecNaked : public TKyDataObject {
   explicit TCTGRecNaked(TPowerSystem* ps,
                         TCTGElementClassKind kind = TCTGElementClassKind::Global);
   ~TCTGRecNaked() override;
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
 
   TCTGElementList& Actions() { return actions_; }
   const TCTGElementList& Actions() const { return actions_; }
@@ -89,6 +93,14 @@ class TCTGRecNaked : public TKyDataObject {
   bool HasActions() const { return actions_.Count() > 0; }
   bool HasOpenCBSAction() const;
   void SetApplied(std::uint8_t value);
+  // Every action without a comment gets its grid text as comment.
+  void FillBlankComments();
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 
  private:
   TCTGElementList actions_;
@@ -98,6 +110,9 @@ class TCTGElementBlock : public TCTGRecNaked {
  public:
   TCTGElementBlock(std::string_view name, TPowerSystem* ps,
                    TCTGElementClassKind kind = TCTGElementClassKind::Block);
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  std::string whoAmI(int style, int width) const override;
 
   const std::string& GetName() const { return name_; }
   void SetName(std::string_view name) { name_ = std::string(name); }
@@ -111,6 +126,10 @@ class TCTGElementBlock : public TCTGRecNaked {
   TCTGElementBlock* FindSelfInCase(TPowerSystem& ps) const;
 
  protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
   std::string name_;
 };
 
@@ -137,6 +156,12 @@ class TCtgRec : public TCTGElementBlock {
  public:
   explicit TCtgRec(std::string_view name, TPowerSystem* ps = nullptr);
   ~TCtgRec() override;
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  // Violations of the chosen kinds by the counts of the last solution.
+  int CountViolations(bool branch, bool interface, bool disconnected, bool voltage) const;
 
   void Assign(const TCTGRecNaked& source) override;
   bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
@@ -193,6 +218,12 @@ class TCtgRec : public TCTGElementBlock {
   float RankValue0 = 0, RankValue1 = 0;
   std::uint8_t UseMonitoringExceptions = 0;
   std::vector<TTRLine*> Branches;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 
  private:
   std::vector<TCtgViolation> violations_;

@@ -18,6 +18,9 @@
 #include "network/buses/Gen.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
+#include "objects/KyObjectText.h"
+#include "options/ApplicationOptions.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -442,6 +445,170 @@ TEST_F(CTGActionTest, ARestrictingObjectIsTheOnlyOneFound) {
   ASSERT_TRUE(ParseActionText(Cls::Contingency, c_.ps, "BRANCH 5 6 1 OPEN", false, true, false, nullptr, message,
                               action, c_.l45));
   EXPECT_EQ(action->ObjectKind, ctg_kind::Unlinked);
+}
+
+// ---- Fields ----
+
+struct TFieldRow {
+  const char* line;
+  const char* bus0;
+  const char* bus1;
+  const char* id;
+};
+
+const TFieldRow kFieldRows[] = {
+    {"BRANCH 5 6 1 OPEN", "5", "6", "1"},
+    {"GEN 5 CHANGE_P_BY 10 MW", "5", "", ""},
+    {"GEN 7 2 OPEN", "7", "", "2"},
+    {"INJECTIONGROUP 'West' OPEN", "", "", "West"},
+    {"DCLINE 1 2 1 OPEN", "1", "2", "1"},
+    {"CTGELEMENTBLOCK 'B1'", "", "", ""},
+};
+
+class Fields : public CTGActionTest, public ::testing::WithParamInterface<TFieldRow> {};
+
+TEST_P(Fields, NameTheBusesAndTheIDOfTheObject) {
+  const TFieldRow& row = GetParam();
+  auto action = Parse(row.line);
+  EXPECT_EQ(action->SGGetField(1, 0, 0, 0), row.bus0);
+  EXPECT_EQ(action->SGGetField(1, 1, 0, 0), row.bus1);
+  EXPECT_EQ(action->SGGetField(1712, 0, 0, 0), row.id);
+  EXPECT_EQ(action->SGGetField(499, 1, 0, 0), action->GetFileText(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Fields, ::testing::ValuesIn(kFieldRows));
+
+TEST_F(CTGActionTest, TheStatusIsSetByItsFirstLetterAndTogglesRound) {
+  auto action = Parse("BUS 4 OPEN");
+  EXPECT_EQ(action->objectName(), "ContingencyElement");
+  EXPECT_EQ(action->EnterAuthorityLevel(789, 0), KyAuthorityEditable);
+  EXPECT_EQ(action->EnterAuthorityLevel(1, 0), KyAuthorityNever);
+  EXPECT_TRUE(action->PutData(789, " always"));
+  EXPECT_EQ(action->SGGetField(789, 0, 0, 0), "ALWAYS");
+  EXPECT_TRUE(action->PutData(789, "X"));
+  EXPECT_EQ(action->ActionStatus, ctg_status::Always);
+  std::vector<std::string> seen;
+  bool ask = true;
+  std::u16string yes, no;
+  for (int k = 0; k < 4; ++k) {
+    action->Toggle(789, 0, false, false, ask, yes, no, "");
+    seen.push_back(action->SGGetField(789, 0, 0, 0));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"NEVER", "POSTCHECK", "CHECK", "ALWAYS"}));
+  EXPECT_EQ(WideToUTF8(yes), "NEVER");  // what the next toggle gives
+}
+
+TEST_F(CTGActionTest, ValidityTellsWhyAnActionWouldNotApply) {
+  std::string reason;
+  std::string message;
+  std::unique_ptr<TCTGElement> unlinked;
+  ParseAction(Cls::Contingency, c_.ps, "BRANCH 1 9 5 OPEN", false, message, unlinked);
+  EXPECT_EQ(unlinked->CheckValidity(0, 718, 0, reason), -1);
+  EXPECT_EQ(reason, "The element this action references is not in the case");
+  auto never = Parse("BUS 4 OPEN");
+  never->ActionStatus = ctg_status::Never;
+  EXPECT_EQ(never->CheckValidity(0, 499, 0, reason), 0);
+  EXPECT_EQ(reason, "The status for this element is set to NEVER.");
+  auto call = Parse("CTGELEMENTBLOCK 'B1'");
+  c_.b1->Skip = true;
+  EXPECT_EQ(call->CheckValidity(0, 499, 0, reason), 0);
+  EXPECT_EQ(reason, "The contingency block this references is set to be skipped.");
+  auto pending = Parse("BUS 4 OPEN");
+  pending->UnlinkedCriteriaName = "Peak";
+  EXPECT_EQ(pending->SGGetField(659, 0, 0, 0), "Unlinked: Peak");
+  EXPECT_EQ(pending->CheckValidity(0, 659, 0, reason), -1);
+  EXPECT_EQ(reason, "This Model Criteria is not defined.");
+  reason.clear();
+  EXPECT_EQ(Parse("BUS 4 OPEN")->CheckValidity(0, 499, 0, reason), 1);
+  EXPECT_EQ(reason, "");
+}
+
+TEST_F(CTGActionTest, RowColoursShowTheSolutionStages) {
+  std::string message;
+  auto line = [&](Cls cls, const char* text) {
+    std::unique_ptr<TCTGElement> action;
+    ParseActionText(cls, c_.ps, text, false, cls != Cls::Block, false, nullptr, message, action);
+    return action;
+  };
+  TCTGElementList list(&c_.ps, nullptr, Cls::Contingency);
+  for (const char* text : {"GEN 1 OPEN", "BUS 4 OPEN", "CTGELEMENTBLOCK 'B1'", "LOAD 3 OPEN"})
+    list.Append(line(Cls::Contingency, text));
+  EXPECT_EQ(list.Items(1)->GetFieldColor(499), -1);  // no stages at all
+  // A power flow after the first action, and one inside the block.
+  list.Append(line(Cls::Contingency, "SOLVEPOWERFLOW"));
+  std::unique_ptr<TCTGElement> solve = list.Remove(list.Items(4));
+  TCTGElementList ordered(&c_.ps, nullptr, Cls::Contingency);
+  ordered.Append(list.Remove(list.Items(0)));
+  ordered.Append(std::move(solve));
+  while (list.Count() > 0) ordered.Append(list.Remove(list.Items(0)));
+  c_.b1->Actions().Append(line(Cls::Block, "SOLVEPOWERFLOW"));
+  std::vector<std::int32_t> colours;
+  for (int k = 0; k < ordered.Count(); ++k) colours.push_back(ordered.Items(k)->GetFieldColor(499));
+  const std::int32_t window = TCTGElement::KyWindowColor, yellow = 0x00FFFF, aqua = 0xFFFF00;
+  // GEN, SOLVEPOWERFLOW, BUS, the block call, LOAD.
+  EXPECT_EQ(colours, (std::vector<std::int32_t>{window, window, yellow, aqua, window}));
+  EXPECT_EQ(ordered.Items(0)->GetFieldColor(0), -1);
+}
+
+// Criteria services of a test: a model filter and a model condition of one name.
+namespace criteria {
+TKyObject filter;
+TKyObject condition;
+TKyObject* Find(TPowerSystem&, std::string_view name, bool isCondition) {
+  if (TrimCopy(name) != "Peak") return nullptr;
+  return isCondition ? &condition : &filter;
+}
+std::string NameOf(const TKyObject* object) {
+  return object == &filter || object == &condition ? "Peak" : "";
+}
+bool IsCriteria(const TKyObject* object) { return object == &filter || object == &condition; }
+const TKyCTGCriteriaServices kServices{&Find, &NameOf, nullptr, &IsCriteria};
+}  // namespace criteria
+
+TEST_F(CTGActionTest, ACriteriaNameOfAFilterAndAConditionAsksTheUserWhichOne) {
+  const TKyCTGCriteriaServices* previous = SetCTGCriteriaServices(&criteria::kServices);
+  auto action = Parse("BUS 4 OPEN");
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* previousSink = SetKyMessageSink(&sink);
+  sink.answers = {KyResultNo, KyResultCancel, KyResultYes};
+  action->PutData(659, "Peak");
+  EXPECT_EQ(action->ModelCriteria, &criteria::condition);
+  action->PutData(659, "Peak");
+  EXPECT_EQ(action->ModelCriteria, &criteria::condition);  // Cancel keeps it
+  action->PutData(659, "Peak");
+  EXPECT_EQ(action->ModelCriteria, &criteria::filter);
+  ASSERT_EQ(sink.boxes.size(), 3U);
+  EXPECT_EQ(sink.boxes[0].Buttons, KyBtnYes | KyBtnNo | KyBtnCancel);
+  EXPECT_EQ(WideToUTF8(sink.boxes[0].Text),
+            "A model filter and a model condition both exist with this name.\r\nYes: use the model filter. "
+            "No: use the model condition.\r\nCancel: leave the action as it is.");
+  // Read from a file: the filter, without a question; without a user: the default, the filter.
+  action->SetModelCriteria(&criteria::condition);
+  {
+    TShowPutDataMessagesOff reading;
+    action->PutData(659, "Peak");
+  }
+  EXPECT_EQ(action->ModelCriteria, &criteria::filter);
+  EXPECT_EQ(sink.boxes.size(), 3U);
+  SetKyMessageSink(nullptr);
+  action->SetModelCriteria(&criteria::condition);
+  action->PutData(659, "Peak");
+  EXPECT_EQ(action->ModelCriteria, &criteria::filter);
+  SetKyMessageSink(previousSink);
+  EXPECT_EQ(action->SGGetField(659, 0, 0, 0), "Peak");
+  action->ActionStatus = ctg_status::Always;
+  std::string reason;
+  EXPECT_EQ(action->CheckValidity(0, 659, 0, reason), -1);
+  EXPECT_EQ(reason, "Status for element is ctgeleALWAYS");
+  // The criteria go away: the action keeps their name and links them again by it.
+  TCtgRec* ctg = c_.ps.CTGSet().Add(std::make_unique<TCtgRec>("C", &c_.ps));
+  TCTGElement* kept = ctg->Actions().Append(std::move(action));
+  c_.ps.CTGSet().ObjectDeleted(&criteria::filter);
+  EXPECT_FALSE(kept->ModelCriteria);
+  EXPECT_EQ(kept->UnlinkedCriteriaName, "Peak");
+  c_.ps.CTGSet().RelinkUnlinkedActions(&criteria::condition);
+  EXPECT_EQ(kept->ModelCriteria, &criteria::condition);
+  SetCTGCriteriaServices(previous);
 }
 
 }  // namespace ctg_action_test

@@ -143,6 +143,45 @@ TEST_F(CTGRecordTest, ANameTypedForAnotherContingencyOrBlockIsRefusedWithAMessag
             "A contingency element block with the name \"b1\" already exists. The name was not changed.");
 }
 
+// ---- Fields ----
+
+TEST_F(CTGRecordTest, ContingencyFieldsShowResultsAndTakeTheirOptions) {
+  TCtgRec* a = NewContingency("A");
+  Add(*a, "BRANCH 5 6 1 OPEN");
+  std::string message;
+  std::unique_ptr<TCTGElement> unlinked;
+  ParseAction(Cls::Contingency, c_.ps, "BRANCH 1 9 5 OPEN", false, message, unlinked);
+  a->Actions().Append(std::move(unlinked));
+  EXPECT_EQ(a->objectName(), "Contingency");
+  EXPECT_EQ(a->SGGetField(204, 0, 0, 0), "A");
+  EXPECT_EQ(a->SGGetField(208, 0, 0, 0), "");  // not processed
+  a->Processed = true;
+  EXPECT_EQ(a->SGGetField(208, 0, 0, 0), "Unsolved");
+  a->Solved = true;
+  a->NBranchViol = 2;
+  a->NVoltViol = 1;
+  EXPECT_EQ(a->SGGetField(208, 0, 0, 0), "3");
+  EXPECT_EQ(a->SGGetField(557, 1, 0, 0), "2");  // actions
+  EXPECT_EQ(a->SGGetField(557, 2, 0, 0), "1");  // unlinked actions
+  EXPECT_EQ(a->EnterAuthorityLevel(557, 1), KyAuthorityNever);
+  EXPECT_EQ(a->SGGetField(71, 0, 0, 0), "");
+  EXPECT_TRUE(a->PutData(71, "25"));
+  EXPECT_FLOAT_EQ(a->LoadMWLost, 0.25F);
+  EXPECT_EQ(a->SGGetField(625, 0, 0, 0), "none");
+  a->PutData(625, " list.ctg ");
+  EXPECT_EQ(a->CtgFileName, "list.ctg");
+  a->PutData(625, "None");
+  EXPECT_EQ(a->CtgFileName, "");
+  a->PutData(2706, "only");
+  EXPECT_EQ(a->SGGetField(2706, 0, 0, 0), "Only");
+  a->PutData(205, "YES");
+  std::string reason;
+  EXPECT_EQ(a->CheckValidity(0, 71, 0, reason), 0);
+  EXPECT_EQ(reason, "Contingency is set to be skipped");
+  EXPECT_EQ(c_.b1->objectName(), "CTGElementBlock");
+  EXPECT_EQ(c_.ps.CTGSet().GlobalActions().objectName(), "GlobalContingencyActions");
+}
+
 // ---- Following the case's objects ----
 
 TEST_F(CTGRecordTest, ADeletedBranchUnlinksItsActionsAndANewOneOfItsKeysRelinksThem) {

@@ -1,0 +1,260 @@
+// The fields of contingency records, blocks and the global actions (see CTGRecords.h).
+#include <cmath>
+
+#include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "case/contingency/CTGRecords.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/TextToNumber.h"
+#include "network/ElementFieldRow.h"
+#include "network/NamedElementClass.h"
+#include "objects/KyObjectText.h"
+#include "options/ApplicationOptions.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+
+namespace {
+
+namespace field {
+inline constexpr std::uint16_t LoadMW = 71;
+inline constexpr std::uint16_t GenMW = 93;
+inline constexpr std::uint16_t CTGLabel = 204;
+inline constexpr std::uint16_t CTGSkip = 205;
+inline constexpr std::uint16_t CTGProc = 206;
+inline constexpr std::uint16_t CTGSolved = 207;
+inline constexpr std::uint16_t CTGViol = 208;
+inline constexpr std::uint16_t CTGViolMaxLine = 209;
+inline constexpr std::uint16_t CTGViolMinVolt = 210;
+inline constexpr std::uint16_t CTGViolMaxVolt = 211;
+inline constexpr std::uint16_t CTGNItr = 557;
+inline constexpr std::uint16_t CtgFileName = 625;
+inline constexpr std::uint16_t CTGRANK = 762;
+inline constexpr std::uint16_t CTGViolMaxInterface = 860;
+inline constexpr std::uint16_t PVCritical = 1166;
+inline constexpr std::uint16_t QVAutoplot = 1168;
+inline constexpr std::uint16_t CTGUseMonExcept = 2706;
+inline constexpr std::uint16_t CTGIgnoreSolutionOptions = 3045;
+}  // namespace field
+
+using V = TKyFieldValueType;
+constexpr int E = KyAuthorityEditable;
+constexpr int K = KyAuthorityKeyField;
+constexpr int N = KyAuthorityNever;
+
+std::string Upper(std::string_view text) {
+  std::string out = TrimCopy(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string YesNo(bool value) { return value ? "YES" : "NO "; }
+bool IsYes(std::string_view text) { return TextToBoolean(TrimCopy(text)); }
+
+std::string Real(double value, int width, int decimals) {
+  return FormatRealWithDecimals(width < 0 ? 0 : width, decimals < 0 ? 2 : decimals, value);
+}
+
+}  // namespace
+
+const TKyObjectClass& TCTGRecNaked::StaticClass() {
+  static const TNamedObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TCTGRecNaked";
+        spec.Parent = &TKyDataObject::StaticClass();
+        spec.Fields = {ElementFieldRow(field::CTGSkip, V::Text, 0, E)};
+        return spec;
+      }(),
+      "GlobalContingencyActions", u"Global Contingency Actions", u"Contingency");
+  return cls;
+}
+
+const TKyObjectClass& TCTGElementBlock::StaticClass() {
+  static const TNamedObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TCTGElementBlock";
+        spec.Parent = &TCTGRecNaked::StaticClass();
+        spec.Fields = {ElementFieldRow(field::CTGLabel, V::Text, 0, E)};
+        spec.PrimaryKeyFields = {{field::CTGLabel, 0}};
+        return spec;
+      }(),
+      "CTGElementBlock", u"Contingency Element Block", u"Contingency");
+  return cls;
+}
+
+const TKyObjectClass& TCtgRec::StaticClass() {
+  static const TNamedObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TCtgRec";
+        spec.Parent = &TCTGElementBlock::StaticClass();
+        spec.Fields = {ElementFieldRow(field::CTGProc, V::Text, 0, K),
+                       ElementFieldRow(field::CTGSolved, V::Text, 0, K),
+                       ElementFieldRow(field::CTGViol, V::Integer, 0, N),
+                       ElementFieldRow(field::CTGViolMaxLine, V::Real, 0, N),
+                       ElementFieldRow(field::CTGViolMinVolt, V::Real, 0, N),
+                       ElementFieldRow(field::CTGViolMaxVolt, V::Real, 0, N),
+                       ElementFieldRow(field::CTGViolMaxInterface, V::Real, 0, N),
+                       ElementFieldRow(field::CTGNItr, V::Integer, 2, K),
+                       ElementFieldRow(field::CTGRANK, V::Real, 1, K),
+                       ElementFieldRow(field::LoadMW, V::Real, 0, K),
+                       ElementFieldRow(field::GenMW, V::Real, 0, K),
+                       ElementFieldRow(field::CtgFileName, V::Text, 0, E),
+                       ElementFieldRow(field::CTGUseMonExcept, V::Text, 0, E),
+                       ElementFieldRow(field::CTGIgnoreSolutionOptions, V::Text, 0, E),
+                       ElementFieldRow(field::PVCritical, V::Text, 0, N),
+                       ElementFieldRow(field::QVAutoplot, V::Text, 0, E)};
+        spec.PrimaryKeyFields = {{field::CTGLabel, 0}};
+        return spec;
+      }(),
+      "Contingency", u"Contingency", u"Contingency");
+  return cls;
+}
+
+// ---- Global actions ----
+
+std::string TCTGRecNaked::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                         std::uint8_t decimals, int reserved) const {
+  if (fieldType == field::CTGSkip && location == 0) return YesNo(Skip);
+  return TKyDataObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+bool TCTGRecNaked::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                               int location) {
+  if (fieldType == field::CTGSkip && location == 0) {
+    Skip = IsYes(value);
+    return true;
+  }
+  return TKyDataObject::PutDataText(fieldType, value, extraText, location);
+}
+
+bool TCTGRecNaked::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+                          std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
+  if (fieldType != field::CTGSkip)
+    return TKyDataObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
+  ask = false;
+  Skip = forceOn ? true : forceOff ? false : !Skip;
+  return true;
+}
+
+void TCTGRecNaked::FillBlankComments() {
+  for (const auto& a : Actions().All())
+    if (TrimCopy(a->Comment).empty()) a->Comment = a->SGGetField(499, 0, 0, 0);
+}
+
+// ---- Blocks ----
+
+std::string TCTGElementBlock::whoAmI(int /*style*/, int /*width*/) const { return TrimCopy(name_); }
+
+std::string TCTGElementBlock::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                             std::uint8_t decimals, int reserved) const {
+  if (fieldType == field::CTGLabel && location == 0) return name_;
+  return TCTGRecNaked::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+bool TCTGElementBlock::PutDataText(std::uint16_t fieldType, const std::string& value,
+                                   const std::string& extraText, int location) {
+  if (fieldType == field::CTGLabel && location == 0) {
+    PutLabel(value, ShowPutDataMessages());
+    return true;
+  }
+  return TCTGRecNaked::PutDataText(fieldType, value, extraText, location);
+}
+
+// ---- Contingencies ----
+
+int TCtgRec::CountViolations(bool branch, bool interface, bool disconnected, bool voltage) const {
+  return (branch ? NBranchViol : 0) + (interface ? NInterfaceViol : 0) +
+         (disconnected ? NDisconnectedViol : 0) + (voltage ? NVoltViol : 0);
+}
+
+std::string TCtgRec::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                    std::uint8_t decimals, int reserved) const {
+  switch (fieldType) {
+    case field::CTGProc: return YesNo(Processed);
+    case field::CTGSolved: return YesNo(Solved);
+    case field::CTGViol:
+      if (!Processed) return {};
+      return Solved ? std::to_string(CountViolations(true, true, true, true)) : "Unsolved";
+    case field::CTGViolMaxLine: return MaxBranchLoading > 0 ? Real(MaxBranchLoading * 100.0, width, decimals) : "";
+    case field::CTGViolMaxInterface:
+      return MaxInterfaceLoading > 0 ? Real(MaxInterfaceLoading * 100.0, width, decimals) : "";
+    case field::CTGViolMinVolt: return MinVolt >= 0 ? Real(MinVolt, width, decimals) : "";
+    case field::CTGViolMaxVolt: return MaxVolt >= 0 ? Real(MaxVolt, width, decimals) : "";
+    case field::CTGNItr:
+      if (location == 0) return Processed ? std::to_string(NIterations) : std::string();
+      if (location == 1) return std::to_string(Actions().Count());
+      return std::to_string(Actions().CountKind(ctg_kind::Unlinked));
+    case field::CTGRANK: return Real(location == 0 ? RankValue0 : RankValue1, width, decimals);
+    case field::LoadMW:
+    case field::GenMW: {
+      const double value = fieldType == field::LoadMW ? LoadMWLost : GenMWLost;
+      return std::fabs(value) <= 1e-5 ? std::string() : Real(value * GetDisplaySBase(), width, decimals);
+    }
+    case field::CtgFileName: return CtgFileName.empty() ? "none" : CtgFileName;
+    case field::CTGUseMonExcept: {
+      static constexpr const char* kUse[] = {"Use", "Ignore", "Only"};
+      return UseMonitoringExceptions < 3 ? kUse[UseMonitoringExceptions] : "";
+    }
+    case field::CTGIgnoreSolutionOptions: return YesNo(IgnoreSolutionOptions);
+    case field::PVCritical: return YesNo(PVCritical);
+    case field::QVAutoplot: return YesNo(QVAutoplot);
+    default: return TCTGElementBlock::SGGetFieldText(fieldType, location, width, decimals, reserved);
+  }
+}
+
+bool TCtgRec::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                          int location) {
+  const std::string text = TrimCopy(value);
+  bool ok = false;
+  switch (fieldType) {
+    case field::CTGProc: Processed = IsYes(text); return true;
+    case field::CTGSolved: Solved = IsYes(text); return true;
+    case field::CTGNItr:
+      if (location != 0) return false;
+      NIterations = ShortStrToLongIntDef(text, NIterations);
+      return true;
+    case field::CTGRANK: {
+      const double v = DotOrLocaleStrToRealCheck(text, ok, 0);
+      if (ok) (location == 0 ? RankValue0 : RankValue1) = static_cast<float>(v);
+      return true;
+    }
+    case field::LoadMW:
+    case field::GenMW: {
+      const double v = DotOrLocaleStrToRealCheck(text, ok, 0);
+      if (ok) (fieldType == field::LoadMW ? LoadMWLost : GenMWLost) = static_cast<float>(v / GetDisplaySBase());
+      return true;
+    }
+    case field::CtgFileName:
+      CtgFileName = Upper(text) == "NONE" ? std::string() : text;
+      return true;
+    case field::CTGUseMonExcept:
+      if (!text.empty()) {
+        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        if (c == 'U') UseMonitoringExceptions = 0;
+        if (c == 'I') UseMonitoringExceptions = 1;
+        if (c == 'O') UseMonitoringExceptions = 2;
+      }
+      return true;
+    case field::CTGIgnoreSolutionOptions: IgnoreSolutionOptions = IsYes(text); return true;
+    case field::QVAutoplot: QVAutoplot = IsYes(text); return true;
+    default: return TCTGElementBlock::PutDataText(fieldType, value, extraText, location);
+  }
+}
+
+int TCtgRec::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (fieldType == field::CTGNItr && location > 0) return KyAuthorityNever;
+  return TCTGElementBlock::EnterAuthorityLevel(fieldType, location);
+}
+
+int TCtgRec::CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const {
+  if (Skip) {
+    reason = "Contingency is set to be skipped";
+    return 0;
+  }
+  return TCTGElementBlock::CheckValidity(mode, fieldType, location, reason);
+}
+
+}  // namespace ky
