@@ -37,13 +37,8 @@ bool Fail(std::string* errorText, const std::string& reason) {
   return false;
 }
 
-std::string Upper(std::string_view text) {
-  std::string out = TrimCopy(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
-bool SameTextNoCase(std::string_view a, std::string_view b) { return Upper(a) == Upper(b); }
+bool SameTextNoCase(std::string_view a, std::string_view b) { return UpperTrim(a) == UpperTrim(b); }
 
 // The multi-section line a branch object belongs to; null otherwise.
 const TMSLine* MSLineOf(const TKyObject* object) {

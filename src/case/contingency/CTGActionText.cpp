@@ -34,11 +34,6 @@ namespace {
 constexpr std::int32_t kLogRed = 255;
 constexpr std::string_view kSection = "CTGAna";
 
-std::string Upper(std::string_view text) {
-  std::string out = TrimCopy(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 bool IsOneOf(std::string_view word, std::initializer_list<std::string_view> words) {
   return std::find(words.begin(), words.end(), word) != words.end();
@@ -141,7 +136,7 @@ struct TParse {
     return Prefix() + "\"" + Line + "\": " + (FileMode ? "\r\n" : "") + RuleText;
   }
   const std::string& Token(std::size_t k) const { return Tokens[k]; }
-  std::string Word(std::size_t k) const { return Upper(Tokens[k]); }
+  std::string Word(std::size_t k) const { return UpperTrim(Tokens[k]); }
 
   void SetBus(int which, const std::string& token) {
     if (auto number = WholeTextToInt(TrimCopy(token)))
@@ -304,7 +299,7 @@ bool FindNamed(TParse& p, const std::string& name, std::string_view typeName, st
     if (auto* i = dynamic_cast<TInterface*>(p.Restricting)) restrictedName = i->GetName();
     if (auto* g = dynamic_cast<TInjectionGroup*>(p.Restricting)) restrictedName = g->GetName();
     if (auto* b = dynamic_cast<TCTGElementBlock*>(p.Restricting)) restrictedName = b->GetName();
-    if (Upper(restrictedName) == Upper(name)) p.Object = p.Restricting;
+    if (UpperTrim(restrictedName) == UpperTrim(name)) p.Object = p.Restricting;
   } else if (typeName == "Interface") {
     p.Object = p.Case.FindInterfaceByName(TrimCopy(name));
   } else if (typeName == "InjectionGroup") {
@@ -450,7 +445,7 @@ std::unique_ptr<TCtgDispatchList> ReadMakeUpSourceBlock(const TCTGLineSource& li
   while (std::optional<std::string> line = lines()) {
     const std::vector<std::string> tokens = SplitActionLine(*line);
     if (tokens.empty()) continue;
-    const std::string first = Upper(tokens[0]);
+    const std::string first = UpperTrim(tokens[0]);
     if (first == "END") break;
     if (first == "BUS" && tokens.size() >= 3) {
       bool ok = false;
@@ -810,7 +805,7 @@ bool FindBranchLike(TFinder& f, TCTGFindResult& out) {
   const TCTGFindRequest& r = f.R;
   const bool dc = r.Kind == ctg_kind::DCLine;
   TKyObject* element = nullptr;
-  std::vector<TBus*> from = f.Buses(r.FromNumber, Upper(r.FromText));
+  std::vector<TBus*> from = f.Buses(r.FromNumber, UpperTrim(r.FromText));
   std::vector<TBus*> to;
   const bool toSide = r.ToNumber != 0 || !r.ToText.empty();
   if (from.empty() && !r.FromText.empty()) {
@@ -828,7 +823,7 @@ bool FindBranchLike(TFinder& f, TCTGFindResult& out) {
     }
   }
   if (!element && !from.empty()) {
-    to = f.Buses(r.ToNumber, Upper(r.ToText));
+    to = f.Buses(r.ToNumber, UpperTrim(r.ToText));
     if (to.empty() && !r.ToText.empty())
       if (TBus* bus = f.BusByLabel(r.ToText)) to.push_back(bus);
     for (TBus* a : from) {
@@ -872,7 +867,7 @@ bool FindDevice(TFinder& f, TCTGFindResult& out) {
   const char* typeName = r.Kind == ctg_kind::Gen ? "Gen" : r.Kind == ctg_kind::Load ? "Load" : "Shunt";
   const bool switching = r.Action == ctg_action::Open || r.Action == ctg_action::Close ||
                          r.Action == ctg_action::OpenCBs;
-  std::vector<TBus*> buses = f.Buses(r.FromNumber, Upper(r.FromText));
+  std::vector<TBus*> buses = f.Buses(r.FromNumber, UpperTrim(r.FromText));
   TBus* bus = buses.empty() ? nullptr : buses.front();
   if (!bus && !r.FromText.empty()) {
     if (switching && TrimCopy(f.Circuit).empty()) {
@@ -888,7 +883,7 @@ bool FindDevice(TFinder& f, TCTGFindResult& out) {
         bus = device->GetBus();
   }
   if (r.Action == ctg_action::Move) {
-    std::vector<TBus*> to = f.Buses(r.ToNumber, Upper(r.ToText));
+    std::vector<TBus*> to = f.Buses(r.ToNumber, UpperTrim(r.ToText));
     TBus* dest = to.empty() ? (r.ToText.empty() ? nullptr : f.BusByLabel(r.ToText)) : to.front();
     if (!bus || !dest) {
       out.Message = f.Msg("KYS_Log_OneOfTheBusesInvolvedDoesNotExist");
@@ -930,7 +925,7 @@ bool FindThreeWinding(TFinder& f, TCTGFindResult& out) {
   const bool toSide = r.ToNumber != 0 || !r.ToText.empty();
   const bool thirdSide = r.ThirdNumber != 0 || !r.ThirdText.empty();
   auto one = [&](std::int32_t number, const std::string& text) -> TBus* {
-    std::vector<TBus*> buses = f.Buses(number, Upper(text));
+    std::vector<TBus*> buses = f.Buses(number, UpperTrim(text));
     if (!buses.empty()) return buses.front();
     return text.empty() ? nullptr : f.BusByLabel(text);
   };
@@ -969,7 +964,7 @@ bool FindThreeWinding(TFinder& f, TCTGFindResult& out) {
 
 bool FindActionElement(TPowerSystem& ps, const TCTGFindRequest& request, TCTGFindResult& result) {
   result = {};
-  TFinder f{ps, request, Upper(request.Circuit).substr(0, 2)};
+  TFinder f{ps, request, UpperTrim(request.Circuit).substr(0, 2)};
   switch (request.Kind) {
     case ctg_kind::Branch:
     case ctg_kind::SeriesCap:
@@ -981,7 +976,7 @@ bool FindActionElement(TPowerSystem& ps, const TCTGFindRequest& request, TCTGFin
     case ctg_kind::Shunt:
       return FindDevice(f, result);
     case ctg_kind::Bus: {
-      std::vector<TBus*> buses = f.Buses(request.FromNumber, Upper(request.FromText));
+      std::vector<TBus*> buses = f.Buses(request.FromNumber, UpperTrim(request.FromText));
       TBus* bus = buses.empty() ? (request.FromText.empty() ? nullptr : f.BusByLabel(request.FromText))
                                 : buses.front();
       if (bus && (!request.Given || bus == request.Given)) {

@@ -42,11 +42,6 @@ constexpr int E = KyAuthorityEditable;
 constexpr int K = KyAuthorityKeyField;
 constexpr int N = KyAuthorityNever;
 
-std::string Upper(std::string_view text) {
-  std::string out = TrimCopy(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string YesNo(bool value) { return value ? "YES" : "NO "; }
 bool IsYes(std::string_view text) { return TextToBoolean(TrimCopy(text)); }
@@ -228,7 +223,7 @@ bool TCtgRec::PutDataText(std::uint16_t fieldType, const std::string& value, con
       return true;
     }
     case field::CtgFileName:
-      CtgFileName = Upper(text) == "NONE" ? std::string() : text;
+      CtgFileName = UpperTrim(text) == "NONE" ? std::string() : text;
       return true;
     case field::CTGUseMonExcept:
       if (!text.empty()) {

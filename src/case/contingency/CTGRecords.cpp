@@ -33,11 +33,6 @@ bool Fail(std::string* errorText, const std::string& reason) {
   return false;
 }
 
-std::string Upper(std::string_view text) {
-  std::string out = TrimCopy(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Whether the kind word that starts an unlinked action's text fits the new object's class.
 bool WordFitsObject(std::string_view word, const TKyObject* object) {
@@ -130,7 +125,7 @@ bool TCTGRecNaked::RelinkUnlinkedActions(TKyObject* newObject) {
     if (action->ObjectKind == ctg_kind::Unlinked) {
       const std::vector<std::string> words = SplitActionLine(action->UnlinkedText);
       if (words.empty()) continue;
-      if (newObject && !WordFitsObject(Upper(words[0]), newObject)) continue;
+      if (newObject && !WordFitsObject(UpperTrim(words[0]), newObject)) continue;
       std::string message;
       std::unique_ptr<TCTGElement> parsed;
       const bool blocks = actions_.ElementClass() != TCTGElementClassKind::Block;
@@ -164,7 +159,7 @@ bool TCTGRecNaked::RelinkUnlinkedActions(TKyObject* newObject) {
     }
     if (!action->UnlinkedCriteriaName.empty() && (!newObject || IsCriteria(newObject))) {
       TKyObject* criteria = newObject;
-      if (criteria && Upper(CTGCriteriaName(criteria)) != Upper(action->UnlinkedCriteriaName))
+      if (criteria && UpperTrim(CTGCriteriaName(criteria)) != UpperTrim(action->UnlinkedCriteriaName))
         criteria = nullptr;
       if (!newObject) criteria = FindCTGCriteria(*ps, action->UnlinkedCriteriaName);
       if (criteria) action->SetModelCriteria(criteria);
@@ -304,9 +299,9 @@ void TCTGElementBlockList::RemoveBlock(TCTGElementBlock* block) {
 }
 
 TCTGElementBlock* TCTGElementBlockList::FindBlockByName(std::string_view name) const {
-  const std::string wanted = Upper(name);
+  const std::string wanted = UpperTrim(name);
   for (const auto& b : blocks_)
-    if (Upper(b->GetName()) == wanted) return b.get();
+    if (UpperTrim(b->GetName()) == wanted) return b.get();
   return nullptr;
 }
 
@@ -336,7 +331,7 @@ void TCtgRec::Assign(const TCTGRecNaked& source) {
 
 void TCtgRec::PutLabel(std::string_view text, bool userEdit) {
   if (TrimCopy(text).empty()) return;
-  if (Upper(text) == Upper(name_)) {
+  if (UpperTrim(text) == UpperTrim(name_)) {
     name_ = TrimCopy(text);
     return;
   }
@@ -572,7 +567,7 @@ std::string BusIdentifier(const TBus* bus, bool withKV, int style) {
 }
 
 bool IsEquivalentCircuit(std::string_view circuit) {
-  const std::string c = Upper(circuit);
+  const std::string c = UpperTrim(circuit);
   return c == "99" || c == "98" || c == "97" || c == "EQ";
 }
 
