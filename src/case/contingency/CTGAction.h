@@ -189,8 +189,11 @@ class TCTGElement : public TKyObject {
   // Style 0 bus numbers, 1 names with nominal kV, 2 labels.
   std::string GetFileText(int style) const;
   std::string GetUnitSuffix() const;
-  // The human-readable description (buses by number, with kV).
-  std::string GetDescriptionText() const;
+  // The human-readable description; Style is the element description style.
+  std::string GetDescriptionText(int style = 2) const;
+  // The line of the exchange format other programs read (buses by number, or by name and
+  // nominal kV in 12 or 8 characters); empty where that format has no such event.
+  std::string GetPTIText(bool useNames, bool eightCharacterNames) const;
   // The amount as the text writes it (the field name in quotes when one is set).
   std::string AmountText() const;
 
@@ -262,6 +265,7 @@ class TCTGElement : public TKyObject {
 
  private:
   std::string ObjectPart(int style) const;
+  std::string ObjectDescription(int style) const;
   TPowerSystem* ps_ = nullptr;
 };
 

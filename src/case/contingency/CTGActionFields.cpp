@@ -124,8 +124,16 @@ std::string TCTGElement::SGGetFieldText(std::uint16_t fieldType, int location, s
       switch (gActionTextFormat) {
         case 1: return GetFileText(0);
         case 3: return GetFileText(1);
-        case 2: return "Event not allowed in PTI: " + GetDescriptionText();
-        default: return GetDescriptionText();
+        case 2: {
+          std::string text = GetPTIText(false, false);
+          return text.empty() ? "Event not allowed in PTI: " + GetDescriptionText(2) : text;
+        }
+        default: {
+          // Elements with buses are described with their buses' style.
+          const bool withBuses = (ObjectKind >= ctg_kind::Branch && ObjectKind <= ctg_kind::Bus) ||
+                                 ObjectKind == ctg_kind::SeriesCap || ObjectKind >= ctg_kind::DCLine;
+          return GetDescriptionText(withBuses ? 4 + gActionDescriptionStyle : gActionDescriptionStyle);
+        }
       }
     case field::FilterName:
       if (ModelCriteria) return CTGCriteriaName(ModelCriteria);

@@ -754,20 +754,137 @@ std::string TCTGElement::GetFileText(int style) const {
   return text;
 }
 
-std::string TCTGElement::GetDescriptionText() const {
+std::string TCTGElement::GetDescriptionText(int style) const {
+  std::string text;
   switch (ObjectKind) {
     case ctg_kind::Block:
       if (auto* block = dynamic_cast<const TCTGElementBlock*>(TheObject))
-        return "Perform the actions in block \"" + TrimCopy(block->GetName()) + "\"";
-      return "Link to unknown block \"" + UnlinkedText + "\"";
-    case ctg_kind::Unlinked: return "Unlinked Action: " + UnlinkedText;
-    case ctg_kind::SolvePowerFlow: return "Solve Power Flow before proceeding";
-    default: break;
+        text = "Perform the actions in block \"" + TrimCopy(block->GetName()) + "\"";
+      else
+        text = "Link to unknown block \"" + UnlinkedText + "\"";
+      break;
+    case ctg_kind::Unlinked: text = "Unlinked Action: " + UnlinkedText; break;
+    case ctg_kind::SolvePowerFlow: text = "Solve Power Flow before proceeding"; break;
+    default: text = !TheObject ? "Unlinked Action: Element not existing in case" : ObjectDescription(style);
   }
-  if (!TheObject) return "Unlinked Action: Element not existing in case";
-  std::string text = GetFileText(0);
   if (!UnlinkedCriteriaName.empty()) text += " with Unlinked ModelCriteria: " + UnlinkedCriteriaName;
   return text;
+}
+
+std::string TCTGElement::ObjectDescription(int style) const {
+  auto d = [style](const TKyObject* o, bool withType) { return o ? o->GetDescription(style, withType) : std::string(); };
+  const std::string amount = AmountText();
+  std::string text;
+  if (Action == ctg_action::Move || Action == ctg_action::Change || Action == ctg_action::Set) {
+    const bool volt = Quantity == ctg_quantity::Volt;
+    std::string phrase;
+    switch (ObjectKind) {
+      case ctg_kind::Gen: phrase = volt ? "GENERATOR SETPOINT VOLTAGE(S) AT BUS " : "GENERATION AT BUS "; break;
+      case ctg_kind::Load: phrase = "LOAD AT BUS "; break;
+      case ctg_kind::Shunt: phrase = volt ? "SWITCHED SHUNT VOLTAGE AT BUS " : "SWITCHED SHUNT AT BUS "; break;
+      case ctg_kind::InjectionGroup: phrase = "INJECTION GROUP "; break;
+      case ctg_kind::SeriesCap: phrase = "SERIES CAP REACTANCE AT "; break;
+      case ctg_kind::DCLine: phrase = "DCLINE SETPOINT AT "; break;
+      case ctg_kind::PhaseShifter: phrase = "PHASESHIFTER SETPOINT AT "; break;
+      default: break;
+    }
+    phrase += d(TheObject, false);
+    std::string unit;
+    if (ObjectKind == ctg_kind::SeriesCap) {
+      unit = AmountIsAbsolute ? " pu" : " % of present";
+    } else if (ObjectKind == ctg_kind::DCLine || ObjectKind == ctg_kind::PhaseShifter) {
+      unit = !AmountIsAbsolute ? " % of present" : Quantity == ctg_quantity::Q ? " Amps" : " MW";
+    } else {
+      if (!AmountIsAbsolute) unit = " % of present";
+      unit += Quantity == ctg_quantity::PQ  ? " MW (cnst pf) "
+              : Quantity == ctg_quantity::P ? " MW "
+              : Quantity == ctg_quantity::Q ? " MVR "
+                                            : " PU ";
+      if (ObjectKind == ctg_kind::InjectionGroup && MeritOrder) {
+        unit += "in merit order";
+        if (MeritOrderOpen) unit += " by opening";
+      }
+    }
+    if (Action == ctg_action::Move)
+      text = "MOVE " + amount + unit + (AmountIsAbsolute ? "of " : "") + phrase + " TO BUS " + d(SecondObject, false);
+    else if (Action == ctg_action::Change)
+      text = "CHANGE " + phrase + " BY " + amount + unit;
+    else
+      text = "SET " + phrase + " TO " + amount + unit;
+  } else {
+    if (Action == ctg_action::Close && ObjectKind == ctg_kind::Bus) return {};
+    const std::string verb = Action == ctg_action::Open    ? "OPEN "
+                             : Action == ctg_action::Close ? "CLOSE "
+                                                           : "OPEN BREAKERS TO ISOLATE ";
+    const auto* branch = dynamic_cast<const TTRLine*>(TheObject);
+    if (ObjectKind == ctg_kind::SeriesCap && Action != ctg_action::OpenCBs) {
+      text = (Action == ctg_action::Open ? "BYPASS SeriesCap " : "INSERVICE SeriesCap ") + d(TheObject, false);
+    } else if (branch && branch->GetMSLine()) {
+      text = verb + d(branch->GetMSLine(), true);
+    } else if (branch) {
+      text = verb + BranchDeviceTypeName(const_cast<TTRLine*>(branch)->GetBranchDeviceType()) + " " +
+             d(branch, false);
+    } else if (ObjectKind == ctg_kind::DCLine) {
+      text = verb + "DC Line " + d(TheObject, false);
+      if (Action == ctg_action::Close)
+        text += " AT " + amount + (Quantity == ctg_quantity::Q ? " Amps" : " MW");
+    } else {
+      text = verb + d(TheObject, true);
+    }
+  }
+  if (MakeUpSources) text += " COMPENSATION";
+  return text;
+}
+
+// ---- The exchange-format text ----
+
+std::string TCTGElement::GetPTIText(bool useNames, bool eightCharacterNames) const {
+  auto bus = [&](const TBus* b, int numberWidth) -> std::string {
+    if (!b) return useNames ? "''" : std::string();
+    if (!useNames) return IntToStrWidth(b->GetBusNum(), numberWidth);
+    const double kv = b->GetNomVolt();
+    const std::string kvText = kv > 100 ? FormatRealStr(4, 0, kv) : FormatRealStr(4, 1, kv);
+    return "'" + BlankPadRight(b->GetName(), eightCharacterNames ? 8 : 12) + kvText + "'";
+  };
+  if (Action == ctg_action::Open || Action == ctg_action::Close) {
+    const std::string w = Action == ctg_action::Open ? "OPEN " : "CLOSE ";
+    if (auto* branch = dynamic_cast<const TTRLine*>(TheObject); branch && ObjectKind == ctg_kind::Branch)
+      return w + "LINE FROM BUS " + bus(branch->GetFromBus(), 6) + " TO BUS " + bus(branch->GetToBus(), 6) +
+             " CIRCUIT " + TrimCopy(branch->GetCircuit());
+    if (auto* gen = dynamic_cast<const TGen*>(TheObject); gen && ObjectKind == ctg_kind::Gen) {
+      const std::string head = Action == ctg_action::Open ? "REMOVE " : "ADD ";
+      return head + "MACHINE " + TrimCopy(gen->GetID()) + " " + (Action == ctg_action::Open ? "FROM" : "TO") +
+             " BUS " + bus(gen->GetBus(), 6) + (MakeUpSources ? " DISPATCH" : "");
+    }
+    if (ObjectKind == ctg_kind::Bus && Action == ctg_action::Open) return "OPEN BUS " + bus(BusOf(TheObject), 6);
+    if (auto* xf = dynamic_cast<const T3WXFormer*>(TheObject))
+      return w + "THREEWINDING AT BUS " + bus(xf->GetTerminalBus(0), 6) + " TO BUS " + bus(xf->GetTerminalBus(1), 6) +
+             " TO BUS " + bus(xf->GetTerminalBus(2), 6) + " CIRCUIT " + TrimCopy(xf->GetCircuit());
+    return {};
+  }
+  if (Action == ctg_action::OpenCBs || !AmountField.empty()) return {};
+  const char* g = ObjectKind == ctg_kind::Gen    ? " GENERATION "
+                  : ObjectKind == ctg_kind::Load  ? " LOAD "
+                  : ObjectKind == ctg_kind::Shunt ? " SHUNT "
+                                                  : nullptr;
+  if (!g) return {};
+  std::string word = g;
+  std::string amount;
+  if (!AmountIsAbsolute) {
+    amount = TrimCopy(FormatRealStr(6, 1, Amount * 100.0)) + " PERCENT";
+  } else if (Quantity == ctg_quantity::P) {
+    amount = TrimCopy(FormatRealStr(7, 2, Amount * GetSBase())) + " MW ";
+  } else if (Quantity == ctg_quantity::Q) {
+    amount = TrimCopy(FormatRealStr(7, 2, Amount * GetSBase())) + " MVR ";
+  } else if (Quantity == ctg_quantity::Volt) {
+    amount = TrimCopy(FormatRealStr(7, 5, Amount)) + " PU ";
+    word += "SETPOINT VOLTAGE ";
+  }
+  const TBus* at = BusOf(TheObject);
+  if (Action == ctg_action::Move)
+    return "MOVE " + amount + word + "FROM BUS " + bus(at, 6) + " TO BUS " + bus(BusOf(SecondObject), 5);
+  if (Action == ctg_action::Change) return "CHANGE BUS " + bus(at, 6) + word + "BY " + amount;
+  return "SET BUS " + bus(at, 6) + word + "TO " + amount;
 }
 
 // =======================================================================================

@@ -447,6 +447,58 @@ TEST_F(CTGActionTest, ARestrictingObjectIsTheOnlyOneFound) {
   EXPECT_EQ(action->ObjectKind, ctg_kind::Unlinked);
 }
 
+// ---- Descriptions and the exchange-format text ----
+
+struct TDescriptionRow {
+  const char* line;
+  const char* description;  // element style 6
+  const char* pti;          // buses by number
+};
+
+const TDescriptionRow kDescriptionRows[] = {
+    {"BRANCH 5 6 1 OPEN", "OPEN Line Five_230.0 (5)  TO  Six_230.0 (6) CKT 1",
+     "OPEN LINE FROM BUS      5 TO BUS      6 CIRCUIT 1"},
+    {"BRANCH 6 8 1 CLOSE", "CLOSE MultiSectionLine Six_230.0 (6)  TO  O'Hare \"N\"_230.0 (7) CKT M",
+     "CLOSE LINE FROM BUS      6 TO BUS      8 CIRCUIT 1"},
+    {"DCLINE 1 2 1 CLOSE 100 MW", "CLOSE DC Line Rec: One_230.0 (1); Inv : Two_230.0 (2) CKT 1 AT 100 MW", ""},
+    {"GEN 7 2 OPEN", "OPEN Gen O'Hare \"N\"_230.0 (7) #2", "REMOVE MACHINE 2 FROM BUS      7"},
+    {"GEN 7 SET_P_TO 50 MW", "SET GENERATION AT BUS O'Hare \"N\"_230.0 (7) TO 50 MW ",
+     "SET BUS      7 GENERATION TO 50.00 MW "},
+    {"LOAD 2 MOVE_P_TO 4 10 PERCENT", "MOVE 10 % of present MW LOAD AT BUS Two_230.0 (2) TO BUS Four_230.0 (4)",
+     "MOVE 10.0 PERCENT LOAD FROM BUS      2 TO BUS     4"},
+    {"INJECTIONGROUP 'West' CHANGE_P_BY 5 PERCENTMERITORDEROPEN",
+     "CHANGE INJECTION GROUP West BY 5 % of present MW in merit order by opening", ""},
+    {"SHUNT 2 SET_VOLT_TO 1.01 PU", "SET SWITCHED SHUNT VOLTAGE AT BUS Two_230.0 (2) TO 1.01 PU ",
+     "SET BUS      2 SHUNT SETPOINT VOLTAGE TO 1.01000 PU "},
+    {"BUS 4 OPENCBS", "OPEN BREAKERS TO ISOLATE Bus Four_230.0 (4)", ""},
+    {"3WXFORMER 1 2 3 7 OPEN", "OPEN 3WXFormer PRI One_230.0 (1) SEC Two_230.0 (2) TER Three_230.0 (3) CKT 7",
+     "OPEN THREEWINDING AT BUS      1 TO BUS      2 TO BUS      3 CIRCUIT 7"},
+};
+
+class Descriptions : public CTGActionTest, public ::testing::WithParamInterface<TDescriptionRow> {};
+
+TEST_P(Descriptions, SayWhatTheActionDoes) {
+  const TDescriptionRow& row = GetParam();
+  auto action = Parse(row.line);
+  EXPECT_EQ(action->GetDescriptionText(6), row.description);
+  EXPECT_EQ(action->GetPTIText(false, false), row.pti);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Descriptions, ::testing::ValuesIn(kDescriptionRows));
+
+TEST_F(CTGActionTest, TheExchangeTextNamesBusesByNameAndKV) {
+  EXPECT_EQ(Parse("BRANCH 5 6 1 OPEN")->GetPTIText(true, false),
+            "OPEN LINE FROM BUS 'Five         230' TO BUS 'Six          230' CIRCUIT 1");
+  EXPECT_EQ(Parse("BRANCH 5 6 1 OPEN")->GetPTIText(true, true),
+            "OPEN LINE FROM BUS 'Five     230' TO BUS 'Six      230' CIRCUIT 1");
+  // The grid shows the exchange text, or why there is none.
+  SetActionTextFormat(2);
+  EXPECT_EQ(Parse("BUS 4 OPEN")->SGGetField(499, 0, 0, 0), "OPEN BUS      4");
+  EXPECT_EQ(Parse("BUS 4 OPENCBS")->SGGetField(499, 0, 0, 0),
+            "Event not allowed in PTI: OPEN BREAKERS TO ISOLATE Bus Four (4)");
+  SetActionTextFormat(0);
+}
+
 // ---- Fields ----
 
 struct TFieldRow {
