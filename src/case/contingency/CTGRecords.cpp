@@ -21,6 +21,7 @@
 #include "network/dc/DCLine.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/interfaces/Interface.h"
+#include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
 #include "ui/MessageSink.h"
 
@@ -231,6 +232,102 @@ bool TCTGRecNaked::HasOpenCBSAction() const {
 
 void TCTGRecNaked::SetApplied(std::uint8_t value) {
   for (const auto& a : actions_.All()) a->Applied = value;
+}
+
+bool TCTGRecNaked::ContainsInterfaceAction() const {
+  for (const auto& a : actions_.All())
+    if (dynamic_cast<const TInterface*>(a->TheObject)) return true;
+  return false;
+}
+
+bool TCTGRecNaked::NeedsInjectionGroupDefinitions() const {
+  for (const auto& a : actions_.All()) {
+    if (dynamic_cast<const TInjectionGroup*>(a->TheObject)) return true;
+    if (auto* i = dynamic_cast<const TInterface*>(a->TheObject))
+      for (const auto& element : i->Elements())
+        if (element->GetInjectionGroup()) return true;
+  }
+  return false;
+}
+
+bool TCTGRecNaked::HasExactlyBranchActions(const std::vector<TTRLine*>& open,
+                                           const std::vector<TTRLine*>& close) const {
+  if (actions_.Count() != static_cast<int>(open.size() + close.size())) return false;
+  for (const auto& a : actions_.All()) {
+    if (a->ObjectKind != ctg_kind::Branch) return false;
+    const std::vector<TTRLine*>& list = a->Action == ctg_action::Open ? open : close;
+    if (a->Action != ctg_action::Open && a->Action != ctg_action::Close) return false;
+    if (std::find(list.begin(), list.end(), a->TheObject) == list.end()) return false;
+  }
+  return true;
+}
+
+void TCTGRecNaked::AddBranchActions(const std::vector<TTRLine*>& open, const std::vector<TTRLine*>& close) {
+  for (TTRLine* b : open) actions_.AddSimpleAction(ctg_kind::Branch, b, ctg_action::Open);
+  for (TTRLine* b : close) actions_.AddSimpleAction(ctg_kind::Branch, b, ctg_action::Close);
+}
+
+std::vector<TKyObject*> TCTGRecNaked::GetLinkedObjectsOfClass(const TKyObjectClass& cls,
+                                                              const TKyObject* filter) const {
+  std::vector<TKyObject*> out;
+  auto add = [&](TKyObject* o) {
+    if (!o || !o->Class().InheritsFrom(cls)) return;
+    if (filter && !o->MeetsFilter(filter, false)) return;
+    if (std::find(out.begin(), out.end(), o) == out.end()) out.push_back(o);
+  };
+  for (const auto& a : actions_.All()) {
+    if (auto* block = dynamic_cast<const TCTGElementBlock*>(a->TheObject)) {
+      for (TKyObject* o : block->GetLinkedObjectsOfClass(cls, filter)) add(o);
+      continue;
+    }
+    auto* bus = dynamic_cast<TBus*>(a->TheObject);
+    if (bus && (a->ObjectKind == ctg_kind::Gen || a->ObjectKind == ctg_kind::Load || a->ObjectKind == ctg_kind::Shunt)) {
+      if (a->ObjectKind == ctg_kind::Gen)
+        for (TGen* g : bus->Generators()) add(g);
+      if (a->ObjectKind == ctg_kind::Load)
+        for (TBusLoad* l : bus->Loads()) add(l);
+      if (a->ObjectKind == ctg_kind::Shunt)
+        for (TSwitchedSHunt* sh : bus->SwitchedShunts()) add(sh);
+      add(bus);
+      continue;
+    }
+    add(a->TheObject);
+  }
+  return out;
+}
+
+bool TCTGRecNaked::MeetsFilter(const TKyObject* filter, bool flag) const {
+  if (!filter || filter->Class().InheritsFrom(Class()) || Class().InheritsFrom(filter->Class()))
+    return TKyDataObject::MeetsFilter(filter, flag);
+  for (const auto& a : actions_.All()) {
+    if (auto* block = dynamic_cast<const TCTGElementBlock*>(a->TheObject)) {
+      if (block->MeetsFilter(filter, flag)) return true;
+      continue;
+    }
+    if (a->TheObject && a->TheObject->MeetsFilter(filter, flag)) return true;
+  }
+  return false;
+}
+
+std::vector<TGen*> TCTGRecNaked::ChangedGenerators(TPowerSystem& ps) const {
+  std::vector<TGen*> out;
+  auto add = [&](TGen* g) {
+    if (g && std::find(out.begin(), out.end(), g) == out.end()) out.push_back(g);
+  };
+  TCTGExpandedActions expanded;
+  ExpandActions(expanded, &ps);
+  for (const TCTGElement* a : expanded.Actions) {
+    const bool amount = a->Action == ctg_action::Move || a->Action == ctg_action::Change || a->Action == ctg_action::Set;
+    if (a->ObjectKind == ctg_kind::Gen && amount && a->Quantity != ctg_quantity::Volt) {
+      if (auto* bus = dynamic_cast<const TBus*>(a->TheObject))
+        for (TGen* g : bus->Generators()) add(g);
+    }
+    if (a->ObjectKind == ctg_kind::InjectionGroup &&
+        (a->Action == ctg_action::Change || a->Action == ctg_action::Set))
+      if (auto* group = dynamic_cast<const TInjectionGroup*>(a->TheObject))
+        for (TPSElement* device : group->GetDevicesOfClass(TGen::StaticClass())) add(dynamic_cast<TGen*>(device));
+  }
+  return out;
 }
 
 // =======================================================================================
@@ -543,6 +640,53 @@ TCtgRec* CombineContingencies(TPowerSystem& ps, const TCtgRec& first, const TCtg
   combined->Actions().CopyFrom(first.Actions());
   combined->Actions().CopyFrom(second.Actions());
   return combined;
+}
+
+std::unique_ptr<TCTGRecNaked> CloneRecord(const TCTGRecNaked& record, TPowerSystem& ps) {
+  std::unique_ptr<TCTGRecNaked> clone;
+  if (dynamic_cast<const TCtgRec*>(&record))
+    clone = std::make_unique<TCtgRec>("", &ps);
+  else if (dynamic_cast<const TCTGElementBlock*>(&record))
+    clone = std::make_unique<TCTGElementBlock>("", &ps);
+  else
+    clone = std::make_unique<TCTGRecNaked>(&ps, record.Actions().ElementClass());
+  clone->Assign(record);
+  // The copied actions name the source's objects: they are found again in the case.
+  if (record.GetCase() != &ps)
+    for (const auto& a : clone->Actions().All()) {
+      if (a->ObjectKind == ctg_kind::SolvePowerFlow || a->ObjectKind == ctg_kind::Unlinked) continue;
+      if (a->ObjectKind == ctg_kind::Block) {
+        const auto* block = dynamic_cast<const TCTGElementBlock*>(a->TheObject);
+        a->TheObject = block ? ps.CTGSet().Blocks().FindBlockByName(block->GetName()) : nullptr;
+        continue;
+      }
+      a->SetCase(&ps);
+      a->MakeUnlinked();
+    }
+  clone->Actions().SetCase(&ps);
+  if (record.GetCase() != &ps) clone->RelinkUnlinkedActions(nullptr);
+  return clone;
+}
+
+void AssignBlocksFrom(TCTGElementBlockList& list, const TCTGElementBlockList& source, TPowerSystem& ps) {
+  list.Clear();
+  for (int k = 0; k < source.Count(); ++k) {
+    std::unique_ptr<TCTGRecNaked> clone = CloneRecord(*source.Get(k), ps);
+    list.AddBlock(std::unique_ptr<TCTGElementBlock>(static_cast<TCTGElementBlock*>(clone.release())));
+  }
+}
+
+std::vector<std::unique_ptr<TCTGElement>> SplitOffLabelled(TPowerSystem& ps, TCTGElementList& list) {
+  std::vector<std::unique_ptr<TCTGElement>> out;
+  TKyLabelObjectManager* labels = ps.LabelManager();
+  if (!labels) return out;
+  for (int k = list.Count() - 1; k >= 0; --k) {
+    TCTGElement* a = list.Items(k);
+    if (!a->TheObject || !labels->HasLabel(a->TheObject)) continue;
+    if (a->SecondObject && !labels->HasLabel(a->SecondObject)) continue;
+    out.push_back(list.Remove(a));
+  }
+  return out;
 }
 
 // =======================================================================================

@@ -23,6 +23,7 @@ namespace ky {
 
 class TCTGElementBlock;
 class TCTGSet;
+class TGen;
 class TKyStream;
 class TPowerSystem;
 class TTRLine;
@@ -95,6 +96,21 @@ class TCTGRecNaked : public TKyDataObject {
   void SetApplied(std::uint8_t value);
   // Every action without a comment gets its grid text as comment.
   void FillBlankComments();
+  bool ContainsInterfaceAction() const;
+  // An action on an injection group, or on an interface with injection-group elements.
+  bool NeedsInjectionGroupDefinitions() const;
+  // Exactly the branch actions that open Open's branches and close Close's (in any order).
+  bool HasExactlyBranchActions(const std::vector<TTRLine*>& open, const std::vector<TTRLine*>& close) const;
+  void AddBranchActions(const std::vector<TTRLine*>& open, const std::vector<TTRLine*>& close);
+  // The objects of the class the actions name (through block calls; the devices of the
+  // class at the bus of a generator, load or shunt amount action), each once, those that
+  // meet Filter when one is given.
+  std::vector<TKyObject*> GetLinkedObjectsOfClass(const TKyObjectClass& cls, const TKyObject* filter) const;
+  // A filter of another type is met when an action's object meets it.
+  bool MeetsFilter(const TKyObject* filter, bool flag) const override;
+  // The generators whose output the record's expanded actions change (amount actions on
+  // generators, other than voltage, and the generators of injection groups changed or set).
+  std::vector<TGen*> ChangedGenerators(TPowerSystem& ps) const;
 
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
@@ -246,6 +262,13 @@ class TCTGElementBlockList {
 };
 
 // ---- Names and copies ----
+
+// A new record of the class of Record in the case (empty name), assigned from it.
+std::unique_ptr<TCTGRecNaked> CloneRecord(const TCTGRecNaked& record, TPowerSystem& ps);
+// Clears the list and appends a clone of each of Source's blocks.
+void AssignBlocksFrom(TCTGElementBlockList& list, const TCTGElementBlockList& source, TPowerSystem& ps);
+// Moves out of the list every action whose objects carry labels (reversed order).
+std::vector<std::unique_ptr<TCTGElement>> SplitOffLabelled(TPowerSystem& ps, TCTGElementList& list);
 
 // A copy of the record named "<name>- Copy (n)" with the smallest free n, right after it.
 TCtgRec* CopyContingency(TPowerSystem& ps, const TCtgRec& record);

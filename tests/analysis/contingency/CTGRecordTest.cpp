@@ -143,6 +143,63 @@ TEST_F(CTGRecordTest, ANameTypedForAnotherContingencyOrBlockIsRefusedWithAMessag
             "A contingency element block with the name \"b1\" already exists. The name was not changed.");
 }
 
+// ---- Queries ----
+
+TEST_F(CTGRecordTest, RecordsTellWhatTheirActionsNameAndChange) {
+  TCtgRec* a = NewContingency("A");
+  a->AddBranchActions({c_.l56}, {c_.l45});
+  EXPECT_TRUE(a->HasExactlyBranchActions({c_.l56}, {c_.l45}));
+  EXPECT_FALSE(a->HasExactlyBranchActions({c_.l45}, {c_.l56}));
+  EXPECT_FALSE(a->HasExactlyBranchActions({c_.l56}, {}));
+  EXPECT_FALSE(a->ContainsInterfaceAction());
+  Add(*c_.b1, "GEN 7 CHANGE_P_BY 10 MW");
+  Add(*a, "CTGELEMENTBLOCK 'B1'");
+  Add(*a, "INJECTIONGROUP 'West' SET_P_TO 10 MW");
+  Add(*a, "GEN 3 SET_VOLT_TO 1.01 PU");
+  EXPECT_TRUE(a->NeedsInjectionGroupDefinitions());
+  EXPECT_FALSE(a->HasExactlyBranchActions({c_.l56}, {c_.l45}));
+  // Generators: both at bus 7 through the block, none through the voltage set point.
+  const std::vector<TKyObject*> gens = a->GetLinkedObjectsOfClass(TGen::StaticClass(), nullptr);
+  EXPECT_EQ(gens, (std::vector<TKyObject*>{c_.Bus(7)->FindGen("1"), c_.Bus(7)->FindGen("2"),
+                                            c_.Bus(3)->FindGen("1")}));
+  const std::vector<TGen*> changed = a->ChangedGenerators(c_.ps);
+  EXPECT_EQ(changed, (std::vector<TGen*>{c_.Bus(7)->FindGen("1"), c_.Bus(7)->FindGen("2")}));
+  EXPECT_EQ(a->GetLinkedObjectsOfClass(TTRLine::StaticClass(), nullptr),
+            (std::vector<TKyObject*>{c_.l56, c_.l45}));
+  // The labelled objects' actions split off, last first.
+  TCtgRec* b = NewContingency("B");
+  Add(*b, "BRANCH 5 6 1 OPEN");
+  Add(*b, "GEN 7 2 OPEN");
+  Add(*b, "BUS 4 OPEN");
+  const auto labelled = SplitOffLabelled(c_.ps, b->Actions());
+  ASSERT_EQ(labelled.size(), 2U);
+  EXPECT_EQ(labelled[0]->GetFileText(0), "BUS 4 OPEN");
+  EXPECT_EQ(labelled[1]->GetFileText(0), "BRANCH 5 6 1 OPEN");
+  EXPECT_EQ(b->Actions().Count(), 1);
+}
+
+TEST_F(CTGRecordTest, AClonedRecordNamesTheObjectsOfItsOwnCase) {
+  TCtgRec* a = NewContingency("A");
+  Add(*a, "BRANCH 5 6 1 OPEN");
+  Add(*a, "GEN 7 MOVE_P_TO 5 40 MW");
+  Add(*a, "CTGELEMENTBLOCK 'B1'");
+  test::TCTGActionCase other;
+  std::unique_ptr<TCTGRecNaked> clone = CloneRecord(*a, other.ps);
+  auto* copy = dynamic_cast<TCtgRec*>(clone.get());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(copy->GetName(), "A");
+  ASSERT_EQ(copy->Actions().Count(), 3);
+  EXPECT_EQ(copy->Actions().Items(0)->TheObject, other.l56);
+  EXPECT_EQ(copy->Actions().Items(1)->TheObject, other.Bus(7));
+  EXPECT_EQ(copy->Actions().Items(1)->SecondObject, other.Bus(5));
+  EXPECT_DOUBLE_EQ(copy->Actions().Items(1)->Amount, 0.4);
+  EXPECT_EQ(copy->Actions().Items(2)->TheObject, other.b1);
+  Add(*c_.b1, "SHUNT 7 OPEN");
+  AssignBlocksFrom(other.ps.CTGSet().Blocks(), c_.ps.CTGSet().Blocks(), other.ps);
+  ASSERT_EQ(other.ps.CTGSet().Blocks().Count(), 1);
+  EXPECT_EQ(other.ps.CTGSet().Blocks().Get(0)->Actions().Items(0)->TheObject, other.Bus(7)->FindSwitchedShunt("1"));
+}
+
 // ---- Fields ----
 
 TEST_F(CTGRecordTest, ContingencyFieldsShowResultsAndTakeTheirOptions) {
