@@ -522,7 +522,7 @@ TEST_P(ScriptSaveAndOpen, KeepsTheContingenciesOfTheVersion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ScriptSaveAndOpen,
-                         ::testing::Values(std::make_pair("KYB10", 103), std::make_pair("KYB11", 134),
+                         ::testing::Values(std::make_pair("KYB9", 61), std::make_pair("KYB10", 103), std::make_pair("KYB11", 134),
                                            std::make_pair("KYB12", 165), std::make_pair("KYB13", 196),
                                            std::make_pair("KYB14", 230)));
 
