@@ -93,10 +93,16 @@ void TCtgDispatchRecord::ApplyShare(TPowerSystem& ps) const {
     gen->SetAGC(false);
     return;
   }
-  if (!bus->Loads().empty()) {
-    TBusLoad* load = bus->Loads().front();
-    load->SetMW(false, (load->GetSMW() - Share) * GetSBase());
+  // No unit to take it: the bus's load gives way (a load "1" is made at a bus without one).
+  if (bus->Loads().empty()) {
+    bus->AddLoad(new TBusLoad("1", 1, bus, bus->GetAreaNum(), bus->GetZoneNum(), -Share, 0, 0, 0, 0, 0,
+                              1.0F, 1.0F),
+                 false);
+    return;
   }
+  TBusLoad* load = bus->Loads().front();
+  load->SetParts(load->GetSMW() - Share, load->GetSMvar(), load->GetIMW(), load->GetIMvar(), load->GetZMW(),
+                 load->GetZMvar());
 }
 
 void TCtgDispatchList::Add(std::int32_t busNumber, float contribution) {

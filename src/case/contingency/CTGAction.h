@@ -117,7 +117,8 @@ class TCtgDispatchRecord {
   void SaveToStream(TKyStream& stream) const;
 
   // Raises the bus's first online generator by Share (its AGC off), else lowers the bus's
-  // load by Share (a load "1" is made at a bus without one); nothing without the bus.
+  // first load's constant-power MW by Share (a load "1" is made at a bus without one);
+  // nothing without the bus.
   void ApplyShare(TPowerSystem& ps) const;
 
   std::int32_t BusNumber = 0;

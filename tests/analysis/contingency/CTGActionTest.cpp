@@ -190,6 +190,24 @@ TEST_F(CTGActionTest, MakeUpSourcesFollowCompensationAndShareByContribution) {
   action->MakeUpSources->SetShares(1.0);
   EXPECT_FLOAT_EQ(action->MakeUpSources->Get(0).Share, 0.25F);
   EXPECT_FLOAT_EQ(action->MakeUpSources->Get(1).Share, 0.75F);
+  // Applied: the first online unit of bus 7 picks up its share (AGC off); bus 2 has no unit and
+  // lowers its load; bus 6 has neither and gets a load "1" of the negative share; bus 99 is
+  // not in the case.
+  TCtgDispatchList sources;
+  for (int bus : {7, 2, 6, 99}) sources.Add(bus, 1);
+  sources.SetShares(0.4);
+  TGen* unit = c_.Bus(7)->FindGen("1");
+  unit->SetAGC(true);
+  const float unitMW = unit->GetGenMW();
+  const float loadMW = c_.Bus(2)->Loads().front()->GetSMW();
+  sources.ApplyAll(c_.ps);
+  EXPECT_FLOAT_EQ(unit->GetGenMW(), unitMW + 0.1F);
+  EXPECT_FALSE(unit->GetAGC());
+  EXPECT_FLOAT_EQ(c_.Bus(7)->FindGen("2")->GetGenMW(), 0.25F);
+  EXPECT_FLOAT_EQ(c_.Bus(2)->Loads().front()->GetSMW(), loadMW - 0.1F);
+  ASSERT_EQ(c_.Bus(6)->Loads().size(), 1U);
+  EXPECT_EQ(TrimCopy(c_.Bus(6)->Loads().front()->GetID()), "1");
+  EXPECT_FLOAT_EQ(c_.Bus(6)->Loads().front()->GetSMW(), -0.1F);
   TCtgDispatchList zero;
   zero.Add(3, 0);
   zero.Add(5, 0);
