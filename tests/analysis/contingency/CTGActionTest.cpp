@@ -152,6 +152,22 @@ TEST_F(CTGActionTest, TheExamplesStoreWhatTheirTextsSay) {
   EXPECT_FALSE(Parse("BRANCH 6 8 1 OPEN")->SameAction(*Parse("BRANCH 6 8 1 CLOSE")));
 }
 
+// A list refuses a second equal action (the first stays, amounts are not compared) but keeps
+// every power flow.
+TEST_F(CTGActionTest, AListKeepsTheFirstOfEqualActionsAndEveryPowerFlow) {
+  TCTGElementList list(&c_.ps, nullptr, Cls::Contingency);
+  TCTGElement* kept = nullptr;
+  EXPECT_TRUE(list.AddUnique(Parse("GEN 7 SET_P_TO 50 MW"), &kept));
+  TCTGElement* first = kept;
+  EXPECT_FALSE(list.AddUnique(Parse("GEN 7 SET_P_TO 80 MW"), &kept));
+  EXPECT_EQ(kept, first);
+  EXPECT_DOUBLE_EQ(first->Amount, 0.5);
+  for (int k = 0; k < 2; ++k) EXPECT_TRUE(list.AddUnique(Parse("SOLVEPOWERFLOW")));
+  EXPECT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.CountKind(ctg_kind::SolvePowerFlow), 2);
+  EXPECT_EQ(first->Owner, &list);
+}
+
 // Files always use '.', whatever the program's decimal separator.
 TEST_F(CTGActionTest, AmountsAreWrittenWithADot) {
   TFormatSettings saved = LocaleFormatSettings();
