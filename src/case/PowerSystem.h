@@ -54,6 +54,7 @@ class TInjectionGroup;
 class TSubsystem;
 class IKyLogSink;
 class TTRLine;
+class TLineShunts;
 class TXFCorrectionList;
 class TIsland;
 class TYBus;
@@ -1415,6 +1416,61 @@ class TPowerSystem : public TKyDataModel {
   // The bus data keys of the OPF (made with the case).
   TBusDataKeyList& BusDataKeys();
   // ---- END operations section ----
+
+  // ==== Deleting elements and objects (PowerSystemDeletion.cpp) ====
+  // ---- BEGIN deletion section ----
+  // Moves the bus to the slot of its new number (the name too when given and different,
+  // compared trimmed and upper-cased).
+  void RenumberBus(TBus* bus, int number, const std::string* name);
+  // Null, or a bus without generators, loads, switched shunts and connections.
+  static bool IsBusBare(const TBus* bus);
+  // Everything at the bus goes: multi-terminal converters (a record left with fewer than
+  // two goes too), branches, DC lines, generators, loads and switched shunts; the far
+  // buses of its connections get the device-changed mark.
+  void RemoveBusAttachments(TBus* bus);
+  void DeleteBus(TBus* bus);
+  // The bus of the slot leaves its groups, the slack lists and its island and is freed;
+  // with Compact the slots behind it move down.
+  void DeleteBusAt(int slot, bool compact);
+  void DeleteGen(TGen* gen, bool notifyDiagrams);
+  void DeleteGenAt(int slot, bool notifyDiagrams);
+  void DeleteLoad(TBusLoad* load);
+  // DeleteObject when given; the devices-changed and owner marks either way.
+  void DeleteObjectAndMark(TKyObject* object);
+  // The branch leaves the branch list, its terminals' connections, the tie lists and its
+  // multi-section line, and is freed. A winding of a three-winding transformer takes its
+  // transformer and the other windings with it. False for null.
+  bool RemoveBranch(TTRLine* branch);
+  bool DeleteBranch(TTRLine* branch);
+  // The first line shunt of the branch with the shunt's ID and end is freed (a list left
+  // empty too); false when none.
+  bool RemoveLineShunt(TLineShunts* shunt);
+  // The next (previous) switched shunt across the bus table: Slot and ID in and out.
+  void NextSwitchedShunt(int& slot, std::string& id) const;
+  void PreviousSwitchedShunt(int& slot, std::string& id) const;
+  // Every element the object expands to went through DeleteObject.
+  bool DeleteExpandedObject(TKyObject* object);
+  // Removes (and mostly frees) one object of the case; refused (false) below the authority
+  // the present mode asks, for null and for kinds the case does not delete.
+  bool DeleteObject(TKyObject* object) override;
+  // A multi-section line with its sections and dummy buses.
+  bool DeleteObjectWithParts(TKyObject* object);
+  // The buses of the list (and the star buses of listed windings) go first; what went with
+  // them leaves the list; the rest stays for the caller.
+  void DeleteObjectList(std::vector<TKyObject*>& list);
+  // ---- END deletion section ----
+
+  // ==== References to objects that go (PowerSystemReferences.cpp) ====
+  // ---- BEGIN references section ----
+  // The object leaves every record that refers to it (interfaces, directions, group and
+  // island lists, regulation, ties, monitoring, copies).
+  void ObjectDeleted(TKyObject* object) override;
+  bool IsObjectReferenced(const TKyObject* object) const override;
+  // Records still holding text references link the objects they name (Element, or all).
+  void LinkPendingReferences(TKyObject* element, const TKyObjectClass* ownerClass);
+  bool HasPendingReferences(const TKyObjectClass* ownerClass) const;
+  bool IsAreaZoneFilterInForce() const;
+  // ---- END references section ----
 
   // ==== Whole-case copy (CaseCopyTo.cpp) ====
   // ---- BEGIN copy section ----

@@ -287,7 +287,7 @@ bool TBus::DeleteLoad(TBusLoad* load) {
   const auto it = std::find(loads_.begin(), loads_.end(), load);
   if (!load || it == loads_.end()) return false;
   loads_.erase(it);
-  load->SetBus(nullptr);
+  // Destroyed while it still names its bus, so that the case hears of it.
   delete load;
   return true;
 }
@@ -302,8 +302,7 @@ void TBus::FreeLoads() {
   std::vector<TBusLoad*> loads;
   loads.swap(loads_);
   for (TBusLoad* load : loads) {
-    if (!load) continue;
-    load->SetBus(nullptr);
+    // Destroyed while it still names the bus, so that the case hears of it.
     delete load;
   }
 }
@@ -528,8 +527,7 @@ bool TBus::RemoveSwitchedShunt(std::string_view id) {
   TSwitchedSHunt* shunt = FindSwitchedShunt(id);
   if (!shunt) return false;
   switchedShunts_.erase(std::find(switchedShunts_.begin(), switchedShunts_.end(), shunt));
-  shunt->SetBus(nullptr);
-  delete shunt;
+  delete shunt;  // still naming the bus, so that the case hears of it
   return true;
 }
 
@@ -558,8 +556,7 @@ void TBus::FreeSwitchedShunts() {
   std::vector<TSwitchedSHunt*> shunts;
   shunts.swap(switchedShunts_);
   for (TSwitchedSHunt* shunt : shunts) {
-    if (!shunt) continue;
-    shunt->SetBus(nullptr);
+    // Destroyed while it still names the bus, so that the case hears of it.
     delete shunt;
   }
 }

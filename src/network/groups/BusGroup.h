@@ -268,6 +268,9 @@ class TBusGroup : public TPSElement {
   bool AddTieLine(int kind, TPSElement* element, TBus* bus, TPSElement* dcTerminal = nullptr);
   // Removes and frees the record of the element; false when it has none.
   bool RemoveTieLine(const TPSElement* element);
+  // The element (a member bus, a listed generator or load, a tie) leaves every list of
+  // the group; its tie records go.
+  void ForgetElement(const TKyObject* element);
   void ClearTieLines() { ties_.clear(); }
   // Sorts the records in the list order (TieLineCompare, stable).
   void SortTieLines() { SortTieLineList(ties_); }

@@ -63,6 +63,16 @@ bool TBusGroup::RemoveTieLine(const TPSElement* element) {
   return true;
 }
 
+void TBusGroup::ForgetElement(const TKyObject* element) {
+  if (!element) return;
+  std::erase(members_, element);
+  std::erase(genList_, element);
+  std::erase(loadList_, element);
+  std::erase_if(ties_, [element](const auto& tie) {
+    return !tie || tie->GetObject() == element;
+  });
+}
+
 std::vector<TTieLine*> TBusGroup::GetTieLines(TTieKindSet kinds, const TBusGroup* other) {
   if (case_) case_->EnsureGroupsLinked();
   std::vector<TTieLine*> list;

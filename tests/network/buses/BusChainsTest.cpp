@@ -240,9 +240,9 @@ TEST_F(BusChainsTest, DestroyedBusFreesItsShuntsAndIsForgottenByItsRegulators) {
   ASSERT_EQ(doomed->RegulatingDevices().size(), 1U);
   delete doomed;
   // The shunt went with its bus (it left the regulated bus's list), and the generator no
-  // longer points at the freed bus.
+  // longer points at the freed bus: it regulates its own.
   EXPECT_TRUE(regulated->RegulatingDevices().empty());
-  EXPECT_EQ(gen->GetRegBus(), nullptr);
+  EXPECT_EQ(gen->GetRegBus(), other);
 }
 
 // ---- Connections ----

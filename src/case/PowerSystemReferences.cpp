@@ -1,0 +1,225 @@
+// What the case does when one of its objects goes: every record that refers to the object
+// lets go of it before it is freed, so that nothing is left pointing at freed memory. The
+// destruction of every element reaches ObjectDeleted (TKyObject::BeforeDestruction while
+// the case's notify flag is on); the explicit deletions call it too for the objects whose
+// destruction does not. Also the reference questions and the linking of text references.
+#include <algorithm>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "case/TopologyGroups.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
+#include "network/facts/FactsDevice.h"
+#include "network/groups/Area.h"
+#include "network/groups/BusHub.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/Island.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/Substation.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
+#include "network/interfaces/Interface.h"
+
+namespace ky {
+
+namespace {
+
+// Every subsystem kind whose member lists name buses, devices and branches.
+template <class F>
+void ForEachSubsystem(TPowerSystem& ps, F f) {
+  for (int i = 0; i < ps.Owners().Count(); ++i)
+    if (TOwnerObject* owner = ps.Owners().GetOwner(i)) f(*owner);
+  for (int i = 0; i < ps.BusHubs().Count(); ++i)
+    if (TBusHub* hub = ps.BusHubs().GetHub(i)) f(*hub);
+  for (const auto& group : ps.InjectionGroups()) f(*group);
+}
+
+// The element leaves the member and device lists of the groups, subsystems and islands.
+void ForgetInGroups(TPowerSystem& ps, const TKyObject* element) {
+  for (TArea* area : ps.Areas()) area->ForgetElement(element);
+  for (TZone* zone : ps.Zones()) zone->ForgetElement(element);
+  for (int i = 0; i < ps.SubstationCount(); ++i) ps.GetSubstation(i)->ForgetElement(element);
+  ForEachSubsystem(ps, [element](TPSSubsystem& s) {
+    if (auto* bus = dynamic_cast<const TBus*>(element)) s.RemoveBus(bus);
+    if (auto* gen = dynamic_cast<const TGen*>(element)) s.RemoveGen(gen);
+    if (auto* load = dynamic_cast<const TBusLoad*>(element)) s.RemoveLoad(load);
+    if (auto* branch = dynamic_cast<const TTRLine*>(element)) s.RemoveBranch(branch);
+  });
+}
+
+// The copy of another case made from the element, or its source, forgets it.
+void ForgetCopyLinks(TKyObject* object) {
+  auto* element = dynamic_cast<TPSElement*>(object);
+  if (!element) return;
+  if (auto* source = dynamic_cast<TPSElement*>(element->FirstCopyLink());
+      source && source->SecondCopyLink() == element)
+    source->SetSecondCopyLink(nullptr);
+  if (auto* copy = dynamic_cast<TPSElement*>(element->SecondCopyLink());
+      copy && copy->FirstCopyLink() == element)
+    copy->SetFirstCopyLink(nullptr);
+  element->SetFirstCopyLink(nullptr);
+  element->SetSecondCopyLink(nullptr);
+}
+
+}  // namespace
+
+void TPowerSystem::ObjectDeleted(TKyObject* object) {
+  TKyDataModel::ObjectDeleted(object);
+  if (!object) return;
+  ForgetCopyLinks(object);
+
+  if (auto* bus = dynamic_cast<TBus*>(object)) {
+    // Devices that regulate it from elsewhere regulate their own terminal bus.
+    bus->ReleaseRegulatingDevices();
+    ForgetInGroups(*this, bus);
+    RemoveInterfaceReferencesTo(bus);
+    RemoveSlackBus(bus);
+    std::erase(markedBuses_, bus);
+    for (TIsland* island = islandHead_; island; island = island->NextIsland) {
+      std::erase(island->Buses, bus);
+      island->BusCount = static_cast<std::int32_t>(island->Buses.size());
+      if (island->SlackBus == bus) {
+        island->SlackBusOrigType = bus->GetBusType();
+        island->SlackBus = nullptr;
+      }
+    }
+    for (TArea* area : areas_)
+      if (area->GetSlackBus() == bus) area->SetSlackBus(nullptr);
+    // The solution links between buses are made again at the next solution.
+    ClearRemoteRegulation();
+    FreeZBRLines();
+    for (TBus* other : buses_) {
+      if (other->GetRepresentativeBus() == bus) other->SetRepresentativeBus(nullptr);
+      if (other->GetZBRHead() == bus) other->SetZBRHead(other);
+      std::erase(other->ZBRMembers(), bus);
+    }
+    if (consolidation_) {
+      if (TSubnet* subnet = bus->GetSubnet()) Subnets().Remove(subnet);
+      if (TSuperbus* superbus = bus->GetSuperBus()) Superbuses().Remove(superbus);
+    }
+    for (TDCLine* line : dcLines_)
+      for (int end = 0; end < 2; ++end)
+        if (line->GetMeasuringBus(end) == bus) line->SetMeasuringBus(end, nullptr);
+    InvalidateGroupTieLists();
+    return;
+  }
+
+  if (auto* gen = dynamic_cast<TGen*>(object)) {
+    ForgetInGroups(*this, gen);
+    RemoveInterfaceReferencesTo(gen);
+    for (TTRLine* b = branchHead_; b; b = b->NextBranch())
+      for (int end = 0; end < 2; ++end) std::erase(b->StepUpGenerators(end), gen);
+    InvalidateGroupTieLists();
+    return;
+  }
+
+  if (dynamic_cast<TBusLoad*>(object) || dynamic_cast<TSwitchedSHunt*>(object)) {
+    ForgetInGroups(*this, object);
+    RemoveInterfaceReferencesTo(object);
+    InvalidateGroupTieLists();
+    return;
+  }
+
+  if (auto* branch = dynamic_cast<TTRLine*>(object)) {
+    ForgetInGroups(*this, branch);
+    RemoveInterfaceReferencesTo(branch);
+    FreeZBRLines();
+    if (consolidation_)
+      for (int end = 0; end < 2; ++end)
+        if (TTopologyGroup* group = branch->GetTopologyGroup(end)) {
+          if (auto* subnet = dynamic_cast<TSubnet*>(group)) Subnets().Remove(subnet);
+          else if (auto* superbus = dynamic_cast<TSuperbus*>(group)) Superbuses().Remove(superbus);
+        }
+    for (TDCLine* line : dcLines_)
+      for (int end = 0; end < 2; ++end)
+        if (line->GetControllingTransformer(end) == branch)
+          line->SetControllingTransformer(end, nullptr);
+    // An interface's monitored-branch list is made again when next asked for.
+    for (int i = 0; i < InterfaceCount(); ++i)
+      if (TInterface* interface = GetInterfaceByIndex(i))
+        if (std::find(interface->MonitoredBranches().begin(),
+                      interface->MonitoredBranches().end(),
+                      branch) != interface->MonitoredBranches().end())
+          interface->BuildMonitoredBranchList(true);
+    InvalidateGroupTieLists();
+    return;
+  }
+
+  if (dynamic_cast<TDCLine*>(object) || dynamic_cast<TMultiTerminalDC*>(object) ||
+      dynamic_cast<TMTDCConverter*>(object) || dynamic_cast<TMTDCLine*>(object)) {
+    ForgetInGroups(*this, object);
+    RemoveInterfaceReferencesTo(object);
+    InvalidateGroupTieLists();
+    return;
+  }
+
+  if (auto* area = dynamic_cast<TArea*>(object)) {
+    RemoveInterfaceReferencesTo(area);
+    for (int i = 0; i < SuperAreaCount(); ++i)
+      if (TSuperArea* superArea = GetSuperArea(i)) superArea->RemoveArea(area);
+    return;
+  }
+
+  if (auto* superArea = dynamic_cast<TSuperArea*>(object)) {
+    RemoveInterfaceReferencesTo(superArea);
+    for (TArea* area : areas_)
+      if (area->GetSuperArea() == superArea) area->SetSuperArea(nullptr);
+    return;
+  }
+
+  // Zones, substations, injection groups and hubs: interfaces and directions let go of
+  // them. (Interfaces, multi-section lines and three-winding transformers are let go of by
+  // their own deletions: their destruction also comes with the case's.)
+  if (dynamic_cast<TBusGroup*>(object) || dynamic_cast<TInjectionGroup*>(object) ||
+      dynamic_cast<TBusHub*>(object))
+    RemoveInterfaceReferencesTo(object);
+}
+
+bool TPowerSystem::IsObjectReferenced(const TKyObject* object) const {
+  if (TKyDataModel::IsObjectReferenced(object)) return true;
+  if (!object) return false;
+  for (int i = 0; i < InterfaceCount(); ++i)
+    if (const TInterface* interface = GetInterfaceByIndex(i))
+      for (const auto& element : interface->Elements())
+        if (element && (element->GetElement() == object || element->GetOtherGroup() == object))
+          return true;
+  return false;
+}
+
+void TPowerSystem::LinkPendingReferences(TKyObject* element, const TKyObjectClass* ownerClass) {
+  if (!ownerClass || ownerClass->InheritsFrom(TInjectionGroup::StaticClass()))
+    RelinkUnlinkedPartPoints(element);
+  if (!ownerClass || ownerClass->InheritsFrom(TInterface::StaticClass()))
+    RelinkInterfaceElements(element);
+}
+
+bool TPowerSystem::HasPendingReferences(const TKyObjectClass* ownerClass) const {
+  if (!ownerClass || ownerClass->InheritsFrom(TInjectionGroup::StaticClass()))
+    for (const auto& group : injectionGroups_)
+      if (group->HasUnlinkedPoints()) return true;
+  if (!ownerClass || ownerClass->InheritsFrom(TInterface::StaticClass()))
+    return HasUnlinkedInterfaceElements();
+  return false;
+}
+
+bool TPowerSystem::IsAreaZoneFilterInForce() const {
+  for (const TArea* area : areas_)
+    if (!area->GetFilterIncluded()) return true;
+  for (const TZone* zone : zones_)
+    if (!zone->GetFilterIncluded()) return true;
+  for (int i = 0; i < Owners().Count(); ++i)
+    if (const TOwnerObject* owner = Owners().GetOwner(i); owner && !owner->GetShown())
+      return true;
+  return false;
+}
+
+}  // namespace ky
