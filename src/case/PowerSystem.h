@@ -1012,19 +1012,62 @@ class TPowerSystem : public TKyDataModel {
   //    the target or the device, or when the target is the device's bus; a percentage move
   //    also needs a percentage above 0. With Confirm the user is asked first (the default
   //    answer Yes); true when the case changed.
+  //    Answer (when given) receives the answer once the move got as far as asking (Yes
+  //    when nothing was asked); with Several the question also offers No to All.
   // The generator moves whole, its ID made free at the target when taken there.
-  bool MoveGenerator(TBus* target, TGen* gen, bool confirm);
+  bool MoveGenerator(TBus* target, TGen* gen, bool confirm, int* answer = nullptr,
+                     bool several = false);
   // A new unit at the target takes Percent of the generator's MW and Mvar output, with its
   // limits, set point and regulated bus.
-  bool MoveGeneratorPercent(TBus* target, TGen* gen, float percent, bool confirm);
-  bool MoveLoad(TBus* target, TBusLoad* load, bool confirm);
+  bool MoveGeneratorPercent(TBus* target, TGen* gen, float percent, bool confirm,
+                            int* answer = nullptr, bool several = false);
+  bool MoveLoad(TBus* target, TBusLoad* load, bool confirm, int* answer = nullptr,
+                bool several = false);
   // Percent of every load at the load's bus goes to the target's first load (a new load "1"
   // when it has none); the loads left keep the rest.
-  bool MoveLoadPercent(TBus* target, TBusLoad* load, float percent, bool confirm);
-  bool MoveSwitchedShunt(TBus* target, TSwitchedSHunt* shunt, bool confirm);
+  bool MoveLoadPercent(TBus* target, TBusLoad* load, float percent, bool confirm,
+                       int* answer = nullptr, bool several = false);
+  bool MoveSwitchedShunt(TBus* target, TSwitchedSHunt* shunt, bool confirm, int* answer = nullptr,
+                         bool several = false);
+  // A new shunt at the target with the shunt's definition takes Percent of its nominal Mvar.
+  // Refused with the reason in Message for a missing bus or shunt, the shunt's own bus, a
+  // percentage not above 0 and a fixed or bus-shunt control mode.
+  bool MoveSwitchedShuntPercent(TBus* target, TSwitchedSHunt* shunt, float percent, bool confirm,
+                                std::string& message, int* answer = nullptr, bool several = false);
   // Percent of the wrapper's G and B leave its bus's shunt for the target's.
   bool MoveBusShuntPercent(TBus* target, const TBusShuntWrapper& shunt, float percent,
                            bool confirm);
+
+  // -- Open case onelines hear of device moves and branch reconnections through the
+  //    notifier the oneline subsystem installs (without one nobody is told).
+  struct TOnelineNotifier {
+    // The device now stands at the bus of the number; WithID: a switchable device under ID.
+    void (*DeviceMoved)(TKyObject* device, int busNumber, std::string_view id, bool withID) = nullptr;
+    // The branch (or multi-section line) now joins the buses under the circuit.
+    void (*BranchChanged)(TKyObject* branch, int fromNumber, std::string_view circuit,
+                          int toNumber) = nullptr;
+  };
+  static void SetOnelineNotifier(const TOnelineNotifier& notifier);
+  void NotifyOnelinesDeviceMoved(TKyObject* device, int busNumber, std::string_view id);
+  void NotifyOnelinesBranchChanged(TKyObject* branch, int fromNumber, std::string_view circuit,
+                                   int toNumber);
+
+  // -- Reconnecting branches (PowerSystemBranchReconnect.cpp). The questions answer Yes,
+  //    No or No to All (No whenever the text cannot be made).
+  int ConfirmBranchChange(std::string_view prefix, const TTRLine* branch, bool several,
+                          std::string_view circuit, const TBus* toBus, const TBus* fromBus,
+                          const TBus* presentFromBus);
+  int ConfirmMSLineChange(std::string_view prefix, const TMSLine* line, bool several,
+                          std::string_view circuit, const TBus* toBus, const TBus* fromBus,
+                          const TBus* presentFromBus);
+  int ConfirmDCLineChange(std::string_view prefix, const TDCLine* line, char circuit,
+                          const TBus* toBus, const TBus* fromBus);
+  int ConfirmInterfaceChange(std::string_view prefix, const TKyObject* present, bool several,
+                             const TKyObject* replacement);
+  // Reconnects the branch to the two buses under the circuit (a winding of a three-winding
+  // transformer, a section of a multi-section line included). 1 when it was reconnected.
+  int ChangeBranchTerminals(TTRLine* branch, TBus* fromBus, int* answer, bool several,
+                            bool confirm, std::string_view circuit, TBus* toBus);
 
   // -- Three-winding transformers: an owning list in the order added; their windings are
   //    branches of the branch list.
