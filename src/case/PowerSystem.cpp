@@ -23,11 +23,15 @@
 #include "network/buses/Gen.h"
 #include "network/branches/TRLine.h"
 #include "network/facts/FactsDevice.h"
+#include "network/groups/Area.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/MWTransaction.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/TransmissionCorridor.h"
+#include "network/groups/Zone.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/Nomogram.h"
 #include "objects/ScriptRunner.h"
 #include "options/ApplicationClass.h"
 #include "network/schedules/SchedSubscription.h"
@@ -256,6 +260,9 @@ void TPowerSystem::BeginClassLoad(const TKyObjectClass& cls) {
   if (&cls == &TOwnerObject::StaticClass()) ownerLinksDeferred_ = true;
   // Pair data written to three-winding transformers reach the windings once, at the end.
   if (&cls == &T3WXFormer::StaticClass()) threeWindingUpdateCounter_ = 2;
+  // Interfaces made by the batch are numbered once, at its end.
+  if (&cls == &TInterface::StaticClass() || &cls == &TNomogram::StaticClass())
+    SetInterfaceRenumberOnAdd(false);
 }
 
 void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
@@ -271,6 +278,13 @@ void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   // Subscriptions name their field, schedule and object in text until the section ends.
   if (&cls == &TSchedSubscription::StaticClass()) SchedSubscriptions().ResolveAfterLoad(*this, log);
   if (&cls == &TTSSchedule::StaticClass()) TimeSchedules().RefusePeriodsNotPositive(log);
+  // What depends on the class is put in order once per batch.
+  if (&cls == &TInterface::StaticClass() || &cls == &TNomogram::StaticClass())
+    SetInterfaceRenumberOnAdd(true);
+  if (&cls == &TBus::StaticClass()) ReorderAfterBusChange();
+  if (&cls == &TGen::StaticClass()) SortGenerators();
+  if (&cls == &TZone::StaticClass()) SortZones();
+  if (&cls == &TArea::StaticClass()) SortAreas();
   if (&cls == &TOwnerObject::StaticClass() && ownerLinksDeferred_) {
     ownerLinksDeferred_ = false;
     if (GetOwnersChanged()) owners_->LinkOwnedElements(false);

@@ -104,6 +104,9 @@ class IKyCaseOPFState {
   // The elements hold their values from before the OPF (the controls were built).
   virtual bool HoldsInitialValues() const { return false; }
 };
+class TTSGenericObject;
+class TTSGenericObjectList;
+enum class TTSGenModelFamily : std::uint8_t;
 
 // ---- Capacities (part of the data model, not settings) ----
 inline constexpr int KyMaxBuses = 100000;
@@ -205,6 +208,8 @@ class TPowerSystem : public TKyDataModel {
   // the case computes (islands, topology groups) -1.
   int GetClassAuthorityLevel(const TKyObjectClass& cls) const override;
   const TKyObjectClass* GetDefaultObjectClass() const override;
+  // The chooser of the case's objects.
+  std::string_view GetChooserFormClass() const override { return "TfrmReturnObject"; }
   // The types a user looks at first, in their order.
   static TKyClassList GetPrimaryObjectClasses();
   // Finds the element, group or table a record names by its key values and, when the
@@ -1503,6 +1508,85 @@ class TPowerSystem : public TKyDataModel {
   void DeleteObjectList(std::vector<TKyObject*>& list);
   // ---- END deletion section ----
 
+  // ==== Isolating a device by opening breakers (PowerSystemIsolation.cpp) ====
+  // ---- BEGIN isolation section ----
+  // Buses, AC branches, DC lines and every bus device.
+  static bool SupportsIsolation(const TKyObject* object);
+  // Opens the closed breakers that cut the device's part of the network off (and the online
+  // generators inside when that part carries load); true when breakers were found and
+  // opened. The report goes to Message (when given), to the log when something was opened,
+  // and with Show to a message box and the main window (message 1130).
+  bool IsolateDevice(TKyObject* device, bool show, std::string* message = nullptr);
+  // The search from StartBus for the boundary breakers: Breakers and Gens may hold entries
+  // of earlier searches (their lengths on entry are the boundaries; an entry found again is
+  // moved to just before the boundary, counted in the re-found count, and its companion
+  // entry moves with it). PassThrough breakers are crossed; OwnElements (generators,
+  // branches, DC lines) are opened for the search and closed again. False with the reason
+  // in Message when nothing can be isolated.
+  bool FindIsolatingBreakers(std::vector<TTRLine*>& breakers, std::vector<void*>* breakerCompanions,
+                             int& refoundBreakers, std::vector<TGen*>& gens,
+                             std::vector<void*>* genCompanions, int& refoundGens, TBus* startBus,
+                             const std::vector<TTRLine*>* passThrough,
+                             std::vector<TKyObject*>* ownElements, std::string& message);
+  // ---- END isolation section ----
+
+  // ==== Injection transfers between buses (PowerSystemInjectionTransfers.cpp) ====
+  // ---- BEGIN injection transfer section ----
+  // The amounts a contingency action moves: with Absolute off, Amount is a fraction of the
+  // stored injection the source bus had when the action was defined; with it on, MW or Mvar.
+  // Kind (absolute amounts only): 0 MW and Mvar, 1 MW only, 2 Mvar only; other kinds move
+  // nothing. The source bus counts as energized while the transfer runs.
+  struct TStoredLoad {
+    float SMW = 0, IMW = 0, ZMW = 0, SMvar = 0, IMvar = 0, ZMvar = 0;
+  };
+  void TransferLoad(TBus* source, TBus* target, std::uint8_t createdMarker, const TStoredLoad& stored,
+                    int kind, bool absolute, float amount);
+  // Selector: which of the bus's switched-shunt totals the amounts go to.
+  void TransferShunt(TBus* source, TBus* target, int selector, float storedMW, float storedMvar,
+                     int kind, bool absolute, float amount);
+  void TransferGeneration(TBus* source, TBus* target, std::uint8_t createdMarker, float storedMW,
+                          float storedMvar, int kind, bool absolute, float amount);
+  // ---- END injection transfer section ----
+
+  // ==== Multi-section lines from parallel sections (PowerSystemMSLineProcessing.cpp) ====
+  // ---- BEGIN multi-section line processing section ----
+  // Parallel branches of one circuit between two buses that carry different section numbers
+  // become a multi-section line through new dummy buses; a second branch of the same section
+  // number is a duplicate and goes. ConvertMode 1 then converts the lines made to single
+  // branches, 2 asks first, others never convert. Answers the dummy buses made.
+  int ProcessMultiSectionLines(std::uint8_t convertMode);
+  // Each line's runs of plain line sections merge into one branch of the chained two-port;
+  // dummy buses left without connections go, and a line left without dummy buses goes (the
+  // interfaces that monitored it monitor the merged branch).
+  void ConvertMultiSectionLinesToBranches(const std::vector<TMSLine*>& lines);
+  // ---- END multi-section line processing section ----
+
+  // ==== Removing the external system (PowerSystemExternal.cpp) ====
+  // ---- BEGIN external system section ----
+  // Generators, switched shunts and transformers of the study system that regulate an
+  // external bus: with Keep that bus is no longer external, otherwise they regulate their own
+  // bus (a transformer its from bus). Answers the generators and transformers found.
+  int FixExternalRegulation(bool keep);
+  // Every element touching an external bus goes, then the external buses; the connections,
+  // groups and islands are made again. Answers the buses removed.
+  int RemoveExternalSystem();
+  // ---- END external system section ----
+
+  // ==== Transient-stability model records of the case (PowerSystemTSModels.cpp) ====
+  // ---- BEGIN transient-stability records section ----
+  // The generators keep the records of the five generator families; the case finds,
+  // collects, counts and clears them. Family null: every family.
+  TTSGenericObjectList* GetTSModelListOf(TKyObject* element, TTSGenModelFamily family);
+  // Appends the records of the family (every family when null) of every generator, in
+  // generator-table order.
+  void GetTSModelRecords(const TTSGenModelFamily* family, std::vector<TTSGenericObject*>& list);
+  bool HasTSModelRecords() const;
+  void ClearTSModelRecords();
+  // The machine, exciter, governor and stabilizer lists keep at most one active record
+  // (the first); the others are made inactive and, with Log, logged.
+  void KeepOneActiveTSModelPerGenerator(bool log);
+  // ---- END transient-stability records section ----
+
   // ==== References to objects that go (PowerSystemReferences.cpp) ====
   // ---- BEGIN references section ----
   // The object leaves every record that refers to it (interfaces, directions, group and
@@ -1789,6 +1873,9 @@ class TPowerSystem : public TKyDataModel {
   TTimedValueChange* timedChanges_ = nullptr;
   // Both sides of the pair forget each other (the destructor).
   void DropTwins();
+  // While set, deletions leave the case-wide passes over every bus (solution links between
+  // buses, island member lists) to the bulk operation, which does them once at its end.
+  bool bulkDeletion_ = false;
 };
 
 }  // namespace ky

@@ -84,23 +84,27 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
     RemoveInterfaceReferencesTo(bus);
     RemoveSlackBus(bus);
     std::erase(markedBuses_, bus);
-    for (TIsland* island = islandHead_; island; island = island->NextIsland) {
-      std::erase(island->Buses, bus);
-      island->BusCount = static_cast<std::int32_t>(island->Buses.size());
+    for (TIsland* island = islandHead_; island; island = island->NextIsland)
       if (island->SlackBus == bus) {
         island->SlackBusOrigType = bus->GetBusType();
         island->SlackBus = nullptr;
       }
-    }
     for (TArea* area : areas_)
       if (area->GetSlackBus() == bus) area->SetSlackBus(nullptr);
-    // The solution links between buses are made again at the next solution.
-    ClearRemoteRegulation();
-    FreeZBRLines();
-    for (TBus* other : buses_) {
-      if (other->GetRepresentativeBus() == bus) other->SetRepresentativeBus(nullptr);
-      if (other->GetZBRHead() == bus) other->SetZBRHead(other);
-      std::erase(other->ZBRMembers(), bus);
+    // A bulk deletion does the passes over every bus once, at its end.
+    if (!bulkDeletion_) {
+      if (TIsland* island = bus->GetIsland()) {
+        std::erase(island->Buses, bus);
+        island->BusCount = static_cast<std::int32_t>(island->Buses.size());
+      }
+      // The solution links between buses are made again at the next solution.
+      ClearRemoteRegulation();
+      FreeZBRLines();
+      for (TBus* other : buses_) {
+        if (other->GetRepresentativeBus() == bus) other->SetRepresentativeBus(nullptr);
+        if (other->GetZBRHead() == bus) other->SetZBRHead(other);
+        std::erase(other->ZBRMembers(), bus);
+      }
     }
     if (consolidation_) {
       if (TSubnet* subnet = bus->GetSubnet()) Subnets().Remove(subnet);

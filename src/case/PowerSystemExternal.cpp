@@ -1,0 +1,108 @@
+// Removing the external system that equivalencing marked: regulation that points into it is
+// repaired first, then every element that touches an external bus goes, then the external
+// buses; the connections, groups and islands are made again once at the end.
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
+#include "network/groups/Area.h"
+
+namespace ky {
+
+namespace {
+
+bool External(const TBus* bus) { return bus && bus->IsExternal(); }
+
+}  // namespace
+
+int TPowerSystem::FixExternalRegulation(bool keep) {
+  int found = 0;
+  for (TGen* gen : gens_) {
+    TBus* own = gen->GetBus();
+    TBus* regulated = gen->GetRegBus();
+    if (!own || External(own) || !External(regulated)) continue;
+    ++found;
+    if (keep) {
+      regulated->SetExternal(false);
+    } else {
+      gen->SetRegBus(own);
+      if (gen->GetAVR()) gen->SetVoltSetpoint(static_cast<float>(own->GetVoltPU()));
+    }
+  }
+  for (TBus* bus : buses_) {
+    if (External(bus)) continue;
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
+      if (!External(shunt->GetRegBus())) continue;
+      if (keep) shunt->GetRegBus()->SetExternal(false);
+      else shunt->SetRegBus(bus);
+      break;  // one shunt per bus
+    }
+  }
+  for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+    TXFormer* xf = b->XFData();
+    if (!xf || External(b->GetFromBus()) || External(b->GetToBus()) || !External(xf->GetRegBus()))
+      continue;
+    ++found;
+    if (keep) xf->GetRegBus()->SetExternal(false);
+    else xf->SetRegBus(b->GetFromBus());
+  }
+  return found;
+}
+
+int TPowerSystem::RemoveExternalSystem() {
+  const int before = BusCount();
+  FreeSolutionStructures(false, false);
+  ClearIslands();
+  FixExternalRegulation(false);
+  bulkDeletion_ = true;
+  for (TMSLine* line = msLineHead_; line;) {
+    TMSLine* next = line->NextMSLine();
+    if (line->HasExternalBus()) DeleteMSLine(line);
+    line = next;
+  }
+  // A transformer goes with every winding that touches the external system; windings that
+  // do not stay as plain branches (the record lets go of them first).
+  for (std::size_t i = threeWindingXFs_.size(); i-- > 0;)
+    if (threeWindingXFs_[i]->AnyBusExternal()) DeleteThreeWindingXF(threeWindingXFs_[i].get());
+  for (int slot = DCLineCount(); slot >= 1; --slot) {
+    const TDCLine* line = GetDCLine(slot);
+    if (External(line->GetRectifierBus()) || External(line->GetInverterBus())) DeleteDCLine(nullptr, slot);
+  }
+  for (int r = MTDCCount() - 1; r >= 0; --r) {
+    TMultiTerminalDC* record = MTDCRecords().GetItem(r);
+    bool external = false;
+    for (const auto& converter : record->Converters()) external = external || External(converter->GetACBus());
+    if (external) DeleteMTDC(record);
+  }
+  std::vector<TTRLine*> branches;
+  for (TTRLine* b = branchHead_; b; b = b->NextBranch())
+    if (External(b->GetFromBus()) || External(b->GetToBus())) branches.push_back(b);
+  for (TTRLine* b : branches) RemoveBranch(b);
+  for (int slot = GenCount(); slot >= 1; --slot)
+    if (External(GetGen(slot)->GetBus())) DeleteGenAt(slot, false);
+  for (int slot = BusCount(); slot >= 1; --slot)
+    if (External(GetBus(slot))) DeleteBusAt(slot, false);
+  bulkDeletion_ = false;
+  IndexBuses(1);
+  ClearRemoteRegulation();
+  FreeZBRLines();
+  for (TBus* bus : buses_) {
+    bus->SetRepresentativeBus(nullptr);
+    bus->SetZBRHead(bus);
+    bus->ZBRMembers().clear();
+  }
+  CreateBusConnections();
+  RelinkAreasAndZones(true, true, true);
+  DetermineIslands(false, true);
+  return before - BusCount();
+}
+
+}  // namespace ky
