@@ -142,9 +142,12 @@ void TPowerSystem::DeleteBusAt(int slot, bool compact) {
   if (!bus) return;
   FreeSolutionStructures(false, false);
   RemoveBusAttachments(bus);
-  if (TArea* area = bus->GetArea()) area->RemoveBus(bus);
-  if (TZone* zone = bus->GetZone()) zone->RemoveBus(bus);
-  if (bus->GetSubstation()) RemoveBusFromSubstation(bus, KyEmptiedSubstationKeep);
+  // A bulk deletion rebuilds the groups' bus lists once at its end.
+  if (!bulkDeletion_) {
+    if (TArea* area = bus->GetArea()) area->RemoveBus(bus);
+    if (TZone* zone = bus->GetZone()) zone->RemoveBus(bus);
+    if (bus->GetSubstation()) RemoveBusFromSubstation(bus, KyEmptiedSubstationKeep);
+  }
   RemoveSlackBus(bus);
   if (TIsland* island = bus->GetIsland()) {
     if (island->SlackBus == bus) {
@@ -407,7 +410,12 @@ bool TPowerSystem::DeleteObject(TKyObject* object) {
     const int index = XFCorrections().IndexOf(table);
     return index >= 0 && XFCorrections().Delete(index, true);
   }
-  if (auto* owner = dynamic_cast<TOwnerObject*>(object)) return DeleteOwnerObject(owner) >= 0;
+  if (auto* owner = dynamic_cast<TOwnerObject*>(object)) {
+    // Only an owner that owns nothing goes.
+    const int number = owner->GetNumber();
+    Owners().DeleteEmptyOwners(owner);
+    return Owners().FindOwner(number) == nullptr;
+  }
   if (auto* line = dynamic_cast<TMSLine*>(object)) return DeleteMSLine(line);
   if (auto* record = dynamic_cast<TMultiTerminalDC*>(object)) return DeleteMTDC(record);
   if (auto* dcBus = dynamic_cast<TMTDCBus*>(object)) {

@@ -1,6 +1,7 @@
 // Removing the external system that equivalencing marked: regulation that points into it is
 // repaired first, then every element that touches an external bus goes, then the external
 // buses; the connections, groups and islands are made again once at the end.
+#include <unordered_set>
 #include <vector>
 
 #include "case/PowerSystem.h"
@@ -92,6 +93,13 @@ int TPowerSystem::RemoveExternalSystem() {
     if (External(GetBus(slot))) DeleteBusAt(slot, false);
   bulkDeletion_ = false;
   IndexBuses(1);
+  // What the bulk deletion left to its end: step-up lists and group bus lists.
+  std::unordered_set<const TGen*> live(gens_.begin(), gens_.end());
+  for (TTRLine* b = branchHead_; b; b = b->NextBranch())
+    for (int end = 0; end < 2; ++end)
+      std::erase_if(b->StepUpGenerators(end), [&live](const TGen* gen) { return !live.count(gen); });
+  RebuildGroupBusLists();
+  RebuildSubstationBusLists();
   ClearRemoteRegulation();
   FreeZBRLines();
   for (TBus* bus : buses_) {

@@ -8,6 +8,9 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "network/ElementUnitHelpers.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/groups/BusGroup.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/Nomogram.h"
 #include "network/interfaces/NomogramInterface.h"
@@ -175,13 +178,29 @@ bool TPowerSystem::HasUnlinkedInterfaceElements() const {
 
 void TPowerSystem::RemoveInterfaceReferencesTo(const TKyObject* object) {
   if (!interfaceData_ || !object) return;
-  for (const auto& i : interfaceData_->Interfaces) i->RemoveElementsOf(object);
+  // The monitoring lists are made again only when they name the object or an interface
+  // loses an element (a device that nothing monitors leaves them alone).
+  TFastMonitoring& monitoring = interfaceData_->Monitoring;
+  bool stale = false;
+  if (const auto* bus = dynamic_cast<const TBus*>(object)) stale = monitoring.FindBus(bus) != nullptr;
+  if (const auto* branch = dynamic_cast<const TTRLine*>(object)) stale = monitoring.FindLine(branch) != nullptr;
+  if (const auto* i = dynamic_cast<const TInterface*>(object)) stale = monitoring.FindInterface(i) != nullptr;
+  auto names = [object](const TInterface& i) {
+    return std::any_of(i.Elements().begin(), i.Elements().end(), [object](const auto& e) {
+      return e && (e->GetElement() == object || e->GetOtherGroup() == object);
+    });
+  };
+  for (const auto& i : interfaceData_->Interfaces) {
+    stale = stale || names(*i);
+    i->RemoveElementsOf(object);
+  }
   for (const auto& n : interfaceData_->Nomograms) {
+    stale = stale || names(n->InterfaceA()) || names(n->InterfaceB());
     n->InterfaceA().RemoveElementsOf(object);
     n->InterfaceB().RemoveElementsOf(object);
   }
   for (const auto& d : interfaceData_->Directions) d->ForgetObject(object);
-  interfaceData_->Monitoring.Clear();
+  if (stale) monitoring.Clear();
 }
 
 void TPowerSystem::InvalidateInterfaceFactors() {

@@ -43,11 +43,14 @@ void ForEachSubsystem(TPowerSystem& ps, F f) {
   for (const auto& group : ps.InjectionGroups()) f(*group);
 }
 
-// The element leaves the member and device lists of the groups, subsystems and islands.
-void ForgetInGroups(TPowerSystem& ps, const TKyObject* element) {
-  for (TArea* area : ps.Areas()) area->ForgetElement(element);
-  for (TZone* zone : ps.Zones()) zone->ForgetElement(element);
-  for (int i = 0; i < ps.SubstationCount(); ++i) ps.GetSubstation(i)->ForgetElement(element);
+// The element leaves the member and device lists of the groups and subsystems. In a bulk
+// deletion the groups' bus lists are rebuilt once at its end instead.
+void ForgetInGroups(TPowerSystem& ps, const TKyObject* element, bool bulk) {
+  if (!bulk || !dynamic_cast<const TBus*>(element)) {
+    for (TArea* area : ps.Areas()) area->ForgetElement(element);
+    for (TZone* zone : ps.Zones()) zone->ForgetElement(element);
+    for (int i = 0; i < ps.SubstationCount(); ++i) ps.GetSubstation(i)->ForgetElement(element);
+  }
   ForEachSubsystem(ps, [element](TPSSubsystem& s) {
     if (auto* bus = dynamic_cast<const TBus*>(element)) s.RemoveBus(bus);
     if (auto* gen = dynamic_cast<const TGen*>(element)) s.RemoveGen(gen);
@@ -80,7 +83,7 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
   if (auto* bus = dynamic_cast<TBus*>(object)) {
     // Devices that regulate it from elsewhere regulate their own terminal bus.
     bus->ReleaseRegulatingDevices();
-    ForgetInGroups(*this, bus);
+    ForgetInGroups(*this, bus, bulkDeletion_);
     RemoveInterfaceReferencesTo(bus);
     RemoveSlackBus(bus);
     std::erase(markedBuses_, bus);
@@ -118,23 +121,24 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
   }
 
   if (auto* gen = dynamic_cast<TGen*>(object)) {
-    ForgetInGroups(*this, gen);
+    ForgetInGroups(*this, gen, bulkDeletion_);
     RemoveInterfaceReferencesTo(gen);
-    for (TTRLine* b = branchHead_; b; b = b->NextBranch())
-      for (int end = 0; end < 2; ++end) std::erase(b->StepUpGenerators(end), gen);
+    if (!bulkDeletion_)
+      for (TTRLine* b = branchHead_; b; b = b->NextBranch())
+        for (int end = 0; end < 2; ++end) std::erase(b->StepUpGenerators(end), gen);
     InvalidateGroupTieLists();
     return;
   }
 
   if (dynamic_cast<TBusLoad*>(object) || dynamic_cast<TSwitchedSHunt*>(object)) {
-    ForgetInGroups(*this, object);
+    ForgetInGroups(*this, object, bulkDeletion_);
     RemoveInterfaceReferencesTo(object);
     InvalidateGroupTieLists();
     return;
   }
 
   if (auto* branch = dynamic_cast<TTRLine*>(object)) {
-    ForgetInGroups(*this, branch);
+    ForgetInGroups(*this, branch, bulkDeletion_);
     RemoveInterfaceReferencesTo(branch);
     FreeZBRLines();
     if (consolidation_)
@@ -160,7 +164,7 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
 
   if (dynamic_cast<TDCLine*>(object) || dynamic_cast<TMultiTerminalDC*>(object) ||
       dynamic_cast<TMTDCConverter*>(object) || dynamic_cast<TMTDCLine*>(object)) {
-    ForgetInGroups(*this, object);
+    ForgetInGroups(*this, object, bulkDeletion_);
     RemoveInterfaceReferencesTo(object);
     InvalidateGroupTieLists();
     return;

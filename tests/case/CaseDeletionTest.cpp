@@ -10,10 +10,14 @@
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
 #include "network/MixedCase.h"
+#include "network/branches/BranchLineShunts.h"
+#include "network/branches/LineShunts.h"
 #include "network/branches/MSLine.h"
+#include "network/branches/XFCorrection.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/GenVarLim.h"
 #include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/Island.h"
 #include "network/groups/OwnerObject.h"
@@ -22,6 +26,9 @@
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
+#include "network/interfaces/Nomogram.h"
+#include "network/groups/MWTransaction.h"
+#include "network/groups/StudyTrans.h"
 #include "objects/ModeFlags.h"
 
 namespace ky {
@@ -147,6 +154,23 @@ TEST_F(CaseDeletionTest, EveryKindLeavesNoReferenceBehind) {
          return t.ps_.FindInjectionGroupByName("Outer")->Points().front().get(); }, true},
       {"direction", [](TDeletionCase& t) { return t.ps_.GetDirection(0); }, true},
       {"FACTS device", [](TDeletionCase& t) { return t.ps_.FactsDevices().front().get(); }, true},
+      {"empty zone", [](TDeletionCase& t) { return t.ps_.AddZone(nullptr, 77, false, "Empty"); }, true},
+      {"owner of a bus (stays)", [](TDeletionCase& t) { return t.ps_.GetOwnerByNumber(5); }, false},
+      {"owner of nothing", [](TDeletionCase& t) { return t.ps_.FindOrAddOwner(6); }, true},
+      {"limit set", [](TDeletionCase& t) { return t.ps_.AddDefaultLimitSet("Summer"); }, true},
+      {"MW transaction", [](TDeletionCase& t) {
+         return t.ps_.NewMWTransaction(t.ps_.GetAreaByNumber(1), t.ps_.GetAreaByNumber(2), 0.5F); }, true},
+      {"study transaction", [](TDeletionCase& t) {
+         return t.ps_.GetAreaByNumber(1)->AddStudyTransaction(t.ps_.GetAreaByNumber(2), "1", 0.25, false); }, true},
+      {"correction table", [](TDeletionCase& t) {
+         return t.ps_.XFCorrections().Add(std::make_unique<TXFCorrection>(&t.ps_, "T", 4)); }, true},
+      {"nomogram", [](TDeletionCase& t) {
+         return t.ps_.AddNomogram(std::make_unique<TNomogram>("Limit", &t.ps_)); }, true},
+      {"multi-terminal DC line", [](TDeletionCase& t) {
+         return t.ps_.MTDCRecords().GetItem(0)->Lines().GetItem(0); }, true},
+      {"line shunt", [](TDeletionCase& t) {
+         return SetLineShunt(*t.ps_.FindBranch(1, 2, "1"), "1", true, 1, 0.1F, 0.0F); }, true},
+      {"bus hub", [](TDeletionCase& t) { return t.ps_.BusHubs().GetHub(0); }, false},
       {"tie line record", [](TDeletionCase& t) {
          t.ps_.EnsureGroupsLinked();
          return static_cast<TKyObject*>(t.ps_.GetAreaByNumber(1)->TieLines().front().get()); }, false},
@@ -165,21 +189,48 @@ TEST_F(CaseDeletionTest, EveryKindLeavesNoReferenceBehind) {
 }
 
 TEST_F(CaseDeletionTest, DeletedBusLeavesItsRegulatorsAndIslandsSound) {
-  const std::int16_t type = B(1)->GetBusType();
-  TIsland* island = B(1)->GetIsland();
-  ASSERT_TRUE(island);
-  const bool wasSlack = island->SlackBus == B(1);
   ASSERT_TRUE(ps_.DeleteObject(B(2)));
   // The generator that regulated bus 2 regulates its own bus.
   EXPECT_EQ(Gen(1)->GetRegBus(), B(1));
-  if (wasSlack) {
-    ASSERT_TRUE(ps_.DeleteObject(B(1)));
-    EXPECT_EQ(island->SlackBus, nullptr);
-    EXPECT_EQ(island->SlackBusOrigType, type);
-  }
+  // The slack bus of an island: the island keeps its type and has no slack.
+  TBus* slack = nullptr;
+  TIsland* island = nullptr;
+  for (TIsland* i = ps_.FirstIsland(); i && !slack; i = i->NextIsland)
+    if (i->SlackBus) {
+      island = i;
+      slack = i->SlackBus;
+    }
+  ASSERT_NE(slack, nullptr);
+  const std::int16_t type = slack->GetBusType();
+  ASSERT_TRUE(ps_.DeleteObject(slack));
+  EXPECT_EQ(island->SlackBus, nullptr);
+  EXPECT_EQ(island->SlackBusOrigType, type);
   for (const TIsland* i = ps_.FirstIsland(); i; i = i->NextIsland)
     for (const TBus* bus : i->Buses) EXPECT_NE(bus->GetBusNum(), 2);
   EXPECT_TRUE(ps_.GetModified());
+}
+
+TEST_F(CaseDeletionTest, AnAreaThatIsADirectionsSourceGoes) {
+  TArea* empty = ps_.AddArea(nullptr, 9, 0, 0, nullptr, 0, "Nine");
+  TDirection* direction = ps_.AddDirection(
+      std::make_unique<TDirection>("Nine to 2", &ps_, true, ps_.GetAreaByNumber(2), empty, 2));
+  ASSERT_TRUE(ps_.DeleteObject(empty));
+  EXPECT_EQ(direction->GetSource(), nullptr);
+  EXPECT_EQ(direction->GetSink(), ps_.GetAreaByNumber(2));
+  EXPECT_EQ(Problems(CheckCaseInvariants(ps_)), "");
+}
+
+TEST_F(CaseDeletionTest, PendingReferencesAndTheAreaZoneFilter) {
+  // Group Outer holds an unlinked generator point; no interface element is unlinked.
+  EXPECT_TRUE(ps_.HasPendingReferences(nullptr));
+  EXPECT_TRUE(ps_.HasPendingReferences(&TInjectionGroup::StaticClass()));
+  EXPECT_FALSE(ps_.HasPendingReferences(&TInterface::StaticClass()));
+  EXPECT_FALSE(ps_.IsAreaZoneFilterInForce());
+  ps_.GetAreaByNumber(2)->SetFilterIncluded(false);
+  EXPECT_TRUE(ps_.IsAreaZoneFilterInForce());
+  // Objects in use: the interface names generator 3; an unnamed load is not referenced.
+  EXPECT_TRUE(ps_.IsObjectReferenced(Gen(3)));
+  EXPECT_FALSE(ps_.IsObjectReferenced(ps_.GetLoadByBusAndID(2, "1")));
 }
 
 TEST_F(CaseDeletionTest, NetworkElementsAreDeletedInEditModeOnly) {

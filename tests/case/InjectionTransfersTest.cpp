@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -99,6 +100,13 @@ TEST_F(InjectionTransfersTest, GenerationGoesToUnitsOrBecomesANegativeLoad) {
   EXPECT_NEAR(gen_->GetMW(true), 0.1, 1e-6);
   EXPECT_NEAR(a->GetMW(true), 0.15, 1e-6);
   EXPECT_NEAR(b->GetMW(true), 0.45, 1e-6);
+}
+
+TEST_F(InjectionTransfersTest, AZeroLoadScaleIsNoDivisor) {
+  source_->SetOwnMWScale(0.0F);
+  ps_.TransferLoad(B(1), B(2), 0, Stored(), 1, true, 0.4F);
+  EXPECT_TRUE(std::isfinite(source_->GetSMW()));
+  EXPECT_NEAR(B(2)->Loads().front()->GetSMW(), 0.1 + 0.2, 1e-6);
 }
 
 TEST_F(InjectionTransfersTest, OutOfServiceUnitsGiveNothing) {

@@ -204,6 +204,15 @@ TEST_F(MSLineProcessingTest, ASeriesCapacitorSplitsTheConversion) {
   EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
 }
 
+TEST_F(MSLineProcessingTest, AtMost255DummyBusesInOneLine) {
+  // The dummy-bus count is a byte of the file: the 257th record stays a parallel branch.
+  for (int k = 1; k <= 257; ++k) Record(k, 0.001, 0.01, 0);
+  EXPECT_EQ(ps_.ProcessMultiSectionLines(0), 255);
+  ASSERT_EQ(ps_.MSLineCount(), 1);
+  EXPECT_EQ(ps_.FirstMSLine()->GetDummyBusCount(), 255);
+  EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
+}
+
 TEST_F(MSLineProcessingTest, ConversionIsAskedForAndCanBeDeclined) {
   Record(1, 0.01, 0.1, 0);
   Record(2, 0.01, 0.1, 0);

@@ -65,9 +65,9 @@ bool TBusGroup::RemoveTieLine(const TPSElement* element) {
 
 void TBusGroup::ForgetElement(const TKyObject* element) {
   if (!element) return;
-  std::erase(members_, element);
-  std::erase(genList_, element);
-  std::erase(loadList_, element);
+  if (dynamic_cast<const TBus*>(element)) std::erase(members_, element);
+  if (dynamic_cast<const TGen*>(element)) std::erase(genList_, element);
+  if (dynamic_cast<const TBusLoad*>(element)) std::erase(loadList_, element);
   std::erase_if(ties_, [element](const auto& tie) {
     return !tie || tie->GetObject() == element;
   });
