@@ -43,7 +43,8 @@ void ForEachSubsystem(TPowerSystem& ps, F f) {
   for (const auto& group : ps.InjectionGroups()) f(*group);
 }
 
-// The element leaves the member and device lists of the groups and subsystems. In a bulk
+// The element leaves the member and device lists of the groups and subsystems, and its tie
+// records go (the other tie records stay where they are). In a bulk
 // deletion the groups' bus lists are rebuilt once at its end instead.
 void ForgetInGroups(TPowerSystem& ps, const TKyObject* element, bool bulk) {
   if (!bulk || !dynamic_cast<const TBus*>(element)) {
@@ -126,14 +127,12 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
     if (!bulkDeletion_)
       for (TTRLine* b = branchHead_; b; b = b->NextBranch())
         for (int end = 0; end < 2; ++end) std::erase(b->StepUpGenerators(end), gen);
-    InvalidateGroupTieLists();
     return;
   }
 
   if (dynamic_cast<TBusLoad*>(object) || dynamic_cast<TSwitchedSHunt*>(object)) {
     ForgetInGroups(*this, object, bulkDeletion_);
     RemoveInterfaceReferencesTo(object);
-    InvalidateGroupTieLists();
     return;
   }
 
@@ -158,7 +157,6 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
                       interface->MonitoredBranches().end(),
                       branch) != interface->MonitoredBranches().end())
           interface->BuildMonitoredBranchList(true);
-    InvalidateGroupTieLists();
     return;
   }
 
@@ -166,7 +164,6 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
       dynamic_cast<TMTDCConverter*>(object) || dynamic_cast<TMTDCLine*>(object)) {
     ForgetInGroups(*this, object, bulkDeletion_);
     RemoveInterfaceReferencesTo(object);
-    InvalidateGroupTieLists();
     return;
   }
 

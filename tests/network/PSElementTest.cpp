@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,7 +158,9 @@ TEST(PSElementLifecycleTest, DestroyedElementLeavesItsGroups) {
   EXPECT_EQ(first.PointCount(), 1);
   EXPECT_EQ(first.Point(0)->GetDevice(), other.get());
   EXPECT_EQ(second.PointCount(), 0);
-  EXPECT_FALSE(first.RemovePoint(p1, true, false));  // already gone
+  // The point went with its device (compared by address only: it is freed).
+  EXPECT_TRUE(std::none_of(first.Points().begin(), first.Points().end(),
+                           [p1](const auto& point) { return point.get() == p1; }));
 }
 
 TEST(PSElementLifecycleTest, ElementQuestionsDefaults) {

@@ -333,8 +333,10 @@ TEST_F(TieLineDeviceTest, OnlyTheStatusOfADeviceRowIsWritten) {
 TEST_F(TieLineDeviceTest, DeviceServiceFollowsItsBus) {
   TGen* gen = Gen(1, "G", 0.5F);
   TSwitchedSHunt* shunt = Shunt(1, "S", 0.4F);
-  TTieLine* genTie = Assign(gen).second;
+  Assign(gen);
   TTieLine* shuntTie = Assign(shunt).second;
+  // The second relink made the records anew: the generator's is looked up again.
+  TTieLine* genTie = TieOf(Area(2), gen);
   EXPECT_TRUE(genTie->IsInService());
   EXPECT_TRUE(shuntTie->IsInService());
   Bus(1)->SetBusStatus(0);
