@@ -1505,7 +1505,7 @@ class TPowerSystem : public TKyDataModel {
   bool DeleteObjectWithParts(TKyObject* object);
   // The buses of the list (and the star buses of listed windings) go first; what went with
   // them leaves the list; the rest stays for the caller.
-  void DeleteObjectList(std::vector<TKyObject*>& list);
+  void DeleteObjectList(std::vector<TKyObject*>& list) override;
   // ---- END deletion section ----
 
   // ==== Isolating a device by opening breakers (PowerSystemIsolation.cpp) ====

@@ -183,6 +183,9 @@ class TKyGenericDataModel : public TKyPersistentModel, public IKyObjectDataModel
 
   // Removes a plot record from the model's plots (freeing it); false for anything else.
   virtual bool DeleteObject(TKyObject* object);
+  // Deletes first what takes other objects of the list with it, and takes out of the list
+  // what went; the caller deletes the objects left one by one. Nothing here.
+  virtual void DeleteObjectList(std::vector<TKyObject*>& /*objects*/) {}
   virtual bool HasDependentObjects(const TKyObject* object) const;
   virtual void MarkObjectsForDeletion(std::vector<TKyObject*>& objects);
   // The object goes away: grid layouts bound to it forget it and its labels are removed.

@@ -197,11 +197,15 @@ class TDeleteObjects final : public TScriptCommandClass {
     const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[0]);
     std::vector<TKyObject*> objects;
     if (!FilteredObjects(model, *cls, arguments, 1, objects, errorText)) return false;
+    // Buses (and the windings of three-winding transformers) go first, with what is
+    // attached to them; the list keeps only what is left to delete.
+    const std::size_t listed = objects.size();
+    model->DeleteObjectList(objects);
     int refused = 0;
     for (TKyObject* object : objects)
       if (!model->DeleteObject(object)) ++refused;
     if (refused > 0)
-      errorText = std::to_string(refused) + " of " + std::to_string(objects.size()) + " " +
+      errorText = std::to_string(refused) + " of " + std::to_string(listed) + " " +
                   cls->objectName() + " objects could not be deleted.";
     return true;
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -258,6 +259,19 @@ TEST_F(CaseDeletionTest, ListsGoBusesFirstAndKeepOnlyWhatIsLeft) {
   ps_.DeleteObjectList(primary);
   EXPECT_EQ(B(8), nullptr);
   EXPECT_EQ(B(10), nullptr);
+  EXPECT_EQ(ps_.ThreeWindingXFCount(), 0);
+  EXPECT_EQ(Problems(CheckCaseInvariants(ps_)), "");
+}
+
+TEST_F(CaseDeletionTest, EveryBranchDeletedOneByOneThroughTheModel) {
+  // As the script command does: the model's list step first (a winding takes its
+  // transformer and the other winding with it), then each object left.
+  TKyGenericDataModel* model = &ps_;
+  std::optional<std::vector<TKyObject*>> list = model->GetFilteredObjectList(TTRLine::StaticClass(), 0, nullptr);
+  ASSERT_TRUE(list.has_value());
+  model->DeleteObjectList(*list);
+  for (TKyObject* object : *list) EXPECT_TRUE(model->DeleteObject(object));
+  EXPECT_EQ(ps_.FirstBranch(), nullptr);
   EXPECT_EQ(ps_.ThreeWindingXFCount(), 0);
   EXPECT_EQ(Problems(CheckCaseInvariants(ps_)), "");
 }
