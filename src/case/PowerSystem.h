@@ -1430,12 +1430,6 @@ class TPowerSystem : public TKyDataModel {
   bool SplitBranch(TTRLine* branch, int mode, TTRLine*& branchA, TTRLine*& branchB, TBus* newBus,
                    double percent);
   int GetLastSplitBus() const { return lastSplitBus_; }
-  // Takes the branch out of its terminals' connection lists and the branch list and frees
-  // it (the solution structures are freed). False when it is not in the branch list.
-  bool DeleteBranch(TTRLine* branch);
-  // Takes a bus without devices and connections out of its area, zone and the bus table
-  // and frees it (the solution structures are freed). False otherwise.
-  bool DeleteBus(TBus* bus);
   // Opens every branch whose two buses are in service; List and Statuses (when given) get
   // each branch that was closed and its status.
   void OpenAllBranches(std::vector<TTRLine*>* list, std::vector<std::uint8_t>* statuses);
@@ -1640,8 +1634,6 @@ class TPowerSystem : public TKyDataModel {
   // The case's contingency set (made on first use).
   TCTGSet& CTGSet();
   bool HasCTGSet() const { return ctgSet_ != nullptr; }
-  // An object of the case goes away: contingency actions on it become unlinked.
-  void ObjectDeleted(TKyObject* object) override;
   // The contingency reference state (null when none).
   TSystemState* GetCTGReferenceState() const { return ctgReferenceState_.get(); }
   // Replaces the contingency reference state by a new snapshot (keeping MW transactions)

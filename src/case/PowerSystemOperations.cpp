@@ -112,43 +112,6 @@ bool TPowerSystem::SplitBranch(TTRLine* branch, int mode, TTRLine*& branchA, TTR
   return branchA && branchB;
 }
 
-bool TPowerSystem::DeleteBranch(TTRLine* branch) {
-  bool listed = false;
-  for (TTRLine* b = branchHead_; b && !listed; b = b->NextBranch()) listed = b == branch;
-  if (!listed) return false;
-  FreeSolutionStructures(false, false);
-  if (TBus* from = branch->GetFromBus()) from->RemoveConnection(branch);
-  if (TBus* to = branch->GetToBus()) to->RemoveConnection(branch);
-  TTRLine* prev = branch->PrevBranch();
-  TTRLine* next = branch->NextBranch();
-  (prev ? prev->SetNextBranch(next) : (void)(branchHead_ = next));
-  (next ? next->SetPrevBranch(prev) : (void)(branchTail_ = prev));
-  std::int32_t number = prev ? prev->GetListNumber() : 0;
-  for (TTRLine* b = next; b; b = b->NextBranch()) b->SetListNumber(++number);
-  groupTieListsValid_ = false;
-  delete branch;
-  return true;
-}
-
-bool TPowerSystem::DeleteBus(TBus* bus) {
-  const auto at = std::find(buses_.begin(), buses_.end(), bus);
-  if (at == buses_.end() || !bus->Connections().empty() || !bus->Generators().empty() ||
-      !bus->Loads().empty() || bus->HasSwitchedShunts())
-    return false;
-  FreeSolutionStructures(false, false);
-  if (TArea* area = bus->GetArea()) area->RemoveBus(bus);
-  if (TZone* zone = bus->GetZone()) zone->RemoveBus(bus);
-  bus->SetArea(nullptr);
-  bus->SetZone(nullptr);
-  if (sortedBusNames_) RemoveFromSortedBusNameList(bus);
-  const int slot = static_cast<int>(at - buses_.begin()) + 1;
-  buses_.erase(at);
-  IndexBuses(slot);
-  groupTieListsValid_ = false;
-  delete bus;
-  return true;
-}
-
 void TPowerSystem::OpenAllBranches(std::vector<TTRLine*>* list, std::vector<std::uint8_t>* statuses) {
   for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
     if (!b->GetFromBus()->IsConnected() || !b->GetToBus()->IsConnected()) continue;

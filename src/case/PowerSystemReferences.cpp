@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "case/CTGSet.h"
 #include "case/TopologyGroups.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
@@ -80,6 +81,8 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
   TKyDataModel::ObjectDeleted(object);
   if (!object) return;
   ForgetCopyLinks(object);
+  // Contingency actions that name the object lose their link to it.
+  if (ctgSet_) ctgSet_->ObjectDeleted(object);
 
   if (auto* bus = dynamic_cast<TBus*>(object)) {
     // Devices that regulate it from elsewhere regulate their own terminal bus.

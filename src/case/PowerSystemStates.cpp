@@ -20,11 +20,6 @@ TSystemState& TPowerSystem::SetCTGReferenceState(bool consolidated) {
   return *state;
 }
 
-void TPowerSystem::ObjectDeleted(TKyObject* object) {
-  TKyDataModel::ObjectDeleted(object);
-  if (ctgSet_ && object) ctgSet_->ObjectDeleted(object);
-}
-
 void TPowerSystem::FreeStateSnapshots() { ctgReferenceState_.reset(); }
 
 }  // namespace ky

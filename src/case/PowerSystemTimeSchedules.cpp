@@ -43,12 +43,9 @@ bool TPowerSystem::AddAreaScheduleSubscriptions(int scheduleIndex, TArea* area) 
 }
 
 bool TPowerSystem::DeleteGen(TGen* gen) {
-  const auto it = std::find(gens_.begin(), gens_.end(), gen);
-  if (!gen || it == gens_.end()) return false;
-  if (TBus* bus = gen->GetBus()) bus->UnlinkGen(gen);
-  gens_.erase(it);
+  if (!gen || std::find(gens_.begin(), gens_.end(), gen) == gens_.end()) return false;
+  DeleteGen(gen, true);
   SetModified(true);
-  delete gen;
   return true;
 }
 
