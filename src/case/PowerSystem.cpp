@@ -1,4 +1,5 @@
 #include "case/PowerSystem.h"
+#include "case/BaseCase.h"
 #include "case/CTGSet.h"
 #include "network/records/MutualImpedance.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -185,7 +186,9 @@ TPowerSystem::~TPowerSystem() {
   faultSolver_.reset();
   // The OPF's controls and rows refer to elements.
   opfState_.reset();
-  // The snapshots and the contingency set refer to elements: they go first.
+  // The snapshots and the contingency set refer to elements: they go first; the stored base
+  // case forgets the case.
+  BaseCaseCaseDestroyed(this);
   FreeStateSnapshots();
   ctgSet_.reset();
   DropTwins();

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "case/BaseCase.h"
 #include "case/BusJacobianMatrix.h"
 #include "case/CTGSet.h"
 #include "case/OPFSolutionSummary.h"
@@ -74,7 +75,9 @@ bool TPowerSystem::ChangeSystemMVABase(double newBase) {
   if (mutualImpedances_)
     for (auto& coupling : mutualImpedances_->Items()) coupling->ScaleImpedance(up);
   if (faultSolver_) faultSolver_->ChangeSystemBase(newBase, oldBase);
-  // What was kept at the old base goes; the solution structures are made again.
+  // What was kept at the old base goes (the stored base case too); the solution structures
+  // are made again.
+  ClearBaseCase(this, true);
   FreeStateSnapshots();
   FreeSolutionStructures(true, true);
   DetermineIslands(true, true);

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "case/BaseCase.h"
 #include "case/OPFSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
@@ -257,6 +258,8 @@ bool OpenCaseDispatch(const TCaseOpenRequest& request, TCaseOpenResult& result) 
                                                  : "KYS_Log_Caseloadincompleteduetoerrors"));
   result.Case = fresh.get();
   SetModelAt(std::move(fresh), request.Slot);
+  // The stored base case of difference flows stays for the opened case or takes it.
+  BaseCaseAfterCaseOpened(*result.Case);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "case/BaseCase.h"
 #include "case/OPFSystem.h"
 #include "case/Direction.h"
 #include "case/PathDistances.h"
@@ -113,10 +114,11 @@ class TEnterMode final : public TScriptCommandClass {
     SetAppSubMode(*submode);
     return true;
   }
-  bool Run(TKyGenericDataModel*&, const std::vector<std::string>& arguments,
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
            std::string&) const override {
     const std::uint8_t submode = *TargetSubmode(arguments);
     const bool run = KyAppSubModeRecord(submode)->Mode != KyAppModeEdit;
+    if (auto* ps = dynamic_cast<TPowerSystem*>(model)) BaseCaseModeEntered(*ps, run);
     SetRunMode(run);
     SetAppSubMode(submode);
     SendMainWindowMessage(run ? kMsgRunMode : kMsgEditMode, 0, 0);

@@ -6,6 +6,7 @@
 
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
+#include "case/BaseCase.h"
 #include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/SafeFileWrite.h"
@@ -284,9 +285,9 @@ class TSaveJacobian final : public TScriptCommandClass {
 
 // ---- DiffFlowSetAsBase, DiffFlowClearBase, DiffFlowMode(mode), DiffFlowKeyType(key) ----
 
-// Without a stored base case (the difference flows are not part of the program yet) the
-// present case is all there is: the PRESENT mode and clearing are accepted, the rest is
-// refused with the texts of a missing base case.
+// The stored base case of difference flows: set from the present case (keeping the stored key
+// kind), cleared, the display mode (P, B or D) and the key kind (P, S or L) by the first
+// letter of the argument.
 class TDiffFlowAction final : public TScriptCommandClass {
  public:
   enum class TKind : std::uint8_t { SetAsBase, ClearBase, Mode, KeyType };
@@ -295,10 +296,14 @@ class TDiffFlowAction final : public TScriptCommandClass {
                             kind == TKind::Mode || kind == TKind::KeyType ? 1 : 0,
                             kind == TKind::Mode || kind == TKind::KeyType ? 1 : 0, kPowerFlowSubmode),
         kind_(kind) {}
+  static char FirstLetter(const std::vector<std::string>& arguments) {
+    std::string word = AsciiUpperText(TrimBlankView(Arg(arguments, 0)));
+    if (word.size() >= 2 && word.front() == '"' && word.back() == '"') word = word.substr(1, word.size() - 2);
+    return word.empty() ? ' ' : word[0];
+  }
   bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
                       std::string& errorText) const override {
-    const std::string word = AsciiUpperText(TrimBlankView(Arg(arguments, 0)));
-    const char first = word.empty() ? ' ' : word[0];
+    const char first = FirstLetter(arguments);
     if (kind_ == TKind::Mode && first != 'P' && first != 'B' && first != 'D') {
       errorText = "must specify the mode to be PRESENT, BASE, or DIFF.";
       return false;
@@ -309,23 +314,34 @@ class TDiffFlowAction final : public TScriptCommandClass {
     }
     return true;
   }
-  bool Run(TKyGenericDataModel*&, const std::vector<std::string>& arguments,
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
            std::string& errorText) const override {
-    const std::string word = AsciiUpperText(TrimBlankView(Arg(arguments, 0)));
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    const char first = FirstLetter(arguments);
     switch (kind_) {
-      case TKind::ClearBase: return true;
-      case TKind::Mode:
-        if (word[0] == 'P') return true;
+      case TKind::SetAsBase:
+        SetPresentAsBaseCase(*ps);
+        return true;
+      case TKind::ClearBase:
+        ClearBaseCase(ps, true);
+        return true;
+      case TKind::Mode: {
+        const int mode = first == 'B' ? KyModelModeBaseCase
+                         : first == 'D' ? KyModelModeDifference
+                                        : KyModelModePresent;
+        if (SetDifferenceFlowMode(*ps, mode, true)) return true;
         errorText = "Can not change to BASE or DIFFERENCE mode because no Base Case has been saved.";
         return false;
-      case TKind::KeyType:
+      }
+      case TKind::KeyType: {
+        const std::uint8_t key = first == 'S' ? KyBaseCaseKeySecondary
+                                 : first == 'L' ? KyBaseCaseKeyLabel
+                                                : KyBaseCaseKeyPrimary;
+        if (SetBaseCaseKeyKind(*ps, key)) return true;
         errorText = "Can not change the base case Key Type because no Base Case has been saved.";
         return false;
-      case TKind::SetAsBase:
-        errorText = ScriptActionPrefix(objectName()) +
-                    "is not available: the stored base case of difference flows is not part "
-                    "of this program yet.";
-        return false;
+      }
     }
     return false;
   }

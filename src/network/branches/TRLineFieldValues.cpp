@@ -75,7 +75,15 @@ const TBCKyDataObjectClass& TBCTRLine::StaticClass() {
 const TKyObjectClass& TBCTRLine::Class() const { return StaticClass(); }
 
 std::string TBCTRLine::GetLinkStatusText() const {
-  return GetLinkStatus() == 0 ? "valid" : "No Branch";
+  switch (GetLinkStatus()) {
+    case 0: return "valid";
+    case 1: return "No From Bus";
+    case 2: return "No To Bus";
+    case 3: return "No From or To Bus";
+    case 5: return "No XFMR on Branch";
+    case 100: return "No Label";
+    default: return "No Branch with ID";
+  }
 }
 
 void TBCTRLine::CaptureFrom(TTRLine& branch) {

@@ -496,8 +496,10 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
       double limit = 0;
       double atTo = 0;
       double atFrom = 0;
+      // The base case keeps no limiting flow: present values in every display mode (the last
+      // argument chooses amps or MVA ratings, not the display mode).
       Mutable(*this).GetLimitingFlow(dc, false, inMVA, limit, atTo, atFrom, GetLimitRatingIndex(),
-                                     mode);
+                                     0);
       if (ft == LineLimitValue) {
         value = limit;
         return true;
@@ -661,7 +663,7 @@ bool TTRLine::GetFieldTextOwn(std::uint16_t ft, int location, std::uint8_t width
       return true;
     }
     case LineLimitType:
-      text = UsesAmpsRating(mode) ? std::string("Amps") : WideToUTF8(ApparentPowerUnitText()) + " ";
+      text = UsesAmpsRating(0) ? std::string("Amps") : WideToUTF8(ApparentPowerUnitText()) + " ";
       return true;
     case OwnerName: {
       if (location < 0 || location > 3) return true;

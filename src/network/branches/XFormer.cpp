@@ -592,25 +592,69 @@ void TXFormer::SetOPFFlag(int bit, bool value) {
     opfFlags_ = static_cast<std::uint8_t>(opfFlags_ & ~Bit(bit));
 }
 
-// ---- Values by kind ----
-// No stored base case carries transformer records yet: kind 1 reads 0 and kind 2 the
-// present value minus 0.
+// ---- Base-case record and values by kind ----
+
+std::string TBCXFormer::GetLinkStatusText() const {
+  switch (GetLinkStatus()) {
+    case 0: return "valid";
+    case 1: return "No From Bus";
+    case 2: return "No To Bus";
+    case 3: return "No From or To Bus";
+    case 5: return "No XFMR on Branch";
+    case 100: return "No Label";
+    default: return "No Branch with ID";
+  }
+}
+
+void TBCXFormer::CaptureFrom(const TXFormer& xf) {
+  RegMin = xf.GetRegMinOf(0);
+  RegMax = xf.GetRegMaxOf(0);
+  TapMin = xf.GetTapMinOf(0);
+  TapMax = xf.GetTapMaxOf(0);
+  TapStep = xf.GetTapStepOf(0);
+  RegulatedValue = xf.GetRegulatedValueOf(0);
+  Sensitivity = xf.GetSensitivityOf(0);
+  MagG = xf.GetMagnetizingGOf(0);
+  MagB = xf.GetMagnetizingBOf(0);
+}
 
 namespace {
-double OfKind(int kind, double present) { return kind == 1 ? 0.0 : present; }
+// Kind 1 the record's value, kind 2 present minus it; the present value otherwise.
+template <class Stored>
+double OfKind(int kind, double present, const TBCXFormer* record, Stored stored) {
+  if (!record || (kind != 1 && kind != 2)) return present;
+  return kind == 1 ? stored(*record) : present - stored(*record);
+}
 }  // namespace
 
-double TXFormer::GetMagnetizingBOf(int kind) const { return OfKind(kind, magB_); }
-double TXFormer::GetMagnetizingGOf(int kind) const { return OfKind(kind, magG_); }
-double TXFormer::GetRegMinOf(int kind) const { return OfKind(kind, regMin_); }
-double TXFormer::GetRegMaxOf(int kind) const { return OfKind(kind, regMax_); }
-double TXFormer::GetTapMinOf(int kind) const { return OfKind(kind, tapMin_); }
-double TXFormer::GetTapMaxOf(int kind) const { return OfKind(kind, tapMax_); }
-double TXFormer::GetTapStepOf(int kind) const { return OfKind(kind, tapStep_); }
-double TXFormer::GetRegulatedValueOf(int kind) const {
-  return OfKind(kind, GetRegulatedValue(false));
+double TXFormer::GetMagnetizingBOf(int kind) const {
+  return OfKind(kind, magB_, baseCase_, [](const TBCXFormer& r) { return r.MagB; });
 }
-double TXFormer::GetSensitivityOf(int kind) const { return OfKind(kind, sensitivity_); }
+double TXFormer::GetMagnetizingGOf(int kind) const {
+  return OfKind(kind, magG_, baseCase_, [](const TBCXFormer& r) { return r.MagG; });
+}
+double TXFormer::GetRegMinOf(int kind) const {
+  return OfKind(kind, regMin_, baseCase_, [](const TBCXFormer& r) { return r.RegMin; });
+}
+double TXFormer::GetRegMaxOf(int kind) const {
+  return OfKind(kind, regMax_, baseCase_, [](const TBCXFormer& r) { return r.RegMax; });
+}
+double TXFormer::GetTapMinOf(int kind) const {
+  return OfKind(kind, tapMin_, baseCase_, [](const TBCXFormer& r) { return r.TapMin; });
+}
+double TXFormer::GetTapMaxOf(int kind) const {
+  return OfKind(kind, tapMax_, baseCase_, [](const TBCXFormer& r) { return r.TapMax; });
+}
+double TXFormer::GetTapStepOf(int kind) const {
+  return OfKind(kind, tapStep_, baseCase_, [](const TBCXFormer& r) { return r.TapStep; });
+}
+double TXFormer::GetRegulatedValueOf(int kind) const {
+  return OfKind(kind, GetRegulatedValue(false), baseCase_,
+                [](const TBCXFormer& r) { return r.RegulatedValue; });
+}
+double TXFormer::GetSensitivityOf(int kind) const {
+  return OfKind(kind, sensitivity_, baseCase_, [](const TBCXFormer& r) { return r.Sensitivity; });
+}
 
 double TXFormer::GetRegulationErrorOf(int kind) const {
   const double value = GetRegulatedValueOf(kind);
@@ -623,7 +667,6 @@ double TXFormer::GetRegulationErrorOf(int kind) const {
 
 bool TXFormer::GetActiveRegulationErrorOf(int kind, double& value) {
   value = 0;
-  if (kind == 1) return false;
   if (!CheckAutoControl(true)) return false;
   value = GetRegulationErrorOf(kind);
   return true;

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "network/PSElement.h"
+#include "objects/BCKyObject.h"
 #include "foundation/SparMat.h"
 
 namespace ky {
@@ -67,6 +68,22 @@ struct TXFCompensatedVoltage {
   double dVcdV = 0;
   double dVcdP = 0;
   double dVcdQ = 0;
+};
+
+class TXFormer;
+
+// The base-case record of a transformer control record (the stored base case makes and
+// fills it): what the transformer's values by kind compare with.
+class TBCXFormer : public TBCKyDataObject {
+ public:
+  // 0 "valid", 1 "No From Bus", 2 "No To Bus", 3 "No From or To Bus", 4 "No Branch with
+  // ID", 5 "No XFMR on Branch", 100 "No Label" (the branch's statuses, and its own 5).
+  std::string GetLinkStatusText() const override;
+  // Takes the values of the transformer in the present view.
+  void CaptureFrom(const TXFormer& xf);
+
+  double RegMin = 0, RegMax = 0, TapMin = 0, TapMax = 0, TapStep = 0, RegulatedValue = 0,
+         Sensitivity = 0, MagG = 0, MagB = 0;
 };
 
 class TXFormer : public TPSElement {
@@ -311,8 +328,11 @@ class TXFormer : public TPSElement {
   float GetLPInitialPhase() const { return lpInitialPhase_; }
   void SetLPInitialPhase(float value) { lpInitialPhase_ = value; }
 
-  // ---- Values by kind (0 present; the base-case kinds read 0 until a stored base case
-  // with transformer records exists) ----
+  // ---- Values by kind (0 present, 1 the base-case record's, 2 present minus it; the
+  // present value in every kind without a record) ----
+
+  const TBCXFormer* GetBCRecord() const { return baseCase_; }
+  void SetBaseCaseRecord(const TBCXFormer* record) { baseCase_ = record; }
 
   double GetMagnetizingBOf(int kind) const;
   double GetMagnetizingGOf(int kind) const;
@@ -383,6 +403,7 @@ class TXFormer : public TPSElement {
   bool rangeNarrowed_ = false;
   std::int32_t angleRow_ = 0;
   TAngleRowElements angleElements_;
+  const TBCXFormer* baseCase_ = nullptr;
 };
 
 }  // namespace ky

@@ -353,6 +353,15 @@ double TBusLoad::GetMvarEvenIfOpen(bool dc) const {
   return GetNominalMvar(true, dc) * GetMvarScale();
 }
 
+std::string TBCBusLoad::GetLinkStatusText() const {
+  switch (GetLinkStatus()) {
+    case 0: return "valid";
+    case 1: return "No Bus";
+    case 100: return "No Label";
+    default: return "No Load with ID";
+  }
+}
+
 double TBusLoad::GetPowerOf(int kind, int part, bool dc) const {
   const double present = part == 1 ? GetMW(dc) : GetMvar(dc);
   if (!baseCase_ || kind <= 0 || kind > 2) return present;

@@ -73,6 +73,8 @@ class TBCBusLoad : public TBCPSShuntObjectWithOPFReserve {
   double MW = 0;
   double Mvar = 0;
   float Parts[6] = {0, 0, 0, 0, 0, 0};
+  // 0 "valid", 1 "No Bus", 2 "No Load with ID", 100 "No Label".
+  std::string GetLinkStatusText() const override;
 };
 
 // The descriptor of the load type ("Load").

@@ -27,7 +27,14 @@ bool AtSlack(const TBus* bus) { return bus && bus->GetBusTypeCode() == KyBusType
 
 }  // namespace
 
-std::string TBCGen::GetLinkStatusText() const { return GetLinkStatus() == 0 ? "valid" : "No Gen"; }
+std::string TBCGen::GetLinkStatusText() const {
+  switch (GetLinkStatus()) {
+    case 0: return "valid";
+    case 1: return "No Bus";
+    case 100: return "No Label";
+    default: return "No Gen with ID";
+  }
+}
 
 int GetGenVarLimitOscillationLimit() { return gVarLimitOscillationLimit; }
 void SetGenVarLimitOscillationLimit(int limit) { gVarLimitOscillationLimit = limit; }

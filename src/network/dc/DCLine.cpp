@@ -47,7 +47,14 @@ const TBCKyDataObjectClass& TBCDCLine::StaticClass() {
 const TKyObjectClass& TBCDCLine::Class() const { return StaticClass(); }
 
 std::string TBCDCLine::GetLinkStatusText() const {
-  return GetLinkStatus() == 0 ? "valid" : "No DC Line";
+  switch (GetLinkStatus()) {
+    case 0: return "valid";
+    case 1: return "No Rect Bus";
+    case 2: return "No Inv Bus";
+    case 3: return "No Rect or Inv Bus";
+    case 100: return "No Label";
+    default: return "No DC Line with ID";
+  }
 }
 
 double TBCDCLine::GetSignedSetpoint() const {

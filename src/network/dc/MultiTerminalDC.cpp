@@ -84,7 +84,7 @@ const TBCKyDataObjectClass& TBCMTDCRecord::StaticClass() {
 const TKyObjectClass& TBCMTDCRecord::Class() const { return StaticClass(); }
 
 std::string TBCMTDCRecord::GetLinkStatusText() const {
-  return GetLinkStatus() == 0 ? "valid" : "No MTDC Record";
+  return GetLinkStatus() == 0 ? "valid" : "No MT DC Record";
 }
 
 // ---------------------------------------------------------------------------------------

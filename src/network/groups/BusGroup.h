@@ -43,6 +43,7 @@ class TTRLine;
 class TArea;
 class TZone;
 struct TGroupFieldAnswer;
+class TBCKeptValues;
 
 // Kinds of tie elements (also the bit numbers of a tie-kind set).
 inline constexpr int KyTieKindACBranch = 0;
@@ -500,6 +501,13 @@ class TBusGroup : public TPSElement {
   int GetFieldTypeKind(std::uint16_t fieldType) const override;
   static int GroupFieldTypeKind(std::uint16_t fieldType, int location);
 
+  // ---- Base case ----
+
+  // The stored base case's record of the group (not owned); null while it has none.
+  const TBCKyDataObject* GetBaseCaseRecord() const override;
+  const TBCKeptValues* GetBCRecord() const { return baseCase_; }
+  void SetBaseCaseRecord(const TBCKeptValues* record) { baseCase_ = record; }
+
   // ---- Field protocol (BusGroupFields.cpp) ----
 
   // The group's answer for a field in the value kind (groups keep no base-case snapshot:
@@ -552,6 +560,7 @@ class TBusGroup : public TPSElement {
   std::int32_t areaNumberHint_ = 0;
   bool ucInclude_ = true;
   std::unique_ptr<TOPFReserveMarketConstraint> reserve_;
+  const TBCKeptValues* baseCase_ = nullptr;
 };
 
 }  // namespace ky

@@ -24,6 +24,7 @@
 #include "network/groups/BusGroupFieldIds.h"
 #include "network/groups/BusGroupReserves.h"
 #include "network/buses/BusLoad.h"
+#include "network/BCKeptValues.h"
 #include "network/ElementFieldRow.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Island.h"
@@ -471,18 +472,40 @@ int DisplayKind(const TPowerSystem* ps) { return ps ? ps->GetModelMode() : 0; }
 
 }  // namespace
 
+const TBCKyDataObject* TBusGroup::GetBaseCaseRecord() const { return baseCase_; }
+
+void ApplyKeptValue(const TBCKeptValues* record, std::uint16_t field, int location, int mode,
+                    TGroupFieldAnswer& a) {
+  if (!record || (mode != 1 && mode != 2)) return;
+  if (a.Kind != TGroupFieldAnswer::TKind::Number && a.Kind != TGroupFieldAnswer::TKind::Integer)
+    return;
+  bool kept = false;
+  const double v = TBCKeptValues::ValueOfMode(record, field, location, mode, a.Value,
+                                              GetDisplaySBase(), kept);
+  if (!kept) return;
+  a.Value = v;
+  a.Valid = true;
+  if (a.Kind == TGroupFieldAnswer::TKind::Integer && mode == 2) a.Kind = TGroupFieldAnswer::TKind::Number;
+}
+
 long double TBusGroup::SGGetValue(std::uint16_t fieldType, int location, int mode,
                                   bool& valid) const {
   TGroupFieldAnswer a;
-  if (AnswerGroupField(fieldType, location, mode, a)) return GroupAnswerValue(a, valid);
+  if (AnswerGroupField(fieldType, location, mode, a)) {
+    ApplyKeptValue(baseCase_, fieldType, location, mode, a);
+    return GroupAnswerValue(a, valid);
+  }
   return TPSElement::SGGetValue(fieldType, location, mode, valid);
 }
 
 std::string TBusGroup::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                       std::uint8_t decimals, int reserved) const {
   TGroupFieldAnswer a;
-  if (AnswerGroupField(fieldType, location, DisplayKind(case_), a))
+  const int mode = DisplayKind(case_);
+  if (AnswerGroupField(fieldType, location, mode, a)) {
+    ApplyKeptValue(baseCase_, fieldType, location, mode, a);
     return GroupAnswerText(a, width, decimals);
+  }
   return TPSElement::SGGetFieldText(fieldType, location, width, decimals, reserved);
 }
 

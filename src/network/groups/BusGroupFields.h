@@ -3,9 +3,9 @@
 // of a written-back text all come from one place), the number parsing of writes and the
 // descriptor of the group types with their key and file-format field lists.
 //
-// Groups keep no base-case snapshot: every value kind (present, base case, difference)
-// answers with the present value, so a text shown in any display mode writes back
-// unchanged.
+// A group's base-case record keeps the values of its totals; the group answers those fields
+// by the display mode from it and every other field with the present value. The totals are
+// read-only, so a text shown in any display mode writes back unchanged.
 #pragma once
 
 #include <cstdint>
@@ -19,10 +19,12 @@
 namespace ky {
 
 class TPowerSystem;
+class TBCKeptValues;
 
 // One field's answer.
 struct TGroupFieldAnswer {
   enum class TKind : std::uint8_t { None, Number, Integer, Text, Boolean };
+
   TKind Kind = TKind::None;
   double Value = 0;
   // False for a number that has no value (no text is shown then).
@@ -61,6 +63,11 @@ struct TGroupFieldAnswer {
     return a;
   }
 };
+
+// Replaces a number the record keeps by its value in the mode (1 stored, 2 present minus
+// stored); answers of other fields, of other modes and without a record stay.
+void ApplyKeptValue(const TBCKeptValues* record, std::uint16_t field, int location, int mode,
+                    TGroupFieldAnswer& answer);
 
 // The text of an answer: reals with width and decimals ('.' always), integers right-aligned
 // in the width, booleans "YES"/"NO ", texts as they are.

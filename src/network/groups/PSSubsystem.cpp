@@ -50,7 +50,7 @@ bool IsOnline(const TGen* gen) { return gen && gen->IsOnline(false); }
 }  // namespace
 
 std::string TBCPSSubsystem::GetLinkStatusText() const {
-  return GetLinkStatus() == 0 ? "valid" : "Missing";
+  return GetLinkStatus() == 0 ? "valid" : "No Owner";
 }
 
 // ---------------------------------------------------------------------------------------

@@ -56,6 +56,8 @@ struct TSuperAreaArea {
 // or area compares equal.
 int CompareSuperAreaMembers(const TSuperAreaArea* a, const TSuperAreaArea* b);
 
+class TBCKeptValues;
+
 class TSuperArea : public TPSElement {
  public:
   TSuperArea(TPowerSystem* ownerCase, std::string_view name);
@@ -288,6 +290,11 @@ class TSuperArea : public TPSElement {
   int CheckValidity(int mode, std::uint16_t fieldType, int location,
                     std::string& reason) const override;
 
+  // The stored base case's record of the super area (not owned); null while it has none.
+  const TBCKyDataObject* GetBaseCaseRecord() const override;
+  const TBCKeptValues* GetBCRecord() const { return baseCase_; }
+  void SetBaseCaseRecord(const TBCKeptValues* record) { baseCase_ = record; }
+
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                              std::uint8_t decimals, int reserved) const override;
@@ -322,6 +329,7 @@ class TSuperArea : public TPSElement {
   std::string refString_;
   std::vector<TIsland*> islands_;
   bool ucInclude_ = true;
+  const TBCKeptValues* baseCase_ = nullptr;
 };
 
 }  // namespace ky

@@ -7,6 +7,7 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/TextToNumber.h"
+#include "network/BCKeptValues.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusGroupFieldIds.h"
 #include "network/groups/BusGroupFields.h"
@@ -162,16 +163,24 @@ bool TSuperArea::AnswerField(std::uint16_t t, int loc, TGroupFieldAnswer& a) con
   }
 }
 
+const TBCKyDataObject* TSuperArea::GetBaseCaseRecord() const { return baseCase_; }
+
 long double TSuperArea::SGGetValue(std::uint16_t t, int loc, int mode, bool& valid) const {
   TGroupFieldAnswer a;
-  if (AnswerField(t, loc, a)) return GroupAnswerValue(a, valid);
+  if (AnswerField(t, loc, a)) {
+    ApplyKeptValue(baseCase_, t, loc, mode, a);
+    return GroupAnswerValue(a, valid);
+  }
   return TPSElement::SGGetValue(t, loc, mode, valid);
 }
 
 std::string TSuperArea::SGGetFieldText(std::uint16_t t, int loc, std::uint8_t width,
                                        std::uint8_t decimals, int reserved) const {
   TGroupFieldAnswer a;
-  if (AnswerField(t, loc, a)) return GroupAnswerText(a, width, decimals);
+  if (AnswerField(t, loc, a)) {
+    ApplyKeptValue(baseCase_, t, loc, case_ ? case_->GetModelMode() : 0, a);
+    return GroupAnswerText(a, width, decimals);
+  }
   return TPSElement::SGGetFieldText(t, loc, width, decimals, reserved);
 }
 

@@ -1,0 +1,55 @@
+// The base-case record of a group (area, zone, substation, super area): the values of the
+// group's totals when the base case was stored, kept by field address. The group answers
+// those fields by the display mode from it (present, stored, or present minus stored); every
+// other field of the group keeps its present value.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "objects/BCKyObject.h"
+
+namespace ky {
+
+class TBCKeptValues : public TBCKyDataObject {
+ public:
+  struct TKept {
+    std::uint16_t Field = 0;
+    int Location = 0;
+    // Per unit of the system MVA base when Scaled (shown times the display base).
+    double Value = 0;
+    bool Scaled = false;
+  };
+
+  std::int32_t Number = 0;
+  std::string Name;
+  // The text of link status 1 ("No Area", "No Zone" ...).
+  std::string MissingText;
+  std::vector<TKept> Values;
+
+  // The stored value of the field; null when the record does not keep it.
+  const TKept* Find(std::uint16_t field, int location) const {
+    for (const TKept& kept : Values)
+      if (kept.Field == field && kept.Location == location) return &kept;
+    return nullptr;
+  }
+  std::string GetLinkStatusText() const override {
+    return GetLinkStatus() == 0 ? "valid" : MissingText;
+  }
+
+  // A present value of a kept field answered by the mode (1 base, 2 difference); the
+  // present value for other modes and fields. DisplayBase scales kept power values.
+  static double ValueOfMode(const TBCKeptValues* record, std::uint16_t field, int location,
+                            int mode, double present, double displayBase, bool& kept) {
+    kept = false;
+    if (!record || (mode != 1 && mode != 2)) return present;
+    const TKept* k = record->Find(field, location);
+    if (!k) return present;
+    kept = true;
+    const double base = k->Value * (k->Scaled ? displayBase : 1.0);
+    return mode == 1 ? base : present - base;
+  }
+};
+
+}  // namespace ky
