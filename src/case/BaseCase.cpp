@@ -1,5 +1,6 @@
 #include "case/BaseCase.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
@@ -91,6 +92,12 @@ constexpr TKeptField kSuperAreaFields[] = {
     {"BGLossMVR", 0, true},  {"BGTotSchedMW", 0, true}, {"BGACE", 0, true},
     {"BGLambda", 0, false},  {"BGLambdaAvg", 0, false}, {"BGLambdaSD", 0, false},
     {"BGLambdaMax", 0, false}, {"BGLambdaMin", 0, false}};
+
+// What interfaces keep for their records' own fields.
+constexpr TKeptField kInterfaceFields[] = {
+    {"FGMW", 0, true},   {"FGPercent", 0, false}, {"FGLimA", 0, true}, {"FGLimA", 1, true},
+    {"FGLimA", 2, true}, {"FGLimA", 3, true},     {"FGLimA", 4, true}, {"FGLimA", 5, true},
+    {"FGLimA", 6, true}, {"FGLimA", 7, true}};
 
 template <std::size_t N>
 void KeepFields(TBCKeptValues& record, const TKyObject& group, const TKeptField (&fields)[N]) {
@@ -280,6 +287,50 @@ void CaptureSubsystem(TBCPSSubsystem& r, const TPSSubsystem& s, TKyLabelObjectMa
   r.CopyUserData(s, labels);
 }
 
+// The buses of a case by trimmed, upper-cased name, each name's buses in nominal kV order (then
+// table order). Find gives the first in table order whose nominal kV equals the key's or lies
+// within 0.1 % of the bus's own non-zero nominal kV.
+class TBusNameIndex {
+ public:
+  void Build(const TPowerSystem& ps) {
+    byName_.reserve(ps.Buses().size());
+    for (std::size_t i = 0; i < ps.Buses().size(); ++i) {
+      TBus* bus = ps.Buses()[i];
+      byName_[UpperTrim(bus->GetName())].push_back({bus->GetNomVolt(), static_cast<int>(i), bus});
+    }
+    for (auto& [name, entries] : byName_) std::sort(entries.begin(), entries.end());
+  }
+  TBus* Find(std::string_view name, double kV) const {
+    const auto it = byName_.find(UpperTrim(name));
+    if (it == byName_.end()) return nullptr;
+    const std::vector<TEntry>& entries = it->second;
+    // Every match lies within 0.2 % of the key (the tolerance is relative to the bus's kV).
+    const double low = kV - std::fabs(kV) * 0.002 - 1e-12;
+    auto e = std::lower_bound(entries.begin(), entries.end(), TEntry{low, -1, nullptr});
+    TBus* best = nullptr;
+    int bestIndex = 0;
+    for (; e != entries.end() && e->KV <= kV + std::fabs(kV) * 0.002 + 1e-12; ++e) {
+      const bool match = e->KV == kV || (e->KV != 0 && std::fabs(e->KV - kV) / std::fabs(e->KV) < 0.001);
+      if (match && (!best || e->Index < bestIndex)) {
+        best = e->Bus;
+        bestIndex = e->Index;
+      }
+    }
+    return best;
+  }
+
+ private:
+  struct TEntry {
+    double KV;
+    int Index;
+    TBus* Bus;
+    bool operator<(const TEntry& other) const {
+      return KV != other.KV ? KV < other.KV : Index < other.Index;
+    }
+  };
+  std::unordered_map<std::string, std::vector<TEntry>> byName_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -397,6 +448,9 @@ void TPSBaseCase::Capture(TPowerSystem& ps) {
       v->MWFlow = static_cast<float>(element->GetContingentFlow());
       e.Elements.push_back(std::move(v));
     }
+    e.Record = NewKept(0, e.Name, "No Interface");
+    KeepFields(*e.Record, *i, kInterfaceFields);
+    e.Record->CopyUserData(*i, labels);
     interfaces_.push_back(std::move(e));
   }
   // Generators.
@@ -500,8 +554,9 @@ void TPSBaseCase::Relink(TPowerSystem& ps, bool link) {
 
   const std::uint8_t kind = keyKind_;
   TKyLabelObjectManager* labels = ps.LabelManager();
-  const bool buildNames = kind == KyBaseCaseKeySecondary && !ps.GetSortedBusNameList();
-  if (buildNames) ps.BuildSortedBusNameList();
+  // Under secondary keys the buses are indexed once by name, each name's buses by nominal kV.
+  TBusNameIndex names;
+  if (kind == KyBaseCaseKeySecondary) names.Build(ps);
   // The object of a class with the stored primary label; null without a label or labels.
   auto byLabel = [&](const TBCKyDataObject& r, const TKyObjectClass& cls) -> TKyObject* {
     if (r.GetLabelText().empty() || !labels) return nullptr;
@@ -546,7 +601,7 @@ void TPSBaseCase::Relink(TPowerSystem& ps, bool link) {
     if (kind == KyBaseCaseKeyPrimary)
       bus = ps.GetBusByNumber(key.Number);
     else if (kind == KyBaseCaseKeySecondary)
-      bus = ps.GetBusByNameAndKV(key.Name, false, key.NomKV);
+      bus = names.Find(key.Name, key.NomKV);
     else
       bus = dynamic_cast<TBus*>(byLabel(*buses_[i], TBus::StaticClass()));
     found[i] = bus;
@@ -635,7 +690,7 @@ void TPSBaseCase::Relink(TPowerSystem& ps, bool link) {
   // and multi-terminal DC records.
   for (TInterfaceEntry& e : interfaces_) {
     TInterface* i = ps.FindInterfaceByName(e.Name);
-    e.LinkStatus = i ? 0 : 1;
+    e.Record->SetLinkStatus(i ? 0 : 1);
     if (!i) continue;
     i->SetBaseCaseValues(e.Values.get());
     if (i->Elements().size() == e.Elements.size())
@@ -648,7 +703,6 @@ void TPSBaseCase::Relink(TPowerSystem& ps, bool link) {
     mtdc_[n]->SetLinkStatus(m ? 0 : 1);
     if (m) m->SetBaseCaseRecord(mtdc_[n].get());
   }
-  if (buildNames) ps.FreeSortedBusNameList();
 }
 
 int TPSBaseCase::UnlinkedCount() const {
@@ -668,7 +722,7 @@ int TPSBaseCase::UnlinkedCount() const {
     for (const auto& r : *list) add(*r);
   for (const auto& r : owners_) add(*r);
   for (const auto& r : injectionGroups_) add(*r);
-  for (const auto& e : interfaces_) count += e.LinkStatus != 0 ? 1 : 0;
+  for (const auto& e : interfaces_) add(*e.Record);
   return count;
 }
 
@@ -739,6 +793,37 @@ void BaseCaseModeEntered(TPowerSystem& ps, bool run) {
     bc->LinkToCase(ps);
   else
     bc->SetNeedsRelink(true);
+}
+
+int ResetPresentToBaseCase(TPowerSystem& ps, const TBaseCaseReset& what) {
+  int changed = 0;
+  if (what.BusVoltages)
+    for (TBus* bus : ps.Buses()) {
+      const TBCBus* r = bus->GetBCRecord();
+      if (!r || !bus->IsConnected() || !r->Connected) continue;
+      bus->SetVoltPolar(r->VoltPU, r->Angle);
+      bus->CalcRectVoltage();
+      ++changed;
+    }
+  if (what.TransformerTaps)
+    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+      const TBCTRLine* r = b->GetBCRecord();
+      if (!r || b->IsOpen() || !r->Closed) continue;
+      if (b->GetTap() != r->Tap) b->SetTap(r->Tap);
+      b->SetPhase(r->Phase);
+      ++changed;
+    }
+  if (what.GenMW || what.GenMvar || what.GenVoltageSetpoints)
+    for (TGen* gen : ps.Gens()) {
+      const auto* r = dynamic_cast<const TBCGen*>(gen->GetBaseCaseRecord());
+      if (!r || !gen->IsOnline(false) || !r->Online) continue;
+      if (what.GenMW) gen->SetMW(r->MW);
+      if (what.GenMvar) gen->SetMvar(r->Mvar);
+      if (what.GenVoltageSetpoints) gen->SetVoltSetpoint(r->VoltSet);
+      ++changed;
+    }
+  if (changed > 0) ps.SetModified(true);
+  return changed;
 }
 
 void BaseCaseCaseDestroyed(TPowerSystem* ps) {

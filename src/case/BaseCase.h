@@ -86,7 +86,8 @@ class TPSBaseCase {
     std::unique_ptr<TBCInterfaceValues> Values;
     std::string Name;
     std::vector<std::unique_ptr<TBCInterfaceElementValues>> Elements;
-    int LinkStatus = 0;
+    // The record's own fields: the flow, its percentage and the limits A to H.
+    std::unique_ptr<TBCKeptValues> Record;
   };
 
   // Builds the records from the case, captures their values and links the case's elements
@@ -193,6 +194,19 @@ bool BaseCaseAfterCaseOpened(TPowerSystem& ps);
 // Entering Edit mode shows present values; entering Run mode relinks the base case at once in
 // Base or Difference mode, else marks it for relinking.
 void BaseCaseModeEntered(TPowerSystem& ps, bool run);
+// What "Reset Present Case to Base Case Values" puts back.
+struct TBaseCaseReset {
+  bool BusVoltages = true;
+  bool TransformerTaps = true;
+  bool GenMW = true;
+  bool GenMvar = true;
+  bool GenVoltageSetpoints = true;
+};
+// Puts stored values back into the present case, only on elements that have a record and are
+// in service both now and in the base case: connected buses (voltage and angle, then their
+// rectangular parts), closed branches (tap and phase) and online units (MW, Mvar, voltage
+// setpoint). Nothing is solved. Returns the number of elements changed.
+int ResetPresentToBaseCase(TPowerSystem& ps, const TBaseCaseReset& what);
 // Called by a case about to be freed: the base case forgets it.
 void BaseCaseCaseDestroyed(TPowerSystem* ps);
 

@@ -50,6 +50,12 @@ class TBCKeptValues : public TBCKyDataObject {
     const double base = k->Value * (k->Scaled ? displayBase : 1.0);
     return mode == 1 ? base : present - base;
   }
+
+ protected:
+  // A kept field's stored value (times the display base for power values); an empty text at
+  // a location it does not keep, such as a fifth shunt part (BaseCaseRecordFields.cpp).
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
 };
 
 }  // namespace ky

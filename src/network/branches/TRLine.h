@@ -1096,6 +1096,11 @@ class TBCTRLine : public TBCKyDataObject {
   bool HasXF = false;
   std::string XFAutoText;
   std::uint8_t XFOPFFlags = 0;
+
+ protected:
+  // The stored values of the record's own fields (BaseCaseRecordFields.cpp).
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
 };
 
 // "Line", "Transformer", "Series Cap", "Breaker", "Disconnector", "ZBR" for 0, 1, 2, 4,

@@ -184,6 +184,11 @@ class TBCBus : public TBCKyDataObject {
   double LineMvar = 0;
   // 0 "valid", 100 "No Label", any other status "No Bus".
   std::string GetLinkStatusText() const override;
+
+ protected:
+  // The stored values of the record's own fields (BaseCaseRecordFields.cpp).
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
 };
 
 // The descriptor of the bus type ("Bus").

@@ -101,6 +101,11 @@ class TBCDCLine : public TBCKyDataObject {
 
   // The signed setpoint of the snapshot (negative for an inverter power order).
   double GetSignedSetpoint() const;
+
+ protected:
+  // The stored values of the record's own fields (BaseCaseRecordFields.cpp).
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
 };
 
 // Native record versions of DC lines.
