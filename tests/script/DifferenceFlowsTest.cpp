@@ -40,6 +40,7 @@
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
 #include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
 #include "support/TestTempPath.h"
 
 namespace ky {
@@ -171,6 +172,22 @@ TEST_F(DifferenceFlowsTest, StoredSolvedCaseShowsNoDifferenceAndBaseEqualsPresen
     }
   }
   EXPECT_GT(kept, 1000);
+  // The bus's device totals by kind: base equals present, no difference.
+  int shuntBuses = 0;
+  for (const TBus* bus : ps.Buses()) {
+    shuntBuses += bus->SwitchedShunts().empty() ? 0 : 1;
+    for (int which = 0; which <= 3; ++which) {
+      EXPECT_DOUBLE_EQ(bus->SumGenLimitOf(which, 1, true), bus->SumGenLimitOf(which, 0, true));
+      EXPECT_NEAR(bus->SumGenLimitOf(which, 2, true), 0.0, 1e-6);
+    }
+    for (int which = 0; which <= 2; ++which)
+      for (bool flag : {false, true}) {
+        EXPECT_NEAR(bus->GetSwitchedShuntTotalOf(1, which, flag), bus->GetSwitchedShuntTotalOf(0, which, flag), 1e-9);
+        EXPECT_NEAR(bus->GetSwitchedShuntTotalOf(2, which, flag), 0.0, 1e-9);
+        EXPECT_NEAR(bus->GetSwitchedShuntLimitTotalOf(2, which, flag), 0.0, 1e-9);
+      }
+  }
+  EXPECT_GT(shuntBuses, 0);
   // Case totals by mode.
   for (int q = 1; q <= 2; ++q) {
     EXPECT_DOUBLE_EQ(CaseLoadView(ps, 1, q), CaseLoadTotal(ps, q));
@@ -285,6 +302,53 @@ TEST_F(DifferenceFlowsTest, CommandsRefuseWithoutABaseCaseAndChangeNothing) {
   EXPECT_EQ(GetBaseCase(), nullptr);
   EXPECT_EQ(ps.GetModelMode(), KyModelModePresent);
   EXPECT_EQ(ps.Buses().front()->GetBaseCaseRecord(), nullptr);
+}
+
+TEST_F(DifferenceFlowsTest, OpeningACaseKeepsOrTakesTheBaseCaseByTheOption) {
+  test::TRecordingLog installed;
+  IKyLogSink* before = SetKyLogSink(&installed);
+  const std::string open = "OpenCase(\"" + kWecc + "\", PTI);";
+  struct Row {
+    int Option;
+    bool StoredBefore;
+    bool Captures;
+  };
+  const Row rows[] = {{0, false, false}, {0, true, false}, {1, false, true}, {1, true, false}, {2, true, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.Option) + (r.StoredBefore ? " with a base case" : ""));
+    ClearBaseCase(Case(), false);
+    ASSERT_TRUE(RunScript(open)) << error_;
+    TPSBaseCase* stored = r.StoredBefore ? SetPresentAsBaseCase(*Case(), KyBaseCaseKeySecondary) : nullptr;
+    TTesEnvironmentOptions::setAutoSaveBaseCaseOnLoad(r.Option);
+    installed.Clear();
+    ASSERT_TRUE(RunScript(open)) << error_;
+    EXPECT_EQ(installed.Has("stored as the base case") || installed.Has("KYS_Log_AutoSettingBaseCaseForDiffFlows"), r.Captures)
+        << (installed.lines.empty() ? std::string() : installed.lines.back());
+    if (r.Captures) {
+      ASSERT_NE(GetBaseCase(), nullptr);
+      EXPECT_EQ(GetBaseCase()->Case(), Case());
+      // A capture keeps the key kind stored before.
+      EXPECT_EQ(GetBaseCase()->KeyKind(), r.StoredBefore ? KyBaseCaseKeySecondary : KyBaseCaseKeyPrimary);
+      EXPECT_NE(Case()->Buses().front()->GetBaseCaseRecord(), nullptr);
+    } else if (r.StoredBefore) {
+      // Kept for the opened case, linked when Base or Difference is asked for.
+      ASSERT_EQ(GetBaseCase(), stored);
+      EXPECT_TRUE(stored->NeedsRelink());
+      EXPECT_EQ(Case()->Buses().front()->GetBaseCaseRecord(), nullptr);
+      ASSERT_TRUE(RunScript("EnterMode(RUN);\nDiffFlowMode(BASE);")) << error_;
+      EXPECT_FALSE(stored->NeedsRelink());
+      EXPECT_EQ(stored->UnlinkedCount(), 0);
+      EXPECT_NE(Case()->Buses().front()->GetBaseCaseRecord(), nullptr);
+      // Edit mode shows present values.
+      ASSERT_TRUE(RunScript("EnterMode(EDIT);")) << error_;
+      EXPECT_EQ(Case()->GetModelMode(), KyModelModePresent);
+      SetRunMode(false);
+      SetAppSubMode(0);
+    } else {
+      EXPECT_EQ(GetBaseCase(), nullptr);
+    }
+  }
+  SetKyLogSink(before);
 }
 
 }  // namespace difference_flows_test

@@ -39,6 +39,8 @@
 #include "foundation/Windows1252Text.h"
 #include "network/groups/Area.h"
 #include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/ContingencyObjectViolList.h"
 #include "network/ElementRecordReader.h"
 #include "network/ElementUnitHelpers.h"
@@ -975,6 +977,51 @@ double TBus::GetVoltFOf(int kind) const {
   if (!baseCase_ || (kind != 1 && kind != 2)) return busF_;
   const double f = baseCase_->VoltPU * std::sin(baseCase_->Angle);
   return kind == 1 ? f : busF_ - f;
+}
+
+// ---------------------------------------------------------------------------------------
+// Device totals by value kind
+
+double TBus::GetSwitchedShuntTotalOf(int kind, int which, bool nominal) const {
+  double mw = 0, mvar = 0;
+  for (const TSwitchedSHunt* s : switchedShunts_) {
+    mw += nominal ? s->GetNominalMW() : s->GetActualMW();
+    mvar += nominal ? s->GetNominalMvar() : s->GetActualMvar();
+  }
+  if (baseCase_ && (kind == 1 || kind == 2)) {
+    const double baseMW = nominal ? baseCase_->SwitchedNominalMW : baseCase_->SwitchedMW;
+    const double baseMvar = nominal ? baseCase_->SwitchedNominalMvar : baseCase_->SwitchedMvar;
+    if (which == 0) {
+      const double base = std::hypot(baseMW, baseMvar);
+      return kind == 1 ? base : std::hypot(mw, mvar) - base;
+    }
+    mw = kind == 1 ? baseMW : mw - baseMW;
+    mvar = kind == 1 ? baseMvar : mvar - baseMvar;
+  }
+  return which == 1 ? mw : which == 2 ? mvar : std::hypot(mw, mvar);
+}
+
+double TBus::GetSwitchedShuntLimitTotalOf(int kind, int which, bool maximum) const {
+  if (which == 1) return 0;
+  double present = 0;
+  for (const TSwitchedSHunt* s : switchedShunts_) present += maximum ? s->GetMaxMvar(false) : s->GetMinMvar(false);
+  if (!baseCase_ || (kind != 1 && kind != 2)) return present;
+  const double base = maximum ? baseCase_->SwitchedMaxMvar : baseCase_->SwitchedMinMvar;
+  return kind == 1 ? base : present - base;
+}
+
+double TBus::SumGenLimitOf(int which, int kind, bool onlineOnly) const {
+  double sum = 0;
+  for (const TGen* gen : generators_) {
+    if (onlineOnly && !gen->IsOnlineOf(kind)) continue;
+    switch (which) {
+      case 0: sum += gen->GetMWMaxOf(kind); break;
+      case 1: sum += gen->GetMWMinOf(kind); break;
+      case 2: sum += gen->GetMvarMaxOf(kind); break;
+      default: sum += gen->GetMvarMinOf(kind); break;
+    }
+  }
+  return sum;
 }
 
 void TBus::CalcRectVoltage() {

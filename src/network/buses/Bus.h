@@ -799,6 +799,15 @@ class TBus : public TPSElement {
                                     bool includeOpen) const;
   // Nominal Mvar and MW sums (Mvar first).
   std::array<double, 2> GetSwitchedShuntNominalSums(bool includeOpen) const;
+  // The totals of every switched shunt of the bus in a value kind (1 the base-case record's,
+  // 2 present minus it, otherwise and without a record present): Which 1 MW, 2 Mvar, 0 the
+  // magnitude of the two; actual or nominal. The limit totals: the maximum or minimum Mvar
+  // (0 for Which 1).
+  double GetSwitchedShuntTotalOf(int kind, int which, bool nominal) const;
+  double GetSwitchedShuntLimitTotalOf(int kind, int which, bool maximum) const;
+  // The sum over the generators (the online ones in the kind when asked) of their MW maximum
+  // (Which 0), MW minimum (1), Mvar maximum (2) or Mvar minimum (3) in a value kind.
+  double SumGenLimitOf(int which, int kind, bool onlineOnly) const;
   // Makes the nominal totals of the closed shunts Mvar and MW through the first closed
   // shunt (set fixed); without shunts the amounts go to the first load's impedance parts.
   void SetSwitchedShuntTotal(double mvar, double mw);
