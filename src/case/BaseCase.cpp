@@ -20,6 +20,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/OwnerObject.h"
+#include "network/groups/StudyTrans.h"
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
@@ -84,6 +85,10 @@ constexpr TKeptField kBusGroupFields[] = {
 constexpr TKeptField kAreaFields[] = {{"BGTotSchedMW", 0, true}, {"BGACE", 0, true},
                                       {"BGLambda", 0, false},     {"BGHourCost", 0, false},
                                       {"AreaUnSpecifiedStudyMW", 0, true}};
+// What study transactions keep.
+constexpr TKeptField kStudyTransFields[] = {{"MWTRSched", 0, true},       {"MWTRMaxMW", 0, true},
+                                           {"MWTRMinMW", 0, true},       {"MWTRExportTransmissionCharge", 0, false},
+                                           {"MWTRImportTransmissionCharge", 0, false}};
 // What super areas keep.
 constexpr TKeptField kSuperAreaFields[] = {
     {"BGLoadMW", 0, true},   {"BGLoadMVR", 0, true},  {"BGGenMW", 0, true},
@@ -359,6 +364,16 @@ void TPSBaseCase::Capture(TPowerSystem& ps) {
     KeepFields(*r, *area, kAreaFields);
     r->CopyUserData(*area, labels);
     areas_.push_back(std::move(r));
+    // Its study transactions, in order; linked only here (they always read "valid").
+    std::vector<std::unique_ptr<TBCKeptValues>> transactions;
+    for (TStudyTrans* t : area->StudyTransactions()) {
+      auto tr = NewKept(0, t->GetID(), "No Area Transaction");
+      KeepFields(*tr, *t, kStudyTransFields);
+      tr->CopyUserData(*t, labels);
+      t->SetBaseCaseRecord(tr.get());
+      transactions.push_back(std::move(tr));
+    }
+    studyTransactions_.push_back(std::move(transactions));
   }
   for (int slot = 1; slot <= ps.ZoneCount(); ++slot) {
     TZone* zone = ps.GetZone(slot);
@@ -527,7 +542,12 @@ void TPSBaseCase::LinkToCase(TPowerSystem& ps) {
 
 void TPSBaseCase::Relink(TPowerSystem& ps, bool link) {
   // Every present reference is cleared first; a relink then sets those it finds.
-  for (TArea* a : ps.Areas()) a->SetBaseCaseRecord(nullptr);
+  for (TArea* a : ps.Areas()) {
+    a->SetBaseCaseRecord(nullptr);
+    // Transactions keep their records only while linked to the case they were taken from.
+    if (!link || &ps != case_)
+      for (TStudyTrans* t : a->StudyTransactions()) t->SetBaseCaseRecord(nullptr);
+  }
   for (int slot = 1; slot <= ps.ZoneCount(); ++slot) ps.GetZone(slot)->SetBaseCaseRecord(nullptr);
   for (int i = 0; i < ps.SubstationCount(); ++i) ps.GetSubstation(i)->SetBaseCaseRecord(nullptr);
   for (int i = 0; i < ps.Owners().Count(); ++i) ps.Owners().GetOwner(i)->SetSnapshot(nullptr);

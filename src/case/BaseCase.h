@@ -168,6 +168,8 @@ class TPSBaseCase {
   std::vector<std::unique_ptr<TBCInjectionGroup>> injectionGroups_;
   std::vector<TInterfaceEntry> interfaces_;
   std::vector<std::unique_ptr<TBCKeptValues>> nomograms_;
+  // Per area record, its study transactions' records.
+  std::vector<std::vector<std::unique_ptr<TBCKeptValues>>> studyTransactions_;
 };
 
 // ---- The process's base case ----

@@ -22,6 +22,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/OwnerObject.h"
+#include "network/groups/StudyTrans.h"
 #include "network/groups/Substation.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
@@ -201,6 +202,29 @@ TEST_F(BaseCaseTest, EmptyCaseSnapshotLeavesLaterElementsPresent) {
   EXPECT_EQ(gen->GetBaseCaseRecord(), nullptr);
   EXPECT_DOUBLE_EQ(gen->GetMWOf(1), gen->GetMWOf(0));
   EXPECT_DOUBLE_EQ(gen->GetMWOf(2), gen->GetMWOf(0));
+}
+
+TEST_F(BaseCaseTest, StudyTransactionsAnswerByModeAndIgnoreWritesOfShownBaseValues) {
+  TArea* north = original_.GetAreaByNumber(1);
+  TArea* south = original_.AddArea(nullptr, 2, 0, 0, nullptr, 0, "South");
+  TStudyTrans* t = north->AddStudyTransaction(south, "1", 0.5, false);
+  ASSERT_NE(t, nullptr);
+  SetPresentAsBaseCase(original_);
+  ASSERT_NE(t->GetBaseCaseRecord(), nullptr);
+  t->SetScheduledMW(0.8);
+  const std::uint16_t sched = *FindFieldTypeByVariableName("MWTRSched");
+  bool valid = false;
+  EXPECT_NEAR(static_cast<double>(t->SGGetValue(sched, 0, 1, valid)), 50.0, 1e-9);
+  EXPECT_NEAR(static_cast<double>(t->SGGetValue(sched, 0, 2, valid)), 30.0, 1e-9);
+  // A text shown in Difference mode, written back, changes nothing.
+  original_.SetModelMode(KyModelModeDifference, false);
+  const std::string shown = t->SGGetField(sched, 0, 0, 4);
+  t->PutData(sched, shown, "", 0);
+  original_.SetModelMode(KyModelModePresent, false);
+  EXPECT_NEAR(static_cast<double>(t->SGGetValue(sched, 0, 0, valid)), 80.0, 1e-9);
+  // Relinked to another case the transactions lose their records.
+  GetBaseCase()->LinkToCase(modified_);
+  EXPECT_EQ(t->GetBaseCaseRecord(), nullptr);
 }
 
 // The records' own fields, as grids and auxiliary output read them.

@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "case/PowerSystem.h"
+#include "network/BCKeptValues.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
@@ -414,6 +415,13 @@ int TStudyTrans::CompareTo(const TKyObject& other) const {
 // ---------------------------------------------------------------------------------------
 // Field protocol
 
+const TBCKyDataObject* TStudyTrans::GetBaseCaseRecord() const { return baseCase_; }
+
+double TStudyTrans::OfMode(std::uint16_t fieldType, int mode, double present) const {
+  bool kept = false;
+  return TBCKeptValues::ValueOfMode(baseCase_, fieldType, 0, mode, present, GetDisplaySBase(), kept);
+}
+
 std::string TStudyTrans::SGGetFieldText(std::uint16_t fieldType, int location,
                                         std::uint8_t width, std::uint8_t decimals,
                                         int reserved) const {
@@ -431,15 +439,15 @@ std::string TStudyTrans::SGGetFieldText(std::uint16_t fieldType, int location,
     case kMWTRID:
       return id_;
     case kMWTRSched:
-      return real(scheduledMW_ * dsb);
+      return real(OfMode(fieldType, GetModelMode(), scheduledMW_ * dsb));
     case kMWTRMaxMW:
-      return real(maxMW_ * dsb);
+      return real(OfMode(fieldType, GetModelMode(), maxMW_ * dsb));
     case kMWTRMinMW:
-      return real(minMW_ * dsb);
+      return real(OfMode(fieldType, GetModelMode(), minMW_ * dsb));
     case kMWTRExportCharge:
-      return real(exportCharge_);
+      return real(OfMode(fieldType, GetModelMode(), exportCharge_));
     case kMWTRImportCharge:
-      return real(GetImportCharge());
+      return real(OfMode(fieldType, GetModelMode(), GetImportCharge()));
     case kMWTREnabled:
       return KyBooleanToYesNo(enabled_);
     case kMWTROPFDispatchable:
@@ -475,15 +483,15 @@ long double TStudyTrans::SGGetValue(std::uint16_t fieldType, int location, int m
       return area ? area->GetNumber() : 0;
     }
     case kMWTRSched:
-      return scheduledMW_ * dsb;
+      return OfMode(fieldType, mode, scheduledMW_ * dsb);
     case kMWTRMaxMW:
-      return maxMW_ * dsb;
+      return OfMode(fieldType, mode, maxMW_ * dsb);
     case kMWTRMinMW:
-      return minMW_ * dsb;
+      return OfMode(fieldType, mode, minMW_ * dsb);
     case kMWTRExportCharge:
-      return exportCharge_;
+      return OfMode(fieldType, mode, exportCharge_);
     case kMWTRImportCharge:
-      return GetImportCharge();
+      return OfMode(fieldType, mode, GetImportCharge());
     case kGenBidMW:
     case kGenBidMWHR: {
       if (location < 0 || location > kBidHighestLocation) {
@@ -517,6 +525,9 @@ bool TStudyTrans::PutDataText(std::uint16_t fieldType, const std::string& value,
     const double v = DotOrLocaleStrToRealCheck(TrimCopy(value), ok, fallback);
     return ok ? v : fallback;
   };
+  // A value shown from the base case (Base or Difference mode) writes back nothing.
+  const int mode = GetModelMode();
+  if (baseCase_ && (mode == 1 || mode == 2) && baseCase_->Find(fieldType, 0)) return true;
   switch (fieldType) {
     case kAreaNum:
     case kAreaName: {

@@ -46,6 +46,8 @@ class TStudyTransClass : public TNamedElementClass {
   std::vector<const TKyObjectClass*> GetSubDataClasses() const override;
 };
 
+class TBCKeptValues;
+
 class TStudyTrans : public TPSElement {
  public:
   // Amount per unit of the system MVA base; enabled, the OPF determines the price. The
@@ -151,6 +153,13 @@ class TStudyTrans : public TPSElement {
   bool ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source, char delimiter,
                    IKyLogSink* log);
 
+  // ---- Base case ----
+
+  // The stored base case's record of the transaction (not owned); null while it has none.
+  // The scheduled, maximum and minimum MW and the charges answer the display mode from it.
+  const TBCKyDataObject* GetBaseCaseRecord() const override;
+  void SetBaseCaseRecord(const TBCKeptValues* record) { baseCase_ = record; }
+
   // ---- Field protocol ----
 
   long double SGGetValue(std::uint16_t fieldType, int location, int mode,
@@ -170,6 +179,9 @@ class TStudyTrans : public TPSElement {
 
  private:
   void MarkModified() const;
+  // The value of a kept field in the mode (the present value without a record).
+  double OfMode(std::uint16_t fieldType, int mode, double present) const;
+  const TBCKeptValues* baseCase_ = nullptr;
 
   TArea* exporting_ = nullptr;
   TArea* importing_ = nullptr;
