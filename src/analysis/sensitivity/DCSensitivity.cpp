@@ -1,0 +1,111 @@
+#include "analysis/sensitivity/DCSensitivity.h"
+
+#include "case/PowerSystem.h"
+#include "case/SolutionData.h"
+#include "case/YBus.h"
+#include "foundation/KyVector.h"
+#include "foundation/SparMat.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/DCMatrices.h"
+
+namespace ky {
+
+namespace {
+
+std::size_t Slot(int i) { return static_cast<std::size_t>(i); }
+
+int RowOf(const TBus* bus) { return bus ? bus->GetTableIndex() : 0; }
+
+}  // namespace
+
+bool TDCSensitivitySolver::Prepare(TPowerSystem& ps, bool phaseShifters, bool generatorFreeze) {
+  ps_ = &ps;
+  m_ = nullptr;
+  dim_ = 0;
+  phaseShifters_ = phaseShifters;
+  generatorFreeze_ = generatorFreeze;
+  if (ps.BusCount() == 0) return false;
+  if (!ps.GetYBus() || ps.GetYBus()->Size() != ps.BusCount()) ps.BuildYBus(false);
+  if (!ps.GetBPMatrix() || ps.CountStructureMismatches(false, true) != 0 ||
+      ps.GetPhaseShifterAngleRows() != phaseShifters)
+    ps.BuildSolutionMatrices(true, false, phaseShifters);
+  TSparMat* m = ps.GetBPMatrix();
+  if (!m) return false;
+  BuildDCBMatrix(ps, 1, phaseShifters && TTesSolutionOptions::getChkPhaseShifters(),
+                 generatorFreeze ? 1 : 0);
+  if (!m->Order()) m->ComputeOrdering();
+  if (m->Factorize() < 0) {
+    m->ComputeOrdering();
+    if (m->Factorize() < 0) return false;
+  }
+  // The next DC or decoupled solution fills the matrix for itself again.
+  m->Built = false;
+  m_ = m;
+  dim_ = m->Dim();
+  return true;
+}
+
+void TDCSensitivitySolver::SolveInjection(const std::vector<double>& injection,
+                                          std::vector<double>& angles) {
+  angles.assign(Slot(dim_) + 1, 0.0);
+  if (!m_) return;
+  TKyDVector x = TKyDVector::CreateFilled(dim_);
+  double* v = x.Data();
+  const int n = std::min<int>(dim_, static_cast<int>(injection.size()) - 1);
+  for (int i = 1; i <= n; ++i) v[i - 1] = -injection[Slot(i)];
+  m_->ForwardSubstitute(x);
+  m_->BackwardSubstitute(x);
+  for (int i = 1; i <= dim_; ++i) angles[Slot(i)] = v[i - 1];
+}
+
+void TDCSensitivitySolver::SolvePair(const TBus* inject, const TBus* withdraw,
+                                     std::vector<double>& angles) {
+  std::vector<double> injection(static_cast<std::size_t>(dim_) + 1, 0.0);
+  // A slack row holds its angle: nothing is injected there unless the generators hold the
+  // angles instead.
+  auto row = [&](const TBus* bus) {
+    if (!bus || (!generatorFreeze_ && bus->GetBusTypeCode() == KyBusTypeSlack)) return 0;
+    return RowOf(bus);
+  };
+  if (const int r = row(inject); r >= 1 && r <= dim_) injection[Slot(r)] += 1.0;
+  if (const int r = row(withdraw); r >= 1 && r <= dim_) injection[Slot(r)] -= 1.0;
+  SolveInjection(injection, angles);
+}
+
+double TDCSensitivitySolver::PhaseChange(const TTRLine& branch,
+                                         const std::vector<double>& angles) const {
+  if (!phaseShifters_ || branch.GetXFType() != KyXFTypePhase) return 0;
+  const TXFormer* xf = branch.XFData();
+  if (!xf) return 0;
+  const int row = xf->GetAngleRow();
+  return row > 0 && row <= dim_ ? angles[Slot(row)] : 0.0;
+}
+
+double TDCSensitivitySolver::FlowChange(const TTRLine& branch,
+                                        const std::vector<double>& angles) const {
+  TTRLine& b = const_cast<TTRLine&>(branch);
+  if (!b.IsClosed() || !b.GetFromBus() || !b.GetToBus()) return 0;
+  return b.GetDCAngleFlowChange(1, true, PhaseChange(branch, angles), angles, b.GetFromBus());
+}
+
+double TDCSensitivitySolver::FlowChangeAnyStatus(const TTRLine& branch,
+                                                 const std::vector<double>& angles) const {
+  TTRLine& b = const_cast<TTRLine&>(branch);
+  if (!b.GetFromBus() || !b.GetToBus()) return 0;
+  return b.GetDCAngleFlowChange(1, true, PhaseChange(branch, angles), angles, b.GetFromBus());
+}
+
+double TDCSensitivitySolver::LeavingChange(const TBus& bus, const std::vector<double>& angles) const {
+  double sum = 0;
+  if (!ps_) return 0;
+  for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch()) {
+    if (b->GetFromBus() == &bus) sum += FlowChange(*b, angles);
+    else if (b->GetToBus() == &bus) sum -= FlowChange(*b, angles);
+  }
+  return sum;
+}
+
+}  // namespace ky

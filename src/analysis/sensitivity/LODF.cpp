@@ -1,0 +1,98 @@
+#include "analysis/sensitivity/LODF.h"
+
+#include <cmath>
+
+#include "analysis/sensitivity/PTDF.h"
+#include "case/PowerSystem.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "options/SensitivityOptions.h"
+
+namespace ky {
+
+namespace {
+
+constexpr double kIslandGuard = 1e-7;
+constexpr double kHeld = 0.99999999;
+
+}  // namespace
+
+bool TLODFCalculator::Prepare(TPowerSystem& ps, bool phaseShifters, bool generatorFreeze) {
+  ps_ = &ps;
+  k_ = nullptr;
+  return solver_.Prepare(ps, phaseShifters, generatorFreeze);
+}
+
+bool TLODFCalculator::ComputeOutageAngles(const TTRLine* k, int mode) {
+  k_ = nullptr;
+  x_ = 0;
+  if (!k || !ps_ || solver_.Dim() == 0) return false;
+  if (mode == KyLODFOutage ? !k->IsClosed() : k->IsClosed()) return false;
+  mode_ = mode;
+  solver_.SolvePair(k->GetFromBus(), k->GetToBus(), angles_);
+  k_ = k;
+  x_ = solver_.FlowChangeAnyStatus(*k, angles_);
+  return true;
+}
+
+double TLODFCalculator::LODFValue(const TTRLine& l, bool& ok) const {
+  ok = true;
+  if (!k_) return 0;
+  const double f = solver_.FlowChangeAnyStatus(l, angles_);
+  double x = x_;
+  if (mode_ == KyLODFOutage) {
+    if (&l == k_) return -1.0;
+    if (std::fabs(1.0 - x) < kIslandGuard) {
+      ok = false;
+      x = kHeld;
+    }
+    return f / (1.0 - x);
+  }
+  if (std::fabs(x + 1.0) < kIslandGuard) {
+    ok = false;
+    x = -kHeld;
+  }
+  if (&l == k_) return 1.0 / (x + 1.0);
+  return -f / (x + 1.0);
+}
+
+double TLODFCalculator::OutageSelfFactor(bool& ok) const {
+  ok = true;
+  double x = x_;
+  if (mode_ == KyLODFOutage) {
+    if (std::fabs(1.0 - x) < kIslandGuard) {
+      ok = false;
+      x = kHeld;
+    }
+    return 1.0 / (1.0 - x);
+  }
+  if (std::fabs(x + 1.0) < kIslandGuard) {
+    ok = false;
+    x = -kHeld;
+  }
+  return -1.0 / (x + 1.0);
+}
+
+bool TLODFCalculator::OutageIslandsSystem() const {
+  if (!k_) return false;
+  const double residual = k_->GetDCReactance() - angles_[static_cast<std::size_t>(k_->GetFromBus()->GetTableIndex())] +
+                          angles_[static_cast<std::size_t>(k_->GetToBus()->GetTableIndex())];
+  return std::fabs(residual) <= kIslandGuard;
+}
+
+bool CalculateLODF(TPowerSystem& ps, TTRLine& k, bool negate) {
+  TLODFCalculator calc;
+  const int mode = k.IsClosed() ? KyLODFOutage : KyLODFClosure;
+  if (!calc.Prepare(ps, PTDFLinearMethod() == KyLinearMethodDCPhaseShifters, TLODFOptions::getLODFGenFreeze()))
+    return false;
+  if (!calc.ComputeOutageAngles(&k, mode)) return false;
+  bool ok = false;
+  for (TTRLine* l = ps.FirstBranch(); l; l = l->NextBranch()) {
+    double v = 0;
+    if (l->IsClosed() || l == &k) v = calc.LODFValue(*l, ok);
+    l->SetLODF(negate ? -v : v);
+  }
+  return ok;
+}
+
+}  // namespace ky

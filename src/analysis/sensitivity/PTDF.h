@@ -1,0 +1,57 @@
+// Power transfer distribution factors of one transfer direction on the DC power-flow matrix.
+//
+// The seller and buyer are those of a TTransactionDistributionFactor: an area, a zone, a
+// super area, an injection group, a bus or the slack (none). The result is written on the
+// elements: each closed branch's from-end and to-end PTDF (the to end the negative of the
+// from end), each phase shifter's angle change per unit of transfer, each generator's share
+// of the transfer (seller positive, buyer negative, the slack unit the net change at its
+// bus).
+//
+// Linear methods: 1 lossless DC, 2 lossless DC where the phase shifters under automatic
+// control hold their flows (through their angle rows).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ky {
+
+class TPowerSystem;
+class TTransactionDistributionFactor;
+class TBus;
+
+inline constexpr int KyPTDFComputed = 0;
+inline constexpr int KyPTDFNoParticipation = 1;
+inline constexpr int KyPTDFNotSameIsland = 2;
+inline constexpr int KyPTDFSameObject = 3;
+
+inline constexpr int KyLinearMethodAC = 0;
+inline constexpr int KyLinearMethodDC = 1;
+inline constexpr int KyLinearMethodDCPhaseShifters = 2;
+
+struct TPTDFOutcome {
+  int Status = KyPTDFComputed;
+  std::string ErrorText;
+  // The share of the transfer that becomes losses (0 for the lossless methods).
+  double TransferLossFraction = 0;
+  // The from-end factors in double precision, in branch order (the branches keep them in
+  // single precision).
+  std::vector<double> FromEnd;
+};
+
+// The linear method of the ATC options (ATC_LinCalcMethod).
+int PTDFLinearMethod();
+
+// Computes the factors of the direction with the method. A refusal (statuses 1 to 3) sets
+// the text, logs it and changes no element value.
+TPTDFOutcome CalculatePTDFForDirection(TPowerSystem& ps, const TTransactionDistributionFactor& direction,
+                                       int method);
+// The same with the method of the options; answers the status.
+int CalculatePTDF(TPowerSystem& ps, const TTransactionDistributionFactor& direction);
+
+// Runs the calculation for every included direction of the case and keeps each direction's
+// branch and interface values; answers the number of directions whose calculation was
+// refused (their texts are collected in Errors).
+int CalculatePTDFForDirections(TPowerSystem& ps, int method, std::string& errors);
+
+}  // namespace ky

@@ -1,0 +1,218 @@
+// Transfer and outage distribution factors against DC power flows of the changed case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/sensitivity/LODF.h"
+#include "analysis/sensitivity/PTDF.h"
+#include "case/Direction.h"
+#include "case/PowerSystem.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/PowerFlowServices.h"
+#include "powerflow/SolutionLoop.h"
+#include "support/TestCaptions.h"
+
+namespace ky {
+namespace dc_factors_test {
+
+std::string CaseFile(const std::string& name) {
+  return std::string(KY_TEST_DATA_DIR) + "/formats/raw/" + name;
+}
+
+std::unique_ptr<TPowerSystem> ReadCase(const std::string& name) {
+  auto ps = std::make_unique<TPowerSystem>(name);
+  InstallPowerFlowServices(*ps);
+  int warnings = 0;
+  std::string error;
+  if (!ReadPTIRawCaseFile(CaseFile(name), nullptr, 0, *ps, nullptr, warnings, error)) return nullptr;
+  // Every online unit takes part in its area's transfers by its maximum output.
+  for (TGen* gen : ps->Gens()) {
+    gen->SetAGC(true);
+    gen->SetParFac(0, static_cast<float>(std::max(1.0, gen->GetMWMaxOf(0))));
+  }
+  ps->DetermineIslands(true, false);
+  return ps;
+}
+
+// From-end DC flows (MW) after a DC power flow of the case as it stands.
+std::vector<double> DCFlows(TPowerSystem& ps) {
+  TSolutionOptionsScope scope;
+  scope.Values().ChkPhaseShifters = false;
+  SolveDCPowerFlow(ps, false);
+  std::vector<double> flows;
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    flows.push_back(b->IsClosed() ? b->GetMWFlowAtBus(b->GetFromBus(), true) : 0.0);
+  return flows;
+}
+
+// The DC flow change (MW) of every branch under one more MW at the generator (the slack
+// takes it), measured by two DC power flows; the generator's output is first made integral
+// so that the added megawatt is exact.
+std::vector<double> GenToSlackByPowerFlow(TPowerSystem& ps, TGen* gen) {
+  gen->SetMW(std::round(static_cast<float>(gen->GetMW(true))));
+  const std::vector<double> base = DCFlows(ps);
+  gen->SetMW(static_cast<float>(gen->GetMW(true) + 1.0));
+  const std::vector<double> moved = DCFlows(ps);
+  gen->SetMW(static_cast<float>(gen->GetMW(true) - 1.0));
+  std::vector<double> d(base.size());
+  for (std::size_t i = 0; i < d.size(); ++i) d[i] = moved[i] - base[i];
+  return d;
+}
+
+class DCFactorsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    big_ = ReadCase("mp_case_ACTIVSg2000_v33.raw").release();
+    ASSERT_NE(big_, nullptr);
+  }
+  static void TearDownTestSuite() {
+    delete big_;
+    big_ = nullptr;
+  }
+  static TPowerSystem* big_;
+};
+TPowerSystem* DCFactorsTest::big_ = nullptr;
+
+TGen* OnlineNonSlackGen(TPowerSystem& ps, const TArea* area, int skip) {
+  for (TGen* gen : ps.Gens())
+    if (gen->IsOnline(false) && gen->GetArea() == area && gen->GetBus()->GetBusTypeCode() != KyBusTypeSlack &&
+        skip-- == 0)
+      return gen;
+  return nullptr;
+}
+
+TEST_F(DCFactorsTest, BusToSlackAndBusToBusEqualTheDCPowerFlowChange) {
+  TPowerSystem& ps = *big_;
+  TArea* area = ps.Areas().front();
+  TGen* a = OnlineNonSlackGen(ps, area, 0);
+  TGen* b = OnlineNonSlackGen(ps, area, 3);
+  ASSERT_TRUE(a && b);
+  const std::vector<double> da = GenToSlackByPowerFlow(ps, a);
+  const std::vector<double> db = GenToSlackByPowerFlow(ps, b);
+
+  TTransactionDistributionFactor tdf(&ps);
+  tdf.SetSeller(a->GetBus());
+  tdf.SetBuyer(nullptr);
+  TPTDFOutcome r = CalculatePTDFForDirection(ps, tdf, KyLinearMethodDC);
+  ASSERT_EQ(r.Status, KyPTDFComputed);
+  std::vector<double> p = r.FromEnd;
+  for (std::size_t i = 0; i < p.size(); ++i) ASSERT_NEAR(p[i], da[i], 1e-9) << "branch " << i;
+
+  tdf.SetBuyer(b->GetBus());
+  r = CalculatePTDFForDirection(ps, tdf, KyLinearMethodDC);
+  ASSERT_EQ(r.Status, KyPTDFComputed);
+  p = r.FromEnd;
+  int i = 0;
+  for (TTRLine* br = ps.FirstBranch(); br; br = br->NextBranch(), ++i) {
+    ASSERT_NEAR(p[static_cast<std::size_t>(i)], da[static_cast<std::size_t>(i)] - db[static_cast<std::size_t>(i)], 1e-9);
+    ASSERT_EQ(br->GetToEndPTDF(br->IsClosed()), -br->GetFromEndPTDF(br->IsClosed()));
+  }
+}
+
+TEST_F(DCFactorsTest, AreaToAreaIsTheParticipationWeightedSumOfUnitTransfers) {
+  TPowerSystem& ps = *big_;
+  ASSERT_GE(ps.Areas().size(), 2U);
+  TArea* seller = ps.Areas()[0];
+  TArea* buyer = ps.Areas()[1];
+  // The unit transfers of every participating generator, by DC power flows.
+  std::vector<double> expected;
+  auto add = [&](TArea* area, double sign) {
+    double total = 0;
+    for (TGen* g : ps.Gens())
+      if (g->GetArea() == area) total += g->AGCParticipation(true);
+    ASSERT_GT(total, 0);
+    for (TGen* g : ps.Gens()) {
+      if (g->GetArea() != area || g->AGCParticipation(true) == 0) continue;
+      if (g->GetBus()->GetBusTypeCode() == KyBusTypeSlack) continue;
+      const std::vector<double> d = GenToSlackByPowerFlow(ps, g);
+      expected.resize(d.size(), 0.0);
+      for (std::size_t i = 0; i < d.size(); ++i) expected[i] += sign * g->AGCParticipation(true) / total * d[i];
+    }
+  };
+  add(seller, 1.0);
+  add(buyer, -1.0);
+  TTransactionDistributionFactor tdf(&ps);
+  tdf.SetSeller(seller);
+  tdf.SetBuyer(buyer);
+  const TPTDFOutcome r = CalculatePTDFForDirection(ps, tdf, KyLinearMethodDC);
+  ASSERT_EQ(r.Status, KyPTDFComputed);
+  const std::vector<double>& p = r.FromEnd;
+  for (std::size_t i = 0; i < p.size(); ++i) ASSERT_NEAR(p[i], expected[i], 1e-9) << "branch " << i;
+  // The generators' shares add up to the transfer on each side.
+  double sellerShare = 0;
+  for (TGen* g : ps.Gens())
+    if (g->GetArea() == seller) sellerShare += g->GetPTDF();
+  EXPECT_NEAR(sellerShare, 1.0, 1e-6);
+}
+
+TEST_F(DCFactorsTest, RefusalsGiveTheirStatusAndTextAndChangeNothing) {
+  TPowerSystem& ps = *big_;
+  test::TProgramCaptions captions;
+  TTransactionDistributionFactor tdf(&ps);
+  TArea* area = ps.Areas().front();
+  tdf.SetSeller(area);
+  tdf.SetBuyer(area);
+  TPTDFOutcome r = CalculatePTDFForDirection(ps, tdf, KyLinearMethodDC);
+  EXPECT_EQ(r.Status, KyPTDFSameObject);
+  EXPECT_NE(r.ErrorText.find("Buyer and seller are both"), std::string::npos);
+
+  tdf.SetSeller(nullptr);
+  tdf.SetBuyer(nullptr);
+  r = CalculatePTDFForDirection(ps, tdf, KyLinearMethodDC);
+  EXPECT_EQ(r.Status, KyPTDFNotSameIsland);
+  EXPECT_NE(r.ErrorText.find("are not in the same island"), std::string::npos);
+}
+
+// ---- Outage distribution factors on the 118-bus case ----
+
+TEST(DCOutageFactorsTest, EveryPairEqualsTheDCPowerFlowWithTheBranchOpened) {
+  std::unique_ptr<TPowerSystem> ps = ReadCase("mp_case118_v33.raw");
+  ASSERT_NE(ps, nullptr);
+  const std::vector<double> base = DCFlows(*ps);
+  std::vector<TTRLine*> branches;
+  for (TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch()) branches.push_back(b);
+  TLODFCalculator calc;
+  int radial = 0;
+  for (std::size_t k = 0; k < branches.size(); ++k) {
+    TTRLine* out = branches[k];
+    if (!out->IsClosed() || std::fabs(base[k]) < 1e-6) continue;
+    ASSERT_TRUE(calc.Prepare(*ps, false, false));
+    ASSERT_TRUE(calc.ComputeOutageAngles(out, KyLODFOutage));
+    if (calc.OutageIslandsSystem()) {
+      bool ok = true;
+      const TTRLine* other = branches[k == 0 ? 1 : 0];
+      calc.LODFValue(*other, ok);
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(calc.LODFValue(*out, ok), -1.0);
+      ++radial;
+      continue;
+    }
+    std::vector<double> lodf(branches.size());
+    for (std::size_t l = 0; l < branches.size(); ++l) {
+      bool ok = false;
+      lodf[l] = calc.LODFValue(*branches[l], ok);
+      ASSERT_TRUE(ok);
+    }
+    out->SetStatus(0);
+    const std::vector<double> after = DCFlows(*ps);
+    out->SetStatus(1);
+    for (std::size_t l = 0; l < branches.size(); ++l) {
+      if (l == k || !branches[l]->IsClosed()) continue;
+      ASSERT_NEAR(lodf[l], (after[l] - base[l]) / base[k], 1e-9)
+          << "outage " << k << " branch " << l << " base " << base[k] << " x " << calc.SelfSensitivity();
+    }
+  }
+  EXPECT_GT(radial, 0);
+}
+
+}  // namespace dc_factors_test
+}  // namespace ky
