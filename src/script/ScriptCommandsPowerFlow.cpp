@@ -449,6 +449,10 @@ void RegisterMatrixExportScriptCommands(std::vector<std::unique_ptr<TScriptActio
 
 void RegisterPowerFlowScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
   auto unavailable = [&](std::string word, std::string missing) {
+    if (auto built = MakeSensitivityScriptCommand(word)) {
+      classes.push_back(std::move(built));
+      return;
+    }
     classes.push_back(std::make_unique<TUnavailableScriptCommand>(std::move(word), std::move(missing)));
   };
   const std::string sensitivities = "sensitivity analysis";

@@ -16,6 +16,7 @@
 #include "formats/pti/RawSamples.h"
 #include "foundation/KyRegistry.h"
 #include "grids/FilterList.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
@@ -28,6 +29,7 @@
 #include "script/CommandLineFile.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
+#include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
 #include "ui/CircularListBoxGeneric.h"
@@ -296,6 +298,43 @@ TEST_F(ScriptCommandsTest, ASavedAndReopenedCaseSolvesToTheSameVoltages) {
     SCOPED_TRACE(number);
     EXPECT_NEAR(reopened.at(number).first, v.first, 1e-9);
     EXPECT_NEAR(reopened.at(number).second, v.second, 1e-9);
+  }
+}
+
+TEST_F(ScriptCommandsTest, SensitivityCommandsLeaveTheirFactorsOnTheBranches) {
+  test::TProgramCaptions captions;
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\n"
+                        "EnterMode(RUN);\n"
+                        "CalculatePTDF(\"Bus 3\", SLACK, DC);"))
+      << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  // The whole megawatt leaves bus 3 through its branches and reaches the slack.
+  double leaving = 0;
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    if (b->GetFromBus()->GetBusNum() == 3) leaving += b->GetFromEndPTDF(true);
+    else if (b->GetToBus()->GetBusNum() == 3) leaving += b->GetToEndPTDF(true);
+  EXPECT_NEAR(leaving, 1.0, 1e-6);
+
+  ASSERT_TRUE(RunScript("CalculateLODF(\"Branch 1 2 '1'\");")) << error_;
+  double self = 0;
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    if (b->GetFromBus()->GetBusNum() == 1 && b->GetToBus()->GetBusNum() == 2) self = b->GetLODF();
+  EXPECT_EQ(self, -1.0F);
+
+  struct Row {
+    std::string Statement;
+    std::string Text;
+  };
+  const std::vector<Row> refused = {
+      {"CalculatePTDF(\"Bus 99\", SLACK);", "cannot find the seller \"Bus 99\""},
+      {"CalculatePTDF(\"Bus 3\", \"Bus 3\");", "Buyer and seller are both"},
+      {"CalculatePTDF(\"Bus 3\", SLACK, NEWTON);", "names the linear method \"NEWTON\""},
+      {"CalculateLODF(\"Branch 1 99 '1'\");", "cannot find the branch"},
+  };
+  for (const Row& r : refused) {
+    SCOPED_TRACE(r.Statement);
+    EXPECT_FALSE(RunScript(r.Statement));
+    EXPECT_NE(error_.find(r.Text), std::string::npos) << error_;
   }
 }
 

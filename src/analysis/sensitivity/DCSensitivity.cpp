@@ -21,6 +21,15 @@ int RowOf(const TBus* bus) { return bus ? bus->GetTableIndex() : 0; }
 
 }  // namespace
 
+void EnsureIslands(TPowerSystem& ps) {
+  bool needed = ps.GetIslandRecheckNeeded();
+  for (int i = 1; !needed && i <= ps.BusCount(); ++i) {
+    const TBus* bus = ps.GetBus(i);
+    needed = bus->IsConnected() && !bus->GetIsland();
+  }
+  if (needed) ps.DetermineIslands(true, false);
+}
+
 bool TDCSensitivitySolver::Prepare(TPowerSystem& ps, bool phaseShifters, bool generatorFreeze) {
   ps_ = &ps;
   m_ = nullptr;
@@ -28,6 +37,7 @@ bool TDCSensitivitySolver::Prepare(TPowerSystem& ps, bool phaseShifters, bool ge
   phaseShifters_ = phaseShifters;
   generatorFreeze_ = generatorFreeze;
   if (ps.BusCount() == 0) return false;
+  EnsureIslands(ps);
   if (!ps.GetYBus() || ps.GetYBus()->Size() != ps.BusCount()) ps.BuildYBus(false);
   if (!ps.GetBPMatrix() || ps.CountStructureMismatches(false, true) != 0 ||
       ps.GetPhaseShifterAngleRows() != phaseShifters)

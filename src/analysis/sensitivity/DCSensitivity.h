@@ -21,6 +21,9 @@ class TTRLine;
 class TBus;
 class TSparMat;
 
+// Finds the islands and their slack buses when the case has not yet (or must again).
+void EnsureIslands(TPowerSystem& ps);
+
 class TDCSensitivitySolver {
  public:
   // PhaseShifters: one angle row per controlling phase shifter (their automatic control as

@@ -80,16 +80,20 @@ bool TLODFCalculator::OutageIslandsSystem() const {
   return std::fabs(residual) <= kIslandGuard;
 }
 
-bool CalculateLODF(TPowerSystem& ps, TTRLine& k, bool negate) {
+bool CalculateLODF(TPowerSystem& ps, TTRLine& k, bool negate, int method) {
   TLODFCalculator calc;
   const int mode = k.IsClosed() ? KyLODFOutage : KyLODFClosure;
-  if (!calc.Prepare(ps, PTDFLinearMethod() == KyLinearMethodDCPhaseShifters, TLODFOptions::getLODFGenFreeze()))
+  if (!calc.Prepare(ps, method == KyLinearMethodDCPhaseShifters, TLODFOptions::getLODFGenFreeze()))
     return false;
   if (!calc.ComputeOutageAngles(&k, mode)) return false;
-  bool ok = false;
+  bool ok = true;
   for (TTRLine* l = ps.FirstBranch(); l; l = l->NextBranch()) {
     double v = 0;
-    if (l->IsClosed() || l == &k) v = calc.LODFValue(*l, ok);
+    if (l->IsClosed() || l == &k) {
+      bool one = true;
+      v = calc.LODFValue(*l, one);
+      ok = ok && one;
+    }
     l->SetLODF(negate ? -v : v);
   }
   return ok;

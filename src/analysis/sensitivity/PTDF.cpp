@@ -239,6 +239,7 @@ TPTDFOutcome CalculatePTDFForDirection(TPowerSystem& ps, const TTransactionDistr
   seller.Object = direction.GetSeller();
   buyer.Object = direction.GetBuyer();
   if (seller.Object && seller.Object == buyer.Object) out.Status = KyPTDFSameObject;
+  EnsureIslands(ps);
   DescribeSide(ps, seller);
   DescribeSide(ps, buyer);
   if (buyer.Kind == KyTransferKindSlack) buyer.Reference = seller.Reference;

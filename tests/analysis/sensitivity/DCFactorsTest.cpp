@@ -39,7 +39,6 @@ std::unique_ptr<TPowerSystem> ReadCase(const std::string& name) {
     gen->SetAGC(true);
     gen->SetParFac(0, static_cast<float>(std::max(1.0, gen->GetMWMaxOf(0))));
   }
-  ps->DetermineIslands(true, false);
   return ps;
 }
 
