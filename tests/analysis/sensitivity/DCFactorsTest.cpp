@@ -42,7 +42,7 @@ std::unique_ptr<TPowerSystem> ReadCase(const std::string& name) {
   return ps;
 }
 
-// From-end DC flows (MW) after a DC power flow of the case as it stands.
+// From-end DC flows (per unit) after a DC power flow of the case as it stands.
 std::vector<double> DCFlows(TPowerSystem& ps) {
   TSolutionOptionsScope scope;
   scope.Values().ChkPhaseShifters = false;
@@ -53,11 +53,11 @@ std::vector<double> DCFlows(TPowerSystem& ps) {
   return flows;
 }
 
-// The DC flow change (MW) of every branch under one more MW at the generator (the slack
-// takes it), measured by two DC power flows; the generator's output is first made integral
-// so that the added megawatt is exact.
+// The DC flow change of every branch under one more per unit of output at the generator
+// (the slack takes it), measured by two DC power flows; the generator's output is first
+// rounded to 1/1024 so that the added unit is exact in single precision.
 std::vector<double> GenToSlackByPowerFlow(TPowerSystem& ps, TGen* gen) {
-  gen->SetMW(std::round(static_cast<float>(gen->GetMW(true))));
+  gen->SetMW(static_cast<float>(std::round(gen->GetMW(true) * 1024.0) / 1024.0));
   const std::vector<double> base = DCFlows(ps);
   gen->SetMW(static_cast<float>(gen->GetMW(true) + 1.0));
   const std::vector<double> moved = DCFlows(ps);
@@ -203,11 +203,27 @@ TEST(DCOutageFactorsTest, EveryPairEqualsTheDCPowerFlowWithTheBranchOpened) {
     }
     out->SetStatus(0);
     const std::vector<double> after = DCFlows(*ps);
-    out->SetStatus(1);
     for (std::size_t l = 0; l < branches.size(); ++l) {
       if (l == k || !branches[l]->IsClosed()) continue;
-      ASSERT_NEAR(lodf[l], (after[l] - base[l]) / base[k], 1e-9)
-          << "outage " << k << " branch " << l << " base " << base[k] << " x " << calc.SelfSensitivity();
+      ASSERT_NEAR(lodf[l], (after[l] - base[l]) / base[k], 1e-9) << "outage " << k << " branch " << l;
+    }
+    // Closing it again: the factors are shares of the flow the branch would carry at the
+    // open case's angles; the branch itself then carries 1 / (1 + x) of that.
+    const double wouldCarry = out->GetMWFlowAtBusAnyStatus(out->GetFromBus(), true);
+    ASSERT_TRUE(calc.Prepare(*ps, false, false));
+    ASSERT_TRUE(calc.ComputeOutageAngles(out, KyLODFClosure));
+    std::vector<double> closure(branches.size());
+    for (std::size_t l = 0; l < branches.size(); ++l) {
+      bool ok = false;
+      closure[l] = calc.LODFValue(*branches[l], ok);
+      ASSERT_TRUE(ok);
+    }
+    out->SetStatus(1);
+    const std::vector<double> closed = DCFlows(*ps);
+    ASSERT_NEAR(closure[k], base[k] / wouldCarry, 1e-9);
+    for (std::size_t l = 0; l < branches.size(); ++l) {
+      if (l == k || !branches[l]->IsClosed()) continue;
+      ASSERT_NEAR(closure[l], (closed[l] - after[l]) / wouldCarry, 1e-9) << "closure " << k << " branch " << l;
     }
   }
   EXPECT_GT(radial, 0);
