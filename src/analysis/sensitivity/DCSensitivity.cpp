@@ -22,7 +22,7 @@ int RowOf(const TBus* bus) { return bus ? bus->GetTableIndex() : 0; }
 }  // namespace
 
 void EnsureIslands(TPowerSystem& ps) {
-  bool needed = ps.GetIslandRecheckNeeded();
+  bool needed = false;
   for (int i = 1; !needed && i <= ps.BusCount(); ++i) {
     const TBus* bus = ps.GetBus(i);
     needed = bus->IsConnected() && !bus->GetIsland();

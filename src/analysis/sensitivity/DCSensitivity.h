@@ -21,7 +21,8 @@ class TTRLine;
 class TBus;
 class TSparMat;
 
-// Finds the islands and their slack buses when the case has not yet (or must again).
+// Finds the islands and their slack buses when an energised bus has no island yet (the
+// power flow determines them on every solution; a case read and never solved has none).
 void EnsureIslands(TPowerSystem& ps);
 
 class TDCSensitivitySolver {
