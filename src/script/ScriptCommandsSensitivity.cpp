@@ -1,11 +1,12 @@
 // The script commands of the linear sensitivities: CalculatePTDF,
-// CalculatePTDFMultipleDirections and CalculateLODF.
+// CalculatePTDFMultipleDirections, CalculateLODF and CalculateLODFMatrix.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/sensitivity/LODF.h"
+#include "analysis/sensitivity/LODFMatrix.h"
 #include "analysis/sensitivity/PTDF.h"
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
@@ -124,12 +125,69 @@ class TCalculateLODF final : public TScriptCommandClass {
   }
 };
 
+// ---- CalculateLODFMatrix(OUTAGES|CLOSURES, ALL|SELECTED, ALL|SELECTED|SAME
+//                          [, monitor open branches, method]) ----
+
+std::optional<int> ParseWord(std::string_view text, std::initializer_list<std::string_view> words) {
+  const std::string word = AsciiUpperText(TrimBlankView(text));
+  int i = 0;
+  for (std::string_view w : words) {
+    if (word == w) return i;
+    ++i;
+  }
+  return std::nullopt;
+}
+
+class TCalculateLODFMatrix final : public TScriptCommandClass {
+ public:
+  TCalculateLODFMatrix() : TScriptCommandClass("CalculateLODFMatrix", TScriptModeRule::Run, 3, 5) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (!ParseWord(Arg(arguments, 0), {"OUTAGES", "CLOSURES"})) {
+      errorText = "must name OUTAGES or CLOSURES, not \"" + Arg(arguments, 0) + "\".";
+      return false;
+    }
+    if (!ParseWord(Arg(arguments, 1), {"ALL", "SELECTED"})) {
+      errorText = "must name the branches to process as ALL or SELECTED, not \"" + Arg(arguments, 1) + "\".";
+      return false;
+    }
+    if (!ParseWord(Arg(arguments, 2), {"ALL", "SELECTED", "SAME"})) {
+      errorText = "must name the branches to monitor as ALL, SELECTED or SAME, not \"" + Arg(arguments, 2) + "\".";
+      return false;
+    }
+    return CheckScriptYesNoArgument(arguments, 3, errorText) && MethodOrError(arguments, 4, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    TLODFMatrixRequest request;
+    request.StatusToProcess = *ParseWord(Arg(arguments, 0), {"OUTAGES", "CLOSURES"}) == 0 ? 1 : 0;
+    request.ProcessSet = *ParseWord(Arg(arguments, 1), {"ALL", "SELECTED"});
+    const int monitor = *ParseWord(Arg(arguments, 2), {"ALL", "SELECTED", "SAME"});
+    request.MonitorSameAsProcess = monitor == 2;
+    request.MonitorSet = monitor == 2 ? KyLODFSetAll : monitor;
+    request.DoNotMonitorOpen = !ScriptYesNoArgument(arguments, 3, false);
+    request.Method = *ParseLinearMethod(Arg(arguments, 4));
+    TLODFMatrix matrix;
+    std::string text;
+    if (!RunLODFMatrix(*ScriptCase(model), request, matrix, text)) {
+      // An empty set is the run's result, not a failure of the script.
+      errorText = text;
+      return true;
+    }
+    ScriptLogLine("LODF matrix: " + std::to_string(matrix.Rows.size()) + " branches processed, " +
+                  std::to_string(matrix.Monitored.size()) + " monitored.");
+    return true;
+  }
+};
+
 }  // namespace
 
 std::unique_ptr<TScriptActionClass> MakeSensitivityScriptCommand(std::string_view word) {
   if (word == "CalculatePTDF") return std::make_unique<TCalculatePTDF>();
   if (word == "CalculatePTDFMultipleDirections") return std::make_unique<TCalculatePTDFMultipleDirections>();
   if (word == "CalculateLODF") return std::make_unique<TCalculateLODF>();
+  if (word == "CalculateLODFMatrix") return std::make_unique<TCalculateLODFMatrix>();
   return nullptr;
 }
 

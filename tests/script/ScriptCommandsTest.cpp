@@ -321,6 +321,15 @@ TEST_F(ScriptCommandsTest, SensitivityCommandsLeaveTheirFactorsOnTheBranches) {
     if (b->GetFromBus()->GetBusNum() == 1 && b->GetToBus()->GetBusNum() == 2) self = b->GetLODF();
   EXPECT_EQ(self, -1.0F);
 
+  // Empty sets are the matrix run's result texts (warnings: the script goes on).
+  ASSERT_TRUE(RunScript("CalculateLODFMatrix(CLOSURES, ALL, SAME);\nLogAdd(\"after same\");")) << error_;
+  EXPECT_TRUE(log_.Has("No lines to Monitor."));
+  EXPECT_TRUE(log_.Has("after same"));
+  ASSERT_TRUE(RunScript("CalculateLODFMatrix(CLOSURES, ALL, ALL);")) << error_;
+  EXPECT_TRUE(log_.Has("No lines to Process."));
+  ASSERT_TRUE(RunScript("CalculateLODFMatrix(OUTAGES, ALL, SAME, NO, DC);")) << error_;
+  EXPECT_TRUE(log_.Has("LODF matrix: 20 branches processed, 20 monitored."));
+
   struct Row {
     std::string Statement;
     std::string Text;
@@ -330,6 +339,7 @@ TEST_F(ScriptCommandsTest, SensitivityCommandsLeaveTheirFactorsOnTheBranches) {
       {"CalculatePTDF(\"Bus 3\", \"Bus 3\");", "Buyer and seller are both"},
       {"CalculatePTDF(\"Bus 3\", SLACK, NEWTON);", "names the linear method \"NEWTON\""},
       {"CalculateLODF(\"Branch 1 99 '1'\");", "cannot find the branch"},
+      {"CalculateLODFMatrix(OUTAGE, ALL, ALL);", "must name OUTAGES or CLOSURES"},
   };
   for (const Row& r : refused) {
     SCOPED_TRACE(r.Statement);

@@ -1,0 +1,190 @@
+#include "analysis/sensitivity/LODFMatrix.h"
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "analysis/sensitivity/LODF.h"
+#include "analysis/sensitivity/PTDF.h"
+#include "case/PowerSystem.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "options/SolutionOptions.h"
+
+namespace ky {
+
+namespace {
+
+bool InSet(const TTRLine& b, int set) { return set == KyLODFSetAll || b.GetSelected(); }
+
+std::vector<TTRLine*> LinesToProcess(TPowerSystem& ps, const TLODFMatrixRequest& r) {
+  std::vector<TTRLine*> list;
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    if (InSet(*b, r.ProcessSet) && (b->IsClosed() ? 1 : 0) == r.StatusToProcess) list.push_back(b);
+  return list;
+}
+
+std::vector<TTRLine*> LinesToMonitor(TPowerSystem& ps, const TLODFMatrixRequest& r) {
+  std::vector<TTRLine*> list;
+  if (r.MonitorSameAsProcess) {
+    list = LinesToProcess(ps, r);
+  } else {
+    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+      if (InSet(*b, r.MonitorSet)) list.push_back(b);
+  }
+  if (r.DoNotMonitorOpen) std::erase_if(list, [](const TTRLine* b) { return !b->IsClosed(); });
+  return list;
+}
+
+std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
+
+// From bus, to bus and circuit as the matrix files label a branch, with both nominal kV.
+std::string MatrixLabel(const TTRLine& b) {
+  return std::to_string(b.GetFromBus()->GetBusNum()) + " " + std::to_string(b.GetToBus()->GetBusNum()) + " " +
+         b.GetCircuit() + " " + FormatRealWithDecimalsDot(6, 2, b.GetFromBus()->GetNomVolt()) + " " +
+         FormatRealWithDecimalsDot(6, 2, b.GetToBus()->GetNomVolt());
+}
+
+std::string NamePair(const TTRLine& b) {
+  return "\"" + Trimmed(b.GetFromBus()->GetName()) + "-" + Trimmed(b.GetToBus()->GetName()) + "\"";
+}
+
+std::string Key(const TTRLine& b) {
+  return std::to_string(b.GetFromBus()->GetBusNum()) + " " + std::to_string(b.GetToBus()->GetBusNum()) + " " +
+         Trimmed(b.GetCircuit());
+}
+
+// The from-end MW flow.
+double FlowMW(TTRLine& b) {
+  return b.GetMWFlowAtBus(b.GetFromBus(), false) * TTesSolutionOptions::getSBase();
+}
+
+}  // namespace
+
+bool RunLODFMatrix(TPowerSystem& ps, const TLODFMatrixRequest& request, TLODFMatrix& matrix,
+                   std::string& errorText) {
+  errorText.clear();
+  matrix = TLODFMatrix{};
+  matrix.Monitored = LinesToMonitor(ps, request);
+  if (matrix.Monitored.empty()) {
+    errorText = "No lines to Monitor.";
+    return false;
+  }
+  matrix.Processed = LinesToProcess(ps, request);
+  if (matrix.Processed.empty()) {
+    errorText = "No lines to Process.";
+    return false;
+  }
+  TLODFCalculator calc;
+  if (!calc.Prepare(ps, request.Method == KyLinearMethodDCPhaseShifters, false)) {
+    errorText = "The DC matrix of the case cannot be factored.";
+    return false;
+  }
+  const int mode = request.StatusToProcess == 1 ? KyLODFOutage : KyLODFClosure;
+  const int count = static_cast<int>(matrix.Processed.size());
+  for (int i = 0; i < count; ++i) {
+    if (request.Continue && !request.Continue(i, count)) break;
+    TTRLine* k = matrix.Processed[static_cast<std::size_t>(i)];
+    auto row = std::make_unique<TLODFData>(k, request.StatusToProcess == 1 ? 1 : 0);
+    if (calc.ComputeOutageAngles(k, mode))
+      for (TTRLine* l : matrix.Monitored) {
+        bool ok = true;
+        row->AddEntry(l, static_cast<float>(calc.LODFValue(*l, ok)));
+      }
+    matrix.Rows.push_back(std::move(row));
+  }
+  return true;
+}
+
+std::string LODFNumberText(double value, int numberFormat, int decimals) {
+  if (numberFormat == KyLODFNumberFixed) return FormatRealWithDecimalsDot(16, decimals, value);
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 15);
+  std::string text(buffer, result.ptr);
+  const std::size_t e = text.find('e');
+  if (e == std::string::npos) return text;  // inf, nan
+  std::string mantissa = text.substr(0, e);
+  const char sign = text[e + 1];
+  std::string digits = text.substr(e + 2);
+  while (digits.size() < 4) digits.insert(digits.begin(), '0');
+  return mantissa + "E" + sign + digits;
+}
+
+bool WriteLODFMatrixFiles(const TLODFMatrix& matrix, const std::string& fileName, int maxColumns,
+                          int numberFormat, int decimals, std::vector<std::string>& written,
+                          std::string& errorText) {
+  written.clear();
+  if (maxColumns < 2) maxColumns = 2;
+  const int k = maxColumns - 1;
+  const int n = static_cast<int>(matrix.Monitored.size());
+  const int q = n / k;
+  const int r = n % k;
+  const std::filesystem::path path(fileName);
+  for (int i = 0; i <= q; ++i) {
+    if (i == q && r == 0) break;
+    const int first = k * i;
+    const int last = first + (i == q ? r : k) - 1;
+    std::filesystem::path part = path.parent_path() / (path.stem().string() + std::to_string(i) + path.extension().string());
+    std::ofstream out(part, std::ios::binary);
+    if (!out) {
+      errorText = "Cannot write the file \"" + part.string() + "\".";
+      return false;
+    }
+    out << "Monitored Lines,";
+    for (int j = first; j <= last; ++j) out << MatrixLabel(*matrix.Monitored[static_cast<std::size_t>(j)]) << (j < last ? "," : "");
+    out << "\r\nContingent Lines\r\n";
+    for (const auto& row : matrix.Rows) {
+      if (row->Count() == 0) continue;
+      out << MatrixLabel(*row->OutagedBranch) << ",";
+      for (int j = first; j <= last && j < row->Count(); ++j)
+        out << LODFNumberText(row->GetValue(j) * 100.0, numberFormat, decimals)
+            << (j < last && j + 1 < row->Count() ? "," : "");
+      out << "\r\n";
+    }
+    out.close();
+    if (!out) {
+      errorText = "Cannot write the file \"" + part.string() + "\".";
+      return false;
+    }
+    written.push_back(part.string());
+  }
+  return true;
+}
+
+bool WriteLODFPairsFile(TPowerSystem&, const TLODFMatrix& matrix, const std::string& fileName,
+                        const TLODFPairsOptions& options, std::string& errorText) {
+  std::ofstream out(fileName, std::ios::binary);
+  if (!out) {
+    errorText = "Cannot write the file \"" + fileName + "\".";
+    return false;
+  }
+  auto number = [&](double v) { return Trimmed(LODFNumberText(v, options.NumberFormat, options.Decimals)); };
+  for (const auto& row : matrix.Rows) {
+    TTRLine& c = *row->OutagedBranch;
+    const double fc = FlowMW(c);
+    bool any = false;
+    for (int j = 0; j < row->Count() && j < static_cast<int>(matrix.Monitored.size()); ++j) {
+      TTRLine& m = *matrix.Monitored[static_cast<std::size_t>(j)];
+      const double fm = FlowMW(m);
+      const double l = static_cast<double>(row->GetValue(j)) * 100.0;
+      if (!(std::fabs(l) > options.MinLODFPercent)) continue;
+      if (options.OnlyIncreasing && !(std::fabs(l / 100.0 * fc + fm) > std::fabs(fm))) continue;
+      out << "MONITORED BRANCH " << Key(m) << "       ! FLOW = " << number(fm) << " MW" << "  LODF = " << number(l)
+          << " " << NamePair(m) << "\r\n";
+      any = true;
+    }
+    if (any)
+      out << "CONTINGENCY\r\n"
+          << Key(c) << "       ! Flow = " << number(fc) << " MW" << "  " << NamePair(c) << "\r\nEND\r\n!\r\n";
+  }
+  out.close();
+  if (out) return true;
+  errorText = "Cannot write the file \"" + fileName + "\".";
+  return false;
+}
+
+}  // namespace ky
