@@ -39,8 +39,10 @@ bool TDCSensitivitySolver::Prepare(TPowerSystem& ps, bool phaseShifters, bool ge
   if (ps.BusCount() == 0) return false;
   EnsureIslands(ps);
   if (!ps.GetYBus() || ps.GetYBus()->Size() != ps.BusCount()) ps.BuildYBus(false);
-  if (!ps.GetBPMatrix() || ps.CountStructureMismatches(false, true) != 0 ||
-      ps.GetPhaseShifterAngleRows() != phaseShifters)
+  // The size the matrix must have (the case's own size check counts the phase shifters'
+  // rows also when the matrix is built without them).
+  const int dim = ps.BusCount() + (phaseShifters ? ps.CountPhaseShifterRows() : 0);
+  if (!ps.GetBPMatrix() || ps.GetBPMatrix()->Dim() != dim || ps.GetPhaseShifterAngleRows() != phaseShifters)
     ps.BuildSolutionMatrices(true, false, phaseShifters);
   TSparMat* m = ps.GetBPMatrix();
   if (!m) return false;

@@ -1,7 +1,5 @@
 #include "analysis/sensitivity/PTDF.h"
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "analysis/sensitivity/DCSensitivity.h"
@@ -30,9 +28,6 @@ namespace {
 std::string Text(std::string_view key) { return WideToUTF8(GetLogText("Sensitiv", key)); }
 
 bool IsSlackBus(const TBus* bus) { return bus && bus->GetBusTypeCode() == KyBusTypeSlack; }
-
-// The bus that carries a device's injection (the primary bus of a consolidated one).
-TBus* InjectionBus(TBus* bus) { return bus; }
 
 // One unit of a side: the bus it injects at, its share and the generator (if any) that
 // records its share.
@@ -107,7 +102,7 @@ void DescribeSide(TPowerSystem& ps, TSide& side) {
         const double f = gen->AGCParticipation(true);
         if (f == 0) continue;
         side.Total += f;
-        side.Shares.push_back({InjectionBus(gen->GetBus()), f, gen});
+        side.Shares.push_back({gen->GetBus(), f, gen});
       }
       for (int i = 1; i <= ps.BusCount(); ++i) {
         const TBus* bus = ps.GetBus(i);
@@ -187,23 +182,6 @@ void DescribeSide(TPowerSystem& ps, TSide& side) {
   side.Reference = reference.Result();
 }
 
-// The side contains the reference bus (its slack unit then balances the transfer inside
-// the side).
-bool SideHoldsReference(const TSide& side, const TBus* reference) {
-  if (!reference) return false;
-  switch (side.Kind) {
-    case KyTransferKindArea: return reference->GetArea() == side.Object;
-    case KyTransferKindZone: return reference->GetZone() == side.Object;
-    case KyTransferKindSuperArea:
-      return reference->GetArea() && reference->GetArea()->GetSuperArea() == side.Object;
-    case KyTransferKindSlack: return true;
-    case KyTransferKindInjectionGroup:
-      return std::any_of(side.Shares.begin(), side.Shares.end(), [](const TShare& s) { return IsSlackBus(s.Bus); });
-    case KyTransferKindBus: return side.Object == reference;
-    default: return false;
-  }
-}
-
 void LogError(const std::string& text) {
   if (GetKyLogSink()) AddMessageToLog(UTF8ToWide(Text("KYS_Log_ErrorInPTDFCalculation") + text), true);
 }
@@ -262,12 +240,16 @@ TPTDFOutcome CalculatePTDFForDirection(TPowerSystem& ps, const TTransactionDistr
     return out;
   }
 
-  ClearResults(ps);
+  if (method == KyLinearMethodAC && GetKyLogSink())
+    AddMessageToLog(UTF8ToWide(Text("KYS_Log_LinearizedACNotAvailable")), true);
   TDCSensitivitySolver solver;
   if (!solver.Prepare(ps, method == KyLinearMethodDCPhaseShifters, false)) {
     out.Status = KyPTDFNoParticipation;
+    out.ErrorText = "the DC matrix of the case cannot be factored";
+    LogError(out.ErrorText);
     return out;
   }
+  ClearResults(ps);
   // Seller and buyer in one solve: the DC model is linear and lossless.
   std::vector<double> injection(static_cast<std::size_t>(ps.BusCount()) + 1, 0.0);
   auto apply = [&](const TSide& side, double sign) {
@@ -294,7 +276,6 @@ TPTDFOutcome CalculatePTDFForDirection(TPowerSystem& ps, const TTransactionDistr
   for (TGen* gen : reference->Generators())
     if (gen->IsOnline(false)) slackGen = gen;
   if (slackGen) slackGen->SetPTDF(static_cast<float>(solver.LeavingChange(*reference, angles)));
-  (void)SideHoldsReference;
   out.TransferLossFraction = 0;
   return out;
 }

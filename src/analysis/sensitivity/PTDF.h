@@ -8,7 +8,8 @@
 // bus).
 //
 // Linear methods: 1 lossless DC, 2 lossless DC where the phase shifters under automatic
-// control hold their flows (through their angle rows).
+// control hold their flows (through their angle rows). Method 0, linearized AC, is not
+// built yet: it logs so and computes the lossless DC factors.
 #pragma once
 
 #include <string>

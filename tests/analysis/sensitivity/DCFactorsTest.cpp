@@ -13,6 +13,7 @@
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
@@ -227,6 +228,54 @@ TEST(DCOutageFactorsTest, EveryPairEqualsTheDCPowerFlowWithTheBranchOpened) {
     }
   }
   EXPECT_GT(radial, 0);
+}
+
+// A phase shifter under automatic control holds its flow: for the incremental flows of a
+// transfer it acts as if it were opened, so its factors with phase shifters are those
+// without plus the outage factors of the phase shifter times its own factor.
+TEST(DCPhaseShifterFactorsTest, AControllingPhaseShifterActsAsOpenedForTheTransfer) {
+  std::unique_ptr<TPowerSystem> ps = ReadCase("mp_case118_v33.raw");
+  ASSERT_NE(ps, nullptr);
+  TSolutionOptionsScope scope;
+  scope.Values().ChkPhaseShifters = true;
+  TLODFCalculator calc;
+  ASSERT_TRUE(calc.Prepare(*ps, false, false));
+  TTRLine* shifter = nullptr;
+  for (TTRLine* b = ps->FirstBranch(); b && !shifter; b = b->NextBranch())
+    if (b->IsTransformer() && b->IsClosed() && calc.ComputeOutageAngles(b, KyLODFOutage) && !calc.OutageIslandsSystem())
+      shifter = b;
+  ASSERT_NE(shifter, nullptr);
+  std::vector<double> outage;
+  for (TTRLine* l = ps->FirstBranch(); l; l = l->NextBranch()) {
+    bool ok = false;
+    outage.push_back(calc.LODFValue(*l, ok));
+  }
+
+  TTransactionDistributionFactor tdf(ps.get());
+  tdf.SetSeller(ps->GetBusByNumber(shifter->GetFromBus()->GetBusNum()));
+  tdf.SetBuyer(nullptr);
+  const TPTDFOutcome plain = CalculatePTDFForDirection(*ps, tdf, KyLinearMethodDC);
+  ASSERT_EQ(plain.Status, KyPTDFComputed);
+  std::size_t k = 0;
+  for (TTRLine* l = ps->FirstBranch(); l != shifter; l = l->NextBranch()) ++k;
+  ASSERT_GT(std::fabs(plain.FromEnd[k]), 1e-3);
+
+  shifter->SetXFType(KyXFTypePhase);
+  TXFormer* xf = shifter->XFData();
+  xf->SetXFAuto(KyXFAutoYes);
+  xf->SetTapMin(-30.0F);
+  xf->SetTapMax(30.0F);
+  const TPTDFOutcome held = CalculatePTDFForDirection(*ps, tdf, KyLinearMethodDCPhaseShifters);
+  ASSERT_EQ(held.Status, KyPTDFComputed);
+  EXPECT_NEAR(held.FromEnd[k], 0.0, 1e-12);
+  EXPECT_NE(xf->GetPhasePTDF(), 0.0F);
+  for (std::size_t l = 0; l < held.FromEnd.size(); ++l) {
+    if (l == k) continue;
+    ASSERT_NEAR(held.FromEnd[l], plain.FromEnd[l] + outage[l] * plain.FromEnd[k], 1e-9) << "branch " << l;
+  }
+  int i = 0;
+  for (TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch(), ++i)
+    ASSERT_EQ(b->GetToEndPTDF(b->IsClosed()), -b->GetFromEndPTDF(b->IsClosed())) << "branch " << i;
 }
 
 }  // namespace dc_factors_test
