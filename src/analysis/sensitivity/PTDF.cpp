@@ -197,6 +197,8 @@ std::string ParticipationText(const TSide& side, bool buyer) {
 }
 
 void ClearResults(TPowerSystem& ps) {
+  // The interfaces' contingent parts need outage factors this method does not give.
+  for (const auto& iface : ps.Interfaces()) iface->SetContingentPTDFPart(0);
   for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
     b->SetPTDFFrom(0);
     b->SetPTDFTo(0);
@@ -288,10 +290,8 @@ int CalculatePTDFForDirections(TPowerSystem& ps, int method, std::string& errors
   int failed = 0;
   int processed = 0;
   TTransactionDistributionFactor tdf(&ps);
-  for (int i = 0; i < ps.DirectionCount(); ++i) {
-    TDirection* d = ps.GetDirection(i);
-    d->SetProcessed(false);
-  }
+  for (int i = 0; i < ps.DirectionCount(); ++i) ps.GetDirection(i)->SetProcessed(false);
+  for (const auto& iface : ps.Interfaces()) iface->ClearDirectionPTDFs();
   for (int i = 0; i < ps.DirectionCount(); ++i) {
     TDirection* d = ps.GetDirection(i);
     if (!d->GetInclude()) continue;
@@ -306,6 +306,7 @@ int CalculatePTDFForDirections(TPowerSystem& ps, int method, std::string& errors
       continue;
     }
     d->SetProcessed(true);
+    for (const auto& iface : ps.Interfaces()) iface->SetDirectionPTDF(d, iface->GetPTDF(nullptr));
   }
   if (GetKyLogSink())
     AddMessageToLog(UTF8ToWide(Text("KYS_Log_FinishedCalculatingPTDFsfordirectionswitherrors:1") +

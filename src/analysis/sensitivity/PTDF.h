@@ -50,8 +50,8 @@ TPTDFOutcome CalculatePTDFForDirection(TPowerSystem& ps, const TTransactionDistr
 // The same with the method of the options; answers the status.
 int CalculatePTDF(TPowerSystem& ps, const TTransactionDistributionFactor& direction);
 
-// Runs the calculation for every included direction of the case and keeps each direction's
-// branch and interface values; answers the number of directions whose calculation was
+// Runs the calculation for every included direction of the case, marks the computed ones
+// processed and keeps each interface's PTDF per direction; answers the number of directions whose calculation was
 // refused (their texts are collected in Errors).
 int CalculatePTDFForDirections(TPowerSystem& ps, int method, std::string& errors);
 

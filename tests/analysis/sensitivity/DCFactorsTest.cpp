@@ -17,6 +17,8 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
@@ -170,6 +172,41 @@ TEST_F(DCFactorsTest, RefusalsGiveTheirStatusAndTextAndChangeNothing) {
   r = CalculatePTDFForDirection(ps, tdf, KyLinearMethodDC);
   EXPECT_EQ(r.Status, KyPTDFNotSameIsland);
   EXPECT_NE(r.ErrorText.find("are not in the same island"), std::string::npos);
+}
+
+TEST_F(DCFactorsTest, MultipleDirectionsKeepEachInterfacePTDFAndCollectRefusals) {
+  TPowerSystem& ps = *big_;
+  test::TProgramCaptions captions;
+  TArea* a = ps.Areas()[0];
+  TArea* b = ps.Areas()[1];
+  TDirection* ab = ps.AddDirection(std::make_unique<TDirection>("A to B", &ps, true, b, a, 901));
+  TDirection* same = ps.AddDirection(std::make_unique<TDirection>("A to A", &ps, true, a, a, 902));
+  TDirection* skipped = ps.AddDirection(std::make_unique<TDirection>("C to A", &ps, false, a, ps.Areas()[2], 903));
+  // An interface of two branches that carry part of the transfer.
+  TTransactionDistributionFactor tdf(&ps);
+  tdf.SetFromDirection(*ab);
+  ASSERT_EQ(CalculatePTDFForDirection(ps, tdf, KyLinearMethodDC).Status, KyPTDFComputed);
+  std::vector<TTRLine*> carrying;
+  for (TTRLine* br = ps.FirstBranch(); br && carrying.size() < 2; br = br->NextBranch())
+    if (std::fabs(br->GetFromEndPTDF(br->IsClosed())) > 0.01) carrying.push_back(br);
+  ASSERT_EQ(carrying.size(), 2U);
+  TInterface* iface = ps.AddInterface(std::make_unique<TInterface>(&ps, 901, "Two lines"));
+  iface->AddElement(KyIntElemBranch, carrying[0], nullptr, false, true, 1.0F);
+  iface->AddElement(KyIntElemBranch, carrying[1], nullptr, false, true, 1.0F);
+  const double expected = carrying[0]->GetFromEndPTDF(true) + carrying[1]->GetFromEndPTDF(true);
+
+  std::string errors;
+  EXPECT_EQ(CalculatePTDFForDirections(ps, KyLinearMethodDC, errors), 1) << errors;
+  EXPECT_NE(errors.find("A to A: Buyer and seller are both"), std::string::npos) << errors;
+  EXPECT_TRUE(ab->GetProcessed());
+  EXPECT_FALSE(same->GetProcessed());
+  EXPECT_FALSE(skipped->GetProcessed());
+  double kept = 0;
+  ASSERT_TRUE(iface->GetDirectionPTDF(ab, kept));
+  EXPECT_FALSE(iface->GetDirectionPTDF(same, kept));
+
+  EXPECT_NEAR(kept, expected, 1e-6);
+  EXPECT_NE(kept, 0.0);
 }
 
 // ---- Outage distribution factors on the 118-bus case ----
