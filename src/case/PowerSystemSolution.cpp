@@ -179,7 +179,9 @@ bool TPowerSystem::LinkRemoteRegulationEntries() {
 
 int TPowerSystem::CountStructureMismatches(bool checkJacobian, bool checkBPSize) {
   const int n = BusCount();
-  if (checkBPSize) return bpMatrix_ && bpMatrix_->Dim() == n + CountPhaseShifterRows() ? 0 : 1;
+  // The first matrix has phase-shifter angle rows only when it was built with them.
+  if (checkBPSize)
+    return bpMatrix_ && bpMatrix_->Dim() == n + (phaseShifterAngleRows_ ? CountPhaseShifterRows() : 0) ? 0 : 1;
   std::vector<std::uint8_t> mark(static_cast<std::size_t>(n) + 1, 0);
   int count = 0;
   auto shuntCheck = [&](int i, auto hasColumn) {

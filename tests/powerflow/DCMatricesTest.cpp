@@ -229,6 +229,23 @@ TEST_F(DCMatricesTest, ControllingPhaseShifterHasAnAngleRow) {
   EXPECT_EQ(bp.GetValue(row, Pos(2)), 0.0);
 }
 
+// A matrix built with or without angle rows is reused while its size fits that choice: a
+// case with phase shifters solved without their rows must not rebuild it on every call.
+TEST_F(DCMatricesTest, AMatrixWithOrWithoutAngleRowsIsReused) {
+  test::AddControlledTransformer(ps_, Bus(2), Bus(3), KyXFTypePhase, nullptr, -30, 30, 0.1, 0.3, 1.0, 0.0, 0.2);
+  test::AddTestLine(ps_, Bus(1), Bus(3), 0.1);
+  ps_.BuildYBus(true);
+  for (const bool rows : {false, true}) {
+    ps_.BuildSolutionMatrices(true, false, rows);
+    ASSERT_EQ(ps_.GetBPMatrix()->Dim(), ps_.BusCount() + (rows ? 1 : 0));
+    BuildDCBMatrix(ps_, 1, true, 0);
+    // A rebuilt matrix is made while the old one still exists, so it has another address.
+    const TSparMat* filled = ps_.GetBPMatrix();
+    BuildDCBMatrix(ps_, 1, true, 0);
+    EXPECT_EQ(ps_.GetBPMatrix(), filled) << (rows ? "with" : "without") << " angle rows";
+  }
+}
+
 TEST_F(DCMatricesTest, InstalledServicesFillTheDCMatrixForSensitivities) {
   const TDCMatrixBuilder previous = SetDCMatrixBuilder(nullptr);
   InstallPowerFlowServices(ps_);
