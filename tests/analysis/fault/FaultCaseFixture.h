@@ -27,6 +27,24 @@ namespace fault_case_fixture {
 
 using C = std::complex<double>;
 
+// The sections of a small RAW case after its area records: one zone, one owner, nothing else.
+inline const std::string kRawTailAfterAreas =
+    " 0 /End of Area interchange data, Begin Two-terminal dc line data\n"
+    " 0 /End of Two-terminal dc line data, Begin VSC dc line data\n"
+    " 0 /End of VSC dc line data, Begin Impedance correction table data\n"
+    " 0 /End of Impedance correction table data, Begin Multi-terminal dc line data\n"
+    " 0 /End of Multi-terminal dc line data, Begin Multi-section line data\n"
+    " 0 /End of Multi-section line data, Begin Zone data\n"
+    "   1,'ZONE1       '\n"
+    " 0 /End of Zone data, Begin Inter-area transfer data\n"
+    " 0 /End of Inter-area transfer data, Begin Owner data\n"
+    "   1,'OWNER1      '\n"
+    " 0 /End of Owner data, Begin FACTS device data\n"
+    " 0 /End of FACTS device data, Begin Switched shunt data\n"
+    " 0 /End of Switched shunt data, Begin GNE device data\n"
+    " 0 /End of GNE device data\n"
+    "Q\n";
+
 inline std::string Ieee14Path() { return std::string(KY_TEST_DATA_DIR) + "/formats/raw/ieee14_v32_andes.raw"; }
 
 class FaultCaseTest : public test::IEEECaseTest {

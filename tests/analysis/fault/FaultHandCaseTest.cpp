@@ -16,23 +16,6 @@ namespace fault_hand_case_test {
 
 using fault_case_fixture::C;
 
-const std::string kTail =
-    " 0 /End of Area interchange data, Begin Two-terminal dc line data\n"
-    " 0 /End of Two-terminal dc line data, Begin VSC dc line data\n"
-    " 0 /End of VSC dc line data, Begin Impedance correction table data\n"
-    " 0 /End of Impedance correction table data, Begin Multi-terminal dc line data\n"
-    " 0 /End of Multi-terminal dc line data, Begin Multi-section line data\n"
-    " 0 /End of Multi-section line data, Begin Zone data\n"
-    "   1,'ZONE1       '\n"
-    " 0 /End of Zone data, Begin Inter-area transfer data\n"
-    " 0 /End of Inter-area transfer data, Begin Owner data\n"
-    "   1,'OWNER1      '\n"
-    " 0 /End of Owner data, Begin FACTS device data\n"
-    " 0 /End of FACTS device data, Begin Switched shunt data\n"
-    " 0 /End of Switched shunt data, Begin GNE device data\n"
-    " 0 /End of GNE device data\n"
-    "Q\n";
-
 const std::string kThreeBus =
     "0,   100.00,  32, 0, 1, 60.00     / hand case\n"
     " THREE BUS\n"
@@ -56,7 +39,7 @@ const std::string kThreeBus =
     "1.00000,   0.000\n"
     " 0 /End of Transformer data, Begin Area interchange data\n"
     "   1,     1,     0.000,    10.000,'AREA1       '\n" +
-    kTail;
+    fault_case_fixture::kRawTailAfterAreas;
 
 class FaultHandCaseTest : public fault_case_fixture::FaultCaseTest {
  protected:

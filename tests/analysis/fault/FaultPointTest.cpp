@@ -190,22 +190,8 @@ const std::string kTwoBus =
     "0.00000,  0.00000,1,1,   0.00,   1,1.0000\n"
     " 0 /End of Branch data, Begin Transformer data\n"
     " 0 /End of Transformer data, Begin Area interchange data\n"
-    "   1,     1,     0.000,    10.000,'AREA1       '\n"
-    " 0 /End of Area interchange data, Begin Two-terminal dc line data\n"
-    " 0 /End of Two-terminal dc line data, Begin VSC dc line data\n"
-    " 0 /End of VSC dc line data, Begin Impedance correction table data\n"
-    " 0 /End of Impedance correction table data, Begin Multi-terminal dc line data\n"
-    " 0 /End of Multi-terminal dc line data, Begin Multi-section line data\n"
-    " 0 /End of Multi-section line data, Begin Zone data\n"
-    "   1,'ZONE1       '\n"
-    " 0 /End of Zone data, Begin Inter-area transfer data\n"
-    " 0 /End of Inter-area transfer data, Begin Owner data\n"
-    "   1,'OWNER1      '\n"
-    " 0 /End of Owner data, Begin FACTS device data\n"
-    " 0 /End of FACTS device data, Begin Switched shunt data\n"
-    " 0 /End of Switched shunt data, Begin GNE device data\n"
-    " 0 /End of GNE device data\n"
-    "Q\n";
+    "   1,     1,     0.000,    10.000,'AREA1       '\n" +
+    fault_case_fixture::kRawTailAfterAreas;
 
 TEST_F(FaultPointTest, ParallelCoupledLinesCarryTheAnalyticCurrents) {
   struct TRow {
