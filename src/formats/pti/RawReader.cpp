@@ -202,6 +202,18 @@ class TRawReader {
   void RenameDuplicateCircuits();
   void EndSteps(bool extraLine);
 
+  // The fields of a transformer's first record that two- and three-winding transformers
+  // share: circuit, CW, CZ, CM, MAG1, MAG2, NMETR and STAT.
+  struct TTransformerHead {
+    std::string Circuit;
+    std::int32_t CW, CZ, CM;
+    double Mag1, Mag2;
+    std::int32_t NMetr, Stat;
+  };
+  static TTransformerHead TransformerHead(const TRawRecord& r1) {
+    return {TwoCharID(r1.Fields[3], " 1"), Int(r1, 4, 1), Int(r1, 5, 1), Int(r1, 6, 1),
+            Real(r1, 7, 0),                Real(r1, 8, 0), Int(r1, 9, 2), Int(r1, 11, 1)};
+  }
   void AddBranchOwners(TTRLine& branch, const TRawRecord& r, int first, bool normalize, double scale);
   void ReadThreeWindingTransformer(const TRawRecord& r1, const TRawRecord& r2, const std::array<TRawRecord, 3>& w,
                                    std::int32_t i, std::int32_t j, std::int32_t k);
@@ -801,14 +813,7 @@ void TRawReader::ReadTransformers() {
       ReadThreeWindingTransformer(r1, r2, {r3, r4, r5}, i, j, k);
       continue;
     }
-    const std::string circuit = TwoCharID(r1.Fields[3], " 1");
-    const std::int32_t cw = Int(r1, 4, 1);
-    const std::int32_t cz = Int(r1, 5, 1);
-    const std::int32_t cm = Int(r1, 6, 1);
-    double mag1 = Real(r1, 7, 0);
-    double mag2 = Real(r1, 8, 0);
-    const std::int32_t nmetr = Int(r1, 9, 2);
-    std::int32_t stat = Int(r1, 11, 1);
+    auto [circuit, cw, cz, cm, mag1, mag2, nmetr, stat] = TransformerHead(r1);
     Need(r2, 1, "X1-2");
     double r12 = Real(r2, 0, 0);
     double x12 = Real(r2, 1, 0);
@@ -969,14 +974,7 @@ void TRawReader::ReadThreeWindingTransformer(const TRawRecord& r1, const TRawRec
   Need(r2, 10, "ANSTAR");
   for (const TRawRecord& r : w) Need(r, 5, "RATC");
   Need(w[0], 13, "TAB1");
-  const std::string circuit = TwoCharID(r1.Fields[3], " 1");
-  const std::int32_t cw = Int(r1, 4, 1);
-  const std::int32_t cz = Int(r1, 5, 1);
-  const std::int32_t cm = Int(r1, 6, 1);
-  double mag1 = Real(r1, 7, 0);
-  double mag2 = Real(r1, 8, 0);
-  const std::int32_t nmetr = Int(r1, 9, 2);
-  std::int32_t stat = Int(r1, 11, 1);
+  auto [circuit, cw, cz, cm, mag1, mag2, nmetr, stat] = TransformerHead(r1);
   const std::array<std::int32_t, 3> numbers{i, j, k};
   const std::array<TBus*, 3> terminals{FindBus(i), FindBus(j), FindBus(k)};
   if (!terminals[0] || !terminals[1] || !terminals[2]) {
