@@ -97,6 +97,8 @@ class TConnStatus;
 class TConnStatusList;
 class TBusDataKeyList;
 class TOPFSolutionSummary;
+class TBusNumberSwapList;
+class TBusGroupSwapList;
 // The LP OPF's state kept by the case (the OPF library derives from it).
 class IKyCaseOPFState {
  public:
@@ -854,6 +856,21 @@ class TPowerSystem : public TKyDataModel {
   bool GetShowsTransientStabilityValues() const { return tsValuesShown_; }
   void SetShowsTransientStabilityValues(bool value) { tsValuesShown_ = value; }
   // ---- END DC section ----
+
+  // ==== Renumbering (PowerSystemRenumbering.cpp) ====
+  // The case's bus swap list and area/zone/substation swap list (made on first use).
+  TBusNumberSwapList& BusSwapList();
+  TBusGroupSwapList& BusGroupSwapList();
+  // The bus renumbering window's remembered choices: the change option (0 case and
+  // onelines, 1 case, 2 onelines) and the list source (0 to 4).
+  int BusSwapChangeOption = 0;
+  int BusSwapListSource = 0;
+  // Buses were renumbered: the numbers the DC lines and buses store (measuring, winding and
+  // throw-over buses) take their new values through NewNumber (old number -> new number).
+  void RefreshDCLineBusNumbers(const std::function<std::int32_t(std::int32_t)>& newNumber);
+  // After bus, area, zone or substation numbers changed: every table and sorted list is put
+  // in number order again and the connection lists and the branch list are rebuilt.
+  void ResortAfterBusRenumbering();
   // ==== Islands and slack buses (PowerSystemIslands.cpp) ====
   // ---- BEGIN island section ----
   // The islands of the last determination, linked through TIsland::NextIsland.
@@ -1759,6 +1776,10 @@ class TPowerSystem : public TKyDataModel {
   // Owned, made on first use. Held by a shared pointer so that its type may stay incomplete.
   std::shared_ptr<TInterfaceData> interfaceData_;
   TInterfaceData& InterfaceData() const;
+
+  // ---- Renumbering members (PowerSystemRenumbering.cpp) ----
+  std::shared_ptr<TBusNumberSwapList> busSwapList_;
+  std::shared_ptr<TBusGroupSwapList> groupSwapList_;
 
  private:
   void FreeSortedNameLists();

@@ -15,6 +15,8 @@
 #include "case/PowerSystem.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
+#include "case/BusGroupSwap.h"
+#include "case/BusNumberSwap.h"
 #include "case/LimitSet.h"
 #include "case/OPFSolutionSummary.h"
 #include "network/records/BusDataKey.h"
@@ -233,6 +235,10 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
     for (const auto& transaction : MWTransactions()) out.Offer(transaction.get());
   } else if (IsClass(cls, TLimitSet::StaticClass())) {
     for (int i = 0; i < LimitSetCount(); ++i) out.Offer(GetLimitSetByIndex(i));
+  } else if (IsClass(cls, TBusNumberSwap::StaticClass())) {
+    for (const auto& r : BusSwapList().Records()) out.Offer(r.get());
+  } else if (IsClass(cls, TBusGroupSwapRec::StaticClass())) {
+    for (const auto& e : BusGroupSwapList().Entries()) out.Offer(e.get());
   } else if (IsClass(cls, TSchedule::StaticClass())) {
     for (const auto& schedule : Schedules().Items()) out.Offer(schedule.get());
   } else if (IsClass(cls, TTSSchedule::StaticClass())) {

@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "case/PowerSystem.h"
+#include "case/BusGroupSwap.h"
+#include "case/BusNumberSwap.h"
 #include "case/Direction.h"
 #include "case/LimitSet.h"
 #include "case/OPFSolutionSummary.h"
@@ -203,6 +205,7 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &LPOPFMarginalControlsClass(),
       &TTSSchedule::StaticClass(),    &TSchedPoint::StaticClass(),
       &TSchedSubscription::StaticClass(),
+      &TBusNumberSwap::StaticClass(), &TBusGroupSwapRec::StaticClass(),
   };
   list.insert(list.end(), std::begin(more), std::end(more));
 }
@@ -264,6 +267,8 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   if (&cls == &TMutualImpSC::StaticClass()) return kLevelGroup;
 
   if (AsApplicationClass(cls)) return kLevelGroup;
+  if (&cls == &TBusNumberSwap::StaticClass() || &cls == &TBusGroupSwapRec::StaticClass())
+    return kLevelGroup;
   static const std::array<const TKyObjectClass*, 13> groups{
       &TArea::StaticClass(),         &TSubstation::StaticClass(),  &TZone::StaticClass(),
       &TSuperArea::StaticClass(),    &TXFCorrection::StaticClass(), &TStudyTrans::StaticClass(),
@@ -331,6 +336,10 @@ class TRecordRules {
     if (IsClass(cls, TSchedule::StaticClass())) return Schedule();
     if (IsClass(cls, TTSSchedule::StaticClass())) return TimeSchedule();
     if (IsClass(cls, TSchedSubscription::StaticClass())) return Subscription();
+    if (IsClass(cls, TBusNumberSwap::StaticClass()))
+      return FindOrCreateBusSwapRecord(ps_, keys_, values_, errorText_, created_, mode_);
+    if (IsClass(cls, TBusGroupSwapRec::StaticClass()))
+      return FindOrCreateGroupSwapRecord(ps_, keys_, values_, errorText_, created_, mode_);
     if (IsInterfaceFamilyClass(cls))
       return FindOrCreateInterfaceFamilyRecord(ps_, keys_, values_, errorText_, created_, mode_);
     if (cls.InheritsFrom(TPartPoint::StaticClass())) return PartPoint(cls);

@@ -6,6 +6,7 @@
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/BusLoad.h"
+#include "network/groups/Area.h"
 #include "objects/ModeFlags.h"
 #include "support/TestMessageSinks.h"
 

@@ -1,0 +1,42 @@
+// The case's part of renumbering: its two swap lists, the numbers its DC lines and buses keep
+// of other buses, and the re-sorting of its tables after numbers changed.
+#include <algorithm>
+
+#include "case/BusGroupSwap.h"
+#include "case/BusNumberSwap.h"
+#include "case/PowerSystem.h"
+#include "network/buses/Bus.h"
+#include "network/dc/DCLine.h"
+#include "network/groups/Substation.h"
+
+namespace ky {
+
+TBusNumberSwapList& TPowerSystem::BusSwapList() {
+  if (!busSwapList_) busSwapList_ = std::make_shared<TBusNumberSwapList>(this);
+  return *busSwapList_;
+}
+
+TBusGroupSwapList& TPowerSystem::BusGroupSwapList() {
+  if (!groupSwapList_) groupSwapList_ = std::make_shared<TBusGroupSwapList>(this);
+  return *groupSwapList_;
+}
+
+void TPowerSystem::RefreshDCLineBusNumbers(const std::function<std::int32_t(std::int32_t)>& newNumber) {
+  for (TDCLine* line : dcLines_) line->RenumberStoredBuses(newNumber);
+  for (TBus* bus : buses_)
+    if (bus->GetSecondBusNum() != 0) bus->SetSecondBusNum(newNumber(bus->GetSecondBusNum()));
+}
+
+void TPowerSystem::ResortAfterBusRenumbering() {
+  SortAllTables();
+  IndexBuses(1);
+  IndexAreas();
+  IndexZones();
+  Substations().EnsureSorted();
+  FreeSortedAreaNameList();
+  FreeSortedZoneNameList();
+  FreeSortedSubstationNameList();
+  InvalidateGroupTieLists();
+}
+
+}  // namespace ky
