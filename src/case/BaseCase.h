@@ -132,6 +132,7 @@ class TPSBaseCase {
     return injectionGroups_;
   }
   const std::vector<TInterfaceEntry>& Interfaces() const { return interfaces_; }
+  const std::vector<std::unique_ptr<TBCKeptValues>>& Nomograms() const { return nomograms_; }
 
   // The number of records of every kind (buses, loads, shunts, generators, branches,
   // transformers, DC lines, multi-terminal DC, areas, zones, substations, super areas, owners,
