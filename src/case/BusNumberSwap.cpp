@@ -435,6 +435,8 @@ bool TBusNumberSwapList::CheckNewNumbersAgainstCase(const TPowerSystem& ps, bool
   bool fault = false;
   for (const auto& r : records_) {
     if (!r->Swap || r->NewNumber <= 0 || r->NewNumber == r->PresentNumber) continue;
+    // Only a bus of the case that moves can land on another bus's number.
+    if (!ps.GetBusByNumber(r->PresentNumber)) continue;
     if (!ps.GetBusByNumber(r->NewNumber) || FindByPresentNumber(r->NewNumber)) continue;
     fault = true;
     if (log)

@@ -135,8 +135,9 @@ class TBusNumberSwapList {
   // On a list in effective-new order: effective new numbers of 0 or less, and neighbours
   // sharing a positive effective new number.
   bool CheckDuplicateNewNumbers(bool log) const;
-  // The new numbers of records with Swap? set that name a bus of the case without a record
-  // of its own in the list (that bus would share the number); each is logged when asked.
+  // The new numbers of records with Swap? set whose present number is a bus of the case and
+  // whose new number names another bus of the case without a record of its own in the list
+  // (the two buses would share the number); each is logged when asked.
   bool CheckNewNumbersAgainstCase(const TPowerSystem& ps, bool log) const;
 
   // ---- Builders: append, sort, drop duplicate present numbers ----

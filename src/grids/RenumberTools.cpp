@@ -270,6 +270,11 @@ TKyObject* TKyAreaZoneSubSwapStringGrid::PasteGetObject(const std::vector<std::s
       WholeTextToInt(TrimBlankView(KyRecordValue(*values, numberColumn))).value_or(0);
   auto e = TBusGroupSwapRec::NewOfKind(kind);
   e->PresentNumber = e->NewNumber = number;
+  int index = 0;
+  const TBusGroup* group = kind == KyGroupSwapArea   ? static_cast<const TBusGroup*>(ps_->GetAreaByNumber(number))
+                           : kind == KyGroupSwapZone ? static_cast<const TBusGroup*>(ps_->GetZoneByNumber(number))
+                                                     : ps_->GetSubstationByNumber(number, index);
+  if (group) e->Name = TrimCopy(group->GetName());
   TBusGroupSwapList& list = ps_->BusGroupSwapList();
   const int existing = list.IndexOfPresentNumber(*e);
   if (existing >= 0) return list.Get(existing);

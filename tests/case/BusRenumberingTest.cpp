@@ -150,6 +150,7 @@ TEST_F(BusRenumberingTest, RefusedListsRenumberNothing) {
       {"one present number twice", {{4, 8, true}, {4, 9, true}}, TBusSwapRefusal::DuplicatePresent},
       {"the number of a bus not in the list", {{4, 6, true}}, TBusSwapRefusal::NewNumberInCase},
       {"an exchange", {{4, 6, true}, {6, 4, true}}, TBusSwapRefusal::None},
+      {"a number a oneline knew, mapped to a case bus", {{99, 4, true}}, TBusSwapRefusal::None},
   };
   for (const Row& row : rows) {
     TBusNumberSwapList list;

@@ -12,6 +12,7 @@
 #include "grids/RenumberTools.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
+#include "objects/KyObjectText.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
@@ -211,6 +212,70 @@ TEST_F(RenumberToolsTest, GroupWindowRulesAndRenumbering) {
   EXPECT_EQ(ps_.GetBusByNumber(1)->GetAreaNum(), 5);
   // Renumbering an empty list does nothing.
   EXPECT_EQ(tool.Renumber(), 0);
+}
+
+TEST_F(RenumberToolsTest, PastedRowsFindOrMakeRecordsByTheirKeys) {
+  TBusSwapListTool busTool(ps_);
+  ps_.BusSwapList().Add(std::make_unique<TBusNumberSwap>(5, 5, "Bus 5", "", 138.0F, false));
+  int pasted = 0;
+  int notPasted = 0;
+  std::u16string reason;
+  ASSERT_TRUE(busTool.Grid().PasteData(true, pasted, notPasted,
+                                       {"Bus Swap Records", "Present Number\tNew Number\tSwap?",
+                                        "5\t50\tYES", "3\t30\tYES", "77\t70\tNO"},
+                                       reason))
+      << WideToUTF8(reason);
+  EXPECT_EQ(pasted, 3);
+  TBusNumberSwapList& buses = ps_.BusSwapList();
+  ASSERT_EQ(buses.Count(), 3);
+  EXPECT_EQ(buses.FindByPresentNumber(5)->NewNumber, 50);
+  EXPECT_EQ(buses.FindByPresentNumber(3)->Name, "Bus 3     HV");  // the case bus's texts
+  EXPECT_EQ(buses.FindByPresentNumber(77)->Name, "");
+  EXPECT_FLOAT_EQ(buses.FindByPresentNumber(77)->NomKV, 100.0F);
+  EXPECT_EQ(buses.Get(0)->PresentNumber, 3);  // in present-number order
+
+  TGroupSwapListTool groupTool(ps_);
+  ASSERT_TRUE(groupTool.Grid().PasteData(true, pasted, notPasted,
+                                         {"Area/Zone/Substation Swap Records",
+                                          "Object Type\tPresent Number\tNew Number",
+                                          "Owner\t3\t4", "Area\t1\t9", "area\t1\t8"},
+                                         reason))
+      << WideToUTF8(reason);
+  ASSERT_EQ(groupTool.List().Count(), 1);  // the owner row is not pasted
+  EXPECT_EQ(groupTool.List().Get(0)->NewNumber, 8);  // the second row updated the entry
+  EXPECT_EQ(groupTool.List().Get(0)->Name, TrimCopy(ps_.GetAreaByNumber(1)->GetName()));
+}
+
+TEST_F(RenumberToolsTest, FreshenMatchesAStoredListToTheCaseByName) {
+  TNoObjectsOneline oneline;
+  OpenOneline(oneline);
+  TBusSwapListTool tool(ps_);
+  tool.Source = KyBusSwapSourceFreshen;
+  tool.UpdateControls();
+  // The file names the buses a oneline knew by old numbers; they are matched by name.
+  const std::string kv = std::to_string(ps_.GetBusByNumber(14)->GetNomVolt());
+  tool.FileName = WriteFile("old.txt",
+                            "<HEADER>\n<DATA>\n"
+                            "BUS 'Bus 14    LV' 'x' " + kv + " 114 0\n"
+                            "BUS 'Bus 13    LV' 'x' " + kv + " 113 0\n"
+                            "BUS 'Gone' 'x' " + kv + " 115 0\n</DATA>\n");
+  tool.SetupBuses(nullptr);
+  TBusNumberSwapList& list = ps_.BusSwapList();
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.FindByPresentNumber(114)->NewNumber, 14);
+  EXPECT_TRUE(list.FindByPresentNumber(114)->Swap);
+  EXPECT_TRUE(tool.DuplicateLabelVisible);
+  // Applied to the onelines only: the case keeps its numbers and the oneline is relinked.
+  sink_.answers = {KyResultYes};
+  EXPECT_EQ(tool.ChangeOption, KyBusSwapChangeOnelines);
+  EXPECT_EQ(tool.ChangeBusNumbers(nullptr), 0);
+  EXPECT_EQ(oneline.relinks, 1);
+  EXPECT_NE(ps_.GetBusByNumber(14), nullptr);
+  // Without a file name the run stops with a message.
+  tool.FileName.clear();
+  const std::size_t boxes = sink_.boxes.size();
+  tool.SetupBuses(nullptr);
+  EXPECT_EQ(sink_.boxes.size(), boxes + 1);
 }
 
 }  // namespace renumber_tools_test
