@@ -245,6 +245,12 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   bool KeepCaption = false;
   bool QuietRefresh() const { return quietRefresh_; }
 
+  // ---- Highlighted rows ----
+  // Rows whose record asks for it are drawn in the highlight colour (0x00BBGGRR); none in the
+  // base.
+  virtual bool IsRowHighlighted(int /*row*/) const { return false; }
+  std::uint32_t HighlightColor = 0x0080FFFF;
+
   // ---- Texts of an empty grid ----
   virtual void InitFilterCaptions();
   std::string EmptyText1;

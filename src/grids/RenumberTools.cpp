@@ -132,6 +132,11 @@ bool TKySwapBusStringGrid::InsertNumber(const std::string& answer, int row) {
   return true;
 }
 
+bool TKySwapBusStringGrid::IsRowHighlighted(int row) const {
+  const auto* r = dynamic_cast<const TBusNumberSwap*>(GetRecord(row));
+  return r && r->Ambiguous == 1;
+}
+
 bool TKySwapBusStringGrid::DeleteRecord(TKyObject* record) {
   return ps_ && ps_->BusSwapList().Remove(dynamic_cast<TBusNumberSwap*>(record));
 }

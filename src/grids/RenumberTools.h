@@ -41,6 +41,8 @@ class TKySwapBusStringGrid : public TKyDataModelStringGrid {
   bool DeleteRecord(TKyObject* record) override;
   TKyObject* PasteGetObject(const std::vector<std::string>* values, int& keyKind,
                             std::string& reason, bool& created, bool& found) override;
+  // Records of an ambiguous name match.
+  bool IsRowHighlighted(int row) const override;
 
  private:
   TPowerSystem* ps_;

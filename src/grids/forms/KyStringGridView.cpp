@@ -68,6 +68,10 @@ QVariant TKyStringGridModel::data(const QModelIndex& index, int role) const {
     case Qt::ForegroundRole:
       return QColor::fromRgb(grid_.Font().Color & 0xFF, (grid_.Font().Color >> 8) & 0xFF,
                              (grid_.Font().Color >> 16) & 0xFF);
+    case Qt::BackgroundRole:
+      if (!grid_.IsRowHighlighted(row)) return {};
+      return QColor::fromRgb(grid_.HighlightColor & 0xFF, (grid_.HighlightColor >> 8) & 0xFF,
+                             (grid_.HighlightColor >> 16) & 0xFF);
     default:
       return {};
   }

@@ -21,6 +21,7 @@
 #include "case/OPFSystem.h"
 #include "files/AuxFileLoader.h"
 #include "grids/GridTestSupport.h"
+#include "grids/forms/KyStringGridView.h"
 #include "grids/forms/RenumberForms.h"
 #include "grids/forms/TopologyCompareForm.h"
 #include "network/buses/Bus.h"
@@ -67,6 +68,11 @@ TEST_F(RenumberFormsTest, BusWindowWithoutOnelineChangesOnlyTheCaseAndInformsWit
 
   form->SetupButton()->click();
   EXPECT_EQ(form->Tool().Grid().RecordCount(), 14);
+  // An ambiguous record is drawn in the highlight colour, the others are not.
+  ps_.BusSwapList().FindByPresentNumber(2)->Ambiguous = 1;
+  const QAbstractItemModel* model = form->GridView().model();
+  EXPECT_TRUE(model->index(1, 1).data(Qt::BackgroundRole).isValid());
+  EXPECT_FALSE(model->index(0, 1).data(Qt::BackgroundRole).isValid());
   form->ChangeButton()->click();
   EXPECT_EQ(sink_.boxes.size(), 1U);  // nothing to swap: told, nothing asked
   EXPECT_NE(ps_.GetBusByNumber(14), nullptr);
