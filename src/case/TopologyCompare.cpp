@@ -242,7 +242,9 @@ std::vector<std::vector<std::string>> TopologyRemovedKeys(const TPSBaseCase& bc,
   auto busKey = [&](int index) -> std::string {
     if (index < 0 || index >= static_cast<int>(keys.size())) return {};
     const TPSBaseCase::TBusKey& k = keys[static_cast<std::size_t>(index)];
-    return byName ? TrimCopy(k.Name) + "_" + KVText(k.NomKV) : std::to_string(k.Number);
+    if (!byName) return std::to_string(k.Number);
+    // A bus without a nominal kV is named alone.
+    return k.NomKV > 0 ? TrimCopy(k.Name) + "_" + KVText(k.NomKV) : TrimCopy(k.Name);
   };
   auto busPasses = [&](int index) {
     if (!useFilters || index < 0 || index >= static_cast<int>(bc.Buses().size())) return true;

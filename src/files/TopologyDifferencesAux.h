@@ -16,7 +16,9 @@ struct TTopologyAuxChoice {
   bool Removed = true;
   // Removed records only when they meet the area/zone filters.
   bool UseAreaZoneFilters = false;
-  // Removed records keyed by names (buses by name and nominal kV) instead of numbers.
+  // Every record keyed by names (buses by name and nominal kV) instead of numbers: the
+  // removed records' keys, and the program's key identifier choice while the present elements
+  // are written (put back afterwards).
   bool ByName = false;
 };
 

@@ -20,6 +20,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "objects/BCKyObject.h"
+#include "objects/BasicObj.h"
 #include "options/ApplicationOptions.h"
 #include "script/ScriptCommands.h"
 #include "support/TestLogSinks.h"
@@ -129,16 +130,25 @@ DATA (Branch, [BusNum BusNum:1 LineCircuit LineStatus LineR LineX LineC LineAMVA
   EXPECT_EQ(static_cast<TTRLine*>(added[0])->GetFromBus()->GetBusNum(), 1);
 
   // The file of every difference, loaded onto the base case's file, gives the present case.
-  std::ostringstream text;
-  std::string error;
-  ASSERT_TRUE(WriteTopologyDifferencesAux(present, text, TTopologyAuxChoice{}, error)) << error;
-  TOPFSystem rebuilt("rebuilt");
-  Load(rebuilt, kIeee14);
-  Run(rebuilt, text.str());
-  EXPECT_EQ(BusNumbers(rebuilt), BusNumbers(present));
-  EXPECT_EQ(Branches(rebuilt), Branches(present));
-  EXPECT_EQ(Loads(rebuilt), Loads(present));
-  EXPECT_EQ(rebuilt.GenCount(), present.GenCount());
+  // Keyed by numbers, then by names.
+  for (const bool byName : {false, true}) {
+    std::ostringstream text;
+    std::string error;
+    TTopologyAuxChoice choice;
+    choice.ByName = byName;
+    ASSERT_TRUE(WriteTopologyDifferencesAux(present, text, choice, error)) << error;
+    // The removed bus by its key.
+    EXPECT_NE(text.str().find(byName ? "\"Bus 14    LV_138\" \"YES\"" : "\"14\" \"YES\""), std::string::npos)
+        << text.str().substr(0, 2000);
+    TOPFSystem rebuilt("rebuilt");
+    Load(rebuilt, kIeee14);
+    Run(rebuilt, text.str());
+    EXPECT_EQ(BusNumbers(rebuilt), BusNumbers(present)) << byName;
+    EXPECT_EQ(Branches(rebuilt), Branches(present)) << byName;
+    EXPECT_EQ(Loads(rebuilt), Loads(present)) << byName;
+    EXPECT_EQ(rebuilt.GenCount(), present.GenCount()) << byName;
+  }
+  EXPECT_EQ(KeyIdentifierChoice.load(), KyKeyIdentifierPrimary);  // put back
 }
 
 TEST_F(TopologyCompareTest, WithoutChangesNothingIsAddedOrRemoved) {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "grids/KyGridFrontEnd.h"
 #include "grids/forms/KyStringGridView.h"
 #include "grids/forms/RenumberForms.h"
+#include "objects/BasicObj.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -241,13 +243,14 @@ void TfrmBaseCaseTopologyCompare::SendToExcel() {
   QApplication::restoreOverrideCursor();
 }
 
-bool TfrmBaseCaseTopologyCompare::SaveToAuxFile(const std::string& fileName) {
+bool TfrmBaseCaseTopologyCompare::SaveToAuxFile(const std::string& fileName, bool byName) {
   const int option = sendOption_->currentIndex();
   TTopologyAuxChoice choice;
   choice.Added = option == KyTopologySendAll || option == KyTopologySendAdded;
   choice.Removed = option == KyTopologySendAll || option == KyTopologySendRemoved;
   choice.InBoth = option == KyTopologySendAll || option == KyTopologySendBoth;
   choice.UseAreaZoneFilters = useFilters_->isChecked();
+  choice.ByName = byName;
   std::ofstream out(fileName, std::ios::binary);
   std::string error;
   if (!out || !WriteTopologyDifferencesAux(present_, out, choice, error)) {
@@ -270,9 +273,16 @@ bool TfrmBaseCaseTopologyCompare::SaveToTextFile(const std::string& fileName) {
 }
 
 void TfrmBaseCaseTopologyCompare::SaveAuxClicked() {
-  if (const std::optional<std::string> name =
-          KyGridFrontEnd().ChooseSaveFile("Auxiliary files (*.aux)|*.aux", "aux"))
-    SaveToAuxFile(*name);
+  const std::optional<std::string> name = KyGridFrontEnd().ChooseSaveFile("Auxiliary files (*.aux)|*.aux", "aux");
+  if (!name) return;
+  // The key identifiers of this file; the program's own choice stays as it was.
+  QStringList items;
+  for (const std::string& choice : KyKeyIdentifierChoices(false)) items << QString::fromStdString(choice);
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(this, "Key Identifiers", "Identify the objects of the file by",
+                                               items, KyPrepareKeyIdentifierChoice(false), false, &ok);
+  if (!ok) return;
+  SaveToAuxFile(*name, items.indexOf(chosen) == KyKeyIdentifierSecondary);
 }
 
 void TfrmBaseCaseTopologyCompare::SaveTextClicked() {

@@ -45,8 +45,9 @@ class TfrmBaseCaseTopologyCompare : public TRootDialogForm {
   // grids, then the removed ones, then the added ones, each set from the last kind back to
   // buses.
   std::vector<TKyStringGrid*> GridsToSend(int sendOption);
-  // "Save To Aux File" into the named file; false with the reason shown when it failed.
-  bool SaveToAuxFile(const std::string& fileName);
+  // "Save To Aux File" into the named file, keyed by numbers or names; false with the reason
+  // shown when it failed.
+  bool SaveToAuxFile(const std::string& fileName, bool byName);
   // "Save to Text File": the grids of the send option as tab-separated text, one block per
   // grid under its caption.
   bool SaveToTextFile(const std::string& fileName);

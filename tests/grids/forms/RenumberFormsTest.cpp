@@ -5,6 +5,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "case/BaseCase.h"
 #include "case/BusGroupSwap.h"
@@ -122,6 +124,17 @@ TEST_F(RenumberFormsTest, TopologyWindowCountsOnItsTabsAndSendsTheChosenGrids) {
   ASSERT_EQ(removed.size(), 15U);
   EXPECT_EQ(removed.back()->RecordCount(), 1);  // the buses come last
   EXPECT_EQ(form->GridsToSend(KyTopologySendAll).size(), 45U);
+
+  // Only the removed elements, keyed by names: the bus, its load and its branches go.
+  form->SendOption()->setCurrentIndex(KyTopologySendRemoved);
+  const std::string file = test::UniqueTempPath("topology_removed.aux").string();
+  ASSERT_TRUE(form->SaveToAuxFile(file, true));
+  std::ifstream in(file, std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(written.find("Delete(Bus, SELECTED);"), std::string::npos);
+  EXPECT_NE(written.find("\"Bus 14    LV_138\" \"YES\""), std::string::npos);
+  EXPECT_EQ(written.find(", CREATE)"), std::string::npos) << written;  // nothing added
+  std::filesystem::remove(file);
 
   // The swap list from the base case: each bus still in the case maps to its own number;
   // the deleted one, unmatched, is left out.
