@@ -759,6 +759,8 @@ bool TBusNumberSwapList::ReadFromStream(TKyStream& stream) {
 // ---- Renumbering ----
 
 int TBusNumberSwapList::RenumberCase(TPowerSystem& ps, IKySwapProgress* progress) {
+  // The look-ups below search the list by present number.
+  SortPresentThenNew();
   const int maximum = ps.BusCount();
   if (progress) {
     progress->SetPosition(0);
@@ -795,6 +797,7 @@ int TBusNumberSwapList::RenumberCase(TPowerSystem& ps, IKySwapProgress* progress
 
 int TBusNumberSwapList::RelinkOneline(IKyCaseOneline& oneline, bool zeroIfMissing,
                                       IKySwapProgress* progress) {
+  SortPresentThenNew();
   const std::vector<IKyRenumberableDisplay*> objects = oneline.DisplayObjects();
   const int maximum = static_cast<int>(objects.size());
   if (progress) {

@@ -160,7 +160,7 @@ class TBusNumberSwapList {
   // when the stream ends first or names more bytes than it holds.
   bool ReadFromStream(TKyStream& stream);
 
-  // ---- Renumbering ----
+  // ---- Renumbering (both put the list in present-then-new order first) ----
   // Every bus takes its new number; DC line numbers and the case's tables follow. The
   // number of renumbered buses.
   int RenumberCase(TPowerSystem& ps, IKySwapProgress* progress);
