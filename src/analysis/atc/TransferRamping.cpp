@@ -1,0 +1,251 @@
+#include "analysis/atc/TransferRamping.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/atc/LinearTransferLimiters.h"
+#include "analysis/atc/TransferLimiter.h"
+#include "case/FastMonitoring.h"
+#include "case/PowerSystem.h"
+#include "case/SystemState.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/StudyTrans.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+std::string MW(double value) { return FormatRealWithDecimals(8, 2, value); }
+
+TArea* AsArea(TKyObject* o) { return dynamic_cast<TArea*>(o); }
+TInjectionGroup* AsGroup(TKyObject* o) { return dynamic_cast<TInjectionGroup*>(o); }
+
+}  // namespace
+
+bool TPowerFlowATCSolver::Solve(TPowerSystem& ps, bool estimate) {
+  bool changed = false;
+  SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), ps, changed, false, KyCallerTransfer, estimate, true, -1);
+  return ps.GetSolutionStatus() == KySolutionSolved;
+}
+
+// ---- TATCRun ----
+
+TATCRun::TATCRun(TPowerSystem& ps, TKyObject* seller, TKyObject* buyer, IATCSolver* solver, IKyLogSink* log)
+    : case_(ps), seller_(seller), buyer_(buyer), solver_(solver), log_(log) {}
+
+TATCRun::~TATCRun() = default;
+
+bool TATCRun::TwoAreas() const { return AsArea(seller_) && AsArea(buyer_); }
+
+bool TATCRun::TwoInjectionGroups() const { return AsGroup(seller_) && AsGroup(buyer_); }
+
+void TATCRun::CaptureSnapshot() {
+  if (!snapshot_) snapshot_ = std::make_unique<TSystemState>(case_, false);
+  snapshot_->Capture(false, false);
+}
+
+void TATCRun::RestoreSnapshot() {
+  if (snapshot_) snapshot_->RestoreForContingency();
+}
+
+void TATCRun::LogLine(const std::string& text) const {
+  if (!log_) return;
+  log_->AddLine(UTF8ToWide(std::string(static_cast<std::size_t>(std::max(Indent, 0)), ' ') + text), false);
+}
+
+std::string TATCRun::Text(const char* key) { return WideToUTF8(GetLogText("TTC", key)); }
+
+// ---- Steps ----
+
+void PrepareATCTransaction(TATCRun& run) {
+  TArea* seller = AsArea(run.Seller());
+  TArea* buyer = AsArea(run.Buyer());
+  if (!seller || !buyer) return;
+  TStudyTrans* t = seller->FindStudyTransactionByKey(buyer, KyATCTransactionName);
+  if (!t) {
+    seller->AddStudyTransaction(buyer, KyATCTransactionName, 0.0, false);
+  } else if (!t->GetEnabled()) {
+    t->SetEnabled(true);
+    if (t->GetMirror()) t->GetMirror()->SetEnabled(true);
+    t->SetScheduledMW(0.0);
+  }
+  t = seller->FindStudyTransactionByKey(buyer, KyATCTransactionName);
+  run.InitialTransaction = t ? t->GetStoredMW() : 0.0;
+}
+
+double MinimumRampStep(const TATCRun& run) {
+  const double base = GetSBase();
+  double m = base * static_cast<double>(TTesSolutionOptions::getConvergenceTol()) * 10.0;
+  if (run.TwoAreas()) {
+    const double smaller = std::min(AsArea(run.Seller())->GetAGCTolerance(), AsArea(run.Buyer())->GetAGCTolerance());
+    m = std::max(m, 0.5 * base * smaller);
+  }
+  return std::max(m, 0.1);
+}
+
+double ApplyTransferStep(TATCRun& run, double amount) {
+  const double base = GetSBase();
+  if (run.TwoAreas()) {
+    const double level = run.InitialTransaction + run.AccumulatedMW / base + amount;
+    AsArea(run.Seller())->AddStudyTransaction(AsArea(run.Buyer()), KyATCTransactionName, level, false);
+    return base * amount;
+  }
+  TInjectionGroup* seller = AsGroup(run.Seller());
+  if (!seller) return 0;
+  TInjectionChange change;
+  change.PowerFactor = TTesSolutionOptions::getPVCUseConstantPF() ? -1.0F : TTesSolutionOptions::getPVCPowerFac();
+  change.QMultiplier = TTesSolutionOptions::getPVCQPowerFactMult();
+  change.ExcludeNonAGC = TTesSolutionOptions::getPVCEnforceAGC();
+  change.EnforceGenLimits = TTesSolutionOptions::getPVCEnforceGenMWLimits();
+  change.EnforceLoadFloor = TTesSolutionOptions::getPVCEnforcePosLoad();
+  double sum = 0;
+  // A group that can take only part of the change gets the rest again until it is in or
+  // the group can take no more.
+  for (int pass = 0; pass < 50; ++pass) {
+    change.Amount = amount - sum;
+    bool nothing = false;
+    sum += seller->ApplyInjectionChange(change, nothing);
+    if (std::fabs(amount - sum) <= 1e-5 || nothing) break;
+  }
+  return base * sum;
+}
+
+double RampATCTransfer(TATCRun& run, double remaining, double step, bool& success, double& total,
+                       double& minimumStep, const std::vector<TBus*>* buses, std::vector<float>* values) {
+  success = false;
+  if (!run.Running()) return 0;
+  const double m = MinimumRampStep(run);
+  minimumStep = m;
+  double result = 0;
+  auto increasing = [&run](double applied, double reached) {
+    run.LogLine(TATCRun::Text("KYS_Log_IncreasingbyMWtoatotalofMW:1") + MW(applied) +
+                TATCRun::Text("KYS_Log_IncreasingbyMWtoatotalofMW:2") + MW(reached) +
+                TATCRun::Text("KYS_Log_IncreasingbyMWtoatotalofMW:3"));
+  };
+  auto backToSolved = [&](double applied) {
+    run.LogLine(TATCRun::Text("KYS_Log_DecreasingbyMWtoatotalofMW:1") + MW(applied) +
+                TATCRun::Text("KYS_Log_DecreasingbyMWtoatotalofMW:2") + MW(total) +
+                TATCRun::Text("KYS_Log_DecreasingbyMWtoatotalofMW:3"));
+    run.RestoreSnapshot();
+    run.Solve(false);
+    if (buses && values) RecordBusSensitivities(run.Case(), *buses, *values);
+  };
+  while (true) {
+    double applied = ApplyTransferStep(run, step / GetSBase());
+    increasing(applied, applied + total);
+    bool solved = run.Solve(true);
+    if (solved && run.Running()) {
+      const bool complete = remaining <= step || (remaining != 0 && std::fabs((step - remaining) / remaining) <= 1e-4) ||
+                            std::fabs(step - applied) >= 0.001;
+      run.CaptureSnapshot();
+      run.AccumulatedMW += applied;
+      result += applied;
+      if (complete) {
+        success = true;
+        return result;
+      }
+      total += applied;
+      remaining -= applied;
+      continue;
+    }
+    bool resumed = false;
+    while (!solved && std::fabs(applied) > m && run.Running()) {
+      backToSolved(applied);
+      if (!run.Running()) break;
+      applied = ApplyTransferStep(run, applied / 2 / GetSBase());
+      increasing(applied, applied + total);
+      solved = run.Solve(true);
+      if (solved && run.Running()) {
+        run.CaptureSnapshot();
+        total += applied;
+        run.AccumulatedMW += applied;
+        result += applied;
+        remaining -= applied;
+        step = applied;
+        resumed = true;
+      }
+    }
+    if (resumed) continue;
+    if (!solved) backToSolved(applied);
+    return result;
+  }
+}
+
+bool CheckATCReserveLimits(TATCRun& run, double& allowed, double& excess, double desired, TTransferLimiterList* list,
+                           double start, bool addStart) {
+  const double base = GetSBase();
+  const TTransferSideReserves seller = GetTransferSideReserves(run.Seller());
+  const TTransferSideReserves buyer = GetTransferSideReserves(run.Buyer());
+  allowed = desired;
+  excess = 0;
+  auto addLimiter = [list](TKyObject* side, double transLim) {
+    if (!list) return;
+    const bool acceptAll = list->GetAcceptAll();
+    list->SetAcceptAll(true);
+    TTransferLimiterValues v;
+    v.TransLim = transLim;
+    list->Add(side, nullptr, v);
+    list->SetAcceptAll(acceptAll);
+  };
+  if (seller.NoAGCGenerator || buyer.NoAGCGenerator) {
+    allowed = 0;
+    excess = std::fabs(desired);
+    if (seller.NoAGCGenerator) addLimiter(run.Seller(), 0);
+    if (buyer.NoAGCGenerator) addLimiter(run.Buyer(), 0);
+    return false;
+  }
+  double r = 0;
+  TKyObject* limiting = nullptr;
+  const bool up = desired > 0;
+  const bool sellerLimited = up ? seller.RaiseLimited : seller.LowerLimited;
+  const bool buyerLimited = up ? buyer.LowerLimited : buyer.RaiseLimited;
+  const double sellerReserve = up ? seller.Raise : seller.Lower;
+  const double buyerReserve = up ? buyer.Lower : buyer.Raise;
+  if (sellerLimited && buyerLimited) {
+    r = std::min(buyerReserve, sellerReserve);
+    limiting = sellerReserve > buyerReserve ? run.Buyer() : run.Seller();
+  } else if (sellerLimited) {
+    r = sellerReserve;
+    limiting = run.Seller();
+  } else if (buyerLimited) {
+    r = buyerReserve;
+    limiting = run.Buyer();
+  } else {
+    return true;
+  }
+  if (std::fabs(desired) <= base * r) return true;
+  allowed = (up ? 1.0 : -1.0) * base * r;
+  excess = desired - allowed;
+  addLimiter(limiting, allowed / base + (addStart ? start / base : 0.0));
+  return false;
+}
+
+std::vector<TBus*> MonitoredBusList(TPowerSystem& ps) {
+  TFastMonitoring monitoring(&ps);
+  TFastMonitoring::TBuildOptions options;
+  options.Application = 7;
+  options.Branches = false;
+  options.Interfaces = false;
+  options.MergedAwayBuses = false;
+  monitoring.Build(options);
+  std::vector<TBus*> buses;
+  for (const auto& e : monitoring.Buses()) buses.push_back(e->Bus);
+  return buses;
+}
+
+void RecordBusSensitivities(const TPowerSystem& ps, const std::vector<TBus*>& buses, std::vector<float>& values) {
+  values.assign(buses.size(), 0.0F);
+  for (std::size_t i = 0; i < buses.size(); ++i)
+    values[i] = static_cast<float>(ps.GetVoltageSensitivity(buses[i], buses[i]));
+}
+
+}  // namespace ky

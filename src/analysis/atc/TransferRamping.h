@@ -1,0 +1,126 @@
+// Moving MW from the seller to the buyer of a transfer study: one transfer step put into
+// the case, the ramp of a transfer in solved power-flow steps (halving a step that does not
+// solve), the cut of a transfer to the generation reserves of its sides, and the state a
+// transfer run carries (its ends, snapshot, calculation state and log).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ky {
+
+class IKyLogSink;
+class TBus;
+class TKyObject;
+class TPowerSystem;
+class TSystemState;
+class TTransferLimiterList;
+
+// Calculation states: every loop of a transfer run stops once the state is not running.
+inline constexpr std::uint8_t KyATCStateRunning = 1;
+inline constexpr std::uint8_t KyATCStateFinished = 3;
+inline constexpr std::uint8_t KyATCStateAbortRequested = 4;
+
+// How a transfer run solves the case; the contingency solution of a later step can put
+// its own solver in its place.
+class IATCSolver {
+ public:
+  virtual ~IATCSolver() = default;
+  // Solves the case (with the generation-change estimate when asked); true when solved.
+  virtual bool Solve(TPowerSystem& ps, bool estimate) = 0;
+};
+
+// The power flow of the solution options, caller kind 7, contingent interface flows
+// updated.
+class TPowerFlowATCSolver : public IATCSolver {
+ public:
+  bool Solve(TPowerSystem& ps, bool estimate) override;
+};
+
+// The state of one transfer run: its effective seller and buyer (two areas or two
+// injection groups), the snapshot of the last solved state of the ramp, the transfer
+// applied through the run so far and the calculation state, which another thread may set
+// to abort.
+class TATCRun {
+ public:
+  TATCRun(TPowerSystem& ps, TKyObject* seller, TKyObject* buyer, IATCSolver* solver, IKyLogSink* log);
+  ~TATCRun();
+  TATCRun(const TATCRun&) = delete;
+  TATCRun& operator=(const TATCRun&) = delete;
+
+  TPowerSystem& Case() const { return case_; }
+  TKyObject* Seller() const { return seller_; }
+  TKyObject* Buyer() const { return buyer_; }
+  bool TwoAreas() const;
+  bool TwoInjectionGroups() const;
+  IATCSolver& Solver() const { return *solver_; }
+  bool Solve(bool estimate) { return solver_->Solve(case_, estimate); }
+
+  std::uint8_t GetState() const { return state_.load(); }
+  void SetState(std::uint8_t state) { state_.store(state); }
+  bool Running() const { return state_.load() == KyATCStateRunning; }
+
+  // The snapshot of the last solved state (made on first capture).
+  void CaptureSnapshot();
+  void RestoreSnapshot();
+  TSystemState* Snapshot() const { return snapshot_.get(); }
+
+  // MW applied through this run; the amount of the temporary transaction at the start (per
+  // unit, two areas).
+  double AccumulatedMW = 0;
+  double InitialTransaction = 0;
+
+  // Log lines begin with Indent blanks.
+  int Indent = 0;
+  IKyLogSink* GetLog() const { return log_; }
+  void LogLine(const std::string& text) const;
+  // A log text of the transfer tools.
+  static std::string Text(const char* key);
+
+ private:
+  TPowerSystem& case_;
+  TKyObject* seller_;
+  TKyObject* buyer_;
+  IATCSolver* solver_;
+  IKyLogSink* log_;
+  std::atomic<std::uint8_t> state_{KyATCStateRunning};
+  std::unique_ptr<TSystemState> snapshot_;
+};
+
+// The name of the study transaction between two areas that carries their transfer.
+inline constexpr const char* KyATCTransactionName = "TEMP_ATC_TRANSACTION";
+
+// Two areas: enables (at 0 MW) or makes the seller's temporary transaction to the buyer,
+// and keeps an enabled one with its amount as the run's initial transaction.
+void PrepareATCTransaction(TATCRun& run);
+
+// The smallest step a ramp halves to (MW): 10 x ConvergenceTol x SBase, for two areas at
+// least half the smaller area AGC tolerance in MW; never below 0.1 MW.
+double MinimumRampStep(const TATCRun& run);
+
+// Puts a further transfer of Amount (per unit) into the case; answers the MW applied.
+double ApplyTransferStep(TATCRun& run, double amount);
+
+// Ramps Remaining MW in steps of Step MW (callers pass the same amount twice); a step that
+// does not solve is halved (the rest then goes in the halved steps) down to the minimum
+// step, below which the last solved state is restored and Success is false. Answers the MW
+// applied by the steps that solved. Total only feeds the log lines. After a failure the
+// buses' self sensitivities of the restored state go into Values (when given).
+double RampATCTransfer(TATCRun& run, double remaining, double step, bool& success, double& total,
+                       double& minimumStep, const std::vector<TBus*>* buses, std::vector<float>* values);
+
+// Whether Desired MW fits the generation reserves of both sides; otherwise Allowed is cut
+// to them (0 when a side has no AGC generator) with the Excess, and a limiter for the
+// limiting side goes into the list (when given, accepting it whatever its rules) at the
+// allowed level (plus Start with AddStart).
+bool CheckATCReserveLimits(TATCRun& run, double& allowed, double& excess, double desired, TTransferLimiterList* list,
+                           double start, bool addStart);
+
+// The buses the limit monitoring watches, and each bus's self sensitivity into Values.
+std::vector<TBus*> MonitoredBusList(TPowerSystem& ps);
+void RecordBusSensitivities(const TPowerSystem& ps, const std::vector<TBus*>& buses, std::vector<float>& values);
+
+}  // namespace ky

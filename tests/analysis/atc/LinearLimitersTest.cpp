@@ -1,0 +1,219 @@
+// Linear transfer limits on a four-bus ring of two areas (bus 2 of area 1 sells to bus 3 of
+// area 2; every line X = 0.1, rating 1 pu): (limit - flow) / PTDF in the base case, (limit -
+// post-outage flow) / OTDF under a branch outage, the reactive models and amp limits of one
+// branch, the cut-offs, the selection of gathered limiters and the factors of one element
+// under one contingency.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "analysis/atc/ATCOptionScopes.h"
+#include "analysis/atc/ATCTestCases.h"
+#include "analysis/atc/LinearTransferLimiters.h"
+#include "analysis/sensitivity/PTDF.h"
+#include "case/CTGSet.h"
+#include "case/Direction.h"
+#include "case/LimitSet.h"
+#include "case/contingency/CTGRecords.h"
+#include "options/ATCOptions.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/SolutionLoop.h"
+
+namespace ky {
+namespace linear_limiters_test {
+
+class LinearLimitersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scope_.Values().DCPFMode = true;
+    scope_.Values().ChkPhaseShifters = false;
+    atc_test_cases::AddRingCase(ps_, 4);
+    b12_ = ps_.FindBranch(1, 2, "1");
+    b23_ = ps_.FindBranch(2, 3, "1");
+    b34_ = ps_.FindBranch(3, 4, "1");
+    b41_ = ps_.FindBranch(4, 1, "1");
+    test::AddRegulatingGen(ps_, ps_.GetBusByNumber(2), nullptr, 1.0F, 0.9F);
+    test::AddZipLoad(ps_.GetBusByNumber(3), 0.6F, 0, 0, 0, 0, 0);
+    test::AddZipLoad(ps_.GetBusByNumber(4), 0.7F, 0, 0, 0, 0, 0);
+    ASSERT_EQ(SolveDCPowerFlow(ps_, false), KySolutionSolved);
+    TTransactionDistributionFactor tdf(&ps_);
+    tdf.SetSeller(ps_.GetBusByNumber(2));
+    tdf.SetBuyer(ps_.GetBusByNumber(3));
+    ASSERT_EQ(CalculatePTDFForDirection(ps_, tdf, KyLinearMethodDC).Status, KyPTDFComputed);
+    outage41_ = ps_.CTGSet().AddBranchOutage("OUT41", *b41_);
+  }
+  void TearDown() override {
+    std::string message;
+    TATCOptions::setATCApplyPTDFCutoffWithCTG(true);
+    TATCOptions::setReactivePowerModel(0, message);
+    TATCOptions::setAllowAmpLimits(false);
+  }
+  static double From(TTRLine* b) { return b->GetMWFlowAtBus(b->GetFromBus(), true); }
+  // The limiters of a run without gathering (generous caps).
+  std::unique_ptr<TTransferLimiterList> Run(bool baseCase, bool contingencies) {
+    auto list = std::make_unique<TTransferLimiterList>(&ps_, 100, 100, 100, 99999.0);
+    TLinearLimiterRequest request;
+    request.BaseCase = baseCase;
+    request.Contingencies = contingencies;
+    FindLinearTransferLimiters(ps_, *list, request);
+    return list;
+  }
+  static const TTransferLimiter* Find(const TTransferLimiterList& list, const TTRLine* b, const TCtgRec* c) {
+    const int i = list.IndexOf(b, c);
+    return i < 0 ? nullptr : list.Items(i);
+  }
+
+  TSolutionOptionsScope scope_;
+  TOPFSystem ps_{"Ring"};
+  TTRLine* b12_ = nullptr;
+  TTRLine* b23_ = nullptr;
+  TTRLine* b34_ = nullptr;
+  TTRLine* b41_ = nullptr;
+  TCtgRec* outage41_ = nullptr;
+};
+
+TEST_F(LinearLimitersTest, BaseCaseLimitIsLimitMinusFlowOverPTDF) {
+  // Three quarters of the transfer take the direct line, a quarter goes round the ring.
+  EXPECT_FLOAT_EQ(b23_->GetPTDFFrom(), 0.75F);
+  EXPECT_FLOAT_EQ(b12_->GetPTDFFrom(), -0.25F);
+  EXPECT_FLOAT_EQ(b41_->GetPTDFFrom(), -0.25F);
+  const auto list = Run(true, false);
+  ASSERT_EQ(list->Count(), 4);
+  const TTransferLimiter* direct = Find(*list, b23_, nullptr);
+  ASSERT_NE(direct, nullptr);
+  EXPECT_NEAR(direct->GetTransLim(), (1.0 - From(b23_)) / 0.75, 1e-6);
+  EXPECT_NEAR(direct->GetPreTransEst(), From(b23_), 1e-6);
+  EXPECT_FLOAT_EQ(direct->GetPTDF(), 0.75F);
+  EXPECT_FLOAT_EQ(direct->GetOTDF(), 0.75F);
+  EXPECT_FLOAT_EQ(direct->GetLimitUsed(), 1.0F);
+  // Against the direction of its flow a line limits at minus its rating.
+  const TTransferLimiter* around = Find(*list, b12_, nullptr);
+  ASSERT_NE(around, nullptr);
+  EXPECT_NEAR(around->GetTransLim(), (-1.0 - From(b12_)) / -0.25, 1e-5);
+  // Sorted by the transfer level.
+  for (int i = 1; i < list->Count(); ++i) EXPECT_LE(list->Items(i - 1)->GetTransLim(), list->Items(i)->GetTransLim());
+}
+
+TEST_F(LinearLimitersTest, ContingencyLimitIsLimitMinusPostOutageFlowOverOTDF) {
+  const auto list = Run(false, true);
+  // With the 4-1 line out the whole transfer takes the direct line; the flow of 4-1 goes
+  // round the other way (through 3-2 against 2-3's direction).
+  const TTransferLimiter* direct = Find(*list, b23_, outage41_);
+  ASSERT_NE(direct, nullptr);
+  const double post = From(b23_) - From(b41_);
+  EXPECT_NEAR(direct->GetOTDF(), 1.0, 1e-6);
+  EXPECT_FLOAT_EQ(direct->GetPTDF(), 0.75F);
+  EXPECT_NEAR(direct->GetPreTransEst(), post, 1e-6);
+  EXPECT_NEAR(direct->GetTransLim(), (1.0 - post) / 1.0, 1e-6);
+  // 1-2 and 3-4 carry nothing of the transfer then: left out by the OTDF cut-off.
+  EXPECT_EQ(Find(*list, b12_, outage41_), nullptr);
+  EXPECT_EQ(Find(*list, b34_, outage41_), nullptr);
+  EXPECT_EQ(Find(*list, b41_, outage41_), nullptr);
+
+  double ptdf = 0;
+  double otdf = 0;
+  ContingencyElementTransferFactors(ps_, outage41_, b23_, ptdf, otdf);
+  EXPECT_NEAR(ptdf, 0.75, 1e-7);
+  EXPECT_NEAR(otdf, 1.0, 1e-6);
+  ContingencyElementTransferFactors(ps_, outage41_, b12_, ptdf, otdf);
+  EXPECT_NEAR(ptdf, -0.25, 1e-7);
+  EXPECT_NEAR(otdf, 0.0, 1e-6);
+}
+
+TEST_F(LinearLimitersTest, ReactiveModelsAmpLimitsAndZeroFactorsOfOneBranch) {
+  const double f = From(b23_);
+  TBranchLimitInput in{f, -f, 0.75, -0.75, 0.75, -0.75, 1.0, 0.6, 0.8};
+  std::string message;
+  struct TRow {
+    const char* Name;
+    int Model;
+    bool Amps;
+    double Limit;
+  };
+  // Model 1 on a lossless line at 1 pu: the circle of centre (0, 10) and radius 10 meets
+  // |S| = 1 at Q = 0.05, P = sqrt(0.9975). Model 2: sqrt(1 - 0.6^2) at the from end and
+  // sqrt(1 - 0.8^2) at the to end, which limits first. Amps: the from bus at 0.95 pu.
+  const TRow rows[] = {{"Rating", 0, false, 1.0},
+                       {"ConstantVoltage", 1, false, std::sqrt(0.9975)},
+                       {"ReactiveUnchanged", 2, false, 0.6},
+                       {"AmpsAtTheFromBusVoltage", 0, true, 0.95}};
+  ps_.AddDefaultLimitSet("Default");
+  ASSERT_NE(ps_.GetLimitSet(1), nullptr);
+  ps_.GetLimitSet(1)->SetAmpMVA(KyLimitAmpMVA);
+  TBus* from = b23_->GetFromBus();
+  for (const TRow& row : rows) {
+    TATCOptions::setReactivePowerModel(row.Model, message);
+    TATCOptions::setAllowAmpLimits(row.Amps);
+    from->SetVoltPolar(row.Amps ? 0.95 : 1.0, 0.0);
+    const TBranchLimitResult r = BranchTransferLimit(*b23_, in);
+    EXPECT_NEAR(r.Limit, row.Limit, 1e-6) << row.Name;
+    EXPECT_NEAR(r.Transfer, (row.Limit - f) / 0.75, 1e-6) << row.Name;
+    EXPECT_NEAR(r.PTDFUsed, 0.75, 1e-9) << row.Name;
+  }
+  TATCOptions::setReactivePowerModel(0, message);
+  TATCOptions::setAllowAmpLimits(false);
+  TBranchLimitInput none{f, -f, 0.0, 0.0, 0.0, 0.0, 1.0, 0, 0};
+  EXPECT_EQ(std::fabs(BranchTransferLimit(*b23_, none).Transfer), 1e30);
+}
+
+TEST_F(LinearLimitersTest, CutOffsDropWhatCarriesTooLittleOfTheTransfer) {
+  TCtgRec* outage23 = ps_.CTGSet().AddBranchOutage("OUT23", *b23_);
+  outage41_->SetSkip(true);
+  {
+    // PTDF cut-off 30 %: only the direct line in the base case. With the direct line out
+    // the others carry all the transfer (OTDF 1) but only a quarter before it.
+    const TATCThresholdOverride cutoffs(0.005, 0.3);
+    const auto list = Run(true, true);
+    EXPECT_EQ(list->Count(), 1);
+    EXPECT_NE(Find(*list, b23_, nullptr), nullptr);
+    TATCOptions::setATCApplyPTDFCutoffWithCTG(false);
+    const auto kept = Run(true, true);
+    EXPECT_EQ(kept->Count(), 4);
+    const TTransferLimiter* around = Find(*kept, b12_, outage23);
+    ASSERT_NE(around, nullptr);
+    EXPECT_NEAR(std::fabs(around->GetOTDF()), 1.0, 1e-6);
+  }
+  {
+    // An OTDF cut-off above 1 leaves nothing under the outage.
+    const TATCThresholdOverride cutoffs(1.5, 0.005);
+    EXPECT_EQ(Run(false, true)->Count(), 0);
+  }
+  EXPECT_FLOAT_EQ(TATCOptions::getATC_IgnorePTDFBelow(0), 0.005F);
+}
+
+TEST_F(LinearLimitersTest, GatheringSelectsByElementContingencyAndMWCaps) {
+  TCtgRec* outage12 = ps_.CTGSet().AddBranchOutage("OUT12", *b12_);
+  TTransferLimiterList list(&ps_, 3, 1, 1, 0.0);
+  TLinearLimiterRequest request;
+  request.Contingencies = true;
+  request.GatherPerElement = true;
+  FindLinearTransferLimiters(ps_, list, request);
+  // The MW cut-off of 0 lets only the first (lowest) limiter in; a single limiter per
+  // element and per contingency.
+  ASSERT_EQ(list.Count(), 1);
+  const auto all = Run(true, true);
+  double lowest = 1e30;
+  for (int i = 0; i < all->Count(); ++i) lowest = std::min(lowest, all->Items(i)->GetTransLim());
+  EXPECT_FLOAT_EQ(list.Items(0)->GetTransLim(), static_cast<float>(lowest));
+  EXPECT_EQ(list.Items(0)->GetOwner(), &list);
+
+  list.SetLimits(20, 1, 1, 99999.0);
+  FindLinearTransferLimiters(ps_, list, request);
+  std::set<const TKyObject*> elements;
+  std::set<const TCtgRec*> contingencies;
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_TRUE(elements.insert(list.Items(i)->GetElement()).second);
+    EXPECT_TRUE(contingencies.insert(list.Items(i)->GetContingency()).second);
+    if (i > 0) {
+      EXPECT_LE(list.Items(i - 1)->GetTransLim(), list.Items(i)->GetTransLim());
+    }
+  }
+  EXPECT_GE(list.Count(), 2);
+  (void)outage12;
+}
+
+}  // namespace linear_limiters_test
+}  // namespace ky

@@ -1,0 +1,143 @@
+// The transfer ramp between two areas of the four-bus ring: the minimum step, halving a
+// step that does not solve, giving up below the minimum with the last solved state back,
+// and the cut of a transfer to the sides' generation reserves.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "analysis/atc/ATCTestCases.h"
+#include "analysis/atc/TransferLimiter.h"
+#include "analysis/atc/TransferRamping.h"
+#include "network/groups/StudyTrans.h"
+#include "options/SolutionOptions.h"
+
+namespace ky {
+namespace transfer_ramping_test {
+
+// Answers the scripted outcomes in order (then solves), and records the transfer each
+// solve saw.
+class TScriptedSolver : public IATCSolver {
+ public:
+  bool Solve(TPowerSystem& ps, bool estimate) override {
+    (void)ps;
+    calls.push_back(estimate);
+    if (outcomes.empty()) return always;
+    const bool next = outcomes.front();
+    outcomes.pop_front();
+    return next;
+  }
+  std::deque<bool> outcomes;
+  bool always = true;
+  std::vector<bool> calls;
+};
+
+class RampTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    atc_test_cases::AddRingCase(ps_, 4);
+    test::AddRegulatingGen(ps_, ps_.GetBusByNumber(3), nullptr, 1.0F, 0.5F);
+    for (TGen* g : ps_.Gens()) {
+      g->SetAGC(true);
+      g->SetParFac(0, 1.0F);
+    }
+    ps_.RebuildGroupBusLists();
+    scope_.Values().ConvergenceTol = 0.0001L;
+    run_ = std::make_unique<TATCRun>(ps_, Area(1), Area(2), &solver_, nullptr);
+    PrepareATCTransaction(*run_);
+    run_->CaptureSnapshot();
+  }
+  TArea* Area(int n) { return ps_.GetAreaByNumber(n); }
+  double TransactionMW() {
+    const TStudyTrans* t = Area(1)->FindStudyTransactionByKey(Area(2), KyATCTransactionName);
+    return t ? t->GetStoredMW() * GetSBase() : -1;
+  }
+
+  TSolutionOptionsScope scope_;
+  TOPFSystem ps_{"Ramp"};
+  TScriptedSolver solver_;
+  std::unique_ptr<TATCRun> run_;
+};
+
+TEST_F(RampTest, MinimumStepFollowsTheToleranceAndTheAreasAGCTolerances) {
+  Area(1)->SetAGCTolerance(0.001);
+  Area(2)->SetAGCTolerance(0.001);
+  EXPECT_NEAR(MinimumRampStep(*run_), 0.1, 1e-9);
+  Area(1)->SetAGCTolerance(0.05);
+  Area(2)->SetAGCTolerance(0.02);
+  EXPECT_NEAR(MinimumRampStep(*run_), 1.0, 1e-9);
+}
+
+TEST_F(RampTest, AStepThatDivergesIsHalvedAndTheRestGoesInHalves) {
+  solver_.outcomes = {false, true, true, true};
+  bool success = false;
+  double total = 0;
+  double minimum = 0;
+  EXPECT_NEAR(RampATCTransfer(*run_, 100, 100, success, total, minimum, nullptr, nullptr), 100, 1e-9);
+  EXPECT_TRUE(success);
+  EXPECT_NEAR(TransactionMW(), 100, 1e-4);
+  EXPECT_NEAR(run_->AccumulatedMW, 100, 1e-9);
+  // 100 fails, the restored state is solved without the estimate, 50 and 50 solve.
+  EXPECT_EQ(solver_.calls, (std::vector<bool>{true, false, true, true}));
+}
+
+TEST_F(RampTest, HalvingBelowTheMinimumRestoresTheLastSolvedStateAndFails) {
+  Area(1)->SetAGCTolerance(0.05);
+  Area(2)->SetAGCTolerance(0.1);
+  // The minimum step is 2.5 MW: 40 solves, 40 fails, then 20, 10, 5 and 2.5 fail.
+  solver_.outcomes = {true, false, true, false, true, false, true, false, true, false, true};
+  bool success = true;
+  double total = 0;
+  double minimum = 0;
+  EXPECT_NEAR(RampATCTransfer(*run_, 80, 40, success, total, minimum, nullptr, nullptr), 40, 1e-9);
+  EXPECT_FALSE(success);
+  EXPECT_NEAR(minimum, 2.5, 1e-9);
+  EXPECT_NEAR(TransactionMW(), 40, 1e-4);
+  EXPECT_NEAR(run_->AccumulatedMW, 40, 1e-9);
+}
+
+TEST_F(RampTest, AnAbortStopsTheRampBeforeAnyStep) {
+  run_->SetState(KyATCStateAbortRequested);
+  bool success = true;
+  double total = 0;
+  double minimum = 0;
+  EXPECT_EQ(RampATCTransfer(*run_, 50, 50, success, total, minimum, nullptr, nullptr), 0);
+  EXPECT_FALSE(success);
+  EXPECT_TRUE(solver_.calls.empty());
+}
+
+TEST_F(RampTest, ReservesCutTheTransferAndNameTheLimitingSide) {
+  TTransferLimiterList list(&ps_, 20, 5, 5, 99999);
+  double allowed = 0;
+  double excess = 0;
+  // Neither area enforces its units' limits: anything fits.
+  Area(1)->SetEnforceGenMWLimits(0);
+  Area(2)->SetEnforceGenMWLimits(0);
+  EXPECT_TRUE(CheckATCReserveLimits(*run_, allowed, excess, 500, &list, 0, false));
+  Area(1)->SetEnforceGenMWLimits(1);
+  Area(2)->SetEnforceGenMWLimits(1);
+  // The seller's unit can rise by 100 MW, the buyer's fall by 50 MW.
+  EXPECT_FALSE(CheckATCReserveLimits(*run_, allowed, excess, 80, &list, 30, true));
+  EXPECT_NEAR(allowed, 50, 1e-4);
+  EXPECT_NEAR(excess, 30, 1e-4);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Items(0)->GetElement(), Area(2));
+  EXPECT_NEAR(list.Items(0)->GetTransLim(), 0.8, 1e-6);
+  // The reverse direction: the seller falls by at most 100, the buyer rises by 150.
+  EXPECT_FALSE(CheckATCReserveLimits(*run_, allowed, excess, -120, nullptr, 0, false));
+  EXPECT_NEAR(allowed, -100, 1e-4);
+
+  // A seller without AGC units: nothing may move, and the seller limits at 0.
+  ps_.GetBusByNumber(1)->Generators().front()->SetAGC(false);
+  list.Clear();
+  EXPECT_FALSE(CheckATCReserveLimits(*run_, allowed, excess, 40, &list, 0, false));
+  EXPECT_EQ(allowed, 0);
+  EXPECT_EQ(excess, 40);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.Items(0)->GetElement(), Area(1));
+  EXPECT_EQ(list.Items(0)->GetTransLim(), 0);
+}
+
+}  // namespace transfer_ramping_test
+}  // namespace ky
