@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ class TKyObject;
 class TPowerSystem;
 class TSystemState;
 class TTransferLimiterList;
+class TTransactionDistributionFactor;
+class TCtgRec;
 
 // Calculation states: every loop of a transfer run stops once the state is not running.
 inline constexpr std::uint8_t KyATCStateRunning = 1;
@@ -72,6 +75,19 @@ class TATCRun {
   // unit, two areas).
   double AccumulatedMW = 0;
   double InitialTransaction = 0;
+
+  // The direction whose distribution factors the linear steps compute (its own seller and
+  // buyer, which may differ from the effective ones: a super area for its first area).
+  const TTransactionDistributionFactor* Direction = nullptr;
+  // While one limiter is refined: only its element and its contingency are monitored.
+  const TKyObject* OnlyElement = nullptr;
+  const TCtgRec* OnlyContingency = nullptr;
+
+  // The linear step of the iterated method (the direction's factors and limiters at the
+  // present level); DetermineLinearATC when not set.
+  std::function<bool(TATCRun& run, TTransferLimiterList& list, bool takeExtraMonitorBase, bool reportBaseCase,
+                     bool includeContingencies)>
+      LinearStep;
 
   // Log lines begin with Indent blanks.
   int Indent = 0;
