@@ -57,6 +57,10 @@ class TATCRun {
   TPowerSystem& Case() const { return case_; }
   TKyObject* Seller() const { return seller_; }
   TKyObject* Buyer() const { return buyer_; }
+  void SetSides(TKyObject* seller, TKyObject* buyer) {
+    seller_ = seller;
+    buyer_ = buyer;
+  }
   bool TwoAreas() const;
   bool TwoInjectionGroups() const;
   IATCSolver& Solver() const { return *solver_; }

@@ -1,0 +1,609 @@
+#include "analysis/atc/ATCDriver.h"
+
+#include <atomic>
+#include <cmath>
+#include <exception>
+#include <memory>
+#include <set>
+
+#include "analysis/atc/ATCOptionScopes.h"
+#include "analysis/atc/LinearTransferLimiters.h"
+#include "case/CTGSet.h"
+#include "case/Direction.h"
+#include "case/LimitSet.h"
+#include "case/PowerSystem.h"
+#include "case/SystemState.h"
+#include "case/contingency/CTGRecords.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/DateTime.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/Island.h"
+#include "network/groups/SuperArea.h"
+#include "options/ATCOptions.h"
+#include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+std::atomic<TATCRun*> gActiveRun{nullptr};
+
+std::string MW(double value) { return FormatRealWithDecimals(8, 2, value); }
+std::string Now() { return NowAsText(true, true, false); }
+std::string T(const char* key) { return TATCRun::Text(key); }
+
+bool IsAreaLike(const TKyObject* o) { return dynamic_cast<const TArea*>(o) || dynamic_cast<const TSuperArea*>(o); }
+
+// The islands of the energised buses of a side (none for a side that has none).
+std::set<const TIsland*> IslandsOf(const TKyObject* side) {
+  std::set<const TIsland*> islands;
+  auto add = [&islands](const TBusGroup& g) {
+    for (const TBus* b : g.GetBusList())
+      if (b->IsConnected() && b->GetIsland()) islands.insert(b->GetIsland());
+  };
+  if (const auto* g = dynamic_cast<const TBusGroup*>(side)) add(*g);
+  if (const auto* s = dynamic_cast<const TSuperArea*>(side))
+    for (const TArea* a : s->Areas())
+      if (a) add(*a);
+  if (const auto* ig = dynamic_cast<const TInjectionGroup*>(side)) {
+    TBus* slack = nullptr;
+    if (ig->GetCommonIslandSlackBus(slack) && slack && slack->GetIsland()) islands.insert(slack->GetIsland());
+    else islands.insert(nullptr);
+  }
+  return islands;
+}
+
+// The limit sets' contingency ratings in place of their base-case ones while a linear step
+// works in a post-contingency state.
+class TContingencyRatings {
+ public:
+  explicit TContingencyRatings(TPowerSystem& ps) : ps_(ps) {
+    for (int i = 0; i < ps_.LimitSetCount(); ++i) {
+      TLimitSet* set = ps_.GetLimitSetByIndex(i);
+      if (!set) continue;
+      saved_.push_back({set, set->GetLineRateSet(0), set->GetInterfaceRateSet(0)});
+      set->SetLineRateSet(0, set->GetLineRateSet(1));
+      set->SetInterfaceRateSet(0, set->GetInterfaceRateSet(1));
+    }
+  }
+  ~TContingencyRatings() {
+    for (const TSaved& s : saved_) {
+      s.Set->SetLineRateSet(0, s.Line);
+      s.Set->SetInterfaceRateSet(0, s.Interface);
+    }
+  }
+  TContingencyRatings(const TContingencyRatings&) = delete;
+  TContingencyRatings& operator=(const TContingencyRatings&) = delete;
+
+ private:
+  struct TSaved {
+    TLimitSet* Set;
+    int Line;
+    int Interface;
+  };
+  TPowerSystem& ps_;
+  std::vector<TSaved> saved_;
+};
+
+// Monitoring restricted to one limiter's element and contingency for a scope.
+class TRestriction {
+ public:
+  TRestriction(TATCRun& run, const TTransferLimiter& limiter) : run_(run) {
+    run_.OnlyElement = limiter.GetElement();
+    run_.OnlyContingency = limiter.GetContingency();
+  }
+  ~TRestriction() {
+    run_.OnlyElement = nullptr;
+    run_.OnlyContingency = nullptr;
+  }
+  TRestriction(const TRestriction&) = delete;
+  TRestriction& operator=(const TRestriction&) = delete;
+
+ private:
+  TATCRun& run_;
+};
+
+class TMonitorFilterOff {
+ public:
+  TMonitorFilterOff() : was_(GetATCExtraMonitors().GetFilter()) { GetATCExtraMonitors().SetFilter(false); }
+  ~TMonitorFilterOff() { GetATCExtraMonitors().SetFilter(was_); }
+  TMonitorFilterOff(const TMonitorFilterOff&) = delete;
+  TMonitorFilterOff& operator=(const TMonitorFilterOff&) = delete;
+
+ private:
+  bool was_;
+};
+
+class TAreaTolerances {
+ public:
+  void Keep(TArea* area) {
+    if (area) saved_.push_back({area, area->GetAGCTolerance()});
+  }
+  ~TAreaTolerances() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) it->first->SetAGCTolerance(it->second);
+  }
+
+ private:
+  std::vector<std::pair<TArea*, double>> saved_;
+};
+
+class TIndent {
+ public:
+  TIndent(TATCRun& run, int by) : run_(run), by_(by) { run_.Indent += by_; }
+  ~TIndent() { run_.Indent -= by_; }
+  TIndent(const TIndent&) = delete;
+  TIndent& operator=(const TIndent&) = delete;
+
+ private:
+  TATCRun& run_;
+  int by_;
+};
+
+bool IsSpecial(const TTransferLimiter& l, bool withReserves) {
+  switch (l.GetKind()) {
+    case TTransferLimiterKind::PowerFlowDivergence:
+    case TTransferLimiterKind::Oscillating:
+    case TTransferLimiterKind::Bus: return true;
+    case TTransferLimiterKind::Area:
+    case TTransferLimiterKind::SuperArea:
+    case TTransferLimiterKind::InjectionGroup: return withReserves;
+    default: return false;
+  }
+}
+
+bool IsReserveKind(const TTransferLimiter& l) {
+  return l.GetKind() == TTransferLimiterKind::Area || l.GetKind() == TTransferLimiterKind::SuperArea ||
+         l.GetKind() == TTransferLimiterKind::InjectionGroup;
+}
+
+// Takes the results of a scratch list into the limiter being refined: its own element's
+// limiter (and, the first time, only under its contingency) gives its values; the special
+// limiters go into the main list. Answers true when the scratch list was empty.
+bool TakeResults(TTransferLimiterList& scratch, TTransferLimiter& x, TTransferLimiterList& mainList, bool firstUse) {
+  const TTransferLimiter* lastSpecial = nullptr;
+  const bool acceptAll = mainList.GetAcceptAll();
+  mainList.SetAcceptAll(true);
+  for (int i = 0; i < scratch.Count(); ++i) {
+    TTransferLimiter& y = *scratch.Items(i);
+    if (y.GetElement() == x.GetElement() && (!firstUse || y.GetContingency() == x.GetContingency())) {
+      x.CopyFrom(y, firstUse, true);
+    } else if (IsSpecial(y, true)) {
+      if (firstUse)
+        mainList.AddCopy(y);
+      else
+        mainList.AddCopyWithContingency(y, x.GetContingency());
+      lastSpecial = &y;
+    }
+  }
+  mainList.SetAcceptAll(acceptAll);
+  if (lastSpecial && !IsReserveKind(*lastSpecial)) x.CopyTransferLimits(*lastSpecial, true);
+  if (scratch.Empty()) {
+    x.ResetValues();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- Contingency solution ----
+
+bool TBranchContingencySolver::ApplyAndSolve(TPowerSystem& ps, TCtgRec& contingency, IATCSolver& solver) {
+  TCTGExpandedActions actions;
+  contingency.ExpandActions(actions, &ps);
+  std::vector<std::pair<TTRLine*, bool>> changes;
+  for (std::size_t i = 0; i < actions.Actions.size(); ++i) {
+    const TCTGElement* a = actions.Actions[i];
+    if (i < actions.Status.size() && actions.Status[i] == ctg_status::Never) continue;
+    if (a->ObjectKind == ctg_kind::Unlinked || a->ObjectKind == ctg_kind::SolvePowerFlow) continue;
+    auto* branch = dynamic_cast<TTRLine*>(a->TheObject);
+    if (a->ObjectKind != ctg_kind::Branch || !branch ||
+        (a->Action != ctg_action::Open && a->Action != ctg_action::Close))
+      return false;
+    changes.emplace_back(branch, a->Action == ctg_action::Close);
+  }
+  for (const auto& [branch, close] : changes)
+    branch->ChangeLineStatus(ps.GetYBus(), ps.IsYBusBuilt(), close ? KyBranchStatusClosed : KyBranchStatusOpen, false);
+  ps.DetermineIslands(true, true);
+  return solver.Solve(ps, false);
+}
+
+std::string ATCLogIndent(int indent) { return std::string(static_cast<std::size_t>(std::max(indent, 0)), ' '); }
+
+// ---- Direction check ----
+
+bool CheckIteratedATCDirection(TPowerSystem& ps, const TTransactionDistributionFactor& direction, IKyLogSink* log,
+                               bool showMessages, std::vector<std::string>* errors) {
+  (void)ps;
+  std::vector<std::string> lines;
+  const std::string prefix = T("KYS_Log_Error");
+  TKyObject* seller = direction.GetSeller();
+  TKyObject* buyer = direction.GetBuyer();
+  const bool areas = IsAreaLike(seller) && IsAreaLike(buyer);
+  const bool groups = dynamic_cast<TInjectionGroup*>(seller) && dynamic_cast<TInjectionGroup*>(buyer);
+  if (!areas && !groups) {
+    lines.push_back(prefix + T("KYS_Log_CalculationOfATCUsingIteratedMethod:1"));
+    lines.push_back(T("KYS_Log_CalculationOfATCUsingIteratedMethod:2"));
+  }
+  if (seller && seller == buyer) lines.push_back(prefix + T("KYS_Log_BuyerAndSellerCannotBeTheSame"));
+  if (lines.empty()) {
+    auto checkSide = [&](TKyObject* side, TKyObject* other, bool isBuyer) {
+      if (dynamic_cast<TArea*>(side) || dynamic_cast<TSuperArea*>(side)) {
+        const auto* super = dynamic_cast<TSuperArea*>(side);
+        const auto* otherArea = dynamic_cast<TArea*>(other);
+        if (super && otherArea && otherArea->GetSuperArea() == super)
+          lines.push_back(prefix + T(isBuyer ? "KYS_Log_SellerAreaCannotBeInsideBuyer" : "KYS_Log_BuyerAreaCannotBeInsideSeller"));
+        if (GetTransferSideReserves(side).NoAGCGenerator)
+          lines.push_back(prefix + T(super ? (isBuyer ? "KYS_Log_BuyerSuperAreaHasNoAGCGenerators"
+                                                      : "KYS_Log_SellerSuperAreaHasNoAGCGenerators")
+                                           : (isBuyer ? "KYS_Log_BuyerAreaHasNoAvailableAGCGenerators"
+                                                      : "KYS_Log_SellerAreaHasNoAGCGenerators")));
+        if (IslandsOf(side).size() != 1)
+          lines.push_back(prefix + T(super ? (isBuyer ? "KYS_Log_BuyerSuperAreaCannotContainMoreThanOneIsland"
+                                                      : "KYS_Log_SellerSuperAreaCannotContainMoreThanOneIsland")
+                                           : (isBuyer ? "KYS_Log_BuyerAreaCannotContainMoreThanOneIsland"
+                                                      : "KYS_Log_SellerAreaCannotContainMoreThanOneIsland")));
+      } else if (auto* ig = dynamic_cast<TInjectionGroup*>(side)) {
+        if (!ig->HasNonZeroFactor(PointTypes({KyPointGen, KyPointLoad})))
+          lines.push_back(prefix + T(isBuyer ? "KYS_Log_BuyerInjectionGroupHasNoAvailablePoints"
+                                             : "KYS_Log_SellerInjectionGroupHasNoAvailablePoints"));
+        if (IslandsOf(side).count(nullptr) > 0)
+          lines.push_back(prefix + T(isBuyer ? "KYS_Log_BuyerInjectionGroupCannotContainMoreThanOneIsland"
+                                             : "KYS_Log_SellerInjectionGroupCannotContainMoreThanOneIsland"));
+      }
+    };
+    checkSide(buyer, seller, true);
+    checkSide(seller, buyer, false);
+    const std::set<const TIsland*> a = IslandsOf(buyer);
+    const std::set<const TIsland*> b = IslandsOf(seller);
+    if (a.size() == 1 && b.size() == 1 && *a.begin() != *b.begin())
+      lines.push_back(prefix + T("KYS_Log_BuyerAndSellerMustBeInSameIsland"));
+  }
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    AddMessageToLog(UTF8ToWide(lines[i]), i + 1 == lines.size());
+    if (log) log->AddLine(UTF8ToWide(lines[i]), i + 1 == lines.size());
+  }
+  if (!lines.empty() && showMessages) {
+    std::string text = WideToUTF8(GetLogText("TTC", "KYS_Log_ErrorInCalculation"));
+    for (const std::string& l : lines) text += "\n" + l;
+    KyShowMessageOK(UTF8ToWide(text));
+  }
+  if (errors) *errors = lines;
+  return lines.empty();
+}
+
+// ---- One limiter ----
+
+TLimiterRefinement IterateOnLimiter(TATCRun& run, TTransferLimiter& x, bool fullAC, bool forceRamping,
+                                    TTransferLimiterList& mainList, double& level,
+                                    IATCContingencySolver& contingencySolver) {
+  (void)forceRamping;
+  TLimiterRefinement out;
+  TPowerSystem& ps = run.Case();
+  TCtgRec* contingency = x.GetContingency();
+  if (!contingency) fullAC = false;
+  const TRestriction restriction(run, x);
+  const TATCRefinementOptionsOverride options;
+  const TMonitorFilterOff filterOff;
+  TTransferLimiterList scratch(&ps, 100000000, 5, 5, 20);
+  std::unique_ptr<TIndent> fullIndent;
+  if (fullAC) {
+    run.LogLine(T("KYS_Log_PerformingIteratedLinearATCAnalysis"));
+    fullIndent = std::make_unique<TIndent>(run, 3);
+  }
+  const TIteratedStepsResult steps =
+      IterateLinearATCSteps(run, scratch, true, false, level, contingency != nullptr, contingency == nullptr);
+  out.LastRampSolved = steps.LastRampSolved;
+  out.MaximumReached = steps.MaximumReached;
+  if (run.Running() || steps.ReserveLimited) TakeResults(scratch, x, mainList, true);
+  if (!fullAC) {
+    run.LogLine(T("KYS_Log_TotaltransferofMWfoundfromIteratedLinearATCAnalysi:1") + MW(level) +
+                T("KYS_Log_TotaltransferofMWfoundfromIteratedLinearATCAnalysi:2"));
+    run.LogLine("");
+  }
+  scratch.Clear();
+  if (!run.Running() || steps.ReserveLimited) return out;
+  fullIndent.reset();
+  if (fullAC) run.LogLine(T("KYS_Log_FinishedIteratedLinearATCAnalysis"));
+  GetATCExtraMonitors().Refresh(true);
+  GetATCExtraMonitors().AddPointAll(level);
+  if (!fullAC) {
+    if (!out.LastRampSolved) x.SetState(KyATCStateRampFailInBase);
+    return out;
+  }
+  // One full solution of the contingency at the level reached, then the iterated linear
+  // method in the post-contingency state; the case goes back to the pre-contingency level.
+  TSystemState before(ps, false);
+  before.Capture(false, false);
+  const double level0 = level;
+  const double accumulated0 = run.AccumulatedMW;
+  run.LogLine(T("KYS_Log_Startingfullsolutionofcontingencyat:1") + contingency->GetName() +
+              T("KYS_Log_Startingfullsolutionofcontingencyat:2") + Now());
+  contingency->ClearResults();
+  const bool solved = contingencySolver.ApplyAndSolve(ps, *contingency, run.Solver());
+  if (!solved) {
+    x.SetState(KyATCStateCtgFailInFull);
+    run.LogLine(T("KYS_Log_Unabletosolveforcontingencyat:1") + contingency->GetName() +
+                T("KYS_Log_Unabletosolveforcontingencyat:2") + Now());
+    run.LogLine(T("KYS_Log_TheATCresultswilljustusetheiteratedlineartechnique"));
+  } else {
+    out.FullSolutionDone = true;
+    run.LogLine(T("KYS_Log_Finishedfullsolutionofcontingencyat:1") + contingency->GetName() +
+                T("KYS_Log_Finishedfullsolutionofcontingencyat:2") + Now());
+    // Area control does not undo the post-contingency interchange.
+    std::vector<std::pair<TArea*, double>> interchange;
+    for (TArea* a : ps.Areas()) {
+      interchange.emplace_back(a, a->GetTieFlowACE(nullptr, false));
+    }
+    const TContingencyRatings ratings(ps);
+    TTransferLimiterList post(&ps, 100000000, 5, 5, 20);
+    const TCtgRec* only = run.OnlyContingency;
+    run.OnlyContingency = nullptr;
+    run.CaptureSnapshot();
+    const TIteratedStepsResult postSteps = IterateLinearATCSteps(run, post, false, false, level, false, true);
+    run.OnlyContingency = only;
+    out.LastRampSolved = postSteps.LastRampSolved;
+    if (run.Running() || postSteps.ReserveLimited) {
+      // Post-contingency base-case limiters of the element become the limiter's values.
+      if (TakeResults(post, x, mainList, false)) out.Vanished = true;
+    }
+    post.Clear();
+  }
+  run.LogLine(T("KYS_Log_TotaltransferofMWfoundfromIteratedFullACATCAnalysi:1") + MW(level) +
+              T("KYS_Log_TotaltransferofMWfoundfromIteratedFullACATCAnalysi:2"));
+  before.RestoreForContingency();
+  level = level0;
+  run.AccumulatedMW = accumulated0;
+  run.LogLine(T("KYS_Log_MovingtransferbacktoprecontingencytransferofMW:1") + MW(level) +
+              T("KYS_Log_MovingtransferbacktoprecontingencytransferofMW:2"));
+  ps.DetermineIslands(true, true);
+  run.Solve(false);
+  run.CaptureSnapshot();
+  return out;
+}
+
+// ---- The run ----
+
+bool RequestATCAbort() {
+  TATCRun* run = gActiveRun.load();
+  if (!run) return false;
+  run->SetState(KyATCStateAbortRequested);
+  return true;
+}
+
+namespace {
+
+class TActiveRun {
+ public:
+  explicit TActiveRun(TATCRun& run) {
+    TATCRun* none = nullptr;
+    registered_ = gActiveRun.compare_exchange_strong(none, &run);
+  }
+  ~TActiveRun() {
+    if (registered_) gActiveRun.store(nullptr);
+  }
+  TActiveRun(const TActiveRun&) = delete;
+  TActiveRun& operator=(const TActiveRun&) = delete;
+  bool Registered() const { return registered_; }
+
+ private:
+  bool registered_ = false;
+};
+
+// The side a transfer is applied to: an area, the first area of a super area, a group.
+TKyObject* EffectiveSide(TKyObject* side, IKyLogSink* log, TATCRun* run) {
+  if (auto* super = dynamic_cast<TSuperArea*>(side)) {
+    TArea* first = super->GetAreaCount() > 0 ? super->GetArea(0) : nullptr;
+    if (super->GetAGCStatus() != KyAGCPart) {
+      super->SetAGCStatus(KyAGCPart);
+      if (run) run->LogLine(super->GetDescription(2, true) + T("KYS_Log_mustbeonparticipationfactorcontrolforiteratedmetho"));
+    }
+    return first;
+  }
+  if (auto* area = dynamic_cast<TArea*>(side)) {
+    if (TSuperArea* super = area->GetSuperArea(); super && super->GetAGCStatus() != 0) {
+      super->SetAGCStatus(0);
+      if (run) {
+        run->LogLine(super->GetDescription(2, true) + T("KYS_Log_isoverridingcontrolof") + area->GetDescription(2, true) + ".");
+        run->LogLine(super->GetDescription(2, true) + T("KYS_Log_controlhasbeentemporarilyturnedoff"));
+      }
+    }
+    if (area->GetAGCStatus() != KyAGCPart) {
+      area->SetAGCStatus(KyAGCPart);
+      if (run) run->LogLine(area->GetDescription(2, true) + T("KYS_Log_mustbeonparticipationfactorcontrolforiteratedmetho"));
+    }
+    return area;
+  }
+  (void)log;
+  return side;
+}
+
+}  // namespace
+
+namespace {
+
+// The run after the checks; every temporary change is undone by the scopes on any way out.
+bool RunIteratedATC(TATCRun& run, TPowerSystem& ps, const TTransactionDistributionFactor& direction,
+                    TTransferLimiterList& list, const TIteratedATCRequest& request,
+                    IATCContingencySolver& ctgSolver, double& atcMW) {
+  TKyObject* buyer = EffectiveSide(direction.GetBuyer(), request.Log, &run);
+  TKyObject* seller = EffectiveSide(direction.GetSeller(), request.Log, &run);
+  run.SetSides(seller, buyer);
+  const double base = GetSBase();
+  bool lowered = false;
+  long double loweredTo = 0;
+  {
+    TSolutionOptionsScope scope;
+    TAreaTolerances tolerances;
+    run.LogLine(T("KYS_Log_Solvingtheinitialcase"));
+    bool solvable = run.Solve(true);
+    if (!solvable) run.LogLine(T("KYS_Log_ThepresentpowersystemcaseisunsolvableTransferlimit"));
+    if (solvable) {
+      // Tolerances that fit the transfer tolerance.
+      const double tol = TATCOptions::getATC_TransferTol() / base;
+      auto& o = scope.Values();
+      const long double convergence = o.ConvergenceTol;
+      if (o.ConvergenceTol > tol / 10) o.ConvergenceTol = tol / 10;
+      if (run.TwoInjectionGroups()) {
+        o.UseAreaPartsMakeUpPower = static_cast<std::uint8_t>(KyIslandAGCInjectionGroup);
+        o.InjGrpName = static_cast<TInjectionGroup*>(buyer)->GetName();
+        if (o.IslandAGCTolerance > tol / 2) o.IslandAGCTolerance = static_cast<float>(tol / 2);
+        if (o.ConvergenceTol > 0.2L * o.IslandAGCTolerance) o.ConvergenceTol = 0.2L * o.IslandAGCTolerance;
+      } else if (run.TwoAreas()) {
+        auto* s = static_cast<TArea*>(seller);
+        auto* b = static_cast<TArea*>(buyer);
+        tolerances.Keep(s);
+        tolerances.Keep(b);
+        if (s->GetAGCTolerance() > tol / 2) s->SetAGCTolerance(tol / 2);
+        if (b->GetAGCTolerance() > tol / 2) b->SetAGCTolerance(tol / 2);
+        const double smaller = std::min(s->GetAGCTolerance(), b->GetAGCTolerance());
+        if (o.ConvergenceTol > 0.2L * smaller) o.ConvergenceTol = 0.2L * smaller;
+      }
+      lowered = o.ConvergenceTol != convergence;
+      loweredTo = o.ConvergenceTol;
+      run.LogLine(T("KYS_Log_SolvingAfterAdjustingTolerances"));
+      solvable = run.Solve(true);
+      if (!solvable) run.LogLine(T("KYS_Log_ThepresentpowersystemcaseisunsolvableTransferlimit"));
+    }
+    if (solvable) {
+      GetATCExtraMonitors().Refresh(true);
+      GetATCExtraMonitors().AddPointAll(0);
+      PrepareATCTransaction(run);
+      run.CaptureSnapshot();
+      double level = 0;
+      TIteratedStepsResult steps;
+      if (run.Running()) {
+        run.LogLine(T("KYS_Log_BeginningIteratedLinearATCAnalysisat") + Now());
+        steps = IterateLinearATCSteps(run, list, true, true, level, request.IncludeContingencies,
+                                      request.ReportBaseCase);
+        if (run.Running()) {
+          run.LogLine(T("KYS_Log_TotaltransferofMWfoundfromIteratedLinearATC:1") + MW(level) +
+                      T("KYS_Log_TotaltransferofMWfoundfromIteratedLinearATC:2"));
+          run.LogLine(T("KYS_Log_CompletedIteratedLinearATCAnalysisat") + Now());
+        }
+      }
+      if (!steps.MaximumReached && run.Running()) {
+        const double ignoreBelow = TATCOptions::getATCIgnoreLimitersBelow() / base;
+        const std::vector<TTransferLimiter*> candidates =
+            list.LimitersAbove(TATCOptions::getATC_LimitersSaved(), true, ignoreBelow);
+        std::size_t index = 0;
+        int iterated = 0;
+        const int wanted = TATCOptions::getATCLimitersToIterateOn();
+        const bool fullAC = request.FullAC && request.IncludeContingencies;
+        const std::string name = fullAC ? "Iterated Full AC ATC Analysis" : "Iterated Linear ATC Analysis";
+        bool headStart = false;
+        if (!fullAC && steps.LastRampSolved) {
+          TTransferLimiter* first = list.FirstAbove(ignoreBelow);
+          if (first && first->IsFlowLimiter()) {
+            first->SetState(KyATCStateYes);
+            headStart = true;
+            index = 1;
+            iterated = 1;
+          }
+        }
+        const bool heading = iterated < wanted && run.Running();
+        if (heading) {
+          if (headStart)
+            run.LogLine(T("KYS_Log_Startingontoplimitationsat:1") + name + T("KYS_Log_Startingonthenextlimitationsat:2") +
+                        std::to_string(wanted - 1) + T("KYS_Log_Startingontoplimitationsat:3") + Now());
+          else
+            run.LogLine(T("KYS_Log_Startingontoplimitationsat:1") + name + T("KYS_Log_Startingontoplimitationsat:2") +
+                        std::to_string(wanted) + T("KYS_Log_Startingontoplimitationsat:3") + Now());
+          run.LogLine("");
+        }
+        if (headStart) {
+          GetATCExtraMonitors().Refresh(true);
+          GetATCExtraMonitors().AddPointAll(level);
+        }
+        bool maximum = false;
+        while (index < candidates.size() && iterated < wanted && !maximum && run.Running()) {
+          TTransferLimiter& l = *candidates[index];
+          run.LogLine(T("KYS_Log_Startingonlimitationnumber:1") + name + T("KYS_Log_Startingonlimitationnumber:2") +
+                      std::to_string(index + 1) + ".");
+          run.LogLine(T("KYS_Log_LimitingElement") + l.GetElementDescription());
+          run.LogLine(l.GetContingency() ? T("KYS_Log_LimitingContingency") + l.GetContingencyName()
+                                         : T("KYS_Log_LimitingContingencyBaseCase"));
+          TLimiterRefinement r;
+          {
+            const TIndent indent(run, 3);
+            r = IterateOnLimiter(run, l, fullAC, request.ForcePreContingencyRamping, list, level, ctgSolver);
+          }
+          maximum = r.MaximumReached;
+          if (!maximum) {
+            const std::uint8_t s = l.GetState();
+            const bool rampFailed = s == KyATCStateRampFailInFull || s == KyATCStateRampFailInBase;
+            if (r.FullSolutionDone) {
+              if (!rampFailed) l.SetState(KyATCStateFull);
+            } else if (!rampFailed && s != KyATCStateCtgFailInFull && s != KyATCStateCtgFailInBase) {
+              l.SetState(KyATCStateYes);
+            }
+          }
+          ++index;
+          if (!r.Vanished) ++iterated;
+          run.LogLine(" ");
+        }
+        if (heading && run.Running()) {
+          run.LogLine(T("KYS_Log_Completedontoplimitationsat:1") + name + T("KYS_Log_Completedontoplimitationsat:2") +
+                      std::to_string(wanted) + T("KYS_Log_Completedontoplimitationsat:3") + Now());
+          run.LogLine(std::string(76, '-'));
+        }
+      }
+      if (const TTransferLimiter* most = list.MostLimiting()) atcMW = base * most->GetTransLim();
+      if (run.GetState() == KyATCStateRunning)
+        run.SetState(KyATCStateFinished);
+      else
+        run.LogLine(T("KYS_Log_CalculationABORTED"));
+    }
+  }
+  // A lowered convergence tolerance stays for later solutions.
+  if (lowered) {
+    std::string message;
+    TTesSolutionOptions::setConvergenceTol(0, loweredTo, message);
+  }
+  if (request.InitialState) {
+    run.LogLine(T("KYS_Log_Beginningtorestoretheinitialcase"));
+    request.InitialState->Restore(false, true, true);
+    ps.DetermineIslands(true, true);
+    run.Solve(true);
+    run.LogLine(T("KYS_Log_Completedrestoringtheinitialcase"));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DetermineIteratedATC(TPowerSystem& ps, const TTransactionDistributionFactor& direction,
+                          TTransferLimiterList& list, const TIteratedATCRequest& request, double& atcMW) {
+  atcMW = 0;
+  TPowerFlowATCSolver powerFlow;
+  TBranchContingencySolver branchSolver;
+  IATCSolver& solver = request.Solver ? *request.Solver : powerFlow;
+  IATCContingencySolver& ctgSolver = request.ContingencySolver ? *request.ContingencySolver : branchSolver;
+  if (!CheckIteratedATCDirection(ps, direction, request.Log, request.ShowMessages)) return false;
+  TATCRun run(ps, nullptr, nullptr, &solver, request.Log);
+  const TActiveRun active(run);
+  if (!active.Registered()) {
+    const std::string text = T("KYS_Log_AnotherATCRunIsActive");
+    AddMessageToLog(UTF8ToWide(text), true);
+    if (request.Log) request.Log->AddLine(UTF8ToWide(text), true);
+    return false;
+  }
+  run.Direction = &direction;
+  try {
+    return RunIteratedATC(run, ps, direction, list, request, ctgSolver, atcMW);
+  } catch (const std::exception& error) {
+    const std::string text = T("KYS_Log_ATCRunFailed") + error.what();
+    AddMessageToLog(UTF8ToWide(text), true);
+    if (request.Log) request.Log->AddLine(UTF8ToWide(text), true);
+    return false;
+  }
+}
+
+}  // namespace ky
