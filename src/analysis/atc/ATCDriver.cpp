@@ -279,12 +279,313 @@ bool CheckIteratedATCDirection(TPowerSystem& ps, const TTransactionDistributionF
   return lines.empty();
 }
 
+namespace {
+
+// Bisection of the transfer level toward the last level at which the contingency solved
+// (toward the start when it never solved) while the contingency does not solve.
+struct TFailedContingencyBisection {
+  TATCRun& Run_;
+  TTransferLimiter& X;
+  TCtgRec& Contingency;
+  TSystemState& Start;
+  double Level0;
+  double Accumulated0;
+  IATCContingencySolver& Solver;
+
+  // Moves the case from the start state to Target (MW) and answers the level reached.
+  double MoveTo(double target) {
+    TPowerSystem& ps = Run_.Case();
+    Start.RestoreForContingency();
+    ps.DetermineIslands(true, true);
+    Run_.Solve(false);
+    Run_.AccumulatedMW = Accumulated0;
+    Run_.CaptureSnapshot();
+    const double delta = target - Level0;
+    if (delta == 0) return Level0;
+    bool ok = false;
+    double total = Level0;
+    double minimum = 0;
+    return Level0 + RampATCTransfer(Run_, delta, delta, ok, total, minimum, nullptr, nullptr);
+  }
+
+  void Run(bool ctgSucceeded, double& level, double& good, double& e, TLimiterRefinement& out) {
+    TPowerSystem& ps = Run_.Case();
+    const double base = GetSBase();
+    const double tolerance = TATCOptions::getATC_TransferTol();
+    Run_.LogLine(T("KYS_Log_BeginningToIterateOnFailedContingencySol"));
+    double failure = level;
+    bool baseFailure = false;
+    double span = 0;
+    if (!ctgSucceeded || e * level < 0) {
+      failure = level;
+      baseFailure = !ctgSucceeded;
+      span = level;
+      e = level;
+      good = 0;
+    } else {
+      span = e;
+    }
+    double progress = 0;
+    bool overload = false;
+    bool vanished = false;
+    e /= 2;
+    Run_.LogLine(T("KYS_Log_StepSizeChangedTo") + MW(e));
+    do {
+      const double reached = MoveTo(good + e);
+      if (!Run_.Running()) break;
+      const double applied = reached - good;
+      e = applied;
+      Contingency.ClearResults();
+      if (!Solver.ApplyAndSolve(ps, Contingency, Run_.Solver())) {
+        overload = false;
+        e /= 2;
+        Run_.LogLine(T("KYS_Log_StepSizeChangedTo") + MW(e));
+      } else {
+        double margin = 0;
+        {
+          const TContingencyRatings ratings(ps);
+          TTransferLimiterList scratch(&ps, 100000000, 5, 5, 20);
+          const TCtgRec* only = Run_.OnlyContingency;
+          Run_.OnlyContingency = nullptr;
+          const bool linearOk = DetermineLinearATC(Run_, scratch, false, true, false, false, false);
+          Run_.OnlyContingency = only;
+          if (!linearOk) {
+            margin = 10.0;
+          } else if (scratch.Empty()) {
+            vanished = true;
+            e = 0;
+          } else {
+            TTransferLimiter* lowest = nullptr;
+            margin = base * scratch.NextTransLimAbove(lowest, -999999.0);
+          }
+        }
+        baseFailure = false;
+        if (!vanished && margin > 0) {
+          level = good + applied;
+          good = level;
+          progress += applied;
+          Run_.LogLine(T("KYS_Log_SuccessfulContingencySolutionAtMWTransferLevel:1") + MW(level) +
+                       T("KYS_Log_SuccessfulContingencySolutionAtMWTransferLevel:2"));
+        } else if (!vanished) {
+          overload = true;
+          e /= 2;
+          if (std::fabs(progress + applied) < std::fabs(span)) span = progress + applied;
+          Run_.LogLine(T("KYS_Log_MonitoredElementIsOverloadedAtMWTransferLevel:1") + MW(good + applied) +
+                       T("KYS_Log_MonitoredElementIsOverloadedAtMWTransferLevel:2"));
+          Run_.LogLine(T("KYS_Log_StepSizeChangedTo") + MW(e));
+        }
+      }
+      if (std::fabs(e) <= tolerance) break;
+    } while (std::fabs(progress) < std::fabs(span) && Run_.Running());
+    if (vanished)
+      X.ResetValues();
+    else
+      X.SetTransLim(good / base);
+    if (baseFailure && good == 0 && !overload && !vanished) {
+      X.SetState(KyATCStateCtgFailInBase);
+      X.SetTransLim(failure / base);
+    } else if (overload || vanished) {
+      X.SetState(KyATCStateFull);
+      out.FullSolutionDone = true;
+    } else {
+      X.SetState(KyATCStateCtgFailInFull);
+    }
+    out.Vanished = out.Vanished || vanished;
+    e = 0;
+  }
+};
+
+}  // namespace
+
+// ---- Ramping in pre-contingency states ----
+
+TLimiterRefinement ForceRampInPreContingentStates(TATCRun& run, TTransferLimiter& x, TCtgRec& contingency,
+                                                  TTransferLimiterList& mainList, double& level,
+                                                  IATCContingencySolver& contingencySolver) {
+  TLimiterRefinement out;
+  TPowerSystem& ps = run.Case();
+  const double base = GetSBase();
+  const double tolerance = TATCOptions::getATC_TransferTol();
+  const double ignoreBelow = TATCOptions::getATCIgnoreLimitersBelow();
+  const std::vector<TBus*> buses = MonitoredBusList(ps);
+  std::vector<float> values(buses.size(), 0.0F);
+  const double level0 = level;
+  const double accumulated0 = run.AccumulatedMW;
+  double good = level;
+  double lower = -1e30;
+  double upper = 1e30;
+  double e = 0;
+  int iterations = 0;
+  bool first = true;
+  bool ctgSucceeded = false;
+  bool reserveLimited = false;
+  run.LogLine(T("KYS_Log_StartingForceRampinginPreContingentStatesandRepeat:1") +
+              T("KYS_Log_StartingForceRampinginPreContingentStatesandRepeat:2"));
+  // The state where the ramping began, and the pre-contingency state at the level reached.
+  TSystemState startState(ps, false);
+  startState.Capture(false, false);
+  TSystemState pre(ps, false);
+  pre.Capture(false, false);
+  // Back to the pre-contingency state at the level reached so far.
+  auto restorePre = [&]() {
+    pre.RestoreForContingency();
+    ps.DetermineIslands(true, true);
+    run.Solve(false);
+  };
+  auto solveContingency = [&]() {
+    run.LogLine(T("KYS_Log_Startingfullsolutionofcontingencyat:1") + contingency.GetName() +
+                T("KYS_Log_Startingfullsolutionofcontingencyat:2") + Now());
+    contingency.ClearResults();
+    return contingencySolver.ApplyAndSolve(ps, contingency, run.Solver());
+  };
+  auto addSpecial = [&](TKyObject& marker, std::uint8_t state) {
+    const bool acceptAll = mainList.GetAcceptAll();
+    mainList.SetAcceptAll(true);
+    TTransferLimiterValues v;
+    v.TransLim = level / base;
+    if (TTransferLimiter* l = mainList.Add(&marker, &contingency, v); l && state != KyATCStateNo) l->SetState(state);
+    mainList.SetAcceptAll(acceptAll);
+  };
+  while ((std::fabs(e) > tolerance || first) && run.Running()) {
+    first = false;
+    bool passOk = true;
+    out.FullSolutionDone = false;
+    const bool solved = solveContingency();
+    if (reserveLimited) e = 0;
+    if (solved && !reserveLimited && run.Running()) {
+      ctgSucceeded = true;
+      TTransferLimiterList scratch(&ps, 100000000, 5, 5, 20);
+      bool linearOk = false;
+      {
+        const TContingencyRatings ratings(ps);
+        out.FullSolutionDone = true;
+        run.LogLine(T("KYS_Log_Finishedfullsolutionofcontingencyat:1") + contingency.GetName() +
+                    T("KYS_Log_Finishedfullsolutionofcontingencyat:2") + Now());
+        run.LogLine(T("KYS_Log_StartingdeterminationofLinearATCStepSizewithContin"));
+        const TCtgRec* only = run.OnlyContingency;
+        run.OnlyContingency = nullptr;
+        linearOk = DetermineLinearATC(run, scratch, false, true, false, false, false);
+        run.OnlyContingency = only;
+        run.LogLine(T("KYS_Log_FinisheddeterminationofLinearATCStepSizewithContin"));
+        if (linearOk) {
+          if (scratch.Empty()) {
+            out.Vanished = true;
+            e = 0;
+          } else {
+            TTransferLimiter* found = nullptr;
+            e = base * scratch.NextTransLimAbove(found, (ignoreBelow - level) / base);
+            if (ignoreBelow - level > e) e = 0;
+          }
+        } else {
+          run.LogLine(T("KYS_Log_Cannotdeterminenextstepsizefromlinearmethod"));
+          TTransferLimiterValues v;
+          v.TransLim = level / base;
+          scratch.SetAcceptAll(true);
+          scratch.Add(&ATCPowerFlowMarker(), &contingency, v);
+          x.SetTransLim(level / base);
+          e = 0;
+        }
+        run.LogLine(T("KYS_Log_CalculatedLinearATCStepSizewithContingencyMW:1") + MW(e) +
+                    T("KYS_Log_CalculatedLinearATCStepSizewithContingencyMW:2"));
+      }
+      if (run.Running()) {
+        if (!scratch.Empty() || !linearOk) {
+          TakeResults(scratch, x, mainList, false);
+          if (linearOk && scratch.IndexOf(x.GetElement(), nullptr) >= 0) x.SetTransLim(level / base);
+        } else {
+          x.ResetValues();
+        }
+      }
+      run.LogLine(T("KYS_Log_Restoringsystemtoprecontingencyandprecontingencyra"));
+      restorePre();
+      if (e > 0) lower = level;
+      if (e < 0) upper = level;
+      if (iterations < TATCOptions::getMaxItr()) {
+        ++iterations;
+      } else {
+        run.LogLine(T("KYS_Log_ATCSolutionMethodwithContingencyhasreachedthemaxim"));
+        addSpecial(ATCOscillatingMarker(), KyATCStateNo);
+        e = 0;
+        out.MaximumReached = true;
+      }
+      if (e != 0 && std::fabs(e) > tolerance && run.Running()) {
+        if (0.7 * (upper - level) <= e)
+          e = 0.7 * (upper - level);
+        else if (e <= 0.7 * (lower - level))
+          e = 0.7 * (lower - level);
+        if (std::fabs(e) > tolerance) {
+          run.LogLine(T("KYS_Log_AttemptingtochangetransferbyMW:1") + MW(e) + T("KYS_Log_AttemptingtochangetransferbyMW:2"));
+          run.CaptureSnapshot();
+          double amount = e;
+          double allowed = 0;
+          double excess = 0;
+          if (!CheckATCReserveLimits(run, allowed, excess, e + (level - level0), &mainList, level0, true)) {
+            amount -= excess;
+            run.LogLine(T("KYS_Log_StepsizechangedtoMWbecauseofreservelimitation:1") + MW(amount) +
+                        T("KYS_Log_StepsizechangedtoMWbecauseofreservelimitation:2"));
+            reserveLimited = true;
+            passOk = false;
+          }
+          bool rampOk = false;
+          double total = level;
+          double minimum = 0;
+          const double applied = RampATCTransfer(run, amount, amount, rampOk, total, minimum, &buses, &values);
+          good = level;
+          level += applied;
+          e = applied;
+          if (!rampOk) {
+            run.LogLine(T("KYS_Log_UnabletoimplementdesiredtransferchangePowerflowsol"));
+            e = 0;
+            x.SetState(KyATCStateRampFailInFull);
+            addSpecial(ATCPowerFlowMarker(), KyATCStateRampFailInFull);
+            AddTopBusLimiters(mainList, buses, values, 5, &contingency, level / base, KyATCStateRampFailInFull);
+          }
+          run.LogLine(T("KYS_Log_ChangedtransferbyMWtoatotalofMW:1") + MW(e) + T("KYS_Log_ChangedtransferbyMWtoatotalofMW:2") +
+                      MW(level) + T("KYS_Log_ChangedtransferbyMWtoatotalofMW:3"));
+          pre.Capture(false, false);
+        } else {
+          run.LogLine(T("KYS_Log_StepSizeadjustedforoscillationlessthanTolerance:1") + MW(e) +
+                      T("KYS_Log_StepSizeadjustedforoscillationlessthanTolerance:2") +
+                      T("KYS_Log_StepSizeadjustedforoscillationlessthanTolerance:3") +
+                      MW(TATCOptions::getATC_TransferTol()) + ".");
+        }
+      }
+    } else if (!solved && run.Running()) {
+      if (TATCOptions::getATCIterateOnFailedContingency()) {
+        TFailedContingencyBisection bisection{run, x, contingency, startState, level0, accumulated0, contingencySolver};
+        bisection.Run(ctgSucceeded, level, good, e, out);
+      } else {
+        e = 0;
+        x.SetState(KyATCStateCtgFailInFull);
+        run.LogLine(T("KYS_Log_Unabletosolveforcontingencyat:1") + contingency.GetName() +
+                    T("KYS_Log_Unabletosolveforcontingencyat:2") + Now());
+        run.LogLine(T("KYS_Log_TheATCresultsarefromthelastsuccessfulsolution"));
+      }
+    } else if (solved && reserveLimited && passOk) {
+      out.FullSolutionDone = true;
+      x.SetTransLim(level / base);
+    }
+  }
+  run.LogLine(T("KYS_Log_FinishedForceRampinginPreContingentStatesandRepeat:1") +
+              T("KYS_Log_FinishedForceRampinginPreContingentStatesandRepeat:2"));
+  // The case and the transfer level go back to where the ramping began.
+  level = level0;
+  run.AccumulatedMW = accumulated0;
+  run.LogLine(T("KYS_Log_MovingtransferbacktoprecontingencytransferofMW:1") + MW(level) +
+              T("KYS_Log_MovingtransferbacktoprecontingencytransferofMW:2"));
+  startState.RestoreForContingency();
+  ps.DetermineIslands(true, true);
+  run.Solve(false);
+  run.CaptureSnapshot();
+  out.LastRampSolved = true;
+  return out;
+}
+
 // ---- One limiter ----
 
 TLimiterRefinement IterateOnLimiter(TATCRun& run, TTransferLimiter& x, bool fullAC, bool forceRamping,
                                     TTransferLimiterList& mainList, double& level,
                                     IATCContingencySolver& contingencySolver) {
-  (void)forceRamping;
   TLimiterRefinement out;
   TPowerSystem& ps = run.Case();
   TCtgRec* contingency = x.GetContingency();
@@ -316,6 +617,14 @@ TLimiterRefinement IterateOnLimiter(TATCRun& run, TTransferLimiter& x, bool full
   GetATCExtraMonitors().AddPointAll(level);
   if (!fullAC) {
     if (!out.LastRampSolved) x.SetState(KyATCStateRampFailInBase);
+    return out;
+  }
+  if (forceRamping) {
+    const TLimiterRefinement forced = ForceRampInPreContingentStates(run, x, *contingency, mainList, level, contingencySolver);
+    out.Vanished = forced.Vanished;
+    out.FullSolutionDone = forced.FullSolutionDone;
+    out.MaximumReached = forced.MaximumReached;
+    out.LastRampSolved = forced.LastRampSolved;
     return out;
   }
   // One full solution of the contingency at the level reached, then the iterated linear

@@ -82,4 +82,11 @@ TLimiterRefinement IterateOnLimiter(TATCRun& run, TTransferLimiter& limiter, boo
                                     TTransferLimiterList& mainList, double& level,
                                     IATCContingencySolver& contingencySolver);
 
+// Keeps all ramping in the pre-contingency state and repeats the full solution of the
+// contingency after each step (bisecting the level while it does not solve, when the ATC
+// options ask); the case and Level end where they began.
+TLimiterRefinement ForceRampInPreContingentStates(TATCRun& run, TTransferLimiter& limiter, TCtgRec& contingency,
+                                                  TTransferLimiterList& mainList, double& level,
+                                                  IATCContingencySolver& contingencySolver);
+
 }  // namespace ky
