@@ -301,9 +301,11 @@ void TCTGSet::SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method
     const double limit = b->GetRatingMVA(rating);
     if (limit <= 0) continue;
     const double percent = b->GetMaxPercentLoading(rating, dc) * (set ? 1.0 / set->GetLinePercent() : 1.0);
-    if (percent > 100.0)
+    if (percent > 100.0) {
       violations.push_back({0, b->GetFromBus()->GetBusNum(), b->GetToBus()->GetBusNum(),
                             b->GetCircuit(), percent, limit});
+      violations.back().Direction = b->GetMWFlowAtBus(b->GetFromBus(), dc) < 0 ? -1 : 1;
+    }
   }
   if (!dc)
     for (const TBus* bus : onCase.Buses()) {

@@ -37,6 +37,8 @@ void RegisterAppendCaseScriptCommand(std::vector<std::unique_ptr<TScriptActionCl
 void RegisterRefineModelScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // Fault, in the place of the analysis commands.
 void RegisterFaultScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+// CTGCalculateOTDF, in the place of the contingency commands.
+void RegisterContingencyOTDFScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // The sensitivity command of the word (null for one not built yet).
 std::unique_ptr<TScriptActionClass> MakeSensitivityScriptCommand(std::string_view word);
 void RegisterPowerFlowScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);

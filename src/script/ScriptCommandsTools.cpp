@@ -81,9 +81,10 @@ void RegisterTransferScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
 void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
   Unavailable(classes,
               {"CTGSolveAll", "CTGSolve", "CTGSetAsReference", "CTGRestoreReference",
-               "CTGProduceReport", "CTGWriteResultsAndOptions", "CTGAutoInsert",
-               "CTGCalculateOTDF", "CTGConvertAllToDeviceCTG", "CTGWriteFilePTI"},
+               "CTGProduceReport", "CTGWriteResultsAndOptions", "CTGAutoInsert"},
               "contingency analysis");
+  RegisterContingencyOTDFScriptCommand(classes);
+  Unavailable(classes, {"CTGConvertAllToDeviceCTG", "CTGWriteFilePTI"}, "contingency analysis");
   RegisterFaultScriptCommand(classes);
   Unavailable(classes,
               {"PVCreate", "PVRun", "PVSetSourceAndSink", "PVDestroy", "PVClear", "PVStartOver",

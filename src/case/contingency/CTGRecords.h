@@ -160,6 +160,14 @@ struct TCtgViolation {
   double Limit = 0;
   // False for a violation a filter took out of the counts.
   bool Counted = true;
+  // Branches: 1 when the flow goes from the from bus to the to bus, -1 the other way, 0
+  // unknown.
+  std::int8_t Direction = 0;
+  // The transfer's distribution factors on the element without and with the contingency,
+  // once computed.
+  bool HasPTDF = false;
+  float PTDF = 0;
+  float OTDF = 0;
 };
 
 // Opaque PV and QV results a contingency may keep.

@@ -13,6 +13,7 @@
 #include "analysis/atc/ATCOptionScopes.h"
 #include "analysis/atc/ATCTestCases.h"
 #include "analysis/atc/LinearTransferLimiters.h"
+#include "analysis/atc/ViolationSensitivities.h"
 #include "analysis/sensitivity/PTDF.h"
 #include "case/CTGSet.h"
 #include "case/Direction.h"
@@ -213,6 +214,26 @@ TEST_F(LinearLimitersTest, GatheringSelectsByElementContingencyAndMWCaps) {
   }
   EXPECT_GE(list.Count(), 2);
   (void)outage12;
+}
+
+TEST_F(LinearLimitersTest, ContingencyViolationsGetTheFactorsComputedForTheirBranch) {
+  TCtgViolation direct{0, 2, 3, "1", 120, 1};
+  direct.Direction = 1;
+  TCtgViolation reversed{0, 1, 2, "1", 110, 1};
+  reversed.Direction = -1;
+  const TCtgViolation unknown{0, 3, 4, "1", 105, 1};
+  const TCtgViolation voltage{1, 3, 0, "", 0.85, 0.9};
+  outage41_->SetViolations({direct, reversed, unknown, voltage});
+  EXPECT_EQ(DetermineViolationSensitivities(ps_), 2);
+  const std::vector<TCtgViolation>& v = outage41_->Violations();
+  EXPECT_TRUE(v[0].HasPTDF);
+  EXPECT_NEAR(v[0].PTDF, 0.75, 1e-6);
+  EXPECT_NEAR(v[0].OTDF, 1.0, 1e-6);
+  EXPECT_NEAR(v[1].PTDF, 0.25, 1e-6);
+  EXPECT_NEAR(v[1].OTDF, 0.0, 1e-6);
+  EXPECT_FALSE(v[2].HasPTDF);
+  EXPECT_EQ(v[2].PTDF, 0);
+  EXPECT_FALSE(v[3].HasPTDF);
 }
 
 }  // namespace linear_limiters_test
