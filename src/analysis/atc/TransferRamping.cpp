@@ -229,6 +229,58 @@ bool CheckATCReserveLimits(TATCRun& run, double& allowed, double& excess, double
   return false;
 }
 
+double IncreaseATCTransferBy(TPowerSystem& ps, TKyObject* buyer, TKyObject* seller, double amount, bool& success,
+                             IKyLogSink* log, IATCSolver* solver) {
+  success = false;
+  TPowerFlowATCSolver powerFlow;
+  TATCRun run(ps, seller, buyer, solver ? solver : &powerFlow, log);
+  if (!run.TwoAreas() && !run.TwoInjectionGroups()) return 0;
+  bool lowered = false;
+  long double loweredTo = 0;
+  double result = 0;
+  {
+    TSolutionOptionsScope scope;
+    auto& o = scope.Values();
+    const long double convergence = o.ConvergenceTol;
+    if (run.TwoInjectionGroups()) {
+      o.UseAreaPartsMakeUpPower = 3;
+      o.InjGrpName = AsGroup(buyer)->GetName();
+      if (o.ConvergenceTol > 0.2L * o.IslandAGCTolerance) o.ConvergenceTol = 0.2L * o.IslandAGCTolerance;
+    } else {
+      const double smaller = std::min(AsArea(seller)->GetAGCTolerance(), AsArea(buyer)->GetAGCTolerance());
+      if (o.ConvergenceTol > 0.2L * smaller) o.ConvergenceTol = 0.2L * smaller;
+    }
+    if (o.ConvergenceTol != convergence) {
+      run.LogLine(TATCRun::Text("KYS_Log_SolvingAfterAdjustingTolerances"));
+      if (!run.Solve(true)) {
+        run.LogLine(TATCRun::Text("KYS_Log_PowerFlowUnsolvableAfterAdjustingTolerance"));
+        return 0;
+      }
+      lowered = true;
+      loweredTo = o.ConvergenceTol;
+    }
+    PrepareATCTransaction(run);
+    run.CaptureSnapshot();
+    double allowed = 0;
+    double excess = 0;
+    if (!CheckATCReserveLimits(run, allowed, excess, amount, nullptr, 0, false)) {
+      amount = allowed;
+      run.LogLine(TATCRun::Text("KYS_Log_TransferamountchangedtoMWbecauseofreservelimitatio:1") + MW(amount) +
+                  TATCRun::Text("KYS_Log_TransferamountchangedtoMWbecauseofreservelimitatio:2"));
+    }
+    double total = 0;
+    double minimum = 0;
+    if (amount != 0) result = RampATCTransfer(run, amount, amount, success, total, minimum, nullptr, nullptr);
+    else success = true;
+  }
+  // A lowered convergence tolerance stays for later solutions.
+  if (lowered) {
+    std::string message;
+    TTesSolutionOptions::setConvergenceTol(0, loweredTo, message);
+  }
+  return result;
+}
+
 std::vector<TBus*> MonitoredBusList(TPowerSystem& ps) {
   TFastMonitoring monitoring(&ps);
   TFastMonitoring::TBuildOptions options;

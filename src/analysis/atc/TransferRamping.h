@@ -139,6 +139,12 @@ double RampATCTransfer(TATCRun& run, double remaining, double step, bool& succes
 bool CheckATCReserveLimits(TATCRun& run, double& allowed, double& excess, double desired, TTransferLimiterList* list,
                            double start, bool addStart);
 
+// Raises the transfer from the seller to the buyer (two areas or two injection groups) by
+// Amount MW on its own, outside a transfer run: tolerances fitted (a lowered convergence
+// tolerance stays), the amount cut to the reserves, then ramped. Answers the MW applied.
+double IncreaseATCTransferBy(TPowerSystem& ps, TKyObject* buyer, TKyObject* seller, double amount, bool& success,
+                             IKyLogSink* log, IATCSolver* solver = nullptr);
+
 // The buses the limit monitoring watches, and each bus's self sensitivity into Values.
 std::vector<TBus*> MonitoredBusList(TPowerSystem& ps);
 void RecordBusSensitivities(const TPowerSystem& ps, const std::vector<TBus*>& buses, std::vector<float>& values);

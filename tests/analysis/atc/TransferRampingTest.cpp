@@ -139,5 +139,20 @@ TEST_F(RampTest, ReservesCutTheTransferAndNameTheLimitingSide) {
   EXPECT_EQ(list.Items(0)->GetTransLim(), 0);
 }
 
+TEST_F(RampTest, AStandAloneIncreaseIsCutToTheReservesAndKeepsItsTransfer) {
+  Area(1)->SetEnforceGenMWLimits(1);
+  Area(2)->SetEnforceGenMWLimits(1);
+  bool success = false;
+  EXPECT_NEAR(IncreaseATCTransferBy(ps_, Area(2), Area(1), 30, success, nullptr, &solver_), 30, 1e-9);
+  EXPECT_TRUE(success);
+  EXPECT_NEAR(TransactionMW(), 30, 1e-4);
+  // The buyer's unit can fall by 50 MW only.
+  EXPECT_NEAR(IncreaseATCTransferBy(ps_, Area(2), Area(1), 80, success, nullptr, &solver_), 50, 1e-9);
+  EXPECT_NEAR(TransactionMW(), 80, 1e-4);
+  // Not two areas or two groups: nothing moves.
+  EXPECT_EQ(IncreaseATCTransferBy(ps_, ps_.GetBusByNumber(3), Area(1), 10, success, nullptr, &solver_), 0);
+  EXPECT_FALSE(success);
+}
+
 }  // namespace transfer_ramping_test
 }  // namespace ky
