@@ -19,6 +19,8 @@
 #include "case/Direction.h"
 #include "case/LimitSet.h"
 #include "case/contingency/CTGRecords.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
 #include "options/ATCOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/SolutionLoop.h"
@@ -214,6 +216,20 @@ TEST_F(LinearLimitersTest, GatheringSelectsByElementContingencyAndMWCaps) {
   }
   EXPECT_GE(list.Count(), 2);
   (void)outage12;
+}
+
+TEST_F(LinearLimitersTest, AnInterfaceLimitsAtItsLimitMinusItsFlowOverItsPTDF) {
+  TInterface* path = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 1, "Path"));
+  ASSERT_NE(path->AddElement(KyIntElemBranch, b23_, nullptr, false, true, 1), nullptr);
+  path->SetLimit(1, 0.9);
+  const auto list = Run(true, false);
+  const int at = list->IndexOf(path, nullptr);
+  ASSERT_GE(at, 0);
+  const TTransferLimiter* limiter = list->Items(at);
+  EXPECT_EQ(limiter->GetKind(), TTransferLimiterKind::Interface);
+  EXPECT_NEAR(limiter->GetOTDF(), 0.75, 1e-6);
+  EXPECT_NEAR(limiter->GetTransLim(), (0.9 - From(b23_)) / 0.75, 1e-5);
+  EXPECT_TRUE(limiter->IsFlowLimiter());
 }
 
 TEST_F(LinearLimitersTest, ContingencyViolationsGetTheFactorsComputedForTheirBranch) {

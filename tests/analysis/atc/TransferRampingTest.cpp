@@ -139,6 +139,22 @@ TEST_F(RampTest, ReservesCutTheTransferAndNameTheLimitingSide) {
   EXPECT_EQ(list.Items(0)->GetTransLim(), 0);
 }
 
+TEST_F(RampTest, TheTemporaryTransactionKeepsAnEnabledAmountAndRestartsADisabledOne) {
+  Area(1)->AddStudyTransaction(Area(2), KyATCTransactionName, 0.5, false);
+  TATCRun second(ps_, Area(1), Area(2), &solver_, nullptr);
+  PrepareATCTransaction(second);
+  EXPECT_NEAR(second.InitialTransaction, 0.5, 1e-7);
+  EXPECT_NEAR(ApplyTransferStep(second, 0.2), 20, 1e-6);
+  EXPECT_NEAR(TransactionMW(), 70, 1e-4);
+  TStudyTrans* t = Area(1)->FindStudyTransactionByKey(Area(2), KyATCTransactionName);
+  t->SetEnabled(false);
+  TATCRun third(ps_, Area(1), Area(2), &solver_, nullptr);
+  PrepareATCTransaction(third);
+  EXPECT_TRUE(t->GetEnabled());
+  EXPECT_EQ(third.InitialTransaction, 0);
+  EXPECT_NEAR(TransactionMW(), 0, 1e-6);
+}
+
 TEST_F(RampTest, AStandAloneIncreaseIsCutToTheReservesAndKeepsItsTransfer) {
   Area(1)->SetEnforceGenMWLimits(1);
   Area(2)->SetEnforceGenMWLimits(1);
