@@ -289,6 +289,11 @@ class TLimiterGathering {
   TOwnedLimiters general_;
 };
 
+bool HasContingentElements(const TInterface& i) {
+  return std::any_of(i.Elements().begin(), i.Elements().end(),
+                     [](const auto& e) { return IsContingentElementType(e->GetElementType()); });
+}
+
 struct TMonitoredBranch {
   TTRLine* Branch = nullptr;
   // Per unit (rating times the set's percentage) for the base case and contingencies.
@@ -363,9 +368,19 @@ bool SolveSmall(std::vector<std::vector<double>> a, std::vector<double>& b) {
 struct TSwitchedBranch {
   TTRLine* Branch = nullptr;
   int Mode = KyLODFOutage;
-  // Its factor on every monitored branch (by position) and on every switched branch.
+  // Its factor on every monitored branch (by position), on every switched branch and on
+  // the branches of the monitored interfaces.
   std::vector<double> OnMonitored;
   std::vector<double> OnSwitched;
+  std::vector<double> OnInterfaceBranches;
+};
+
+// A monitored interface without contingent elements, with its branch elements and their
+// signs in the interface's direction.
+struct TMonitoredInterface {
+  TInterface* Interface = nullptr;
+  double Limit = 0;
+  std::vector<std::pair<std::size_t, double>> Branches;  // position in the branch list, sign
 };
 
 // The branches the contingency opens (closed ones) or closes (open ones); false when it
@@ -383,11 +398,40 @@ bool SwitchedBranchesOf(TPowerSystem& ps, const TCtgRec& ctg, std::vector<TSwitc
       return false;
     const bool closed = branch->IsClosed();
     if (a->Action == ctg_action::Open && closed)
-      out.push_back({branch, KyLODFOutage, {}, {}});
+      out.push_back({branch, KyLODFOutage, {}, {}, {}});
     else if (a->Action == ctg_action::Close && !closed)
-      out.push_back({branch, KyLODFClosure, {}, {}});
+      out.push_back({branch, KyLODFClosure, {}, {}, {}});
   }
   return true;
+}
+
+// The interfaces watched under contingencies and the list of their branches.
+std::vector<TMonitoredInterface> MonitoredInterfaces(TPowerSystem& ps, const TKyObject* only,
+                                                     std::vector<TTRLine*>& branches) {
+  std::vector<TMonitoredInterface> out;
+  for (const auto& owned : ps.Interfaces()) {
+    TInterface* i = owned.get();
+    if (only && only != i) continue;
+    const interfacelinks::TLimitSetView set =
+        interfacelinks::LimitSetOf(&ps, i->GetLimitGroup() == 0 ? 1 : i->GetLimitGroup());
+    if (set.Disabled || !i->IsInMonitoredArea(7) || i->GetEnforceEquality()) continue;
+    if (HasContingentElements(*i)) continue;
+    const int index = set.InterfaceRateSet[1] >= 1 && set.InterfaceRateSet[1] <= 8 ? set.InterfaceRateSet[1] : 1;
+    TMonitoredInterface m;
+    m.Interface = i;
+    m.Limit = i->GetLimit(index) * i->GetLimitGroupPercent() / 100.0;
+    if (m.Limit <= 0) continue;
+    const double direction = i->IsFromToDirection() ? 1.0 : -1.0;
+    for (const auto& e : i->Elements()) {
+      if (e->GetElementType() != KyIntElemBranch || !e->GetBranch()) continue;
+      TTRLine* b = e->GetBranch();
+      std::size_t at = std::find(branches.begin(), branches.end(), b) - branches.begin();
+      if (at == branches.size()) branches.push_back(b);
+      m.Branches.emplace_back(at, direction * (e->GetDirection() ? 1.0 : -1.0));
+    }
+    out.push_back(std::move(m));
+  }
+  return out;
 }
 
 void AddBaseCaseInterfaces(TPowerSystem& ps, const TLinearLimiterRequest& request, double ptdfThreshold,
@@ -404,7 +448,7 @@ void AddBaseCaseInterfaces(TPowerSystem& ps, const TLinearLimiterRequest& reques
     if (limit <= 0) continue;
     const double flow = i->GetFlow(0, contingent, nullptr, KyFlowMW, TPowerSystem::UseDCApprox(), 2);
     const double ptdf = i->GetPTDF(nullptr);
-    const bool hasContingent = i->NonContingentMonitoredCount() < static_cast<int>(i->Elements().size());
+    const bool hasContingent = HasContingentElements(*i);
     const double threshold = hasContingent ? std::min(ptdfThreshold, otdfThreshold) : ptdfThreshold;
     if (ptdf < 0) limit = -limit;
     if (!(i->GetMonitorDirection() || ptdf > 0) || !(std::fabs(ptdf) > threshold)) continue;
@@ -473,6 +517,8 @@ void FindLinearTransferLimiters(TPowerSystem& ps, TTransferLimiterList& list, co
       contingencies = ps.CTGSet().GetContingencyList();
     TLODFCalculator lodf;
     bool prepared = false;
+    std::vector<TTRLine*> interfaceBranches;
+    const std::vector<TMonitoredInterface> interfaces = MonitoredInterfaces(ps, request.OnlyElement, interfaceBranches);
     for (TCtgRec* ctg : contingencies) {
       std::vector<TSwitchedBranch> switched;
       if (!SwitchedBranchesOf(ps, *ctg, switched)) {
@@ -494,6 +540,7 @@ void FindLinearTransferLimiters(TPowerSystem& ps, TTransferLimiterList& list, co
         bool ok = true;
         for (const TMonitoredBranch& m : monitored) s.OnMonitored.push_back(lodf.LODFValue(*m.Branch, ok));
         for (const TSwitchedBranch& other : switched) s.OnSwitched.push_back(lodf.LODFValue(*other.Branch, ok));
+        for (const TTRLine* b : interfaceBranches) s.OnInterfaceBranches.push_back(lodf.LODFValue(*b, ok));
       }
       if (!usable) continue;
       // M x = P and M y = F over the switched branches: 1 on the diagonal and minus the
@@ -550,6 +597,42 @@ void FindLinearTransferLimiters(TPowerSystem& ps, TTransferLimiterList& list, co
         const TBranchLimitResult r = BranchTransferLimit(b, in);
         if (cutoffWithCtg && !(std::fabs(r.PTDFWithoutContingency) > ptdfThreshold)) continue;
         add(m.Branch, ctg, ValuesOf(r, m.CtgLimit));
+      }
+      // Interfaces: their branch elements move by the outage factors; a switched element
+      // branch by its own factor.
+      for (const TMonitoredInterface& m : interfaces) {
+        TInterface& i = *m.Interface;
+        double flow = i.GetFlow(0, false, nullptr, KyFlowMW, dc, 2);
+        double ptdf = i.GetPTDF(nullptr);
+        const double ptdfBase = ptdf;
+        for (const auto& [at, sign] : m.Branches) {
+          TTRLine* b = interfaceBranches[at];
+          const auto own = std::find_if(switched.begin(), switched.end(),
+                                        [b](const TSwitchedBranch& sw) { return sw.Branch == b; });
+          if (own != switched.end()) {
+            // Its own factor: -1 for an outage (its flow goes), 1 / (1 + x) for a closure.
+            const std::size_t k = static_cast<std::size_t>(own - switched.begin());
+            flow += sign * y[k] * own->OnSwitched[k];
+            ptdf += sign * x[k] * own->OnSwitched[k];
+            continue;
+          }
+          if (!b->IsClosed()) continue;
+          for (std::size_t k = 0; k < n; ++k) {
+            flow += sign * y[k] * switched[k].OnInterfaceBranches[at];
+            ptdf += sign * x[k] * switched[k].OnInterfaceBranches[at];
+          }
+        }
+        const double limit = ptdf < 0 ? -m.Limit : m.Limit;
+        if (!(i.GetMonitorDirection() || ptdf > 0) || !(std::fabs(ptdf) > otdfThreshold)) continue;
+        if (cutoffWithCtg && !(std::fabs(ptdfBase) > ptdfThreshold)) continue;
+        TTransferLimiterValues v;
+        v.TransLim = TransferToLimit(limit, flow, ptdf);
+        v.PreTransEst = flow;
+        v.OTDF = ptdf;
+        v.PTDF = ptdfBase;
+        v.LimitUsed = limit;
+        v.Rating = m.Limit;
+        add(&i, ctg, v);
       }
     }
   }

@@ -218,7 +218,7 @@ TEST_F(LinearLimitersTest, GatheringSelectsByElementContingencyAndMWCaps) {
   (void)outage12;
 }
 
-TEST_F(LinearLimitersTest, AnInterfaceLimitsAtItsLimitMinusItsFlowOverItsPTDF) {
+TEST_F(LinearLimitersTest, AnInterfaceLimitsByItsFlowAndFactorBeforeAndAfterAnOutage) {
   TInterface* path = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 1, "Path"));
   ASSERT_NE(path->AddElement(KyIntElemBranch, b23_, nullptr, false, true, 1), nullptr);
   path->SetLimit(1, 0.9);
@@ -230,6 +230,20 @@ TEST_F(LinearLimitersTest, AnInterfaceLimitsAtItsLimitMinusItsFlowOverItsPTDF) {
   EXPECT_NEAR(limiter->GetOTDF(), 0.75, 1e-6);
   EXPECT_NEAR(limiter->GetTransLim(), (0.9 - From(b23_)) / 0.75, 1e-5);
   EXPECT_TRUE(limiter->IsFlowLimiter());
+
+  // Under the outage of 4-1 the interface takes 2-3's post-outage flow and the whole
+  // transfer; an interface of the opened line itself carries nothing any more.
+  TInterface* opened = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 2, "Opened"));
+  ASSERT_NE(opened->AddElement(KyIntElemBranch, b41_, nullptr, false, true, 1), nullptr);
+  opened->SetLimit(1, 0.9);
+  const auto under = Run(false, true);
+  const int path41 = under->IndexOf(path, outage41_);
+  ASSERT_GE(path41, 0);
+  const double post = From(b23_) - From(b41_);
+  EXPECT_NEAR(under->Items(path41)->GetOTDF(), 1.0, 1e-6);
+  EXPECT_NEAR(under->Items(path41)->GetPreTransEst(), post, 1e-6);
+  EXPECT_NEAR(under->Items(path41)->GetTransLim(), 0.9 - post, 1e-5);
+  EXPECT_EQ(under->IndexOf(opened, outage41_), -1);
 }
 
 TEST_F(LinearLimitersTest, ContingencyViolationsGetTheFactorsComputedForTheirBranch) {
