@@ -201,6 +201,10 @@ TEST_F(ATCDriverTest, ABisectionThatNeverSolvesEndsFailedInTheBaseAtTheFirstFail
   EXPECT_EQ(most->GetStateText(), "CTG_FAIL_IN_BASE");
   // The first full solution and then the halved levels down to the transfer tolerance.
   EXPECT_GT(never.calls, 2);
+  // The limit is the level where the contingency first failed, where the case is left.
+  EXPECT_GT(TransactionMW(), 0);
+  EXPECT_NEAR(most->GetTransLim() * GetSBase(), TransactionMW(), 1e-3);
+  EXPECT_NEAR(atc, TransactionMW(), 1e-3);
 }
 
 TEST_F(ATCDriverTest, ForcedPreContingencyRampingEndsWhereItBegan) {
