@@ -683,7 +683,7 @@ TLimiterRefinement IterateOnLimiter(TATCRun& run, TTransferLimiter& x, bool full
 bool RequestATCAbort() {
   TATCRun* run = gActiveRun.load();
   if (!run) return false;
-  run->SetState(KyATCStateAbortRequested);
+  run->SetState(KyATCCalcAbortRequested);
   return true;
 }
 
@@ -865,8 +865,8 @@ bool RunIteratedATC(TATCRun& run, TPowerSystem& ps, const TTransactionDistributi
         }
       }
       if (const TTransferLimiter* most = list.MostLimiting()) atcMW = base * most->GetTransLim();
-      if (run.GetState() == KyATCStateRunning)
-        run.SetState(KyATCStateFinished);
+      if (run.GetState() == KyATCCalcRunning)
+        run.SetState(KyATCCalcFinished);
       else
         run.LogLine(T("KYS_Log_CalculationABORTED"));
     }

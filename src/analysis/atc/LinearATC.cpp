@@ -174,8 +174,8 @@ TIteratedStepsResult IterateLinearATCSteps(TATCRun& run, TTransferLimiterList& l
     run.LogLine(TATCRun::Text("KYS_Log_ChangedtransferbyMWtoatotalofMW:1") + MW(e) +
                 TATCRun::Text("KYS_Log_ChangedtransferbyMWtoatotalofMW:2") + MW(level) +
                 TATCRun::Text("KYS_Log_ChangedtransferbyMWtoatotalofMW:3"));
-    if (abortOnReserve && result.ReserveLimited && run.GetState() != KyATCStateAbortRequested) {
-      run.SetState(KyATCStateAbortRequested);
+    if (abortOnReserve && result.ReserveLimited && run.GetState() != KyATCCalcAbortRequested) {
+      run.SetState(KyATCCalcAbortRequested);
       run.LogLine(TATCRun::Text("KYS_Log_IterativeprocesshasbeenabortedbecauseMWreservelimi"));
     }
   }

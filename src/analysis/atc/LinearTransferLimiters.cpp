@@ -19,6 +19,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/SuperArea.h"
+#include "network/groups/TieLine.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "network/interfaces/InterfaceLinks.h"
@@ -422,12 +423,19 @@ std::vector<TMonitoredInterface> MonitoredInterfaces(TPowerSystem& ps, const TKy
     m.Limit = i->GetLimit(index) * i->GetLimitGroupPercent() / 100.0;
     if (m.Limit <= 0) continue;
     const double direction = i->IsFromToDirection() ? 1.0 : -1.0;
-    for (const auto& e : i->Elements()) {
-      if (e->GetElementType() != KyIntElemBranch || !e->GetBranch()) continue;
-      TTRLine* b = e->GetBranch();
+    auto addBranch = [&branches, &m](TTRLine* b, double sign) {
       std::size_t at = std::find(branches.begin(), branches.end(), b) - branches.begin();
       if (at == branches.size()) branches.push_back(b);
-      m.Branches.emplace_back(at, direction * (e->GetDirection() ? 1.0 : -1.0));
+      m.Branches.emplace_back(at, sign);
+    };
+    for (const auto& e : i->Elements()) {
+      if (e->GetElementType() == KyIntElemBranch && e->GetBranch()) {
+        addBranch(e->GetBranch(), direction * (e->GetDirection() ? 1.0 : -1.0));
+      } else if ((e->GetElementType() == KyIntElemArea || e->GetElementType() == KyIntElemZone) && e->GetGroup()) {
+        // A group element counts its branch tie lines, out of the group positive.
+        for (TTieLine* tie : e->GetGroup()->GetBranchTieLines(e->GetOtherGroup()))
+          if (auto* b = dynamic_cast<TTRLine*>(tie->GetObject())) addBranch(b, direction * tie->GetSign());
+      }
     }
     out.push_back(std::move(m));
   }

@@ -23,9 +23,9 @@ class TTransactionDistributionFactor;
 class TCtgRec;
 
 // Calculation states: every loop of a transfer run stops once the state is not running.
-inline constexpr std::uint8_t KyATCStateRunning = 1;
-inline constexpr std::uint8_t KyATCStateFinished = 3;
-inline constexpr std::uint8_t KyATCStateAbortRequested = 4;
+inline constexpr std::uint8_t KyATCCalcRunning = 1;
+inline constexpr std::uint8_t KyATCCalcFinished = 3;
+inline constexpr std::uint8_t KyATCCalcAbortRequested = 4;
 
 // How a transfer run solves the case; the contingency solution of a later step can put
 // its own solver in its place.
@@ -68,7 +68,7 @@ class TATCRun {
 
   std::uint8_t GetState() const { return state_.load(); }
   void SetState(std::uint8_t state) { state_.store(state); }
-  bool Running() const { return state_.load() == KyATCStateRunning; }
+  bool Running() const { return state_.load() == KyATCCalcRunning; }
 
   // The snapshot of the last solved state (made on first capture).
   void CaptureSnapshot();
@@ -106,7 +106,7 @@ class TATCRun {
   TKyObject* buyer_;
   IATCSolver* solver_;
   IKyLogSink* log_;
-  std::atomic<std::uint8_t> state_{KyATCStateRunning};
+  std::atomic<std::uint8_t> state_{KyATCCalcRunning};
   std::unique_ptr<TSystemState> snapshot_;
 };
 

@@ -148,7 +148,7 @@ TEST_F(IteratedLinearTest, AReserveShortageCutsTheStepAndAbortsWhenAsked) {
   Area(1)->AddStudyTransaction(Area(2), KyATCTransactionName, 0.0, false);
   r = Iterate(true);
   EXPECT_TRUE(r.ReserveLimited);
-  EXPECT_EQ(run_->GetState(), KyATCStateAbortRequested);
+  EXPECT_EQ(run_->GetState(), KyATCCalcAbortRequested);
 }
 
 }  // namespace iterated_linear_test

@@ -244,6 +244,21 @@ TEST_F(LinearLimitersTest, AnInterfaceLimitsByItsFlowAndFactorBeforeAndAfterAnOu
   EXPECT_NEAR(under->Items(path41)->GetPreTransEst(), post, 1e-6);
   EXPECT_NEAR(under->Items(path41)->GetTransLim(), 0.9 - post, 1e-5);
   EXPECT_EQ(under->IndexOf(opened, outage41_), -1);
+
+  // The interchange of area 1 with area 2 takes the whole transfer before and after the
+  // outage; its flow does not change with it.
+  TInterface* areas = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 3, "Areas"));
+  ASSERT_NE(areas->AddElement(KyIntElemArea, ps_.GetAreaByNumber(1), ps_.GetAreaByNumber(2), false, true, 1), nullptr);
+  areas->SetLimit(1, 2.0);
+  const double interchange = From(b23_) - From(b41_);
+  const auto both = Run(true, true);
+  for (TCtgRec* c : {static_cast<TCtgRec*>(nullptr), outage41_}) {
+    const int at2 = both->IndexOf(areas, c);
+    ASSERT_GE(at2, 0);
+    EXPECT_NEAR(both->Items(at2)->GetOTDF(), 1.0, 1e-6);
+    EXPECT_NEAR(both->Items(at2)->GetPreTransEst(), interchange, 1e-6);
+    EXPECT_NEAR(both->Items(at2)->GetTransLim(), 2.0 - interchange, 1e-5);
+  }
 }
 
 TEST_F(LinearLimitersTest, ContingencyViolationsGetTheFactorsComputedForTheirBranch) {

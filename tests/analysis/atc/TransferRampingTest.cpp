@@ -98,7 +98,7 @@ TEST_F(RampTest, HalvingBelowTheMinimumRestoresTheLastSolvedStateAndFails) {
 }
 
 TEST_F(RampTest, AnAbortStopsTheRampBeforeAnyStep) {
-  run_->SetState(KyATCStateAbortRequested);
+  run_->SetState(KyATCCalcAbortRequested);
   bool success = true;
   double total = 0;
   double minimum = 0;
