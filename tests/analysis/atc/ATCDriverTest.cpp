@@ -19,6 +19,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "network/buses/BusLoad.h"
 #include "network/groups/StudyTrans.h"
+#include "network/groups/SuperArea.h"
 #include "options/ATCOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
@@ -138,6 +139,16 @@ TEST_F(ATCDriverTest, DirectionsThatCannotBeIteratedAreRefusedBeforeAnySolve) {
   EXPECT_FALSE(CheckIteratedATCDirection(ps_, same, nullptr, false, &errors));
   ASSERT_EQ(errors.size(), 1U);
   EXPECT_EQ(errors[0], "Error: Buyer and seller cannot be the same");
+  // An area selling to the super area that holds it.
+  TSuperArea* pool = ps_.AddSuperArea(new TSuperArea(&ps_, "Pool"));
+  pool->AddArea(Area(1));
+  pool->AddArea(Area(2));
+  TTransactionDistributionFactor inside(&ps_);
+  inside.SetSeller(Area(1));
+  inside.SetBuyer(pool);
+  EXPECT_FALSE(CheckIteratedATCDirection(ps_, inside, nullptr, false, &errors));
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors[0], "Error: Seller area cannot be inside the buyer");
   double atc = -1;
   request_.Log = &log;
   EXPECT_FALSE(DetermineIteratedATC(ps_, busToArea, list_, request_, atc));
