@@ -168,8 +168,30 @@ double TATCExtraMonitorList::SensAt(int index) const {
   return m ? m->GetSens() : 0.0;
 }
 
+TATCExtraMonitorList::~TATCExtraMonitorList() { Clear(); }
+
+void TATCExtraMonitorList::Clear() {
+  while (!monitors_.empty()) Delete(Count() - 1);
+}
+
+void TATCExtraMonitorList::Release(TKyObject* element) {
+  if (!element) return;
+  for (const auto& m : monitors_)
+    if (m->GetElement() == element) return;
+  element->Unsubscribe(this);
+}
+
+void TATCExtraMonitorList::ElementFreed(TKyPersistentObject* controller) {
+  std::erase_if(monitors_, [controller](const auto& m) {
+    return m->GetElement() && static_cast<TKyPersistentObject*>(m->GetElement()) == controller;
+  });
+}
+
 void TATCExtraMonitorList::Delete(int index) {
-  if (index >= 0 && index < Count()) monitors_.erase(monitors_.begin() + index);
+  if (index < 0 || index >= Count()) return;
+  TKyObject* element = monitors_[static_cast<std::size_t>(index)]->GetElement();
+  monitors_.erase(monitors_.begin() + index);
+  Release(element);
 }
 
 int TATCExtraMonitorList::Remove(const TATCExtraMonitor* monitor) {
@@ -190,6 +212,7 @@ TATCExtraMonitor* TATCExtraMonitorList::Find(const TKyObject* element, std::stri
 TATCExtraMonitor* TATCExtraMonitorList::FindOrAdd(TKyObject* element, std::string_view description) {
   if (TATCExtraMonitor* found = Find(element, description)) return found;
   monitors_.push_back(std::make_unique<TATCExtraMonitor>(element, description));
+  if (element) element->Subscribe(this);
   return monitors_.back().get();
 }
 
@@ -229,7 +252,8 @@ std::vector<std::unique_ptr<TATCFlowEstimator>> TATCExtraMonitorList::CopyEstima
 }
 
 void TATCExtraMonitorList::ObjectDeleted(const TKyObject* object) {
-  std::erase_if(monitors_, [object](const auto& m) { return m->GetElement() == object; });
+  for (int i = Count() - 1; i >= 0; --i)
+    if (monitors_[static_cast<std::size_t>(i)]->GetElement() == object) Delete(i);
 }
 
 TATCExtraMonitorList& GetATCExtraMonitors() {

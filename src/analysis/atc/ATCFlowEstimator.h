@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/Persistent.h"
+
 namespace ky {
 
 class IKyLogSink;
@@ -107,15 +109,21 @@ class TATCExtraMonitor : public TATCFlowEstimator {
   float threshold_ = -1;
 };
 
-class TATCExtraMonitorList {
+// A monitor whose element is destroyed goes with it.
+class TATCExtraMonitorList : private IReferenceNotificationSubscriber {
  public:
+  TATCExtraMonitorList() = default;
+  ~TATCExtraMonitorList() override;
+  TATCExtraMonitorList(const TATCExtraMonitorList&) = delete;
+  TATCExtraMonitorList& operator=(const TATCExtraMonitorList&) = delete;
+
   int Count() const { return static_cast<int>(monitors_.size()); }
   TATCExtraMonitor* Items(int index) const;
   std::string GetMonitorText(int index) const;
   double EstimateAt(int index, double increment, double level) const;
   double SensAt(int index) const;
 
-  void Clear() { monitors_.clear(); }
+  void Clear();
   void Delete(int index);
   int Remove(const TATCExtraMonitor* monitor);
   TATCExtraMonitor* Find(const TKyObject* element, std::string_view description) const;
@@ -143,6 +151,10 @@ class TATCExtraMonitorList {
   void ObjectDeleted(const TKyObject* object);
 
  private:
+  void ElementFreed(TKyPersistentObject* controller) override;
+  // Stops following the element when no monitor holds it any more.
+  void Release(TKyObject* element);
+
   std::vector<std::unique_ptr<TATCExtraMonitor>> monitors_;
   bool filter_ = true;
 };

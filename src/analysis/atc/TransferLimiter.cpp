@@ -329,8 +329,35 @@ void TTransferLimiterList::SetLimits(int maxLimiters, int maxPerContingency, int
   maxMWLimit_ = maxMWLimit;
 }
 
+TTransferLimiterList::~TTransferLimiterList() { StopFollowing(); }
+
 void TTransferLimiterList::Clear() {
   while (!items_.empty()) items_.pop_back();
+  StopFollowing();
+}
+
+void TTransferLimiterList::Follow(const TTransferLimiter& limiter) {
+  for (TKyObject* object : {limiter.GetElement(), static_cast<TKyObject*>(limiter.GetContingency())}) {
+    if (!object || std::find(followed_.begin(), followed_.end(), object) != followed_.end()) continue;
+    object->Subscribe(this);
+    followed_.push_back(object);
+  }
+}
+
+void TTransferLimiterList::StopFollowing() {
+  for (TKyObject* object : followed_) object->Unsubscribe(this);
+  followed_.clear();
+}
+
+void TTransferLimiterList::ElementFreed(TKyPersistentObject* controller) {
+  // The object is half destroyed: only its address is compared, and it is not asked to
+  // drop this subscriber (its publisher is telling its subscribers).
+  std::erase_if(followed_, [controller](TKyObject* o) { return static_cast<TKyPersistentObject*>(o) == controller; });
+  const bool referenced = std::any_of(items_.begin(), items_.end(), [controller](const auto& l) {
+    return static_cast<TKyPersistentObject*>(l->GetElement()) == controller ||
+           (l->GetContingency() && static_cast<TKyPersistentObject*>(l->GetContingency()) == controller);
+  });
+  if (referenced) Clear();
 }
 
 TTransferLimiter* TTransferLimiterList::InsertAt(int position, TTransferLimiterKind kind, TKyObject* element,
@@ -339,6 +366,7 @@ TTransferLimiter* TTransferLimiterList::InsertAt(int position, TTransferLimiterK
   auto limiter = std::make_unique<TTransferLimiter>(kind, element, contingency, values, this);
   TTransferLimiter* made = limiter.get();
   items_.insert(items_.begin() + position, std::move(limiter));
+  Follow(*made);
   return made;
 }
 
@@ -430,6 +458,7 @@ TTransferLimiter* TTransferLimiterList::AddCopyWithContingency(const TTransferLi
 TTransferLimiter* TTransferLimiterList::Append(std::unique_ptr<TTransferLimiter> limiter) {
   limiter->SetOwner(this);
   items_.push_back(std::move(limiter));
+  Follow(*items_.back());
   return items_.back().get();
 }
 

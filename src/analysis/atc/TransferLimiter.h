@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "analysis/atc/ATCFlowEstimator.h"
+#include "ui/Persistent.h"
 
 namespace ky {
 
@@ -152,10 +153,13 @@ TKyObject* ParseLimitingElement(TPowerSystem& ps, std::string_view text);
 // missing contingency is made (and logged).
 TCtgRec* FindContingency(TPowerSystem& ps, std::string_view name, bool create);
 
-class TTransferLimiterList {
+// The list follows its limiters' elements and contingencies: when one of them is destroyed
+// the whole list is cleared, so no limiter keeps a freed object.
+class TTransferLimiterList : private IReferenceNotificationSubscriber {
  public:
   TTransferLimiterList(TPowerSystem* ps, int maxLimiters, int maxPerContingency, int maxPerElement,
                        double maxMWLimit);
+  ~TTransferLimiterList() override;
   // The limits of the ATC options.
   static std::unique_ptr<TTransferLimiterList> FromOptions(TPowerSystem* ps);
   TTransferLimiterList(const TTransferLimiterList&) = delete;
@@ -225,6 +229,9 @@ class TTransferLimiterList {
  private:
   TTransferLimiter* InsertAt(int position, TTransferLimiterKind kind, TKyObject* element, TCtgRec* contingency,
                              const TTransferLimiterValues& values);
+  void Follow(const TTransferLimiter& limiter);
+  void StopFollowing();
+  void ElementFreed(TKyPersistentObject* controller) override;
 
   TPowerSystem* case_;
   std::vector<std::unique_ptr<TTransferLimiter>> items_;
@@ -234,6 +241,7 @@ class TTransferLimiterList {
   int maxPerElement_;
   double maxMWLimit_;
   bool acceptAll_ = false;
+  std::vector<TKyObject*> followed_;
 };
 
 // Splits a delimited line whose items may be enclosed in double quotes (an inner quote

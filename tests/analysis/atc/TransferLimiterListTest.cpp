@@ -279,5 +279,27 @@ TEST_F(LimiterListTest, TextLineRoundTripsQuotedNamesAndValues) {
   EXPECT_EQ(read.ReadLine("\"BUS 3\" \"\" 10 0.1", ' ', false, &reason), nullptr);
 }
 
+TEST_F(LimiterListTest, ListsDropWhatNamesADeletedObject) {
+  TTransferLimiterList list(&ps_, 20, 5, 5, 99999);
+  Add(list, 3, 0, 10);
+  Add(list, 4, -1, 20);
+  TATCExtraMonitorList monitors;
+  monitors.FindOrAddFlowMonitor(E(3));
+  monitors.FindOrAddFlowMonitor(E(5));
+  // Another object goes: nothing changes.
+  ASSERT_TRUE(ps_.DeleteObject(E(9)));
+  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(monitors.Count(), 2);
+  ASSERT_TRUE(ps_.DeleteObject(E(3)));
+  EXPECT_EQ(list.Count(), 0);
+  ASSERT_EQ(monitors.Count(), 1);
+  EXPECT_EQ(monitors.Items(0)->GetElement(), E(5));
+  // A list cleared before stops following its objects.
+  Add(list, 4, -1, 20);
+  list.Clear();
+  ASSERT_TRUE(ps_.DeleteObject(E(4)));
+  EXPECT_EQ(list.Count(), 0);
+}
+
 }  // namespace transfer_limiter_list_test
 }  // namespace ky
