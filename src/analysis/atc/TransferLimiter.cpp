@@ -502,6 +502,12 @@ double TTransferLimiterList::MostLimitingTransLim() const {
   return l ? l->GetTransLim() : 100000000.0;
 }
 
+double TTransferLimiterList::MostLimitingTransLimAndColor(std::int32_t& color) const {
+  const TTransferLimiter* l = MostLimiting();
+  color = l ? l->GetHighlightColor(1) : -1;
+  return l ? l->GetTransLim() : 100000000.0;
+}
+
 std::vector<TTransferLimiter*> TTransferLimiterList::LimitersAbove(int count, bool flowOnly, double level) const {
   std::vector<TTransferLimiter*> out;
   std::size_t i = 0;

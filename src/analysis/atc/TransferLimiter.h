@@ -198,6 +198,8 @@ class TTransferLimiterList : private IReferenceNotificationSubscriber {
   // limiter when all states are 0; none for an empty list.
   TTransferLimiter* MostLimiting() const;
   double MostLimitingTransLim() const;
+  // The same with the limiter's colour for display kind 1 (-1 for an empty list).
+  double MostLimitingTransLimAndColor(std::int32_t& color) const;
   // From the first limiter above Level, up to Count limiters in order (flow limiters only
   // when asked).
   std::vector<TTransferLimiter*> LimitersAbove(int count, bool flowOnly, double level) const;

@@ -181,6 +181,9 @@ TEST_F(LimiterListTest, MostLimitingPrefersIteratedLimitersElseTheFirst) {
   TTransferLimiterList list(&ps_, 20, 5, 5, 99999);
   EXPECT_EQ(list.MostLimiting(), nullptr);
   EXPECT_EQ(list.MostLimitingTransLim(), 100000000.0);
+  std::int32_t color = 0;
+  list.MostLimitingTransLimAndColor(color);
+  EXPECT_EQ(color, -1);
   TTransferLimiter* first = Add(list, 0, -1, 10);
   TTransferLimiter* second = Add(list, 1, -1, 20);
   TTransferLimiter* third = Add(list, 2, -1, 30);
@@ -189,6 +192,8 @@ TEST_F(LimiterListTest, MostLimitingPrefersIteratedLimitersElseTheFirst) {
   second->SetState(KyATCStateFull);
   third->SetState(KyATCStateYes);
   EXPECT_EQ(list.MostLimiting(), third);
+  EXPECT_FLOAT_EQ(static_cast<float>(list.MostLimitingTransLimAndColor(color)), 0.01F);
+  EXPECT_EQ(color, 0x00FFFF);
   // Above a level: the first limiter whose limit exceeds it, then the following ones.
   first->SetTransLim(0.1);
   third->SetTransLim(0.3);
