@@ -149,6 +149,12 @@ void TCTGSet::RelinkUnlinkedActions(TKyObject* newObject) {
   for (const auto& r : records_) r->RelinkUnlinkedActions(newObject);
 }
 
+void TCTGSet::RenameReferences(std::string_view oldName, std::string_view newName) {
+  globalActions_->Actions().RenameAmountField(oldName, newName);
+  for (int k = 0; k < blocks_.Count(); ++k) blocks_.Get(k)->Actions().RenameAmountField(oldName, newName);
+  for (const auto& r : records_) r->Actions().RenameAmountField(oldName, newName);
+}
+
 TCtgRec* TCTGSet::FindByName(std::string_view name) const {
   const std::string key = Upper(name);
   for (const auto& r : records_)
@@ -251,6 +257,17 @@ void TCTGSet::FilterViolationsByPercent(double percent) {
   SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
 }
 
+void TCTGSet::StartRunClock() {
+  startTime_ = NowAsDateTime();
+  clockStart_ = std::chrono::steady_clock::now();
+}
+
+void TCTGSet::StopRunClock() {
+  endTime_ = NowAsDateTime();
+  runMilliseconds_ =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - clockStart_).count();
+}
+
 void TCTGSet::ClearStoredLODFs() {
   lodfStored_ = false;
   monitoredSignature_ = caseSignature_ = 0;
@@ -324,6 +341,15 @@ void TCTGSet::SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method
   record.NVoltViol = record.CountBusViolations();
 }
 
+void TCTGSet::SolveCounted(TCtgRec& record, TPowerSystem& onCase, int method, int workerNumber) {
+  CountSolved();
+  SolveContingency(record, onCase, method);
+  SetCurrentContingency(&record);
+  record.SetWorkerNumber(workerNumber);
+  if (!record.GetSolved()) CountUnsolvable();
+  AddViolations(static_cast<int>(record.Violations().size()));
+}
+
 // =======================================================================================
 // The parallel run
 
@@ -353,9 +379,9 @@ void TCTGSet::RunParallel(IKyCTGProgressSink* progress, int workerRequest, int s
     notify(KyMsgCTGRunEnded);
     return;
   }
-  const auto started = std::chrono::steady_clock::now();
+  clockStart_ = std::chrono::steady_clock::now();
   if (runState_ == KyCTGRunRunning) {
-    startTime_ = NowAsDateTime();
+    StartRunClock();
     case_.SetCTGReferenceState(true);
     ClearAllResults();
   }
@@ -389,9 +415,7 @@ void TCTGSet::RunParallel(IKyCTGProgressSink* progress, int workerRequest, int s
   WaitForWorkers(progress);
   parallelRunActive_ = false;
 
-  endTime_ = NowAsDateTime();
-  runMilliseconds_ =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  StopRunClock();
   // The records keep their own results, so the copy's work needs no merging.
   privateCopy_.reset();
   if (TSystemState* reference = case_.GetCTGReferenceState()) reference->Restore(true, false, true);
@@ -523,7 +547,12 @@ bool TCTGSet::LoadFromStream(TKyStream& stream, int version, std::string* errorT
 
 TCTGSolveThread::TCTGSolveThread(TCTGSet& set, TPowerSystem& onCase, std::vector<TCtgRec*> list,
                                  int number, int method)
-    : set_(set), case_(onCase), list_(std::move(list)), number_(number), method_(method) {}
+    : set_(set),
+      case_(onCase),
+      list_(std::move(list)),
+      number_(number),
+      method_(method),
+      options_(std::make_unique<TTesSolutionDefaults>(TTesSolutionOptions::Values())) {}
 
 TCTGSolveThread::~TCTGSolveThread() { Join(); }
 
@@ -536,14 +565,13 @@ void TCTGSolveThread::Join() {
 }
 
 void TCTGSolveThread::Run() {
+  // The options of the thread that started the run, not the process-wide ones (the caller
+  // may solve under options of its own).
+  TSolutionOptionsScope scope;
+  scope.Values() = *options_;
   for (TCtgRec* record : list_) {
     set_.CountVisited();
-    set_.CountSolved();
-    TCTGSet::SolveContingency(*record, case_, method_);
-    set_.SetCurrentContingency(record);
-    record->SetWorkerNumber(number_);
-    if (!record->GetSolved()) set_.CountUnsolvable();
-    set_.AddViolations(static_cast<int>(record->Violations().size()));
+    set_.SolveCounted(*record, case_, method_, number_);
     set_.PostFromWorker(KyMsgCTGProgress, nullptr);
     if (StopRequested() || set_.StopAllRequested()) {
       RequestStop();

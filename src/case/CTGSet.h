@@ -22,6 +22,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -94,6 +95,7 @@ class IKyCTGProgressSink {
 };
 
 class TCTGSolveThread;
+struct TTesSolutionDefaults;
 
 class TCTGSet {
  public:
@@ -123,6 +125,9 @@ class TCTGSet {
   void RescaleMW(double oldBase, double newBase);
   // Unlinked actions try to link again (to NewObject only, when given).
   void RelinkUnlinkedActions(TKyObject* newObject);
+  // Every action of the global actions, the blocks and the records whose amount names an
+  // object by the old name names it by the new one.
+  void RenameReferences(std::string_view oldName, std::string_view newName);
   // The first record of the trimmed name, any case; null when none.
   TCtgRec* FindByName(std::string_view name) const;
   void Clear();
@@ -141,6 +146,7 @@ class TCTGSet {
   int GetUnsolvableCount() const { return unsolvable_.load(); }
   int GetViolationTotal() const { return violationTotal_.load(); }
   int GetToProcessCount() const { return toProcess_; }
+  void SetToProcessCount(int count) { toProcess_ = count; }
   // The contingency last solved; null when none.
   TCtgRec* GetCurrentContingency() const { return current_.load(); }
   void SetCurrentContingency(TCtgRec* record) { current_.store(record); }
@@ -148,6 +154,10 @@ class TCTGSet {
   double GetEndTime() const { return endTime_; }
   // Milliseconds the last run took.
   double GetRunMilliseconds() const { return runMilliseconds_; }
+  // A run begins: the start time is now and the stopwatch starts from zero.
+  void StartRunClock();
+  // The run ended: the end time is now and the stopwatch stops.
+  void StopRunClock();
   const std::string& GetOperationsFileName() const { return operationsFileName_; }
   void SetOperationsFileName(std::string_view name) { operationsFileName_ = std::string(name); }
   TCTGVisualBins& VisualBins() { return bins_; }
@@ -194,6 +204,10 @@ class TCTGSet {
   // case's contingency reference state: applies its actions, solves with the method and
   // records whether it solved and the violations the solution left.
   static void SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method);
+  // Solves the record on OnCase as SolveContingency does and counts it: solved (handed to
+  // the solution), unsolvable when it did not solve, its violations; it becomes the current
+  // contingency and keeps the worker's number (0 for a run on the calling thread).
+  void SolveCounted(TCtgRec& record, TPowerSystem& onCase, int method, int workerNumber);
 
   // ---- The parallel run ----
   // Solves the base case, then the contingencies on WorkerRequest (1 or 2) workers; see
@@ -245,6 +259,7 @@ class TCTGSet {
   double endTime_ = 0;
   double furtherTime_ = 0;
   double runMilliseconds_ = 0;
+  std::chrono::steady_clock::time_point clockStart_{};
   std::string operationsFileName_;
   TCTGVisualBins bins_;
   bool optionsOverridden_ = false;
@@ -297,6 +312,8 @@ class TCTGSolveThread {
   std::vector<TCtgRec*> list_;
   int number_;
   int method_;
+  // The solution options in force where the run began; the worker solves with them.
+  std::unique_ptr<TTesSolutionDefaults> options_;
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

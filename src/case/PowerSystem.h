@@ -1651,6 +1651,8 @@ class TPowerSystem : public TKyDataModel {
   // The case's contingency set (made on first use).
   TCTGSet& CTGSet();
   bool HasCTGSet() const { return ctgSet_ != nullptr; }
+  // Contingency actions whose amount names the expression follow its new name.
+  void ModelExpressionRenamed(std::string_view oldName, std::string_view newName) override;
   // The contingency reference state (null when none).
   TSystemState* GetCTGReferenceState() const { return ctgReferenceState_.get(); }
   // Replaces the contingency reference state by a new snapshot (keeping MW transactions)

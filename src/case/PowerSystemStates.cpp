@@ -22,4 +22,8 @@ TSystemState& TPowerSystem::SetCTGReferenceState(bool consolidated) {
 
 void TPowerSystem::FreeStateSnapshots() { ctgReferenceState_.reset(); }
 
+void TPowerSystem::ModelExpressionRenamed(std::string_view oldName, std::string_view newName) {
+  if (HasCTGSet()) CTGSet().RenameReferences(oldName, newName);
+}
+
 }  // namespace ky

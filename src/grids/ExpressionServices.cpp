@@ -41,6 +41,7 @@ class TCaseExpressionRecords final : public IKyCaseRecords {
     expressions_.OnRenamed = [this](const std::string& oldName, const std::string& newName) {
       KyFilterList().RenameModelExpression(oldName, newName);
       conditions_.RenameReferences(oldName, newName);
+      model_.ModelExpressionRenamed(oldName, newName);
     };
   }
   ~TCaseExpressionRecords() override {

@@ -80,6 +80,9 @@ class TKyDataModel : public TKyGenericDataModel {
   // A filter was renamed: every condition of the advanced filters and of the model
   // conditions' filters that uses another filter of the old name names the new one.
   virtual void RenameFilterReferences(std::string_view oldName, std::string_view newName);
+  // A model expression was renamed (after the model's own records followed it): records of
+  // the model that name it by text follow it too.
+  virtual void ModelExpressionRenamed(std::string_view /*oldName*/, std::string_view /*newName*/) {}
 
   // A new export format description of the name (the case may make its own kinds).
   virtual std::unique_ptr<TAuxFileExportFormatData> NewAuxDataExportFormat(std::string_view name);

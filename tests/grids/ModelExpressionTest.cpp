@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "case/CTGSet.h"
 #include "foundation/KyStream.h"
 #include "grids/ExpressionTestCase.h"
 #include "network/buses/Gen.h"
@@ -133,6 +134,34 @@ TEST_F(ModelExpressionTest, RenamesCheckNamesOnlyInInteractiveEdits) {
   }
   EXPECT_EQ(Model().Items(0)->ObjectType(), "B");
   EXPECT_EQ(messages_.boxes.size(), 1u);
+}
+
+// Contingency actions whose amount names a model expression keep naming it after a rename,
+// in records, blocks and the global actions alike; other names stay.
+TEST_F(ModelExpressionTest, ARenameReachesTheContingencyAmountsThatNameTheExpression) {
+  Load("DATA (ModelExpression, [ObjectType CustomExpressionStyle])\n{\n\"Amt\" \"E\"\n}\n");
+  TCTGSet& set = ps_->CTGSet();
+  auto parse = [this](TCTGElementClassKind kind, const std::string& text) {
+    std::string message;
+    std::unique_ptr<TCTGElement> action;
+    EXPECT_TRUE(ParseAction(kind, *ps_, text, false, message, action)) << message;
+    return action;
+  };
+  auto* record = set.Add(std::make_unique<TCtgRec>("C1", ps_.get()));
+  record->Actions().Append(parse(TCTGElementClassKind::Contingency, "GEN 1 CHANGE_P_BY Amt MW"));
+  record->Actions().Append(parse(TCTGElementClassKind::Contingency, "GEN 1 CHANGE_P_BY Other MW"));
+  auto block = std::make_unique<TCTGElementBlock>("B1", ps_.get());
+  block->Actions().Append(parse(TCTGElementClassKind::Block, "GEN 1 SET_P_TO Amt MW"));
+  set.Blocks().AddBlock(std::move(block));
+  set.GlobalActions().Actions().Append(parse(TCTGElementClassKind::Global, "GEN 1 CHANGE_P_BY amt MW"));
+  ASSERT_EQ(record->Actions().Items(0)->AmountField, "Amt");
+
+  EXPECT_TRUE(Expr("Amt").PutData(KyFieldTypeObjectType, "Amount2", 0));
+  EXPECT_EQ(record->Actions().Items(0)->AmountField, "Amount2");
+  EXPECT_EQ(record->Actions().Items(1)->AmountField, "Other");
+  EXPECT_EQ(set.Blocks().Get(0)->Actions().Items(0)->AmountField, "Amount2");
+  // Names compare exactly, as the amount field is matched when it is applied.
+  EXPECT_EQ(set.GlobalActions().Actions().Items(0)->AmountField, "amt");
 }
 
 TEST_F(ModelExpressionTest, ARecordWithOnlyNameAndStyleMakesABlankExpression) {

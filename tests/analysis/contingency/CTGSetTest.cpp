@@ -61,18 +61,9 @@ struct TOutcome {
 class CTGSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    test::PlainOptions(scope_.Values());
-    test::LoadIEEE14(ps_);
-    ASSERT_TRUE(test::SolveCase(ps_));
-    // Tight ratings, so that outages leave violations to compare.
-    for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) b->SetRatingMVA(1, 0.4);
+    test::LoadSolvedTightIEEE14(scope_.Values(), ps_);
   }
-  // Line outages of the first Count branches of the list.
-  void AddOutages(TPowerSystem& ps, int count) {
-    int k = 0;
-    for (TTRLine* b = ps.FirstBranch(); b && k < count; b = b->NextBranch(), ++k)
-      ps.CTGSet().AddBranchOutage("Out" + std::to_string(k + 1), *b);
-  }
+  static void AddOutages(TPowerSystem& ps, int count) { test::AddLineOutages(ps, count); }
   static std::vector<TOutcome> Outcomes(const TCTGSet& set) {
     std::vector<TOutcome> out;
     for (const auto& r : set.Records()) {

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "analysis/contingency/ContingencyEngine.h"
+#include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "network/branches/TRLine.h"
 #include "files/AuxFileLoader.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
@@ -37,6 +39,26 @@ inline bool SolveCase(TPowerSystem& ps) {
   bool changed = false;
   SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
   return ps.GetSolutionStatus() == KySolutionSolved;
+}
+
+// Tight ratings (0.4 pu), so that line outages leave violations to compare.
+inline void TightenRatings(TPowerSystem& ps) {
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) b->SetRatingMVA(1, 0.4);
+}
+
+// The example solved with the plain options and tightened ratings.
+inline void LoadSolvedTightIEEE14(TTesSolutionDefaults& options, TPowerSystem& ps) {
+  PlainOptions(options);
+  LoadIEEE14(ps);
+  ASSERT_TRUE(SolveCase(ps));
+  TightenRatings(ps);
+}
+
+// Line outages "Out1", "Out2" ... of the first Count branches of the list.
+inline void AddLineOutages(TPowerSystem& ps, int count) {
+  int k = 0;
+  for (TTRLine* b = ps.FirstBranch(); b && k < count; b = b->NextBranch(), ++k)
+    ps.CTGSet().AddBranchOutage("Out" + std::to_string(k + 1), *b);
 }
 
 }  // namespace ky::test

@@ -1,0 +1,27 @@
+// The contingency run on the calling thread: the whole list of the case's contingency set,
+// with pause, abort and resume through the set's run state, the base case made the
+// reference state at every start, and the case put back at the end.
+//
+// The caller sets the set's run state to 1 (running) and its continue flag before the run;
+// whoever drives the run (a form through the progress sink, a script) pauses it by setting
+// state 2 and aborts it by setting state 4, both read before each contingency. A paused run
+// leaves the case in the state of its last contingency; every other end restores the
+// reference state.
+#pragma once
+
+namespace ky {
+
+class IKyCTGProgressSink;
+class TPowerSystem;
+
+// Runs the contingencies; Log writes the run's lines to the message log.
+void RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* progress, bool log);
+
+// True when the post-contingency auxiliary file of the options and the files of every
+// contingency to run exist; each one missing is logged in red.
+bool CheckPostContingencyAuxFiles(TPowerSystem& ps);
+
+// Gives every contingency its 1-based position in the set.
+void NumberContingencies(TPowerSystem& ps);
+
+}  // namespace ky

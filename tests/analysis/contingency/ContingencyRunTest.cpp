@@ -1,0 +1,217 @@
+// The contingency run on the calling thread, on the IEEE 14-bus example: it gives the
+// results of a one-worker run, pauses and resumes where it stopped, and ends every other
+// way (aborted, skipped list, failed base case, missing post-contingency file, resume with
+// nothing to resume after) with the state, counts and messages the form relies on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analysis/contingency/ContingencyRun.h"
+#include "analysis/contingency/ContingencyTestCase.h"
+#include "case/CTGSet.h"
+#include "case/OPFSystem.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "options/CTGOptions.h"
+#include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+namespace contingency_run_test {
+
+// Keeps the messages; at the Nth progress message sets the run state (a pause or an abort
+// asked for by the form).
+class TSteeringProgress : public IKyCTGProgressSink {
+ public:
+  TSteeringProgress(TCTGSet& set, int atProgress, std::uint8_t state)
+      : set_(set), at_(atProgress), state_(state) {}
+  void Notify(std::uint32_t message) override {
+    messages.push_back(message);
+    if (message == KyMsgCTGProgress && ++progress_ == at_) set_.SetRunState(state_);
+  }
+  int Count(std::uint32_t message) const {
+    return static_cast<int>(std::count(messages.begin(), messages.end(), message));
+  }
+  std::vector<std::uint32_t> messages;
+
+ private:
+  TCTGSet& set_;
+  int at_;
+  std::uint8_t state_;
+  int progress_ = 0;
+};
+
+class ContingencyRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::LoadSolvedTightIEEE14(scope_.Values(), ps_);
+    test::AddLineOutages(ps_, 10);
+    previousLog_ = SetKyLogSink(&log_);
+  }
+  void TearDown() override {
+    SetKyLogSink(previousLog_);
+    TCTGOptions::setCtgFileName(1, "");
+  }
+  void Run(IKyCTGProgressSink* progress, bool resume = false) {
+    set().SetContinueRun(resume);
+    set().SetRunState(KyCTGRunRunning);
+    RunContingencyAnalysis(ps_, progress, true);
+  }
+  TCTGSet& set() { return ps_.CTGSet(); }
+  std::vector<std::string> ResultsText() {
+    std::vector<std::string> out;
+    for (const auto& r : set().Records()) {
+      std::string line = r->GetName() + (r->GetSolved() ? " solved" : " unsolved");
+      for (const TCtgViolation& v : r->Violations()) line += " " + std::to_string(v.Kind) + ":" + std::to_string(v.Value);
+      out.push_back(line);
+    }
+    return out;
+  }
+  std::vector<double> Voltages() {
+    std::vector<double> out;
+    for (const TBus* bus : ps_.Buses()) out.push_back(bus->GetVoltPU());
+    return out;
+  }
+
+  test::TProgramCaptions captions_;
+  TSolutionOptionsScope scope_;
+  TOPFSystem ps_{"IEEE 14"};
+  test::TRecordingLog log_;
+  IKyLogSink* previousLog_ = nullptr;
+};
+
+TEST_F(ContingencyRunTest, GivesTheResultsOfAOneWorkerRunAndPutsTheBaseCaseBack) {
+  set().SetRunState(KyCTGRunRunning);
+  set().RunParallel(nullptr, 1, TTesSolutionOptions::getSolutionMethod());
+  const std::vector<std::string> oneWorker = ResultsText();
+  const int unsolvable = set().GetUnsolvableCount();
+  const int total = set().GetViolationTotal();
+  ASSERT_GT(total, 0);
+  const std::vector<double> before = Voltages();
+
+  TSteeringProgress progress(set(), 0, 0);
+  Run(&progress);
+  EXPECT_EQ(set().GetRunState(), KyCTGRunFinished);
+  EXPECT_EQ(ResultsText(), oneWorker);
+  EXPECT_EQ(set().GetVisitedCount(), 10);
+  EXPECT_EQ(set().GetSolvedCount(), 10);
+  EXPECT_EQ(set().GetUnsolvableCount(), unsolvable);
+  EXPECT_EQ(set().GetViolationTotal(), total);
+  EXPECT_EQ(set().GetToProcessCount(), 10);
+  EXPECT_EQ(set().GetCurrentContingency(), set().Get(9));
+  for (const auto& r : set().Records()) EXPECT_EQ(r->GetWorkerNumber(), 0);
+  EXPECT_EQ(progress.messages.front(), KyMsgCTGListRefresh);
+  EXPECT_EQ(progress.Count(KyMsgCTGProgress), 10);
+  EXPECT_EQ(progress.messages.back(), KyMsgCTGRunEnded);
+  EXPECT_EQ(Voltages(), before);
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) EXPECT_TRUE(b->IsClosed());
+  // The two time lines and a line per contingency.
+  ASSERT_FALSE(log_.lines.empty());
+  EXPECT_EQ(log_.lines.front().rfind("Contingency analysis starting at ", 0), 0U) << log_.lines.front();
+  EXPECT_EQ(log_.lines.back().rfind("Contingency analysis finished at ", 0), 0U) << log_.lines.back();
+  EXPECT_TRUE(log_.Has("IEEE 14: base case converged."));
+  EXPECT_EQ(log_.Count("Solving contingency Out"), 10);
+  EXPECT_TRUE(log_.Has("Contingency Out1 successfully solved."));
+}
+
+TEST_F(ContingencyRunTest, APauseKeepsTheContingencyStateAndTheResumeGoesOnAfterIt) {
+  TSteeringProgress pausing(set(), 3, KyCTGRunPauseRequested);
+  Run(&pausing);
+  EXPECT_EQ(set().GetRunState(), KyCTGRunPauseRequested);
+  EXPECT_EQ(set().GetCurrentContingency(), set().Get(2));
+  EXPECT_EQ(set().GetVisitedCount(), 3);
+  EXPECT_EQ(pausing.Count(KyMsgCTGRunEnded), 0);
+  EXPECT_FALSE(set().Get(3)->GetProcessed());
+  // The case stays as the third contingency left it: its branch open.
+  const auto* third = dynamic_cast<const TTRLine*>(set().Get(2)->Actions().Items(0)->TheObject);
+  ASSERT_TRUE(third);
+  EXPECT_FALSE(third->IsClosed());
+  EXPECT_TRUE(log_.lines.back().rfind("Contingency analysis paused at ", 0) == 0) << log_.lines.back();
+  const std::vector<std::string> paused = ResultsText();
+  const std::vector<std::string> firstThree(paused.begin(), paused.begin() + 3);
+
+  log_.Clear();
+  TSteeringProgress resumed(set(), 0, 0);
+  Run(&resumed, true);
+  EXPECT_EQ(set().GetRunState(), KyCTGRunFinished);
+  EXPECT_EQ(resumed.Count(KyMsgCTGProgress), 7);
+  EXPECT_EQ(set().GetVisitedCount(), 10);
+  EXPECT_EQ(set().GetSolvedCount(), 10);
+  for (const auto& r : set().Records()) EXPECT_TRUE(r->GetProcessed()) << r->GetName();
+  const std::vector<std::string> all = ResultsText();
+  EXPECT_EQ(std::vector<std::string>(all.begin(), all.begin() + 3), firstThree);
+  EXPECT_EQ(log_.lines.front().rfind("Contingency analysis resuming at ", 0), 0U);
+  EXPECT_FALSE(log_.Has("base case converged"));
+  EXPECT_TRUE(third->IsClosed());
+  EXPECT_EQ(resumed.Count(KyMsgCTGRunEnded), 1);
+}
+
+// How a run ends in the other cases.
+struct TEndRow {
+  const char* name;
+  std::function<void(TPowerSystem&)> prepare;
+  bool resume;
+  std::uint8_t state;
+  int visited;
+  int solved;
+  int endMessages;
+  const char* logText;
+};
+
+const TEndRow kEndRows[] = {
+    {"AbortAtTheFirstContingency", [](TPowerSystem&) {}, false, KyCTGRunAborted, 1, 1, 1,
+     "Contingency analysis aborted at "},
+    {"AllSkippedVisitsEveryOneAndSolvesNone",
+     [](TPowerSystem& ps) {
+       for (const auto& r : ps.CTGSet().Records()) r->SetSkip(true);
+     },
+     false, KyCTGRunFinished, 10, 0, 1, "Contingency analysis finished at "},
+    {"UnsolvedBaseCaseAbortsAndStillEnds",
+     [](TPowerSystem& ps) {
+       for (TGen* gen : ps.GetBusByNumber(1)->Generators()) gen->SetStatus(0);
+     },
+     false, KyCTGRunAborted, 0, 0, 1, "IEEE 14: the base case did not converge."},
+    {"MissingPostContingencyFileDoesNotStart",
+     [](TPowerSystem&) { TCTGOptions::setCtgFileName(1, "no/such/post-contingency.aux"); }, false,
+     KyCTGRunAborted, 0, 0, 0, "no/such/post-contingency.aux"},
+    {"MissingFileOfAContingencyDoesNotStart",
+     [](TPowerSystem& ps) { ps.CTGSet().Get(4)->CtgFileName = "no/such/own.aux"; }, false, KyCTGRunAborted,
+     0, 0, 0, "\"no/such/own.aux\" of contingency \"Out5\" does not exist."},
+    {"ResumeWithNothingToResumeAfterDoesNothing", [](TPowerSystem&) {}, true, KyCTGRunRunning, 0, 0, 0,
+     nullptr},
+};
+
+class Ends : public ContingencyRunTest, public ::testing::WithParamInterface<TEndRow> {};
+
+TEST_P(Ends, WithTheirStateCountsAndMessages) {
+  const TEndRow& row = GetParam();
+  row.prepare(ps_);
+  const std::vector<double> before = Voltages();
+  TSteeringProgress progress(set(), 1, KyCTGRunAborted);
+  Run(&progress, row.resume);
+  EXPECT_EQ(set().GetRunState(), row.state);
+  EXPECT_EQ(set().GetVisitedCount(), row.visited);
+  EXPECT_EQ(set().GetSolvedCount(), row.solved);
+  EXPECT_EQ(progress.Count(KyMsgCTGRunEnded), row.endMessages);
+  if (row.logText) {
+    EXPECT_TRUE(log_.Has(row.logText)) << (log_.lines.empty() ? "" : log_.lines.back());
+  } else {
+    EXPECT_TRUE(log_.lines.empty());
+  }
+  // An abort puts the base case back; a run that never started leaves it alone.
+  if (row.visited > 0 || row.endMessages == 0) {
+    EXPECT_EQ(Voltages(), before);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Ends, ::testing::ValuesIn(kEndRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace contingency_run_test
+}  // namespace ky
