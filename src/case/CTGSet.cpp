@@ -41,6 +41,30 @@ bool Fail(std::string* errorText, const char* reason) {
   return false;
 }
 
+// Reads past a violation list of the case's format (a count, then each violation: presence
+// byte, flags, value, limit, direction, kind, two numbers, a text and the values the
+// presence byte announces). The case keeps no such list, so the records are not kept.
+bool SkipViolationList(TKyStream& stream, std::string* errorText) {
+  std::int32_t count = 0;
+  if (!stream.ReadValue(count)) return Fail(errorText, "the contingency set ends early");
+  // A violation takes at least 22 bytes.
+  if (count < 0 || count > stream.Remaining() / 22)
+    return Fail(errorText, "the violation list names more violations than the file holds");
+  for (std::int32_t k = 0; k < count; ++k) {
+    std::uint8_t presence = 0;
+    std::array<std::uint8_t, 19> fixed{};
+    std::string text;
+    if (!stream.ReadValue(presence) || !stream.ReadExact(fixed.data(), fixed.size()) ||
+        !ReadString16(stream, text, errorText))
+      return Fail(errorText, "the violation list ends early");
+    for (std::uint8_t bit = 1; bit <= 4; bit <<= 1) {
+      float value = 0;
+      if ((presence & bit) && !stream.ReadValue(value)) return Fail(errorText, "the violation list ends early");
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 const TKyContingencyEngine* SetContingencyEngine(const TKyContingencyEngine* engine) {
@@ -164,12 +188,46 @@ TCtgRec* TCTGSet::FindByName(std::string_view name) const {
 
 void TCTGSet::Clear() {
   fullSave_->Clear();
+  selected_.clear();
   records_.clear();
   current_ = nullptr;
   runState_ = KyCTGRunIdle;
 }
 
+void TCTGSet::Assign(const TCTGSet& source) {
+  RestoreOverriddenOptions();
+  optionsOverridden_ = source.optionsOverridden_;
+  savedIslandAGC_ = source.savedIslandAGC_;
+  savedIslandAGCTolerance_ = source.savedIslandAGCTolerance_;
+  for (const auto& r : source.records_) {
+    std::unique_ptr<TCTGRecNaked> copy = CloneRecord(*r, case_);
+    Add(std::unique_ptr<TCtgRec>(static_cast<TCtgRec*>(copy.release())));
+  }
+}
+
+int TCTGSet::CountContingencies(bool unskippedOnly) const {
+  if (!unskippedOnly) return Count();
+  return static_cast<int>(std::count_if(records_.begin(), records_.end(), [](const auto& r) { return !r->GetSkip(); }));
+}
+
+bool TCTGSet::HasResults() const {
+  if (runState_ != KyCTGRunIdle && HasContingencies()) return true;
+  return std::any_of(records_.begin(), records_.end(), [](const auto& r) { return r->GetProcessed(); });
+}
+
+TCTGSet::TViolationTotals TCTGSet::GetViolationTotals(bool branch, bool interface, bool other, bool bus) const {
+  TViolationTotals totals;
+  for (const auto& r : records_) {
+    if (r->GetSkip()) continue;
+    const int count = r->CountViolations(branch, interface, other, bus);
+    totals.Violations += count;
+    if (count > 0) ++totals.Contingencies;
+  }
+  return totals;
+}
+
 std::vector<TCtgRec*> TCTGSet::GetContingencyList() const {
+  if (!selected_.empty()) return selected_;
   std::vector<TCtgRec*> list;
   for (const auto& r : records_)
     if (!r->GetSkip()) list.push_back(r.get());
@@ -509,7 +567,7 @@ bool TCTGSet::LoadFromStream(TKyStream& stream, int version, std::string* errorT
   std::array<std::uint8_t, 10> skipped{};
   if (!stream.ReadExact(skipped.data(), skipped.size()))
     return Fail(errorText, "the contingency set ends early");
-  if (flags & 0x04) return Fail(errorText, "a contingency violation list is not read here");
+  if ((flags & 0x04) && !SkipViolationList(stream, errorText)) return false;
   std::int32_t blocks = 0;
   if (!stream.ReadValue(blocks)) return Fail(errorText, "the contingency set ends early");
   // A block takes at least 7 bytes.

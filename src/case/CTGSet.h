@@ -131,7 +131,22 @@ class TCTGSet {
   // The first record of the trimmed name, any case; null when none.
   TCtgRec* FindByName(std::string_view name) const;
   void Clear();
-  // The unskipped contingencies in set order.
+  // Copies the option-override state and appends a copy of every record of Source, its
+  // actions naming the objects of this set's case of the same keys.
+  void Assign(const TCTGSet& source);
+  int CountContingencies(bool unskippedOnly) const;
+  bool HasContingencies() const { return !records_.empty(); }
+  // A run has state or a record was processed.
+  bool HasResults() const;
+  struct TViolationTotals {
+    int Violations = 0;    // the chosen counts summed over the unskipped records
+    int Contingencies = 0; // unskipped records with at least one of them
+  };
+  TViolationTotals GetViolationTotals(bool branch, bool interface, bool other, bool bus) const;
+  // The records the next run processes in place of the whole set (empty: the whole set).
+  void SetSelectedSubset(std::vector<TCtgRec*> records) { selected_ = std::move(records); }
+  const std::vector<TCtgRec*>& SelectedSubset() const { return selected_; }
+  // The selected subset when one is set, else the unskipped contingencies in set order.
   std::vector<TCtgRec*> GetContingencyList() const;
   // The unskipped contingencies at odd (first, third ...) or even positions of the set.
   std::vector<TCtgRec*> GetAlternateList(bool odd) const;
@@ -247,6 +262,7 @@ class TCTGSet {
   TCTGElementBlockList blocks_;
   std::unique_ptr<TCTGFullSaveObject> fullSave_;
   std::vector<std::unique_ptr<TCtgRec>> records_;
+  std::vector<TCtgRec*> selected_;
   std::atomic<std::uint8_t> runState_{KyCTGRunIdle};
   bool continueRun_ = false;
   std::atomic<int> visited_{0};

@@ -18,6 +18,7 @@
 #include "files/CaseCopy.h"
 #include "network/records/ConnStatus.h"
 #include "foundation/KyStream.h"
+#include "foundation/TaggedRecordStream.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -290,6 +291,101 @@ TEST_F(CTGSetTest, ASavedSetReadsBackIdle) {
     EXPECT_FALSE(damaged.CTGSet().LoadFromStream(part, KyCaseFileVersion, &reason)) << cut;
     EXPECT_FALSE(reason.empty()) << cut;
   }
+}
+
+// The set's queries over a run's results, and its copy into another case.
+TEST_F(CTGSetTest, QueriesCountTheRunsResultsAndAnAssignedSetNamesItsOwnCase) {
+  AddOutages(ps_, 4);
+  TCTGSet& set = ps_.CTGSet();
+  set.Get(1)->SetSkip(true);
+  EXPECT_FALSE(set.HasResults());
+  EXPECT_EQ(set.CountContingencies(false), 4);
+  EXPECT_EQ(set.CountContingencies(true), 3);
+  Run(set, 1);
+  EXPECT_TRUE(set.HasResults());
+  int branch = 0, withAny = 0;
+  for (const auto& r : set.Records())
+    if (!r->GetSkip()) {
+      branch += r->NBranchViol;
+      withAny += r->NBranchViol + r->NVoltViol > 0 ? 1 : 0;
+    }
+  ASSERT_GT(branch, 0);
+  const TCTGSet::TViolationTotals totals = set.GetViolationTotals(true, false, false, true);
+  EXPECT_EQ(totals.Violations, branch + set.Get(0)->NVoltViol + set.Get(2)->NVoltViol + set.Get(3)->NVoltViol);
+  EXPECT_EQ(totals.Contingencies, withAny);
+  EXPECT_EQ(set.GetViolationTotals(false, true, false, false).Violations, 0);
+  // A selected subset is what a run takes.
+  set.SetSelectedSubset({set.Get(3)});
+  ASSERT_EQ(set.GetContingencyList().size(), 1U);
+  EXPECT_EQ(set.GetContingencyList()[0], set.Get(3));
+
+  TOPFSystem other("Other");
+  test::LoadIEEE14(other);
+  other.CTGSet().Assign(set);
+  ASSERT_EQ(other.CTGSet().Count(), 4);
+  EXPECT_TRUE(other.CTGSet().Get(1)->GetSkip());
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(other.CTGSet().Get(k)->GetName(), set.Get(k)->GetName());
+    const auto* source = dynamic_cast<const TTRLine*>(set.Get(k)->Actions().Items(0)->TheObject);
+    const auto* copied = dynamic_cast<const TTRLine*>(other.CTGSet().Get(k)->Actions().Items(0)->TheObject);
+    ASSERT_TRUE(source && copied) << k;
+    EXPECT_EQ(copied->GetFromBus(), other.GetBusByNumber(source->GetFromBus()->GetBusNum()));
+    EXPECT_EQ(copied->GetToBus(), other.GetBusByNumber(source->GetToBus()->GetBusNum()));
+  }
+}
+
+// A set whose record carries a violation list (older files) reads past it to its
+// contingencies; a list cut short or with a count beyond the file is refused.
+TEST_F(CTGSetTest, AViolationListInTheRecordIsReadPast) {
+  AddOutages(ps_, 2);
+  TCTGSet& set = ps_.CTGSet();
+  set.SetOperationsFileName("ops");
+  TKyMemoryStream saved;
+  set.SaveToStream(saved, KyCaseFileVersion);
+  std::vector<char> bytes(static_cast<std::size_t>(saved.Size()));
+  saved.SetPosition(0);
+  saved.ReadExact(bytes.data(), bytes.size());
+  // Flags, reserved byte, state, three times, two counts, the operations file, ten bytes.
+  const std::size_t listAt = 3 + 24 + 8 + 2 + 3 + 10;
+  bytes[0] = static_cast<char>(bytes[0] | 0x04);
+  TKyMemoryStream list;
+  list.WriteValue(std::int32_t{2});
+  for (std::uint8_t presence : {std::uint8_t{0x05}, std::uint8_t{0}}) {
+    list.WriteValue(presence);
+    list.WriteValue(std::uint8_t{0});  // flags
+    list.WriteValue(1.5F);              // value
+    list.WriteValue(1.0F);              // limit
+    list.WriteValue(std::int8_t{1});
+    list.WriteValue(std::uint8_t{0});  // kind
+    list.WriteValue(std::int32_t{1});
+    list.WriteValue(std::int32_t{2});
+    WriteString16("1", list);
+    if (presence & 0x01) list.WriteValue(12.5F);
+    if (presence & 0x04) list.WriteValue(0.8F);
+  }
+  std::vector<char> listBytes(static_cast<std::size_t>(list.Size()));
+  list.SetPosition(0);
+  list.ReadExact(listBytes.data(), listBytes.size());
+  bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(listAt), listBytes.begin(), listBytes.end());
+  auto read = [&bytes](std::size_t size, std::string& reason) {
+    TKyMemoryStream stream;
+    stream.WriteExact(bytes.data(), size);
+    stream.SetPosition(0);
+    TOPFSystem other("Other");
+    const bool ok = other.CTGSet().LoadFromStream(stream, KyCaseFileVersion, &reason);
+    return std::make_pair(ok, ok ? other.CTGSet().Count() : -1);
+  };
+  std::string reason;
+  EXPECT_EQ(read(bytes.size(), reason), std::make_pair(true, 2)) << reason;
+  for (std::size_t cut = listAt; cut < listAt + listBytes.size(); ++cut) {
+    reason.clear();
+    EXPECT_FALSE(read(cut, reason).first) << cut;
+    EXPECT_FALSE(reason.empty()) << cut;
+  }
+  // A count the file cannot hold.
+  bytes[listAt + 3] = 0x40;
+  EXPECT_EQ(read(bytes.size(), reason).first, false);
+  EXPECT_NE(reason.find("more violations"), std::string::npos) << reason;
 }
 
 struct TBinRow {
