@@ -1446,6 +1446,12 @@ class TPowerSystem : public TKyDataModel {
   // join the case. The given branch stays. False (nothing made) otherwise.
   bool SplitBranch(TTRLine* branch, int mode, TTRLine*& branchA, TTRLine*& branchB, TBus* newBus,
                    double percent);
+  // The same, and then: a section of a multi-section line is replaced in its line by A and
+  // B (NewBus becomes a dummy bus); another line with MakeMSLine becomes the new
+  // multi-section line "t<from>-<to>" of A and B; with DeleteGiven the given branch is
+  // deleted.
+  bool SplitBranch(TTRLine* branch, bool makeMSLine, int mode, bool deleteGiven, TTRLine*& branchA,
+                   TTRLine*& branchB, TBus* newBus, double percent);
   int GetLastSplitBus() const { return lastSplitBus_; }
   // Opens every branch whose two buses are in service; List and Statuses (when given) get
   // each branch that was closed and its status.
@@ -1457,6 +1463,10 @@ class TPowerSystem : public TKyDataModel {
   // move there (with IDs free there), the branches to KeptBus or to another listed bus stay,
   // the others move their end; then every table is sorted again.
   void MergeBuses(const std::vector<TBus*>& buses, TBus* keptBus);
+  // The same, and: a multi-section line whose buses are all among the buses and KeptBus is
+  // rebuilt over its remaining sections; with DeleteMerged each listed bus but the one of
+  // number KeepNumber is deleted (with the branches left between merged buses).
+  void MergeBuses(const std::vector<TBus*>& buses, TBus* keptBus, int keepNumber, bool deleteMerged);
   // For writers that allow one switched shunt per bus: at each bus with at least two
   // unreferenced shunts, those are replaced by one that holds all their blocks (the kept,
   // referenced ones follow it); CombinedCount counts the shunts combined. True when any
@@ -1467,6 +1477,22 @@ class TPowerSystem : public TKyDataModel {
   void RemoveZeroSwitchedShuntBlocks();
   // Buses of the external system.
   int CountExternalBuses() const;
+  // What a writer of the external system alone writes: devices at external buses, branches,
+  // DC lines, multi-terminal records, multi-section lines (with LimitSections only those of
+  // fewer than 10 sections) and three-winding transformers external by their terminals (all
+  // of them with BothEnds, else any), the groups that have external buses and the correction
+  // tables of external transformers.
+  struct TExternalCounts {
+    int Loads = 0, SwitchedShunts = 0, Generators = 0, Branches = 0, DCLines = 0, MTDCRecords = 0,
+        MSLines = 0, Areas = 0, Zones = 0, Substations = 0, CorrectionTables = 0, ThreeWindings = 0;
+  };
+  TExternalCounts CountExternalElements(bool bothEnds, bool limitSections) const;
+  // The weight of the bus in remote regulation: the magnitude of the Y-bus diagonal
+  // susceptance of the bus its first generator regulates, at most 20; 1 below 0.001 or
+  // without a Y-bus or regulated bus.
+  double RegulationWeight(const TBus* bus) const;
+  // Every branch sets its device type from its first three custom strings.
+  void SetBranchDeviceTypesFromCustomStrings();
   // True when the list holds a generator whose selection flag is set.
   static bool ListHasFlaggedGen(const std::vector<TKyObject*>& list);
   // The connection status records, ascending by number, and the first of a number.

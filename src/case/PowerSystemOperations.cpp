@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <memory>
 #include <string>
 
 #include "case/BaseCase.h"
@@ -11,7 +13,12 @@
 #include "case/CTGSet.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/PowerSystem.h"
+#include "network/groups/Substation.h"
+#include "network/branches/ThreeWindingXFormer.h"
+#include "network/branches/XFormer.h"
+#include "case/YBus.h"
 #include "network/branches/LineShunts.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -115,6 +122,26 @@ bool TPowerSystem::SplitBranch(TTRLine* branch, int mode, TTRLine*& branchA, TTR
   return branchA && branchB;
 }
 
+bool TPowerSystem::SplitBranch(TTRLine* branch, bool makeMSLine, int mode, bool deleteGiven, TTRLine*& branchA,
+                               TTRLine*& branchB, TBus* newBus, double percent) {
+  if (!SplitBranch(branch, mode, branchA, branchB, newBus, percent)) return false;
+  if (TMSLine* line = branch->GetMSLine()) {
+    line->InsertSection(branch, branchA, branchB);
+  } else if (makeMSLine) {
+    const std::string name = "t" + std::to_string(branch->GetFromBus()->GetBusNum()) + "-" +
+                             std::to_string(branch->GetToBus()->GetBusNum());
+    auto made = std::make_unique<TMSLine>(this, nullptr, branchA->GetCircuit(), name);
+    made->SetFromBus(branchA->GetFromBus());
+    made->SetToBus(branchB->GetToBus());
+    made->SetBus(1, newBus);
+    made->SetSectionCircuit(1, branchA->GetCircuit());
+    made->SetSectionCircuit(2, branchB->GetCircuit());
+    AddMSLine(std::move(made))->LinkSections();
+  }
+  if (deleteGiven) DeleteBranch(branch);
+  return true;
+}
+
 void TPowerSystem::OpenAllBranches(std::vector<TTRLine*>* list, std::vector<std::uint8_t>* statuses) {
   for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
     if (!b->GetFromBus()->IsConnected() || !b->GetToBus()->IsConnected()) continue;
@@ -180,6 +207,25 @@ void TPowerSystem::MergeBuses(const std::vector<TBus*>& buses, TBus* keptBus) {
     }
   }
   SortAllTables();
+}
+
+void TPowerSystem::MergeBuses(const std::vector<TBus*>& buses, TBus* keptBus, int keepNumber, bool deleteMerged) {
+  if (!keptBus) return;
+  // Multi-section lines that stay a chain once the buses are one keep their other sections.
+  std::vector<TBus*> all = buses;
+  all.push_back(keptBus);
+  std::vector<TMSLine*> kept;
+  for (TMSLine* line = msLineHead_; line; line = line->NextMSLine()) {
+    bool touched = false;
+    for (int k = 0; k <= line->GetDummyBusCount() + 1 && !touched; ++k)
+      touched = std::find(buses.begin(), buses.end(), line->GetSequenceBus(k)) != buses.end();
+    if (touched && line->AcceptBusMerge(all)) kept.push_back(line);
+  }
+  MergeBuses(buses, keptBus);
+  if (deleteMerged)
+    for (TBus* bus : buses)
+      if (bus != keptBus && bus->GetBusNum() != keepNumber) DeleteBus(bus);
+  for (TMSLine* line : kept) line->CompactAfterMerge();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -256,6 +302,64 @@ void TPowerSystem::RemoveZeroSwitchedShuntBlocks() {
 
 int TPowerSystem::CountExternalBuses() const {
   return static_cast<int>(std::count_if(buses_.begin(), buses_.end(), [](const TBus* b) { return b->IsExternal(); }));
+}
+
+TPowerSystem::TExternalCounts TPowerSystem::CountExternalElements(bool bothEnds, bool limitSections) const {
+  TExternalCounts counts;
+  const int mode = bothEnds ? 1 : 2;
+  auto external = [](const TBus* bus) { return bus && bus->IsExternal(); };
+  auto byMode = [bothEnds](bool first, bool second) { return bothEnds ? first && second : first || second; };
+  std::set<const void*> areas, zones, substations;
+  for (const TBus* bus : buses_) {
+    if (!external(bus)) continue;
+    counts.Loads += static_cast<int>(bus->Loads().size());
+    counts.SwitchedShunts += static_cast<int>(bus->SwitchedShunts().size());
+    areas.insert(bus->GetArea());
+    zones.insert(bus->GetZone());
+    if (bus->GetSubstation()) substations.insert(bus->GetSubstation());
+  }
+  areas.erase(nullptr);
+  zones.erase(nullptr);
+  counts.Areas = static_cast<int>(areas.size());
+  counts.Zones = static_cast<int>(zones.size());
+  counts.Substations = static_cast<int>(substations.size());
+  for (const TGen* gen : gens_)
+    if (external(gen->GetBus())) ++counts.Generators;
+  std::set<std::int32_t> tables;
+  for (const TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+    if (!b->IsInExternalSystem(mode)) continue;
+    ++counts.Branches;
+    if (const TXFormer* xf = b->XFData(); xf && xf->GetCorrectionTableNumber() > 0)
+      tables.insert(xf->GetCorrectionTableNumber());
+  }
+  counts.CorrectionTables = static_cast<int>(tables.size());
+  for (const TDCLine* line : dcLines_)
+    if (line->MeetsExternalRule(mode)) ++counts.DCLines;
+  if (mtdc_)
+    for (int k = 0; k < mtdc_->Count(); ++k)
+      if (const TMultiTerminalDC* record = mtdc_->GetItem(k); record && record->IsExternal(mode)) ++counts.MTDCRecords;
+  for (const TMSLine* line = msLineHead_; line; line = line->NextMSLine())
+    if (byMode(external(line->GetFromBus()), external(line->GetToBus())) &&
+        (!limitSections || line->GetSectionCount() < 10))
+      ++counts.MSLines;
+  for (const auto& xf : threeWindingXFs_)
+    if (xf->IsInExternalSystem(mode)) ++counts.ThreeWindings;
+  return counts;
+}
+
+double TPowerSystem::RegulationWeight(const TBus* bus) const {
+  if (!bus || bus->Generators().empty()) return 1;
+  const TBus* regulated = bus->Generators().front()->GetRegBus();
+  if (!regulated) regulated = bus;
+  const TYBusEntry* diagonal = GetYBusDiagonal(regulated->GetTableIndex());
+  if (!diagonal) return 1;
+  const double b = std::fabs(diagonal->B);
+  return b < 0.001 ? 1 : std::min(b, 20.0);
+}
+
+void TPowerSystem::SetBranchDeviceTypesFromCustomStrings() {
+  for (TTRLine* b = branchHead_; b; b = b->NextBranch())
+    b->SetDeviceTypeFromClassifications({b->GetCustomText(0), b->GetCustomText(1), b->GetCustomText(2)});
 }
 
 bool TPowerSystem::ListHasFlaggedGen(const std::vector<TKyObject*>& list) {

@@ -2,12 +2,16 @@
 // shunts for writers that allow one per bus.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "case/CaseInvariants.h"
 #include "case/OPFSystem.h"
+#include "network/branches/MSLine.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
@@ -61,6 +65,197 @@ TEST_P(Split, SharesTheImpedanceByThePercentage) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Split, ::testing::ValuesIn(kSplitRows),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A multi-section line 1-2-3 (dummy bus 2) beside a plain line 1-3, and a spare bus 4.
+class CompositeSplit : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int n : {1, 2, 3, 4}) test::AddTestBus(ps_, n);
+    section_ = test::AddTestLine(ps_, Bus(1), Bus(2), 0.01, 0.1, 0.02);
+    test::AddTestLine(ps_, Bus(2), Bus(3), 0.1);
+    plain_ = test::AddTestLine(ps_, Bus(1), Bus(3), 0.2);
+    auto line = std::make_unique<TMSLine>(&ps_, nullptr, "1", "Ridge");
+    line->SetFromBus(Bus(1));
+    line->SetToBus(Bus(3));
+    line->SetBus(1, Bus(2));
+    line_ = ps_.AddMSLine(std::move(line));
+    ASSERT_TRUE(line_->LinkSections());
+  }
+  TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
+  std::vector<int> SequenceOf(const TMSLine& line) {
+    std::vector<int> out;
+    for (int k = 0; k <= line.GetDummyBusCount() + 1; ++k) out.push_back(line.GetSequenceBus(k)->GetBusNum());
+    return out;
+  }
+
+  TOPFSystem ps_{"Composite"};
+  TTRLine* section_ = nullptr;
+  TTRLine* plain_ = nullptr;
+  TMSLine* line_ = nullptr;
+};
+
+TEST_F(CompositeSplit, ASectionSplitInItsLineGetsTheNewBusAsADummyBusAndTheOldBranchGoes) {
+  TTRLine* a = nullptr;
+  TTRLine* b = nullptr;
+  ASSERT_TRUE(ps_.SplitBranch(section_, false, 1, true, a, b, Bus(4), 50));
+  EXPECT_EQ(SequenceOf(*line_), (std::vector<int>{1, 4, 2, 3}));
+  EXPECT_EQ(line_->GetSection(1), a);
+  EXPECT_EQ(line_->GetSection(2), b);
+  EXPECT_EQ(a->GetMSLine(), line_);
+  EXPECT_EQ(ps_.BranchCount(), 4);
+  EXPECT_EQ(ps_.FindBranch(1, 2, "1"), nullptr);
+  EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
+}
+
+TEST_F(CompositeSplit, APlainLineBecomesANewMultiSectionLineWhenAsked) {
+  TTRLine* a = nullptr;
+  TTRLine* b = nullptr;
+  ASSERT_TRUE(ps_.SplitBranch(plain_, true, 1, false, a, b, Bus(4), 25));
+  ASSERT_EQ(ps_.MSLineCount(), 2);
+  const TMSLine* made = ps_.FindMSLine(1, 3, "1") == line_ ? line_->NextMSLine() : ps_.FirstMSLine();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->GetName(), "t1-3");
+  EXPECT_EQ(SequenceOf(*made), (std::vector<int>{1, 4, 3}));
+  EXPECT_EQ(made->GetSection(1), a);
+  EXPECT_EQ(made->GetSection(2), b);
+  // The given branch stays (not asked to go) and belongs to no line.
+  EXPECT_EQ(plain_->GetMSLine(), nullptr);
+  EXPECT_EQ(ps_.BranchCount(), 5);
+}
+
+TEST_F(CompositeSplit, MergingTheOnlyDummyBusAwayTakesTheLineWithIt) {
+  test::AddTestGen(ps_, Bus(2), "1", 0.25F);
+  test::AddTestGen(ps_, Bus(3), "1", 0.5F);
+  ps_.MergeBuses({Bus(2)}, Bus(3), 0, true);
+  EXPECT_EQ(Bus(2), nullptr);
+  EXPECT_EQ(Bus(3)->Generators().size(), 2U);
+  // A line of one section is no multi-section line: it went with its section 2-3.
+  EXPECT_EQ(ps_.MSLineCount(), 0);
+  EXPECT_EQ(section_->GetToBus(), Bus(3));
+  EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
+}
+
+TEST(MergeBusesTest, MergingOneDummyBusIntoAnotherKeepsTheLineOverItsOtherSections) {
+  TOPFSystem ps("Merge");
+  for (int n : {1, 2, 3, 5}) test::AddTestBus(ps, n);
+  auto bus = [&ps](int n) { return ps.GetBusByNumber(n); };
+  TTRLine* first = test::AddTestLine(ps, bus(1), bus(2), 0.1);
+  test::AddTestLine(ps, bus(2), bus(3), 0.1);
+  TTRLine* last = test::AddTestLine(ps, bus(3), bus(5), 0.1);
+  auto made = std::make_unique<TMSLine>(&ps, nullptr, "1", "Ridge");
+  made->SetFromBus(bus(1));
+  made->SetToBus(bus(5));
+  made->SetBus(1, bus(2));
+  made->SetBus(2, bus(3));
+  TMSLine* line = ps.AddMSLine(std::move(made));
+  ASSERT_TRUE(line->LinkSections());
+  ps.MergeBuses({bus(2)}, bus(3), 0, true);
+  EXPECT_EQ(bus(2), nullptr);
+  ASSERT_EQ(ps.MSLineCount(), 1);
+  ASSERT_EQ(line->GetDummyBusCount(), 1);
+  EXPECT_EQ(line->GetBus(1), bus(3));
+  EXPECT_EQ(line->GetSection(1), first);
+  EXPECT_EQ(line->GetSection(2), last);
+  EXPECT_EQ(first->GetMSLine(), line);
+  EXPECT_EQ(first->GetToBus(), bus(3));
+  EXPECT_EQ(CheckCaseInvariants(ps), std::vector<std::string>{});
+}
+
+TEST_F(CompositeSplit, TheBusOfTheKeptNumberIsNotDeleted) {
+  ps_.MergeBuses({Bus(4)}, Bus(1), 4, true);
+  EXPECT_TRUE(Bus(4));
+  ps_.MergeBuses({Bus(4)}, Bus(1), 0, true);
+  EXPECT_EQ(Bus(4), nullptr);
+  EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
+}
+
+// Buses 1 and 2 external (area 1), bus 3 internal (area 2): a transformer 1-2 with
+// correction table 3, a line 2-3, a DC line 2-3 and a generator at 2.
+struct TExternalRow {
+  const char* name;
+  bool bothEnds;
+  int branches;
+  int dcLines;
+};
+
+const TExternalRow kExternalRows[] = {
+    {"BothEndsExternal", true, 1, 0},
+    {"AnyEndExternal", false, 2, 1},
+};
+
+class ExternalCounts : public ::testing::TestWithParam<TExternalRow> {};
+
+TEST_P(ExternalCounts, FollowTheTerminalRule) {
+  TOPFSystem ps("External");
+  for (int n : {1, 2}) test::AddTestBus(ps, n)->SetExternal(true);
+  test::AddTestBus(ps, 3, test::TTestBus().InArea(2).InZone(2));
+  auto bus = [&ps](int n) { return ps.GetBusByNumber(n); };
+  TTRLine* xf = test::AddTestLine(ps, bus(1), bus(2), 0.1);
+  xf->SetTap(1.05);
+  xf->XFData()->SetCorrectionTable(3, nullptr);
+  test::AddTestLine(ps, bus(2), bus(3), 0.1);
+  ps.AddDCLine(new TDCLine(bus(2), '1', bus(3)), false);
+  test::AddTestGen(ps, bus(2), "1", 0.5F);
+  test::AddTestGen(ps, bus(3), "1", 0.5F);
+  const TPowerSystem::TExternalCounts c = ps.CountExternalElements(GetParam().bothEnds, false);
+  EXPECT_EQ(c.Branches, GetParam().branches);
+  EXPECT_EQ(c.DCLines, GetParam().dcLines);
+  EXPECT_EQ(c.Generators, 1);
+  EXPECT_EQ(c.Areas, 1);
+  EXPECT_EQ(c.Zones, 1);
+  EXPECT_EQ(c.CorrectionTables, 1);
+  EXPECT_EQ(ps.CountExternalBuses(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ExternalCounts, ::testing::ValuesIn(kExternalRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct TWeightRow {
+  const char* name;
+  double x;          // of the line at the regulated bus
+  bool regulatesFar; // the generator at 1 regulates bus 2
+  bool withGen;
+  double weight;
+};
+
+const TWeightRow kWeightRows[] = {
+    {"OwnBusSusceptance", 0.1, false, true, 10},
+    {"RemoteBusSusceptance", 0.25, true, true, 4},
+    {"CappedAtTwenty", 0.01, false, true, 20},
+    {"TinySusceptanceCountsOne", 2000, false, true, 1},
+    {"NoGeneratorCountsOne", 0.1, false, false, 1},
+};
+
+class RegulationWeights : public ::testing::TestWithParam<TWeightRow> {};
+
+TEST_P(RegulationWeights, AreTheRegulatedBusSusceptance) {
+  const TWeightRow& row = GetParam();
+  TOPFSystem ps("Weights");
+  for (int n : {1, 2}) test::AddTestBus(ps, n);
+  test::AddTestLine(ps, ps.GetBusByNumber(1), ps.GetBusByNumber(2), row.x);
+  if (row.withGen) {
+    TGen* gen = test::AddTestGen(ps, ps.GetBusByNumber(1), "1", 0.5F);
+    if (row.regulatesFar) gen->SetRegBus(ps.GetBusByNumber(2));
+  }
+  ASSERT_TRUE(ps.BuildYBus(false));
+  EXPECT_NEAR(ps.RegulationWeight(ps.GetBusByNumber(1)), row.weight, 1e-6);  // X is kept in single precision
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RegulationWeights, ::testing::ValuesIn(kWeightRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(BranchDeviceTypesTest, FollowTheFirstCustomStringThatNamesOne) {
+  TOPFSystem ps("Types");
+  for (int n : {1, 2, 3}) test::AddTestBus(ps, n);
+  TTRLine* breaker = test::AddTestLine(ps, ps.GetBusByNumber(1), ps.GetBusByNumber(2), 0.1);
+  TTRLine* plain = test::AddTestLine(ps, ps.GetBusByNumber(2), ps.GetBusByNumber(3), 0.1);
+  breaker->SetCustomText(0, "");
+  breaker->SetCustomText(1, " Breaker ");
+  plain->SetCustomText(2, "unknown");
+  ps.SetBranchDeviceTypesFromCustomStrings();
+  EXPECT_EQ(breaker->GetBranchDeviceType(), 4);
+  EXPECT_EQ(plain->GetBranchDeviceType(), 0);
+}
 
 TEST(MergeBusesTest, DevicesMoveWithFreeIDsAndTheBranchBetweenStays) {
   TOPFSystem ps("Merge");
