@@ -33,6 +33,7 @@
 #include "network/groups/OwnerObject.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/Substation.h"
+#include "network/groups/Island.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
@@ -254,7 +255,7 @@ TPowerSystem* TPowerSystem::CopyCaseTo(TPowerSystem& target, bool buildYBus, boo
   // 21. Group points by name, circular checks; the solution structures.
   target.RelinkInjectionGroupPoints(nullptr);
   target.CheckAllInterfaceCycles();
-  if (copyIslands) target.DetermineIslands(false, false);
+  if (copyIslands) CopyIslandsTo(target);
   if (buildYBus) target.BuildYBus(false);
   if (resetJacobian) target.Jacobian().Reset(target.BusCount());
   // 22. Marked buses by slot.
@@ -263,6 +264,38 @@ TPowerSystem* TPowerSystem::CopyCaseTo(TPowerSystem& target, bool buildYBus, boo
   // 23. Timed value changes (not the events).
   CopyTimedValueChangesTo(target);
   return &target;
+}
+
+void TPowerSystem::CopyIslandsTo(TPowerSystem& target) const {
+  // The islands in order, each with its flags, counts and the buses of the same slots; the
+  // target's buses and areas refer to the copies.
+  target.ClearIslands();
+  auto map = [&target](const TBus* bus) { return bus ? target.GetBus(bus->GetTableIndex()) : nullptr; };
+  TIsland* tail = nullptr;
+  for (const TIsland* island = islandHead_; island; island = island->NextIsland) {
+    auto* copy = new TIsland(&target, island->SlackBusOrigType, map(island->SlackBus), island->BusCount,
+                             island->Energized, island->IslandKey);
+    copy->Assign(*island);
+    copy->SlackBus = map(island->SlackBus);
+    copy->LossFraction = island->LossFraction;
+    copy->SavedLossFraction = island->SavedLossFraction;
+    copy->ClosedLoadCount = island->ClosedLoadCount;
+    copy->KeepsLoadCount = island->KeepsLoadCount;
+    copy->SlackPickup = island->SlackPickup;
+    for (const TBus* bus : island->Buses)
+      if (TBus* mapped = map(bus)) copy->Buses.push_back(mapped);
+    (tail ? tail->NextIsland : target.islandHead_) = copy;
+    tail = copy;
+    ++target.islandCount_;
+    for (const TBus* bus : buses_) {
+      if (bus->GetIsland() != island) continue;
+      TBus* mapped = map(bus);
+      if (!mapped) continue;
+      mapped->SetIsland(copy);
+      if (copy->Energized && mapped->IsConnected() && mapped->GetArea())
+        mapped->GetArea()->SetIslandHasAGC(mapped->GetArea()->AddIsland(copy), false);
+    }
+  }
 }
 
 void TPowerSystem::SetTimedValueChanges(std::unique_ptr<TTimedValueChange> chain) {
@@ -322,6 +355,7 @@ void TPowerSystem::ClearTwinLinks(bool ofCopy) {
   for (TGen* gen : other->Gens()) clear(gen);
   for (TTRLine* branch = other->FirstBranch(); branch; branch = branch->NextBranch()) clear(branch);
   for (TDCLine* line : other->DCLines()) clear(line);
+  for (int k = 0; k < other->MTDCCount(); ++k) clear(other->MTDCRecords().GetItem(k));
   for (TMSLine* line = other->FirstMSLine(); line; line = line->NextMSLine()) clear(line);
   for (const auto& transformer : other->ThreeWindingXFs()) clear(transformer.get());
 }

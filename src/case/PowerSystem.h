@@ -1649,6 +1649,9 @@ class TPowerSystem : public TKyDataModel {
   // OfCopy: the elements of the copy made from this case forget their sources; otherwise
   // the elements of the case this one was copied from forget their copies.
   void ClearTwinLinks(bool ofCopy);
+  // Copies the islands (flags, counts, slack and member buses by slot) into the target,
+  // whose buses and areas then refer to the copies.
+  void CopyIslandsTo(TPowerSystem& target) const;
   // The chain of timed events, ordered by time (events made with this head as their chain
   // join it), and the chain of timed value changes (case/TimedChanges.h); the case frees
   // both.

@@ -1,6 +1,7 @@
 // The whole-case copy element by element and the OPF block of the native case file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "network/buses/Gen.h"
 #include "network/dc/DCLine.h"
 #include "network/groups/Area.h"
+#include "network/groups/Island.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/Zone.h"
 
@@ -172,12 +174,50 @@ TEST_F(CaseCopyToTest, DestroyingACopyClearsTheLinksOfItsSource) {
   EXPECT_EQ(source_.FirstBranch()->SecondCopyLink(), nullptr);
   EXPECT_EQ(xf_->SecondCopyLink(), nullptr);
   EXPECT_EQ(msLine_->SecondCopyLink(), nullptr);
+  ASSERT_EQ(source_.MTDCCount(), 1);
+  EXPECT_EQ(source_.MTDCRecords().GetItem(0)->SecondCopyLink(), nullptr);
   auto source = std::make_unique<TOPFSystem>("Gone");
   test::BuildMixedNetwork(*source);
   source->CopyCaseTo(target_, false, false, false);
   source.reset();
   EXPECT_EQ(target_.GetTwinSource(), nullptr);
   EXPECT_EQ(target_.GetBus(1)->FirstCopyLink(), nullptr);
+}
+
+TEST_F(CaseCopyToTest, CopiesTheIslandsAsTheSourceHasThem) {
+  // Buses 30 and 31 make a second island, without a slack; the first keeps a loss fraction
+  // of its own.
+  for (int n : {30, 31}) test::AddTestBus(source_, n);
+  test::AddTestLine(source_, source_.GetBusByNumber(30), source_.GetBusByNumber(31), 0.1);
+  source_.DetermineIslands(true, false);
+  ASSERT_GE(source_.IslandCount(), 2);
+  source_.FirstIsland()->LossFraction = 0.0125F;
+  source_.CopyCaseTo(target_, false, true, false);
+  ASSERT_EQ(target_.IslandCount(), source_.IslandCount());
+  std::vector<const TIsland*> sources, copies;
+  for (const TIsland* i = source_.FirstIsland(); i; i = i->NextIsland) sources.push_back(i);
+  for (const TIsland* i = target_.FirstIsland(); i; i = i->NextIsland) copies.push_back(i);
+  for (std::size_t k = 0; k < sources.size(); ++k) {
+    const TIsland& a = *sources[k];
+    const TIsland& b = *copies[k];
+    EXPECT_EQ(b.System, &target_);
+    EXPECT_EQ(b.IslandKey, a.IslandKey);
+    EXPECT_EQ(b.Energized, a.Energized);
+    EXPECT_EQ(b.BusCount, a.BusCount);
+    EXPECT_EQ(b.SingleArea, a.SingleArea);
+    EXPECT_EQ(b.LossFraction, a.LossFraction);
+    EXPECT_EQ(b.ClosedLoadCount, a.ClosedLoadCount);
+    EXPECT_EQ(b.SlackBus ? b.SlackBus->GetBusNum() : 0, a.SlackBus ? a.SlackBus->GetBusNum() : 0);
+    ASSERT_EQ(b.Buses.size(), a.Buses.size());
+    for (std::size_t m = 0; m < a.Buses.size(); ++m) EXPECT_EQ(b.Buses[m]->GetBusNum(), a.Buses[m]->GetBusNum());
+  }
+  // Every bus of the copy refers to the copy of its source bus's island.
+  for (int i = 1; i <= source_.BusCount(); ++i) {
+    const TIsland* island = source_.GetBus(i)->GetIsland();
+    const auto at = std::find(sources.begin(), sources.end(), island);
+    const TIsland* expected = at == sources.end() ? nullptr : copies[static_cast<std::size_t>(at - sources.begin())];
+    EXPECT_EQ(target_.GetBus(i)->GetIsland(), expected) << i;
+  }
 }
 
 // ---- The OPF block ----
