@@ -164,6 +164,10 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
     s.Desired = {shunt->GetDesiredValue(0), shunt->GetDesiredValue(1)};
     s.UseContinuous = shunt->GetUseContinuousElement();
     s.InnerPFLoop = shunt->GetInnerPFLoop();
+    s.FullCapacitySwitch = shunt->GetFullCapacitySwitch();
+    s.UseVdesiredHigh = shunt->GetUseVdesiredHigh();
+    s.Regulates = shunt->GetRegulates();
+    s.Wind = shunt->GetWind();
     s.NominalMvar = shunt->GetNominalMvar();
     s.NominalMW = shunt->GetNominalMW();
   }
@@ -469,6 +473,10 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
     shunt->SetDesiredValue(1, s.Desired[1]);
     shunt->SetUseContinuousElement(s.UseContinuous);
     shunt->SetInnerPFLoop(s.InnerPFLoop);
+    shunt->SetFullCapacitySwitch(s.FullCapacitySwitch);
+    shunt->SetUseVdesiredHigh(s.UseVdesiredHigh);
+    shunt->SetRegulates(s.Regulates);
+    shunt->SetWind(s.Wind);
     shunt->SetNominalMvar(s.NominalMvar);
     shunt->SetNominalMW(s.NominalMW);
     // What the last solution left on the shunt starts afresh.

@@ -118,6 +118,11 @@ class TSystemState {
     std::array<float, 2> Desired{};
     bool UseContinuous = false;
     bool InnerPFLoop = false;
+    // The further flag bits and the regulation bytes of the shunt.
+    bool FullCapacitySwitch = false;
+    bool UseVdesiredHigh = false;
+    std::uint8_t Regulates = 0;
+    bool Wind = false;
     float NominalMvar = 0;
     float NominalMW = 0;
   };

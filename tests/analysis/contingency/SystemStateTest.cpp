@@ -51,6 +51,10 @@ std::vector<double> Fingerprint(TPowerSystem& ps) {
     for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
       add(shunt->GetStatusByte());
       add(shunt->GetControlMode());
+      for (bool flag : {shunt->GetUseContinuousElement(), shunt->GetInnerPFLoop(), shunt->GetFullCapacitySwitch(),
+                        shunt->GetUseVdesiredHigh(), shunt->GetWind()})
+        add(flag ? 1 : 0);
+      add(shunt->GetRegulates());
       for (double x : {shunt->GetVHigh(), shunt->GetVLow(), shunt->GetNominalMvar(), shunt->GetNominalMW(),
                        shunt->GetDesiredValue(0), shunt->GetDesiredValue(1)})
         add(x);
@@ -132,6 +136,10 @@ void ChangeEverything(TPowerSystem& ps) {
     for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
       shunt->SetNominalMvar(shunt->GetNominalMvar() + 0.5F);
       shunt->SetVHigh(1.2F);
+      shunt->SetFullCapacitySwitch(!shunt->GetFullCapacitySwitch());
+      shunt->SetUseVdesiredHigh(!shunt->GetUseVdesiredHigh());
+      shunt->SetRegulates(static_cast<std::uint8_t>(1 - shunt->GetRegulates()));
+      shunt->SetWind(!shunt->GetWind());
     }
   }
   for (TGen* gen : ps.Gens()) {
@@ -216,6 +224,12 @@ class SystemStateTest : public ::testing::Test {
     ps_.AddSuperArea(super);
     ps_.GetGenByBusAndID(2, "1")->AddCapabilityPoint(0.5F, -0.4F, 0.0F);
     ps_.GetGenByBusAndID(2, "1")->AddCapabilityPoint(0.4F, -0.3F, 1.0F);
+    // A fixed switched shunt of two blocks at bus 9.
+    const std::array<float, 10> mvar{0.1F, 0.05F};
+    const std::array<std::int16_t, 10> steps{1, 2};
+    TBus* b9 = ps_.GetBusByNumber(9);
+    b9->SwitchedShuntList().push_back(new TSwitchedSHunt(b9, nullptr, 1, KySSModeFixed, 2, 1.06F, 0.94F, 0.1F, mvar,
+                                                         steps, false, "1", KySSRegulatesVolt, 0.0F, 0.0F, 0.0F));
     TSolutionOptionsScope scope;
     test::PlainOptions(scope.Values());
     ASSERT_TRUE(test::SolveCase(ps_));
