@@ -1,6 +1,8 @@
 // Monitored elements, connection status records and the OPF block names (see ConnStatus.h).
 #include "network/records/ConnStatus.h"
 
+#include <charconv>
+
 #include <algorithm>
 
 #include "case/PowerSystem.h"
@@ -99,12 +101,23 @@ const TKyObjectClass& TConnStatus::StaticClass() {
                    ElementFieldRow(field::ConnStatusStatus, TKyFieldValueType::Text, 0, KyAuthorityNever),
                    ElementFieldRow(field::ConnBranchVpu, TKyFieldValueType::Real, 0, KyAuthorityNever),
                    ElementFieldRow(field::ConnBranchFlow, TKyFieldValueType::Real, 0, KyAuthorityNever)};
+    spec.PrimaryKeyFields = {{field::ConnStatusNum, 0}};
     return spec;
   }(), "ConnStatus", u"Connection Status", u"Network");
   return cls;
 }
 
 const TKyObjectClass& TConnStatus::Class() const { return StaticClass(); }
+
+TKyObject* TConnStatus::FindByDescription(std::string& text, TKyObject*& found, IKyObjectDataModel* model) const {
+  if (TKyObject* hit = TKyObject::FindByDescription(text, found, model)) return hit;
+  std::int32_t number = 0;
+  const std::string trimmed = TrimCopy(text);
+  const auto [end, error] = std::from_chars(trimmed.data(), trimmed.data() + trimmed.size(), number);
+  if (error != std::errc() || end != trimmed.data() + trimmed.size() || !case_) return nullptr;
+  found = case_->GetConnStatus(number);
+  return found;
+}
 
 TConnStatus::TConnStatus(TPowerSystem* ownerCase, std::int32_t number, std::int32_t fromBus,
                          std::int32_t toBus, std::string_view circuit)

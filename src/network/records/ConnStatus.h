@@ -77,6 +77,8 @@ class TConnStatus : public TKyObject {
 
   std::string whoAmI(int style, int width) const override;
   int CompareTo(const TKyObject& other) const override;
+  // The framework's look-up, else the case's record whose number the text is.
+  TKyObject* FindByDescription(std::string& text, TKyObject*& found, IKyObjectDataModel* model) const override;
 
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,

@@ -19,6 +19,7 @@ namespace small_records_test {
 inline constexpr std::uint16_t kBusNum = 1;
 inline constexpr std::uint16_t kOPFCNAin = 260;
 inline constexpr std::uint16_t kPlot = 928;
+inline constexpr std::uint16_t kConnStatusNum = 1174;
 
 class SmallRecordsTest : public ::testing::Test {
  protected:
@@ -44,6 +45,24 @@ TEST_F(SmallRecordsTest, ConnectionStatusRecordsStaySortedByNumber) {
   const TConnStatus* missing = ps_.GetConnStatus(9);
   EXPECT_EQ(missing->SGGetField(kBusNum, 1, 0, 0), "0");
   EXPECT_EQ(missing->GetBranch(), nullptr);
+}
+
+// The number is the record's key, and a description that is a number finds the record.
+TEST_F(SmallRecordsTest, ConnectionStatusRecordsAreKeyedAndFoundByTheirNumber) {
+  TConnStatusList& list = ps_.ConnStatusList();
+  TConnStatus* seven = list.Add(std::make_unique<TConnStatus>(&ps_, 7, 5, 6, "1"));
+  EXPECT_EQ(TConnStatus::StaticClass().GetPrimaryKeyFields(), (std::vector<TKyFieldAddress>{{kConnStatusNum, 0}}));
+  for (const char* text : {"7", " 7 "}) {
+    std::string description = text;
+    TKyObject* found = nullptr;
+    EXPECT_EQ(seven->FindByDescription(description, found, &ps_), seven) << text;
+    EXPECT_EQ(found, seven);
+  }
+  for (const char* text : {"8", "7x", ""}) {
+    std::string description = text;
+    TKyObject* found = nullptr;
+    EXPECT_EQ(seven->FindByDescription(description, found, &ps_), nullptr) << text;
+  }
 }
 
 TEST_F(SmallRecordsTest, ConnectionStatusRecordIsFifteenBytesAndFindsItsBranch) {
