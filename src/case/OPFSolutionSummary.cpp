@@ -69,8 +69,22 @@ const std::vector<std::pair<std::uint16_t, int>>& TOPFSolutionSummary::FileField
   return fields;
 }
 
+namespace {
+
+// Files write the summary's fields in their own order.
+class TOPFSolutionSummaryClass : public TNamedObjectClass {
+ public:
+  using TNamedObjectClass::TNamedObjectClass;
+  void addFileFormatFields(TSGFieldList& list) const override {
+    for (const auto& [type, location] : TOPFSolutionSummary::FileFields())
+      if (list.IndexOfField(type, location) < 0) list.AddField(type, location);
+  }
+};
+
+}  // namespace
+
 const TKyObjectClass& TOPFSolutionSummary::StaticClass() {
-  static const TNamedObjectClass cls([] {
+  static const TOPFSolutionSummaryClass cls([] {
     TKyObjectClassSpec spec;
     spec.ClassName = "TOPFSolutionSummary";
     const std::pair<std::uint16_t, int> highest[] = {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "case/OPFSolutionSummary.h"
 #include "case/OPFSystem.h"
+#include "objects/FieldTypeTable.h"
 #include "files/CustomAuxFileData.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "objects/KyDataObject.h"
@@ -137,6 +139,38 @@ DATA (SupplementalData, [SDClassification SDName LatitudeString Longitude Datum 
   ASSERT_EQ(second.SupplementalData().Count(), 2);
   EXPECT_EQ(second.FindSupplementalData("PLANT", "north")->GetCustomText(0), "coal");
   KySupplementalClassifications().Clear();
+}
+
+// The whole-case writer writes the OPF solution summary as one record, its fields in the
+// summary's file order.
+TEST(CaseRecordsAuxTest, TheOPFSolutionSummaryIsOneRecordInItsFileOrder) {
+  TOPFSystem ps("Summary");
+  TOPFSolutionSummary& summary = ps.OPFSummary();
+  summary.Status = "LP OPF Initialized";
+  summary.Iterations = 7;
+  summary.CostFunction = {10.5, 9.25, 0, 9.25};
+  std::ostringstream out;
+  std::string error;
+  TAuxWriteOptions options;
+  const TKyClassList classes{&TOPFSolutionSummary::StaticClass()};
+  ASSERT_TRUE(TCustomAuxFileData::WriteAllDataSections(out, ps, error, options, &classes)) << error;
+  const std::string text = out.str();
+  const std::size_t header = text.find("DATA (OPFSolutionSummary, [");
+  ASSERT_NE(header, std::string::npos) << text;
+  const std::string fields = text.substr(header, text.find(']', header) - header);
+  std::vector<std::string> names;
+  for (const auto& [type, location] : TOPFSolutionSummary::FileFields()) {
+    std::string name(KyFieldCapRec(type).VariableName);
+    if (location > 0) name += ":" + std::to_string(location);
+    names.push_back(name);
+  }
+  std::size_t at = 0;
+  for (const std::string& name : names) {
+    const std::size_t found = fields.find(name, at);
+    ASSERT_NE(found, std::string::npos) << name << " in " << fields;
+    at = found + name.size();
+  }
+  EXPECT_NE(text.find("\"LP OPF Initialized\" 7"), std::string::npos) << text;
 }
 
 }  // namespace case_records_aux_test
