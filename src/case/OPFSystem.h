@@ -2,9 +2,11 @@
 // per-element records and reads and writes the OPF block of the native case file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "case/OPFVariable.h"
 #include "case/PowerSystem.h"
 
 namespace ky {
@@ -52,6 +54,15 @@ class TOPFSystem : public TPowerSystem {
   // loaded at or above the share of its limit its limit set names.
   bool BranchAtOPFLimit(TTRLine& branch) const;
 
+  // The OPF variable records in the three lists the OPF fills (0 to 2), each in its order;
+  // the grid reaches them through the first of a list and the one after a record.
+  static constexpr int OPFVariableListCount = 3;
+  TOPFVariableList& OPFVariables(int list) { return opfVariables_[static_cast<std::size_t>(list)]; }
+  TOPFVariable* FirstOPFVariable(int list) const {
+    return list >= 0 && list < OPFVariableListCount ? opfVariables_[static_cast<std::size_t>(list)].First() : nullptr;
+  }
+  static TOPFVariable* NextOPFVariable(const TOPFVariable* variable) { return variable ? variable->Next : nullptr; }
+
   TOPFCaseSettings& OPFSettings() { return opfSettings_; }
   const TOPFCaseSettings& OPFSettings() const { return opfSettings_; }
 
@@ -61,6 +72,7 @@ class TOPFSystem : public TPowerSystem {
   int opfBuses_ = 0;
   int opfGens_ = 0;
   TOPFCaseSettings opfSettings_;
+  std::array<TOPFVariableList, OPFVariableListCount> opfVariables_;
 };
 
 }  // namespace ky

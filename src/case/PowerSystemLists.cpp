@@ -19,6 +19,7 @@
 #include "case/BusNumberSwap.h"
 #include "case/LimitSet.h"
 #include "case/OPFSolutionSummary.h"
+#include "case/OPFSystem.h"
 #include "network/records/BusDataKey.h"
 #include "network/records/MutualImpedance.h"
 #include "network/records/ConnStatus.h"
@@ -247,6 +248,10 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
     for (const auto& subscription : SchedSubscriptions().Items()) out.Offer(subscription.get());
   } else if (IsClass(cls, TOPFSolutionSummary::StaticClass())) {
     out.Offer(&OPFSummary());  // the single record
+  } else if (IsClass(cls, TOPFVariable::StaticClass())) {
+    if (const auto* opf = dynamic_cast<const TOPFSystem*>(this))
+      for (int list = 0; list < TOPFSystem::OPFVariableListCount; ++list)
+        for (TOPFVariable* v = opf->FirstOPFVariable(list); v; v = v->Next) out.Offer(v);
   } else if (IsClass(cls, TConnStatus::StaticClass())) {
     for (int i = 0; i < ConnStatusList().Count(); ++i) out.Offer(ConnStatusList().Get(i));
   } else if (IsClass(cls, TBusDataKey::StaticClass())) {

@@ -18,6 +18,7 @@
 #include "case/Direction.h"
 #include "case/LimitSet.h"
 #include "case/OPFSolutionSummary.h"
+#include "case/OPFVariable.h"
 #include "network/records/BusDataKey.h"
 #include "network/records/MutualImpedance.h"
 #include "network/records/ConnStatus.h"
@@ -199,7 +200,7 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TSubnet::StaticClass(),        &TBCTRLine::StaticClass(),
       &TBusHub::StaticClass(),        &TTransmissionCorridor::StaticClass(),
       &TSchedule::StaticClass(),
-      &TOPFSolutionSummary::StaticClass(), &TConnStatus::StaticClass(),
+      &TOPFSolutionSummary::StaticClass(), &TOPFVariable::StaticClass(), &TConnStatus::StaticClass(),
       &TMonitoredElement::StaticClass(), &TBusDataKey::StaticClass(), &TMutualImpSC::StaticClass(),
       &MWMarginalCostValuesClass(),   &MvarMarginalCostValuesClass(),
       &LPOPFMarginalControlsClass(),

@@ -1,5 +1,5 @@
 // The OPF solution summary: its fields, the clearing of the end values, the bus marginal
-// cost statistics, and its place among the case's records.
+// cost statistics, and its place among the case's records; the OPF variable records.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "case/OPFSolutionSummary.h"
 #include "case/OPFSystem.h"
+#include "case/OPFVariable.h"
 #include "foundation/DateTime.h"
 
 namespace ky {
@@ -82,6 +83,33 @@ TEST(OPFSolutionSummaryTest, DateTimesShowMillisecondsAndTheCaseListsOneSummary)
   ASSERT_EQ(list->size(), 1U);
   EXPECT_EQ(list->front(), &s);
   EXPECT_EQ(TOPFSolutionSummary::StaticClass().objectName(), "OPFSolutionSummary");
+}
+
+// Variables number themselves within their list, show their kind by name, and the case
+// lists them list after list.
+TEST(OPFVariableTest, ListsNumberTheirVariablesAndTheCaseListsThemInOrder) {
+  TOPFSystem ps("Variables");
+  TOPFVariable* first = ps.OPFVariables(0).Add(&ps, 3, 12, 1.25F);
+  TOPFVariable* second = ps.OPFVariables(0).Add(&ps, 23, 4, -0.5F);
+  TOPFVariable* other = ps.OPFVariables(2).Add(&ps, 0, 1, 0);
+  TOPFVariable* unknown = ps.OPFVariables(2).Add(&ps, 24, 2, 0);
+  EXPECT_EQ(ps.FirstOPFVariable(0), first);
+  EXPECT_EQ(TOPFSystem::NextOPFVariable(first), second);
+  EXPECT_EQ(TOPFSystem::NextOPFVariable(second), nullptr);
+  EXPECT_EQ(ps.FirstOPFVariable(1), nullptr);
+  EXPECT_EQ(ps.FirstOPFVariable(3), nullptr);
+  EXPECT_EQ(other->Position, 1);
+  EXPECT_EQ(second->SGGetField(212, 0, 0, 0), "2");
+  EXPECT_EQ(first->SGGetField(213, 0, 0, 0), "LinMVAH");
+  EXPECT_EQ(second->SGGetField(213, 0, 0, 0), "Interface");
+  EXPECT_EQ(unknown->SGGetField(213, 0, 0, 0), "");
+  EXPECT_EQ(first->SGGetField(214, 0, 0, 0), "12");
+  EXPECT_EQ(first->SGGetField(215, 0, 0, 3), "1.250");
+  for (std::string_view name : KyOPFVariableKindNames) EXPECT_LE(name.size(), 10U) << name;
+  const std::optional<std::vector<TKyObject*>> listed =
+      ps.GetFilteredObjectList(TOPFVariable::StaticClass(), KyFilterKindAll, nullptr);
+  ASSERT_TRUE(listed);
+  EXPECT_EQ(*listed, (std::vector<TKyObject*>{first, second, other, unknown}));
 }
 
 }  // namespace opf_solution_summary_test
