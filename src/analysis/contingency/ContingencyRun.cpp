@@ -16,6 +16,7 @@
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -87,6 +88,41 @@ bool CheckPostContingencyAuxFiles(TPowerSystem& ps) {
                            kLogRed, false);
   }
   return allThere;
+}
+
+bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReference, bool log) {
+  if (!CheckPostContingencyAuxFiles(ps)) return false;
+  TCTGSet& set = ps.CTGSet();
+  const TRunLog runLog(log);
+  if (!ps.GetCTGReferenceState()) ps.SetCTGReferenceState(true);
+  ps.GetCTGReferenceState()->Restore(true, true, true);
+  const int method = TTesSolutionOptions::getSolutionMethod();
+  if (!set.GetReferenceValuesStored()) {
+    if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
+    const TKyContingencyEngine* engine = GetContingencyEngine();
+    if (!engine || !engine->SolvePowerFlow || !engine->SolvePowerFlow(ps, method)) {
+      runLog.Line(u"Unable to recover base case solution.  Task aborted.");
+      set.SetRunState(KyCTGRunAborted);
+      SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+      return false;
+    }
+    ps.SetCTGReferenceState(true);
+    set.PrepareReferenceValues();
+  }
+  runLog.Line(u"Running contingency " + UTF8ToWide(record.GetName()));
+  TCTGSet::SolveContingency(record, ps, method);
+  if (record.GetSolved()) {
+    ps.UpdateLossFractions();
+    if (setAsReference) ps.SetCTGReferenceState(false);
+  } else if (setAsReference) {
+    KyShowMessage(GetMsgText(kSection, "KYS_Msg_Thecontingencycannotbesetasthereferencecasebecause:1") + u"\r\n" +
+                      GetMsgText(kSection, "KYS_Msg_Thecontingencycannotbesetasthereferencecasebecause:2"),
+                  true);
+  }
+  runLog.Line(u"Contingency " + UTF8ToWide(record.GetName()) +
+              (record.GetSolved() ? u" converged." : u" did not converge."));
+  SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+  return record.GetSolved();
 }
 
 void RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* progress, bool log) {

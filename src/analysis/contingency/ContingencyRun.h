@@ -12,10 +12,17 @@
 namespace ky {
 
 class IKyCTGProgressSink;
+class TCtgRec;
 class TPowerSystem;
 
 // Runs the contingencies; Log writes the run's lines to the message log.
 void RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* progress, bool log);
+
+// Solves one contingency from the reference state (made from the solved base case when
+// there is none or its values are not stored) and leaves the case in the contingency's
+// state. SetAsReference makes a solved contingency's state the new reference state; an
+// unsolved one is refused with a message. True when the contingency solved.
+bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReference, bool log);
 
 // True when the post-contingency auxiliary file of the options and the files of every
 // contingency to run exist; each one missing is logged in red.

@@ -14,12 +14,15 @@
 #include "analysis/contingency/ContingencyTestCase.h"
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
+#include "case/SystemState.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "options/CTGOptions.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
+#include "ui/MessageSink.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -212,6 +215,51 @@ TEST_P(Ends, WithTheirStateCountsAndMessages) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Ends, ::testing::ValuesIn(kEndRows),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// A power flow that solves the first call (the base case) and fails every later one.
+struct TFailAfterBase {
+  static inline int calls = 0;
+  static bool Solve(TPowerSystem& ps, int /*method*/) { return calls++ == 0 && test::SolveCase(ps); }
+};
+
+// One contingency on its own: the case keeps its state; asked for, that state becomes the
+// reference, unless the contingency did not solve (then a message says why).
+TEST_F(ContingencyRunTest, ASingleContingencyLeavesItsStateAndMayBecomeTheReference) {
+  TCtgRec& third = *set().Get(2);
+  const auto* branch = dynamic_cast<const TTRLine*>(third.Actions().Items(0)->TheObject);
+  ASSERT_TRUE(branch);
+  ASSERT_EQ(ps_.GetCTGReferenceState(), nullptr);
+  EXPECT_TRUE(SolveSingleContingency(ps_, third, false, true));
+  EXPECT_TRUE(third.GetSolved() && third.GetProcessed());
+  EXPECT_FALSE(branch->IsClosed());
+  EXPECT_TRUE(log_.Has("Contingency Out3 converged."));
+  ASSERT_TRUE(ps_.GetCTGReferenceState());
+  ps_.GetCTGReferenceState()->Restore(true, false, false);
+  EXPECT_TRUE(branch->IsClosed());
+
+  EXPECT_TRUE(SolveSingleContingency(ps_, third, true, false));
+  ps_.GetCTGReferenceState()->Restore(true, false, false);
+  EXPECT_FALSE(branch->IsClosed());  // the contingency's state is the reference now
+
+  // A fourth contingency that does not solve is refused as the reference (the new
+  // reference's base values are stored first: the base case solves).
+  test::TQueuedAnswerSink messages;
+  IKyMessageSink* previous = SetKyMessageSink(&messages);
+  TFailAfterBase::calls = 0;
+  const TKyContingencyEngine failing{&TFailAfterBase::Solve, nullptr};
+  const TKyContingencyEngine* engine = SetContingencyEngine(&failing);
+  TCtgRec& fourth = *set().Get(3);
+  EXPECT_FALSE(SolveSingleContingency(ps_, fourth, true, false));
+  SetContingencyEngine(engine);
+  SetKyMessageSink(previous);
+  EXPECT_FALSE(fourth.GetSolved());
+  ASSERT_EQ(messages.boxes.size(), 1U);
+  EXPECT_NE(WideToUTF8(messages.boxes[0].Text).find("cannot be set as the reference case"), std::string::npos);
+  ps_.GetCTGReferenceState()->Restore(true, false, false);
+  EXPECT_FALSE(branch->IsClosed());  // the reference stayed
+  const auto* fourthBranch = dynamic_cast<const TTRLine*>(fourth.Actions().Items(0)->TheObject);
+  EXPECT_TRUE(fourthBranch->IsClosed());
+}
 
 }  // namespace contingency_run_test
 }  // namespace ky
