@@ -286,13 +286,21 @@ void TCTGSet::PrepareReferenceValues() {
     refVoltages_.push_back(static_cast<float>(bus->GetVoltPU()));
   refFlows_.clear();
   const bool dc = TPowerSystem::UseDCApprox();
-  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
+  // The main list, then both lists of branches consolidation took out. The flow at the end
+  // the limit set monitors: MVA, or the current as MVA at 1 pu when its limits are in amps
+  // (never under the DC approximation).
+  auto store = [this, dc](TTRLine* b) {
     const TLimitSet* set = case_.GetLimitSet(b->GetLimitGroup());
     const bool lower = set && set->GetEndMonitor() == 1;
-    const double from = b->GetMVAFlowAtBus(b->GetFromBus(), dc);
-    const double to = b->GetMVAFlowAtBus(b->GetToBus(), dc);
+    const bool amps = !dc && TLimitSet::EffectiveAmpMVA(set, false) == KyLimitAmpMVA;
+    auto at = [b, amps, dc](const TBus* bus) { return amps ? b->GetCurrentPU(bus, dc) : b->GetMVAFlowAtBus(bus, dc); };
+    const double from = at(b->GetFromBus());
+    const double to = at(b->GetToBus());
     refFlows_.push_back(static_cast<float>(lower ? std::min(from, to) : std::max(from, to)));
-  }
+  };
+  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) store(b);
+  for (int list : {1, 2})
+    for (TTRLine* b = case_.FirstRemovedBranch(list); b; b = b->NextBranch()) store(b);
   // Interfaces: the MW flow counting contingent elements as the case does for
   // contingency analysis, in display MW.
   refInterfaceFlows_.clear();

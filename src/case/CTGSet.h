@@ -191,7 +191,8 @@ class TCTGSet {
   // Each bus's voltage, each branch's monitored flow (MVA) and each interface's flow (MW)
   // at the present solution.
   void PrepareReferenceValues();
-  // By bus table slot - 1, and by branch list position.
+  // By bus table slot - 1 (the buses consolidation took out behind), and by branch list
+  // position (the two lists of branches consolidation took out behind).
   const std::vector<float>& ReferenceVoltages() const { return refVoltages_; }
   const std::vector<float>& ReferenceFlows() const { return refFlows_; }
   // By interface list position, MW.

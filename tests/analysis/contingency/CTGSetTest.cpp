@@ -13,6 +13,7 @@
 
 #include "analysis/contingency/ContingencyTestCase.h"
 #include "case/CTGSet.h"
+#include "case/LimitSet.h"
 #include "case/OPFSystem.h"
 #include "case/SystemState.h"
 #include "files/CaseCopy.h"
@@ -331,6 +332,33 @@ TEST_F(CTGSetTest, QueriesCountTheRunsResultsAndAnAssignedSetNamesItsOwnCase) {
     ASSERT_TRUE(source && copied) << k;
     EXPECT_EQ(copied->GetFromBus(), other.GetBusByNumber(source->GetFromBus()->GetBusNum()));
     EXPECT_EQ(copied->GetToBus(), other.GetBusByNumber(source->GetToBus()->GetBusNum()));
+  }
+}
+
+// Reference flows: the monitored end's MVA, the lower end when the limit set says so, and
+// the current (MVA over the end's voltage) for limits in amps.
+TEST_F(CTGSetTest, ReferenceFlowsFollowTheLimitSetsEndAndUnit) {
+  TCTGSet& set = ps_.CTGSet();
+  TLimitSet* limits = ps_.GetLimitSetByIndex(0);
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) b->SetLimitGroup(1);
+  auto flows = [&](std::uint8_t end, std::uint8_t unit) {
+    limits->SetEndMonitor(end);
+    limits->SetAmpMVA(unit);
+    set.PrepareReferenceValues();
+    return set.ReferenceFlows();
+  };
+  const std::vector<float> higher = flows(0, KyLimitMVA);
+  const std::vector<float> lower = flows(1, KyLimitMVA);
+  const std::vector<float> amps = flows(0, KyLimitAmpMVA);
+  ASSERT_EQ(higher.size(), static_cast<std::size_t>(ps_.BranchCount()));
+  std::size_t k = 0;
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch(), ++k) {
+    const double from = b->GetMVAFlowAtBus(b->GetFromBus(), false);
+    const double to = b->GetMVAFlowAtBus(b->GetToBus(), false);
+    EXPECT_FLOAT_EQ(higher[k], static_cast<float>(std::max(from, to))) << k;
+    EXPECT_FLOAT_EQ(lower[k], static_cast<float>(std::min(from, to))) << k;
+    const double current = std::max(from / b->GetFromBus()->GetVoltPU(), to / b->GetToBus()->GetVoltPU());
+    EXPECT_NEAR(amps[k], current, 1e-5) << k;
   }
 }
 
