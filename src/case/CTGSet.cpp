@@ -127,6 +127,8 @@ TCTGSet::TCTGSet(TPowerSystem& ownerCase)
 TCTGSet::~TCTGSet() {
   StopParallelRun();
   for (auto& worker : running_) worker->Join();
+  // Options replaced for a run are process-wide: a set that goes puts them back.
+  RestoreOverriddenOptions();
 }
 
 TCtgRec* TCTGSet::Get(int index) const {
@@ -192,6 +194,7 @@ void TCTGSet::Clear() {
   records_.clear();
   current_ = nullptr;
   runState_ = KyCTGRunIdle;
+  visited_ = solved_ = unsolvable_ = violationTotal_ = 0;
 }
 
 void TCTGSet::Assign(const TCTGSet& source) {

@@ -295,7 +295,7 @@ TEST_F(CTGSetTest, ASavedSetReadsBackIdle) {
 }
 
 // The set's queries over a run's results, and its copy into another case.
-TEST_F(CTGSetTest, QueriesCountTheRunsResultsAndAnAssignedSetNamesItsOwnCase) {
+TEST_F(CTGSetTest, QueriesCountTheRunsResultsACopyNamesItsOwnCaseAndClearingForgetsThem) {
   AddOutages(ps_, 4);
   TCTGSet& set = ps_.CTGSet();
   set.Get(1)->SetSkip(true);
@@ -333,6 +333,13 @@ TEST_F(CTGSetTest, QueriesCountTheRunsResultsAndAnAssignedSetNamesItsOwnCase) {
     EXPECT_EQ(copied->GetFromBus(), other.GetBusByNumber(source->GetFromBus()->GetBusNum()));
     EXPECT_EQ(copied->GetToBus(), other.GetBusByNumber(source->GetToBus()->GetBusNum()));
   }
+  // Clearing the set forgets the run: state, current contingency and counters.
+  ASSERT_GT(set.GetVisitedCount(), 0);
+  set.Clear();
+  EXPECT_EQ(set.GetRunState(), KyCTGRunIdle);
+  EXPECT_EQ(set.GetCurrentContingency(), nullptr);
+  EXPECT_EQ(set.GetVisitedCount() + set.GetSolvedCount() + set.GetUnsolvableCount() + set.GetViolationTotal(), 0);
+  EXPECT_TRUE(set.GetContingencyList().empty());
 }
 
 // Reference flows: the monitored end's MVA, the lower end when the limit set says so, and
@@ -494,6 +501,13 @@ TEST(CTGSetOptionsTest, PreparingARunTurnsOffAGCOfAGeneratorOutsideItsLimits) {
   EXPECT_TRUE(set.GetOptionsOverridden());
   EXPECT_EQ(TTesSolutionOptions::getUseAreaPartsMakeUpPower(), 2);  // "Area Part Factors"
   set.RestoreOverriddenOptions();
+  EXPECT_EQ(TTesSolutionOptions::getUseAreaPartsMakeUpPower(), islandAGC);
+  // A case that goes while its set overrides the options puts them back.
+  {
+    TOPFSystem other("Other");
+    other.CTGSet().ApplyContingencyOptions();
+    EXPECT_EQ(TTesSolutionOptions::getUseAreaPartsMakeUpPower(), 2);
+  }
   EXPECT_EQ(TTesSolutionOptions::getUseAreaPartsMakeUpPower(), islandAGC);
 }
 
