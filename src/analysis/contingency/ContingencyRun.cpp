@@ -125,6 +125,21 @@ bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReferen
   return record.GetSolved();
 }
 
+bool RestoreCTGReferenceState(TPowerSystem& ps, std::string* errorText) {
+  TSystemState* reference = ps.GetCTGReferenceState();
+  if (!reference) {
+    if (errorText) *errorText = "The case has no contingency reference state.";
+    return false;
+  }
+  reference->Restore(true, true, true);
+  const TKyContingencyEngine* engine = GetContingencyEngine();
+  const bool solved = engine && engine->SolvePowerFlow &&
+                      engine->SolvePowerFlow(ps, TTesSolutionOptions::getSolutionMethod());
+  SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+  if (!solved && errorText) *errorText = "The reference case did not converge.";
+  return solved;
+}
+
 void RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* progress, bool log) {
   TCTGSet& set = ps.CTGSet();
   const TRunLog runLog(log);

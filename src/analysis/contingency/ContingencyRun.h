@@ -9,6 +9,8 @@
 // reference state.
 #pragma once
 
+#include <string>
+
 namespace ky {
 
 class IKyCTGProgressSink;
@@ -23,6 +25,11 @@ void RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* progress, bool
 // state. SetAsReference makes a solved contingency's state the new reference state; an
 // unsolved one is refused with a message. True when the contingency solved.
 bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReference, bool log);
+
+// Puts the reference state back and solves it; the main window is told to refresh its
+// displays. False with "The reference case did not converge." when the solution fails (or
+// with a reason when there is no reference state).
+bool RestoreCTGReferenceState(TPowerSystem& ps, std::string* errorText);
 
 // True when the post-contingency auxiliary file of the options and the files of every
 // contingency to run exist; each one missing is logged in red.

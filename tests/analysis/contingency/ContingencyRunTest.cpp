@@ -261,5 +261,26 @@ TEST_F(ContingencyRunTest, ASingleContingencyLeavesItsStateAndMayBecomeTheRefere
   EXPECT_TRUE(fourthBranch->IsClosed());
 }
 
+TEST_F(ContingencyRunTest, RestoringTheReferenceSolvesItOrSaysItDidNotConverge) {
+  std::string error;
+  EXPECT_FALSE(RestoreCTGReferenceState(ps_, &error));
+  EXPECT_FALSE(error.empty());
+  const std::vector<double> before = Voltages();
+  ps_.SetCTGReferenceState(true);
+  TCtgRec& third = *set().Get(2);
+  ASSERT_TRUE(SolveSingleContingency(ps_, third, false, false));
+  ASSERT_NE(Voltages(), before);
+  error.clear();
+  EXPECT_TRUE(RestoreCTGReferenceState(ps_, &error)) << error;
+  for (std::size_t k = 0; k < before.size(); ++k) EXPECT_NEAR(Voltages()[k], before[k], 1e-9) << k;
+  // A reference whose solution fails.
+  TFailAfterBase::calls = 1;
+  const TKyContingencyEngine failing{&TFailAfterBase::Solve, nullptr};
+  const TKyContingencyEngine* engine = SetContingencyEngine(&failing);
+  EXPECT_FALSE(RestoreCTGReferenceState(ps_, &error));
+  SetContingencyEngine(engine);
+  EXPECT_EQ(error, "The reference case did not converge.");
+}
+
 }  // namespace contingency_run_test
 }  // namespace ky
