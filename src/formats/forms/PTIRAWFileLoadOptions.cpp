@@ -129,8 +129,19 @@ bool TfrmPTIRAWFileLoadOptions::ChooseReadOptions(QWidget* owner, bool append, s
   return true;
 }
 
+bool TfrmPTIRAWFileLoadOptions::ChooseSaveType(QWidget* owner, std::uint8_t& fileType) {
+  TfrmPTIRAWFileLoadOptions dialog(owner);
+  dialog.PrepareForSave();
+  if (dialog.exec() != QDialog::Accepted) return false;
+  fileType = dialog.GetFileType();
+  return true;
+}
+
 void InstallPTIRawOptionsDialog(QWidget* owner) {
   const QPointer<QWidget> window(owner);
+  SetRawSaveChooser([window](std::uint8_t& fileType) {
+    return TfrmPTIRAWFileLoadOptions::ChooseSaveType(window.data(), fileType);
+  });
   SetRawOptionsChooser([window](bool append, std::uint8_t& fileType, TRawReadOptions& options) {
     return TfrmPTIRAWFileLoadOptions::ChooseReadOptions(window.data(), append, fileType, options);
   });

@@ -44,6 +44,9 @@ class TfrmPTIRAWFileLoadOptions : public TRootDialogNonKyForm {
   // Shows the dialog for a read (Append: an append) and, on OK, puts the choices into
   // FileType and Options. False when cancelled.
   static bool ChooseReadOptions(QWidget* owner, bool append, std::uint8_t& fileType, TRawReadOptions& options);
+  // Shows the dialog prepared for a save and, on OK, puts the chosen type into FileType.
+  // False when cancelled.
+  static bool ChooseSaveType(QWidget* owner, std::uint8_t& fileType);
 
   QComboBox* cbRAWVersion() const { return version_; }
   QGroupBox* tntrgCreateLoadTransactions() const { return transactions_; }
@@ -71,7 +74,7 @@ class TfrmPTIRAWFileLoadOptions : public TRootDialogNonKyForm {
   QPushButton* ok_;
 };
 
-// Makes reads with options ask through the dialog (owned by Owner's window when given).
+// Makes reads and saves with options ask through the dialog (owned by Owner's window when given).
 void InstallPTIRawOptionsDialog(QWidget* owner);
 
 }  // namespace ky

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +85,40 @@ bool ReadPTIRawCaseFile(const std::string& fileName, const std::string* text, in
 bool AppendPTIRawFile(const std::string& fileName, int revision, TPowerSystem& ownerCase,
                       IKyLogSink* log, int& warnings, std::string& errorText);
 
+// The change code (IC) of the header of the last RAW file read; 0 before any. The RAW
+// writer puts it into its header.
+int LastRawChangeCode();
+void SetLastRawChangeCode(int code);
+
+// ---- Writing ----
+
+struct TRawWriteOptions {
+  // 23 to 27 or 29 to 32 (28 writes as 27).
+  int Revision = 32;
+  // 0 the whole case; 1 the external system (branches with both buses external), 2 with
+  // its ties (branches with one bus external).
+  int FilterMode = 0;
+  // The date and time of the header; none: the present time.
+  std::optional<double> Now;
+};
+
+// Writes the case as a RAW file of the revision. Names longer than the revision's width are
+// shortened for the call, the RAW_LOAD transactions switched off and multi-terminal DC
+// records prepared, and all of it undone afterwards, also when writing fails. What writing
+// leaves changed in the case: regulated-bus sides of transformers, the simulation's current
+// day and time, the areas' and zones' bus counts, DC tap steps of 0 (0.00625), switched
+// shunt blocks of 10 or more steps (split into blocks of at most 9), impedance correction
+// tables of 12 or more points (resampled to 11). A failing stream raises
+// std::ios_base::failure after the undo.
+void WritePTIRawFile(std::ostream& out, TPowerSystem& ownerCase, const TRawWriteOptions& options);
+
+// Writes the file (replaced only by a complete new one); false with the reason.
+bool WritePTIRawCaseFile(const std::string& fileName, TPowerSystem& ownerCase, const TRawWriteOptions& options,
+                         std::string& errorText);
+
+// The revision a RAW file type writes (2: 32, 3: 27 ...); -1 for other types (36 too).
+int RawWriteRevisionOfFileType(int fileType);
+
 // ---- Transactions for loads outside their bus's area ----
 // A pair of study MW transactions named "RAW_LOAD" between a bus's area and the area of a
 // load of that bus carries the MW of all such loads between the two areas.
@@ -133,6 +169,12 @@ using TRawOptionsChooser = std::function<bool(bool append, std::uint8_t& fileTyp
 // Installs the front end's chooser (the options dialog); an empty one removes it. Without a
 // chooser a read with options detects the revision and takes the default options.
 void SetRawOptionsChooser(TRawOptionsChooser chooser);
+
+// Asks the user for the RAW file type of a save with options (type 36); false when the user
+// cancelled (nothing is written).
+using TRawSaveChooser = std::function<bool(std::uint8_t& fileType)>;
+// Installs the front end's chooser; without one a save with options writes revision 32.
+void SetRawSaveChooser(TRawSaveChooser chooser);
 
 // Plugs the RAW file types into the open and append dispatchers (a case that holds buses
 // is appended to, an empty one opened into). Called once through

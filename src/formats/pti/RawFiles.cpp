@@ -67,6 +67,11 @@ TRawOptionsChooser& Chooser() {
   return chooser;
 }
 
+TRawSaveChooser& SaveChooser() {
+  static TRawSaveChooser chooser;
+  return chooser;
+}
+
 bool ReadWithOptions(const std::string& fileName, const std::string* text, const TRawReadOptions& options,
                      TPowerSystem& ownerCase, int& warnings, std::string& errorText) {
   warnings = 0;
@@ -158,6 +163,8 @@ std::uint8_t RawFileTypeOfChoice(std::string_view text) {
 
 void SetRawOptionsChooser(TRawOptionsChooser chooser) { Chooser() = std::move(chooser); }
 
+void SetRawSaveChooser(TRawSaveChooser chooser) { SaveChooser() = std::move(chooser); }
+
 void RegisterPTIRawFileTypes() {
   RegisterCaseFileReader({2, 3, 4, 5, 6, 7, 24, 26, 36, 40, 48},
                          [](const std::string& fileName, TKyStream* stream, std::uint8_t fileType,
@@ -184,6 +191,22 @@ void RegisterPTIRawFileTypes() {
                            if (stream && !ReadRestOfStream(*stream, text, errorText)) return false;
                            return ReadWithOptions(fileName, stream ? &text : nullptr, options, ownerCase, warnings,
                                                   errorText);
+                         });
+  RegisterCaseFileWriter({2, 3, 4, 5, 6, 7, 24, 26, 36, 40, 48},
+                         [](const std::string& fileName, std::uint8_t fileType, int subsetMode,
+                            TPowerSystem& ownerCase, IKyLogSink*, std::string& errorText) {
+                           std::uint8_t type = fileType;
+                           if (type == 36) {
+                             type = 48;
+                             if (SaveChooser() && !SaveChooser()(type)) {
+                               errorText = "The save with options was cancelled; nothing was written.";
+                               return false;
+                             }
+                           }
+                           TRawWriteOptions options;
+                           options.Revision = RawWriteRevisionOfFileType(type);
+                           options.FilterMode = subsetMode;
+                           return WritePTIRawCaseFile(fileName, ownerCase, options, errorText);
                          });
 }
 

@@ -274,6 +274,7 @@ bool TRawReader::ReadHeader() {
     first = lines_.ReadNextDataLineQuoted("/", layout_ >= 31);
   } while (TrimBlankView(first).substr(0, 2) == "@!");
   const TRawRecord header = SplitRawLine(first);
+  SetLastRawChangeCode(Int(header, 0, 0));
   if (Int(header, 0, 0) == 1) changeMode_ = true;
   Log("Reading PTI Raw Data Format Case");
   double sbase = Real(header, 1, 100);

@@ -1,0 +1,1057 @@
+// The RAW writer: the header, the sections in the order of the revision with their
+// terminators, and the records of each section. Powers, admittances and ratings are held
+// per unit and written times the system MVA base; impedances are written per unit.
+//
+// Writing changes the case for the length of the call (bus names cut to the revision's
+// width, RAW_LOAD transactions switched off, multi-terminal DC records prepared); those
+// changes are undone by the guard of the call, also when the stream fails.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <ostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "case/LimitSet.h"
+#include "case/PowerSystem.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "foundation/DateTime.h"
+#include "foundation/LocaleSettings.h"
+#include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
+#include "network/branches/BranchLineShunts.h"
+#include "network/branches/BranchOwners.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFCorrection.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
+#include "network/facts/FactsDevice.h"
+#include "network/groups/Area.h"
+#include "network/groups/MWTransaction.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/StudyTrans.h"
+#include "network/groups/Zone.h"
+#include "options/SimulationClock.h"
+#include "options/SimulationOptions.h"
+#include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+int& ChangeCode() {
+  static int code = 0;
+  return code;
+}
+
+}  // namespace
+
+int LastRawChangeCode() { return ChangeCode(); }
+void SetLastRawChangeCode(int code) { ChangeCode() = code; }
+
+namespace pti {
+
+namespace {
+
+constexpr int kShuntMessageColour = 4;
+
+// ---- Text forms ----
+
+// A real in fixed-point form with '.', right-aligned in Width (a longer text is whole).
+std::string Real(double value, int width, int decimals) {
+  char buffer[64];
+  value += 0.0;  // no negative zero
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0");
+  // A value that rounds to zero is written without its sign.
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+std::string Int(long long value, int width) {
+  std::string text = std::to_string(value);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+// Leading blanks removed, padded with blanks to N (a longer text stays whole).
+std::string LeftJustify(std::string_view text, std::size_t n) {
+  std::string s(text.substr(std::min(text.find_first_not_of(' '), text.size())));
+  while (s.size() > n && s.back() == ' ') s.pop_back();
+  if (s.size() < n) s.append(n - s.size(), ' ');
+  return s;
+}
+
+// Leading blanks removed, padded and cut to exactly N.
+std::string Fit(std::string_view text, std::size_t n) {
+  std::string s = LeftJustify(text, n);
+  s.resize(n, ' ');
+  return s;
+}
+
+std::string Cut(std::string_view text, std::size_t n) { return std::string(text.substr(0, std::min(n, text.size()))); }
+
+std::string Trimmed(std::string_view text) { return std::string(TrimBlankView(text)); }
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The smallest whole number from 1 that Taken refuses.
+template <class TTaken>
+std::string FirstFreeID(TTaken taken) {
+  for (int n = 1;; ++n)
+    if (!taken(std::to_string(n))) return std::to_string(n);
+}
+
+// ---- Temporary changes ----
+
+// Everything the call changes only for its own length; undone once, in the destructor.
+class TTemporaryChanges {
+ public:
+  explicit TTemporaryChanges(TPowerSystem& ps) : case_(ps) {}
+  ~TTemporaryChanges() { Undo(); }
+  TTemporaryChanges(const TTemporaryChanges&) = delete;
+  TTemporaryChanges& operator=(const TTemporaryChanges&) = delete;
+
+  void SwitchOffRawLoadTransactions() {
+    for (TStudyTrans* t : ListRawLoadTransactions(case_)) {
+      t->SetEnabled(false);
+      transactions_.push_back(t);
+    }
+  }
+
+  // Cuts every longer name to Width, keeping the buses that share a nominal voltage apart
+  // by their names (a cut name taken by another bus of that voltage ends in a number).
+  void ShortenBusNames(std::size_t width) {
+    std::set<std::pair<std::string, float>> used;
+    for (TBus* bus : case_.Buses())
+      if (bus->GetName().size() <= width) used.emplace(bus->GetName(), bus->GetNomVolt());
+    for (TBus* bus : case_.Buses()) {
+      if (bus->GetName().size() <= width) continue;
+      std::string name = bus->GetName().substr(0, width);
+      for (int n = 1; used.count({name, bus->GetNomVolt()}) != 0; ++n) {
+        const std::string suffix = std::to_string(n);
+        name = bus->GetName().substr(0, width - std::min(width, suffix.size())) + suffix;
+      }
+      used.emplace(name, bus->GetNomVolt());
+      names_.emplace_back(bus, bus->GetName());
+      bus->SetName(name);
+    }
+  }
+
+  void Prepare(TMultiTerminalDC& record) {
+    record.PrepareForPTIWrite();
+    prepared_ = &record;
+  }
+  void Restore() {
+    if (prepared_) prepared_->RestoreAfterPTIWrite();
+    prepared_ = nullptr;
+  }
+
+  void Undo() {
+    Restore();
+    for (auto& [bus, name] : names_) bus->SetName(name);
+    names_.clear();
+    for (TStudyTrans* t : transactions_) t->SetEnabled(true);
+    transactions_.clear();
+  }
+
+ private:
+  TPowerSystem& case_;
+  std::vector<TStudyTrans*> transactions_;
+  std::vector<std::pair<TBus*, std::string>> names_;
+  TMultiTerminalDC* prepared_ = nullptr;
+};
+
+// ---- The writer ----
+
+class TRawWriter {
+ public:
+  TRawWriter(std::ostream& out, TPowerSystem& ps, const TRawWriteOptions& options)
+      : out_(out), case_(ps), revision_(options.Revision == 28 ? 27 : options.Revision),
+        filter_(options.FilterMode), now_(options.Now), undo_(ps) {}
+
+  void Write();
+
+ private:
+  bool Blank() const { return revision_ <= 25; }
+  std::string Sep() const { return Blank() ? " " : ","; }
+  // An identifier: bare in the blank form, quoted in the comma form.
+  std::string Id(const std::string& id) const { return Blank() ? id : "'" + id + "'"; }
+  double Base() const { return base_; }
+  void Line(const std::string& text) {
+    out_ << text << "\r\n";
+    if (!out_) throw std::ios_base::failure("the RAW file could not be written");
+  }
+  void Terminator(const char* blankForm, const char* commaForm) { Line(Blank() ? blankForm : commaForm); }
+
+  // Filters.
+  bool BusWritten(const TBus& bus) const { return filter_ == 0 || (filter_ >= 1 && bus.IsExternal()); }
+  // The FACTS shunt and the designated switched shunt of a bus.
+  const TSwitchedSHunt* FactsShunt(const TBus& bus) const;
+  TSwitchedSHunt* DesignatedShunt(const TBus& bus) const;
+
+  void Header();
+  void Buses();
+  void Loads();
+  void FixedShunts();
+  void Generators();
+  void Branches();
+  void TransformerAdjustments();
+  void Transformers();
+  void TwoWindingTransformer(const TTRLine& branch, const std::string& ckt);
+  void ThreeWindingTransformer(const T3WXFormer& t, const TTRLine& met, const std::string& ckt);
+  std::string ControlPart(const TTRLine* branch) const;
+  std::string Owners(const TTRLine& branch) const;
+  void Areas();
+  void DCLines();
+  void SwitchedShunts();
+  void CorrectionTables();
+  void MultiTerminalDC();
+  void MultiSectionLines();
+  void Zones();
+  void Transfers();
+  void OwnerData();
+  void Facts();
+
+  std::string BranchCircuit(const TTRLine& branch) const {
+    const std::string id = Trimmed(branch.GetCircuit());
+    if (!id.empty()) return id;
+    const TBus* from = branch.GetFromBus();
+    const TBus* to = branch.GetToBus();
+    return FirstFreeID([&](const std::string& n) { return from && to && from->FindBranch(to, n) != nullptr; });
+  }
+
+  std::ostream& out_;
+  TPowerSystem& case_;
+  const int revision_;
+  const int filter_;
+  const std::optional<double> now_;
+  TTemporaryChanges undo_;
+  double base_ = 100;
+  std::size_t width_ = 8;
+};
+
+const TSwitchedSHunt* TRawWriter::FactsShunt(const TBus& bus) const {
+  if (revision_ < 26) return nullptr;
+  for (const auto& device : case_.FactsDevices())
+    if (const TSwitchedSHunt* shunt = device->GetShuntPart(); shunt && shunt->GetBus() == &bus) return shunt;
+  return nullptr;
+}
+
+TSwitchedSHunt* TRawWriter::DesignatedShunt(const TBus& bus) const {
+  const TSwitchedSHunt* facts = FactsShunt(bus);
+  for (TSwitchedSHunt* s : bus.SwitchedShunts())
+    if (s->GetStatusByte() == 1 &&
+        (s->GetControlMode() == KySSModeDiscrete || s->GetControlMode() == KySSModeContinuous)) {
+      if (s != facts) return s;
+      break;
+    }
+  TSwitchedSHunt* first = nullptr;
+  for (TSwitchedSHunt* s : bus.SwitchedShunts()) {
+    if (s == facts || s->GetControlMode() == KySSModeBusShunt) continue;
+    if (s->GetStatusByte() == 1) return s;
+    if (!first) first = s;
+  }
+  return first;
+}
+
+// ---- Header ----
+
+void TRawWriter::Header() {
+  const TLimitSet* set = case_.FindLimitSetByName("Default");
+  const int nxfrat = set && set->GetAmpMVA() == KyLimitAmpMVA ? 1 : 0;
+  std::string stamp;
+  if (const auto parts = DecodeDateTime(now_ ? *now_ : NowAsDateTime())) {
+    const TFormatSettings& fs = LocaleFormatSettings();
+    const auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    stamp = fs.ShortMonthNames[static_cast<std::size_t>(std::clamp(parts->Month, 1, 12) - 1)] + " " +
+            two(parts->Day) + "," + Int(parts->Year, 5) + " " + two(parts->Hour) + ":" + two(parts->Minute) + ":" +
+            two(parts->Second);
+  }
+  Line(Int(LastRawChangeCode(), 2) + ",   " + Real(Base(), 7, 2) + ", " + Int(revision_, 2) + ", " + Int(0, 1) +
+       ", " + Int(nxfrat, 1) + ", " + Real(static_cast<double>(TTesSimulationOptions::getFreqModel()), 5, 2) +
+       "       / " + stamp);
+  const std::vector<std::string>& description = case_.Description();
+  for (std::size_t i = 0; i < 2; ++i) Line(i < description.size() ? Cut(description[i], 80) : std::string());
+}
+
+// ---- Buses, loads, fixed shunts and generators ----
+
+void TRawWriter::Buses() {
+  for (TBus* bus : case_.Buses()) {
+    if (!BusWritten(*bus)) continue;
+    if (revision_ >= 27 && bus->IsStarBus()) {
+      const TTRLine* branch = bus->Connections().empty() ? nullptr : bus->Connections().front().GetBranch();
+      const T3WXFormer* t = branch ? branch->GetThreeWindingXF() : nullptr;
+      if (!t || t->GetTertiary()) continue;
+    }
+    std::int16_t ide = bus->GetBusTypeCode();
+    if (ide == 0) ide = 1;
+    if (!bus->IsConnected()) ide = 4;
+    const bool dead = bus->GetBusType() == KyBusTypeDisconnected;
+    const double vm = dead ? 1.0 : bus->GetVoltPU();
+    const double va = dead ? 0.0 : bus->GetAngleRad() * 180 / std::numbers::pi;
+    double gl = bus->GetShuntG();
+    double bl = bus->GetShuntB();
+    if (revision_ < 31) {
+      const TSwitchedSHunt* facts = FactsShunt(*bus);
+      const TSwitchedSHunt* designated = DesignatedShunt(*bus);
+      for (const TSwitchedSHunt* s : bus->SwitchedShunts()) {
+        if (s->GetStatusByte() != 1) continue;
+        const bool special = s == facts || s == designated;
+        if (!special || s->GetControlMode() == KySSModeBusShunt) bl += s->GetNominalMvar();
+        gl += s->GetNominalMW();
+      }
+    }
+    gl *= Base();
+    bl *= Base();
+    const std::string name8 = LeftJustify(Cut(bus->GetName(), 8), 8);
+    const std::string nameW = LeftJustify(Cut(bus->GetName(), width_), width_);
+    const double kv = bus->GetNomVolt();
+    std::string line = Int(bus->GetBusNum(), 5);
+    if (revision_ == 23) {
+      double pl = 0;
+      double ql = 0;
+      for (const TBusLoad* load : bus->Loads()) {
+        pl += load->GetMWEvenIfOpen(false);
+        ql += load->GetMvarEvenIfOpen(false);
+      }
+      const double mw = bus->GetLoadMW(false);
+      const double mvar = bus->GetLoadMvar(false);
+      const int d = mw > 99.999 || mw < -9.999 || mvar > 99.999 || mvar < -9.999 ? 2 : 3;
+      const int k = kv >= 100 ? 2 : kv >= 10 ? 3 : 4;
+      // The widths alone separate these numbers: one that fills its width gets a blank
+      // before it, so that it does not run into the field before.
+      const auto apart = [](std::string text, std::size_t width) {
+        return text.size() >= width ? " " + text : text;
+      };
+      line += apart(Int(ide, 2), 2) + apart(Real(pl * Base(), 9, d), 9) + apart(Real(ql * Base(), 9, d), 9) +
+              apart(Real(gl, 9, d), 9) + apart(Real(bl, 9, d), 9) + apart(Int(bus->GetAreaNum(), 4), 4) +
+              apart(Real(vm, 8, 5), 8) + apart(Real(va, 10, 4), 10) + " '" + name8 + "'" +
+              apart(Real(kv, 7, k), 7) + apart(Int(bus->GetZoneNum(), 4), 4);
+    } else if (revision_ <= 25) {
+      line += " '" + name8 + "' " + Real(kv, 9, 4) + " " + Int(ide, 1) + " " + Real(gl, 10, 3) + " " +
+              Real(bl, 10, 3) + " " + Int(bus->GetAreaNum(), 4) + " " + Int(bus->GetZoneNum(), 4) + " " +
+              Real(vm, 7, 5) + " " + Real(va, 9, 4);
+      if (revision_ == 25) line += " " + Int(bus->GetOwnerNum(), 4);
+    } else if (revision_ <= 30) {
+      line += ",'" + nameW + "'," + Real(kv, 9, 4) + "," + Int(ide, 1) + "," + Real(gl, 10, 3) + "," +
+              Real(bl, 10, 3) + "," + Int(bus->GetAreaNum(), 4) + "," + Int(bus->GetZoneNum(), 4) + "," +
+              Real(vm, 9, 7) + "," + Real(va, 10, 5) + "," + Int(bus->GetOwnerNum(), 4);
+    } else {
+      line += ",'" + nameW + "'," + Real(kv, 9, 4) + "," + Int(ide, 1) + "," + Int(bus->GetAreaNum(), 4) + "," +
+              Int(bus->GetZoneNum(), 4) + "," + Int(bus->GetOwnerNum(), 4) + "," + Real(vm, 7, 5) + "," +
+              Real(va, 9, 4);
+    }
+    Line(line);
+  }
+}
+
+void TRawWriter::Loads() {
+  for (TBus* bus : case_.Buses()) {
+    if (!BusWritten(*bus)) continue;
+    for (TBusLoad* load : bus->Loads()) {
+      std::string id = Trimmed(load->GetID());
+      if (id.empty()) id = FirstFreeID([&](const std::string& n) { return bus->FindLoad(n) != nullptr; });
+      id = Upper(id);
+      const double mws = load->GetMWScale(false);
+      const double mvs = load->GetMvarScale();
+      const std::int32_t area = load->GetAreaNum() != 0 ? load->GetAreaNum() : bus->GetAreaNum();
+      const std::int32_t zone = load->GetZoneNum() != 0 ? load->GetZoneNum() : bus->GetZoneNum();
+      const double parts[6] = {load->GetSMW() * mws, load->GetSMvar() * mvs, load->GetIMW() * mws,
+                               load->GetIMvar() * mvs, load->GetZMW() * mws, -load->GetZMvar() * mvs};
+      std::string line = Int(bus->GetBusNum(), 5) + Sep() + Id(id) + Sep() + std::to_string(load->GetLoadStatus()) +
+                         Sep() + Int(area, 4) + Sep() + Int(zone, 4);
+      for (double p : parts) line += Sep() + Real(p * Base(), 10, 3);
+      if (revision_ >= 25) line += Sep() + Int(load->GetOwnerNumber(), 4);
+      if (revision_ >= 32) line += std::string(",") + (load->GetAGC() ? "1" : "0");
+      Line(line);
+    }
+  }
+}
+
+void TRawWriter::FixedShunts() {
+  for (TBus* bus : case_.Buses()) {
+    if (!BusWritten(*bus)) continue;
+    const TSwitchedSHunt* facts = FactsShunt(*bus);
+    const TSwitchedSHunt* designated = DesignatedShunt(*bus);
+    for (const TSwitchedSHunt* s : bus->SwitchedShunts()) {
+      if (s == facts || s == designated) continue;
+      std::string id = s->GetID();
+      std::erase(id, '"');
+      Line(Int(bus->GetBusNum(), 6) + ",'" + Fit(id, 2) + "'," + Int(s->GetStatusByte(), 2) + "," +
+           Real(s->GetNominalMW() * Base(), 10, 3) + "," + Real(s->GetNominalMvar() * Base(), 10, 3));
+    }
+    if (bus->GetShuntG() != 0 || bus->GetShuntB() != 0)
+      Line(Int(bus->GetBusNum(), 6) + ",'" + bus->GetUniqueSwitchedShuntID(" 1") + "', 1," +
+           Real(bus->GetShuntG() * Base(), 10, 3) + "," + Real(bus->GetShuntB() * Base(), 10, 3));
+  }
+}
+
+void TRawWriter::Generators() {
+  for (TGen* gen : case_.Gens()) {
+    TBus* bus = gen->GetBus();
+    if (!bus || !BusWritten(*bus)) continue;
+    const std::int32_t ireg = gen->GetRegBus() && gen->GetRegBus() != bus ? gen->GetRegBus()->GetBusNum() : 0;
+    std::string id = Trimmed(gen->GetID());
+    if (id.empty()) id = FirstFreeID([&](const std::string& n) { return bus->FindGen(n) != nullptr; });
+    id = LeftJustify(id, 2);
+    const bool fixed = !gen->GetAVR() && gen->GetGenStatus() == 1 && bus->IsConnected();
+    const double qt = (fixed ? gen->GetMvar() : gen->GetMvarMax()) * Base();
+    const double qb = (fixed ? gen->GetMvar() : gen->GetMvarMin()) * Base();
+    double zx = gen->GetImpedanceValue(1);
+    if (zx == 0) zx = 1.0;
+    const std::string s = Sep();
+    std::string line = Int(bus->GetBusNum(), 5) + s + Id(id) + s + Real(gen->GetMW(true) * Base(), 10, 3) + s +
+                       Real(gen->GetMvar() * Base(), 10, 3) + s + Real(qt, 10, 3) + s + Real(qb, 10, 3) + s +
+                       Real(gen->GetVoltSetpointOf(0), 7, 5) + s + Int(ireg, 5) + s + Real(gen->GetMVABase(), 10, 3) +
+                       s + Real(gen->GetImpedanceValue(0), 10, 5) + s + Real(zx, 10, 5) + s +
+                       Real(gen->GetImpedanceValue(2), 10, 5) + s + Real(gen->GetImpedanceValue(3), 10, 5) + s +
+                       Real(gen->GetImpedanceValue(4), 7, 5) + s + Int(gen->GetGenStatus(), 1) + s +
+                       Real(gen->GetRMPCT(false, 0.00001), 7, 1) + s + Real(gen->GetMWMax() * Base(), 10, 3) + s +
+                       Real(gen->GetMWMin() * Base(), 10, 3);
+    if (revision_ >= 25)
+      for (int i = 1; i <= 4; ++i) {
+        const double fraction = gen->GetOwnerFraction(i);
+        line += s + Int(gen->GetOwnerNumber(i), 4) + s + Real(fraction > 0 ? fraction : 1.0, 6, 4);
+      }
+    if (revision_ >= 31) {
+      if (gen->GetWindControlMode() == 1)
+        line += ",2, " + Real(gen->GetWindPowerFactor(), 6, 4);
+      else if (gen->GetWindControlMode() == 2)
+        line += ",3, " + Real(gen->GetWindPowerFactor(), 6, 4);
+      else if (gen->GetFuelType() == 12 || gen->GetUnitType() == 19)
+        line += ",1, 1.0000";
+      else
+        line += ",0, 1.0000";
+    }
+    Line(line);
+  }
+}
+
+// ---- Branches and transformers ----
+
+std::string TRawWriter::Owners(const TTRLine& branch) const {
+  std::string text;
+  for (int n = 1; n <= 4; ++n) {
+    const double fraction = GetBranchOwnerPercent(branch, n) / 100.0;
+    text += Sep() + Int(GetBranchOwnerNumber(branch, n), 4) + Sep() + Real(fraction > 0 ? fraction : 1.0, 6, 4);
+  }
+  return text;
+}
+
+double WrittenR(double r) { return std::fabs(r) <= 0.000005 ? 0 : r; }
+double WrittenX(double x) {
+  if (std::fabs(x) < 0.00001) return x > 0 ? 0.00001 : -0.00001;
+  return x;
+}
+
+void TRawWriter::Branches() {
+  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
+    if (!b->IsInExternalSystem(filter_)) continue;
+    if (revision_ >= 27 && b->IsTransformer()) continue;
+    const std::string s = Sep();
+    std::int32_t j = b->GetToBus() ? b->GetToBus()->GetBusNum() : 0;
+    if (revision_ < 31 && !b->GetMeteredAtFrom()) j = -j;
+    const double r = WrittenR(b->GetNotBypassed() ? b->GetR() : 1e-7);
+    const double x = WrittenX(b->GetNotBypassed() ? b->GetEnteredX() : 0.00001);
+    std::string line = Int(b->GetFromBus() ? b->GetFromBus()->GetBusNum() : 0, 5) + s + Int(j, 6) + s +
+                       Id(LeftJustify(BranchCircuit(*b), 2)) + s + Real(r, 8, 5) + s + Real(x, 8, 5) + s +
+                       Real(b->GetB(), 7, 5);
+    for (int k = 1; k <= 3; ++k) line += s + Real(b->GetRatingMVA(k) * Base(), 7, 2);
+    if (revision_ < 27) {
+      if (b->IsTransformer() || b->GetTap() != 1 || b->GetPhase() != 0)
+        line += s + Real(b->GetTap(), 7, 5) + s + Real(b->GetPhase(), 8, 3);
+      else
+        line += revision_ == 26 ? ",," : ",,,";
+    }
+    line += s + Real(GetFromLineShuntG(*b), 9, 5) + s + Real(GetFromLineShuntB(*b), 9, 5) + s +
+            Real(GetToLineShuntG(*b), 9, 5) + s + Real(GetToLineShuntB(*b), 9, 5) + s + Int(b->IsClosed() ? 1 : 0, 1);
+    if (revision_ >= 31) line += s + Int(b->GetMeteredAtFrom() ? 1 : 2, 1);
+    if (revision_ >= 24) line += s + Real(b->GetLength(), 6, 1);
+    if (revision_ >= 25) line += Owners(*b);
+    Line(line);
+  }
+}
+
+// The values of the transformer records that come from a branch's control data.
+struct TControlValues {
+  double Rma = 1.1, Rmi = 0.9;
+  int Drma = 5, Drmi = 5;
+  double Vma = 1.1, Vmi = 0.9;
+  int Cod = 0;
+  int Ntp = 33;
+  std::int32_t Cont = 0;
+};
+
+TControlValues ControlValues(const TTRLine& branch, double base) {
+  TControlValues v;
+  const TXFormer* xf = branch.XFData();
+  const int c = branch.GetXFType();
+  v.Cod = c == KyXFTypePhase ? 3 : c == KyXFTypeMvar ? 2 : c == KyXFTypeLTC ? 1 : 0;
+  if (!xf) return v;
+  if (xf->GetXFAuto() != 1) v.Cod = -v.Cod;
+  v.Rma = std::fabs(xf->GetTapMax()) > 0 ? xf->GetTapMax() : 1.1;
+  v.Rmi = std::fabs(xf->GetTapMin()) > 0 ? xf->GetTapMin() : 0.9;
+  if (v.Rmi > v.Rma) v.Rmi = v.Rma;
+  v.Drma = std::fabs(xf->GetTapMax()) >= 2 ? 2 : 5;
+  v.Drmi = std::fabs(xf->GetTapMin()) >= 2 ? 2 : 5;
+  const double unit = c == KyXFTypeMvar || c == KyXFTypePhase ? base : 1;
+  v.Vma = xf->GetRegMax() * unit;
+  v.Vmi = xf->GetRegMin() * unit;
+  if (xf->GetTapStep() != 0) {
+    const double steps = std::nearbyint((v.Rma - v.Rmi) / xf->GetTapStep());
+    v.Ntp = static_cast<int>(std::clamp(steps + 1, -1e9, 1e9));
+  }
+  v.Ntp = std::clamp(v.Ntp, 2, 9999);
+  v.Cont = xf->GetRegBus() ? xf->GetRegBus()->GetBusNum() : 0;
+  return v;
+}
+
+int Decimals(double value) { return std::fabs(value) >= 2.5 ? 2 : 5; }
+
+void TRawWriter::TransformerAdjustments() {
+  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
+    if (!b->IsInExternalSystem(filter_) || !b->IsTransformer()) continue;
+    const int c = b->GetXFType();
+    if (c != KyXFTypeLTC && c != KyXFTypeMvar && c != KyXFTypePhase) continue;
+    const TXFormer* xf = b->XFData();
+    TControlValues v = ControlValues(*b, Base());
+    std::int32_t icont = v.Cont;
+    if (xf->GetControlFlag(5) && xf->GetControlFlag(1)) icont = -icont;
+    if (v.Vma == 0) v.Vma = 1.1;
+    if (v.Vmi == 0) v.Vmi = 0.9;
+    if (v.Vmi > v.Vma) v.Vmi = v.Vma;
+    const std::string s = Sep();
+    const bool comma = revision_ == 26;
+    Line(Int(b->GetFromBus()->GetBusNum(), 5) + s + Int(b->GetToBus()->GetBusNum(), 5) + s +
+         Id(LeftJustify(BranchCircuit(*b), 2)) + s + Int(icont, 6) + s + Real(v.Rma, 8, v.Drma) + s +
+         Real(v.Rmi, 8, v.Drmi) + s + Real(v.Vma, 8, comma ? Decimals(v.Vma) : 5) + s +
+         Real(v.Vmi, 8, comma ? Decimals(v.Vmi) : 5) + s + Real(xf->GetTapStep(), 8, 5) + s +
+         Int(xf->GetCorrectionTableNumber(), 2) + s + Int(xf->GetXFAuto() == 1 ? 1 : 0, 1) + s +
+         Real(xf->GetRLDC(), 8, 5) + s + Real(xf->GetXLDC(), 8, 5));
+  }
+}
+
+std::string TRawWriter::ControlPart(const TTRLine* branch) const {
+  if (!branch || !branch->XFData())
+    return Real(1.5, 8, 5) + "," + Real(0.51, 8, 5) + "," + Real(1.1, 8, 5) + "," + Real(0.9, 8, 5) + "," +
+           Int(33, 3) + "," + Int(0, 2) + "," + Real(0.0, 8, 5) + "," + Real(0.0, 8, 5);
+  const TXFormer* xf = branch->XFData();
+  const TControlValues v = ControlValues(*branch, Base());
+  return Real(v.Rma, 8, v.Drma) + "," + Real(v.Rmi, 8, v.Drmi) + "," + Real(v.Vma, 8, Decimals(v.Vma)) + "," +
+         Real(v.Vmi, 8, Decimals(v.Vmi)) + "," + Int(v.Ntp, 3) + "," + Int(xf->GetCorrectionTableNumber(), 2) + "," +
+         Real(xf->GetRLDC(), 8, 5) + "," + Real(xf->GetXLDC(), 8, 5);
+}
+
+void TRawWriter::TwoWindingTransformer(const TTRLine& b, const std::string& ckt) {
+  const TXFormer* xf = b.XFData();
+  const double mag1 = xf ? xf->GetMagnetizingG() : 0;
+  const double mag2 = (xf ? xf->GetMagnetizingB() : 0) + b.GetB();
+  Line(Int(b.GetFromBus()->GetBusNum(), 5) + "," + Int(b.GetToBus()->GetBusNum(), 5) + "," + Int(0, 5) + ",'" + ckt +
+       "'," + Int(1, 1) + "," + Int(1, 1) + "," + Int(1, 1) + "," + Real(mag1, 9, 5) + "," + Real(mag2, 9, 5) + "," +
+       Int(b.GetMeteredAtFrom() ? 2 : 1, 1) + ",'        '," + Int(b.IsClosed() ? 1 : 0, 1) + Owners(b));
+  Line(Real(WrittenR(b.GetR()), 8, 5) + "," + Real(WrittenX(b.GetX()), 8, 5) + "," + Real(Base(), 7, 2));
+  // The regulation range of a fixed transformer is in MW or Mvar when its stored values
+  // cannot be voltages.
+  TControlValues v = ControlValues(b, Base());
+  if (xf && b.GetXFType() == KyXFTypeFixed &&
+      (std::fabs(xf->GetTapMax()) >= 2 || xf->GetRegMax() > 1.5 || xf->GetRegMin() < 0.5)) {
+    v.Vma = xf->GetRegMax() * Base();
+    v.Vmi = xf->GetRegMin() * Base();
+  }
+  std::string control = ControlPart(&b);
+  if (xf) {
+    if (v.Vma == 0) v.Vma = 1.1;
+    if (v.Vmi == 0) v.Vmi = 0.9;
+    if (v.Vmi > v.Vma) v.Vmi = v.Vma;
+    control = Real(v.Rma, 8, v.Drma) + "," + Real(v.Rmi, 8, v.Drmi) + "," + Real(v.Vma, 8, Decimals(v.Vma)) + "," +
+              Real(v.Vmi, 8, Decimals(v.Vmi)) + "," + Int(v.Ntp, 3) + "," + Int(xf->GetCorrectionTableNumber(), 2) +
+              "," + Real(xf->GetRLDC(), 8, 5) + "," + Real(xf->GetXLDC(), 8, 5);
+  }
+  std::string line3 = Real(b.GetTap(), 7, 5) + "," + Real(0.0, 7, 3) + "," + Real(b.GetPhase(), 8, 3);
+  for (int k = 1; k <= 3; ++k) line3 += "," + Real(b.GetRatingMVA(k) * Base(), 7, 2);
+  Line(line3 + "," + Int(v.Cod, 1) + "," + Int(v.Cont, 6) + "," + control);
+  Line(Real(1.0, 7, 5) + "," + Real(0.0, 7, 3));
+}
+
+void TRawWriter::ThreeWindingTransformer(const T3WXFormer& t, const TTRLine& met, const std::string& ckt) {
+  const TTRLine* w[3] = {t.GetPrimary(), t.GetSecondary(), t.GetTertiary()};
+  double mag1 = 0;
+  double mag2 = 0;
+  if (w[0]->XFData())
+    for (const TTRLine* b : w)
+      if (b->XFData()) {
+        mag1 += b->XFData()->GetMagnetizingG();
+        mag2 += b->XFData()->GetMagnetizingB();
+      }
+  const bool c1 = w[0]->IsClosed();
+  const bool c2 = w[1]->IsClosed();
+  const bool c3 = w[2]->IsClosed();
+  const int stat = c1 && c2 && c3 ? 1 : c1 && c3 && !c2 ? 2 : c1 && c2 && !c3 ? 3 : c2 && c3 && !c1 ? 4 : 0;
+  const int nmetr = !w[2]->GetMeteredAtFrom() ? 3 : w[0]->GetMeteredAtFrom() ? 2 : 1;
+  Line(Int(w[0]->GetFromBus()->GetBusNum(), 5) + "," + Int(w[1]->GetFromBus()->GetBusNum(), 5) + "," +
+       Int(w[2]->GetFromBus()->GetBusNum(), 5) + ",'" + ckt + "'," + Int(1, 1) + "," + Int(1, 1) + "," + Int(1, 1) +
+       "," + Real(mag1, 9, 5) + "," + Real(mag2, 9, 5) + "," + Int(nmetr, 1) + ",'        '," + Int(stat, 1) +
+       Owners(met));
+  const TBus* star = t.GetStarBus();
+  std::string line2;
+  for (int p = 0; p < 3; ++p)
+    line2 += (p ? "," : "") + Real(t.GetPairValue(true, p), 8, 5) + "," + Real(t.GetPairValue(false, p), 8, 5) + "," +
+             Real(Base(), 7, 2);
+  line2 += "," + Real(star ? star->GetVoltPU() : 1.0, 7, 5) + "," +
+           Real(star ? star->GetAngleRad() * 180 / std::numbers::pi : 0.0, 8, 3);
+  Line(line2);
+  const float nominal[3] = {t.Data().NominalKV1, t.Data().NominalKV2, t.Data().NominalKV3};
+  for (int k = 0; k < 3; ++k) {
+    const TTRLine& b = *w[k];
+    std::string line = Real(b.GetTap(), 7, 5) + "," + Real(nominal[k], 7, 3) + "," + Real(b.GetPhase(), 8, 3);
+    for (int r = 1; r <= 3; ++r) line += "," + Real(b.GetRatingMVA(r) * Base(), 7, 2);
+    if (k == 0 || revision_ >= 30) {
+      const TControlValues v = ControlValues(b, Base());
+      line += "," + Int(v.Cod, 1) + "," + Int(v.Cont, 6) + "," + ControlPart(&b);
+    }
+    Line(line);
+  }
+}
+
+void TRawWriter::Transformers() {
+  std::set<const T3WXFormer*> written;
+  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
+    if (!b->IsInExternalSystem(filter_) || !b->IsTransformer()) continue;
+    const std::string ckt = LeftJustify(BranchCircuit(*b), 2);
+    const T3WXFormer* t = b->GetThreeWindingXF();
+    if (t && t->GetTertiary() && t->GetPrimary() && t->GetSecondary()) {
+      if (written.insert(t).second) ThreeWindingTransformer(*t, *b, ckt);
+      continue;
+    }
+    TwoWindingTransformer(*b, ckt);
+  }
+}
+
+// ---- Areas, zones, transfers, owners and multi-section lines ----
+
+void TRawWriter::Areas() {
+  for (TArea* area : case_.Areas()) {
+    if (filter_ != 0 && area->GetLastBusCount() < 1) continue;
+    // A record of area 0 would end the section (and the file would be read one section
+    // off): the format has no area 0.
+    if (area->GetNumber() < 1) continue;
+    const std::string s = Sep();
+    Line(Int(area->GetNumber(), 4) + s + Int(area->GetSlackBus() ? area->GetSlackBus()->GetBusNum() : 0, 5) + s +
+         Real(area->GetTotalScheduledInterchange() * Base(), 10, 3) + s +
+         Real(area->GetACETolerance() * Base(), 10, 3) + s + "'" +
+         LeftJustify(Cut(area->GetName(), Blank() ? 8 : width_), Blank() ? 8 : width_) + "'");
+  }
+}
+
+void TRawWriter::Zones() {
+  for (TZone* zone : case_.Zones()) {
+    if (filter_ != 0 && zone->GetLastBusCount() < 1) continue;
+    Line(Int(zone->GetNumber(), 4) + Sep() + "'" + LeftJustify(Cut(zone->GetName(), 8), 8) + "'");
+  }
+}
+
+void TRawWriter::Transfers() {
+  const int day = TTesSimulationOptions::getCurrentDay();
+  const double time = static_cast<double>(TTesSimulationOptions::getCurrentTime());
+  const auto record = [&](std::int32_t from, std::int32_t to, const std::string& id, double mw) {
+    Line(Int(from, 4) + Sep() + Int(to, 4) + Sep() + Id(id) + Sep() + Real(mw * Base(), 9, 2));
+  };
+  if (filter_ >= 0)
+    for (const auto& t : case_.MWTransactions()) {
+      const TArea* a = t->GetFirstArea();
+      const TArea* b = t->GetSecondArea();
+      if (!a || !b) continue;
+      if (filter_ >= 1 && (a->GetLastBusCount() < 1 || b->GetLastBusCount() < 1)) continue;
+      if (!t->IsActive(day, time)) continue;
+      record(a->GetNumber(), b->GetNumber(), std::string(1, t->GetID()), t->GetScheduledMW(day, time));
+    }
+  for (TArea* area : case_.Areas()) {
+    if (area->GetLastBusCount() < 1) continue;
+    for (TStudyTrans* t : area->StudyTransactions()) {
+      const TArea* other = t->GetExportingArea() == area ? t->GetImportingArea() : t->GetExportingArea();
+      if (!t->GetEnabled() || !other || other->GetLastBusCount() < 1 || area->GetNumber() >= other->GetNumber())
+        continue;
+      const std::string id = Trimmed(t->GetID());
+      record(area->GetNumber(), other->GetNumber(), id.empty() ? std::string("1") : id.substr(0, 1),
+             t->GetScheduledMW());
+    }
+  }
+}
+
+void TRawWriter::OwnerData() {
+  const TOwnersList& owners = case_.Owners();
+  for (int i = 0; i < owners.Count(); ++i) {
+    const TOwnerObject* owner = owners.GetOwner(i);
+    if (!owner || owner->GetNumber() < 1) continue;
+    std::string name = owner->GetName();
+    std::erase(name, '\'');
+    Line(Int(owner->GetNumber(), 5) + (Blank() ? " '" : ",'") + Cut(name, width_) + "'");
+  }
+}
+
+void TRawWriter::MultiSectionLines() {
+  const auto withAmpersand = [](std::string id) {
+    id = Trimmed(id);
+    if (id.empty() || id.front() != '&') id.insert(0, "&");
+    return LeftJustify(id, 2);
+  };
+  for (TMSLine* line = case_.FirstMSLine(); line; line = line->NextMSLine()) {
+    if (filter_ != 0 && !(filter_ >= 1 && line->HasExternalBus() && line->GetDummyBusCount() < 10)) continue;
+    if (!line->GetFromBus() || !line->GetToBus()) continue;
+    const int sign = revision_ >= 31 || line->GetMeteredAtFrom() ? 1 : -1;
+    const std::string s = Sep();
+    std::string text = Int(line->GetFromBus()->GetBusNum(), 5) + s + Int(sign * line->GetToBus()->GetBusNum(), 6) +
+                       s + Id(withAmpersand(line->GetCircuit()));
+    if (revision_ >= 31) text += "," + Int(line->GetMeteredAtFrom() ? 1 : 2, 1);
+    const int dummies = line->GetDummyBusCount();
+    for (int k = 1; k <= dummies; ++k) {
+      const TBus* dummy = line->GetBus(k);
+      if (revision_ <= 26) text += s + Id(withAmpersand(line->GetSectionCircuit(k)));
+      text += s + Int(dummy ? dummy->GetBusNum() : 0, 5);
+    }
+    if (revision_ <= 26) text += s + Id(withAmpersand(line->GetSectionCircuit(dummies + 1)));
+    Line(text);
+  }
+}
+
+// ---- Switched shunts and correction tables ----
+
+void TRawWriter::SwitchedShunts() {
+  for (TBus* bus : case_.Buses()) {
+    if (!bus->HasSwitchedShunts() || !BusWritten(*bus)) continue;
+    TSwitchedSHunt* shunt = DesignatedShunt(*bus);
+    if (!shunt) continue;
+    std::int32_t swrem = bus->GetBusNum();
+    if (!shunt->GetRegBus()) {
+      AddColoredMessageToLog(UTF8ToWide("Error : Regulating Shunt " + std::to_string(bus->GetBusNum()) +
+                                        " does not have a regulated bus"),
+                             TTesSolutionOptions::getLogColorLogging(kShuntMessageColour), false);
+    } else {
+      swrem = shunt->GetRegBus() == bus ? 0 : shunt->GetRegBus()->GetBusNum();
+    }
+    const double cmin = shunt->GetContinuousMin();
+    const double cmax = shunt->GetContinuousMax();
+    double binit = 0;
+    int modsw = 0;
+    if (shunt->GetStatusByte() != 0 || revision_ >= 32) {
+      binit = shunt->GetNominalMvar();
+      modsw = cmin != 0 || cmax != 0 ? 2 : std::min<int>(shunt->GetControlMode(), 2);
+    }
+    double vhi = shunt->GetVHigh();
+    double vlo = shunt->GetVLow();
+    if (modsw == 2) {
+      const double target = std::clamp<double>(shunt->GetDesiredValue(0), std::min(vlo, vhi), std::max(vlo, vhi));
+      vhi = target;
+      vlo = target;
+    }
+    // Blocks of 10 or more steps are split while fewer than 8 blocks are held.
+    std::vector<TSwitchedShuntBlock> blocks = shunt->GetBlocks();
+    bool split = false;
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+      if (blocks[i].Steps >= 10 && blocks.size() < 8) {
+        TSwitchedShuntBlock rest = blocks[i];
+        rest.Steps = static_cast<std::int16_t>(blocks[i].Steps - 9);
+        blocks[i].Steps = 9;
+        blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(i) + 1, rest);
+        split = true;
+      }
+    if (split) shunt->SetBlocks(blocks);
+    const std::size_t n = blocks.size();
+    double lo = 0;
+    double hi = 0;
+    bool added = false;
+    if (cmin < 0 && cmax > 0) {
+      lo = cmin, hi = cmax, added = n < 7;
+    } else if ((cmin < 0 && cmax == 0) || (cmin == 0 && cmax > 0)) {
+      lo = cmin, hi = cmax, added = n < 8;
+    } else if (cmin > 0 && cmax >= 0) {
+      hi = std::max(cmin, cmax), added = n < 8;
+    } else if (cmin <= 0 && cmax < 0) {
+      lo = std::min(cmin, cmax), added = n < 8;
+    }
+    const std::string s = Sep();
+    const std::string rmidnt = "'        ',";
+    std::string line = Int(bus->GetBusNum(), 5) + s + Int(modsw, 1);
+    if (revision_ >= 32) {
+      line += ",0," + Int(shunt->GetStatusByte(), 1) + "," + Real(vhi, 7, 5) + "," + Real(vlo, 7, 5) + "," +
+              Int(swrem, 5) + "," + Real(shunt->GetRemotePercent(), 5, 1) + "," + rmidnt;
+    } else {
+      line += s + Real(vhi, 7, 5) + s + Real(vlo, 7, 5) + s + Int(swrem, 5) + s;
+      if (revision_ >= 30) line += Real(shunt->GetRemotePercent(), 5, 1) + "," + rmidnt;
+      if (revision_ == 29) line += rmidnt;
+    }
+    line += Real(binit * Base(), 8, 2);
+    const auto block = [&](int steps, double b) { line += s + Int(steps, 2) + s + Real(b * Base(), 7, 2); };
+    if (added && lo < 0) block(1, lo);
+    if (n > 0 || (added && (lo < 0 || hi > 0))) {
+      for (const TSwitchedShuntBlock& b : blocks) block(b.Steps, b.MvarPerStep);
+    } else {
+      block(1, binit);
+    }
+    if (added && hi > 0) block(1, hi);
+    Line(line);
+  }
+}
+
+void TRawWriter::CorrectionTables() {
+  std::set<std::int32_t> used;
+  if (filter_ > 0)
+    for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch())
+      if (b->XFData() && b->IsInExternalSystem(filter_)) used.insert(b->XFData()->GetCorrectionTableNumber());
+  TXFCorrectionList& tables = case_.XFCorrections();
+  for (int i = 0; i < tables.Count(); ++i) {
+    TXFCorrection* table = tables.Get(i);
+    if (!table) continue;
+    if (filter_ != 0 && !(filter_ >= 1 && used.count(table->GetNumber()))) continue;
+    if (table->PointCount() >= 12) table->ResampleTo11Points();
+    std::string line = Int(table->GetNumber(), 2);
+    double last = -std::numeric_limits<double>::infinity();
+    for (int p = 1; p <= table->PointCount(); ++p) {
+      const double t = table->GetPointPosition(p).value_or(0);
+      if (p > 1 && !(t > last)) break;
+      last = t;
+      line += Sep() + Real(t, 7, 2) + Sep() + Real(table->GetPointFactor(p).value_or(0), 7, 5);
+    }
+    Line(line);
+  }
+}
+
+// ---- DC and FACTS ----
+
+void TRawWriter::DCLines() {
+  int k = 0;
+  for (TDCLine* line : case_.DCLines()) {
+    ++k;
+    if (!line) continue;
+    const TBus* rectifier = line->GetRectifierBus();
+    const TBus* inverter = line->GetInverterBus();
+    const bool re = rectifier && rectifier->IsExternal();
+    const bool ie = inverter && inverter->IsExternal();
+    if (!(filter_ == 0 || (filter_ == 1 && re && ie) || (filter_ == 2 && (re || ie)))) continue;
+    for (int end = 0; end < 2; ++end)
+      if (!(line->GetTapStep(end) > 0)) line->SetTapStep(end, 0.00625);
+    const std::string s = Sep();
+    std::string first;
+    if (revision_ >= 31)
+      first = "'" + LeftJustify(Cut(line->GetName(), width_), width_) + "'";
+    else
+      first = Int(k, 3);
+    first += s + Int(line->GetMode(), 2) + s + Real(line->GetResistance(), 11, 4) + s +
+             Real(line->GetSignedSetpoint(), 11, 2) + s + Real(line->GetScheduledVoltage(), 11, 2) + s +
+             Real(line->GetModeSwitchVoltage(), 11, 2) + s + Real(line->GetCompoundingResistance(), 11, 4) + s +
+             Real(line->GetMargin(), 11, 5) + s + std::string(1, line->GetMeteredEnd()) + s +
+             Real(line->GetMinCompoundedVoltage(), 11, 2);
+    if (!Blank()) first += "," + Int(line->GetCCCIterationLimit(), 4) + "," + Real(line->GetCCCAcceleration(), 7, 5);
+    Line(first);
+    for (int end = 0; end < 2; ++end) {
+      const TBus* bus = end == 0 ? rectifier : inverter;
+      std::string c = Int(bus ? bus->GetBusNum() : 0, 6) + s + Int(line->GetBridges(end), 3) + s +
+                      Real(line->GetAngleMax(end), 6, 2) + s + Real(line->GetAngleMin(end), 6, 2) + s +
+                      Real(line->GetCommutatingResistance(end), 8, 4) + s +
+                      Real(line->GetCommutatingReactance(end), 8, 4) + s + Real(line->GetBaseAC(end), 7, 1) + s +
+                      Real(line->GetRatio(end), 8, 5) + s + Real(line->GetTap(end), 8, 5) + s +
+                      Real(line->GetTapMax(end), 8, 5) + s + Real(line->GetTapMin(end), 8, 5) + s +
+                      Real(line->GetTapStep(end), 8, 5) + s + Int(line->GetMeasuringBusNumber(end), 6) + s +
+                      Int(line->GetWindingFromNumber(end), 6) + s + Int(line->GetWindingToNumber(end), 6) + s +
+                      Int(line->GetWindingCircuit(end), 2);
+      if (!Blank()) c += "," + Real(line->GetCapacitorReactance(end), 8, 5);
+      Line(c);
+    }
+  }
+}
+
+void TRawWriter::MultiTerminalDC() {
+  for (const auto& owned : case_.MTDCRecords()) {
+    TMultiTerminalDC* record = owned.get();
+    undo_.Prepare(*record);
+    const std::string s = Sep();
+    std::string head = revision_ >= 31 ? "'" + record->GetName() + "'" : Int(record->GetNumber(), 2);
+    head += s + Int(record->Converters().Count(), 2) + s + Int(record->Buses().Count(), 2) + s +
+            Int(record->Lines().Count(), 2) + s + Int(record->GetMode(), 2) + s +
+            Int(record->GetControlBusNumber(true), 5) + s + Real(record->GetModeSwitchVoltage(), 10, 2) + s +
+            Int(record->GetAltControlBusNumber(), 5);
+    Line(head);
+    for (const auto& c : record->Converters())
+      Line(Int(c->GetACBus() ? c->GetACBus()->GetBusNum() : 0, 5) + s + Int(c->GetBridges(), 2) + s +
+           Real(c->GetAngleMax(), 5, 2) + s + Real(c->GetAngleMin(), 5, 2) + s + Real(c->GetRc(), 7, 4) + s +
+           Real(c->GetXc(), 7, 4) + s + Real(c->GetBaseAC(), 6, 1) + s + Real(c->GetRatio(), 7, 5) + s +
+           Real(c->GetTap(), 7, 5) + s + Real(c->GetTapMax(), 7, 5) + s + Real(c->GetTapMin(), 7, 5) + s +
+           Real(c->GetTapStep(), 7, 5) + s + Real(c->GetSetpoint(true), 9, 2) + s +
+           Real(c->GetParticipationFactor(), 7, 4) + s + Real(c->GetMargin(), 9, 5) + s + Int(c->GetCode(), 2));
+    for (const auto& b : record->Buses()) {
+      std::string line = Int(b->GetNumber(), 3) + s + Int(b->GetACBus() ? b->GetACBus()->GetBusNum() : 0, 5) + s +
+                         Int(b->GetAreaNum(), 4) + s + Int(b->GetZoneNum(), 4) + s + "'" +
+                         LeftJustify(Cut(b->GetName(), width_), width_) + "'" + s + Int(b->GetSecondNumber(), 2) + s +
+                         Real(b->GetGroundResistance(), 9, 4);
+      if (!Blank())
+        line += "," + Int(1, 4);
+      else if (revision_ == 25)
+        line += " " + Int(b->GetOwnerNum(), 4);
+      Line(line);
+    }
+    for (const auto& l : record->Lines()) {
+      const bool meteredFrom = l->GetMeteredEnd() != 0;
+      std::int32_t jdc = l->GetToBusNumber();
+      if (revision_ < 31 && !meteredFrom) jdc = -jdc;
+      std::string line = Int(l->GetFromBusNumber(), 3) + s + Int(jdc, 3) + s + "'" + std::string(1, l->GetCircuit()) +
+                         "'" + s;
+      if (revision_ >= 31) line += Int(meteredFrom ? 1 : 2, 1) + ",";
+      line += Real(l->GetR(), 10, 4) + s + Real(l->GetInductance(), 9, 2);
+      Line(line);
+    }
+    undo_.Restore();
+  }
+}
+
+void TRawWriter::Facts() {
+  for (const auto& device : case_.FactsDevices()) {
+    const TFactsDeviceData& d = device->Data();
+    std::string line = revision_ >= 31 ? "'" + Fit(device->GetName(), 12) + "'" : Int(d.Number, 3);
+    line += "," + Int(d.SendingBus, 5) + "," + Int(d.TerminalBus, 5) + "," + Int(d.Mode, 1) + "," +
+            Real(d.TerminalMW, 7, 2) + "," + Real(d.TerminalMvar, 7, 2) + "," + Real(d.VoltageSetpoint, 7, 5) + "," +
+            Real(d.ShuntCurrentMax, 8, 3) + "," + Real(d.TransferMWMax, 7, 2) + "," +
+            Real(d.TerminalVoltageMin, 7, 5) + "," + Real(d.TerminalVoltageMax, 7, 5) + "," +
+            Real(d.SeriesVoltageMax, 7, 5) + "," + Real(d.SeriesCurrentMax, 8, 3) + "," + Real(d.SeriesReactance, 8, 5);
+    if (revision_ >= 30) line += "," + Real(device->GetRemotePercent(), 5, 1);
+    line += "," + Int(d.Owner, 3);
+    if (revision_ >= 27) line += "," + Real(d.Constant1, 8, 4) + "," + Real(d.Constant2, 8, 4);
+    if (revision_ >= 29) line += "," + Int(d.ReferenceCode, 1);
+    Line(line);
+  }
+}
+
+// ---- The frame ----
+
+void TRawWriter::Write() {
+  base_ = GetSBase();
+  width_ = revision_ < 30 ? 8 : 12;
+  undo_.SwitchOffRawLoadTransactions();
+  undo_.ShortenBusNames(width_);
+  case_.CreateBusConnections();
+  case_.DetermineXFRegulatedBusSides(true, 2);
+  // A study transaction is in force between areas of one island: the islands are needed.
+  for (const TArea* area : case_.Areas())
+    if (area->StudyTransactionCount() > 0) {
+      case_.DetermineIslands(false, false);
+      break;
+    }
+  int day = 0;
+  const double time = WrapSecondsToDay(TTesSimulationOptions::getStartDay(), day, GetSimulationClock());
+  std::string message;
+  TTesSimulationOptions::setCurrentTime(time, message);
+  TTesSimulationOptions::setCurrentDay(day, message);
+
+  Header();
+  Buses();
+  Terminator("0", "0 / END OF BUS DATA, BEGIN LOAD DATA");
+  if (revision_ >= 24) {
+    Loads();
+    Terminator("0", revision_ >= 31 ? "0 / END OF LOAD DATA, BEGIN FIXED SHUNT DATA"
+                                    : "0 / END OF LOAD DATA, BEGIN GENERATOR DATA");
+  }
+  if (revision_ >= 31) {
+    FixedShunts();
+    Line("0 / END OF FIXED SHUNT DATA, BEGIN GENERATOR DATA");
+  }
+  Generators();
+  Terminator("0", "0 / END OF GENERATOR DATA, BEGIN BRANCH DATA");
+  Branches();
+  Terminator(" 0", "0 / END OF BRANCH DATA, BEGIN TRANSFORMER DATA");
+  if (revision_ < 27)
+    TransformerAdjustments();
+  else
+    Transformers();
+  Terminator("0", "0 / END OF TRANSFORMER DATA, BEGIN AREA DATA");
+  for (TArea* area : case_.Areas()) area->CountBuses(filter_ >= 1);
+  for (TZone* zone : case_.Zones()) zone->CountBuses(filter_ >= 1);
+  Areas();
+  Terminator("0", "0 / END OF AREA DATA, BEGIN TWO-TERMINAL DC DATA");
+  DCLines();
+  Terminator("0", revision_ <= 27 ? "0 / END OF TWO-TERMINAL DC DATA, BEGIN SWITCHED SHUNT DATA"
+                                  : "0 / END OF TWO-TERMINAL DC DATA, BEGIN VOLTAGE SOURCE CONVERTER DATA");
+  if (revision_ >= 29)
+    Line(revision_ <= 30 ? "0 / END OF VOLTAGE SOURCE CONVERTER DATA, BEGIN SWITCHED SHUNT DATA"
+                         : "0 / END OF VOLTAGE SOURCE CONVERTER DATA, BEGIN IMPEDANCE CORRECTION DATA");
+  if (revision_ <= 30) {
+    SwitchedShunts();
+    Terminator("0", "0 / END OF SWITCHED SHUNT DATA, BEGIN IMPEDANCE CORRECTION DATA");
+  }
+  CorrectionTables();
+  Terminator("0", "0 / END OF IMPEDANCE CORRECTION DATA, BEGIN MULTI-TERMINAL DC DATA");
+  MultiTerminalDC();
+  Terminator("0", "0 / END OF MULTI-TERMINAL DC DATA, BEGIN MULTI-SECTION LINE DATA");
+  MultiSectionLines();
+  Terminator("0", "0 / END OF MULTI-SECTION LINE DATA, BEGIN ZONE DATA");
+  Zones();
+  Terminator("0", "0 / END OF ZONE DATA, BEGIN INTER-AREA TRANSFER DATA");
+  Transfers();
+  Terminator("0", "0 / END OF INTER-AREA TRANSFER DATA, BEGIN OWNER DATA");
+  if (revision_ >= 25) {
+    OwnerData();
+    Terminator("0", "0 / END OF OWNER DATA, BEGIN FACTS CONTROL DEVICE DATA");
+  }
+  if (revision_ >= 26) {
+    Facts();
+    Line(revision_ <= 30 ? "0 / END OF FACTS CONTROL DEVICE DATA"
+                         : "0 / END OF FACTS CONTROL DEVICE DATA, BEGIN SWITCHED SHUNT DATA");
+  }
+  if (revision_ >= 31) {
+    SwitchedShunts();
+    Line("0 / END OF SWITCHED SHUNT DATA");
+  }
+  if (revision_ >= 32) Line("Q");
+  undo_.Undo();
+}
+
+}  // namespace
+
+}  // namespace pti
+
+void WritePTIRawFile(std::ostream& out, TPowerSystem& ownerCase, const TRawWriteOptions& options) {
+  pti::TRawWriter writer(out, ownerCase, options);
+  writer.Write();
+}
+
+bool WritePTIRawCaseFile(const std::string& fileName, TPowerSystem& ownerCase, const TRawWriteOptions& options,
+                         std::string& errorText) {
+  errorText.clear();
+  if (options.Revision < 23 || options.Revision > 32) {
+    errorText = "RAW revision " + std::to_string(options.Revision) + " cannot be written (revisions 23 to 32 can)";
+    return false;
+  }
+  std::ostringstream text;
+  try {
+    WritePTIRawFile(text, ownerCase, options);
+  } catch (const std::ios_base::failure& failure) {
+    errorText = fileName + ": " + failure.what();
+    return false;
+  }
+  return WriteFileSafely(fileName, text.str(), errorText);
+}
+
+int RawWriteRevisionOfFileType(int fileType) {
+  if (fileType == 2) return 32;
+  if (fileType == 36) return -1;
+  return RawRevisionOfFileType(fileType);
+}
+
+}  // namespace ky
