@@ -26,6 +26,7 @@
 #include "files/AuxFileLoader.h"
 #include "formats/ieee/IEEECaseFixtures.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "foundation/FileStringList.h"
 #include "network/branches/LineShunts.h"
 #include "powerflow/BusMismatches.h"
 #include "powerflow/SolutionLoop.h"
@@ -63,9 +64,14 @@ struct TRow {
   const char* LimitsOnDiffer;
   // What the row does to the data to follow the reference's conventions.
   const char* DataChanges;
+  // A RAW case written in this revision and read back before it is solved (0: as read).
+  int RoundTrip = 0;
 };
 
-void PrintTo(const TRow& row, std::ostream* out) { *out << row.Name; }
+void PrintTo(const TRow& row, std::ostream* out) {
+  *out << row.Name;
+  if (row.RoundTrip) *out << "_written_as_" << row.RoundTrip;
+}
 
 // The reference turns the constant-current and constant-admittance parts of the loads into
 // constant power at the bus voltage stored in the file.
@@ -144,6 +150,25 @@ const TRow kRows[] = {
      "voltage on the side that releases them; this program releases them and ends with 826",
      kNone},
 };
+
+// Two RAW cases written in every revision the writer knows and read back: they solve to
+// their references as the cases read from the samples do (the file gives impedances 5
+// decimals, so the rows allow 1e-5 pu and 1e-3 degrees).
+std::vector<TRow> Rows() {
+  std::vector<TRow> rows(std::begin(kRows), std::end(kRows));
+  for (const TRow& row : kRows) {
+    const std::string name = row.Name;
+    if (name != "ieee14_v32_andes" && name != "mp_case118") continue;
+    for (const int revision : {23, 24, 25, 26, 27, 29, 30, 31, 32}) {
+      TRow trip = row;
+      trip.MagnitudeTolerance = 1e-5;
+      trip.AngleTolerance = 1e-3;
+      trip.RoundTrip = revision;
+      rows.push_back(trip);
+    }
+  }
+  return rows;
+}
 
 // The transformer branches that carry charging get it as line shunts: the from end's half
 // divided by the square of the ratio, the to end's half as it is.
@@ -246,8 +271,26 @@ class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithP
     }
     int warnings = 0;
     if (row.Source == TSource::RAW) {
-      ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/" + row.File, nullptr, 0, ps, &log_, warnings, error))
-          << error;
+      if (row.RoundTrip) {
+        TOPFSystem original("Original");
+        ASSERT_TRUE(
+            ReadPTIRawCaseFile(SharedData() + "/cases/" + row.File, nullptr, 0, original, &log_, warnings, error))
+            << error;
+        TRawWriteOptions options;
+        options.Revision = row.RoundTrip;
+        std::ostringstream text;
+        WritePTIRawFile(text, original, options);
+        TFileStringList lines;
+        ASSERT_TRUE(lines.LoadFromText(text.str(), "written.raw"));
+        TRawReadOptions read;
+        read.Revision = row.RoundTrip;
+        read.Log = &log_;
+        TRawReadResult result;
+        ASSERT_TRUE(ReadPTIRawFile(lines, ps, read, result)) << result.ErrorText;
+      } else {
+        ASSERT_TRUE(ReadPTIRawCaseFile(SharedData() + "/cases/" + row.File, nullptr, 0, ps, &log_, warnings, error))
+            << error;
+      }
       if (row.DataChanges == kLoadsAtStoredVoltage) LoadsAtStoredVoltage(ps);
       UnitsHoldTheirTerminals(ps);
       return;
@@ -368,8 +411,11 @@ TEST_P(PowerFlowFidelityTest, SolvesToItsReference) {
   Compare(ps, "qlim_on");
 }
 
-INSTANTIATE_TEST_SUITE_P(Shared, PowerFlowFidelityTest, ::testing::ValuesIn(kRows),
-                         [](const ::testing::TestParamInfo<TRow>& row) { return std::string(row.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Shared, PowerFlowFidelityTest, ::testing::ValuesIn(Rows()),
+                         [](const ::testing::TestParamInfo<TRow>& row) {
+                           return std::string(row.param.Name) +
+                                  (row.param.RoundTrip ? "_written_as_" + std::to_string(row.param.RoundTrip) : "");
+                         });
 
 }  // namespace power_flow_fidelity_test
 }  // namespace ky

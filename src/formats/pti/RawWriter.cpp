@@ -709,6 +709,8 @@ void TRawWriter::OwnerData() {
 }
 
 void TRawWriter::MultiSectionLines() {
+  // The line's identifier begins with "&"; each section's circuit is written as the branch
+  // has it, so that the reader finds the section again.
   const auto withAmpersand = [](std::string id) {
     id = Trimmed(id);
     if (id.empty() || id.front() != '&') id.insert(0, "&");
@@ -725,10 +727,10 @@ void TRawWriter::MultiSectionLines() {
     const int dummies = line->GetDummyBusCount();
     for (int k = 1; k <= dummies; ++k) {
       const TBus* dummy = line->GetBus(k);
-      if (revision_ <= 26) text += s + Id(withAmpersand(line->GetSectionCircuit(k)));
+      if (revision_ <= 26) text += s + Id(LeftJustify(Trimmed(line->GetSectionCircuit(k)), 2));
       text += s + Int(dummy ? dummy->GetBusNum() : 0, 5);
     }
-    if (revision_ <= 26) text += s + Id(withAmpersand(line->GetSectionCircuit(dummies + 1)));
+    if (revision_ <= 26) text += s + Id(LeftJustify(Trimmed(line->GetSectionCircuit(dummies + 1)), 2));
     Line(text);
   }
 }
@@ -884,7 +886,11 @@ void TRawWriter::MultiTerminalDC() {
     TMultiTerminalDC* record = owned.get();
     undo_.Prepare(*record);
     const std::string s = Sep();
-    std::string head = revision_ >= 31 ? "'" + record->GetName() + "'" : Int(record->GetNumber(), 2);
+    // From revision 31 the name leads the record and an empty one would end the section: a
+    // record without a name is written under its number.
+    std::string name = Trimmed(record->GetName());
+    if (name.empty()) name = std::to_string(record->GetNumber());
+    std::string head = revision_ >= 31 ? "'" + name + "'" : Int(record->GetNumber(), 2);
     head += s + Int(record->Converters().Count(), 2) + s + Int(record->Buses().Count(), 2) + s +
             Int(record->Lines().Count(), 2) + s + Int(record->GetMode(), 2) + s +
             Int(record->GetControlBusNumber(true), 5) + s + Real(record->GetModeSwitchVoltage(), 10, 2) + s +

@@ -27,6 +27,8 @@
 #include "foundation/FileStringList.h"
 #include "foundation/LocaleSettings.h"
 #include "network/branches/BranchLineShunts.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/XFCorrection.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
@@ -39,6 +41,7 @@
 namespace ky {
 namespace raw_writer_test {
 
+using test::kCompositeBranches30;
 using test::kDCLinks30;
 using test::kRevision30;
 using test::kRevision32;
@@ -258,6 +261,7 @@ class RawWriterChangesTest : public RawWriterTest {
   void Build(TPowerSystem& ps) {
     std::string text = kDCLinks30;
     Replace(text, "'ONE     '", "'FIRSTBUSOFALL!'");
+    Replace(text, "0 / END OF LOAD DATA", "2,'1',1,2,1,10.0,0.0\n0 / END OF LOAD DATA");
     Replace(text, "0.5,0.00625,0,2,3,1", "0.5,0,0,2,3,1");
     Replace(text, "1,4,1,1,'DC-A'", "5,4,1,1,'DC-A'");
     Replace(text, "2,5,2,1,'DC-B'", "7,5,2,1,'DC-B'");
@@ -271,6 +275,7 @@ class RawWriterChangesTest : public RawWriterTest {
     Replace(text, "0 / END OF IMPEDANCE CORRECTION DATA", table + "\n0 / END OF IMPEDANCE CORRECTION DATA");
     ASSERT_TRUE(Read(text, ps, 30));
     ASSERT_EQ(ps.MTDCCount(), 1);
+    ASSERT_TRUE(CreateRawLoadTransactions(ps, nullptr));
   }
   static std::vector<int> DCBusNumbers(TPowerSystem& ps) {
     std::vector<int> numbers;
@@ -286,6 +291,7 @@ class RawWriterChangesTest : public RawWriterTest {
   }
   void ExpectChangesLeftAndUndone(TPowerSystem& ps) {
     EXPECT_EQ(ps.GetBusByNumber(1)->GetName(), "FIRSTBUSOFALL!");
+    EXPECT_EQ(ListRawLoadTransactions(ps).size(), 1U);
     EXPECT_EQ(DCBusNumbers(ps), (std::vector<int>{5, 7, 9}));
     EXPECT_NEAR(ps.DCLines().front()->GetTapStep(0), 0.00625, 1e-9);
     EXPECT_EQ(ShuntSteps(ps), (std::vector<int>{2, 9, 3, 1}));
@@ -313,7 +319,16 @@ TEST_F(RawWriterChangesTest, WritingLeavesItsChangesAndUndoesTheTemporaryOnes) {
 
 // A stream that fails midway leaves the case as a completed write would.
 TEST_F(RawWriterChangesTest, AFailingStreamLeavesTheCaseAsACompletedWrite) {
-  for (const std::size_t room : {std::size_t{0}, std::size_t{200}, std::size_t{1500}}) {
+  // Failing at the first character, in the bus data, and inside the multi-terminal DC
+  // record (prepared and renumbered at that moment).
+  std::size_t insideRecord = 0;
+  {
+    TOPFSystem ps("RAW");
+    Build(ps);
+    const std::string text = Write(ps, 30);
+    insideRecord = text.find("BEGIN MULTI-TERMINAL DC DATA") + 60;
+  }
+  for (const std::size_t room : {std::size_t{0}, std::size_t{200}, insideRecord}) {
     SCOPED_TRACE(room);
     TOPFSystem ps("RAW");
     Build(ps);
@@ -324,6 +339,7 @@ TEST_F(RawWriterChangesTest, AFailingStreamLeavesTheCaseAsACompletedWrite) {
     EXPECT_THROW(WritePTIRawFile(out, ps, options), std::ios_base::failure);
     EXPECT_EQ(ps.GetBusByNumber(1)->GetName(), "FIRSTBUSOFALL!");
     EXPECT_EQ(DCBusNumbers(ps), (std::vector<int>{5, 7, 9}));
+    EXPECT_EQ(ListRawLoadTransactions(ps).size(), 1U);
   }
 }
 
@@ -394,6 +410,55 @@ TEST_F(RawWriterTest, TheSaveDispatcherWritesTheRevisionOfTheType) {
 }
 
 // ---- Round trips of the samples ----
+
+// Three-winding transformers, a multi-section line and DC links read back from every
+// revision that has them; up to 26 a three-winding transformer travels as its star bus and
+// three transformers (lossy: the transformer record itself is not made again).
+TEST_F(RawWriterTest, CompositeBranchesAndDCLinksReadBack) {
+  for (const int revision : {25, 26, 27, 29, 30, 31, 32}) {
+    SCOPED_TRACE(revision);
+    TOPFSystem ps("RAW");
+    ASSERT_TRUE(Read(kCompositeBranches30, ps, 30));
+    TOPFSystem back("Back");
+    ASSERT_TRUE(Read(Write(ps, revision), back, revision));
+    EXPECT_EQ(back.BusCount(), ps.BusCount());
+    EXPECT_EQ(back.ThreeWindingXFCount(), revision >= 27 ? 2 : 0);
+    int windings = 0;
+    for (const TTRLine* b = back.FirstBranch(); b; b = b->NextBranch()) windings += b->IsTransformer() ? 1 : 0;
+    EXPECT_EQ(windings, 6);
+    if (revision >= 27) {
+      const T3WXFormer* a = ps.GetThreeWindingXF(0);
+      const T3WXFormer* b = back.GetThreeWindingXF(0);
+      for (int pair = 0; pair < 3; ++pair) {
+        EXPECT_NEAR(b->GetPairValue(true, pair), a->GetPairValue(true, pair), 1e-6);
+        EXPECT_NEAR(b->GetPairValue(false, pair), a->GetPairValue(false, pair), 1e-6);
+      }
+      for (int w = 0; w < 3; ++w) {
+        EXPECT_EQ(b->GetWinding(w)->IsClosed(), a->GetWinding(w)->IsClosed()) << w;
+        EXPECT_NEAR(b->GetWinding(w)->GetTap(), a->GetWinding(w)->GetTap(), 1e-5) << w;
+      }
+      EXPECT_NEAR(b->GetStarBus()->GetVoltPU(), a->GetStarBus()->GetVoltPU(), 1e-5);
+    }
+    ASSERT_EQ(back.MSLineCount(), 1);
+    EXPECT_EQ(back.FirstMSLine()->GetDummyBusCount(), 2);
+    EXPECT_EQ(back.FirstMSLine()->GetCircuit(), "&1");
+
+    TOPFSystem dc("DC");
+    ASSERT_TRUE(Read(kDCLinks30, dc, 30));
+    TOPFSystem dcBack("DC back");
+    ASSERT_TRUE(Read(Write(dc, revision), dcBack, revision));
+    ASSERT_EQ(dcBack.DCLineCount(), 1);
+    EXPECT_NEAR(dcBack.DCLines().front()->GetSignedSetpoint(), dc.DCLines().front()->GetSignedSetpoint(), 1e-6);
+    ASSERT_EQ(dcBack.MTDCCount(), 1);
+    const TMultiTerminalDC& a = **dc.MTDCRecords().begin();
+    const TMultiTerminalDC& b = **dcBack.MTDCRecords().begin();
+    EXPECT_EQ(b.Converters().Count(), a.Converters().Count());
+    EXPECT_EQ(b.Buses().Count(), a.Buses().Count());
+    ASSERT_EQ(b.Lines().Count(), a.Lines().Count());
+    EXPECT_EQ((*std::next(b.Lines().begin()))->GetMeteredEnd(), (*std::next(a.Lines().begin()))->GetMeteredEnd());
+    EXPECT_EQ(b.GetControlBusNumber(true), a.GetControlBusNumber(true));
+  }
+}
 
 // A sample of the repository's copies (tests/data/formats/raw), else of the shared data.
 std::string SamplePath(const std::string& name) {
