@@ -248,30 +248,13 @@ void TPowerSystemSC::CreateDefaultRecords() {
     }
   }
   for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) {
-    const TTRLineSequenceData d = b->GetSequenceData() ? *b->GetSequenceData() : b->DefaultSequenceData();
+    // A branch without data of its own takes the estimate.
     const bool own = b->GetSequenceData() != nullptr;
-    int configuration = d.Configuration;
-    float g0From = static_cast<float>(d.GFrom), b0From = static_cast<float>(d.BFrom);
-    float g0To = static_cast<float>(d.GTo), b0To = static_cast<float>(d.BTo);
-    float r0 = static_cast<float>(d.R0), x0 = static_cast<float>(d.X0);
-    if (!own) {
-      // The defaults: a transformer's impedance and winding from its phase shift, a line's
-      // impedance 2.5 times; the positive-sequence line shunts at each end.
-      g0From = static_cast<float>(b->GetLineShuntGOf(0, true));
-      b0From = static_cast<float>(b->GetLineShuntBOf(0, true));
-      g0To = static_cast<float>(b->GetLineShuntGOf(0, false));
-      b0To = static_cast<float>(b->GetLineShuntBOf(0, false));
-      configuration = 0;
-      if (b->IsTransformer()) {
-        r0 = static_cast<float>(b->GetR());
-        x0 = static_cast<float>(b->GetX());
-        const double phi = b->GetPhase();
-        if (std::fabs(std::fabs(phi) - 30) < 0.5) configuration = phi >= 0 ? 7 : 6;
-      } else {
-        r0 = static_cast<float>(2.5 * b->GetR());
-        x0 = static_cast<float>(2.5 * b->GetX());
-      }
-    }
+    const TTRLineSequenceData d = own ? *b->GetSequenceData() : b->EstimatedSequenceData();
+    const int configuration = d.Configuration;
+    const auto g0From = static_cast<float>(d.GFrom), b0From = static_cast<float>(d.BFrom);
+    const auto g0To = static_cast<float>(d.GTo), b0To = static_cast<float>(d.BTo);
+    const auto r0 = static_cast<float>(d.R0), x0 = static_cast<float>(d.X0);
     AddLineSC(b, !own, configuration, d.OpenInZeroSequence, r0, x0, static_cast<float>(d.B0), g0From, b0From,
               g0To, b0To, static_cast<float>(d.GroundRFrom), static_cast<float>(d.GroundXFrom),
               static_cast<float>(d.GroundRTo), static_cast<float>(d.GroundXTo), false);

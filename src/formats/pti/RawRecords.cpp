@@ -1,5 +1,6 @@
 #include "formats/pti/RawRecords.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "foundation/TextToNumber.h"
@@ -105,6 +106,29 @@ void RepairQuotedTwoCharID(std::string& text) {
   } else if (text[q + 2] == '\'' && text[q + 3] == '\'') {
     text.insert(q + 2, 1, '\'');
   }
+}
+
+std::string RealText(double value, int width, int decimals) {
+  char buffer[64];
+  value += 0.0;  // no negative zero
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0");
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+std::string IntText(long long value, int width) {
+  std::string text = std::to_string(value);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+std::string LeftJustify(std::string_view text, std::size_t n) {
+  std::string s(text.substr(std::min(text.find_first_not_of(' '), text.size())));
+  while (s.size() > n && s.back() == ' ') s.pop_back();
+  if (s.size() < n) s.append(n - s.size(), ' ');
+  return s;
 }
 
 }  // namespace ky::pti

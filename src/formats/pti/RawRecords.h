@@ -45,4 +45,15 @@ std::string TwoCharID(std::string_view text, std::string_view def);
 // two-character identifier that holds a single quote.
 void RepairQuotedTwoCharID(std::string& text);
 
+// ---- Text forms of the PTI writers ----
+
+// A real in fixed-point form with '.', right-aligned in Width (a longer text is whole); a
+// value that rounds to zero is written without a sign.
+std::string RealText(double value, int width, int decimals);
+// An integer right-aligned in Width (a longer text is whole).
+std::string IntText(long long value, int width);
+// Leading blanks removed, trailing blanks beyond N removed, padded with blanks to N (a
+// longer text stays whole).
+std::string LeftJustify(std::string_view text, std::size_t n);
+
 }  // namespace ky::pti

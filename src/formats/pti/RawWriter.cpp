@@ -6,7 +6,6 @@
 // width, RAW_LOAD transactions switched off, multi-terminal DC records prepared); those
 // changes are undone by the guard of the call, also when the stream fails.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -20,6 +19,7 @@
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "formats/pti/RawRecords.h"
 #include "foundation/DateTime.h"
 #include "foundation/LocaleSettings.h"
 #include "foundation/SafeFileWrite.h"
@@ -70,31 +70,8 @@ constexpr int kShuntMessageColour = 4;
 
 // ---- Text forms ----
 
-// A real in fixed-point form with '.', right-aligned in Width (a longer text is whole).
-std::string Real(double value, int width, int decimals) {
-  char buffer[64];
-  value += 0.0;  // no negative zero
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0");
-  // A value that rounds to zero is written without its sign.
-  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  return text;
-}
-
-std::string Int(long long value, int width) {
-  std::string text = std::to_string(value);
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  return text;
-}
-
-// Leading blanks removed, padded with blanks to N (a longer text stays whole).
-std::string LeftJustify(std::string_view text, std::size_t n) {
-  std::string s(text.substr(std::min(text.find_first_not_of(' '), text.size())));
-  while (s.size() > n && s.back() == ' ') s.pop_back();
-  if (s.size() < n) s.append(n - s.size(), ' ');
-  return s;
-}
+std::string Real(double value, int width, int decimals) { return RealText(value, width, decimals); }
+std::string Int(long long value, int width) { return IntText(value, width); }
 
 // Leading blanks removed, padded and cut to exactly N.
 std::string Fit(std::string_view text, std::size_t n) {

@@ -921,6 +921,11 @@ class TTRLine : public TKyBranchDataObject {
   // The defaults the branch implies (R0 = k R, X0 = k X rounded to 5 decimals, B0 = B).
   TTRLineSequenceData DefaultSequenceData() const;
   bool IsDefaultSequenceData(const TTRLineSequenceData& data) const;
+  // The data the fault analysis estimates for a branch without data of its own: a
+  // transformer's impedance and, from a phase shift within 0.5 degree of -30 or +30, its
+  // winding connection; 2.5 times a line's impedance; B0 = B; the positive-sequence line
+  // shunts at each end.
+  TTRLineSequenceData EstimatedSequenceData() const;
   // Stores the data, or drops the record when they are the defaults.
   void SetSequenceData(const TTRLineSequenceData& data);
 

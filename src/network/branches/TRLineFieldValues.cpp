@@ -567,6 +567,24 @@ TTRLineSequenceData TTRLine::DefaultSequenceData() const {
   return d;
 }
 
+TTRLineSequenceData TTRLine::EstimatedSequenceData() const {
+  TTRLineSequenceData d;
+  d.B0 = b_;
+  d.GFrom = GetLineShuntGOf(0, true);
+  d.BFrom = GetLineShuntBOf(0, true);
+  d.GTo = GetLineShuntGOf(0, false);
+  d.BTo = GetLineShuntBOf(0, false);
+  if (xfData_) {
+    d.R0 = r_;
+    d.X0 = x_;
+    if (std::fabs(std::fabs(phase_) - 30) < 0.5) d.Configuration = phase_ >= 0 ? 7 : 6;
+  } else {
+    d.R0 = 2.5 * r_;
+    d.X0 = 2.5 * x_;
+  }
+  return d;
+}
+
 bool TTRLine::IsDefaultSequenceData(const TTRLineSequenceData& d) const {
   const TTRLineSequenceData def = DefaultSequenceData();
   return !d.OpenInZeroSequence && d.GroundRFrom == 0 && d.GroundXFrom == 0 &&
