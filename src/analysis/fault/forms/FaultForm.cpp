@@ -19,12 +19,16 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 
 #include "analysis/fault/FaultFormRules.h"
 #include "analysis/fault/FaultSequenceData.h"
 #include "analysis/fault/FaultSolver.h"
 #include "case/PowerSystem.h"
+#include "formats/pti/PTIAuxiliaryFiles.h"
+#include "foundation/FileStringList.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -163,16 +167,25 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   LoadFromSolver();
   connect(calculate_, &QPushButton::clicked, this, [this] { Calculate(); });
   connect(clear_, &QPushButton::clicked, this, [this] { Clear(); });
-  const QString filter = "Korvantine Auxiliary File (*.aux)";
-  connect(load_, &QPushButton::clicked, this, [this, filter] {
-    const QString file = QFileDialog::getOpenFileName(this, "Load Data", {}, filter);
-    if (!file.isEmpty()) LoadData(file.toStdString());
+  // The file types of Load Data and Save Data and the sequence file revision of each.
+  const QStringList filters = {"Korvantine Auxiliary File (*.aux)", "PTI Sequence Data File v30 (*.seq)",
+                               "PTI Sequence Data File v27-29 (*.seq)", "PTI Sequence Data File v24-26 (*.seq)"};
+  const auto revisionOf = [filters](const QString& chosen) {
+    const int index = static_cast<int>(filters.indexOf(chosen));
+    return index == 1 ? 30 : index == 2 ? 27 : index == 3 ? 24 : 0;
+  };
+  connect(load_, &QPushButton::clicked, this, [this, filters, revisionOf] {
+    QString chosen;
+    const QString file = QFileDialog::getOpenFileName(this, "Load Data", {}, filters.join(";;"), &chosen);
+    if (!file.isEmpty()) LoadData(file.toStdString(), revisionOf(chosen));
   });
-  connect(save_, &QPushButton::clicked, this, [this, filter] {
-    QString file = QFileDialog::getSaveFileName(this, "Save Data", {}, filter);
+  connect(save_, &QPushButton::clicked, this, [this, filters, revisionOf] {
+    QString chosen;
+    QString file = QFileDialog::getSaveFileName(this, "Save Data", {}, filters.join(";;"), &chosen);
     if (file.isEmpty()) return;
-    if (QFileInfo(file).suffix().isEmpty()) file += ".aux";
-    SaveData(file.toStdString());
+    const int revision = revisionOf(chosen);
+    if (QFileInfo(file).suffix().isEmpty()) file += revision ? ".seq" : ".aux";
+    SaveData(file.toStdString(), revision);
   });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(locationGroup, &QButtonGroup::idClicked, this, [this](int) { LocationKindChanged(); });
@@ -363,7 +376,7 @@ void TFaultForm::Clear() {
   ShowFaultCurrent();
 }
 
-bool TFaultForm::LoadData(const std::string& fileName) {
+bool TFaultForm::LoadData(const std::string& fileName, int seqRevision) {
   if (KyMessageDlg(GetMsgText(kSection, "KYS_Msg_ExistingSequenceData"), KyDlgWarning, KyBtnYes | KyBtnNo, 0,
                    KyResultYes, true) != KyResultYes)
     return false;
@@ -373,7 +386,19 @@ bool TFaultForm::LoadData(const std::string& fileName) {
   }
   Clear();
   std::string error;
-  if (!LoadFaultSequenceDataAux(case_, fileName, error, nullptr)) {
+  bool loaded = false;
+  if (seqRevision != 0) {
+    TFileStringList lines;
+    loaded = lines.LoadFromFile(fileName, &error);
+    if (loaded && lines.Count() == 0) {
+      KyMessageDlg(GetMsgText(kSection, "KYS_Msg_FileEmptyNothingLoad"), KyDlgError, KyBtnOK, 0, KyResultOK, true);
+      return false;
+    }
+    loaded = loaded && ReadPTISequenceData(lines, case_, seqRevision, error, nullptr);
+  } else {
+    loaded = LoadFaultSequenceDataAux(case_, fileName, error, nullptr);
+  }
+  if (!loaded) {
     KyMessageDlg(GetMsgText(kSection, "KYS_Msg_ErrorReadingFile") + UTF8ToWide(" " + error), KyDlgError, KyBtnOK,
                  0, KyResultOK, true);
     return false;
@@ -381,9 +406,15 @@ bool TFaultForm::LoadData(const std::string& fileName) {
   return true;
 }
 
-bool TFaultForm::SaveData(const std::string& fileName) {
+bool TFaultForm::SaveData(const std::string& fileName, int seqRevision) {
   std::string error;
-  if (SaveFaultSequenceDataAux(case_, fileName, error)) return true;
+  if (seqRevision != 0) {
+    std::ostringstream text;
+    if (WritePTISequenceData(text, case_, true, seqRevision, error) && WriteFileSafely(fileName, text.str(), error))
+      return true;
+  } else if (SaveFaultSequenceDataAux(case_, fileName, error)) {
+    return true;
+  }
   KyMessageDlg(GetMsgText(kSection, "KYS_Msg_ErrorOccurredWhileWriting") + UTF8ToWide(" " + error), KyDlgError,
                KyBtnOK, 0, KyResultOK, true);
   return false;

@@ -185,6 +185,23 @@ TEST_F(FaultFormTest, AFailedLoadKeepsTheSequenceDataAndAFailedSaveTheOldFile) {
   EXPECT_NEAR(line->GetSequenceData()->X0, 0.75, 1e-6);
 }
 
+// Save Data and Load Data in the PTI sequence file form: the data travel through a
+// revision 30 file (the branch question answered No).
+TEST_F(FaultFormTest, SequenceDataTravelThroughAPTISequenceFile) {
+  TTRLine* line = ps_.FindBranch(1, 2, "1");
+  TTRLineSequenceData d = line->DefaultSequenceData();
+  d.X0 = 0.75;
+  line->SetSequenceData(d);
+  TFaultForm form(nullptr, ps_);
+  const std::string file = (dir_ / "data.seq").string();
+  ASSERT_TRUE(form.SaveData(file, 30)) << LastBox();
+  line->SetSequenceData(line->DefaultSequenceData());
+  sink_.answers = {KyResultYes, KyResultNo};
+  ASSERT_TRUE(form.LoadData(file, 30)) << LastBox();
+  ASSERT_NE(line->GetSequenceData(), nullptr);
+  EXPECT_NEAR(line->GetSequenceData()->X0, 0.75, 1e-6);
+}
+
 }  // namespace fault_form_test
 }  // namespace ky
 
