@@ -63,5 +63,9 @@ void SetSubsystemOptionsQuestion(TSubsystemOptionsQuestion question);
 // false with the reason only when the file cannot be read.
 bool ImportPTISubsystemFile(TFileStringList& lines, TPowerSystem& ownerCase, std::string& errorText,
                             IKyLogSink* log = nullptr);
+// The same for a file by its name; a file that does not exist is reported in a message
+// box and changes nothing.
+bool ImportPTISubsystemFile(const std::string& fileName, TPowerSystem& ownerCase, std::string& errorText,
+                            IKyLogSink* log = nullptr);
 
 }  // namespace ky
