@@ -151,18 +151,41 @@ const TRow kRows[] = {
      kNone},
 };
 
-// Two RAW cases written in every revision the writer knows and read back: they solve to
-// their references as the cases read from the samples do (the file gives impedances 5
-// decimals, so the rows allow 1e-5 pu and 1e-3 degrees).
+// The RAW cases written in the revisions the writer knows and read back solve to their
+// references as the cases read from the samples do. The record forms give impedances 5
+// decimals, so a row allows 1e-5 pu and 1e-3 degrees, more where the sample's impedances
+// have more decimals than that (the rounding moves the flows); the large cases go through
+// one revision of each record layout family.
+struct TRoundTripTolerance {
+  const char* Name;
+  double Magnitude;
+  double Angle;
+};
+constexpr TRoundTripTolerance kFinerThanTheRecords[] = {
+    {"wecc240_v32", 1e-5, 2e-3},
+    {"mp_case9241pegase", 5e-5, 5e-3},
+    {"mp_case13659pegase", 1e-4, 0.1},
+    {"mp_case_ACTIVSg10k", 1e-4, 2e-2},
+};
+
 std::vector<TRow> Rows() {
   std::vector<TRow> rows(std::begin(kRows), std::end(kRows));
   for (const TRow& row : kRows) {
+    if (row.Source != TSource::RAW) continue;
     const std::string name = row.Name;
-    if (name != "ieee14_v32_andes" && name != "mp_case118") continue;
-    for (const int revision : {23, 24, 25, 26, 27, 29, 30, 31, 32}) {
+    const bool large = name.find("2383") != std::string::npos || name.find("2000") != std::string::npos ||
+                       name.find("pegase") != std::string::npos || name.find("10k") != std::string::npos;
+    const std::vector<int> revisions =
+        large ? std::vector<int>{23, 27, 32} : std::vector<int>{23, 24, 25, 26, 27, 29, 30, 31, 32};
+    for (const int revision : revisions) {
       TRow trip = row;
       trip.MagnitudeTolerance = 1e-5;
       trip.AngleTolerance = 1e-3;
+      for (const TRoundTripTolerance& t : kFinerThanTheRecords)
+        if (name == t.Name) {
+          trip.MagnitudeTolerance = t.Magnitude;
+          trip.AngleTolerance = t.Angle;
+        }
       trip.RoundTrip = revision;
       rows.push_back(trip);
     }
