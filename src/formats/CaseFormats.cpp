@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "formats/ieee/IEEECommonFormat.h"
+#include "formats/pti/PTIAuxiliaryFiles.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/KyStream.h"
 
@@ -13,6 +14,7 @@ void RegisterForeignCaseFormats() {
   std::call_once(once, [] {
     RegisterIEEECaseFileTypes();
     RegisterPTIRawFileTypes();
+    RegisterPTIGridFileCommands();
   });
 }
 

@@ -1,6 +1,7 @@
 #include "grids/KyGridMenu.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "foundation/StringClass.h"
 
@@ -44,6 +45,40 @@ bool TKyMenuItem::HasVisibleItems() const {
   for (const auto& item : items_)
     if (item->Visible && TrimBlankView(std::u16string_view(item->Caption)) != u"-") return true;
   return false;
+}
+
+namespace {
+
+struct TGridFileCommands {
+  std::mutex Mutex;
+  std::vector<TKyGridFileCommand> Items;
+};
+
+TGridFileCommands& FileCommands() {
+  static TGridFileCommands commands;
+  return commands;
+}
+
+}  // namespace
+
+void RegisterGridFileCommand(TKyGridFileCommand command) {
+  TGridFileCommands& all = FileCommands();
+  std::lock_guard lock(all.Mutex);
+  for (TKyGridFileCommand& c : all.Items)
+    if (c.ObjectType == command.ObjectType && c.Caption == command.Caption && c.Save == command.Save) {
+      c = std::move(command);
+      return;
+    }
+  all.Items.push_back(std::move(command));
+}
+
+std::vector<TKyGridFileCommand> GridFileCommands(std::string_view objectType) {
+  TGridFileCommands& all = FileCommands();
+  std::lock_guard lock(all.Mutex);
+  std::vector<TKyGridFileCommand> found;
+  for (const TKyGridFileCommand& c : all.Items)
+    if (c.ObjectType == objectType) found.push_back(c);
+  return found;
 }
 
 }  // namespace ky

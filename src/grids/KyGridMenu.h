@@ -12,6 +12,8 @@
 
 namespace ky {
 
+class TKyGenericDataModel;
+
 class TKyMenuItem {
  public:
   TKyMenuItem(std::string key, std::u16string caption, std::function<void()> command)
@@ -45,5 +47,23 @@ class TKyMenuItem {
  private:
   std::vector<std::unique_ptr<TKyMenuItem>> items_;
 };
+
+// A file command that a later library offers in the local menus of the grids of one object
+// type (a format's own file of that type): shown under "Save As" or "Load" with its caption;
+// the grid asks the front end for the file (Filter and Extension as ChooseSaveFile and
+// ChooseOpenFile take them) and hands it to Run with the grid's data model.
+struct TKyGridFileCommand {
+  std::string ObjectType;
+  std::u16string Caption;
+  bool Save = true;
+  std::string Filter;
+  std::string Extension;
+  std::function<void(TKyGenericDataModel& model, const std::string& fileName)> Run;
+};
+// Registers the command (start-up); a command of the same type, caption and direction is
+// replaced.
+void RegisterGridFileCommand(TKyGridFileCommand command);
+// The commands of the object type, in the order registered.
+std::vector<TKyGridFileCommand> GridFileCommands(std::string_view objectType);
 
 }  // namespace ky

@@ -132,6 +132,22 @@ void TKyStringGrid::BuildLocalMenu() {
             Pmi("KYS_PMI_AuxiliaryFileonlydata:1") + UTF8ToWide(cls ? cls->objectName() : "") +
                 Pmi("KYS_PMI_AuxiliaryFileonlydata:2"),
             [this] { LoadAuxFileObjectData(); });
+  // The file commands other libraries offer for the grid's object type.
+  if (cls)
+    for (const TKyGridFileCommand& command : GridFileCommands(cls->objectName())) {
+      TKyMenuItem& parent = command.Save ? *saveAs : *load;
+      parent.AddSeparator();
+      parent.Add(WideToUTF8(command.Caption), command.Caption, [this, command] {
+        TKyGenericDataModel* model = GetDataModel();
+        if (!model) return;
+        const std::optional<std::string> file =
+            command.Save ? KyGridFrontEnd().ChooseSaveFile(command.Filter, command.Extension)
+                         : KyGridFrontEnd().ChooseOpenFile(command.Filter, command.Extension);
+        if (!file) return;
+        command.Run(*model, *file);
+        RefreshDisplay();
+      });
+    }
   if (IsMatrixLayout()) {
     add(m, "KYS_PMI_AdvancedRowFilter", nullptr);
     add(m, "KYS_PMI_AdvancedRowSort", nullptr);

@@ -14,6 +14,7 @@
 #include "files/AuxFileLoader.h"
 #include "grids/DataModelDisplays.h"
 #include "grids/EditTestSupport.h"
+#include "grids/KyGridMenu.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "objects/ModeFlags.h"
@@ -337,6 +338,33 @@ TEST_F(DataModelGridTest, CopiedRowsPasteIntoAnotherCaseByKey) {
   installed_.frontEnd.WriteClipboardText("bus\r\nBusNum\tBusName\r\n5\tLOWER\r\n");
   to->DoPaste();
   EXPECT_EQ(other.GetBusByNumber(5)->GetName(), "LOWER");
+}
+
+// A file command registered for an object type appears under Save As (or Load) in the
+// grids of that type only, and runs with the file the front end gives and the grid's case.
+TEST_F(DataModelGridTest, RegisteredFileCommandsJoinTheMenusOfTheirType) {
+  std::vector<std::pair<TKyGenericDataModel*, std::string>> runs;
+  RegisterGridFileCommand({"Bus", u"Test Bus File", true, "Test (*.tst)|*.tst", ".tst",
+                           [&](TKyGenericDataModel& model, const std::string& file) { runs.emplace_back(&model, file); }});
+  auto buses = CaseGrid(ps_, TBus::StaticClass());
+  buses->PrepareLocalMenu();
+  TKyMenuItem* saveAs = buses->LocalMenu().Find("KYS_PMI_SaveAs");
+  ASSERT_NE(saveAs, nullptr);
+  TKyMenuItem* item = saveAs->Find("Test Bus File");
+  ASSERT_NE(item, nullptr);
+  installed_.frontEnd.saveFile = "/tmp/buses.tst";
+  item->Command();
+  ASSERT_EQ(runs.size(), 1U);
+  EXPECT_EQ(runs[0].first, &ps_);
+  EXPECT_EQ(runs[0].second, "/tmp/buses.tst");
+  EXPECT_EQ(installed_.frontEnd.filters.back(), "Test (*.tst)|*.tst");
+  // Cancelled: nothing runs; another type's grid does not offer it.
+  installed_.frontEnd.saveFile.reset();
+  item->Command();
+  EXPECT_EQ(runs.size(), 1U);
+  auto gens = CaseGrid(ps_, TGen::StaticClass());
+  gens->PrepareLocalMenu();
+  EXPECT_EQ(gens->LocalMenu().Find("Test Bus File"), nullptr);
 }
 
 }  // namespace data_model_grid_test

@@ -68,4 +68,9 @@ bool ImportPTISubsystemFile(TFileStringList& lines, TPowerSystem& ownerCase, std
 bool ImportPTISubsystemFile(const std::string& fileName, TPowerSystem& ownerCase, std::string& errorText,
                             IKyLogSink* log = nullptr);
 
+// Offers the capability curve file in the local menus of the generator and capability point
+// grids (save and load) and the subsystem file in those of the injection group grid (load).
+// Called once through RegisterForeignCaseFormats.
+void RegisterPTIGridFileCommands();
+
 }  // namespace ky

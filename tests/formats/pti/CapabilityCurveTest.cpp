@@ -5,20 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <array>
 #include <random>
 #include <sstream>
 #include <string>
 
 #include "case/OPFSystem.h"
+#include "formats/CaseFormats.h"
 #include "formats/pti/PTIAuxiliaryFiles.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawCaseFixture.h"
 #include "formats/pti/RawSamples.h"
 #include "foundation/FileStringList.h"
 #include "foundation/LocaleSettings.h"
+#include "grids/KyGridMenu.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenVarLim.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace capability_curve_test {
@@ -153,6 +157,26 @@ TEST_F(CapabilityCurveTest, DamagedFilesReadOrFailWithoutChangingCurves) {
       EXPECT_EQ(std::make_pair(Curve(Gen(101)), Curve(Gen(102))), before);
     }
   }
+}
+
+// The generator and capability point grids offer the file to save and to load.
+TEST_F(CapabilityCurveTest, TheGridsOfGeneratorsAndCurvePointsOfferTheFile) {
+  RegisterForeignCaseFormats();
+  for (const char* type : {"Gen", "ReactiveCapability"}) {
+    const std::vector<TKyGridFileCommand> commands = GridFileCommands(type);
+    ASSERT_EQ(commands.size(), 2U) << type;
+    EXPECT_EQ(commands[0].Caption, u"PTI Generator Capability Curve GCAP");
+    EXPECT_TRUE(commands[0].Save);
+    EXPECT_FALSE(commands[1].Save);
+  }
+  const std::string file = (test::UniqueTempPath("curves.gcp")).string();
+  Gen(101)->AddCapabilityPoint(0.5F, -0.5F, 0.25F);
+  Gen(101)->SetUseCapCurve(true);
+  GridFileCommands("Gen")[0].Run(ps_, file);
+  Gen(101)->ClearCapabilityCurve();
+  GridFileCommands("ReactiveCapability")[1].Run(ps_, file);
+  EXPECT_EQ(Curve(Gen(101)).size(), 1U);
+  std::filesystem::remove(file);
 }
 
 }  // namespace capability_curve_test
