@@ -185,6 +185,13 @@ struct TKyOPFBuildSummary {
   double MWBeyondLimits = 0;  // MW
 };
 
+// Every generator keeps its present MW and its cost there (with and without the extras),
+// every load its MW and benefit: the dispatch from before the OPF, which the building of
+// the controls stores.
+void KyOPFStoreLPDispatch(TPowerSystem& ps);
+// Gives every online generator and every load its stored MW back.
+void KyOPFRestoreLastLPDispatch(TPowerSystem& ps);
+
 class TKyLPOPFControlArray : public TKyLPControlArray {
  public:
   TKyLPOPFControlArray(int capacity, TPowerSystem* ps);

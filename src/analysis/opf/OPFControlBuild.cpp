@@ -58,13 +58,8 @@ void TKyLPOPFControlArray::Build(bool alsoClear) {
   settings.ChangeCost = TOPFOptions::getPhaseShifterControlParameter();
   settings.FastStartStage = FastStartStage();
 
-  for (TGen* gen : ps.Gens()) {
-    const double mw = gen->GetMW(false);
-    gen->SetLPOrgMW(static_cast<float>(mw));
-    gen->SetLPOrgCost(true, static_cast<float>(gen->GetCost(true, false, mw)));
-    gen->SetLPOrgCost(false, static_cast<float>(gen->GetCost(false, false, mw)));
-    gen->SetOPFStateBit(KyGenOPFBitOPFControl, false);
-  }
+  KyOPFStoreLPDispatch(ps);
+  for (TGen* gen : ps.Gens()) gen->SetOPFStateBit(KyGenOPFBitOPFControl, false);
   summary_ = {};
 
   if (!TOPFOptions::getOPF_DisGenMW(0)) {
@@ -85,14 +80,8 @@ void TKyLPOPFControlArray::Build(bool alsoClear) {
     }
   }
 
-  for (TBus* bus : ps.Buses()) {
-    for (TBusLoad* load : bus->LoadChain()) {
-      const double mw = load->GetMW(false);
-      load->SetLPOrgMW(static_cast<float>(mw));
-      load->SetLPOrgCost(static_cast<float>(load->Benefit(true, mw)));
-      load->SetOPFControl(false);
-    }
-  }
+  for (TBus* bus : ps.Buses())
+    for (TBusLoad* load : bus->LoadChain()) load->SetOPFControl(false);
   if (!TOPFOptions::getOPF_DisGenMW(1)) {
     for (TBus* bus : ps.Buses()) {
       if (!bus->IsConnected()) continue;
@@ -111,6 +100,30 @@ void TKyLPOPFControlArray::Build(bool alsoClear) {
       }
     }
   }
+}
+
+void KyOPFStoreLPDispatch(TPowerSystem& ps) {
+  for (TGen* gen : ps.Gens()) {
+    const double mw = gen->GetMW(false);
+    gen->SetLPOrgMW(static_cast<float>(mw));
+    gen->SetLPOrgCost(true, static_cast<float>(gen->GetCost(true, false, mw)));
+    gen->SetLPOrgCost(false, static_cast<float>(gen->GetCost(false, false, mw)));
+  }
+  for (TBus* bus : ps.Buses()) {
+    for (TBusLoad* load : bus->LoadChain()) {
+      const double mw = load->GetMW(false);
+      load->SetLPOrgMW(static_cast<float>(mw));
+      load->SetLPOrgCost(static_cast<float>(load->Benefit(true, mw)));
+    }
+  }
+}
+
+void KyOPFRestoreLastLPDispatch(TPowerSystem& ps) {
+  for (TGen* gen : ps.Gens())
+    if (gen->IsOnline(false)) gen->SetMW(gen->GetLPOrgMW());
+  for (TBus* bus : ps.Buses())
+    for (TBusLoad* load : bus->LoadChain())
+      load->SetMW(false, static_cast<double>(load->GetLPOrgMW()) * GetDisplaySBase());
 }
 
 }  // namespace ky

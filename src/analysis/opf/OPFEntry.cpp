@@ -31,6 +31,11 @@ namespace {
 
 // The AC passes of one outer loop at most.
 constexpr int kMaxACPasses = 50;
+// The MW one control may move in one AC pass: the rows are linear at the operating point of
+// the pass (flows, losses), so a long step may leave the region where they hold, and the
+// power flow that follows may not solve. A pass that moves more moves every control by the
+// same fraction of its change.
+constexpr double kACStepLimitMW = 200.0;
 
 void Log(const std::u16string& text) { AddMessageToLog(text, false); }
 std::u16string Primal(const std::string& key) { return GetLogText("LPPrimal", key.c_str()); }
@@ -267,8 +272,9 @@ bool InitializeLPOPF(TPowerSystem& ps, bool clearBindingFlags, bool runPowerFlow
     summary.Status = "Power Flow did not converge";
     state.Status = KyOPFStatusInitialPowerFlowFailed;
   } else {
-    state.FastStartPending = true;
+    KyOPFPrepareFastStart(ps);
     state.Controls = std::make_unique<TKyLPOPFControlArray>(100, &ps);
+    state.Controls->SetFastStartStage(true);
     state.Controls->Build(true);
     state.Initialised = true;
     summary.Status = "LP OPF Initialized";
@@ -278,6 +284,48 @@ bool InitializeLPOPF(TPowerSystem& ps, bool clearBindingFlags, bool runPowerFlow
   summary.SolutionDateTime = {0, 0};
   state.LastOPFValid = false;
   return ready;
+}
+
+void KyOPFPrepareFastStart(TPowerSystem& ps) {
+  KyOPFCaseState(ps).FastStartPending = true;
+  for (TGen* gen : ps.Gens()) {
+    const bool online = gen->IsOnline(false);
+    gen->SetOPFStateBit(KyGenOPFBitStatusBefore, online);
+    gen->SetOPFStateBit(KyGenOPFBitStatusAfter, online);
+    gen->SetOPFStateBit(KyGenOPFBitRounded, false);
+  }
+}
+
+bool KyOPFRoundFastStart(TPowerSystem& ps) {
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  state.FastStartPending = false;
+  if (!state.Controls) return false;
+  TKyLPOPFControlArray& controls = *state.Controls;
+  controls.SetFastStartStage(false);
+  TKyOPFCostSettings settings;
+  settings.Objective = TOPFOptions::getOPF_ObjFunc();
+  settings.PhaseCost = TOPFOptions::getOPF_PhaseShiftCost();
+  settings.ChangeCost = TOPFOptions::getPhaseShifterControlParameter();
+  bool rounded = false;
+  for (int j = 1; j <= controls.Count(); ++j) {
+    TKyLPControl* c = controls.Control(j);
+    auto* gen = c && c->Kind() == KyOPFControlGenMW ? dynamic_cast<TGen*>(c->Element()) : nullptr;
+    if (!gen) continue;
+    if (gen->GetOPFFastStart() && gen->GetMWMin() > 0) {
+      TKyLPControl::RestoreGenBids(*c);
+      const double output = gen->GetMW(false) + c->Value();
+      if (output > 0 && output < gen->GetMWMin()) {
+        const double turnOn =
+            TOPFOptions::getOPFGenFastStartTurnOnPercent() / 100.0 * gen->GetMWMin();
+        gen->ChangeStatus(output >= turnOn ? 1 : 0);
+        gen->SetOPFStateBit(KyGenOPFBitRounded, true);
+        rounded = true;
+      }
+      TKyLPControl::BuildCostSegments(*c, ps, settings);
+    }
+    gen->SetOPFStateBit(KyGenOPFBitStatusAfter, gen->IsOnline(false));
+  }
+  return rounded;
 }
 
 int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
@@ -299,17 +347,25 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
   int iterations = 0;
   if (TPowerSystem::UseDCApprox()) {
     if (state.Status == 0) state.Status = KyOPFRunInnerSteps(*state.Tableau, single, state.InnerSteps);
+    // A rounding of the fast-start units that changed one runs the steps once more.
+    if (state.Status == 0 && !single && state.FastStartPending && KyOPFRoundFastStart(ps)) {
+      state.Tableau->InitialBasis();
+      state.Tableau->RebuildColumns();
+      state.Status = KyOPFRunInnerSteps(*state.Tableau, single, state.InnerSteps);
+    }
     iterations = state.Tableau->IterationCount();
   } else {
     // AC: every pass builds the rows anew at the present operating point (with the buses'
     // loss penalty factors where the balance includes marginal losses) and takes one LP step
-    // with an AC power flow, until the generation moves less than a tenth of a MW.
+    // with an AC power flow (at most kACStepLimitMW per control, halved while the power flow
+    // fails), until the generation moves less than a tenth of a MW.
     // Passes whose cost does not improve count as a stall; the fifth in a row ends them.
     double bestCost = 1.0e30;
     int stall = 0;
     for (int pass = 1; state.Status == 0; ++pass) {
       double moved = 0;
-      state.Status = KyOPFRunInnerSteps(*state.Tableau, true, state.InnerSteps, &moved);
+      state.Status =
+          KyOPFRunInnerSteps(*state.Tableau, true, state.InnerSteps, &moved, kACStepLimitMW);
       iterations += state.Tableau->IterationCount();
       state.LastLPCost = KyOPFTotalAreaCost(ps);
       if (state.LastLPCost < bestCost) {
@@ -319,7 +375,16 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
         ++stall;
       }
       Log(Primal("KYS_Log_LPCostFunction") + Fixed(11, 2, state.LastLPCost));
-      if (state.Status != 0 || single || moved <= 0.1 || stall > 3 || pass >= kMaxACPasses) break;
+      bool done =
+          state.Status != 0 || single || moved <= 0.1 || stall > 3 || pass >= kMaxACPasses;
+      // The passes have settled: a rounding of the fast-start units that changed one allows
+      // one more pass, as the last one before the stall counter ends them.
+      if (done && state.Status == 0 && !single && pass < kMaxACPasses && state.FastStartPending &&
+          KyOPFRoundFastStart(ps)) {
+        done = false;
+        stall = 3;
+      }
+      if (done) break;
       if (KyOPFCancelRequested()) {
         state.Status = KyOPFStatusAborted;
         break;

@@ -47,6 +47,15 @@ class TKyOPFCaseState : public IKyCaseOPFState {
 // The case's OPF state, made on first use.
 TKyOPFCaseState& KyOPFCaseState(TPowerSystem& ps);
 
+// Fast start: records every generator's commitment before the OPF (and as it is now) and
+// opens the commitment stage, in which the LP may commit and decommit fast-start units.
+void KyOPFPrepareFastStart(TPowerSystem& ps);
+// Ends the commitment stage: every fast-start unit under OPF control with a positive minimum
+// gets its own bids back; one the LP left above 0 but below its minimum is committed when at
+// least OPFGenFastStartTurnOnPercent of the minimum, else switched off; the controls' cost
+// segments are built again. True when a unit was rounded.
+bool KyOPFRoundFastStart(TPowerSystem& ps);
+
 // Prepares the case for the OPF: status 0, binding marks cleared when asked, the initial
 // power flow (with RunPowerFlow), the controls built anew. False with status 101 when the
 // power flow did not solve.

@@ -2,9 +2,11 @@
 
 #include "analysis/opf/OPFSolve.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
@@ -47,6 +49,15 @@ void AlignSlackGenerators(TKyLPControlArray& controls) {
   }
 }
 
+// A fast-start unit switched on or off by the OPF: text 1, the unit, text 2.
+void LogFastStart(const TGen& gen, const std::string& key) {
+  if (GetSolutionLogLevel() < 1) return;
+  AddMessageToLog(GetLogText("LPPrimal", (key + ":1").c_str()) +
+                      UTF8ToWide(std::string(TrimBlankView(gen.GetDescription(1, true)))) +
+                      GetLogText("LPPrimal", (key + ":2").c_str()),
+                  false);
+}
+
 }  // namespace
 
 std::string KyOPFErrorText(int code) {
@@ -80,46 +91,118 @@ std::string KyOPFErrorText(int code) {
   }
 }
 
-TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& failed) {
+TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& failed,
+                                      double stepLimitMW) {
   failed = false;
-  TKyOPFChangeTotals totals;
   TKyLPControlArray& controls = *tableau.GetControls();
-  for (int j = 1; j <= controls.Count(); ++j) {
-    TKyLPControl* c = controls.Control(j);
-    if (!c) continue;
-    const double change = c->Value();
-    if (c->Kind() == KyOPFControlGenMW) {
-      auto* gen = dynamic_cast<TGen*>(c->Element());
-      if (!gen) continue;
-      gen->SetMW(static_cast<float>(gen->GetMW(false) + change));
-      if (!AtSlackBus(gen->GetBus())) totals.GenMW += std::abs(change) * GetSBase();
-    } else if (c->Kind() == KyOPFControlLoadMW) {
-      auto* load = dynamic_cast<TBusLoad*>(c->Element());
-      if (!load) continue;
-      load->SetMW(false, (load->GetMW(false) + change) * GetDisplaySBase());
-      if (!AtSlackBus(load->GetBus())) totals.LoadMW += std::abs(change) * GetSBase();
-    } else {
-      continue;
+  TPowerSystem& ps = *tableau.GetCase();
+  // The fraction of the solution applied: the largest MW move stays within the step limit.
+  double fraction = 1.0;
+  if (stepLimitMW > 0) {
+    double largest = 0;
+    for (int j = 1; j <= controls.Count(); ++j) {
+      const TKyLPControl* c = controls.Control(j);
+      if (c && (c->Kind() == KyOPFControlGenMW || c->Kind() == KyOPFControlLoadMW))
+        largest = std::max(largest, std::abs(c->Value()) * GetSBase());
     }
-    c->Shift(-change);
-    c->SetValue(0);
-    c->SetBaseValue(c->BaseValue() + change);
+    if (largest > stepLimitMW) fraction = stepLimitMW / largest;
   }
-  if (totals.GenMW > 0 || totals.LoadMW > 0) {
+  // With a step limit a power flow that fails takes the case back to where it was (outputs
+  // and voltages) and the step is tried again at half its length, five times at most.
+  const bool retry = stepLimitMW > 0 && !dc;
+  std::vector<float> genMW;
+  std::vector<bool> genOn;
+  std::vector<double> loadMW, volts, angles;
+  std::vector<double> values;
+  if (retry) {
+    for (const TGen* g : ps.Gens()) {
+      genMW.push_back(g ? static_cast<float>(g->GetMW(true)) : 0.0F);
+      genOn.push_back(g && g->GetStatus());
+    }
+    for (const TBus* b : ps.Buses()) {
+      volts.push_back(b ? b->GetVoltPU() : 0.0);
+      angles.push_back(b ? b->GetAngleRad() : 0.0);
+    }
+    for (int j = 1; j <= controls.Count(); ++j) {
+      const TKyLPControl* c = controls.Control(j);
+      values.push_back(c ? c->Value() : 0.0);
+      const auto* load = c && c->Kind() == KyOPFControlLoadMW
+                             ? dynamic_cast<const TBusLoad*>(c->Element())
+                             : nullptr;
+      loadMW.push_back(load ? load->GetMW(false) : 0.0);
+    }
+  }
+  for (int attempt = 0;; ++attempt) {
+    TKyOPFChangeTotals totals;
+    for (int j = 1; j <= controls.Count(); ++j) {
+      TKyLPControl* c = controls.Control(j);
+      if (!c) continue;
+      const double change = c->Value() * fraction;
+      if (c->Kind() == KyOPFControlGenMW) {
+        auto* gen = dynamic_cast<TGen*>(c->Element());
+        if (!gen) continue;
+        // An offline fast-start unit the LP moves is switched on first; one the LP takes to
+        // nothing is switched off when decommitment is allowed.
+        if (!gen->IsOnline(false) && gen->GetOPFFastStart() && change != 0 &&
+            TOPFOptions::getOPFGenAllowCommitment() && gen->ChangeStatus(1))
+          LogFastStart(*gen, "KYS_Log_FastStartGeneratorTurnedOn");
+        gen->SetMW(static_cast<float>(gen->GetMW(false) + change));
+        if (gen->IsOnline(false) && gen->GetOPFFastStart() && std::abs(gen->GetMW(false)) < 2e-4 &&
+            TOPFOptions::getOPFGenAllowDecommitment() && gen->ChangeStatus(0))
+          LogFastStart(*gen, "KYS_Log_FastStartGeneratorTurnedOff");
+        if (!AtSlackBus(gen->GetBus())) totals.GenMW += std::abs(change) * GetSBase();
+      } else if (c->Kind() == KyOPFControlLoadMW) {
+        auto* load = dynamic_cast<TBusLoad*>(c->Element());
+        if (!load) continue;
+        load->SetMW(false, (load->GetMW(false) + change) * GetDisplaySBase());
+        if (!AtSlackBus(load->GetBus())) totals.LoadMW += std::abs(change) * GetSBase();
+      } else {
+        continue;
+      }
+      c->Shift(-change);
+      c->SetValue(0);
+      c->SetBaseValue(c->BaseValue() + change);
+    }
+    if (totals.GenMW <= 0 && totals.LoadMW <= 0) return totals;
     bool changed = false;
-    SolvePowerFlow(dc ? KyMethodDC : TTesSolutionOptions::getSolutionMethod(), *tableau.GetCase(),
-                   changed, true, KyCallerGeneral, false, false, -1);
-    failed = tableau.GetCase()->GetSolutionStatus() != KySolutionSolved;
-    AlignSlackGenerators(controls);
+    SolvePowerFlow(dc ? KyMethodDC : TTesSolutionOptions::getSolutionMethod(), ps, changed, true,
+                   KyCallerGeneral, false, false, -1);
+    failed = ps.GetSolutionStatus() != KySolutionSolved;
+    if (!failed || !retry || attempt >= 5) {
+      AlignSlackGenerators(controls);
+      return totals;
+    }
+    // Back to the operating point of the LP, and the controls to their solved values.
+    for (std::size_t k = 0; k < genMW.size(); ++k) {
+      if (!ps.Gens()[k]) continue;
+      ps.Gens()[k]->ChangeStatus(genOn[k] ? 1 : 0);
+      ps.Gens()[k]->SetMW(genMW[k]);
+    }
+    for (std::size_t k = 0; k < volts.size(); ++k)
+      if (ps.Buses()[k]) ps.Buses()[k]->SetVoltPolar(volts[k], angles[k]);
+    for (int j = 1; j <= controls.Count(); ++j) {
+      TKyLPControl* c = controls.Control(j);
+      if (!c || (c->Kind() != KyOPFControlGenMW && c->Kind() != KyOPFControlLoadMW)) continue;
+      const double change = values[static_cast<std::size_t>(j - 1)] * fraction;
+      auto* load =
+          c->Kind() == KyOPFControlLoadMW ? dynamic_cast<TBusLoad*>(c->Element()) : nullptr;
+      if (load) load->SetMW(false, loadMW[static_cast<std::size_t>(j - 1)] * GetDisplaySBase());
+      if (!load && !dynamic_cast<TGen*>(c->Element())) continue;
+      c->SetBaseValue(c->BaseValue() - change);
+      c->Shift(change);
+      c->SetValue(values[static_cast<std::size_t>(j - 1)]);
+    }
+    fraction /= 2;
+    failed = false;
   }
-  return totals;
 }
 
 TKyOPFChangeTotals KyOPFApplySolutionDC(TKyLPOPFTableau& tableau, bool& failed) {
   return KyOPFApplySolution(tableau, true, failed);
 }
 
-int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, double* movedMW) {
+int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, double* movedMW,
+                       double stepLimitMW) {
   TKyLPControlArray& controls = *tableau.GetControls();
   const bool dc = TPowerSystem::UseDCApprox();
   bool firstStep = true;
@@ -135,7 +218,7 @@ int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, d
     for (int i = 1; i <= tableau.RowCount(); ++i)
       expected.push_back(controls.Get(tableau.GetRow(i)->SlackIndex())->Value());
     bool failed = false;
-    const TKyOPFChangeTotals totals = KyOPFApplySolution(tableau, dc, failed);
+    const TKyOPFChangeTotals totals = KyOPFApplySolution(tableau, dc, failed, stepLimitMW);
     if (movedMW) *movedMW = totals.GenMW + totals.LoadMW;
     if (failed) return 100;
     if (GetSolutionLogLevel() >= 1)

@@ -27,15 +27,19 @@ struct TKyOPFChangeTotals {
 // every control so that its value is 0 again and, when anything moved, solves the DC power
 // flow. Answers the totals; Failed is set when the power flow did not solve.
 TKyOPFChangeTotals KyOPFApplySolutionDC(TKyLPOPFTableau& tableau, bool& failed);
-// The same with the power flow of the case's mode (DC or AC).
-TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& failed);
+// The same with the power flow of the case's mode (DC or AC). With a step limit (MW, above
+// 0) a solution that moves one control by more than the limit is applied in part: every
+// control moves by the same fraction of its change, so the largest moves by the limit.
+TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& failed,
+                                      double stepLimitMW = 0);
 
 // The inner steps of the outer loop on a built tableau: solve the LP, apply it, look for
 // constraints, until nothing moves or no constraint changes (one step with Single); a
 // cancel from the host is status 99. Answers the OPF status.
-// MovedMW (when given) receives the MW the last step moved.
+// MovedMW (when given) receives the MW the last step moved; StepLimitMW goes to
+// KyOPFApplySolution.
 int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps,
-                       double* movedMW = nullptr);
+                       double* movedMW = nullptr, double stepLimitMW = 0);
 
 // One run of the OPF on the case: its controls, its tableau and the outcome.
 struct TKyOPFRun {

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <optimization.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
 #include "analysis/opf/OPFTestSupport.h"
 #include "case/OPFSystem.h"
@@ -295,6 +297,120 @@ TEST_F(OPFSolveTest, TheRowBeyondTheLimitIsStatus80) {
   EXPECT_EQ(KyOPFErrorText(tableau.Status()),
             "Too many constraints (max = 50000 for the LP Tableau.  Please relax some limits.");
   controls.RestoreAllGenBids();
+}
+
+// A step limit applies the LP solution in part: every control moves by the same fraction of
+// its solved change, the largest by the limit, and the controls are rebased where they stand.
+TEST_F(OPFSolveTest, AStepLimitMovesEveryControlByTheSameFraction) {
+  TKyLPOPFControlArray controls(10, &ps_);
+  controls.Build(true);
+  TKyLPOPFTableau tableau(100, &controls, &ps_);
+  ASSERT_EQ(tableau.Solve(nullptr, false, true, true), 0);
+  std::vector<double> before, change;
+  double largest = 0;
+  for (TGen* g : gens_) before.push_back(g->GetMW(false));
+  for (int j = 1; j <= controls.Count(); ++j)
+    if (const TKyLPControl* c = controls.Control(j); c && c->Kind() == KyOPFControlGenMW) {
+      change.push_back(c->Value());
+      largest = std::max(largest, std::abs(c->Value()) * 100);
+    }
+  ASSERT_EQ(change.size(), gens_.size());
+  ASSERT_GT(largest, 20.0);  // the file's dispatch is far from the optimum
+  bool failed = true;
+  const TKyOPFChangeTotals totals = KyOPFApplySolution(tableau, true, failed, 20.0);
+  EXPECT_FALSE(failed);
+  const double fraction = 20.0 / largest;
+  double moved = 0;
+  for (std::size_t k = 1; k < gens_.size(); ++k) {  // unit 1 is at the slack bus
+    EXPECT_NEAR(gens_[k]->GetMW(false) - before[k], change[k] * fraction, 1e-6) << k;
+    moved += std::abs(change[k] * fraction) * 100;
+  }
+  EXPECT_NEAR(totals.GenMW, moved, 1e-4);
+  for (int j = 1; j <= controls.Count(); ++j)
+    if (const TKyLPControl* c = controls.Control(j); c && c->Kind() == KyOPFControlGenMW) {
+      EXPECT_EQ(c->Value(), 0.0);
+      EXPECT_NEAR(c->BaseValue(), dynamic_cast<const TGen*>(c->Element())->GetMW(false), 1e-6);
+    }
+  controls.RestoreAllGenBids();
+}
+
+// The building of the controls stores the dispatch from before the OPF; restoring it gives
+// the online units and the loads their stored MW back, an offline unit keeps its own.
+TEST_F(OPFSolveTest, TheLastDispatchComesBackOnRestore) {
+  auto* load = Bus(7)->LoadChain().front();
+  std::vector<float> before;  // the solved dispatch (the slack unit's from the power flow)
+  for (TGen* g : gens_) before.push_back(g->GetMW(false));
+  const TKyOPFRun run = KyRunLPOPFDC(ps_, false);
+  ASSERT_EQ(run.Status, 0);
+  ASSERT_GT(std::abs(gens_[1]->GetMW(false) - before[1]), 0.1);
+  for (std::size_t k = 0; k < gens_.size(); ++k) {
+    EXPECT_FLOAT_EQ(gens_[k]->GetLPOrgMW(), before[k]) << k;
+    const double p = before[k] * 100.0;
+    EXPECT_NEAR(gens_[k]->GetLPOrgCost(true), units_[k].C0 + units_[k].C1 * p + units_[k].C2 * p * p,
+                0.05) << k;
+  }
+  EXPECT_FLOAT_EQ(load->GetLPOrgMW(), 1.0F);
+  load->SetMW(false, 80.0);
+  gens_[2]->SetStatus(0);
+  gens_[2]->SetMW(0.5F);
+  KyOPFRestoreLastLPDispatch(ps_);
+  EXPECT_FLOAT_EQ(gens_[0]->GetMW(false), before[0]);
+  EXPECT_FLOAT_EQ(gens_[1]->GetMW(false), before[1]);
+  EXPECT_FLOAT_EQ(gens_[2]->GetMW(true), 0.5F);
+  EXPECT_NEAR(load->GetMW(false), 1.0, 1e-6);
+}
+
+// Fast start: an offline fast-start unit that the LP moves is switched on and logged, and
+// the marks keep its commitment before and after the OPF.
+TEST_F(OPFSolveTest, TheLPCommitsAnOfflineFastStartUnit) {
+  TGen* unit = gens_[2];  // the cheapest
+  unit->SetOPFFastStart(true);
+  unit->SetStatus(0);
+  TOPFOptions::setOPFGenAllowCommitment(true);
+  ASSERT_TRUE(InitializeLPOPF(ps_, true, true));
+  EXPECT_TRUE(KyOPFCaseState(ps_).FastStartPending);
+  const int level = GetSolutionLogLevel();
+  SetSolutionLogLevel(1);
+  RunLPOPFOuterLoop(ps_, false, false);
+  SetSolutionLogLevel(level);
+  ASSERT_EQ(KyOPFCaseState(ps_).Status, 0) << KyOPFErrorText(KyOPFCaseState(ps_).Status);
+  EXPECT_TRUE(unit->IsOnline(false));
+  EXPECT_GT(unit->GetMW(false), unit->GetMWMin());
+  EXPECT_FALSE(unit->GetOPFStateBit(KyGenOPFBitStatusBefore));
+  EXPECT_TRUE(unit->GetOPFStateBit(KyGenOPFBitStatusAfter));
+  bool logged = false;
+  for (const std::string& line : log_.lines)
+    logged = logged || (line.find("FastStartGeneratorTurnedOn:1Gen 3 #1") != std::string::npos &&
+                        line.find("FastStartGeneratorTurnedOn:2") != std::string::npos);
+  EXPECT_TRUE(logged);
+  EXPECT_FALSE(KyOPFCaseState(ps_).FastStartPending);
+  KyOPFCaseState(ps_).Controls->RestoreAllGenBids();
+}
+
+// The rounding of a fast-start unit the LP left below its minimum (10 MW, turn-on at 2 %):
+// committed from 0.2 MW up, else switched off (the next LP takes its output away); a unit
+// at or above its minimum is not rounded.
+TEST_F(OPFSolveTest, FastStartRoundingByTheTurnOnPercentage) {
+  const struct {
+    float MW;
+    bool Rounded, Online;
+    float After;
+  } rows[] = {{0.05F, true, true, 0.05F}, {0.003F, true, true, 0.003F},
+              {0.001F, true, false, 0.001F}, {0.15F, false, true, 0.15F}};
+  TGen* unit = gens_[2];
+  unit->SetOPFFastStart(true);
+  for (const auto& row : rows) {
+    unit->SetStatus(1);
+    unit->SetMW(row.MW);
+    ASSERT_TRUE(InitializeLPOPF(ps_, true, false));
+    EXPECT_EQ(KyOPFRoundFastStart(ps_), row.Rounded) << row.MW;
+    EXPECT_EQ(unit->IsOnline(false), row.Online) << row.MW;
+    EXPECT_FLOAT_EQ(static_cast<float>(unit->GetMW(true)), row.After) << row.MW;
+    EXPECT_EQ(unit->GetOPFStateBit(KyGenOPFBitRounded), row.Rounded) << row.MW;
+    EXPECT_EQ(unit->GetOPFStateBit(KyGenOPFBitStatusAfter), row.Online) << row.MW;
+    EXPECT_FALSE(KyOPFCaseState(ps_).FastStartPending);
+  }
+  KyOPFCaseState(ps_).Controls->RestoreAllGenBids();
 }
 
 }  // namespace opf_solve_test
