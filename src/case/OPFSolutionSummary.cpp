@@ -110,6 +110,7 @@ void TOPFSolutionSummary::ClearFinalValues() {
   MarginalCosts = {};
   BusMC = {};
   FurtherCounters = {};
+  FastStartTurnedOn = FastStartTurnedOff = 0;
 }
 
 void TOPFSolutionSummary::SetBusMCStatistics(const std::vector<double>& marginalCosts) {

@@ -37,6 +37,9 @@ class TOPFSolutionSummary : public TKyObject {
   std::array<float, 2> MarginalCosts{};
   std::array<float, 4> BusMC{};              // max, min, average, population std. deviation
   std::array<std::int32_t, 2> FurtherCounters{};
+  // Fast-start units the last OPF committed and decommitted.
+  std::int32_t FastStartTurnedOn = 0;
+  std::int32_t FastStartTurnedOff = 0;
 
   // Zero for everything but the times, status, iterations, phase-shifter changes, bus
   // count, the start cost, the initial violations and the start sums (0, 2 and 4).

@@ -16,6 +16,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/interfaces/Interface.h"
 #include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
 #include "options/OPFOptions.h"
@@ -101,6 +102,12 @@ void ReportOPFSolution(TPowerSystem& ps, TKyLPOPFTableau& tableau) {
   TOPFSolutionSummary& s = ps.OPFSummary();
   s.ClearFinalValues();
   s.CostFunction[1] = KyOPFTotalAreaCost(ps);
+  for (const TGen* gen : ps.Gens()) {
+    const bool before = gen->GetOPFStateBit(KyGenOPFBitStatusBefore);
+    const bool now = gen->GetOPFStateBit(KyGenOPFBitStatusAfter);
+    if (now && !before) ++s.FastStartTurnedOn;
+    if (before && !now) ++s.FastStartTurnedOff;
+  }
   // The unenforceable marks are this run's.
   for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch())
     branch->SetOPFFlags(static_cast<std::uint8_t>(branch->GetOPFFlags() & ~KyBranchOPFUnenforceable));
@@ -157,6 +164,12 @@ void ClearOPFBindingFlags(TPowerSystem& ps, bool all, bool clearMarginalCosts) {
     if (clearMarginalCosts) branch->SetMVAMarginalCost(0);
     if (all || branch->GetMVAMarginalCost() == 0)
       branch->SetOPFFlags(static_cast<std::uint8_t>(branch->GetOPFFlags() & ~KyBranchOPFBinding));
+  }
+  // Interfaces the same way (the contingent binding mark stays).
+  for (const auto& item : ps.Interfaces()) {
+    if (!item) continue;
+    if (clearMarginalCosts) item->SetStoredMarginalCost(0);
+    if (all || item->GetStoredMarginalCost() == 0) item->SetOPFFlag(KyInterfaceOPFBinding, false);
   }
 }
 

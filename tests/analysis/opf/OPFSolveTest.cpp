@@ -14,6 +14,7 @@
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
 #include "analysis/opf/OPFTestSupport.h"
+#include "case/OPFSolutionSummary.h"
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
@@ -21,6 +22,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/interfaces/Interface.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
@@ -378,6 +380,8 @@ TEST_F(OPFSolveTest, TheLPCommitsAnOfflineFastStartUnit) {
   EXPECT_GT(unit->GetMW(false), unit->GetMWMin());
   EXPECT_FALSE(unit->GetOPFStateBit(KyGenOPFBitStatusBefore));
   EXPECT_TRUE(unit->GetOPFStateBit(KyGenOPFBitStatusAfter));
+  EXPECT_EQ(ps_.OPFSummary().FastStartTurnedOn, 1);
+  EXPECT_EQ(ps_.OPFSummary().FastStartTurnedOff, 0);
   bool logged = false;
   for (const std::string& line : log_.lines)
     logged = logged || (line.find("FastStartGeneratorTurnedOn:1Gen 3 #1") != std::string::npos &&
@@ -411,6 +415,34 @@ TEST_F(OPFSolveTest, FastStartRoundingByTheTurnOnPercentage) {
     EXPECT_FALSE(KyOPFCaseState(ps_).FastStartPending);
   }
   KyOPFCaseState(ps_).Controls->RestoreAllGenBids();
+}
+
+// Clearing the binding marks: every mark with All, else only where no marginal cost is kept;
+// the marginal costs themselves only when asked; an interface's contingent mark stays.
+TEST_F(OPFSolveTest, ClearingTheBindingMarksOfBranchesAndInterfaces) {
+  TTRLine* line = Bus(5)->FindBranch(Bus(6), "1");
+  TInterface* path = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 1, "Path"));
+  const auto mark = [&](double cost) {
+    line->SetMVAMarginalCost(cost);
+    line->SetOPFFlags(KyBranchOPFBinding);
+    path->SetStoredMarginalCost(cost);
+    path->SetOPFFlags(KyInterfaceOPFBinding | KyInterfaceOPFBindingCtg);
+  };
+  const struct {
+    double Cost;
+    bool All, ClearCosts, Cleared;
+    double CostAfter;
+  } rows[] = {{4.0, false, false, false, 4.0}, {4.0, true, false, true, 4.0},
+              {0.0, false, false, true, 0.0},  {4.0, false, true, true, 0.0}};
+  for (const auto& row : rows) {
+    mark(row.Cost);
+    ClearOPFBindingFlags(ps_, row.All, row.ClearCosts);
+    EXPECT_EQ((line->GetOPFFlags() & KyBranchOPFBinding) == 0, row.Cleared) << row.All;
+    EXPECT_EQ((path->GetOPFFlags() & KyInterfaceOPFBinding) == 0, row.Cleared) << row.All;
+    EXPECT_NE(path->GetOPFFlags() & KyInterfaceOPFBindingCtg, 0);
+    EXPECT_DOUBLE_EQ(line->GetMVAMarginalCost(), row.CostAfter);
+    EXPECT_DOUBLE_EQ(path->GetStoredMarginalCost(), row.CostAfter);
+  }
 }
 
 }  // namespace opf_solve_test
