@@ -33,6 +33,8 @@ void RegisterTransferScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
 void RegisterMatrixExportScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // AppendCase, in the place of the Edit-mode tools.
 void RegisterAppendCaseScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+// Equivalence, DeleteExternalSystem and SaveExternalSystem, in the place of the Edit-mode tools.
+void RegisterEquivalencingScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // RefineModel, in the place of the PV commands.
 void RegisterRefineModelScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // Fault, in the place of the analysis commands.

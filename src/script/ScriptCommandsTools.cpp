@@ -55,7 +55,7 @@ void Unavailable(std::vector<std::unique_ptr<TScriptActionClass>>& classes,
 }  // namespace
 
 void RegisterEditModeScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
-  Unavailable(classes, {"Equivalence", "DeleteExternalSystem", "SaveExternalSystem"}, "equivalencing");
+  RegisterEquivalencingScriptCommands(classes);
   Unavailable(classes, {"Scale"}, "case scaling");
   Unavailable(classes, {"Combine"}, "combining elements");
   Unavailable(classes, {"Move"}, "moving devices between buses");

@@ -1,0 +1,214 @@
+// Equivalents by script on public cases: the IEEE 118-bus case split in halves keeps its study
+// voltages and flows when the external half becomes its equivalent and the case is solved
+// again; the external system deleted or saved (with and without its ties) by script; a
+// refusal under the DC approximation leaves the case as it was.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "case/PowerSystem.h"
+#include "files/AuxFileLoader.h"
+#include "files/CaseFileDispatch.h"
+#include "formats/CaseFormats.h"
+#include "grids/FilterList.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "objects/KyDataModelHolder.h"
+#include "objects/ModeFlags.h"
+#include "objects/ScriptRunner.h"
+#include "options/ApplicationOptions.h"
+#include "options/EnvironmentOptions.h"
+#include "options/ScalingOptions.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/BusMismatches.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "script/ScriptCommands.h"
+#include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
+#include "support/TestTempPath.h"
+
+namespace ky {
+namespace equivalencing_script_test {
+
+namespace fs = std::filesystem;
+
+std::string SharedData() { return KY_SHARED_DATA_DIR; }
+
+class EquivalencingScriptTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterAllOptionClasses();
+    RegisterFilterServices();
+    RegisterForeignCaseFormats();
+    RegisterAuxFileServices();
+    RegisterScriptCommands();
+  }
+  void SetUp() override {
+    if (!fs::exists(SharedData() + "/cases/raw/ieee118_v33_gridpack.raw")) GTEST_SKIP() << "no shared case data";
+    SetRunMode(false);
+    SetAppSubMode(0);
+    folder_ = test::UniqueTempPath("equivscript");
+    fs::create_directories(folder_);
+    maxImpedance_ = TEquivOptions::getEquivMaxLineImpedance();
+  }
+  void TearDown() override {
+    std::string message;
+    TEquivOptions::setEquivMaxLineImpedance(maxImpedance_, message);
+    TPowerSystem* open = dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot));
+    if (open) open->SetUseDCApprox(false, false);
+    FreeModelAt(KyFullCaseSlot);
+    SetRunMode(false);
+    SetAppSubMode(0);
+    ClearScriptRunEnd();
+    SetScriptRunMode(KyScriptRunNone);
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+  bool Run(const std::string& statements) {
+    const std::string file = Path("equiv.aux");
+    std::ofstream(file, std::ios::binary) << "SCRIPT\n{\n" << statements << "\n}\n";
+    TPowerSystem scratch("scratch");
+    TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
+    if (!model) model = &scratch;
+    error_.clear();
+    return LoadAuxFile(file, model, KyAuxFileKindAux, &log_, error_);
+  }
+  TPowerSystem* Open(const std::string& file) {
+    if (!Run("OpenCase(\"" + file + "\", PTI);")) return nullptr;
+    return dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot));
+  }
+  static void Solve(TPowerSystem& ps) {
+    TSolutionOptionsScope scope;
+    TTesSolutionDefaults& o = scope.Values();
+    o.ChkAreaInt = false;
+    o.ChkTaps = o.ChkShunts = o.ChkPhaseShifters = false;
+    o.ConvergenceTol = 1e-10L;
+    o.MaxItr = {50, 40};
+    bool changed = false;
+    SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
+    ASSERT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
+  }
+  // The half of the buses without the main slack bus becomes external.
+  static std::set<int> MarkHalfExternal(TPowerSystem& ps) {
+    const bool slackLow = ps.GetMainSlackBus()->GetBusNum() <= 59;
+    std::set<int> external;
+    for (int slot = 1; slot <= ps.BusCount(); ++slot) {
+      TBus* bus = ps.GetBus(slot);
+      const bool low = bus->GetBusNum() <= 59;
+      bus->SetExternal(low != slackLow);
+      if (low != slackLow) external.insert(bus->GetBusNum());
+    }
+    return external;
+  }
+
+  test::TRecordingLog log_;
+  std::string error_;
+  fs::path folder_;
+  double maxImpedance_ = 2.5;
+};
+
+// The equivalent with every equivalent line kept holds the study system's operating point.
+TEST_F(EquivalencingScriptTest, EquivalentOfHalfTheIEEE118CaseKeepsStudyVoltagesAndFlows) {
+  TPowerSystem* ps = Open(SharedData() + "/cases/raw/ieee118_v33_gridpack.raw");
+  ASSERT_NE(ps, nullptr) << error_;
+  for (TGen* gen : ps->Gens()) gen->SetRegBus(gen->GetBus());
+  Solve(*ps);
+  const std::set<int> external = MarkHalfExternal(*ps);
+  std::map<int, std::complex<double>> voltages;
+  for (int slot = 1; slot <= ps->BusCount(); ++slot)
+    if (const TBus* bus = ps->GetBus(slot); !external.count(bus->GetBusNum()))
+      voltages[bus->GetBusNum()] = std::polar(bus->GetVoltPU(), bus->GetAngleRad());
+  std::map<std::string, double> flows;
+  auto key = [](TTRLine* b) {
+    return std::to_string(b->GetFromBus()->GetBusNum()) + "-" + std::to_string(b->GetToBus()->GetBusNum()) + "-" +
+           b->GetCircuit();
+  };
+  for (TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch())
+    if (!external.count(b->GetFromBus()->GetBusNum()) && !external.count(b->GetToBus()->GetBusNum()))
+      flows[key(b)] = b->GetMWFlowAtBus(b->GetFromBus(), false) * GetDisplaySBase();
+
+  std::string message;
+  ASSERT_TRUE(TEquivOptions::setEquivMaxLineImpedance(1e9, message)) << message;
+  ASSERT_TRUE(Run("Equivalence;")) << error_;
+  ps = dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot));
+  ASSERT_EQ(ps->BusCount(), static_cast<int>(voltages.size()));
+  int equivalentLines = 0;
+  for (TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch()) equivalentLines += b->GetCircuit().starts_with("99");
+  EXPECT_GT(equivalentLines, 0);
+  Solve(*ps);
+  for (const auto& [number, v] : voltages) {
+    const TBus* bus = ps->GetBusByNumber(number);
+    ASSERT_NE(bus, nullptr) << number;
+    EXPECT_LE(std::abs(std::polar(bus->GetVoltPU(), bus->GetAngleRad()) - v), 1e-5) << "bus " << number;
+  }
+  int compared = 0;
+  for (TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch()) {
+    auto found = flows.find(key(b));
+    if (found == flows.end()) continue;
+    ++compared;
+    EXPECT_NEAR(b->GetMWFlowAtBus(b->GetFromBus(), false) * GetDisplaySBase(), found->second, 0.01) << key(b);
+  }
+  EXPECT_EQ(compared, static_cast<int>(flows.size()));
+}
+
+TEST_F(EquivalencingScriptTest, EquivalenceUnderTheDCApproximationIsRefusedAndChangesNothing) {
+  TPowerSystem* ps = Open(SharedData() + "/cases/raw/ieee118_v33_gridpack.raw");
+  ASSERT_NE(ps, nullptr) << error_;
+  MarkHalfExternal(*ps);
+  ps->SetUseDCApprox(true, false);
+  EXPECT_FALSE(Run("Equivalence;"));
+  EXPECT_NE(error_.find("DC approximation"), std::string::npos) << error_;
+  EXPECT_EQ(ps->BusCount(), 118);
+}
+
+// Deleting and saving the external system by script; a saved file reopens with exactly the
+// external buses (and, with ties, their study terminals).
+TEST_F(EquivalencingScriptTest, ExternalSystemSavedWithAndWithoutTiesAndDeleted) {
+  const std::string source = SharedData() + "/cases/raw/ieee118_v33_gridpack.raw";
+  TPowerSystem* ps = Open(source);
+  ASSERT_NE(ps, nullptr) << error_;
+  const std::set<int> external = MarkHalfExternal(*ps);
+  std::set<int> withTies = external;
+  for (TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch())
+    if (b->GetFromBus()->IsExternal() != b->GetToBus()->IsExternal()) {
+      withTies.insert(b->GetFromBus()->GetBusNum());
+      withTies.insert(b->GetToBus()->GetBusNum());
+    }
+  ASSERT_GT(withTies.size(), external.size());
+  ASSERT_TRUE(Run("SaveExternalSystem(\"" + Path("ext.kyb") + "\");\nSaveExternalSystem(\"" + Path("ties.kyb") +
+                  "\", KYB, YES);"))
+      << error_;
+  EXPECT_EQ(ps->BusCount(), 118);
+  struct TCaseFile {
+    std::string Name;
+    std::set<int> Buses;
+  };
+  for (const TCaseFile& file : {TCaseFile{"ext.kyb", external}, TCaseFile{"ties.kyb", withTies}}) {
+    ASSERT_TRUE(Run("OpenCase(\"" + Path(file.Name) + "\");")) << error_;
+    const auto* saved = dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot));
+    std::set<int> buses;
+    for (int slot = 1; slot <= saved->BusCount(); ++slot) buses.insert(saved->GetBus(slot)->GetBusNum());
+    EXPECT_EQ(buses, file.Buses) << file.Name;
+  }
+  ps = Open(source);
+  ASSERT_NE(ps, nullptr) << error_;
+  MarkHalfExternal(*ps);
+  ASSERT_TRUE(Run("DeleteExternalSystem;")) << error_;
+  ps = dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot));
+  EXPECT_EQ(ps->BusCount(), 118 - static_cast<int>(external.size()));
+  for (int slot = 1; slot <= ps->BusCount(); ++slot) EXPECT_FALSE(external.count(ps->GetBus(slot)->GetBusNum()));
+}
+
+}  // namespace equivalencing_script_test
+}  // namespace ky
