@@ -35,6 +35,8 @@ void RegisterMatrixExportScriptCommands(std::vector<std::unique_ptr<TScriptActio
 void RegisterAppendCaseScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // Equivalence, DeleteExternalSystem and SaveExternalSystem, in the place of the Edit-mode tools.
 void RegisterEquivalencingScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+// Scale, in the place of the Edit-mode tools.
+void RegisterScaleScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // RefineModel, in the place of the PV commands.
 void RegisterRefineModelScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // Fault, in the place of the analysis commands.

@@ -56,7 +56,7 @@ void Unavailable(std::vector<std::unique_ptr<TScriptActionClass>>& classes,
 
 void RegisterEditModeScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
   RegisterEquivalencingScriptCommands(classes);
-  Unavailable(classes, {"Scale"}, "case scaling");
+  RegisterScaleScriptCommand(classes);
   Unavailable(classes, {"Combine"}, "combining elements");
   Unavailable(classes, {"Move"}, "moving devices between buses");
   Unavailable(classes, {"InterfacesAutoInsert"}, "automatic insertion of interfaces");

@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "case/Scaling.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
 #include "grids/FilterList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
@@ -208,6 +210,29 @@ TEST_F(EquivalencingScriptTest, ExternalSystemSavedWithAndWithoutTiesAndDeleted)
   ps = dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot));
   EXPECT_EQ(ps->BusCount(), 118 - static_cast<int>(external.size()));
   for (int slot = 1; slot <= ps->BusCount(); ++slot) EXPECT_FALSE(external.count(ps->GetBus(slot)->GetBusNum()));
+}
+
+// Scale by script: new totals turn into factors of the selection's totals; bad arguments are
+// refused before anything changes.
+TEST_F(EquivalencingScriptTest, ScaleToNewTotalsOfTheSelectedBuses) {
+  TPowerSystem* ps = Open(SharedData() + "/cases/raw/ieee118_v33_gridpack.raw");
+  ASSERT_NE(ps, nullptr) << error_;
+  for (int number : {1, 2, 3}) ps->GetBusByNumber(number)->SetBusScale(true);
+  const TScaleTotals before = GetScaleTotals(*ps, TScaleGroupKind::Bus);
+  ASSERT_GT(before.LoadMW, 0);
+  const double other = ps->GetBusByNumber(4)->Loads().empty() ? 0 : ps->GetBusByNumber(4)->Loads()[0]->GetSMW();
+  ASSERT_TRUE(Run("Scale(LOAD, MW, [150, 40], BUS);")) << error_;
+  const TScaleTotals after = GetScaleTotals(*ps, TScaleGroupKind::Bus);
+  EXPECT_NEAR(after.LoadMW * GetDisplaySBase(), 150, 1e-3);
+  EXPECT_NEAR(after.LoadMvar * GetDisplaySBase(), 40, 1e-3);
+  if (!ps->GetBusByNumber(4)->Loads().empty()) {
+    EXPECT_EQ(ps->GetBusByNumber(4)->Loads()[0]->GetSMW(), other);
+  }
+  for (const char* bad : {"Scale(LOADS, FACTOR, [2], BUS);", "Scale(LOAD, FACTOR, [2, 3, 4], BUS);",
+                          "Scale(GEN, FACTOR, [x], AREA);", "Scale(GEN, PERCENT, [2], AREA);"}) {
+    EXPECT_FALSE(Run(bad)) << bad;
+    EXPECT_NEAR(GetScaleTotals(*ps, TScaleGroupKind::Bus).LoadMW * GetDisplaySBase(), 150, 1e-3) << bad;
+  }
 }
 
 }  // namespace equivalencing_script_test
