@@ -13,6 +13,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/BusMismatches.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "support/TestLogSinks.h"

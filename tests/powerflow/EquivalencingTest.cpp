@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "case/CaseInvariants.h"
+#include "case/OPFSystem.h"
+#include "network/CaseBuilder.h"
+#include "network/groups/Area.h"
+#include "options/EnvironmentOptions.h"
+#include "options/ScalingOptions.h"
+#include "powerflow/Equivalencing.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+namespace equivalencing_test {
+
+// The ring 1-2-3-4-1 (buses 1 and 2 in area 1, 3 and 4 in area 2) with a unit at bus 1 and
+// a radial chain 3-10-11-12-13-14 in area 2. The equivalencing options restored after.
+class EquivalencingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousLog_ = SetKyLogSink(&log_);
+    saved_ = TEquivOptions::Values();
+    for (int n : {1, 2}) test::AddTestBus(ps_, n, test::TTestBus().InArea(1).AtVoltage(1.0, -n));
+    for (int n : {3, 4, 10, 11, 12, 13, 14}) test::AddTestBus(ps_, n, test::TTestBus().InArea(2).AtVoltage(0.98, -n));
+    for (auto [a, b] : std::vector<std::pair<int, int>>{{1, 2}, {2, 3}, {3, 4}, {4, 1}, {3, 10}, {10, 11}, {11, 12},
+                                                         {12, 13}, {13, 14}})
+      test::AddTestLine(ps_, B(a), B(b), 0.01, 0.1, 0.02);
+    test::AddTestGen(ps_, B(1), "1", 0.5F);
+    ps_.RelinkAreasAndZones(true, true, true);
+    ps_.CalculateBranchFlows(false);
+  }
+  void TearDown() override {
+    std::string message;
+    TEquivOptions::setLMS_IgnoreRadial(saved_.LMS_IgnoreRadial);
+    TEquivOptions::setDeleteAllExtGen(saved_.DeleteAllExtGen);
+    TEquivOptions::setEquivRetainGen(saved_.EquivRetainGen, message);
+    SetKyLogSink(previousLog_);
+  }
+  TBus* B(int n) const { return ps_.GetBusByNumber(n); }
+
+  test::TRecordingLog log_;
+  IKyLogSink* previousLog_ = nullptr;
+  TEquivDefaults saved_;
+  TOPFSystem ps_{"Equivalents"};
+};
+
+TEST_F(EquivalencingTest, RadialChainsGoPassByPass) {
+  TEquivOptions::setLMS_IgnoreRadial(true);
+  std::string error;
+  ASSERT_TRUE(BuildEquivalent(ps_, false, error)) << error;
+  EXPECT_EQ(ps_.BusCount(), 4);
+  for (int n : {10, 11, 12, 13, 14}) EXPECT_EQ(B(n), nullptr) << n;
+  EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
+  EXPECT_EQ(log_.Count("Equivalent"), 1);
+}
+
+// External bus 4 holds a 500 MW unit: with the threshold at 400 MW its bus stays; deleting
+// every external unit takes it.
+TEST_F(EquivalencingTest, ALargeExternalUnitKeepsItsBus) {
+  test::AddTestGen(ps_, B(4), "1", 5.0F)->SetMWMax(5.0F);
+  std::string message;
+  ASSERT_TRUE(TEquivOptions::setEquivRetainGen(400.0 * GetDisplaySBase() / 100.0, message)) << message;
+  TEquivOptions::setDeleteAllExtGen(false);
+  B(4)->SetExternal(true);
+  B(14)->SetExternal(true);
+  std::string error;
+  ASSERT_TRUE(BuildEquivalent(ps_, false, error)) << error;
+  EXPECT_NE(B(4), nullptr);
+  EXPECT_EQ(B(14), nullptr);
+  TEquivOptions::setDeleteAllExtGen(true);
+  B(4)->SetExternal(true);
+  ASSERT_TRUE(BuildEquivalent(ps_, false, error)) << error;
+  EXPECT_EQ(B(4), nullptr);
+}
+
+// The tie 4-1 goes with bus 4 and an equivalent takes its place: each area's ACE is as it
+// was, and every area reads Study after.
+TEST_F(EquivalencingTest, AreaACEsStayAndGroupsReadStudy) {
+  std::map<int, double> before;
+  for (TArea* a : ps_.Areas()) before[a->GetNumber()] = a->GetTieFlowACE(nullptr, false);
+  ASSERT_GT(std::abs(before[1]), 1e-3);
+  B(4)->SetExternal(true);
+  ps_.GetAreaByNumber(2)->SetExternal(true);
+  std::string error;
+  ASSERT_TRUE(BuildEquivalent(ps_, false, error)) << error;
+  ASSERT_EQ(B(4), nullptr);
+  for (TArea* a : ps_.Areas()) {
+    EXPECT_NEAR(a->GetTieFlowACE(nullptr, false), before[a->GetNumber()], 1e-6) << a->GetNumber();
+    EXPECT_FALSE(a->GetExternal());
+  }
+  EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
+}
+
+}  // namespace equivalencing_test
+}  // namespace ky
