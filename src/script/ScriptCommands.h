@@ -37,6 +37,8 @@ void RegisterAppendCaseScriptCommand(std::vector<std::unique_ptr<TScriptActionCl
 void RegisterEquivalencingScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // Scale, in the place of the Edit-mode tools.
 void RegisterScaleScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+// SplitBus, in the place of the Edit-mode tools.
+void RegisterSplitBusScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // RefineModel, in the place of the PV commands.
 void RegisterRefineModelScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // Fault, in the place of the analysis commands.

@@ -60,7 +60,7 @@ void RegisterEditModeScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
   Unavailable(classes, {"Combine"}, "combining elements");
   Unavailable(classes, {"Move"}, "moving devices between buses");
   Unavailable(classes, {"InterfacesAutoInsert"}, "automatic insertion of interfaces");
-  Unavailable(classes, {"SplitBus"}, "splitting buses");
+  RegisterSplitBusScriptCommand(classes);
   Unavailable(classes, {"MergeBuses"}, "merging buses");
   Unavailable(classes, {"MergeLineTerminals"}, "merging line terminals");
   Unavailable(classes, {"TapTransmissionLine"}, "tapping transmission lines");

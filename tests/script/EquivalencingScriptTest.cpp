@@ -235,5 +235,20 @@ TEST_F(EquivalencingScriptTest, ScaleToNewTotalsOfTheSelectedBuses) {
   }
 }
 
+TEST_F(EquivalencingScriptTest, SplitBusMakesABusNamedByItsNumber) {
+  TPowerSystem* ps = Open(SharedData() + "/cases/raw/ieee118_v33_gridpack.raw");
+  ASSERT_NE(ps, nullptr) << error_;
+  ASSERT_TRUE(Run("SplitBus(5, 1005, YES, YES);")) << error_;
+  const TBus* added = ps->GetBusByNumber(1005);
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->GetName(), "1005");
+  const TTRLine* tie = ps->FindBranch(5, 1005, "1");
+  ASSERT_NE(tie, nullptr);
+  EXPECT_FALSE(tie->IsClosed());
+  EXPECT_FALSE(Run("SplitBus(5, 1005);"));
+  EXPECT_FALSE(Run("SplitBus(5, 0);"));
+  EXPECT_EQ(ps->BusCount(), 119);
+}
+
 }  // namespace equivalencing_script_test
 }  // namespace ky
