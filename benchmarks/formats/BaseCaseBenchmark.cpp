@@ -3,15 +3,12 @@
 // case by bus names and nominal kV (secondary keys).
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "support/RawCase.h"
 #include "case/BaseCase.h"
 #include "case/OPFSystem.h"
-#include "formats/pti/PTIRawFormat.h"
-#include "foundation/FileStringList.h"
 
 namespace {
 
@@ -19,26 +16,7 @@ using namespace ky;
 
 const std::string kCase = std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case_ACTIVSg10k_v33.raw";
 
-std::unique_ptr<TOPFSystem> ReadCase(benchmark::State& state) {
-  std::ifstream in(kCase, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (text.str().empty()) {
-    state.SkipWithError("no shared case data beside the checkout");
-    return nullptr;
-  }
-  auto ps = std::make_unique<TOPFSystem>("RAW");
-  TFileStringList lines;
-  lines.LoadFromText(text.str(), kCase);
-  TRawReadOptions options;
-  options.LogProgress = false;
-  TRawReadResult result;
-  if (!ReadPTIRawFile(lines, *ps, options, result)) {
-    state.SkipWithError(result.ErrorText.c_str());
-    return nullptr;
-  }
-  return ps;
-}
+std::unique_ptr<TOPFSystem> ReadCase(benchmark::State& state) { return bench::ReadRawCase(kCase, state); }
 
 void BM_CaptureBaseCase(benchmark::State& state) {
   std::unique_ptr<TOPFSystem> ps = ReadCase(state);

@@ -1920,6 +1920,8 @@ class TPowerSystem : public TKyDataModel {
   // While set, deletions leave the case-wide passes over every bus (solution links between
   // buses, island member lists) to the bulk operation, which does them once at its end.
   bool bulkDeletion_ = false;
+  // What a bulk deletion freed, for the groups to forget in one pass at its end.
+  std::vector<const TKyObject*> bulkGone_;
 };
 
 }  // namespace ky

@@ -215,10 +215,10 @@ void UnlinkFromList(TTRLine* branch, TTRLine*& head, TTRLine*& tail) {
   branch->SetNextBranch(nullptr);
 }
 
+// A branch of no removed list is in the case's list when it heads it or follows another
+// (one taken out of every list has neither link), found without walking the list.
 bool InList(const TTRLine* branch, const TTRLine* head) {
-  for (const TTRLine* b = head; b; b = b->NextBranch())
-    if (b == branch) return true;
-  return false;
+  return branch == head || branch->PrevBranch() != nullptr;
 }
 
 }  // namespace
@@ -237,7 +237,7 @@ bool TPowerSystem::RemoveBranch(TTRLine* branch) {
     gone.push_back(branch);
   }
   for (TTRLine* b : gone) {
-    if (!InList(b, branchHead_)) {
+    if (b->GetRemovedListCode() != KyRemovedListNone || !InList(b, branchHead_)) {
       // A branch outside the list (taken out by consolidation) only leaves its terminals.
       if (b->GetRemovedListCode() == KyRemovedListNone) continue;
       TTRLine*& head = removedBranchHeads_[b->GetRemovedListCode() == KyRemovedListFirst ? 0 : 1];

@@ -1,6 +1,7 @@
 // Removing the external system that equivalencing marked: regulation that points into it is
 // repaired first, then every element that touches an external bus goes, then the external
 // buses; the connections, groups and islands are made again once at the end.
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/groups/Area.h"
+#include "network/groups/Substation.h"
+#include "network/groups/Zone.h"
 
 namespace ky {
 
@@ -87,12 +90,46 @@ int TPowerSystem::RemoveExternalSystem() {
   for (TTRLine* b = branchHead_; b; b = b->NextBranch())
     if (External(b->GetFromBus()) || External(b->GetToBus())) branches.push_back(b);
   for (TTRLine* b : branches) RemoveBranch(b);
-  for (int slot = GenCount(); slot >= 1; --slot)
-    if (External(GetGen(slot)->GetBus())) DeleteGenAt(slot, false);
-  for (int slot = BusCount(); slot >= 1; --slot)
-    if (External(GetBus(slot))) DeleteBusAt(slot, false);
-  bulkDeletion_ = false;
+  // The generator and bus tables are compacted in one pass each (the kept entries keep
+  // their order); the entries that go leave the table before they are freed, so that no
+  // clean-up meets a freed entry in it.
+  std::vector<TGen*> gensGone;
+  std::erase_if(gens_, [&gensGone](TGen* gen) {
+    if (!External(gen->GetBus())) return false;
+    gensGone.push_back(gen);
+    return true;
+  });
+  for (TGen* gen : gensGone) {
+    if (TBus* bus = gen->GetBus()) bus->UnlinkGen(gen);
+    delete gen;
+  }
+  for (TArea* area : areas_)
+    if (External(area->GetSlackBus())) area->SetSlackBus(nullptr);
+  std::vector<TBus*> busesGone;
+  std::erase_if(buses_, [&busesGone](TBus* bus) {
+    if (!External(bus)) return false;
+    busesGone.push_back(bus);
+    return true;
+  });
   IndexBuses(1);
+  const bool nameList = sortedBusNames_ != nullptr;
+  FreeSortedBusNameList();
+  for (TBus* bus : busesGone) {
+    RemoveBusAttachments(bus);
+    delete bus;  // ObjectDeleted clears what other records keep of it (slack list, regulators)
+  }
+  if (nameList) BuildSortedBusNameList();
+  std::sort(bulkGone_.begin(), bulkGone_.end());
+  for (TArea* area : areas_) area->ForgetElements(bulkGone_);
+  for (TZone* zone : zones_) zone->ForgetElements(bulkGone_);
+  for (int i = 0; i < SubstationCount(); ++i) GetSubstation(i)->ForgetElements(bulkGone_);
+  bulkGone_.clear();
+  if (!gensGone.empty() || !busesGone.empty()) {
+    SetOwnersChanged(true);
+    SetStructureChanged(true);
+    CleanUpAfterDelete();
+  }
+  bulkDeletion_ = false;
   // What the bulk deletion left to its end: step-up lists and group bus lists.
   std::unordered_set<const TGen*> live(gens_.begin(), gens_.end());
   for (TTRLine* b = branchHead_; b; b = b->NextBranch())

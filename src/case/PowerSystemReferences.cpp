@@ -45,10 +45,10 @@ void ForEachSubsystem(TPowerSystem& ps, F f) {
 }
 
 // The element leaves the member and device lists of the groups and subsystems, and its tie
-// records go (the other tie records stay where they are). In a bulk
-// deletion the groups' bus lists are rebuilt once at its end instead.
+// records go (the other tie records stay where they are). A bulk deletion has the areas,
+// zones and substations forget everything it freed at once, at its end.
 void ForgetInGroups(TPowerSystem& ps, const TKyObject* element, bool bulk) {
-  if (!bulk || !dynamic_cast<const TBus*>(element)) {
+  if (!bulk) {
     for (TArea* area : ps.Areas()) area->ForgetElement(element);
     for (TZone* zone : ps.Zones()) zone->ForgetElement(element);
     for (int i = 0; i < ps.SubstationCount(); ++i) ps.GetSubstation(i)->ForgetElement(element);
@@ -80,6 +80,7 @@ void ForgetCopyLinks(TKyObject* object) {
 void TPowerSystem::ObjectDeleted(TKyObject* object) {
   TKyDataModel::ObjectDeleted(object);
   if (!object) return;
+  if (bulkDeletion_) bulkGone_.push_back(object);
   ForgetCopyLinks(object);
   // Contingency actions that name the object lose their link to it.
   if (ctgSet_) ctgSet_->ObjectDeleted(object);

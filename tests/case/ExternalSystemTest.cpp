@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,30 @@ TEST_F(ExternalSystemTest, KeptRegulationKeepsTheRegulatedBus) {
   ASSERT_NE(B(5), nullptr);
   EXPECT_EQ(ps_.GetGenByBusAndID(3, "1")->GetRegBus(), B(5));
   EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
+}
+
+// External sets that interleave with the study system, on the network with its injection
+// groups, DC lines, multi-terminal DC record and FACTS device: the tables close up in key
+// order and nothing the case keeps names a freed object.
+TEST(ExternalSystemInterleavedTest, TablesCloseUpAndNothingNamesAFreedObject) {
+  const std::vector<std::vector<int>> sets = {{2, 5}, {1}, {1, 3, 5}, {2, 4, 6}, {6}};
+  for (const std::vector<int>& set : sets) {
+    SCOPED_TRACE(testing::PrintToString(set));
+    TOPFSystem ps("Interleaved");
+    test::BuildMixedNetwork(ps);
+    test::AddMixedRecords(ps);
+    for (int n = 1; n < 6; ++n) test::AddTestLine(ps, ps.GetBusByNumber(n), ps.GetBusByNumber(n + 1), 0.1);
+    for (int n : set) ps.GetBusByNumber(n)->SetExternal(true);
+    EXPECT_EQ(ps.RemoveExternalSystem(), static_cast<int>(set.size()));
+    EXPECT_EQ(ps.BusCount(), 6 - static_cast<int>(set.size()));
+    for (int n : set) EXPECT_EQ(ps.GetBusByNumber(n), nullptr);
+    for (int n = 1; n <= 6; ++n) {
+      if (std::find(set.begin(), set.end(), n) == set.end()) {
+        EXPECT_NE(ps.GetBusByNumber(n), nullptr) << n;
+      }
+    }
+    EXPECT_EQ(CheckCaseInvariants(ps), std::vector<std::string>{});
+  }
 }
 
 }  // namespace external_system_test

@@ -272,6 +272,8 @@ class TBusGroup : public TPSElement {
   // The element (a member bus, a listed generator or load, a tie) leaves every list of
   // the group; its tie records go.
   void ForgetElement(const TKyObject* element);
+  // The same for many elements at once (Gone sorted by address), in one pass over each list.
+  void ForgetElements(const std::vector<const TKyObject*>& gone);
   void ClearTieLines() { ties_.clear(); }
   // Sorts the records in the list order (TieLineCompare, stable).
   void SortTieLines() { SortTieLineList(ties_); }

@@ -73,6 +73,18 @@ void TBusGroup::ForgetElement(const TKyObject* element) {
   });
 }
 
+void TBusGroup::ForgetElements(const std::vector<const TKyObject*>& gone) {
+  if (gone.empty()) return;
+  auto isGone = [&gone](const auto* element) {
+    const TKyObject* object = element;
+    return std::binary_search(gone.begin(), gone.end(), object);
+  };
+  std::erase_if(members_, isGone);
+  std::erase_if(genList_, isGone);
+  std::erase_if(loadList_, isGone);
+  std::erase_if(ties_, [&isGone](const auto& tie) { return !tie || isGone(tie->GetObject()); });
+}
+
 std::vector<TTieLine*> TBusGroup::GetTieLines(TTieKindSet kinds, const TBusGroup* other) {
   if (case_) case_->EnsureGroupsLinked();
   std::vector<TTieLine*> list;
