@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
+#include "case/TimedChanges.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -16,6 +18,8 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
+#include "network/events/TimedEvent.h"
+#include "network/facts/FactsDevice.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/InjectionGroup.h"
@@ -23,10 +27,13 @@
 #include "network/groups/OwnerObject.h"
 #include "network/groups/PartPoint.h"
 #include "network/groups/Substation.h"
+#include "network/groups/SuperArea.h"
 #include "network/groups/TieLine.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
+#include "network/records/BusDataKey.h"
+#include "network/records/ConnStatus.h"
 
 namespace ky {
 
@@ -48,39 +55,51 @@ class TChecker {
  private:
   void Fail(std::string text) { problems_.push_back(std::move(text)); }
   bool Live(const void* object) const { return object && live_.count(object) != 0; }
+  // Records that name objects through their common base are checked by that address.
+  void Need(const TKyObject* object, const std::string& what) { Need(static_cast<const void*>(object), what); }
   void Need(const void* object, const std::string& what) {
     if (object && !Live(object)) Fail(what + " names an object the case does not hold");
   }
 
+  // An object is live by its own address and, for the case's objects, by that of their
+  // common base (records that name objects through the base are checked by it).
+  template <class T>
+  void Add(const T* object) {
+    live_.insert(object);
+    if constexpr (std::is_base_of_v<TKyObject, T>) live_.insert(static_cast<const void*>(static_cast<const TKyObject*>(object)));
+  }
+
   void CollectLive() {
     for (TBus* bus : ps_.Buses()) {
-      live_.insert(bus);
-      for (TBusLoad* load : bus->Loads()) live_.insert(load);
-      for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) live_.insert(shunt);
+      Add(bus);
+      for (TBusLoad* load : bus->Loads()) Add(load);
+      for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) Add(shunt);
     }
-    for (TBus* bus : ps_.RemovedBuses()) live_.insert(bus);
-    for (TGen* gen : ps_.Gens()) live_.insert(gen);
-    for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) live_.insert(b);
+    for (TBus* bus : ps_.RemovedBuses()) Add(bus);
+    for (TGen* gen : ps_.Gens()) Add(gen);
+    for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) Add(b);
     for (int list = 1; list <= 2; ++list)
-      for (TTRLine* b = ps_.FirstRemovedBranch(list); b; b = b->NextBranch()) live_.insert(b);
-    for (TDCLine* line : ps_.DCLines()) live_.insert(line);
+      for (TTRLine* b = ps_.FirstRemovedBranch(list); b; b = b->NextBranch()) Add(b);
+    for (TDCLine* line : ps_.DCLines()) Add(line);
     for (int i = 0; i < ps_.MTDCCount(); ++i) {
       const TMultiTerminalDC* record = ps_.MTDCRecords().GetItem(i);
-      live_.insert(record);
-      for (const auto& bus : record->Buses()) live_.insert(bus.get());
-      for (const auto& converter : record->Converters()) live_.insert(converter.get());
-      for (const auto& line : record->Lines()) live_.insert(line.get());
+      Add(record);
+      for (const auto& bus : record->Buses()) Add(bus.get());
+      for (const auto& converter : record->Converters()) Add(converter.get());
+      for (const auto& line : record->Lines()) Add(line.get());
     }
-    for (TArea* area : ps_.Areas()) live_.insert(area);
-    for (TZone* zone : ps_.Zones()) live_.insert(zone);
-    for (int i = 0; i < ps_.SubstationCount(); ++i) live_.insert(ps_.GetSubstation(i));
-    for (int i = 0; i < ps_.SuperAreaCount(); ++i) live_.insert(ps_.GetSuperArea(i));
-    for (int i = 0; i < ps_.InterfaceCount(); ++i) live_.insert(ps_.GetInterfaceByIndex(i));
-    for (const auto& group : ps_.InjectionGroups()) live_.insert(group.get());
-    for (int i = 0; i < ps_.Owners().Count(); ++i) live_.insert(ps_.Owners().GetOwner(i));
-    for (int i = 0; i < ps_.BusHubs().Count(); ++i) live_.insert(ps_.BusHubs().GetHub(i));
-    for (TMSLine* line = ps_.FirstMSLine(); line; line = line->NextMSLine()) live_.insert(line);
-    for (const auto& xf : ps_.ThreeWindingXFs()) live_.insert(xf.get());
+    for (TArea* area : ps_.Areas()) Add(area);
+    for (TZone* zone : ps_.Zones()) Add(zone);
+    for (int i = 0; i < ps_.SubstationCount(); ++i) Add(ps_.GetSubstation(i));
+    for (int i = 0; i < ps_.SuperAreaCount(); ++i) Add(ps_.GetSuperArea(i));
+    for (int i = 0; i < ps_.InterfaceCount(); ++i) Add(ps_.GetInterfaceByIndex(i));
+    for (const auto& group : ps_.InjectionGroups()) Add(group.get());
+    for (int i = 0; i < ps_.Owners().Count(); ++i) Add(ps_.Owners().GetOwner(i));
+    for (int i = 0; i < ps_.BusHubs().Count(); ++i) Add(ps_.BusHubs().GetHub(i));
+    for (TMSLine* line = ps_.FirstMSLine(); line; line = line->NextMSLine()) Add(line);
+    for (const auto& xf : ps_.ThreeWindingXFs()) Add(xf.get());
+    for (const TIsland* island = ps_.FirstIsland(); island; island = island->NextIsland) Add(island);
+    for (const auto& device : ps_.FactsDevices()) Add(device.get());
   }
 
   void CheckTables() {
@@ -263,6 +282,37 @@ class TChecker {
       Need(direction->GetSource(), "a direction's source");
       Need(direction->GetSink(), "a direction's sink");
     }
+    for (const auto& device : ps_.FactsDevices()) {
+      Need(device->GetSendingBus(), "a FACTS device's sending bus");
+      Need(device->GetTerminalBus(), "a FACTS device's terminal bus");
+      Need(device->GetShuntPart(), "a FACTS device's shunt part");
+    }
+    TConnStatusList& status = ps_.ConnStatusList();
+    for (int i = 0; i < status.Count(); ++i) {
+      const TConnStatus* record = status.Get(i);
+      Need(record->GetFromBus(), "a connection status record's bus");
+      Need(record->GetToBus(), "a connection status record's bus");
+      Need(record->GetBranch(), "a connection status record's branch");
+    }
+    TBusDataKeyList& keys = ps_.BusDataKeys();
+    for (int i = 0; i < keys.Count(); ++i) Need(keys.GetKey(i)->GetBus(), "a bus data key");
+    for (const TEvent* event = ps_.EventChain(); event; event = event->Next())
+      Need(event->Element, "a timed event");
+    for (const TTimedValueChange* c = ps_.TimedValueChanges(); c; c = c->Next.get())
+      Need(c->Target, "a timed value change");
+    if (const auto* errors = ps_.SlackErrors())
+      for (const auto& e : *errors) Need(e.Gen, "the slack error list");
+    for (const TDCLine* line : ps_.DCLines())
+      for (int end = 0; end < 2; ++end) {
+        Need(line->GetMeasuringBus(end), "a DC line's measuring bus");
+        Need(line->GetControllingTransformer(end), "a DC line's controlling transformer");
+      }
+    std::vector<const TKyObject*> named;
+    if (const IKyCaseOPFState* opf = ps_.GetOPFState()) opf->AddReferencedObjects(named);
+    for (const TKyObject* object : named) Need(object, "the OPF's controls or rows");
+    named.clear();
+    if (const IKyFaultSolver* fault = ps_.GetFaultSolver()) fault->AddReferencedObjects(named);
+    for (const TKyObject* object : named) Need(object, "the fault solver's records");
   }
 
   TPowerSystem& ps_;

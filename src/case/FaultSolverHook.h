@@ -8,12 +8,14 @@
 #pragma once
 
 #include <complex>
+#include <vector>
 
 namespace ky {
 
 class TBus;
 class TBusLoad;
 class TGen;
+class TKyObject;
 class TSwitchedSHunt;
 class TTRLine;
 class TYBus;
@@ -50,6 +52,10 @@ class IKyFaultSolver {
   virtual void ClearFaultResults() = 0;
   // The branch is about to be freed (the case then deletes the couplings that name it).
   virtual void BranchDeleted(const TTRLine& branch) = 0;
+  // A bus or generator is about to be freed: its sequence data and results go with it.
+  virtual void ElementDeleted(const TKyObject& /*element*/) {}
+  // Appends every case object the solver's records name (for the invariant checks).
+  virtual void AddReferencedObjects(std::vector<const TKyObject*>& /*objects*/) const {}
   // The system MVA base changes from Old to New (values per unit of the base follow).
   virtual void ChangeSystemBase(double newBase, double oldBase) = 0;
 };

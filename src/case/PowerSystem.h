@@ -105,6 +105,10 @@ class IKyCaseOPFState {
   virtual ~IKyCaseOPFState() = default;
   // The elements hold their values from before the OPF (the controls were built).
   virtual bool HoldsInitialValues() const { return false; }
+  // An object of the case is about to be freed: what the OPF keeps lets go of it.
+  virtual void ObjectDeleted(const TKyObject* /*object*/) {}
+  // Appends every case object the OPF's controls and rows name (for the invariant checks).
+  virtual void AddReferencedObjects(std::vector<const TKyObject*>& /*objects*/) const {}
 };
 class TTSGenericObject;
 class TTSGenericObjectList;
@@ -1922,6 +1926,10 @@ class TPowerSystem : public TKyDataModel {
   bool bulkDeletion_ = false;
   // What a bulk deletion freed, for the groups to forget in one pass at its end.
   std::vector<const TKyObject*> bulkGone_;
+  // The records beside the elements (OPF state, fault solver, timed events and changes,
+  // connection status records, bus data keys, FACTS devices, slack errors) let go of an
+  // object about to be freed (PowerSystemRecordReferences.cpp).
+  void ForgetInCaseRecords(TKyObject* object);
 };
 
 }  // namespace ky

@@ -9,9 +9,13 @@
 #include "case/CaseInvariants.h"
 #include "case/Direction.h"
 #include "case/OPFSystem.h"
+#include "case/TimedChanges.h"
 #include "network/CaseBuilder.h"
 #include "network/MixedCase.h"
 #include "network/branches/BranchLineShunts.h"
+#include "network/events/TimedEvent.h"
+#include "network/records/BusDataKey.h"
+#include "network/records/ConnStatus.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/XFCorrection.h"
@@ -91,6 +95,18 @@ class TDeletionCase {
     TBusHub* hub = ps_.BusHubs().FindOrAdd(1, "Hub", true);
     hub->AddBus(B(3), true);
     hub->AddGen(Gen(3));
+    // Records beside the tables that name elements directly: a connection status record
+    // of branch 2-3, bus data keys, timed events on generator 3 and branch 3-4, a timed tap
+    // step of branch 2-3.
+    ps_.ConnStatusList().Add(std::make_unique<TConnStatus>(&ps_, 1, 2, 3, "1"));
+    ps_.BusDataKeys().FillFromCaseBuses(true);
+    new TEvent(3, 0, 3, 0, "1", Gen(3), 1.0L, 1, 0, 0, &ps_.EventChain(), true);
+    new TEvent(5, 0, 3, 4, "1", ps_.FindBranch(3, 4, "1"), 2.0L, 1, 0, 0, &ps_.EventChain(), true);
+    auto change = std::make_unique<TTimedValueChange>();
+    change->Kind = KyTimedBranchTapStep;
+    change->Target = ps_.FindBranch(2, 3, "1");
+    change->EndTime = 1;
+    ps_.SetTimedValueChanges(std::move(change));
     ps_.DetermineIslands(true, true);
     EXPECT_EQ(Problems(CheckCaseInvariants(ps_)), "");
   }

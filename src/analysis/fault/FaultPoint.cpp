@@ -139,7 +139,11 @@ void TPowerSystemSC::RemoveFaultPoint() {
     for (auto& origin : splitOrigins_) items.push_back(std::move(origin));
     splitOrigins_.clear();
   }
-  if (!bus) return;
+  if (!bus) {
+    // The point was deleted by hand (with its sections): the split branch still comes back.
+    if (faultedBranch_) faultedBranch_->SetClosed();
+    return;
+  }
   std::vector<TTRLine*> sections;
   for (const TConnection& c : bus->Connections())
     if (auto* b = c.Kind == 0 ? dynamic_cast<TTRLine*>(c.Element) : nullptr) sections.push_back(b);

@@ -391,6 +391,56 @@ void TPowerSystemSC::BranchDeleted(const TTRLine& branch) {
     lines_.erase(std::find_if(lines_.begin(), lines_.end(), [r](const auto& p) { return p.get() == r; }));
   }
   if (faultedBranch_ == &branch) faultedBranch_ = nullptr;
+  // The matrices of the last calculation name the branch; the next calculation makes them.
+  FreeSequenceMatrices();
+  mutualMatrix_.reset();
+}
+
+namespace {
+
+template <class Record>
+void DropRecord(std::vector<std::unique_ptr<Record>>& list, std::unordered_map<const void*, void*>& links,
+                const void* element) {
+  const auto link = links.find(element);
+  if (link == links.end()) return;
+  const void* record = link->second;
+  links.erase(link);
+  std::erase_if(list, [record](const auto& item) { return item.get() == record; });
+}
+
+}  // namespace
+
+void TPowerSystemSC::ElementDeleted(const TKyObject& element) {
+  if (busy_) return;
+  if (const auto* gen = dynamic_cast<const TGen*>(&element)) {
+    DropRecord(gens_, links_[kLinkGen], gen);
+    return;
+  }
+  const auto* bus = dynamic_cast<const TBus*>(&element);
+  if (!bus) return;
+  DropRecord(buses_, links_[kLinkBus], bus);
+  DropRecord(loads_, links_[kLinkLoad], bus);
+  DropRecord(shunts_, links_[kLinkShunt], bus);
+  if (faultedBus_ == bus) {
+    faultedBus_ = nullptr;
+    resultsValid_ = false;
+  }
+  // A fault point deleted by hand is no longer the solver's to remove.
+  if (faultPointBus_ == bus) faultPointBus_ = nullptr;
+  FreeSequenceMatrices();
+  mutualMatrix_.reset();
+}
+
+void TPowerSystemSC::AddReferencedObjects(std::vector<const TKyObject*>& objects) const {
+  for (const auto& r : buses_) objects.push_back(r->Bus);
+  for (const auto& r : gens_) objects.push_back(r->Gen);
+  for (const auto& r : lines_) objects.push_back(r->Line);
+  for (const auto& r : loads_) objects.push_back(r->Bus);
+  for (const auto& r : shunts_) objects.push_back(r->Bus);
+  for (const TBus* bus : {faultPointBus_, faultedBus_}) objects.push_back(bus);
+  objects.push_back(faultedBranch_);
+  if (mutualMatrix_)
+    for (const TTRLine* branch : mutualMatrix_->CoupledBranches) objects.push_back(branch);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -335,6 +335,8 @@ class TPowerSystemSC : public IKyFaultSolver {
   }
   const TBus* FaultedBusOfResults() const override { return resultsValid_ ? faultedBus_ : nullptr; }
   void BranchDeleted(const TTRLine& branch) override;
+  void ElementDeleted(const TKyObject& element) override;
+  void AddReferencedObjects(std::vector<const TKyObject*>& objects) const override;
 
  private:
   void SortLists();

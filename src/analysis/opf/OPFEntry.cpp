@@ -149,6 +149,48 @@ TKyOPFCaseState& KyOPFCaseState(TPowerSystem& ps) {
   return static_cast<TKyOPFCaseState&>(*slot);
 }
 
+void TKyOPFCaseState::ObjectDeleted(const TKyObject* object) {
+  if (!object) return;
+  bool named = false;
+  if (Controls)
+    for (int j = 1; j <= Controls->Count() && !named; ++j)
+      if (const TLPVariable* v = Controls->Get(j))
+        named = v->Element() == object || v->SubElement() == object;
+  if (Tableau)
+    for (int i = 1; i <= Tableau->RowCount() && !named; ++i)
+      if (const TLPTabRow* row = Tableau->GetRow(i))
+        if (const TLPConstraint* c = row->Constraint())
+          named = c->Element() == object || c->ReferenceElement() == object;
+  if (!named) return;
+  // The tableau's rows refer to the controls: it goes first.
+  Tableau.reset();
+  if (Controls) {
+    Controls->GetCase()->SetLPTableauRowCount(0);
+    for (int j = 1; j <= Controls->Count(); ++j)
+      if (TKyLPControl* c = Controls->Control(j); c && c->Element() != object)
+        TKyLPControl::RestoreGenBids(*c);
+    Controls.reset();
+  }
+  Initialised = false;
+  LastOPFValid = false;
+}
+
+void TKyOPFCaseState::AddReferencedObjects(std::vector<const TKyObject*>& objects) const {
+  if (Controls)
+    for (int j = 1; j <= Controls->Count(); ++j)
+      if (const TLPVariable* v = Controls->Get(j)) {
+        objects.push_back(v->Element());
+        objects.push_back(v->SubElement());
+      }
+  if (Tableau)
+    for (int i = 1; i <= Tableau->RowCount(); ++i)
+      if (const TLPTabRow* row = Tableau->GetRow(i))
+        if (const TLPConstraint* c = row->Constraint()) {
+          objects.push_back(c->Element());
+          objects.push_back(c->ReferenceElement());
+        }
+}
+
 double KyOPFTotalAreaCost(TPowerSystem& ps) {
   double total = 0;
   for (TGen* gen : ps.Gens()) {

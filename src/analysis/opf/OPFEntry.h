@@ -29,6 +29,11 @@ inline constexpr int KyOPFStatusUnknownMethod = 200;
 class TKyOPFCaseState : public IKyCaseOPFState {
  public:
   bool HoldsInitialValues() const override { return Controls != nullptr; }
+  // When a control or a row names the object, the controls and the tableau go (the other
+  // units get their bid curves back) and the OPF must be initialised again; otherwise
+  // nothing changes.
+  void ObjectDeleted(const TKyObject* object) override;
+  void AddReferencedObjects(std::vector<const TKyObject*>& objects) const override;
   std::unique_ptr<TKyLPOPFControlArray> Controls;
   std::unique_ptr<TKyLPOPFTableau> Tableau;
   // The OPF status code (0 no error).

@@ -171,6 +171,13 @@ TFactsDevice::~TFactsDevice() = default;
 
 IKyObjectDataModel* TFactsDevice::GetDataModel() const { return case_; }
 
+void TFactsDevice::ForgetObject(const TKyObject* object) {
+  if (!object) return;
+  if (object == sending_) sending_ = nullptr;
+  if (object == terminal_) terminal_ = nullptr;
+  if (object == shuntPart_) shuntPart_ = nullptr;
+}
+
 void TFactsDevice::LinkBuses() {
   sending_ = case_ ? case_->GetBusByNumber(data_.SendingBus) : nullptr;
   terminal_ = case_ ? case_->GetBusByNumber(data_.TerminalBus) : nullptr;

@@ -91,6 +91,9 @@ class TFactsDevice : public TPSElement {
   TBus* GetTerminalBus() const { return terminal_; }
   // Looks both buses up by their stored numbers in the case.
   void LinkBuses();
+  // A bus or switched shunt of the device is about to be freed: the device lets go of it
+  // (it keeps the bus numbers).
+  void ForgetObject(const TKyObject* object);
   TSwitchedSHunt* GetShuntPart() const { return shuntPart_; }
   void SetShuntPart(TSwitchedSHunt* shunt) { shuntPart_ = shunt; }
 

@@ -132,6 +132,14 @@ IKyObjectDataModel* TConnStatus::GetDataModel() const {
   return nullptr;
 }
 
+void TConnStatus::ForgetObject(const TKyObject* object) {
+  if (!object) return;
+  if (object == fromBus_ || object == toBus_ || object == branch_) {
+    fromBus_ = toBus_ = nullptr;
+    branch_ = nullptr;
+  }
+}
+
 void TConnStatus::LinkBranch(TPowerSystem& ownerCase) {
   fromBus_ = ownerCase.GetBusByNumber(fromNumber_);
   toBus_ = ownerCase.GetBusByNumber(toNumber_);

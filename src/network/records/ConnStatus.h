@@ -66,6 +66,8 @@ class TConnStatus : public TKyObject {
                                                        std::string* errorText);
   // The branch of the stored numbers and circuit, when both buses exist.
   void LinkBranch(TPowerSystem& ownerCase);
+  // A bus or branch of the record is about to be freed: the record keeps its numbers only.
+  void ForgetObject(const TKyObject* object);
 
   std::int32_t GetNumber() const { return number_; }
   std::int32_t GetFromBusNumber() const { return fromNumber_; }

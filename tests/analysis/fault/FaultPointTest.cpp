@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <unistd.h>
 #include <string>
+#include <vector>
 
 #include "analysis/fault/FaultSolver.h"
 #include "analysis/fault/FaultCaseFixture.h"
+#include "case/CaseInvariants.h"
 #include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
@@ -308,6 +310,26 @@ TEST_F(FaultPointTest, AFailedPowerFlowClearsTheResults) {
   EXPECT_FALSE(FaultSolverOf(ps_)->ResultsValid());
   C v;
   EXPECT_FALSE(FaultSolverOf(ps_)->BusFaultVoltage(*ps_.GetBusByNumber(4), true, 1, v));
+}
+
+// Elements deleted while a fault's results stand: the solver's records of a deleted unit or
+// bus go with it, so nothing the solver keeps names a freed object; deleting the fault point
+// by hand ends the results, and clearing the fault then only brings the split line back.
+TEST_F(FaultPointTest, DeletedElementsLeaveNothingInTheSolverNamingThem) {
+  ASSERT_EQ(Run(ps_, "Fault([BRANCH 10 11 1], 40, SLG);"), "");
+  ASSERT_EQ(ps_.BusCount(), 15);
+  ps_.DeleteGen(ps_.GetBusByNumber(2)->Generators().front(), false);
+  ps_.DeleteBus(ps_.GetBusByNumber(14));
+  EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
+  EXPECT_TRUE(FaultSolverOf(ps_)->ResultsValid());
+
+  ps_.DeleteBus(ps_.GetBusByNumber(15));
+  EXPECT_FALSE(FaultSolverOf(ps_)->ResultsValid());
+  EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
+  FaultSolverOf(ps_)->ClearFault();
+  EXPECT_EQ(ps_.BusCount(), 13);
+  EXPECT_TRUE(ps_.FindBranch(10, 11, "1")->IsClosed());
+  EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
 }
 
 }  // namespace fault_point_test

@@ -15,6 +15,7 @@
 #include "analysis/opf/OPFSolve.h"
 #include "analysis/opf/OPFTestSupport.h"
 #include "case/OPFSolutionSummary.h"
+#include "case/CaseInvariants.h"
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
@@ -443,6 +444,34 @@ TEST_F(OPFSolveTest, ClearingTheBindingMarksOfBranchesAndInterfaces) {
     EXPECT_DOUBLE_EQ(line->GetMVAMarginalCost(), row.CostAfter);
     EXPECT_DOUBLE_EQ(path->GetStoredMarginalCost(), row.CostAfter);
   }
+// What the OPF keeps between runs lets go of a deleted object: a load that no control or
+// row names leaves the controls as they are; a unit with a control takes the controls with
+// it (the other units get their cubic curves back), and the next outer loop builds them
+// again from the units that are left.
+TEST_F(OPFSolveTest, ADeletedUnitTakesTheKeptControlsWithIt) {
+  ASSERT_TRUE(InitializeLPOPF(ps_, false, false));
+  TKyOPFCaseState& state = KyOPFCaseState(ps_);
+  ASSERT_NE(state.Controls, nullptr);
+  ASSERT_NE(gens_[0]->GetBidCurve(), nullptr);  // a temporary curve from the cubic costs
+  ps_.DeleteLoad(Bus(5)->Loads().front());
+  EXPECT_NE(state.Controls, nullptr);
+  EXPECT_TRUE(state.Initialised);
+
+  ps_.DeleteGen(gens_[2], false);
+  EXPECT_EQ(state.Controls, nullptr);
+  EXPECT_EQ(state.Tableau, nullptr);
+  EXPECT_FALSE(state.Initialised);
+  for (TGen* g : {gens_[0], gens_[1]}) {
+    EXPECT_EQ(g->GetCostModel(), KyGenCostCubic);
+    EXPECT_EQ(g->GetBidCurve(), nullptr);
+  }
+  EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
+
+  RunLPOPFOuterLoop(ps_, false, false);
+  EXPECT_EQ(state.Status, 0) << KyOPFErrorText(state.Status);
+  EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
+  EXPECT_NEAR(gens_[0]->GetMW(false) + gens_[1]->GetMW(false), 2.25, 1e-4);
+  InitializeLPOPF(ps_, false, false);  // gives the units their curves back
 }
 
 }  // namespace opf_solve_test
