@@ -8,6 +8,7 @@
 
 #include "case/PowerSystem.h"
 #include "case/CTGSet.h"
+#include "case/contingency/CTGRecords.h"
 #include "case/TopologyGroups.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
@@ -197,6 +198,15 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
 bool TPowerSystem::IsObjectReferenced(const TKyObject* object) const {
   if (TKyDataModel::IsObjectReferenced(object)) return true;
   if (!object) return false;
+  // Contingency records, element blocks and the global actions that act on it or take it
+  // as their model criteria.
+  if (ctgSet_) {
+    if (ctgSet_->GlobalActions().ReferencesObject(object)) return true;
+    for (int k = 0; k < ctgSet_->Blocks().Count(); ++k)
+      if (ctgSet_->Blocks().Get(k)->ReferencesObject(object)) return true;
+    for (const auto& record : ctgSet_->Records())
+      if (record->ReferencesObject(object)) return true;
+  }
   for (int i = 0; i < InterfaceCount(); ++i)
     if (const TInterface* interface = GetInterfaceByIndex(i))
       for (const auto& element : interface->Elements())
@@ -210,14 +220,20 @@ void TPowerSystem::LinkPendingReferences(TKyObject* element, const TKyObjectClas
     RelinkUnlinkedPartPoints(element);
   if (!ownerClass || ownerClass->InheritsFrom(TInterface::StaticClass()))
     RelinkInterfaceElements(element);
+  if (ctgSet_ && (!ownerClass || ownerClass->InheritsFrom(TCTGRecNaked::StaticClass())))
+    ctgSet_->RelinkUnlinkedActions(element);
 }
 
 bool TPowerSystem::HasPendingReferences(const TKyObjectClass* ownerClass) const {
   if (!ownerClass || ownerClass->InheritsFrom(TInjectionGroup::StaticClass()))
     for (const auto& group : injectionGroups_)
       if (group->HasUnlinkedPoints()) return true;
-  if (!ownerClass || ownerClass->InheritsFrom(TInterface::StaticClass()))
-    return HasUnlinkedInterfaceElements();
+  if ((!ownerClass || ownerClass->InheritsFrom(TInterface::StaticClass())) &&
+      HasUnlinkedInterfaceElements())
+    return true;
+  if (ctgSet_ && (!ownerClass || ownerClass->InheritsFrom(TCTGRecNaked::StaticClass())))
+    for (const auto& record : ctgSet_->Records())
+      if (record->HasUnlinkedActions()) return true;
   return false;
 }
 

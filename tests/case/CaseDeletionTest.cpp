@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "case/CTGSet.h"
 #include "case/CaseInvariants.h"
+#include "case/contingency/CTGRecords.h"
 #include "case/Direction.h"
 #include "case/OPFSystem.h"
 #include "case/TimedChanges.h"
@@ -248,6 +250,23 @@ TEST_F(CaseDeletionTest, PendingReferencesAndTheAreaZoneFilter) {
   // Objects in use: the interface names generator 3; an unnamed load is not referenced.
   EXPECT_TRUE(ps_.IsObjectReferenced(Gen(3)));
   EXPECT_FALSE(ps_.IsObjectReferenced(ps_.GetLoadByBusAndID(2, "1")));
+}
+
+// Contingency actions take part in the reference questions: an action on a branch makes the
+// branch referenced; deleting the branch leaves the action unlinked, a pending reference of
+// the contingency records alone, and a branch made again between the buses links it.
+TEST_F(CaseDeletionTest, ContingencyActionsAreReferencesAndPendingOnes) {
+  TTRLine* branch = ps_.FindBranch(1, 2, "1");
+  ps_.CTGSet().AddBranchOutage("Line 1-2", *branch);
+  EXPECT_TRUE(ps_.IsObjectReferenced(branch));
+  EXPECT_FALSE(ps_.HasPendingReferences(&TCtgRec::StaticClass()));
+  ASSERT_TRUE(ps_.DeleteObject(branch));
+  EXPECT_TRUE(ps_.HasPendingReferences(&TCtgRec::StaticClass()));
+  EXPECT_FALSE(ps_.HasPendingReferences(&TInterface::StaticClass()));
+  TTRLine* again = test::AddTestLine(ps_, B(1), B(2), 0.1);
+  ps_.LinkPendingReferences(again, &TCtgRec::StaticClass());
+  EXPECT_FALSE(ps_.HasPendingReferences(&TCtgRec::StaticClass()));
+  EXPECT_TRUE(ps_.IsObjectReferenced(again));
 }
 
 TEST_F(CaseDeletionTest, NetworkElementsAreDeletedInEditModeOnly) {
