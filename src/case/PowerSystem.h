@@ -1926,6 +1926,15 @@ class TPowerSystem : public TKyDataModel {
   bool bulkDeletion_ = false;
   // What a bulk deletion freed, for the groups to forget in one pass at its end.
   std::vector<const TKyObject*> bulkGone_;
+
+ public:
+  // Branch lengths of a file that did not say its unit: when lengths are shown in
+  // kilometres and a branch has a length, asks through the message sink whether they are
+  // kilometres (default Yes), and on Yes stores them in miles. True when it converted
+  // (PowerSystemLineLengths.cpp).
+  bool AskLineLengthUnits();
+
+ private:
   // The records beside the elements (OPF state, fault solver, timed events and changes,
   // connection status records, bus data keys, FACTS devices, slack errors) let go of an
   // object about to be freed (PowerSystemRecordReferences.cpp).

@@ -350,6 +350,8 @@ class TRecordRules {
     if (IsClass(cls, TMTDCConverter::StaticClass())) return MTDCConverter();
     if (IsClass(cls, TMTDCLine::StaticClass())) return MTDCLine();
     if (IsClass(cls, TFactsDevice::StaticClass())) return FactsDevice();
+    // The case's one OPF solution summary, whatever the keys; never created here.
+    if (IsClass(cls, TOPFSolutionSummary::StaticClass())) return &ps_.OPFSummary();
     if (cls.InheritsFrom(TTieLine::StaticClass())) {
       std::string text = WideToUTF8(cls.objectNamePretty());
       text.append(" can not be edited this way");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case/OPFSolutionSummary.h"
 #include "case/OPFSystem.h"
 #include "case/TopologyGroups.h"
 #include "network/groups/TieLine.h"
@@ -661,6 +662,16 @@ TEST_F(PowerSystemObjectsTest, ComputedRecordsAreNotReachedByKeys) {
     const TAnswer a = Ask(MakeRecord(*row.Class, KyLookupPrimaryKey, {"1"}), KyCreateWithoutAsking);
     EXPECT_EQ(a.Object, nullptr);
     EXPECT_EQ(a.Error.rfind(row.Word, 0), 0U) << a.Error;
+  }
+}
+
+// The case's single records answer without keys and are never counted as created.
+TEST_F(PowerSystemObjectsTest, TheOPFSummaryIsTheCasesOwnWhateverTheKeys) {
+  for (const std::vector<std::string>& keys : {std::vector<std::string>{}, {"anything"}}) {
+    const TAnswer a = Ask(MakeRecord(TOPFSolutionSummary::StaticClass(), KyLookupPrimaryKey, keys),
+                          KyCreateWithoutAsking);
+    EXPECT_EQ(a.Object, &ps_.OPFSummary());
+    EXPECT_FALSE(a.Created);
   }
 }
 
