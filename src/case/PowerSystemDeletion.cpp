@@ -22,6 +22,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
@@ -488,6 +489,11 @@ bool TPowerSystem::DeleteObject(TKyObject* object) {
   if (auto* set = dynamic_cast<TLimitSet*>(object)) return DeleteLimitSet(set);
   if (auto* facts = dynamic_cast<TFactsDevice*>(object)) return DeleteFactsDevice(facts);
   if (auto* lineShunt = dynamic_cast<TLineShunts*>(object)) return RemoveLineShunt(lineShunt);
+  // A point of a generator's bid curve leaves the curve (points of other owners stay).
+  if (auto* bid = dynamic_cast<TGenBid*>(object)) {
+    auto* gen = dynamic_cast<TGen*>(bid->GetOwner());
+    return gen && gen->RemoveBidPoint(bid);
+  }
   return false;
 }
 

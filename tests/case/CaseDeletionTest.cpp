@@ -22,6 +22,7 @@
 #include "network/branches/MSLine.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/ThreeWindingXFormer.h"
+#include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
@@ -190,6 +191,10 @@ TEST_F(CaseDeletionTest, EveryKindLeavesNoReferenceBehind) {
       {"line shunt", [](TDeletionCase& t) {
          return SetLineShunt(*t.ps_.FindBranch(1, 2, "1"), "1", true, 1, 0.1F, 0.0F); }, true},
       {"bus hub", [](TDeletionCase& t) { return t.ps_.BusHubs().GetHub(0); }, false},
+      {"generator bid point", [](TDeletionCase& t) {
+         TGen* gen = t.Gen(1);
+         gen->BidCurve() = new TGenBid(gen, 0.1F, 10, new TGenBid(gen, 0.5F, 20, nullptr));
+         return static_cast<TKyObject*>(gen->GetBidCurve()); }, true},
       {"tie line record", [](TDeletionCase& t) {
          t.ps_.EnsureGroupsLinked();
          return static_cast<TKyObject*>(t.ps_.GetAreaByNumber(1)->TieLines().front().get()); }, false},
