@@ -5,7 +5,10 @@
 #include <type_traits>
 #include <unordered_set>
 
+#include "case/CTGSet.h"
 #include "case/Direction.h"
+#include "case/LimitSet.h"
+#include "case/contingency/CTGRecords.h"
 #include "case/PowerSystem.h"
 #include "case/TimedChanges.h"
 #include "network/branches/MSLine.h"
@@ -31,9 +34,12 @@
 #include "network/groups/TieLine.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
+#include "network/groups/MWTransaction.h"
 #include "network/interfaces/InterfaceElement.h"
+#include "network/interfaces/Nomogram.h"
 #include "network/records/BusDataKey.h"
 #include "network/records/ConnStatus.h"
+#include "objects/KyLabels.h"
 
 namespace ky {
 
@@ -100,6 +106,13 @@ class TChecker {
     for (const auto& xf : ps_.ThreeWindingXFs()) Add(xf.get());
     for (const TIsland* island = ps_.FirstIsland(); island; island = island->NextIsland) Add(island);
     for (const auto& device : ps_.FactsDevices()) Add(device.get());
+    // Records that may carry labels.
+    for (int i = 0; i < ps_.NomogramCount(); ++i) Add(ps_.GetNomogram(i));
+    for (int i = 0; i < ps_.DirectionCount(); ++i) Add(ps_.GetDirection(i));
+    for (const auto& transaction : ps_.MWTransactions()) Add(transaction.get());
+    for (int i = 1; i <= ps_.LimitSetCount(); ++i) Add(ps_.GetLimitSet(i));
+    if (ps_.HasCTGSet())
+      for (const auto& record : ps_.CTGSet().Records()) Add(record.get());
   }
 
   void CheckTables() {
@@ -307,6 +320,10 @@ class TChecker {
         Need(line->GetMeasuringBus(end), "a DC line's measuring bus");
         Need(line->GetControllingTransformer(end), "a DC line's controlling transformer");
       }
+    if (const TKyLabelObjectManager* labels = ps_.LabelManager())
+      for (int i = 0; i < labels->Count(); ++i)
+        if (const TKyLabelObject* label = labels->GetLabelItem(i))
+          Need(label->GetDataObject(), "label " + label->GetLabelText());
     std::vector<const TKyObject*> named;
     if (const IKyCaseOPFState* opf = ps_.GetOPFState()) opf->AddReferencedObjects(named);
     for (const TKyObject* object : named) Need(object, "the OPF's controls or rows");

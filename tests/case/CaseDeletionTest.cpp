@@ -4,6 +4,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/CTGSet.h"
@@ -37,6 +38,7 @@
 #include "network/interfaces/Nomogram.h"
 #include "network/groups/MWTransaction.h"
 #include "network/groups/StudyTrans.h"
+#include "objects/KyLabels.h"
 #include "objects/ModeFlags.h"
 
 namespace ky {
@@ -110,6 +112,11 @@ class TDeletionCase {
     change->Target = ps_.FindBranch(2, 3, "1");
     change->EndTime = 1;
     ps_.SetTimedValueChanges(std::move(change));
+    // Labels of the records whose deletion the case hears of through their destruction.
+    const std::vector<std::pair<const char*, TKyObject*>> labelled = {
+        {"LinkOne", ps_.GetDCLine(1)}, {"Ring", ps_.MTDCRecords().GetItem(0)},
+        {"Facts", ps_.FactsDevices().front().get()}, {"Ridge", msLine_}, {"Star", xf3_}};
+    for (const auto& [text, object] : labelled) ps_.LabelManager()->AddLabel(text, object, true);
     ps_.DetermineIslands(true, true);
     EXPECT_EQ(Problems(CheckCaseInvariants(ps_)), "");
   }

@@ -103,7 +103,7 @@ TMSLine::TMSLine(TPowerSystem* ownerCase, TMSLine* next, std::string_view circui
                  std::string_view name)
     : case_(ownerCase), name_(Cut(name, kMaxName)), circuit_(Cut(circuit, 2)), next_(next) {}
 
-TMSLine::~TMSLine() = default;
+TMSLine::~TMSLine() { BeforeDestruction(); }
 
 void TMSLine::AssignData(const TKyObject& source) {
   const auto* other = dynamic_cast<const TMSLine*>(&source);

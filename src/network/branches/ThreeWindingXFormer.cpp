@@ -103,6 +103,7 @@ T3WXFormer::T3WXFormer(TTRLine* primary, TTRLine* secondary, TTRLine* tertiary,
 }
 
 T3WXFormer::~T3WXFormer() {
+  BeforeDestruction();
   for (TTRLine* w : {primary_, secondary_, tertiary_})
     if (w && w->GetThreeWindingXF() == this) w->SetThreeWindingXF(nullptr);
 }

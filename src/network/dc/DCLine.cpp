@@ -107,7 +107,7 @@ TDCLine::TDCLine(TBus* rectifier, char id, TBus* inverter)
   InitExtraData();
 }
 
-TDCLine::~TDCLine() = default;
+TDCLine::~TDCLine() { BeforeDestruction(); }
 
 void TDCLine::AssignData(const TKyObject& source) {
   const auto* src = dynamic_cast<const TDCLine*>(&source);

@@ -473,6 +473,7 @@ TMultiTerminalDC::TMultiTerminalDC(TPowerSystem* ownerCase, std::uint8_t status,
 }
 
 TMultiTerminalDC::~TMultiTerminalDC() {
+  BeforeDestruction();
   ptiSwap_.reset();
   // The parts, last list first; each list frees its items from the last.
   lines_.Clear();

@@ -167,7 +167,7 @@ TFactsDevice::TFactsDevice(TPowerSystem* ownerCase, const TFactsDeviceData& data
   LinkBuses();
 }
 
-TFactsDevice::~TFactsDevice() = default;
+TFactsDevice::~TFactsDevice() { BeforeDestruction(); }
 
 IKyObjectDataModel* TFactsDevice::GetDataModel() const { return case_; }
 
