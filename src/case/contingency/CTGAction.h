@@ -149,6 +149,12 @@ class TCtgDispatchList {
 
 // ---- The action ----
 
+// The model criteria and status an expanded list gives an action in place of its own.
+struct TCTGActionOverride {
+  TKyObject* Criteria = nullptr;
+  std::uint8_t Status = 0;
+};
+
 // The record kinds that hold action lists; each list makes actions of its record's kind.
 enum class TCTGElementClassKind : std::uint8_t { Contingency, Block, Global, PostPowerFlow };
 
@@ -244,6 +250,29 @@ class TCTGElement : public TKyObject {
     UnlinkedCriteriaName.clear();
   }
   bool HasDerivedFrom() const { return !DerivedFrom.empty(); }
+
+  // ---- Applying to the case (CTGApply.cpp) ----
+  // Values before the contingency (internal per unit), by kind; empty when none are kept.
+  std::vector<float> PreValues;
+  // A breaker merged into a superbus by topology consolidation (outside real-time mode).
+  bool IsSkippedBreaker() const;
+  // Whether the action applies now in the pass; Override (when given) replaces the
+  // action's own criteria and status.
+  bool IsActive(int pass, const TCTGActionOverride* override, bool allowRepeat) const;
+  // Raises CriteriaMet when the criteria decide for the action in the pass.
+  void EvaluateCriteria(int pass, const TCTGActionOverride* override);
+  void StorePreValues();
+  // Applies the action when it is active; Changed tells whether the case changed and
+  // Message receives a report of the operation. Always true.
+  bool Apply(const TCTGActionOverride* override, bool inRun, bool& changed, int pass,
+             std::string& message, TPowerSystem& ps);
+  bool ApplyAlways(TPowerSystem& ps, std::string& message);
+  // The value of the field AmountField names on the object (a variable name with optional
+  // location); an empty text is 0.
+  double GetAmountFieldValue(bool& valid) const;
+  // The make-up sources take up the opposite of Amount (per unit).
+  void DistributeMakeUp(TPowerSystem& ps, double amount);
+  TBus* GetTerminalBus() const;
 
   // ---- Fields (BusNum, WhoAmI, FilterName, Comment, ActionStatus, ElementID) ----
   int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;

@@ -256,6 +256,9 @@ class TArea : public TBusGroup {
   void SetSuperAreaByName(std::string_view name, bool interactive);
 
   // ---- Interchange and ACE (per unit) ----
+  // MW (per unit) the injection changes of a contingency's actions booked to the area (added
+  // generation positive); the contingency's make-up power reads and clears it.
+  float ContingencyMWChange = 0;
 
   double GetTransactionInterchange() const;
   double GetTotalScheduledInterchange() const;
