@@ -173,9 +173,14 @@ bool TPowerSystem::FindIsolatingBreakers(std::vector<TTRLine*>& breakers,
   const bool noBoundary = static_cast<int>(breakers.size()) <= breakerBoundary;
   bool result = true;
   if (noBoundary && firstGenerationBus) {
-    message = "Can not be isolated because more than " + std::to_string(kGenerationBusLimit) +
-              " buses with online generation were encountered including " +
-              Describe(firstGenerationBus, true);
+    // The number of generation buses the search really reached (the limit only when it stopped).
+    message = generationBuses >= kGenerationBusLimit
+                  ? "Can not be isolated because more than " + std::to_string(kGenerationBusLimit) +
+                        " buses with online generation were encountered including " +
+                        Describe(firstGenerationBus, true)
+                  : "Can not be isolated because " + std::to_string(generationBuses) +
+                        (generationBuses == 1 ? " bus with online generation was" : " buses with online generation were") +
+                        " encountered including " + Describe(firstGenerationBus, true);
     result = false;
   } else if (noBoundary && !stopped) {
     message = "No part of the system can be isolated";

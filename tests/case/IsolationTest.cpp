@@ -154,10 +154,15 @@ TEST_F(IsolationTest, NothingToIsolateAndRealTimeMode) {
   std::string message;
   EXPECT_FALSE(ps_.IsolateDevice(load, false, &message));
   EXPECT_EQ(message, "No part of the system can be isolated");
-  // A search that passes generation without a boundary breaker names the first such bus.
+  // A search that passes generation without a boundary breaker names the first such bus and
+  // tells how many it reached.
   Gen(7);
   EXPECT_FALSE(ps_.IsolateDevice(load, false, &message));
-  EXPECT_EQ(message.rfind("Can not be isolated because more than 10 ", 0), 0U);
+  EXPECT_EQ(message, "Can not be isolated because 1 bus with online generation was encountered including Bus B7 (7)");
+  Link(8, 9, false);
+  Gen(9);
+  EXPECT_FALSE(ps_.IsolateDevice(load, false, &message));
+  EXPECT_EQ(message.rfind("Can not be isolated because 2 buses with online generation were encountered including ", 0), 0U);
   // Real-Time mode refuses any request, and shows why.
   SetAppSubMode(8);
   ASSERT_EQ(KyCurrentAppSubModeRecord()->Mode, KyAppModeRealTime);

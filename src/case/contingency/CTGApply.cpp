@@ -55,9 +55,7 @@ void Book(const TBus* bus, double amount) {
 // Sets the branch's status through the Y-bus when the case has one; true when it changed.
 bool SetBranchStatus(TPowerSystem& ps, TTRLine& branch, std::uint8_t status) {
   if (branch.GetStatusByte() == status) return false;
-  if (ps.GetYBus()) return branch.ChangeLineStatus(ps.GetYBus(), true, status, false) != 0;
-  branch.SetStatus(status);
-  return true;
+  return branch.ChangeLineStatus(ps.GetYBus(), ps.IsYBusBuilt(), status, false) != 0;
 }
 
 TBus* DeviceBus(const TKyObject* object) {
