@@ -9,7 +9,9 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
@@ -26,6 +28,20 @@
 #include "options/SolutionOptions.h"
 
 namespace ky::test {
+
+// A new contingency at the end of the case's set ("C" and its position from 0) with the
+// actions of the lines.
+inline TCtgRec& AddParsedContingency(TPowerSystem& ps, std::initializer_list<const char*> lines) {
+  TCtgRec* record = ps.CTGSet().Add(std::make_unique<TCtgRec>("C" + std::to_string(ps.CTGSet().Count()), &ps));
+  for (const char* line : lines) {
+    std::string message;
+    std::unique_ptr<TCTGElement> action;
+    EXPECT_TRUE(ParseAction(TCTGElementClassKind::Contingency, ps, line, false, message, action))
+        << line << ": " << message;
+    record->Actions().Append(std::move(action));
+  }
+  return *record;
+}
 
 inline constexpr const char* kQuotedBusName = "O'Hare \"N\"";
 inline constexpr const char* kQuotedGroupName = "O'Neil \"X\"";

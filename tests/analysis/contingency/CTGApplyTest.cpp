@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "analysis/contingency/CTGActionCase.h"
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGApply.h"
@@ -18,7 +19,6 @@
 namespace ky {
 namespace ctg_apply_test {
 
-using Cls = TCTGElementClassKind;
 
 // The criteria of the tests: any object stands for criteria met while Met is set.
 bool gMet = true;
@@ -62,16 +62,7 @@ struct TApplyCase {
 
   TBus* Bus(int n) const { return ps_.GetBusByNumber(n); }
   TArea* Area(int n) const { return ps_.GetAreaByNumber(n); }
-  TCtgRec& Contingency(std::initializer_list<const char*> lines) {
-    TCtgRec* record = ps_.CTGSet().Add(std::make_unique<TCtgRec>("C" + std::to_string(ps_.CTGSet().Count()), &ps_));
-    for (const char* line : lines) {
-      std::string message;
-      std::unique_ptr<TCTGElement> action;
-      EXPECT_TRUE(ParseAction(Cls::Contingency, ps_, line, false, message, action)) << line << ": " << message;
-      record->Actions().Append(std::move(action));
-    }
-    return *record;
-  }
+  TCtgRec& Contingency(std::initializer_list<const char*> lines) { return test::AddParsedContingency(ps_, lines); }
   bool Apply(TCtgRec& record, int stage = -1, bool postCheck = false, int pass = 0) {
     TCTGExpandedActions x;
     record.ExpandActions(x, &ps_);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/contingency/CTGActionCase.h"
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGApply.h"
@@ -19,7 +20,6 @@
 namespace ky {
 namespace ctg_open_breakers_test {
 
-using Cls = TCTGElementClassKind;
 
 // Bus 1 (a unit) - line - 2 - breaker - 3 - breaker - 5 - breaker - 6 - line - 1, loads at 3
 // and 5; an open line 7-8.
@@ -45,16 +45,7 @@ class CTGOpenBreakersTest : public ::testing::Test {
     ps_.InsertBranch(b);
     return b;
   }
-  TCtgRec& Contingency(std::initializer_list<const char*> lines) {
-    TCtgRec* record = ps_.CTGSet().Add(std::make_unique<TCtgRec>("C" + std::to_string(ps_.CTGSet().Count()), &ps_));
-    for (const char* line : lines) {
-      std::string message;
-      std::unique_ptr<TCTGElement> action;
-      EXPECT_TRUE(ParseAction(Cls::Contingency, ps_, line, false, message, action)) << line << ": " << message;
-      record->Actions().Append(std::move(action));
-    }
-    return *record;
-  }
+  TCtgRec& Contingency(std::initializer_list<const char*> lines) { return test::AddParsedContingency(ps_, lines); }
   // The temporary actions on the branch, each as its status letter and the positions (from
   // 1) of the actions it stands for.
   static std::vector<std::string> OnBranch(const TCtgRec& record, const TTRLine* branch) {
