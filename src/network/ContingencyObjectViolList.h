@@ -1,21 +1,103 @@
-// The violations of one monitored element over all contingencies. Only what the bus needs
-// so far: the list exists with its owner and tells its count; the violation records
-// themselves and their stream form come with the contingency analysis.
+// The violations of one monitored element (a bus, an AC branch or an interface) over all
+// contingencies: one TViolationCTG per contingency and violation, pointing at the
+// contingency record and at its violation (neither owned). The element owns its list and
+// answers its contingency result fields from it: worst loading or voltage and the
+// contingency that caused it, differences against a comparison list, overload direction,
+// aggregate overloads and a fixed-width report line.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/KyVector.h"
+#include "objects/KyObject.h"
 
 namespace ky {
 
-class TKyObject;
+class TCtgRec;
+class TKyStream;
+class TLimitViol;
+class TPowerSystem;
+
+class TViolationCTG : public TKyObject {
+ public:
+  TViolationCTG(TCtgRec* contingency, TLimitViol* violation)
+      : Contingency(contingency), Violation(violation) {}
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+
+  // Flags byte, the contingency's number and the violation's position when present, then
+  // the present vectors.
+  void SaveToStream(TKyStream& stream) const;
+  // Null with the reason for a damaged record; the numbers wait for RelinkAfterLoad.
+  static std::unique_ptr<TViolationCTG> CreateFromStream(TKyStream& stream, std::string* errorText);
+  TKyObject* GetElement() const;
+  TKyObject* GetSecondElement() const;
+
+  TCtgRec* Contingency = nullptr;
+  TLimitViol* Violation = nullptr;
+  std::int32_t ContingencyNumber = 0;
+  std::int32_t ViolationIndex = 0;
+  bool HasSensitivities = false;
+  bool OPFCandidate = false;
+  std::unique_ptr<TKyDVector> LPValues, ControlValues1, ControlValues2, LinearSensitivities;
+};
 
 class TContingencyObjectViolList {
  public:
   explicit TContingencyObjectViolList(TKyObject* owner) : owner_(owner) {}
-
   TKyObject* Owner() const { return owner_; }
-  int Count() const { return 0; }
+  TKyObject* Element() const { return owner_; }
+  int Count() const { return static_cast<int>(items_.size()); }
+  TViolationCTG* Items(int index) const { return items_[static_cast<std::size_t>(index)].get(); }
+  void Clear() { items_.clear(); }
+
+  // ---- Stream ----
+  void SaveToStream(TKyStream& stream, int version) const;
+  // Replaces the records; false with the reason for a damaged list (counts bounded).
+  bool LoadFromStream(TKyStream& stream, std::string* errorText);
+  // Resolves the loaded numbers against the contingencies (1-based); a record that cannot
+  // be resolved is dropped.
+  void RelinkAfterLoad(const std::vector<TCtgRec*>& contingencies);
+
+  // ---- Records ----
+  TViolationCTG* AddViolation(TCtgRec* contingency, TLimitViol* violation);
+  // Binary search by contingency number (the records in ascending order of it).
+  TViolationCTG* FindByContingency(const TCtgRec* contingency) const;
+  // Removes the records of the contingency and/or violation given (the first only when both
+  // are given).
+  void Remove(const TCtgRec* contingency, const TLimitViol* violation);
+  // Takes every record of Other (emptied), sorted by contingency number when asked.
+  void MergeFrom(TContingencyObjectViolList& other, bool sort);
+
+  // ---- Results ----
+  // Records whose violation has no compared violation.
+  int CountNew() const;
+  const TViolationCTG* WorstOfCategory(std::uint8_t category) const;
+  const TViolationCTG* WorstComparedOfCategory(std::uint8_t category) const;
+  bool WorstValue(std::uint8_t category, double& value) const;
+  bool WorstComparedValue(std::uint8_t category, double& value) const;
+  bool ExtremeDifference(std::uint8_t category, double& value, bool matched, bool unpaired) const;
+  bool ExtremeDifferenceMatched(std::uint8_t c, double& v) const { return ExtremeDifference(c, v, true, false); }
+  bool ExtremeDifferenceNew(std::uint8_t c, double& v) const { return ExtremeDifference(c, v, false, true); }
+  bool ExtremeDifferenceAll(std::uint8_t c, double& v) const { return ExtremeDifference(c, v, true, true); }
+  bool WorstContingencyName(std::uint8_t category, std::string& name) const;
+  // The worst loading of a branch: BAMP when it is larger, else BMVA.
+  const TViolationCTG* WorstBranchLoading() const;
+  // Percent loading above the limit set's threshold summed over the branch (interface)
+  // violations; the MVA (MW) above it likewise.
+  double AggregateBranchOverload(const TPowerSystem& ps) const;
+  double AggregateInterfaceOverload(const TPowerSystem& ps) const;
+  double AggregateOverloadPower(const TPowerSystem& ps) const;
+  // "From-To-To", "To-To-From", "Both" or empty.
+  std::string OverloadDirection() const;
+  std::string ReportLine() const;
 
  private:
   TKyObject* owner_;
+  std::vector<std::unique_ptr<TViolationCTG>> items_;
 };
 
 }  // namespace ky

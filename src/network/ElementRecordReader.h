@@ -64,6 +64,8 @@ class TElementRecordReader {
                 ") runs past the end of the record");
   }
   std::int64_t Remaining() const { return stream_.Remaining(); }
+  // The stream itself, for a part that reads itself.
+  TKyStream& Stream() { return stream_; }
   bool Fail(const std::string& reason) {
     if (errorText_) *errorText_ = subject_ + ": " + reason;
     return false;

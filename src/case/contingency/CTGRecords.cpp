@@ -1,5 +1,6 @@
 // Contingency records, blocks and the global actions (see CTGRecords.h).
 #include "case/contingency/CTGRecords.h"
+#include "case/contingency/CTGMonitoringExceptions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -408,7 +409,7 @@ TCTGElementBlock* TCTGElementBlockList::FindBlockByName(std::string_view name) c
 TCtgRec::TCtgRec(std::string_view name, TPowerSystem* ps)
     : TCTGElementBlock(name, ps, TCTGElementClassKind::Contingency) {}
 
-TCtgRec::~TCtgRec() = default;
+TCtgRec::~TCtgRec() { FreeViolations(); }
 
 void TCtgRec::Assign(const TCTGRecNaked& source) {
   TCTGElementBlock::Assign(source);
@@ -481,6 +482,7 @@ void TCtgRec::ClearResults() {
   NDeadBus = 0;
   NIterations = 0;
   violations_.clear();
+  FreeViolations();
   Reserved = {};
   MaxBranchLoading = MinVolt = MaxVolt = MaxdVdQ = MaxInterfaceLoading = KyCtgNotSet;
   MindVdQ = -KyCtgNotSet;
@@ -490,6 +492,12 @@ void TCtgRec::ClearResults() {
 
 bool TCtgRec::ReleaseReference(const TKyObject* object) {
   const bool unlinked = TCTGRecNaked::ReleaseReference(object);
+  // Violations keep no reference to a deleted element (its own list goes with it).
+  for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next) {
+    if (v->Element == object) v->Element = nullptr;
+    if (v->ViolBus == object) v->ViolBus = nullptr;
+  }
+  if (Exceptions) Exceptions->ElementFreed(object);
   Branches.erase(std::remove(Branches.begin(), Branches.end(), object), Branches.end());
   if (unlinked) Branches.clear();
   return unlinked;
@@ -498,6 +506,9 @@ bool TCtgRec::ReleaseReference(const TKyObject* object) {
 bool TCtgRec::SaveToStream(TKyStream& stream, int version, std::string* errorText) const {
   if (!TCTGElementBlock::SaveToStream(stream, version, errorText)) return false;
   std::uint8_t f = 16;
+  if (!ViolationChain.Empty()) f |= 1;
+  const bool exceptions = version > KyCtgRecExceptionsVersion && Exceptions && Exceptions->CountLinked() > 0;
+  if (exceptions) f |= 128;
   if (Processed) f |= 2;
   if (Solved) f |= 4;
   if (IslandingState & 1) f |= 32;
@@ -516,6 +527,11 @@ bool TCtgRec::SaveToStream(TKyStream& stream, int version, std::string* errorTex
   WriteString16(SolutionOptionValues, stream);
   if (version >= KyCtgRecFileNameVersion) WriteString16(CtgFileName, stream);
   stream.WriteValue(Position);
+  if (f & 1) {
+    std::int32_t seq = 0;
+    for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next) v->SeqNumber = ++seq;
+    ViolationChain.SaveToStream(stream, version);
+  }
   stream.WriteExact(Reserved.data(), Reserved.size());
   stream.WriteValue(SolvingWorker);
   stream.WriteValue(NVoltViol);
@@ -536,6 +552,7 @@ bool TCtgRec::SaveToStream(TKyStream& stream, int version, std::string* errorTex
     stream.WriteValue(b->GetToBus() ? b->GetToBus()->GetBusNum() : 0);
     WriteString16(b->GetCircuit(), stream);
   }
+  if (exceptions) Exceptions->SaveToStream(stream, version);
   if (version > KyCtgRecExceptionsVersion) stream.WriteValue(UseMonitoringExceptions);
   if (version > KyCtgRecGenLostVersion) stream.WriteValue(std::int32_t{0});
   return true;
@@ -569,7 +586,11 @@ bool TCtgRec::LoadFromStream(TKyStream& stream, int version, std::string* errorT
     CtgFileName = TrimCopy(CtgFileName);
   }
   if (!stream.ReadValue(Position)) return Fail(errorText, early);
-  if (f & 1) return Fail(errorText, "the violations of a contingency record are not read here");
+  FreeViolations();
+  if ((f & 1) && !ViolationChain.LoadFromStream(stream, GetCase(), errorText)) return false;
+  // The violated elements' lists are not kept in the file: they are entered again here.
+  IndexViolations();
+  RegisterViolations();
   if (!stream.ReadExact(Reserved.data(), Reserved.size()) || !stream.ReadValue(SolvingWorker) ||
       !stream.ReadValue(NVoltViol))
     return Fail(errorText, early);
@@ -606,7 +627,9 @@ bool TCtgRec::LoadFromStream(TKyStream& stream, int version, std::string* errorT
       if (TTRLine* branch = a && b ? a->FindBranch(b, circuit) : nullptr) Branches.push_back(branch);
     }
   }
-  if (f & 128) return Fail(errorText, "the monitoring exceptions of a contingency record are not read here");
+  if (Exceptions) Exceptions->Clear();
+  if ((f & 128) && (!GetCase() || !MonitoringExceptions().LoadFromStream(stream, version, *GetCase(), this, errorText)))
+    return Fail(errorText, "the monitoring exceptions of the contingency record \"" + name_ + "\" are damaged");
   if (version > KyCtgRecExceptionsVersion && !stream.ReadValue(UseMonitoringExceptions))
     return Fail(errorText, early);
   if (version > KyCtgRecGenLostVersion) {

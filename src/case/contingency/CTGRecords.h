@@ -17,12 +17,14 @@
 #include <vector>
 
 #include "case/contingency/CTGAction.h"
+#include "case/contingency/LimitViol.h"
 #include "objects/KyDataObject.h"
 
 namespace ky {
 
 class TCTGElementBlock;
 class TCTGSet;
+class TCTGSpecialLimitMonitoringList;
 class TGen;
 class TKyStream;
 class TPowerSystem;
@@ -242,6 +244,43 @@ class TCtgRec : public TCTGElementBlock {
   float RankValue0 = 0, RankValue1 = 0;
   std::uint8_t UseMonitoringExceptions = 0;
   std::vector<TTRLine*> Branches;
+
+  // ---- Limit violations of the last solution (CTGRecordViolations.cpp) ----
+  // The record's own chain of violations, their positions (the per-element lists keep
+  // them), the record compared against and its violations that found no partner here.
+  TLimitViolChain ViolationChain;
+  std::vector<TLimitViol*> ViolationIndex;
+  TCtgRec* CompareRecord = nullptr;
+  std::vector<TLimitViol*> NewInComparison;
+  // Monitoring exceptions (created when first set) and whether they changed since they
+  // were last applied to the violations.
+  std::unique_ptr<TCTGSpecialLimitMonitoringList> Exceptions;
+  bool ExceptionsChanged = false;
+  TCTGSpecialLimitMonitoringList& MonitoringExceptions();
+
+  // Takes over the case's present violations (the case's chain is emptied), applies the
+  // monitoring exceptions, recounts, enters every violation in its element's list and adds
+  // the counts to the set's total (the counts it held before are taken off first).
+  void TakeViolations(TPowerSystem& ps, TLimitViolChain& caseViolations);
+  // A violation the security-constrained OPF insists on (branch or interface) for this
+  // contingency: made from the element's present flow and limit when the record has none on
+  // it, and flagged.
+  struct TMustInclude {
+    std::string ContingencyName;
+    TKyObject* Element = nullptr;
+    std::uint8_t Kind = 0;
+    std::int8_t Direction = 0;
+  };
+  void AddMustIncludeViolations(TPowerSystem& ps, const std::vector<TMustInclude>& list);
+  void RegisterViolations();
+  void UnregisterViolations();
+  void IndexViolations();
+  // Frees the violations (taken out of the elements' lists first) and their counts.
+  void FreeViolations();
+  // Recounts the violations by kind (excluded and inactive ones not counted).
+  void CountLimitViolations();
+  void MatchComparisonViolations();
+  void ApplyMonitoringExceptions();
 
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,

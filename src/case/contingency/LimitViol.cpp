@@ -668,32 +668,40 @@ const TLimitViol* TLimitViol::FindWorstOfKind(std::uint8_t kind) const {
   return worst;
 }
 
-bool TLimitViol::GetWorst(std::uint8_t kind, double& result, bool includeUnpaired, bool compareMode) const {
+bool TLimitViol::WorstStartValue(std::uint8_t kind, double& start) {
   if (kind >= 5) {
-    result = -1;
+    start = -1;
     return false;
   }
-  result = kind == 2 ? 10000 : -10000;
-  bool any = false;
-  for (const TLimitViol* r = this; r; r = r->Next) {
-    if (!TakesPart(r->Kind, kind)) continue;
-    double candidate = 0;
-    const double v = r->GetValue(), l = r->GetLimit();
-    if (const TLimitViol* p = r->ComparePartner) {
-      if (!compareMode) continue;
-      const double pv = p->GetValue(), pl = p->GetLimit();
-      if (kind == 2) candidate = pv - v;
-      else if (kind == 3) candidate = v - pv;
-      else candidate = ((l == 0 ? 0 : v / l) - (pl == 0 ? 0 : pv / pl)) * 100.0;
-    } else {
-      if (!includeUnpaired) continue;
-      if (kind == 2) candidate = compareMode ? l - v : v;
-      else if (kind == 3) candidate = compareMode ? v - l : v;
-      else candidate = compareMode ? r->GetPercent() - 100.0 : r->GetPercent();
-    }
-    any = true;
-    result = kind == 2 ? std::min(result, candidate) : std::max(result, candidate);
+  start = kind == 2 ? 10000 : -10000;
+  return true;
+}
+
+void TLimitViol::AccumulateWorst(std::uint8_t kind, double& result, bool includeUnpaired, bool compareMode,
+                                 bool& any) const {
+  if (kind >= 5 || !TakesPart(Kind, kind)) return;
+  double candidate = 0;
+  const double v = GetValue(), l = GetLimit();
+  if (const TLimitViol* p = ComparePartner) {
+    if (!compareMode) return;
+    const double pv = p->GetValue(), pl = p->GetLimit();
+    if (kind == 2) candidate = pv - v;
+    else if (kind == 3) candidate = v - pv;
+    else candidate = ((l == 0 ? 0 : v / l) - (pl == 0 ? 0 : pv / pl)) * 100.0;
+  } else {
+    if (!includeUnpaired) return;
+    if (kind == 2) candidate = compareMode ? l - v : v;
+    else if (kind == 3) candidate = compareMode ? v - l : v;
+    else candidate = compareMode ? GetPercent() - 100.0 : GetPercent();
   }
+  any = true;
+  result = kind == 2 ? std::min(result, candidate) : std::max(result, candidate);
+}
+
+bool TLimitViol::GetWorst(std::uint8_t kind, double& result, bool includeUnpaired, bool compareMode) const {
+  if (!WorstStartValue(kind, result)) return false;
+  bool any = false;
+  for (const TLimitViol* r = this; r; r = r->Next) r->AccumulateWorst(kind, result, includeUnpaired, compareMode, any);
   return any;
 }
 

@@ -153,6 +153,12 @@ class TLimitViol : public TKyObject {
   bool GetWorstAll(std::uint8_t kind, double& r) const { return GetWorst(kind, r, true, true); }
   // Records without partner whose kind is not inactive.
   int CountNew() const;
+  // Folds this one record into a worst value of the kind as GetWorst does (Any set when it
+  // took part).
+  void AccumulateWorst(std::uint8_t kind, double& result, bool includeUnpaired, bool compareMode,
+                       bool& any) const;
+  // The start value of GetWorst for the kind; false for kinds that have none.
+  static bool WorstStartValue(std::uint8_t kind, double& start);
 
   // ---- Base-case rule ----
   static void ApplyBaseCaseRule(bool& violating, const TBaseCaseRule& rule, double scale,

@@ -480,8 +480,13 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
   // Violation list and owners.
   line->violationList_ = std::make_unique<TContingencyObjectViolList>(line.get());
   if (Bit(a, kA_ViolationList)) {
-    r.Fail("the record holds a contingency violation list, which cannot be read yet");
-    return nullptr;
+    // Read and dropped: the contingency records enter their violations again.
+    TContingencyObjectViolList stored(line.get());
+    std::string reason;
+    if (!stored.LoadFromStream(r.Stream(), &reason)) {
+      r.Fail(reason);
+      return nullptr;
+    }
   }
   line->ownerList_ = std::make_unique<TDeviceOwnerList>();
   if (v >= kVersionOwners) {
@@ -658,7 +663,8 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
     SetFlag(a, kA_RatingC, ratings_[2] == 0);
     SetFlag(a, kA_LimitGroup, limitGroup_ == 1);
     SetFlag(a, kA_SpareWord, true);
-    SetFlag(a, kA_ViolationList, violationList_ && violationList_->Count() > 0);
+    // The contingency violations are not written: the contingency records rebuild them.
+    SetFlag(a, kA_ViolationList, false);
     SetFlag(a, kA_NotSeriesCap, !seriesCap_);
     SetFlag(a, kA_Closed, GetStatusByte() == KyBranchStatusClosed);
     SetFlag(a, kA_NoEndShunts, !writeEndShunts);
@@ -670,8 +676,6 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
     w.U8(a);
     w.U8(b);
   }
-  if (Bit(a, kA_ViolationList))
-    return refuse("the contingency violation list cannot be written yet");
 
   if (!Bit(a, kA_Circuit)) {
     w.U8(static_cast<unsigned>(circuitText.size()));

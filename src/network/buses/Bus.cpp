@@ -320,6 +320,11 @@ void TBus::InitSolutionData(bool createViolationList) {
 
 int TBus::ViolationCount() const { return violations_ ? violations_->Count() : 0; }
 
+TContingencyObjectViolList& TBus::GetViolationList() {
+  if (!violations_) violations_ = std::make_unique<TContingencyObjectViolList>(this);
+  return *violations_;
+}
+
 // ---------------------------------------------------------------------------------------
 // Case stream
 
@@ -340,8 +345,6 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
                 std::numeric_limits<std::int16_t>::max())))
     return refuse("its area or zone number does not fit the 16 bits of file version " +
                   std::to_string(version));
-  if (ViolationCount() > 0)
-    return refuse("its contingency violations cannot be written yet");
 
   const std::int16_t typeCode = GetBusTypeCode();
   std::uint8_t x = 0;
@@ -351,7 +354,8 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
     SetFlagBit(x, 2, busStatus_ == 1);
     SetFlagBit(x, 3, limitGroup_ == 1);
     SetFlagBit(x, 4, ownerNum_ == 0);
-    SetFlagBit(x, 5, ViolationCount() > 0);
+    // The contingency violations are not written: the contingency records rebuild them.
+    SetFlagBit(x, 5, false);
     SetFlagBit(x, 6, mwMCEnergy_ != 0);
     SetFlagBit(x, 7, mwMCCongestion_ != 0);
     SetFlagBit(x, 8, mwMCLosses_ != 0);
@@ -602,8 +606,12 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     if (!r.Get(ownerNum_, "owner number")) return false;
     if (ownerNum_ == 0) ownerNum_ = 1;
   }
-  if (version >= KyBusVersionFlagBytes && FlagBit(x, 5))
-    return r.Fail("the record holds contingency violations, which cannot be read yet");
+  if (version >= KyBusVersionFlagBytes && FlagBit(x, 5)) {
+    // Read and dropped: the contingency records enter their violations again.
+    TContingencyObjectViolList stored(this);
+    std::string reason;
+    if (!stored.LoadFromStream(r.Stream(), &reason)) return r.Fail(reason);
+  }
   mcFlags_ = 0;
   flags2_ = 0;
   mcMW_ = mcMvar_ = mcVolt_ = 0;

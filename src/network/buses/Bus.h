@@ -1058,6 +1058,8 @@ class TBus : public TPSElement {
   // the solution values, marks and regulation counters.
   void InitSolutionData(bool createViolationList);
   const TContingencyObjectViolList* ViolationList() const { return violations_.get(); }
+  // The list of the bus's contingency violations, made when first asked for.
+  TContingencyObjectViolList& GetViolationList();
   // The number of contingency violations held (0 without a list).
   int ViolationCount() const;
 

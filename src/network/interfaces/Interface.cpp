@@ -11,6 +11,7 @@
 #include "foundation/FullMatrix.h"
 #include "foundation/KyVector.h"
 #include "foundation/NumberFormat.h"
+#include "network/ContingencyObjectViolList.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/BusLoad.h"
@@ -98,6 +99,11 @@ bool TInterfaceClass::SupportsLabels(const TKyStream* stream, int version) const
 TInterface::TInterface(TPowerSystem* ownerCase, std::int32_t number, std::string_view name,
                        const std::array<float, 8>& limits)
     : number_(number < 0 ? -number : number), name_(name), case_(ownerCase), limits_(limits) {}
+
+TContingencyObjectViolList& TInterface::GetViolationList() {
+  if (!violationList_) violationList_ = std::make_unique<TContingencyObjectViolList>(this);
+  return *violationList_;
+}
 
 TInterface::~TInterface() {
   BeforeDestruction();

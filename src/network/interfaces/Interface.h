@@ -34,6 +34,7 @@ namespace ky {
 
 class IKyLogSink;
 class TBus;
+class TContingencyObjectViolList;
 class TBusGroup;
 class TDirection;
 class TKyFullMatrix;
@@ -189,6 +190,9 @@ class TInterface : public TPSElement {
   void SetLimit(int index, double value);
   const std::array<float, 8>& Limits() const { return limits_; }
   std::int16_t GetLimitGroup() const { return limitGroup_; }
+  // The interface's violations over all contingencies, made when first asked for.
+  TContingencyObjectViolList& GetViolationList();
+  const TContingencyObjectViolList* ViolationList() const { return violationList_.get(); }
   // Refused (false, unchanged) outside -128..127: the case file keeps one signed byte.
   bool SetLimitGroup(std::int16_t group);
   float GetFlowOffset() const { return flowOffset_; }
@@ -460,6 +464,7 @@ class TInterface : public TPSElement {
   const TLimitTrack* TrackRecord(int kind) const;
 
  private:
+  std::unique_ptr<TContingencyObjectViolList> violationList_;
   friend class TInterfaceRecordIO;
   struct TFieldAnswer;
   bool AnswerField(std::uint16_t fieldType, int location, TFieldAnswer& answer) const;

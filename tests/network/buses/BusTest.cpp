@@ -319,7 +319,7 @@ TEST(BusRecordTest, TruncatedAndDamagedRecordsFailWithoutTouchingTheCase) {
   damaged[4] = 0x7F;
   EXPECT_FALSE(Read(damaged, KyCaseFileVersion, &error, false));
   EXPECT_NE(error.find("formatting"), std::string::npos) << error;
-  // Contingency violations and GE data cannot be read yet: a clear error.
+  // A contingency violation list that does not read: a clear error.
   damaged = full;
   damaged[16] |= 0x10;
   EXPECT_FALSE(Read(damaged, KyCaseFileVersion, &error, false));

@@ -1,0 +1,167 @@
+// The limit violations of a contingency record: taking them over from the case, the
+// violations the security-constrained OPF insists on, entering them in the violated
+// elements' lists, monitoring exceptions and pairing with a comparison record (see
+// CTGRecords.h).
+#include <algorithm>
+#include <cmath>
+
+#include "case/CTGSet.h"
+#include "case/LimitSet.h"
+#include "case/PowerSystem.h"
+#include "case/contingency/CTGMonitoringExceptions.h"
+#include "case/contingency/CTGRecords.h"
+#include "network/ContingencyObjectViolList.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/interfaces/Interface.h"
+#include "objects/KyObjectText.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+
+namespace {
+
+// The list the violation is entered in: the branch's for kinds 0 and 1, the bus's for 2, 3,
+// 10, 12 and 14, the interface's for 4; none for the others.
+TContingencyObjectViolList* ListOf(const TLimitViol& v) {
+  switch (v.Kind) {
+    case 0: case 1:
+      if (auto* b = dynamic_cast<TTRLine*>(v.Element)) return b->ViolationList();
+      return nullptr;
+    case 2: case 3: case 10: case 12: case 14:
+      if (auto* bus = dynamic_cast<TBus*>(v.Element)) return &bus->GetViolationList();
+      return nullptr;
+    case 4:
+      if (auto* face = dynamic_cast<TInterface*>(v.Element)) return &face->GetViolationList();
+      return nullptr;
+    default:
+      return nullptr;
+  }
+}
+
+int TotalCount(const TCtgRec& r) { return r.NBranchViol + r.NInterfaceViol + r.NVoltViol + r.NDisconnectedViol; }
+
+}  // namespace
+
+TCTGSpecialLimitMonitoringList& TCtgRec::MonitoringExceptions() {
+  if (!Exceptions) Exceptions = std::make_unique<TCTGSpecialLimitMonitoringList>();
+  return *Exceptions;
+}
+
+void TCtgRec::UnregisterViolations() {
+  for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next)
+    if (TContingencyObjectViolList* list = ListOf(*v)) list->Remove(this, v);
+}
+
+void TCtgRec::RegisterViolations() {
+  for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next)
+    if (TContingencyObjectViolList* list = ListOf(*v)) list->AddViolation(this, v);
+}
+
+void TCtgRec::IndexViolations() { ViolationIndex = ViolationChain.Items(); }
+
+void TCtgRec::FreeViolations() {
+  UnregisterViolations();
+  // Records of a comparison that point here lose their partners.
+  for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next)
+    if (v->ComparePartner && v->ComparePartner->ComparePartner == v) v->ComparePartner->ComparePartner = nullptr;
+  NewInComparison.clear();
+  ViolationIndex.clear();
+  ViolationChain.Clear();
+}
+
+void TCtgRec::CountLimitViolations() {
+  NBranchViol = NInterfaceViol = NVoltViol = NDisconnectedViol = 0;
+  for (const TLimitViol* v = ViolationChain.Head(); v; v = v->Next) {
+    if (v->MonitorOverride == ctg_monitor::Exclude && !v->IncludeAlways()) continue;
+    switch (v->Kind) {
+      case 0: case 1: ++NBranchViol; break;
+      case 4: ++NInterfaceViol; break;
+      case 2: case 3: case 10: case 12: ++NVoltViol; break;
+      case 14: ++NDisconnectedViol; break;
+      default: break;
+    }
+  }
+}
+
+void TCtgRec::TakeViolations(TPowerSystem& /*ps*/, TLimitViolChain& caseViolations) {
+  TCTGSet* set = Set();
+  // What the record added to the set's total before goes off it with its violations, so
+  // that the total stays the sum of the records' counts.
+  if (set) set->AddViolations(-TotalCount(*this));
+  FreeViolations();
+  ViolationChain = std::move(caseViolations);
+  ExceptionsChanged = true;
+  ApplyMonitoringExceptions();
+  CountLimitViolations();
+  IndexViolations();
+  RegisterViolations();
+  if (set) set->AddViolations(TotalCount(*this));
+}
+
+void TCtgRec::AddMustIncludeViolations(TPowerSystem& ps, const std::vector<TMustInclude>& list) {
+  const double multiplier = PowerUnitMultiplier();
+  for (const TMustInclude& entry : list) {
+    if (!entry.Element || UpperTrim(entry.ContingencyName) != UpperTrim(GetName())) continue;
+    TLimitViol* found = nullptr;
+    for (TLimitViol* v = ViolationChain.Head(); v && !found; v = v->Next)
+      if (v->Element == entry.Element && v->Kind == entry.Kind) found = v;
+    if (!found) {
+      if (auto* b = dynamic_cast<TTRLine*>(entry.Element)) {
+        const TLimitSet* set = ps.GetLimitSet(std::abs(b->GetLimitGroup()));
+        const int rating = set ? set->GetLineRateSet(1) : 1;
+        const double percent = set ? set->GetLinePercent() : 1.0;
+        const double limit = b->GetRatingMVA(rating) * percent * GetDisplaySBase();
+        const double value = b->GetMVAFlowAtBus(b->GetFromBus(), TPowerSystem::UseDCApprox()) * GetDisplaySBase();
+        found = new TLimitViol(&ps, b, b->GetFromBus(), entry.Direction, entry.Kind,
+                               static_cast<float>(value / multiplier), static_cast<float>(limit / multiplier),
+                               ViolationChain.Tail());
+        ++NBranchViol;
+        ++FurtherCounters[1];
+      } else if (auto* face = dynamic_cast<TInterface*>(entry.Element)) {
+        const int rating = face->GetLimitGroupRatingSet();
+        const double limit = face->GetLimitOf(0, rating) * face->GetLimitGroupPercent() * GetDisplaySBase();
+        const double value = face->GetFlow(0, ps.UseContingentInterfaceElements(1), nullptr, 0,
+                                           TPowerSystem::UseDCApprox(), 2) * GetDisplaySBase();
+        found = new TLimitViol(&ps, face, nullptr, 0, entry.Kind, static_cast<float>(value / multiplier),
+                               static_cast<float>(limit / multiplier), ViolationChain.Tail());
+        ++NInterfaceViol;
+        ++FurtherCounters[2];
+      }
+    }
+    if (found) found->SetFlag(TLimitViol::kIncludeAlways, true);
+  }
+}
+
+void TCtgRec::MatchComparisonViolations() {
+  if (!CompareRecord) return;
+  for (TLimitViol* v = CompareRecord->ViolationChain.Head(); v; v = v->Next) v->ComparePartner = nullptr;
+  for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next) v->ComparePartner = nullptr;
+  for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next)
+    for (TLimitViol* c = CompareRecord->ViolationChain.Head(); c; c = c->Next)
+      if (!c->ComparePartner && TLimitViol::SameElement(*v, *c)) {
+        v->ComparePartner = c;
+        c->ComparePartner = v;
+        break;
+      }
+  NewInComparison.clear();
+  for (TLimitViol* c = CompareRecord->ViolationChain.Head(); c; c = c->Next) {
+    if (!c->ComparePartner) NewInComparison.push_back(c);
+    c->SetFlag(TLimitViol::kFromCompareList, true);
+  }
+}
+
+void TCtgRec::ApplyMonitoringExceptions() {
+  if (ExceptionsChanged && Exceptions)
+    for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next) {
+      if (v->Kind >= 10 && v->Kind <= 15) {
+        v->MonitorOverride = ctg_monitor::Default;
+        continue;
+      }
+      const TCTGSpecialLimitMonitoring* e = Exceptions->FindException(v->Element);
+      v->MonitorOverride = e ? e->Status : ctg_monitor::Default;
+    }
+  ExceptionsChanged = false;
+}
+
+}  // namespace ky
