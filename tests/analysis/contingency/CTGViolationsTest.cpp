@@ -1,0 +1,188 @@
+// The violations of contingency records with the violated elements: per-element lists and
+// their results, monitoring exceptions, must-include violations, comparison pairing and the
+// set's violation total.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/contingency/CTGActionCase.h"
+#include "case/contingency/CTGMonitoringExceptions.h"
+#include "case/contingency/CTGRecords.h"
+#include "case/contingency/LimitViol.h"
+#include "foundation/KyStream.h"
+#include "network/ContingencyObjectViolList.h"
+#include "support/TestCaptions.h"
+
+namespace ky {
+namespace ctg_violations_test {
+
+class CTGViolationsTest : public ::testing::Test {
+ protected:
+  TCtgRec& Record(const std::string& name) {
+    return *c_.ps.CTGSet().Add(std::make_unique<TCtgRec>(name, &c_.ps));
+  }
+  // The record takes over a chain of the given violations.
+  struct TSpec {
+    TKyObject* element;
+    std::uint8_t kind;
+    float value, limit;
+    std::int8_t direction = 0;
+  };
+  void Take(TCtgRec& record, const std::vector<TSpec>& specs) {
+    TLimitViolChain chain;
+    for (const TSpec& s : specs)
+      new TLimitViol(&c_.ps, s.element, nullptr, s.direction, s.kind, s.value, s.limit, chain.Tail());
+    record.TakeViolations(c_.ps, chain);
+    EXPECT_TRUE(chain.Empty());
+  }
+  int SumOfCounts() {
+    int sum = 0;
+    for (const auto& r : c_.ps.CTGSet().Records())
+      sum += r->NBranchViol + r->NInterfaceViol + r->NVoltViol + r->NDisconnectedViol;
+    return sum;
+  }
+
+  test::TProgramCaptions captions_;
+  test::TCTGActionCase c_;
+};
+
+TEST_F(CTGViolationsTest, ElementListsAnswerWorstValuesNamesAndDirections) {
+  TCtgRec& a = Record("Alpha");
+  TCtgRec& b = Record("Beta");
+  a.SetNumber(1);
+  b.SetNumber(2);
+  Take(a, {{c_.l56, lv_kind::BranchMVA, 120, 100, 1}, {c_.Bus(4), lv_kind::VoltLow, 0.90F, 0.95F}});
+  Take(b, {{c_.l56, lv_kind::BranchMVA, 120, 100, -1}, {c_.Bus(4), lv_kind::VoltLow, 0.85F, 0.95F},
+           {c_.Bus(4), lv_kind::DVDQ, 3, 1}});
+  const TContingencyObjectViolList& branch = *c_.l56->ViolationList();
+  ASSERT_EQ(branch.Count(), 2);
+  EXPECT_EQ(branch.OverloadDirection(), "Both");
+  std::string name;
+  EXPECT_TRUE(branch.WorstContingencyName(lv_kind::BranchMVA, name));
+  EXPECT_EQ(name, "Alpha");  // equal loadings: the first stays
+  double value = 0;
+  EXPECT_TRUE(branch.WorstValue(lv_kind::BranchMVA, value));
+  EXPECT_DOUBLE_EQ(value, 120);
+  EXPECT_EQ(branch.FindByContingency(&b)->Contingency, &b);
+  EXPECT_NEAR(branch.AggregateBranchOverload(c_.ps), 40, 1e-4);
+  const TContingencyObjectViolList& bus = c_.Bus(4)->GetViolationList();
+  EXPECT_TRUE(bus.WorstValue(lv_kind::VoltLow, value));
+  EXPECT_FLOAT_EQ(static_cast<float>(value), 0.85F);  // the lowest voltage
+  EXPECT_TRUE(bus.WorstContingencyName(lv_kind::VoltLow, name));
+  EXPECT_EQ(name, "Beta");
+  EXPECT_FALSE(bus.ExtremeDifference(lv_kind::BranchMVAInactive, value, true, true));
+  EXPECT_DOUBLE_EQ(value, -1);
+  EXPECT_EQ(bus.ReportLine(), std::string("Four 4    ") + "    " + "0.8500" + "    " +
+                                  "Beta                     " + " " + "0.0000" + "     " + "none");
+  EXPECT_EQ(branch.ReportLine(), std::string("Five Six 1 ") + "     " + "120.000   " + " " + "Alpha");
+  // A bus without violations.
+  EXPECT_EQ(c_.Bus(5)->GetViolationList().ReportLine(), std::string("Five 5    ") + "    " + "0.0000" + "    " +
+                                                             "none                     " + " " + "0.0000" +
+                                                             "     " + "none");
+  // Taking new violations takes the old ones out of the lists.
+  Take(a, {});
+  EXPECT_EQ(branch.Count(), 1);
+  EXPECT_EQ(branch.OverloadDirection(), "To-To-From");
+}
+
+TEST_F(CTGViolationsTest, StoredListsRelinkAndDropWhatIsGone) {
+  TCtgRec& a = Record("A");
+  TCtgRec& b = Record("B");
+  a.SetNumber(1);
+  b.SetNumber(2);
+  Take(a, {{c_.l56, lv_kind::BranchAmp, 130, 100, 1}});
+  Take(b, {{c_.Bus(4), lv_kind::VoltHigh, 1.1F, 1.05F}, {c_.l56, lv_kind::BranchMVA, 110, 100, 1}});
+  TKyMemoryStream stream;
+  c_.l56->ViolationList()->SaveToStream(stream, 230);
+  stream.SetPosition(0);
+  TContingencyObjectViolList back(c_.l56);
+  std::string error;
+  ASSERT_TRUE(back.LoadFromStream(stream, &error)) << error;
+  ASSERT_EQ(back.Count(), 2);
+  back.RelinkAfterLoad({&a, nullptr});  // the second contingency was deleted
+  ASSERT_EQ(back.Count(), 1);
+  EXPECT_EQ(back.Items(0)->Contingency, &a);
+  EXPECT_EQ(back.Items(0)->Violation, a.ViolationChain.Head());
+  // A damaged count is refused.
+  TKyMemoryStream damaged(std::vector<std::uint8_t>{0, 0xFF, 0xFF, 0xFF, 0x7F});
+  EXPECT_FALSE(back.LoadFromStream(damaged, &error));
+}
+
+TEST_F(CTGViolationsTest, ExceptionsMergeToggleFollowDeletionAndSkipDVDQ) {
+  TCtgRec& a = Record("A");
+  TCtgRec& b = Record("B");
+  TCTGSpecialLimitMonitoringList& list = a.MonitoringExceptions();
+  TCTGSpecialLimitMonitoring* e = list.SetException(&a, c_.l45, "", ctg_monitor::Include);
+  a.ExceptionsChanged = false;
+  EXPECT_EQ(list.SetException(&a, c_.l45, "", ctg_monitor::Include), e);
+  EXPECT_FALSE(a.ExceptionsChanged);  // the same status again changes nothing
+  EXPECT_EQ(list.SetException(&a, c_.l45, "", ctg_monitor::Exclude), e);
+  EXPECT_TRUE(a.ExceptionsChanged);
+  EXPECT_EQ(list.Count(), 1);
+  std::string caption;
+  const std::uint8_t first = e->Status;
+  for (int k = 0; k < 3; ++k) e->ToggleStatus(false, false, "", caption);
+  EXPECT_EQ(e->Status, first);
+  e->PutStatusText(" include");
+  EXPECT_EQ(e->GetStatusText(), "Include");
+  a.UseMonitoringExceptions = 1;
+  std::string reason;
+  EXPECT_EQ(e->CheckStatusValidity(reason), -1);
+  EXPECT_EQ(reason, "Contingency Record is set to Ignore Monitoring Exceptions");
+
+  // Violations take the exception's status; dV/dQ kinds stay Default.
+  a.MonitoringExceptions().SetException(&a, c_.Bus(4), "", ctg_monitor::Exclude);
+  Take(a, {{c_.Bus(4), lv_kind::VoltLow, 0.9F, 0.95F}, {c_.Bus(4), lv_kind::DVDQ, 3, 1}});
+  EXPECT_EQ(a.ViolationChain.Head()->MonitorOverride, ctg_monitor::Exclude);
+  EXPECT_EQ(a.ViolationChain.Head()->Next->MonitorOverride, ctg_monitor::Default);
+  EXPECT_EQ(a.NVoltViol, 1);  // the excluded one is not counted
+
+  // Deleting the branch removes its exceptions in both contingencies.
+  b.MonitoringExceptions().SetException(&b, c_.l45, "", ctg_monitor::Include);
+  Take(b, {{c_.l45, lv_kind::BranchMVA, 120, 100, 1}});
+  c_.ps.SetNotify(true);
+  ASSERT_TRUE(c_.ps.DeleteBranch(c_.l45));
+  EXPECT_EQ(a.MonitoringExceptions().FindException(c_.Bus(4))->Status, ctg_monitor::Exclude);
+  EXPECT_EQ(a.MonitoringExceptions().Count(), 1);
+  EXPECT_EQ(b.MonitoringExceptions().Count(), 0);
+  EXPECT_EQ(b.ViolationChain.Head()->Element, nullptr);
+  Take(b, {});  // frees the violation of the deleted branch without touching it
+}
+
+TEST_F(CTGViolationsTest, MustIncludeComparisonAndTheSetsTotal) {
+  TCtgRec& a = Record("A");
+  TCtgRec& cmp = Record("Compared");
+  Take(a, {{c_.l56, lv_kind::BranchMVA, 120, 100, 1}, {c_.l56, lv_kind::BranchMVA, 125, 100, -1},
+           {c_.Bus(4), lv_kind::VoltLow, 0.9F, 0.95F}});
+  Take(cmp, {{c_.l56, lv_kind::BranchMVA, 110, 100, 1}, {c_.Bus(5), lv_kind::VoltHigh, 1.1F, 1.05F}});
+  EXPECT_EQ(c_.ps.CTGSet().GetViolationTotal(), SumOfCounts());
+  Take(a, {{c_.l56, lv_kind::BranchMVA, 120, 100, 1}});
+  EXPECT_EQ(c_.ps.CTGSet().GetViolationTotal(), SumOfCounts());
+
+  // Must-include: a branch not violated is added once; one violated only gets the flag.
+  const int before = a.NBranchViol;
+  a.AddMustIncludeViolations(c_.ps, {{"a", c_.l45, lv_kind::BranchMVA, 1}, {"A", c_.l56, lv_kind::BranchMVA, 1},
+                                     {"Other", c_.l12, lv_kind::BranchMVA, 1}});
+  EXPECT_EQ(a.NBranchViol, before + 1);
+  EXPECT_EQ(a.ViolationChain.Count(), 2);
+  for (TLimitViol* v : a.ViolationChain.Items()) EXPECT_TRUE(v->IncludeAlways());
+
+  // Pairing in list order; what the comparison has alone is new in it.
+  Take(a, {{c_.l56, lv_kind::BranchMVA, 120, 100, 1}, {c_.l56, lv_kind::BranchMVA, 125, 100, -1}});
+  Take(cmp, {{c_.l56, lv_kind::BranchMVA, 110, 100, 1}, {c_.Bus(5), lv_kind::VoltHigh, 1.1F, 1.05F}});
+  a.CompareRecord = &cmp;
+  a.MatchComparisonViolations();
+  const std::vector<TLimitViol*> mine = a.ViolationChain.Items();
+  const std::vector<TLimitViol*> theirs = cmp.ViolationChain.Items();
+  EXPECT_EQ(mine[0]->ComparePartner, theirs[0]);
+  EXPECT_EQ(theirs[0]->ComparePartner, mine[0]);
+  EXPECT_EQ(mine[1]->ComparePartner, nullptr);
+  EXPECT_EQ(a.NewInComparison, (std::vector<TLimitViol*>{theirs[1]}));
+  EXPECT_TRUE(theirs[1]->FromCompareList());
+  EXPECT_EQ(c_.l56->ViolationList()->CountNew(), 1);
+}
+
+}  // namespace ctg_violations_test
+}  // namespace ky
