@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "case/PowerSystem.h"
+#include "case/contingency/CTGRecords.h"
+#include "case/contingency/LimitViol.h"
 #include "network/FaultFieldValues.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/NumberFormat.h"
@@ -526,7 +528,7 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
       value = GetMWTransferUntilLimit(GetLimitRatingIndex()) * base;
       return true;
     case CTGViol: value = violationList_ ? violationList_->Count() : 0; return true;
-    case CTGViolDiff: value = 0; return true;
+    case CTGViolDiff: value = violationList_ ? violationList_->CountNew() : 0; return true;
     case LineLength:
       value = TTesEnvironmentOptions::getMeasurementUnits() == 1 ? length_ * kMilesToKm : length_;
       return true;
@@ -595,13 +597,34 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
                                          : c->GetLineFlowThru(this);
       return true;
     }
-    // Contingency results and the LODF / PTDF matrices exist only after the analyses that
-    // fill them; until then no value.
+    // Contingency results: from the branch's violations over all contingencies (no value
+    // without one).
     case LineMaxPercentContingency:
     case LineMaxPercentCTGCompare:
     case LineMaxPercentCTGDiff:
     case AggrPercentOverload:
-    case AggrMVAOverload:
+    case AggrMVAOverload: {
+      const TContingencyObjectViolList* list = violationList_.get();
+      if (!list || list->Count() == 0) return false;
+      const TViolationCTG* worst = list->WorstBranchLoading();
+      const std::uint8_t category = worst && worst->Violation ? worst->Violation->Kind : 0;
+      const TPowerSystem* ps = GetCase();
+      switch (ft) {
+        case LineMaxPercentContingency: return list->WorstValue(category, value);
+        case LineMaxPercentCTGCompare: return list->WorstComparedValue(category, value);
+        case LineMaxPercentCTGDiff:
+          return list->ExtremeDifference(category, value, location != 1, location != 0);
+        case AggrPercentOverload:
+          if (!ps) return false;
+          value = list->AggregateBranchOverload(*ps);
+          return true;
+        default:
+          if (!ps) return false;
+          value = list->AggregateOverloadPower(*ps);
+          return true;
+      }
+    }
+    // The LODF / PTDF matrices exist only after the analyses that fill them.
     case LineLODFMult:
     case LinePTDFMult:
       return false;
@@ -705,9 +728,14 @@ bool TTRLine::GetFieldTextOwn(std::uint16_t ft, int location, std::uint8_t width
       return true;
     }
     case BusObjectOnline: text = KyBooleanToYesNo(IsEnergizedGuarded()); return true;
-    case LineMaxPercentContingencyName:
-    case CtgOverloadDir:
+    case LineMaxPercentContingencyName: {
       text.clear();
+      const TViolationCTG* worst = violationList_ ? violationList_->WorstBranchLoading() : nullptr;
+      if (worst && worst->Contingency) text = worst->Contingency->GetName();
+      return true;
+    }
+    case CtgOverloadDir:
+      text = violationList_ ? violationList_->OverloadDirection() : std::string();
       return true;
     case LineMonEle:
     case LineLPEnforceMVA:

@@ -18,6 +18,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
+#include "network/ContingencyObjectViolList.h"
 #include "network/FaultFieldValues.h"
 #include "network/dc/DCTerminalInjection.h"
 #include "network/buses/BusFieldTypes.h"
@@ -70,22 +71,45 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
     case CTGViol:
       a = A::NumberWithText(ViolationCount(), true, std::to_string(ViolationCount()));
       return true;
-    case CTGViolDiff:
-      // Without comparison results no violation has a counterpart to miss.
-      a = A::NumberWithText(0, true, "0");
+    case CTGViolDiff: {
+      const int n = violations_ ? violations_->CountNew() : 0;
+      a = A::NumberWithText(n, true, std::to_string(n));
       return true;
+    }
+    // The worst of the bus's violations over all contingencies (no value without one).
     case BusMaxVoltageContingency:
     case BusMinVoltageContingency:
     case BusMaxVoltageCTGCompare:
     case BusMinVoltageCTGCompare:
     case BusMaxVoltageCTGDiff:
     case BusMinVoltageCTGDiff:
-    case BusMaxdVdQContingency:
-      return number(0, false);
+    case BusMaxdVdQContingency: {
+      const std::uint8_t category = t == BusMaxdVdQContingency ? 10
+                                    : (t == BusMaxVoltageContingency || t == BusMaxVoltageCTGCompare ||
+                                       t == BusMaxVoltageCTGDiff)
+                                        ? 3
+                                        : 2;
+      double v = 0;
+      bool found = false;
+      if (violations_) {
+        if (t == BusMaxVoltageCTGCompare || t == BusMinVoltageCTGCompare)
+          found = violations_->WorstComparedValue(category, v);
+        else if (t == BusMaxVoltageCTGDiff || t == BusMinVoltageCTGDiff)
+          found = violations_->ExtremeDifference(category, v, loc != 1, loc != 0);
+        else
+          found = violations_->WorstValue(category, v);
+      }
+      return number(found ? v : 0, found);
+    }
     case BusMaxVoltageContingencyName:
     case BusMinVoltageContingencyName:
-    case BusMaxdVdQContingencyName:
-      return text({});
+    case BusMaxdVdQContingencyName: {
+      std::string name;
+      if (violations_)
+        violations_->WorstContingencyName(
+            t == BusMaxdVdQContingencyName ? 10 : (t == BusMaxVoltageContingencyName ? 3 : 2), name);
+      return text(name);
+    }
 
     // ---- Sensitivities ----
     // The base case keeps the P and Q sensitivities.

@@ -24,6 +24,7 @@
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/StudyTrans.h"
 #include "network/interfaces/Interface.h"
+#include "network/ContingencyObjectViolList.h"
 #include "network/interfaces/InterfaceFieldIds.h"
 #include "network/interfaces/InterfaceLinks.h"
 #include "objects/BasicObj.h"
@@ -452,17 +453,42 @@ bool TInterface::AnswerField(std::uint16_t fieldType, int location, TFieldAnswer
     }
     case fInterfaceMWLoss: a = FA::Real(GetLosses(KyFlowMW) * base); return location == 0;
     case fInterfaceMVRLoss: a = FA::Real(GetLosses(KyFlowMvar) * base); return location == 0;
-    // The contingency analysis keeps no violations of interfaces yet.
-    case fCTGViol:
-    case fCTGViolDiff: a = FA::Int(0); return location == 0;
+    // Contingency results: from the interface's violations over all contingencies.
+    case fCTGViol: a = FA::Int(violationList_ ? violationList_->Count() : 0); return location == 0;
+    case fCTGViolDiff: a = FA::Int(violationList_ ? violationList_->CountNew() : 0); return location == 0;
     case fLineMaxPercentContingency:
     case fLineMaxPercentContingencyName:
     case fLineMaxPercentCTGCompare:
     case fLineMaxPercentCTGDiff:
     case fAggrPercentOverload:
-    case fAggrMWOverload:
+    case fAggrMWOverload: {
+      const TContingencyObjectViolList* list = violationList_.get();
       a = FA::Invalid();
+      if (!list || list->Count() == 0) return true;
+      double v = 0;
+      bool found = false;
+      switch (fieldType) {
+        case fLineMaxPercentContingencyName: {
+          std::string name;
+          list->WorstContingencyName(4, name);
+          a = FA::Txt(name);
+          return true;
+        }
+        case fLineMaxPercentContingency: found = list->WorstValue(4, v); break;
+        case fLineMaxPercentCTGCompare: found = list->WorstComparedValue(4, v); break;
+        case fLineMaxPercentCTGDiff: found = list->ExtremeDifference(4, v, location != 1, location != 0); break;
+        case fAggrPercentOverload:
+          found = GetCase() != nullptr;
+          if (found) v = list->AggregateInterfaceOverload(*GetCase());
+          break;
+        default:
+          found = GetCase() != nullptr;
+          if (found) v = list->AggregateOverloadPower(*GetCase());
+          break;
+      }
+      a = FA::Real(v, found);
       return true;
+    }
     case fTimeDomainSelected: a = FA::Txt(KyBooleanToYesNo(timeDomainSelected_)); return location == 0;
     case fPVTrackLimits2:
     case fQVTrackLimits2:

@@ -13,6 +13,8 @@
 #include "case/contingency/LimitViol.h"
 #include "foundation/KyStream.h"
 #include "network/ContingencyObjectViolList.h"
+#include "network/branches/TRLineFieldIds.h"
+#include "network/buses/BusFieldTypes.h"
 #include "support/TestCaptions.h"
 
 namespace ky {
@@ -182,6 +184,67 @@ TEST_F(CTGViolationsTest, MustIncludeComparisonAndTheSetsTotal) {
   EXPECT_EQ(a.NewInComparison, (std::vector<TLimitViol*>{theirs[1]}));
   EXPECT_TRUE(theirs[1]->FromCompareList());
   EXPECT_EQ(c_.l56->ViolationList()->CountNew(), 1);
+}
+
+TEST_F(CTGViolationsTest, ElementFieldsShowTheContingencyResults) {
+  // Before any result: nothing to show.
+  EXPECT_EQ(c_.l56->SGGetField(brf::LineMaxPercentContingency, 0, 0, 1), "");
+  EXPECT_EQ(c_.l56->SGGetField(brf::LineMaxPercentContingencyName, 0, 0, 0), "");
+  TCtgRec& a = Record("First");
+  TCtgRec& b = Record("Second");
+  Take(a, {{c_.l56, lv_kind::BranchMVA, 130, 100, 1}, {c_.Bus(4), lv_kind::VoltHigh, 1.08F, 1.05F}});
+  Take(b, {{c_.l56, lv_kind::BranchMVA, 110, 100, -1}, {c_.Bus(4), lv_kind::VoltLow, 0.9F, 0.95F}});
+  struct TRow {
+    const TKyObject* object;
+    std::uint16_t field;
+    int location;
+    const char* text;
+  };
+  const TRow rows[] = {
+      {c_.l56, brf::CTGViol, 0, "2"},
+      {c_.l56, brf::CTGViolDiff, 0, "2"},
+      {c_.l56, brf::LineMaxPercentContingency, 0, "130.0"},
+      {c_.l56, brf::LineMaxPercentContingencyName, 0, "First"},
+      {c_.l56, brf::AggrPercentOverload, 0, "40.0"},
+      {c_.l56, brf::CtgOverloadDir, 0, "Both"},
+      {c_.Bus(4), busfield::BusMaxVoltageContingency, 0, "1.1"},
+      {c_.Bus(4), busfield::BusMinVoltageContingency, 0, "0.9"},
+      {c_.Bus(4), busfield::BusMaxVoltageContingencyName, 0, "First"},
+      {c_.Bus(4), busfield::BusMinVoltageContingencyName, 0, "Second"},
+      {c_.Bus(4), busfield::CTGViolDiff, 0, "2"},
+  };
+  for (const TRow& row : rows)
+    EXPECT_EQ(TrimCopy(row.object->SGGetField(row.field, row.location, 0, 1)), row.text) << row.field;
+}
+
+TEST_F(CTGViolationsTest, RecordsKeepTheirViolationsAndExceptionsInTheCaseFile) {
+  TCtgRec& a = Record("A");
+  a.MonitoringExceptions().SetException(&a, c_.l56, "", ctg_monitor::Exclude);
+  a.MonitoringExceptions().SetException(&a, c_.tie, "", ctg_monitor::Include);
+  a.MonitoringExceptions().SetException(&a, nullptr, "gone", ctg_monitor::Include);  // not written
+  Take(a, {{c_.l56, lv_kind::BranchAmp, 130, 100, -1}, {c_.Bus(4), lv_kind::Disconnected, 0, 0}});
+  for (int version : {230, 163}) {
+    TKyMemoryStream stream;
+    std::string error;
+    ASSERT_TRUE(a.SaveToStream(stream, version, &error)) << error;
+    stream.SetPosition(0);
+    auto back = std::make_unique<TCtgRec>("", &c_.ps);
+    ASSERT_TRUE(back->LoadFromStream(stream, version, &error)) << error;
+    EXPECT_EQ(stream.Remaining(), 0);
+    ASSERT_EQ(back->ViolationChain.Count(), version == 163 ? 1 : 2);
+    const TLimitViol& v = *back->ViolationChain.Head();
+    EXPECT_EQ(v.Element, c_.l56);
+    EXPECT_EQ(v.Kind, lv_kind::BranchAmp);
+    EXPECT_EQ(v.Direction, -1);
+    // The element's list holds the read record's violation too.
+    EXPECT_NE(c_.l56->ViolationList()->FindByContingency(back.get()), nullptr);
+    ASSERT_EQ(back->MonitoringExceptions().Count(), version > KyCtgRecExceptionsVersion ? 2 : 0);
+    if (version > KyCtgRecExceptionsVersion) {
+      EXPECT_EQ(back->MonitoringExceptions().FindException(c_.l56)->Status, ctg_monitor::Exclude);
+      EXPECT_EQ(back->MonitoringExceptions().FindException(c_.tie)->Status, ctg_monitor::Include);
+    }
+  }
+  EXPECT_EQ(c_.l56->ViolationList()->Count(), 1);  // the read records took theirs out again
 }
 
 }  // namespace ctg_violations_test
