@@ -273,6 +273,25 @@ class TCTGElement : public TKyObject {
   // The make-up sources take up the opposite of Amount (per unit).
   void DistributeMakeUp(TPowerSystem& ps, double amount);
   TBus* GetTerminalBus() const;
+  // Points the action at the objects (and criteria) of the same keys in another copy of the
+  // case, keeping its own; false when its object is not there. RestoreLinks gives them back.
+  bool RelinkToCase(TPowerSystem& ps);
+  void RestoreLinks();
+  // The contingency mark of the branches the action opens or closes (through blocks), and
+  // the mark of those being applied in a run (without blocks).
+  void MarkBranchesForConsolidation(bool value);
+  void MarkBranchesInRun(bool value);
+
+ private:
+  struct TSavedLinks {
+    bool Saved = false;
+    TKyObject* Object = nullptr;
+    TKyObject* Second = nullptr;
+    TKyObject* Criteria = nullptr;
+  };
+  TSavedLinks savedLinks_;
+
+ public:
 
   // ---- Fields (BusNum, WhoAmI, FilterName, Comment, ActionStatus, ElementID) ----
   int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;

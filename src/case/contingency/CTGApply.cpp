@@ -14,6 +14,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
+#include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -238,6 +239,15 @@ void TCTGElement::StorePreValues() {
       put(1, total);
       break;
     }
+    case SeriesCap:
+      if (auto* b = dynamic_cast<const TTRLine*>(TheObject)) put(1, b->GetX());
+      break;
+    case PhaseShifter:
+      if (auto* b = dynamic_cast<const TTRLine*>(TheObject); b && b->XFData() && b->GetXFType() == KyXFTypePhase) {
+        put(1, b->XFData()->GetRegMin());
+        put(2, b->XFData()->GetRegMax());
+      }
+      break;
     case DCLine: {
       const auto* line = dynamic_cast<const TDCLine*>(TheObject);
       if (!line) break;
@@ -418,9 +428,29 @@ struct TApply {
       case ThreeWinding:
         SwitchWindings(0);
         return;
+      case SeriesCap:
+        SwitchSeriesCap(false);
+        return;
       default:
         return;
     }
+  }
+
+  // Bypasses the series capacitor (or puts it in service).
+  void SwitchSeriesCap(bool inService) {
+    auto* b = dynamic_cast<TTRLine*>(A.TheObject);
+    if (!b) return;
+    if (inService) {
+      Result(b->GetNotBypassed() ? "was already inservice" : "");
+    } else {
+      Result(b->GetNotBypassed() ? "Bypassed flow of " +
+                                       Power(b->GetMVAFlowAtBus(b->GetFromBus(), TPowerSystem::UseDCApprox())) +
+                                       " " + MVAUnit()
+                                 : "was already bypassed");
+    }
+    if (b->GetNotBypassed() != inService) b->SetBypassChangedMark(true);
+    b->SetNotBypassed(inService);
+    Changed = true;
   }
 
   void SwitchInterface(TInterface& face, std::uint8_t status) {
@@ -531,6 +561,9 @@ struct TApply {
       case ThreeWinding:
         SwitchWindings(1);
         return;
+      case SeriesCap:
+        SwitchSeriesCap(true);
+        return;
       default:
         return;
     }
@@ -636,6 +669,68 @@ struct TApply {
         AddLoadChange(bus, dp, dq);
         Book(bus, -dp);
         A.DistributeMakeUp(Case, -dp);
+        Changed = true;
+        return;
+      }
+      case Shunt: {
+        TBus* bus = DeviceBus(A.TheObject);
+        if (!bus) return;
+        if (A.Quantity == ctg_quantity::Volt) {
+          const double v0 = Pre(3);
+          const double d = change ? a : a - v0;
+          if (std::fabs(d) < 0.0001) return;
+          const double v = change ? v0 + a : a;
+          Changed = true;
+          Result("Voltage setpoint changed from " + Volt(v0) + " to " + Volt(v));
+          for (TSwitchedSHunt* sh : bus->SwitchedShunts())
+            if (sh->GetStatus() && (sh->GetControlMode() == 1 || sh->GetControlMode() == 2)) {
+              sh->SetVHigh(static_cast<float>(v));
+              sh->SetVLow(static_cast<float>(v));
+              break;
+            }
+          return;
+        }
+        const double p0 = Pre(1), q0 = Pre(2);
+        double dp = 0, dq = 0;
+        if (!A.AmountIsAbsolute) {
+          dp = change ? a * p0 : a * p0 - p0;
+          dq = change ? a * q0 : a * q0 - q0;
+        } else if (A.Quantity == ctg_quantity::P) {
+          dp = change ? a : a - p0;
+        } else if (A.Quantity == ctg_quantity::Q) {
+          dq = change ? a : a - q0;
+        }
+        Result("Bus changed from " + Power(p0) + MWUnit() + " and " + Power(q0) + MvarUnit() + " by " + Power(dp) +
+               MWUnit() + " and " + Power(dq) + MvarUnit());
+        bus->AddToSwitchedShuntTotal(dq, dp);
+        Book(bus, -dp);
+        A.DistributeMakeUp(Case, -dp);
+        Changed = true;
+        return;
+      }
+      case SeriesCap: {
+        auto* b = dynamic_cast<TTRLine*>(A.TheObject);
+        if (!b || A.Action != ctg_action::Set) return;
+        b->SetX(A.AmountIsAbsolute ? a : Pre(1) * a);
+        Changed = true;
+        return;
+      }
+      case PhaseShifter: {
+        auto* b = dynamic_cast<TTRLine*>(A.TheObject);
+        TXFormer* xf = b ? b->XFData() : nullptr;
+        if (!xf || b->GetXFType() != KyXFTypePhase) return;
+        const double mid = (Pre(1) + Pre(2)) / 2.0;
+        const double d = Delta(mid);
+        std::string text = "Midpoint of control range changed from " + Power(mid) + " to " + Power(mid + d) + " " +
+                           MWUnit();
+        xf->SetRegMin(static_cast<float>(Pre(1) + d));
+        xf->SetRegMax(static_cast<float>(Pre(2) + d));
+        if (xf->GetXFAuto() != 1) {
+          const std::string before = xf->GetXFAutoText();
+          xf->SetXFAuto(1);
+          text += "; Also changed control mode from " + before + " to " + xf->GetXFAutoText();
+        }
+        Result(text);
         Changed = true;
         return;
       }

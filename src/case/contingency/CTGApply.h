@@ -30,6 +30,11 @@ void AssignActionStages(const TCTGExpandedActions& expanded);
 bool ApplyContingencyActions(TCtgRec& record, TPowerSystem& ps, TPowerSystem* globalCase, int stage,
                              bool postCheck, int pass);
 
+// Before a contingency run that consolidates topology while solving linearly (or by DC
+// approximation): real-time contingency mode is switched off until ResumeRealTimeMode.
+void SuspendRealTimeMode();
+void ResumeRealTimeMode();
+
 // ---- Breaker isolation of OPENCBS actions ----
 
 // Isolation state of an OPENCBS action (its Expanded byte).

@@ -211,3 +211,68 @@ TEST_F(CTGApplyTest, AnAmountFieldThatNamesNoValueIsNotApplied) {
 
 }  // namespace ctg_apply_test
 }  // namespace ky
+
+namespace ky {
+namespace ctg_apply_test {
+
+// One action applied on its own, its values before stored first.
+TCTGElement* ApplyOne(TPowerSystem& ps, const char* line) {
+  TCtgRec& record = test::AddParsedContingency(ps, {line});
+  TCTGElement* action = record.Actions().Items(0);
+  action->StorePreValues();
+  bool changed = false;
+  std::string message;
+  action->Apply(nullptr, true, changed, 1, message, ps);
+  EXPECT_TRUE(changed) << line;
+  return action;
+}
+
+TEST(CTGApplyKinds, SeriesCapacitorsShuntsAndPhaseShifters) {
+  test::TProgramCaptions captions;
+  test::TCTGActionCase c;
+  EXPECT_EQ(ApplyOne(c.ps, "SERIESCAP 2 3 1 BYPASS")->ResultText.rfind("Bypassed flow of ", 0), 0U);
+  EXPECT_FALSE(c.cap23->GetNotBypassed());
+  EXPECT_EQ(ApplyOne(c.ps, "SERIESCAP 2 3 1 INSERVICE")->ResultText, "");
+  EXPECT_TRUE(c.cap23->GetNotBypassed());
+  ApplyOne(c.ps, "SERIESCAP 2 3 1 SET_X_TO 50 PERCENT");
+  EXPECT_NEAR(c.cap23->GetX(), 0.05, 1e-9);
+  EXPECT_EQ(ApplyOne(c.ps, "SHUNT 2 SET_Q_TO 30 MVR")->ResultText.rfind("Bus changed from ", 0), 0U);
+
+  ASSERT_NE(c.shifter34->XFData(), nullptr);
+  c.shifter34->XFData()->SetRegMin(0.1F);
+  c.shifter34->XFData()->SetRegMax(0.3F);
+  c.shifter34->XFData()->SetXFAuto(0);
+  const TCTGElement* shift = ApplyOne(c.ps, "PHASESHIFTER 3 4 1 CHANGE_P_BY 10 MW");
+  EXPECT_EQ(shift->ResultText.rfind("Midpoint of control range changed from  20.00 to  30.00 MW; Also changed control mode from ", 0), 0U)
+      << shift->ResultText;
+  EXPECT_NEAR(c.shifter34->XFData()->GetRegMin(), 0.2, 1e-6);
+  EXPECT_NEAR(c.shifter34->XFData()->GetRegMax(), 0.4, 1e-6);
+  EXPECT_EQ(c.shifter34->XFData()->GetXFAuto(), 1);
+}
+
+TEST(CTGApplyKinds, ActionsMoveToACopyOfTheCaseAndBack) {
+  test::TProgramCaptions captions;
+  test::TCTGActionCase c;
+  test::TCTGActionCase copy;
+  TCtgRec& record = test::AddParsedContingency(
+      c.ps, {"BRANCH 5 6 1 OPEN", "GEN 7 2 OPEN", "INTERFACE 'Tie ''A''' OPEN", "DCLINE 1 2 1 OPEN",
+             "INJECTIONGROUP West OPEN", "3WXFORMER 1 2 3 7 OPEN", "GEN 7 MOVE_P_TO 5 40 MW", "CTGELEMENTBLOCK 'B1'"});
+  std::vector<TKyObject*> own;
+  for (const auto& a : record.Actions().All()) own.push_back(a->TheObject);
+  const std::vector<TKyObject*> expected{copy.l56, copy.ps.GetGenByBusAndID(7, "2"), copy.tie, copy.dc,
+                                         copy.west, copy.xf, copy.Bus(7), copy.b1};
+  for (int k = 0; k < record.Actions().Count(); ++k) {
+    TCTGElement* a = record.Actions().Items(k);
+    EXPECT_TRUE(a->RelinkToCase(copy.ps)) << a->GetFileText(0);
+    EXPECT_EQ(a->TheObject, expected[static_cast<std::size_t>(k)]) << k;
+  }
+  EXPECT_EQ(record.Actions().Items(6)->SecondObject, copy.Bus(5));
+  for (int k = 0; k < record.Actions().Count(); ++k) {
+    record.Actions().Items(k)->RestoreLinks();
+    EXPECT_EQ(record.Actions().Items(k)->TheObject, own[static_cast<std::size_t>(k)]);
+  }
+  EXPECT_EQ(record.Actions().Items(6)->SecondObject, c.Bus(5));
+}
+
+}  // namespace ctg_apply_test
+}  // namespace ky
