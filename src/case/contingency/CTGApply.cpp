@@ -607,6 +607,18 @@ struct TApply {
     return change ? p0 * a : p0 * (a - 1.0);
   }
 
+  // The voltage setpoint a VOLT amount asks for (from the one kept before the contingency);
+  // false for a change below 0.0001 pu.
+  bool NewVoltageSetpoint(double& v) {
+    const double v0 = Pre(3);
+    const bool change = A.Action == ctg_action::Change;
+    if (std::fabs(change ? A.Amount : A.Amount - v0) < 0.0001) return false;
+    v = change ? v0 + A.Amount : A.Amount;
+    Changed = true;
+    Result("Voltage setpoint changed from " + Volt(v0) + " to " + Volt(v));
+    return true;
+  }
+
   void Amount() {
     const double a = A.Amount;
     const bool change = A.Action == ctg_action::Change;
@@ -615,13 +627,9 @@ struct TApply {
         TBus* bus = DeviceBus(A.TheObject);
         if (!bus) return;
         if (A.Quantity == ctg_quantity::Volt) {
-          const double v0 = Pre(3);
-          const double d = change ? a : a - v0;
-          if (std::fabs(d) < 0.0001) return;
-          const double v = change ? v0 + a : a;
-          Changed = true;
-          Result("Voltage setpoint changed from " + Volt(v0) + " to " + Volt(v));
-          for (TGen* g : bus->Generators()) g->SetVoltSetpoint(static_cast<float>(v));
+          double v = 0;
+          if (NewVoltageSetpoint(v))
+            for (TGen* g : bus->Generators()) g->SetVoltSetpoint(static_cast<float>(v));
           return;
         }
         const double p0 = Pre(1);
@@ -676,12 +684,8 @@ struct TApply {
         TBus* bus = DeviceBus(A.TheObject);
         if (!bus) return;
         if (A.Quantity == ctg_quantity::Volt) {
-          const double v0 = Pre(3);
-          const double d = change ? a : a - v0;
-          if (std::fabs(d) < 0.0001) return;
-          const double v = change ? v0 + a : a;
-          Changed = true;
-          Result("Voltage setpoint changed from " + Volt(v0) + " to " + Volt(v));
+          double v = 0;
+          if (!NewVoltageSetpoint(v)) return;
           for (TSwitchedSHunt* sh : bus->SwitchedShunts())
             if (sh->GetStatus() && (sh->GetControlMode() == 1 || sh->GetControlMode() == 2)) {
               sh->SetVHigh(static_cast<float>(v));

@@ -237,6 +237,9 @@ TEST(CTGApplyKinds, SeriesCapacitorsShuntsAndPhaseShifters) {
   ApplyOne(c.ps, "SERIESCAP 2 3 1 SET_X_TO 50 PERCENT");
   EXPECT_NEAR(c.cap23->GetX(), 0.05, 1e-9);
   EXPECT_EQ(ApplyOne(c.ps, "SHUNT 2 SET_Q_TO 30 MVR")->ResultText.rfind("Bus changed from ", 0), 0U);
+  EXPECT_EQ(ApplyOne(c.ps, "GEN 7 SET_VOLT_TO 1.02 PU")->ResultText,
+            "Voltage setpoint changed from 1.000000 to 1.020000");
+  for (TGen* g : c.Bus(7)->Generators()) EXPECT_FLOAT_EQ(g->GetVoltSetpoint(), 1.02F);
 
   ASSERT_NE(c.shifter34->XFData(), nullptr);
   c.shifter34->XFData()->SetRegMin(0.1F);
