@@ -1,6 +1,7 @@
 // Limit violation records (see LimitViol.h).
 #include "case/contingency/LimitViol.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
 #include "network/interfaces/Nomogram.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "objects/KyLabels.h"
@@ -305,6 +307,76 @@ std::string TLimitViol::GetCategoryText(const TKyObject* element, std::uint8_t k
     case 14: case 15: return "Bus Disconnected";
     default: return {};
   }
+}
+
+std::string TLimitViol::GetReadableElementText(std::uint8_t kind, const TKyObject* element, const TBus* violBus,
+                                               std::int8_t direction) {
+  if (lv_kind::IsBranch(kind)) {
+    const auto* b = dynamic_cast<const TTRLine*>(element);
+    if (!b) return {};
+    if (direction == 0) return b->whoAmIDirected(false, 2, 0);
+    const TBus* first = direction >= 1 ? b->GetFromBus() : b->GetToBus();
+    const TBus* second = direction >= 1 ? b->GetToBus() : b->GetFromBus();
+    return first->whoAmI(2, 0) + " -> " + second->whoAmI(2, 0) + " CKT " + TrimCopy(b->GetCircuit()) + " at " +
+           (violBus ? violBus->whoAmI(1, 0) : std::string());
+  }
+  if (lv_kind::IsInterface(kind)) {
+    const auto* face = dynamic_cast<const TInterface*>(element);
+    return BlankPadRight(face ? face->GetName() : std::string(), 12);
+  }
+  return element ? element->whoAmI(2, 0) + " " : std::string();
+}
+
+void TLimitViol::FindElementByReadableText(std::uint8_t kind, std::string_view text, TPowerSystem& ps,
+                                           TKyObject*& element, TBus*& violBus, std::int8_t& direction) {
+  element = nullptr;
+  const std::string t = AsciiUpperText(TrimCopy(text));
+  auto bus = [&](std::string part) {
+    int style = 2;
+    return TBus::FindByDescription(part, style, &ps);
+  };
+  if (lv_kind::IsBranch(kind)) {
+    const std::size_t arrow = t.find("->");
+    if (arrow == std::string::npos) {
+      element = TTRLine::FindByDescriptionText(t, &ps);
+      return;
+    }
+    const std::size_t ckt = t.find(" CKT ", arrow);
+    const std::size_t at = ckt == std::string::npos ? ckt : t.find(" AT ", ckt);
+    if (ckt == std::string::npos || at == std::string::npos) return;
+    TBus* first = bus(t.substr(0, arrow));
+    TBus* second = bus(t.substr(arrow + 2, ckt - arrow - 2));
+    if (!first || !second) return;
+    TTRLine* b = first->FindBranch(second, TrimCopy(t.substr(ckt + 5, at - ckt - 5)));
+    element = b;
+    direction = b ? (b->GetFromBus() == first ? 1 : -1) : 0;
+    if (TBus* v = bus(t.substr(at + 4))) violBus = v;
+    return;
+  }
+  if (lv_kind::IsInterface(kind)) {
+    element = ps.FindInterfaceByName(TrimCopy(text));
+    return;
+  }
+  element = bus(t);
+}
+
+std::string TLimitViol::GetNomKVText() const {
+  double kv = 0;
+  if (lv_kind::IsBranch(Kind)) {
+    const auto* b = dynamic_cast<const TTRLine*>(Element);
+    if (b) kv = std::max(b->GetFromBus()->GetNomVolt(), b->GetToBus()->GetNomVolt());
+  } else if (lv_kind::IsInterface(Kind)) {
+    const auto* face = dynamic_cast<const TInterface*>(Element);
+    if (!face || face->ElementCount() == 0) return "N/A";
+    for (const auto& e : face->Elements()) {
+      const TTRLine* b = e->GetBranch();
+      if (!b) return "N/A";
+      kv = std::max<double>({kv, b->GetFromBus()->GetNomVolt(), b->GetToBus()->GetNomVolt()});
+    }
+  } else if (const auto* bus = dynamic_cast<const TBus*>(Element)) {
+    kv = bus->GetNomVolt();
+  }
+  return Fixed(4, 1, kv);
 }
 
 // ---- Parsing ----

@@ -99,6 +99,11 @@ class TLimitViol : public TKyObject {
   double GetPercent() const;
   // Monitoring from a fast-monitoring entry or a contingency monitoring exception.
   void SetMonitorOverride(std::uint8_t value) { MonitorOverride = value; }
+  // From a fast-monitoring entry: nothing when its initial and run flags agree, else 0 when
+  // the run flag monitors and 1 when it does not.
+  void SetMonitorOverride(bool initialMonitored, bool runMonitored) {
+    if (initialMonitored != runMonitored) MonitorOverride = runMonitored ? 0 : 1;
+  }
 
   // ---- Texts ----
   std::string whoAmI(int style, int width) const override;
@@ -108,6 +113,15 @@ class TLimitViol : public TKyObject {
   std::string GetRecordText(int keyStyle, bool withKind) const;
   std::string GetRecordLine(int keyStyle) const { return GetRecordText(keyStyle, true); }
   static std::string GetCategoryText(const TKyObject* element, std::uint8_t kind);
+  // The element as a person reads it ("bus -> bus CKT c at bus" for a directed branch, the
+  // interface name in 12, else the description), and its reading back.
+  static std::string GetReadableElementText(std::uint8_t kind, const TKyObject* element, const TBus* violBus,
+                                            std::int8_t direction);
+  static void FindElementByReadableText(std::uint8_t kind, std::string_view text, TPowerSystem& ps,
+                                        TKyObject*& element, TBus*& violBus, std::int8_t& direction);
+  // The higher nominal kV of a branch's terminals, an interface's highest of its branches
+  // ("N/A" when not all its elements are branches), a bus's own; 4.1.
+  std::string GetNomKVText() const;
 
   // ---- Parsing (every function answers its error text, empty on success) ----
   static std::string ParseKindKeyword(std::string_view text, std::uint8_t& kind, bool& change,

@@ -347,5 +347,42 @@ TEST_F(LimitViolTest, TheBaseCaseRuleDropsOrAddsChangeViolations) {
   EXPECT_TRUE(r->IsChange());
 }
 
+TEST_F(LimitViolTest, ReadableTextsReadBack) {
+  struct TRow {
+    std::uint8_t kind;
+    TKyObject* element;
+    TBus* at;
+    std::int8_t direction;
+    const char* text;
+  };
+  const TRow rows[] = {
+      {lv_kind::BranchMVA, c_.l56, c_.Bus(6), 1, "Five (5) -> Six (6) CKT 1 at 6"},
+      {lv_kind::BranchAmp, c_.l56, c_.Bus(5), -1, "Six (6) -> Five (5) CKT 1 at 5"},
+      {lv_kind::Interface, c_.tie, nullptr, 0, "Tie 'A'     "},
+      {lv_kind::VoltLow, c_.Bus(4), nullptr, 0, "Four (4) "},
+  };
+  for (const TRow& row : rows) {
+    const std::string text = TLimitViol::GetReadableElementText(row.kind, row.element, row.at, row.direction);
+    EXPECT_EQ(text, row.text);
+    TKyObject* element = nullptr;
+    TBus* at = nullptr;
+    std::int8_t direction = 0;
+    TLimitViol::FindElementByReadableText(row.kind, text, c_.ps, element, at, direction);
+    EXPECT_EQ(element, row.element) << text;
+    EXPECT_EQ(at, row.at) << text;
+    EXPECT_EQ(direction, row.direction) << text;
+  }
+  TLimitViolChain chain;
+  EXPECT_EQ(Make(chain, lv_kind::BranchMVA, 1, false)->GetNomKVText(), "230.0");
+  // A fast-monitoring entry whose run flag differs from its initial one overrides.
+  TLimitViol* r = Make(chain, lv_kind::VoltLow, 0, false);
+  r->SetMonitorOverride(true, true);
+  EXPECT_EQ(r->MonitorOverride, 2);
+  r->SetMonitorOverride(true, false);
+  EXPECT_EQ(r->MonitorOverride, 1);
+  r->SetMonitorOverride(false, true);
+  EXPECT_EQ(r->MonitorOverride, 0);
+}
+
 }  // namespace limit_viol_test
 }  // namespace ky
