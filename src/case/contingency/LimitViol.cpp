@@ -16,6 +16,8 @@
 #include "network/NamedElementClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "network/groups/Substation.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "network/interfaces/Nomogram.h"
@@ -377,6 +379,96 @@ std::string TLimitViol::GetNomKVText() const {
     kv = bus->GetNomVolt();
   }
   return Fixed(4, 1, kv);
+}
+
+std::string TLimitViol::GetLongDescription(int style, bool allRatings) const {
+  const std::string d = Element ? Element->GetDescription(style, false) : std::string();
+  const double value = GetValue(), limit = GetLimit();
+  const double percent = limit > 0 ? value / limit * 100.0 : 0.0;
+  auto limitPart = [&](const std::vector<double>& ratings) {
+    std::string text = kB3 + "LIMIT: " + Fixed(7, 1, limit) + kB3 + "%: " + Fixed(5, 1, percent);
+    if (!allRatings) return text;
+    for (std::size_t i = 0; i < ratings.size(); ++i)
+      text += kB3 + "LIM" + std::string(1, static_cast<char>('A' + i)) + ": " + Fixed(7, 1, ratings[i]) + kB3 +
+              "%: " + Fixed(5, 1, ratings[i] > 0 ? value / ratings[i] * 100.0 : 0.0);
+    return text;
+  };
+  std::vector<double> ratings(8, 0.0);
+  switch (Kind) {
+    case 2: case 3: case 7: case 8: {
+      const bool low = Kind == 2 || Kind == 7;
+      return d + kB3 + (low ? (IsChange() ? "LOW V CHANGE " : "LOW V ") : (IsChange() ? "HIGH V CHANGE " : "HIGH V")) +
+             kB3 + "VOLT:" + kB3 + Fixed(7, 4, value) + kB3 + "LIMIT: " + Fixed(7, 4, limit) + kB3 +
+             "Base Case Value: " + Fixed(7, 4, BaseCaseValue);
+    }
+    case 4: case 9:
+      if (const auto* face = dynamic_cast<const TInterface*>(Element))
+        for (int i = 0; i < 8; ++i) ratings[static_cast<std::size_t>(i)] = face->GetLimitOf(0, i + 1) * GetDisplaySBase();
+      return d + kB3 + WideToUTF8(RealPowerUnitText()) + ": " + Fixed(7, 1, value) + limitPart(ratings) + kB3 +
+             "Base Case Value: " + Fixed(7, 1, BaseCaseValue);
+    case 10: case 11: case 12: case 13:
+      return d + kB3 + (IsChange() ? "DV/DQ CHANGE" : "DV/DQ") + kB3 + "DV/DQ:" + kB3 + Fixed(7, 4, value) + kB3 +
+             "Base Case Value: " + Fixed(7, 4, BaseCaseValue);
+    case 14: case 15:
+      return d + kB3 + (IsChange() ? "DISCONNECTED CHANGE" : "Disconnected") + kB3 + "DISCONNECTED";
+    case 0: case 1: case 5: case 6: {
+      const bool amps = Kind == 1 || Kind == 6;
+      if (const auto* b = dynamic_cast<const TTRLine*>(Element)) {
+        const double kv = ViolBus ? ViolBus->GetNomVolt() : 0.0;
+        for (int i = 0; i < 8; ++i) {
+          const double r = b->GetRatingMVA(i + 1);
+          ratings[static_cast<std::size_t>(i)] =
+              amps ? (kv > 0 ? GetSBase() * r / (std::sqrt(3.0) * kv) * 1000.0 : 0.0) : r * GetDisplaySBase();
+        }
+      }
+      return d + (amps ? kB3 + "Amps: " : kB3 + " " + WideToUTF8(ApparentPowerUnitText()) + ": ") + Fixed(7, 1, value) +
+             limitPart(ratings) + kB3 + "Base Case Value: " + Fixed(7, 1, BaseCaseValue);
+    }
+    default:
+      return {};
+  }
+}
+
+double TLimitViol::GetPresentValue(bool dc) const {
+  if (lv_kind::IsBranch(Kind)) {
+    auto* b = dynamic_cast<TTRLine*>(Element);
+    if (!b) return 0;
+    if (Kind == 1 || Kind == 6)
+      return std::max(std::fabs(b->GetAmps(b->GetFromBus(), dc)), std::fabs(b->GetAmps(b->GetToBus(), dc)));
+    return std::max(b->GetMVAFlowAtBus(b->GetFromBus(), dc), b->GetMVAFlowAtBus(b->GetToBus(), dc)) * GetDisplaySBase();
+  }
+  if (lv_kind::IsInterface(Kind)) {
+    const auto* face = dynamic_cast<const TInterface*>(Element);
+    const bool contingent = System && System->UseContingentInterfaceElements(1);
+    return face ? face->GetFlow(0, contingent, nullptr, 0, dc, 2) * GetDisplaySBase() : 0.0;
+  }
+  if (Kind == 2 || Kind == 3 || Kind == 7 || Kind == 8)
+    if (const auto* bus = dynamic_cast<const TBus*>(Element)) return bus->GetVoltPU();
+  return 0;
+}
+
+namespace {
+template <typename Name>
+std::string GroupText(const TKyObject* element, std::uint8_t kind, Name name) {
+  if (lv_kind::IsBranch(kind)) {
+    const auto* b = dynamic_cast<const TTRLine*>(element);
+    if (!b) return {};
+    const std::string from = name(b->GetFromBus()), to = name(b->GetToBus());
+    return from.empty() || to.empty() ? std::string() : from + "-" + to;
+  }
+  if (lv_kind::IsInterface(kind)) return "N/A";
+  const auto* bus = dynamic_cast<const TBus*>(element);
+  return bus ? name(bus) : std::string();
+}
+}  // namespace
+
+std::string TLimitViol::GetAreaText() const {
+  return GroupText(Element, Kind, [](const TBus* bus) { return bus->GetArea() ? bus->GetArea()->GetName() : std::string(); });
+}
+
+std::string TLimitViol::GetSubstationText() const {
+  return GroupText(Element, Kind,
+                   [](const TBus* bus) { return bus->GetSubstation() ? bus->GetSubstation()->GetName() : std::string(); });
 }
 
 // ---- Parsing ----

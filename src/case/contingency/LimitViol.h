@@ -122,6 +122,16 @@ class TLimitViol : public TKyObject {
   // The higher nominal kV of a branch's terminals, an interface's highest of its branches
   // ("N/A" when not all its elements are branches), a bus's own; 4.1.
   std::string GetNomKVText() const;
+  // The element's description with value, limit, percent and base-case value (all eight
+  // ratings when asked).
+  std::string GetLongDescription(int style, bool allRatings) const;
+  // The element's present value in the case, in the kind's display unit (0 for dV/dQ and
+  // disconnected kinds).
+  double GetPresentValue(bool dc) const;
+  // The areas (substations) of the element: "from-to" for a branch, the bus's own, "N/A"
+  // for an interface.
+  std::string GetAreaText() const;
+  std::string GetSubstationText() const;
 
   // ---- Parsing (every function answers its error text, empty on success) ----
   static std::string ParseKindKeyword(std::string_view text, std::uint8_t& kind, bool& change,

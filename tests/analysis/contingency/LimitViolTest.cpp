@@ -14,6 +14,7 @@
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/groups/Area.h"
 #include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
 
@@ -382,6 +383,29 @@ TEST_F(LimitViolTest, ReadableTextsReadBack) {
   EXPECT_EQ(r->MonitorOverride, 1);
   r->SetMonitorOverride(false, true);
   EXPECT_EQ(r->MonitorOverride, 0);
+}
+
+TEST_F(LimitViolTest, LongDescriptionsAndPresentValues) {
+  TLimitViolChain chain;
+  TLimitViol* b = Make(chain, lv_kind::BranchMVA, 1, true);
+  const std::string d = c_.l56->GetDescription(2, false);
+  EXPECT_EQ(b->GetLongDescription(2, false), d + "    MVA:   123.3   LIMIT:   100.5   %: 122.6   Base Case Value:     0.0");
+  const std::string all = b->GetLongDescription(2, true);
+  int limits = 0;
+  for (std::size_t at = all.find("LIM"); at != std::string::npos; at = all.find("LIM", at + 1)) ++limits;
+  EXPECT_EQ(limits, 9);
+  EXPECT_NE(all.find("   LIMH:"), std::string::npos) << all;
+  TLimitViol* v = Make(chain, lv_kind::VoltLow, 0, false);
+  v->Value = 0.9F;
+  v->Limit = 0.95F;
+  v->BaseCaseValue = 0.92F;
+  v->SetFlag(TLimitViol::kIsChange, true);
+  EXPECT_EQ(v->GetLongDescription(2, false), c_.Bus(4)->GetDescription(2, false) +
+                                                 "   LOW V CHANGE    VOLT:    0.9000   LIMIT:  0.9500   Base Case Value:  0.9200");
+  EXPECT_DOUBLE_EQ(v->GetPresentValue(false), c_.Bus(4)->GetVoltPU());
+  EXPECT_EQ(Make(chain, lv_kind::DVDQ, 0, false)->GetPresentValue(false), 0.0);
+  EXPECT_EQ(v->GetAreaText(), c_.Bus(4)->GetArea()->GetName());
+  EXPECT_EQ(b->GetAreaText(), c_.Bus(5)->GetArea()->GetName() + "-" + c_.Bus(6)->GetArea()->GetName());
 }
 
 }  // namespace limit_viol_test
