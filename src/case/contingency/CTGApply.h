@@ -83,15 +83,24 @@ class TOpenBreakerExpansion {
 // ---- What occurred ----
 
 class TWhatOccurredDuringCTGRecList;
-class TWhatOccurredDuringCTGRec {
+// One line of the log: the action's grid texts and a remark joined by " | ". Its fields
+// (the contingency's name, "Applied" or "Skipped", the pieces and the whole text) are read
+// only.
+class TWhatOccurredDuringCTGRec : public TKyObject {
  public:
   TWhatOccurredDuringCTGRec(std::string text, TWhatOccurredDuringCTGRecList* owner, bool skipped)
       : Text(std::move(text)), Skipped(skipped), Owner(owner) {}
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
   // Piece 1 to 5 of the text (separated by " | "); empty beyond the last.
   std::string Piece(int index) const;
   std::string Text;
   bool Skipped = false;
   TWhatOccurredDuringCTGRecList* Owner = nullptr;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
 };
 
 class TWhatOccurredDuringCTGRecList {

@@ -24,15 +24,6 @@ void MarkChanged(TCtgRec* contingency) {
 }
 }  // namespace
 
-const TKyObjectClass& TCTGSpecialLimitMonitoring::StaticClass() {
-  static const TNamedObjectClass cls([] {
-    TKyObjectClassSpec spec;
-    spec.ClassName = "TCTGSpecialLimitMonitoring";
-    return spec;
-  }(), "ContingencyMonitoringException", u"Contingency Monitoring Exception", u"Contingency");
-  return cls;
-}
-
 std::string TCTGSpecialLimitMonitoring::StatusName(std::uint8_t status) {
   static constexpr const char* kNames[] = {"Include", "Exclude", "Default"};
   return status < 3 ? kNames[status] : std::string();

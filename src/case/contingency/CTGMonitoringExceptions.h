@@ -46,10 +46,23 @@ class TCTGSpecialLimitMonitoring : public TKyObject {
   // -1 with the reason when the record ignores its exceptions; 1 otherwise.
   int CheckStatusValidity(std::string& reason) const;
 
+  // Fields: CTGLabel, CTGUseMonExcept, LimViolID (0 identifier, 1 key text) read only;
+  // CTGMonExceptStatus read, written and toggled.
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
+  int CheckValidity(int mode, std::uint16_t fieldType, int location, std::string& reason) const override;
+
   TCtgRec* Contingency = nullptr;
   TKyObject* Element = nullptr;
   std::uint8_t Status = ctg_monitor::Default;
   std::string UnlinkedText;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 };
 
 class TCTGSpecialLimitMonitoringList {

@@ -166,9 +166,14 @@ TEST_F(CTGOpenBreakersTest, WhatOccurredTellsAppliedAndSkippedActionsAndReadsBac
   EXPECT_NE(text[6].find(" | Device is already isolated"), std::string::npos) << text[6];
   EXPECT_EQ(text[7].rfind("  OPEN Line B1_138.0 (1)", 0), 0U) << text[7];
   EXPECT_EQ(record.WhatOccurred, text);
-  // The comment holding " | " shifts the pieces after it.
-  EXPECT_EQ(log.Entries[1]->Piece(4), "a");
-  EXPECT_EQ(log.Entries[1]->Piece(5), "b");
+  // The comment holding " | " shifts the pieces after it; the fields show the pieces.
+  constexpr std::uint16_t kLabel = 204, kSkip = 205, kComment = 718, kOccurred = 3040;
+  const TWhatOccurredDuringCTGRec& entry = *log.Entries[1];
+  EXPECT_EQ(entry.SGGetField(kComment, 0, 0, 0), "a");
+  EXPECT_EQ(entry.SGGetField(kOccurred, 1, 0, 0), "b");
+  EXPECT_EQ(entry.SGGetField(kOccurred, 0, 0, 0), entry.Text);
+  EXPECT_EQ(entry.SGGetField(kSkip, 0, 0, 0), "Applied");
+  EXPECT_EQ(entry.SGGetField(kLabel, 0, 0, 0), record.GetName());
   // The text form read back gives the same entries and kinds.
   TWhatOccurredDuringCTGRecList back(&record);
   for (const std::string& line : text) back.AddLine(line);

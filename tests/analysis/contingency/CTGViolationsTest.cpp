@@ -127,12 +127,25 @@ TEST_F(CTGViolationsTest, ExceptionsMergeToggleFollowDeletionAndSkipDVDQ) {
   const std::uint8_t first = e->Status;
   for (int k = 0; k < 3; ++k) e->ToggleStatus(false, false, "", caption);
   EXPECT_EQ(e->Status, first);
+  // The same through the field protocol of grids and files.
+  constexpr std::uint16_t kStatus = 2668, kUse = 2706, kID = 247;
+  EXPECT_TRUE(e->PutData(kStatus, "exclude"));
+  EXPECT_EQ(e->SGGetField(kStatus, 0, 0, 0), "Exclude");
+  bool ask = true;
+  std::u16string yes, no;
+  for (int k = 0; k < 3; ++k) e->Toggle(kStatus, 0, false, false, ask, yes, no, "");
+  EXPECT_EQ(e->SGGetField(kStatus, 0, 0, 0), "Exclude");
+  EXPECT_EQ(WideToUTF8(yes), "Include");  // the caption an Exclude status offers
+  EXPECT_EQ(e->SGGetField(kID, 0, 0, 0), c_.l45->GetIdentifierText());
+  EXPECT_EQ(e->SGGetField(kUse, 0, 0, 0), "Use");
   e->PutStatusText(" include");
-  EXPECT_EQ(e->GetStatusText(), "Include");
   a.UseMonitoringExceptions = 1;
   std::string reason;
   EXPECT_EQ(e->CheckStatusValidity(reason), -1);
   EXPECT_EQ(reason, "Contingency Record is set to Ignore Monitoring Exceptions");
+  EXPECT_EQ(e->CheckValidity(0, kStatus, 0, reason), -1);
+  EXPECT_EQ(e->CheckValidity(0, kUse, 0, reason), -1);
+  EXPECT_EQ(reason, "This option is specified with the contingency record and is shown here for convience only.");
 
   // Violations take the exception's status; dV/dQ kinds stay Default.
   a.MonitoringExceptions().SetException(&a, c_.Bus(4), "", ctg_monitor::Exclude);
