@@ -408,5 +408,20 @@ TEST_F(LimitViolTest, LongDescriptionsAndPresentValues) {
   EXPECT_EQ(b->GetAreaText(), c_.Bus(5)->GetArea()->GetName() + "-" + c_.Bus(6)->GetArea()->GetName());
 }
 
+TEST_F(LimitViolTest, CategoryTextsReadBackForBranchesBusesAndInterfaces) {
+  for (std::uint8_t kind : {0, 1, 2, 3, 4, 10, 12}) {
+    TLimitViolChain chain;
+    const TLimitViol* r = Make(chain, kind, 1, false);
+    std::uint8_t back = 99;
+    EXPECT_TRUE(TLimitViol::ParseCategoryText(TLimitViol::GetCategoryText(r->Element, kind), back)) << int(kind);
+    EXPECT_EQ(back, kind);
+  }
+  std::uint8_t kind = 0;
+  EXPECT_TRUE(TLimitViol::ParseCategoryText("disconnected bus", kind));
+  EXPECT_EQ(kind, 14);
+  EXPECT_FALSE(TLimitViol::ParseCategoryText("Branch", kind));
+  EXPECT_FALSE(TLimitViol::ParseCategoryText("Generator MW", kind));
+}
+
 }  // namespace limit_viol_test
 }  // namespace ky
