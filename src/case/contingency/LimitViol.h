@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/KyVector.h"
 #include "objects/KyObject.h"
 
 namespace ky {
@@ -208,6 +209,15 @@ class TLimitViol : public TKyObject {
   float BaseCaseValue = 0;
   // 0 monitored, 1 not monitored, 2 as the element's own setting.
   std::uint8_t MonitorOverride = 2;
+};
+
+// A violation of the linear screening, with the sensitivities the screening computed from
+// its factored network matrix for a contingency that outages branches. The record owns them
+// until it hands them over (the pointer is then null).
+class TDCCALimitViol : public TLimitViol {
+ public:
+  using TLimitViol::TLimitViol;
+  std::unique_ptr<TKyDVector> Sensitivities;
 };
 
 // An owned chain of records: frees them; keeps its tail for appending.

@@ -295,6 +295,11 @@ TEST_F(LimitViolTest, ChainQueriesFindTheWorstAndCountTheNew) {
   EXPECT_TRUE(head->GetWorstCompared(lv_kind::BranchAmp, worst));
   EXPECT_NEAR(worst, 20, 1e-4);
   EXPECT_EQ(head->CountNew(), 4);  // the paired and the inactive record are not new
+  // A screening record in the chain owns its sensitivities until it hands them over.
+  auto* dc = new TDCCALimitViol(&c_.ps, c_.l56, nullptr, 1, lv_kind::BranchMVA, 101, 100, chain.Tail());
+  dc->Sensitivities = std::make_unique<TKyDVector>(3);
+  std::unique_ptr<TKyDVector> taken = std::move(dc->Sensitivities);
+  EXPECT_EQ(dc->Sensitivities, nullptr);
   // Copies drop the change flag and the pairing.
   amp->SetFlag(TLimitViol::kIsChange, true);
   TLimitViolChain copy;
