@@ -11,6 +11,7 @@
 #include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
+#include "files/CaseCopy.h"
 #include "foundation/KyStream.h"
 #include "network/ContingencyObjectViolList.h"
 #include "network/branches/TRLineFieldIds.h"
@@ -258,6 +259,24 @@ TEST_F(CTGViolationsTest, RecordsKeepTheirViolationsAndExceptionsInTheCaseFile) 
     }
   }
   EXPECT_EQ(c_.l56->ViolationList()->Count(), 1);  // the read records took theirs out again
+}
+
+TEST_F(CTGViolationsTest, ACaseWithResultsCopiesThroughTheCaseFile) {
+  TCtgRec& a = Record("A");
+  Take(a, {{c_.l56, lv_kind::BranchMVA, 130, 100, 1}, {c_.Bus(4), lv_kind::VoltLow, 0.9F, 0.95F},
+           {c_.tie, lv_kind::Interface, 120, 100}});
+  std::string error;
+  std::unique_ptr<TOPFSystem> copy = CopyCaseThroughStream(c_.ps, &error);
+  ASSERT_TRUE(copy) << error;
+  const TCtgRec* b = copy->CTGSet().FindByName("A");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->ViolationChain.Count(), 3);
+  EXPECT_EQ(copy->GetBusByNumber(4)->GetViolationList().Count(), 1);
+  const TTRLine* l56 = copy->FindBranch(5, 6, "1");
+  ASSERT_NE(l56, nullptr);
+  ASSERT_EQ(l56->ViolationList()->Count(), 1);
+  EXPECT_EQ(l56->ViolationList()->Items(0)->Contingency, b);
+  EXPECT_EQ(copy->FindInterfaceByName("Tie 'A'")->GetViolationList().Count(), 1);
 }
 
 }  // namespace ctg_violations_test
