@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "analysis/sensitivity/ACSensitivity.h"
 #include "analysis/sensitivity/DCSensitivity.h"
+#include "analysis/sensitivity/TransferSide.h"
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -27,167 +29,12 @@ namespace {
 
 std::string Text(std::string_view key) { return WideToUTF8(GetLogText("Sensitiv", key)); }
 
-bool IsSlackBus(const TBus* bus) { return bus && bus->GetBusTypeCode() == KyBusTypeSlack; }
-
-// One unit of a side: the bus it injects at, its share and the generator (if any) that
-// records its share.
-struct TShare {
-  TBus* Bus = nullptr;
-  double Share = 0;
-  TGen* Gen = nullptr;
-};
-
-struct TSide {
-  int Kind = KyTransferKindSlack;
-  TKyObject* Object = nullptr;
-  double Total = 0;
-  bool HasParticipation = false;
-  TBus* Reference = nullptr;
-  bool ReferenceFound = false;  // false: spans islands
-  std::string Name;
-  std::vector<TShare> Shares;
-};
-
-// The common island slack bus of the buses (none when they lie in two islands).
-class TReferenceFinder {
- public:
-  explicit TReferenceFinder(const TPowerSystem& ps) : ps_(ps) {}
-  void Add(const TBus* bus) {
-    if (!bus || !bus->IsConnected() || !bus->GetIsland()) return;
-    TBus* slack = ps_.FindIslandSlackBus(bus->GetIsland());
-    if (!slack) {
-      spans_ = true;
-      return;
-    }
-    if (found_ && found_ != slack) spans_ = true;
-    found_ = slack;
-  }
-  TBus* Result() const { return spans_ ? nullptr : found_; }
-
- private:
-  const TPowerSystem& ps_;
-  TBus* found_ = nullptr;
-  bool spans_ = false;
-};
-
-bool GenInGroup(const TGen* gen, int kind, const TKyObject* object) {
-  if (kind == KyTransferKindArea) return gen->GetArea() == object;
-  if (kind == KyTransferKindZone) return gen->GetZone() == object;
-  return false;
-}
-
-double AreaAGCTotal(const TPowerSystem& ps, const TArea* area) {
-  double total = 0;
-  for (const TGen* gen : ps.Gens())
-    if (gen->GetArea() == area) total += gen->AGCParticipation(true);
-  return total;
-}
-
-void DescribeSide(TPowerSystem& ps, TSide& side) {
-  side.Kind = TransferEndKind(side.Object);
-  if (side.Kind == KyTransferKindBusHub) side.Kind = KyTransferKindSlack;  // not held by the case yet
-  if (side.Kind == KyTransferKindSlack) {
-    side.Object = nullptr;
-    side.HasParticipation = true;
-    side.Name = Text("KYS_Log_Slack");
-    return;
-  }
-  side.Name = side.Object->GetDescription(0, true);
-  TReferenceFinder reference(ps);
-  switch (side.Kind) {
-    case KyTransferKindArea:
-    case KyTransferKindZone: {
-      for (TGen* gen : ps.Gens()) {
-        if (!GenInGroup(gen, side.Kind, side.Object)) continue;
-        const double f = gen->AGCParticipation(true);
-        if (f == 0) continue;
-        side.Total += f;
-        side.Shares.push_back({gen->GetBus(), f, gen});
-      }
-      for (int i = 1; i <= ps.BusCount(); ++i) {
-        const TBus* bus = ps.GetBus(i);
-        if ((side.Kind == KyTransferKindArea ? static_cast<const TKyObject*>(bus->GetArea())
-                                            : static_cast<const TKyObject*>(bus->GetZone())) == side.Object)
-          reference.Add(bus);
-      }
-      for (TShare& s : side.Shares) s.Share = side.Total != 0 ? s.Share / side.Total : 0;
-      side.HasParticipation = side.Total > 0;
-      break;
-    }
-    case KyTransferKindSuperArea: {
-      auto* superArea = static_cast<TSuperArea*>(side.Object);
-      const bool useFactors = superArea->GetUseAreaFactors();
-      double factorSum = 0;
-      for (int k = 0; k < superArea->GetAreaCount(); ++k) factorSum += superArea->GetAreaPartFactor(k);
-      bool someFactor = false;
-      for (int k = 0; k < superArea->GetAreaCount(); ++k) {
-        TArea* area = superArea->GetArea(k);
-        if (!area) continue;
-        const double areaTotal = AreaAGCTotal(ps, area);
-        const double areaFactor = superArea->GetAreaPartFactor(k);
-        someFactor = someFactor || areaFactor != 0;
-        side.Total += areaTotal;
-        for (TGen* gen : ps.Gens()) {
-          if (gen->GetArea() != area) continue;
-          const double f = gen->AGCParticipation(true);
-          if (f == 0) continue;
-          double s = f;
-          if (useFactors)
-            s = areaTotal == 0 || factorSum == 0 ? 0.0 : f / areaTotal * (areaFactor / factorSum);
-          side.Shares.push_back({gen->GetBus(), s, gen});
-        }
-        for (int i = 1; i <= ps.BusCount(); ++i)
-          if (ps.GetBus(i)->GetArea() == area) reference.Add(ps.GetBus(i));
-      }
-      if (!useFactors)
-        for (TShare& s : side.Shares) s.Share = side.Total != 0 ? s.Share / side.Total : 0;
-      side.HasParticipation = useFactors ? someFactor : side.Total != 0;
-      break;
-    }
-    case KyTransferKindInjectionGroup: {
-      auto* group = static_cast<TInjectionGroup*>(side.Object);
-      std::vector<TPSElement*> devices;
-      std::vector<double> factors;
-      group->ComputeDeviceFactors(devices, factors, PointTypes({KyPointGen, KyPointLoad}),
-                                  TFactorFlags::Default(), false);
-      for (std::size_t i = 0; i < devices.size(); ++i) {
-        TPSElement* device = devices[i];
-        if (!device || factors[i] == 0) continue;
-        if (auto* gen = dynamic_cast<TGen*>(device)) {
-          if (!gen->IsOnline(false)) continue;
-          side.Shares.push_back({gen->GetBus(), factors[i], gen});
-          reference.Add(gen->GetBus());
-        } else if (auto* load = dynamic_cast<TBusLoad*>(device)) {
-          TBus* bus = load->GetBus();
-          if (!load->IsInService() || !bus || !bus->IsConnected()) continue;
-          side.Shares.push_back({bus, factors[i], nullptr});
-          reference.Add(bus);
-        }
-      }
-      side.Total = 1;
-      side.HasParticipation = !side.Shares.empty();
-      break;
-    }
-    case KyTransferKindBus: {
-      auto* bus = static_cast<TBus*>(side.Object);
-      side.Total = 1;
-      side.HasParticipation = true;
-      side.Shares.push_back({bus, 1.0, nullptr});
-      reference.Add(bus);
-      break;
-    }
-    default:
-      break;
-  }
-  side.Reference = reference.Result();
-}
-
 void LogError(const std::string& text) {
   if (GetKyLogSink()) AddMessageToLog(UTF8ToWide(Text("KYS_Log_ErrorInPTDFCalculation") + text), true);
 }
 
 // The refusal text of a side without usable participation (empty when the side has it).
-std::string ParticipationText(const TSide& side, bool buyer) {
+std::string ParticipationText(const TTransferSide& side, bool buyer) {
   const bool slack = side.Kind == KyTransferKindSlack;
   if (side.HasParticipation || slack) return {};
   if (side.Total == 0) return side.Name + Text("KYS_Log_HasNoAvailableAGCGeneratorsWithNonZero");
@@ -207,6 +54,103 @@ void ClearResults(TPowerSystem& ps) {
   for (TGen* gen : ps.Gens()) gen->SetPTDF(0);
 }
 
+
+// Linearized AC: the seller's and the buyer's injections are solved apart with the polar
+// Jacobian at the present state; when neither side holds the reference bus the buyer's
+// response is scaled so that the slack's output is unchanged: the buyer absorbs the losses.
+bool CalculateACPTDF(TPowerSystem& ps, const TTransferSide& seller, const TTransferSide& buyer,
+                     TPTDFOutcome& out) {
+  TACSensitivitySolver solver;
+  if (!solver.Prepare(ps, false)) return false;
+  ClearResults(ps);
+  TBus* reference = seller.Reference;
+  // One side's injections solved; false when nothing was injected.
+  auto step = [&](const TTransferSide& side, double sign, TPolarChanges& dx) {
+    std::vector<TBusPQ>& rhs = solver.Clear();
+    bool injected = false;
+    for (const TTransferShare& s : side.Shares) {
+      if (s.Gen) s.Gen->SetPTDF(static_cast<float>(s.Gen->GetPTDF() + sign * s.Share));
+      if (!s.Bus || IsSlackBus(s.Bus) || !s.Bus->IsConnected()) continue;
+      auto& pair = rhs[static_cast<std::size_t>(s.Bus->GetTableIndex())];
+      pair[0] = static_cast<float>(pair[0] + sign * s.Share);
+      injected = injected || s.Share != 0;
+    }
+    solver.Solve();
+    dx = solver.Changes();
+    return injected;
+  };
+  const std::size_t branches = static_cast<std::size_t>(ps.BranchCount());
+  std::vector<double> from(branches, 0.0);
+  std::vector<double> to(branches, 0.0);
+  auto addFlows = [&](const TPolarChanges& dx) {
+    std::size_t k = 0;
+    for (TTRLine* b = ps.FirstBranch(); b && k < branches; b = b->NextBranch(), ++k) {
+      double dp = 0;
+      double dq = 0;
+      BranchFlowChange(*b, b->GetFromBus(), dx, dp, dq);
+      from[k] += dp;
+      BranchFlowChange(*b, b->GetToBus(), dx, dp, dq);
+      to[k] += dp;
+    }
+  };
+  TPolarChanges dx;
+  bool sellerInjected = false;
+  bool buyerInjected = false;
+  double sellerSlack = 0;
+  double buyerSlack = 0;
+  if (seller.Kind != KyTransferKindSlack) {
+    sellerInjected = step(seller, 1.0, dx);
+    addFlows(dx);
+    sellerSlack = LeavingChangeAC(ps, *reference, dx, true);
+  }
+  double g = 1.0;
+  bool holds = false;
+  if (buyer.Kind != KyTransferKindSlack) {
+    buyerInjected = step(buyer, -1.0, dx);
+    buyerSlack = LeavingChangeAC(ps, *reference, dx, true);
+    holds = TransferSideHoldsReference(seller, reference) || TransferSideHoldsReference(buyer, reference);
+    if (!holds && buyerSlack != 0) {
+      g = -sellerSlack / buyerSlack;
+      for (auto& v : dx) v = {v[0] * g, v[1] * g};
+      for (TGen* gen : ps.Gens()) {
+        const bool inBuyer =
+            (buyer.Kind == KyTransferKindArea && gen->GetArea() == buyer.Object) ||
+            (buyer.Kind == KyTransferKindZone && gen->GetZone() == buyer.Object) ||
+            (buyer.Kind == KyTransferKindSuperArea && gen->GetArea() &&
+             static_cast<const TKyObject*>(gen->GetArea()->GetSuperArea()) == buyer.Object);
+        if (inBuyer) gen->SetPTDF(static_cast<float>(gen->GetPTDF() * g));
+      }
+    }
+    addFlows(dx);
+  } else {
+    holds = true;
+  }
+  std::size_t k = 0;
+  for (TTRLine* b = ps.FirstBranch(); b && k < branches; b = b->NextBranch(), ++k) {
+    b->SetPTDFFrom(from[k]);
+    b->SetPTDFTo(to[k]);
+  }
+  out.FromEnd = from;
+  TGen* slackGen = nullptr;
+  for (TGen* gen : reference->Generators())
+    if (gen->IsOnline(false)) slackGen = gen;
+  const double p0 = slackGen ? slackGen->GetPTDF() : 0.0;
+  const double slackChange = buyerSlack * g + sellerSlack;
+  if (slackGen) slackGen->SetPTDF(static_cast<float>(slackChange));
+  if (!sellerInjected && !buyerInjected)
+    out.TransferLossFraction = 0;
+  else if (!buyerInjected)
+    out.TransferLossFraction = slackChange + 1;
+  else if (!sellerInjected)
+    out.TransferLossFraction = slackChange - 1;
+  else if (holds)
+    out.TransferLossFraction = slackChange - p0;
+  else
+    out.TransferLossFraction = 1 - g;
+  out.SlackChange = slackChange;
+  return true;
+}
+
 }  // namespace
 
 int PTDFLinearMethod() { return TATCOptions::getATC_LinCalcMethod(); }
@@ -214,14 +158,14 @@ int PTDFLinearMethod() { return TATCOptions::getATC_LinCalcMethod(); }
 TPTDFOutcome CalculatePTDFForDirection(TPowerSystem& ps, const TTransactionDistributionFactor& direction,
                                        int method) {
   TPTDFOutcome out;
-  TSide seller;
-  TSide buyer;
+  TTransferSide seller;
+  TTransferSide buyer;
   seller.Object = direction.GetSeller();
   buyer.Object = direction.GetBuyer();
   if (seller.Object && seller.Object == buyer.Object) out.Status = KyPTDFSameObject;
   EnsureIslands(ps);
-  DescribeSide(ps, seller);
-  DescribeSide(ps, buyer);
+  DescribeTransferSide(ps, seller, Text("KYS_Log_Slack"));
+  DescribeTransferSide(ps, buyer, Text("KYS_Log_Slack"));
   if (buyer.Kind == KyTransferKindSlack) buyer.Reference = seller.Reference;
   if (seller.Kind == KyTransferKindSlack) seller.Reference = buyer.Reference;
 
@@ -242,8 +186,13 @@ TPTDFOutcome CalculatePTDFForDirection(TPowerSystem& ps, const TTransactionDistr
     return out;
   }
 
-  if (method == KyLinearMethodAC && GetKyLogSink())
-    AddMessageToLog(UTF8ToWide(Text("KYS_Log_LinearizedACNotAvailable")), true);
+  if (method == KyLinearMethodAC) {
+    if (CalculateACPTDF(ps, seller, buyer, out)) return out;
+    out.Status = KyPTDFNoParticipation;
+    out.ErrorText = "the Jacobian of the case cannot be factored";
+    LogError(out.ErrorText);
+    return out;
+  }
   TDCSensitivitySolver solver;
   if (!solver.Prepare(ps, method == KyLinearMethodDCPhaseShifters, false)) {
     out.Status = KyPTDFNoParticipation;
@@ -254,8 +203,8 @@ TPTDFOutcome CalculatePTDFForDirection(TPowerSystem& ps, const TTransactionDistr
   ClearResults(ps);
   // Seller and buyer in one solve: the DC model is linear and lossless.
   std::vector<double> injection(static_cast<std::size_t>(ps.BusCount()) + 1, 0.0);
-  auto apply = [&](const TSide& side, double sign) {
-    for (const TShare& s : side.Shares) {
+  auto apply = [&](const TTransferSide& side, double sign) {
+    for (const TTransferShare& s : side.Shares) {
       if (s.Gen) s.Gen->SetPTDF(static_cast<float>(s.Gen->GetPTDF() + sign * s.Share));
       if (!s.Bus || IsSlackBus(s.Bus) || !s.Bus->IsConnected()) continue;
       injection[static_cast<std::size_t>(s.Bus->GetTableIndex())] += sign * s.Share;
@@ -277,7 +226,8 @@ TPTDFOutcome CalculatePTDFForDirection(TPowerSystem& ps, const TTransactionDistr
   TGen* slackGen = nullptr;
   for (TGen* gen : reference->Generators())
     if (gen->IsOnline(false)) slackGen = gen;
-  if (slackGen) slackGen->SetPTDF(static_cast<float>(solver.LeavingChange(*reference, angles)));
+  out.SlackChange = solver.LeavingChange(*reference, angles);
+  if (slackGen) slackGen->SetPTDF(static_cast<float>(out.SlackChange));
   out.TransferLossFraction = 0;
   return out;
 }

@@ -7,9 +7,10 @@
 // of the transfer (seller positive, buyer negative, the slack unit the net change at its
 // bus).
 //
-// Linear methods: 1 lossless DC, 2 lossless DC where the phase shifters under automatic
-// control hold their flows (through their angle rows). Method 0, linearized AC, is not
-// built yet: it logs so and computes the lossless DC factors.
+// Linear methods: 0 linearized AC (the polar Jacobian at the present state; when neither
+// side holds the island's slack bus the buyer absorbs the transfer's losses), 1 lossless DC,
+// 2 lossless DC where the phase shifters under automatic control hold their flows (through
+// their angle rows).
 #pragma once
 
 #include <string>
@@ -35,6 +36,8 @@ struct TPTDFOutcome {
   std::string ErrorText;
   // The share of the transfer that becomes losses (0 for the lossless methods).
   double TransferLossFraction = 0;
+  // The change of the slack unit's output per unit of transfer.
+  double SlackChange = 0;
   // The from-end factors in double precision, in branch order (the branches keep them in
   // single precision).
   std::vector<double> FromEnd;

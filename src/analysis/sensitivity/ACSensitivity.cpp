@@ -1,0 +1,86 @@
+#include "analysis/sensitivity/ACSensitivity.h"
+
+#include "analysis/sensitivity/DCSensitivity.h"
+#include "case/BusJacobianMatrix.h"
+#include "case/PowerSystem.h"
+#include "case/YBus.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "powerflow/BusMismatches.h"
+#include "powerflow/SolutionSupport.h"
+
+namespace ky {
+
+bool TACSensitivitySolver::Prepare(TPowerSystem& ps, bool transposed) {
+  ps_ = &ps;
+  transposed_ = transposed;
+  if (ps.BusCount() == 0) return false;
+  EnsureIslands(ps);
+  if (!ps.GetYBus() || ps.GetYBus()->Size() != ps.BusCount()) ps.BuildYBus(false);
+  TBusJacobianMatrix& jac = ps.Jacobian();
+  if (!jac.StructureBuilt() && !ps.BuildJacobianStructure()) return false;
+  // New values are never transposed.
+  jac.SetState(false, false, jac.GetStateByte());
+  BuildPolarJacobian(ps, true, false);
+  if (!BlockLUFactor(jac, SolutionWorkspace())) return false;
+  if (transposed) jac.Transpose(true);
+  pairs_.assign(static_cast<std::size_t>(ps.BusCount()) + 1, TBusPQ{0, 0});
+  return true;
+}
+
+std::vector<TBusPQ>& TACSensitivitySolver::Clear() {
+  std::fill(pairs_.begin(), pairs_.end(), TBusPQ{0, 0});
+  return pairs_;
+}
+
+void TACSensitivitySolver::Solve() {
+  if (!ps_) return;
+  TBusJacobianMatrix& jac = ps_->Jacobian();
+  BlockForward(jac, pairs_);
+  BlockBackward(jac, pairs_);
+}
+
+TPolarChanges TACSensitivitySolver::Changes() const {
+  TPolarChanges dx(pairs_.size());
+  for (std::size_t i = 0; i < pairs_.size(); ++i) dx[i] = {pairs_[i][0], pairs_[i][1]};
+  return dx;
+}
+
+void AddBranchFlowGradient(TTRLine& branch, const TBus* at, int kind, double scale,
+                           std::vector<TBusPQ>& rhs) {
+  const TBus* from = branch.GetFromBus();
+  const TBus* to = branch.GetToBus();
+  if (!from || !to || !branch.IsClosed()) return;
+  std::array<double, 2> toAcc{};
+  std::array<double, 2> fromAcc{};
+  branch.AddFlowSensitivityTerms(kind, true, scale, false, toAcc, fromAcc, false, at);
+  auto add = [&rhs](const TBus* bus, const std::array<double, 2>& acc) {
+    const auto i = static_cast<std::size_t>(bus->GetTableIndex());
+    if (i == 0 || i >= rhs.size()) return;
+    rhs[i][0] = static_cast<float>(rhs[i][0] + acc[0]);
+    rhs[i][1] = static_cast<float>(rhs[i][1] + acc[1]);
+  };
+  add(from, fromAcc);
+  add(to, toAcc);
+}
+
+void BranchFlowChange(TTRLine& branch, const TBus* at, const TPolarChanges& dx, double& dp, double& dq) {
+  dp = 0;
+  dq = 0;
+  if (!branch.IsClosed() || !branch.GetFromBus() || !branch.GetToBus()) return;
+  branch.GetFlowSensitivityFromVectorAlt(true, at, dx, dp, dq);
+}
+
+double LeavingChangeAC(TPowerSystem& ps, const TBus& bus, const TPolarChanges& dx, bool real) {
+  double sum = 0;
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    if (b->GetFromBus() != &bus && b->GetToBus() != &bus) continue;
+    double dp = 0;
+    double dq = 0;
+    BranchFlowChange(*b, &bus, dx, dp, dq);
+    sum += real ? dp : dq;
+  }
+  return sum;
+}
+
+}  // namespace ky

@@ -1,0 +1,202 @@
+// Linearized AC sensitivities against central finite differences of full AC power flows.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/sensitivity/PTDF.h"
+#include "case/Direction.h"
+#include "case/PowerSystem.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/PowerFlowServices.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "support/TestCaptions.h"
+
+namespace ky {
+namespace ac_sensitivity_test {
+
+// What a solution shows: per branch the flows at both ends, per bus the voltage, and the
+// power the slack bus sends into the network.
+struct TState {
+  std::vector<double> PFrom, PTo, QFrom, QTo, V, Angle;
+  double Slack = 0;
+  double Losses = 0;
+};
+
+// Per unit of injection; small and exact in single precision.
+constexpr double kStep = 1.0 / 64.0;
+
+class ACSensitivityTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ps_ = new TPowerSystem("mp_case118_v33.raw");
+    InstallPowerFlowServices(*ps_);
+    int warnings = 0;
+    std::string error;
+    ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/mp_case118_v33.raw",
+                                   nullptr, 0, *ps_, nullptr, warnings, error))
+        << error;
+    // Loads of constant power with values exact in single precision, so that a step
+    // applied and taken back leaves them as they were.
+    for (int i = 1; i <= ps_->BusCount(); ++i)
+      for (TBusLoad* load : ps_->GetBus(i)->Loads()) {
+      load->SetPart(KyLoadPartSMW, static_cast<float>(std::round(load->GetPart(KyLoadPartSMW) * 1024.0) / 1024.0));
+      load->SetPart(KyLoadPartSMvar, static_cast<float>(std::round(load->GetPart(KyLoadPartSMvar) * 1024.0) / 1024.0));
+    }
+    ASSERT_TRUE(Solve());
+  }
+  static void TearDownTestSuite() {
+    delete ps_;
+    ps_ = nullptr;
+  }
+
+  // A Newton solution with every control off and a tight tolerance.
+  static bool Solve() {
+    TSolutionOptionsScope scope;
+    auto& o = scope.Values();
+    o.DisableGenMVRCheck = true;
+    o.ChkAreaInt = o.ChkTaps = o.ChkShunts = o.ChkPhaseShifters = false;
+    o.DCPFMode = false;
+    o.SolutionMethod = 0;
+    o.ConvergenceTol = 1e-7L;
+    SolvePowerFlow(*ps_);
+    return ps_->GetSolutionStatus() == 0;
+  }
+
+  static TBus* SlackBus() {
+    for (int i = 1; i <= ps_->BusCount(); ++i)
+      if (ps_->GetBus(i)->GetBusTypeCode() == KyBusTypeSlack) return ps_->GetBus(i);
+    return nullptr;
+  }
+
+  static TState Measure() {
+    TState s;
+    TBus* slack = SlackBus();
+    for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch()) {
+      double p = 0, q = 0;
+      b->GetFlowAtBus(b->GetFromBus(), p, false, false, q);
+      s.PFrom.push_back(p);
+      s.QFrom.push_back(q);
+      b->GetFlowAtBus(b->GetToBus(), p, false, false, q);
+      s.PTo.push_back(p);
+      s.QTo.push_back(q);
+      if (b->GetFromBus() == slack) s.Slack += s.PFrom.back();
+      if (b->GetToBus() == slack) s.Slack += s.PTo.back();
+      s.Losses += s.PFrom.back() + s.PTo.back();
+    }
+    for (int i = 1; i <= ps_->BusCount(); ++i) {
+      s.V.push_back(ps_->GetBus(i)->GetVoltPU());
+      s.Angle.push_back(ps_->GetBus(i)->GetAngleRad());
+    }
+    return s;
+  }
+
+  // The load of a load bus whose constant-power part takes the steps.
+  static TBusLoad* LoadOf(TBus* bus) {
+    for (TBusLoad* load : bus->Loads())
+      if (load->IsInService()) return load;
+    return nullptr;
+  }
+
+  // d(state) / d(injection at the bus) by central differences: real (P) or reactive (Q)
+  // injection, the slack taking up the balance.
+  static TState Response(TBus* bus, bool real) {
+    TBusLoad* load = LoadOf(bus);
+    EXPECT_NE(load, nullptr);
+    const int part = real ? KyLoadPartSMW : KyLoadPartSMvar;
+    const float base = load->GetPart(part);
+    load->SetPart(part, static_cast<float>(base - kStep));
+    EXPECT_TRUE(Solve());
+    const TState up = Measure();
+    load->SetPart(part, static_cast<float>(base + kStep));
+    EXPECT_TRUE(Solve());
+    const TState down = Measure();
+    load->SetPart(part, base);
+    EXPECT_TRUE(Solve());
+    auto diff = [](const std::vector<double>& a, const std::vector<double>& b) {
+      std::vector<double> d(a.size());
+      for (std::size_t i = 0; i < a.size(); ++i) d[i] = (a[i] - b[i]) / (2 * kStep);
+      return d;
+    };
+    TState d;
+    d.PFrom = diff(up.PFrom, down.PFrom);
+    d.PTo = diff(up.PTo, down.PTo);
+    d.QFrom = diff(up.QFrom, down.QFrom);
+    d.QTo = diff(up.QTo, down.QTo);
+    d.V = diff(up.V, down.V);
+    d.Angle = diff(up.Angle, down.Angle);
+    d.Slack = (up.Slack - down.Slack) / (2 * kStep);
+    d.Losses = (up.Losses - down.Losses) / (2 * kStep);
+    return d;
+  }
+
+  // Load buses with a load, by table position.
+  static std::vector<TBus*> LoadBuses() {
+    std::vector<TBus*> buses;
+    for (int i = 1; i <= ps_->BusCount(); ++i) {
+      TBus* bus = ps_->GetBus(i);
+      if (bus->GetBusTypeCode() == KyBusTypeLoad && LoadOf(bus)) buses.push_back(bus);
+    }
+    return buses;
+  }
+
+  static TPowerSystem* ps_;
+};
+TPowerSystem* ACSensitivityTest::ps_ = nullptr;
+
+constexpr double kTol = 1e-4;
+
+TEST_F(ACSensitivityTest, LinearizedPTDFMatchesFiniteDifferencesWithTheBuyerAbsorbingLosses) {
+  test::TProgramCaptions captions;
+  const std::vector<TBus*> buses = LoadBuses();
+  ASSERT_GE(buses.size(), 2U);
+  TBus* seller = buses.front();
+  TBus* buyer = buses.back();
+  const TState ds = Response(seller, true);
+  const TState db = Response(buyer, true);
+  TTransactionDistributionFactor tdf(ps_);
+  tdf.SetSeller(seller);
+
+  // Bus to slack: the slack takes the transfer less the losses it causes.
+  tdf.SetBuyer(nullptr);
+  TPTDFOutcome r = CalculatePTDFForDirection(*ps_, tdf, KyLinearMethodAC);
+  ASSERT_EQ(r.Status, KyPTDFComputed) << r.ErrorText;
+  int k = 0;
+  for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch(), ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    ASSERT_NEAR(b->GetFromEndPTDF(true), ds.PFrom[i], kTol) << "branch " << k;
+    ASSERT_NEAR(b->GetToEndPTDF(true), ds.PTo[i], kTol) << "branch " << k;
+  }
+  EXPECT_NEAR(r.SlackChange, ds.Slack, kTol);
+  EXPECT_NEAR(r.TransferLossFraction, ds.Losses, kTol);
+  TGen* slackGen = nullptr;
+  for (TGen* g : SlackBus()->Generators())
+    if (g->IsOnline(false)) slackGen = g;
+  ASSERT_NE(slackGen, nullptr);
+  EXPECT_NEAR(slackGen->GetPTDF(), ds.Slack, kTol);
+
+  // Bus to bus: the buyer takes G per unit sold so that the slack's output stays.
+  tdf.SetBuyer(buyer);
+  r = CalculatePTDFForDirection(*ps_, tdf, KyLinearMethodAC);
+  ASSERT_EQ(r.Status, KyPTDFComputed) << r.ErrorText;
+  const double g = -ds.Slack / -db.Slack;
+  k = 0;
+  for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch(), ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    ASSERT_NEAR(b->GetFromEndPTDF(true), ds.PFrom[i] - g * db.PFrom[i], kTol) << "branch " << k;
+    ASSERT_NEAR(b->GetToEndPTDF(true), ds.PTo[i] - g * db.PTo[i], kTol) << "branch " << k;
+  }
+  EXPECT_NEAR(r.TransferLossFraction, 1 - g, kTol);
+  EXPECT_NEAR(r.TransferLossFraction, ds.Losses - g * db.Losses, kTol);
+  EXPECT_NEAR(slackGen->GetPTDF(), 0.0, kTol);
+}
+
+}  // namespace ac_sensitivity_test
+}  // namespace ky
