@@ -73,6 +73,19 @@ void TDCSensitivitySolver::SolveInjection(const std::vector<double>& injection,
   for (int i = 1; i <= dim_; ++i) angles[Slot(i)] = v[i - 1];
 }
 
+void TDCSensitivitySolver::SolveTransposed(std::vector<double>& v) {
+  v.resize(Slot(dim_) + 1, 0.0);
+  if (!m_) return;
+  TKyDVector x = TKyDVector::CreateFilled(dim_);
+  double* d = x.Data();
+  for (int i = 1; i <= dim_; ++i) d[i - 1] = v[Slot(i)];
+  const bool flipped = m_->Transpose(true);
+  m_->ForwardSubstitute(x);
+  m_->BackwardSubstitute(x);
+  if (flipped) m_->Transpose(true);
+  for (int i = 1; i <= dim_; ++i) v[Slot(i)] = d[i - 1];
+}
+
 void TDCSensitivitySolver::SolvePair(const TBus* inject, const TBus* withdraw,
                                      std::vector<double>& angles) {
   std::vector<double> injection(static_cast<std::size_t>(dim_) + 1, 0.0);

@@ -39,6 +39,11 @@ class TDCSensitivitySolver {
   // null).
   void SolvePair(const TBus* inject, const TBus* withdraw, std::vector<double>& angles);
 
+  // Solves M^T y = V in place (V by matrix row, index 0 unused). With V the negative
+  // gradient of a quantity by the angles, Y is the quantity's sensitivity to the injection
+  // at each bus.
+  void SolveTransposed(std::vector<double>& v);
+
   // The from-end MW change (per unit) of the branch for the angle changes, with the change
   // of its phase-shifter row when it has one in this matrix (to end: the negative).
   double FlowChange(const TTRLine& branch, const std::vector<double>& angles) const;

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/sensitivity/FlowSensitivity.h"
 #include "analysis/sensitivity/PTDF.h"
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
@@ -14,6 +16,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/interfaces/Interface.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolvePowerFlow.h"
@@ -137,6 +140,23 @@ class ACSensitivityTest : public ::testing::Test {
     return d;
   }
 
+  // Response, kept per bus and kind for the suite.
+  static const TState& Cached(TBus* bus, bool real) {
+    static std::map<std::pair<const TBus*, bool>, TState> cache;
+    const auto key = std::make_pair(static_cast<const TBus*>(bus), real);
+    auto it = cache.find(key);
+    if (it == cache.end()) it = cache.emplace(key, Response(bus, real)).first;
+    return it->second;
+  }
+
+  // Every sixth load bus: a spread of injection points for the flow and voltage checks.
+  static std::vector<TBus*> SampleBuses() {
+    std::vector<TBus*> all = LoadBuses();
+    std::vector<TBus*> some;
+    for (std::size_t i = 0; i < all.size(); i += 6) some.push_back(all[i]);
+    return some;
+  }
+
   // Load buses with a load, by table position.
   static std::vector<TBus*> LoadBuses() {
     std::vector<TBus*> buses;
@@ -151,7 +171,8 @@ class ACSensitivityTest : public ::testing::Test {
 };
 TPowerSystem* ACSensitivityTest::ps_ = nullptr;
 
-constexpr double kTol = 1e-4;
+// The single-precision Jacobian and finite differences agree to about 1e-6.
+constexpr double kTol = 1e-5;
 
 TEST_F(ACSensitivityTest, LinearizedPTDFMatchesFiniteDifferencesWithTheBuyerAbsorbingLosses) {
   test::TProgramCaptions captions;
@@ -196,6 +217,75 @@ TEST_F(ACSensitivityTest, LinearizedPTDFMatchesFiniteDifferencesWithTheBuyerAbso
   EXPECT_NEAR(r.TransferLossFraction, 1 - g, kTol);
   EXPECT_NEAR(r.TransferLossFraction, ds.Losses - g * db.Losses, kTol);
   EXPECT_NEAR(slackGen->GetPTDF(), 0.0, kTol);
+}
+
+// A closed branch between two load buses.
+TTRLine* MonitoredBranch(TPowerSystem& ps, int& index) {
+  index = 0;
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch(), ++index)
+    if (b->IsClosed() && b->GetFromBus()->GetBusTypeCode() == KyBusTypeLoad &&
+        b->GetToBus()->GetBusTypeCode() == KyBusTypeLoad && index > 20)
+      return b;
+  return nullptr;
+}
+
+struct TFlowCase {
+  bool FromTo;
+  int Kind;
+};
+
+TEST_F(ACSensitivityTest, FlowSensitivitiesAtBothEndsMatchFiniteDifferences) {
+  int k = 0;
+  TTRLine* branch = MonitoredBranch(*ps_, k);
+  ASSERT_NE(branch, nullptr);
+  const auto i = static_cast<std::size_t>(k);
+  const TState base = Measure();
+  for (const TFlowCase c : {TFlowCase{true, KyFlowSenseMW}, TFlowCase{false, KyFlowSenseMW},
+                            TFlowCase{true, KyFlowSenseMvar}, TFlowCase{false, KyFlowSenseMvar},
+                            TFlowCase{true, KyFlowSenseMVA}, TFlowCase{false, KyFlowSenseMVA}}) {
+    ASSERT_TRUE(CalculateSensitivities(*ps_, branch, c.FromTo, c.Kind, false));
+    EXPECT_EQ(SlackBus()->GetGenericSensP(), 0.0F);
+    auto expected = [&](const TState& d) {
+      const double p = c.FromTo ? base.PFrom[i] : base.PTo[i];
+      const double q = c.FromTo ? base.QFrom[i] : base.QTo[i];
+      const double dp = c.FromTo ? d.PFrom[i] : d.PTo[i];
+      const double dq = c.FromTo ? d.QFrom[i] : d.QTo[i];
+      if (c.Kind == KyFlowSenseMW) return dp;
+      if (c.Kind == KyFlowSenseMvar) return dq;
+      return (p * dp + q * dq) / std::hypot(p, q);
+    };
+    for (TBus* bus : SampleBuses()) {
+      EXPECT_NEAR(bus->GetGenericSensP(), expected(Cached(bus, true)), kTol)
+          << "bus " << bus->GetBusNum() << " kind " << c.Kind << " from " << c.FromTo;
+      EXPECT_NEAR(bus->GetGenericSensQV(), expected(Cached(bus, false)), kTol)
+          << "bus " << bus->GetBusNum() << " kind " << c.Kind << " from " << c.FromTo;
+    }
+  }
+}
+
+TEST_F(ACSensitivityTest, VoltageMagnitudeAngleAndSelfSensitivitiesMatchFiniteDifferences) {
+  const double sb = GetSBase();
+  const std::vector<TBus*> buses = SampleBuses();
+  TBus* watched = buses[buses.size() / 2];
+  const auto w = static_cast<std::size_t>(watched->GetTableIndex() - 1);
+  ASSERT_TRUE(CalculateSensitivities(*ps_, watched, true, KyFlowSenseMW, false));
+  for (TBus* bus : buses) {
+    const TState& dp = Cached(bus, true);
+    const TState& dq = Cached(bus, false);
+    EXPECT_NEAR(bus->GetGenericSensP() * sb, dp.V[w], kTol) << bus->GetBusNum();
+    EXPECT_NEAR(bus->GetGenericSensQV() * sb, dq.V[w], kTol) << bus->GetBusNum();
+    EXPECT_NEAR(bus->GetVoltSens(5) * sb, dp.Angle[w], kTol) << bus->GetBusNum();
+    EXPECT_NEAR(bus->GetVoltSens(6) * sb, dq.Angle[w], kTol) << bus->GetBusNum();
+  }
+  ASSERT_TRUE(CalculateVoltageSelfSensitivitiesQ(*ps_, buses, true));
+  ASSERT_TRUE(CalculateVoltageSelfSensitivitiesP(*ps_, buses, true));
+  for (TBus* bus : buses) {
+    const auto b = static_cast<std::size_t>(bus->GetTableIndex() - 1);
+    EXPECT_NEAR(bus->GetVoltSens(4) * sb, Cached(bus, false).V[b], kTol) << bus->GetBusNum();
+    EXPECT_NEAR(bus->GetVoltSens(10) * sb, Cached(bus, false).Angle[b], kTol) << bus->GetBusNum();
+    EXPECT_NEAR(bus->GetVoltSens(3) * sb, Cached(bus, true).V[b], kTol) << bus->GetBusNum();
+    EXPECT_NEAR(bus->GetVoltSens(9) * sb, Cached(bus, true).Angle[b], kTol) << bus->GetBusNum();
+  }
 }
 
 }  // namespace ac_sensitivity_test

@@ -1,0 +1,249 @@
+#include "analysis/sensitivity/FlowSensitivity.h"
+
+#include <cmath>
+
+#include "analysis/sensitivity/ACSensitivity.h"
+#include "analysis/sensitivity/DCSensitivity.h"
+#include "case/PowerSystem.h"
+#include "case/YBus.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
+#include "options/SolutionOptions.h"
+
+namespace ky {
+
+namespace {
+
+std::size_t Slot(const TBus* bus) { return static_cast<std::size_t>(bus->GetTableIndex()); }
+bool IsSlack(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeSlack; }
+bool IsPQ(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeLoad; }
+
+int InterfaceQuantity(int flowKind) {
+  return flowKind == KyFlowSenseMvar ? KyFlowMvar : flowKind == KyFlowSenseMVA ? KyFlowMVA : KyFlowMW;
+}
+
+bool SolveDC(TPowerSystem& ps, TKyObject* element, bool fromTo, bool phaseShifters) {
+  TDCSensitivitySolver solver;
+  if (!solver.Prepare(ps, phaseShifters, false)) return false;
+  std::vector<double> v(static_cast<std::size_t>(solver.Dim()) + 1, 0.0);
+  auto add = [&](int row, double value) {
+    if (row >= 1 && row <= solver.Dim()) v[static_cast<std::size_t>(row)] += value;
+  };
+  if (auto* branch = dynamic_cast<TTRLine*>(element)) {
+    const TBus* at = fromTo ? branch->GetFromBus() : branch->GetToBus();
+    const TBus* other = branch->GetOtherBus(at);
+    std::int32_t control = 0;
+    std::array<double, 3> c{};
+    branch->GetDCFlowSensitivity(at, control, 1.0, false, c);
+    if (at && other) {
+      add(at->GetTableIndex(), c[0]);
+      add(other->GetTableIndex(), c[1]);
+    }
+    if (const TXFormer* xf = branch->XFData(); xf && control != 0 && solver.PhaseShifterRows())
+      add(xf->GetAngleRow(), c[2]);
+  } else if (auto* iface = dynamic_cast<TInterface*>(element)) {
+    std::vector<double> row;
+    iface->AddBusSensitivities(true, true, row);
+    for (std::size_t i = 0; i < row.size() && static_cast<int>(i) < ps.BusCount(); ++i)
+      add(static_cast<int>(i) + 1, row[i]);
+  }
+  // A bus quantity has no DC right-hand side: every value stays 0.
+  solver.SolveTransposed(v);
+  for (int i = 1; i <= ps.BusCount(); ++i) {
+    TBus* bus = ps.GetBus(i);
+    bus->SetGenericSens(IsSlack(bus) || !bus->IsConnected() ? 0.0F : static_cast<float>(v[Slot(bus)]), 0.0F);
+  }
+  return true;
+}
+
+// Sum over the slack bus's Y-bus neighbours of their sensitivities weighted by the
+// neighbours' power change for a change of the slack's voltage magnitude.
+double SlackVoltageSensitivity(TPowerSystem& ps, const TBus& slack, const TPolarChanges& phi) {
+  const TYBus* y = ps.GetYBus();
+  if (!y) return 0;
+  double sum = 0;
+  const int j = slack.GetTableIndex();
+  for (const TYBusEntry* e = y->Row(j); e; e = e->Next) {
+    if (e->Column == j) continue;
+    const TBus* m = ps.GetBus(e->Column);
+    if (!m || !m->IsConnected()) continue;
+    // The entry of row m at column j (the admittance seen from the neighbour).
+    const TYBusEntry* back = e->Mirror ? e->Mirror : e;
+    const double d = m->GetAngleRad() - slack.GetAngleRad();
+    const double vm = m->GetVoltPU();
+    const auto& p = phi[static_cast<std::size_t>(e->Column)];
+    sum += p[0] * vm * (back->G * std::cos(d) + back->B * std::sin(d));
+    if (IsPQ(m)) sum += p[1] * vm * (back->G * std::sin(d) - back->B * std::cos(d));
+  }
+  return -sum;
+}
+
+}  // namespace
+
+bool CalculateSensitivities(TPowerSystem& ps, TKyObject* element, bool fromTo, int flowKind,
+                            bool phaseShifters) {
+  auto* branch = dynamic_cast<TTRLine*>(element);
+  auto* iface = dynamic_cast<TInterface*>(element);
+  auto* busElement = dynamic_cast<TBus*>(element);
+  if (!branch && !iface && !busElement) return false;
+  EnsureIslands(ps);
+  if (busElement && !BusInjectionSensitivities(ps, *busElement)) return false;
+  if (TTesSolutionOptions::getDCPFMode()) return SolveDC(ps, element, fromTo, phaseShifters);
+
+  TACSensitivitySolver solver;
+  if (!solver.Prepare(ps, true)) return false;
+  std::vector<TBusPQ>& rhs = solver.Clear();
+  double scale = 1;
+  if (branch) {
+    AddBranchFlowGradient(*branch, fromTo ? branch->GetFromBus() : branch->GetToBus(), flowKind, 1.0, rhs);
+  } else if (iface) {
+    std::vector<std::array<double, 2>> rows;
+    iface->AddBusSensitivitiesComplex(InterfaceQuantity(flowKind), false, true, rows);
+    for (std::size_t i = 0; i < rows.size() && i + 1 < rhs.size(); ++i) {
+      const TBus* bus = ps.GetBus(static_cast<int>(i) + 1);
+      if (!bus || IsSlack(bus)) continue;
+      rhs[i + 1][0] = static_cast<float>(rows[i][0]);
+      rhs[i + 1][1] = static_cast<float>(IsPQ(bus) ? rows[i][1] : 0.0);
+    }
+  } else {
+    scale = 1.0 / GetSBase();
+    if (busElement->IsConnected() && !IsSlack(busElement)) rhs[Slot(busElement)][1] = 1.0F;
+  }
+  solver.Solve();
+  const TPolarChanges phi = solver.Changes();
+  for (int i = 1; i <= ps.BusCount(); ++i) {
+    TBus* bus = ps.GetBus(i);
+    const auto& p = phi[Slot(bus)];
+    if (!bus->IsConnected()) {
+      bus->SetGenericSens(0, 0);
+    } else if (IsSlack(bus)) {
+      bus->SetGenericSens(0, static_cast<float>(SlackVoltageSensitivity(ps, *bus, phi)));
+    } else {
+      bus->SetGenericSens(static_cast<float>(p[0] * scale), static_cast<float>(IsPQ(bus) ? p[1] * scale : p[1]));
+    }
+  }
+  return true;
+}
+
+bool BusInjectionSensitivities(TPowerSystem& ps, const TBus& bus) {
+  const double scale = 1.0 / GetSBase();
+  if (TTesSolutionOptions::getDCPFMode()) {
+    TDCSensitivitySolver solver;
+    if (!solver.Prepare(ps, false, false)) return false;
+    std::vector<double> v(static_cast<std::size_t>(solver.Dim()) + 1, 0.0);
+    if (!IsSlack(&bus)) v[Slot(&bus)] = 1.0;
+    solver.SolveTransposed(v);
+    for (int i = 1; i <= ps.BusCount(); ++i) {
+      TBus* b = ps.GetBus(i);
+      b->SetVoltSens(6, 0);
+      b->SetVoltSens(5, IsSlack(b) ? 0.0F : static_cast<float>(scale * -v[Slot(b)]));
+    }
+    return true;
+  }
+  TACSensitivitySolver solver;
+  if (!solver.Prepare(ps, true)) return false;
+  std::vector<TBusPQ>& rhs = solver.Clear();
+  if (!IsSlack(&bus) && bus.IsConnected()) rhs[Slot(&bus)][0] = 1.0F;
+  solver.Solve();
+  for (int i = 1; i <= ps.BusCount(); ++i) {
+    TBus* b = ps.GetBus(i);
+    const auto& p = rhs[Slot(b)];
+    b->SetVoltSens(5, static_cast<float>(scale * p[0]));
+    b->SetVoltSens(6, IsPQ(b) ? static_cast<float>(scale * p[1]) : 0.0F);
+  }
+  return true;
+}
+
+namespace {
+
+// Self sensitivities by a forward solve per bus with a unit injection (Column 0 real, 1
+// reactive) at the bus: the magnitude and angle responses at the bus itself.
+bool SelfSensitivities(TPowerSystem& ps, const std::vector<TBus*>& buses, bool polar, int column,
+                       int entry, int companion) {
+  const double scale = 1.0 / GetSBase();
+  const bool dc = TTesSolutionOptions::getDCPFMode();
+  TACSensitivitySolver ac;
+  TDCSensitivitySolver dcSolver;
+  if (dc ? !dcSolver.Prepare(ps, false, false) : !ac.Prepare(ps, false)) return false;
+  for (TBus* bus : buses) {
+    if (!bus) continue;
+    const bool skipped = IsSlack(bus) || !bus->IsConnected() || (column == 1 && !IsPQ(bus));
+    if (dc || skipped) {
+      bus->SetVoltSens(entry, 0);
+      bus->SetVoltSens(companion, 0);
+      if (dc && column == 0 && !IsSlack(bus) && bus->IsConnected()) {
+        std::vector<double> angles;
+        dcSolver.SolvePair(bus, nullptr, angles);
+        bus->SetVoltSens(companion, static_cast<float>(angles[Slot(bus)] * scale));
+      }
+      continue;
+    }
+    std::vector<TBusPQ>& rhs = ac.Clear();
+    rhs[Slot(bus)][static_cast<std::size_t>(column)] = 1.0F;
+    ac.Solve();
+    const auto& r = ac.Rhs()[Slot(bus)];
+    bus->SetVoltSens(entry, static_cast<float>(r[1] * scale));
+    bus->SetVoltSens(companion, polar ? static_cast<float>(r[0] * scale) : 0.0F);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool CalculateVoltageSelfSensitivitiesQ(TPowerSystem& ps, const std::vector<TBus*>& buses, bool polar) {
+  EnsureIslands(ps);
+  return SelfSensitivities(ps, buses, polar, 1, 4, 10);
+}
+
+bool CalculateVoltageSelfSensitivitiesP(TPowerSystem& ps, const std::vector<TBus*>& buses, bool polar) {
+  EnsureIslands(ps);
+  return SelfSensitivities(ps, buses, polar, 0, 3, 9);
+}
+
+void SetSensitivitiesAtOutOfServiceToClosest(TPowerSystem& ps) {
+  const int n = ps.BusCount();
+  std::vector<std::vector<int>> neighbours(static_cast<std::size_t>(n) + 1);
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    if (!b->GetFromBus() || !b->GetToBus()) continue;
+    const int i = b->GetFromBus()->GetTableIndex();
+    const int j = b->GetToBus()->GetTableIndex();
+    neighbours[static_cast<std::size_t>(i)].push_back(j);
+    neighbours[static_cast<std::size_t>(j)].push_back(i);
+  }
+  std::vector<int> seen(static_cast<std::size_t>(n) + 1, 0);
+  int mark = 0;
+  for (int i = 1; i <= n; ++i) {
+    TBus* bus = ps.GetBus(i);
+    if (bus->IsConnected()) continue;
+    ++mark;
+    seen[static_cast<std::size_t>(i)] = mark;
+    std::vector<int> level{i};
+    while (!level.empty()) {
+      std::vector<int> next;
+      double p = 0;
+      double q = 0;
+      int found = 0;
+      for (const int k : level)
+        for (const int m : neighbours[static_cast<std::size_t>(k)]) {
+          if (seen[static_cast<std::size_t>(m)] == mark) continue;
+          seen[static_cast<std::size_t>(m)] = mark;
+          next.push_back(m);
+          const TBus* other = ps.GetBus(m);
+          if (!other->IsConnected()) continue;
+          p += other->GetGenericSensP();
+          q += other->GetGenericSensQV();
+          ++found;
+        }
+      if (found > 0) {
+        bus->SetGenericSens(static_cast<float>(p / found), static_cast<float>(q / found));
+        break;
+      }
+      level.swap(next);
+    }
+  }
+}
+
+}  // namespace ky
