@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/sensitivity/FlowSensitivity.h"
+#include "analysis/sensitivity/LossSensitivity.h"
 #include "analysis/sensitivity/PTDF.h"
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
@@ -16,6 +17,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Area.h"
 #include "network/interfaces/Interface.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
@@ -286,6 +288,55 @@ TEST_F(ACSensitivityTest, VoltageMagnitudeAngleAndSelfSensitivitiesMatchFiniteDi
     EXPECT_NEAR(bus->GetVoltSens(3) * sb, Cached(bus, true).V[b], kTol) << bus->GetBusNum();
     EXPECT_NEAR(bus->GetVoltSens(9) * sb, Cached(bus, true).Angle[b], kTol) << bus->GetBusNum();
   }
+}
+
+TEST_F(ACSensitivityTest, LossSensitivitiesAreTheSlackChangeOfAnInjection) {
+  ASSERT_EQ(ps_->Areas().size(), 1U);
+  // The island and the one area (without tie lines) give the same values.
+  for (const int function : {KyLossSenseIsland, KyLossSenseArea, KyLossSenseSelectedAreas}) {
+    ps_->Areas().front()->SetSelected(true);
+    ASSERT_TRUE(CalculateLossSensitivities(*ps_, function, true, false));
+    EXPECT_EQ(SlackBus()->GetLossSensMW(), 0.0F);
+    for (TBus* bus : SampleBuses()) {
+      EXPECT_NEAR(bus->GetLossSensMW(), 1 + Cached(bus, true).Slack, kTol) << bus->GetBusNum();
+      EXPECT_NEAR(bus->GetLossSensMvar(), Cached(bus, false).Slack, kTol) << bus->GetBusNum();
+    }
+  }
+  // Selected areas with none selected: every bus 0.
+  ps_->Areas().front()->SetSelected(false);
+  ASSERT_TRUE(CalculateLossSensitivities(*ps_, KyLossSenseSelectedAreas, true, false));
+  for (TBus* bus : SampleBuses()) EXPECT_EQ(bus->GetLossSensMW(), 0.0F);
+  // User-specified values stay.
+  SampleBuses().front()->SetLossSens(0.25F, 0.5F);
+  ASSERT_TRUE(CalculateLossSensitivities(*ps_, KyLossSenseUserSpecified, true, false));
+  EXPECT_EQ(SampleBuses().front()->GetLossSensMW(), 0.25F);
+}
+
+TEST_F(ACSensitivityTest, PenaltyFactorsTakeTheBusValueThenDampByHalf) {
+  TArea* area = ps_->Areas().front();
+  const std::uint8_t agc = area->GetAGCStatus();
+  area->SetAGCStatus(KyAGCED);
+  area->SetEDUsePenaltyFactors(true);
+  TGen* gen = nullptr;
+  for (TGen* g : ps_->Gens())
+    if (g->IsOnline(false) && g->GetBus()->GetBusTypeCode() != KyBusTypeSlack) gen = g;
+  ASSERT_NE(gen, nullptr);
+  TSolutionOptionsScope scope;
+  scope.Values().IncludePenaltyFactors = true;
+  scope.Values().LossSenseFunc = KyLossSenseArea;
+  gen->SetLossSensitivity(0);
+  ASSERT_TRUE(UpdatePenaltyFactors(*ps_));
+  const float bus = gen->GetBus()->GetLossSensMW();
+  EXPECT_NE(bus, 0.0F);
+  EXPECT_EQ(gen->GetLossSensitivity(), bus);
+  gen->SetLossSensitivity(0.5F);
+  ASSERT_TRUE(UpdatePenaltyFactors(*ps_));
+  EXPECT_FLOAT_EQ(gen->GetLossSensitivity(), (0.5F + bus) * 0.5F);
+  scope.Values().IncludePenaltyFactors = false;
+  ASSERT_TRUE(UpdatePenaltyFactors(*ps_));
+  EXPECT_EQ(gen->GetLossSensitivity(), 0.0F);
+  area->SetAGCStatus(agc);
+  EXPECT_FALSE(UpdatePenaltyFactors(*ps_));
 }
 
 }  // namespace ac_sensitivity_test
