@@ -45,16 +45,17 @@ bool GenInGroup(const TGen* gen, int kind, const TKyObject* object) {
   return false;
 }
 
-double AreaAGCTotal(const TPowerSystem& ps, const TArea* area) {
+double AreaAGCTotal(const TPowerSystem& ps, const TArea* area, bool requireAGC) {
   double total = 0;
   for (const TGen* gen : ps.Gens())
-    if (gen->GetArea() == area) total += gen->AGCParticipation(true);
+    if (gen->GetArea() == area) total += gen->AGCParticipation(requireAGC);
   return total;
 }
 
 }  // namespace
 
-void DescribeTransferSide(TPowerSystem& ps, TTransferSide& side, const std::string& slackName) {
+void DescribeTransferSide(TPowerSystem& ps, TTransferSide& side, const std::string& slackName,
+                          bool requireAGC) {
   side.Kind = TransferEndKind(side.Object);
   if (side.Kind == KyTransferKindBusHub) side.Kind = KyTransferKindSlack;  // not held by the case yet
   if (side.Kind == KyTransferKindSlack) {
@@ -70,7 +71,7 @@ void DescribeTransferSide(TPowerSystem& ps, TTransferSide& side, const std::stri
     case KyTransferKindZone: {
       for (TGen* gen : ps.Gens()) {
         if (!GenInGroup(gen, side.Kind, side.Object)) continue;
-        const double f = gen->AGCParticipation(true);
+        const double f = gen->AGCParticipation(requireAGC);
         if (f == 0) continue;
         side.Total += f;
         side.Shares.push_back({gen->GetBus(), f, gen});
@@ -94,13 +95,13 @@ void DescribeTransferSide(TPowerSystem& ps, TTransferSide& side, const std::stri
       for (int k = 0; k < superArea->GetAreaCount(); ++k) {
         TArea* area = superArea->GetArea(k);
         if (!area) continue;
-        const double areaTotal = AreaAGCTotal(ps, area);
+        const double areaTotal = AreaAGCTotal(ps, area, requireAGC);
         const double areaFactor = superArea->GetAreaPartFactor(k);
         someFactor = someFactor || areaFactor != 0;
         side.Total += areaTotal;
         for (TGen* gen : ps.Gens()) {
           if (gen->GetArea() != area) continue;
-          const double f = gen->AGCParticipation(true);
+          const double f = gen->AGCParticipation(requireAGC);
           if (f == 0) continue;
           double s = f;
           if (useFactors)

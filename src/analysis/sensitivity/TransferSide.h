@@ -32,7 +32,9 @@ struct TTransferSide {
 };
 
 // Fills the side from its Object (null: the slack). SlackName names a slack side.
-void DescribeTransferSide(TPowerSystem& ps, TTransferSide& side, const std::string& slackName);
+// RequireAGC: the generators of areas, zones and super areas take part only on AGC.
+void DescribeTransferSide(TPowerSystem& ps, TTransferSide& side, const std::string& slackName,
+                          bool requireAGC = true);
 
 // True when the side holds the reference bus (the slack of the transfer's island): an area,
 // zone or super area holding the bus, an injection group with a unit at a slack bus, the bus

@@ -10,6 +10,7 @@
 #include "analysis/sensitivity/FlowSensitivity.h"
 #include "analysis/sensitivity/LossSensitivity.h"
 #include "analysis/sensitivity/PTDF.h"
+#include "analysis/sensitivity/TLR.h"
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
@@ -19,6 +20,7 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/interfaces/Interface.h"
+#include "options/SensitivityOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolvePowerFlow.h"
@@ -337,6 +339,28 @@ TEST_F(ACSensitivityTest, PenaltyFactorsTakeTheBusValueThenDampByHalf) {
   EXPECT_EQ(gen->GetLossSensitivity(), 0.0F);
   area->SetAGCStatus(agc);
   EXPECT_FALSE(UpdatePenaltyFactors(*ps_));
+}
+
+TEST_F(ACSensitivityTest, TLRIsTheFlowgateChangeOfATransferFromTheBusToTheReference) {
+  int k = 0;
+  TTRLine* branch = MonitoredBranch(*ps_, k);
+  ASSERT_NE(branch, nullptr);
+  const auto i = static_cast<std::size_t>(k);
+  const std::vector<TBus*> buses = SampleBuses();
+  TBus* reference = buses.back();
+  std::string error;
+  // The slack as reference: minus the flowgate's sensitivity; a bus reference: the
+  // sensitivity there less that at the bus; the to-from direction negates.
+  for (const bool fromTo : {true, false}) {
+    for (TBus* ref : {static_cast<TBus*>(nullptr), reference}) {
+      ASSERT_TRUE(CalculateTLR(*ps_, false, ref, nullptr, false, error, fromTo, branch, KyLinearMethodAC)) << error;
+      const double atRef = ref ? Cached(ref, true).PFrom[i] : 0.0;
+      const double sign = fromTo ? 1.0 : -1.0;
+      for (TBus* bus : buses)
+        EXPECT_NEAR(bus->GetGenericSensP(), sign * (atRef - Cached(bus, true).PFrom[i]), kTol) << bus->GetBusNum();
+      EXPECT_NEAR(SlackBus()->GetGenericSensP(), sign * atRef, kTol);
+    }
+  }
 }
 
 }  // namespace ac_sensitivity_test

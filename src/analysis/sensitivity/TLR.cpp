@@ -1,0 +1,257 @@
+#include "analysis/sensitivity/TLR.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analysis/sensitivity/ACSensitivity.h"
+#include "analysis/sensitivity/DCSensitivity.h"
+#include "analysis/sensitivity/PTDF.h"
+#include "analysis/sensitivity/TransferSide.h"
+#include "case/Direction.h"
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/Island.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SensitivityOptions.h"
+#include "options/SolutionOptions.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+// The slack bus of the energised island with the most buses (the first on a tie).
+TBus* LargestIslandSlack(TPowerSystem& ps) {
+  const TIsland* best = nullptr;
+  for (const TIsland* island = ps.FirstIsland(); island; island = island->NextIsland)
+    if (island->Energized && (!best || island->BusCount > best->BusCount)) best = island;
+  return best ? ps.FindIslandSlackBus(best) : nullptr;
+}
+
+// The flowgate's MW flow sensitivity to the injection at every bus (by table slot), the
+// slack taking the balance; false when no matrix could be made.
+bool FlowgateSensitivity(TPowerSystem& ps, TKyObject* flowgate, bool fromTo, int method,
+                         std::vector<double>& phi) {
+  const int n = ps.BusCount();
+  phi.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  auto* branch = dynamic_cast<TTRLine*>(flowgate);
+  auto* iface = dynamic_cast<TInterface*>(flowgate);
+  if (method == KyLinearMethodAC) {
+    TACSensitivitySolver solver;
+    if (!solver.Prepare(ps, true)) return false;
+    std::vector<TBusPQ>& rhs = solver.Clear();
+    if (branch) {
+      AddBranchFlowGradient(*branch, branch->GetFromBus(), 0, fromTo ? 1.0 : -1.0, rhs);
+    } else if (iface) {
+      std::vector<std::array<double, 2>> rows;
+      iface->AddBusSensitivitiesComplex(KyFlowMW, false, true, rows);
+      for (std::size_t i = 0; i < rows.size() && i + 1 < rhs.size(); ++i) {
+        const TBus* bus = ps.GetBus(static_cast<int>(i) + 1);
+        if (!bus || IsSlackBus(bus)) continue;
+        rhs[i + 1][0] = static_cast<float>(rows[i][0]);
+        rhs[i + 1][1] = static_cast<float>(bus->GetBusTypeCode() == KyBusTypeLoad ? rows[i][1] : 0.0);
+      }
+    }
+    solver.Solve();
+    for (int i = 1; i <= n; ++i) phi[static_cast<std::size_t>(i)] = solver.Rhs()[static_cast<std::size_t>(i)][0];
+    return true;
+  }
+  TDCSensitivitySolver solver;
+  if (!solver.Prepare(ps, method == KyLinearMethodDCPhaseShifters, false)) return false;
+  std::vector<double> v(static_cast<std::size_t>(solver.Dim()) + 1, 0.0);
+  if (branch) {
+    const bool heldPhaseShifter = solver.PhaseShifterRows() && branch->XFData() &&
+                                  branch->GetAutoControlIndex() != 0;
+    const TBus* from = branch->GetFromBus();
+    const TBus* to = branch->GetToBus();
+    const double x = branch->GetDCReactance();
+    if (branch->IsClosed() && !heldPhaseShifter && from && to && x != 0) {
+      const double s = fromTo ? -1.0 : 1.0;
+      if (!IsSlackBus(from)) v[static_cast<std::size_t>(from->GetTableIndex())] += s / x;
+      if (!IsSlackBus(to)) v[static_cast<std::size_t>(to->GetTableIndex())] -= s / x;
+    }
+  } else if (iface) {
+    std::vector<double> row;
+    iface->AddBusSensitivities(true, true, row);
+    for (std::size_t i = 0; i < row.size() && static_cast<int>(i) < n; ++i) v[i + 1] += row[i];
+  }
+  solver.SolveTransposed(v);
+  for (int i = 1; i <= n; ++i)
+    if (!IsSlackBus(ps.GetBus(i))) phi[static_cast<std::size_t>(i)] = v[static_cast<std::size_t>(i)];
+  return true;
+}
+
+void Store(float& slot, double value, bool append) {
+  if (!append || value > slot) slot = static_cast<float>(value);
+}
+
+}  // namespace
+
+bool CalculateTLR(TPowerSystem& ps, bool negate, TKyObject* reference, std::vector<double>* vector,
+                  bool vectorOnly, std::string& error, bool fromTo, TKyObject* flowgate, int method) {
+  error.clear();
+  EnsureIslands(ps);
+  const bool onlyAGC = TTLROptions::getTLROnlyAGCGens();
+  TTransferSide side;
+  side.Object = reference;
+  DescribeTransferSide(ps, side, "Slack", onlyAGC);
+  TBus* island = side.Reference;
+  if (side.Kind == KyTransferKindSlack) island = LargestIslandSlack(ps);
+  if (!island) {
+    error = side.Name + " spans multiple islands, therefore this calculation is not allowed.";
+    return false;
+  }
+  const bool usable = side.Kind == KyTransferKindSlack || side.Kind == KyTransferKindBus ||
+                      (side.Kind == KyTransferKindInjectionGroup ? side.HasParticipation
+                                                                 : std::fabs(side.Total) > 0 && side.HasParticipation);
+  if (!usable) {
+    error = side.Name + " has no agc generators with nonzero participation factors";
+    return false;
+  }
+  std::vector<double> phi;
+  if (!FlowgateSensitivity(ps, flowgate, fromTo, method, phi)) {
+    error = "The sensitivity matrix of the case cannot be factored.";
+    return false;
+  }
+  if (negate)
+    for (double& p : phi) p = -p;
+  auto at = [&phi](const TBus* bus) {
+    return bus && !IsSlackBus(bus) ? phi[static_cast<std::size_t>(bus->GetTableIndex())] : 0.0;
+  };
+  double r = 0;
+  for (const TTransferShare& s : side.Shares) r += s.Share * at(s.Bus);
+
+  const int n = ps.BusCount();
+  auto busValue = [&](const TBus* bus) { return r - at(bus); };
+  if (vectorOnly) {
+    if (vector) {
+      vector->assign(static_cast<std::size_t>(n), 0.0);
+      for (int i = 1; i <= n; ++i) {
+        const TBus* bus = ps.GetBus(i);
+        if (bus->GetIsland() == island->GetIsland()) (*vector)[static_cast<std::size_t>(i - 1)] = busValue(bus);
+      }
+    }
+    return true;
+  }
+  const bool append = TTLROptions::getTLRCalcOptions() == 1;
+  for (int i = 1; i <= n; ++i) {
+    TBus* bus = ps.GetBus(i);
+    const double value = bus->IsConnected() && bus->GetIsland() == island->GetIsland() ? busValue(bus) : 0.0;
+    float slot = bus->GetGenericSensP();
+    Store(slot, value, append);
+    bus->SetGenericSens(slot, bus->GetGenericSensQV());
+  }
+  for (TArea* area : ps.Areas()) {
+    double total = 0;
+    TTransferSide areaSide;
+    areaSide.Object = area;
+    DescribeTransferSide(ps, areaSide, "Slack", onlyAGC);
+    double value = 0;
+    if (areaSide.Reference == island && areaSide.Total > 0) {
+      total = r;
+      for (const TTransferShare& s : areaSide.Shares)
+        if (s.Share > 0) total -= s.Share * at(s.Bus);
+      value = total;
+    }
+    float slot = area->GetGenericSensP();
+    Store(slot, value, append);
+    area->SetGenericSensP(slot);
+  }
+  return true;
+}
+
+std::vector<TKyObject*> CollectTLRFlowgates(TPowerSystem& ps, int scope, int selection) {
+  std::vector<TKyObject*> list;
+  if (selection == KyTLRCtgOverload) return list;  // needs contingency results on the elements
+  if (scope != KyTLRScopeInterfaces) {
+    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+      if (selection == KyTLRSelected ? b->GetSelected()
+                                     : b->IsClosed() && b->GetMaxPercentLoading(0, false) > 100.0)
+        list.push_back(b);
+    }
+  }
+  if (scope != KyTLRScopeBranches && selection == KyTLRSelected)
+    for (const auto& iface : ps.Interfaces())
+      if (iface->GetSelected()) list.push_back(iface.get());
+  return list;
+}
+
+bool CalculateMultipleTLR(TPowerSystem& ps, bool quiet, int scope, std::string& error,
+                          TKyObject* reference, bool negate, int selection, int method) {
+  error.clear();
+  const std::vector<TKyObject*> flowgates = CollectTLRFlowgates(ps, scope, selection);
+  if (flowgates.empty()) {
+    if (!quiet)
+      KyMessageDlg(GetMsgText("Sensitiv", "KYS_Msg_TherearenoElementstoRelieve"), KyDlgConfirmation, KyBtnOK,
+                   0, KyResultOK, false);
+    return false;
+  }
+  if (static_cast<int>(flowgates.size()) > KyTLRLargeMatrix && !quiet) {
+    const WideString text = GetMsgText("Sensitiv", "KYS_Msg_YouareabouttobuildalargeTLRmatrixThismaytakesevera:1") +
+                            GetMsgText("Sensitiv", "KYS_Msg_YouareabouttobuildalargeTLRmatrixThismaytakesevera:2");
+    if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes)
+      return false;
+  }
+  const int n = ps.BusCount();
+  std::vector<double> etlr(static_cast<std::size_t>(n), 0.0);
+  std::vector<double> wtlr(static_cast<std::size_t>(n), 0.0);
+  for (int i = 1; i <= n; ++i) ps.GetBus(i)->MultipleTLR().clear();
+  double sumH = 0;
+  int failures = 0;
+  std::vector<double> values;
+  for (TKyObject* flowgate : flowgates) {
+    double g = 0;
+    double h = 0;
+    std::string text;
+    const bool ok = CalculateTLR(ps, negate, reference, &values, true, text, true, flowgate, method);
+    if (!ok) {
+      if (!quiet) KyMessageDlg(UTF8ToWide(text), KyDlgError, KyBtnOK, 0, KyResultOK, false);
+      if (error.empty()) error = text;
+      values.assign(static_cast<std::size_t>(n), 0.0);
+      ++failures;
+    } else if (auto* b = dynamic_cast<TTRLine*>(flowgate)) {
+      const double from = b->GetMWFlowAtBus(b->GetFromBus(), false);
+      const double to = b->GetMWFlowAtBus(b->GetToBus(), false);
+      g = from >= 0 ? 1.0 : -1.0;
+      if (selection == KyTLRSelected) {
+        h = std::max(std::fabs(from), std::fabs(to));
+      } else {
+        const double rating = b->GetRatingInDisplayUnits(0, 0) / GetDisplaySBase();
+        h = rating * (b->GetMaxPercentLoading(0, false) - 100.0) / 100.0;
+      }
+    } else if (auto* iface = dynamic_cast<TInterface*>(flowgate)) {
+      const int set = iface->GetLimitGroupRatingSet();
+      const double percent = iface->GetPercent(0, set, false, KyFlowMW);
+      const double limit = iface->GetLimit(set);
+      if (percent > 0 && limit > 0) {
+        g = 1;
+        h = limit * percent / 100.0;
+      } else {
+        ++failures;
+      }
+    }
+    sumH += h;
+    for (int i = 1; i <= n; ++i) {
+      const double s = values[static_cast<std::size_t>(i - 1)];
+      ps.GetBus(i)->MultipleTLR().push_back(static_cast<float>(s));
+      etlr[static_cast<std::size_t>(i - 1)] += g * s;
+      wtlr[static_cast<std::size_t>(i - 1)] += g * s * h;
+    }
+  }
+  const double count = static_cast<double>(flowgates.size()) - failures;
+  for (int i = 1; i <= n; ++i) {
+    const double w = sumH > 0 ? count * wtlr[static_cast<std::size_t>(i - 1)] / sumH : 0.0;
+    ps.GetBus(i)->SetTLR(static_cast<float>(etlr[static_cast<std::size_t>(i - 1)]), static_cast<float>(w));
+  }
+  return true;
+}
+
+}  // namespace ky
