@@ -1244,6 +1244,8 @@ class TBus : public TPSElement {
     genericSensP_ = p;
     genericSensQV_ = qv;
   }
+  float GetETLR() const { return etlr_; }
+  float GetWTLR() const { return wtlr_; }
   void SetTLR(float etlr, float wtlr) {
     etlr_ = etlr;
     wtlr_ = wtlr;
