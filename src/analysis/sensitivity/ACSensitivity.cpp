@@ -46,22 +46,29 @@ TPolarChanges TACSensitivitySolver::Changes() const {
   return dx;
 }
 
+bool HasQRow(const TBus* bus) {
+  return bus && bus->GetPowerFlowEquationType() == TPowerFlowEquationType::pfetQ;
+}
+
 void AddBranchFlowGradient(TTRLine& branch, const TBus* at, int kind, double scale,
                            std::vector<TBusPQ>& rhs) {
   const TBus* from = branch.GetFromBus();
   const TBus* to = branch.GetToBus();
   if (!from || !to || !branch.IsClosed()) return;
-  std::array<double, 2> toAcc{};
-  std::array<double, 2> fromAcc{};
-  branch.AddFlowSensitivityTerms(kind, true, scale, false, toAcc, fromAcc, false, at);
-  auto add = [&rhs](const TBus* bus, const std::array<double, 2>& acc) {
-    const auto i = static_cast<std::size_t>(bus->GetTableIndex());
-    if (i == 0 || i >= rhs.size()) return;
-    rhs[i][0] = static_cast<float>(rhs[i][0] + acc[0]);
-    rhs[i][1] = static_cast<float>(rhs[i][1] + acc[1]);
+  auto derivative = [&](const TBus* var, int variable) {
+    if (kind == 2) return branch.GetMVAFlowSensitivity(at, var, false, false, variable);
+    double dp = 0;
+    double dq = 0;
+    branch.GetFlowVoltageSensitivity(at, var, false, dq, dp, false, variable);
+    return kind == 0 ? dp : dq;
   };
-  add(from, fromAcc);
-  add(to, toAcc);
+  for (const TBus* var : {from, to}) {
+    const auto i = static_cast<std::size_t>(var->GetTableIndex());
+    if (i == 0 || i >= rhs.size() || var->GetBusTypeCode() == KyBusTypeSlack) continue;
+    rhs[i][0] = static_cast<float>(rhs[i][0] + scale * derivative(var, TTRLine::KyFlowSensAngle));
+    if (HasQRow(var))
+      rhs[i][1] = static_cast<float>(rhs[i][1] + scale * derivative(var, TTRLine::KyFlowSensMagnitude));
+  }
 }
 
 void BranchFlowChange(TTRLine& branch, const TBus* at, const TPolarChanges& dx, double& dp, double& dq) {

@@ -45,9 +45,13 @@ class TACSensitivitySolver {
   std::vector<TBusPQ> pairs_;
 };
 
+// True when the bus's second equation is its reactive balance (a load bus, or a generator
+// bus whose units do not hold its voltage now); else its voltage is held.
+bool HasQRow(const TBus* bus);
+
 // Adds Scale times the derivatives of the branch's flow measured at At (kind 0 MW, 1 Mvar,
 // 2 MVA) to the right-hand side: the angle derivatives into the P part of non-slack
-// terminals, the magnitude derivatives into the Q part of load terminals.
+// terminals, the magnitude derivatives into the Q part of terminals with a reactive row.
 void AddBranchFlowGradient(TTRLine& branch, const TBus* at, int kind, double scale,
                            std::vector<TBusPQ>& rhs);
 

@@ -19,7 +19,7 @@ namespace {
 
 std::size_t Slot(const TBus* bus) { return static_cast<std::size_t>(bus->GetTableIndex()); }
 bool IsSlack(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeSlack; }
-bool IsPQ(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeLoad; }
+bool IsPQ(const TBus* bus) { return HasQRow(bus); }
 
 int InterfaceQuantity(int flowKind) {
   return flowKind == KyFlowSenseMvar ? KyFlowMvar : flowKind == KyFlowSenseMVA ? KyFlowMVA : KyFlowMW;

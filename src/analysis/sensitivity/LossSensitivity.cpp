@@ -20,7 +20,7 @@ namespace ky {
 namespace {
 
 bool IsSlack(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeSlack; }
-bool IsPQ(const TBus* bus) { return bus->GetBusTypeCode() == KyBusTypeLoad; }
+bool IsPQ(const TBus* bus) { return HasQRow(bus); }
 
 using TBusTest = std::function<bool(const TBus&)>;
 

@@ -11,6 +11,7 @@
 #include "analysis/sensitivity/LossSensitivity.h"
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/TLR.h"
+#include "analysis/sensitivity/VoltageToTransfer.h"
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
@@ -65,14 +66,17 @@ class ACSensitivityTest : public ::testing::Test {
   }
 
   // A Newton solution with every control off and a tight tolerance.
-  static bool Solve() {
-    TSolutionOptionsScope scope;
+  static void SetOptions(TSolutionOptionsScope& scope) {
     auto& o = scope.Values();
     o.DisableGenMVRCheck = true;
     o.ChkAreaInt = o.ChkTaps = o.ChkShunts = o.ChkPhaseShifters = false;
     o.DCPFMode = false;
     o.SolutionMethod = 0;
     o.ConvergenceTol = 1e-7L;
+  }
+  static bool Solve() {
+    TSolutionOptionsScope scope;
+    SetOptions(scope);
     SolvePowerFlow(*ps_);
     return ps_->GetSolutionStatus() == 0;
   }
@@ -361,6 +365,90 @@ TEST_F(ACSensitivityTest, TLRIsTheFlowgateChangeOfATransferFromTheBusToTheRefere
       EXPECT_NEAR(SlackBus()->GetGenericSensP(), sign * atRef, kTol);
     }
   }
+}
+
+TEST_F(ACSensitivityTest, VoltageToTransferMatchesFiniteDifferences) {
+  test::TProgramCaptions captions;
+  const double sb = GetSBase();
+  const std::vector<TBus*> buses = LoadBuses();
+  TBus* seller = buses.front();
+  TBus* buyer = buses.back();
+  const TState& ds = Cached(seller, true);
+  const TState& db = Cached(buyer, true);
+  bool pv = true;
+  // Real power, bus to bus: the buyer takes G per unit sold, the slack's output unchanged.
+  ASSERT_EQ(VoltageToTransferSensitivity(*ps_, seller, buyer, true, true, false, pv), KyVoltTransferComputed);
+  EXPECT_FALSE(pv);
+  const double g = ds.Slack / db.Slack;
+  for (int i = 1; i <= ps_->BusCount(); ++i) {
+    const auto k = static_cast<std::size_t>(i - 1);
+    TBus* bus = ps_->GetBus(i);
+    ASSERT_NEAR(bus->GetVoltSens(1) * sb, ds.V[k] - g * db.V[k], kTol) << i;
+    ASSERT_NEAR(bus->GetVoltSens(7) * sb, ds.Angle[k] - g * db.Angle[k], kTol) << i;
+  }
+  // Reactive power to the slack: only the seller's step.
+  const TState& dq = Cached(seller, false);
+  ASSERT_EQ(VoltageToTransferSensitivity(*ps_, seller, nullptr, false, true, false, pv), KyVoltTransferComputed);
+  for (int i = 1; i <= ps_->BusCount(); ++i) {
+    const auto k = static_cast<std::size_t>(i - 1);
+    ASSERT_NEAR(ps_->GetBus(i)->GetVoltSens(2) * sb, dq.V[k], kTol) << i;
+    ASSERT_NEAR(ps_->GetBus(i)->GetVoltSens(8) * sb, dq.Angle[k], kTol) << i;
+  }
+  EXPECT_EQ(VoltageToTransferSensitivity(*ps_, seller, seller, true, true, false, pv), KyVoltTransferSameObject);
+}
+
+// A generator that holds its own bus's voltage.
+TGen* RegulatingGen(TPowerSystem& ps) {
+  for (TGen* g : ps.Gens())
+    if (g->IsOnline(false) && g->GetAVR() && g->GetBus()->GetBusTypeCode() == KyBusTypeGenerator &&
+        g->GetBus()->Generators().size() == 1)
+      return g;
+  return nullptr;
+}
+
+TEST_F(ACSensitivityTest, VoltageToTransferWithTheRegulationOffLetsTheSellersVoltageMove) {
+  test::TProgramCaptions captions;
+  const double sb = GetSBase();
+  TGen* gen = RegulatingGen(*ps_);
+  ASSERT_NE(gen, nullptr);
+  TBus* bus = gen->GetBus();
+  const std::vector<double> before = Measure().V;
+  // The solutions of the calculation with the options of the test's own.
+  TSolutionOptionsScope scope;
+  SetOptions(scope);
+  bool pv = false;
+  // With the regulation on the seller's voltage is held, and the flag says so.
+  ASSERT_EQ(VoltageToTransferSensitivity(*ps_, bus, nullptr, true, true, false, pv), KyVoltTransferComputed);
+  EXPECT_TRUE(pv);
+  EXPECT_EQ(bus->GetVoltSens(1), 0.0F);
+  ASSERT_EQ(VoltageToTransferSensitivity(*ps_, bus, nullptr, true, true, true, pv), KyVoltTransferComputed);
+  EXPECT_FALSE(pv);
+  std::vector<float> computed;
+  for (int i = 1; i <= ps_->BusCount(); ++i) computed.push_back(ps_->GetBus(i)->GetVoltSens(1));
+  // The case is back as it was: regulation on, the same voltages.
+  EXPECT_TRUE(gen->GetAVR());
+  const std::vector<double> after = Measure().V;
+  for (std::size_t k = 0; k < after.size(); ++k) ASSERT_NEAR(after[k], before[k], 1e-6);
+  // Finite differences of the generator's output with its regulation off.
+  gen->SetAVR(false);
+  gen->SetMW(static_cast<float>(std::round(gen->GetMW(true) * 1024.0) / 1024.0));
+  const float mw = static_cast<float>(gen->GetMW(true));
+  gen->SetMW(static_cast<float>(mw + kStep));
+  ASSERT_TRUE(Solve());
+  const std::vector<double> up = Measure().V;
+  gen->SetMW(static_cast<float>(mw - kStep));
+  ASSERT_TRUE(Solve());
+  const std::vector<double> down = Measure().V;
+  gen->SetMW(mw);
+  gen->SetAVR(true);
+  ASSERT_TRUE(Solve());
+  double largest = 0;
+  for (std::size_t k = 0; k < up.size(); ++k) {
+    const double expected = (up[k] - down[k]) / (2 * kStep);
+    largest = std::max(largest, std::fabs(expected));
+    ASSERT_NEAR(computed[k] * sb, expected, kTol) << k;
+  }
+  EXPECT_GT(largest, 1e-3);
 }
 
 }  // namespace ac_sensitivity_test
