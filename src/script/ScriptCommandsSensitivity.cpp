@@ -1,17 +1,28 @@
-// The script commands of the linear sensitivities: CalculatePTDF,
-// CalculatePTDFMultipleDirections, CalculateLODF and CalculateLODFMatrix.
+// The script commands of the sensitivities: CalculatePTDF, CalculatePTDFMultipleDirections,
+// CalculateLODF, CalculateLODFMatrix, CalculateTLR, CalculateTLRMultipleElement,
+// CalculateFlowSense, CalculateVoltSense, CalculateVoltSelfSense,
+// SetSensitivitiesAtOutOfServiceToClosest, CalculateVoltToTransferSense and
+// CalculateLossSense.
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/sensitivity/FlowSensitivity.h"
 #include "analysis/sensitivity/LODF.h"
 #include "analysis/sensitivity/LODFMatrix.h"
+#include "analysis/sensitivity/LossSensitivity.h"
 #include "analysis/sensitivity/PTDF.h"
+#include "analysis/sensitivity/TLR.h"
+#include "analysis/sensitivity/VoltageToTransfer.h"
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "network/interfaces/Interface.h"
+#include "options/SolutionOptions.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
 
@@ -23,12 +34,13 @@ namespace {
 std::optional<int> ParseLinearMethod(std::string_view text) {
   const std::string word = AsciiUpperText(TrimBlankView(text));
   if (word.empty()) return PTDFLinearMethod();
+  if (word == "AC") return KyLinearMethodAC;
   if (word == "DC") return KyLinearMethodDC;
   if (word == "DCPS") return KyLinearMethodDCPhaseShifters;
   return std::nullopt;
 }
 
-constexpr std::string_view kMethodWords = "DC or DCPS";
+constexpr std::string_view kMethodWords = "AC, DC or DCPS";
 
 // A transfer end: "SLACK" (or nothing) is the slack, else an object identifier such as
 // "Area 1", "Zone 5", "SuperArea 'North'", "InjectionGroup 'Wind'" or "Bus 101".
@@ -181,6 +193,263 @@ class TCalculateLODFMatrix final : public TScriptCommandClass {
   }
 };
 
+
+// ---- Shared argument forms ----
+
+// A branch or an interface named by its identifier ("Branch 1 2 '1'", "Interface 'North'").
+TKyObject* FindFlowElement(TPowerSystem& ps, std::string_view text) {
+  TKyObject* object = ps.FindObjectByIdentifier(std::string(TrimBlankView(text)));
+  return dynamic_cast<TTRLine*>(object) || dynamic_cast<TInterface*>(object) ? object : nullptr;
+}
+
+// FROMTO (also empty) or TOFROM.
+std::optional<bool> ParseFromTo(std::string_view text) {
+  const auto w = ParseWord(text, {"", "FROMTO", "TOFROM"});
+  if (!w) return std::nullopt;
+  return *w != 2;
+}
+
+bool FromToOrError(const std::vector<std::string>& arguments, std::size_t index, std::string& errorText) {
+  const std::string text = index < arguments.size() ? arguments[index] : std::string();
+  if (ParseFromTo(text)) return true;
+  errorText = "must name the direction as FROMTO or TOFROM, not \"" + text + "\".";
+  return false;
+}
+
+bool ReferenceOrError(TPowerSystem& ps, const std::string& command, std::string_view text, const char* what,
+                      TKyObject*& object, std::string& errorText) {
+  if (ParseTransferEnd(ps, text, object)) return true;
+  errorText = ScriptActionPrefix(command) + "cannot find the " + what + " \"" + std::string(text) + "\".";
+  return false;
+}
+
+// ---- CalculateTLR(flowgate [, reference, direction, method]) ----
+
+class TCalculateTLR final : public TScriptCommandClass {
+ public:
+  TCalculateTLR() : TScriptCommandClass("CalculateTLR", TScriptModeRule::Run, 1, 4) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return FromToOrError(arguments, 2, errorText) && MethodOrError(arguments, 3, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    TPowerSystem& ps = *ScriptCase(model);
+    TKyObject* flowgate = FindFlowElement(ps, Arg(arguments, 0));
+    if (!flowgate) {
+      errorText = ScriptActionPrefix(objectName()) + "cannot find the branch or interface \"" + Arg(arguments, 0) + "\".";
+      return false;
+    }
+    TKyObject* reference = nullptr;
+    if (!ReferenceOrError(ps, objectName(), Arg(arguments, 1), "reference", reference, errorText)) return false;
+    std::string text;
+    if (CalculateTLR(ps, false, reference, nullptr, false, text, *ParseFromTo(Arg(arguments, 2)), flowgate,
+                     *ParseLinearMethod(Arg(arguments, 3))))
+      return true;
+    errorText = ScriptActionPrefix(objectName()) + text;
+    return false;
+  }
+};
+
+// ---- CalculateTLRMultipleElement(SELECTED|OVERLOAD|CTGOVERLOAD, BRANCH|INTERFACE|BOTH
+//                                  [, reference, method]) ----
+
+class TCalculateTLRMultipleElement final : public TScriptCommandClass {
+ public:
+  TCalculateTLRMultipleElement() : TScriptCommandClass("CalculateTLRMultipleElement", TScriptModeRule::Run, 2, 4) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (!ParseWord(Arg(arguments, 0), {"SELECTED", "OVERLOAD", "CTGOVERLOAD"})) {
+      errorText = "must name SELECTED, OVERLOAD or CTGOVERLOAD, not \"" + Arg(arguments, 0) + "\".";
+      return false;
+    }
+    if (!ParseWord(Arg(arguments, 1), {"BRANCH", "INTERFACE", "BOTH"})) {
+      errorText = "must name BRANCH, INTERFACE or BOTH, not \"" + Arg(arguments, 1) + "\".";
+      return false;
+    }
+    return MethodOrError(arguments, 3, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    TPowerSystem& ps = *ScriptCase(model);
+    TKyObject* reference = nullptr;
+    if (!ReferenceOrError(ps, objectName(), Arg(arguments, 2), "reference", reference, errorText)) return false;
+    std::string text;
+    const bool ran = CalculateMultipleTLR(ps, true, *ParseWord(Arg(arguments, 1), {"BRANCH", "INTERFACE", "BOTH"}),
+                                          text, reference, false,
+                                          *ParseWord(Arg(arguments, 0), {"SELECTED", "OVERLOAD", "CTGOVERLOAD"}),
+                                          *ParseLinearMethod(Arg(arguments, 3)));
+    // No flowgates, or flowgates that were refused, are warnings: the script goes on.
+    if (!ran) errorText = ScriptActionPrefix(objectName()) + "there are no elements to relieve.";
+    else if (!text.empty()) errorText = ScriptActionPrefix(objectName()) + text;
+    return true;
+  }
+};
+
+// ---- CalculateFlowSense(element, MW|MVAR|MVA [, direction]) ----
+
+class TCalculateFlowSense final : public TScriptCommandClass {
+ public:
+  TCalculateFlowSense() : TScriptCommandClass("CalculateFlowSense", TScriptModeRule::Run, 2, 3) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (!ParseWord(Arg(arguments, 1), {"MW", "MVAR", "MVA"})) {
+      errorText = "must name the flow as MW, MVAR or MVA, not \"" + Arg(arguments, 1) + "\".";
+      return false;
+    }
+    return FromToOrError(arguments, 2, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    TPowerSystem& ps = *ScriptCase(model);
+    TKyObject* element = FindFlowElement(ps, Arg(arguments, 0));
+    if (!element) {
+      errorText = ScriptActionPrefix(objectName()) + "cannot find the branch or interface \"" + Arg(arguments, 0) + "\".";
+      return false;
+    }
+    if (CalculateSensitivities(ps, element, *ParseFromTo(Arg(arguments, 2)),
+                               *ParseWord(Arg(arguments, 1), {"MW", "MVAR", "MVA"}), false))
+      return true;
+    errorText = ScriptActionPrefix(objectName()) + "the sensitivity matrix of the case cannot be factored.";
+    return false;
+  }
+};
+
+TBus* FindBus(TPowerSystem& ps, std::string_view text) {
+  return dynamic_cast<TBus*>(ps.FindObjectByIdentifier(std::string(TrimBlankView(text))));
+}
+
+// ---- CalculateVoltSense(bus) ----
+
+class TCalculateVoltSense final : public TScriptCommandClass {
+ public:
+  TCalculateVoltSense() : TScriptCommandClass("CalculateVoltSense", TScriptModeRule::Run, 1, 1) {}
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    TPowerSystem& ps = *ScriptCase(model);
+    TBus* bus = FindBus(ps, Arg(arguments, 0));
+    if (!bus) {
+      errorText = ScriptActionPrefix(objectName()) + "cannot find the bus \"" + Arg(arguments, 0) + "\".";
+      return false;
+    }
+    if (CalculateSensitivities(ps, bus, true, KyFlowSenseMW, false)) return true;
+    errorText = ScriptActionPrefix(objectName()) + "the sensitivity matrix of the case cannot be factored.";
+    return false;
+  }
+};
+
+// ---- CalculateVoltSelfSense([ALL|SELECTED]) ----
+
+class TCalculateVoltSelfSense final : public TScriptCommandClass {
+ public:
+  TCalculateVoltSelfSense() : TScriptCommandClass("CalculateVoltSelfSense", TScriptModeRule::Run, 0, 1) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (ParseWord(Arg(arguments, 0), {"", "ALL", "SELECTED"})) return true;
+    errorText = "must name the buses as ALL or SELECTED, not \"" + Arg(arguments, 0) + "\".";
+    return false;
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    TPowerSystem& ps = *ScriptCase(model);
+    const bool selected = *ParseWord(Arg(arguments, 0), {"", "ALL", "SELECTED"}) == 2;
+    std::vector<TBus*> buses;
+    for (int i = 1; i <= ps.BusCount(); ++i)
+      if (!selected || ps.GetBus(i)->GetSelected()) buses.push_back(ps.GetBus(i));
+    if (CalculateVoltageSelfSensitivitiesQ(ps, buses, true) && CalculateVoltageSelfSensitivitiesP(ps, buses, true))
+      return true;
+    errorText = ScriptActionPrefix(objectName()) + "the sensitivity matrix of the case cannot be factored.";
+    return false;
+  }
+};
+
+// ---- SetSensitivitiesAtOutOfServiceToClosest ----
+
+class TSetSensitivitiesAtOutOfServiceToClosest final : public TScriptCommandClass {
+ public:
+  TSetSensitivitiesAtOutOfServiceToClosest()
+      : TScriptCommandClass("SetSensitivitiesAtOutOfServiceToClosest", TScriptModeRule::Run, 0, 0) {}
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>&, std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    SetSensitivitiesAtOutOfServiceToClosest(*ScriptCase(model));
+    return true;
+  }
+};
+
+// ---- CalculateVoltToTransferSense(seller, buyer [, P|PQ, turn off AVR]) ----
+
+class TCalculateVoltToTransferSense final : public TScriptCommandClass {
+ public:
+  TCalculateVoltToTransferSense() : TScriptCommandClass("CalculateVoltToTransferSense", TScriptModeRule::Run, 2, 4) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (!ParseWord(Arg(arguments, 2), {"", "P", "PQ"})) {
+      errorText = "must name the transfer as P or PQ, not \"" + Arg(arguments, 2) + "\".";
+      return false;
+    }
+    return CheckScriptYesNoArgument(arguments, 3, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    TPowerSystem& ps = *ScriptCase(model);
+    TKyObject* seller = nullptr;
+    TKyObject* buyer = nullptr;
+    if (!ReferenceOrError(ps, objectName(), Arg(arguments, 0), "seller", seller, errorText) ||
+        !ReferenceOrError(ps, objectName(), Arg(arguments, 1), "buyer", buyer, errorText))
+      return false;
+    const bool reactive = *ParseWord(Arg(arguments, 2), {"", "P", "PQ"}) == 2;
+    const bool off = ScriptYesNoArgument(arguments, 3, false);
+    bool pv = false;
+    for (const bool real : {true, false}) {
+      if (!real && !reactive) break;
+      bool pvStep = false;
+      const int status = VoltageToTransferSensitivity(ps, seller, buyer, real, true, off, pvStep);
+      pv = pv || pvStep;
+      if (status != KyVoltTransferComputed) {
+        errorText = ScriptActionPrefix(objectName()) + "the sensitivities could not be calculated (status " +
+                    std::to_string(status) + "); the log tells why.";
+        return false;
+      }
+    }
+    if (pv)
+      errorText = ScriptActionPrefix(objectName()) +
+                  "a participating injection is at a voltage-controlled bus; the results are invalid there.";
+    return true;
+  }
+};
+
+// ---- CalculateLossSense(function) ----
+
+class TCalculateLossSense final : public TScriptCommandClass {
+ public:
+  TCalculateLossSense() : TScriptCommandClass("CalculateLossSense", TScriptModeRule::Run, 1, 1) {}
+  static std::optional<int> Function(std::string_view text) {
+    return ParseWord(text, {"NONE", "ISLAND", "AREA", "AREASUPERAREA", "SELECTED", "USERSPECIFIED"});
+  }
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (Function(Arg(arguments, 0))) return true;
+    errorText = "must name the function as NONE, ISLAND, AREA, AREASUPERAREA, SELECTED or USERSPECIFIED, not \"" +
+                Arg(arguments, 0) + "\".";
+    return false;
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    const int function = *Function(Arg(arguments, 0));
+    TTesSolutionOptions::setLossSenseFunc(function);
+    if (CalculateLossSensitivities(*ScriptCase(model), function, true, false)) return true;
+    errorText = ScriptActionPrefix(objectName()) + "the sensitivity matrix of the case cannot be factored.";
+    return false;
+  }
+};
+
 }  // namespace
 
 std::unique_ptr<TScriptActionClass> MakeSensitivityScriptCommand(std::string_view word) {
@@ -188,6 +457,15 @@ std::unique_ptr<TScriptActionClass> MakeSensitivityScriptCommand(std::string_vie
   if (word == "CalculatePTDFMultipleDirections") return std::make_unique<TCalculatePTDFMultipleDirections>();
   if (word == "CalculateLODF") return std::make_unique<TCalculateLODF>();
   if (word == "CalculateLODFMatrix") return std::make_unique<TCalculateLODFMatrix>();
+  if (word == "CalculateTLR") return std::make_unique<TCalculateTLR>();
+  if (word == "CalculateTLRMultipleElement") return std::make_unique<TCalculateTLRMultipleElement>();
+  if (word == "CalculateFlowSense") return std::make_unique<TCalculateFlowSense>();
+  if (word == "CalculateVoltSense") return std::make_unique<TCalculateVoltSense>();
+  if (word == "CalculateVoltSelfSense") return std::make_unique<TCalculateVoltSelfSense>();
+  if (word == "SetSensitivitiesAtOutOfServiceToClosest")
+    return std::make_unique<TSetSensitivitiesAtOutOfServiceToClosest>();
+  if (word == "CalculateVoltToTransferSense") return std::make_unique<TCalculateVoltToTransferSense>();
+  if (word == "CalculateLossSense") return std::make_unique<TCalculateLossSense>();
   return nullptr;
 }
 

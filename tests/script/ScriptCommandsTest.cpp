@@ -24,6 +24,7 @@
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
 #include "options/ApplicationOptions.h"
+#include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
 #include "case/SolutionData.h"
 #include "script/CommandLineFile.h"
@@ -340,6 +341,66 @@ TEST_F(ScriptCommandsTest, SensitivityCommandsLeaveTheirFactorsOnTheBranches) {
       {"CalculatePTDF(\"Bus 3\", SLACK, NEWTON);", "names the linear method \"NEWTON\""},
       {"CalculateLODF(\"Branch 1 99 '1'\");", "cannot find the branch"},
       {"CalculateLODFMatrix(OUTAGE, ALL, ALL);", "must name OUTAGES or CLOSURES"},
+  };
+  for (const Row& r : refused) {
+    SCOPED_TRACE(r.Statement);
+    EXPECT_FALSE(RunScript(r.Statement));
+    EXPECT_NE(error_.find(r.Text), std::string::npos) << error_;
+  }
+}
+
+TEST_F(ScriptCommandsTest, SensitivityCommandsLeaveTheirValuesOnTheBuses) {
+  test::TProgramCaptions captions;
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\nEnterMode(RUN);\nSolvePowerFlow;\n"
+                        "CalculateFlowSense(\"Branch 1 2 '1'\", MVA, TOFROM);"))
+      << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  TBus* slack = nullptr;
+  for (int i = 1; i <= ps.BusCount(); ++i)
+    if (ps.GetBus(i)->GetBusType() == KyBusTypeSlack) slack = ps.GetBus(i);
+  ASSERT_NE(slack, nullptr);
+  auto bus = [&ps](int number) { return ps.GetBusByNumber(number); };
+  EXPECT_EQ(slack->GetGenericSensP(), 0.0F);
+  EXPECT_NE(bus(14)->GetGenericSensP(), 0.0F);
+
+  ASSERT_TRUE(RunScript("CalculateVoltSense(\"Bus 14\");")) << error_;
+  EXPECT_GT(bus(14)->GetGenericSensQV(), 0.0F);
+  ASSERT_TRUE(RunScript("CalculateVoltSelfSense;")) << error_;
+  EXPECT_GT(bus(14)->GetVoltSens(4), 0.0F);
+  EXPECT_NEAR(bus(14)->GetVoltSens(4), bus(14)->GetGenericSensQV(), 1e-6);
+
+  // Relief with the slack as reference: the slack's own value is 0.
+  ASSERT_TRUE(RunScript("CalculateTLR(\"Branch 1 2 '1'\", SLACK, FROMTO, AC);")) << error_;
+  EXPECT_EQ(slack->GetGenericSensP(), 0.0F);
+  EXPECT_NE(bus(14)->GetGenericSensP(), 0.0F);
+  ASSERT_TRUE(RunScript("CalculateTLRMultipleElement(SELECTED, BRANCH);")) << error_;
+  EXPECT_TRUE(log_.Has("there are no elements to relieve"));
+
+  ASSERT_TRUE(RunScript("CalculateLossSense(ISLAND);")) << error_;
+  EXPECT_EQ(TTesSolutionOptions::getLossSenseFunc(), 1);
+  EXPECT_NE(bus(14)->GetLossSensMW(), 0.0F);
+  EXPECT_EQ(slack->GetLossSensMW(), 0.0F);
+
+  ASSERT_TRUE(RunScript("CalculateVoltToTransferSense(\"Bus 14\", SLACK, PQ);")) << error_;
+  EXPECT_GT(bus(14)->GetVoltSens(1), 0.0F);
+  EXPECT_GT(bus(14)->GetVoltSens(2), 0.0F);
+  // A seller whose units hold its voltage: computed, with a warning.
+  ASSERT_TRUE(RunScript("CalculateVoltToTransferSense(\"Bus 2\", SLACK);")) << error_;
+  EXPECT_TRUE(log_.Has("voltage-controlled bus"));
+  ASSERT_TRUE(RunScript("SetSensitivitiesAtOutOfServiceToClosest;")) << error_;
+
+  struct Row {
+    std::string Statement;
+    std::string Text;
+  };
+  const std::vector<Row> refused = {
+      {"CalculateFlowSense(\"Branch 1 2 '1'\", KW);", "must name the flow as MW, MVAR or MVA"},
+      {"CalculateFlowSense(\"Bus 3\", MW);", "cannot find the branch or interface"},
+      {"CalculateTLR(\"Branch 1 2 '1'\", \"Bus 99\");", "cannot find the reference"},
+      {"CalculateTLR(\"Branch 1 2 '1'\", SLACK, BACKWARDS);", "must name the direction"},
+      {"CalculateVoltSense(\"Bus 99\");", "cannot find the bus"},
+      {"CalculateLossSense(SOME);", "must name the function"},
+      {"CalculateVoltToTransferSense(\"Bus 14\", \"Bus 14\");", "could not be calculated (status 3)"},
   };
   for (const Row& r : refused) {
     SCOPED_TRACE(r.Statement);
