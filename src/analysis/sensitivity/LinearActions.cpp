@@ -1,0 +1,372 @@
+#include "analysis/sensitivity/LinearActions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <unordered_map>
+
+#include "case/PowerSystem.h"
+#include "case/contingency/CTGAction.h"
+#include "case/contingency/CTGRecords.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/PartPoint.h"
+
+namespace ky {
+
+bool LinearActionInForce(std::uint8_t status, bool criteriaMet) {
+  if (status == ctg_status::Always) return true;
+  if (status == ctg_status::Never) return false;
+  return criteriaMet;
+}
+
+namespace {
+
+bool IsSlack(const TBus* bus) { return bus && bus->GetBusTypeCode() == KyBusTypeSlack; }
+
+class TBuilder {
+ public:
+  TBuilder(TPowerSystem& ps, TLinearContingency& out) : ps_(ps), out_(out) {
+    const int n = ps.BusCount();
+    energized_.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int i = 1; i <= n; ++i) energized_[Slot(ps.GetBus(i))] = ps.GetBus(i)->IsConnected() ? 1 : 0;
+    branchesAt_.assign(static_cast<std::size_t>(n) + 1, {});
+    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+      closed_[b] = b->IsClosed();
+      if (b->GetFromBus()) branchesAt_[Slot(b->GetFromBus())].push_back(b);
+      if (b->GetToBus()) branchesAt_[Slot(b->GetToBus())].push_back(b);
+    }
+    out_ = TLinearContingency();
+    out_.InjectionChange.assign(static_cast<std::size_t>(n) + 1, 0.0);
+  }
+
+  void Run(const std::vector<TCTGElement*>& actions) {
+    for (TCTGElement* a : actions) SwitchLists(*a);
+    for (TCTGElement* a : actions) FindIsolated(*a);
+    for (TCTGElement* a : actions) CollectSwitched(*a, true);
+    for (TCTGElement* a : actions) CollectSwitched(*a, false);
+    out_.HasEffect = !out_.IsolatedBuses.empty();
+    InjectionChanges(actions);
+    DistributeMakeUp();
+  }
+
+ private:
+  static std::size_t Slot(const TBus* bus) { return static_cast<std::size_t>(bus->GetTableIndex()); }
+  bool Energized(const TBus* bus) const { return bus && energized_[Slot(bus)] == 1; }
+
+  void OpenBranch(TTRLine* b) {
+    if (closed_[b] && b->IsClosed()) AddOnce(out_.StatusChangedBranches, b);
+    closed_[b] = false;
+  }
+  template <class T>
+  static void AddOnce(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+  }
+
+  void SwitchLists(TCTGElement& a) {
+    if (a.ObjectKind == ctg_kind::Branch) {
+      auto* b = dynamic_cast<TTRLine*>(a.TheObject);
+      if (!b) return;
+      if (a.Action == ctg_action::Open) {
+        OpenBranch(b);
+      } else if (a.Action == ctg_action::Close) {
+        if (!closed_[b] && !b->IsClosed()) AddOnce(out_.StatusChangedBranches, b);
+        closed_[b] = true;
+      }
+    } else if (a.ObjectKind == ctg_kind::Bus && a.Action == ctg_action::Open) {
+      auto* bus = dynamic_cast<TBus*>(a.TheObject);
+      if (!bus || !bus->IsConnected() || !Energized(bus)) return;
+      AddOnce(out_.IsolatedBuses, bus);
+      energized_[Slot(bus)] = 0;
+      for (TTRLine* b : branchesAt_[Slot(bus)]) OpenBranch(b);
+    }
+  }
+
+  // Buses reached from Start over linearly closed branches; Isolated when no slack is met.
+  void SearchFrom(TBus* start) {
+    if (!Energized(start) || islanding_ == 2) return;
+    std::vector<TBus*> reached{start};
+    std::vector<TTRLine*> met;
+    std::vector<std::uint8_t> seen(energized_.size(), 0);
+    seen[Slot(start)] = 1;
+    bool slack = IsSlack(start);
+    for (std::size_t k = 0; k < reached.size(); ++k) {
+      for (TTRLine* b : branchesAt_[Slot(reached[k])]) {
+        if (!closed_[b]) continue;
+        met.push_back(b);
+        TBus* other = b->GetOtherBus(reached[k]);
+        if (!other || seen[Slot(other)] || !Energized(other)) continue;
+        seen[Slot(other)] = 1;
+        slack = slack || IsSlack(other);
+        reached.push_back(other);
+      }
+    }
+    if (slack) return;
+    islanding_ = 1;
+    for (TBus* bus : reached) {
+      energized_[Slot(bus)] = 0;
+      AddOnce(out_.IsolatedBuses, bus);
+    }
+    for (TTRLine* b : met) OpenBranch(b);
+  }
+
+  void FindIsolated(TCTGElement& a) {
+    if (a.Action != ctg_action::Open) return;
+    std::vector<TTRLine*> opened;
+    if (a.ObjectKind == ctg_kind::Branch) {
+      if (auto* b = dynamic_cast<TTRLine*>(a.TheObject)) opened.push_back(b);
+    } else if (a.ObjectKind == ctg_kind::Bus) {
+      if (auto* bus = dynamic_cast<TBus*>(a.TheObject)) opened = branchesAt_[Slot(bus)];
+    }
+    for (TTRLine* b : opened)
+      for (TBus* end : {b->GetFromBus(), b->GetToBus()})
+        if (end) SearchFrom(end);
+  }
+
+  void CollectSwitched(TCTGElement& a, bool branchPass) {
+    if (branchPass) {
+      auto* b = dynamic_cast<TTRLine*>(a.TheObject);
+      if (!b || a.ObjectKind != ctg_kind::Branch) return;
+      const bool switches = (a.Action == ctg_action::Open && b->IsClosed()) || (a.Action == ctg_action::Close && !b->IsClosed());
+      if (switches && (Energized(b->GetFromBus()) || Energized(b->GetToBus()))) AddOnce(out_.SwitchedBranches, b);
+      return;
+    }
+    if (a.ObjectKind != ctg_kind::Bus || a.Action != ctg_action::Open) return;
+    auto* bus = dynamic_cast<TBus*>(a.TheObject);
+    if (!bus || !bus->IsConnected()) return;
+    for (TTRLine* b : branchesAt_[Slot(bus)])
+      if (b->IsClosed() && Energized(b->GetOtherBus(bus))) AddOnce(out_.SwitchedBranches, b);
+  }
+
+  void Inject(const TBus* bus, double r) {
+    if (!bus || IsSlack(bus) || !Energized(bus)) return;
+    out_.InjectionChange[Slot(bus)] += r;
+    out_.HasEffect = true;
+  }
+
+  // The make-up of R (the MW the action added): its own sources, else the area's
+  // accumulator.
+  void MakeUp(const TCTGElement& a, const TBus* bus, double r) {
+    if (a.MakeUpSources && a.MakeUpSources->Count() > 0) {
+      double total = 0;
+      for (int k = 0; k < a.MakeUpSources->Count(); ++k) total += a.MakeUpSources->Get(k).Contribution;
+      if (total == 0) return;
+      for (int k = 0; k < a.MakeUpSources->Count(); ++k) {
+        const TCtgDispatchRecord& rec = a.MakeUpSources->Get(k);
+        Inject(ps_.GetBusByNumber(rec.BusNumber), -r * rec.Contribution / total);
+      }
+      return;
+    }
+    if (bus) accumulator_[bus->GetArea()] += r;
+  }
+
+  std::vector<TGen*> GensOf(const TCTGElement& a) const {
+    if (auto* g = dynamic_cast<TGen*>(a.TheObject)) return {g};
+    if (auto* bus = dynamic_cast<TBus*>(a.TheObject)) return bus->Generators();
+    return {};
+  }
+  std::vector<TBusLoad*> LoadsOf(const TCTGElement& a) const {
+    if (auto* l = dynamic_cast<TBusLoad*>(a.TheObject)) return {l};
+    if (auto* bus = dynamic_cast<TBus*>(a.TheObject)) return bus->Loads();
+    return {};
+  }
+
+  void InjectionChanges(const std::vector<TCTGElement*>& actions) {
+    // Lost buses: their load, shunts and generation leave the system.
+    for (TBus* bus : out_.IsolatedBuses) {
+      if (!bus->IsConnected()) continue;
+      const double load = bus->GetLoadMW(true);
+      double gen = 0;
+      for (TGen* g : bus->Generators())
+        if (g->IsOnline(false)) {
+          gen += g->GetMW(false);
+          keptOut_.push_back(g);
+        }
+      double d = load + bus->GetTotalShuntG() - gen;
+      out_.InjectionChange[Slot(bus)] += d;
+      TBus* throwOver = bus->GetThrowOverBus();
+      if (throwOver && Energized(throwOver)) {
+        out_.InjectionChange[Slot(throwOver)] -= load;
+        d -= load;
+      } else {
+        out_.LoadMW += load;
+      }
+      out_.GenMW += gen;
+      accumulator_[bus->GetArea()] += d;
+      out_.HasEffect = true;
+    }
+    std::vector<const void*> opened;
+    for (TCTGElement* a : actions) {
+      if (a->Action != ctg_action::Open && a->Action != ctg_action::Close) continue;
+      const bool open = a->Action == ctg_action::Open;
+      if (a->ObjectKind == ctg_kind::Gen) {
+        for (TGen* g : GensOf(*a)) {
+          TBus* bus = g->GetBus();
+          if (!Energized(bus) || g->IsOnline(false) != open) continue;
+          if (!open && std::find(opened.begin(), opened.end(), g) != opened.end()) continue;
+          const double r = open ? -g->GetMW(false) : g->GetMW(true);
+          Inject(bus, r);
+          MakeUp(*a, bus, r);
+          if (open) opened.push_back(g);
+          out_.HasEffect = true;
+        }
+      } else if (a->ObjectKind == ctg_kind::Load) {
+        for (TBusLoad* l : LoadsOf(*a)) {
+          TBus* bus = l->GetBus();
+          if (!Energized(bus) || l->IsInService() != open) continue;
+          if (!open && std::find(opened.begin(), opened.end(), l) != opened.end()) continue;
+          const double mw = l->GetMWEvenIfOpen(true);
+          const double r = open ? mw : -mw;
+          Inject(bus, r);
+          MakeUp(*a, bus, r);
+          if (open) opened.push_back(l);
+          out_.HasEffect = true;
+        }
+      }
+    }
+    for (TCTGElement* a : actions) {
+      if (a->Action == ctg_action::Move) Move(*a);
+      else if (a->Action == ctg_action::Change || a->Action == ctg_action::Set) Amount(*a);
+    }
+  }
+
+  void Move(const TCTGElement& a) {
+    auto* from = dynamic_cast<TBus*>(a.TheObject);
+    auto* to = dynamic_cast<TBus*>(a.SecondObject);
+    if (!from || !to || !Energized(from) || !Energized(to)) return;
+    double r = 0;
+    if (a.ObjectKind == ctg_kind::Gen) {
+      if (a.Quantity == ctg_quantity::Q) return;
+      r = a.AmountIsAbsolute ? a.Amount : from->GetGenMW() * a.Amount;
+    } else if (a.ObjectKind == ctg_kind::Load) {
+      r = -(a.AmountIsAbsolute ? a.Amount : from->GetLoadMW(true) * a.Amount);
+    } else {
+      return;
+    }
+    Inject(from, -r);
+    Inject(to, r);
+  }
+
+  void Amount(const TCTGElement& a) {
+    const bool set = a.Action == ctg_action::Set;
+    auto scaled = [&](double present) {
+      if (a.AmountIsAbsolute) return set ? a.Amount - present : a.Amount;
+      return set ? present * (a.Amount - 1) : present * a.Amount;
+    };
+    if (a.ObjectKind == ctg_kind::Gen) {
+      if (a.Quantity == ctg_quantity::Volt || a.Quantity == ctg_quantity::Q) return;
+      auto* bus = dynamic_cast<TBus*>(a.TheObject);
+      if (auto* g = dynamic_cast<TGen*>(a.TheObject)) bus = g->GetBus();
+      if (!bus || !Energized(bus)) return;
+      double present = 0;
+      int online = 0;
+      for (TGen* g : bus->Generators())
+        if (g->IsOnline(false)) {
+          present += g->GetMW(false);
+          keptOut_.push_back(g);
+          ++online;
+        }
+      const double r = scaled(present);
+      if (online == 0 || (std::fabs(r) < 0.01 && (std::fabs(present) < 1e-5 || std::fabs(r / present) < 0.001))) return;
+      Inject(bus, r);
+      MakeUp(a, bus, r);
+    } else if (a.ObjectKind == ctg_kind::Load) {
+      auto* bus = dynamic_cast<TBus*>(a.TheObject);
+      if (auto* l = dynamic_cast<TBusLoad*>(a.TheObject)) bus = l->GetBus();
+      if (!bus || !Energized(bus)) return;
+      if (a.AmountIsAbsolute && a.Quantity == ctg_quantity::Q) return;
+      const double m = scaled(bus->GetLoadMW(true));
+      Inject(bus, -m);
+      MakeUp(a, bus, -m);
+    } else if (a.ObjectKind == ctg_kind::InjectionGroup) {
+      auto* group = dynamic_cast<TInjectionGroup*>(a.TheObject);
+      if (!group) return;
+      std::vector<TPSElement*> devices;
+      std::vector<double> factors;
+      group->ComputeDeviceFactors(devices, factors, PointTypes({KyPointGen, KyPointLoad}), TFactorFlags::Default(),
+                                  false);
+      double present = 0;
+      for (TPSElement* d : devices) {
+        if (auto* g = dynamic_cast<TGen*>(d); g && g->IsOnline(false)) {
+          present += g->GetMW(false);
+          if (Energized(g->GetBus())) keptOut_.push_back(g);
+        } else if (auto* l = dynamic_cast<TBusLoad*>(d); l && l->IsInService()) {
+          present -= l->GetMW(true);
+        }
+      }
+      const double r = scaled(present);
+      double placed = 0;
+      for (std::size_t i = 0; i < devices.size(); ++i) {
+        TBus* bus = nullptr;
+        if (auto* g = dynamic_cast<TGen*>(devices[i]); g && g->IsOnline(false)) bus = g->GetBus();
+        else if (auto* l = dynamic_cast<TBusLoad*>(devices[i]); l && l->IsInService()) bus = l->GetBus();
+        if (!bus || !Energized(bus)) continue;
+        Inject(bus, r * factors[i]);
+        placed += r * factors[i];
+      }
+      if (a.MakeUpSources && a.MakeUpSources->Count() > 0) {
+        MakeUp(a, nullptr, placed);
+      } else {
+        // Each unit's area makes up what was placed in it.
+        for (std::size_t i = 0; i < devices.size(); ++i) {
+          const TBus* bus = nullptr;
+          if (auto* g = dynamic_cast<TGen*>(devices[i]); g && g->IsOnline(false)) bus = g->GetBus();
+          else if (auto* l = dynamic_cast<TBusLoad*>(devices[i]); l && l->IsInService()) bus = l->GetBus();
+          if (bus && Energized(bus)) accumulator_[bus->GetArea()] += r * factors[i];
+        }
+      }
+    }
+  }
+
+  // Each area's accumulated change is taken back by its participating online generators
+  // (AGC, participation factor above 0), in proportion to their factors; the generators
+  // the actions changed or lost are left out. Without such generators the slack takes it.
+  void DistributeMakeUp() {
+    for (const auto& [area, total] : accumulator_) {
+      if (total == 0) continue;
+      double sum = 0;
+      std::vector<TGen*> units;
+      for (TGen* g : ps_.Gens()) {
+        if (g->GetArea() != area || !Energized(g->GetBus())) continue;
+        if (std::find(keptOut_.begin(), keptOut_.end(), g) != keptOut_.end()) continue;
+        const double f = g->AGCParticipation(true);
+        if (f <= 0) continue;
+        units.push_back(g);
+        sum += f;
+      }
+      if (sum <= 0) continue;
+      for (TGen* g : units) Inject(g->GetBus(), -total * g->AGCParticipation(true) / sum);
+    }
+  }
+
+  TPowerSystem& ps_;
+  TLinearContingency& out_;
+  std::vector<std::uint8_t> energized_;
+  std::unordered_map<const TTRLine*, bool> closed_;
+  std::vector<std::vector<TTRLine*>> branchesAt_;
+  std::map<const TArea*, double> accumulator_;
+  std::vector<TGen*> keptOut_;
+  int islanding_ = 0;
+};
+
+}  // namespace
+
+void BuildLinearActions(TPowerSystem& ps, const TCTGRecNaked& record, TLinearContingency& out) {
+  TCTGExpandedActions expanded;
+  record.ExpandActions(expanded, &ps);
+  std::vector<TCTGElement*> inForce;
+  for (std::size_t i = 0; i < expanded.Actions.size(); ++i) {
+    TCTGElement* a = expanded.Actions[i];
+    const std::uint8_t status = i < expanded.Status.size() ? expanded.Status[i] : a->ActionStatus;
+    if (a && a->TheObject && LinearActionInForce(status, a->CriteriaMetNow())) inForce.push_back(a);
+  }
+  TBuilder builder(ps, out);
+  builder.Run(inForce);
+}
+
+}  // namespace ky

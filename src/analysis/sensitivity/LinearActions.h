@@ -1,0 +1,44 @@
+// The linear form of a contingency's actions, for the screening that estimates a
+// contingency without solving it: the AC branches whose status the contingency changes (for
+// the outage and closure distribution factors), the buses it cuts off from every slack bus,
+// and the MW injection changes its device actions and the lost buses cause, with their
+// make-up by the areas' participating generators (or by the action's own make-up sources).
+// The case is left unchanged: the linear statuses are kept here, not on the elements.
+//
+// Handled: branches (OPEN, CLOSE), buses (OPEN), generators and loads at a bus (OPEN, CLOSE,
+// MOVE, CHANGE, SET), injection groups (CHANGE, SET). Other kinds have no linear effect here.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace ky {
+
+class TPowerSystem;
+class TCTGRecNaked;
+class TTRLine;
+class TBus;
+class TGen;
+
+struct TLinearContingency {
+  // The branches the actions open or close, in action order, each once.
+  std::vector<TTRLine*> SwitchedBranches;
+  // The buses cut off from every slack bus, and the branches that go with them.
+  std::vector<TBus*> IsolatedBuses;
+  std::vector<TTRLine*> StatusChangedBranches;
+  // The MW added at each bus (per unit, by bus table slot), make-up included.
+  std::vector<double> InjectionChange;
+  // Load and generation lost at the isolated buses (per unit).
+  double LoadMW = 0;
+  double GenMW = 0;
+  // Isolated buses or injection changes.
+  bool HasEffect = false;
+};
+
+// Builds the linear form of the record's actions in force (with the case's global actions).
+void BuildLinearActions(TPowerSystem& ps, const TCTGRecNaked& record, TLinearContingency& out);
+
+// Whether an action of the status is in force with its criteria met now.
+bool LinearActionInForce(std::uint8_t status, bool criteriaMet);
+
+}  // namespace ky

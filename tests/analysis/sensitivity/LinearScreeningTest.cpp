@@ -1,0 +1,270 @@
+// Linear contingency screening against DC power flows of the case with the actions really
+// applied.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/sensitivity/LinearScreening.h"
+#include "case/PowerSystem.h"
+#include "case/contingency/CTGAction.h"
+#include "case/contingency/CTGRecords.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/PowerFlowServices.h"
+#include "powerflow/SolutionLoop.h"
+#include "support/TestCaptions.h"
+
+namespace ky {
+namespace linear_screening_test {
+
+std::vector<double> DCFlows(TPowerSystem& ps) {
+  TSolutionOptionsScope scope;
+  scope.Values().ChkPhaseShifters = false;
+  SolveDCPowerFlow(ps, false);
+  std::vector<double> flows;
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    flows.push_back(b->IsClosed() && b->IsEnergized() ? b->GetMWFlowAtBus(b->GetFromBus(), true) : 0.0);
+  return flows;
+}
+
+float Exact(double v) { return static_cast<float>(std::round(v * 1024.0) / 1024.0); }
+
+class LinearScreeningTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ps_ = std::make_unique<TPowerSystem>("mp_case118_v33.raw");
+    InstallPowerFlowServices(*ps_);
+    int warnings = 0;
+    std::string error;
+    ASSERT_TRUE(ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/mp_case118_v33.raw", nullptr, 0,
+                                   *ps_, nullptr, warnings, error));
+    // Values exact in single precision, and two units that share every make-up in halves.
+    for (TGen* g : ps_->Gens()) {
+      g->SetMW(Exact(g->GetMW(true)));
+      g->SetAGC(true);
+      g->SetParFac(0, 0);
+    }
+    for (TGen* g : ps_->Gens())
+      if (g->IsOnline(false) && g->GetBus()->GetBusTypeCode() != KyBusTypeSlack && makeUp_.size() < 2 &&
+          g->GetBus()->Generators().size() == 1) {
+        g->SetParFac(0, 1);
+        makeUp_.push_back(g);
+      }
+    for (int i = 1; i <= ps_->BusCount(); ++i)
+      for (TBusLoad* l : ps_->GetBus(i)->Loads())
+        l->SetParts(Exact(l->GetPart(KyLoadPartSMW)), l->GetPart(KyLoadPartSMvar), 0, 0, 0, 0);
+    base_ = DCFlows(*ps_);
+  }
+
+  TCtgRec& Record(const std::vector<std::string>& lines) {
+    records_.push_back(std::make_unique<TCtgRec>("c" + std::to_string(records_.size()), ps_.get()));
+    for (const std::string& line : lines) {
+      std::string message;
+      std::unique_ptr<TCTGElement> action;
+      EXPECT_TRUE(ParseAction(TCTGElementClassKind::Contingency, *ps_, line, false, message, action)) << line << message;
+      if (action) records_.back()->Actions().Append(std::move(action));
+    }
+    return *records_.back();
+  }
+
+  std::vector<TLinearMonitor> AllBranches(double limit = 0) const {
+    std::vector<TLinearMonitor> list;
+    for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch()) list.push_back({b, limit, true});
+    return list;
+  }
+
+  // Screens the record and compares every branch with the DC power flow after Apply (Undo
+  // puts the case back).
+  void Compare(TCtgRec& record, const std::function<void()>& apply, const std::function<void()>& undo,
+               double tolerance = 1e-8) {
+    const std::vector<TLinearMonitor> monitored = AllBranches();
+    TLinearScreenOutcome out;
+    ASSERT_TRUE(ScreenContingencyLinear(*ps_, record, monitored, KyLinearRuleDC, false, true, nullptr, out));
+    apply();
+    const std::vector<double> after = DCFlows(*ps_);
+    undo();
+    DCFlows(*ps_);
+    std::size_t k = 0;
+    for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch(), ++k) {
+      const auto sw = std::find(out.Actions.SwitchedBranches.begin(), out.Actions.SwitchedBranches.end(), b);
+      double flow = out.Flows[k];
+      if (sw != out.Actions.SwitchedBranches.end())
+        flow = out.SwitchedFlows[static_cast<std::size_t>(sw - out.Actions.SwitchedBranches.begin())];
+      ASSERT_NEAR(flow, after[k], tolerance) << "branch " << k;
+    }
+  }
+
+  TTRLine* Branch(int from, int to) const {
+    for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch())
+      if (b->GetFromBus()->GetBusNum() == from && b->GetToBus()->GetBusNum() == to) return b;
+    return nullptr;
+  }
+  static std::string Text(const TTRLine* b) {
+    return "BRANCH " + std::to_string(b->GetFromBus()->GetBusNum()) + " " + std::to_string(b->GetToBus()->GetBusNum()) +
+           " " + b->GetCircuit() + " ";
+  }
+  // A closed branch in a loop (its outage islands nothing), the N-th such.
+  TTRLine* MeshBranch(int skip) const {
+    for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch()) {
+      if (!b->IsClosed()) continue;
+      int degreeFrom = 0, degreeTo = 0;
+      for (TTRLine* o = ps_->FirstBranch(); o; o = o->NextBranch()) {
+        if (!o->IsClosed()) continue;
+        if (o->GetFromBus() == b->GetFromBus() || o->GetToBus() == b->GetFromBus()) ++degreeFrom;
+        if (o->GetFromBus() == b->GetToBus() || o->GetToBus() == b->GetToBus()) ++degreeTo;
+      }
+      if (degreeFrom > 2 && degreeTo > 2 && skip-- == 0) return b;
+    }
+    return nullptr;
+  }
+  // Every make-up unit moves by Amount / their count.
+  void MakeUp(double amount) {
+    for (TGen* g : makeUp_) g->SetMW(static_cast<float>(g->GetMW(true) + amount / static_cast<double>(makeUp_.size())));
+  }
+
+  std::unique_ptr<TPowerSystem> ps_;
+  std::vector<std::unique_ptr<TCtgRec>> records_;
+  std::vector<TGen*> makeUp_;
+  std::vector<double> base_;
+};
+
+TEST_F(LinearScreeningTest, SwitchedBranchesEqualTheDCPowerFlow) {
+  TTRLine* a = MeshBranch(3);
+  TTRLine* b = MeshBranch(40);
+  ASSERT_TRUE(a && b);
+  Compare(Record({Text(a) + "OPEN"}), [&] { a->SetStatus(0); }, [&] { a->SetStatus(1); });
+  Compare(Record({Text(a) + "OPEN", Text(b) + "OPEN"}), [&] { a->SetStatus(0); b->SetStatus(0); },
+          [&] { a->SetStatus(1); b->SetStatus(1); });
+  // A closure of a branch open in the base case, with an outage beside it.
+  a->SetStatus(0);
+  DCFlows(*ps_);
+  Compare(Record({Text(a) + "CLOSE"}), [&] { a->SetStatus(1); }, [&] { a->SetStatus(0); });
+  Compare(Record({Text(a) + "CLOSE", Text(b) + "OPEN"}), [&] { a->SetStatus(1); b->SetStatus(0); },
+          [&] { a->SetStatus(0); b->SetStatus(1); });
+}
+
+TEST_F(LinearScreeningTest, DeviceActionsWithTheirMakeUpEqualTheDCPowerFlow) {
+  ASSERT_EQ(makeUp_.size(), 2U);
+  TGen* lost = nullptr;
+  for (TGen* g : ps_->Gens())
+    if (g->IsOnline(false) && g->GetMW(false) > 0.5 && g->GetBus()->GetBusTypeCode() != KyBusTypeSlack &&
+        std::find(makeUp_.begin(), makeUp_.end(), g) == makeUp_.end() && g->GetBus()->Generators().size() == 1)
+      lost = g;
+  ASSERT_NE(lost, nullptr);
+  const std::string genText = "GEN " + std::to_string(lost->GetBus()->GetBusNum()) + " " + lost->GetID() + " OPEN";
+  const double p = lost->GetMW(false);
+  // Generator lost, its area's participating units make it up.
+  Compare(Record({genText}), [&] { lost->SetStatus(0); MakeUp(p); }, [&] { lost->SetStatus(1); MakeUp(-p); });
+
+  // The same with a list of make-up sources (the buses of the two units, equal parts).
+  TCtgRec& listed = Record({genText});
+  auto sources = std::make_unique<TCtgDispatchList>();
+  for (TGen* g : makeUp_) sources->Add(g->GetBus()->GetBusNum(), 1.0F);
+  listed.Actions().Items(0)->MakeUpSources = std::move(sources);
+  for (TGen* g : makeUp_) g->SetParFac(0, 0);
+  Compare(listed, [&] { lost->SetStatus(0); MakeUp(p); }, [&] { lost->SetStatus(1); MakeUp(-p); });
+  for (TGen* g : makeUp_) g->SetParFac(0, 1);
+
+  // A load set to 12.5 MW.
+  TBusLoad* load = nullptr;
+  for (int i = 1; i <= ps_->BusCount() && !load; ++i)
+    if (ps_->GetBus(i)->GetBusTypeCode() == KyBusTypeLoad && ps_->GetBus(i)->Loads().size() == 1 &&
+        ps_->GetBus(i)->Loads().front()->GetPart(KyLoadPartSMW) > 0.3F)
+      load = ps_->GetBus(i)->Loads().front();
+  ASSERT_NE(load, nullptr);
+  const float before = load->GetPart(KyLoadPartSMW);
+  const double change = 0.125 - before;
+  Compare(Record({"LOAD " + std::to_string(load->GetBus()->GetBusNum()) + " SET_P_TO 12.5 MW"}),
+          [&] { load->SetPart(KyLoadPartSMW, 0.125F); MakeUp(change); },
+          [&] { load->SetPart(KyLoadPartSMW, before); MakeUp(-change); });
+}
+
+TEST_F(LinearScreeningTest, AnIsolatedBusLosesItsLoadOrThrowsItOver) {
+  // A radial load bus without generation or shunts.
+  TBus* radial = nullptr;
+  TTRLine* feeder = nullptr;
+  for (int i = 1; i <= ps_->BusCount() && !radial; ++i) {
+    TBus* bus = ps_->GetBus(i);
+    std::vector<TTRLine*> at;
+    for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch())
+      if (b->IsClosed() && (b->GetFromBus() == bus || b->GetToBus() == bus)) at.push_back(b);
+    if (at.size() == 1 && bus->Generators().empty() && bus->GetTotalShuntG() == 0 && bus->GetLoadMW(true) > 0) {
+      radial = bus;
+      feeder = at.front();
+    }
+  }
+  ASSERT_NE(radial, nullptr);
+  const double load = radial->GetLoadMW(true);
+  TCtgRec& lost = Record({Text(feeder) + "OPEN"});
+  Compare(lost, [&] { feeder->SetStatus(0); MakeUp(-load); }, [&] { feeder->SetStatus(1); MakeUp(load); });
+  TLinearScreenOutcome out;
+  ASSERT_TRUE(ScreenContingencyLinear(*ps_, lost, AllBranches(), KyLinearRuleDC, false, true, nullptr, out));
+  ASSERT_EQ(out.Actions.IsolatedBuses.size(), 1U);
+  EXPECT_EQ(out.Actions.IsolatedBuses.front(), radial);
+  EXPECT_NEAR(out.Actions.LoadMW, load, 1e-12);
+
+  // Thrown over to a neighbour of the feeder's other end: the load is served there.
+  TBus* other = feeder->GetOtherBus(radial);
+  radial->SetThrowOverBus(other);
+  TBusLoad* target = other->Loads().empty() ? nullptr : other->Loads().front();
+  ASSERT_NE(target, nullptr);
+  const float was = target->GetPart(KyLoadPartSMW);
+  Compare(Record({Text(feeder) + "OPEN"}),
+          [&] { feeder->SetStatus(0); target->SetPart(KyLoadPartSMW, static_cast<float>(was + load)); },
+          [&] { feeder->SetStatus(1); target->SetPart(KyLoadPartSMW, was); });
+}
+
+struct TSink : ILinearViolationSink {
+  bool ListedNearLimit(const TCTGRecNaked&, const TTRLine& b) override { return &b == listed; }
+  void BranchViolation(TCTGRecNaked&, TTRLine& b, double, double, const TBus*, double, bool violating) override {
+    reported.push_back(&b);
+    flags.push_back(violating);
+  }
+  const TTRLine* listed = nullptr;
+  std::vector<const TTRLine*> reported;
+  std::vector<bool> flags;
+};
+
+TEST_F(LinearScreeningTest, AFlowExactlyAtItsLimitViolatesUnderTheDCRuleOnly) {
+  TTRLine* a = MeshBranch(3);
+  TCtgRec& record = Record({Text(a) + "OPEN"});
+  TLinearScreenOutcome out;
+  ASSERT_TRUE(ScreenContingencyLinear(*ps_, record, AllBranches(), KyLinearRuleDC, false, true, nullptr, out));
+  // The monitored branch that carries the most after the outage, its limit its flow.
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < out.Flows.size(); ++i)
+    if (std::fabs(out.Flows[i]) > std::fabs(out.Flows[k])) k = i;
+  std::vector<TLinearMonitor> one{AllBranches()[k]};
+  one.front().Limit = std::fabs(out.Flows[k]);
+  TSink dc;
+  ASSERT_TRUE(ScreenContingencyLinear(*ps_, record, one, KyLinearRuleDC, false, true, &dc, out));
+  EXPECT_EQ(out.BranchViolations, 1);
+  TSink fast;
+  ASSERT_TRUE(ScreenContingencyLinear(*ps_, record, one, KyLinearRuleFast, false, true, &fast, out));
+  EXPECT_EQ(out.BranchViolations, 0);
+  EXPECT_TRUE(fast.reported.empty());
+  // Below its limit, a listed element is reported near it under the DC rule only.
+  one.front().Limit = std::fabs(out.Flows[0]) * 1.0001;
+  TSink listedDC;
+  listedDC.listed = one.front().Branch;
+  ASSERT_TRUE(ScreenContingencyLinear(*ps_, record, one, KyLinearRuleDC, false, true, &listedDC, out));
+  EXPECT_EQ(out.BranchViolations, 0);
+  ASSERT_EQ(listedDC.reported.size(), 1U);
+  EXPECT_FALSE(listedDC.flags.front());
+  TSink listedFast;
+  listedFast.listed = one.front().Branch;
+  ASSERT_TRUE(ScreenContingencyLinear(*ps_, record, one, KyLinearRuleFast, false, true, &listedFast, out));
+  EXPECT_TRUE(listedFast.reported.empty());
+}
+
+}  // namespace linear_screening_test
+}  // namespace ky
