@@ -18,6 +18,8 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/PartPoint.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
@@ -173,6 +175,23 @@ TEST_F(LinearScreeningTest, DeviceActionsWithTheirMakeUpEqualTheDCPowerFlow) {
   for (TGen* g : makeUp_) g->SetParFac(0, 0);
   Compare(listed, [&] { lost->SetStatus(0); MakeUp(p); }, [&] { lost->SetStatus(1); MakeUp(-p); });
   for (TGen* g : makeUp_) g->SetParFac(0, 1);
+
+  // An injection group raised by 25 MW: its two units share it, the make-up units take it
+  // back.
+  std::vector<TGen*> members;
+  for (TGen* g : ps_->Gens())
+    if (g->IsOnline(false) && g != lost && g->GetBus()->GetBusTypeCode() != KyBusTypeSlack &&
+        std::find(makeUp_.begin(), makeUp_.end(), g) == makeUp_.end() && members.size() < 2)
+      members.push_back(g);
+  ASSERT_EQ(members.size(), 2U);
+  auto* group = ps_->GetInjectionGroup(ps_->AddInjectionGroup(std::make_unique<TInjectionGroup>("IG", ps_.get())));
+  ASSERT_NE(group, nullptr);
+  for (TGen* g : members) group->AddOrUpdatePoint(g, KyPointGen, true, KyPFSpecified, 1);
+  auto raise = [&](double amount) {
+    for (TGen* g : members) g->SetMW(static_cast<float>(g->GetMW(true) + amount / 2));
+    MakeUp(-amount);
+  };
+  Compare(Record({"INJECTIONGROUP 'IG' CHANGE_P_BY 25 MW"}), [&] { raise(0.25); }, [&] { raise(-0.25); });
 
   // A load set to 12.5 MW.
   TBusLoad* load = nullptr;
