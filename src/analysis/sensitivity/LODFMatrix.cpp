@@ -1,5 +1,7 @@
 #include "analysis/sensitivity/LODFMatrix.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -8,12 +10,18 @@
 
 #include "analysis/sensitivity/LODF.h"
 #include "analysis/sensitivity/PTDF.h"
+#include "case/CTGSet.h"
+#include "case/FastMonitoring.h"
 #include "case/PowerSystem.h"
+#include "case/contingency/CTGAction.h"
+#include "case/contingency/CTGRecords.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "options/SolutionOptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -185,6 +193,86 @@ bool WriteLODFPairsFile(TPowerSystem&, const TLODFMatrix& matrix, const std::str
   if (out) return true;
   errorText = "Cannot write the file \"" + fileName + "\".";
   return false;
+}
+
+namespace {
+
+std::atomic<TLODFFileOpener> gLODFFileOpener{nullptr};
+
+// The closed branches that the contingencies' branch OPEN actions open, each once.
+std::vector<TTRLine*> ContingentBranches(TPowerSystem& ps) {
+  std::vector<TTRLine*> list;
+  if (!ps.HasCTGSet()) return list;
+  for (TCtgRec* rec : ps.CTGSet().GetContingencyList()) {
+    TCTGExpandedActions expanded;
+    rec->ExpandActions(expanded, nullptr);
+    for (std::size_t i = 0; i < expanded.Actions.size(); ++i) {
+      const TCTGElement* a = expanded.Actions[i];
+      const std::uint8_t status = i < expanded.Status.size() ? expanded.Status[i] : a->ActionStatus;
+      if (!a || status == ctg_status::Never || a->ObjectKind != ctg_kind::Branch || a->Action != ctg_action::Open)
+        continue;
+      auto* b = dynamic_cast<TTRLine*>(a->TheObject);
+      if (b && b->IsClosed() && std::find(list.begin(), list.end(), b) == list.end()) list.push_back(b);
+    }
+  }
+  return list;
+}
+
+}  // namespace
+
+TLODFFileOpener SetLODFFileOpener(TLODFFileOpener opener) { return gLODFFileOpener.exchange(opener); }
+
+int WriteLODFTextFiles(TPowerSystem& ps, const TLODFTextFilesRequest& request, std::vector<std::string>& written,
+                       std::string& errorText) {
+  written.clear();
+  errorText.clear();
+  TLODFMatrix matrix;
+  matrix.Processed = ContingentBranches(ps);
+  if (matrix.Processed.empty()) {
+    KyMessageDlg(GetMsgText("CTGAna", "KYS_Msg_NosinglebranchopencontingenciesaredefinedNotextfil"), KyDlgInformation,
+                 KyBtnOK, 0, KyResultOK, true);
+    return KyLODFTextNoContingentBranch;
+  }
+  TFastMonitoring monitoring(&ps);
+  TFastMonitoring::TBuildOptions options;
+  options.Application = 4;
+  options.Buses = false;
+  options.Interfaces = false;
+  monitoring.Build(options);
+  for (const auto& line : monitoring.Lines())
+    if (line->Branch) matrix.Monitored.push_back(line->Branch);
+  if (matrix.Monitored.empty()) {
+    KyMessageDlg(GetMsgText("CTGAna", "KYS_Msg_NobranchesarebeingmonitoredNotextfileshavebeencrea"), KyDlgInformation,
+                 KyBtnOK, 0, KyResultOK, true);
+    return KyLODFTextNoMonitoredBranch;
+  }
+  TLODFCalculator calc;
+  if (!calc.Prepare(ps, request.PhaseShifters, false)) {
+    errorText = "The DC matrix of the case cannot be factored.";
+    return KyLODFTextFileError;
+  }
+  for (TTRLine* k : matrix.Processed) {
+    auto row = std::make_unique<TLODFData>(k, 1);
+    if (calc.ComputeOutageAngles(k, KyLODFOutage))
+      for (TTRLine* l : matrix.Monitored) {
+        bool ok = true;
+        row->AddEntry(l, static_cast<float>(calc.LODFValue(*l, ok)));
+      }
+    matrix.Rows.push_back(std::move(row));
+  }
+  if (request.Format == KyLODFTextMatrix) {
+    return WriteLODFMatrixFiles(matrix, request.FileName, request.MaxColumns, request.Pairs.NumberFormat,
+                                request.Pairs.Decimals, written, errorText)
+               ? KyLODFTextWritten
+               : KyLODFTextFileError;
+  }
+  if (!WriteLODFPairsFile(ps, matrix, request.FileName, request.Pairs, errorText)) return KyLODFTextFileError;
+  written.push_back(request.FileName);
+  const int answer = KyMessageDlg(GetMsgText("CTGAna", "KYS_Msg_ThefilehasbeencreatedWouldyouliketoopenitinWordpad"),
+                                  KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false);
+  if (answer == KyResultYes)
+    if (const TLODFFileOpener opener = gLODFFileOpener.load()) opener(request.FileName);
+  return KyLODFTextWritten;
 }
 
 }  // namespace ky

@@ -73,4 +73,33 @@ struct TLODFPairsOptions {
 bool WriteLODFPairsFile(TPowerSystem& ps, const TLODFMatrix& matrix, const std::string& fileName,
                         const TLODFPairsOptions& options, std::string& errorText);
 
+// The LODF text files of the contingency list: every closed branch that a contingency's
+// branch OPEN action opens (NEVER actions left out, each branch once) is outaged, and its
+// factors on the branches the limit monitoring settings monitor are written as pairs
+// (format 0) or as matrix files (format 1).
+inline constexpr int KyLODFTextPairs = 0;
+inline constexpr int KyLODFTextMatrix = 1;
+struct TLODFTextFilesRequest {
+  bool PhaseShifters = false;
+  int Format = KyLODFTextPairs;
+  std::string FileName;
+  TLODFPairsOptions Pairs;
+  int MaxColumns = 256;
+};
+// The host's way to show a written file in the desktop's text program (started with the
+// file name as one argument, never through a shell); none installed: the file is only
+// written. Answers the one installed before.
+using TLODFFileOpener = void (*)(const std::string& fileName);
+TLODFFileOpener SetLODFFileOpener(TLODFFileOpener opener);
+// Statuses of WriteLODFTextFiles.
+inline constexpr int KyLODFTextWritten = 0;
+inline constexpr int KyLODFTextNoContingentBranch = 1;
+inline constexpr int KyLODFTextNoMonitoredBranch = 2;
+inline constexpr int KyLODFTextFileError = 3;
+// Writes the files (Written gets their names). Without contingent or monitored branches an
+// information box says so and nothing is written; after a pairs file the user is asked
+// whether to open it (in automation mode the answer is no).
+int WriteLODFTextFiles(TPowerSystem& ps, const TLODFTextFilesRequest& request, std::vector<std::string>& written,
+                       std::string& errorText);
+
 }  // namespace ky

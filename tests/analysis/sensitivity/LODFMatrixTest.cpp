@@ -11,11 +11,16 @@
 
 #include "analysis/sensitivity/LODF.h"
 #include "analysis/sensitivity/LODFMatrix.h"
+#include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "case/contingency/CTGRecords.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
 #include "powerflow/PowerFlowServices.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace lodf_matrix_test {
@@ -167,6 +172,50 @@ TEST(LODFMatrixTest, ScientificNumbersHaveSixteenDigitsAndFourExponentDigits) {
   EXPECT_EQ(LODFNumberText(12.5, KyLODFNumberScientific, 4), "1.250000000000000E+0001");
   EXPECT_EQ(LODFNumberText(-0.00125, KyLODFNumberScientific, 4), "-1.250000000000000E-0003");
   EXPECT_EQ(LODFNumberText(0, KyLODFNumberScientific, 4), "0.000000000000000E+0000");
+}
+
+TEST(LODFMatrixTest, TextFilesOutageTheContingenciesBranchesOnTheMonitoredOnes) {
+  test::TProgramCaptions captions;
+  std::unique_ptr<TPowerSystem> ps = ReadCase("mp_case118_v33.raw");
+  ASSERT_NE(ps, nullptr);
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* before = SetKyMessageSink(&sink);
+  const auto file = test::UniqueTempPath("lodf.csv");
+  TLODFTextFilesRequest request;
+  request.Format = KyLODFTextMatrix;
+  request.FileName = file.string();
+  request.Pairs.NumberFormat = KyLODFNumberFixed;
+  std::vector<std::string> written;
+  std::string error;
+  // No contingency opens a branch: said, nothing written.
+  EXPECT_EQ(WriteLODFTextFiles(*ps, request, written, error), KyLODFTextNoContingentBranch);
+  EXPECT_EQ(sink.boxes.size(), 1U);
+  EXPECT_TRUE(written.empty());
+
+  std::vector<TTRLine*> all = Branches(*ps);
+  ps->CTGSet().AddBranchOutage("a", *all[3]);
+  ps->CTGSet().AddBranchOutage("b", *all[40]);
+  ps->CTGSet().AddBranchOutage("again", *all[3]);
+  ASSERT_EQ(WriteLODFTextFiles(*ps, request, written, error), KyLODFTextWritten) << error;
+  ASSERT_FALSE(written.empty());
+  const std::vector<std::string> lines = Lines(written.front());
+  // The header, "Contingent Lines", then one line per contingent branch (each once).
+  ASSERT_EQ(lines.size(), 4U);
+  EXPECT_EQ(lines[1], "Contingent Lines");
+  TLODFCalculator calc;
+  ASSERT_TRUE(calc.Prepare(*ps, false, false));
+  ASSERT_TRUE(calc.ComputeOutageAngles(all[40], KyLODFOutage));
+  bool ok = true;
+  // Every monitored branch of the first file, in the monitoring's order: its factor there.
+  const std::string& row = lines[3];
+  std::vector<std::string> cells;
+  std::stringstream cellsIn(row);
+  for (std::string cell; std::getline(cellsIn, cell, ',');) cells.push_back(cell);
+  ASSERT_GT(cells.size(), 2U);
+  EXPECT_NE(lines[0].find("Monitored Lines,"), std::string::npos);
+  EXPECT_NEAR(std::stod(cells[1]), calc.LODFValue(*all[0], ok) * 100, 1e-3);
+  for (const std::string& w : written) std::filesystem::remove(w);
+  SetKyMessageSink(before);
 }
 
 }  // namespace lodf_matrix_test
