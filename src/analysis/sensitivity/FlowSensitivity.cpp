@@ -34,13 +34,13 @@ bool SolveDC(TPowerSystem& ps, TKyObject* element, bool fromTo, bool phaseShifte
   };
   if (auto* branch = dynamic_cast<TTRLine*>(element)) {
     const TBus* at = fromTo ? branch->GetFromBus() : branch->GetToBus();
-    const TBus* other = branch->GetOtherBus(at);
     std::int32_t control = 0;
     std::array<double, 3> c{};
+    // The coefficients are by the from slot and the to slot.
     branch->GetDCFlowSensitivity(at, control, 1.0, false, c);
-    if (at && other) {
-      add(at->GetTableIndex(), c[0]);
-      add(other->GetTableIndex(), c[1]);
+    if (branch->GetFromBus() && branch->GetToBus()) {
+      add(branch->GetFromBus()->GetTableIndex(), c[0]);
+      add(branch->GetToBus()->GetTableIndex(), c[1]);
     }
     if (const TXFormer* xf = branch->XFData(); xf && control != 0 && solver.PhaseShifterRows())
       add(xf->GetAngleRow(), c[2]);

@@ -1,0 +1,102 @@
+// Flow sensitivities on the DC matrix against the transfer factors, and the filling of
+// de-energised buses.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/sensitivity/FlowSensitivity.h"
+#include "analysis/sensitivity/PTDF.h"
+#include "case/Direction.h"
+#include "case/PowerSystem.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/PowerFlowServices.h"
+#include "powerflow/SolutionLoop.h"
+
+namespace ky {
+namespace flow_sensitivity_test {
+
+std::unique_ptr<TPowerSystem> ReadCase() {
+  auto ps = std::make_unique<TPowerSystem>("mp_case118_v33.raw");
+  InstallPowerFlowServices(*ps);
+  int warnings = 0;
+  std::string error;
+  if (!ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/mp_case118_v33.raw", nullptr, 0, *ps,
+                          nullptr, warnings, error))
+    return nullptr;
+  SolveDCPowerFlow(*ps, false);
+  return ps;
+}
+
+TEST(FlowSensitivityTest, DCValuesAreTheTransferFactorsToTheSlack) {
+  auto ps = ReadCase();
+  ASSERT_NE(ps, nullptr);
+  TSolutionOptionsScope scope;
+  scope.Values().DCPFMode = true;
+  TTRLine* branch = ps->FirstBranch();
+  for (int skip = 0; skip < 30; ++skip) branch = branch->NextBranch();
+  ASSERT_TRUE(CalculateSensitivities(*ps, branch, true, KyFlowSenseMW, false));
+  std::vector<float> fromEnd;
+  for (int i = 1; i <= ps->BusCount(); ++i) fromEnd.push_back(ps->GetBus(i)->GetGenericSensP());
+  // Measured at the to end: the negated row.
+  ASSERT_TRUE(CalculateSensitivities(*ps, branch, false, KyFlowSenseMW, false));
+  TTransactionDistributionFactor tdf(ps.get());
+  for (int i = 1; i <= ps->BusCount(); i += 9) {
+    TBus* bus = ps->GetBus(i);
+    EXPECT_FLOAT_EQ(bus->GetGenericSensP(), -fromEnd[static_cast<std::size_t>(i - 1)]) << i;
+    EXPECT_EQ(bus->GetGenericSensQV(), 0.0F);
+    tdf.SetSeller(bus);
+    tdf.SetBuyer(nullptr);
+    CalculatePTDFForDirection(*ps, tdf, KyLinearMethodDC);
+    if (bus->GetBusTypeCode() == KyBusTypeSlack) {
+      EXPECT_EQ(fromEnd[static_cast<std::size_t>(i - 1)], 0.0F);
+      continue;
+    }
+    EXPECT_NEAR(fromEnd[static_cast<std::size_t>(i - 1)], branch->GetFromEndPTDF(true), 1e-6) << i;
+  }
+  // A bus quantity has no DC right-hand side: every value 0, the angles in the vector.
+  TBus* watched = ps->GetBus(50);
+  ASSERT_TRUE(CalculateSensitivities(*ps, watched, true, KyFlowSenseMW, false));
+  bool someAngle = false;
+  for (int i = 1; i <= ps->BusCount(); ++i) {
+    EXPECT_EQ(ps->GetBus(i)->GetGenericSensP(), 0.0F);
+    someAngle = someAngle || ps->GetBus(i)->GetVoltSens(5) != 0.0F;
+  }
+  EXPECT_TRUE(someAngle);
+}
+
+TEST(FlowSensitivityTest, DeEnergisedBusesTakeTheirNearestEnergisedNeighbours) {
+  auto ps = ReadCase();
+  ASSERT_NE(ps, nullptr);
+  for (int i = 1; i <= ps->BusCount(); ++i) ps->GetBus(i)->SetGenericSens(static_cast<float>(i), 2.0F * i);
+  // A de-energised bus: the mean of its energised neighbours (open branches count too).
+  TBus* dead = ps->GetBus(20);
+  std::vector<TBus*> neighbours;
+  for (TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch())
+    if (b->GetFromBus() == dead || b->GetToBus() == dead) neighbours.push_back(b->GetOtherBus(dead));
+  ASSERT_FALSE(neighbours.empty());
+  dead->SetBusStatus(0);
+  double p = 0;
+  for (TBus* n : neighbours) p += n->GetGenericSensP();
+  // A lone bus with no branch keeps its values.
+  SetSensitivitiesAtOutOfServiceToClosest(*ps);
+  EXPECT_FLOAT_EQ(dead->GetGenericSensP(), static_cast<float>(p / static_cast<double>(neighbours.size())));
+  EXPECT_FLOAT_EQ(dead->GetGenericSensQV(), static_cast<float>(2 * p / static_cast<double>(neighbours.size())));
+  // Its neighbours dead as well: the next ring answers.
+  for (TBus* n : neighbours) n->SetBusStatus(0);
+  dead->SetGenericSens(-1, -1);
+  SetSensitivitiesAtOutOfServiceToClosest(*ps);
+  EXPECT_NE(dead->GetGenericSensP(), -1.0F);
+  // Every bus dead: nothing reachable, the values stay.
+  for (int i = 1; i <= ps->BusCount(); ++i) ps->GetBus(i)->SetBusStatus(0);
+  dead->SetGenericSens(-1, -1);
+  SetSensitivitiesAtOutOfServiceToClosest(*ps);
+  EXPECT_EQ(dead->GetGenericSensP(), -1.0F);
+}
+
+}  // namespace flow_sensitivity_test
+}  // namespace ky
