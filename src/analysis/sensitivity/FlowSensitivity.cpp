@@ -25,6 +25,39 @@ int InterfaceQuantity(int flowKind) {
   return flowKind == KyFlowSenseMvar ? KyFlowMvar : flowKind == KyFlowSenseMVA ? KyFlowMVA : KyFlowMW;
 }
 
+constexpr double kDegree = 3.14159265358979323846 / 180.0;
+
+bool IsPhaseShifter(const TTRLine& b) { return b.GetXFType() == KyXFTypePhase; }
+bool IsTapChanger(const TTRLine& b) { return b.GetXFType() == KyXFTypeLTC || b.GetXFType() == KyXFTypeMvar; }
+
+// The quantity's change per radian of phase (Tap false) or per unit of tap of the closed
+// transformer at the present voltages: the flow the change draws at each terminal is an
+// injection of the opposite sign there, weighed by the sensitivities; the transformer's
+// own flow also changes directly when it is the element.
+double TransformerSensitivityAC(TTRLine& b, bool tap, const TPolarChanges& phi, const TKyObject* element,
+                                bool fromTo, int flowKind) {
+  const TTRLine::TFlowDerivatives d = b.GetFlowDerivatives(tap);
+  double value = 0;
+  auto terminal = [&](const TBus* bus, double dp, double dq) {
+    if (!bus || IsSlack(bus) || !bus->IsConnected()) return;
+    const auto& p = phi[Slot(bus)];
+    value -= p[0] * dp + (IsPQ(bus) ? p[1] * dq : 0.0);
+  };
+  terminal(b.GetFromBus(), d.PFrom, d.QFrom);
+  terminal(b.GetToBus(), d.PTo, d.QTo);
+  if (element == &b) {
+    const TBus* at = fromTo ? b.GetFromBus() : b.GetToBus();
+    const double dp = fromTo ? d.PFrom : d.PTo;
+    const double dq = fromTo ? d.QFrom : d.QTo;
+    double p = 0;
+    double q = 0;
+    b.GetFlowAtBus(at, p, false, false, q);
+    const double s = std::hypot(p, q);
+    value += flowKind == KyFlowSenseMW ? dp : flowKind == KyFlowSenseMvar ? dq : (s > 0 ? (p * dp + q * dq) / s : dp + dq);
+  }
+  return value;
+}
+
 bool SolveDC(TPowerSystem& ps, TKyObject* element, bool fromTo, bool phaseShifters) {
   TDCSensitivitySolver solver;
   if (!solver.Prepare(ps, phaseShifters, false)) return false;
@@ -55,6 +88,20 @@ bool SolveDC(TPowerSystem& ps, TKyObject* element, bool fromTo, bool phaseShifte
   for (int i = 1; i <= ps.BusCount(); ++i) {
     TBus* bus = ps.GetBus(i);
     bus->SetGenericSens(IsSlack(bus) || !bus->IsConnected() ? 0.0F : static_cast<float>(v[Slot(bus)]), 0.0F);
+  }
+  // A phase shift moves 1/x of flow per radian out of the from bus into the to bus (and
+  // takes it directly off the element's own flow).
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    TXFormer* xf = b->XFData();
+    if (!xf) continue;
+    xf->SetPSGenericSens(0);
+    xf->SetLTCGenericSens(0);
+    const double x = b->GetDCReactance();
+    if (!IsPhaseShifter(*b) || !b->IsClosed() || !b->GetFromBus() || !b->GetToBus() || x == 0) continue;
+    auto at = [&](const TBus* bus) { return IsSlack(bus) || !bus->IsConnected() ? 0.0 : v[Slot(bus)]; };
+    double value = (at(b->GetFromBus()) - at(b->GetToBus())) / x;
+    if (element == b) value -= (fromTo ? 1.0 : -1.0) / x;
+    xf->SetPSGenericSens(static_cast<float>(value * kDegree));
   }
   return true;
 }
@@ -124,6 +171,19 @@ bool CalculateSensitivities(TPowerSystem& ps, TKyObject* element, bool fromTo, i
     } else {
       bus->SetGenericSens(static_cast<float>(p[0] * scale), static_cast<float>(IsPQ(bus) ? p[1] * scale : p[1]));
     }
+  }
+  // Phase shifters per degree of phase, tap changers per unit of tap.
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    TXFormer* xf = b->XFData();
+    if (!xf) continue;
+    xf->SetPSGenericSens(0);
+    xf->SetLTCGenericSens(0);
+    if (!b->IsClosed() || !b->GetFromBus() || !b->GetToBus()) continue;
+    if (IsPhaseShifter(*b))
+      xf->SetPSGenericSens(static_cast<float>(
+          TransformerSensitivityAC(*b, false, phi, element, fromTo, flowKind) * kDegree * scale));
+    else if (IsTapChanger(*b))
+      xf->SetLTCGenericSens(static_cast<float>(TransformerSensitivityAC(*b, true, phi, element, fromTo, flowKind) * scale));
   }
   return true;
 }

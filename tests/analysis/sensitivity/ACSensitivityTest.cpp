@@ -16,6 +16,7 @@
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -92,10 +93,13 @@ class ACSensitivityTest : public ::testing::Test {
     TBus* slack = SlackBus();
     for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch()) {
       double p = 0, q = 0;
-      b->GetFlowAtBus(b->GetFromBus(), p, false, false, q);
+      // From the branch's present parameters (the stored flows may predate a tap change).
+      if (b->IsClosed()) b->ComputeFlowAtBus(b->GetFromBus(), p, false, q);
+      else p = q = 0;
       s.PFrom.push_back(p);
       s.QFrom.push_back(q);
-      b->GetFlowAtBus(b->GetToBus(), p, false, false, q);
+      if (b->IsClosed()) b->ComputeFlowAtBus(b->GetToBus(), p, false, q);
+      else p = q = 0;
       s.PTo.push_back(p);
       s.QTo.push_back(q);
       if (b->GetFromBus() == slack) s.Slack += s.PFrom.back();
@@ -269,6 +273,48 @@ TEST_F(ACSensitivityTest, FlowSensitivitiesAtBothEndsMatchFiniteDifferences) {
           << "bus " << bus->GetBusNum() << " kind " << c.Kind << " from " << c.FromTo;
     }
   }
+}
+
+TEST_F(ACSensitivityTest, TapAndPhaseSensitivitiesMatchFiniteDifferences) {
+  int k = 0;
+  TTRLine* monitored = MonitoredBranch(*ps_, k);
+  TTRLine* xf = nullptr;
+  int x = 0;
+  for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch(), ++x)
+    if (b->IsClosed() && b->XFData() && b->GetFromBus()->GetBusTypeCode() != KyBusTypeSlack &&
+        b->GetToBus()->GetBusTypeCode() != KyBusTypeSlack) {
+      xf = b;
+      break;
+    }
+  ASSERT_TRUE(monitored && xf);
+  const std::int16_t type = xf->GetXFType();
+  const double tap = xf->GetTap();
+  const double phase = xf->GetPhase();
+  auto set = [&](double t, double p) {
+    xf->ChangeLineParameters(ps_->GetYBus(), xf->GetNotBypassed(), false, t, p, xf->GetR(), xf->GetEnteredX(),
+                             xf->GetB(), xf->GetG(), 1.0);
+    EXPECT_TRUE(Solve());
+    return Measure();
+  };
+  // The monitored branch's flow, and the transformer's own (its direct change counts too).
+  for (const auto& [element, index] : {std::pair{monitored, k}, std::pair{xf, x}}) {
+    const auto i = static_cast<std::size_t>(index);
+    xf->SetXFType(KyXFTypeLTC);
+    ASSERT_TRUE(CalculateSensitivities(*ps_, element, true, KyFlowSenseMW, false));
+    const double ltc = xf->XFData()->GetLTCGenericSens();
+    const double h = 1.0 / 1024;
+    const double byTap = (set(tap + h, phase).PFrom[i] - set(tap - h, phase).PFrom[i]) / (2 * h);
+    set(tap, phase);
+    EXPECT_NEAR(ltc, byTap, kTol);
+    xf->SetXFType(KyXFTypePhase);
+    ASSERT_TRUE(CalculateSensitivities(*ps_, element, true, KyFlowSenseMW, false));
+    const double ps = xf->XFData()->GetPSGenericSens();
+    const double byPhase = (set(tap, phase + 0.25).PFrom[i] - set(tap, phase - 0.25).PFrom[i]) / 0.5;
+    set(tap, phase);
+    EXPECT_NEAR(ps, byPhase, kTol);
+    EXPECT_GT(std::fabs(byPhase), 1e-3);
+  }
+  xf->SetXFType(type);
 }
 
 TEST_F(ACSensitivityTest, VoltageMagnitudeAngleAndSelfSensitivitiesMatchFiniteDifferences) {
