@@ -1,5 +1,6 @@
 #include "analysis/sensitivity/FlowSensitivity.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/sensitivity/ACSensitivity.h"
@@ -261,6 +262,28 @@ bool CalculateVoltageSelfSensitivitiesQ(TPowerSystem& ps, const std::vector<TBus
 bool CalculateVoltageSelfSensitivitiesP(TPowerSystem& ps, const std::vector<TBus*>& buses, bool polar) {
   EnsureIslands(ps);
   return SelfSensitivities(ps, buses, polar, 0, 3, 9);
+}
+
+std::vector<std::pair<int, double>> TopVoltageSensitiveBuses(TPowerSystem& ps) {
+  std::vector<std::pair<int, double>> top;
+  EnsureIslands(ps);
+  TACSensitivitySolver solver;
+  if (!solver.Prepare(ps, false)) return top;
+  for (int i = 1; i <= ps.BusCount(); ++i) {
+    const TBus* bus = ps.GetBus(i);
+    if (!bus->IsConnected() || IsSlack(bus) || !IsPQ(bus)) continue;
+    std::vector<TBusPQ>& rhs = solver.Clear();
+    rhs[Slot(bus)][0] = 1.0F;
+    solver.Solve();
+    const double value = solver.Rhs()[Slot(bus)][1];
+    // A new value goes below every entry it does not exceed (an equal value stays below).
+    auto at = std::upper_bound(top.begin(), top.end(), value,
+                               [](double v, const std::pair<int, double>& e) { return v > e.second; });
+    if (at - top.begin() >= 10) continue;
+    top.insert(at, {i, value});
+    if (top.size() > 10) top.pop_back();
+  }
+  return top;
 }
 
 void SetSensitivitiesAtOutOfServiceToClosest(TPowerSystem& ps) {

@@ -10,6 +10,7 @@
 // else the polar Jacobian at the present state.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 namespace ky {
@@ -35,6 +36,11 @@ bool BusInjectionSensitivities(TPowerSystem& ps, const TBus& bus);
 // companion 9) of the buses of the list, per MW. Polar: the companion value is the angle's.
 bool CalculateVoltageSelfSensitivitiesQ(TPowerSystem& ps, const std::vector<TBus*>& buses, bool polar);
 bool CalculateVoltageSelfSensitivitiesP(TPowerSystem& ps, const std::vector<TBus*>& buses, bool polar);
+
+// The ten load buses (neither slack nor voltage controlled) whose voltage is most sensitive
+// to a real injection of their own, largest first (bus table slot, dV/dP per unit); fewer
+// when the case has fewer such buses. Empty when no matrix could be made.
+std::vector<std::pair<int, double>> TopVoltageSensitiveBuses(TPowerSystem& ps);
 
 // Every de-energised bus takes the average GenericSensP and GenericSensQV of the energised
 // buses nearest to it over branch connections (open or closed); one with none reachable

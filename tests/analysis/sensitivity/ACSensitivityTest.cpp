@@ -1,7 +1,9 @@
 // Linearized AC sensitivities against central finite differences of full AC power flows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -330,6 +332,20 @@ TEST_F(ACSensitivityTest, VoltageMagnitudeAngleAndSelfSensitivitiesMatchFiniteDi
     EXPECT_NEAR(bus->GetGenericSensQV() * sb, dq.V[w], kTol) << bus->GetBusNum();
     EXPECT_NEAR(bus->GetVoltSens(5) * sb, dp.Angle[w], kTol) << bus->GetBusNum();
     EXPECT_NEAR(bus->GetVoltSens(6) * sb, dq.Angle[w], kTol) << bus->GetBusNum();
+  }
+  // The ten most sensitive load buses are the ten largest self dV/dP, in order.
+  std::vector<TBus*> loads;
+  for (int i = 1; i <= ps_->BusCount(); ++i)
+    if (ps_->GetBus(i)->GetBusTypeCode() == KyBusTypeLoad) loads.push_back(ps_->GetBus(i));
+  ASSERT_TRUE(CalculateVoltageSelfSensitivitiesP(*ps_, loads, true));
+  std::vector<float> all;
+  for (TBus* bus : loads) all.push_back(bus->GetVoltSens(3));
+  std::sort(all.begin(), all.end(), std::greater<float>());
+  const auto top = TopVoltageSensitiveBuses(*ps_);
+  ASSERT_EQ(top.size(), 10U);
+  for (std::size_t i = 0; i < top.size(); ++i) {
+    EXPECT_NEAR(top[i].second / sb, all[i], 1e-9);
+    EXPECT_FLOAT_EQ(ps_->GetBus(top[i].first)->GetVoltSens(3), all[i]);
   }
   ASSERT_TRUE(CalculateVoltageSelfSensitivitiesQ(*ps_, buses, true));
   ASSERT_TRUE(CalculateVoltageSelfSensitivitiesP(*ps_, buses, true));
