@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/sensitivity/ACSensitivity.h"
+#include "analysis/sensitivity/ConsolidationScope.h"
 #include "analysis/sensitivity/DCSensitivity.h"
 #include "case/PowerSystem.h"
 #include "case/YBus.h"
@@ -137,9 +138,18 @@ bool CalculateSensitivities(TPowerSystem& ps, TKyObject* element, bool fromTo, i
   auto* iface = dynamic_cast<TInterface*>(element);
   auto* busElement = dynamic_cast<TBus*>(element);
   if (!branch && !iface && !busElement) return false;
+  const TConsolidationScope consolidation(ps, 2);
+  const auto copyAbsorbed = [&consolidation] {
+    consolidation.CopyToAbsorbedBuses(
+        [](TBus& bus, const TBus& primary) { bus.SetGenericSens(primary.GetGenericSensP(), primary.GetGenericSensQV()); });
+  };
   EnsureIslands(ps);
   if (busElement && !BusInjectionSensitivities(ps, *busElement)) return false;
-  if (TTesSolutionOptions::getDCPFMode()) return SolveDC(ps, element, fromTo, phaseShifters);
+  if (TTesSolutionOptions::getDCPFMode()) {
+    const bool done = SolveDC(ps, element, fromTo, phaseShifters);
+    if (done) copyAbsorbed();
+    return done;
+  }
 
   TACSensitivitySolver solver;
   if (!solver.Prepare(ps, true)) return false;
@@ -186,6 +196,7 @@ bool CalculateSensitivities(TPowerSystem& ps, TKyObject* element, bool fromTo, i
     else if (IsTapChanger(*b))
       xf->SetLTCGenericSens(static_cast<float>(TransformerSensitivityAC(*b, true, phi, element, fromTo, flowKind) * scale));
   }
+  copyAbsorbed();
   return true;
 }
 
@@ -255,13 +266,25 @@ bool SelfSensitivities(TPowerSystem& ps, const std::vector<TBus*>& buses, bool p
 }  // namespace
 
 bool CalculateVoltageSelfSensitivitiesQ(TPowerSystem& ps, const std::vector<TBus*>& buses, bool polar) {
+  const TConsolidationScope consolidation(ps, 1);
   EnsureIslands(ps);
-  return SelfSensitivities(ps, buses, polar, 1, 4, 10);
+  if (!SelfSensitivities(ps, buses, polar, 1, 4, 10)) return false;
+  consolidation.CopyToAbsorbedBuses([](TBus& bus, const TBus& primary) {
+    bus.SetVoltSens(4, primary.GetVoltSens(4));
+    bus.SetVoltSens(10, primary.GetVoltSens(10));
+  });
+  return true;
 }
 
 bool CalculateVoltageSelfSensitivitiesP(TPowerSystem& ps, const std::vector<TBus*>& buses, bool polar) {
+  const TConsolidationScope consolidation(ps, 1);
   EnsureIslands(ps);
-  return SelfSensitivities(ps, buses, polar, 0, 3, 9);
+  if (!SelfSensitivities(ps, buses, polar, 0, 3, 9)) return false;
+  consolidation.CopyToAbsorbedBuses([](TBus& bus, const TBus& primary) {
+    bus.SetVoltSens(3, primary.GetVoltSens(3));
+    bus.SetVoltSens(9, primary.GetVoltSens(9));
+  });
+  return true;
 }
 
 std::vector<std::pair<int, double>> TopVoltageSensitiveBuses(TPowerSystem& ps) {

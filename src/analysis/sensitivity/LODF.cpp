@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/sensitivity/ConsolidationScope.h"
 #include "analysis/sensitivity/PTDF.h"
 #include "case/PowerSystem.h"
 #include "network/branches/TRLine.h"
@@ -81,6 +82,7 @@ bool TLODFCalculator::OutageIslandsSystem() const {
 }
 
 bool CalculateLODF(TPowerSystem& ps, TTRLine& k, bool negate, int method) {
+  const TConsolidationScope consolidation(ps, 1);
   TLODFCalculator calc;
   const int mode = k.IsClosed() ? KyLODFOutage : KyLODFClosure;
   if (!calc.Prepare(ps, method == KyLinearMethodDCPhaseShifters, TLODFOptions::getLODFGenFreeze()))

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "analysis/sensitivity/ACSensitivity.h"
+#include "analysis/sensitivity/ConsolidationScope.h"
 #include "analysis/sensitivity/DCSensitivity.h"
 #include "case/BusJacobianMatrix.h"
 #include "case/PowerSystem.h"
@@ -84,8 +85,14 @@ void WriteLosses(TPowerSystem& ps, const std::vector<TBusPQ>& phi, const TBusTes
 
 bool CalculateLossSensitivities(TPowerSystem& ps, int function, bool rebuild, bool opfAreasOnly) {
   if (function == KyLossSenseUserSpecified) return true;
+  const TConsolidationScope consolidation(ps, 1);
+  const auto copyAbsorbed = [&consolidation] {
+    consolidation.CopyToAbsorbedBuses(
+        [](TBus& bus, const TBus& primary) { bus.SetLossSens(primary.GetLossSensMW(), primary.GetLossSensMvar()); });
+  };
   if (function == KyLossSenseNone) {
     for (int i = 1; i <= ps.BusCount(); ++i) ps.GetBus(i)->SetLossSens(0, 0);
+    copyAbsorbed();
     return true;
   }
   (void)rebuild;
@@ -152,6 +159,7 @@ bool CalculateLossSensitivities(TPowerSystem& ps, int function, bool rebuild, bo
     default:
       break;
   }
+  copyAbsorbed();
   return true;
 }
 

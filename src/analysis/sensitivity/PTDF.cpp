@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "analysis/sensitivity/ACSensitivity.h"
+#include "analysis/sensitivity/ConsolidationScope.h"
 #include "analysis/sensitivity/DCSensitivity.h"
 #include "analysis/sensitivity/TransferSide.h"
 #include "case/Direction.h"
@@ -157,6 +158,7 @@ int PTDFLinearMethod() { return TATCOptions::getATC_LinCalcMethod(); }
 
 TPTDFOutcome CalculatePTDFForDirection(TPowerSystem& ps, const TTransactionDistributionFactor& direction,
                                        int method) {
+  const TConsolidationScope consolidation(ps, 2);
   TPTDFOutcome out;
   TTransferSide seller;
   TTransferSide buyer;
@@ -237,6 +239,7 @@ int CalculatePTDF(TPowerSystem& ps, const TTransactionDistributionFactor& direct
 }
 
 int CalculatePTDFForDirections(TPowerSystem& ps, int method, std::string& errors) {
+  const TConsolidationScope consolidation(ps, 3);
   int failed = 0;
   int processed = 0;
   TTransactionDistributionFactor tdf(&ps);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/sensitivity/ACSensitivity.h"
+#include "analysis/sensitivity/ConsolidationScope.h"
 #include "analysis/sensitivity/DCSensitivity.h"
 #include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/TransferSide.h"
@@ -98,6 +99,7 @@ void Store(float& slot, double value, bool append) {
 bool CalculateTLR(TPowerSystem& ps, bool negate, TKyObject* reference, std::vector<double>* vector,
                   bool vectorOnly, std::string& error, bool fromTo, TKyObject* flowgate, int method) {
   error.clear();
+  const TConsolidationScope consolidation(ps, 2);
   EnsureIslands(ps);
   const bool onlyAGC = TTLROptions::getTLROnlyAGCGens();
   TTransferSide side;
@@ -165,6 +167,8 @@ bool CalculateTLR(TPowerSystem& ps, bool negate, TKyObject* reference, std::vect
     Store(slot, value, append);
     area->SetGenericSensP(slot);
   }
+  consolidation.CopyToAbsorbedBuses(
+      [](TBus& bus, const TBus& primary) { bus.SetGenericSens(primary.GetGenericSensP(), bus.GetGenericSensQV()); });
   return true;
 }
 
@@ -187,6 +191,7 @@ std::vector<TKyObject*> CollectTLRFlowgates(TPowerSystem& ps, int scope, int sel
 bool CalculateMultipleTLR(TPowerSystem& ps, bool quiet, int scope, std::string& error,
                           TKyObject* reference, bool negate, int selection, int method) {
   error.clear();
+  const TConsolidationScope consolidation(ps, 3);
   const std::vector<TKyObject*> flowgates = CollectTLRFlowgates(ps, scope, selection);
   if (flowgates.empty()) {
     if (!quiet)
@@ -251,6 +256,10 @@ bool CalculateMultipleTLR(TPowerSystem& ps, bool quiet, int scope, std::string& 
     const double w = sumH > 0 ? count * wtlr[static_cast<std::size_t>(i - 1)] / sumH : 0.0;
     ps.GetBus(i)->SetTLR(static_cast<float>(etlr[static_cast<std::size_t>(i - 1)]), static_cast<float>(w));
   }
+  consolidation.CopyToAbsorbedBuses([](TBus& bus, TBus& primary) {
+    bus.MultipleTLR() = primary.MultipleTLR();
+    bus.SetTLR(primary.GetETLR(), primary.GetWTLR());
+  });
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/sensitivity/ACSensitivity.h"
+#include "analysis/sensitivity/ConsolidationScope.h"
 #include "analysis/sensitivity/DCSensitivity.h"
 #include "analysis/sensitivity/TransferSide.h"
 #include "case/Direction.h"
@@ -81,6 +82,7 @@ std::vector<TInjection> Injections(const TTransferSide& side, double sign) {
 int VoltageToTransferSensitivity(TPowerSystem& ps, TKyObject* seller, TKyObject* buyer, bool realPower,
                                  bool quiet, bool regulationOff, bool& pvIncluded) {
   pvIncluded = false;
+  const TConsolidationScope consolidation(ps, 3);
   const double scale = 1.0 / GetSBase();
   const bool dc = TTesSolutionOptions::getDCPFMode();
   const int magnitudeEntry = realPower ? 1 : 2;
@@ -209,6 +211,10 @@ int VoltageToTransferSensitivity(TPowerSystem& ps, TKyObject* seller, TKyObject*
     }
     add(dx);
   }
+  consolidation.CopyToAbsorbedBuses([&](TBus& bus, const TBus& primary) {
+    bus.SetVoltSens(magnitudeEntry, primary.GetVoltSens(magnitudeEntry));
+    bus.SetVoltSens(angleEntry, primary.GetVoltSens(angleEntry));
+  });
   return KyVoltTransferComputed;
 }
 

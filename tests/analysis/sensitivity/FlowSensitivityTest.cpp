@@ -2,20 +2,30 @@
 // de-energised buses.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/sensitivity/FlowSensitivity.h"
+#include "analysis/sensitivity/LODF.h"
+#include "analysis/sensitivity/LossSensitivity.h"
 #include "analysis/sensitivity/PTDF.h"
+#include "analysis/sensitivity/TLR.h"
+#include "analysis/sensitivity/VoltageToTransfer.h"
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 namespace flow_sensitivity_test {
@@ -96,6 +106,61 @@ TEST(FlowSensitivityTest, DeEnergisedBusesTakeTheirNearestEnergisedNeighbours) {
   dead->SetGenericSens(-1, -1);
   SetSensitivitiesAtOutOfServiceToClosest(*ps);
   EXPECT_EQ(dead->GetGenericSensP(), -1.0F);
+}
+
+// Tells the consolidation level the case holds while a box is up.
+struct TLevelSink : test::TQueuedAnswerSink {
+  int ShowMessageBox(const TKyMessageBoxRequest& request) override {
+    levels.push_back(ps->GetConsolidationLevel());
+    return TQueuedAnswerSink::ShowMessageBox(request);
+  }
+  TPowerSystem* ps = nullptr;
+  std::vector<int> levels;
+};
+
+TEST(FlowSensitivityTest, EveryCalculationReleasesTheConsolidationItTook) {
+  test::TProgramCaptions captions;
+  auto ps = ReadCase();
+  ASSERT_NE(ps, nullptr);
+  TSolutionOptionsScope scope;
+  scope.Values().SEOUseConsolidation = true;
+  scope.Values().DCPFMode = true;
+  TLevelSink sink;
+  sink.ps = ps.get();
+  IKyMessageSink* before = SetKyMessageSink(&sink);
+  std::string error;
+  // A refusal inside the calculation: the level is held while it is told, gone after.
+  EXPECT_FALSE(CalculateMultipleTLR(*ps, false, KyTLRScopeBranches, error, nullptr, false, KyTLRSelected,
+                                    KyLinearMethodDC));
+  ASSERT_EQ(sink.levels.size(), 1U);
+  EXPECT_EQ(sink.levels.front(), 3);
+  EXPECT_EQ(ps->GetConsolidationLevel(), 0);
+  SetKyMessageSink(before);
+
+  TBus* bus = ps->GetBus(5);
+  TTransactionDistributionFactor tdf(ps.get());
+  tdf.SetSeller(bus);
+  tdf.SetBuyer(bus);
+  bool pv = false;
+  const std::vector<std::pair<std::string, std::function<void()>>> calls = {
+      {"PTDF refused", [&] { CalculatePTDFForDirection(*ps, tdf, KyLinearMethodDC); }},
+      {"TLR refused", [&] {
+         for (TGen* g : ps->Gens()) g->SetParFac(0, 0);
+         CalculateTLR(*ps, false, ps->Areas().front(), nullptr, false, error, true, ps->FirstBranch(),
+                      KyLinearMethodDC);
+       }},
+      {"TLR", [&] { CalculateTLR(*ps, false, nullptr, nullptr, false, error, true, ps->FirstBranch(), KyLinearMethodDC); }},
+      {"flow", [&] { CalculateSensitivities(*ps, ps->FirstBranch(), true, KyFlowSenseMW, false); }},
+      {"self", [&] { CalculateVoltageSelfSensitivitiesP(*ps, {bus}, true); }},
+      {"LODF", [&] { CalculateLODF(*ps, *ps->FirstBranch(), false, KyLinearMethodDC); }},
+      {"losses", [&] { CalculateLossSensitivities(*ps, KyLossSenseNone, true, false); }},
+      {"voltage to transfer refused", [&] { VoltageToTransferSensitivity(*ps, bus, bus, true, true, false, pv); }},
+      {"voltage to transfer", [&] { VoltageToTransferSensitivity(*ps, bus, nullptr, true, true, false, pv); }},
+  };
+  for (const auto& [name, call] : calls) {
+    call();
+    EXPECT_EQ(ps->GetConsolidationLevel(), 0) << name;
+  }
 }
 
 }  // namespace flow_sensitivity_test
