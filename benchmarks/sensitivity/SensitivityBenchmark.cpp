@@ -6,6 +6,12 @@
 //                (the matrix structure and its ordering made once before)
 //   LODFOutage   the outage factors of one branch on every branch, the matrix factored
 //                once before (the step the LODF matrix repeats per processed branch)
+//   PTDFAC       the same transfer by the linearized AC method: the polar Jacobian at the
+//                present voltages, its factorisation and two forward solves
+//   FlowSenseAC  the MW flow sensitivity of one branch to every bus injection: the polar
+//                Jacobian, its factorisation, the factors of its transpose and one solve
+//                (also the cost of one TLR flowgate)
+//   LossSenseAC  the island's marginal loss sensitivities of every bus (one solve likewise)
 //
 // Counters: buses, branches.
 #include <benchmark/benchmark.h>
@@ -14,7 +20,9 @@
 #include <memory>
 #include <string>
 
+#include "analysis/sensitivity/FlowSensitivity.h"
 #include "analysis/sensitivity/LODF.h"
+#include "analysis/sensitivity/LossSensitivity.h"
 #include "analysis/sensitivity/PTDF.h"
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
@@ -91,8 +99,47 @@ void BM_LODFOutage(benchmark::State& state) {
   Counters(state, ps);
 }
 
+void BM_PTDFAC(benchmark::State& state) {
+  TPowerSystem& ps = Prepared(static_cast<int>(state.range(0)));
+  TTransactionDistributionFactor tdf(&ps);
+  tdf.SetSeller(ps.GetBus(ps.BusCount()));
+  tdf.SetBuyer(nullptr);
+  CalculatePTDFForDirection(ps, tdf, KyLinearMethodAC);
+  for (auto _ : state) {
+    const TPTDFOutcome out = CalculatePTDFForDirection(ps, tdf, KyLinearMethodAC);
+    if (out.Status != KyPTDFComputed) state.SkipWithError(out.ErrorText.c_str());
+    benchmark::DoNotOptimize(out.FromEnd.data());
+  }
+  Counters(state, ps);
+}
+
+void BM_FlowSenseAC(benchmark::State& state) {
+  TPowerSystem& ps = Prepared(static_cast<int>(state.range(0)));
+  TTRLine* k = ps.FirstBranch();
+  while (k && !k->IsClosed()) k = k->NextBranch();
+  CalculateSensitivities(ps, k, true, KyFlowSenseMW, false);
+  for (auto _ : state) {
+    if (!CalculateSensitivities(ps, k, true, KyFlowSenseMW, false)) state.SkipWithError("not factored");
+    benchmark::DoNotOptimize(ps.GetBus(1)->GetGenericSensP());
+  }
+  Counters(state, ps);
+}
+
+void BM_LossSenseAC(benchmark::State& state) {
+  TPowerSystem& ps = Prepared(static_cast<int>(state.range(0)));
+  CalculateLossSensitivities(ps, KyLossSenseIsland, true, false);
+  for (auto _ : state) {
+    if (!CalculateLossSensitivities(ps, KyLossSenseIsland, true, false)) state.SkipWithError("not factored");
+    benchmark::DoNotOptimize(ps.GetBus(1)->GetLossSensMW());
+  }
+  Counters(state, ps);
+}
+
 }  // namespace
 
+BENCHMARK(BM_PTDFAC)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlowSenseAC)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LossSenseAC)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PTDF)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LODFOutage)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "analysis/sensitivity/ACSensitivity.h"
 #include "analysis/sensitivity/ConsolidationScope.h"
@@ -151,18 +152,35 @@ bool CalculateTLR(TPowerSystem& ps, bool negate, TKyObject* reference, std::vect
     Store(slot, value, append);
     bus->SetGenericSens(slot, bus->GetGenericSensQV());
   }
+  // Every area in the flowgate's island with participating units: R less the units'
+  // participation-weighted sensitivities (one pass over the buses and the units).
+  struct TAreaSum {
+    double Total = 0;
+    double Weighted = 0;
+    const TBus* Slack = nullptr;
+    bool Spans = false;
+  };
+  std::unordered_map<const TArea*, TAreaSum> sums;
+  for (int i = 1; i <= n; ++i) {
+    const TBus* bus = ps.GetBus(i);
+    if (!bus->IsConnected() || !bus->GetIsland()) continue;
+    TAreaSum& a = sums[bus->GetArea()];
+    const TBus* slack = ps.FindIslandSlackBus(bus->GetIsland());
+    if (a.Slack && a.Slack != slack) a.Spans = true;
+    a.Slack = slack;
+  }
+  for (const TGen* gen : ps.Gens()) {
+    const double f = gen->AGCParticipation(onlyAGC);
+    if (f <= 0) continue;
+    TAreaSum& a = sums[gen->GetArea()];
+    a.Total += f;
+    a.Weighted += f * at(gen->GetBus());
+  }
   for (TArea* area : ps.Areas()) {
-    double total = 0;
-    TTransferSide areaSide;
-    areaSide.Object = area;
-    DescribeTransferSide(ps, areaSide, "Slack", onlyAGC);
+    const auto it = sums.find(area);
     double value = 0;
-    if (areaSide.Reference == island && areaSide.Total > 0) {
-      total = r;
-      for (const TTransferShare& s : areaSide.Shares)
-        if (s.Share > 0) total -= s.Share * at(s.Bus);
-      value = total;
-    }
+    if (it != sums.end() && !it->second.Spans && it->second.Slack == island && it->second.Total > 0)
+      value = r - it->second.Weighted / it->second.Total;
     float slot = area->GetGenericSensP();
     Store(slot, value, append);
     area->SetGenericSensP(slot);

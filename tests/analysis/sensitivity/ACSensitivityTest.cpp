@@ -217,6 +217,15 @@ TEST_F(ACSensitivityTest, LinearizedPTDFMatchesFiniteDifferencesWithTheBuyerAbso
   ASSERT_NE(slackGen, nullptr);
   EXPECT_NEAR(slackGen->GetPTDF(), ds.Slack, kTol);
 
+  // Slack to bus: the slack gives what the buyer takes and the losses it causes.
+  tdf.SetSeller(nullptr);
+  tdf.SetBuyer(buyer);
+  r = CalculatePTDFForDirection(*ps_, tdf, KyLinearMethodAC);
+  ASSERT_EQ(r.Status, KyPTDFComputed) << r.ErrorText;
+  EXPECT_NEAR(r.SlackChange, -db.Slack, kTol);
+  EXPECT_NEAR(r.TransferLossFraction, -db.Losses, kTol);
+  tdf.SetSeller(seller);
+
   // Bus to bus: the buyer takes G per unit sold so that the slack's output stays.
   tdf.SetBuyer(buyer);
   r = CalculatePTDFForDirection(*ps_, tdf, KyLinearMethodAC);
