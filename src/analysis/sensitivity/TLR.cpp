@@ -40,15 +40,24 @@ TBus* LargestIslandSlack(TPowerSystem& ps) {
 
 // The flowgate's MW flow sensitivity to the injection at every bus (by table slot), the
 // slack taking the balance; false when no matrix could be made.
+// The matrices one calculation solves with; a set of flowgates prepares them once (the
+// state does not change between the flowgates).
+struct TTLRSolvers {
+  TACSensitivitySolver AC;
+  TDCSensitivitySolver DC;
+  bool Ready = false;
+};
+
 bool FlowgateSensitivity(TPowerSystem& ps, TKyObject* flowgate, bool fromTo, int method,
-                         std::vector<double>& phi) {
+                         std::vector<double>& phi, TTLRSolvers& solvers) {
   const int n = ps.BusCount();
   phi.assign(static_cast<std::size_t>(n) + 1, 0.0);
   auto* branch = dynamic_cast<TTRLine*>(flowgate);
   auto* iface = dynamic_cast<TInterface*>(flowgate);
   if (method == KyLinearMethodAC) {
-    TACSensitivitySolver solver;
-    if (!solver.Prepare(ps, true)) return false;
+    TACSensitivitySolver& solver = solvers.AC;
+    if (!solvers.Ready && !solver.Prepare(ps, true)) return false;
+    solvers.Ready = true;
     std::vector<TBusPQ>& rhs = solver.Clear();
     if (branch) {
       AddBranchFlowGradient(*branch, branch->GetFromBus(), 0, fromTo ? 1.0 : -1.0, rhs);
@@ -66,8 +75,9 @@ bool FlowgateSensitivity(TPowerSystem& ps, TKyObject* flowgate, bool fromTo, int
     for (int i = 1; i <= n; ++i) phi[static_cast<std::size_t>(i)] = solver.Rhs()[static_cast<std::size_t>(i)][0];
     return true;
   }
-  TDCSensitivitySolver solver;
-  if (!solver.Prepare(ps, method == KyLinearMethodDCPhaseShifters, false)) return false;
+  TDCSensitivitySolver& solver = solvers.DC;
+  if (!solvers.Ready && !solver.Prepare(ps, method == KyLinearMethodDCPhaseShifters, false)) return false;
+  solvers.Ready = true;
   std::vector<double> v(static_cast<std::size_t>(solver.Dim()) + 1, 0.0);
   if (branch) {
     const bool heldPhaseShifter = solver.PhaseShifterRows() && branch->XFData() &&
@@ -95,10 +105,23 @@ void Store(float& slot, double value, bool append) {
   if (!append || value > slot) slot = static_cast<float>(value);
 }
 
+bool CalculateTLRWith(TPowerSystem& ps, bool negate, TKyObject* reference, std::vector<double>* vector,
+                      bool vectorOnly, std::string& error, bool fromTo, TKyObject* flowgate, int method,
+                      TTLRSolvers& solvers);
+
 }  // namespace
 
 bool CalculateTLR(TPowerSystem& ps, bool negate, TKyObject* reference, std::vector<double>* vector,
                   bool vectorOnly, std::string& error, bool fromTo, TKyObject* flowgate, int method) {
+  TTLRSolvers solvers;
+  return CalculateTLRWith(ps, negate, reference, vector, vectorOnly, error, fromTo, flowgate, method, solvers);
+}
+
+namespace {
+
+bool CalculateTLRWith(TPowerSystem& ps, bool negate, TKyObject* reference, std::vector<double>* vector,
+                      bool vectorOnly, std::string& error, bool fromTo, TKyObject* flowgate, int method,
+                      TTLRSolvers& solvers) {
   error.clear();
   const TConsolidationScope consolidation(ps, 2);
   EnsureIslands(ps);
@@ -120,7 +143,7 @@ bool CalculateTLR(TPowerSystem& ps, bool negate, TKyObject* reference, std::vect
     return false;
   }
   std::vector<double> phi;
-  if (!FlowgateSensitivity(ps, flowgate, fromTo, method, phi)) {
+  if (!FlowgateSensitivity(ps, flowgate, fromTo, method, phi, solvers)) {
     error = "The sensitivity matrix of the case cannot be factored.";
     return false;
   }
@@ -190,6 +213,8 @@ bool CalculateTLR(TPowerSystem& ps, bool negate, TKyObject* reference, std::vect
   return true;
 }
 
+}  // namespace
+
 std::vector<TKyObject*> CollectTLRFlowgates(TPowerSystem& ps, int scope, int selection) {
   std::vector<TKyObject*> list;
   if (selection == KyTLRCtgOverload) return list;  // needs contingency results on the elements
@@ -230,11 +255,12 @@ bool CalculateMultipleTLR(TPowerSystem& ps, bool quiet, int scope, std::string& 
   double sumH = 0;
   int failures = 0;
   std::vector<double> values;
+  TTLRSolvers solvers;
   for (TKyObject* flowgate : flowgates) {
     double g = 0;
     double h = 0;
     std::string text;
-    const bool ok = CalculateTLR(ps, negate, reference, &values, true, text, true, flowgate, method);
+    const bool ok = CalculateTLRWith(ps, negate, reference, &values, true, text, true, flowgate, method, solvers);
     if (!ok) {
       if (!quiet) KyMessageDlg(UTF8ToWide(text), KyDlgError, KyBtnOK, 0, KyResultOK, false);
       if (error.empty()) error = text;
