@@ -51,25 +51,39 @@ std::vector<double> CalculateMonitoredLODFs(const TLODFCalculator& calc, const s
   return v;
 }
 
+bool TLinearScreening::Prepare(TPowerSystem& ps, bool phaseShifters) {
+  ps_ = &ps;
+  ready_ = calc_.Prepare(ps, phaseShifters, false) && solver_.Prepare(ps, phaseShifters, false);
+  return ready_;
+}
+
 bool ScreenContingencyLinear(TPowerSystem& ps, TCTGRecNaked& record, const std::vector<TLinearMonitor>& monitored,
                              int rule, bool phaseShifters, bool dcFlows, ILinearViolationSink* sink,
                              TLinearScreenOutcome& out) {
+  TLinearScreening screening;
+  if (!screening.Prepare(ps, phaseShifters)) {
+    out = TLinearScreenOutcome();
+    out.FactorsOk = false;
+    return false;
+  }
+  return screening.Screen(record, monitored, rule, dcFlows, sink, out);
+}
+
+bool TLinearScreening::Screen(TCTGRecNaked& record, const std::vector<TLinearMonitor>& monitored, int rule,
+                              bool dcFlows, ILinearViolationSink* sink, TLinearScreenOutcome& out) {
   out = TLinearScreenOutcome();
+  if (!ready_ || !ps_) {
+    out.FactorsOk = false;
+    return false;
+  }
+  TPowerSystem& ps = *ps_;
+  TLODFCalculator& calc = calc_;
+  TDCSensitivitySolver& solver = solver_;
   BuildLinearActions(ps, record, out.Actions);
   const std::vector<TTRLine*>& switched = out.Actions.SwitchedBranches;
   const std::size_t n = switched.size();
 
-  TLODFCalculator calc;
-  if (!calc.Prepare(ps, phaseShifters, false)) {
-    out.FactorsOk = false;
-    return false;
-  }
   // The injection changes' flows: one DC solve.
-  TDCSensitivitySolver solver;
-  if (!solver.Prepare(ps, phaseShifters, false)) {
-    out.FactorsOk = false;
-    return false;
-  }
   std::vector<double> angles;
   solver.SolveInjection(out.Actions.InjectionChange, angles);
   auto injectionFlow = [&](const TTRLine& b) { return out.Actions.HasEffect ? solver.FlowChangeAnyStatus(b, angles) : 0.0; };

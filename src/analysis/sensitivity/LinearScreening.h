@@ -16,6 +16,8 @@
 
 #include <vector>
 
+#include "analysis/sensitivity/DCSensitivity.h"
+#include "analysis/sensitivity/LODF.h"
 #include "analysis/sensitivity/LinearActions.h"
 
 namespace ky {
@@ -24,7 +26,6 @@ class TPowerSystem;
 class TCTGRecNaked;
 class TTRLine;
 class TBus;
-class TLODFCalculator;
 
 inline constexpr int KyLinearRuleDC = 0;
 inline constexpr int KyLinearRuleFast = 1;
@@ -67,7 +68,23 @@ struct TLinearScreenOutcome {
 // The factors of the monitored branches for the branch whose angles the calculator holds.
 std::vector<double> CalculateMonitoredLODFs(const TLODFCalculator& calc, const std::vector<TLinearMonitor>& monitored);
 
-// Screens the record. DCFlows: the base flows are the case's DC flows (else its AC flows).
+// A run of screenings on one case: the DC matrix is filled and factored once by Prepare and
+// serves every contingency (nothing else may refill the case's DC matrix in between).
+class TLinearScreening {
+ public:
+  bool Prepare(TPowerSystem& ps, bool phaseShifters);
+  // Screens the record. DCFlows: the base flows are the case's DC flows (else its AC flows).
+  bool Screen(TCTGRecNaked& record, const std::vector<TLinearMonitor>& monitored, int rule, bool dcFlows,
+              ILinearViolationSink* sink, TLinearScreenOutcome& out);
+
+ private:
+  TPowerSystem* ps_ = nullptr;
+  TLODFCalculator calc_;
+  TDCSensitivitySolver solver_;
+  bool ready_ = false;
+};
+
+// One screening with its own preparation.
 bool ScreenContingencyLinear(TPowerSystem& ps, TCTGRecNaked& record, const std::vector<TLinearMonitor>& monitored,
                              int rule, bool phaseShifters, bool dcFlows, ILinearViolationSink* sink,
                              TLinearScreenOutcome& out);

@@ -146,6 +146,16 @@ TEST_F(LinearScreeningTest, SwitchedBranchesEqualTheDCPowerFlow) {
   Compare(Record({Text(a) + "OPEN"}), [&] { a->SetStatus(0); }, [&] { a->SetStatus(1); });
   Compare(Record({Text(a) + "OPEN", Text(b) + "OPEN"}), [&] { a->SetStatus(0); b->SetStatus(0); },
           [&] { a->SetStatus(1); b->SetStatus(1); });
+  // One preparation serves a run of contingencies.
+  TLinearScreening run;
+  ASSERT_TRUE(run.Prepare(*ps_, false));
+  for (TCtgRec* rec : {records_[0].get(), records_[1].get(), records_[0].get()}) {
+    TLinearScreenOutcome shared;
+    TLinearScreenOutcome own;
+    ASSERT_TRUE(run.Screen(*rec, AllBranches(), KyLinearRuleDC, true, nullptr, shared));
+    ASSERT_TRUE(ScreenContingencyLinear(*ps_, *rec, AllBranches(), KyLinearRuleDC, false, true, nullptr, own));
+    EXPECT_EQ(shared.Flows, own.Flows);
+  }
   // A closure of a branch open in the base case, with an outage beside it.
   a->SetStatus(0);
   DCFlows(*ps_);
