@@ -9,6 +9,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/interfaces/Interface.h"
 #include "options/SolutionOptions.h"
 
 namespace ky {
@@ -70,7 +71,8 @@ bool ScreenContingencyLinear(TPowerSystem& ps, TCTGRecNaked& record, const std::
 }
 
 bool TLinearScreening::Screen(TCTGRecNaked& record, const std::vector<TLinearMonitor>& monitored, int rule,
-                              bool dcFlows, ILinearViolationSink* sink, TLinearScreenOutcome& out) {
+                              bool dcFlows, ILinearViolationSink* sink, TLinearScreenOutcome& out,
+                              const std::vector<TLinearInterfaceMonitor>& interfaces) {
   out = TLinearScreenOutcome();
   if (!ready_ || !ps_) {
     out.FactorsOk = false;
@@ -95,6 +97,19 @@ bool TLinearScreening::Screen(TCTGRecNaked& record, const std::vector<TLinearMon
   // branches themselves.
   std::vector<TLinearMonitor> switchedEntries;
   for (TTRLine* b : switched) switchedEntries.push_back({b, 0, false});
+  // The branch elements of the checked interfaces (non-contingent elements only).
+  std::vector<TLinearMonitor> elementEntries;
+  std::vector<bool> interfaceChecked(interfaces.size(), false);
+  for (std::size_t f = 0; f < interfaces.size(); ++f) {
+    TInterface* iface = interfaces[f].Interface;
+    if (!iface || !interfaces[f].Monitor || interfaces[f].Limit <= 0 || iface->CountContingencyElements(false) > 0)
+      continue;
+    iface->BuildMonitoredBranchList(false);
+    interfaceChecked[f] = true;
+    for (int e = 0; e < iface->NonContingentMonitoredCount(); ++e)
+      elementEntries.push_back({iface->MonitoredBranches()[static_cast<std::size_t>(e)], 0, false});
+  }
+  std::vector<std::vector<double>> onElements(n);
   std::vector<std::vector<double>> onMonitored(n);
   std::vector<std::vector<double>> onSwitched(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -104,6 +119,7 @@ bool TLinearScreening::Screen(TCTGRecNaked& record, const std::vector<TLinearMon
     }
     onMonitored[i] = CalculateMonitoredLODFs(calc, monitored);
     onSwitched[i] = CalculateMonitoredLODFs(calc, switchedEntries);
+    onElements[i] = CalculateMonitoredLODFs(calc, elementEntries);
   }
   std::vector<double> y(n, 0.0);
   if (n > 0) {
@@ -153,7 +169,38 @@ bool TLinearScreening::Screen(TCTGRecNaked& record, const std::vector<TLinearMon
         if (monitored[l].Monitor) check(*switched[i], flow, monitored[l].Limit, 0.0);
       }
   }
+  // Interfaces: the weighted post-contingency flows of their branch elements (an opened
+  // element carries nothing; a closing one its flow after closing).
+  out.InterfaceFlows.assign(interfaces.size(), 0.0);
+  std::size_t next = 0;
+  for (std::size_t f = 0; f < interfaces.size(); ++f) {
+    if (!interfaceChecked[f]) continue;
+    TInterface& iface = *interfaces[f].Interface;
+    double flow = 0;
+    double base = 0;
+    for (int e = 0; e < iface.NonContingentMonitoredCount(); ++e, ++next) {
+      TTRLine* b = iface.MonitoredBranches()[static_cast<std::size_t>(e)];
+      const double w = iface.MonitoredWeights()[static_cast<std::size_t>(e)];
+      const auto sw = std::find(switched.begin(), switched.end(), b);
+      if (b->IsClosed()) {
+        base += w * baseFlow(*b);
+        double value = baseFlow(*b) + injectionFlow(*b);
+        for (std::size_t i = 0; i < n; ++i) value += y[i] * onElements[i][next];
+        flow += w * value;
+      } else if (sw != switched.end()) {
+        const auto i = static_cast<std::size_t>(sw - switched.begin());
+        flow += w * y[i] * onElements[i][next];
+      }
+    }
+    out.InterfaceFlows[f] = flow;
+    const double limit = interfaces[f].Limit;
+    const bool violating = rule == KyLinearRuleDC ? flow >= limit : flow > limit;
+    if (!violating) continue;
+    ++out.InterfaceViolations;
+    if (sink) sink->InterfaceViolation(record, iface, flow * sb, limit * sb, base * sb, true);
+  }
   if (auto* rec = dynamic_cast<TCtgRec*>(&record)) {
+    rec->NInterfaceViol = out.InterfaceViolations;
     rec->NBranchViol = out.BranchViolations;
     rec->RankValue0 = static_cast<float>(out.RankLoading);
     rec->RankValue1 = static_cast<float>(out.RankReactance);

@@ -26,6 +26,7 @@ class TPowerSystem;
 class TCTGRecNaked;
 class TTRLine;
 class TBus;
+class TInterface;
 
 inline constexpr int KyLinearRuleDC = 0;
 inline constexpr int KyLinearRuleFast = 1;
@@ -33,6 +34,13 @@ inline constexpr int KyLinearRuleFast = 1;
 struct TLinearMonitor {
   TTRLine* Branch = nullptr;
   // Per unit; 0: not checked.
+  double Limit = 0;
+  bool Monitor = true;
+};
+
+struct TLinearInterfaceMonitor {
+  TInterface* Interface = nullptr;
+  // Per unit; interfaces with a limit of 0 (or with contingent elements) are not checked.
   double Limit = 0;
   bool Monitor = true;
 };
@@ -49,6 +57,10 @@ class ILinearViolationSink {
   // near-limit report only.
   virtual void BranchViolation(TCTGRecNaked& record, TTRLine& branch, double flowMW, double limitMW,
                                const TBus* end, double baseMW, bool violating) = 0;
+  // One interface above its limit (or reported near it): signed flow, limit and the
+  // base-case flow in MW.
+  virtual void InterfaceViolation(TCTGRecNaked&, TInterface&, double /*flowMW*/, double /*limitMW*/,
+                                  double /*baseMW*/, bool /*violating*/) {}
 };
 
 struct TLinearScreenOutcome {
@@ -57,7 +69,10 @@ struct TLinearScreenOutcome {
   std::vector<double> Flows;
   // Post-contingency from-end flow of every switched branch (0 for an opened one).
   std::vector<double> SwitchedFlows;
+  // Post-contingency flow (per unit, signed) of every interface entry, in list order.
+  std::vector<double> InterfaceFlows;
   int BranchViolations = 0;
+  int InterfaceViolations = 0;
   // Sum of squared loading ratios, sum of flow squared times reactance (checked elements).
   double RankLoading = 0;
   double RankReactance = 0;
@@ -75,7 +90,8 @@ class TLinearScreening {
   bool Prepare(TPowerSystem& ps, bool phaseShifters);
   // Screens the record. DCFlows: the base flows are the case's DC flows (else its AC flows).
   bool Screen(TCTGRecNaked& record, const std::vector<TLinearMonitor>& monitored, int rule, bool dcFlows,
-              ILinearViolationSink* sink, TLinearScreenOutcome& out);
+              ILinearViolationSink* sink, TLinearScreenOutcome& out,
+              const std::vector<TLinearInterfaceMonitor>& interfaces = {});
 
  private:
   TPowerSystem* ps_ = nullptr;

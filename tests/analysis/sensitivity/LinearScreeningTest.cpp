@@ -20,6 +20,8 @@
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/PartPoint.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
@@ -293,6 +295,38 @@ TEST_F(LinearScreeningTest, AFlowExactlyAtItsLimitViolatesUnderTheDCRuleOnly) {
   listedFast.listed = one.front().Branch;
   ASSERT_TRUE(ScreenContingencyLinear(*ps_, record, one, KyLinearRuleFast, false, true, &listedFast, out));
   EXPECT_TRUE(listedFast.reported.empty());
+}
+
+TEST_F(LinearScreeningTest, InterfaceFlowsAreTheirElementsWeightedFlows) {
+  TTRLine* a = MeshBranch(3);
+  TTRLine* b = MeshBranch(10);
+  TTRLine* c = MeshBranch(20);
+  ASSERT_TRUE(a && b && c);
+  TInterface* iface = ps_->AddInterface(std::make_unique<TInterface>(ps_.get(), 1, "Cut"));
+  ASSERT_NE(iface, nullptr);
+  iface->AddElement(KyIntElemBranch, b, nullptr, false, true, 1.0F);
+  iface->AddElement(KyIntElemBranch, c, nullptr, false, false, 2.0F);
+  iface->AddElement(KyIntElemBranch, a, nullptr, false, true, 1.0F);
+  TCtgRec& record = Record({Text(a) + "OPEN"});
+  std::vector<TLinearInterfaceMonitor> interfaces{{iface, 1000.0, true}};
+  TLinearScreening run;
+  ASSERT_TRUE(run.Prepare(*ps_, false));
+  TLinearScreenOutcome out;
+  ASSERT_TRUE(run.Screen(record, {}, KyLinearRuleDC, true, nullptr, out, interfaces));
+  ASSERT_EQ(out.InterfaceFlows.size(), 1U);
+  a->SetStatus(0);
+  DCFlows(*ps_);
+  const double after = b->GetMWFlowAtBus(b->GetFromBus(), true) - 2 * c->GetMWFlowAtBus(c->GetFromBus(), true);
+  a->SetStatus(1);
+  DCFlows(*ps_);
+  EXPECT_NEAR(out.InterfaceFlows[0], after, 1e-8);
+  EXPECT_EQ(out.InterfaceViolations, 0);
+  // At its limit: a violation under the DC rule, none under the fast one.
+  interfaces.front().Limit = out.InterfaceFlows[0];
+  ASSERT_TRUE(run.Screen(record, {}, KyLinearRuleDC, true, nullptr, out, interfaces));
+  EXPECT_EQ(out.InterfaceViolations, 1);
+  ASSERT_TRUE(run.Screen(record, {}, KyLinearRuleFast, true, nullptr, out, interfaces));
+  EXPECT_EQ(out.InterfaceViolations, 0);
 }
 
 }  // namespace linear_screening_test
