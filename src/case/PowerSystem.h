@@ -786,6 +786,10 @@ class TPowerSystem : public TKyDataModel {
   int GetConsolidationState() const { return consolidationState_; }
   // The level held by the application that began the consolidation (0 none).
   int GetConsolidationLevel() const { return consolidationLevel_; }
+  // The flow multiplier of the last single outage's factors: the bus angle change of the
+  // outage is each bus's LODF angle times it (0 when the outage islands the system).
+  double GetLODFFlowMultiplier() const { return lodfFlowMultiplier_; }
+  void SetLODFFlowMultiplier(double value) { lodfFlowMultiplier_ = value; }
   // The buses consolidation took out of the bus table.
   const std::vector<TBus*>& RemovedBuses() const;
   TSubnetList& Subnets();
@@ -1734,6 +1738,7 @@ class TPowerSystem : public TKyDataModel {
   std::unique_ptr<TYBus> yBus_;
   std::uint8_t consolidationState_ = 0;
   std::int16_t consolidationLevel_ = 0;
+  double lodfFlowMultiplier_ = 0;
   // Subnets, superbuses, removed buses and the saved originals; owned, made on first use.
   TConsolidationData* consolidation_ = nullptr;
   TConsolidationData& ConsolidationData();

@@ -88,6 +88,16 @@ bool CalculateLODF(TPowerSystem& ps, TTRLine& k, bool negate, int method) {
   if (!calc.Prepare(ps, method == KyLinearMethodDCPhaseShifters, TLODFOptions::getLODFGenFreeze()))
     return false;
   if (!calc.ComputeOutageAngles(&k, mode)) return false;
+  // Each bus keeps its angle for the unit pair; the case keeps the multiplier that turns
+  // them into the bus angle changes of this outage (or closure).
+  const std::vector<double>& angles = calc.Angles();
+  for (int i = 1; i <= ps.BusCount(); ++i) ps.GetBus(i)->SetLODFAngle(angles[static_cast<std::size_t>(i)]);
+  const double pair = angles[static_cast<std::size_t>(k.GetFromBus()->GetTableIndex())] -
+                      angles[static_cast<std::size_t>(k.GetToBus()->GetTableIndex())];
+  const double across = k.GetFromBus()->GetAngleRad() - k.GetToBus()->GetAngleRad();
+  const double residual = mode == KyLODFOutage ? k.GetDCReactance() - pair : k.GetDCReactance() + pair;
+  ps.SetLODFFlowMultiplier(std::fabs(residual) <= kIslandGuard ? 0.0
+                                                                 : (mode == KyLODFOutage ? across : -across) / residual);
   bool ok = true;
   for (TTRLine* l = ps.FirstBranch(); l; l = l->NextBranch()) {
     double v = 0;

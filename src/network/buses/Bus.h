@@ -1244,6 +1244,9 @@ class TBus : public TPSElement {
     genericSensP_ = p;
     genericSensQV_ = qv;
   }
+  // The angle change (radians) of the last single outage's unit injection pair.
+  double GetLODFAngle() const { return lodfAngle_; }
+  void SetLODFAngle(double value) { lodfAngle_ = value; }
   float GetETLR() const { return etlr_; }
   float GetWTLR() const { return wtlr_; }
   void SetTLR(float etlr, float wtlr) {
@@ -1284,6 +1287,7 @@ class TBus : public TPSElement {
   float genericSensP_ = 0;
   float genericSensQV_ = 0;
   float etlr_ = 0;
+  double lodfAngle_ = 0;
   float wtlr_ = 0;
   std::vector<float> voltSens_;
   std::vector<float> multTLR_;

@@ -133,8 +133,8 @@ bool TBus::AnswerResultField(std::uint16_t t, int loc, int kind, TBusFieldAnswer
     case WTLR:
       return number(wtlr_);
     case BusLODFAngle:
+      return number(lodfAngle_ * (case_ ? case_->GetLODFFlowMultiplier() : 0.0) * 180.0 / 3.14159265358979323846);
     case GenLODFMW:
-      // The LODF outage of the case is not held yet.
       return number(0, false);
     case BusSensVP:
       return number(VectorElement(voltSens_, 1));

@@ -138,11 +138,12 @@ bool ModelFamilyOfField(std::uint16_t t, TTSGenModelFamily& family) {
 // The OPF's initial values exist once its controls were built (else the present values
 // stand in). Results of analyses the case does not hold yet answer "no result", and the
 // fields then give their answer without results: fault results (empty), the case's LODF
-// factor (0) and the market power analysis (empty).
+// factor (the flow multiplier of the last single outage) and the market power analysis
+// (empty).
 bool OPFInitialValuesHeld(const TPowerSystem* ps) {
   return ps && ps->GetOPFState() && ps->GetOPFState()->HoldsInitialValues();
 }
-double CaseLODFFactor(const TPowerSystem*) { return 0; }
+double CaseLODFFactor(const TPowerSystem* ps) { return ps ? ps->GetLODFFlowMultiplier() : 0.0; }
 
 bool IsBusField(std::uint16_t t) {
   switch (t) {
@@ -589,9 +590,8 @@ long double TGen::SGGetValue(std::uint16_t fieldType, int location, int mode,
     case f::GenLODFMW: {
       const double x = static_cast<double>(impedance_[1]) + impedance_[3];
       if (!IsOnline(false) || x == 0 || mvaBase_ == 0 || !bus || GetSBase() == 0) return 0.0;
-      bool ok = false;
-      const double angle = static_cast<double>(bus->SGGetValue(f::BusLODFAngle, 0, mode, ok));
-      return -CaseLODFFactor(ps) * angle * mvaBase_ / (GetSBase() * x) * base;
+      // The bus's own LODF angle (radians), scaled by the outage's flow multiplier here.
+      return -CaseLODFFactor(ps) * bus->GetLODFAngle() * mvaBase_ / (GetSBase() * x) * base;
     }
     case f::TSGenDelta:
     case f::TSGenW:

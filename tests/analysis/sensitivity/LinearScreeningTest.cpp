@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/sensitivity/LODF.h"
 #include "analysis/sensitivity/LinearScreening.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGAction.h"
@@ -327,6 +328,34 @@ TEST_F(LinearScreeningTest, InterfaceFlowsAreTheirElementsWeightedFlows) {
   EXPECT_EQ(out.InterfaceViolations, 1);
   ASSERT_TRUE(run.Screen(record, {}, KyLinearRuleFast, true, nullptr, out, interfaces));
   EXPECT_EQ(out.InterfaceViolations, 0);
+}
+
+// The bus field of the last single outage's angle change, in degrees.
+double LODFAngleField(const TBus& bus) {
+  bool valid = false;
+  return static_cast<double>(bus.SGGetValue(471, 0, 0, valid));
+}
+
+TEST_F(LinearScreeningTest, TheBusesShowTheAngleChangeOfTheLastSingleOutage) {
+  TTRLine* a = MeshBranch(3);
+  ASSERT_NE(a, nullptr);
+  constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+  for (const bool outage : {true, false}) {
+    std::vector<double> before;
+    for (int i = 1; i <= ps_->BusCount(); ++i) before.push_back(ps_->GetBus(i)->GetAngleRad());
+    CalculateLODF(*ps_, *a, false, KyLinearMethodDC);
+    std::vector<double> shown;
+    for (int i = 1; i <= ps_->BusCount(); ++i) shown.push_back(LODFAngleField(*ps_->GetBus(i)));
+    a->SetStatus(outage ? 0 : 1);
+    DCFlows(*ps_);
+    double largest = 0;
+    for (int i = 1; i <= ps_->BusCount(); ++i) {
+      const double change = (ps_->GetBus(i)->GetAngleRad() - before[static_cast<std::size_t>(i - 1)]) * kDegrees;
+      largest = std::max(largest, std::fabs(change));
+      EXPECT_NEAR(shown[static_cast<std::size_t>(i - 1)], change, 1e-6) << i << (outage ? " outage" : " closure");
+    }
+    EXPECT_GT(largest, 0.1);
+  }
 }
 
 }  // namespace linear_screening_test
