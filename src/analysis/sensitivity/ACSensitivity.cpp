@@ -11,6 +11,10 @@
 
 namespace ky {
 
+TACSensitivitySolver::~TACSensitivitySolver() {
+  if (ps_) ps_->Jacobian().SetState(false, false, ps_->Jacobian().GetStateByte());
+}
+
 bool TACSensitivitySolver::Prepare(TPowerSystem& ps, bool transposed) {
   ps_ = &ps;
   transposed_ = transposed;

@@ -26,6 +26,14 @@ using TPolarChanges = std::vector<std::array<double, 2>>;
 
 class TACSensitivitySolver {
  public:
+  TACSensitivitySolver() = default;
+  TACSensitivitySolver(const TACSensitivitySolver&) = delete;
+  TACSensitivitySolver& operator=(const TACSensitivitySolver&) = delete;
+  // The case's Jacobian is left marked unfactored: its factors here are the polar (and
+  // perhaps transposed) ones, which the voltage controls and the OPF must not take for
+  // theirs.
+  ~TACSensitivitySolver();
+
   // Builds the polar Jacobian at the present voltages and factors it; with Transposed the
   // factors become those of the transpose. False without buses or a Jacobian structure.
   bool Prepare(TPowerSystem& ps, bool transposed);

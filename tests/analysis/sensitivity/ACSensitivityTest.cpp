@@ -424,6 +424,12 @@ TEST_F(ACSensitivityTest, TLRIsTheFlowgateChangeOfATransferFromTheBusToTheRefere
   const std::vector<TBus*> buses = SampleBuses();
   TBus* reference = buses.back();
   std::string error;
+  // The voltage controls read the case's factored Jacobian: what the relief leaves must not
+  // pass for it.
+  const double selfBefore = reference->GetSelfdVdQ();
+  ASSERT_NE(selfBefore, 0.0);
+  ASSERT_TRUE(CalculateTLR(*ps_, false, nullptr, nullptr, false, error, true, branch, KyLinearMethodAC)) << error;
+  EXPECT_NEAR(reference->GetSelfdVdQ(), selfBefore, 1e-6);
   // The slack as reference: minus the flowgate's sensitivity; a bus reference: the
   // sensitivity there less that at the bus; the to-from direction negates.
   for (const bool fromTo : {true, false}) {

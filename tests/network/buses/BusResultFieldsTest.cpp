@@ -44,7 +44,7 @@ TEST_F(BusResultFieldsTest, FieldsWithoutResults) {
       {645, 1, false, ""},   {1623, 0, false, ""}, {208, 0, true, "0"},  // CTGViol
       {1575, 0, true, "0.00"}, {1576, 0, true, "0.00"}, {1574, 0, true, "0.00"},  // missing vector
       {1627, 2, true, "0.00"}, {783, 0, true, "0.00"},
-      {471, 0, false, ""},   {472, 0, false, ""},                      // no LODF outage
+      {471, 0, true, "0.00"}, {472, 0, false, ""},                     // no LODF outage yet
       {2087, 3, true, "0.00"},                                         // beyond the corridor list
       {437, 1, false, ""},   {1794, 0, false, ""}, {648, 0, false, ""}, // no fault results
       {563, 1, false, ""},   {569, 1, false, ""},                      // no matrices
