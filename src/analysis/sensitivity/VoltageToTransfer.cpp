@@ -14,6 +14,8 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "ui/LogSink.h"
@@ -154,8 +156,14 @@ int VoltageToTransferSensitivity(TPowerSystem& ps, TKyObject* seller, TKyObject*
     std::unique_ptr<TRegulationOff> off;
     if (regulationOff && !injections.empty()) {
       off = std::make_unique<TRegulationOff>(ps);
-      for (const TInjection& j : injections)
+      for (const TInjection& j : injections) {
         for (TGen* gen : j.Bus->Generators()) gen->SetAVR(false);
+        // Continuous switched shunts that the solution would let hold the voltage there.
+        const TArea* area = j.Bus->GetArea();
+        if (TTesSolutionOptions::getChkShunts() && area && area->GetAutoSS() != 0)
+          for (TSwitchedSHunt* shunt : j.Bus->SwitchedShunts())
+            if (shunt->GetControlMode() == KySSModeContinuous) shunt->SetControlMode(KySSModeFixed, false);
+      }
       if (!Solved(ps)) {
         Log(isBuyer ? "KYS_Log_ErrorinsettingAVRstatustooffforallgenparticipating"
                     : "KYS_Log_ErrorinsettingAVRstatustooffforallgen");
