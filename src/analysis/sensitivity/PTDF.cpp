@@ -245,6 +245,7 @@ int CalculatePTDFForDirections(TPowerSystem& ps, int method, std::string& errors
   TTransactionDistributionFactor tdf(&ps);
   for (int i = 0; i < ps.DirectionCount(); ++i) ps.GetDirection(i)->SetProcessed(false);
   for (const auto& iface : ps.Interfaces()) iface->ClearDirectionPTDFs();
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) b->ClearDirectionPTDFs();
   for (int i = 0; i < ps.DirectionCount(); ++i) {
     TDirection* d = ps.GetDirection(i);
     if (!d->GetInclude()) continue;
@@ -259,6 +260,10 @@ int CalculatePTDFForDirections(TPowerSystem& ps, int method, std::string& errors
       continue;
     }
     d->SetProcessed(true);
+    // The values as the branches read them back (0 while not energised).
+    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+      b->SetDirectionPTDF(d, static_cast<float>(b->GetFromEndPTDF(b->IsEnergized())),
+                          static_cast<float>(b->GetToEndPTDF(b->IsEnergized())));
     for (const auto& iface : ps.Interfaces()) iface->SetDirectionPTDF(d, iface->GetPTDF(nullptr));
   }
   if (GetKyLogSink())

@@ -30,6 +30,7 @@
 namespace ky {
 
 class TBus;
+class TDirection;
 class TGen;
 class TLineShunts;
 class T3WXFormer;
@@ -846,6 +847,11 @@ class TTRLine : public TKyBranchDataObject {
   double GetPhaseOf(int mode) const;
   // Per unit.
   double GetRatingMVAForMode(int mode, int index) const;
+  // The factors (from end, to end) the multiple-direction calculation keeps per transfer
+  // direction (compared by address only, never read through).
+  void SetDirectionPTDF(const TDirection* direction, float fromEnd, float toEnd);
+  bool GetDirectionPTDF(const TDirection* direction, bool fromEnd, float& value) const;
+  void ClearDirectionPTDFs() { directionPTDFs_.clear(); }
   double GetFromEndPTDF(bool energized) const { return energized ? ptdfFrom_ : 0.0; }
   double GetToEndPTDF(bool energized) const { return energized ? ptdfTo_ : 0.0; }
   void NegatePTDFs();
@@ -987,6 +993,7 @@ class TTRLine : public TKyBranchDataObject {
   TBranchRatings ratings_{};
   float ptdfFrom_ = 0;
   float ptdfTo_ = 0;
+  std::vector<std::pair<const TDirection*, std::array<float, 2>>> directionPTDFs_;
   std::unique_ptr<TDeviceOwnerList> ownerList_;
   TTRLine* chainLink_ = nullptr;
   std::unique_ptr<std::vector<TKyObject*>> workList_;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
@@ -626,11 +627,38 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
     }
     // The LODF / PTDF matrices exist only after the analyses that fill them.
     case LineLODFMult:
-    case LinePTDFMult:
       return false;
+    case LinePTDFMult: {
+      // The from-end factor (percent) of the direction at the location, when one is kept.
+      const TPowerSystem* ps = fromBus_ ? fromBus_->GetCase() : nullptr;
+      const TDirection* direction = ps && location >= 0 && location < ps->DirectionCount() ? ps->GetDirection(location)
+                                                                                           : nullptr;
+      float v = 0;
+      if (!direction || !GetDirectionPTDF(direction, true, v)) return false;
+      value = static_cast<double>(v) * 100.0;
+      return true;
+    }
     default:
       break;
   }
+  return false;
+}
+
+void TTRLine::SetDirectionPTDF(const TDirection* direction, float fromEnd, float toEnd) {
+  for (auto& [d, values] : directionPTDFs_)
+    if (d == direction) {
+      values = {fromEnd, toEnd};
+      return;
+    }
+  directionPTDFs_.push_back({direction, {fromEnd, toEnd}});
+}
+
+bool TTRLine::GetDirectionPTDF(const TDirection* direction, bool fromEnd, float& value) const {
+  for (const auto& [d, values] : directionPTDFs_)
+    if (d == direction) {
+      value = values[fromEnd ? 0 : 1];
+      return true;
+    }
   return false;
 }
 

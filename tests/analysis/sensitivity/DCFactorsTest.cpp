@@ -194,6 +194,7 @@ TEST_F(DCFactorsTest, MultipleDirectionsKeepEachInterfacePTDFAndCollectRefusals)
   iface->AddElement(KyIntElemBranch, carrying[0], nullptr, false, true, 1.0F);
   iface->AddElement(KyIntElemBranch, carrying[1], nullptr, false, true, 1.0F);
   const double expected = carrying[0]->GetFromEndPTDF(true) + carrying[1]->GetFromEndPTDF(true);
+  const float single = static_cast<float>(carrying[0]->GetFromEndPTDF(true));
 
   std::string errors;
   EXPECT_EQ(CalculatePTDFForDirections(ps, KyLinearMethodDC, errors), 1) << errors;
@@ -207,6 +208,16 @@ TEST_F(DCFactorsTest, MultipleDirectionsKeepEachInterfacePTDFAndCollectRefusals)
 
   EXPECT_NEAR(kept, expected, 1e-6);
   EXPECT_NE(kept, 0.0);
+  // The branches keep theirs too: the multiple-direction field at the direction's place.
+  int place = -1;
+  for (int i = 0; i < ps.DirectionCount(); ++i)
+    if (ps.GetDirection(i) == ab) place = i;
+  ASSERT_GE(place, 0);
+  bool valid = false;
+  EXPECT_FLOAT_EQ(static_cast<float>(carrying[0]->SGGetValue(2945, place, 0, valid)), single * 100.0F);
+  EXPECT_TRUE(valid);
+  float value = 0;
+  EXPECT_FALSE(carrying[0]->GetDirectionPTDF(same, true, value));
 }
 
 // ---- Outage distribution factors on the 118-bus case ----
