@@ -10,12 +10,15 @@
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/PartPoint.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
 
 namespace ky {
 
@@ -68,7 +71,31 @@ class TBuilder {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
   }
 
+  // The branches an interface or three-winding transformer action treats as branches (an
+  // interface with contingent elements has none here).
+  static std::vector<TTRLine*> GroupBranches(const TCTGElement& a) {
+    std::vector<TTRLine*> list;
+    if (auto* iface = dynamic_cast<TInterface*>(a.TheObject); iface && a.ObjectKind == ctg_kind::Interface) {
+      if (iface->CountContingencyElements(false) > 0) return list;
+      for (const auto& e : iface->Elements())
+        if (e->GetElementType() == KyIntElemBranch)
+          if (TTRLine* b = e->GetBranch()) list.push_back(b);
+    } else if (auto* xf = dynamic_cast<T3WXFormer*>(a.TheObject); xf && a.ObjectKind == ctg_kind::ThreeWinding) {
+      for (int w = 0; w < 3; ++w)
+        if (TTRLine* b = xf->GetWinding(w); b && b->GetFromBus() && b->GetToBus()) list.push_back(b);
+    }
+    return list;
+  }
+
   void SwitchLists(TCTGElement& a) {
+    for (TTRLine* b : GroupBranches(a)) {
+      if (a.Action == ctg_action::Open) {
+        OpenBranch(b);
+      } else if (a.Action == ctg_action::Close) {
+        if (!closed_[b] && !b->IsClosed()) AddOnce(out_.StatusChangedBranches, b);
+        closed_[b] = true;
+      }
+    }
     if (a.ObjectKind == ctg_kind::Branch) {
       auto* b = dynamic_cast<TTRLine*>(a.TheObject);
       if (!b) return;
@@ -122,6 +149,8 @@ class TBuilder {
       if (auto* b = dynamic_cast<TTRLine*>(a.TheObject)) opened.push_back(b);
     } else if (a.ObjectKind == ctg_kind::Bus) {
       if (auto* bus = dynamic_cast<TBus*>(a.TheObject)) opened = branchesAt_[Slot(bus)];
+    } else {
+      opened = GroupBranches(a);
     }
     for (TTRLine* b : opened)
       for (TBus* end : {b->GetFromBus(), b->GetToBus()})
@@ -135,6 +164,10 @@ class TBuilder {
       const bool switches = (a.Action == ctg_action::Open && b->IsClosed()) || (a.Action == ctg_action::Close && !b->IsClosed());
       if (switches && (Energized(b->GetFromBus()) || Energized(b->GetToBus()))) AddOnce(out_.SwitchedBranches, b);
       return;
+    }
+    for (TTRLine* b : GroupBranches(a)) {
+      const bool switches = (a.Action == ctg_action::Open && b->IsClosed()) || (a.Action == ctg_action::Close && !b->IsClosed());
+      if (switches && (Energized(b->GetFromBus()) || Energized(b->GetToBus()))) AddOnce(out_.SwitchedBranches, b);
     }
     if (a.ObjectKind != ctg_kind::Bus || a.Action != ctg_action::Open) return;
     auto* bus = dynamic_cast<TBus*>(a.TheObject);

@@ -5,8 +5,10 @@
 // make-up by the areas' participating generators (or by the action's own make-up sources).
 // The case is left unchanged: the linear statuses are kept here, not on the elements.
 //
-// Handled: branches (OPEN, CLOSE), buses (OPEN), generators and loads at a bus (OPEN, CLOSE,
-// MOVE, CHANGE, SET), injection groups (CHANGE, SET). Other kinds have no linear effect here.
+// Handled: branches, interfaces (their branch elements, when they have no contingent ones)
+// and three-winding transformers (their windings) OPEN and CLOSE, buses OPEN, generators and
+// loads at a bus (OPEN, CLOSE, MOVE, CHANGE, SET), injection groups (CHANGE, SET). Other
+// kinds have no linear effect here.
 #pragma once
 
 #include <cstdint>

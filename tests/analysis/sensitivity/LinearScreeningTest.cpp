@@ -322,6 +322,12 @@ TEST_F(LinearScreeningTest, InterfaceFlowsAreTheirElementsWeightedFlows) {
   DCFlows(*ps_);
   EXPECT_NEAR(out.InterfaceFlows[0], after, 1e-8);
   EXPECT_EQ(out.InterfaceViolations, 0);
+  // An action on the interface opens its branch elements.
+  TInterface* pair = ps_->AddInterface(std::make_unique<TInterface>(ps_.get(), 2, "Pair"));
+  pair->AddElement(KyIntElemBranch, a, nullptr, false, true, 1.0F);
+  pair->AddElement(KyIntElemBranch, b, nullptr, false, true, 1.0F);
+  Compare(Record({"INTERFACE 'Pair' OPEN"}), [&] { a->SetStatus(0); b->SetStatus(0); },
+          [&] { a->SetStatus(1); b->SetStatus(1); });
   // At its limit: a violation under the DC rule, none under the fast one.
   interfaces.front().Limit = out.InterfaceFlows[0];
   ASSERT_TRUE(run.Screen(record, {}, KyLinearRuleDC, true, nullptr, out, interfaces));
