@@ -444,6 +444,8 @@ TEST_F(OPFSolveTest, ClearingTheBindingMarksOfBranchesAndInterfaces) {
     EXPECT_DOUBLE_EQ(line->GetMVAMarginalCost(), row.CostAfter);
     EXPECT_DOUBLE_EQ(path->GetStoredMarginalCost(), row.CostAfter);
   }
+}
+
 // What the OPF keeps between runs lets go of a deleted object: a load that no control or
 // row names leaves the controls as they are; a unit with a control takes the controls with
 // it (the other units get their cubic curves back), and the next outer loop builds them
