@@ -6,7 +6,9 @@
 #include <optional>
 #include <unordered_map>
 
+#include "case/BaseCaseRecordTypes.h"
 #include "case/PowerSystem.h"
+#include "foundation/DateTime.h"
 #include "foundation/StringClass.h"
 #include "network/BCKeptValues.h"
 #include "network/branches/TRLine.h"
@@ -85,6 +87,13 @@ constexpr TKeptField kBusGroupFields[] = {
 constexpr TKeptField kAreaFields[] = {{"BGTotSchedMW", 0, true}, {"BGACE", 0, true},
                                       {"BGLambda", 0, false},     {"BGHourCost", 0, false},
                                       {"AreaUnSpecifiedStudyMW", 0, true}};
+// The marginal prices of the OPF reserve constraints that areas and zones keep.
+constexpr TKeptField kReservePriceFields[] = {
+    {"OPFBGOReserveMargPrice", 0, false},     {"OPFBGRReserveMargPriceUp", 0, false},
+    {"OPFBGRReserveMargPriceDown", 0, false}, {"OPFBGCReserveMargPrice", 0, false},
+    {"OPFBGSpinPercentReservePrice", 0, false}};
+// What nomograms keep: the flows of their two interfaces.
+constexpr TKeptField kNomogramFields[] = {{"FGMW", 0, false}, {"FGMW", 1, false}};
 // What study transactions keep.
 constexpr TKeptField kStudyTransFields[] = {{"MWTRSched", 0, true},       {"MWTRMaxMW", 0, true},
                                            {"MWTRMinMW", 0, true},       {"MWTRExportTransmissionCharge", 0, false},
@@ -112,7 +121,7 @@ void KeepFields(TBCKeptValues& record, const TKyObject& group, const TKeptField 
     if (id == 0) continue;
     double v = PresentValue(group, id, f.Location);
     if (f.Scaled) v = sb != 0 ? v / sb : 0.0;
-    record.Values.push_back({id, f.Location, v, f.Scaled});
+    record.KeptValues.push_back({id, f.Location, v, f.Scaled});
   }
 }
 
@@ -342,6 +351,7 @@ class TBusNameIndex {
 // Creation and capture
 
 TPSBaseCase::TPSBaseCase(TPowerSystem& ps, std::uint8_t keyKind) : keyKind_(keyKind) {
+  TBCKyDataObject::SetKeptDisplayBase(&GetDisplaySBase);
   // Values are taken in the present view, whatever the case shows now.
   const int mode = ps.GetModelMode();
   ps.SetModelMode(KyModelModePresent, false);
@@ -357,11 +367,21 @@ TPSBaseCase::~TPSBaseCase() { DetachCase(); }
 void TPSBaseCase::Capture(TPowerSystem& ps) {
   TKyLabelObjectManager* labels = ps.LabelManager();
   casePath_ = ps.GetModelIdentifier();
+  // The simulation's time of day and weekday from its clock.
+  {
+    int weekday = 0;
+    const double time = WrapSecondsToDay(TTesSimulationOptions::getStartDay(), weekday,
+                                         TTesSimulationOptions::getSimulationClock());
+    std::string message;
+    TTesSimulationOptions::setCurrentTime(time, message);
+    TTesSimulationOptions::setCurrentDay(weekday, message);
+  }
   // Areas, zones, substations.
   for (TArea* area : ps.Areas()) {
     auto r = NewKept(area->GetNumber(), area->GetName(), "No Area");
     KeepFields(*r, *area, kBusGroupFields);
     KeepFields(*r, *area, kAreaFields);
+    KeepFields(*r, *area, kReservePriceFields);
     r->CopyUserData(*area, labels);
     areas_.push_back(std::move(r));
     // Its study transactions, in order; linked only here (they always read "valid").
@@ -379,6 +399,7 @@ void TPSBaseCase::Capture(TPowerSystem& ps) {
     TZone* zone = ps.GetZone(slot);
     auto r = NewKept(zone->GetNumber(), zone->GetName(), "No Zone");
     KeepFields(*r, *zone, kBusGroupFields);
+    KeepFields(*r, *zone, kReservePriceFields);
     r->CopyUserData(*zone, labels);
     zones_.push_back(std::move(r));
   }
@@ -462,6 +483,7 @@ void TPSBaseCase::Capture(TPowerSystem& ps) {
       auto v = std::make_unique<TBCInterfaceElementValues>();
       v->MWFlow = static_cast<float>(element->GetContingentFlow());
       e.Elements.push_back(std::move(v));
+      e.ElementRecords.push_back(NewKept(0, e.Name, "No Interface Element"));
     }
     e.Record = NewKept(0, e.Name, "No Interface");
     KeepFields(*e.Record, *i, kInterfaceFields);
@@ -497,6 +519,7 @@ void TPSBaseCase::Capture(TPowerSystem& ps) {
   // Nomograms and multi-terminal DC records.
   for (const std::unique_ptr<TNomogram>& n : ps.Nomograms()) {
     auto r = NewKept(0, n->GetName(), "No Nomogram");
+    KeepFields(*r, *n, kNomogramFields);
     r->CopyUserData(*n, labels);
     nomograms_.push_back(std::move(r));
   }
@@ -509,6 +532,7 @@ void TPSBaseCase::Capture(TPowerSystem& ps) {
     mtdc_.push_back(std::move(r));
     mtdcNumbers_.push_back(m->GetNumber());
   }
+  CompleteBaseCaseCapture(*this, ps);
 }
 
 void TPSBaseCase::CaptureTotals(TPowerSystem& ps) {
@@ -542,6 +566,8 @@ void TPSBaseCase::LinkToCase(TPowerSystem& ps) {
 
 void TPSBaseCase::Relink(TPowerSystem& ps, bool link) {
   // Every present reference is cleared first; a relink then sets those it finds.
+  for (const auto* list : {&areas_, &zones_, &substations_, &superAreas_})
+    for (const auto& r : *list) r->Present = nullptr;
   for (TArea* a : ps.Areas()) {
     a->SetBaseCaseRecord(nullptr);
     // Transactions keep their records only while linked to the case they were taken from.
@@ -588,12 +614,14 @@ void TPSBaseCase::Relink(TPowerSystem& ps, bool link) {
     TArea* a = kind == KyBaseCaseKeySecondary ? ps.GetAreaByName(r->Name)
                                               : ps.GetAreaByNumber(r->Number);
     r->SetLinkStatus(a ? 0 : 1);
+    r->Present = a;
     if (a) a->SetBaseCaseRecord(r.get());
   }
   for (const auto& r : zones_) {
     TZone* z = kind == KyBaseCaseKeySecondary ? ps.GetZoneByName(r->Name)
                                               : ps.GetZoneByNumber(r->Number);
     r->SetLinkStatus(z ? 0 : 1);
+    r->Present = z;
     if (z) z->SetBaseCaseRecord(r.get());
   }
   // Substations and owners always by number, injection groups by name.
@@ -601,6 +629,7 @@ void TPSBaseCase::Relink(TPowerSystem& ps, bool link) {
     int index = 0;
     TSubstation* s = ps.GetSubstationByNumber(r->Number, index);
     r->SetLinkStatus(s ? 0 : 1);
+    r->Present = s;
     if (s) s->SetBaseCaseRecord(r.get());
   }
   for (const auto& r : owners_) {
@@ -668,6 +697,7 @@ void TPSBaseCase::Relink(TPowerSystem& ps, bool link) {
     int index = 0;
     TSuperArea* sa = ps.FindSuperAreaByName(r->Name, index);
     r->SetLinkStatus(sa ? 0 : 1);
+    r->Present = sa;
     if (sa) sa->SetBaseCaseRecord(r.get());
   }
   // Branches and their transformer records.

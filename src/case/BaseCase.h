@@ -88,6 +88,8 @@ class TPSBaseCase {
     std::vector<std::unique_ptr<TBCInterfaceElementValues>> Elements;
     // The record's own fields: the flow, its percentage and the limits A to H.
     std::unique_ptr<TBCKeptValues> Record;
+    // One record per element, in order (its MW flow contribution).
+    std::vector<std::unique_ptr<TBCKeptValues>> ElementRecords;
   };
 
   // Builds the records from the case, captures their values and links the case's elements
@@ -133,6 +135,10 @@ class TPSBaseCase {
   }
   const std::vector<TInterfaceEntry>& Interfaces() const { return interfaces_; }
   const std::vector<std::unique_ptr<TBCKeptValues>>& Nomograms() const { return nomograms_; }
+  // Per area record, the records of its study transactions.
+  const std::vector<std::vector<std::unique_ptr<TBCKeptValues>>>& StudyTransactions() const {
+    return studyTransactions_;
+  }
 
   // The number of records of every kind (buses, loads, shunts, generators, branches,
   // transformers, DC lines, multi-terminal DC, areas, zones, substations, super areas, owners,

@@ -9,6 +9,8 @@
 #include "foundation/NumberFormat.h"
 #include "network/BCKeptValues.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/PSShuntObject.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
 #include "objects/FieldTypeTable.h"
@@ -51,6 +53,22 @@ std::string Real(double value, int width, int decimals) {
   return FormatRealWithDecimals(width, decimals, value);
 }
 
+// The bus fields a record answers from a bus record of the snapshot: number, name, nominal
+// kV, name with kV, and (Groups) the area and zone.
+bool IsEndBusField(std::uint16_t t, bool groups) {
+  const TRecordFieldIds& f = Ids();
+  if (t == f.BusNum || t == f.BusName || t == f.BusNomVolt || t == f.BusNameNomVolt) return true;
+  return groups && (t == f.AreaNum || t == f.AreaName || t == f.ZoneNum || t == f.ZoneName);
+}
+
+// The end's bus field at location 0 of its bus record; empty without a record or at a
+// location beyond the two ends.
+std::string EndBusText(const TBCKyDataObject* from, const TBCKyDataObject* to, std::uint16_t t,
+                       int location, std::uint8_t width, std::uint8_t decimals) {
+  const TBCKyDataObject* bus = location == 0 ? from : location == 1 ? to : nullptr;
+  return bus ? bus->SGGetField(t, 0, width, decimals) : std::string();
+}
+
 }  // namespace
 
 // "Name_ kV": the trimmed name, an underscore and the nominal kV in six characters with two
@@ -78,10 +96,27 @@ std::string TBCBus::SGGetFieldText(std::uint16_t t, int location, std::uint8_t w
   return TBCKyDataObject::SGGetFieldText(t, location, width, decimals, reserved);
 }
 
+std::string TBCPSShuntObject::SGGetFieldText(std::uint16_t t, int location, std::uint8_t width,
+                                             std::uint8_t decimals, int reserved) const {
+  if (location == 0 && IsEndBusField(t, false))
+    return BusRecord ? BusRecord->SGGetField(t, 0, width, decimals) : std::string();
+  return TBCKyDataObject::SGGetFieldText(t, location, width, decimals, reserved);
+}
+
+std::string TBCXFormer::SGGetFieldText(std::uint16_t t, int location, std::uint8_t width,
+                                       std::uint8_t decimals, int reserved) const {
+  if (IsEndBusField(t, true)) {
+    if (!Branch) return {};
+    return EndBusText(Branch->FromRecord, Branch->ToRecord, t, location, width, decimals);
+  }
+  return TBCKyDataObject::SGGetFieldText(t, location, width, decimals, reserved);
+}
+
 std::string TBCTRLine::SGGetFieldText(std::uint16_t t, int location, std::uint8_t width,
                                       std::uint8_t decimals, int reserved) const {
   const TRecordFieldIds& f = Ids();
   const double sb = GetDisplaySBase();
+  if (IsEndBusField(t, true)) return EndBusText(FromRecord, ToRecord, t, location, width, decimals);
   if (t == f.LineAMVA) {
     if (location < 0 || location > 7) return {};
     return Real(Ratings[static_cast<std::size_t>(location)] * sb, width, decimals);
@@ -110,6 +145,8 @@ std::string TBCDCLine::SGGetFieldText(std::uint16_t t, int location, std::uint8_
                                       std::uint8_t decimals, int reserved) const {
   const TRecordFieldIds& f = Ids();
   const double sb = GetDisplaySBase();
+  if (IsEndBusField(t, true))
+    return EndBusText(RectifierRecord, InverterRecord, t, location, width, decimals);
   if (t == f.DCLMW || t == f.DCLMVR) {
     if (location < 0 || location > 1) return {};
     const bool mw = t == f.DCLMW;
@@ -123,15 +160,6 @@ std::string TBCDCLine::SGGetFieldText(std::uint16_t t, int location, std::uint8_
     if (t == f.DCLMode)
       return Mode == KyDCLineModeBlocked ? "Blocked" : Mode == KyDCLineModeCurrent ? "Current (Amps)" : "Power (MW)";
   }
-  return TBCKyDataObject::SGGetFieldText(t, location, width, decimals, reserved);
-}
-
-std::string TBCKeptValues::SGGetFieldText(std::uint16_t t, int location, std::uint8_t width,
-                                          std::uint8_t decimals, int reserved) const {
-  if (const TKept* k = Find(t, location))
-    return Real(k->Value * (k->Scaled ? GetDisplaySBase() : 1.0), width, decimals);
-  for (const TKept& k : Values)
-    if (k.Field == t) return {};
   return TBCKyDataObject::SGGetFieldText(t, location, width, decimals, reserved);
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "case/BaseCaseRecordTypes.h"
 #include "case/PowerSystem.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -274,8 +275,9 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
              IsClass(cls, TOldExportBid::StaticClass())) {
     // Curves of these kinds are only read from older files; no owner keeps one.
 
-    // ---- Base-case records: no base case is stored ----
-  } else if (IsClass(cls, TBCTRLine::StaticClass())) {
+    // ---- Records of the stored base case, relinked to the case first ----
+  } else if (const TBaseCaseRecordClass* record = AsBaseCaseRecordClass(cls)) {
+    out.OfferAll(ListBaseCaseRecords(*this, *record));
 
     // ---- The tools' application objects, made on first request ----
   } else if (const TApplicationObjectClass* application = AsApplicationClass(cls)) {

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "case/BaseCaseRecordTypes.h"
 #include "case/PowerSystem.h"
 #include "case/BusGroupSwap.h"
 #include "case/BusNumberSwap.h"
@@ -197,7 +198,7 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TLimitSet::StaticClass(),      &TLimitCost::StaticClass(),
       &TGenBid::StaticClass(),        &TLineShunts::StaticClass(),
       &TIsland::StaticClass(),        &TSuperbus::StaticClass(),
-      &TSubnet::StaticClass(),        &TBCTRLine::StaticClass(),
+      &TSubnet::StaticClass(),
       &TBusHub::StaticClass(),        &TTransmissionCorridor::StaticClass(),
       &TSchedule::StaticClass(),
       &TOPFSolutionSummary::StaticClass(), &TOPFVariable::StaticClass(), &TConnStatus::StaticClass(),
@@ -209,6 +210,8 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TBusNumberSwap::StaticClass(), &TBusGroupSwapRec::StaticClass(),
   };
   list.insert(list.end(), std::begin(more), std::end(more));
+  // The records of the stored base case.
+  for (const TKyObjectClass* record : BaseCaseRecordClasses()) list.push_back(record);
 }
 
 void TPowerSystem::GetAuxObjectClasses(TKyClassList& list) const {

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "objects/BCKyObject.h"
 
@@ -14,26 +13,21 @@ namespace ky {
 
 class TBCKeptValues : public TBCKyDataObject {
  public:
-  struct TKept {
-    std::uint16_t Field = 0;
-    int Location = 0;
-    // Per unit of the system MVA base when Scaled (shown times the display base).
-    double Value = 0;
-    bool Scaled = false;
-  };
+  using TKept = TBCKeptField;
 
   std::int32_t Number = 0;
   std::string Name;
   // The text of link status 1 ("No Area", "No Zone" ...).
   std::string MissingText;
-  std::vector<TKept> Values;
+  // The record's kind (BaseCaseArea, BaseCaseZone ...); the family's base without one.
+  const TKyObjectClass* Kind = nullptr;
+  // The present group the record is linked to (areas, zones, substations, super areas);
+  // null while unlinked.
+  const TKyObject* Present = nullptr;
 
+  const TKyObjectClass& Class() const override;
   // The stored value of the field; null when the record does not keep it.
-  const TKept* Find(std::uint16_t field, int location) const {
-    for (const TKept& kept : Values)
-      if (kept.Field == field && kept.Location == location) return &kept;
-    return nullptr;
-  }
+  const TKept* Find(std::uint16_t field, int location) const { return FindKept(field, location); }
   std::string GetLinkStatusText() const override {
     return GetLinkStatus() == 0 ? "valid" : MissingText;
   }
@@ -50,12 +44,6 @@ class TBCKeptValues : public TBCKyDataObject {
     const double base = k->Value * (k->Scaled ? displayBase : 1.0);
     return mode == 1 ? base : present - base;
   }
-
- protected:
-  // A kept field's stored value (times the display base for power values); an empty text at
-  // a location it does not keep, such as a fifth shunt part (BaseCaseRecordFields.cpp).
-  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
-                             std::uint8_t decimals, int reserved) const override;
 };
 
 }  // namespace ky

@@ -6,6 +6,9 @@
 #include "foundation/TextToNumber.h"
 #include "objects/CustomFieldDescriptions.h"
 #include "objects/KyLabels.h"
+#include "objects/FieldTypeTable.h"
+
+#include <cmath>
 
 namespace ky {
 
@@ -188,10 +191,34 @@ std::string TBCKyDataObject::CustomIntegerText(int number) const {
   return valid ? std::to_string(value) : std::string();
 }
 
+namespace {
+double (*gKeptDisplayBase)() = nullptr;
+}  // namespace
+
+void TBCKyDataObject::SetKeptDisplayBase(double (*displayBase)()) { gKeptDisplayBase = displayBase; }
+
+double TBCKyDataObject::KeptDisplayBase() { return gKeptDisplayBase ? gKeptDisplayBase() : 1.0; }
+
+const TBCKeptField* TBCKyDataObject::FindKept(std::uint16_t field, int location) const {
+  for (const TBCKeptField& kept : KeptValues)
+    if (kept.Field == field && kept.Location == location) return &kept;
+  return nullptr;
+}
+
+const TBCKeptText* TBCKyDataObject::FindKeptText(std::uint16_t field, int location) const {
+  for (const TBCKeptText& kept : KeptTexts)
+    if (kept.Field == field && kept.Location == location) return &kept;
+  return nullptr;
+}
+
 long double TBCKyDataObject::SGGetValue(std::uint16_t fieldType, int location, int mode,
                                         bool& valid) const {
   if (fieldType == KyFieldTypeCustomSingle) return GetCustomReal(location, valid);
   if (fieldType == KyFieldTypeCustomInteger) return GetCustomInteger(location, valid);
+  if (const TBCKeptField* kept = FindKept(fieldType, location)) {
+    valid = true;
+    return kept->Value * (kept->Scaled ? KeptDisplayBase() : 1.0);
+  }
   return TBCKyObject::SGGetValue(fieldType, location, mode, valid);
 }
 
@@ -210,8 +237,20 @@ std::string TBCKyDataObject::SGGetFieldText(std::uint16_t fieldType, int locatio
     case KyFieldTypeObjectMemo:
       return EncodeLineBreaks(memo_);
     default:
-      return TBCKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+      break;
   }
+  if (const TBCKeptField* kept = FindKept(fieldType, location)) {
+    const double value = kept->Value * (kept->Scaled ? KeptDisplayBase() : 1.0);
+    if (KyFieldCapRec(fieldType).Kind == KyFieldKindInteger)
+      return IntToStrWidth(static_cast<std::int32_t>(std::lround(value)), width);
+    return FormatRealWithDecimalsDot(width, decimals, value);
+  }
+  if (const TBCKeptText* kept = FindKeptText(fieldType, location)) return kept->Text;
+  for (const TBCKeptField& kept : KeptValues)
+    if (kept.Field == fieldType) return {};
+  for (const TBCKeptText& kept : KeptTexts)
+    if (kept.Field == fieldType) return {};
+  return TBCKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
 }
 
 }  // namespace ky

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "objects/KyDataObject.h"
 
@@ -86,10 +87,37 @@ class TBCKyDataObjectClass : public TBCKyObjectClass {
   bool AllowsAnyLocation(std::uint16_t fieldType) const override;
 };
 
+// A value a record keeps by field address: a number (per unit of the system MVA base when
+// Scaled, shown times the display base) or, for fields shown as text, the text.
+struct TBCKeptField {
+  std::uint16_t Field = 0;
+  int Location = 0;
+  double Value = 0;
+  bool Scaled = false;
+};
+struct TBCKeptText {
+  std::uint16_t Field = 0;
+  int Location = 0;
+  std::string Text;
+};
+
 class TBCKyDataObject : public TBCKyObject {
  public:
   TBCKyDataObject() = default;
   ~TBCKyDataObject() override;
+
+  // Values kept by field address, answered by SGGetField after the record's own fields: a
+  // kept number formatted with the caller's width and decimals (an integer field without
+  // decimals), a kept text as it was; a field kept at some location answers an empty text
+  // at the others.
+  std::vector<TBCKeptField> KeptValues;
+  std::vector<TBCKeptText> KeptTexts;
+  const TBCKeptField* FindKept(std::uint16_t field, int location) const;
+  const TBCKeptText* FindKeptText(std::uint16_t field, int location) const;
+  // What scaled kept values are multiplied by when shown (the display MVA base; the case
+  // library installs it, 1 until then).
+  static void SetKeptDisplayBase(double (*displayBase)());
+  static double KeptDisplayBase();
 
   static const TBCKyDataObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;

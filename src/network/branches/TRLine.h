@@ -1075,6 +1075,11 @@ class TBCTRLine : public TBCKyDataObject {
   const TKyObjectClass& Class() const override;
   std::string GetLinkStatusText() const override;
   void CaptureFrom(TTRLine& branch);
+  // The records of its end buses in the same snapshot (null without).
+  const TBCKyDataObject* FromRecord = nullptr;
+  const TBCKyDataObject* ToRecord = nullptr;
+  // When either end's bus record meets the filter.
+  bool MeetsAreaZoneFilter() const override;
 
   bool Closed = true;
   double R = 0;

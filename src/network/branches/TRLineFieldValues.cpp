@@ -65,13 +65,7 @@ int FindBranchLimitSetByName(const TPowerSystem* inCase, std::string_view name) 
 // ---------------------------------------------------------------------------------------
 // Base-case record
 
-const TBCKyDataObjectClass& TBCTRLine::StaticClass() {
-  static const TBCKyDataObjectClass cls(
-      TKyObjectClassSpec{"TBCTRLine", &TBCKyDataObject::StaticClass(), {}, {}, {}},
-      &TTRLine::StaticClass());
-  return cls;
-}
-
+// TBCTRLine::StaticClass() is the record type of the stored base case (case/BaseCaseRecordTypes.cpp).
 const TKyObjectClass& TBCTRLine::Class() const { return StaticClass(); }
 
 std::string TBCTRLine::GetLinkStatusText() const {

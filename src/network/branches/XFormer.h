@@ -74,8 +74,15 @@ class TXFormer;
 
 // The base-case record of a transformer control record (the stored base case makes and
 // fills it): what the transformer's values by kind compare with.
+class TBCTRLine;
 class TBCXFormer : public TBCKyDataObject {
  public:
+  static const TBCKyDataObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  // The branch record that owns it.
+  const TBCTRLine* Branch = nullptr;
+  // True without a branch record, else as the branch record.
+  bool MeetsAreaZoneFilter() const override;
   // 0 "valid", 1 "No From Bus", 2 "No To Bus", 3 "No From or To Bus", 4 "No Branch with
   // ID", 5 "No XFMR on Branch", 100 "No Label" (the branch's statuses, and its own 5).
   std::string GetLinkStatusText() const override;
@@ -84,6 +91,11 @@ class TBCXFormer : public TBCKyDataObject {
 
   double RegMin = 0, RegMax = 0, TapMin = 0, TapMax = 0, TapStep = 0, RegulatedValue = 0,
          Sensitivity = 0, MagG = 0, MagB = 0;
+
+ protected:
+  // Its branch's end buses (BaseCaseRecordFields.cpp).
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
 };
 
 class TXFormer : public TPSElement {

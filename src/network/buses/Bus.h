@@ -137,6 +137,13 @@ struct TBusLoadParts {
 // system MVA base, the angle in radians.
 class TBCBus : public TBCKyDataObject {
  public:
+  static const TBCKyDataObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  // The area and zone records of the bus's groups in the same snapshot (null without).
+  const TBCKyDataObject* AreaRecord = nullptr;
+  const TBCKyDataObject* ZoneRecord = nullptr;
+  // By the present groups its area and zone records are linked to.
+  bool MeetsAreaZoneFilter() const override;
   std::int32_t BusNum = 0;
   std::string Name;
   float NomVolt = 0;

@@ -70,6 +70,8 @@ inline constexpr int KyLoadPartZMvar = 5;
 // its six parts when the base case was stored.
 class TBCBusLoad : public TBCPSShuntObjectWithOPFReserve {
  public:
+  static const TBCKyDataObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
   double MW = 0;
   double Mvar = 0;
   float Parts[6] = {0, 0, 0, 0, 0, 0};

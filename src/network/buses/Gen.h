@@ -125,6 +125,8 @@ struct TGenSC {
 // The base-case record of a generator (the case tools make and fill it).
 class TBCGen : public TBCPSShuntObjectWithOPFReserve {
  public:
+  static const TBCKyDataObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
   bool Online = false;
   float MW = 0;
   float MWMax = 0;

@@ -45,12 +45,22 @@ inline constexpr std::uint16_t KyFieldZoneName = 37;
 
 // The base-case record of a bus device: what the device's own area and zone fields compare
 // with in difference-flows mode. The case tools make and fill the concrete records.
+class TBCBus;
 class TBCPSShuntObject : public TBCKyDataObject {
  public:
+  // The record of the device's bus in the same snapshot; null when the bus had none.
+  const TBCBus* BusRecord = nullptr;
+  // As its bus record; true without one.
+  bool MeetsAreaZoneFilter() const override;
   std::int32_t AreaNum = 0;
   std::int32_t ZoneNum = 0;
   std::string AreaName;
   std::string ZoneName;
+
+ protected:
+  // The bus fields answered by the bus record (BaseCaseRecordFields.cpp).
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
 };
 
 // The descriptor of the device base ("PSShuntObject"); derived device types derive their

@@ -67,6 +67,8 @@ void SetSwitchedShuntOscillationLimit(int limit);
 // The base-case record of a switched shunt (the case tools make and fill it).
 class TBCSwitchedSHunt : public TBCPSShuntObject {
  public:
+  static const TBCKyDataObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
   float NominalMvar = 0;
   float NominalMW = 0;
   double ActualMvar = 0;

@@ -37,13 +37,7 @@ bool IsOfClassNamed(const TKyObjectClass& cls, std::string_view name) {
 // ---------------------------------------------------------------------------------------
 // Base-case record
 
-const TBCKyDataObjectClass& TBCDCLine::StaticClass() {
-  static const TBCKyDataObjectClass cls(
-      TKyObjectClassSpec{"TBCDCLine", &TBCKyDataObject::StaticClass(), {}, {}, {}},
-      &TDCLine::StaticClass());
-  return cls;
-}
-
+// TBCDCLine::StaticClass() is the record type of the stored base case (case/BaseCaseRecordTypes.cpp).
 const TKyObjectClass& TBCDCLine::Class() const { return StaticClass(); }
 
 std::string TBCDCLine::GetLinkStatusText() const {

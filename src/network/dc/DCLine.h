@@ -89,6 +89,11 @@ class TBCDCLine : public TBCKyDataObject {
   const TKyObjectClass& Class() const override;
   // 0 "valid", any other status "No DC Line".
   std::string GetLinkStatusText() const override;
+  // The records of its rectifier and inverter buses in the same snapshot (null without).
+  const TBCKyDataObject* RectifierRecord = nullptr;
+  const TBCKyDataObject* InverterRecord = nullptr;
+  // When either end's bus record meets the filter.
+  bool MeetsAreaZoneFilter() const override;
 
   std::uint8_t Mode = KyDCLineModeBlocked;
   float SetpointMag = 0;

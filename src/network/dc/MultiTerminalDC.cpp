@@ -74,13 +74,7 @@ bool TMultiTerminalDCClass::UsesAreaZoneFilter() const { return true; }
 
 bool TMultiTerminalDCClass::IsNetworkElement() const { return true; }
 
-const TBCKyDataObjectClass& TBCMTDCRecord::StaticClass() {
-  static const TBCKyDataObjectClass cls(
-      TKyObjectClassSpec{"TBCMTDCRecord", &TBCKyDataObject::StaticClass(), {}, {}, {}},
-      &TMultiTerminalDC::StaticClass());
-  return cls;
-}
-
+// TBCMTDCRecord::StaticClass() is the record type of the stored base case (case/BaseCaseRecordTypes.cpp).
 const TKyObjectClass& TBCMTDCRecord::Class() const { return StaticClass(); }
 
 std::string TBCMTDCRecord::GetLinkStatusText() const {

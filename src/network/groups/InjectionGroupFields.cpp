@@ -210,13 +210,7 @@ const TKyObjectClass& TInjectionGroup::Class() const { return StaticClass(); }
 // ---------------------------------------------------------------------------------------
 // Base-case snapshot
 
-const TBCKyDataObjectClass& TBCInjectionGroup::StaticClass() {
-  static const TBCKyDataObjectClass cls(
-      TKyObjectClassSpec{"TBCInjectionGroup", &TBCKyDataObject::StaticClass(), {}, {}, {}},
-      &TInjectionGroup::StaticClass());
-  return cls;
-}
-
+// TBCInjectionGroup::StaticClass() is the record type of the stored base case (case/BaseCaseRecordTypes.cpp).
 const TKyObjectClass& TBCInjectionGroup::Class() const { return StaticClass(); }
 
 void TBCInjectionGroup::Capture(const TInjectionGroup& group) {

@@ -71,6 +71,8 @@ inline constexpr std::uint16_t KyFieldGenLMPProfitScaled = 1397;
 // stored (the case tools fill it).
 class TBCPSSubsystem : public TBCKyDataObject {
  public:
+  static const TBCKyDataObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
   // "valid" while linked, else "Missing".
   std::string GetLinkStatusText() const override;
 
