@@ -596,6 +596,7 @@ void TPSBaseCase::Relink(TPowerSystem& ps, bool link) {
   }
   for (int i = 0; i < ps.MTDCRecords().Count(); ++i)
     ps.MTDCRecords().GetItem(i)->SetBaseCaseRecord(nullptr);
+  for (const std::unique_ptr<TNomogram>& n : ps.Nomograms()) n->SetBaseCaseRecord(nullptr);
   if (!link) return;
 
   const std::uint8_t kind = keyKind_;
@@ -747,7 +748,11 @@ void TPSBaseCase::Relink(TPowerSystem& ps, bool link) {
       for (std::size_t n = 0; n < e.Elements.size(); ++n)
         i->Elements()[n]->SetBaseCaseValues(e.Elements[n].get());
   }
-  for (const auto& r : nomograms_) r->SetLinkStatus(ps.FindNomogramByName(r->Name) ? 0 : 1);
+  for (const auto& r : nomograms_) {
+    TNomogram* n = ps.FindNomogramByName(r->Name);
+    r->SetLinkStatus(n ? 0 : 1);
+    if (n) n->SetBaseCaseRecord(r.get());
+  }
   for (std::size_t n = 0; n < mtdc_.size(); ++n) {
     TMultiTerminalDC* m = ps.GetMTDCByNumber(mtdcNumbers_[n]);
     mtdc_[n]->SetLinkStatus(m ? 0 : 1);

@@ -1,5 +1,6 @@
 #include "case/BaseCaseRecordTypes.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <unordered_map>
@@ -31,6 +32,7 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SimulationOptions.h"
 
 namespace ky {
 
@@ -564,6 +566,40 @@ std::vector<TKyObject*> ListBaseCaseRecords(TPowerSystem& ps, const TBaseCaseRec
 // ---------------------------------------------------------------------------------------
 // Completing a capture
 
+namespace {
+
+// The flow records of a zone or area record: one per neighbouring group over the ties and,
+// for areas, per area it trades with, in that order.
+void CaptureFlows(TBCKeptValues& record, TBusGroup& group, TArea* area) {
+  const bool dc = TPowerSystem::UseDCApprox();
+  record.Flows.clear();
+  std::vector<TBusGroup*> others = group.GetNeighbourGroups();
+  if (area) {
+    std::vector<TArea*> trading;
+    area->AddTradingAreas(trading, true);
+    for (TArea* other : trading)
+      if (other != area && std::find(others.begin(), others.end(), other) == others.end())
+        others.push_back(other);
+  }
+  const int day = TTesSimulationOptions::getCurrentDay();
+  const double time = static_cast<double>(TTesSimulationOptions::getCurrentTime());
+  for (TBusGroup* other : others) {
+    if (!other || record.FindFlow(other->GetNumber())) continue;
+    TBCInterBusGroup flow;
+    flow.Other = other->GetNumber();
+    group.GetInterchangeWith(other, dc, 1, flow.MW);
+    group.GetInterchangeWith(other, dc, 2, flow.Mvar);
+    group.GetInterchangeWith(other, dc, 0, flow.MVA);
+    if (const auto* otherArea = dynamic_cast<const TArea*>(other); area && otherArea) {
+      flow.ScheduledMW = area->GetMWTransactionFlowTo(otherArea, std::nullopt, true, day, time);
+      flow.StudyMW = area->GetStudyTransactionMW(otherArea);
+    }
+    record.Flows.push_back(flow);
+  }
+}
+
+}  // namespace
+
 void CompleteBaseCaseCapture(TPSBaseCase& bc, TPowerSystem& ps) {
   auto kind = [](TBCRecordKind k) -> const TBaseCaseRecordClass& { return BaseCaseRecordClass(k); };
   auto keep = [](TBCKeptValues& r, const TBaseCaseRecordClass& cls, const TKyObject& element) {
@@ -586,6 +622,11 @@ void CompleteBaseCaseCapture(TPSBaseCase& bc, TPowerSystem& ps) {
     keep(r, kind(TBCRecordKind::Zone), *ps.GetZone(static_cast<int>(i) + 1));
     zoneByNumber.emplace(r.Number, &r);
   }
+  // Zone-to-zone, then area-to-area flows.
+  for (std::size_t i = 0; i < bc.Zones().size(); ++i)
+    CaptureFlows(*bc.Zones()[i], *ps.GetZone(static_cast<int>(i) + 1), nullptr);
+  for (std::size_t i = 0; i < bc.Areas().size() && i < ps.Areas().size(); ++i)
+    CaptureFlows(*bc.Areas()[i], *ps.Areas()[i], ps.Areas()[i]);
   for (std::size_t i = 0; i < bc.Substations().size(); ++i)
     keep(*bc.Substations()[i], kind(TBCRecordKind::Substation), *ps.GetSubstation(static_cast<int>(i)));
   for (std::size_t i = 0; i < bc.SuperAreas().size(); ++i)

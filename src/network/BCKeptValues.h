@@ -6,14 +6,37 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "objects/BCKyObject.h"
 
 namespace ky {
 
+// A flow from a zone or area record to another group of its kind at capture, per unit:
+// the MW and Mvar flowing into it over the ties and, between areas, the scheduled MW
+// interchange with it and the study-transaction MW with it.
+struct TBCInterBusGroup {
+  std::int32_t Other = 0;
+  double MW = 0;
+  double Mvar = 0;
+  // The MVA over the ties (the sum of their MVA).
+  double MVA = 0;
+  double ScheduledMW = 0;
+  double StudyMW = 0;
+};
+
 class TBCKeptValues : public TBCKyDataObject {
  public:
   using TKept = TBCKeptField;
+
+  // Zones and areas: one record per neighbouring group (areas also those they trade with).
+  std::vector<TBCInterBusGroup> Flows;
+  // The flow record to the group of the number; null without one.
+  const TBCInterBusGroup* FindFlow(std::int32_t other) const {
+    for (const TBCInterBusGroup& flow : Flows)
+      if (flow.Other == other) return &flow;
+    return nullptr;
+  }
 
   std::int32_t Number = 0;
   std::string Name;

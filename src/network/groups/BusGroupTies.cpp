@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "case/PowerSystem.h"
+#include "network/BCKeptValues.h"
 #include "network/buses/Bus.h"
 #include "network/groups/BusGroup.h"
 #include "network/buses/BusLoad.h"
@@ -158,11 +159,14 @@ bool TBusGroup::GetInterchangeWith(const TBusGroup* other, bool dc, int kind,
 
 double TBusGroup::GetInterchangeWithOf(const TBusGroup* other, int kind, bool dc,
                                        int valueKind) const {
-  // Groups keep no base-case snapshot of their interchange: every kind is the present value.
-  (void)valueKind;
   double value = 0;
   GetInterchangeWith(other, dc, kind, value);
-  return value;
+  // The base case keeps the MW and Mvar into each neighbouring group (MVA from both).
+  if ((valueKind != 1 && valueKind != 2) || !baseCase_ || !other || kind < 0 || kind > 2)
+    return value;
+  const TBCInterBusGroup* flow = baseCase_->FindFlow(other->GetNumber());
+  const double base = !flow ? 0.0 : kind == 1 ? flow->MW : kind == 2 ? flow->Mvar : flow->MVA;
+  return valueKind == 1 ? base : value - base;
 }
 
 double TBusGroup::GetTieLineInterchange(int kind, bool dc) const {

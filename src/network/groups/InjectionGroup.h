@@ -135,6 +135,8 @@ class TBCInjectionGroup : public TBCPSSubsystem {
  public:
   static const TBCKyDataObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
+  // 0 "valid", any other status "No InjectionGroup".
+  std::string GetLinkStatusText() const override;
   // Takes every total of the group with value kind 0.
   void Capture(const TInjectionGroup& group);
 

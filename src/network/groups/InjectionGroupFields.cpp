@@ -213,6 +213,10 @@ const TKyObjectClass& TInjectionGroup::Class() const { return StaticClass(); }
 // TBCInjectionGroup::StaticClass() is the record type of the stored base case (case/BaseCaseRecordTypes.cpp).
 const TKyObjectClass& TBCInjectionGroup::Class() const { return StaticClass(); }
 
+std::string TBCInjectionGroup::GetLinkStatusText() const {
+  return GetLinkStatus() == 0 ? "valid" : "No InjectionGroup";
+}
+
 void TBCInjectionGroup::Capture(const TInjectionGroup& group) {
   constexpr int k = KyModelModePresent;
   Name = group.GetName();

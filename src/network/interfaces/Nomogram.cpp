@@ -1,5 +1,6 @@
 // Nomograms: the record, the segment interfaces, the breakpoint checks, the breakpoint grid
 // and plot contents, the SUBDATA blocks, the native record and the fields.
+#include "network/BCKeptValues.h"
 #include "network/interfaces/Nomogram.h"
 
 #include <algorithm>
@@ -556,15 +557,19 @@ bool TNomogram::SaveToStream(TKyStream& stream, int version, std::string* errorT
 // ---------------------------------------------------------------------------------------
 // Fields
 
+const TBCKyDataObject* TNomogram::GetBaseCaseRecord() const { return baseCase_; }
+
 long double TNomogram::SGGetValue(std::uint16_t fieldType, int location, int mode,
                                   bool& valid) const {
   const double base = GetDisplaySBase();
   switch (fieldType) {
-    case fFGMW:
+    case fFGMW: {
       valid = true;
-      if (location == 0) return FlowOf(true) * base;
-      if (location == 1) return FlowOf(false) * base;
-      return 0;
+      if (location != 0 && location != 1) return 0;
+      const double present = FlowOf(location == 0) * base;
+      bool kept = false;
+      return TBCKeptValues::ValueOfMode(baseCase_, fieldType, location, mode, present, base, kept);
+    }
     case fFGPercent: {
       valid = false;
       double largest = 0;
@@ -589,7 +594,8 @@ std::string TNomogram::SGGetFieldText(std::uint16_t fieldType, int location, std
     case fFGMW:
     case fFGPercent: {
       bool valid = false;
-      const double v = static_cast<double>(SGGetValue(fieldType, location, 0, valid));
+      const int mode = fieldType == fFGMW && case_ ? case_->GetModelMode() : 0;
+      const double v = static_cast<double>(SGGetValue(fieldType, location, mode, valid));
       return valid ? FormatRealWithDecimalsDot(width, decimals, v) : std::string();
     }
     case fIntMonEle: return KyBooleanToYesNo(limitGroup_ > 0);

@@ -78,6 +78,8 @@ struct TNomogramValidation {
   std::string Message;
 };
 
+class TBCKeptValues;
+
 class TNomogram : public TPSElement {
  public:
   // Interfaces A and B named "Nomogram A " and "Nomogram B " with the name, no breakpoints,
@@ -161,6 +163,10 @@ class TNomogram : public TPSElement {
                                                      int version, std::string* errorText);
   bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
 
+  // ---- Base case: the record keeps the flows of A and B, which FGMW answers by mode ----
+  const TBCKyDataObject* GetBaseCaseRecord() const override;
+  void SetBaseCaseRecord(const TBCKeptValues* record) { baseCase_ = record; }
+
   // ---- Field protocol ----
 
   long double SGGetValue(std::uint16_t fieldType, int location, int mode,
@@ -190,6 +196,7 @@ class TNomogram : public TPSElement {
   std::unique_ptr<TInterface> interfaceB_;
   std::vector<std::unique_ptr<TNomogramBreakPoint>> breakpoints_;
   TPowerSystem* case_ = nullptr;
+  const TBCKeptValues* baseCase_ = nullptr;
 };
 
 }  // namespace ky
