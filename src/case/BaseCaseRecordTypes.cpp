@@ -622,7 +622,8 @@ void CompleteBaseCaseCapture(TPSBaseCase& bc, TPowerSystem& ps) {
     keep(r, kind(TBCRecordKind::Zone), *ps.GetZone(static_cast<int>(i) + 1));
     zoneByNumber.emplace(r.Number, &r);
   }
-  // Zone-to-zone, then area-to-area flows.
+  // Zone-to-zone, then area-to-area flows (over up-to-date tie lists).
+  ps.EnsureGroupsLinked();
   for (std::size_t i = 0; i < bc.Zones().size(); ++i)
     CaptureFlows(*bc.Zones()[i], *ps.GetZone(static_cast<int>(i) + 1), nullptr);
   for (std::size_t i = 0; i < bc.Areas().size() && i < ps.Areas().size(); ++i)
