@@ -248,6 +248,10 @@ void CaptureGen(TBCGen& r, const TGen& gen, TKyLabelObjectManager* labels) {
   r.IncrementalCost = gen.GetIncrementalCost(true, false, true, false, false, gen.GetMW(false));
   r.LossSensitivity = gen.GetLossSensitivity();
   r.Reserve = gen.GetReserveOffer() ? *gen.GetReserveOffer() : KyReserveValuesWithoutRecord();
+  if (const TGenUC* uc = gen.GetUC(); uc && !uc->IsAllDefault()) {
+    r.UC = std::make_unique<TBCGenUC>();
+    static_cast<TGenUC&>(*r.UC) = *uc;
+  }
   r.CopyUserData(gen, labels);
 }
 

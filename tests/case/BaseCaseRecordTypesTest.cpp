@@ -231,6 +231,47 @@ TEST_F(BaseCaseRecordTypesTest, RecordsAnswerTheirFieldsFromTheSnapshot) {
   EXPECT_EQ(TrimCopy(g.SGGetField(Field("GenMW"), 0, 0, 0)), "50000");
 }
 
+TEST_F(BaseCaseRecordTypesTest, UnitCommitmentValuesAnswerByModeFromTheRecord) {
+  TGen* gen = ps_.Gens().front();
+  gen->SetUCValue(2, 4);  // minimum up time
+  gen->SetUCFlag(1, true);  // must run
+  TBus* three = ps_.GetBusByNumber(3);
+  TGen* plain = ps_.GetGen(ps_.InsertGen(new TGen("2", three, 1, 0, 10, -5, 5, 1.0F, 0, 0.1F)));
+  BusAddGen(*three, plain);
+  TPSBaseCase* bc = SetPresentAsBaseCase(ps_);
+  ASSERT_NE(bc->Gens()[0].Rec->UC, nullptr);
+  EXPECT_EQ(bc->Gens()[1].Rec->UC, nullptr);
+  gen->SetUCValue(2, 6);
+  gen->SetUCFlag(1, false);
+  plain->SetUCValue(2, 3);
+  const std::uint16_t minUp = Field("GenUCMinUpTime");
+  const std::uint16_t mustRun = Field("GenUCMustRun");
+  struct Row {
+    const TGen* Gen;
+    int Mode;
+    double MinUp;
+    const char* MustRun;
+  };
+  const Row rows[] = {{gen, 0, 6, "NO "},    {gen, 1, 4, "YES"},  {gen, 2, 2, "NO |YES"},
+                      {plain, 1, 0, "NO "},  {plain, 2, 3, "NO "}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.Gen->GetID()) + " mode " + std::to_string(r.Mode));
+    ps_.SetModelMode(r.Mode, false);
+    bool valid = false;
+    EXPECT_NEAR(static_cast<double>(r.Gen->SGGetValue(minUp, 0, r.Mode, valid)), r.MinUp, 1e-6);
+    EXPECT_EQ(r.Gen->SGGetField(mustRun, 0, 0, 0), r.MustRun);
+  }
+  // Values shown as differences, written back, change nothing.
+  ps_.SetModelMode(KyModelModeDifference, false);
+  gen->PutData(minUp, gen->SGGetField(minUp, 0, 0, 2), 0);
+  gen->SetMW(0.7F);
+  const std::uint16_t mw = Field("GenMW");
+  gen->PutData(mw, gen->SGGetField(mw, 0, 0, 2), 0);
+  ps_.SetModelMode(KyModelModePresent, false);
+  EXPECT_NEAR(gen->GetUCValue(2), 6.0, 1e-6);
+  EXPECT_NEAR(gen->GetMW(false), 0.7, 1e-6);
+}
+
 TEST_F(BaseCaseRecordTypesTest, AreaZoneFilterFollowsTheGroupsTheRecordsAreLinkedTo) {
   TPSBaseCase* bc = SetPresentAsBaseCase(ps_);
   const TBCKyObject& bus1 = *bc->Buses()[0];

@@ -107,6 +107,10 @@ class TGenUC {
   bool IsAllDefault() const;
 };
 
+// The unit-commitment values of a generator's base-case record: made at capture when the unit
+// has a value that is not zero or a flag set.
+class TBCGenUC : public TGenUC {};
+
 // The sequence and neutral data of a generator for fault analysis. Without a record the
 // defaults hold: a grounded neutral, neutral impedance 0 and every sequence impedance
 // GenZR + jGenZX. Sequences 0 positive, 1 negative, 2 zero.
@@ -141,6 +145,8 @@ class TBCGen : public TBCPSShuntObjectWithOPFReserve {
   std::array<double, 2> Cost{0, 0};
   double IncrementalCost = 0;
   double LossSensitivity = 0;
+  // The unit-commitment values; null when the unit had none.
+  std::unique_ptr<TBCGenUC> UC;
   // "valid" while linked to its generator, else "No Gen".
   std::string GetLinkStatusText() const override;
 };
@@ -525,6 +531,11 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   TGenBid*& ParkedBidCurve(int slot) { return parked_[static_cast<std::size_t>(slot & 1)]; }
   // The unit-commitment data; null until made.
   const TGenUC* GetUC() const { return uc_.get(); }
+  // A unit-commitment value (GetUCValue) or flag (GetUCFlag) by value kind: 1 the base case's
+  // (0 or false when its record keeps none), 2 present minus base; the present value
+  // without a record.
+  double GetUCValueOf(int which, int valueKind) const;
+  bool GetUCFlagOf(int bit, int valueKind) const;
   TGenUC& EnsureUC();
   // A record exists and is not all default.
   bool HasUCData() const;

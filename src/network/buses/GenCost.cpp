@@ -556,6 +556,26 @@ void TGen::SetUCValue(int which, double value) {
   }
 }
 
+double TGen::GetUCValueOf(int which, int valueKind) const {
+  const double present = GetUCValue(which);
+  if (!baseCase_ || (valueKind != 1 && valueKind != 2)) return present;
+  const TBCGenUC* uc = baseCase_->UC.get();
+  double base = 0;
+  if (uc) {
+    const std::array<float, 6> values = {uc->ColdStartTime,   uc->MinDownTime,
+                                         uc->MinUpTime,       uc->StartUpCostCold,
+                                         uc->StartUpCostWarm, uc->ShutDownCost};
+    base = which >= 0 && which < 6 ? values[static_cast<std::size_t>(which)] : 0.0;
+  }
+  return valueKind == 1 ? base : present - base;
+}
+
+bool TGen::GetUCFlagOf(int bit, int valueKind) const {
+  if (valueKind != 1 || !baseCase_) return GetUCFlag(bit);
+  const TBCGenUC* uc = baseCase_->UC.get();
+  return uc && bit >= 1 && bit <= 16 && ((uc->Flags >> (bit - 1)) & 1U) != 0;
+}
+
 bool TGen::GetUCFlag(int bit) const {
   return uc_ && bit >= 1 && bit <= 16 && ((uc_->Flags >> (bit - 1)) & 1U) != 0;
 }

@@ -455,7 +455,7 @@ long double TGen::SGGetValue(std::uint16_t fieldType, int location, int mode,
   const TPowerSystem* ps = GetCase();
   const int display = GetModelMode();
   valid = true;
-  if (const int uc = UCValueIndex(fieldType); uc >= 0) return GetUCValue(uc);
+  if (const int uc = UCValueIndex(fieldType); uc >= 0) return GetUCValueOf(uc, display);
   switch (fieldType) {
     case f::ABCPhaseI:
     case f::ABCPhaseAngle:
@@ -661,7 +661,10 @@ std::string TGen::SGGetFieldText(std::uint16_t fieldType, int location, std::uin
   if (location < 0 || (location > r->Highest && !AnyLocation(fieldType))) return {};
   std::string reason;
   const int display = GetModelMode();
-  if (const int bit = UCFlagBit(fieldType)) return KyBooleanToYesNo(GetUCFlag(bit));
+  if (const int bit = UCFlagBit(fieldType)) {
+    if (display == 2 && baseCase_) return KyBooleansToYesNo(GetUCFlagOf(bit, 0), GetUCFlagOf(bit, 1));
+    return KyBooleanToYesNo(GetUCFlagOf(bit, display));
+  }
   TTSGenModelFamily family{};
   if (ModelFamilyOfField(fieldType, family)) return ModelNameOf(family, location);
   switch (fieldType) {
@@ -922,8 +925,29 @@ int TGen::CheckValidity(int mode, std::uint16_t fieldType, int location,
 // ---------------------------------------------------------------------------------------
 // Entry
 
+namespace {
+
+// In the base-case and difference views a text that a grid shows for a field and writes back
+// unchanged (a base-case value, a difference, "present|base") is no new present value.
+// Numbers compare at the decimals the text carries.
+bool ShowsBaseCaseText(const TGen& gen, std::uint16_t fieldType, int location,
+                       const std::string& value) {
+  const int mode = gen.GetModelMode();
+  if (!gen.GetBaseCaseRecord() || (mode != 1 && mode != 2)) return false;
+  const std::string trimmed = TrimCopy(value);
+  if (trimmed.empty()) return false;
+  const std::size_t dot = trimmed.find('.');
+  const std::size_t decimals = dot == std::string::npos ? 0 : trimmed.size() - dot - 1;
+  if (decimals > 15) return false;
+  return TrimCopy(gen.SGGetField(fieldType, location, 0, static_cast<std::uint8_t>(decimals))) ==
+         trimmed;
+}
+
+}  // namespace
+
 bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
                        const std::string& extraText, int location) {
+  if (ShowsBaseCaseText(*this, fieldType, location, value)) return true;
   const TGenRow* r = FindOwn(fieldType);
   // OwnerName is not entered in grids (level -1) but files and scripts may rename.
   if (!r || (r->Level == N && fieldType != f::OwnerName) || location < 0 ||

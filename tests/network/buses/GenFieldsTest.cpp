@@ -244,7 +244,8 @@ TEST_F(GenFieldsTest, CapabilityCurveAndUnitCommitmentToggles) {
   TBCGen record;
   gen_->SetBaseCaseRecord(&record);
   ps_.SetModelMode(2, false);
-  EXPECT_EQ(gen_->SGGetField(1391, 0, 0, 0), "YES");  // the difference view: present flag
+  // The difference view: present and base flags (the record keeps no unit-commitment data).
+  EXPECT_EQ(gen_->SGGetField(1391, 0, 0, 0), "YES|NO ");
   ps_.SetModelMode(0, false);
   gen_->SetBaseCaseRecord(nullptr);
   std::string reason;
