@@ -31,6 +31,9 @@
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
+#include "network/interfaces/Nomogram.h"
+#include "objects/KyLabels.h"
+#include "case/OPFSystem.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
@@ -349,6 +352,72 @@ TEST_F(DifferenceFlowsTest, OpeningACaseKeepsOrTakesTheBaseCaseByTheOption) {
     }
   }
   SetKyLogSink(before);
+}
+
+// A small case saved and opened again: buses 1 to 3 (Alpha labelled "A1"), lines 1-2 and 2-3,
+// nomograms "Kept" and "Gone", multi-terminal DC records 7 and 9. The modified case renumbers
+// Alpha (1 -> 11), drops its label and the 2-3 line's to bus name match (Gamma -> Gamma2),
+// renames nomogram "Gone" and renumbers record 9.
+void BuildSmall(TPowerSystem& ps, bool modified) {
+  ps.AddArea(nullptr, 1, 0, 0, nullptr, 0, "A");
+  ps.AddZone(nullptr, 1, false, "Z");
+  const int alpha = modified ? 11 : 1;
+  ps.InsertBus(new TBus(&ps, "Alpha", alpha, 1, 1, KyBusTypeSlack, 1.0, 0.0, 138, 0, 0), true);
+  ps.InsertBus(new TBus(&ps, "Beta", 2, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138, 0, 0), true);
+  ps.InsertBus(new TBus(&ps, modified ? "Gamma2" : "Gamma", 3, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138, 0, 0), true);
+  for (const auto& [a, b] : {std::pair{alpha, 2}, std::pair{2, 3}}) {
+    auto* line = new TTRLine(ps.GetBusByNumber(a), ps.GetBusByNumber(b), "1", 1, KyBranchDeviceLine);
+    line->SetX(0.1);
+    EXPECT_TRUE(ps.InsertBranch(line));
+  }
+  ps.AddNomogram(std::make_unique<TNomogram>("Kept", &ps));
+  ps.AddNomogram(std::make_unique<TNomogram>(modified ? "Renamed" : "Gone", &ps));
+  ps.AddMTDC(std::make_unique<TMultiTerminalDC>(&ps, 1, 0, 0, 0, KyMTDCModeBlocked, 7));
+  ps.AddMTDC(std::make_unique<TMultiTerminalDC>(&ps, 1, 0, 0, 0, KyMTDCModeBlocked, modified ? 8 : 9));
+  ps.CreateLabelManager();
+  if (!modified) ps.LabelManager()->AddLabel("A1", ps.GetBusByNumber(alpha), true);
+  ps.LabelManager()->AddLabel("B2", ps.GetBusByNumber(2), true);
+}
+
+TEST_F(DifferenceFlowsTest, RelinkMatrixAfterOpeningAModifiedFile) {
+  TOPFSystem original("Original");
+  BuildSmall(original, false);
+  TOPFSystem modified("Modified");
+  BuildSmall(modified, true);
+  const std::string file = (folder_ / "modified.kyb").string();
+  std::uint8_t type = 0;
+  std::string error;
+  ASSERT_TRUE(SaveCaseFile(type, file, modified, &error)) << error;
+  TPSBaseCase* bc = SetPresentAsBaseCase(original, KyBaseCaseKeyPrimary);
+  TTesEnvironmentOptions::setAutoSaveBaseCaseOnLoad(0);
+  ASSERT_TRUE(RunScript("OpenCase(\"" + file + "\");\nEnterMode(RUN);\nDiffFlowMode(DIFF);")) << error_;
+  ASSERT_EQ(GetBaseCase(), bc);
+  ASSERT_EQ(bc->Case(), Case());
+  struct Row {
+    const char* Key;
+    std::array<const char*, 3> Buses;
+    std::array<const char*, 2> Branches;
+  };
+  const Row rows[] = {
+      {"SECONDARY", {"valid", "valid", "No Bus"}, {"valid", "No To Bus"}},
+      {"LABEL", {"No Label", "valid", "No Label"}, {"No Label", "No Label"}},
+      {"PRIMARY", {"No Bus", "valid", "valid"}, {"No From Bus", "valid"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.Key);
+    ASSERT_TRUE(RunScript(std::string("DiffFlowKeyType(") + r.Key + ");")) << error_;
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(bc->Buses()[i]->GetLinkStatusText(), r.Buses[i]) << i;
+    for (std::size_t i = 0; i < 2; ++i)
+      EXPECT_EQ(bc->Branches()[i].Rec->GetLinkStatusText(), r.Branches[i]) << i;
+    // Nomograms match by name and multi-terminal DC records by number, whatever the key.
+    EXPECT_EQ(bc->Nomograms()[0]->GetLinkStatusText(), "valid");
+    EXPECT_EQ(bc->Nomograms()[1]->GetLinkStatusText(), "No Nomogram");
+    EXPECT_EQ(bc->MTDCRecords()[0]->GetLinkStatusText(), "valid");
+    EXPECT_EQ(bc->MTDCRecords()[1]->GetLinkStatusText(), "No MT DC Record");
+    EXPECT_EQ(Case()->FindNomogramByName("Kept")->GetBaseCaseRecord(), bc->Nomograms()[0].get());
+    EXPECT_EQ(Case()->GetMTDCByNumber(7)->GetBaseCaseRecord(), bc->MTDCRecords()[0].get());
+    EXPECT_EQ(Case()->GetMTDCByNumber(8)->GetBaseCaseRecord(), nullptr);
+  }
 }
 
 }  // namespace difference_flows_test
