@@ -418,6 +418,15 @@ TEST_F(DifferenceFlowsTest, RelinkMatrixAfterOpeningAModifiedFile) {
     EXPECT_EQ(Case()->GetMTDCByNumber(7)->GetBaseCaseRecord(), bc->MTDCRecords()[0].get());
     EXPECT_EQ(Case()->GetMTDCByNumber(8)->GetBaseCaseRecord(), nullptr);
   }
+  // The records go to auxiliary output like other objects: primary keys, Alpha missing.
+  const std::string out = (folder_ / "records.aux").string();
+  ASSERT_TRUE(RunScript("SaveData(\"" + out + "\", AUXDEF, BaseCaseBus, [BusNum, BusName, SOID1], []);"))
+      << error_;
+  std::ifstream in(out);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("BaseCaseBus"), std::string::npos) << text;
+  EXPECT_NE(text.find("\"Alpha\""), std::string::npos) << text;
+  EXPECT_NE(text.find("\"No Bus\""), std::string::npos) << text;
 }
 
 }  // namespace difference_flows_test
