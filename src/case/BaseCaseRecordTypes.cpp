@@ -203,7 +203,8 @@ std::vector<TBCRecordField> FieldsOf(TBCRecordKind kind) {
               F("BGAGC"), S("BGTotSchedMW"), S("BGACE"), F("BGLambda"), F("SAName"),
               F("BGLambdaAvg"), F("BGLambdaSD"), F("BGLambdaMax"), F("BGLambdaMin")};
     case TBCRecordKind::Owner:
-      return {S("BGLoadMW"), S("BGLoadMVR"), S("BGGenMW"), S("BGGenMVR"), S("BGShuntMW", 3, C::ShuntParts),
+      return {S("BGLoadMW"), S("BGLoadMVR"), S("BGGenMW"), S("BGGenMVR"),
+              S("BGShuntMW", 3, C::ShuntParts),
               S("BGShuntMVR", 3, C::ShuntParts), S("LineLossMW"), S("LineLossMVR"),
               F("GenProdCost"), F("GenProdCostUnscaled"), F("GenLMPProfitScaled"),
               F("GenLMPProfitUnscaled"), F("BGLambdaAvg"), F("BGLambdaSD"), F("BGLambdaMax"),
@@ -410,7 +411,8 @@ void TBaseCaseRecordClass::CaptureKeptFields(TBCKyDataObject& record,
     for (int loc = 0; loc <= row.Field.Highest; ++loc) {
       if (record.FindKept(row.Id, loc) || record.FindKeptText(row.Id, loc)) continue;
       bool valid = false;
-      const double value = numeric ? static_cast<double>(element.SGGetValue(row.Id, loc, 0, valid)) : 0.0;
+      const double value =
+          numeric ? static_cast<double>(element.SGGetValue(row.Id, loc, 0, valid)) : 0.0;
       if (numeric && valid) {
         const double kept = row.Field.Scaled ? (sb != 0 ? value / sb : 0.0) : value;
         record.KeptValues.push_back({row.Id, loc, kept, row.Field.Scaled});
@@ -421,6 +423,9 @@ void TBaseCaseRecordClass::CaptureKeptFields(TBCKyDataObject& record,
       const bool list = row.Field.Caption == C::BidPoint || row.Field.Caption == C::OwnerShare ||
                         row.Field.Caption == C::OwnerPercent;
       if (list && TrimCopy(text).empty()) break;
+      // A number the element leaves blank (a substation without area) reads 0.
+      if (KyFieldCapRec(row.Id).Kind == KyFieldKindInteger && TrimCopy(text).empty())
+        text.assign(1, '0');
       record.KeptTexts.push_back({row.Id, loc, std::move(text)});
     }
   }
@@ -454,22 +459,32 @@ bool GetBaseCaseMissingGroupsMeetFilter() { return gMissingGroupsMeetFilter; }
 void SetBaseCaseMissingGroupsMeetFilter(bool value) { gMissingGroupsMeetFilter = value; }
 
 // The records' types.
-const TBCKyDataObjectClass& TBCBus::StaticClass() { return BaseCaseRecordClass(TBCRecordKind::Bus); }
+const TBCKyDataObjectClass& TBCBus::StaticClass() {
+  return BaseCaseRecordClass(TBCRecordKind::Bus);
+}
 const TKyObjectClass& TBCBus::Class() const { return StaticClass(); }
-const TBCKyDataObjectClass& TBCBusLoad::StaticClass() { return BaseCaseRecordClass(TBCRecordKind::Load); }
+const TBCKyDataObjectClass& TBCBusLoad::StaticClass() {
+  return BaseCaseRecordClass(TBCRecordKind::Load);
+}
 const TKyObjectClass& TBCBusLoad::Class() const { return StaticClass(); }
 const TBCKyDataObjectClass& TBCSwitchedSHunt::StaticClass() {
   return BaseCaseRecordClass(TBCRecordKind::Shunt);
 }
 const TKyObjectClass& TBCSwitchedSHunt::Class() const { return StaticClass(); }
-const TBCKyDataObjectClass& TBCGen::StaticClass() { return BaseCaseRecordClass(TBCRecordKind::Gen); }
+const TBCKyDataObjectClass& TBCGen::StaticClass() {
+  return BaseCaseRecordClass(TBCRecordKind::Gen);
+}
 const TKyObjectClass& TBCGen::Class() const { return StaticClass(); }
-const TBCKyDataObjectClass& TBCTRLine::StaticClass() { return BaseCaseRecordClass(TBCRecordKind::Branch); }
+const TBCKyDataObjectClass& TBCTRLine::StaticClass() {
+  return BaseCaseRecordClass(TBCRecordKind::Branch);
+}
 const TBCKyDataObjectClass& TBCXFormer::StaticClass() {
   return BaseCaseRecordClass(TBCRecordKind::Transformer);
 }
 const TKyObjectClass& TBCXFormer::Class() const { return StaticClass(); }
-const TBCKyDataObjectClass& TBCDCLine::StaticClass() { return BaseCaseRecordClass(TBCRecordKind::DCLine); }
+const TBCKyDataObjectClass& TBCDCLine::StaticClass() {
+  return BaseCaseRecordClass(TBCRecordKind::DCLine);
+}
 const TBCKyDataObjectClass& TBCMTDCRecord::StaticClass() {
   return BaseCaseRecordClass(TBCRecordKind::MTDC);
 }
@@ -629,11 +644,14 @@ void CompleteBaseCaseCapture(TPSBaseCase& bc, TPowerSystem& ps) {
   for (std::size_t i = 0; i < bc.Areas().size() && i < ps.Areas().size(); ++i)
     CaptureFlows(*bc.Areas()[i], *ps.Areas()[i], ps.Areas()[i]);
   for (std::size_t i = 0; i < bc.Substations().size(); ++i)
-    keep(*bc.Substations()[i], kind(TBCRecordKind::Substation), *ps.GetSubstation(static_cast<int>(i)));
+    keep(*bc.Substations()[i], kind(TBCRecordKind::Substation),
+         *ps.GetSubstation(static_cast<int>(i)));
   for (std::size_t i = 0; i < bc.SuperAreas().size(); ++i)
-    keep(*bc.SuperAreas()[i], kind(TBCRecordKind::SuperArea), *ps.GetSuperArea(static_cast<int>(i)));
+    keep(*bc.SuperAreas()[i], kind(TBCRecordKind::SuperArea),
+         *ps.GetSuperArea(static_cast<int>(i)));
   for (std::size_t i = 0; i < bc.Owners().size(); ++i)
-    kind(TBCRecordKind::Owner).CaptureKeptFields(*bc.Owners()[i], *ps.Owners().GetOwner(static_cast<int>(i)));
+    kind(TBCRecordKind::Owner)
+        .CaptureKeptFields(*bc.Owners()[i], *ps.Owners().GetOwner(static_cast<int>(i)));
   for (std::size_t i = 0; i < bc.InjectionGroups().size(); ++i)
     kind(TBCRecordKind::InjectionGroup)
         .CaptureKeptFields(*bc.InjectionGroups()[i], *ps.GetInjectionGroup(static_cast<int>(i)));
@@ -679,7 +697,8 @@ void CompleteBaseCaseCapture(TPSBaseCase& bc, TPowerSystem& ps) {
     kind(TBCRecordKind::Gen).CaptureKeptFields(*e.Rec, *ps.Gens()[i]);
   }
   std::size_t n = 0;
-  for (TTRLine* branch = ps.FirstBranch(); branch && n < bc.Branches().size(); branch = branch->NextBranch(), ++n) {
+  for (TTRLine* branch = ps.FirstBranch(); branch && n < bc.Branches().size();
+       branch = branch->NextBranch(), ++n) {
     const auto& e = bc.Branches()[n];
     e.Rec->FromRecord = busRecord(e.FromIndex);
     e.Rec->ToRecord = busRecord(e.ToIndex);

@@ -48,12 +48,14 @@ void Build(TPowerSystem& ps, bool moved) {
   const int south = moved ? 1 : 2;
   ps.InsertBus(new TBus(&ps, "One", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138, 0, 0), true);
   ps.InsertBus(new TBus(&ps, "Two", 2, south, 2, KyBusTypeLoad, 1.0, -0.1, 138, 0, 0), true);
-  ps.InsertBus(new TBus(&ps, "Three", moved ? 33 : 3, 1, 1, KyBusTypeLoad, 1.0, -0.1, 69, 0, 0), true);
+  ps.InsertBus(new TBus(&ps, "Three", moved ? 33 : 3, 1, 1, KyBusTypeLoad, 1.0, -0.1, 69, 0, 0),
+               true);
   const int three = moved ? 33 : 3;
   auto* tie = new TTRLine(ps.GetBusByNumber(1), ps.GetBusByNumber(2), "1", 1, KyBranchDeviceLine);
   tie->SetX(0.1);
   EXPECT_TRUE(ps.InsertBranch(tie));
-  auto* xf = new TTRLine(ps.GetBusByNumber(2), ps.GetBusByNumber(three), "1", 1, KyBranchDeviceLine);
+  auto* xf =
+      new TTRLine(ps.GetBusByNumber(2), ps.GetBusByNumber(three), "1", 1, KyBranchDeviceLine);
   xf->SetX(0.1);
   xf->SetTap(1.05);
   EXPECT_TRUE(ps.InsertBranch(xf));
@@ -84,8 +86,8 @@ class BaseCaseRecordTypesTest : public ::testing::Test {
   }
   std::vector<TKyObject*> List(TPowerSystem& ps, TBCRecordKind kind,
                                std::uint8_t filterKind = KyFilterKindAll) {
-    return ps.GetFilteredObjectList(BaseCaseRecordClass(kind), filterKind, nullptr).value_or(
-        std::vector<TKyObject*>{});
+    return ps.GetFilteredObjectList(BaseCaseRecordClass(kind), filterKind, nullptr)
+        .value_or(std::vector<TKyObject*>{});
   }
 
   TOPFSystem ps_{"Records"};
@@ -165,7 +167,8 @@ TEST_F(BaseCaseRecordTypesTest, FieldTablesAndCaptions) {
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.Variable) + ":" + std::to_string(r.Location));
     int highest = -1;
-    EXPECT_EQ(BaseCaseRecordClass(r.Kind).SGGetFieldAvail(Field(r.Variable), r.Location, highest, nullptr),
+    EXPECT_EQ(BaseCaseRecordClass(r.Kind).SGGetFieldAvail(Field(r.Variable), r.Location, highest,
+                                                          nullptr),
               r.Caption);
     EXPECT_EQ(highest, r.Highest);
   }
@@ -183,6 +186,9 @@ TEST_F(BaseCaseRecordTypesTest, FieldTablesAndCaptions) {
 }
 
 TEST_F(BaseCaseRecordTypesTest, RecordsAnswerTheirFieldsFromTheSnapshot) {
+  TBusLoad* presentLoad = ps_.GetBusByNumber(3)->Loads().front();
+  presentLoad->BenefitCurve() = new TGenBid(presentLoad, 0.1F, 30, nullptr);
+  ps_.AddSubstation(nullptr, 7, "S7", "Seven");
   TPSBaseCase* bc = SetPresentAsBaseCase(ps_);
   TGen* gen = ps_.Gens().front();
   const std::string presentIOB = TrimCopy(gen->SGGetField(Field("GenIOB"), 0, 0, 3));
@@ -212,6 +218,11 @@ TEST_F(BaseCaseRecordTypesTest, RecordsAnswerTheirFieldsFromTheSnapshot) {
       {&g, "OwnerName", 0, "Owner Five"},
       {&load, "BusName_NomVolt", 0, "Three_ 69.00"},
       {&load, "LoadMW", 0, "30.00"},
+      {&load, "GenBidMWHR", 0, "30.00"},
+      {&load, "GenBidMW", 1, ""},
+      {bc->Substations()[0].get(), "SubName", 0, "Seven"},
+      {bc->Substations()[0].get(), "AreaNum", 0, "0"},  // a substation without area
+      {bc->Substations()[0].get(), "AreaName", 0, ""},
       {&xf, "BusNum", 1, "3"},
       {&xf, "BusName", 0, "Two"},
       {&dc, "BusNum", 1, "2"},
@@ -233,7 +244,7 @@ TEST_F(BaseCaseRecordTypesTest, RecordsAnswerTheirFieldsFromTheSnapshot) {
 
 TEST_F(BaseCaseRecordTypesTest, UnitCommitmentValuesAnswerByModeFromTheRecord) {
   TGen* gen = ps_.Gens().front();
-  gen->SetUCValue(2, 4);  // minimum up time
+  gen->SetUCValue(2, 4);    // minimum up time
   gen->SetUCFlag(1, true);  // must run
   TBus* three = ps_.GetBusByNumber(3);
   TGen* plain = ps_.GetGen(ps_.InsertGen(new TGen("2", three, 1, 0, 10, -5, 5, 1.0F, 0, 0.1F)));
@@ -252,8 +263,11 @@ TEST_F(BaseCaseRecordTypesTest, UnitCommitmentValuesAnswerByModeFromTheRecord) {
     double MinUp;
     const char* MustRun;
   };
-  const Row rows[] = {{gen, 0, 6, "NO "},    {gen, 1, 4, "YES"},  {gen, 2, 2, "NO |YES"},
-                      {plain, 1, 0, "NO "},  {plain, 2, 3, "NO "}};
+  const Row rows[] = {{gen, 0, 6, "NO "},
+                      {gen, 1, 4, "YES"},
+                      {gen, 2, 2, "NO |YES"},
+                      {plain, 1, 0, "NO "},
+                      {plain, 2, 3, "NO "}};
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.Gen->GetID()) + " mode " + std::to_string(r.Mode));
     ps_.SetModelMode(r.Mode, false);

@@ -406,7 +406,8 @@ TEST_F(DifferenceFlowsTest, RelinkMatrixAfterOpeningAModifiedFile) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.Key);
     ASSERT_TRUE(RunScript(std::string("DiffFlowKeyType(") + r.Key + ");")) << error_;
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(bc->Buses()[i]->GetLinkStatusText(), r.Buses[i]) << i;
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(bc->Buses()[i]->GetLinkStatusText(), r.Buses[i]) << i;
     for (std::size_t i = 0; i < 2; ++i)
       EXPECT_EQ(bc->Branches()[i].Rec->GetLinkStatusText(), r.Branches[i]) << i;
     // Nomograms match by name and multi-terminal DC records by number, whatever the key.

@@ -662,7 +662,8 @@ std::string TGen::SGGetFieldText(std::uint16_t fieldType, int location, std::uin
   std::string reason;
   const int display = GetModelMode();
   if (const int bit = UCFlagBit(fieldType)) {
-    if (display == 2 && baseCase_) return KyBooleansToYesNo(GetUCFlagOf(bit, 0), GetUCFlagOf(bit, 1));
+    if (display == 2 && baseCase_)
+      return KyBooleansToYesNo(GetUCFlagOf(bit, 0), GetUCFlagOf(bit, 1));
     return KyBooleanToYesNo(GetUCFlagOf(bit, display));
   }
   TTSGenModelFamily family{};
