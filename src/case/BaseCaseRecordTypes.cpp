@@ -499,6 +499,33 @@ const TKyObjectClass& TBCKeptValues::Class() const {
   return Kind ? *Kind : TBCKyDataObject::StaticClass();
 }
 
+long double TBCKeptValues::SGGetValue(std::uint16_t fieldType, int location, int mode,
+                                      bool& valid) const {
+  const auto* kind = dynamic_cast<const TBaseCaseRecordClass*>(Kind);
+  const bool busGroup = kind && (kind->Kind() == TBCRecordKind::Area ||
+                                 kind->Kind() == TBCRecordKind::Zone ||
+                                 kind->Kind() == TBCRecordKind::Substation);
+  if (busGroup && FindKept(fieldType, location)) {
+    static const std::vector<std::uint16_t> numeric = [] {
+      std::vector<std::uint16_t> ids;
+      for (const char* v :
+           {"BGGenAGCRangeUp", "BGGenAGCRangeDown", "BGGenMVRRangeUp", "BGGenMVRRangeDown",
+            "BGMinNominalKV", "BGMaxNominalKV", "BGMinPUVolt", "BGMaxPUVolt", "BGAVGPUVolt",
+            "BGMinVoltDeg", "BGMaxVoltDeg", "BGAvgVoltDeg", "BGMinVoltRad", "BGMaxVoltRad",
+            "BGMAvgVoltRad", "sgBGNDeadBus", "BGMinGenericSensP", "BGMaxGenericSensP",
+            "BGAvgGenericSensP", "BGMinGenericSensQ", "BGMaxGenericSensQ", "BGAVGGenericSensQ"})
+        if (const std::optional<std::uint16_t> id = FindFieldTypeByVariableName(v))
+          ids.push_back(*id);
+      return ids;
+    }();
+    if (std::find(numeric.begin(), numeric.end(), fieldType) == numeric.end()) {
+      valid = false;
+      return 0;
+    }
+  }
+  return TBCKyDataObject::SGGetValue(fieldType, location, mode, valid);
+}
+
 // ---------------------------------------------------------------------------------------
 // The area/zone filter
 

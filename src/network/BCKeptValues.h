@@ -49,6 +49,11 @@ class TBCKeptValues : public TBCKyDataObject {
   const TKyObject* Present = nullptr;
 
   const TKyObjectClass& Class() const override;
+  // Area, zone and substation records give numbers (valid) only for their AGC ranges, Mvar
+  // reserves, voltage, angle, kV and sensitivity statistics and dead-bus count; other kinds
+  // for every kept number (BaseCaseRecordTypes.cpp).
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
   // The stored value of the field; null when the record does not keep it.
   const TKept* Find(std::uint16_t field, int location) const { return FindKept(field, location); }
   std::string GetLinkStatusText() const override {

@@ -233,6 +233,15 @@ TEST_F(BaseCaseRecordTypesTest, RecordsAnswerTheirFieldsFromTheSnapshot) {
     SCOPED_TRACE(std::string(r.Variable) + ":" + std::to_string(r.Location));
     EXPECT_EQ(TrimCopy(r.Record->SGGetField(Field(r.Variable), r.Location, 0, 2)), r.Text);
   }
+  // Zone records give numbers only for their statistics; other records for every kept one.
+  bool valid = false;
+  const TBCKyObject& zone = *bc->Zones()[0];
+  EXPECT_NEAR(static_cast<double>(zone.SGGetValue(Field("BGMaxPUVolt"), 0, 0, valid)), 1.0, 1e-9);
+  EXPECT_TRUE(valid);
+  zone.SGGetValue(Field("BGLoadMW"), 0, 0, valid);
+  EXPECT_FALSE(valid);
+  EXPECT_NEAR(static_cast<double>(g.SGGetValue(Field("GenMW"), 0, 0, valid)), 50.0, 1e-4);
+  EXPECT_TRUE(valid);
   // Power values are shown in the present unit; records take no writes.
   std::string message;
   ASSERT_TRUE(TTesEnvironmentOptions::setKiloOrMega(1, message));
