@@ -23,6 +23,7 @@
 #include "network/dc/MultiTerminalDC.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusGroupReserves.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Nomogram.h"
@@ -70,6 +71,7 @@ void Build(TPowerSystem& ps, bool moved) {
   ps.AddDCLine(new TDCLine(one, '1', ps.GetBusByNumber(2)), false);
   ps.AddMTDC(std::make_unique<TMultiTerminalDC>(&ps, 1, 0, 0, 0, KyMTDCModeBlocked, 7));
   ps.AddNomogram(std::make_unique<TNomogram>("N", &ps));
+  if (!moved) ps.AddInjectionGroup(std::make_unique<TInjectionGroup>("IG", &ps));
 }
 
 class BaseCaseRecordTypesTest : public ::testing::Test {
@@ -135,6 +137,9 @@ TEST_F(BaseCaseRecordTypesTest, TheCaseRegistersAndListsEveryKindAfterRelinkingI
   ASSERT_EQ(buses.size(), 3u);
   EXPECT_EQ(buses[2]->SGGetField(KyFieldTypeLinkStatus, 0, 0, 0), "No Bus");
   EXPECT_EQ(moved_.GetBusByNumber(2)->GetBaseCaseRecord(), buses[1]);
+  const std::vector<TKyObject*> groups = List(moved_, TBCRecordKind::InjectionGroup);
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups[0]->SGGetField(KyFieldTypeLinkStatus, 0, 0, 0), "No InjectionGroup");
 }
 
 TEST_F(BaseCaseRecordTypesTest, FieldTablesAndCaptions) {
