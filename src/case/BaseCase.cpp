@@ -570,8 +570,6 @@ void TPSBaseCase::LinkToCase(TPowerSystem& ps) {
 
 void TPSBaseCase::Relink(TPowerSystem& ps, bool link) {
   // Every present reference is cleared first; a relink then sets those it finds.
-  for (const auto* list : {&areas_, &zones_, &substations_, &superAreas_})
-    for (const auto& r : *list) r->Present = nullptr;
   for (TArea* a : ps.Areas()) {
     a->SetBaseCaseRecord(nullptr);
     // Transactions keep their records only while linked to the case they were taken from.
@@ -619,14 +617,12 @@ void TPSBaseCase::Relink(TPowerSystem& ps, bool link) {
     TArea* a = kind == KyBaseCaseKeySecondary ? ps.GetAreaByName(r->Name)
                                               : ps.GetAreaByNumber(r->Number);
     r->SetLinkStatus(a ? 0 : 1);
-    r->Present = a;
     if (a) a->SetBaseCaseRecord(r.get());
   }
   for (const auto& r : zones_) {
     TZone* z = kind == KyBaseCaseKeySecondary ? ps.GetZoneByName(r->Name)
                                               : ps.GetZoneByNumber(r->Number);
     r->SetLinkStatus(z ? 0 : 1);
-    r->Present = z;
     if (z) z->SetBaseCaseRecord(r.get());
   }
   // Substations and owners always by number, injection groups by name.
@@ -634,7 +630,6 @@ void TPSBaseCase::Relink(TPowerSystem& ps, bool link) {
     int index = 0;
     TSubstation* s = ps.GetSubstationByNumber(r->Number, index);
     r->SetLinkStatus(s ? 0 : 1);
-    r->Present = s;
     if (s) s->SetBaseCaseRecord(r.get());
   }
   for (const auto& r : owners_) {
@@ -702,7 +697,6 @@ void TPSBaseCase::Relink(TPowerSystem& ps, bool link) {
     int index = 0;
     TSuperArea* sa = ps.FindSuperAreaByName(r->Name, index);
     r->SetLinkStatus(sa ? 0 : 1);
-    r->Present = sa;
     if (sa) sa->SetBaseCaseRecord(r.get());
   }
   // Branches and their transformer records.

@@ -325,11 +325,28 @@ constexpr TKindSpec kKinds[] = {
 };
 constexpr std::size_t kKindCount = std::size(kKinds);
 
+// The present area or zone an area or zone record is linked to: looked up in the case the
+// base case is linked to by the record's key and taken only when it points to the record
+// (a group deleted since the last relink is not found); null while unlinked.
+const TBusGroup* PresentGroupOf(const TBCKeptValues& record) {
+  const TPSBaseCase* bc = GetBaseCase();
+  const TPowerSystem* ps = bc ? bc->Case() : nullptr;
+  const auto* kind = dynamic_cast<const TBaseCaseRecordClass*>(record.Kind);
+  if (!ps || !kind || record.GetLinkStatus() != 0) return nullptr;
+  const bool byName = bc->KeyKind() == KyBaseCaseKeySecondary;
+  const TBusGroup* group = nullptr;
+  if (kind->Kind() == TBCRecordKind::Area)
+    group = byName ? ps->GetAreaByName(record.Name) : ps->GetAreaByNumber(record.Number);
+  else if (kind->Kind() == TBCRecordKind::Zone)
+    group = byName ? ps->GetZoneByName(record.Name) : ps->GetZoneByNumber(record.Number);
+  return group && group->GetBaseCaseRecord() == &record ? group : nullptr;
+}
+
 // A group record meets the filter by the present group it is linked to.
 bool GroupRecordMeets(const TBCKyDataObject* record) {
   const auto* kept = dynamic_cast<const TBCKeptValues*>(record);
   if (!kept) return true;
-  const auto* group = dynamic_cast<const TBusGroup*>(kept->Present);
+  const TBusGroup* group = PresentGroupOf(*kept);
   if (!group) return gMissingGroupsMeetFilter;
   return group->GetFilterIncluded();
 }

@@ -44,9 +44,6 @@ class TBCKeptValues : public TBCKyDataObject {
   std::string MissingText;
   // The record's kind (BaseCaseArea, BaseCaseZone ...); the family's base without one.
   const TKyObjectClass* Kind = nullptr;
-  // The present group the record is linked to (areas, zones, substations, super areas);
-  // null while unlinked.
-  const TKyObject* Present = nullptr;
 
   const TKyObjectClass& Class() const override;
   // Area, zone and substation records give numbers (valid) only for their AGC ranges, Mvar
