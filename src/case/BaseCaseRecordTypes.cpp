@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "case/BaseCase.h"
+#include "case/BusNumberSwap.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"
@@ -39,8 +40,6 @@ namespace ky {
 namespace {
 
 using C = TBCFieldCaption;
-
-bool gMissingGroupsMeetFilter = true;
 
 // A field of the record's table.
 TBCRecordField F(const char* variable, int highest = 0, bool scaled = false,
@@ -347,7 +346,9 @@ bool GroupRecordMeets(const TBCKyDataObject* record) {
   const auto* kept = dynamic_cast<const TBCKeptValues*>(record);
   if (!kept) return true;
   const TBusGroup* group = PresentGroupOf(*kept);
-  if (!group) return gMissingGroupsMeetFilter;
+  // Whether groups missing from the present case meet the filter is the topology
+  // comparison's setting.
+  if (!group) return TopologyMissingGroupsMeetFilter();
   return group->GetFilterIncluded();
 }
 
@@ -471,9 +472,6 @@ const TBaseCaseRecordClass* AsBaseCaseRecordClass(const TKyObjectClass& cls) {
     if (&cls == &BaseCaseRecordClass(spec.Kind)) return &BaseCaseRecordClass(spec.Kind);
   return nullptr;
 }
-
-bool GetBaseCaseMissingGroupsMeetFilter() { return gMissingGroupsMeetFilter; }
-void SetBaseCaseMissingGroupsMeetFilter(bool value) { gMissingGroupsMeetFilter = value; }
 
 // The records' types.
 const TBCKyDataObjectClass& TBCBus::StaticClass() {

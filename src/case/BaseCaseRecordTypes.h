@@ -122,9 +122,4 @@ std::vector<TKyObject*> ListBaseCaseRecords(TPowerSystem& ps, const TBaseCaseRec
 // the case's elements) and the references between records of the snapshot.
 void CompleteBaseCaseCapture(TPSBaseCase& bc, TPowerSystem& ps);
 
-// Whether a bus-level record whose area or zone record is unlinked meets the area/zone filter
-// (true at start-up).
-bool GetBaseCaseMissingGroupsMeetFilter();
-void SetBaseCaseMissingGroupsMeetFilter(bool value);
-
 }  // namespace ky

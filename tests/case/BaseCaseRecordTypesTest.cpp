@@ -11,6 +11,7 @@
 
 #include "case/BaseCase.h"
 #include "case/BaseCaseRecordTypes.h"
+#include "case/BusNumberSwap.h"
 #include "case/OPFSystem.h"
 #include "foundation/StringClass.h"
 #include "network/BCKeptValues.h"
@@ -84,7 +85,7 @@ class BaseCaseRecordTypesTest : public ::testing::Test {
     ClearBaseCase(nullptr, false);
     std::string message;
     TTesEnvironmentOptions::setKiloOrMega(0, message);
-    SetBaseCaseMissingGroupsMeetFilter(true);
+    SetTopologyMissingGroupsMeetFilter(true);
   }
   std::vector<TKyObject*> List(TPowerSystem& ps, TBCRecordKind kind,
                                std::uint8_t filterKind = KyFilterKindAll) {
@@ -336,7 +337,7 @@ TEST_F(BaseCaseRecordTypesTest, AreaZoneFilterFollowsTheGroupsTheRecordsAreLinke
   // only while missing groups are assumed to.
   bc->LinkToCase(moved_);
   EXPECT_TRUE(bus2.MeetsAreaZoneFilter());
-  SetBaseCaseMissingGroupsMeetFilter(false);
+  SetTopologyMissingGroupsMeetFilter(false);
   EXPECT_FALSE(bus2.MeetsAreaZoneFilter());
   EXPECT_TRUE(bus1.MeetsAreaZoneFilter());
 }
