@@ -34,6 +34,7 @@
 #include "objects/KyObjectText.h"
 #include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SimulationClock.h"
 #include "options/SimulationOptions.h"
 #include "foundation/CaptionLookup.h"
 #include "network/branches/BranchLineShunts.h"
@@ -375,7 +376,7 @@ void TPSBaseCase::Capture(TPowerSystem& ps) {
   {
     int weekday = 0;
     const double time = WrapSecondsToDay(TTesSimulationOptions::getStartDay(), weekday,
-                                         TTesSimulationOptions::getSimulationClock());
+                                         GetSimulationClock());
     std::string message;
     TTesSimulationOptions::setCurrentTime(time, message);
     TTesSimulationOptions::setCurrentDay(weekday, message);

@@ -108,12 +108,6 @@ long double S::getFreqModel() { return gSim.FreqModel; }
 long double S::getStartTime() { return gSim.StartTime; }
 long double S::getCurrentTime() { return gSim.CurrentTime; }
 
-namespace {
-double gSimulationClock = 0;
-}  // namespace
-
-double S::getSimulationClock() { return gSimulationClock; }
-void S::setSimulationClock(double seconds) { gSimulationClock = seconds; }
 long double S::getEndTime() { return gSim.EndTime; }
 bool S::getNeverEnds() { return gSim.NeverEnds; }
 bool S::getTSBFileAutoLoad() { return gSim.TSBFileAutoLoad; }

@@ -95,11 +95,6 @@ class TTesSimulationOptions : public TApplicationOptions {
   static bool setTSBFileUpdateDefault(bool value);
   static bool setTSBFileDefault(const std::string& value);
   static bool setTSBAutoRun(bool value);
-
-  // The program-wide simulation clock in seconds from the start day (0 at start-up; the
-  // time-step simulation advances it).
-  static double getSimulationClock();
-  static void setSimulationClock(double seconds);
 };
 
 struct TTesMiscDefaults {

@@ -31,6 +31,7 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SimulationClock.h"
 #include "options/SimulationOptions.h"
 
 namespace ky {
@@ -351,9 +352,9 @@ TEST_F(BaseCaseRecordTypesTest, GroupFlowsPricesNomogramFlowsAndTheClockAtCaptur
   z1->ReserveConstraint().SpinPercentPrice = 2;
   std::string message;
   ASSERT_TRUE(TTesSimulationOptions::setStartDay(1, message));
-  TTesSimulationOptions::setSimulationClock(2 * 86400.0 + 3600.0);
+  SetSimulationClock(2 * 86400.0 + 3600.0);
   TPSBaseCase* bc = SetPresentAsBaseCase(ps_);
-  TTesSimulationOptions::setSimulationClock(0);
+  SetSimulationClock(0);
   EXPECT_EQ(TTesSimulationOptions::getCurrentDay(), 3);
   EXPECT_NEAR(static_cast<double>(TTesSimulationOptions::getCurrentTime()), 3600.0, 1e-9);
   ASSERT_TRUE(TTesSimulationOptions::setStartDay(0, message));
