@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "case/BusGroupSwap.h"
+#include "case/BusNumberSwap.h"
 #include "case/CTGSet.h"
 #include "case/Direction.h"
 #include "case/LimitSet.h"
@@ -337,6 +339,9 @@ bool TPowerSystem::DeleteObject(TKyObject* object) {
   if (!object) return false;
   if (GetClassAuthorityLevel(object->Class()) < GetMaxAuthorityLevel()) return false;
 
+  // Renumbering lists: a record leaves its list (and is freed there).
+  if (auto* swap = dynamic_cast<TBusNumberSwap*>(object)) return BusSwapList().Remove(swap);
+  if (auto* entry = dynamic_cast<TBusGroupSwapRec*>(object)) return BusGroupSwapList().Remove(entry);
   if (auto* area = dynamic_cast<TArea*>(object)) return DeleteArea(area);
   if (auto* study = dynamic_cast<TStudyTrans*>(object)) {
     TArea* from = study->GetExportingArea();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "case/BusGroupSwap.h"
+#include "case/BusNumberSwap.h"
 #include "case/OnelineRenumbering.h"
 #include "foundation/KyStream.h"
 #include "network/buses/Gen.h"
@@ -115,6 +116,26 @@ TEST_F(GroupRenumberingTest, AnExchangeOfTwoAreasSwapsNumbersNamesAndMembers) {
   ASSERT_NE(plant, nullptr);
   EXPECT_EQ(plant->GetName(), "Plant B");
   EXPECT_EQ(ps_.GetBusByNumber(1)->GetSubstation(), plant);
+}
+
+// Deleting a renumbering record through the case (as a script's Delete does) takes it out of
+// the case's list; a record the case does not hold is refused and the lists stay as they are.
+TEST_F(GroupRenumberingTest, TheCaseDeletesRecordsOfItsSwapLists) {
+  BuildCase();
+  TBusNumberSwap* swap =
+      ps_.BusSwapList().Add(std::make_unique<TBusNumberSwap>(1, 5, "", "", 138.0F, true));
+  ps_.BusSwapList().Add(std::make_unique<TBusNumberSwap>(2, 6, "", "", 138.0F, true));
+  TBusGroupSwapRec* entry = ps_.BusGroupSwapList().Add(Entry(KyGroupSwapArea, 1, 2, "North"));
+  TBusNumberSwap stray(3, 7, "", "", 138.0F, true);
+
+  EXPECT_FALSE(ps_.DeleteObject(&stray));
+  EXPECT_EQ(ps_.BusSwapList().Count(), 2);
+  EXPECT_TRUE(ps_.DeleteObject(swap));
+  ASSERT_EQ(ps_.BusSwapList().Count(), 1);
+  EXPECT_EQ(ps_.BusSwapList().IndexOf(swap), -1);
+  EXPECT_TRUE(ps_.DeleteObject(entry));
+  EXPECT_EQ(ps_.BusGroupSwapList().Count(), 0);
+  EXPECT_NE(ps_.GetBusByNumber(1), nullptr);  // the bus itself stays
 }
 
 TEST(GroupSwapListTest, NewNumberChecksAreKeptPerKind) {
