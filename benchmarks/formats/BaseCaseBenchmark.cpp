@@ -7,7 +7,7 @@
 #include <string>
 
 #include "support/RawCase.h"
-#include "case/BaseCase.h"
+#include "case/basecase/BaseCase.h"
 #include "case/OPFSystem.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "case/PowerSystem.h"
-#include "case/BaseCase.h"
+#include "case/basecase/BaseCase.h"
 #include "case/CTGSet.h"
 #include "network/records/MutualImpedance.h"
 #include "network/branches/ThreeWindingXFormer.h"

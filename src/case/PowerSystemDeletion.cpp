@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "case/BusGroupSwap.h"
-#include "case/BusNumberSwap.h"
+#include "case/tools/BusGroupSwap.h"
+#include "case/tools/BusNumberSwap.h"
 #include "case/CTGSet.h"
 #include "case/Direction.h"
 #include "case/LimitSet.h"

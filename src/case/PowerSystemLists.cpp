@@ -12,12 +12,12 @@
 #include <optional>
 #include <vector>
 
-#include "case/BaseCaseRecordTypes.h"
+#include "case/basecase/BaseCaseRecordTypes.h"
 #include "case/PowerSystem.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
-#include "case/BusGroupSwap.h"
-#include "case/BusNumberSwap.h"
+#include "case/tools/BusGroupSwap.h"
+#include "case/tools/BusNumberSwap.h"
 #include "case/LimitSet.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/OPFSystem.h"

@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "case/BaseCaseRecordTypes.h"
+#include "case/basecase/BaseCaseRecordTypes.h"
 #include "case/PowerSystem.h"
-#include "case/BusGroupSwap.h"
-#include "case/BusNumberSwap.h"
+#include "case/tools/BusGroupSwap.h"
+#include "case/tools/BusNumberSwap.h"
 #include "case/Direction.h"
 #include "case/LimitSet.h"
 #include "case/OPFSolutionSummary.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "case/BaseCase.h"
+#include "case/basecase/BaseCase.h"
 #include "case/BusJacobianMatrix.h"
 #include "case/CTGSet.h"
 #include "case/OPFSolutionSummary.h"

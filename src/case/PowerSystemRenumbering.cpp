@@ -2,8 +2,8 @@
 // of other buses, and the re-sorting of its tables after numbers changed.
 #include <algorithm>
 
-#include "case/BusGroupSwap.h"
-#include "case/BusNumberSwap.h"
+#include "case/tools/BusGroupSwap.h"
+#include "case/tools/BusNumberSwap.h"
 #include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"

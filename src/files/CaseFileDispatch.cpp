@@ -6,7 +6,7 @@
 #include <mutex>
 #include <sstream>
 
-#include "case/BaseCase.h"
+#include "case/basecase/BaseCase.h"
 #include "case/OPFSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <set>
 
-#include "case/EquivalentSelection.h"
+#include "case/tools/EquivalentSelection.h"
 #include "case/OPFSystem.h"
 #include "case/PowerSystem.h"
 #include "files/CaseCopy.h"

@@ -4,9 +4,9 @@
 #include <array>
 #include <vector>
 
-#include "case/BaseCase.h"
+#include "case/basecase/BaseCase.h"
 #include "case/PowerSystem.h"
-#include "case/TopologyCompare.h"
+#include "case/tools/TopologyCompare.h"
 #include "files/AuxGrammar.h"
 #include "files/CustomAuxFileData.h"
 #include "network/branches/TRLine.h"

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "case/BaseCase.h"
-#include "case/BusGroupSwap.h"
-#include "case/OnelineRenumbering.h"
+#include "case/basecase/BaseCase.h"
+#include "case/tools/BusGroupSwap.h"
+#include "case/tools/OnelineRenumbering.h"
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "foundation/CaptionLookup.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "case/BusNumberSwap.h"
-#include "case/TopologyCompare.h"
+#include "case/tools/BusNumberSwap.h"
+#include "case/tools/TopologyCompare.h"
 #include "grids/KyDataModelStringGrid.h"
 
 namespace ky {

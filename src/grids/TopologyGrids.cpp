@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "case/BaseCase.h"
+#include "case/basecase/BaseCase.h"
 #include "case/PowerSystem.h"
 #include "objects/BCKyObject.h"
 #include "objects/FieldTypeTable.h"

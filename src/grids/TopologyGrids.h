@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "case/TopologyCompare.h"
+#include "case/tools/TopologyCompare.h"
 #include "grids/KyDataModelStringGrid.h"
 
 namespace ky {

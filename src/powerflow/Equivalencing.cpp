@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "case/EquivalentSelection.h"
+#include "case/tools/EquivalentSelection.h"
 #include "case/PowerSystem.h"
 #include "case/YBus.h"
 #include "foundation/CaptionLookup.h"

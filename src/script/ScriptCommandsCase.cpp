@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "case/BaseCase.h"
+#include "case/basecase/BaseCase.h"
 #include "case/OPFSystem.h"
 #include "case/Direction.h"
 #include "case/PathDistances.h"

@@ -6,7 +6,7 @@
 
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
-#include "case/BaseCase.h"
+#include "case/basecase/BaseCase.h"
 #include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/SafeFileWrite.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
-#include "case/Scaling.h"
+#include "case/tools/Scaling.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "options/EnvironmentOptions.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
-#include "case/SplitBus.h"
+#include "case/tools/SplitBus.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "script/ScriptAction.h"

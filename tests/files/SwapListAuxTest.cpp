@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "case/BusGroupSwap.h"
-#include "case/BusNumberSwap.h"
+#include "case/tools/BusGroupSwap.h"
+#include "case/tools/BusNumberSwap.h"
 #include "case/OPFSystem.h"
 #include "files/CustomAuxFileData.h"
 #include "support/TestCaptions.h"

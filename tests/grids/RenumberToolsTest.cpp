@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "case/BusGroupSwap.h"
+#include "case/tools/BusGroupSwap.h"
 #include "case/OPFSystem.h"
-#include "case/OnelineRenumbering.h"
+#include "case/tools/OnelineRenumbering.h"
 #include "grids/RenumberTools.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"

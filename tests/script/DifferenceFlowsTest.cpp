@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "case/BaseCase.h"
+#include "case/basecase/BaseCase.h"
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
-#include "case/Scaling.h"
+#include "case/tools/Scaling.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <tuple>
 
-#include "case/BaseCase.h"
+#include "case/basecase/BaseCase.h"
 #include "case/OPFSystem.h"
-#include "case/TopologyCompare.h"
+#include "case/tools/TopologyCompare.h"
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
 #include "files/TopologyDifferencesAux.h"

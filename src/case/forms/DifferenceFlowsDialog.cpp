@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "case/BaseCase.h"
+#include "case/basecase/BaseCase.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "ui/MessageSink.h"

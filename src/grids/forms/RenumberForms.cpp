@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "case/BusGroupSwap.h"
+#include "case/tools/BusGroupSwap.h"
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "grids/KyGridFrontEnd.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "case/BusNumberSwap.h"
+#include "case/tools/BusNumberSwap.h"
 #include "grids/RenumberTools.h"
 #include "ui/forms/RootDialogForm.h"
 

@@ -17,8 +17,8 @@
 
 #include <fstream>
 
-#include "case/BaseCase.h"
-#include "case/BusNumberSwap.h"
+#include "case/basecase/BaseCase.h"
+#include "case/tools/BusNumberSwap.h"
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/TopologyDifferencesAux.h"

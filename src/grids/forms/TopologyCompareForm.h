@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "case/TopologyCompare.h"
+#include "case/tools/TopologyCompare.h"
 #include "grids/RenumberTools.h"
 #include "grids/TopologyGrids.h"
 #include "ui/forms/RootDialogForm.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "case/BaseCase.h"
+#include "case/basecase/BaseCase.h"
 #include "case/OPFSystem.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"

@@ -18,8 +18,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "case/BaseCase.h"
-#include "case/BusGroupSwap.h"
+#include "case/basecase/BaseCase.h"
+#include "case/tools/BusGroupSwap.h"
 #include "case/OPFSystem.h"
 #include "files/AuxFileLoader.h"
 #include "grids/GridTestSupport.h"

@@ -1,11 +1,11 @@
 // The topology comparison with the base case (see TopologyCompare.h).
-#include "case/TopologyCompare.h"
+#include "case/tools/TopologyCompare.h"
 
 #include <charconv>
 #include <functional>
 
-#include "case/BaseCase.h"
-#include "case/BusNumberSwap.h"
+#include "case/basecase/BaseCase.h"
+#include "case/tools/BusNumberSwap.h"
 #include "case/PowerSystem.h"
 #include "network/BCKeptValues.h"
 #include "network/branches/TRLine.h"

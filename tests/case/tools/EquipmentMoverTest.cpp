@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "case/EquipmentMover.h"
+#include "case/tools/EquipmentMover.h"
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "case/EquivalentSelection.h"
+#include "case/tools/EquivalentSelection.h"
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
 #include "network/groups/Area.h"

@@ -1,11 +1,11 @@
 // Area, zone and substation renumbering (see BusGroupSwap.h).
-#include "case/BusGroupSwap.h"
+#include "case/tools/BusGroupSwap.h"
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
-#include "case/OnelineRenumbering.h"
+#include "case/tools/OnelineRenumbering.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"

@@ -1,4 +1,4 @@
-#include "case/Scaling.h"
+#include "case/tools/Scaling.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "case/BaseCase.h"
-#include "case/BaseCaseRecordTypes.h"
-#include "case/BusNumberSwap.h"
+#include "case/basecase/BaseCase.h"
+#include "case/basecase/BaseCaseRecordTypes.h"
+#include "case/tools/BusNumberSwap.h"
 #include "case/OPFSystem.h"
 #include "foundation/StringClass.h"
 #include "network/BCKeptValues.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
-#include "case/Scaling.h"
+#include "case/tools/Scaling.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/BusLoad.h"
 #include "network/groups/Area.h"

@@ -1,4 +1,4 @@
-#include "case/EquivalentSelection.h"
+#include "case/tools/EquivalentSelection.h"
 
 #include <fstream>
 #include <sstream>

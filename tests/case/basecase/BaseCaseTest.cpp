@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "case/BaseCase.h"
+#include "case/basecase/BaseCase.h"
 #include "case/OPFSystem.h"
 #include "network/BCKeptValues.h"
 #include "network/dc/DCLine.h"

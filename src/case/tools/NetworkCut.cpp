@@ -1,4 +1,4 @@
-#include "case/NetworkCut.h"
+#include "case/tools/NetworkCut.h"
 
 #include <algorithm>
 #include <unordered_set>

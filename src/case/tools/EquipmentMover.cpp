@@ -1,4 +1,4 @@
-#include "case/EquipmentMover.h"
+#include "case/tools/EquipmentMover.h"
 
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"

@@ -1,4 +1,4 @@
-#include "case/MinimumCut.h"
+#include "case/tools/MinimumCut.h"
 
 #include <cstdint>
 #include <deque>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "case/NetworkCut.h"
+#include "case/tools/NetworkCut.h"
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"

@@ -1,12 +1,12 @@
-#include "case/BaseCaseRecordTypes.h"
+#include "case/basecase/BaseCaseRecordTypes.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <unordered_map>
 
-#include "case/BaseCase.h"
-#include "case/BusNumberSwap.h"
+#include "case/basecase/BaseCase.h"
+#include "case/tools/BusNumberSwap.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "foundation/StringClass.h"

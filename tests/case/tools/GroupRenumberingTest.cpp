@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "case/BusGroupSwap.h"
-#include "case/BusNumberSwap.h"
-#include "case/OnelineRenumbering.h"
+#include "case/tools/BusGroupSwap.h"
+#include "case/tools/BusNumberSwap.h"
+#include "case/tools/OnelineRenumbering.h"
 #include "foundation/KyStream.h"
 #include "network/buses/Gen.h"
 #include "network/dc/DCTestCase.h"

@@ -1,4 +1,4 @@
-#include "case/SplitBus.h"
+#include "case/tools/SplitBus.h"
 
 #include <numbers>
 

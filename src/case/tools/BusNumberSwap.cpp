@@ -1,5 +1,5 @@
 // Bus renumbering (see BusNumberSwap.h).
-#include "case/BusNumberSwap.h"
+#include "case/tools/BusNumberSwap.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "case/BaseCase.h"
-#include "case/OnelineRenumbering.h"
+#include "case/basecase/BaseCase.h"
+#include "case/tools/OnelineRenumbering.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"

@@ -1,4 +1,4 @@
-#include "case/BaseCase.h"
+#include "case/basecase/BaseCase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "case/BaseCaseRecordTypes.h"
+#include "case/basecase/BaseCaseRecordTypes.h"
 #include "case/PowerSystem.h"
 #include "foundation/DateTime.h"
 #include "foundation/StringClass.h"

@@ -5,7 +5,7 @@
 
 #include "case/CaseInvariants.h"
 #include "case/OPFSystem.h"
-#include "case/SplitBus.h"
+#include "case/tools/SplitBus.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 
