@@ -13,6 +13,7 @@
 
 #include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/fault/FaultSolver.h"
+#include "analysis/sensitivity/SensitivityServices.h"
 #include "files/AuxFileLoader.h"
 #include "formats/CaseFormats.h"
 #include "foundation/CaptionList.h"
@@ -116,6 +117,8 @@ int main(int argc, char** argv) {
   ky::RegisterContingencyEngine();
   // Fault analysis keeps its data in the native case file.
   ky::RegisterFaultAnalysis();
+  // Economic dispatch in the power flow weighs units by their loss penalty factors.
+  ky::RegisterSensitivityServices();
   // The program starts in Run mode.
   ky::SetRunMode(true);
   ky::SetAppSubMode(1);

@@ -1,6 +1,7 @@
 #include "powerflow/SolvePowerFlow.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -39,6 +40,12 @@
 namespace ky {
 
 namespace {
+
+std::atomic<TPenaltyFactorUpdater> gPenaltyFactorUpdater{nullptr};
+
+void RunPenaltyFactorUpdater(TPowerSystem& ps) {
+  if (const TPenaltyFactorUpdater update = gPenaltyFactorUpdater.load()) update(ps);
+}
 
 using O = TTesSolutionOptions;
 constexpr double kPi = std::numbers::pi;
@@ -333,6 +340,10 @@ bool CreateNewAreasIfSpanningIslands(TPowerSystem& ps, std::vector<TArea*>* list
   return true;
 }
 
+TPenaltyFactorUpdater SetPenaltyFactorUpdater(TPenaltyFactorUpdater updater) {
+  return gPenaltyFactorUpdater.exchange(updater);
+}
+
 int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, int callerKind,
                    bool estimateGeneration, bool updateContingentInterfaces, double rampTime) {
   // The options of this call: a snapshot that nothing here writes back.
@@ -367,6 +378,7 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
       loopLimit = 0;
     }
     if (method == KyMethodDC) {
+      if (O::getLossSenseFuncDC()) RunPenaltyFactorUpdater(ps);
       ps.SetSolutionStatus(SolveDCPowerFlow(ps, !O::getDCPFAssumeConstV()));
       result = 1;
     } else {
@@ -384,6 +396,7 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
         adjusted = false;
         if (ps.GetSolutionStatus() == 0 && O::getChkAreaInt()) {
           auto adjust = [&] {
+            RunPenaltyFactorUpdater(ps);
             ps.SetInterchangeControlRun(true);
             for (TArea* area : ps.Areas())
               if (area->GetAGCStatus() != KyAGCED) area->SetLambda(0);

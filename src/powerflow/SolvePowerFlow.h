@@ -25,6 +25,14 @@ class TPowerSystem;
 int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, int callerKind,
                    bool estimateGeneration, bool updateContingentInterfaces, double rampTime);
 
+// The update of the units' loss penalty factors that economic dispatch weighs them by: run
+// after each converged solution before interchange control moves generation (and before a
+// DC solution when the option asks for penalty factors in DC). The sensitivity tools
+// install it at start-up (RegisterSensitivityServices); without one nothing is updated.
+// Answers the updater it replaces.
+using TPenaltyFactorUpdater = bool (*)(TPowerSystem& ps);
+TPenaltyFactorUpdater SetPenaltyFactorUpdater(TPenaltyFactorUpdater updater);
+
 // SolvePowerFlow with the method of the solution options, kind 1, no estimate, no ramp.
 int SolvePowerFlow(TPowerSystem& ps);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/sensitivity/BPAFlatStart.h"
+#include "analysis/sensitivity/SensitivityTestCase.h"
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
@@ -21,13 +22,8 @@ namespace ky {
 namespace bpa_flat_start_test {
 
 std::unique_ptr<TPowerSystem> ReadCase() {
-  auto ps = std::make_unique<TPowerSystem>("118");
-  InstallPowerFlowServices(*ps);
-  int warnings = 0;
-  std::string error;
-  if (!ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/mp_case118_v33.raw", nullptr, 0, *ps,
-                          nullptr, warnings, error))
-    return nullptr;
+  std::unique_ptr<TPowerSystem> ps = sensitivity_test_case::ReadCase118("118");
+  if (!ps) return nullptr;
   ps->DetermineIslands(true, true);
   return ps;
 }

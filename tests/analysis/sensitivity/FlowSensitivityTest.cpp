@@ -11,6 +11,7 @@
 #include "analysis/sensitivity/LODF.h"
 #include "analysis/sensitivity/LossSensitivity.h"
 #include "analysis/sensitivity/PTDF.h"
+#include "analysis/sensitivity/SensitivityTestCase.h"
 #include "analysis/sensitivity/TLR.h"
 #include "analysis/sensitivity/VoltageToTransfer.h"
 #include "case/Direction.h"
@@ -31,13 +32,8 @@ namespace ky {
 namespace flow_sensitivity_test {
 
 std::unique_ptr<TPowerSystem> ReadCase() {
-  auto ps = std::make_unique<TPowerSystem>("mp_case118_v33.raw");
-  InstallPowerFlowServices(*ps);
-  int warnings = 0;
-  std::string error;
-  if (!ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/mp_case118_v33.raw", nullptr, 0, *ps,
-                          nullptr, warnings, error))
-    return nullptr;
+  std::unique_ptr<TPowerSystem> ps = sensitivity_test_case::ReadCase118();
+  if (!ps) return nullptr;
   SolveDCPowerFlow(*ps, false);
   return ps;
 }

@@ -1,0 +1,10 @@
+// What the sensitivity tools install into the layers below them at start-up.
+#pragma once
+
+namespace ky {
+
+// Installs the loss penalty-factor update that the power flow runs before economic
+// dispatch (powerflow/SolvePowerFlow.h, SetPenaltyFactorUpdater).
+void RegisterSensitivityServices();
+
+}  // namespace ky
