@@ -326,6 +326,24 @@ void TCTGSet::FilterViolationsByPercent(double percent) {
   SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
 }
 
+void TCTGSet::ApplySpecialMonitoring() {
+  for (const auto& r : records_) {
+    r->ExceptionsChanged = true;
+    r->ApplyMonitoringExceptions();
+  }
+}
+
+void TCTGSet::ReapplyMonitoringSettings() {
+  for (const auto& r : records_) {
+    const int before = r->CountViolations(true, true, true, true);
+    r->ExceptionsChanged = true;
+    r->ApplyMonitoringExceptions();
+    r->CountLimitViolations();
+    AddViolations(r->CountViolations(true, true, true, true) - before);
+  }
+  SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+}
+
 void TCTGSet::StartRunClock() {
   startTime_ = NowAsDateTime();
   clockStart_ = std::chrono::steady_clock::now();

@@ -202,6 +202,11 @@ class TCTGSet {
   // Every record's branch and interface violations whose loading does not exceed Percent
   // stop counting; the main window is told to refresh its displays.
   void FilterViolationsByPercent(double percent);
+  // Every record's monitoring exceptions are applied afresh to its violations.
+  void ApplySpecialMonitoring();
+  // As ApplySpecialMonitoring, then every record recounts its violations (the set's total
+  // follows); the main window is told to refresh its displays.
+  void ReapplyMonitoringSettings();
 
   // ---- Stored line outage distribution factors ----
   bool GetLODFStored() const { return lodfStored_; }

@@ -167,6 +167,62 @@ TEST_F(CTGViolationsTest, ExceptionsMergeToggleFollowDeletionAndSkipDVDQ) {
   Take(b, {});  // frees the violation of the deleted branch without touching it
 }
 
+std::vector<std::uint32_t> gMainWindowMessages;
+void RecordMainWindowMessage(std::uint32_t message, std::intptr_t, std::intptr_t) {
+  gMainWindowMessages.push_back(message);
+}
+
+TEST_F(CTGViolationsTest, TheSetReappliesExceptionsAndRecountsEveryRecord) {
+  TCtgRec& a = Record("A");
+  TCtgRec& b = Record("B");
+  Take(a, {{c_.l56, lv_kind::BranchMVA, 120, 100, 1}, {c_.Bus(4), lv_kind::VoltLow, 0.9F, 0.95F}});
+  Take(b, {{c_.l56, lv_kind::BranchMVA, 110, 100, 1}});
+  TCTGSet& set = c_.ps.CTGSet();
+  const auto previous = SetMainWindowMessageHandler(&RecordMainWindowMessage);
+  gMainWindowMessages.clear();
+
+  // Each step changes A's exceptions or its violations behind the record's back, then the
+  // set reapplies; B has no exceptions and keeps what it has.
+  struct TStep {
+    const char* what;
+    std::uint8_t branchStatus;  // A's exception on the branch, Default = none set
+    bool staleOverride;         // the bus violation's override left at Exclude
+    std::uint8_t branchOverride, busOverride;
+    int branch, voltage;
+  };
+  const TStep steps[] = {
+      {"branch excluded", ctg_monitor::Exclude, false, ctg_monitor::Exclude, ctg_monitor::Default, 0, 1},
+      {"branch included", ctg_monitor::Include, false, ctg_monitor::Include, ctg_monitor::Default, 1, 1},
+      {"stale bus override", ctg_monitor::Include, true, ctg_monitor::Include, ctg_monitor::Default, 1, 1},
+      {"exception back to default", ctg_monitor::Default, false, ctg_monitor::Default, ctg_monitor::Default, 1, 1},
+  };
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    a.MonitoringExceptions().SetException(&a, c_.l56, "", step.branchStatus);
+    a.ExceptionsChanged = false;  // the set must not rely on the mark
+    if (step.staleOverride) a.ViolationChain.Head()->Next->SetMonitorOverride(ctg_monitor::Exclude);
+    const std::size_t sent = gMainWindowMessages.size();
+
+    set.ApplySpecialMonitoring();
+    EXPECT_EQ(a.ViolationChain.Head()->MonitorOverride, step.branchOverride);
+    EXPECT_EQ(a.ViolationChain.Head()->Next->MonitorOverride, step.busOverride);
+    EXPECT_EQ(gMainWindowMessages.size(), sent);
+
+    if (step.staleOverride) a.ViolationChain.Head()->Next->SetMonitorOverride(ctg_monitor::Exclude);
+    a.ExceptionsChanged = false;
+    set.ReapplyMonitoringSettings();
+    EXPECT_EQ(a.ViolationChain.Head()->MonitorOverride, step.branchOverride);
+    EXPECT_EQ(a.ViolationChain.Head()->Next->MonitorOverride, step.busOverride);
+    EXPECT_EQ(a.NBranchViol, step.branch);
+    EXPECT_EQ(a.NVoltViol, step.voltage);
+    EXPECT_EQ(b.NBranchViol, 1);
+    EXPECT_EQ(b.ViolationChain.Head()->MonitorOverride, ctg_monitor::Default);
+    EXPECT_EQ(set.GetViolationTotal(), SumOfCounts());
+    EXPECT_EQ(gMainWindowMessages, (std::vector<std::uint32_t>(sent + 1, KyMsgRefreshAllDisplays)));
+  }
+  SetMainWindowMessageHandler(previous);
+}
+
 TEST_F(CTGViolationsTest, MustIncludeComparisonAndTheSetsTotal) {
   TCtgRec& a = Record("A");
   TCtgRec& cmp = Record("Compared");
