@@ -334,10 +334,9 @@ void TCTGSet::ApplySpecialMonitoring() {
 }
 
 void TCTGSet::ReapplyMonitoringSettings() {
+  ApplySpecialMonitoring();
   for (const auto& r : records_) {
     const int before = r->CountViolations(true, true, true, true);
-    r->ExceptionsChanged = true;
-    r->ApplyMonitoringExceptions();
     r->CountLimitViolations();
     AddViolations(r->CountViolations(true, true, true, true) - before);
   }
