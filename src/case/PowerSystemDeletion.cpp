@@ -10,6 +10,7 @@
 #include "case/tools/BusGroupSwap.h"
 #include "case/tools/BusNumberSwap.h"
 #include "case/CTGSet.h"
+#include "case/contingency/CTGApply.h"
 #include "case/Direction.h"
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
@@ -342,6 +343,9 @@ bool TPowerSystem::DeleteObject(TKyObject* object) {
   // Renumbering lists: a record leaves its list (and is freed there).
   if (auto* swap = dynamic_cast<TBusNumberSwap*>(object)) return BusSwapList().Remove(swap);
   if (auto* entry = dynamic_cast<TBusGroupSwapRec*>(object)) return BusGroupSwapList().Remove(entry);
+  // A line of what occurred during a contingency leaves its log.
+  if (auto* line = dynamic_cast<TWhatOccurredDuringCTGRec*>(object))
+    return TWhatOccurredDuringCTGRecList::RemoveEntry(line);
   if (auto* area = dynamic_cast<TArea*>(object)) return DeleteArea(area);
   if (auto* study = dynamic_cast<TStudyTrans*>(object)) {
     TArea* from = study->GetExportingArea();

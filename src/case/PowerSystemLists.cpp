@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "case/basecase/BaseCaseRecordTypes.h"
+#include "case/CTGSet.h"
+#include "case/contingency/CTGApply.h"
 #include "case/PowerSystem.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -241,6 +243,13 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
     for (const auto& r : BusSwapList().Records()) out.Offer(r.get());
   } else if (IsClass(cls, TBusGroupSwapRec::StaticClass())) {
     for (const auto& e : BusGroupSwapList().Entries()) out.Offer(e.get());
+  } else if (IsClass(cls, TWhatOccurredDuringCTGRec::StaticClass())) {
+    // The logs of the contingencies, contingency by contingency.
+    std::vector<TKyObject*> entries;
+    if (HasCTGSet())
+      for (const auto& record : CTGSet().Records())
+        TWhatOccurredDuringCTGRecList::FilterEntries(entries, *record, filter, filterKind);
+    return entries;
   } else if (IsClass(cls, TSchedule::StaticClass())) {
     for (const auto& schedule : Schedules().Items()) out.Offer(schedule.get());
   } else if (IsClass(cls, TTSSchedule::StaticClass())) {

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "case/basecase/BaseCaseRecordTypes.h"
+#include "case/contingency/CTGApply.h"
 #include "case/PowerSystem.h"
 #include "case/tools/BusGroupSwap.h"
 #include "case/tools/BusNumberSwap.h"
@@ -208,6 +209,7 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TTSSchedule::StaticClass(),    &TSchedPoint::StaticClass(),
       &TSchedSubscription::StaticClass(),
       &TBusNumberSwap::StaticClass(), &TBusGroupSwapRec::StaticClass(),
+      &TWhatOccurredDuringCTGRec::StaticClass(),
   };
   list.insert(list.end(), std::begin(more), std::end(more));
   // The records of the stored base case.
@@ -271,7 +273,8 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   if (&cls == &TMutualImpSC::StaticClass()) return kLevelGroup;
 
   if (AsApplicationClass(cls)) return kLevelGroup;
-  if (&cls == &TBusNumberSwap::StaticClass() || &cls == &TBusGroupSwapRec::StaticClass())
+  if (&cls == &TBusNumberSwap::StaticClass() || &cls == &TBusGroupSwapRec::StaticClass() ||
+      &cls == &TWhatOccurredDuringCTGRec::StaticClass())
     return kLevelGroup;
   static const std::array<const TKyObjectClass*, 13> groups{
       &TArea::StaticClass(),         &TSubstation::StaticClass(),  &TZone::StaticClass(),

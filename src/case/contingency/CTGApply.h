@@ -115,6 +115,16 @@ class TWhatOccurredDuringCTGRecList {
   // entries), each entry as two blanks and its text.
   std::vector<std::string> GetTextForm() const;
 
+  // The record's log, made from its WhatOccurred lines and made again whenever those lines
+  // changed since (the entries stay the same objects while the lines stay the same).
+  static TWhatOccurredDuringCTGRecList& Of(TCtgRec& contingency);
+  // Appends the contingency's entries that pass the filter kind (all, selected, meeting the
+  // filter, meeting it when given).
+  static void FilterEntries(std::vector<TKyObject*>& list, TCtgRec& contingency, const TKyObject* filter,
+                            std::uint8_t filterKind);
+  // Removes and frees the entry; the record's lines follow. False when it was not there.
+  static bool RemoveEntry(TWhatOccurredDuringCTGRec* entry);
+
   std::uint8_t State = 0;
   TCtgRec* Contingency = nullptr;
   std::vector<std::unique_ptr<TWhatOccurredDuringCTGRec>> Entries;

@@ -12,6 +12,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/interfaces/Interface.h"
+#include "objects/KyObjectHooks.h"
 #include "objects/KyObjectText.h"
 
 namespace ky {
@@ -106,6 +107,20 @@ int TCTGSpecialLimitMonitoringList::CountLinked() const {
 
 bool TCTGSpecialLimitMonitoringList::ElementFreed(const TKyObject* element) {
   return element && std::erase_if(items_, [element](const auto& e) { return e->Element == element; }) > 0;
+}
+
+std::unique_ptr<TCTGSpecialLimitMonitoringList> TCTGSpecialLimitMonitoringList::SplitOffLabelled(
+    const IKyObjectDataModel& model, TCTGSpecialLimitMonitoringList& list) {
+  std::unique_ptr<TCTGSpecialLimitMonitoringList> labelled;
+  for (std::size_t k = list.items_.size(); k-- > 0;) {
+    const TKyObject* element = list.items_[k]->Element;
+    std::string quoted;
+    if (!element || !model.PrimaryLabelQuoted(*element, quoted)) continue;
+    if (!labelled) labelled = std::make_unique<TCTGSpecialLimitMonitoringList>();
+    labelled->items_.push_back(std::move(list.items_[k]));
+    list.items_.erase(list.items_.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+  return labelled;
 }
 
 void TCTGSpecialLimitMonitoringList::SaveToStream(TKyStream& stream, int /*version*/) const {

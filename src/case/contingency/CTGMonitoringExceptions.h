@@ -14,6 +14,7 @@
 
 namespace ky {
 
+class IKyObjectDataModel;
 class TCtgRec;
 class TKyStream;
 class TPowerSystem;
@@ -80,6 +81,11 @@ class TCTGSpecialLimitMonitoringList {
   int CountLinked() const;
   // The element goes: its exceptions go with it. True when one went.
   bool ElementFreed(const TKyObject* element);
+
+  // Moves the exceptions whose element carries a label in the model into a new list, last
+  // first (the auxiliary-file writer writes those by label). Null when there are none.
+  static std::unique_ptr<TCTGSpecialLimitMonitoringList> SplitOffLabelled(const IKyObjectDataModel& model,
+                                                                          TCTGSpecialLimitMonitoringList& list);
 
   // The linked exceptions: status, element kind (0 bus, 1 branch, 2 interface) and keys.
   void SaveToStream(TKyStream& stream, int version) const;

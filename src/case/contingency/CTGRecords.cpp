@@ -1,6 +1,7 @@
 // Contingency records, blocks and the global actions (see CTGRecords.h).
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
+#include "case/contingency/CTGApply.h"
 
 #include <algorithm>
 #include <cmath>

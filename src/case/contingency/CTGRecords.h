@@ -25,6 +25,7 @@ namespace ky {
 class TCTGElementBlock;
 class TCTGSet;
 class TCTGSpecialLimitMonitoringList;
+class TWhatOccurredDuringCTGRecList;
 class TGen;
 class TKyStream;
 class TPowerSystem;
@@ -224,6 +225,8 @@ class TCtgRec : public TCTGElementBlock {
   void ClearResults();
 
   std::vector<std::string> WhatOccurred;
+  // The entries of WhatOccurred as objects (TWhatOccurredDuringCTGRecList::Of).
+  std::unique_ptr<TWhatOccurredDuringCTGRecList> WhatOccurredLog;
   float MaxBranchLoading = KyCtgNotSet, MinVolt = KyCtgNotSet, MaxVolt = KyCtgNotSet;
   float MaxdVdQ = KyCtgNotSet, MindVdQ = -KyCtgNotSet, MaxInterfaceLoading = KyCtgNotSet;
   std::unique_ptr<TPVQVData> PVQVData;

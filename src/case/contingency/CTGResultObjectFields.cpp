@@ -6,6 +6,7 @@
 #include "foundation/StringClass.h"
 #include "network/ElementFieldRow.h"
 #include "network/NamedElementClass.h"
+#include "objects/ModeFlags.h"
 
 namespace ky {
 
@@ -78,7 +79,11 @@ std::string TCTGSpecialLimitMonitoring::SGGetFieldText(std::uint16_t fieldType, 
     case field::CTGUseMonExcept: return UseText(Contingency);
     case field::LimViolID:
       if (!Element) return "UNLINKED " + UnlinkedText;
-      return location == 1 ? Element->GetKeyText() : Element->GetIdentifierText();
+      if (location != 1) return Element->GetIdentifierText();
+      // The label identifier while subdata keys are labels and the element carries one.
+      if (GetSubDataKeyIdentifier() == 2)
+        if (std::string label = Element->GetLabelIdentifier(); !label.empty()) return label;
+      return Element->GetKeyText();
     case field::CTGMonExceptStatus: return GetStatusText();
     default: return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
   }

@@ -4,6 +4,7 @@
 
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGApply.h"
+#include "objects/KyGenericDataModel.h"
 #include "objects/KyObjectText.h"
 
 namespace ky {
@@ -68,6 +69,38 @@ std::vector<std::string> TWhatOccurredDuringCTGRecList::GetTextForm() const {
     }
   }
   return lines;
+}
+
+TWhatOccurredDuringCTGRecList& TWhatOccurredDuringCTGRecList::Of(TCtgRec& contingency) {
+  if (!contingency.WhatOccurredLog)
+    contingency.WhatOccurredLog = std::make_unique<TWhatOccurredDuringCTGRecList>(&contingency);
+  TWhatOccurredDuringCTGRecList& log = *contingency.WhatOccurredLog;
+  log.Contingency = &contingency;
+  if (log.GetTextForm() != contingency.WhatOccurred) {
+    log.Clear();
+    log.ResetState();
+    for (const std::string& line : contingency.WhatOccurred) log.AddLine(line);
+    log.ResetState();
+  }
+  return log;
+}
+
+void TWhatOccurredDuringCTGRecList::FilterEntries(std::vector<TKyObject*>& list, TCtgRec& contingency,
+                                                  const TKyObject* filter, std::uint8_t filterKind) {
+  for (const auto& entry : Of(contingency).Entries)
+    if (TKyGenericDataModel::PassesFilterKind(*entry, filterKind, filter)) list.push_back(entry.get());
+}
+
+bool TWhatOccurredDuringCTGRecList::RemoveEntry(TWhatOccurredDuringCTGRec* entry) {
+  TWhatOccurredDuringCTGRecList* log = entry ? entry->Owner : nullptr;
+  if (!log) return false;
+  const auto at = std::find_if(log->Entries.begin(), log->Entries.end(),
+                               [entry](const auto& e) { return e.get() == entry; });
+  if (at == log->Entries.end()) return false;
+  log->Entries.erase(at);
+  if (log->Contingency && log->Contingency->WhatOccurredLog.get() == log)
+    log->Contingency->WhatOccurred = log->GetTextForm();
+  return true;
 }
 
 void BuildWhatOccurred(TCtgRec& record, TPowerSystem& ps, TWhatOccurredDuringCTGRecList& log) {

@@ -3,6 +3,7 @@
 // occurred with its text form read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGApply.h"
 #include "network/CaseBuilder.h"
+#include "objects/ModeFlags.h"
 #include "network/buses/BusLoad.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
@@ -186,6 +188,50 @@ TEST_F(CTGOpenBreakersTest, WhatOccurredTellsAppliedAndSkippedActionsAndReadsBac
   TWhatOccurredDuringCTGRecList applied;
   applied.AddAppliedEntry("x");
   EXPECT_EQ(applied.GetTextForm(), (std::vector<std::string>{"Applied:", "  x"}));
+}
+
+TEST_F(CTGOpenBreakersTest, TheCaseListsAndDeletesTheLinesOfWhatOccurred) {
+  TCtgRec& a = Contingency({"BRANCH 1 2 1 OPEN"});
+  TCtgRec& b = Contingency({"BRANCH 6 1 1 OPEN"});
+  a.WhatOccurred = {"Applied:", "  a1", "Skipped:", "  a2"};
+  b.WhatOccurred = {"Applied:", "  b1"};
+  TKyClassList classes;
+  ps_.GetObjectClasses(classes);
+  EXPECT_NE(std::find(classes.begin(), classes.end(), &TWhatOccurredDuringCTGRec::StaticClass()), classes.end());
+  auto list = [&](std::uint8_t kind) {
+    return *ps_.GetFilteredObjectList(TWhatOccurredDuringCTGRec::StaticClass(), kind, nullptr);
+  };
+  auto texts = [](const std::vector<TKyObject*>& objects) {
+    std::vector<std::string> out;
+    for (const TKyObject* o : objects) {
+      const auto& e = dynamic_cast<const TWhatOccurredDuringCTGRec&>(*o);
+      out.push_back(e.Owner->Contingency->GetName() + ":" + e.Text + (e.Skipped ? "-" : "+"));
+    }
+    return out;
+  };
+  const std::vector<TKyObject*> all = list(KyFilterKindAll);
+  const std::string an = a.GetName(), bn = b.GetName();
+  EXPECT_EQ(texts(all), (std::vector<std::string>{an + ":a1+", an + ":a2-", bn + ":b1+"}));
+  EXPECT_EQ(list(KyFilterKindAll), all);  // the same objects while the lines stay the same
+  all[2]->SetSelected(true);
+  EXPECT_EQ(texts(list(KyFilterKindSelected)), (std::vector<std::string>{bn + ":b1+"}));
+
+  // Deleting a line (in Edit and in Run mode) takes it out of its record's lines.
+  for (bool run : {false, true}) {
+    SetRunMode(run);
+    const bool deleted = ps_.DeleteObject(list(KyFilterKindAll)[0]);
+    SetRunMode(false);
+    ASSERT_TRUE(deleted) << run;
+  }
+  EXPECT_TRUE(a.WhatOccurred.empty());
+  EXPECT_EQ(b.WhatOccurred, (std::vector<std::string>{"Applied:", "  b1"}));
+  EXPECT_EQ(texts(list(KyFilterKindAll)), (std::vector<std::string>{bn + ":b1+"}));
+  // Lines written anew (a new application) are listed anew.
+  a.WhatOccurred = {"Skipped:", "  a3"};
+  EXPECT_EQ(texts(list(KyFilterKindAll)), (std::vector<std::string>{an + ":a3-", bn + ":b1+"}));
+  // An entry of no record's log is not the case's to delete.
+  TWhatOccurredDuringCTGRec stray("x", nullptr, false);
+  EXPECT_FALSE(ps_.DeleteObject(&stray));
 }
 
 }  // namespace ctg_open_breakers_test

@@ -16,6 +16,8 @@
 #include "network/ContingencyObjectViolList.h"
 #include "network/branches/TRLineFieldIds.h"
 #include "network/buses/BusFieldTypes.h"
+#include "objects/KyLabels.h"
+#include "objects/ModeFlags.h"
 #include "support/TestCaptions.h"
 
 namespace ky {
@@ -221,6 +223,51 @@ TEST_F(CTGViolationsTest, TheSetReappliesExceptionsAndRecountsEveryRecord) {
     EXPECT_EQ(gMainWindowMessages, (std::vector<std::uint32_t>(sent + 1, KyMsgRefreshAllDisplays)));
   }
   SetMainWindowMessageHandler(previous);
+}
+
+TEST_F(CTGViolationsTest, LabelledExceptionsSplitOffAndShowTheirLabels) {
+  TCtgRec& a = Record("A");
+  // Bus 4 and branch 5-6 carry labels in the fixture; branch 4-5 none.
+  c_.ps.LabelManager()->AddLabel("Tie", c_.tie, true);
+  TCTGSpecialLimitMonitoringList& list = a.MonitoringExceptions();
+  TCTGSpecialLimitMonitoring* bus = list.SetException(&a, c_.Bus(4), "", ctg_monitor::Include);
+  TCTGSpecialLimitMonitoring* branch = list.SetException(&a, c_.l45, "", ctg_monitor::Exclude);
+  TCTGSpecialLimitMonitoring* named = list.SetException(&a, c_.l56, "", ctg_monitor::Default);
+  TCTGSpecialLimitMonitoring* tie = list.SetException(&a, c_.tie, "", ctg_monitor::Exclude);
+  TCTGSpecialLimitMonitoring* unlinked = list.SetException(&a, nullptr, "gone", ctg_monitor::Include);
+
+  // The identifier for files: the label only while subdata keys are labels and there is one.
+  constexpr std::uint16_t kID = 247;
+  struct TRow {
+    std::uint8_t keys;
+    const TCTGSpecialLimitMonitoring* exception;
+    std::string expected;
+  };
+  const std::vector<TRow> rows = {
+      {0, bus, c_.Bus(4)->GetKeyText()},           {2, bus, c_.Bus(4)->GetLabelIdentifier()},
+      {2, branch, c_.l45->GetKeyText()},           {1, tie, c_.tie->GetKeyText()},
+      {2, tie, c_.tie->GetLabelIdentifier()},      {2, unlinked, "UNLINKED gone"},
+  };
+  for (const TRow& row : rows) {
+    SetSubDataKeyIdentifier(row.keys);
+    const std::string id = row.exception->SGGetField(kID, 1, 0, 0);
+    SetSubDataKeyIdentifier(0);
+    EXPECT_EQ(id, row.expected) << int(row.keys) << " " << row.expected;
+  }
+  EXPECT_NE(c_.Bus(4)->GetLabelIdentifier(), c_.Bus(4)->GetKeyText());
+
+  // The labelled ones move to a new list, last first; the rest stay in order.
+  std::unique_ptr<TCTGSpecialLimitMonitoringList> labelled =
+      TCTGSpecialLimitMonitoringList::SplitOffLabelled(c_.ps, list);
+  ASSERT_TRUE(labelled);
+  ASSERT_EQ(labelled->Count(), 3);
+  EXPECT_EQ(labelled->Items(0), tie);
+  EXPECT_EQ(labelled->Items(1), named);
+  EXPECT_EQ(labelled->Items(2), bus);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Items(0), branch);
+  EXPECT_EQ(list.Items(1), unlinked);
+  EXPECT_EQ(TCTGSpecialLimitMonitoringList::SplitOffLabelled(c_.ps, list), nullptr);
 }
 
 TEST_F(CTGViolationsTest, MustIncludeComparisonAndTheSetsTotal) {
