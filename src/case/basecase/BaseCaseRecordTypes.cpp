@@ -345,11 +345,7 @@ const TBusGroup* PresentGroupOf(const TBCKeptValues& record) {
 bool GroupRecordMeets(const TBCKyDataObject* record) {
   const auto* kept = dynamic_cast<const TBCKeptValues*>(record);
   if (!kept) return true;
-  const TBusGroup* group = PresentGroupOf(*kept);
-  // Whether groups missing from the present case meet the filter is the topology
-  // comparison's setting.
-  if (!group) return TopologyMissingGroupsMeetFilter();
-  return group->GetFilterIncluded();
+  return BaseCaseGroupMeetsFilter(PresentGroupOf(*kept));
 }
 
 }  // namespace

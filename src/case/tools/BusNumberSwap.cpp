@@ -142,10 +142,6 @@ std::optional<std::int32_t> IntegerToken(std::string_view token) {
 }
 
 // Areas and zones the present case lacks count as passing when the setting says so.
-bool GroupPasses(const TBusGroup* group, bool missingPass) {
-  return group ? group->GetFilterIncluded() : missingPass;
-}
-
 // The progress window steps every max(1, maximum / 100) items and at the last.
 void StepProgress(IKySwapProgress* progress, int done, int maximum) {
   if (!progress) return;
@@ -165,11 +161,14 @@ bool& MissingGroupsMeetFilter() {
 bool TopologyMissingGroupsMeetFilter() { return MissingGroupsMeetFilter(); }
 void SetTopologyMissingGroupsMeetFilter(bool value) { MissingGroupsMeetFilter() = value; }
 
+bool BaseCaseGroupMeetsFilter(const TBusGroup* presentGroup) {
+  return presentGroup ? presentGroup->GetFilterIncluded() : TopologyMissingGroupsMeetFilter();
+}
+
 bool BaseCaseBusMeetsFilter(const TBCBus& record, const TPowerSystem* ps) {
   if (!ps) return true;
-  const bool missing = TopologyMissingGroupsMeetFilter();
-  return GroupPasses(ps->GetAreaByNumber(record.AreaNum), missing) &&
-         GroupPasses(ps->GetZoneByNumber(record.ZoneNum), missing);
+  return BaseCaseGroupMeetsFilter(ps->GetAreaByNumber(record.AreaNum)) &&
+         BaseCaseGroupMeetsFilter(ps->GetZoneByNumber(record.ZoneNum));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@ class TKyStream;
 class TPowerSystem;
 class TPSBaseCase;
 class TBCBus;
+class TBusGroup;
 
 // Field types of swap records.
 inline constexpr std::uint16_t KyFieldSwapPresentNum = 236;
@@ -186,10 +187,12 @@ enum class TBusSwapRefusal : std::uint8_t { None, DuplicateNew, DuplicatePresent
 TBusSwapRefusal CheckBusSwapList(TBusNumberSwapList& list, const TPowerSystem& ps, bool log);
 
 // The process-wide setting "Assume base case Areas/Zones which are not in present case meet
-// the Area/Zone Filters" (on at start), and the area/zone filter test of a base-case bus
-// record against the case's groups of its area and zone numbers.
+// the Area/Zone Filters" (on at start); the filter test of a base-case record's present
+// group (a missing group answers the setting); and the area/zone filter test of a base-case
+// bus record against the case's groups of its area and zone numbers.
 bool TopologyMissingGroupsMeetFilter();
 void SetTopologyMissingGroupsMeetFilter(bool value);
+bool BaseCaseGroupMeetsFilter(const TBusGroup* presentGroup);
 bool BaseCaseBusMeetsFilter(const TBCBus& record, const TPowerSystem* ps);
 
 // The look-up or creation of a "BusNumberSwap" record of auxiliary data in the case's list.

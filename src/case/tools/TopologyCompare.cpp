@@ -252,7 +252,7 @@ std::vector<std::vector<std::string>> TopologyRemovedKeys(const TPSBaseCase& bc,
   };
   auto groupPasses = [&](const TBusGroup* group) {
     if (!useFilters) return true;
-    return group ? group->GetFilterIncluded() : TopologyMissingGroupsMeetFilter();
+    return BaseCaseGroupMeetsFilter(group);
   };
   switch (kind) {
     case KyTopoBuses:
