@@ -10,6 +10,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/OwnedVector.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/ElementFieldRow.h"
@@ -264,16 +265,11 @@ TBusGroupSwapRec* TBusGroupSwapList::InsertAt(int index, std::unique_ptr<TBusGro
 }
 
 bool TBusGroupSwapList::Remove(const TBusGroupSwapRec* entry) {
-  const int index = IndexOf(entry);
-  if (index < 0) return false;
-  entries_.erase(entries_.begin() + index);
-  return true;
+  return EraseOwned(entries_, entry);
 }
 
 int TBusGroupSwapList::IndexOf(const TBusGroupSwapRec* entry) const {
-  for (int i = 0; i < Count(); ++i)
-    if (entries_[static_cast<std::size_t>(i)].get() == entry) return i;
-  return -1;
+  return IndexOfOwned(entries_, entry);
 }
 
 TBusGroupSwapRec* TBusGroupSwapList::FindRecord(std::string_view objectType,

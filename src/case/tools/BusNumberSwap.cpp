@@ -13,6 +13,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/OwnedVector.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/BCKeptValues.h"
@@ -303,16 +304,11 @@ TBusNumberSwap* TBusNumberSwapList::InsertAt(int index, std::unique_ptr<TBusNumb
 }
 
 bool TBusNumberSwapList::Remove(const TBusNumberSwap* record) {
-  const int index = IndexOf(record);
-  if (index < 0) return false;
-  records_.erase(records_.begin() + index);
-  return true;
+  return EraseOwned(records_, record);
 }
 
 int TBusNumberSwapList::IndexOf(const TBusNumberSwap* record) const {
-  for (int i = 0; i < Count(); ++i)
-    if (records_[static_cast<std::size_t>(i)].get() == record) return i;
-  return -1;
+  return IndexOfOwned(records_, record);
 }
 
 void TBusNumberSwapList::SortPresentThenNew() {

@@ -9,6 +9,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/OwnedVector.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/ElementRecordReader.h"
@@ -493,11 +494,7 @@ TSchedSubscription* TSchedSubscriptionList::Add(std::unique_ptr<TSchedSubscripti
 }
 
 bool TSchedSubscriptionList::Remove(const TSchedSubscription* subscription) {
-  const auto it = std::find_if(items_.begin(), items_.end(),
-                               [subscription](const auto& s) { return s.get() == subscription; });
-  if (it == items_.end()) return false;
-  items_.erase(it);
-  return true;
+  return EraseOwned(items_, subscription);
 }
 
 void TSchedSubscriptionList::ClearAll() {

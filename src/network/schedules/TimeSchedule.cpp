@@ -9,6 +9,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/KyStream.h"
+#include "foundation/OwnedVector.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/ElementKeyFields.h"
@@ -732,13 +733,7 @@ TTSSchedule* TTSScheduleList::Add(std::unique_ptr<TTSSchedule> schedule) {
   return items_.back().get();
 }
 
-bool TTSScheduleList::Remove(const TTSSchedule* schedule) {
-  const auto it = std::find_if(items_.begin(), items_.end(),
-                               [schedule](const auto& s) { return s.get() == schedule; });
-  if (it == items_.end()) return false;
-  items_.erase(it);
-  return true;
-}
+bool TTSScheduleList::Remove(const TTSSchedule* schedule) { return EraseOwned(items_, schedule); }
 
 TTSSchedule* TTSScheduleList::FindByNameAndSuffix(std::string_view name,
                                                   std::string_view suffix) const {
