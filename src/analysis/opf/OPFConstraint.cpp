@@ -69,6 +69,18 @@ bool KyOPFBranchFlowAndLimit(TPowerSystem& ps, TTRLine& branch, bool dc, bool mw
   return limit > 0;
 }
 
+bool KyOPFInterfaceFlowAndLimit(const TInterface& face, bool dc, double& flow, double& limit,
+                                double& lower, bool& exceeded) {
+  exceeded = false;
+  flow = face.GetFlow(0, false, nullptr, KyFlowMW, dc, 0);
+  limit = face.GetLimit(face.GetLimitGroupRatingSet()) * face.GetLimitGroupPercent() / 100.0;
+  const bool both = face.GetMonitorDirection();
+  lower = both ? -limit : -1e10;
+  if (!(limit > 0)) return false;
+  exceeded = both ? std::abs(flow) > limit : flow > limit;
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------
 // TKyLPConstraint
 
@@ -392,6 +404,15 @@ double TKyLPTabRow::Evaluate(TKyRowEvaluation& out) const {
                               out.Limit, exceeded);
       out.LowerLimit = type == KyOPFRowBranchMW || dc ? -out.Limit : 0;
       out.Tolerance = TOPFOptions::getOPF_LineCorrectTol() / 100.0 * out.Limit;
+      out.Enforced = true;
+      return out.Limit - out.Flow;
+    }
+    case KyOPFRowInterface: {
+      const auto* face = dynamic_cast<const TInterface*>(c->Element());
+      if (!face) return 0;
+      bool exceeded = false;
+      KyOPFInterfaceFlowAndLimit(*face, dc, out.Flow, out.Limit, out.LowerLimit, exceeded);
+      out.Tolerance = TOPFOptions::getOPF_IntCorrectTol() / 100.0 * out.Limit;
       out.Enforced = true;
       return out.Limit - out.Flow;
     }

@@ -47,6 +47,14 @@ class TTRLine;
 bool KyOPFBranchFlowAndLimit(TPowerSystem& ps, TTRLine& branch, bool dc, bool mwLimits,
                              TBus*& terminal, double& flow, double& limit, bool& exceeded);
 
+class TInterface;
+
+// The same for an interface: its MW flow and its limit scaled by the limit set's percentage;
+// Lower is minus the limit when it is monitored in both directions, else -1e10. False
+// without a positive limit.
+bool KyOPFInterfaceFlowAndLimit(const TInterface& face, bool dc, double& flow, double& limit,
+                                double& lower, bool& exceeded);
+
 class TKyLPConstraint : public TLPConstraint {
  public:
   using TLPConstraint::TLPConstraint;

@@ -21,6 +21,7 @@ namespace ky {
 
 class TDCLine;
 class TGen;
+class TTRLine;
 class TGenBid;
 class TPowerSystem;
 
@@ -77,6 +78,10 @@ inline constexpr int KyOPFMinimumControlChange = 1;
 // The unit of a DC line control: the display MVA base, or for a line in current control
 // with a scheduled voltage, that base x 1000 / the scheduled voltage in kV.
 double DCLineControlBase(const TDCLine& line);
+
+// A closed phase shifter on OPF control (AutoControl OPF) in an area that lets the OPF move
+// phase shifters.
+bool KyOPFIsPhaseShifterControl(const TTRLine& branch);
 
 // The violation cost scale S: twice the larger of the line and interface maximum violation
 // costs, and at least 5000.
@@ -196,12 +201,14 @@ class TKyLPOPFControlArray : public TKyLPControlArray {
  public:
   TKyLPOPFControlArray(int capacity, TPowerSystem* ps);
 
-  // Rebuilds the controls from the case: generators and loads under MW control.
+  // Rebuilds the controls from the case: generators and loads under MW control, phase
+  // shifters (parallel units moving as one), dispatchable area transactions and DC lines.
   void Build(bool alsoClear) override;
   const TKyOPFBuildSummary& Summary() const { return summary_; }
 
  private:
   bool TakesGen(const TGen& gen) const;
+  void BuildPhaseShifterControls(const TKyOPFCostSettings& settings);
   TKyOPFBuildSummary summary_;
 };
 

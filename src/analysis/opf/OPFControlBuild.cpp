@@ -1,13 +1,20 @@
 // Building the OPF's control list from the case.
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "analysis/opf/OPFControl.h"
 #include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/dc/DCLine.h"
 #include "network/groups/Area.h"
+#include "network/groups/StudyTrans.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "options/OPFOptions.h"
@@ -27,7 +34,18 @@ bool HasMWRange(double minimum, double maximum, double present) {
 
 bool AreaOnOPF(const TArea* area) { return area && area->GetOPFControllingGroup() != nullptr; }
 
+// A closed phase shifter on OPF control whose area lets the OPF move phase shifters.
+bool IsOPFPhaseShifter(const TTRLine& branch) {
+  const TXFormer* xf = branch.XFData();
+  if (!xf || !branch.IsPhaseShifter() || !branch.IsClosed() || xf->GetAutoControl() != KyXFAutoOPF) return false;
+  const TBus* from = branch.GetFromBus();
+  const TArea* area = from ? from->GetArea() : nullptr;
+  return AreaOnOPF(area) && area->GetOPFOption(TArea::OPFXFPhase) != 0;
+}
+
 }  // namespace
+
+bool KyOPFIsPhaseShifterControl(const TTRLine& branch) { return IsOPFPhaseShifter(branch); }
 
 TKyLPOPFControlArray::TKyLPOPFControlArray(int capacity, TPowerSystem* ps)
     : TKyLPControlArray(capacity, ps) {}
@@ -97,6 +115,82 @@ void TKyLPOPFControlArray::Build(bool alsoClear) {
         load->SetOPFControl(true);
         TKyLPControl* control = AddOrFindControl(false, KyOPFControlLoadMW, 0, load, KyOPFSubtypePlain);
         TKyLPControl::BuildCostSegments(*control, ps, settings);
+      }
+    }
+  }
+
+  // Every transformer keeps its angle from before the OPF.
+  for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch())
+    if (TXFormer* xf = branch->XFData()) xf->SetLPInitialPhase(static_cast<float>(branch->GetPhase()));
+  if (!TOPFOptions::getOPF_DisPhaseShift()) BuildPhaseShifterControls(settings);
+
+  for (TArea* area : ps.Areas())
+    for (TStudyTrans* transaction : area->StudyTransactions()) transaction->SetIsOPFControl(false);
+  for (TDCLine* line : ps.DCLines())
+    if (line) line->SetIsOPFControl(false);
+  if (!TOPFOptions::getOPF_DisAreaTrans()) {
+    for (TArea* area : ps.Areas()) {
+      for (TStudyTrans* transaction : area->StudyTransactions()) {
+        if (!transaction->IsOPFDispatched()) continue;
+        transaction->SetIsOPFControl(true);
+        TKyLPControl* control =
+            AddOrFindControl(false, KyOPFControlAreaPurchase, transaction->GetScheduledMW(), transaction, KyOPFSubtypePlain);
+        TKyLPControl::BuildCostSegments(*control, ps, settings);
+      }
+    }
+  }
+
+  if (!TOPFOptions::getOPF_DisDCLineMW()) {
+    for (TDCLine* line : ps.DCLines()) {
+      if (!line || !line->IsAvailableForOPF()) continue;
+      line->SetIsOPFControl(true);
+      TKyLPControl* control = AddOrFindControl(false, KyOPFControlDCLine, 0, line, KyOPFSubtypePlain);
+      TKyLPControl::BuildCostSegments(*control, ps, settings);
+    }
+  }
+}
+
+void TKyLPOPFControlArray::BuildPhaseShifterControls(const TKyOPFCostSettings& base) {
+  TPowerSystem& ps = *GetCase();
+  // By regulated bus (in bus order), and within a bus into groups of parallel units.
+  std::map<int, std::vector<std::vector<TTRLine*>>> byBus;
+  for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) {
+    if (!IsOPFPhaseShifter(*branch)) continue;
+    const TBus* regulated = branch->XFData()->GetRegBus();
+    auto& groups = byBus[regulated ? regulated->GetBusNum() : branch->GetFromBus()->GetBusNum()];
+    const auto same = [branch](const std::vector<TTRLine*>& g) {
+      const TTRLine* first = g.front();
+      return (first->GetFromBus() == branch->GetFromBus() && first->GetToBus() == branch->GetToBus()) ||
+             (first->GetFromBus() == branch->GetToBus() && first->GetToBus() == branch->GetFromBus());
+    };
+    auto found = std::find_if(groups.begin(), groups.end(), same);
+    if (found == groups.end())
+      groups.push_back({branch});
+    else
+      found->push_back(branch);
+  }
+  for (auto& [number, groups] : byBus) {
+    for (const std::vector<TTRLine*>& group : groups) {
+      // The common limits of the group; a group without a common range ends the bus.
+      double lower = -1e30;
+      double upper = 1e30;
+      for (const TTRLine* branch : group) {
+        lower = std::max(lower, static_cast<double>(branch->XFData()->GetTapMin()));
+        upper = std::min(upper, static_cast<double>(branch->XFData()->GetTapMax()));
+      }
+      if (!(lower < upper)) break;
+      TKyOPFCostSettings settings = base;
+      settings.PhaseLower = lower;
+      settings.PhaseUpper = upper;
+      settings.PhaseCost = TOPFOptions::getOPF_PhaseShiftCost();
+      TKyLPControl* master = nullptr;
+      for (TTRLine* branch : group) {
+        TKyLPControl* control = AddOrFindControl(false, KyOPFControlPhaseShifter, 0, branch, KyOPFSubtypePlain);
+        TKyLPControl::BuildCostSegments(*control, ps, settings);
+        if (master)
+          master->AddSlave(control);
+        else
+          master = control;
       }
     }
   }

@@ -18,6 +18,8 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"
 #include "network/branches/TRLine.h"
+#include "network/dc/DCLine.h"
+#include "network/groups/StudyTrans.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "options/OPFOptions.h"
@@ -248,6 +250,76 @@ void BuildPhaseShifterSegments(TKyLPControl& control, const TKyOPFCostSettings& 
   PlaceAtQuantity(control, angle, 1e-5);
 }
 
+// An area transaction between its MW limits: at its own charge (or its mirror's below 0)
+// when the OPF prices it between two OPF groups, else along its bid curve.
+void BuildTransactionSegments(TKyLPControl& control, const TStudyTrans& transaction) {
+  const double s = KyOPFViolationCostScale();
+  const double mn = transaction.GetMinMW();
+  const double mx = transaction.GetMaxMW();
+  const double c = transaction.GetExportCharge();
+  const double cMirror = transaction.GetImportCharge();
+  control.ClearSegments();
+  control.AddSegment(true, true, -s, -KyLPInfinity, mn);
+  if (transaction.BothAreasOnOPF() && transaction.GetOPFAutoPrice()) {
+    if (mn >= 0) {
+      if (mx > 0) control.AddSegment(false, false, c, mn, mx);
+    } else if (mx > 0) {
+      control.AddSegment(false, false, -cMirror, mn, 0);
+      control.AddSegment(false, false, c, 0, mx);
+    } else {
+      control.AddSegment(false, false, -c, mn, mx);
+    }
+  } else {
+    const std::vector<TBidPoint> all = BidPoints(transaction.GetBidCurve());
+    // From the last point at or below the minimum up to the last point at or below the maximum.
+    std::size_t first = 0;
+    for (std::size_t k = 0; k < all.size(); ++k)
+      if (all[k].MW <= mn) first = k;
+    double w = mn;
+    double r = first < all.size() ? all[first].Price : 0.0;
+    double lastPrice = r;
+    for (std::size_t k = first; k < all.size() && all[k].MW <= mx; ++k) {
+      const double at = all[k].MW;
+      if (k == first) r = all[k].Price;
+      if (w < 0 && at > 0) {
+        control.AddSegment(false, false, r - cMirror, w, 0);
+        w = 0;
+      }
+      if (at > w) {
+        control.AddSegment(false, false, w >= 0 ? r + c : r - cMirror, w, at);
+        w = at;
+      }
+      r = all[k].Price;
+      lastPrice = r;
+    }
+    if (w < mx) control.AddSegment(false, false, w >= 0 ? lastPrice + c : lastPrice - cMirror, w, mx);
+  }
+  control.AddSegment(true, false, s, mx, KyLPInfinity);
+  PlaceAtQuantity(control, transaction.GetScheduledMW(), kPlacementTolerance);
+}
+
+// A DC line between its set-point limits at its transmission charge, in per unit of the
+// line's control base.
+void BuildDCLineSegments(TKyLPControl& control, const TDCLine& line) {
+  const double penalty = 4 * KyOPFViolationCostScale();
+  const double base = DCLineControlBase(line);
+  const double m = line.GetMinSetpoint() / base;
+  const double mx = line.GetMaxSetpoint() / base;
+  const double c = line.GetTransmissionCharge();
+  control.ClearSegments();
+  control.AddSegment(true, true, -penalty, -KyLPInfinity, m);
+  if (m >= 0 && mx > 0) {
+    control.AddSegment(false, false, c, m, mx);
+  } else if (m < 0 && mx > 0) {
+    control.AddSegment(false, false, -c, m, 0);
+    control.AddSegment(false, false, c, 0, mx);
+  } else if (m < mx) {
+    control.AddSegment(false, false, -c, m, mx);
+  }
+  control.AddSegment(true, false, penalty, mx, KyLPInfinity);
+  PlaceAtQuantity(control, line.GetSignedSetpoint() / base, kPlacementTolerance);
+}
+
 }  // namespace
 
 double KyOPFViolationCostScale() {
@@ -277,6 +349,18 @@ void TKyLPControl::BuildCostSegments(TKyLPControl& control, TPowerSystem& ps,
       if (branch) BuildPhaseShifterSegments(control, settings, branch->GetPhase());
       return;
     }
+    case KyOPFControlAreaPurchase:
+      if (const auto* transaction = dynamic_cast<const TStudyTrans*>(control.Element()))
+        BuildTransactionSegments(control, *transaction);
+      else
+        control.ClearSegments();
+      return;
+    case KyOPFControlDCLine:
+      if (const auto* line = dynamic_cast<const TDCLine*>(control.Element()))
+        BuildDCLineSegments(control, *line);
+      else
+        control.ClearSegments();
+      return;
     default: control.ClearSegments(); return;
   }
 }

@@ -10,7 +10,10 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/NumberFormat.h"
+#include "case/SystemState.h"
 #include "network/branches/TRLine.h"
+#include "network/dc/DCLine.h"
+#include "network/groups/StudyTrans.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -91,6 +94,85 @@ std::string KyOPFErrorText(int code) {
   }
 }
 
+namespace {
+
+// Moves the control's element by Change (the control's unit); false for a control that moves
+// nothing in the case. Adds the move to the totals.
+bool ApplyControlChange(TPowerSystem& ps, TKyLPControl& c, double change, TKyOPFChangeTotals& totals) {
+  switch (c.Kind()) {
+    case KyOPFControlGenMW: {
+      auto* gen = dynamic_cast<TGen*>(c.Element());
+      if (!gen) return false;
+      // An offline fast-start unit the LP moves is switched on first; one the LP takes to
+      // nothing is switched off when decommitment is allowed.
+      if (!gen->IsOnline(false) && gen->GetOPFFastStart() && change != 0 &&
+          TOPFOptions::getOPFGenAllowCommitment() && gen->ChangeStatus(1))
+        LogFastStart(*gen, "KYS_Log_FastStartGeneratorTurnedOn");
+      gen->SetMW(static_cast<float>(gen->GetMW(false) + change));
+      if (gen->IsOnline(false) && gen->GetOPFFastStart() && std::abs(gen->GetMW(false)) < 2e-4 &&
+          TOPFOptions::getOPFGenAllowDecommitment() && gen->ChangeStatus(0))
+        LogFastStart(*gen, "KYS_Log_FastStartGeneratorTurnedOff");
+      if (!AtSlackBus(gen->GetBus())) totals.GenMW += std::abs(change) * GetSBase();
+      return true;
+    }
+    case KyOPFControlLoadMW: {
+      auto* load = dynamic_cast<TBusLoad*>(c.Element());
+      if (!load) return false;
+      load->SetMW(false, (load->GetMW(false) + change) * GetDisplaySBase());
+      if (!AtSlackBus(load->GetBus())) totals.LoadMW += std::abs(change) * GetSBase();
+      return true;
+    }
+    case KyOPFControlPhaseShifter: {
+      auto* branch = dynamic_cast<TTRLine*>(c.Element());
+      if (!branch) return false;
+      branch->ChangePhaseInYBus(ps.GetYBus(), branch->GetPhase() + change);
+      totals.PhaseDegrees += std::abs(change);
+      return true;
+    }
+    case KyOPFControlAreaPurchase: {
+      auto* transaction = dynamic_cast<TStudyTrans*>(c.Element());
+      if (!transaction || c.ElementCode() != KyOPFSubtypePlain) return false;
+      transaction->SetScheduledMW(transaction->GetStoredMW() + change);
+      totals.Transactions += std::abs(change);
+      return true;
+    }
+    case KyOPFControlDCLine: {
+      auto* line = dynamic_cast<TDCLine*>(c.Element());
+      if (!line) return false;
+      const double base = DCLineControlBase(*line);
+      line->SetSignedSetpoint(line->GetSignedSetpoint() + change * base);
+      totals.DCLines += std::abs(change) * base;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// The control moves an element of the case when applied.
+bool MovesElement(const TKyLPControl& c) {
+  switch (c.Kind()) {
+    case KyOPFControlGenMW:
+    case KyOPFControlLoadMW:
+    case KyOPFControlPhaseShifter:
+    case KyOPFControlDCLine: return c.Element() != nullptr;
+    case KyOPFControlAreaPurchase: return c.ElementCode() == KyOPFSubtypePlain && dynamic_cast<const TStudyTrans*>(c.Element());
+    default: return false;
+  }
+}
+
+// The largest MW a solution moves a generator or load.
+double LargestMWMove(const TKyLPControlArray& controls) {
+  double largest = 0;
+  for (int j = 1; j <= controls.Count(); ++j) {
+    const TKyLPControl* c = controls.Control(j);
+    if (c && (c->Kind() == KyOPFControlGenMW || c->Kind() == KyOPFControlLoadMW))
+      largest = std::max(largest, std::abs(c->Value()) * GetSBase());
+  }
+  return largest;
+}
+
+}  // namespace
+
 TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& failed,
                                       double stepLimitMW) {
   failed = false;
@@ -99,37 +181,22 @@ TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& f
   // The fraction of the solution applied: the largest MW move stays within the step limit.
   double fraction = 1.0;
   if (stepLimitMW > 0) {
-    double largest = 0;
-    for (int j = 1; j <= controls.Count(); ++j) {
-      const TKyLPControl* c = controls.Control(j);
-      if (c && (c->Kind() == KyOPFControlGenMW || c->Kind() == KyOPFControlLoadMW))
-        largest = std::max(largest, std::abs(c->Value()) * GetSBase());
-    }
+    const double largest = LargestMWMove(controls);
     if (largest > stepLimitMW) fraction = stepLimitMW / largest;
   }
-  // With a step limit a power flow that fails takes the case back to where it was (outputs
-  // and voltages) and the step is tried again at half its length, five times at most.
+  // With a step limit a power flow that fails takes the case back to where it was (the whole
+  // operating state: outputs, set points, voltages, and whatever the failed power flow moved
+  // besides, taps, shunts and generators at their Mvar limits) and the step is tried again
+  // at half its length, five times at most.
   const bool retry = stepLimitMW > 0 && !dc;
-  std::vector<float> genMW;
-  std::vector<bool> genOn;
-  std::vector<double> loadMW, volts, angles;
+  std::unique_ptr<TSystemState> before;
   std::vector<double> values;
   if (retry) {
-    for (const TGen* g : ps.Gens()) {
-      genMW.push_back(g ? static_cast<float>(g->GetMW(true)) : 0.0F);
-      genOn.push_back(g && g->GetStatus());
-    }
-    for (const TBus* b : ps.Buses()) {
-      volts.push_back(b ? b->GetVoltPU() : 0.0);
-      angles.push_back(b ? b->GetAngleRad() : 0.0);
-    }
+    before = std::make_unique<TSystemState>(ps, true);
+    before->Capture(false, false);
     for (int j = 1; j <= controls.Count(); ++j) {
       const TKyLPControl* c = controls.Control(j);
       values.push_back(c ? c->Value() : 0.0);
-      const auto* load = c && c->Kind() == KyOPFControlLoadMW
-                             ? dynamic_cast<const TBusLoad*>(c->Element())
-                             : nullptr;
-      loadMW.push_back(load ? load->GetMW(false) : 0.0);
     }
   }
   for (int attempt = 0;; ++attempt) {
@@ -138,32 +205,12 @@ TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& f
       TKyLPControl* c = controls.Control(j);
       if (!c) continue;
       const double change = c->Value() * fraction;
-      if (c->Kind() == KyOPFControlGenMW) {
-        auto* gen = dynamic_cast<TGen*>(c->Element());
-        if (!gen) continue;
-        // An offline fast-start unit the LP moves is switched on first; one the LP takes to
-        // nothing is switched off when decommitment is allowed.
-        if (!gen->IsOnline(false) && gen->GetOPFFastStart() && change != 0 &&
-            TOPFOptions::getOPFGenAllowCommitment() && gen->ChangeStatus(1))
-          LogFastStart(*gen, "KYS_Log_FastStartGeneratorTurnedOn");
-        gen->SetMW(static_cast<float>(gen->GetMW(false) + change));
-        if (gen->IsOnline(false) && gen->GetOPFFastStart() && std::abs(gen->GetMW(false)) < 2e-4 &&
-            TOPFOptions::getOPFGenAllowDecommitment() && gen->ChangeStatus(0))
-          LogFastStart(*gen, "KYS_Log_FastStartGeneratorTurnedOff");
-        if (!AtSlackBus(gen->GetBus())) totals.GenMW += std::abs(change) * GetSBase();
-      } else if (c->Kind() == KyOPFControlLoadMW) {
-        auto* load = dynamic_cast<TBusLoad*>(c->Element());
-        if (!load) continue;
-        load->SetMW(false, (load->GetMW(false) + change) * GetDisplaySBase());
-        if (!AtSlackBus(load->GetBus())) totals.LoadMW += std::abs(change) * GetSBase();
-      } else {
-        continue;
-      }
+      if (!ApplyControlChange(ps, *c, change, totals)) continue;
       c->Shift(-change);
       c->SetValue(0);
       c->SetBaseValue(c->BaseValue() + change);
     }
-    if (totals.GenMW <= 0 && totals.LoadMW <= 0) return totals;
+    if (!totals.AnyMove()) return totals;
     bool changed = false;
     SolvePowerFlow(dc ? KyMethodDC : TTesSolutionOptions::getSolutionMethod(), ps, changed, true,
                    KyCallerGeneral, false, false, -1);
@@ -173,21 +220,12 @@ TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& f
       return totals;
     }
     // Back to the operating point of the LP, and the controls to their solved values.
-    for (std::size_t k = 0; k < genMW.size(); ++k) {
-      if (!ps.Gens()[k]) continue;
-      ps.Gens()[k]->ChangeStatus(genOn[k] ? 1 : 0);
-      ps.Gens()[k]->SetMW(genMW[k]);
-    }
-    for (std::size_t k = 0; k < volts.size(); ++k)
-      if (ps.Buses()[k]) ps.Buses()[k]->SetVoltPolar(volts[k], angles[k]);
+    before->Restore(false, true, false);
     for (int j = 1; j <= controls.Count(); ++j) {
       TKyLPControl* c = controls.Control(j);
-      if (!c || (c->Kind() != KyOPFControlGenMW && c->Kind() != KyOPFControlLoadMW)) continue;
+      if (!c) continue;
+      if (!MovesElement(*c)) continue;
       const double change = values[static_cast<std::size_t>(j - 1)] * fraction;
-      auto* load =
-          c->Kind() == KyOPFControlLoadMW ? dynamic_cast<TBusLoad*>(c->Element()) : nullptr;
-      if (load) load->SetMW(false, loadMW[static_cast<std::size_t>(j - 1)] * GetDisplaySBase());
-      if (!load && !dynamic_cast<TGen*>(c->Element())) continue;
       c->SetBaseValue(c->BaseValue() - change);
       c->Shift(change);
       c->SetValue(values[static_cast<std::size_t>(j - 1)]);
@@ -284,6 +322,7 @@ std::vector<double> KyOPFBusMarginalPrices(TKyLPOPFTableau& tableau, bool dc, TK
   std::vector<const TBus*> all(ps.Buses().begin(), ps.Buses().end());
   std::vector<double> byBus;
   std::unordered_map<const TBus*, double> acByBus;
+  TKyFlowSensitivities flows;
   for (int i = 1; i <= tableau.RowCount(); ++i) {
     const auto* row = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i));
     const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
@@ -319,6 +358,11 @@ std::vector<double> KyOPFBusMarginalPrices(TKyLPOPFTableau& tableau, bool dc, TK
           continue;
         sensitivity = [&](std::size_t b) { return acByBus[ps.Buses()[b]]; };
       }
+    } else if (c->Kind() == KyOPFRowInterface) {
+      if (!KyOPFFlowSensitivities(ps, c->Element(), nullptr, c->Kind(), dc, flows)) continue;
+      sensitivity = [&](std::size_t b) {
+        return flows.ByBus[static_cast<std::size_t>(ps.Buses()[b]->GetTableIndex())];
+      };
     } else {
       continue;
     }

@@ -21,9 +21,14 @@ std::string KyOPFErrorText(int code);
 struct TKyOPFChangeTotals {
   double GenMW = 0;
   double LoadMW = 0;
+  double PhaseDegrees = 0;
+  double Transactions = 0;  // per unit
+  double DCLines = 0;       // in the lines' own units
+  bool AnyMove() const { return GenMW > 0 || LoadMW > 0 || PhaseDegrees > 0 || Transactions > 0 || DCLines > 0; }
 };
 
-// Writes the solved control values into the case (generator outputs and load MW), rebases
+// Writes the solved control values into the case (generator outputs, load MW, phase angles,
+// transaction amounts and DC line set points), rebases
 // every control so that its value is 0 again and, when anything moved, solves the DC power
 // flow. Answers the totals; Failed is set when the power flow did not solve.
 TKyOPFChangeTotals KyOPFApplySolutionDC(TKyLPOPFTableau& tableau, bool& failed);

@@ -29,6 +29,10 @@
 #include "options/EnvironmentOptions.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
+#include "analysis/sensitivity/FlowSensitivity.h"
+#include "case/LimitSet.h"
+#include "network/branches/XFormer.h"
+#include "network/dc/DCLine.h"
 #include "powerflow/BlockFactor.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
@@ -175,6 +179,27 @@ double BalanceCoefficient(const TLPVariable& v, const std::function<bool(const T
   if (v.Kind() == KyOPFControlLoadMW) {
     const auto* load = dynamic_cast<const TBusLoad*>(v.Element());
     return load && inGroup(load->GetArea()) ? -tableau.LossPenaltyFactor(load->GetBus()) : 0.0;
+  }
+  if (v.Kind() == KyOPFControlAreaPurchase && v.ElementCode() == KyOPFSubtypePlain) {
+    // More scheduled export from the group lowers its slack (minus the ACE); a transaction
+    // between two areas of the group leaves the group's schedule alone.
+    const auto* transaction = dynamic_cast<const TStudyTrans*>(v.Element());
+    if (!transaction) return 0.0;
+    const bool from = inGroup(transaction->GetExportingArea());
+    const bool to = inGroup(transaction->GetImportingArea());
+    return from == to ? 0.0 : (from ? -1.0 : 1.0);
+  }
+  if (v.Kind() == KyOPFControlDCLine) {
+    // A DC line inside one island only moves flows there; between islands the terminal in
+    // the group injects its share into the group.
+    auto* line = dynamic_cast<TDCLine*>(v.Element());
+    const TBus* r = line ? line->GetRectifierBus() : nullptr;
+    const TBus* i = line ? line->GetInverterBus() : nullptr;
+    if (!r || !i || r->GetIsland() == i->GetIsland()) return 0.0;
+    double sum = 0;
+    for (const TBus* bus : {r, i})
+      if (inGroup(bus->GetArea())) sum += line->GetSetpointSensitivity(bus, TPowerSystem::UseDCApprox());
+    return sum * DCLineControlBase(*line) / GetDisplaySBase();
   }
   return 0.0;
 }
@@ -333,6 +358,7 @@ bool TKyLPOPFTableau::CheckConstraints(bool reEvaluate, bool addRows, bool& chan
   if (addRows) {
     bool stop = false;
     AddBranchRows(dc, rowAdded, stop);
+    if (!stop) AddInterfaceRows(dc, rowAdded);
     if (rowAdded) result = true;
   }
   return result;
@@ -385,6 +411,50 @@ void TKyLPOPFTableau::AddBranchRows(bool dc, bool& rowAdded, bool& stop) {
       SetStatus(KyOPFStatusAborted);
       stop = true;
     }
+  }
+}
+
+void TKyLPOPFTableau::AddInterfaceRows(bool dc, bool& rowAdded) {
+  if (TOPFOptions::getOPF_DisIntEnforce()) return;
+  TPowerSystem& ps = *GetCase();
+  for (const auto& owned : ps.Interfaces()) {
+    TInterface* face = owned.get();
+    if (!face || face->GetLimitGroup() < 1) continue;
+    if (const TLimitSet* set = ps.GetLimitSet(face->GetLimitGroup()); set && set->GetDisabled()) continue;
+    double flow = 0;
+    double limit = 0;
+    double lower = 0;
+    bool violated = false;
+    if (!KyOPFInterfaceFlowAndLimit(*face, dc, flow, limit, lower, violated)) continue;
+    const std::uint8_t flags = face->GetOPFFlags();
+    bool enters = violated;
+    if (!enters && (flags & KyInterfaceOPFBinding) != 0) {
+      if (std::abs(flow) > TOPFOptions::getOPF_IntMWRelease() / 100.0 * limit)
+        enters = true;
+      else
+        face->SetOPFFlag(KyInterfaceOPFBinding, false);
+    }
+    if (!enters && face->GetEnforceEquality()) enters = true;
+    if (!enters) continue;
+    if (FindRow(1ULL << KyOPFRowInterface, face, nullptr, true, true) != 0) continue;
+    TKyRowSpec spec;
+    spec.Type = KyOPFRowInterface;
+    spec.Element = face;
+    spec.Equality = face->GetEnforceEquality();
+    spec.BandUpper = face->GetFlowRange();
+    spec.LimitCostScale = limit;
+    spec.Incremental = true;
+    spec.DC = dc;
+    spec.InitialSlack = limit - flow;
+    if (!AddConstraintRow(spec)) {
+      // The remaining interfaces are still tried.
+      SetStatus(KyOPFStatusRowLimit);
+      continue;
+    }
+    rowAdded = true;
+    if (GetSolutionLogLevel() >= 1)
+      LogText(Text("KYS_Log_AddingMWConstraintforinterface") + Wide(face->GetName()) + u" " +
+              Number(flow * GetSBase()) + u" " + Number(limit * GetSBase()));
   }
 }
 
@@ -509,11 +579,165 @@ bool KyOPFBranchSensitivitiesAC(TPowerSystem& ps, TTRLine& branch, const TBus* r
   return true;
 }
 
+bool KyOPFFlowSensitivities(TPowerSystem& ps, TKyObject* element, const TBus* reference, int type,
+                            bool dc, TKyFlowSensitivities& out) {
+  out.ByBus.assign(static_cast<std::size_t>(ps.BusCount()) + 1, 0.0);
+  out.ByBusQ.clear();
+  out.ByPhaseShifter.clear();
+  auto* branch = dynamic_cast<TTRLine*>(element);
+  const bool fromTo = !branch || !reference || reference == branch->GetFromBus();
+  const int kind = dc || type != KyOPFRowBranchMVA ? KyFlowSenseMW : KyFlowSenseMVA;
+  if (!CalculateSensitivities(ps, element, fromTo, kind, false)) return false;
+  out.ByBusQ.assign(out.ByBus.size(), 0.0);
+  for (const TBus* bus : ps.Buses()) {
+    out.ByBus[static_cast<std::size_t>(bus->GetTableIndex())] = bus->GetGenericSensP();
+    // A voltage-controlled bus answers its set point's sensitivity, not its Mvar's.
+    if (!dc && bus->GetBusType() == KyBusTypeLoad)
+      out.ByBusQ[static_cast<std::size_t>(bus->GetTableIndex())] = bus->GetGenericSensQV();
+  }
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+    if (const TXFormer* xf = b->XFData(); xf && b->IsPhaseShifter()) out.ByPhaseShifter[b] = xf->GetPSGenericSens();
+  return true;
+}
+
+namespace {
+
+// The change of a DC line's injections at its terminals per unit of its control, weighted by
+// the entry of each terminal bus.
+double DCLineCoefficient(TDCLine& line, bool dc, const std::function<double(const TBus*)>& entry,
+                         const std::function<double(const TBus*)>& entryQ) {
+  const double scale = DCLineControlBase(line) / GetDisplaySBase();
+  double sum = 0;
+  if (dc || !entryQ) {
+    for (const TBus* bus : {line.GetRectifierBus(), line.GetInverterBus()})
+      if (bus) sum += line.GetSetpointSensitivity(bus, dc) * entry(bus);
+    return sum * scale;
+  }
+  // In AC the converters' Mvar follows the set point too: the derivatives of both terminals'
+  // MW and Mvar by the set point, from the line's own equations at the present voltages.
+  const double setpoint = line.GetSignedSetpoint();
+  // The set point is held in single precision: a step of whole MW keeps it exact.
+  const double step = 1e-2 * DCLineControlBase(line);
+  double p[2][2] = {};
+  double q[2][2] = {};
+  for (int side = 0; side < 2; ++side) {
+    line.SetSignedSetpoint(setpoint + (side == 0 ? step : -step));
+    line.GetTerminalPQ(line.GetRectifierBus(), false, p[side][0], q[side][0]);
+    line.GetTerminalPQ(line.GetInverterBus(), false, p[side][1], q[side][1]);
+  }
+  line.SetSignedSetpoint(setpoint);
+  double ignoredP = 0;
+  double ignoredQ = 0;
+  line.GetTerminalPQ(line.GetRectifierBus(), false, ignoredP, ignoredQ);
+  const TBus* buses[2] = {line.GetRectifierBus(), line.GetInverterBus()};
+  for (int t = 0; t < 2; ++t) {
+    if (!buses[t]) continue;
+    // What the line takes from the bus is minus the bus's injection.
+    const double dp = -(p[0][t] - p[1][t]) / (2 * step);
+    const double dq = -(q[0][t] - q[1][t]) / (2 * step);
+    sum += dp * entry(buses[t]) + dq * entryQ(buses[t]);
+  }
+  return sum * DCLineControlBase(line);
+}
+
+// A row's coefficients for every control kind from the row's sensitivities to the bus
+// injections and phase angles.
+void SetFlowCoefficients(TKyLPControlArray& controls, bool dc, const TKyFlowSensitivities& s) {
+  auto entry = [&](const TBus* bus) {
+    return bus ? s.ByBus[static_cast<std::size_t>(bus->GetTableIndex())] : 0.0;
+  };
+  auto entryQ = [&](const TBus* bus) {
+    return bus ? s.ByBusQ[static_cast<std::size_t>(bus->GetTableIndex())] : 0.0;
+  };
+  auto phase = [&](const TLPVariable& v) {
+    const auto found = s.ByPhaseShifter.find(dynamic_cast<const TTRLine*>(v.Element()));
+    return found == s.ByPhaseShifter.end() ? 0.0 : found->second;
+  };
+  for (int j = 1; j <= controls.Count(); ++j) {
+    TLPVariable* v = controls.Get(j);
+    double a = 0;
+    switch (v->Kind()) {
+      case KyOPFControlGenMW:
+        if (const auto* gen = dynamic_cast<const TGen*>(v->Element())) a = entry(gen->GetBus());
+        break;
+      case KyOPFControlLoadMW:
+        if (const auto* load = dynamic_cast<const TBusLoad*>(v->Element())) a = -entry(load->GetBus());
+        break;
+      case KyOPFControlPhaseShifter:
+        // A group moves as one: its first unit carries the whole group's effect.
+        if (v->IsSlave()) break;
+        a = phase(*v);
+        for (int k = 0; k < v->SlaveCount(); ++k) a += phase(*v->GetSlave(k));
+        break;
+      case KyOPFControlDCLine:
+        if (auto* line = dynamic_cast<TDCLine*>(v->Element()))
+          a = DCLineCoefficient(*line, dc, entry, s.ByBusQ.empty() ? std::function<double(const TBus*)>() : entryQ);
+        break;
+      default: break;
+    }
+    v->SetRowCoefficient(static_cast<float>(a));
+  }
+}
+
+// An interface row: the weighted sum of its branch elements' rows (each measured where the
+// element measures it) and the direct share of generators and loads that are elements.
+bool InterfaceCoefficients(TKyLPControlArray& controls, TPowerSystem& ps, TInterface& face, bool dc) {
+  const int n = controls.Count();
+  std::vector<double> sum(static_cast<std::size_t>(n) + 1, 0.0);
+  const double direction = face.IsFromToDirection() ? 1.0 : -1.0;
+  for (const auto& e : face.Elements()) {
+    const double w = direction * e->GetWeight();
+    switch (e->GetElementType()) {
+      case KyIntElemBranch: {
+        TTRLine* branch = e->GetBranch();
+        if (!branch || !branch->IsClosed()) break;
+        if (!KyOPFComputeSensitivities(controls, ps, dc ? KyOPFRowBranchMVA : KyOPFRowBranchMW, branch,
+                                       e->GetMeasuringBus(), dc))
+          return false;
+        const double sign = e->GetMeasureFarEnd() ? -w : w;
+        for (int j = 1; j <= n; ++j) sum[static_cast<std::size_t>(j)] += sign * controls.Get(j)->RowCoefficient();
+        break;
+      }
+      case KyIntElemGen:
+      case KyIntElemLoad:
+        for (int j = 1; j <= n; ++j) {
+          const TLPVariable* v = controls.Get(j);
+          if (v->Element() != e->GetElement()) continue;
+          if (v->Kind() == KyOPFControlGenMW) sum[static_cast<std::size_t>(j)] += w;
+          if (v->Kind() == KyOPFControlLoadMW) sum[static_cast<std::size_t>(j)] -= w;
+        }
+        break;
+      default: break;
+    }
+  }
+  for (int j = 1; j <= n; ++j) controls.Get(j)->SetRowCoefficient(static_cast<float>(sum[static_cast<std::size_t>(j)]));
+  return true;
+}
+
+}  // namespace
+
 bool KyOPFComputeSensitivities(TKyLPControlArray& controls, TPowerSystem& ps, int type,
                                TKyObject* element, TKyObject* reference, bool dc) {
   for (int j = 1; j <= controls.Count(); ++j) controls.Get(j)->SetRowCoefficient(0);
+  const bool branchRow = type == KyOPFRowBranchMVA || type == KyOPFRowBranchMW;
   auto* branch = dynamic_cast<TTRLine*>(element);
-  if (!branch || (type != KyOPFRowBranchMVA && type != KyOPFRowBranchMW)) return true;
+  if (type == KyOPFRowInterface) {
+    auto* face = dynamic_cast<TInterface*>(element);
+    return face && InterfaceCoefficients(controls, ps, *face, dc);
+  }
+  if (!branch || !branchRow) return true;
+  // Phase shifters and DC lines take the full sensitivities; rows over generators and loads
+  // alone the bus entries.
+  bool general = false;
+  for (int j = 1; j <= controls.Count(); ++j)
+    if (controls.Get(j)->Kind() == KyOPFControlPhaseShifter || controls.Get(j)->Kind() == KyOPFControlDCLine)
+      general = true;
+  if (general) {
+    TKyFlowSensitivities s;
+    if (!KyOPFFlowSensitivities(ps, element, dynamic_cast<const TBus*>(reference), type, dc, s)) return false;
+    SetFlowCoefficients(controls, dc, s);
+    return true;
+  }
   if (!dc) {
     std::vector<const TBus*> buses;
     for (int j = 1; j <= controls.Count(); ++j)
@@ -531,21 +755,9 @@ bool KyOPFComputeSensitivities(TKyLPControlArray& controls, TPowerSystem& ps, in
     }
     return true;
   }
-  std::vector<double> byBus;
-  if (!KyOPFBranchSensitivitiesDC(ps, *branch, dynamic_cast<const TBus*>(reference), byBus)) return false;
-  auto entry = [&](const TBus* bus) {
-    return bus ? byBus[static_cast<std::size_t>(bus->GetTableIndex())] : 0.0;
-  };
-  for (int j = 1; j <= controls.Count(); ++j) {
-    TLPVariable* v = controls.Get(j);
-    double a = 0;
-    if (v->Kind() == KyOPFControlGenMW) {
-      if (const auto* gen = dynamic_cast<const TGen*>(v->Element())) a = entry(gen->GetBus());
-    } else if (v->Kind() == KyOPFControlLoadMW) {
-      if (const auto* load = dynamic_cast<const TBusLoad*>(v->Element())) a = -entry(load->GetBus());
-    }
-    v->SetRowCoefficient(static_cast<float>(a));
-  }
+  TKyFlowSensitivities s;
+  if (!KyOPFBranchSensitivitiesDC(ps, *branch, dynamic_cast<const TBus*>(reference), s.ByBus)) return false;
+  SetFlowCoefficients(controls, dc, s);
   return true;
 }
 

@@ -119,6 +119,8 @@ class TKyLPOPFTableau : public TKyLPTableau {
  private:
   std::unordered_map<const TBus*, double> lossFactors_;
   void AddBranchRows(bool dc, bool& rowAdded, bool& stop);
+  // Interfaces beyond their limits or still binding, and those held at their flow.
+  void AddInterfaceRows(bool dc, bool& rowAdded);
   // The balance row of an area or super area (InGroup tells its areas), or the warning when
   // no MW control lies in it; false when the row could not be made.
   bool AddGroupBalanceRow(int type, TKyObject* group, const std::string& name, double ace, bool dc,
@@ -141,6 +143,17 @@ std::unordered_map<const TBus*, double> KyOPFLossPenaltyFactorsAC(TPowerSystem& 
 bool KyOPFBranchSensitivitiesAC(TPowerSystem& ps, TTRLine& branch, const TBus* reference, bool mva,
                                 const std::vector<const TBus*>& buses,
                                 std::unordered_map<const TBus*, double>& byBus);
+
+// The change of a branch's flow (MVA or MW at Reference) or an interface's MW flow per unit of
+// injection at each bus (by table index) and per degree of each phase shifter's angle.
+struct TKyFlowSensitivities {
+  std::vector<double> ByBus;
+  // In AC: per unit of Mvar injection at load buses (empty in DC).
+  std::vector<double> ByBusQ;
+  std::unordered_map<const TTRLine*, double> ByPhaseShifter;
+};
+bool KyOPFFlowSensitivities(TPowerSystem& ps, TKyObject* element, const TBus* reference, int type,
+                            bool dc, TKyFlowSensitivities& out);
 
 // Sets every control's row coefficient for the constraint (a branch row measured from
 // Reference, MW in DC, MVA or MW in AC); false when the sensitivity matrix could not be made

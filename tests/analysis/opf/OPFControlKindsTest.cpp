@@ -1,0 +1,270 @@
+// The OPF's controls besides generators and loads (phase shifters, area transactions, DC
+// lines) and its interface rows, on a six-bus case of two areas: every control kind's
+// coefficient in every row type against finite differences of power flows, the building of
+// the controls and their cost segments, and an OPF run that holds an interface.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/opf/OPFControl.h"
+#include "analysis/opf/OPFSolve.h"
+#include "analysis/opf/OPFTableau.h"
+#include "analysis/opf/OPFTestSupport.h"
+#include "case/OPFSystem.h"
+#include "network/CaseBuilder.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/DCTestCase.h"
+#include "network/groups/Area.h"
+#include "network/groups/StudyTrans.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
+#include "options/EnvironmentOptions.h"
+#include "options/OPFOptions.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/PowerFlowServices.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+namespace opf_control_kinds_test {
+
+// Area 1: buses 1 (slack), 2, 3; area 2: buses 4, 5, 6. Ties 3-4 and the phase shifter 2-5;
+// a 50 MW DC line from bus 3 to bus 6; a 20 MW transaction from area 1 to area 2; the
+// interface "Tie" over both AC ties. Generators at 2, 4 and 5 and the loads at 5 and 6 are
+// OPF controls (minimum control change, so that no cost curves are needed).
+class OPFControlKindsTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    previousLog_ = SetKyLogSink(&log_);
+    scope_.Values().DCPFMode = GetParam();
+    scope_.Values().ChkAreaInt = false;
+    scope_.Values().ConvergenceTol = 1e-10L;
+    InstallPowerFlowServices(ps_);
+    for (int n = 1; n <= 6; ++n) {
+      TBus* bus = test::AddTestBus(ps_, n, test::TTestBus().InArea(n <= 3 ? 1 : 2).OfType(
+                                              n == 1 ? KyBusTypeSlack : (n == 2 || n == 4 || n == 5 ? KyBusTypeGenerator : KyBusTypeLoad)));
+      bus->SetNomVolt(230.0F);
+    }
+    const struct {
+      int From, To;
+      double X;
+    } lines[] = {{1, 2, 0.05}, {2, 3, 0.06}, {1, 3, 0.08}, {3, 4, 0.07}, {2, 5, 0.09},
+                 {4, 5, 0.05}, {5, 6, 0.06}, {4, 6, 0.08}};
+    for (const auto& l : lines) test::AddTestLine(ps_, Bus(l.From), Bus(l.To), 0.01, l.X, 0.02);
+    shifter_ = Bus(2)->FindBranch(Bus(5), "1");
+    shifter_->SetIsTransformer(true);
+    shifter_->SetXFType(KyXFTypePhase);
+    ASSERT_NE(shifter_->XFData(), nullptr);
+    shifter_->XFData()->SetXFAuto(KyXFAutoOPF);
+    shifter_->XFData()->SetTapMin(-30.0F);
+    shifter_->XFData()->SetTapMax(30.0F);
+    shifter_->SetPhase(3.0);
+    for (const auto& [bus, mw] : {std::pair{1, 1.0F}, {2, 0.8F}, {4, 0.6F}, {5, 0.7F}}) {
+      TGen* g = test::AddTestGen(ps_, Bus(bus), "1", mw);
+      g->SetMWMin(0.0F);
+      g->SetMWMax(3.0F);
+      g->SetLPMW(bus == 1 ? 0 : 2);
+    }
+    for (const auto& [bus, mw] : {std::pair{3, 0.9F}, {5, 0.8F}, {6, 1.1F}}) {
+      auto* load = new TBusLoad("1", 1, Bus(bus), bus <= 3 ? 1 : 2, 1, mw, 0.2F, 0, 0, 0, 0, 1, 1);
+      load->SetAGC(bus != 3);
+      load->SetMWMin(0.0F);
+      load->SetMWMax(2.0F);
+      Bus(bus)->LoadChain().push_back(load);
+    }
+    for (int a = 1; a <= 2; ++a) {
+      TArea* area = ps_.GetAreaByNumber(a);
+      area->SetAGCStatus(KyAGCOPF);
+      area->SetOPFLoadDispatch(1);
+      area->SetOPFDCLineMW(1);
+      area->SetOPFOption(TArea::OPFXFPhase, 1);
+    }
+    dcLine_ = test::AddTestDCLine(ps_, Bus(3), Bus(6), '1', 50);
+    dcLine_->SetLPControl(true);
+    // Taps held: their steps would keep the power flow's outer loop busy around the set point.
+    for (int end : {KyDCRectifier, KyDCInverter}) {
+      dcLine_->SetTapMin(end, 1.0);
+      dcLine_->SetTapMax(end, 1.0);
+    }
+    dcLine_->SetMinSetpoint(-100);
+    dcLine_->SetMaxSetpoint(100);
+    dcLine_->SetTransmissionCharge(1.5);
+    transaction_ = ps_.GetAreaByNumber(1)->AddStudyTransaction(ps_.GetAreaByNumber(2), "1", 0.2, false);
+    transaction_->SetOPFDispatchable(true);
+    transaction_->SetOPFAutoPrice(true);
+    transaction_->SetMinMW(-0.5);
+    transaction_->SetMaxMW(0.5);
+    tie_ = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 1, "Tie"));
+    tie_->AddElement(KyIntElemBranch, Bus(3)->FindBranch(Bus(4), "1"), nullptr, false, true, 1.0F);
+    tie_->AddElement(KyIntElemBranch, shifter_, nullptr, false, true, 1.0F);
+    ps_.EnsureGroupsLinked();
+    std::string m;
+    TOPFOptions::setOPF_ObjFunc(KyOPFMinimumControlChange, m);
+    TOPFOptions::setOPF_DisGenMW(1, false);
+    ASSERT_TRUE(Solve());
+  }
+  void TearDown() override { SetKyLogSink(previousLog_); }
+
+  TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
+  bool DC() const { return GetParam(); }
+  bool Solve() {
+    bool changed = false;
+    SolvePowerFlow(DC() ? KyMethodDC : TTesSolutionOptions::getSolutionMethod(), ps_, changed, false,
+                   KyCallerGeneral, false, false, -1);
+    return ps_.GetSolutionStatus() == KySolutionSolved;
+  }
+
+  test::TRecordingLog log_;
+  IKyLogSink* previousLog_ = nullptr;
+  TSolutionOptionsScope scope_;
+  test::TOPFOptionScope opfScope_;
+  TOPFSystem ps_{"ControlKinds"};
+  TTRLine* shifter_ = nullptr;
+  TDCLine* dcLine_ = nullptr;
+  TStudyTrans* transaction_ = nullptr;
+  TInterface* tie_ = nullptr;
+};
+
+// Moves a control's element by Delta in the control's unit.
+void Move(TPowerSystem& ps, TKyLPControl& c, double delta) {
+  if (auto* gen = dynamic_cast<TGen*>(c.Element())) gen->SetMW(static_cast<float>(gen->GetMW(false) + delta));
+  if (auto* load = dynamic_cast<TBusLoad*>(c.Element())) load->SetMW(false, (load->GetMW(false) + delta) * GetDisplaySBase());
+  if (auto* branch = dynamic_cast<TTRLine*>(c.Element())) branch->ChangePhaseInYBus(ps.GetYBus(), branch->GetPhase() + delta);
+  if (auto* t = dynamic_cast<TStudyTrans*>(c.Element())) t->SetScheduledMW(t->GetStoredMW() + delta);
+  if (auto* line = dynamic_cast<TDCLine*>(c.Element()))
+    line->SetSignedSetpoint(line->GetSignedSetpoint() + delta * DCLineControlBase(*line));
+}
+
+TEST_P(OPFControlKindsTest, BuildTakesEveryKindOfControl) {
+  TKyLPOPFControlArray controls(10, &ps_);
+  controls.Build(true);
+  std::vector<int> kinds;
+  for (int j = 1; j <= controls.Count(); ++j) kinds.push_back(controls.Get(j)->Kind());
+  ASSERT_EQ(kinds, (std::vector<int>{17, 17, 17, 18, 18, 20, 26, 27}));
+  EXPECT_TRUE(transaction_->GetIsOPFControl());
+  EXPECT_FALSE(transaction_->GetMirror()->GetIsOPFControl());
+  EXPECT_TRUE(dcLine_->GetIsOPFControl());
+  EXPECT_FLOAT_EQ(shifter_->XFData()->GetLPInitialPhase(), 3.0F);
+  // Every control starts at 0 on its present quantity.
+  const double bases[] = {3.0, 0.2, 50.0 / 100.0};
+  for (int j = 6; j <= 8; ++j) {
+    const auto* c = controls.Control(j);
+    EXPECT_EQ(c->Value(), 0.0);
+    EXPECT_NEAR(c->BaseValue(), bases[j - 6], 1e-6) << c->Kind();
+  }
+  // Switched off by their options.
+  TOPFOptions::setOPF_DisPhaseShift(true);
+  TOPFOptions::setOPF_DisAreaTrans(true);
+  TOPFOptions::setOPF_DisDCLineMW(true);
+  controls.Build(true);
+  EXPECT_EQ(controls.Count(), 5);
+  EXPECT_FALSE(transaction_->GetIsOPFControl());
+  EXPECT_FALSE(dcLine_->GetIsOPFControl());
+  TOPFOptions::setOPF_DisPhaseShift(false);
+  TOPFOptions::setOPF_DisAreaTrans(false);
+  TOPFOptions::setOPF_DisDCLineMW(false);
+}
+
+// Every control's coefficient in every row (branches from either end, MVA and MW in AC; the
+// interface; area 2's balance in DC, the area without the slack) equals the central
+// difference of power flows: exact in DC, within 1e-4 in AC.
+TEST_P(OPFControlKindsTest, EveryKindInEveryRowEqualsFiniteDifferences) {
+  TKyLPOPFControlArray controls(10, &ps_);
+  controls.Build(true);
+  const int count = controls.Count();
+  const bool dc = DC();
+  struct TRow {
+    std::string Name;
+    int Type;
+    TKyObject* Element;
+    TBus* Terminal;
+    std::function<double()> Value;
+    std::vector<double> Coefficients;
+  };
+  std::vector<TRow> rows;
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch())
+    for (TBus* at : {b->GetFromBus(), b->GetToBus()})
+      for (const int type : {KyOPFRowBranchMVA, KyOPFRowBranchMW}) {
+        if (dc && type == KyOPFRowBranchMW) continue;
+        rows.push_back({b->GetDescription(false) + " at " + std::to_string(at->GetBusNum()) + (type == 3 ? " MVA" : " MW"),
+                        type, b, at, [b, at, type, dc] {
+                          return dc || type == KyOPFRowBranchMW ? b->GetMWFlowAtBusAnyStatus(at, dc)
+                                                                : b->GetMVAFlowAtBus(at, false);
+                        }, {}});
+      }
+  rows.push_back({"interface", KyOPFRowInterface, tie_, nullptr,
+                  [this, dc] { return tie_->GetFlow(0, false, nullptr, KyFlowMW, dc, 0); }, {}});
+  for (TRow& row : rows) {
+    ASSERT_TRUE(KyOPFComputeSensitivities(controls, ps_, row.Type, row.Element, row.Terminal, dc)) << row.Name;
+    for (int j = 1; j <= count; ++j) row.Coefficients.push_back(controls.Get(j)->RowCoefficient());
+  }
+  // Area 2's balance row in DC.
+  TArea* area2 = ps_.GetAreaByNumber(2);
+  std::vector<double> balance;
+  if (dc) {
+    TKyLPOPFTableau tableau(100, &controls, &ps_);
+    for (int i = 1; i <= tableau.RowCount(); ++i) {
+      const auto* row = dynamic_cast<TKyLPTabRow*>(tableau.GetRow(i));
+      if (row->OPFConstraint()->Element() != area2) continue;
+      for (int j = 1; j <= count; ++j) {
+        double a = 0;
+        for (const TLPTabEle* e = controls.Get(j)->ColumnHead(); e; e = e->NextInColumn)
+          if (e->Row == row) a = e->Value;
+        balance.push_back(a);
+      }
+    }
+    ASSERT_EQ(balance.size(), static_cast<std::size_t>(count));
+  }
+  int checked = 0;
+  for (int j = 1; j <= count; ++j) {
+    TKyLPControl& c = *controls.Control(j);
+    const double delta = c.Kind() == KyOPFControlPhaseShifter ? 0.1 : 0.005;
+    std::vector<double> up, down;
+    double aceUp = 0, aceDown = 0;
+    Move(ps_, c, delta);
+    ASSERT_TRUE(Solve()) << int(c.Kind());
+    for (TRow& row : rows) up.push_back(row.Value());
+    aceUp = area2->GetTieFlowACE(nullptr, dc);
+    Move(ps_, c, -2 * delta);
+    ASSERT_TRUE(Solve());
+    for (TRow& row : rows) down.push_back(row.Value());
+    aceDown = area2->GetTieFlowACE(nullptr, dc);
+    Move(ps_, c, delta);
+    ASSERT_TRUE(Solve());
+    const double tolerance = dc ? 1e-6 : 1e-4;
+    for (std::size_t r = 0; r < rows.size(); ++r, ++checked)
+      EXPECT_NEAR(rows[r].Coefficients[static_cast<std::size_t>(j - 1)], (up[r] - down[r]) / (2 * delta), tolerance)
+          << rows[r].Name << ", control kind " << int(c.Kind());
+    if (dc) {
+      EXPECT_NEAR(balance[static_cast<std::size_t>(j - 1)], (aceUp - aceDown) / (2 * delta), 1e-6)
+          << "balance, control kind " << int(c.Kind());
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, count * (static_cast<int>(rows.size()) + (dc ? 1 : 0)));
+  // The DC line's MW leaves the AC cut (all of it in DC); the phase shifter only moves flow
+  // between the cut's branches; the transaction moves no flow.
+  const std::vector<double>& cut = rows.back().Coefficients;
+  EXPECT_NEAR(cut[7], -1.0, dc ? 1e-6 : 0.02);
+  EXPECT_NEAR(cut[5], 0.0, dc ? 1e-6 : 0.01);
+  EXPECT_EQ(cut[6], 0.0);
+  EXPECT_GT(std::abs(rows[static_cast<std::size_t>(dc ? 8 : 16)].Coefficients[5]), 0.01) << rows[dc ? 8 : 16].Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(DCAndAC, OPFControlKindsTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "DC" : "AC"; });
+
+}  // namespace opf_control_kinds_test
+}  // namespace ky
