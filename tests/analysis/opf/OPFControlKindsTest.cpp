@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -16,12 +17,14 @@
 #include "analysis/opf/OPFTableau.h"
 #include "analysis/opf/OPFTestSupport.h"
 #include "case/OPFSystem.h"
+#include "case/SystemState.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/DCTestCase.h"
 #include "network/groups/Area.h"
@@ -261,6 +264,85 @@ TEST_P(OPFControlKindsTest, EveryKindInEveryRowEqualsFiniteDifferences) {
   EXPECT_NEAR(cut[5], 0.0, dc ? 1e-6 : 0.01);
   EXPECT_EQ(cut[6], 0.0);
   EXPECT_GT(std::abs(rows[static_cast<std::size_t>(dc ? 8 : 16)].Coefficients[5]), 0.01) << rows[dc ? 8 : 16].Name;
+}
+
+// The interface over both ties limited below its flow: the LP holds it with the controls it
+// has (the DC line can take the whole overload off the AC cut at no extra cost), and the
+// row's price shows; moved controls keep value 0 on their new base.
+TEST_P(OPFControlKindsTest, AnInterfaceLimitIsHeldByTheControls) {
+  if (!DC()) GTEST_SKIP() << "the DC run";
+  const double before = tie_->GetFlow(0, false, nullptr, KyFlowMW, DC(), 0);
+  ASSERT_GT(before, 0.1);
+  tie_->SetLimitGroup(1);
+  for (int k = 1; k <= 8; ++k) tie_->SetLimit(k, before - 0.1);
+  const double limit = tie_->GetLimit(tie_->GetLimitGroupRatingSet()) * tie_->GetLimitGroupPercent() / 100.0;
+  ASSERT_GT(limit, 0.0);
+  const TKyOPFRun run = KyRunLPOPFDC(ps_, false);
+  ASSERT_EQ(run.Status, 0) << KyOPFErrorText(run.Status);
+  EXPECT_LE(tie_->GetFlow(0, false, nullptr, KyFlowMW, true, 0), limit + 1e-6);
+  bool found = false;
+  for (int i = 1; i <= run.Tableau->RowCount(); ++i)
+    if (const auto* row = dynamic_cast<const TKyLPTabRow*>(run.Tableau->GetRow(i));
+        row && row->OPFConstraint() && row->OPFConstraint()->Element() == tie_)
+      found = true;
+  EXPECT_TRUE(found);
+  for (int j = 1; j <= run.Controls->Count(); ++j) EXPECT_EQ(run.Controls->Get(j)->Value(), 0.0);
+}
+
+// A step whose AC power flow fails is tried again at half length from the operating point it
+// started at: whatever the failed power flow did on its way (generators put at their Mvar
+// limits, shunts switched, DC line taps moved) is undone, so the step that succeeds ends
+// where the same step taken directly ends.
+TEST_P(OPFControlKindsTest, AFailedACStepLeavesNothingOfItsPowerFlowBehind) {
+  if (DC()) GTEST_SKIP() << "AC steps only";
+  const std::array<float, 10> mvar{0.1F};
+  const std::array<std::int16_t, 10> steps{3};
+  // A wide band, switched inside the Newton loop: the shunt moves only while the voltage
+  // collapses in a failing power flow.
+  auto* shunt = new TSwitchedSHunt(Bus(6), nullptr, 1, KySSModeDiscrete, 1, 1.1F, 0.9F, 0.0F, mvar, steps, true,
+                                   "1", KySSRegulatesVolt, 0, 0, 0);
+  Bus(6)->SwitchedShuntList().push_back(shunt);
+  for (TGen* g : ps_.Gens()) {
+    g->SetMvarMax(0.3F);
+    g->SetMvarMin(-0.3F);
+  }
+  ASSERT_TRUE(Solve());
+  ASSERT_EQ(shunt->GetNominalMvar(), 0.0F);
+  TSystemState start(ps_, true);
+  start.Capture(false, false);
+  const auto state = [this] {
+    std::vector<double> out;
+    for (const TBus* b : ps_.Buses()) {
+      out.push_back(b->GetVoltPU());
+      out.push_back(b->GetAngleRad());
+    }
+    for (const TGen* g : ps_.Gens()) {
+      out.push_back(g->GetMW(false));
+      out.push_back(g->GetMvar());
+    }
+    out.push_back(Bus(6)->SwitchedShuntList().front()->GetNominalMvar());
+    return out;
+  };
+  TKyLPOPFControlArray controls(10, &ps_);
+  controls.Build(true);
+  TKyLPOPFTableau tableau(100, &controls, &ps_);
+  TGen* unit = dynamic_cast<TGen*>(controls.Control(2)->Element());
+  ASSERT_NE(unit, nullptr);
+  // 2500 MW at bus 4: the power flow fails twice (generators at their limits on the way).
+  controls.Control(2)->SetValue(25.0);
+  bool failed = false;
+  const TKyOPFChangeTotals totals = KyOPFApplySolution(tableau, false, failed, 1e6);
+  ASSERT_FALSE(failed);
+  ASSERT_LT(totals.GenMW, 2500.0 / 2 + 1e-6);
+  ASSERT_GT(totals.GenMW, 0.0);
+  const std::vector<double> stepped = state();
+
+  start.Restore(false, true, false);
+  unit->SetMW(static_cast<float>(unit->GetMW(false) + totals.GenMW / GetSBase()));
+  ASSERT_TRUE(Solve());
+  const std::vector<double> direct = state();
+  ASSERT_EQ(stepped.size(), direct.size());
+  for (std::size_t k = 0; k < stepped.size(); ++k) EXPECT_NEAR(stepped[k], direct[k], 1e-6) << "entry " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(DCAndAC, OPFControlKindsTest, ::testing::Values(true, false),
