@@ -23,6 +23,7 @@ class TDCLine;
 class TGen;
 class TTRLine;
 class TGenBid;
+class TPSShuntObjectWithOPFReserve;
 class TPowerSystem;
 
 // Control kinds (the kind byte; part of the tableau stream).
@@ -82,6 +83,16 @@ double DCLineControlBase(const TDCLine& line);
 // A closed phase shifter on OPF control (AutoControl OPF) in an area that lets the OPF move
 // phase shifters.
 bool KyOPFIsPhaseShifterControl(const TTRLine& branch);
+
+// Reserve purchases of areas and zones: the position of the control's subtype among OPR,
+// REG up, REG down, CTG and SPN % (0..4), and the group's present purchase (per unit).
+int KyOPFPurchaseOffset(const TLPVariable& control);
+double KyOPFPurchaseAmount(const TLPVariable& control);
+void KyOPFSetPurchaseAmount(const TLPVariable& control, double value);
+// The cleared reserve of a generator or load reserve control (per unit), and setting it (the
+// regulating down amount follows the up amount when one control serves both).
+double KyOPFReserveAmount(const TLPVariable& control);
+void KyOPFSetReserveAmount(const TLPVariable& control, double value);
 
 // The violation cost scale S: twice the larger of the line and interface maximum violation
 // costs, and at least 5000.
@@ -209,6 +220,12 @@ class TKyLPOPFControlArray : public TKyLPControlArray {
  private:
   bool TakesGen(const TGen& gen) const;
   void BuildPhaseShifterControls(const TKyOPFCostSettings& settings);
+  // The regulating (up, and down unless one control serves both), spinning and supplemental
+  // reserve controls of a device that offers them.
+  void AddReserveControls(TPSShuntObjectWithOPFReserve& device, bool generator,
+                          const TKyOPFCostSettings& settings);
+  // The reserve purchases of the areas and zones that enforce reserves.
+  void AddReservePurchaseControls(const TKyOPFCostSettings& settings);
   TKyOPFBuildSummary summary_;
 };
 

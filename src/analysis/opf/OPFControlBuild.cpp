@@ -14,7 +14,9 @@
 #include "network/branches/XFormer.h"
 #include "network/dc/DCLine.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusGroupReserves.h"
 #include "network/groups/StudyTrans.h"
+#include "network/groups/Zone.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "options/OPFOptions.h"
@@ -47,6 +49,70 @@ bool IsOPFPhaseShifter(const TTRLine& branch) {
 
 bool KyOPFIsPhaseShifterControl(const TTRLine& branch) { return IsOPFPhaseShifter(branch); }
 
+namespace {
+
+// The area (on OPF control itself) or the zone of the device enforces the reserve.
+bool ReserveEnforced(const TPSShuntObjectWithOPFReserve& device, bool regulating) {
+  const auto enforces = [regulating](const TBusGroup* group) {
+    if (!group) return false;
+    const TOPFReserveMarketConstraint& r = group->ReserveConstraint();
+    return regulating ? r.EnforceRegulating : r.EnforceContingency;
+  };
+  const TArea* area = device.GetArea();
+  return (area && area->IsOnOPFControl() && enforces(area)) || enforces(device.GetZone());
+}
+
+}  // namespace
+
+void TKyLPOPFControlArray::AddReserveControls(TPSShuntObjectWithOPFReserve& device, bool generator,
+                                              const TKyOPFCostSettings& settings) {
+  TPowerSystem& ps = *GetCase();
+  const bool single = TOPFOptions::getUseSameRRControlForUpDown();
+  const std::uint8_t base = generator ? KyOPFControlGenRegUp : KyOPFControlLoadRegUp;
+  const auto add = [&](std::uint8_t kind, std::uint8_t subtype) {
+    TKyLPControl* control = AddOrFindControl(false, kind, 0, &device, subtype);
+    TKyLPControl::BuildCostSegments(*control, ps, settings);
+  };
+  // Generators offer to the groups that enforce the reserve; loads wherever they offer it.
+  if (device.GetReserveAvailable(KyReserveRegulating)) {
+    if (!generator || ReserveEnforced(device, true)) {
+      add(base, KyOPFSubtypeAreaOPR + 1);
+      if (!single) add(static_cast<std::uint8_t>(base + 1), KyOPFSubtypeAreaOPR + 2);
+    }
+  } else if (generator) {
+    device.SetReserveMW(KyReserveRegulating, 0);
+    device.SetRegReserveMWDown(0);
+  }
+  for (const int kind : {KyReserveSpinning, KyReserveSupplemental}) {
+    if (device.GetReserveAvailable(kind)) {
+      if (!generator || ReserveEnforced(device, false))
+        add(static_cast<std::uint8_t>(base + 1 + kind), KyOPFSubtypeAreaOPR + 8);
+    } else if (generator) {
+      device.SetReserveMW(kind, 0);
+    }
+  }
+}
+
+void TKyLPOPFControlArray::AddReservePurchaseControls(const TKyOPFCostSettings& settings) {
+  TPowerSystem& ps = *GetCase();
+  const bool single = TOPFOptions::getUseSameRRControlForUpDown();
+  const auto purchases = [&](TBusGroup* group, std::uint8_t kind, int first) {
+    const TOPFReserveMarketConstraint& r = group->ReserveConstraint();
+    const bool enforced[5] = {r.EnforceOperating, r.EnforceRegulating, r.EnforceRegulating && !single,
+                              r.EnforceContingency, r.EnforceSpinPercent && kind == KyOPFControlZonePurchase};
+    for (int k = 0; k < 5; ++k) {
+      if (!enforced[k]) continue;
+      TKyLPControl* control = AddOrFindControl(false, kind, 0, group, static_cast<std::uint8_t>(first + k));
+      TKyLPControl::BuildCostSegments(*control, ps, settings);
+    }
+  };
+  std::vector<TArea*> areas(ps.Areas().begin(), ps.Areas().end());
+  std::sort(areas.begin(), areas.end(), [](const TArea* a, const TArea* b) { return a->GetNumber() < b->GetNumber(); });
+  for (TArea* area : areas) purchases(area, KyOPFControlAreaPurchase, KyOPFSubtypeAreaOPR);
+  for (TZone* zone : ps.Zones())
+    if (zone) purchases(zone, KyOPFControlZonePurchase, KyOPFSubtypeZoneOPR);
+}
+
 TKyLPOPFControlArray::TKyLPOPFControlArray(int capacity, TPowerSystem* ps)
     : TKyLPControlArray(capacity, ps) {}
 
@@ -77,6 +143,14 @@ void TKyLPOPFControlArray::Build(bool alsoClear) {
   settings.FastStartStage = FastStartStage();
 
   KyOPFStoreLPDispatch(ps);
+  const bool reserves = TOPFOptions::getOPFIncludeReserveRequirements();
+  if (!reserves)
+    for (TGen* gen : ps.Gens()) {
+      gen->SetReserveMW(KyReserveRegulating, 0);
+      gen->SetRegReserveMWDown(0);
+      gen->SetReserveMW(KyReserveSpinning, 0);
+      gen->SetReserveMW(KyReserveSupplemental, 0);
+    }
   for (TGen* gen : ps.Gens()) gen->SetOPFStateBit(KyGenOPFBitOPFControl, false);
   summary_ = {};
 
@@ -87,6 +161,7 @@ void TKyLPOPFControlArray::Build(bool alsoClear) {
       TKyLPControl* control = AddOrFindControl(false, KyOPFControlGenMW, 0, gen, KyOPFSubtypePlain);
       if (!gen->IsOnline(false)) gen->SetMW(0);
       TKyLPControl::BuildCostSegments(*control, ps, settings);
+      if (reserves) AddReserveControls(*gen, true, settings);
       // A unit that starts beyond its limits sits on an artificial segment.
       const TLPVariableCostSegment* segment = control->GetSegment(control->GetBreakPoint());
       if (segment && segment->Artificial() && !control->AtBreakPoint()) {
@@ -105,16 +180,16 @@ void TKyLPOPFControlArray::Build(bool alsoClear) {
       if (!bus->IsConnected()) continue;
       for (TBusLoad* load : bus->LoadChain()) {
         const TArea* area = load->GetArea();
-        if (!load->IsInService() || !AreaOnOPF(area) || area->GetOPFLoadDispatch() == 0 ||
-            !load->GetAGC())
-          continue;
-        if (load->GetBenefitModel() != KyLoadBenefitPiecewiseLinear &&
-            TOPFOptions::getOPF_ObjFunc() == KyOPFMinimumCost)
-          continue;
-        if (!HasMWRange(load->GetMWMin(), load->GetMWMax(), load->GetMW(false))) continue;
-        load->SetOPFControl(true);
-        TKyLPControl* control = AddOrFindControl(false, KyOPFControlLoadMW, 0, load, KyOPFSubtypePlain);
-        TKyLPControl::BuildCostSegments(*control, ps, settings);
+        const bool takes =
+            load->IsInService() && AreaOnOPF(area) && area->GetOPFLoadDispatch() != 0 && load->GetAGC() &&
+            (load->GetBenefitModel() == KyLoadBenefitPiecewiseLinear || TOPFOptions::getOPF_ObjFunc() != KyOPFMinimumCost) &&
+            HasMWRange(load->GetMWMin(), load->GetMWMax(), load->GetMW(false));
+        if (takes) {
+          load->SetOPFControl(true);
+          TKyLPControl* control = AddOrFindControl(false, KyOPFControlLoadMW, 0, load, KyOPFSubtypePlain);
+          TKyLPControl::BuildCostSegments(*control, ps, settings);
+        }
+        if (reserves) AddReserveControls(*load, false, settings);
       }
     }
   }
@@ -139,6 +214,8 @@ void TKyLPOPFControlArray::Build(bool alsoClear) {
       }
     }
   }
+
+  if (reserves) AddReservePurchaseControls(settings);
 
   if (!TOPFOptions::getOPF_DisDCLineMW()) {
     for (TDCLine* line : ps.DCLines()) {

@@ -19,6 +19,8 @@
 #include "network/buses/GenBid.h"
 #include "network/branches/TRLine.h"
 #include "network/dc/DCLine.h"
+#include "network/groups/BusGroup.h"
+#include "network/groups/BusGroupReserves.h"
 #include "network/groups/StudyTrans.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
@@ -320,7 +322,124 @@ void BuildDCLineSegments(TKyLPControl& control, const TDCLine& line) {
   PlaceAtQuantity(control, line.GetSignedSetpoint() / base, kPlacementTolerance);
 }
 
+// A generator's or load's reserve offer: cleared amount x0 between 0 and the offered maximum
+// at the offer's price (a load at its benefit price at 0), with penalties beyond.
+void BuildReserveSegments(TKyLPControl& control, const TKyOPFCostSettings& settings) {
+  auto* device = dynamic_cast<TPSShuntObjectWithOPFReserve*>(control.Element());
+  if (!device) return;
+  auto* gen = dynamic_cast<TGen*>(device);
+  auto* load = dynamic_cast<TBusLoad*>(device);
+  const int offset = control.Kind() - (gen ? KyOPFControlGenRegUp : KyOPFControlLoadRegUp);
+  const int kind = offset <= 1 ? KyReserveRegulating : offset - 1;
+  double x0 = offset == 1 ? device->GetRegReserveMWDown() : device->GetReserveMW(kind);
+  double mx = offset == 1 ? device->GetRegReserveMaxDown() : device->GetReserveMax(kind);
+  double price = gen ? device->GetReservePrice(kind) : (load ? load->IncrementalBenefit(true, true, false, 0) : 0.0);
+  const double sign = gen ? 1.0 : -1.0;
+  // A unit that is off gives no spinning or supplemental reserve, unless it can start fast.
+  if (gen && kind != KyReserveRegulating && !gen->IsOnline(false) && (settings.FastStartStage || !gen->GetOPFFastStart())) {
+    x0 = 0;
+    mx = 0;
+    price = 0;
+  }
+  const double penalty = 0.75 * 4 * KyOPFViolationCostScale();
+  control.ClearSegments();
+  control.AddSegment(true, true, -penalty, -KyLPInfinity, -x0);
+  control.AddSegment(false, false, sign * price, -x0, mx - x0);
+  control.AddSegment(true, false, penalty, mx - x0, KyLPInfinity);
+  control.SetOffset(static_cast<float>(x0));
+  const double q = PlaceAtZero(control);
+  if (q != 0) KyOPFSetReserveAmount(control, x0 + q);
+  control.SetBaseValue(x0 + q);
+}
+
+// An area's or zone's reserve purchase: a benefit along the group's requirement curve (or at
+// its price without one), placed at the present purchase.
+void BuildPurchaseSegments(TKyLPControl& control) {
+  auto* group = dynamic_cast<TBusGroup*>(control.Element());
+  if (!group) return;
+  const TOPFReserveMarketConstraint& r = group->ReserveConstraint();
+  const int k = KyOPFPurchaseOffset(control);
+  const double s = KyOPFViolationCostScale();
+  const TGenBid* curve = k == 0 ? r.OperatingCurve : (k == 1 || k == 2 ? r.RegulatingCurve : (k == 3 ? r.ContingencyCurve : nullptr));
+  const float prices[5] = {r.OperatingPrice, r.RegUpPrice, r.RegDownPrice, r.ContingencyPrice, r.SpinPercentPrice};
+  double price = prices[k];
+  double mx = 1e10;
+  if (k == 4) {
+    price = 1000;
+    mx = r.SpinFraction * r.ContingencyRequirement;
+  }
+  control.ClearSegments();
+  control.AddSegment(true, true, -0.5 * s, -KyLPInfinity, 0);
+  std::vector<TBidPoint> points = k == 4 ? std::vector<TBidPoint>{} : BidPoints(curve);
+  if (points.size() >= 2 && points.back().MW > 0) {
+    // Between consecutive points at the first one's price; the last point only ends it.
+    double from = 0;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      const double to = points[i + 1].MW;
+      if (to <= from) continue;
+      control.AddSegment(false, false, -points[i].Price, from, to);
+      from = to;
+    }
+    mx = from;
+  } else {
+    control.AddSegment(false, false, -price, 0, mx);
+  }
+  control.AddSegment(true, false, 0.5 * s, mx, KyLPInfinity);
+  bool zeroWidth = false;
+  double t = kPlacementTolerance;
+  const double narrowest = control.MinSegmentWidth(true, zeroWidth);
+  if (narrowest > 0 && narrowest / 3 < t) t = narrowest / 3;
+  PlaceAtQuantity(control, KyOPFPurchaseAmount(control), t);
+}
+
 }  // namespace
+
+int KyOPFPurchaseOffset(const TLPVariable& control) {
+  const int first = control.Kind() == KyOPFControlZonePurchase ? KyOPFSubtypeZoneOPR : KyOPFSubtypeAreaOPR;
+  return std::clamp(static_cast<int>(control.ElementCode()) - first, 0, 4);
+}
+
+double KyOPFPurchaseAmount(const TLPVariable& control) {
+  const auto* group = dynamic_cast<const TBusGroup*>(control.Element());
+  if (!group) return 0;
+  const TOPFReserveMarketConstraint& r = group->ReserveConstraint();
+  const float amounts[5] = {r.OperatingRequirement, r.RegUpRequirement, r.RegDownRequirement,
+                            r.ContingencyRequirement, r.SpinPercentRequirement};
+  return amounts[KyOPFPurchaseOffset(control)];
+}
+
+void KyOPFSetPurchaseAmount(const TLPVariable& control, double value) {
+  auto* group = dynamic_cast<TBusGroup*>(control.Element());
+  if (!group) return;
+  TOPFReserveMarketConstraint& r = group->ReserveConstraint();
+  float* amounts[5] = {&r.OperatingRequirement, &r.RegUpRequirement, &r.RegDownRequirement,
+                       &r.ContingencyRequirement, &r.SpinPercentRequirement};
+  *amounts[KyOPFPurchaseOffset(control)] = static_cast<float>(value);
+}
+
+double KyOPFReserveAmount(const TLPVariable& control) {
+  const auto* device = dynamic_cast<const TPSShuntObjectWithOPFReserve*>(control.Element());
+  if (!device) return 0;
+  const bool gen = dynamic_cast<const TGen*>(device) != nullptr;
+  const int offset = control.Kind() - (gen ? KyOPFControlGenRegUp : KyOPFControlLoadRegUp);
+  if (offset == 1) return device->GetRegReserveMWDown();
+  return device->GetReserveMW(offset == 0 ? KyReserveRegulating : offset - 1);
+}
+
+void KyOPFSetReserveAmount(const TLPVariable& control, double value) {
+  auto* device = dynamic_cast<TPSShuntObjectWithOPFReserve*>(control.Element());
+  if (!device) return;
+  const bool gen = dynamic_cast<const TGen*>(device) != nullptr;
+  const int offset = control.Kind() - (gen ? KyOPFControlGenRegUp : KyOPFControlLoadRegUp);
+  const auto amount = static_cast<float>(value);
+  if (offset == 1) {
+    device->SetRegReserveMWDown(amount);
+    return;
+  }
+  device->SetReserveMW(offset == 0 ? KyReserveRegulating : offset - 1, amount);
+  // One control serves regulation both ways.
+  if (offset == 0 && TOPFOptions::getUseSameRRControlForUpDown()) device->SetRegReserveMWDown(amount);
+}
 
 double KyOPFViolationCostScale() {
   const float largest =
@@ -353,8 +472,17 @@ void TKyLPControl::BuildCostSegments(TKyLPControl& control, TPowerSystem& ps,
       if (const auto* transaction = dynamic_cast<const TStudyTrans*>(control.Element()))
         BuildTransactionSegments(control, *transaction);
       else
-        control.ClearSegments();
+        BuildPurchaseSegments(control);
       return;
+    case KyOPFControlZonePurchase: BuildPurchaseSegments(control); return;
+    case KyOPFControlGenRegUp:
+    case KyOPFControlGenRegDown:
+    case KyOPFControlGenSpin:
+    case KyOPFControlGenSupp:
+    case KyOPFControlLoadRegUp:
+    case KyOPFControlLoadRegDown:
+    case KyOPFControlLoadSpin:
+    case KyOPFControlLoadSupp: BuildReserveSegments(control, settings); return;
     case KyOPFControlDCLine:
       if (const auto* line = dynamic_cast<const TDCLine*>(control.Element()))
         BuildDCLineSegments(control, *line);

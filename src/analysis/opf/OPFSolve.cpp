@@ -129,9 +129,29 @@ bool ApplyControlChange(TPowerSystem& ps, TKyLPControl& c, double change, TKyOPF
       totals.PhaseDegrees += std::abs(change);
       return true;
     }
+    case KyOPFControlZonePurchase:
+      KyOPFSetPurchaseAmount(c, KyOPFPurchaseAmount(c) + change);
+      totals.Reserves += std::abs(change) * GetSBase();
+      return true;
+    case KyOPFControlGenRegUp:
+    case KyOPFControlGenRegDown:
+    case KyOPFControlGenSpin:
+    case KyOPFControlGenSupp:
+    case KyOPFControlLoadRegUp:
+    case KyOPFControlLoadRegDown:
+    case KyOPFControlLoadSpin:
+    case KyOPFControlLoadSupp:
+      KyOPFSetReserveAmount(c, KyOPFReserveAmount(c) + change);
+      totals.Reserves += std::abs(change) * GetSBase();
+      return true;
     case KyOPFControlAreaPurchase: {
+      if (c.ElementCode() != KyOPFSubtypePlain) {
+        KyOPFSetPurchaseAmount(c, KyOPFPurchaseAmount(c) + change);
+        totals.Reserves += std::abs(change) * GetSBase();
+        return true;
+      }
       auto* transaction = dynamic_cast<TStudyTrans*>(c.Element());
-      if (!transaction || c.ElementCode() != KyOPFSubtypePlain) return false;
+      if (!transaction) return false;
       transaction->SetScheduledMW(transaction->GetStoredMW() + change);
       totals.Transactions += std::abs(change);
       return true;
@@ -148,6 +168,13 @@ bool ApplyControlChange(TPowerSystem& ps, TKyLPControl& c, double change, TKyOPF
   }
 }
 
+// A reserve offer of a generator or load, or a reserve purchase of an area or zone.
+bool IsReserveControl(const TKyLPControl& c) {
+  return (c.Kind() >= KyOPFControlGenRegUp && c.Kind() <= KyOPFControlLoadSupp) ||
+         c.Kind() == KyOPFControlZonePurchase ||
+         (c.Kind() == KyOPFControlAreaPurchase && c.ElementCode() != KyOPFSubtypePlain);
+}
+
 // The control moves an element of the case when applied.
 bool MovesElement(const TKyLPControl& c) {
   switch (c.Kind()) {
@@ -155,7 +182,16 @@ bool MovesElement(const TKyLPControl& c) {
     case KyOPFControlLoadMW:
     case KyOPFControlPhaseShifter:
     case KyOPFControlDCLine: return c.Element() != nullptr;
-    case KyOPFControlAreaPurchase: return c.ElementCode() == KyOPFSubtypePlain && dynamic_cast<const TStudyTrans*>(c.Element());
+    case KyOPFControlAreaPurchase:
+    case KyOPFControlZonePurchase:
+    case KyOPFControlGenRegUp:
+    case KyOPFControlGenRegDown:
+    case KyOPFControlGenSpin:
+    case KyOPFControlGenSupp:
+    case KyOPFControlLoadRegUp:
+    case KyOPFControlLoadRegDown:
+    case KyOPFControlLoadSpin:
+    case KyOPFControlLoadSupp: return c.Element() != nullptr;
     default: return false;
   }
 }
@@ -226,6 +262,11 @@ TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& f
       if (!c) continue;
       if (!MovesElement(*c)) continue;
       const double change = values[static_cast<std::size_t>(j - 1)] * fraction;
+      // Reserve offers and purchases are no part of the operating state: taken back here.
+      if (IsReserveControl(*c)) {
+        TKyOPFChangeTotals ignored;
+        ApplyControlChange(ps, *c, -change, ignored);
+      }
       c->SetBaseValue(c->BaseValue() - change);
       c->Shift(change);
       c->SetValue(values[static_cast<std::size_t>(j - 1)]);

@@ -24,7 +24,10 @@ struct TKyOPFChangeTotals {
   double PhaseDegrees = 0;
   double Transactions = 0;  // per unit
   double DCLines = 0;       // in the lines' own units
-  bool AnyMove() const { return GenMW > 0 || LoadMW > 0 || PhaseDegrees > 0 || Transactions > 0 || DCLines > 0; }
+  double Reserves = 0;      // MW of reserve offers and purchases
+  bool AnyMove() const {
+    return GenMW > 0 || LoadMW > 0 || PhaseDegrees > 0 || Transactions > 0 || DCLines > 0 || Reserves > 0;
+  }
 };
 
 // Writes the solved control values into the case (generator outputs, load MW, phase angles,

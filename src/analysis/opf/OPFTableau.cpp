@@ -20,7 +20,9 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/buses/PSShuntObjectWithOPFReserve.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusGroupReserves.h"
 #include "network/groups/Island.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/SuperArea.h"
@@ -146,6 +148,11 @@ void TKyLPOPFTableau::Clear(bool doReset, bool freeSlacks) {
   if (!GetCase() || !GetControls()) return;
   const bool dc = TPowerSystem::UseDCApprox();
   AddBalanceRows(dc);
+  if (Status() == 0 && TOPFOptions::getOPFIncludeReserveRequirements()) {
+    const bool single = TOPFOptions::getUseSameRRControlForUpDown();
+    for (const int type : {31, 32, 33, 34, 36, 37, 38, 39})
+      if (!(single && (type == 33 || type == 38))) AddReserveRows(type, dc);
+  }
   if (Status() == 0) {
     bool changed = false;
     bool rowAdded = false;
@@ -254,6 +261,79 @@ bool TKyLPOPFTableau::AddGroupBalanceRow(int type, TKyObject* group, const std::
   spec.DC = dc;
   spec.OwnerFlag = true;
   return AddConstraintRow(spec) != nullptr;
+}
+
+namespace {
+
+// The row of reserve K (0 OPR, 1 REG up, 2 REG down, 3 CTG) takes the reserve control kind.
+bool ReserveCounts(int k, int kind) {
+  const int offset = kind >= KyOPFControlLoadRegUp ? kind - KyOPFControlLoadRegUp : kind - KyOPFControlGenRegUp;
+  switch (k) {
+    case 0: return offset == 0 || offset == 2 || offset == 3;
+    case 1: return offset == 0;
+    case 2: return offset == 1;
+    case 3: return offset == 2 || offset == 3;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void TKyLPOPFTableau::AddReserveRows(int type, bool dc) {
+  TPowerSystem& ps = *GetCase();
+  TKyLPControlArray& controls = *GetControls();
+  const bool zoneRows = type >= KyOPFRowZoneOPR;
+  const int k = type - (zoneRows ? KyOPFRowZoneOPR : KyOPFRowAreaOPR);
+  std::vector<TBusGroup*> groups;
+  if (zoneRows) {
+    for (TZone* zone : ps.Zones())
+      if (zone) groups.push_back(zone);
+  } else {
+    std::vector<TArea*> areas(ps.Areas().begin(), ps.Areas().end());
+    std::sort(areas.begin(), areas.end(), [](const TArea* a, const TArea* b) { return a->GetNumber() < b->GetNumber(); });
+    for (TArea* area : areas)
+      if (area->IsOnOPFControl()) groups.push_back(area);
+  }
+  for (TBusGroup* group : groups) {
+    const TOPFReserveMarketConstraint& r = group->ReserveConstraint();
+    const bool enforced[4] = {r.EnforceOperating, r.EnforceRegulating, r.EnforceRegulating, r.EnforceContingency};
+    if (!enforced[k]) continue;
+    // The group's offers count 1, its own purchase of the reserve -1; the slack is the cleared
+    // reserve less the purchase.
+    bool offers = false;
+    double slack = 0;
+    for (int j = 1; j <= controls.Count(); ++j) {
+      TLPVariable* v = controls.Get(j);
+      double a = 0;
+      if (v->Kind() >= KyOPFControlGenRegUp && v->Kind() <= KyOPFControlLoadSupp) {
+        const auto* device = dynamic_cast<const TPSShuntObjectWithOPFReserve*>(v->Element());
+        const TBusGroup* of = device ? (zoneRows ? static_cast<const TBusGroup*>(device->GetZone())
+                                                 : static_cast<const TBusGroup*>(device->GetArea()))
+                                     : nullptr;
+        if (of == group && ReserveCounts(k, v->Kind())) a = 1;
+      } else if ((v->Kind() == (zoneRows ? KyOPFControlZonePurchase : KyOPFControlAreaPurchase)) &&
+                 v->Element() == group && v->ElementCode() != KyOPFSubtypePlain && KyOPFPurchaseOffset(*v) == k) {
+        a = -1;
+      }
+      if (a > 0) offers = true;
+      if (a != 0) slack += a * (a > 0 ? KyOPFReserveAmount(*v) : KyOPFPurchaseAmount(*v));
+      v->SetRowCoefficient(static_cast<float>(a));
+    }
+    if (!offers) {
+      if (!zoneRows)
+        LogText(Text("KYS_Log_WarningAreahasNoReserveMWControls:1") + Wide(group->GetName()) +
+                Text("KYS_Log_WarningAreahasNoReserveMWControls:2"));
+      continue;
+    }
+    TKyRowSpec spec;
+    spec.Type = type;
+    spec.Element = group;
+    spec.InitialSlack = slack;
+    spec.Equality = true;
+    spec.DC = dc;
+    spec.OwnerFlag = true;
+    if (!AddConstraintRow(spec)) return;
+  }
 }
 
 void TKyLPOPFTableau::AddBalanceRows(bool dc) {

@@ -104,6 +104,9 @@ class TKyLPOPFTableau : public TKyLPTableau {
   void Clear(bool doReset, bool freeSlacks) override;
 
   void AddBalanceRows(bool dc);
+  // The requirement rows of a reserve (31-34 for areas on OPF control, 36-39 for zones) that
+  // enforce it: the group's reserve offers less its purchase of that reserve.
+  void AddReserveRows(int type, bool dc);
   // The new row, or null at the row limit (status 80).
   TKyLPTabRow* AddConstraintRow(const TKyRowSpec& spec);
   // Re-evaluates the rows (ReEvaluate) and adds the branches that violate their limits or

@@ -28,6 +28,7 @@
 #include "network/dc/DCLine.h"
 #include "network/dc/DCTestCase.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusGroupReserves.h"
 #include "network/groups/StudyTrans.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
@@ -343,6 +344,46 @@ TEST_P(OPFControlKindsTest, AFailedACStepLeavesNothingOfItsPowerFlowBehind) {
   const std::vector<double> direct = state();
   ASSERT_EQ(stepped.size(), direct.size());
   for (std::size_t k = 0; k < stepped.size(); ++k) EXPECT_NEAR(stepped[k], direct[k], 1e-6) << "entry " << k;
+}
+
+// Reserves: area 2 enforces operating and contingency reserve; its units at buses 4 and 5
+// offer 20 MW of spinning reserve each, at 4 and 6 per MWh. The area buys operating reserve
+// worth 5 per MWh (contingency reserve worth nothing): the LP clears the cheaper offer only,
+// and both purchases equal the cleared reserve. Nothing moves a unit's MW for it.
+TEST_P(OPFControlKindsTest, ReservesClearAtTheAreasPrice) {
+  if (!DC()) GTEST_SKIP() << "the DC run";
+  TOPFOptions::setOPFIncludeReserveRequirements(true);
+  TArea* area = ps_.GetAreaByNumber(2);
+  area->ReserveConstraint().EnforceOperating = true;
+  area->ReserveConstraint().EnforceContingency = true;
+  area->ReserveConstraint().OperatingPrice = 5;
+  TGen* cheap = ps_.GetGenByBusAndID(4, "1");
+  TGen* dear = ps_.GetGenByBusAndID(5, "1");
+  for (const auto& [gen, price] : {std::pair{cheap, 4.0F}, {dear, 6.0F}}) {
+    gen->SetReserveAvailable(KyReserveSpinning, true);
+    gen->SetReservePrice(KyReserveSpinning, price);
+    gen->SetReserveMax(KyReserveSpinning, 0.2F);
+  }
+  const double mw[2] = {cheap->GetMW(false), dear->GetMW(false)};
+  const TKyOPFRun run = KyRunLPOPFDC(ps_, false);
+  TOPFOptions::setOPFIncludeReserveRequirements(false);
+  ASSERT_EQ(run.Status, 0) << KyOPFErrorText(run.Status);
+  std::vector<int> kinds;
+  for (int j = 1; j <= run.Controls->Count(); ++j)
+    if (run.Controls->Get(j)->Kind() != KyOPFControlSlack) kinds.push_back(run.Controls->Get(j)->Kind());
+  EXPECT_EQ(kinds, (std::vector<int>{17, 17, 47, 17, 47, 18, 18, 20, 26, 26, 26, 27}));
+  int reserveRows = 0;
+  for (int i = 1; i <= run.Tableau->RowCount(); ++i) {
+    const int type = dynamic_cast<const TKyLPTabRow*>(run.Tableau->GetRow(i))->OPFConstraint()->Kind();
+    if (type == KyOPFRowAreaOPR || type == KyOPFRowAreaOPR + 3) ++reserveRows;
+  }
+  EXPECT_EQ(reserveRows, 2);
+  EXPECT_NEAR(cheap->GetReserveMW(KyReserveSpinning), 0.2, 1e-6);
+  EXPECT_NEAR(dear->GetReserveMW(KyReserveSpinning), 0.0, 1e-6);
+  EXPECT_NEAR(area->ReserveConstraint().OperatingRequirement, 0.2, 1e-6);
+  EXPECT_NEAR(area->ReserveConstraint().ContingencyRequirement, 0.2, 1e-6);
+  EXPECT_DOUBLE_EQ(cheap->GetMW(false), mw[0]);
+  EXPECT_DOUBLE_EQ(dear->GetMW(false), mw[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(DCAndAC, OPFControlKindsTest, ::testing::Values(true, false),
