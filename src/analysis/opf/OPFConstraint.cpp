@@ -416,6 +416,16 @@ double TKyLPTabRow::Evaluate(TKyRowEvaluation& out) const {
       out.Enforced = true;
       return out.Limit - out.Flow;
     }
+    case KyOPFRowGenMax:
+    case KyOPFRowGenMin: {
+      const auto* gen = dynamic_cast<const TGen*>(c->Element());
+      if (!gen) return 0;
+      out.Limit = type == KyOPFRowGenMax ? gen->GetMWMax() : gen->GetMWMin();
+      out.Tolerance = 0.005;
+      const double headroom = KyOPFGenReserveHeadroom(*gen, type == KyOPFRowGenMax);
+      out.Flow = type == KyOPFRowGenMax ? out.Limit - headroom : out.Limit + headroom;
+      return headroom;
+    }
     case KyOPFRowArea: {
       const auto* area = dynamic_cast<const TArea*>(c->Element());
       if (!area) return 0;

@@ -306,7 +306,8 @@ int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, d
                       false);
     // Nothing moved, or one step only: done. In AC the slack's share of the losses moves a
     // little after every step; steps below a tenth of a MW settle the dispatch.
-    if (totals.GenMW + totals.LoadMW <= (dc ? 0.0 : 0.1) || single) return 0;
+    const bool othersMoved = totals.PhaseDegrees > 0 || totals.Transactions > 0 || totals.DCLines > 0 || totals.Reserves > 0;
+    if ((totals.GenMW + totals.LoadMW <= (dc ? 0.0 : 0.1) && !othersMoved) || single) return 0;
     bool changed = false;
     bool rowAdded = false;
     tableau.CheckConstraints(true, true, changed, rowAdded, dc, &expected);

@@ -439,6 +439,7 @@ bool TKyLPOPFTableau::CheckConstraints(bool reEvaluate, bool addRows, bool& chan
     bool stop = false;
     AddBranchRows(dc, rowAdded, stop);
     if (!stop) AddInterfaceRows(dc, rowAdded);
+    if (!stop && TOPFOptions::getOPFIncludeReserveRequirements()) AddReserveLimitRows(rowAdded);
     if (rowAdded) result = true;
   }
   return result;
@@ -490,6 +491,58 @@ void TKyLPOPFTableau::AddBranchRows(bool dc, bool& rowAdded, bool& stop) {
     if (KyOPFCancelRequested()) {
       SetStatus(KyOPFStatusAborted);
       stop = true;
+    }
+  }
+}
+
+double KyOPFGenReserveHeadroom(const TGen& gen, bool maximum) {
+  const double mw = gen.GetMW(false);
+  if (maximum)
+    return gen.GetMWMax() - (mw + gen.GetReserveMW(KyReserveRegulating) + gen.GetReserveMW(KyReserveSpinning) +
+                             gen.GetReserveMW(KyReserveSupplemental));
+  const double down = TOPFOptions::getUseSameRRControlForUpDown() ? gen.GetReserveMW(KyReserveRegulating)
+                                                                   : gen.GetRegReserveMWDown();
+  return mw - down - gen.GetMWMin();
+}
+
+void TKyLPOPFTableau::AddReserveLimitRows(bool& rowAdded) {
+  TPowerSystem& ps = *GetCase();
+  TKyLPControlArray& controls = *GetControls();
+  // The units whose reserves the OPF clears.
+  std::vector<TGen*> units;
+  for (int j = 1; j <= controls.Count(); ++j) {
+    const TLPVariable* v = controls.Get(j);
+    if (v->Kind() < KyOPFControlGenRegUp || v->Kind() > KyOPFControlGenSupp) continue;
+    auto* gen = dynamic_cast<TGen*>(v->Element());
+    if (gen && std::find(units.begin(), units.end(), gen) == units.end()) units.push_back(gen);
+  }
+  for (TGen* gen : ps.Gens()) {
+    if (std::find(units.begin(), units.end(), gen) == units.end()) continue;
+    for (const int type : {KyOPFRowGenMax, KyOPFRowGenMin}) {
+      const double headroom = KyOPFGenReserveHeadroom(*gen, type == KyOPFRowGenMax);
+      // 1.0001 x (MW + reserves) above the maximum, or MW less the down reserve below the minimum.
+      const bool violated = type == KyOPFRowGenMax ? headroom < -1e-4 * gen->GetMWMax() : headroom < 0;
+      if (!violated || FindRow(1ULL << type, gen, nullptr, true, true) != 0) continue;
+      TKyRowSpec spec;
+      spec.Type = type;
+      spec.Element = gen;
+      spec.InitialSlack = headroom;
+      spec.BandUpper = std::max(static_cast<double>(gen->GetMWMax()), 0.0);
+      spec.Incremental = true;
+      spec.DC = false;
+      if (!AddConstraintRow(spec)) {
+        SetStatus(KyOPFStatusRowLimit);
+        return;
+      }
+      rowAdded = true;
+      if (GetSolutionLogLevel() >= 1) {
+        const bool max = type == KyOPFRowGenMax;
+        const double limit = max ? gen->GetMWMax() : gen->GetMWMin();
+        LogText(Text(max ? "KYS_Log_AddingReserveMaxLimitConstraintforGenerator"
+                         : "KYS_Log_AddingReserveMinLimitConstraintforGenerator") +
+                Wide(gen->GetDescription(1, false)) + u" " + Number((max ? limit - headroom : limit + headroom) * GetSBase()) +
+                u" " + Number(limit * GetSBase()));
+      }
     }
   }
 }
@@ -799,6 +852,27 @@ bool InterfaceCoefficients(TKyLPControlArray& controls, TPowerSystem& ps, TInter
 bool KyOPFComputeSensitivities(TKyLPControlArray& controls, TPowerSystem& ps, int type,
                                TKyObject* element, TKyObject* reference, bool dc) {
   for (int j = 1; j <= controls.Count(); ++j) controls.Get(j)->SetRowCoefficient(0);
+  if (type == KyOPFRowGenMax || type == KyOPFRowGenMin) {
+    // The headroom above the unit's MW and up reserves, or of its MW less its down reserve
+    // above its minimum: the unit's own controls move it one for one.
+    const bool single = TOPFOptions::getUseSameRRControlForUpDown();
+    for (int j = 1; j <= controls.Count(); ++j) {
+      TLPVariable* v = controls.Get(j);
+      if (v->Element() != element) continue;
+      double a = 0;
+      if (type == KyOPFRowGenMax) {
+        if (v->Kind() == KyOPFControlGenMW || v->Kind() == KyOPFControlGenRegUp || v->Kind() == KyOPFControlGenSpin ||
+            v->Kind() == KyOPFControlGenSupp)
+          a = 1;
+      } else if (v->Kind() == KyOPFControlGenMW) {
+        a = -1;
+      } else if (v->Kind() == (single ? KyOPFControlGenRegUp : KyOPFControlGenRegDown)) {
+        a = 1;
+      }
+      v->SetRowCoefficient(static_cast<float>(a));
+    }
+    return true;
+  }
   const bool branchRow = type == KyOPFRowBranchMVA || type == KyOPFRowBranchMW;
   auto* branch = dynamic_cast<TTRLine*>(element);
   if (type == KyOPFRowInterface) {

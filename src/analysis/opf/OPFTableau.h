@@ -124,11 +124,19 @@ class TKyLPOPFTableau : public TKyLPTableau {
   void AddBranchRows(bool dc, bool& rowAdded, bool& stop);
   // Interfaces beyond their limits or still binding, and those held at their flow.
   void AddInterfaceRows(bool dc, bool& rowAdded);
+  // Units whose MW and cleared up reserves exceed their maximum, or whose MW less their down
+  // reserve falls below their minimum.
+  void AddReserveLimitRows(bool& rowAdded);
   // The balance row of an area or super area (InGroup tells its areas), or the warning when
   // no MW control lies in it; false when the row could not be made.
   bool AddGroupBalanceRow(int type, TKyObject* group, const std::string& name, double ace, bool dc,
                           const std::function<bool(const TArea*)>& inGroup);
 };
+
+class TGen;
+// The room a unit's reserves leave: its maximum less its MW and up reserves (Maximum), or its
+// MW less its down reserve less its minimum; per unit.
+double KyOPFGenReserveHeadroom(const TGen& gen, bool maximum);
 
 // The change of the DC flow of Branch leaving Reference per unit of injection at each bus
 // (indexed by the bus's table position; the slack balances).

@@ -349,41 +349,57 @@ TEST_P(OPFControlKindsTest, AFailedACStepLeavesNothingOfItsPowerFlowBehind) {
 // Reserves: area 2 enforces operating and contingency reserve; its units at buses 4 and 5
 // offer 20 MW of spinning reserve each, at 4 and 6 per MWh. The area buys operating reserve
 // worth 5 per MWh (contingency reserve worth nothing): the LP clears the cheaper offer only,
-// and both purchases equal the cleared reserve. Nothing moves a unit's MW for it.
-TEST_P(OPFControlKindsTest, ReservesClearAtTheAreasPrice) {
+// and both purchases equal the cleared reserve. Nothing moves a unit's MW for it. With the
+// cheap unit 10 MW below its maximum, its MW and reserve would exceed the maximum: a row
+// holds it, and (moving MW costing more than the reserve is worth) only 10 MW clear.
+TEST_P(OPFControlKindsTest, ReservesClearAtTheAreasPriceWithinTheUnitsMaximum) {
   if (!DC()) GTEST_SKIP() << "the DC run";
   TOPFOptions::setOPFIncludeReserveRequirements(true);
   TArea* area = ps_.GetAreaByNumber(2);
-  area->ReserveConstraint().EnforceOperating = true;
-  area->ReserveConstraint().EnforceContingency = true;
-  area->ReserveConstraint().OperatingPrice = 5;
   TGen* cheap = ps_.GetGenByBusAndID(4, "1");
   TGen* dear = ps_.GetGenByBusAndID(5, "1");
-  for (const auto& [gen, price] : {std::pair{cheap, 4.0F}, {dear, 6.0F}}) {
-    gen->SetReserveAvailable(KyReserveSpinning, true);
-    gen->SetReservePrice(KyReserveSpinning, price);
-    gen->SetReserveMax(KyReserveSpinning, 0.2F);
+  const struct {
+    float CheapMax;
+    double Cleared;
+    int LimitRows;
+  } rows[] = {{3.0F, 0.2, 0}, {0.7F, 0.1, 1}};
+  for (const auto& row : rows) {
+    area->ReserveConstraint().EnforceOperating = true;
+    area->ReserveConstraint().EnforceContingency = true;
+    area->ReserveConstraint().OperatingPrice = 5;
+    area->ReserveConstraint().OperatingRequirement = 0;
+    area->ReserveConstraint().ContingencyRequirement = 0;
+    cheap->SetMWMax(row.CheapMax);
+    for (const auto& [gen, price] : {std::pair{cheap, 4.0F}, {dear, 6.0F}}) {
+      gen->SetReserveAvailable(KyReserveSpinning, true);
+      gen->SetReservePrice(KyReserveSpinning, price);
+      gen->SetReserveMax(KyReserveSpinning, 0.2F);
+      gen->SetReserveMW(KyReserveSpinning, 0);
+    }
+    const double mw[2] = {cheap->GetMW(false), dear->GetMW(false)};
+    const TKyOPFRun run = KyRunLPOPFDC(ps_, false);
+    ASSERT_EQ(run.Status, 0) << KyOPFErrorText(run.Status);
+    std::vector<int> kinds;
+    for (int j = 1; j <= run.Controls->Count(); ++j)
+      if (run.Controls->Get(j)->Kind() != KyOPFControlSlack) kinds.push_back(run.Controls->Get(j)->Kind());
+    EXPECT_EQ(kinds, (std::vector<int>{17, 17, 47, 17, 47, 18, 18, 20, 26, 26, 26, 27}));
+    int reserveRows = 0;
+    int limitRows = 0;
+    for (int i = 1; i <= run.Tableau->RowCount(); ++i) {
+      const int type = dynamic_cast<const TKyLPTabRow*>(run.Tableau->GetRow(i))->OPFConstraint()->Kind();
+      if (type == KyOPFRowAreaOPR || type == KyOPFRowAreaOPR + 3) ++reserveRows;
+      if (type == KyOPFRowGenMax) ++limitRows;
+    }
+    EXPECT_EQ(reserveRows, 2);
+    EXPECT_EQ(limitRows, row.LimitRows);
+    EXPECT_NEAR(cheap->GetReserveMW(KyReserveSpinning), row.Cleared, 1e-6) << row.CheapMax;
+    EXPECT_NEAR(dear->GetReserveMW(KyReserveSpinning), 0.0, 1e-6);
+    EXPECT_NEAR(area->ReserveConstraint().OperatingRequirement, row.Cleared, 1e-6);
+    EXPECT_NEAR(area->ReserveConstraint().ContingencyRequirement, row.Cleared, 1e-6);
+    EXPECT_NEAR(cheap->GetMW(false), mw[0], 1e-6);
+    EXPECT_NEAR(dear->GetMW(false), mw[1], 1e-6);
   }
-  const double mw[2] = {cheap->GetMW(false), dear->GetMW(false)};
-  const TKyOPFRun run = KyRunLPOPFDC(ps_, false);
   TOPFOptions::setOPFIncludeReserveRequirements(false);
-  ASSERT_EQ(run.Status, 0) << KyOPFErrorText(run.Status);
-  std::vector<int> kinds;
-  for (int j = 1; j <= run.Controls->Count(); ++j)
-    if (run.Controls->Get(j)->Kind() != KyOPFControlSlack) kinds.push_back(run.Controls->Get(j)->Kind());
-  EXPECT_EQ(kinds, (std::vector<int>{17, 17, 47, 17, 47, 18, 18, 20, 26, 26, 26, 27}));
-  int reserveRows = 0;
-  for (int i = 1; i <= run.Tableau->RowCount(); ++i) {
-    const int type = dynamic_cast<const TKyLPTabRow*>(run.Tableau->GetRow(i))->OPFConstraint()->Kind();
-    if (type == KyOPFRowAreaOPR || type == KyOPFRowAreaOPR + 3) ++reserveRows;
-  }
-  EXPECT_EQ(reserveRows, 2);
-  EXPECT_NEAR(cheap->GetReserveMW(KyReserveSpinning), 0.2, 1e-6);
-  EXPECT_NEAR(dear->GetReserveMW(KyReserveSpinning), 0.0, 1e-6);
-  EXPECT_NEAR(area->ReserveConstraint().OperatingRequirement, 0.2, 1e-6);
-  EXPECT_NEAR(area->ReserveConstraint().ContingencyRequirement, 0.2, 1e-6);
-  EXPECT_DOUBLE_EQ(cheap->GetMW(false), mw[0]);
-  EXPECT_DOUBLE_EQ(dear->GetMW(false), mw[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(DCAndAC, OPFControlKindsTest, ::testing::Values(true, false),
