@@ -306,7 +306,9 @@ int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, d
                       false);
     // Nothing moved, or one step only: done. In AC the slack's share of the losses moves a
     // little after every step; steps below a tenth of a MW settle the dispatch.
-    const bool othersMoved = totals.PhaseDegrees > 0 || totals.Transactions > 0 || totals.DCLines > 0 || totals.Reserves > 0;
+    // Moves within rounding (a DC line's set point is single precision) are no moves.
+    const bool othersMoved = totals.PhaseDegrees > 1e-5 || totals.Transactions > 1e-7 || totals.DCLines > 1e-4 ||
+                             totals.Reserves > 1e-4;
     if ((totals.GenMW + totals.LoadMW <= (dc ? 0.0 : 0.1) && !othersMoved) || single) return 0;
     bool changed = false;
     bool rowAdded = false;

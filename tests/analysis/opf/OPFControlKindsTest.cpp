@@ -273,14 +273,14 @@ TEST_P(OPFControlKindsTest, EveryKindInEveryRowEqualsFiniteDifferences) {
 TEST_P(OPFControlKindsTest, AnInterfaceLimitIsHeldByTheControls) {
   if (!DC()) GTEST_SKIP() << "the DC run";
   const double before = tie_->GetFlow(0, false, nullptr, KyFlowMW, DC(), 0);
-  ASSERT_GT(before, 0.1);
+  ASSERT_GT(before, 0.05);
   tie_->SetLimitGroup(1);
-  for (int k = 1; k <= 8; ++k) tie_->SetLimit(k, before - 0.1);
+  for (int k = 1; k <= 8; ++k) tie_->SetLimit(k, before / 2);
   const double limit = tie_->GetLimit(tie_->GetLimitGroupRatingSet()) * tie_->GetLimitGroupPercent() / 100.0;
-  ASSERT_GT(limit, 0.0);
+  ASSERT_NEAR(limit, before / 2, 1e-6);
   const TKyOPFRun run = KyRunLPOPFDC(ps_, false);
   ASSERT_EQ(run.Status, 0) << KyOPFErrorText(run.Status);
-  EXPECT_LE(tie_->GetFlow(0, false, nullptr, KyFlowMW, true, 0), limit + 1e-6);
+  EXPECT_NEAR(tie_->GetFlow(0, false, nullptr, KyFlowMW, true, 0), limit, 1e-6);
   bool found = false;
   for (int i = 1; i <= run.Tableau->RowCount(); ++i)
     if (const auto* row = dynamic_cast<const TKyLPTabRow*>(run.Tableau->GetRow(i));
