@@ -111,12 +111,25 @@ void ReportOPFSolution(TPowerSystem& ps, TKyLPOPFTableau& tableau) {
   // The unenforceable marks are this run's.
   for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch())
     branch->SetOPFFlags(static_cast<std::uint8_t>(branch->GetOPFFlags() & ~KyBranchOPFUnenforceable));
+  for (const auto& face : ps.Interfaces())
+    if (face) face->SetOPFFlag(KyInterfaceOPFUnenforceable, false);
   double slackCost = 0;
   for (int i = 1; i <= tableau.RowCount(); ++i) {
     const auto* row = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i));
     const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
     if (!c) continue;
     const bool branch = c->Kind() == KyOPFRowBranchMVA || c->Kind() == KyOPFRowBranchMW;
+    if (c->Kind() == KyOPFRowInterface) {
+      if (row->SlackViolating()) {
+        const double excess = std::abs(row->RightHandSide() * GetSBase());
+        s.Sums[3] += static_cast<float>(excess);
+        slackCost += excess * std::abs(row->MarginalCost());
+        ++s.UnenforceableViol[1];
+        if (auto* face = dynamic_cast<TInterface*>(c->Element())) face->SetOPFFlag(KyInterfaceOPFUnenforceable, true);
+      }
+      if (row->IsBinding(false)) ++s.BindingLines[1];
+      continue;
+    }
     if (!branch) {
       if ((c->Kind() == KyOPFRowArea || c->Kind() == KyOPFRowSuperArea) && row->SlackViolating())
         ++s.UnenforceableViol[c->Kind() == KyOPFRowArea ? 2 : 3];
@@ -135,6 +148,14 @@ void ReportOPFSolution(TPowerSystem& ps, TKyLPOPFTableau& tableau) {
   s.CostFunction[2] = slackCost;
   if (s.UnenforceableViol[0] > 0)
     Log(Fixed(0, 0, s.UnenforceableViol[0]) + Primal("KYS_Log_UnenforceableLineMVAConstraints"));
+  if (s.UnenforceableViol[1] > 0) {
+    Log(Fixed(0, 0, s.UnenforceableViol[1]) + Primal("KYS_Log_UnenforceableInterfaceMWConstraints"));
+    if (!TOPFOptions::getOPF_DisIntEnforce())
+      for (const auto& face : ps.Interfaces())
+        if (face && (face->GetOPFFlags() & KyInterfaceOPFUnenforceable) != 0)
+          Log(Primal("KYS_Log_InsufficientcontrolstoenforceinterfaceMWconstraint:1") + UTF8ToWide(face->GetName()) +
+              Primal("KYS_Log_InsufficientcontrolstoenforceinterfaceMWconstraint:2"));
+  }
   std::vector<double> costs;
   for (const TBus* bus : ps.Buses())
     if (bus->HasMarginalCost()) costs.push_back(bus->GetMCMW());
@@ -215,7 +236,31 @@ void ClearOPFBindingFlags(TPowerSystem& ps, bool all, bool clearMarginalCosts) {
   }
 }
 
+namespace {
+
+// The interfaces beyond their limits before the OPF: their count and the MW beyond.
+void CountInitialInterfaceViolations(TPowerSystem& ps) {
+  TOPFSolutionSummary& s = ps.OPFSummary();
+  s.InitialViolations[1] = 0;
+  s.Sums[2] = 0;
+  if (TOPFOptions::getOPF_DisIntEnforce()) return;
+  const bool dc = TPowerSystem::UseDCApprox();
+  for (const auto& face : ps.Interfaces()) {
+    if (!face || face->GetLimitGroup() < 1) continue;
+    double flow = 0;
+    double limit = 0;
+    double lower = 0;
+    bool exceeded = false;
+    if (!KyOPFInterfaceFlowAndLimit(*face, dc, flow, limit, lower, exceeded) || !exceeded) continue;
+    ++s.InitialViolations[1];
+    s.Sums[2] += static_cast<float>(GetSBase() * std::abs(limit - std::abs(flow)));
+  }
+}
+
+}  // namespace
+
 void CountInitialViolations(TPowerSystem& ps) {
+  CountInitialInterfaceViolations(ps);
   TOPFSolutionSummary& s = ps.OPFSummary();
   s.InitialViolations[0] = 0;
   s.Sums[0] = 0;
@@ -229,6 +274,7 @@ void CountInitialViolations(TPowerSystem& ps) {
     s.Sums[0] += static_cast<float>(GetSBase() * (std::abs(flow) - limit));
   }
 }
+
 
 void KyOPFStoreMarginalCosts(TKyLPOPFTableau& tableau, const std::vector<double>& busPrices) {
   TPowerSystem& ps = *tableau.GetCase();
@@ -255,6 +301,8 @@ void KyOPFStoreMarginalCosts(TKyLPOPFTableau& tableau, const std::vector<double>
       energy[area] = price;
     } else if (c->Kind() == KyOPFRowBranchMVA || c->Kind() == KyOPFRowBranchMW) {
       if (auto* branch = dynamic_cast<TTRLine*>(c->Element())) branch->SetMVAMarginalCost(std::abs(price));
+    } else if (c->Kind() == KyOPFRowInterface) {
+      if (auto* face = dynamic_cast<TInterface*>(c->Element())) face->SetStoredMarginalCost(std::abs(price));
     }
   }
   for (std::size_t b = 0; b < ps.Buses().size(); ++b) {

@@ -14,6 +14,7 @@
 #include "network/branches/TRLine.h"
 #include "network/dc/DCLine.h"
 #include "network/groups/StudyTrans.h"
+#include "network/interfaces/Interface.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -344,6 +345,8 @@ void KyOPFMarkBindingBranches(TKyLPOPFTableau& tableau) {
   for (int i = 1; i <= tableau.RowCount(); ++i) {
     const auto* row = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i));
     const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
+    if (c && c->Kind() == KyOPFRowInterface && row->IsBinding(false) && !row->SlackViolating())
+      if (auto* face = dynamic_cast<TInterface*>(c->Element())) face->SetOPFFlag(KyInterfaceOPFBinding, true);
     if (!c || (c->Kind() != KyOPFRowBranchMVA && c->Kind() != KyOPFRowBranchMW)) continue;
     auto* branch = dynamic_cast<TTRLine*>(c->Element());
     if (branch && row->IsBinding(false) && !row->SlackViolating())

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "analysis/opf/OPFControl.h"
+#include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
 #include "analysis/opf/OPFTableau.h"
 #include "analysis/opf/OPFTestSupport.h"
+#include "case/OPFSolutionSummary.h"
 #include "case/OPFSystem.h"
 #include "case/SystemState.h"
 #include "network/CaseBuilder.h"
@@ -278,6 +280,9 @@ TEST_P(OPFControlKindsTest, AnInterfaceLimitIsHeldByTheControls) {
   for (int k = 1; k <= 8; ++k) tie_->SetLimit(k, before / 2);
   const double limit = tie_->GetLimit(tie_->GetLimitGroupRatingSet()) * tie_->GetLimitGroupPercent() / 100.0;
   ASSERT_NEAR(limit, before / 2, 1e-6);
+  CountInitialViolations(ps_);
+  EXPECT_EQ(ps_.OPFSummary().InitialViolations[1], 1);
+  EXPECT_NEAR(ps_.OPFSummary().Sums[2], (before - limit) * 100, 1e-3);
   const TKyOPFRun run = KyRunLPOPFDC(ps_, false);
   ASSERT_EQ(run.Status, 0) << KyOPFErrorText(run.Status);
   EXPECT_NEAR(tie_->GetFlow(0, false, nullptr, KyFlowMW, true, 0), limit, 1e-6);
@@ -287,6 +292,7 @@ TEST_P(OPFControlKindsTest, AnInterfaceLimitIsHeldByTheControls) {
         row && row->OPFConstraint() && row->OPFConstraint()->Element() == tie_)
       found = true;
   EXPECT_TRUE(found);
+  EXPECT_NE(tie_->GetOPFFlags() & KyInterfaceOPFBinding, 0);
   for (int j = 1; j <= run.Controls->Count(); ++j) EXPECT_EQ(run.Controls->Get(j)->Value(), 0.0);
 }
 
