@@ -385,6 +385,35 @@ std::u16string TKyLPTabRow::ViolationText(const std::u16string& prefix) const {
   return prefix + part + wide(FormatRealWithDecimalsDot(7, 1, sign * RightHandSide() * GetSBase())) + u" " + unit;
 }
 
+// While the tableau corrects small ACE violations, a balance row whose slack sits on its
+// penalty with an ACE inside its tolerance (or that was corrected before in this run) asks for
+// a small move the other way: its right-hand side becomes a value between 0.0001 and 0.005 in
+// magnitude on the side that takes the slack back into its band.
+double TKyLPTabRow::CorrectSmallACE(double r, double tolerance) const {
+  const auto* tableau = dynamic_cast<TKyLPOPFTableau*>(Tableau());
+  if (!tableau || !tableau->SmallACECorrectionRunning()) return r;
+  const bool violating = SlackViolating();
+  if (!aceMark_ && !(violating && std::abs(r) < tolerance)) return r;
+  if (violating) {
+    const bool above = SlackViolatingAbove();
+    if (above)
+      r = -std::abs(r);
+    else if (SlackViolatingBelow())
+      r = std::abs(r);
+    else
+      r = -r;
+    if (r > 0.005)
+      r = 0.005;
+    else if (r < -0.005)
+      r = -0.005;
+    else if (std::abs(r) < 0.0001)
+      r = r > 0 ? 0.0001 : (r < 0 ? -0.0001 : (above ? -0.0001 : 0.0001));
+  }
+  if (!aceMark_) const_cast<TKyLPOPFTableau*>(tableau)->SetSmallACECorrectionRequested(true);
+  aceMark_ = true;
+  return r;
+}
+
 double TKyLPTabRow::Evaluate(TKyRowEvaluation& out) const {
   out = {};
   const TKyLPConstraint* c = OPFConstraint();
@@ -432,7 +461,7 @@ double TKyLPTabRow::Evaluate(TKyRowEvaluation& out) const {
       out.Tolerance = area->GetAGCTolerance();
       out.Enforced = true;
       const auto* island = dynamic_cast<const TBus*>(c->ReferenceElement());
-      return -area->GetTieFlowACE(island ? island->GetIsland() : nullptr, dc);
+      return CorrectSmallACE(-area->GetTieFlowACE(island ? island->GetIsland() : nullptr, dc), out.Tolerance);
     }
     case KyOPFRowSuperArea: {
       const auto* superArea = dynamic_cast<const TSuperArea*>(c->Element());
@@ -440,7 +469,7 @@ double TKyLPTabRow::Evaluate(TKyRowEvaluation& out) const {
       out.Tolerance = superArea->GetAGCTolerance();
       out.Enforced = true;
       if (superArea->GetAreaCount() >= ps->AreaCount()) return 0;
-      return -superArea->GetTieFlowACE(dc).value_or(0.0);
+      return CorrectSmallACE(-superArea->GetTieFlowACE(dc).value_or(0.0), out.Tolerance);
     }
     default:
       // Reserve requirement rows are 0 outside the small-ACE correction.

@@ -110,9 +110,15 @@ class TKyLPTabRow : public TLPTabRow {
   }
   bool Flipped() const { return flipped_; }
   void SetFlipped(bool value) { flipped_ = value; }
+  // The row's small ACE is being corrected (balance rows keep it for the correction run).
+  bool ACECorrectionMark() const { return aceMark_; }
+  void SetACECorrectionMark(bool value) { aceMark_ = value; }
 
  private:
+  // The small-ACE correction of a balance row's right-hand side R (see the .cpp).
+  double CorrectSmallACE(double r, double tolerance) const;
   bool flipped_ = false;
+  mutable bool aceMark_ = false;
 };
 
 }  // namespace ky

@@ -499,6 +499,12 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
     }
   }
   TKyLPOPFTableau& tableau = *state.Tableau;
+  // Areas left just outside their balance by less than their tolerance are corrected, unless
+  // such small ACE counts as unenforceable.
+  if ((state.Status == 0 || single) && !TOPFOptions::getOPFIncludeUnenforceCost() && tableau.HasSmallACEBindingRow()) {
+    const int status = KyOPFCorrectSmallACEViolations(tableau, state.InnerSteps);
+    if (state.Status == 0) state.Status = status;
+  }
   tableau.CalculateReducedCosts(false);
   state.FastStartPending = false;
   if (state.Status == 0 || single) KyOPFMarkBindingBranches(tableau);

@@ -313,7 +313,8 @@ int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, d
     if ((totals.GenMW + totals.LoadMW <= (dc ? 0.0 : 0.1) && !othersMoved) || single) return 0;
     bool changed = false;
     bool rowAdded = false;
-    tableau.CheckConstraints(true, true, changed, rowAdded, dc, &expected);
+    // While small ACE violations are corrected no row comes in.
+    tableau.CheckConstraints(true, !tableau.SmallACECorrectionRunning(), changed, rowAdded, dc, &expected);
     if (tableau.Status() != 0) return tableau.Status();
     // In DC the rows moved as the LP expected unless a row came in or a value changed.
     if (dc && !changed && !rowAdded) return 0;
@@ -323,6 +324,31 @@ int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, d
     }
     if (innerSteps >= 1000) return 1;
   }
+}
+
+int KyOPFCorrectSmallACEViolations(TKyLPOPFTableau& tableau, int& innerSteps) {
+  const bool dc = TPowerSystem::UseDCApprox();
+  tableau.SetSmallACECorrectionRunning(true);
+  for (int i = 1; i <= tableau.RowCount(); ++i)
+    if (auto* row = dynamic_cast<TKyLPTabRow*>(tableau.GetRow(i))) row->SetACECorrectionMark(false);
+  int status = 0;
+  for (int pass = 1; pass <= 11; ++pass) {
+    tableau.SetSmallACECorrectionRequested(false);
+    bool changed = false;
+    bool rowAdded = false;
+    tableau.CheckConstraints(true, false, changed, rowAdded, dc, nullptr);
+    if (!tableau.SmallACECorrectionRequested()) break;
+    if (GetSolutionLogLevel() >= 1)
+      AddMessageToLog(GetLogText("LPPrimal", "KYS_Log_CorrectingsmallunenforceableACEviolationIteration") +
+                          UTF8ToWide(FormatRealWithDecimalsDot(4, 0, pass)),
+                      false);
+    bool basisChanged = false;
+    tableau.ComputeBasicValues(false, basisChanged);
+    status = KyOPFRunInnerSteps(tableau, true, innerSteps);
+    if (status != 0) break;
+  }
+  tableau.SetSmallACECorrectionRunning(false);
+  return status;
 }
 
 TKyOPFRun KyRunLPOPFDC(TPowerSystem& ps, bool single) {

@@ -49,6 +49,11 @@ TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& f
 int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps,
                        double* movedMW = nullptr, double stepLimitMW = 0);
 
+// Corrects balance rows that end on their penalty with an ACE inside their AGC tolerance:
+// passes of one inner step each (11 at most) while a row asks for a small move back, no row
+// added meanwhile. Answers the status of the inner steps.
+int KyOPFCorrectSmallACEViolations(TKyLPOPFTableau& tableau, int& innerSteps);
+
 // One run of the OPF on the case: its controls, its tableau and the outcome.
 struct TKyOPFRun {
   std::unique_ptr<TKyLPOPFControlArray> Controls;

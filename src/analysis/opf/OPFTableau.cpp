@@ -213,6 +213,22 @@ double BalanceCoefficient(const TLPVariable& v, const std::function<bool(const T
 
 }  // namespace
 
+bool TKyLPOPFTableau::HasSmallACEBindingRow() const {
+  for (int i = 1; i <= RowCount(); ++i) {
+    const auto* row = dynamic_cast<const TKyLPTabRow*>(GetRow(i));
+    const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
+    if (!c || !row->SlackViolating()) continue;
+    double tolerance = -1;
+    if (const auto* area = dynamic_cast<const TArea*>(c->Element()); area && c->Kind() == KyOPFRowArea)
+      tolerance = area->GetAGCTolerance();
+    if (const auto* sa = dynamic_cast<const TSuperArea*>(c->Element()); sa && c->Kind() == KyOPFRowSuperArea)
+      tolerance = sa->GetAGCTolerance();
+    const TLPVariable* slack = GetControls()->Get(row->SlackIndex());
+    if (tolerance >= 0 && slack && std::abs(slack->Value()) < tolerance) return true;
+  }
+  return false;
+}
+
 double TKyLPOPFTableau::LossPenaltyFactor(const TBus* bus) const {
   const auto found = lossFactors_.find(bus);
   return found == lossFactors_.end() ? 1.0 : found->second;

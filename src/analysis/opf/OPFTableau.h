@@ -115,12 +115,24 @@ class TKyLPOPFTableau : public TKyLPTableau {
   bool CheckConstraints(bool reEvaluate, bool addRows, bool& changed, bool& rowAdded, bool dc,
                         const std::vector<double>* previousValues);
 
+  // A small-ACE correction runs: no constraint check adds rows, and balance rows at their
+  // penalty with an ACE inside their tolerance ask for a small move back (see the rows).
+  bool SmallACECorrectionRunning() const { return aceCorrectionRunning_; }
+  void SetSmallACECorrectionRunning(bool value) { aceCorrectionRunning_ = value; }
+  bool SmallACECorrectionRequested() const { return aceCorrectionRequested_; }
+  void SetSmallACECorrectionRequested(bool value) { aceCorrectionRequested_ = value; }
+  // An area or super-area row at its penalty whose slack lies within the group's AGC
+  // tolerance.
+  bool HasSmallACEBindingRow() const;
+
   // The share of an injection at the bus that stays in its balance row: 1 less the bus's
   // marginal loss in AC rows with marginal losses, else 1.
   double LossPenaltyFactor(const TBus* bus) const;
 
  private:
   std::unordered_map<const TBus*, double> lossFactors_;
+  bool aceCorrectionRunning_ = false;
+  bool aceCorrectionRequested_ = false;
   void AddBranchRows(bool dc, bool& rowAdded, bool& stop);
   // Interfaces beyond their limits or still binding, and those held at their flow.
   void AddInterfaceRows(bool dc, bool& rowAdded);

@@ -408,6 +408,49 @@ TEST_P(OPFControlKindsTest, ReservesClearAtTheAreasPriceWithinTheUnitsMaximum) {
   TOPFOptions::setOPFIncludeReserveRequirements(false);
 }
 
+// The small-ACE correction of a balance row (area 2's ACE set through the transaction): only
+// while a correction runs, and only for a row at its penalty with an ACE inside the area's
+// tolerance or a row marked before; the value then turns to take the slack back, between
+// 0.0001 and 0.005 in magnitude. A marked row whose slack is back in its band keeps its value.
+TEST_P(OPFControlKindsTest, SmallACECorrectionOfABalanceRow) {
+  if (!DC()) GTEST_SKIP() << "DC rows suffice";
+  TArea* area = ps_.GetAreaByNumber(2);
+  area->SetAGCTolerance(0.001);
+  TKyLPOPFControlArray controls(10, &ps_);
+  controls.Build(true);
+  TKyLPOPFTableau tableau(100, &controls, &ps_);
+  TKyLPTabRow* row = nullptr;
+  for (int i = 1; i <= tableau.RowCount(); ++i)
+    if (auto* r = dynamic_cast<TKyLPTabRow*>(tableau.GetRow(i)); r->OPFConstraint()->Element() == area) row = r;
+  ASSERT_NE(row, nullptr);
+  TLPVariable* slack = controls.Get(row->SlackIndex());
+  ASSERT_TRUE(slack->IsBasic());
+  const struct {
+    double R;       // the row's value before the correction (minus the ACE)
+    double Slack;   // where the slack sits: above or below its band, or in it
+    bool Running, Marked;
+    double Expected;
+    bool Requested;
+  } rows[] = {
+      {0.00004, 0.01, true, false, -0.0001, true}, {0.00004, -0.01, true, false, 0.0001, true},
+      {0.02, 0.01, true, true, -0.005, false},     {0.02, 0.0, true, true, 0.02, false},
+      {0.02, 0.01, true, false, 0.02, false},      {0.00004, 0.01, false, false, 0.00004, false},
+  };
+  for (const auto& r : rows) {
+    const double ace = area->GetTieFlowACE(nullptr, true);
+    transaction_->SetScheduledMW(transaction_->GetStoredMW() + (-r.R - ace));
+    ASSERT_NEAR(-area->GetTieFlowACE(nullptr, true), r.R, 1e-7);  // amounts are single precision
+    slack->SetValue(r.Slack);
+    slack->LocateBreakPoint(r.Slack, 1e-9);
+    tableau.SetSmallACECorrectionRunning(r.Running);
+    tableau.SetSmallACECorrectionRequested(false);
+    row->SetACECorrectionMark(r.Marked);
+    EXPECT_NEAR(row->Evaluate(), r.Expected, 1e-7) << r.R << " " << r.Slack << " " << r.Marked;
+    EXPECT_EQ(tableau.SmallACECorrectionRequested(), r.Requested) << r.R << " " << r.Slack;
+  }
+  tableau.SetSmallACECorrectionRunning(false);
+}
+
 INSTANTIATE_TEST_SUITE_P(DCAndAC, OPFControlKindsTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "DC" : "AC"; });
 
