@@ -276,7 +276,8 @@ void CountInitialViolations(TPowerSystem& ps) {
 }
 
 
-void KyOPFStoreMarginalCosts(TKyLPOPFTableau& tableau, const std::vector<double>& busPrices) {
+void KyOPFStoreMarginalCosts(TKyLPOPFTableau& tableau, const std::vector<double>& busPrices,
+                             const std::vector<double>& mvarPrices) {
   TPowerSystem& ps = *tableau.GetCase();
   // The balance rows' prices by area: an area's own row, else its super area's.
   std::unordered_map<const TArea*, double> energy;
@@ -313,11 +314,13 @@ void KyOPFStoreMarginalCosts(TKyLPOPFTableau& tableau, const std::vector<double>
     const auto e = energy.find(area);
     const double part = valid && e != energy.end() ? e->second : 0.0;
     const double losses = part * (tableau.LossPenaltyFactor(bus) - 1);
-    bus->SetMarginalCosts(price, 0, 0);
+    const bool reactive = valid && !TPowerSystem::UseDCApprox() && TOPFOptions::getOPFCalculateBusReactiveLMP();
+    const double mvar = reactive && b < mvarPrices.size() ? mvarPrices[b] : 0.0;
+    bus->SetMarginalCosts(price, mvar, 0);
     bus->SetMarginalCostComponents(static_cast<float>(part), static_cast<float>(price - part - losses),
-                                   static_cast<float>(losses), 0, 0);
+                                   static_cast<float>(losses), static_cast<float>(mvar), 0);
     bus->SetMarginalCostFlags(static_cast<std::uint8_t>((bus->GetMarginalCostFlags() & ~0x03) |
-                                                        (valid ? 0x01 : 0x00)));
+                                                        (valid ? 0x01 : 0x00) | (reactive ? 0x02 : 0x00)));
   }
 }
 
@@ -328,8 +331,11 @@ bool KyOPFCalculateMarginalCosts(TPowerSystem& ps, bool keepContributions, bool 
     for (int kind = 0; kind <= 2; ++kind) bus->SetMarginalValues(kind, {});
   if (!state.Tableau) return false;
   TKyOPFRowParts parts;
-  state.BusLMP = KyOPFBusMarginalPrices(*state.Tableau, TPowerSystem::UseDCApprox(), kept ? &parts : nullptr);
-  KyOPFStoreMarginalCosts(*state.Tableau, state.BusLMP);
+  const bool dc = TPowerSystem::UseDCApprox();
+  state.BusLMP = KyOPFBusMarginalPrices(*state.Tableau, dc, kept ? &parts : nullptr);
+  TKyOPFRowParts mvarParts;
+  const std::vector<double> mvar = KyOPFBusMvarPrices(*state.Tableau, dc, keepContributions ? &mvarParts : nullptr);
+  KyOPFStoreMarginalCosts(*state.Tableau, state.BusLMP, mvar);
   if (!kept) return true;
   const std::size_t rows = parts.Contribution.size();
   for (std::size_t b = 0; b < ps.Buses().size(); ++b) {
@@ -342,6 +348,12 @@ bool KyOPFCalculateMarginalCosts(TPowerSystem& ps, bool keepContributions, bool 
       if (keepSensitivities) sensitivities[i] = static_cast<float>(parts.Sensitivity[i][b]);
     }
     ps.Buses()[b]->SetMarginalValues(0, std::move(contributions));
+    if (keepContributions && !dc && TOPFOptions::getOPFCalculateBusReactiveLMP()) {
+      std::vector<float> mvarContributions(rows, 0.0F);
+      for (std::size_t i = 0; i < rows && i < mvarParts.Contribution.size(); ++i)
+        if (std::abs(mvarParts.Contribution[i][b]) > 1e-6) mvarContributions[i] = static_cast<float>(mvarParts.Contribution[i][b]);
+      ps.Buses()[b]->SetMarginalValues(1, std::move(mvarContributions));
+    }
     ps.Buses()[b]->SetMarginalValues(2, std::move(sensitivities));
   }
   return true;

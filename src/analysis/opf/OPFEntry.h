@@ -99,7 +99,9 @@ void CountInitialViolations(TPowerSystem& ps);
 double KyOPFTotalAreaCost(TPowerSystem& ps);
 
 // Writes the bus marginal prices of a solved tableau into the buses (MW marginal cost and its
-// energy and congestion parts, valid in OPF areas) and the areas' lambdas.
-void KyOPFStoreMarginalCosts(TKyLPOPFTableau& tableau, const std::vector<double>& busPrices);
+// energy and congestion parts, valid in OPF areas; the Mvar marginal cost where given) and
+// the areas' lambdas.
+void KyOPFStoreMarginalCosts(TKyLPOPFTableau& tableau, const std::vector<double>& busPrices,
+                             const std::vector<double>& mvarPrices = {});
 
 }  // namespace ky

@@ -15,6 +15,7 @@
 #include "network/dc/DCLine.h"
 #include "network/groups/StudyTrans.h"
 #include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -446,6 +447,52 @@ std::vector<double> KyOPFBusMarginalPrices(TKyLPOPFTableau& tableau, bool dc, TK
         parts->Sensitivity[static_cast<std::size_t>(i - 1)][b] = s;
         parts->Contribution[static_cast<std::size_t>(i - 1)][b] = y * s;
       }
+    }
+  }
+  return prices;
+}
+
+bool KyOPFFlowSensitivitiesQ(TPowerSystem& ps, const TKyLPConstraint& c, std::vector<double>& byBus) {
+  byBus.assign(static_cast<std::size_t>(ps.BusCount()) + 1, 0.0);
+  const auto add = [&](TKyObject* branch, const TBus* at, int type, double weight) {
+    TKyFlowSensitivities s;
+    if (!KyOPFFlowSensitivities(ps, branch, at, type, false, s)) return false;
+    for (std::size_t k = 0; k < byBus.size() && k < s.ByBusQ.size(); ++k) byBus[k] += weight * s.ByBusQ[k];
+    return true;
+  };
+  if (c.Kind() == KyOPFRowBranchMVA || c.Kind() == KyOPFRowBranchMW)
+    return add(c.Element(), dynamic_cast<const TBus*>(c.ReferenceElement()), c.Kind(), 1.0);
+  const auto* face = dynamic_cast<const TInterface*>(c.Element());
+  if (c.Kind() != KyOPFRowInterface || !face) return false;
+  const double direction = face->IsFromToDirection() ? 1.0 : -1.0;
+  for (const auto& e : face->Elements()) {
+    TTRLine* branch = e->GetElementType() == KyIntElemBranch ? e->GetBranch() : nullptr;
+    if (!branch || !branch->IsClosed()) continue;
+    const double w = direction * e->GetWeight() * (e->GetMeasureFarEnd() ? -1.0 : 1.0);
+    if (!add(branch, e->GetMeasuringBus(), KyOPFRowBranchMW, w)) return false;
+  }
+  return true;
+}
+
+std::vector<double> KyOPFBusMvarPrices(TKyLPOPFTableau& tableau, bool dc, TKyOPFRowParts* parts) {
+  TPowerSystem& ps = *tableau.GetCase();
+  const std::size_t n = ps.Buses().size();
+  std::vector<double> prices(n, 0.0);
+  if (parts) parts->Contribution.assign(static_cast<std::size_t>(tableau.RowCount()), std::vector<double>(n, 0.0));
+  // Reactive prices are an AC result, and only asked for.
+  if (dc || !TOPFOptions::getOPFCalculateBusReactiveLMP()) return prices;
+  std::vector<double> byBus;
+  for (int i = 1; i <= tableau.RowCount(); ++i) {
+    const auto* row = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i));
+    const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
+    if (!c || !c->Element() || !KyOPFFlowSensitivitiesQ(ps, *c, byBus)) continue;
+    const double y = row->MarginalCost();
+    for (std::size_t b = 0; b < n; ++b) {
+      const TBus* bus = ps.Buses()[b];
+      if (!bus->IsConnected() || bus->GetBusType() != KyBusTypeLoad) continue;
+      const double v = y * byBus[static_cast<std::size_t>(bus->GetTableIndex())];
+      prices[b] += v;
+      if (parts) parts->Contribution[static_cast<std::size_t>(i - 1)][b] = v;
     }
   }
   return prices;

@@ -91,4 +91,14 @@ struct TKyOPFRowParts {
 // sensitivities); Parts, when given, receives every row's part.
 std::vector<double> KyOPFBusMarginalPrices(TKyLPOPFTableau& tableau, bool dc, TKyOPFRowParts* parts);
 
+// The change of a branch or interface row's flow per unit of Mvar injected at each PQ bus in
+// AC (by table index); false for other rows.
+bool KyOPFFlowSensitivitiesQ(TPowerSystem& ps, const TKyLPConstraint& c, std::vector<double>& byBus);
+
+// The reactive marginal price of every PQ bus (case bus order): the branch and interface rows'
+// prices times their sensitivities to the bus's Mvar. All 0 in DC and unless the option
+// OPFCalculateBusReactiveLMP asks for them. Parts, when given, receives each row's
+// contribution.
+std::vector<double> KyOPFBusMvarPrices(TKyLPOPFTableau& tableau, bool dc, TKyOPFRowParts* parts);
+
 }  // namespace ky

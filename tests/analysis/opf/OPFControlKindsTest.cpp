@@ -260,6 +260,30 @@ TEST_P(OPFControlKindsTest, EveryKindInEveryRowEqualsFiniteDifferences) {
     }
   }
   EXPECT_EQ(checked, count * (static_cast<int>(rows.size()) + (dc ? 1 : 0)));
+  // In AC each row's sensitivity to the Mvar injected at the load buses 3 and 6 (the reactive
+  // prices' factors) equals the difference of power flows with their loads' Mvar moved.
+  if (!dc) {
+    for (const int at : {3, 6}) {
+      TBusLoad* load = Bus(at)->LoadChain().front();
+      const double q = load->GetMvar(false);
+      std::vector<double> up, down;
+      load->SetMvar(false, (q - 0.005) * GetDisplaySBase());  // injection up
+      ASSERT_TRUE(Solve());
+      for (TRow& row : rows) up.push_back(row.Value());
+      load->SetMvar(false, (q + 0.005) * GetDisplaySBase());
+      ASSERT_TRUE(Solve());
+      for (TRow& row : rows) down.push_back(row.Value());
+      load->SetMvar(false, q * GetDisplaySBase());
+      ASSERT_TRUE(Solve());
+      for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::vector<double> byBus;
+        const TKyLPConstraint c(rows[r].Type, rows[r].Element, rows[r].Terminal, nullptr);
+        ASSERT_TRUE(KyOPFFlowSensitivitiesQ(ps_, c, byBus)) << rows[r].Name;
+        EXPECT_NEAR(byBus[static_cast<std::size_t>(Bus(at)->GetTableIndex())], (up[r] - down[r]) / 0.01, 1e-4)
+            << rows[r].Name << ", Mvar at bus " << at;
+      }
+    }
+  }
   // The DC line's MW leaves the AC cut (all of it in DC); the phase shifter only moves flow
   // between the cut's branches; the transaction moves no flow.
   const std::vector<double>& cut = rows.back().Coefficients;
@@ -293,6 +317,10 @@ TEST_P(OPFControlKindsTest, AnInterfaceLimitIsHeldByTheControls) {
       found = true;
   EXPECT_TRUE(found);
   EXPECT_NE(tie_->GetOPFFlags() & KyInterfaceOPFBinding, 0);
+  // No reactive price in DC, whatever the option says.
+  TOPFOptions::setOPFCalculateBusReactiveLMP(true);
+  for (const double price : KyOPFBusMvarPrices(*run.Tableau, true, nullptr)) EXPECT_EQ(price, 0.0);
+  TOPFOptions::setOPFCalculateBusReactiveLMP(false);
   for (int j = 1; j <= run.Controls->Count(); ++j) EXPECT_EQ(run.Controls->Get(j)->Value(), 0.0);
 }
 
