@@ -213,6 +213,42 @@ double BalanceCoefficient(const TLPVariable& v, const std::function<bool(const T
 
 }  // namespace
 
+bool TKyLPOPFTableau::RefreshSensitivities(bool dc, double damping) {
+  TPowerSystem& ps = *GetCase();
+  TKyLPControlArray& controls = *GetControls();
+  for (int i = 1; i <= RowCount(); ++i) {
+    auto* row = dynamic_cast<TKyLPTabRow*>(GetRow(i));
+    const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
+    if (!c || !c->Element()) continue;
+    const int type = c->Kind();
+    if (type == KyOPFRowArea || type == KyOPFRowSuperArea) {
+      // Only balances that price marginal losses change with the operating point.
+      const auto* area = dynamic_cast<const TArea*>(c->Element());
+      const auto* superArea = dynamic_cast<const TSuperArea*>(c->Element());
+      if (dc || !((area && area->UsesOPFMarginalLosses()) || (superArea && superArea->UsesOPFMarginalLosses())))
+        continue;
+      const std::function<bool(const TArea*)> inGroup = [area, superArea](const TArea* a) {
+        return a && (area ? a == area : a->GetSuperArea() == superArea);
+      };
+      std::vector<TBus*> buses;
+      for (int j = 1; j <= controls.Count(); ++j)
+        if (TBus* bus = ControlBus(*controls.Get(j)); bus && std::find(buses.begin(), buses.end(), bus) == buses.end())
+          buses.push_back(bus);
+      for (const auto& [bus, factor] : KyOPFLossPenaltyFactorsAC(ps, buses)) lossFactors_[bus] = factor;
+      for (int j = 1; j <= controls.Count(); ++j)
+        controls.Get(j)->SetRowCoefficient(static_cast<float>(BalanceCoefficient(*controls.Get(j), inGroup, *this)));
+    } else if (type == KyOPFRowBranchMVA || type == KyOPFRowBranchMW || type == KyOPFRowInterface ||
+               type == KyOPFRowRegulation || (type >= KyOPFRowAreaOPR && type <= KyOPFRowLoadMin)) {
+      if (type >= KyOPFRowAreaOPR && type <= KyOPFRowZoneSPN) continue;  // constant coefficients
+      if (!KyOPFComputeSensitivities(controls, ps, type, c->Element(), c->ReferenceElement(), dc)) return false;
+    } else {
+      continue;
+    }
+    BlendRow(i, controls, damping);
+  }
+  return true;
+}
+
 bool TKyLPOPFTableau::HasSmallACEBindingRow() const {
   for (int i = 1; i <= RowCount(); ++i) {
     const auto* row = dynamic_cast<const TKyLPTabRow*>(GetRow(i));

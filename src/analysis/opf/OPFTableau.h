@@ -121,6 +121,12 @@ class TKyLPOPFTableau : public TKyLPTableau {
   void SetSmallACECorrectionRunning(bool value) { aceCorrectionRunning_ = value; }
   bool SmallACECorrectionRequested() const { return aceCorrectionRequested_; }
   void SetSmallACECorrectionRequested(bool value) { aceCorrectionRequested_ = value; }
+  // Recomputes the coefficients of the rows at the present operating point (branch,
+  // interface and reserve-limit rows; in AC the balances with marginal losses) and blends
+  // them into the rows: Damping x new + (1 - Damping) x old, the new ones alone from 1 up.
+  // Entries the rows do not hold stay out. False when a sensitivity matrix failed.
+  bool RefreshSensitivities(bool dc, double damping);
+
   // An area or super-area row at its penalty whose slack lies within the group's AGC
   // tolerance.
   bool HasSmallACEBindingRow() const;

@@ -479,6 +479,53 @@ TEST_P(OPFControlKindsTest, SmallACECorrectionOfABalanceRow) {
   tableau.SetSmallACECorrectionRunning(false);
 }
 
+// Refreshing a row's coefficients after the operating point moved: the fresh sensitivities
+// blended with the old ones by the damping factor, the fresh ones alone at 1; the slack keeps
+// its 1.
+TEST_P(OPFControlKindsTest, RefreshingRowsBlendsTheFreshSensitivities) {
+  TTRLine* line = Bus(1)->FindBranch(Bus(2), "1");
+  const double flow = std::abs(DC() ? line->GetMWFlowAtBusAnyStatus(Bus(1), true) : line->GetMVAFlowAtBus(Bus(1), false));
+  ASSERT_GT(flow, 0.05);
+  line->SetRatingMVA(1, flow / 2);
+  TKyLPOPFControlArray controls(10, &ps_);
+  controls.Build(true);
+  const int count = controls.Count();
+  TKyLPOPFTableau tableau(100, &controls, &ps_);
+  const int i = tableau.FindRow((1ULL << KyOPFRowBranchMVA) | (1ULL << KyOPFRowBranchMW), line, nullptr, true, true);
+  ASSERT_GT(i, 0);
+  const auto entries = [&] {
+    std::vector<double> out(static_cast<std::size_t>(controls.Count()) + 1, 0.0);
+    for (const TLPTabEle* e = tableau.GetRow(i)->FirstElement(); e; e = e->NextInRow)
+      out[static_cast<std::size_t>(e->Column)] = e->Value;
+    return out;
+  };
+  const std::vector<double> before = entries();
+  // A new operating point: 60 MW more at bus 5, 60 MW less at bus 2.
+  ps_.GetGenByBusAndID(5, "1")->SetMW(static_cast<float>(ps_.GetGenByBusAndID(5, "1")->GetMW(false) + 0.6));
+  ps_.GetGenByBusAndID(2, "1")->SetMW(static_cast<float>(ps_.GetGenByBusAndID(2, "1")->GetMW(false) - 0.6));
+  ASSERT_TRUE(Solve());
+  const auto* c = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i))->OPFConstraint();
+  ASSERT_TRUE(KyOPFComputeSensitivities(controls, ps_, c->Kind(), c->Element(), c->ReferenceElement(), DC()));
+  std::vector<double> fresh(static_cast<std::size_t>(controls.Count()) + 1, 0.0);
+  for (int j = 1; j <= count; ++j) fresh[static_cast<std::size_t>(j)] = controls.Get(j)->RowCoefficient();
+  ASSERT_TRUE(tableau.RefreshSensitivities(DC(), 0.5));
+  const std::vector<double> half = entries();
+  ASSERT_TRUE(tableau.RefreshSensitivities(DC(), 1.0));
+  const std::vector<double> full = entries();
+  bool moved = false;
+  for (int j = 1; j <= count; ++j) {
+    const auto k = static_cast<std::size_t>(j);
+    if (before[k] == 0) continue;
+    EXPECT_NEAR(half[k], 0.5 * fresh[k] + 0.5 * before[k], 1e-6) << j;
+    EXPECT_NEAR(full[k], fresh[k], 1e-6) << j;
+    if (std::abs(fresh[k] - before[k]) > 1e-4) moved = true;
+  }
+  // The DC coefficients do not depend on the operating point; the AC ones do.
+  EXPECT_EQ(moved, !DC());
+  const int slack = tableau.GetRow(i)->SlackIndex();
+  EXPECT_EQ(full[static_cast<std::size_t>(slack)], 1.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(DCAndAC, OPFControlKindsTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "DC" : "AC"; });
 
