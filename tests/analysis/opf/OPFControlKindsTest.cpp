@@ -26,6 +26,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/buses/GenBid.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/DCTestCase.h"
@@ -524,6 +525,99 @@ TEST_P(OPFControlKindsTest, RefreshingRowsBlendsTheFreshSensitivities) {
   EXPECT_EQ(moved, !DC());
   const int slack = tableau.GetRow(i)->SlackIndex();
   EXPECT_EQ(full[static_cast<std::size_t>(slack)], 1.0);
+}
+
+// The segments (relative to the present quantity) of a control built on its own.
+std::vector<std::array<double, 3>> RealSegments(TKyLPOPFControlArray& controls, TPowerSystem& ps, std::uint8_t kind,
+                                                TKyObject* element) {
+  TKyLPControl* c = controls.AddOrFindControl(false, kind, 0, element, KyOPFSubtypePlain);
+  TKyLPControl::BuildCostSegments(*c, ps, TKyOPFCostSettings{});
+  std::vector<std::array<double, 3>> out;
+  for (int k = 0; k < c->SegmentCount(); ++k)
+    if (const TLPVariableCostSegment* g = c->GetSegment(k); !g->Artificial()) out.push_back({g->Minimum(), g->Maximum(), g->Cost()});
+  return out;
+}
+
+// Cost segments of DC lines (per unit of the line's base, at its transmission charge, both
+// directions priced outward from 0) and of transactions (at their charges between two OPF
+// areas, else along their bid curve with the charges added), relative to where each stands.
+TEST_P(OPFControlKindsTest, CostSegmentsOfDCLinesAndTransactions) {
+  if (!DC()) GTEST_SKIP() << "no power flow involved";
+  using Segs = std::vector<std::array<double, 3>>;
+  TKyLPOPFControlArray controls(10, &ps_);
+  const struct {
+    double Setpoint, Min, Max;
+    Segs Expected;
+  } lines[] = {
+      {50, -100, 100, {{-1.5, -0.5, -1.5}, {-0.5, 0.5, 1.5}}},
+      {50, 0, 100, {{-0.5, 0.5, 1.5}}},
+      {-50, -100, -20, {{-0.5, 0.3, -1.5}}},
+  };
+  for (const auto& row : lines) {
+    dcLine_->SetSignedSetpoint(row.Setpoint);
+    dcLine_->SetMinSetpoint(row.Min);
+    dcLine_->SetMaxSetpoint(row.Max);
+    const Segs got = RealSegments(controls, ps_, KyOPFControlDCLine, dcLine_);
+    ASSERT_EQ(got.size(), row.Expected.size()) << row.Min;
+    for (std::size_t k = 0; k < got.size(); ++k)
+      for (std::size_t e = 0; e < 3; ++e) EXPECT_NEAR(got[k][e], row.Expected[k][e], 1e-6) << row.Min << " segment " << k;
+  }
+  transaction_->SetExportCharge(3);
+  transaction_->SetImportCharge(2);
+  TGenBid* curve = new TGenBid(transaction_, -0.5F, 10.0F, new TGenBid(transaction_, 0.0F, 12.0F, new TGenBid(transaction_, 0.3F, 15.0F, nullptr)));
+  transaction_->SetBidCurve(curve);
+  const struct {
+    bool AutoPrice;
+    Segs Expected;
+  } deals[] = {
+      // Between two OPF areas at the charges: the mirror's below 0, its own above.
+      {true, {{-0.7, -0.2, -2}, {-0.2, 0.3, 3}}},
+      // Along the bid curve: the preceding point's price less the mirror's charge below 0,
+      // plus its own above; the last point's price on to the maximum.
+      {false, {{-0.7, -0.2, 8}, {-0.2, 0.1, 15}, {0.1, 0.3, 18}}},
+  };
+  for (const auto& row : deals) {
+    transaction_->SetOPFAutoPrice(row.AutoPrice);
+    const Segs got = RealSegments(controls, ps_, KyOPFControlAreaPurchase, transaction_);
+    ASSERT_EQ(got.size(), row.Expected.size()) << row.AutoPrice;
+    for (std::size_t k = 0; k < got.size(); ++k)
+      for (std::size_t e = 0; e < 3; ++e) EXPECT_NEAR(got[k][e], row.Expected[k][e], 1e-6) << row.AutoPrice << " segment " << k;
+  }
+}
+
+// Parallel phase shifters move as one between their common limits; a group without a
+// common range gets no control, and no group after it at the same regulated bus.
+TEST_P(OPFControlKindsTest, ParallelPhaseShiftersMoveAsOne) {
+  if (!DC()) GTEST_SKIP() << "no power flow involved";
+  auto* second = new TTRLine(Bus(2), Bus(5), "2", 1, KyBranchDeviceLine);
+  second->SetX(0.09);
+  ASSERT_TRUE(ps_.InsertBranch(second));
+  second->SetIsTransformer(true);
+  second->SetXFType(KyXFTypePhase);
+  second->XFData()->SetXFAuto(KyXFAutoOPF);
+  const struct {
+    float Min, Max;
+    int Controls;
+    double Lower, Upper;
+  } rows[] = {{-10.0F, 40.0F, 2, -10, 30}, {-40.0F, -35.0F, 0, 0, 0}};
+  for (const auto& row : rows) {
+    second->XFData()->SetTapMin(row.Min);
+    second->XFData()->SetTapMax(row.Max);
+    TKyLPOPFControlArray controls(10, &ps_);
+    controls.Build(true);
+    std::vector<TKyLPControl*> shifters;
+    for (int j = 1; j <= controls.Count(); ++j)
+      if (controls.Get(j)->Kind() == KyOPFControlPhaseShifter) shifters.push_back(controls.Control(j));
+    ASSERT_EQ(static_cast<int>(shifters.size()), row.Controls) << row.Min;
+    if (row.Controls == 0) continue;
+    EXPECT_EQ(shifters[0]->SlaveCount(), 1);
+    EXPECT_EQ(shifters[1]->Master(), shifters[0]);
+    // The real range is the common one, relative to the present angle of 3 degrees.
+    const TLPVariableCostSegment* first = shifters[0]->GetSegment(1);
+    const TLPVariableCostSegment* last = shifters[0]->GetSegment(shifters[0]->SegmentCount() - 2);
+    EXPECT_NEAR(first->Minimum(), row.Lower - 3, 1e-5);
+    EXPECT_NEAR(last->Maximum(), row.Upper - 3, 1e-5);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(DCAndAC, OPFControlKindsTest, ::testing::Values(true, false),
