@@ -15,6 +15,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -443,6 +444,16 @@ double TKyLPTabRow::Evaluate(TKyRowEvaluation& out) const {
       KyOPFInterfaceFlowAndLimit(*face, dc, out.Flow, out.Limit, out.LowerLimit, exceeded);
       out.Tolerance = TOPFOptions::getOPF_IntCorrectTol() / 100.0 * out.Limit;
       out.Enforced = true;
+      return out.Limit - out.Flow;
+    }
+    case KyOPFRowRegulation: {
+      const auto* branch = dynamic_cast<const TTRLine*>(c->Element());
+      const TXFormer* xf = branch ? branch->XFData() : nullptr;
+      if (!xf) return 0;
+      out.Flow = xf->GetRegulatedValue(dc);
+      out.Limit = xf->GetRegMax();
+      out.LowerLimit = xf->GetRegMin();
+      out.Tolerance = TOPFOptions::getOPF_LineCorrectTol() / 100.0 * out.Limit;
       return out.Limit - out.Flow;
     }
     case KyOPFRowGenMax:

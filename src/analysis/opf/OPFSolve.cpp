@@ -418,7 +418,7 @@ std::vector<double> KyOPFBusMarginalPrices(TKyLPOPFTableau& tableau, bool dc, TK
                    ? tableau.LossPenaltyFactor(ps.Buses()[b])
                    : 0.0;
       };
-    } else if (c->Kind() == KyOPFRowBranchMVA || c->Kind() == KyOPFRowBranchMW) {
+    } else if (c->Kind() == KyOPFRowBranchMVA || c->Kind() == KyOPFRowBranchMW || c->Kind() == KyOPFRowRegulation) {
       auto* branch = dynamic_cast<TTRLine*>(c->Element());
       const auto* reference = dynamic_cast<const TBus*>(c->ReferenceElement());
       if (!branch) continue;

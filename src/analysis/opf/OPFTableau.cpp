@@ -491,6 +491,7 @@ bool TKyLPOPFTableau::CheckConstraints(bool reEvaluate, bool addRows, bool& chan
     bool stop = false;
     AddBranchRows(dc, rowAdded, stop);
     if (!stop) AddInterfaceRows(dc, rowAdded);
+    if (!stop && !TOPFOptions::getOPFDisableXFRegPSEnforce()) AddRegulationRows(dc, rowAdded);
     if (!stop && TOPFOptions::getOPFIncludeReserveRequirements()) AddReserveLimitRows(rowAdded);
     if (rowAdded) result = true;
   }
@@ -544,6 +545,36 @@ void TKyLPOPFTableau::AddBranchRows(bool dc, bool& rowAdded, bool& stop) {
       SetStatus(KyOPFStatusAborted);
       stop = true;
     }
+  }
+}
+
+void TKyLPOPFTableau::AddRegulationRows(bool dc, bool& rowAdded) {
+  TPowerSystem& ps = *GetCase();
+  for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) {
+    if (!KyOPFIsPhaseShifterControl(*branch)) continue;
+    const TXFormer& xf = *branch->XFData();
+    const double flow = xf.GetRegulatedValue(dc);
+    const double minimum = xf.GetRegMin();
+    const double maximum = xf.GetRegMax();
+    if ((flow >= minimum && flow <= maximum) || FindRow(1ULL << KyOPFRowRegulation, branch, nullptr, true, true) != 0)
+      continue;
+    TKyRowSpec spec;
+    spec.Type = KyOPFRowRegulation;
+    spec.Element = branch;
+    spec.Reference = branch->GetFromBus();
+    spec.InitialSlack = maximum - flow;
+    spec.BandUpper = std::max(maximum - minimum, 0.0);
+    spec.InRangeTarget = (maximum - minimum) / 2;
+    spec.InRangeCost = TOPFOptions::getOPFXFRegPSInRangeCost();
+    spec.Incremental = true;
+    spec.DC = dc;
+    if (!AddConstraintRow(spec)) {
+      SetStatus(KyOPFStatusRowLimit);
+      return;
+    }
+    rowAdded = true;
+    if (GetSolutionLogLevel() >= 1)
+      LogText(Text("KYS_Log_AddingMWRegulationConstraintfortransformer") + Wide(branch->GetDescription(false)));
   }
 }
 
@@ -925,6 +956,8 @@ bool KyOPFComputeSensitivities(TKyLPControlArray& controls, TPowerSystem& ps, in
     }
     return true;
   }
+  // A regulation row constrains the phase shifter's MW flow leaving its from bus.
+  if (type == KyOPFRowRegulation) type = KyOPFRowBranchMW;
   const bool branchRow = type == KyOPFRowBranchMVA || type == KyOPFRowBranchMW;
   auto* branch = dynamic_cast<TTRLine*>(element);
   if (type == KyOPFRowInterface) {

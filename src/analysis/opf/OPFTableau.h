@@ -142,6 +142,8 @@ class TKyLPOPFTableau : public TKyLPTableau {
   void AddBranchRows(bool dc, bool& rowAdded, bool& stop);
   // Interfaces beyond their limits or still binding, and those held at their flow.
   void AddInterfaceRows(bool dc, bool& rowAdded);
+  // Phase shifters on OPF control whose MW flow lies outside their regulation range.
+  void AddRegulationRows(bool dc, bool& rowAdded);
   // Units whose MW and cleared up reserves exceed their maximum, or whose MW less their down
   // reserve falls below their minimum.
   void AddReserveLimitRows(bool& rowAdded);

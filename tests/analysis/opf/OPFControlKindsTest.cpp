@@ -78,6 +78,9 @@ class OPFControlKindsTest : public ::testing::TestWithParam<bool> {
     shifter_->XFData()->SetTapMin(-30.0F);
     shifter_->XFData()->SetTapMax(30.0F);
     shifter_->SetPhase(3.0);
+    // A regulation range its flow stays in (the tests that need one narrow it).
+    shifter_->XFData()->SetRegMin(-10.0F);
+    shifter_->XFData()->SetRegMax(10.0F);
     for (const auto& [bus, mw] : {std::pair{1, 1.0F}, {2, 0.8F}, {4, 0.6F}, {5, 0.7F}}) {
       TGen* g = test::AddTestGen(ps_, Bus(bus), "1", mw);
       g->SetMWMin(0.0F);
@@ -618,6 +621,22 @@ TEST_P(OPFControlKindsTest, ParallelPhaseShiftersMoveAsOne) {
     EXPECT_NEAR(first->Minimum(), row.Lower - 3, 1e-5);
     EXPECT_NEAR(last->Maximum(), row.Upper - 3, 1e-5);
   }
+}
+
+// A phase shifter on OPF control whose MW flow leaves its regulation range gets a row that
+// brings the flow back into the range (where in it, the costs decide: the shifter's own
+// segments reward a move towards the middle of its angle range).
+TEST_P(OPFControlKindsTest, APhaseShifterIsHeldInItsRegulationRange) {
+  if (!DC()) GTEST_SKIP() << "the DC run";
+  const double flow = shifter_->XFData()->GetRegulatedValue(true);
+  shifter_->XFData()->SetRegMin(static_cast<float>(flow + 0.05));
+  shifter_->XFData()->SetRegMax(static_cast<float>(flow + 0.15));
+  const TKyOPFRun run = KyRunLPOPFDC(ps_, false);
+  ASSERT_EQ(run.Status, 0) << KyOPFErrorText(run.Status);
+  EXPECT_GT(run.Tableau->FindRow(1ULL << KyOPFRowRegulation, shifter_, nullptr, true, true), 0);
+  const double after = shifter_->XFData()->GetRegulatedValue(true);
+  EXPECT_GE(after, flow + 0.05 - 1e-5);
+  EXPECT_LE(after, flow + 0.15 + 1e-5);
 }
 
 INSTANTIATE_TEST_SUITE_P(DCAndAC, OPFControlKindsTest, ::testing::Values(true, false),
