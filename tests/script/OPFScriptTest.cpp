@@ -19,6 +19,7 @@
 #include "analysis/opf/OPFTestSupport.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/PowerSystem.h"
+#include "foundation/FullMatrix.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
@@ -311,15 +312,20 @@ TEST_F(OPFScriptTest, ALineAtFortyMWPricesTheBusesAsTheQuadraticProgram) {
         << "GenLPDeltaMW " << b.Bus;
   }
 
-  // Kept per row, every bus's price parts add up to its price; its sensitivity to the balance
-  // row is 1 in DC (the marginal value fields of the bus answer them).
+  // Kept per row, every bus's price parts add up to its price; its sensitivities are kept in
+  // the basis' terms (B^-1 times them), so the basis times them gives back its sensitivity to
+  // the balance row, 1 in DC (the marginal value fields of the bus answer them).
   ASSERT_TRUE(KyOPFCalculateMarginalCosts(ps, true, true));
   ASSERT_EQ(ps.GetLPTableauRowCount(), 2);
+  TKyFullMatrix basis("B", 2, 2, false);
+  KyOPFCaseState(ps).Tableau->FillBasisMatrix(basis);
   for (const TBus* bus : ps.Buses()) {
     double total = 0;
     for (int row = 1; row <= 2; ++row) total += std::stod(bus->SGGetField(428, row, 0, 6));
     EXPECT_NEAR(total, bus->GetMCMW(), 1e-4) << "bus " << bus->GetBusNum();
-    EXPECT_EQ(bus->SGGetField(988, 1, 0, 3), "1.000") << "bus " << bus->GetBusNum();
+    double balance = 0;
+    for (int k = 1; k <= 2; ++k) balance += basis.GetValue(1, k) * std::stod(bus->SGGetField(988, k, 0, 9));
+    EXPECT_NEAR(balance, 1.0, 1e-5) << "bus " << bus->GetBusNum();
   }
   // A second run from the optimum moves nothing: one LP step, the same dispatch.
   const double settled = Cost(ps, units);

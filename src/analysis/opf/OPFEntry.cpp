@@ -338,6 +338,7 @@ bool KyOPFCalculateMarginalCosts(TPowerSystem& ps, bool keepContributions, bool 
   KyOPFStoreMarginalCosts(*state.Tableau, state.BusLMP, mvar);
   if (!kept) return true;
   const std::size_t rows = parts.Contribution.size();
+  const bool factored = keepSensitivities && rows > 0 && state.Tableau->Refactor() == 0;
   for (std::size_t b = 0; b < ps.Buses().size(); ++b) {
     std::vector<float> contributions(keepContributions ? rows : 0, 0.0F);
     std::vector<float> sensitivities(keepSensitivities ? rows : 0, 0.0F);
@@ -346,6 +347,14 @@ bool KyOPFCalculateMarginalCosts(TPowerSystem& ps, bool keepContributions, bool 
       const double v = parts.Contribution[i][b];
       if (keepContributions && std::abs(v) > 1e-6) contributions[i] = static_cast<float>(v);
       if (keepSensitivities) sensitivities[i] = static_cast<float>(parts.Sensitivity[i][b]);
+    }
+    // The row sensitivities in the basis' terms: B^-1 times them (kept as they are when the
+    // basis does not factor).
+    if (factored && rows > 0) {
+      std::vector<double> x(rows, 0.0);
+      for (std::size_t i = 0; i < rows; ++i) x[i] = sensitivities[i];
+      if (state.Tableau->SolveWithBasis(x))
+        for (std::size_t i = 0; i < rows; ++i) sensitivities[i] = static_cast<float>(x[i]);
     }
     ps.Buses()[b]->SetMarginalValues(0, std::move(contributions));
     if (keepContributions && !dc && TOPFOptions::getOPFCalculateBusReactiveLMP()) {

@@ -326,6 +326,12 @@ bool TLPTableau::ComputeSensitivity(int j, bool refactorFirst) {
   return true;
 }
 
+bool TLPTableau::SolveWithBasis(std::vector<double>& x) {
+  if (static_cast<int>(x.size()) != RowCount() || EnsureInverse() != 0) return false;
+  factor_.Ftran(x);
+  return true;
+}
+
 void TLPTableau::ExtendInverse() {
   const int m = RowCount();
   inverseRowIndex_ = 0;

@@ -144,6 +144,9 @@ class TLPTableau {
   // Replaces the sensitivity vector by -(B^-1 x column J); False when the refactor asked
   // for fails.
   bool ComputeSensitivity(int j, bool refactorFirst);
+  // X (one entry per row, 0-based) becomes B^-1 X; false (X unchanged) when the factors
+  // cannot be made.
+  bool SolveWithBasis(std::vector<double>& x);
   int ObjectiveSign() const { return (objectiveFlags_ & 1U) != 0 ? -1 : 1; }
   bool TraceWanted(const IKyLogSink* log) const { return log != nullptr && LogEnabled(); }
   // Writes every row's coefficients and right-hand side to the log.
