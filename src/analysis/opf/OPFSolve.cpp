@@ -374,7 +374,7 @@ void KyOPFMarkBindingBranches(TKyLPOPFTableau& tableau) {
     const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
     if (c && c->Kind() == KyOPFRowInterface && row->IsBinding(false) && !row->SlackViolating())
       if (auto* face = dynamic_cast<TInterface*>(c->Element())) face->SetOPFFlag(KyInterfaceOPFBinding, true);
-    if (!c || (c->Kind() != KyOPFRowBranchMVA && c->Kind() != KyOPFRowBranchMW)) continue;
+    if (!c || c->ContingencyViolation() || (c->Kind() != KyOPFRowBranchMVA && c->Kind() != KyOPFRowBranchMW)) continue;
     auto* branch = dynamic_cast<TTRLine*>(c->Element());
     if (branch && row->IsBinding(false) && !row->SlackViolating())
       branch->SetOPFFlags(static_cast<std::uint8_t>(branch->GetOPFFlags() | KyBranchOPFBinding));
@@ -400,7 +400,8 @@ std::vector<double> KyOPFBusMarginalPrices(TKyLPOPFTableau& tableau, bool dc, TK
   for (int i = 1; i <= tableau.RowCount(); ++i) {
     const auto* row = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i));
     const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
-    if (!c || !c->Element()) continue;
+    // Post-contingency rows are not priced into the buses here.
+    if (!c || !c->Element() || c->ContingencyViolation()) continue;
     const double y = row->MarginalCost();
     // The sensitivity of each bus to the row (0 where the row does not reach it).
     std::function<double(std::size_t)> sensitivity;
@@ -485,7 +486,7 @@ std::vector<double> KyOPFBusMvarPrices(TKyLPOPFTableau& tableau, bool dc, TKyOPF
   for (int i = 1; i <= tableau.RowCount(); ++i) {
     const auto* row = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i));
     const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
-    if (!c || !c->Element() || !KyOPFFlowSensitivitiesQ(ps, *c, byBus)) continue;
+    if (!c || !c->Element() || c->ContingencyViolation() || !KyOPFFlowSensitivitiesQ(ps, *c, byBus)) continue;
     const double y = row->MarginalCost();
     for (std::size_t b = 0; b < n; ++b) {
       const TBus* bus = ps.Buses()[b];

@@ -219,7 +219,7 @@ bool TKyLPOPFTableau::RefreshSensitivities(bool dc, double damping) {
   for (int i = 1; i <= RowCount(); ++i) {
     auto* row = dynamic_cast<TKyLPTabRow*>(GetRow(i));
     const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
-    if (!c || !c->Element()) continue;
+    if (!c || !c->Element() || c->ContingencyViolation()) continue;
     const int type = c->Kind();
     if (type == KyOPFRowArea || type == KyOPFRowSuperArea) {
       // Only balances that price marginal losses change with the operating point.
@@ -428,7 +428,7 @@ TKyLPTabRow* TKyLPOPFTableau::AddConstraintRow(const TKyRowSpec& spec) {
     return nullptr;
   }
   TKyLPControlArray& controls = *GetControls();
-  auto constraint = std::make_unique<TKyLPConstraint>(spec.Type, spec.Element, spec.Reference, nullptr);
+  auto constraint = std::make_unique<TKyLPConstraint>(spec.Type, spec.Element, spec.Reference, spec.Contingency);
   if (spec.Incremental &&
       !KyOPFComputeSensitivities(controls, *GetCase(), spec.Type, spec.Element, spec.Reference, spec.DC))
     return nullptr;
@@ -476,6 +476,12 @@ bool TKyLPOPFTableau::CheckConstraints(bool reEvaluate, bool addRows, bool& chan
     for (int i = 1; i <= RowCount(); ++i) {
       auto* row = dynamic_cast<TKyLPTabRow*>(GetRow(i));
       if (!row || !row->Constraint()) continue;
+      // A post-contingency row moves as the LP expected (its sensitivities are linear).
+      if (row->Constraint()->ContingencyViolation()) {
+        if (previousValues && static_cast<std::size_t>(i) <= previousValues->size())
+          row->SetRightHandSide((*previousValues)[static_cast<std::size_t>(i - 1)]);
+        continue;
+      }
       TKyRowEvaluation e;
       const double value = row->Evaluate(e);
       // A value that moved by more than its tolerance counts as a change (DC).

@@ -26,6 +26,7 @@ namespace ky {
 
 class TArea;
 class TBus;
+struct TKyOPFCTGViolation;
 class TPowerSystem;
 class TTRLine;
 
@@ -92,6 +93,8 @@ struct TKyRowSpec {
   double InRangeTarget = 0;
   double InRangeCost = 0;
   bool OwnerFlag = false;
+  // The post-contingency violation the row stands for (null for the base case).
+  const void* Contingency = nullptr;
 };
 
 class TKyLPOPFTableau : public TKyLPTableau {
@@ -109,6 +112,10 @@ class TKyLPOPFTableau : public TKyLPTableau {
   void AddReserveRows(int type, bool dc);
   // The new row, or null at the row limit (status 80).
   TKyLPTabRow* AddConstraintRow(const TKyRowSpec& spec);
+  // The post-contingency row of a violation (DC): its coefficients over the controls, its
+  // slack the limit less the post-contingency flow. Null for a violation without element,
+  // skipped or already in, outside DC, or when its sensitivities cannot be made.
+  TKyLPTabRow* AddContingencyRow(TKyOPFCTGViolation& v, bool dc);
   // Re-evaluates the rows (ReEvaluate) and adds the branches that violate their limits or
   // stay binding (AddRows). True when a row value changed beyond its tolerance (DC, with
   // previous values) or a row was added.

@@ -12,12 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFControl.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
 #include "analysis/opf/OPFTableau.h"
 #include "analysis/opf/OPFTestSupport.h"
 #include "case/OPFSolutionSummary.h"
+#include "case/CTGSet.h"
+#include "case/contingency/CTGRecords.h"
+#include "case/contingency/LimitViol.h"
 #include "case/OPFSystem.h"
 #include "case/SystemState.h"
 #include "network/CaseBuilder.h"
@@ -637,6 +641,63 @@ TEST_P(OPFControlKindsTest, APhaseShifterIsHeldInItsRegulationRange) {
   const double after = shifter_->XFData()->GetRegulatedValue(true);
   EXPECT_GE(after, flow + 0.05 - 1e-5);
   EXPECT_LE(after, flow + 0.15 + 1e-5);
+}
+
+// A post-contingency violation: with the tie 3-4 open, the other tie (the phase shifter 2-5)
+// would carry 5 MW more than its limit. Its row (the branch's sensitivities after the
+// outage) makes the LP hold the post-contingency flow at the limit (the DC line takes the
+// rest), as a DC power flow with the tie open confirms. A violation without element, or one
+// already in the tableau, makes no row.
+TEST_P(OPFControlKindsTest, APostContingencyLimitIsHeld) {
+  if (!DC()) GTEST_SKIP() << "post-contingency rows are DC here";
+  TTRLine* opened = Bus(3)->FindBranch(Bus(4), "1");
+  TTRLine* watched = shifter_;
+  const auto postContingencyFlow = [&] {
+    opened->SetStatus(0);
+    EXPECT_TRUE(Solve());
+    const double flow = watched->GetMWFlowAtBusAnyStatus(Bus(2), true);
+    opened->SetStatus(1);
+    EXPECT_TRUE(Solve());
+    return flow;
+  };
+  const double before = postContingencyFlow();
+  ASSERT_GT(std::abs(before), 0.08);
+  // The contingency's solution left the violation on the tie and one on a branch the case
+  // no longer knows (a record read from a file).
+  TCtgRec* record = ps_.CTGSet().AddBranchOutage("Open 3-4", *opened);
+  ASSERT_NE(record, nullptr);
+  const auto limitMW = static_cast<float>((std::abs(before) - 0.05) * 100);
+  new TLimitViol(&ps_, watched, Bus(2), 1, 0, static_cast<float>(std::abs(before) * 100), limitMW,
+                 record->ViolationChain.Tail());
+  new TLimitViol(&ps_, nullptr, nullptr, 1, 0, 90.0F, 80.0F, record->ViolationChain.Tail());
+  record->ViolationIndex = record->ViolationChain.Items();
+  auto violations = KyOPFContingencyViolations(ps_);
+  ASSERT_EQ(violations.size(), 2U);
+  TKyOPFCTGViolation& violation = *violations[0];
+  TKyOPFCTGViolation& orphan = *violations[1];
+  EXPECT_EQ(violation.Element, watched);
+  EXPECT_EQ(violation.ContingencyName, "Open 3-4");
+  EXPECT_NEAR(violation.Limit, limitMW / 100.0, 1e-6);
+  EXPECT_EQ(orphan.Element, nullptr);
+
+  TKyLPOPFControlArray controls(10, &ps_);
+  controls.Build(true);
+  TKyLPOPFTableau tableau(100, &controls, &ps_);
+  const int rows = tableau.RowCount();
+  EXPECT_EQ(tableau.AddContingencyRow(orphan, true), nullptr);
+  EXPECT_EQ(tableau.RowCount(), rows);
+  TKyLPTabRow* row = tableau.AddContingencyRow(violation, true);
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(violation.InTableau);
+  EXPECT_EQ(violation.RowNumber, row->RowNumber());
+  EXPECT_EQ(row->Constraint()->ContingencyViolation(), &violation);
+  EXPECT_NEAR(row->RightHandSide(), -0.05, 1e-6);
+  EXPECT_EQ(tableau.AddContingencyRow(violation, true), nullptr);
+  tableau.InitialBasis();
+  tableau.RebuildColumns();
+  int steps = 0;
+  ASSERT_EQ(KyOPFRunInnerSteps(tableau, false, steps), 0);
+  EXPECT_NEAR(std::abs(postContingencyFlow()), violation.Limit, 1e-5);
 }
 
 INSTANTIATE_TEST_SUITE_P(DCAndAC, OPFControlKindsTest, ::testing::Values(true, false),
