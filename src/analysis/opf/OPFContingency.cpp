@@ -2,6 +2,7 @@
 
 #include "analysis/opf/OPFContingency.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/opf/OPFConstraint.h"
@@ -15,12 +16,18 @@
 #include "case/contingency/LimitViol.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "options/OPFOptions.h"
 
 namespace ky {
+
+double KyOPFPercentOfLimit(const TKyOPFCTGViolation& v) {
+  return v.Limit > 0 ? std::abs(v.Value) / v.Limit : 0.0;
+}
 
 std::vector<std::unique_ptr<TKyOPFCTGViolation>> KyOPFContingencyViolations(TPowerSystem& ps) {
   std::vector<std::unique_ptr<TKyOPFCTGViolation>> out;
   if (!ps.HasCTGSet()) return out;
+  const std::size_t cap = static_cast<std::size_t>(std::max(TOPFOptions::getSCOPFMaxElementCTGViol(), 1));
   for (const auto& record : ps.CTGSet().Records()) {
     if (!record) continue;
     for (const TLimitViol* viol : record->ViolationIndex) {
@@ -35,11 +42,45 @@ std::vector<std::unique_ptr<TKyOPFCTGViolation>> KyOPFContingencyViolations(TPow
       v->Contingency = record.get();
       v->ContingencyName = record->GetName();
       v->Element = branch;
+      v->Value = viol->GetValuePU(false, false);
       v->Limit = viol->GetLimitPU();
+      // A branch keeps its candidates furthest beyond their limits.
+      if (branch) {
+        std::vector<std::size_t> same;
+        for (std::size_t k = 0; k < out.size(); ++k)
+          if (out[k]->Element == branch) same.push_back(k);
+        if (same.size() >= cap) {
+          std::size_t least = same.front();
+          for (const std::size_t k : same)
+            if (KyOPFPercentOfLimit(*out[k]) < KyOPFPercentOfLimit(*out[least])) least = k;
+          if (KyOPFPercentOfLimit(*v) <= KyOPFPercentOfLimit(*out[least])) continue;
+          out.erase(out.begin() + static_cast<std::ptrdiff_t>(least));
+        }
+      }
       out.push_back(std::move(v));
     }
   }
   return out;
+}
+
+TKyOPFCTGViolation* KyOPFPickWorstViolation(std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list) {
+  TKyOPFCTGViolation* best = nullptr;
+  double bestPercent = 0;
+  for (auto& v : list) {
+    if (!v->Element || v->InTableau || v->Skip || std::abs(v->Value) <= v->Limit) continue;
+    const double percent = KyOPFPercentOfLimit(*v);
+    if (percent <= bestPercent) continue;
+    bool elementIn = false;
+    for (const auto& other : list)
+      if (other.get() != v.get() && other->InTableau && other->Element == v->Element) elementIn = true;
+    if (elementIn) {
+      v->InTableau = true;
+      continue;
+    }
+    best = v.get();
+    bestPercent = percent;
+  }
+  return best;
 }
 
 bool KyOPFContingentRowDC(TKyLPControlArray& controls, TPowerSystem& ps, const TKyOPFCTGViolation& v,

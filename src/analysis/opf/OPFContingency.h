@@ -21,17 +21,27 @@ struct TKyOPFCTGViolation {
   std::string ContingencyName;
   // The violated branch; null when the violation named no element of the case.
   TKyObject* Element = nullptr;
-  // The post-contingency limit (per unit, scaled).
+  // The post-contingency flow the contingency analysis found and the limit (per unit).
+  double Value = 0;
   double Limit = 0;
   bool Skip = false;
   bool InTableau = false;
   int RowNumber = 0;
 };
 
+// |Value| / Limit (0 without a limit).
+double KyOPFPercentOfLimit(const TKyOPFCTGViolation& v);
+
 // The branch violations of the contingency records' last solutions, one per branch and
-// contingency (records' own order); a violation whose branch is not in the case keeps no
+// contingency (records' own order), at most the option SCOPFMaxElementCTGViol per branch:
+// those nearest their limit give way. A violation whose branch is not in the case keeps no
 // element.
 std::vector<std::unique_ptr<TKyOPFCTGViolation>> KyOPFContingencyViolations(TPowerSystem& ps);
+
+// The violation to take into the tableau next: not in it, not skipped, beyond its limit, with
+// an element, and furthest beyond its limit; one whose branch already has a row in the tableau
+// is marked as in it and passed over. Null when none qualifies.
+TKyOPFCTGViolation* KyOPFPickWorstViolation(std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list);
 
 // The row of a violation in DC: every control's coefficient (the branch's flow sensitivity
 // plus each opened branch's, times its outage factor) and the post-contingency flow, both

@@ -700,6 +700,46 @@ TEST_P(OPFControlKindsTest, APostContingencyLimitIsHeld) {
   EXPECT_NEAR(std::abs(postContingencyFlow()), violation.Limit, 1e-5);
 }
 
+// At most SCOPFMaxElementCTGViol candidates per branch: with 2 and three contingencies taking
+// a branch to 105, 110 and 120 percent, the 110 and 120 percent ones stay. The worst goes into
+// the tableau first; one whose branch already has a row is marked and passed over.
+TEST_P(OPFControlKindsTest, ThePostContingencyCandidatesOfABranch) {
+  if (!DC()) GTEST_SKIP() << "no power flow involved";
+  std::string m;
+  const int saved = TOPFOptions::getSCOPFMaxElementCTGViol();
+  TOPFOptions::setSCOPFMaxElementCTGViol(2, m);
+  TTRLine* line = Bus(4)->FindBranch(Bus(5), "1");
+  TTRLine* other = Bus(5)->FindBranch(Bus(6), "1");
+  const struct {
+    const char* Name;
+    TTRLine* Opened;
+    TTRLine* Watched;
+    float Percent;
+  } rows[] = {{"A", Bus(1)->FindBranch(Bus(2), "1"), line, 105},
+              {"B", Bus(2)->FindBranch(Bus(3), "1"), line, 120},
+              {"C", Bus(1)->FindBranch(Bus(3), "1"), line, 110},
+              {"D", Bus(1)->FindBranch(Bus(3), "1"), other, 101}};
+  for (const auto& row : rows) {
+    TCtgRec* record = ps_.CTGSet().AddBranchOutage(row.Name, *row.Opened);
+    new TLimitViol(&ps_, row.Watched, row.Watched->GetFromBus(), 1, 0, row.Percent, 100.0F, record->ViolationChain.Tail());
+    record->ViolationIndex = record->ViolationChain.Items();
+  }
+  auto list = KyOPFContingencyViolations(ps_);
+  TOPFOptions::setSCOPFMaxElementCTGViol(saved, m);
+  std::vector<std::string> kept;
+  for (const auto& v : list) kept.push_back(v->ContingencyName);
+  EXPECT_EQ(kept, (std::vector<std::string>{"B", "C", "D"}));
+  TKyOPFCTGViolation* worst = KyOPFPickWorstViolation(list);
+  ASSERT_NE(worst, nullptr);
+  EXPECT_EQ(worst->ContingencyName, "B");
+  worst->InTableau = true;
+  // C's branch has a row now: C is marked and D comes next.
+  worst = KyOPFPickWorstViolation(list);
+  ASSERT_NE(worst, nullptr);
+  EXPECT_EQ(worst->ContingencyName, "D");
+  EXPECT_TRUE(list[1]->InTableau);
+}
+
 INSTANTIATE_TEST_SUITE_P(DCAndAC, OPFControlKindsTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "DC" : "AC"; });
 
