@@ -15,10 +15,12 @@ namespace ky {
 
 namespace {
 
-// Scale(LOAD|GEN|BUSSHUNT, FACTOR|MW, [values], BUS|AREA|ZONE|OWNER): LOAD takes [MW, Mvar],
-// GEN [MW], BUSSHUNT [G, capacitor B, reactor B]; a single load value serves MW and Mvar.
-// With MW the values are new totals in MW (Mvar) of the selection, turned into factors by
-// its present totals. Edit mode; quiet (a unit limit that the target passes sets the units
+// Scale(LOAD|GEN|BUSSHUNT|INJECTIONGROUP, FACTOR|MW, [values], BUS|AREA|ZONE|OWNER|
+// INJECTIONGROUP): LOAD and INJECTIONGROUP take [MW, Mvar], GEN [MW], BUSSHUNT [G,
+// capacitor B, reactor B]; a single MW value serves MW and Mvar. With MW the values are new
+// totals in MW (Mvar) of the selection, turned into factors by its present totals (the
+// injection groups' net MW and Mvar are scaled to them directly). INJECTIONGROUP goes with
+// INJECTIONGROUP only. Edit mode; quiet (a unit limit that the target passes sets the units
 // to their limits).
 class TScale final : public TScriptCommandClass {
  public:
@@ -40,6 +42,12 @@ class TScale final : public TScriptCommandClass {
     bool targets = false;
     std::vector<double> v;
     if (!Parse(arguments, element, kind, targets, v, errorText)) return false;
+    if (element == TScaleElementKind::InjectionGroup) {
+      const double base = targets ? GetDisplaySBase() : 1.0;
+      ScaleSelection(*ps, element, kind, targets, true, 1.0, v[1] / base, v[0] / base);
+      SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+      return true;
+    }
     if (targets) {
       const TScaleTotals t = GetScaleTotals(*ps, kind);
       const double base = GetDisplaySBase();
@@ -54,9 +62,9 @@ class TScale final : public TScriptCommandClass {
       }
     }
     switch (element) {
-      case TScaleElementKind::Load: ScaleSelection(*ps, element, kind, true, 1.0, v[1], v[0]); break;
-      case TScaleElementKind::Gen: ScaleSelection(*ps, element, kind, true, 1.0, 1.0, v[0]); break;
-      case TScaleElementKind::BusShunt: ScaleSelection(*ps, element, kind, true, v[2], v[1], v[0]); break;
+      case TScaleElementKind::Load: ScaleSelection(*ps, element, kind, false, true, 1.0, v[1], v[0]); break;
+      case TScaleElementKind::Gen: ScaleSelection(*ps, element, kind, false, true, 1.0, 1.0, v[0]); break;
+      case TScaleElementKind::BusShunt: ScaleSelection(*ps, element, kind, false, true, v[2], v[1], v[0]); break;
       case TScaleElementKind::InjectionGroup: break;
     }
     SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
@@ -73,8 +81,9 @@ class TScale final : public TScriptCommandClass {
     if (what == "LOAD") element = TScaleElementKind::Load, count = 2;
     else if (what == "GEN") element = TScaleElementKind::Gen, count = 1;
     else if (what == "BUSSHUNT") element = TScaleElementKind::BusShunt, count = 3;
+    else if (what == "INJECTIONGROUP") element = TScaleElementKind::InjectionGroup, count = 2;
     else {
-      errorText = "the first argument must be LOAD, GEN or BUSSHUNT, not \"" + a[0] + "\".";
+      errorText = "the first argument must be LOAD, GEN, BUSSHUNT or INJECTIONGROUP, not \"" + a[0] + "\".";
       return false;
     }
     if (by != "FACTOR" && by != "MW") {
@@ -86,8 +95,13 @@ class TScale final : public TScriptCommandClass {
     else if (group == "AREA") kind = TScaleGroupKind::Area;
     else if (group == "ZONE") kind = TScaleGroupKind::Zone;
     else if (group == "OWNER") kind = TScaleGroupKind::Owner;
+    else if (group == "INJECTIONGROUP") kind = TScaleGroupKind::InjectionGroup;
     else {
-      errorText = "the fourth argument must be BUS, AREA, ZONE or OWNER, not \"" + a[3] + "\".";
+      errorText = "the fourth argument must be BUS, AREA, ZONE, OWNER or INJECTIONGROUP, not \"" + a[3] + "\".";
+      return false;
+    }
+    if ((element == TScaleElementKind::InjectionGroup) != (kind == TScaleGroupKind::InjectionGroup)) {
+      errorText = "INJECTIONGROUP scales only by INJECTIONGROUP.";
       return false;
     }
     values.clear();
@@ -100,7 +114,8 @@ class TScale final : public TScriptCommandClass {
       }
       values.push_back(value);
     }
-    if (element == TScaleElementKind::Load && values.size() == 1) values.push_back(values[0]);
+    if ((element == TScaleElementKind::Load || element == TScaleElementKind::InjectionGroup) && values.size() == 1)
+      values.push_back(values[0]);
     if (values.size() != count) {
       errorText = "gives " + std::to_string(values.size()) + " values where " + std::to_string(count) + " are needed.";
       return false;

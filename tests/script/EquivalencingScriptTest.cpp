@@ -23,6 +23,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/groups/InjectionGroup.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
 #include "objects/ScriptRunner.h"
@@ -229,10 +230,27 @@ TEST_F(EquivalencingScriptTest, ScaleToNewTotalsOfTheSelectedBuses) {
     EXPECT_EQ(ps->GetBusByNumber(4)->Loads()[0]->GetSMW(), other);
   }
   for (const char* bad : {"Scale(LOADS, FACTOR, [2], BUS);", "Scale(LOAD, FACTOR, [2, 3, 4], BUS);",
-                          "Scale(GEN, FACTOR, [x], AREA);", "Scale(GEN, PERCENT, [2], AREA);"}) {
+                          "Scale(GEN, FACTOR, [x], AREA);", "Scale(GEN, PERCENT, [2], AREA);",
+                          "Scale(INJECTIONGROUP, FACTOR, [2], BUS);", "Scale(LOAD, FACTOR, [2], INJECTIONGROUP);"}) {
     EXPECT_FALSE(Run(bad)) << bad;
     EXPECT_NEAR(GetScaleTotals(*ps, TScaleGroupKind::Bus).LoadMW * GetDisplaySBase(), 150, 1e-3) << bad;
   }
+}
+
+// An injection group of the loads of buses 1-3 scaled to a new net injection by script.
+TEST_F(EquivalencingScriptTest, ScaleAnInjectionGroupToANewNetInjection) {
+  TPowerSystem* ps = Open(SharedData() + "/cases/raw/ieee118_v33_gridpack.raw");
+  ASSERT_NE(ps, nullptr) << error_;
+  TInjectionGroup* group = ps->GetInjectionGroup(ps->AddInjectionGroup(std::make_unique<TInjectionGroup>("Loads", ps)));
+  for (int number : {1, 2, 3})
+    for (TBusLoad* load : ps->GetBusByNumber(number)->Loads())
+      group->AddOrUpdatePoint(load, KyPointLoad, false, KyPFSpecified, 1.0);
+  group->SetScale(true);
+  ASSERT_TRUE(Run("Scale(INJECTIONGROUP, MW, [-150, -40], INJECTIONGROUP);")) << error_;
+  double mw = 0, mvar = 0;
+  GetInjectionGroupScaleTotals(*ps, mw, mvar, false);
+  EXPECT_NEAR(mw * GetDisplaySBase(), -150, 1e-3);
+  EXPECT_NEAR(mvar * GetDisplaySBase(), -40, 1e-3);
 }
 
 TEST_F(EquivalencingScriptTest, SplitBusMakesABusNamedByItsNumber) {

@@ -5,11 +5,15 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/IntegerRangeList.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
 #include "network/groups/OwnerObject.h"
+#include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "options/ScalingOptions.h"
 #include "ui/MessageSink.h"
@@ -49,7 +53,127 @@ void AddShunts(const TBus* bus, TScaleTotals& t) {
 
 double GenOutput(const TGen* gen) { return gen->GetMW(true); }
 
+// Applies one change of a group's net MW (or Mvar) with the scaling options.
+void ApplyGroupChange(TInjectionGroup& group, double amount, bool mvar) {
+  if (amount == 0) return;
+  const bool modeled = TScaleOptions::getScaleUseModeledMW();
+  TInjectionChange c;
+  c.Amount = amount;
+  c.PowerFactor = mvar ? 0.0F : 1.0F;
+  c.Types = mvar ? PointTypes({KyPointLoad, KyPointShunt}) : PointTypes({KyPointGen, KyPointLoad});
+  c.DropNonAGCShare = TScaleOptions::getGenAGCAble(1);
+  c.ExcludeNonAGC = TScaleOptions::getGenAGCAble(0);
+  c.ClosedLoadsOnly = !modeled;
+  c.OnlineGensOnly = !modeled;
+  c.UseMeritOrder = TScaleOptions::getUseMeritOrder() && !mvar;
+  c.EnforceGenLimits = TScaleOptions::getEnforceGenMWLimits();
+  bool nothing = false;
+  group.ApplyInjectionChange(c, nothing);
+}
+
+// Scales one marked group from its present injection or from zero.
+void ScaleInjectionGroup(TInjectionGroup& group, const TInjectionGroupTotals& t, bool absolute, double mvarValue,
+                         double mwValue) {
+  const bool onlyAGC = TScaleOptions::getGenAGCAble(0);
+  const bool agcForScalingOnly = TScaleOptions::getGenAGCAble(1);
+  TFactorFlags flags = TFactorFlags::Default();
+  if (TScaleOptions::getScaleUseModeledMW()) flags.ClosedLoadsOnly = flags.OnlineGensOnly = false;
+  if (TScaleOptions::getScaleStartingPoint() == 0) {
+    const bool zeroMW = mwValue == 0;
+    const bool zeroMvar = mvarValue == 0;
+    if (zeroMW || zeroMvar) group.ZeroDevices(zeroMW, zeroMvar, onlyAGC, flags, agcForScalingOnly);
+    if (!zeroMW) ApplyGroupChange(group, absolute ? mwValue - t.NetMW : (mwValue - 1) * t.NetMW, false);
+    if (!zeroMvar) ApplyGroupChange(group, absolute ? mvarValue - t.NetMvar : (mvarValue - 1) * t.NetMvar, true);
+    return;
+  }
+  const bool constantPF = TScaleOptions::getVaryLoadConstantPF();
+  std::vector<TPSElement*> devices;
+  std::vector<double> ratios;
+  std::vector<int> marks;
+  if (constantPF) group.SaveLoadRatios(devices, ratios, marks, flags, agcForScalingOnly);
+  double targetMW = absolute ? mwValue : mwValue * t.NetMW;
+  double targetMvar = absolute ? mvarValue : mvarValue * t.NetMvar;
+  if (!agcForScalingOnly && onlyAGC) {
+    targetMW -= t.NetMW - t.AGCNetMW;
+    targetMvar -= t.NetMvar - t.AGCNetMvar;
+  }
+  group.ZeroDevices(true, !constantPF, onlyAGC, flags, agcForScalingOnly);
+  ApplyGroupChange(group, targetMW, false);
+  if (constantPF)
+    TInjectionGroup::RestoreLoadRatios(devices, ratios, marks);
+  else
+    ApplyGroupChange(group, targetMvar, true);
+}
+
+void ScaleInjectionGroups(TPowerSystem& ps, bool absolute, bool quiet, double mvarValue, double mwValue) {
+  const auto& groups = ps.InjectionGroups();
+  const auto marked = std::count_if(groups.begin(), groups.end(), [](const auto& g) { return g->GetScale(); });
+  if (absolute && marked > 1) {
+    if (!quiet)
+      KyMessageDlg(GetMsgText("Scale", "KYS_Msg_Attemptingtoscaleinjectiongroupstonewvaluewithmore:1") +
+                       GetMsgText("Scale", "KYS_Msg_Attemptingtoscaleinjectiongroupstonewvaluewithmore:2"),
+                   KyDlgWarning, KyBtnOK, 0, KyResultOK, true);
+    return;
+  }
+  double netMW = 0, netMvar = 0;
+  const std::vector<TInjectionGroupTotals> totals =
+      GetInjectionGroupScaleTotals(ps, netMW, netMvar, TScaleOptions::getScaleUseModeledMW());
+  for (std::size_t i = 0; i < groups.size() && i < totals.size(); ++i)
+    if (groups[i]->GetScale()) ScaleInjectionGroup(*groups[i], totals[i], absolute, mvarValue, mwValue);
+}
+
+// A group's flag from its members' flags: all Yes, none (or no members) No, a mix keeps it.
+template <class TGroup>
+void FlagFromBuses(TGroup* group) {
+  const std::vector<TBus*> buses = group->GetBusList();
+  const auto marked = std::count_if(buses.begin(), buses.end(), [](const TBus* b) { return b->GetBusScale(); });
+  if (marked == 0)
+    group->SetScale(false);
+  else if (marked == static_cast<std::ptrdiff_t>(buses.size()))
+    group->SetScale(true);
+}
+
+void SuperAreasFromAreas(TPowerSystem& ps) {
+  for (int i = 0; i < ps.SuperAreaCount(); ++i)
+    if (TSuperArea* sa = ps.GetSuperArea(i)) sa->UpdateScaleFromAreas();
+}
+
 }  // namespace
+
+void SetScaleByNumbers(TPowerSystem& ps, TScaleGroupKind kind, const TIntegerRangeList& numbers, bool value) {
+  const auto listed = [&numbers](int number) { return numbers.IndexOfValue(number) >= 0; };
+  switch (kind) {
+    case TScaleGroupKind::Bus:
+      for (int slot = 1; slot <= ps.BusCount(); ++slot)
+        if (TBus* bus = ps.GetBus(slot); listed(bus->GetBusNum())) bus->SetBusScale(value);
+      for (TArea* a : ps.Areas()) FlagFromBuses(a);
+      for (TZone* z : ps.Zones()) FlagFromBuses(z);
+      break;
+    case TScaleGroupKind::Area:
+      for (TArea* a : ps.Areas())
+        if (listed(a->GetNumber())) a->SetScale(value);
+      for (int slot = 1; slot <= ps.BusCount(); ++slot)
+        if (TBus* bus = ps.GetBus(slot); bus->GetArea()) bus->SetBusScale(bus->GetArea()->GetScale());
+      for (TZone* z : ps.Zones()) FlagFromBuses(z);
+      break;
+    case TScaleGroupKind::Zone:
+      for (TZone* z : ps.Zones())
+        if (listed(z->GetNumber())) z->SetScale(value);
+      for (int slot = 1; slot <= ps.BusCount(); ++slot)
+        if (TBus* bus = ps.GetBus(slot); bus->GetZone()) bus->SetBusScale(bus->GetZone()->GetScale());
+      for (TArea* a : ps.Areas()) FlagFromBuses(a);
+      break;
+    default: return;
+  }
+  SuperAreasFromAreas(ps);
+}
+
+void SetAllScaleFlags(TPowerSystem& ps, bool value) {
+  for (int slot = 1; slot <= ps.BusCount(); ++slot) ps.GetBus(slot)->SetBusScale(value);
+  for (TArea* a : ps.Areas()) a->SetScale(value);
+  for (TZone* z : ps.Zones()) z->SetScale(value);
+  SuperAreasFromAreas(ps);
+}
 
 TScaleTotals GetScaleTotals(TPowerSystem& ps, TScaleGroupKind kind) {
   TScaleTotals t;
@@ -88,6 +212,38 @@ TScaleTotals GetScaleTotals(TPowerSystem& ps, TScaleGroupKind kind) {
     for (const TGen* gen : GetOwnerScaleGenerators(ps)) t.GenMW += gen->GetMWSetpoint();
   }
   return t;
+}
+
+std::vector<TInjectionGroupTotals> GetInjectionGroupScaleTotals(const TPowerSystem& ps, double& netMW,
+                                                                double& netMvar, bool modeled) {
+  std::vector<TInjectionGroupTotals> totals(ps.InjectionGroups().size());
+  netMW = netMvar = 0;
+  for (std::size_t i = 0; i < totals.size(); ++i) {
+    const TInjectionGroup& group = *ps.InjectionGroups()[i];
+    if (!group.GetScale()) continue;
+    TInjectionGroupTotals& t = totals[i];
+    for (TPSElement* device : group.GetDevices(PointTypes({KyPointGen, KyPointLoad, KyPointShunt}))) {
+      if (const auto* gen = dynamic_cast<const TGen*>(device)) {
+        const float mw = gen->IsOnline(false) ? gen->GetMWSetpoint() : 0.0F;
+        t.NetMW += mw;
+        if (gen->GetAGC()) t.AGCNetMW += mw;
+      } else if (const auto* load = dynamic_cast<const TBusLoad*>(device)) {
+        const auto mw = static_cast<float>(load->GetNominalMW(modeled));
+        const auto mvar = static_cast<float>(load->GetNominalMvar(modeled, false));
+        t.NetMW -= mw;
+        t.NetMvar -= mvar;
+        if (load->GetAGC()) {
+          t.AGCNetMW -= mw;
+          t.AGCNetMvar -= mvar;
+        }
+      } else if (const auto* shunt = dynamic_cast<const TSwitchedSHunt*>(device)) {
+        t.NetMvar += shunt->GetNominalMvar();
+      }
+    }
+    netMW += t.NetMW;
+    netMvar += t.NetMvar;
+  }
+  return totals;
 }
 
 std::vector<TGen*> GetOwnerScaleGenerators(const TPowerSystem& ps) {
@@ -168,7 +324,7 @@ void ScaleGenerationForConstantACE(TPowerSystem& ps, bool busMode, bool enforceL
   }
 }
 
-void ScaleSelection(TPowerSystem& ps, TScaleElementKind element, TScaleGroupKind kind, bool quiet,
+void ScaleSelection(TPowerSystem& ps, TScaleElementKind element, TScaleGroupKind kind, bool absolute, bool quiet,
                     double reactorFactor, double mvarValue, double mwValue) {
   const bool onlyAGC = TScaleOptions::getGenAGCAble(0);
   const bool enforce = TScaleOptions::getEnforceGenMWLimits();
@@ -229,7 +385,9 @@ void ScaleSelection(TPowerSystem& ps, TScaleElementKind element, TScaleGroupKind
       }
       ps.FreeSolutionStructures(false, false);
       break;
-    case TScaleElementKind::InjectionGroup: break;
+    case TScaleElementKind::InjectionGroup:
+      if (kind == TScaleGroupKind::InjectionGroup) ScaleInjectionGroups(ps, absolute, quiet, mvarValue, mwValue);
+      break;
   }
   ps.SetModified(true);
 }

@@ -10,12 +10,19 @@
 namespace ky {
 
 class TGen;
+class TIntegerRangeList;
 class TPowerSystem;
 
 // What "Scale by" selects.
 enum class TScaleGroupKind : std::uint8_t { Bus = 0, Area = 1, Zone = 2, InjectionGroup = 3, Owner = 4 };
 // What one step scales.
 enum class TScaleElementKind : std::uint8_t { Load, Gen, BusShunt, InjectionGroup };
+
+// The totals of one injection group (per unit): online generation minus load, switched
+// shunt Mvar minus load Mvar, and the parts of those from devices whose AGC flag is set.
+struct TInjectionGroupTotals {
+  float NetMW = 0, NetMvar = 0, AGCNetMW = 0, AGCNetMvar = 0;
+};
 
 // The six totals the scaling dialog shows.
 struct TScaleTotals {
@@ -24,6 +31,12 @@ struct TScaleTotals {
 
 // Totals of the selected buses, areas, zones (kind 0-2) or owners (kind 4); zeros otherwise.
 TScaleTotals GetScaleTotals(TPowerSystem& ps, TScaleGroupKind kind);
+
+// One item per injection group of the case, in the case's order (groups not marked to scale
+// keep zeros); NetMW and NetMvar receive the sums over the marked groups. With Modeled, open
+// loads and loads at disconnected buses count too.
+std::vector<TInjectionGroupTotals> GetInjectionGroupScaleTotals(const TPowerSystem& ps, double& netMW,
+                                                                double& netMvar, bool modeled);
 
 // Every generator with at least one owner marked to scale, in the case's order.
 std::vector<TGen*> GetOwnerScaleGenerators(const TPowerSystem& ps);
@@ -39,9 +52,20 @@ void ScaleGenerationForConstantACE(TPowerSystem& ps, bool busMode, bool enforceL
                                    const std::vector<double>& loadBefore);
 
 // One scaling step. Loads: MW and Mvar factors; generators: the MW factor; bus shunts: G by
-// MW, positive B by Mvar, negative B by ReactorFactor. Injection groups are scaled by
-// TInjectionGroup; they are not this routine's.
-void ScaleSelection(TPowerSystem& ps, TScaleElementKind element, TScaleGroupKind kind, bool quiet,
+// MW, positive B by Mvar, negative B by ReactorFactor. Injection groups (element and group
+// kind InjectionGroup): the marked groups' net MW and Mvar by the factors, or with Absolute
+// to the values as targets (per unit; refused when more than one group is marked), from the
+// present injections or from zero as the scaling options say. Quiet shows no box.
+void ScaleSelection(TPowerSystem& ps, TScaleElementKind element, TScaleGroupKind kind, bool absolute, bool quiet,
                     double reactorFactor, double mvarValue, double mwValue);
+
+// Marks the buses, areas or zones (kind 0-2) whose numbers are listed to scale (Value) or
+// not, then brings the rest in line: with buses, every area and zone takes Yes when all its
+// buses are marked, No when none is (or it has none) and keeps its flag for a mix; with
+// areas (zones), every bus takes its area's (zone's) flag and the zones (areas) follow their
+// buses; super areas follow their areas in the same way.
+void SetScaleByNumbers(TPowerSystem& ps, TScaleGroupKind kind, const TIntegerRangeList& numbers, bool value);
+// Every bus, area and zone to Value; super areas follow.
+void SetAllScaleFlags(TPowerSystem& ps, bool value);
 
 }  // namespace ky
