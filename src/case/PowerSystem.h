@@ -30,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "case/CaseIdentification.h"
 #include "case/FaultSolverHook.h"
 #include "case/LimitSet.h"
 #include "case/OPFParameters.h"
@@ -196,6 +197,10 @@ class TPowerSystem : public TKyDataModel {
   // The case's description lines, kept in the header of its native case file.
   std::vector<std::string>& Description() { return description_; }
   const std::vector<std::string>& Description() const { return description_; }
+  // The case's identification (user names, password digest, valid-until date), kept in
+  // the native case file of the edition's form.
+  TUserNameAndPW& Identification() { return identification_; }
+  const TUserNameAndPW& Identification() const { return identification_; }
 
   // The case's marked buses (a plain list; the case does not own them through it).
   std::vector<TBus*>& MarkedBuses() { return markedBuses_; }
@@ -1839,6 +1844,7 @@ class TPowerSystem : public TKyDataModel {
   std::string creatorVersion_;
   std::string buildDateText_;
   std::vector<std::string> description_;
+  TUserNameAndPW identification_;
   std::time_t lastModified_ = 0;
   // The same moment as a date-time (to the millisecond), compared with the mismatch time.
   double lastChangeTime_ = 0;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "case/CaseIdentification.h"
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
 #include "foundation/SafeFileWrite.h"
@@ -66,6 +67,7 @@ class TFrameWriter {
     return true;
   }
   bool Ok() const { return ok_; }
+  TKyStream& Stream() { return stream_; }
 
  private:
   TKyStream& stream_;
@@ -105,8 +107,16 @@ bool WriteHeader(TFrameWriter& out, const TPowerSystem& ownerCase, int version,
       return false;
     }
   }
-  // The user-record slot: the case's users come with the case-editing tools.
-  if (form == TNativeCaseForm::Edition) out.Put(static_cast<std::int32_t>(0));
+  // The user-record slot: the version of the identification record that follows (0: none).
+  if (form == TNativeCaseForm::Edition) {
+    const TUserNameAndPW& identification = ownerCase.Identification();
+    const int recordVersion = identification.IsSet() ? KyIdentificationRecordVersion : 0;
+    out.Put(static_cast<std::int32_t>(recordVersion));
+    if (!out.Ok() || (recordVersion > 0 && !identification.WriteToStream(out.Stream(), recordVersion))) {
+      errorText = "The stream did not take the case's identification.";
+      return false;
+    }
+  }
   return true;
 }
 
@@ -175,7 +185,9 @@ struct THeader {
   std::string BuildDate;
   std::int64_t Modified = 0;
   std::vector<std::string> Description;
+  // The version of the identification record (0: none) and the record.
   std::int32_t UserRecords = 0;
+  TUserNameAndPW Identification;
 };
 
 // Reads the header; false with the code and the reason.
@@ -212,6 +224,10 @@ bool ReadHeader(TKyStream& stream, THeader& header, TNativeCaseReadResult& resul
     if (!in.Text16(line)) return Refuse(result, KyCaseReadFailed, "The file ends in its header.");
   if (header.Form == TNativeCaseForm::Edition && !in.Get(header.UserRecords))
     return Refuse(result, KyCaseReadFailed, "The file ends in its header.");
+  if (header.UserRecords < 0 || header.UserRecords > KyIdentificationRecordVersion)
+    return Refuse(result, KyCaseReadFailed, "The file's user records are damaged.");
+  if (!header.Identification.ReadFromStream(stream, header.UserRecords))
+    return Refuse(result, KyCaseReadFailed, "The file's user records are damaged.");
   return true;
 }
 
@@ -362,6 +378,13 @@ bool WriteBinaryCase(TKyStream& stream, TPowerSystem& ownerCase, int version,
     errorText = "Case files of version " + std::to_string(version) + " cannot be written.";
     return false;
   }
+  // The edition's form asks for an identification when the case has no password yet;
+  // Cancel fails the save. Where no user can be asked the record is written as it is.
+  if (form == TNativeCaseForm::Edition && ownerCase.Identification().HasNoPassword() && CanAskForIdentification() &&
+      !EditCaseIdentification(ownerCase.Identification())) {
+    errorText = "The case was not saved: its identification was not set.";
+    return false;
+  }
   RegisterNativeCaseFileBlocks();
   TOldTableNumbers tableNumbers(ownerCase, version);
   TFrameWriter out(stream);
@@ -397,13 +420,10 @@ bool ReadBinaryCase(TKyStream& stream, TPowerSystem& ownerCase,
                : Refuse(result, KyCaseReadStandardForm,
                         "The file holds a case of the standard form (.kyb).");
   }
-  if (header.UserRecords < 0)
-    return Refuse(result, KyCaseReadFailed, "The file's user records are damaged.");
-  if (header.UserRecords > 0)
-    // The names and password digests cannot be checked yet: the case is not opened
-    // without its check.
-    return Refuse(result, KyCaseReadPasswordMismatch,
-                  "The case is protected by user names and passwords.");
+  if (header.Identification.GetUseValidUntil() && !IdentificationDateValid(header.Identification.GetValidUntil()))
+    return Refuse(result, KyCaseReadDateNotValid, "The case is no longer valid.");
+  if (std::string reason; !CheckCaseIdentification(header.Identification, &reason))
+    return Refuse(result, KyCaseReadPasswordMismatch, reason);
 
   const std::int64_t payloadAt = stream.Position();
   TPayload payload;
@@ -422,6 +442,7 @@ bool ReadBinaryCase(TKyStream& stream, TPowerSystem& ownerCase,
   ownerCase.SetCreatorVersion(header.CreatorVersion);
   ownerCase.SetBuildDateText(header.BuildDate);
   ownerCase.Description() = std::move(header.Description);
+  ownerCase.Identification() = header.Identification;
   for (auto& action : context.AfterReadActions()) action();
   ownerCase.SetLastModifiedTime(static_cast<std::time_t>(header.Modified));
   result.PendingSettings = std::move(context.SuccessActions());

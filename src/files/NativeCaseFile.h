@@ -8,8 +8,8 @@
 //   - the header: the creator's version text, the build date text (each a 16-bit length
 //     and Windows-1252 bytes), the time of the last change (int64, seconds since the
 //     epoch), an int32 count of description lines and the lines;
-//   - the edition's form only: the user-record slot, an int32 count and that many records
-//     (user names and password digests; none are written yet);
+//   - the edition's form only: the user-record slot, an int32 version of the case's
+//     identification record (0: none; 1 or 2) and the record (case/CaseIdentification.h);
 //   - blocks, each an int32 block id, an int64 payload length and the payload, ended by id 0
 //     with length 0.
 //

@@ -335,7 +335,7 @@ TEST_F(NativeCaseFileTest, RefusalsGiveTheirCodes) {
   const std::int32_t tooMany = KyMaxBuses + 1;
   std::memcpy(buses->data(), &tooMany, 4);
   const std::vector<std::uint8_t> manyBuses = file.Bytes();
-  const std::vector<std::uint8_t> withUsers = patched(edition, HeaderSize(source_, TNativeCaseForm::Edition) - 4, 1);
+  const std::vector<std::uint8_t> withUsers = patched(edition, HeaderSize(source_, TNativeCaseForm::Edition) - 4, 3);
 
   struct Row {
     const char* what;
@@ -349,7 +349,7 @@ TEST_F(NativeCaseFileTest, RefusalsGiveTheirCodes) {
       {"too many buses", manyBuses, std::nullopt, KyCaseReadTooManyBuses},
       {"edition form opened as standard", edition, TNativeCaseForm::Standard, KyCaseReadEditionForm},
       {"standard form opened as edition", standard, TNativeCaseForm::Edition, KyCaseReadStandardForm},
-      {"user records", withUsers, TNativeCaseForm::Edition, KyCaseReadPasswordMismatch},
+      {"user record of an unknown version", withUsers, TNativeCaseForm::Edition, KyCaseReadFailed},
       {"not a case file", {'D', 'A', 'T', 'A', ' ', '(', 'B', 'u', 's'}, std::nullopt, KyCaseReadFailed},
       {"empty", {}, std::nullopt, KyCaseReadFailed},
       {"no end block", std::vector<std::uint8_t>(standard.begin(), standard.end() - 12), std::nullopt,
