@@ -18,6 +18,9 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/DCTerminalInjection.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "network/groups/Area.h"
 #include "network/groups/Substation.h"
 #include "network/groups/Zone.h"
@@ -59,6 +62,33 @@ TTRLine* FindCircuit(const TBus* a, const TBus* b, const std::string& circuit) {
     if (id == circuit) return branch;
   }
   return nullptr;
+}
+
+// The present flows (load convention) at the study terminals of the DC lines and
+// multi-terminal converters whose element has terminals on both sides of the boundary.
+std::vector<std::pair<TBus*, TComplex>> CrossingDCTerminalFlows(TPowerSystem& ps) {
+  std::set<const TPSElement*> crossing;
+  for (int slot = 1; slot <= ps.DCLineCount(); ++slot) {
+    const TDCLine* line = ps.GetDCLine(slot);
+    if (line->GetRectifierBus()->IsExternal() != line->GetInverterBus()->IsExternal()) crossing.insert(line);
+  }
+  for (int r = 0; r < ps.MTDCCount(); ++r) {
+    TMultiTerminalDC* record = ps.MTDCRecords().GetItem(r);
+    bool anyExternal = false, anyStudy = false;
+    for (const auto& converter : record->Converters())
+      (converter->GetACBus()->IsExternal() ? anyExternal : anyStudy) = true;
+    if (anyExternal && anyStudy)
+      for (const auto& converter : record->Converters()) crossing.insert(converter.get());
+  }
+  std::vector<std::pair<TBus*, TComplex>> flows;
+  if (crossing.empty()) return flows;
+  for (int slot = 1; slot <= ps.BusCount(); ++slot) {
+    TBus* bus = ps.GetBus(slot);
+    if (bus->IsExternal()) continue;
+    for (const TDCTerminalFlow& flow : GetDCTerminalFlows(*bus, 0, false))
+      if (crossing.count(flow.Element)) flows.emplace_back(bus, TComplex(flow.P, flow.Q));
+  }
+  return flows;
 }
 
 // Series admittance of a plain line (no tap, no phase).
@@ -125,7 +155,12 @@ TEquivalentSummary ReduceExternalSystem(TPowerSystem& ps, bool convertShuntsToLo
     if (std::abs(added) > 1e-12) injections.emplace_back(busAt[U(i)], v[U(i)] * std::conj(added));
   }
 
+  // DC lines and multi-terminal records across the boundary go with the external system;
+  // what they take at their study terminals stays there as constant-power load.
+  const std::vector<std::pair<TBus*, TComplex>> dcTerminals = CrossingDCTerminalFlows(ps);
+
   summary.BusesRemoved = ps.RemoveExternalSystem();
+  for (const auto& [bus, s] : dcTerminals) AddEquivalentLoad(bus, circuit, s);
 
   // What the retained network holds by itself.
   // (Its own copy: adding branches below frees the case's Y-bus.)

@@ -7,9 +7,12 @@
 #include "case/CaseInvariants.h"
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
+#include "network/dc/DCTerminalInjection.h"
+#include "network/dc/DCTestCase.h"
 #include "network/groups/Area.h"
 #include "options/EnvironmentOptions.h"
 #include "options/ScalingOptions.h"
+#include "powerflow/BusMismatches.h"
 #include "powerflow/Equivalencing.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
@@ -93,6 +96,31 @@ TEST_F(EquivalencingTest, AreaACEsStayAndGroupsReadStudy) {
     EXPECT_FALSE(a->GetExternal());
   }
   EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
+}
+
+// A DC line from study bus 2 to external bus 4 goes with the external system; what it took
+// at bus 2 stays there as load, so the study buses' mismatches at the present voltages are
+// as they were.
+TEST_F(EquivalencingTest, ADCLineAcrossTheBoundaryKeepsItsStudyTerminalFlow) {
+  test::AddTestDCLine(ps_, B(2), B(4), '1', 40);
+  const auto mismatches = [this] {
+    ps_.FreeSolutionStructures(false, false);
+    EXPECT_TRUE(ps_.BuildJacobianStructure());
+    CalculateBusMismatches(KyMethodRectangularNR, 1, ps_.BusCount(), false, ps_);
+    std::map<int, TBusPQ> m;
+    for (int n : {1, 2}) m[n] = ps_.Solution().Mismatches[static_cast<std::size_t>(B(n)->GetTableIndex())];
+    return m;
+  };
+  const std::map<int, TBusPQ> before = mismatches();
+  ASSERT_GT(std::abs(GetDCTerminalInjection(*B(2), false).P), 0.1);
+  for (int n : {3, 4, 10, 11, 12, 13, 14}) B(n)->SetExternal(true);
+  ReduceExternalSystem(ps_, false, 1e6, "EQ");
+  ASSERT_EQ(ps_.DCLineCount(), 0);
+  const std::map<int, TBusPQ> after = mismatches();
+  for (int n : {1, 2}) {
+    EXPECT_NEAR(after.at(n)[0], before.at(n)[0], 1e-5) << n;
+    EXPECT_NEAR(after.at(n)[1], before.at(n)[1], 1e-5) << n;
+  }
 }
 
 }  // namespace equivalencing_test
