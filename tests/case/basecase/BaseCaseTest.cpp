@@ -277,6 +277,8 @@ TEST(BaseCaseRecordFieldsTest, StoredValuesAsTheRecordsAnswerThem) {
   const double deg = std::stod(power->Zones()[0]->SGGetField(field("BGAvgVoltDeg"), 0, 0, 8));
   EXPECT_NEAR(deg, rad * 180.0 / M_PI, 1e-6);
   EXPECT_NE(rad, 0.0);
+  // The process-wide base case goes with the case, so that later tests start without one.
+  ClearBaseCase(nullptr, false);
 }
 
 }  // namespace base_case_test
