@@ -22,6 +22,7 @@
 #include <functional>
 
 #include "case/PowerSystem.h"
+#include "case/forms/SelectObjectsDialog.h"
 #include "files/OptionsAux.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/IntegerRangeList.h"
@@ -167,6 +168,8 @@ TKyScaleForm::TKyScaleForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialo
   setAllNo_ = new QPushButton("Set All to No ", extractBox_);
   extract->addWidget(setAllYes_, 3, 0);
   extract->addWidget(setAllNo_, 3, 1);
+  networkCut_ = new QPushButton("Select buses using a network cut", extractBox_);
+  extract->addWidget(networkCut_, 3, 2, 1, 2);
 
   groupPanel_ = new QGroupBox("Select Injection Groups to be Scaled", this);
   groupList_ = new QListWidget(groupPanel_);
@@ -238,6 +241,11 @@ TKyScaleForm::TKyScaleForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialo
   });
   connect(setAllNo_, &QPushButton::clicked, this, [this] {
     SetAllScaleFlags(case_, false);
+    RecalcTotals();
+  });
+  connect(networkCut_, &QPushButton::clicked, this, [this] {
+    TfrmSelectObjects cut(this, case_, TCutField::Scaling);
+    cut.exec();
     RecalcTotals();
   });
   connect(scaleBy_, &QTabBar::currentChanged, this, [this](int index) {
@@ -432,6 +440,7 @@ void TKyScaleForm::SetScaleByMode() {
   }
   setAllYes_->setVisible(kind == TScaleGroupKind::Bus);
   setAllNo_->setVisible(kind == TScaleGroupKind::Bus);
+  networkCut_->setVisible(kind == TScaleGroupKind::Bus);
   ExpandPlaceholdersOf(this);
   if (groups || kind == TScaleGroupKind::Owner) FillGroupLists();
   RecalcTotals();

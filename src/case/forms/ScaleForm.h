@@ -116,6 +116,7 @@ class TKyScaleForm : public TRootDialogForm {
   QButtonGroup* loadField_;
   QPushButton* setAllYes_;
   QPushButton* setAllNo_;
+  QPushButton* networkCut_;
   QPushButton* doScaling_;
   QPushButton* ok_;
   QPushButton* cancel_;

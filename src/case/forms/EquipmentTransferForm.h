@@ -1,0 +1,65 @@
+// The "Equipment Mover" window: the origin and destination buses (each fixed by the caller
+// or typed by number), a grid of the origin's devices and branch ends with "Move Object?"
+// and "Move %" (loads, generators and the fixed shunt may move a part), and "Move
+// equipment", which moves the ticked items (case/tools/EquipmentMover.h) and refills the grid
+// with what is left at the origin.
+#pragma once
+
+#include <memory>
+
+#include "ui/forms/RootDialogForm.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace ky {
+
+class TBus;
+class TKyEquipmentTransferList;
+class TPowerSystem;
+
+class TfrmEquipmentTransfer : public TRootDialogForm {
+  Q_OBJECT
+
+ public:
+  // Origin and destination may be null; a given bus is fixed when its flag says so.
+  TfrmEquipmentTransfer(QWidget* owner, TPowerSystem& ownerCase, TBus* origin, bool originFixed, TBus* destination,
+                        bool destinationFixed);
+  ~TfrmEquipmentTransfer() override;
+
+  // A new list for the bus as origin (the destination kept); nothing without a bus.
+  void OriginChosen(TBus* bus);
+  // The bus becomes the destination; nothing without a bus.
+  void DestinationChosen(TBus* bus);
+  // Moves the ticked records; answers the result code (0 moved).
+  int MoveEquipment();
+  // The grid from the list's records.
+  void RefreshGrid();
+
+  TKyEquipmentTransferList* List() const { return list_.get(); }
+  QLabel* OriginCaption() const { return originCaption_; }
+  QLabel* DestinationCaption() const { return destinationCaption_; }
+  QLineEdit* OriginNumber() const { return originNumber_; }
+  QLineEdit* DestinationNumber() const { return destinationNumber_; }
+  QTableWidget* Grid() const { return grid_; }
+  QPushButton* MoveButton() const { return move_; }
+
+ private:
+  void CellChanged(QTableWidgetItem* item);
+  TBus* BusOfText(const QLineEdit* edit) const;
+
+  TPowerSystem& case_;
+  std::unique_ptr<TKyEquipmentTransferList> list_;
+  QLabel* originCaption_;
+  QLabel* destinationCaption_;
+  QLineEdit* originNumber_ = nullptr;
+  QLineEdit* destinationNumber_ = nullptr;
+  QTableWidget* grid_;
+  QPushButton* move_;
+  bool filling_ = false;
+};
+
+}  // namespace ky
