@@ -1,5 +1,6 @@
 #include "case/tools/EquivalentSelection.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -39,9 +40,11 @@ void RecomputeFlag(TGroup* group) {
 
 }  // namespace
 
-void RecomputeGroupExternalFlags(TPowerSystem& ps) {
-  for (TArea* area : ps.Areas()) RecomputeFlag(area);
-  for (TZone* zone : ps.Zones()) RecomputeFlag(zone);
+void RecomputeGroupExternalFlags(TPowerSystem& ps, bool areas, bool zones) {
+  if (areas)
+    for (TArea* area : ps.Areas()) RecomputeFlag(area);
+  if (zones)
+    for (TZone* zone : ps.Zones()) RecomputeFlag(zone);
 }
 
 void MarkBusTiers(TPowerSystem& ps, std::vector<float>& marks, bool external, TBus* bus, int tiers) {
@@ -86,6 +89,53 @@ bool SaveStudyBusFile(const TPowerSystem& ps, const std::string& fileName, std::
   for (int slot = 1; slot <= ps.BusCount(); ++slot)
     if (const TBus* bus = ps.GetBus(slot); !bus->IsExternal()) text += std::to_string(bus->GetBusNum()) + "\n";
   return WriteFileSafely(fileName, text, error);
+}
+
+int MergeBusShuntsAcrossZeroImpedance(TPowerSystem& ps, double threshold, double above) {
+  const auto zeroImpedance = [threshold](const TTRLine* b) {
+    return b->GetStatus() && std::fabs(b->GetR()) < threshold && std::fabs(b->GetX()) < threshold && b->GetB() == 0;
+  };
+  std::vector<std::uint8_t> visited(static_cast<std::size_t>(ps.BusCount()) + 1, 0);
+  int moved = 0;
+  for (int slot = 1; slot <= ps.BusCount(); ++slot) {
+    if (visited[static_cast<std::size_t>(slot)]) continue;
+    TBus* start = ps.GetBus(slot);
+    visited[static_cast<std::size_t>(slot)] = 1;
+    double g = start->GetShuntG(), b = start->GetShuntB();
+    std::vector<TBus*> stack{start};
+    while (!stack.empty()) {
+      TBus* bus = stack.back();
+      stack.pop_back();
+      for (const TConnection& c : bus->Connections()) {
+        const TTRLine* branch = c.GetBranch();
+        TBus* far = c.FarBus;
+        if (!branch || !far || !zeroImpedance(branch)) continue;
+        const int index = far->GetTableIndex();
+        if (index < 1 || index > ps.BusCount() || visited[static_cast<std::size_t>(index)]) continue;
+        visited[static_cast<std::size_t>(index)] = 1;
+        if (std::fabs(far->GetShuntG()) > above || std::fabs(far->GetShuntB()) > above) {
+          g += far->GetShuntG();
+          b += far->GetShuntB();
+          if (far->GetArea() != start->GetArea() && far->GetArea() && start->GetArea()) {
+            const double mw = far->GetShuntG() * far->GetVoltPU() * far->GetVoltPU();
+            start->GetArea()->SetUnspecifiedInterchange(start->GetArea()->GetUnspecifiedInterchange() - mw);
+            far->GetArea()->SetUnspecifiedInterchange(far->GetArea()->GetUnspecifiedInterchange() + mw);
+          }
+          far->SetShuntGValue(0);
+          far->SetShuntBValue(0);
+          ++moved;
+        }
+        stack.push_back(far);
+      }
+    }
+    start->SetShuntGValue(static_cast<float>(g));
+    start->SetShuntBValue(static_cast<float>(b));
+  }
+  if (moved > 0) {
+    ps.FreeSolutionStructures(false, false);
+    ps.SetModified(true);
+  }
+  return moved;
 }
 
 }  // namespace ky

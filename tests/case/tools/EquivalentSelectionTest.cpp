@@ -62,5 +62,30 @@ TEST_F(EquivalentSelectionTest, StudyBusFilesRoundTrip) {
   EXPECT_EQ(External(), (std::vector<int>{5, 6}));
 }
 
+// Buses 11 (area 1) and 12 (area 2) joined by a zero-impedance tie, 13 on a tie from 12 with
+// a tiny shunt, 14 behind a real line: 12's shunt joins 11's and its MW moves between the
+// areas' unspecified interchange; 13 and 14 keep theirs.
+TEST(MergeBusShuntsTest, ShuntsGatherAcrossZeroImpedanceTies) {
+  TOPFSystem ps("Merge");
+  TBus* b11 = test::AddTestBus(ps, 11, test::TTestBus().InArea(1).WithShunt(0.1F, 0.2F));
+  TBus* b12 = test::AddTestBus(ps, 12, test::TTestBus().InArea(2).WithShunt(0.3F, 0.4F));
+  TBus* b13 = test::AddTestBus(ps, 13, test::TTestBus().InArea(2).WithShunt(0.0F, 0.0005F));
+  TBus* b14 = test::AddTestBus(ps, 14, test::TTestBus().InArea(2).WithShunt(0.5F, 0.0F));
+  test::AddTestLine(ps, b11, b12, 0.0001);
+  test::AddTestLine(ps, b12, b13, 0.0001);
+  test::AddTestLine(ps, b12, b14, 0.1);
+  ps.RelinkAreasAndZones(true, true, true);
+  const double v2 = b12->GetVoltPU() * b12->GetVoltPU();
+  EXPECT_EQ(MergeBusShuntsAcrossZeroImpedance(ps, 0.00015, 0.001), 1);
+  EXPECT_FLOAT_EQ(b11->GetShuntG(), 0.4F);
+  EXPECT_FLOAT_EQ(b11->GetShuntB(), 0.6F);
+  EXPECT_EQ(b12->GetShuntG(), 0.0F);
+  EXPECT_EQ(b12->GetShuntB(), 0.0F);
+  EXPECT_FLOAT_EQ(b13->GetShuntB(), 0.0005F);
+  EXPECT_FLOAT_EQ(b14->GetShuntG(), 0.5F);
+  EXPECT_NEAR(ps.GetAreaByNumber(1)->GetUnspecifiedInterchange(), -0.3 * v2, 1e-6);
+  EXPECT_NEAR(ps.GetAreaByNumber(2)->GetUnspecifiedInterchange(), 0.3 * v2, 1e-6);
+}
+
 }  // namespace equivalent_selection_test
 }  // namespace ky
