@@ -37,10 +37,6 @@ namespace ky {
 
 namespace {
 
-// The grid tab of the last scaling window (0 buses, 1 areas, 2 zones); the group lists
-// stand in for the record grids here.
-int gLastScaleBy = 0;
-
 QDoubleSpinBox* NumberEdit(QWidget* owner, int decimals, double minimum, double maximum, double step, double value) {
   auto* edit = new QDoubleSpinBox(owner);
   edit->setDecimals(decimals);
@@ -248,10 +244,7 @@ TKyScaleForm::TKyScaleForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialo
     cut.exec();
     RecalcTotals();
   });
-  connect(scaleBy_, &QTabBar::currentChanged, this, [this](int index) {
-    if (index <= 2) gLastScaleBy = index;
-    SetScaleByMode();
-  });
+  connect(scaleBy_, &QTabBar::currentChanged, this, [this](int) { SetScaleByMode(); });
   connect(groupList_, &QListWidget::itemChanged, this, &TKyScaleForm::GroupItemChanged);
   connect(ownerList_, &QListWidget::itemChanged, this, &TKyScaleForm::GroupItemChanged);
   connect(doScaling_, &QPushButton::clicked, this, &TKyScaleForm::DoScaling);
@@ -267,7 +260,6 @@ TKyScaleForm::TKyScaleForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialo
   });
 
   FillGroupLists();
-  scaleBy_->setCurrentIndex(gLastScaleBy);
   SetScaleByMode();
   created_ = true;
 }
