@@ -142,11 +142,7 @@ std::string Dot(int width, int decimals, double value) { return FormatRealWithDe
 }  // namespace
 
 const TKyObjectClass& TLimitViol::StaticClass() {
-  static const TNamedObjectClass cls([] {
-    TKyObjectClassSpec spec;
-    spec.ClassName = "TLimitViol";
-    return spec;
-  }(), "LimitViol", u"Limit Violation", u"Contingency");
+  static const TNamedObjectClass cls(LimitViolClassSpec(), "LimitViol", u"Limit Violation", u"Contingency");
   return cls;
 }
 

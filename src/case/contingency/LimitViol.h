@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,9 @@ struct TBaseCaseRule {
   bool NeverLess = false, AlwaysMore = false;
   double BaseCaseThreshold = 0, NeverLessThreshold = 0, AlwaysMoreThreshold = 0;
 };
+
+// The field rows of the record type (LimitViolFields.cpp).
+TKyObjectClassSpec LimitViolClassSpec();
 
 class TLimitViol : public TKyObject {
  public:
@@ -192,6 +196,13 @@ class TLimitViol : public TKyObject {
   void CheckBaseCaseChange(bool& violating, const TBaseCaseRule& rule, double scale,
                            bool baseCaseViolated);
 
+  // ---- Field protocol (LimitViolFields.cpp) ----
+  // The number a numeric field shows; none where the field is blank for this record.
+  std::optional<double> FieldNumber(std::uint16_t fieldType, int location) const;
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
+
   // ---- Fields ----
   std::uint8_t Flags = 0;
   float Value = 0;
@@ -209,6 +220,12 @@ class TLimitViol : public TKyObject {
   float BaseCaseValue = 0;
   // 0 monitored, 1 not monitored, 2 as the element's own setting.
   std::uint8_t MonitorOverride = 2;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 };
 
 // A violation of the linear screening, with the sensitivities the screening computed from
