@@ -122,6 +122,7 @@ int TCTGVisualBins::CountInBin(int kind, int index, const TCtgRec& ctg) const {
 TCTGSet::TCTGSet(TPowerSystem& ownerCase)
     : case_(ownerCase),
       globalActions_(std::make_unique<TCTGRecNaked>(&ownerCase)),
+      postPowerFlowActions_(std::make_unique<TPostPowerFlowSolutionActions>(&ownerCase)),
       fullSave_(std::make_unique<TCTGFullSaveObject>(this, &ownerCase)) {}
 
 TCTGSet::~TCTGSet() {
@@ -158,12 +159,14 @@ TCtgRec* TCTGSet::AddBranchOutage(std::string_view name, TTRLine& branch) {
 
 void TCTGSet::ObjectDeleted(const TKyObject* object) {
   globalActions_->ReleaseReference(object);
+  postPowerFlowActions_->ReleaseReference(object);
   for (int k = 0; k < blocks_.Count(); ++k) blocks_.Get(k)->ReleaseReference(object);
   for (const auto& r : records_) r->ReleaseReference(object);
 }
 
 void TCTGSet::RescaleMW(double oldBase, double newBase) {
   for (const auto& a : globalActions_->Actions().All()) a->RescaleAmount(oldBase, newBase);
+  for (const auto& a : postPowerFlowActions_->Actions().All()) a->RescaleAmount(oldBase, newBase);
   for (int k = 0; k < blocks_.Count(); ++k)
     for (const auto& a : blocks_.Get(k)->Actions().All()) a->RescaleAmount(oldBase, newBase);
   for (const auto& r : records_) r->RescaleMW(oldBase, newBase);
@@ -171,12 +174,14 @@ void TCTGSet::RescaleMW(double oldBase, double newBase) {
 
 void TCTGSet::RelinkUnlinkedActions(TKyObject* newObject) {
   globalActions_->RelinkUnlinkedActions(newObject);
+  postPowerFlowActions_->RelinkUnlinkedActions(newObject);
   for (int k = 0; k < blocks_.Count(); ++k) blocks_.Get(k)->RelinkUnlinkedActions(newObject);
   for (const auto& r : records_) r->RelinkUnlinkedActions(newObject);
 }
 
 void TCTGSet::RenameReferences(std::string_view oldName, std::string_view newName) {
   globalActions_->Actions().RenameAmountField(oldName, newName);
+  postPowerFlowActions_->Actions().RenameAmountField(oldName, newName);
   for (int k = 0; k < blocks_.Count(); ++k) blocks_.Get(k)->Actions().RenameAmountField(oldName, newName);
   for (const auto& r : records_) r->Actions().RenameAmountField(oldName, newName);
 }

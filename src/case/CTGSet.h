@@ -79,6 +79,10 @@ struct TKyContingencyEngine {
   bool (*SolvePowerFlow)(TPowerSystem& ps, int method) = nullptr;
   // A private copy of the whole case; null with the reason when it cannot be made.
   std::unique_ptr<TPowerSystem> (*CopyCase)(TPowerSystem& source, std::string* errorText) = nullptr;
+  // Applies an action container to the case and solves it (TCTGRecNaked::ApplyAndSolve):
+  // the caller kind, the flag handed to every solution; the last solution's iterations.
+  bool (*ApplyAndSolve)(TCTGRecNaked& container, int kind, TPowerSystem& ps, bool passFlag,
+                        int& iterations) = nullptr;
 };
 // Installs the engine (null removes it); answers the one installed before.
 const TKyContingencyEngine* SetContingencyEngine(const TKyContingencyEngine* engine);
@@ -118,6 +122,8 @@ class TCTGSet {
   TCTGElementBlockList& Blocks() { return blocks_; }
   const TCTGElementBlockList& Blocks() const { return blocks_; }
   TCTGRecNaked& GlobalActions() { return *globalActions_; }
+  // The actions the power flow applies after each converged solution.
+  TPostPowerFlowSolutionActions& PostPowerFlowActions() { return *postPowerFlowActions_; }
   TCTGFullSaveObject& FullSave() { return *fullSave_; }
   // An object of the case goes away: the actions on it become unlinked.
   void ObjectDeleted(const TKyObject* object);
@@ -265,6 +271,7 @@ class TCTGSet {
 
   TPowerSystem& case_;
   std::unique_ptr<TCTGRecNaked> globalActions_;
+  std::unique_ptr<TPostPowerFlowSolutionActions> postPowerFlowActions_;
   TCTGElementBlockList blocks_;
   std::unique_ptr<TCTGFullSaveObject> fullSave_;
   std::vector<std::unique_ptr<TCtgRec>> records_;

@@ -1388,6 +1388,14 @@ class TPowerSystem : public TKyDataModel {
   // Set while a solution loop iterates.
   bool GetSolutionInProgress() const { return solutionInProgress_; }
   void SetSolutionInProgress(bool value) { solutionInProgress_ = value; }
+  // Set while a contingency is applied to the case and solved: what would open, close,
+  // replace or save over the case is refused meanwhile.
+  bool GetContingencyInProgress() const { return contingencyInProgress_; }
+  void SetContingencyInProgress(bool value) { contingencyInProgress_ = value; }
+  // The file the case was opened from (empty for a case made in memory); the folder where
+  // files the case names are looked for after the working folder.
+  const std::string& GetCaseFileName() const { return caseFileName_; }
+  void SetCaseFileName(std::string fileName) { caseFileName_ = std::move(fileName); }
   // The last loop ended after one outer iteration without an inner one.
   bool GetSolvedWithoutIteration() const { return solvedWithoutIteration_; }
   void SetSolvedWithoutIteration(bool value) { solvedWithoutIteration_ = value; }
@@ -1899,6 +1907,8 @@ class TPowerSystem : public TKyDataModel {
   int solutionStatus_ = 0;
   int solutionIterations_ = 0;
   bool solutionInProgress_ = false;
+  bool contingencyInProgress_ = false;
+  std::string caseFileName_;
   bool solvedWithoutIteration_ = false;
   bool interchangeControlRun_ = false;
   bool startValuesEstimated_ = false;

@@ -257,6 +257,7 @@ bool OpenCaseDispatch(const TCaseOpenRequest& request, TCaseOpenResult& result) 
                                                  ? "KYS_Log_Caseloadcompletedwithnoerrors"
                                                  : "KYS_Log_Caseloadincompleteduetoerrors"));
   result.Case = fresh.get();
+  if (!request.Stream) result.Case->SetCaseFileName(request.FileName);
   SetModelAt(std::move(fresh), request.Slot);
   // The stored base case of difference flows stays for the opened case or takes it.
   BaseCaseAfterCaseOpened(*result.Case);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "foundation/TextToNumber.h"
@@ -593,6 +594,25 @@ void CaptureSolutionOptionTexts(TSGFieldList& fields, std::vector<std::string>& 
 void RestoreSolutionOptionTexts(const TSGFieldList& fields, const std::vector<std::string>& texts) {
   TTesSolutionOptions options;
   RestoreFieldTexts(options, fields, texts);
+}
+
+}  // namespace ky
+
+namespace ky {
+
+void PutSolutionOptionTexts(TTesSolutionDefaults& target, const std::vector<std::string>& names,
+                            const std::vector<std::string>& values) {
+  static std::mutex lock;
+  const std::lock_guard<std::mutex> guard(lock);
+  const TTesSolutionDefaults kept = gSol;
+  gSol = target;
+  TTesSolutionOptions options;
+  for (std::size_t k = 0; k < names.size() && k < values.size(); ++k) {
+    const TKyParsedFieldVariable field = TKyObject::ParseFieldVariable(options.Class(), TrimCopy(names[k]));
+    if (field.Ok) options.PutData(field.FieldType, values[k], field.Location);
+  }
+  target = gSol;
+  gSol = kept;
 }
 
 }  // namespace ky

@@ -263,4 +263,10 @@ void CaptureSolutionOptionTexts(TSGFieldList& fields, std::vector<std::string>& 
 // Puts the captured texts back through PutData with ShowPutDataMessages cleared.
 void RestoreSolutionOptionTexts(const TSGFieldList& fields, const std::vector<std::string>& texts);
 
+// Puts the values (texts of the fields of the variable names, in the same order) into
+// Target as the options object puts them into the process-wide options, which stay as they
+// were; unknown names are ignored. For overrides that only one thread's solutions see.
+void PutSolutionOptionTexts(TTesSolutionDefaults& target, const std::vector<std::string>& names,
+                            const std::vector<std::string>& values);
+
 }  // namespace ky

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "case/BusJacobianMatrix.h"
+#include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/YBus.h"
 #include "foundation/CaptionLookup.h"
@@ -84,6 +85,21 @@ void FireSolved() {
 }
 
 // The notes on loads the solution reduced at low voltage.
+// The case's post power flow actions, after a converged solution outside the DC
+// approximation: applied and solved once, never from the solutions they cause themselves.
+void RunPostPowerFlowActions(TPowerSystem& ps, int callerKind, bool passFlag) {
+  if (!ps.HasCTGSet()) return;
+  TPostPowerFlowSolutionActions& actions = ps.CTGSet().PostPowerFlowActions();
+  if (actions.Skip || actions.Running || !actions.HasActions()) return;
+  actions.Running = true;
+  const std::int32_t tint = actions.GetLogTint();
+  AddMessageToLogEx(u"****---------------------------------------------------****", -1, tint, false);
+  AddMessageToLogEx(u"**** " + actions.Class().objectNamePretty() + u" ****", -1, tint, false);
+  int iterations = 0;
+  actions.ApplyAndSolve(callerKind, &ps, passFlag, false, iterations);
+  actions.Running = false;
+}
+
 void LogReducedLoads(TPowerSystem& ps) {
   if (!GetKyLogSink() || TPowerSystem::UseDCApprox()) return;
   std::vector<TBus*> buses;
@@ -441,6 +457,7 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
   }
   ps.EndTopologyConsolidation(level, doConsolidation);
   FireSolved();
+  if (ps.GetSolutionStatus() == 0 && !dc) RunPostPowerFlowActions(ps, callerKind, opfCaller);
   return result;
 }
 

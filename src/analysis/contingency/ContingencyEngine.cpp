@@ -1,6 +1,8 @@
 // The engine of the case's contingency runs (see ContingencyEngine.h).
 #include "analysis/contingency/ContingencyEngine.h"
 
+#include "analysis/contingency/CTGApplyAndSolve.h"
+
 #include <memory>
 #include <string>
 
@@ -26,7 +28,7 @@ std::unique_ptr<TPowerSystem> Copy(TPowerSystem& source, std::string* errorText)
   return CopyCaseThroughStream(source, errorText);
 }
 
-const TKyContingencyEngine kEngine{&Solve, &Copy};
+const TKyContingencyEngine kEngine{&Solve, &Copy, &ApplyAndSolveContainer};
 
 }  // namespace
 

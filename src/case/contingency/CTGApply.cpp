@@ -841,7 +841,7 @@ bool AmountKind(std::uint8_t kind) {
 
 }  // namespace
 
-bool ApplyContingencyActions(TCtgRec& record, TPowerSystem& ps, TPowerSystem* globalCase, int stage,
+bool ApplyContingencyActions(TCTGRecNaked& record, TPowerSystem& ps, TPowerSystem* globalCase, int stage,
                              bool postCheck, int pass) {
   TCTGExpandedActions x;
   record.ExpandActions(x, globalCase);

@@ -27,7 +27,7 @@ void AssignActionStages(const TCTGExpandedActions& expanded);
 // closings, injection closings, amounts (MOVE, CHANGE, SET), injection openings, branch-like
 // openings. Criteria and amount fields are prepared for stages -1 and 0 only. The global
 // actions come from GlobalCase's set (none when null). True when an action changed the case.
-bool ApplyContingencyActions(TCtgRec& record, TPowerSystem& ps, TPowerSystem* globalCase, int stage,
+bool ApplyContingencyActions(TCTGRecNaked& record, TPowerSystem& ps, TPowerSystem* globalCase, int stage,
                              bool postCheck, int pass);
 
 // Before a contingency run that consolidates topology while solving linearly (or by DC

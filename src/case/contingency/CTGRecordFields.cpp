@@ -108,6 +108,18 @@ const TKyObjectClass& TCtgRec::StaticClass() {
   return cls;
 }
 
+const TKyObjectClass& TPostPowerFlowSolutionActions::StaticClass() {
+  static const TNamedObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TPostPowerFlowSolutionActions";
+        spec.Parent = &TCTGRecNaked::StaticClass();
+        return spec;
+      }(),
+      "PostPowerFlowActions", u"Post Power Flow Actions", u"Options");
+  return cls;
+}
+
 // ---- Global actions ----
 
 std::string TCTGRecNaked::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,

@@ -821,3 +821,24 @@ void TCTGFullSaveObject::Clear() {
 }
 
 }  // namespace ky
+
+namespace ky {
+
+// ---- Applying and solving ----
+
+std::int32_t TCTGRecNaked::GetLogTint() const {
+  auto rgb = [](int r, int g, int b) { return static_cast<std::int32_t>(r | (g << 8) | (b << 16)); };
+  switch (actions_.ElementClass()) {
+    case TCTGElementClassKind::Global: return rgb(255, 200, 255);
+    case TCTGElementClassKind::PostPowerFlow: return rgb(240, 240, 240);
+    default: return rgb(200, 255, 255);
+  }
+}
+
+bool TCTGRecNaked::ApplyAndSolve(int kind, TPowerSystem* ps, bool passFlag, bool /*keepFlag*/, int& iterations) {
+  const TKyContingencyEngine* engine = GetContingencyEngine();
+  if (!ps || !engine || !engine->ApplyAndSolve) return false;
+  return engine->ApplyAndSolve(*this, kind, *ps, passFlag, iterations);
+}
+
+}  // namespace ky

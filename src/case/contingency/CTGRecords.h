@@ -96,6 +96,20 @@ class TCTGRecNaked : public TKyDataObject {
 
   bool HasActions() const { return actions_.Count() > 0; }
   bool HasOpenCBSAction() const;
+
+  // ---- Applying and solving ----
+  // Applies the actions to the case solution group by solution group and solves after each
+  // (through the installed contingency engine; false without one or without a case); a
+  // contingency record first prepares its post-contingency state (its auxiliary file,
+  // generator settings, solution option overrides).
+  // Kind: the caller kind (4 contingency analysis, 5 PV, 6 QV, 7 transfer capability, 26 a
+  // PV-type study, or the power flow's own kind for the post power flow actions). PassFlag
+  // is handed to every solution; KeepFlag is not used. Iterations: the last solution's.
+  // True when the last solution that ran converged (or none was needed).
+  virtual bool ApplyAndSolve(int kind, TPowerSystem* ps, bool passFlag, bool keepFlag, int& iterations);
+  // The background tint of the container's log lines (a colour 0x00BBGGRR), that of its
+  // action class.
+  std::int32_t GetLogTint() const;
   void SetApplied(std::uint8_t value);
   // Every action without a comment gets its grid text as comment.
   void FillBlankComments();
@@ -293,6 +307,18 @@ class TCtgRec : public TCTGElementBlock {
 
  private:
   std::vector<TCtgViolation> violations_;
+};
+
+// The case's one container of the actions the power flow applies after every converged
+// solution outside the DC approximation. Running is set while they are applied and solved,
+// so that the solutions they cause do not apply them again.
+class TPostPowerFlowSolutionActions : public TCTGRecNaked {
+ public:
+  explicit TPostPowerFlowSolutionActions(TPowerSystem* ps)
+      : TCTGRecNaked(ps, TCTGElementClassKind::PostPowerFlow) {}
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  bool Running = false;
 };
 
 class TCTGElementBlockList {

@@ -1,0 +1,380 @@
+// Applying an action container to the case and solving it (see CTGApplyAndSolve.h).
+#include "analysis/contingency/CTGApplyAndSolve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "case/CTGSet.h"
+#include "case/LimitSet.h"
+#include "case/PowerSystem.h"
+#include "case/SystemState.h"
+#include "case/contingency/CTGApply.h"
+#include "case/contingency/CTGRecords.h"
+#include "files/AuxFileLoader.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "objects/KyObjectText.h"
+#include "options/CTGOptions.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/AngleSmoothing.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::string_view kSection = "CTGAna";
+const WideString kFrame = u"****---------------------------------------------------****";
+
+constexpr std::int32_t Rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+constexpr std::int32_t kRed = Rgb(255, 0, 0);
+constexpr std::int32_t kGroupTint = Rgb(255, 200, 255);
+constexpr std::int32_t kPostCheckTint = Rgb(255, 200, 200);
+
+WideString Text(std::string_view key) { return GetLogText(kSection, key); }
+
+void Tinted(const WideString& text, std::int32_t tint, bool update = false) {
+  AddMessageToLogEx(text, -1, tint, update);
+}
+
+void Red(const WideString& text) { AddColoredMessageToLog(text, kRed, false); }
+
+// A frame line, the title line and the closing frame line.
+void Frame(const WideString& title, std::int32_t tint) {
+  Tinted(kFrame, tint);
+  Tinted(u"**** " + title + u" ****", tint);
+  Tinted(kFrame, tint, true);
+}
+
+// The contingency-in-progress mark of the case for the life of the scope.
+class TInProgress {
+ public:
+  explicit TInProgress(TPowerSystem& ps) : ps_(ps), was_(ps.GetContingencyInProgress()) {
+    ps_.SetContingencyInProgress(true);
+  }
+  ~TInProgress() { ps_.SetContingencyInProgress(was_); }
+  TInProgress(const TInProgress&) = delete;
+  TInProgress& operator=(const TInProgress&) = delete;
+
+ private:
+  TPowerSystem& ps_;
+  bool was_;
+};
+
+bool Exists(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return std::filesystem::is_regular_file(path, ignored);
+}
+
+// The override lists (blank-separated names and values, double quotes grouping) put into
+// the solution options the calling thread's scope holds: the options' lists, then the
+// record's.
+void ApplyOverridesToScope(TSolutionOptionsScope& scope, const TCtgRec& record) {
+  auto put = [&scope](const std::string& names, const std::string& values) {
+    PutSolutionOptionTexts(scope.Values(), StringClass::SplitQuoted(TrimCopy(names), " ", '"'),
+                           StringClass::SplitQuoted(TrimCopy(values), " ", '"'));
+  };
+  put(TCTGOptions::getSolutionOptionNames(), TCTGOptions::getSolutionOptionValues());
+  put(record.SolutionOptionNames, record.SolutionOptionValues);
+}
+
+// Energized-change marks: 0 stayed dead, 1 stayed energized, 2 de-energized, 3 energized.
+constexpr std::uint8_t kDeEnergized = 2;
+constexpr std::uint8_t kEnergized = 3;
+
+double NominalLoadMW(const TBus& bus) {
+  double sum = 0;
+  for (const TBusLoad* load : bus.Loads())
+    if (load && load->GetStatus()) sum += load->GetNominalMW(true);
+  return sum;
+}
+
+}  // namespace
+
+double SumOnlineGenMWAtBus(const TBus& bus) {
+  double sum = 0;
+  for (const TGen* gen : bus.Generators())
+    if (gen && gen->GetStatus()) sum += gen->GetMW(false);
+  return sum;
+}
+
+std::string FindPostContingencyFile(const TPowerSystem& ps, const std::string& name, bool& fromCaseFolder) {
+  fromCaseFolder = false;
+  const std::filesystem::path given(name);
+  if (given.empty()) return {};
+  if (given.is_absolute() || given.has_root_name()) return Exists(given) ? name : std::string();
+  if (Exists(given)) return name;
+  const std::string& caseFile = ps.GetCaseFileName();
+  if (caseFile.empty()) return {};
+  const std::filesystem::path beside = std::filesystem::path(caseFile).parent_path() / given;
+  if (!Exists(beside)) return {};
+  fromCaseFolder = true;
+  return beside.string();
+}
+
+bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, const std::string& title,
+                          int makeUp, bool robust, TPowerSystem* globalCase, int actionStatus, float& loadMW,
+                          float& genMW, int& iterations, bool passFlag) {
+  loadMW = 0;
+  genMW = 0;
+  // The working list: the container's actions with block calls expanded, then the global
+  // actions (NEVER actions left out).
+  TCTGExpandedActions work;
+  container.ExpandActions(work, globalCase);
+  AssignActionStages(work);
+  int groups = 0;
+  bool hasPostCheck = false;
+  for (std::size_t k = 0; k < work.Actions.size(); ++k) {
+    TCTGElement* a = work.Actions[k];
+    a->Applied = 0;
+    a->ResultText.clear();
+    if (a->ObjectKind == ctg_kind::SolvePowerFlow) ++groups;
+    if (work.Status[k] == ctg_status::PostCheck && work.Criteria[k]) hasPostCheck = true;
+  }
+  ps.SetSolutionStatus(0);
+  for (TArea* area : ps.Areas()) area->ContingencyMWChange = 0;
+  TCtgRec* record = dynamic_cast<TCtgRec*>(&container);
+  auto applyGroup = [&](int group, bool postCheck) {
+    return ApplyContingencyActions(container, ps, globalCase, group, postCheck, actionStatus);
+  };
+  int group = 0;
+  bool applied = applyGroup(0, false);
+
+  // What the solutions of this call read: the thread's options, with the make-up choice.
+  TSolutionOptionsScope scope;
+  if (makeUp == 0 || makeUp == 1) {
+    if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
+    scope.Values().ChkAreaInt = true;
+    scope.Values().UseAreaPartsMakeUpPower = static_cast<std::uint8_t>(makeUp == 0 ? 2 : 1);
+    scope.Values().IslandAGCTolerance = TCTGOptions::getConvergenceTol();
+  }
+  std::unique_ptr<TSystemState> snapshot;
+  if (robust) snapshot = std::make_unique<TSystemState>(ps, false);
+
+  std::vector<std::uint8_t> marks;
+  marks.reserve(ps.Buses().size());
+  for (const TBus* bus : ps.Buses()) marks.push_back(bus->IsConnected() ? 1 : 0);
+
+  const int method = TTesSolutionOptions::getSolutionMethod();
+  const int solutionKind = kind == KyCTGKindPV || kind == KyCTGKindPVStudy ? KyCTGKindPVStudy : KyCTGKindContingency;
+  const std::int32_t tint = container.GetLogTint();
+  const WideString wideTitle = UTF8ToWide(title);
+  int postCheckPass = 0;
+  bool solved = true;
+  std::vector<bool> reported(work.Actions.size(), false);
+  for (;;) {
+    bool header = false;
+    if (group <= groups && groups > 0) {
+      header = true;
+      RaiseLogNestingLevel();
+      Frame(Text("KYS_Log_ApplyingSolutionGroupfor:1") + UTF8ToWide(std::to_string(group + 1)) +
+                Text("KYS_Log_ApplyingSolutionGroupfor:2") + wideTitle,
+            kGroupTint);
+    } else if (group > groups && postCheckPass > 0) {
+      header = true;
+      RaiseLogNestingLevel();
+      Frame(Text("KYS_Log_ApplyingPOSTCHECKIterationfor:1") + UTF8ToWide(std::to_string(postCheckPass)) +
+                Text("KYS_Log_ApplyingPOSTCHECKIterationfor:2") + wideTitle,
+            kPostCheckTint);
+    }
+    // What this pass applied (reported once) and what it skipped.
+    int lines = 0;
+    for (std::size_t k = 0; k < work.Actions.size(); ++k) {
+      const TCTGElement* a = work.Actions[k];
+      if (reported[k] || a->ObjectKind == ctg_kind::SolvePowerFlow || a->Action == ctg_action::OpenCBs) continue;
+      if (a->Applied) {
+        Tinted(Text("KYS_Log_APPLYING") + UTF8ToWide(a->SGGetField(499, 0, 0, 0)), tint);
+        reported[k] = true;
+        ++lines;
+      } else if (work.Status[k] != ctg_status::Never) {
+        Tinted(Text("KYS_Log_SKIPPING") + UTF8ToWide(a->SGGetField(499, 0, 0, 0)), tint);
+        ++lines;
+      }
+    }
+    if (lines == 0) Tinted(u"Warning: No contingency actions performed", kRed);
+    Tinted(kFrame, tint, true);
+
+    if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
+    EstimateNewlyEnergizedBusVoltages(ps);
+    // Buses the contingency energized or cut off; the load and generation cut off.
+    for (std::size_t b = 0; b < ps.Buses().size() && b < marks.size(); ++b) {
+      TBus* bus = ps.Buses()[b];
+      if (bus->IsConnected() && marks[b] == 0) {
+        marks[b] = kEnergized;
+      } else if (!bus->IsConnected() && marks[b] == 1) {
+        marks[b] = kDeEnergized;
+        // Load served from an energized throw-over bus is not lost.
+        const TBus* throwOver = bus->GetThrowOverBus();
+        if (!throwOver || !throwOver->IsConnected()) loadMW += static_cast<float>(NominalLoadMW(*bus));
+        genMW += static_cast<float>(SumOnlineGenMWAtBus(*bus));
+      }
+    }
+    if (snapshot) snapshot->Capture(false, false);
+    if (applied) {
+      bool changed = false;
+      iterations = SolvePowerFlow(method, ps, changed, passFlag, solutionKind, true, true, -1);
+      if (ps.GetSolutionStatus() != 0 && snapshot) {
+        Frame(Text("KYS_Log_FailedsolutionAttemptingRobustSolutionProcessfor") + wideTitle, kRed);
+        snapshot->Restore(false, true, true);
+        iterations = RobustSolutionProcess(ps, changed, passFlag, false, kind);
+      }
+    }
+    for (TArea* area : ps.Areas()) area->ContingencyMWChange = 0;
+    solved = ps.GetSolutionStatus() == 0;
+    if (solved) {
+      ++group;
+      if (group <= groups) {
+        applied = applyGroup(group, false);
+      } else {
+        applied = hasPostCheck && applyGroup(-1, true);
+        ++postCheckPass;
+      }
+    }
+    if (header) LowerLogNestingLevel();
+    if (!(solved && ((applied && postCheckPass <= KyMaxPostCheckPasses) || (groups > 0 && postCheckPass == 0))))
+      break;
+  }
+  // POSTCHECK actions applied by the evaluation after the last allowed pass would leave the
+  // case unsolved: solve once more.
+  if (solved && applied && postCheckPass > KyMaxPostCheckPasses) {
+    bool changed = false;
+    iterations = SolvePowerFlow(method, ps, changed, passFlag, solutionKind, true, true, -1);
+    solved = ps.GetSolutionStatus() == 0;
+  }
+  if (record) record->IslandingState = 0;
+  return solved;
+}
+
+bool ApplyAndSolveContingency(TCtgRec& record, int kind, TPowerSystem& ps, bool passFlag, int& iterations) {
+  const TInProgress inProgress(ps);
+  const std::int32_t tint = record.GetLogTint();
+  AddMessageToLog(u"", false);
+  Frame(Text("KYS_Log_SolvingContingency") + UTF8ToWide(record.GetName()), tint);
+  const bool robust = TCTGOptions::getRetryRobustSolutionProcess() && kind != KyCTGKindPV &&
+                      kind != KyCTGKindPVStudy && kind != KyCTGKindQV && kind != KyCTGKindTransfer;
+
+  // The post-contingency auxiliary file: the record's own, else the options'.
+  const std::string own = TrimCopy(record.CtgFileName);
+  const bool specific = !own.empty();
+  const std::string name = specific ? own : TrimCopy(TCTGOptions::getCtgFileName(1));
+  if (!name.empty()) {
+    bool fromCaseFolder = false;
+    const std::string path = FindPostContingencyFile(ps, name, fromCaseFolder);
+    const std::u16string prefix = specific ? u"SPECIFIC " : u"";
+    if (!path.empty()) {
+      TKyGenericDataModel* model = &ps;
+      LoadAuxFileWithMessages(path, model, GetKyLogSink(), nullptr, KyCreateWithoutAsking, false);
+      Tinted((specific ? u"Loaded SPECIFIC Post-Contingency Auxiliary File " : u"Loaded Post-Contingency Auxiliary File ") +
+                 UTF8ToWide(name),
+             tint);
+      if (fromCaseFolder)
+        Tinted(prefix + u"Post-Contingency Auxiliary File loaded from the case directory: " + UTF8ToWide(path), tint);
+    } else {
+      Red(u"Warning: " + prefix + u"Post-Contingency Auxiliary File does not exist " + UTF8ToWide(name));
+    }
+  }
+
+  // Line-drop compensation of the units that use it after contingencies.
+  int compensating = 0, regulating = 0;
+  for (TGen* gen : ps.Gens()) {
+    if (gen->GetLDCUse() != 2 || !gen->IsOnline(false)) continue;
+    const int how = gen->ActivateLDC();
+    if (how == 1) ++compensating;
+    if (how == 2) ++regulating;
+  }
+  auto count = [&](int n, std::u16string_view text) {
+    if (n > 0) Tinted(UTF8ToWide(std::to_string(n)) + u" " + std::u16string(text), tint);
+  };
+  count(compensating, u"generators changed to use Line-Drop Compensation due to Use LDC_RCC Option.");
+  count(regulating,
+        u"generators changed to regulate their terminal bus due to Use LDC_RCC Option with a very small XLDC_RCC.");
+
+  // Post-contingency generator settings.
+  const std::vector<TGen*> moved = record.ChangedGenerators(ps);
+  int maxCount = 0, minCount = 0, agcOn = 0, agcOff = 0, factors = 0;
+  for (TGen* gen : ps.Gens()) {
+    const bool isMoved = std::find(moved.begin(), moved.end(), gen) != moved.end();
+    const float response = gen->GetCTGMakeUpGen();
+    if (!isMoved && gen->GetStatus() && response >= 0) {
+      const float p = static_cast<float>(gen->GetMW(false));
+      if (gen->GetMWMax() > p + response) {
+        gen->SetMWMax(p + response);
+        ++maxCount;
+      }
+      if (gen->GetMWMin() < p - response) {
+        gen->SetMWMin(p - response);
+        ++minCount;
+      }
+    }
+    if (gen->GetPostCTGPreventAGC() == 1) {
+      if (gen->GetAGC()) ++agcOff;
+      gen->SetAGC(false);
+    } else if (gen->GetPostCTGPreventAGC() == 2) {
+      if (!gen->GetAGC()) ++agcOn;
+      gen->SetAGC(true);
+    }
+    const float factor = gen->GetParFac(1);
+    if (factor >= 0) {
+      if (factor != gen->GetParFac(0)) ++factors;
+      gen->SetParFac(0, factor);
+    }
+  }
+  count(maxCount, u"generators changed maximum MW limit due to Maximum MW Response in Post-Contingency Options.");
+  count(minCount, u"generators changed minimum MW limit due to Maximum MW Response in Post-Contingency Options.");
+  count(agcOn, u"generators changed AGC status to YES due to Post-Contingency AGC Options.");
+  count(agcOff, u"generators changed AGC status to NO due to Post-Contingency AGC Options.");
+  count(factors, u"generators changed participation factor due to Post-Contingency AGC Options.");
+
+  // Solution option overrides and the caller kind's settings, for this thread and call.
+  TSolutionOptionsScope scope;
+  if (!record.IgnoreSolutionOptions &&
+      (!TrimCopy(record.SolutionOptionNames).empty() || !TrimCopy(TCTGOptions::getSolutionOptionNames()).empty()))
+    ApplyOverridesToScope(scope, record);
+  if (kind == KyCTGKindPV || kind == KyCTGKindPVStudy || kind == KyCTGKindQV || kind == KyCTGKindTransfer) {
+    scope.Values().MinVoltSLoad = 0;
+    scope.Values().MinVoltILoad = 0;
+  }
+  if (kind == KyCTGKindTransfer) scope.Values().AllowMultIslands = false;
+
+  return ApplyActionsInGroups(record, kind, ps, "Contingency" + record.GetName(),
+                              TCTGOptions::getUseAreaPartsMakeUpPower(), robust, &ps, TCTGOptions::getActionStatus(),
+                              record.LoadMWLost, record.GenMWLost, iterations, passFlag);
+}
+
+bool ApplyAndSolveContainer(TCTGRecNaked& container, int kind, TPowerSystem& ps, bool passFlag, int& iterations) {
+  if (auto* record = dynamic_cast<TCtgRec*>(&container))
+    return ApplyAndSolveContingency(*record, kind, ps, passFlag, iterations);
+  float load = 0, gen = 0;
+  return ApplyActionsInGroups(container, kind, ps, container.Class().objectName(), 2, false, nullptr,
+                              ctg_status::Check, load, gen, iterations, passFlag);
+}
+
+void ComputeContingencyRankIndices(TPowerSystem& ps, float& index0, float& index1) {
+  index0 = index1 = 0;
+  const bool dc = TPowerSystem::UseDCApprox();
+  const double base = GetDisplaySBase();
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    if (b->IsOpen() || b->GetLimitGroup() < 0) continue;
+    const TLimitSet* set = ps.GetLimitSet(b->GetLimitGroup());
+    if (set && set->GetDisabled()) continue;
+    const int rating = set ? set->GetLineRateSet(1) : 1;
+    const double flow = b->GetMaxMVAFlow(dc);
+    const double limit = b->GetRatingMVA(rating) * base;
+    if (limit > 0) index0 += static_cast<float>((flow / limit) * (flow / limit));
+    if (base > 0) index1 += static_cast<float>((flow / base) * (flow / base) * b->GetX());
+  }
+}
+
+}  // namespace ky
