@@ -38,6 +38,17 @@ namespace {
 constexpr std::uint32_t kMsgEditMode = 1024 + 146;
 constexpr std::uint32_t kMsgRunMode = 1024 + 149;
 
+// While a contingency is applied to a case and solved (its post-contingency file may run
+// scripts), the case must stay: opening, making, appending or saving over it would pull it
+// from under the solution. True with the refusal then.
+bool RefusedDuringContingency(TKyGenericDataModel* model, const std::string& word, std::string& errorText) {
+  const TPowerSystem* ps = ScriptCase(model);
+  const TPowerSystem* open = GetPowerSystem();
+  if (!(ps && ps->GetContingencyInProgress()) && !(open && open->GetContingencyInProgress())) return false;
+  errorText = ScriptActionPrefix(word) + "is refused while a contingency is being solved on the case.";
+  return true;
+}
+
 // The file type of a case argument: the type name when given, else the file's extension.
 std::optional<std::uint8_t> CaseFileType(const std::vector<std::string>& arguments, bool save) {
   const std::string typeName(TrimBlankView(arguments.size() > 1 ? arguments[1] : std::string()));
@@ -132,7 +143,8 @@ class TNewCase final : public TScriptCommandClass {
  public:
   TNewCase() : TScriptCommandClass("NewCase", TScriptModeRule::Any, 0, 0) {}
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>&,
-           std::string&) const override {
+           std::string& errorText) const override {
+    if (RefusedDuringContingency(model, objectName(), errorText)) return false;
     model = StartNewEmptyCase();
     SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
     return true;
@@ -150,6 +162,7 @@ class TOpenCase final : public TScriptCommandClass {
   }
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
            std::string& errorText) const override {
+    if (RefusedDuringContingency(model, objectName(), errorText)) return false;
     TCaseOpenRequest request;
     request.FileName = ScriptFileArgument(arguments, 0);
     request.FileType = *CaseFileType(arguments, false);
@@ -187,6 +200,7 @@ class TSaveCase final : public TScriptCommandClass {
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
            std::string& errorText) const override {
     if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    if (RefusedDuringContingency(model, objectName(), errorText)) return false;
     std::uint8_t type = *CaseFileType(arguments, true);
     std::string error;
     if (SaveCaseFile(type, ScriptFileArgument(arguments, 0), *ScriptCase(model), &error, ScriptLog()))
@@ -531,6 +545,7 @@ class TAppendCase final : public TScriptCommandClass {
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
            std::string& errorText) const override {
     if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    if (RefusedDuringContingency(model, objectName(), errorText)) return false;
     const std::string fileName = ScriptFileArgument(arguments, 0);
     std::error_code ec;
     if (!fs::is_regular_file(fileName, ec)) {

@@ -19,6 +19,7 @@
 #include "case/SystemState.h"
 #include "case/contingency/CTGRecords.h"
 #include "files/CaseCopy.h"
+#include "files/CaseFileDispatch.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -26,6 +27,7 @@
 #include "network/buses/Gen.h"
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
+#include "script/ScriptCommands.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
@@ -105,6 +107,226 @@ TEST(CTGApplyAndSolveLargeCase, EveryBranchOutageEndsWhereAFreshSolveOfItEnds) {
   EXPECT_EQ(outages, static_cast<int>(branches.size()));
   EXPECT_LT(bothFailed, outages);
   SetKyLogSink(savedLog);
+}
+
+// Criteria of the tests: an action stands for "that action was applied"; any other object
+// for criteria met while gMet is set.
+bool gMet = true;
+const TKyCTGCriteriaServices kCriteria{nullptr, nullptr,
+                                       [](const TKyObject* o) {
+                                         if (const auto* a = dynamic_cast<const TCTGElement*>(o)) return a->Applied != 0;
+                                         return gMet;
+                                       },
+                                       nullptr};
+
+// The IEEE 14-bus example solved with plain options; every solution the tests cause is
+// counted by the frame of the post power flow actions, whose one action changes nothing.
+class CTGApplyAndSolveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::LoadSolvedTightIEEE14(scope_.Values(), ps_);
+    previousCriteria_ = SetCTGCriteriaServices(&kCriteria);
+    gMet = true;
+    std::string message;
+    TCTGOptions::setUseAreaPartsMakeUpPower(2, message);
+    std::unique_ptr<TCTGElement> nothing;
+    ASSERT_TRUE(ParseAction(TCTGElementClassKind::PostPowerFlow, ps_, "BRANCH 13 14 1 CLOSE", false, message, nothing))
+        << message;
+    ps_.CTGSet().PostPowerFlowActions().Actions().Append(std::move(nothing));
+    previousLog_ = SetKyLogSink(&log_);
+  }
+  void TearDown() override {
+    SetKyLogSink(previousLog_);
+    SetCTGCriteriaServices(previousCriteria_);
+    TCTGOptions::setRetryRobustSolutionProcess(false);
+  }
+  TCtgRec& Contingency(std::initializer_list<const char*> lines) { return test::AddParsedContingency(ps_, lines); }
+  bool Solve(TCtgRec& record, int kind = KyCTGKindContingency) {
+    log_.Clear();
+    int iterations = 0;
+    return record.ApplyAndSolve(kind, &ps_, false, true, iterations);
+  }
+  int Solutions() const { return log_.Count("**** Post Power Flow Actions ****"); }
+  int LinesStartingWith(const std::string& start) const {
+    int n = 0;
+    for (const std::string& line : log_.lines)
+      if (line.rfind(start, 0) == 0) ++n;
+    return n;
+  }
+  int LinesContaining(const std::string& text) const {
+    int n = 0;
+    for (const std::string& line : log_.lines)
+      if (line.find(text) != std::string::npos) ++n;
+    return n;
+  }
+  TTRLine* Branch(int from, int to) {
+    return ps_.GetBusByNumber(from)->FindBranch(ps_.GetBusByNumber(to), "1");
+  }
+
+  test::TProgramCaptions captions_;
+  TSolutionOptionsScope scope_;
+  TOPFSystem ps_{"IEEE 14"};
+  test::TRecordingLog log_;
+  IKyLogSink* previousLog_ = nullptr;
+  const TKyCTGCriteriaServices* previousCriteria_ = nullptr;
+};
+
+TEST_F(CTGApplyAndSolveTest, SolutionGroupsSolveOnceEachAndSkipWhatTheirCriteriaRefuse) {
+  struct TRow {
+    const char* name;
+    std::vector<const char*> lines;
+    bool firstMet;
+    int headers, solutions;
+    bool opens12;
+  };
+  const TRow rows[] = {
+      {"no separator", {"BRANCH 1 2 1 OPEN"}, true, 0, 1, true},
+      {"two separators", {"BRANCH 1 2 1 OPEN", "SOLVEPOWERFLOW", "BRANCH 2 3 1 OPEN", "SOLVEPOWERFLOW",
+                          "BRANCH 4 5 1 OPEN"}, true, 3, 3, true},
+      {"first group refused", {"BRANCH 1 2 1 OPEN", "SOLVEPOWERFLOW", "BRANCH 2 3 1 OPEN"}, false, 2, 1, false},
+      {"nothing changes", {"BRANCH 1 2 1 CLOSE"}, true, 0, 0, false},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (!ps_.GetCTGReferenceState()) ps_.SetCTGReferenceState(true);
+    ps_.GetCTGReferenceState()->Restore(false, true, true);
+    TCtgRec& record = test::AddParsedContingency(ps_, {});
+    for (const char* line : row.lines) {
+      std::string message;
+      std::unique_ptr<TCTGElement> action;
+      ASSERT_TRUE(ParseAction(TCTGElementClassKind::Contingency, ps_, line, false, message, action)) << line;
+      record.Actions().Append(std::move(action));
+    }
+    record.Actions().Items(0)->SetModelCriteria(ps_.GetBusByNumber(1));
+    gMet = row.firstMet;
+    EXPECT_TRUE(Solve(record));
+    gMet = true;
+    EXPECT_EQ(LinesStartingWith("**** Applying Solution Group"), row.headers);
+    for (int g = 1; g <= row.headers; ++g)
+      EXPECT_EQ(LinesStartingWith("**** Applying Solution Group " + std::to_string(g) + " for Contingency"), 1);
+    EXPECT_EQ(Solutions(), row.solutions);
+    EXPECT_EQ(Branch(1, 2)->IsOpen(), row.opens12);
+    if (!row.firstMet) {
+      EXPECT_GE(LinesStartingWith("SKIPPING: OPEN Line"), 1);
+    }
+  }
+}
+
+TEST_F(CTGApplyAndSolveTest, PostCheckPassesStopWhenNothingAppliesAndAtTwentySolveOnceMore) {
+  // Each POSTCHECK action applies once the one before it was applied: one per pass.
+  for (const int chained : {3, 25}) {
+    SCOPED_TRACE(chained);
+    ps_.SetCTGReferenceState(true);
+    TCtgRec& record = Contingency({"BRANCH 1 2 1 OPEN"});
+    for (int k = 0; k < chained; ++k) {
+      std::string message;
+      std::unique_ptr<TCTGElement> action;
+      ASSERT_TRUE(ParseAction(TCTGElementClassKind::Contingency, ps_, "LOAD 14 CHANGE_P_BY 0.1 MW", false, message,
+                              action));
+      action->ActionStatus = ctg_status::PostCheck;
+      action->SetModelCriteria(record.Actions().Items(record.Actions().Count() - 1));
+      record.Actions().Append(std::move(action));
+    }
+    EXPECT_TRUE(Solve(record));
+    const int passes = std::min(chained, KyMaxPostCheckPasses);
+    EXPECT_EQ(LinesStartingWith("**** Applying POSTCHECK Iteration"), passes);
+    EXPECT_EQ(LinesStartingWith("**** Applying POSTCHECK Iteration " + std::to_string(passes) + " for"), 1);
+    // The group's solution, one per pass, and for the 21st application one more.
+    EXPECT_EQ(Solutions(), 1 + passes + (chained > KyMaxPostCheckPasses ? 1 : 0));
+    int applied = 0;
+    for (int k = 1; k <= chained; ++k) applied += record.Actions().Items(k)->Applied ? 1 : 0;
+    EXPECT_EQ(applied, std::min(chained, KyMaxPostCheckPasses + 1));
+    ps_.GetCTGReferenceState()->Restore(false, true, true);
+  }
+}
+
+TEST_F(CTGApplyAndSolveTest, AFailedSolutionRetriesRobustlyOnlyForContingencyAnalysis) {
+  TCTGOptions::setRetryRobustSolutionProcess(true);
+  ps_.SetCTGReferenceState(true);
+  TCtgRec& record = Contingency({"LOAD 14 CHANGE_P_BY 5000 MW"});
+  for (const int kind : {KyCTGKindContingency, KyCTGKindPV, KyCTGKindQV, KyCTGKindTransfer, KyCTGKindPVStudy}) {
+    SCOPED_TRACE(kind);
+    ps_.GetCTGReferenceState()->Restore(false, true, true);
+    EXPECT_FALSE(Solve(record, kind));
+    EXPECT_EQ(LinesStartingWith("**** Failed solution: attempting the robust solution process for ContingencyC"),
+              kind == KyCTGKindContingency ? 1 : 0);
+  }
+}
+
+TEST_F(CTGApplyAndSolveTest, LoadCutOffCountsUnlessItsThrowOverBusServesIt) {
+  ps_.SetCTGReferenceState(true);
+  TCtgRec& record = Contingency({"BRANCH 9 14 1 OPEN", "BRANCH 13 14 1 OPEN"});
+  const double load14 = ps_.GetBusByNumber(14)->Loads()[0]->GetNominalMW(true);
+  ASSERT_GT(load14, 0);
+  EXPECT_TRUE(Solve(record));
+  EXPECT_NEAR(record.LoadMWLost, load14, 1e-6);
+  EXPECT_FLOAT_EQ(record.GenMWLost, 0);
+  ps_.GetCTGReferenceState()->Restore(false, true, true);
+  ps_.GetBusByNumber(14)->SetThrowOverBus(ps_.GetBusByNumber(13));
+  EXPECT_TRUE(Solve(record));
+  EXPECT_FLOAT_EQ(record.LoadMWLost, 0);
+}
+
+TEST_F(CTGApplyAndSolveTest, APostContingencyFileFoundInTheCaseFolderIsLoadedAndMayNotReplaceTheCase) {
+  const std::filesystem::path folder = test::UniqueTempPath("postctg");
+  std::filesystem::create_directories(folder);
+  {
+    std::ofstream aux(folder / "post.aux");
+    aux << "DATA (Load, [BusNum, LoadID, LoadSMW])\n{\n14, \"1\", 20.0\n}\n"
+        << "SCRIPT\n{\nNewCase;\n}\n";
+  }
+  RegisterScriptCommands();
+  ps_.SetCaseFileName((folder / "case.kyb").string());
+  ps_.SetCTGReferenceState(true);
+  TCtgRec& record = Contingency({"BRANCH 1 2 1 OPEN"});
+  record.CtgFileName = "post.aux";
+  TPowerSystem* const before = GetPowerSystem();
+  EXPECT_TRUE(Solve(record));
+  EXPECT_EQ(GetPowerSystem(), before);
+  EXPECT_EQ(LinesStartingWith("Loaded SPECIFIC Post-Contingency Auxiliary File post.aux"), 1);
+  EXPECT_EQ(LinesStartingWith("SPECIFIC Post-Contingency Auxiliary File loaded from the case directory: "), 1);
+  EXPECT_NEAR(ps_.GetBusByNumber(14)->Loads()[0]->GetNominalMW(true) * GetSBase(), 20.0, 1e-6);
+  EXPECT_GE(LinesContaining("Script action \"NewCase\" is refused while a contingency is being solved"), 1);
+  EXPECT_FALSE(ps_.GetContingencyInProgress());
+  // A name found nowhere: the red warning, and the solution goes on.
+  ps_.GetCTGReferenceState()->Restore(false, true, true);
+  record.CtgFileName = "missing.aux";
+  EXPECT_TRUE(Solve(record));
+  EXPECT_EQ(LinesStartingWith("Warning: SPECIFIC Post-Contingency Auxiliary File does not exist missing.aux"), 1);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(CTGApplyAndSolveTest, SolutionOptionOverridesApplyUnlessTheRecordIgnoresThem) {
+  ps_.SetCTGReferenceState(true);
+  TCtgRec& record = Contingency({"BRANCH 1 2 1 OPEN"});
+  // One iteration cannot converge the outage.
+  record.SolutionOptionNames = "MaxItr";
+  record.SolutionOptionValues = "1";
+  EXPECT_FALSE(Solve(record));
+  EXPECT_EQ(TTesSolutionOptions::getMaxItr(0), scope_.Values().MaxItr[0]);
+  ps_.GetCTGReferenceState()->Restore(false, true, true);
+  record.IgnoreSolutionOptions = true;
+  EXPECT_TRUE(Solve(record));
+}
+
+TEST_F(CTGApplyAndSolveTest, PostPowerFlowActionsRunOnceAfterASolutionAndNeverReenter) {
+  // A condition met after the first solution opens a branch; the solution it causes does not
+  // run the actions again.
+  std::string message;
+  std::unique_ptr<TCTGElement> open;
+  ASSERT_TRUE(ParseAction(TCTGElementClassKind::PostPowerFlow, ps_, "BRANCH 4 5 1 OPEN", false, message, open));
+  open->SetModelCriteria(ps_.GetBusByNumber(2));
+  ps_.CTGSet().PostPowerFlowActions().Actions().Append(std::move(open));
+  log_.Clear();
+  ASSERT_TRUE(test::SolveCase(ps_));
+  EXPECT_TRUE(Branch(4, 5)->IsOpen());
+  EXPECT_EQ(Solutions(), 1);
+  EXPECT_FALSE(ps_.CTGSet().PostPowerFlowActions().Running);
+  // Without actions, or in the DC approximation, no frame.
+  ps_.CTGSet().PostPowerFlowActions().Actions().Clear();
+  log_.Clear();
+  ASSERT_TRUE(test::SolveCase(ps_));
+  EXPECT_EQ(Solutions(), 0);
 }
 
 }  // namespace ctg_apply_and_solve_test
