@@ -366,7 +366,7 @@ void TCTGSet::ClearStoredLODFs() {
 
 // ---- One contingency ----
 
-void TCTGSet::SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method) {
+void TCTGSet::SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method, bool onCallingThread) {
   record.SetSolved(false);
   record.SetProcessed(true);
   record.SetViolations({});
@@ -374,8 +374,19 @@ void TCTGSet::SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method
   if (TSystemState* reference = onCase.GetCTGReferenceState()) reference->RestoreForContingency();
   const TKyContingencyEngine* engine = GetContingencyEngine();
   if (!engine || !engine->SolvePowerFlow) return;
-  // The branch actions, found by their keys in the case solved on (the record's own case
-  // or a private copy of it).
+  if (onCallingThread && &onCase == record.GetCase() && engine->ApplyAndSolve) {
+    // On the calling thread and the record's own case: every action, solution group by
+    // solution group, with the solve's log.
+    int iterations = 0;
+    const bool solved = record.ApplyAndSolve(4, &onCase, false, true, iterations);
+    record.NIterations = iterations;
+    if (!solved) return;
+    record.SetSolved(true);
+    CollectViolations(record, onCase);
+    return;
+  }
+  // On a worker or a private copy: the branch actions, found by their keys in the case
+  // solved on.
   TCTGExpandedActions expanded;
   record.ExpandActions(expanded, record.GetCase());
   for (const TCTGElement* action : expanded.Actions) {
@@ -398,7 +409,10 @@ void TCTGSet::SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method
   onCase.DetermineIslands(true, true);
   if (!engine->SolvePowerFlow(onCase, method)) return;
   record.SetSolved(true);
+  CollectViolations(record, onCase);
+}
 
+void TCTGSet::CollectViolations(TCtgRec& record, TPowerSystem& onCase) {
   std::vector<TCtgViolation> violations;
   const bool dc = TPowerSystem::UseDCApprox();
   for (TTRLine* b = onCase.FirstBranch(); b; b = b->NextBranch()) {
@@ -434,7 +448,7 @@ void TCTGSet::SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method
 
 void TCTGSet::SolveCounted(TCtgRec& record, TPowerSystem& onCase, int method, int workerNumber) {
   CountSolved();
-  SolveContingency(record, onCase, method);
+  SolveContingency(record, onCase, method, workerNumber == 0);
   SetCurrentContingency(&record);
   record.SetWorkerNumber(workerNumber);
   if (!record.GetSolved()) CountUnsolvable();

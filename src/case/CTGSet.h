@@ -230,7 +230,12 @@ class TCTGSet {
   // Solves the record on the case OnCase (the case itself or a private copy) from that
   // case's contingency reference state: applies its actions, solves with the method and
   // records whether it solved and the violations the solution left.
-  static void SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method);
+  // The branch loadings and bus voltages of the solved contingency over their limits, kept
+  // with the record and counted.
+  static void CollectViolations(TCtgRec& record, TPowerSystem& onCase);
+  // OnCallingThread: not on a worker; the record's own case is then solved with every
+  // action through the engine's ApplyAndSolve.
+  static void SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method, bool onCallingThread = false);
   // Solves the record on OnCase as SolveContingency does and counts it: solved (handed to
   // the solution), unsolvable when it did not solve, its violations; it becomes the current
   // contingency and keeps the worker's number (0 for a run on the calling thread).

@@ -110,7 +110,7 @@ bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReferen
     set.PrepareReferenceValues();
   }
   runLog.Line(u"Running contingency " + UTF8ToWide(record.GetName()));
-  TCTGSet::SolveContingency(record, ps, method);
+  TCTGSet::SolveContingency(record, ps, method, true);
   if (record.GetSolved()) {
     ps.UpdateLossFractions();
     if (setAsReference) ps.SetCTGReferenceState(false);

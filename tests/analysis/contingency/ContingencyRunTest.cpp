@@ -119,7 +119,8 @@ TEST_F(ContingencyRunTest, GivesTheResultsOfAOneWorkerRunAndPutsTheBaseCaseBack)
   EXPECT_EQ(log_.lines.front().rfind("Contingency analysis starting at ", 0), 0U) << log_.lines.front();
   EXPECT_EQ(log_.lines.back().rfind("Contingency analysis finished at ", 0), 0U) << log_.lines.back();
   EXPECT_TRUE(log_.Has("IEEE 14: base case converged."));
-  EXPECT_EQ(log_.Count("Solving contingency Out"), 10);
+  // The run names each contingency and its solve frames it.
+  EXPECT_EQ(log_.Count("Solving contingency Out"), 20);
   EXPECT_TRUE(log_.Has("Contingency Out1 successfully solved."));
 }
 
