@@ -5,11 +5,13 @@
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/ElementFieldRow.h"
 #include "network/NamedElementClass.h"
 #include "objects/KyObjectText.h"
 #include "options/ApplicationOptions.h"
+#include "objects/KyObjectText.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -35,6 +37,8 @@ inline constexpr std::uint16_t PVCritical = 1166;
 inline constexpr std::uint16_t QVAutoplot = 1168;
 inline constexpr std::uint16_t CTGUseMonExcept = 2706;
 inline constexpr std::uint16_t CTGIgnoreSolutionOptions = 3045;
+inline constexpr std::uint16_t AggrPercentOverload = 1015;
+inline constexpr std::uint16_t AggrMVAOverload = 1230;
 }  // namespace field
 
 using V = TKyFieldValueType;
@@ -100,7 +104,9 @@ const TKyObjectClass& TCtgRec::StaticClass() {
                        ElementFieldRow(field::CTGUseMonExcept, V::Text, 0, E),
                        ElementFieldRow(field::CTGIgnoreSolutionOptions, V::Text, 0, E),
                        ElementFieldRow(field::PVCritical, V::Text, 0, N),
-                       ElementFieldRow(field::QVAutoplot, V::Text, 0, E)};
+                       ElementFieldRow(field::QVAutoplot, V::Text, 0, E),
+                       ElementFieldRow(field::AggrPercentOverload, V::Real, 0, N),
+                       ElementFieldRow(field::AggrMVAOverload, V::Real, 0, N)};
         spec.PrimaryKeyFields = {{field::CTGLabel, 0}};
         return spec;
       }(),
@@ -208,6 +214,8 @@ std::string TCtgRec::SGGetFieldText(std::uint16_t fieldType, int location, std::
     case field::CTGIgnoreSolutionOptions: return YesNo(IgnoreSolutionOptions);
     case field::PVCritical: return YesNo(PVCritical);
     case field::QVAutoplot: return YesNo(QVAutoplot);
+    case field::AggrPercentOverload: return Real(AggrPercentOverload(), width, decimals);
+    case field::AggrMVAOverload: return Real(AggrMVAOverload(), width, decimals);
     default: return TCTGElementBlock::SGGetFieldText(fieldType, location, width, decimals, reserved);
   }
 }
@@ -248,6 +256,27 @@ bool TCtgRec::PutDataText(std::uint16_t fieldType, const std::string& value, con
     case field::CTGIgnoreSolutionOptions: IgnoreSolutionOptions = IsYes(text); return true;
     case field::QVAutoplot: QVAutoplot = IsYes(text); return true;
     default: return TCTGElementBlock::PutDataText(fieldType, value, extraText, location);
+  }
+}
+
+bool TCtgRec::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+                     std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
+  ask = false;
+  switch (fieldType) {
+    case field::CtgFileName:
+      // Choosing a file is the grid's; here the record's own file is cleared.
+      yesCaption = u"None";
+      CtgFileName.clear();
+      return true;
+    case field::QVAutoplot: QVAutoplot = forceOn || (!forceOff && !QVAutoplot); return true;
+    case field::CTGIgnoreSolutionOptions:
+      IgnoreSolutionOptions = forceOn || (!forceOff && !IgnoreSolutionOptions);
+      return true;
+    case field::CTGUseMonExcept:
+      UseMonitoringExceptions = static_cast<std::uint8_t>((UseMonitoringExceptions + 1) % 3);
+      yesCaption = UTF8ToWide(SGGetField(fieldType, 0, 0, 0));
+      return true;
+    default: return TCTGElementBlock::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
   }
 }
 

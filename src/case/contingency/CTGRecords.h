@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -299,6 +300,30 @@ class TCtgRec : public TCTGElementBlock {
   void MatchComparisonViolations();
   void ApplyMonitoringExceptions();
 
+  // ---- Filters and summaries of the stored violations (CTGRecordFilters.cpp) ----
+  // Re-tests every violation against the present limits, limit monitoring and base-case
+  // rules, switching it between its active and inactive kind; recounts (include-always
+  // counts in FurtherCounters: voltage, branch, interface) and moves the set's total by
+  // the change.
+  void RefilterViolations(TPowerSystem& ps);
+  // Branch and interface violations whose known OTDF is below the cutoff become inactive;
+  // answers how many (the counts and the set's total drop by them).
+  int FilterViolationsByOTDF(float cutoff);
+  // The worst values the contingency grid shows (-1 where none; the most negative dV/dQ 0).
+  void RecomputeViolationSummaries();
+  void RecomputeDVDQSummaries();
+  // Frees the first violation on the element; false when there is none.
+  bool RemoveViolationOfElement(const TKyObject* element);
+  // Over the branch and interface violations: the percent loadings above their limit-set
+  // percentages, summed, and the same weighted by the ratings (display units).
+  double AggrPercentOverload() const;
+  double AggrMVAOverload() const;
+  // The sorted, distinct area, zone or owner names (location 1: numbers) of the elements
+  // of the record's actions, joined with ", "; empty for other fields.
+  std::string ElementGroupNames(int location, std::uint16_t fieldType) const;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
+
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                              std::uint8_t decimals, int reserved) const override;
@@ -336,6 +361,16 @@ class TCTGElementBlockList {
  private:
   std::vector<std::unique_ptr<TCTGElementBlock>> blocks_;
 };
+
+// The OTDF and PTDF of the present transfer on an element under a contingency; false when
+// they cannot be computed. The transfer tools provide it.
+using TCTGElementTransferFactors = bool (*)(TPowerSystem& ps, TCtgRec& contingency, TKyObject* element,
+                                            float& otdf, float& ptdf);
+// Fills the PTDF and OTDF of every stored branch and interface violation of every
+// contingency (branches only with a known direction, both negated for the reverse one);
+// Progress, when given, hears how many entries of the total are done.
+void DetermineViolationSensitivities(TPowerSystem& ps, TCTGElementTransferFactors factors,
+                                     const std::function<void(int done, int total)>& progress);
 
 // ---- Names and copies ----
 

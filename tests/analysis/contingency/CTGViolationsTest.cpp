@@ -18,6 +18,8 @@
 #include "network/buses/BusFieldTypes.h"
 #include "objects/KyLabels.h"
 #include "objects/ModeFlags.h"
+#include "foundation/StringClass.h"
+#include "objects/KyObjectText.h"
 #include "support/TestCaptions.h"
 
 namespace ky {
