@@ -13,7 +13,9 @@
 #include <memory>
 
 #include "case/basecase/BaseCaseRecordTypes.h"
+#include "case/CTGSet.h"
 #include "case/contingency/CTGApply.h"
+#include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/PowerSystem.h"
 #include "case/tools/BusGroupSwap.h"
 #include "case/tools/BusNumberSwap.h"
@@ -210,6 +212,9 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TSchedSubscription::StaticClass(),
       &TBusNumberSwap::StaticClass(), &TBusGroupSwapRec::StaticClass(),
       &TWhatOccurredDuringCTGRec::StaticClass(),
+      &TCTGRecNaked::StaticClass(),   &TCTGElementBlock::StaticClass(),
+      &TCtgRec::StaticClass(),        &TPostPowerFlowSolutionActions::StaticClass(),
+      &TCTGSpecialLimitMonitoring::StaticClass(),
   };
   list.insert(list.end(), std::begin(more), std::end(more));
   // The records of the stored base case.
@@ -276,6 +281,8 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   if (&cls == &TBusNumberSwap::StaticClass() || &cls == &TBusGroupSwapRec::StaticClass() ||
       &cls == &TWhatOccurredDuringCTGRec::StaticClass())
     return kLevelGroup;
+  if (cls.InheritsFrom(TCTGRecNaked::StaticClass()) || &cls == &TCTGSpecialLimitMonitoring::StaticClass())
+    return kLevelGroup;
   static const std::array<const TKyObjectClass*, 13> groups{
       &TArea::StaticClass(),         &TSubstation::StaticClass(),  &TZone::StaticClass(),
       &TSuperArea::StaticClass(),    &TXFCorrection::StaticClass(), &TStudyTrans::StaticClass(),
@@ -341,6 +348,12 @@ class TRecordRules {
     if (IsClass(cls, TInjectionGroup::StaticClass())) return InjectionGroup();
     if (IsClass(cls, TMWTransaction::StaticClass())) return MWTransaction();
     if (IsClass(cls, TSchedule::StaticClass())) return Schedule();
+    // Contingency records: by name (any case), made when missing; the set's one global and
+    // post power flow action records whatever the keys.
+    if (IsClass(cls, TCtgRec::StaticClass())) return Contingency();
+    if (IsClass(cls, TCTGElementBlock::StaticClass())) return ContingencyBlock();
+    if (IsClass(cls, TCTGRecNaked::StaticClass())) return &ps_.CTGSet().GlobalActions();
+    if (IsClass(cls, TPostPowerFlowSolutionActions::StaticClass())) return &ps_.CTGSet().PostPowerFlowActions();
     if (IsClass(cls, TTSSchedule::StaticClass())) return TimeSchedule();
     if (IsClass(cls, TSchedSubscription::StaticClass())) return Subscription();
     if (IsClass(cls, TBusNumberSwap::StaticClass()))
@@ -729,6 +742,24 @@ class TRecordRules {
     if (TSchedule* schedule = ps_.Schedules().FindByName(name)) return schedule;
     if (!MayCreate()) return nullptr;
     return Made(ps_.Schedules().Add(std::make_unique<TSchedule>(name)));
+  }
+
+  TKyObject* Contingency() {
+    const std::string name = TrimCopy(Key(0));
+    if (name.empty()) return nullptr;
+    if (TCtgRec* record = ps_.CTGSet().FindByName(name)) return record;
+    if (!MayCreate()) return nullptr;
+    return Made(ps_.CTGSet().Add(std::make_unique<TCtgRec>(name, &ps_)));
+  }
+
+  TKyObject* ContingencyBlock() {
+    const std::string name = TrimCopy(Key(0));
+    if (name.empty()) return nullptr;
+    TCTGElementBlockList& blocks = ps_.CTGSet().Blocks();
+    if (TCTGElementBlock* block = blocks.FindBlockByName(name)) return block;
+    if (!MayCreate()) return nullptr;
+    const int index = blocks.AddBlock(std::make_unique<TCTGElementBlock>(name, &ps_));
+    return index < 0 ? nullptr : Made(blocks.Get(index));
   }
 
   // A time-step schedule by its name (any case) and suffix (any suffix when empty); a new

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "case/contingency/CTGRecords.h"
 #include "case/LimitSet.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/LocaleSettings.h"
@@ -637,6 +638,10 @@ void RegisterNetworkAuxSubDataHandlers() {
       RegisterOwnerBlock<TBus>(TBus::StaticClass(), *sub);
     // Multi-section lines: their dummy buses.
     RegisterOwnerBlock<TMSLine>(TMSLine::StaticClass(), TBus::StaticClass());
+    // Contingency records, blocks and the global and post power flow actions: their actions;
+    // contingencies also their results, solution options, what occurred and exceptions.
+    for (const TKyObjectClass* sub : CTGRecordSubDataClasses(true))
+      RegisterOwnerBlock<TCTGRecNaked>(TCTGRecNaked::StaticClass(), *sub);
   });
   RegisterApplicationAuxSubDataHandlers();
 }

@@ -54,10 +54,31 @@ std::string Real(double value, int width, int decimals) {
   return FormatRealWithDecimals(width < 0 ? 0 : width, decimals < 0 ? 2 : decimals, value);
 }
 
+// The descriptor of the action records: their SUBDATA blocks and the fields their file
+// records carry.
+class TCTGRecordClass : public TNamedObjectClass {
+ public:
+  TCTGRecordClass(TKyObjectClassSpec spec, std::string typeName, std::u16string pretty, std::u16string path,
+                  bool contingency, std::vector<TKyFieldAddress> fileFields)
+      : TNamedObjectClass(std::move(spec), std::move(typeName), std::move(pretty), std::move(path)),
+        contingency_(contingency), fileFields_(std::move(fileFields)) {}
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override {
+    return CTGRecordSubDataClasses(contingency_);
+  }
+  void addFileFormatFields(TSGFieldList& list) const override {
+    for (const TKyFieldAddress& f : fileFields_)
+      if (list.IndexOfField(f.FieldType, f.Location) < 0) list.AddField(f.FieldType, f.Location);
+  }
+
+ private:
+  bool contingency_;
+  std::vector<TKyFieldAddress> fileFields_;
+};
+
 }  // namespace
 
 const TKyObjectClass& TCTGRecNaked::StaticClass() {
-  static const TNamedObjectClass cls(
+  static const TCTGRecordClass cls(
       [] {
         TKyObjectClassSpec spec;
         spec.ClassName = "TCTGRecNaked";
@@ -65,12 +86,12 @@ const TKyObjectClass& TCTGRecNaked::StaticClass() {
         spec.Fields = {ElementFieldRow(field::CTGSkip, V::Text, 0, E)};
         return spec;
       }(),
-      "GlobalContingencyActions", u"Global Contingency Actions", u"Contingency");
+      "GlobalContingencyActions", u"Global Contingency Actions", u"Contingency", false, {{field::CTGSkip, 0}});
   return cls;
 }
 
 const TKyObjectClass& TCTGElementBlock::StaticClass() {
-  static const TNamedObjectClass cls(
+  static const TCTGRecordClass cls(
       [] {
         TKyObjectClassSpec spec;
         spec.ClassName = "TCTGElementBlock";
@@ -79,12 +100,13 @@ const TKyObjectClass& TCTGElementBlock::StaticClass() {
         spec.PrimaryKeyFields = {{field::CTGLabel, 0}};
         return spec;
       }(),
-      "CTGElementBlock", u"Contingency Element Block", u"Contingency");
+      "CTGElementBlock", u"Contingency Element Block", u"Contingency", false,
+      {{field::CTGLabel, 0}, {field::CTGSkip, 0}});
   return cls;
 }
 
 const TKyObjectClass& TCtgRec::StaticClass() {
-  static const TNamedObjectClass cls(
+  static const TCTGRecordClass cls(
       [] {
         TKyObjectClassSpec spec;
         spec.ClassName = "TCtgRec";
@@ -110,7 +132,10 @@ const TKyObjectClass& TCtgRec::StaticClass() {
         spec.PrimaryKeyFields = {{field::CTGLabel, 0}};
         return spec;
       }(),
-      "Contingency", u"Contingency", u"Contingency");
+      "Contingency", u"Contingency", u"Contingency", true,
+      {{field::CTGLabel, 0}, {field::CTGSkip, 0}, {field::CTGNItr, 0}, {field::CTGProc, 0}, {field::CTGSolved, 0},
+       {field::CtgFileName, 0}, {field::LoadMW, 0}, {field::GenMW, 0}, {field::CTGRANK, 0}, {field::CTGRANK, 1},
+       {field::QVAutoplot, 0}});
   return cls;
 }
 

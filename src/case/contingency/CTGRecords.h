@@ -23,8 +23,10 @@
 
 namespace ky {
 
+class IKyLogSink;
 class TCTGElementBlock;
 class TCTGSet;
+class TSubDataLineSource;
 class TCTGSpecialLimitMonitoringList;
 class TWhatOccurredDuringCTGRecList;
 class TGen;
@@ -74,6 +76,15 @@ class TCTGRecNaked : public TKyDataObject {
   bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
   // Reads the record SaveToStream writes; false with the reason.
   virtual bool LoadFromStream(TKyStream& stream, int version, std::string* errorText);
+
+  // ---- SUBDATA blocks of auxiliary files (CTGAuxBlocks.cpp) ----
+  // 0 write with every record, 1 leave out (the writer may ask for it).
+  virtual int SubDataWriteMode(const TKyObjectClass& cls) const;
+  // The block's lines, opening and closing lines included; none for a block not written.
+  virtual std::vector<std::string> WriteSubData(const TKyObjectClass& cls, char delimiter, int indent) const;
+  // Reads the block after its opening line up to its closing line; false for a block the
+  // record does not read. Warnings go to Log (none: no messages).
+  virtual bool ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source, char delimiter, IKyLogSink* log);
 
   // ---- Following the case's objects ----
   // The object (or model criteria) goes away: actions on it become unlinked with their
@@ -215,6 +226,16 @@ class TCtgRec : public TCTGElementBlock {
 
   // Opens the branch (or closes it).
   void AddBranchAction(TTRLine& branch, bool open);
+
+  int SubDataWriteMode(const TKyObjectClass& cls) const override;
+  std::vector<std::string> WriteSubData(const TKyObjectClass& cls, char delimiter, int indent) const override;
+  bool ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source, char delimiter, IKyLogSink* log) override;
+  // The older results block: counts, then one line per violation of kinds 0 to 4 (limit and
+  // value as shown), "NONE" without any; the caller writes the closing line.
+  std::vector<std::string> WriteResultsBlock(int indent) const;
+  // Reads it up to "END" or "</SUBDATA>"; WithinSubData: the caller adds the counts to the
+  // set's total once itself.
+  void ReadResultsBlock(TPowerSystem& ps, TSubDataLineSource& source, bool withinSubData);
   // A base change keeps the lost MW and every action's absolute MW.
   void RescaleMW(double oldBase, double newBase);
 
@@ -371,6 +392,17 @@ using TCTGElementTransferFactors = bool (*)(TPowerSystem& ps, TCtgRec& contingen
 // Progress, when given, hears how many entries of the total are done.
 void DetermineViolationSensitivities(TPowerSystem& ps, TCTGElementTransferFactors factors,
                                      const std::function<void(int done, int total)>& progress);
+
+// ---- SUBDATA block types of the records ----
+const TKyObjectClass& CTGElementBlockClass();        // "CTGElement": replaces the actions
+const TKyObjectClass& CTGElementAppendBlockClass();  // "CTGElementAppend": appends
+const TKyObjectClass& CTGSolutionOptionsBlockClass();  // "Tes_Solution_Options"
+// The block types of the action records; with Contingency also the results, solution
+// options, what occurred and monitoring exceptions.
+std::vector<const TKyObjectClass*> CTGRecordSubDataClasses(bool contingency);
+// Whether result blocks also hold the inactive violations (off at start-up).
+bool GetSaveInactiveViolations();
+void SetSaveInactiveViolations(bool value);
 
 // ---- Names and copies ----
 
