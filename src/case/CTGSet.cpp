@@ -75,6 +75,16 @@ const TKyContingencyEngine* SetContingencyEngine(const TKyContingencyEngine* eng
 
 const TKyContingencyEngine* GetContingencyEngine() { return gEngine; }
 
+namespace {
+std::atomic<TCTGViolationCollector> gCollector{nullptr};
+}  // namespace
+
+TCTGViolationCollector SetCTGViolationCollector(TCTGViolationCollector collector) {
+  return gCollector.exchange(collector);
+}
+
+TCTGViolationCollector GetCTGViolationCollector() { return gCollector.load(); }
+
 // =======================================================================================
 // Visual bins
 
@@ -382,6 +392,15 @@ void TCTGSet::SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method
     record.NIterations = iterations;
     if (!solved) return;
     record.SetSolved(true);
+    // The case's own violation list, once it is installed, replaces the branch and bus scan:
+    // the record takes its records (and keeps the set's total itself).
+    if (const TCTGViolationCollector collect = GetCTGViolationCollector()) {
+      TLimitViolChain chain;
+      if (collect(onCase, chain)) {
+        record.TakeViolations(onCase, chain);
+        return;
+      }
+    }
     CollectViolations(record, onCase);
     return;
   }

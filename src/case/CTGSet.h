@@ -88,6 +88,15 @@ struct TKyContingencyEngine {
 const TKyContingencyEngine* SetContingencyEngine(const TKyContingencyEngine* engine);
 const TKyContingencyEngine* GetContingencyEngine();
 
+// Builds the case's limit violation list of the solved contingency (application 4) and hands
+// its records over in Chain; false when it cannot. Installed by the owner of that list; a
+// contingency solved with every action on its own case then takes these records
+// (TCtgRec::TakeViolations) instead of the branch and bus scan of CollectViolations.
+using TCTGViolationCollector = bool (*)(TPowerSystem& ps, TLimitViolChain& chain);
+// Installs the collector (null removes it); answers the one installed before.
+TCTGViolationCollector SetCTGViolationCollector(TCTGViolationCollector collector);
+TCTGViolationCollector GetCTGViolationCollector();
+
 // Where a run's progress goes. Every call comes on the thread that runs RunParallel.
 class IKyCTGProgressSink {
  public:

@@ -13,6 +13,7 @@
 
 #include "analysis/contingency/CTGActionCase.h"
 #include "analysis/contingency/CTGApplyAndSolve.h"
+#include "analysis/contingency/ContingencyRun.h"
 #include "analysis/contingency/ContingencyTestCase.h"
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
@@ -307,6 +308,22 @@ TEST_F(CTGApplyAndSolveTest, SolutionOptionOverridesApplyUnlessTheRecordIgnoresT
   ps_.GetCTGReferenceState()->Restore(false, true, true);
   record.IgnoreSolutionOptions = true;
   EXPECT_TRUE(Solve(record));
+}
+
+TEST_F(CTGApplyAndSolveTest, AnInstalledViolationCollectorGivesTheRecordItsViolations) {
+  // The stand-in list: one low voltage at bus 14 with the solved value.
+  const TCTGViolationCollector previous = SetCTGViolationCollector([](TPowerSystem& ps, TLimitViolChain& chain) {
+    TBus* bus = ps.GetBusByNumber(14);
+    new TLimitViol(&ps, bus, bus, 0, lv_kind::VoltLow, static_cast<float>(bus->GetVoltPU()), 2.0F, chain.Tail());
+    return true;
+  });
+  TCtgRec& record = Contingency({"BRANCH 1 2 1 OPEN"});
+  EXPECT_TRUE(SolveSingleContingency(ps_, record, false, false));
+  SetCTGViolationCollector(previous);
+  ASSERT_EQ(record.ViolationChain.Count(), 1);
+  EXPECT_EQ(record.NVoltViol, 1);
+  EXPECT_EQ(ps_.CTGSet().GetViolationTotal(), 1);
+  EXPECT_NEAR(record.ViolationChain.Head()->Value, ps_.GetBusByNumber(14)->GetVoltPU(), 1e-6);
 }
 
 TEST_F(CTGApplyAndSolveTest, PostPowerFlowActionsRunOnceAfterASolutionAndNeverReenter) {
