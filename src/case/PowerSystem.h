@@ -74,6 +74,7 @@ class TSubnetList;
 class TSuperbusList;
 struct TConsolidationData;
 class TDCLine;
+class TKyCaseInformation;
 class TMultiTerminalDC;
 class TMTDCList;
 class TInterface;
@@ -1701,6 +1702,9 @@ class TPowerSystem : public TKyDataModel {
   // The case's contingency set (made on first use).
   TCTGSet& CTGSet();
   bool HasCTGSet() const { return ctgSet_ != nullptr; }
+  // The case information object: the case description and the case's counts and totals
+  // (case/tools/CaseInformation.h); made when first asked for.
+  TKyCaseInformation& CaseInformation();
   // Contingency actions whose amount names the expression follow its new name.
   void ModelExpressionRenamed(std::string_view oldName, std::string_view newName) override;
   // The contingency reference state (null when none).
@@ -1916,6 +1920,7 @@ class TPowerSystem : public TKyDataModel {
   // State snapshots and the contingency set (PowerSystemStates.cpp); shared pointers so
   // that their types may stay incomplete here.
   std::shared_ptr<TCTGSet> ctgSet_;
+  std::shared_ptr<TKyCaseInformation> caseInformation_;
   std::unique_ptr<IKyFaultSolver> faultSolver_;
   TFaultCaseSettings faultSettings_;
   mutable std::unique_ptr<TSCMutualImpList> mutualImpedances_;

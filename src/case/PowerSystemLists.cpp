@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "case/CTGSet.h"
+#include "case/tools/CaseInformation.h"
 #include "case/basecase/BaseCaseRecordTypes.h"
 #include "case/CTGSet.h"
 #include "case/contingency/CTGApply.h"
@@ -250,6 +252,12 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
       for (const auto& record : CTGSet().Records())
         TWhatOccurredDuringCTGRecList::FilterEntries(entries, *record, filter, filterKind);
     return entries;
+  } else if (IsClass(cls, TKyCaseInformation::StaticClass())) {
+    out.Offer(&CaseInformation());
+  } else if (IsClass(cls, TCtgRec::StaticClass())) {
+    for (const auto& record : CTGSet().Records()) out.Offer(record.get());
+  } else if (IsClass(cls, TCTGElementBlock::StaticClass())) {
+    for (int k = 0; k < CTGSet().Blocks().Count(); ++k) out.Offer(CTGSet().Blocks().Get(k));
   } else if (IsClass(cls, TSchedule::StaticClass())) {
     for (const auto& schedule : Schedules().Items()) out.Offer(schedule.get());
   } else if (IsClass(cls, TTSSchedule::StaticClass())) {

@@ -14,6 +14,7 @@
 
 #include "case/basecase/BaseCaseRecordTypes.h"
 #include "case/CTGSet.h"
+#include "case/tools/CaseInformation.h"
 #include "case/contingency/CTGApply.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/PowerSystem.h"
@@ -214,7 +215,7 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TWhatOccurredDuringCTGRec::StaticClass(),
       &TCTGRecNaked::StaticClass(),   &TCTGElementBlock::StaticClass(),
       &TCtgRec::StaticClass(),        &TPostPowerFlowSolutionActions::StaticClass(),
-      &TCTGSpecialLimitMonitoring::StaticClass(),
+      &TCTGSpecialLimitMonitoring::StaticClass(), &TKyCaseInformation::StaticClass(),
   };
   list.insert(list.end(), std::begin(more), std::end(more));
   // The records of the stored base case.
@@ -281,7 +282,8 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   if (&cls == &TBusNumberSwap::StaticClass() || &cls == &TBusGroupSwapRec::StaticClass() ||
       &cls == &TWhatOccurredDuringCTGRec::StaticClass())
     return kLevelGroup;
-  if (cls.InheritsFrom(TCTGRecNaked::StaticClass()) || &cls == &TCTGSpecialLimitMonitoring::StaticClass())
+  if (cls.InheritsFrom(TCTGRecNaked::StaticClass()) || &cls == &TCTGSpecialLimitMonitoring::StaticClass() ||
+      &cls == &TKyCaseInformation::StaticClass())
     return kLevelGroup;
   static const std::array<const TKyObjectClass*, 13> groups{
       &TArea::StaticClass(),         &TSubstation::StaticClass(),  &TZone::StaticClass(),
@@ -354,6 +356,8 @@ class TRecordRules {
     if (IsClass(cls, TCTGElementBlock::StaticClass())) return ContingencyBlock();
     if (IsClass(cls, TCTGRecNaked::StaticClass())) return &ps_.CTGSet().GlobalActions();
     if (IsClass(cls, TPostPowerFlowSolutionActions::StaticClass())) return &ps_.CTGSet().PostPowerFlowActions();
+    // The case's one information object.
+    if (IsClass(cls, TKyCaseInformation::StaticClass())) return &ps_.CaseInformation();
     if (IsClass(cls, TTSSchedule::StaticClass())) return TimeSchedule();
     if (IsClass(cls, TSchedSubscription::StaticClass())) return Subscription();
     if (IsClass(cls, TBusNumberSwap::StaticClass()))

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "case/tools/CaseInformation.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/LimitSet.h"
 #include "foundation/CaptionLookup.h"
@@ -642,6 +643,17 @@ void RegisterNetworkAuxSubDataHandlers() {
     // contingencies also their results, solution options, what occurred and exceptions.
     for (const TKyObjectClass* sub : CTGRecordSubDataClasses(true))
       RegisterOwnerBlock<TCTGRecNaked>(TCTGRecNaked::StaticClass(), *sub);
+    // The case information object: the case description.
+    TAuxSubDataHandler header;
+    header.OwnerClass = &TKyCaseInformation::StaticClass();
+    header.SubDataClass = &TKyCaseHeader::StaticClass();
+    header.Write = [](const TKyObject& o, char delimiter, int indent) {
+      return static_cast<const TKyCaseInformation&>(o).WriteSubData(TKyCaseHeader::StaticClass(), delimiter, indent);
+    };
+    header.Read = [](TKyObject& o, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+      return static_cast<TKyCaseInformation&>(o).ReadSubData(TKyCaseHeader::StaticClass(), source, delimiter, log);
+    };
+    RegisterAuxSubDataHandler(std::move(header));
   });
   RegisterApplicationAuxSubDataHandlers();
 }

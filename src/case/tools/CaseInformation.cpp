@@ -1,0 +1,297 @@
+// The case information object (see CaseInformation.h).
+#include "case/tools/CaseInformation.h"
+
+#include <cmath>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/ElementFieldRow.h"
+#include "network/NamedElementClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/Substation.h"
+#include "network/dc/MultiTerminalDC.h"
+#include "objects/KyObjectText.h"
+#include "objects/SubDataLineSource.h"
+#include "options/EnvironmentOptions.h"
+
+namespace ky {
+
+namespace {
+
+namespace field {
+inline constexpr std::uint16_t BusNum = 1;
+inline constexpr std::uint16_t AreaNum = 33;
+inline constexpr std::uint16_t ZoneNum = 36;
+inline constexpr std::uint16_t BGLossMW = 48;
+inline constexpr std::uint16_t BGLossMVR = 49;
+inline constexpr std::uint16_t LoadMW = 71;
+inline constexpr std::uint16_t LoadMVR = 72;
+inline constexpr std::uint16_t SSAMVR = 83;
+inline constexpr std::uint16_t GenMW = 93;
+inline constexpr std::uint16_t GenMVR = 96;
+inline constexpr std::uint16_t IntNum = 352;
+inline constexpr std::uint16_t BGPosSpinReserve = 418;
+inline constexpr std::uint16_t BGNegSpinReserve = 419;
+inline constexpr std::uint16_t SubNum = 453;
+inline constexpr std::uint16_t MTDCNum = 564;
+inline constexpr std::uint16_t BusSlack = 651;
+inline constexpr std::uint16_t SSAMW = 958;
+inline constexpr std::uint16_t kyDocLocalPath = 996;
+inline constexpr std::uint16_t BGNIslands = 1357;
+inline constexpr std::uint16_t GenNum = 1499;
+inline constexpr std::uint16_t BusLoadNum = 1500;
+inline constexpr std::uint16_t SSNum = 1501;
+inline constexpr std::uint16_t BranchNum = 1502;
+inline constexpr std::uint16_t DCLineNum = 1503;
+inline constexpr std::uint16_t InjGrpNum = 1504;
+}  // namespace field
+
+using V = TKyFieldValueType;
+constexpr int N = KyAuthorityNever;
+
+bool IsCount(std::uint16_t f) {
+  switch (f) {
+    case field::BusNum: case field::AreaNum: case field::ZoneNum: case field::IntNum: case field::SubNum:
+    case field::MTDCNum: case field::BGNIslands: case field::GenNum: case field::BusLoadNum: case field::SSNum:
+    case field::BranchNum: case field::DCLineNum: case field::InjGrpNum:
+      return true;
+    default: return false;
+  }
+}
+
+// A string literal of SQL: single quotes, an inner single quote doubled.
+std::string SqlText(std::string_view text) {
+  std::string out = "'";
+  for (const char c : text) {
+    out += c;
+    if (c == '\'') out += '\'';
+  }
+  return out + "'";
+}
+
+class TCaseInformationClass : public TNamedObjectClass {
+ public:
+  using TNamedObjectClass::TNamedObjectClass;
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override { return {&TKyCaseHeader::StaticClass()}; }
+};
+
+}  // namespace
+
+const TKyObjectClass& TKyCaseHeader::StaticClass() {
+  static const TKySubDataBlockClass cls([] {
+    TKyObjectClassSpec spec;
+    spec.ClassName = "TKyCaseHeader";
+    return spec;
+  }());
+  return cls;
+}
+
+const TKyObjectClass& TKyCaseInformation::StaticClass() {
+  static const TCaseInformationClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TKyCaseInformation";
+        for (const std::uint16_t f :
+             {field::BusNum, field::AreaNum, field::ZoneNum, field::BGLossMW, field::BGLossMVR, field::SSAMW,
+              field::SSAMVR, field::IntNum, field::BGPosSpinReserve, field::BGNegSpinReserve, field::SubNum,
+              field::MTDCNum, field::BusSlack, field::kyDocLocalPath, field::BGNIslands, field::GenNum,
+              field::BusLoadNum, field::SSNum, field::DCLineNum, field::InjGrpNum})
+          spec.Fields.push_back(ElementFieldRow(f, IsCount(f) ? V::Integer : f == field::BusSlack ||
+                                                                                 f == field::kyDocLocalPath
+                                                                             ? V::Text
+                                                                             : V::Real,
+                                                0, N));
+        for (const std::uint16_t f : {field::LoadMW, field::LoadMVR, field::GenMW, field::GenMVR})
+          spec.Fields.push_back(ElementFieldRow(f, V::Real, 1, N));
+        spec.Fields.push_back(ElementFieldRow(field::BranchNum, V::Integer, 7, N));
+        return spec;
+      }(),
+      "KyCaseInformation", u"Ky Case Information", u"Case Information");
+  return cls;
+}
+
+TKyCaseInformation::TKyCaseInformation(TPowerSystem* ps) : case_(ps), header_(std::make_unique<TKyCaseHeader>()) {}
+
+TKyCaseInformation::~TKyCaseInformation() = default;
+
+std::string TKyCaseInformation::GetCaseDescriptionText(const std::string& separator) const {
+  std::string text;
+  if (!header_) return text;
+  for (std::size_t k = 0; k < header_->Lines.size(); ++k) {
+    if (k > 0) text += separator;
+    text += header_->Lines[k];
+  }
+  return text;
+}
+
+long double TKyCaseInformation::SGGetValue(std::uint16_t fieldType, int location, int /*mode*/, bool& valid) const {
+  valid = Class().FindFieldDef(fieldType) != nullptr && fieldType != field::BusSlack &&
+          fieldType != field::kyDocLocalPath;
+  if (!valid || !case_) return 0;
+  TPowerSystem& ps = *case_;
+  const int view = ps.GetModelMode();
+  const bool dc = TPowerSystem::UseDCApprox();
+  const double base = GetDisplaySBase();
+  switch (fieldType) {
+    case field::BusNum: return static_cast<long double>(ps.Buses().size());
+    case field::AreaNum: return static_cast<long double>(ps.Areas().size());
+    case field::ZoneNum: return static_cast<long double>(ps.Zones().size());
+    case field::IntNum: return static_cast<long double>(ps.Interfaces().size());
+    case field::SubNum: return ps.Substations().Count();
+    case field::MTDCNum: return static_cast<long double>(ps.MTDCRecords().Count());
+    case field::BGNIslands: return ps.CountIslands();
+    case field::GenNum: return static_cast<long double>(ps.Gens().size());
+    case field::BusLoadNum: return ps.CountLoads();
+    case field::SSNum: return ps.CountSwitchedShunts();
+    case field::DCLineNum: return ps.DCLineCount();
+    case field::InjGrpNum: return static_cast<long double>(ps.InjectionGroups().size());
+    case field::BranchNum: return ps.CountBranchesOfType(location == 0 ? 8 : location);
+    case field::BGLossMW:
+    case field::BGLossMVR: {
+      double sum = 0;
+      for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+        if (b->IsOpen()) continue;
+        if (fieldType == field::BGLossMW)
+          sum += b->GetMWAtBusOf(view, b->GetFromBus()) + b->GetMWAtBusOf(view, b->GetToBus());
+        else
+          sum += b->GetMvarAtBusOf(view, b->GetFromBus()) + b->GetMvarAtBusOf(view, b->GetToBus());
+      }
+      return sum * base;
+    }
+    case field::LoadMW:
+    case field::LoadMVR: {
+      double sum = 0;
+      const int part = fieldType == field::LoadMW ? 1 : 2;
+      for (const TBus* bus : ps.Buses())
+        for (const TBusLoad* load : bus->Loads()) {
+          const double value = load->GetPowerOf(view, part, dc);
+          if (location == 1) {
+            // The loads whose MW is negative.
+            if (load->GetPowerOf(view, 1, dc) < 0) sum += value;
+          } else {
+            sum += value;
+          }
+        }
+      return sum * base;
+    }
+    case field::GenMW:
+    case field::GenMVR: {
+      double sum = 0;
+      for (const TGen* gen : ps.Gens()) {
+        if (!gen->IsOnlineOf(view)) continue;
+        const double value = fieldType == field::GenMW ? gen->GetMWOf(view) : gen->GetMvarOf(view);
+        if (location == 1 && gen->GetMWOf(view) >= 0) continue;
+        sum += value;
+      }
+      return sum * base;
+    }
+    case field::SSAMW:
+    case field::SSAMVR: {
+      double sum = 0;
+      for (const TBus* bus : ps.Buses())
+        for (const TSwitchedSHunt* shunt : bus->SwitchedShunts())
+          sum += fieldType == field::SSAMW ? shunt->GetActualMW() : shunt->GetActualMvar();
+      return sum * base;
+    }
+    case field::BGPosSpinReserve:
+    case field::BGNegSpinReserve: {
+      double sum = 0;
+      for (const TGen* gen : ps.Gens()) {
+        if (!gen->IsOnlineOf(view)) continue;
+        sum += fieldType == field::BGPosSpinReserve ? gen->GetMWMaxOf(view) - gen->GetMWOf(view)
+                                                    : gen->GetMWOf(view) - gen->GetMWMinOf(view);
+      }
+      return sum * base;
+    }
+    default: valid = false; return 0;
+  }
+}
+
+std::string TKyCaseInformation::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                               std::uint8_t decimals, int reserved) const {
+  if (fieldType == field::BusSlack) {
+    std::string text;
+    if (case_)
+      for (const TBus* bus : case_->Buses())
+        if (bus->GetBusType() == KyBusTypeSlack)
+          text += bus->GetDescription(2, false) + " in Area " +
+                  (bus->GetArea() ? bus->GetArea()->GetDescription(2, false) : std::string()) + ";";
+    return text;
+  }
+  if (fieldType == field::kyDocLocalPath) return case_ ? case_->GetCaseFileName() : std::string();
+  bool valid = false;
+  const long double value = SGGetValue(fieldType, location, 0, valid);
+  if (!valid) return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+  if (IsCount(fieldType)) {
+    std::string text = std::to_string(static_cast<long long>(value));
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+  }
+  return FormatRealWithDecimals(width, decimals, static_cast<double>(value));
+}
+
+std::vector<std::string> TKyCaseInformation::WriteSubData(const TKyObjectClass& cls, char /*delimiter*/,
+                                                          int indent) const {
+  std::vector<std::string> lines;
+  if (&cls != &TKyCaseHeader::StaticClass() || !header_) return lines;
+  const std::string pad(static_cast<std::size_t>(indent < 0 ? 0 : indent), ' ');
+  lines.push_back(pad + "<SUBDATA " + cls.objectName() + ">");
+  lines.push_back(pad + "  //Case Description");
+  for (const std::string& line : header_->Lines) lines.push_back(pad + "  " + line);
+  lines.push_back(pad + "</SUBDATA>");
+  return lines;
+}
+
+bool TKyCaseInformation::ReadSubData(const TKyObjectClass& cls, TSubDataLineSource& source, char /*delimiter*/,
+                                     IKyLogSink* /*log*/) {
+  if (&cls != &TKyCaseHeader::StaticClass()) return false;
+  if (!header_) header_ = std::make_unique<TKyCaseHeader>();
+  header_->Lines.clear();
+  std::string raw;
+  while (source.ReadStatement(raw)) {
+    const std::string line = TrimCopy(raw);
+    if (IsSubDataEndLine(line)) return true;
+    if (line.empty() || line.rfind("//", 0) == 0) continue;
+    header_->Lines.push_back(line);
+  }
+  return false;
+}
+
+std::vector<std::string> TKyCaseInformation::GetSQLInsert(const std::string& modelName) const {
+  auto number = [this](std::uint16_t f, int decimals) {
+    bool valid = false;
+    const long double v = SGGetValue(f, 0, 0, valid);
+    return TrimCopy(decimals == 0 ? std::to_string(static_cast<long long>(v))
+                                  : FormatRealWithDecimalsDot(0, decimals, static_cast<double>(v)));
+  };
+  std::string values = SqlText(modelName);
+  for (const std::uint16_t f : {field::BusNum, field::AreaNum, field::ZoneNum})
+    values += "," + number(f, 0);
+  for (const std::uint16_t f : {field::BGLossMW, field::BGLossMVR, field::LoadMW, field::LoadMVR, field::SSAMVR,
+                                field::GenMW, field::GenMVR})
+    values += "," + number(f, 2);
+  values += "," + SqlText(case_ ? case_->GetCaseFileName() : std::string());
+  for (const std::uint16_t f : {field::BGNIslands, field::GenNum, field::BusLoadNum, field::SSNum, field::BranchNum,
+                                field::DCLineNum})
+    values += "," + number(f, 0);
+  std::vector<std::string> statements{"INSERT INTO KyCaseInformation VALUES (" + values + ");"};
+  if (header_)
+    for (std::size_t k = 0; k < header_->Lines.size(); ++k)
+      statements.push_back("INSERT INTO KyCaseHeader VALUES (" + SqlText(modelName) + "," + std::to_string(k) + "," +
+                           SqlText(header_->Lines[k]) + ");");
+  return statements;
+}
+
+TKyCaseInformation& TPowerSystem::CaseInformation() {
+  if (!caseInformation_) caseInformation_ = std::make_shared<TKyCaseInformation>(this);
+  return *caseInformation_;
+}
+
+}  // namespace ky
