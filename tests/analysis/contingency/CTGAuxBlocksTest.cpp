@@ -155,7 +155,11 @@ TEST_F(CTGAuxBlocksTest, TheSetReadsBackEqualInBothDelimitersAndEveryKeyStyle) {
       LoadAux(fresh.ps, text);
       EXPECT_EQ(DescribeSet(fresh.ps), DescribeSet(source.ps)) << text;
       // Never run: no results block; not solved: "UNSOLVED" and no counts.
-      EXPECT_EQ(text.find("NDEADBUS"), std::string::npos);
+      std::size_t blocks = 0;
+      for (std::size_t at = text.find("<SUBDATA LimitViol>"); at != std::string::npos;
+           at = text.find("<SUBDATA LimitViol>", at + 1))
+        ++blocks;
+      EXPECT_EQ(blocks, 2u);
       EXPECT_NE(text.find("UNSOLVED"), std::string::npos);
       EXPECT_EQ(fresh.ps.CTGSet().FindByName("Never run")->GetProcessed(), false);
     }

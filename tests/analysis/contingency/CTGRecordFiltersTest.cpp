@@ -11,6 +11,7 @@
 #include "case/LimitSet.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
+#include "options/CTGOptions.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/interfaces/Interface.h"
@@ -84,6 +85,28 @@ TEST_F(CTGRecordFiltersTest, RefilteringFollowsRatingsIncludeAlwaysAndMonitoring
   v->Kind = 16;
   record_->RefilterViolations(c_.ps);
   EXPECT_EQ(v->Kind, 16);
+}
+
+TEST_F(CTGRecordFiltersTest, ALowVoltageAgainstABaseCaseValueOfZeroIsJudgedByItsChange) {
+  // Voltage changes in percent of the base-case value: a value of 0 must not divide.
+  std::string message;
+  const int mode = TCTGOptions::getCTG_WhatToDoWithBC();
+  TCTGOptions::setCTG_WhatToDoWithBC(1, message);  // base-case violations are reported
+  TCTGOptions::setCTG_WhatToDoWithBCFlag(1, true);
+  TCTGOptions::setCTG_WhatToDoWithBCFlag(3, true);
+  TCTGOptions::setCTG_BCThreshold(1, 1, 0.5, message);
+  auto* v = new TLimitViol(&c_.ps, c_.Bus(4), c_.Bus(4), 0, lv_kind::VoltLow, 0, 0.9F, record_->ViolationChain.Tail());
+  v->MonitorOverride = ctg_monitor::Include;
+  v->SetFlag(TLimitViol::kHasBaseCaseValue, true);
+  v->BaseCaseValue = 0;
+  record_->RefilterViolations(c_.ps);
+  TCTGOptions::setCTG_WhatToDoWithBCFlag(1, false);
+  TCTGOptions::setCTG_WhatToDoWithBCFlag(3, false);
+  TCTGOptions::setCTG_BCThreshold(1, 1, 0, message);
+  TCTGOptions::setCTG_WhatToDoWithBC(mode, message);
+  // No change at all is below the never-less threshold: not reported.
+  EXPECT_EQ(v->Kind, lv_kind::VoltLowInactive);
+  EXPECT_EQ(record_->NVoltViol, 0);
 }
 
 TEST_F(CTGRecordFiltersTest, TheOTDFFilterTakesOnlyKnownFactorsBelowTheCutoff) {
