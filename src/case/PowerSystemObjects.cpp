@@ -354,6 +354,8 @@ class TRecordRules {
     // post power flow action records whatever the keys.
     if (IsClass(cls, TCtgRec::StaticClass())) return Contingency();
     if (IsClass(cls, TCTGElementBlock::StaticClass())) return ContingencyBlock();
+    if (IsClass(cls, TWhatOccurredDuringCTGRec::StaticClass())) return WhatOccurredEntry();
+    if (IsClass(cls, TCTGSpecialLimitMonitoring::StaticClass())) return MonitoringException();
     if (IsClass(cls, TCTGRecNaked::StaticClass())) return &ps_.CTGSet().GlobalActions();
     if (IsClass(cls, TPostPowerFlowSolutionActions::StaticClass())) return &ps_.CTGSet().PostPowerFlowActions();
     // The case's one information object.
@@ -754,6 +756,34 @@ class TRecordRules {
     if (TCtgRec* record = ps_.CTGSet().FindByName(name)) return record;
     if (!MayCreate()) return nullptr;
     return Made(ps_.CTGSet().Add(std::make_unique<TCtgRec>(name, &ps_)));
+  }
+
+  // A line of what occurred: its contingency by name (made when missing) gets one applied
+  // entry of the text.
+  TKyObject* WhatOccurredEntry() {
+    auto* record = dynamic_cast<TCtgRec*>(Contingency());
+    const std::string text = TrimCopy(Key(1));
+    if (!record || text.empty()) return nullptr;
+    TWhatOccurredDuringCTGRecList& log = TWhatOccurredDuringCTGRecList::Of(*record);
+    log.AddAppliedEntry(text);
+    record->WhatOccurred = log.GetTextForm();
+    for (const auto& entry : TWhatOccurredDuringCTGRecList::Of(*record).Entries)
+      if (!entry->Skipped && entry->Text == text) return entry.get();
+    return nullptr;
+  }
+
+  // A monitoring exception: its contingency by name (none: nothing) gets an exception of
+  // status Default for the element the identifier names (kept as text when not found);
+  // the line's status is put afterwards.
+  TKyObject* MonitoringException() {
+    TCtgRec* record = ps_.CTGSet().FindByName(TrimCopy(Key(0)));
+    std::string text = TrimCopy(Key(1));
+    if (!record || text.empty()) return nullptr;
+    if (UpperTrim(text.substr(0, 8)) == "UNLINKED") text = TrimCopy(text.substr(8));
+    TKyObject* element = ps_.FindObjectByIdentifier(text);
+    if (!element) element = ps_.FindObjectByNameAndLabel(text);
+    return record->MonitoringExceptions().SetException(record, element, element ? std::string() : text,
+                                                       ctg_monitor::Default);
   }
 
   TKyObject* ContingencyBlock() {

@@ -41,6 +41,7 @@ const TKyObjectClass& TWhatOccurredDuringCTGRec::StaticClass() {
                    ElementFieldRow(field::WhoAmI, 0), ElementFieldRow(field::FilterName, 0),
                    ElementFieldRow(field::ActionStatus, 0), ElementFieldRow(field::Comment, 0),
                    ElementFieldRow(field::CTGWhatOccurred, 1)};
+    spec.PrimaryKeyFields = {{field::CTGLabel, 0}, {field::CTGWhatOccurred, 0}};
     return spec;
   }(), "WhatOccurredDuringContingency", u"What Occurred During Contingency", u"Contingency");
   return cls;
@@ -67,6 +68,8 @@ const TKyObjectClass& TCTGSpecialLimitMonitoring::StaticClass() {
     spec.Fields = {ElementFieldRow(field::CTGLabel, 0), ElementFieldRow(field::CTGUseMonExcept, 0),
                    ElementFieldRow(field::LimViolID, 1),
                    ElementFieldRow(field::CTGMonExceptStatus, 0, KyAuthorityEditable)};
+    spec.PrimaryKeyFields = {{field::CTGLabel, 0}, {field::LimViolID, 0}};
+    spec.SecondaryKeyFields = {{field::CTGLabel, 0}, {field::LimViolID, 1}};
     return spec;
   }(), "ContingencyMonitoringException", u"Contingency Monitoring Exception", u"Contingency");
   return cls;

@@ -213,5 +213,30 @@ DATA (CTGElementBlock, [CTGLabel])
   EXPECT_EQ(c.ps.CTGSet().GetViolationTotal(), 2);  // counted once
 }
 
+TEST_F(CTGAuxBlocksTest, WhatOccurredAndExceptionRecordsFindTheirContingency) {
+  test::TCTGActionCase c;
+  LoadAux(c.ps, R"(DATA (WhatOccurredDuringContingency, [CTGLabel, CTGWhatOccurred])
+{
+"New", "OPEN Line 5 6 | Opened"
+}
+DATA (ContingencyMonitoringException, [CTGLabel, LimViolID, CTGMonExceptStatus])
+{
+"New", "Branch '5' '6' '1'", "Exclude"
+"New", "Branch '97' '98' '1'", "Include"
+"Nobody", "Bus '4'", "Include"
+}
+)");
+  TCtgRec* record = c.ps.CTGSet().FindByName("New");
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->WhatOccurred, (std::vector<std::string>{"Applied:", "  OPEN Line 5 6 | Opened"}));
+  ASSERT_TRUE(record->Exceptions);
+  ASSERT_EQ(record->Exceptions->Count(), 2);
+  EXPECT_EQ(record->Exceptions->Items(0)->Element, c.l56);
+  EXPECT_EQ(record->Exceptions->Items(0)->Status, ctg_monitor::Exclude);
+  EXPECT_EQ(record->Exceptions->Items(1)->Element, nullptr);
+  EXPECT_EQ(record->Exceptions->Items(1)->UnlinkedText, "Branch '97' '98' '1'");
+  EXPECT_FALSE(c.ps.CTGSet().FindByName("Nobody"));
+}
+
 }  // namespace ctg_aux_blocks_test
 }  // namespace ky
