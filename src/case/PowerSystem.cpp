@@ -274,7 +274,11 @@ void TPowerSystem::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
   // Objects made by the section may be those that unlinked participation points name.
   RelinkUnlinkedPartPoints(nullptr);
   // ... or those that unlinked contingency actions name.
-  if (ctgSet_) ctgSet_->RelinkUnlinkedActions(nullptr);
+  if (ctgSet_) {
+    ctgSet_->RelinkUnlinkedActions(nullptr);
+    // Model criteria read in this section reach the post power flow actions that name them.
+    RelinkPostPowerFlowCriteria(ctgSet_->PostPowerFlowActions());
+  }
   // Contingency options read from a file: the report bounds follow their base values.
   if (&cls == &TContingencyApplication::ClassInfo()) TCTGOptions::RaiseBaseCaseBounds();
   AfterInterfaceFamilyLoad(*this, cls);

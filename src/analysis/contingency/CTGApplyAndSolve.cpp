@@ -78,10 +78,10 @@ bool Exists(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, ignored);
 }
 
-// The override lists (blank-separated names and values, double quotes grouping) put into
-// the solution options the calling thread's scope holds: the options' lists, then the
-// record's.
-void ApplyOverridesToScope(TSolutionOptionsScope& scope, const TCtgRec& record) {
+}  // namespace
+
+// The override lists are blank-separated names and values, double quotes grouping.
+void ApplyCTGSolutionOptions(const TCtgRec& record, TSolutionOptionsScope& scope) {
   auto put = [&scope](const std::string& names, const std::string& values) {
     PutSolutionOptionTexts(scope.Values(), StringClass::SplitQuoted(TrimCopy(names), " ", '"'),
                            StringClass::SplitQuoted(TrimCopy(values), " ", '"'));
@@ -89,6 +89,8 @@ void ApplyOverridesToScope(TSolutionOptionsScope& scope, const TCtgRec& record) 
   put(TCTGOptions::getSolutionOptionNames(), TCTGOptions::getSolutionOptionValues());
   put(record.SolutionOptionNames, record.SolutionOptionValues);
 }
+
+namespace {
 
 // Energized-change marks: 0 stayed dead, 1 stayed energized, 2 de-energized, 3 energized.
 constexpr std::uint8_t kDeEnergized = 2;
@@ -341,7 +343,7 @@ bool ApplyAndSolveContingency(TCtgRec& record, int kind, TPowerSystem& ps, bool 
   TSolutionOptionsScope scope;
   if (!record.IgnoreSolutionOptions &&
       (!TrimCopy(record.SolutionOptionNames).empty() || !TrimCopy(TCTGOptions::getSolutionOptionNames()).empty()))
-    ApplyOverridesToScope(scope, record);
+    ApplyCTGSolutionOptions(record, scope);
   if (kind == KyCTGKindPV || kind == KyCTGKindPVStudy || kind == KyCTGKindQV || kind == KyCTGKindTransfer) {
     scope.Values().MinVoltSLoad = 0;
     scope.Values().MinVoltILoad = 0;

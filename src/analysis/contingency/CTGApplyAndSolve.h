@@ -43,6 +43,12 @@ bool ApplyAndSolveContingency(TCtgRec& record, int kind, TPowerSystem& ps, bool 
 // The engine entry the case calls (TCTGRecNaked::ApplyAndSolve).
 bool ApplyAndSolveContainer(TCTGRecNaked& container, int kind, TPowerSystem& ps, bool passFlag, int& iterations);
 
+class TSolutionOptionsScope;
+// Puts the options' and then the record's solution option overrides into the scope (what
+// the solutions of the calling thread read while it lives), whether or not the record
+// ignores them; unknown names are ignored.
+void ApplyCTGSolutionOptions(const TCtgRec& record, TSolutionOptionsScope& scope);
+
 // The online MW (per unit) of the bus's closed generators.
 double SumOnlineGenMWAtBus(const class TBus& bus);
 

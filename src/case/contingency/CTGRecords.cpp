@@ -841,4 +841,17 @@ bool TCTGRecNaked::ApplyAndSolve(int kind, TPowerSystem* ps, bool passFlag, bool
   return engine->ApplyAndSolve(*this, kind, *ps, passFlag, iterations);
 }
 
+void RelinkPostPowerFlowCriteria(TCTGRecNaked& actions) {
+  TPowerSystem* ps = actions.GetCase();
+  if (!ps) return;
+  for (const auto& a : actions.Actions().All()) {
+    const std::string name = TrimCopy(a->UnlinkedCriteriaName);
+    if (name.empty()) continue;
+    if (TKyObject* criteria = FindCTGCriteria(*ps, name))
+      a->SetModelCriteria(criteria);
+    else
+      a->UnlinkedCriteriaName = name;
+  }
+}
+
 }  // namespace ky

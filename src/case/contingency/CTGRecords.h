@@ -393,6 +393,10 @@ using TCTGElementTransferFactors = bool (*)(TPowerSystem& ps, TCtgRec& contingen
 void DetermineViolationSensitivities(TPowerSystem& ps, TCTGElementTransferFactors factors,
                                      const std::function<void(int done, int total)>& progress);
 
+// Each action whose criteria name is not blank gets the case's model filter of that name,
+// else its model condition; without either the trimmed name stays unlinked.
+void RelinkPostPowerFlowCriteria(TCTGRecNaked& actions);
+
 // ---- SUBDATA block types of the records ----
 const TKyObjectClass& CTGElementBlockClass();        // "CTGElement": replaces the actions
 const TKyObjectClass& CTGElementAppendBlockClass();  // "CTGElementAppend": appends

@@ -339,11 +339,37 @@ TEST_F(CTGApplyAndSolveTest, PostPowerFlowActionsRunOnceAfterASolutionAndNeverRe
   EXPECT_TRUE(Branch(4, 5)->IsOpen());
   EXPECT_EQ(Solutions(), 1);
   EXPECT_FALSE(ps_.CTGSet().PostPowerFlowActions().Running);
-  // Without actions, or in the DC approximation, no frame.
+  // In the DC approximation, or without actions, no frame.
+  log_.Clear();
+  bool changed = false;
+  SolvePowerFlow(KyMethodDC, ps_, changed, false, KyCallerGeneral, false, false, -1);
+  EXPECT_EQ(Solutions(), 0);
   ps_.CTGSet().PostPowerFlowActions().Actions().Clear();
   log_.Clear();
   ASSERT_TRUE(test::SolveCase(ps_));
   EXPECT_EQ(Solutions(), 0);
+}
+
+TEST_F(CTGApplyAndSolveTest, PostPowerFlowActionsFindTheirCriteriaByNameOnceRead) {
+  // Criteria found by name: "Hot" is a model filter, bus 3 stands for it.
+  const TKyCTGCriteriaServices named{
+      [](TPowerSystem& ps, std::string_view name, bool condition) -> TKyObject* {
+        return !condition && name == "Hot" ? ps.GetBusByNumber(3) : nullptr;
+      },
+      nullptr, [](const TKyObject*) { return true; }, nullptr};
+  const TKyCTGCriteriaServices* previous = SetCTGCriteriaServices(&named);
+  TPostPowerFlowSolutionActions& actions = ps_.CTGSet().PostPowerFlowActions();
+  actions.Actions().Items(0)->UnlinkedCriteriaName = " Hot ";
+  std::string message;
+  std::unique_ptr<TCTGElement> other;
+  ASSERT_TRUE(ParseAction(TCTGElementClassKind::PostPowerFlow, ps_, "BRANCH 4 5 1 CLOSE", false, message, other));
+  other->UnlinkedCriteriaName = "Cold ";
+  actions.Actions().Append(std::move(other));
+  RelinkPostPowerFlowCriteria(actions);
+  SetCTGCriteriaServices(previous);
+  EXPECT_EQ(actions.Actions().Items(0)->ModelCriteria, ps_.GetBusByNumber(3));
+  EXPECT_EQ(actions.Actions().Items(1)->ModelCriteria, nullptr);
+  EXPECT_EQ(actions.Actions().Items(1)->UnlinkedCriteriaName, "Cold");
 }
 
 }  // namespace ctg_apply_and_solve_test
