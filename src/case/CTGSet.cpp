@@ -273,7 +273,11 @@ void TCTGSet::ApplyContingencyOptions() {
   const long double tolerance = std::max<long double>(
       TCTGOptions::getConvergenceTol(), 4 * TTesSolutionOptions::getConvergenceTol(0));
   TTesSolutionOptions::setConvergenceTol(1, tolerance, ignored);
-  for (TGen* gen : case_.Gens()) {
+  TurnOffAGCOutsideLimits(case_);
+}
+
+void TCTGSet::TurnOffAGCOutsideLimits(TPowerSystem& ps) {
+  for (TGen* gen : ps.Gens()) {
     if (!gen->IsOnline(false) || !gen->GetAGC() || !gen->MWLimitsEnforced()) continue;
     const float mw = gen->GetGenMW();
     if (mw >= gen->GetMWMin() && mw <= gen->GetMWMax()) continue;

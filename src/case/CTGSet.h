@@ -241,6 +241,9 @@ class TCTGSet {
   // records whether it solved and the violations the solution left.
   // The branch loadings and bus voltages of the solved contingency over their limits, kept
   // with the record and counted.
+  // Units on AGC that enforce their MW limits but run outside them leave AGC, each with a
+  // red log line.
+  static void TurnOffAGCOutsideLimits(TPowerSystem& ps);
   static void CollectViolations(TCtgRec& record, TPowerSystem& onCase);
   // OnCallingThread: not on a worker; the record's own case is then solved with every
   // action through the engine's ApplyAndSolve.

@@ -160,7 +160,9 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
     if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
     scope.Values().ChkAreaInt = true;
     scope.Values().UseAreaPartsMakeUpPower = static_cast<std::uint8_t>(makeUp == 0 ? 2 : 1);
-    scope.Values().IslandAGCTolerance = TCTGOptions::getConvergenceTol();
+    scope.Values().IslandAGCTolerance = static_cast<float>(
+        std::max<long double>(TCTGOptions::getConvergenceTol(), 4 * TTesSolutionOptions::getConvergenceTol(0)));
+    TCTGSet::TurnOffAGCOutsideLimits(ps);
   }
   std::unique_ptr<TSystemState> snapshot;
   if (robust) snapshot = std::make_unique<TSystemState>(ps, false);

@@ -254,6 +254,21 @@ TEST_F(CTGApplyAndSolveTest, AFailedSolutionRetriesRobustlyOnlyForContingencyAna
   }
 }
 
+TEST_F(CTGApplyAndSolveTest, MakeUpByParticipationTakesUnitsOutsideTheirLimitsOffAGC) {
+  TGen* unit = ps_.GetBusByNumber(2)->Generators().front();
+  unit->SetAGC(true);
+  unit->SetEnforceMWLimits(true);
+  unit->SetMWMax(unit->GetGenMW() - 0.01F);
+  ps_.SetCTGReferenceState(true);
+  TCtgRec& record = Contingency({"BRANCH 1 2 1 OPEN"});
+  std::string message;
+  TCTGOptions::setUseAreaPartsMakeUpPower(1, message);
+  Solve(record);
+  TCTGOptions::setUseAreaPartsMakeUpPower(2, message);
+  EXPECT_FALSE(unit->GetAGC());
+  EXPECT_EQ(LinesContaining("is set to enforce MW Limits, but is operating outside these limits"), 1);
+}
+
 TEST_F(CTGApplyAndSolveTest, LoadCutOffCountsUnlessItsThrowOverBusServesIt) {
   ps_.SetCTGReferenceState(true);
   TCtgRec& record = Contingency({"BRANCH 9 14 1 OPEN", "BRANCH 13 14 1 OPEN"});
