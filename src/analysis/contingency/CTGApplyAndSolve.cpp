@@ -147,7 +147,10 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
   }
   ps.SetSolutionStatus(0);
   for (TArea* area : ps.Areas()) area->ContingencyMWChange = 0;
-  TCtgRec* record = dynamic_cast<TCtgRec*>(&container);
+  // Energized-change marks start from the buses' states before any action.
+  std::vector<std::uint8_t> marks;
+  marks.reserve(ps.Buses().size());
+  for (const TBus* bus : ps.Buses()) marks.push_back(bus->IsConnected() ? 1 : 0);
   auto applyGroup = [&](int group, bool postCheck) {
     return ApplyContingencyActions(container, ps, globalCase, group, postCheck, actionStatus);
   };
@@ -166,10 +169,6 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
   }
   std::unique_ptr<TSystemState> snapshot;
   if (robust) snapshot = std::make_unique<TSystemState>(ps, false);
-
-  std::vector<std::uint8_t> marks;
-  marks.reserve(ps.Buses().size());
-  for (const TBus* bus : ps.Buses()) marks.push_back(bus->IsConnected() ? 1 : 0);
 
   const int method = TTesSolutionOptions::getSolutionMethod();
   const int solutionKind = kind == KyCTGKindPV || kind == KyCTGKindPVStudy ? KyCTGKindPVStudy : KyCTGKindContingency;
@@ -257,7 +256,6 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
     iterations = SolvePowerFlow(method, ps, changed, passFlag, solutionKind, true, true, -1);
     solved = ps.GetSolutionStatus() == 0;
   }
-  if (record) record->IslandingState = 0;
   return solved;
 }
 
