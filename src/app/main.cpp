@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/contingency/ContingencyEngine.h"
+#include "analysis/economics/EconomicsServices.h"
 #include "analysis/fault/FaultSolver.h"
 #include "analysis/sensitivity/SensitivityServices.h"
 #include "files/AuxFileLoader.h"
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
   ky::RegisterFaultAnalysis();
   // Economic dispatch in the power flow weighs units by their loss penalty factors.
   ky::RegisterSensitivityServices();
+  // Unit commitment and market power analysis keep their marks in the native case file.
+  ky::RegisterEconomicsServices();
   // The program starts in Run mode.
   ky::SetRunMode(true);
   ky::SetAppSubMode(1);

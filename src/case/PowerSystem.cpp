@@ -186,6 +186,7 @@ TPowerSystem::~TPowerSystem() {
   faultSolver_.reset();
   // The OPF's controls and rows refer to elements.
   opfState_.reset();
+  marketPower_.reset();
   // The snapshots and the contingency set refer to elements: they go first; the stored base
   // case forgets the case.
   BaseCaseCaseDestroyed(this);

@@ -112,6 +112,17 @@ class IKyCaseOPFState {
   // Appends every case object the OPF's controls and rows name (for the invariant checks).
   virtual void AddReferencedObjects(std::vector<const TKyObject*>& /*objects*/) const {}
 };
+// What the market power analysis keeps with the case: the generators' values by column
+// (1-based); the analysis library makes it on first use and the case frees it before its
+// elements.
+class IKyCaseMarketPower {
+ public:
+  virtual ~IKyCaseMarketPower() = default;
+  // 0 when the generator has no record or the column lies outside its values.
+  virtual double GeneratorValue(const TKyObject* gen, int column) const = 0;
+  // An object of the case is about to be freed.
+  virtual void ObjectDeleted(const TKyObject* /*object*/) {}
+};
 class TTSGenericObject;
 class TTSGenericObjectList;
 enum class TTSGenModelFamily : std::uint8_t;
@@ -1692,6 +1703,9 @@ class TPowerSystem : public TKyDataModel {
   // OPF library makes it on first use and the case frees it before its elements.
   std::unique_ptr<IKyCaseOPFState>& OPFState() { return opfState_; }
   const IKyCaseOPFState* GetOPFState() const { return opfState_.get(); }
+  // The case's market power analysis (made on first use by the analysis library).
+  std::unique_ptr<IKyCaseMarketPower>& MarketPower() { return marketPower_; }
+  const IKyCaseMarketPower* GetMarketPower() const { return marketPower_.get(); }
   // The OPF parameters of the case.
   TOPFParameters& OPFParameters() { return opfParameters_; }
   const TOPFParameters& OPFParameters() const { return opfParameters_; }
@@ -1937,6 +1951,7 @@ class TPowerSystem : public TKyDataModel {
   std::shared_ptr<TBusDataKeyList> busDataKeys_;
   std::shared_ptr<TOPFSolutionSummary> opfSummary_;
   std::unique_ptr<IKyCaseOPFState> opfState_;
+  std::unique_ptr<IKyCaseMarketPower> marketPower_;
   int lastSplitBus_ = 0;
   struct TCombinedShunts {
     TBus* Bus = nullptr;

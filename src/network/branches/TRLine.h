@@ -511,6 +511,9 @@ class TTRLine : public TKyBranchDataObject {
   void SetLength(double miles) { length_ = static_cast<float>(miles); }
   float GetOverloadAccumulator() const { return overloadAccumulator_; }
   void SetOverloadAccumulator(double value) { overloadAccumulator_ = static_cast<float>(value); }
+  // Marked as a constrained line for the market power analysis.
+  bool GetMarketPowerSelected() const { return marketPowerSelected_; }
+  void SetMarketPowerSelected(bool value) { marketPowerSelected_ = value; }
   bool GetTimeDomainSelected() const { return timeDomainSelected_; }
   void SetTimeDomainSelected(bool value) { timeDomainSelected_ = value; }
   bool GetTimeDomainSelectedXF() const { return timeDomainSelectedXF_; }
@@ -1047,6 +1050,7 @@ class TTRLine : public TKyBranchDataObject {
   std::int16_t limitGroup_ = 1;
   float overloadAccumulator_ = 0;
   bool timeDomainSelected_ = false;
+  bool marketPowerSelected_ = false;
   bool timeDomainSelectedXF_ = false;
   std::array<std::int16_t, 4> monitorChoices_{};
   std::array<bool, 3> lossMonitors_{};

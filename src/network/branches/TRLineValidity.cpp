@@ -421,7 +421,8 @@ bool TTRLine::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool f
       xfData_->SetUseLDC(KyToggledBoolean(xfData_->GetUseLDC(), forceOn, forceOff));
       break;
     case MarketPowerSelected:
-      return false;  // no market power analysis yet
+      marketPowerSelected_ = KyToggledBoolean(marketPowerSelected_, forceOn, forceOff);
+      break;
     default:
       handled = false;
       break;

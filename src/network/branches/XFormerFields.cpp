@@ -399,8 +399,7 @@ bool TTRLine::GetXFFieldText(std::uint16_t ft, int location, std::uint8_t width,
       text = sequenceData_ ? KyBooleanToYesNo(sequenceData_->OpenInZeroSequence) : "NO";
       return true;
     case MarketPowerSelected:
-      // The selection lives in the case's market power analysis, which comes with the OPF.
-      text = KyBooleanToYesNo(false);
+      text = KyBooleanToYesNo(marketPowerSelected_);
       return true;
     case XFRegBusOnWhichSide:
       // Control flag 5 says that the side was determined, flag 1 which.
@@ -496,7 +495,8 @@ int TTRLine::PutXFField(std::uint16_t ft, const std::string& value, int location
       xf->SetMonitorFlag(ft - PVMonXFRegVal + 1, TextToBoolean(value));
       return 1;
     case MarketPowerSelected:
-      return 0;  // no market power analysis to keep the selection in yet
+      marketPowerSelected_ = TextToBoolean(value);
+      return 1;
     case BranchSeqR: case BranchSeqX: case BranchSeqC: case BranchSeqG: case BranchSeqB:
     case XFGroundPathR: case XFGroundPathX: case XFConfiguration: case FAOpenInZeroSequence:
       return -1;  // the sequence data

@@ -617,8 +617,12 @@ long double TGen::SGGetValue(std::uint16_t fieldType, int location, int mode,
       if (fieldType == f::GenSeqX) return fault_->SeqX[k];
       return fieldType == f::GenNeutralToGroundR ? fault_->NeutralR : fault_->NeutralX;
     }
+    case f::MarketPowerAnaValue: {
+      const IKyCaseMarketPower* analysis = ps ? ps->GetMarketPower() : nullptr;
+      return analysis ? analysis->GeneratorValue(this, location) : 0.0;
+    }
     default:
-      // Fault results, the internal voltage and the market power value: none held.
+      // Fault results and the internal voltage: none held.
       break;
   }
   valid = false;
