@@ -27,6 +27,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
+#include "network/buses/SpecificObjectBid.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
@@ -498,10 +499,11 @@ bool TPowerSystem::DeleteObject(TKyObject* object) {
   if (auto* set = dynamic_cast<TLimitSet*>(object)) return DeleteLimitSet(set);
   if (auto* facts = dynamic_cast<TFactsDevice*>(object)) return DeleteFactsDevice(facts);
   if (auto* lineShunt = dynamic_cast<TLineShunts*>(object)) return RemoveLineShunt(lineShunt);
-  // A point of a generator's bid curve leaves the curve (points of other owners stay).
+  // A point of a curve leaves its owner's chain: a generator's bid curve, a load's or a
+  // study transaction's, a group's reserve requirement curves.
   if (auto* bid = dynamic_cast<TGenBid*>(object)) {
-    auto* gen = dynamic_cast<TGen*>(bid->GetOwner());
-    return gen && gen->RemoveBidPoint(bid);
+    if (auto* gen = dynamic_cast<TGen*>(bid->GetOwner())) return gen->RemoveBidPoint(bid);
+    return KyDeleteObjectBid(bid);
   }
   return false;
 }

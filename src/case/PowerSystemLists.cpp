@@ -38,6 +38,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
+#include "network/buses/SpecificObjectBid.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/MWTransaction.h"
 #include "network/groups/Island.h"
@@ -288,6 +289,8 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
             GetFilteredObjectList(TStudyTrans::StaticClass(), KyFilterKindAll, nullptr))
       for (TKyObject* transaction : *transactions)
         out.OfferChain(static_cast<TStudyTrans*>(transaction)->GetBidCurve());
+  } else if (const TSpecificObjectBidClass* bid = AsSpecificObjectBidClass(cls)) {
+    for (TKyObject* point : KyListObjectBids(*this, *bid)) out.Offer(point);
   } else if (IsClass(cls, TOldImportBid::StaticClass()) ||
              IsClass(cls, TOldExportBid::StaticClass())) {
     // Curves of these kinds are only read from older files; no owner keeps one.

@@ -39,6 +39,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"
 #include "network/buses/GenVarLim.h"
+#include "network/buses/SpecificObjectBid.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/MWTransaction.h"
 #include "network/interfaces/Interface.h"
@@ -218,6 +219,8 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TCTGSpecialLimitMonitoring::StaticClass(), &TKyCaseInformation::StaticClass(),
   };
   list.insert(list.end(), std::begin(more), std::end(more));
+  // The points of the bid and reserve requirement curves by owner.
+  for (const TSpecificObjectBidClass* bid : SpecificObjectBidClasses()) list.push_back(bid);
   // The records of the stored base case.
   for (const TKyObjectClass* record : BaseCaseRecordClasses()) list.push_back(record);
 }
@@ -369,6 +372,7 @@ class TRecordRules {
     if (IsInterfaceFamilyClass(cls))
       return FindOrCreateInterfaceFamilyRecord(ps_, keys_, values_, errorText_, created_, mode_);
     if (cls.InheritsFrom(TPartPoint::StaticClass())) return PartPoint(cls);
+    if (const TSpecificObjectBidClass* bid = AsSpecificObjectBidClass(cls)) return ObjectBid(*bid);
     if (IsClass(cls, TDCLine::StaticClass())) return DCLine();
     if (IsClass(cls, TMultiTerminalDC::StaticClass())) return MTDCRecord(0, true);
     if (IsClass(cls, TMTDCBus::StaticClass())) return MTDCBus();
@@ -926,6 +930,31 @@ class TRecordRules {
       return number ? ps_.GetAreaByNumber(*number) : nullptr;
     }
     return ps_.GetAreaByName(Key(k));
+  }
+
+  // A point of an owner's curve: the owner by the same keys (never made here), the point by
+  // its MW (the last extra key) within 1e-6, else a new point with price 0 in MW order.
+  TKyObject* ObjectBid(const TSpecificObjectBidClass& cls) {
+    TKyKeyLayout ownerKeys = keys_;
+    if (ownerKeys.ExtraKeyPositions.empty()) return nullptr;
+    const int mwPosition = ownerKeys.ExtraKeyPositions.back();
+    ownerKeys.ExtraKeyPositions.pop_back();
+    ownerKeys.RequiredPositions.clear();
+    ownerKeys.Class = &cls.OwnerClass();
+    std::string ownerError;
+    TKyObject* owner = ps_.FindObjectByKeyValues(ownerKeys, values_, ownerError);
+    if (!owner) return ownerError.empty() ? nullptr : Refuse(ownerError);
+    double mw = 0;
+    const std::string& mwText = KyRecordValue(values_, mwPosition);
+    if (!StringClass::TryValToDouble(std::string(TrimView(mwText)), mw) || GetSBase() == 0)
+      return Refuse("The MW of a curve point is no number: " + mwText);
+    mw /= GetSBase();
+    TGenBid** head = cls.ChainOf(*owner);
+    if (!head) return nullptr;
+    if (TGenBid* point = TGenBid::FindByMW(*head, mw)) return point;
+    if (!MayCreate()) return nullptr;
+    bool made = false;
+    return Made(KyFindOrCreateObjectBid(cls, *owner, mw, made));
   }
 
   TKyObject* StudyTransaction() {

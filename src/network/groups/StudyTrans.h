@@ -117,6 +117,7 @@ class TStudyTrans : public TPSElement {
   // ---- Bid curve ----
 
   TGenBid* GetBidCurve() const { return bid_; }
+  TGenBid*& BidCurve() { return bid_; }
   // Takes ownership of the chain (the old one is freed).
   void SetBidCurve(TGenBid* head);
 

@@ -209,9 +209,9 @@ TEST_F(GenFieldsTest, ResultFieldsWithoutResults) {
   EXPECT_EQ(static_cast<double>(gen_->SGGetValue(2185, 0, 0, valid)), 0.0);
   EXPECT_NEAR(static_cast<double>(gen_->SGGetValue(2707, 0, 0, valid)), bus_->GetVoltPU(),
               1e-12);
+  // Without a market power analysis the unit's value in any column is 0.
+  EXPECT_EQ(static_cast<double>(gen_->SGGetValue(2906, 3, 0, valid)), 0.0);  // MarketPowerAnaValue
   // Results the case does not hold.
-  gen_->SGGetValue(2906, 3, 0, valid);  // MarketPowerAnaValue
-  EXPECT_FALSE(valid);
   EXPECT_EQ(gen_->SGGetField(438, 1, 8, 2), "");  // ABCPhaseI
   EXPECT_EQ(gen_->SGGetField(885, 1, 8, 2), "");  // GenInternalVolt
   EXPECT_EQ(gen_->SGGetField(1617, 3, 8, 2), "");  // PVTrackLimits
