@@ -1,12 +1,15 @@
 #include "analysis/economics/EconomicsServices.h"
 
 #include "analysis/economics/MarketPower.h"
+#include "analysis/economics/PPointsAutoInsertOptionsPS.h"
+#include "options/ApplicationOptions.h"
 
 namespace ky {
 
 void RegisterEconomicsServices() {
   static const bool registered = [] {
     RegisterMarketPowerCaseBlock();
+    RegisterOptionClass(TPPointsAutoInsertOptionsPS::SubMode, &TPPointsAutoInsertOptionsPS::ClassInfo());
     return true;
   }();
   (void)registered;
