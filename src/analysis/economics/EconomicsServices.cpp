@@ -2,6 +2,7 @@
 
 #include "analysis/economics/MarketPower.h"
 #include "analysis/economics/PPointsAutoInsertOptionsPS.h"
+#include "analysis/economics/UnitCommitment.h"
 #include "options/ApplicationOptions.h"
 
 namespace ky {
@@ -9,6 +10,7 @@ namespace ky {
 void RegisterEconomicsServices() {
   static const bool registered = [] {
     RegisterMarketPowerCaseBlock();
+    RegisterUnitCommitmentLayouts();
     RegisterOptionClass(TPPointsAutoInsertOptionsPS::SubMode, &TPPointsAutoInsertOptionsPS::ClassInfo());
     return true;
   }();

@@ -313,12 +313,13 @@ bool TKyUCMainObject::BuildTimePoints() {
   stepDays_ = TUCOptions::getTimeStep() / 1440.0;
   const double start = list->TimePointAt(first)->TimeStamp;
   for (int i = first; i <= last; ++i) {
-    TKyUCTimePoint p;
-    p.Position = i - first + 1;
-    p.CaseIndex = i;
-    p.DateTime = start + (p.Position - 1) * stepDays_;
-    p.GenLMP.assign(gens_.size(), 0.0F);
-    p.GenStatus.assign(gens_.size(), false);
+    auto p = std::make_unique<TKyUCTimePoint>();
+    p->Run = this;
+    p->Position = i - first + 1;
+    p->CaseIndex = i;
+    p->DateTime = start + (p->Position - 1) * stepDays_;
+    p->GenLMP.assign(gens_.size(), 0.0F);
+    p->GenStatus.assign(gens_.size(), false);
     points_.push_back(std::move(p));
   }
   return true;
@@ -351,7 +352,8 @@ void TKyUCMainObject::Initialize() {
   }
   const TKyOPFTimePointList* list = ps_->TimePointList();
   const double display = GetDisplaySBase();
-  for (TKyUCTimePoint& p : points_) {
+  for (auto& point : points_) {
+    TKyUCTimePoint& p = *point;
     const TKyOPFTimePoint* casePoint = list->TimePointAt(p.CaseIndex);
     p.Groups.assign(groups_.size(), {});
     for (std::size_t k = 0; k < groups_.size(); ++k) {
@@ -387,7 +389,7 @@ double TKyUCMainObject::SolveGenSchedule(int index, double stepMinutes) {
   std::vector<double> outputs(points_.size());
   const double base = GetSBase();
   for (std::size_t t = 0; t < points_.size(); ++t) {
-    const double lambda = points_[t].GenLMP[Z(index)];
+    const double lambda = points_[t]->GenLMP[Z(index)];
     TGenDispatch d;
     gen->DispatchAtLambda(false, false, false, lambda * base, true, d);
     const double mw = (d.LowMW + d.HighMW) / 2;
@@ -396,7 +398,7 @@ double TKyUCMainObject::SolveGenSchedule(int index, double stepMinutes) {
   }
   const TUCSchedule s = KySolveUCSchedule(profits, startOnline_[Z(index)], model, costs);
   for (std::size_t t = 0; t < points_.size(); ++t) {
-    TKyUCTimePoint& p = points_[t];
+    TKyUCTimePoint& p = *points_[t];
     const bool on = s.Online[t];
     p.GenStatus[Z(index)] = on;
     if (!p.GenProfit.empty()) p.GenProfit[Z(index)] = on ? static_cast<float>(profits[t]) : 0.0F;
@@ -409,7 +411,8 @@ void TKyUCMainObject::EvaluateTimePoints() {
   for (TKyUCBusGroupObject& g : groups_) g.DualSum = g.PrimalSum = 0;
   const double base = GetSBase();
   const double tolerance = TUCOptions::getUCLambdaTolerance() * base;
-  for (TKyUCTimePoint& p : points_) {
+  for (auto& point : points_) {
+    TKyUCTimePoint& p = *point;
     for (std::size_t i = 0; i < gens_.size(); ++i) gens_[i]->SetStatus(p.GenStatus[i] ? 1 : 0);
     for (std::size_t k = 0; k < groups_.size() && k < p.Groups.size(); ++k) {
       TKyUCBusGroupObject& g = groups_[k];
@@ -443,7 +446,8 @@ void TKyUCMainObject::EvaluateTimePoints() {
 }
 
 void TKyUCMainObject::UpdateLambdas() {
-  for (TKyUCTimePoint& p : points_) {
+  for (auto& point : points_) {
+    TKyUCTimePoint& p = *point;
     for (std::size_t k = 0; k < groups_.size() && k < p.Groups.size(); ++k) {
       TKyUCTimePointBusGroupObject& r = p.Groups[k];
       const double lambda = r.AssumedLambda;

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "objects/KyObject.h"
+
 namespace ky {
 
 class TPowerSystem;
@@ -115,8 +117,31 @@ struct TKyUCTimePointBusGroupObject {
   double Difference() const { return Actual() - Needed; }
 };
 
-class TKyUCTimePoint {
+// Grid layouts of the time points.
+inline constexpr int KyGridGenUCStatus = 245;
+inline constexpr int KyGridGenUCLMP = 246;
+inline constexpr int KyGridBusGroupUCGenNeeded = 247;
+inline constexpr int KyGridBusGroupUCAssumedLambda = 248;
+inline constexpr int KyGridBusGroupUCGenDiff = 249;
+inline constexpr int KyGridBusGroupUCGenActual = 250;
+inline constexpr int KyGridGenUCMW = 251;
+inline constexpr int KyGridGenUCProfit = 252;
+
+// One time point of the run. Its fields: 774 Date, 775 Hour, the group fields 1401 to 1405
+// and 1410 (location = group index, 1-based) and the generator fields 1411 to 1414
+// (location = the generator's index in the run's list, 0-based).
+class TKyUCTimePoint : public TKyObject {
  public:
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  TKyObject* GetFieldObjectInstance(std::uint16_t fieldType, int location) const override;
+  // "Area " or "SA " + the group's description + " MW" for the group fields, "Gen " + the
+  // generator's description for the generator fields; empty for the others.
+  std::string ColumnHeader(std::uint16_t fieldType, int location) const;
+
+  const TKyUCMainObject* Run = nullptr;
   int Position = 0;
   // The case's time point it stands for (1-based).
   int CaseIndex = 0;
@@ -127,7 +152,14 @@ class TKyUCTimePoint {
   std::vector<float> GenMW;
   std::vector<TKyUCTimePointBusGroupObject> Groups;
   std::vector<TUCTimePointGenState> States;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
 };
+
+// The eight layouts of the time points in the program's layout registry (once).
+void RegisterUnitCommitmentLayouts();
 
 class TKyUCMainObject {
  public:
@@ -151,8 +183,7 @@ class TKyUCMainObject {
   int GroupCount() const { return static_cast<int>(groups_.size()); }
   // 1-based; null outside.
   const TKyUCBusGroupObject* Group(int index) const;
-  std::vector<TKyUCTimePoint>& TimePoints() { return points_; }
-  const std::vector<TKyUCTimePoint>& TimePoints() const { return points_; }
+  const std::vector<std::unique_ptr<TKyUCTimePoint>>& TimePoints() const { return points_; }
 
   // The best schedule of the listed generator (0-based) at its lambdas of every time point,
   // with the step in minutes; fills the time points' flags, profits and outputs.
@@ -172,7 +203,7 @@ class TKyUCMainObject {
   TPowerSystem* ps_;
   double startTime_ = 0;
   double endTime_ = 0;
-  std::vector<TKyUCTimePoint> points_;
+  std::vector<std::unique_ptr<TKyUCTimePoint>> points_;
   std::vector<TGen*> gens_;
   std::vector<int> genGroup_;
   std::vector<TKyUCBusGroupObject> groups_;

@@ -242,8 +242,8 @@ TEST_F(UnitCommitmentRunTest, CommitsEnoughCapacityAndPutsTheCaseBack) {
   ASSERT_EQ(uc.GroupCount(), 2);
   ASSERT_EQ(uc.TimePoints().size(), 6U);
   ASSERT_EQ(uc.Gens().size(), 3U);  // neither the must-run nor the never-run unit
-  for (const TKyUCTimePoint& p : uc.TimePoints())
-    for (const TKyUCTimePointBusGroupObject& g : p.Groups) {
+  for (const auto& point : uc.TimePoints())
+    for (const TKyUCTimePoint& p = *point; const TKyUCTimePointBusGroupObject& g : p.Groups) {
       EXPECT_EQ(g.LimitStatus, 0) << "point " << p.Position << " need " << g.Needed << " low "
                                   << g.LowDispatch << " high " << g.HighDispatch << " lambda "
                                   << g.AssumedLambda << " actual " << g.ActualLambda;
@@ -255,6 +255,33 @@ TEST_F(UnitCommitmentRunTest, CommitsEnoughCapacityAndPutsTheCaseBack) {
   EXPECT_FALSE(c.g4->IsOnline(false));
   EXPECT_TRUE(c.g5->IsOnline(false));
   EXPECT_FALSE(c.g2->IsOnline(false));
+}
+
+TEST_F(UnitCommitmentRunTest, TimePointsAnswerTheirFields) {
+  TUCCase c;
+  c.AddHours({{120, 90}, {150, 140}});
+  const bool keepProfit = TUCOptions::getUCStoreTPGenProfit();
+  TUCOptions::setUCStoreTPGenProfit(false);
+  TKyUCMainObject uc(c.ps);
+  uc.Run(false);
+  TUCOptions::setUCStoreTPGenProfit(keepProfit);
+  ASSERT_EQ(uc.TimePoints().size(), 2U);
+  const TKyUCTimePoint& p = *uc.TimePoints()[1];
+  bool valid = false;
+  EXPECT_NEAR(static_cast<double>(p.SGGetValue(1401, 1, 0, valid)), 150.0, 1e-3);  // area 1's need
+  EXPECT_NEAR(static_cast<double>(p.SGGetValue(1401, 2, 0, valid)), 140.0, 1e-3);
+  EXPECT_TRUE(valid);
+  p.SGGetValue(1401, 3, 0, valid);
+  EXPECT_FALSE(valid);
+  EXPECT_EQ(p.SGGetField(1414, 0, 0, 0), p.GenStatus[0] ? "Online" : "Off");
+  EXPECT_EQ(p.SGGetField(1411, 0, 8, 2), "");  // profits not kept
+  EXPECT_EQ(static_cast<double>(p.SGGetValue(1411, 0, 0, valid)), 0.0);
+  EXPECT_NE(p.SGGetField(1412, 0, 8, 2), "");  // outputs kept
+  EXPECT_EQ(p.ColumnHeader(1401, 1).rfind("Area ", 0), 0U);
+  EXPECT_EQ(p.ColumnHeader(1413, 0).rfind("Gen ", 0), 0U);
+  EXPECT_EQ(p.GetFieldObjectInstance(1413, 0), c.g1);
+  EXPECT_EQ(p.GetFieldObjectInstance(1404, 2), c.ps.GetAreaByNumber(2));
+  EXPECT_NEAR(p.DateTime - uc.TimePoints()[0]->DateTime, 1.0 / 24.0, 1e-9);
 }
 
 // Stops at the first question.
