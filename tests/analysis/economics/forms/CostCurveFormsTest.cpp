@@ -1,0 +1,126 @@
+// The cost curve windows and dialogs on the offscreen platform: the lines each window draws,
+// the print question's default without a user, the clipboard text of a composite curve and
+// the dialogs' controls.
+#include "analysis/economics/forms/CostCurveForms.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScatterSeries>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "case/OPFSystem.h"
+#include "network/CaseBuilder.h"
+#include "network/buses/Gen.h"
+#include "network/groups/Area.h"
+#include "support/TestMessageSinks.h"
+#include "ui/forms/FormsTestSupport.h"
+
+namespace ky {
+namespace cost_curve_forms_test {
+
+TGen* CubicUnit(TOPFSystem& ps, int busNumber, float pmin, float pmax, float b, float c) {
+  TBus* bus = test::AddTestBus(ps, busNumber);
+  TGen* gen = test::AddTestGen(ps, bus, "1", pmin);
+  gen->SetMWMin(pmin);
+  gen->SetMWMax(pmax);
+  gen->SetAGC(true);
+  gen->SetCostModel(KyGenCostCubic);
+  gen->SetFuelCost(false, 1.0F);
+  gen->SetIOCoefficient(1, b);
+  gen->SetIOCoefficient(2, c);
+  return gen;
+}
+
+std::string Golden() {
+  std::ifstream in(std::string(KY_TEST_DATA_DIR) + "/economics/composite_curve.txt", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class CostCurveFormsTest : public ky::testing::FormsTest {};
+
+TEST_F(CostCurveFormsTest, GeneratorWindowDrawsEachKind) {
+  TOPFSystem ps{"Gen"};
+  TGen* gen = CubicUnit(ps, 1, 0.0F, 1.0F, 20, 0.05F);
+  struct TRow {
+    int Kind;
+    int First;
+    int Second;
+  };
+  for (const TRow& r : {TRow{KyCurveFuelCost, 101, 0}, TRow{KyCurveHeatRate, 95, 0}, TRow{KyCurveReactive, 4, 0}}) {
+    SCOPED_TRACE(r.Kind);
+    TGenCurveForm form(nullptr, *gen, r.Kind, false, QStringLiteral("Fuel Cost"));
+    EXPECT_EQ(form.FirstLine()->count(), r.First);
+    EXPECT_EQ(form.SecondLine()->count(), r.Second);
+    EXPECT_EQ(form.Marker()->count(), 1);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Bus 1 Fuel Cost"));
+  }
+  // Without a user the print question answers No here and nothing is printed.
+  TGenCurveForm form(nullptr, *gen, KyCurveIncrementalCost, false, {});
+  EXPECT_EQ(form.Print(), KyResultNo);
+}
+
+TEST_F(CostCurveFormsTest, CompositeWindowCopiesItsCurve) {
+  TOPFSystem ps{"Composite"};
+  CubicUnit(ps, 1, 0.1F, 1.0F, 20, 0.05F);
+  CubicUnit(ps, 2, 0.2F, 2.0F, 25, 0.02F);
+  TAreaICCostForm form(nullptr, ps.GetAreaByNumber(1), nullptr);
+  EXPECT_EQ(form.CurveLine()->count(), 201);
+  EXPECT_EQ(form.MarkerLine()->count(), 2);
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Area 1 Composite Incremental Cost"));
+  form.Copy();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), Golden());
+  EXPECT_EQ(form.Print(), KyResultCancel);
+
+  // Equal minimum and maximum totals: 201 samples at one MW value.
+  TOPFSystem flat{"Flat"};
+  CubicUnit(flat, 1, 0.0F, 0.0F, 20, 0.05F);
+  TAreaICCostForm one(nullptr, flat.GetAreaByNumber(1), nullptr);
+  ASSERT_EQ(one.CurveLine()->count(), 201);
+  EXPECT_EQ(one.CurveLine()->at(0).x(), one.CurveLine()->at(200).x());
+}
+
+TEST_F(CostCurveFormsTest, AreaGeneratorWindowSkipsOfflineUnitsButMarksThem) {
+  TOPFSystem ps{"Area"};
+  CubicUnit(ps, 1, 0.1F, 1.0F, 20, 0.05F);
+  TGen* off = CubicUnit(ps, 2, 0.1F, 1.0F, 22, 0.05F);
+  off->SetStatus(0);
+  TBGCurvesForm form(nullptr, *ps.GetAreaByNumber(1), false);
+  ASSERT_EQ(form.Lines().size(), 2U);
+  EXPECT_EQ(form.Lines()[0]->count() + form.Lines()[1]->count(), 201);
+  EXPECT_TRUE(form.Lines()[0]->count() == 0 || form.Lines()[1]->count() == 0);
+  EXPECT_EQ(form.Markers()->count(), 2);
+}
+
+TEST_F(CostCurveFormsTest, DialogsRunTheApproximationAndEnableTheirControls) {
+  TOPFSystem ps{"Dialogs"};
+  CubicUnit(ps, 1, 0.1F, 1.0F, 20, 0.05F);
+  test::TQueuedAnswerSink sink;
+  SetKyMessageSink(&sink);
+  TfrmApproxNonConvex approx(nullptr);
+  EXPECT_TRUE(approx.AllButton()->isChecked());
+  approx.FilterButton()->setChecked(true);
+  EXPECT_EQ(approx.Apply(ps, [](const TGen&) { return false; }),
+            "Approximation of non-convex cost curves:\r\n   No curves were analyzed.\r\n");
+  approx.AllButton()->setChecked(true);
+  EXPECT_NE(approx.Apply(ps, {}).find("1 curve was analyzed."), std::string::npos);
+  EXPECT_EQ(sink.boxes.size(), 2U);
+
+  TfrmCostCurveOptions options(nullptr);
+  EXPECT_FALSE(options.HowToIdentifyButton()->isEnabled());
+  options.LumpBox()->setChecked(true);
+  EXPECT_TRUE(options.HowToIdentifyButton()->isEnabled());
+}
+
+}  // namespace cost_curve_forms_test
+}  // namespace ky
