@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "analysis/economics/CostCurves.h"
+#include "analysis/economics/EconomicsExplorer.h"
+#include "analysis/economics/EconomicsTestCase.h"
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/Gen.h"
@@ -19,18 +21,8 @@
 namespace ky {
 namespace cost_curves_test {
 
-// A cubic unit: cost = fuel x (b P + c P^2), P in MW.
 TGen* CubicUnit(TOPFSystem& ps, int busNumber, float pmin, float pmax, float b, float c) {
-  TBus* bus = ps.GetBusByNumber(busNumber) ? ps.GetBusByNumber(busNumber) : test::AddTestBus(ps, busNumber);
-  TGen* gen = test::AddTestGen(ps, bus, std::to_string(bus->Generators().size() + 1), pmin);
-  gen->SetMWMin(pmin);
-  gen->SetMWMax(pmax);
-  gen->SetAGC(true);
-  gen->SetCostModel(KyGenCostCubic);
-  gen->SetFuelCost(false, 1.0F);
-  gen->SetIOCoefficient(1, b);
-  gen->SetIOCoefficient(2, c);
-  return gen;
+  return test::AddCubicUnit(ps, busNumber, pmin, pmax, b, c);
 }
 
 std::string ReadFile(const std::string& name) {
@@ -158,6 +150,14 @@ TEST(CostCurvesTest, AreaGeneratorLinesAndCostModelGrids) {
   EXPECT_EQ(KyCostGridColumns(0).size(), 25U);
   EXPECT_EQ(KyCostGridColumns(1).size(), 16U + 40U);
   EXPECT_EQ(std::string(KyCostGridColumns(-1)[9].Field), "GenCostModel");
+  // The explorer counts the cubic and linear units; the all-models entry shows no count.
+  const std::vector<TKyExplorerEntry>& entries = KyEconomicsExplorerEntries();
+  ASSERT_EQ(entries.size(), 17U);
+  EXPECT_EQ(entries[0].Id, 14);
+  EXPECT_EQ(entries[0].Count(ps), 1);
+  EXPECT_EQ(entries[1].Count(ps), 1);
+  EXPECT_FALSE(entries[2].Count);
+  EXPECT_EQ(entries.back().Id, 121);
   // Offline units get no line.
   const std::vector<TKyCurveLine> lines = KyGeneratorIncrementalCurves({cubic, linear, none}, false);
   EXPECT_EQ(lines[0].size(), 201U);

@@ -41,6 +41,19 @@ namespace {
 QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
+// OK and Cancel at the bottom right, closing the dialog with accept and reject.
+void AddOKCancel(QDialog& dialog, QVBoxLayout& layout) {
+  auto* buttons = new QHBoxLayout;
+  auto* ok = new QPushButton(QStringLiteral("OK"));
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout.addLayout(buttons);
+}
+
 QString PowerUnit() { return Q(RealPowerUnitText()); }
 QString Currency() { return Q(LocaleFormatSettings().CurrencyString); }
 
@@ -256,15 +269,7 @@ TfrmApproxNonConvex::TfrmApproxNonConvex(QWidget* owner) : TRootDialogNonKyForm(
   boxLayout->addWidget(all_);
   boxLayout->addWidget(filtered_);
   layout->addWidget(box);
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton(QStringLiteral("OK"));
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  AddOKCancel(*this, *layout);
 }
 
 std::string TfrmApproxNonConvex::Apply(TPowerSystem& ps, const std::function<bool(const TGen&)>& currentFilter) {
@@ -292,15 +297,7 @@ TfrmCostCurveOptions::TfrmCostCurveOptions(QWidget* owner) : TRootDialogNonKyFor
   boxLayout->addWidget(lump_);
   boxLayout->addWidget(howTo_);
   layout->addWidget(box);
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton(QStringLiteral("OK"));
-  auto* cancel = new QPushButton(QStringLiteral("Cancel"));
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  AddOKCancel(*this, *layout);
 }
 
 }  // namespace ky

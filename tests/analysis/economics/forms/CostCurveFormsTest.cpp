@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/economics/EconomicsTestCase.h"
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/Gen.h"
@@ -28,16 +29,7 @@ namespace ky {
 namespace cost_curve_forms_test {
 
 TGen* CubicUnit(TOPFSystem& ps, int busNumber, float pmin, float pmax, float b, float c) {
-  TBus* bus = test::AddTestBus(ps, busNumber);
-  TGen* gen = test::AddTestGen(ps, bus, "1", pmin);
-  gen->SetMWMin(pmin);
-  gen->SetMWMax(pmax);
-  gen->SetAGC(true);
-  gen->SetCostModel(KyGenCostCubic);
-  gen->SetFuelCost(false, 1.0F);
-  gen->SetIOCoefficient(1, b);
-  gen->SetIOCoefficient(2, c);
-  return gen;
+  return test::AddCubicUnit(ps, busNumber, pmin, pmax, b, c);
 }
 
 std::string Golden() {
