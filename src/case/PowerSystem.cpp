@@ -187,6 +187,7 @@ TPowerSystem::~TPowerSystem() {
   // The OPF's controls and rows refer to elements.
   opfState_.reset();
   marketPower_.reset();
+  unitCommitment_.reset();
   // The snapshots and the contingency set refer to elements: they go first; the stored base
   // case forgets the case.
   BaseCaseCaseDestroyed(this);

@@ -123,6 +123,14 @@ class IKyCaseMarketPower {
   // An object of the case is about to be freed.
   virtual void ObjectDeleted(const TKyObject* /*object*/) {}
 };
+// The case's unit-commitment run, kept between runs for its grids; the analysis library
+// makes it on first use and the case frees it before its elements.
+class IKyCaseUnitCommitment {
+ public:
+  virtual ~IKyCaseUnitCommitment() = default;
+  // An object of the case is about to be freed.
+  virtual void ObjectDeleted(const TKyObject* /*object*/) {}
+};
 class TTSGenericObject;
 class TTSGenericObjectList;
 enum class TTSGenModelFamily : std::uint8_t;
@@ -1706,6 +1714,7 @@ class TPowerSystem : public TKyDataModel {
   // The case's market power analysis (made on first use by the analysis library).
   std::unique_ptr<IKyCaseMarketPower>& MarketPower() { return marketPower_; }
   const IKyCaseMarketPower* GetMarketPower() const { return marketPower_.get(); }
+  std::unique_ptr<IKyCaseUnitCommitment>& UnitCommitment() { return unitCommitment_; }
   // The OPF parameters of the case.
   TOPFParameters& OPFParameters() { return opfParameters_; }
   const TOPFParameters& OPFParameters() const { return opfParameters_; }
@@ -1952,6 +1961,7 @@ class TPowerSystem : public TKyDataModel {
   std::shared_ptr<TOPFSolutionSummary> opfSummary_;
   std::unique_ptr<IKyCaseOPFState> opfState_;
   std::unique_ptr<IKyCaseMarketPower> marketPower_;
+  std::unique_ptr<IKyCaseUnitCommitment> unitCommitment_;
   int lastSplitBus_ = 0;
   struct TCombinedShunts {
     TBus* Bus = nullptr;

@@ -21,6 +21,7 @@ namespace ky {
 void TPowerSystem::ForgetInCaseRecords(TKyObject* object) {
   if (opfState_) opfState_->ObjectDeleted(object);
   if (marketPower_) marketPower_->ObjectDeleted(object);
+  if (unitCommitment_) unitCommitment_->ObjectDeleted(object);
   if (faultSolver_ && (dynamic_cast<const TBus*>(object) || dynamic_cast<const TGen*>(object)))
     faultSolver_->ElementDeleted(*object);
   // Events that act on the object go (each unlinks itself from the chain).

@@ -256,10 +256,21 @@ const TKyUCBusGroupObject* TKyUCMainObject::Group(int index) const {
   return index >= 1 && index <= GroupCount() ? &groups_[Z(index - 1)] : nullptr;
 }
 
-void TKyUCMainObject::ObjectDeleted(const void* object) {
+TKyUCMainObject& KyCaseUnitCommitment(TPowerSystem& ps) {
+  auto* run = dynamic_cast<TKyUCMainObject*>(ps.UnitCommitment().get());
+  if (!run) {
+    auto made = std::make_unique<TKyUCMainObject>(ps);
+    run = made.get();
+    ps.UnitCommitment() = std::move(made);
+  }
+  return *run;
+}
+
+void TKyUCMainObject::ObjectDeleted(const TKyObject* object) {
   if (std::find(gens_.begin(), gens_.end(), object) != gens_.end() ||
       std::any_of(groups_.begin(), groups_.end(), [object](const TKyUCBusGroupObject& g) {
-        return g.Area == object || g.SuperArea == object;
+        return static_cast<const TKyObject*>(g.Area) == object ||
+               static_cast<const TKyObject*>(g.SuperArea) == object;
       })) {
     gens_.clear();
     genGroup_.clear();

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "case/PowerSystem.h"
 #include "objects/KyObject.h"
 
 namespace ky {
@@ -117,6 +118,9 @@ struct TKyUCTimePointBusGroupObject {
   double Difference() const { return Actual() - Needed; }
 };
 
+// The case's run, made (not yet run) on first use.
+TKyUCMainObject& KyCaseUnitCommitment(TPowerSystem& ps);
+
 // Grid layouts of the time points.
 inline constexpr int KyGridGenUCStatus = 245;
 inline constexpr int KyGridGenUCLMP = 246;
@@ -161,7 +165,7 @@ class TKyUCTimePoint : public TKyObject {
 // The eight layouts of the time points in the program's layout registry (once).
 void RegisterUnitCommitmentLayouts();
 
-class TKyUCMainObject {
+class TKyUCMainObject : public IKyCaseUnitCommitment {
  public:
   explicit TKyUCMainObject(TPowerSystem& ps);
 
@@ -188,8 +192,8 @@ class TKyUCMainObject {
   // The best schedule of the listed generator (0-based) at its lambdas of every time point,
   // with the step in minutes; fills the time points' flags, profits and outputs.
   double SolveGenSchedule(int gen, double stepMinutes);
-  // A generator of the case left the case: the run forgets its lists.
-  void ObjectDeleted(const void* object);
+  // A generator, area or super area of the run left the case: the run forgets its lists.
+  void ObjectDeleted(const TKyObject* object) override;
 
  private:
   void BuildGensAndGroups();

@@ -284,6 +284,20 @@ TEST_F(UnitCommitmentRunTest, TimePointsAnswerTheirFields) {
   EXPECT_NEAR(p.DateTime - uc.TimePoints()[0]->DateTime, 1.0 / 24.0, 1e-9);
 }
 
+TEST_F(UnitCommitmentRunTest, TheCaseKeepsItsRunWhichLetsGoOfDeletedUnits) {
+  TUCCase c;
+  c.AddHours({{120, 90}, {150, 140}});
+  TKyUCMainObject& uc = KyCaseUnitCommitment(c.ps);
+  EXPECT_EQ(&KyCaseUnitCommitment(c.ps), &uc);
+  EXPECT_EQ(uc.StatusText(), "Not Yet Started");
+  uc.Run(false);
+  ASSERT_FALSE(uc.Gens().empty());
+  ASSERT_TRUE(c.ps.DeleteObject(c.g3));
+  EXPECT_TRUE(uc.Gens().empty());
+  EXPECT_TRUE(uc.TimePoints().empty());
+  EXPECT_EQ(uc.GroupCount(), 0);
+}
+
 // Stops at the first question.
 class TStopAtOnce : public IKyUCProgress {
  public:
