@@ -156,10 +156,16 @@ void TKyMarketPowerAnalysisObject::Initialize() {
 }
 
 std::vector<double> TKyMarketPowerAnalysisObject::LineBusSensitivities(const TTRLine& line) {
-  std::vector<double> phi(Z(ps_->BusCount()) + 1, 0.0);
   EnsureIslands(*ps_);
   TDCSensitivitySolver solver;
-  if (!solver.Prepare(*ps_, false, false)) return phi;
+  if (!solver.Prepare(*ps_, false, false)) return std::vector<double>(Z(ps_->BusCount()) + 1, 0.0);
+  return LineBusSensitivities(line, solver);
+}
+
+std::vector<double> TKyMarketPowerAnalysisObject::LineBusSensitivities(const TTRLine& line,
+                                                                       TDCSensitivitySolver& solver) {
+  std::vector<double> phi(Z(ps_->BusCount()) + 1, 0.0);
+  if (solver.Dim() <= 0) return phi;
   std::vector<double> v(Z(solver.Dim()) + 1, 0.0);
   const TBus* from = line.GetFromBus();
   const TBus* to = line.GetToBus();
@@ -179,9 +185,17 @@ void TKyMarketPowerAnalysisObject::ComputeSensitivities() {
   else
     Initialize();
   int column = 0;
+  // One factorisation of the DC matrix serves every marked line.
+  TDCSensitivitySolver solver;
+  bool prepared = false;
   for (TTRLine* line = ps_->FirstBranch(); line; line = line->NextBranch()) {
     if (!line->GetMarketPowerSelected()) continue;
-    const std::vector<double> phi = LineBusSensitivities(*line);
+    if (!prepared) {
+      EnsureIslands(*ps_);
+      solver.Prepare(*ps_, false, false);
+      prepared = true;
+    }
+    const std::vector<double> phi = LineBusSensitivities(*line, solver);
     ++column;
     for (TKyMPAObject& r : records_) {
       const TBus* bus = r.Gen->GetBus();

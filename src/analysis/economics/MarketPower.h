@@ -24,6 +24,7 @@ namespace ky {
 class TGen;
 class TTRLine;
 class TKyFullMatrix;
+class TDCSensitivitySolver;
 
 // One generator of the case: its values (column 1 at index 0) and whether it takes part.
 struct TKyMPAObject {
@@ -53,6 +54,8 @@ class TKyMarketPowerAnalysisObject : public IKyCaseMarketPower {
   // The sensitivity of the line's MW flow (from end, per unit) to one per unit injected at
   // each bus (index = bus table slot, 0 unused), the slack bus taking it.
   std::vector<double> LineBusSensitivities(const TTRLine& line);
+  // The same with a solver already prepared on the case's DC matrix.
+  std::vector<double> LineBusSensitivities(const TTRLine& line, TDCSensitivitySolver& solver);
   // One row per included record, one column per value column.
   std::unique_ptr<TKyFullMatrix> BuildSensitivityMatrix();
   // Stores the result's rows in the included records; false (nothing changed) when the shape

@@ -350,7 +350,6 @@ void TKyUCMainObject::Initialize() {
   if (groups_.empty()) return;
   for (TGen* gen : ps_->Gens())
     if (gen && TakesPart(*gen)) gen->SetStatus(gen->GetUCFlag(2) ? 0 : 1);
-  const double base = GetSBase();
   for (TKyUCBusGroupObject& g : groups_) {
     if (g.SuperArea) {
       g.SuperArea->BuildSupplyCurve(CurvePointCount, g.CurvePrice, g.CurveMW);
@@ -378,7 +377,6 @@ void TKyUCMainObject::Initialize() {
     if (TUCOptions::getUCStoreTPGenProfit()) p.GenProfit.assign(gens_.size(), 0.0F); else p.GenProfit.clear();
     if (TUCOptions::getUCStoreTPGenMW()) p.GenMW.assign(gens_.size(), 0.0F); else p.GenMW.clear();
   }
-  (void)base;
   RestoreGens();
 }
 

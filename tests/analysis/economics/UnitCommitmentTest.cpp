@@ -116,8 +116,12 @@ TEST(UnitCommitmentScheduleTest, EqualsTheBestOfEveryAllowedSequence) {
   const std::vector<std::vector<double>> lambdaSets = {
       {10, 30, 31, 29, 12, 11, 33, 34}, {35, 36, 10, 10, 10, 35, 36, 37},
       {19, 19, 40, 40, 19, 19, 40, 19}, {50, 10, 50, 10, 50, 10, 50, 10},
-      {5, 5, 5, 5, 5, 5, 5, 5},         {24, 26, 22.5, 28, 21, 27, 23, 25.5}};
+      {5, 5, 5, 5, 5, 5, 5, 5},         {24, 26, 22.5, 28, 21, 27, 23, 25.5},
+      // A one-hour price dip deep enough to pay a shut-down and a start within the
+      // minimum down time, were that allowed.
+      {40, 40, 40, -30, 40, 40, 40, 40}};
   int compared = 0;
+  int unique = 0;  // cases whose best schedule is the only one of its value
   for (const auto& lambdas : lambdaSets) {
     std::vector<double> profit;
     for (double lambda : lambdas) {
@@ -133,10 +137,12 @@ TEST(UnitCommitmentScheduleTest, EqualsTheBestOfEveryAllowedSequence) {
       EXPECT_NEAR(s.Value, b.Value, 1e-6);
       if (b.Count == 1) {
         EXPECT_EQ(s.Online, b.Online);
+        ++unique;
       }
       ++compared;
     }
   }
+  EXPECT_GE(unique, 9);
 }
 
 TEST(UnitCommitmentScheduleTest, TiesGoOffAtTheEndAndToStayingOn) {
