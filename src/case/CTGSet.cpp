@@ -223,6 +223,68 @@ void TCTGSet::Assign(const TCTGSet& source) {
   }
 }
 
+std::unique_ptr<TCTGSet> TCTGSet::CloneWithResults() {
+  auto clone = std::make_unique<TCTGSet>(case_);
+  for (const auto& r : records_) {
+    std::unique_ptr<TCTGRecNaked> copied = CloneRecord(*r, case_);
+    auto copy = std::unique_ptr<TCtgRec>(static_cast<TCtgRec*>(copied.release()));
+    copy->Position = r->Position;
+    copy->IslandingState = r->IslandingState;
+    copy->NIterations = r->NIterations;
+    copy->NVoltViol = r->NVoltViol;
+    copy->NDisconnectedViol = r->NDisconnectedViol;
+    copy->NBranchViol = r->NBranchViol;
+    copy->NInterfaceViol = r->NInterfaceViol;
+    copy->FurtherCounters = r->FurtherCounters;
+    copy->NDeadBus = r->NDeadBus;
+    copy->MaxBranchLoading = r->MaxBranchLoading;
+    copy->MinVolt = r->MinVolt;
+    copy->MaxVolt = r->MaxVolt;
+    copy->MaxdVdQ = r->MaxdVdQ;
+    copy->MindVdQ = r->MindVdQ;
+    copy->MaxInterfaceLoading = r->MaxInterfaceLoading;
+    copy->RankValue0 = r->RankValue0;
+    copy->RankValue1 = r->RankValue1;
+    copy->WhatOccurred = r->WhatOccurred;
+    copy->SetViolations(r->Violations());
+    if (const TLimitViol* head = r->ViolationChain.Head()) copy->ViolationChain.Adopt(head->CopyChain());
+    copy->IndexViolations();
+    clone->records_.push_back(std::move(copy));
+  }
+  clone->startTime_ = startTime_;
+  clone->endTime_ = endTime_;
+  clone->furtherTime_ = furtherTime_;
+  clone->runMilliseconds_ = runMilliseconds_;
+  clone->continueRun_ = continueRun_;
+  clone->runState_ = runState_.load();
+  clone->visited_ = visited_.load();
+  clone->solved_ = solved_.load();
+  clone->unsolvable_ = unsolvable_.load();
+  clone->violationTotal_ = violationTotal_.load();
+  clone->toProcess_ = toProcess_;
+  current_ = nullptr;
+  return clone;
+}
+
+void TCTGSet::LinkComparisonSet(TCTGSet& other) {
+  UnlinkComparisonSet();
+  for (const auto& r : records_) {
+    r->CompareRecord = other.FindByName(r->GetName());
+    r->MatchComparisonViolations();
+  }
+}
+
+void TCTGSet::UnlinkComparisonSet() {
+  for (const auto& r : records_) {
+    for (TLimitViol* v = r->ViolationChain.Head(); v; v = v->Next) {
+      if (v->ComparePartner && v->ComparePartner->ComparePartner == v) v->ComparePartner->ComparePartner = nullptr;
+      v->ComparePartner = nullptr;
+    }
+    r->CompareRecord = nullptr;
+    r->NewInComparison.clear();
+  }
+}
+
 int TCTGSet::CountContingencies(bool unskippedOnly) const {
   if (!unskippedOnly) return Count();
   return static_cast<int>(std::count_if(records_.begin(), records_.end(), [](const auto& r) { return !r->GetSkip(); }));

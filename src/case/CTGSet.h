@@ -149,6 +149,16 @@ class TCTGSet {
   // Copies the option-override state and appends a copy of every record of Source, its
   // actions naming the objects of this set's case of the same keys.
   void Assign(const TCTGSet& source);
+  // A new set of the same case holding a copy of every record with its results (flags,
+  // counts, violations), in the same order, and the run's times, counters and continue
+  // flag. The copies' violations are not entered in the elements' lists. This set's
+  // current contingency is cleared. The case keeps such a clone as its comparison set.
+  std::unique_ptr<TCTGSet> CloneWithResults();
+  // Each record is compared with the first record of Other of its name (none when Other
+  // has none): the violations' pairings are made afresh.
+  void LinkComparisonSet(TCTGSet& other);
+  // Every record forgets the record it was compared with and the violations' pairings.
+  void UnlinkComparisonSet();
   int CountContingencies(bool unskippedOnly) const;
   bool HasContingencies() const { return !records_.empty(); }
   // A run has state or a record was processed.

@@ -5,9 +5,11 @@
 // lines and three-winding transformers keep a link to their source and the source to its
 // copy.
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 #include "case/BusJacobianMatrix.h"
+#include "case/CTGSet.h"
 #include "case/LimitSet.h"
 #include "case/OPFSystem.h"
 #include "case/TimedChanges.h"
@@ -261,10 +263,20 @@ TPowerSystem* TPowerSystem::CopyCaseTo(TPowerSystem& target, bool buildYBus, boo
   // 22. Marked buses by slot.
   for (TBus* bus : markedBuses_)
     if (TBus* copy = target.GetBus(bus->GetTableIndex())) target.MarkedBuses().push_back(copy);
-  // 23. Timed value changes (not the events).
+  // 23. Timed value changes (not the events); the contingency set when the option keeps
+  // the breakers its actions use.
   CopyTimedValueChangesTo(target);
+  if (GetSavePreservesCB() && ctgSet_) target.CTGSet().Assign(*ctgSet_);
   return &target;
 }
+
+namespace {
+std::atomic<bool> gSavePreservesCB{false};
+}  // namespace
+
+bool TPowerSystem::GetSavePreservesCB() { return gSavePreservesCB.load(); }
+
+void TPowerSystem::SetSavePreservesCB(bool value) { gSavePreservesCB.store(value); }
 
 void TPowerSystem::CopyIslandsTo(TPowerSystem& target) const {
   // The islands in order, each with its flags, counts and the buses of the same slots; the

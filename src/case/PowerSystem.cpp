@@ -192,6 +192,7 @@ TPowerSystem::~TPowerSystem() {
   // case forgets the case.
   BaseCaseCaseDestroyed(this);
   FreeStateSnapshots();
+  SetComparisonCTGSet(nullptr);
   ctgSet_.reset();
   DropTwins();
   FreeTimedChangesAndEvents();

@@ -1684,6 +1684,11 @@ class TPowerSystem : public TKyDataModel {
   // branch and DC record of the copy links to its source and back. Answers the target.
   virtual TPowerSystem* CopyCaseTo(TPowerSystem& target, bool buildYBus, bool copyIslands,
                                    bool resetJacobian);
+  // Whether a whole-case copy takes the contingency set along (the topology-processing
+  // option that keeps the breakers active contingency actions use; process-wide, off at
+  // start).
+  static bool GetSavePreservesCB();
+  static void SetSavePreservesCB(bool value);
   // The case this one was copied from, and the copy made from it (null when none).
   TPowerSystem* GetTwinSource() const { return twinSource_; }
   TPowerSystem* GetTwinCopy() const { return twinCopy_; }
@@ -1728,6 +1733,11 @@ class TPowerSystem : public TKyDataModel {
   // The case information object: the case description and the case's counts and totals
   // (case/tools/CaseInformation.h); made when first asked for.
   TKyCaseInformation& CaseInformation();
+  // The frozen copy of earlier results that the contingency set is compared against (null
+  // when none). Setting one (or none) first unlinks the set's records from the one held
+  // before, which is freed.
+  TCTGSet* GetComparisonCTGSet() const { return compareSet_.get(); }
+  void SetComparisonCTGSet(std::unique_ptr<TCTGSet> set);
   // Contingency actions whose amount names the expression follow its new name.
   void ModelExpressionRenamed(std::string_view oldName, std::string_view newName) override;
   // The contingency reference state (null when none).
@@ -1944,6 +1954,7 @@ class TPowerSystem : public TKyDataModel {
   // that their types may stay incomplete here.
   std::shared_ptr<TCTGSet> ctgSet_;
   std::shared_ptr<TKyCaseInformation> caseInformation_;
+  std::shared_ptr<TCTGSet> compareSet_;
   std::unique_ptr<IKyFaultSolver> faultSolver_;
   TFaultCaseSettings faultSettings_;
   mutable std::unique_ptr<TSCMutualImpList> mutualImpedances_;

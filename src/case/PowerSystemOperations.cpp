@@ -65,6 +65,7 @@ bool TPowerSystem::ChangeSystemMVABase(double newBase) {
   for (int k = 0; k < MTDCCount(); ++k) MTDCRecords().GetItem(k)->ScaleConverterPQ(newBase, oldBase);
   for (const auto& t : mwTransactions_) t->SetMW(static_cast<float>(t->GetMW() * oldBase / newBase));
   if (ctgSet_) ctgSet_->RescaleMW(oldBase, newBase);
+  if (compareSet_) compareSet_->RescaleMW(oldBase, newBase);
   RescaleTolerancesForMVABase(newBase, oldBase);
   RescalePVOptionsForMVABase(newBase, oldBase);
   // Stored fault sequence data: impedances with the base, admittances against it.

@@ -85,6 +85,7 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
   ForgetCopyLinks(object);
   // Contingency actions that name the object lose their link to it.
   if (ctgSet_) ctgSet_->ObjectDeleted(object);
+  if (compareSet_) compareSet_->ObjectDeleted(object);
   ForgetInCaseRecords(object);
 
   if (auto* bus = dynamic_cast<TBus*>(object)) {

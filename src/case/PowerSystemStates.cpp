@@ -11,6 +11,11 @@ TCTGSet& TPowerSystem::CTGSet() {
   return *ctgSet_;
 }
 
+void TPowerSystem::SetComparisonCTGSet(std::unique_ptr<TCTGSet> set) {
+  if (ctgSet_) ctgSet_->UnlinkComparisonSet();
+  compareSet_ = std::move(set);
+}
+
 TSystemState& TPowerSystem::SetCTGReferenceState(bool consolidated) {
   ctgReferenceState_.reset();
   auto state = std::make_shared<TSystemState>(*this, true);

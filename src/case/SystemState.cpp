@@ -192,6 +192,7 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
     s.VoltSet = gen->GetVoltSetpoint();
     s.AGC = gen->GetAGC();
     s.AVR = gen->GetAVR();
+    s.SecondAVR = gen->GetSecondAVR();
     s.MvarMax = gen->GetMvarMax();
     s.MvarMin = gen->GetMvarMin();
     s.Curve.clear();
@@ -369,11 +370,15 @@ void TSystemState::RestoreLines(bool statusesOnly) const {
   for (const TLineState& s : removedLines_) restore(s, false);
 }
 
-// After the generators: loads take their present MW as reference, a bus with generators
-// and type 0 becomes a generator bus, and each bus keeps at most one closed regulating
-// switched shunt (the first).
+// After the generators: loads and online AGC units take their present MW as reference, a
+// bus with generators and type 0 becomes a generator bus, and each bus keeps at most one
+// closed regulating switched shunt (the first).
 void TSystemState::ApplyReferenceValues() const {
+  const bool dc = TPowerSystem::UseDCApprox();
   for (TBus* bus : case_.Buses()) {
+    for (TBusLoad* load : bus->Loads()) load->SetReferenceMW(static_cast<float>(load->GetMW(dc)));
+    for (TGen* gen : bus->Generators())
+      if (gen->IsOnline(false) && gen->GetAGC()) gen->SetReferenceMW(gen->GetGenMW());
     if (!bus->Generators().empty() && bus->GetBusType() == KyBusTypeLoad)
       bus->SetBusType(KyBusTypeGenerator);
     bool regulating = false;
@@ -513,6 +518,7 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
     gen->SetVoltSetpoint(s.VoltSet);
     gen->SetAGC(s.AGC);
     gen->SetAVR(s.AVR);
+    gen->SetSecondAVR(s.SecondAVR);
     // What the last solution left on the unit starts afresh.
     gen->SetAtVarLimit(false);
     gen->SetVarLimitOscillationCount(0);

@@ -152,6 +152,7 @@ class TSystemState {
     float VoltSet = 0;
     bool AGC = false;
     bool AVR = false;
+    bool SecondAVR = false;
     float MvarMax = 0;
     float MvarMin = 0;
     bool HasCurve = false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case/CTGSet.h"
 #include "case/LimitSet.h"
 #include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
@@ -160,6 +161,27 @@ TEST_F(CaseCopyToTest, TheTargetKeepsItsOwnDefaultLimitSet) {
   EXPECT_EQ(target_.GetLimitSetByIndex(0)->GetPULow(), 0.9F);
   EXPECT_EQ(target_.GetLimitSetByIndex(1)->GetName(), "Tight");
   EXPECT_EQ(target_.GetLimitSetByIndex(1)->GetLinePercent(), 0.9F);
+}
+
+// The contingency set goes along only while the option that keeps the breakers its actions
+// use is on; its actions then name the copy's branches.
+TEST_F(CaseCopyToTest, TheContingencySetGoesAlongOnlyUnderTheBreakerOption) {
+  TTRLine* line = source_.FirstBranch();
+  source_.CTGSet().AddBranchOutage("Out", *line);
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    TPowerSystem::SetSavePreservesCB(keep);
+    TOPFSystem target("Target");
+    source_.CopyCaseTo(target, false, false, false);
+    TPowerSystem::SetSavePreservesCB(false);
+    ASSERT_EQ(target.CTGSet().Count(), keep ? 1 : 0);
+    if (!keep) continue;
+    const TCtgRec& copied = *target.CTGSet().Get(0);
+    EXPECT_EQ(copied.GetName(), "Out");
+    ASSERT_EQ(copied.Actions().All().size(), 1U);
+    EXPECT_EQ(copied.Actions().All()[0]->TheObject, target.FindBranchCopy(line));
+    EXPECT_NE(copied.Actions().All()[0]->TheObject, nullptr);
+  }
 }
 
 // Destroying either side of the pair leaves the other without references into it.

@@ -238,6 +238,10 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   // snapshot removes such loads again. Not kept in files.
   bool GetAddedByAnalysis() const { return addedByAnalysis_; }
   void SetAddedByAnalysis(bool value) { addedByAnalysis_ = value; }
+  // The MW (per unit) the load drew when a state snapshot was last restored; analyses that
+  // move loads measure their changes from it. Not kept in files.
+  float GetReferenceMW() const { return referenceMW_; }
+  void SetReferenceMW(float value) { referenceMW_ = value; }
   void SetOPFControl(bool value);
   std::uint8_t GetFlags() const { return flags_; }
 
@@ -354,6 +358,7 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
 
  private:
   bool addedByAnalysis_ = false;
+  float referenceMW_ = 0;
   // OwnerNum (ByNumber) or OwnerName entry (LoadFields.cpp); false when refused.
   bool PutOwner(bool byNumber, const std::string& value);
   // The stream constructor's defaults.

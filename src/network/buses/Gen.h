@@ -419,6 +419,14 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   bool GetAVR() const { return avr_ != 0; }
   // A change marks the case's voltage control changed (with a terminal bus).
   void SetAVR(bool value);
+  // A second voltage-control flag that analyses keep beside GenAVRAble; state snapshots
+  // capture and restore it. Not kept in files.
+  bool GetSecondAVR() const { return secondAVR_; }
+  void SetSecondAVR(bool value) { secondAVR_ = value; }
+  // The MW setpoint (per unit) of an online AGC unit when a state snapshot was last
+  // restored; analyses that move units measure their changes from it. Not kept in files.
+  float GetReferenceMW() const { return referenceMW_; }
+  void SetReferenceMW(float value) { referenceMW_ = value; }
   // Whether the unit regulates a voltage now (AVR, limits, status, bus and case state).
   bool RegulatesVoltage() const;
   // The larger of GenRMPCT and Floor; 0 at the slack bus when ZeroAtSlack.
@@ -862,6 +870,8 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   std::uint8_t timeDomainSelected_ = 0;
   float ptdf_ = 0;
   float lossSensitivity_ = 0;
+  float referenceMW_ = 0;
+  bool secondAVR_ = false;
   float mvaBase_ = 100;
   // GenZR, GenZX, GenStepR, GenStepX, GenStepTap.
   std::array<float, 5> impedance_{0.0F, 1.0F, 0.0F, 0.0F, 1.0F};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/contingency/CTGActionCase.h"
+#include "case/CTGSet.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
@@ -303,6 +304,62 @@ TEST_F(CTGViolationsTest, MustIncludeComparisonAndTheSetsTotal) {
   EXPECT_EQ(a.NewInComparison, (std::vector<TLimitViol*>{theirs[1]}));
   EXPECT_TRUE(theirs[1]->FromCompareList());
   EXPECT_EQ(c_.l56->ViolationList()->CountNew(), 1);
+}
+
+// The comparison set: a frozen clone of the results, its records found again by name, its
+// violations paired with the present ones; replacing it or deleting an element leaves no
+// dangling link.
+TEST_F(CTGViolationsTest, AClonedComparisonSetPairsByNameAndLetsGoCleanly) {
+  TCTGSet& set = c_.ps.CTGSet();
+  TCtgRec& a = Record("A");
+  TCtgRec& b = Record("B");
+  a.SetProcessed(true);
+  a.SetSolved(true);
+  Take(a, {{c_.l56, lv_kind::BranchMVA, 120, 100, 1}, {c_.Bus(4), lv_kind::VoltLow, 0.9F, 0.95F}});
+  Take(b, {{c_.l45, lv_kind::BranchMVA, 130, 100, 1}});
+  set.SetContinueRun(true);
+  set.SetCurrentContingency(&b);
+  const int listed = c_.l56->ViolationList()->Count();
+
+  std::unique_ptr<TCTGSet> clone = set.CloneWithResults();
+  EXPECT_EQ(set.GetCurrentContingency(), nullptr);
+  ASSERT_EQ(clone->Count(), 2);
+  EXPECT_EQ(&clone->Case(), &c_.ps);
+  EXPECT_TRUE(clone->GetContinueRun());
+  EXPECT_EQ(clone->GetViolationTotal(), set.GetViolationTotal());
+  const TCtgRec& ca = *clone->Get(0);
+  EXPECT_EQ(ca.GetName(), "A");
+  EXPECT_TRUE(ca.GetProcessed() && ca.GetSolved());
+  EXPECT_EQ(ca.NBranchViol, 1);
+  EXPECT_EQ(ca.NVoltViol, 1);
+  ASSERT_EQ(ca.ViolationChain.Count(), 2);
+  EXPECT_NE(ca.ViolationChain.Head(), a.ViolationChain.Head());
+  EXPECT_EQ(ca.ViolationChain.Head()->Element, c_.l56);
+  EXPECT_EQ(ca.ViolationIndex.size(), 2U);
+  // The frozen copies are not results of the elements.
+  EXPECT_EQ(c_.l56->ViolationList()->Count(), listed);
+
+  // The present results move on; a record the comparison lacks has no twin.
+  Take(a, {{c_.l56, lv_kind::BranchMVA, 125, 100, 1}, {c_.Bus(5), lv_kind::VoltHigh, 1.1F, 1.05F}});
+  TCtgRec& c = Record("C");
+  c_.ps.SetComparisonCTGSet(std::move(clone));
+  TCTGSet& compared = *c_.ps.GetComparisonCTGSet();
+  set.LinkComparisonSet(compared);
+  EXPECT_EQ(a.CompareRecord, compared.Get(0));
+  EXPECT_EQ(b.CompareRecord, compared.Get(1));
+  EXPECT_EQ(c.CompareRecord, nullptr);
+  EXPECT_EQ(a.ViolationChain.Head()->ComparePartner, compared.Get(0)->ViolationChain.Head());
+  EXPECT_EQ(a.NewInComparison.size(), 1U);  // the low voltage at bus 4
+
+  // Deleting a violated element: the frozen copy forgets it too.
+  ASSERT_TRUE(c_.ps.DeleteBranch(c_.l45));
+  EXPECT_EQ(compared.Get(1)->ViolationChain.Head()->Element, nullptr);
+
+  // Dropping the comparison set unlinks the present records first.
+  c_.ps.SetComparisonCTGSet(nullptr);
+  EXPECT_EQ(a.CompareRecord, nullptr);
+  EXPECT_TRUE(a.NewInComparison.empty());
+  for (TLimitViol* v = a.ViolationChain.Head(); v; v = v->Next) EXPECT_EQ(v->ComparePartner, nullptr);
 }
 
 TEST_F(CTGViolationsTest, ElementFieldsShowTheContingencyResults) {

@@ -71,6 +71,7 @@ std::vector<double> Fingerprint(TPowerSystem& ps) {
     add(gen->GetGenStatus());
     add(gen->GetAGC());
     add(gen->GetAVR());
+    add(gen->GetSecondAVR());
     add(gen->GetUseCapCurve());
     add(gen->CapabilityPointCount());
     if (const TGenVarLimList* curve = gen->GetCapabilityCurve())
@@ -148,6 +149,7 @@ void ChangeEverything(TPowerSystem& ps) {
     gen->SetMWMax(gen->GetMWMax() + 1);
     gen->SetVoltSetpoint(1.07F);
     gen->SetAGC(!gen->GetAGC());
+    gen->SetSecondAVR(!gen->GetSecondAVR());
     gen->AddCapabilityPoint(0.3F, -0.3F, 0.05F);
     gen->SetParFac(0, 7);
   }
@@ -339,6 +341,35 @@ INSTANTIATE_TEST_SUITE_P(Rows, SideEffects, ::testing::ValuesIn(kSideEffects),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // The Jacobian is rebuilt and factored on request, except under the DC approximation.
+// A restore makes the loads' present MW and the online AGC units' setpoints their reference
+// MW; a unit off AGC keeps its reference.
+TEST_F(SystemStateTest, LoadsAndAGCUnitsTakeTheirRestoredMWAsReference) {
+  TGen* offAGC = ps_.GetGenByBusAndID(3, "1");
+  offAGC->SetAGC(false);
+  TSystemState state(ps_, false);
+  state.Capture(false, false);
+  for (TBus* bus : ps_.Buses())
+    for (TBusLoad* load : bus->Loads()) {
+      load->SetReferenceMW(99);
+      load->SetPart(0, load->GetPart(0) + 0.5F);
+    }
+  for (TGen* gen : ps_.Gens()) {
+    gen->SetReferenceMW(99);
+    gen->SetMW(gen->GetGenMW() + 0.5F);
+  }
+  state.Restore(false, false, false);
+  int loads = 0;
+  for (TBus* bus : ps_.Buses())
+    for (TBusLoad* load : bus->Loads()) {
+      EXPECT_EQ(load->GetReferenceMW(), static_cast<float>(load->GetMW(false)));
+      EXPECT_NE(load->GetReferenceMW(), 99.0F);
+      ++loads;
+    }
+  EXPECT_GT(loads, 0);
+  for (TGen* gen : ps_.Gens())
+    EXPECT_EQ(gen->GetReferenceMW(), gen == offAGC ? 99.0F : gen->GetGenMW());
+}
+
 TEST_F(SystemStateTest, RebuildingTheJacobianFollowsTheDCApproximation) {
   for (bool dc : {true, false}) {
     TSystemState state(ps_, false);
