@@ -1482,9 +1482,12 @@ class TPowerSystem : public TKyDataModel {
   // again. False (nothing changed) when the option refuses the base.
   bool ChangeSystemMVABase(double newBase);
   // Splits a line (not a transformer) at Percent (0 < Percent < 100) of its length at a
-  // new bus: A from the from-bus to NewBus, B from NewBus to the to-bus, R, X, length and
-  // charging shared by the percentage, status, circuit, ratings and limit group copied; both
-  // join the case. The given branch stays. False (nothing made) otherwise.
+  // new bus: A from the from-bus to NewBus, B from NewBus to the to-bus, R, X and length
+  // shared by the percentage, status, circuit, ratings and limit group copied, each with
+  // the given branch's line shunts of its own end; Mode 1 shares the charging by the
+  // percentage too, other modes give each part half the charging as a line shunt at its
+  // new-bus end. Both join the case. The given branch stays. False (nothing made)
+  // otherwise.
   bool SplitBranch(TTRLine* branch, int mode, TTRLine*& branchA, TTRLine*& branchB, TBus* newBus,
                    double percent);
   // The same, and then: a section of a multi-section line is replaced in its line by A and
@@ -1494,6 +1497,18 @@ class TPowerSystem : public TKyDataModel {
   bool SplitBranch(TTRLine* branch, bool makeMSLine, int mode, bool deleteGiven, TTRLine*& branchA,
                    TTRLine*& branchB, TBus* newBus, double percent);
   int GetLastSplitBus() const { return lastSplitBus_; }
+  // Every branch with both terminal buses computes its end flows from their voltages and
+  // marks them computed; the case marks its branch flows valid.
+  void CalculateBranchEndValues(bool dc);
+  // Set by CalculateBranchFlows and CalculateBranchEndValues; cleared through the setter.
+  bool GetBranchFlowsValid() const { return branchFlowsValid_; }
+  void SetBranchFlowsValid(bool value) { branchFlowsValid_ = value; }
+  // Marks and lists the buses each switched shunt regulating generators' Mvar regulates (the
+  // buses whose generators regulate its regulated bus; its own bus when it names none);
+  // true when any. ClearShuntRegulatedBusMarks clears the marks of the listed buses.
+  bool CollectShuntRegulatedBuses();
+  void ClearShuntRegulatedBusMarks();
+  const std::vector<TBus*>& ShuntRegulatedBuses() const { return shuntRegulatedBuses_; }
   // Opens every branch whose two buses are in service; List and Statuses (when given) get
   // each branch that was closed and its status.
   void OpenAllBranches(std::vector<TTRLine*>* list, std::vector<std::uint8_t>* statuses);
@@ -1955,6 +1970,8 @@ class TPowerSystem : public TKyDataModel {
   std::shared_ptr<TCTGSet> ctgSet_;
   std::shared_ptr<TKyCaseInformation> caseInformation_;
   std::shared_ptr<TCTGSet> compareSet_;
+  bool branchFlowsValid_ = false;
+  std::vector<TBus*> shuntRegulatedBuses_;
   std::unique_ptr<IKyFaultSolver> faultSolver_;
   TFaultCaseSettings faultSettings_;
   mutable std::unique_ptr<TSCMutualImpList> mutualImpedances_;

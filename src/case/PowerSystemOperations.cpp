@@ -19,6 +19,7 @@
 #include "case/YBus.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/MSLine.h"
+#include "network/branches/BranchLineShunts.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -102,7 +103,10 @@ bool TPowerSystem::SplitBranch(TTRLine* branch, int mode, TTRLine*& branchA, TTR
   branchA = branchB = nullptr;
   if (!branch || !newBus || !(percent > 0 && percent < 100) || branch->IsTransformer()) return false;
   const double p = percent / 100.0;
-  auto part = [&](TBus* from, TBus* to, double share) {
+  // Mode 1 shares the charging by the percentage; otherwise each part gets half of it as a
+  // line shunt at its new-bus end. Both keep the given branch's line shunts of their own
+  // end.
+  auto part = [&](TBus* from, TBus* to, double share, bool fromPart) {
     auto* line = new TTRLine(from, to, branch->GetCircuit(), branch->GetStatusByte(), KyBranchDeviceLine);
     line->SetR(branch->GetR() * share);
     line->SetX(branch->GetX() * share);
@@ -110,15 +114,19 @@ bool TPowerSystem::SplitBranch(TTRLine* branch, int mode, TTRLine*& branchA, TTR
     line->SetRatings(branch->GetRatings());
     line->SetIsSeriesCap(branch->IsSeriesCap());
     line->SetLimitGroup(branch->GetLimitGroup());
-    // The charging splits by the same share (mode 1 asks for it; the other modes too
-    // until line shunts at the new bus are made).
-    (void)mode;
-    line->SetB(branch->GetB() * share);
-    line->SetG(branch->GetG() * share);
+    CopyLineShunts(*line, branch, fromPart, !fromPart);
+    if (mode == 1) {
+      line->SetB(branch->GetB() * share);
+      line->SetG(branch->GetG() * share);
+    } else {
+      const bool newBusAtFrom = !fromPart;
+      SetLineShunt(*line, GetUniqueLineShuntID(*line, newBusAtFrom), newBusAtFrom, 1,
+                   static_cast<float>(branch->GetB() / 2), static_cast<float>(branch->GetG() / 2));
+    }
     return InsertBranch(line) ? line : nullptr;
   };
-  branchA = part(branch->GetFromBus(), newBus, p);
-  branchB = part(newBus, branch->GetToBus(), 1 - p);
+  branchA = part(branch->GetFromBus(), newBus, p, true);
+  branchB = part(newBus, branch->GetToBus(), 1 - p, false);
   lastSplitBus_ = newBus->GetBusNum();
   return branchA && branchB;
 }
@@ -296,6 +304,31 @@ void TPowerSystem::RemoveZeroSwitchedShuntBlocks() {
       std::erase_if(blocks, [](const TSwitchedShuntBlock& b) { return b.MvarPerStep == 0; });
       shunt->SetBlocks(blocks);
     }
+}
+
+bool TPowerSystem::CollectShuntRegulatedBuses() {
+  ClearShuntRegulatedBusMarks();
+  auto mark = [this](TBus* bus) {
+    if (!bus || bus->GetShuntRegulatedMark()) return;
+    bus->SetShuntRegulatedMark(true);
+    shuntRegulatedBuses_.push_back(bus);
+  };
+  for (TBus* bus : buses_)
+    for (const TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
+      if (shunt->GetRegulates() != KySSRegulatesGenMvar) continue;
+      const TBus* regulated = shunt->GetRegBus() ? shunt->GetRegBus() : bus;
+      if (regulated->RegulatingBuses().empty()) {
+        mark(bus);
+        continue;
+      }
+      for (TBus* regulating : regulated->RegulatingBuses()) mark(regulating);
+    }
+  return !shuntRegulatedBuses_.empty();
+}
+
+void TPowerSystem::ClearShuntRegulatedBusMarks() {
+  for (TBus* bus : shuntRegulatedBuses_) bus->SetShuntRegulatedMark(false);
+  shuntRegulatedBuses_.clear();
 }
 
 // ---------------------------------------------------------------------------------------

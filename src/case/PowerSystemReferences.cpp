@@ -89,6 +89,7 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
   ForgetInCaseRecords(object);
 
   if (auto* bus = dynamic_cast<TBus*>(object)) {
+    std::erase(shuntRegulatedBuses_, bus);
     // Devices that regulate it from elsewhere regulate their own terminal bus.
     bus->ReleaseRegulatingDevices();
     ForgetInGroups(*this, bus, bulkDeletion_);

@@ -46,6 +46,16 @@ void AGCLog(const std::string& text, bool on) {
 
 void TPowerSystem::CalculateBranchFlows(bool dc) {
   for (TTRLine* b = branchHead_; b; b = b->NextBranch()) b->UpdateStoredFlows(dc);
+  branchFlowsValid_ = true;
+}
+
+void TPowerSystem::CalculateBranchEndValues(bool dc) {
+  for (TTRLine* b = branchHead_; b; b = b->NextBranch()) {
+    if (!b->GetFromBus() || !b->GetToBus()) continue;
+    b->UpdateStoredFlows(dc);
+    b->SetFlowsCurrent(true);
+  }
+  branchFlowsValid_ = true;
 }
 
 void TPowerSystem::CopyVoltagesToConsolidatedBuses() {

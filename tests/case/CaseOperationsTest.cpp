@@ -2,12 +2,14 @@
 // shunts for writers that allow one per bus.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "case/CaseInvariants.h"
 #include "case/OPFSystem.h"
+#include "network/branches/BranchLineShunts.h"
 #include "network/branches/MSLine.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
@@ -65,6 +67,107 @@ TEST_P(Split, SharesTheImpedanceByThePercentage) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Split, ::testing::ValuesIn(kSplitRows),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// Both parts keep the line shunts of their own end; mode 1 shares the charging, other modes
+// give each part half of it as a line shunt at the new bus.
+struct TChargingRow {
+  const char* name;
+  int mode;
+  double chargingA, chargingB;  // the parts' own B
+  float newBusShunt;             // B of the line shunt at each part's new-bus end (0: none)
+};
+
+const TChargingRow kChargingRows[] = {
+    {"ModeOneSharesTheCharging", 1, 0.008, 0.012, 0.0F},
+    {"OtherModesPutHalfAtTheNewBus", 0, 0.0, 0.0, 0.01F},
+};
+
+class SplitCharging : public ::testing::TestWithParam<TChargingRow> {};
+
+TEST_P(SplitCharging, KeepsEachEndsLineShunts) {
+  TOPFSystem ps("Split");
+  for (int n : {1, 2, 3}) test::AddTestBus(ps, n);
+  TTRLine* line = test::AddTestLine(ps, ps.GetBusByNumber(1), ps.GetBusByNumber(2), 0.01, 0.1, 0.02);
+  SetLineShunt(*line, "1", true, 1, 0.1F, 0.0F);
+  SetLineShunt(*line, "1", false, 1, 0.2F, 0.0F);
+  TTRLine* a = nullptr;
+  TTRLine* b = nullptr;
+  ASSERT_TRUE(ps.SplitBranch(line, GetParam().mode, a, b, ps.GetBusByNumber(3), 40));
+  EXPECT_NEAR(a->GetB(), GetParam().chargingA, 1e-9);
+  EXPECT_NEAR(b->GetB(), GetParam().chargingB, 1e-9);
+  EXPECT_FLOAT_EQ(static_cast<float>(GetFromLineShuntB(*a)), 0.1F);
+  EXPECT_FLOAT_EQ(static_cast<float>(GetToLineShuntB(*b)), 0.2F);
+  EXPECT_FLOAT_EQ(static_cast<float>(GetToLineShuntB(*a)), GetParam().newBusShunt);
+  EXPECT_FLOAT_EQ(static_cast<float>(GetFromLineShuntB(*b)), GetParam().newBusShunt);
+  // The given branch keeps its own.
+  EXPECT_EQ(line->LineShunts().size(), 2U);
+  EXPECT_EQ(CheckCaseInvariants(ps), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SplitCharging, ::testing::ValuesIn(kChargingRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Branch end values computed for every branch, marked computed, and the case's mark.
+TEST(BranchEndValuesTest, EveryBranchComputesItsEndFlowsAndTheCaseMarksThemValid) {
+  TOPFSystem ps("Flows");
+  for (int n : {1, 2, 3}) test::AddTestBus(ps, n);
+  ps.GetBusByNumber(2)->SetVoltPolar(0.98, -0.05);
+  ps.GetBusByNumber(3)->SetVoltPolar(1.01, 0.02);
+  TTRLine* l12 = test::AddTestLine(ps, ps.GetBusByNumber(1), ps.GetBusByNumber(2), 0.01, 0.1, 0.02);
+  TTRLine* l23 = test::AddTestLine(ps, ps.GetBusByNumber(2), ps.GetBusByNumber(3), 0.02, 0.2, 0.0);
+  EXPECT_FALSE(ps.GetBranchFlowsValid());
+  ps.CalculateBranchEndValues(false);
+  EXPECT_TRUE(ps.GetBranchFlowsValid());
+  for (TTRLine* b : {l12, l23}) {
+    EXPECT_TRUE(b->GetFlowsCurrent());
+    double p = 0;
+    double q = 0;
+    b->GetFlowAtBus(b->GetFromBus(), p, false, false, q);
+    EXPECT_EQ(b->GetStoredFlow(0), p);
+    EXPECT_NE(p, 0);
+  }
+}
+
+// A switched shunt regulating generators' Mvar marks the buses whose generators regulate its
+// regulated bus, or its own bus when none do; a voltage shunt marks nothing.
+TEST(ShuntRegulatedBusesTest, MarkTheRegulatingBusesOrTheShuntsOwnAndClear) {
+  TOPFSystem ps("Shunts");
+  for (int n : {1, 2, 3, 4, 5}) test::AddTestBus(ps, n);
+  test::AddTestLine(ps, ps.GetBusByNumber(1), ps.GetBusByNumber(2), 0.1);
+  test::AddTestLine(ps, ps.GetBusByNumber(2), ps.GetBusByNumber(3), 0.1);
+  test::AddTestLine(ps, ps.GetBusByNumber(3), ps.GetBusByNumber(4), 0.1);
+  test::AddTestLine(ps, ps.GetBusByNumber(4), ps.GetBusByNumber(5), 0.1);
+  ps.GetBusByNumber(1)->SetBusType(KyBusTypeSlack);
+  TGen* remote = test::AddTestGen(ps, ps.GetBusByNumber(2), "1", 0.2F);
+  remote->SetRegBus(ps.GetBusByNumber(3));
+  const std::array<float, 10> mvar{0.1F};
+  const std::array<std::int16_t, 10> steps{1};
+  auto addShunt = [&](int at, std::uint8_t regulates) {
+    TBus* bus = ps.GetBusByNumber(at);
+    bus->SwitchedShuntList().push_back(new TSwitchedSHunt(bus, nullptr, 1, KySSModeDiscrete, 1, 1.06F, 0.94F, 0.0F,
+                                                          mvar, steps, false, "1", regulates, 0.0F, 0.0F, 0.0F));
+  };
+  addShunt(3, KySSRegulatesGenMvar);  // bus 3 is regulated by bus 2's unit
+  addShunt(4, KySSRegulatesGenMvar);  // nobody regulates bus 4
+  addShunt(5, KySSRegulatesVolt);
+  ps.BuildRemoteRegulation(false, true);
+  ASSERT_FALSE(ps.GetBusByNumber(3)->RegulatingBuses().empty());
+  EXPECT_TRUE(ps.CollectShuntRegulatedBuses());
+  std::vector<int> marked;
+  for (const TBus* bus : ps.ShuntRegulatedBuses()) marked.push_back(bus->GetBusNum());
+  EXPECT_EQ(marked, (std::vector<int>{2, 4}));
+  for (int n : {1, 3, 5}) EXPECT_FALSE(ps.GetBusByNumber(n)->GetShuntRegulatedMark()) << n;
+  EXPECT_TRUE(ps.GetBusByNumber(2)->GetShuntRegulatedMark());
+  ps.ClearShuntRegulatedBusMarks();
+  EXPECT_TRUE(ps.ShuntRegulatedBuses().empty());
+  for (int n : {2, 4}) EXPECT_FALSE(ps.GetBusByNumber(n)->GetShuntRegulatedMark());
+  // Deleting a marked bus leaves no dangling entry.
+  EXPECT_TRUE(ps.CollectShuntRegulatedBuses());
+  ps.DeleteBus(ps.GetBusByNumber(4));
+  marked.clear();
+  for (const TBus* bus : ps.ShuntRegulatedBuses()) marked.push_back(bus->GetBusNum());
+  EXPECT_EQ(marked, (std::vector<int>{2}));
+}
 
 // A multi-section line 1-2-3 (dummy bus 2) beside a plain line 1-3, and a spare bus 4.
 class CompositeSplit : public ::testing::Test {

@@ -883,6 +883,10 @@ class TBus : public TPSElement {
   // The bus and every bus within Levels records, without duplicates.
   std::vector<TBus*> GetBusesWithinLevels(int levels) const;
   // Island search marks: 1 candidate, 2 queued, 10 visited, below 1 excluded.
+  // Set while a switched shunt regulating generators' Mvar regulates the bus (the case's
+  // CollectShuntRegulatedBuses).
+  bool GetShuntRegulatedMark() const { return shuntRegulatedMark_; }
+  void SetShuntRegulatedMark(bool on) { shuntRegulatedMark_ = on; }
   std::int8_t GetSearchMark() const { return searchMark_; }
   void SetSearchMark(std::int8_t mark) { searchMark_ = mark; }
   // Breadth-first over closed records from this root: false when a slack bus is reached.
@@ -1406,6 +1410,7 @@ class TBus : public TPSElement {
 
   // Devices and connections.
   std::int8_t searchMark_ = 0;
+  bool shuntRegulatedMark_ = false;
   std::vector<TConnection> connections_;
   std::vector<TGen*> generators_;
   std::vector<TBusLoad*> loads_;
