@@ -12,6 +12,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "foundation/DateTime.h"
 #include "foundation/KyStream.h"
+#include "objects/KyDataModelHooks.h"
 #include "objects/KyObjectText.h"
 #include "foundation/TaggedRecordStream.h"
 #include "network/branches/TRLine.h"
@@ -84,6 +85,16 @@ TCTGViolationCollector SetCTGViolationCollector(TCTGViolationCollector collector
 }
 
 TCTGViolationCollector GetCTGViolationCollector() { return gCollector.load(); }
+
+namespace {
+TCTGVoltageSensitivityFunction gVoltageSensitivity = nullptr;
+}  // namespace
+
+TCTGVoltageSensitivityFunction SetCTGVoltageSensitivityFunction(TCTGVoltageSensitivityFunction function) {
+  const TCTGVoltageSensitivityFunction previous = gVoltageSensitivity;
+  gVoltageSensitivity = function;
+  return previous;
+}
 
 // =======================================================================================
 // Visual bins
@@ -168,6 +179,7 @@ TCtgRec* TCTGSet::AddBranchOutage(std::string_view name, TTRLine& branch) {
 }
 
 void TCTGSet::ObjectDeleted(const TKyObject* object) {
+  std::erase(voltSensBuses_, object);
   globalActions_->ReleaseReference(object);
   postPowerFlowActions_->ReleaseReference(object);
   for (int k = 0; k < blocks_.Count(); ++k) blocks_.Get(k)->ReleaseReference(object);
@@ -368,8 +380,25 @@ void TCTGSet::PrepareReferenceValues() {
   for (const TBus* bus : case_.Buses()) refVoltages_.push_back(static_cast<float>(bus->GetVoltPU()));
   for (const TBus* bus : case_.RemovedBuses())
     refVoltages_.push_back(static_cast<float>(bus->GetVoltPU()));
-  refFlows_.clear();
   const bool dc = TPowerSystem::UseDCApprox();
+  // The base case's voltage sensitivities of the buses the monitor filter passes.
+  voltSensBuses_.clear();
+  if (!dc && !TCTGOptions::getRTCTGAnaMode() && TCTGOptions::getCTG_BCVoltSensReporting()) {
+    const std::string& filterName = TCTGOptions::getCTG_BCVoltSensMonitorFilter();
+    const IKyFilterRecords* filters = KyFilterRecords();
+    const TKyObject* filter =
+        filters && !TrimCopy(filterName).empty() ? filters->FindFilter(TBus::StaticClass(), filterName) : nullptr;
+    auto consider = [this, filter](TBus* bus) {
+      bus->SetVoltSens(4, 0);
+      bus->SetRefdVdQ(0);
+      if (!filter || bus->MeetsFilter(filter, false)) voltSensBuses_.push_back(bus);
+    };
+    for (TBus* bus : case_.Buses()) consider(bus);
+    for (TBus* bus : case_.RemovedBuses()) consider(bus);
+    if (!voltSensBuses_.empty() && gVoltageSensitivity && gVoltageSensitivity(case_, voltSensBuses_))
+      for (TBus* bus : voltSensBuses_) bus->SetRefdVdQ(bus->GetVoltSens(4));
+  }
+  refFlows_.clear();
   // The main list, then both lists of branches consolidation took out. The flow at the end
   // the limit set monitors: MVA, or the current as MVA at 1 pu when its limits are in amps
   // (never under the DC approximation).

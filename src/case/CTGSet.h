@@ -96,6 +96,11 @@ using TCTGViolationCollector = bool (*)(TPowerSystem& ps, TLimitViolChain& chain
 // Installs the collector (null removes it); answers the one installed before.
 TCTGViolationCollector SetCTGViolationCollector(TCTGViolationCollector collector);
 TCTGViolationCollector GetCTGViolationCollector();
+// Computes the dV/dQ of the buses at the present solution into item 4 of each bus's voltage
+// sensitivities; false when it could not. The sensitivity tools install it; without it the
+// base case's voltage sensitivities are not stored.
+using TCTGVoltageSensitivityFunction = bool (*)(TPowerSystem& ps, const std::vector<TBus*>& buses);
+TCTGVoltageSensitivityFunction SetCTGVoltageSensitivityFunction(TCTGVoltageSensitivityFunction function);
 
 // Where a run's progress goes. Every call comes on the thread that runs RunParallel.
 class IKyCTGProgressSink {
@@ -214,8 +219,12 @@ class TCTGSet {
   bool GetReferenceValuesStored() const { return referenceValuesStored_; }
   void SetReferenceValuesStored(bool value) { referenceValuesStored_ = value; }
   // Each bus's voltage, each branch's monitored flow (MVA) and each interface's flow (MW)
-  // at the present solution.
+  // at the present solution; with base-case voltage sensitivity reporting on (AC, not the
+  // real-time mode) also the dV/dQ of the buses the monitor filter passes (all buses
+  // without that filter) as their base-case dV/dQ.
   void PrepareReferenceValues();
+  // The buses whose base-case dV/dQ the last preparation stored.
+  const std::vector<TBus*>& VoltageSensitivityBuses() const { return voltSensBuses_; }
   // By bus table slot - 1 (the buses consolidation took out behind), and by branch list
   // position (the two lists of branches consolidation took out behind).
   const std::vector<float>& ReferenceVoltages() const { return refVoltages_; }
@@ -328,6 +337,7 @@ class TCTGSet {
   std::vector<float> refVoltages_;
   std::vector<float> refFlows_;
   std::vector<float> refInterfaceFlows_;
+  std::vector<TBus*> voltSensBuses_;
   std::array<std::vector<TCtgRec*>, 2> workerLists_;
   std::unique_ptr<TPowerSystem> privateCopy_;
   std::atomic<bool> stopAll_{false};

@@ -1,10 +1,27 @@
 #include "analysis/sensitivity/SensitivityServices.h"
 
+#include <vector>
+
+#include "analysis/sensitivity/FlowSensitivity.h"
 #include "analysis/sensitivity/LossSensitivity.h"
+#include "case/CTGSet.h"
 #include "powerflow/SolvePowerFlow.h"
 
 namespace ky {
 
-void RegisterSensitivityServices() { SetPenaltyFactorUpdater(&UpdatePenaltyFactors); }
+namespace {
+
+// The contingency set's base-case dV/dQ: the buses' self sensitivities from the polar
+// Jacobian at the present solution.
+bool BaseCaseVoltageSensitivities(TPowerSystem& ps, const std::vector<TBus*>& buses) {
+  return CalculateVoltageSelfSensitivitiesQ(ps, buses, true);
+}
+
+}  // namespace
+
+void RegisterSensitivityServices() {
+  SetPenaltyFactorUpdater(&UpdatePenaltyFactors);
+  SetCTGVoltageSensitivityFunction(&BaseCaseVoltageSensitivities);
+}
 
 }  // namespace ky

@@ -4,7 +4,8 @@
 namespace ky {
 
 // Installs the loss penalty-factor update that the power flow runs before economic
-// dispatch (powerflow/SolvePowerFlow.h, SetPenaltyFactorUpdater).
+// dispatch (powerflow/SolvePowerFlow.h, SetPenaltyFactorUpdater) and the contingency set's
+// base-case voltage sensitivities (case/CTGSet.h, SetCTGVoltageSensitivityFunction).
 void RegisterSensitivityServices();
 
 }  // namespace ky

@@ -676,6 +676,10 @@ class TBus : public TPSElement {
   // Item I (1 to 10) of the voltage sensitivities; 0 before any write. Writing makes all ten.
   float GetVoltSens(int i) const;
   void SetVoltSens(int i, float value);
+  // The dV/dQ (item 4 of the voltage sensitivities) the contingency set stored for the base
+  // case; contingency results report changes against it.
+  float GetRefdVdQ() const { return refdVdQ_; }
+  void SetRefdVdQ(float value) { refdVdQ_ = value; }
   // The bus's own dV/dQ from the power flow's Jacobian (the negated response of the case's
   // voltage sensitivity at the bus to a unit right-hand side at itself); 0 for a slack,
   // voltage-controlled or disconnected bus, or without a case.
@@ -1301,6 +1305,7 @@ class TBus : public TPSElement {
   double lodfAngle_ = 0;
   float wtlr_ = 0;
   std::vector<float> voltSens_;
+  float refdVdQ_ = 0;
   std::vector<float> multTLR_;
   // The marginal cost values of the OPF blocks (MW, Mvar, marginal controls).
   std::array<std::vector<float>, 3> marginalValues_;

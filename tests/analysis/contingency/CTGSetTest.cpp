@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "analysis/contingency/ContingencyTestCase.h"
+#include "analysis/sensitivity/SensitivityServices.h"
 #include "case/CTGSet.h"
 #include "case/LimitSet.h"
 #include "case/OPFSystem.h"
@@ -25,6 +26,7 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "options/CTGOptions.h"
+#include "powerflow/SolvePowerFlow.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 
@@ -368,6 +370,58 @@ TEST_F(CTGSetTest, ReferenceFlowsFollowTheLimitSetsEndAndUnit) {
     EXPECT_NEAR(amps[k], current, 1e-5) << k;
   }
 }
+
+// The base case's dV/dQ is stored with the reference values only while the reporting option
+// is on outside the real-time mode, and only through the sensitivity tools.
+struct TVoltSensRow {
+  const char* name;
+  bool reporting;
+  bool realTime;
+  bool installed;
+};
+
+const TVoltSensRow kVoltSensRows[] = {
+    {"StoredForEveryBus", true, false, true},
+    {"ReportingOffLeavesThem", false, false, true},
+    {"RealTimeModeLeavesThem", true, true, true},
+    {"WithoutTheSensitivityToolsNoneIsComputed", true, false, false},
+};
+
+class BaseCaseVoltSens : public CTGSetTest, public ::testing::WithParamInterface<TVoltSensRow> {};
+
+TEST_P(BaseCaseVoltSens, AreStoredAsTheBusesReferences) {
+  const TVoltSensRow& row = GetParam();
+  const TPenaltyFactorUpdater formerUpdater = SetPenaltyFactorUpdater(nullptr);
+  RegisterSensitivityServices();
+  const TCTGVoltageSensitivityFunction former = SetCTGVoltageSensitivityFunction(nullptr);
+  if (row.installed) SetCTGVoltageSensitivityFunction(former);
+  TCTGOptions::setCTG_BCVoltSensReporting(row.reporting);
+  TCTGOptions::setRTCTGAnaMode(row.realTime);
+  for (TBus* bus : ps_.Buses()) bus->SetRefdVdQ(99);
+  ps_.CTGSet().PrepareReferenceValues();
+  TCTGOptions::setCTG_BCVoltSensReporting(false);
+  TCTGOptions::setRTCTGAnaMode(false);
+  SetCTGVoltageSensitivityFunction(former);
+  SetPenaltyFactorUpdater(formerUpdater);
+
+  const bool considered = row.reporting && !row.realTime;
+  EXPECT_EQ(ps_.CTGSet().VoltageSensitivityBuses().size(), considered ? ps_.Buses().size() : 0U);
+  for (TBus* bus : ps_.Buses()) {
+    if (!considered) {
+      EXPECT_EQ(bus->GetRefdVdQ(), 99.0F);
+      continue;
+    }
+    EXPECT_EQ(bus->GetRefdVdQ(), row.installed ? bus->GetVoltSens(4) : 0.0F) << bus->GetBusNum();
+  }
+  // A load bus responds; the slack bus does not.
+  if (considered && row.installed) {
+    EXPECT_GT(ps_.GetBusByNumber(14)->GetRefdVdQ(), 0.0F);
+    EXPECT_EQ(ps_.GetBusByNumber(1)->GetRefdVdQ(), 0.0F);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BaseCaseVoltSens, ::testing::ValuesIn(kVoltSensRows),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // A set whose record carries a violation list (older files) reads past it to its
 // contingencies; a list cut short or with a count beyond the file is refused.
