@@ -18,6 +18,7 @@
 #include "case/contingency/CTGApply.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/PowerSystem.h"
+#include "case/TransientModelClasses.h"
 #include "case/tools/BusGroupSwap.h"
 #include "case/tools/BusNumberSwap.h"
 #include "case/Direction.h"
@@ -223,6 +224,8 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
   for (const TSpecificObjectBidClass* bid : SpecificObjectBidClasses()) list.push_back(bid);
   // The records of the stored base case.
   for (const TKyObjectClass* record : BaseCaseRecordClasses()) list.push_back(record);
+  // The transient-stability model classes the stability records installed.
+  ListTransientModelClasses(list);
 }
 
 void TPowerSystem::GetAuxObjectClasses(TKyClassList& list) const {

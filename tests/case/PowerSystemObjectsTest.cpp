@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "case/OPFSolutionSummary.h"
 #include "case/OPFSystem.h"
+#include "case/TransientModelClasses.h"
 #include "case/TopologyGroups.h"
 #include "network/groups/TieLine.h"
 #include "network/groups/Area.h"
@@ -752,6 +754,39 @@ TEST_F(PowerSystemObjectsTest, AuthorityLevelsFollowTheTypeAndTheMode) {
   SetAppSubMode(*KyFindAppSubMode("RETRIEVE"));
   EXPECT_EQ(ps_.GetMaxAuthorityLevel(), 10001);
   EXPECT_FALSE(ps_.HasDeletionAuthority(TArea::StaticClass()));
+}
+
+// The transient-stability model classes come group by group in the fixed order, whatever
+// the order the groups installed their lists in, and join the case's registry at its end.
+const TKyObjectClass& ModelClass(const char* name) {
+  static std::vector<std::unique_ptr<TKyObjectClass>> made;
+  TKyObjectClassSpec spec;
+  spec.ClassName = name;
+  spec.Parent = &TKyObject::StaticClass();
+  made.push_back(std::make_unique<TKyObjectClass>(spec));
+  return *made.back();
+}
+
+TEST(TransientModelClassesTest, ComeGroupByGroupAndJoinTheRegistry) {
+  static const TKyObjectClass& machine = ModelClass("TTestMachine");
+  static const TKyObjectClass& relay = ModelClass("TTestRelay");
+  static const TKyObjectClass& dcLine = ModelClass("TTestDCModel");
+  SetTransientModelClassLister(TTSModelClassGroup::DCLine, [](std::vector<const TKyObjectClass*>& list) { list.push_back(&dcLine); });
+  SetTransientModelClassLister(TTSModelClassGroup::LoadRelay, [](std::vector<const TKyObjectClass*>& list) { list.push_back(&relay); });
+  SetTransientModelClassLister(TTSModelClassGroup::Machine, [](std::vector<const TKyObjectClass*>& list) { list.push_back(&machine); });
+  std::vector<const TKyObjectClass*> listed;
+  ListTransientModelClasses(listed);
+  TOPFSystem ps("Models");
+  TKyClassList registry;
+  ps.GetObjectClasses(registry);
+  for (TTSModelClassGroup group : {TTSModelClassGroup::Machine, TTSModelClassGroup::LoadRelay, TTSModelClassGroup::DCLine})
+    SetTransientModelClassLister(group, nullptr);
+  EXPECT_EQ(listed, (std::vector<const TKyObjectClass*>{&machine, &relay, &dcLine}));
+  ASSERT_GE(registry.size(), 3U);
+  EXPECT_EQ(std::vector<const TKyObjectClass*>(registry.end() - 3, registry.end()), listed);
+  std::vector<const TKyObjectClass*> none;
+  ListTransientModelClasses(none);
+  EXPECT_TRUE(none.empty());
 }
 
 }  // namespace power_system_objects_test
