@@ -17,6 +17,9 @@
 #include "case/LimitSet.h"
 #include "case/OPFSystem.h"
 #include "case/SystemState.h"
+#include "grids/Condition.h"
+#include "grids/Filter.h"
+#include "grids/FilterList.h"
 #include "files/CaseCopy.h"
 #include "network/records/ConnStatus.h"
 #include "foundation/KyStream.h"
@@ -378,6 +381,7 @@ struct TVoltSensRow {
   bool reporting;
   bool realTime;
   bool installed;
+  const char* condition = nullptr;  // of the monitor filter, when one is named
 };
 
 const TVoltSensRow kVoltSensRows[] = {
@@ -385,6 +389,7 @@ const TVoltSensRow kVoltSensRows[] = {
     {"ReportingOffLeavesThem", false, false, true},
     {"RealTimeModeLeavesThem", true, true, true},
     {"WithoutTheSensitivityToolsNoneIsComputed", true, false, false},
+    {"TheMonitorFilterChoosesTheBuses", true, false, true, "BusNum > 10"},
 };
 
 class BaseCaseVoltSens : public CTGSetTest, public ::testing::WithParamInterface<TVoltSensRow> {};
@@ -397,21 +402,34 @@ TEST_P(BaseCaseVoltSens, AreStoredAsTheBusesReferences) {
   if (row.installed) SetCTGVoltageSensitivityFunction(former);
   TCTGOptions::setCTG_BCVoltSensReporting(row.reporting);
   TCTGOptions::setRTCTGAnaMode(row.realTime);
+  RegisterFilterServices();
+  KyFilterList().Clear();
+  if (row.condition) {
+    TFilter* filter = KyFilterList().Add(std::make_unique<TFilter>(&TBus::StaticClass(), "Monitored"));
+    ASSERT_TRUE(TCondition::CreateFromSubDataLine(*filter, filter->FreeConditionNumber(), "test", nullptr, ' ',
+                                                  row.condition));
+    TCTGOptions::setCTG_BCVoltSensMonitorFilter("Monitored");
+  }
   for (TBus* bus : ps_.Buses()) bus->SetRefdVdQ(99);
   ps_.CTGSet().PrepareReferenceValues();
   TCTGOptions::setCTG_BCVoltSensReporting(false);
   TCTGOptions::setRTCTGAnaMode(false);
+  TCTGOptions::setCTG_BCVoltSensMonitorFilter("");
+  KyFilterList().Clear();
   SetCTGVoltageSensitivityFunction(former);
   SetPenaltyFactorUpdater(formerUpdater);
 
   const bool considered = row.reporting && !row.realTime;
-  EXPECT_EQ(ps_.CTGSet().VoltageSensitivityBuses().size(), considered ? ps_.Buses().size() : 0U);
+  auto listed = [&](const TBus* bus) { return considered && (!row.condition || bus->GetBusNum() > 10); };
+  std::size_t expected = 0;
+  for (const TBus* bus : ps_.Buses()) expected += listed(bus) ? 1 : 0;
+  EXPECT_EQ(ps_.CTGSet().VoltageSensitivityBuses().size(), expected);
   for (TBus* bus : ps_.Buses()) {
     if (!considered) {
       EXPECT_EQ(bus->GetRefdVdQ(), 99.0F);
       continue;
     }
-    EXPECT_EQ(bus->GetRefdVdQ(), row.installed ? bus->GetVoltSens(4) : 0.0F) << bus->GetBusNum();
+    EXPECT_EQ(bus->GetRefdVdQ(), row.installed && listed(bus) ? bus->GetVoltSens(4) : 0.0F) << bus->GetBusNum();
   }
   // A load bus responds; the slack bus does not.
   if (considered && row.installed) {
