@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/atc/ATCServices.h"
 #include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/economics/EconomicsServices.h"
 #include "analysis/fault/FaultSolver.h"
@@ -122,6 +123,8 @@ int main(int argc, char** argv) {
   ky::RegisterSensitivityServices();
   // Unit commitment and market power analysis keep their marks in the native case file.
   ky::RegisterEconomicsServices();
+  // Contingency violations take their PTDF and OTDF from the transfer factors.
+  ky::RegisterTransferCapabilityServices();
   // The program starts in Run mode.
   ky::SetRunMode(true);
   ky::SetAppSubMode(1);

@@ -11,11 +11,11 @@
 #include "case/contingency/LimitViol.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
-#include "network/NamedElementClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/interfaces/Interface.h"
 #include "objects/KyObjectText.h"
+#include "options/EnvironmentOptions.h"
 
 namespace ky {
 
@@ -61,15 +61,6 @@ bool WriteVector(TKyStream& stream, const std::unique_ptr<TKyDVector>& v) {
 }
 
 }  // namespace
-
-const TKyObjectClass& TViolationCTG::StaticClass() {
-  static const TNamedObjectClass cls([] {
-    TKyObjectClassSpec spec;
-    spec.ClassName = "TViolationCTG";
-    return spec;
-  }(), "ViolationCTG", u"Contingency Violation", u"Contingency");
-  return cls;
-}
 
 TKyObject* TViolationCTG::GetElement() const { return Violation ? Violation->Element : nullptr; }
 TKyObject* TViolationCTG::GetSecondElement() const { return Violation ? Violation->ViolBus : nullptr; }
@@ -118,7 +109,7 @@ std::unique_ptr<TViolationCTG> TViolationCTG::CreateFromStream(TKyStream& stream
       {kControlValues2, &r->ControlValues2}};
   for (const auto& [mask, target] : vectors) {
     if (!(flags & mask)) continue;
-    std::optional<TKyDVector> v = TKyDVector::CreateFromStream(false, stream, true);
+    std::optional<TKyDVector> v = TKyDVector::CreateFromStream(false, stream, false);
     if (!v) return fail("damaged vector");
     *target = std::make_unique<TKyDVector>(std::move(*v));
   }
@@ -305,16 +296,13 @@ double TContingencyObjectViolList::AggregateInterfaceOverload(const TPowerSystem
 }
 
 double TContingencyObjectViolList::AggregateOverloadPower(const TPowerSystem& ps) const {
-  const TLimitSet* set = LimitSetOf(ps, owner_);
-  const bool face = dynamic_cast<const TInterface*>(owner_) != nullptr;
-  const double threshold = set ? (face ? set->GetInterfacePercent(0) : set->GetLinePercent()) : 1.0;
-  double sum = 0;
-  for (const auto& r : items_) {
-    if (!r->Violation) continue;
-    const std::uint8_t k = r->Violation->Kind;
-    if (face ? k == 4 : k == 0) sum += std::fabs(r->Violation->GetValue()) - r->Violation->GetLimit() * threshold;
-  }
-  return sum;
+  // The element's rating of its limit set, in display units, times the aggregate percent.
+  if (auto* b = dynamic_cast<const TTRLine*>(owner_))
+    return b->GetRatingMVA(b->GetLimitSet().RatingIndex) * 0.01 * GetDisplaySBase() * AggregateBranchOverload(ps);
+  if (auto* face = dynamic_cast<const TInterface*>(owner_))
+    return face->GetLimitOf(0, face->GetLimitGroupRatingSet()) * 0.01 * GetDisplaySBase() *
+           AggregateInterfaceOverload(ps);
+  return 0;
 }
 
 std::string TContingencyObjectViolList::OverloadDirection() const {

@@ -6,6 +6,7 @@
 // aggregate overloads and a fixed-width report line.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +37,24 @@ class TViolationCTG : public TKyObject {
   TKyObject* GetElement() const;
   TKyObject* GetSecondElement() const;
 
+  // ---- Values of the optimal power flow and the sensitivities (ViolationCTGValues.cpp) ----
+  // HasSensitivities becomes Flag; LPValues the coefficient each LP variable of the case's
+  // OPF model holds, in order (none without a model).
+  void StoreLPValues(TPowerSystem& ps, bool flag);
+  // ControlValues1 and 2: for each OPF control of the case in order, the first and second
+  // value of the table at the control's index (0 beyond the table).
+  void StoreControlValues(TPowerSystem& ps, const std::vector<std::array<double, 2>>& table);
+  // The violation's PTDF and OTDF for the element under the contingency (a branch violated
+  // in a known direction, negated when from the to end, or an interface); 0 for others.
+  // Nothing without a contingency or a violation.
+  void UpdateSensitivityFlows(TPowerSystem& ps);
+
+  // ---- Fields: the contingency's, the violation's and the record's own (ViolationCTGFields.cpp) ----
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode, bool& valid) const override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
+
   TCtgRec* Contingency = nullptr;
   TLimitViol* Violation = nullptr;
   std::int32_t ContingencyNumber = 0;
@@ -43,6 +62,12 @@ class TViolationCTG : public TKyObject {
   bool HasSensitivities = false;
   bool OPFCandidate = false;
   std::unique_ptr<TKyDVector> LPValues, ControlValues1, ControlValues2, LinearSensitivities;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
 };
 
 class TContingencyObjectViolList {
@@ -87,13 +112,16 @@ class TContingencyObjectViolList {
   // The worst loading of a branch: BAMP when it is larger, else BMVA.
   const TViolationCTG* WorstBranchLoading() const;
   // Percent loading above the limit set's threshold summed over the branch (interface)
-  // violations; the MVA (MW) above it likewise.
+  // violations; the element's rating of its limit set (display units) times 0.01 times that
+  // aggregate percent for the MVA (MW) aggregate.
   double AggregateBranchOverload(const TPowerSystem& ps) const;
   double AggregateInterfaceOverload(const TPowerSystem& ps) const;
   double AggregateOverloadPower(const TPowerSystem& ps) const;
   // "From-To-To", "To-To-From", "Both" or empty.
   std::string OverloadDirection() const;
   std::string ReportLine() const;
+  // UpdateSensitivityFlows of every record.
+  void UpdateSensitivityFlows(TPowerSystem& ps);
 
  private:
   TKyObject* owner_;

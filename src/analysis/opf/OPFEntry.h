@@ -9,6 +9,7 @@
 
 #include "analysis/opf/OPFTableau.h"
 #include "case/PowerSystem.h"
+#include "case/contingency/CTGViolationServices.h"
 
 namespace ky {
 
@@ -25,9 +26,18 @@ inline constexpr int KyOPFStatusInitialPowerFlowFailed = 101;
 // A solution method the entry does not know: no solution ran ("Unknown Error").
 inline constexpr int KyOPFStatusUnknownMethod = 200;
 
-// What the OPF keeps with its case between runs.
-class TKyOPFCaseState : public IKyCaseOPFState {
+// What the OPF keeps with its case between runs. Contingency violations read its LP model
+// through IKyCTGOPFModel (OPFContingencyModel.cpp).
+class TKyOPFCaseState : public IKyCaseOPFState, public IKyCTGOPFModel {
  public:
+  bool HasLPVariables() const override;
+  bool PrepareSensitivities(TPowerSystem& ps) override;
+  bool ComputeFlowCoefficients(TPowerSystem& ps, TKyObject& element, const TBus* reference,
+                               bool megawatts) override;
+  std::vector<double> LPCoefficients() const override;
+  std::vector<int> ControlIndices() const override;
+  bool BranchFlowsInMW() const override;
+
   bool HoldsInitialValues() const override { return Controls != nullptr; }
   // When a control or a row names the object, the controls and the tableau go (the other
   // units get their bid curves back) and the OPF must be initialised again; otherwise

@@ -10,12 +10,15 @@
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
+#include "case/contingency/CTGViolationServices.h"
 #include "network/ContingencyObjectViolList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/interfaces/Interface.h"
 #include "objects/KyObjectText.h"
+#include "objects/ModeFlags.h"
 #include "options/EnvironmentOptions.h"
+#include "options/ScalingOptions.h"
 
 namespace ky {
 
@@ -39,6 +42,32 @@ TContingencyObjectViolList* ListOf(const TLimitViol& v) {
   }
 }
 
+// Whether the optimal power flow enforces the violated element: a branch it monitors or an
+// interface in an area it monitors, unless an exception excludes the violation.
+bool IsOPFCandidate(const TLimitViol& v) {
+  if (v.MonitorOverride == ctg_monitor::Exclude) return false;
+  if (v.Kind == lv_kind::BranchMVA || v.Kind == lv_kind::BranchAmp) {
+    const auto* branch = dynamic_cast<const TTRLine*>(v.Element);
+    return branch && branch->IsMonitored(2, TEquivOptions::getLMS_IgnoreRadial(), false, false);
+  }
+  const auto* face = dynamic_cast<const TInterface*>(v.Element);
+  return v.Kind == lv_kind::Interface && face && face->IsInMonitoredArea(2);
+}
+
+// The sensitivities of an OPF candidate: the linear screening's in DC (handed over), else
+// the LP coefficients of the element's flow and the model's control values.
+void StoreOPFSensitivities(TPowerSystem& ps, IKyCTGOPFModel& model, TLimitViol& v, TViolationCTG& entry) {
+  if (TPowerSystem::UseDCApprox()) {
+    if (auto* screened = dynamic_cast<TDCCALimitViol*>(&v); screened && screened->Sensitivities)
+      entry.LinearSensitivities = std::move(screened->Sensitivities);
+    return;
+  }
+  if (!v.Element || !model.ComputeFlowCoefficients(ps, *v.Element, v.ViolBus, model.BranchFlowsInMW())) return;
+  entry.StoreLPValues(ps, true);
+  const std::vector<std::array<double, 2>> table = model.ControlValueTable();
+  if (!table.empty()) entry.StoreControlValues(ps, table);
+}
+
 int TotalCount(const TCtgRec& r) { return r.NBranchViol + r.NInterfaceViol + r.NVoltViol + r.NDisconnectedViol; }
 
 }  // namespace
@@ -53,9 +82,18 @@ void TCtgRec::UnregisterViolations() {
     if (TContingencyObjectViolList* list = ListOf(*v)) list->Remove(this, v);
 }
 
-void TCtgRec::RegisterViolations() {
-  for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next)
-    if (TContingencyObjectViolList* list = ListOf(*v)) list->AddViolation(this, v);
+void TCtgRec::RegisterViolations(TPowerSystem* opfCase) {
+  IKyCTGOPFModel* model = opfCase && IsRunMode() ? CTGOPFModel(*opfCase) : nullptr;
+  if (model && !ViolationChain.Empty() && !TPowerSystem::UseDCApprox()) model->PrepareSensitivities(*opfCase);
+  const bool lp = model && model->HasLPVariables();
+  for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next) {
+    TContingencyObjectViolList* list = ListOf(*v);
+    if (!list) continue;
+    TViolationCTG* entry = list->AddViolation(this, v);
+    if (!lp || !IsOPFCandidate(*v)) continue;
+    entry->OPFCandidate = true;
+    StoreOPFSensitivities(*opfCase, *model, *v, *entry);
+  }
 }
 
 void TCtgRec::IndexViolations() { ViolationIndex = ViolationChain.Items(); }
@@ -84,7 +122,7 @@ void TCtgRec::CountLimitViolations() {
   }
 }
 
-void TCtgRec::TakeViolations(TPowerSystem& /*ps*/, TLimitViolChain& caseViolations) {
+void TCtgRec::TakeViolations(TPowerSystem& ps, TLimitViolChain& caseViolations) {
   TCTGSet* set = Set();
   // What the record added to the set's total before goes off it with its violations, so
   // that the total stays the sum of the records' counts.
@@ -95,8 +133,12 @@ void TCtgRec::TakeViolations(TPowerSystem& /*ps*/, TLimitViolChain& caseViolatio
   ApplyMonitoringExceptions();
   CountLimitViolations();
   IndexViolations();
-  RegisterViolations();
+  RegisterViolations(&ps);
   if (set) set->AddViolations(TotalCount(*this));
+  // Solved on a worker's private copy: the copy's element lists hold the entries until the
+  // run merges them; the record keeps its violations on the main case's elements.
+  if (set && &set->Case() != &ps)
+    for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next) v->RelinkToCase(set->Case());
 }
 
 void TCtgRec::AddMustIncludeViolations(TPowerSystem& ps, const std::vector<TMustInclude>& list) {

@@ -299,7 +299,9 @@ class TCtgRec : public TCTGElementBlock {
 
   // Takes over the case's present violations (the case's chain is emptied), applies the
   // monitoring exceptions, recounts, enters every violation in its element's list and adds
-  // the counts to the set's total (the counts it held before are taken off first).
+  // the counts to the set's total (the counts it held before are taken off first). Taken
+  // on a worker's copy of the case, the entries go to the copy's elements and the
+  // violations then point at the main case's.
   void TakeViolations(TPowerSystem& ps, TLimitViolChain& caseViolations);
   // A violation the security-constrained OPF insists on (branch or interface) for this
   // contingency: made from the element's present flow and limit when the record has none on
@@ -311,7 +313,10 @@ class TCtgRec : public TCTGElementBlock {
     std::int8_t Direction = 0;
   };
   void AddMustIncludeViolations(TPowerSystem& ps, const std::vector<TMustInclude>& list);
-  void RegisterViolations();
+  // Enters every violation in its element's list. With the case whose optimal power flow
+  // holds LP variables, in Run mode, the entries of elements the OPF enforces become OPF
+  // candidates and keep their sensitivities (without a case only the entries are made).
+  void RegisterViolations(TPowerSystem* opfCase = nullptr);
   void UnregisterViolations();
   void IndexViolations();
   // Frees the violations (taken out of the elements' lists first) and their counts.

@@ -113,6 +113,7 @@ double ReadReal(const std::string& text, double keep) {
 TKyObjectClassSpec LimitViolClassSpec() {
   TKyObjectClassSpec spec;
   spec.ClassName = "TLimitViol";
+  spec.Parent = &TKyObject::StaticClass();
   spec.Fields = {ElementFieldRow(field::BusNum, V::Real, 1, N),
                  ElementFieldRow(field::BusName, V::Text, 1, N),
                  ElementFieldRow(field::BusNomVolt, V::Text, 2, N),

@@ -17,10 +17,13 @@
 #include "network/ContingencyObjectViolList.h"
 #include "network/branches/TRLineFieldIds.h"
 #include "network/buses/BusFieldTypes.h"
+#include "network/groups/Area.h"
+#include "network/groups/BusGroupFieldIds.h"
 #include "objects/KyLabels.h"
 #include "objects/ModeFlags.h"
 #include "foundation/StringClass.h"
 #include "objects/KyObjectText.h"
+#include "options/EnvironmentOptions.h"
 #include "support/TestCaptions.h"
 
 namespace ky {
@@ -391,6 +394,24 @@ TEST_F(CTGViolationsTest, ElementFieldsShowTheContingencyResults) {
   };
   for (const TRow& row : rows)
     EXPECT_EQ(TrimCopy(row.object->SGGetField(row.field, row.location, 0, 1)), row.text) << row.field;
+
+  // The MVA aggregate is the limit set's rating times the aggregate percent; the branch's
+  // area (both ends in it) adds the branch's aggregates in full.
+  c_.l56->SetRatingMVA(1, 2.0);
+  const double mva = 2.0 * 0.01 * GetDisplaySBase() * 40;
+  const TArea* area = c_.Bus(5)->GetArea();
+  ASSERT_EQ(area, c_.Bus(6)->GetArea());
+  struct TValue {
+    const TKyObject* object;
+    std::uint16_t field;
+    double value;
+  };
+  for (const TValue& v : {TValue{c_.l56, brf::AggrMVAOverload, mva}, TValue{area, groupfield::fAggrPercentOverload, 40},
+                          TValue{area, groupfield::fAggrMVAOverload, mva}}) {
+    bool valid = false;
+    EXPECT_NEAR(static_cast<double>(v.object->SGGetValue(v.field, 0, 0, valid)), v.value, 1e-3) << v.field;
+    EXPECT_TRUE(valid) << v.field;
+  }
 }
 
 TEST_F(CTGViolationsTest, RecordsKeepTheirViolationsAndExceptionsInTheCaseFile) {
@@ -421,6 +442,35 @@ TEST_F(CTGViolationsTest, RecordsKeepTheirViolationsAndExceptionsInTheCaseFile) 
     }
   }
   EXPECT_EQ(c_.l56->ViolationList()->Count(), 1);  // the read records took theirs out again
+}
+
+TEST_F(CTGViolationsTest, ARecordSolvedOnAWorkersCopyKeepsItsViolationsOnTheMainCase) {
+  TCtgRec& a = Record("A");
+  std::string error;
+  std::unique_ptr<TOPFSystem> copy = CopyCaseThroughStream(c_.ps, &error);
+  ASSERT_TRUE(copy) << error;
+  TTRLine* copied = copy->FindBranch(5, 6, "1");
+  ASSERT_NE(copied, nullptr);
+  TLimitViolChain chain;
+  new TLimitViol(copy.get(), copied, copy->GetBusByNumber(6), -1, lv_kind::BranchMVA, 120, 100, chain.Tail());
+  new TLimitViol(copy.get(), copy->GetBusByNumber(4), copy->GetBusByNumber(4), 0, lv_kind::VoltLow, 0.9F, 0.95F,
+                 chain.Tail());
+  a.TakeViolations(*copy, chain);
+  // The copy's elements hold the entries (the run merges them); the violations point here.
+  EXPECT_EQ(copied->ViolationList()->Count(), 1);
+  EXPECT_EQ(c_.l56->ViolationList()->Count(), 0);
+  const std::vector<TLimitViol*> taken = a.ViolationChain.Items();
+  ASSERT_EQ(taken.size(), 2U);
+  EXPECT_EQ(taken[0]->Element, c_.l56);
+  EXPECT_EQ(taken[0]->ViolBus, c_.Bus(6));
+  EXPECT_EQ(taken[0]->System, &c_.ps);
+  EXPECT_EQ(taken[1]->Element, c_.Bus(4));
+  c_.l56->ViolationList()->MergeFrom(*copied->ViolationList(), true);
+  EXPECT_EQ(c_.l56->ViolationList()->Items(0)->Violation, taken[0]);
+  // Taking new violations takes the merged entries out again.
+  TLimitViolChain none;
+  a.TakeViolations(c_.ps, none);
+  EXPECT_EQ(c_.l56->ViolationList()->Count(), 0);
 }
 
 TEST_F(CTGViolationsTest, ACaseWithResultsCopiesThroughTheCaseFile) {
