@@ -129,6 +129,11 @@ void TCtgRec::TakeViolations(TPowerSystem& ps, TLimitViolChain& caseViolations) 
   if (set) set->AddViolations(-TotalCount(*this));
   FreeViolations();
   ViolationChain = std::move(caseViolations);
+  if (IsRunMode() && !TPowerSystem::UseDCApprox())
+    if (const IKyCTGOPFModel* model = CTGOPFModel(set ? set->Case() : ps); model && model->HasLPVariables()) {
+      const std::vector<TCTGMustInclude> list = model->MustIncludeEntries(ps);
+      if (!list.empty()) AddMustIncludeViolations(ps, list);
+    }
   ExceptionsChanged = true;
   ApplyMonitoringExceptions();
   CountLimitViolations();

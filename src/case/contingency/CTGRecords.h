@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "case/contingency/CTGAction.h"
+#include "case/contingency/CTGViolationServices.h"
 #include "case/contingency/LimitViol.h"
 #include "objects/KyDataObject.h"
 
@@ -297,7 +298,8 @@ class TCtgRec : public TCTGElementBlock {
   bool ExceptionsChanged = false;
   TCTGSpecialLimitMonitoringList& MonitoringExceptions();
 
-  // Takes over the case's present violations (the case's chain is emptied), applies the
+  // Takes over the case's present violations (the case's chain is emptied), adds those the
+  // open case's security-constrained OPF insists on (Run mode, LP variables, not DC), applies the
   // monitoring exceptions, recounts, enters every violation in its element's list and adds
   // the counts to the set's total (the counts it held before are taken off first). Taken
   // on a worker's copy of the case, the entries go to the copy's elements and the
@@ -306,12 +308,7 @@ class TCtgRec : public TCTGElementBlock {
   // A violation the security-constrained OPF insists on (branch or interface) for this
   // contingency: made from the element's present flow and limit when the record has none on
   // it, and flagged.
-  struct TMustInclude {
-    std::string ContingencyName;
-    TKyObject* Element = nullptr;
-    std::uint8_t Kind = 0;
-    std::int8_t Direction = 0;
-  };
+  using TMustInclude = TCTGMustInclude;
   void AddMustIncludeViolations(TPowerSystem& ps, const std::vector<TMustInclude>& list);
   // Enters every violation in its element's list. With the case whose optimal power flow
   // holds LP variables, in Run mode, the entries of elements the OPF enforces become OPF

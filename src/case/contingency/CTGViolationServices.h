@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ky {
@@ -13,6 +15,15 @@ class TBus;
 class TCtgRec;
 class TKyObject;
 class TPowerSystem;
+
+// An entry of the security-constrained OPF's must-include list: a branch (kind 0 or 1) or an
+// interface (kind 4) of a case that the OPF insists on for the named contingency.
+struct TCTGMustInclude {
+  std::string ContingencyName;
+  TKyObject* Element = nullptr;
+  std::uint8_t Kind = 0;
+  std::int8_t Direction = 0;
+};
 
 // The LP model of the case's optimal power flow as the contingency violations use it. The
 // OPF's case state (the case's OPF slot) implements it.
@@ -38,6 +49,8 @@ class IKyCTGOPFModel {
   virtual std::vector<std::array<double, 2>> ControlValueTable() const { return {}; }
   // The branch flows of the model's rows are MW rather than MVA.
   virtual bool BranchFlowsInMW() const { return false; }
+  // The must-include list with its elements found in the given case (empty without one).
+  virtual std::vector<TCTGMustInclude> MustIncludeEntries(TPowerSystem& /*inCase*/) const { return {}; }
 };
 
 // The case's OPF model: its OPF state when that is one; null when the case has none.

@@ -47,6 +47,7 @@ class TFakeOPF : public IKyCaseOPFState, public IKyCTGOPFModel {
   std::vector<int> ControlIndices() const override { return {2, 3}; }
   std::vector<std::array<double, 2>> ControlValueTable() const override { return Table; }
   bool BranchFlowsInMW() const override { return true; }
+  std::vector<TCTGMustInclude> MustIncludeEntries(TPowerSystem&) const override { return MustInclude; }
 
   bool Variables = true;
   int Prepared = 0;
@@ -54,6 +55,7 @@ class TFakeOPF : public IKyCaseOPFState, public IKyCTGOPFModel {
   std::vector<const TKyObject*> Asked;
   std::vector<const TBus*> References;
   std::vector<std::array<double, 2>> Table{{0, 0}, {0, 0}, {0, 0}, {21, 22}};
+  std::vector<TCTGMustInclude> MustInclude;
 
  private:
   std::vector<double> coefficients_;
@@ -176,6 +178,29 @@ TEST_F(CTGViolationValuesTest, EnforcedElementsBecomeOPFCandidatesWithTheirLPAnd
     take();
   }
   EXPECT_FALSE(c_.l56->ViolationList()->Items(0)->OPFCandidate);
+}
+
+TEST_F(CTGViolationValuesTest, TheOPFsMustIncludeListAddsItsBranchesOnlyInRunModeInAC) {
+  TCtgRec& a = Record("A");
+  opf_->MustInclude = {{"a", c_.l45, lv_kind::BranchMVA, 1}, {"Other", c_.l12, lv_kind::BranchMVA, 1}};
+  struct TCase {
+    bool run, dc, variables;
+    int count;
+  };
+  for (const TCase& k : {TCase{true, false, true, 2}, TCase{false, false, true, 1}, TCase{true, true, true, 1},
+                         TCase{true, false, false, 1}}) {
+    opf_->Variables = k.variables;
+    TModes modes(k.run, k.dc);
+    TLimitViolChain chain;
+    new TLimitViol(&c_.ps, c_.l56, c_.Bus(5), 1, lv_kind::BranchMVA, 120, 100, chain.Tail());
+    a.TakeViolations(c_.ps, chain);
+    EXPECT_EQ(a.ViolationChain.Count(), k.count) << k.run << k.dc << k.variables;
+    EXPECT_EQ(a.NBranchViol, k.count);
+    EXPECT_EQ(c_.l45->ViolationList()->Count(), k.count - 1);
+    if (k.count == 2) {
+      EXPECT_TRUE(a.ViolationChain.Items()[1]->IncludeAlways());
+    }
+  }
 }
 
 TEST_F(CTGViolationValuesTest, InDCTheScreeningsSensitivitiesAreHandedOver) {
