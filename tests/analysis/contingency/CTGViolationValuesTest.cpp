@@ -18,6 +18,7 @@
 #include "network/ContingencyObjectViolList.h"
 #include "network/NamedElementClass.h"
 #include "network/groups/Area.h"
+#include "network/interfaces/InterfaceElement.h"
 #include "objects/KyObjectText.h"
 #include "objects/ModeFlags.h"
 #include "support/TestCaptions.h"
@@ -133,8 +134,11 @@ TEST_F(CTGViolationValuesTest, EnforcedElementsBecomeOPFCandidatesWithTheirLPAnd
     new TLimitViol(&c_.ps, c_.l56, c_.Bus(6), -1, lv_kind::BranchMVA, 120, 100, chain.Tail());
     new TLimitViol(&c_.ps, c_.l45, c_.Bus(4), 1, lv_kind::BranchMVA, 130, 100, chain.Tail());
     new TLimitViol(&c_.ps, c_.Bus(4), c_.Bus(4), 0, lv_kind::VoltLow, 0.9F, 0.95F, chain.Tail());
+    new TLimitViol(&c_.ps, c_.tie, nullptr, 0, lv_kind::Interface, 120, 100, chain.Tail());
     a.TakeViolations(c_.ps, chain);
   };
+  // The interface lies in the area through its branch.
+  ASSERT_NE(c_.tie->AddElement(KyIntElemBranch, c_.l56, nullptr, false, true, 1.0F), nullptr);
   {
     TModes modes(true, false);
     take();
@@ -151,8 +155,12 @@ TEST_F(CTGViolationValuesTest, EnforcedElementsBecomeOPFCandidatesWithTheirLPAnd
   EXPECT_DOUBLE_EQ(branch->ControlValues1->Get(2), 21.0);
   EXPECT_DOUBLE_EQ(branch->ControlValues2->Get(2), 22.0);
   // Measured at the violating end, in the unit of the model's rows; only the candidate asked.
-  EXPECT_EQ(opf_->Asked, (std::vector<const TKyObject*>{c_.l56}));
-  EXPECT_EQ(opf_->References, (std::vector<const TBus*>{c_.Bus(6)}));
+  EXPECT_EQ(opf_->Asked, (std::vector<const TKyObject*>{c_.l56, c_.tie}));
+  EXPECT_EQ(opf_->References, (std::vector<const TBus*>{c_.Bus(6), nullptr}));
+  // An interface in an area the OPF enforces is a candidate; the model gave no coefficients.
+  const TViolationCTG* face = c_.tie->GetViolationList().Items(0);
+  EXPECT_TRUE(face->OPFCandidate);
+  EXPECT_FALSE(face->LPValues);
   EXPECT_TRUE(opf_->InMW);
   // Excluded by an exception, or a bus: registered, no candidate.
   const TViolationCTG* excluded = c_.l45->ViolationList()->Items(0);

@@ -11,6 +11,7 @@
 
 #include "analysis/sensitivity/LODF.h"
 #include "analysis/sensitivity/LinearScreening.h"
+#include "analysis/sensitivity/LinearViolationChain.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
@@ -23,6 +24,7 @@
 #include "network/groups/PartPoint.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
+#include "network/ContingencyObjectViolList.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
@@ -85,6 +87,16 @@ class LinearScreeningTest : public ::testing::Test {
     std::vector<TLinearMonitor> list;
     for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch()) list.push_back({b, limit, true});
     return list;
+  }
+
+  // Screens the record over every branch: the position of the branch that carries the most
+  // after it.
+  std::size_t MostLoaded(TCtgRec& record, TLinearScreenOutcome& out) {
+    EXPECT_TRUE(ScreenContingencyLinear(*ps_, record, AllBranches(), KyLinearRuleDC, false, true, nullptr, out));
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < out.Flows.size(); ++i)
+      if (std::fabs(out.Flows[i]) > std::fabs(out.Flows[k])) k = i;
+    return k;
   }
 
   // Screens the record and compares every branch with the DC power flow after Apply (Undo
@@ -270,11 +282,8 @@ TEST_F(LinearScreeningTest, AFlowExactlyAtItsLimitViolatesUnderTheDCRuleOnly) {
   TTRLine* a = MeshBranch(3);
   TCtgRec& record = Record({Text(a) + "OPEN"});
   TLinearScreenOutcome out;
-  ASSERT_TRUE(ScreenContingencyLinear(*ps_, record, AllBranches(), KyLinearRuleDC, false, true, nullptr, out));
   // The monitored branch that carries the most after the outage, its limit its flow.
-  std::size_t k = 0;
-  for (std::size_t i = 0; i < out.Flows.size(); ++i)
-    if (std::fabs(out.Flows[i]) > std::fabs(out.Flows[k])) k = i;
+  const std::size_t k = MostLoaded(record, out);
   std::vector<TLinearMonitor> one{AllBranches()[k]};
   one.front().Limit = std::fabs(out.Flows[k]);
   TSink dc;
@@ -362,6 +371,85 @@ TEST_F(LinearScreeningTest, TheBusesShowTheAngleChangeOfTheLastSingleOutage) {
     }
     EXPECT_GT(largest, 0.1);
   }
+}
+
+// An OPF whose must-include list names one branch for one contingency.
+struct TListingOPF : IKyCaseOPFState, IKyCTGOPFModel {
+  bool HasLPVariables() const override { return true; }
+  bool PrepareSensitivities(TPowerSystem&) override { return true; }
+  bool ComputeFlowCoefficients(TPowerSystem&, TKyObject&, const TBus*, bool) override { return false; }
+  std::vector<double> LPCoefficients() const override { return {}; }
+  std::vector<int> ControlIndices() const override { return {}; }
+  std::vector<TCTGMustInclude> MustIncludeEntries(TPowerSystem&) const override { return Listed; }
+  std::vector<TCTGMustInclude> Listed;
+};
+
+TEST_F(LinearScreeningTest, TheViolationChainHoldsWhatTheBaseCaseRuleKeepsForTheRecord) {
+  TTRLine* a = MeshBranch(3);
+  TCtgRec& record = Record({Text(a) + "OPEN"});
+  TLinearScreenOutcome out;
+  const std::size_t k = MostLoaded(record, out);
+  std::vector<TLinearMonitor> one{AllBranches()[k]};
+  TTRLine* loaded = one.front().Branch;
+  const double flow = out.Flows[k];
+  one.front().Limit = std::fabs(flow) * 0.9;
+  const double sb = GetSBase();
+
+  TLinearViolationChain chain(*ps_, TBaseCaseRule{}, TBaseCaseRule{});
+  ASSERT_TRUE(ScreenContingencyLinear(*ps_, record, one, KyLinearRuleDC, false, true, &chain, out));
+  ASSERT_EQ(chain.Chain().Count(), 1);
+  const TLimitViol& v = *chain.Chain().Head();
+  EXPECT_NE(dynamic_cast<const TDCCALimitViol*>(&v), nullptr);
+  EXPECT_EQ(v.Element, loaded);
+  EXPECT_EQ(v.Kind, lv_kind::BranchMVA);
+  EXPECT_EQ(v.Direction, flow >= 0 ? 1 : -1);
+  EXPECT_EQ(v.ViolBus, flow >= 0 ? loaded->GetFromBus() : loaded->GetToBus());
+  EXPECT_NEAR(v.Value, std::fabs(flow) * sb, 1e-3);
+  EXPECT_NEAR(v.Limit, std::fabs(flow) * 0.9 * sb, 1e-3);
+  EXPECT_TRUE(v.HasBaseCaseValue());
+  EXPECT_FALSE(v.IncludeAlways());
+  // The record takes the chain over and enters the violation in the branch's list.
+  record.TakeViolations(*ps_, chain.Chain());
+  EXPECT_TRUE(chain.Chain().Empty());
+  EXPECT_EQ(record.NBranchViol, 1);
+  EXPECT_EQ(loaded->ViolationList()->FindByContingency(&record)->Violation, record.ViolationChain.Head());
+
+  // Ignoring what the base case violates already: kept only where the base flow is within
+  // the limit; measured at the end given, with the base-case magnitude.
+  TInterface* face = ps_->AddInterface(std::make_unique<TInterface>(ps_.get(), 7, "F"));
+  ASSERT_NE(face, nullptr);
+  TBaseCaseRule ignore;
+  ignore.Mode = 0;
+  TLinearViolationChain dropped(*ps_, ignore, ignore);
+  dropped.BranchViolation(record, *loaded, 120, 100, loaded->GetFromBus(), -110, true);
+  dropped.BranchViolation(record, *loaded, 120, 100, loaded->GetToBus(), -90, true);
+  dropped.InterfaceViolation(record, *face, 50, 40, 45, true);
+  dropped.InterfaceViolation(record, *face, 50, 40, 30, true);
+  const std::vector<TLimitViol*> kept = dropped.Chain().Items();
+  ASSERT_EQ(kept.size(), 2U);
+  EXPECT_EQ(kept[0]->Direction, -1);
+  EXPECT_EQ(kept[0]->ViolBus, loaded->GetToBus());
+  EXPECT_FLOAT_EQ(kept[0]->BaseCaseValue, 90.0F);
+  EXPECT_EQ(kept[1]->Kind, lv_kind::Interface);
+  EXPECT_EQ(kept[1]->Direction, 0);
+  EXPECT_EQ(kept[1]->ViolBus, nullptr);
+  EXPECT_FLOAT_EQ(kept[1]->BaseCaseValue, 30.0F);
+
+  // While the security-constrained OPF uses its must-include list, a branch it lists for
+  // the record is reported near its limit and kept always.
+  auto opf = std::make_unique<TListingOPF>();
+  opf->Listed = {{record.GetName(), loaded, lv_kind::BranchMVA, 1}};
+  ps_->OPFState() = std::move(opf);
+  ps_->SetSCOPFActive(true);
+  TLinearViolationChain listed(*ps_, TBaseCaseRule{}, TBaseCaseRule{});
+  EXPECT_TRUE(listed.ListedNearLimit(record, *loaded));
+  EXPECT_FALSE(listed.ListedNearLimit(record, *a));
+  listed.BranchViolation(record, *loaded, 99.99, 100, loaded->GetFromBus(), 50, false);
+  ASSERT_EQ(listed.Chain().Count(), 1);
+  EXPECT_TRUE(listed.Chain().Head()->IncludeAlways());
+  ps_->SetSCOPFActive(false);
+  TLinearViolationChain inactive(*ps_, TBaseCaseRule{}, TBaseCaseRule{});
+  EXPECT_FALSE(inactive.ListedNearLimit(record, *loaded));
 }
 
 }  // namespace linear_screening_test
