@@ -134,16 +134,20 @@ void TCtgRec::TakeViolations(TPowerSystem& ps, TLimitViolChain& caseViolations) 
       const std::vector<TCTGMustInclude> list = model->MustIncludeEntries(ps);
       if (!list.empty()) AddMustIncludeViolations(ps, list);
     }
+  // Solved on a worker's private copy: the copy's element lists take the entries (the run
+  // merges them); the record keeps its violations on the main case's elements, where its
+  // monitoring exceptions are.
+  const bool onCopy = set && &set->Case() != &ps;
+  if (onCopy) {
+    RegisterViolations(&ps);
+    for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next) v->RelinkToCase(set->Case());
+  }
   ExceptionsChanged = true;
   ApplyMonitoringExceptions();
   CountLimitViolations();
   IndexViolations();
-  RegisterViolations(&ps);
+  if (!onCopy) RegisterViolations(&ps);
   if (set) set->AddViolations(TotalCount(*this));
-  // Solved on a worker's private copy: the copy's element lists hold the entries until the
-  // run merges them; the record keeps its violations on the main case's elements.
-  if (set && &set->Case() != &ps)
-    for (TLimitViol* v = ViolationChain.Head(); v; v = v->Next) v->RelinkToCase(set->Case());
 }
 
 void TCtgRec::AddMustIncludeViolations(TPowerSystem& ps, const std::vector<TMustInclude>& list) {

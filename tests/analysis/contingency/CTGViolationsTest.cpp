@@ -446,6 +446,7 @@ TEST_F(CTGViolationsTest, RecordsKeepTheirViolationsAndExceptionsInTheCaseFile) 
 
 TEST_F(CTGViolationsTest, ARecordSolvedOnAWorkersCopyKeepsItsViolationsOnTheMainCase) {
   TCtgRec& a = Record("A");
+  a.MonitoringExceptions().SetException(&a, c_.Bus(4), "", ctg_monitor::Exclude);
   std::string error;
   std::unique_ptr<TOPFSystem> copy = CopyCaseThroughStream(c_.ps, &error);
   ASSERT_TRUE(copy) << error;
@@ -465,6 +466,10 @@ TEST_F(CTGViolationsTest, ARecordSolvedOnAWorkersCopyKeepsItsViolationsOnTheMain
   EXPECT_EQ(taken[0]->ViolBus, c_.Bus(6));
   EXPECT_EQ(taken[0]->System, &c_.ps);
   EXPECT_EQ(taken[1]->Element, c_.Bus(4));
+  // The record's exception (on the main case's bus) excludes the bus violation.
+  EXPECT_EQ(taken[1]->MonitorOverride, ctg_monitor::Exclude);
+  EXPECT_EQ(a.NBranchViol, 1);
+  EXPECT_EQ(a.NVoltViol, 0);
   c_.l56->ViolationList()->MergeFrom(*copied->ViolationList(), true);
   EXPECT_EQ(c_.l56->ViolationList()->Items(0)->Violation, taken[0]);
   // Taking new violations takes the merged entries out again.
