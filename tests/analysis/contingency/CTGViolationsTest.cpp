@@ -19,6 +19,7 @@
 #include "network/buses/BusFieldTypes.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusGroupFieldIds.h"
+#include "network/interfaces/InterfaceFieldIds.h"
 #include "objects/KyLabels.h"
 #include "objects/ModeFlags.h"
 #include "foundation/StringClass.h"
@@ -399,6 +400,10 @@ TEST_F(CTGViolationsTest, ElementFieldsShowTheContingencyResults) {
   // area (both ends in it) adds the branch's aggregates in full.
   c_.l56->SetRatingMVA(1, 2.0);
   const double mva = 2.0 * 0.01 * GetDisplaySBase() * 40;
+  // An interface likewise with its limit: 20 percent over a 1.5 per-unit limit.
+  TCtgRec& c = Record("Third");
+  Take(c, {{c_.tie, lv_kind::Interface, 120, 100}});
+  c_.tie->SetLimit(1, 1.5);
   const TArea* area = c_.Bus(5)->GetArea();
   ASSERT_EQ(area, c_.Bus(6)->GetArea());
   struct TValue {
@@ -407,7 +412,9 @@ TEST_F(CTGViolationsTest, ElementFieldsShowTheContingencyResults) {
     double value;
   };
   for (const TValue& v : {TValue{c_.l56, brf::AggrMVAOverload, mva}, TValue{area, groupfield::fAggrPercentOverload, 40},
-                          TValue{area, groupfield::fAggrMVAOverload, mva}}) {
+                          TValue{area, groupfield::fAggrMVAOverload, mva},
+                          TValue{c_.tie, interfacefield::fAggrPercentOverload, 20},
+                          TValue{c_.tie, interfacefield::fAggrMWOverload, 1.5 * 0.01 * GetDisplaySBase() * 20}}) {
     bool valid = false;
     EXPECT_NEAR(static_cast<double>(v.object->SGGetValue(v.field, 0, 0, valid)), v.value, 1e-3) << v.field;
     EXPECT_TRUE(valid) << v.field;
