@@ -1,8 +1,10 @@
 // The OPF's LP model as contingency violations read it: whether it holds variables, the
-// coefficients of a violated branch's flow and the order of its controls (see OPFEntry.h).
+// coefficients of a violated branch's or interface's flow and the order of its controls (see
+// OPFEntry.h).
 #include "analysis/opf/OPFEntry.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/interfaces/Interface.h"
 #include "options/OPFOptions.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionSupport.h"
@@ -18,8 +20,10 @@ bool TKyOPFCaseState::PrepareSensitivities(TPowerSystem& ps) {
 
 bool TKyOPFCaseState::ComputeFlowCoefficients(TPowerSystem& ps, TKyObject& element, const TBus* reference,
                                               bool megawatts) {
-  // The OPF builds flow rows for branches only.
-  if (!Controls || !dynamic_cast<TTRLine*>(&element)) return false;
+  if (!Controls) return false;
+  if (dynamic_cast<TInterface*>(&element))
+    return KyOPFComputeSensitivities(*Controls, ps, KyOPFRowInterface, &element, nullptr, false);
+  if (!dynamic_cast<TTRLine*>(&element)) return false;
   return KyOPFComputeSensitivities(*Controls, ps, megawatts ? KyOPFRowBranchMW : KyOPFRowBranchMVA, &element,
                                    const_cast<TBus*>(reference), false);
 }

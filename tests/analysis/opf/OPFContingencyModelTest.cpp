@@ -23,6 +23,8 @@
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"
 #include "network/groups/Area.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
 #include "objects/ModeFlags.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
@@ -121,6 +123,34 @@ TEST_F(OPFContingencyModelTest, AnEnforcedViolationKeepsTheACSensitivitiesOfItsF
     EXPECT_NEAR(entry.LPValues->Get(j), (after - before) / delta, 1e-3) << "control " << j;
     EXPECT_EQ(gen->GetBus()->GetBusType() == KyBusTypeSlack, std::fabs(entry.LPValues->Get(j)) < 1e-9) << j;
   }
+
+  // An interface of that branch (from bus 2): its MW flow's sensitivities.
+  TInterface* face = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 1, "Cut"));
+  ASSERT_NE(face, nullptr);
+  ASSERT_NE(face->AddElement(KyIntElemBranch, line, nullptr, false, true, 1.0F), nullptr);
+  TLimitViolChain faceChain;
+  new TLimitViol(&ps_, face, nullptr, 0, lv_kind::Interface, 120, 100, faceChain.Tail());
+  {
+    const bool run = IsRunMode();
+    SetRunMode(true);
+    record->TakeViolations(ps_, faceChain);
+    SetRunMode(run);
+  }
+  const TViolationCTG& faceEntry = *face->GetViolationList().Items(0);
+  ASSERT_TRUE(faceEntry.OPFCandidate);
+  ASSERT_TRUE(faceEntry.LPValues);
+  const double mwBefore = line->GetMWFlowAtBus(Bus(2), false);
+  auto* unit = dynamic_cast<TGen*>(state.Controls->Get(2)->Element());
+  ASSERT_NE(unit, nullptr);
+  ASSERT_NE(unit->GetBus()->GetBusType(), KyBusTypeSlack);
+  const float base = static_cast<float>(unit->GetMW(false));
+  unit->SetMW(base + static_cast<float>(delta));
+  Solve();
+  const double mwAfter = line->GetMWFlowAtBus(Bus(2), false);
+  unit->SetMW(base);
+  Solve();
+  EXPECT_NEAR(faceEntry.LPValues->Get(2), (mwAfter - mwBefore) / delta, 1e-3);
+  EXPECT_GT(std::fabs(faceEntry.LPValues->Get(2)), 0.1);
 }
 
 }  // namespace opf_contingency_model_test
