@@ -39,6 +39,7 @@
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
+#include "network/records/MutualImpedance.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -49,6 +50,13 @@ void Link(TPSElement* source, TPSElement* copy) {
   if (!source || !copy) return;
   source->SetSecondCopyLink(copy);
   copy->SetFirstCopyLink(source);
+}
+
+// The fault sequence data of a bus's loads and switched shunts (the native records leave
+// them to the case's fault block).
+void CopyFaultData(const TBus& bus, TBus& copy) {
+  if (const auto& load = bus.GetFaultLoadData()) copy.SetFaultLoadData((*load)[0], (*load)[2], (*load)[1], (*load)[3]);
+  copy.SetFaultShuntData(bus.GetFaultShuntData());
 }
 
 void LogCopyFailure(const std::string& what, const std::string& reason) {
@@ -68,6 +76,7 @@ TPowerSystem* TPowerSystem::CopyCaseTo(TPowerSystem& target, bool buildYBus, boo
   target.OPFParameters() = OPFParameters();
   target.Description() = Description();
   target.SetSysFreqModel(GetSysFreqModel());
+  target.FaultSettings() = FaultSettings();
   // 4. Limit sets after the target's own "Default".
   for (int k = 1; k < LimitSetCount(); ++k) {
     const TLimitSet* set = GetLimitSetByIndex(k);
@@ -103,12 +112,17 @@ TPowerSystem* TPowerSystem::CopyCaseTo(TPowerSystem& target, bool buildYBus, boo
       continue;
     }
     Link(bus, copy);
+    CopyFaultData(*bus, *copy);
     for (TSwitchedSHunt* shunt : bus->SwitchedShunts())
       Link(shunt, shunt->CopyViaStream(target, &reason));
     for (TBusLoad* load : bus->Loads()) Link(load, load->CopyViaStream(target, &reason));
   }
   // 9. Generators.
-  for (TGen* gen : Gens()) Link(gen, gen->CopyViaStream(target, &reason));
+  for (TGen* gen : Gens()) {
+    TGen* copy = gen->CopyViaStream(target, &reason);
+    Link(gen, copy);
+    if (copy && gen->GetFaultRecord()) copy->SetFaultRecord(*gen->GetFaultRecord());
+  }
   // 10. Correction tables.
   for (int k = 0; k < XFCorrections().Count(); ++k) {
     const TXFCorrection* table = XFCorrections().Get(k);
@@ -149,11 +163,20 @@ TPowerSystem* TPowerSystem::CopyCaseTo(TPowerSystem& target, bool buildYBus, boo
         xf->SetControlFlags(flags);
       }
     }
+    if (const TTRLineSequenceData* data = branch->GetSequenceData()) line->SetSequenceData(*data);
     TTRLine* raw = line.release();
     if (!target.InsertBranch(raw)) continue;
     Link(branch, raw);
   }
   target.XFCorrections().Relink();
+  // The zero-sequence mutual couplings in list order (they name their branches by numbers
+  // and circuits, so they hold over the copied branches).
+  if (const TSCMutualImpList* couplings = MutualImpedanceList())
+    for (int k = 0; k < couplings->Count(); ++k) {
+      auto copy = std::make_unique<TMutualImpSC>(*couplings->GetItem(k));
+      copy->Origin = nullptr;
+      target.MutualImpedances().Add(std::move(copy), false);
+    }
   // 12, 13. DC lines and multi-terminal DC records.
   for (TDCLine* line : DCLines()) {
     TKyMemoryStream buffer;

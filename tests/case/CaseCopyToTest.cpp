@@ -24,6 +24,7 @@
 #include "network/groups/Island.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/Zone.h"
+#include "network/records/MutualImpedance.h"
 
 namespace ky {
 namespace case_copy_to_test {
@@ -144,6 +145,62 @@ TEST_F(CaseCopyToTest, CopiesThreeWindingTransformersAndMultiSectionLinesOverThe
     ASSERT_TRUE(line->GetSection(i)) << i;
     EXPECT_EQ(line->GetSection(i)->FirstCopyLink(), msLine_->GetSection(i)) << i;
   }
+}
+
+TEST_F(CaseCopyToTest, CopiesTheFaultDataMutualCouplingsAndSettings) {
+  // Two couplings in list order (not key order), one of them split from the other at a
+  // fault point: the copy keeps the order and values and refers to no record of the source.
+  auto& couplings = source_.MutualImpedances();
+  TMutualImpSC* first = couplings.Add(std::make_unique<TMutualImpSC>(3, 2, "1", 2, 1, "1", 0.25F, 0.5F,
+                                                                     0.1F, 0.9F, 0.2F, 0.8F), false);
+  auto split = std::make_unique<TMutualImpSC>(2, 1, "1", 6, 5, "1", 0, 0.75F, 0, 1, 0.5F, 1);
+  split->Origin = first;
+  couplings.Add(std::move(split), false);
+  TTRLineSequenceData data = source_.FindBranch(3, 2, "1")->DefaultSequenceData();
+  data.X0 = 0.375;
+  source_.FindBranch(3, 2, "1")->SetSequenceData(data);
+  source_.GetBusByNumber(2)->SetFaultLoadData(0.5F, 0.25F, 0.125F, 1.5F);
+  TSShuntSeqData shunts;
+  shunts.G0 = 0.75F;
+  shunts.BlockB0[1] = 2.5F;
+  shunts.BlockCount = 2;
+  source_.GetBusByNumber(3)->SetFaultShuntData(&shunts);
+  TGen* gen = source_.Gens().front();
+  TGenSC machine = TGenSC::DefaultsOf(*gen);
+  machine.NeutralGrounded = false;
+  machine.SeqX[2] = 0.0625;
+  gen->SetFaultRecord(machine);
+  source_.FaultSettings().FaultType = 3;
+  source_.FaultSettings().IECVoltage = 1.1F;
+  source_.CopyCaseTo(target_, false, false, false);
+  EXPECT_EQ(target_.FaultSettings().FaultType, 3);
+  EXPECT_EQ(target_.FaultSettings().IECVoltage, 1.1F);
+  EXPECT_EQ(target_.GetBusByNumber(2)->GetFaultLoadData(), source_.GetBusByNumber(2)->GetFaultLoadData());
+  ASSERT_NE(target_.GetBusByNumber(3)->GetFaultShuntData(), nullptr);
+  EXPECT_EQ(*target_.GetBusByNumber(3)->GetFaultShuntData(), shunts);
+  const TGenSC* copiedMachine = target_.Gens().front()->GetFaultRecord();
+  ASSERT_NE(copiedMachine, nullptr);
+  EXPECT_FALSE(copiedMachine->NeutralGrounded);
+  EXPECT_EQ(copiedMachine->SeqX[2], 0.0625);
+  ASSERT_NE(target_.MutualImpedanceList(), nullptr);
+  ASSERT_EQ(target_.MutualImpedanceList()->Count(), 2);
+  for (int k = 0; k < 2; ++k) {
+    const TMutualImpSC* s = couplings.GetItem(k);
+    const TMutualImpSC* t = target_.MutualImpedanceList()->GetItem(k);
+    EXPECT_NE(s, t);
+    for (int location = 0; location < 4; ++location) {
+      EXPECT_EQ(t->GetFieldText(1, location, 0, 0), s->GetFieldText(1, location, 0, 0)) << k;
+      EXPECT_EQ(t->GetFieldText(351, location, 0, 5), s->GetFieldText(351, location, 0, 5)) << k;
+    }
+    EXPECT_EQ(t->Line1Circuit, s->Line1Circuit);
+    EXPECT_EQ(t->Line2Circuit, s->Line2Circuit);
+    EXPECT_EQ(t->R, s->R);
+    EXPECT_EQ(t->X, s->X);
+    EXPECT_EQ(t->Origin, nullptr);
+  }
+  const TTRLineSequenceData* copied = target_.FindBranch(3, 2, "1")->GetSequenceData();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->X0, 0.375);
 }
 
 TEST_F(CaseCopyToTest, AStudyTransactionAppearsOnceInEachArea) {
