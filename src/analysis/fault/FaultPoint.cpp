@@ -7,6 +7,7 @@
 #include "analysis/fault/FaultSolver.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "ui/MessageSink.h"
@@ -53,7 +54,8 @@ TBus* TPowerSystemSC::InsertFaultPoint(int fromNumber, int toNumber, std::string
   AddBusSC(bus, true);
   TTRLine* e = nullptr;
   TTRLine* p = nullptr;
-  case_.SplitBranch(line, 1, e, p, bus, faultLocation_);
+  // A section of a multi-section line gives way to the two new sections in the line's record.
+  case_.SplitBranch(line, false, 1, false, e, p, bus, faultLocation_);
   line->SetOpen();
 
   // The zero-sequence data follow the split; the line's zero-sequence charging goes as two
@@ -147,6 +149,9 @@ void TPowerSystemSC::RemoveFaultPoint() {
   std::vector<TTRLine*> sections;
   for (const TConnection& c : bus->Connections())
     if (auto* b = c.Kind == 0 ? dynamic_cast<TTRLine*>(c.Element) : nullptr) sections.push_back(b);
+  // A multi-section line takes the split branch back in place of the two sections.
+  if (faultedBranch_ && sections.size() == 2)
+    if (TMSLine* owner = sections.front()->GetMSLine()) owner->MergeSections(faultedBranch_, sections[0], sections[1]);
   for (TTRLine* b : sections) {
     if (TTRLineSC* r = FindLineSC(b)) {
       links_[2].erase(b);

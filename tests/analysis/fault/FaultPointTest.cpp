@@ -10,9 +10,11 @@
 #include "analysis/fault/FaultSolver.h"
 #include "analysis/fault/FaultCaseFixture.h"
 #include "case/CaseInvariants.h"
+#include "case/SystemState.h"
 #include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
@@ -89,6 +91,36 @@ TEST_F(FaultPointTest, InLineFaultEqualsTheCaseSplitByHandAndClearingRestoresThe
   std::size_t at = 0;
   while (at < after.size() && after[at] == before[at]) ++at;
   EXPECT_EQ(at, after.size()) << "first difference at byte " << at;
+}
+
+// A fault along a section of a multi-section line: the line's record runs over the fault
+// point while the fault stands and takes its section back afterwards.
+TEST_F(FaultPointTest, AFaultedSectionOfAMultiSectionLineReturnsToTheLine) {
+  auto made = std::make_unique<TMSLine>(&ps_, nullptr, "1", "Nine-Eleven");
+  made->SetFromBus(ps_.GetBusByNumber(9));
+  made->SetToBus(ps_.GetBusByNumber(11));
+  made->SetBus(1, ps_.GetBusByNumber(10));
+  TMSLine* line = ps_.AddMSLine(std::move(made));
+  ASSERT_TRUE(line->LinkSections());
+  TTRLine* section = ps_.FindBranch(10, 11, "1");
+  ASSERT_EQ(Run(ps_, "Fault([BUS 10], SLG);"), "");  // the settings the case keeps
+  FaultSolverOf(ps_)->ClearFault();
+  const std::vector<std::uint8_t> before = CaseBytes(ps_);
+  ASSERT_EQ(Run(ps_, "Fault([BRANCH 10 11 1], 37, SLG);"), "");
+  ASSERT_EQ(line->GetDummyBusCount(), 2);
+  EXPECT_EQ(line->GetBus(2)->GetBusNum(), 15);
+  EXPECT_EQ(line->IndexOfSection(section), -1);
+  EXPECT_EQ(line->GetSection(2), ps_.FindBranch(10, 15, "1"));
+  EXPECT_EQ(line->GetSection(3), ps_.FindBranch(15, 11, "1"));
+  EXPECT_EQ(line->GetStatusCode(), 1);
+  EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
+  FaultSolverOf(ps_)->ClearFault();
+  ASSERT_EQ(ps_.MSLineCount(), 1);
+  EXPECT_EQ(line->GetDummyBusCount(), 1);
+  EXPECT_EQ(line->GetSection(2), section);
+  EXPECT_EQ(section->GetMSLine(), line);
+  EXPECT_EQ(CheckCaseInvariants(ps_), std::vector<std::string>{});
+  EXPECT_EQ(CaseBytes(ps_), before);
 }
 
 TEST_F(FaultPointTest, InLineFaultsAtTheEndsAreBusFaultsAndTransformersAreRefused) {
@@ -305,6 +337,10 @@ TEST_F(FaultPointTest, AFailedPowerFlowClearsTheResults) {
   SetProfile(KyProfileSolvedPF);
   ASSERT_EQ(Run(ps_, "Fault([BUS 4], 3PB);"), "");
   ASSERT_TRUE(FaultSolverOf(ps_)->ResultsValid());
+  // The pre-fault power flow discards the snapshot of the last solution.
+  ps_.SetLastSolutionState(std::make_shared<TSystemState>(ps_, true));
+  ASSERT_EQ(Run(ps_, "Fault([BUS 5], 3PB);"), "");
+  EXPECT_EQ(ps_.GetLastSolutionState(), nullptr);
   ps_.GetBusByNumber(1)->Generators().front()->SetStatus(0);  // the slack bus without a unit
   EXPECT_NE(Run(ps_, "Fault([BUS 4], 3PB);"), "");
   EXPECT_FALSE(FaultSolverOf(ps_)->ResultsValid());
