@@ -1761,6 +1761,11 @@ class TPowerSystem : public TKyDataModel {
   // captured with refresh and the consolidation setting, and clears the contingency set's
   // reference-values mark.
   TSystemState& SetCTGReferenceState(bool consolidated);
+  // The snapshot of the last successful solution that a restore brings back (null when
+  // none); whatever solves the case afresh for its own purpose discards it first.
+  TSystemState* GetLastSolutionState() const { return lastSolutionState_.get(); }
+  void SetLastSolutionState(std::shared_ptr<TSystemState> state) { lastSolutionState_ = std::move(state); }
+  void FreeLastSolutionState() { lastSolutionState_.reset(); }
   // Frees every snapshot the case holds (after an element was deleted).
   void FreeStateSnapshots();
   // The regulated bus a generator had before the topology was consolidated (null when
@@ -1976,6 +1981,7 @@ class TPowerSystem : public TKyDataModel {
   TFaultCaseSettings faultSettings_;
   mutable std::unique_ptr<TSCMutualImpList> mutualImpedances_;
   std::shared_ptr<TSystemState> ctgReferenceState_;
+  std::shared_ptr<TSystemState> lastSolutionState_;
   TJacobianRefreshFunction jacobianRefresh_ = nullptr;
   // Whole-case copy (CaseCopyTo.cpp).
   TPowerSystem* twinSource_ = nullptr;

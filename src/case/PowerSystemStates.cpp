@@ -25,7 +25,10 @@ TSystemState& TPowerSystem::SetCTGReferenceState(bool consolidated) {
   return *state;
 }
 
-void TPowerSystem::FreeStateSnapshots() { ctgReferenceState_.reset(); }
+void TPowerSystem::FreeStateSnapshots() {
+  ctgReferenceState_.reset();
+  lastSolutionState_.reset();
+}
 
 void TPowerSystem::ModelExpressionRenamed(std::string_view oldName, std::string_view newName) {
   if (HasCTGSet()) CTGSet().RenameReferences(oldName, newName);

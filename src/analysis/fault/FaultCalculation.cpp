@@ -84,6 +84,8 @@ bool TPowerSystemSC::CalculateFault(TKyObject* object, int location, int type, f
   }
 
   if (profile_.Profile == KyProfileSolvedPF) {
+    // The case is solved afresh from here: a restore must not bring back an older solution.
+    case_.FreeLastSolutionState();
     SolvePowerFlow(case_);
     NotifyFaultDisplays(TFaultDisplayNotice::RefreshDisplays, *this);
     if (case_.GetSolutionStatus() != 0) {
