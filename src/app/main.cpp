@@ -14,6 +14,7 @@
 #include "analysis/atc/ATCServices.h"
 #include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/economics/EconomicsServices.h"
+#include "analysis/fault/FaultGrids.h"
 #include "analysis/fault/FaultSolver.h"
 #include "analysis/sensitivity/SensitivityServices.h"
 #include "files/AuxFileLoader.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
   ky::RegisterContingencyEngine();
   // Fault analysis keeps its data in the native case file.
   ky::RegisterFaultAnalysis();
+  ky::RegisterFaultGridLayouts();
   // Economic dispatch in the power flow weighs units by their loss penalty factors.
   ky::RegisterSensitivityServices();
   // Unit commitment and market power analysis keep their marks in the native case file.
