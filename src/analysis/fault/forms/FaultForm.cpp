@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -18,11 +19,14 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
 
 #include "analysis/fault/FaultFormRules.h"
+#include "analysis/fault/FaultGrids.h"
+#include "analysis/fault/forms/MutImpDisplay.h"
 #include "analysis/fault/FaultSequenceData.h"
 #include "analysis/fault/FaultSolver.h"
 #include "case/PowerSystem.h"
@@ -33,6 +37,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "grids/forms/KyStringGridView.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "ui/MessageSink.h"
@@ -71,7 +76,14 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
     const QString item = QInputDialog::getItem(this, "Fault Analysis", "", items, 0, false, &ok);
     return ok ? static_cast<int>(items.indexOf(item)) : 2;
   };
-  auto* tabs = new QTabWidget(this);
+  pages_ = new QTabWidget(this);
+  auto* tabs = pages_;
+  const auto addView = [this](TKyStringGrid& grid, QWidget* parent) {
+    grid.AfterConstruction();
+    auto* view = new TKyStringGridView(grid, parent);
+    views_.push_back(view);
+    return view;
+  };
   // ---- Fault Data ----
   auto* dataPage = new QWidget(tabs);
   auto* dataLayout = new QVBoxLayout(dataPage);
@@ -120,6 +132,23 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   amps_ = Radio(current, unitsGroup, "Amps", 1);
   currentLayout->addRow(perUnit_, amps_);
   dataLayout->addWidget(current);
+  visualizeGroup_ = new QGroupBox("Oneline Display", dataPage);
+  auto* visualizeButtons = new QButtonGroup(this);
+  auto* visualizeLayout = new QGridLayout(visualizeGroup_);
+  const char* const visualizeCaptions[] = {"Normal", "All Phases", "Phase A", "Phase B", "Phase C"};
+  for (int k = 0; k < 5; ++k)
+    visualizeLayout->addWidget(visualize_[k] = Radio(visualizeGroup_, visualizeButtons, visualizeCaptions[k], k), k / 3,
+                               k % 3);
+  dataLayout->addWidget(visualizeGroup_);
+  // The fault data of every element kind, one tab each.
+  infoTabs_ = new QTabWidget(dataPage);
+  const char* const infoCaptions[] = {"Buses", "Lines", "Generators", "Loads", "Switched Shunts"};
+  for (int k = 0; k < 5; ++k) {
+    dataGrids_[static_cast<std::size_t>(k)] =
+        std::make_unique<TKyFaultDataStringGrid>(static_cast<TFaultGridKind>(k), &case_);
+    infoTabs_->addTab(addView(*dataGrids_[static_cast<std::size_t>(k)], infoTabs_), infoCaptions[k]);
+  }
+  dataLayout->addWidget(infoTabs_, 1);
   tabs->addTab(dataPage, "Fault Data");
   // ---- Fault Options ----
   auto* options = new QWidget(tabs);
@@ -146,7 +175,28 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   iec->addRow("Voltage", iecVolt_);
   iec->addRow("Gen. PF", iecAngle_);
   optionsLayout->addLayout(iec);
+  auto* mutuals = new QGroupBox("Mutual Impedances", options);
+  auto* mutualsLayout = new QVBoxLayout(mutuals);
+  mutualGrid_ = std::make_unique<TMutImpStringGrid>(&case_);
+  mutualGrid_->Editor = [this](TMutualImpSC* record) {
+    TMutImpDisplay dialog(this, case_, record);
+    dialog.exec();
+    return dialog.SavedAny();
+  };
+  mutualsLayout->addWidget(addView(*mutualGrid_, mutuals));
+  optionsLayout->addWidget(mutuals, 1);
   tabs->addTab(options, "Fault Options");
+  // ---- Matrices ----
+  matricesPage_ = new QWidget(tabs);
+  auto* matricesLayout = new QVBoxLayout(matricesPage_);
+  matrixTabs_ = new QTabWidget(matricesPage_);
+  const char* const matrixCaptions[] = {"Positive Sequence", "Negative Sequence", "Zero Sequence"};
+  for (int k = 0; k < 3; ++k) {
+    matrixGrids_[static_cast<std::size_t>(k)] = std::make_unique<TKySequenceMatrix>(k, &case_);
+    matrixTabs_->addTab(addView(*matrixGrids_[static_cast<std::size_t>(k)], matrixTabs_), matrixCaptions[k]);
+  }
+  matricesLayout->addWidget(matrixTabs_);
+  tabs->addTab(matricesPage_, "Matrices");
 
   auto* buttons = new QHBoxLayout;
   calculate_ = new QPushButton("Calculate", this);
@@ -188,11 +238,16 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
     SaveData(file.toStdString(), revision);
   });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  for (QTabWidget* pages : {pages_, infoTabs_, matrixTabs_})
+    connect(pages, &QTabWidget::currentChanged, this, [this](int) { RefreshVisibleGrid(); });
+  connect(visualizeButtons, &QButtonGroup::idClicked, this, [this](int id) { DisplayModeChanged(id); });
   connect(locationGroup, &QButtonGroup::idClicked, this, [this](int) { LocationKindChanged(); });
   connect(branches_, &QComboBox::currentIndexChanged, this, [this](int) { FillBranchEnds(); });
   connect(unitsGroup, &QButtonGroup::idClicked, this, [this](int id) {
     TPowerSystemSC::SetShowCurrentsInAmps(id == 1);
     ShowFaultCurrent();
+    if (isVisible()) RefreshVisibleGrid();
+    if (case_.FaultSettings().DisplayMode != 0) DisplayModeChanged(case_.FaultSettings().DisplayMode);
   });
   connect(profileGroup, &QButtonGroup::idClicked, this, [this](int id) {
     TPowerSystemSC::SetPreFaultProfile(id);
@@ -207,6 +262,43 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   connect(iecAngle_, &QLineEdit::editingFinished, this, [this] {
     TPowerSystemSC::SetIECPowerFactorAngle(ShortStrToRealDef(iecAngle_->text().toStdString(), 0) * kPi / 180);
   });
+  RefreshVisibleGrid();
+}
+
+TFaultForm::~TFaultForm() {
+  // The views go before the grids they show.
+  for (TKyStringGridView* view : views_) delete view;
+}
+
+void TFaultForm::RefreshVisibleGrid() {
+  const bool valid = Solver().ResultsValid();
+  pages_->setTabVisible(pages_->indexOf(matricesPage_), valid);
+  const int page = pages_->currentIndex();
+  if (page == 0) {
+    TKyFaultDataStringGrid& grid = DataGrid(std::max(infoTabs_->currentIndex(), 0));
+    // A fault bus may have come or gone.
+    grid.MarkRecordsChanged();
+    grid.RefreshData();
+  } else if (page == 1) {
+    mutualGrid_->RefreshData();
+  } else if (page == pages_->indexOf(matricesPage_) && valid) {
+    MatrixGrid(std::max(matrixTabs_->currentIndex(), 0)).RefreshDisplay();
+  }
+}
+
+void TFaultForm::DisplayModeChanged(int mode) {
+  case_.FaultSettings().DisplayMode = mode;
+  NotifyFaultDisplays(TFaultDisplayNotice::RefreshDisplays, Solver());
+}
+
+void TFaultForm::ResultsChanged() {
+  const bool valid = Solver().ResultsValid();
+  if (!valid && case_.FaultSettings().DisplayMode != 0) {
+    visualize_[0]->setChecked(true);
+    DisplayModeChanged(0);
+  }
+  visualizeGroup_->setEnabled(valid);
+  RefreshVisibleGrid();
 }
 
 TPowerSystemSC& TFaultForm::Solver() { return GetOrCreateFaultSolver(case_); }
@@ -240,6 +332,9 @@ void TFaultForm::LoadFromSolver() {
   shuntModes_[shuntMode >= 0 && shuntMode < 3 ? shuntMode : 0]->setChecked(true);
   iecVolt_->setText(Text(FormatRealWithDecimals(7, 4, TPowerSystemSC::IECVoltage())).trimmed());
   iecAngle_->setText(Text(FormatRealWithDecimals(7, 2, TPowerSystemSC::IECPowerFactorAngle() * 180 / kPi)).trimmed());
+  const int mode = solver.ResultsValid() ? case_.FaultSettings().DisplayMode : 0;
+  visualize_[mode >= 0 && mode < 5 ? mode : 0]->setChecked(true);
+  visualizeGroup_->setEnabled(solver.ResultsValid());
   LocationKindChanged();
   ProfileChanged();
   ShowFaultCurrent();
@@ -365,6 +460,8 @@ void TFaultForm::RunChoice(bool inLine, TBus* bus) {
   for (const TBus* b : case_.Buses()) buses_->addItem(BusText(*b), b->GetBusNum());
   buses_->setCurrentIndex(buses_->findData(selected));
   ShowFaultCurrent();
+  ResultsChanged();
+  NotifyFaultDisplays(TFaultDisplayNotice::RefreshDisplays, solver);
 }
 
 void TFaultForm::Calculate() { RunChoice(inLineFault_->isChecked(), ChosenBus()); }
@@ -372,8 +469,10 @@ void TFaultForm::Calculate() { RunChoice(inLineFault_->isChecked(), ChosenBus())
 void TFaultForm::Clear() {
   TPowerSystemSC& solver = Solver();
   solver.ClearFault();
+  ResultsChanged();
   solver.SetFaultCurrent(0, 0);
   ShowFaultCurrent();
+  NotifyFaultDisplays(TFaultDisplayNotice::RefreshDisplays, solver);
 }
 
 bool TFaultForm::LoadData(const std::string& fileName, int seqRevision) {
@@ -398,6 +497,7 @@ bool TFaultForm::LoadData(const std::string& fileName, int seqRevision) {
   } else {
     loaded = LoadFaultSequenceDataAux(case_, fileName, error, nullptr);
   }
+  RefreshVisibleGrid();
   if (!loaded) {
     KyMessageDlg(GetMsgText(kSection, "KYS_Msg_ErrorReadingFile") + UTF8ToWide(" " + error), KyDlgError, KyBtnOK,
                  0, KyResultOK, true);

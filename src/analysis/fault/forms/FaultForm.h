@@ -2,11 +2,18 @@
 // from the chosen end), the fault type and impedance, Calculate and Clear, the fault current
 // in per unit or amps, and the pre-fault profile options. The rules of a calculation are
 // core code (analysis/fault/FaultFormRules.h); the form asks through the message sink and,
-// for a transformer's terminal, through its terminal chooser.
+// for a transformer's terminal, through its terminal chooser. The "Fault Data" page shows
+// the fault data grids of buses, lines, generators, loads and switched shunts, "Fault
+// Options" the mutual couplings, and "Matrices" (only while results are valid) the three
+// sequence matrices; each refreshes when it comes into view and after a calculation, Clear
+// and a load.
 #pragma once
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <QStringList>
 
@@ -14,14 +21,20 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTabWidget;
 
 namespace ky {
 
 class TBus;
+class TKyFaultDataStringGrid;
+class TKySequenceMatrix;
+class TKyStringGridView;
+class TMutImpStringGrid;
 class TPowerSystem;
 class TPowerSystemSC;
 class TTRLine;
@@ -31,6 +44,7 @@ class TFaultForm : public TRootDialogNonKyForm {
 
  public:
   TFaultForm(QWidget* owner, TPowerSystem& ownerCase);
+  ~TFaultForm() override;
 
   // Preselects a bus fault at the bus, or an in-line fault on the branch at the percent
   // from the bus (one of its ends).
@@ -50,6 +64,18 @@ class TFaultForm : public TRootDialogNonKyForm {
   bool LoadData(const std::string& fileName, int seqRevision = 0);
   bool SaveData(const std::string& fileName, int seqRevision = 0);
   void ShowFaultCurrent();
+  // The grid of the page in view (and of its inner tab) refreshes; the "Matrices" page is
+  // there only while results are valid.
+  void RefreshVisibleGrid();
+
+  QTabWidget* Pages() const { return pages_; }
+  QTabWidget* InfoTabs() const { return infoTabs_; }
+  QTabWidget* MatrixTabs() const { return matrixTabs_; }
+  TKyFaultDataStringGrid& DataGrid(int kind) const { return *dataGrids_[static_cast<std::size_t>(kind)]; }
+  TKySequenceMatrix& MatrixGrid(int sequence) const { return *matrixGrids_[static_cast<std::size_t>(sequence)]; }
+  TMutImpStringGrid& MutualGrid() const { return *mutualGrid_; }
+  // "Oneline Display": Normal, All Phases, Phase A, B, C.
+  QRadioButton* Visualize(int mode) const { return visualize_[mode]; }
 
   QRadioButton* BusFault() const { return busFault_; }
   QRadioButton* InLineFault() const { return inLineFault_; }
@@ -85,8 +111,21 @@ class TFaultForm : public TRootDialogNonKyForm {
   TBus* ChosenBus() const;
   TTRLine* ChosenBranch() const;
 
+  void DisplayModeChanged(int mode);
+  void ResultsChanged();
+
   TPowerSystem& case_;
   TTerminalChooser chooser_;
+  std::array<std::unique_ptr<TKyFaultDataStringGrid>, 5> dataGrids_;
+  std::array<std::unique_ptr<TKySequenceMatrix>, 3> matrixGrids_;
+  std::unique_ptr<TMutImpStringGrid> mutualGrid_;
+  std::vector<TKyStringGridView*> views_;
+  QTabWidget* pages_ = nullptr;
+  QTabWidget* infoTabs_ = nullptr;
+  QTabWidget* matrixTabs_ = nullptr;
+  QWidget* matricesPage_ = nullptr;
+  QGroupBox* visualizeGroup_ = nullptr;
+  QRadioButton* visualize_[5] = {};
   QRadioButton* busFault_;
   QRadioButton* inLineFault_;
   QComboBox* buses_;

@@ -3,12 +3,14 @@
 // the chosen end of the line, and the fault current in per unit or amps.
 #include "analysis/fault/forms/FaultForm.h"
 #include "analysis/fault/forms/MutImpDisplay.h"
+#include "analysis/fault/forms/MutImpForm.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 
 #include <cmath>
 #include <filesystem>
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/fault/FaultGrids.h"
 #include "analysis/fault/FaultSolver.h"
 #include "case/OPFSystem.h"
 #include "formats/pti/PTIRawFormat.h"
@@ -75,6 +78,59 @@ class FaultFormTest : public ky::testing::FormsTest {
   TFaultDefaults options_;
   std::unique_ptr<TKyCaptionList> previousCaptions_;
 };
+
+// The grids follow the results: the fault bus appears in the bus grid, the matrices are
+// there only while results stand, and the oneline display mode goes back to Normal on Clear.
+TEST_F(FaultFormTest, TheGridsAndTheOnelineDisplayFollowTheResults) {
+  std::vector<TFaultDisplayNotice> notices;
+  const TFaultDisplayHook before = SetFaultDisplayHook(
+      [&notices](TFaultDisplayNotice notice, const TPowerSystemSC&) { notices.push_back(notice); });
+  TFaultForm form(nullptr, ps_);
+  QTabWidget* pages = form.Pages();
+  const int matrices = pages->count() - 1;
+  EXPECT_EQ(pages->tabText(matrices), "Matrices");
+  EXPECT_FALSE(pages->isTabVisible(matrices));
+  EXPECT_FALSE(form.Visualize(2)->isEnabled());
+  EXPECT_EQ(form.DataGrid(KyFaultGridBuses).RecordCount(), 14);
+  InLine(form, 10, 11, 10, 50);
+  form.CalculateBtn()->click();
+  ASSERT_TRUE(FaultSolverOf(ps_)->ResultsValid());
+  EXPECT_TRUE(pages->isTabVisible(matrices));
+  EXPECT_EQ(form.DataGrid(KyFaultGridBuses).RecordCount(), 15);
+  ASSERT_TRUE(form.Visualize(2)->isEnabled());
+  form.Visualize(2)->click();
+  EXPECT_EQ(ps_.FaultSettings().DisplayMode, 2);
+  // Each tab refreshes its grid when it comes into view.
+  form.InfoTabs()->setCurrentIndex(KyFaultGridLines);
+  EXPECT_EQ(form.DataGrid(KyFaultGridLines).RecordCount(), 22);
+  pages->setCurrentIndex(matrices);
+  form.MatrixTabs()->setCurrentIndex(2);
+  EXPECT_EQ(form.MatrixGrid(2).RecordCount(), 15);
+  EXPECT_EQ(form.MatrixGrid(2).GetLvMatrixCols(), 15);
+  pages->setCurrentIndex(0);
+  form.ClearFault()->click();
+  EXPECT_FALSE(pages->isTabVisible(matrices));
+  EXPECT_EQ(ps_.FaultSettings().DisplayMode, 0);
+  EXPECT_TRUE(form.Visualize(0)->isChecked());
+  EXPECT_FALSE(form.Visualize(2)->isEnabled());
+  EXPECT_EQ(form.DataGrid(KyFaultGridLines).RecordCount(), 20);
+  form.InfoTabs()->setCurrentIndex(KyFaultGridBuses);
+  EXPECT_EQ(form.DataGrid(KyFaultGridBuses).RecordCount(), 14);
+  SetFaultDisplayHook(before);
+  EXPECT_GE(std::count(notices.begin(), notices.end(), TFaultDisplayNotice::RefreshDisplays), 3);
+}
+
+TEST_F(FaultFormTest, TheMutualCouplingsShowOnTheOptionsPageAndInTheirOwnWindow) {
+  ps_.MutualImpedances().Add(std::make_unique<TMutualImpSC>(2, 3, "1", 2, 4, "1", 0.01F, 0.05F, 0, 1, 0, 1), true);
+  ps_.MutualImpedances().Add(std::make_unique<TMutualImpSC>(4, 5, "1", 2, 5, "1", 0.02F, 0.06F, 0, 1, 0, 1), true);
+  TFaultForm form(nullptr, ps_);
+  form.Pages()->setCurrentIndex(1);
+  EXPECT_EQ(form.MutualGrid().RecordCount(), 2);
+  TMutImpForm window(nullptr, ps_);
+  EXPECT_EQ(window.windowTitle(), "Zero Sequence Mutual Impedance Records for Short Circuit Analysis");
+  EXPECT_EQ(window.Grid().RecordCount(), 2);
+  EXPECT_EQ(window.Grid().GetRecord(2), ps_.MutualImpedanceList()->GetItem(1));
+}
 
 TEST_F(FaultFormTest, TheLocationIsMeasuredFromTheChosenEnd) {
   TFaultForm form(nullptr, ps_);

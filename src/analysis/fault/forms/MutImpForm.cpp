@@ -1,0 +1,32 @@
+// The mutual coupling window (see MutImpForm.h).
+#include "analysis/fault/forms/MutImpForm.h"
+
+#include <QVBoxLayout>
+
+#include "analysis/fault/FaultGrids.h"
+#include "analysis/fault/forms/MutImpDisplay.h"
+#include "grids/forms/KyStringGridView.h"
+
+namespace ky {
+
+TMutImpForm::TMutImpForm(QWidget* owner, TPowerSystem& ownerCase)
+    : TRootDialogNonKyForm(owner), grid_(std::make_unique<TMutImpStringGrid>(&ownerCase)) {
+  setWindowTitle("Zero Sequence Mutual Impedance Records for Short Circuit Analysis");
+  grid_->Editor = [this, &ownerCase](TMutualImpSC* record) {
+    TMutImpDisplay dialog(this, ownerCase, record);
+    dialog.exec();
+    return dialog.SavedAny();
+  };
+  grid_->AfterConstruction();
+  view_ = new TKyStringGridView(*grid_, this);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(view_);
+  grid_->RefreshDisplay();
+}
+
+TMutImpForm::~TMutImpForm() {
+  // The view goes before the grid it shows.
+  delete view_;
+}
+
+}  // namespace ky
