@@ -55,11 +55,15 @@ std::string JacobianIdText(const TPowerSystem& ps, int n) {
 
 std::string YBusMatlabText(TPowerSystem& ps, bool includeVoltages) {
   if (!ps.GetYBus()) ps.BuildYBus(true);
-  const TYBus* yBus = ps.GetYBus();
-  const int n = yBus ? yBus->Size() : 0;
+  if (const TYBus* yBus = ps.GetYBus()) return YBusMatlabText(ps, *yBus, includeVoltages);
+  return YBusMatlabText(ps, TYBus(0), includeVoltages);
+}
+
+std::string YBusMatlabText(const TPowerSystem& ps, const TYBus& yBus, bool includeVoltages) {
+  const int n = yBus.Size();
   std::string text = "j = sqrt(-1);\nYbus = sparse(" + std::to_string(n) + ");\n";
   for (int i = 1; i <= n; ++i)
-    for (const TYBusEntry* e = yBus->Row(i); e; e = e->Next)
+    for (const TYBusEntry* e = yBus.Row(i); e; e = e->Next)
       text += "Ybus(" + IntToStrWidth(i, 5) + "," + IntToStrWidth(e->Column, 5) + ") =  " +
               FormatRealStr(10, 4, e->G) + "+ j*(" + FormatRealStr(10, 4, e->B) + ");\n";
   if (includeVoltages)

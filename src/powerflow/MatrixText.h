@@ -9,6 +9,7 @@
 namespace ky {
 
 class TPowerSystem;
+class TYBus;
 
 // Jacobian forms and text formats.
 inline constexpr int KyJacobianRectangular = 1;
@@ -22,6 +23,8 @@ inline constexpr int KyMatrixTextAscii = 2;
 // column order, then with IncludeVoltages "V(i) = e + j*(f);" per bus. The Y-bus is built
 // when the case has none.
 std::string YBusMatlabText(TPowerSystem& ps, bool includeVoltages);
+// The same for another admittance matrix of the case's buses (a fault sequence matrix).
+std::string YBusMatlabText(const TPowerSystem& ps, const TYBus& yBus, bool includeVoltages);
 
 // Fills the Jacobian of the form (building the Y-bus and the Jacobian structure when
 // missing) and writes it in the format (any format other than KyMatrixTextMatlab is the

@@ -4,8 +4,11 @@
 #include <array>
 #include <string_view>
 
+#include "case/FaultSolverHook.h"
 #include "case/PowerSystem.h"
+#include "case/YBus.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/Filter.h"
 #include "grids/KyGridFrontEnd.h"
@@ -18,6 +21,8 @@
 #include "network/records/MutualImpedance.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/GridLayoutContainer.h"
+#include "powerflow/MatrixText.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -168,6 +173,28 @@ void TKySequenceMatrix::SetDefaultData(TKyStringGridCust& layout) {
 void TKySequenceMatrix::SetLocalMenuOptions() {
   TKyDataModelStringGrid::SetLocalMenuOptions();
   ShowMenuItems(*this, {"KYS_PMI_Insert", "KYS_PMI_InsertBefore", "KYS_PMI_Delete", "KYS_PMI_DeleteAll"}, false);
+  if (!LocalMenu().Find("KYS_PMI_SaveYBusinMatlabFormat"))
+    LocalMenu().Add("KYS_PMI_SaveYBusinMatlabFormat", GetPmiText("SequenceMatrices", "KYS_PMI_SaveYBusinMatlabFormat"),
+                    [this] { SaveMatrixAsMatlab(); });
+}
+
+bool TKySequenceMatrix::SaveMatrixAsMatlab(const std::string& fileName, std::string& errorText) const {
+  const IKyFaultSolver* solver = case_ ? case_->GetFaultSolver() : nullptr;
+  const TYBus* matrix = solver ? solver->SequenceMatrixOf(sequence_) : nullptr;
+  if (!matrix) {
+    errorText = "There is no sequence matrix of a fault calculation to save.";
+    return false;
+  }
+  return WriteFileSafely(fileName, YBusMatlabText(*case_, *matrix, false), errorText);
+}
+
+bool TKySequenceMatrix::SaveMatrixAsMatlab() {
+  const std::optional<std::string> file = KyGridFrontEnd().ChooseSaveFile("MATLAB file (*.m)|*.m", "m");
+  if (!file) return false;
+  std::string error;
+  if (SaveMatrixAsMatlab(*file, error)) return true;
+  KyShowMessage(UTF8ToWide(error), true);
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -84,6 +84,10 @@ class TKySequenceMatrix : public TKyDataModelStringGrid {
   void ApplyLayout(bool fillHeaders) override;
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
+  // The local menu's "Save YBus in Matlab format": the matrix as a MATLAB script into a file
+  // chosen through the front end. False (nothing written) without a matrix or a file.
+  bool SaveMatrixAsMatlab();
+  bool SaveMatrixAsMatlab(const std::string& fileName, std::string& errorText) const;
 
  private:
   int sequence_;

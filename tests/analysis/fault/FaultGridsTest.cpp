@@ -3,7 +3,10 @@
 // fault, and the mutual grid lists, finds, edits and deletes the case's couplings.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -144,6 +147,26 @@ TEST_F(FaultGridsTest, MatrixGridsShowTheSequenceMatricesOfTheLastFault) {
     // The diagonal element is there.
     EXPECT_FALSE(grid->GetCellText(1, 3).empty());
   }
+  // The menu item writes the matrix as a MATLAB script.
+  auto zero = Make<TKyZeroSequenceMatrix>(&ps_);
+  zero->PrepareLocalMenu();
+  EXPECT_NE(zero->LocalMenu().Find("KYS_PMI_SaveYBusinMatlabFormat"), nullptr);
+  const std::string file = (std::filesystem::temp_directory_path() / ("ky_zero_" + std::to_string(::getpid()) + ".m")).string();
+  std::string error;
+  ASSERT_TRUE(zero->SaveMatrixAsMatlab(file, error)) << error;
+  std::ifstream in(file);
+  std::string first;
+  std::string second;
+  std::getline(in, first);
+  std::getline(in, second);
+  EXPECT_EQ(first, "j = sqrt(-1);");
+  EXPECT_EQ(second, "Ybus = sparse(14);");
+  in.close();
+  std::filesystem::remove(file);
+  // A case without a fault calculation has no matrix to save.
+  TOPFSystem other("other");
+  EXPECT_FALSE(TKyZeroSequenceMatrix(&other).SaveMatrixAsMatlab(file, error));
+  EXPECT_FALSE(std::filesystem::exists(file));
   EXPECT_EQ(TKyPositiveSequenceMatrix(&ps_).PasteID(), "Positive Sequence");
   EXPECT_EQ(TKyZeroSequenceMatrix(&ps_).PasteID(), "Zero Sequence");
 }
