@@ -203,12 +203,14 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   calculate_->setDefault(true);
   clear_ = new QPushButton("Clear", this);
   auto* close = new QPushButton("Close", this);
+  clearClose_ = new QPushButton("Clear/Close", this);
   load_ = new QPushButton("Load Data", this);
   save_ = new QPushButton("Save Data", this);
   buttons->addWidget(calculate_);
   buttons->addWidget(clear_);
   buttons->addWidget(load_);
   buttons->addWidget(save_);
+  buttons->addWidget(clearClose_);
   buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs);
@@ -238,6 +240,10 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
     SaveData(file.toStdString(), revision);
   });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  connect(clearClose_, &QPushButton::clicked, this, [this] {
+    Clear();
+    reject();
+  });
   for (QTabWidget* pages : {pages_, infoTabs_, matrixTabs_})
     connect(pages, &QTabWidget::currentChanged, this, [this](int) { RefreshVisibleGrid(); });
   connect(visualizeButtons, &QButtonGroup::idClicked, this, [this](int id) { DisplayModeChanged(id); });
@@ -268,6 +274,12 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
 TFaultForm::~TFaultForm() {
   // The views go before the grids they show.
   for (TKyStringGridView* view : views_) delete view;
+}
+
+void TFaultForm::done(int result) {
+  // The results stay (until Clear); the displays redraw without the form.
+  NotifyFaultDisplays(TFaultDisplayNotice::RefreshDisplays, Solver());
+  TRootDialogNonKyForm::done(result);
 }
 
 void TFaultForm::RefreshVisibleGrid() {

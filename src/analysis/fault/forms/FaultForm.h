@@ -67,6 +67,8 @@ class TFaultForm : public TRootDialogNonKyForm {
   // The grid of the page in view (and of its inner tab) refreshes; the "Matrices" page is
   // there only while results are valid.
   void RefreshVisibleGrid();
+  // Closing tells the displays to redraw.
+  void done(int result) override;
 
   QTabWidget* Pages() const { return pages_; }
   QTabWidget* InfoTabs() const { return infoTabs_; }
@@ -88,6 +90,7 @@ class TFaultForm : public TRootDialogNonKyForm {
   QLineEdit* FaultX() const { return x_; }
   QPushButton* CalculateBtn() const { return calculate_; }
   QPushButton* ClearFault() const { return clear_; }
+  QPushButton* ClearClose() const { return clearClose_; }
   QPushButton* LoadBtn() const { return load_; }
   QPushButton* SaveBtn() const { return save_; }
   QLineEdit* FaultCurMag() const { return currentMag_; }
@@ -137,6 +140,7 @@ class TFaultForm : public TRootDialogNonKyForm {
   QLineEdit* x_;
   QPushButton* calculate_;
   QPushButton* clear_;
+  QPushButton* clearClose_ = nullptr;
   QPushButton* load_;
   QPushButton* save_;
   QLineEdit* currentMag_;

@@ -116,8 +116,16 @@ TEST_F(FaultFormTest, TheGridsAndTheOnelineDisplayFollowTheResults) {
   EXPECT_EQ(form.DataGrid(KyFaultGridLines).RecordCount(), 20);
   form.InfoTabs()->setCurrentIndex(KyFaultGridBuses);
   EXPECT_EQ(form.DataGrid(KyFaultGridBuses).RecordCount(), 14);
+  // Clear/Close clears the results and closes; the displays hear of both.
+  form.CalculateBtn()->click();
+  ASSERT_TRUE(FaultSolverOf(ps_)->ResultsValid());
+  notices.clear();
+  form.show();
+  form.ClearClose()->click();
+  EXPECT_FALSE(FaultSolverOf(ps_)->ResultsValid());
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(std::count(notices.begin(), notices.end(), TFaultDisplayNotice::RefreshDisplays), 2);
   SetFaultDisplayHook(before);
-  EXPECT_GE(std::count(notices.begin(), notices.end(), TFaultDisplayNotice::RefreshDisplays), 3);
 }
 
 TEST_F(FaultFormTest, TheMutualCouplingsShowOnTheOptionsPageAndInTheirOwnWindow) {
