@@ -339,8 +339,10 @@ TEST_F(CTGViolationValuesTest, FieldsComeFromTheContingencyTheViolationAndTheRec
   EXPECT_FLOAT_EQ(v.Value, 130.0F);
 
   // Split fields: locations by source.
-  EXPECT_EQ(row.SGGetField(34, 2, 0, 0), "ViolArea0");
-  EXPECT_EQ(row.SGGetField(34, 4, 0, 0), "ViolArea2");
+  // The violation record's own area names answer its part (locations 2-4 are its 0-2).
+  EXPECT_EQ(row.SGGetField(34, 2, 0, 0), v.SGGetField(34, 0, 0, 0));
+  EXPECT_EQ(row.SGGetField(34, 4, 0, 0), v.SGGetField(34, 2, 0, 0));
+  EXPECT_NE(row.SGGetField(34, 2, 0, 0), row.SGGetField(34, 4, 0, 0));
   EXPECT_EQ(row.SGGetField(34, 5, 0, 0), "");
   a.SetSelected(true);
   struct TSelected {
