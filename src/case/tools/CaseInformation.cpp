@@ -289,6 +289,13 @@ std::vector<std::string> TKyCaseInformation::GetSQLInsert(const std::string& mod
   return statements;
 }
 
+std::u16string GetModeCaption(const TPowerSystem& ps) {
+  static constexpr const char* kKeys[] = {"KYS_BMC_OutputString", "KYS_BMC_OutputString:1", "KYS_BMC_OutputString:2",
+                                          "KYS_BMC_OutputString:3"};
+  const int mode = ps.GetModelMode();
+  return GetBmcText("PwrSys", kKeys[mode >= 0 && mode <= 3 ? mode : 0]);
+}
+
 TKyCaseInformation& TPowerSystem::CaseInformation() {
   if (!caseInformation_) caseInformation_ = std::make_shared<TKyCaseInformation>(this);
   return *caseInformation_;

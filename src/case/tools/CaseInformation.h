@@ -61,4 +61,7 @@ class TKyCaseInformation : public TKyObject {
   std::unique_ptr<TKyCaseHeader> header_;
 };
 
+// The caption of the case's display mode (Present, Base, Difference) for window titles.
+std::u16string GetModeCaption(const TPowerSystem& ps);
+
 }  // namespace ky
