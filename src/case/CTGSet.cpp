@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include "case/FastMonitoring.h"
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
@@ -465,6 +466,7 @@ void TCTGSet::StopRunClock() {
 }
 
 void TCTGSet::ClearStoredLODFs() {
+  for (TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch()) std::vector<float>().swap(b->StoredLODFs());
   lodfStored_ = false;
   monitoredSignature_ = caseSignature_ = 0;
 }

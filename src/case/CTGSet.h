@@ -39,6 +39,7 @@ namespace ky {
 
 class TBus;
 class TKyStream;
+class TLODFMonitoredLineObject;
 class TPowerSystem;
 class TSystemState;
 class TTRLine;
@@ -251,8 +252,11 @@ class TCTGSet {
     monitoredSignature_ = monitoredSignature;
     caseSignature_ = caseSignature;
   }
-  // Clears the mark and both signatures.
+  // Frees every branch's stored factors and clears the mark and both signatures.
   void ClearStoredLODFs();
+  // The branches a linearized run gives outage factors for, with their roles (monitored,
+  // element of a monitored interface, switched by a contingency).
+  std::vector<std::unique_ptr<TLODFMonitoredLineObject>>& LODFMonitoredLines() { return lodfMonitoredLines_; }
 
   // ---- Solving one contingency ----
   // Solves the record on the case OnCase (the case itself or a private copy) from that
@@ -334,6 +338,7 @@ class TCTGSet {
   bool lodfStored_ = false;
   double monitoredSignature_ = 0;
   double caseSignature_ = 0;
+  std::vector<std::unique_ptr<TLODFMonitoredLineObject>> lodfMonitoredLines_;
   std::vector<float> refVoltages_;
   std::vector<float> refFlows_;
   std::vector<float> refInterfaceFlows_;

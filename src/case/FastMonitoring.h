@@ -243,7 +243,9 @@ class TDCFastMonitoring {
   std::vector<std::unique_ptr<TDCFastMonInterface>> interfaces_;
 };
 
-// A branch the linear screening monitors: bit 1 itself, bit 2 as part of an interface.
+// A branch the linearized screening gives factors for, with its roles (KyDCMonDirect monitored,
+// KyDCMonInterface element of a monitored interface, KyDCMonContingency switched by a
+// contingency).
 class TLODFMonitoredLineObject {
  public:
   TLODFMonitoredLineObject(TTRLine* branch, std::uint8_t bit)

@@ -83,6 +83,7 @@ class TMSLine;
 class T3WXFormer;
 class TDirection;
 class TFastMonitoring;
+class TDCFastMonitoring;
 class TSchedule;
 class TScheduleList;
 class TTSScheduleList;
@@ -1270,6 +1271,9 @@ class TPowerSystem : public TKyDataModel {
   void PrepareInterfaceContingencyElements(bool clearMarks);
   // -- The case's fast limit monitoring (made on first use).
   TFastMonitoring& FastMonitoring();
+  // -- The monitoring of a linear contingency run (none until a run sets it up).
+  TDCFastMonitoring* DCFastMonitoring();
+  void SetDCFastMonitoring(std::unique_ptr<TDCFastMonitoring> monitoring);
   // Frees nomograms, interfaces, directions and the fast monitoring (the case's destructor).
   void FreeInterfaceData();
   // ---- END interface section ----

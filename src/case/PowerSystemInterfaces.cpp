@@ -26,6 +26,7 @@ struct TInterfaceData {
   std::vector<std::unique_ptr<TNomogram>> Nomograms;
   std::vector<std::unique_ptr<TDirection>> Directions;
   TFastMonitoring Monitoring;
+  std::unique_ptr<TDCFastMonitoring> DCMonitoring;
   bool ContingencyApplied = false;
   bool RenumberOnAdd = true;
 };
@@ -428,6 +429,12 @@ std::vector<std::string> TPowerSystem::DirectionNames(const TDirection* directio
 
 TFastMonitoring& TPowerSystem::FastMonitoring() { return InterfaceData().Monitoring; }
 
+TDCFastMonitoring* TPowerSystem::DCFastMonitoring() { return interfaceData_ ? interfaceData_->DCMonitoring.get() : nullptr; }
+
+void TPowerSystem::SetDCFastMonitoring(std::unique_ptr<TDCFastMonitoring> monitoring) {
+  InterfaceData().DCMonitoring = std::move(monitoring);
+}
+
 void TPowerSystem::FreeInterfaceData() {
   if (!interfaceData_) return;
   // Nomograms first: each takes its segment interfaces out of the list.
@@ -436,6 +443,7 @@ void TPowerSystem::FreeInterfaceData() {
     interfaceData_->Nomograms.pop_back();
   }
   interfaceData_->Monitoring.Clear();
+  interfaceData_->DCMonitoring.reset();
   for (auto& d : interfaceData_->Directions) d->SetBeingFreed(true);
   interfaceData_->Directions.clear();
   interfaceData_->Interfaces.clear();

@@ -73,6 +73,7 @@ class TBuilder {
 
   // The branches an interface or three-winding transformer action treats as branches (an
   // interface with contingent elements has none here).
+ public:
   static std::vector<TTRLine*> GroupBranches(const TCTGElement& a) {
     std::vector<TTRLine*> list;
     if (auto* iface = dynamic_cast<TInterface*>(a.TheObject); iface && a.ObjectKind == ctg_kind::Interface) {
@@ -87,6 +88,7 @@ class TBuilder {
     return list;
   }
 
+ private:
   void SwitchLists(TCTGElement& a) {
     for (TTRLine* b : GroupBranches(a)) {
       if (a.Action == ctg_action::Open) {
@@ -389,7 +391,9 @@ class TBuilder {
 
 }  // namespace
 
-void BuildLinearActions(TPowerSystem& ps, const TCTGRecNaked& record, TLinearContingency& out) {
+namespace {
+
+std::vector<TCTGElement*> ActionsInForce(TPowerSystem& ps, const TCTGRecNaked& record) {
   TCTGExpandedActions expanded;
   record.ExpandActions(expanded, &ps);
   std::vector<TCTGElement*> inForce;
@@ -398,8 +402,40 @@ void BuildLinearActions(TPowerSystem& ps, const TCTGRecNaked& record, TLinearCon
     const std::uint8_t status = i < expanded.Status.size() ? expanded.Status[i] : a->ActionStatus;
     if (a && a->TheObject && LinearActionInForce(status, a->CriteriaMetNow())) inForce.push_back(a);
   }
+  return inForce;
+}
+
+}  // namespace
+
+void BuildLinearActions(TPowerSystem& ps, const TCTGRecNaked& record, TLinearContingency& out) {
+  const std::vector<TCTGElement*> inForce = ActionsInForce(ps, record);
   TBuilder builder(ps, out);
   builder.Run(inForce);
+}
+
+void CollectOpenedBranches(const TCTGRecNaked& container, std::vector<TTRLine*>& list, TPowerSystem& ps) {
+  list.clear();
+  auto add = [&list](TTRLine* b) {
+    if (b && std::find(list.begin(), list.end(), b) == list.end()) list.push_back(b);
+  };
+  auto switches = [](const TCTGElement& a, const TTRLine& b) {
+    return (a.Action == ctg_action::Open && b.IsClosed()) || (a.Action == ctg_action::Close && !b.IsClosed());
+  };
+  const std::vector<TCTGElement*> inForce = ActionsInForce(ps, container);
+  for (TCTGElement* a : inForce)
+    if (auto* b = dynamic_cast<TTRLine*>(a->TheObject); b && a->ObjectKind == ctg_kind::Branch && switches(*a, *b))
+      add(b);
+  for (TCTGElement* a : inForce) {
+    if (a->ObjectKind == ctg_kind::Bus && a->Action == ctg_action::Open) {
+      auto* bus = dynamic_cast<TBus*>(a->TheObject);
+      if (!bus || !bus->IsConnected()) continue;
+      for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
+        if ((b->GetFromBus() == bus || b->GetToBus() == bus) && b->IsClosed()) add(b);
+      continue;
+    }
+    for (TTRLine* b : TBuilder::GroupBranches(*a))
+      if (switches(*a, *b)) add(b);
+  }
 }
 
 }  // namespace ky

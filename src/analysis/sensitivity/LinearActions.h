@@ -43,4 +43,11 @@ void BuildLinearActions(TPowerSystem& ps, const TCTGRecNaked& record, TLinearCon
 // Whether an action of the status is in force with its criteria met now.
 bool LinearActionInForce(std::uint8_t status, bool criteriaMet);
 
+// Fills List with the AC branches that the container's actions in force would switch: branches
+// opened while closed or closed while open, the closed branches of an opened energized bus,
+// the switched branch elements of interfaces without contingent elements and the switched
+// windings of three-winding transformers; each once, in action order. No linear energized
+// test (the monitoring set-up of a linear run uses it).
+void CollectOpenedBranches(const TCTGRecNaked& container, std::vector<TTRLine*>& list, TPowerSystem& ps);
+
 }  // namespace ky

@@ -14,10 +14,7 @@
 
 namespace ky {
 
-namespace {
-
-// Solves the small dense system A y = b in place (partial pivoting); false when singular.
-bool SolveDense(std::vector<std::vector<double>> a, std::vector<double>& b) {
+bool SolveSmallDense(std::vector<std::vector<double>> a, std::vector<double>& b) {
   const std::size_t n = b.size();
   for (std::size_t c = 0; c < n; ++c) {
     std::size_t p = c;
@@ -39,8 +36,6 @@ bool SolveDense(std::vector<std::vector<double>> a, std::vector<double>& b) {
   }
   return true;
 }
-
-}  // namespace
 
 std::vector<double> CalculateMonitoredLODFs(const TLODFCalculator& calc, const std::vector<TLinearMonitor>& monitored) {
   std::vector<double> v;
@@ -128,7 +123,7 @@ bool TLinearScreening::Screen(TCTGRecNaked& record, const std::vector<TLinearMon
       y[i] = baseFlow(*switched[i]) + injectionFlow(*switched[i]);
       for (std::size_t j = 0; j < n; ++j) m[j][i] = j == i ? 1.0 : -onSwitched[i][j];
     }
-    if (!SolveDense(m, y)) {
+    if (!SolveSmallDense(m, y)) {
       out.FactorsOk = false;
       return false;
     }

@@ -80,6 +80,10 @@ struct TLinearScreenOutcome {
   bool FactorsOk = true;
 };
 
+// Solves the small dense system A y = b in place (partial pivoting); false when singular. The
+// screenings solve M y = F with it (M has one row per switched branch).
+bool SolveSmallDense(std::vector<std::vector<double>> a, std::vector<double>& b);
+
 // The factors of the monitored branches for the branch whose angles the calculator holds.
 std::vector<double> CalculateMonitoredLODFs(const TLODFCalculator& calc, const std::vector<TLinearMonitor>& monitored);
 

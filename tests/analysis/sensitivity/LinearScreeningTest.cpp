@@ -12,6 +12,7 @@
 #include "analysis/sensitivity/LODF.h"
 #include "analysis/sensitivity/LinearScreening.h"
 #include "analysis/sensitivity/LinearViolationChain.h"
+#include "analysis/sensitivity/SensitivityTestCase.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
@@ -125,24 +126,8 @@ class LinearScreeningTest : public ::testing::Test {
       if (b->GetFromBus()->GetBusNum() == from && b->GetToBus()->GetBusNum() == to) return b;
     return nullptr;
   }
-  static std::string Text(const TTRLine* b) {
-    return "BRANCH " + std::to_string(b->GetFromBus()->GetBusNum()) + " " + std::to_string(b->GetToBus()->GetBusNum()) +
-           " " + b->GetCircuit() + " ";
-  }
-  // A closed branch in a loop (its outage islands nothing), the N-th such.
-  TTRLine* MeshBranch(int skip) const {
-    for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch()) {
-      if (!b->IsClosed()) continue;
-      int degreeFrom = 0, degreeTo = 0;
-      for (TTRLine* o = ps_->FirstBranch(); o; o = o->NextBranch()) {
-        if (!o->IsClosed()) continue;
-        if (o->GetFromBus() == b->GetFromBus() || o->GetToBus() == b->GetFromBus()) ++degreeFrom;
-        if (o->GetFromBus() == b->GetToBus() || o->GetToBus() == b->GetToBus()) ++degreeTo;
-      }
-      if (degreeFrom > 2 && degreeTo > 2 && skip-- == 0) return b;
-    }
-    return nullptr;
-  }
+  static std::string Text(const TTRLine* b) { return sensitivity_test_case::BranchText(b); }
+  TTRLine* MeshBranch(int skip) const { return sensitivity_test_case::MeshBranch(*ps_, skip); }
   // Every make-up unit moves by Amount / their count.
   void MakeUp(double amount) {
     for (TGen* g : makeUp_) g->SetMW(static_cast<float>(g->GetMW(true) + amount / static_cast<double>(makeUp_.size())));

@@ -7,6 +7,8 @@
 
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
 #include "powerflow/PowerFlowServices.h"
 
 namespace ky {
@@ -21,6 +23,27 @@ inline std::unique_ptr<TPowerSystem> ReadCase118(const std::string& name = "mp_c
                           nullptr, warnings, error))
     return nullptr;
   return ps;
+}
+
+// The key text of a branch in a contingency action ("BRANCH from to circuit ").
+inline std::string BranchText(const TTRLine* b) {
+  return "BRANCH " + std::to_string(b->GetFromBus()->GetBusNum()) + " " + std::to_string(b->GetToBus()->GetBusNum()) +
+         " " + b->GetCircuit() + " ";
+}
+
+// A closed branch in a loop (its outage islands nothing), the N-th such.
+inline TTRLine* MeshBranch(TPowerSystem& ps, int skip) {
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    if (!b->IsClosed()) continue;
+    int degreeFrom = 0, degreeTo = 0;
+    for (TTRLine* o = ps.FirstBranch(); o; o = o->NextBranch()) {
+      if (!o->IsClosed()) continue;
+      if (o->GetFromBus() == b->GetFromBus() || o->GetToBus() == b->GetFromBus()) ++degreeFrom;
+      if (o->GetFromBus() == b->GetToBus() || o->GetToBus() == b->GetToBus()) ++degreeTo;
+    }
+    if (degreeFrom > 2 && degreeTo > 2 && skip-- == 0) return b;
+  }
+  return nullptr;
 }
 
 }  // namespace sensitivity_test_case
