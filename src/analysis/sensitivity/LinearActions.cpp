@@ -10,15 +10,19 @@
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/dc/DCLine.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/PartPoint.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
+#include "options/CTGOptions.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 
@@ -264,6 +268,9 @@ class TBuilder {
         }
       }
     }
+    for (TCTGElement* a : actions)
+      if (a->ObjectKind == ctg_kind::DCLine && (a->Action == ctg_action::Open || a->Action == ctg_action::Close))
+        DCLineOpenClose(*a);
     for (TCTGElement* a : actions) {
       if (a->Action == ctg_action::Move) Move(*a);
       else if (a->Action == ctg_action::Change || a->Action == ctg_action::Set) Amount(*a);
@@ -273,13 +280,14 @@ class TBuilder {
   void Move(const TCTGElement& a) {
     auto* from = dynamic_cast<TBus*>(a.TheObject);
     auto* to = dynamic_cast<TBus*>(a.SecondObject);
-    if (!from || !to || !Energized(from) || !Energized(to)) return;
+    double amount = 0;
+    if (!from || !to || !Energized(from) || !Energized(to) || !AmountOf(a, amount)) return;
     double r = 0;
     if (a.ObjectKind == ctg_kind::Gen) {
       if (a.Quantity == ctg_quantity::Q) return;
-      r = a.AmountIsAbsolute ? a.Amount : from->GetGenMW() * a.Amount;
+      r = a.AmountIsAbsolute ? amount : from->GetGenMW() * amount;
     } else if (a.ObjectKind == ctg_kind::Load) {
-      r = -(a.AmountIsAbsolute ? a.Amount : from->GetLoadMW(true) * a.Amount);
+      r = -(a.AmountIsAbsolute ? amount : from->GetLoadMW(true) * amount);
     } else {
       return;
     }
@@ -287,12 +295,42 @@ class TBuilder {
     Inject(to, r);
   }
 
+  // The action's amount: its own, or the value of its model expression (per unit of the MVA
+  // base when absolute, a fraction otherwise); false when the expression has no value now.
+  static bool AmountOf(const TCTGElement& a, double& amount) {
+    amount = a.Amount;
+    if (a.AmountField.empty()) return true;
+    bool valid = false;
+    const double value = a.GetAmountFieldValue(valid);
+    if (!valid) return false;
+    if (!a.AmountIsAbsolute) amount = value / 100.0;
+    else if (a.Quantity == ctg_quantity::Volt) amount = value;
+    else amount = value / GetSBase();
+    return true;
+  }
+
   void Amount(const TCTGElement& a) {
     const bool set = a.Action == ctg_action::Set;
+    double amount = 0;
+    if (!AmountOf(a, amount)) return;
     auto scaled = [&](double present) {
-      if (a.AmountIsAbsolute) return set ? a.Amount - present : a.Amount;
-      return set ? present * (a.Amount - 1) : present * a.Amount;
+      if (a.AmountIsAbsolute) return set ? amount - present : amount;
+      return set ? present * (amount - 1) : present * amount;
     };
+    if (a.ObjectKind == ctg_kind::DCLine) {
+      DCLineAmount(a, amount);
+      return;
+    }
+    if (a.ObjectKind == ctg_kind::PhaseShifter) {
+      auto* b = dynamic_cast<TTRLine*>(a.TheObject);
+      if (!b || !b->IsClosed() || !b->XFData() || b->GetXFType() != KyXFTypePhase) return;
+      const bool dc = TPowerSystem::UseDCApprox();
+      const double present = (b->GetMWFlowAtBus(b->GetFromBus(), dc) - b->GetMWFlowAtBus(b->GetToBus(), dc)) / 2.0;
+      const double r = scaled(present);
+      Inject(b->GetFromBus(), -r);
+      Inject(b->GetToBus(), r);
+      return;
+    }
     if (a.ObjectKind == ctg_kind::Gen) {
       if (a.Quantity == ctg_quantity::Volt || a.Quantity == ctg_quantity::Q) return;
       auto* bus = dynamic_cast<TBus*>(a.TheObject);
@@ -358,25 +396,123 @@ class TBuilder {
     }
   }
 
-  // Each area's accumulated change is taken back by its participating online generators
-  // (AGC, participation factor above 0), in proportion to their factors; the generators
-  // the actions changed or lost are left out. Without such generators the slack takes it.
+  // The MW a DC line carries (per unit): the mean of what it takes at the rectifier and gives
+  // at the inverter.
+  static double DCTransfer(TDCLine& line) {
+    const bool dc = TPowerSystem::UseDCApprox();
+    double rectifier = 0, inverter = 0, mvar = 0;
+    line.GetTerminalPQ(line.GetRectifierBus(), dc, rectifier, mvar);
+    line.GetTerminalPQ(line.GetInverterBus(), dc, inverter, mvar);
+    return (rectifier - inverter) / 2.0;
+  }
+
+  // R more MW (per unit) from the rectifier to the inverter; between islands each end's
+  // make-up takes its own change.
+  void DCShift(const TCTGElement& a, TDCLine& line, double r) {
+    TBus* rectifier = line.GetRectifierBus();
+    TBus* inverter = line.GetInverterBus();
+    Inject(rectifier, -r);
+    Inject(inverter, r);
+    if (rectifier->GetIsland() != inverter->GetIsland()) {
+      MakeUp(a, rectifier, -r);
+      MakeUp(a, inverter, r);
+    }
+  }
+
+  void DCLineOpenClose(const TCTGElement& a) {
+    auto* line = dynamic_cast<TDCLine*>(a.TheObject);
+    if (!line || !Energized(line->GetRectifierBus()) || !Energized(line->GetInverterBus())) return;
+    const bool inService = line->IsInService();
+    if (a.Action == ctg_action::Open && inService) {
+      DCShift(a, *line, -DCTransfer(*line));
+    } else if (a.Action == ctg_action::Close && !inService) {
+      double setpoint = line->GetSetpointMag();
+      if (line->GetMode() == KyDCLineModeCurrent) setpoint *= line->GetScheduledVoltage() / 1000.0;
+      DCShift(a, *line, setpoint / GetSBase());
+    }
+  }
+
+  void DCLineAmount(const TCTGElement& a, double amount) {
+    auto* line = dynamic_cast<TDCLine*>(a.TheObject);
+    if (!line || !line->IsInService() || !Energized(line->GetRectifierBus()) || !Energized(line->GetInverterBus()))
+      return;
+    const bool set = a.Action == ctg_action::Set;
+    const double present = DCTransfer(*line);
+    double r = 0;
+    if (a.AmountIsAbsolute) {
+      // Amps (stored per unit of the MVA base like MW) become MW at the scheduled voltage.
+      const double mw = a.Quantity == ctg_quantity::Q ? amount * line->GetScheduledVoltage() / 1000.0 : amount;
+      r = set ? mw - present : mw;
+    } else {
+      r = set ? present * (amount - 1) : present * amount;
+    }
+    DCShift(a, *line, r);
+  }
+
+  // The make-up: each area's accumulated change (or, with generator participation, their
+  // sum over the whole system) is taken back by the participating generators, in proportion
+  // to their factors: online units under AGC on energized buses (post-contingency AGC and
+  // factors where set), the units the actions changed or lost left out; where MW limits are
+  // enforced no unit moves beyond its limit or its maximum make-up response. What an area
+  // cannot place is spread over every area's units; what nobody can take stays with the
+  // slack.
   void DistributeMakeUp() {
+    struct TUnit {
+      TGen* Gen;
+      double Factor;
+      const TArea* Area;
+    };
+    std::vector<TUnit> units;
+    for (TGen* g : ps_.Gens()) {
+      if (!g || !g->IsOnline(false) || !Energized(g->GetBus())) continue;
+      if (std::find(keptOut_.begin(), keptOut_.end(), g) != keptOut_.end()) continue;
+      bool agc = g->GetAGC();
+      if (g->GetPostCTGPreventAGC() == 1) agc = false;
+      if (g->GetPostCTGPreventAGC() == 2) agc = true;
+      const double f = g->GetParFac(1) >= 0 ? g->GetParFac(1) : g->GetParFac(0);
+      if (agc && f > 0) units.push_back({g, f, g->GetBus()->GetArea()});
+    }
+    const bool enforce = TTesSolutionOptions::getEnforceGenMWLimits();
+    std::map<const TGen*, double> moved;
+    // The MW unit U can still move in the direction of Amount (per unit).
+    auto room = [&](const TUnit& u, double amount) {
+      if (!enforce || !u.Gen->MWLimitsEnforced()) return 1e30;
+      const double p = u.Gen->GetMW(false) + moved[u.Gen];
+      double r = amount > 0 ? u.Gen->GetMWMax() - p : p - u.Gen->GetMWMin();
+      const double response = u.Gen->GetCTGMakeUpGen();
+      if (response >= 0) r = std::min(r, response - std::fabs(moved[u.Gen]));
+      return std::max(r, 0.0);
+    };
+    // Places Amount (MW to add) on the units of the area (every unit without one); answers
+    // what could not be placed.
+    auto place = [&](const TArea* area, double amount) {
+      for (int round = 0; round < 100 && std::fabs(amount) > 1e-12; ++round) {
+        double sum = 0;
+        for (const TUnit& u : units)
+          if ((!area || u.Area == area) && room(u, amount) > 0) sum += u.Factor;
+        if (sum <= 0) break;
+        double placed = 0;
+        for (const TUnit& u : units) {
+          if ((area && u.Area != area) || room(u, amount) <= 0) continue;
+          const double share = amount * u.Factor / sum;
+          const double take = std::copysign(std::min(std::fabs(share), room(u, amount)), share);
+          moved[u.Gen] += take;
+          placed += take;
+        }
+        amount -= placed;
+      }
+      return amount;
+    };
+    const int option = TCTGOptions::getUseAreaPartsMakeUpPower();
+    const bool byGenerators = option == 1 || (option == 2 && TTesSolutionOptions::getUseAreaPartsMakeUpPower() == 1);
+    double remainder = 0;
     for (const auto& [area, total] : accumulator_) {
       if (total == 0) continue;
-      double sum = 0;
-      std::vector<TGen*> units;
-      for (TGen* g : ps_.Gens()) {
-        if (g->GetArea() != area || !Energized(g->GetBus())) continue;
-        if (std::find(keptOut_.begin(), keptOut_.end(), g) != keptOut_.end()) continue;
-        const double f = g->AGCParticipation(true);
-        if (f <= 0) continue;
-        units.push_back(g);
-        sum += f;
-      }
-      if (sum <= 0) continue;
-      for (TGen* g : units) Inject(g->GetBus(), -total * g->AGCParticipation(true) / sum);
+      // The units give back what the actions added.
+      remainder += byGenerators ? -total : place(area, -total);
     }
+    if (remainder != 0) place(nullptr, remainder);
+    for (const auto& [gen, mw] : moved) Inject(gen->GetBus(), mw);
   }
 
   TPowerSystem& ps_;

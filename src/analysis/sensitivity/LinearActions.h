@@ -7,8 +7,11 @@
 //
 // Handled: branches, interfaces (their branch elements, when they have no contingent ones)
 // and three-winding transformers (their windings) OPEN and CLOSE, buses OPEN, generators and
-// loads at a bus (OPEN, CLOSE, MOVE, CHANGE, SET), injection groups (CHANGE, SET). Other
-// kinds have no linear effect here.
+// loads at a bus (OPEN, CLOSE, MOVE, CHANGE, SET), injection groups (CHANGE, SET), two-terminal
+// DC lines (OPEN, CLOSE, CHANGE, SET: the MW they carry moves between their terminals) and
+// phase shifters in phase control (CHANGE, SET: a pair of injections at their ends). An
+// amount given by a model expression takes the expression's present value (the action is
+// left out when it has none). Other kinds have no linear effect here.
 #pragma once
 
 #include <cstdint>

@@ -21,6 +21,8 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/dc/DCLine.h"
+#include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/PartPoint.h"
 #include "network/interfaces/Interface.h"
@@ -128,6 +130,15 @@ class LinearScreeningTest : public ::testing::Test {
   }
   static std::string Text(const TTRLine* b) { return sensitivity_test_case::BranchText(b); }
   TTRLine* MeshBranch(int skip) const { return sensitivity_test_case::MeshBranch(*ps_, skip); }
+  // The last unit above 50 MW, alone at its bus, off the slack and not a make-up unit.
+  TGen* LostUnit() const {
+    TGen* lost = nullptr;
+    for (TGen* g : ps_->Gens())
+      if (g->IsOnline(false) && g->GetMW(false) > 0.5 && g->GetBus()->GetBusTypeCode() != KyBusTypeSlack &&
+          std::find(makeUp_.begin(), makeUp_.end(), g) == makeUp_.end() && g->GetBus()->Generators().size() == 1)
+        lost = g;
+    return lost;
+  }
   // Every make-up unit moves by Amount / their count.
   void MakeUp(double amount) {
     for (TGen* g : makeUp_) g->SetMW(static_cast<float>(g->GetMW(true) + amount / static_cast<double>(makeUp_.size())));
@@ -166,11 +177,7 @@ TEST_F(LinearScreeningTest, SwitchedBranchesEqualTheDCPowerFlow) {
 
 TEST_F(LinearScreeningTest, DeviceActionsWithTheirMakeUpEqualTheDCPowerFlow) {
   ASSERT_EQ(makeUp_.size(), 2U);
-  TGen* lost = nullptr;
-  for (TGen* g : ps_->Gens())
-    if (g->IsOnline(false) && g->GetMW(false) > 0.5 && g->GetBus()->GetBusTypeCode() != KyBusTypeSlack &&
-        std::find(makeUp_.begin(), makeUp_.end(), g) == makeUp_.end() && g->GetBus()->Generators().size() == 1)
-      lost = g;
+  TGen* lost = LostUnit();
   ASSERT_NE(lost, nullptr);
   const std::string genText = "GEN " + std::to_string(lost->GetBus()->GetBusNum()) + " " + lost->GetID() + " OPEN";
   const double p = lost->GetMW(false);
@@ -217,6 +224,54 @@ TEST_F(LinearScreeningTest, DeviceActionsWithTheirMakeUpEqualTheDCPowerFlow) {
           [&] { load->SetPart(KyLoadPartSMW, before); MakeUp(-change); });
 }
 
+struct TMakeUpRow {
+  const char* Name;
+  std::function<void(TGen& first, TGen& second)> Set;
+  // The share of the lost MW the first make-up unit takes (a fixed MW when Fixed).
+  double FirstShare;
+  bool Fixed;
+};
+
+TEST_F(LinearScreeningTest, TheMakeUpFollowsThePostContingencySettingsAndResponses) {
+  ASSERT_EQ(makeUp_.size(), 2U);
+  TGen* lost = LostUnit();
+  ASSERT_NE(lost, nullptr);
+  const std::string genText = "GEN " + std::to_string(lost->GetBus()->GetBusNum()) + " " + lost->GetID() + " OPEN";
+  const double p = lost->GetMW(false);
+  TGen& first = *makeUp_[0];
+  TGen& second = *makeUp_[1];
+  // Their limits enforced, far from the outputs they reach.
+  for (TGen* g : makeUp_) {
+    g->SetMWMax(static_cast<float>(g->GetMW(false) + 10));
+    g->SetEnforceMWLimits(true);
+    g->GetBus()->GetArea()->SetEnforceGenMWLimits(1);
+  }
+  const std::vector<TMakeUpRow> rows{
+      {"post-contingency AGC off", [](TGen& a, TGen&) { a.SetPostCTGPreventAGC(1); }, 0.0, false},
+      {"post-contingency factor 3 to 1", [](TGen& a, TGen&) { a.SetParFac(1, 3); }, 0.75, false},
+      {"maximum response 0.0625", [](TGen& a, TGen&) { a.SetCTGMakeUpGen(0.0625F); }, 0.0625, true},
+      {"maximum output 0.125 above",
+       [](TGen& a, TGen&) { a.SetMWMax(static_cast<float>(a.GetMW(false) + 0.125)); }, 0.125, true},
+      {"off AGC, back on after the contingency",
+       [](TGen& a, TGen&) { a.SetAGC(false); a.SetPostCTGPreventAGC(2); }, 0.5, false},
+  };
+  for (const TMakeUpRow& row : rows) {
+    row.Set(first, second);
+    const double a = row.Fixed ? row.FirstShare : p * row.FirstShare;
+    auto move = [&](double sign) {
+      first.SetMW(static_cast<float>(first.GetMW(true) + sign * a));
+      second.SetMW(static_cast<float>(second.GetMW(true) + sign * (p - a)));
+    };
+    SCOPED_TRACE(row.Name);
+    Compare(Record({genText}), [&] { lost->SetStatus(0); move(1); }, [&] { lost->SetStatus(1); move(-1); });
+    first.SetPostCTGPreventAGC(0);
+    first.SetParFac(1, -1);
+    first.SetCTGMakeUpGen(-1);
+    first.SetAGC(true);
+    first.SetMWMax(static_cast<float>(first.GetMW(false) + 10));
+  }
+}
+
 TEST_F(LinearScreeningTest, AnIsolatedBusLosesItsLoadOrThrowsItOver) {
   // A radial load bus without generation or shunts.
   TBus* radial = nullptr;
@@ -250,6 +305,45 @@ TEST_F(LinearScreeningTest, AnIsolatedBusLosesItsLoadOrThrowsItOver) {
   Compare(Record({Text(feeder) + "OPEN"}),
           [&] { feeder->SetStatus(0); target->SetPart(KyLoadPartSMW, static_cast<float>(was + load)); },
           [&] { feeder->SetStatus(1); target->SetPart(KyLoadPartSMW, was); });
+}
+
+TEST_F(LinearScreeningTest, DCLinesAndExpressionAmountsEqualTheDCPowerFlow) {
+  // A 50 MW DC line between two buses of the one island, in power control; its present MW are
+  // those of the DC approximation.
+  TSolutionOptionsScope scope;
+  scope.Values().DCPFMode = true;
+  TBus* rectifier = ps_->GetBusByNumber(12);
+  TBus* inverter = ps_->GetBusByNumber(80);
+  ASSERT_TRUE(rectifier && inverter);
+  auto* line = new TDCLine(rectifier, '1', inverter);
+  line->SetMode(KyDCLineModePower);
+  line->SetSignedSetpoint(50);
+  line->SetScheduledVoltage(500);
+  ASSERT_GT(ps_->AddDCLine(line, true), 0);
+  DCFlows(*ps_);
+  const std::string text = "DCLINE 12 80 1 ";
+  // Opened: what it carried stays at its ends (one island: no make-up).
+  Compare(Record({text + "OPEN"}), [&] { line->SetStatus(0); }, [&] { line->SetStatus(1); });
+  // Its setpoint set and changed in MW and percent.
+  for (const auto& [action, mw] : std::vector<std::pair<std::string, double>>{
+           {"SET_P_TO 80 MW", 80}, {"CHANGE_P_BY -20 MW", 30}, {"CHANGE_P_BY 50 PERCENT", 75}}) {
+    Compare(Record({text + action}), [&, mw = mw] { line->SetSignedSetpoint(mw); },
+            [&] { line->SetSignedSetpoint(50); });
+  }
+
+  // A unit raised by its bus's load through the model expression of its amount.
+  TGen* unit = nullptr;
+  for (TGen* g : ps_->Gens())
+    if (g->IsOnline(false) && g->GetBus()->GetBusTypeCode() != KyBusTypeSlack && g->GetBus()->Generators().size() == 1 &&
+        std::find(makeUp_.begin(), makeUp_.end(), g) == makeUp_.end() && g->GetBus()->GetLoadMW(true) > 0.1)
+      unit = g;
+  ASSERT_NE(unit, nullptr);
+  const float p = unit->GetGenMW();
+  const double rise = unit->GetBus()->GetLoadMW(true);
+  TCtgRec& expression = Record({"GEN " + std::to_string(unit->GetBus()->GetBusNum()) + " CHANGE_P_BY BusLoadMW MW"});
+  EXPECT_EQ(expression.Actions().Items(0)->AmountField, "BusLoadMW");
+  Compare(expression, [&] { unit->SetMW(static_cast<float>(p + rise)); MakeUp(-rise); },
+          [&] { unit->SetMW(p); MakeUp(rise); });
 }
 
 struct TSink : ILinearViolationSink {
