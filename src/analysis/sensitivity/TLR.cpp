@@ -13,6 +13,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "network/ContingencyObjectViolList.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
@@ -215,19 +216,39 @@ bool CalculateTLRWith(TPowerSystem& ps, bool negate, TKyObject* reference, std::
 
 }  // namespace
 
+namespace {
+
+// The loading of an interface above its limit set's percentage (percent; 0 without a limit).
+double InterfaceOverloadPercent(TInterface& iface, double& limit) {
+  const int set = iface.GetLimitGroupRatingSet();
+  limit = iface.GetLimit(set);
+  if (limit <= 0 || iface.GetLimitGroup() <= 0) return 0;
+  return iface.GetPercent(0, set, false, KyFlowMW) - iface.GetLimitGroupPercent();
+}
+
+}  // namespace
+
 std::vector<TKyObject*> CollectTLRFlowgates(TPowerSystem& ps, int scope, int selection) {
   std::vector<TKyObject*> list;
-  if (selection == KyTLRCtgOverload) return list;  // needs contingency results on the elements
   if (scope != KyTLRScopeInterfaces) {
     for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
-      if (selection == KyTLRSelected ? b->GetSelected()
-                                     : b->IsClosed() && b->GetMaxPercentLoading(0, false) > 100.0)
-        list.push_back(b);
+      bool take = false;
+      if (selection == KyTLRSelected) take = b->GetSelected();
+      else if (selection == KyTLROverload) take = b->IsClosed() && b->GetMaxPercentLoading(0, false) > 100.0;
+      else take = b->ViolationList() && b->ViolationList()->Count() > 0 && b->ViolationList()->AggregateBranchOverload(ps) > 0;
+      if (take) list.push_back(b);
     }
   }
-  if (scope != KyTLRScopeBranches && selection == KyTLRSelected)
-    for (const auto& iface : ps.Interfaces())
-      if (iface->GetSelected()) list.push_back(iface.get());
+  if (scope != KyTLRScopeBranches)
+    for (const auto& iface : ps.Interfaces()) {
+      bool take = false;
+      double limit = 0;
+      if (selection == KyTLRSelected) take = iface->GetSelected();
+      else if (selection == KyTLROverload) take = InterfaceOverloadPercent(*iface, limit) > 0;
+      else take = iface->ViolationList() && iface->ViolationList()->Count() > 0 &&
+                  iface->ViolationList()->AggregateInterfaceOverload(ps) > 0;
+      if (take) list.push_back(iface.get());
+    }
   return list;
 }
 
@@ -272,11 +293,24 @@ bool CalculateMultipleTLR(TPowerSystem& ps, bool quiet, int scope, std::string& 
       g = from >= 0 ? 1.0 : -1.0;
       if (selection == KyTLRSelected) {
         h = std::max(std::fabs(from), std::fabs(to));
+      } else if (selection == KyTLRCtgOverload) {
+        const TContingencyObjectViolList* list = b->ViolationList();
+        const std::string direction = list ? list->OverloadDirection() : std::string();
+        g = direction == "From-To-To" ? 1.0 : direction == "To-To-From" ? -1.0 : 0.0;
+        h = list ? list->AggregateOverloadPower(ps) : 0.0;
       } else {
         const double rating = b->GetRatingInDisplayUnits(0, 0) / GetDisplaySBase();
         h = rating * (b->GetMaxPercentLoading(0, false) - 100.0) / 100.0;
       }
-    } else if (auto* iface = dynamic_cast<TInterface*>(flowgate)) {
+    } else if (auto* iface = dynamic_cast<TInterface*>(flowgate); iface && selection == KyTLROverload) {
+      double limit = 0;
+      const double over = InterfaceOverloadPercent(*iface, limit);
+      g = 1;
+      h = limit * over / 100.0;
+    } else if (iface && selection == KyTLRCtgOverload) {
+      g = 1;
+      h = iface->ViolationList() ? iface->ViolationList()->AggregateOverloadPower(ps) : 0.0;
+    } else if (iface) {
       const int set = iface->GetLimitGroupRatingSet();
       const double percent = iface->GetPercent(0, set, false, KyFlowMW);
       const double limit = iface->GetLimit(set);

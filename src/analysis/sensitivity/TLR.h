@@ -36,7 +36,9 @@ inline constexpr int KyTLRLargeMatrix = 500;
 bool CalculateTLR(TPowerSystem& ps, bool negate, TKyObject* reference, std::vector<double>* vector,
                   bool vectorOnly, std::string& error, bool fromTo, TKyObject* flowgate, int method);
 
-// The flowgates of the selection kind and scope, in branch then interface order.
+// The flowgates of the selection kind and scope, in branch then interface order: selected
+// elements; elements loaded above their limit now; elements whose contingency violations add
+// up to a positive overload (the last contingency run's results).
 std::vector<TKyObject*> CollectTLRFlowgates(TPowerSystem& ps, int scope, int selection);
 
 // Every flowgate of the selection; unless Quiet, refusals are shown and more than

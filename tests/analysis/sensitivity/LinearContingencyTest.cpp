@@ -12,7 +12,9 @@
 
 #include "analysis/sensitivity/LODF.h"
 #include "analysis/sensitivity/LinearContingency.h"
+#include "analysis/sensitivity/PTDF.h"
 #include "analysis/sensitivity/SensitivityTestCase.h"
+#include "analysis/sensitivity/TLR.h"
 #include "case/CTGSet.h"
 #include "case/FastMonitoring.h"
 #include "case/LimitSet.h"
@@ -285,6 +287,37 @@ TEST_F(LinearContingencyTest, StoredFactorsServeTheNextRunWhileNothingChanged) {
   run(2);
   EXPECT_TRUE(a->StoredLODFs().empty());
   EXPECT_FALSE(ps_->CTGSet().GetLODFStored());
+}
+
+TEST_F(LinearContingencyTest, ContingencyOverloadsAreTheFlowgatesOfTheMultipleTLR) {
+  TTRLine* a = MeshBranch(3);
+  TTRLine* b = MeshBranch(40);
+  ASSERT_TRUE(a && b);
+  TCtgRec& record = Record({Text(a) + "OPEN", Text(b) + "OPEN"});
+  EXPECT_TRUE(CollectTLRFlowgates(*ps_, KyTLRScopeBoth, KyTLRCtgOverload).empty());
+  PrepareDCFastMonitoring(*ps_, ps_->CTGSet(), 4, false);
+  TLinearContingencyScreening screening(*ps_);
+  bool refactor = true;
+  ASSERT_TRUE(screening.ScreenContingencyDC(record, refactor, false));
+  const auto violated = BranchViolations(record);
+  const std::vector<TKyObject*> flowgates = CollectTLRFlowgates(*ps_, KyTLRScopeBoth, KyTLRCtgOverload);
+  ASSERT_EQ(flowgates.size(), violated.size());
+  for (TKyObject* f : flowgates) EXPECT_EQ(violated.count(f), 1U);
+  EXPECT_TRUE(CollectTLRFlowgates(*ps_, KyTLRScopeInterfaces, KyTLRCtgOverload).empty());
+
+  // ETLR: the flowgates' TLR signed by the direction of their overloads.
+  std::string error;
+  ASSERT_TRUE(CalculateMultipleTLR(*ps_, true, KyTLRScopeBranches, error, nullptr, false, KyTLRCtgOverload,
+                                   KyLinearMethodDC)) << error;
+  std::vector<double> expected(static_cast<std::size_t>(ps_->BusCount()), 0.0);
+  for (TKyObject* f : flowgates) {
+    std::vector<double> values;
+    ASSERT_TRUE(CalculateTLR(*ps_, false, nullptr, &values, true, error, true, f, KyLinearMethodDC)) << error;
+    const double sign = violated.at(f)->Direction;
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] += sign * values[i];
+  }
+  for (int i = 1; i <= ps_->BusCount(); ++i)
+    EXPECT_NEAR(ps_->GetBus(i)->GetETLR(), expected[static_cast<std::size_t>(i - 1)], 1e-5) << i;
 }
 
 struct TExceptionRow {
