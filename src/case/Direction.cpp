@@ -19,6 +19,7 @@
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
@@ -80,6 +81,7 @@ int TransferEndKind(const TKyObject* object) {
   if (dynamic_cast<const TSuperArea*>(object)) return KyTransferKindSuperArea;
   if (dynamic_cast<const TInjectionGroup*>(object)) return KyTransferKindInjectionGroup;
   if (dynamic_cast<const TBus*>(object)) return KyTransferKindBus;
+  if (dynamic_cast<const TBusHub*>(object)) return KyTransferKindBusHub;
   return KyTransferKindSlack;
 }
 

@@ -439,6 +439,11 @@ class TPowerSystem : public TKyDataModel {
   using TTransferPTDFFunction = std::function<int(TPowerSystem& ownerCase, const TBusHub& source,
                                                   const TBusHub& sink, std::string& errorText)>;
   TTransferPTDFFunction SetTransferPTDFFunction(TTransferPTDFFunction function);
+  // The calculation every case uses that has none of its own (the sensitivities install it at
+  // start-up); answers the one installed before.
+  using TDefaultTransferPTDFs = int (*)(TPowerSystem& ownerCase, const TBusHub& source, const TBusHub& sink,
+                                        std::string& errorText);
+  static TDefaultTransferPTDFs SetDefaultTransferPTDFFunction(TDefaultTransferPTDFs function);
   int CalculateTransferPTDFs(const TBusHub& source, const TBusHub& sink, std::string& errorText);
 
   // ==== Limit sets (PowerSystemLimitSets.cpp) ====

@@ -1,10 +1,21 @@
 // The case's bus hubs and transmission corridors, and the hook through which the
 // sensitivities give the PTDFs of a hub-to-hub transfer.
 #include "case/PowerSystem.h"
+
+#include <atomic>
+
 #include "network/groups/BusHub.h"
 #include "network/groups/TransmissionCorridor.h"
 
 namespace ky {
+
+namespace {
+std::atomic<TPowerSystem::TDefaultTransferPTDFs> defaultTransferPTDFs{nullptr};
+}  // namespace
+
+TPowerSystem::TDefaultTransferPTDFs TPowerSystem::SetDefaultTransferPTDFFunction(TDefaultTransferPTDFs function) {
+  return defaultTransferPTDFs.exchange(function);
+}
 
 TPowerSystem::TTransferPTDFFunction TPowerSystem::SetTransferPTDFFunction(
     TTransferPTDFFunction function) {
@@ -16,6 +27,8 @@ TPowerSystem::TTransferPTDFFunction TPowerSystem::SetTransferPTDFFunction(
 int TPowerSystem::CalculateTransferPTDFs(const TBusHub& source, const TBusHub& sink,
                                          std::string& errorText) {
   if (!transferPTDFs_) {
+    if (const TDefaultTransferPTDFs calculation = defaultTransferPTDFs.load())
+      return calculation(*this, source, sink, errorText);
     errorText = "The PTDFs of the transfer cannot be calculated: no sensitivity calculation is available.";
     return 1;
   }

@@ -16,6 +16,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/PartPoint.h"
 #include "network/groups/SuperArea.h"
@@ -274,6 +275,15 @@ int CalculatePTDFForDirections(TPowerSystem& ps, int method, std::string& errors
                                Text("KYS_Log_FinishedCalculatingPTDFsfordirectionswitherrors:3")),
                     true);
   return failed;
+}
+
+int CalculateHubTransferPTDFs(TPowerSystem& ps, const TBusHub& source, const TBusHub& sink, std::string& errorText) {
+  TTransactionDistributionFactor direction(&ps);
+  direction.SetSeller(const_cast<TBusHub*>(&source));
+  direction.SetBuyer(const_cast<TBusHub*>(&sink));
+  const TPTDFOutcome outcome = CalculatePTDFForDirection(ps, direction, PTDFLinearMethod());
+  errorText = outcome.ErrorText;
+  return outcome.Status == KyPTDFComputed ? 0 : outcome.Status;
 }
 
 }  // namespace ky

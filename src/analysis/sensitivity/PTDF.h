@@ -19,6 +19,7 @@
 namespace ky {
 
 class TPowerSystem;
+class TBusHub;
 class TTransactionDistributionFactor;
 class TBus;
 
@@ -52,6 +53,11 @@ TPTDFOutcome CalculatePTDFForDirection(TPowerSystem& ps, const TTransactionDistr
                                        int method);
 // The same with the method of the options; answers the status.
 int CalculatePTDF(TPowerSystem& ps, const TTransactionDistributionFactor& direction);
+
+// The factors of a transfer from the Source hub to the Sink hub with the method of the
+// options, left on the branches (the case's hub-to-hub transfer calculation, which the
+// transmission corridors trace). 0 when computed, else the refusal's status with its text.
+int CalculateHubTransferPTDFs(TPowerSystem& ps, const TBusHub& source, const TBusHub& sink, std::string& errorText);
 
 // Runs the calculation for every included direction of the case, marks the computed ones
 // processed and keeps each interface's PTDF per direction; answers the number of directions whose calculation was

@@ -4,7 +4,9 @@
 
 #include "analysis/sensitivity/FlowSensitivity.h"
 #include "analysis/sensitivity/LossSensitivity.h"
+#include "analysis/sensitivity/PTDF.h"
 #include "case/CTGSet.h"
+#include "case/PowerSystem.h"
 #include "powerflow/SolvePowerFlow.h"
 
 namespace ky {
@@ -22,6 +24,7 @@ bool BaseCaseVoltageSensitivities(TPowerSystem& ps, const std::vector<TBus*>& bu
 void RegisterSensitivityServices() {
   SetPenaltyFactorUpdater(&UpdatePenaltyFactors);
   SetCTGVoltageSensitivityFunction(&BaseCaseVoltageSensitivities);
+  TPowerSystem::SetDefaultTransferPTDFFunction(&CalculateHubTransferPTDFs);
 }
 
 }  // namespace ky

@@ -6,6 +6,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusHub.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/PartPoint.h"
 #include "network/groups/SuperArea.h"
@@ -57,7 +58,6 @@ double AreaAGCTotal(const TPowerSystem& ps, const TArea* area, bool requireAGC) 
 void DescribeTransferSide(TPowerSystem& ps, TTransferSide& side, const std::string& slackName,
                           bool requireAGC) {
   side.Kind = TransferEndKind(side.Object);
-  if (side.Kind == KyTransferKindBusHub) side.Kind = KyTransferKindSlack;  // not held by the case yet
   if (side.Kind == KyTransferKindSlack) {
     side.Object = nullptr;
     side.HasParticipation = true;
@@ -140,6 +140,20 @@ void DescribeTransferSide(TPowerSystem& ps, TTransferSide& side, const std::stri
       side.HasParticipation = !side.Shares.empty();
       break;
     }
+    case KyTransferKindBusHub: {
+      // The hub's injection pattern (its weights, or its buses alike); slack buses inject
+      // nothing of their own.
+      const auto* hub = static_cast<const TBusHub*>(side.Object);
+      std::vector<double> pattern(static_cast<std::size_t>(ps.BusCount()), 0.0);
+      hub->AddInjectionPattern(false, pattern, hub->GetTotalWeight());
+      for (int i = 1; i <= ps.BusCount(); ++i)
+        if (pattern[static_cast<std::size_t>(i - 1)] != 0)
+          side.Shares.push_back({ps.GetBus(i), pattern[static_cast<std::size_t>(i - 1)], nullptr});
+      for (int i = 1; i <= hub->BusCount(); ++i) reference.Add(hub->GetBus(i));
+      side.Total = 1;
+      side.HasParticipation = !side.Shares.empty() || hub->HasSlackBus();
+      break;
+    }
     case KyTransferKindBus: {
       auto* bus = static_cast<TBus*>(side.Object);
       side.Total = 1;
@@ -169,6 +183,7 @@ bool TransferSideHoldsReference(const TTransferSide& side, const TBus* reference
         if (IsSlackBus(s.Bus)) return true;
       return false;
     case KyTransferKindBus: return side.Object == reference;
+    case KyTransferKindBusHub: return reference->GetHub() == side.Object;
     default: return false;
   }
 }

@@ -9,6 +9,7 @@
 
 #include "analysis/sensitivity/LODF.h"
 #include "analysis/sensitivity/PTDF.h"
+#include "analysis/sensitivity/SensitivityServices.h"
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
@@ -17,8 +18,10 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusHub.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
+#include "options/ATCOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
@@ -154,6 +157,43 @@ TEST_F(DCFactorsTest, AreaToAreaIsTheParticipationWeightedSumOfUnitTransfers) {
   for (TGen* g : ps.Gens())
     if (g->GetArea() == seller) sellerShare += g->GetPTDF();
   EXPECT_NEAR(sellerShare, 1.0, 1e-6);
+}
+
+TEST_F(DCFactorsTest, HubToHubTransfersInjectByTheHubsPatterns) {
+  TPowerSystem& ps = *big_;
+  TArea* area = ps.Areas().front();
+  TGen* a = OnlineNonSlackGen(ps, area, 0);
+  TGen* b = OnlineNonSlackGen(ps, area, 3);
+  TGen* c = OnlineNonSlackGen(ps, area, 6);
+  ASSERT_TRUE(a && b && c);
+  const std::vector<double> da = GenToSlackByPowerFlow(ps, a);
+  const std::vector<double> db = GenToSlackByPowerFlow(ps, b);
+  const std::vector<double> dc = GenToSlackByPowerFlow(ps, c);
+  // Source: the buses of a and b alike; sink: the bus of c.
+  TBusHub* source = ps.BusHubs().FindOrAdd(1, "Source", true);
+  TBusHub* sink = ps.BusHubs().FindOrAdd(2, "Sink", true);
+  source->SetPTDFType(3);
+  sink->SetPTDFType(3);
+  source->AddMember(a->GetBus());
+  source->AddMember(b->GetBus());
+  sink->AddMember(c->GetBus());
+
+  const int method = TATCOptions::getATC_LinCalcMethod();
+  std::string message;
+  TATCOptions::setATC_LinCalcMethod(KyLinearMethodDC, message);
+  std::string error;
+  const auto previous = TPowerSystem::SetDefaultTransferPTDFFunction(nullptr);
+  EXPECT_NE(ps.CalculateTransferPTDFs(*source, *sink, error), 0);  // no calculation installed
+  RegisterSensitivityServices();
+  ASSERT_EQ(ps.CalculateTransferPTDFs(*source, *sink, error), 0) << error;
+  TPowerSystem::SetDefaultTransferPTDFFunction(previous);
+  TATCOptions::setATC_LinCalcMethod(method, message);
+  std::size_t i = 0;
+  for (TTRLine* br = ps.FirstBranch(); br; br = br->NextBranch(), ++i) {
+    if (!br->IsClosed()) continue;
+    ASSERT_NEAR(br->GetFromEndPTDF(true), 0.5 * da[i] + 0.5 * db[i] - dc[i], 1e-6) << "branch " << i;
+  }
+  for (TBus* bus : {a->GetBus(), b->GetBus(), c->GetBus()}) bus->GetHub()->RemoveBus(bus);
 }
 
 TEST_F(DCFactorsTest, RefusalsGiveTheirStatusAndTextAndChangeNothing) {
