@@ -425,6 +425,15 @@ class TPowerSystem : public TKyDataModel {
   bool GetKeepShuntTotals() const { return keepShuntTotals_; }
   void SetKeepShuntTotals(bool value) { keepShuntTotals_ = value; }
 
+  // ==== The last LODF matrix (PowerSystemReferences.cpp) ====
+  // The branches it processed and monitored; each processed branch keeps its row
+  // (TTRLine::MatrixLODFData). Deleting a listed branch drops the results.
+  std::vector<TTRLine*>& LODFMatrixProcessedLines() { return lodfMatrixProcessed_; }
+  std::vector<TTRLine*>& LODFMatrixMonitoredLines() { return lodfMatrixMonitored_; }
+  const std::vector<TTRLine*>& LODFMatrixMonitoredLines() const { return lodfMatrixMonitored_; }
+  // Frees every branch's row and empties both lists.
+  void ClearLODFMatrixResults();
+
   // ==== Bus hubs, transmission corridors and the transfer PTDFs (PowerSystemHubs.cpp) ====
 
   TBusHubList& BusHubs() { return *busHubs_; }
@@ -1957,6 +1966,8 @@ class TPowerSystem : public TKyDataModel {
   std::shared_ptr<TBusHubList> busHubs_;
   std::shared_ptr<TTransmissionCorridorList> corridors_;
   TTransferPTDFFunction transferPTDFs_;
+  std::vector<TTRLine*> lodfMatrixProcessed_;
+  std::vector<TTRLine*> lodfMatrixMonitored_;
   bool voltageControlChanged_ = false;
   bool regulationChanged_ = false;
   bool genRegulationOff_ = false;

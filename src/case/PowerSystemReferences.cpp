@@ -10,6 +10,7 @@
 #include "case/CTGSet.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/TopologyGroups.h"
+#include "network/branches/LODFData.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -78,6 +79,12 @@ void ForgetCopyLinks(TKyObject* object) {
 
 }  // namespace
 
+void TPowerSystem::ClearLODFMatrixResults() {
+  for (TTRLine* b = FirstBranch(); b; b = b->NextBranch()) b->SetMatrixLODFData(nullptr);
+  lodfMatrixProcessed_.clear();
+  lodfMatrixMonitored_.clear();
+}
+
 void TPowerSystem::ObjectDeleted(TKyObject* object) {
   TKyDataModel::ObjectDeleted(object);
   if (!object) return;
@@ -145,6 +152,9 @@ void TPowerSystem::ObjectDeleted(TKyObject* object) {
   }
 
   if (auto* branch = dynamic_cast<TTRLine*>(object)) {
+    if (std::find(lodfMatrixProcessed_.begin(), lodfMatrixProcessed_.end(), branch) != lodfMatrixProcessed_.end() ||
+        std::find(lodfMatrixMonitored_.begin(), lodfMatrixMonitored_.end(), branch) != lodfMatrixMonitored_.end())
+      ClearLODFMatrixResults();
     ForgetInGroups(*this, branch, bulkDeletion_);
     RemoveInterfaceReferencesTo(branch);
     FreeZBRLines();

@@ -77,6 +77,7 @@ bool RunLODFMatrix(TPowerSystem& ps, const TLODFMatrixRequest& request, TLODFMat
                    std::string& errorText) {
   errorText.clear();
   matrix = TLODFMatrix{};
+  ps.ClearLODFMatrixResults();
   matrix.Monitored = LinesToMonitor(ps, request);
   if (matrix.Monitored.empty()) {
     errorText = "No lines to Monitor.";
@@ -104,6 +105,16 @@ bool RunLODFMatrix(TPowerSystem& ps, const TLODFMatrixRequest& request, TLODFMat
         row->AddEntry(l, static_cast<float>(calc.LODFValue(*l, ok)));
       }
     matrix.Rows.push_back(std::move(row));
+  }
+  // The case keeps the result for the branch fields (LineLODFMult): each processed branch its
+  // row, the lists their order.
+  ps.ClearLODFMatrixResults();
+  ps.LODFMatrixProcessedLines() = matrix.Processed;
+  ps.LODFMatrixMonitoredLines() = matrix.Monitored;
+  for (const auto& row : matrix.Rows) {
+    auto copy = std::make_unique<TLODFData>(row->OutagedBranch, row->Tag);
+    for (int i = 0; i < row->Count(); ++i) copy->AddEntry(row->GetEntry(i)->MonitoredBranch, row->GetValue(i));
+    row->OutagedBranch->SetMatrixLODFData(std::move(copy));
   }
   return true;
 }

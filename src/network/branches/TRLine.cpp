@@ -18,6 +18,7 @@
 #include "network/groups/DeviceOwnerList.h"
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/branches/LODFData.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/ThreeWindingXFormer.h"

@@ -31,6 +31,7 @@ namespace ky {
 
 class TBus;
 class TDirection;
+class TLODFData;
 class TGen;
 class TLineShunts;
 class T3WXFormer;
@@ -855,6 +856,10 @@ class TTRLine : public TKyBranchDataObject {
   void SetDirectionPTDF(const TDirection* direction, float fromEnd, float toEnd);
   bool GetDirectionPTDF(const TDirection* direction, bool fromEnd, float& value) const;
   void ClearDirectionPTDFs() { directionPTDFs_.clear(); }
+  // The branch's row of the case's LODF matrix (entry i: monitored branch i of the case's
+  // matrix list); none when the last matrix did not process it.
+  const TLODFData* MatrixLODFData() const { return matrixLODF_.get(); }
+  void SetMatrixLODFData(std::unique_ptr<TLODFData> row);
   double GetFromEndPTDF(bool energized) const { return energized ? ptdfFrom_ : 0.0; }
   double GetToEndPTDF(bool energized) const { return energized ? ptdfTo_ : 0.0; }
   void NegatePTDFs();
@@ -997,6 +1002,7 @@ class TTRLine : public TKyBranchDataObject {
   float ptdfFrom_ = 0;
   float ptdfTo_ = 0;
   std::vector<std::pair<const TDirection*, std::array<float, 2>>> directionPTDFs_;
+  std::unique_ptr<TLODFData> matrixLODF_;
   std::unique_ptr<TDeviceOwnerList> ownerList_;
   TTRLine* chainLink_ = nullptr;
   std::unique_ptr<std::vector<TKyObject*>> workList_;

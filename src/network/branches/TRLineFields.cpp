@@ -26,6 +26,7 @@
 #include "network/groups/Substation.h"
 #include "network/groups/TransmissionCorridor.h"
 #include "network/branches/MSLine.h"
+#include "network/branches/LODFData.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "objects/KyObjectText.h"
@@ -244,12 +245,24 @@ std::u16string TTRLineClass::FieldText(int kind, std::uint16_t ft, int location,
     case OwnPercent:
       if (location > 3) return {};
       return Own(kind, ft, 0) + UTF8ToWide(IntToStrWidth(location + 1, 2)) + Own(kind, ft, 1);
-    case LineLODFMult:
-      // The case keeps no LODF column list yet: the one location names the matrix.
+    case LineLODFMult: {
+      // One location per monitored branch of the case's last LODF matrix; without one the
+      // one location names the matrix.
+      const auto* ps = dynamic_cast<const TPowerSystem*>(model);
+      const std::vector<TTRLine*>* monitored = ps ? &ps->LODFMatrixMonitoredLines() : nullptr;
+      if (kind == 2) return location == 0 || (monitored && location < static_cast<int>(monitored->size()))
+                                ? u"Multiple LODF calculations"
+                                : std::u16string();
+      if (monitored && !monitored->empty()) {
+        highest = static_cast<int>(monitored->size()) - 1;
+        if (location > highest) return kind == 1 ? u"LODF Matrix Values" : std::u16string();
+        const std::u16string text = UTF8ToWide((*monitored)[static_cast<std::size_t>(location)]->GetDescription(2, true));
+        return kind == 1 ? text : Own(kind, LineLODF, 0) + u" Multiple\\" + text;
+      }
       if (location > 0) return {};
       if (kind == 1) return u"LODF Matrix Values";
-      if (kind == 2) return u"Multiple LODF calculations";
       return Own(kind, LineLODF, 0) + u" Multiple\\Matrix values appear in here";
+    }
     case LinePTDFMult:
       if (location > 0) return {};
       if (kind == 1) return u"Multiple Direction PTDF Values";
@@ -626,8 +639,13 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
       }
     }
     // The LODF / PTDF matrices exist only after the analyses that fill them.
-    case LineLODFMult:
-      return false;
+    case LineLODFMult: {
+      // The factor (percent) of this branch's matrix row on the monitored branch at the location.
+      const TLODFData* row = matrixLODF_.get();
+      if (!row || location < 0 || location >= row->Count()) return false;
+      value = static_cast<double>(row->GetValue(location)) * 100.0;
+      return true;
+    }
     case LinePTDFMult: {
       // The from-end factor (percent) of the direction at the location, when one is kept.
       const TPowerSystem* ps = fromBus_ ? fromBus_->GetCase() : nullptr;
@@ -643,6 +661,8 @@ bool TTRLine::GetFieldValue(std::uint16_t ft, int location, int mode, double& va
   }
   return false;
 }
+
+void TTRLine::SetMatrixLODFData(std::unique_ptr<TLODFData> row) { matrixLODF_ = std::move(row); }
 
 void TTRLine::SetDirectionPTDF(const TDirection* direction, float fromEnd, float toEnd) {
   for (auto& [d, values] : directionPTDFs_)

@@ -16,6 +16,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
+#include "objects/KyObjectText.h"
 #include "powerflow/PowerFlowServices.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
@@ -78,6 +79,22 @@ TEST(LODFMatrixTest, RowsEqualTheSingleOutageFactorsAndEmptySetsAreNamed) {
     }
   }
 
+  // The case keeps the rows for the branches' LineLODFMult (percent, by monitored position).
+  constexpr std::uint16_t kLineLODFMult = 2943;
+  auto field = [](TTRLine* b, int location) { return TrimCopy(b->SGGetField(kLineLODFMult, location, 0, 8)); };
+  ASSERT_EQ(ps->LODFMatrixMonitoredLines(), matrix.Monitored);
+  for (std::size_t r = 0; r < matrix.Rows.size(); ++r)
+    for (int m : {0, 17, static_cast<int>(matrix.Monitored.size()) - 1})
+      EXPECT_NEAR(std::stod(field(matrix.Processed[r], m)), matrix.Rows[r]->GetValue(m) * 100.0, 1e-5);
+  EXPECT_EQ(field(matrix.Processed[0], static_cast<int>(matrix.Monitored.size())), "");
+  EXPECT_EQ(field(all[5], 0), "");  // not processed
+  // One column per monitored branch, headed by its description.
+  int highest = 0;
+  TTRLine::StaticClass().SGGetFieldAvail(kLineLODFMult, 0, highest, ps.get());
+  EXPECT_EQ(highest, static_cast<int>(matrix.Monitored.size()) - 1);
+  EXPECT_EQ(WideToUTF8(TTRLine::StaticClass().SGGetColHeader(kLineLODFMult, 17, ps.get())),
+            matrix.Monitored[17]->GetDescription(2, true));
+
   // Closures with the monitored set the processed one and open branches not monitored.
   request.StatusToProcess = 0;
   request.MonitorSameAsProcess = true;
@@ -89,6 +106,7 @@ TEST(LODFMatrixTest, RowsEqualTheSingleOutageFactorsAndEmptySetsAreNamed) {
   all[3]->SetStatus(1);
   EXPECT_FALSE(RunLODFMatrix(*ps, request, matrix, error));
   EXPECT_EQ(error, "No lines to Process.");
+  EXPECT_EQ(field(all[3], 0), "");  // a failed run leaves no results
 
   // An abort keeps the rows computed so far.
   request = TLODFMatrixRequest{};
