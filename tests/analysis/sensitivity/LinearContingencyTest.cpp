@@ -414,6 +414,30 @@ TEST_F(LinearContingencyTest, FastScreeningChecksTheFastMonitoringWithItsMeasure
     EXPECT_EQ(mva.at(e.Branch)->ViolBus, from >= to ? e.Branch->GetFromBus() : e.Branch->GetToBus());
   }
   TCTGOptions::setReactivePowerModel(0, m);
+
+  // Amps: lines rated in amps (the limit set's choice, the option allowing it) report amps at
+  // the reported end's voltage.
+  const bool allowAmps = TCTGOptions::getAllowAmpLimits();
+  TCTGOptions::setAllowAmpLimits(true);
+  ps_->GetLimitSet(1)->SetAmpMVA(0);
+  BuildLODFMonitoredLines(*ps_, ps_->CTGSet());
+  ASSERT_TRUE(screening.ScreenContingencyFast(record, refactor));
+  TCTGOptions::setAllowAmpLimits(allowAmps);
+  ps_->GetLimitSet(1)->SetAmpMVA(1);
+  BuildLODFMonitoredLines(*ps_, ps_->CTGSet());
+  int amps = 0;
+  const auto found = BranchViolations(record);
+  for (const TEstimate& e : mw) {
+    if (!found.count(e.Branch) || found.at(e.Branch)->Kind != lv_kind::BranchAmp) continue;
+    const TLimitViol& v = *found.at(e.Branch);
+    const TBus& end = *v.ViolBus;
+    EXPECT_NEAR(v.Value, std::fabs(e.MW) * GetSBase() / (end.GetNomVolt() * end.GetVoltPU()) / std::sqrt(3.0) * 1000.0,
+                1e-2);
+    EXPECT_NEAR(v.Limit, LimitMW(e.Branch) / e.Branch->GetFromBus()->GetNomVolt() / std::sqrt(3.0) * 1000.0, 1e-2);
+    ++amps;
+  }
+  EXPECT_GT(amps, 0);
+
   ASSERT_TRUE(screening.ScreenContingencyFast(record, refactor));
   ExpectViolationsOfThePowerFlow(record, [&] { a->SetStatus(0); b->SetStatus(0); },
                                  [&] { a->SetStatus(1); b->SetStatus(1); }, true);
