@@ -3,7 +3,11 @@
 // held), and released when the scope ends, on every path.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "case/PowerSystem.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "options/SolutionOptions.h"
 
@@ -32,6 +36,29 @@ class TConsolidationScope {
   TPowerSystem& ps_;
   bool doIt_;
   int taken_;
+};
+
+// Branches that a calculation measures are kept out of the consolidation it is about to take:
+// when consolidation would be taken at the level, each branch's consolidate flag is saved and
+// cleared, and given back when the scope ends (declare it before the consolidation scope).
+class TKeepBranchesOutOfConsolidation {
+ public:
+  TKeepBranchesOutOfConsolidation(const TPowerSystem& ps, int level, const std::vector<TTRLine*>& branches) {
+    if (!TTesSolutionOptions::getSEOUseConsolidation() || ps.GetConsolidationLevel() >= level) return;
+    for (TTRLine* b : branches) {
+      if (!b) continue;
+      saved_.emplace_back(b, b->GetConsolidate());
+      b->SetConsolidate(false);
+    }
+  }
+  TKeepBranchesOutOfConsolidation(const TKeepBranchesOutOfConsolidation&) = delete;
+  TKeepBranchesOutOfConsolidation& operator=(const TKeepBranchesOutOfConsolidation&) = delete;
+  ~TKeepBranchesOutOfConsolidation() {
+    for (const auto& [branch, flag] : saved_) branch->SetConsolidate(flag);
+  }
+
+ private:
+  std::vector<std::pair<TTRLine*, bool>> saved_;
 };
 
 }  // namespace ky

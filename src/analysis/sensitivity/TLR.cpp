@@ -124,6 +124,7 @@ bool CalculateTLRWith(TPowerSystem& ps, bool negate, TKyObject* reference, std::
                       bool vectorOnly, std::string& error, bool fromTo, TKyObject* flowgate, int method,
                       TTLRSolvers& solvers) {
   error.clear();
+  const TKeepBranchesOutOfConsolidation kept(ps, 2, {dynamic_cast<TTRLine*>(flowgate)});
   const TConsolidationScope consolidation(ps, 2);
   EnsureIslands(ps);
   const bool onlyAGC = TTLROptions::getTLROnlyAGCGens();
@@ -255,8 +256,12 @@ std::vector<TKyObject*> CollectTLRFlowgates(TPowerSystem& ps, int scope, int sel
 bool CalculateMultipleTLR(TPowerSystem& ps, bool quiet, int scope, std::string& error,
                           TKyObject* reference, bool negate, int selection, int method) {
   error.clear();
-  const TConsolidationScope consolidation(ps, 3);
   const std::vector<TKyObject*> flowgates = CollectTLRFlowgates(ps, scope, selection);
+  std::vector<TTRLine*> branches;
+  for (TKyObject* f : flowgates)
+    if (auto* b = dynamic_cast<TTRLine*>(f)) branches.push_back(b);
+  const TKeepBranchesOutOfConsolidation kept(ps, 3, branches);
+  const TConsolidationScope consolidation(ps, 3);
   if (flowgates.empty()) {
     if (!quiet)
       KyMessageDlg(GetMsgText("Sensitiv", "KYS_Msg_TherearenoElementstoRelieve"), KyDlgConfirmation, KyBtnOK,

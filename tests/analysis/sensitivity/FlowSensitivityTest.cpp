@@ -159,5 +159,38 @@ TEST(FlowSensitivityTest, EveryCalculationReleasesTheConsolidationItTook) {
   }
 }
 
+TEST(FlowSensitivityTest, AFlowgateIsKeptOutOfTheConsolidationItsReliefTakes) {
+  auto ps = ReadCase();
+  ASSERT_NE(ps, nullptr);
+  TSolutionOptionsScope scope;
+  scope.Values().DCPFMode = true;
+  // A closed branch marked as a breaker that consolidation would merge away.
+  TTRLine* gate = nullptr;
+  for (TTRLine* b = ps->FirstBranch(); b && !gate; b = b->NextBranch())
+    if (b->IsClosed() && !b->XFData() && b->GetFromBus()->GetBusTypeCode() != KyBusTypeSlack &&
+        b->GetToBus()->GetBusTypeCode() != KyBusTypeSlack && b->GetFromBus()->GetAreaNum() == b->GetToBus()->GetAreaNum())
+      gate = b;
+  ASSERT_NE(gate, nullptr);
+  std::string error;
+  std::vector<double> plain;
+  ASSERT_TRUE(CalculateTLR(*ps, false, nullptr, &plain, true, error, true, gate, KyLinearMethodDC)) << error;
+  gate->SetDeviceType(KyBranchDeviceBreaker);
+  gate->SetConsolidate(true);
+  scope.Values().SEOUseConsolidation = true;
+  std::vector<double> consolidated;
+  ASSERT_TRUE(CalculateTLR(*ps, false, nullptr, &consolidated, true, error, true, gate, KyLinearMethodDC)) << error;
+  EXPECT_TRUE(gate->GetConsolidate());
+  ASSERT_EQ(consolidated.size(), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_NEAR(consolidated[i], plain[i], 1e-9) << i;
+  // The same through the multiple relief of the selected flowgate.
+  gate->SetSelected(true);
+  ASSERT_TRUE(CalculateMultipleTLR(*ps, true, KyTLRScopeBranches, error, nullptr, false, KyTLRSelected,
+                                   KyLinearMethodDC)) << error;
+  EXPECT_TRUE(gate->GetConsolidate());
+  for (int i = 1; i <= ps->BusCount(); ++i)
+    EXPECT_NEAR(ps->GetBus(i)->GetETLR(), (gate->GetMWFlowAtBus(gate->GetFromBus(), true) >= 0 ? 1 : -1) *
+                                               plain[static_cast<std::size_t>(i - 1)], 1e-5) << i;
+}
+
 }  // namespace flow_sensitivity_test
 }  // namespace ky
