@@ -23,6 +23,7 @@
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "options/ATCOptions.h"
+#include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -157,9 +158,10 @@ bool CalculateACPTDF(TPowerSystem& ps, const TTransferSide& seller, const TTrans
 
 int PTDFLinearMethod() { return TATCOptions::getATC_LinCalcMethod(); }
 
-TPTDFOutcome CalculatePTDFForDirection(TPowerSystem& ps, const TTransactionDistributionFactor& direction,
-                                       int method) {
-  const TConsolidationScope consolidation(ps, 2);
+namespace {
+
+TPTDFOutcome CalculateWithinConsolidation(TPowerSystem& ps, const TTransactionDistributionFactor& direction,
+                                          int method) {
   TPTDFOutcome out;
   TTransferSide seller;
   TTransferSide buyer;
@@ -232,6 +234,23 @@ TPTDFOutcome CalculatePTDFForDirection(TPowerSystem& ps, const TTransactionDistr
   out.SlackChange = solver.LeavingChange(*reference, angles);
   if (slackGen) slackGen->SetPTDF(static_cast<float>(out.SlackChange));
   out.TransferLossFraction = 0;
+  return out;
+}
+
+}  // namespace
+
+TPTDFOutcome CalculatePTDFForDirection(TPowerSystem& ps, const TTransactionDistributionFactor& direction,
+                                       int method) {
+  const TConsolidationScope consolidation(ps, 2);
+  TPTDFOutcome out = CalculateWithinConsolidation(ps, direction, method);
+  // The branches consolidation took out carry nothing of the transfer (not what an earlier
+  // calculation left on them).
+  if (out.Status == KyPTDFComputed && TTesSolutionOptions::getSEOUseConsolidation())
+    for (int list = 1; list <= 2; ++list)
+      for (TTRLine* b = ps.FirstRemovedBranch(list); b; b = b->NextBranch()) {
+        b->SetPTDFFrom(0);
+        b->SetPTDFTo(0);
+      }
   return out;
 }
 
