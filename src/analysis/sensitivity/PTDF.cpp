@@ -22,6 +22,7 @@
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
+#include "objects/ScriptRunner.h"
 #include "options/ATCOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
@@ -269,6 +270,8 @@ int CalculatePTDFForDirections(TPowerSystem& ps, int method, std::string& errors
   for (int i = 0; i < ps.DirectionCount(); ++i) {
     TDirection* d = ps.GetDirection(i);
     if (!d->GetInclude()) continue;
+    // A script running from the script window stops here when its user asks to abort.
+    if (TPowerSystem::IsScriptAbortRequested(KyScriptActionPowerFlow)) break;
     tdf.SetFromDirection(*d);
     if (GetKyLogSink())
       AddMessageToLog(UTF8ToWide(Text("KYS_Log_CalculatingPTDFsforDirection") + d->GetName()), true);

@@ -21,6 +21,7 @@
 #include "network/groups/BusHub.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
+#include "objects/ScriptRunner.h"
 #include "options/ATCOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowServices.h"
@@ -258,6 +259,17 @@ TEST_F(DCFactorsTest, MultipleDirectionsKeepEachInterfacePTDFAndCollectRefusals)
   EXPECT_TRUE(valid);
   float value = 0;
   EXPECT_FALSE(carrying[0]->GetDirectionPTDF(same, true, value));
+
+  // A script run from the script window whose user asks to abort computes no direction.
+  SetScriptRunMode(KyScriptRunInteractive);
+  SetScriptActionKind(KyScriptActionPowerFlow);
+  SetScriptAbortState(KyScriptAbortRequested);
+  errors.clear();
+  EXPECT_EQ(CalculatePTDFForDirections(ps, KyLinearMethodDC, errors), 0);
+  SetScriptAbortState(KyScriptIdle);
+  SetScriptActionKind(KyScriptActionNone);
+  SetScriptRunMode(KyScriptRunNone);
+  for (int i = 0; i < ps.DirectionCount(); ++i) EXPECT_FALSE(ps.GetDirection(i)->GetProcessed()) << i;
 }
 
 // ---- Outage distribution factors on the 118-bus case ----
