@@ -93,6 +93,11 @@ struct TInterfaceData;
 class TFactsDevice;
 class TSystemState;
 class TCTGSet;
+class TLimitViol;
+class TLimitViolChain;
+class TKyStream;
+struct TSpecialMonitoringList;
+struct TCaseViolationList;
 class TSCMutualImpList;
 class TEvent;
 struct TTimedValueChange;
@@ -1784,7 +1789,8 @@ class TPowerSystem : public TKyDataModel {
   TSystemState* GetLastSolutionState() const { return lastSolutionState_.get(); }
   void SetLastSolutionState(std::shared_ptr<TSystemState> state) { lastSolutionState_ = std::move(state); }
   void FreeLastSolutionState() { lastSolutionState_.reset(); }
-  // Frees every snapshot the case holds (after an element was deleted).
+  // Frees every snapshot the case holds and the contingency comparison copy (after an
+  // element was deleted).
   void FreeStateSnapshots();
   // The regulated bus a generator had before the topology was consolidated (null when
   // none is remembered).
@@ -1796,10 +1802,89 @@ class TPowerSystem : public TKyDataModel {
   void RefreshJacobian() {
     if (jacobianRefresh_) jacobianRefresh_(*this);
   }
-  // After an element of the case was deleted: the snapshots go (a snapshot must never
-  // outlive an element it names). The case's delete operations call it.
-  void CleanUpAfterDelete() { FreeStateSnapshots(); }
+  // After an element of the case was deleted: the snapshots and the violation list go (neither
+  // may outlive an element it names). The case's delete operations call it.
+  void CleanUpAfterDelete() {
+    FreeStateSnapshots();
+    FreeViolationList();
+  }
   // ---- END states section ----
+
+  // ==== The case's limit violation list (case/contingency/CaseViolationList.cpp) ====
+  // Application codes of the list: 4 contingency analysis (contingency limits and the
+  // screening against the reference state), 2 the OPF; others read the normal limits.
+  struct TViolationCounts {
+    int DisconnectedBuses = 0;
+    int Interfaces = 0;
+    int Buses = 0;
+    int Branches = 0;
+  };
+  // Rebuilds the list from the present solution: the monitored branches, buses and
+  // interfaces over their limit sets' limits (with the special monitoring list, or fast
+  // monitoring mode 2, the monitoring verdicts decide which are monitored). In contingency
+  // analysis the values are screened against the contingency set's reference values by the
+  // base-case options, and disconnected buses are reported when the options ask.
+  // SolutionValue is handed to the branch limit test; ContingencyRating makes every branch
+  // use its limit set's contingency rating. Answers buses + branches + interfaces (the
+  // disconnected buses not included).
+  int BuildViolationList(int application, int solutionValue, int fastMonitoringMode,
+                         TSpecialMonitoringList* specialMonitoring, TViolationCounts& counts,
+                         bool contingencyRating);
+  // The list of the last build (an empty chain until then); a contingency record takes its
+  // records with TCtgRec::TakeViolations.
+  TLimitViolChain& ViolationList();
+  TLimitViol* FirstViolation() const;
+  // The time of the last build (seconds since the epoch; 0 after FreeViolationList).
+  double ViolationListBuildTime() const;
+  // True when some bus monitored for the application is below its limit set's low-voltage
+  // suspect cutoff.
+  bool AnyBusBelowLowVoltageCutoff(int application) const;
+  // Frees every record of the list and clears the build time.
+  void FreeViolationList();
+  // A 32-bit count and that many records, appended to the case's list; the first record
+  // read (null for none or a damaged stream, whose reason goes to ErrorText).
+  TLimitViol* ReadViolations(TKyStream& stream, int fileVersion, std::string* errorText = nullptr);
+  // The records from First on that name an element or a terminal (up to version 163
+  // without the disconnected-bus kinds): their count as 32 bits, then the records.
+  void WriteViolations(TKyStream& stream, int fileVersion, const TLimitViol* first) const;
+  // Numbers the records 1, 2, 3 ... from First on.
+  static void NumberViolations(TLimitViol* first);
+  // Every record from First on points to its element in this case again.
+  void RelinkViolations(TLimitViol* first);
+  // The first record from First on whose terminal (or element) is the object; null when none.
+  static TLimitViol* FindViolationOfElement(const TKyObject* element, TLimitViol* first);
+  // The buses found below their low-voltage suspect cutoff by the last build.
+  const std::vector<TBus*>& LowVoltageSuspects() const;
+  void ClearLowVoltageSuspects();
+  void AddLowVoltageSuspect(TBus* bus);
+
+  // ==== Contingency reference, comparison and automation states
+  //      (case/contingency/CTGReferenceStates.cpp) ====
+  // Puts the contingency reference state back (when there is one) and solves the case with
+  // the solution options' method through the installed contingency engine; the main window
+  // is told to refresh. False with "The reference case did not converge." when the
+  // solution fails.
+  bool RestoreCTGReference(std::string& errorText);
+  // The comparison set becomes a copy of the contingency set with its results; every
+  // contingency is linked to the copy's contingency of the same name.
+  void KeepContingencyComparisonCopy();
+  TCTGSet* ComparisonCTGSet() const { return comparisonSet_.get(); }
+  // Frees the comparison copy; the contingencies forget their compared records.
+  void DropComparisonCTGSet();
+  // Numbers every contingency's violations 1, 2, 3 ..., then the contingencies (before a
+  // case file is written).
+  void NumberContingencyViolations();
+  // After a case file was read: every contingency enters its violations in the lists of
+  // the elements they name again, in set order.
+  void RelinkContingencyReferences();
+  // Numbers the contingencies and sorts every element's list of contingency violations by
+  // contingency.
+  void SortContingencyReferenceLists();
+  // The state the automation client's SaveState keeps and LoadState gives back. Without a
+  // saved state LoadState changes nothing; a failure while it restores is logged.
+  void SaveAutomationState();
+  void RestoreAutomationState();
+  TSystemState* GetAutomationState() const { return automationState_.get(); }
 
  protected:
   // ---- Group members (PowerSystemGroups.cpp) ----
@@ -2002,6 +2087,12 @@ class TPowerSystem : public TKyDataModel {
   mutable std::unique_ptr<TSCMutualImpList> mutualImpedances_;
   std::shared_ptr<TSystemState> ctgReferenceState_;
   std::shared_ptr<TSystemState> lastSolutionState_;
+  // The automation client's saved state, the contingency comparison copy and the case's
+  // violation list (case/contingency); shared pointers so that their types may stay
+  // incomplete here.
+  std::shared_ptr<TSystemState> automationState_;
+  std::shared_ptr<TCTGSet> comparisonSet_;
+  mutable std::shared_ptr<TCaseViolationList> violationList_;
   TJacobianRefreshFunction jacobianRefresh_ = nullptr;
   // Whole-case copy (CaseCopyTo.cpp).
   TPowerSystem* twinSource_ = nullptr;

@@ -28,6 +28,8 @@ TSystemState& TPowerSystem::SetCTGReferenceState(bool consolidated) {
 void TPowerSystem::FreeStateSnapshots() {
   ctgReferenceState_.reset();
   lastSolutionState_.reset();
+  automationState_.reset();
+  DropComparisonCTGSet();
 }
 
 void TPowerSystem::ModelExpressionRenamed(std::string_view oldName, std::string_view newName) {

@@ -126,17 +126,9 @@ bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReferen
 }
 
 bool RestoreCTGReferenceState(TPowerSystem& ps, std::string* errorText) {
-  TSystemState* reference = ps.GetCTGReferenceState();
-  if (!reference) {
-    if (errorText) *errorText = "The case has no contingency reference state.";
-    return false;
-  }
-  reference->Restore(true, true, true);
-  const TKyContingencyEngine* engine = GetContingencyEngine();
-  const bool solved = engine && engine->SolvePowerFlow &&
-                      engine->SolvePowerFlow(ps, TTesSolutionOptions::getSolutionMethod());
-  SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
-  if (!solved && errorText) *errorText = "The reference case did not converge.";
+  std::string error;
+  const bool solved = ps.RestoreCTGReference(error);
+  if (errorText) *errorText = error;
   return solved;
 }
 

@@ -26,9 +26,9 @@ void RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* progress, bool
 // unsolved one is refused with a message. True when the contingency solved.
 bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReference, bool log);
 
-// Puts the reference state back and solves it; the main window is told to refresh its
-// displays. False with "The reference case did not converge." when the solution fails (or
-// with a reason when there is no reference state).
+// Puts the reference state back (when there is one) and solves the case; the main window
+// is told to refresh its displays. False with "The reference case did not converge." when
+// the solution fails (TPowerSystem::RestoreCTGReference).
 bool RestoreCTGReferenceState(TPowerSystem& ps, std::string* errorText);
 
 // True when the post-contingency auxiliary file of the options and the files of every

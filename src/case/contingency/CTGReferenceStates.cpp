@@ -1,0 +1,118 @@
+// The states the case keeps beside its present one: the contingency reference state put
+// back and solved, the copy of the contingency results kept for comparison, the numbering
+// and relinking of contingency violations around case files, and the state the automation
+// client saves and loads.
+#include <algorithm>
+#include <exception>
+
+#include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "case/SystemState.h"
+#include "case/contingency/LimitViol.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/ContingencyObjectViolList.h"
+#include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::string_view kCaptionSection = "PwrSys";
+
+}  // namespace
+
+bool TPowerSystem::RestoreCTGReference(std::string& errorText) {
+  errorText.clear();
+  if (ctgReferenceState_) ctgReferenceState_->Restore(true, false, true);
+  const TKyContingencyEngine* engine = GetContingencyEngine();
+  const bool solved = engine && engine->SolvePowerFlow &&
+                      engine->SolvePowerFlow(*this, TTesSolutionOptions::getSolutionMethod()) &&
+                      GetSolutionStatus() == 0;
+  if (!solved) errorText = "The reference case did not converge.";
+  SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+  return solved;
+}
+
+void TPowerSystem::DropComparisonCTGSet() {
+  if (!comparisonSet_) return;
+  if (ctgSet_)
+    for (const auto& r : ctgSet_->Records())
+      if (r->CompareRecord) {
+        r->CompareRecord = nullptr;
+        r->NewInComparison.clear();
+      }
+  // Its records' violations let go of their partners in the present set as they go.
+  comparisonSet_.reset();
+}
+
+void TPowerSystem::KeepContingencyComparisonCopy() {
+  DropComparisonCTGSet();
+  TCTGSet& present = CTGSet();
+  auto copy = std::make_shared<TCTGSet>(*this);
+  copy->Assign(present);
+  // Assign copies the records' definitions; the results come along here.
+  for (int k = 0; k < present.Count() && k < copy->Count(); ++k) {
+    const TCtgRec& from = *present.Get(k);
+    TCtgRec& to = *copy->Get(k);
+    to.SetProcessed(from.GetProcessed());
+    to.SetSolved(from.GetSolved());
+    to.NVoltViol = from.NVoltViol;
+    to.NDisconnectedViol = from.NDisconnectedViol;
+    to.NBranchViol = from.NBranchViol;
+    to.NInterfaceViol = from.NInterfaceViol;
+    if (const TLimitViol* head = from.ViolationChain.Head()) to.ViolationChain.Adopt(head->CopyChain());
+    to.IndexViolations();
+  }
+  comparisonSet_ = copy;
+  for (const auto& r : present.Records()) {
+    r->CompareRecord = copy->FindByName(r->GetName());
+    r->MatchComparisonViolations();
+  }
+}
+
+void TPowerSystem::NumberContingencyViolations() {
+  if (!ctgSet_) return;
+  std::int32_t number = 0;
+  for (const auto& r : ctgSet_->Records()) {
+    NumberViolations(r->ViolationChain.Head());
+    r->SetNumber(++number);
+  }
+}
+
+void TPowerSystem::RelinkContingencyReferences() {
+  if (!ctgSet_) return;
+  NumberContingencyViolations();
+  for (const auto& r : ctgSet_->Records()) {
+    r->UnregisterViolations();
+    r->RegisterViolations();
+    r->IndexViolations();
+  }
+}
+
+void TPowerSystem::SortContingencyReferenceLists() {
+  if (!ctgSet_) return;
+  NumberContingencyViolations();
+  // The lists are rebuilt in set order, which is the order of the contingency numbers.
+  for (const auto& r : ctgSet_->Records()) r->UnregisterViolations();
+  for (const auto& r : ctgSet_->Records()) r->RegisterViolations();
+}
+
+void TPowerSystem::SaveAutomationState() {
+  automationState_.reset();
+  auto state = std::make_shared<TSystemState>(*this, true);
+  state->Capture(false, false);
+  automationState_ = state;
+}
+
+void TPowerSystem::RestoreAutomationState() {
+  if (!automationState_) return;
+  try {
+    automationState_->Restore(true, false, true);
+  } catch (const std::exception& e) {
+    AddMessageToLog(GetLogText(kCaptionSection, "KYS_Log_CaughtinRemotixRestoreCase") + UTF8ToWide(e.what()), true);
+  }
+}
+
+}  // namespace ky

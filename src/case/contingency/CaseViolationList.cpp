@@ -1,0 +1,367 @@
+// The case's own limit violation list: the violations of the present solution, built after
+// each contingency solution and in the security-constrained OPF, screened in contingency
+// analysis against the reference values the contingency set keeps, and carried by the
+// native case file.
+#include <chrono>
+#include <cmath>
+#include <unordered_map>
+
+#include "case/CTGSet.h"
+#include "case/FastMonitoring.h"
+#include "case/PowerSystem.h"
+#include "case/contingency/LimitViol.h"
+#include "foundation/KyStream.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
+#include "network/interfaces/Interface.h"
+#include "options/CTGOptions.h"
+#include "options/EnvironmentOptions.h"
+#include "options/ScalingOptions.h"
+
+namespace ky {
+
+struct TCaseViolationList {
+  TLimitViolChain Chain;
+  // The time of the last build (seconds) and two words cleared with it.
+  double BuildTime = 0;
+  std::uint16_t Reserved[2]{};
+  std::vector<TBus*> LowVoltageSuspects;
+};
+
+namespace {
+
+constexpr int kContingencyAnalysis = 4;
+
+// Threshold rows of the base-case options.
+constexpr int kFlows = 0, kLowVolt = 1, kHighVolt = 2, kInterfaces = 3;
+
+TBaseCaseRule RuleOf(int threshold) {
+  TBaseCaseRule rule;
+  rule.Mode = TCTGOptions::getCTG_WhatToDoWithBC();
+  rule.NeverLess = TCTGOptions::getCTG_WhatToDoWithBCFlag(1);
+  rule.AlwaysMore = TCTGOptions::getCTG_WhatToDoWithBCFlag(2);
+  rule.BaseCaseThreshold = TCTGOptions::getCTG_BCThreshold(threshold, 0);
+  rule.NeverLessThreshold = TCTGOptions::getCTG_BCThreshold(threshold, 1);
+  rule.AlwaysMoreThreshold = TCTGOptions::getCTG_BCThreshold(threshold, 2);
+  return rule;
+}
+
+const TLimitSet* EnabledSet(const TPowerSystem& ps, int group) {
+  if (group <= 0) return nullptr;
+  const TLimitSet* set = ps.GetLimitSet(group);
+  return set && !set->GetDisabled() ? set : nullptr;
+}
+
+// The area and zone tests of a monitored bus without the energized one: both report limits
+// and hold its nominal kV in their ranges, and it is not radial when radial buses are left
+// out.
+bool GroupsReportBus(const TBus& bus, bool ignoreRadial) {
+  const TArea* area = bus.GetArea();
+  const TZone* zone = bus.GetZone();
+  const double kv = bus.GetNomVolt();
+  if (area && (!area->GetReportLimits() || kv < area->GetReportLimMinKV() || kv > area->GetReportLimMaxKV()))
+    return false;
+  if (zone && (!zone->GetReportLimits() || kv < zone->GetReportMinKV() || kv > zone->GetReportMaxKV()))
+    return false;
+  return !(ignoreRadial && bus.IsRadial());
+}
+
+// The contingency set's reference values by element (only in contingency analysis, once
+// they are stored).
+struct TReferenceValues {
+  std::unordered_map<const TBus*, float> Voltages;
+  std::unordered_map<const TTRLine*, float> Flows;
+  std::unordered_map<const TInterface*, float> InterfaceFlows;
+
+  explicit TReferenceValues(TPowerSystem& ps) {
+    if (!ps.HasCTGSet() || !ps.CTGSet().GetReferenceValuesStored()) return;
+    const TCTGSet& set = ps.CTGSet();
+    std::size_t k = 0;
+    auto voltage = [&](const TBus* bus) {
+      if (k < set.ReferenceVoltages().size()) Voltages[bus] = set.ReferenceVoltages()[k];
+      ++k;
+    };
+    for (const TBus* bus : ps.Buses()) voltage(bus);
+    for (const TBus* bus : ps.RemovedBuses()) voltage(bus);
+    k = 0;
+    auto flow = [&](const TTRLine* b) {
+      if (k < set.ReferenceFlows().size()) Flows[b] = set.ReferenceFlows()[k];
+      ++k;
+    };
+    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) flow(b);
+    for (int list : {1, 2})
+      for (TTRLine* b = ps.FirstRemovedBranch(list); b; b = b->NextBranch()) flow(b);
+    k = 0;
+    for (const auto& i : ps.Interfaces()) {
+      if (k < set.ReferenceInterfaceFlows().size()) InterfaceFlows[i.get()] = set.ReferenceInterfaceFlows()[k];
+      ++k;
+    }
+  }
+  template <class M, class K>
+  static const float* Find(const M& map, K key) {
+    const auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+  }
+};
+
+double NowSeconds() {
+  return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+TLimitViolChain& TPowerSystem::ViolationList() {
+  if (!violationList_) violationList_ = std::make_shared<TCaseViolationList>();
+  return violationList_->Chain;
+}
+
+TLimitViol* TPowerSystem::FirstViolation() const {
+  return violationList_ ? violationList_->Chain.Head() : nullptr;
+}
+
+double TPowerSystem::ViolationListBuildTime() const {
+  return violationList_ ? violationList_->BuildTime : 0;
+}
+
+void TPowerSystem::FreeViolationList() {
+  if (!violationList_) return;
+  violationList_->Chain.Clear();
+  violationList_->BuildTime = 0;
+  violationList_->Reserved[0] = violationList_->Reserved[1] = 0;
+}
+
+const std::vector<TBus*>& TPowerSystem::LowVoltageSuspects() const {
+  static const std::vector<TBus*> none;
+  return violationList_ ? violationList_->LowVoltageSuspects : none;
+}
+
+void TPowerSystem::ClearLowVoltageSuspects() {
+  if (violationList_) violationList_->LowVoltageSuspects.clear();
+}
+
+void TPowerSystem::AddLowVoltageSuspect(TBus* bus) {
+  ViolationList();
+  violationList_->LowVoltageSuspects.push_back(bus);
+}
+
+bool TPowerSystem::AnyBusBelowLowVoltageCutoff(int application) const {
+  const bool radial = TLimMonOptions::getLMS_IgnoreRadial();
+  for (const TBus* bus : Buses()) {
+    const TLimitSet* set = EnabledSet(*this, bus->GetLimitGroup());
+    if (set && bus->IsMonitored(application, radial) && bus->GetVoltPU() < set->GetLowVSuspectCutoff())
+      return true;
+  }
+  return false;
+}
+
+int TPowerSystem::BuildViolationList(int application, int solutionValue, int fastMonitoringMode,
+                                     TSpecialMonitoringList* specialMonitoring,
+                                     TViolationCounts& counts, bool contingencyRating) {
+  counts = {};
+  const bool ctg = application == kContingencyAnalysis;
+  const bool dc = UseDCApprox();
+  const bool radial = TLimMonOptions::getLMS_IgnoreRadial();
+  const double multiplier = PowerUnitMultiplier();
+  const double displayBase = GetDisplaySBase();
+
+  // The monitoring verdicts decide when a special list is given or the mode asks for them.
+  TFastMonitoring monitoring(this);
+  TFastMonitoring::TBuildOptions options;
+  options.Application = application;
+  options.Mode = fastMonitoringMode;
+  options.Special = specialMonitoring;
+  monitoring.Build(options);
+  const bool byVerdict = specialMonitoring != nullptr || fastMonitoringMode == 2;
+  auto verdict = [](const TFastMonObject* entry) { return entry && entry->RunMonitorStatus; };
+
+  FreeViolationList();
+  ClearLowVoltageSuspects();
+  TLimitViolChain& chain = ViolationList();
+  auto append = [&](TKyObject* element, TBus* terminal, std::int8_t direction, std::uint8_t kind,
+                    double value, double limit) {
+    return new TLimitViol(this, element, terminal, direction, kind, static_cast<float>(value),
+                          static_cast<float>(limit), chain.Tail());
+  };
+  const TReferenceValues reference(*this);
+
+  // ---- Branches ----
+  for (TTRLine* b = FirstBranch(); b; b = b->NextBranch()) {
+    const TLimitSet* set = EnabledSet(*this, b->GetLimitGroup());
+    const bool eligible = byVerdict ? verdict(monitoring.FindLine(b))
+                                    : set && b->IsMonitored(application, radial, false, false);
+    if (!eligible) continue;
+    const TLimitSet* limits = set ? set : GetLimitSet(1);
+    const double percent = limits ? limits->GetLinePercent() : 1.0;
+    int rating = limits ? limits->GetLineRateSet(ctg || contingencyRating ? 1 : 0) : 1;
+    if (rating < 1 || rating > 8) rating = 1;
+    const int endRule = limits ? limits->GetEndMonitor() : 0;
+    const int ampMode = TLimitSet::EffectiveAmpMVA(limits, false) == KyLimitAmpMVA ? 0 : 1;
+    TBus* terminal = nullptr;
+    double limit = 0;
+    double flow = 0;
+    bool amps = false;
+    bool violated =
+        b->CheckFlowLimit(ampMode, dc, terminal, limit, flow, amps, percent, rating, endRule, solutionValue);
+    flow = std::fabs(flow);
+    const float* refFlow = ctg ? TReferenceValues::Find(reference.Flows, b) : nullptr;
+    // The reference in the unit of the test: display MVA, or amperes at the monitored end.
+    const double refValue =
+        refFlow ? *refFlow * (amps ? b->GetAmpsPerUnit(terminal ? terminal : b->GetFromBus()) : displayBase) : 0;
+    bool increased = false;
+    if (ctg && refFlow && !violated && limit > 0) {
+      const double rating100 = limit;
+      const bool refViolated = refValue > rating100 * percent;
+      TLimitViol::ApplyBaseCaseRule(violated, RuleOf(kFlows), 100.0 / rating100, refViolated, flow - refValue,
+                                    increased);
+    }
+    if (!violated) continue;
+    const std::uint8_t kind = amps ? lv_kind::BranchAmp : lv_kind::BranchMVA;
+    if (kind == lv_kind::BranchMVA && multiplier != 0) {
+      limit /= multiplier;
+      flow /= multiplier;
+    }
+    const std::int8_t direction = b->GetMWFlowAtBus(b->GetFromBus(), dc) >= 0 ? 1 : -1;
+    TLimitViol* record = append(b, terminal, direction, kind, flow, limit * percent);
+    record->SetFlag(TLimitViol::kIsChange, increased);
+    if (refFlow) {
+      record->BaseCaseValue = static_cast<float>(kind == lv_kind::BranchMVA && multiplier != 0 ? refValue / multiplier
+                                                                                              : refValue);
+      record->SetFlag(TLimitViol::kHasBaseCaseValue, true);
+    }
+    ++counts.Branches;
+  }
+
+  // ---- Buses ----
+  const double voltScale = TCTGOptions::getCTG_WhatToDoWithBCFlag(3) ? 100.0 : 1.0;
+  for (TBus* bus : Buses()) {
+    const TLimitSet* set = EnabledSet(*this, bus->GetLimitGroup());
+    const bool eligible = byVerdict ? verdict(monitoring.FindBus(bus)) : set && bus->IsMonitored(application, radial);
+    if (!eligible) continue;
+    const double v = bus->GetVoltPU();
+    const float* refV = ctg ? TReferenceValues::Find(reference.Voltages, bus) : nullptr;
+    auto check = [&](bool low) {
+      const double limit = low ? (ctg ? bus->GetCtgVoltLimitLow() : bus->GetVoltLimitLow())
+                               : (ctg ? bus->GetCtgVoltLimitHigh() : bus->GetVoltLimitHigh());
+      bool violated = low ? v < limit : v > limit;
+      bool increased = false;
+      if (ctg && refV) {
+        const double change = low ? *refV - v : v - *refV;
+        const bool refViolated = low ? *refV < limit : *refV > limit;
+        TLimitViol::ApplyBaseCaseRule(violated, RuleOf(low ? kLowVolt : kHighVolt), voltScale, refViolated,
+                                      change, increased);
+      }
+      if (!violated) return;
+      TLimitViol* record = append(bus, bus, 1, low ? lv_kind::VoltLow : lv_kind::VoltHigh, v, limit);
+      record->SetFlag(TLimitViol::kIsChange, increased);
+      if (refV) {
+        record->BaseCaseValue = *refV;
+        record->SetFlag(TLimitViol::kHasBaseCaseValue, true);
+      }
+      ++counts.Buses;
+    };
+    check(true);
+    check(false);
+    const TLimitSet* cutoffSet = set ? set : GetLimitSet(1);
+    if (cutoffSet && v < cutoffSet->GetLowVSuspectCutoff()) AddLowVoltageSuspect(bus);
+  }
+
+  // ---- Disconnected buses ----
+  if (ctg && TCTGOptions::getCTG_BCDiscBusReporting()) {
+    for (TBus* bus : Buses()) {
+      if (bus->IsConnected() || !EnabledSet(*this, bus->GetLimitGroup()) || !GroupsReportBus(*bus, radial)) continue;
+      // Left disconnected by the contingency: energized in the reference.
+      const float* refV = TReferenceValues::Find(reference.Voltages, bus);
+      if (refV && *refV <= 0) continue;
+      append(bus, bus, 1, lv_kind::Disconnected, 0, 0);
+      ++counts.DisconnectedBuses;
+    }
+  }
+
+  // ---- Interfaces ----
+  const bool contingent = UseContingentInterfaceElements(application);
+  for (const auto& owned : Interfaces()) {
+    TInterface* i = owned.get();
+    const bool eligible = byVerdict ? verdict(monitoring.FindInterface(i)) : i->IsInMonitoredArea(application);
+    if (!eligible) continue;
+    const double flow = i->GetFlow(0, contingent, nullptr, KyFlowMW, dc, 2) * displayBase;
+    double limit = 0;
+    if (ctg) {
+      for (int k = 1; k <= 8; ++k) limit = std::max(limit, static_cast<double>(i->GetLimit(k)));
+    } else {
+      const TLimitSet* set = GetLimitSet(i->GetLimitGroup() == 0 ? 1 : i->GetLimitGroup());
+      int rating = set ? set->GetInterfaceRateSet(0) : 1;
+      if (rating < 1 || rating > 8) rating = 1;
+      limit = i->GetLimit(rating);
+    }
+    limit *= displayBase;
+    if (!(limit > 0)) continue;
+    const double compared = i->GetMonitorDirection() ? std::fabs(flow) : flow;
+    const double percent = i->GetLimitGroupPercent();
+    bool violated = compared > limit * percent / 100.0;
+    bool increased = false;
+    const float* refFlow = ctg ? TReferenceValues::Find(reference.InterfaceFlows, i) : nullptr;
+    // The reference is kept in MW; compared in display units.
+    const double refValue = refFlow ? *refFlow * multiplier : 0;
+    if (ctg && refFlow) {
+      const double refCompared = i->GetMonitorDirection() ? std::fabs(refValue) : refValue;
+      TLimitViol::ApplyBaseCaseRule(violated, RuleOf(kInterfaces), 100.0 / limit,
+                                    refCompared > limit * percent / 100.0, compared - refCompared, increased);
+    }
+    if (!violated) continue;
+    const double m = multiplier != 0 ? multiplier : 1.0;
+    TLimitViol* record = append(i, nullptr, flow >= 0 ? 1 : -1, lv_kind::Interface, flow / m, limit * percent / 100.0 / m);
+    record->SetFlag(TLimitViol::kIsChange, increased);
+    if (refFlow) {
+      record->BaseCaseValue = static_cast<float>(refValue);
+      record->SetFlag(TLimitViol::kHasBaseCaseValue, true);
+    }
+    ++counts.Interfaces;
+  }
+
+  violationList_->BuildTime = NowSeconds();
+  return counts.Buses + counts.Branches + counts.Interfaces;
+}
+
+TLimitViol* TPowerSystem::ReadViolations(TKyStream& stream, int fileVersion, std::string* errorText) {
+  (void)fileVersion;  // every version's record has the one layout
+  TLimitViolChain read;
+  if (!read.LoadFromStream(stream, this, errorText)) return nullptr;
+  TLimitViol* first = read.Release();
+  if (!first) return nullptr;
+  TLimitViolChain& chain = ViolationList();
+  if (chain.Empty()) {
+    chain.Adopt(first);
+  } else {
+    TLimitViol** tail = chain.Tail();
+    (*tail)->Next = first;
+  }
+  return first;
+}
+
+void TPowerSystem::WriteViolations(TKyStream& stream, int fileVersion, const TLimitViol* first) const {
+  // The chain writer leaves out what the version cannot hold; it writes from a chain head.
+  TLimitViolChain view;
+  view.Adopt(const_cast<TLimitViol*>(first));
+  view.SaveToStream(stream, fileVersion);
+  view.Release();
+}
+
+void TPowerSystem::NumberViolations(TLimitViol* first) {
+  std::int32_t n = 0;
+  for (TLimitViol* r = first; r; r = r->Next) r->SeqNumber = ++n;
+}
+
+void TPowerSystem::RelinkViolations(TLimitViol* first) {
+  for (TLimitViol* r = first; r; r = r->Next) r->RelinkToCase(*this);
+}
+
+TLimitViol* TPowerSystem::FindViolationOfElement(const TKyObject* element, TLimitViol* first) {
+  if (!element) return nullptr;
+  for (TLimitViol* r = first; r; r = r->Next)
+    if (r->ViolBus == element || r->Element == element) return r;
+  return nullptr;
+}
+
+}  // namespace ky
