@@ -106,6 +106,12 @@ struct TReferenceValues {
   }
 };
 
+// The reference values are kept in single precision: the present value is taken at that
+// precision too, so that an unchanged quantity has a change of exactly 0.
+double ChangeAtReferencePrecision(double present, float reference) {
+  return static_cast<double>(static_cast<float>(present)) - static_cast<double>(reference);
+}
+
 double NowSeconds() {
   return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -211,10 +217,10 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
         refFlow ? *refFlow * (amps ? b->GetAmpsPerUnit(terminal ? terminal : b->GetFromBus()) : displayBase) : 0;
     bool increased = false;
     if (ctg && refFlow && !violated && limit > 0) {
-      const double rating100 = limit;
-      const bool refViolated = refValue > rating100 * percent;
-      TLimitViol::ApplyBaseCaseRule(violated, RuleOf(kFlows), 100.0 / rating100, refViolated, flow - refValue,
-                                    increased);
+      const bool refViolated = refValue > limit * percent;
+      const double unit = refValue / *refFlow;
+      TLimitViol::ApplyBaseCaseRule(violated, RuleOf(kFlows), 100.0 / limit, refViolated,
+                                    ChangeAtReferencePrecision(flow / unit, *refFlow) * unit, increased);
     }
     if (!violated) continue;
     const std::uint8_t kind = amps ? lv_kind::BranchAmp : lv_kind::BranchMVA;
@@ -247,7 +253,7 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
       bool violated = low ? v < limit : v > limit;
       bool increased = false;
       if (ctg && refV) {
-        const double change = low ? *refV - v : v - *refV;
+        const double change = (low ? -1 : 1) * ChangeAtReferencePrecision(v, *refV);
         const bool refViolated = low ? *refV < limit : *refV > limit;
         TLimitViol::ApplyBaseCaseRule(violated, RuleOf(low ? kLowVolt : kHighVolt), voltScale, refViolated,
                                       change, increased);
@@ -306,8 +312,11 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
     const double refValue = refFlow ? *refFlow * multiplier : 0;
     if (ctg && refFlow) {
       const double refCompared = i->GetMonitorDirection() ? std::fabs(refValue) : refValue;
+      const double m = multiplier != 0 ? multiplier : 1.0;
       TLimitViol::ApplyBaseCaseRule(violated, RuleOf(kInterfaces), 100.0 / limit,
-                                    refCompared > limit * percent / 100.0, compared - refCompared, increased);
+                                    refCompared > limit * percent / 100.0,
+                                    ChangeAtReferencePrecision(compared / m, static_cast<float>(refCompared / m)) * m,
+                                    increased);
     }
     if (!violated) continue;
     const double m = multiplier != 0 ? multiplier : 1.0;

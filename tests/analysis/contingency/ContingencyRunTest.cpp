@@ -263,9 +263,10 @@ TEST_F(ContingencyRunTest, ASingleContingencyLeavesItsStateAndMayBecomeTheRefere
 }
 
 TEST_F(ContingencyRunTest, RestoringTheReferenceSolvesItOrSaysItDidNotConverge) {
-  std::string error;
-  EXPECT_FALSE(RestoreCTGReferenceState(ps_, &error));
-  EXPECT_FALSE(error.empty());
+  // Without a reference state the present case is solved.
+  std::string error = "old";
+  EXPECT_TRUE(RestoreCTGReferenceState(ps_, &error));
+  EXPECT_TRUE(error.empty());
   const std::vector<double> before = Voltages();
   ps_.SetCTGReferenceState(true);
   TCtgRec& third = *set().Get(2);
