@@ -1858,6 +1858,20 @@ class TPowerSystem : public TKyDataModel {
   void ClearLowVoltageSuspects();
   void AddLowVoltageSuspect(TBus* bus);
 
+  // ==== Structure signatures (case/basecase/CaseSignatures.cpp) ====
+  // Numbers that change whenever the set of buses, loads, generators, switched shunts or
+  // branches changes (an element added, removed, renumbered or, for branches, given another
+  // circuit). Elements count by their serial ids, so equal signatures mean the same live
+  // elements. InServiceOnly sums only the branches in service; CountFlag has no effect on
+  // the values.
+  double BusSignature(bool countFlag = false, bool inServiceOnly = false) const;
+  double LoadSignature(bool countFlag = false, bool inServiceOnly = false) const;
+  double GenSignature(bool countFlag = false, bool inServiceOnly = false) const;
+  double SwitchedShuntSignature(bool countFlag = false, bool inServiceOnly = false) const;
+  double BranchSignature(bool countFlag = false, bool inServiceOnly = false) const;
+  // The sum of the five.
+  double StructureSignature() const;
+
   // ==== Contingency reference, comparison and automation states
   //      (case/contingency/CTGReferenceStates.cpp) ====
   // Puts the contingency reference state back (when there is one) and solves the case with

@@ -1,6 +1,7 @@
 #include "network/PSElement.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "foundation/KyStream.h"
@@ -57,6 +58,11 @@ std::u16string TPSElementClass::SGGetColHeader(std::uint16_t fieldType, int loca
 // Element
 
 TPSElement::TPSElement() = default;
+
+std::uint64_t TPSElement::TSerialId::Next() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 
 TPSElement::~TPSElement() {
   tsResultInput_.reset();

@@ -66,6 +66,10 @@ class TPSElement : public TKyDataObject {
  public:
   ~TPSElement() override;
 
+  // A number that tells live elements apart: unique in the process and never reused (a
+  // copied element gets a new one). The case's structure signatures sum it.
+  std::uint64_t GetSerialId() const { return serialId_.Value; }
+
   static const TPSElementClass& StaticClass();
   const TKyObjectClass& Class() const override;
 
@@ -163,6 +167,14 @@ class TPSElement : public TKyDataObject {
   TKyObject* firstCopyLink_ = nullptr;
   TKyObject* secondCopyLink_ = nullptr;
   std::unique_ptr<TTSResultInputObject> tsResultInput_;
+  struct TSerialId {
+    TSerialId() : Value(Next()) {}
+    TSerialId(const TSerialId&) : Value(Next()) {}
+    TSerialId& operator=(const TSerialId&) { return *this; }
+    static std::uint64_t Next();
+    std::uint64_t Value;
+  };
+  TSerialId serialId_;
 };
 
 }  // namespace ky
