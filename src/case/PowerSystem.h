@@ -607,6 +607,17 @@ class TPowerSystem : public TKyDataModel {
   bool UpdateTransactionInterchange(long double time) {
     return SetTimeAndTransactionInterchange(time);
   }
+  // Counts for the writers of case files (case/tools/TransactionCounts.cpp). Energized
+  // filter: 0 every transaction, below 0 none, above 0 those whose two areas both hold an
+  // energized bus; with an area only those it is one side of. With IncludeStudy the study
+  // transactions are added (CountStudyTransactions).
+  int CountTransactions(int energizedFilter, bool includeStudy, const TArea* area) const;
+  // Every pair of areas with study transactions once (the side whose other area has the
+  // higher number); with the filter only areas holding energized buses, with an area only
+  // its pairs.
+  int CountStudyTransactions(int energizedFilter, const TArea* area) const;
+  // Multi-section lines (with ShortOnly those of fewer than 10 dummy buses).
+  int CountMSLines(bool shortOnly) const;
 
   // ==== Slack buses, owners and bus-entry flags (BusLimits.cpp) ====
 
