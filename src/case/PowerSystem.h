@@ -1419,6 +1419,21 @@ class TPowerSystem : public TKyDataModel {
   bool ReadParticipationFactorFile(const std::string& fileName, bool setAreaControl,
                                    std::string& errorText);
 
+  // ==== Cost-curve repair and cross-compound units (case/tools/CostCurveRepair.cpp) ====
+  // Every AGC unit's cubic cost curve that falls or bends the wrong way between its MW
+  // limits is replaced by 0 + 1 P + 0.001 P^2; the worst shapes are logged. With
+  // CrossCompound a unit "H" or "L" first has its curve shifted by its partner's MW
+  // maximum. Good counts the units left as they were or repaired without a log line; the
+  // other two counters stay 0.
+  void RepairCostCurves(int& good, int& second, int& third, bool crossCompound);
+  // Every AGC unit (meeting the filter with UseFilter) corrects its cost curve; the
+  // answers 0, 1 and -1 are counted in the three counters.
+  void CheckCostCurves(int& unchanged, int& corrected, int& failed, const TKyObject* filter, bool useFilter);
+  // Each unit whose ID starts a pair of the program's cross-compound list takes the MW
+  // limits and output of the unit of the pair's second ID at its bus; that unit is left
+  // with none and without AGC.
+  void CombineCrossCompoundUnits();
+
   // ==== Fault analysis: the case's one fault solver (made on first use by analysis/fault,
   //      freed with the case) and the fault settings it keeps ====
   IKyFaultSolver* GetFaultSolver() const { return faultSolver_.get(); }
