@@ -1419,6 +1419,21 @@ class TPowerSystem : public TKyDataModel {
   bool ReadParticipationFactorFile(const std::string& fileName, bool setAreaControl,
                                    std::string& errorText);
 
+  // ==== Bus names for fixed-width formats (case/tools/BusNameShortening.cpp) ====
+  // True as soon as a bus's trimmed name is longer than Width.
+  bool HasBusNameLongerThan(int width) const;
+  // The names before shortening, one per bus in table order.
+  using TSavedBusNames = std::vector<std::pair<std::string, TBus*>>;
+  // Shortens every name longer than Width to its first characters and "~N" (N counting the
+  // names of one prefix in name order); buses of equal names keep equal names, and no new
+  // name equals another bus's name. With Saved given it first receives every name.
+  void ShortenBusNames(int width, TSavedBusNames* saved);
+  // Every bus of the list gets its saved name back.
+  void RestoreBusNames(const TSavedBusNames* saved);
+  // A bus from a fixed-column field: an 8-character name and the nominal kV behind it,
+  // else a 12-character name and the kV; null when neither finds a bus.
+  TBus* FindBusByNameKVColumns(std::string_view text);
+
   // ==== Cost-curve repair and cross-compound units (case/tools/CostCurveRepair.cpp) ====
   // Every AGC unit's cubic cost curve that falls or bends the wrong way between its MW
   // limits is replaced by 0 + 1 P + 0.001 P^2; the worst shapes are logged. With

@@ -23,10 +23,14 @@ namespace cost_curve_repair_test {
 class CostCurveRepairTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ps_.AddArea(nullptr, 1, 0, 0, nullptr, 0, "A");
-    ps_.AddZone(nullptr, 1, false, "Z");
-    ps_.InsertBus(new TBus(&ps_, "Plant", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138, 0, 0), true);
+    AddPlant(ps_);
     previous_ = SetKyLogSink(&log_);
+  }
+  static TBus* AddPlant(TPowerSystem& ps) {
+    ps.AddArea(nullptr, 1, 0, 0, nullptr, 0, "A");
+    ps.AddZone(nullptr, 1, false, "Z");
+    ps.InsertBus(new TBus(&ps, "Plant", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138, 0, 0), true);
+    return ps.GetBusByNumber(1);
   }
   void TearDown() override {
     SetKyLogSink(previous_);
@@ -71,10 +75,7 @@ TEST_F(CostCurveRepairTest, CurvesAreRepairedByTheirShapeAtTheLimits) {
     SCOPED_TRACE(row.Name);
     log_.lines.clear();
     TOPFSystem ps("one");
-    ps.AddArea(nullptr, 1, 0, 0, nullptr, 0, "A");
-    ps.AddZone(nullptr, 1, false, "Z");
-    ps.InsertBus(new TBus(&ps, "Plant", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138, 0, 0), true);
-    TBus* bus = ps.GetBusByNumber(1);
+    TBus* bus = AddPlant(ps);
     TGen* gen = BusAddGen(*bus, ps.GetGen(ps.InsertGen(new TGen("1", bus, 1, 0, 1, -1, 1, 1.0F, 0, 0.5F))));
     gen->SetAGC(true);
     gen->SetCostModel(KyGenCostCubic);
@@ -150,10 +151,7 @@ TEST_F(CostCurveRepairTest, CrossCompoundUnitsMergeIntoTheFirstOfThePair) {
   EXPECT_EQ(log_.Count("Finished combining"), 1);
 
   TOPFSystem other("reverse");
-  other.AddArea(nullptr, 1, 0, 0, nullptr, 0, "A");
-  other.AddZone(nullptr, 1, false, "Z");
-  other.InsertBus(new TBus(&other, "Plant", 1, 1, 1, KyBusTypeLoad, 1.0, 0.0, 138, 0, 0), true);
-  TBus* bus = other.GetBusByNumber(1);
+  TBus* bus = AddPlant(other);
   TGen* lone = BusAddGen(*bus, other.GetGen(other.InsertGen(new TGen("L", bus, 1, 0, 1, -1, 1, 1.0F, 0, 0.3F))));
   other.CombineCrossCompoundUnits();
   EXPECT_FLOAT_EQ(lone->GetMWMax(), 1.0F);
