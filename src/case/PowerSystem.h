@@ -516,6 +516,19 @@ class TPowerSystem : public TKyDataModel {
   TSchedule* AddLegacySchedule(std::string_view prefix, std::string_view groupName, int kind,
                                const std::vector<std::pair<float, float>>& points);
 
+  // Legacy schedules of old files (case/tools/LegacySchedules.cpp). The first schedule
+  // whose trimmed name equals the trimmed name (any case) and its index; null and -1 when
+  // none.
+  TSchedule* FindLegacySchedule(std::string_view name, int& index) const;
+  void FreeLegacySchedules();
+  // Every legacy schedule with points becomes a periodic time-step schedule dated from
+  // today (Today gives the date; the present local date when empty): a weekly one from the
+  // Saturday before this week's Monday over seven days, a weekday/weekend one likewise with
+  // its first day's points on the five weekdays and its other points on the weekend days, a
+  // daily one over today. The suffix is "NUM.PER7d0h.N" (or "NUM.PER1d0h.N" for daily
+  // ones) followed by the number of points added. Answers how many were converted.
+  int ConvertLegacySchedules(const std::function<double()>& today = {});
+
   // ==== Time-step simulation data (PowerSystemTimeSchedules.cpp) ====
 
   // The schedules and schedule subscriptions of the time-step simulation (empty lists until
