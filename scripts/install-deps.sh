@@ -10,6 +10,7 @@ packages=(
   libmuparser-dev
   libpcre2-dev
   libxlsxwriter-dev zlib1g-dev
+  libsqlite3-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
   fonts-dejavu-core
 )

@@ -1447,6 +1447,12 @@ class TPowerSystem : public TKyDataModel {
   // else a 12-character name and the kV; null when neither finds a bus.
   TBus* FindBusByNameKVColumns(std::string_view text);
 
+  // ==== SQL INSERT statements of the case (case/tools/DefaultDrawingSQL.cpp) ====
+  // The statements that describe the case under the key text: those of the case
+  // information (none until it offers them), then one per default drawing option of the
+  // program.
+  std::vector<std::string> GetSQLInsert(const std::string& keyText) const override;
+
   // ==== Cost-curve repair and cross-compound units (case/tools/CostCurveRepair.cpp) ====
   // Every AGC unit's cubic cost curve that falls or bends the wrong way between its MW
   // limits is replaced by 0 + 1 P + 0.001 P^2; the worst shapes are logged. With
