@@ -1449,8 +1449,7 @@ class TPowerSystem : public TKyDataModel {
 
   // ==== SQL INSERT statements of the case (case/tools/DefaultDrawingSQL.cpp) ====
   // The statements that describe the case under the key text: those of the case
-  // information (none until it offers them), then one per default drawing option of the
-  // program.
+  // information object, then one per default drawing option of the program.
   std::vector<std::string> GetSQLInsert(const std::string& keyText) const override;
 
   // ==== Cost-curve repair and cross-compound units (case/tools/CostCurveRepair.cpp) ====
@@ -1890,6 +1889,9 @@ class TPowerSystem : public TKyDataModel {
   int BuildViolationList(int application, int solutionValue, int fastMonitoringMode,
                          TSpecialMonitoringList* specialMonitoring, TViolationCounts& counts,
                          bool contingencyRating);
+  // A contingency-set violation collector (SetCTGViolationCollector): builds the list for
+  // contingency analysis and hands its records over in Chain. Not installed by default.
+  static bool CollectContingencyViolations(TPowerSystem& ps, TLimitViolChain& chain);
   // The list of the last build (an empty chain until then); a contingency record takes its
   // records with TCtgRec::TakeViolations.
   TLimitViolChain& ViolationList();

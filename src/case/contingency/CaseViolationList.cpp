@@ -333,6 +333,14 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
   return counts.Buses + counts.Branches + counts.Interfaces;
 }
 
+bool TPowerSystem::CollectContingencyViolations(TPowerSystem& ps, TLimitViolChain& chain) {
+  TViolationCounts counts;
+  ps.BuildViolationList(kContingencyAnalysis, 0, 1, nullptr, counts, false);
+  chain.Clear();
+  chain.Adopt(ps.ViolationList().Release());
+  return true;
+}
+
 TLimitViol* TPowerSystem::ReadViolations(TKyStream& stream, int fileVersion, std::string* errorText) {
   (void)fileVersion;  // every version's record has the one layout
   TLimitViolChain read;

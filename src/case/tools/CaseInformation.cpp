@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "case/PowerSystem.h"
+#include "case/tools/DefaultDrawingSQL.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -64,16 +65,6 @@ bool IsCount(std::uint16_t f) {
       return true;
     default: return false;
   }
-}
-
-// A string literal of SQL: single quotes, an inner single quote doubled.
-std::string SqlText(std::string_view text) {
-  std::string out = "'";
-  for (const char c : text) {
-    out += c;
-    if (c == '\'') out += '\'';
-  }
-  return out + "'";
 }
 
 class TCaseInformationClass : public TNamedObjectClass {
@@ -271,21 +262,21 @@ std::vector<std::string> TKyCaseInformation::GetSQLInsert(const std::string& mod
     return TrimCopy(decimals == 0 ? std::to_string(static_cast<long long>(v))
                                   : FormatRealWithDecimalsDot(0, decimals, static_cast<double>(v)));
   };
-  std::string values = SqlText(modelName);
+  std::string values = SQLTextLiteral(modelName);
   for (const std::uint16_t f : {field::BusNum, field::AreaNum, field::ZoneNum})
     values += "," + number(f, 0);
   for (const std::uint16_t f : {field::BGLossMW, field::BGLossMVR, field::LoadMW, field::LoadMVR, field::SSAMVR,
                                 field::GenMW, field::GenMVR})
     values += "," + number(f, 2);
-  values += "," + SqlText(case_ ? case_->GetCaseFileName() : std::string());
+  values += "," + SQLTextLiteral(case_ ? case_->GetCaseFileName() : std::string());
   for (const std::uint16_t f : {field::BGNIslands, field::GenNum, field::BusLoadNum, field::SSNum, field::BranchNum,
                                 field::DCLineNum})
     values += "," + number(f, 0);
   std::vector<std::string> statements{"INSERT INTO KyCaseInformation VALUES (" + values + ");"};
   if (header_)
     for (std::size_t k = 0; k < header_->Lines.size(); ++k)
-      statements.push_back("INSERT INTO KyCaseHeader VALUES (" + SqlText(modelName) + "," + std::to_string(k) + "," +
-                           SqlText(header_->Lines[k]) + ");");
+      statements.push_back("INSERT INTO KyCaseHeader VALUES (" + SQLTextLiteral(modelName) + "," + std::to_string(k) + "," +
+                           SQLTextLiteral(header_->Lines[k]) + ");");
   return statements;
 }
 

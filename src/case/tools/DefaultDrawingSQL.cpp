@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "case/PowerSystem.h"
+#include "case/tools/CaseInformation.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 
@@ -231,7 +232,7 @@ std::vector<std::string> GetDefaultDrawingSQLInsert(const TDefaultDrawingValues&
           case TColumn::Empty: line += "NULL"; break;
         }
       }
-      out.push_back(line + ")");
+      out.push_back(line + ");");
       if (table.FirstOnly) break;
     }
   }
@@ -239,7 +240,11 @@ std::vector<std::string> GetDefaultDrawingSQLInsert(const TDefaultDrawingValues&
 }
 
 std::vector<std::string> TPowerSystem::GetSQLInsert(const std::string& keyText) const {
-  return GetDefaultDrawingSQLInsert(KyDefaultDrawingValues(), keyText);
+  // The case information object is made on first use, also for a case only read from.
+  std::vector<std::string> out = const_cast<TPowerSystem*>(this)->CaseInformation().GetSQLInsert(keyText);
+  const std::vector<std::string> drawing = GetDefaultDrawingSQLInsert(KyDefaultDrawingValues(), keyText);
+  out.insert(out.end(), drawing.begin(), drawing.end());
+  return out;
 }
 
 }  // namespace ky

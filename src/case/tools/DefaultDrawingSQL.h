@@ -60,7 +60,7 @@ TDefaultDrawingValues& KyDefaultDrawingValues();
 // A text as an SQL string literal: in single quotes, each single quote doubled.
 std::string SQLTextLiteral(std::string_view text);
 
-// One INSERT statement per option: for the area, zone, super-area, background and interface
+// One INSERT statement per option, ended by a semicolon: for the area, zone, super-area, background and interface
 // kinds the first option of the list (the list read newest first), for the others every
 // option, in the fixed order of the kinds.
 std::vector<std::string> GetDefaultDrawingSQLInsert(const TDefaultDrawingValues& values, std::string_view keyText);

@@ -282,6 +282,12 @@ TEST_F(CaseViolationListTest, SuspectsDisconnectedBusesAndTheFileVersions) {
     TPowerSystem::NumberViolations(first);
     EXPECT_EQ(other.ViolationList().Items().back()->SeqNumber, static_cast<int>(expected.size()));
   }
+  // As a collector the list hands its records over.
+  TLimitViolChain collected;
+  ASSERT_TRUE(TPowerSystem::CollectContingencyViolations(ps_, collected));
+  EXPECT_EQ(collected.Count(), static_cast<int>(lines.size()));
+  EXPECT_EQ(ps_.FirstViolation(), nullptr);
+  Build(4, counts);
   // A deleted element never stays in the list.
   ps_.CleanUpAfterDelete();
   EXPECT_EQ(ps_.FirstViolation(), nullptr);

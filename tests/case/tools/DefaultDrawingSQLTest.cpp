@@ -24,7 +24,7 @@ int CountStarting(const std::vector<std::string>& lines, const std::string& head
 // The values between the parentheses, split at commas outside quotes.
 std::vector<std::string> Values(const std::string& statement) {
   const std::size_t open = statement.find('(');
-  const std::string body = statement.substr(open + 1, statement.size() - open - 2);
+  const std::string body = statement.substr(open + 1, statement.size() - open - 3);
   std::vector<std::string> out(1);
   bool quoted = false;
   for (const char c : body) {
@@ -65,7 +65,7 @@ TEST(DefaultDrawingSQLTest, OneStatementPerOptionWithTheKeyAsText) {
     EXPECT_EQ(lines.size(), 11U + row.BusStatements);
     for (const std::string& line : lines) {
       EXPECT_NE(line.find("VALUES (" + row.QuotedKey + ","), std::string::npos) << line;
-      EXPECT_EQ(line.back(), ')');
+      EXPECT_EQ(line.substr(line.size() - 2), ");");
     }
     // The newest option comes first; its values keep their count whatever the key holds.
     const std::string& bus = lines[4];
@@ -82,7 +82,11 @@ TEST(DefaultDrawingSQLTest, OneStatementPerOptionWithTheKeyAsText) {
 
 TEST(DefaultDrawingSQLTest, TheFactoryStatementsMatchTheGoldenFileAndRunInSQLite) {
   TOPFSystem ps("sql");
-  const std::vector<std::string> lines = ps.GetSQLInsert("Case 'A'");
+  // The case information's statements come first.
+  const std::vector<std::string> all = ps.GetSQLInsert("Case 'A'");
+  ASSERT_GT(all.size(), 12U);
+  EXPECT_EQ(all[0].rfind("INSERT INTO KyCaseInformation VALUES ('Case ''A''',", 0), 0U) << all[0];
+  const std::vector<std::string> lines(all.end() - 12, all.end());
   std::ifstream golden(std::string(KY_TEST_DATA_DIR) + "/sql/default_drawing.sql");
   ASSERT_TRUE(golden) << "golden file missing";
   std::vector<std::string> expected;
@@ -99,7 +103,7 @@ TEST(DefaultDrawingSQLTest, TheFactoryStatementsMatchTheGoldenFileAndRunInSQLite
     sqlite3_free(error);
     return rc == SQLITE_OK ? std::string() : message.empty() ? "failed" : message;
   };
-  for (const std::string& line : lines) {
+  for (const std::string& line : all) {
     const std::string table = line.substr(12, line.find(' ', 12) - 12);
     std::ostringstream create;
     create << "CREATE TABLE IF NOT EXISTS " << table << " (";
