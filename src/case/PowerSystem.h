@@ -1848,8 +1848,7 @@ class TPowerSystem : public TKyDataModel {
   TSystemState* GetLastSolutionState() const { return lastSolutionState_.get(); }
   void SetLastSolutionState(std::shared_ptr<TSystemState> state) { lastSolutionState_ = std::move(state); }
   void FreeLastSolutionState() { lastSolutionState_.reset(); }
-  // Frees every snapshot the case holds and the contingency comparison copy (after an
-  // element was deleted).
+  // Frees every snapshot the case holds (after an element was deleted).
   void FreeStateSnapshots();
   // The regulated bus a generator had before the topology was consolidated (null when
   // none is remembered).
@@ -1941,12 +1940,9 @@ class TPowerSystem : public TKyDataModel {
   // is told to refresh. False with "The reference case did not converge." when the
   // solution fails.
   bool RestoreCTGReference(std::string& errorText);
-  // The comparison set becomes a copy of the contingency set with its results; every
-  // contingency is linked to the copy's contingency of the same name.
+  // The comparison set (SetComparisonCTGSet) becomes a copy of the contingency set with its
+  // results; every contingency is linked to the copy's contingency of the same name.
   void KeepContingencyComparisonCopy();
-  TCTGSet* ComparisonCTGSet() const { return comparisonSet_.get(); }
-  // Frees the comparison copy; the contingencies forget their compared records.
-  void DropComparisonCTGSet();
   // Numbers every contingency's violations 1, 2, 3 ..., then the contingencies (before a
   // case file is written).
   void NumberContingencyViolations();
@@ -2163,11 +2159,9 @@ class TPowerSystem : public TKyDataModel {
   mutable std::unique_ptr<TSCMutualImpList> mutualImpedances_;
   std::shared_ptr<TSystemState> ctgReferenceState_;
   std::shared_ptr<TSystemState> lastSolutionState_;
-  // The automation client's saved state, the contingency comparison copy and the case's
-  // violation list (case/contingency); shared pointers so that their types may stay
-  // incomplete here.
+  // The automation client's saved state and the case's violation list (case/contingency);
+  // shared pointers so that their types may stay incomplete here.
   std::shared_ptr<TSystemState> automationState_;
-  std::shared_ptr<TCTGSet> comparisonSet_;
   mutable std::shared_ptr<TCaseViolationList> violationList_;
   TJacobianRefreshFunction jacobianRefresh_ = nullptr;
   // Whole-case copy (CaseCopyTo.cpp).

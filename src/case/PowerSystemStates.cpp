@@ -29,7 +29,6 @@ void TPowerSystem::FreeStateSnapshots() {
   ctgReferenceState_.reset();
   lastSolutionState_.reset();
   automationState_.reset();
-  DropComparisonCTGSet();
 }
 
 void TPowerSystem::ModelExpressionRenamed(std::string_view oldName, std::string_view newName) {

@@ -35,41 +35,9 @@ bool TPowerSystem::RestoreCTGReference(std::string& errorText) {
   return solved;
 }
 
-void TPowerSystem::DropComparisonCTGSet() {
-  if (!comparisonSet_) return;
-  if (ctgSet_)
-    for (const auto& r : ctgSet_->Records())
-      if (r->CompareRecord) {
-        r->CompareRecord = nullptr;
-        r->NewInComparison.clear();
-      }
-  // Its records' violations let go of their partners in the present set as they go.
-  comparisonSet_.reset();
-}
-
 void TPowerSystem::KeepContingencyComparisonCopy() {
-  DropComparisonCTGSet();
-  TCTGSet& present = CTGSet();
-  auto copy = std::make_shared<TCTGSet>(*this);
-  copy->Assign(present);
-  // Assign copies the records' definitions; the results come along here.
-  for (int k = 0; k < present.Count() && k < copy->Count(); ++k) {
-    const TCtgRec& from = *present.Get(k);
-    TCtgRec& to = *copy->Get(k);
-    to.SetProcessed(from.GetProcessed());
-    to.SetSolved(from.GetSolved());
-    to.NVoltViol = from.NVoltViol;
-    to.NDisconnectedViol = from.NDisconnectedViol;
-    to.NBranchViol = from.NBranchViol;
-    to.NInterfaceViol = from.NInterfaceViol;
-    if (const TLimitViol* head = from.ViolationChain.Head()) to.ViolationChain.Adopt(head->CopyChain());
-    to.IndexViolations();
-  }
-  comparisonSet_ = copy;
-  for (const auto& r : present.Records()) {
-    r->CompareRecord = copy->FindByName(r->GetName());
-    r->MatchComparisonViolations();
-  }
+  SetComparisonCTGSet(CTGSet().CloneWithResults());
+  CTGSet().LinkComparisonSet(*GetComparisonCTGSet());
 }
 
 void TPowerSystem::NumberContingencyViolations() {

@@ -339,7 +339,7 @@ TEST_F(CaseViolationListTest, TheReferenceIsRestoredAndSolvedAndTheNextRunStarts
 
   // The comparison copy: every contingency finds its namesake, every violation its partner.
   ps_.KeepContingencyComparisonCopy();
-  ASSERT_NE(ps_.ComparisonCTGSet(), nullptr);
+  ASSERT_NE(ps_.GetComparisonCTGSet(), nullptr);
   for (const auto& r : ps_.CTGSet().Records()) {
     ASSERT_NE(r->CompareRecord, nullptr);
     EXPECT_EQ(r->CompareRecord->GetName(), r->GetName());
@@ -348,8 +348,7 @@ TEST_F(CaseViolationListTest, TheReferenceIsRestoredAndSolvedAndTheNextRunStarts
   }
   ps_.NumberContingencyViolations();
   EXPECT_EQ(ps_.CTGSet().Records().back()->GetNumber(), ps_.CTGSet().Count());
-  ps_.FreeStateSnapshots();
-  EXPECT_EQ(ps_.ComparisonCTGSet(), nullptr);
+  ps_.SetComparisonCTGSet(nullptr);
   for (const auto& r : ps_.CTGSet().Records()) EXPECT_EQ(r->CompareRecord, nullptr);
 }
 
