@@ -25,17 +25,6 @@ namespace {
 constexpr int KyCTGApplication = 4;
 
 // The base-case rule of the contingency options for a quantity (0 flows, 3 interfaces).
-TBaseCaseRule BaseCaseRuleOf(int quantity) {
-  TBaseCaseRule rule;
-  rule.Mode = TCTGOptions::getCTG_WhatToDoWithBC();
-  rule.NeverLess = TCTGOptions::getCTG_WhatToDoWithBCFlag(1);
-  rule.AlwaysMore = TCTGOptions::getCTG_WhatToDoWithBCFlag(2);
-  rule.BaseCaseThreshold = TCTGOptions::getCTG_BCThreshold(quantity, 0);
-  rule.NeverLessThreshold = TCTGOptions::getCTG_BCThreshold(quantity, 1);
-  rule.AlwaysMoreThreshold = TCTGOptions::getCTG_BCThreshold(quantity, 2);
-  return rule;
-}
-
 TFastMonitoring::TBuildOptions ContingencyMonitoring(int kind) {
   TFastMonitoring::TBuildOptions o;
   o.Application = kind;
@@ -346,8 +335,8 @@ bool TLinearContingencyScreening::ScreenContingencyDC(TCtgRec& record, bool& ref
   }
 
   const double sb = GetSBase();
-  const TBaseCaseRule flowRule = BaseCaseRuleOf(0);
-  const TBaseCaseRule interfaceRule = BaseCaseRuleOf(3);
+  const TBaseCaseRule flowRule = ContingencyBaseCaseRule(0);
+  const TBaseCaseRule interfaceRule = ContingencyBaseCaseRule(3);
   TLimitViolChain chain;
   double rankLoading = 0;
   double rankReactance = 0;
@@ -489,8 +478,8 @@ bool TLinearContingencyScreening::ScreenContingencyFast(TCtgRec& record, bool& r
   const double displayBase = GetDisplaySBase();
   const int measure = TCTGOptions::getReactivePowerModel();
   const bool amps = TCTGOptions::getAllowAmpLimits();
-  const TBaseCaseRule flowRule = BaseCaseRuleOf(0);
-  const TBaseCaseRule interfaceRule = BaseCaseRuleOf(3);
+  const TBaseCaseRule flowRule = ContingencyBaseCaseRule(0);
+  const TBaseCaseRule interfaceRule = ContingencyBaseCaseRule(3);
   TLimitViolChain chain;
   double rankLoading = 0;
   double rankReactance = 0;

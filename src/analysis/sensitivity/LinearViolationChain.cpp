@@ -11,17 +11,6 @@
 
 namespace ky {
 
-TBaseCaseRule ContingencyBaseCaseRule(int threshold) {
-  TBaseCaseRule rule;
-  rule.Mode = TCTGOptions::getCTG_WhatToDoWithBC();
-  rule.NeverLess = TCTGOptions::getCTG_WhatToDoWithBCFlag(1);
-  rule.AlwaysMore = TCTGOptions::getCTG_WhatToDoWithBCFlag(2);
-  rule.BaseCaseThreshold = TCTGOptions::getCTG_BCThreshold(threshold, 0);
-  rule.NeverLessThreshold = TCTGOptions::getCTG_BCThreshold(threshold, 1);
-  rule.AlwaysMoreThreshold = TCTGOptions::getCTG_BCThreshold(threshold, 2);
-  return rule;
-}
-
 TLinearViolationChain::TLinearViolationChain(TPowerSystem& ps)
     : TLinearViolationChain(ps, ContingencyBaseCaseRule(0), ContingencyBaseCaseRule(3)) {}
 

@@ -11,10 +11,6 @@
 
 namespace ky {
 
-// The base-case rule of the contingency options for one threshold (0 branch flows, 3
-// interfaces).
-TBaseCaseRule ContingencyBaseCaseRule(int threshold);
-
 class TLinearViolationChain : public ILinearViolationSink {
  public:
   // The rules of the contingency options unless given.

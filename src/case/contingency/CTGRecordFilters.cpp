@@ -28,17 +28,6 @@ namespace {
 
 int Total(const TCtgRec& r) { return r.NBranchViol + r.NInterfaceViol + r.NVoltViol + r.NDisconnectedViol; }
 
-TBaseCaseRule Rule(int quantity) {
-  TBaseCaseRule rule;
-  rule.Mode = TCTGOptions::getCTG_WhatToDoWithBC();
-  rule.NeverLess = TCTGOptions::getCTG_WhatToDoWithBCFlag(1);
-  rule.AlwaysMore = TCTGOptions::getCTG_WhatToDoWithBCFlag(2);
-  rule.BaseCaseThreshold = TCTGOptions::getCTG_BCThreshold(quantity, 0);
-  rule.NeverLessThreshold = TCTGOptions::getCTG_BCThreshold(quantity, 1);
-  rule.AlwaysMoreThreshold = TCTGOptions::getCTG_BCThreshold(quantity, 2);
-  return rule;
-}
-
 const TLimitSet* LimitSetOf(TPowerSystem& ps, int group) { return group > 0 ? ps.GetLimitSet(group) : nullptr; }
 
 // Whether the violation's element is monitored: by its override, or (override 2) by its
@@ -118,7 +107,7 @@ void Refilter(TPowerSystem& ps, TLimitViol& v) {
       if (limit <= 0) return;
       const double percent = set->GetLinePercent();
       violating = value > limit * percent;
-      v.CheckBaseCaseChange(violating, Rule(0), 100.0 / limit, limit * percent < v.BaseCaseValue);
+      v.CheckBaseCaseChange(violating, ContingencyBaseCaseRule(0), 100.0 / limit, limit * percent < v.BaseCaseValue);
       if (violating || always) {
         v.Kind = 0;
         v.SetLimit(static_cast<float>(limit / displayBase * GetSBase()));
@@ -134,7 +123,7 @@ void Refilter(TPowerSystem& ps, TLimitViol& v) {
       if (limit <= 0) return;
       const double percent = set->GetLinePercent();
       violating = value > limit * percent;
-      v.CheckBaseCaseChange(violating, Rule(0), 100.0 / limit, limit * percent < v.BaseCaseValue);
+      v.CheckBaseCaseChange(violating, ContingencyBaseCaseRule(0), 100.0 / limit, limit * percent < v.BaseCaseValue);
       if (violating || always) {
         v.Kind = 1;
         v.SetLimit(static_cast<float>(limit));
@@ -151,7 +140,7 @@ void Refilter(TPowerSystem& ps, TLimitViol& v) {
       const bool percent = TCTGOptions::getCTG_WhatToDoWithBCFlag(3);
       // A base-case value of 0 gives no percentage: the change is then taken as it is.
       const double scale = (low ? -1.0 : 1.0) / (percent && v.BaseCaseValue != 0 ? v.BaseCaseValue : 1.0);
-      v.CheckBaseCaseChange(violating, Rule(low ? 1 : 2), scale,
+      v.CheckBaseCaseChange(violating, ContingencyBaseCaseRule(low ? 1 : 2), scale,
                             low ? limit > v.BaseCaseValue : limit < v.BaseCaseValue);
       if (violating || always) v.Kind = active;
       return;
@@ -164,7 +153,7 @@ void Refilter(TPowerSystem& ps, TLimitViol& v) {
       const double flow = face->GetMonitorDirection() ? std::fabs(value) : value;
       const double percent = face->GetLimitGroupPercent() / 100.0;
       violating = flow > limit * percent;
-      v.CheckBaseCaseChange(violating, Rule(3), 100.0 / limit, limit * percent < v.BaseCaseValue);
+      v.CheckBaseCaseChange(violating, ContingencyBaseCaseRule(3), 100.0 / limit, limit * percent < v.BaseCaseValue);
       if (violating || always) {
         v.Kind = 4;
         v.SetLimit(static_cast<float>(limit / displayBase * GetSBase()));

@@ -37,17 +37,6 @@ constexpr int kContingencyAnalysis = 4;
 // Threshold rows of the base-case options.
 constexpr int kFlows = 0, kLowVolt = 1, kHighVolt = 2, kInterfaces = 3;
 
-TBaseCaseRule RuleOf(int threshold) {
-  TBaseCaseRule rule;
-  rule.Mode = TCTGOptions::getCTG_WhatToDoWithBC();
-  rule.NeverLess = TCTGOptions::getCTG_WhatToDoWithBCFlag(1);
-  rule.AlwaysMore = TCTGOptions::getCTG_WhatToDoWithBCFlag(2);
-  rule.BaseCaseThreshold = TCTGOptions::getCTG_BCThreshold(threshold, 0);
-  rule.NeverLessThreshold = TCTGOptions::getCTG_BCThreshold(threshold, 1);
-  rule.AlwaysMoreThreshold = TCTGOptions::getCTG_BCThreshold(threshold, 2);
-  return rule;
-}
-
 const TLimitSet* EnabledSet(const TPowerSystem& ps, int group) {
   if (group <= 0) return nullptr;
   const TLimitSet* set = ps.GetLimitSet(group);
@@ -219,7 +208,7 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
     if (ctg && refFlow && !violated && limit > 0) {
       const bool refViolated = refValue > limit * percent;
       const double unit = refValue / *refFlow;
-      TLimitViol::ApplyBaseCaseRule(violated, RuleOf(kFlows), 100.0 / limit, refViolated,
+      TLimitViol::ApplyBaseCaseRule(violated, ContingencyBaseCaseRule(kFlows), 100.0 / limit, refViolated,
                                     ChangeAtReferencePrecision(flow / unit, *refFlow) * unit, increased);
     }
     if (!violated) continue;
@@ -255,7 +244,7 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
       if (ctg && refV) {
         const double change = (low ? -1 : 1) * ChangeAtReferencePrecision(v, *refV);
         const bool refViolated = low ? *refV < limit : *refV > limit;
-        TLimitViol::ApplyBaseCaseRule(violated, RuleOf(low ? kLowVolt : kHighVolt), voltScale, refViolated,
+        TLimitViol::ApplyBaseCaseRule(violated, ContingencyBaseCaseRule(low ? kLowVolt : kHighVolt), voltScale, refViolated,
                                       change, increased);
       }
       if (!violated) return;
@@ -313,7 +302,7 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
     if (ctg && refFlow) {
       const double refCompared = i->GetMonitorDirection() ? std::fabs(refValue) : refValue;
       const double m = multiplier != 0 ? multiplier : 1.0;
-      TLimitViol::ApplyBaseCaseRule(violated, RuleOf(kInterfaces), 100.0 / limit,
+      TLimitViol::ApplyBaseCaseRule(violated, ContingencyBaseCaseRule(kInterfaces), 100.0 / limit,
                                     refCompared > limit * percent / 100.0,
                                     ChangeAtReferencePrecision(compared / m, static_cast<float>(refCompared / m)) * m,
                                     increased);

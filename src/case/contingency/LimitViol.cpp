@@ -21,6 +21,7 @@
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "network/interfaces/Nomogram.h"
+#include "options/CTGOptions.h"
 #include "network/interfaces/NomogramInterface.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
@@ -140,6 +141,17 @@ std::string Fixed(int width, int decimals, double value) { return FormatRealWith
 std::string Dot(int width, int decimals, double value) { return FormatRealWithDecimalsDot(width, decimals, value); }
 
 }  // namespace
+
+TBaseCaseRule ContingencyBaseCaseRule(int threshold) {
+  TBaseCaseRule rule;
+  rule.Mode = TCTGOptions::getCTG_WhatToDoWithBC();
+  rule.NeverLess = TCTGOptions::getCTG_WhatToDoWithBCFlag(1);
+  rule.AlwaysMore = TCTGOptions::getCTG_WhatToDoWithBCFlag(2);
+  rule.BaseCaseThreshold = TCTGOptions::getCTG_BCThreshold(threshold, 0);
+  rule.NeverLessThreshold = TCTGOptions::getCTG_BCThreshold(threshold, 1);
+  rule.AlwaysMoreThreshold = TCTGOptions::getCTG_BCThreshold(threshold, 2);
+  return rule;
+}
 
 const TKyObjectClass& TLimitViol::StaticClass() {
   static const TNamedObjectClass cls(LimitViolClassSpec(), "LimitViol", u"Limit Violation", u"Contingency");

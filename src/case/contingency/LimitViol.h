@@ -67,6 +67,10 @@ struct TBaseCaseRule {
   double BaseCaseThreshold = 0, NeverLessThreshold = 0, AlwaysMoreThreshold = 0;
 };
 
+// The base-case rule of the contingency options for one threshold row (0 branch flows, 1 low
+// and 2 high voltages, 3 interfaces).
+TBaseCaseRule ContingencyBaseCaseRule(int threshold);
+
 // The field rows of the record type (LimitViolFields.cpp).
 TKyObjectClassSpec LimitViolClassSpec();
 
