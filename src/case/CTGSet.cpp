@@ -97,6 +97,8 @@ TCTGVoltageSensitivityFunction SetCTGVoltageSensitivityFunction(TCTGVoltageSensi
   return previous;
 }
 
+TCTGVoltageSensitivityFunction GetCTGVoltageSensitivityFunction() { return gVoltageSensitivity; }
+
 // =======================================================================================
 // Visual bins
 

@@ -102,6 +102,7 @@ TCTGViolationCollector GetCTGViolationCollector();
 // base case's voltage sensitivities are not stored.
 using TCTGVoltageSensitivityFunction = bool (*)(TPowerSystem& ps, const std::vector<TBus*>& buses);
 TCTGVoltageSensitivityFunction SetCTGVoltageSensitivityFunction(TCTGVoltageSensitivityFunction function);
+TCTGVoltageSensitivityFunction GetCTGVoltageSensitivityFunction();
 
 // Where a run's progress goes. Every call comes on the thread that runs RunParallel.
 class IKyCTGProgressSink {

@@ -262,6 +262,29 @@ int TPowerSystem::BuildViolationList(int application, int solutionValue, int fas
     if (cutoffSet && v < cutoffSet->GetLowVSuspectCutoff()) AddLowVoltageSuspect(bus);
   }
 
+  // ---- Voltage sensitivities ----
+  // The buses whose base-case dV/dQ the contingency set stored, at the present solution: a
+  // negative dV/dQ, or one grown by the threshold's share of the reference.
+  if (ctg && TCTGOptions::getCTG_BCVoltSensReporting() && HasCTGSet()) {
+    const std::vector<TBus*>& monitored = CTGSet().VoltageSensitivityBuses();
+    const TCTGVoltageSensitivityFunction present = GetCTGVoltageSensitivityFunction();
+    if (!monitored.empty() && present && present(*this, monitored)) {
+      const double threshold = TCTGOptions::getCTG_BCVoltSensThreshold();
+      for (TBus* bus : monitored) {
+        const double s = bus->GetVoltSens(4);
+        const double r = bus->GetRefdVdQ();
+        const bool negative = s < 0;
+        const bool grown = !negative && std::fabs(r) > 0 && std::fabs(s) - std::fabs(r) >= std::fabs(r) * threshold;
+        if (!negative && !grown) continue;
+        TLimitViol* record = append(bus, bus, 1, negative ? lv_kind::NegDVDQ : lv_kind::DVDQ, s, threshold);
+        record->BaseCaseValue = static_cast<float>(r);
+        record->SetFlag(TLimitViol::kHasBaseCaseValue, true);
+        record->SetFlag(TLimitViol::kIsChange, grown);
+        ++counts.Buses;
+      }
+    }
+  }
+
   // ---- Disconnected buses ----
   if (ctg && TCTGOptions::getCTG_BCDiscBusReporting()) {
     for (TBus* bus : Buses()) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -291,6 +292,70 @@ TEST_F(CaseViolationListTest, SuspectsDisconnectedBusesAndTheFileVersions) {
   // A deleted element never stays in the list.
   ps_.CleanUpAfterDelete();
   EXPECT_EQ(ps_.FirstViolation(), nullptr);
+}
+
+// The dV/dQ a fake sensitivity calculation answers for a bus (by bus number; 0 for others).
+std::map<int, float>& FakedVdQ() {
+  static std::map<int, float> values;
+  return values;
+}
+
+bool FakeVoltageSensitivities(TPowerSystem&, const std::vector<TBus*>& buses) {
+  for (TBus* bus : buses) {
+    const auto found = FakedVdQ().find(bus->GetBusNum());
+    bus->SetVoltSens(4, found == FakedVdQ().end() ? 0.0F : found->second);
+  }
+  return true;
+}
+
+TEST_F(CaseViolationListTest, VoltageSensitivitiesNegativeOrGrownByTheThresholdAreViolations) {
+  struct TRow {
+    const char* what;
+    float reference, present;
+    int kind;  // -1: no record
+  };
+  const TRow rows[] = {
+      {"negative", 0.05F, -0.01F, lv_kind::NegDVDQ},
+      {"grown past the threshold's share", 0.05F, 0.07F, lv_kind::DVDQ},
+      {"grown less", 0.05F, 0.055F, -1},
+      {"a negative reference grown in size", -0.05F, 0.07F, lv_kind::DVDQ},
+      {"no reference", 0.0F, 0.5F, -1},
+  };
+  std::string message;
+  ASSERT_TRUE(TCTGOptions::setCTG_BCVoltSensThreshold(0.2, message)) << message;
+  TCTGOptions::setCTG_BCVoltSensReporting(true);
+  const TCTGVoltageSensitivityFunction previous = SetCTGVoltageSensitivityFunction(&FakeVoltageSensitivities);
+  FakedVdQ().clear();
+  for (std::size_t k = 0; k < std::size(rows); ++k) FakedVdQ()[ps_.Buses()[k]->GetBusNum()] = rows[k].reference;
+  ps_.CTGSet().PrepareReferenceValues();
+  for (std::size_t k = 0; k < std::size(rows); ++k) FakedVdQ()[ps_.Buses()[k]->GetBusNum()] = rows[k].present;
+  TPowerSystem::TViolationCounts counts;
+  Build(4, counts);
+  for (std::size_t k = 0; k < std::size(rows); ++k) {
+    SCOPED_TRACE(rows[k].what);
+    const TBus* bus = ps_.Buses()[k];
+    const TLimitViol* found = nullptr;
+    for (const TLimitViol* r = ps_.FirstViolation(); r; r = r->Next)
+      if (r->Element == bus && (r->Kind == lv_kind::DVDQ || r->Kind == lv_kind::NegDVDQ)) found = r;
+    if (rows[k].kind < 0) {
+      EXPECT_EQ(found, nullptr);
+      continue;
+    }
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Kind, rows[k].kind);
+    EXPECT_FLOAT_EQ(found->Value, rows[k].present);
+    EXPECT_FLOAT_EQ(found->Limit, 0.2F);
+    EXPECT_FLOAT_EQ(found->BaseCaseValue, rows[k].reference);
+    EXPECT_EQ(found->IsChange(), rows[k].kind == lv_kind::DVDQ);
+  }
+  // Without a calculation there is no present dV/dQ, and no such record.
+  SetCTGVoltageSensitivityFunction(nullptr);
+  Build(4, counts);
+  for (const TLimitViol* r = ps_.FirstViolation(); r; r = r->Next)
+    EXPECT_TRUE(r->Kind != lv_kind::DVDQ && r->Kind != lv_kind::NegDVDQ);
+  SetCTGVoltageSensitivityFunction(previous);
+  TCTGOptions::setCTG_BCVoltSensReporting(false);
+  TCTGOptions::setCTG_BCVoltSensThreshold(CTGFactorySettings.CTG_BCVoltSensThreshold, message);
 }
 
 // ---- The states beside the present one ----
