@@ -4,11 +4,26 @@
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
+#include "objects/KyObject.h"
 #include "network/branches/TRLine.h"
 
 namespace ky {
 
-int DetermineViolationSensitivities(TPowerSystem& ps) {
+namespace {
+
+// The factors of one element under one contingency in the form the stored violations take.
+bool TransferFactorsOf(TPowerSystem& ps, TCtgRec& contingency, TKyObject* element, float& otdf, float& ptdf) {
+  double p = 0;
+  double o = 0;
+  ContingencyElementTransferFactors(ps, &contingency, element, p, o);
+  ptdf = static_cast<float>(p);
+  otdf = static_cast<float>(o);
+  return true;
+}
+
+}  // namespace
+
+int DetermineViolationSensitivities(TPowerSystem& ps, const std::function<void(int done, int total)>& progress) {
   int given = 0;
   for (const auto& record : ps.CTGSet().Records()) {
     for (TCtgViolation& v : record->MutableViolations()) {
@@ -27,6 +42,7 @@ int DetermineViolationSensitivities(TPowerSystem& ps) {
       ++given;
     }
   }
+  DetermineViolationSensitivities(ps, &TransferFactorsOf, progress);
   return given;
 }
 

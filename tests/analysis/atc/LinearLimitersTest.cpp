@@ -19,6 +19,7 @@
 #include "case/Direction.h"
 #include "case/LimitSet.h"
 #include "case/contingency/CTGRecords.h"
+#include "case/contingency/LimitViol.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "options/ATCOptions.h"
@@ -279,6 +280,28 @@ TEST_F(LinearLimitersTest, ContingencyViolationsGetTheFactorsComputedForTheirBra
   EXPECT_FALSE(v[2].HasPTDF);
   EXPECT_EQ(v[2].PTDF, 0);
   EXPECT_FALSE(v[3].HasPTDF);
+
+  // The contingency's stored limit violations get the same factors through the same run,
+  // with the progress heard up to the total.
+  TLimitViolChain chain;
+  new TLimitViol(&ps_, b23_, b23_->GetFromBus(), 1, 0, 120, 100, chain.Tail());
+  new TLimitViol(&ps_, b12_, b12_->GetFromBus(), -1, 0, 110, 100, chain.Tail());
+  outage41_->TakeViolations(ps_, chain);
+  int lastDone = -1, lastTotal = -1;
+  DetermineViolationSensitivities(ps_, [&](int done, int total) {
+    lastDone = done;
+    lastTotal = total;
+  });
+  EXPECT_EQ(lastDone, 2);
+  EXPECT_EQ(lastTotal, 2);
+  const TLimitViol* first = outage41_->ViolationChain.Head();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->Next, nullptr);
+  EXPECT_TRUE(first->HasPTDF());
+  EXPECT_NEAR(first->PTDF, 0.75, 1e-6);
+  EXPECT_NEAR(first->OTDF, 1.0, 1e-6);
+  EXPECT_NEAR(first->Next->PTDF, 0.25, 1e-6);
+  EXPECT_NEAR(first->Next->OTDF, 0.0, 1e-6);
 }
 
 }  // namespace linear_limiters_test
