@@ -1932,6 +1932,9 @@ class TPowerSystem : public TKyDataModel {
   double BranchSignature(bool countFlag = false, bool inServiceOnly = false) const;
   // The sum of the five.
   double StructureSignature() const;
+  // Every AC branch keeps its present MW flow at its from bus, every interface its present
+  // flow (contingent elements as the transfer tools count them) as its reference flow.
+  void StoreReferenceFlows();
 
   // ==== Contingency reference, comparison and automation states
   //      (case/contingency/CTGReferenceStates.cpp) ====
@@ -1952,6 +1955,8 @@ class TPowerSystem : public TKyDataModel {
   // Numbers the contingencies and sorts every element's list of contingency violations by
   // contingency.
   void SortContingencyReferenceLists();
+  // The post power flow actions find their model criteria again by name.
+  void RelinkPostPowerFlowActions();
   // The state the automation client's SaveState keeps and LoadState gives back. Without a
   // saved state LoadState changes nothing; a failure while it restores is logged.
   void SaveAutomationState();

@@ -181,6 +181,7 @@ void TSystemState::Capture(bool refreshFirst, bool useConsolidatedSettings) {
     s.AGC = load->GetAGC();
     s.MWMax = load->GetMWMax();
     s.MWMin = load->GetMWMin();
+    s.ThrownOver = load->IsThrownOver();
   }
   for (TGenState& s : gens_) {
     const TGen* gen = s.Gen;
@@ -448,8 +449,23 @@ void TSystemState::RestoreImpl(bool restoreContingencyOptions, bool rebuildJacob
     TTesSolutionOptions::setMinVoltILoad(minVoltILoad_, ignored);
   }
 
-  // Buses; then the loads an analysis added that the snapshot does not hold.
+  // Loads thrown over to another bus since the capture go back to their own buses (only
+  // live loads are looked at: a recorded one may have been freed).
   std::unordered_set<const TBusLoad*> recordedLoads;
+  for (const TLoadState& s : loads_)
+    if (!s.ThrownOver) recordedLoads.insert(s.Load);
+  auto returnThrownOver = [&recordedLoads](const std::vector<TBus*>& buses) {
+    std::vector<TBusLoad*> thrown;
+    for (TBus* bus : buses)
+      for (TBusLoad* load : bus->Loads())
+        if (load->IsThrownOver() && recordedLoads.count(load)) thrown.push_back(load);
+    for (TBusLoad* load : thrown) load->ReturnFromThrowOver();
+  };
+  returnThrownOver(case_.Buses());
+  returnThrownOver(case_.RemovedBuses());
+
+  // Buses; then the loads an analysis added that the snapshot does not hold.
+  recordedLoads.clear();
   for (const TLoadState& s : loads_) recordedLoads.insert(s.Load);
   bool islandsChanged = false;
   auto restoreChain = [&](const std::vector<TBusState>& chain, bool consolidatedChain) {

@@ -136,6 +136,8 @@ class TSystemState {
     bool AGC = false;
     float MWMax = 0;
     float MWMin = 0;
+    // Thrown over to another bus when captured.
+    bool ThrownOver = false;
   };
   struct TCurvePoint {
     float MW = 0;

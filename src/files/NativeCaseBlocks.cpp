@@ -1084,6 +1084,9 @@ bool WriteContingencySet(TNativeCaseWriteContext& c) {
 
 bool ReadContingencySet(TNativeCaseReadContext& c) {
   if (c.Stream.Remaining() == 0) return true;
+  // The model criteria the post power flow actions name may come in a later block.
+  TPowerSystem& ownerCase = c.Case;
+  c.AfterReadActions().push_back([&ownerCase] { ownerCase.RelinkPostPowerFlowActions(); });
   return c.Case.CTGSet().LoadFromStream(c.Stream, c.Version, &c.ErrorText);
 }
 

@@ -218,9 +218,9 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
         marks[b] = kEnergized;
       } else if (!bus->IsConnected() && marks[b] == 1) {
         marks[b] = kDeEnergized;
-        // Load served from an energized throw-over bus is not lost.
-        const TBus* throwOver = bus->GetThrowOverBus();
-        if (!throwOver || !throwOver->IsConnected()) loadMW += static_cast<float>(NominalLoadMW(*bus));
+        // Load thrown over to an energized throw-over bus is served there, not lost.
+        const double cutOff = NominalLoadMW(*bus);
+        if (!bus->ThrowOverLoad()) loadMW += static_cast<float>(cutOff);
         genMW += static_cast<float>(SumOnlineGenMWAtBus(*bus));
       }
     }

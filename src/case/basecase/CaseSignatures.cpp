@@ -8,6 +8,8 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
 
 namespace ky {
 
@@ -63,6 +65,16 @@ double TPowerSystem::BranchSignature(bool, bool inServiceOnly) const {
 
 double TPowerSystem::StructureSignature() const {
   return BusSignature() + LoadSignature() + GenSignature() + SwitchedShuntSignature() + BranchSignature();
+}
+
+// ---- Reference flows ----
+
+void TPowerSystem::StoreReferenceFlows() {
+  const bool dc = UseDCApprox();
+  for (TTRLine* b = FirstBranch(); b; b = b->NextBranch()) b->SetReferenceFlow(b->GetMWFlowAtBus(b->GetFromBus(), dc));
+  // Application 7: the transfer tools' rule for contingent interface elements.
+  const bool contingent = UseContingentInterfaceElements(7);
+  for (const auto& face : Interfaces()) face->SetReferenceFlow(face->GetFlow(0, contingent, nullptr, KyFlowMW, dc, 2));
 }
 
 }  // namespace ky

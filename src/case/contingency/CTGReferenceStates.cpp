@@ -8,6 +8,7 @@
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
+#include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -65,6 +66,11 @@ void TPowerSystem::SortContingencyReferenceLists() {
   // The lists are rebuilt in set order, which is the order of the contingency numbers.
   for (const auto& r : ctgSet_->Records()) r->UnregisterViolations();
   for (const auto& r : ctgSet_->Records()) r->RegisterViolations();
+}
+
+void TPowerSystem::RelinkPostPowerFlowActions() {
+  if (ctgSet_ && ctgSet_->PostPowerFlowActions().HasActions())
+    RelinkPostPowerFlowCriteria(ctgSet_->PostPowerFlowActions());
 }
 
 void TPowerSystem::SaveAutomationState() {

@@ -506,6 +506,10 @@ class TTRLine : public TKyBranchDataObject {
   // Stored LODF values (kept when the contingency options ask for it).
   std::vector<float>& StoredLODFs() { return storedLODFs_; }
   const std::vector<float>& StoredLODFs() const { return storedLODFs_; }
+  // The MW flow at the from bus kept by the case's StoreReferenceFlows (per unit), which
+  // transfer scenarios compare with.
+  float GetReferenceFlow() const { return referenceFlow_; }
+  void SetReferenceFlow(double value) { referenceFlow_ = static_cast<float>(value); }
   std::int16_t GetSectionNumber() const { return sectionNumber_; }
   void SetSectionNumber(std::int16_t number) { sectionNumber_ = number; }
   float GetLength() const { return length_; }
@@ -1049,6 +1053,7 @@ class TTRLine : public TKyBranchDataObject {
   float mvaMarginalCost_ = 0;
   std::int32_t lodfIndex_ = 0;
   std::vector<float> storedLODFs_;
+  float referenceFlow_ = 0;
   std::uint8_t stateFlags_ = 0;
   std::uint8_t topologyFlags_ = 0;
   std::int16_t sectionNumber_ = -1;

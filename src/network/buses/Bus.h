@@ -673,6 +673,10 @@ class TBus : public TPSElement {
   // The load throw-over bus (field BusNum:1), found by number in the case.
   TBus* GetThrowOverBus() const;
   void SetThrowOverBus(const TBus* bus) { secondBusNum_ = bus ? bus->busNum_ : 0; }
+  // When the throw-over bus is energized, the bus's loads move to it (each remembering
+  // where it came from, TBusLoad::ReturnFromThrowOver) and true is answered; false, nothing
+  // moved, without one or when it is dead.
+  bool ThrowOverLoad();
   // Item I (1 to 10) of the voltage sensitivities; 0 before any write. Writing makes all ten.
   float GetVoltSens(int i) const;
   void SetVoltSens(int i, float value);

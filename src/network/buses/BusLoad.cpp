@@ -619,6 +619,36 @@ bool TBusLoad::RestoreOriginalBus() {
   return true;
 }
 
+bool TBusLoad::ThrowOverTo(TBus& target) {
+  TBus* bus = GetBus();
+  if (!bus || bus == &target || IsThrownOver() || FindLoadWithID(*bus, GetID()) != this) return false;
+  throwOverFromBus_ = bus->GetBusNum();
+  throwOverFromID_ = GetID();
+  UnlinkLoadByID(*bus, GetID());
+  SetIDText(UniqueLoadID(target, GetID()));
+  AddLoadToBus(target, this, false);
+  SetBus(&target);
+  return true;
+}
+
+bool TBusLoad::ReturnFromThrowOver() {
+  if (!IsThrownOver()) return false;
+  const std::int32_t number = throwOverFromBus_;
+  const std::string id = throwOverFromID_;
+  throwOverFromBus_ = 0;
+  throwOverFromID_.clear();
+  TBus* bus = GetBus();
+  TPowerSystem* ownerCase = bus ? bus->GetCase() : nullptr;
+  TBus* origin = ownerCase ? ownerCase->GetBusByNumber(number) : nullptr;
+  if (!origin || origin == bus || FindLoadWithID(*bus, GetID()) != this) return false;
+  UnlinkLoadByID(*bus, GetID());
+  // The ID it had, unless another load took it meanwhile.
+  SetIDText(FindLoadWithID(*origin, id) ? UniqueLoadID(*origin, id) : id);
+  AddLoadToBus(*origin, this, false);
+  SetBus(origin);
+  return true;
+}
+
 void TBusLoad::MoveToBus(TBus* bus) {
   if (!bus || bus == GetBus() || FindLoadWithID(*bus, GetID())) return;
   if (TBus* present = GetBus()) {

@@ -304,6 +304,17 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   // not found under its ID in its bus's chain.
   bool MoveToConsolidatedBus(bool remember);
   bool RestoreOriginalBus();
+
+  // ---- Load throw-over ----
+
+  // Moves the load to the bus under an ID free there, remembering the number of its own bus
+  // and its ID; false (nothing changed) when it is not in its bus's chain under its ID, has
+  // been thrown over already or the bus is its own.
+  bool ThrowOverTo(TBus& bus);
+  bool IsThrownOver() const { return throwOverFromBus_ != 0; }
+  // Back to the bus (found by number in the case) and the ID it was thrown over from; false
+  // when it was not thrown over. The remembered origin is dropped either way.
+  bool ReturnFromThrowOver();
   // Nothing when the bus is null, the present bus, or already has a load with this ID.
   using TPSShuntObjectWithOPFReserve::MoveToBus;
   // Equipment transfer: 100 percent moves the load, less a part of the bus's load
@@ -397,6 +408,9 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   float genLPOrgCost_ = 0;
   TGenBid* benefitCurve_ = nullptr;
   std::uint8_t benefitModel_ = KyLoadBenefitPiecewiseLinear;
+  // The bus number and ID the load was thrown over from (0: not thrown over).
+  std::int32_t throwOverFromBus_ = 0;
+  std::string throwOverFromID_;
 };
 
 }  // namespace ky

@@ -8,6 +8,7 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 
@@ -167,6 +168,14 @@ void TBus::ReleaseRegulatingDevices() {
 
 TBus* TBus::GetThrowOverBus() const {
   return secondBusNum_ != 0 && case_ ? case_->GetBusByNumber(secondBusNum_) : nullptr;
+}
+
+bool TBus::ThrowOverLoad() {
+  TBus* target = GetThrowOverBus();
+  if (!target || target == this || !target->IsConnected()) return false;
+  const std::vector<TBusLoad*> loads = loads_;
+  for (TBusLoad* load : loads) load->ThrowOverTo(*target);
+  return true;
 }
 
 double TBus::GetSelfdVdQ() const {

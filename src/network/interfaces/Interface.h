@@ -231,6 +231,10 @@ class TInterface : public TPSElement {
   void SetPreContingencyFlow(int which, double value) {
     preCtgFlow_[which == 1 ? 1 : 0] = static_cast<float>(value);
   }
+  // The flow kept by the case's StoreReferenceFlows (per unit), which transfer scenarios
+  // compare with.
+  float GetReferenceFlow() const { return referenceFlow_; }
+  void SetReferenceFlow(double value) { referenceFlow_ = static_cast<float>(value); }
   const TBCInterfaceValues* GetBaseCaseValues() const { return baseCase_; }
   void SetBaseCaseValues(const TBCInterfaceValues* values) { baseCase_ = values; }
   bool HasGEData() const { return geData_; }
@@ -489,6 +493,7 @@ class TInterface : public TPSElement {
   double ctgPTDFPart_ = 0;
   std::vector<std::pair<const TDirection*, float>> directionPTDFs_;
   std::array<float, 2> preCtgFlow_{};
+  float referenceFlow_ = 0;
   std::int16_t limitGroup_ = 1;
   float flowOffset_ = 0;
   std::uint8_t opfFlags_ = 0;

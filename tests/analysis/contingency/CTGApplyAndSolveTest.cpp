@@ -278,9 +278,38 @@ TEST_F(CTGApplyAndSolveTest, LoadCutOffCountsUnlessItsThrowOverBusServesIt) {
   EXPECT_NEAR(record.LoadMWLost, load14, 1e-6);
   EXPECT_FLOAT_EQ(record.GenMWLost, 0);
   ps_.GetCTGReferenceState()->Restore(false, true, true);
-  ps_.GetBusByNumber(14)->SetThrowOverBus(ps_.GetBusByNumber(13));
+  // Thrown over to an energized bus, the load is served there and comes back with the
+  // reference state under its own ID.
+  TBus* bus13 = ps_.GetBusByNumber(13);
+  TBus* bus14 = ps_.GetBusByNumber(14);
+  TBusLoad* const load = bus14->Loads()[0];
+  const std::string id = load->GetID();
+  const std::size_t loads13 = bus13->Loads().size();
+  ASSERT_GT(loads13, 0U);
+  bus14->SetThrowOverBus(bus13);
   EXPECT_TRUE(Solve(record));
   EXPECT_FLOAT_EQ(record.LoadMWLost, 0);
+  EXPECT_TRUE(bus14->Loads().empty());
+  ASSERT_EQ(bus13->Loads().size(), loads13 + 1);
+  EXPECT_EQ(load->GetBus(), bus13);
+  EXPECT_NE(bus13->FindLoadWithID(load->GetID()), nullptr);
+  // A snapshot taken after the throw-over keeps it; the reference state undoes it.
+  TSystemState after(ps_, false);
+  after.Capture(false, false);
+  after.Restore(false, true, true);
+  EXPECT_EQ(load->GetBus(), bus13);
+  ps_.GetCTGReferenceState()->Restore(false, true, true);
+  EXPECT_EQ(load->GetBus(), bus14);
+  EXPECT_EQ(load->GetID(), id);
+  EXPECT_EQ(bus14->Loads(), std::vector<TBusLoad*>{load});
+  EXPECT_EQ(bus13->Loads().size(), loads13);
+  EXPECT_FALSE(load->IsThrownOver());
+  // A dead throw-over bus serves nothing: the load is cut off and stays.
+  bus14->SetThrowOverBus(ps_.GetBusByNumber(9));
+  TCtgRec& both = Contingency({"BRANCH 9 14 1 OPEN", "BRANCH 13 14 1 OPEN", "BUS 9 OPEN"});
+  Solve(both);
+  EXPECT_NEAR(both.LoadMWLost, load14 + ps_.GetBusByNumber(9)->Loads()[0]->GetNominalMW(true), 1e-5);
+  EXPECT_EQ(load->GetBus(), bus14);
 }
 
 TEST_F(CTGApplyAndSolveTest, APostContingencyFileFoundInTheCaseFolderIsLoadedAndMayNotReplaceTheCase) {
@@ -381,9 +410,15 @@ TEST_F(CTGApplyAndSolveTest, PostPowerFlowActionsFindTheirCriteriaByNameOnceRead
   other->UnlinkedCriteriaName = "Cold ";
   actions.Actions().Append(std::move(other));
   RelinkPostPowerFlowCriteria(actions);
-  SetCTGCriteriaServices(previous);
   EXPECT_EQ(actions.Actions().Items(0)->ModelCriteria, ps_.GetBusByNumber(3));
   EXPECT_EQ(actions.Actions().Items(1)->ModelCriteria, nullptr);
+  EXPECT_EQ(actions.Actions().Items(1)->UnlinkedCriteriaName, "Cold");
+  // The case's relink after reading a case file does the same.
+  actions.Actions().Items(0)->ModelCriteria = nullptr;
+  actions.Actions().Items(0)->UnlinkedCriteriaName = "Hot";
+  ps_.RelinkPostPowerFlowActions();
+  SetCTGCriteriaServices(previous);
+  EXPECT_EQ(actions.Actions().Items(0)->ModelCriteria, ps_.GetBusByNumber(3));
   EXPECT_EQ(actions.Actions().Items(1)->UnlinkedCriteriaName, "Cold");
 }
 

@@ -24,11 +24,13 @@
 #include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "options/CTGOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "options/ScalingOptions.h"
+#include "options/SolutionOptions.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
@@ -433,6 +435,26 @@ TEST_F(CaseViolationListTest, TheAutomationStateComesBackAndNothingHappensWithou
   SetKyLogSink(previous);
   EXPECT_EQ(Voltages(ps_), before);
   EXPECT_TRUE(ps_.FirstBranch()->IsClosed());
+}
+
+// The reference flows are the flows of the moment they were stored: branches at the from
+// bus, interfaces by their elements; a later solution leaves them.
+TEST_F(CaseViolationListTest, ReferenceFlowsKeepTheFlowsOfTheMomentTheyWereStored) {
+  std::map<const TTRLine*, float> flows;
+  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch())
+    flows[b] = static_cast<float>(b->GetMWFlowAtBus(b->GetFromBus(), false));
+  const float tie = flows[ps_.FirstBranch()];
+  ASSERT_GT(std::fabs(tie), 0.1F);
+  ps_.StoreReferenceFlows();
+  for (const auto& [b, flow] : flows) EXPECT_FLOAT_EQ(b->GetReferenceFlow(), flow);
+  for (const auto& face : ps_.Interfaces()) EXPECT_NEAR(face->GetReferenceFlow(), tie, 1e-6);
+
+  TGen* unit = ps_.GetBusByNumber(2)->Generators()[0];
+  unit->SetMW(unit->GetMW(false) + 0.2);
+  ASSERT_TRUE(GetContingencyEngine()->SolvePowerFlow(ps_, TTesSolutionOptions::getSolutionMethod()));
+  EXPECT_GT(std::fabs(ps_.FirstBranch()->GetMWFlowAtBus(ps_.FirstBranch()->GetFromBus(), false) - tie), 1e-3);
+  for (const auto& [b, flow] : flows) EXPECT_FLOAT_EQ(b->GetReferenceFlow(), flow);
+  for (const auto& face : ps_.Interfaces()) EXPECT_NEAR(face->GetReferenceFlow(), tie, 1e-6);
 }
 
 }  // namespace case_violation_list_test
