@@ -481,6 +481,7 @@ void TCTGSet::SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method
   record.SetViolations({});
   record.NBranchViol = record.NInterfaceViol = record.NVoltViol = 0;
   if (TSystemState* reference = onCase.GetCTGReferenceState()) reference->RestoreForContingency();
+  onCase.RestoreContingencyTopology();
   const TKyContingencyEngine* engine = GetContingencyEngine();
   if (!engine || !engine->SolvePowerFlow) return;
   if (onCallingThread && &onCase == record.GetCase() && engine->ApplyAndSolve) {

@@ -872,8 +872,13 @@ class TPowerSystem : public TKyDataModel {
   void Consolidate(bool withContingencies);
   void Expand(bool redetermineGroups);
   // Expands the subnets whose switching devices changed (or that carry the incremental
-  // mark) and consolidates them again; logs a summary.
+  // mark or a branch an applied contingency holds) and consolidates them again; logs a
+  // summary.
   void IncrementalTopologyProcessing(bool withContingencies, bool incremental);
+  // Once a contingency's reference state is back: a consolidated case in incremental
+  // topology processing mode (the contingency option RTCTGAnaMode) processes again the
+  // subnets the contingency processed, so that the reference's topology is back too.
+  void RestoreContingencyTopology();
 
   // Frees every AC branch, the removed-branch lists, the bus connection lists and the
   // buses consolidation took out (the case's destructor).

@@ -23,6 +23,7 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/branches/TRLine.h"
 #include "objects/KyObjectText.h"
+#include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
 
@@ -634,7 +635,8 @@ int TPowerSystem::ExpandChangedSubnets(bool log) {
   for (int i = 0; i < data.Subnets.Count(); ++i) {
     TSubnet* subnet = data.Subnets.Items(i);
     if (subnet->GetConsolidationState() != KyTopologyConsolidated) continue;
-    if (!subnet->GetIncrementalMark() && !subnet->HasStatusChangedBranch()) continue;
+    if (!subnet->GetIncrementalMark() && !subnet->HasStatusChangedBranch() && !subnet->HasAppliedContingencyBranch())
+      continue;
     if (expanded == 0) ClearIslands();
     subnet->SetConsolidationState(KyTopologyExpanded);
     ++expanded;
@@ -795,6 +797,10 @@ void TPowerSystem::IncrementalTopologyProcessing(bool withContingencies, bool in
   else
     text += std::to_string(-change) + " Superbuses added";
   TopologyLog(text);
+}
+
+void TPowerSystem::RestoreContingencyTopology() {
+  if (consolidationState_ == 1 && TCTGOptions::getRTCTGAnaMode()) IncrementalTopologyProcessing(false, false);
 }
 
 // =======================================================================================

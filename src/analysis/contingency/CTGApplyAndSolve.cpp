@@ -145,6 +145,14 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
     if (a->ObjectKind == ctg_kind::SolvePowerFlow) ++groups;
     if (work.Status[k] == ctg_status::PostCheck && work.Criteria[k]) hasPostCheck = true;
   }
+  // Topology processing mode (a consolidated breaker-level case with incremental topology
+  // processing): the subnets of the actions' branches are processed again with those
+  // branches kept out of superbuses, so that the actions work on explicit branches.
+  if (ps.GetConsolidationState() != 0 && TCTGOptions::getRTCTGAnaMode()) {
+    for (TCTGElement* a : work.Actions) a->MarkBranchesInRun(true);
+    ps.IncrementalTopologyProcessing(false, true);
+    for (TCTGElement* a : work.Actions) a->MarkBranchesInRun(false);
+  }
   ps.SetSolutionStatus(0);
   for (TArea* area : ps.Areas()) area->ContingencyMWChange = 0;
   // Energized-change marks start from the buses' states before any action.

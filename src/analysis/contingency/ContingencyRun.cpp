@@ -96,6 +96,7 @@ bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReferen
   const TRunLog runLog(log);
   if (!ps.GetCTGReferenceState()) ps.SetCTGReferenceState(true);
   ps.GetCTGReferenceState()->Restore(true, true, true);
+  ps.RestoreContingencyTopology();
   const int method = TTesSolutionOptions::getSolutionMethod();
   if (!set.GetReferenceValuesStored()) {
     if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
@@ -153,6 +154,7 @@ void RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* progress, bool
 
   if (TSystemState* reference = ps.GetCTGReferenceState()) {
     reference->Restore(true, true, true);
+    ps.RestoreContingencyTopology();
     if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
   }
   const int method = TTesSolutionOptions::getSolutionMethod();
@@ -213,7 +215,10 @@ void RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* progress, bool
   }
   // Every end but a pause puts the solved base case back.
   if (!paused)
-    if (TSystemState* reference = ps.GetCTGReferenceState()) reference->Restore(true, true, true);
+    if (TSystemState* reference = ps.GetCTGReferenceState()) {
+      reference->Restore(true, true, true);
+      ps.RestoreContingencyTopology();
+    }
   SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
   if (!paused) Notify(progress, KyMsgCTGRunEnded);
 }

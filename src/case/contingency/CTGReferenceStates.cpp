@@ -26,7 +26,10 @@ constexpr std::string_view kCaptionSection = "PwrSys";
 
 bool TPowerSystem::RestoreCTGReference(std::string& errorText) {
   errorText.clear();
-  if (ctgReferenceState_) ctgReferenceState_->Restore(true, false, true);
+  if (ctgReferenceState_) {
+    ctgReferenceState_->Restore(true, false, true);
+    RestoreContingencyTopology();
+  }
   const TKyContingencyEngine* engine = GetContingencyEngine();
   const bool solved = engine && engine->SolvePowerFlow &&
                       engine->SolvePowerFlow(*this, TTesSolutionOptions::getSolutionMethod()) &&

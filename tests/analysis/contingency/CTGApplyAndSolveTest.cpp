@@ -22,6 +22,7 @@
 #include "files/CaseCopy.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -140,6 +141,7 @@ class CTGApplyAndSolveTest : public ::testing::Test {
     SetKyLogSink(previousLog_);
     SetCTGCriteriaServices(previousCriteria_);
     TCTGOptions::setRetryRobustSolutionProcess(false);
+    TCTGOptions::setRTCTGAnaMode(false);
   }
   TCtgRec& Contingency(std::initializer_list<const char*> lines) { return test::AddParsedContingency(ps_, lines); }
   bool Solve(TCtgRec& record, int kind = KyCTGKindContingency) {
@@ -420,6 +422,58 @@ TEST_F(CTGApplyAndSolveTest, PostPowerFlowActionsFindTheirCriteriaByNameOnceRead
   SetCTGCriteriaServices(previous);
   EXPECT_EQ(actions.Actions().Items(0)->ModelCriteria, ps_.GetBusByNumber(3));
   EXPECT_EQ(actions.Actions().Items(1)->UnlinkedCriteriaName, "Cold");
+}
+
+// In incremental topology processing mode a breaker inside a superbus is made an explicit
+// branch for the contingency that opens it; without the mode the action is skipped. The
+// reference's topology comes back with the reference state.
+TEST_F(CTGApplyAndSolveTest, TopologyProcessingModeOpensABreakerInsideASuperbusAndRestoresIt) {
+  // Node 15 hangs on bus 14 by a closed breaker and feeds a line to bus 9 beside 9-14.
+  TBus* bus14 = ps_.GetBusByNumber(14);
+  TBus* node = test::AddTestBus(ps_, 15, test::TTestBus().InArea(bus14->GetAreaNum()).InZone(bus14->GetZoneNum()));
+  auto* breaker = new TTRLine(bus14, node, "1", 1, KyBranchDeviceBreaker);
+  ASSERT_TRUE(ps_.InsertBranch(breaker));
+  auto* line = new TTRLine(node, ps_.GetBusByNumber(9), "1", 1, KyBranchDeviceLine);
+  line->SetX(0.27);
+  ASSERT_TRUE(ps_.InsertBranch(line));
+  ps_.RebuildBranchList(false);
+  TCtgRec& record = Contingency({"BRANCH 14 15 1 OPEN"});
+  ps_.Consolidate(false);
+  ASSERT_EQ(ps_.GetConsolidationState(), 1);
+  ASSERT_TRUE(test::SolveCase(ps_));
+  const int buses = ps_.BusCount();
+  auto lineFlow = [line] { return line->GetMWFlowAtBus(line->GetFromBus(), false); };
+  const double before = lineFlow();
+  ASSERT_GT(std::fabs(before), 0.01);
+  ps_.SetCTGReferenceState(true);
+
+  // Without the mode the breaker inside the superbus is left alone.
+  Solve(record);
+  EXPECT_TRUE(breaker->IsClosed());
+  EXPECT_EQ(ps_.BusCount(), buses);
+
+  TCTGOptions::setRTCTGAnaMode(true);
+  ASSERT_TRUE(Solve(record));
+  EXPECT_TRUE(breaker->IsOpen());
+  EXPECT_EQ(ps_.BusCount(), buses + 1);
+  EXPECT_EQ(LinesStartingWith("Incremental Topology Processing: 1 Subnet processed; 1 Superbuses added"), 1);
+  EXPECT_NEAR(lineFlow(), 0.0, 1e-6);  // node 15 is fed by the line alone
+  EXPECT_FALSE(breaker->GetAppliedContingencyMark());
+
+  log_.Clear();
+  ps_.GetCTGReferenceState()->RestoreForContingency();
+  ps_.RestoreContingencyTopology();
+  EXPECT_EQ(LinesStartingWith("Restoring Topology: 1 Subnet processed; 1 Superbuses removed"), 1);
+  EXPECT_EQ(ps_.BusCount(), buses);
+  EXPECT_TRUE(breaker->IsClosed());
+  EXPECT_EQ(ps_.GetConsolidationState(), 1);
+  ASSERT_TRUE(test::SolveCase(ps_));
+  EXPECT_NEAR(lineFlow(), before, 1e-6);
+  // Nothing left to restore: a second call processes nothing.
+  log_.Clear();
+  ps_.RestoreContingencyTopology();
+  EXPECT_EQ(LinesStartingWith("Restoring Topology"), 0);
+  ps_.Expand(false);
 }
 
 }  // namespace ctg_apply_and_solve_test
