@@ -9,6 +9,7 @@
 #include "foundation/TextToNumber.h"
 #include "network/ElementFieldRow.h"
 #include "network/NamedElementClass.h"
+#include "objects/FileClass.h"
 #include "objects/KyObjectText.h"
 #include "options/ApplicationOptions.h"
 #include "objects/KyObjectText.h"
@@ -289,9 +290,17 @@ bool TCtgRec::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool f
   ask = false;
   switch (fieldType) {
     case field::CtgFileName:
-      // Choosing a file is the grid's; here the record's own file is cleared.
       yesCaption = u"None";
-      CtgFileName.clear();
+      if (!forceOn && !forceOff) {
+        // A click: the record's own post-contingency file is chosen in the front end's
+        // file dialog; Cancel (or no front end) keeps the present one.
+        std::string chosen = CtgFileName;
+        if (FileClass::BrowseForFile(true, "aux", chosen, "Post-Contingency Auxiliary File",
+                                     "Auxiliary File (*.aux)|*.aux|All Files (*.*)|*.*"))
+          PutData(fieldType, chosen, location);
+      } else {
+        PutData(fieldType, "none", location);
+      }
       return true;
     case field::QVAutoplot: QVAutoplot = forceOn || (!forceOff && !QVAutoplot); return true;
     case field::CTGIgnoreSolutionOptions:

@@ -167,8 +167,12 @@ TEST_F(CTGRecordFiltersTest, ToggleStepsMonitoringExceptionUseAndFlipsFlags) {
   EXPECT_EQ(record_->UseMonitoringExceptions, first);
   record_->Toggle(3045, 0, false, false, ask, yes, no, "");
   EXPECT_TRUE(record_->IgnoreSolutionOptions);
+  // A click asks the front end's file dialog: without one nothing is chosen and the file
+  // stays; the forced toggle clears it.
   record_->CtgFileName = "post.aux";
   record_->Toggle(625, 0, false, false, ask, yes, no, "");
+  EXPECT_EQ(record_->CtgFileName, "post.aux");
+  record_->Toggle(625, 0, false, true, ask, yes, no, "");
   EXPECT_EQ(record_->CtgFileName, "");
 }
 
