@@ -135,6 +135,15 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
   // actions (NEVER actions left out).
   TCTGExpandedActions work;
   container.ExpandActions(work, globalCase);
+  // Actions on breakers consolidation merged into a superbus are left out (they stay only
+  // in incremental topology processing mode).
+  for (std::size_t k = work.Actions.size(); k-- > 0;)
+    if (work.Actions[k]->IsSkippedBreaker()) {
+      const auto at = static_cast<std::ptrdiff_t>(k);
+      work.Actions.erase(work.Actions.begin() + at);
+      work.Criteria.erase(work.Criteria.begin() + at);
+      work.Status.erase(work.Status.begin() + at);
+    }
   AssignActionStages(work);
   int groups = 0;
   bool hasPostCheck = false;

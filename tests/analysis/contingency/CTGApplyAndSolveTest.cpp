@@ -447,9 +447,11 @@ TEST_F(CTGApplyAndSolveTest, TopologyProcessingModeOpensABreakerInsideASuperbusA
   ASSERT_GT(std::fabs(before), 0.01);
   ps_.SetCTGReferenceState(true);
 
-  // Without the mode the breaker inside the superbus is left alone.
+  // Without the mode the action on the breaker inside the superbus is left out.
   Solve(record);
   EXPECT_TRUE(breaker->IsClosed());
+  EXPECT_EQ(LinesContaining("SKIPPING"), 0);
+  EXPECT_EQ(LinesContaining("Warning: No contingency actions performed"), 1);
   EXPECT_EQ(ps_.BusCount(), buses);
 
   TCTGOptions::setRTCTGAnaMode(true);

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "case/OPFSystem.h"
+#include "case/basecase/BaseCase.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 namespace case_signatures_test {
@@ -83,6 +85,31 @@ TEST(CaseSignaturesTest, EachSignatureFollowsItsElements) {
     EXPECT_EQ(after.Branch != before.Branch, row.Branch);
     EXPECT_EQ(after.BranchInService != before.BranchInService, row.BranchInService);
     EXPECT_EQ(ps.StructureSignature() != structure, row.Bus || row.Load || row.Gen || row.Shunt || row.Branch);
+  }
+}
+
+// The shunt totals: the bus's own shunt and the line shunts count; with the DC
+// approximation the Mvar total is 0 while the MW total stays.
+TEST(CaseTotalsTest, TheShuntMvarTotalIsZeroWithTheDCApproximation) {
+  TOPFSystem ps("totals");
+  Build(ps);
+  TBus* two = ps.GetBusByNumber(2);
+  two->SetShuntGValue(0.02F);
+  two->SetShuntBValue(0.1F);
+  struct TRow {
+    bool DC;
+    int Quantity;
+    bool Zero;
+  };
+  for (const TRow& row : {TRow{false, 1, false}, TRow{false, 2, false}, TRow{true, 1, false}, TRow{true, 2, true}}) {
+    SCOPED_TRACE(std::to_string(row.DC) + " " + std::to_string(row.Quantity));
+    TSolutionOptionsScope scope;
+    scope.Values().DCPFMode = row.DC;
+    const double total = CaseShuntTotal(ps, row.Quantity);
+    if (row.Zero)
+      EXPECT_EQ(total, 0.0);
+    else
+      EXPECT_NE(total, 0.0);
   }
 }
 
