@@ -438,6 +438,10 @@ TEST_F(CTGApplyAndSolveTest, TopologyProcessingModeOpensABreakerInsideASuperbusA
   ASSERT_TRUE(ps_.InsertBranch(line));
   ps_.RebuildBranchList(false);
   TCtgRec& record = Contingency({"BRANCH 14 15 1 OPEN"});
+  TCtgRec& outage = Contingency({"BRANCH 9 14 1 OPEN"});
+  TCtgRec& again = Contingency({"BRANCH 14 15 1 OPEN"});
+  outage.SetSkip(true);
+  again.SetSkip(true);
   ps_.Consolidate(false);
   ASSERT_EQ(ps_.GetConsolidationState(), 1);
   ASSERT_TRUE(test::SolveCase(ps_));
@@ -475,6 +479,22 @@ TEST_F(CTGApplyAndSolveTest, TopologyProcessingModeOpensABreakerInsideASuperbusA
   log_.Clear();
   ps_.RestoreContingencyTopology();
   EXPECT_EQ(LinesStartingWith("Restoring Topology"), 0);
+
+  // A run puts the topology back before the next contingency and at its end: the line
+  // outage after the breaker sees the superbus again, the case after the run too.
+  outage.SetSkip(false);
+  again.SetSkip(false);
+  ps_.CTGSet().SetContinueRun(false);
+  ps_.CTGSet().SetRunState(KyCTGRunRunning);
+  log_.Clear();
+  RunContingencyAnalysis(ps_, nullptr, false);
+  EXPECT_TRUE(record.GetSolved());
+  EXPECT_TRUE(outage.GetSolved());
+  EXPECT_TRUE(again.GetSolved());
+  EXPECT_EQ(LinesStartingWith("Incremental Topology Processing: 1 Subnet processed; 1 Superbuses added"), 2);
+  EXPECT_EQ(LinesStartingWith("Restoring Topology: 1 Subnet processed; 1 Superbuses removed"), 2);
+  EXPECT_EQ(ps_.BusCount(), buses);
+  EXPECT_TRUE(breaker->IsClosed());
   ps_.Expand(false);
 }
 
