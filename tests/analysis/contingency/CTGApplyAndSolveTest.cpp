@@ -276,9 +276,12 @@ TEST_F(CTGApplyAndSolveTest, LoadCutOffCountsUnlessItsThrowOverBusServesIt) {
   TCtgRec& record = Contingency({"BRANCH 9 14 1 OPEN", "BRANCH 13 14 1 OPEN"});
   const double load14 = ps_.GetBusByNumber(14)->Loads()[0]->GetNominalMW(true);
   ASSERT_GT(load14, 0);
+  TGen* slack = ps_.GetBusByNumber(1)->Generators()[0];
+  const double slackBase = slack->GetMW(false);
   EXPECT_TRUE(Solve(record));
   EXPECT_NEAR(record.LoadMWLost, load14, 1e-6);
   EXPECT_FLOAT_EQ(record.GenMWLost, 0);
+  EXPECT_LT(slack->GetMW(false), slackBase - 0.05);
   ps_.GetCTGReferenceState()->Restore(false, true, true);
   // Thrown over to an energized bus, the load is served there and comes back with the
   // reference state under its own ID.
@@ -291,6 +294,8 @@ TEST_F(CTGApplyAndSolveTest, LoadCutOffCountsUnlessItsThrowOverBusServesIt) {
   bus14->SetThrowOverBus(bus13);
   EXPECT_TRUE(Solve(record));
   EXPECT_FLOAT_EQ(record.LoadMWLost, 0);
+  // Served: the slack supplies what it supplied before the contingency.
+  EXPECT_NEAR(slack->GetMW(false), slackBase, 0.01);
   EXPECT_TRUE(bus14->Loads().empty());
   ASSERT_EQ(bus13->Loads().size(), loads13 + 1);
   EXPECT_EQ(load->GetBus(), bus13);
