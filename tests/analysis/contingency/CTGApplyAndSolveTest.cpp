@@ -445,8 +445,10 @@ TEST_F(CTGApplyAndSolveTest, TopologyProcessingModeOpensABreakerInsideASuperbusA
   TCtgRec& record = Contingency({"BRANCH 14 15 1 OPEN"});
   TCtgRec& outage = Contingency({"BRANCH 9 14 1 OPEN"});
   TCtgRec& again = Contingency({"BRANCH 14 15 1 OPEN"});
+  TCtgRec& nodeOut = Contingency({"BUS 15 OPEN"});
   outage.SetSkip(true);
   again.SetSkip(true);
+  nodeOut.SetSkip(true);
   ps_.Consolidate(false);
   ASSERT_EQ(ps_.GetConsolidationState(), 1);
   ASSERT_TRUE(test::SolveCase(ps_));
@@ -500,6 +502,15 @@ TEST_F(CTGApplyAndSolveTest, TopologyProcessingModeOpensABreakerInsideASuperbusA
   EXPECT_EQ(LinesStartingWith("Restoring Topology: 1 Subnet processed; 1 Superbuses removed"), 2);
   EXPECT_EQ(ps_.BusCount(), buses);
   EXPECT_TRUE(breaker->IsClosed());
+
+  // A bus action reaches the node inside the superbus through the branches at it.
+  ASSERT_TRUE(Solve(nodeOut));
+  EXPECT_EQ(ps_.BusCount(), buses + 1);
+  EXPECT_FALSE(node->IsConnected());
+  EXPECT_NEAR(lineFlow(), 0.0, 1e-6);
+  ps_.GetCTGReferenceState()->RestoreForContingency();
+  ps_.RestoreContingencyTopology();
+  EXPECT_EQ(ps_.BusCount(), buses);
   ps_.Expand(false);
 }
 
