@@ -1,7 +1,9 @@
 // The script commands of the case tools and the analyses whose subsystems the program does
 // not have yet: each is registered in its place and refuses its statements with a message
-// that names what is missing. The time-step commands already check their mode and
-// arguments as they will when the simulation exists.
+// that names what is missing. Also the time-step commands that run the case's time points.
+#include "analysis/timestep/TSBFile.h"
+#include "analysis/timestep/TimeStepRun.h"
+#include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "objects/ModeFlags.h"
 #include "script/ScriptAction.h"
@@ -14,18 +16,20 @@ namespace {
 constexpr int kTimeStepSubmode = 7;
 const std::string kTimeStep = "the time-step simulation";
 
-// TIMESTEPSaveTSB(file), TIMESTEPDoSinglePoint(time), TIMESTEPDoRun([start, end]),
-// TIMESTEPResetRun: Run mode, submode TIMESTEP.
+// TIMESTEPLoadTSB(file[, append]), TIMESTEPSaveTSB(file), TIMESTEPDoSinglePoint(time),
+// TIMESTEPDoRun([start, end]), TIMESTEPResetRun: Run mode, submode TIMESTEP.
 class TTimeStepAction final : public TScriptCommandClass {
  public:
-  enum class TKind : std::uint8_t { SaveTSB, SinglePoint, DoRun, ResetRun };
+  enum class TKind : std::uint8_t { LoadTSB, SaveTSB, SinglePoint, DoRun, ResetRun };
   TTimeStepAction(std::string word, TKind kind, int minArguments, int maxArguments)
       : TScriptCommandClass(std::move(word), TScriptModeRule::Run, minArguments, maxArguments,
                             kTimeStepSubmode),
         kind_(kind) {}
   bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
                       std::string& errorText) const override {
-    if (kind_ == TKind::SaveTSB && !CheckScriptFileArgument(arguments, 0, errorText)) return false;
+    if ((kind_ == TKind::SaveTSB || kind_ == TKind::LoadTSB) && !CheckScriptFileArgument(arguments, 0, errorText))
+      return false;
+    if (kind_ == TKind::LoadTSB && !CheckScriptYesNoArgument(arguments, 1, errorText)) return false;
     const bool times = kind_ == TKind::SinglePoint || (kind_ == TKind::DoRun && arguments.size() == 2);
     if (times)
       for (const std::string& a : arguments)
@@ -35,11 +39,39 @@ class TTimeStepAction final : public TScriptCommandClass {
         }
     return true;
   }
-  bool Run(TKyGenericDataModel*&, const std::vector<std::string>&,
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
            std::string& errorText) const override {
-    errorText = ScriptActionPrefix(objectName()) + "is not available: " + kTimeStep +
-                " is not part of this program yet.";
-    return false;
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    errorText.clear();
+    switch (kind_) {
+      case TKind::LoadTSB:
+        if (!ReadTSBFile(*ps, ScriptFileArgument(arguments, 0), ScriptYesNoArgument(arguments, 1, false),
+                         TKyTSBOrigin::Chosen, errorText)) {
+          errorText = ScriptActionPrefix(objectName()) + errorText;
+          return false;
+        }
+        return true;
+      case TKind::SaveTSB:
+        if (!ScriptSaveTSB(ScriptFileArgument(arguments, 0), *ps, errorText)) {
+          errorText = ScriptActionPrefix(objectName()) + errorText;
+          return false;
+        }
+        return true;
+      case TKind::SinglePoint:
+        // A point that fails is reported; the script goes on.
+        ScriptSolveSinglePoint(*ps, errorText, *ParseScriptDateTime(arguments[0]));
+        return true;
+      case TKind::DoRun: {
+        const bool whole = arguments.size() < 2;
+        const double start = whole ? 0.0 : *ParseScriptDateTime(arguments[0]);
+        const double end = whole ? 0.0 : *ParseScriptDateTime(arguments[1]);
+        ScriptRunRange(*ps, errorText, end, start, whole);
+        return true;
+      }
+      case TKind::ResetRun: ScriptResetRun(*ps); return true;
+    }
+    return true;
   }
 
  private:
@@ -94,7 +126,7 @@ void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
   Unavailable(classes, {"PVQVTrackSingleBusPerSuperBus"}, "PV and QV curve analysis");
   Unavailable(classes, {"QVRun", "QVWriteResultsAndOptions", "QVSelectSingleBusPerSuperBus"},
               "QV curve analysis");
-  Unavailable(classes, {"TIMESTEPLoadTSB"}, kTimeStep);
+  classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPLoadTSB", TTimeStepAction::TKind::LoadTSB, 1, 2));
   classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPSaveTSB", TTimeStepAction::TKind::SaveTSB, 1, 1));
   classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPDoSinglePoint", TTimeStepAction::TKind::SinglePoint, 1, 1));
   classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPDoRun", TTimeStepAction::TKind::DoRun, 0, 2));

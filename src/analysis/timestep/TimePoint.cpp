@@ -182,6 +182,7 @@ class TPointReader {
     return true;
   }
   bool Skip(std::int64_t bytes, const char* what) { return in_.Skip(bytes, what); }
+  bool Fail(const std::string& reason) { return in_.Fail(reason); }
 
  private:
   TElementRecordReader in_;
@@ -519,6 +520,10 @@ bool TKyOPFTimePoint::ReadFromStream(TKyStream& stream, int& version, std::strin
   std::int32_t v = 0;
   if ((flags & kFlagVersion) != 0 && !r.Get(v, "record version")) return false;
   if (v < 0) v = 0;
+  // A newer record may carry rows this reader does not know between the ones it does.
+  if (v > KyTimePointVersionCurrent)
+    return r.Fail("the record version " + std::to_string(v) + " is newer than " +
+                  std::to_string(KyTimePointVersionCurrent));
   // The scalars into a copy of this point's, taken with the lists at the end.
   TKyOPFTimePoint p(owner_, TimeStamp);
   p.Skip = (flags & kFlagSkip) != 0;

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/timestep/TieFlowMatching.h"
 #include "case/PowerSystem.h"
+#include "case/SystemState.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/StringClass.h"
+#include "foundation/SystemHelpers.h"
 #include "network/branches/TRLine.h"
 #include "network/groups/Area.h"
 #include "network/interfaces/Interface.h"
@@ -86,6 +89,58 @@ TKyOPFTimePointList::~TKyOPFTimePointList() {
   for (TKyObject* object : tracked_) object->Unsubscribe(this);
 }
 
+TKyLPSEControls& TKyOPFTimePointList::FlowControls() {
+  if (!flowControls_) flowControls_ = std::make_unique<TKyLPSEControls>(case_);
+  return *flowControls_;
+}
+
+TKyLPSETableau& TKyOPFTimePointList::FlowTableau() {
+  if (!flowTableau_) flowTableau_ = std::make_unique<TKyLPSETableau>(1000, &FlowControls(), case_);
+  return *flowTableau_;
+}
+
+void TKyOPFTimePointList::ClearFlowControls() {
+  if (flowTableau_) flowTableau_->ResetRows();
+  if (flowControls_) flowControls_->Clear();
+}
+
+void TKyOPFTimePointList::CaptureReferenceState() {
+  if (!case_) return;
+  referenceState_ = std::make_unique<TSystemState>(*case_, true);
+  referenceState_->Capture(true, false);
+}
+
+bool TKyOPFTimePointList::RestoreReferenceState() {
+  if (!referenceState_) return false;
+  referenceState_->Restore(false, true, true);
+  return true;
+}
+
+void TKyOPFTimePointList::ForgetReferenceState() { referenceState_.reset(); }
+
+TOPFSystemState& TKyOPFTimePointList::GenOPFState() {
+  if (!genOPFState_) {
+    genOPFState_ = std::make_unique<TOPFSystemState>(*case_);
+    genOPFState_->Capture();
+  }
+  return *genOPFState_;
+}
+
+bool TKyOPFTimePointList::MayRunPointScripts() {
+  if (!ScriptsNeedConfirmation) return true;
+  // Asked once: the answer stands for the rest of the time data read from that file.
+  if (!ScriptsAsked) {
+    ScriptsAsked = true;
+    const std::u16string text = u"The time points of \"" + UTF8ToWide(ScriptsFile) +
+                                u"\" carry script commands that run whenever a point is solved. Run them?";
+    ScriptsConfirmed =
+        KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, true) == KyResultYes;
+    if (!ScriptsConfirmed)
+      AddMessageToLog(u"The script commands of the time points are not run: they were not confirmed.", false);
+  }
+  return ScriptsConfirmed;
+}
+
 void TKyOPFTimePointList::Track(TKyObject* object) {
   if (!object || std::find(tracked_.begin(), tracked_.end(), object) != tracked_.end()) return;
   tracked_.push_back(object);
@@ -124,6 +179,10 @@ void TKyOPFTimePointList::ElementFreed(TKyPersistentObject* controller) {
   }
   for (TKyCompactDataList& u : unions_) u.RemoveReferencesTo(gone);
   TieFlowElements.RemoveReferencesTo(gone);
+  if (flowControls_) {
+    if (flowTableau_) flowTableau_->ResetRows();
+    flowControls_->RemoveIf([gone](const TLPVariable& v) { return v.Element() == gone; });
+  }
   if (static_cast<TKyObject*>(HomeArea) == gone) HomeArea = nullptr;
   for (TKyCustomResultDefinition& d : CustomResults)
     d.Objects.erase(std::remove(d.Objects.begin(), d.Objects.end(), gone), d.Objects.end());
@@ -138,6 +197,8 @@ void TKyOPFTimePointList::ResetListDefaults() {
   LastStepDuration = 0;
   AutoSaveDefaultTSB = false;
   HomeArea = case_ ? case_->GetAreaByNumber(kDefaultHomeArea) : nullptr;
+  BuildDateText = GetBuildDateText();
+  VersionText = KyTimeStepVersionText();
   Track(HomeArea);
   SolveUnconstrainedCase = true;
   for (TKyCompactDataList& u : unions_) u.FreeItems();
@@ -183,6 +244,7 @@ void TKyOPFTimePointList::DeleteAllTimePoints(TPowerSystem& ps) {
     text += GetLogText(kSection, "KYS_Log_DeletingExistingTimePoints:2");
     AddMessageToLog(text, false);
     list->ClearAllTimePoints();
+    list->ClearFlowControls();
     list->Description.clear();
   }
   ps.SchedSubscriptions().ClearAll();
@@ -225,6 +287,18 @@ TKyOPFTimePoint* TKyOPFTimePointList::AddTimePoint(double time, bool& added) {
   added = true;
   return raw;
 }
+
+TKyOPFTimePoint* TKyOPFTimePointList::InsertTimePoint(double time) {
+  int index = 0;
+  if (TKyOPFTimePoint* existing = FindTimePoint(KyTimeMatchTolerance, time, index)) return existing;
+  auto point = std::make_unique<TKyOPFTimePoint>(this, time);
+  TKyOPFTimePoint* raw = point.get();
+  points_.insert(points_.begin() + index, std::move(point));
+  modified_ = true;
+  return raw;
+}
+
+std::string KyTimeStepVersionText() { return "14.0"; }
 
 bool TKyOPFTimePointList::MoveTimePoint(TKyOPFTimePoint* point, int presentIndex, double newTime) {
   int index = 0;

@@ -20,7 +20,15 @@
 namespace ky {
 
 class TArea;
+class TGen;
+class TKyLPSEControls;
+class TKyLPSETableau;
+class TOPFSystemState;
 class TPowerSystem;
+class TSystemState;
+
+// The version text the time data's files carry ("14" and more).
+std::string KyTimeStepVersionText();
 
 // The time point list of the case, made (with the defaults) when the case has none.
 TKyOPFTimePointList& KyCaseTimePoints(TPowerSystem& ps);
@@ -110,6 +118,34 @@ class TKyOPFTimePointList : public IReferenceNotificationSubscriber {
   std::int32_t GridRow = 1, GridTopRow = 1, GridCol = 1, GridLeftCol = 1;
   bool RefreshAllEachStep = false;
 
+  // The case's flow-matching controls and tableau (TieFlowMatching.h), made on first use.
+  TKyLPSEControls& FlowControls();
+  TKyLPSETableau& FlowTableau();
+  bool HasFlowControls() const { return flowControls_ != nullptr; }
+  // Controls and tableau emptied (their rows and variables go).
+  void ClearFlowControls();
+
+  // The case's state when the first point of a run was solved, which a reset of the run
+  // writes back so that a run repeats; and the generators' OPF data (limits and reserves)
+  // that every applied point starts from.
+  bool HasReferenceState() const { return referenceState_ != nullptr; }
+  void CaptureReferenceState();
+  // Writes the reference state back; false without one.
+  bool RestoreReferenceState();
+  void ForgetReferenceState();
+  TOPFSystemState& GenOPFState();
+
+  // Point scripts of time data read from a file the user did not choose (the case's default
+  // time data) run only once the user confirmed them: ScriptsFile names that file, and
+  // ScriptsConfirmed tells whether they may run (asked once; without a user the answer is
+  // No).
+  bool ScriptsNeedConfirmation = false;
+  bool ScriptsConfirmed = false;
+  bool ScriptsAsked = false;
+  std::string ScriptsFile;
+  // False when point scripts may not run: asks once when they need a confirmation.
+  bool MayRunPointScripts();
+
   bool Modified() const { return modified_; }
   void SetModified(bool value) { modified_ = value; }
 
@@ -138,6 +174,9 @@ class TKyOPFTimePointList : public IReferenceNotificationSubscriber {
   // A new point in its place (Added); the existing one, after the message, when a point of
   // that time is there.
   TKyOPFTimePoint* AddTimePoint(double time, bool& added);
+  // A new point in its place without a message and without moving the end of the run; the
+  // existing one when a point of that time is there (file readers).
+  TKyOPFTimePoint* InsertTimePoint(double time);
   bool MoveTimePoint(TKyOPFTimePoint* point, int presentIndex, double newTime);
   bool RemoveTimePoint(TKyOPFTimePoint* point, bool rebuild);
   // Twelve flags: loads, generator MW, generator maximum MW, line status, area loads, zone
@@ -186,6 +225,11 @@ class TKyOPFTimePointList : public IReferenceNotificationSubscriber {
   void ClampIndexes();
 
   TPowerSystem* case_;
+  // Controls before the tableau: the tableau goes first.
+  std::unique_ptr<TKyLPSEControls> flowControls_;
+  std::unique_ptr<TKyLPSETableau> flowTableau_;
+  std::unique_ptr<TSystemState> referenceState_;
+  std::unique_ptr<TOPFSystemState> genOPFState_;
   std::vector<std::unique_ptr<TKyOPFTimePoint>> points_;
   std::vector<TKyObject*> tracked_;
   TKyCompactDataList unions_[KyTimePointUnionCount];

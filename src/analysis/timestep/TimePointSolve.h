@@ -1,0 +1,64 @@
+// Solving one time point: its input data written into the case, its schedules and scripts,
+// the power flow, the tie flows (matched or measured), the contingencies and the OPF of its
+// solution type, and the results the point keeps.
+//
+// The host of a run (the time-step window, or nothing for scripts) is told of a point's
+// progress through ITimeStepHost; without one nothing is told and no image is saved.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace ky {
+
+class TKyOPFTimePoint;
+class TPowerSystem;
+
+// Texts of the outcomes.
+inline constexpr const char* KyTSDataErrorText = "Data Error: Some values were not applied";
+inline constexpr const char* KyTSStoredSolutionText = "Stored Solution Applied: Nothing Solved";
+inline constexpr const char* KyTSPowerFlowFailedText = "Initial Power Flow Did Not Converge";
+inline constexpr const char* KyTSNoTieControlsText = "You Must First Define Tie Flow Controls";
+inline constexpr const char* KyTSTieMatchErrorText = "Tie Flow Matching Error";
+
+class ITimeStepHost {
+ public:
+  virtual ~ITimeStepHost() = default;
+  // A point's script runs while no case is open: the host makes a new empty case.
+  virtual void MakeNewEmptyCase() {}
+  // Progress of the point's contingency run (one of the contingency set's messages).
+  virtual void ContingencyProgress(std::uint32_t /*message*/) {}
+  // The contingencies were solved; the violation list is being built.
+  virtual void ViolationListBuilding() {}
+  // The point asks for an image of the open diagram with its contour (Action 2 bitmap, 3
+  // JPEG) in the file (the extension chosen). False when no diagram is open.
+  virtual bool SaveContourImage(const std::string& /*fileName*/, int /*action*/) { return false; }
+};
+// Installs the host (null removes it); answers the one before.
+ITimeStepHost* SetTimeStepHost(ITimeStepHost* host);
+ITimeStepHost* GetTimeStepHost();
+
+// Applies, solves and stores one point. False when the run is to treat the point as failed;
+// Message is empty on success and may hold a text with true. A point whose data could not
+// be applied fails with KyTSDataErrorText and leaves the case as it was before; a list that
+// applies stored solutions (ApplyStoredSolution) solves nothing and answers true with
+// KyTSStoredSolutionText.
+bool SolvePoint(TKyOPFTimePoint& point, std::string& message);
+
+// Writes the point's input data into the case. Every entry is checked before anything
+// changes: false (nothing changed) when an entry names no element of the case.
+bool ApplyToCase(TKyOPFTimePoint& point, bool clearBusLoads, bool openZeroGens, bool clearResults);
+
+// Runs the point's pre-script (0) or post-script (1) as the body of a SCRIPT block.
+void RunPointScript(TKyOPFTimePoint& point, int which);
+
+void StoreCustomResults(TKyOPFTimePoint& point);
+void StoreBindingConstraints(TKyOPFTimePoint& point, bool onlyNonZero);
+void StoreUnconstrainedGenMW(TKyOPFTimePoint& point);
+void StoreFinalGenMW(TKyOPFTimePoint& point);
+void StoreBusMarginalCosts(TKyOPFTimePoint& point);
+
+// The sum of the areas' hourly costs.
+double TotalHourlyCost(TPowerSystem& ps);
+
+}  // namespace ky

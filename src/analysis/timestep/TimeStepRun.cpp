@@ -1,0 +1,92 @@
+#include "analysis/timestep/TimeStepRun.h"
+
+#include <algorithm>
+
+#include "analysis/timestep/TimePoint.h"
+#include "analysis/timestep/TimePointList.h"
+#include "analysis/timestep/TimePointSolve.h"
+#include "case/PowerSystem.h"
+
+namespace ky {
+
+namespace {
+
+constexpr double kTolerance = 1e-7;
+
+int FindIndex(const TKyOPFTimePointList& list, double time) {
+  int index = 0;
+  list.FindTimePoint(kTolerance, time, index);
+  return index;
+}
+
+// The case's state before the first point of a run is solved: a reset brings it back, so a
+// run repeats what it did.
+void EnsureReferenceState(TKyOPFTimePointList& list) {
+  if (!list.HasReferenceState()) list.CaptureReferenceState();
+}
+
+}  // namespace
+
+bool ScriptSolveSinglePoint(TPowerSystem& ps, std::string& message, double time) {
+  message.clear();
+  TKyOPFTimePointList* list = ps.TimePointList();
+  if (!list) return true;
+  const int k = FindIndex(*list, time);
+  if (k < 0 || k >= list->Count()) return true;
+  EnsureReferenceState(*list);
+  list->NextIndex = k + 1;
+  TKyOPFTimePoint* point = list->TimePointAt(k + 1);
+  const bool ok = SolvePoint(*point, message);
+  // A point's script may have replaced the case; nothing of the old one is touched then.
+  if (ps.TimePointList() == list) list->RebuildResultUnions();
+  return ok;
+}
+
+bool ScriptRunRange(TPowerSystem& ps, std::string& message, double endTime, double startTime, bool whole) {
+  message.clear();
+  TKyOPFTimePointList* list = ps.TimePointList();
+  if (!list || list->Count() == 0) return true;
+  if (list->RunState == 1) {
+    list->RunState = 2;
+    return true;
+  }
+  if (whole) {
+    list->PresentIndex = 1;
+    list->LastIndex = list->Count();
+  } else {
+    list->PresentIndex = FindIndex(*list, startTime) + 1;
+    list->LastIndex = std::min(FindIndex(*list, endTime) + 1, list->Count());
+  }
+  EnsureReferenceState(*list);
+  list->RunState = 1;
+  bool allOk = true;
+  for (int i = list->PresentIndex; i <= list->LastIndex; ++i) {
+    TKyOPFTimePoint* point = list->TimePointAt(i);
+    if (!point) break;
+    if (!point->Skip && list->RunState != 2) {
+      list->NextIndex = i;
+      std::string text;
+      const bool ok = SolvePoint(*point, text);
+      if (ps.TimePointList() != list) return false;
+      if (!ok) {
+        allOk = false;
+        message = text;
+      }
+    }
+    if (!point->Skip) list->RebuildResultUnions();
+    if (list->RunState == 2) break;
+  }
+  if (list->RunState != 2) list->RunState = 0;
+  return allOk;
+}
+
+void ScriptResetRun(TPowerSystem& ps) {
+  TKyOPFTimePointList* list = ps.TimePointList();
+  if (!list) return;
+  list->ResetRunMarks(false);
+  list->NextIndex = list->PresentIndex;
+  list->RunState = 0;
+  list->RestoreReferenceState();
+}
+
+}  // namespace ky
