@@ -741,13 +741,22 @@ void TKyOPFTimePoint::TakeRecordFrom(TKyOPFTimePoint& p) {
   RunContingencies = p.RunContingencies;
   PreScript = std::move(p.PreScript);
   PostScript = std::move(p.PostScript);
+  // Input entries join the point's own (an entry of the same element replaced), so that a
+  // file merged into a point adds to its data; results are the record's.
   for (auto [from, to] :
        {std::pair{&p.Loads, &Loads}, {&p.GenOutputs, &GenOutputs}, {&p.GenMaxMW, &GenMaxMW},
         {&p.BranchStatuses, &BranchStatuses}, {&p.TieFlows, &TieFlows},
         {&p.StoredGenMW, &StoredGenMW}, {&p.StoredGenMvar, &StoredGenMvar},
         {&p.StoredShuntMvar, &StoredShuntMvar}, {&p.StoredTaps, &StoredTaps},
-        {&p.StoredPhases, &StoredPhases}, {&p.AreaLoads, &AreaLoads}, {&p.ZoneLoads, &ZoneLoads},
-        {&p.UnconstrainedGenMW, &UnconstrainedGenMW}, {&p.FinalGenMW, &FinalGenMW},
+        {&p.StoredPhases, &StoredPhases}, {&p.AreaLoads, &AreaLoads}, {&p.ZoneLoads, &ZoneLoads}}) {
+    if (to->Count() == 0) {
+      *to = std::move(*from);
+      continue;
+    }
+    for (int i = 0; i < from->Count(); ++i) to->AddItem(from->Item(i)->CombineItem(nullptr, 0.0, 1.0), true);
+  }
+  for (auto [from, to] :
+       {std::pair{&p.UnconstrainedGenMW, &UnconstrainedGenMW}, {&p.FinalGenMW, &FinalGenMW},
         {&p.BusMarginalCosts, &BusMarginalCosts}, {&p.BindingBranches, &BindingBranches},
         {&p.BindingInterfaces, &BindingInterfaces}, {&p.BindingBuses, &BindingBuses}})
     *to = std::move(*from);
