@@ -109,6 +109,10 @@ TEST_F(TieFlowMatchingTest, TheACTieFlowMeetsTheTarget) {
     EXPECT_NEAR(entry->Value2 * GetSBase(), FlowAt(row.MeasuredAt), 1e-3);
     EXPECT_NEAR(point_->TotalFlowError * GetSBase(), std::abs(target - FlowAt(row.MeasuredAt)), 1e-3);
     EXPECT_EQ(point_->StoredGenMW.Count(), 2);
+    // A tie without an entry in the weight list weighs 1.
+    const auto* tableRow = dynamic_cast<TKyLPSETabRow*>(list_->FlowTableau().GetRow(1));
+    ASSERT_NE(tableRow, nullptr);
+    EXPECT_EQ(tableRow->Weight, 1);
   }
 }
 
