@@ -420,8 +420,11 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
           if (p.SolutionType == 2) {
             SolveLPOPF(*ps, KyOPFMethodPrimal, false, false);
           } else if (p.SolutionType == 3) {
-            // Security constraints: the OPF with the contingency rows it finds.
+            // The security-constrained driver is not part of the program yet: the case gets the
+            // OPF's dispatch, and the point says it is not what it asked for.
             SolveLPOPF(*ps, KyOPFMethodPrimal, false, false);
+            ok = false;
+            message = KyTSNoSCOPFText;
           }
           // The OPF may leave a unit snapped onto a cost breakpoint without the slack having
           // followed; the point's costs are those of the balanced case.
@@ -449,7 +452,7 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
           // counts would describe another case.
           if (p.SolutionType == 3 && p.RunContingencies) StoreContingencyCounts(p, *ps);
           else p.CtgsWithViolations = 0;
-          if (KyOPFCaseState(*ps).Status != 0) {
+          if (ok && KyOPFCaseState(*ps).Status != 0) {
             ok = false;
             message = KyOPFErrorText(KyOPFCaseState(*ps).Status);
           }

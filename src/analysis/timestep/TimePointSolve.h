@@ -20,6 +20,7 @@ inline constexpr const char* KyTSStoredSolutionText = "Stored Solution Applied: 
 inline constexpr const char* KyTSPowerFlowFailedText = "Initial Power Flow Did Not Converge";
 inline constexpr const char* KyTSNoTieControlsText = "You Must First Define Tie Flow Controls";
 inline constexpr const char* KyTSTieMatchErrorText = "Tie Flow Matching Error";
+inline constexpr const char* KyTSNoSCOPFText = "Security-Constrained OPF Is Not Available";
 
 class ITimeStepHost {
  public:

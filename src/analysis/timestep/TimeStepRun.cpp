@@ -1,11 +1,16 @@
 #include "analysis/timestep/TimeStepRun.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimePointSolve.h"
+#include "analysis/timestep/TSBFile.h"
 #include "case/PowerSystem.h"
+#include "foundation/StringClass.h"
+#include "options/SimulationOptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -87,6 +92,23 @@ void ScriptResetRun(TPowerSystem& ps) {
   list->NextIndex = list->PresentIndex;
   list->RunState = 0;
   list->RestoreReferenceState();
+}
+
+bool LoadCaseDefaultTimeData(TPowerSystem& ps, const std::string& caseFileName, std::string& errorText) {
+  errorText.clear();
+  const std::string name = TTesSimulationOptions::getTSBFileDefault();
+  if (!TTesSimulationOptions::getTSBFileAutoLoad() || name.empty()) return true;
+  std::filesystem::path file(name);
+  if (file.is_relative()) file = std::filesystem::path(caseFileName).parent_path() / file;
+  if (!std::filesystem::exists(file)) return true;
+  if (!ReadTSBFile(ps, file.string(), false, TKyTSBOrigin::CaseDefault, errorText)) return false;
+  if (!TTesSimulationOptions::getTSBAutoRun()) return true;
+  const std::u16string question = u"The case asks to run its time points from \"" + UTF8ToWide(file.string()) +
+                                  u"\" now. Run them?";
+  if (KyMessageDlg(question, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, true) != KyResultYes) return true;
+  std::string message;
+  ScriptRunRange(ps, message, 0, 0, true);
+  return true;
 }
 
 }  // namespace ky

@@ -22,4 +22,11 @@ bool ScriptRunRange(TPowerSystem& ps, std::string& message, double endTime, doub
 // start, the run is idle, and the case's state from the start of the first run comes back.
 void ScriptResetRun(TPowerSystem& ps);
 
+// The case's default time data, loaded with the case when the simulation options ask for it
+// (TSBFileAutoLoad and a TSBFileDefault name; a relative name is taken from the case file's
+// folder). Its point scripts wait for a confirmation, and when the options ask to run it at
+// once (TSBAutoRun) the run starts only after the user confirmed it; without a user the
+// answer is No. False with the reason when the file was named but could not be read.
+bool LoadCaseDefaultTimeData(TPowerSystem& ps, const std::string& caseFileName, std::string& errorText);
+
 }  // namespace ky

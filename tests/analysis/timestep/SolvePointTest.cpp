@@ -161,6 +161,8 @@ TEST_F(SolvePointTest, OutcomesOfAPoint) {
          p.TieFlows.AddWithSecondObject(ps_.FindBranch(4, 5, ""), ps_.GetBusByNumber(4), true, 0, true, 0.1F);
        },
        false, "You Must First Define Tie Flow Controls", 1, false},
+      {"security constraints", [](TKyOPFTimePoint& p) { p.SolutionType = 3; }, false,
+       "Security-Constrained OPF Is Not Available", 2, false},
       {"power flow fails",
        [this](TKyOPFTimePoint& p) { p.Loads.AddTwoSingles(load5_, true, 0, 90); }, false,
        "Initial Power Flow Did Not Converge", 0, false},

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +24,9 @@
 #include "network/RecordBytes.h"
 #include "network/schedules/SchedSubscription.h"
 #include "network/schedules/TimeSchedule.h"
+#include "analysis/timestep/TimeStepRun.h"
+#include "options/SimulationOptions.h"
+#include "support/TestTempPath.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -341,6 +346,52 @@ TEST(TSBFileTest, TheCasesDefaultFileAsksBeforeItsScripts) {
   ASSERT_TRUE(Read(d.ps, file, false, nullptr, TKyTSBOrigin::Chosen));
   EXPECT_EQ(d.list->RunState, 1);
   EXPECT_TRUE(d.list->MayRunPointScripts());
+}
+
+// A sink whose user answers every question with Yes.
+class TYesSink : public IKyMessageSink {
+ public:
+  int ShowMessageBox(const TKyMessageBoxRequest&) override { return KyResultYes; }
+  std::optional<std::string> InputQuery(const WideString&, const WideString&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> InputString(const WideString&, const WideString&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override { return std::nullopt; }
+};
+
+// The case's default time data is loaded from beside the case; a case that asks to run it
+// at once runs it only when the user says Yes (a program without a user says No).
+TEST(TSBFileTest, TheCasesDefaultFileRunsOnlyWhenConfirmed) {
+  const bool autoLoad = TTesSimulationOptions::getTSBFileAutoLoad();
+  const std::string name = TTesSimulationOptions::getTSBFileDefault();
+  const bool autoRun = TTesSimulationOptions::getTSBAutoRun();
+  const std::filesystem::path folder = test::UniqueTempPath("tsbdefault");
+  std::filesystem::create_directories(folder);
+  test::TTimeStepCase c;
+  Fill(c);
+  std::string error;
+  ASSERT_TRUE(WriteTSBFile(c.ps, (folder / "day.tsb").string(), 11, error)) << error;
+  TTesSimulationOptions::setTSBFileAutoLoad(true);
+  TTesSimulationOptions::setTSBFileDefault("day.tsb");
+  TTesSimulationOptions::setTSBAutoRun(true);
+  for (const bool user : {false, true}) {
+    SCOPED_TRACE(user);
+    TYesSink yes;
+    IKyMessageSink* before = SetKyMessageSink(user ? &yes : nullptr);
+    test::TTimeStepCase d;
+    EXPECT_TRUE(LoadCaseDefaultTimeData(d.ps, (folder / "case.kyb").string(), error)) << error;
+    SetKyMessageSink(before);
+    EXPECT_EQ(d.list->Count(), 1);
+    EXPECT_TRUE(d.list->ScriptsNeedConfirmation);
+    EXPECT_EQ(d.list->HasReferenceState(), user);
+  }
+  TTesSimulationOptions::setTSBFileAutoLoad(autoLoad);
+  TTesSimulationOptions::setTSBFileDefault(name);
+  TTesSimulationOptions::setTSBAutoRun(autoRun);
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 }  // namespace tsb_file_test
