@@ -276,10 +276,7 @@ bool ReadOptions(TReader& r, TKyOPFTimePointList& l, TPowerSystem& ps) {
       case 5003: return byte(l.ResultsGroupBy);
       case 5004: return byte(l.ResultsIdentifyBy);
       case 7001: return in.Text(l.Description, "description");
-      case 4006:
-        if (!flag(l.EnableAreaInterchange)) return false;
-        TTesSolutionOptions::setChkAreaInt(l.EnableAreaInterchange);
-        return true;
+      case 4006: return flag(l.EnableAreaInterchange);
       case 7002: return in.Text(l.BuildDateText, "build date");
       case 7003: return in.Text(l.VersionText, "version text");
       case 4007: return flag(l.SolveUnconstrainedCase);
@@ -461,10 +458,11 @@ bool ReadListSection(TReader& r, TKyOPFTimePointList& l, TPowerSystem& ps, int& 
 // The whole file into the list, controls and schedules given.
 bool ReadTSB(TKyStream& stream, TPowerSystem& ps, TKyOPFTimePointList& list, TKyLPSEControls& controls,
              TTSScheduleList& schedules, TSchedSubscriptionList& subscriptions, bool logging,
-             std::string& errorText) {
+             std::string& errorText, int* version = nullptr) {
   TReader r(stream, &errorText);
   int v = 0;
   if (!ReadListSection(r, list, ps, v, logging)) return false;
+  if (version) *version = v;
   std::uint8_t flags = 0;
   if (!r.Get(flags, "trailer flags")) return false;
   controls.ChangeCost = 0.1;
@@ -599,8 +597,11 @@ bool ReadTSBBytes(TPowerSystem& ps, TKyStream& stream, const std::string& name, 
   TKyOPFTimePointList& list = KyCaseTimePoints(ps);
   list.FlowTableau().ResetRows();
   TKyLPSEControls& controls = list.FlowControls();
-  if (!ReadTSB(stream, ps, list, controls, ps.TimeSchedules(), ps.SchedSubscriptions(), true, errorText))
+  int version = 0;
+  if (!ReadTSB(stream, ps, list, controls, ps.TimeSchedules(), ps.SchedSubscriptions(), true, errorText, &version))
     return false;
+  // The file's area interchange choice is the case's solution option too.
+  if (version >= 5) TTesSolutionOptions::setChkAreaInt(list.EnableAreaInterchange);
   list.ForgetReferenceState();
   if (origin == TKyTSBOrigin::CaseDefault) {
     // The case's default time data: nothing starts a run or runs scripts unasked.

@@ -76,7 +76,9 @@ void Fill(test::TTimeStepCase& c) {
   buses.FieldTypes = {3};
   buses.FieldLocations = {0};
   l.FlowControls().AddGenControl(*c.gen);
-  c.ps.TimeSchedules().Add(std::make_unique<TTSSchedule>("Load", ""));
+  TTSSchedule* schedule = c.ps.TimeSchedules().Add(std::make_unique<TTSSchedule>("Load", ""));
+  c.ps.SchedSubscriptions().Add(TSchedSubscription::CreateWith("Area", c.area, 900, schedule, true, false, 0, 0, 1,
+                                                               0, 0, 0, &c.ps.SchedSubscriptions()));
 }
 
 std::vector<std::uint8_t> Bytes(const std::function<void(TKyStream&)>& write) {
@@ -186,11 +188,15 @@ TEST(TSBFileTest, EveryVersionWritesAndReadsTheTables) {
     // Files before version 5 carry schedules that are not read.
     test::TTimeStepCase e;
     Fill(e);
-    if (v < 5) e.ps.TimeSchedules().Clear();
+    if (v < 5) {
+      e.ps.SchedSubscriptions().ClearAll();
+      e.ps.TimeSchedules().Clear();
+    }
     EXPECT_EQ(Written(d.ps, v), Fixture(e, v));
     EXPECT_EQ(d.list->Count(), 1);
     EXPECT_EQ(d.list->FlowControls().ControlCount(), 1);
-    EXPECT_EQ(d.ps.TimeSchedules().Count(), v > 5 || v == 5 ? 1 : 0);
+    EXPECT_EQ(d.ps.TimeSchedules().Count(), v >= 5 ? 1 : 0);
+    EXPECT_EQ(d.ps.SchedSubscriptions().Count(), v >= 5 ? 1 : 0);
     EXPECT_FALSE(d.list->Modified());
   }
 }
