@@ -186,9 +186,9 @@ bool ApplyToCase(TKyOPFTimePoint& p, bool clearBusLoads, bool openZeroGens, bool
         load->SetParts(0, 0, 0, 0, 0, 0);
   for (int i = 0; i < p.Loads.Count(); ++i) {
     auto* load = As<TBusLoad>(p.Loads.ObjectAt(i));
-    const auto* item = static_cast<const TKyTwoSingleObject*>(p.Loads.Item(i));
-    load->SetPart(0, item->Value);
-    load->SetPart(1, item->Value2);
+    const auto* two = dynamic_cast<const TKyTwoSingleObject*>(p.Loads.Item(i));
+    load->SetPart(KyLoadPartSMW, Single(p.Loads, i));
+    load->SetPart(KyLoadPartSMvar, two ? two->Value2 : 0.0F);
   }
   for (int i = 0; i < p.GenMaxMW.Count(); ++i) {
     auto* gen = As<TGen>(p.GenMaxMW.ObjectAt(i));
