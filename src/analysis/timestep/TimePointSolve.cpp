@@ -1,6 +1,7 @@
 #include "analysis/timestep/TimePointSolve.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "analysis/contingency/ContingencyRun.h"
@@ -28,6 +29,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
+#include "network/schedules/SchedSubscription.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/ScriptRunner.h"
 #include "options/OPFOptions.h"
@@ -353,12 +355,17 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
   bool dataError = false;
   bool stored = false;
   {
-    TSystemState before(*ps, true);
-    before.Capture(true, false);
+    // ApplyToCase checks its entries before it changes anything; only schedule actions can
+    // fail half-way, so a snapshot is taken when the case has subscriptions.
+    std::unique_ptr<TSystemState> before;
+    if (ps->SchedSubscriptions().Count() > 0) {
+      before = std::make_unique<TSystemState>(*ps, true);
+      before->Capture(true, false);
+    }
     if (!ApplyToCase(p, true, true, true)) dataError = true;
     else if (!ApplySchedules(p, GetKyLogSink())) dataError = true;
-    if (dataError) before.Restore(false, true, true);
-    else if (list->ApplyStoredSolution()) stored = true;
+    if (dataError && before) before->Restore(false, true, true);
+    else if (!dataError && list->ApplyStoredSolution()) stored = true;
   }
   if (dataError) {
     message = KyTSDataErrorText;
