@@ -12,6 +12,9 @@
 #include "foundation/StringClass.h"
 #include "foundation/SystemHelpers.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/buses/GenBid.h"
 #include "network/groups/Area.h"
 #include "network/interfaces/Interface.h"
 #include "network/schedules/SchedSubscription.h"
@@ -85,8 +88,91 @@ TKyOPFTimePointList& KyCaseTimePoints(TPowerSystem& ps) {
 
 TKyOPFTimePointList::TKyOPFTimePointList(TPowerSystem* ps) : case_(ps) { ResetListDefaults(); }
 
+// What a unit priced at its marginal cost kept aside.
+struct TKyOPFTimePointList::THydroKept {
+  TGen* Gen = nullptr;
+  TGenBid* Bids = nullptr;
+  std::uint8_t CostModel = 0;
+  float IO[4] = {};
+  float VariableOM = 0;
+  float FuelCost = 0;
+  float ExtraFuelCost = 0;
+  ~THydroKept() { TGenBid::FreeGenBidList(Bids); }
+};
+
 TKyOPFTimePointList::~TKyOPFTimePointList() {
   for (TKyObject* object : tracked_) object->Unsubscribe(this);
+}
+
+namespace {
+
+bool IsHydroFuel(const TGen& gen) { return gen.GetFuelType() == 3 || gen.GetFuelType() == 4; }
+
+bool InArea(const TGen& gen, const TArea* area) {
+  return !area || (gen.GetBus() && gen.GetBus()->GetArea() == area);
+}
+
+}  // namespace
+
+void TKyOPFTimePointList::HydroBidLimits(TArea* area, double price, double factor) {
+  if (!case_) return;
+  for (TGen* gen : case_->Gens()) {
+    if (!InArea(*gen, area) || !gen->IsOnline(false) || !IsHydroFuel(*gen)) continue;
+    if (gen->GetMW(false) <= factor * gen->GetMWMax()) continue;
+    gen->SetAGC(true);
+    TGenBid::FreeGenBidList(gen->BidCurve());
+    auto* high = new TGenBid(gen, static_cast<float>(factor * gen->GetMWMax()), static_cast<float>(price), nullptr);
+    gen->BidCurve() = new TGenBid(gen, gen->GetMWMin(), static_cast<float>(-price), high);
+    TGenBid::LinkBack(gen->BidCurve());
+  }
+}
+
+void TKyOPFTimePointList::HydroMarginalPricing(TArea* area, double up, double down) {
+  if (!case_) return;
+  for (TGen* gen : case_->Gens()) {
+    if (!InArea(*gen, area) || !IsHydroFuel(*gen)) continue;
+    const bool kept = std::any_of(hydroKept_.begin(), hydroKept_.end(),
+                                  [gen](const std::unique_ptr<THydroKept>& k) { return k->Gen == gen; });
+    if (!kept) {
+      auto k = std::make_unique<THydroKept>();
+      k->Gen = gen;
+      k->Bids = gen->BidCurve();
+      gen->BidCurve() = nullptr;
+      k->CostModel = gen->GetCostModel();
+      for (int i = 0; i < 4; ++i) k->IO[i] = gen->GetIOCoefficient(i);
+      k->VariableOM = gen->GetVariableOM();
+      k->FuelCost = gen->GetFuelCost();
+      k->ExtraFuelCost = gen->GetExtraFuelCost();
+      hydroKept_.push_back(std::move(k));
+      Track(gen);
+    }
+    const double lambda = gen->GetBus() ? gen->GetBus()->GetMCMW() : 0.0;
+    gen->BuildBidCurveFromParameters(false, 10, 1000, 90, lambda * (1 + up), lambda * (1 - down), gen->GetMW(false));
+    gen->SetIOCoefficient(1, static_cast<float>(lambda));
+    gen->SetIOCoefficient(2, 0);
+    gen->SetIOCoefficient(3, 0);
+    gen->SetVariableOM(0);
+    gen->SetFuelCost(false, 1);
+  }
+}
+
+void TKyOPFTimePointList::RestoreHydroPricing(TArea* area) {
+  for (auto it = hydroKept_.begin(); it != hydroKept_.end();) {
+    THydroKept& k = **it;
+    if (!InArea(*k.Gen, area)) {
+      ++it;
+      continue;
+    }
+    TGenBid::FreeGenBidList(k.Gen->BidCurve());
+    k.Gen->BidCurve() = k.Bids;
+    k.Bids = nullptr;
+    k.Gen->SetCostModel(k.CostModel);
+    for (int i = 0; i < 4; ++i) k.Gen->SetIOCoefficient(i, k.IO[i]);
+    k.Gen->SetVariableOM(k.VariableOM);
+    k.Gen->SetFuelCost(false, k.FuelCost);
+    k.Gen->SetExtraFuelCost(k.ExtraFuelCost);
+    it = hydroKept_.erase(it);
+  }
 }
 
 TKyLPSEControls& TKyOPFTimePointList::FlowControls() {
@@ -179,6 +265,12 @@ void TKyOPFTimePointList::ElementFreed(TKyPersistentObject* controller) {
   }
   for (TKyCompactDataList& u : unions_) u.RemoveReferencesTo(gone);
   TieFlowElements.RemoveReferencesTo(gone);
+  hydroKept_.erase(std::remove_if(hydroKept_.begin(), hydroKept_.end(),
+                                  [gone](const std::unique_ptr<THydroKept>& k) {
+                                    // The unit frees its own curve; the kept one goes here.
+                                    return static_cast<TKyObject*>(k->Gen) == gone;
+                                  }),
+                   hydroKept_.end());
   if (flowControls_) {
     if (flowTableau_) flowTableau_->ResetRows();
     flowControls_->RemoveIf([gone](const TLPVariable& v) { return v.Element() == gone; });

@@ -204,6 +204,18 @@ class TKyOPFTimePointList : public IReferenceNotificationSubscriber {
   void Track(TKyObject* object);
   void ElementFreed(TKyPersistentObject* controller) override;
 
+  // ---- Hydro pricing (fuel types 3 Geothermal and 4 Hydro) ----
+  // The online such units of the area (or of the case without one) running above F x their
+  // maximum: AGC on and a bid curve of two points, (minimum MW, -P) and (F x maximum, P).
+  void HydroBidLimits(TArea* area, double price, double factor);
+  // Every such unit of the area (or case) keeps its bid curve and cost data aside and is
+  // priced at its bus's marginal cost L: a bid curve between L x (1 + Up) and L x (1 - Down)
+  // about its present MW, and the cubic cost L per MW.
+  void HydroMarginalPricing(TArea* area, double up, double down);
+  // The units of the area (or case) whose cost data was kept aside get it back.
+  void RestoreHydroPricing(TArea* area);
+  bool HoldsHydroPricing() const { return !hydroKept_.empty(); }
+
   // ---- Times ----
   double PresentPointTime() const;
   double NextPointTime() const;
@@ -231,6 +243,8 @@ class TKyOPFTimePointList : public IReferenceNotificationSubscriber {
   std::unique_ptr<TSystemState> referenceState_;
   std::unique_ptr<TOPFSystemState> genOPFState_;
   std::vector<std::unique_ptr<TKyOPFTimePoint>> points_;
+  struct THydroKept;
+  std::vector<std::unique_ptr<THydroKept>> hydroKept_;
   std::vector<TKyObject*> tracked_;
   TKyCompactDataList unions_[KyTimePointUnionCount];
   bool modified_ = false;

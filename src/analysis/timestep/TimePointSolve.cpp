@@ -418,8 +418,25 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
             const bool faces = TOPFOptions::getOPF_DisIntEnforce();
             TOPFOptions::setOPF_DisLineEnforce(true);
             TOPFOptions::setOPF_DisIntEnforce(true);
+            const bool hydro = list->PriceHydroAtMarginalCost == 1;
+            if (hydro) {
+              // Hydro and geothermal units of the home area leave AGC; those running high
+              // bid their limits.
+              ps->SaveGenAGCFlags();
+              for (TGen* gen : ps->Gens())
+                if ((gen->GetFuelType() == 3 || gen->GetFuelType() == 4) && home && gen->GetBus() &&
+                    gen->GetBus()->GetArea() == home)
+                  gen->SetAGC(false);
+              list->HydroBidLimits(home, 1000, 0.9);
+              if (KyOPFCaseState(*ps).Controls) KyOPFCaseState(*ps).Controls->Build(true);
+            }
             SolveLPOPF(*ps, KyOPFMethodPrimal, false, false);
             p.UnconstrainedCost = static_cast<float>(TotalHourlyCost(*ps));
+            if (hydro) {
+              for (TArea* area : ps->Areas())
+                if (area) list->HydroMarginalPricing(area, 0.01, 0.01);
+              ps->RestoreGenAGCFlags();
+            }
             if (list->SaveUnconstrainedGenMW) StoreUnconstrainedGenMW(p);
             TOPFOptions::setOPF_DisLineEnforce(lines);
             TOPFOptions::setOPF_DisIntEnforce(faces);
@@ -459,6 +476,7 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
           // counts would describe another case.
           if (p.SolutionType == 3 && p.RunContingencies) StoreContingencyCounts(p, *ps);
           else p.CtgsWithViolations = 0;
+          if (list->PriceHydroAtMarginalCost == 1 && list->ResetHydroPriceEachStep) list->RestoreHydroPricing(home);
           if (ok && KyOPFCaseState(*ps).Status != 0) {
             ok = false;
             message = KyOPFErrorText(KyOPFCaseState(*ps).Status);
