@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "analysis/opf/OPFEntry.h"
+#include "support/OPFCase.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/OPFSystem.h"
 #include "formats/pti/PTIRawFormat.h"
@@ -36,16 +37,7 @@ namespace {
 
 const char* const kCases[] = {"mp_case2383wp", "mp_case_ACTIVSg2000"};
 
-// A log that keeps nothing.
-class TQuietLog : public IKyLogSink {
- public:
-  void AddLine(const WideString&, bool) override {}
-  void AddLineEx(const WideString&, std::int32_t, std::int32_t, bool) override {}
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  void Refresh() override {}
-};
+using bench::TQuietLog;
 
 // Reads the case and gives it its costs and OPF controls; false (with the run skipped) when
 // the shared data are missing.
@@ -60,28 +52,14 @@ bool PrepareCase(benchmark::State& state, TOPFSystem& ps, std::vector<float>& di
     return false;
   }
   InstallPowerFlowServices(ps);
-  std::string m;
-  TOPFOptions::setOPF_GenCostModel(2, m);
-  TOPFOptions::setOPF_MWPerSegment(10, m);
-  std::mt19937 rng(53);
-  auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+  bench::SeedQuadraticCosts(ps, 53);
   for (TGen* g : ps.Gens()) {
-    g->SetCostModel(KyGenCostCubic);
-    g->SetFuelCost(false, 1);
-    g->SetIOCoefficient(0, static_cast<float>(uniform(0, 500)));
-    g->SetIOCoefficient(1, static_cast<float>(uniform(10, 40)));
-    g->SetIOCoefficient(2, static_cast<float>(uniform(0.002, 0.05)));
-    g->SetIOCoefficient(3, 0);
-    g->SetLPMW(2);
     dispatch.push_back(g->GetMW(false));
     // As the references solve them: no reactive limits.
     g->SetMvarMax(9999.0F);
     g->SetMvarMin(-9999.0F);
   }
-  TSuperArea* whole = ps.AddSuperArea(new TSuperArea(KyAGCOPF, &ps, "Whole case"));
-  whole->SetOPFMarginalLosses(marginalLosses);
-  for (TArea* area : ps.Areas())
-    if (area) area->SetSuperAreaByName("Whole case", false);
+  bench::PutAreasUnderOneOPFSuperArea(ps, marginalLosses);
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "analysis/timestep/TimePointList.h"
+#include "support/OPFCase.h"
 #include "analysis/timestep/TimeStepRun.h"
 #include "case/OPFSystem.h"
 #include "formats/pti/PTIRawFormat.h"
@@ -29,15 +30,7 @@
 namespace ky {
 namespace {
 
-class TQuietLog : public IKyLogSink {
- public:
-  void AddLine(const WideString&, bool) override {}
-  void AddLineEx(const WideString&, std::int32_t, std::int32_t, bool) override {}
-  void RaiseNestingLevel() override {}
-  void LowerNestingLevel() override {}
-  void AppendToLastLine(const WideString&, bool) override {}
-  void Refresh() override {}
-};
+using bench::TQuietLog;
 
 bool PrepareDay(benchmark::State& state, TOPFSystem& ps) {
   const std::string file = std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case_ACTIVSg2000_v33.raw";
@@ -48,24 +41,10 @@ bool PrepareDay(benchmark::State& state, TOPFSystem& ps) {
     return false;
   }
   InstallPowerFlowServices(ps);
-  std::string m;
-  TOPFOptions::setOPF_GenCostModel(2, m);
-  TOPFOptions::setOPF_MWPerSegment(10, m);
+  bench::SeedQuadraticCosts(ps, 59);
+  bench::PutAreasUnderOneOPFSuperArea(ps, false);
   std::mt19937 rng(59);
   auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
-  for (TGen* g : ps.Gens()) {
-    g->SetCostModel(KyGenCostCubic);
-    g->SetFuelCost(false, 1);
-    g->SetIOCoefficient(0, static_cast<float>(uniform(0, 500)));
-    g->SetIOCoefficient(1, static_cast<float>(uniform(10, 40)));
-    g->SetIOCoefficient(2, static_cast<float>(uniform(0.002, 0.05)));
-    g->SetIOCoefficient(3, 0);
-    g->SetLPMW(2);
-  }
-  TSuperArea* whole = ps.AddSuperArea(new TSuperArea(KyAGCOPF, &ps, "Whole case"));
-  whole->SetOPFMarginalLosses(false);
-  for (TArea* area : ps.Areas())
-    if (area) area->SetSuperAreaByName("Whole case", false);
   TKyOPFTimePointList& list = KyCaseTimePoints(ps);
   for (int h = 0; h < 24; ++h) {
     bool added = false;
