@@ -97,6 +97,16 @@ class TElementRecordWriter {
     stream_.WriteExact(raw.data(), raw.size());
     return true;
   }
+  // A text with an unsigned 16-bit length, Windows-1252 in the file; a longer text is cut
+  // to its first 65535 bytes there (false then).
+  bool PutTextU16(const std::string& utf8) {
+    std::string raw = Utf8ToWindows1252(utf8);
+    const bool whole = raw.size() <= 0xFFFF;
+    if (!whole) raw.resize(0xFFFF);
+    Put(static_cast<std::uint16_t>(raw.size()));
+    stream_.WriteExact(raw.data(), raw.size());
+    return whole;
+  }
   // A text already in the file's encoding in a fixed field: its length byte, then Width
   // bytes (unused ones 0). The caller cuts the text to the width.
   void PutFixedText(const std::string& raw, std::size_t width) {

@@ -58,7 +58,10 @@ class TWriter {
     out_.Put(value);
   }
   void Byte(unsigned v) { out_.PutByte(v); }
-  void Text(const std::string& text) { out_.PutText16(text); }
+  void Text(const std::string& text) {
+    if (!out_.PutTextU16(text))
+      Log(u"A text of the time data was longer than 65535 bytes and was cut when written.");
+  }
   void Tag(std::int32_t tag) { Put(tag); }
   void TagByte(std::int32_t tag, unsigned v) {
     Tag(tag);

@@ -7,6 +7,7 @@
 #include "analysis/timestep/TimePointList.h"
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
+#include "ui/LogSink.h"
 #include "foundation/StringClass.h"
 #include "network/ElementRecordReader.h"
 #include "network/branches/TRLine.h"
@@ -44,7 +45,11 @@ class TPointWriter {
   void Put(const T& value) {
     out_.Put(value);
   }
-  void Text(const std::string& text) { out_.PutText16(text); }
+  // Texts of more than 65535 bytes (a long script) are cut, with a log line.
+  void Text(const std::string& text) {
+    if (!out_.PutTextU16(text))
+      AddMessageToLog(u"A text of a time point was longer than 65535 bytes and was cut when written.", false);
+  }
   void Count(const TKyCompactDataList& list) { Put(static_cast<std::int32_t>(list.Count())); }
   void DeviceKey(const TKyObject* object) {
     const auto* device = static_cast<const TPSShuntObject*>(object);

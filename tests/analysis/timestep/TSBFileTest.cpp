@@ -354,6 +354,19 @@ TEST(TSBFileTest, TheCasesDefaultFileAsksBeforeItsScripts) {
   EXPECT_TRUE(d.list->MayRunPointScripts());
 }
 
+// Texts up to 65535 bytes travel whole (a script of 40 000); a longer one is cut there.
+TEST(TSBFileTest, LongTextsTravelUpTo65535Bytes) {
+  test::TTimeStepCase c;
+  Fill(c);
+  c.list->TimePointAt(1)->PreScript = std::string(40000, 'a');
+  c.list->Description = std::string(70000, 'b');
+  test::TTimeStepCase d;
+  std::string error;
+  ASSERT_TRUE(Read(d.ps, Written(c.ps, 11), false, &error)) << error;
+  EXPECT_EQ(d.list->TimePointAt(1)->PreScript, c.list->TimePointAt(1)->PreScript);
+  EXPECT_EQ(d.list->Description, std::string(65535, 'b'));
+}
+
 // A sink whose user answers every question with Yes.
 class TYesSink : public IKyMessageSink {
  public:
