@@ -380,12 +380,9 @@ bool ReadListSection(TReader& r, TKyOPFTimePointList& l, TPowerSystem& ps, int& 
   std::int32_t v = 0;
   if (!r.Get(v, "version")) return false;
   version = v;
-  if (v < 0 || v > KyTSBCurrentVersion) {
-    if (logging)
-      Log(LogText("KYS_Log_ErrorReadingTSBFile") + Number(v) + LogText("KYS_Log_ErrorReadingTSBFile:1") +
-          Number(KyTSBCurrentVersion) + LogText("KYS_Log_ErrorReadingTSBFile:2"));
+  // (The refusal's log line is written once, by the caller of the checking pass.)
+  if (v < 0 || v > KyTSBCurrentVersion)
     return r.Fail("version " + std::to_string(v) + " is newer than " + std::to_string(KyTSBCurrentVersion));
-  }
   if (logging) Log(LogText("KYS_Log_ReadingTSBFileVersion") + Number(v));
   std::uint8_t flags = 0;
   if (!r.Get(flags, "flags")) return false;
@@ -502,9 +499,8 @@ bool IsBareFileName(const std::string& text) {
 
 void WriteListToStream(TKyOPFTimePointList& l, TKyStream& stream, int v, const std::string& fileName,
                        bool bound) {
-  Log(LogText("KYS_Log_StoringDatainTSBVersionFormatin") + Number(v) +
-      LogText("KYS_Log_StoringDatainTSBVersionFormatin:1") + UTF8ToWide(fileName) +
-      LogText("KYS_Log_StoringDatainTSBVersionFormatin:2"));
+  Log(LogText("KYS_Log_StoringDatainTSBVersionFormatin:1") + Number(v) +
+      LogText("KYS_Log_StoringDatainTSBVersionFormatin:2") + UTF8ToWide(fileName));
   l.BuildDateText = GetBuildDateText();
   l.VersionText = KyTimeStepVersionText();
   TWriter w(stream);

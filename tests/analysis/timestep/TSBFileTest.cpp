@@ -27,6 +27,9 @@
 #include "analysis/timestep/TimeStepRun.h"
 #include "options/SimulationOptions.h"
 #include "support/TestTempPath.h"
+#include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -234,7 +237,18 @@ TEST(TSBFileTest, PointsMergeByTime) {
   same.GenOutputs.AddSingle(d.gen, true, 0.7F);
   d.list->AddTimePoint(kTime - 1, added);
   d.list->AddTimePoint(kTime + 1, added);
+  test::TProgramCaptions captions;
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
   ASSERT_TRUE(Read(d.ps, file, true));
+  EXPECT_EQ(log.Count("Reading TSB file version 11"), 1);
+  EXPECT_EQ(log.Count("1 time points loaded."), 1);
+  EXPECT_EQ(log.Count("1 schedules loaded."), 1);
+  std::vector<std::uint8_t> refused = file;
+  refused[0] = 12;
+  EXPECT_FALSE(Read(d.ps, refused, true));
+  EXPECT_EQ(log.Count("Error reading the TSB file: its version 12 is newer than the newest version this program reads (11)."), 1);
+  SetKyLogSink(previous);
   ASSERT_EQ(d.list->Count(), 3);
   EXPECT_EQ(d.list->TimePointAt(2), &same);
   EXPECT_EQ(same.Loads.Count(), 1);
