@@ -18,6 +18,7 @@
 #include "foundation/DateTime.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "objects/ScriptRunner.h"
@@ -84,6 +85,40 @@ TEST_F(SolvePointTest, ALoadTheBusDoesNotNameIsZero) {
   EXPECT_NEAR(MW(load5_), 80, 1e-4);
   EXPECT_EQ(second->GetPartOf(0, 0), 0);
   EXPECT_EQ(second->GetPartOf(0, 1), 0);
+}
+
+// Maximum-output codes, branch statuses and (with "Use Stored Values") the stored unit MW and
+// Mvar; the next point starts again from the units' own maxima.
+TEST_F(SolvePointTest, MaximaStatusesAndStoredValuesAreApplied) {
+  TGen* gen3 = ps_.GetGenByBusAndID(3, "1");
+  TGen* gen1 = ps_.GetGenByBusAndID(1, "1");
+  const float max2 = gen2_->GetMWMax(), max3 = gen3->GetMWMax(), max1 = gen1->GetMWMax();
+  TTRLine* line = ps_.FindBranch(4, 5, "");
+  TKyOPFTimePoint& p = Point(20);
+  p.GenOutputs.AddSingle(gen2_, true, 1.2F);
+  p.GenMaxMW.AddSingle(gen2_, true, KyGenMaxAsGenerated);
+  p.GenMaxMW.AddSingle(gen3, true, -4443.5F);
+  p.GenMaxMW.AddSingle(gen1, true, 1.5F);
+  p.BranchStatuses.AddInteger(line, 0, true);
+  p.TieFlowMode = 2;
+  gen3->ChangeStatus(0);
+  p.StoredGenMW.AddSingle(gen3, true, 0.7F);
+  p.StoredGenMvar.AddSingle(gen3, true, 0.2F);
+  ASSERT_TRUE(ApplyToCase(p, true, true, false));
+  EXPECT_FLOAT_EQ(gen2_->GetMWMax(), 1.2F);
+  EXPECT_FLOAT_EQ(gen3->GetMWMax(), 0.5F * max3);
+  EXPECT_FLOAT_EQ(gen1->GetMWMax(), 1.5F);
+  EXPECT_FALSE(line->GetStatus());
+  EXPECT_TRUE(gen3->IsOnline(false));
+  EXPECT_FLOAT_EQ(static_cast<float>(gen3->GetMW(false)), 0.7F);
+  EXPECT_FLOAT_EQ(gen3->GetMvar(), 0.2F);
+  TKyOPFTimePoint& q = Point(21);
+  q.BranchStatuses.AddInteger(line, 1, true);
+  ASSERT_TRUE(ApplyToCase(q, true, true, false));
+  EXPECT_EQ(gen2_->GetMWMax(), max2);
+  EXPECT_EQ(gen3->GetMWMax(), max3);
+  EXPECT_EQ(gen1->GetMWMax(), max1);
+  EXPECT_TRUE(line->GetStatus());
 }
 
 // A generator MW of 0 opens the unit, through the solve and through the grids' apply alike.
