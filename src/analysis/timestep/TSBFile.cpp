@@ -455,13 +455,14 @@ bool ReadListSection(TReader& r, TKyOPFTimePointList& l, TPowerSystem& ps, int& 
   return true;
 }
 
-// The whole file into the list, controls and schedules given.
+// The whole file into the list, controls and schedules given. Taking: the file is being taken
+// (not only checked); its lines are logged then.
 bool ReadTSB(TKyStream& stream, TPowerSystem& ps, TKyOPFTimePointList& list, TKyLPSEControls& controls,
-             TTSScheduleList& schedules, TSchedSubscriptionList& subscriptions, bool logging,
+             TTSScheduleList& schedules, TSchedSubscriptionList& subscriptions, bool taking,
              std::string& errorText, int* version = nullptr) {
   TReader r(stream, &errorText);
   int v = 0;
-  if (!ReadListSection(r, list, ps, v, logging)) return false;
+  if (!ReadListSection(r, list, ps, v, taking)) return false;
   if (version) *version = v;
   std::uint8_t flags = 0;
   if (!r.Get(flags, "trailer flags")) return false;
@@ -470,19 +471,21 @@ bool ReadTSB(TKyStream& stream, TPowerSystem& ps, TKyOPFTimePointList& list, TKy
     std::string error;
     if (!controls.LoadFromStream(stream, 0, &ps, &error)) return r.Fail(error);
     controls.RemoveIf([](const TLPVariable& c) { return c.Element() == nullptr; });
-    for (int j = 1; j <= controls.Count(); ++j)
-      if (TKyLPControl* c = controls.Control(j)) {
-        controls.SetUpControl(*c);
-        list.Track(c->Element());
-      }
+    // Setting a control up may take its unit onto a limit: only when the file is taken.
+    if (taking)
+      for (int j = 1; j <= controls.Count(); ++j)
+        if (TKyLPControl* c = controls.Control(j)) {
+          controls.SetUpControl(*c);
+          list.Track(c->Element());
+        }
   }
   if (v == 5 && r.Remaining() > 0) v = 6;
   if (v > 5) {
     std::string error;
     if (!schedules.LoadFromStream(stream, v, &error)) return r.Fail(error);
     if (!subscriptions.LoadFromStream(stream, v, ps, &error)) return r.Fail(error);
-    if (logging && schedules.Count() > 0) Log(Number(schedules.Count()) + LogText("KYS_Log_SchedulesLoaded"));
-    if (logging && subscriptions.Count() > 0)
+    if (taking && schedules.Count() > 0) Log(Number(schedules.Count()) + LogText("KYS_Log_SchedulesLoaded"));
+    if (taking && subscriptions.Count() > 0)
       Log(Number(subscriptions.Count()) + LogText("KYS_Log_ScheduleSubscriptionsLoaded"));
   }
   return true;
