@@ -558,6 +558,8 @@ int getBusIdentifierStyle() {
   return gSol.IncludeNomVolt ? style + 4 : style;
 }
 
+void SetSolutionOptionValues(const TTesSolutionDefaults& values) { gSol = values; }
+
 void RescaleTolerancesForMVABase(double newBase, double oldBase) {
   if (!(newBase > 0) || !(oldBase > 0) || !std::isfinite(newBase) || !std::isfinite(oldBase))
     return;

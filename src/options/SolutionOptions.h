@@ -248,6 +248,10 @@ class TSolutionOptionsScope {
 // The system MVA base.
 float GetSBase();
 
+// Writes a whole record back into the process-wide options (a run that changed several
+// options puts back what it saved with Values()).
+void SetSolutionOptionValues(const TTesSolutionDefaults& values);
+
 // The style with which log messages and element descriptions identify buses: Numbers 1,
 // Names 0, Both 2 (a stored value above 2 counts as Both); 4 more with the nominal voltage.
 int getBusIdentifierStyle();

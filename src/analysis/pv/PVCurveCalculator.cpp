@@ -1,0 +1,605 @@
+#include "analysis/pv/PVCurveCalculator.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+
+#include "analysis/pv/PVStatus.h"
+#include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "case/SystemState.h"
+#include "case/contingency/CTGRecords.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/groups/InjectionGroup.h"
+#include "options/EnvironmentOptions.h"
+#include "options/PVOptions.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+using O = TTesSolutionOptions;
+
+// What a run changes outside its results, taken before it changes anything: the case, the
+// solution options (the whole record) and the environment's ShowBlackouts.
+struct TKyPVCurveCalculator::TSaved {
+  std::unique_ptr<TSystemState> State;
+  TTesSolutionDefaults Options;
+  bool ShowBlackouts = false;
+};
+
+// Puts the case and the options back on every way out of a run.
+class TPVRunGuard {
+ public:
+  explicit TPVRunGuard(TKyPVCurveCalculator& calculator) : c_(calculator) {}
+  ~TPVRunGuard() {
+    c_.running_ = false;
+    c_.reverseInProgress_ = false;
+    c_.previousState_.reset();
+    c_.RestoreInitialState();
+    if (c_.consolidationLevel_ > 0) c_.case_->EndTopologyConsolidation(c_.consolidationLevel_, true);
+    c_.consolidationLevel_ = 0;
+  }
+  TPVRunGuard(const TPVRunGuard&) = delete;
+  TPVRunGuard& operator=(const TPVRunGuard&) = delete;
+
+ private:
+  TKyPVCurveCalculator& c_;
+};
+
+namespace {
+
+std::string NowText() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buffer[64];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm);
+  return buffer;
+}
+
+std::int64_t StepUnits(double delta, double base) {
+  return static_cast<std::int64_t>(delta * 10.0 * base * base);
+}
+
+}  // namespace
+
+TKyPVCurveCalculator::TKyPVCurveCalculator(std::string name, TPowerSystem* ps)
+    : name_(std::move(name)), case_(ps), status_(ps ? KyPVSuccess : KyPVNoCase), stepSize_(TPVOptions::getPVCIniStep()) {
+  TPVOptions::setPVCEnforceGenMWLimits(O::getEnforceGenMWLimits());
+}
+
+TKyPVCurveCalculator::~TKyPVCurveCalculator() = default;
+
+void TKyPVCurveCalculator::Note(const std::string& text) {
+  activity_.push_back(text);
+  if (log_) log_->AddLine(UTF8ToWide(text), false);
+}
+
+bool TKyPVCurveCalculator::Report(const std::string& scenario) {
+  if (!progress_) return true;
+  TPVProgress p;
+  p.NominalShiftMW = nominalShift_ * GetSBase();
+  p.StepMW = stepSize_ * GetSBase();
+  p.Scenario = scenario;
+  if (progress_(p)) return true;
+  AbortRun();
+  return false;
+}
+
+bool TKyPVCurveCalculator::StopRequested() const {
+  return !running_ || TPowerSystem::IsScriptAbortRequested(6);
+}
+
+void TKyPVCurveCalculator::AbortRun() {
+  EndRun();
+  status_ = KyPVAborted;
+}
+
+void TKyPVCurveCalculator::EndRun() { running_ = false; }
+
+bool TKyPVCurveCalculator::IsRunOver() {
+  std::uint8_t s = status_;
+  const bool over = ShouldStop(s);
+  status_ = s;
+  return over;
+}
+
+int TKyPVCurveCalculator::CountLimitingCases() const {
+  return results_ ? results_->CountCriticalScenarios(TPVOptions::getPVCStopWhenInadequate()) : 0;
+}
+
+void TKyPVCurveCalculator::ResetStepSize() { stepSize_ = TPVOptions::getPVCIniStep(); }
+
+void TKyPVCurveCalculator::ClearResults() {
+  if (results_) results_->Clear();
+  markers_.clear();
+}
+
+void TKyPVCurveCalculator::RestoreInitialState() {
+  // Nothing was saved before a first run: the options stay as they are.
+  if (!saved_) return;
+  saved_->State->Restore(false, true, true);
+  SetSolutionOptionValues(saved_->Options);
+  TTesEnvironmentOptions::setShowBlackouts(saved_->ShowBlackouts);
+  nominalShift_ = 0;
+}
+
+void TKyPVCurveCalculator::StartOver() {
+  ClearActivityLog();
+  ClearResults();
+  RestoreInitialState();
+  ResetStepSize();
+}
+
+// ---- Step control ----
+
+bool TKyPVCurveCalculator::StepAtMinimum(float step) const {
+  return std::llabs(StepUnits(static_cast<double>(step) - TPVOptions::getPVCMinStep(), GetSBase())) == 0;
+}
+
+bool TKyPVCurveCalculator::StepBelowMinimum(float step) const {
+  return StepUnits(static_cast<double>(step) - TPVOptions::getPVCMinStep(), GetSBase()) < 0;
+}
+
+float TKyPVCurveCalculator::CutStep(float step) const {
+  const bool atMinimum = StepAtMinimum(step);
+  float s = step / TPVOptions::getPVCReduceFactor();
+  if (!atMinimum && s < TPVOptions::getPVCMinStep()) s = TPVOptions::getPVCMinStep();
+  return s;
+}
+
+bool TKyPVCurveCalculator::MaxShiftReached(float shift) const {
+  if (!TPVOptions::getPVCCapped()) return false;
+  const float m = std::fabs(TPVOptions::getPVCMaxShift(0));
+  return std::fabs(m - std::fabs(shift)) <= 1e-5F || m - std::fabs(shift) <= 0;
+}
+
+bool TKyPVCurveCalculator::BaseToCompletion(int criticalCount) const {
+  const TKyPVResultListContainer* base = results_ ? results_->BaseCase() : nullptr;
+  return TPVOptions::getPVCRunBaseToCompletion() && criticalCount >= TPVOptions::getPVCNumLimitCases() && base &&
+         !base->IsCritical();
+}
+
+bool TKyPVCurveCalculator::ShouldStop(std::uint8_t& status) {
+  if (PVCStatusIsError(status) || !running_) return true;
+  if (reverseInProgress_) return false;
+  const int n = CountLimitingCases();
+  if (n >= TPVOptions::getPVCNumLimitCases() && !BaseToCompletion(n)) {
+    status = KyPVNoMoreLimitingCases;
+    return true;
+  }
+  if (MaxShiftReached(nominalShift_)) {
+    status = KyPVMaxShiftReached;
+    return true;
+  }
+  if (status == KyPVSourceMaxed || status == KyPVSinkMaxed || status == KyPVBaseCritical) return true;
+  if (StepBelowMinimum(stepSize_)) {
+    status = KyPVMinimumStep;
+    return true;
+  }
+  return false;
+}
+
+float TKyPVCurveCalculator::COIPDCITarget(float coiFlowPU, float percent, float maxMW, float base) {
+  return std::min(coiFlowPU * percent, maxMW / base);
+}
+
+float TKyPVCurveCalculator::Tolerance() const {
+  return GetSBase() * TPVOptions::getPVCMinStep() / TPVOptions::getPVCReduceFactor();
+}
+
+// ---- Solving ----
+
+bool TKyPVCurveCalculator::SolveCase(int callerKind) {
+  bool changed = false;
+  SolvePowerFlow(O::getSolutionMethod(), *case_, changed, false, callerKind, false, true, -1);
+  ++solveCount_;
+  return case_->GetSolutionStatus() == KySolutionSolved;
+}
+
+bool TKyPVCurveCalculator::SolveWithCOISplit(TKyPVResultListContainer* container, int callerKind) {
+  (void)container;
+  std::string m;
+  const double sLoad = O::getMinVoltSLoad(), iLoad = O::getMinVoltILoad();
+  O::setMinVoltSLoad(0, m);
+  O::setMinVoltILoad(0, m);
+  const bool solved = SolveCase(callerKind);
+  O::setMinVoltSLoad(sLoad, m);
+  O::setMinVoltILoad(iLoad, m);
+  return solved;
+}
+
+std::uint8_t TKyPVCurveCalculator::SolveBaseCase() {
+  return SolveWithCOISplit(nullptr, KyCallerGeneral) ? KyPVSuccess : KyPVBaseNotSolved;
+}
+
+void TKyPVCurveCalculator::CaptureState(std::unique_ptr<TSystemState>& state) {
+  if (!state) state = std::make_unique<TSystemState>(*case_, false);
+  state->Capture(false, false);
+}
+
+std::uint8_t TKyPVCurveCalculator::RestoreAndSolve(TSystemState* state, bool solve, bool restoreChecks) {
+  if (!state) return KyPVNilReference;
+  state->Restore(false, true, true);
+  if (restoreChecks) RestoreControlChecks();
+  if (!solve) return KyPVSuccess;
+  return SolveCase(KyCallerPV) ? KyPVSuccess : KyPVReferenceNotRestored;
+}
+
+void TKyPVCurveCalculator::SaveControlChecks() {
+  savedChecks_ = static_cast<std::uint8_t>((O::getChkShunts() ? 0 : 1) | (O::getChkTaps() ? 0 : 2) |
+                                           (O::getChkPhaseShifters() ? 0 : 4));
+}
+
+void TKyPVCurveCalculator::RestoreControlChecks() {
+  O::setChkShunts((savedChecks_ & 1) == 0);
+  O::setChkTaps((savedChecks_ & 2) == 0);
+  O::setChkPhaseShifters((savedChecks_ & 4) == 0);
+}
+
+void TKyPVCurveCalculator::ApplyPVSolutionOptions() {
+  std::string m;
+  O::setUseAreaPartsMakeUpPower(3, m);
+  O::setInjGrpName(sink_->GetName());
+  O::setPVCUseConstantPF(TPVOptions::getPVCUseConstantPF());
+  O::setPVCPowerFac(TPVOptions::getPVCPowerFac(), m);
+  O::setPVCQPowerFactMult(TPVOptions::getPVCQPowerFactMult(), m);
+  O::setPVCEnforceAGC(TPVOptions::getPVCEnforceAGC());
+  O::setPVCEnforceGenMWLimits(TPVOptions::getPVCEnforceGenMWLimits());
+  O::setPVCEnforcePosLoad(TPVOptions::getPVCEnforcePosLoad());
+  const long double minStep = TPVOptions::getPVCMinStep();
+  if (O::getConvergenceTol(0) > minStep / 10) O::setConvergenceTol(0, minStep / 10, m);
+  if (O::getConvergenceTol(1) > minStep / 2) O::setConvergenceTol(1, minStep / 2, m);
+  if (O::getConvergenceTol(0) > 0.2L * O::getConvergenceTol(1)) O::setConvergenceTol(0, 0.2L * O::getConvergenceTol(1), m);
+}
+
+// ---- Transfer ----
+
+float TKyPVCurveCalculator::SourceChange() const { return static_cast<float>(source_->GetNetInjectionChange()); }
+
+float TKyPVCurveCalculator::SinkChange() const { return static_cast<float>(-sink_->GetNetInjectionChange()); }
+
+double TKyPVCurveCalculator::RampSource(double amount, bool& maxed) {
+  TInjectionChange change;
+  change.PowerFactor = TPVOptions::getPVCUseConstantPF() ? -1.0F : TPVOptions::getPVCPowerFac();
+  change.QMultiplier = TPVOptions::getPVCQPowerFactMult();
+  change.ExcludeNonAGC = TPVOptions::getPVCEnforceAGC();
+  change.UseMeritOrder = TPVOptions::getPVCUseGenMeritOrder(0);
+  change.EnforceGenLimits = TPVOptions::getPVCEnforceGenMWLimits() || change.UseMeritOrder;
+  change.EnforceLoadFloor = TPVOptions::getPVCEnforcePosLoad();
+  for (int k = 0; k < 6; ++k) {
+    change.FirstFractions[static_cast<std::size_t>(k)] = TPVOptions::getPVCSellerPartFact(k);
+    change.SecondFractions[static_cast<std::size_t>(k)] = TPVOptions::getPVCBuyerPartFact(k);
+  }
+  double applied = 0;
+  double remaining = amount;
+  for (int pass = 0; pass < 50 && std::fabs(remaining) > 1e-4 && !maxed; ++pass) {
+    change.Amount = remaining;
+    bool nothing = false;
+    const double a = source_->ApplyInjectionChange(change, nothing);
+    applied += a;
+    remaining -= a;
+    if (nothing || std::fabs(a) < 1e-9) maxed = true;
+  }
+  return applied;
+}
+
+void TKyPVCurveCalculator::BuildSlackGeneratorsInSink() {
+  slackGensInSink_.clear();
+  if (!sinkHoldsSlack_ || !referenceSlack_) return;
+  bool any = false;
+  std::vector<TPSElement*> devices;
+  std::vector<double> factors;
+  sink_->GetDevicesAndFactors(devices, factors, PointTypes({KyPointGen}));
+  for (TGen* gen : referenceSlack_->Generators()) {
+    if (!gen->IsOnline(false)) continue;
+    TSlackGeneratorsInSink r;
+    r.Gen = gen;
+    r.MWAtStepStart = gen->GetMW(false);
+    for (std::size_t i = 0; i < devices.size(); ++i)
+      if (devices[i] == gen && factors[i] != 0) r.Participates = true;
+    any = any || r.Participates;
+    slackGensInSink_.push_back(r);
+  }
+  if (!any) slackGensInSink_.clear();
+}
+
+TKyPVCurveCalculator::TTransferResult TKyPVCurveCalculator::ApplyTransferStep(float& step, float& shift,
+                                                                              bool reverse) {
+  TTransferResult result;
+  requestedSteps_.push_back(step);
+  const float sign = step < 0 ? -1.0F : 1.0F;
+  if (reverse) {
+    const float m = std::fabs(TPVOptions::getPVCMaxShift(1)), x = std::fabs(shift);
+    if (x + std::fabs(step) > m) step = (m - x) * sign;
+  } else if (TPVOptions::getPVCCapped()) {
+    const float m = std::fabs(TPVOptions::getPVCMaxShift(0)), x = std::fabs(nominalShift_);
+    if (x + std::fabs(step) > m) step = (m - x) * sign;
+  }
+  double requested = step;
+  double applied = 0;
+  TSystemState temporary(*case_, false);
+  temporary.Capture(false, false);
+  bool sourceMaxed = false;
+  applied += RampSource(step, sourceMaxed);
+  const bool limits = TPVOptions::getPVCEnforceGenMWLimits() || TPVOptions::getPVCUseGenMeritOrder(1);
+  bool sinkEverAtLimit = false;
+  bool sinkAtLimit = false;
+  bool tooMuch = false;
+  bool first = true;
+  while (first || (sinkAtLimit && tooMuch && result.Status == KyPVSuccess)) {
+    first = false;
+    std::vector<double> slackBefore;
+    double slackMW = 0;
+    auto slackNow = [&]() {
+      double sum = 0;
+      if (referenceSlack_)
+        for (TGen* g : referenceSlack_->Generators())
+          if (g->IsOnline(false)) sum += g->GetMW(false);
+      return sum;
+    };
+    for (TSlackGeneratorsInSink& g : slackGensInSink_) g.MWAtStepStart = g.Gen->GetMW(false);
+    slackMW = slackNow();
+    const double sinkBefore = sink_->GetNetInjectionChange();
+    if (!SolveCase(KyCallerPV)) {
+      result.Status = KyPVBaseNotSolved;
+      break;
+    }
+    if (!limits) break;
+    const TInjectionGroup::TInjectionRange range = sink_->GetInjectionRange(
+        false, TPVOptions::getPVCEnforceAGC(), false, TPVOptions::getPVCEnforcePosLoad(), true);
+    const double remaining = reverse ? range.Up : range.Down;
+    sinkAtLimit = !(remaining > 0);
+    if (!sinkAtLimit) break;
+    sinkEverAtLimit = true;
+    const double dSink = sink_->GetNetInjectionChange() - sinkBefore;
+    double dSlack = slackNow() - slackMW;
+    if (!slackGensInSink_.empty()) {
+      dSlack = 0;
+      for (const TSlackGeneratorsInSink& g : slackGensInSink_) {
+        const double mw = g.Gen->GetMW(false);
+        if (!g.Participates)
+          dSlack += mw - g.MWAtStepStart;
+        else if (!reverse)
+          dSlack += g.Gen->GetMWMin() <= g.MWAtStepStart ? mw - g.Gen->GetMWMin() : mw - g.MWAtStepStart;
+        else
+          dSlack += g.Gen->GetMWMax() >= g.MWAtStepStart ? mw - g.Gen->GetMWMax() : mw - g.MWAtStepStart;
+      }
+    }
+    const double t = std::max<double>(O::getConvergenceTol(1), 4 * static_cast<double>(O::getConvergenceTol(0)));
+    tooMuch = std::fabs(dSlack) > 2 * t;
+    if (!tooMuch) break;
+    const double denominator = std::fabs(dSlack + dSink);
+    double r = denominator > 0 ? std::fabs(dSink) * applied / denominator : 0;
+    if (std::fabs(r) > std::fabs(requested)) r = std::fabs(requested);
+    r = std::copysign(r, requested);
+    requested = r;
+    temporary.Restore(false, true, true);
+    if (!SolveCase(KyCallerPV)) {
+      result.Status = KyPVReferenceNotRestored;
+      break;
+    }
+    applied = RampSource(r, sourceMaxed);
+  }
+  if (result.Status == KyPVSuccess) {
+    if (sourceMaxed || sinkEverAtLimit) {
+      result.Status = sourceMaxed ? KyPVSourceMaxed : KyPVSinkMaxed;
+      result.LimitMet = true;
+      step = static_cast<float>(applied);
+    }
+    shift += static_cast<float>(applied);
+  }
+  return result;
+}
+
+bool TKyPVCurveCalculator::StepUp(float& step, float& shift, std::uint8_t& status) {
+  if (RestoreAndSolve(lastSolvedState_.get(), true, false) != KyPVSuccess) {
+    status = KyPVLastSolvedNotRestored;
+    return false;
+  }
+  const float previous = shift;
+  TTransferResult t = ApplyTransferStep(step, shift, false);
+  status = t.Status;
+  bool limitMet = t.LimitMet;
+  bool solved = true;
+  int cuts = 0;
+  while (!limitMet && !(solved && status == KyPVSuccess)) {
+    if (!StepAtMinimum(step) && StepBelowMinimum(step)) {
+      limitMet = true;
+      break;
+    }
+    if (StepAtMinimum(step)) {
+      limitMet = true;
+      break;
+    }
+    step = CutStep(step);
+    shift = previous;
+    if (RestoreAndSolve(lastSolvedState_.get(), true, false) != KyPVSuccess) {
+      status = KyPVLastSolvedNotRestored;
+      return false;
+    }
+    t = ApplyTransferStep(step, shift, false);
+    status = t.Status;
+    limitMet = t.LimitMet;
+    solved = true;
+    ++cuts;
+  }
+  if (!solved && status == KyPVSuccess) status = KyPVBaseNotSolved;
+  const bool success = !limitMet && status == KyPVSuccess;
+  if (TKyPVResultListContainer* base = results_ ? results_->BaseCase() : nullptr)
+    if ((success && cuts > 0) || status == KyPVSourceMaxed || status == KyPVSinkMaxed) base->SetLastStep(step);
+  return success;
+}
+
+// ---- The run ----
+
+int TKyPVCurveCalculator::Run() {
+  if (!case_) return status_ = KyPVNoCase;
+  if (O::getDCPFMode()) return KyPVDCMode;
+  if (TPVOptions::getPVCSaveToFile()) {
+    std::u16string error;
+    if (!TPVOptions::CheckOutputFolder(error)) return KyPVBadResultsFolder;
+  }
+  if (!source_ || !sink_) return 14;
+  if (source_ == sink_) return 15;
+  TBus* sourceSlack = nullptr;
+  TBus* sinkSlack = nullptr;
+  sourceHoldsSlack_ = source_->FindSlackBusDevice(sourceSlack) && sourceSlack;
+  sinkHoldsSlack_ = sink_->FindSlackBusDevice(sinkSlack) && sinkSlack;
+  if (sourceHoldsSlack_ && sinkHoldsSlack_) return KyPVSlackInBoth;
+  referenceSlack_ = sourceHoldsSlack_ ? sourceSlack : sinkHoldsSlack_ ? sinkSlack : source_->GetFirstIslandSlackBus();
+  if (!referenceSlack_) return KyPVNoSystemSlack;
+
+  // From here on every way out puts the case and the options back.
+  saved_ = std::make_unique<TSaved>();
+  saved_->State = std::make_unique<TSystemState>(*case_, false);
+  saved_->State->Capture(true, false);
+  saved_->Options = O::Values();
+  saved_->ShowBlackouts = TTesEnvironmentOptions::getShowBlackouts();
+  TPVRunGuard guard(*this);
+  solveCount_ = 0;
+  requestedSteps_.clear();
+  markers_.clear();
+  BuildSlackGeneratorsInSink();
+  consolidationLevel_ = case_->BeginTopologyConsolidation(5, false, O::getSEOUseConsolidation());
+
+  Note("PV analysis launched at " + NowText() + ".");
+  running_ = true;
+  std::uint8_t status = SolveBaseCase();
+  if (status != KyPVSuccess) {
+    Note(PVCStatusText(status));
+    return status_ = status;
+  }
+  CaptureState(initialState_);
+  O::setChkAreaInt(true);
+  ApplyPVSolutionOptions();
+  if (SolveBaseCase() != KyPVSuccess) {
+    Note(PVCStatusText(KyPVBaseNotSolvedIslandAGC));
+    return status_ = KyPVBaseNotSolvedIslandAGC;
+  }
+  CaptureState(levelState_);
+  CaptureState(lastSolvedState_);
+  std::string m;
+  O::setMinVoltSLoad(0, m);
+  O::setMinVoltILoad(0, m);
+  if (SolveBaseCase() != KyPVSuccess) {
+    Note(PVCStatusText(KyPVBaseNotSolvedPVOptions));
+    return status_ = KyPVBaseNotSolvedPVOptions;
+  }
+  CaptureState(levelState_);
+  CaptureState(lastSolvedState_);
+  ResetStepSize();
+  nominalShift_ = 0;
+  Note("Nominal shift set to " + FormatRealStr(0, 3, 0.0) + ".");
+  stopWhenInadequate_ = TPVOptions::getPVCStopWhenInadequate();
+  source_->StoreTotals();
+  sink_->StoreTotals();
+  SaveControlChecks();
+  TTesEnvironmentOptions::setShowBlackouts(true);
+  PrepareResults();
+  Note("Finished initial preparations.");
+
+  results_->NewlyCriticalText().clear();
+  status = ProcessScenarios();
+  if (status == KyPVSuccess) {
+    status = RetryProblemScenarios();
+    FinishInadequateScenarios();
+    if (status == KyPVSuccess && TPVOptions::getPVCApplyReverseTransfer()) {
+      const std::vector<TKyPVResultListContainer*> list = CollectReverseTransferScenarios();
+      if (!list.empty()) {
+        const float keep = stepSize_;
+        status = ApplyReverseTransfer(list);
+        stepSize_ = keep;
+      }
+    }
+  }
+  std::uint8_t s = status;
+  if (!ShouldStop(s)) {
+    results_->CommitStep(stopWhenInadequate_, Tolerance(), nominalShift_, GetSBase());
+    results_->FlushNewlyCritical(Tolerance(), nominalShift_ * GetSBase());
+  }
+  if (status == KyPVSuccess && RestoreAndSolve(lastSolvedState_.get(), true, false) != KyPVSuccess)
+    status = KyPVLastSolvedNotRestored;
+
+  float previousShift = 0;
+  while (true) {
+    s = status;
+    if (ShouldStop(s)) {
+      status = s;
+      break;
+    }
+    if (TPowerSystem::IsScriptAbortRequested(6) || !Report(std::string())) {
+      status = KyPVAborted;
+      break;
+    }
+    previousShift = nominalShift_;
+    TKyPVResultListContainer* base = results_->BaseCase();
+    if (!StepUp(stepSize_, nominalShift_, status)) {
+      if ((status == KyPVSourceMaxed || status == KyPVSinkMaxed) && base && !base->IsCritical()) {
+        RecordPoint(*base, nominalShift_);
+        results_->CommitStep(false, Tolerance(), nominalShift_, GetSBase());
+        MarkBaseCaseCritical(status);
+        results_->FlushNewlyCritical(Tolerance(), nominalShift_ * GetSBase());
+      } else if (base && !base->IsCritical()) {
+        MarkBaseCaseCritical(status);
+        int index = 0;
+        results_->FlushNewlyCritical(Tolerance(), results_->LastBaseCaseShift(index, GetSBase()) * GetSBase());
+      }
+      if (status != KyPVSourceMaxed && status != KyPVSinkMaxed) {
+        nominalShift_ = previousShift;
+        RestoreAndSolve(lastSolvedState_.get(), true, false);
+      }
+    }
+    if (status == KyPVSuccess) {
+      CaptureState(levelState_);
+      status = ProcessScenarios();
+    }
+    if (status == KyPVSuccess) {
+      if (results_->CountOpenScenarios(stopWhenInadequate_) == 0) {
+        results_->CommitStep(stopWhenInadequate_, Tolerance(), nominalShift_, GetSBase());
+        CaptureState(lastSolvedState_);
+      } else if (RestoreAndSolve(lastSolvedState_.get(), true, false) != KyPVSuccess) {
+        status = KyPVLastSolvedNotRestored;
+      } else {
+        CaptureState(previousState_);
+        if (RestoreAndSolve(levelState_.get(), true, false) != KyPVSuccess) {
+          status = KyPVLastSolvedNotRestored;
+        } else {
+          results_->CommitStep(stopWhenInadequate_, Tolerance(), nominalShift_, GetSBase());
+          CaptureState(lastSolvedState_);
+          status = IterateProblemScenarios(previousShift, stepSize_);
+        }
+      }
+    }
+  }
+  Note(std::string("Study at ") + (status == KyPVSuccess ? "finished" : "terminated") + " " + NowText() + ".");
+  RestoreControlChecks();
+  results_->FlushNewlyCritical(Tolerance(), previousShift * GetSBase());
+  Note(PVCStatusText(status));
+  return status_ = status;
+}
+
+std::uint8_t TKyPVCurveCalculator::CriticalReasonFromStatus(const TKyPVResultListContainer& container,
+                                                            int status) const {
+  switch (status) {
+    case KyPVSinkMaxed: return KyPVReasonSinkMaxed;
+    case KyPVSourceMaxed: return KyPVReasonSourceMaxed;
+    case KyPVBaseTransferFailedIterating: return KyPVNoseInBaseCase;
+    case KyPVSuccess: return 0;
+    default: break;
+  }
+  auto& c = const_cast<TKyPVResultListContainer&>(container);
+  if (TPVOptions::getPVCStopWhenInadequate() && c.PendingInadequate() && !c.PendingInadequate()->empty())
+    return KyPVInadequateVoltage;
+  return KyPVReachedNose;
+}
+
+}  // namespace ky

@@ -1,0 +1,316 @@
+// The scenario work of a PV run at each nominal level: the scenario pass, recording a
+// point, the retry of problem scenarios with smaller steps, the critical marks, and the
+// reverse transfer that looks for the smallest reverse transfer at which a scenario
+// unsolvable at the first level solves.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "analysis/pv/PVCurveCalculator.h"
+#include "analysis/pv/PVStatus.h"
+#include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "case/SystemState.h"
+#include "case/contingency/CTGRecords.h"
+#include "options/PVOptions.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/SolutionLoop.h"
+
+namespace ky {
+
+namespace {
+
+std::string Capitals(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+}  // namespace
+
+void TKyPVCurveCalculator::PrepareResults() {
+  results_ = std::make_unique<TKyPVResultListContainerSet>(case_, 5);
+  results_->AddScenario(nullptr);
+  if (!TPVOptions::getPVCSkipCtg() && case_->HasCTGSet())
+    for (const auto& record : case_->CTGSet().Records())
+      if (!record->GetSkip()) results_->AddScenario(record.get());
+  results_->BuildMonitoredElements(*case_);
+  results_->Markers = &markers_;
+  results_->FlagInadequate = TPVOptions::getPVCFlagInadequate();
+  for (int i = 0; i < results_->Count(); ++i) results_->Container(i)->SetLastStep(stepSize_);
+  if (case_->HasCTGSet())
+    for (const auto& record : case_->CTGSet().Records()) record->PVCritical = false;
+}
+
+void TKyPVCurveCalculator::RecordPoint(TKyPVResultListContainer& container, float shift) {
+  const float base = GetSBase();
+  const float exportMW = SourceChange() * base;
+  const float importMW = SinkChange() * base;
+  container.StorePoint(true, exportMW, importMW, shift * base);
+  container.CheckBusVoltages(true, *case_, shift * base, importMW, exportMW);
+  container.SetSolved(true);
+}
+
+void TKyPVCurveCalculator::MakeCritical(TKyPVResultListContainer& container, std::uint8_t status) {
+  const std::uint8_t reason = CriticalReasonFromStatus(container, status);
+  container.SetCriticalInfo(reason, nullptr, container.InadequateBusText(), 0, 0, nullptr);
+}
+
+std::uint8_t TKyPVCurveCalculator::ProcessScenarios() {
+  std::uint8_t status = KyPVSuccess;
+  if (results_->Count() == 0) return RestoreAndSolve(levelState_.get(), true, false);
+  const int critical = CountLimitingCases();
+  for (int i = 0; i < results_->Count(); ++i) {
+    TKyPVResultListContainer* c = results_->Container(i);
+    if (StopRequested() || !Report(c->ScenarioName())) {
+      status = KyPVAborted;
+      break;
+    }
+    if (BaseToCompletion(critical) && (!c->IsBaseCase() || c->IsCritical())) continue;
+    if (RestoreAndSolve(levelState_.get(), true, true) != KyPVSuccess) {
+      status = KyPVBaseNotSolved;
+      break;
+    }
+    if (c->IsCritical()) {
+      Note("Skipping critical scenario " + Capitals(c->ScenarioName()));
+      continue;
+    }
+    Note("Processing scenario " + Capitals(c->ScenarioName()));
+    const bool solved = c->SolveScenario(*case_);
+    ++solveCount_;
+    if (solved) {
+      RecordPoint(*c, nominalShift_);
+    } else {
+      Note("Scenario " + Capitals(c->ScenarioName()) + " did not solve.");
+      c->SetSolved(false);
+    }
+  }
+  if (status == KyPVSuccess && RestoreAndSolve(levelState_.get(), true, true) != KyPVSuccess) status = KyPVBaseNotSolved;
+  return status;
+}
+
+std::uint8_t TKyPVCurveCalculator::RetryProblemScenarios() {
+  Note("Retrying problem scenarios");
+  if (RestoreAndSolve(lastSolvedState_.get(), true, false) != KyPVSuccess) return KyPVLastSolvedNotRestored;
+  std::uint8_t s = KyPVSuccess;
+  for (int i = 0; i < results_->Count(); ++i) {
+    TKyPVResultListContainer* c = results_->Container(i);
+    if (!c->NeedsRetry(stopWhenInadequate_)) continue;
+    if (StepBelowMinimum(stepSize_)) {
+      s = KyPVMinimumStep;
+    } else {
+      Note("Retrying scenario " + c->ScenarioName() + ".");
+      if (RestoreAndSolve(lastSolvedState_.get(), true, false) != KyPVSuccess) return KyPVLastSolvedNotRestored;
+      s = KyPVBaseTransferUnsolvable;
+    }
+    const std::uint8_t reason = CriticalReasonFromStatus(*c, s);
+    c->SetCriticalInfo(reason, nullptr, c->InadequateBusText(), 0, 0, nullptr);
+    c->SetMaxShiftFromLastPoint();
+    c->MarkContingencyCritical();
+    results_->AddNewlyCriticalEntry(c->ScenarioName() + " (" + c->Critical()->ReasonText() + ")");
+    c->SetSolved(reason != KyPVReachedNose);
+    s = RestoreAndSolve(lastSolvedState_.get(), true, false);
+  }
+  return s;
+}
+
+void TKyPVCurveCalculator::FinishInadequateScenarios() {
+  for (int i = 0; i < results_->Count(); ++i) {
+    TKyPVResultListContainer* c = results_->Container(i);
+    if (!c->IsCritical() || c->Critical()->Kind != KyPVInadequateVoltage) continue;
+    c->CommitPendingValues(false, 0);
+    c->CommitPendingStep(false, 0, 0, TPVOptions::getPVCFlagInadequate());
+    if (c->IsBaseCase()) {
+      markers_.insert(markers_.begin(), true);
+      if (c->NewlyCritical()) c->NewlyCritical()->emplace_back();
+    }
+    c->SetMaxShiftFromLastPoint();
+  }
+}
+
+void TKyPVCurveCalculator::MarkBaseCaseCritical(std::uint8_t status) {
+  TKyPVResultListContainer* base = results_->BaseCase();
+  if (!base) return;
+  MakeCritical(*base, status);
+  base->SetMaxShiftFromLastPoint();
+  base->SetSolved(false);
+  results_->NewlyCriticalText() = base->ScenarioName();
+}
+
+std::uint8_t TKyPVCurveCalculator::IterateProblemScenarios(float previousShift, float step) {
+  Note("Retrying problem scenarios");
+  std::uint8_t status = KyPVSuccess;
+  std::uint8_t last = KyPVSuccess;
+  const float base = GetSBase();
+  for (int i = 0; i < results_->Count(); ++i) {
+    TKyPVResultListContainer* c = results_->Container(i);
+    if (!c->NeedsRetry(stopWhenInadequate_)) continue;
+    if (RestoreAndSolve(previousState_.get(), true, false) != KyPVSuccess) return KyPVLastSolvedNotRestored;
+    std::unique_ptr<TSystemState> searchStart;
+    CaptureState(searchStart);
+    float trial = CutStep(step);
+    float trialShift = previousShift;
+    float lastGood = previousShift;
+    bool baseFailed = false;
+    bool limitMet = false;
+    status = KyPVSuccess;
+    while (status == KyPVSuccess) {
+      if (StopRequested()) {
+        status = KyPVAborted;
+        break;
+      }
+      if (StepBelowMinimum(trial)) break;
+      float shiftBefore = trialShift;
+      TTransferResult t = ApplyTransferStep(trial, trialShift, false);
+      const bool transferSolved = t.Status == KyPVSuccess || t.Status == KyPVSourceMaxed || t.Status == KyPVSinkMaxed;
+      if (transferSolved) {
+        std::unique_ptr<TSystemState> newBase;
+        CaptureState(newBase);
+        bool ok = c->SolveScenario(*case_);
+        ++solveCount_;
+        if (ok && stopWhenInadequate_) {
+          c->FreePendingInadequate();
+          c->CheckBusVoltages(true, *case_, trialShift * base, SinkChange() * base, SourceChange() * base);
+          if (c->PendingInadequate() && !c->PendingInadequate()->empty()) ok = false;
+        }
+        if (ok) {
+          lastGood = trialShift;
+          RecordPoint(*c, trialShift);
+          if (c->IsBaseCase()) {
+            c->StoreBaseCasePoint(markers_, Tolerance(), trialShift, base);
+          } else {
+            c->CommitPendingValues(false, 0);
+            c->CommitPendingStep(false, 0, trialShift, TPVOptions::getPVCFlagInadequate());
+            if (RestoreAndSolve(newBase.get(), true, false) != KyPVSuccess) return KyPVLastSolvedNotRestored;
+            TKyPVResultListContainer* b = results_->BaseCase();
+            int index = 0;
+            if (b && !(b->IsCritical() && !(results_->LastBaseCaseShift(index, base) > trialShift))) {
+              RecordPoint(*b, trialShift);
+              b->MergePendingPointIntoBaseCase(markers_, Tolerance(), trialShift, base);
+            }
+          }
+          CaptureState(searchStart);
+          if (t.Status == KyPVSourceMaxed || t.Status == KyPVSinkMaxed) {
+            status = t.Status;
+            limitMet = true;
+          }
+          continue;
+        }
+        if (searchStart) searchStart->Restore(false, true, true);
+        if (!SolveCase(KyCallerPV)) return KyPVLastSolvedNotRestored;
+        trialShift = lastGood;
+        trial = CutStep(trial);
+        continue;
+      }
+      (void)shiftBefore;
+      baseFailed = true;
+      searchStart->Restore(false, true, true);
+      if (!SolveCase(KyCallerPV)) return KyPVLastSolvedNotRestored;
+      trialShift = lastGood;
+      trial = CutStep(trial);
+    }
+    if (status == KyPVSuccess && StepBelowMinimum(trial)) {
+      limitMet = true;
+      status = baseFailed ? KyPVBaseTransferFailedIterating : KyPVMinimumStep;
+    }
+    if (limitMet) {
+      MakeCritical(*c, status);
+      if (c->IsBaseCase())
+        c->SetMaxShiftFromLastBasePoint(markers_);
+      else
+        c->SetMaxShiftFromLastPoint();
+      c->MarkContingencyCritical();
+      results_->AddNewlyCriticalEntry(c->ScenarioName() + " (" + c->Critical()->ReasonText() + ")");
+      results_->FlushNewlyCritical(Tolerance(), lastGood * base);
+    }
+    searchStart->Restore(false, true, true);
+    if (!SolveCase(KyCallerPV)) return KyPVLastSolvedNotRestored;
+    last = status;
+    if (status == KyPVAborted) return status;
+  }
+  return last;
+}
+
+std::vector<TKyPVResultListContainer*> TKyPVCurveCalculator::CollectReverseTransferScenarios() {
+  std::vector<TKyPVResultListContainer*> list;
+  for (int i = 0; i < results_->Count(); ++i) {
+    TKyPVResultListContainer* c = results_->Container(i);
+    if (c->IsBaseCase()) continue;
+    if (!c->Solved() || (c->IsCritical() && c->Critical()->Kind == KyPVInadequateVoltage)) {
+      c->SetSolved(false);
+      list.push_back(c);
+    }
+  }
+  return list;
+}
+
+std::uint8_t TKyPVCurveCalculator::ApplyReverseTransfer(const std::vector<TKyPVResultListContainer*>& list) {
+  reverseInProgress_ = true;
+  std::uint8_t status = KyPVSuccess;
+  float r = 0;
+  float step = TPVOptions::getPVCIniStep();
+  const float base = GetSBase();
+  auto open = [&list]() {
+    return std::any_of(list.begin(), list.end(), [](const TKyPVResultListContainer* c) {
+      return !c->Solved() && c->IsCritical() &&
+             (c->Critical()->Kind == KyPVReachedNose || c->Critical()->Kind == KyPVInadequateVoltage);
+    });
+  };
+  if (RestoreAndSolve(lastSolvedState_.get(), true, false) == KyPVSuccess) {
+    std::unique_ptr<TSystemState> reverseBase, previousPoint;
+    CaptureState(reverseBase);
+    bool ok = true, maxed = false;
+    const float maxReverse = std::fabs(TPVOptions::getPVCMaxShift(1));
+    while (open() && maxReverse - std::fabs(r) > 1e-4F && ok && !maxed && running_) {
+      CaptureState(previousPoint);
+      const float previousR = r;
+      float s = -step;
+      TTransferResult t = ApplyTransferStep(s, r, true);
+      step = std::fabs(s);
+      ok = t.Status == KyPVSuccess || t.Status == KyPVSourceMaxed || t.Status == KyPVSinkMaxed;
+      maxed = t.Status == KyPVSourceMaxed || t.Status == KyPVSinkMaxed;
+      if (ok) {
+        CaptureState(reverseBase);
+        for (TKyPVResultListContainer* c : list) {
+          if (!ok || !running_) break;
+          const bool candidate = !c->Solved() && c->IsCritical() &&
+                                 (c->Critical()->Kind == KyPVReachedNose || c->Critical()->Kind == KyPVInadequateVoltage);
+          if (candidate) {
+            const std::string remembered = c->Critical()->ReasonText();
+            Note("Processing scenario " + Capitals(c->ScenarioName()));
+            bool solved = c->SolveScenario(*case_);
+            ++solveCount_;
+            if (solved) {
+              RecordPoint(*c, r);
+              c->CommitPendingValues(false, 0);
+              c->CommitPendingStep(false, 0, r, TPVOptions::getPVCFlagInadequate());
+              c->SetMaxShiftLevels(SourceChange() * base, SinkChange() * base, r * base);
+              c->SetCriticalInfo(KyPVSolvableReverse, nullptr, remembered, 0, 0, nullptr);
+            } else {
+              c->SetSolved(false);
+              if (maxed) {
+                c->SetMaxShiftLevels(SourceChange() * base, SinkChange() * base, r * base);
+                c->SetCriticalInfo(t.Status == KyPVSourceMaxed ? KyPVRTSourceMaxed : KyPVRTSinkMaxed, nullptr,
+                                   remembered, 0, 0, nullptr);
+              }
+            }
+          } else {
+            c->SetSolved(false);
+          }
+          reverseBase->Restore(false, true, true);
+          ok = SolveCase(KyCallerPV);
+        }
+      }
+      (void)previousR;
+      for (TKyPVResultListContainer* c : list) c->SetSolved(false);
+      reverseBase->Restore(false, true, true);
+      ok = ok && SolveCase(KyCallerPV);
+    }
+    RestoreAndSolve(lastSolvedState_.get(), true, false);
+  }
+  reverseShift_ = r;
+  if (!running_ || TPowerSystem::IsScriptAbortRequested(6)) status = KyPVAborted;
+  reverseInProgress_ = false;
+  return status;
+}
+
+}  // namespace ky

@@ -1,0 +1,221 @@
+// The PV curve calculator on the two-bus case whose curve is known in closed form: the nose,
+// the recorded voltages, the step cutting, the stop rules, the refusals, the stop hook and
+// the state the case and the options are left in.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "analysis/pv/PVCurveCalculator.h"
+#include "analysis/pv/PVStatus.h"
+#include "analysis/pv/PVTestCases.h"
+
+namespace ky {
+namespace pv_calculator_test {
+
+using pv_test_cases::TTwoBus;
+
+class TwoBusPV : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedLog_ = SetKyLogSink(&quiet_);
+    RegisterContingencyEngine();
+    pv_test_cases::PlainSolutionOptions();
+    ASSERT_TRUE(pv_test_cases::Solve(c_.ps));
+  }
+  void TearDown() override { SetKyLogSink(savedLog_); }
+  std::unique_ptr<TKyPVCurveCalculator> Calculator() {
+    auto calc = std::make_unique<TKyPVCurveCalculator>("study", &c_.ps);
+    calc->SetSource(c_.Source);
+    calc->SetSink(c_.Sink);
+    return calc;
+  }
+
+  test::TProgramCaptions captions_;
+  test::TCountingLog quiet_;
+  IKyLogSink* savedLog_ = nullptr;
+  pv_test_cases::TOptionsGuard options_;
+  TTwoBus c_;
+};
+
+TEST_F(TwoBusPV, TheBaseCaseReachesTheAnalyticNoseAndEveryVoltageLiesOnTheCurve) {
+  auto calc = Calculator();
+  const int status = calc->Run();
+  EXPECT_EQ(status, KyPVBaseNotSolved) << PVCStatusText(status);
+  const TKyPVResultListContainer* base = calc->GetResults()->BaseCase();
+  ASSERT_NE(base, nullptr);
+  ASSERT_TRUE(base->IsCritical());
+  EXPECT_EQ(base->Critical()->ReasonText(), "Reached Nose");
+  ASSERT_TRUE(base->MaxShift().has_value());
+  // The nose lies at 100 MW of load: 90 MW of transfer above the 10 MW start.
+  const float minStepMW = TPVOptions::getPVCMinStep() * GetSBase();
+  EXPECT_LT(base->MaxShift()->Nominal, 90.0F);
+  EXPECT_GT(base->MaxShift()->Nominal, 90.0F - minStepMW);
+  const TKyPVResultObject* v = base->FindResultObject(c_.Bus2, 3, 0);
+  ASSERT_NE(v, nullptr);
+  ASSERT_EQ(v->ValueCount(), base->PointCount());
+  ASSERT_GE(base->PointCount(), 3);
+  for (int i = 0; i < base->PointCount(); ++i) {
+    const double p = 0.1 + base->PointValue(KyPVColImport, i) / GetSBase();
+    EXPECT_NEAR(base->PointValue(KyPVColImport, i), base->PointValue(KyPVColExport, i), 1e-3) << i;
+    EXPECT_NEAR(v->Values()[static_cast<std::size_t>(i)], TTwoBus::Voltage(p), 1e-5) << "point " << i;
+  }
+}
+
+TEST_F(TwoBusPV, StepsAreCutByTheReduceFactorDownToTheMinimum) {
+  // 95 MW of load: every step of at least 0.1 pu passes the nose.
+  TTwoBus nearNose(0.95F);
+  ASSERT_TRUE(pv_test_cases::Solve(nearNose.ps));
+  TKyPVCurveCalculator calc("study", &nearNose.ps);
+  calc.SetSource(nearNose.Source);
+  calc.SetSink(nearNose.Sink);
+  EXPECT_EQ(calc.Run(), KyPVBaseNotSolved);
+  EXPECT_EQ(calc.RequestedSteps(), (std::vector<float>{1.0F, 0.5F, 0.25F, 0.125F, 0.1F}));
+  const TKyPVResultListContainer* base = calc.GetResults()->BaseCase();
+  ASSERT_TRUE(base->IsCritical());
+  EXPECT_EQ(base->Critical()->Kind, KyPVReachedNose);
+  EXPECT_FLOAT_EQ(base->MaxShift()->Nominal, 0.0F);
+}
+
+TEST_F(TwoBusPV, CutStepAndTheMinimumTestsFollowTheTable) {
+  auto calc = Calculator();
+  // 1.0 -> 0.5 -> 0.25 -> 0.125 -> 0.1 (clamped) -> 0.05 (a step at the minimum is divided once more).
+  std::vector<float> steps{1.0F};
+  while (!calc->StepBelowMinimum(steps.back())) steps.push_back(calc->CutStep(steps.back()));
+  EXPECT_EQ(steps, (std::vector<float>{1.0F, 0.5F, 0.25F, 0.125F, 0.1F, 0.05F}));
+  EXPECT_TRUE(calc->StepAtMinimum(0.1F));
+  EXPECT_FALSE(calc->StepBelowMinimum(0.1F));
+  EXPECT_FALSE(calc->StepAtMinimum(0.1001F));
+}
+
+TEST_F(TwoBusPV, ACappedMaximumLandsExactly) {
+  std::string m;
+  TPVOptions::setPVCCapped(true);
+  TPVOptions::setPVCMaxShift(0, 0.35, m);
+  auto calc = Calculator();
+  EXPECT_EQ(calc->Run(), KyPVMaxShiftReached);
+  const TKyPVResultListContainer* base = calc->GetResults()->BaseCase();
+  EXPECT_FALSE(base->IsCritical());
+  EXPECT_NEAR(base->PointValue(KyPVColNominal, base->PointCount() - 1), 35.0F, 1e-4);
+  // 0 and 35 MW: the one step was shortened from 100 to 35 MW.
+  EXPECT_EQ(base->PointCount(), 2);
+}
+
+TEST_F(TwoBusPV, ASinkAtItsLimitEndsWithSinkMaxed) {
+  // The sink is a generator at bus 2 that can only come down by 30 MW.
+  auto* gen2 = new TGen("2", c_.Bus2, nullptr, 1, 0.1F, 1.0F, -9.0F, 9.0F, 1.0F, 0.0F, 0.4F);
+  TGen* g = c_.ps.GetGen(c_.ps.InsertGen(gen2));
+  BusAddGen(*c_.Bus2, g);
+  g->SetAVR(false);
+  c_.Load->SetParts(0.5F, 0, 0, 0, 0, 0);
+  c_.Gen->SetMW(0.1F);
+  ASSERT_TRUE(pv_test_cases::Solve(c_.ps));
+  TInjectionGroup* sink = pv_test_cases::AddGroup(c_.ps, "GENSINK");
+  sink->AddOrUpdatePoint(g, KyPointGen, false, KyPFSpecified, 1.0);
+  TPVOptions::setPVCEnforceGenMWLimits(true);
+  auto calc = Calculator();
+  calc->SetSink(sink);
+  // The transfer step ends with 12; the critical base case then ends the run by the
+  // count of limiting cases.
+  EXPECT_EQ(calc->Run(), KyPVNoMoreLimitingCases);
+  const TKyPVResultListContainer* base = calc->GetResults()->BaseCase();
+  ASSERT_TRUE(base->IsCritical());
+  EXPECT_EQ(base->Critical()->ReasonText(), "Sink Maxed");
+  EXPECT_NEAR(base->MaxShift()->Nominal, 30.0F, 0.5F);
+}
+
+TEST_F(TwoBusPV, EveryWayOutLeavesTheCaseAndTheOptionsAsTheyWere) {
+  const std::string caseBefore = pv_test_cases::CaseDump(c_.ps);
+  const std::string optionsBefore = pv_test_cases::OptionsDump();
+  auto check = [&](const char* what) {
+    EXPECT_EQ(pv_test_cases::CaseDump(c_.ps), caseBefore) << what;
+    EXPECT_EQ(pv_test_cases::OptionsDump(), optionsBefore) << what;
+  };
+  auto calc = Calculator();
+  calc->Run();
+  check("after a run");
+  int passes = 0;
+  calc->SetProgressHook([&passes](const TPVProgress& p) { return p.Scenario.empty() ? ++passes < 2 : true; });
+  EXPECT_EQ(calc->Run(), KyPVAborted);
+  check("after a stop");
+  calc->SetProgressHook({});
+  calc->StartOver();
+  check("after start over");
+  // An error: the base case cannot be solved with the PV options (the sink is not in the
+  // island of any slack once the load is gone).
+  c_.Load->SetParts(9.0F, 0, 0, 0, 0, 0);
+  const std::string heavy = pv_test_cases::CaseDump(c_.ps);
+  EXPECT_EQ(calc->Run(), KyPVBaseNotSolved);
+  EXPECT_EQ(pv_test_cases::CaseDump(c_.ps), heavy);
+  EXPECT_EQ(pv_test_cases::OptionsDump(), optionsBefore);
+}
+
+TEST_F(TwoBusPV, RestoreBeforeAnyRunKeepsTheOptions) {
+  const std::string before = pv_test_cases::OptionsDump();
+  auto calc = Calculator();
+  calc->RestoreInitialState();
+  EXPECT_EQ(pv_test_cases::OptionsDump(), before);
+  EXPECT_GT(TTesSolutionOptions::getConvergenceTol(0), 0);
+}
+
+// The refusals that come before anything is changed.
+struct TRefusalRow {
+  const char* Name;
+  int Status;
+  void (*Arrange)(TTwoBus& c, TKyPVCurveCalculator& calc);
+};
+
+void PrintTo(const TRefusalRow& row, std::ostream* out) { *out << row.Name; }
+
+const TRefusalRow kRefusals[] = {
+    {"DCMode", KyPVDCMode, [](TTwoBus&, TKyPVCurveCalculator&) { TTesSolutionOptions::setDCPFMode(true); }},
+    {"SlackInBoth", KyPVSlackInBoth,
+     [](TTwoBus& c, TKyPVCurveCalculator& calc) {
+       TInjectionGroup* both = pv_test_cases::AddGroup(c.ps, "BOTH");
+       both->AddOrUpdatePoint(c.Gen, KyPointGen, false, KyPFSpecified, 1.0);
+       calc.SetSink(both);
+     }},
+    {"NoSlack", KyPVNoSystemSlack,
+     [](TTwoBus& c, TKyPVCurveCalculator& calc) {
+       // Neither group holds the slack and the source has no point in any island.
+       calc.SetSource(pv_test_cases::AddGroup(c.ps, "EMPTY"));
+     }},
+};
+
+class PVRefusals : public TwoBusPV, public ::testing::WithParamInterface<TRefusalRow> {};
+
+TEST_P(PVRefusals, LeaveTheCaseAsItWas) {
+  auto calc = Calculator();
+  GetParam().Arrange(c_, *calc);
+  const std::string before = pv_test_cases::CaseDump(c_.ps);
+  const std::string options = pv_test_cases::OptionsDump();
+  EXPECT_EQ(calc->Run(), GetParam().Status);
+  EXPECT_TRUE(PVCStatusIsError(GetParam().Status));
+  EXPECT_EQ(pv_test_cases::CaseDump(c_.ps), before);
+  EXPECT_EQ(pv_test_cases::OptionsDump(), options);
+  EXPECT_EQ(calc->SolveCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PVRefusals, ::testing::ValuesIn(kRefusals),
+                         [](const ::testing::TestParamInfo<TRefusalRow>& row) { return std::string(row.param.Name); });
+
+TEST(PVStatusTable, TextsAndErrorFlags) {
+  EXPECT_EQ(PVCStatusText(40), "Successful.");
+  EXPECT_FALSE(PVCStatusIsError(40));
+  EXPECT_EQ(PVCStatusText(61),
+            "Base case could not be solved after switching to Island-Based AGC dispatch using an injection group.");
+  EXPECT_TRUE(PVCStatusIsError(61));
+  EXPECT_EQ(PVCStatusText(43), "There are no more limiting cases left to find.");
+  int errors = 0;
+  for (int code = 0; code < KyPVStatusCount; ++code) errors += PVCStatusIsError(code) ? 1 : 0;
+  EXPECT_EQ(errors, 42);
+  EXPECT_EQ(PVCStatusText(99), "No message");
+}
+
+TEST(PVCOISplit, TheTargetIsTheSmallerOfTheShareAndTheMaximum) {
+  EXPECT_NEAR(TKyPVCurveCalculator::COIPDCITarget(20.0F, 0.6458F, 3100.0F, 100.0F), 12.916F, 1e-4);
+  EXPECT_NEAR(TKyPVCurveCalculator::COIPDCITarget(60.0F, 0.6458F, 3100.0F, 100.0F), 31.0F, 1e-4);
+}
+
+}  // namespace pv_calculator_test
+}  // namespace ky
