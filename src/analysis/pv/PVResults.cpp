@@ -503,9 +503,10 @@ void TKyPVResultListContainer::StoreBaseCasePoint(std::vector<bool>& markers, fl
   if (k < static_cast<int>(markers.size())) markers[static_cast<std::size_t>(k)] = true;
   pendingPoint_.reset();
   CommitPendingViolations();
+  // The shift reads the pending list before the point takes it over.
+  if (flag) UpdateInadequateShift(shiftPU);
   if (k < static_cast<int>(inadequatePerPoint_.size()))
     inadequatePerPoint_[static_cast<std::size_t>(k)] = std::move(pendingInadequate_);
-  if (flag) UpdateInadequateShift(shiftPU);
   pendingInadequate_.reset();
   for (int i = 0; i < Count(); ++i) static_cast<TKyPVResultObject*>(ResultAt(i))->Pending.reset();
 }

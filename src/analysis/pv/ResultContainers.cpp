@@ -230,7 +230,7 @@ std::string MonitoredValuesLine(const TMonitoredResultObject& result, int width,
 void AppendValuesFromLines(TMonitoredResultObject& result, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     bool ok = false;
-    const double v = ShortStrToRealCheck(line, ok, 0);
+    const double v = DotOrLocaleStrToRealCheck(line, ok, 0);
     if (ok) result.AppendValue(v);
   }
 }

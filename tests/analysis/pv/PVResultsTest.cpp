@@ -1,0 +1,199 @@
+// The result containers and the PV scenario results: shift-level look-ups, the critical
+// reasons and their texts, base-case merging, the counts the stop rule reads, and the
+// node monitors and value look-ups of the framework.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "analysis/pv/PVResults.h"
+#include "analysis/pv/PVTestCases.h"
+#include "analysis/pv/ResultContainers.h"
+
+namespace ky {
+namespace pv_results_test {
+
+// A container with points at the given nominal shifts (MW).
+std::unique_ptr<TKyPVResultListContainer> WithPoints(const std::vector<float>& nominal) {
+  auto c = std::make_unique<TKyPVResultListContainer>(nullptr);
+  for (float n : nominal) c->AppendPoint(n, n, n);
+  return c;
+}
+
+struct TShiftRow {
+  float Tolerance;
+  float Value;
+  int Index;
+  bool Found;
+};
+
+TEST(PVShiftLevels, FindShiftLevelGivesTheIndexOrTheInsertionPlace) {
+  const auto c = WithPoints({10, 20, 30, 40});
+  const TShiftRow rows[] = {
+      {1, 25, 2, false}, {1, 35, 3, false}, {1, 40, 3, true}, {5, 50, 4, false}, {5, 42, 3, true},
+      {2, 9, 0, true},   {1, 5, 0, false},  {1, 20, 1, true}, {1, 20.5F, 1, true}, {1, 29.5F, 2, true},
+  };
+  for (const TShiftRow& r : rows) {
+    bool found = false;
+    EXPECT_EQ(c->FindShiftLevel(r.Tolerance, r.Value, found), r.Index) << r.Value << " within " << r.Tolerance;
+    EXPECT_EQ(found, r.Found) << r.Value << " within " << r.Tolerance;
+  }
+  bool found = true;
+  EXPECT_EQ(WithPoints({})->FindShiftLevel(1, 5, found), 0);
+  EXPECT_FALSE(found);
+}
+
+struct TReasonRow {
+  const char* Text;
+  std::uint8_t Kind;
+  const char* Detail;
+  const char* Shown;
+};
+
+TEST(PVCriticalReasons, ParseAndTextAreInverses) {
+  const TReasonRow rows[] = {
+      {"Reached Nose", 1, "old", "Reached Nose"},
+      {"inadequate voltage at Bus 7 0.812", 2, "at Bus 7 0.812", "Inadequate Voltage at Bus 7 0.812"},
+      {" SOURCE MAXED ", 3, "old", "Source Maxed"},
+      {"Sink Maxed", 4, "old", "Sink Maxed"},
+      // Keeps the old detail, which then shows.
+      {"Solvable Reverse Transfer", 5, "old", "SRT - old"},
+      {"SRT - Reached Nose", 5, "Reached Nose", "SRT - Reached Nose"},
+      {"rt source maxed - Was Nose", 6, "Was Nose", "RT Source Maxed - Was Nose"},
+      {"RT Sink Maxed - x", 7, "x", "RT Sink Maxed - x"},
+      {"Reached Nose in Base Case", 8, "old", "Reached Nose in Base Case"},
+      // Matches no rule once trimmed: nothing changes.
+      {"SRT - ", 4, "old", "Sink Maxed"},
+      {"nonsense", 4, "old", "Sink Maxed"},
+  };
+  for (const TReasonRow& r : rows) {
+    TKyPVCriticalInfo info;
+    info.Kind = 4;
+    info.Detail = "old";
+    info.ParseReason(r.Text);
+    EXPECT_EQ(info.Kind, r.Kind) << r.Text;
+    EXPECT_EQ(info.Detail, r.Detail) << r.Text;
+    EXPECT_EQ(info.ReasonText(), r.Shown) << r.Text;
+    TKyPVCriticalInfo back;
+    back.ParseReason(info.ReasonText());
+    EXPECT_EQ(back.Kind, info.Kind) << r.Text;
+  }
+  TKyPVCriticalInfo none;
+  EXPECT_EQ(none.ReasonText(), "");
+  none.Kind = 6;
+  EXPECT_EQ(none.ReasonText(), "RT Source Maxed");
+}
+
+class PVMerging : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    base_ = set_.AddScenario(nullptr);
+    for (float n : {0.0F, 20.0F, 40.0F}) {
+      base_->StorePoint(true, n, n, n);
+      base_->StoreBaseCasePoint(markers_, 5, n / 100, 100);
+    }
+  }
+  TKyPVResultListContainerSet set_{nullptr, 5};
+  TKyPVResultListContainer* base_ = nullptr;
+  std::vector<bool> markers_;
+  pv_test_cases::TOptionsGuard options_;
+};
+
+TEST_F(PVMerging, ABaseStepAtAnExistingLevelReplacesItsInadequateBuses) {
+  TPVOptions::setPVCFlagInadequate(true);
+  pv_test_cases::TTwoBus c;
+  // A contingency level at 30 MW merged in: a point marked as not a base-case step.
+  base_->StorePoint(true, 30, 30, 30);
+  base_->MergePendingPointIntoBaseCase(markers_, 5, 0.3F, 100);
+  ASSERT_EQ(base_->PointCount(), 4);
+  EXPECT_EQ(markers_, (std::vector<bool>{true, true, false, true}));
+  EXPECT_FLOAT_EQ(base_->PointValue(KyPVColNominal, 2), 30);
+  // A base step at 31 MW lands on that point: its inadequate buses are replaced and it is
+  // a base-case step now; nothing is added.
+  base_->StorePoint(true, 31, 31, 31);
+  base_->AddInadequateBus(true, c.Bus2, 31, 31, 31);
+  base_->StoreBaseCasePoint(markers_, 5, 0.31F, 100);
+  EXPECT_EQ(base_->PointCount(), 4);
+  EXPECT_EQ(markers_, (std::vector<bool>{true, true, true, true}));
+  EXPECT_FLOAT_EQ(base_->PointValue(KyPVColNominal, 2), 30);
+  ASSERT_TRUE(base_->InadequatePerPoint()[2]);
+  EXPECT_EQ(base_->InadequatePerPoint()[2]->size(), 1U);
+  EXPECT_FLOAT_EQ(base_->InadequateShift(), 0.31F);
+  EXPECT_EQ(base_->InadequateShiftBus(), c.Bus2);
+  // The newly critical entries follow the points.
+  ASSERT_NE(base_->NewlyCritical(), nullptr);
+  EXPECT_EQ(base_->NewlyCritical()->size(), 4U);
+  base_->AddNewlyCritical(5, "Out1 (Reached Nose)", 29);
+  base_->AddNewlyCritical(5, "Out2 (Sink Maxed)", 31);
+  EXPECT_EQ((*base_->NewlyCritical())[2], "Out1 (Reached Nose);Out2 (Sink Maxed)");
+  int index = 0;
+  EXPECT_FLOAT_EQ(set_.LastBaseCaseShift(index, 100), 0.0F);  // no markers bound to the set
+  set_.Markers = &markers_;
+  EXPECT_FLOAT_EQ(set_.LastBaseCaseShift(index, 100), 0.4F);
+  EXPECT_EQ(index, 3);
+}
+
+TEST_F(PVMerging, CountsOfOpenAndCriticalScenarios) {
+  TKyPVResultListContainer* ctg = set_.AddScenario(nullptr);
+  base_->SetSolved(true);
+  EXPECT_EQ(set_.CountOpenScenarios(false), 1);
+  ctg->SetCriticalInfo(KyPVReachedNose, nullptr, "", 0, 0, nullptr);
+  EXPECT_EQ(set_.CountOpenScenarios(false), 0);
+  EXPECT_EQ(set_.CountCriticalScenarios(false), 1);
+  EXPECT_FALSE(ctg->NeedsRetry(false));
+  base_->SetSolved(false);
+  EXPECT_TRUE(base_->NeedsRetry(false));
+}
+
+TEST(ResultFramework, FormatsLookUpsAndNodeMonitors) {
+  TMonitoredResultObject loose(nullptr, nullptr, 3, 0, false);
+  EXPECT_EQ(loose.FormatWidth(), 7);
+  EXPECT_EQ(loose.FormatDecimals(), 4);
+
+  TResultListContainer c;
+  c.CreateValueLists(1);
+  c.ValueList(0)->assign({1.0, 2.0, 3.0});
+  EXPECT_EQ(c.FindIndexOfValue(0, 2.00005), 1);
+  EXPECT_EQ(c.FindIndexOfValue(0, 2.0001), -1);
+  EXPECT_EQ(c.FindIndexOfValue(3, 2.0), -1);
+  double found = 0;
+  EXPECT_EQ(c.FindFirstAtLeast(0, 1.5, found), 1);
+  EXPECT_EQ(found, 2.0);
+  EXPECT_EQ(c.ValueAt(0, 7), 0.0);
+
+  TMonitoredResultObject values(nullptr, nullptr, 3, 0, false);
+  values.AppendValue(9.5);
+  values.AppendValue(10);
+  values.AppendValue(-0.25);
+  EXPECT_EQ(MonitoredValuesLine(values, 9, 3, "v=", ","), "v=9.500000E+0,   10.000,-2.500000E-1");
+  TMonitoredResultObject empty(nullptr, nullptr, 3, 0, false);
+  EXPECT_EQ(MonitoredValuesLine(empty, 9, 3, "v=", ","), "");
+  AppendValuesFromLines(empty, {"1.5", "x", " 2 "});
+  EXPECT_EQ(empty.Values(), (std::vector<double>{1.5, 2}));
+
+  TPNodeMonitorObjectList list(true);
+  TPNodeMonitorObject* thirty = list.FindOrAdd(30);
+  list.FindOrAdd(10);
+  list.FindOrAdd(20);
+  EXPECT_EQ(list.FindOrAdd(30), thirty);
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.At(0)->Key, 10U);
+  EXPECT_EQ(list.At(1)->Key, 20U);
+  EXPECT_EQ(list.At(2)->Key, 30U);
+  thirty->AddField(3, 0);
+  thirty->AddField(3, 0);
+  EXPECT_EQ(thirty->Fields.size(), 1U);
+  int index = -1;
+  EXPECT_EQ(list.Find(0, index), nullptr);
+  EXPECT_EQ(index, 0);
+  EXPECT_EQ(list.Find(25, index), nullptr);
+  EXPECT_EQ(index, 2);
+
+  pv_test_cases::TTwoBus two;
+  TResultListContainerSet set(&two.ps);
+  EXPECT_EQ(set.Name(), "");
+  EXPECT_EQ(set.Model(), &two.ps);
+}
+
+}  // namespace pv_results_test
+}  // namespace ky
