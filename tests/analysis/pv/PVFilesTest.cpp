@@ -1,0 +1,229 @@
+// The PV result files: the report in its four forms against golden files, and the SUBDATA
+// blocks of a scenario written and read back equal (also under a decimal-comma locale),
+// with the refusals of lines that name the wrong objects.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/pv/PVResultFiles.h"
+#include "analysis/pv/PVResults.h"
+#include "analysis/pv/PVTestCases.h"
+#include "case/CTGSet.h"
+#include "case/contingency/CTGRecords.h"
+#include "foundation/LocaleSettings.h"
+#include "objects/SubDataLineSource.h"
+
+namespace ky {
+namespace pv_files_test {
+
+std::string Golden(const std::string& name) {
+  std::ifstream in(std::string(KY_TEST_DATA_DIR) + "/analysis/pv/" + name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
+}
+
+// A study of the two-bus case: the base case with three points (bus 2 voltage and the
+// unit's MW tracked), the first newly critical, and a contingency with two points, critical.
+class PVFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedLog_ = SetKyLogSink(&quiet_);
+    c_.ps.CTGSet().Add(std::make_unique<TCtgRec>("Open line", &c_.ps));
+    ctgRecord_ = c_.ps.CTGSet().Records().front().get();
+    set_.AddMonitoredElement(c_.Bus2, 3, 0);
+    set_.AddMonitoredElement(c_.Gen, 93, 0);
+    base_ = set_.AddScenario(nullptr);
+    ctg_ = set_.AddScenario(ctgRecord_);
+    Fill(*base_, {0, 20, 40}, {0.98, 0.95, 0.0004}, {10, 30, 123.4});
+    Fill(*ctg_, {0, 20}, {0.97, 0.9}, {10, 30});
+    base_->NewlyCritical()->assign({"", "Open line (Reached Nose)", ""});
+    ctg_->SetCriticalInfo(KyPVReachedNose, nullptr, "", 0, 0, nullptr);
+    ctg_->SetMaxShiftFromLastPoint();
+  }
+  void TearDown() override { SetKyLogSink(savedLog_); }
+  static void Fill(TKyPVResultListContainer& c, const std::vector<float>& shifts, const std::vector<double>& volts,
+                   const std::vector<double>& mw) {
+    c.CreateResultObjects();
+    for (std::size_t i = 0; i < shifts.size(); ++i) {
+      c.AppendPoint(shifts[i], shifts[i] * 0.99F, shifts[i]);
+      static_cast<TKyPVResultObject*>(c.ResultAt(0))->AppendValue(volts[i]);
+      static_cast<TKyPVResultObject*>(c.ResultAt(1))->AppendValue(mw[i]);
+      c.InadequatePerPoint().emplace_back();
+    }
+  }
+  std::vector<std::string> Block(const TKyPVResultListContainer& c, const char* type) {
+    return WritePVSubData(c, type, ' ', 2);
+  }
+  // Reads the block's lines after the opening line into a fresh container of the scenario.
+  bool ReadBack(TKyPVResultListContainer& into, const std::vector<std::string>& lines, const char* type,
+                IKyLogSink* log = nullptr) {
+    std::vector<std::string> body(lines.begin() + 1, lines.end());
+    TSubDataLineList source(body);
+    return ReadPVSubData(into, type, source, ' ', log);
+  }
+
+  test::TProgramCaptions captions_;
+  test::TCountingLog quiet_;
+  IKyLogSink* savedLog_ = nullptr;
+  pv_test_cases::TTwoBus c_;
+  TCtgRec* ctgRecord_ = nullptr;
+  TKyPVResultListContainerSet set_{&c_.ps, 5};
+  TKyPVResultListContainer* base_ = nullptr;
+  TKyPVResultListContainer* ctg_ = nullptr;
+};
+
+struct TFormRow {
+  const char* File;
+  bool Transposed;
+  bool Comma;
+  bool SingleHeader;
+};
+
+TEST_F(PVFiles, TheReportInItsFourFormsMatchesTheGoldenFiles) {
+  const TFormRow rows[] = {
+      {"report_rows.csv", false, true, false},
+      {"report_rows_single_header.csv", false, true, true},
+      {"report_columns.csv", true, true, false},
+      {"report_rows_fixed.txt", false, false, false},
+      {"report_columns_fixed.txt", true, false, false},
+  };
+  for (const TFormRow& r : rows) {
+    TPVReportFormat f;
+    f.Transposed = r.Transposed;
+    f.CommaSeparated = r.Comma;
+    f.SingleHeader = r.SingleHeader;
+    f.CellWidth = 24;
+    const std::string text = Joined(WritePVResults(set_, f));
+    EXPECT_EQ(text, Golden(r.File)) << r.File << ":\n" << text;
+  }
+  // A scenario without points: its title and header only; nothing with a single header;
+  // the titles alone when transposed.
+  TKyPVResultListContainerSet empty(&c_.ps, 5);
+  empty.AddScenario(ctgRecord_)->CreateResultObjects();
+  TPVReportFormat f;
+  EXPECT_EQ(WritePVResults(empty, f), (std::vector<std::string>{"**Scenario** \"Open line\"", "\"Nominal\",\"Export\", \"Import\""}));
+  f.SingleHeader = true;
+  EXPECT_EQ(WritePVResults(empty, f).size(), 1U);  // the single header line
+  f.SingleHeader = false;
+  f.Transposed = true;
+  EXPECT_EQ(WritePVResults(empty, f), (std::vector<std::string>{"**Scenario** \"Open line\"", "", "\"Nominal\"",
+                                                                "\"Export\"", "\"Import\"", ""}));
+}
+
+TEST_F(PVFiles, ResultObjectsAndViolationsGoThroughSubDataAndBack) {
+  new TLimitViol(&c_.ps, c_.Bus2, c_.Bus2, 0, lv_kind::VoltLow, 0.9F, 0.95F, ctg_->Violations().Tail());
+  new TLimitViol(&c_.ps, c_.Bus2, c_.Bus2, 0, lv_kind::VoltHigh, 1.1F, 1.05F, ctg_->Violations().Tail());
+  ctg_->RecountViolations();
+  TFormatSettings comma;
+  comma.DecimalSeparator = ',';
+  comma.ThousandSeparator = '.';
+  for (const bool decimalComma : {false, true}) {
+    std::unique_ptr<TScopedFormatSettings> scoped;
+    if (decimalComma) scoped = std::make_unique<TScopedFormatSettings>(comma);
+    const std::vector<std::string> objects = Block(*ctg_, KyPVSubResultObject);
+    const std::vector<std::string> violations = Block(*ctg_, KyPVSubLimitViol);
+    EXPECT_EQ(objects.front(), "  <SUBDATA KyPVResultObject>");
+    EXPECT_EQ(objects[1], "   INDNOM    0.000   20.000 ");
+    for (const std::string& l : objects) EXPECT_EQ(l.find(','), std::string::npos) << l;
+    TKyPVResultListContainerSet other(&c_.ps, 5);
+    TKyPVResultListContainer* back = other.AddScenario(ctgRecord_);
+    ASSERT_TRUE(ReadBack(*back, objects, KyPVSubResultObject));
+    ASSERT_TRUE(ReadBack(*back, violations, KyPVSubLimitViol));
+    EXPECT_EQ(Block(*back, KyPVSubResultObject), objects);
+    EXPECT_EQ(Block(*back, KyPVSubLimitViol), violations);
+    ASSERT_EQ(back->Count(), 2);
+    EXPECT_NEAR(static_cast<TKyPVResultObject*>(back->ResultAt(0))->Values()[1], 0.9, 1e-7);
+    EXPECT_EQ(back->ViolationCount(), 2);
+    ASSERT_NE(back->WorstViolation(), nullptr);
+    EXPECT_FLOAT_EQ(back->WorstViolation()->Value, 0.9F);
+  }
+}
+
+TEST_F(PVFiles, ValuesBelowTenAreScientificAndFlowsFixed) {
+  const std::vector<std::string> lines = Block(*base_, KyPVSubResultObject);
+  ASSERT_EQ(lines.size(), 7U);
+  EXPECT_EQ(lines[4], "   " + c_.Bus2->GetIdentifierText() + "?f=BusPUVolt&v=9.800000E-1 9.500000E-1 4.000000E-4");
+  EXPECT_NE(lines[5].find("&v=10.00000 30.00000 123.40000"), std::string::npos) << lines[5];
+}
+
+TEST_F(PVFiles, InadequateVoltagesRoundTripAndBadBlocksAreDiscarded) {
+  TKyPVInadequateBusRecord r;
+  r.Bus = c_.Bus2;
+  r.Voltage = 0.85F;
+  r.Nominal = 20;
+  base_->InadequatePerPoint()[1] = std::make_unique<TKyPVInadequateList>(1, r);
+  r.Voltage = 0.0004F;
+  r.Nominal = 40;
+  base_->InadequatePerPoint()[2] = std::make_unique<TKyPVInadequateList>(1, r);
+  const std::vector<std::string> lines = Block(*base_, KyPVSubInadequate);
+  ASSERT_EQ(lines.size(), 6U);
+  EXPECT_EQ(lines[3], "   INDNOM    0.000   20.000   40.000");
+  EXPECT_EQ(lines[4], "   \"" + c_.Bus2->GetIdentifierText() + "\" \"\"   0.85000 4.000000E-4");
+  TKyPVResultListContainerSet other(&c_.ps, 5);
+  TKyPVResultListContainer* back = other.AddScenario(nullptr);
+  ASSERT_TRUE(ReadBack(*back, lines, KyPVSubInadequate));
+  ASSERT_EQ(back->InadequatePerPoint().size(), 3U);
+  EXPECT_TRUE(back->InadequatePerPoint()[0]->empty());  // two double quotes: adequate there
+  EXPECT_EQ(Block(*back, KyPVSubInadequate), lines);
+  EXPECT_TRUE(Block(*ctg_, KyPVSubInadequate).empty());
+
+  struct TBadRow {
+    const char* Name;
+    std::vector<std::string> Body;
+    const char* FirstLog;
+  };
+  const std::string bus = "\"" + c_.Bus2->GetIdentifierText() + "\"";
+  const TBadRow bad[] = {
+      {"NotIndnom", {"LEVELS 0 20", bus + " 0.9 0.8", "</SUBDATA>"}, "Error in transfer levels format"},
+      {"ShortLine", {"INDNOM 0 20", bus + " 0.9", "</SUBDATA>"}, "Incorrect number of voltages"},
+      {"NotABus", {"INDNOM 0 20", "\"Gen 1 '1'\" 0.9 0.8", "</SUBDATA>"}, "Bus Gen 1 '1' cannot be found"},
+      {"NotANumber", {"INDNOM 0 20", bus + " 0.9 x", "</SUBDATA>"}, "Incorrect voltage entry"},
+  };
+  for (const TBadRow& row : bad) {
+    test::TRecordingLog log;
+    TKyPVResultListContainer* into = other.AddScenario(nullptr);
+    TSubDataLineList source(row.Body);
+    EXPECT_TRUE(ReadPVSubData(*into, KyPVSubInadequate, source, ' ', &log)) << row.Name;
+    EXPECT_TRUE(into->InadequatePerPoint().empty()) << row.Name;
+    ASSERT_EQ(log.lines.size(), 2U) << row.Name;
+    EXPECT_NE(log.lines[0].find(row.FirstLog), std::string::npos) << row.Name << ": " << log.lines[0];
+    EXPECT_EQ(log.lines[1], "Inadequate voltages will not be read for scenario base case") << row.Name;
+  }
+}
+
+TEST_F(PVFiles, ResultObjectLinesThatNameTheWrongObjectsAreRefused) {
+  const std::vector<std::string> body = {
+      "INDNOM 0 20",
+      // No such field.
+      c_.Gen->GetIdentifierText() + "?f=NotAFieldOfAnything&v=1 2",
+      // No such bus.
+      "BUS 99?f=BusPUVolt&v=1 2",
+      // Without values only the object and the field are resolved: no result object.
+      c_.Bus2->GetIdentifierText() + "?f=BusPUVolt",
+      c_.Gen->GetIdentifierText() + "?f=GenMW&v=5 x 6",
+      "</SUBDATA>",
+  };
+  TKyPVResultListContainerSet other(&c_.ps, 5);
+  TKyPVResultListContainer* back = other.AddScenario(nullptr);
+  TSubDataLineList source(body);
+  ASSERT_TRUE(ReadPVSubData(*back, KyPVSubResultObject, source, ' ', nullptr));
+  ASSERT_EQ(back->Count(), 1);
+  const auto* r = static_cast<const TKyPVResultObject*>(back->ResultAt(0));
+  EXPECT_EQ(r->GetMonitoredObject(), c_.Gen);
+  EXPECT_EQ(r->Values(), (std::vector<double>{5, 6}));
+  EXPECT_EQ(back->PointCount(), 2);
+}
+
+}  // namespace pv_files_test
+}  // namespace ky
