@@ -300,7 +300,38 @@ std::uint8_t TKyPVCurveCalculator::ApplyReverseTransfer(const std::vector<TKyPVR
           ok = SolveCase(KyCallerPV);
         }
       }
-      (void)previousR;
+      // Refine every scenario that this pass made solvable: from the previous reverse point,
+      // ever smaller parts of the step look for the smallest reverse transfer that solves it.
+      if (ok)
+        for (TKyPVResultListContainer* c : list) {
+          if (!c->Solved() || !c->IsCritical() || c->Critical()->Kind != KyPVSolvableReverse) continue;
+          Note("Processing scenario " + Capitals(c->ScenarioName()));
+          float j = step;
+          float l = CutStep(j);
+          float m = j - l;
+          while (l >= TPVOptions::getPVCMinStep() && ok && running_) {
+            previousPoint->Restore(false, true, true);
+            ok = SolveCase(KyCallerPV);
+            if (!ok) break;
+            float trialR = previousR;
+            float part = -m;
+            const TTransferResult t2 = ApplyTransferStep(part, trialR, true);
+            ok = t2.Status == KyPVSuccess || t2.Status == KyPVSourceMaxed || t2.Status == KyPVSinkMaxed;
+            if (!ok) break;
+            const bool solved = c->SolveScenario(*case_);
+            ++solveCount_;
+            if (solved) {
+              j = m;
+              RecordPoint(*c, trialR);
+              c->CommitPendingValues(false, 0);
+              c->CommitPendingStep(false, 0, trialR, TPVOptions::getPVCFlagInadequate());
+              c->SetMaxShiftLevels(SourceChange() * base, SinkChange() * base, trialR * base);
+              c->SetCriticalInfo(KyPVSolvableReverse, nullptr, c->Critical()->Detail, 0, 0, nullptr);
+            }
+            l = CutStep(l);
+            m = j - l;
+          }
+        }
       for (TKyPVResultListContainer* c : list) c->SetSolved(false);
       reverseBase->Restore(false, true, true);
       ok = ok && SolveCase(KyCallerPV);

@@ -9,6 +9,10 @@
 #include "analysis/pv/PVCurveCalculator.h"
 #include "analysis/pv/PVStatus.h"
 #include "analysis/pv/PVTestCases.h"
+#include "case/CTGSet.h"
+#include "network/branches/TRLine.h"
+#include "case/contingency/CTGRecords.h"
+#include "options/CTGOptions.h"
 
 namespace ky {
 namespace pv_calculator_test {
@@ -156,6 +160,79 @@ TEST_F(TwoBusPV, RestoreBeforeAnyRunKeepsTheOptions) {
   calc->RestoreInitialState();
   EXPECT_EQ(pv_test_cases::OptionsDump(), before);
   EXPECT_GT(TTesSolutionOptions::getConvergenceTol(0), 0);
+}
+
+// The two-bus case with a second line beside the first and the contingency that opens it:
+// the base case's nose lies at 200 MW of load, the contingency's at 100 MW.
+class TwoBusWithOutage : public TwoBusPV {
+ protected:
+  void SetUp() override {
+    TwoBusPV::SetUp();
+    std::string m;
+    ctgMakeUp_ = TCTGOptions::getUseAreaPartsMakeUpPower();
+    TCTGOptions::setUseAreaPartsMakeUpPower(2, m);
+    auto* second = new TTRLine(c_.ps.GetBusByNumber(1), c_.Bus2, "2", 1, KyBranchDeviceLine);
+    second->SetX(0.5);
+    ASSERT_TRUE(c_.ps.InsertBranch(second));
+    c_.ps.DetermineIslands(true, true);
+    c_.ps.CTGSet().Add(std::make_unique<TCtgRec>("Open line 2", &c_.ps))->AddBranchAction(*second, true);
+  }
+  void TearDown() override {
+    std::string m;
+    TCTGOptions::setUseAreaPartsMakeUpPower(ctgMakeUp_, m);
+    TwoBusPV::TearDown();
+  }
+  const TKyPVResultListContainer* Scenario(const TKyPVCurveCalculator& calc, int i) {
+    return calc.GetResults()->Container(i);
+  }
+  int ctgMakeUp_ = 0;
+};
+
+TEST_F(TwoBusWithOutage, OneLimitingCaseEndsTheRunUnlessTheBaseCaseRunsToCompletion) {
+  TPVOptions::setPVCNumLimitCases(1);
+  auto calc = Calculator();
+  ASSERT_TRUE(pv_test_cases::Solve(c_.ps));
+  EXPECT_EQ(calc->Run(), KyPVNoMoreLimitingCases);
+  ASSERT_EQ(calc->GetResults()->Count(), 2);
+  EXPECT_FALSE(Scenario(*calc, 0)->IsCritical());
+  ASSERT_TRUE(Scenario(*calc, 1)->IsCritical());
+  EXPECT_EQ(Scenario(*calc, 1)->Critical()->ReasonText(), "Reached Nose");
+  const float minStepMW = TPVOptions::getPVCMinStep() * GetSBase();
+  EXPECT_LT(Scenario(*calc, 1)->MaxShift()->Nominal, 90.0F);
+  EXPECT_GT(Scenario(*calc, 1)->MaxShift()->Nominal, 90.0F - minStepMW);
+
+  TPVOptions::setPVCRunBaseToCompletion(true);
+  calc->StartOver();
+  calc->Run();
+  ASSERT_TRUE(Scenario(*calc, 0)->IsCritical());
+  EXPECT_LT(Scenario(*calc, 0)->MaxShift()->Nominal, 190.0F);
+  EXPECT_GT(Scenario(*calc, 0)->MaxShift()->Nominal, 190.0F - minStepMW);
+  EXPECT_GT(Scenario(*calc, 1)->MaxShift()->Nominal, 90.0F - minStepMW);
+}
+
+TEST_F(TwoBusWithOutage, AScenarioUnsolvableAtTheStartIsCriticalAtOnceOrSolvedByAReverseTransfer) {
+  c_.Load->SetParts(1.5F, 0, 0, 0, 0, 0);
+  c_.Gen->SetMW(1.5F);
+  ASSERT_TRUE(pv_test_cases::Solve(c_.ps));
+  TPVOptions::setPVCNumLimitCases(2);
+  auto calc = Calculator();
+  calc->Run();
+  const TKyPVResultListContainer* outage = Scenario(*calc, 1);
+  ASSERT_TRUE(outage->IsCritical());
+  EXPECT_EQ(outage->Critical()->ReasonText(), "Reached Nose");
+  EXPECT_EQ(outage->PointCount(), 0);
+  EXPECT_FLOAT_EQ(outage->MaxShift()->Nominal, 0.0F);
+
+  // The reverse transfer: the load must come down below 100 MW before the outage solves.
+  TPVOptions::setPVCApplyReverseTransfer(true);
+  calc->StartOver();
+  calc->Run();
+  outage = Scenario(*calc, 1);
+  ASSERT_TRUE(outage->IsCritical());
+  EXPECT_EQ(outage->Critical()->ReasonText(), "SRT - Reached Nose");
+  const float minStepMW = TPVOptions::getPVCMinStep() * GetSBase();
+  EXPECT_LT(outage->MaxShift()->Nominal, -50.0F);
+  EXPECT_GT(outage->MaxShift()->Nominal, -50.0F - minStepMW);
 }
 
 // The refusals that come before anything is changed.
