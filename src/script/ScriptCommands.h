@@ -45,6 +45,9 @@ void RegisterRefineModelScriptCommand(std::vector<std::unique_ptr<TScriptActionC
 void RegisterFaultScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // CTGCalculateOTDF, in the place of the contingency commands.
 void RegisterContingencyOTDFScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+// The PV curve commands (ScriptCommandsPV.cpp), and PVQVTrackSingleBusPerSuperBus.
+void RegisterPVScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+void RegisterPVQVTrackScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // The sensitivity command of the word (null for one not built yet).
 std::unique_ptr<TScriptActionClass> MakeSensitivityScriptCommand(std::string_view word);
 void RegisterPowerFlowScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);

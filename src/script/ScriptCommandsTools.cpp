@@ -118,12 +118,9 @@ void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
   RegisterContingencyOTDFScriptCommand(classes);
   Unavailable(classes, {"CTGConvertAllToDeviceCTG", "CTGWriteFilePTI"}, "contingency analysis");
   RegisterFaultScriptCommand(classes);
-  Unavailable(classes,
-              {"PVCreate", "PVRun", "PVSetSourceAndSink", "PVDestroy", "PVClear", "PVStartOver",
-               "PVWriteResultsAndOptions"},
-              "PV curve analysis");
+  RegisterPVScriptCommands(classes);
   RegisterRefineModelScriptCommand(classes);
-  Unavailable(classes, {"PVQVTrackSingleBusPerSuperBus"}, "PV and QV curve analysis");
+  RegisterPVQVTrackScriptCommand(classes);
   Unavailable(classes, {"QVRun", "QVWriteResultsAndOptions", "QVSelectSingleBusPerSuperBus"},
               "QV curve analysis");
   classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPLoadTSB", TTimeStepAction::TKind::LoadTSB, 1, 2));

@@ -11,6 +11,7 @@
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
 #include "case/contingency/CTGRecords.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
@@ -64,6 +65,8 @@ std::string NowText() {
   std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm);
   return buffer;
 }
+
+std::string Msg(const char* key) { return WideToUTF8(GetMsgText("PVCurveCalculatorClass", key)); }
 
 std::int64_t StepUnits(double delta, double base) {
   return static_cast<std::int64_t>(delta * 10.0 * base * base);
@@ -498,14 +501,14 @@ int TKyPVCurveCalculator::Run() {
   CaptureState(lastSolvedState_);
   ResetStepSize();
   nominalShift_ = 0;
-  Note("Nominal shift set to " + FormatRealStr(0, 3, 0.0) + ".");
+  Note(Msg("KYS_Msg_NominalShiftSetTo") + FormatRealStr(0, 3, 0.0) + ".");
   stopWhenInadequate_ = TPVOptions::getPVCStopWhenInadequate();
   source_->StoreTotals();
   sink_->StoreTotals();
   SaveControlChecks();
   TTesEnvironmentOptions::setShowBlackouts(true);
   PrepareResults();
-  Note("Finished initial preparations.");
+  Note(Msg("KYS_Msg_FinishedInitialPreparations"));
 
   results_->NewlyCriticalText().clear();
   status = ProcessScenarios();
@@ -580,7 +583,7 @@ int TKyPVCurveCalculator::Run() {
       }
     }
   }
-  Note(std::string("Study at ") + (status == KyPVSuccess ? "finished" : "terminated") + " " + NowText() + ".");
+  Note(Msg("KYS_Msg_StudyAt:1") + (status == KyPVSuccess ? "finished" : "terminated") + Msg("KYS_Msg_StudyAt:2") + NowText() + ".");
   RestoreControlChecks();
   results_->FlushNewlyCritical(Tolerance(), previousShift * GetSBase());
   Note(PVCStatusText(status));

@@ -9,6 +9,7 @@
 #include "analysis/pv/PVResults.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/LimitViol.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -419,7 +420,7 @@ bool ReadPVSubData(TKyPVResultListContainer& c, const std::string& blockType, TS
     else
       return false;
   } catch (const std::exception& e) {
-    Log(log, std::string("Error in trying to read PV curve results") + "\n" + e.what() + ".");
+    Log(log, WideToUTF8(GetLogText("PVResultClasses", "KYS_Log_ErrorintryingtoreadPVcurveresults")) + "\n" + e.what() + ".");
     return false;
   }
   return true;

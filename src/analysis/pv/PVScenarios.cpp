@@ -8,6 +8,8 @@
 
 #include "analysis/pv/PVCurveCalculator.h"
 #include "analysis/pv/PVStatus.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
@@ -19,6 +21,8 @@
 namespace ky {
 
 namespace {
+
+std::string Msg(const char* key) { return WideToUTF8(GetMsgText("PVCurveCalculatorClass", key)); }
 
 std::string Capitals(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -71,16 +75,16 @@ std::uint8_t TKyPVCurveCalculator::ProcessScenarios() {
       break;
     }
     if (c->IsCritical()) {
-      Note("Skipping critical scenario " + Capitals(c->ScenarioName()));
+      Note(Msg("KYS_Msg_SkippingCriticalScenario") + Capitals(c->ScenarioName()));
       continue;
     }
-    Note("Processing scenario " + Capitals(c->ScenarioName()));
+    Note(Msg("KYS_Msg_ProcessingScenario") + Capitals(c->ScenarioName()));
     const bool solved = c->SolveScenario(*case_);
     ++solveCount_;
     if (solved) {
       RecordPoint(*c, nominalShift_);
     } else {
-      Note("Scenario " + Capitals(c->ScenarioName()) + " did not solve.");
+      Note(Msg("KYS_Msg_ScenarioDidNotSolve:1") + Capitals(c->ScenarioName()) + Msg("KYS_Msg_ScenarioDidNotSolve:2"));
       c->SetSolved(false);
     }
   }
@@ -89,7 +93,7 @@ std::uint8_t TKyPVCurveCalculator::ProcessScenarios() {
 }
 
 std::uint8_t TKyPVCurveCalculator::RetryProblemScenarios() {
-  Note("Retrying problem scenarios");
+  Note(Msg("KYS_Msg_RetryingProblemScenarios"));
   if (RestoreAndSolve(lastSolvedState_.get(), true, false) != KyPVSuccess) return KyPVLastSolvedNotRestored;
   std::uint8_t s = KyPVSuccess;
   for (int i = 0; i < results_->Count(); ++i) {
@@ -98,7 +102,7 @@ std::uint8_t TKyPVCurveCalculator::RetryProblemScenarios() {
     if (StepBelowMinimum(stepSize_)) {
       s = KyPVMinimumStep;
     } else {
-      Note("Retrying scenario " + c->ScenarioName() + ".");
+      Note(Msg("KYS_Msg_RetryingScenario") + c->ScenarioName() + ".");
       if (RestoreAndSolve(lastSolvedState_.get(), true, false) != KyPVSuccess) return KyPVLastSolvedNotRestored;
       s = KyPVBaseTransferUnsolvable;
     }
@@ -137,7 +141,7 @@ void TKyPVCurveCalculator::MarkBaseCaseCritical(std::uint8_t status) {
 }
 
 std::uint8_t TKyPVCurveCalculator::IterateProblemScenarios(float previousShift, float step) {
-  Note("Retrying problem scenarios");
+  Note(Msg("KYS_Msg_RetryingProblemScenarios"));
   std::uint8_t status = KyPVSuccess;
   std::uint8_t last = KyPVSuccess;
   const float base = GetSBase();
@@ -276,7 +280,7 @@ std::uint8_t TKyPVCurveCalculator::ApplyReverseTransfer(const std::vector<TKyPVR
                                  (c->Critical()->Kind == KyPVReachedNose || c->Critical()->Kind == KyPVInadequateVoltage);
           if (candidate) {
             const std::string remembered = c->Critical()->ReasonText();
-            Note("Processing scenario " + Capitals(c->ScenarioName()));
+            Note(Msg("KYS_Msg_ProcessingScenario") + Capitals(c->ScenarioName()));
             bool solved = c->SolveScenario(*case_);
             ++solveCount_;
             if (solved) {
@@ -305,7 +309,7 @@ std::uint8_t TKyPVCurveCalculator::ApplyReverseTransfer(const std::vector<TKyPVR
       if (ok)
         for (TKyPVResultListContainer* c : list) {
           if (!c->Solved() || !c->IsCritical() || c->Critical()->Kind != KyPVSolvableReverse) continue;
-          Note("Processing scenario " + Capitals(c->ScenarioName()));
+          Note(Msg("KYS_Msg_ProcessingScenario") + Capitals(c->ScenarioName()));
           float j = step;
           float l = CutStep(j);
           float m = j - l;
