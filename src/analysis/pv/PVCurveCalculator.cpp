@@ -586,6 +586,8 @@ int TKyPVCurveCalculator::Run() {
   Note(Msg("KYS_Msg_StudyAt:1") + (status == KyPVSuccess ? "finished" : "terminated") + Msg("KYS_Msg_StudyAt:2") + NowText() + ".");
   RestoreControlChecks();
   results_->FlushNewlyCritical(Tolerance(), previousShift * GetSBase());
+  if (TPVOptions::getPVCInterpolateInadequate())
+    for (int i = 0; i < results_->Count(); ++i) results_->Container(i)->FreeInterpolationLists();
   Note(PVCStatusText(status));
   return status_ = status;
 }

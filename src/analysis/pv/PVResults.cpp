@@ -371,7 +371,7 @@ bool TKyPVResultListContainer::HasStoredInadequate() const {
 }
 
 void TKyPVResultListContainer::CommitInadequateBuses(bool insert, int index, float shift, bool flagInadequate) {
-  if (flagInadequate) UpdateInadequateShift(shift);
+  if (flagInadequate) UpdateInadequateShift(shift, TPVOptions::getPVCInterpolateInadequate());
   if (insert) {
     const auto at = static_cast<std::ptrdiff_t>(std::clamp(index, 0, static_cast<int>(inadequatePerPoint_.size())));
     inadequatePerPoint_.insert(inadequatePerPoint_.begin() + at, std::move(pendingInadequate_));
@@ -400,15 +400,77 @@ std::string TKyPVResultListContainer::InadequateBusText() const {
   return "at Bus " + bus->GetIdentifierText() + " " + FormatRealStr(5, 3, v);
 }
 
-void TKyPVResultListContainer::UpdateInadequateShift(float shift) {
+void TKyPVResultListContainer::UpdateInadequateShift(float shift, bool interpolate) {
+  bool newClosest = false;
+  TBus* found = nullptr;
   if (std::fabs(shift) < std::fabs(inadequateShift_)) {
+    newClosest = true;
     float v = 0;
     if (TBus* bus = LowestInadequateBus(v)) {
+      found = bus;
       inadequateShift_ = shift;
       inadequateBus_ = bus;
       inadequateVoltage_ = v;
     }
   }
+  if (!interpolate) return;
+  if (std::fabs(shift) <= 0.0001F && found) {
+    interpolatedShift_ = inadequateShift_;
+    interpolatedBus_ = inadequateBus_;
+    interpolatedThreshold_ = inadequateVoltage_;
+    return;
+  }
+  InterpolateInadequateShift(newClosest, shift);
+}
+
+bool TKyPVResultListContainer::PreviousStepVoltage(const TBus* bus, float& voltage) const {
+  voltage = 0;
+  const auto at = std::lower_bound(previousCandidates_.begin(), previousCandidates_.end(), bus->GetBusNum(),
+                                   [](const TCandidate& c, int n) { return c.Bus->GetBusNum() < n; });
+  if (at == previousCandidates_.end() || at->Bus != bus) return false;
+  voltage = at->Voltage;
+  return true;
+}
+
+float TKyPVResultListContainer::InadequateThreshold(const TBus& bus, const TPVVoltageCriteria& c) const {
+  if (c.ThresholdType == 1) return contingency_ ? bus.GetCtgVoltLimitLow() : bus.GetVoltLimitLow();
+  if (c.ThresholdType == 2) {
+    const int set = c.LimitSet >= 1 && c.LimitSet <= 4 ? c.LimitSet : 1;
+    return bus.GetOwnLowLimits() ? bus.GetOwnVoltLimitLow(set) : -1.0F;
+  }
+  return c.FixedValue;
+}
+
+void TKyPVResultListContainer::InterpolateInadequateShift(bool newClosest, float shift) {
+  if (!pendingInadequate_ || pendingInadequate_->empty()) {
+    previousCandidates_ = std::move(candidates_);
+    candidates_.clear();
+    std::sort(previousCandidates_.begin(), previousCandidates_.end(),
+              [](const TCandidate& a, const TCandidate& b) { return a.Bus->GetBusNum() < b.Bus->GetBusNum(); });
+    previousStepShift_ = shift;
+    return;
+  }
+  if (!newClosest || previousCandidates_.empty()) return;
+  const TPVVoltageCriteria criteria = TPVVoltageCriteria::FromOptions();
+  for (const TKyPVInadequateBusRecord& r : *pendingInadequate_) {
+    const float t = InadequateThreshold(*r.Bus, criteria);
+    float w = 0;
+    if (!PreviousStepVoltage(r.Bus, w) || r.Voltage == w) continue;
+    const float g = shift + (t - r.Voltage) * (shift - previousStepShift_) / (r.Voltage - w);
+    if (std::fabs(g) < std::fabs(interpolatedShift_)) {
+      interpolatedShift_ = g;
+      interpolatedThreshold_ = t;
+      interpolatedBus_ = r.Bus;
+    } else if (std::fabs(g) == std::fabs(interpolatedShift_) && t < interpolatedThreshold_) {
+      interpolatedThreshold_ = t;
+      interpolatedBus_ = r.Bus;
+    }
+  }
+}
+
+void TKyPVResultListContainer::FreeInterpolationLists() {
+  candidates_.clear();
+  previousCandidates_.clear();
 }
 
 bool TKyPVResultListContainer::WaitingAtFirstInadequate() const {
@@ -435,10 +497,11 @@ TPVVoltageCriteria TPVVoltageCriteria::FromOptions() {
 }
 
 void TKyPVResultListContainer::CheckBusVoltages(bool pending, TPowerSystem& ps, float nominal, float importMW,
-                                                float exportMW) {
+                                                float exportMW, bool collectCandidates) {
   const TPVVoltageCriteria c = TPVVoltageCriteria::FromOptions();
   TLimitViolChain& list = pending ? pendingViolations_ : violations_;
   list.Clear();
+  if (collectCandidates) candidates_.clear();
   float lowest = 9999, lowestLimit = 0;
   TBus* lowestBus = nullptr;
   bool anyLow = false;
@@ -462,16 +525,9 @@ void TKyPVResultListContainer::CheckBusVoltages(bool pending, TPowerSystem& ps, 
       }
     }
     const bool radialSkipped = c.SkipRadial && bus->IsRadial();
-    if (c.CheckInadequate && !radialSkipped) {
-      float t = c.FixedValue;
-      if (c.ThresholdType == 1) {
-        t = lo;
-      } else if (c.ThresholdType == 2) {
-        const int set = c.LimitSet >= 1 && c.LimitSet <= 4 ? c.LimitSet : 1;
-        t = bus->GetOwnLowLimits() ? bus->GetOwnVoltLimitLow(set - 1) : -1.0F;
-      }
-      if (v < t) AddInadequateBus(pending, bus, nominal, importMW, exportMW);
-    }
+    if (c.CheckInadequate && !radialSkipped && v < InadequateThreshold(*bus, c))
+      AddInadequateBus(pending, bus, nominal, importMW, exportMW);
+    if (collectCandidates && !radialSkipped) candidates_.push_back({bus, v});
     if (c.FlagHigh && v > hi) new TLimitViol(&ps, bus, bus, 0, lv_kind::VoltHigh, v, hi, list.Tail());
   }
   if (c.FlagLow && c.ReportLowest && !anyLow && lowestBus)
@@ -504,7 +560,7 @@ void TKyPVResultListContainer::StoreBaseCasePoint(std::vector<bool>& markers, fl
   pendingPoint_.reset();
   CommitPendingViolations();
   // The shift reads the pending list before the point takes it over.
-  if (flag) UpdateInadequateShift(shiftPU);
+  if (flag) UpdateInadequateShift(shiftPU, TPVOptions::getPVCInterpolateInadequate());
   if (k < static_cast<int>(inadequatePerPoint_.size()))
     inadequatePerPoint_[static_cast<std::size_t>(k)] = std::move(pendingInadequate_);
   pendingInadequate_.reset();
@@ -527,7 +583,7 @@ void TKyPVResultListContainer::MergePendingPointIntoBaseCase(std::vector<bool>& 
   CommitPendingPoint(true, k);
   const auto at = static_cast<std::ptrdiff_t>(std::clamp(k, 0, static_cast<int>(inadequatePerPoint_.size())));
   if (TPVOptions::getPVCFlagInadequate()) {
-    UpdateInadequateShift(shiftPU);
+    UpdateInadequateShift(shiftPU, TPVOptions::getPVCInterpolateInadequate());
     inadequatePerPoint_.insert(inadequatePerPoint_.begin() + at, std::move(pendingInadequate_));
   } else {
     inadequatePerPoint_.insert(inadequatePerPoint_.begin() + at, nullptr);

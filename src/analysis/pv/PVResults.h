@@ -166,7 +166,24 @@ class TKyPVResultListContainer : public TMonitoredResultListContainer {
   std::string InadequateBusText() const;
   // Among the pending records, the lowest voltage (null and 9999 without one).
   TBus* LowestInadequateBus(float& voltage) const;
-  void UpdateInadequateShift(float shift);
+  // The nominal shift closest to zero with inadequate voltages; with Interpolate also the
+  // shift at which a bus's voltage crossed its threshold between the previous step and
+  // this one (per unit).
+  void UpdateInadequateShift(float shift, bool interpolate);
+  void InterpolateInadequateShift(bool newClosest, float shift);
+  float InterpolatedShift() const { return interpolatedShift_; }
+  TBus* InterpolatedBus() const { return interpolatedBus_; }
+  float InterpolatedThreshold() const { return interpolatedThreshold_; }
+  // The candidates of interpolation: (bus, voltage) at the present and the previous step.
+  struct TCandidate {
+    TBus* Bus = nullptr;
+    float Voltage = 0;
+  };
+  std::vector<TCandidate>& Candidates() { return candidates_; }
+  std::vector<TCandidate>& PreviousCandidates() { return previousCandidates_; }
+  // The bus's voltage among the previous candidates (sorted by bus number).
+  bool PreviousStepVoltage(const TBus* bus, float& voltage) const;
+  void FreeInterpolationLists();
   float InadequateShift() const { return inadequateShift_; }
   void SetInadequateShift(float value) { inadequateShift_ = value; }
   TBus* InadequateShiftBus() const { return inadequateBus_; }
@@ -177,7 +194,10 @@ class TKyPVResultListContainer : public TMonitoredResultListContainer {
   bool WaitingAtFirstInadequate() const;
   // Kind-2 and kind-3 violations of the present voltages (the pending or the committed
   // list), the inadequate buses below the threshold.
-  void CheckBusVoltages(bool pending, TPowerSystem& ps, float nominal, float importMW, float exportMW);
+  void CheckBusVoltages(bool pending, TPowerSystem& ps, float nominal, float importMW, float exportMW,
+                        bool collectCandidates = false);
+  // A bus's inadequate-voltage threshold by the criteria.
+  float InadequateThreshold(const TBus& bus, const struct TPVVoltageCriteria& c) const;
 
   // ---- Base case ----
   std::vector<std::string>* NewlyCritical() { return newlyCritical_.get(); }
@@ -204,6 +224,12 @@ class TKyPVResultListContainer : public TMonitoredResultListContainer {
   float inadequateShift_ = KyPVUnset;
   TBus* inadequateBus_ = nullptr;
   float inadequateVoltage_ = 0;
+  float interpolatedShift_ = KyPVUnset;
+  TBus* interpolatedBus_ = nullptr;
+  float interpolatedThreshold_ = 0;
+  float previousStepShift_ = KyPVUnset;
+  std::vector<TCandidate> candidates_;
+  std::vector<TCandidate> previousCandidates_;
 };
 
 // The voltage criteria a container checks at a step (from the PV options).

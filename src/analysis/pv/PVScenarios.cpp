@@ -50,7 +50,7 @@ void TKyPVCurveCalculator::RecordPoint(TKyPVResultListContainer& container, floa
   const float exportMW = SourceChange() * base;
   const float importMW = SinkChange() * base;
   container.StorePoint(true, exportMW, importMW, shift * base);
-  container.CheckBusVoltages(true, *case_, shift * base, importMW, exportMW);
+  container.CheckBusVoltages(true, *case_, shift * base, importMW, exportMW, TPVOptions::getPVCInterpolateInadequate());
   container.SetSolved(true);
 }
 

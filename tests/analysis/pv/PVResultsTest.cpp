@@ -145,6 +145,65 @@ TEST_F(PVMerging, CountsOfOpenAndCriticalScenarios) {
   EXPECT_TRUE(base_->NeedsRetry(false));
 }
 
+// Interpolating the shift at which a bus's voltage crossed its threshold between two steps.
+class PVInterpolation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string m;
+    TPVOptions::setPVCFlagInadequate(true);
+    TPVOptions::setPVCInterpolateInadequate(true);
+    TPVOptions::setPVCInadequateVoltType(2, m);
+    TPVOptions::setPVCInadequateVoltLimitSet(1, m);
+    for (int n = 3; n <= 5; ++n) bus_[n] = test::AddTestBus(two_.ps, n);
+    bus_[3]->SetOwnVoltLimitLow(1, 0.9F);
+    bus_[4]->SetOwnVoltLimitLow(1, 0.88F);
+    bus_[5]->SetOwnVoltLimitLow(1, 0.9F);
+    c_ = set_.AddScenario(nullptr);
+  }
+  void Inadequate(int bus, float v) {
+    TKyPVInadequateBusRecord r;
+    r.Bus = bus_[bus];
+    r.Voltage = v;
+    if (!c_->PendingInadequate()) c_->AddInadequateBus(true, two_.Bus2, 0, 0, 0);  // makes the list
+    c_->PendingInadequate()->push_back(r);
+  }
+  pv_test_cases::TOptionsGuard options_;
+  pv_test_cases::TTwoBus two_;
+  TBus* bus_[6] = {};
+  TKyPVResultListContainerSet set_{&two_.ps, 5};
+  TKyPVResultListContainer* c_ = nullptr;
+};
+
+TEST_F(PVInterpolation, TheCrossingLiesOnTheLineThroughBothSteps) {
+  // Step 0: every bus adequate; its voltages become the previous candidates.
+  c_->Candidates() = {{bus_[5], 0.97F}, {bus_[3], 0.95F}, {bus_[4], 0.93F}};
+  c_->UpdateInadequateShift(0.0F, true);
+  float w = 0;
+  ASSERT_TRUE(c_->PreviousStepVoltage(bus_[4], w));
+  EXPECT_FLOAT_EQ(w, 0.93F);
+  // Step 0.2: bus 3 falls from 0.95 to 0.85 under 0.9 (crossing at 0.1); bus 4 from 0.93
+  // to 0.83 under 0.88 (also at 0.1, with the lower threshold); bus 2 is inadequate but
+  // was no candidate at the previous step: it moves nothing.
+  Inadequate(3, 0.85F);
+  Inadequate(4, 0.83F);
+  c_->PendingInadequate()->front().Voltage = 0.5F;  // bus 2: the lowest, first seen now
+  c_->UpdateInadequateShift(0.2F, true);
+  EXPECT_FLOAT_EQ(c_->InadequateShift(), 0.2F);
+  EXPECT_EQ(c_->InadequateShiftBus(), two_.Bus2);
+  EXPECT_NEAR(c_->InterpolatedShift(), 0.1F, 1e-6);
+  EXPECT_EQ(c_->InterpolatedBus(), bus_[4]);
+  EXPECT_FLOAT_EQ(c_->InterpolatedThreshold(), 0.88F);
+}
+
+TEST_F(PVInterpolation, AtZeroShiftTheInadequateShiftIsTaken) {
+  Inadequate(3, 0.85F);
+  c_->UpdateInadequateShift(0.0F, true);
+  EXPECT_FLOAT_EQ(c_->InterpolatedShift(), 0.0F);
+  // The lowest of the pending list (bus 2 stands at its start voltage).
+  EXPECT_EQ(c_->InterpolatedBus(), bus_[3]);
+  EXPECT_FLOAT_EQ(c_->InterpolatedThreshold(), 0.85F);
+}
+
 TEST(ResultFramework, FormatsLookUpsAndNodeMonitors) {
   TMonitoredResultObject loose(nullptr, nullptr, 3, 0, false);
   EXPECT_EQ(loose.FormatWidth(), 7);
