@@ -124,6 +124,7 @@ void TKyPVCurveCalculator::ResetStepSize() { stepSize_ = TPVOptions::getPVCIniSt
 void TKyPVCurveCalculator::ClearResults() {
   if (results_) results_->Clear();
   markers_.clear();
+  ClearTrackedLimits();
 }
 
 void TKyPVCurveCalculator::RestoreInitialState() {
@@ -484,6 +485,7 @@ int TKyPVCurveCalculator::Run() {
   CaptureState(initialState_);
   O::setChkAreaInt(true);
   ApplyPVSolutionOptions();
+  PrepareTrackedLimits();
   if (SolveBaseCase() != KyPVSuccess) {
     Note(PVCStatusText(KyPVBaseNotSolvedIslandAGC));
     return status_ = KyPVBaseNotSolvedIslandAGC;
@@ -512,6 +514,7 @@ int TKyPVCurveCalculator::Run() {
 
   results_->NewlyCriticalText().clear();
   status = ProcessScenarios();
+  RecordTrackedLimits(0);
   if (status == KyPVSuccess) {
     status = RetryProblemScenarios();
     FinishInadequateScenarios();
@@ -551,6 +554,7 @@ int TKyPVCurveCalculator::Run() {
         results_->CommitStep(false, Tolerance(), nominalShift_, GetSBase());
         MarkBaseCaseCritical(status);
         results_->FlushNewlyCritical(Tolerance(), nominalShift_ * GetSBase());
+        RecordTrackedLimits(nominalShift_ * GetSBase());
       } else if (base && !base->IsCritical()) {
         MarkBaseCaseCritical(status);
         int index = 0;
@@ -568,6 +572,7 @@ int TKyPVCurveCalculator::Run() {
     if (status == KyPVSuccess) {
       if (results_->CountOpenScenarios(stopWhenInadequate_) == 0) {
         results_->CommitStep(stopWhenInadequate_, Tolerance(), nominalShift_, GetSBase());
+        RecordTrackedLimits(nominalShift_ * GetSBase());
         CaptureState(lastSolvedState_);
       } else if (RestoreAndSolve(lastSolvedState_.get(), true, false) != KyPVSuccess) {
         status = KyPVLastSolvedNotRestored;
@@ -577,6 +582,7 @@ int TKyPVCurveCalculator::Run() {
           status = KyPVLastSolvedNotRestored;
         } else {
           results_->CommitStep(stopWhenInadequate_, Tolerance(), nominalShift_, GetSBase());
+          RecordTrackedLimits(nominalShift_ * GetSBase());
           CaptureState(lastSolvedState_);
           status = IterateProblemScenarios(previousShift, stepSize_);
         }

@@ -12,6 +12,7 @@
 // Stop button) or a progress hook that answers false.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,6 +86,14 @@ class TKyPVCurveCalculator {
   // Back to the state captured at the start of the last run; nothing without one.
   void RestoreInitialState();
   void StartOver();
+
+  // ---- Tracked limits ----
+  // Which devices record their limit state along the run (the PV options' tracked limits).
+  void PrepareTrackedLimits();
+  // Records every tracked device's limit state at the transfer level (MW), unless a level
+  // within the minimum step over the reduce factor was recorded already.
+  void RecordTrackedLimits(float levelMW);
+  void ClearTrackedLimits();
 
   // ---- Step control (per unit) ----
   bool StepAtMinimum(float step) const;
@@ -169,6 +178,7 @@ class TKyPVCurveCalculator {
   TPVProgressHook progress_;
   int solveCount_ = 0;
   int consolidationLevel_ = 0;
+  std::array<bool, 5> tracked_{};
   // What the run restores on its way out (taken at its start).
   struct TSaved;
   std::unique_ptr<TSaved> saved_;

@@ -192,6 +192,7 @@ std::uint8_t TKyPVCurveCalculator::IterateProblemScenarios(float previousShift, 
               b->MergePendingPointIntoBaseCase(markers_, Tolerance(), trialShift, base);
             }
           }
+          RecordTrackedLimits(trialShift * base);
           CaptureState(searchStart);
           if (t.Status == KyPVSourceMaxed || t.Status == KyPVSinkMaxed) {
             status = t.Status;

@@ -10,6 +10,7 @@
 #include "analysis/pv/PVStatus.h"
 #include "analysis/pv/PVTestCases.h"
 #include "case/CTGSet.h"
+#include "network/LimitTrack.h"
 #include "network/branches/TRLine.h"
 #include "case/contingency/CTGRecords.h"
 #include "options/CTGOptions.h"
@@ -160,6 +161,28 @@ TEST_F(TwoBusPV, RestoreBeforeAnyRunKeepsTheOptions) {
   calc->RestoreInitialState();
   EXPECT_EQ(pv_test_cases::OptionsDump(), before);
   EXPECT_GT(TTesSolutionOptions::getConvergenceTol(0), 0);
+}
+
+TEST_F(TwoBusPV, TrackedLineLimitsFollowTheCommittedLevels) {
+  std::string m;
+  TPVOptions::setPVCCapped(true);
+  TPVOptions::setPVCMaxShift(0, 0.35, m);
+  TPVOptions::setPVTrackLimitsFlag(6, true);
+  TTRLine* line = c_.ps.FirstBranch();
+  for (int r = 1; r <= 3; ++r) line->SetRatingMVA(r, 0.3);
+  auto calc = Calculator();
+  EXPECT_EQ(calc->Run(), KyPVMaxShiftReached);
+  EXPECT_EQ(PVRunParameters(), (std::vector<float>{0.0F, 35.0F}));
+  EXPECT_EQ(line->SGGetField(1625, 1, 0, 0), "Within Limits");
+  EXPECT_EQ(line->SGGetField(1625, 2, 0, 0), "At Max");
+  EXPECT_EQ(line->SGGetField(1625, 3, 0, 0), "");
+  // A level closer than the minimum step over the reduce factor to a recorded one is not
+  // recorded again.
+  calc->RecordTrackedLimits(39.0F);
+  calc->RecordTrackedLimits(41.0F);
+  EXPECT_EQ(PVRunParameters(), (std::vector<float>{0.0F, 35.0F, 41.0F}));
+  calc->ClearResults();
+  EXPECT_TRUE(PVRunParameters().empty());
 }
 
 // The two-bus case with a second line beside the first and the contingency that opens it:

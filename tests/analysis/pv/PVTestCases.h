@@ -52,6 +52,10 @@ class TOptionsGuard {
     TPVOptions::setPVCFlagInadequate(pv_.PVCFlagInadequate);
     TPVOptions::setPVCSaveToFile(pv_.PVCSaveToFile);
     TPVOptions::setPVCOutFile(pv_.PVCOutFile, m);
+    TPVOptions::setPVCInterpolateInadequate(pv_.PVCInterpolateInadequate);
+    TPVOptions::setPVCInadequateVoltType(pv_.PVCInadequateVoltType, m);
+    TPVOptions::setPVCInadequateVoltLimitSet(pv_.PVCInadequateVoltLimitSet, m);
+    for (int k = 0; k < 5; ++k) TPVOptions::setPVTrackLimitsFlag(2 * k, pv_.PVTrackLimitsFlags[static_cast<std::size_t>(k)]);
     SetSolutionOptionValues(solution_);
     TTesEnvironmentOptions::setShowBlackouts(blackouts_);
   }
