@@ -1,5 +1,6 @@
 #include "options/PVOptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -30,7 +31,10 @@ constexpr const char* kPrefixInvalid = "The specified file prefix is invalid.";
 
 bool CheckFileName(const std::string& value, bool allowDots, bool allowPath,
                    const char* closing, std::string& message) {
-  if (StringClass::IsValidFileNameText(value, allowDots, allowPath)) return true;
+  // Where a path is allowed, its separator on this platform ('/') is as good as '\\'.
+  std::string text = value;
+  if (allowPath) std::replace(text.begin(), text.end(), '/', '\\');
+  if (StringClass::IsValidFileNameText(text, allowDots, allowPath)) return true;
   return Refuse(message, FileNameRefusal(true, closing));
 }
 

@@ -594,6 +594,7 @@ int TKyPVCurveCalculator::Run() {
   results_->FlushNewlyCritical(Tolerance(), previousShift * GetSBase());
   if (TPVOptions::getPVCInterpolateInadequate())
     for (int i = 0; i < results_->Count(); ++i) results_->Container(i)->FreeInterpolationLists();
+  WriteResultsFile();
   Note(PVCStatusText(status));
   return status_ = status;
 }

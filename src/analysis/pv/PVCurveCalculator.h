@@ -147,6 +147,10 @@ class TKyPVCurveCalculator {
   std::vector<TKyPVResultListContainer*> CollectReverseTransferScenarios();
   std::uint8_t ApplyReverseTransfer(const std::vector<TKyPVResultListContainer*>& list);
   void RecordPoint(TKyPVResultListContainer& container, float shift);
+  // Writes the case as the scenario's level state (at Shift) or its critical state, by the
+  // archive options; nothing without an archive folder or while consolidation is on.
+  void ArchiveState(TKyPVResultListContainer& container, bool critical, float shift);
+  void WriteResultsFile();
   void MakeCritical(TKyPVResultListContainer& container, std::uint8_t status);
 
   std::string name_;

@@ -14,6 +14,8 @@
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
 #include "case/contingency/CTGRecords.h"
+#include "files/CaseFileDispatch.h"
+#include "analysis/pv/PVResultFiles.h"
 #include "options/PVOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/SolutionLoop.h"
@@ -83,6 +85,7 @@ std::uint8_t TKyPVCurveCalculator::ProcessScenarios() {
     ++solveCount_;
     if (solved) {
       RecordPoint(*c, nominalShift_);
+      if (TPVOptions::getPVCArchiveState() == 2) ArchiveState(*c, false, nominalShift_);
     } else {
       Note(Msg("KYS_Msg_ScenarioDidNotSolve:1") + Capitals(c->ScenarioName()) + Msg("KYS_Msg_ScenarioDidNotSolve:2"));
       c->SetSolved(false);
@@ -113,6 +116,7 @@ std::uint8_t TKyPVCurveCalculator::RetryProblemScenarios() {
     results_->AddNewlyCriticalEntry(c->ScenarioName() + " (" + c->Critical()->ReasonText() + ")");
     c->SetSolved(reason != KyPVReachedNose);
     s = RestoreAndSolve(lastSolvedState_.get(), true, false);
+    if (TPVOptions::getPVCArchiveState() != 0) ArchiveState(*c, true, 0);
   }
   return s;
 }
@@ -137,6 +141,7 @@ void TKyPVCurveCalculator::MarkBaseCaseCritical(std::uint8_t status) {
   MakeCritical(*base, status);
   base->SetMaxShiftFromLastPoint();
   base->SetSolved(false);
+  if (TPVOptions::getPVCArchiveState() != 0) ArchiveState(*base, true, 0);
   results_->NewlyCriticalText() = base->ScenarioName();
 }
 
@@ -179,6 +184,7 @@ std::uint8_t TKyPVCurveCalculator::IterateProblemScenarios(float previousShift, 
         if (ok) {
           lastGood = trialShift;
           RecordPoint(*c, trialShift);
+          if (TPVOptions::getPVCArchiveState() == 2) ArchiveState(*c, false, trialShift);
           if (c->IsBaseCase()) {
             c->StoreBaseCasePoint(markers_, Tolerance(), trialShift, base);
           } else {
@@ -229,10 +235,44 @@ std::uint8_t TKyPVCurveCalculator::IterateProblemScenarios(float previousShift, 
     }
     searchStart->Restore(false, true, true);
     if (!SolveCase(KyCallerPV)) return KyPVLastSolvedNotRestored;
+    if (limitMet && TPVOptions::getPVCArchiveState() != 0) ArchiveState(*c, true, 0);
     last = status;
     if (status == KyPVAborted) return status;
   }
   return last;
+}
+
+void TKyPVCurveCalculator::ArchiveState(TKyPVResultListContainer& c, bool critical, float shift) {
+  std::string folder = TPVOptions::getPVCStoreStatesWhere();
+  if (folder.empty() || TTesSolutionOptions::getSEOUseConsolidation()) return;
+  if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+  // The prefix is made safe like the scenario name: it names files, never folders.
+  const std::string stem = folder + MakeFileNameSafe(TPVOptions::getPVCStateArchivePrefix()) +
+                           (critical ? "critical_base_state_" + MakeFileNameSafe(c.ScenarioName())
+                                     : MakeFileNameSafe(c.ScenarioName()) + "_shift" +
+                                           std::to_string(static_cast<long>(std::lround(shift * GetSBase()))));
+  const int format = TPVOptions::getPVCArchiveStateFormat();
+  const bool areaInt = TTesSolutionOptions::getChkAreaInt();
+  TTesSolutionOptions::setChkAreaInt(false);
+  std::string error;
+  if (format != 1) {
+    std::uint8_t type = 17;
+    SaveCaseFile(type, stem + ".aux", *case_, &error, log_);
+  }
+  if (format != 0) {
+    std::uint8_t type = 0;
+    SaveCaseFile(type, stem + ".kyb", *case_, &error, log_);
+  }
+  TTesSolutionOptions::setChkAreaInt(areaInt);
+  if (critical) c.SetCriticalStateFile(format == 1 ? std::string() : stem + ".aux");
+}
+
+void TKyPVCurveCalculator::WriteResultsFile() {
+  if (!TPVOptions::getPVCSaveToFile() || !results_) return;
+  const std::string file = TPVOptions::getPVCOutFile();
+  std::string error;
+  if (!WritePVResultsFile(*results_, file, TPVReportFormat::ForPVRun(file), error))
+    Note("The results could not be saved to the file: " + error);
 }
 
 std::vector<TKyPVResultListContainer*> TKyPVCurveCalculator::CollectReverseTransferScenarios() {

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "analysis/pv/PVCurveCalculator.h"
 #include "analysis/pv/PVStatus.h"
 #include "analysis/pv/PVTestCases.h"
+#include "support/TestTempPath.h"
 #include "case/CTGSet.h"
 #include "network/LimitTrack.h"
 #include "network/branches/TRLine.h"
@@ -185,6 +188,35 @@ TEST_F(TwoBusPV, TrackedLineLimitsFollowTheCommittedLevels) {
   EXPECT_TRUE(PVRunParameters().empty());
 }
 
+TEST_F(TwoBusPV, CriticalStatesAndResultsGoOnlyWhereTheOptionsSendThem) {
+  const std::filesystem::path dir = test::UniqueTempPath("pv_archive");
+  std::filesystem::create_directories(dir);
+  std::string m;
+  ASSERT_TRUE(TPVOptions::setPVCStoreStatesWhere(dir.string(), m)) << m;
+  ASSERT_TRUE(TPVOptions::setPVCStateArchivePrefix("run1_", m)) << m;
+  TPVOptions::setPVCArchiveStateFormat(0);
+  // Archiving off: the critical base case writes nothing, here or in the working folder.
+  auto calc = Calculator();
+  calc->Run();
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  EXPECT_FALSE(std::filesystem::exists("critical_base_state_base case.aux"));
+  EXPECT_TRUE(calc->GetResults()->BaseCase()->CriticalStateFile().empty());
+  // Critical states archived: the file and its name in the container.
+  TPVOptions::setPVCArchiveState(1);
+  TPVOptions::setPVCSaveToFile(true);
+  ASSERT_TRUE(TPVOptions::setPVCOutFile((dir / "pv.csv").string(), m)) << m;
+  calc->StartOver();
+  calc->Run();
+  const std::string critical = (dir / "run1_critical_base_state_base case.aux").string();
+  EXPECT_TRUE(std::filesystem::exists(critical));
+  EXPECT_EQ(calc->GetResults()->BaseCase()->CriticalStateFile(), critical);
+  std::ifstream results(dir / "pv.csv");
+  std::string first;
+  std::getline(results, first);
+  EXPECT_EQ(first, "**Scenario** \"base case\"\r");
+  std::filesystem::remove_all(dir);
+}
+
 // The two-bus case with a second line beside the first and the contingency that opens it:
 // the base case's nose lies at 200 MW of load, the contingency's at 100 MW.
 class TwoBusWithOutage : public TwoBusPV {
@@ -269,6 +301,13 @@ void PrintTo(const TRefusalRow& row, std::ostream* out) { *out << row.Name; }
 
 const TRefusalRow kRefusals[] = {
     {"DCMode", KyPVDCMode, [](TTwoBus&, TKyPVCurveCalculator&) { TTesSolutionOptions::setDCPFMode(true); }},
+    {"ResultsFolder", KyPVBadResultsFolder,
+     [](TTwoBus&, TKyPVCurveCalculator&) {
+       // A folder below a regular file can be neither found nor made.
+       std::string m;
+       TPVOptions::setPVCSaveToFile(true);
+       EXPECT_TRUE(TPVOptions::setPVCOutFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/README.md/sub/pv.csv", m)) << m;
+     }},
     {"SlackInBoth", KyPVSlackInBoth,
      [](TTwoBus& c, TKyPVCurveCalculator& calc) {
        TInjectionGroup* both = pv_test_cases::AddGroup(c.ps, "BOTH");

@@ -53,6 +53,10 @@ class TOptionsGuard {
     TPVOptions::setPVCSaveToFile(pv_.PVCSaveToFile);
     TPVOptions::setPVCOutFile(pv_.PVCOutFile, m);
     TPVOptions::setPVCInterpolateInadequate(pv_.PVCInterpolateInadequate);
+    TPVOptions::setPVCStoreStatesWhere(pv_.PVCStoreStatesWhere, m);
+    TPVOptions::setPVCStateArchivePrefix(pv_.PVCStateArchivePrefix, m);
+    TPVOptions::setPVCArchiveState(pv_.PVCArchiveState);
+    TPVOptions::setPVCArchiveStateFormat(pv_.PVCArchiveStateFormat);
     TPVOptions::setPVCInadequateVoltType(pv_.PVCInadequateVoltType, m);
     TPVOptions::setPVCInadequateVoltLimitSet(pv_.PVCInadequateVoltLimitSet, m);
     for (int k = 0; k < 5; ++k) TPVOptions::setPVTrackLimitsFlag(2 * k, pv_.PVTrackLimitsFlags[static_cast<std::size_t>(k)]);
