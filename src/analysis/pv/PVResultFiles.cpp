@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "analysis/pv/PVResultFields.h"
 #include "analysis/pv/PVResults.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/LimitViol.h"
@@ -432,27 +433,27 @@ std::vector<std::string> WritePVAuxResults(const TKyPVResultListContainerSet& se
   std::vector<std::string> out;
   if (set.Count() == 0) return out;
   const std::string d(1, delimiter);
-  out.push_back(
-      "DATA (KyPVResultListContainer, [PVContingency,PVQVSecondaryObject,PVResultMaxExport,PVResultMaxImport,"
-      "PVResultMaxShift,PVResultCriticalReason,PVCurveCriticalPBus,PVResultCriticalMWMism,PVCurveCriticalQBus,"
-      "PVResultCriticalMVRMism,PVResultNominalShift,PVResultWorstVolt:1,PVResultWorstVoltBus:1])");
+  std::string header = "DATA (KyPVResultListContainer, [";
+  bool first = true;
+  for (const auto& [field, location] : PVResultFileFields()) {
+    header += (first ? "" : ",") + KyObjectFieldVariableName(field, location);
+    first = false;
+  }
+  out.push_back(header + "])");
   out.push_back("{");
-  const float base = GetSBase();
   for (int i = 0; i < set.Count(); ++i) {
     const TKyPVResultListContainer& c = *set.Container(i);
-    auto number = [](bool present, double v) { return present ? FormatRealStr(0, 4, v) : std::string("\"\""); };
-    const auto& m = c.MaxShift();
-    const auto& k = c.Critical();
-    std::string line = Q(c.ScenarioKeyText()) + d + "\"\"" + d + number(m.has_value(), m ? m->Export : 0) + d +
-                       number(m.has_value(), m ? m->Import : 0) + d + number(m.has_value(), m ? m->Nominal : 0) + d +
-                       Q(k ? k->ReasonText() : std::string()) + d +
-                       Q(k && k->PBus ? k->PBus->GetIdentifierText() : std::string()) + d +
-                       number(k.has_value(), k ? k->MWMismatch : 0) + d +
-                       Q(k && k->QBus ? k->QBus->GetIdentifierText() : std::string()) + d +
-                       number(k.has_value(), k ? k->MvarMismatch : 0) + d +
-                       number(c.InadequateShift() != KyPVUnset, static_cast<double>(c.InadequateShift()) * base) + d +
-                       number(c.InadequateShiftBus() != nullptr, c.InadequateShiftVoltage()) + d +
-                       Q(c.InadequateShiftBus() ? c.InadequateShiftBus()->GetIdentifierText() : std::string());
+    std::string line;
+    first = true;
+    for (const auto& [field, location] : PVResultFileFields()) {
+      const std::string text = PVResultFieldText(c, field, location);
+      const bool number = !text.empty() && (field == 913 || field == 916 || (field >= 917 && field <= 919) ||
+                                            field == 925 || field == 930);
+      std::string quoted = text;
+      for (std::size_t q = quoted.find('"'); q != std::string::npos; q = quoted.find('"', q + 2)) quoted.insert(q, 1, '"');
+      line += (first ? "" : d) + (number ? text : Q(quoted));
+      first = false;
+    }
     out.push_back(line);
     for (const char* block : {KyPVSubResultObject, KyPVSubLimitViol, KyPVSubInadequate})
       for (std::string& l : WritePVSubData(c, block, delimiter, 0)) out.push_back(std::move(l));

@@ -188,6 +188,10 @@ class TKyPVResultListContainer : public TMonitoredResultListContainer {
   void SetInadequateShift(float value) { inadequateShift_ = value; }
   TBus* InadequateShiftBus() const { return inadequateBus_; }
   float InadequateShiftVoltage() const { return inadequateVoltage_; }
+  void SetInadequateShiftBus(TBus* bus) { inadequateBus_ = bus; }
+  void SetInadequateShiftVoltage(float value) { inadequateVoltage_ = value; }
+  bool GetPlot() const { return plot_; }
+  void SetPlot(bool value) { plot_ = value; }
   // Not critical and not solved, or (with StopAtInadequate) waiting at its first
   // inadequate step.
   bool NeedsRetry(bool stopAtInadequate) const;
@@ -224,6 +228,7 @@ class TKyPVResultListContainer : public TMonitoredResultListContainer {
   float inadequateShift_ = KyPVUnset;
   TBus* inadequateBus_ = nullptr;
   float inadequateVoltage_ = 0;
+  bool plot_ = false;
   float interpolatedShift_ = KyPVUnset;
   TBus* interpolatedBus_ = nullptr;
   float interpolatedThreshold_ = 0;

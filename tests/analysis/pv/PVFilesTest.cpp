@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/pv/PVResultFields.h"
 #include "analysis/pv/PVResultFiles.h"
 #include "analysis/pv/PVResults.h"
 #include "analysis/pv/PVTestCases.h"
@@ -223,6 +224,63 @@ TEST_F(PVFiles, ResultObjectLinesThatNameTheWrongObjectsAreRefused) {
   EXPECT_EQ(r->GetMonitoredObject(), c_.Gen);
   EXPECT_EQ(r->Values(), (std::vector<double>{5, 6}));
   EXPECT_EQ(back->PointCount(), 2);
+}
+
+TEST_F(PVFiles, TheAuxSectionOfAStudyReadsBackEqual) {
+  ctg_->SetCriticalInfo(KyPVRTSinkMaxed, c_.Bus2, "Reached Nose", 1.25F, -0.5F, c_.ps.GetBusByNumber(1));
+  base_->SetInadequateShift(0.2F);
+  base_->SetInadequateShiftBus(c_.Bus2);
+  base_->SetInadequateShiftVoltage(0.85F);
+  new TLimitViol(&c_.ps, c_.Bus2, c_.Bus2, 0, lv_kind::VoltLow, 0.9F, 0.95F, ctg_->Violations().Tail());
+  ctg_->RecountViolations();
+  TFormatSettings comma;
+  comma.DecimalSeparator = ',';
+  comma.ThousandSeparator = '.';
+  for (const bool decimalComma : {false, true}) {
+    std::unique_ptr<TScopedFormatSettings> scoped;
+    if (decimalComma) scoped = std::make_unique<TScopedFormatSettings>(comma);
+    for (const char delimiter : {' ', ','}) {
+      const std::vector<std::string> written = WritePVAuxResults(set_, delimiter);
+      ASSERT_GE(written.size(), 4U);
+      EXPECT_EQ(written[0],
+                "DATA (KyPVResultListContainer, [PVContingency,PVQVSecondaryObject,PVResultMaxExport,"
+                "PVResultMaxImport,PVResultMaxShift,PVResultCriticalReason,PVCurveCriticalPBus,"
+                "PVResultCriticalMWMism,PVCurveCriticalQBus,PVResultCriticalMVRMism,PVResultNominalShift,"
+                "PVResultWorstVolt:1,PVResultWorstVoltBus:1])");
+      TKyPVResultListContainerSet back(&c_.ps, 5);
+      EXPECT_EQ(ReadPVAuxResults(written, back, nullptr), 2);
+      EXPECT_EQ(WritePVAuxResults(back, delimiter), written) << "delimiter '" << delimiter << "'";
+      ASSERT_EQ(back.Count(), 2);
+      EXPECT_EQ(back.Container(1)->Contingency(), ctgRecord_);
+      EXPECT_EQ(back.Container(1)->Critical()->ReasonText(), "RT Sink Maxed - Reached Nose");
+      EXPECT_EQ(back.Container(1)->Critical()->QBus, c_.ps.GetBusByNumber(1));
+      EXPECT_FLOAT_EQ(back.Container(0)->InadequateShift(), 0.2F);
+    }
+  }
+}
+
+TEST_F(PVFiles, FieldsThatNameABusRefuseOtherObjects) {
+  TKyPVResultListContainer& c = *ctg_;
+  const std::string gen = c_.Gen->GetIdentifierText();
+  EXPECT_TRUE(PutPVResultField(c, 1570, 0, gen));
+  EXPECT_EQ(c.Critical()->PBus, nullptr);
+  EXPECT_TRUE(PutPVResultField(c, 1570, 0, c_.Bus2->GetIdentifierText()));
+  EXPECT_EQ(c.Critical()->PBus, c_.Bus2);
+  EXPECT_TRUE(PutPVResultField(c, 931, 1, gen));
+  EXPECT_EQ(c.InadequateShiftBus(), nullptr);
+  // A bare key is taken as a bus's.
+  EXPECT_TRUE(PutPVResultField(c, 931, 1, "2"));
+  EXPECT_EQ(c.InadequateShiftBus(), c_.Bus2);
+  EXPECT_TRUE(PutPVResultField(c, 931, 1, "BUS 99"));
+  EXPECT_EQ(c.InadequateShiftBus(), nullptr);
+  EXPECT_FALSE(PutPVResultField(c, 931, 0, "2"));
+  EXPECT_TRUE(PutPVResultField(c, 925, 0, "x"));
+  EXPECT_EQ(c.InadequateShift(), KyPVUnset);
+  EXPECT_EQ(PVResultFieldText(c, 925, 0), "");
+  EXPECT_EQ(PVResultFieldText(c, 909, 0), "YES");
+  EXPECT_EQ(PVResultFieldText(*base_, 909, 0), "NO ");
+  EXPECT_EQ(PVResultFieldText(*base_, 1555, 0), "BASE CASE");
+  EXPECT_EQ(PVResultFieldText(*base_, 907, 0), "base case");
 }
 
 }  // namespace pv_files_test

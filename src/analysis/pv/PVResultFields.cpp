@@ -1,0 +1,229 @@
+#include "analysis/pv/PVResultFields.h"
+
+#include <cctype>
+
+#include "analysis/pv/PVResultFiles.h"
+#include "analysis/pv/PVResults.h"
+#include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "case/contingency/CTGRecords.h"
+#include "files/AuxGrammar.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+#include "network/buses/Bus.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyObject.h"
+#include "objects/SubDataLineSource.h"
+#include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+std::string Trim(std::string_view s) {
+  const auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string_view::npos) return {};
+  const auto e = s.find_last_not_of(" \t\r\n");
+  return std::string(s.substr(b, e - b + 1));
+}
+
+std::string Real(double v) { return FormatRealStr(0, 4, v); }
+
+double NumberOr(const std::string& text, double def) {
+  bool ok = false;
+  const double v = DotOrLocaleStrToRealCheck(Trim(text), ok, def);
+  return ok ? v : def;
+}
+
+TBus* BusByIdentifier(const TKyPVResultListContainer& c, const std::string& text) {
+  auto* ps = dynamic_cast<TPowerSystem*>(c.GetDataModel());
+  if (!ps) return nullptr;
+  TKyObject* o = ps->FindObjectByIdentifier(Trim(text));
+  if (!o) o = ps->FindObjectByLabel(Trim(text), nullptr);
+  return dynamic_cast<TBus*>(o);
+}
+
+std::string BusId(const TBus* bus) { return bus ? bus->GetIdentifierText() : std::string(); }
+
+}  // namespace
+
+const std::vector<std::pair<std::uint16_t, int>>& PVResultFileFields() {
+  static const std::vector<std::pair<std::uint16_t, int>> fields = {
+      {1555, 0}, {1556, 0}, {918, 0}, {919, 0}, {917, 0}, {910, 0}, {1570, 0},
+      {913, 0},  {1571, 0}, {916, 0}, {925, 0}, {930, 1}, {931, 1}};
+  return fields;
+}
+
+std::string PVResultFieldText(const TKyPVResultListContainer& c, std::uint16_t field, int location) {
+  const auto& k = c.Critical();
+  const auto& m = c.MaxShift();
+  const float base = GetSBase();
+  switch (field) {
+    case 907: return c.ScenarioName();
+    case 909: return k ? "YES" : "NO ";
+    case 910: return k ? k->ReasonText() : std::string();
+    case 911: return k && k->PBus ? std::to_string(k->PBus->GetBusNum()) : std::string();
+    case 912: return k && k->PBus ? k->PBus->GetName() : std::string();
+    case 913: return k ? Real(k->MWMismatch) : std::string();
+    case 914: return k && k->QBus ? std::to_string(k->QBus->GetBusNum()) : std::string();
+    case 915: return k && k->QBus ? k->QBus->GetName() : std::string();
+    case 916: return k ? Real(k->MvarMismatch) : std::string();
+    case 917: return m ? Real(m->Nominal) : std::string();
+    case 918: return m ? Real(m->Export) : std::string();
+    case 919: return m ? Real(m->Import) : std::string();
+    case 925: {
+      const float v = location == 1 ? c.InterpolatedShift() : c.InadequateShift();
+      return v == KyPVUnset ? std::string() : Real(static_cast<double>(v) * base);
+    }
+    case 928: return c.GetPlot() ? "YES" : "NO ";
+    case 929: return std::to_string(c.ViolationCount());
+    case 930:
+      if (location == 1) return c.InadequateShiftBus() ? Real(c.InadequateShiftVoltage()) : std::string();
+      if (location == 2) return c.InterpolatedBus() ? Real(c.InterpolatedThreshold()) : std::string();
+      return c.WorstViolation() ? Real(c.WorstViolation()->Value) : std::string();
+    case 931:
+      if (location == 1) return BusId(c.InadequateShiftBus());
+      if (location == 2) return BusId(c.InterpolatedBus());
+      return c.WorstViolation() && c.WorstViolation()->ViolBus ? BusId(c.WorstViolation()->ViolBus) : std::string();
+    case 1039:
+    case 1040: return Real(0);
+    case 1555: return c.ScenarioKeyText();
+    case 1556: return {};
+    case 1570: return k ? BusId(k->PBus) : std::string();
+    case 1571: return k ? BusId(k->QBus) : std::string();
+    default: return {};
+  }
+}
+
+bool PutPVResultField(TKyPVResultListContainer& c, std::uint16_t field, int location, const std::string& text) {
+  const std::string t = Trim(text);
+  switch (field) {
+    case 910:
+      if (!t.empty()) c.EnsureCritical().ParseReason(t);
+      return true;
+    case 913:
+      if (!t.empty()) c.EnsureCritical().MWMismatch = static_cast<float>(NumberOr(t, 0));
+      return true;
+    case 916:
+      if (!t.empty()) c.EnsureCritical().MvarMismatch = static_cast<float>(NumberOr(t, 0));
+      return true;
+    case 917:
+    case 918:
+    case 919: {
+      if (t.empty()) return true;
+      TKyPVShiftLevelRecord r = c.MaxShift().value_or(TKyPVShiftLevelRecord{});
+      const auto v = static_cast<float>(NumberOr(t, 0));
+      (field == 917 ? r.Nominal : field == 918 ? r.Export : r.Import) = v;
+      c.SetMaxShiftLevels(r.Export, r.Import, r.Nominal);
+      return true;
+    }
+    case 925:
+      if (location != 0) return false;
+      c.SetInadequateShift(t.empty() ? KyPVUnset : static_cast<float>(NumberOr(t, KyPVUnset * GetSBase()) / GetSBase()));
+      return true;
+    case 928:
+      c.SetPlot(!t.empty() && std::string_view("1CTY").find(static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])))) != std::string_view::npos);
+      return true;
+    case 930:
+      if (location != 1) return false;
+      if (!t.empty()) c.SetInadequateShiftVoltage(static_cast<float>(NumberOr(t, 0)));
+      return true;
+    case 931: {
+      if (location != 1) return false;
+      c.SetInadequateShiftBus(nullptr);
+      if (t.empty()) return true;
+      const bool typed = t.size() >= 3 && AsciiUpperText(t.substr(0, 3)) == "BUS";
+      c.SetInadequateShiftBus(BusByIdentifier(c, typed ? t : "BUS '" + t + "'"));
+      return true;
+    }
+    case 1570:
+    case 1571: {
+      if (t.empty()) return true;
+      TBus* bus = BusByIdentifier(c, t);
+      (field == 1570 ? c.EnsureCritical().PBus : c.EnsureCritical().QBus) = bus;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+namespace {
+
+TKyPVResultListContainer* ScenarioOfKey(TKyPVResultListContainerSet& set, const std::string& key) {
+  for (int i = 0; i < set.Count(); ++i)
+    if (AsciiUpperText(set.Container(i)->ScenarioKeyText()) == AsciiUpperText(key)) return set.Container(i);
+  TPowerSystem* ps = set.Case();
+  if (AsciiUpperText(key) == "BASE CASE") return set.AddScenario(nullptr);
+  if (ps && ps->HasCTGSet())
+    for (const auto& r : ps->CTGSet().Records())
+      if (AsciiUpperText(r->whoAmI(0, 0)) == AsciiUpperText(key)) return set.AddScenario(r.get());
+  return nullptr;
+}
+
+}  // namespace
+
+int ReadPVAuxResults(const std::vector<std::string>& lines, TKyPVResultListContainerSet& set, IKyLogSink* log) {
+  std::vector<std::pair<std::uint16_t, int>> fields;
+  bool inData = false, inBody = false;
+  char delimiter = ' ';
+  TKyPVResultListContainer* current = nullptr;
+  int records = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string line = Trim(lines[i]);
+    if (line.empty() || line.compare(0, 2, "//") == 0) continue;
+    if (!inData) {
+      if (AsciiUpperText(line).compare(0, 4, "DATA") != 0 || line.find("KyPVResultListContainer") == std::string::npos)
+        continue;
+      const std::size_t open = line.find('['), close = line.rfind(']');
+      if (open == std::string::npos || close == std::string::npos || close < open) continue;
+      fields.clear();
+      for (const std::string& name : StringClass::SplitAtChar(line.substr(open + 1, close - open - 1), ',')) {
+        const std::string v = Trim(name);
+        const std::size_t colon = v.find(':');
+        const std::optional<std::uint16_t> type = FindFieldTypeByVariableName(v.substr(0, colon));
+        fields.emplace_back(type.value_or(0), colon == std::string::npos ? 0 : std::atoi(v.c_str() + colon + 1));
+      }
+      inData = true;
+      continue;
+    }
+    if (!inBody) {
+      if (line == "{") inBody = true;
+      continue;
+    }
+    if (line == "}") {
+      inData = inBody = false;
+      current = nullptr;
+      continue;
+    }
+    if (line.compare(0, 9, "<SUBDATA ") == 0) {
+      const std::string type = Trim(line.substr(9, line.find('>') - 9));
+      std::vector<std::string> rest(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, lines.end());
+      TSubDataLineList source(rest);
+      if (current) ReadPVSubData(*current, type, source, delimiter, log);
+      // Skip to the closing line.
+      while (i + 1 < lines.size() && Trim(lines[i + 1]).compare(0, 10, "</SUBDATA>") != 0) ++i;
+      ++i;
+      continue;
+    }
+    // The delimiter follows the quoted key that opens every record.
+    const std::size_t keyEnd = line.front() == '"' ? line.find('"', 1) : std::string::npos;
+    delimiter = keyEnd != std::string::npos && keyEnd + 1 < line.size() && line[keyEnd + 1] == ',' ? ',' : ' ';
+    const std::vector<std::string> values = AuxSplitValues(line, delimiter);
+    std::string key;
+    for (std::size_t k = 0; k < fields.size() && k < values.size(); ++k)
+      if (fields[k].first == 1555) key = values[k];
+    current = ScenarioOfKey(set, key);
+    if (!current) {
+      if (log) log->AddLine(UTF8ToWide("No PV scenario \"" + key + "\" for the record: " + line), false);
+      continue;
+    }
+    for (std::size_t k = 0; k < fields.size() && k < values.size(); ++k)
+      if (fields[k].first != 1555) PutPVResultField(*current, fields[k].first, fields[k].second, values[k]);
+    ++records;
+  }
+  return records;
+}
+
+}  // namespace ky

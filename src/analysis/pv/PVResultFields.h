@@ -1,0 +1,35 @@
+// The fields of a PV result container as grids, auxiliary files and scripts see them
+// (object type KyPVResultListContainer): the scenario, its critical reason and mismatches,
+// its max shift, the inadequate-voltage shift and bus, the violation count and worst
+// violation. Texts use '.' for decimals.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ky {
+
+class IKyLogSink;
+class TKyPVResultListContainer;
+class TKyPVResultListContainerSet;
+
+// The fields a file holds, in this order.
+const std::vector<std::pair<std::uint16_t, int>>& PVResultFileFields();
+
+// The field's text; empty where its source is absent or for a field the container does not
+// answer.
+std::string PVResultFieldText(const TKyPVResultListContainer& c, std::uint16_t field, int location);
+// Takes a field's text; false for a field that cannot be entered. Bus identifiers that name
+// no bus leave the bus empty.
+bool PutPVResultField(TKyPVResultListContainer& c, std::uint16_t field, int location, const std::string& text);
+
+// Reads the KyPVResultListContainer section that WritePVAuxResults writes into the set: each
+// record finds its scenario by its contingency key ("BASE CASE" the base case; a scenario
+// missing from the set is added when the case has the contingency) and takes its fields and
+// SUBDATA blocks. Lines that name no scenario are logged and skipped. Answers the records
+// read.
+int ReadPVAuxResults(const std::vector<std::string>& lines, TKyPVResultListContainerSet& set, IKyLogSink* log);
+
+}  // namespace ky
