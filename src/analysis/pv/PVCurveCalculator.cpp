@@ -17,6 +17,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/interfaces/Interface.h"
 #include "options/EnvironmentOptions.h"
 #include "options/PVOptions.h"
 #include "options/SolutionOptions.h"
@@ -209,13 +210,34 @@ bool TKyPVCurveCalculator::SolveCase(int callerKind) {
   return case_->GetSolutionStatus() == KySolutionSolved;
 }
 
+bool TKyPVCurveCalculator::HasCOIAndPDCI() const {
+  return case_->FindInterfaceByName("COI") && case_->FindInterfaceByName("PDCI") && case_->MTDCCount() > 0;
+}
+
+bool TKyPVCurveCalculator::AdjustPDCIFlow() {
+  TInterface* coi = case_->FindInterfaceByName("COI");
+  TInterface* pdci = case_->FindInterfaceByName("PDCI");
+  if (!coi || !pdci) return false;
+  const double c = coi->GetFlow(0, true, nullptr, 0, false, 2);
+  const double p = pdci->GetFlow(0, true, nullptr, 0, false, 2);
+  const double target = COIPDCITarget(static_cast<float>(c), TPVOptions::getPVCOIPercent(),
+                                      TPVOptions::getPVCOIPDCIMaxMW(), GetSBase());
+  if (!(std::fabs(target - p) > 0.005 * c) || target == 0 || p == 0) return false;
+  pdci->ScaleDCConverters("dc", target / p);
+  return true;
+}
+
 bool TKyPVCurveCalculator::SolveWithCOISplit(TKyPVResultListContainer* container, int callerKind) {
-  (void)container;
   std::string m;
   const double sLoad = O::getMinVoltSLoad(), iLoad = O::getMinVoltILoad();
   O::setMinVoltSLoad(0, m);
   O::setMinVoltILoad(0, m);
-  const bool solved = SolveCase(callerKind);
+  bool solved = SolveCase(callerKind);
+  if (TPVOptions::getPVDoCOISplit() && (!container || container->IsBaseCase()) && HasCOIAndPDCI())
+    for (int pass = 0; pass < 11 && solved; ++pass) {
+      if (!AdjustPDCIFlow()) break;
+      solved = SolveCase(callerKind);
+    }
   O::setMinVoltSLoad(sLoad, m);
   O::setMinVoltILoad(iLoad, m);
   return solved;
@@ -413,7 +435,12 @@ bool TKyPVCurveCalculator::StepUp(float& step, float& shift, std::uint8_t& statu
   TTransferResult t = ApplyTransferStep(step, shift, false);
   status = t.Status;
   bool limitMet = t.LimitMet;
-  bool solved = true;
+  const bool split = TPVOptions::getPVDoCOISplit() && HasCOIAndPDCI();
+  auto splitSolve = [&](TTransferResult& r) {
+    return !(split && (r.Status == KyPVSuccess || r.Status == KyPVSourceMaxed || r.Status == KyPVSinkMaxed)) ||
+           SolveWithCOISplit(results_ ? results_->BaseCase() : nullptr, KyCallerPV);
+  };
+  bool solved = splitSolve(t);
   int cuts = 0;
   while (!limitMet && !(solved && status == KyPVSuccess)) {
     if (!StepAtMinimum(step) && StepBelowMinimum(step)) {
@@ -433,7 +460,7 @@ bool TKyPVCurveCalculator::StepUp(float& step, float& shift, std::uint8_t& statu
     t = ApplyTransferStep(step, shift, false);
     status = t.Status;
     limitMet = t.LimitMet;
-    solved = true;
+    solved = splitSolve(t);
     ++cuts;
   }
   if (!solved && status == KyPVSuccess) status = KyPVBaseNotSolved;

@@ -105,6 +105,11 @@ class TKyPVCurveCalculator {
   // The PDCI target of the COI/PDCI split (per unit).
   static float COIPDCITarget(float coiFlowPU, float percent, float maxMW, float base);
 
+  // The case holds interfaces "COI" and "PDCI" and a multi-terminal DC line.
+  bool HasCOIAndPDCI() const;
+  // Moves the PDCI flow toward its share of the COI flow; true when it changed it.
+  bool AdjustPDCIFlow();
+
   // The critical reason of a status for a container.
   std::uint8_t CriticalReasonFromStatus(const TKyPVResultListContainer& container, int status) const;
 
