@@ -9,6 +9,7 @@
 #include "analysis/pv/PVStatus.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "case/SolutionData.h"
 #include "case/SystemState.h"
 #include "case/contingency/CTGRecords.h"
 #include "foundation/CaptionLookup.h"
@@ -207,7 +208,20 @@ bool TKyPVCurveCalculator::SolveCase(int callerKind) {
   bool changed = false;
   SolvePowerFlow(O::getSolutionMethod(), *case_, changed, false, callerKind, false, true, -1);
   ++solveCount_;
-  return case_->GetSolutionStatus() == KySolutionSolved;
+  const bool solved = case_->GetSolutionStatus() == KySolutionSolved;
+  if (!solved) RememberFailure();
+  return solved;
+}
+
+void TKyPVCurveCalculator::RememberFailure() {
+  failure_ = {};
+  const TSolutionData* d = case_->GetSolutionData();
+  if (!d) return;
+  const double base = GetSBase();
+  failure_.PBus = case_->GetBus(d->MaxPMismatchBus);
+  failure_.QBus = case_->GetBus(d->MaxQMismatchBus);
+  failure_.MW = static_cast<float>(d->MaxPMismatch * base);
+  failure_.Mvar = static_cast<float>(d->MaxQMismatch * base);
 }
 
 bool TKyPVCurveCalculator::HasCOIAndPDCI() const {

@@ -187,6 +187,14 @@ class TKyPVCurveCalculator {
   TPVProgressHook progress_;
   int solveCount_ = 0;
   int consolidationLevel_ = 0;
+  // The largest mismatches of the last solution that failed (MW and Mvar, with their buses).
+  struct TMismatchRecord {
+    TBus* PBus = nullptr;
+    TBus* QBus = nullptr;
+    float MW = 0;
+    float Mvar = 0;
+  } failure_;
+  void RememberFailure();
   std::array<bool, 5> tracked_{};
   // What the run restores on its way out (taken at its start).
   struct TSaved;

@@ -58,7 +58,8 @@ void TKyPVCurveCalculator::RecordPoint(TKyPVResultListContainer& container, floa
 
 void TKyPVCurveCalculator::MakeCritical(TKyPVResultListContainer& container, std::uint8_t status) {
   const std::uint8_t reason = CriticalReasonFromStatus(container, status);
-  container.SetCriticalInfo(reason, nullptr, container.InadequateBusText(), 0, 0, nullptr);
+  container.SetCriticalInfo(reason, failure_.PBus, container.InadequateBusText(), failure_.MW, failure_.Mvar,
+                            failure_.QBus);
 }
 
 std::uint8_t TKyPVCurveCalculator::ProcessScenarios() {
@@ -83,6 +84,7 @@ std::uint8_t TKyPVCurveCalculator::ProcessScenarios() {
     Note(Msg("KYS_Msg_ProcessingScenario") + Capitals(c->ScenarioName()));
     const bool solved = c->SolveScenario(*case_);
     ++solveCount_;
+    if (!solved) RememberFailure();
     if (solved) {
       RecordPoint(*c, nominalShift_);
       if (TPVOptions::getPVCArchiveState() == 2) ArchiveState(*c, false, nominalShift_);
@@ -110,7 +112,7 @@ std::uint8_t TKyPVCurveCalculator::RetryProblemScenarios() {
       s = KyPVBaseTransferUnsolvable;
     }
     const std::uint8_t reason = CriticalReasonFromStatus(*c, s);
-    c->SetCriticalInfo(reason, nullptr, c->InadequateBusText(), 0, 0, nullptr);
+    c->SetCriticalInfo(reason, failure_.PBus, c->InadequateBusText(), failure_.MW, failure_.Mvar, failure_.QBus);
     c->SetMaxShiftFromLastPoint();
     c->MarkContingencyCritical();
     results_->AddNewlyCriticalEntry(c->ScenarioName() + " (" + c->Critical()->ReasonText() + ")");
@@ -176,6 +178,7 @@ std::uint8_t TKyPVCurveCalculator::IterateProblemScenarios(float previousShift, 
         CaptureState(newBase);
         bool ok = c->SolveScenario(*case_);
         ++solveCount_;
+        if (!ok) RememberFailure();
         if (ok && stopWhenInadequate_) {
           c->FreePendingInadequate();
           c->CheckBusVoltages(true, *case_, trialShift * base, SinkChange() * base, SourceChange() * base);

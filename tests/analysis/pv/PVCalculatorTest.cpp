@@ -54,6 +54,9 @@ TEST_F(TwoBusPV, TheBaseCaseReachesTheAnalyticNoseAndEveryVoltageLiesOnTheCurve)
   ASSERT_NE(base, nullptr);
   ASSERT_TRUE(base->IsCritical());
   EXPECT_EQ(base->Critical()->ReasonText(), "Reached Nose");
+  // The largest mismatch of the solution that failed: at the load bus.
+  EXPECT_EQ(base->Critical()->PBus, c_.Bus2);
+  EXPECT_GT(std::fabs(base->Critical()->MWMismatch), 0.0F);
   ASSERT_TRUE(base->MaxShift().has_value());
   // The nose lies at 100 MW of load: 90 MW of transfer above the 10 MW start.
   const float minStepMW = TPVOptions::getPVCMinStep() * GetSBase();
