@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "analysis/contingency/CTGApplyAndSolve.h"
 #include "analysis/pv/PVStatus.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
@@ -19,6 +20,8 @@
 #include "network/buses/Gen.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/interfaces/Interface.h"
+#include "objects/KyObjectText.h"
+#include "options/CTGOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "options/PVOptions.h"
 #include "options/SolutionOptions.h"
@@ -492,6 +495,20 @@ int TKyPVCurveCalculator::Run() {
   if (TPVOptions::getPVCSaveToFile()) {
     std::u16string error;
     if (!TPVOptions::CheckOutputFolder(error)) return KyPVBadResultsFolder;
+  }
+  if (!TPVOptions::getPVCSkipCtg() && case_->HasCTGSet()) {
+    bool missing = false;
+    for (const auto& record : case_->CTGSet().Records()) {
+      if (record->GetSkip()) continue;
+      const std::string own = TrimCopy(record->CtgFileName);
+      const std::string name = own.empty() ? TrimCopy(TCTGOptions::getCtgFileName(1)) : own;
+      bool fromCaseFolder = false;
+      if (name.empty() || !FindPostContingencyFile(*case_, name, fromCaseFolder).empty()) continue;
+      Note("The post-contingency auxiliary file " + name + " of contingency " + record->GetName() +
+           " does not exist.");
+      missing = true;
+    }
+    if (missing) return KyPVMissingPostCtgFile;
   }
   if (!source_ || !sink_) return 14;
   if (source_ == sink_) return 15;

@@ -727,7 +727,8 @@ void TKyPVResultListContainerSet::CommitStep(bool stopAtInadequate, float tolera
   for (int i = 0; i < Count(); ++i) {
     TKyPVResultListContainer* c = Container(i);
     if (!(c->IsBaseCase() || !BaseToCompletion)) continue;
-    if (c->IsCritical() || !c->Solved()) continue;
+    // Only a scenario that stored a point at this level has a step to commit.
+    if (c->IsCritical() || !c->Solved() || !c->PendingPoint()) continue;
     if (stopAtInadequate && c->WaitingAtFirstInadequate()) continue;
     if (c->IsBaseCase()) {
       if (Markers) c->StoreBaseCasePoint(*Markers, tolerance, shiftPU, base);

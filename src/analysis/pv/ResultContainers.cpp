@@ -119,6 +119,40 @@ double TResultListContainer::ValueAt(int listIndex, int index) const {
   return (*list)[static_cast<std::size_t>(index)];
 }
 
+void THomogeneousResultListContainer::AddResultField(std::uint16_t field, int location) {
+  if (IndexOfResultField(field, location) < 0) fields_.emplace_back(field, location);
+}
+
+int THomogeneousResultListContainer::IndexOfResultField(std::uint16_t field, int location) const {
+  for (std::size_t i = 0; i < fields_.size(); ++i)
+    if (fields_[i].first == field && fields_[i].second == location) return static_cast<int>(i);
+  return -1;
+}
+
+bool THomogeneousResultListContainer::HasValue(std::uint16_t field, int location, int index) const {
+  return Count() > 0 && IndexOfResultField(field, location) >= 0 && index < Count();
+}
+
+bool THomogeneousResultListContainer::PlotResults(std::uint16_t xField, int xLocation, std::uint16_t yField,
+                                                  int yLocation, const void* chart, std::string& errorText) const {
+  static const std::string report = "Please report this error to Korvantine Corporation.";
+  const std::string logic = "Logic error in TResultListContainer.plotResults: ";
+  if (!chart) {
+    errorText = logic + "chartSeries parameter is nil. " + report;
+    return false;
+  }
+  if (IndexOfResultField(xField, xLocation) < 0) {
+    errorText = logic + "specified x field not included in list of result fields. " + report;
+    return false;
+  }
+  if (IndexOfResultField(yField, yLocation) < 0) {
+    errorText = logic + "specified y field not included in list of result fields. " + report;
+    return false;
+  }
+  errorText.clear();
+  return true;
+}
+
 void TMonitoredResultListContainer::RecordCurrentValues() {
   for (int i = 0; i < Count(); ++i) {
     auto* r = dynamic_cast<TMonitoredResultObject*>(ResultAt(i));

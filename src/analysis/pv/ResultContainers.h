@@ -114,6 +114,26 @@ class TResultListContainer {
   std::vector<std::vector<double>> valueLists_;
 };
 
+// A container whose every result answers the same (field, location) pairs.
+class THomogeneousResultListContainer : public TResultListContainer {
+ public:
+  explicit THomogeneousResultListContainer(std::vector<std::pair<std::uint16_t, int>> fields = {})
+      : fields_(std::move(fields)) {}
+  // Adds the pair unless it is there.
+  void AddResultField(std::uint16_t field, int location);
+  // The pair's index; -1 when absent.
+  int IndexOfResultField(std::uint16_t field, int location) const;
+  bool HasValue(std::uint16_t field, int location, int index) const;
+  const std::vector<std::pair<std::uint16_t, int>>& ResultFields() const { return fields_; }
+  // The checks before points are plotted: false with the error text for a missing chart or a
+  // field the container does not hold.
+  bool PlotResults(std::uint16_t xField, int xLocation, std::uint16_t yField, int yLocation, const void* chart,
+                   std::string& errorText) const;
+
+ private:
+  std::vector<std::pair<std::uint16_t, int>> fields_;
+};
+
 class TMonitoredResultListContainer : public TResultListContainer {
  public:
   // Appends every non-manual monitored result's present value (0 where none).

@@ -213,6 +213,12 @@ TEST_F(TwoBusPV, CriticalStatesAndResultsGoOnlyWhereTheOptionsSendThem) {
   const std::string critical = (dir / "run1_critical_base_state_base case.aux").string();
   EXPECT_TRUE(std::filesystem::exists(critical));
   EXPECT_EQ(calc->GetResults()->BaseCase()->CriticalStateFile(), critical);
+  // Only the binary form: the container keeps no name (the QV hand-off reads only ".aux").
+  TPVOptions::setPVCArchiveStateFormat(1);
+  calc->StartOver();
+  calc->Run();
+  EXPECT_TRUE(std::filesystem::exists(dir / "run1_critical_base_state_base case.kyb"));
+  EXPECT_TRUE(calc->GetResults()->BaseCase()->CriticalStateFile().empty());
   std::ifstream results(dir / "pv.csv");
   std::string first;
   std::getline(results, first);
@@ -293,6 +299,16 @@ TEST_F(TwoBusWithOutage, AScenarioUnsolvableAtTheStartIsCriticalAtOnceOrSolvedBy
   EXPECT_GT(outage->MaxShift()->Nominal, -50.0F - minStepMW);
 }
 
+TEST_F(TwoBusWithOutage, SkippingContingenciesLeavesTheBaseCaseAlone) {
+  TPVOptions::setPVCSkipCtg(true);
+  auto calc = Calculator();
+  calc->Run();
+  ASSERT_EQ(calc->GetResults()->Count(), 1);
+  EXPECT_TRUE(calc->GetResults()->Container(0)->IsBaseCase());
+  // The source holds the system slack: its bus is the reference.
+  EXPECT_EQ(calc->ReferenceSlackBus(), c_.ps.GetBusByNumber(1));
+}
+
 // The refusals that come before anything is changed.
 struct TRefusalRow {
   const char* Name;
@@ -310,6 +326,10 @@ const TRefusalRow kRefusals[] = {
        std::string m;
        TPVOptions::setPVCSaveToFile(true);
        EXPECT_TRUE(TPVOptions::setPVCOutFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/README.md/sub/pv.csv", m)) << m;
+     }},
+    {"MissingPostContingencyFile", KyPVMissingPostCtgFile,
+     [](TTwoBus& c, TKyPVCurveCalculator&) {
+       c.ps.CTGSet().Add(std::make_unique<TCtgRec>("With file", &c.ps))->CtgFileName = "no_such_post_file.aux";
      }},
     {"SlackInBoth", KyPVSlackInBoth,
      [](TTwoBus& c, TKyPVCurveCalculator& calc) {

@@ -178,6 +178,14 @@ TEST_F(PVFiles, InadequateVoltagesRoundTripAndBadBlocksAreDiscarded) {
   EXPECT_TRUE(back->InadequatePerPoint()[0]->empty());  // two double quotes: adequate there
   EXPECT_EQ(Block(*back, KyPVSubInadequate), lines);
   EXPECT_TRUE(Block(*ctg_, KyPVSubInadequate).empty());
+  // Written with the bus names as keys, the block resolves them on reading.
+  const std::vector<std::string> byName = WritePVSubData(*base_, KyPVSubInadequate, ' ', 2, 1);
+  EXPECT_NE(byName[4].find(c_.Bus2->GetKeyText()), std::string::npos) << byName[4];
+  TKyPVResultListContainer* named = other.AddScenario(nullptr);
+  ASSERT_TRUE(ReadBack(*named, byName, KyPVSubInadequate));
+  ASSERT_EQ(named->InadequatePerPoint().size(), 3U);
+  ASSERT_EQ(named->InadequatePerPoint()[1]->size(), 1U);
+  EXPECT_EQ((*named->InadequatePerPoint()[1])[0].Bus, c_.Bus2);
 
   struct TBadRow {
     const char* Name;

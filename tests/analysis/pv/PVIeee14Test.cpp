@@ -62,6 +62,7 @@ class Ieee14PV : public ::testing::Test {
     for (TGen* g : ps_.Gens()) source_->AddOrUpdatePoint(g, KyPointGen, false, KyPFSpecified, 1.0);
     for (TBus* bus : ps_.Buses())
       for (TBusLoad* load : bus->LoadChain()) sink_->AddOrUpdatePoint(load, KyPointLoad, false, KyPFSpecified, 1.0);
+    ps_.GetBusByNumber(14)->PutData(331, "YES");
     for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch())
       if (!b->IsOpen() && KeepsOneIsland(ps_, b)) {
         TCtgRec* record = ps_.CTGSet().Add(std::make_unique<TCtgRec>("Out" + std::to_string(outages_.size() + 1), &ps_));
@@ -149,6 +150,10 @@ TEST_F(Ieee14PV, EveryScenarioBecomesCriticalWhereRepeatedPowerFlowsStopConvergi
   EXPECT_GE(critical, results->Count() - 2);
   for (int i = 0; i < results->Count(); ++i) {
     const TKyPVResultListContainer* c = results->Container(i);
+    // Every stored point has its inadequate-bus entry and its monitored values.
+    EXPECT_EQ(static_cast<int>(c->InadequatePerPoint().size()), c->PointCount()) << c->ScenarioName();
+    for (int r = 0; r < c->Count(); ++r)
+      EXPECT_EQ(static_cast<const TKyPVResultObject*>(c->ResultAt(r))->ValueCount(), c->PointCount()) << c->ScenarioName();
     const double nose = BisectNose(initial, c->Contingency());
     if (!c->IsCritical()) {
       // A scenario that outlives the base case ends where the run ended.

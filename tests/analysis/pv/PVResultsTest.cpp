@@ -9,6 +9,7 @@
 #include "analysis/pv/PVResults.h"
 #include "analysis/pv/PVTestCases.h"
 #include "analysis/pv/ResultContainers.h"
+#include "network/branches/TRLine.h"
 
 namespace ky {
 namespace pv_results_test {
@@ -252,6 +253,85 @@ TEST(ResultFramework, FormatsLookUpsAndNodeMonitors) {
   TResultListContainerSet set(&two.ps);
   EXPECT_EQ(set.Name(), "");
   EXPECT_EQ(set.Model(), &two.ps);
+}
+
+TEST(ResultFramework, HomogeneousFieldsAndPlotChecks) {
+  THomogeneousResultListContainer c;
+  c.AddResultField(3, 0);
+  c.AddResultField(3, 0);
+  c.AddResultField(4, 1);
+  EXPECT_EQ(c.ResultFields().size(), 2U);
+  EXPECT_EQ(c.IndexOfResultField(4, 1), 1);
+  EXPECT_EQ(c.IndexOfResultField(4, 0), -1);
+  EXPECT_FALSE(c.HasValue(3, 0, 0));  // no results yet
+  std::string error;
+  const int chart = 0;
+  EXPECT_FALSE(c.PlotResults(3, 0, 4, 1, nullptr, error));
+  EXPECT_EQ(error, "Logic error in TResultListContainer.plotResults: chartSeries parameter is nil. Please report this "
+                   "error to Korvantine Corporation.");
+  EXPECT_FALSE(c.PlotResults(5, 0, 4, 1, &chart, error));
+  EXPECT_EQ(error.find("specified x field not included in list of result fields."), 49U);
+  EXPECT_FALSE(c.PlotResults(3, 0, 4, 0, &chart, error));
+  EXPECT_NE(error.find("specified y field"), std::string::npos);
+  EXPECT_TRUE(c.PlotResults(3, 0, 4, 1, &chart, error));
+  EXPECT_TRUE(error.empty());
+  // Out-of-range indexes give nothing.
+  TKyPVResultListContainerSet set(nullptr, 5);
+  EXPECT_EQ(set.ContainerAt(0), nullptr);
+  EXPECT_EQ(set.ContainerAt(-1), nullptr);
+  EXPECT_EQ(c.ResultAt(3), nullptr);
+}
+
+TEST(PVMonitoredElements, TheTrackingFlagsChooseFieldAndEnd) {
+  pv_test_cases::TTwoBus c;
+  TTRLine* line = c.ps.FirstBranch();
+  struct TRow {
+    TKyObject* Object;
+    std::uint16_t Toggle;
+    const char* Value;
+    std::uint16_t Field;
+    int Location;
+  };
+  const TRow rows[] = {
+      {line, 340, "TO-FROM", 132, 1},
+      {line, 341, "FROM-TO", 133, 0},
+      {line, 1051, "TO-FROM", 149, 1},
+      {c.Gen, 337, "YES", 96, 0},
+      {c.Sink, 339, "MVR-Min", 350, 0},
+  };
+  for (const TRow& r : rows) ASSERT_TRUE(r.Object->PutData(r.Toggle, r.Value)) << r.Toggle;
+  TKyPVResultListContainerSet set(&c.ps, 5);
+  set.BuildMonitoredElements(c.ps);
+  auto has = [&set](const TKyObject* o, std::uint16_t f, int loc) {
+    for (const TPVMonitoredElement& m : set.MonitoredElements())
+      if (m.Element == o && m.Field == f && m.Location == loc) return true;
+    return false;
+  };
+  for (const TRow& r : rows) EXPECT_TRUE(has(r.Object, r.Field, r.Location)) << r.Toggle;
+  EXPECT_TRUE(has(c.Bus2, 3, 0));  // the fixture tracks bus 2's voltage
+  EXPECT_FALSE(has(line, 132, 0));
+  EXPECT_FALSE(has(c.Sink, 349, 0));
+  // The transfer quantities come first, without an element.
+  ASSERT_GE(set.MonitoredElements().size(), 3U);
+  EXPECT_EQ(set.MonitoredElements()[0].Field, 925);
+  EXPECT_EQ(set.MonitoredElements()[2].Field, 927);
+}
+
+TEST(PVVoltageChecks, ThePointAlwaysReportsItsLowestBusWhenAsked) {
+  pv_test_cases::TOptionsGuard options;
+  pv_test_cases::TTwoBus c;
+  TPVOptions::setPVCFlagLowVolt(0, true);
+  TPVOptions::setPVCFlagLowVolt(1, true);
+  c.Bus2->SetVoltPolar(0.99, 0);
+  TKyPVResultListContainerSet set(&c.ps, 5);
+  TKyPVResultListContainer* base = set.AddScenario(nullptr);
+  base->CheckBusVoltages(false, c.ps, 0, 0, 0);
+  ASSERT_EQ(base->ViolationCount(), 1);
+  EXPECT_EQ(base->WorstViolation()->ViolBus, c.Bus2);
+  EXPECT_FLOAT_EQ(base->WorstViolation()->Value, 0.99F);
+  TPVOptions::setPVCFlagLowVolt(1, false);
+  base->CheckBusVoltages(false, c.ps, 0, 0, 0);
+  EXPECT_EQ(base->ViolationCount(), 0);
 }
 
 }  // namespace pv_results_test
