@@ -10,7 +10,11 @@
 #include "analysis/pv/PVStatus.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "analysis/sensitivity/PTDF.h"
+#include "analysis/sensitivity/VoltageToTransfer.h"
 #include "case/CTGSet.h"
+#include "case/Direction.h"
+#include "network/groups/InjectionGroup.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
 #include "case/contingency/CTGRecords.h"
@@ -49,6 +53,18 @@ void TKyPVCurveCalculator::PrepareResults() {
 
 void TKyPVCurveCalculator::RecordPoint(TKyPVResultListContainer& container, float shift) {
   const float base = GetSBase();
+  // The sensitivities that monitored fields read: the transfer's PTDFs on branches and
+  // interfaces (linearized AC at this point), the bus voltages' sensitivity to the transfer.
+  if (results_->HasFieldType(149) || results_->HasFieldType(191)) {
+    TTransactionDistributionFactor direction(case_);
+    direction.SetSeller(source_);
+    direction.SetBuyer(sink_);
+    CalculatePTDFForDirection(*case_, direction, KyLinearMethodAC);
+  }
+  if (results_->HasFieldType(1575)) {
+    bool pvIncluded = false;
+    VoltageToTransferSensitivity(*case_, source_, sink_, true, true, false, pvIncluded);
+  }
   const float exportMW = SourceChange() * base;
   const float importMW = SinkChange() * base;
   container.StorePoint(true, exportMW, importMW, shift * base);

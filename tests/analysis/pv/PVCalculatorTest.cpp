@@ -226,6 +226,21 @@ TEST_F(TwoBusPV, CriticalStatesAndResultsGoOnlyWhereTheOptionsSendThem) {
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(TwoBusPV, TrackedPTDFsAreComputedAtEveryPoint) {
+  std::string m;
+  TPVOptions::setPVCCapped(true);
+  TPVOptions::setPVCMaxShift(0, 0.35, m);
+  TTRLine* line = c_.ps.FirstBranch();
+  ASSERT_TRUE(line->PutData(1051, "FROM-TO"));
+  auto calc = Calculator();
+  EXPECT_EQ(calc->Run(), KyPVMaxShiftReached);
+  const TKyPVResultObject* ptdf = calc->GetResults()->BaseCase()->FindResultObject(line, 149, 0);
+  ASSERT_NE(ptdf, nullptr);
+  ASSERT_EQ(ptdf->ValueCount(), 2);
+  // The only path: the whole transfer flows on the line (lossless).
+  for (double v : ptdf->Values()) EXPECT_NEAR(v, 100.0, 1e-3);
+}
+
 // The two-bus case with a second line beside the first and the contingency that opens it:
 // the base case's nose lies at 200 MW of load, the contingency's at 100 MW.
 class TwoBusWithOutage : public TwoBusPV {
