@@ -377,9 +377,11 @@ TKyPVCurveCalculator::TTransferResult TKyPVCurveCalculator::ApplyTransferStep(fl
   bool sinkEverAtLimit = false;
   bool sinkAtLimit = false;
   bool tooMuch = false;
-  bool first = true;
-  while (first || (sinkAtLimit && tooMuch && result.Status == KyPVSuccess)) {
-    first = false;
+  // The rescaled step converges in a few passes; the bound keeps a sink that never settles
+  // from holding the run.
+  int passes = 0;
+  while (passes == 0 || (sinkAtLimit && tooMuch && result.Status == KyPVSuccess && passes < 20)) {
+    ++passes;
     std::vector<double> slackBefore;
     double slackMW = 0;
     auto slackNow = [&]() {
