@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "case/LimitSet.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "foundation/NumberFormat.h"
@@ -241,6 +242,12 @@ void TKyPVResultListContainer::CommitPendingStep(bool insert, int index, float s
   CommitPendingPoint(insert, index);
   CommitPendingViolations();
   CommitInadequateBuses(insert, index, shift, flagInadequate);
+  CommitLowVoltageBuses();
+}
+
+void TKyPVResultListContainer::CommitLowVoltageBuses() {
+  committedLow_ = pendingLow_ ? std::make_unique<std::vector<TBus*>>(*pendingLow_) : nullptr;
+  pendingLow_.reset();
 }
 
 int TKyPVResultListContainer::FindShiftLevel(float tolerance, float value, bool& found) const {
@@ -501,6 +508,7 @@ void TKyPVResultListContainer::CheckBusVoltages(bool pending, TPowerSystem& ps, 
   const TPVVoltageCriteria c = TPVVoltageCriteria::FromOptions();
   TLimitViolChain& list = pending ? pendingViolations_ : violations_;
   list.Clear();
+  (pending ? pendingLow_ : committedLow_).reset();
   if (collectCandidates) candidates_.clear();
   float lowest = 9999, lowestLimit = 0;
   TBus* lowestBus = nullptr;
@@ -529,6 +537,11 @@ void TKyPVResultListContainer::CheckBusVoltages(bool pending, TPowerSystem& ps, 
       AddInadequateBus(pending, bus, nominal, importMW, exportMW);
     if (collectCandidates && !radialSkipped) candidates_.push_back({bus, v});
     if (c.FlagHigh && v > hi) new TLimitViol(&ps, bus, bus, 0, lv_kind::VoltHigh, v, hi, list.Tail());
+    if (const TLimitSet* set = bus->GetEffectiveLimitSet(); set && v < set->GetLowVSuspectCutoff()) {
+      std::unique_ptr<std::vector<TBus*>>& low = pending ? pendingLow_ : committedLow_;
+      if (!low) low = std::make_unique<std::vector<TBus*>>();
+      low->push_back(bus);
+    }
   }
   if (c.FlagLow && c.ReportLowest && !anyLow && lowestBus)
     new TLimitViol(&ps, lowestBus, lowestBus, 0, lv_kind::VoltLow, lowest, lowestLimit, list.Tail());
@@ -564,6 +577,7 @@ void TKyPVResultListContainer::StoreBaseCasePoint(std::vector<bool>& markers, fl
   if (k < static_cast<int>(inadequatePerPoint_.size()))
     inadequatePerPoint_[static_cast<std::size_t>(k)] = std::move(pendingInadequate_);
   pendingInadequate_.reset();
+  CommitLowVoltageBuses();
   for (int i = 0; i < Count(); ++i) static_cast<TKyPVResultObject*>(ResultAt(i))->Pending.reset();
 }
 
@@ -574,6 +588,7 @@ void TKyPVResultListContainer::MergePendingPointIntoBaseCase(std::vector<bool>& 
   if (found) {
     pendingPoint_.reset();
     pendingInadequate_.reset();
+    pendingLow_.reset();
     for (int i = 0; i < Count(); ++i) static_cast<TKyPVResultObject*>(ResultAt(i))->Pending.reset();
     return;
   }
@@ -589,6 +604,7 @@ void TKyPVResultListContainer::MergePendingPointIntoBaseCase(std::vector<bool>& 
     inadequatePerPoint_.insert(inadequatePerPoint_.begin() + at, nullptr);
   }
   pendingInadequate_.reset();
+  pendingLow_.reset();
 }
 
 // ---- The set ----

@@ -162,6 +162,12 @@ class TKyPVResultListContainer : public TMonitoredResultListContainer {
   const std::vector<std::unique_ptr<TKyPVInadequateList>>& InadequatePerPoint() const { return inadequatePerPoint_; }
   bool HasStoredInadequate() const;
   void CommitInadequateBuses(bool insert, int index, float shift, bool flagInadequate);
+  // The buses below the low-voltage solution cutoff of their limit set: pending and of the
+  // last committed point (grids highlight a scenario whose committed list is not empty).
+  const std::vector<TBus*>* PendingLowVoltageBuses() const { return pendingLow_.get(); }
+  const std::vector<TBus*>* LowVoltageBuses() const { return committedLow_.get(); }
+  void CommitLowVoltageBuses();
+  void FreePendingLowVoltageBuses() { pendingLow_.reset(); }
   // "at Bus <id> <voltage>" of the lowest pending inadequate bus; empty without one.
   std::string InadequateBusText() const;
   // Among the pending records, the lowest voltage (null and 9999 without one).
@@ -218,6 +224,8 @@ class TKyPVResultListContainer : public TMonitoredResultListContainer {
   TLimitViolChain violations_;
   TLimitViolChain pendingViolations_;
   std::unique_ptr<TKyPVInadequateList> pendingInadequate_;
+  std::unique_ptr<std::vector<TBus*>> pendingLow_;
+  std::unique_ptr<std::vector<TBus*>> committedLow_;
   std::vector<std::unique_ptr<TKyPVInadequateList>> inadequatePerPoint_;
   bool solved_ = false;
   float lastStep_ = 0;

@@ -332,6 +332,15 @@ TEST(PVVoltageChecks, ThePointAlwaysReportsItsLowestBusWhenAsked) {
   TPVOptions::setPVCFlagLowVolt(1, false);
   base->CheckBusVoltages(false, c.ps, 0, 0, 0);
   EXPECT_EQ(base->ViolationCount(), 0);
+  // Below the limit set's low-voltage solution cutoff (0.3 pu): listed, and kept by the commit.
+  c.Bus2->SetVoltPolar(0.2, 0);
+  base->CheckBusVoltages(true, c.ps, 0, 0, 0);
+  ASSERT_NE(base->PendingLowVoltageBuses(), nullptr);
+  EXPECT_EQ(*base->PendingLowVoltageBuses(), std::vector<TBus*>{c.Bus2});
+  base->CommitLowVoltageBuses();
+  EXPECT_EQ(base->PendingLowVoltageBuses(), nullptr);
+  ASSERT_NE(base->LowVoltageBuses(), nullptr);
+  EXPECT_EQ(base->LowVoltageBuses()->size(), 1U);
 }
 
 }  // namespace pv_results_test
