@@ -189,6 +189,22 @@ std::vector<std::string> WritePVResults(const TKyPVResultListContainerSet& set, 
   return out;
 }
 
+std::vector<std::vector<std::string>> PVSpreadsheetRows(const TKyPVResultListContainer& c) {
+  std::vector<std::vector<std::string>> rows;
+  const std::vector<const TKyPVResultObject*> objects = Objects(c);
+  std::vector<std::string> title{"Nominal", "Export", "Import"};
+  for (const TKyPVResultObject* r : objects) title.push_back(r->GetDescription());
+  rows.push_back(std::move(title));
+  for (int i = 0; i < c.PointCount(); ++i) {
+    std::vector<std::string> row{FormatRealStr(0, 5, c.PointValue(KyPVColNominal, i)),
+                                 FormatRealStr(0, 5, c.PointValue(KyPVColExport, i)),
+                                 FormatRealStr(0, 5, c.PointValue(KyPVColImport, i))};
+    for (const TKyPVResultObject* r : objects) row.push_back(ResultValueText(ObjectValue(r, i)));
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 bool WritePVResultsFile(const TKyPVResultListContainerSet& set, const std::string& fileName,
                         const TPVReportFormat& format, std::string& errorText) {
   std::ofstream file(fileName, std::ios::binary | std::ios::trunc);

@@ -38,6 +38,11 @@ void WritePVScenarioColumns(const TKyPVResultListContainer& c, const TPVReportFo
 bool WritePVResultsFile(const TKyPVResultListContainerSet& set, const std::string& fileName,
                         const TPVReportFormat& format, std::string& errorText);
 
+// A scenario as spreadsheet cells (what a send to a spreadsheet writes as one sheet): the
+// title row "Nominal", "Export", "Import" and the quantities' headings, then one row per point
+// with its numbers as texts ('.').
+std::vector<std::vector<std::string>> PVSpreadsheetRows(const TKyPVResultListContainer& c);
+
 // The SUBDATA block types of a container.
 inline constexpr const char* KyPVSubResultObject = "KyPVResultObject";
 inline constexpr const char* KyPVSubLimitViol = "LimitViol";

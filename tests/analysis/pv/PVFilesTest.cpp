@@ -151,6 +151,13 @@ TEST_F(PVFiles, ResultObjectsAndViolationsGoThroughSubDataAndBack) {
   }
 }
 
+TEST_F(PVFiles, AScenarioAsSpreadsheetCells) {
+  const auto rows = PVSpreadsheetRows(*ctg_);
+  ASSERT_EQ(rows.size(), 3U);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"Nominal", "Export", "Import", "2 (B2_138.0) PU Volt", "1 (B1_138.0) #1 MW"}));
+  EXPECT_EQ(rows[2], (std::vector<std::string>{"20.00000", "20.00000", "19.80000", "9.000000E-1", "30.00000"}));
+}
+
 TEST_F(PVFiles, ValuesBelowTenAreScientificAndFlowsFixed) {
   const std::vector<std::string> lines = Block(*base_, KyPVSubResultObject);
   ASSERT_EQ(lines.size(), 7U);
