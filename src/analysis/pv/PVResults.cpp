@@ -6,6 +6,7 @@
 
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
+#include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -515,9 +516,21 @@ void TKyPVResultListContainer::CheckBusVoltages(bool pending, TPowerSystem& ps, 
   bool anyLow = false;
   std::vector<TBus*> buses(ps.Buses().begin(), ps.Buses().end());
   std::sort(buses.begin(), buses.end(), [](const TBus* a, const TBus* b) { return a->GetBusNum() < b->GetBusNum(); });
+  // A contingency's monitoring exceptions decide over the limit monitoring of its buses
+  // (mode 1 ignores them; mode 2 monitors only the included ones).
+  const int mode = contingency_ ? contingency_->UseMonitoringExceptions : 1;
+  auto monitored = [&](const TBus* bus) {
+    bool on = mode == 2 ? false : bus->IsMonitoredInFact();
+    if (mode != 1 && contingency_->Exceptions)
+      if (const TCTGSpecialLimitMonitoring* e = contingency_->Exceptions->FindException(bus)) {
+        if (e->Status == ctg_monitor::Include) on = true;
+        if (e->Status == ctg_monitor::Exclude) on = false;
+      }
+    return on;
+  };
   for (TBus* bus : buses) {
     const TBus* rep = bus->GetRepresentativeBus() ? bus->GetRepresentativeBus() : bus;
-    if (!rep->IsConnected()) continue;
+    if (!rep->IsConnected() || !monitored(bus)) continue;
     const auto v = static_cast<float>(bus->GetVoltPU());
     const float lo = contingency_ ? bus->GetCtgVoltLimitLow() : bus->GetVoltLimitLow();
     const float hi = contingency_ ? bus->GetCtgVoltLimitHigh() : bus->GetVoltLimitHigh();

@@ -9,6 +9,9 @@
 #include "analysis/pv/PVResults.h"
 #include "analysis/pv/PVTestCases.h"
 #include "analysis/pv/ResultContainers.h"
+#include "case/CTGSet.h"
+#include "case/contingency/CTGMonitoringExceptions.h"
+#include "case/contingency/CTGRecords.h"
 #include "network/branches/TRLine.h"
 
 namespace ky {
@@ -341,6 +344,18 @@ TEST(PVVoltageChecks, ThePointAlwaysReportsItsLowestBusWhenAsked) {
   EXPECT_EQ(base->PendingLowVoltageBuses(), nullptr);
   ASSERT_NE(base->LowVoltageBuses(), nullptr);
   EXPECT_EQ(base->LowVoltageBuses()->size(), 1U);
+
+  // A contingency that excludes the bus from monitoring reports nothing for it.
+  TCtgRec* ctg = c.ps.CTGSet().Add(std::make_unique<TCtgRec>("Quiet", &c.ps));
+  ctg->UseMonitoringExceptions = 0;
+  ctg->MonitoringExceptions().SetException(ctg, c.Bus2, "", ctg_monitor::Exclude);
+  TKyPVResultListContainer* quiet = set.AddScenario(ctg);
+  c.Bus2->SetVoltPolar(0.2, 0);
+  quiet->CheckBusVoltages(false, c.ps, 0, 0, 0);
+  EXPECT_EQ(quiet->ViolationCount(), 0);
+  ctg->MonitoringExceptions().SetException(ctg, c.Bus2, "", ctg_monitor::Include);
+  quiet->CheckBusVoltages(false, c.ps, 0, 0, 0);
+  EXPECT_EQ(quiet->ViolationCount(), 1);
 }
 
 }  // namespace pv_results_test
