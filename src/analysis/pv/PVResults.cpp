@@ -15,6 +15,7 @@
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/interfaces/Interface.h"
 #include "options/PVOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/SolutionLoop.h"
@@ -44,6 +45,8 @@ std::string RestFrom(const std::string& t, std::size_t position) {
 bool Blank(const std::string& s) { return Trimmed(s).empty(); }
 
 }  // namespace
+
+bool SetElementTracked(TKyObject& element, std::uint16_t field, int location);
 
 std::string MakeFileNameSafe(const std::string& text) {
   std::string out = text;
@@ -185,7 +188,7 @@ void TKyPVResultListContainer::StorePoint(bool pending, float exportMW, float im
 void TKyPVResultListContainer::CreateResultObjects() {
   const TKyPVResultListContainerSet* set = Set();
   if (!set) return;
-  for (const TPVMonitoredElement& m : set->MonitoredElements())
+  for (const TPVMonitoredElement& m : set->ResultObjectOrder())
     if (m.Element) AddResult(std::make_unique<TKyPVResultObject>(this, m.Element, m.Field, m.Location, false));
 }
 
@@ -211,7 +214,7 @@ TKyPVResultObject* TKyPVResultListContainer::FindResultObject(const TKyObject* e
 
 TKyPVResultObject* TKyPVResultListContainer::AddResultObjectFor(TKyObject* element, std::uint16_t field,
                                                                 int location) {
-  if (!element) return nullptr;
+  if (!element || !SetElementTracked(*element, field, location)) return nullptr;
   if (TKyPVResultListContainerSet* set = Set()) set->AddMonitoredElement(element, field, location);
   return static_cast<TKyPVResultObject*>(
       AddResult(std::make_unique<TKyPVResultObject>(this, element, field, location, false)));
@@ -646,11 +649,39 @@ bool TKyPVResultListContainerSet::HasFieldType(std::uint16_t field) const {
 }
 
 bool TKyPVResultListContainerSet::AddMonitoredElement(TKyObject* element, std::uint16_t field, int location) {
-  for (const TPVMonitoredElement& m : monitored_)
+  int list = kTransfer;
+  if (dynamic_cast<TBus*>(element))
+    list = kBuses;
+  else if (dynamic_cast<TGen*>(element))
+    list = kGens;
+  else if (dynamic_cast<TSwitchedSHunt*>(element))
+    list = kShunts;
+  else if (dynamic_cast<TInjectionGroup*>(element))
+    list = kGroups;
+  else if (dynamic_cast<TTRLine*>(element))
+    list = field == 156 || field == 164 || field == 384 ? kTransformers : kBranches;
+  else if (dynamic_cast<TInterface*>(element))
+    list = kInterfaces;
+  else if (element)
+    return false;
+  for (const TPVMonitoredElement& m : monitored_[list])
     if (m.Element == element && m.Field == field && m.Location == location) return false;
-  monitored_.push_back({element, field, location});
+  monitored_[list].push_back({element, field, location});
   if (element && !HasFieldType(field)) fieldTypes_.push_back(field);
   return true;
+}
+
+std::vector<TPVMonitoredElement> TKyPVResultListContainerSet::MonitoredElements() const {
+  std::vector<TPVMonitoredElement> all;
+  for (const auto& list : monitored_) all.insert(all.end(), list.begin(), list.end());
+  return all;
+}
+
+std::vector<TPVMonitoredElement> TKyPVResultListContainerSet::ResultObjectOrder() const {
+  std::vector<TPVMonitoredElement> all;
+  for (int list : {kBuses, kGens, kGroups, kBranches, kInterfaces, kShunts, kTransformers})
+    all.insert(all.end(), monitored_[list].begin(), monitored_[list].end());
+  return all;
 }
 
 namespace {
@@ -675,14 +706,15 @@ constexpr TTrack kGroupTracks[] = {{1063, 1067}, {1064, 1068}, {1065, 1069}, {10
 constexpr TTrack kBranchEndTracks[] = {{340, 132}, {341, 133}, {342, 134}};
 constexpr TTrack kBranchTracks[] = {{1021, 130}, {1022, 131}};
 constexpr TTrack kXfmrTracks[] = {{1347, 156}, {1348, 384}, {1349, 164}};
+constexpr TTrack kInterfaceTracks[] = {{343, 184}, {344, 274}, {345, 275}, {1023, 1025}, {1024, 1026}, {1052, 191}};
 
 }  // namespace
 
 void TKyPVResultListContainerSet::BuildMonitoredElements(TPowerSystem& ps) {
-  monitored_.clear();
+  for (auto& list : monitored_) list.clear();
   fieldTypes_.clear();
   if (toolKind_ == 5)
-    for (std::uint16_t f : {925, 926, 927}) monitored_.push_back({nullptr, f, 0});
+    for (std::uint16_t f : {925, 926, 927}) monitored_[kTransfer].push_back({nullptr, f, 0});
   for (TBus* bus : ps.Buses()) {
     for (const TTrack& t : kBusTracks)
       if (TrackValue(*bus, t.Toggle)) AddMonitoredElement(bus, t.Field, 0);
@@ -709,6 +741,39 @@ void TKyPVResultListContainerSet::BuildMonitoredElements(TPowerSystem& ps) {
       for (const TTrack& t : kXfmrTracks)
         if (TrackValue(*b, t.Toggle)) AddMonitoredElement(b, t.Field, 0);
   }
+  for (const auto& f : ps.Interfaces())
+    for (const TTrack& t : kInterfaceTracks)
+      if (TrackValue(*f, t.Toggle)) AddMonitoredElement(f.get(), t.Field, 0);
+}
+
+bool SetElementTracked(TKyObject& element, std::uint16_t field, int location) {
+  // The toggle of the tracked field; the branch ends (and the group's var reserve) by value.
+  auto put = [&element](std::uint16_t toggle, const char* value) { return element.PutData(toggle, value); };
+  const auto find = [field](const TTrack* begin, const TTrack* end) -> const TTrack* {
+    for (const TTrack* t = begin; t != end; ++t)
+      if (t->Field == field) return t;
+    return nullptr;
+  };
+  if (dynamic_cast<TBus*>(&element)) {
+    if (const TTrack* t = find(std::begin(kBusTracks), std::end(kBusTracks))) return put(t->Toggle, "YES");
+  } else if (dynamic_cast<TSwitchedSHunt*>(&element)) {
+    if (const TTrack* t = find(std::begin(kShuntTracks), std::end(kShuntTracks))) return put(t->Toggle, "YES");
+  } else if (dynamic_cast<TGen*>(&element)) {
+    if (const TTrack* t = find(std::begin(kGenTracks), std::end(kGenTracks))) return put(t->Toggle, "YES");
+  } else if (dynamic_cast<TInjectionGroup*>(&element)) {
+    if (field == 349 || field == 350) return put(339, field == 349 ? "Max-MVR" : "MVR-Min");
+    if (const TTrack* t = find(std::begin(kGroupTracks), std::end(kGroupTracks))) return put(t->Toggle, "YES");
+  } else if (dynamic_cast<TTRLine*>(&element)) {
+    const char* end = location == 1 ? "TO-FROM" : "FROM-TO";
+    if (const TTrack* t = find(std::begin(kBranchEndTracks), std::end(kBranchEndTracks))) return put(t->Toggle, end);
+    if (field == 149) return put(1051, end);
+    if (field == 124) return put(1160, "YES");
+    if (const TTrack* t = find(std::begin(kBranchTracks), std::end(kBranchTracks))) return put(t->Toggle, "YES");
+    if (const TTrack* t = find(std::begin(kXfmrTracks), std::end(kXfmrTracks))) return put(t->Toggle, "YES");
+  } else if (dynamic_cast<TInterface*>(&element)) {
+    if (const TTrack* t = find(std::begin(kInterfaceTracks), std::end(kInterfaceTracks))) return put(t->Toggle, "YES");
+  }
+  return false;
 }
 
 void TKyPVResultListContainerSet::RebuildResultObjects() {

@@ -274,7 +274,12 @@ class TKyPVResultListContainerSet : public TResultListContainerSet {
 
   // From the case's tracking flags.
   void BuildMonitoredElements(TPowerSystem& ps);
-  const std::vector<TPVMonitoredElement>& MonitoredElements() const { return monitored_; }
+  // Every monitored element, list by list: transfer quantities, buses, generators, branches,
+  // injection groups, interfaces, switched shunts, transformers.
+  std::vector<TPVMonitoredElement> MonitoredElements() const;
+  // The order in which a container makes its result objects: buses, generators, injection
+  // groups, branches, interfaces, switched shunts, transformers.
+  std::vector<TPVMonitoredElement> ResultObjectOrder() const;
   bool AddMonitoredElement(TKyObject* element, std::uint16_t field, int location);
   bool HasFieldType(std::uint16_t field) const;
   void RebuildResultObjects();
@@ -301,10 +306,16 @@ class TKyPVResultListContainerSet : public TResultListContainerSet {
  private:
   TPowerSystem* case_;
   int toolKind_;
-  std::vector<TPVMonitoredElement> monitored_;
+  // The lists in the order MonitoredElements gives them.
+  enum { kTransfer, kBuses, kGens, kBranches, kGroups, kInterfaces, kShunts, kTransformers, kLists };
+  std::vector<TPVMonitoredElement> monitored_[kLists];
   std::vector<std::uint16_t> fieldTypes_;
   std::string newlyCritical_;
 };
+
+// Sets the element's tracking flag of the field (and end); false when the element's kind
+// tracks no such field.
+bool SetElementTracked(TKyObject& element, std::uint16_t field, int location);
 
 // A file-name-safe form: quote, asterisk, slash, angle brackets, question mark, bar, colon,
 // backslash and full stop become "_".

@@ -228,6 +228,8 @@ TEST_F(PVFiles, ResultObjectLinesThatNameTheWrongObjectsAreRefused) {
       // Without values only the object and the field are resolved: no result object.
       c_.Bus2->GetIdentifierText() + "?f=BusPUVolt",
       c_.Gen->GetIdentifierText() + "?f=GenMW&v=5 x 6",
+      // An area tracks nothing.
+      "AREA 1?f=AreaName&v=1",
       "</SUBDATA>",
   };
   TKyPVResultListContainerSet other(&c_.ps, 5);
@@ -238,6 +240,8 @@ TEST_F(PVFiles, ResultObjectLinesThatNameTheWrongObjectsAreRefused) {
   const auto* r = static_cast<const TKyPVResultObject*>(back->ResultAt(0));
   EXPECT_EQ(r->GetMonitoredObject(), c_.Gen);
   EXPECT_EQ(r->Values(), (std::vector<double>{5, 6}));
+  // Reading a quantity back tracks it on its element again.
+  EXPECT_EQ(c_.Gen->SGGetField(336, 0, 0, 0).substr(0, 1), "Y");
   EXPECT_EQ(back->PointCount(), 2);
 }
 

@@ -314,6 +314,14 @@ TEST(PVMonitoredElements, TheTrackingFlagsChooseFieldAndEnd) {
   EXPECT_TRUE(has(c.Bus2, 3, 0));  // the fixture tracks bus 2's voltage
   EXPECT_FALSE(has(line, 132, 0));
   EXPECT_FALSE(has(c.Sink, 349, 0));
+  // Result objects: buses, generators, injection groups, branches (then interfaces, shunts,
+  // transformers).
+  const std::vector<TPVMonitoredElement> order = set.ResultObjectOrder();
+  ASSERT_EQ(order.size(), 6U);
+  EXPECT_EQ(order[0].Element, c.Bus2);
+  EXPECT_EQ(order[1].Element, c.Gen);
+  EXPECT_EQ(order[2].Element, c.Sink);
+  EXPECT_EQ(order[3].Element, line);
   // The transfer quantities come first, without an element.
   ASSERT_GE(set.MonitoredElements().size(), 3U);
   EXPECT_EQ(set.MonitoredElements()[0].Field, 925);
