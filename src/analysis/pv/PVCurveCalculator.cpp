@@ -579,8 +579,8 @@ int TKyPVCurveCalculator::Run() {
     status = RetryProblemScenarios();
     FinishInadequateScenarios();
     if (status == KyPVSuccess && TPVOptions::getPVCApplyReverseTransfer()) {
-      const std::vector<TKyPVResultListContainer*> list = CollectReverseTransferScenarios();
-      if (!list.empty()) {
+      const TUnsolvableBaseCTGRLCList list = CollectReverseTransferScenarios();
+      if (!list.Empty()) {
         const float keep = stepSize_;
         status = ApplyReverseTransfer(list);
         stepSize_ = keep;

@@ -149,8 +149,8 @@ class TKyPVCurveCalculator {
   void FinishInadequateScenarios();
   void MarkBaseCaseCritical(std::uint8_t status);
   std::uint8_t IterateProblemScenarios(float previousShift, float step);
-  std::vector<TKyPVResultListContainer*> CollectReverseTransferScenarios();
-  std::uint8_t ApplyReverseTransfer(const std::vector<TKyPVResultListContainer*>& list);
+  TUnsolvableBaseCTGRLCList CollectReverseTransferScenarios();
+  std::uint8_t ApplyReverseTransfer(const TUnsolvableBaseCTGRLCList& list);
   void RecordPoint(TKyPVResultListContainer& container, float shift);
   // Writes the case as the scenario's level state (at Shift) or its critical state, by the
   // archive options; nothing without an archive folder or while consolidation is on.

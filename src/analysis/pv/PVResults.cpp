@@ -623,6 +623,13 @@ void TKyPVResultListContainer::MergePendingPointIntoBaseCase(std::vector<bool>& 
   pendingLow_.reset();
 }
 
+bool TUnsolvableBaseCTGRLCList::AnyUnsolvedNoseOrInadequate() const {
+  return std::any_of(items_.begin(), items_.end(), [](const TKyPVResultListContainer* c) {
+    return !c->Solved() && c->IsCritical() &&
+           (c->Critical()->Kind == KyPVReachedNose || c->Critical()->Kind == KyPVInadequateVoltage);
+  });
+}
+
 // ---- The set ----
 
 TKyPVResultListContainerSet::TKyPVResultListContainerSet(TPowerSystem* ps, int toolKind)

@@ -245,6 +245,24 @@ class TKyPVResultListContainer : public TMonitoredResultListContainer {
   std::vector<TCandidate> previousCandidates_;
 };
 
+// The scenarios a reverse transfer works on (not owned).
+class TUnsolvableBaseCTGRLCList {
+ public:
+  void Add(TKyPVResultListContainer* c) { items_.push_back(c); }
+  int Count() const { return static_cast<int>(items_.size()); }
+  bool Empty() const { return items_.empty(); }
+  // Null outside 0..Count-1.
+  TKyPVResultListContainer* Items(int index) const {
+    return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)] : nullptr;
+  }
+  // Some listed scenario is not solved and critical with reason 1 or 2 (a scenario without
+  // critical information does not count).
+  bool AnyUnsolvedNoseOrInadequate() const;
+
+ private:
+  std::vector<TKyPVResultListContainer*> items_;
+};
+
 // The voltage criteria a container checks at a step (from the PV options).
 struct TPVVoltageCriteria {
   bool ReportLowest = false;

@@ -294,31 +294,26 @@ void TKyPVCurveCalculator::WriteResultsFile() {
     Note("The results could not be saved to the file: " + error);
 }
 
-std::vector<TKyPVResultListContainer*> TKyPVCurveCalculator::CollectReverseTransferScenarios() {
-  std::vector<TKyPVResultListContainer*> list;
+TUnsolvableBaseCTGRLCList TKyPVCurveCalculator::CollectReverseTransferScenarios() {
+  TUnsolvableBaseCTGRLCList list;
   for (int i = 0; i < results_->Count(); ++i) {
     TKyPVResultListContainer* c = results_->Container(i);
     if (c->IsBaseCase()) continue;
     if (!c->Solved() || (c->IsCritical() && c->Critical()->Kind == KyPVInadequateVoltage)) {
       c->SetSolved(false);
-      list.push_back(c);
+      list.Add(c);
     }
   }
   return list;
 }
 
-std::uint8_t TKyPVCurveCalculator::ApplyReverseTransfer(const std::vector<TKyPVResultListContainer*>& list) {
+std::uint8_t TKyPVCurveCalculator::ApplyReverseTransfer(const TUnsolvableBaseCTGRLCList& list) {
   reverseInProgress_ = true;
   std::uint8_t status = KyPVSuccess;
   float r = 0;
   float step = TPVOptions::getPVCIniStep();
   const float base = GetSBase();
-  auto open = [&list]() {
-    return std::any_of(list.begin(), list.end(), [](const TKyPVResultListContainer* c) {
-      return !c->Solved() && c->IsCritical() &&
-             (c->Critical()->Kind == KyPVReachedNose || c->Critical()->Kind == KyPVInadequateVoltage);
-    });
-  };
+  auto open = [&list]() { return list.AnyUnsolvedNoseOrInadequate(); };
   if (RestoreAndSolve(lastSolvedState_.get(), true, false) == KyPVSuccess) {
     std::unique_ptr<TSystemState> reverseBase, previousPoint;
     CaptureState(reverseBase);
@@ -334,7 +329,8 @@ std::uint8_t TKyPVCurveCalculator::ApplyReverseTransfer(const std::vector<TKyPVR
       maxed = t.Status == KyPVSourceMaxed || t.Status == KyPVSinkMaxed;
       if (ok) {
         CaptureState(reverseBase);
-        for (TKyPVResultListContainer* c : list) {
+        for (int i = 0; i < list.Count(); ++i) {
+          TKyPVResultListContainer* c = list.Items(i);
           if (!ok || !running_) break;
           const bool candidate = !c->Solved() && c->IsCritical() &&
                                  (c->Critical()->Kind == KyPVReachedNose || c->Critical()->Kind == KyPVInadequateVoltage);
@@ -367,7 +363,8 @@ std::uint8_t TKyPVCurveCalculator::ApplyReverseTransfer(const std::vector<TKyPVR
       // Refine every scenario that this pass made solvable: from the previous reverse point,
       // ever smaller parts of the step look for the smallest reverse transfer that solves it.
       if (ok)
-        for (TKyPVResultListContainer* c : list) {
+        for (int i = 0; i < list.Count(); ++i) {
+          TKyPVResultListContainer* c = list.Items(i);
           if (!c->Solved() || !c->IsCritical() || c->Critical()->Kind != KyPVSolvableReverse) continue;
           Note(Msg("KYS_Msg_ProcessingScenario") + Capitals(c->ScenarioName()));
           float j = step;
@@ -396,7 +393,7 @@ std::uint8_t TKyPVCurveCalculator::ApplyReverseTransfer(const std::vector<TKyPVR
             m = j - l;
           }
         }
-      for (TKyPVResultListContainer* c : list) c->SetSolved(false);
+      for (int i = 0; i < list.Count(); ++i) list.Items(i)->SetSolved(false);
       reverseBase->Restore(false, true, true);
       ok = ok && SolveCase(KyCallerPV);
     }

@@ -145,6 +145,15 @@ TEST_F(PVMerging, CountsOfOpenAndCriticalScenarios) {
   EXPECT_EQ(set_.CountOpenScenarios(false), 0);
   EXPECT_EQ(set_.CountCriticalScenarios(false), 1);
   EXPECT_FALSE(ctg->NeedsRetry(false));
+  // The reverse transfer's list: a scenario with neither critical information nor its
+  // solved flag does not count; an unsolved one critical at its nose does.
+  TUnsolvableBaseCTGRLCList list;
+  base_->SetSolved(false);
+  list.Add(base_);
+  EXPECT_FALSE(list.AnyUnsolvedNoseOrInadequate());
+  list.Add(ctg);
+  EXPECT_TRUE(list.AnyUnsolvedNoseOrInadequate());
+  EXPECT_EQ(list.Items(2), nullptr);
   base_->SetSolved(false);
   EXPECT_TRUE(base_->NeedsRetry(false));
 }
