@@ -186,7 +186,6 @@ std::uint8_t TKyPVCurveCalculator::IterateProblemScenarios(float previousShift, 
         break;
       }
       if (StepBelowMinimum(trial)) break;
-      float shiftBefore = trialShift;
       TTransferResult t = ApplyTransferStep(trial, trialShift, false);
       const bool transferSolved = t.Status == KyPVSuccess || t.Status == KyPVSourceMaxed || t.Status == KyPVSinkMaxed;
       if (transferSolved) {
@@ -231,7 +230,7 @@ std::uint8_t TKyPVCurveCalculator::IterateProblemScenarios(float previousShift, 
         trial = CutStep(trial);
         continue;
       }
-      (void)shiftBefore;
+      // The transfer itself failed.
       baseFailed = true;
       searchStart->Restore(false, true, true);
       if (!SolveCase(KyCallerPV)) return KyPVLastSolvedNotRestored;
