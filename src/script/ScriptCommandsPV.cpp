@@ -11,6 +11,7 @@
 #include "analysis/pv/PVResultFiles.h"
 #include "analysis/pv/PVStatus.h"
 #include "case/PowerSystem.h"
+#include "files/OptionsAux.h"
 #include "network/groups/InjectionGroup.h"
 #include "objects/KyObjectText.h"
 #include "options/PVOptions.h"
@@ -109,6 +110,11 @@ class TPVCommand final : public TScriptCommandClass {
         std::ofstream file(ScriptFileArgument(arguments, 0), append ? std::ios::app : std::ios::trunc);
         if (!file) {
           errorText = "the file could not be opened.";
+          return false;
+        }
+        std::string error;
+        if (!WriteOptionObjectsToAux(file, *ps, "PVCurve_Options", "THE FOLLOWING ARE THE PV CURVE OPTIONS", error)) {
+          errorText = error;
           return false;
         }
         for (const std::string& line : WritePVAuxResults(*calc->GetResults(), ',')) file << line << "\n";

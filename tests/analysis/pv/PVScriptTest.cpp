@@ -77,6 +77,7 @@ TEST_F(PVScript, CreateRunWriteClearAndDestroy) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_NE(text.str().find("DATA (KyPVResultListContainer, [PVContingency"), std::string::npos);
+  EXPECT_LT(text.str().find("PVCurve_Options"), text.str().find("KyPVResultListContainer"));
   EXPECT_NE(text.str().find("<SUBDATA KyPVResultObject>"), std::string::npos);
 
   EXPECT_EQ(RunScript(c_.ps, "PVClear;"), "");
