@@ -89,6 +89,7 @@ TKyPVCurveCalculator::~TKyPVCurveCalculator() = default;
 void TKyPVCurveCalculator::Note(const std::string& text) {
   activity_.push_back(text);
   if (log_) log_->AddLine(UTF8ToWide(text), false);
+  if (display_) display_->ShowStatus(text);
 }
 
 bool TKyPVCurveCalculator::Report(const std::string& scenario) {
@@ -300,8 +301,15 @@ void TKyPVCurveCalculator::ApplyPVSolutionOptions() {
   O::setPVCEnforcePosLoad(TPVOptions::getPVCEnforcePosLoad());
   const long double minStep = TPVOptions::getPVCMinStep();
   if (O::getConvergenceTol(0) > minStep / 10) O::setConvergenceTol(0, minStep / 10, m);
-  if (O::getConvergenceTol(1) > minStep / 2) O::setConvergenceTol(1, minStep / 2, m);
-  if (O::getConvergenceTol(0) > 0.2L * O::getConvergenceTol(1)) O::setConvergenceTol(0, 0.2L * O::getConvergenceTol(1), m);
+  constexpr std::uint16_t kConvergenceTolField = 600;
+  if (O::getConvergenceTol(1) > minStep / 2) {
+    O::setConvergenceTol(1, minStep / 2, m);
+    if (display_) display_->RefreshOptionControl(kConvergenceTolField);
+  }
+  if (O::getConvergenceTol(0) > 0.2L * O::getConvergenceTol(1)) {
+    O::setConvergenceTol(0, 0.2L * O::getConvergenceTol(1), m);
+    if (display_) display_->RefreshOptionControl(kConvergenceTolField);
+  }
 }
 
 // ---- Transfer ----
@@ -564,12 +572,14 @@ int TKyPVCurveCalculator::Run() {
   ResetStepSize();
   nominalShift_ = 0;
   Note(Msg("KYS_Msg_NominalShiftSetTo") + FormatRealStr(0, 3, 0.0) + ".");
+  if (display_) display_->ShowNominalShift(0);
   stopWhenInadequate_ = TPVOptions::getPVCStopWhenInadequate();
   source_->StoreTotals();
   sink_->StoreTotals();
   SaveControlChecks();
   TTesEnvironmentOptions::setShowBlackouts(true);
   PrepareResults();
+  if (display_) display_->RefreshAllResults();
   Note(Msg("KYS_Msg_FinishedInitialPreparations"));
 
   results_->NewlyCriticalText().clear();
@@ -626,6 +636,10 @@ int TKyPVCurveCalculator::Run() {
       }
     }
     if (status == KyPVSuccess) {
+      if (display_) {
+        display_->ShowNominalShift(nominalShift_ * GetSBase());
+        display_->ShowStepSize(stepSize_ * GetSBase());
+      }
       CaptureState(levelState_);
       status = ProcessScenarios();
     }
@@ -650,6 +664,7 @@ int TKyPVCurveCalculator::Run() {
     }
   }
   Note(Msg("KYS_Msg_StudyAt:1") + (status == KyPVSuccess ? "finished" : "terminated") + Msg("KYS_Msg_StudyAt:2") + NowText() + ".");
+  if (display_) display_->RunFinished();
   RestoreControlChecks();
   results_->FlushNewlyCritical(Tolerance(), previousShift * GetSBase());
   if (TPVOptions::getPVCInterpolateInadequate())

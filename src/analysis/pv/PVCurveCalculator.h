@@ -30,6 +30,20 @@ class TInjectionGroup;
 class TPowerSystem;
 class TSystemState;
 
+// The window through which a calculator shows its progress (the PV tool form implements it).
+class TPVDisplay {
+ public:
+  virtual ~TPVDisplay() = default;
+  virtual void ShowStatus(const std::string& text) = 0;
+  virtual void ShowNominalShift(double mw) = 0;
+  virtual void ShowStepSize(double mw) = 0;
+  virtual void RefreshAllResults() = 0;
+  // The option control of one solution-option field (the tightened tolerances).
+  virtual void RefreshOptionControl(std::uint16_t field) = 0;
+  virtual void RefreshPlot() = 0;
+  virtual void RunFinished() = 0;
+};
+
 // What the run reports at each main-loop pass and before each scenario.
 struct TPVProgress {
   float NominalShiftMW = 0;
@@ -66,6 +80,9 @@ class TKyPVCurveCalculator {
   TBus* ReferenceSlackBus() const { return referenceSlack_; }
   TKyPVResultListContainerSet* GetResults() const { return results_.get(); }
   void SetProgressHook(TPVProgressHook hook) { progress_ = std::move(hook); }
+  // Not owned; none runs without a window.
+  void SetDisplay(TPVDisplay* display) { display_ = display; }
+  TPVDisplay* GetDisplay() const { return display_; }
   // Status texts and run notes (the activity log); also sent to the log sink when given.
   void SetLog(IKyLogSink* log) { log_ = log; }
   const std::vector<std::string>& ActivityLog() const { return activity_; }
@@ -185,6 +202,7 @@ class TKyPVCurveCalculator {
   std::vector<float> requestedSteps_;
   IKyLogSink* log_ = nullptr;
   TPVProgressHook progress_;
+  TPVDisplay* display_ = nullptr;
   int solveCount_ = 0;
   int consolidationLevel_ = 0;
   // The largest mismatches of the last solution that failed (MW and Mvar, with their buses).

@@ -47,6 +47,7 @@ void TKyPVCurveCalculator::PrepareResults() {
   results_->Markers = &markers_;
   results_->FlagInadequate = TPVOptions::getPVCFlagInadequate();
   for (int i = 0; i < results_->Count(); ++i) results_->Container(i)->SetLastStep(stepSize_);
+  if (display_) display_->RefreshPlot();
   if (case_->HasCTGSet())
     for (const auto& record : case_->CTGSet().Records()) record->PVCritical = false;
 }

@@ -241,6 +241,39 @@ TEST_F(TwoBusPV, TrackedPTDFsAreComputedAtEveryPoint) {
   for (double v : ptdf->Values()) EXPECT_NEAR(v, 100.0, 1e-3);
 }
 
+// Records what a run shows in its window.
+class TRecordingDisplay : public TPVDisplay {
+ public:
+  void ShowStatus(const std::string& text) override { statuses.push_back(text); }
+  void ShowNominalShift(double mw) override { shifts.push_back(mw); }
+  void ShowStepSize(double) override {}
+  void RefreshAllResults() override { ++refreshes; }
+  void RefreshOptionControl(std::uint16_t field) override { fields.push_back(field); }
+  void RefreshPlot() override { ++plots; }
+  void RunFinished() override { ++finished; }
+  std::vector<std::string> statuses;
+  std::vector<double> shifts;
+  std::vector<std::uint16_t> fields;
+  int refreshes = 0, plots = 0, finished = 0;
+};
+
+TEST_F(TwoBusPV, ARunShowsItsProgressInItsWindow) {
+  std::string m;
+  TPVOptions::setPVCCapped(true);
+  TPVOptions::setPVCMaxShift(0, 0.35, m);
+  TTesSolutionOptions::setConvergenceTol(1, 0.5, m);  // tightened by the run: the control is refreshed
+  TRecordingDisplay display;
+  auto calc = Calculator();
+  calc->SetDisplay(&display);
+  EXPECT_EQ(calc->Run(), KyPVMaxShiftReached);
+  EXPECT_EQ(display.shifts, (std::vector<double>{0.0, 35.0}));
+  EXPECT_EQ(display.fields, std::vector<std::uint16_t>{600});
+  EXPECT_EQ(display.plots, 1);
+  EXPECT_EQ(display.finished, 1);
+  ASSERT_FALSE(display.statuses.empty());
+  EXPECT_EQ(display.statuses.back(), PVCStatusText(KyPVMaxShiftReached));
+}
+
 // The two-bus case with a second line beside the first and the contingency that opens it:
 // the base case's nose lies at 200 MW of load, the contingency's at 100 MW.
 class TwoBusWithOutage : public TwoBusPV {
