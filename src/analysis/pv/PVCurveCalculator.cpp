@@ -582,6 +582,7 @@ int TKyPVCurveCalculator::Run() {
   if (display_) display_->RefreshAllResults();
   Note(Msg("KYS_Msg_FinishedInitialPreparations"));
 
+  results_->CaptureExtraMonitorValues();
   results_->NewlyCriticalText().clear();
   status = ProcessScenarios();
   RecordTrackedLimits(0);
@@ -620,6 +621,7 @@ int TKyPVCurveCalculator::Run() {
     TKyPVResultListContainer* base = results_->BaseCase();
     if (!StepUp(stepSize_, nominalShift_, status)) {
       if ((status == KyPVSourceMaxed || status == KyPVSinkMaxed) && base && !base->IsCritical()) {
+        results_->CaptureExtraMonitorValues();
         RecordPoint(*base, nominalShift_);
         results_->CommitStep(false, Tolerance(), nominalShift_, GetSBase());
         MarkBaseCaseCritical(status);
@@ -641,6 +643,7 @@ int TKyPVCurveCalculator::Run() {
         display_->ShowStepSize(stepSize_ * GetSBase());
       }
       CaptureState(levelState_);
+      results_->CaptureExtraMonitorValues();
       status = ProcessScenarios();
     }
     if (status == KyPVSuccess) {

@@ -1,7 +1,9 @@
 #include "analysis/pv/PVResultFields.h"
 
 #include <cctype>
+#include <cmath>
 
+#include "analysis/atc/ATCFlowEstimator.h"
 #include "analysis/pv/PVResultFiles.h"
 #include "analysis/pv/PVResults.h"
 #include "case/CTGSet.h"
@@ -11,7 +13,9 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/interfaces/Interface.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
 #include "objects/SubDataLineSource.h"
@@ -46,6 +50,29 @@ TBus* BusByIdentifier(const TKyPVResultListContainer& c, const std::string& text
 }
 
 std::string BusId(const TBus* bus) { return bus ? bus->GetIdentifierText() : std::string(); }
+
+// The result of the extra monitor at Location of the program's list; null when none.
+const TKyPVResultObject* ExtraMonitorResult(const TKyPVResultListContainer& c, int location) {
+  const TATCExtraMonitorList& list = GetATCExtraMonitors();
+  if (location < 0 || location >= list.Count()) return nullptr;
+  TKyObject* element = list.Items(location)->GetElement();
+  const std::uint16_t field = dynamic_cast<TTRLine*>(element) ? 132 : dynamic_cast<TInterface*>(element) ? 184 : 0;
+  if (!field) return nullptr;
+  for (int i = 0; i < c.Count(); ++i) {
+    const auto* r = static_cast<const TKyPVResultObject*>(c.ResultAt(i));
+    if (r->ExtraMonitor && r->GetMonitoredObject() == element && r->Field() == field) return r;
+  }
+  return nullptr;
+}
+
+// The monitor's value at the point whose nominal shift lies within 0.0001 MW of the target.
+std::string ExtraValueAt(const TKyPVResultListContainer& c, const TKyPVResultObject& r, double target) {
+  for (int i = 0; i < c.PointCount(); ++i) {
+    double v = 0;
+    if (std::fabs(c.PointValue(KyPVColNominal, i) - target) < 0.0001 && r.ValueAt(i, v)) return Real(v);
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -91,6 +118,33 @@ std::string PVResultFieldText(const TKyPVResultListContainer& c, std::uint16_t f
     case 1040: return Real(0);
     case 1555: return c.ScenarioKeyText();
     case 1556: return {};
+    case 724: {
+      const TKyPVResultObject* r = ExtraMonitorResult(c, location);
+      double v = 0;
+      return k && r && r->ValueAt(r->ValueCount() - 1, v) ? Real(v) : std::string();
+    }
+    case 3226: {
+      const TKyPVResultObject* r = ExtraMonitorResult(c, location);
+      if (!r || c.InadequateShift() == KyPVUnset) return {};
+      return ExtraValueAt(c, *r, static_cast<double>(c.InadequateShift()) * base);
+    }
+    case 3334: {
+      const TKyPVResultObject* r = ExtraMonitorResult(c, location);
+      if (!r || c.InterpolatedShift() == KyPVUnset) return {};
+      const double target = static_cast<double>(c.InterpolatedShift()) * base;
+      if (std::fabs(c.InterpolatedShift()) < 0.0001) return ExtraValueAt(c, *r, target);
+      int g = -1;
+      for (int i = 0; i < c.PointCount(); ++i)
+        if (!(c.PointValue(KyPVColNominal, i) < target)) {
+          g = i;
+          break;
+        }
+      if (g <= 0) return {};
+      const double n1 = c.PointValue(KyPVColNominal, g), n0 = c.PointValue(KyPVColNominal, g - 1);
+      double v1 = 0, v0 = 0;
+      if (n1 == n0 || !r->ValueAt(g, v1) || !r->ValueAt(g - 1, v0)) return {};
+      return Real(v1 + (target - n1) * (v1 - v0) / (n1 - n0));
+    }
     case 1570: return k ? BusId(k->PBus) : std::string();
     case 1571: return k ? BusId(k->QBus) : std::string();
     default: return {};

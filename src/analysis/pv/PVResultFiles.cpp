@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "analysis/atc/ATCFlowEstimator.h"
 #include "analysis/pv/PVResultFields.h"
 #include "analysis/pv/PVResults.h"
 #include "case/PowerSystem.h"
@@ -239,7 +240,7 @@ std::vector<std::string> WritePVSubData(const TKyPVResultListContainer& c, const
       }
       for (const TKyPVResultObject* r : Objects(c)) {
         const TKyObject* o = r->GetMonitoredObject();
-        std::string line = in1 + (o ? o->GetIdentifierText() : std::string()) + "?f=" +
+        std::string line = in1 + (r->ExtraMonitor ? "ATC Mon: " : "") + (o ? o->GetIdentifierText() : std::string()) + "?f=" +
                            KyObjectFieldVariableName(r->Field(), r->Location());
         if (r->ValueCount() > 0) {
           line += "&v=";
@@ -325,13 +326,19 @@ void ReadResultObjects(TKyPVResultListContainer& c, TSubDataLineSource& source) 
     const std::size_t a = line.find("?f=");
     if (a == std::string::npos || a == 0 || !model) continue;
     const std::size_t b = line.find("&v=");
-    TKyObject* object = model->FindObjectByIdentifier(Trim(line.substr(0, a)));
+    std::string id = Trim(line.substr(0, a));
+    const bool extra = id.size() >= 8 && Upper(id.substr(0, 8)) == "ATC MON:";
+    if (extra) id = Trim(id.substr(8));
+    TKyObject* object = model->FindObjectByIdentifier(id);
     if (!object) continue;
+    // An extra monitor exists only in the program's list of them.
+    if (extra && !GetATCExtraMonitors().FindFlowMonitor(object)) continue;
     const std::string variable = Trim(line.substr(a + 3, b == std::string::npos ? std::string::npos : b - a - 3));
     const TKyParsedFieldVariable field = TKyObject::ParseFieldVariable(object->Class(), variable);
     if (!field.Ok || b == std::string::npos) continue;
     TKyPVResultObject* r = c.FindResultObject(object, field.FieldType, field.Location);
-    if (!r) r = c.AddResultObjectFor(object, field.FieldType, field.Location);
+    if (!r && extra) r = c.AddExtraMonitorResult(object, field.FieldType);
+    if (!r && !extra) r = c.AddResultObjectFor(object, field.FieldType, field.Location);
     if (!r) continue;
     for (const std::string& part : StringClass::SplitAtChar(line.substr(b + 3), ' ')) {
       double v = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "analysis/atc/ATCFlowEstimator.h"
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
@@ -189,13 +190,18 @@ void TKyPVResultListContainer::CreateResultObjects() {
   const TKyPVResultListContainerSet* set = Set();
   if (!set) return;
   for (const TPVMonitoredElement& m : set->ResultObjectOrder())
-    if (m.Element) AddResult(std::make_unique<TKyPVResultObject>(this, m.Element, m.Field, m.Location, false));
+    if (m.Element) {
+      auto r = std::make_unique<TKyPVResultObject>(this, m.Element, m.Field, m.Location, false);
+      r->ExtraMonitor = m.ExtraMonitor;
+      AddResult(std::move(r));
+    }
 }
 
 void TKyPVResultListContainer::SampleMonitoredValues(bool pending) {
   if (Count() == 0) CreateResultObjects();
   for (int i = 0; i < Count(); ++i) {
     auto* r = static_cast<TKyPVResultObject*>(ResultAt(i));
+    if (r->ExtraMonitor) continue;
     bool valid = false;
     long double v = 0;
     if (TKyObject* o = r->SampledElement()) v = o->SGGetValue(r->Field(), r->Location(), 0, valid);
@@ -218,6 +224,15 @@ TKyPVResultObject* TKyPVResultListContainer::AddResultObjectFor(TKyObject* eleme
   if (TKyPVResultListContainerSet* set = Set()) set->AddMonitoredElement(element, field, location);
   return static_cast<TKyPVResultObject*>(
       AddResult(std::make_unique<TKyPVResultObject>(this, element, field, location, false)));
+}
+
+TKyPVResultObject* TKyPVResultListContainer::AddExtraMonitorResult(TKyObject* element, std::uint16_t field) {
+  const bool fits = (field == 132 && dynamic_cast<TTRLine*>(element)) || (field == 184 && dynamic_cast<TInterface*>(element));
+  if (!fits) return nullptr;
+  if (TKyPVResultListContainerSet* set = Set()) set->AddExtraMonitor(element, field);
+  auto r = std::make_unique<TKyPVResultObject>(this, element, field, 0, false);
+  r->ExtraMonitor = true;
+  return static_cast<TKyPVResultObject*>(AddResult(std::move(r)));
 }
 
 void TKyPVResultListContainer::CommitPendingPoint(bool insert, int index) {
@@ -686,7 +701,7 @@ std::vector<TPVMonitoredElement> TKyPVResultListContainerSet::MonitoredElements(
 
 std::vector<TPVMonitoredElement> TKyPVResultListContainerSet::ResultObjectOrder() const {
   std::vector<TPVMonitoredElement> all;
-  for (int list : {kBuses, kGens, kGroups, kBranches, kInterfaces, kShunts, kTransformers})
+  for (int list : {kBuses, kGens, kGroups, kBranches, kInterfaces, kShunts, kTransformers, kExtra})
     all.insert(all.end(), monitored_[list].begin(), monitored_[list].end());
   return all;
 }
@@ -719,6 +734,7 @@ constexpr TTrack kInterfaceTracks[] = {{343, 184}, {344, 274}, {345, 275}, {1023
 
 void TKyPVResultListContainerSet::BuildMonitoredElements(TPowerSystem& ps) {
   for (auto& list : monitored_) list.clear();
+  extraValues_.clear();
   fieldTypes_.clear();
   if (toolKind_ == 5)
     for (std::uint16_t f : {925, 926, 927}) monitored_[kTransfer].push_back({nullptr, f, 0});
@@ -751,6 +767,43 @@ void TKyPVResultListContainerSet::BuildMonitoredElements(TPowerSystem& ps) {
   for (const auto& f : ps.Interfaces())
     for (const TTrack& t : kInterfaceTracks)
       if (TrackValue(*f, t.Toggle)) AddMonitoredElement(f.get(), t.Field, 0);
+  if (IncludeExtraMonitors && TPVOptions::getPVCIncludeATCExtraMonitor()) {
+    const TATCExtraMonitorList& extra = GetATCExtraMonitors();
+    for (int i = 0; i < extra.Count(); ++i) {
+      TKyObject* element = extra.Items(i)->GetElement();
+      const std::uint16_t field = dynamic_cast<TTRLine*>(element) ? 132 : dynamic_cast<TInterface*>(element) ? 184 : 0;
+      if (field) monitored_[kExtra].push_back({element, field, 0, true});
+    }
+  }
+}
+
+void TKyPVResultListContainerSet::AddExtraMonitor(TKyObject* element, std::uint16_t field) {
+  for (const TPVMonitoredElement& m : monitored_[kExtra])
+    if (m.Element == element && m.Field == field) return;
+  monitored_[kExtra].push_back({element, field, 0, true});
+}
+
+void TKyPVResultListContainerSet::CaptureExtraMonitorValues() {
+  extraValues_.clear();
+  for (const TPVMonitoredElement& m : monitored_[kExtra]) {
+    bool valid = false;
+    const long double v = m.Element->SGGetValue(m.Field, m.Location, 0, valid);
+    extraValues_.push_back(valid ? static_cast<double>(v) : 0.0);
+  }
+}
+
+void TKyPVResultListContainerSet::StoreExtraMonitorValues(TKyPVResultListContainer& c, bool pending) const {
+  for (std::size_t i = 0; i < monitored_[kExtra].size() && i < extraValues_.size(); ++i) {
+    const TPVMonitoredElement& m = monitored_[kExtra][i];
+    for (int k = 0; k < c.Count(); ++k) {
+      auto* r = static_cast<TKyPVResultObject*>(c.ResultAt(k));
+      if (!r->ExtraMonitor || r->GetMonitoredObject() != m.Element || r->Field() != m.Field) continue;
+      if (pending)
+        r->Pending = static_cast<float>(extraValues_[i]);
+      else
+        r->AppendValue(extraValues_[i]);
+    }
+  }
 }
 
 bool SetElementTracked(TKyObject& element, std::uint16_t field, int location) {

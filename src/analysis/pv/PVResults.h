@@ -76,6 +76,9 @@ struct TPVMonitoredElement {
   TKyObject* Element = nullptr;
   std::uint16_t Field = 0;
   int Location = 0;
+  // An extra monitor of the transfer tools (its element's flow, field 132 or 184): its
+  // values are captured by the set at each level, not sampled by the container.
+  bool ExtraMonitor = false;
 };
 
 // One monitored quantity of one scenario.
@@ -85,6 +88,7 @@ class TKyPVResultObject : public TMonitoredResultObject {
   // The bus that topology processing merged a bus into is sampled in its place.
   TKyObject* SampledElement() const;
   std::optional<float> Pending;
+  bool ExtraMonitor = false;
 };
 
 class TKyPVResultListContainer : public TMonitoredResultListContainer {
@@ -115,6 +119,9 @@ class TKyPVResultListContainer : public TMonitoredResultListContainer {
   void CreateResultObjects();
   TKyPVResultObject* FindResultObject(const TKyObject* element, std::uint16_t field, int location) const;
   TKyPVResultObject* AddResultObjectFor(TKyObject* element, std::uint16_t field, int location);
+  // The result of an extra monitor of a branch (field 132) or an interface (184); null for
+  // another element or field. No tracking flag is set.
+  TKyPVResultObject* AddExtraMonitorResult(TKyObject* element, std::uint16_t field);
   const std::optional<TKyPVShiftLevelRecord>& PendingPoint() const { return pendingPoint_; }
   void DropPendingPoint() { pendingPoint_.reset(); }
   void CommitPendingPoint(bool insert, int index);
@@ -307,6 +314,15 @@ class TKyPVResultListContainerSet : public TResultListContainerSet {
   int CountOpenScenarios(bool withInadequate) const;
   int CountCriticalScenarios(bool withInadequate) const;
 
+  // The extra monitors of the transfer tools join the monitored elements (PV runs with
+  // PVCIncludeATCExtraMonitor). Capture reads every extra monitor's flow now; Store hands the
+  // captured values to the container's results of the monitors (pending or appended).
+  bool IncludeExtraMonitors = false;
+  void CaptureExtraMonitorValues();
+  void StoreExtraMonitorValues(TKyPVResultListContainer& c, bool pending) const;
+  void AddExtraMonitor(TKyObject* element, std::uint16_t field);
+  const std::vector<TPVMonitoredElement>& ExtraMonitors() const { return monitored_[kExtra]; }
+
   std::string& NewlyCriticalText() { return newlyCritical_; }
   void AddNewlyCriticalEntry(const std::string& entry);
   void FlushNewlyCritical(float tolerance, float shiftMW);
@@ -325,7 +341,8 @@ class TKyPVResultListContainerSet : public TResultListContainerSet {
   TPowerSystem* case_;
   int toolKind_;
   // The lists in the order MonitoredElements gives them.
-  enum { kTransfer, kBuses, kGens, kBranches, kGroups, kInterfaces, kShunts, kTransformers, kLists };
+  enum { kTransfer, kBuses, kGens, kBranches, kGroups, kInterfaces, kShunts, kTransformers, kExtra, kLists };
+  std::vector<double> extraValues_;
   std::vector<TPVMonitoredElement> monitored_[kLists];
   std::vector<std::uint16_t> fieldTypes_;
   std::string newlyCritical_;

@@ -39,6 +39,7 @@ std::string Capitals(std::string s) {
 
 void TKyPVCurveCalculator::PrepareResults() {
   results_ = std::make_unique<TKyPVResultListContainerSet>(case_, 5);
+  results_->IncludeExtraMonitors = true;
   results_->AddScenario(nullptr);
   if (!TPVOptions::getPVCSkipCtg() && case_->HasCTGSet())
     for (const auto& record : case_->CTGSet().Records())
@@ -70,6 +71,7 @@ void TKyPVCurveCalculator::RecordPoint(TKyPVResultListContainer& container, floa
   const float importMW = SinkChange() * base;
   container.StorePoint(true, exportMW, importMW, shift * base);
   container.CheckBusVoltages(true, *case_, shift * base, importMW, exportMW, TPVOptions::getPVCInterpolateInadequate());
+  results_->StoreExtraMonitorValues(container, true);
   container.SetSolved(true);
 }
 
@@ -190,6 +192,7 @@ std::uint8_t TKyPVCurveCalculator::IterateProblemScenarios(float previousShift, 
       TTransferResult t = ApplyTransferStep(trial, trialShift, false);
       const bool transferSolved = t.Status == KyPVSuccess || t.Status == KyPVSourceMaxed || t.Status == KyPVSinkMaxed;
       if (transferSolved) {
+        results_->CaptureExtraMonitorValues();
         std::unique_ptr<TSystemState> newBase;
         CaptureState(newBase);
         bool ok = c->SolveScenario(*case_);
@@ -328,6 +331,7 @@ std::uint8_t TKyPVCurveCalculator::ApplyReverseTransfer(const TUnsolvableBaseCTG
       ok = t.Status == KyPVSuccess || t.Status == KyPVSourceMaxed || t.Status == KyPVSinkMaxed;
       maxed = t.Status == KyPVSourceMaxed || t.Status == KyPVSinkMaxed;
       if (ok) {
+        results_->CaptureExtraMonitorValues();
         CaptureState(reverseBase);
         for (int i = 0; i < list.Count(); ++i) {
           TKyPVResultListContainer* c = list.Items(i);

@@ -10,7 +10,12 @@
 
 #include "analysis/pv/PVCurveCalculator.h"
 #include "analysis/pv/PVStatus.h"
+#include "analysis/atc/ATCFlowEstimator.h"
+#include "analysis/pv/PVResultFields.h"
+#include "analysis/pv/PVResultFiles.h"
 #include "analysis/pv/PVTestCases.h"
+#include "foundation/NumberFormat.h"
+#include "objects/SubDataLineSource.h"
 #include "support/TestTempPath.h"
 #include "case/CTGSet.h"
 #include "network/LimitTrack.h"
@@ -272,6 +277,47 @@ TEST_F(TwoBusPV, ARunShowsItsProgressInItsWindow) {
   EXPECT_EQ(display.finished, 1);
   ASSERT_FALSE(display.statuses.empty());
   EXPECT_EQ(display.statuses.back(), PVCStatusText(KyPVMaxShiftReached));
+}
+
+TEST_F(TwoBusPV, ExtraMonitorsRecordTheirFlowAtEveryPoint) {
+  std::string m;
+  TPVOptions::setPVCCapped(true);
+  TPVOptions::setPVCMaxShift(0, 0.35, m);
+  TPVOptions::setPVCIncludeATCExtraMonitor(true);
+  TTRLine* line = c_.ps.FirstBranch();
+  GetATCExtraMonitors().FindOrAddFlowMonitor(line);
+  auto calc = Calculator();
+  EXPECT_EQ(calc->Run(), KyPVMaxShiftReached);
+  TKyPVResultListContainer* base = calc->GetResults()->BaseCase();
+  const TKyPVResultObject* flow = base->FindResultObject(line, 132, 0);
+  ASSERT_NE(flow, nullptr);
+  EXPECT_TRUE(flow->ExtraMonitor);
+  ASSERT_EQ(flow->ValueCount(), 2);
+  // The flow follows the load: 10 MW at the start, 45 MW at the end (as the line reports it).
+  EXPECT_LT(flow->Values()[0], flow->Values()[1]);
+  // The monitor's value at the critical shift.
+  EXPECT_EQ(PVResultFieldText(*base, 724, 0), "");
+  base->SetCriticalInfo(KyPVReachedNose, nullptr, "", 0, 0, nullptr);
+  EXPECT_EQ(PVResultFieldText(*base, 724, 0), FormatRealStr(0, 4, flow->Values()[1]));
+  EXPECT_EQ(PVResultFieldText(*base, 724, 1), "");
+  base->SetInadequateShift(0.35F);
+  EXPECT_EQ(PVResultFieldText(*base, 3226, 0), FormatRealStr(0, 4, flow->Values()[1]));
+  // Through SUBDATA and back: the monitor's line names it as one.
+  const std::vector<std::string> lines = WritePVSubData(*base, KyPVSubResultObject, ' ', 0);
+  ASSERT_GE(lines.size(), 2U);
+  EXPECT_NE(lines[lines.size() - 2].find("ATC Mon: "), std::string::npos);
+  TKyPVResultListContainerSet other(&c_.ps, 5);
+  TKyPVResultListContainer* back = other.AddScenario(nullptr);
+  std::vector<std::string> body(lines.begin() + 1, lines.end());
+  TSubDataLineList source(body);
+  ASSERT_TRUE(ReadPVSubData(*back, KyPVSubResultObject, source, ' ', nullptr));
+  EXPECT_EQ(WritePVSubData(*back, KyPVSubResultObject, ' ', 0), lines);
+  // Without the monitor in the program's list the line is not taken.
+  GetATCExtraMonitors().Clear();
+  TKyPVResultListContainer* none = other.AddScenario(nullptr);
+  TSubDataLineList again(body);
+  ASSERT_TRUE(ReadPVSubData(*none, KyPVSubResultObject, again, ' ', nullptr));
+  EXPECT_EQ(none->FindResultObject(line, 132, 0), nullptr);
 }
 
 // The two-bus case with a second line beside the first and the contingency that opens it:

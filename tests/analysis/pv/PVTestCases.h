@@ -53,6 +53,7 @@ class TOptionsGuard {
     TPVOptions::setPVCSaveToFile(pv_.PVCSaveToFile);
     TPVOptions::setPVCOutFile(pv_.PVCOutFile, m);
     TPVOptions::setPVCInterpolateInadequate(pv_.PVCInterpolateInadequate);
+    TPVOptions::setPVCIncludeATCExtraMonitor(pv_.PVCIncludeATCExtraMonitor);
     TPVOptions::setPVCFlagLowVolt(0, pv_.PVCFlagLowVolt[0]);
     TPVOptions::setPVCFlagLowVolt(1, pv_.PVCFlagLowVolt[1]);
     TPVOptions::setPVCStoreStatesWhere(pv_.PVCStoreStatesWhere, m);
