@@ -119,8 +119,9 @@ bool PrepareSensitivityMatrix(TPowerSystem& ps, bool dc, bool& acReady, bool reb
   }
   TBusJacobianMatrix& jac = ps.Jacobian();
   if (!jac.StructureBuilt() && !ps.BuildJacobianStructure()) return false;
-  const bool fill = rebuild || jac.GetPolar() || !ValuesArePresent(ps) ||
-                    (!jac.Factored() && jac.IsTransposed());
+  // An unfactored Jacobian may still hold the factors of an earlier point (a power flow that
+  // took no iteration, a restored state): only a factored one is trusted.
+  const bool fill = rebuild || jac.GetPolar() || !ValuesArePresent(ps) || !jac.Factored();
   if (fill) {
     // New values are never transposed.
     jac.SetState(false, false, jac.GetStateByte());

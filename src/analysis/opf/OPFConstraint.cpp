@@ -20,6 +20,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusGroupReserves.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
@@ -170,6 +171,32 @@ void TKyLPConstraint::GetKey(int& kind, int& first, int& second, std::string& te
   } else if (type == KyOPFRowIsland) {
     first = BusNumber(dynamic_cast<const TBus*>(element));
   }
+}
+
+void TKyLPConstraint::MarkUnenforceable() {
+  TKyObject* element = Element();
+  const int type = Kind();
+  const bool contingent = ContingencyViolation() != nullptr;
+  if (type == KyOPFRowBranchMVA || type == KyOPFRowBranchMW) {
+    if (auto* branch = dynamic_cast<TTRLine*>(element))
+      branch->SetOPFFlags(static_cast<std::uint8_t>(
+          branch->GetOPFFlags() | (contingent ? KyBranchOPFUnenforceableCtg : KyBranchOPFUnenforceable)));
+  } else if (type == KyOPFRowInterface) {
+    if (auto* face = dynamic_cast<TInterface*>(element))
+      face->SetOPFFlag(contingent ? KyInterfaceOPFUnenforceableCtg : KyInterfaceOPFUnenforceable, true);
+  } else if (type == KyOPFRowRegulation) {
+    if (auto* branch = dynamic_cast<TTRLine*>(element); branch && branch->XFData())
+      branch->XFData()->SetOPFFlag(KyXFOPFBitUnenforceable, true);
+  } else if (type >= KyOPFRowAreaOPR && type <= KyOPFRowZoneSPN) {
+    if (auto* group = dynamic_cast<TBusGroup*>(element))
+      group->ReserveConstraint().SetOPFUnenforceable(type - (type >= KyOPFRowZoneOPR ? KyOPFRowZoneOPR : KyOPFRowAreaOPR), true);
+  } else if (type == KyOPFRowGenMax || type == KyOPFRowGenMin) {
+    if (auto* gen = dynamic_cast<TGen*>(element)) {
+      if (type == KyOPFRowGenMax && gen->GetReserveMaxMark() == 0) gen->SetReserveMaxMark(1);
+      if (type == KyOPFRowGenMin && gen->GetReserveMinMark() == 0) gen->SetReserveMinMark(1);
+    }
+  }
+  // Balance rows (areas, super areas, islands) and the loads' limits mark nothing here.
 }
 
 TKyObject* TKyLPConstraint::ParseDescription(const std::string& text, TPowerSystem* ps,
@@ -415,6 +442,20 @@ double TKyLPTabRow::CorrectSmallACE(double r, double tolerance) const {
   return r;
 }
 
+double KyOPFReserveHeadroom(const TPSShuntObjectWithOPFReserve& device, double mw, double mwMax, double mwMin,
+                            bool maximum) {
+  if (maximum)
+    return mwMax - (mw + device.GetReserveMW(KyReserveRegulating) + device.GetReserveMW(KyReserveSpinning) +
+                    device.GetReserveMW(KyReserveSupplemental));
+  const double down = TOPFOptions::getUseSameRRControlForUpDown() ? device.GetReserveMW(KyReserveRegulating)
+                                                                   : device.GetRegReserveMWDown();
+  return mw - down - mwMin;
+}
+
+double KyOPFLoadReserveHeadroom(const TBusLoad& load, bool maximum) {
+  return KyOPFReserveHeadroom(load, load.GetMW(TPowerSystem::UseDCApprox()), load.GetMWMax(), load.GetMWMin(), maximum);
+}
+
 double TKyLPTabRow::Evaluate(TKyRowEvaluation& out) const {
   out = {};
   const TKyLPConstraint* c = OPFConstraint();
@@ -465,6 +506,29 @@ double TKyLPTabRow::Evaluate(TKyRowEvaluation& out) const {
       const double headroom = KyOPFGenReserveHeadroom(*gen, type == KyOPFRowGenMax);
       out.Flow = type == KyOPFRowGenMax ? out.Limit - headroom : out.Limit + headroom;
       return headroom;
+    }
+    case KyOPFRowLoadMax:
+    case KyOPFRowLoadMin: {
+      const auto* load = dynamic_cast<const TBusLoad*>(c->Element());
+      if (!load) return 0;
+      out.Limit = type == KyOPFRowLoadMax ? load->GetMWMax() : load->GetMWMin();
+      out.Tolerance = 0.005;
+      const double headroom = KyOPFLoadReserveHeadroom(*load, type == KyOPFRowLoadMax);
+      out.Flow = type == KyOPFRowLoadMax ? out.Limit - headroom : out.Limit + headroom;
+      return headroom;
+    }
+    case KyOPFRowAreaSPN:
+    case KyOPFRowZoneSPN: {
+      // The spinning share: (1 - p) spinning less p supplemental, short of 0 by the shortfall.
+      auto* group = dynamic_cast<TBusGroup*>(c->Element());
+      if (!group) return 0;
+      const double p = group->ReserveConstraint().SpinFraction;
+      const double spinning = TOPFReserveMarketConstraint::SpinningTotal(*group);
+      const double supplemental = TOPFReserveMarketConstraint::SupplementalTotal(*group);
+      out.Flow = type == KyOPFRowAreaSPN ? spinning * (1 - p) - supplemental * p : spinning;
+      out.Limit = type == KyOPFRowAreaSPN || p >= 1 ? 0.0 : supplemental * p / (1 - p);
+      if (const auto* area = dynamic_cast<const TArea*>(group)) out.Tolerance = area->GetAGCTolerance();
+      return spinning * (1 - p) - supplemental * p;
     }
     case KyOPFRowArea: {
       const auto* area = dynamic_cast<const TArea*>(c->Element());

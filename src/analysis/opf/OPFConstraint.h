@@ -40,6 +40,10 @@ inline constexpr int KyOPFRowIsland = 57;
 
 class TTRLine;
 
+// The bits of a regulating transformer's OPF flags the OPF sets.
+inline constexpr int KyXFOPFBitBinding = 2;
+inline constexpr int KyXFOPFBitUnenforceable = 3;
+
 // The OPF's view of a branch limit: the flow at the limiting terminal (MW in DC or with
 // MWLimits, else MVA) and the limit scaled by the limit set's percentage, both per unit of
 // the MVA base. False for a branch that is not monitored; Exceeded tells whether the flow
@@ -48,6 +52,18 @@ bool KyOPFBranchFlowAndLimit(TPowerSystem& ps, TTRLine& branch, bool dc, bool mw
                              TBus*& terminal, double& flow, double& limit, bool& exceeded);
 
 class TInterface;
+class TBusLoad;
+class TPSShuntObjectWithOPFReserve;
+
+// The room a device's reserves leave: its maximum less its MW and up reserves (Maximum), or
+// its MW less its down reserve (the up reserve with a single up/down control) less its
+// minimum; per unit.
+double KyOPFReserveHeadroom(const TPSShuntObjectWithOPFReserve& device, double mw, double mwMax, double mwMin,
+                            bool maximum);
+
+// The room a load's reserves leave: its maximum less its MW and up reserves (Maximum), or its
+// MW less its down reserve less its minimum; per unit.
+double KyOPFLoadReserveHeadroom(const TBusLoad& load, bool maximum);
 
 // The same for an interface: its MW flow and its limit scaled by the limit set's percentage;
 // Lower is minus the limit when it is monitored in both directions, else -1e10. False
@@ -65,6 +81,9 @@ class TKyLPConstraint : public TLPConstraint {
   void GetKey(int& kind, int& first, int& second, std::string& text,
               std::string& contingencyName) const override;
   double CoefficientThreshold(int variableKind) const override;
+  // Marks the element as the OPF could not hold it (branches, interfaces, regulators,
+  // reserve requirements, the units' reserve limits); balance rows mark nothing.
+  void MarkUnenforceable() override;
 
   // The element a row description names, with the type (unchanged when the text matches
   // no pattern) and, for area rows of an island, the island bus as Reference.

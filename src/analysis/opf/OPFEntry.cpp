@@ -13,9 +13,12 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/BusGroupReserves.h"
+#include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "network/groups/SuperArea.h"
 #include "options/EnvironmentOptions.h"
@@ -113,41 +116,35 @@ void ReportOPFSolution(TPowerSystem& ps, TKyLPOPFTableau& tableau) {
     branch->SetOPFFlags(static_cast<std::uint8_t>(branch->GetOPFFlags() & ~KyBranchOPFUnenforceable));
   for (const auto& face : ps.Interfaces())
     if (face) face->SetOPFFlag(KyInterfaceOPFUnenforceable, false);
+  for (TArea* area : ps.Areas()) area->SetOPFOption(TArea::OPFUnenforceable, 0);
+  for (int k = 0; k < ps.SuperAreaCount(); ++k)
+    if (TSuperArea* superArea = ps.GetSuperArea(k)) superArea->SetUnenforceable(false);
+  tableau.MarkUnenforceableRows(false, true);
   double slackCost = 0;
   for (int i = 1; i <= tableau.RowCount(); ++i) {
     const auto* row = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i));
     const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
     if (!c) continue;
     const bool branch = c->Kind() == KyOPFRowBranchMVA || c->Kind() == KyOPFRowBranchMW;
-    if (c->Kind() == KyOPFRowInterface) {
-      if (row->SlackViolating()) {
-        const double excess = std::abs(row->RightHandSide() * GetSBase());
-        s.Sums[3] += static_cast<float>(excess);
-        slackCost += excess * std::abs(row->MarginalCost());
-        ++s.UnenforceableViol[1];
-        if (auto* face = dynamic_cast<TInterface*>(c->Element())) face->SetOPFFlag(KyInterfaceOPFUnenforceable, true);
-      }
-      if (row->IsBinding(false)) ++s.BindingLines[1];
-      continue;
-    }
-    if (!branch) {
-      if ((c->Kind() == KyOPFRowArea || c->Kind() == KyOPFRowSuperArea) && row->SlackViolating())
-        ++s.UnenforceableViol[c->Kind() == KyOPFRowArea ? 2 : 3];
-      continue;
-    }
+    if (!branch && c->Kind() != KyOPFRowInterface) continue;
     if (row->SlackViolating()) {
       const double excess = std::abs(row->RightHandSide() * GetSBase());
-      s.Sums[1] += static_cast<float>(excess);
+      s.Sums[branch ? 1 : 3] += static_cast<float>(excess);
       slackCost += excess * std::abs(row->MarginalCost());
-      ++s.UnenforceableViol[0];
-      if (auto* line = dynamic_cast<TTRLine*>(c->Element()))
-        line->SetOPFFlags(static_cast<std::uint8_t>(line->GetOPFFlags() | KyBranchOPFUnenforceable));
     }
-    if (row->IsBinding(false)) ++s.BindingLines[0];
+    if (row->IsBinding(false)) ++s.BindingLines[branch ? 0 : 1];
   }
   s.CostFunction[2] = slackCost;
-  if (s.UnenforceableViol[0] > 0)
+  if (s.UnenforceableViol[0] + s.UnenforceableViol[1] + s.UnenforceableViol[2] + s.UnenforceableViol[3] > 0)
+    Log(Primal("KYS_Log_TheLPOPFhasthefollowingunenforceableconstraints"));
+  if (s.UnenforceableViol[0] > 0) {
     Log(Fixed(0, 0, s.UnenforceableViol[0]) + Primal("KYS_Log_UnenforceableLineMVAConstraints"));
+    if (!TOPFOptions::getOPF_DisLineEnforce())
+      for (TTRLine* line = ps.FirstBranch(); line; line = line->NextBranch())
+        if ((line->GetOPFFlags() & KyBranchOPFUnenforceable) != 0)
+          Log(Primal("KYS_Log_InsufficientcontrolstoenforcelineMVAconstraint:1") + UTF8ToWide(line->GetDescription(1, false)) +
+              Primal("KYS_Log_InsufficientcontrolstoenforcelineMVAconstraint:2"));
+  }
   if (s.UnenforceableViol[1] > 0) {
     Log(Fixed(0, 0, s.UnenforceableViol[1]) + Primal("KYS_Log_UnenforceableInterfaceMWConstraints"));
     if (!TOPFOptions::getOPF_DisIntEnforce())
@@ -155,6 +152,19 @@ void ReportOPFSolution(TPowerSystem& ps, TKyLPOPFTableau& tableau) {
         if (face && (face->GetOPFFlags() & KyInterfaceOPFUnenforceable) != 0)
           Log(Primal("KYS_Log_InsufficientcontrolstoenforceinterfaceMWconstraint:1") + UTF8ToWide(face->GetName()) +
               Primal("KYS_Log_InsufficientcontrolstoenforceinterfaceMWconstraint:2"));
+  }
+  if (s.UnenforceableViol[2] > 0) {
+    Log(Fixed(0, 0, s.UnenforceableViol[2]) + Primal("KYS_Log_UnenforceableAreaMWConstraints"));
+    for (const TArea* area : ps.Areas())
+      if (area->GetOPFOption(TArea::OPFUnenforceable) != 0)
+        Log(Primal("KYS_Log_InsufficientControlsToEnforceArea") + UTF8ToWide(area->GetName()) + Primal("KYS_Log_MWConstraint"));
+  }
+  if (s.UnenforceableViol[3] > 0) {
+    Log(Fixed(0, 0, s.UnenforceableViol[3]) + Primal("KYS_Log_UnenforceableSuperAreaMWConstraints"));
+    for (int k = 0; k < ps.SuperAreaCount(); ++k)
+      if (const TSuperArea* superArea = ps.GetSuperArea(k); superArea && superArea->GetUnenforceable())
+        Log(Primal("KYS_Log_InsufficientControlsToEnforceSuperArea") + UTF8ToWide(superArea->GetName()) +
+            Primal("KYS_Log_MWConstraint"));
   }
   std::vector<double> costs;
   for (const TBus* bus : ps.Buses())
@@ -227,12 +237,31 @@ void ClearOPFBindingFlags(TPowerSystem& ps, bool all, bool clearMarginalCosts) {
     if (clearMarginalCosts) branch->SetMVAMarginalCost(0);
     if (all || branch->GetMVAMarginalCost() == 0)
       branch->SetOPFFlags(static_cast<std::uint8_t>(branch->GetOPFFlags() & ~KyBranchOPFBinding));
+    if (TXFormer* xf = branch->XFData()) {
+      if (clearMarginalCosts) xf->SetRegMarginalCost(0);
+      xf->SetOPFFlag(KyXFOPFBitBinding, false);
+    }
   }
   // Interfaces the same way (the contingent binding mark stays).
   for (const auto& item : ps.Interfaces()) {
     if (!item) continue;
     if (clearMarginalCosts) item->SetStoredMarginalCost(0);
     if (all || item->GetStoredMarginalCost() == 0) item->SetOPFFlag(KyInterfaceOPFBinding, false);
+  }
+  if (!all) return;
+  // The reserve marks of areas and zones and the units' reserve-limit marks.
+  const auto clearReserves = [](TBusGroup& group) {
+    for (int k = 0; k < 5; ++k) {
+      group.ReserveConstraint().SetOPFUnenforceable(k, false);
+      group.ReserveConstraint().SetOPFBinding(k, false);
+    }
+  };
+  for (TArea* area : ps.Areas()) clearReserves(*area);
+  for (TZone* zone : ps.Zones())
+    if (zone) clearReserves(*zone);
+  for (TGen* gen : ps.Gens()) {
+    gen->SetReserveMaxMark(0);
+    gen->SetReserveMinMark(0);
   }
 }
 
@@ -479,13 +508,15 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
     }
     iterations = state.Tableau->IterationCount();
   } else {
-    // AC: every pass builds the rows anew at the present operating point (with the buses'
-    // loss penalty factors where the balance includes marginal losses) and takes one LP step
-    // with an AC power flow (at most kACStepLimitMW per control, halved while the power flow
-    // fails), until the generation moves less than a tenth of a MW.
-    // Passes whose cost does not improve count as a stall; the fifth in a row ends them.
+    // AC: every pass takes one LP step with an AC power flow (at most kACStepLimitMW per
+    // control, halved while the power flow fails), then re-evaluates the rows at the new
+    // operating point, adds the limits it violates and blends the fresh sensitivities into
+    // the rows (damped: 0.8 first, a tenth less each pass down to 0.2), until the generation
+    // moves less than a tenth of a MW. Passes whose cost does not improve count as a stall;
+    // the fourth in a row ends them, and from the third on the rows keep their coefficients.
     double bestCost = 1.0e30;
     int stall = 0;
+    double damping = 0.8;
     for (int pass = 1; state.Status == 0; ++pass) {
       double moved = 0;
       state.Status =
@@ -513,10 +544,7 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
         state.Status = KyOPFStatusAborted;
         break;
       }
-      state.Tableau.reset();
-      state.Tableau = std::make_unique<TKyLPOPFTableau>(TOPFOptions::getOPF_MaxLPIterations(),
-                                                        state.Controls.get(), &ps);
-      state.Status = state.Tableau->Status();
+      state.Status = KyOPFRefreshACPass(*state.Tableau, stall, damping);
     }
   }
   TKyLPOPFTableau& tableau = *state.Tableau;
@@ -526,6 +554,8 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
     const int status = KyOPFCorrectSmallACEViolations(tableau, state.InnerSteps);
     if (state.Status == 0) state.Status = status;
   }
+  // The prices come from rows at the final operating point.
+  if (!TPowerSystem::UseDCApprox() && (state.Status == 0 || single)) tableau.RefreshSensitivities(false, 1.0);
   tableau.CalculateReducedCosts(false);
   state.FastStartPending = false;
   if (state.Status == 0 || single) KyOPFMarkBindingBranches(tableau);

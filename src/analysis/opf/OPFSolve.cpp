@@ -327,6 +327,28 @@ int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, d
   }
 }
 
+int KyOPFRefreshACPass(TKyLPOPFTableau& tableau, int stall, double& damping) {
+  bool changed = false;
+  bool rowAdded = false;
+  if (stall < 4) tableau.CheckConstraints(true, true, changed, rowAdded, false, nullptr);
+  if (tableau.Status() != 0) return tableau.Status();
+  if (rowAdded) {
+    tableau.InitialBasis();
+    tableau.RebuildColumns();
+  }
+  if (stall <= 2) {
+    if (!tableau.RefreshSensitivities(false, damping)) return 100;
+    if (damping > 0.3) damping -= 0.1;
+  }
+  bool basisChanged = false;
+  if (tableau.ComputeBasicValues(true, basisChanged) != 0) {
+    tableau.InitialBasis();
+    tableau.RebuildColumns();
+    if (const int status = tableau.ComputeBasicValues(true, basisChanged); status != 0) return status;
+  }
+  return 0;
+}
+
 int KyOPFCorrectSmallACEViolations(TKyLPOPFTableau& tableau, int& innerSteps) {
   const bool dc = TPowerSystem::UseDCApprox();
   tableau.SetSmallACECorrectionRunning(true);

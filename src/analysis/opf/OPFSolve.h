@@ -49,6 +49,13 @@ TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& f
 int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps,
                        double* movedMW = nullptr, double stepLimitMW = 0);
 
+// Between two AC passes over one tableau: the rows re-evaluated at the new operating point
+// with the limits it violates added (the basis back to the slacks when a row came in), then,
+// while Stall is at most 2, the fresh sensitivities blended in with Damping, which falls by a
+// tenth down to 0.2; the basic values recomputed (the slack basis when that fails). Answers
+// the OPF status.
+int KyOPFRefreshACPass(TKyLPOPFTableau& tableau, int stall, double& damping);
+
 // Corrects balance rows that end on their penalty with an ACE inside their AGC tolerance:
 // passes of one inner step each (11 at most) while a row asks for a small move back, no row
 // added meanwhile. Answers the status of the inner steps.

@@ -25,6 +25,7 @@
 #include "network/groups/BusGroupReserves.h"
 #include "network/groups/Island.h"
 #include "network/groups/StudyTrans.h"
+#include "case/OPFSolutionSummary.h"
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
@@ -265,6 +266,52 @@ bool TKyLPOPFTableau::HasSmallACEBindingRow() const {
   return false;
 }
 
+int TKyLPOPFTableau::MarkUnenforceableRows(bool log, bool count) {
+  TOPFSolutionSummary& summary = GetCase()->OPFSummary();
+  int atPenalty = 0;
+  for (int i = 1; i <= RowCount(); ++i) {
+    auto* row = dynamic_cast<TKyLPTabRow*>(GetRow(i));
+    auto* c = row ? const_cast<TKyLPConstraint*>(row->OPFConstraint()) : nullptr;
+    if (!c || !row->SlackViolating()) continue;
+    ++atPenalty;
+    if (count) {
+      const bool contingent = c->ContingencyViolation() != nullptr;
+      int slot = -1;
+      bool counts = true;
+      switch (c->Kind()) {
+        case KyOPFRowBranchMVA:
+        case KyOPFRowBranchMW:
+          slot = 0;
+          if (const auto* branch = dynamic_cast<const TTRLine*>(c->Element()); branch && contingent)
+            counts = (branch->GetOPFFlags() & KyBranchOPFUnenforceableCtg) == 0;
+          break;
+        case KyOPFRowInterface:
+          slot = 1;
+          if (const auto* face = dynamic_cast<const TInterface*>(c->Element()); face && contingent)
+            counts = (face->GetOPFFlags() & KyInterfaceOPFUnenforceableCtg) == 0;
+          break;
+        case KyOPFRowArea:
+          slot = 2;
+          if (auto* area = dynamic_cast<TArea*>(c->Element())) area->SetOPFOption(TArea::OPFUnenforceable, 1);
+          break;
+        case KyOPFRowSuperArea:
+          slot = 3;
+          if (auto* superArea = dynamic_cast<TSuperArea*>(c->Element())) superArea->SetUnenforceable(true);
+          break;
+        case KyOPFRowRegulation:
+          slot = contingent ? -1 : 5;
+          break;
+        default:
+          break;
+      }
+      if (!(c->Kind() == KyOPFRowRegulation && contingent)) c->MarkUnenforceable();
+      if (slot >= 0 && counts) ++summary.UnenforceableViol[static_cast<std::size_t>(slot)];
+    }
+    if (log) LogText(Text("KYS_Log_InsufficientControlsToEnforceConstraint") + Wide(c->Description(false)));
+  }
+  return atPenalty;
+}
+
 double TKyLPOPFTableau::LossPenaltyFactor(const TBus* bus) const {
   const auto found = lossFactors_.find(bus);
   return found == lossFactors_.end() ? 1.0 : found->second;
@@ -353,6 +400,7 @@ void TKyLPOPFTableau::AddReserveRows(int type, bool dc) {
     // The group's offers count 1, its own purchase of the reserve -1; the slack is the cleared
     // reserve less the purchase.
     bool offers = false;
+    bool purchase = false;
     double slack = 0;
     for (int j = 1; j <= controls.Count(); ++j) {
       TLPVariable* v = controls.Get(j);
@@ -368,6 +416,7 @@ void TKyLPOPFTableau::AddReserveRows(int type, bool dc) {
         a = -1;
       }
       if (a > 0) offers = true;
+      if (a < 0) purchase = true;
       if (a != 0) slack += a * (a > 0 ? KyOPFReserveAmount(*v) : KyOPFPurchaseAmount(*v));
       v->SetRowCoefficient(static_cast<float>(a));
     }
@@ -375,7 +424,9 @@ void TKyLPOPFTableau::AddReserveRows(int type, bool dc) {
       if (!zoneRows)
         LogText(Text("KYS_Log_WarningAreahasNoReserveMWControls:1") + Wide(group->GetName()) +
                 Text("KYS_Log_WarningAreahasNoReserveMWControls:2"));
-      continue;
+      // A purchase that no offer can meet stays where it is: without its row the LP would buy
+      // without end.
+      if (!purchase) continue;
     }
     TKyRowSpec spec;
     spec.Type = type;
@@ -498,7 +549,10 @@ bool TKyLPOPFTableau::CheckConstraints(bool reEvaluate, bool addRows, bool& chan
     AddBranchRows(dc, rowAdded, stop);
     if (!stop) AddInterfaceRows(dc, rowAdded);
     if (!stop && !TOPFOptions::getOPFDisableXFRegPSEnforce()) AddRegulationRows(dc, rowAdded);
-    if (!stop && TOPFOptions::getOPFIncludeReserveRequirements()) AddReserveLimitRows(rowAdded);
+    if (!stop && TOPFOptions::getOPFIncludeReserveRequirements()) {
+      AddReserveLimitRows(rowAdded);
+      if (Status() == 0) AddSpinPercentRows(rowAdded);
+    }
     if (rowAdded) result = true;
   }
   return result;
@@ -585,13 +639,7 @@ void TKyLPOPFTableau::AddRegulationRows(bool dc, bool& rowAdded) {
 }
 
 double KyOPFGenReserveHeadroom(const TGen& gen, bool maximum) {
-  const double mw = gen.GetMW(false);
-  if (maximum)
-    return gen.GetMWMax() - (mw + gen.GetReserveMW(KyReserveRegulating) + gen.GetReserveMW(KyReserveSpinning) +
-                             gen.GetReserveMW(KyReserveSupplemental));
-  const double down = TOPFOptions::getUseSameRRControlForUpDown() ? gen.GetReserveMW(KyReserveRegulating)
-                                                                   : gen.GetRegReserveMWDown();
-  return mw - down - gen.GetMWMin();
+  return KyOPFReserveHeadroom(gen, gen.GetMW(false), gen.GetMWMax(), gen.GetMWMin(), maximum);
 }
 
 void TKyLPOPFTableau::AddReserveLimitRows(bool& rowAdded) {
@@ -633,6 +681,34 @@ void TKyLPOPFTableau::AddReserveLimitRows(bool& rowAdded) {
                 u" " + Number(limit * GetSBase()));
       }
     }
+  }
+}
+
+void TKyLPOPFTableau::AddSpinPercentRows(bool& rowAdded) {
+  TPowerSystem& ps = *GetCase();
+  std::vector<TArea*> areas(ps.Areas().begin(), ps.Areas().end());
+  std::sort(areas.begin(), areas.end(), [](const TArea* a, const TArea* b) { return a->GetNumber() < b->GetNumber(); });
+  for (TArea* area : areas) {
+    TOPFReserveMarketConstraint& r = area->ReserveConstraint();
+    if (!area->IsOnOPFControl() || !r.EnforceSpinPercent) continue;
+    const double deficit = r.GetSpinPercentShortfall(*area);
+    if (deficit <= 1e-9 || FindRow(1ULL << KyOPFRowAreaSPN, area, nullptr, true, true) != 0) continue;
+    TKyRowSpec spec;
+    spec.Type = KyOPFRowAreaSPN;
+    spec.Element = area;
+    spec.InitialSlack = -deficit;
+    // Any spinning share above the fraction is free; below it each MW pays the penalty.
+    spec.BandUpper = 1.0e4;
+    spec.Incremental = true;
+    spec.DC = false;
+    if (!AddConstraintRow(spec)) {
+      SetStatus(KyOPFStatusRowLimit);
+      return;
+    }
+    rowAdded = true;
+    if (GetSolutionLogLevel() >= 1)
+      LogText(Text("KYS_Log_AddingSpinPercentMinLimitConstraintforArea") + Wide(area->GetName()) + u" " +
+              Number(deficit * GetSBase()));
   }
 }
 
@@ -941,24 +1017,48 @@ bool InterfaceCoefficients(TKyLPControlArray& controls, TPowerSystem& ps, TInter
 bool KyOPFComputeSensitivities(TKyLPControlArray& controls, TPowerSystem& ps, int type,
                                TKyObject* element, TKyObject* reference, bool dc) {
   for (int j = 1; j <= controls.Count(); ++j) controls.Get(j)->SetRowCoefficient(0);
-  if (type == KyOPFRowGenMax || type == KyOPFRowGenMin) {
-    // The headroom above the unit's MW and up reserves, or of its MW less its down reserve
-    // above its minimum: the unit's own controls move it one for one.
+  const bool unitLimit = type == KyOPFRowGenMax || type == KyOPFRowGenMin;
+  if (unitLimit || type == KyOPFRowLoadMax || type == KyOPFRowLoadMin) {
+    // The headroom above the device's MW and up reserves, or of its MW less its down reserve
+    // above its minimum: the device's own controls move it one for one.
     const bool single = TOPFOptions::getUseSameRRControlForUpDown();
+    const int mw = unitLimit ? KyOPFControlGenMW : KyOPFControlLoadMW;
+    const int regUp = unitLimit ? KyOPFControlGenRegUp : KyOPFControlLoadRegUp;
+    const bool maximum = type == KyOPFRowGenMax || type == KyOPFRowLoadMax;
     for (int j = 1; j <= controls.Count(); ++j) {
       TLPVariable* v = controls.Get(j);
       if (v->Element() != element) continue;
+      // Reserve kinds follow REG up in the order REG up, REG down, SPN, SUP.
+      const int k = v->Kind();
       double a = 0;
-      if (type == KyOPFRowGenMax) {
-        if (v->Kind() == KyOPFControlGenMW || v->Kind() == KyOPFControlGenRegUp || v->Kind() == KyOPFControlGenSpin ||
-            v->Kind() == KyOPFControlGenSupp)
-          a = 1;
-      } else if (v->Kind() == KyOPFControlGenMW) {
+      if (maximum) {
+        if (k == mw || k == regUp || k == regUp + 2 || k == regUp + 3) a = 1;
+      } else if (k == mw) {
         a = -1;
-      } else if (v->Kind() == (single ? KyOPFControlGenRegUp : KyOPFControlGenRegDown)) {
+      } else if (k == (single ? regUp : regUp + 1)) {
         a = 1;
       }
       v->SetRowCoefficient(static_cast<float>(a));
+    }
+    return true;
+  }
+  if (type == KyOPFRowAreaSPN || type == KyOPFRowZoneSPN) {
+    // The spinning share of the group's contingency reserve: the slack (1 - p) spinning less
+    // p supplemental grows with the group's spinning offers and falls with its supplemental.
+    auto* group = dynamic_cast<TBusGroup*>(element);
+    if (!group) return true;
+    const double p = group->ReserveConstraint().SpinFraction;
+    for (int j = 1; j <= controls.Count(); ++j) {
+      TLPVariable* v = controls.Get(j);
+      const int kind = v->Kind();
+      const bool spin = kind == KyOPFControlGenSpin || kind == KyOPFControlLoadSpin;
+      const bool supp = kind == KyOPFControlGenSupp || kind == KyOPFControlLoadSupp;
+      if (!spin && !supp) continue;
+      const auto* device = dynamic_cast<const TPSShuntObjectWithOPFReserve*>(v->Element());
+      const TBusGroup* of = device ? (type == KyOPFRowZoneSPN ? static_cast<const TBusGroup*>(device->GetZone())
+                                                             : static_cast<const TBusGroup*>(device->GetArea()))
+                                   : nullptr;
+      if (of == group) v->SetRowCoefficient(static_cast<float>(spin ? -(1 - p) : p));
     }
     return true;
   }

@@ -134,6 +134,12 @@ class TKyLPOPFTableau : public TKyLPTableau {
   // Entries the rows do not hold stay out. False when a sensitivity matrix failed.
   bool RefreshSensitivities(bool dc, double damping);
 
+  // Marks the elements of the rows at their penalty (TKyLPConstraint::MarkUnenforceable),
+  // with Count raising the solution summary's unenforceable counts (branches, interfaces,
+  // areas, super areas, regulators; a contingency row only when its branch or interface was
+  // not so marked yet), with Log one line per row. Answers the rows at their penalty.
+  int MarkUnenforceableRows(bool log, bool count);
+
   // An area or super-area row at its penalty whose slack lies within the group's AGC
   // tolerance.
   bool HasSmallACEBindingRow() const;
@@ -154,6 +160,8 @@ class TKyLPOPFTableau : public TKyLPTableau {
   // Units whose MW and cleared up reserves exceed their maximum, or whose MW less their down
   // reserve falls below their minimum.
   void AddReserveLimitRows(bool& rowAdded);
+  // Areas enforcing a spinning share of their contingency reserve that fall short of it.
+  void AddSpinPercentRows(bool& rowAdded);
   // The balance row of an area or super area (InGroup tells its areas), or the warning when
   // no MW control lies in it; false when the row could not be made.
   bool AddGroupBalanceRow(int type, TKyObject* group, const std::string& name, double ace, bool dc,

@@ -313,6 +313,8 @@ double TOPFReserveMarketConstraint::SpinPercentShortfall(double spinFraction, do
 double TOPFReserveMarketConstraint::GetSpinPercentShortfall(TBusGroup& group) const {
   return SpinPercentShortfall(SpinFraction, Total(group, TAmount::Spin), Total(group, TAmount::Supp));
 }
+double TOPFReserveMarketConstraint::SpinningTotal(TBusGroup& group) { return Total(group, TAmount::Spin); }
+double TOPFReserveMarketConstraint::SupplementalTotal(TBusGroup& group) { return Total(group, TAmount::Supp); }
 double TOPFReserveMarketConstraint::GetReserveShortfall(TBusGroup& group, int code) const {
   switch (code) {
     case 31: case 36: return GetOperatingShortfall(group);

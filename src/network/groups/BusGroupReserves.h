@@ -51,7 +51,17 @@ class TOPFReserveMarketConstraint {
   TGenBid* ContingencyCurve = nullptr;
   float SpinFraction = 0.4F;
   float StoredLimit = 1000.0F;
+  // The OPF's marks of the last run: unenforceable (0-4) and binding (5-9) by reserve
+  // (operating, regulating up, regulating down, contingency, spinning percent).
   std::array<std::uint8_t, 10> RunFlags{};
+  bool GetOPFUnenforceable(int reserve) const { return Flag(reserve) && RunFlags[static_cast<std::size_t>(reserve)] != 0; }
+  void SetOPFUnenforceable(int reserve, bool value) {
+    if (Flag(reserve)) RunFlags[static_cast<std::size_t>(reserve)] = value ? 1 : 0;
+  }
+  bool GetOPFBinding(int reserve) const { return Flag(reserve) && RunFlags[static_cast<std::size_t>(reserve) + 5] != 0; }
+  void SetOPFBinding(int reserve, bool value) {
+    if (Flag(reserve)) RunFlags[static_cast<std::size_t>(reserve) + 5] = value ? 1 : 0;
+  }
 
   // Back to the defaults (the curves freed).
   void Reset();
@@ -114,6 +124,12 @@ class TOPFReserveMarketConstraint {
   // The spinning-percentage rule on given totals (at least 0; not-a-number counts 0).
   static double SpinPercentShortfall(double spinFraction, double spinning,
                                      double supplemental);
+  // The group's present spinning and supplemental reserve (generators and loads).
+  static double SpinningTotal(TBusGroup& group);
+  static double SupplementalTotal(TBusGroup& group);
+
+ private:
+  static bool Flag(int reserve) { return reserve >= 0 && reserve < 5; }
 };
 
 // Marginal cost reference of areas and super areas: 0 existing, 1 load, 2 injection group,

@@ -37,6 +37,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/BusGroupReserves.h"
 #include "network/groups/StudyTrans.h"
+#include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "options/EnvironmentOptions.h"
@@ -738,6 +739,138 @@ TEST_P(OPFControlKindsTest, ThePostContingencyCandidatesOfABranch) {
   ASSERT_NE(worst, nullptr);
   EXPECT_EQ(worst->ContingencyName, "D");
   EXPECT_TRUE(list[1]->InTableau);
+}
+
+// An area enforcing a spinning share of 40 % of its contingency reserve: the cheap
+// supplemental offer clears alone until the share falls short; then a spinning-percent row
+// holds spinning at 0.4 / 0.6 of supplemental, bought at a loss for the supplemental's sake.
+TEST_P(OPFControlKindsTest, ASpinningShareHoldsSpinningBesideSupplemental) {
+  if (!DC()) GTEST_SKIP() << "the DC run";
+  TOPFOptions::setOPFIncludeReserveRequirements(true);
+  TArea* area = ps_.GetAreaByNumber(2);
+  TGen* supplier = ps_.GetGenByBusAndID(4, "1");
+  TGen* spinner = ps_.GetGenByBusAndID(5, "1");
+  const struct {
+    bool Enforce;
+    double Spinning;
+    int SpinRows;
+  } rows[] = {{false, 0.0, 0}, {true, 0.2 * 0.4 / 0.6, 1}};
+  for (const auto& row : rows) {
+    TOPFReserveMarketConstraint& r = area->ReserveConstraint();
+    r.EnforceOperating = true;
+    r.EnforceContingency = true;
+    r.ContingencyRequirement = 0;
+    r.EnforceSpinPercent = row.Enforce;
+    r.SpinFraction = 0.4F;
+    r.OperatingPrice = 5;
+    r.OperatingRequirement = 0;
+    supplier->SetReserveAvailable(KyReserveSupplemental, true);
+    supplier->SetReservePrice(KyReserveSupplemental, 4.0F);
+    supplier->SetReserveMax(KyReserveSupplemental, 0.2F);
+    supplier->SetReserveMW(KyReserveSupplemental, 0);
+    spinner->SetReserveAvailable(KyReserveSpinning, true);
+    spinner->SetReservePrice(KyReserveSpinning, 5.5F);
+    spinner->SetReserveMax(KyReserveSpinning, 0.2F);
+    spinner->SetReserveMW(KyReserveSpinning, 0);
+    const TKyOPFRun run = KyRunLPOPFDC(ps_, false);
+    ASSERT_EQ(run.Status, 0) << KyOPFErrorText(run.Status) << " " << row.Enforce;
+    int spinRows = 0;
+    for (int i = 1; i <= run.Tableau->RowCount(); ++i)
+      if (dynamic_cast<const TKyLPTabRow*>(run.Tableau->GetRow(i))->OPFConstraint()->Kind() == KyOPFRowAreaSPN) {
+        ++spinRows;
+        EXPECT_EQ(run.Tableau->GetRow(i)->Constraint()->Element(), area);
+      }
+    EXPECT_EQ(spinRows, row.SpinRows);
+    EXPECT_NEAR(supplier->GetReserveMW(KyReserveSupplemental), 0.2, 1e-6) << row.Enforce;
+    EXPECT_NEAR(spinner->GetReserveMW(KyReserveSpinning), row.Spinning, 1e-5) << row.Enforce;
+    EXPECT_NEAR(r.GetSpinPercentShortfall(*area), row.Enforce ? 0.0 : 0.4 * 0.2, 1e-5);
+  }
+  area->ReserveConstraint().EnforceSpinPercent = false;
+  TOPFOptions::setOPFIncludeReserveRequirements(false);
+}
+
+// An area that enforces operating reserve while none of its offers counts for it (the
+// supplemental offer takes part only with contingency reserve): its purchase has nothing to
+// meet it and stays where it is, the LP solves.
+TEST_P(OPFControlKindsTest, AReservePurchaseWithoutOffersStaysPut) {
+  if (!DC()) GTEST_SKIP() << "the DC run";
+  TOPFOptions::setOPFIncludeReserveRequirements(true);
+  TArea* area = ps_.GetAreaByNumber(2);
+  TGen* supplier = ps_.GetGenByBusAndID(4, "1");
+  TOPFReserveMarketConstraint& r = area->ReserveConstraint();
+  r.EnforceOperating = true;
+  r.OperatingPrice = 5;
+  r.OperatingRequirement = 0;
+  supplier->SetReserveAvailable(KyReserveSupplemental, true);
+  supplier->SetReservePrice(KyReserveSupplemental, 4.0F);
+  supplier->SetReserveMax(KyReserveSupplemental, 0.2F);
+  const TKyOPFRun run = KyRunLPOPFDC(ps_, false);
+  EXPECT_EQ(run.Status, 0) << KyOPFErrorText(run.Status);
+  EXPECT_NEAR(r.OperatingRequirement, 0.0, 1e-9);
+  EXPECT_NEAR(supplier->GetReserveMW(KyReserveSupplemental), 0.0, 1e-9);
+  r.EnforceOperating = false;
+  TOPFOptions::setOPFIncludeReserveRequirements(false);
+}
+
+// The mark each kind of row sets on its element when the OPF cannot hold it, and the reset of
+// the binding flags that takes the reserve and reserve-limit marks away again.
+TEST_P(OPFControlKindsTest, UnenforceableRowsMarkTheirElements) {
+  if (!DC()) GTEST_SKIP() << "no power flow involved";
+  TArea* area = ps_.GetAreaByNumber(2);
+  TZone* zone = Bus(4)->GetZone();
+  ASSERT_NE(zone, nullptr);
+  TGen* gen = ps_.GetGenByBusAndID(4, "1");
+  TTRLine* tie = Bus(3)->FindBranch(Bus(4), "1");
+  const auto mark = [](int type, TKyObject* element) { TKyLPConstraint(type, element, nullptr, nullptr).MarkUnenforceable(); };
+  mark(KyOPFRowBranchMW, tie);
+  EXPECT_NE(tie->GetOPFFlags() & KyBranchOPFUnenforceable, 0);
+  EXPECT_EQ(tie->GetOPFFlags() & KyBranchOPFUnenforceableCtg, 0);
+  mark(KyOPFRowInterface, tie_);
+  EXPECT_NE(tie_->GetOPFFlags() & KyInterfaceOPFUnenforceable, 0);
+  mark(KyOPFRowRegulation, shifter_);
+  EXPECT_TRUE(shifter_->XFData()->GetOPFFlag(KyXFOPFBitUnenforceable));
+  const struct {
+    int Type;
+    TBusGroup* Group;
+    int Reserve;
+  } reserves[] = {{31, area, 0}, {33, area, 2}, {35, area, 4}, {37, zone, 1}, {39, zone, 3}};
+  for (const auto& r : reserves) {
+    mark(r.Type, r.Group);
+    for (int k = 0; k < 5; ++k)
+      EXPECT_EQ(r.Group->ReserveConstraint().GetOPFUnenforceable(k), k == r.Reserve) << r.Type << " " << k;
+    r.Group->ReserveConstraint().SetOPFUnenforceable(r.Reserve, false);
+  }
+  mark(KyOPFRowGenMax, gen);
+  EXPECT_EQ(gen->GetReserveMaxMark(), 1);
+  EXPECT_EQ(gen->GetReserveMinMark(), 0);
+  mark(KyOPFRowGenMin, gen);
+  EXPECT_EQ(gen->GetReserveMinMark(), 1);
+  // Balance rows mark nothing.
+  mark(KyOPFRowArea, area);
+  EXPECT_EQ(area->GetOPFOption(TArea::OPFUnenforceable), 0);
+  area->ReserveConstraint().SetOPFUnenforceable(3, true);
+  zone->ReserveConstraint().SetOPFBinding(4, true);
+  ClearOPFBindingFlags(ps_, false, false);
+  EXPECT_TRUE(area->ReserveConstraint().GetOPFUnenforceable(3));
+  ClearOPFBindingFlags(ps_, true, false);
+  EXPECT_FALSE(area->ReserveConstraint().GetOPFUnenforceable(3));
+  EXPECT_FALSE(zone->ReserveConstraint().GetOPFBinding(4));
+  EXPECT_EQ(gen->GetReserveMaxMark(), 0);
+  EXPECT_EQ(gen->GetReserveMinMark(), 0);
+}
+
+// A power flow that starts converged takes no iteration and leaves the Jacobian unfactored
+// with the factors of its last point inside: the sensitivities after it are those of a fresh
+// Jacobian all the same.
+TEST_P(OPFControlKindsTest, SensitivitiesAfterAPowerFlowWithoutIterations) {
+  if (DC()) GTEST_SKIP() << "the AC Jacobian";
+  const std::vector<TBus*> buses{Bus(2), Bus(3), Bus(5)};
+  const auto fresh = KyOPFLossPenaltyFactorsAC(ps_, buses);
+  ASSERT_EQ(fresh.size(), buses.size());
+  ASSERT_TRUE(Solve());
+  ASSERT_EQ(ps_.GetSolutionIterations(), 0);
+  const auto again = KyOPFLossPenaltyFactorsAC(ps_, buses);
+  for (TBus* bus : buses) EXPECT_NEAR(again.at(bus), fresh.at(bus), 1e-9) << "bus " << bus->GetBusNum();
 }
 
 INSTANTIATE_TEST_SUITE_P(DCAndAC, OPFControlKindsTest, ::testing::Values(true, false),
