@@ -8,6 +8,10 @@
 #include <cstdlib>
 
 #include "analysis/opf/OPFControl.h"
+#include "network/NamedElementClass.h"
+#include "network/ElementFieldRow.h"
+#include "analysis/opf/lp/LPFieldTypes.h"
+#include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFTableau.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -100,16 +104,23 @@ int TKyLPConstraint::KeyKindToType(int keyKind) {
   return KyOPFRowBranchMVA;
 }
 
+std::string TKyLPConstraint::ContingencyName() const {
+  const auto* v = static_cast<const TKyOPFCTGViolation*>(ContingencyViolation());
+  return v ? v->ContingencyName : std::string();
+}
+
 std::string TKyLPConstraint::Description(bool shortForm) const {
   const TKyObject* element = Element();
   if (!element) return {};
   const int type = Kind();
+  // A post-contingency row names its contingency first.
+  const std::string contingency = ContingencyViolation() ? ContingencyName() + " | " : std::string();
   switch (type) {
     case KyOPFRowBranchMVA:
     case KyOPFRowBranchMW:
-      if (const auto* branch = dynamic_cast<const TTRLine*>(element)) return branch->GetDescription(false);
+      if (const auto* branch = dynamic_cast<const TTRLine*>(element)) return contingency + branch->GetDescription(false);
       return {};
-    case KyOPFRowInterface: return element->GetDescription(1, false);
+    case KyOPFRowInterface: return contingency + element->GetDescription(1, false);
     case KyOPFRowArea:
     case KyOPFRowSuperArea: {
       std::string text = GroupText(element, shortForm) + " MW Constraint";
@@ -137,6 +148,7 @@ std::string TKyLPConstraint::Description(bool shortForm) const {
 void TKyLPConstraint::GetKey(int& kind, int& first, int& second, std::string& text,
                              std::string& contingencyName) const {
   TLPConstraint::GetKey(kind, first, second, text, contingencyName);
+  contingencyName = ContingencyName();
   const int type = Kind();
   kind = TypeToKeyKind(type);
   const TKyObject* element = Element();
@@ -303,6 +315,33 @@ double TKyLPConstraint::CoefficientThreshold(int variableKind) const {
 TKyLPTabRow::TKyLPTabRow(TLPTableau* tableau, bool flag1, double rightHandSide,
                          std::unique_ptr<TLPConstraint> constraint)
     : TLPTabRow(tableau, flag1, rightHandSide, std::move(constraint)) {}
+
+const TKyObjectClass& TKyLPTabRow::StaticClass() {
+  static const TNamedObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TKyLPTabRow";
+        spec.Parent = &TLPTabRow::StaticClass();
+        TKyFieldDef id = ElementFieldRow(KyFieldLPOPFCTGID, TKyFieldValueType::Text, 0, KyAuthorityKeyField);
+        spec.Fields = {id};
+        spec.PrimaryKeyFields = {{KyFieldOPFCNID, 0}, {KyFieldLPOPFCTGID, 0}, {KyFieldOPFCNSlackVarPos, 0}};
+        return spec;
+      }(),
+      "KyLPTabRow", u"LP Tableau Row", u"OPF");
+  return cls;
+}
+
+const TKyObjectClass& TKyLPTabRow::Class() const { return StaticClass(); }
+
+std::string TKyLPTabRow::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                        std::uint8_t decimals, int reserved) const {
+  if (fieldType == KyFieldLPOPFCTGID) {
+    const TKyLPConstraint* c = OPFConstraint();
+    const std::string name = c && c->ContingencyViolation() ? c->ContingencyName() : std::string();
+    return name.empty() ? "Base Case" : name;
+  }
+  return TLPTabRow::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
 
 TPowerSystem* TKyLPTabRow::GetCase() const {
   const auto* tableau = dynamic_cast<const TKyLPTableau*>(Tableau());

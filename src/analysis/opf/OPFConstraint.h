@@ -78,6 +78,8 @@ class TKyLPConstraint : public TLPConstraint {
   // The description; Short leaves the object-type word out of group and device texts.
   void Describe(std::string& text) const override { text = Description(false); }
   std::string Description(bool shortForm) const;
+  // The name of the contingency of the row's violation; empty for a row of the base case.
+  std::string ContingencyName() const;
   void GetKey(int& kind, int& first, int& second, std::string& text,
               std::string& contingencyName) const override;
   double CoefficientThreshold(int variableKind) const override;
@@ -108,6 +110,13 @@ class TKyLPTabRow : public TLPTabRow {
  public:
   TKyLPTabRow(TLPTableau* tableau, bool flag1, double rightHandSide,
               std::unique_ptr<TLPConstraint> constraint);
+
+  // "KyLPTabRow" ("LP Tableau Row"): keyed by its description, its contingency's name
+  // (LPOPFCTGID, "Base Case" for a row of the base case) and its slack's position.
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
 
   std::unique_ptr<TLPConstraint> CreateConstraint(int kind, int first, int second,
                                                   const std::string& text) override;

@@ -17,6 +17,7 @@
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
 #include "analysis/opf/OPFTableau.h"
+#include "analysis/opf/lp/LPFieldTypes.h"
 #include "analysis/opf/OPFTestSupport.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/CTGSet.h"
@@ -693,6 +694,17 @@ TEST_P(OPFControlKindsTest, APostContingencyLimitIsHeld) {
   EXPECT_EQ(violation.RowNumber, row->RowNumber());
   EXPECT_EQ(row->Constraint()->ContingencyViolation(), &violation);
   EXPECT_NEAR(row->RightHandSide(), -0.05, 1e-6);
+  // The row names its contingency: in its description, its key and its file key field; a
+  // row of the base case reads "Base Case".
+  EXPECT_EQ(row->GetName(), "Open 3-4 | " + watched->GetDescription(false));
+  EXPECT_EQ(row->SGGetField(KyFieldLPOPFCTGID, 0, 0, 0), "Open 3-4");
+  EXPECT_EQ(tableau.GetRow(1)->SGGetField(KyFieldLPOPFCTGID, 0, 0, 0), "Base Case");
+  int kind = 0, first = 0, second = 0;
+  std::string circuit, contingency;
+  row->Constraint()->GetKey(kind, first, second, circuit, contingency);
+  EXPECT_EQ(contingency, "Open 3-4");
+  EXPECT_EQ(row->objectName(), "KyLPTabRow");
+  EXPECT_EQ(row->Class().GetPrimaryKeyFields().size(), 3U);
   EXPECT_EQ(tableau.AddContingencyRow(violation, true), nullptr);
   tableau.InitialBasis();
   tableau.RebuildColumns();

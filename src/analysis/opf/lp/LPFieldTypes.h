@@ -29,6 +29,7 @@ inline constexpr std::uint16_t KyFieldOPFCNAtBreakPoint = 728;
 inline constexpr std::uint16_t KyFieldOPFCNReducedCostUp = 758;
 inline constexpr std::uint16_t KyFieldOPFCNReducedCostDown = 759;
 inline constexpr std::uint16_t KyFieldOPFCNSlackVarPos = 760;
+inline constexpr std::uint16_t KyFieldLPOPFCTGID = 766;
 inline constexpr std::uint16_t KyFieldOPFCNValueDelta = 791;
 inline constexpr std::uint16_t KyFieldLPBasisMatrix = 948;
 inline constexpr std::uint16_t KyFieldLPBasisMatrixInverse = 949;
