@@ -577,13 +577,22 @@ double TKyLPTabRow::Evaluate(TKyRowEvaluation& out) const {
       const auto* island = dynamic_cast<const TBus*>(c->ReferenceElement());
       return CorrectSmallACE(-area->GetTieFlowACE(island ? island->GetIsland() : nullptr, dc), out.Tolerance);
     }
+    case KyOPFRowIsland: {
+      // The island's scheduled export less its export over DC lines.
+      const auto* bus = dynamic_cast<const TBus*>(c->Element());
+      if (!bus || !bus->GetIsland()) return 0;
+      out.Tolerance = 0.01;
+      out.Enforced = true;
+      return CorrectSmallACE(KyOPFIslandExchangeResidual(*bus->GetIsland(), dc), out.Tolerance);
+    }
     case KyOPFRowSuperArea: {
       const auto* superArea = dynamic_cast<const TSuperArea*>(c->Element());
       if (!superArea) return 0;
       out.Tolerance = superArea->GetAGCTolerance();
       out.Enforced = true;
-      if (superArea->GetAreaCount() >= ps->AreaCount()) return 0;
-      return CorrectSmallACE(-superArea->GetTieFlowACE(dc).value_or(0.0), out.Tolerance);
+      const auto* island = dynamic_cast<const TBus*>(c->ReferenceElement());
+      return CorrectSmallACE(-KyOPFSuperAreaACE(*ps, *superArea, island ? island->GetIsland() : nullptr, dc),
+                             out.Tolerance);
     }
     default:
       // Reserve requirement rows are 0 outside the small-ACE correction.

@@ -176,23 +176,27 @@ TBus* ControlBus(const TLPVariable& v) {
 }
 
 // The MW balance coefficient of a control in the balance row of a group (an area, or a
-// super area over its member areas): generators 1, loads -1, each times the loss penalty
-// factor of its bus (1 when lossless).
+// super area over its member areas) in Island (every island when null): generators 1, loads
+// -1, each times the loss penalty factor of its bus (1 when lossless), when their bus lies in
+// the island; transactions only when the island is not a single-area island; a DC line
+// between islands by its terminal in the island and the group.
 double BalanceCoefficient(const TLPVariable& v, const std::function<bool(const TArea*)>& inGroup,
-                          const TKyLPOPFTableau& tableau) {
+                          const TKyLPOPFTableau& tableau, const TIsland* island = nullptr) {
+  const auto inIsland = [island](const TBus* bus) { return !island || (bus && bus->GetIsland() == island); };
   if (v.Kind() == KyOPFControlGenMW) {
     const auto* gen = dynamic_cast<const TGen*>(v.Element());
-    return gen && inGroup(gen->GetArea()) ? tableau.LossPenaltyFactor(gen->GetBus()) : 0.0;
+    return gen && inGroup(gen->GetArea()) && inIsland(gen->GetBus()) ? tableau.LossPenaltyFactor(gen->GetBus()) : 0.0;
   }
   if (v.Kind() == KyOPFControlLoadMW) {
     const auto* load = dynamic_cast<const TBusLoad*>(v.Element());
-    return load && inGroup(load->GetArea()) ? -tableau.LossPenaltyFactor(load->GetBus()) : 0.0;
+    return load && inGroup(load->GetArea()) && inIsland(load->GetBus()) ? -tableau.LossPenaltyFactor(load->GetBus())
+                                                                          : 0.0;
   }
   if (v.Kind() == KyOPFControlAreaPurchase && v.ElementCode() == KyOPFSubtypePlain) {
     // More scheduled export from the group lowers its slack (minus the ACE); a transaction
     // between two areas of the group leaves the group's schedule alone.
     const auto* transaction = dynamic_cast<const TStudyTrans*>(v.Element());
-    if (!transaction) return 0.0;
+    if (!transaction || (island && island->SingleArea)) return 0.0;
     const bool from = inGroup(transaction->GetExportingArea());
     const bool to = inGroup(transaction->GetImportingArea());
     return from == to ? 0.0 : (from ? -1.0 : 1.0);
@@ -206,8 +210,34 @@ double BalanceCoefficient(const TLPVariable& v, const std::function<bool(const T
     if (!r || !i || r->GetIsland() == i->GetIsland()) return 0.0;
     double sum = 0;
     for (const TBus* bus : {r, i})
-      if (inGroup(bus->GetArea())) sum += line->GetSetpointSensitivity(bus, TPowerSystem::UseDCApprox());
+      if (inGroup(bus->GetArea()) && inIsland(bus)) sum += line->GetSetpointSensitivity(bus, TPowerSystem::UseDCApprox());
     return sum * DCLineControlBase(*line) / GetDisplaySBase();
+  }
+  return 0.0;
+}
+
+// The row coefficient of a control in an island's row: transactions by the areas that span
+// the island, DC lines by their terminal in it.
+double IslandCoefficient(const TLPVariable& v, const TIsland& island) {
+  const auto spans = [&island](const TArea* area) {
+    return area && std::find(area->GetIslands().begin(), area->GetIslands().end(), &island) != area->GetIslands().end();
+  };
+  if (v.Kind() == KyOPFControlAreaPurchase && v.ElementCode() == KyOPFSubtypePlain) {
+    const auto* transaction = dynamic_cast<const TStudyTrans*>(v.Element());
+    if (!transaction) return 0.0;
+    if (spans(transaction->GetExportingArea())) return -1.0;
+    return spans(transaction->GetImportingArea()) ? 1.0 : 0.0;
+  }
+  if (v.Kind() == KyOPFControlDCLine) {
+    // The line's export from the island: its terminal there, as in the balance rows.
+    auto* line = dynamic_cast<TDCLine*>(v.Element());
+    const TBus* r = line ? line->GetRectifierBus() : nullptr;
+    const TBus* i = line ? line->GetInverterBus() : nullptr;
+    if (!r || !i || r->GetIsland() == i->GetIsland()) return 0.0;
+    const TBus* terminal = r->GetIsland() == &island ? r : (i->GetIsland() == &island ? i : nullptr);
+    return terminal ? line->GetSetpointSensitivity(terminal, TPowerSystem::UseDCApprox()) * DCLineControlBase(*line) /
+                          GetDisplaySBase()
+                    : 0.0;
   }
   return 0.0;
 }
@@ -236,8 +266,11 @@ bool TKyLPOPFTableau::RefreshSensitivities(bool dc, double damping) {
         if (TBus* bus = ControlBus(*controls.Get(j)); bus && std::find(buses.begin(), buses.end(), bus) == buses.end())
           buses.push_back(bus);
       for (const auto& [bus, factor] : KyOPFLossPenaltyFactorsAC(ps, buses)) lossFactors_[bus] = factor;
+      const auto* islandBus = dynamic_cast<const TBus*>(c->ReferenceElement());
+      const TIsland* island = islandBus ? islandBus->GetIsland() : nullptr;
       for (int j = 1; j <= controls.Count(); ++j)
-        controls.Get(j)->SetRowCoefficient(static_cast<float>(BalanceCoefficient(*controls.Get(j), inGroup, *this)));
+        controls.Get(j)->SetRowCoefficient(
+            static_cast<float>(BalanceCoefficient(*controls.Get(j), inGroup, *this, island)));
     } else if (type == KyOPFRowBranchMVA || type == KyOPFRowBranchMW || type == KyOPFRowInterface ||
                type == KyOPFRowRegulation || (type >= KyOPFRowAreaOPR && type <= KyOPFRowLoadMin)) {
       if (type >= KyOPFRowAreaOPR && type <= KyOPFRowZoneSPN) continue;  // constant coefficients
@@ -317,9 +350,10 @@ double TKyLPOPFTableau::LossPenaltyFactor(const TBus* bus) const {
   return found == lossFactors_.end() ? 1.0 : found->second;
 }
 
-bool TKyLPOPFTableau::AddGroupBalanceRow(int type, TKyObject* group, const std::string& name,
-                                         double ace, bool dc,
-                                         const std::function<bool(const TArea*)>& inGroup) {
+bool TKyLPOPFTableau::AddGroupBalanceRows(int type, TKyObject* group, const std::string& name,
+                                          const std::vector<TIsland*>& islands, bool dc,
+                                          const std::function<bool(const TArea*)>& inGroup,
+                                          const std::function<double(const TIsland*)>& ace) {
   TKyLPControlArray& controls = *GetControls();
   // In AC a group with marginal losses prices each control's injection by what reaches the
   // slack.
@@ -335,31 +369,128 @@ bool TKyLPOPFTableau::AddGroupBalanceRow(int type, TKyObject* group, const std::
     }
     for (const auto& [bus, factor] : KyOPFLossPenaltyFactorsAC(*GetCase(), buses)) lossFactors_[bus] = factor;
   }
-  bool hasControls = false;
-  for (int j = 1; j <= controls.Count(); ++j)
-    if (BalanceCoefficient(*controls.Get(j), inGroup, *this) != 0) hasControls = true;
+  // The islands that hold a MW control of the group (all as one when the group's islands are
+  // not known).
+  const auto holds = [&](const TIsland* island) {
+    for (int j = 1; j <= controls.Count(); ++j)
+      if (BalanceCoefficient(*controls.Get(j), inGroup, *this, island) != 0) return true;
+    return false;
+  };
+  std::vector<const TIsland*> withControls;
+  for (const TIsland* island : islands)
+    if (island && holds(island)) withControls.push_back(island);
+  if (islands.empty() && holds(nullptr)) withControls.push_back(nullptr);
   const bool isSuperArea = type == KyOPFRowSuperArea;
-  if (!hasControls) {
+  if (withControls.empty()) {
     const char* key = isSuperArea ? "KYS_Log_WarningSuperareahasNoMWControlsMWPowerBalanceConst"
                                 : "KYS_Log_WarningAreahasNoMWControlsMWPowerBalanceConstraint";
     LogText(Text((std::string(key) + ":1").c_str()) + Wide(name) + Text((std::string(key) + ":2").c_str()));
     return true;
   }
-  if (GetSolutionLogLevel() >= 1)
-    LogText(Text(isSuperArea ? "KYS_Log_AddingSuperAreaMWConstraintFor" : "KYS_Log_AddingAreaMWConstraintFor") +
-            Wide(name) + Text("KYS_Log_withACE") + Number(ace * GetSBase()));
-  for (int j = 1; j <= controls.Count(); ++j) {
-    TLPVariable* v = controls.Get(j);
-    v->SetRowCoefficient(static_cast<float>(BalanceCoefficient(*v, inGroup, *this)));
+  const bool split = withControls.size() > 1;
+  for (const TIsland* island : withControls) {
+    // One row per island only when controls lie in more than one.
+    const TIsland* rowIsland = split ? island : nullptr;
+    const double t = ace(rowIsland);
+    if (GetSolutionLogLevel() >= 1)
+      LogText(Text(isSuperArea ? "KYS_Log_AddingSuperAreaMWConstraintFor" : "KYS_Log_AddingAreaMWConstraintFor") +
+              Wide(name) + (rowIsland && rowIsland->SingleArea ? Text("KYS_Log_Island") : std::u16string()) +
+              Text("KYS_Log_withACE") + Number(t * GetSBase()));
+    for (int j = 1; j <= controls.Count(); ++j) {
+      TLPVariable* v = controls.Get(j);
+      v->SetRowCoefficient(static_cast<float>(BalanceCoefficient(*v, inGroup, *this, rowIsland)));
+    }
+    TKyRowSpec spec;
+    spec.Type = type;
+    spec.Element = group;
+    spec.Reference = rowIsland ? rowIsland->SlackBus : nullptr;
+    spec.InitialSlack = -t;
+    spec.Equality = true;
+    spec.DC = dc;
+    spec.OwnerFlag = true;
+    if (!AddConstraintRow(spec)) return false;
+    if (island && std::find(islands_.begin(), islands_.end(), island) == islands_.end())
+      islands_.push_back(const_cast<TIsland*>(island));
   }
-  TKyRowSpec spec;
-  spec.Type = type;
-  spec.Element = group;
-  spec.InitialSlack = -ace;
-  spec.Equality = true;
-  spec.DC = dc;
-  spec.OwnerFlag = true;
-  return AddConstraintRow(spec) != nullptr;
+  return true;
+}
+
+void TKyLPOPFTableau::AddIslandRows(bool dc) {
+  TPowerSystem& ps = *GetCase();
+  if (islands_.size() < 2) return;
+  TKyLPControlArray& controls = *GetControls();
+  const auto spans = [](const TArea* area, const TIsland* island) {
+    return area && std::find(area->GetIslands().begin(), area->GetIslands().end(), island) != area->GetIslands().end();
+  };
+  const auto listed = [this](const TIsland* island) {
+    return std::find(islands_.begin(), islands_.end(), island) != islands_.end();
+  };
+  // From the last to the first: an island stays when a transaction has exactly one of its
+  // areas there and a DC line joins it to another island of the list.
+  for (std::size_t k = islands_.size(); k-- > 0;) {
+    const TIsland* island = islands_[k];
+    bool transaction = false;
+    for (TArea* area : ps.Areas())
+      for (const auto& t : area->StudyTransactions())
+        if (t && spans(t->GetExportingArea(), island) != spans(t->GetImportingArea(), island)) transaction = true;
+    bool dcLine = false;
+    for (TDCLine* line : ps.DCLines()) {
+      const TBus* r = line->GetRectifierBus();
+      const TBus* i = line->GetInverterBus();
+      if (!r || !i || r->GetIsland() == i->GetIsland()) continue;
+      if ((r->GetIsland() == island || i->GetIsland() == island) && listed(r->GetIsland()) && listed(i->GetIsland()))
+        dcLine = true;
+    }
+    if (!transaction || !dcLine) islands_.erase(islands_.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+  // Every island but the last: the last one's balance follows from the others'.
+  for (std::size_t k = 0; k + 1 < islands_.size(); ++k) {
+    TIsland* island = islands_[k];
+    if (!island->SlackBus) continue;
+    for (int j = 1; j <= controls.Count(); ++j) {
+      TLPVariable* v = controls.Get(j);
+      v->SetRowCoefficient(static_cast<float>(IslandCoefficient(*v, *island)));
+    }
+    TKyRowSpec spec;
+    spec.Type = KyOPFRowIsland;
+    spec.Element = island->SlackBus;
+    spec.Reference = island->SlackBus;
+    spec.InitialSlack = KyOPFIslandExchangeResidual(*island, dc);
+    spec.Equality = true;
+    spec.DC = dc;
+    spec.OwnerFlag = true;
+    if (!AddConstraintRow(spec)) return;
+  }
+}
+
+double KyOPFSuperAreaACE(const TPowerSystem& ps, const TSuperArea& superArea, const TIsland* island, bool dc) {
+  if (superArea.GetAreaCount() >= ps.AreaCount()) return 0;
+  if (!island) return superArea.GetTieFlowACE(dc).value_or(0.0);
+  double sum = 0;
+  for (const TArea* area : ps.Areas())
+    if (area && area->GetSuperArea() == &superArea &&
+        std::find(area->GetIslands().begin(), area->GetIslands().end(), island) != area->GetIslands().end())
+      sum += area->GetTieFlowACE(island, dc);
+  return sum;
+}
+
+double KyOPFIslandExchangeResidual(const TIsland& island, bool dc) {
+  // The schedule between islands: the transactions with exactly one of their areas there
+  // (those between areas of one island are the areas' own interchange).
+  const auto spans = [&island](const TArea* area) {
+    return area && std::find(area->GetIslands().begin(), area->GetIslands().end(), &island) != area->GetIslands().end();
+  };
+  double scheduled = 0;
+  if (island.System)
+    for (const TArea* area : island.System->Areas())
+      for (const TStudyTrans* t : area->StudyTransactions()) {
+        // Each pair once (a transaction and its mirror carry the same exchange).
+        if (!t || !t->GetEnabled() || t->GetExportingArea() != area || (t->GetMirror() && t->GetMirror() < t))
+          continue;
+        const bool from = spans(t->GetExportingArea());
+        if (from != spans(t->GetImportingArea())) scheduled += from ? t->GetStoredMW() : -t->GetStoredMW();
+      }
+  return scheduled - island.GetDCExports(0, dc);
 }
 
 namespace {
@@ -441,28 +572,34 @@ void TKyLPOPFTableau::AddReserveRows(int type, bool dc) {
 
 void TKyLPOPFTableau::AddBalanceRows(bool dc) {
   TPowerSystem& ps = *GetCase();
+  islands_.clear();
   if (!TOPFOptions::getOPF_DisableACE()) {
-    // Super areas on OPF control, in the case's order; a super area holding every area of
-    // the case has no ACE to correct.
+    // Super areas on OPF control, in the case's order, over the islands of their areas; a
+    // super area holding every area of the case has no ACE to correct.
     for (int k = 0; k < ps.SuperAreaCount(); ++k) {
       TSuperArea* superArea = ps.GetSuperArea(k);
       if (!superArea || superArea->GetAGCStatus() != KyAGCOPF) continue;
-      const bool all = superArea->GetAreaCount() >= ps.AreaCount();
-      const double ace = all ? 0.0 : superArea->GetTieFlowACE(dc).value_or(0.0);
-      if (!AddGroupBalanceRow(KyOPFRowSuperArea, superArea, superArea->GetName(), ace, dc,
-                              [superArea](const TArea* area) { return area && area->GetSuperArea() == superArea; }))
-        return;
+      const auto inGroup = [superArea](const TArea* area) { return area && area->GetSuperArea() == superArea; };
+      std::vector<TIsland*> islands;
+      for (const TArea* area : ps.Areas())
+        if (inGroup(area))
+          for (TIsland* island : area->GetIslands())
+            if (std::find(islands.begin(), islands.end(), island) == islands.end()) islands.push_back(island);
+      const auto ace = [&](const TIsland* island) { return KyOPFSuperAreaACE(ps, *superArea, island, dc); };
+      if (!AddGroupBalanceRows(KyOPFRowSuperArea, superArea, superArea->GetName(), islands, dc, inGroup, ace)) return;
     }
     std::vector<TArea*> areas(ps.Areas().begin(), ps.Areas().end());
     std::sort(areas.begin(), areas.end(),
               [](const TArea* a, const TArea* b) { return a->GetNumber() < b->GetNumber(); });
     for (TArea* area : areas) {
       if (!area->IsOnOPFControl()) continue;
-      if (!AddGroupBalanceRow(KyOPFRowArea, area, area->GetName(), area->GetTieFlowACE(nullptr, dc), dc,
-                              [area](const TArea* a) { return a == area; }))
+      if (!AddGroupBalanceRows(KyOPFRowArea, area, area->GetName(), area->GetIslands(), dc,
+                               [area](const TArea* a) { return a == area; },
+                               [area, dc](const TIsland* island) { return area->GetTieFlowACE(island, dc); }))
         return;
     }
   }
+  AddIslandRows(dc);
   if (RowCount() == 0) {
     SetStatus(KyOPFStatusNoBalanceRows);
     for (const char* key : {"KYS_Log_FatalErrorNoAreasorSuperAreassetasOPFConstraints",

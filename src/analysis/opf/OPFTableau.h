@@ -26,6 +26,7 @@ namespace ky {
 
 class TArea;
 class TBus;
+class TIsland;
 struct TKyOPFCTGViolation;
 class TPowerSystem;
 class TTRLine;
@@ -162,13 +163,29 @@ class TKyLPOPFTableau : public TKyLPTableau {
   void AddReserveLimitRows(bool& rowAdded);
   // Areas enforcing a spinning share of their contingency reserve that fall short of it.
   void AddSpinPercentRows(bool& rowAdded);
-  // The balance row of an area or super area (InGroup tells its areas), or the warning when
-  // no MW control lies in it; false when the row could not be made.
-  bool AddGroupBalanceRow(int type, TKyObject* group, const std::string& name, double ace, bool dc,
-                          const std::function<bool(const TArea*)>& inGroup);
+  // The balance rows of an area or super area (InGroup tells its areas): one for each of
+  // Islands that holds a MW control of the group when there are more than one, else one
+  // without island; the warning when none holds one. Ace answers the group's ACE in an
+  // island (null: all). False when a row could not be made.
+  bool AddGroupBalanceRows(int type, TKyObject* group, const std::string& name,
+                           const std::vector<TIsland*>& islands, bool dc,
+                           const std::function<bool(const TArea*)>& inGroup,
+                           const std::function<double(const TIsland*)>& ace);
+  // The exchange rows of the islands the balance rows met that a transaction and a DC line
+  // tie to the others, but the last one.
+  void AddIslandRows(bool dc);
+  // The islands of the balance rows, in the order they came.
+  std::vector<TIsland*> islands_;
 };
 
 class TGen;
+class TSuperArea;
+// A super area's ACE: in Island the sum of its areas' ACE there, without island its own; 0
+// when it holds every area of the case.
+double KyOPFSuperAreaACE(const TPowerSystem& ps, const TSuperArea& superArea, const TIsland* island, bool dc);
+// An island's scheduled export less its export over DC lines: the value of its row.
+double KyOPFIslandExchangeResidual(const TIsland& island, bool dc);
+
 // The room a unit's reserves leave: its maximum less its MW and up reserves (Maximum), or its
 // MW less its down reserve less its minimum; per unit.
 double KyOPFGenReserveHeadroom(const TGen& gen, bool maximum);

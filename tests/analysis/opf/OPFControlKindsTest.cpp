@@ -38,6 +38,8 @@
 #include "network/groups/Area.h"
 #include "network/groups/BusGroupReserves.h"
 #include "network/groups/StudyTrans.h"
+#include "network/groups/Island.h"
+#include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
@@ -869,6 +871,63 @@ TEST_P(OPFControlKindsTest, UnenforceableRowsMarkTheirElements) {
   EXPECT_FALSE(zone->ReserveConstraint().GetOPFBinding(4));
   EXPECT_EQ(gen->GetReserveMaxMark(), 0);
   EXPECT_EQ(gen->GetReserveMinMark(), 0);
+}
+
+// With both AC ties open the DC line is the only link of the two areas' islands: each area
+// balances in its own island, the first island gets an exchange row (the last one never
+// does) and the run holds its DC export at its scheduled export. A super area over both
+// areas spans the two islands with controls in each: one row per island, each named by it.
+TEST_P(OPFControlKindsTest, IslandsJoinedByADCLine) {
+  if (!DC()) GTEST_SKIP() << "the DC run";
+  Bus(3)->FindBranch(Bus(4), "1")->SetStatus(0);
+  shifter_->SetStatus(0);
+  ps_.DetermineIslands(true, true);
+  ASSERT_TRUE(Solve());
+  TIsland* first = Bus(1)->GetIsland();
+  TIsland* second = Bus(6)->GetIsland();
+  ASSERT_NE(first, second);
+  ASSERT_NE(first->SlackBus, nullptr);
+  ASSERT_NE(second->SlackBus, nullptr);
+  const auto rowsOf = [](const TKyLPOPFTableau& tableau, int type) {
+    std::vector<const TKyLPConstraint*> rows;
+    for (int i = 1; i <= tableau.RowCount(); ++i)
+      if (const auto* c = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i))->OPFConstraint(); c->Kind() == type)
+        rows.push_back(c);
+    return rows;
+  };
+  {
+    TKyLPOPFControlArray controls(10, &ps_);
+    controls.Build(true);
+    TKyLPOPFTableau tableau(100, &controls, &ps_);
+    ASSERT_EQ(tableau.Status(), 0);
+    const auto areaRows = rowsOf(tableau, KyOPFRowArea);
+    ASSERT_EQ(areaRows.size(), 2U);
+    for (const auto* c : areaRows) EXPECT_EQ(c->ReferenceElement(), nullptr);
+    const auto islandRows = rowsOf(tableau, KyOPFRowIsland);
+    ASSERT_EQ(islandRows.size(), 1U);
+    EXPECT_EQ(islandRows[0]->Element(), first->SlackBus);
+    EXPECT_EQ(islandRows[0]->Description(false), "Island " + first->SlackBus->whoAmI(1, 0) + " MW Constraint");
+    // Its value: 20 MW scheduled out of the first island less what the line sends.
+    const int row = tableau.FindRow(1ULL << KyOPFRowIsland, first->SlackBus, nullptr, true, true);
+    EXPECT_NEAR(tableau.GetRow(row)->RightHandSide(), 0.2 - first->GetDCExports(0, true), 1e-6);
+    EXPECT_GT(std::abs(tableau.GetRow(row)->RightHandSide()), 0.05);
+  }
+  const TKyOPFRun run = KyRunLPOPFDC(ps_, false);
+  ASSERT_EQ(run.Status, 0) << KyOPFErrorText(run.Status);
+  EXPECT_NEAR(first->GetDCExports(0, true), transaction_->GetStoredMW(), 1e-5);
+
+  auto* superArea = ps_.AddSuperArea(new TSuperArea(KyAGCOPF, &ps_, "Both"));
+  superArea->AddArea(ps_.GetAreaByNumber(1));
+  superArea->AddArea(ps_.GetAreaByNumber(2));
+  TKyLPOPFControlArray controls(10, &ps_);
+  controls.Build(true);
+  TKyLPOPFTableau tableau(100, &controls, &ps_);
+  const auto superRows = rowsOf(tableau, KyOPFRowSuperArea);
+  ASSERT_EQ(superRows.size(), 2U);
+  EXPECT_EQ(superRows[0]->ReferenceElement(), first->SlackBus);
+  EXPECT_EQ(superRows[1]->ReferenceElement(), second->SlackBus);
+  EXPECT_EQ(superRows[0]->Description(true), "Both MW Constraint: " + first->SlackBus->whoAmI(1, 0));
+  EXPECT_TRUE(rowsOf(tableau, KyOPFRowArea).empty());
 }
 
 // A power flow that starts converged takes no iteration and leaves the Jacobian unfactored
