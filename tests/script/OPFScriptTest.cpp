@@ -26,6 +26,7 @@
 #include "grids/FilterList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
@@ -405,6 +406,24 @@ TEST_F(OPFScriptTest, ACWithMarginalLossesEqualsTheIncrementalCostsAtTheSlack) {
     EXPECT_NEAR(bus->GetMWMCEnergy() + bus->GetMWMCLosses() + bus->GetMWMCCongestion(), bus->GetMCMW(), 1e-4);
     EXPECT_LT(bus->GetMWMCLosses(), 0) << "bus " << bus->GetBusNum();
   }
+  // The reactive part of the losses at a load bus: the energy price times the slack's MW
+  // saved per Mvar injected there.
+  TBus* five = ps.GetBusByNumber(5);
+  ASSERT_FALSE(five->LoadChain().empty());
+  TBusLoad* load = five->LoadChain().front();
+  const double mvar = load->GetMvar(false) * GetSBase();
+  load->SetMvar(false, mvar - 1);
+  solve();
+  const double up = slackOutput();
+  load->SetMvar(false, mvar + 1);
+  solve();
+  const double down = slackOutput();
+  load->SetMvar(false, mvar);
+  solve();
+  const double share = -(up - down) / 2.0;
+  EXPECT_GT(std::abs(share), 1e-3);
+  EXPECT_NEAR(five->GetMvarMCLosses(), five->GetMWMCEnergy() * share, 0.002) << share;
+  EXPECT_NEAR(five->GetMCMvar(), five->GetMvarMCCongestion() + five->GetMvarMCLosses(), 1e-6);
 }
 
 // In AC a line rated 40 MVA holds its rating: the rows rebuilt at each pass carry the AC

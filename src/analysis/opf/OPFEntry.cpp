@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <unordered_set>
 
 #include "analysis/opf/OPFSolve.h"
@@ -17,6 +18,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/Island.h"
 #include "network/groups/BusGroupReserves.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
@@ -308,13 +310,27 @@ void CountInitialViolations(TPowerSystem& ps) {
 void KyOPFStoreMarginalCosts(TKyLPOPFTableau& tableau, const std::vector<double>& busPrices,
                              const std::vector<double>& mvarPrices) {
   TPowerSystem& ps = *tableau.GetCase();
-  // The balance rows' prices by area: an area's own row, else its super area's.
-  std::unordered_map<const TArea*, double> energy;
+  // The balance rows' prices by area and island (no island: all of the area's): an area's own
+  // row, else its super area's; whether that balance includes marginal losses.
+  struct TEnergy {
+    double Price = 0;
+    bool Losses = false;
+  };
+  std::map<std::pair<const TArea*, const TIsland*>, TEnergy> energy;
+  // The reserve rows' prices by group and reserve.
+  std::map<std::pair<const TBusGroup*, int>, double> reserves;
+  const bool reservesOn = TOPFOptions::getOPFIncludeReserveRequirements();
+  const auto clearRecord = [](TBusGroup& group) { group.ReserveConstraint().OPFRowPrices.fill(0.0F); };
+  for (TArea* area : ps.Areas()) clearRecord(*area);
+  for (TZone* zone : ps.Zones())
+    if (zone) clearRecord(*zone);
   for (int i = 1; i <= tableau.RowCount(); ++i) {
     const auto* row = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i));
     const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
     if (!c) continue;
     const double price = row->MarginalCost();
+    const auto* islandBus = dynamic_cast<const TBus*>(c->ReferenceElement());
+    const TIsland* island = islandBus ? islandBus->GetIsland() : nullptr;
     if (c->Kind() == KyOPFRowSuperArea) {
       auto* sa = dynamic_cast<TSuperArea*>(c->Element());
       if (!sa) continue;
@@ -322,34 +338,52 @@ void KyOPFStoreMarginalCosts(TKyLPOPFTableau& tableau, const std::vector<double>
       for (TArea* area : ps.Areas())
         if (area && area->GetSuperArea() == sa) {
           area->SetOPFMWMarginalCost(static_cast<float>(price));
-          energy[area] = price;
+          energy[{area, island}] = {price, sa->UsesOPFMarginalLosses()};
         }
     } else if (c->Kind() == KyOPFRowArea) {
       auto* area = dynamic_cast<TArea*>(c->Element());
       if (!area) continue;
       area->SetOPFMWMarginalCost(static_cast<float>(price));
-      energy[area] = price;
+      energy[{area, island}] = {price, area->UsesOPFMarginalLosses()};
     } else if (c->Kind() == KyOPFRowBranchMVA || c->Kind() == KyOPFRowBranchMW) {
       if (auto* branch = dynamic_cast<TTRLine*>(c->Element())) branch->SetMVAMarginalCost(std::abs(price));
     } else if (c->Kind() == KyOPFRowInterface) {
       if (auto* face = dynamic_cast<TInterface*>(c->Element())) face->SetStoredMarginalCost(std::abs(price));
+    } else if (reservesOn && c->Kind() >= KyOPFRowAreaOPR && c->Kind() <= KyOPFRowZoneSPN && !c->ContingencyViolation()) {
+      auto* group = dynamic_cast<TBusGroup*>(c->Element());
+      const int k = c->Kind() - (c->Kind() >= KyOPFRowZoneOPR ? KyOPFRowZoneOPR : KyOPFRowAreaOPR);
+      if (!group) continue;
+      group->ReserveConstraint().OPFRowPrices[static_cast<std::size_t>(k)] = static_cast<float>(price);
+      reserves[{group, k}] = price;
     }
   }
+  const bool reactive = !TPowerSystem::UseDCApprox() && TOPFOptions::getOPFCalculateBusReactiveLMP();
   for (std::size_t b = 0; b < ps.Buses().size(); ++b) {
     TBus* bus = ps.Buses()[b];
     const TArea* area = bus->GetArea();
     const bool valid = area && area->HasOPFControllingGroup() && b < busPrices.size();
     const double price = valid ? busPrices[b] : 0.0;
-    const auto e = energy.find(area);
-    const double part = valid && e != energy.end() ? e->second : 0.0;
+    auto e = energy.find({area, bus->GetIsland()});
+    if (e == energy.end()) e = energy.find({area, nullptr});
+    const double part = valid && e != energy.end() ? e->second.Price : 0.0;
     const double losses = part * (tableau.LossPenaltyFactor(bus) - 1);
-    const bool reactive = valid && !TPowerSystem::UseDCApprox() && TOPFOptions::getOPFCalculateBusReactiveLMP();
-    const double mvar = reactive && b < mvarPrices.size() ? mvarPrices[b] : 0.0;
-    bus->SetMarginalCosts(price, mvar, 0);
+    // The reactive share of the losses: what a Mvar injection saves at the slack.
+    const bool mvarValid = valid && reactive;
+    const double mvarLosses =
+        mvarValid && e != energy.end() && e->second.Losses ? part * tableau.ReactiveLossFactor(bus) : 0.0;
+    const double mvarCongestion = mvarValid && b < mvarPrices.size() ? mvarPrices[b] : 0.0;
+    bus->SetMarginalCosts(price, mvarCongestion + mvarLosses, 0);
     bus->SetMarginalCostComponents(static_cast<float>(part), static_cast<float>(price - part - losses),
-                                   static_cast<float>(losses), static_cast<float>(mvar), 0);
+                                   static_cast<float>(losses), static_cast<float>(mvarCongestion),
+                                   static_cast<float>(mvarLosses));
     bus->SetMarginalCostFlags(static_cast<std::uint8_t>((bus->GetMarginalCostFlags() & ~0x03) |
-                                                        (valid ? 0x01 : 0x00) | (reactive ? 0x02 : 0x00)));
+                                                        (valid ? 0x01 : 0x00) | (mvarValid ? 0x02 : 0x00)));
+    for (int k = 0; k < 5; ++k) {
+      double reservePrice = 0;
+      for (const TBusGroup* group : {static_cast<const TBusGroup*>(area), static_cast<const TBusGroup*>(bus->GetZone())})
+        if (const auto r = reserves.find({group, k}); group && r != reserves.end()) reservePrice = r->second;
+      bus->SetReservePrice(k, static_cast<float>(reservePrice));
+    }
   }
 }
 
@@ -361,6 +395,7 @@ bool KyOPFCalculateMarginalCosts(TPowerSystem& ps, bool keepContributions, bool 
   if (!state.Tableau) return false;
   TKyOPFRowParts parts;
   const bool dc = TPowerSystem::UseDCApprox();
+  state.Tableau->RefreshLossFactors();
   state.BusLMP = KyOPFBusMarginalPrices(*state.Tableau, dc, kept ? &parts : nullptr);
   TKyOPFRowParts mvarParts;
   const std::vector<double> mvar = KyOPFBusMvarPrices(*state.Tableau, dc, keepContributions ? &mvarParts : nullptr);

@@ -12,6 +12,7 @@
 #include "foundation/NumberFormat.h"
 #include "case/SystemState.h"
 #include "network/branches/TRLine.h"
+#include "network/groups/Island.h"
 #include "network/dc/DCLine.h"
 #include "network/groups/StudyTrans.h"
 #include "network/interfaces/Interface.h"
@@ -427,18 +428,24 @@ std::vector<double> KyOPFBusMarginalPrices(TKyLPOPFTableau& tableau, bool dc, TK
     const double y = row->MarginalCost();
     // The sensitivity of each bus to the row (0 where the row does not reach it).
     std::function<double(std::size_t)> sensitivity;
+    // A balance row of an island reaches the group's buses there only.
+    const auto* islandBus = dynamic_cast<const TBus*>(c->ReferenceElement());
+    const TIsland* island = islandBus ? islandBus->GetIsland() : nullptr;
+    const auto inIsland = [island](const TBus* bus) { return !island || bus->GetIsland() == island; };
     if (c->Kind() == KyOPFRowArea) {
       const auto* area = dynamic_cast<const TArea*>(c->Element());
       sensitivity = [&, area](std::size_t b) {
-        return ps.Buses()[b]->GetArea() == area ? tableau.LossPenaltyFactor(ps.Buses()[b]) : 0.0;
+        const TBus* bus = ps.Buses()[b];
+        return bus->GetArea() == area && inIsland(bus) ? tableau.LossPenaltyFactor(bus) : 0.0;
       };
     } else if (c->Kind() == KyOPFRowSuperArea) {
       // Member areas with a balance row of their own are not self-controlled: no double count.
       const TKyObject* group = c->Element();
       sensitivity = [&, group](std::size_t b) {
-        const TArea* area = ps.Buses()[b]->GetArea();
-        return area && static_cast<const TKyObject*>(area->GetSuperArea()) == group
-                   ? tableau.LossPenaltyFactor(ps.Buses()[b])
+        const TBus* bus = ps.Buses()[b];
+        const TArea* area = bus->GetArea();
+        return area && static_cast<const TKyObject*>(area->GetSuperArea()) == group && inIsland(bus)
+                   ? tableau.LossPenaltyFactor(bus)
                    : 0.0;
       };
     } else if (c->Kind() == KyOPFRowBranchMVA || c->Kind() == KyOPFRowBranchMW || c->Kind() == KyOPFRowRegulation) {

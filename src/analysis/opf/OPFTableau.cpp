@@ -345,6 +345,30 @@ int TKyLPOPFTableau::MarkUnenforceableRows(bool log, bool count) {
   return atPenalty;
 }
 
+bool TKyLPOPFTableau::AnyBalanceUsesMarginalLosses() const {
+  if (TOPFOptions::getOPF_DisableACE()) return false;
+  const TPowerSystem& ps = *GetCase();
+  for (int k = 0; k < ps.SuperAreaCount(); ++k)
+    if (const TSuperArea* superArea = ps.GetSuperArea(k); superArea && superArea->UsesOPFMarginalLosses()) return true;
+  for (const TArea* area : ps.Areas())
+    if (area && area->UsesOPFMarginalLosses()) return true;
+  return false;
+}
+
+void TKyLPOPFTableau::RefreshLossFactors() {
+  if (TPowerSystem::UseDCApprox() || !AnyBalanceUsesMarginalLosses()) return;
+  TPowerSystem& ps = *GetCase();
+  std::vector<TBus*> buses(ps.Buses().begin(), ps.Buses().end());
+  std::unordered_map<const TBus*, double> reactive;
+  for (const auto& [bus, factor] : KyOPFLossPenaltyFactorsAC(ps, buses, &reactive)) lossFactors_[bus] = factor;
+  reactiveLossFactors_ = std::move(reactive);
+}
+
+double TKyLPOPFTableau::ReactiveLossFactor(const TBus* bus) const {
+  const auto found = reactiveLossFactors_.find(bus);
+  return found == reactiveLossFactors_.end() ? 0.0 : found->second;
+}
+
 double TKyLPOPFTableau::LossPenaltyFactor(const TBus* bus) const {
   const auto found = lossFactors_.find(bus);
   return found == lossFactors_.end() ? 1.0 : found->second;
@@ -923,7 +947,8 @@ bool KyOPFBranchSensitivitiesDC(TPowerSystem& ps, TTRLine& branch, const TBus* r
 }
 
 std::unordered_map<const TBus*, double> KyOPFLossPenaltyFactorsAC(TPowerSystem& ps,
-                                                                 const std::vector<TBus*>& buses) {
+                                                                 const std::vector<TBus*>& buses,
+                                                                 std::unordered_map<const TBus*, double>* reactive) {
   std::unordered_map<const TBus*, double> factors;
   bool acReady = false;
   TBlockWorkspace& work = SolutionWorkspace();
@@ -963,7 +988,10 @@ std::unordered_map<const TBus*, double> KyOPFLossPenaltyFactorsAC(TPowerSystem& 
     for (const TBus* bus : buses)
       if (bus && bus->IsConnected() && bus->GetIsland() && bus->GetIsland()->SlackBus == slack &&
           bus != slack)
+      {
         factors[bus] = pairs[static_cast<std::size_t>(bus->GetTableIndex())][0];
+        if (reactive) (*reactive)[bus] = pairs[static_cast<std::size_t>(bus->GetTableIndex())][1];
+      }
   }
   return factors;
 }

@@ -148,9 +148,17 @@ class TKyLPOPFTableau : public TKyLPTableau {
   // The share of an injection at the bus that stays in its balance row: 1 less the bus's
   // marginal loss in AC rows with marginal losses, else 1.
   double LossPenaltyFactor(const TBus* bus) const;
+  // The share of a Mvar injection at the bus that reaches its slack as MW (minus its reactive
+  // marginal loss; 0 unless refreshed in AC).
+  double ReactiveLossFactor(const TBus* bus) const;
+  // An OPF area or super area balances with marginal losses (never with ACE off).
+  bool AnyBalanceUsesMarginalLosses() const;
+  // In AC with marginal losses: both loss factors of every bus at the present operating point.
+  void RefreshLossFactors();
 
  private:
   std::unordered_map<const TBus*, double> lossFactors_;
+  std::unordered_map<const TBus*, double> reactiveLossFactors_;
   bool aceCorrectionRunning_ = false;
   bool aceCorrectionRequested_ = false;
   void AddBranchRows(bool dc, bool& rowAdded, bool& stop);
@@ -198,8 +206,11 @@ bool KyOPFBranchSensitivitiesDC(TPowerSystem& ps, TTRLine& branch, const TBus* r
 // 1 less the marginal loss of an injection at each bus in AC: the share of a MW injected at
 // the bus that its island's slack gives up (-dP slack / dP bus), from one solve with the
 // factored Jacobian (transposed) per slack.
-std::unordered_map<const TBus*, double> KyOPFLossPenaltyFactorsAC(TPowerSystem& ps,
-                                                                 const std::vector<TBus*>& buses);
+// With Reactive: the same share of a Mvar injection at each bus (minus the bus's reactive
+// marginal loss).
+std::unordered_map<const TBus*, double> KyOPFLossPenaltyFactorsAC(
+    TPowerSystem& ps, const std::vector<TBus*>& buses,
+    std::unordered_map<const TBus*, double>* reactive = nullptr);
 
 // The change of the flow of Branch at Reference (MVA, or MW) per unit of injection at each of
 // the buses that the slack takes back, in AC: a solve with the factored Jacobian per bus.

@@ -429,6 +429,14 @@ class TBus : public TPSElement {
   std::uint8_t GetMarginalCostFlags() const { return mcFlags_; }
   void SetMarginalCostFlags(std::uint8_t flags) { mcFlags_ = flags; }
   bool HasMarginalCost() const { return (mcFlags_ & 0x01) != 0; }
+  // The OPF's reserve prices at the bus: 0 operating, 1 regulating up, 2 regulating down,
+  // 3 contingency, 4 spinning percent (0 for any other kind).
+  float GetReservePrice(int kind) const {
+    return kind >= 0 && kind < 5 ? reservePrices_[static_cast<std::size_t>(kind)] : 0.0F;
+  }
+  void SetReservePrice(int kind, float price) {
+    if (kind >= 0 && kind < 5) reservePrices_[static_cast<std::size_t>(kind)] = price;
+  }
 
   // ---- Other stored values ----
 
@@ -1375,6 +1383,7 @@ class TBus : public TPSElement {
   float mwMCLosses_ = 0;
   float mvarMCCongestion_ = 0;
   float mvarMCLosses_ = 0;
+  std::array<float, 5> reservePrices_{};
   mutable std::uint8_t mcFlags_ = 0;
 
   // Other stored values.

@@ -51,6 +51,8 @@ class TOPFReserveMarketConstraint {
   TGenBid* ContingencyCurve = nullptr;
   float SpinFraction = 0.4F;
   float StoredLimit = 1000.0F;
+  // The prices of the group's five reserve rows in the last OPF (0 when reserves were off).
+  std::array<float, 5> OPFRowPrices{};
   // The OPF's marks of the last run: unenforceable (0-4) and binding (5-9) by reserve
   // (operating, regulating up, regulating down, contingency, spinning percent).
   std::array<std::uint8_t, 10> RunFlags{};

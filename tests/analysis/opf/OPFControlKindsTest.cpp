@@ -444,6 +444,15 @@ TEST_P(OPFControlKindsTest, ReservesClearAtTheAreasPriceWithinTheUnitsMaximum) {
     EXPECT_NEAR(area->ReserveConstraint().ContingencyRequirement, row.Cleared, 1e-6);
     EXPECT_NEAR(cheap->GetMW(false), mw[0], 1e-6);
     EXPECT_NEAR(dear->GetMW(false), mw[1], 1e-6);
+    // The buses of area 2 carry the prices of its reserve rows: the operating purchase's 5
+    // (the cheap offer does not reach it), the contingency purchase's 0; area 1 enforces none.
+    KyOPFStoreMarginalCosts(*run.Tableau, run.BusLMP, {});
+    for (const int n : {1, 5}) {
+      EXPECT_NEAR(std::abs(Bus(n)->GetReservePrice(0)), n == 5 ? 5.0 : 0.0, 1e-6) << n;
+      EXPECT_NEAR(Bus(n)->GetReservePrice(3), 0.0, 1e-6) << n;
+      EXPECT_EQ(Bus(n)->GetReservePrice(1), 0.0F);
+    }
+    EXPECT_NEAR(std::abs(area->ReserveConstraint().OPFRowPrices[0]), 5.0, 1e-6);
   }
   TOPFOptions::setOPFIncludeReserveRequirements(false);
 }
