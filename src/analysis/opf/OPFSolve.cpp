@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "case/PowerSystem.h"
+#include "network/branches/XFormer.h"
+#include "case/OPFSolutionSummary.h"
 #include "foundation/NumberFormat.h"
 #include "case/SystemState.h"
 #include "network/branches/TRLine.h"
@@ -283,6 +285,48 @@ TKyOPFChangeTotals KyOPFApplySolutionDC(TKyLPOPFTableau& tableau, bool& failed) 
   return KyOPFApplySolution(tableau, true, failed);
 }
 
+void KyOPFLogControlChanges(const TKyOPFChangeTotals& totals) {
+  if (GetSolutionLogLevel() < 1) return;
+  const auto line = [](const char* key, double value) {
+    AddMessageToLog(GetLogText("LPPrimal", key) + UTF8ToWide(FormatRealWithDecimalsDot(7, 1, value)), false);
+  };
+  line("KYS_Log_InnerLPLoopCompleteTotalGenMWChanges", totals.GenMW);
+  if (totals.PhaseDegrees > 0) line("KYS_Log_TotalPhaseDegreeChanges", totals.PhaseDegrees);
+  if (totals.Transactions > 0) line("KYS_Log_TotalTransactionMWChanges", totals.Transactions * GetSBase());
+  if (totals.DCLines > 0) line("KYS_Log_TotalDCLineMWAmpChanges", totals.DCLines);
+}
+
+bool CountPhaseShifterLimitChange(TPowerSystem& ps, int maximum, bool log, int& status) {
+  if (log)
+    AddMessageToLog(GetLogText("LPPrimal", "KYS_Log_Oneormorephaseshiftingtransformerseitherreachedali"), false);
+  TOPFSolutionSummary& summary = ps.OPFSummary();
+  ++summary.PhaseShifterLimitChanges;
+  if (summary.PhaseShifterLimitChanges <= maximum) return false;
+  status = KyOPFStatusPhaseShifterOscillation;
+  return true;
+}
+
+namespace {
+
+// Which phase-shifter controls sit at one of their angle limits.
+std::vector<bool> PhaseShiftersAtLimit(const TKyLPControlArray& controls) {
+  std::vector<bool> at;
+  for (int j = 1; j <= controls.Count(); ++j) {
+    const TLPVariable* v = controls.Get(j);
+    const auto* branch = v->Kind() == KyOPFControlPhaseShifter ? dynamic_cast<const TTRLine*>(v->Element()) : nullptr;
+    const TXFormer* xf = branch ? branch->XFData() : nullptr;
+    at.push_back(xf && (std::abs(branch->GetPhase() - xf->GetTapMin()) < 1e-4 ||
+                        std::abs(branch->GetPhase() - xf->GetTapMax()) < 1e-4));
+  }
+  return at;
+}
+
+bool PhaseShifterLimitsChanged(const TKyLPControlArray& controls, const std::vector<bool>& before) {
+  return PhaseShiftersAtLimit(controls) != before;
+}
+
+}  // namespace
+
 int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, double* movedMW,
                        double stepLimitMW) {
   TKyLPControlArray& controls = *tableau.GetControls();
@@ -291,6 +335,7 @@ int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, d
   for (;;) {
     if (IKyOPFProgress* progress = GetOPFProgress()) progress->Pump();
     if (KyOPFCancelRequested()) return KyOPFStatusAborted;
+    if (int status = 0; AskAbortOPF(false, KyOPFStatusAborted, status)) return status;
     ++innerSteps;
     const int lp = tableau.Solve(nullptr, false, firstStep, true);
     firstStep = false;
@@ -299,14 +344,19 @@ int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, d
     std::vector<double> expected;
     for (int i = 1; i <= tableau.RowCount(); ++i)
       expected.push_back(controls.Get(tableau.GetRow(i)->SlackIndex())->Value());
+    std::vector<bool> atLimit = PhaseShiftersAtLimit(controls);
     bool failed = false;
     const TKyOPFChangeTotals totals = KyOPFApplySolution(tableau, dc, failed, stepLimitMW);
     if (movedMW) *movedMW = totals.GenMW + totals.LoadMW;
     if (failed) return 100;
-    if (GetSolutionLogLevel() >= 1)
-      AddMessageToLog(GetLogText("LPPrimal", "KYS_Log_InnerLPLoopCompleteTotalGenMWChanges") +
-                          UTF8ToWide(FormatRealWithDecimalsDot(7, 1, totals.GenMW)),
-                      false);
+    KyOPFLogControlChanges(totals);
+    // In DC a phase shifter that reached or left a limit counts towards the oscillation test.
+    if (dc && PhaseShifterLimitsChanged(controls, atLimit)) {
+      int status = 0;
+      if (CountPhaseShifterLimitChange(*tableau.GetCase(), TOPFOptions::getOPFDCPhaseShifterMaxLimitChange(), true,
+                                       status))
+        return status;
+    }
     // Nothing moved, or one step only: done. In AC the slack's share of the losses moves a
     // little after every step; steps below a tenth of a MW settle the dispatch.
     // Moves within rounding (a DC line's set point is single precision) are no moves.

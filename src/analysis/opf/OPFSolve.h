@@ -41,6 +41,16 @@ TKyOPFChangeTotals KyOPFApplySolutionDC(TKyLPOPFTableau& tableau, bool& failed);
 TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& failed,
                                       double stepLimitMW = 0);
 
+// The totals of an inner step in the log (log level 1 and up): the generator MW, then the
+// phase degrees, transaction MW and DC line changes that are not 0.
+void KyOPFLogControlChanges(const TKyOPFChangeTotals& totals);
+
+// OPF status of phase shifters that keep reaching and leaving their limits.
+inline constexpr int KyOPFStatusPhaseShifterOscillation = 25;
+// One more time a phase shifter reached or left a limit in a DC step (logged when asked):
+// the solution summary counts it; beyond Maximum the status becomes 25 (answered true).
+bool CountPhaseShifterLimitChange(TPowerSystem& ps, int maximum, bool log, int& status);
+
 // The inner steps of the outer loop on a built tableau: solve the LP, apply it, look for
 // constraints, until nothing moves or no constraint changes (one step with Single); a
 // cancel from the host is status 99. Answers the OPF status.

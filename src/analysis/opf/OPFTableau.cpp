@@ -42,6 +42,7 @@
 #include "powerflow/SolutionSupport.h"
 #include "case/BusJacobianMatrix.h"
 #include "ui/LogSink.h"
+#include "ui/MessageSink.h"
 #include "objects/ScriptRunner.h"
 
 namespace ky {
@@ -87,6 +88,18 @@ bool KyOPFCancelRequested() {
   if (progress && progress->CancelRequested()) return true;
   // A script running the OPF whose abort was asked for.
   return TPowerSystem::IsScriptAbortRequested(KyScriptActionOPF);
+}
+
+bool AskAbortOPF(bool withoutKeyTest, int code, int& status) {
+  if (code != KyOPFStatusAbortedSCOPF && code != KyOPFStatusAborted) return false;
+  IKyOPFProgress* progress = gProgress.load();
+  if (!withoutKeyTest && !(progress && progress->EscapePressed())) return false;
+  const char* key = code == KyOPFStatusAbortedSCOPF ? "KYS_Msg_AbortSCOPF" : "KYS_Msg_AbortLPOPFPrimalSolution";
+  if (KyMessageDlg(GetMsgText("LPPrimal", key), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) !=
+      KyResultYes)
+    return false;
+  status = code;
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -762,7 +775,8 @@ void TKyLPOPFTableau::AddBranchRows(bool dc, bool& rowAdded, bool& stop) {
     if (GetSolutionLogLevel() >= 1)
       LogText(Text("KYS_Log_AddingMVAConstraintfor") + Wide(branch->GetDescription(false)) + u" " +
               Number(flow * GetSBase()) + u" " + Number(limit * GetSBase()));
-    if (KyOPFCancelRequested()) {
+    int status = 0;
+    if (KyOPFCancelRequested() || AskAbortOPF(false, KyOPFStatusAborted, status)) {
       SetStatus(KyOPFStatusAborted);
       stop = true;
     }

@@ -44,12 +44,21 @@ class IKyOPFProgress {
   virtual ~IKyOPFProgress() = default;
   virtual void Pump() {}
   virtual bool CancelRequested() = 0;
+  // The user pressed Escape since the last question (the key is taken from the queue).
+  virtual bool EscapePressed() { return false; }
 };
 // Installs the progress interface (null removes it); answers the one installed before.
 IKyOPFProgress* SetOPFProgress(IKyOPFProgress* progress);
 IKyOPFProgress* GetOPFProgress();
 // True when the installed interface asks the run to stop.
 bool KyOPFCancelRequested();
+// OPF status codes of an abort the user confirmed: the security-constrained OPF's and the
+// LP OPF's.
+inline constexpr int KyOPFStatusAbortedSCOPF = 98;
+// Asks the user whether the run of Code (98 or 99; any other code never aborts) is to stop:
+// only after Escape unless WithoutKeyTest, through the message sink (no user: no). Yes sets
+// Status to Code and answers true.
+bool AskAbortOPF(bool withoutKeyTest, int code, int& status);
 
 class TKyLPTableau : public TLPTableau {
  public:

@@ -654,6 +654,18 @@ TEST_P(OPFControlKindsTest, APhaseShifterIsHeldInItsRegulationRange) {
   const double after = shifter_->XFData()->GetRegulatedValue(true);
   EXPECT_GE(after, flow + 0.05 - 1e-5);
   EXPECT_LE(after, flow + 0.15 + 1e-5);
+  EXPECT_EQ(ps_.OPFSummary().PhaseShifterLimitChanges, 0);
+  // Limit changes of phase shifters in DC steps: counted and logged; beyond the allowed
+  // number the status becomes 25.
+  log_.lines.clear();
+  int status = 0;
+  for (int k = 1; k <= 2; ++k) EXPECT_FALSE(CountPhaseShifterLimitChange(ps_, 2, k == 1, status));
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(CountPhaseShifterLimitChange(ps_, 2, false, status));
+  EXPECT_EQ(status, KyOPFStatusPhaseShifterOscillation);
+  EXPECT_EQ(ps_.OPFSummary().PhaseShifterLimitChanges, 3);
+  EXPECT_EQ(log_.lines.size(), 1U);
+  EXPECT_EQ(KyOPFErrorText(status).substr(0, 44), "Phase shifting transformers oscillating on/o");
 }
 
 // A post-contingency violation: with the tie 3-4 open, the other tie (the phase shifter 2-5)

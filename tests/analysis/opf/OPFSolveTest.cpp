@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/opf/OPFEntry.h"
@@ -30,6 +31,7 @@
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -279,6 +281,64 @@ TEST_F(OPFSolveTest, AnInjectedCancelStopsTheRunWithStatus99) {
     EXPECT_EQ(cancel.pumps, 1);
     EXPECT_NEAR(gens_[1]->GetMW(false), 1.63, 1e-6);  // nothing was applied
   }
+}
+
+// A host whose user pressed Escape once.
+class TEscapeOnce : public IKyOPFProgress {
+ public:
+  bool CancelRequested() override { return false; }
+  bool EscapePressed() override { return std::exchange(escape, false); }
+  bool escape = true;
+};
+
+// The abort prompt: only after Escape (unless asked without the key test), only for the codes
+// of the LP OPF (99) and the SCOPF (98), and Yes alone stops; without a user nothing stops.
+// In a run, Escape and Yes stop it before its first inner step with status 99.
+TEST_F(OPFSolveTest, TheAbortPromptAsksAfterEscapeForItsTwoCodes) {
+  const struct {
+    bool WithoutKeyTest;
+    bool Escape;
+    int Code;
+    int Answer;
+    bool Aborts;
+    std::size_t Boxes;
+  } rows[] = {
+      {false, true, 99, KyResultYes, true, 1},  {false, true, 98, KyResultYes, true, 1},
+      {false, true, 99, KyResultNo, false, 1},  {false, false, 99, KyResultYes, false, 0},
+      {true, false, 98, KyResultYes, true, 1},  {true, true, 97, KyResultYes, false, 0},
+      {false, true, 100, KyResultYes, false, 0},
+  };
+  for (const auto& row : rows) {
+    test::TQueuedAnswerSink user;
+    user.answers.push_back(row.Answer);
+    IKyMessageSink* previousSink = SetKyMessageSink(&user);
+    TEscapeOnce host;
+    host.escape = row.Escape;
+    IKyOPFProgress* previous = SetOPFProgress(&host);
+    int status = 0;
+    EXPECT_EQ(AskAbortOPF(row.WithoutKeyTest, row.Code, status), row.Aborts) << row.Code;
+    EXPECT_EQ(status, row.Aborts ? row.Code : 0);
+    EXPECT_EQ(user.boxes.size(), row.Boxes) << row.Code;
+    SetOPFProgress(previous);
+    SetKyMessageSink(previousSink);
+  }
+  // No user: the answer is No.
+  TEscapeOnce host;
+  IKyOPFProgress* previous = SetOPFProgress(&host);
+  int status = 0;
+  EXPECT_FALSE(AskAbortOPF(false, 99, status));
+  {
+    test::TQueuedAnswerSink user;
+    user.answers.push_back(KyResultYes);
+    IKyMessageSink* previousSink = SetKyMessageSink(&user);
+    host.escape = true;
+    const TKyOPFRun run = KyRunLPOPFDC(ps_, false);
+    SetKyMessageSink(previousSink);
+    EXPECT_EQ(run.Status, KyOPFStatusAborted);
+    EXPECT_EQ(run.InnerSteps, 0);
+    EXPECT_NEAR(gens_[1]->GetMW(false), 1.63, 1e-6);  // nothing was applied
+  }
+  SetOPFProgress(previous);
 }
 
 // The 50 001st row is not made: status 80 with its text.
