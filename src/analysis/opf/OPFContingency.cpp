@@ -24,10 +24,23 @@ double KyOPFPercentOfLimit(const TKyOPFCTGViolation& v) {
   return v.Limit > 0 ? std::abs(v.Value) / v.Limit : 0.0;
 }
 
+double KyOPFViolationAmount(const TKyOPFCTGViolation& v) {
+  const double amount = v.Signed && v.Value < 0 ? -(v.Limit + v.Value) : v.Value - v.Limit;
+  return std::max(amount, 0.0);
+}
+
 std::vector<std::unique_ptr<TKyOPFCTGViolation>> KyOPFContingencyViolations(TPowerSystem& ps) {
   std::vector<std::unique_ptr<TKyOPFCTGViolation>> out;
-  if (!ps.HasCTGSet()) return out;
+  KyOPFRebuildContingencyViolations(ps, out, true);
+  return out;
+}
+
+bool KyOPFRebuildContingencyViolations(TPowerSystem& ps, std::vector<std::unique_ptr<TKyOPFCTGViolation>>& out,
+                                       bool clear) {
+  if (clear) out.clear();
+  if (!ps.HasCTGSet()) return false;
   const std::size_t cap = static_cast<std::size_t>(std::max(TOPFOptions::getSCOPFMaxElementCTGViol(), 1));
+  bool added = false;
   for (const auto& record : ps.CTGSet().Records()) {
     if (!record) continue;
     for (const TLimitViol* viol : record->ViolationIndex) {
@@ -42,9 +55,11 @@ std::vector<std::unique_ptr<TKyOPFCTGViolation>> KyOPFContingencyViolations(TPow
       v->Contingency = record.get();
       v->ContingencyName = record->GetName();
       v->Element = branch;
+      v->Category = viol->Kind;
+      v->Signed = TPowerSystem::UseDCApprox();
       v->Value = viol->GetValuePU(false, false);
       v->Limit = viol->GetLimitPU();
-      // A branch keeps its candidates furthest beyond their limits.
+      // A branch keeps its candidates furthest beyond their limits; one that has a row stays.
       if (branch) {
         std::vector<std::size_t> same;
         for (std::size_t k = 0; k < out.size(); ++k)
@@ -54,20 +69,21 @@ std::vector<std::unique_ptr<TKyOPFCTGViolation>> KyOPFContingencyViolations(TPow
           for (const std::size_t k : same)
             if (KyOPFPercentOfLimit(*out[k]) < KyOPFPercentOfLimit(*out[least])) least = k;
           if (KyOPFPercentOfLimit(*v) <= KyOPFPercentOfLimit(*out[least])) continue;
-          out.erase(out.begin() + static_cast<std::ptrdiff_t>(least));
+          if (out[least]->RowNumber == 0) out.erase(out.begin() + static_cast<std::ptrdiff_t>(least));
         }
       }
       out.push_back(std::move(v));
+      added = true;
     }
   }
-  return out;
+  return added;
 }
 
 TKyOPFCTGViolation* KyOPFPickWorstViolation(std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list) {
   TKyOPFCTGViolation* best = nullptr;
   double bestPercent = 0;
   for (auto& v : list) {
-    if (!v->Element || v->InTableau || v->Skip || std::abs(v->Value) <= v->Limit) continue;
+    if (!v->Element || v->InTableau || v->Skip || v->Unenforceable || std::abs(v->Value) <= v->Limit) continue;
     const double percent = KyOPFPercentOfLimit(*v);
     if (percent <= bestPercent) continue;
     bool elementIn = false;
@@ -83,42 +99,74 @@ TKyOPFCTGViolation* KyOPFPickWorstViolation(std::vector<std::unique_ptr<TKyOPFCT
   return best;
 }
 
-bool KyOPFContingentRowDC(TKyLPControlArray& controls, TPowerSystem& ps, const TKyOPFCTGViolation& v,
-                          double& flow, bool& reversed) {
-  flow = 0;
-  reversed = false;
+namespace {
+
+// The post-contingency make-up of a violation's branch in DC: the branch itself with weight 1
+// and each branch the contingency opens with its outage factor on it. False without a branch
+// or a contingency, or when a factor cannot be made.
+bool ContingentTermsDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vector<std::pair<TTRLine*, double>>& terms) {
+  terms.clear();
   auto* element = dynamic_cast<TTRLine*>(v.Element);
   if (!element || !v.Contingency || !element->IsClosed()) return false;
   TLinearContingency lin;
   BuildLinearActions(ps, *v.Contingency, lin);
   TLODFCalculator calc;
   if (!calc.Prepare(ps, false, false)) return false;
-  // The outage factors of the opened branches on the element.
-  std::vector<std::pair<TTRLine*, double>> outages;
+  terms.emplace_back(element, 1.0);
   for (TTRLine* k : lin.SwitchedBranches) {
     if (!k || k == element || !k->IsClosed()) continue;
     if (!calc.ComputeOutageAngles(k, KyLODFOutage)) continue;
     bool ok = true;
     const double factor = calc.LODFValue(*element, ok);
     if (!ok) return false;
-    outages.emplace_back(k, factor);
+    terms.emplace_back(k, factor);
   }
+  return true;
+}
+
+// The post-contingency DC flow of the terms (measured at each branch's from bus).
+double ContingentFlowDC(const std::vector<std::pair<TTRLine*, double>>& terms) {
+  double flow = 0;
+  for (const auto& [branch, weight] : terms) flow += weight * branch->GetMWFlowAtBusAnyStatus(branch->GetFromBus(), true);
+  return flow;
+}
+
+}  // namespace
+
+bool KyOPFContingentRowDC(TKyLPControlArray& controls, TPowerSystem& ps, const TKyOPFCTGViolation& v,
+                          double& flow, bool& reversed) {
+  flow = 0;
+  reversed = false;
+  std::vector<std::pair<TTRLine*, double>> terms;
+  if (!ContingentTermsDC(ps, v, terms)) return false;
   const int n = controls.Count();
   std::vector<double> sum(static_cast<std::size_t>(n) + 1, 0.0);
-  const auto add = [&](TTRLine& branch, double weight) {
-    if (!KyOPFComputeSensitivities(controls, ps, KyOPFRowBranchMVA, &branch, branch.GetFromBus(), true)) return false;
+  for (const auto& [branch, weight] : terms) {
+    if (!KyOPFComputeSensitivities(controls, ps, KyOPFRowBranchMVA, branch, branch->GetFromBus(), true)) return false;
     for (int j = 1; j <= n; ++j) sum[static_cast<std::size_t>(j)] += weight * controls.Get(j)->RowCoefficient();
-    flow += weight * branch.GetMWFlowAtBusAnyStatus(branch.GetFromBus(), true);
-    return true;
-  };
-  if (!add(*element, 1.0)) return false;
-  for (const auto& [k, factor] : outages)
-    if (!add(*k, factor)) return false;
+  }
+  flow = ContingentFlowDC(terms);
   reversed = flow < 0;
   const double sign = reversed ? -1.0 : 1.0;
   flow *= sign;
   for (int j = 1; j <= n; ++j)
     controls.Get(j)->SetRowCoefficient(static_cast<float>(sign * sum[static_cast<std::size_t>(j)]));
+  return true;
+}
+
+bool KyOPFContingentBusSensitivitiesDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vector<double>& byBus) {
+  byBus.clear();
+  std::vector<std::pair<TTRLine*, double>> terms;
+  if (!ContingentTermsDC(ps, v, terms)) return false;
+  std::vector<double> one;
+  for (const auto& [branch, weight] : terms) {
+    if (!KyOPFBranchSensitivitiesDC(ps, *branch, branch->GetFromBus(), one)) return false;
+    if (byBus.size() < one.size()) byBus.resize(one.size(), 0.0);
+    for (std::size_t b = 0; b < one.size(); ++b) byBus[b] += weight * one[b];
+  }
+  // Measured in the direction the flow takes after the contingency, as the row is.
+  if (ContingentFlowDC(terms) < 0)
+    for (double& x : byBus) x = -x;
   return true;
 }
 

@@ -24,19 +24,32 @@ struct TKyOPFCTGViolation {
   // The post-contingency flow the contingency analysis found and the limit (per unit).
   double Value = 0;
   double Limit = 0;
+  // The violation category: 0 and 1 branch, 4 interface.
+  int Category = 0;
+  // The value may be negative and the limit holds for its magnitude (branches in DC).
+  bool Signed = false;
   bool Skip = false;
   bool InTableau = false;
+  bool Unenforceable = false;
+  // The price of its row in the last OPF.
+  double MarginalCost = 0;
   int RowNumber = 0;
 };
 
 // |Value| / Limit (0 without a limit).
 double KyOPFPercentOfLimit(const TKyOPFCTGViolation& v);
+// How far the value lies beyond the limit (its magnitude when signed); never below 0.
+double KyOPFViolationAmount(const TKyOPFCTGViolation& v);
 
 // The branch violations of the contingency records' last solutions, one per branch and
 // contingency (records' own order), at most the option SCOPFMaxElementCTGViol per branch:
 // those nearest their limit give way. A violation whose branch is not in the case keeps no
 // element.
 std::vector<std::unique_ptr<TKyOPFCTGViolation>> KyOPFContingencyViolations(TPowerSystem& ps);
+// The same into a list that may hold candidates already (emptied first with Clear): a branch
+// and contingency that have a candidate get no second one. True when one was added.
+bool KyOPFRebuildContingencyViolations(TPowerSystem& ps, std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list,
+                                       bool clear);
 
 // The violation to take into the tableau next: not in it, not skipped, beyond its limit, with
 // an element, and furthest beyond its limit; one whose branch already has a row in the tableau
@@ -49,5 +62,9 @@ TKyOPFCTGViolation* KyOPFPickWorstViolation(std::vector<std::unique_ptr<TKyOPFCT
 // contingency or a DC matrix, or when the outage splits the system.
 bool KyOPFContingentRowDC(TKyLPControlArray& controls, TPowerSystem& ps, const TKyOPFCTGViolation& v,
                           double& flow, bool& reversed);
+
+// The change of a violation's post-contingency flow (in that flow's direction) per unit of
+// injection at each bus (by table index; the slack balances), in DC.
+bool KyOPFContingentBusSensitivitiesDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vector<double>& byBus);
 
 }  // namespace ky

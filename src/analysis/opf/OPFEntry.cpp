@@ -7,6 +7,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFSolve.h"
 #include "case/OPFSolutionSummary.h"
 #include "foundation/CaptionLookup.h"
@@ -129,6 +130,9 @@ void ReportOPFSolution(TPowerSystem& ps, TKyLPOPFTableau& tableau) {
     if (!c) continue;
     const bool branch = c->Kind() == KyOPFRowBranchMVA || c->Kind() == KyOPFRowBranchMW;
     if (!branch && c->Kind() != KyOPFRowInterface) continue;
+    if (c->ContingencyViolation())
+      static_cast<TKyOPFCTGViolation*>(const_cast<void*>(c->ContingencyViolation()))->Unenforceable =
+          row->SlackViolating();
     if (row->SlackViolating()) {
       const double excess = std::abs(row->RightHandSide() * GetSBase());
       s.Sums[branch ? 1 : 3] += static_cast<float>(excess);
@@ -331,6 +335,12 @@ void KyOPFStoreMarginalCosts(TKyLPOPFTableau& tableau, const std::vector<double>
     const double price = row->MarginalCost();
     const auto* islandBus = dynamic_cast<const TBus*>(c->ReferenceElement());
     const TIsland* island = islandBus ? islandBus->GetIsland() : nullptr;
+    if (c->ContingencyViolation()) {
+      // A post-contingency row prices its candidate (a branch's by minus the row's price).
+      auto* v = static_cast<TKyOPFCTGViolation*>(const_cast<void*>(c->ContingencyViolation()));
+      v->MarginalCost = c->Kind() == KyOPFRowInterface ? std::abs(price) : -price;
+      continue;
+    }
     if (c->Kind() == KyOPFRowSuperArea) {
       auto* sa = dynamic_cast<TSuperArea*>(c->Element());
       if (!sa) continue;

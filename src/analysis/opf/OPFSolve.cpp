@@ -1,6 +1,7 @@
 // The DC LP OPF run: status texts, applying a solution, the outer loop and bus prices.
 
 #include "analysis/opf/OPFSolve.h"
+#include "analysis/opf/OPFContingency.h"
 
 #include <algorithm>
 #include <cmath>
@@ -473,16 +474,26 @@ std::vector<double> KyOPFBusMarginalPrices(TKyLPOPFTableau& tableau, bool dc, TK
   for (int i = 1; i <= tableau.RowCount(); ++i) {
     const auto* row = dynamic_cast<const TKyLPTabRow*>(tableau.GetRow(i));
     const TKyLPConstraint* c = row ? row->OPFConstraint() : nullptr;
-    // Post-contingency rows are not priced into the buses here.
-    if (!c || !c->Element() || c->ContingencyViolation()) continue;
+    if (!c || !c->Element()) continue;
+    // Post-contingency rows price the buses by the flow's sensitivities after the
+    // contingency (in DC).
+    if (c->ContingencyViolation() && !dc) continue;
     const double y = row->MarginalCost();
     // The sensitivity of each bus to the row (0 where the row does not reach it).
     std::function<double(std::size_t)> sensitivity;
+    std::vector<double> contingent;
     // A balance row of an island reaches the group's buses there only.
     const auto* islandBus = dynamic_cast<const TBus*>(c->ReferenceElement());
     const TIsland* island = islandBus ? islandBus->GetIsland() : nullptr;
     const auto inIsland = [island](const TBus* bus) { return !island || bus->GetIsland() == island; };
-    if (c->Kind() == KyOPFRowArea) {
+    if (c->ContingencyViolation()) {
+      const auto& v = *static_cast<const TKyOPFCTGViolation*>(c->ContingencyViolation());
+      if (!KyOPFContingentBusSensitivitiesDC(ps, v, contingent)) continue;
+      sensitivity = [&](std::size_t b) {
+        const auto k = static_cast<std::size_t>(ps.Buses()[b]->GetTableIndex());
+        return k < contingent.size() ? contingent[k] : 0.0;
+      };
+    } else if (c->Kind() == KyOPFRowArea) {
       const auto* area = dynamic_cast<const TArea*>(c->Element());
       sensitivity = [&, area](std::size_t b) {
         const TBus* bus = ps.Buses()[b];

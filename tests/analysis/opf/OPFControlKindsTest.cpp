@@ -734,6 +734,32 @@ TEST_P(OPFControlKindsTest, APostContingencyLimitIsHeld) {
   int steps = 0;
   ASSERT_EQ(KyOPFRunInnerSteps(tableau, false, steps), 0);
   EXPECT_NEAR(std::abs(postContingencyFlow()), violation.Limit, 1e-5);
+  // The buses' prices take the row by the flow's sensitivities after the contingency: those
+  // of a DC power flow with the tie open, for an injection at bus 5 or 6 (the slack takes it).
+  std::vector<double> byBus;
+  ASSERT_TRUE(KyOPFContingentBusSensitivitiesDC(ps_, violation, byBus));
+  const double direction = postContingencyFlow() < 0 ? -1.0 : 1.0;
+  for (TBusLoad* load : {Bus(5)->LoadChain().front(), Bus(6)->LoadChain().front()}) {
+    const double mw = load->GetMW(true) * GetSBase();
+    load->SetMW(false, mw - 1);  // one MW injected
+    const double up = postContingencyFlow();
+    load->SetMW(false, mw);
+    const double down = postContingencyFlow();
+    EXPECT_NEAR(byBus[static_cast<std::size_t>(load->GetBus()->GetTableIndex())], direction * (up - down) / 0.01, 1e-6)
+        << load->GetBus()->GetBusNum();
+  }
+  // A bus of area 2 takes its area's balance price and the row's price times its
+  // sensitivity (after the outage every MW of area 2 crosses on the shifter).
+  const std::vector<double> prices = KyOPFBusMarginalPricesDC(tableau);
+  const int balance = tableau.FindRow(1ULL << KyOPFRowArea, ps_.GetAreaByNumber(2), nullptr, true, true);
+  ASSERT_NE(balance, 0);
+  for (const int n : {5, 6}) {
+    const auto k = static_cast<std::size_t>(std::find(ps_.Buses().begin(), ps_.Buses().end(), Bus(n)) - ps_.Buses().begin());
+    const double s = byBus[static_cast<std::size_t>(Bus(n)->GetTableIndex())];
+    EXPECT_GT(std::abs(s), 0.5);
+    EXPECT_NEAR(prices[k], tableau.GetRow(balance)->MarginalCost() + row->MarginalCost() * s, 1e-6) << n;
+  }
+  EXPECT_GT(std::abs(row->MarginalCost()), 1e-6);
 }
 
 // At most SCOPFMaxElementCTGViol candidates per branch: with 2 and three contingencies taking
@@ -761,10 +787,24 @@ TEST_P(OPFControlKindsTest, ThePostContingencyCandidatesOfABranch) {
     record->ViolationIndex = record->ViolationChain.Items();
   }
   auto list = KyOPFContingencyViolations(ps_);
-  TOPFOptions::setSCOPFMaxElementCTGViol(saved, m);
   std::vector<std::string> kept;
   for (const auto& v : list) kept.push_back(v->ContingencyName);
   EXPECT_EQ(kept, (std::vector<std::string>{"B", "C", "D"}));
+  // A rebuild without clearing adds no second candidate for a branch and contingency.
+  EXPECT_FALSE(KyOPFRebuildContingencyViolations(ps_, list, false));
+  EXPECT_EQ(list.size(), 3U);
+  // A candidate with a row stays when a worse one comes for its branch.
+  list[1]->RowNumber = 7;  // C, 110 %
+  TCtgRec* e = ps_.CTGSet().AddBranchOutage("E", *Bus(2)->FindBranch(Bus(3), "1"));
+  new TLimitViol(&ps_, line, line->GetFromBus(), 1, 0, 130.0F, 100.0F, e->ViolationChain.Tail());
+  e->ViolationIndex = e->ViolationChain.Items();
+  EXPECT_TRUE(KyOPFRebuildContingencyViolations(ps_, list, false));
+  kept.clear();
+  for (const auto& v : list) kept.push_back(v->ContingencyName);
+  EXPECT_EQ(kept, (std::vector<std::string>{"B", "C", "D", "E"}));
+  list.pop_back();
+  list[1]->RowNumber = 0;
+  TOPFOptions::setSCOPFMaxElementCTGViol(saved, m);
   TKyOPFCTGViolation* worst = KyOPFPickWorstViolation(list);
   ASSERT_NE(worst, nullptr);
   EXPECT_EQ(worst->ContingencyName, "B");

@@ -1,0 +1,148 @@
+// The must-include list of the security-constrained OPF and the violation amount of its
+// candidates.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/opf/OPFContingency.h"
+#include "analysis/opf/OPFMustInclude.h"
+#include "case/OPFSystem.h"
+#include "foundation/KyStream.h"
+#include "network/CaseBuilder.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/interfaces/Interface.h"
+
+namespace ky {
+namespace opf_must_include_test {
+
+// Buses 1, 2, 3 with the lines 1-2, 2-3 and the interface "North" over 1-2.
+class OPFMustIncludeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int n = 1; n <= 3; ++n) test::AddTestBus(ps_, n, test::TTestBus().InArea(1));
+    first_ = test::AddTestLine(ps_, ps_.GetBusByNumber(1), ps_.GetBusByNumber(2), 0.01, 0.1, 0);
+    second_ = test::AddTestLine(ps_, ps_.GetBusByNumber(2), ps_.GetBusByNumber(3), 0.01, 0.1, 0);
+    north_ = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 1, "North"));
+  }
+
+  // A candidate of the contingency on the element, in the tableau unless told otherwise.
+  std::unique_ptr<TKyOPFCTGViolation> Candidate(const std::string& name, TKyObject* element, double value,
+                                                double price, bool in = true) {
+    auto v = std::make_unique<TKyOPFCTGViolation>();
+    v->ContingencyName = name;
+    v->Element = element;
+    v->Category = element == north_ ? 4 : 0;
+    v->Value = value;
+    v->Limit = 1;
+    v->MarginalCost = price;
+    v->InTableau = in;
+    return v;
+  }
+
+  TOPFSystem ps_{"MustInclude"};
+  TTRLine* first_ = nullptr;
+  TTRLine* second_ = nullptr;
+  TInterface* north_ = nullptr;
+};
+
+TEST_F(OPFMustIncludeTest, BindingCandidatesAreFoundByContingencyAndElement) {
+  std::vector<std::unique_ptr<TKyOPFCTGViolation>> list;
+  list.push_back(Candidate("Loss A", first_, -1.1, 3));
+  list.push_back(Candidate("Loss A", north_, 1.2, 0));
+  list.push_back(Candidate("Loss B", second_, 1.3, 2));
+  list.push_back(Candidate("Loss B", first_, 1.4, 5, false));  // not in the tableau
+  TSCOPFMustIncludeList must;
+  must.BuildFromViolations(list, false);
+  EXPECT_EQ(must.Count(), 3);
+  int direction = 0;
+  EXPECT_TRUE(must.IsMustInclude("Loss A", first_, direction));
+  EXPECT_EQ(direction, -1);
+  // Stored with its buses the other way round, a branch still matches.
+  TSCOPFMustInclude& swapped = const_cast<TSCOPFMustInclude&>(must.Entry(0));
+  std::swap(swapped.Key1, swapped.Key2);
+  must.RemoveContingency("none", false);  // forgets the index of the last question
+  EXPECT_TRUE(must.IsMustInclude("Loss A", first_, direction));
+  EXPECT_TRUE(must.IsMustInclude("Loss A", north_, direction));
+  EXPECT_FALSE(must.IsMustInclude("Loss A", second_, direction));
+  EXPECT_FALSE(must.IsMustInclude("Loss B", first_, direction));
+  EXPECT_TRUE(must.IsMustInclude("Loss B", second_, direction));
+  EXPECT_EQ(direction, 1);
+  EXPECT_EQ(must.Entry(2).FindElement(ps_), second_);
+  // Only priced ones: the interface's price is 0.
+  must.BuildFromViolations(list, true);
+  EXPECT_EQ(must.Count(), 2);
+  EXPECT_FALSE(must.IsMustInclude("Loss A", north_, direction));
+
+  // After a contingency goes, the question asked before rebuilds its index and still finds
+  // that contingency's remaining entries.
+  must.BuildFromViolations(list, false);
+  EXPECT_TRUE(must.IsMustInclude("Loss A", north_, direction));
+  must.RemoveContingency("Loss B", false);
+  EXPECT_EQ(must.Count(), 2);
+  EXPECT_TRUE(must.IsMustInclude("Loss A", north_, direction));
+  EXPECT_FALSE(must.IsMustInclude("Loss B", second_, direction));
+  must.RemoveContingency("", true);
+  EXPECT_EQ(must.Count(), 0);
+  EXPECT_FALSE(must.IsMustInclude("Loss A", north_, direction));
+}
+
+TEST_F(OPFMustIncludeTest, TheBinaryFormComesBackAndDamagedDataIsRefused) {
+  std::vector<std::unique_ptr<TKyOPFCTGViolation>> list;
+  list.push_back(Candidate("Loss A", first_, -1.1, 3));
+  list.push_back(Candidate("Loss A", north_, 1.2, 1));
+  TSCOPFMustIncludeList must;
+  must.BuildFromViolations(list, false);
+  int direction = 0;
+  must.IsMustInclude("Loss A", first_, direction);
+  TKyMemoryStream stream;
+  ASSERT_TRUE(must.SaveToStream(stream));
+  const std::vector<std::uint8_t> bytes(stream.Memory(), stream.Memory() + stream.Size());
+
+  TSCOPFMustIncludeList back;
+  TKyMemoryStream in(bytes);
+  std::string error;
+  ASSERT_TRUE(back.LoadFromStream(in, &error)) << error;
+  ASSERT_EQ(back.Count(), 2);
+  EXPECT_EQ(back.Entry(0).ContingencyName, "Loss A");
+  EXPECT_EQ(back.Entry(0).KeyText, "1");
+  EXPECT_EQ(back.Entry(0).Direction, -1);
+  EXPECT_EQ(back.Entry(1).Category, 4);
+  EXPECT_TRUE(back.IsMustInclude("Loss A", north_, direction));
+
+  // Cut short, and a count far beyond the data.
+  for (const std::size_t size : {bytes.size() - 3, std::size_t{6}}) {
+    TKyMemoryStream cut(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)));
+    EXPECT_FALSE(back.LoadFromStream(cut, &error)) << size;
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(back.Count(), 0);
+  }
+  std::vector<std::uint8_t> huge = bytes;
+  const std::int32_t count = 0x7fffffff;
+  std::memcpy(huge.data(), &count, sizeof count);
+  TKyMemoryStream damaged(huge);
+  EXPECT_FALSE(back.LoadFromStream(damaged, &error));
+}
+
+// The amount beyond the limit: a signed candidate's magnitude counts.
+TEST_F(OPFMustIncludeTest, TheViolationAmountOfSignedAndUnsignedCandidates) {
+  const struct {
+    bool Signed;
+    double Value;
+    double Amount;
+  } rows[] = {{true, -1.2, 0.2}, {true, 1.2, 0.2}, {false, 1.2, 0.2}, {false, -1.2, 0.0}, {true, -0.8, 0.0}};
+  for (const auto& row : rows) {
+    TKyOPFCTGViolation v;
+    v.Signed = row.Signed;
+    v.Value = row.Value;
+    v.Limit = 1.0;
+    EXPECT_NEAR(KyOPFViolationAmount(v), row.Amount, 1e-12) << row.Signed << " " << row.Value;
+  }
+}
+
+}  // namespace opf_must_include_test
+}  // namespace ky
