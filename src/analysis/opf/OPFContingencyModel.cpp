@@ -13,6 +13,16 @@ namespace ky {
 
 bool TKyOPFCaseState::HasLPVariables() const { return Controls && Controls->Count() > 0; }
 
+std::vector<TCTGMustInclude> TKyOPFCaseState::MustIncludeEntries(TPowerSystem& inCase) const {
+  std::vector<TCTGMustInclude> out;
+  for (int i = 0; i < MustInclude.Count(); ++i) {
+    const TSCOPFMustInclude& e = MustInclude.Entry(i);
+    if (TKyObject* element = e.FindElement(inCase))
+      out.push_back({e.ContingencyName, element, e.Category, e.Direction});
+  }
+  return out;
+}
+
 bool TKyOPFCaseState::PrepareSensitivities(TPowerSystem& ps) {
   bool acReady = false;
   return PrepareSensitivityMatrix(ps, false, acReady, false, SolutionWorkspace());

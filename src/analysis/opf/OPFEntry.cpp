@@ -81,26 +81,6 @@ bool Overloaded(TPowerSystem& ps, TTRLine& branch, bool dc, double& flow, double
   return KyOPFBranchFlowAndLimit(ps, branch, dc, mw, terminal, flow, limit, violated) && violated;
 }
 
-// The branch overloaded most in relation to its limit (by Excess: by the MVA above it), with
-// its excess over the limit in per unit; null when no branch is overloaded. Ties keep the
-// first branch.
-TTRLine* FindWorstLimitViolation(TPowerSystem& ps, bool byExcess, double& excess) {
-  const bool dc = TPowerSystem::UseDCApprox();
-  TTRLine* worst = nullptr;
-  double best = 0;
-  excess = 0;
-  for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) {
-    double flow = 0;
-    double limit = 0;
-    if (!Overloaded(ps, *branch, dc, flow, limit)) continue;
-    const double measure = byExcess ? std::abs(flow) - limit : std::abs(flow) / limit;
-    if (measure <= best) continue;
-    best = measure;
-    worst = branch;
-    excess = std::abs(flow) - limit;
-  }
-  return worst;
-}
 
 // The solution summary's results of a solved tableau: costs, binding and unenforceable
 // branch rows, and the statistics of the bus marginal costs.
@@ -179,6 +159,24 @@ void ReportOPFSolution(TPowerSystem& ps, TKyLPOPFTableau& tableau) {
 }
 
 }  // namespace
+
+TTRLine* FindWorstLimitViolation(TPowerSystem& ps, bool byExcess, double& excess) {
+  const bool dc = TPowerSystem::UseDCApprox();
+  TTRLine* worst = nullptr;
+  double best = 0;
+  excess = 0;
+  for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) {
+    double flow = 0;
+    double limit = 0;
+    if (!Overloaded(ps, *branch, dc, flow, limit)) continue;
+    const double measure = byExcess ? std::abs(flow) - limit : std::abs(flow) / limit;
+    if (measure <= best) continue;
+    best = measure;
+    worst = branch;
+    excess = std::abs(flow) - limit;
+  }
+  return worst;
+}
 
 TKyOPFCaseState& KyOPFCaseState(TPowerSystem& ps) {
   std::unique_ptr<IKyCaseOPFState>& slot = ps.OPFState();
@@ -649,7 +647,7 @@ bool SolveDualLPOPF(TPowerSystem& ps, bool restoreOptimality) {
     }
     if (state.Status == 0 && !SolveCasePowerFlow(ps)) state.Status = KyOPFStatusPowerFlowFailed;
     worst = FindWorstLimitViolation(ps, false, excess);
-    if (state.Status != 0 || !worst || std::abs(excess) < 0.005) break;
+    if (state.Status != 0 || !worst || !KyOPFDualPassesContinue(excess)) break;
     if (!(std::abs(excess) < std::abs(before) - 1e-9)) break;
     before = excess;
   }

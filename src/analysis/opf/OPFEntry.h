@@ -3,10 +3,13 @@
 // commands and scripts call.
 #pragma once
 
+#include <cmath>
+
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/opf/OPFMustInclude.h"
 #include "analysis/opf/OPFTableau.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGViolationServices.h"
@@ -37,6 +40,8 @@ class TKyOPFCaseState : public IKyCaseOPFState, public IKyCTGOPFModel {
   std::vector<double> LPCoefficients() const override;
   std::vector<int> ControlIndices() const override;
   bool BranchFlowsInMW() const override;
+  // The must-include list's entries with their elements in InCase.
+  std::vector<TCTGMustInclude> MustIncludeEntries(TPowerSystem& inCase) const override;
 
   bool HoldsInitialValues() const override { return Controls != nullptr; }
   // When a control or a row names the object, the controls and the tableau go (the other
@@ -57,6 +62,8 @@ class TKyOPFCaseState : public IKyCaseOPFState, public IKyCTGOPFModel {
   int InnerSteps = 0;
   // The bus marginal prices of the last solution (case bus order, per MWh).
   std::vector<double> BusLMP;
+  // The binding post-contingency limits of the last security-constrained solution.
+  TSCOPFMustIncludeList MustInclude;
 };
 
 // The case's OPF state, made on first use.
@@ -101,6 +108,14 @@ bool KyOPFCalculateMarginalCosts(TPowerSystem& ps, bool keepContributions, bool 
 // Clears the branches' binding marks (all: also the ones held by a marginal cost) and, when
 // asked, their marginal costs.
 void ClearOPFBindingFlags(TPowerSystem& ps, bool all, bool clearMarginalCosts);
+
+class TTRLine;
+// The branch overloaded most in relation to its limit (by Excess: by the MVA above it), with
+// its excess over the limit in per unit; null when no branch is overloaded. Ties keep the
+// branch met first.
+TTRLine* FindWorstLimitViolation(TPowerSystem& ps, bool byExcess, double& excess);
+// The dual method goes on while the worst overload is at least 0.005 per unit.
+inline bool KyOPFDualPassesContinue(double excess) { return std::abs(excess) >= 0.005; }
 
 // The summary's initial branch violations (count and MVA sum) of the case as it stands.
 void CountInitialViolations(TPowerSystem& ps);

@@ -334,6 +334,21 @@ TEST_P(OPFControlKindsTest, AnInterfaceLimitIsHeldByTheControls) {
   for (const double price : KyOPFBusMvarPrices(*run.Tableau, true, nullptr)) EXPECT_EQ(price, 0.0);
   TOPFOptions::setOPFCalculateBusReactiveLMP(false);
   for (int j = 1; j <= run.Controls->Count(); ++j) EXPECT_EQ(run.Controls->Get(j)->Value(), 0.0);
+  // With area 2 off OPF control its buses end with no prices and no validity, though the
+  // interface row gave them a congestion part.
+  ps_.GetAreaByNumber(2)->SetAGCStatus(KyAGCOff);
+  ASSERT_GT(std::abs(run.BusLMP[static_cast<std::size_t>(
+                std::find(ps_.Buses().begin(), ps_.Buses().end(), Bus(6)) - ps_.Buses().begin())] -
+            run.BusLMP[0]),
+            1e-6);
+  KyOPFStoreMarginalCosts(*run.Tableau, run.BusLMP, {});
+  for (const int n : {4, 5, 6}) {
+    EXPECT_EQ(Bus(n)->GetMCMW(), 0.0) << n;
+    EXPECT_EQ(Bus(n)->GetMWMCCongestion(), 0.0F) << n;
+    EXPECT_FALSE(Bus(n)->HasMarginalCost()) << n;
+  }
+  EXPECT_TRUE(Bus(2)->HasMarginalCost());
+  ps_.GetAreaByNumber(2)->SetAGCStatus(KyAGCOPF);
 }
 
 // A step whose AC power flow fails is tried again at half length from the operating point it
@@ -454,6 +469,34 @@ TEST_P(OPFControlKindsTest, ReservesClearAtTheAreasPriceWithinTheUnitsMaximum) {
     }
     EXPECT_NEAR(std::abs(area->ReserveConstraint().OPFRowPrices[0]), 5.0, 1e-6);
   }
+  TOPFOptions::setOPFIncludeReserveRequirements(false);
+}
+
+// With a single control for regulating up and down no regulating-down rows come in, and a
+// unit's room above its minimum counts its regulating up reserve as the down reserve.
+TEST_P(OPFControlKindsTest, ASingleRegulatingControlForUpAndDown) {
+  if (!DC()) GTEST_SKIP() << "no power flow involved";
+  TOPFOptions::setOPFIncludeReserveRequirements(true);
+  TArea* area = ps_.GetAreaByNumber(2);
+  area->ReserveConstraint().EnforceRegulating = true;
+  TGen* unit = ps_.GetGenByBusAndID(4, "1");
+  unit->SetReserveAvailable(KyReserveRegulating, true);
+  unit->SetReserveMax(KyReserveRegulating, 0.2F);
+  unit->SetReserveMW(KyReserveRegulating, 0.2F);
+  unit->SetRegReserveMWDown(0.05F);
+  unit->SetMWMin(0.1F);
+  for (const bool single : {false, true}) {
+    TOPFOptions::setUseSameRRControlForUpDown(single);
+    TKyLPOPFControlArray controls(10, &ps_);
+    controls.Build(true);
+    TKyLPOPFTableau tableau(100, &controls, &ps_);
+    EXPECT_NE(tableau.FindRow(1ULL << (KyOPFRowAreaOPR + 1), area, nullptr, true, true), 0) << single;
+    EXPECT_EQ(tableau.FindRow(1ULL << (KyOPFRowAreaOPR + 2), area, nullptr, true, true) != 0, !single) << single;
+    EXPECT_NEAR(KyOPFGenReserveHeadroom(*unit, false), unit->GetMW(false) - (single ? 0.2 : 0.05) - 0.1, 1e-6);
+  }
+  TOPFOptions::setUseSameRRControlForUpDown(false);
+  area->ReserveConstraint().EnforceRegulating = false;
+  unit->SetMWMin(0.0F);
   TOPFOptions::setOPFIncludeReserveRequirements(false);
 }
 

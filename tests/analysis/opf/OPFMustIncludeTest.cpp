@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "analysis/opf/OPFContingency.h"
+#include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFMustInclude.h"
 #include "case/OPFSystem.h"
+#include "case/contingency/CTGViolationServices.h"
 #include "foundation/KyStream.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
@@ -73,6 +75,15 @@ TEST_F(OPFMustIncludeTest, BindingCandidatesAreFoundByContingencyAndElement) {
   EXPECT_TRUE(must.IsMustInclude("Loss B", second_, direction));
   EXPECT_EQ(direction, 1);
   EXPECT_EQ(must.Entry(2).FindElement(ps_), second_);
+  // The contingency analysis reads the list through the case's OPF state.
+  KyOPFCaseState(ps_).MustInclude.BuildFromViolations(list, false);
+  const std::vector<TCTGMustInclude> entries = CTGOPFModel(ps_)->MustIncludeEntries(ps_);
+  ASSERT_EQ(entries.size(), 3U);
+  EXPECT_EQ(entries[0].Element, first_);
+  EXPECT_EQ(entries[0].Direction, -1);
+  EXPECT_EQ(entries[1].Element, north_);
+  EXPECT_EQ(entries[1].Kind, 4);
+  EXPECT_EQ(entries[2].ContingencyName, "Loss B");
   // Only priced ones: the interface's price is 0.
   must.BuildFromViolations(list, true);
   EXPECT_EQ(must.Count(), 2);

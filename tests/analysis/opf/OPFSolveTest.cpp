@@ -341,6 +341,68 @@ TEST_F(OPFSolveTest, TheAbortPromptAsksAfterEscapeForItsTwoCodes) {
   SetOPFProgress(previous);
 }
 
+// Which branches enter the tableau without a violation: one with the MVA equality flag (its
+// slack then has no free band), and one that was binding while its flow stays above the
+// release percentage of its limit; at or below it the binding mark goes.
+TEST_F(OPFSolveTest, BranchesThatEnterWithoutAViolation) {
+  TTRLine* line = Bus(5)->FindBranch(Bus(6), "1");
+  const double flow = std::abs(line->GetMWFlowAtBusAnyStatus(Bus(5), true));
+  std::string m;
+  TOPFOptions::setOPF_LineMVARelease(60, m);
+  const struct {
+    std::uint8_t Flags;
+    double Loading;  // flow / limit
+    bool Enters;
+    bool StaysBinding;
+  } rows[] = {{KyBranchOPFEnforceMVAEquality, 0.3, true, false},
+              {KyBranchOPFBinding, 0.65, true, true},
+              {KyBranchOPFBinding, 0.55, false, false},
+              {0, 0.65, false, false}};
+  for (const auto& row : rows) {
+    line->SetRatingMVA(1, static_cast<float>(flow / row.Loading));
+    line->SetOPFFlags(row.Flags);
+    TKyLPOPFControlArray controls(10, &ps_);
+    controls.Build(true);
+    TKyLPOPFTableau tableau(100, &controls, &ps_);
+    const int r = tableau.FindRow(1ULL << KyOPFRowBranchMVA, line, nullptr, true, true);
+    EXPECT_EQ(r != 0, row.Enters) << int(row.Flags) << " " << row.Loading;
+    EXPECT_EQ((line->GetOPFFlags() & KyBranchOPFBinding) != 0, row.StaysBinding) << row.Loading;
+    if (r != 0 && row.Flags == KyBranchOPFEnforceMVAEquality) {
+      // Every segment of positive width costs something: no free band.
+      const TLPVariable* slack = controls.Get(tableau.GetRow(r)->SlackIndex());
+      for (int k = 0; k < slack->SegmentCount(); ++k)
+        EXPECT_TRUE(slack->GetSegment(k)->Width() == 0 || slack->GetSegment(k)->Cost() != 0) << k;
+    }
+  }
+  line->SetOPFFlags(0);
+  line->SetRatingMVA(1, 0);
+  TOPFOptions::setOPF_LineMVARelease(TOPFDefaults().OPF_LineMVARelease, m);
+}
+
+// The dual method's worst overload: of two equal ones the one met first; the passes go on
+// at an overload of exactly 0.005 per unit and stop below it.
+TEST_F(OPFSolveTest, TheDualMethodsWorstOverloadAndItsThreshold) {
+  TTRLine* second = test::AddTestLine(ps_, Bus(7), Bus(8), 0.0, 0.5, 0.0);
+  TTRLine* third = test::AddTestLine(ps_, Bus(7), Bus(8), 0.0, 0.5, 0.0);
+  ASSERT_NE(second, third);
+  bool changed = false;
+  SolvePowerFlow(KyMethodDC, ps_, changed, false, KyCallerGeneral, false, false, -1);
+  const double flow = std::abs(second->GetMWFlowAtBusAnyStatus(Bus(7), true));
+  ASSERT_GT(flow, 0.01);
+  for (TTRLine* line : {second, third}) line->SetRatingMVA(1, static_cast<float>(flow * 0.5));
+  for (const bool byExcess : {false, true}) {
+    double excess = 0;
+    EXPECT_EQ(FindWorstLimitViolation(ps_, byExcess, excess), second) << byExcess;
+    EXPECT_NEAR(excess, flow - static_cast<float>(flow * 0.5), 1e-6);
+  }
+  third->SetRatingMVA(1, static_cast<float>(flow * 0.49));
+  double excess = 0;
+  EXPECT_EQ(FindWorstLimitViolation(ps_, false, excess), third);
+  EXPECT_TRUE(KyOPFDualPassesContinue(0.005));
+  EXPECT_TRUE(KyOPFDualPassesContinue(-0.005));
+  EXPECT_FALSE(KyOPFDualPassesContinue(0.0049999));
+}
+
 // The 50 001st row is not made: status 80 with its text.
 TEST_F(OPFSolveTest, TheRowBeyondTheLimitIsStatus80) {
   TKyLPOPFControlArray controls(10, &ps_);
