@@ -65,7 +65,7 @@ bool PrepareCase(benchmark::State& state, TOPFSystem& ps, std::vector<float>& di
 
 // Runs the OPF from the file's dispatch in the mode of the solution options in force.
 void RunOPF(benchmark::State& state, TOPFSystem& ps, const std::vector<float>& dispatch) {
-  int rows = 0, iterations = 0, steps = 0, controls = 0;
+  int rows = 0, iterations = 0, steps = 0, controls = 0, unenforceable = 0;
   double cost = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -86,6 +86,8 @@ void RunOPF(benchmark::State& state, TOPFSystem& ps, const std::vector<float>& d
     iterations = ps.OPFSummary().Iterations;
     steps = opf.InnerSteps;
     cost = ps.OPFSummary().CostFunction[1];
+    const auto& u = ps.OPFSummary().UnenforceableViol;
+    unenforceable = u[0] + u[1] + u[2] + u[3];
     state.ResumeTiming();
   }
   state.counters["buses"] = ps.BusCount();
@@ -94,6 +96,7 @@ void RunOPF(benchmark::State& state, TOPFSystem& ps, const std::vector<float>& d
   state.counters["iterations"] = iterations;
   state.counters["inner_steps"] = steps;
   state.counters["cost"] = cost;
+  state.counters["unenforceable"] = unenforceable;
 }
 
 void BM_DCRun(benchmark::State& state) {
