@@ -96,9 +96,13 @@ void ReportOPFSolution(TPowerSystem& ps, TKyLPOPFTableau& tableau) {
   }
   // The unenforceable marks are this run's.
   for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch())
-    branch->SetOPFFlags(static_cast<std::uint8_t>(branch->GetOPFFlags() & ~KyBranchOPFUnenforceable));
+    branch->SetOPFFlags(
+        static_cast<std::uint8_t>(branch->GetOPFFlags() & ~(KyBranchOPFUnenforceable | KyBranchOPFUnenforceableCtg)));
   for (const auto& face : ps.Interfaces())
-    if (face) face->SetOPFFlag(KyInterfaceOPFUnenforceable, false);
+    if (face) {
+      face->SetOPFFlag(KyInterfaceOPFUnenforceable, false);
+      face->SetOPFFlag(KyInterfaceOPFUnenforceableCtg, false);
+    }
   for (TArea* area : ps.Areas()) area->SetOPFOption(TArea::OPFUnenforceable, 0);
   for (int k = 0; k < ps.SuperAreaCount(); ++k)
     if (TSuperArea* superArea = ps.GetSuperArea(k)) superArea->SetUnenforceable(false);
