@@ -16,6 +16,8 @@
 #include "case/contingency/LimitViol.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/interfaces/InterfaceElement.h"
+#include "network/interfaces/Interface.h"
 #include "options/OPFOptions.h"
 
 namespace ky {
@@ -44,26 +46,27 @@ bool KyOPFRebuildContingencyViolations(TPowerSystem& ps, std::vector<std::unique
   for (const auto& record : ps.CTGSet().Records()) {
     if (!record) continue;
     for (const TLimitViol* viol : record->ViolationIndex) {
-      // Branch loading (the amp and MVA kinds).
-      if (!viol || (viol->Kind != 0 && viol->Kind != 1)) continue;
-      auto* branch = dynamic_cast<TTRLine*>(viol->Element);
+      // Branch loading (the amp and MVA kinds) and interface flows.
+      if (!viol || (viol->Kind != 0 && viol->Kind != 1 && viol->Kind != 4)) continue;
+      TKyObject* element = viol->Kind == 4 ? static_cast<TKyObject*>(dynamic_cast<TInterface*>(viol->Element))
+                                           : static_cast<TKyObject*>(dynamic_cast<TTRLine*>(viol->Element));
       bool known = false;
       for (const auto& v : out)
-        if (v->Contingency == record.get() && v->Element == branch && branch) known = true;
+        if (v->Contingency == record.get() && v->Element == element && element) known = true;
       if (known) continue;
       auto v = std::make_unique<TKyOPFCTGViolation>();
       v->Contingency = record.get();
       v->ContingencyName = record->GetName();
-      v->Element = branch;
+      v->Element = element;
       v->Category = viol->Kind;
-      v->Signed = TPowerSystem::UseDCApprox();
+      v->Signed = viol->Kind != 4 && TPowerSystem::UseDCApprox();
       v->Value = viol->GetValuePU(false, false);
       v->Limit = viol->GetLimitPU();
-      // A branch keeps its candidates furthest beyond their limits; one that has a row stays.
-      if (branch) {
+      // An element keeps its candidates furthest beyond their limits; one that has a row stays.
+      if (element) {
         std::vector<std::size_t> same;
         for (std::size_t k = 0; k < out.size(); ++k)
-          if (out[k]->Element == branch) same.push_back(k);
+          if (out[k]->Element == element) same.push_back(k);
         if (same.size() >= cap) {
           std::size_t least = same.front();
           for (const std::size_t k : same)
@@ -101,24 +104,49 @@ TKyOPFCTGViolation* KyOPFPickWorstViolation(std::vector<std::unique_ptr<TKyOPFCT
 
 namespace {
 
-// The post-contingency make-up of a violation's branch in DC: the branch itself with weight 1
-// and each branch the contingency opens with its outage factor on it. False without a branch
-// or a contingency, or when a factor cannot be made.
+// The post-contingency make-up of a violation's flow in DC: each branch of it (the branch, or
+// an interface's branches with their signed weights, those the contingency opens left out)
+// and each branch the contingency opens with its outage factor on that branch, each term's
+// flow measured at its from bus. False without an element or a contingency, or when a factor
+// cannot be made.
 bool ContingentTermsDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vector<std::pair<TTRLine*, double>>& terms) {
   terms.clear();
-  auto* element = dynamic_cast<TTRLine*>(v.Element);
-  if (!element || !v.Contingency || !element->IsClosed()) return false;
+  if (!v.Element || !v.Contingency) return false;
   TLinearContingency lin;
   BuildLinearActions(ps, *v.Contingency, lin);
+  const auto opened = [&lin](const TTRLine* b) {
+    return std::find(lin.SwitchedBranches.begin(), lin.SwitchedBranches.end(), b) != lin.SwitchedBranches.end();
+  };
+  std::vector<std::pair<TTRLine*, double>> monitored;
+  if (auto* branch = dynamic_cast<TTRLine*>(v.Element)) {
+    if (!branch->IsClosed()) return false;
+    monitored.emplace_back(branch, 1.0);
+  } else if (const auto* face = dynamic_cast<const TInterface*>(v.Element)) {
+    const double direction = face->IsFromToDirection() ? 1.0 : -1.0;
+    for (const auto& e : face->Elements()) {
+      TTRLine* b = e->GetElementType() == KyIntElemBranch ? e->GetBranch() : nullptr;
+      if (!b || !b->IsClosed() || opened(b)) continue;
+      // The flow at the measuring end (the far end's sign turned), as the interface sums it.
+      const double atFrom = e->GetMeasuringBus() == b->GetToBus() ? -1.0 : 1.0;
+      monitored.emplace_back(b, direction * e->GetWeight() * (e->GetMeasureFarEnd() ? -1.0 : 1.0) * atFrom);
+    }
+  } else {
+    return false;
+  }
   TLODFCalculator calc;
   if (!calc.Prepare(ps, false, false)) return false;
-  terms.emplace_back(element, 1.0);
+  terms = monitored;
   for (TTRLine* k : lin.SwitchedBranches) {
-    if (!k || k == element || !k->IsClosed()) continue;
-    if (!calc.ComputeOutageAngles(k, KyLODFOutage)) continue;
-    bool ok = true;
-    const double factor = calc.LODFValue(*element, ok);
-    if (!ok) return false;
+    if (!k || !k->IsClosed()) continue;
+    bool counted = false;
+    for (const auto& [b, w] : monitored) counted = counted || b == k;
+    if (counted || !calc.ComputeOutageAngles(k, KyLODFOutage)) continue;
+    double factor = 0;
+    for (const auto& [b, w] : monitored) {
+      bool ok = true;
+      factor += w * calc.LODFValue(*b, ok);
+      if (!ok) return false;
+    }
     terms.emplace_back(k, factor);
   }
   return true;
@@ -146,7 +174,9 @@ bool KyOPFContingentRowDC(TKyLPControlArray& controls, TPowerSystem& ps, const T
     for (int j = 1; j <= n; ++j) sum[static_cast<std::size_t>(j)] += weight * controls.Get(j)->RowCoefficient();
   }
   flow = ContingentFlowDC(terms);
-  reversed = flow < 0;
+  // A branch is held in the direction its flow takes after the contingency; an interface in
+  // its own direction.
+  reversed = flow < 0 && dynamic_cast<const TTRLine*>(v.Element) != nullptr;
   const double sign = reversed ? -1.0 : 1.0;
   flow *= sign;
   for (int j = 1; j <= n; ++j)
@@ -165,7 +195,7 @@ bool KyOPFContingentBusSensitivitiesDC(TPowerSystem& ps, const TKyOPFCTGViolatio
     for (std::size_t b = 0; b < one.size(); ++b) byBus[b] += weight * one[b];
   }
   // Measured in the direction the flow takes after the contingency, as the row is.
-  if (ContingentFlowDC(terms) < 0)
+  if (ContingentFlowDC(terms) < 0 && dynamic_cast<const TTRLine*>(v.Element))
     for (double& x : byBus) x = -x;
   return true;
 }
@@ -177,11 +207,11 @@ TKyLPTabRow* TKyLPOPFTableau::AddContingencyRow(TKyOPFCTGViolation& v, bool dc) 
   double flow = 0;
   bool reversed = false;
   if (!KyOPFContingentRowDC(*GetControls(), *GetCase(), v, flow, reversed)) return nullptr;
-  auto* branch = static_cast<TTRLine*>(v.Element);
+  auto* branch = dynamic_cast<TTRLine*>(v.Element);
   TKyRowSpec spec;
-  spec.Type = KyOPFRowBranchMVA;
-  spec.Element = branch;
-  spec.Reference = reversed ? branch->GetToBus() : branch->GetFromBus();
+  spec.Type = branch ? KyOPFRowBranchMVA : KyOPFRowInterface;
+  spec.Element = v.Element;
+  spec.Reference = branch ? (reversed ? branch->GetToBus() : branch->GetFromBus()) : nullptr;
   spec.Contingency = &v;
   spec.InitialSlack = v.Limit - flow;
   spec.BandUpper = 2 * v.Limit;

@@ -805,6 +805,47 @@ TEST_P(OPFControlKindsTest, APostContingencyLimitIsHeld) {
   EXPECT_GT(std::abs(row->MarginalCost()), 1e-6);
 }
 
+// A post-contingency interface limit: with line 1-3 open the interface "Tie" would carry 5 MW
+// more than its limit. Its row (each tie branch's sensitivities after the outage, summed as
+// the interface sums them) holds the interface at the limit after the outage, as a DC power
+// flow with the line open confirms.
+TEST_P(OPFControlKindsTest, APostContingencyInterfaceLimitIsHeld) {
+  if (!DC()) GTEST_SKIP() << "post-contingency rows are DC here";
+  TTRLine* opened = Bus(1)->FindBranch(Bus(3), "1");
+  const auto postContingencyFlow = [&] {
+    opened->SetStatus(0);
+    EXPECT_TRUE(Solve());
+    const double flow = tie_->GetFlow(0, false, nullptr, KyFlowMW, true, 0);
+    opened->SetStatus(1);
+    EXPECT_TRUE(Solve());
+    return flow;
+  };
+  const double before = postContingencyFlow();
+  ASSERT_GT(before, 0.08);
+  TCtgRec* record = ps_.CTGSet().AddBranchOutage("Open 1-3", *opened);
+  const auto limitMW = static_cast<float>((before - 0.05) * 100);
+  new TLimitViol(&ps_, tie_, nullptr, 1, 4, static_cast<float>(before * 100), limitMW, record->ViolationChain.Tail());
+  record->ViolationIndex = record->ViolationChain.Items();
+  auto violations = KyOPFContingencyViolations(ps_);
+  ASSERT_EQ(violations.size(), 1U);
+  TKyOPFCTGViolation& violation = *violations[0];
+  EXPECT_EQ(violation.Element, tie_);
+  EXPECT_EQ(violation.Category, 4);
+  EXPECT_FALSE(violation.Signed);
+  TKyLPOPFControlArray controls(10, &ps_);
+  controls.Build(true);
+  TKyLPOPFTableau tableau(100, &controls, &ps_);
+  TKyLPTabRow* row = tableau.AddContingencyRow(violation, true);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->OPFConstraint()->Kind(), KyOPFRowInterface);
+  EXPECT_NEAR(row->RightHandSide(), -0.05, 1e-5);
+  tableau.InitialBasis();
+  tableau.RebuildColumns();
+  int steps = 0;
+  ASSERT_EQ(KyOPFRunInnerSteps(tableau, false, steps), 0);
+  EXPECT_NEAR(postContingencyFlow(), violation.Limit, 1e-5);
+}
+
 // At most SCOPFMaxElementCTGViol candidates per branch: with 2 and three contingencies taking
 // a branch to 105, 110 and 120 percent, the 110 and 120 percent ones stay. The worst goes into
 // the tableau first; one whose branch already has a row is marked and passed over.
