@@ -561,8 +561,7 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
     // the rows (damped: 0.8 first, a tenth less each pass down to 0.2), until the generation
     // moves less than a tenth of a MW. Passes whose cost does not improve count as a stall;
     // the fourth in a row ends them, and from the third on the rows keep their coefficients.
-    double bestCost = 1.0e30;
-    int stall = 0;
+    TKyOPFStallCounter stall;
     double damping = 0.8;
     for (int pass = 1; state.Status == 0; ++pass) {
       double moved = 0;
@@ -570,28 +569,23 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
           KyOPFRunInnerSteps(*state.Tableau, true, state.InnerSteps, &moved, kACStepLimitMW);
       iterations += state.Tableau->IterationCount();
       state.LastLPCost = KyOPFTotalAreaCost(ps);
-      if (state.LastLPCost < bestCost) {
-        bestCost = state.LastLPCost;
-        stall = 0;
-      } else {
-        ++stall;
-      }
+      stall.Record(state.LastLPCost);
       Log(Primal("KYS_Log_LPCostFunction") + Fixed(11, 2, state.LastLPCost));
       bool done =
-          state.Status != 0 || single || moved <= 0.1 || stall > 3 || pass >= kMaxACPasses;
+          state.Status != 0 || single || moved <= 0.1 || stall.Stalled() || pass >= kMaxACPasses;
       // The passes have settled: a rounding of the fast-start units that changed one allows
       // one more pass, as the last one before the stall counter ends them.
       if (done && state.Status == 0 && !single && pass < kMaxACPasses && state.FastStartPending &&
           KyOPFRoundFastStart(ps)) {
         done = false;
-        stall = 3;
+        stall.AllowOneMore();
       }
       if (done) break;
       if (KyOPFCancelRequested()) {
         state.Status = KyOPFStatusAborted;
         break;
       }
-      state.Status = KyOPFRefreshACPass(*state.Tableau, stall, damping);
+      state.Status = KyOPFRefreshACPass(*state.Tableau, stall.Count, damping);
     }
   }
   TKyLPOPFTableau& tableau = *state.Tableau;

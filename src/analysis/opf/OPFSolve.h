@@ -59,6 +59,24 @@ bool CountPhaseShifterLimitChange(TPowerSystem& ps, int maximum, bool log, int& 
 int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps,
                        double* movedMW = nullptr, double stepLimitMW = 0);
 
+// The AC passes' test of a cost that stops improving: a pass not cheaper than the best so far
+// counts, a cheaper one starts the count again; the fourth in a row ends the passes. A
+// rounding of fast-start units allows one more pass (the count then stands at 3).
+struct TKyOPFStallCounter {
+  double Best = 1.0e30;
+  int Count = 0;
+  void Record(double cost) {
+    if (cost < Best) {
+      Best = cost;
+      Count = 0;
+    } else {
+      ++Count;
+    }
+  }
+  bool Stalled() const { return Count > 3; }
+  void AllowOneMore() { Count = 3; }
+};
+
 // Between two AC passes over one tableau: the rows re-evaluated at the new operating point
 // with the limits it violates added (the basis back to the slacks when a row came in), then,
 // while Stall is at most 2, the fresh sensitivities blended in with Damping, which falls by a

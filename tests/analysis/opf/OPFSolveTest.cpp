@@ -379,6 +379,32 @@ TEST_F(OPFSolveTest, BranchesThatEnterWithoutAViolation) {
   TOPFOptions::setOPF_LineMVARelease(TOPFDefaults().OPF_LineMVARelease, m);
 }
 
+// AC passes whose cost stops improving end after the fourth such pass in a row; a fast-start
+// rounding allows one more, after which the next pass that does not improve ends them.
+TEST_F(OPFSolveTest, AnACRunWhoseCostStopsImprovingEnds) {
+  const struct {
+    std::vector<double> Costs;
+    int RoundAfter;  // the pass after which fast start changes a unit (0: none)
+    int EndsAfter;
+  } rows[] = {{{10, 11, 12, 13, 14, 15}, 0, 5},
+              {{10, 9, 9, 9, 9, 8, 9, 9, 9, 9}, 0, 10},
+              {{10, 11, 12, 13, 14, 15, 16}, 5, 6}};
+  for (const auto& row : rows) {
+    TKyOPFStallCounter stall;
+    int ended = 0;
+    for (std::size_t k = 0; k < row.Costs.size() && ended == 0; ++k) {
+      stall.Record(row.Costs[k]);
+      bool done = stall.Stalled();
+      if (done && static_cast<int>(k) + 1 == row.RoundAfter) {
+        stall.AllowOneMore();
+        done = false;
+      }
+      if (done) ended = static_cast<int>(k) + 1;
+    }
+    EXPECT_EQ(ended, row.EndsAfter) << row.RoundAfter;
+  }
+}
+
 // The dual method's worst overload: of two equal ones the one met first; the passes go on
 // at an overload of exactly 0.005 per unit and stop below it.
 TEST_F(OPFSolveTest, TheDualMethodsWorstOverloadAndItsThreshold) {
