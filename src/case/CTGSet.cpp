@@ -175,6 +175,16 @@ TCtgRec* TCTGSet::InsertAfter(std::unique_ptr<TCtgRec> record, const TCtgRec* af
   return records_.insert(at, std::move(record))->get();
 }
 
+std::unique_ptr<TCtgRec> TCTGSet::Remove(const TCtgRec* record) {
+  const auto it = std::find_if(records_.begin(), records_.end(), [record](const auto& r) { return r.get() == record; });
+  if (it == records_.end()) return nullptr;
+  std::unique_ptr<TCtgRec> taken = std::move(*it);
+  records_.erase(it);
+  std::erase(selected_, taken.get());
+  if (current_.load() == taken.get()) current_ = nullptr;
+  return taken;
+}
+
 TCtgRec* TCTGSet::AddBranchOutage(std::string_view name, TTRLine& branch) {
   auto record = std::make_unique<TCtgRec>(name, &case_);
   record->AddBranchAction(branch, true);

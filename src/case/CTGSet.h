@@ -133,6 +133,9 @@ class TCTGSet {
   TCtgRec* Add(std::unique_ptr<TCtgRec> record);
   // Inserts the record after After (at the head when none).
   TCtgRec* InsertAfter(std::unique_ptr<TCtgRec> record, const TCtgRec* after);
+  // Takes the record out of the set (and of the selected subset); null when it is not one
+  // of the set's. The caller frees it.
+  std::unique_ptr<TCtgRec> Remove(const TCtgRec* record);
   // A new record of the name that opens the branch.
   TCtgRec* AddBranchOutage(std::string_view name, TTRLine& branch);
   TCTGElementBlockList& Blocks() { return blocks_; }

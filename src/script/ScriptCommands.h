@@ -48,6 +48,9 @@ void RegisterContingencyOTDFScriptCommand(std::vector<std::unique_ptr<TScriptAct
 // The PV curve commands (ScriptCommandsPV.cpp), and PVQVTrackSingleBusPerSuperBus.
 void RegisterPVScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 void RegisterPVQVTrackScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+// CTGProduceReport, CTGWriteResultsAndOptions, CTGAutoInsert, CTGConvertAllToDeviceCTG and
+// CTGWriteFilePTI, in the place of the contingency commands.
+void RegisterContingencyFileScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // The sensitivity command of the word (null for one not built yet).
 std::unique_ptr<TScriptActionClass> MakeSensitivityScriptCommand(std::string_view word);
 void RegisterPowerFlowScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);

@@ -112,11 +112,10 @@ void RegisterTransferScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
 
 void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
   Unavailable(classes,
-              {"CTGSolveAll", "CTGSolve", "CTGSetAsReference", "CTGRestoreReference",
-               "CTGProduceReport", "CTGWriteResultsAndOptions", "CTGAutoInsert"},
+              {"CTGSolveAll", "CTGSolve", "CTGSetAsReference", "CTGRestoreReference"},
               "contingency analysis");
+  RegisterContingencyFileScriptCommands(classes);
   RegisterContingencyOTDFScriptCommand(classes);
-  Unavailable(classes, {"CTGConvertAllToDeviceCTG", "CTGWriteFilePTI"}, "contingency analysis");
   RegisterFaultScriptCommand(classes);
   RegisterPVScriptCommands(classes);
   RegisterRefineModelScriptCommand(classes);

@@ -746,6 +746,10 @@ void Join(std::string& name, const std::string& part) {
 
 }  // namespace
 
+std::string ContingencyBusIdentifier(const TBus* bus, bool withKV, int style) {
+  return BusIdentifier(bus, withKV, style);
+}
+
 void AppendBranchNames(std::string& name, const std::vector<TTRLine*>& branches,
                        const std::vector<TBus*>* nearBuses, std::string_view transformerPrefix,
                        std::string_view linePrefix, bool withKV, int busStyle) {

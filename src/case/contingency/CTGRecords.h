@@ -436,6 +436,9 @@ std::string BuildContingencyName(const std::vector<TGen*>* generators,
                                  std::string_view generatorPrefix,
                                  const std::vector<TBus*>* nearBuses2 = nullptr,
                                  const std::vector<TTRLine*>* branches2 = nullptr);
+// A bus as contingency names show it: the number padded with zeros to 6 digits (style 0),
+// the name without blanks (1) or both (2), then with WithKV the nominal kV rounded to 0.01.
+std::string ContingencyBusIdentifier(const TBus* bus, bool withKV, int style);
 void AppendBranchNames(std::string& name, const std::vector<TTRLine*>& branches,
                        const std::vector<TBus*>* nearBuses, std::string_view transformerPrefix,
                        std::string_view linePrefix, bool withKV, int busStyle);

@@ -1,0 +1,26 @@
+// Contingencies written as an auxiliary file: the contingency and limit monitoring options
+// when asked, then the global actions, the blocks and the contingencies as DATA sections with
+// their SUBDATA blocks (actions, and with results the violations, what occurred and the
+// monitoring exceptions).
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+namespace ky {
+
+class TPowerSystem;
+
+struct TCTGAuxWriteChoices {
+  bool Options = true;          // the contingency and limit monitoring options
+  bool Results = true;          // the violations and what occurred of each contingency
+  bool SolutionOptions = true;  // each contingency's solution option overrides
+};
+
+bool WriteContingencyAux(TPowerSystem& ps, std::ostream& out, const TCTGAuxWriteChoices& choices,
+                         std::string& errorText);
+// The same into a file (replaced whole or not at all).
+bool WriteContingencyAuxFile(TPowerSystem& ps, const std::string& fileName, const TCTGAuxWriteChoices& choices,
+                             std::string& errorText);
+
+}  // namespace ky
