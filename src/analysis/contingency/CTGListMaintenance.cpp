@@ -9,6 +9,7 @@
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "objects/KyObjectText.h"
+#include "files/AuxFileLoader.h"
 #include "foundation/CaptionLookup.h"
 #include "grids/FilterList.h"
 #include "network/ElementUnitHelpers.h"
@@ -93,23 +94,69 @@ void RebuildViolationLinks(TPowerSystem& ps) {
   for (const auto& r : ps.CTGSet().Records()) r->RegisterViolations();
 }
 
+namespace {
+
+// A record named "<first> + <second>" at the end of the list with the actions of both.
+void AppendCombined(TPowerSystem& ps, const TCtgRec& first, const TCtgRec& second) {
+  const std::string name = TrimCopy(first.GetName()) + " + " + TrimCopy(second.GetName());
+  std::vector<std::unique_ptr<TCTGElement>> actions;
+  for (const TCtgRec* source : {&first, &second})
+    for (const auto& a : source->Actions().All()) {
+      auto copy = TCTGElement::New(TCTGElementClassKind::Contingency, &ps);
+      copy->Assign(*a);
+      actions.push_back(std::move(copy));
+    }
+  bool existed = false;
+  TCtgRec* merged = FindOrCreateContingencyAtEnd(name, ps, existed);
+  for (auto& a : actions) merged->Actions().AddUnique(std::move(a));
+}
+
+}  // namespace
+
+int CombineWithAuxFileContingencies(TPowerSystem& ps, const std::string& fileName, bool interactive,
+                                    std::string& errorText) {
+  TCTGSet& set = ps.CTGSet();
+  if (set.CountContingencies(true) == 0) {
+    errorText = "There are no contingencies to combine.";
+    return -1;
+  }
+  // The present list is put aside while the file's contingencies are read into the set.
+  std::vector<std::unique_ptr<TCtgRec>> present;
+  while (set.Count() > 0) present.push_back(set.Remove(set.Get(0)));
+  TKyGenericDataModel* model = &ps;
+  const TKyClassList classes{&TCtgRec::StaticClass()};
+  const bool read = LoadAuxFileSection(fileName, model, errorText, "", 2, nullptr, &classes, true);
+  std::vector<std::unique_ptr<TCtgRec>> loaded;
+  while (set.Count() > 0) loaded.push_back(set.Remove(set.Get(0)));
+  for (auto& r : present) set.Add(std::move(r));
+  if (!read) return -1;
+  std::vector<TCtgRec*> unskipped;
+  for (const auto& r : set.Records())
+    if (!r->GetSkip()) unskipped.push_back(r.get());
+  int pairs = 0;
+  for (const auto& f : loaded) pairs += f->GetSkip() ? 0 : static_cast<int>(unskipped.size());
+  if (interactive &&
+      KyMessageDlg(GetMsgText(kSection, "KYS_Msg_Youareabouttoinsertcontingencies:1") +
+                       UTF8ToWide(std::to_string(pairs)) +
+                       GetMsgText(kSection, "KYS_Msg_Youareabouttoinsertcontingencies:2") + u"\n" +
+                       GetMsgText(kSection, "KYS_Msg_AreYouSureYouWantToCreateNew"),
+                   KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, true) != KyResultYes)
+    return 0;
+  int made = 0;
+  for (const TCtgRec* p : unskipped)
+    for (const auto& f : loaded)
+      if (!f->GetSkip()) {
+        AppendCombined(ps, *p, *f);
+        ++made;
+      }
+  return made;
+}
+
 int MergeContingencyPairs(TPowerSystem& ps, const std::vector<TCtgRec*>& records) {
   int made = 0;
   for (std::size_t i = 0; i < records.size(); ++i)
     for (std::size_t j = i + 1; j < records.size(); ++j) {
-      // The pair's names and actions are read before the merged record is emptied (it may be
-      // one of them when merged before).
-      const std::string name = TrimCopy(records[i]->GetName()) + " + " + TrimCopy(records[j]->GetName());
-      std::vector<std::unique_ptr<TCTGElement>> actions;
-      for (const TCtgRec* source : {records[i], records[j]})
-        for (const auto& a : source->Actions().All()) {
-          auto copy = TCTGElement::New(TCTGElementClassKind::Contingency, &ps);
-          copy->Assign(*a);
-          actions.push_back(std::move(copy));
-        }
-      bool existed = false;
-      TCtgRec* merged = FindOrCreateContingencyAtEnd(name, ps, existed);
-      for (auto& a : actions) merged->Actions().AddUnique(std::move(a));
+      AppendCombined(ps, *records[i], *records[j]);
       ++made;
     }
   return made;

@@ -46,6 +46,14 @@ void RebuildViolationLinks(TPowerSystem& ps);
 // how many were made or refilled. Fewer than two records make nothing.
 int MergeContingencyPairs(TPowerSystem& ps, const std::vector<TCtgRec*>& records);
 
+// Every pair of an unskipped contingency of the list and an unskipped contingency of the
+// auxiliary file (its DATA sections of contingencies only) becomes "<present> + <file>" at the
+// end of the list with the actions of both; the list itself is not otherwise changed.
+// Interactive asks first. Answers how many were made; -1 with the reason when the list has no
+// unskipped contingency or the file cannot be read.
+int CombineWithAuxFileContingencies(TPowerSystem& ps, const std::string& fileName, bool interactive,
+                                    std::string& errorText);
+
 // ---- Automatic insertion ----
 
 // The elements that qualify under the options and how many of each kind one contingency

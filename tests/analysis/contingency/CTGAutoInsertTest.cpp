@@ -3,6 +3,8 @@
 // the action code, the question and the neighbourhood rule.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
 
 namespace ky {
 namespace ctg_auto_insert_test {
@@ -267,6 +270,33 @@ TEST_F(CTGAutoInsertTest, DeletingAndFindingKeepTheListAndItsNames) {
   const TCtgRec* merged = FindContingencyByName(ps_, ps_.CTGSet().Get(1)->GetName() + " + " + ps_.CTGSet().Get(2)->GetName());
   ASSERT_TRUE(merged);
   EXPECT_EQ(merged->Actions().Count(), 2);
+}
+
+TEST_F(CTGAutoInsertTest, AFilesContingenciesPairWithEveryUnskippedOne) {
+  BuildRing();
+  std::string error;
+  EXPECT_EQ(CombineWithAuxFileContingencies(ps_, "unused.aux", false, error), -1);  // nothing to combine
+  O::setCtgAutoInsElementType(0);
+  AutoInsertContingencies(ps_, false);
+  while (ps_.CTGSet().Count() > 3) DeleteContingency(ps_, LastContingency(ps_));
+  ps_.CTGSet().Get(2)->SetSkip(true);
+  const std::filesystem::path file = test::UniqueTempPath("combine.aux");
+  std::ofstream(file) << "DATA (Contingency, [CTGLabel, CTGSkip])\n{\n"
+                         "\"F1\", \"NO\"\n   <SUBDATA CTGElement>\n     \"BRANCH 5 6 1 OPEN\"\n   </SUBDATA>\n"
+                         "\"F2\", \"YES\"\n   <SUBDATA CTGElement>\n     \"BRANCH 6 7 1 OPEN\"\n   </SUBDATA>\n}\n";
+  const std::vector<std::string> before = Names();
+  boxes_.answers.push_back(KyResultYes);
+  EXPECT_EQ(CombineWithAuxFileContingencies(ps_, file.string(), true, error), 2) << error;
+  ASSERT_EQ(boxes_.boxes.size(), 1u);
+  EXPECT_NE(WideToUTF8(boxes_.boxes[0].Text).find("insert 2 contingencies"), std::string::npos);
+  std::vector<std::string> expected = before;
+  expected.push_back(before[0] + " + F1");
+  expected.push_back(before[1] + " + F1");
+  EXPECT_EQ(Names(), expected);
+  EXPECT_EQ(ps_.CTGSet().Get(3)->Actions().Count(), 2);
+  EXPECT_EQ(CombineWithAuxFileContingencies(ps_, file.string() + ".none", false, error), -1);
+  EXPECT_EQ(Names(), expected);
+  std::filesystem::remove(file);
 }
 
 }  // namespace ctg_auto_insert_test

@@ -1,0 +1,274 @@
+// The auto-insertion dialog of contingencies (see AutoInsertCTGsDialog.h).
+#include "analysis/contingency/forms/AutoInsertCTGsDialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <sstream>
+#include <vector>
+
+#include "analysis/contingency/CTGListMaintenance.h"
+#include "case/PowerSystem.h"
+#include "files/OptionsAux.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/SafeFileWrite.h"
+#include "grids/FilterList.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "objects/KyObjectText.h"
+#include "options/CtgAutoInsertOptions.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+using O = TCtgAutoInsertOptions;
+
+const TKyObjectClass& FilterClass(int kind) {
+  if (kind == 0) return TTRLine::StaticClass();
+  if (kind == 1) return TGen::StaticClass();
+  return TBus::StaticClass();
+}
+
+}  // namespace
+
+TAutoInsertCTGs::TAutoInsertCTGs(QWidget* owner, TPowerSystem& ownerCase)
+    : TRootDialogNonKyForm(owner), case_(ownerCase), hasBreakers_(CaseHasBreakers(ownerCase)) {
+  setWindowTitle("Auto Insertion of Contingencies");
+  setModal(true);
+  auto* layout = new QVBoxLayout(this);
+
+  auto* typeBox = new QGroupBox("Element type", this);
+  auto* typeGrid = new QGridLayout(typeBox);
+  const char* typeNames[] = {"Single transmission line", "Single transformer", "Single transmission line or transformer",
+                             "Single generating unit",   "Single bus",         "Combination of ..."};
+  for (int k = 0; k < 6; ++k) {
+    elementTypes_[static_cast<std::size_t>(k)] = new QRadioButton(typeNames[k], typeBox);
+    typeGrid->addWidget(elementTypes_[static_cast<std::size_t>(k)], k, 0, 1, 2);
+    connect(elementTypes_[static_cast<std::size_t>(k)], &QRadioButton::toggled, this, [this] { UpdateControlStates(); });
+  }
+  const char* countNames[] = {"transmission line outages", "transformer outages", "generating unit outages"};
+  for (int k = 0; k < 3; ++k) {
+    auto* spin = new QSpinBox(typeBox);
+    spin->setRange(0, 3);
+    spin->setValue(O::getCtgAutoInsCombinationVal(k));
+    counts_[static_cast<std::size_t>(k)] = spin;
+    countLabels_[static_cast<std::size_t>(k)] = new QLabel(countNames[k], typeBox);
+    typeGrid->addWidget(spin, 6 + k, 0);
+    typeGrid->addWidget(countLabels_[static_cast<std::size_t>(k)], 6 + k, 1);
+    connect(spin, &QSpinBox::valueChanged, this, [this] { UpdateControlStates(); });
+  }
+  layout->addWidget(typeBox);
+
+  auto* nameBox = new QGroupBox("Names", this);
+  auto* nameGrid = new QGridLayout(nameBox);
+  const char* prefixNames[] = {"Identify lines using prefix", "Identify transformers using prefix",
+                               "Identify generators using prefix", "Identify buses using prefix"};
+  for (int k = 0; k < 4; ++k) {
+    prefixLabels_[static_cast<std::size_t>(k)] = new QLabel(prefixNames[k], nameBox);
+    prefixes_[static_cast<std::size_t>(k)] = new QLineEdit(QString::fromStdString(O::getCtgAutoInsPrefix(k)), nameBox);
+    nameGrid->addWidget(prefixLabels_[static_cast<std::size_t>(k)], k, 0);
+    nameGrid->addWidget(prefixes_[static_cast<std::size_t>(k)], k, 1);
+  }
+  auto* styleRow = new QHBoxLayout;
+  styleRow->addWidget(new QLabel("Identify buses by", nameBox));
+  const char* styleNames[] = {"Numbers", "Names", "Both"};
+  for (int k = 0; k < 3; ++k) {
+    busStyles_[static_cast<std::size_t>(k)] = new QRadioButton(styleNames[k], nameBox);
+    styleRow->addWidget(busStyles_[static_cast<std::size_t>(k)]);
+  }
+  nameGrid->addLayout(styleRow, 4, 0, 1, 2);
+  nomVolt_ = new QCheckBox("Include Nominal Voltages", nameBox);
+  nameGrid->addWidget(nomVolt_, 5, 0, 1, 2);
+  layout->addWidget(nameBox);
+
+  auto* filterBox = new QGroupBox("Elements", this);
+  auto* filterGrid = new QGridLayout(filterBox);
+  areaZone_ = new QCheckBox("Use Area/Zone Filters", filterBox);
+  deleteExisting_ = new QCheckBox("Delete Existing Contingencies", filterBox);
+  filterGrid->addWidget(areaZone_, 0, 0);
+  filterGrid->addWidget(deleteExisting_, 0, 1);
+  const char* filterNames[] = {"Only include branches meeting an advanced filter",
+                               "Only include generators meeting an advanced filter",
+                               "Only include buses meeting an advanced filter"};
+  for (int k = 0; k < 3; ++k) {
+    auto* use = new QCheckBox(filterNames[k], filterBox);
+    auto* choice = new QComboBox(filterBox);
+    choice->addItem(QString());
+    std::vector<std::string> names;
+    KyFilterList().GetFilterNames(&FilterClass(k), names, nullptr, false);
+    for (const std::string& name : names) choice->addItem(QString::fromStdString(name));
+    useFilter_[static_cast<std::size_t>(k)] = use;
+    filters_[static_cast<std::size_t>(k)] = choice;
+    filterGrid->addWidget(use, 1 + k, 0);
+    filterGrid->addWidget(choice, 1 + k, 1);
+  }
+  within_ = new QCheckBox("Only include elements within", filterBox);
+  withinCount_ = new QSpinBox(filterBox);
+  withinCount_->setRange(0, 20);
+  withinLabel_ = new QLabel("buses of bus", filterBox);
+  withinBus_ = new QSpinBox(filterBox);
+  withinBus_->setRange(0, 2147483647);
+  auto* withinRow = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{within_, withinCount_, withinLabel_, withinBus_}) withinRow->addWidget(w);
+  filterGrid->addLayout(withinRow, 4, 0, 1, 2);
+  connect(within_, &QCheckBox::toggled, this, [this] { UpdateControlStates(); });
+  layout->addWidget(filterBox);
+
+  auto* actionBox = new QGroupBox("Action Type to Create", this);
+  auto* actionRow = new QHBoxLayout(actionBox);
+  open_ = new QRadioButton("Open", actionBox);
+  openBreakers_ = new QRadioButton("Open Breakers", actionBox);
+  actionRow->addWidget(open_);
+  actionRow->addWidget(openBreakers_);
+  layout->addWidget(actionBox);
+
+  auto* insert = new QPushButton("Do Insert Contingencies", this);
+  auto* save = new QPushButton("Save To Aux", this);
+  auto* cancel = new QPushButton("Cancel", this);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  for (QPushButton* b : {insert, save, cancel}) buttons->addWidget(b);
+  layout->addLayout(buttons);
+  connect(insert, &QPushButton::clicked, this, [this] {
+    if (AutoInsertClick()) accept();
+  });
+  connect(save, &QPushButton::clicked, this, [this] {
+    const QString file = QFileDialog::getSaveFileName(this, "Save To Aux", QString(), "Auxiliary Files (*.aux)");
+    if (file.isEmpty()) return;
+    std::string error;
+    if (!SaveToAux(file.toStdString(), error)) KyShowMessage(UTF8ToWide(error), false);
+  });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+  // The options into the controls.
+  const int type = O::getCtgAutoInsElementType();
+  elementTypes_[static_cast<std::size_t>(type >= 0 && type <= 5 ? type : 2)]->setChecked(true);
+  const int style = O::getBusIdentifier();
+  busStyles_[static_cast<std::size_t>(style >= 0 && style <= 2 ? style : 2)]->setChecked(true);
+  nomVolt_->setChecked(O::getIncludeNomVolt());
+  areaZone_->setChecked(O::getCtgAutoInsUseAreaZoneFilters());
+  deleteExisting_->setChecked(O::getCtgAutoInsDeleteExistCtgs());
+  (O::getCtgAutoInsOpenBreakers() && hasBreakers_ ? openBreakers_ : open_)->setChecked(true);
+  actionBox->setEnabled(hasBreakers_);
+  for (int k = 0; k < 3; ++k) {
+    const TKyObject* filter = KyFilterList().ResolveFilter(&FilterClass(k), O::getCtgAutoInsElementFilter(k), &case_);
+    const int at = filter ? filters_[static_cast<std::size_t>(k)]->findText(
+                                QString::fromStdString(TrimCopy(O::getCtgAutoInsElementFilter(k))))
+                          : -1;
+    if (at > 0) filters_[static_cast<std::size_t>(k)]->setCurrentIndex(at);
+    useFilter_[static_cast<std::size_t>(k)]->setChecked(O::getCtgAutoInsUseElementFilter(k) && at > 0);
+  }
+  within_->setChecked(O::getCtgAutoInsOnlyIncludeWithin());
+  withinCount_->setValue(O::getCtgAutoInsOnlyIncludeWithinNum());
+  withinBus_->setValue(O::getCtgAutoInsOnlyIncludeWithinBus());
+  UpdateControlStates();
+}
+
+int TAutoInsertCTGs::GetElementTypeCode() const {
+  for (int k = 0; k < 6; ++k)
+    if (elementTypes_[static_cast<std::size_t>(k)]->isChecked()) return k;
+  return 2;
+}
+
+void TAutoInsertCTGs::UpdateControlStates() {
+  const int type = GetElementTypeCode();
+  const bool combination = type == 5;
+  for (int k = 0; k < 3; ++k) {
+    counts_[static_cast<std::size_t>(k)]->setEnabled(combination);
+    countLabels_[static_cast<std::size_t>(k)]->setEnabled(combination);
+  }
+  const auto count = [this](int k) { return counts_[static_cast<std::size_t>(k)]->value(); };
+  const bool lines = type == 0 || type == 2 || (combination && count(0) > 0);
+  const bool transformers = type == 1 || type == 2 || (combination && count(1) > 0);
+  const bool units = type == 3 || (combination && count(2) > 0);
+  const bool buses = type == 4;
+  const bool wanted[] = {lines, transformers, units, buses};
+  for (int k = 0; k < 4; ++k) {
+    prefixes_[static_cast<std::size_t>(k)]->setEnabled(wanted[k]);
+    prefixLabels_[static_cast<std::size_t>(k)]->setEnabled(wanted[k]);
+  }
+  const bool filterWanted[] = {lines || transformers, units, buses};
+  for (int k = 0; k < 3; ++k) {
+    useFilter_[static_cast<std::size_t>(k)]->setEnabled(filterWanted[k]);
+    filters_[static_cast<std::size_t>(k)]->setEnabled(filterWanted[k]);
+  }
+  withinCount_->setEnabled(within_->isChecked());
+  withinLabel_->setEnabled(within_->isChecked());
+  withinBus_->setEnabled(within_->isChecked());
+}
+
+void TAutoInsertCTGs::StoreOptions() {
+  std::string m;
+  O::setCtgAutoInsElementType(GetElementTypeCode());
+  for (int k = 0; k < 3; ++k) O::setCtgAutoInsCombinationVal(k, counts_[static_cast<std::size_t>(k)]->value(), m);
+  for (int k = 0; k < 4; ++k) O::setCtgAutoInsPrefix(k, prefixes_[static_cast<std::size_t>(k)]->text().toStdString(), m);
+  for (int k = 0; k < 3; ++k)
+    if (busStyles_[static_cast<std::size_t>(k)]->isChecked()) O::setBusIdentifier(k);
+  O::setIncludeNomVolt(nomVolt_->isChecked());
+  O::setCtgAutoInsUseAreaZoneFilters(areaZone_->isChecked());
+  O::setCtgAutoInsOpenBreakers(hasBreakers_ && openBreakers_->isChecked());
+  O::setCtgAutoInsDeleteExistCtgs(deleteExisting_->isChecked());
+  for (int k = 0; k < 3; ++k) {
+    const bool use = useFilter_[static_cast<std::size_t>(k)]->isChecked();
+    const std::string name = filters_[static_cast<std::size_t>(k)]->currentText().toStdString();
+    O::setCtgAutoInsUseElementFilter(k, use, m);
+    O::setCtgAutoInsElementFilter(k, use ? name : std::string(), m);
+  }
+  O::setCtgAutoInsOnlyIncludeWithin(within_->isChecked());
+  O::setCtgAutoInsOnlyIncludeWithinNum(withinCount_->value(), m);
+  O::setCtgAutoInsOnlyIncludeWithinBus(withinBus_->value());
+}
+
+bool TAutoInsertCTGs::AutoInsertClick() {
+  const auto message = [](const char* first, const char* second) {
+    WideString text = GetMsgText("CTGAuto", first);
+    if (second) text += u"\n" + GetMsgText("CTGAuto", second);
+    KyMessageDlg(text, second ? KyDlgInformation : KyDlgWarning, KyBtnOK, 0, KyResultOK, true);
+    return false;
+  };
+  if (GetElementTypeCode() == 5 && counts_[0]->value() == 0 && counts_[1]->value() == 0 && counts_[2]->value() == 0)
+    return message("KYS_Msg_HaveNotSelectedTypes", nullptr);
+  static constexpr std::array<std::pair<const char*, const char*>, 3> kMissing{
+      {{"KYS_Msg_ChosenIncludeBranches", "KYS_Msg_ClickOnDefineBranchFilter"},
+       {"KYS_Msg_ChosenIncludeGenerators", "KYS_Msg_ClickOnDefineGeneratorFilter"},
+       {"KYS_Msg_ChosenIncludeBuses", "KYS_Msg_ClickOnDefineBusFilter"}}};
+  for (int k = 0; k < 3; ++k) {
+    if (!useFilter_[static_cast<std::size_t>(k)]->isChecked()) continue;
+    // Only the first checked box is looked at.
+    if (filters_[static_cast<std::size_t>(k)]->currentIndex() <= 0)
+      return message(kMissing[static_cast<std::size_t>(k)].first, kMissing[static_cast<std::size_t>(k)].second);
+    break;
+  }
+  return true;
+}
+
+bool TAutoInsertCTGs::SaveToAux(const std::string& fileName, std::string& errorText) {
+  StoreOptions();
+  std::ostringstream out;
+  return WriteOptionObjectsToAux(out, case_, "Ctg_AutoInsert_Options",
+                                 "THE FOLLOWING ARE THE CONTINGENCY AUTO INSERT OPTIONS", errorText) &&
+         WriteFileSafely(fileName, out.str(), errorText);
+}
+
+int RunAutoInsertCTGsDialog(QWidget* owner, TPowerSystem& ps) {
+  TAutoInsertCTGs dialog(owner, ps);
+  if (dialog.exec() != QDialog::Accepted) return 0;
+  dialog.StoreOptions();
+  return AutoInsertContingencies(ps, true);
+}
+
+}  // namespace ky
