@@ -15,6 +15,7 @@
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGRecords.h"
+#include "foundation/LocaleSettings.h"
 #include "network/CaseBuilder.h"
 #include "network/groups/Area.h"
 #include "options/CTGOptions.h"
@@ -83,7 +84,8 @@ class CTGReportTest : public ::testing::Test {
  protected:
   // Buses 1 to 4 in area 1, bus 5 in area 1234; lines 1-2, 2-3, 3-4, 4-5 (2-3 open), a unit
   // at 1 and an open one at 3; four contingencies: never run, unsolvable, quiet and busy.
-  CTGReportTest() {
+  CTGReportTest() : savedLocale_(LocaleFormatSettings()) {
+    LocaleFormatSettings() = TFormatSettings{};
     ps_.SetCaseFileName("/cases/report.kyb");
     for (int n = 1; n <= 5; ++n) test::AddTestBus(ps_, n, test::TTestBus().InArea(n == 5 ? 1234 : 1));
     ps_.GetAreaByNumber(1234)->SetName("Far East");
@@ -118,6 +120,7 @@ class CTGReportTest : public ::testing::Test {
     O::setCTG_ReportMaxVioPerType(50, m);
     O::setCTG_ReportFieldSeparator(',', m);
     for (const auto& f : files_) std::filesystem::remove(f);
+    LocaleFormatSettings() = savedLocale_;
   }
   TBus* Bus(int n) const { return ps_.GetBusByNumber(n); }
   TCtgRec& Add(const char* name, bool processed, bool solved) {
@@ -136,6 +139,7 @@ class CTGReportTest : public ::testing::Test {
     return files_.back();
   }
 
+  TFormatSettings savedLocale_;
   test::TProgramCaptions captions_;
   TOPFSystem ps_{"Report"};
   TTRLine* lines_[4]{};
