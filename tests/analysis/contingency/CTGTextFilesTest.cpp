@@ -67,7 +67,11 @@ class CTGTextFilesTest : public ::testing::Test {
 TEST_F(CTGTextFilesTest, ACtgFileKeepsNamesCarriedActionsAndOptionsAndWarnsOfTheRest) {
   test::TCTGActionCase source;
   TPowerSystem& ps = source.ps;
-  test::AddParsedContingency(ps, {"BRANCH 5 6 1 OPEN", "GEN 1 1 OPEN", "LOAD 3 MOVE_P_TO 4 10 PERCENT"});
+  TCtgRec& first = test::AddParsedContingency(ps, {"BRANCH 5 6 1 OPEN", "GEN 1 1 OPEN", "LOAD 3 MOVE_P_TO 4 10 PERCENT"});
+  // The unit's outage is made up by two buses.
+  first.Actions().Items(1)->MakeUpSources = std::make_unique<TCtgDispatchList>();
+  first.Actions().Items(1)->MakeUpSources->Add(3, 0.75F);
+  first.Actions().Items(1)->MakeUpSources->Add(5, 0.25F);
   TCtgRec& mixed = test::AddParsedContingency(ps, {"LOAD 3 CHANGE_P_BY 20 MW", "BRANCH 4 5 1 CLOSE", "GEN 7 SET_P_TO 150 MW"});
   test::AddParsedContingency(ps, {"LOAD 3 1 OPENCBS"});
   mixed.Processed = mixed.Solved = true;
@@ -98,7 +102,7 @@ TEST_F(CTGTextFilesTest, ACtgFileKeepsNamesCarriedActionsAndOptionsAndWarnsOfThe
   const TCTGTextFileReadResult read = ReadContingencyTextFile(fresh.ps, file.string(), false);
   EXPECT_TRUE(read.Opened);
   EXPECT_EQ(Describe(fresh.ps),
-            (std::vector<std::string>{"C0: [BRANCH 5 6 1 OPEN] [GEN 1 1 OPEN] [LOAD 3 MOVE_P_TO 4 10 PERCENT]",
+            (std::vector<std::string>{"C0: [BRANCH 5 6 1 OPEN] [GEN 1 1 OPEN COMPENSATION] [LOAD 3 MOVE_P_TO 4 10 PERCENT]",
                                       "C1: [BRANCH 4 5 1 CLOSE] [GEN 7 SET_P_TO 150 MW]"}));
   // The breaker-only contingency had no element line: dropped with one line.
   EXPECT_EQ(log_.Count("C2 has no valid elements"), 1);
@@ -108,6 +112,11 @@ TEST_F(CTGTextFilesTest, ACtgFileKeepsNamesCarriedActionsAndOptionsAndWarnsOfThe
   EXPECT_EQ(fresh.ps.CTGSet().GetOperationsFileName(), "ops.txt");
   EXPECT_FLOAT_EQ(fresh.ps.GetArea(1)->GetCTGMakeUpGen(), 0.25F);
   EXPECT_TRUE(fresh.ps.CTGSet().FindByName("C1")->GetProcessed());
+  const TCtgDispatchList* makeUp = fresh.ps.CTGSet().Get(0)->Actions().Items(1)->MakeUpSources.get();
+  ASSERT_TRUE(makeUp);
+  ASSERT_EQ(makeUp->Count(), 2);
+  EXPECT_EQ(makeUp->Get(1).BusNumber, 5);
+  EXPECT_FLOAT_EQ(makeUp->Get(0).Contribution, 0.75F);
 }
 
 TEST_F(CTGTextFilesTest, ReadingRefillsNamesInPlaceAppendsNewOnesAndSkipsBadLines) {
