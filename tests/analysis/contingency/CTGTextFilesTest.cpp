@@ -271,5 +271,26 @@ TEST_F(CTGTextFilesTest, ALoadThrowOverFileAppliesOnlyKnownBuses) {
   EXPECT_EQ(log_.Count("must name two buses"), 1);
 }
 
+TEST_F(CTGTextFilesTest, DamagedLinesNeitherStopNorStallTheReaders) {
+  // Unclosed quotes, lone keywords, separators and huge numbers, in both formats.
+  const char* ctg = "OPTIONS\nMAKEUPAREA 'unclosed\nBCFLOWS 1e400\nWHATTODOWITHBC 99999999999\n"
+                    "EVENT 'Quoted\nBRANCH '5 6 1 OPEN\nGEN\n,,,\n/ / /\nVIOLATIONS\nNVOLTVIOL 99999999999\n"
+                    "VLOW 4\nBMVA\nEVENT Next\nBRANCH 4 5 1 OPEN\nEND\nEVENT Open ended\nLOAD 4 OPEN\nVIOLATIONS\n";
+  const char* con = "CONTINGENCY 'unclosed\n OPEN LINE FROM BUS 'Five\n OPEN\n SET BUS\n MOVE 1e999 MW LOAD FROM BUS 3 TO BUS 4\n"
+                    " REMOVE MACHINE 1 FROM BUS 1 DISPATCH\n BUS\n BUS x y\n"
+                    "CONTINGENCY\n END\n END\nCONTINGENCY 'Last'\n OPEN BRANCH FROM BUS 4 TO BUS 5 CKT\n";
+  test::TCTGActionCase c;
+  const auto file = Temp("damaged.txt");
+  WriteText(file, ctg);
+  EXPECT_TRUE(ReadContingencyTextFile(c.ps, file.string(), false).Opened);
+  EXPECT_TRUE(c.ps.CTGSet().FindByName("Open ended"));
+  WriteText(file, con);
+  EXPECT_TRUE(ReadPTIContingencyFile(c.ps, file.string()));
+  ASSERT_TRUE(c.ps.CTGSet().FindByName("Last"));
+  EXPECT_EQ(c.ps.CTGSet().FindByName("Last")->Actions().Items(0)->TheObject, c.l45);
+  WriteText(file, "'4' '5\n,\n4,,5\n");
+  EXPECT_TRUE(ReadPTILoadThrowOverFile(c.ps, file.string()));
+}
+
 }  // namespace ctg_text_files_test
 }  // namespace ky
