@@ -20,6 +20,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/interfaces/Interface.h"
+#include "network/ContingencyObjectViolList.h"
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
@@ -485,7 +486,13 @@ void TCTGSet::ClearStoredLODFs() {
 
 // ---- One contingency ----
 
-void TCTGSet::SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method, bool onCallingThread) {
+void TCTGSet::SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method, bool onCallingThread,
+                               ICTGLinearRun* linear) {
+  const TKyContingencyEngine* installed = GetContingencyEngine();
+  if (installed && installed->SolveContingency) {
+    installed->SolveContingency(onCase, record, linear, false, false);
+    return;
+  }
   record.SetSolved(false);
   record.SetProcessed(true);
   record.SetViolations({});
@@ -575,25 +582,108 @@ void TCTGSet::CollectViolations(TCtgRec& record, TPowerSystem& onCase) {
   record.NVoltViol = record.CountBusViolations();
 }
 
-void TCTGSet::SolveCounted(TCtgRec& record, TPowerSystem& onCase, int method, int workerNumber) {
-  CountSolved();
-  SolveContingency(record, onCase, method, workerNumber == 0);
-  SetCurrentContingency(&record);
+void TCTGSet::SolveCounted(TCtgRec& record, TPowerSystem& onCase, int method, int workerNumber,
+                           ICTGLinearRun* linear, bool countVisited) {
+  {
+    const std::lock_guard<std::mutex> lock(countersLock_);
+    if (countVisited) CountVisited();
+    CountSolved();
+  }
+  SolveContingency(record, onCase, method, workerNumber == 0, linear);
   record.SetWorkerNumber(workerNumber);
+  const std::lock_guard<std::mutex> lock(countersLock_);
+  SetCurrentContingency(&record);
   if (!record.GetSolved()) CountUnsolvable();
   AddViolations(static_cast<int>(record.Violations().size()));
+}
+
+TCTGSet::TRunCounters TCTGSet::ReadCounters() const {
+  const std::lock_guard<std::mutex> lock(countersLock_);
+  return {visited_.load(), solved_.load(), unsolvable_.load(), violationTotal_.load(), current_.load()};
+}
+
+void TCTGSet::AdoptReferenceValues(const TCTGSet& other) {
+  referenceValuesStored_ = other.referenceValuesStored_;
+  refVoltages_ = other.refVoltages_;
+  refFlows_ = other.refFlows_;
+  refInterfaceFlows_ = other.refInterfaceFlows_;
+  voltSensBuses_.clear();
+  for (const TBus* bus : other.voltSensBuses_)
+    if (TBus* same = case_.GetBusByNumber(bus->GetBusNum())) voltSensBuses_.push_back(same);
 }
 
 // =======================================================================================
 // The parallel run
 
-void TCTGSet::PostFromWorker(std::uint32_t message, TCTGSolveThread* ended) {
+void TCTGSet::PostFromWorker(std::uint32_t message, TCTGSolveThread* ended, std::vector<TLogLine> log) {
   {
     std::lock_guard<std::mutex> lock(queueLock_);
-    queue_.push_back({message, ended});
+    queue_.push_back({message, ended, std::move(log)});
   }
   queueSignal_.notify_one();
 }
+
+namespace {
+
+// The log of a worker thread: its lines wait until the worker posts them to the thread that
+// owns the message log.
+class TWorkerLog final : public IKyLogSink {
+ public:
+  void AddLine(const WideString& text, bool update) override {
+    Push({TCTGSet::TLogLine::TKind::Line, text, 0, -1, update});
+  }
+  void AddLineEx(const WideString& text, std::int32_t font, std::int32_t background, bool update) override {
+    Push({TCTGSet::TLogLine::TKind::Colored, text, font, background, update});
+  }
+  void RaiseNestingLevel() override { Push({TCTGSet::TLogLine::TKind::Raise, {}, 0, -1, false}); }
+  void LowerNestingLevel() override { Push({TCTGSet::TLogLine::TKind::Lower, {}, 0, -1, false}); }
+  void AppendToLastLine(const WideString& text, bool update) override {
+    Push({TCTGSet::TLogLine::TKind::Append, text, 0, -1, update});
+  }
+  void Refresh() override { Push({TCTGSet::TLogLine::TKind::Refresh, {}, 0, -1, false}); }
+  std::vector<TCTGSet::TLogLine> Take() { return std::exchange(lines_, {}); }
+
+ private:
+  void Push(TCTGSet::TLogLine line) { lines_.push_back(std::move(line)); }
+  std::vector<TCTGSet::TLogLine> lines_;
+};
+
+// The calling thread writes a worker's lines to the message log.
+void WriteWorkerLines(const std::vector<TCTGSet::TLogLine>& lines) {
+  IKyLogSink* sink = GetKyLogSink();
+  if (!sink) return;
+  using K = TCTGSet::TLogLine::TKind;
+  for (const TCTGSet::TLogLine& l : lines) {
+    switch (l.Kind) {
+      case K::Line: sink->AddLine(l.Text, l.Update); break;
+      case K::Colored: sink->AddLineEx(l.Text, l.Font, l.Background, l.Update); break;
+      case K::Raise: sink->RaiseNestingLevel(); break;
+      case K::Lower: sink->LowerNestingLevel(); break;
+      case K::Append: sink->AppendToLastLine(l.Text, l.Update); break;
+      case K::Refresh: sink->Refresh(); break;
+    }
+  }
+}
+
+// The entries a worker's copy of the case made in its elements' violation lists go to the
+// same elements of the case.
+void MergeViolationLists(TPowerSystem& into, TPowerSystem& from) {
+  for (TBus* bus : from.Buses())
+    if (bus->ViolationList() && bus->ViolationList()->Count() > 0)
+      if (TBus* same = into.GetBusByNumber(bus->GetBusNum())) same->GetViolationList().MergeFrom(bus->GetViolationList(), true);
+  for (TTRLine* b = from.FirstBranch(); b; b = b->NextBranch()) {
+    TContingencyObjectViolList* list = b->ViolationList();
+    if (!list || list->Count() == 0) continue;
+    TTRLine* same = into.FindBranch(b->GetFromBus()->GetBusNum(), b->GetToBus()->GetBusNum(), b->GetCircuit());
+    if (same && same->ViolationList()) same->ViolationList()->MergeFrom(*list, true);
+  }
+  for (const auto& face : from.Interfaces())
+    if (face->ViolationList() && face->ViolationList()->Count() > 0)
+      if (TInterface* same = into.FindInterfaceByName(face->GetName()))
+        same->GetViolationList().MergeFrom(face->GetViolationList(), true);
+}
+
+}  // namespace
 
 void TCTGSet::RunParallel(IKyCTGProgressSink* progress, int workerRequest, int solutionMethod) {
   auto notify = [progress](std::uint32_t message) {
@@ -623,11 +713,16 @@ void TCTGSet::RunParallel(IKyCTGProgressSink* progress, int workerRequest, int s
   workerLists_[0].clear();
   workerLists_[1].clear();
   privateCopy_.reset();
-  if (workerRequest >= 2 && engine->CopyCase) {
+  PrepareReferenceValues();
+  ClearAllResults();
+  // A linear run estimates without solving: worker 1 screens the whole list on the case.
+  std::unique_ptr<ICTGLinearRun> linear = engine->BeginLinearRun ? engine->BeginLinearRun(case_, false) : nullptr;
+  if (workerRequest >= 2 && engine->CopyCase && !linear) {
     std::string reason;
     privateCopy_ = engine->CopyCase(case_, &reason);
     if (privateCopy_) {
       privateCopy_->SetCTGReferenceState(true);
+      privateCopy_->CTGSet().AdoptReferenceValues(*this);
       workerLists_[0] = GetAlternateList(true);
       workerLists_[1] = GetAlternateList(false);
     } else {
@@ -636,10 +731,9 @@ void TCTGSet::RunParallel(IKyCTGProgressSink* progress, int workerRequest, int s
     }
   }
   if (!privateCopy_) workerLists_[0] = GetContingencyList();
-  PrepareReferenceValues();
-  ClearAllResults();
 
   running_.push_back(std::make_unique<TCTGSolveThread>(*this, case_, workerLists_[0], 1, solutionMethod));
+  running_.back()->SetLinearRun(linear.get());
   if (privateCopy_)
     running_.push_back(
         std::make_unique<TCTGSolveThread>(*this, *privateCopy_, workerLists_[1], 2, solutionMethod));
@@ -650,8 +744,11 @@ void TCTGSet::RunParallel(IKyCTGProgressSink* progress, int workerRequest, int s
   parallelRunActive_ = false;
 
   StopRunClock();
-  // The records keep their own results, so the copy's work needs no merging.
+  // The records keep their own results; the entries the copy's elements got go to the
+  // case's elements.
+  if (privateCopy_) MergeViolationLists(case_, *privateCopy_);
   privateCopy_.reset();
+  linear.reset();
   if (TSystemState* reference = case_.GetCTGReferenceState()) reference->Restore(true, false, true);
   notify(KyMsgCTGRunEnded);
 }
@@ -665,6 +762,7 @@ void TCTGSet::WaitForWorkers(IKyCTGProgressSink* progress) {
       items.swap(queue_);
     }
     for (const TPosted& item : items) {
+      WriteWorkerLines(item.Log);
       if (item.Ended)
         WorkerTerminated(item.Ended);
       else if (progress)
@@ -695,6 +793,9 @@ void TCTGSet::SaveToStream(TKyStream& stream, int version) const {
   const TCtgRec* current = current_.load();
   const bool lodf = TCTGOptions::getCTGStoreLODFS() == 2;
   std::uint8_t flags = 0x10;
+  // The post power flow actions follow the records (so that a copy of the case keeps them).
+  const bool postActions = postPowerFlowActions_->Actions().Count() > 0 || postPowerFlowActions_->Skip;
+  if (postActions) flags |= KyCTGSetPostActionsFlag;
   if (current) flags |= 0x01;
   if (continueRun_) flags |= 0x02;
   if (lodf) flags |= 0x08;
@@ -720,6 +821,7 @@ void TCTGSet::SaveToStream(TKyStream& stream, int version) const {
   }
   stream.WriteValue(static_cast<std::int32_t>(records_.size()));
   for (const auto& r : records_) r->SaveToStream(stream, version, nullptr);
+  if (postActions) postPowerFlowActions_->SaveToStream(stream, version, nullptr);
 }
 
 bool TCTGSet::LoadFromStream(TKyStream& stream, int version, std::string* errorText) {
@@ -773,6 +875,10 @@ bool TCTGSet::LoadFromStream(TKyStream& stream, int version, std::string* errorT
     if (!record->LoadFromStream(stream, version, errorText)) return false;
     Add(std::move(record));
   }
+  if (flags & KyCTGSetPostActionsFlag) {
+    postPowerFlowActions_->Actions().Clear();
+    if (!postPowerFlowActions_->LoadFromStream(stream, version, errorText)) return false;
+  }
   return true;
 }
 
@@ -803,16 +909,23 @@ void TCTGSolveThread::Run() {
   // may solve under options of its own).
   TSolutionOptionsScope scope;
   scope.Values() = *options_;
+  // The lines the solutions log go to the calling thread with each progress message.
+  TWorkerLog log;
+  IKyLogSink* previousLog = SetThreadLogSink(&log);
   for (TCtgRec* record : list_) {
-    set_.CountVisited();
-    set_.SolveCounted(*record, case_, method_, number_);
-    set_.PostFromWorker(KyMsgCTGProgress, nullptr);
+    // A record solved on a private copy acts on the copy's objects while it is solved.
+    const bool relinked = record->GetCase() != &case_;
+    if (relinked) record->RelinkToCase(case_);
+    set_.SolveCounted(*record, case_, method_, number_, linear_, true);
+    if (relinked) record->RestoreLinks();
+    set_.PostFromWorker(KyMsgCTGProgress, nullptr, log.Take());
     if (StopRequested() || set_.StopAllRequested()) {
       RequestStop();
       break;
     }
   }
-  set_.PostFromWorker(0, this);
+  SetThreadLogSink(previousLog);
+  set_.PostFromWorker(0, this, log.Take());
 }
 
 }  // namespace ky

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "case/contingency/CTGRecords.h"
+#include "foundation/StringClass.h"
 
 namespace ky {
 
@@ -48,6 +49,10 @@ class TTRLine;
 inline constexpr std::uint32_t KyMsgCTGProgress = 1024 + 163;
 inline constexpr std::uint32_t KyMsgCTGRunEnded = 1024 + 164;
 inline constexpr std::uint32_t KyMsgCTGListRefresh = 1024 + 167;
+
+// The flag of the set's file record that says the post power flow actions follow the
+// records (files without it leave the case's actions as they are).
+inline constexpr std::uint8_t KyCTGSetPostActionsFlag = 0x20;
 
 // Run states.
 inline constexpr std::uint8_t KyCTGRunIdle = 0;
@@ -73,6 +78,13 @@ class TCTGVisualBins {
   float InterfaceStart = 90, InterfaceEnd = 150, InterfaceStep = 5;
 };
 
+// The linear screening of one run (the monitoring set up once, the factorisation kept):
+// the engine makes it and screens every record of the run with it.
+class ICTGLinearRun {
+ public:
+  virtual ~ICTGLinearRun() = default;
+};
+
 // What the libraries above the case give the contingency run.
 struct TKyContingencyEngine {
   // Solves the case's power flow with the method (the solution options' tolerance); true
@@ -84,6 +96,18 @@ struct TKyContingencyEngine {
   // the caller kind, the flag handed to every solution; the last solution's iterations.
   bool (*ApplyAndSolve)(TCTGRecNaked& container, int kind, TPowerSystem& ps, bool passFlag,
                         int& iterations) = nullptr;
+  // The linear screening of a run on the case, when the contingency options ask for a
+  // linear calculation or the DC approximation is on; null otherwise. SingleMode: for one
+  // contingency solved on its own.
+  std::unique_ptr<ICTGLinearRun> (*BeginLinearRun)(TPowerSystem& ps, bool singleMode) = nullptr;
+  // Solves one contingency of a run (contingency analysis) on SolveCase, the case itself or
+  // a worker's private copy to which the record's actions are linked: from SolveCase's
+  // reference state, through the linear screening when one is given, else applying the
+  // record's actions and solving; the record takes the violations the solution left.
+  // SetAsReference: a solved contingency's state becomes SolveCase's reference state.
+  // True when it solved.
+  bool (*SolveContingency)(TPowerSystem& solveCase, TCtgRec& record, ICTGLinearRun* linear, bool singleMode,
+                           bool setAsReference) = nullptr;
 };
 // Installs the engine (null removes it); answers the one installed before.
 const TKyContingencyEngine* SetContingencyEngine(const TKyContingencyEngine* engine);
@@ -274,11 +298,17 @@ class TCTGSet {
   static void CollectViolations(TCtgRec& record, TPowerSystem& onCase);
   // OnCallingThread: not on a worker; the record's own case is then solved with every
   // action through the engine's ApplyAndSolve.
-  static void SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method, bool onCallingThread = false);
+  // With the engine's SolveContingency installed, that one solves (Linear: the run's linear
+  // screening, or none).
+  static void SolveContingency(TCtgRec& record, TPowerSystem& onCase, int method, bool onCallingThread = false,
+                               ICTGLinearRun* linear = nullptr);
   // Solves the record on OnCase as SolveContingency does and counts it: solved (handed to
   // the solution), unsolvable when it did not solve, its violations; it becomes the current
   // contingency and keeps the worker's number (0 for a run on the calling thread).
-  void SolveCounted(TCtgRec& record, TPowerSystem& onCase, int method, int workerNumber);
+  // The counts change under the set's counter lock (CountVisited: the record is also
+  // counted as visited).
+  void SolveCounted(TCtgRec& record, TPowerSystem& onCase, int method, int workerNumber,
+                    ICTGLinearRun* linear = nullptr, bool countVisited = false);
 
   // ---- The parallel run ----
   // Solves the base case, then the contingencies on WorkerRequest (1 or 2) workers; see
@@ -307,8 +337,26 @@ class TCTGSet {
   void CountSolved() { ++solved_; }
   void CountUnsolvable() { ++unsolvable_; }
   void AddViolations(int count) { violationTotal_ += count; }
-  // A worker's message for the waiting thread.
-  void PostFromWorker(std::uint32_t message, TCTGSolveThread* ended);
+  // The counters and the last contingency as one reading (any thread): a worker changes
+  // them together under the set's counter lock.
+  struct TRunCounters {
+    int Visited = 0, Solved = 0, Unsolvable = 0, Violations = 0;
+    TCtgRec* Current = nullptr;
+  };
+  TRunCounters ReadCounters() const;
+  // A worker's message for the waiting thread; Log: the lines it logged since its last
+  // message, which the waiting thread writes to the log in their order.
+  struct TLogLine {
+    enum class TKind : std::uint8_t { Line, Colored, Raise, Lower, Append, Refresh };
+    TKind Kind = TKind::Line;
+    WideString Text;
+    std::int32_t Font = 0, Background = -1;
+    bool Update = false;
+  };
+  void PostFromWorker(std::uint32_t message, TCTGSolveThread* ended, std::vector<TLogLine> log = {});
+  // The reference values of Other's case (a copy of this set's case: the same tables in the
+  // same order) become this set's.
+  void AdoptReferenceValues(const TCTGSet& other);
 
  private:
   void WaitForWorkers(IKyCTGProgressSink* progress);
@@ -354,9 +402,11 @@ class TCTGSet {
   // The running workers; ended workers wait in the queue until the waiting thread frees
   // them.
   std::vector<std::unique_ptr<TCTGSolveThread>> running_;
+  mutable std::mutex countersLock_;
   struct TPosted {
     std::uint32_t Message = 0;
     TCTGSolveThread* Ended = nullptr;
+    std::vector<TLogLine> Log;
   };
   std::mutex queueLock_;
   std::condition_variable queueSignal_;
@@ -389,6 +439,13 @@ class TCTGSolveThread {
   int method_;
   // The solution options in force where the run began; the worker solves with them.
   std::unique_ptr<TTesSolutionDefaults> options_;
+  // The linear screening of the run (worker 1 only; null for a full run).
+  ICTGLinearRun* linear_ = nullptr;
+
+ public:
+  void SetLinearRun(ICTGLinearRun* linear) { linear_ = linear; }
+
+ private:
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

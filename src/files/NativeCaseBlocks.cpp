@@ -1072,11 +1072,13 @@ bool ReadUserDefinedDisplays(TNativeCaseReadContext& c) { return ReadLayouts(c, 
 
 // ---- Registration ----
 
-// The contingency set: nothing stored while it holds no contingency, block or global action.
+// The contingency set: nothing stored while it holds no contingency, block, global or post
+// power flow action.
 bool WriteContingencySet(TNativeCaseWriteContext& c) {
   TCTGSet& set = c.Case.CTGSet();
   if (set.Count() == 0 && set.Blocks().Count() == 0 && set.GlobalActions().Actions().Count() == 0 &&
-      !set.GlobalActions().Skip)
+      !set.GlobalActions().Skip && set.PostPowerFlowActions().Actions().Count() == 0 &&
+      !set.PostPowerFlowActions().Skip)
     return true;
   set.SaveToStream(c.Stream, c.Version);
   return true;

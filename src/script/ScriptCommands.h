@@ -43,6 +43,9 @@ void RegisterSplitBusScriptCommand(std::vector<std::unique_ptr<TScriptActionClas
 void RegisterRefineModelScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // Fault, in the place of the analysis commands.
 void RegisterFaultScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+// CTGSolveAll, CTGSolve, CTGSetAsReference and CTGRestoreReference, first of the contingency
+// commands.
+void RegisterContingencyRunScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // CTGCalculateOTDF, in the place of the contingency commands.
 void RegisterContingencyOTDFScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // The PV curve commands (ScriptCommandsPV.cpp), and PVQVTrackSingleBusPerSuperBus.

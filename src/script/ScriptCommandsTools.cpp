@@ -111,9 +111,7 @@ void RegisterTransferScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
 }
 
 void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
-  Unavailable(classes,
-              {"CTGSolveAll", "CTGSolve", "CTGSetAsReference", "CTGRestoreReference"},
-              "contingency analysis");
+  RegisterContingencyRunScriptCommands(classes);
   RegisterContingencyFileScriptCommands(classes);
   RegisterContingencyOTDFScriptCommand(classes);
   RegisterFaultScriptCommand(classes);

@@ -6,41 +6,50 @@ namespace ky {
 
 namespace {
 std::atomic<IKyLogSink*> g_logSink{nullptr};
+thread_local IKyLogSink* t_threadSink = nullptr;
+
+IKyLogSink* Sink() { return t_threadSink ? t_threadSink : g_logSink.load(); }
 }  // namespace
 
 IKyLogSink* SetKyLogSink(IKyLogSink* sink) { return g_logSink.exchange(sink); }
 
-IKyLogSink* GetKyLogSink() { return g_logSink.load(); }
+IKyLogSink* GetKyLogSink() { return Sink(); }
+
+IKyLogSink* SetThreadLogSink(IKyLogSink* sink) {
+  IKyLogSink* previous = t_threadSink;
+  t_threadSink = sink;
+  return previous;
+}
 
 void AddMessageToLog(const WideString& text, bool updateDisplay) {
-  if (IKyLogSink* sink = g_logSink.load()) sink->AddLine(text, updateDisplay);
+  if (IKyLogSink* sink = Sink()) sink->AddLine(text, updateDisplay);
 }
 
 void AddColoredMessageToLog(const WideString& text, std::int32_t color, bool updateDisplay) {
-  if (IKyLogSink* sink = g_logSink.load()) sink->AddLineEx(text, color, -1, updateDisplay);
+  if (IKyLogSink* sink = Sink()) sink->AddLineEx(text, color, -1, updateDisplay);
 }
 
 void AddMessageToLogEx(const WideString& text, std::int32_t fontColor,
                        std::int32_t backgroundColor, bool updateDisplay) {
-  if (IKyLogSink* sink = g_logSink.load()) {
+  if (IKyLogSink* sink = Sink()) {
     sink->AddLineEx(text, fontColor, backgroundColor, updateDisplay);
   }
 }
 
 void RaiseLogNestingLevel() {
-  if (IKyLogSink* sink = g_logSink.load()) sink->RaiseNestingLevel();
+  if (IKyLogSink* sink = Sink()) sink->RaiseNestingLevel();
 }
 
 void LowerLogNestingLevel() {
-  if (IKyLogSink* sink = g_logSink.load()) sink->LowerNestingLevel();
+  if (IKyLogSink* sink = Sink()) sink->LowerNestingLevel();
 }
 
 void AppendToLastLogLine(const WideString& text, bool updateDisplay) {
-  if (IKyLogSink* sink = g_logSink.load()) sink->AppendToLastLine(text, updateDisplay);
+  if (IKyLogSink* sink = Sink()) sink->AppendToLastLine(text, updateDisplay);
 }
 
 void RefreshLogDisplay() {
-  if (IKyLogSink* sink = g_logSink.load()) sink->Refresh();
+  if (IKyLogSink* sink = Sink()) sink->Refresh();
 }
 
 }  // namespace ky

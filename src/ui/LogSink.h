@@ -33,7 +33,12 @@ class IKyLogSink {
 // Installs the log (not owned; null removes it) and answers the one installed before.
 // Install it before other threads log and remove it only after they stop.
 IKyLogSink* SetKyLogSink(IKyLogSink* sink);
+// The installed log, or the calling thread's own log while one is set.
 IKyLogSink* GetKyLogSink();
+// Lines logged on the calling thread go to Sink (not owned; null: the installed log again)
+// instead of the installed log; answers the thread's one before. Worker threads hand their
+// lines to the thread that owns the log this way.
+IKyLogSink* SetThreadLogSink(IKyLogSink* sink);
 
 void AddMessageToLog(const WideString& text, bool updateDisplay);
 void AddColoredMessageToLog(const WideString& text, std::int32_t color, bool updateDisplay);

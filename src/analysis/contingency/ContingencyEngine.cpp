@@ -2,6 +2,7 @@
 #include "analysis/contingency/ContingencyEngine.h"
 
 #include "analysis/contingency/CTGApplyAndSolve.h"
+#include "analysis/contingency/ContingencyRun.h"
 
 #include <memory>
 #include <string>
@@ -28,10 +29,15 @@ std::unique_ptr<TPowerSystem> Copy(TPowerSystem& source, std::string* errorText)
   return CopyCaseThroughStream(source, errorText);
 }
 
-const TKyContingencyEngine kEngine{&Solve, &Copy, &ApplyAndSolveContainer};
+const TKyContingencyEngine kEngine{&Solve, &Copy, &ApplyAndSolveContainer, &BeginLinearContingencyRun,
+                                   &SolveContingencyOfRun};
 
 }  // namespace
 
-void RegisterContingencyEngine() { SetContingencyEngine(&kEngine); }
+void RegisterContingencyEngine() {
+  SetContingencyEngine(&kEngine);
+  // A solved contingency keeps the case's violation list of its solution.
+  SetCTGViolationCollector(&TPowerSystem::CollectContingencyViolations);
+}
 
 }  // namespace ky

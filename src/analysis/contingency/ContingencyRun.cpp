@@ -1,14 +1,19 @@
 // The contingency run on the calling thread (see ContingencyRun.h).
 #include "analysis/contingency/ContingencyRun.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
 
+#include "analysis/contingency/CTGApplyAndSolve.h"
+#include "analysis/sensitivity/LinearContingency.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
+#include "case/contingency/CTGApply.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTime.h"
 #include "foundation/StringClass.h"
@@ -60,7 +65,110 @@ void Notify(IKyCTGProgressSink* progress, std::uint32_t message) {
   if (progress) progress->Notify(message);
 }
 
+// The topology a run (or a single solve) holds: the temporary actions of OPENCBS actions
+// expanded while the topology is not consolidated (the reference statuses put back first),
+// and the consolidation at the run's level taken when the solution options ask for it.
+// Everything comes back when the scope ends, on every path.
+class TRunTopology {
+ public:
+  // One: the contingency of a single solve (null: every contingency of the set).
+  TRunTopology(TPowerSystem& ps, TCtgRec* one) : ps_(ps), one_(one) {
+    if (ps.GetConsolidationState() == 0 && (one ? one->HasOpenCBSAction() : CTGsHaveOpenCBS(ps))) {
+      if (TSystemState* reference = ps.GetCTGReferenceState()) reference->RestoreStatuses();
+      if (one)
+        expandedOne_ = ExpandOpenBreakerActions(*one);
+      else
+        expansion_ = std::make_unique<TOpenBreakerExpansion>(ps, true);
+    }
+    if (TTesSolutionOptions::getSEOUseConsolidation() && ps.BeginTopologyConsolidation(kRunLevel, false, false) != 0) {
+      SuspendRealTimeMode();
+      level_ = ps.BeginTopologyConsolidation(kRunLevel, !TCTGOptions::getRTCTGAnaMode(), true);
+    }
+  }
+  ~TRunTopology() {
+    if (level_ != 0 && ps_.EndTopologyConsolidation(level_, true) != 0) ResumeRealTimeMode();
+    if (expandedOne_) RemoveTemporaryActions(*one_);
+    expansion_.reset();
+  }
+  TRunTopology(const TRunTopology&) = delete;
+  TRunTopology& operator=(const TRunTopology&) = delete;
+
+ private:
+  static constexpr int kRunLevel = 4;
+  TPowerSystem& ps_;
+  TCtgRec* one_;
+  bool expandedOne_ = false;
+  std::unique_ptr<TOpenBreakerExpansion> expansion_;
+  int level_ = 0;
+};
+
+// The linear screening of one run.
+class TLinearRun final : public ICTGLinearRun {
+ public:
+  TLinearRun(TPowerSystem& ps, bool dc) : Screening(ps), DC(dc) {}
+  TLinearContingencyScreening Screening;
+  const bool DC;
+  // Set at the start of the run: the screening fills and factors its matrix once.
+  bool Refactor = true;
+};
+
+int TotalViolationCount(const TCtgRec& r) {
+  return r.NBranchViol + r.NInterfaceViol + r.NVoltViol + r.NDisconnectedViol;
+}
+
 }  // namespace
+
+std::unique_ptr<ICTGLinearRun> BeginLinearContingencyRun(TPowerSystem& ps, bool singleMode) {
+  const bool dc = TPowerSystem::UseDCApprox();
+  const int method = TCTGOptions::getCTG_CalculationMethod();
+  if (!dc && method != 1 && method != 2) return nullptr;
+  if (dc)
+    PrepareDCFastMonitoring(ps, ps.CTGSet(), KyCTGKindContingency, singleMode);
+  else
+    BuildLODFMonitoredLines(ps, ps.CTGSet());
+  return std::make_unique<TLinearRun>(ps, dc);
+}
+
+bool SolveContingencyOfRun(TPowerSystem& solveCase, TCtgRec& record, ICTGLinearRun* linear, bool singleMode,
+                           bool setAsReference) {
+  // What the record added to the set's total goes with its results.
+  if (TCTGSet* set = record.Set()) set->AddViolations(-TotalViolationCount(record));
+  TCtgRec* compared = record.CompareRecord;
+  record.ClearResults();
+  record.CompareRecord = compared;
+  if (auto* run = dynamic_cast<TLinearRun*>(linear)) {
+    // Estimated from the reference state without changing the case (a single DC solve
+    // leaves the post-contingency angles).
+    record.NIterations = 0;
+    const bool screened = run->DC ? run->Screening.ScreenContingencyDC(record, run->Refactor, singleMode)
+                                  : run->Screening.ScreenContingencyFast(record, run->Refactor);
+    record.SetProcessed(true);
+    record.SetSolved(screened);
+    if (screened) {
+      record.MatchComparisonViolations();
+      if (singleMode && setAsReference) solveCase.SetCTGReferenceState(false);
+    }
+    return screened;
+  }
+  if (TSystemState* reference = solveCase.GetCTGReferenceState()) reference->RestoreForContingency();
+  solveCase.RestoreContingencyTopology();
+  int iterations = 0;
+  const bool solved = record.ApplyAndSolve(KyCTGKindContingency, &solveCase, false, true, iterations);
+  record.NIterations = iterations;
+  record.SetProcessed(true);
+  record.SetSolved(solved);
+  if (!solved) return false;
+  TLimitViolChain chain;
+  const TCTGViolationCollector collect = GetCTGViolationCollector();
+  if (collect && collect(solveCase, chain))
+    record.TakeViolations(solveCase, chain);
+  else
+    TCTGSet::CollectViolations(record, solveCase);
+  ComputeContingencyRankIndices(solveCase, record.RankValue0, record.RankValue1);
+  record.MatchComparisonViolations();
+  if (setAsReference) solveCase.SetCTGReferenceState(false);
+  return true;
+}
 
 void NumberContingencies(TPowerSystem& ps) {
   int number = 0;
@@ -94,6 +202,7 @@ bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReferen
   if (!CheckPostContingencyAuxFiles(ps)) return false;
   TCTGSet& set = ps.CTGSet();
   const TRunLog runLog(log);
+  const TRunTopology topology(ps, &record);
   if (!ps.GetCTGReferenceState()) ps.SetCTGReferenceState(true);
   ps.GetCTGReferenceState()->Restore(true, true, true);
   ps.RestoreContingencyTopology();
@@ -111,7 +220,13 @@ bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReferen
     set.PrepareReferenceValues();
   }
   runLog.Line(u"Running contingency " + UTF8ToWide(record.GetName()));
-  TCTGSet::SolveContingency(record, ps, method, true);
+  const TKyContingencyEngine* engine = GetContingencyEngine();
+  if (engine && engine->SolveContingency) {
+    const std::unique_ptr<ICTGLinearRun> linear = engine->BeginLinearRun ? engine->BeginLinearRun(ps, true) : nullptr;
+    engine->SolveContingency(ps, record, linear.get(), true, false);
+  } else {
+    TCTGSet::SolveContingency(record, ps, method, true);
+  }
   if (record.GetSolved()) {
     ps.UpdateLossFractions();
     if (setAsReference) ps.SetCTGReferenceState(false);
@@ -133,94 +248,109 @@ bool RestoreCTGReferenceState(TPowerSystem& ps, std::string* errorText) {
   return solved;
 }
 
-void RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* progress, bool log) {
+TCTGRunOutcome RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* progress, bool log) {
   TCTGSet& set = ps.CTGSet();
   const TRunLog runLog(log);
   if (!CheckPostContingencyAuxFiles(ps)) {
     set.SetRunState(KyCTGRunAborted);
-    return;
+    return TCTGRunOutcome::NotStarted;
   }
   const bool resume = set.GetContinueRun();
-  // Resuming needs a contingency to resume after; without one nothing happens.
-  if (resume && !set.GetCurrentContingency()) return;
+  // Resuming needs a contingency to resume after; without one nothing happens, and the run
+  // is not left marked as running.
+  if (resume && !set.GetCurrentContingency()) {
+    const bool anyProcessed = std::any_of(set.Records().begin(), set.Records().end(),
+                                          [](const auto& r) { return r->GetProcessed(); });
+    set.SetRunState(anyProcessed ? KyCTGRunFinished : KyCTGRunIdle);
+    return TCTGRunOutcome::Ran;
+  }
+  bool baseSolved = false;
+  {
+    const TRunTopology topology(ps, nullptr);
+    NumberContingencies(ps);
+    runLog.TimeLine(resume ? "KYS_Log_CTGAnalysisResuming" : "KYS_Log_CTGAnalysisStarting");
+    int toRun = 0;
+    for (const auto& r : set.Records())
+      if (!r->GetSkip()) ++toRun;
+    set.SetToProcessCount(toRun);
+    set.StartRunClock();
 
-  NumberContingencies(ps);
-  runLog.TimeLine(resume ? "KYS_Log_CTGAnalysisResuming" : "KYS_Log_CTGAnalysisStarting");
-  int toRun = 0;
-  for (const auto& r : set.Records())
-    if (!r->GetSkip()) ++toRun;
-  set.SetToProcessCount(toRun);
-  set.StartRunClock();
-
-  if (TSystemState* reference = ps.GetCTGReferenceState()) {
-    reference->Restore(true, true, true);
-    ps.RestoreContingencyTopology();
-    if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
-  }
-  const int method = TTesSolutionOptions::getSolutionMethod();
-  const TKyContingencyEngine* engine = GetContingencyEngine();
-  if (!engine || !engine->SolvePowerFlow || !engine->SolvePowerFlow(ps, method)) {
-    // No contingency is solved; whoever waits for the end is told.
-    runLog.Line(UTF8ToWide(ps.GetModelName()) +
-                Text("KYS_Log_ThebasecasedidnotConvergeContingencyanalysistermin"));
-    set.SetRunState(KyCTGRunAborted);
-    SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
-    Notify(progress, KyMsgCTGRunEnded);
-    return;
-  }
-  ps.SetCTGReferenceState(true);
-  if (!resume) {
-    runLog.Line(UTF8ToWide(ps.GetModelName()) + Text("KYS_Log_Basecaseconverged"));
-    set.PrepareReferenceValues();
-    set.ClearAllResults();
-  }
-  Notify(progress, KyMsgCTGListRefresh);
-
-  if (set.GetRunState() == KyCTGRunRunning) {
-    // Where the run goes on: after the last processed contingency, or at the first.
-    std::size_t start = 0;
-    if (resume)
-      for (std::size_t k = 0; k < set.Records().size(); ++k)
-        if (set.Records()[k].get() == set.GetCurrentContingency()) start = k + 1;
-    for (std::size_t k = start; k < set.Records().size(); ++k) {
-      const std::uint8_t state = set.GetRunState();
-      if (state == KyCTGRunAborted || state == KyCTGRunPauseRequested ||
-          TPowerSystem::IsScriptAbortRequested(kContingencyTool))
-        break;
-      TCtgRec& record = *set.Records()[k];
-      set.CountVisited();
-      if (progress) progress->Idle();
-      if (record.GetSkip()) continue;
-      runLog.Line(Text("KYS_Log_Solvingcontingency") + UTF8ToWide(record.GetName()));
-      set.SolveCounted(record, ps, method, 0);
-      runLog.Named(record.GetSolved() ? "KYS_Log_Contingencysuccessfullysolved"
-                                      : "KYS_Log_Contingencydidnotconverge",
-                   record.GetName());
-      Notify(progress, KyMsgCTGProgress);
-    }
-  }
-  if (TPowerSystem::UseDCApprox())
-    if (TSystemState* reference = ps.GetCTGReferenceState()) reference->Restore(false, false, true);
-
-  const std::uint8_t state = set.GetRunState();
-  const bool paused = state == KyCTGRunPauseRequested;
-  if (paused) {
-    runLog.TimeLine("KYS_Log_CTGAnalysisPaused");
-  } else if (state == KyCTGRunAborted) {
-    runLog.TimeLine("KYS_Log_CTGAnalysisAborted");
-  } else {
-    set.SetRunState(KyCTGRunFinished);
-    set.StopRunClock();
-    runLog.TimeLine("KYS_Log_CTGAnalysisFinished");
-  }
-  // Every end but a pause puts the solved base case back.
-  if (!paused)
     if (TSystemState* reference = ps.GetCTGReferenceState()) {
       reference->Restore(true, true, true);
       ps.RestoreContingencyTopology();
+      if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
     }
+    const int method = TTesSolutionOptions::getSolutionMethod();
+    const TKyContingencyEngine* engine = GetContingencyEngine();
+    baseSolved = engine && engine->SolvePowerFlow && engine->SolvePowerFlow(ps, method);
+    if (!baseSolved) {
+      // No contingency is solved; the temporary actions and the consolidation go with the
+      // scope, and whoever waits for the end is told.
+      runLog.Line(UTF8ToWide(ps.GetModelName()) +
+                  Text("KYS_Log_ThebasecasedidnotConvergeContingencyanalysistermin"));
+      set.SetRunState(KyCTGRunAborted);
+    } else {
+      ps.SetCTGReferenceState(true);
+      if (!resume) {
+        runLog.Line(UTF8ToWide(ps.GetModelName()) + Text("KYS_Log_Basecaseconverged"));
+        set.PrepareReferenceValues();
+        set.ClearAllResults();
+      } else {
+        set.PrepareReferenceValues();
+      }
+      const std::unique_ptr<ICTGLinearRun> linear =
+          engine->BeginLinearRun ? engine->BeginLinearRun(ps, false) : nullptr;
+      Notify(progress, KyMsgCTGListRefresh);
+
+      if (set.GetRunState() == KyCTGRunRunning) {
+        // Where the run goes on: after the last processed contingency, or at the first.
+        std::size_t start = 0;
+        if (resume)
+          for (std::size_t k = 0; k < set.Records().size(); ++k)
+            if (set.Records()[k].get() == set.GetCurrentContingency()) start = k + 1;
+        for (std::size_t k = start; k < set.Records().size(); ++k) {
+          const std::uint8_t state = set.GetRunState();
+          if (state == KyCTGRunAborted || state == KyCTGRunPauseRequested ||
+              TPowerSystem::IsScriptAbortRequested(kContingencyTool))
+            break;
+          TCtgRec& record = *set.Records()[k];
+          set.CountVisited();
+          if (progress) progress->Idle();
+          if (record.GetSkip()) continue;
+          runLog.Line(Text("KYS_Log_Solvingcontingency") + UTF8ToWide(record.GetName()));
+          set.SolveCounted(record, ps, method, 0, linear.get());
+          runLog.Named(record.GetSolved() ? "KYS_Log_Contingencysuccessfullysolved"
+                                          : (linear ? "KYS_Log_ContingencywasnotsolvedItcannotbelinearlymodeled"
+                                                    : "KYS_Log_Contingencydidnotconverge"),
+                       record.GetName());
+          Notify(progress, KyMsgCTGProgress);
+        }
+      }
+      if (TPowerSystem::UseDCApprox())
+        if (TSystemState* reference = ps.GetCTGReferenceState()) reference->Restore(false, false, true);
+    }
+
+    const std::uint8_t state = set.GetRunState();
+    const bool paused = state == KyCTGRunPauseRequested;
+    if (paused) {
+      runLog.TimeLine("KYS_Log_CTGAnalysisPaused");
+    } else if (state == KyCTGRunAborted) {
+      runLog.TimeLine("KYS_Log_CTGAnalysisAborted");
+    } else {
+      set.SetRunState(KyCTGRunFinished);
+      set.StopRunClock();
+      runLog.TimeLine("KYS_Log_CTGAnalysisFinished");
+    }
+    // Every end but a pause puts the solved base case back.
+    if (!paused)
+      if (TSystemState* reference = ps.GetCTGReferenceState()) {
+        reference->Restore(true, true, true);
+        ps.RestoreContingencyTopology();
+      }
+  }
   SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
-  if (!paused) Notify(progress, KyMsgCTGRunEnded);
+  if (set.GetRunState() != KyCTGRunPauseRequested) Notify(progress, KyMsgCTGRunEnded);
+  return baseSolved ? TCTGRunOutcome::Ran : TCTGRunOutcome::BaseCaseFailed;
 }
 
 }  // namespace ky

@@ -9,16 +9,41 @@
 // reference state.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace ky {
 
+class ICTGLinearRun;
 class IKyCTGProgressSink;
 class TCtgRec;
 class TPowerSystem;
 
-// Runs the contingencies; Log writes the run's lines to the message log.
-void RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* progress, bool log);
+// How a run went (whatever the user or a script asked of it on the way).
+enum class TCTGRunOutcome : std::uint8_t {
+  Ran,             // the base case solved and the loop ran (or there was nothing to resume)
+  NotStarted,      // a post-contingency auxiliary file is missing: run state 4
+  BaseCaseFailed,  // the base case did not solve: run state 4, no contingency solved
+};
+
+// Runs the contingencies; Log writes the run's lines to the message log. A resume with
+// nothing to resume after changes nothing and leaves the run finished (idle when no
+// contingency was ever processed).
+TCTGRunOutcome RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* progress, bool log);
+
+// The linear screening of a run on the case (the monitoring set up for it), when the
+// contingency options' calculation method is linear or the DC approximation is on; null
+// otherwise. The engine's BeginLinearRun.
+std::unique_ptr<ICTGLinearRun> BeginLinearContingencyRun(TPowerSystem& ps, bool singleMode);
+
+// The per-contingency solve of a run (the engine's SolveContingency, see case/CTGSet.h):
+// with a linear screening the record is estimated from the reference state without changing
+// the case; otherwise SolveCase goes back to its reference state, the record's actions are
+// applied and solved, and the record takes the violation list of the solved case (the
+// installed collector) and its ranking indices. True when it solved.
+bool SolveContingencyOfRun(TPowerSystem& solveCase, TCtgRec& record, ICTGLinearRun* linear, bool singleMode,
+                           bool setAsReference);
 
 // Solves one contingency from the reference state (made from the solved base case when
 // there is none or its values are not stored) and leaves the case in the contingency's

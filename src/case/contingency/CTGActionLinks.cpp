@@ -4,6 +4,7 @@
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGApply.h"
+#include "case/contingency/CTGRecords.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
 #include "network/buses/Bus.h"
@@ -105,6 +106,14 @@ void TCTGElement::RestoreLinks() {
   SecondObject = savedLinks_.Second;
   ModelCriteria = savedLinks_.Criteria;
   savedLinks_ = {};
+}
+
+void TCTGRecNaked::RelinkToCase(TPowerSystem& ps) {
+  for (const auto& a : Actions().All()) a->RelinkToCase(ps);
+}
+
+void TCTGRecNaked::RestoreLinks() {
+  for (const auto& a : Actions().All()) a->RestoreLinks();
 }
 
 void TCTGElement::MarkBranchesForConsolidation(bool value) {

@@ -96,6 +96,11 @@ class TCTGRecNaked : public TKyDataObject {
   bool RelinkUnlinkedActions(TKyObject* newObject);
   bool HasUnlinkedActions() const { return actions_.CountKind(ctg_kind::Unlinked) > 0; }
   bool ReferencesObject(const TKyObject* object) const;
+  // Every action points at the objects of the same keys in another copy of the case (block
+  // calls at that copy's blocks), keeping its own links; RestoreLinks gives them back. The
+  // record stays in its own case's set.
+  void RelinkToCase(TPowerSystem& ps);
+  void RestoreLinks();
   // Block calls without a block whose text is the block's name exactly get the block.
   void AttachBlock(TCTGElementBlock* block);
   // Block calls of the block keep its name as their text.

@@ -75,7 +75,7 @@ class CTGSetTest : public ::testing::Test {
     std::vector<TOutcome> out;
     for (const auto& r : set.Records()) {
       TOutcome o{r->GetName(), r->GetSolved(), {}};
-      for (const TCtgViolation& v : r->Violations()) o.violations.emplace_back(v.Kind, v.Value);
+      for (const TLimitViol* v = r->ViolationChain.Head(); v; v = v->Next) o.violations.emplace_back(v->Kind, v->Value);
       out.push_back(std::move(o));
     }
     return out;
@@ -180,14 +180,13 @@ struct TGate {
   static inline std::mutex lock;
   static inline std::condition_variable opened;
   static inline bool open = false;
-  static bool Solve(TPowerSystem& ps, int method) {
+  static inline const TKyContingencyEngine* engine = nullptr;
+  static bool SolveContingency(TPowerSystem& ps, TCtgRec& record, ICTGLinearRun* linear, bool single, bool asReference) {
     if (std::this_thread::get_id() != caller) {
       std::unique_lock<std::mutex> guard(lock);
       opened.wait(guard, [] { return open; });
     }
-    bool changed = false;
-    SolvePowerFlow(method, ps, changed, false, KyCallerGeneral, false, false, -1);
-    return ps.GetSolutionStatus() == KySolutionSolved;
+    return engine->SolveContingency(ps, record, linear, single, asReference);
   }
   static void Open() {
     {
@@ -219,7 +218,9 @@ TEST_F(CTGSetTest, StopEndsAbortedAfterEachWorkersPresentContingency) {
   TCTGSet& set = ps_.CTGSet();
   TGate::caller = std::this_thread::get_id();
   TGate::open = false;
-  const TKyContingencyEngine gated{&TGate::Solve, GetContingencyEngine()->CopyCase};
+  TGate::engine = GetContingencyEngine();
+  TKyContingencyEngine gated = *TGate::engine;
+  gated.SolveContingency = &TGate::SolveContingency;
   const TKyContingencyEngine* previous = SetContingencyEngine(&gated);
   TStopWhenIdle progress(set);
   Run(set, 2, &progress);

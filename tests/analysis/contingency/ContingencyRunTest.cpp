@@ -71,7 +71,8 @@ class ContingencyRunTest : public ::testing::Test {
     std::vector<std::string> out;
     for (const auto& r : set().Records()) {
       std::string line = r->GetName() + (r->GetSolved() ? " solved" : " unsolved");
-      for (const TCtgViolation& v : r->Violations()) line += " " + std::to_string(v.Kind) + ":" + std::to_string(v.Value);
+      for (const TLimitViol* v = r->ViolationChain.Head(); v; v = v->Next)
+        line += " " + std::to_string(v->Kind) + ":" + std::to_string(v->Value);
       out.push_back(line);
     }
     return out;
@@ -97,6 +98,14 @@ TEST_F(ContingencyRunTest, GivesTheResultsOfAOneWorkerRunAndPutsTheBaseCaseBack)
   const int total = set().GetViolationTotal();
   ASSERT_GT(total, 0);
   const std::vector<double> before = Voltages();
+  // The worker's solves logged on the calling thread, in their order.
+  std::vector<std::string> frames;
+  for (const std::string& line : log_.lines)
+    if (line.rfind("**** Solving contingency ", 0) == 0) frames.push_back(line);
+  ASSERT_EQ(frames.size(), 10U);
+  for (std::size_t k = 0; k < frames.size(); ++k)
+    EXPECT_EQ(frames[k], "**** Solving contingency Out" + std::to_string(k + 1) + " ****");
+  log_.Clear();
 
   TSteeringProgress progress(set(), 0, 0);
   Run(&progress);
@@ -187,7 +196,8 @@ const TEndRow kEndRows[] = {
     {"MissingFileOfAContingencyDoesNotStart",
      [](TPowerSystem& ps) { ps.CTGSet().Get(4)->CtgFileName = "no/such/own.aux"; }, false, KyCTGRunAborted,
      0, 0, 0, "\"no/such/own.aux\" of contingency \"Out5\" does not exist."},
-    {"ResumeWithNothingToResumeAfterDoesNothing", [](TPowerSystem&) {}, true, KyCTGRunRunning, 0, 0, 0,
+    // Not left running: nothing was ever processed.
+    {"ResumeWithNothingToResumeAfterDoesNothing", [](TPowerSystem&) {}, true, KyCTGRunIdle, 0, 0, 0,
      nullptr},
 };
 

@@ -1,0 +1,111 @@
+// The script commands of the contingency run: CTGSolveAll, CTGSolve, CTGSetAsReference and
+// CTGRestoreReference (Run mode, submode CONTINGENCY). They never log the run's own lines
+// and never ask.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/contingency/ContingencyRun.h"
+#include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "script/ScriptAction.h"
+#include "script/ScriptCommands.h"
+
+namespace ky {
+
+namespace {
+
+constexpr int kContingencySubmode = 2;
+// The contingency tool's kind for script aborts.
+constexpr int kContingencyTool = 3;
+
+class TContingencyCommand : public TScriptCommandClass {
+ public:
+  TContingencyCommand(std::string word, int minArguments, int maxArguments)
+      : TScriptCommandClass(std::move(word), TScriptModeRule::Run, minArguments, maxArguments,
+                            kContingencySubmode) {}
+};
+
+// CTGSolveAll: the whole list from the start. Fails when the run could not start, when its
+// base case did not solve and when a script abort stopped it.
+class TCTGSolveAll final : public TContingencyCommand {
+ public:
+  TCTGSolveAll() : TContingencyCommand("CTGSolveAll", 0, 0) {}
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>&, std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    TCTGSet& set = ps->CTGSet();
+    set.SetContinueRun(false);
+    set.SetRunState(KyCTGRunRunning);
+    switch (RunContingencyAnalysis(*ps, nullptr, false)) {
+      case TCTGRunOutcome::NotStarted:
+        errorText = ScriptActionPrefix(objectName()) + "failed: a post-contingency auxiliary file does not exist.";
+        return false;
+      case TCTGRunOutcome::BaseCaseFailed:
+        errorText = ScriptActionPrefix(objectName()) + "failed: the base case did not converge.";
+        return false;
+      case TCTGRunOutcome::Ran:
+        break;
+    }
+    if (TPowerSystem::IsScriptAbortRequested(kContingencyTool)) {
+      errorText = ScriptActionPrefix(objectName()) + "was aborted.";
+      return false;
+    }
+    return true;
+  }
+};
+
+// CTGSolve(name): the one contingency from the reference state, not kept as the reference.
+class TCTGSolve final : public TContingencyCommand {
+ public:
+  TCTGSolve() : TContingencyCommand("CTGSolve", 1, 1) {}
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    TCtgRec* record = ps->CTGSet().FindByName(Arg(arguments, 0));
+    if (!record) {
+      errorText = ScriptActionPrefix(objectName()) + "cannot find the contingency \"" + Arg(arguments, 0) + "\".";
+      return false;
+    }
+    SolveSingleContingency(*ps, *record, false, false);
+    return true;
+  }
+};
+
+// CTGSetAsReference: the present state of the case becomes the contingency reference state.
+class TCTGSetAsReference final : public TContingencyCommand {
+ public:
+  TCTGSetAsReference() : TContingencyCommand("CTGSetAsReference", 0, 0) {}
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>&, std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    ps->SetCTGReferenceState(true);
+    return true;
+  }
+};
+
+// CTGRestoreReference: the reference state back and solved.
+class TCTGRestoreReference final : public TContingencyCommand {
+ public:
+  TCTGRestoreReference() : TContingencyCommand("CTGRestoreReference", 0, 0) {}
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>&, std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    std::string reason;
+    if (RestoreCTGReferenceState(*ps, &reason)) return true;
+    errorText = ScriptActionPrefix(objectName()) + "failed: " + reason;
+    return false;
+  }
+};
+
+}  // namespace
+
+void RegisterContingencyRunScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
+  classes.push_back(std::make_unique<TCTGSolveAll>());
+  classes.push_back(std::make_unique<TCTGSolve>());
+  classes.push_back(std::make_unique<TCTGSetAsReference>());
+  classes.push_back(std::make_unique<TCTGRestoreReference>());
+}
+
+}  // namespace ky

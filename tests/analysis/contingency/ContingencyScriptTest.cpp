@@ -1,0 +1,337 @@
+// The contingency run driven by a script on the IEEE 118-bus case: every branch outage that
+// CTGSolveAll and CTGSolve solve ends where an independent solve of that outage on a fresh
+// copy ends, with exactly the violations a scan of the limits finds there and unsolvable
+// exactly where that solve fails; the linear run under the DC approximation records what DC
+// solves give; one and two workers give the serial results; and the commands answer failure
+// when the run could not run.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "analysis/contingency/CTGApplyAndSolve.h"
+#include "analysis/contingency/ContingencyEngine.h"
+#include "case/CTGSet.h"
+#include "case/LimitSet.h"
+#include "case/OPFSystem.h"
+#include "case/PowerSystem.h"
+#include "case/contingency/LimitViol.h"
+#include "files/AuxFileLoader.h"
+#include "files/CaseCopy.h"
+#include "formats/CaseFormats.h"
+#include "grids/FilterList.h"
+#include "network/ContingencyObjectViolList.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "objects/KyDataModelHolder.h"
+#include "objects/ModeFlags.h"
+#include "objects/ScriptRunner.h"
+#include "options/ApplicationOptions.h"
+#include "options/CTGOptions.h"
+#include "options/ScalingOptions.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "script/ScriptCommands.h"
+#include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
+#include "support/TestTempPath.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+namespace contingency_script_test {
+
+namespace fs = std::filesystem;
+
+std::string CaseFile() { return std::string(KY_SHARED_DATA_DIR) + "/cases/raw/ieee118_v33_gridpack.raw"; }
+
+TTRLine* SameBranch(const TPowerSystem& in, const TTRLine& b) {
+  return in.FindBranch(b.GetFromBus()->GetBusNum(), b.GetToBus()->GetBusNum(), b.GetCircuit());
+}
+
+// A copy of the case with the branch opened, solved by the method (null when the copy
+// cannot be made).
+std::unique_ptr<TOPFSystem> SolveOutageOnCopy(TPowerSystem& from, const TTRLine& branch, int method) {
+  std::unique_ptr<TOPFSystem> copy = CopyCaseThroughStream(from);
+  TTRLine* same = copy ? SameBranch(*copy, branch) : nullptr;
+  if (!same) return nullptr;
+  same->SetStatus(0);
+  bool changed = false;
+  SolvePowerFlow(method, *copy, changed, false, KyCTGKindContingency, true, true, -1);
+  return copy;
+}
+
+// A violation as an element, its kind and its direction.
+using TEntry = std::tuple<std::string, int, int>;
+
+// What the limits say on a solved contingency case, without the violation list: every
+// monitored branch over its contingency rating at either end, every monitored bus outside
+// its contingency limits.
+std::set<TEntry> ScanLimits(TPowerSystem& ps) {
+  std::set<TEntry> out;
+  const bool radial = TLimMonOptions::getLMS_IgnoreRadial();
+  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+    const TLimitSet* limits = ps.GetLimitSet(b->GetLimitGroup());
+    if (!limits || limits->GetDisabled() || !b->IsMonitored(4, radial, false, false)) continue;
+    const double flow = std::max(b->GetMVAFlowAtBus(b->GetFromBus(), false), b->GetMVAFlowAtBus(b->GetToBus(), false));
+    const double rating = b->GetRatingMVA(limits->GetLineRateSet(1));
+    if (rating > 0 && flow > rating * limits->GetLinePercent())
+      out.insert({b->whoAmI(0, 0), lv_kind::BranchMVA, b->GetMWFlowAtBus(b->GetFromBus(), false) >= 0 ? 1 : -1});
+  }
+  for (TBus* bus : ps.Buses()) {
+    const TLimitSet* limits = ps.GetLimitSet(bus->GetLimitGroup());
+    if (!limits || limits->GetDisabled() || !bus->IsMonitored(4, radial)) continue;
+    if (bus->GetVoltPU() < bus->GetCtgVoltLimitLow()) out.insert({bus->whoAmI(0, 0), lv_kind::VoltLow, 1});
+    if (bus->GetVoltPU() > bus->GetCtgVoltLimitHigh()) out.insert({bus->whoAmI(0, 0), lv_kind::VoltHigh, 1});
+  }
+  return out;
+}
+
+std::set<TEntry> Recorded(const TCtgRec& record) {
+  std::set<TEntry> out;
+  for (const TLimitViol* v = record.ViolationChain.Head(); v; v = v->Next)
+    out.insert({v->Element ? v->Element->whoAmI(0, 0) : std::string(), v->Kind, v->Kind <= 1 ? v->Direction : 1});
+  return out;
+}
+
+class ContingencyScriptTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterAllOptionClasses();
+    RegisterFilterServices();
+    RegisterForeignCaseFormats();
+    RegisterAuxFileServices();
+    RegisterScriptCommands();
+    RegisterContingencyEngine();
+  }
+  void SetUp() override {
+    if (std::string(KY_SHARED_DATA_DIR).empty() || !fs::exists(CaseFile())) GTEST_SKIP() << "no shared cases";
+    previousLog_ = SetKyLogSink(&quiet_);
+    SetRunMode(false);
+    SetAppSubMode(0);
+    // The script's option blocks change the process-wide options: no scope here.
+    tolerance_ = TTesSolutionOptions::getConvergenceTol(0);
+    folder_ = test::UniqueTempPath("ctgscript");
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    FreeModelAt(KyFullCaseSlot);
+    SetRunMode(false);
+    SetAppSubMode(0);
+    ClearScriptRunEnd();
+    SetScriptRunMode(KyScriptRunNone);
+    SetScriptAbortState(KyScriptIdle);
+    std::string message;
+    TCTGOptions::setCTG_CalculationMethod(0, message);
+    TCTGOptions::setUseAreaPartsMakeUpPower(0, message);
+    TTesSolutionOptions::setDCPFMode(false);
+    TTesSolutionOptions::setConvergenceTol(0, tolerance_, message);
+    SetKyLogSink(previousLog_);
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  // Runs the auxiliary text on the full case (the log keeps the script's errors).
+  bool Run(const std::string& text) {
+    const std::string file = (folder_ / "run.aux").string();
+    std::ofstream(file, std::ios::binary) << text;
+    TPowerSystem scratch("scratch");
+    TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
+    if (!model) model = &scratch;
+    error_.clear();
+    log_.Clear();
+    return LoadAuxFile(file, model, KyAuxFileKindAux, &log_, error_);
+  }
+  TPowerSystem& Case() { return *dynamic_cast<TPowerSystem*>(GetModelAt(KyFullCaseSlot)); }
+  // Opens the case and gives it one branch outage per closed branch, with the options of a
+  // full power flow run (make-up as the power flow) or of the DC approximation.
+  void OpenWithBranchOutages(bool dc) {
+    ASSERT_TRUE(Run("SCRIPT\n{\nOpenCase(\"" + CaseFile() + "\", PTI);\n}\n")) << error_;
+    std::ostringstream s;
+    s << "DATA (Ctg_Options, [CTG_CalculationMethod UseAreaPartsMakeUpPower])\n{\n0 \"Same as Power Flow\"\n}\n";
+    s << "DATA (Tes_Solution_Options, [DCPFMode ConvergenceTol])\n{\n\"" << (dc ? "YES" : "NO") << "\" 1e-9\n}\n";
+    s << "DATA (Contingency, [CTGLabel])\n{\n";
+    for (TTRLine* b = Case().FirstBranch(); b; b = b->NextBranch()) {
+      if (b->IsOpen()) continue;
+      const std::string name = "L" + std::to_string(b->GetFromBus()->GetBusNum()) + "_" +
+                               std::to_string(b->GetToBus()->GetBusNum()) + "_" + TrimCopy(b->GetCircuit());
+      s << "\"" << name << "\"\n  <SUBDATA CTGElement>\n    \"BRANCH " << b->GetFromBus()->GetBusNum() << " "
+        << b->GetToBus()->GetBusNum() << " " << TrimCopy(b->GetCircuit()) << " OPEN\"\n  </SUBDATA>\n";
+      names_.push_back(name);
+    }
+    s << "}\nSCRIPT\n{\nEnterMode(RUN);\nSolvePowerFlow;\nEnterMode(CONTINGENCY);\n}\n";
+    ASSERT_TRUE(Run(s.str())) << error_;
+    ASSERT_EQ(Case().CTGSet().Count(), static_cast<int>(names_.size()));
+  }
+  // Each branch's action opens it in the copy too.
+  static TTRLine* OutagedBranch(const TCtgRec& record) {
+    return dynamic_cast<TTRLine*>(record.Actions().Items(0)->TheObject);
+  }
+
+  test::TProgramCaptions captions_;
+  test::TCountingLog quiet_;
+  IKyLogSink* previousLog_ = nullptr;
+  long double tolerance_ = 0;
+  test::TRecordingLog log_;
+  fs::path folder_;
+  std::string error_;
+  std::vector<std::string> names_;
+};
+
+TEST_F(ContingencyScriptTest, EveryBranchOutageEqualsAFreshSolveOfIt) {
+  OpenWithBranchOutages(false);
+  ASSERT_TRUE(Run("SCRIPT\n{\nCTGSolveAll;\n}\n")) << error_;
+  TPowerSystem& ps = Case();
+  TCTGSet& set = ps.CTGSet();
+  EXPECT_EQ(set.GetRunState(), KyCTGRunFinished);
+  EXPECT_EQ(set.GetSolvedCount(), set.Count());
+  const std::map<std::string, bool> runSolved = [&] {
+    std::map<std::string, bool> m;
+    for (const auto& r : set.Records()) m[r->GetName()] = r->GetSolved();
+    return m;
+  }();
+  const std::map<std::string, std::set<TEntry>> runViolations = [&] {
+    std::map<std::string, std::set<TEntry>> m;
+    for (const auto& r : set.Records()) m[r->GetName()] = Recorded(*r);
+    return m;
+  }();
+
+  // The run put the solved base case back: the independent solves start from a copy of it.
+  std::string error;
+  const std::unique_ptr<TOPFSystem> baseCase = CopyCaseThroughStream(ps, &error);
+  ASSERT_TRUE(baseCase) << error;
+  const double base = GetSBase();
+  int unsolvable = 0, withViolations = 0, total = 0;
+  for (const std::string& name : names_) {
+    TCtgRec& record = *set.FindByName(name);
+    // An independent solve of the outage on a fresh copy of the base case.
+    const std::unique_ptr<TOPFSystem> fresh =
+        SolveOutageOnCopy(*baseCase, *OutagedBranch(record), TTesSolutionOptions::getSolutionMethod());
+    ASSERT_TRUE(fresh) << name;
+    const bool freshSolved = fresh->GetSolutionStatus() == 0;
+
+    ASSERT_TRUE(Run("SCRIPT\n{\nCTGSolve(\"" + name + "\");\n}\n")) << error_;
+    ASSERT_EQ(record.GetSolved(), freshSolved) << name;
+    EXPECT_EQ(runSolved.at(name), freshSolved) << name;
+    if (!freshSolved) {
+      ++unsolvable;
+      continue;
+    }
+    for (const TBus* bus : ps.Buses())
+      EXPECT_NEAR(bus->GetVoltPU(), fresh->GetBusByNumber(bus->GetBusNum())->GetVoltPU(), 1e-6) << name << " bus " << bus->GetBusNum();
+    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+      TTRLine* twin = SameBranch(*fresh, *b);
+      EXPECT_NEAR(b->GetMWFlowAtBus(b->GetFromBus(), false) * base,
+                  twin->GetMWFlowAtBus(twin->GetFromBus(), false) * base, 1e-3)
+          << name << " " << b->whoAmI(0, 0);
+    }
+    const std::set<TEntry> expected = ScanLimits(*fresh);
+    EXPECT_EQ(Recorded(record), expected) << name;
+    EXPECT_EQ(runViolations.at(name), expected) << name;
+    if (!expected.empty()) ++withViolations;
+    total += static_cast<int>(expected.size());
+  }
+  EXPECT_EQ(set.GetUnsolvableCount(), unsolvable);
+  EXPECT_GT(withViolations, 0);
+  RecordProperty("Violations", total);
+}
+
+// Under the DC approximation the run screens linearly: each outage records what a DC solve
+// of it gives.
+TEST_F(ContingencyScriptTest, UnderTheDCApproximationEachOutageRecordsTheDCSolveOfIt) {
+  OpenWithBranchOutages(true);
+  ASSERT_TRUE(Run("SCRIPT\n{\nCTGSolveAll;\n}\n")) << error_;
+  TPowerSystem& ps = Case();
+  TCTGSet& set = ps.CTGSet();
+  ASSERT_EQ(set.GetRunState(), KyCTGRunFinished);
+  ASSERT_TRUE(TPowerSystem::UseDCApprox());
+  // The DC solves of the outages move no generation.
+  TSolutionOptionsScope independent;
+  independent.Values().ChkAreaInt = false;
+  independent.Values().ChkPhaseShifters = false;
+  int compared = 0;
+  for (const auto& r : set.Records()) {
+    if (!r->GetSolved()) continue;
+    const std::unique_ptr<TOPFSystem> fresh = SolveOutageOnCopy(ps, *OutagedBranch(*r), KyMethodDC);
+    ASSERT_TRUE(fresh) << r->GetName();
+    if (fresh->GetSolutionStatus() != 0) continue;
+    // Every branch violation the run recorded carries the DC flow (MW) of that solve.
+    for (const TLimitViol* v = r->ViolationChain.Head(); v; v = v->Next) {
+      const auto* b = dynamic_cast<const TTRLine*>(v->Element);
+      if (!b) continue;
+      TTRLine* twin = SameBranch(*fresh, *b);
+      EXPECT_NEAR(v->Value, std::fabs(twin->GetMWFlowAtBus(twin->GetFromBus(), true)) * GetSBase(), 1e-3)
+          << r->GetName() << " " << b->whoAmI(0, 0);
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 0);
+}
+
+// One and two workers give the serial results on the list: the same counts, and per
+// contingency the same violations and values.
+TEST_F(ContingencyScriptTest, OneAndTwoWorkersGiveTheSerialResults) {
+  OpenWithBranchOutages(false);
+  TPowerSystem& ps = Case();
+  TCTGSet& set = ps.CTGSet();
+  auto results = [&set] {
+    std::vector<std::string> out;
+    for (const auto& r : set.Records()) {
+      std::ostringstream line;
+      line.precision(9);
+      line << r->GetName() << (r->GetSolved() ? " solved" : " unsolved");
+      for (const TLimitViol* v = r->ViolationChain.Head(); v; v = v->Next)
+        line << " " << (v->Element ? v->Element->whoAmI(0, 0) : "") << ":" << int(v->Kind) << ":" << v->Value;
+      out.push_back(line.str());
+    }
+    return out;
+  };
+  // Every element's list of contingency violations, as the grids see them.
+  auto elementLists = [&ps] {
+    std::vector<int> out;
+    for (TBus* bus : ps.Buses()) out.push_back(bus->ViolationList() ? bus->ViolationList()->Count() : 0);
+    for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) out.push_back(b->ViolationList() ? b->ViolationList()->Count() : 0);
+    return out;
+  };
+  ASSERT_TRUE(Run("SCRIPT\n{\nCTGSolveAll;\n}\n")) << error_;
+  const std::vector<std::string> serial = results();
+  const std::vector<int> serialLists = elementLists();
+  const int unsolvable = set.GetUnsolvableCount();
+  const int violations = set.GetViolationTotal();
+  ASSERT_GT(violations, 0);
+  for (int workers : {1, 2}) {
+    set.SetRunState(KyCTGRunRunning);
+    set.RunParallel(nullptr, workers, TTesSolutionOptions::getSolutionMethod());
+    EXPECT_EQ(set.GetRunState(), KyCTGRunFinished) << workers;
+    EXPECT_EQ(results(), serial) << workers;
+    EXPECT_EQ(elementLists(), serialLists) << workers;
+    EXPECT_EQ(set.GetSolvedCount(), set.Count()) << workers;
+    EXPECT_EQ(set.GetUnsolvableCount(), unsolvable) << workers;
+    EXPECT_EQ(set.GetViolationTotal(), violations) << workers;
+  }
+}
+
+// The commands fail when the run could not run, and only then.
+TEST_F(ContingencyScriptTest, CommandsFailWhenTheRunCouldNotRun) {
+  OpenWithBranchOutages(false);
+  TPowerSystem& ps = Case();
+  // A base case that does not solve: no generation anywhere.
+  for (TGen* gen : ps.Gens()) gen->SetStatus(0);
+  EXPECT_FALSE(Run("SCRIPT\n{\nCTGSolveAll;\n}\n"));
+  EXPECT_TRUE(log_.Has("the base case did not converge")) << error_;
+  EXPECT_EQ(ps.CTGSet().GetRunState(), KyCTGRunAborted);
+  EXPECT_EQ(ps.CTGSet().GetSolvedCount(), 0);
+  EXPECT_FALSE(Run("SCRIPT\n{\nCTGSolve(\"NoSuchContingency\");\n}\n"));
+  EXPECT_TRUE(log_.Has("cannot find the contingency \"NoSuchContingency\"")) << error_;
+}
+
+}  // namespace contingency_script_test
+}  // namespace ky
