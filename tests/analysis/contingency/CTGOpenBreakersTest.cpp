@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "analysis/contingency/CTGActionCase.h"
+#include "analysis/contingency/ContingencyRun.h"
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGApply.h"
 #include "network/CaseBuilder.h"
 #include "objects/ModeFlags.h"
 #include "network/buses/BusLoad.h"
+#include "options/SolutionOptions.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 
@@ -141,6 +143,40 @@ TEST_F(CTGOpenBreakersTest, AfterARunTheContingencyHoldsExactlyItsOwnActions) {
   TOpenBreakerExpansion skipped(ps_, true);
   EXPECT_FALSE(skipped.Expanded());
   EXPECT_TRUE(same());
+}
+
+// A base case that does not solve: what the run held while it tried (the expanded breaker
+// actions, the consolidated topology) is seen by the solve and given back at the end.
+struct TFailingBase {
+  static inline TCtgRec* record = nullptr;
+  static inline int actionsSeen = 0;
+  static inline int levelSeen = 0;
+  static bool Solve(TPowerSystem& ps, int /*method*/) {
+    actionsSeen = record->Actions().Count();
+    levelSeen = ps.GetConsolidationLevel();
+    return false;
+  }
+};
+
+TEST_F(CTGOpenBreakersTest, ARunWhoseBaseCaseFailsGivesTheTemporaryActionsAndTheConsolidationBack) {
+  TCtgRec& record = Contingency({"LOAD 3 1 OPENCBS"});
+  TSolutionOptionsScope scope;
+  scope.Values().SEOUseConsolidation = true;
+  TFailingBase::record = &record;
+  const TKyContingencyEngine failing{&TFailingBase::Solve, nullptr};
+  const TKyContingencyEngine* previous = SetContingencyEngine(&failing);
+  ps_.CTGSet().SetContinueRun(false);
+  ps_.CTGSet().SetRunState(KyCTGRunRunning);
+  const TCTGRunOutcome outcome = RunContingencyAnalysis(ps_, nullptr, false);
+  SetContingencyEngine(previous);
+  EXPECT_EQ(outcome, TCTGRunOutcome::BaseCaseFailed);
+  EXPECT_EQ(ps_.CTGSet().GetRunState(), KyCTGRunAborted);
+  EXPECT_GT(TFailingBase::actionsSeen, 1);
+  EXPECT_EQ(TFailingBase::levelSeen, 4);
+  EXPECT_EQ(record.Actions().Count(), 1);
+  EXPECT_EQ(ps_.GetConsolidationLevel(), 0);
+  EXPECT_EQ(ps_.GetConsolidationState(), 0);
+  EXPECT_FALSE(record.GetProcessed());
 }
 
 TEST_F(CTGOpenBreakersTest, WhatOccurredTellsAppliedAndSkippedActionsAndReadsBack) {

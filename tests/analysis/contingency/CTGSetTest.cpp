@@ -14,6 +14,7 @@
 #include "analysis/contingency/ContingencyTestCase.h"
 #include "analysis/sensitivity/SensitivityServices.h"
 #include "case/CTGSet.h"
+#include "case/contingency/CTGAction.h"
 #include "case/LimitSet.h"
 #include "case/OPFSystem.h"
 #include "case/SystemState.h"
@@ -246,6 +247,61 @@ TEST_F(CTGSetTest, UnsolvedBaseCaseAbortsAndStillSendsTheEndMessage) {
   EXPECT_EQ(set.GetRunState(), KyCTGRunAborted);
   EXPECT_EQ(set.GetVisitedCount(), 0);
   EXPECT_EQ(progress.messages, std::vector<std::uint32_t>{KyMsgCTGRunEnded});
+}
+
+// The post power flow actions travel in the set's record: a copy of the case (the second
+// worker's) keeps them; a set without them writes nothing of them.
+TEST_F(CTGSetTest, PostPowerFlowActionsGoWithACopyOfTheCase) {
+  std::string error;
+  std::unique_ptr<TOPFSystem> before = CopyCaseThroughStream(ps_, &error);
+  ASSERT_TRUE(before) << error;
+  EXPECT_EQ(before->CTGSet().PostPowerFlowActions().Actions().Count(), 0);
+  std::string message;
+  std::unique_ptr<TCTGElement> action;
+  ASSERT_TRUE(ParseAction(TCTGElementClassKind::PostPowerFlow, ps_, "BRANCH 1 2 1 OPEN", false, message, action))
+      << message;
+  ps_.CTGSet().PostPowerFlowActions().Actions().Append(std::move(action));
+  std::unique_ptr<TOPFSystem> copy = CopyCaseThroughStream(ps_, &error);
+  ASSERT_TRUE(copy) << error;
+  const TCTGElementList& copied = copy->CTGSet().PostPowerFlowActions().Actions();
+  ASSERT_EQ(copied.Count(), 1);
+  EXPECT_EQ(copied.Items(0)->TheObject, copy->FindBranch(1, 2, "1"));
+  EXPECT_EQ(copy->CTGSet().Count(), 0);
+}
+
+// A contingency calling a block and the global actions is solved on the second worker's copy
+// through the copy's own block and global actions, as on the case.
+TEST_F(CTGSetTest, ASecondWorkerAppliesBlocksAndGlobalActionsOfItsCopy) {
+  TCTGSet& set = ps_.CTGSet();
+  auto parse = [this](const char* text) {
+    std::string message;
+    std::unique_ptr<TCTGElement> action;
+    EXPECT_TRUE(ParseAction(TCTGElementClassKind::Contingency, ps_, text, false, message, action)) << message;
+    return action;
+  };
+  auto block = std::make_unique<TCTGElementBlock>("Pair", &ps_);
+  std::string message;
+  std::unique_ptr<TCTGElement> inBlock;
+  ASSERT_TRUE(ParseAction(TCTGElementClassKind::Block, ps_, "BRANCH 2 3 1 OPEN", false, message, inBlock)) << message;
+  block->Actions().Append(std::move(inBlock));
+  set.Blocks().AddBlock(std::move(block));
+  std::unique_ptr<TCTGElement> global;
+  ASSERT_TRUE(ParseAction(TCTGElementClassKind::Global, ps_, "BRANCH 4 5 1 OPEN", false, message, global)) << message;
+  set.GlobalActions().Actions().Append(std::move(global));
+  for (const char* name : {"First", "Second"}) {
+    TCtgRec* record = set.Add(std::make_unique<TCtgRec>(name, &ps_));
+    record->Actions().Append(parse("CTGELEMENTBLOCK PAIR"));
+    record->Actions().Append(parse("BRANCH 1 5 1 OPEN"));
+  }
+  Run(set, 1);
+  const std::vector<TOutcome> serial = Outcomes(set);
+  ASSERT_TRUE(serial[0].solved);
+  Run(set, 2);
+  EXPECT_EQ(set.Get(1)->GetWorkerNumber(), 2);
+  EXPECT_EQ(Outcomes(set), serial);
+  // Both records name the case's objects again.
+  EXPECT_EQ(set.Get(1)->Actions().Items(1)->TheObject, ps_.FindBranch(1, 5, "1"));
+  EXPECT_EQ(set.Get(1)->Actions().Items(0)->TheObject, set.Blocks().FindBlockByName("Pair"));
 }
 
 TEST_F(CTGSetTest, ASavedSetReadsBackIdle) {

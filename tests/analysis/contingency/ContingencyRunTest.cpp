@@ -12,6 +12,7 @@
 
 #include "analysis/contingency/ContingencyRun.h"
 #include "analysis/contingency/ContingencyTestCase.h"
+#include "analysis/sensitivity/LinearContingency.h"
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
 #include "case/SystemState.h"
@@ -60,6 +61,8 @@ class ContingencyRunTest : public ::testing::Test {
   void TearDown() override {
     SetKyLogSink(previousLog_);
     TCTGOptions::setCtgFileName(1, "");
+    std::string message;
+    TCTGOptions::setCTG_CalculationMethod(0, message);
   }
   void Run(IKyCTGProgressSink* progress, bool resume = false) {
     set().SetContinueRun(resume);
@@ -131,6 +134,51 @@ TEST_F(ContingencyRunTest, GivesTheResultsOfAOneWorkerRunAndPutsTheBaseCaseBack)
   // The run names each contingency and its solve frames it.
   EXPECT_EQ(log_.Count("Solving contingency Out"), 20);
   EXPECT_TRUE(log_.Has("Contingency Out1 successfully solved."));
+}
+
+// With a linear calculation method the run screens every contingency with one screening
+// (its monitoring set up once) and solves nothing: the records hold what a screening of each
+// on its own gives, the case stays as it was.
+TEST_F(ContingencyRunTest, ALinearRunScreensEachContingencyWithoutSolvingIt) {
+  std::string message;
+  TCTGOptions::setCTG_CalculationMethod(1, message);
+  const std::vector<double> before = Voltages();
+  TSteeringProgress progress(set(), 0, 0);
+  Run(&progress);
+  const std::vector<std::string> run = ResultsText();
+  const int total = set().GetViolationTotal();
+  EXPECT_EQ(set().GetRunState(), KyCTGRunFinished);
+  EXPECT_EQ(set().GetSolvedCount(), 10);
+  EXPECT_EQ(Voltages(), before);
+  EXPECT_EQ(log_.Count("**** Solving contingency"), 0);  // no power flow of a contingency
+  EXPECT_GT(total, 0);
+  int counted = 0;
+  for (const auto& r : set().Records()) {
+    EXPECT_EQ(r->NIterations, 0);
+    counted += r->NBranchViol + r->NInterfaceViol + r->NVoltViol + r->NDisconnectedViol;
+  }
+  EXPECT_EQ(counted, total);
+  // Each contingency screened on its own.
+  BuildLODFMonitoredLines(ps_, set());
+  for (const auto& r : set().Records()) {
+    TLinearContingencyScreening own(ps_);
+    bool refactor = true;
+    own.ScreenContingencyFast(*r, refactor);
+  }
+  EXPECT_EQ(ResultsText(), run);
+  TCTGOptions::setCTG_CalculationMethod(0, message);
+}
+
+// Without a progress sink and without a log (as scripts run it) the run writes none of its
+// own lines.
+TEST_F(ContingencyRunTest, WithoutALogTheRunWritesNoneOfItsLines) {
+  set().SetContinueRun(false);
+  set().SetRunState(KyCTGRunRunning);
+  EXPECT_EQ(RunContingencyAnalysis(ps_, nullptr, false), TCTGRunOutcome::Ran);
+  EXPECT_EQ(set().GetRunState(), KyCTGRunFinished);
+  EXPECT_FALSE(log_.Has("Contingency analysis "));
+  EXPECT_FALSE(log_.Has("base case converged"));
+  EXPECT_FALSE(log_.Has("successfully solved"));
 }
 
 TEST_F(ContingencyRunTest, APauseKeepsTheContingencyStateAndTheResumeGoesOnAfterIt) {
