@@ -19,6 +19,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/groups/Island.h"
 #include "network/interfaces/Interface.h"
 #include "network/ContingencyObjectViolList.h"
 #include "options/CTGOptions.h"
@@ -193,6 +194,9 @@ TCtgRec* TCTGSet::AddBranchOutage(std::string_view name, TTRLine& branch) {
 }
 
 void TCTGSet::ObjectDeleted(const TKyObject* object) {
+  // No action, violation or exception names an island; the islands a solution rebuilds go
+  // while a worker may be changing another record, so they leave the records alone.
+  if (dynamic_cast<const TIsland*>(object)) return;
   std::erase(voltSensBuses_, object);
   globalActions_->ReleaseReference(object);
   postPowerFlowActions_->ReleaseReference(object);

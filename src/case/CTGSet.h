@@ -4,17 +4,18 @@
 // one or two worker threads.
 //
 // The set owns the contingency records (case/contingency/CTGRecords.h), the named blocks of
-// actions and the global actions. A run applies a record's branch actions to the case it
-// solves on by the branches' keys, so that a record applies to the case and to a private
-// copy of it alike.
+// actions and the global actions.
 //
 // The parallel run: worker 1 solves on the case itself, worker 2 (when asked for) on a
-// private copy of the whole case made through the native case format; worker 1 takes the
-// unskipped contingencies at odd positions, worker 2 those at even ones. Counters both
-// workers change are atomic. Workers never call the host: their progress goes into a queue
-// that the calling (main) thread serves while it waits, handing each message to the run's
-// progress sink; the main thread also takes each ended worker out of the running list (and
-// only then frees it). While the workers run nothing else may change the case.
+// private copy of the whole case made through the native case format, with each record
+// relinked to the copy's objects (and blocks) while it is solved; worker 1 takes the
+// unskipped contingencies at odd positions, worker 2 those at even ones. Both solve through
+// the engine's per-contingency solve. Counters both workers change move together under one
+// lock. Workers never call the host: their progress and their log lines go into a queue that
+// the calling (main) thread serves while it waits, handing each message to the run's progress
+// sink and each line to the message log; the main thread also takes each ended worker out of
+// the running list (and only then frees it). While the workers run nothing else may change
+// the case.
 //
 // The power flow and the case copy come from the libraries above the case, which install
 // them with SetContingencyEngine (the contingency analysis library does).

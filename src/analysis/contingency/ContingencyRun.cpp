@@ -10,6 +10,7 @@
 
 #include "analysis/contingency/CTGApplyAndSolve.h"
 #include "analysis/sensitivity/LinearContingency.h"
+#include "analysis/sensitivity/LinearViolationChain.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
@@ -17,6 +18,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTime.h"
 #include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
 #include "objects/KyObjectText.h"
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
@@ -102,14 +104,24 @@ class TRunTopology {
   int level_ = 0;
 };
 
-// The linear screening of one run.
+// The linear screening of one run. Under the DC approximation a branch that the case's
+// security-constrained OPF lists for the contingency is reported near its limit too (the
+// list as the linear violation chain reads it).
 class TLinearRun final : public ICTGLinearRun {
  public:
-  TLinearRun(TPowerSystem& ps, bool dc) : Screening(ps), DC(dc) {}
+  TLinearRun(TPowerSystem& ps, bool dc) : Screening(ps), DC(dc), listed_(ps) {
+    Screening.ListedNearLimit = [this](const TCtgRec& record, const TKyObject& element) {
+      const auto* branch = dynamic_cast<const TTRLine*>(&element);
+      return branch && listed_.ListedNearLimit(record, *branch);
+    };
+  }
   TLinearContingencyScreening Screening;
   const bool DC;
   // Set at the start of the run: the screening fills and factors its matrix once.
   bool Refactor = true;
+
+ private:
+  TLinearViolationChain listed_;
 };
 
 int TotalViolationCount(const TCtgRec& r) {
