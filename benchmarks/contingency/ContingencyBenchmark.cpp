@@ -23,6 +23,7 @@
 #include "network/branches/TRLine.h"
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/BusMismatches.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"

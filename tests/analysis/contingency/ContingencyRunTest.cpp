@@ -166,6 +166,13 @@ TEST_F(ContingencyRunTest, ALinearRunScreensEachContingencyWithoutSolvingIt) {
     own.ScreenContingencyFast(*r, refactor);
   }
   EXPECT_EQ(ResultsText(), run);
+  // Asked for two workers, the linear run screens on the first alone, with the same results.
+  set().SetRunState(KyCTGRunRunning);
+  set().RunParallel(nullptr, 2, TTesSolutionOptions::getSolutionMethod());
+  EXPECT_EQ(set().GetRunState(), KyCTGRunFinished);
+  EXPECT_TRUE(set().WorkerList(2).empty());
+  EXPECT_EQ(ResultsText(), run);
+  EXPECT_EQ(set().GetViolationTotal(), total);
   TCTGOptions::setCTG_CalculationMethod(0, message);
 }
 
