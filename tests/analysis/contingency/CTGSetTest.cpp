@@ -44,7 +44,12 @@ class TRecordingProgress : public IKyCTGProgressSink {
       : stop_(stopAtFirst), set_(watched) {}
   void Notify(std::uint32_t message) override {
     messages.push_back(message);
-    if (set_ && message == KyMsgCTGProgress) activeDuringProgress = activeDuringProgress && set_->IsParallelRunActive();
+    if (set_ && message == KyMsgCTGProgress) {
+      activeDuringProgress = activeDuringProgress && set_->IsParallelRunActive();
+      // The workers count a contingency as visited and solved together.
+      const TCTGSet::TRunCounters counters = set_->ReadCounters();
+      countersTogether = countersTogether && counters.Visited == counters.Solved && counters.Current;
+    }
     if (stop_ && message == KyMsgCTGProgress) stop_->StopParallelRun();
   }
   int Count(std::uint32_t message) const {
@@ -52,6 +57,7 @@ class TRecordingProgress : public IKyCTGProgressSink {
   }
   std::vector<std::uint32_t> messages;
   bool activeDuringProgress = true;
+  bool countersTogether = true;
 
  private:
   TCTGSet* stop_;
@@ -112,6 +118,7 @@ TEST_F(CTGSetTest, TwoWorkersGiveTheSerialResults) {
   ASSERT_EQ(set.GetRunState(), KyCTGRunFinished);
   // Every progress message came while the run was marked active, and the mark is gone.
   EXPECT_TRUE(progress.activeDuringProgress);
+  EXPECT_TRUE(progress.countersTogether);
   EXPECT_FALSE(set.IsParallelRunActive());
   const std::vector<TOutcome> parallel = Outcomes(set);
   ASSERT_EQ(parallel.size(), serial.size());
