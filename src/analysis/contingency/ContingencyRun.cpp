@@ -158,6 +158,14 @@ bool SolveContingencyOfRun(TPowerSystem& solveCase, TCtgRec& record, ICTGLinearR
     record.SetSolved(screened);
     if (screened) {
       record.MatchComparisonViolations();
+      // Solved on its own under the DC approximation: the case shows the contingency (its
+      // actions applied over the post-contingency angles), and what occurred is kept.
+      if (singleMode && run->DC) {
+        record.SetApplied(0);
+        ApplyContingencyActions(record, solveCase, &solveCase, -1, false, TCTGOptions::getActionStatus());
+        TWhatOccurredDuringCTGRecList occurred(&record);
+        BuildWhatOccurred(record, solveCase, occurred);
+      }
       if (singleMode && setAsReference) solveCase.SetCTGReferenceState(false);
     }
     return screened;
@@ -236,6 +244,10 @@ bool SolveSingleContingency(TPowerSystem& ps, TCtgRec& record, bool setAsReferen
   if (engine && engine->SolveContingency) {
     const std::unique_ptr<ICTGLinearRun> linear = engine->BeginLinearRun ? engine->BeginLinearRun(ps, true) : nullptr;
     engine->SolveContingency(ps, record, linear.get(), true, false);
+    if (linear && record.GetSolved() && TPowerSystem::UseDCApprox()) {
+      for (const std::string& line : record.WhatOccurred) runLog.Line(u"  " + UTF8ToWide(line));
+      runLog.Named("KYS_Log_Contingencysuccessfullysolvedusingthedcmethod", record.GetName());
+    }
   } else {
     TCTGSet::SolveContingency(record, ps, method, true);
   }

@@ -327,6 +327,23 @@ TEST_F(ContingencyRunTest, ASingleContingencyLeavesItsStateAndMayBecomeTheRefere
   EXPECT_TRUE(fourthBranch->IsClosed());
 }
 
+// Under the DC approximation a contingency solved on its own is screened, and the case then
+// shows it: its branch open, the post-contingency angles, what occurred in the log.
+TEST_F(ContingencyRunTest, ASingleDCSolveLeavesTheCaseInTheContingencysState) {
+  scope_.Values().DCPFMode = true;
+  TCtgRec& third = *set().Get(2);
+  const auto* branch = dynamic_cast<const TTRLine*>(third.Actions().Items(0)->TheObject);
+  ASSERT_TRUE(branch);
+  ASSERT_TRUE(SolveSingleContingency(ps_, third, false, true));
+  EXPECT_FALSE(branch->IsClosed());
+  EXPECT_TRUE(log_.Has("Contingency Out3 successfully solved using the DC method."));
+  EXPECT_FALSE(third.WhatOccurred.empty());
+  EXPECT_EQ(third.NIterations, 0);
+  // The reference puts the branch back.
+  ps_.GetCTGReferenceState()->Restore(true, false, false);
+  EXPECT_TRUE(branch->IsClosed());
+}
+
 TEST_F(ContingencyRunTest, RestoringTheReferenceSolvesItOrSaysItDidNotConverge) {
   // Without a reference state the present case is solved.
   std::string error = "old";
