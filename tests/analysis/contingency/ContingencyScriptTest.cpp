@@ -319,6 +319,37 @@ TEST_F(ContingencyScriptTest, OneAndTwoWorkersGiveTheSerialResults) {
   }
 }
 
+// The whole chain through a script: the list CTGAutoInsert makes, solved by CTGSolveAll,
+// written with its results and reported; read back, every contingency keeps its violations.
+TEST_F(ContingencyScriptTest, AnInsertedListIsSolvedWrittenReportedAndReadBack) {
+  ASSERT_TRUE(Run("SCRIPT\n{\nOpenCase(\"" + CaseFile() + "\", PTI);\n}\n")) << error_;
+  const std::string results = (folder_ / "results.aux").string();
+  const std::string report = (folder_ / "report.txt").string();
+  ASSERT_TRUE(Run("DATA (Ctg_Options, [CTG_CalculationMethod UseAreaPartsMakeUpPower])\n{\n0 \"Same as Power Flow\"\n}\n"
+                  "SCRIPT\n{\nEnterMode(RUN);\nSolvePowerFlow;\nEnterMode(CONTINGENCY);\nCTGAutoInsert;\nCTGSolveAll;\n"
+                  "CTGWriteResultsAndOptions(\"" + results + "\");\nCTGProduceReport(\"" + report + "\");\n}\n"))
+      << error_;
+  TCTGSet& set = Case().CTGSet();
+  int closed = 0;
+  for (TTRLine* b = Case().FirstBranch(); b; b = b->NextBranch()) closed += b->IsOpen() ? 0 : 1;
+  EXPECT_EQ(set.Count(), closed);
+  EXPECT_EQ(set.GetRunState(), KyCTGRunFinished);
+  EXPECT_EQ(set.GetSolvedCount(), set.Count());
+  std::map<std::string, std::set<TEntry>> solved;
+  for (const auto& r : set.Records()) solved[r->GetName()] = Recorded(*r);
+  ASSERT_GT(set.GetViolationTotal(), 0);
+  std::ifstream in(report, std::ios::binary);
+  std::ostringstream reportText;
+  reportText << in.rdbuf();
+  EXPECT_NE(reportText.str().find(set.Get(0)->GetName()), std::string::npos);
+
+  set.Clear();
+  ASSERT_TRUE(Run("SCRIPT\n{\nLoadAux(\"" + results + "\");\n}\n")) << error_;
+  std::map<std::string, std::set<TEntry>> readBack;
+  for (const auto& r : set.Records()) readBack[r->GetName()] = Recorded(*r);
+  EXPECT_EQ(readBack, solved);
+}
+
 // The commands fail when the run could not run, and only then.
 TEST_F(ContingencyScriptTest, CommandsFailWhenTheRunCouldNotRun) {
   OpenWithBranchOutages(false);
