@@ -344,7 +344,7 @@ void TKyGenericDataModelStringGrid::SaveAsAuxFile() {
   if (format < 0 || format >= static_cast<int>(AuxFormatTable().size()) ||
       !AuxFormatTable()[static_cast<std::size_t>(format)].GridSave)
     format = AuxFormAuxDef;
-  SaveWithDialog(SaveSelectedRecordsOnly, SaveSelectedColumnsOnly, nullptr, format);
+  SaveWithDialog(SaveSelectedRecordsOnly, SaveSelectedColumnsOnly, AuxSubDataClasses, format);
 }
 
 void TKyGenericDataModelStringGrid::SaveAsCSV() { SaveWithDialog(false, false, nullptr, AuxFormCsv); }

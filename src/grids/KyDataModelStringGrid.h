@@ -81,6 +81,9 @@ class TKyGenericDataModelStringGrid : public TKyStringGrid {
   // Asks for the file (through the front end) and saves; the aux command warns first for a
   // type that cannot be read back as a DATA section.
   void SaveAsAuxFile() override;
+  // The SUBDATA classes the aux command writes with each record (null: as the file writer
+  // decides for the class).
+  const TKyClassList* AuxSubDataClasses = nullptr;
   void SaveAsCSV() override;
   void SaveSelectedAsCSV() override;
   virtual void BeforeAuxSave() {}

@@ -1,12 +1,14 @@
-// A cubic-cost generator for the economics tests.
+// A cubic-cost generator and the IEEE 14-bus case for the economics tests.
 #pragma once
 
 #include <string>
 
 #include "case/OPFSystem.h"
+#include "formats/pti/PTIRawFormat.h"
 #include "network/CaseBuilder.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "powerflow/PowerFlowServices.h"
 
 namespace ky::test {
 
@@ -22,6 +24,20 @@ inline TGen* AddCubicUnit(TPowerSystem& ps, int busNumber, float pmin, float pma
   gen->SetIOCoefficient(1, b);
   gen->SetIOCoefficient(2, c);
   return gen;
+}
+
+// Reads the IEEE 14-bus case with the power flow's services and every unit on AGC; the error
+// text when it cannot be read.
+inline std::string ReadIEEE14OnAGC(TPowerSystem& ps) {
+  InstallPowerFlowServices(ps);
+  int warnings = 0;
+  std::string error;
+  if (!ReadPTIRawCaseFile(std::string(KY_TEST_DATA_DIR) + "/formats/raw/ieee14_v32_andes.raw", nullptr, 0, ps,
+                          nullptr, warnings, error))
+    return error.empty() ? "not read" : error;
+  for (TGen* gen : ps.Gens())
+    if (gen) gen->SetAGC(true);
+  return {};
 }
 
 }  // namespace ky::test

@@ -1,4 +1,5 @@
 #include "analysis/economics/forms/CostCurveForms.h"
+#include "analysis/economics/forms/EconomicsGridForms.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -294,6 +295,10 @@ TfrmCostCurveOptions::TfrmCostCurveOptions(QWidget* owner) : TRootDialogNonKyFor
   howTo_ = new QPushButton(QStringLiteral("How to identify ..."));
   howTo_->setEnabled(false);
   connect(lump_, &QCheckBox::toggled, howTo_, &QPushButton::setEnabled);
+  connect(howTo_, &QPushButton::clicked, this, [this] {
+    TfrmCrossCompoundID dialog(this);
+    dialog.exec();
+  });
   boxLayout->addWidget(lump_);
   boxLayout->addWidget(howTo_);
   layout->addWidget(box);

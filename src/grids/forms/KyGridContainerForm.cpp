@@ -1,0 +1,27 @@
+// The one-grid window (see KyGridContainerForm.h).
+#include "grids/forms/KyGridContainerForm.h"
+
+#include <QVBoxLayout>
+
+#include "grids/KyStringGrid.h"
+#include "grids/forms/KyStringGridView.h"
+
+namespace ky {
+
+TKyStringGridContainerForm::TKyStringGridContainerForm(QWidget* owner, std::unique_ptr<TKyStringGrid> grid,
+                                                       const QString& caption)
+    : TRootDialogNonKyForm(owner), grid_(std::move(grid)) {
+  setWindowTitle(caption);
+  view_ = new TKyStringGridView(*grid_, this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_);
+  grid_->RefreshDisplay();
+}
+
+TKyStringGridContainerForm::~TKyStringGridContainerForm() {
+  // The view goes before the grid it shows.
+  delete view_;
+}
+
+}  // namespace ky

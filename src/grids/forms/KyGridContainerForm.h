@@ -1,0 +1,30 @@
+// A window holding one record grid: the grid (owned) fills it through its view and is
+// loaded when the window is made. Record-list windows derive from it, one class each so that
+// each remembers its own placement.
+#pragma once
+
+#include <memory>
+
+#include "ui/forms/RootDialogNonKyForm.h"
+
+namespace ky {
+
+class TKyStringGrid;
+class TKyStringGridView;
+
+class TKyStringGridContainerForm : public TRootDialogNonKyForm {
+  Q_OBJECT
+
+ public:
+  // Grid: made whole (AfterConstruction called); it is loaded here.
+  TKyStringGridContainerForm(QWidget* owner, std::unique_ptr<TKyStringGrid> grid, const QString& caption);
+  ~TKyStringGridContainerForm() override;
+  TKyStringGrid& Grid() const { return *grid_; }
+  TKyStringGridView& View() const { return *view_; }
+
+ private:
+  std::unique_ptr<TKyStringGrid> grid_;
+  TKyStringGridView* view_ = nullptr;
+};
+
+}  // namespace ky
