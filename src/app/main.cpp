@@ -17,10 +17,12 @@
 #include "analysis/fault/FaultGrids.h"
 #include "analysis/fault/FaultSolver.h"
 #include "analysis/sensitivity/SensitivityServices.h"
+#include "case/tools/CrossCompoundIDs.h"
 #include "files/AuxFileLoader.h"
 #include "formats/CaseFormats.h"
 #include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
 #include "grids/ExpressionServices.h"
 #include "grids/FilterList.h"
@@ -125,6 +127,8 @@ int main(int argc, char** argv) {
   ky::RegisterSensitivityServices();
   // Unit commitment and market power analysis keep their marks in the native case file.
   ky::RegisterEconomicsServices();
+  // The cross-compound ID pairs that cost curves are read with, as the user last left them.
+  ky::CrossCompoundIDs().LoadFromSettings(ky::KyRegistry());
   // Contingency violations take their PTDF and OTDF from the transfer factors.
   ky::RegisterTransferCapabilityServices();
   // The program starts in Run mode.

@@ -305,4 +305,16 @@ TfrmCostCurveOptions::TfrmCostCurveOptions(QWidget* owner) : TRootDialogNonKyFor
   AddOKCancel(*this, *layout);
 }
 
+TGenCurveForm* KyShowGenCostCurveForm(QWidget* owner, TGen& gen, int kind, bool bidFlag, const QString& openerTitle) {
+  return KyShowFreedOnClose(new TGenCurveForm(owner, gen, kind, bidFlag, openerTitle));
+}
+
+TAreaICCostForm* KyShowAreaCompositeCostForm(QWidget* owner, TArea* area, TSuperArea* superArea) {
+  return KyShowFreedOnClose(new TAreaICCostForm(owner, area, superArea));
+}
+
+TBGCurvesForm* KyShowAreaGeneratorCurvesForm(QWidget* owner, TArea& area, bool bidFlag) {
+  return KyShowFreedOnClose(new TBGCurvesForm(owner, area, bidFlag));
+}
+
 }  // namespace ky

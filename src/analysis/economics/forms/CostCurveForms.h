@@ -149,4 +149,17 @@ class TfrmCostCurveOptions : public TRootDialogNonKyForm {
   QPushButton* howTo_;
 };
 
+// Shows a window that is freed when it is closed.
+template <class Form>
+Form* KyShowFreedOnClose(Form* form) {
+  form->setAttribute(Qt::WA_DeleteOnClose);
+  form->show();
+  return form;
+}
+
+// Openers for the grids and diagrams that offer the windows (shown at once, freed when closed).
+TGenCurveForm* KyShowGenCostCurveForm(QWidget* owner, TGen& gen, int kind, bool bidFlag, const QString& openerTitle);
+TAreaICCostForm* KyShowAreaCompositeCostForm(QWidget* owner, TArea* area, TSuperArea* superArea);
+TBGCurvesForm* KyShowAreaGeneratorCurvesForm(QWidget* owner, TArea& area, bool bidFlag);
+
 }  // namespace ky

@@ -45,13 +45,6 @@ TKyGenCostStringGrid& CostGridOf(const TKyStringGridContainerForm& form) {
   return static_cast<TKyGenCostStringGrid&>(form.Grid());
 }
 
-template <class Form>
-Form* ShowNew(Form* form) {
-  form->setAttribute(Qt::WA_DeleteOnClose);
-  form->show();
-  return form;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -268,18 +261,18 @@ void TfrmCrossCompoundID::Save() { list_.SaveToSettings(KyRegistry()); }
 // Openers
 
 TKyStringGridContainerForm* KyShowCostModelGridForm(QWidget* owner, TPowerSystem& ps, int costModel) {
-  if (costModel == 0) return ShowNew(new TGenCubicCostRecList(owner, ps));
-  if (costModel == 1) return ShowNew(new TGenLinearCostRecList(owner, ps));
-  return ShowNew(new TGenLinearCubicCostRecList(owner, ps));
+  if (costModel == 0) return KyShowFreedOnClose(new TGenCubicCostRecList(owner, ps));
+  if (costModel == 1) return KyShowFreedOnClose(new TGenLinearCostRecList(owner, ps));
+  return KyShowFreedOnClose(new TGenLinearCubicCostRecList(owner, ps));
 }
 
 TSpecificObjectBidStringGridForm* KyShowObjectBidGridForm(QWidget* owner, TPowerSystem& ps,
                                                           const TSpecificObjectBidClass& cls) {
-  return ShowNew(new TSpecificObjectBidStringGridForm(owner, ps, cls));
+  return KyShowFreedOnClose(new TSpecificObjectBidStringGridForm(owner, ps, cls));
 }
 
 TMarketPowerAnaFrm* KyShowMarketPowerForm(QWidget* owner, TPowerSystem& ps) {
-  return ShowNew(new TMarketPowerAnaFrm(owner, ps));
+  return KyShowFreedOnClose(new TMarketPowerAnaFrm(owner, ps));
 }
 
 QWidget* KyOpenEconomicsExplorerEntry(QWidget* owner, TPowerSystem& ps, int id) {
