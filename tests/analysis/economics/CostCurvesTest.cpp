@@ -140,7 +140,7 @@ TEST(CostCurvesTest, AreaGeneratorLinesAndCostModelGrids) {
   TGen* cubic = CubicUnit(ps, 1, 0.1F, 1.0F, 20, 0.05F);
   TGen* linear = CubicUnit(ps, 2, 0.1F, 1.0F, 20, 0.05F);
   linear->SetCostModel(KyGenCostPiecewiseLinear);
-  linear->BidCurve() = new TGenBid(linear, 0.1F, 15, new TGenBid(linear, 0.5F, 25, nullptr));
+  test::SetBidCurve(*linear, new TGenBid(linear, 0.1F, 15, new TGenBid(linear, 0.5F, 25, nullptr)));
   TGen* none = CubicUnit(ps, 3, 0.1F, 1.0F, 20, 0.05F);
   none->SetCostModel(KyGenCostNone);
   none->SetStatus(0);

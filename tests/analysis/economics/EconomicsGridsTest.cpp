@@ -33,7 +33,7 @@ struct TCostCase {
     cubic = test::AddCubicUnit(ps, 1, 0.1F, 1.0F, 20, 0.05F);
     linear = test::AddCubicUnit(ps, 2, 0.1F, 1.0F, 20, 0.05F);
     linear->SetCostModel(KyGenCostPiecewiseLinear);
-    linear->BidCurve() = new TGenBid(linear, 0.1F, 15, new TGenBid(linear, 0.5F, 25, nullptr));
+    test::SetBidCurve(*linear, new TGenBid(linear, 0.1F, 15, new TGenBid(linear, 0.5F, 25, nullptr)));
     none = test::AddCubicUnit(ps, 3, 0.1F, 1.0F, 20, 0.05F);
     none->SetCostModel(KyGenCostNone);
   }
@@ -112,7 +112,7 @@ TEST(EconomicsGridsTest, SavedCostGridCarriesTheBidCurvePoints) {
 TEST(EconomicsGridsTest, ClearingTakesOnlySelectionsWithinTheRows) {
   TCostCase c;
   c.none->SetCostModel(KyGenCostPiecewiseLinear);
-  c.none->BidCurve() = new TGenBid(c.none, 0.2F, 10, nullptr);
+  test::SetBidCurve(*c.none, new TGenBid(c.none, 0.2F, 10, nullptr));
   struct TRow {
     TKyGridRect Selection;
     int Cleared;
@@ -165,7 +165,7 @@ TEST(EconomicsGridsTest, ApproximationFollowsTheDialogsChoice) {
 
 TEST(EconomicsGridsTest, PointGridListsEveryPointOfItsClass) {
   TCostCase c;
-  c.cubic->BidCurve() = new TGenBid(c.cubic, 0.3F, 22, nullptr);
+  test::SetBidCurve(*c.cubic, new TGenBid(c.cubic, 0.3F, 22, nullptr));
   TSpecificObjectBidStringGrid grid(TGeneratorBid::StaticClass(), &c.ps);
   grid.AfterConstruction();
   EXPECT_EQ(Rows(grid).size(), 3U);

@@ -8,6 +8,7 @@
 #include "network/CaseBuilder.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/buses/GenBid.h"
 #include "powerflow/PowerFlowServices.h"
 
 namespace ky::test {
@@ -24,6 +25,12 @@ inline TGen* AddCubicUnit(TPowerSystem& ps, int busNumber, float pmin, float pma
   gen->SetIOCoefficient(1, b);
   gen->SetIOCoefficient(2, c);
   return gen;
+}
+
+// Replaces the unit's bid curve (the old points are freed).
+inline void SetBidCurve(TGen& gen, TGenBid* head) {
+  TGenBid::FreeGenBidList(gen.BidCurve());
+  gen.BidCurve() = head;
 }
 
 // Reads the IEEE 14-bus case with the power flow's services and every unit on AGC; the error

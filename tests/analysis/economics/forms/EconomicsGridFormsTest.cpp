@@ -51,7 +51,7 @@ class EconomicsGridFormsTest : public ky::testing::FormsTest {
     cubic_ = test::AddCubicUnit(ps_, 1, 0.1F, 1.0F, 20, 0.05F);
     linear_ = test::AddCubicUnit(ps_, 2, 0.1F, 1.0F, 20, 0.05F);
     linear_->SetCostModel(KyGenCostPiecewiseLinear);
-    linear_->BidCurve() = new TGenBid(linear_, 0.1F, 15, new TGenBid(linear_, 0.5F, 25, nullptr));
+    test::SetBidCurve(*linear_, new TGenBid(linear_, 0.1F, 15, new TGenBid(linear_, 0.5F, 25, nullptr)));
   }
   void TearDown() override {
     SetCaptionStore(std::move(previousCaptions_));
