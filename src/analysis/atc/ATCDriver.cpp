@@ -8,6 +8,7 @@
 
 #include "analysis/atc/ATCOptionScopes.h"
 #include "analysis/atc/LinearTransferLimiters.h"
+#include "analysis/atc/SpecialBaseDispatch.h"
 #include "case/CTGSet.h"
 #include "case/Direction.h"
 #include "case/LimitSet.h"
@@ -26,6 +27,7 @@
 #include "network/groups/SuperArea.h"
 #include "options/ATCOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/SolutionLoop.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -213,6 +215,14 @@ bool TBranchContingencySolver::ApplyAndSolve(TPowerSystem& ps, TCtgRec& continge
     branch->ChangeLineStatus(ps.GetYBus(), ps.IsYBusBuilt(), close ? KyBranchStatusClosed : KyBranchStatusOpen, false);
   ps.DetermineIslands(true, true);
   return solver.Solve(ps, false);
+}
+
+bool TRecordContingencySolver::ApplyAndSolve(TPowerSystem& ps, TCtgRec& contingency, IATCSolver& solver) {
+  const TKyContingencyEngine* engine = GetContingencyEngine();
+  if (!engine || !engine->ApplyAndSolve) return TBranchContingencySolver().ApplyAndSolve(ps, contingency, solver);
+  contingency.ClearResults();
+  int iterations = 0;
+  return contingency.ApplyAndSolve(KyCallerTransfer, &ps, false, true, iterations);
 }
 
 std::string ATCLogIndent(int indent) { return std::string(static_cast<std::size_t>(std::max(indent, 0)), ' '); }
@@ -646,6 +656,13 @@ TLimiterRefinement IterateOnLimiter(TATCRun& run, TTransferLimiter& x, bool full
     out.FullSolutionDone = true;
     run.LogLine(T("KYS_Log_Finishedfullsolutionofcontingencyat:1") + contingency->GetName() +
                 T("KYS_Log_Finishedfullsolutionofcontingencyat:2") + Now());
+    // The post-contingency dispatch is the reference of the steps that follow; an injection
+    // group transfer already holds the level reached in it.
+    if (TATCSpecialBaseDispatch* dispatch = run.Dispatch()) {
+      StoreReferenceDispatch(ps);
+      dispatch->SaveReference(true);
+      if (run.TwoInjectionGroups()) run.AccumulatedMW = 0;
+    }
     // Area control does not undo the post-contingency interchange.
     std::vector<std::pair<TArea*, double>> interchange;
     for (TArea* a : ps.Areas()) {
@@ -670,6 +687,7 @@ TLimiterRefinement IterateOnLimiter(TATCRun& run, TTransferLimiter& x, bool full
   before.RestoreForContingency();
   level = level0;
   run.AccumulatedMW = accumulated0;
+  if (TATCSpecialBaseDispatch* dispatch = run.Dispatch()) dispatch->MakeStartDispatchReference();
   run.LogLine(T("KYS_Log_MovingtransferbacktoprecontingencytransferofMW:1") + MW(level) +
               T("KYS_Log_MovingtransferbacktoprecontingencytransferofMW:2"));
   ps.DetermineIslands(true, true);
@@ -786,6 +804,7 @@ bool RunIteratedATC(TATCRun& run, TPowerSystem& ps, const TTransactionDistributi
       GetATCExtraMonitors().AddPointAll(0);
       PrepareATCTransaction(run);
       run.CaptureSnapshot();
+      const TBaseDispatchScope dispatch(run);
       double level = 0;
       TIteratedStepsResult steps;
       if (run.Running()) {
@@ -892,9 +911,9 @@ bool DetermineIteratedATC(TPowerSystem& ps, const TTransactionDistributionFactor
                           TTransferLimiterList& list, const TIteratedATCRequest& request, double& atcMW) {
   atcMW = 0;
   TPowerFlowATCSolver powerFlow;
-  TBranchContingencySolver branchSolver;
+  TRecordContingencySolver recordSolver;
   IATCSolver& solver = request.Solver ? *request.Solver : powerFlow;
-  IATCContingencySolver& ctgSolver = request.ContingencySolver ? *request.ContingencySolver : branchSolver;
+  IATCContingencySolver& ctgSolver = request.ContingencySolver ? *request.ContingencySolver : recordSolver;
   if (!CheckIteratedATCDirection(ps, direction, request.Log, request.ShowMessages)) return false;
   TATCRun run(ps, nullptr, nullptr, &solver, request.Log);
   const TActiveRun active(run);

@@ -18,9 +18,8 @@ class TSystemState;
 class TTransactionDistributionFactor;
 
 // Applies a contingency to the case and solves it. The ATC run restores the case from its
-// own snapshot afterwards. The full contingency solution of the contingency analysis can
-// take this place; the default opens and closes the record's branches and solves with the
-// run's solver.
+// own snapshot afterwards. The default is the contingency record's own solution
+// (TRecordContingencySolver).
 class IATCContingencySolver {
  public:
   virtual ~IATCContingencySolver() = default;
@@ -31,6 +30,14 @@ class TBranchContingencySolver : public IATCContingencySolver {
  public:
   // False (nothing applied) for a record with any action besides opening and closing
   // branches.
+  bool ApplyAndSolve(TPowerSystem& ps, TCtgRec& contingency, IATCSolver& solver) override;
+};
+
+// The contingency record's full solution through the contingency engine (caller kind 7:
+// its post-contingency file, actions group by group, make-up, post-checks), its results
+// cleared first. Without an installed engine it falls back to the branch solver.
+class TRecordContingencySolver : public IATCContingencySolver {
+ public:
   bool ApplyAndSolve(TPowerSystem& ps, TCtgRec& contingency, IATCSolver& solver) override;
 };
 
@@ -53,7 +60,7 @@ struct TIteratedATCRequest {
   // Restored (and solved) at the end when given.
   TSystemState* InitialState = nullptr;
   bool ShowMessages = false;
-  // Null: the power flow and the branch contingency solver.
+  // Null: the power flow and the contingency record's own solution.
   IATCSolver* Solver = nullptr;
   IATCContingencySolver* ContingencySolver = nullptr;
 };

@@ -7,9 +7,12 @@
 #include <memory>
 
 #include "analysis/atc/ATCOptionScopes.h"
+#include "analysis/sensitivity/DCSensitivity.h"
 #include "analysis/sensitivity/LODF.h"
+#include "analysis/sensitivity/LinearActions.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -34,8 +37,6 @@ namespace ky {
 namespace {
 
 constexpr double kHuge = 1e30;
-
-std::string LogText(std::string_view key) { return WideToUTF8(GetLogText("TTC", key)); }
 
 double Clamp30(double value) {
   if (std::isnan(value)) return kHuge;
@@ -384,27 +385,38 @@ struct TMonitoredInterface {
   std::vector<std::pair<std::size_t, double>> Branches;  // position in the branch list, sign
 };
 
-// The branches the contingency opens (closed ones) or closes (open ones); false when it
-// holds an action the linear form does not model.
-bool SwitchedBranchesOf(TPowerSystem& ps, const TCtgRec& ctg, std::vector<TSwitchedBranch>& out) {
-  TCTGExpandedActions actions;
-  ctg.ExpandActions(actions, &ps);
-  for (std::size_t i = 0; i < actions.Actions.size(); ++i) {
-    const TCTGElement* a = actions.Actions[i];
-    if (i < actions.Status.size() && actions.Status[i] == ctg_status::Never) continue;
-    if (a->ObjectKind == ctg_kind::Unlinked || a->ObjectKind == ctg_kind::SolvePowerFlow) continue;
-    auto* branch = dynamic_cast<TTRLine*>(a->TheObject);
-    if (a->ObjectKind != ctg_kind::Branch || !branch ||
-        (a->Action != ctg_action::Open && a->Action != ctg_action::Close))
-      return false;
-    const bool closed = branch->IsClosed();
-    if (a->Action == ctg_action::Open && closed)
-      out.push_back({branch, KyLODFOutage, {}, {}, {}});
-    else if (a->Action == ctg_action::Close && !closed)
-      out.push_back({branch, KyLODFClosure, {}, {}, {}});
+// The record's monitoring exceptions for one contingency's limits: an element listed with
+// "include" is checked, with "exclude" not, with "default" as without the list; under "Only"
+// an element the list does not include is not checked. Elements outside the monitored lists
+// stay out either way.
+class TContingencyMonitoring {
+ public:
+  explicit TContingencyMonitoring(const TCtgRec& ctg) {
+    if (ctg.UseMonitoringExceptions == 1 || !ctg.Exceptions) return;
+    only_ = ctg.UseMonitoringExceptions == 2;
+    for (int i = 0; i < ctg.Exceptions->Count(); ++i)
+      if (const TCTGSpecialLimitMonitoring* e = ctg.Exceptions->Items(i); e && e->Element)
+        entries_[e->Element] = e->Status;
+    active_ = !entries_.empty();
   }
-  return true;
-}
+  bool Monitored(const TKyObject* element) const {
+    if (!active_) return true;
+    const auto it = entries_.find(element);
+    if (it == entries_.end() || it->second == 2) return !only_;
+    return it->second == 0;
+  }
+  // The listed status of the element (-1 when it is not listed).
+  int Status(const TKyObject* element) const {
+    if (!active_) return -1;
+    const auto it = entries_.find(element);
+    return it == entries_.end() ? -1 : it->second;
+  }
+
+ private:
+  std::map<const TKyObject*, int> entries_;
+  bool only_ = false;
+  bool active_ = false;
+};
 
 // The interfaces watched under contingencies and the list of their branches.
 std::vector<TMonitoredInterface> MonitoredInterfaces(TPowerSystem& ps, const TKyObject* only,
@@ -527,13 +539,32 @@ void FindLinearTransferLimiters(TPowerSystem& ps, TTransferLimiterList& list, co
     bool prepared = false;
     std::vector<TTRLine*> interfaceBranches;
     const std::vector<TMonitoredInterface> interfaces = MonitoredInterfaces(ps, request.OnlyElement, interfaceBranches);
+    TDCSensitivitySolver injectionSolver;
+    bool injectionReady = false;
+    std::vector<double> injectionAngles;
     for (TCtgRec* ctg : contingencies) {
+      // The contingency's actions in linear form: switched branches, lost buses and the
+      // injection changes of its device actions with their make-up.
+      TLinearContingency linear;
+      BuildLinearActions(ps, *ctg, linear);
       std::vector<TSwitchedBranch> switched;
-      if (!SwitchedBranchesOf(ps, *ctg, switched)) {
-        if (GetKyLogSink())
-          AddMessageToLog(UTF8ToWide(LogText("KYS_Log_ContingencyNotModelledLinearly") + ctg->GetName()), false);
-        continue;
+      for (TTRLine* b : linear.SwitchedBranches)
+        switched.push_back({b, b->IsClosed() ? KyLODFOutage : KyLODFClosure, {}, {}, {}});
+      injectionAngles.clear();
+      if (linear.HasEffect) {
+        if (!injectionReady) injectionReady = injectionSolver.Prepare(ps, request.PhaseShiftersAfterContingency, false);
+        if (!injectionReady) continue;
+        injectionSolver.SolveInjection(linear.InjectionChange, injectionAngles);
       }
+      auto injectionFlow = [&](const TTRLine& b) {
+        return injectionAngles.empty() ? 0.0 : injectionSolver.FlowChangeAnyStatus(b, injectionAngles);
+      };
+      // Branches the contingency leaves dead (with its lost buses) carry nothing after it.
+      auto dead = [&linear](const TTRLine* b) {
+        return std::find(linear.StatusChangedBranches.begin(), linear.StatusChangedBranches.end(), b) !=
+               linear.StatusChangedBranches.end();
+      };
+      const TContingencyMonitoring monitoring(*ctg);
       if (!prepared && !switched.empty()) {
         if (!lodf.Prepare(ps, request.PhaseShiftersAfterContingency, false)) break;
         prepared = true;
@@ -563,8 +594,9 @@ void FindLinearTransferLimiters(TPowerSystem& ps, TTransferLimiterList& list, co
         for (std::size_t j = 0; j < n; ++j)
           if (j != i) matrix[j][i] = -switched[i].OnSwitched[j];
         x[i] = k->GetPTDFFrom();
-        y[i] = switched[i].Mode == KyLODFOutage ? k->GetMWFlowAtBus(k->GetFromBus(), dc)
-                                                : k->GetMWFlowAtBusAnyStatus(k->GetFromBus(), dc);
+        y[i] = (switched[i].Mode == KyLODFOutage ? k->GetMWFlowAtBus(k->GetFromBus(), dc)
+                                                 : k->GetMWFlowAtBusAnyStatus(k->GetFromBus(), dc)) +
+               injectionFlow(*k);
       }
       if (n > 0 && (!SolveSmall(matrix, x) || !SolveSmall(matrix, y))) continue;
 
@@ -575,7 +607,11 @@ void FindLinearTransferLimiters(TPowerSystem& ps, TTransferLimiterList& list, co
         if (request.OnlyElement && request.OnlyElement != &k) continue;
         const interfacelinks::TLimitSetView set =
             interfacelinks::LimitSetOf(&ps, k.GetLimitGroup() == 0 ? 1 : k.GetLimitGroup());
-        if (set.Disabled || !k.IsMonitored(7, TLimMonOptions::getLMS_IgnoreRadial(), true, true)) continue;
+        const int status = monitoring.Status(&k);
+        if (status == ctg_monitor::Exclude || (status == -1 && ctg->UseMonitoringExceptions == 2)) continue;
+        if (status != ctg_monitor::Include &&
+            (set.Disabled || !k.IsMonitored(7, TLimMonOptions::getLMS_IgnoreRadial(), true, true)))
+          continue;
         const int index = set.LineRateSet[1] >= 1 && set.LineRateSet[1] <= 8 ? set.LineRateSet[1] : 1;
         const double limit = k.GetRatingMVA(index) * set.LinePercent;
         const double d = switched[i].OnSwitched[i];
@@ -587,12 +623,12 @@ void FindLinearTransferLimiters(TPowerSystem& ps, TTransferLimiterList& list, co
       }
       for (std::size_t l = 0; l < monitored.size(); ++l) {
         const TMonitoredBranch& m = monitored[l];
-        if (m.CtgLimit <= 0) continue;
+        if (m.CtgLimit <= 0 || !monitoring.Monitored(m.Branch) || dead(m.Branch)) continue;
         if (std::any_of(switched.begin(), switched.end(),
                         [&m](const TSwitchedBranch& s) { return s.Branch == m.Branch; }))
           continue;
         double dP = 0;
-        double dF = 0;
+        double dF = injectionFlow(*m.Branch);
         for (std::size_t i = 0; i < n; ++i) {
           dP += x[i] * switched[i].OnMonitored[l];
           dF += y[i] * switched[i].OnMonitored[l];
@@ -610,6 +646,7 @@ void FindLinearTransferLimiters(TPowerSystem& ps, TTransferLimiterList& list, co
       // branch by its own factor.
       for (const TMonitoredInterface& m : interfaces) {
         TInterface& i = *m.Interface;
+        if (!monitoring.Monitored(&i)) continue;
         double flow = i.GetFlow(0, false, nullptr, KyFlowMW, dc, 2);
         double ptdf = i.GetPTDF(nullptr);
         const double ptdfBase = ptdf;
@@ -624,7 +661,8 @@ void FindLinearTransferLimiters(TPowerSystem& ps, TTransferLimiterList& list, co
             ptdf += sign * x[k] * own->OnSwitched[k];
             continue;
           }
-          if (!b->IsClosed()) continue;
+          if (!b->IsClosed() || dead(b)) continue;
+          flow += sign * injectionFlow(*b);
           for (std::size_t k = 0; k < n; ++k) {
             flow += sign * y[k] * switched[k].OnInterfaceBranches[at];
             ptdf += sign * x[k] * switched[k].OnInterfaceBranches[at];

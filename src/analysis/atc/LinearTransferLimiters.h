@@ -79,9 +79,9 @@ struct TLinearLimiterRequest {
 };
 
 // Fills the list (cleared first) from the factors on the case's branches. Contingencies
-// are the unskipped ones of the case (or the one asked); only their branch opening and
-// closing actions are modelled, and a contingency with any other action is left out with a
-// log line.
+// are the unskipped ones of the case (or the one asked), each in the linear form of its
+// actions (switched branches, lost buses, injection changes with their make-up) and with its
+// monitoring exceptions.
 void FindLinearTransferLimiters(TPowerSystem& ps, TTransferLimiterList& list, const TLinearLimiterRequest& request);
 
 // Ascending transfer, then element text, then contingency name.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analysis/atc/LinearTransferLimiters.h"
+#include "analysis/atc/SpecialBaseDispatch.h"
 #include "analysis/atc/TransferLimiter.h"
 #include "case/FastMonitoring.h"
 #include "case/PowerSystem.h"
@@ -54,8 +55,19 @@ void TATCRun::CaptureSnapshot() {
 }
 
 void TATCRun::RestoreSnapshot() {
-  if (snapshot_) snapshot_->RestoreForContingency();
+  if (!snapshot_) return;
+  snapshot_->RestoreForContingency();
+  if (dispatch_) dispatch_->RestoreReference(true);
 }
+
+void TATCRun::StartBaseDispatch() {
+  dispatch_ = std::make_unique<TATCSpecialBaseDispatch>(case_, buyer_, seller_);
+  dispatch_->RecordStartDispatch();
+  StoreReferenceDispatch(case_);
+  dispatch_->RecordReference();
+}
+
+void TATCRun::EndBaseDispatch() { dispatch_.reset(); }
 
 void TATCRun::LogLine(const std::string& text) const {
   if (!log_) return;
@@ -94,6 +106,12 @@ double MinimumRampStep(const TATCRun& run) {
 
 double ApplyTransferStep(TATCRun& run, double amount) {
   const double base = GetSBase();
+  // From the reference dispatch the whole transfer so far goes in again.
+  double start = 0;
+  if (run.Dispatch()) {
+    run.Dispatch()->ResetToReference();
+    if (!run.TwoAreas()) start = run.AccumulatedMW / base;
+  }
   if (run.TwoAreas()) {
     const double level = run.InitialTransaction + run.AccumulatedMW / base + amount;
     AsArea(run.Seller())->AddStudyTransaction(AsArea(run.Buyer()), KyATCTransactionName, level, false);
@@ -108,15 +126,16 @@ double ApplyTransferStep(TATCRun& run, double amount) {
   change.EnforceGenLimits = TTesSolutionOptions::getPVCEnforceGenMWLimits();
   change.EnforceLoadFloor = TTesSolutionOptions::getPVCEnforcePosLoad();
   double sum = 0;
+  const double target = start + amount;
   // A group that can take only part of the change gets the rest again until it is in or
   // the group can take no more.
   for (int pass = 0; pass < 50; ++pass) {
-    change.Amount = amount - sum;
+    change.Amount = target - sum;
     bool nothing = false;
     sum += seller->ApplyInjectionChange(change, nothing);
-    if (std::fabs(amount - sum) <= 1e-5 || nothing) break;
+    if (std::fabs(target - sum) <= 1e-5 || nothing) break;
   }
-  return base * sum;
+  return base * (sum - start);
 }
 
 double RampATCTransfer(TATCRun& run, double remaining, double step, bool& success, double& total,
@@ -261,6 +280,7 @@ double IncreaseATCTransferBy(TPowerSystem& ps, TKyObject* buyer, TKyObject* sell
     }
     PrepareATCTransaction(run);
     run.CaptureSnapshot();
+    const TBaseDispatchScope dispatch(run);
     double allowed = 0;
     double excess = 0;
     if (!CheckATCReserveLimits(run, allowed, excess, amount, nullptr, 0, false)) {

@@ -21,6 +21,7 @@ class TSystemState;
 class TTransferLimiterList;
 class TTransactionDistributionFactor;
 class TCtgRec;
+class TATCSpecialBaseDispatch;
 
 // Calculation states: every loop of a transfer run stops once the state is not running.
 inline constexpr std::uint8_t KyATCCalcRunning = 1;
@@ -70,9 +71,17 @@ class TATCRun {
   void SetState(std::uint8_t state) { state_.store(state); }
   bool Running() const { return state_.load() == KyATCCalcRunning; }
 
-  // The snapshot of the last solved state (made on first capture).
+  // The snapshot of the last solved state (made on first capture). A restore keeps the
+  // references of the base dispatch in the case.
   void CaptureSnapshot();
   void RestoreSnapshot();
+
+  // The fixed base dispatch of the run: from its start every transfer step begins at the
+  // sides' reference dispatch (the present one when it starts) plus the transfer
+  // accumulated so far.
+  void StartBaseDispatch();
+  void EndBaseDispatch();
+  TATCSpecialBaseDispatch* Dispatch() const { return dispatch_.get(); }
   TSystemState* Snapshot() const { return snapshot_.get(); }
 
   // MW applied through this run; the amount of the temporary transaction at the start (per
@@ -108,6 +117,19 @@ class TATCRun {
   IKyLogSink* log_;
   std::atomic<std::uint8_t> state_{KyATCCalcRunning};
   std::unique_ptr<TSystemState> snapshot_;
+  std::unique_ptr<TATCSpecialBaseDispatch> dispatch_;
+};
+
+// Starts the run's base dispatch for a scope and ends it on every way out.
+class TBaseDispatchScope {
+ public:
+  explicit TBaseDispatchScope(TATCRun& run) : run_(run) { run_.StartBaseDispatch(); }
+  ~TBaseDispatchScope() { run_.EndBaseDispatch(); }
+  TBaseDispatchScope(const TBaseDispatchScope&) = delete;
+  TBaseDispatchScope& operator=(const TBaseDispatchScope&) = delete;
+
+ private:
+  TATCRun& run_;
 };
 
 // The name of the study transaction between two areas that carries their transfer.
@@ -121,7 +143,9 @@ void PrepareATCTransaction(TATCRun& run);
 // least half the smaller area AGC tolerance in MW; never below 0.1 MW.
 double MinimumRampStep(const TATCRun& run);
 
-// Puts a further transfer of Amount (per unit) into the case; answers the MW applied.
+// Puts a further transfer of Amount (per unit) into the case; answers the MW applied. With
+// the run's base dispatch the sides go back to their reference dispatch first and the
+// accumulated transfer plus Amount is applied from there.
 double ApplyTransferStep(TATCRun& run, double amount);
 
 // Ramps Remaining MW in steps of Step MW (callers pass the same amount twice); a step that

@@ -13,9 +13,11 @@
 
 #include "analysis/atc/ATCDriver.h"
 #include "analysis/atc/ATCTestCases.h"
+#include "analysis/contingency/ContingencyEngine.h"
 #include "case/CTGSet.h"
 #include "case/Direction.h"
 #include "case/LimitSet.h"
+#include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "network/buses/BusLoad.h"
 #include "network/groups/StudyTrans.h"
@@ -23,6 +25,7 @@
 #include "options/ATCOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
+#include "powerflow/SolutionLoop.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 
@@ -246,6 +249,28 @@ TEST_F(ATCDriverTest, ForcedPreContingencyRampingEndsWhereItBegan) {
   EXPECT_TRUE(b41_->IsClosed());
   // The limiter holds the post-contingency limit found by ramping before the outage.
   EXPECT_GT(x.GetTransLim() * GetSBase(), 40);
+}
+
+// The full solution of a limiter's contingency is the record's own: a contingency with a
+// load action besides its outage solves there, where opening and closing branches alone
+// would refuse it.
+TEST_F(ATCDriverTest, FullSolutionsAreTheContingencyRecordsOwnSolution) {
+  RegisterContingencyEngine();
+  TCtgRec* ctg = ps_.CTGSet().AddBranchOutage("OUT41LOAD", *b41_);
+  std::string message;
+  std::unique_ptr<TCTGElement> action;
+  ASSERT_TRUE(ParseAction(TCTGElementClassKind::Contingency, ps_, "LOAD 2 SET_P_TO 30 MW", false, message, action))
+      << message;
+  ctg->Actions().Append(std::move(action));
+  TBusLoad* load = ps_.GetBusByNumber(2)->Loads().front();
+  TBranchContingencySolver branches;
+  EXPECT_FALSE(branches.ApplyAndSolve(ps_, *ctg, solver_));
+  EXPECT_TRUE(b41_->IsClosed());
+  TRecordContingencySolver record;
+  EXPECT_TRUE(record.ApplyAndSolve(ps_, *ctg, solver_));
+  EXPECT_FALSE(b41_->IsClosed());
+  EXPECT_NEAR(load->GetMW(true) * GetSBase(), 30, 1e-4);
+  EXPECT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
 }
 
 TEST_F(ATCDriverTest, TolerancesFollowTheTransferToleranceAndOnlyTheConvergenceToleranceStays) {

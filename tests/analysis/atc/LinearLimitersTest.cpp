@@ -18,8 +18,11 @@
 #include "case/CTGSet.h"
 #include "case/Direction.h"
 #include "case/LimitSet.h"
+#include "case/contingency/CTGAction.h"
+#include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
+#include "network/buses/BusLoad.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "options/ATCOptions.h"
@@ -125,6 +128,51 @@ TEST_F(LinearLimitersTest, ContingencyLimitIsLimitMinusPostOutageFlowOverOTDF) {
   ContingencyElementTransferFactors(ps_, outage41_, b12_, ptdf, otdf);
   EXPECT_NEAR(ptdf, -0.25, 1e-7);
   EXPECT_NEAR(otdf, 0.0, 1e-6);
+}
+
+// A contingency with a device action besides the outage: its injection change and make-up
+// enter the post-contingency flows, which equal a DC power flow with both actions applied;
+// the contingency's own monitoring exceptions decide what is checked under it.
+TEST_F(LinearLimitersTest, DeviceActionsAndMonitoringExceptionsOfTheContingencyEnterItsLimits) {
+  for (TGen* g : ps_.Gens()) g->SetAGC(false);
+  std::string message;
+  std::unique_ptr<TCTGElement> action;
+  ASSERT_TRUE(ParseAction(TCTGElementClassKind::Contingency, ps_, "LOAD 4 SET_P_TO 40 MW", false, message, action))
+      << message;
+  outage41_->Actions().Append(std::move(action));
+  // The DC power flow with the line out and the load at 40 MW (the slack makes it up).
+  TBusLoad* load = ps_.GetBusByNumber(4)->Loads().front();
+  const double baseB23 = From(b23_);
+  b41_->SetStatus(KyBranchStatusOpen);
+  load->SetParts(0.4F, 0, 0, 0, 0, 0);
+  ASSERT_EQ(SolveDCPowerFlow(ps_, false), KySolutionSolved);
+  const double post = From(b23_);
+  b41_->SetStatus(KyBranchStatusClosed);
+  load->SetParts(0.7F, 0, 0, 0, 0, 0);
+  ASSERT_EQ(SolveDCPowerFlow(ps_, false), KySolutionSolved);
+  ASSERT_NEAR(From(b23_), baseB23, 1e-9);
+  ASSERT_GT(std::fabs(post - (From(b23_) - From(b41_))), 0.05);
+  {
+    const auto list = Run(false, true);
+    const TTransferLimiter* direct = Find(*list, b23_, outage41_);
+    ASSERT_NE(direct, nullptr);
+    EXPECT_NEAR(direct->GetPreTransEst(), post, 1e-6);
+    EXPECT_NEAR(direct->GetTransLim(), 1.0 - post, 1e-6);
+  }
+  // Excluded under this contingency: no limiter of 2-3 under it.
+  TCTGSpecialLimitMonitoringList& exceptions = outage41_->MonitoringExceptions();
+  exceptions.SetException(outage41_, b23_, "", ctg_monitor::Exclude);
+  EXPECT_EQ(Find(*Run(false, true), b23_, outage41_), nullptr);
+  // "Only" the listed elements: 2-3 included comes back; included 1-2 alone leaves it out.
+  outage41_->UseMonitoringExceptions = 2;
+  exceptions.SetException(outage41_, b23_, "", ctg_monitor::Include);
+  EXPECT_NE(Find(*Run(false, true), b23_, outage41_), nullptr);
+  exceptions.SetException(outage41_, b23_, "", ctg_monitor::Default);
+  exceptions.SetException(outage41_, b12_, "", ctg_monitor::Include);
+  EXPECT_EQ(Find(*Run(false, true), b23_, outage41_), nullptr);
+  // Ignored exceptions: monitored as without them.
+  outage41_->UseMonitoringExceptions = 1;
+  EXPECT_NE(Find(*Run(false, true), b23_, outage41_), nullptr);
 }
 
 TEST_F(LinearLimitersTest, ReactiveModelsAmpLimitsAndZeroFactorsOfOneBranch) {

@@ -8,8 +8,11 @@
 #include <string>
 
 #include "analysis/atc/ATCTestCases.h"
+#include "analysis/atc/SpecialBaseDispatch.h"
 #include "analysis/atc/TransferLimiter.h"
 #include "analysis/atc/TransferRamping.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/PartPoint.h"
 #include "network/groups/StudyTrans.h"
 #include "options/SolutionOptions.h"
 
@@ -168,6 +171,54 @@ TEST_F(RampTest, AStandAloneIncreaseIsCutToTheReservesAndKeepsItsTransfer) {
   // Not two areas or two groups: nothing moves.
   EXPECT_EQ(IncreaseATCTransferBy(ps_, ps_.GetBusByNumber(3), Area(1), 10, success, nullptr, &solver_), 0);
   EXPECT_FALSE(success);
+}
+
+// With the base dispatch every step starts from the sides' reference dispatch: what the
+// solutions moved in between is taken back first, so a level does not depend on the steps.
+TEST_F(RampTest, TheBaseDispatchStartsEveryStepFromTheReferenceDispatch) {
+  TGen* seller = ps_.GetBusByNumber(1)->Generators().front();
+  TGen* buyer = ps_.GetBusByNumber(3)->Generators().front();
+  const float sellerStart = seller->GetGenMW();
+  const float buyerStart = buyer->GetGenMW();
+  {
+    const TBaseDispatchScope dispatch(*run_);
+    ASSERT_NE(run_->Dispatch(), nullptr);
+    EXPECT_EQ(seller->GetReferenceMW(), sellerStart);
+    // Two areas: the units go back to the reference and the transaction is set whole.
+    run_->AccumulatedMW = 30;
+    seller->SetMW(sellerStart + 0.3F);
+    buyer->SetMW(buyerStart - 0.3F);
+    EXPECT_NEAR(ApplyTransferStep(*run_, 0.1), 10, 1e-9);
+    EXPECT_EQ(seller->GetGenMW(), sellerStart);
+    EXPECT_EQ(buyer->GetGenMW(), buyerStart);
+    EXPECT_NEAR(TransactionMW(), 40, 1e-4);
+    // A snapshot restore keeps the references the dispatch holds.
+    run_->CaptureSnapshot();
+    seller->SetReferenceMW(9.0F);
+    run_->RestoreSnapshot();
+    EXPECT_EQ(seller->GetReferenceMW(), sellerStart);
+    EXPECT_NEAR(run_->Dispatch()->ResetToReference(), 0, 1e-9);
+  }
+  EXPECT_EQ(run_->Dispatch(), nullptr);
+
+  // Two injection groups: the seller group gets the accumulated transfer plus the step
+  // from its reference, and the step alone is answered.
+  auto group = [this](const std::string& name, TGen* gen) {
+    auto* g = ps_.GetInjectionGroup(ps_.AddInjectionGroup(std::make_unique<TInjectionGroup>(name, &ps_)));
+    g->AddOrUpdatePoint(gen, KyPointGen, true, KyPFSpecified, 1);
+    return g;
+  };
+  TATCRun groups(ps_, group("S", seller), group("B", buyer), &solver_, nullptr);
+  const TBaseDispatchScope dispatch(groups);
+  groups.AccumulatedMW = 30;
+  seller->SetMW(sellerStart + 0.5F);
+  EXPECT_NEAR(ApplyTransferStep(groups, 0.1), 10, 1e-4);
+  EXPECT_NEAR(seller->GetGenMW(), sellerStart + 0.4F, 1e-6);
+  EXPECT_FALSE(groups.Dispatch()->LoadParticipation());
+  // Without the dispatch a step goes on from the present dispatch.
+  TATCRun plain(ps_, groups.Seller(), groups.Buyer(), &solver_, nullptr);
+  EXPECT_NEAR(ApplyTransferStep(plain, 0.1), 10, 1e-4);
+  EXPECT_NEAR(seller->GetGenMW(), sellerStart + 0.5F, 1e-6);
 }
 
 }  // namespace transfer_ramping_test
