@@ -33,6 +33,7 @@
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
 #include "analysis/sensitivity/FlowSensitivity.h"
+#include "analysis/sensitivity/LossSensitivity.h"
 #include "case/LimitSet.h"
 #include "network/branches/XFormer.h"
 #include "network/dc/DCLine.h"
@@ -963,49 +964,17 @@ bool KyOPFBranchSensitivitiesDC(TPowerSystem& ps, TTRLine& branch, const TBus* r
 std::unordered_map<const TBus*, double> KyOPFLossPenaltyFactorsAC(TPowerSystem& ps,
                                                                  const std::vector<TBus*>& buses,
                                                                  std::unordered_map<const TBus*, double>* reactive) {
+  // The loss sensitivities of the OPF areas and super areas with marginal losses (unless the
+  // user gives them): each bus's injection is worth 1 less its marginal loss, a Mvar
+  // injection minus its reactive marginal loss; an island's slack bus is worth 1.
   std::unordered_map<const TBus*, double> factors;
-  bool acReady = false;
-  TBlockWorkspace& work = SolutionWorkspace();
-  if (!PrepareSensitivityMatrix(ps, false, acReady, false, work)) return factors;
-  TBusJacobianMatrix& jac = ps.Jacobian();
-  if (jac.GetPolar()) return factors;
-  const int n = ps.BusCount();
-  // One solve per island slack: the slack's output is the flow leaving it (its load and
-  // shunts stay), whose gradient by the voltages of its neighbours, solved with the
-  // transposed Jacobian, gives its change for an injection at every bus.
-  std::vector<const TBus*> slacks;
-  for (const TBus* bus : buses)
-    if (bus && bus->GetIsland() && bus->GetIsland()->SlackBus &&
-        std::find(slacks.begin(), slacks.end(), bus->GetIsland()->SlackBus) == slacks.end())
-      slacks.push_back(bus->GetIsland()->SlackBus);
-  std::vector<TBusPQ> pairs(static_cast<std::size_t>(n) + 1);
-  TTRLine::TBusChangeVector unit(static_cast<std::size_t>(n) + 1);
-  for (const TBus* slack : slacks) {
-    std::fill(pairs.begin(), pairs.end(), TBusPQ{0, 0});
-    for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) {
-      if (!branch->IsEnergized() || (branch->GetFromBus() != slack && branch->GetToBus() != slack)) continue;
-      const TBus* other = branch->GetOtherBus(slack);
-      if (!other || other == slack) continue;
-      const auto i = static_cast<std::size_t>(other->GetTableIndex());
-      for (std::size_t c = 0; c < 2; ++c) {
-        unit[i] = {c == 0 ? 1.0 : 0.0, c == 1 ? 1.0 : 0.0};
-        double dp = 0;
-        double dq = 0;
-        branch->GetFlowSensitivityFromVector(true, slack, unit, dp, dq);
-        pairs[i][c] = static_cast<float>(pairs[i][c] + dp);
-      }
-      unit[i] = {0.0, 0.0};
-    }
-    BlockForward(jac, pairs);
-    BlockBackward(jac, pairs);
-    // The slack gives up what the solve answers (the Jacobian is that of the mismatches).
-    for (const TBus* bus : buses)
-      if (bus && bus->IsConnected() && bus->GetIsland() && bus->GetIsland()->SlackBus == slack &&
-          bus != slack)
-      {
-        factors[bus] = pairs[static_cast<std::size_t>(bus->GetTableIndex())][0];
-        if (reactive) (*reactive)[bus] = pairs[static_cast<std::size_t>(bus->GetTableIndex())][1];
-      }
+  if (TTesSolutionOptions::getLossSenseFunc() != KyLossSenseUserSpecified &&
+      !CalculateLossSensitivities(ps, KyLossSenseSuperAreaArea, false, true))
+    return factors;
+  for (const TBus* bus : buses) {
+    if (!bus || !bus->IsConnected() || !bus->GetIsland() || bus->GetIsland()->SlackBus == bus) continue;
+    factors[bus] = 1.0 - bus->GetLossSensMW();
+    if (reactive) (*reactive)[bus] = -bus->GetLossSensMvar();
   }
   return factors;
 }

@@ -212,11 +212,11 @@ double KyOPFGenReserveHeadroom(const TGen& gen, bool maximum);
 bool KyOPFBranchSensitivitiesDC(TPowerSystem& ps, TTRLine& branch, const TBus* reference,
                                 std::vector<double>& byBus);
 
-// 1 less the marginal loss of an injection at each bus in AC: the share of a MW injected at
-// the bus that its island's slack gives up (-dP slack / dP bus), from one solve with the
-// factored Jacobian (transposed) per slack.
-// With Reactive: the same share of a Mvar injection at each bus (minus the bus's reactive
-// marginal loss).
+// 1 less the marginal loss of an injection at each bus in AC, from the loss sensitivities of
+// the OPF areas and super areas with marginal losses (each its own losses: its slack buses
+// and tie-line exports); user-specified loss sensitivities are taken as they are. Island
+// slack buses are left out (worth 1). With Reactive: minus the reactive marginal loss of a
+// Mvar injection at each bus.
 std::unordered_map<const TBus*, double> KyOPFLossPenaltyFactorsAC(
     TPowerSystem& ps, const std::vector<TBus*>& buses,
     std::unordered_map<const TBus*, double>* reactive = nullptr);
