@@ -439,6 +439,27 @@ class TPowerSystem : public TKyDataModel {
   // Frees every branch's row and empties both lists.
   void ClearLODFMatrixResults();
 
+  // ==== The elements of the last sensitivity calculations ====
+  // The last TLR flowgate: a branch by its buses in the calculation's direction and its
+  // circuit, or an interface by its name; and the reference's description.
+  struct TLastTLRFlowgate {
+    std::int32_t FromBus = 0;
+    std::int32_t ToBus = 0;
+    std::string Circuit;
+    std::string InterfaceName;
+    std::string Reference;
+  };
+  // The element of the last flow or voltage sensitivity: Kind 0 a branch (its buses in the
+  // chosen direction), 1 an interface (First its index), 2 a bus (First its number); -1 none.
+  struct TLastSensitivityElement {
+    int Kind = -1;
+    std::int32_t First = 0;
+    std::int32_t Second = 0;
+    int FlowKind = 0;
+  };
+  TLastTLRFlowgate& LastTLRFlowgate() { return lastTLRFlowgate_; }
+  TLastSensitivityElement& LastSensitivityElement() { return lastSensitivityElement_; }
+
   // ==== Bus hubs, transmission corridors and the transfer PTDFs (PowerSystemHubs.cpp) ====
 
   TBusHubList& BusHubs() { return *busHubs_; }
@@ -2135,6 +2156,8 @@ class TPowerSystem : public TKyDataModel {
   TTransferPTDFFunction transferPTDFs_;
   std::vector<TTRLine*> lodfMatrixProcessed_;
   std::vector<TTRLine*> lodfMatrixMonitored_;
+  TLastTLRFlowgate lastTLRFlowgate_;
+  TLastSensitivityElement lastSensitivityElement_;
   bool voltageControlChanged_ = false;
   bool regulationChanged_ = false;
   bool genRegulationOff_ = false;

@@ -138,6 +138,25 @@ bool CalculateSensitivities(TPowerSystem& ps, TKyObject* element, bool fromTo, i
   auto* iface = dynamic_cast<TInterface*>(element);
   auto* busElement = dynamic_cast<TBus*>(element);
   if (!branch && !iface && !busElement) return false;
+  // The case remembers the element of the calculation.
+  TPowerSystem::TLastSensitivityElement last;
+  last.FlowKind = flowKind;
+  if (branch) {
+    const std::int32_t from = branch->GetFromBus() ? branch->GetFromBus()->GetBusNum() : 0;
+    const std::int32_t to = branch->GetToBus() ? branch->GetToBus()->GetBusNum() : 0;
+    last.Kind = 0;
+    last.First = fromTo ? from : to;
+    last.Second = fromTo ? to : from;
+  } else if (iface) {
+    last.Kind = 1;
+    for (std::size_t k = 0; k < ps.Interfaces().size(); ++k)
+      if (ps.Interfaces()[k].get() == iface) last.First = static_cast<std::int32_t>(k);
+  } else {
+    last.Kind = 2;
+    last.First = busElement->GetBusNum();
+    last.FlowKind = 0;
+  }
+  ps.LastSensitivityElement() = last;
   const TConsolidationScope consolidation(ps, 2);
   const auto copyAbsorbed = [&consolidation] {
     consolidation.CopyToAbsorbedBuses(

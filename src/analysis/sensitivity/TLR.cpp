@@ -19,6 +19,8 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/PartPoint.h"
 #include "network/groups/Island.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
@@ -110,6 +112,46 @@ bool CalculateTLRWith(TPowerSystem& ps, bool negate, TKyObject* reference, std::
                       bool vectorOnly, std::string& error, bool fromTo, TKyObject* flowgate, int method,
                       TTLRSolvers& solvers);
 
+// The case remembers the flowgate (a branch that consolidation took out is not remembered)
+// and the reference's description.
+void RememberFlowgate(TPowerSystem& ps, const TKyObject* flowgate, bool fromTo, const std::string& reference) {
+  TPowerSystem::TLastTLRFlowgate last;
+  last.Reference = reference;
+  if (const auto* b = dynamic_cast<const TTRLine*>(flowgate)) {
+    if (TTesSolutionOptions::getSEOUseConsolidation())
+      for (int list = 1; list <= 2; ++list)
+        for (const TTRLine* r = ps.FirstRemovedBranch(list); r; r = r->NextBranch())
+          if (r == b) return;
+    const std::int32_t from = b->GetFromBus() ? b->GetFromBus()->GetBusNum() : 0;
+    const std::int32_t to = b->GetToBus() ? b->GetToBus()->GetBusNum() : 0;
+    last.FromBus = fromTo ? from : to;
+    last.ToBus = fromTo ? to : from;
+    last.Circuit = b->GetCircuit();
+  } else if (const auto* i = dynamic_cast<const TInterface*>(flowgate)) {
+    last.InterfaceName = i->GetName();
+  }
+  ps.LastTLRFlowgate() = last;
+}
+
+// The weight of the generator's output in the interface: its generator elements and the
+// injection-group elements that hold it (for an injection-group reference only the
+// elements of that group).
+double InterfaceWeightOf(const TInterface& iface, const TGen& gen, const TTransferSide& side) {
+  const auto* referenceGroup = dynamic_cast<const TInjectionGroup*>(side.Object);
+  double weight = 0;
+  for (const auto& e : iface.Elements()) {
+    if (e->GetElementType() == KyIntElemGen && !referenceGroup) {
+      if (e->GetGen() == &gen) weight += e->GetWeight();
+    } else if (e->GetElementType() == KyIntElemInjGroup) {
+      const TInjectionGroup* group = e->GetInjectionGroup();
+      if (!group || (referenceGroup && group != referenceGroup)) continue;
+      const std::vector<TPSElement*> gens = group->GetDevices(PointTypes({KyPointGen}));
+      if (std::find(gens.begin(), gens.end(), &gen) != gens.end()) weight += e->GetWeight();
+    }
+  }
+  return weight;
+}
+
 }  // namespace
 
 bool CalculateTLR(TPowerSystem& ps, bool negate, TKyObject* reference, std::vector<double>* vector,
@@ -131,6 +173,7 @@ bool CalculateTLRWith(TPowerSystem& ps, bool negate, TKyObject* reference, std::
   TTransferSide side;
   side.Object = reference;
   DescribeTransferSide(ps, side, "Slack", onlyAGC);
+  RememberFlowgate(ps, flowgate, fromTo, side.Name);
   TBus* island = side.Reference;
   if (side.Kind == KyTransferKindSlack) island = LargestIslandSlack(ps);
   if (!island) {
@@ -156,6 +199,13 @@ bool CalculateTLRWith(TPowerSystem& ps, bool negate, TKyObject* reference, std::
   };
   double r = 0;
   for (const TTransferShare& s : side.Shares) r += s.Share * at(s.Bus);
+  // An interface that counts generators' output (or an injection group's) changes by their
+  // own MW when the reference's units move.
+  if (auto* iface = dynamic_cast<TInterface*>(flowgate)) {
+    const double sign = (iface->IsFromToDirection() ? 1.0 : -1.0) * (negate ? -1.0 : 1.0);
+    for (const TTransferShare& s : side.Shares)
+      if (s.Gen && !IsSlackBus(s.Bus)) r += s.Share * sign * InterfaceWeightOf(*iface, *s.Gen, side);
+  }
 
   const int n = ps.BusCount();
   auto busValue = [&](const TBus* bus) { return r - at(bus); };

@@ -48,8 +48,12 @@ TEST(FlowSensitivityTest, DCValuesAreTheTransferFactorsToTheSlack) {
   ASSERT_TRUE(CalculateSensitivities(*ps, branch, true, KyFlowSenseMW, false));
   std::vector<float> fromEnd;
   for (int i = 1; i <= ps->BusCount(); ++i) fromEnd.push_back(ps->GetBus(i)->GetGenericSensP());
-  // Measured at the to end: the negated row.
+  // Measured at the to end: the negated row. The case remembers the branch in that
+  // direction.
   ASSERT_TRUE(CalculateSensitivities(*ps, branch, false, KyFlowSenseMW, false));
+  EXPECT_EQ(ps->LastSensitivityElement().Kind, 0);
+  EXPECT_EQ(ps->LastSensitivityElement().First, branch->GetToBus()->GetBusNum());
+  EXPECT_EQ(ps->LastSensitivityElement().Second, branch->GetFromBus()->GetBusNum());
   TTransactionDistributionFactor tdf(ps.get());
   for (int i = 1; i <= ps->BusCount(); i += 9) {
     TBus* bus = ps->GetBus(i);
@@ -67,6 +71,8 @@ TEST(FlowSensitivityTest, DCValuesAreTheTransferFactorsToTheSlack) {
   // A bus quantity has no DC right-hand side: every value 0, the angles in the vector.
   TBus* watched = ps->GetBus(50);
   ASSERT_TRUE(CalculateSensitivities(*ps, watched, true, KyFlowSenseMW, false));
+  EXPECT_EQ(ps->LastSensitivityElement().Kind, 2);
+  EXPECT_EQ(ps->LastSensitivityElement().First, watched->GetBusNum());
   bool someAngle = false;
   for (int i = 1; i <= ps->BusCount(); ++i) {
     EXPECT_EQ(ps->GetBus(i)->GetGenericSensP(), 0.0F);

@@ -16,6 +16,8 @@
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
 #include "options/SensitivityOptions.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
@@ -43,7 +45,7 @@ std::unique_ptr<TPowerSystem> ReadCase(const std::string& name) {
 }
 
 // The from-end DC factor of the branch for a transfer from Seller to Buyer (null: slack).
-double Factor(TPowerSystem& ps, TBus* seller, TBus* buyer, const TTRLine* branch) {
+double Factor(TPowerSystem& ps, TKyObject* seller, TKyObject* buyer, const TTRLine* branch) {
   TTransactionDistributionFactor tdf(&ps);
   tdf.SetSeller(seller);
   tdf.SetBuyer(buyer);
@@ -95,6 +97,44 @@ TEST(TLRTest, DCValuesAreTransferFactorsTowardsTheReferenceAndAppendKeepsTheLarg
                     static_cast<float>(std::max(first[static_cast<std::size_t>(i - 1)],
                                                 second[static_cast<std::size_t>(i - 1)])))
         << i;
+}
+
+// An interface of a branch and half a unit's output, relieved towards the unit's area: the
+// area's units moving for the transfer change the interface by their own output too. The
+// case remembers the flowgate and the reference.
+TEST(TLRTest, AnInterfaceCountingAUnitTakesTheUnitsShareOfTheReference) {
+  test::TProgramCaptions captions;
+  auto ps = ReadCase("mp_case118_v33.raw");
+  ASSERT_NE(ps, nullptr);
+  TTRLine* a = ClosedBranches(*ps, 40)[10];
+  TGen* unit = nullptr;
+  for (TGen* g : ps->Gens())
+    if (g->IsOnline(false) && g->GetBus()->GetBusTypeCode() != KyBusTypeSlack) unit = g;
+  ASSERT_NE(unit, nullptr);
+  TArea* area = unit->GetBus()->GetArea();
+  TInterface* iface = ps->AddInterface(std::make_unique<TInterface>(ps.get(), 901, "Line and unit"));
+  iface->AddElement(KyIntElemBranch, a, nullptr, false, true, 1.0F);
+  iface->AddElement(KyIntElemGen, unit, nullptr, false, true, 0.5F);
+  std::string error;
+  for (int i = 1; i <= ps->BusCount(); i += 11) {
+    TBus* bus = ps->GetBus(i);
+    if (bus->GetArea() != area || bus == unit->GetBus()) continue;
+    ASSERT_TRUE(CalculateTLR(*ps, false, area, nullptr, false, error, true, iface, KyLinearMethodDC)) << error;
+    const double tlr = bus->GetGenericSensP();
+    // The interface's change for a transfer from the bus to the area: the branch's factor
+    // and half of what the unit gives up.
+    const double line = Factor(*ps, bus, area, a);
+    const double expected = -(line + 0.5 * unit->GetPTDF());
+    EXPECT_NEAR(tlr, expected, 1e-6) << i;
+    EXPECT_NE(unit->GetPTDF(), 0.0F);
+  }
+  EXPECT_EQ(ps->LastTLRFlowgate().InterfaceName, "Line and unit");
+  EXPECT_EQ(ps->LastTLRFlowgate().Reference, area->GetDescription(0, true));
+  ASSERT_TRUE(CalculateTLR(*ps, false, nullptr, nullptr, false, error, false, a, KyLinearMethodDC));
+  EXPECT_EQ(ps->LastTLRFlowgate().FromBus, a->GetToBus()->GetBusNum());
+  EXPECT_EQ(ps->LastTLRFlowgate().ToBus, a->GetFromBus()->GetBusNum());
+  EXPECT_EQ(ps->LastTLRFlowgate().Circuit, a->GetCircuit());
+  EXPECT_TRUE(ps->LastTLRFlowgate().InterfaceName.empty());
 }
 
 TEST(TLRTest, RefusesAReferenceWithoutParticipation) {
