@@ -241,9 +241,17 @@ TPTDFOutcome CalculateWithinConsolidation(TPowerSystem& ps, const TTransactionDi
 }  // namespace
 
 TPTDFOutcome CalculatePTDFForDirection(TPowerSystem& ps, const TTransactionDistributionFactor& direction,
-                                       int method) {
+                                       int method, bool interfaceParts) {
   const TConsolidationScope consolidation(ps, 2);
   TPTDFOutcome out = CalculateWithinConsolidation(ps, direction, method);
+  // The contingent elements' part of each interface's factor.
+  if (out.Status == KyPTDFComputed && interfaceParts) {
+    bool firstCall = true;
+    for (const auto& iface : ps.Interfaces())
+      iface->SetContingentPTDFPart(iface->CountContingencyElements(false) > 0
+                                       ? iface->GetContingentPTDF(firstCall, method == KyLinearMethodDCPhaseShifters)
+                                       : 0.0);
+  }
   // The branches consolidation took out carry nothing of the transfer (not what an earlier
   // calculation left on them).
   if (out.Status == KyPTDFComputed && TTesSolutionOptions::getSEOUseConsolidation())

@@ -48,9 +48,11 @@ struct TPTDFOutcome {
 int PTDFLinearMethod();
 
 // Computes the factors of the direction with the method. A refusal (statuses 1 to 3) sets
-// the text, logs it and changes no element value.
+// the text, logs it and changes no element value. With InterfaceParts each interface with
+// contingent elements gets the factor of those elements (from the branches' factors and
+// the outage factors of its switched branches); every other interface 0.
 TPTDFOutcome CalculatePTDFForDirection(TPowerSystem& ps, const TTransactionDistributionFactor& direction,
-                                       int method);
+                                       int method, bool interfaceParts = true);
 // The same with the method of the options; answers the status.
 int CalculatePTDF(TPowerSystem& ps, const TTransactionDistributionFactor& direction);
 

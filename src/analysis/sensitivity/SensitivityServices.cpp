@@ -3,10 +3,13 @@
 #include <vector>
 
 #include "analysis/sensitivity/FlowSensitivity.h"
+#include "analysis/sensitivity/LODF.h"
 #include "analysis/sensitivity/LossSensitivity.h"
 #include "analysis/sensitivity/PTDF.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "network/branches/TRLine.h"
+#include "network/interfaces/Interface.h"
 #include "powerflow/SolvePowerFlow.h"
 
 namespace ky {
@@ -19,9 +22,25 @@ bool BaseCaseVoltageSensitivities(TPowerSystem& ps, const std::vector<TBus*>& bu
   return CalculateVoltageSelfSensitivitiesQ(ps, buses, true);
 }
 
+// The outage (or closure) factors the contingent elements of interfaces combine: on each
+// listed branch the change of its from-to flow per unit of the switched branch's flow from
+// its from bus (its to bus with Reverse).
+bool InterfaceOutageFactors(const TOutageFactorRequest& request) {
+  if (!request.Case || !request.Branch || !request.Monitored) return false;
+  TLODFCalculator calc;
+  if (!calc.Prepare(*request.Case, request.Mode, false)) return false;
+  if (!calc.ComputeOutageAngles(request.Branch, request.Opening ? KyLODFOutage : KyLODFClosure)) return false;
+  const double sign = request.Reverse ? -1.0 : 1.0;
+  bool ok = true;
+  for (TTRLine* b : *request.Monitored)
+    if (b) b->SetLODF(sign * calc.LODFValue(*b, ok));
+  return true;
+}
+
 }  // namespace
 
 void RegisterSensitivityServices() {
+  SetOutageFactorFunction(&InterfaceOutageFactors);
   SetPenaltyFactorUpdater(&UpdatePenaltyFactors);
   SetCTGVoltageSensitivityFunction(&BaseCaseVoltageSensitivities);
   TPowerSystem::SetDefaultTransferPTDFFunction(&CalculateHubTransferPTDFs);

@@ -274,6 +274,55 @@ TEST_F(DCFactorsTest, MultipleDirectionsKeepEachInterfacePTDFAndCollectRefusals)
 
 // ---- Outage distribution factors on the 118-bus case ----
 
+// An interface of one branch after another's outage: its factor is that branch's factor
+// with the other one open, as two DC power flows with it open tell; without the interface
+// parts it is the branch's present factor.
+TEST(DCOutageFactorsTest, AnInterfaceWithAnOutageElementHasThePostOutageFactor) {
+  RegisterSensitivityServices();
+  std::unique_ptr<TPowerSystem> ps = ReadCase("mp_case118_v33.raw");
+  ASSERT_NE(ps, nullptr);
+  DCFlows(*ps);
+  TGen* gen = OnlineNonSlackGen(*ps, ps->Areas()[0], 2);
+  ASSERT_NE(gen, nullptr);
+  TTransactionDistributionFactor tdf(ps.get());
+  tdf.SetSeller(gen->GetBus());
+  ASSERT_EQ(CalculatePTDFForDirection(*ps, tdf, KyLinearMethodDC).Status, KyPTDFComputed);
+  // A monitored branch that carries part of the transfer and an outage that moves it.
+  std::vector<TTRLine*> branches;
+  for (TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch()) branches.push_back(b);
+  std::size_t m = 0;
+  while (m < branches.size() && !(branches[m]->IsClosed() && std::fabs(branches[m]->GetPTDFFrom()) > 0.1)) ++m;
+  ASSERT_LT(m, branches.size());
+  TTRLine* out = nullptr;
+  TLODFCalculator calc;
+  ASSERT_TRUE(calc.Prepare(*ps, false, false));
+  for (TTRLine* k : branches) {
+    bool ok = true;
+    if (k == branches[m] || !k->IsClosed() || std::fabs(k->GetPTDFFrom()) < 0.05 ||
+        !calc.ComputeOutageAngles(k, KyLODFOutage))
+      continue;
+    if (!calc.OutageIslandsSystem() && std::fabs(calc.LODFValue(*branches[m], ok)) > 0.1) {
+      out = k;
+      break;
+    }
+  }
+  ASSERT_NE(out, nullptr);
+  TInterface* iface = ps->AddInterface(std::make_unique<TInterface>(ps.get(), 902, "After outage"));
+  iface->AddElement(KyIntElemBranch, branches[m], nullptr, false, true, 1.0F);
+  iface->AddElement(KyIntElemBranchOpen, out, nullptr, false, true, 1.0F);
+  ASSERT_EQ(CalculatePTDFForDirection(*ps, tdf, KyLinearMethodDC).Status, KyPTDFComputed);
+  const double withParts = iface->GetPTDF(nullptr);
+  out->SetStatus(KyBranchStatusOpen);
+  const double expected = GenToSlackByPowerFlow(*ps, gen)[m];
+  out->SetStatus(KyBranchStatusClosed);
+  DCFlows(*ps);
+  EXPECT_NEAR(withParts, expected, 1e-5);
+  EXPECT_GT(std::fabs(withParts - branches[m]->GetPTDFFrom()), 0.01);
+  ASSERT_EQ(CalculatePTDFForDirection(*ps, tdf, KyLinearMethodDC, false).Status, KyPTDFComputed);
+  EXPECT_EQ(iface->GetContingentPTDFPart(), 0.0);
+  EXPECT_NEAR(iface->GetPTDF(nullptr), branches[m]->GetPTDFFrom(), 1e-7);
+}
+
 TEST(DCOutageFactorsTest, EveryPairEqualsTheDCPowerFlowWithTheBranchOpened) {
   std::unique_ptr<TPowerSystem> ps = ReadCase("mp_case118_v33.raw");
   ASSERT_NE(ps, nullptr);
