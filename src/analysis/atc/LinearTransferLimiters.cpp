@@ -10,6 +10,7 @@
 #include "analysis/sensitivity/DCSensitivity.h"
 #include "analysis/sensitivity/LODF.h"
 #include "analysis/sensitivity/LinearActions.h"
+#include "analysis/sensitivity/LinearContingency.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
@@ -542,11 +543,12 @@ void FindLinearTransferLimiters(TPowerSystem& ps, TTransferLimiterList& list, co
     TDCSensitivitySolver injectionSolver;
     bool injectionReady = false;
     std::vector<double> injectionAngles;
+    const double topologyKey = LinearCaseCode(ps);
     for (TCtgRec* ctg : contingencies) {
       // The contingency's actions in linear form: switched branches, lost buses and the
       // injection changes of its device actions with their make-up.
       TLinearContingency linear;
-      BuildLinearActions(ps, *ctg, linear);
+      BuildLinearActions(ps, *ctg, linear, topologyKey);
       std::vector<TSwitchedBranch> switched;
       for (TTRLine* b : linear.SwitchedBranches)
         switched.push_back({b, b->IsClosed() ? KyLODFOutage : KyLODFClosure, {}, {}, {}});

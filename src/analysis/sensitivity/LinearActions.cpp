@@ -38,7 +38,8 @@ bool IsSlack(const TBus* bus) { return bus && bus->GetBusTypeCode() == KyBusType
 
 class TBuilder {
  public:
-  TBuilder(TPowerSystem& ps, TLinearContingency& out) : ps_(ps), out_(out) {
+  TBuilder(TPowerSystem& ps, TLinearContingency& out, bool knownNotToIsolate)
+      : ps_(ps), out_(out), islanding_(knownNotToIsolate ? 2 : 0) {
     const int n = ps.BusCount();
     energized_.assign(static_cast<std::size_t>(n) + 1, 0);
     for (int i = 1; i <= n; ++i) energized_[Slot(ps.GetBus(i))] = ps.GetBus(i)->IsConnected() ? 1 : 0;
@@ -55,6 +56,7 @@ class TBuilder {
   void Run(const std::vector<TCTGElement*>& actions) {
     for (TCTGElement* a : actions) SwitchLists(*a);
     for (TCTGElement* a : actions) FindIsolated(*a);
+    if (islanding_ == 0) islanding_ = 2;
     for (TCTGElement* a : actions) CollectSwitched(*a, true);
     for (TCTGElement* a : actions) CollectSwitched(*a, false);
     out_.HasEffect = !out_.IsolatedBuses.empty();
@@ -523,6 +525,10 @@ class TBuilder {
   std::map<const TArea*, double> accumulator_;
   std::vector<TGen*> keptOut_;
   int islanding_ = 0;
+
+ public:
+  // 1 a search found buses cut off, 2 none did (or none was needed).
+  int Islanding() const { return islanding_; }
 };
 
 }  // namespace
@@ -543,10 +549,48 @@ std::vector<TCTGElement*> ActionsInForce(TPowerSystem& ps, const TCTGRecNaked& r
 
 }  // namespace
 
-void BuildLinearActions(TPowerSystem& ps, const TCTGRecNaked& record, TLinearContingency& out) {
+void BuildLinearActions(TPowerSystem& ps, TCTGRecNaked& record, TLinearContingency& out, double topologyKey) {
   const std::vector<TCTGElement*> inForce = ActionsInForce(ps, record);
-  TBuilder builder(ps, out);
+  auto* rec = dynamic_cast<TCtgRec*>(&record);
+  const bool known = rec && topologyKey != 0 && rec->IslandingKey == topologyKey && rec->IslandingState == 2;
+  TBuilder builder(ps, out, known);
   builder.Run(inForce);
+  if (!rec) return;
+  rec->Branches = out.SwitchedBranches;
+  rec->IsolatedBuses = out.IsolatedBuses;
+  rec->StatusChangedBranches = out.StatusChangedBranches;
+  rec->InjectionChangeFlows.reset();
+  rec->LoadMWLost = static_cast<float>(out.LoadMW);
+  rec->GenMWLost = static_cast<float>(out.GenMW);
+  if (topologyKey != 0) {
+    rec->IslandingState = static_cast<std::uint8_t>(builder.Islanding());
+    rec->IslandingKey = topologyKey;
+  }
+}
+
+int SwitchedBranchCount(const TCtgRec& record) { return static_cast<int>(record.Branches.size()); }
+
+TTRLine* SwitchedBranch(const TCtgRec& record, int index) {
+  return index >= 0 && index < SwitchedBranchCount(record) ? record.Branches[static_cast<std::size_t>(index)]
+                                                            : nullptr;
+}
+
+int SwitchedBranchIndex(const TCtgRec& record, const TTRLine* branch) {
+  const auto it = std::find(record.Branches.begin(), record.Branches.end(), branch);
+  return it == record.Branches.end() ? -1 : static_cast<int>(it - record.Branches.begin());
+}
+
+double InjectionChangeFlow(const TCtgRec& record, int index) {
+  const std::vector<float>* flows = record.InjectionChangeFlows.get();
+  return flows && index >= 0 && static_cast<std::size_t>(index) < flows->size() ? (*flows)[static_cast<std::size_t>(index)]
+                                                                                : 0.0;
+}
+
+void FreeInjectionChangeFlows(TCtgRec& record) { record.InjectionChangeFlows.reset(); }
+
+void MarkIsolatedBusesDead(TCtgRec& record) {
+  for (TBus* bus : record.IsolatedBuses)
+    if (bus) bus->SetVoltPolar(0, 0);
 }
 
 void CollectOpenedBranches(const TCTGRecNaked& container, std::vector<TTRLine*>& list, TPowerSystem& ps) {

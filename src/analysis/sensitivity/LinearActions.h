@@ -21,6 +21,7 @@ namespace ky {
 
 class TPowerSystem;
 class TCTGRecNaked;
+class TCtgRec;
 class TTRLine;
 class TBus;
 class TGen;
@@ -41,7 +42,22 @@ struct TLinearContingency {
 };
 
 // Builds the linear form of the record's actions in force (with the case's global actions).
-void BuildLinearActions(TPowerSystem& ps, const TCTGRecNaked& record, TLinearContingency& out);
+// A contingency record keeps the model (its switched branches, lost buses, status-changed
+// branches, lost MW and islanding state; its injection-change flows are freed). With a
+// TopologyKey (a signature of the case's topology, LinearCaseCode) a record found before not
+// to isolate buses under the same key skips the search for lost buses; 0 always searches.
+void BuildLinearActions(TPowerSystem& ps, TCTGRecNaked& record, TLinearContingency& out, double topologyKey = 0);
+
+// The record's linear model: its switched branches (none: 0 and null; an absent branch -1),
+// the flow change of its injection changes on entry Index of the monitoring list used (0
+// without one or outside it).
+int SwitchedBranchCount(const TCtgRec& record);
+TTRLine* SwitchedBranch(const TCtgRec& record, int index);
+int SwitchedBranchIndex(const TCtgRec& record, const TTRLine* branch);
+double InjectionChangeFlow(const TCtgRec& record, int index);
+void FreeInjectionChangeFlows(TCtgRec& record);
+// Every bus the record cuts off gets voltage magnitude and angle 0.
+void MarkIsolatedBusesDead(TCtgRec& record);
 
 // Whether an action of the status is in force with its criteria met now.
 bool LinearActionInForce(std::uint8_t status, bool criteriaMet);

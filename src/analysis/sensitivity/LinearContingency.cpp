@@ -170,6 +170,7 @@ bool TLinearContingencyScreening::EnsureFactored(bool& refactor) {
   if (refactor || !ready_ || phaseShifters != phaseShifters_) {
     ready_ = calc_.Prepare(ps_, phaseShifters, false) && solver_.Prepare(ps_, phaseShifters, false);
     phaseShifters_ = phaseShifters;
+    topologyKey_ = LinearCaseCode(ps_);
     refactor = false;
   }
   return ready_;
@@ -283,10 +284,8 @@ void ResetResults(TPowerSystem& ps, TCtgRec& record) {
 
 bool TLinearContingencyScreening::ApplyLinearForm(TCtgRec& record, bool& refactor) {
   if (!EnsureFactored(refactor)) return false;
-  BuildLinearActions(ps_, record, actions_);
+  BuildLinearActions(ps_, record, actions_, topologyKey_);
   record.SetApplied(1);
-  record.LoadMWLost = static_cast<float>(actions_.LoadMW);
-  record.GenMWLost = static_cast<float>(actions_.GenMW);
   injectionAngles_.clear();
   if (actions_.HasEffect) solver_.SolveInjection(actions_.InjectionChange, injectionAngles_);
   return true;
@@ -294,6 +293,15 @@ bool TLinearContingencyScreening::ApplyLinearForm(TCtgRec& record, bool& refacto
 
 double TLinearContingencyScreening::InjectionFlow(const TTRLine& branch) {
   return actions_.HasEffect ? solver_.FlowChangeAnyStatus(branch, injectionAngles_) : 0.0;
+}
+
+void TLinearContingencyScreening::KeepInjectionFlows(TCtgRec& record, const std::vector<TTRLine*>& lines,
+                                                     const std::function<bool(std::size_t)>& monitored) {
+  if (!actions_.HasEffect) return;
+  auto flows = std::make_unique<std::vector<float>>(lines.size(), 0.0F);
+  for (std::size_t l = 0; l < lines.size(); ++l)
+    if (lines[l] && monitored(l)) (*flows)[l] = static_cast<float>(InjectionFlow(*lines[l]));
+  record.InjectionChangeFlows = std::move(flows);
 }
 
 std::vector<double> TLinearContingencyScreening::SwitchedFlows() {
@@ -319,6 +327,7 @@ bool TLinearContingencyScreening::ScreenContingencyDC(TCtgRec& record, bool& ref
 
   std::vector<TTRLine*> lines;
   for (const auto& line : dc->DCMonLines()) lines.push_back(line->Branch);
+  KeepInjectionFlows(record, lines, [dc](std::size_t l) { return dc->DCMonLines()[l]->RunFlags != 0; });
   const std::vector<TTRLine*>& switched = actions_.SwitchedBranches;
   const std::size_t n = switched.size();
   TCTGSet* set = record.Set();
@@ -430,7 +439,7 @@ bool TLinearContingencyScreening::ScreenContingencyDC(TCtgRec& record, bool& ref
         if (slot < f.Angles[i].size()) change += f.Y[i] * f.Angles[i][slot] * f.Self[i];
       bus->SetVoltPolar(bus->GetVoltPU(), bus->GetAngleRad() + change);
     }
-    for (TBus* bus : actions_.IsolatedBuses) bus->SetVoltPolar(0, 0);
+    MarkIsolatedBusesDead(record);
   }
 
   record.TakeViolations(ps_, chain);
@@ -459,6 +468,7 @@ bool TLinearContingencyScreening::ScreenContingencyFast(TCtgRec& record, bool& r
 
   std::vector<TTRLine*> lines;
   for (const auto& e : set->LODFMonitoredLines()) lines.push_back(e->Branch);
+  KeepInjectionFlows(record, lines, [](std::size_t) { return true; });
   const std::vector<TTRLine*>& switched = actions_.SwitchedBranches;
   const std::size_t n = switched.size();
   TFactors f;

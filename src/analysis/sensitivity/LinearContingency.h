@@ -82,6 +82,9 @@ class TLinearContingencyScreening {
   double InjectionFlow(const TTRLine& branch);
   // The flows the switched branches carry, or would carry closed, after the injection changes.
   std::vector<double> SwitchedFlows();
+  // The record keeps the injection changes' flow on each of the lines (0 where not monitored).
+  void KeepInjectionFlows(TCtgRec& record, const std::vector<TTRLine*>& lines,
+                          const std::function<bool(std::size_t)>& monitored);
 
   TPowerSystem& ps_;
   TLODFCalculator calc_;
@@ -91,6 +94,7 @@ class TLinearContingencyScreening {
   int computed_ = 0;
   TLinearContingency actions_;
   std::vector<double> injectionAngles_;
+  double topologyKey_ = 0;
 };
 
 }  // namespace ky

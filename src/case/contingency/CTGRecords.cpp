@@ -500,6 +500,8 @@ bool TCtgRec::ReleaseReference(const TKyObject* object) {
   }
   if (Exceptions) Exceptions->ElementFreed(object);
   Branches.erase(std::remove(Branches.begin(), Branches.end(), object), Branches.end());
+  std::erase(IsolatedBuses, object);
+  std::erase(StatusChangedBranches, object);
   if (unlinked) Branches.clear();
   return unlinked;
 }

@@ -33,6 +33,7 @@ class TWhatOccurredDuringCTGRecList;
 class TGen;
 class TKyStream;
 class TPowerSystem;
+class TBus;
 class TTRLine;
 
 // File versions from which the records grow.
@@ -289,6 +290,17 @@ class TCtgRec : public TCTGElementBlock {
   float RankValue0 = 0, RankValue1 = 0;
   std::uint8_t UseMonitoringExceptions = 0;
   std::vector<TTRLine*> Branches;
+
+  // ---- The linear model of the last linear evaluation (the sensitivity tools fill it) ----
+  // Branches above holds the switched branches; beside them the buses the contingency cuts
+  // off, the branches whose status it changes (those of the lost buses included) and, after
+  // an evaluation with an effect, the flow change (per unit) its injection changes cause on
+  // each entry of the monitoring list used, in its order. IslandingState (1 it isolates
+  // buses, 2 it does not) holds for the topology signature IslandingKey.
+  std::vector<TBus*> IsolatedBuses;
+  std::vector<TTRLine*> StatusChangedBranches;
+  std::unique_ptr<std::vector<float>> InjectionChangeFlows;
+  double IslandingKey = 0;
 
   // ---- Limit violations of the last solution (CTGRecordViolations.cpp) ----
   // The record's own chain of violations, their positions (the per-element lists keep

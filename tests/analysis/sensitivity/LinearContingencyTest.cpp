@@ -225,6 +225,27 @@ TEST_F(LinearContingencyTest, DCScreeningRecordsTheViolationsOfTheDCPowerFlow) {
   }
   for (const auto& [element, v] : BranchViolations(two))
     EXPECT_EQ(dynamic_cast<const TDCCALimitViol*>(v)->Sensitivities->Count(), 2);
+
+  // The record keeps the flow change of its injection changes on each monitored line (the
+  // lost unit's, the slack taking it up); outages alone leave none.
+  EXPECT_EQ(one.InjectionChangeFlows, nullptr);
+  ASSERT_NE(gen.InjectionChangeFlows, nullptr);
+  const auto& lines = ps_->DCFastMonitoring()->DCMonLines();
+  ASSERT_EQ(gen.InjectionChangeFlows->size(), lines.size());
+  const std::map<const TTRLine*, double> before = Flows();
+  lost->SetStatus(0);
+  Solve();
+  const std::map<const TTRLine*, double> after = Flows();
+  lost->SetStatus(1);
+  Solve();
+  for (std::size_t l = 0; l < lines.size(); ++l) {
+    const TTRLine* line = lines[l]->Branch;
+    if (lines[l]->RunFlags == 0 || !line->IsClosed()) continue;
+    EXPECT_NEAR(InjectionChangeFlow(gen, static_cast<int>(l)), after.at(line) - before.at(line), 1e-5) << Text(line);
+  }
+  EXPECT_EQ(InjectionChangeFlow(gen, static_cast<int>(lines.size())), 0.0);
+  FreeInjectionChangeFlows(gen);
+  EXPECT_EQ(InjectionChangeFlow(gen, 0), 0.0);
 }
 
 TEST_F(LinearContingencyTest, TheAngleUpdateLeavesThePostContingencyAngles) {

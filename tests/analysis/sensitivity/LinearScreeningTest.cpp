@@ -295,6 +295,19 @@ TEST_F(LinearScreeningTest, AnIsolatedBusLosesItsLoadOrThrowsItOver) {
   ASSERT_EQ(out.Actions.IsolatedBuses.size(), 1U);
   EXPECT_EQ(out.Actions.IsolatedBuses.front(), radial);
   EXPECT_NEAR(out.Actions.LoadMW, load, 1e-12);
+  // The record keeps its linear model.
+  EXPECT_EQ(lost.IsolatedBuses, out.Actions.IsolatedBuses);
+  EXPECT_EQ(SwitchedBranchCount(lost), 1);
+  EXPECT_EQ(SwitchedBranch(lost, 0), feeder);
+  EXPECT_EQ(SwitchedBranchIndex(lost, feeder), 0);
+  EXPECT_EQ(SwitchedBranchIndex(lost, nullptr), -1);
+  EXPECT_EQ(SwitchedBranch(lost, 1), nullptr);
+  EXPECT_NE(std::find(lost.StatusChangedBranches.begin(), lost.StatusChangedBranches.end(), feeder),
+            lost.StatusChangedBranches.end());
+  EXPECT_NEAR(lost.LoadMWLost, load, 1e-6);
+  MarkIsolatedBusesDead(lost);
+  EXPECT_EQ(radial->GetVoltPU(), 0.0);
+  radial->SetVoltPolar(1.0, 0.0);
 
   // Thrown over to a neighbour of the feeder's other end: the load is served there.
   TBus* other = feeder->GetOtherBus(radial);
@@ -305,6 +318,42 @@ TEST_F(LinearScreeningTest, AnIsolatedBusLosesItsLoadOrThrowsItOver) {
   Compare(Record({Text(feeder) + "OPEN"}),
           [&] { feeder->SetStatus(0); target->SetPart(KyLoadPartSMW, static_cast<float>(was + load)); },
           [&] { feeder->SetStatus(1); target->SetPart(KyLoadPartSMW, was); });
+}
+
+// A contingency found not to cut buses off skips the search on later evaluations while the
+// topology stays; once the topology changes it searches again.
+TEST_F(LinearScreeningTest, TheIslandingStateHoldsForTheTopologyItWasFoundIn) {
+  // Two branches into one bus: opening one leaves it fed, opening both cuts it off.
+  TBus* bus = nullptr;
+  std::vector<TTRLine*> feeders;
+  for (int i = 1; i <= ps_->BusCount() && !bus; ++i) {
+    TBus* candidate = ps_->GetBus(i);
+    std::vector<TTRLine*> at;
+    for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch())
+      if (b->IsClosed() && (b->GetFromBus() == candidate || b->GetToBus() == candidate)) at.push_back(b);
+    if (at.size() == 2 && candidate->GetBusTypeCode() != KyBusTypeSlack) {
+      bus = candidate;
+      feeders = at;
+    }
+  }
+  ASSERT_NE(bus, nullptr);
+  TCtgRec& one = Record({Text(feeders[0]) + "OPEN"});
+  TLinearContingency out;
+  BuildLinearActions(*ps_, one, out, 1.0);
+  EXPECT_TRUE(out.IsolatedBuses.empty());
+  EXPECT_EQ(one.IslandingState, 2);
+  // Under the same key the search is skipped, so a changed topology must come with a new key.
+  feeders[1]->SetStatus(KyBranchStatusOpen);
+  BuildLinearActions(*ps_, one, out, 1.0);
+  EXPECT_TRUE(out.IsolatedBuses.empty());
+  BuildLinearActions(*ps_, one, out, 2.0);
+  EXPECT_EQ(out.IsolatedBuses, std::vector<TBus*>{bus});
+  EXPECT_EQ(one.IslandingState, 1);
+  feeders[1]->SetStatus(KyBranchStatusClosed);
+  // Without a key the state is neither used nor kept.
+  one.IslandingState = 0;
+  BuildLinearActions(*ps_, one, out);
+  EXPECT_EQ(one.IslandingState, 0);
 }
 
 TEST_F(LinearScreeningTest, DCLinesAndExpressionAmountsEqualTheDCPowerFlow) {
