@@ -18,6 +18,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -354,6 +355,50 @@ TEST_F(LinearScreeningTest, TheIslandingStateHoldsForTheTopologyItWasFoundIn) {
   one.IslandingState = 0;
   BuildLinearActions(*ps_, one, out);
   EXPECT_EQ(one.IslandingState, 0);
+}
+
+// A phase shifter holding its flow, set to 20 MW more: the rest of the network carries what
+// it would with the shifter opened and its new flow taken out at its from bus and put in at
+// its to bus.
+TEST_F(LinearScreeningTest, APhaseShifterSetToANewFlowMovesTheRestAsItsFixedTransfer) {
+  TSolutionOptionsScope scope;
+  scope.Values().DCPFMode = true;
+  scope.Values().ChkPhaseShifters = true;
+  TLODFCalculator calc;
+  ASSERT_TRUE(calc.Prepare(*ps_, false, false));
+  TTRLine* shifter = nullptr;
+  for (TTRLine* b = ps_->FirstBranch(); b && !shifter; b = b->NextBranch())
+    if (b->IsTransformer() && b->IsClosed() && calc.ComputeOutageAngles(b, KyLODFOutage) && !calc.OutageIslandsSystem())
+      shifter = b;
+  ASSERT_NE(shifter, nullptr);
+  shifter->SetXFType(KyXFTypePhase);
+  shifter->XFData()->SetXFAuto(KyXFAutoYes);
+  shifter->XFData()->SetTapMin(-30.0F);
+  shifter->XFData()->SetTapMax(30.0F);
+  DCFlows(*ps_);
+  TBus* from = shifter->GetFromBus();
+  TBus* to = shifter->GetToBus();
+  const double held = (shifter->GetMWFlowAtBus(from, true) - shifter->GetMWFlowAtBus(to, true)) / 2.0;
+  const double target = held + 0.2;
+  std::string text = "PHASESHIFTER " + std::to_string(from->GetBusNum()) + " " + std::to_string(to->GetBusNum()) +
+                     " " + shifter->GetCircuit() + " SET_P_TO " + std::to_string(target * GetSBase()) + " MW";
+  TCtgRec& set = Record({text});
+  TLinearScreenOutcome out;
+  ASSERT_TRUE(ScreenContingencyLinear(*ps_, set, AllBranches(), KyLinearRuleDC, true, true, nullptr, out));
+  // The shifter opened, its new flow a fixed transfer between its buses.
+  shifter->SetStatus(KyBranchStatusOpen);
+  auto* take = new TBusLoad("99", 1, from, from->GetAreaNum(), from->GetZoneNum(), static_cast<float>(target), 0, 0,
+                            0, 0, 0, 1, 1);
+  from->LoadChain().push_back(take);
+  auto* give = new TBusLoad("99", 1, to, to->GetAreaNum(), to->GetZoneNum(), static_cast<float>(-target), 0, 0, 0,
+                            0, 0, 1, 1);
+  to->LoadChain().push_back(give);
+  const std::vector<double> after = DCFlows(*ps_);
+  std::size_t k = 0;
+  for (TTRLine* b = ps_->FirstBranch(); b; b = b->NextBranch(), ++k) {
+    if (b == shifter) continue;
+    ASSERT_NEAR(out.Flows[k], after[k], 1e-5) << "branch " << k;
+  }
 }
 
 TEST_F(LinearScreeningTest, DCLinesAndExpressionAmountsEqualTheDCPowerFlow) {
