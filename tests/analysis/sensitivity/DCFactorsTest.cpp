@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -19,6 +20,10 @@
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/BusHub.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/PartPoint.h"
+#include "network/groups/SuperArea.h"
+#include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "objects/ScriptRunner.h"
@@ -158,6 +163,94 @@ TEST_F(DCFactorsTest, AreaToAreaIsTheParticipationWeightedSumOfUnitTransfers) {
   for (TGen* g : ps.Gens())
     if (g->GetArea() == seller) sellerShare += g->GetPTDF();
   EXPECT_NEAR(sellerShare, 1.0, 1e-6);
+}
+
+// A zone, a super area with area participation factors (one area without participating
+// units gets none) and an injection group sell to the slack: each is its units' shares of
+// their unit transfers, by DC power flows.
+TEST_F(DCFactorsTest, ZoneSuperAreaAndInjectionGroupAreTheirUnitsSharesOfUnitTransfers) {
+  TPowerSystem& ps = *big_;
+  ASSERT_GE(ps.Areas().size(), 3U);
+  ASSERT_FALSE(ps.Zones().empty());
+  TArea* first = ps.Areas()[0];
+  TArea* second = ps.Areas()[1];
+  auto* pool = ps.AddSuperArea(new TSuperArea(&ps, "Pool"));
+  pool->AddArea(first, true, true, 1.0);
+  pool->AddArea(second, true, true, 3.0);
+  pool->SetUseAreaFactors(true);
+  auto* group = ps.GetInjectionGroup(ps.AddInjectionGroup(std::make_unique<TInjectionGroup>("Units", &ps)));
+  std::vector<TGen*> members{OnlineNonSlackGen(ps, first, 1), OnlineNonSlackGen(ps, first, 4),
+                             OnlineNonSlackGen(ps, second, 2)};
+  const std::vector<double> weights{1, 2, 1};
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    ASSERT_NE(members[k], nullptr);
+    group->AddOrUpdatePoint(members[k], KyPointGen, true, KyPFSpecified, weights[k]);
+  }
+  // Each unit's share of a transfer of its side (slack units move nothing).
+  auto areaShares = [&](const TArea* area, double scale, std::map<TGen*, double>& shares) {
+    double total = 0;
+    for (TGen* g : ps.Gens())
+      if (g->GetArea() == area) total += g->AGCParticipation(true);
+    for (TGen* g : ps.Gens())
+      if (g->GetArea() == area && g->AGCParticipation(true) != 0) shares[g] += scale * g->AGCParticipation(true) / total;
+  };
+  struct TRow {
+    std::string Name;
+    TKyObject* Seller;
+    std::map<TGen*, double> Shares;
+  };
+  std::vector<TRow> rows;
+  {
+    TRow zone{"zone", ps.Zones().front(), {}};
+    double total = 0;
+    for (TGen* g : ps.Gens())
+      if (g->GetBus()->GetZone() == ps.Zones().front()) total += g->AGCParticipation(true);
+    for (TGen* g : ps.Gens())
+      if (g->GetBus()->GetZone() == ps.Zones().front() && g->AGCParticipation(true) != 0)
+        zone.Shares[g] = g->AGCParticipation(true) / total;
+    rows.push_back(zone);
+    TRow super{"super area", pool, {}};
+    areaShares(first, 0.25, super.Shares);
+    areaShares(second, 0.75, super.Shares);
+    rows.push_back(super);
+    TRow injection{"injection group", group, {}};
+    for (std::size_t k = 0; k < members.size(); ++k) injection.Shares[members[k]] = weights[k] / 4.0;
+    rows.push_back(injection);
+  }
+  for (const TRow& row : rows) {
+    std::vector<double> expected;
+    for (const auto& [g, share] : row.Shares) {
+      if (g->GetBus()->GetBusTypeCode() == KyBusTypeSlack) continue;
+      const std::vector<double> d = GenToSlackByPowerFlow(ps, g);
+      expected.resize(d.size(), 0.0);
+      for (std::size_t i = 0; i < d.size(); ++i) expected[i] += share * d[i];
+    }
+    TTransactionDistributionFactor tdf(&ps);
+    tdf.SetSeller(row.Seller);
+    tdf.SetBuyer(nullptr);
+    const TPTDFOutcome r = CalculatePTDFForDirection(ps, tdf, KyLinearMethodDC);
+    ASSERT_EQ(r.Status, KyPTDFComputed) << row.Name;
+    for (std::size_t i = 0; i < r.FromEnd.size(); ++i) ASSERT_NEAR(r.FromEnd[i], expected[i], 1e-9) << row.Name << i;
+  }
+  // Without participating units the second area gets no share: its units take no part.
+  for (TGen* g : ps.Gens())
+    if (g->GetArea() == second) g->SetParFac(0, 0);
+  TTransactionDistributionFactor tdf(&ps);
+  tdf.SetSeller(pool);
+  ASSERT_EQ(CalculatePTDFForDirection(ps, tdf, KyLinearMethodDC).Status, KyPTDFComputed);
+  for (TGen* g : ps.Gens()) {
+    if (g->GetArea() != second) continue;
+    EXPECT_EQ(g->GetPTDF(), 0.0F);
+  }
+  // A side without participation is refused (status 1) with its text.
+  test::TProgramCaptions captions;
+  tdf.SetSeller(second);
+  const TPTDFOutcome refused = CalculatePTDFForDirection(ps, tdf, KyLinearMethodDC);
+  EXPECT_EQ(refused.Status, KyPTDFNoParticipation);
+  EXPECT_NE(refused.ErrorText.find(second->GetDescription(0, true)), std::string::npos);
+  for (TGen* g : ps.Gens())
+    if (g->GetArea() == second) g->SetParFac(0, static_cast<float>(std::max(1.0, g->GetMWMaxOf(0))));
+  ps.DeleteSuperArea(pool);
 }
 
 TEST_F(DCFactorsTest, HubToHubTransfersInjectByTheHubsPatterns) {
