@@ -21,6 +21,7 @@
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/Island.h"
@@ -593,6 +594,31 @@ TLimiterRefinement ForceRampInPreContingentStates(TATCRun& run, TTransferLimiter
 
 // ---- One limiter ----
 
+namespace {
+
+// Every area's scheduled interchange takes its present tie-flow ACE, and goes back at the end
+// of the scope.
+class TScheduledInterchangeScope {
+ public:
+  explicit TScheduledInterchangeScope(TPowerSystem& ps) {
+    const bool dc = TPowerSystem::UseDCApprox();
+    for (TArea* a : ps.Areas()) {
+      kept_.emplace_back(a, a->GetUnspecifiedInterchange());
+      a->SetUnspecifiedInterchange(a->GetUnspecifiedInterchange() + a->GetTieFlowACE(nullptr, dc));
+    }
+  }
+  ~TScheduledInterchangeScope() {
+    for (const auto& [area, value] : kept_) area->SetUnspecifiedInterchange(value);
+  }
+  TScheduledInterchangeScope(const TScheduledInterchangeScope&) = delete;
+  TScheduledInterchangeScope& operator=(const TScheduledInterchangeScope&) = delete;
+
+ private:
+  std::vector<std::pair<TArea*, double>> kept_;
+};
+
+}  // namespace
+
 TLimiterRefinement IterateOnLimiter(TATCRun& run, TTransferLimiter& x, bool fullAC, bool forceRamping,
                                     TTransferLimiterList& mainList, double& level,
                                     IATCContingencySolver& contingencySolver) {
@@ -646,6 +672,10 @@ TLimiterRefinement IterateOnLimiter(TATCRun& run, TTransferLimiter& x, bool full
   run.LogLine(T("KYS_Log_Startingfullsolutionofcontingencyat:1") + contingency->GetName() +
               T("KYS_Log_Startingfullsolutionofcontingencyat:2") + Now());
   contingency->ClearResults();
+  // The units' AGC as before the contingency (its make-up may switch units off AGC).
+  std::vector<std::pair<TGen*, bool>> agc;
+  for (TGen* g : ps.Gens())
+    if (g) agc.emplace_back(g, g->GetAGC());
   const bool solved = contingencySolver.ApplyAndSolve(ps, *contingency, run.Solver());
   if (!solved) {
     x.SetState(KyATCStateCtgFailInFull);
@@ -663,11 +693,11 @@ TLimiterRefinement IterateOnLimiter(TATCRun& run, TTransferLimiter& x, bool full
       dispatch->SaveReference(true);
       if (run.TwoInjectionGroups()) run.AccumulatedMW = 0;
     }
-    // Area control does not undo the post-contingency interchange.
-    std::vector<std::pair<TArea*, double>> interchange;
-    for (TArea* a : ps.Areas()) {
-      interchange.emplace_back(a, a->GetTieFlowACE(nullptr, false));
-    }
+    // The make-up's AGC changes go back, and area control does not undo the post-contingency
+    // interchange: each area schedules what it exports now (until the state goes back).
+    for (const auto& [gen, on] : agc)
+      if (gen->GetAGC() != on) gen->SetAGC(on);
+    const TScheduledInterchangeScope interchange(ps);
     const TContingencyRatings ratings(ps);
     TTransferLimiterList post(&ps, 100000000, 5, 5, 20);
     const TCtgRec* only = run.OnlyContingency;
@@ -804,6 +834,7 @@ bool RunIteratedATC(TATCRun& run, TPowerSystem& ps, const TTransactionDistributi
       GetATCExtraMonitors().AddPointAll(0);
       PrepareATCTransaction(run);
       run.CaptureSnapshot();
+      const TRealTimeContingencyModeOff realTime(request.IncludeContingencies);
       const TBaseDispatchScope dispatch(run);
       double level = 0;
       TIteratedStepsResult steps;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "options/ATCOptions.h"
+#include "options/CTGOptions.h"
+#include "options/SolutionOptions.h"
 
 namespace ky {
 
@@ -50,6 +52,25 @@ class TATCRefinementOptionsOverride {
   TATCThresholdOverride thresholds_;
   float ignoreBelow_;
   bool reserves_;
+};
+
+// With topology consolidation and contingencies, the contingency tool's incremental
+// topology processing is off for a transfer run (and back on at its end).
+class TRealTimeContingencyModeOff {
+ public:
+  explicit TRealTimeContingencyModeOff(bool contingencies)
+      : changed_(contingencies && TTesSolutionOptions::getSEOUseConsolidation()), kept_(TCTGOptions::getRTCTGAnaMode()) {
+    if (changed_) TCTGOptions::setRTCTGAnaMode(false);
+  }
+  ~TRealTimeContingencyModeOff() {
+    if (changed_) TCTGOptions::setRTCTGAnaMode(kept_);
+  }
+  TRealTimeContingencyModeOff(const TRealTimeContingencyModeOff&) = delete;
+  TRealTimeContingencyModeOff& operator=(const TRealTimeContingencyModeOff&) = delete;
+
+ private:
+  bool changed_;
+  bool kept_;
 };
 
 }  // namespace ky

@@ -68,6 +68,22 @@ struct TLeftovers {
   bool operator==(const TLeftovers&) const = default;
 };
 
+// Opens line 4-1, takes the unit at bus 3 off AGC and raises the load at bus 4 by 10 MW, then
+// solves without area control: the slack in area 1 takes the load, so both areas leave their
+// schedules.
+class TShiftingContingency : public IATCContingencySolver {
+ public:
+  bool ApplyAndSolve(TPowerSystem& ps, TCtgRec&, IATCSolver& solver) override {
+    ps.FindBranch(4, 1, "1")->SetStatus(KyBranchStatusOpen);
+    ps.GetBusByNumber(3)->Generators().front()->SetAGC(false);
+    TBusLoad* load = ps.GetBusByNumber(4)->Loads().front();
+    load->SetPart(KyLoadPartSMW, load->GetPart(KyLoadPartSMW) + 0.1F);
+    TSolutionOptionsScope scope;
+    scope.Values().ChkAreaInt = false;
+    return solver.Solve(ps, false);
+  }
+};
+
 class ATCDriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -271,6 +287,46 @@ TEST_F(ATCDriverTest, FullSolutionsAreTheContingencyRecordsOwnSolution) {
   EXPECT_FALSE(b41_->IsClosed());
   EXPECT_NEAR(load->GetMW(true) * GetSBase(), 30, 1e-4);
   EXPECT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
+}
+
+// After the full solution of a limiter's contingency the make-up's AGC changes are undone and
+// every area schedules the interchange it has then, so that the steps in the post-contingency
+// state start from it; afterwards the case and the schedules are back.
+TEST_F(ATCDriverTest, PostContingencyStepsKeepTheInterchangeAndTheAGCOfTheUnits) {
+  TCtgRec* outage = ps_.CTGSet().AddBranchOutage("OUT41", *b41_);
+  TATCRun run(ps_, Area(1), Area(2), &solver_, nullptr);
+  run.Direction = &tdf_;
+  ASSERT_TRUE(solver_.Solve(ps_, false));
+  PrepareATCTransaction(run);
+  run.CaptureSnapshot();
+  TTransferLimiterList scratch(&ps_, 20, 5, 5, 99999);
+  ASSERT_TRUE(DetermineLinearATC(run, scratch, false, false, true, false, false));
+  const int i = scratch.IndexOf(b12_, outage);
+  ASSERT_GE(i, 0);
+  TTransferLimiter& x = *scratch.Items(i);
+  const std::vector<double> schedules{Area(1)->GetUnspecifiedInterchange(), Area(2)->GetUnspecifiedInterchange()};
+  TGen* unit = ps_.GetBusByNumber(3)->Generators().front();
+  int postSteps = 0;
+  run.LinearStep = [&](TATCRun&, TTransferLimiterList& list, bool, bool, bool) {
+    list.Clear();
+    if (b41_->IsClosed()) return true;
+    ++postSteps;
+    for (int a = 1; a <= 2; ++a) {
+      EXPECT_NEAR(Area(a)->GetTieFlowACE(nullptr, true), 0, 1e-9) << a;
+      EXPECT_GT(std::fabs(Area(a)->GetUnspecifiedInterchange() - schedules[static_cast<std::size_t>(a - 1)]), 0.05);
+    }
+    EXPECT_TRUE(unit->GetAGC());
+    return true;
+  };
+  TShiftingContingency shifting;
+  double level = 0;
+  const TLimiterRefinement r = IterateOnLimiter(run, x, true, false, list_, level, shifting);
+  EXPECT_TRUE(r.FullSolutionDone);
+  EXPECT_EQ(postSteps, 1);
+  EXPECT_TRUE(b41_->IsClosed());
+  EXPECT_TRUE(unit->GetAGC());
+  EXPECT_EQ(Area(1)->GetUnspecifiedInterchange(), schedules[0]);
+  EXPECT_EQ(Area(2)->GetUnspecifiedInterchange(), schedules[1]);
 }
 
 TEST_F(ATCDriverTest, TolerancesFollowTheTransferToleranceAndOnlyTheConvergenceToleranceStays) {
