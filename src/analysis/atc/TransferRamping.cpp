@@ -13,8 +13,10 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
+#include "network/groups/PartPoint.h"
 #include "network/groups/StudyTrans.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/SolutionLoop.h"
@@ -144,6 +146,11 @@ double RampATCTransfer(TATCRun& run, double remaining, double step, bool& succes
   if (!run.Running()) return 0;
   const double m = MinimumRampStep(run);
   minimumStep = m;
+  // Loads of the groups keep a constant power factor from their present values on.
+  if (run.TwoInjectionGroups() && TTesSolutionOptions::getPVCUseConstantPF())
+    for (TKyObject* side : {run.Seller(), run.Buyer()})
+      for (TPSElement* d : AsGroup(side)->GetDevices(PointTypes({KyPointLoad})))
+        if (auto* load = dynamic_cast<TBusLoad*>(d)) load->ResetStoredPowerFactor();
   double result = 0;
   auto increasing = [&run](double applied, double reached) {
     run.LogLine(TATCRun::Text("KYS_Log_IncreasingbyMWtoatotalofMW:1") + MW(applied) +

@@ -215,6 +215,19 @@ TEST_F(RampTest, TheBaseDispatchStartsEveryStepFromTheReferenceDispatch) {
   EXPECT_NEAR(ApplyTransferStep(groups, 0.1), 10, 1e-4);
   EXPECT_NEAR(seller->GetGenMW(), sellerStart + 0.4F, 1e-6);
   EXPECT_FALSE(groups.Dispatch()->LoadParticipation());
+  // A group with a load point: its loads take part and go back to their reference MW too.
+  auto* withLoad = group("L", buyer);
+  TBusLoad* load = test::AddZipLoad(ps_.GetBusByNumber(4), 0.3F, 0.1F, 0, 0, 0, 0);
+  withLoad->AddOrUpdatePoint(load, KyPointLoad, true, KyPFSpecified, 1);
+  TATCRun loads(ps_, groups.Seller(), withLoad, &solver_, nullptr);
+  {
+    const TBaseDispatchScope loadDispatch(loads);
+    EXPECT_TRUE(loads.Dispatch()->LoadParticipation());
+    load->SetPart(KyLoadPartSMW, 0.5F);
+    // The load drew 20 MW more than its reference: that comes off the injection again.
+    EXPECT_NEAR(loads.Dispatch()->ResetToReference(), -0.2, 1e-6);
+    EXPECT_NEAR(load->GetMW(false), 0.3, 1e-6);
+  }
   // Without the dispatch a step goes on from the present dispatch.
   TATCRun plain(ps_, groups.Seller(), groups.Buyer(), &solver_, nullptr);
   EXPECT_NEAR(ApplyTransferStep(plain, 0.1), 10, 1e-4);
