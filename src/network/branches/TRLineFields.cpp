@@ -263,11 +263,22 @@ std::u16string TTRLineClass::FieldText(int kind, std::uint16_t ft, int location,
       if (kind == 1) return u"LODF Matrix Values";
       return Own(kind, LineLODF, 0) + u" Multiple\\Matrix values appear in here";
     }
-    case LinePTDFMult:
+    case LinePTDFMult: {
+      // One location per transfer direction of the case; without one the one location names
+      // the values.
+      const auto* ps = dynamic_cast<const TPowerSystem*>(model);
+      const int directions = ps ? ps->DirectionCount() : 0;
+      if (kind == 2) return location == 0 || location < directions ? u"Multiple direction PDTF values" : std::u16string();
+      if (directions > 0) {
+        highest = directions - 1;
+        if (location > highest) return kind == 1 ? u"Multiple Direction PTDF Values" : std::u16string();
+        const std::u16string name = UTF8ToWide(TrimCopy(ps->GetDirection(location)->GetName()));
+        return kind == 1 ? name + u"  " + EndPiece(kind, 0) + u" " + name : Own(kind, LinePTDF, 0) + u" Multiple\\" + name;
+      }
       if (location > 0) return {};
       if (kind == 1) return u"Multiple Direction PTDF Values";
-      if (kind == 2) return u"Multiple direction PDTF values";
       return Own(kind, LinePTDF, 0) + u" Multiple\\Multiple Direction values shown here";
+    }
     case ABCPhaseI:
     case ABCPhaseAngle:
     case FltSeqI:

@@ -14,6 +14,7 @@
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
@@ -350,6 +351,13 @@ TEST_F(DCFactorsTest, MultipleDirectionsKeepEachInterfacePTDFAndCollectRefusals)
   bool valid = false;
   EXPECT_FLOAT_EQ(static_cast<float>(carrying[0]->SGGetValue(2945, place, 0, valid)), single * 100.0F);
   EXPECT_TRUE(valid);
+  // One column per direction, headed by its name.
+  int highest = 0;
+  TTRLine::StaticClass().SGGetFieldAvail(2945, 0, highest, &ps);
+  EXPECT_EQ(highest, ps.DirectionCount() - 1);
+  const std::string header = WideToUTF8(TTRLine::StaticClass().SGGetColHeader(2945, place, &ps));
+  EXPECT_EQ(header.rfind("A to B  ", 0), 0U) << header;
+  EXPECT_EQ(header.substr(header.size() - 6), "A to B") << header;
   float value = 0;
   EXPECT_FALSE(carrying[0]->GetDirectionPTDF(same, true, value));
 
