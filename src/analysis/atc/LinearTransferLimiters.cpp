@@ -11,6 +11,7 @@
 #include "analysis/sensitivity/LODF.h"
 #include "analysis/sensitivity/LinearActions.h"
 #include "analysis/sensitivity/LinearContingency.h"
+#include "analysis/sensitivity/SensitivityServices.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
@@ -501,6 +502,7 @@ void FindLinearTransferLimiters(TPowerSystem& ps, TTransferLimiterList& list, co
   const std::vector<TMonitoredBranch> monitored = MonitoredBranches(ps, request.OnlyElement);
 
   if (request.BaseCase) {
+    RefreshContingentInterfaceFlows(ps);
     if (TATCOptions::getGenEnforceMWLimits() && !request.OnlyElement) {
       auto reserveLimiter = [&](TKyObject* side, bool seller) {
         if (!side) return;

@@ -39,6 +39,17 @@ bool InterfaceOutageFactors(const TOutageFactorRequest& request) {
 
 }  // namespace
 
+bool RefreshContingentInterfaceFlows(TPowerSystem& ps) {
+  bool any = false;
+  bool firstCall = true;
+  for (const auto& i : ps.Interfaces()) {
+    if (i->CountContingencyElements(true) == 0) continue;
+    any = true;
+    if (!i->GetContingentFlowsComputed()) i->UpdateContingentFlows(firstCall);
+  }
+  return any;
+}
+
 void RegisterSensitivityServices() {
   SetOutageFactorFunction(&InterfaceOutageFactors);
   SetPenaltyFactorUpdater(&UpdatePenaltyFactors);

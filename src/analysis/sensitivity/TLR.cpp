@@ -8,6 +8,7 @@
 #include "analysis/sensitivity/ConsolidationScope.h"
 #include "analysis/sensitivity/DCSensitivity.h"
 #include "analysis/sensitivity/PTDF.h"
+#include "analysis/sensitivity/SensitivityServices.h"
 #include "analysis/sensitivity/TransferSide.h"
 #include "case/Direction.h"
 #include "case/PowerSystem.h"
@@ -27,6 +28,7 @@
 #include "options/EnvironmentOptions.h"
 #include "options/SensitivityOptions.h"
 #include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -324,6 +326,8 @@ bool CalculateMultipleTLR(TPowerSystem& ps, bool quiet, int scope, std::string& 
     if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes)
       return false;
   }
+  if (RefreshContingentInterfaceFlows(ps))
+    AddMessageToLog(GetLogText("Sensitiv", "KYS_Log_UpdatingContingentInterfaceFlows"), false);
   const int n = ps.BusCount();
   std::vector<double> etlr(static_cast<std::size_t>(n), 0.0);
   std::vector<double> wtlr(static_cast<std::size_t>(n), 0.0);

@@ -422,6 +422,19 @@ TEST(DCOutageFactorsTest, AnInterfaceWithAnOutageElementHasThePostOutageFactor) 
   ASSERT_EQ(CalculatePTDFForDirection(*ps, tdf, KyLinearMethodDC, false).Status, KyPTDFComputed);
   EXPECT_EQ(iface->GetContingentPTDFPart(), 0.0);
   EXPECT_NEAR(iface->GetPTDF(nullptr), branches[m]->GetPTDFFrom(), 1e-7);
+
+  // Its flow with the contingent element is the branch's flow with the other one open.
+  TSolutionOptionsScope scope;
+  scope.Values().DCPFMode = true;
+  out->SetStatus(KyBranchStatusOpen);
+  const double post = DCFlows(*ps)[m];
+  out->SetStatus(KyBranchStatusClosed);
+  DCFlows(*ps);
+  EXPECT_TRUE(RefreshContingentInterfaceFlows(*ps));
+  EXPECT_TRUE(iface->GetContingentFlowsComputed());
+  EXPECT_NEAR(iface->GetFlow(0, true, nullptr, KyFlowMW, true, 2), post, 1e-5);
+  EXPECT_NEAR(iface->GetFlow(0, false, nullptr, KyFlowMW, true, 2),
+              branches[m]->GetMWFlowAtBus(branches[m]->GetFromBus(), true), 1e-5);
 }
 
 TEST(DCOutageFactorsTest, EveryPairEqualsTheDCPowerFlowWithTheBranchOpened) {
