@@ -347,7 +347,9 @@ struct TFailedContingencyBisection {
       const double applied = reached - good;
       e = applied;
       Contingency.ClearResults();
-      if (!Solver.ApplyAndSolve(ps, Contingency, Run_.Solver())) {
+      const bool solved = Solver.ApplyAndSolve(ps, Contingency, Run_.Solver());
+      Start.RestoreControlFlags();
+      if (!solved) {
         overload = false;
         e /= 2;
         Run_.LogLine(T("KYS_Log_StepSizeChangedTo") + MW(e));
@@ -447,7 +449,9 @@ TLimiterRefinement ForceRampInPreContingentStates(TATCRun& run, TTransferLimiter
     run.LogLine(T("KYS_Log_Startingfullsolutionofcontingencyat:1") + contingency.GetName() +
                 T("KYS_Log_Startingfullsolutionofcontingencyat:2") + Now());
     contingency.ClearResults();
-    return contingencySolver.ApplyAndSolve(ps, contingency, run.Solver());
+    const bool solved = contingencySolver.ApplyAndSolve(ps, contingency, run.Solver());
+    pre.RestoreControlFlags();
+    return solved;
   };
   auto addSpecial = [&](TKyObject& marker, std::uint8_t state) {
     const bool acceptAll = mainList.GetAcceptAll();
@@ -672,11 +676,10 @@ TLimiterRefinement IterateOnLimiter(TATCRun& run, TTransferLimiter& x, bool full
   run.LogLine(T("KYS_Log_Startingfullsolutionofcontingencyat:1") + contingency->GetName() +
               T("KYS_Log_Startingfullsolutionofcontingencyat:2") + Now());
   contingency->ClearResults();
-  // The units' AGC as before the contingency (its make-up may switch units off AGC).
-  std::vector<std::pair<TGen*, bool>> agc;
-  for (TGen* g : ps.Gens())
-    if (g) agc.emplace_back(g, g->GetAGC());
   const bool solved = contingencySolver.ApplyAndSolve(ps, *contingency, run.Solver());
+  // The controls and solution options of the state before (the contingency's make-up may
+  // have taken units off AGC).
+  before.RestoreControlFlags();
   if (!solved) {
     x.SetState(KyATCStateCtgFailInFull);
     run.LogLine(T("KYS_Log_Unabletosolveforcontingencyat:1") + contingency->GetName() +
@@ -693,10 +696,8 @@ TLimiterRefinement IterateOnLimiter(TATCRun& run, TTransferLimiter& x, bool full
       dispatch->SaveReference(true);
       if (run.TwoInjectionGroups()) run.AccumulatedMW = 0;
     }
-    // The make-up's AGC changes go back, and area control does not undo the post-contingency
-    // interchange: each area schedules what it exports now (until the state goes back).
-    for (const auto& [gen, on] : agc)
-      if (gen->GetAGC() != on) gen->SetAGC(on);
+    // Area control does not undo the post-contingency interchange: each area schedules what
+    // it exports now (until the state goes back).
     const TScheduledInterchangeScope interchange(ps);
     const TContingencyRatings ratings(ps);
     TTransferLimiterList post(&ps, 100000000, 5, 5, 20);
