@@ -35,8 +35,8 @@ bool GroupHasLoads(const TKyObject* side) {
 
 }  // namespace
 
-TATCSpecialBaseDispatch::TATCSpecialBaseDispatch(TPowerSystem& ps, TKyObject* buyer, TKyObject* seller)
-    : ps_(ps), seller_(seller), buyer_(buyer) {
+TATCSpecialBaseDispatch::TATCSpecialBaseDispatch(TKyObject* buyer, TKyObject* seller)
+    : seller_(seller), buyer_(buyer) {
   if (dynamic_cast<TInjectionGroup*>(seller) && dynamic_cast<TInjectionGroup*>(buyer))
     loadParticipation_ = GroupHasLoads(seller) || GroupHasLoads(buyer);
 }
@@ -61,9 +61,9 @@ void TATCSpecialBaseDispatch::Members(TKyObject* side, std::vector<TGen*>& gens,
 
 namespace {
 
-std::array<float, 8> LoadValues(const TBusLoad& load, float referenceMW) {
+// MW and Mvar now, then the six parts.
+std::array<float, 8> LoadValues(const TBusLoad& load) {
   const bool dc = TPowerSystem::UseDCApprox();
-  (void)referenceMW;
   return {static_cast<float>(load.GetMW(dc)), static_cast<float>(load.GetMvar(dc)), load.GetSMW(), load.GetSMvar(),
           load.GetIMW(), load.GetIMvar(), load.GetZMW(), load.GetZMvar()};
 }
@@ -78,7 +78,7 @@ void TATCSpecialBaseDispatch::RecordStartDispatch() {
     side->StartGens.clear();
     side->StartLoads.clear();
     for (TGen* g : gens) side->StartGens.push_back({g, g->GetGenMW()});
-    for (TBusLoad* l : loads) side->StartLoads.push_back({l, LoadValues(*l, 0)});
+    for (TBusLoad* l : loads) side->StartLoads.push_back({l, LoadValues(*l)});
   }
 }
 
@@ -100,7 +100,7 @@ void TATCSpecialBaseDispatch::SaveSide(TSide& side) {
         {r.Gen, r.Gen->IsOnline(false) && r.Gen->GetAGC() ? r.Gen->GetReferenceMW() : r.Gen->GetGenMW()});
   for (const TLoadRecord& r : side.StartLoads) {
     // The load's reference MW with its present parts (the case keeps no reference parts).
-    TLoadRecord copy{r.Load, LoadValues(*r.Load, 0)};
+    TLoadRecord copy{r.Load, LoadValues(*r.Load)};
     copy.Values[0] = r.Load->GetReferenceMW();
     side.ReferenceLoads.push_back(copy);
   }
@@ -119,12 +119,6 @@ void TATCSpecialBaseDispatch::SaveReference(bool bothSides) {
 void TATCSpecialBaseDispatch::RestoreReference(bool bothSides) {
   RestoreSide(sellerSide_);
   if (bothSides) RestoreSide(buyerSide_);
-}
-
-void TATCSpecialBaseDispatch::SetSellerReferenceToPresent() {
-  const bool dc = TPowerSystem::UseDCApprox();
-  for (const TGenRecord& r : sellerSide_.StartGens) r.Gen->SetReferenceMW(r.Gen->GetGenMW());
-  for (const TLoadRecord& r : sellerSide_.StartLoads) r.Load->SetReferenceMW(static_cast<float>(r.Load->GetMW(dc)));
 }
 
 double TATCSpecialBaseDispatch::ResetToReference() {

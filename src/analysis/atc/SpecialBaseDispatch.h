@@ -25,7 +25,7 @@ void StoreReferenceDispatch(TPowerSystem& ps);
 
 class TATCSpecialBaseDispatch {
  public:
-  TATCSpecialBaseDispatch(TPowerSystem& ps, TKyObject* buyer, TKyObject* seller);
+  TATCSpecialBaseDispatch(TKyObject* buyer, TKyObject* seller);
 
   bool LoadParticipation() const { return loadParticipation_; }
   // The start dispatch: the present MW of the sides' generators (and the loads' values).
@@ -38,8 +38,6 @@ class TATCSpecialBaseDispatch {
   void SaveReference(bool bothSides);
   // The case's references := those in force (the seller's, and the buyer's with BothSides).
   void RestoreReference(bool bothSides);
-  // The seller's units and loads take their present values as reference in the case.
-  void SetSellerReferenceToPresent();
   // Puts every unit and load of both sides back to its reference in force; answers the
   // injection change removed (per unit).
   double ResetToReference();
@@ -64,7 +62,6 @@ class TATCSpecialBaseDispatch {
   void SaveSide(TSide& side);
   void RestoreSide(const TSide& side);
 
-  TPowerSystem& ps_;
   TKyObject* seller_;
   TKyObject* buyer_;
   bool loadParticipation_ = false;

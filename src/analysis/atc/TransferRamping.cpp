@@ -63,7 +63,7 @@ void TATCRun::RestoreSnapshot() {
 }
 
 void TATCRun::StartBaseDispatch() {
-  dispatch_ = std::make_unique<TATCSpecialBaseDispatch>(case_, buyer_, seller_);
+  dispatch_ = std::make_unique<TATCSpecialBaseDispatch>(buyer_, seller_);
   dispatch_->RecordStartDispatch();
   StoreReferenceDispatch(case_);
   dispatch_->RecordReference();

@@ -25,10 +25,19 @@ bool BaseCaseVoltageSensitivities(TPowerSystem& ps, const std::vector<TBus*>& bu
 // The outage (or closure) factors the contingent elements of interfaces combine: on each
 // listed branch the change of its from-to flow per unit of the switched branch's flow from
 // its from bus (its to bus with Reverse).
+// The DC matrix is factored on the first request of a series (FirstCall) and serves the
+// rest of it.
 bool InterfaceOutageFactors(const TOutageFactorRequest& request) {
   if (!request.Case || !request.Branch || !request.Monitored) return false;
-  TLODFCalculator calc;
-  if (!calc.Prepare(*request.Case, request.Mode, false)) return false;
+  thread_local TLODFCalculator calc;
+  thread_local const TPowerSystem* prepared = nullptr;
+  thread_local bool preparedMode = false;
+  if (request.FirstCall || prepared != request.Case || preparedMode != request.Mode) {
+    prepared = nullptr;
+    if (!calc.Prepare(*request.Case, request.Mode, false)) return false;
+    prepared = request.Case;
+    preparedMode = request.Mode;
+  }
   if (!calc.ComputeOutageAngles(request.Branch, request.Opening ? KyLODFOutage : KyLODFClosure)) return false;
   const double sign = request.Reverse ? -1.0 : 1.0;
   bool ok = true;
