@@ -568,6 +568,11 @@ void BuildLinearActions(TPowerSystem& ps, TCTGRecNaked& record, TLinearContingen
   }
 }
 
+void BuildLinearActions(TPowerSystem& ps, const TCTGRecNaked& container, TLinearContingency& out) {
+  TBuilder builder(ps, out, false);
+  builder.Run(ActionsInForce(ps, container));
+}
+
 int SwitchedBranchCount(const TCtgRec& record) { return static_cast<int>(record.Branches.size()); }
 
 TTRLine* SwitchedBranch(const TCtgRec& record, int index) {

@@ -47,6 +47,8 @@ struct TLinearContingency {
 // TopologyKey (a signature of the case's topology, LinearCaseCode) a record found before not
 // to isolate buses under the same key skips the search for lost buses; 0 always searches.
 void BuildLinearActions(TPowerSystem& ps, TCTGRecNaked& record, TLinearContingency& out, double topologyKey = 0);
+// The same for a container that keeps nothing (always searching for lost buses).
+void BuildLinearActions(TPowerSystem& ps, const TCTGRecNaked& container, TLinearContingency& out);
 
 // The record's linear model: its switched branches (none: 0 and null; an absent branch -1),
 // the flow change of its injection changes on entry Index of the monitoring list used (0
