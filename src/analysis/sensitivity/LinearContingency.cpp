@@ -327,7 +327,9 @@ bool TLinearContingencyScreening::ScreenContingencyDC(TCtgRec& record, bool& ref
 
   std::vector<TTRLine*> lines;
   for (const auto& line : dc->DCMonLines()) lines.push_back(line->Branch);
-  KeepInjectionFlows(record, lines, [dc](std::size_t l) { return dc->DCMonLines()[l]->RunFlags != 0; });
+  KeepInjectionFlows(record, lines, [dc](std::size_t l) {
+    return (dc->DCMonLines()[l]->RunFlags & (KyDCMonDirect | KyDCMonInterface)) != 0;
+  });
   const std::vector<TTRLine*>& switched = actions_.SwitchedBranches;
   const std::size_t n = switched.size();
   TCTGSet* set = record.Set();

@@ -240,7 +240,10 @@ TEST_F(LinearContingencyTest, DCScreeningRecordsTheViolationsOfTheDCPowerFlow) {
   Solve();
   for (std::size_t l = 0; l < lines.size(); ++l) {
     const TTRLine* line = lines[l]->Branch;
-    if (lines[l]->RunFlags == 0 || !line->IsClosed()) continue;
+    if ((lines[l]->RunFlags & (KyDCMonDirect | KyDCMonInterface)) == 0 || !line->IsClosed()) {
+      EXPECT_EQ(InjectionChangeFlow(gen, static_cast<int>(l)), 0.0) << Text(line);
+      continue;
+    }
     EXPECT_NEAR(InjectionChangeFlow(gen, static_cast<int>(l)), after.at(line) - before.at(line), 1e-5) << Text(line);
   }
   EXPECT_EQ(InjectionChangeFlow(gen, static_cast<int>(lines.size())), 0.0);
