@@ -563,7 +563,8 @@ void FindLinearTransferLimiters(TPowerSystem& ps, TTransferLimiterList& list, co
       auto injectionFlow = [&](const TTRLine& b) {
         return injectionAngles.empty() ? 0.0 : injectionSolver.FlowChangeAnyStatus(b, injectionAngles);
       };
-      // Branches the contingency leaves dead (with its lost buses) carry nothing after it.
+      // Branches the contingency leaves dead (with its lost buses) carry nothing after it and
+      // limit nothing (inside an interface their estimate, near 0, counts).
       auto dead = [&linear](const TTRLine* b) {
         return std::find(linear.StatusChangedBranches.begin(), linear.StatusChangedBranches.end(), b) !=
                linear.StatusChangedBranches.end();
@@ -656,21 +657,25 @@ void FindLinearTransferLimiters(TPowerSystem& ps, TTransferLimiterList& list, co
         const double ptdfBase = ptdf;
         for (const auto& [at, sign] : m.Branches) {
           TTRLine* b = interfaceBranches[at];
-          const auto own = std::find_if(switched.begin(), switched.end(),
-                                        [b](const TSwitchedBranch& sw) { return sw.Branch == b; });
-          if (own != switched.end()) {
-            // Its own factor: -1 for an outage (its flow goes), 1 / (1 + x) for a closure.
-            const std::size_t k = static_cast<std::size_t>(own - switched.begin());
-            flow += sign * y[k] * own->OnSwitched[k];
-            ptdf += sign * x[k] * own->OnSwitched[k];
+          if (b->IsClosed()) {
+            // A closed element (also one the contingency opens: its own factor of -1 takes
+            // its post-injection flow away) moves with the injection changes and the switched
+            // branches.
+            flow += sign * injectionFlow(*b);
+            for (std::size_t k = 0; k < n; ++k) {
+              flow += sign * y[k] * switched[k].OnInterfaceBranches[at];
+              ptdf += sign * x[k] * switched[k].OnInterfaceBranches[at];
+            }
             continue;
           }
-          if (!b->IsClosed() || dead(b)) continue;
-          flow += sign * injectionFlow(*b);
-          for (std::size_t k = 0; k < n; ++k) {
-            flow += sign * y[k] * switched[k].OnInterfaceBranches[at];
-            ptdf += sign * x[k] * switched[k].OnInterfaceBranches[at];
-          }
+          // An open element the contingency closes carries its own factor (1 / (1 + x)) times
+          // its flow after the changes.
+          const auto own = std::find_if(switched.begin(), switched.end(),
+                                        [b](const TSwitchedBranch& sw) { return sw.Branch == b; });
+          if (own == switched.end()) continue;
+          const std::size_t k = static_cast<std::size_t>(own - switched.begin());
+          flow += sign * y[k] * own->OnSwitched[k];
+          ptdf += sign * x[k] * own->OnSwitched[k];
         }
         const double limit = ptdf < 0 ? -m.Limit : m.Limit;
         if (!(i.GetMonitorDirection() || ptdf > 0) || !(std::fabs(ptdf) > otdfThreshold)) continue;

@@ -175,6 +175,43 @@ TEST_F(LinearLimitersTest, DeviceActionsAndMonitoringExceptionsOfTheContingencyE
   EXPECT_NE(Find(*Run(false, true), b23_, outage41_), nullptr);
 }
 
+// A contingency that cuts off a radial load bus: its load leaves the system (the slack takes
+// the rest), and an interface over the lost line counts it at nothing after the contingency.
+TEST_F(LinearLimitersTest, AContingencyThatCutsOffALoadBusLosesItsLoad) {
+  test::AddTestBus(ps_, 5, test::TTestBus().InArea(2));
+  TTRLine* b45 = test::AddTestLine(ps_, ps_.GetBusByNumber(4), ps_.GetBusByNumber(5), 0.1);
+  b45->SetRatingMVA(1, 1.0);
+  TBusLoad* load = test::AddZipLoad(ps_.GetBusByNumber(5), 0.2F, 0, 0, 0, 0, 0);
+  ps_.RelinkAreasAndZones(true, true, true);
+  ps_.RebuildGroupBusLists();
+  ps_.DetermineIslands(true, true);
+  ASSERT_EQ(SolveDCPowerFlow(ps_, false), KySolutionSolved);
+  TTransactionDistributionFactor tdf(&ps_);
+  tdf.SetSeller(ps_.GetBusByNumber(2));
+  tdf.SetBuyer(ps_.GetBusByNumber(3));
+  ASSERT_EQ(CalculatePTDFForDirection(ps_, tdf, KyLinearMethodDC).Status, KyPTDFComputed);
+  TCtgRec* lost = ps_.CTGSet().AddBranchOutage("OUT45", *b45);
+  TInterface* path = ps_.AddInterface(std::make_unique<TInterface>(&ps_, 1, "Path and feeder"));
+  path->AddElement(KyIntElemBranch, b23_, nullptr, false, true, 1);
+  path->AddElement(KyIntElemBranch, b45, nullptr, false, true, 1);
+  path->SetLimit(1, 0.9);
+  // The same network without the load: what 2-3 carries after the contingency.
+  load->SetParts(0, 0, 0, 0, 0, 0);
+  ASSERT_EQ(SolveDCPowerFlow(ps_, false), KySolutionSolved);
+  const double post = From(b23_);
+  load->SetParts(0.2F, 0, 0, 0, 0, 0);
+  ASSERT_EQ(SolveDCPowerFlow(ps_, false), KySolutionSolved);
+  ASSERT_GT(std::fabs(post - From(b23_)), 0.01);
+  const auto list = Run(false, true);
+  const TTransferLimiter* direct = Find(*list, b23_, lost);
+  ASSERT_NE(direct, nullptr);
+  EXPECT_NEAR(direct->GetPreTransEst(), post, 1e-6);
+  const int at = list->IndexOf(path, lost);
+  ASSERT_GE(at, 0);
+  EXPECT_NEAR(list->Items(at)->GetPreTransEst(), post, 1e-6);
+  EXPECT_EQ(Find(*list, b45, lost), nullptr);
+}
+
 TEST_F(LinearLimitersTest, ReactiveModelsAmpLimitsAndZeroFactorsOfOneBranch) {
   const double f = From(b23_);
   TBranchLimitInput in{f, -f, 0.75, -0.75, 0.75, -0.75, 1.0, 0.6, 0.8};
