@@ -306,7 +306,8 @@ std::vector<TKyObject*> CollectTLRFlowgates(TPowerSystem& ps, int scope, int sel
 }
 
 bool CalculateMultipleTLR(TPowerSystem& ps, bool quiet, int scope, std::string& error,
-                          TKyObject* reference, bool negate, int selection, int method) {
+                          TKyObject* reference, bool negate, int selection, int method,
+                          const std::function<void(int done, int total)>& progress) {
   error.clear();
   const std::vector<TKyObject*> flowgates = CollectTLRFlowgates(ps, scope, selection);
   std::vector<TTRLine*> branches;
@@ -333,6 +334,7 @@ bool CalculateMultipleTLR(TPowerSystem& ps, bool quiet, int scope, std::string& 
   std::vector<double> wtlr(static_cast<std::size_t>(n), 0.0);
   for (int i = 1; i <= n; ++i) ps.GetBus(i)->MultipleTLR().clear();
   double sumH = 0;
+  int done = 0;
   int failures = 0;
   std::vector<double> values;
   TTLRSolvers solvers;
@@ -387,6 +389,8 @@ bool CalculateMultipleTLR(TPowerSystem& ps, bool quiet, int scope, std::string& 
       etlr[static_cast<std::size_t>(i - 1)] += g * s;
       wtlr[static_cast<std::size_t>(i - 1)] += g * s * h;
     }
+    ++done;
+    if (progress && !quiet) progress(done, static_cast<int>(flowgates.size()));
   }
   const double count = static_cast<double>(flowgates.size()) - failures;
   for (int i = 1; i <= n; ++i) {

@@ -12,6 +12,7 @@
 // (signed sum) and WTLR (weighted by each flowgate's relief).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,12 @@ bool CalculateTLR(TPowerSystem& ps, bool negate, TKyObject* reference, std::vect
 // up to a positive overload (the last contingency run's results).
 std::vector<TKyObject*> CollectTLRFlowgates(TPowerSystem& ps, int scope, int selection);
 
-// Every flowgate of the selection; unless Quiet, refusals are shown and more than
-// KyTLRLargeMatrix flowgates are asked about first. True when a calculation ran.
+// Every flowgate of the selection; unless Quiet, refusals are shown, more than
+// KyTLRLargeMatrix flowgates are asked about first and Progress (when given; the host's
+// "Performing Calculations" window) hears how many flowgates are done. True when a
+// calculation ran.
 bool CalculateMultipleTLR(TPowerSystem& ps, bool quiet, int scope, std::string& error,
-                          TKyObject* reference, bool negate, int selection, int method);
+                          TKyObject* reference, bool negate, int selection, int method,
+                          const std::function<void(int done, int total)>& progress = {});
 
 }  // namespace ky

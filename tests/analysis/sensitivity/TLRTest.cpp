@@ -202,10 +202,17 @@ TEST(TLRTest, MoreThanFiveHundredFlowgatesAskFirst) {
   EXPECT_EQ(sink.boxes.size(), 1U);
   EXPECT_TRUE(ps->GetBus(1)->MultipleTLR().empty());
   branches.back()->SetSelected(false);
+  // 500 do not ask; the progress hears each flowgate done.
+  std::vector<int> done;
   EXPECT_TRUE(CalculateMultipleTLR(*ps, false, KyTLRScopeBranches, error, nullptr, false, KyTLRSelected,
-                                   KyLinearMethodDC));
+                                   KyLinearMethodDC, [&done](int d, int total) {
+                                     EXPECT_EQ(total, 500);
+                                     done.push_back(d);
+                                   }));
   EXPECT_EQ(sink.boxes.size(), 1U);
   EXPECT_EQ(ps->GetBus(1)->MultipleTLR().size(), 500U);
+  ASSERT_EQ(done.size(), 500U);
+  EXPECT_EQ(done.back(), 500);
   SetKyMessageSink(before);
 }
 
