@@ -23,6 +23,7 @@
 #include "network/groups/StudyTrans.h"
 #include "network/groups/SuperArea.h"
 #include "options/ATCOptions.h"
+#include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
 #include "powerflow/SolutionLoop.h"
@@ -65,6 +66,7 @@ struct TLeftovers {
   float OTDF, PTDF, IgnoreBelow;
   bool Reserves, Filter;
   double Tol1, Tol2;
+  bool RealTimeContingencies;
   bool operator==(const TLeftovers&) const = default;
 };
 
@@ -126,7 +128,8 @@ class ATCDriverTest : public ::testing::Test {
   TLeftovers Leftovers() {
     return {TATCOptions::getATC_IgnorePTDFBelow(0), TATCOptions::getATC_IgnorePTDFBelow(1),
             TATCOptions::getATCIgnoreLimitersBelow(), TATCOptions::getGenEnforceMWLimits(),
-            GetATCExtraMonitors().GetFilter(), Area(1)->GetAGCTolerance(), Area(2)->GetAGCTolerance()};
+            GetATCExtraMonitors().GetFilter(), Area(1)->GetAGCTolerance(), Area(2)->GetAGCTolerance(),
+            TCTGOptions::getRTCTGAnaMode()};
   }
   bool Run(double& atc) { return DetermineIteratedATC(ps_, tdf_, list_, request_, atc); }
 
@@ -353,6 +356,9 @@ TEST_F(ATCDriverTest, AbortUnsolvableStartAndErrorsUndoEveryTemporaryChange) {
   ps_.CTGSet().AddBranchOutage("OUT41", *b41_);
   TLimitSet* set = ps_.AddDefaultLimitSet("Default");
   set->SetLineRateSet(1, 2);
+  // With consolidation a run switches the incremental contingency topology off for itself.
+  scope_.Values().SEOUseConsolidation = true;
+  TCTGOptions::setRTCTGAnaMode(true);
   const TLeftovers before = Leftovers();
   struct TRow {
     const char* Name;
@@ -373,6 +379,7 @@ TEST_F(ATCDriverTest, AbortUnsolvableStartAndErrorsUndoEveryTemporaryChange) {
     EXPECT_TRUE(b41_->IsClosed()) << row.Name;
     EXPECT_FALSE(RequestATCAbort()) << row.Name;
   }
+  TCTGOptions::setRTCTGAnaMode(false);
 }
 
 }  // namespace atc_driver_test
