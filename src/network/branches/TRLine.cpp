@@ -175,6 +175,11 @@ void TTRLine::LinkIntoChain(TTRLine*& cursor, bool atFront) {
   cursor = this;
 }
 
+TGEBranch& TTRLine::EnsureGEBranch() {
+  if (!geBranch_) geBranch_ = std::make_unique<TGEBranch>();
+  return *geBranch_;
+}
+
 void TTRLine::AssignData(const TKyObject& source) {
   const auto* src = dynamic_cast<const TTRLine*>(&source);
   if (!src || src == this) return;
@@ -197,6 +202,8 @@ void TTRLine::AssignData(const TKyObject& source) {
   overloadAccumulator_ = src->overloadAccumulator_;
   SetStateFlag(KyBranchStateCopiedMark, src->GetStateFlag(KyBranchStateCopiedMark));
   notBypassed_ = src->notBypassed_;
+  geBranch_ = src->geBranch_ ? std::make_unique<TGEBranch>(*src->geBranch_) : nullptr;
+  epcBranchArea_ = src->epcBranchArea_;
   if (src->xfData_) {
     // A deep copy linked to this branch; the caller sets the regulated bus again.
     const std::int16_t type = xfType_;

@@ -25,6 +25,7 @@
 #include "network/LimitTrack.h"
 #include "network/branches/KyBranchDataObject.h"
 #include "network/branches/XFormer.h"
+#include "network/ge/GERecords.h"
 #include "objects/BCKyObject.h"
 
 namespace ky {
@@ -512,6 +513,15 @@ class TTRLine : public TKyBranchDataObject {
   void SetReferenceFlow(double value) { referenceFlow_ = static_cast<float>(value); }
   std::int16_t GetSectionNumber() const { return sectionNumber_; }
   void SetSectionNumber(std::int16_t number) { sectionNumber_ = number; }
+
+  // ---- GE EPC data (network/ge/GERecords.h) ----
+  // The branch's GE record; null while it has none.
+  TGEBranch* GetGEBranch() const { return geBranch_.get(); }
+  TGEBranch& EnsureGEBranch();
+  void SetGEBranch(std::unique_ptr<TGEBranch> record) { geBranch_ = std::move(record); }
+  // The area number of the EPC record that made the branch (0: none).
+  std::int32_t GetEPCBranchArea() const { return epcBranchArea_; }
+  void SetEPCBranchArea(std::int32_t area) { epcBranchArea_ = area; }
   float GetLength() const { return length_; }
   void SetLength(double miles) { length_ = static_cast<float>(miles); }
   float GetOverloadAccumulator() const { return overloadAccumulator_; }
@@ -1057,6 +1067,8 @@ class TTRLine : public TKyBranchDataObject {
   std::uint8_t stateFlags_ = 0;
   std::uint8_t topologyFlags_ = 0;
   std::int16_t sectionNumber_ = -1;
+  std::unique_ptr<TGEBranch> geBranch_;
+  std::int32_t epcBranchArea_ = 0;
   float length_ = 0;
   std::int16_t limitGroup_ = 1;
   float overloadAccumulator_ = 0;

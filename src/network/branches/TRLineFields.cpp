@@ -196,6 +196,17 @@ const TTRLineClass& TTRLine::StaticClass() {
 
 const TKyObjectClass& TTRLine::Class() const { return StaticClass(); }
 
+namespace {
+
+// A field of the branch's GE record (the branch has none of its own in that range).
+bool IsGEBranchField(std::uint16_t fieldType) {
+  int highest = 0;
+  return !TGEBranch::Prototype().ColHeader(fieldType, 0).empty() ||
+         !TGEBranch::Prototype().FieldAvail(fieldType, 0, highest).empty();
+}
+
+}  // namespace
+
 std::u16string TTRLineClass::FieldText(int kind, std::uint16_t ft, int location, int& highest,
                                        const IKyObjectDataModel* model) const {
   highest = 0;
@@ -203,6 +214,14 @@ std::u16string TTRLineClass::FieldText(int kind, std::uint16_t ft, int location,
   if (!def || FieldDeclaringClass(ft) != this) {
     // Not a branch field: the element base answers (GE records are offered once they
     // exist, under "EPC File\").
+    if (IsGEBranchField(ft)) {
+      const TGEBranch& record = TGEBranch::Prototype();
+      switch (kind) {
+        case 0: return GEFieldAvail(record, ft, location, highest);
+        case 1: return record.ColHeader(ft, location);
+        default: return record.Description(ft, location);
+      }
+    }
     switch (kind) {
       case 0: return TPSElementClass::SGGetFieldAvail(ft, location, highest, model);
       case 1: return TPSElementClass::SGGetColHeader(ft, location, model);
@@ -836,6 +855,8 @@ bool TTRLine::GetFieldTextOwn(std::uint16_t ft, int location, std::uint8_t width
 
 std::string TTRLine::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                     std::uint8_t decimals, int reserved) const {
+  if (IsGEBranchField(fieldType))
+    return geBranch_ ? geBranch_->FieldText(fieldType, location, width, decimals) : std::string();
   if (IsBusField(fieldType)) {
     const TBus* bus = location == 0 ? fromBus_ : (location == 1 ? toBus_ : nullptr);
     return bus ? bus->SGGetField(fieldType, TerminalFieldLocation(*bus, fieldType), width, decimals)
@@ -1077,6 +1098,11 @@ int TTRLine::PutFieldOwn(std::uint16_t ft, const std::string& value, int locatio
 
 bool TTRLine::PutDataText(std::uint16_t fieldType, const std::string& text,
                           const std::string& extraText, int location) {
+  if (IsGEBranchField(fieldType)) {
+    if (!GEPutData(geBranch_, fieldType, text, location)) return false;
+    if (TPowerSystem* ps = GetCase()) ps->SetModified(true);
+    return true;
+  }
   std::string value = text;
   // In the base-case and difference modes a field shows another value than the present
   // one: the value shown written back changes nothing, and of a difference text

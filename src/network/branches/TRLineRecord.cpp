@@ -556,8 +556,9 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
       if (!r.Get(value, "stored LODFs")) return nullptr;
   }
   if (v >= kVersionGEData) {
-    if (Bit(b, kB_GEBranch) || Bit(b, kB_GEShunt1) || Bit(b, kB_GEShunt2)) {
-      r.Fail("the record holds GE EPC branch or shunt data, which cannot be read yet");
+    if (Bit(b, kB_GEBranch) && !(line->geBranch_ = ReadGERecord<TGEBranch>(r, v))) return nullptr;
+    if (Bit(b, kB_GEShunt1) || Bit(b, kB_GEShunt2)) {
+      r.Fail("the record holds GE EPC shunt data, which cannot be read yet");
       return nullptr;
     }
     if (Bit(b, kB_Spare4) && !r.Skip(4, "spare bytes")) return nullptr;
@@ -673,6 +674,7 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
                             !storedLODFs_.empty());
     SetFlag(b, kB_NormallyOpen, GetNormallyOpen());
     SetFlag(b, kB_LineShunts, v >= kVersionLineShuntRecords && hasShunts);
+    SetFlag(b, kB_GEBranch, v >= kVersionGEData && geBranch_ != nullptr);
     w.U8(a);
     w.U8(b);
   }
@@ -855,6 +857,12 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
   if (Bit(b, kB_LODF)) {
     w.Put(static_cast<std::int32_t>(storedLODFs_.size()));
     for (float value : storedLODFs_) w.Put(value);
+  }
+  if (Bit(b, kB_GEBranch)) {
+    TElementRecordWriter gw(w.Stream(), nullptr, "");
+    std::string reason;
+    if (!geBranch_->Write(gw, v, &reason)) return refuse(reason);
+    w.TakeStream();
   }
   if (Bit(b, kB_LineShunts)) {
     w.U8(static_cast<unsigned>(lineShunts_.size()));

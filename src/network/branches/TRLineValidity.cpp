@@ -438,6 +438,12 @@ bool TTRLine::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool f
 // Authority
 
 int TTRLine::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (TGEReallyBasic::CheckForAuthorityLevel(fieldType, location)) {
+    int highest = 0;
+    if (!TGEBranch::Prototype().FieldAvail(fieldType, 0, highest).empty() ||
+        !TGEBranch::Prototype().ColHeader(fieldType, 0).empty())
+      return GEAuthority(fieldType, location);
+  }
   constexpr int E = KyAuthorityEditable;
   constexpr int N = KyAuthorityNever;
   constexpr int K = KyAuthorityKeyField;

@@ -361,7 +361,8 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
     SetFlagBit(x, 8, mwMCLosses_ != 0);
     SetFlagBit(y, 1, mvarMCCongestion_ != 0);
     SetFlagBit(y, 2, mvarMCLosses_ != 0);
-    // Bits 3 and 4: GE bus record and motors (none kept yet).
+    // Bit 3: the GE bus record; bit 4 (GE motors) is not kept yet.
+    if (version >= KyGERecordsVersion) SetFlagBit(y, 3, geBus_ != nullptr);
     if (version >= KyBusVersionGeography) {
       SetFlagBit(y, 5, HasValidLatitude());
       SetFlagBit(y, 6, HasValidLongitude());
@@ -469,6 +470,13 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
         w.Put(static_cast<std::uint8_t>(0));
       }
     }
+  }
+  if (FlagBit(y, 3)) {
+    TKyMemoryStream ge;
+    TElementRecordWriter gw(ge, nullptr, "");
+    std::string reason;
+    if (!geBus_->Write(gw, version, &reason)) return refuse(reason);
+    w.PutBytes(ge.Memory(), static_cast<std::size_t>(ge.Size()));
   }
   if (FlagBit(y, 5)) w.Put(latitude_);
   if (FlagBit(y, 6)) w.Put(longitude_);
@@ -669,8 +677,11 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
       }
     }
   }
-  if (version >= KyBusVersionGERecords && (FlagBit(y, 3) || FlagBit(y, 4)))
-    return r.Fail("the record holds GE EPC data, which cannot be read yet");
+  geBus_.reset();
+  if (version >= KyBusVersionGERecords && FlagBit(y, 4))
+    return r.Fail("the record holds GE motors, which cannot be read yet");
+  if (version >= KyBusVersionGERecords && FlagBit(y, 3) && !(geBus_ = ReadGERecord<TGEBus>(r, version)))
+    return false;
   latitude_ = KyBusNoLatitude;
   longitude_ = KyBusNoLongitude;
   datum_.clear();
@@ -692,6 +703,11 @@ std::unique_ptr<TBus> TBus::CreateFromStream(TKyStream& stream, TPowerSystem* ow
   if (!bus->ReadRecord(stream, version, errorText)) return nullptr;
   bus->InitSolutionData(true);
   return bus;
+}
+
+TGEBus& TBus::EnsureGEBus() {
+  if (!geBus_) geBus_ = std::make_unique<TGEBus>();
+  return *geBus_;
 }
 
 TBus* TBus::CreateFromCaseStream(TKyStream& stream, int version, bool returnExisting,
@@ -776,6 +792,7 @@ void TBus::AssignData(const TKyObject& source) {
   limitGroup_ = s->limitGroup_;
   ownLow_ = s->ownLow_;
   ownHigh_ = s->ownHigh_;
+  geBus_ = s->geBus_ ? std::make_unique<TGEBus>(*s->geBus_) : nullptr;
   // The bus joins the substation of the same number in its own case.
   if (s->substation_ && case_) {
     int index = 0;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "network/PSElement.h"
+#include "network/ge/GERecords.h"
 #include "objects/BCKyObject.h"
 #include "options/QVCurveConstraints.h"
 
@@ -450,6 +451,13 @@ class TBus : public TPSElement {
   std::uint8_t GetTopologyBusType() const { return topologyBusType_; }
   void SetTopologyBusType(std::uint8_t type) { topologyBusType_ = type; }
   std::int32_t GetPriority() const { return priority_; }
+
+  // ---- GE EPC data (network/ge/GERecords.h) ----
+  // The bus's GE record; null while the bus has none.
+  TGEBus* GetGEBus() const { return geBus_.get(); }
+  // The record, made with its defaults when missing.
+  TGEBus& EnsureGEBus();
+  void SetGEBus(std::unique_ptr<TGEBus> record) { geBus_ = std::move(record); }
   void SetPriority(std::int32_t priority) { priority_ = priority; }
   double GetLatitude() const { return latitude_; }
   double GetLongitude() const { return longitude_; }
@@ -1390,6 +1398,7 @@ class TBus : public TPSElement {
   float dcLossMultiplier_ = 1.0F;
   std::uint8_t topologyBusType_ = 0;
   std::int32_t priority_ = 0;
+  std::unique_ptr<TGEBus> geBus_;
   double latitude_ = KyBusNoLatitude;
   double longitude_ = KyBusNoLongitude;
   std::string datum_;

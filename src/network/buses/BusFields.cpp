@@ -186,6 +186,13 @@ struct TRowSpec {
   int Level;
 };
 
+// A field of the bus's GE record (the bus has none of its own in that range).
+bool IsGEBusField(std::uint16_t fieldType) {
+  int highest = 0;
+  return !TGEBus::Prototype().ColHeader(fieldType, 0).empty() ||
+         !TGEBus::Prototype().FieldAvail(fieldType, 0, highest).empty();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -310,7 +317,9 @@ std::u16string TBusClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
     std::u16string caption = TPSElementClass::SGGetFieldAvail(fieldType, 0, highestLocation, model);
     return caption + suffix;
   }
-  return TPSElementClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+  std::u16string caption = TPSElementClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+  if (caption.empty()) caption = GEFieldAvail(TGEBus::Prototype(), fieldType, location, highestLocation);
+  return caption;
 }
 
 std::u16string TBusClass::SGGetColHeader(std::uint16_t fieldType, int location,
@@ -346,11 +355,13 @@ std::u16string TBusClass::SGGetColHeader(std::uint16_t fieldType, int location,
   }
   if (const char16_t* suffix = FaultSuffix(fieldType, location))
     return TPSElementClass::SGGetColHeader(fieldType, 0, model) + suffix;
+  if (IsGEBusField(fieldType)) return TGEBus::Prototype().ColHeader(fieldType, location);
   return TPSElementClass::SGGetColHeader(fieldType, location, model);
 }
 
 // Fields read but not offered still have the description of their header.
 std::u16string TBusClass::sgGetFieldDescription(std::uint16_t fieldType, int location) const {
+  if (IsGEBusField(fieldType)) return TGEBus::Prototype().Description(fieldType, location);
   if (HasNoHeader(fieldType)) return {};
   if (!IsNotListed(fieldType)) return TPSElementClass::sgGetFieldDescription(fieldType, location);
   const std::u16string header = SGGetColHeader(fieldType, location, nullptr);
@@ -1062,6 +1073,8 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
 
 std::string TBus::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                  std::uint8_t decimals, int reserved) const {
+  if (IsGEBusField(fieldType))
+    return geBus_ ? geBus_->FieldText(fieldType, location, width, decimals) : std::string();
   if (fieldType == YBus) return BusYBusCellText(*this, location, width, decimals);
   if (fieldType == PosSeqMatrix || fieldType == NegSeqMatrix || fieldType == ZeroSeqMatrix)
     return BusYBusCellText(*this, location, width, decimals,
@@ -1409,6 +1422,11 @@ bool TBus::PutDataText(std::uint16_t fieldType, const std::string& value,
     if (magnitude != 0) SetVoltageEntered(true);
     modified();
   };
+  if (IsGEBusField(fieldType)) {
+    if (!GEPutData(geBus_, fieldType, value, location)) return false;
+    modified();
+    return true;
+  }
   const std::string trimmed = TrimCopy(value);
   if (ShowsBaseCaseText(fieldType, location, trimmed)) return true;
   if (IsVoltageField(fieldType) && !trimmed.empty()) {
@@ -1713,6 +1731,7 @@ int TBus::EnterAuthorityLevel(std::uint16_t t, int loc) const {
     default:
       break;
   }
+  if (IsGEBusField(t)) return GEAuthority(t, loc);
   const TKyFieldDef* def = Class().FindFieldDef(t);
   if (def && Class().FieldDeclaringClass(t) == &StaticClass()) return N;
   return TPSElement::EnterAuthorityLevel(t, loc);

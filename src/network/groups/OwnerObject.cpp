@@ -390,4 +390,63 @@ void TOwnersList::LinkOwnedElements(bool deleteEmpty) {
   if (LinksHook()) LinksHook()(*case_);
 }
 
+// ---------------------------------------------------------------------------------------
+// GE owner fields
+
+namespace {
+
+constexpr std::uint16_t kNotOfferedGEOwnerField = 1436;
+
+bool IsGEOwnerField(std::uint16_t fieldType) {
+  return !TGEOwner::Prototype().ColHeader(fieldType, 0).empty();
+}
+
+}  // namespace
+
+std::u16string TOwnerObjectClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
+                                                  int& highestLocation,
+                                                  const IKyObjectDataModel* model) const {
+  std::u16string caption = TPSSubsystemClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+  if (caption.empty() && fieldType != kNotOfferedGEOwnerField)
+    caption = GEFieldAvail(TGEOwner::Prototype(), fieldType, location, highestLocation);
+  return caption;
+}
+
+std::u16string TOwnerObjectClass::SGGetColHeader(std::uint16_t fieldType, int location,
+                                                 const IKyObjectDataModel* model) const {
+  std::u16string header = TPSSubsystemClass::SGGetColHeader(fieldType, location, model);
+  if (header.empty()) header = TGEOwner::Prototype().ColHeader(fieldType, location);
+  return header;
+}
+
+std::u16string TOwnerObjectClass::sgGetFieldDescription(std::uint16_t fieldType, int location) const {
+  std::u16string text = TPSSubsystemClass::sgGetFieldDescription(fieldType, location);
+  if (text.empty()) text = TGEOwner::Prototype().Description(fieldType, location);
+  return text;
+}
+
+TGEOwner& TOwnerObject::EnsureGERecord() {
+  if (!geRecord_) geRecord_ = std::make_unique<TGEOwner>();
+  return *geRecord_;
+}
+
+std::string TOwnerObject::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                         std::uint8_t decimals, int reserved) const {
+  std::string text = TPSSubsystem::SGGetFieldText(fieldType, location, width, decimals, reserved);
+  if (text.empty() && geRecord_) text = geRecord_->FieldText(fieldType, location, width, decimals);
+  return text;
+}
+
+bool TOwnerObject::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                               int location) {
+  // An owner takes GE values only into the record it holds.
+  if (IsGEOwnerField(fieldType)) return geRecord_ && geRecord_->Put(fieldType, value, location);
+  return TPSSubsystem::PutDataText(fieldType, value, extraText, location);
+}
+
+int TOwnerObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (IsGEOwnerField(fieldType) && geRecord_) return geRecord_->Authority(fieldType);
+  return TPSSubsystem::EnterAuthorityLevel(fieldType, location);
+}
+
 }  // namespace ky

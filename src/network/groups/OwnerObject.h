@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "network/ge/GERecords.h"
 #include "network/groups/PSSubsystem.h"
 
 namespace ky {
@@ -49,6 +50,12 @@ class TOwnerObjectClass : public TPSSubsystemClass {
   std::vector<const TKyObjectClass*> GetSubDataClasses() const override;
   void AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const override;
   bool HasRelatedClasses() const override;
+  // The GE owner fields under "EPC File\" (with "Show GE Data In Grids" on).
+  std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override;
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override;
+  std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override;
 };
 
 class TOwnerObject : public TPSSubsystem {
@@ -72,6 +79,14 @@ class TOwnerObject : public TPSSubsystem {
   bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
 
   // ---- Shown flag and work list ----
+
+  // ---- GE EPC data (network/ge/GERecords.h) ----
+  // The owner's GE record; null while it has none (PutData makes none).
+  TGEOwner* GetGERecord() const { return geRecord_.get(); }
+  TGEOwner& EnsureGERecord();
+  void SetGERecord(std::unique_ptr<TGEOwner> record) { geRecord_ = std::move(record); }
+  std::unique_ptr<TGEOwner> TakeGERecord() { return std::move(geRecord_); }
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
 
   bool GetShown() const override { return shown_; }
   void SetShown(bool value) override { shown_ = value; }
@@ -117,6 +132,14 @@ class TOwnerObject : public TPSSubsystem {
   static int GetSubDataWriteMode(const TKyObjectClass& cls);
   int SubDataWriteMode(const TKyObjectClass& cls) const { return GetSubDataWriteMode(cls); }
   bool AcceptsSubData(const TKyObjectClass& cls) const override;
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
+
+ public:
   // Reads a block from the file being read (after its opening line) up to its closing
   // line; false for another class or when the input ends first. The owners are linked
   // afterwards whatever the result; while the case loads a section of owners, once at its
@@ -139,6 +162,7 @@ class TOwnerObject : public TPSSubsystem {
                  IKyLogSink* log, bool fromList);
 
   bool shown_ = true;
+  std::unique_ptr<TGEOwner> geRecord_;
   std::unique_ptr<std::vector<TKyObject*>> workList_;
 };
 

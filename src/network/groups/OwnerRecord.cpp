@@ -48,8 +48,10 @@ bool TOwnerObject::ReadRecord(TKyStream& stream, int version, std::string* error
     std::uint8_t flags = 0;
     if (!in.Get(flags, "flags")) return false;
     shown_ = (flags & kFlagShown) != 0;
-    if (version >= KyOwnerVersionGERecord && (flags & kFlagGERecord) != 0)
-      return in.Fail("its EPC owner data cannot be read yet");
+    geRecord_.reset();
+    if (version >= KyOwnerVersionGERecord && (flags & kFlagGERecord) != 0 &&
+        !(geRecord_ = ReadGERecord<TGEOwner>(in, version)))
+      return false;
   }
   return true;
 }
@@ -71,7 +73,9 @@ bool TOwnerObject::WriteRecord(TKyStream& out, int version, std::string* errorTe
   } else if (!w.PutText16(GetName())) {
     return w.Fail("the name is too long");
   }
-  if (version >= KyOwnerVersionFlags) w.PutByte(shown_ ? kFlagShown : 0);
+  const bool withGE = version >= KyOwnerVersionGERecord && geRecord_;
+  if (version >= KyOwnerVersionFlags) w.PutByte((shown_ ? kFlagShown : 0) | (withGE ? kFlagGERecord : 0));
+  if (withGE) geRecord_->Write(w, version, errorText);
   return true;
 }
 
@@ -90,7 +94,11 @@ bool TOwnersList::ReadOwner(TKyStream& stream, int version, TOwnerObject** kept,
   // Owner 0 stands for no owner: its record is passed over.
   if (read->GetNumber() == 0) return true;
   TOwnerObject* owner = FindOwner(read->GetNumber());
-  if (!owner) owner = InsertOwner(std::move(read));
+  if (owner) {
+    if (read->GetGERecord()) owner->SetGERecord(read->TakeGERecord());
+  } else {
+    owner = InsertOwner(std::move(read));
+  }
   if (!labels.ApplyTo(*owner, case_, errorText)) return false;
   if (kept) *kept = owner;
   return true;

@@ -104,6 +104,16 @@ bool ParseBoolean(const std::string& value) { return TextToBoolean(value); }
 
 }  // namespace
 
+namespace {
+
+// A field of the GE transaction record (the transaction has none of its own there).
+bool IsGETransactionField(std::uint16_t fieldType) {
+  int highest = 0;
+  return !TGETransaction::Prototype().FieldAvail(fieldType, 0, highest).empty();
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------------------
 // Descriptor
 
@@ -117,13 +127,17 @@ std::u16string TStudyTransClass::SGGetFieldAvail(std::uint16_t fieldType, int lo
     return GetFieldCaption(kTypeName, variable) + PointNumber(location) + u" " +
            GetFieldCaption(kTypeName, variable + ":1");
   }
-  return TNamedElementClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+  std::u16string caption = TNamedElementClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+  if (caption.empty()) caption = GEFieldAvail(TGETransaction::Prototype(), fieldType, location, highestLocation);
+  return caption;
 }
 
 std::u16string TStudyTransClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                                 const IKyObjectDataModel* model) const {
   if (fieldType == kGenBidMW || fieldType == kGenBidMWHR)
     return GetFieldHeader("Load", VariableName(fieldType)) + PointNumber(location);
+  std::u16string header = TGETransaction::Prototype().ColHeader(fieldType, location);
+  if (!header.empty()) return header;
   return TNamedElementClass::SGGetColHeader(fieldType, location, model);
 }
 
@@ -260,6 +274,12 @@ void TStudyTrans::CopyToMirror() {
   mirror_->enabled_ = enabled_;
   mirror_->opfDispatchable_ = opfDispatchable_;
   mirror_->opfAutoPrice_ = opfAutoPrice_;
+  if (geRecord_) mirror_->geRecord_ = geRecord_->Mirrored();
+}
+
+void TStudyTrans::SetGERecord(std::unique_ptr<TGETransaction> record) {
+  geRecord_ = std::move(record);
+  if (mirror_ && geRecord_) mirror_->geRecord_ = geRecord_->Mirrored();
 }
 
 double TStudyTrans::GetScheduledMW() const {
@@ -425,6 +445,8 @@ double TStudyTrans::OfMode(std::uint16_t fieldType, int mode, double present) co
 std::string TStudyTrans::SGGetFieldText(std::uint16_t fieldType, int location,
                                         std::uint8_t width, std::uint8_t decimals,
                                         int reserved) const {
+  if (IsGETransactionField(fieldType))
+    return geRecord_ ? geRecord_->FieldText(fieldType, location, width, decimals) : std::string();
   auto real = [&](double v) { return FormatRealWithDecimalsDot(width, decimals, v); };
   const double dsb = GetDisplaySBase();
   switch (fieldType) {
@@ -519,6 +541,12 @@ long double TStudyTrans::SGGetValue(std::uint16_t fieldType, int location, int m
 
 bool TStudyTrans::PutDataText(std::uint16_t fieldType, const std::string& value,
                               const std::string& extraText, int location) {
+  if (IsGETransactionField(fieldType)) {
+    if (!GEPutData(geRecord_, fieldType, value, location)) return false;
+    if (mirror_) mirror_->geRecord_ = geRecord_->Mirrored();
+    MarkModified();
+    return true;
+  }
   const double dsb = GetDisplaySBase();
   auto number = [&](double fallback) {
     bool ok = false;
@@ -620,6 +648,7 @@ int TStudyTrans::EnterAuthorityLevel(std::uint16_t fieldType, int location) cons
       return location >= 0 && location <= kBidHighestLocation ? KyAuthorityEditable
                                                              : KyAuthorityNever;
     default:
+      if (IsGETransactionField(fieldType)) return GEAuthority(fieldType, location);
       return TPSElement::EnterAuthorityLevel(fieldType, location);
   }
 }
@@ -735,6 +764,7 @@ bool TStudyTrans::SaveToStream(TKyStream& stream, int version, std::string* erro
   if (opfAutoPrice_) flags |= 0x10;
   if (isOPFControl_) flags |= 0x20;
   if (withMirrorCurve) flags |= 0x40;
+  if (version >= kVersionGERecord && geRecord_) flags |= 0x80;
   out.WriteValue(flags);
   if (!WriteString16(Utf8ToWindows1252(id_), out, errorText)) return false;
   for (double v : {scheduledMW_, exportCharge_, minMW_, maxMW_})
@@ -753,6 +783,10 @@ bool TStudyTrans::SaveToStream(TKyStream& stream, int version, std::string* erro
   if (!writeCurve(bid_)) return false;
   if (version >= kVersionCombinedCurve) out.WriteValue(static_cast<float>(GetImportCharge()));
   if (withMirrorCurve && !writeCurve(mirror_->bid_)) return false;
+  if (flags & 0x80) {
+    TElementRecordWriter gw(out, nullptr, "");
+    geRecord_->Write(gw, version, errorText);
+  }
   if (!stream.WriteExact(out.Memory(), static_cast<std::size_t>(out.Size()))) {
     if (errorText) *errorText = "the study transaction record could not be written";
     return false;
@@ -800,10 +834,9 @@ TStudyTrans* TStudyTrans::CreateFromStream(TKyStream& stream, int version,
   if (version >= kVersionCombinedCurve && !r.Get(importCharge, "import charge")) return fail();
   if (version >= kVersionMirrorCurve && (flags & 0x40) && !readCurve(maxMW, mirrorCurve))
     return fail();
-  if (version >= kVersionGERecord && (flags & 0x80)) {
-    r.Fail("its EPC transaction data cannot be read yet");
+  std::unique_ptr<TGETransaction> geRecord;
+  if (version >= kVersionGERecord && (flags & 0x80) && !(geRecord = ReadGERecord<TGETransaction>(r, version)))
     return fail();
-  }
   TArea* exporting = ownerCase.GetAreaByNumber(from);
   TArea* importing = ownerCase.GetAreaByNumber(to);
   if (!exporting || !importing || exporting == importing) {
@@ -826,6 +859,7 @@ TStudyTrans* TStudyTrans::CreateFromStream(TKyStream& stream, int version,
   t->minMW_ = minMW;
   t->maxMW_ = maxMW;
   t->scheduledMW_ = amount;
+  t->geRecord_ = std::move(geRecord);
   t->CopyToMirror();
   t->SetBidCurve(curve);
   if (t->mirror_) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "network/ge/GERecords.h"
 #include "network/NamedElementClass.h"
 
 namespace ky {
@@ -93,8 +94,14 @@ class TStudyTrans : public TPSElement {
   void SetExportCharge(double value) { exportCharge_ = value; }
   double GetImportCharge() const;
   void SetImportCharge(double value);
-  // Copies ID, amount, limits and flags to the mirror.
+  // Copies ID, amount, limits and flags to the mirror, and the GE record (when there is
+  // one) with its two ends exchanged.
   void CopyToMirror();
+
+  // ---- GE EPC data (network/ge/GERecords.h) ----
+  TGETransaction* GetGERecord() const { return geRecord_.get(); }
+  // Takes the record (null removes it); the mirror gets its copy with the ends exchanged.
+  void SetGERecord(std::unique_ptr<TGETransaction> record);
 
   // ---- Areas ----
 
@@ -197,6 +204,7 @@ class TStudyTrans : public TPSElement {
   bool isOPFControl_ = false;
   TStudyTrans* mirror_ = nullptr;
   TGenBid* bid_ = nullptr;
+  std::unique_ptr<TGETransaction> geRecord_;
 };
 
 }  // namespace ky
