@@ -223,6 +223,9 @@ class TPowerSystem : public TKyDataModel {
   // The case's description lines, kept in the header of its native case file.
   std::vector<std::string>& Description() { return description_; }
   const std::vector<std::string>& Description() const { return description_; }
+  // The number of lines at the head of the description that form the title.
+  int GetTitleLineCount() const { return titleLineCount_; }
+  void SetTitleLineCount(int count) { titleLineCount_ = count; }
   // The case's identification (user names, password digest, valid-until date), kept in
   // the native case file of the edition's form.
   TUserNameAndPW& Identification() { return identification_; }
@@ -2115,6 +2118,7 @@ class TPowerSystem : public TKyDataModel {
   std::string creatorVersion_;
   std::string buildDateText_;
   std::vector<std::string> description_;
+  int titleLineCount_ = 0;
   TUserNameAndPW identification_;
   std::time_t lastModified_ = 0;
   // The same moment as a date-time (to the millisecond), compared with the mismatch time.

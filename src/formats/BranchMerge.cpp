@@ -45,7 +45,8 @@ TTRLine* FindBranch(const TBus& from, const TBus& to, std::string_view circuit, 
 
 TTRLine* AddOrUpdateBranch(TPowerSystem& ownerCase, bool merge, std::int32_t fromNumber,
                            std::int32_t toNumber, std::string_view circuit,
-                           const TBranchValues& values, int section, IKyLogSink* log) {
+                           const TBranchValues& values, int section, IKyLogSink* log, bool* created) {
+  if (created) *created = false;
   TBus* from = ownerCase.GetBusByNumber(fromNumber);
   TBus* to = ownerCase.GetBusByNumber(toNumber);
   if (!from || !to) {
@@ -60,6 +61,7 @@ TTRLine* AddOrUpdateBranch(TPowerSystem& ownerCase, bool merge, std::int32_t fro
     branch = new TTRLine(from, to, circuit, values.Status, KyBranchDeviceLine);
     if (section >= 0) branch->SetSectionNumber(static_cast<std::int16_t>(section));
     if (!ownerCase.InsertBranch(branch)) return nullptr;
+    if (created) *created = true;
   }
   branch->SetElectricalData(values.Ratings, values.Status, values.R, values.X, values.B,
                             values.TapRatio, values.PhaseDeg);

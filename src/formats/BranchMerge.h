@@ -37,10 +37,11 @@ struct TBranchValues {
 //
 // When a bus does not exist nothing is made and null is answered; for a closed branch the
 // case's name and "Line from bus ... to bus ... has at least one bus that does not exist"
-// are logged (to Log, else to the installed log).
+// are logged (to Log, else to the installed log). Created, when given, tells whether a new
+// branch was made.
 TTRLine* AddOrUpdateBranch(TPowerSystem& ownerCase, bool merge, std::int32_t fromNumber,
                            std::int32_t toNumber, std::string_view circuit,
                            const TBranchValues& values, int section = -1,
-                           IKyLogSink* log = nullptr);
+                           IKyLogSink* log = nullptr, bool* created = nullptr);
 
 }  // namespace ky

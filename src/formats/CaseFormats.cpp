@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "formats/epc/EPCFormat.h"
 #include "formats/ieee/IEEECommonFormat.h"
 #include "formats/pti/PTIAuxiliaryFiles.h"
 #include "formats/pti/PTIRawFormat.h"
@@ -15,6 +16,7 @@ void RegisterForeignCaseFormats() {
     RegisterIEEECaseFileTypes();
     RegisterPTIRawFileTypes();
     RegisterPTIGridFileCommands();
+    RegisterEPCFileTypes();
   });
 }
 

@@ -1,0 +1,189 @@
+// The "bus data" section: one record per bus (number, name, kV, type, voltages, area, zone,
+// EPC voltage checking limits, dates, project, level, owner and, from version 15 on, the
+// isolation status, the geographic position and the island).
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+#include "case/PowerSystem.h"
+#include "formats/epc/EPCContext.h"
+#include "foundation/FileStringList.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180;
+
+struct TBusType {
+  std::int16_t Type = KyBusTypeLoad;
+  bool VarLimitsIgnored = false;
+  bool FlaggedForDelete = false;
+};
+
+TBusType MapEPCBusType(std::int32_t ty) {
+  switch (ty) {
+    case 0: return {KyBusTypeSlack, false, false};
+    case 2: return {KyBusTypeGenerator, false, false};
+    case -2: return {KyBusTypeGenerator, true, false};
+    case -4: return {KyBusTypeLoad, false, true};
+    default: return {KyBusTypeLoad, false, false};
+  }
+}
+
+std::int32_t EPCBusType(const TBus& bus) {
+  switch (bus.GetBusTypeCode()) {
+    case KyBusTypeSlack: return 0;
+    case KyBusTypeLoad: return 1;
+    case KyBusTypeGenerator: return bus.GetGEMarker() ? -2 : 2;
+    case KyBusTypeDisconnected:
+      if (bus.IsVoltageControlled()) return bus.GetGEMarker() ? -2 : 2;
+      return 1;
+    default: return bus.GetBusTypeCode();
+  }
+}
+
+void ReadBusRecord(TEPCReadContext& c, const TEPCRecord& r, std::int32_t number) {
+  const bool withIsland = c.Options.Version >= KyEPCVersion15;
+  const std::string name = c.Text(r, 1, 255);
+  const double kv = c.Real(r, 2, 0);
+  const TBusType type = MapEPCBusType(c.Int(r, 4, 1));
+  double vsched = c.Real(r, 5, 1);
+  if (vsched == 0) vsched = 1;
+  const double volt = c.Real(r, 6, 1);
+  const double angle = c.Real(r, 7, 0);
+  const std::int32_t area = c.Int(r, 8, 1);
+  const std::int32_t zone = c.Int(r, 9, 1);
+  const double vmax = c.Real(r, 10, 1.1);
+  const double vmin = c.Real(r, 11, 0.9);
+  const std::string dateIn = c.Text(r, 12, 8);
+  const std::string dateOut = c.Text(r, 13, 8);
+  const std::int32_t pid = c.Int(r, 14, 0);
+  const std::int32_t level = c.Int(r, 15, 0);
+  const std::int32_t owner = c.Int(r, 16, 1);
+  const std::int32_t status = withIsland ? c.Int(r, 17, 0) : 0;
+  const double latitude = withIsland ? c.Real(r, 18, 0) : 0;
+  const double longitude = withIsland ? c.Real(r, 19, 0) : 0;
+  const std::int32_t island = withIsland ? c.Int(r, 20, 0) : 0;
+
+  if (c.Options.FilterOn && !c.MeetsFilter(area, zone, owner)) return;
+  // Bus numbers begin at 1: another number is an error of the record.
+  if (number < 1) throw std::runtime_error("bus numbers begin at 1");
+
+  TBus* bus = c.Case.GetBusByNumber(number);
+  const bool existed = bus != nullptr;
+  if (bus) {
+    bus->SetName(std::string(TrimBlankView(name)));
+    if (area > 0 && area != bus->GetAreaNum()) c.Case.SetBusArea(bus, area, true, false, "");
+    if (zone > 0 && zone != bus->GetZoneNum()) c.Case.SetBusZone(bus, zone, true, "");
+    bus->SetBusType(type.Type);
+    if (volt > 0.0001) bus->SetVoltPolar(volt, angle * kDegree);
+    bus->SetNomVolt(static_cast<float>(kv));
+    bus->SetShuntGValue(0);
+    bus->SetShuntBValue(0);
+  } else {
+    if (c.Case.BusCount() >= KyMaxBuses) {
+      c.BusTableFull = true;
+      c.FailLine = r.Line;
+      return;
+    }
+    bus = new TBus(&c.Case, name.empty() ? std::to_string(number) : name, number, area > 0 ? area : 1,
+                   zone > 0 ? zone : 1, type.Type, volt, angle, static_cast<float>(kv), 0, 0);
+    c.Case.InsertBus(bus, true);
+    bus = c.Case.GetBusByNumber(number);
+    if (!bus) throw std::runtime_error("the bus could not be added");
+  }
+  if (type.Type == KyBusTypeSlack) c.Case.AddSlackBus(bus);
+  bus->SetGEMarker(type.VarLimitsIgnored);
+  if (owner >= 0 && owner <= 32767) bus->SetOwnerNumber(static_cast<std::int16_t>(owner));
+  if (latitude != 0 || longitude != 0) {
+    bus->SetLatitude(latitude);
+    bus->SetLongitude(longitude);
+  }
+  TGEBus& ge = bus->EnsureGEBus();
+  ge.VSched = static_cast<float>(vsched);
+  ge.Level = level;
+  ge.ProjectID = pid;
+  ge.SetDateIn(dateIn);
+  ge.SetDateOut(dateOut);
+  ge.VoltCheckMin = static_cast<float>(vmin);
+  ge.VoltCheckMax = static_cast<float>(vmax);
+  ge.IsolationStatus = status;
+  ge.IslandNumber = island;
+  ge.FlaggedForDelete = type.FlaggedForDelete;
+  if (c.Options.Append) {
+    ge.ModificationStatus = existed ? KyGEModified : KyGECreated;
+    bus->SetExternal(true);
+  }
+}
+
+}  // namespace
+
+void ReadEPCBusData(TEPCReadContext& c, std::string& keyword) {
+  keyword.clear();
+  while (!c.Abort && !c.BusTableFull) {
+    const TEPCRecord r = c.Next(false);
+    if (r.Tokens.empty()) return;
+    if (r.IsComment()) continue;
+    const std::optional<std::int32_t> number = r.Count() >= 3 ? EPCInt(r[0]) : std::nullopt;
+    if (!number) {
+      keyword = EPCKeywordFromTokens(r.Tokens);
+      return;
+    }
+    try {
+      ReadBusRecord(c, r, *number);
+    } catch (const std::exception&) {
+      if (c.Options.NoPrompt) continue;
+      const std::u16string text = TEPCReadContext::Text("KYS_Msg_ErrorreadingDataforBusIgnoredDoyouwishtoabort:1") +
+                                  UTF8ToWide(std::to_string(*number)) +
+                                  TEPCReadContext::Text("KYS_Msg_ErrorreadingDataforBusIgnoredDoyouwishtoabort:2");
+      if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes) {
+        c.Abort = true;
+        c.FailLine = r.Line;
+      }
+    }
+  }
+}
+
+// ---- Writing ----
+
+void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses) {
+  c.Line("bus data  [" + EPCI(static_cast<std::int64_t>(buses.size()), 0) +
+         "]             ty  vsched   volt     angle    ar zone  vmax   vmin   date_in date_out pid L own");
+  const bool withIsland = c.Options.Version >= KyEPCVersion15;
+  for (const TBus* bus : buses) {
+    const TGEBus* ge = bus->GetGEBus();
+    std::string line = EPCI(bus->GetBusNum(), 8) + " " + c.QuotedName(bus->GetName()) + " " +
+                       EPCF(bus->GetNomVolt(), 6, 2) + "  :  " + EPCI(EPCBusType(*bus), 1) + " ";
+    line += ge ? EPCF(ge->VSched, 7, 5) : EPCF(bus->GetVoltPU(), 8, 6);
+    line += " " + EPCF(bus->GetVoltPU(), 8, 6) + " " + EPCF(bus->GetAngleRad() * 180 / std::numbers::pi, 9, 5);
+    line += " " + EPCI(bus->GetAreaNum(), 3) + " " + EPCI(bus->GetZoneNum(), 4);
+    line += " " + EPCF(ge ? ge->VoltCheckMax : bus->GetVoltLimitHigh(), 6, 4);
+    line += " " + EPCF(ge ? ge->VoltCheckMin : bus->GetVoltLimitLow(), 6, 4);
+    line += " " + EPCI(ge ? ge->DateInNumber() : 400101, 8) + " " + EPCI(ge ? ge->DateOutNumber() : 391231, 8);
+    line += " " + EPCI(ge ? ge->ProjectID : 0, 3) + " " + EPCI(ge ? ge->Level : 0, 1) + " " +
+            EPCI(bus->GetOwnerNum(), 3);
+    if (withIsland) {
+      line += " " + EPCI(ge ? ge->IsolationStatus : 0, 1) + " ";
+      line += EPCF(bus->HasValidLatitude() ? bus->GetLatitude() : 0, 8, 5) + " ";
+      line += EPCF(bus->HasValidLongitude() ? bus->GetLongitude() : 0, 8, 5) + " ";
+      line += EPCI(ge ? ge->IslandNumber : 0, 2);
+    }
+    c.Line(line);
+  }
+}
+
+void WriteEPCBusData(TEPCWriteContext& c) {
+  std::vector<TBus*> buses;
+  for (TBus* bus : c.Case.Buses()) {
+    if (c.Options.FilterActive && !bus->MeetsFilter(nullptr, true)) continue;
+    if (c.Options.Subset > 0 && !bus->IsExternal()) continue;
+    buses.push_back(bus);
+  }
+  WriteEPCBusRecords(c, buses);
+}
+
+}  // namespace ky

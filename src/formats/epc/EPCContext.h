@@ -1,0 +1,130 @@
+// The state of one EPC read or write, shared by the frame and the section readers and
+// writers (internal to the formats library and to the later section parts).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/epc/EPCFormat.h"
+
+namespace ky {
+
+class TBus;
+class TFileStringList;
+class TPowerSystem;
+
+// One record: the tokens of its line (and of its continuation lines).
+struct TEPCRecord {
+  std::vector<std::string> Tokens;
+  // The 1-based line number of the record's first line.
+  int Line = 0;
+  // The line ended at a "/" (more may follow).
+  bool Continued = false;
+
+  int Count() const { return static_cast<int>(Tokens.size()); }
+  bool Has(int i) const { return i >= 0 && i < Count(); }
+  const std::string& operator[](int i) const { return Tokens[static_cast<std::size_t>(i)]; }
+  bool IsComment() const { return !Tokens.empty() && !Tokens[0].empty() && Tokens[0][0] == '#'; }
+};
+
+// Splits a line: blanks and tabs separate; a double-quoted part is one token with its
+// quotes; a "/" outside quotes ends the data. Found is set when it did.
+std::vector<std::string> SplitEPCLine(std::string_view line, bool& stopFound);
+// The keyword of a header: the tokens before the first one that begins with "[", each
+// followed by a blank, trimmed.
+std::string EPCKeywordFromTokens(const std::vector<std::string>& tokens);
+// The token without one pair of enclosing double quotes.
+std::string EPCUnquote(std::string_view token);
+// A whole integer or real ('.' as separator); none when the token does not convert.
+std::optional<std::int32_t> EPCInt(std::string_view token);
+std::optional<double> EPCReal(std::string_view token);
+
+class TEPCReadContext {
+ public:
+  TEPCReadContext(TFileStringList& lines, TPowerSystem& ownerCase, const TEPCReadOptions& options);
+
+  TFileStringList& Lines;
+  TPowerSystem& Case;
+  const TEPCReadOptions& Options;
+  // The system MVA base of the read.
+  double SBase = 100;
+  // Set by a reader when the user asked to stop.
+  bool Abort = false;
+  // Set by the bus reader when the bus table is full.
+  bool BusTableFull = false;
+  // The line of the record that stopped the read.
+  int FailLine = 0;
+
+  // The next record (continuation lines joined when asked); empty tokens at the end.
+  TEPCRecord Next(bool continuation);
+  // The next section's keyword (comment records passed over); empty at the end.
+  std::string NextKeyword();
+
+  // A record's numbers by position: the default when absent or not a number.
+  std::int32_t Int(const TEPCRecord& r, int i, std::int32_t def) const;
+  double Real(const TEPCRecord& r, int i, double def) const;
+  std::string Text(const TEPCRecord& r, int i, std::size_t maxLength) const;
+
+  // The area/zone/owner filter: true when off, else when any given value is listed.
+  bool MeetsFilter(std::int32_t area, std::int32_t zone, std::int32_t owner) const;
+  bool MeetsListFilter(std::int32_t area, std::int32_t zone, const std::vector<std::int32_t>& owners) const;
+
+  void Log(const std::u16string& text) const;
+  void LogRed(const std::u16string& text) const;
+  // The log text of a key of the EPC unit ("FileIOGE").
+  static std::u16string Text(std::string_view key);
+};
+
+class TEPCWriteContext {
+ public:
+  TEPCWriteContext(std::ostream& out, TPowerSystem& ownerCase, const TEPCWriteOptions& options);
+
+  std::ostream& Out;
+  TPowerSystem& Case;
+  const TEPCWriteOptions& Options;
+  double SBase = 100;
+  // 12 characters for version 17, 8 for the others.
+  int NameWidth() const { return Options.Version >= KyEPCVersion17 ? 12 : 8; }
+
+  void Line(const std::string& text) { Out << text << '\n'; }
+  // A bus name between double quotes: its double quotes removed, leading blanks dropped,
+  // padded or cut to the name width.
+  std::string QuotedName(std::string_view name) const;
+};
+
+// Number texts of the writers: I(w) and F(w.d), always with '.'.
+std::string EPCI(std::int64_t value, int width);
+std::string EPCF(double value, int width, int decimals);
+// Leading blanks dropped, padded or cut to exactly N characters.
+std::string EPCFit(std::string_view text, std::size_t n);
+std::string EPCStripQuotes(std::string_view text);
+
+// ---- Built-in sections ----
+void ReadEPCBusData(TEPCReadContext& c, std::string& keyword);
+void ReadEPCBranchData(TEPCReadContext& c, std::string& keyword);
+void ReadEPCAreaData(TEPCReadContext& c, std::string& keyword);
+void ReadEPCZoneData(TEPCReadContext& c, std::string& keyword);
+void ReadEPCZTableData(TEPCReadContext& c, std::string& keyword);
+void ReadEPCGcdData(TEPCReadContext& c, std::string& keyword);
+void ReadEPCQTableData(TEPCReadContext& c, std::string& keyword);
+void ReadEPCOwnerData(TEPCReadContext& c, std::string& keyword);
+void ReadEPCTransactionData(TEPCReadContext& c, std::string& keyword);
+// The duplicate-circuit step after the sections.
+void FixEPCDuplicateCircuitIDs(TEPCReadContext& c);
+
+void WriteEPCBusData(TEPCWriteContext& c);
+void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses);
+void WriteEPCBranchData(TEPCWriteContext& c);
+void WriteEPCAreaData(TEPCWriteContext& c);
+void WriteEPCZoneData(TEPCWriteContext& c);
+void WriteEPCZTableData(TEPCWriteContext& c);
+void WriteEPCGcdData(TEPCWriteContext& c);
+void WriteEPCQTableData(TEPCWriteContext& c);
+void WriteEPCTransactionData(TEPCWriteContext& c);
+void WriteEPCOwnerData(TEPCWriteContext& c);
+
+}  // namespace ky

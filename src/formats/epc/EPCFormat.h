@@ -1,0 +1,145 @@
+// GE EPC case files: reading any version, writing version 17, 15 or 14-and-earlier.
+//
+// An EPC file is a run of sections, each opened by a header line (its keyword, then a
+// bracketed record count that is never trusted, then column captions) and ended by the
+// first line that is not one of its records, which is the next section's header. Lines
+// are split at blanks; double quotes hold a field with its blanks; a "/" outside quotes
+// ends a line's data (and continues a multi-line record on the next line); lines that
+// begin with "#" are comments. The file ends at "end" or at its last line.
+//
+// The EPC-only values of each element go to its GE record (network/ge/GERecords.h), from
+// which the writer takes them back. Sections this library does not read yet are passed
+// over; later parts plug their readers and writers in through RegisterEPCSection... .
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ky {
+
+class IKyLogSink;
+class TFileStringList;
+class TPowerSystem;
+
+// The version codes.
+inline constexpr int KyEPCVersion17 = 170;
+inline constexpr int KyEPCVersion15 = 150;
+inline constexpr int KyEPCVersion14 = 140;
+
+struct TEPCReadOptions {
+  // 170, 150 or 140: which columns the bus records hold.
+  int Version = KyEPCVersion17;
+  // The file is added to the case: records update the elements of their keys, every bus
+  // read is marked external and the GE records note Created or Modified.
+  bool Append = false;
+  bool LogProgress = true;
+  // Ask nothing: failing records are skipped silently, multi-section lines kept as sections.
+  bool NoPrompt = false;
+  // The area/zone/owner filter: a record is kept when its area, zone or owner is listed
+  // (an empty list matches nothing; all three empty with FilterOn keep everything).
+  bool FilterOn = false;
+  bool IncludeTieLines = false;
+  std::vector<std::int32_t> AreaFilter;
+  std::vector<std::int32_t> ZoneFilter;
+  std::vector<std::int32_t> OwnerFilter;
+  bool HasAreaFilter = false;
+  bool HasZoneFilter = false;
+  bool HasOwnerFilter = false;
+  // Generator reactive ranges narrower than this (Mvar) turn voltage regulation off.
+  float VarLimitDeadband = 2.0F;
+  // 0 keep multi-section lines as sections, 1 equivalence them where possible.
+  int MultiSectionChoice = 0;
+  // The GE base load flag sets the generator's post-contingency AGC response.
+  bool BaseLoadFlagMeaning = false;
+  // Log lines go here; null: the installed log.
+  IKyLogSink* Log = nullptr;
+};
+
+struct TEPCReadResult {
+  // 0 read, 1 bus table full, 2 aborted by the user.
+  int LoadErrorCode = 0;
+  // Why the read failed: the file, the line and the reason. Empty on success.
+  std::string ErrorText;
+};
+
+// Reads the file's lines into the case. False when the bus table overflowed or the user
+// aborted (the case then holds part of the file: read into a fresh case or a copy).
+bool ReadEPCFile(TFileStringList& lines, TPowerSystem& ownerCase, const TEPCReadOptions& options,
+                 TEPCReadResult& result);
+
+struct TEPCWriteOptions {
+  int Version = KyEPCVersion17;
+  // 0 the whole case; 1 or more the buses of the external system and its boundary buses.
+  int Subset = 0;
+  // Write only elements that meet the case's area/zone filters.
+  bool FilterActive = false;
+  bool BaseLoadFlagMeaning = false;
+  bool LogProgress = true;
+  IKyLogSink* Log = nullptr;
+};
+
+// Writes the case as an EPC file. What the call changes in the case for its own length
+// (bus names shortened to the version's width) is undone also when the stream fails; a
+// failing stream raises std::ios_base::failure after the undo.
+void WriteEPCFile(std::ostream& out, TPowerSystem& ownerCase, const TEPCWriteOptions& options);
+
+// ---- The files through the dispatchers ----
+
+// The version a file type reads and writes (8, 46: 170; 30: 150; 31: 140; 32: from the
+// options); -1 for other types.
+int EPCVersionOfFileType(int fileType);
+
+// The three values a script may set for the next EPC read; the read takes them and puts
+// the defaults back (deadband 2.0, sections kept, base load flag without meaning).
+struct TEPCLoadPresets {
+  float VarLimitDeadband = 2.0F;
+  int MultiSectionChoice = 0;
+  bool BaseLoadFlagMeaning = false;
+};
+void SetEPCLoadPresets(const TEPCLoadPresets& presets);
+TEPCLoadPresets TakeEPCLoadPresets();
+
+// The front end's questions for the file type "with options": the read options (false:
+// the user cancelled, nothing is read) and the save options (false: nothing is written).
+using TEPCReadOptionsChooser = std::function<bool(bool append, TEPCReadOptions& options)>;
+using TEPCSaveOptionsChooser = std::function<bool(TEPCWriteOptions& options)>;
+void SetEPCReadOptionsChooser(TEPCReadOptionsChooser chooser);
+void SetEPCSaveOptionsChooser(TEPCSaveOptionsChooser chooser);
+
+// Opens the file into the (fresh) case; appends it to the case (read into a copy first, so
+// that a failed read leaves the case as it was). False with the reason.
+bool ReadEPCCaseFile(const std::string& fileName, const std::string* text, TEPCReadOptions options,
+                     TPowerSystem& ownerCase, std::string& errorText);
+bool AppendEPCCaseFile(const std::string& fileName, TEPCReadOptions options, TPowerSystem& ownerCase,
+                       std::string& errorText);
+// Writes the file (replaced only by a complete new one); false with the reason.
+bool WriteEPCCaseFile(const std::string& fileName, TPowerSystem& ownerCase, const TEPCWriteOptions& options,
+                      std::string& errorText);
+
+// Plugs the EPC file types (8, 30, 31, 32, 46) into the open, append and save dispatchers.
+void RegisterEPCFileTypes();
+
+// ---- Hooks for the sections read and written elsewhere ----
+
+class TEPCReadContext;
+class TEPCWriteContext;
+// Reads the records of a section; returns with Keyword holding the next section's keyword.
+using TEPCSectionReader = std::function<void(TEPCReadContext& context, std::string& keyword)>;
+// Registers the reader of a section keyword (compared without regard to case).
+void RegisterEPCSectionReader(std::string_view keyword, TEPCSectionReader reader);
+// A step after all sections (generator reactive ranges, DC systems, interface branches);
+// Order places it among the built-in steps (multi-section lines 40, duplicate circuits 60).
+using TEPCPostReadStep = std::function<void(TEPCReadContext& context)>;
+void RegisterEPCPostReadStep(int order, TEPCPostReadStep step);
+// Writes one data section; Order is its place in the file (bus data 1, branch data 2,
+// transformer data 3, generator data 4, load 5, shunt 6, svd 7, area 8, zone 9, interface
+// 10, interface branch 11, dc bus 12, dc line 13, dc converter 14, z table 15, gcd 16,
+// transaction 17, owner 18, motor 19, line data 20, qtable 21).
+using TEPCSectionWriter = std::function<void(TEPCWriteContext& context)>;
+void RegisterEPCSectionWriter(int order, TEPCSectionWriter writer);
+
+}  // namespace ky

@@ -1,0 +1,213 @@
+// The EPC writer frame: bus names fitted to the version's width (for the call only), the
+// header sections, the data sections in their fixed order and the closing "end".
+#include <map>
+#include <mutex>
+#include <ostream>
+
+#include "case/PowerSystem.h"
+#include "formats/epc/EPCContext.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+// ---- Texts ----
+
+std::string EPCI(std::int64_t value, int width) {
+  std::string text = std::to_string(value);
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+std::string EPCF(double value, int width, int decimals) { return FormatRealStr(width, decimals, value); }
+
+std::string EPCFit(std::string_view text, std::size_t n) {
+  std::size_t b = 0;
+  while (b < text.size() && text[b] == ' ') ++b;
+  std::string s(text.substr(b));
+  s.resize(n, ' ');
+  return s;
+}
+
+std::string EPCStripQuotes(std::string_view text) {
+  std::string s;
+  for (char ch : text)
+    if (ch != '"') s += ch;
+  return s;
+}
+
+TEPCWriteContext::TEPCWriteContext(std::ostream& out, TPowerSystem& ownerCase, const TEPCWriteOptions& options)
+    : Out(out), Case(ownerCase), Options(options) {}
+
+std::string TEPCWriteContext::QuotedName(std::string_view name) const {
+  return "\"" + EPCFit(EPCStripQuotes(name), static_cast<std::size_t>(NameWidth())) + "\"";
+}
+
+// ---- Registration of other sections ----
+
+namespace {
+
+struct TWriterRegistry {
+  std::mutex Lock;
+  std::map<int, TEPCSectionWriter> Writers;
+};
+
+TWriterRegistry& WriterRegistry() {
+  static TWriterRegistry registry;
+  return registry;
+}
+
+constexpr std::string_view kUnit = "FileIOGE";
+
+}  // namespace
+
+void RegisterEPCSectionWriter(int order, TEPCSectionWriter writer) {
+  TWriterRegistry& r = WriterRegistry();
+  std::lock_guard lock(r.Lock);
+  r.Writers[order] = std::move(writer);
+}
+
+// ---- Header sections ----
+
+namespace {
+
+constexpr std::string_view kPreTitleMarker = "[pre-title comments]";
+constexpr std::string_view kCommentsMarker = "[comments]";
+
+void WritePreTitleComments(TEPCWriteContext& c) {
+  const std::vector<std::string>& d = c.Case.Description();
+  auto it = std::find(d.begin(), d.end(), kPreTitleMarker);
+  if (it == d.end()) return;
+  for (++it; it != d.end() && *it != kCommentsMarker; ++it) c.Line(!it->empty() && (*it)[0] == '#' ? *it : "# " + *it);
+}
+
+void WriteTitle(TEPCWriteContext& c) {
+  c.Line("title");
+  for (const std::string& line : c.Case.Description()) {
+    if (line == kPreTitleMarker || line == kCommentsMarker) break;
+    // A title line that would end the title or read as a comment is kept with a blank.
+    c.Line(!line.empty() && (line[0] == '!' || line[0] == '#') ? " " + line : line);
+  }
+  c.Line("!");
+}
+
+void WriteComments(TEPCWriteContext& c) {
+  c.Line("comments");
+  const std::vector<std::string>& d = c.Case.Description();
+  auto it = std::find(d.begin(), d.end(), kCommentsMarker);
+  if (it != d.end())
+    for (++it; it != d.end() && *it != kPreTitleMarker; ++it)
+      c.Line(!it->empty() && (it->at(0) == '!' || it->at(0) == '#') ? " " + *it : *it);
+  c.Line("!");
+}
+
+void WriteSolutionParameters(TEPCWriteContext& c) {
+  using O = TTesSolutionOptions;
+  auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+  c.Line("solution parameters");
+  c.Line("tap    " + flag(O::getChkTaps()) + "    tcul  enabled/disabled");
+  c.Line("phas   " + flag(O::getChkPhaseShifters()) + "    ps    enabled/disabled");
+  c.Line("area   " + flag(O::getChkAreaInt()) + "    area  enabled/disabled");
+  c.Line("svd    " + flag(O::getChkShunts()) + "    svd   enabled/disabled");
+  c.Line("dctap  " + flag(O::getEPCDCTapEnabled()) + "    dc    enabled/disabled");
+  c.Line("gcd    " + flag(O::getEPCGcdEnabled()) + "    gcd   enabled/disabled");
+  c.Line("jump   " + EPCF(static_cast<double>(O::getEPCJumperThreshold()), 8, 6) + "    jumper threshold");
+  c.Line("toler " + EPCF(static_cast<double>(O::getConvergenceTol(0)) * c.SBase, 8, 4) + "    newton tolerance");
+  c.Line("sbase " + EPCF(c.SBase, 8, 1) + "    system mva base");
+  c.Line("!");
+}
+
+// The bus names shortened for the write, put back when the call ends (also on a failure).
+class TShortenedNames {
+ public:
+  TShortenedNames(TPowerSystem& ps, int width) : case_(ps) {
+    if (!ps.HasBusNameLongerThan(width)) return;
+    saved_.emplace();
+    ps.ShortenBusNames(width, &*saved_);
+  }
+  ~TShortenedNames() {
+    if (saved_) case_.RestoreBusNames(&*saved_);
+  }
+  TShortenedNames(const TShortenedNames&) = delete;
+  TShortenedNames& operator=(const TShortenedNames&) = delete;
+
+ private:
+  TPowerSystem& case_;
+  std::optional<TPowerSystem::TSavedBusNames> saved_;
+};
+
+struct TBuiltInWriter {
+  int Order;
+  std::string_view LogKey;
+  void (*Writer)(TEPCWriteContext&);
+};
+
+constexpr TBuiltInWriter kWriters[] = {
+    {1, "KYS_Log_writingbusdata", WriteEPCBusData},
+    {2, "KYS_Log_writingbranchdata", WriteEPCBranchData},
+    {3, "KYS_Log_writingtransformerdata", nullptr},
+    {4, "KYS_Log_writinggeneratordata", nullptr},
+    {5, "KYS_Log_writingloaddata", nullptr},
+    {6, "KYS_Log_writingshuntdata", nullptr},
+    {7, "KYS_Log_writingswitchedshuntdata", nullptr},
+    {8, "KYS_Log_writingareadata", WriteEPCAreaData},
+    {9, "KYS_Log_writingzonedata", WriteEPCZoneData},
+    {10, "KYS_Log_writinginterfacedata", nullptr},
+    {11, "KYS_Log_writinginterfacebranchdata", nullptr},
+    {12, "KYS_Log_writingdcbusdata", nullptr},
+    {13, "KYS_Log_writingdclinedata", nullptr},
+    {14, "KYS_Log_writingdcconverterdata", nullptr},
+    {15, "KYS_Log_writingxfcorrectiondata", WriteEPCZTableData},
+    {16, "KYS_Log_writingpeddata", WriteEPCGcdData},
+    {17, "KYS_Log_writingtransactiondata", WriteEPCTransactionData},
+    {18, "KYS_Log_writingownerdata", WriteEPCOwnerData},
+    {19, "KYS_Log_writingmotordata", nullptr},
+    {20, "KYS_Log_writinglinedata", nullptr},
+    {21, "KYS_Log_writingQTableData", WriteEPCQTableData},
+};
+
+}  // namespace
+
+void WriteEPCFile(std::ostream& out, TPowerSystem& ownerCase, const TEPCWriteOptions& options) {
+  TEPCWriteContext c(out, ownerCase, options);
+  c.SBase = TTesSolutionOptions::getSBase();
+  if (!(c.SBase > 0)) c.SBase = 100;
+  auto log = [&](std::string_view key) {
+    if (!options.LogProgress) return;
+    const std::u16string text = GetLogText(kUnit, key);
+    if (options.Log)
+      options.Log->AddLine(text, true);
+    else
+      AddMessageToLog(text, true);
+  };
+  std::map<int, TEPCSectionWriter> registered;
+  {
+    TWriterRegistry& r = WriterRegistry();
+    std::lock_guard lock(r.Lock);
+    registered = r.Writers;
+  }
+  const TShortenedNames names(ownerCase, c.NameWidth());
+  log("KYS_Log_writingtitle");
+  WritePreTitleComments(c);
+  WriteTitle(c);
+  WriteComments(c);
+  log("KYS_Log_writingsolutionparameters");
+  WriteSolutionParameters(c);
+  for (const TBuiltInWriter& w : kWriters) {
+    const auto hook = registered.find(w.Order);
+    if (hook == registered.end() && !w.Writer) continue;
+    log(w.LogKey);
+    if (hook != registered.end())
+      hook->second(c);
+    else
+      w.Writer(c);
+  }
+  c.Line("end");
+  out.flush();
+  if (!out) throw std::ios_base::failure("the EPC file could not be written");
+}
+
+}  // namespace ky
