@@ -130,13 +130,12 @@ bool ReadEPCCaseFile(const std::string& fileName, const std::string* text, TEPCR
   return false;
 }
 
-bool AppendEPCCaseFile(const std::string& fileName, TEPCReadOptions options, TPowerSystem& ownerCase,
-                       std::string& errorText) {
+bool AppendEPCCaseFile(const std::string& fileName, const std::string* text, TEPCReadOptions options,
+                       TPowerSystem& ownerCase, std::string& errorText) {
   errorText.clear();
   TFileStringList lines;
-  if (!LoadLines(fileName, nullptr, lines, errorText)) return false;
+  if (!LoadLines(fileName, text, lines, errorText)) return false;
   options.Append = true;
-  options.NoPrompt = true;
   const TSolutionParameters before;
   // A trial read into a copy: only a file that reads to its end changes the case.
   {
@@ -191,7 +190,10 @@ void RegisterEPCFileTypes() {
       return false;
     }
     options.Log = log;
-    if (append) return AppendEPCCaseFile(fileName, options, ownerCase, errorText);
+    if (append) {
+      options.NoPrompt = true;
+      return AppendEPCCaseFile(fileName, nullptr, options, ownerCase, errorText);
+    }
     std::string text;
     if (stream && !ReadRestOfStream(*stream, text, errorText)) return false;
     return ReadEPCCaseFile(fileName, stream ? &text : nullptr, options, ownerCase, errorText);

@@ -110,12 +110,13 @@ using TEPCSaveOptionsChooser = std::function<bool(TEPCWriteOptions& options)>;
 void SetEPCReadOptionsChooser(TEPCReadOptionsChooser chooser);
 void SetEPCSaveOptionsChooser(TEPCSaveOptionsChooser chooser);
 
-// Opens the file into the (fresh) case; appends it to the case (read into a copy first, so
-// that a failed read leaves the case as it was). False with the reason.
+// Opens the file (or the text, when given) into the (fresh) case; appends it to the case
+// (read into a copy first, so that a failed read leaves the case as it was; the append
+// command of the program asks nothing, NoPrompt). False with the reason.
 bool ReadEPCCaseFile(const std::string& fileName, const std::string* text, TEPCReadOptions options,
                      TPowerSystem& ownerCase, std::string& errorText);
-bool AppendEPCCaseFile(const std::string& fileName, TEPCReadOptions options, TPowerSystem& ownerCase,
-                       std::string& errorText);
+bool AppendEPCCaseFile(const std::string& fileName, const std::string* text, TEPCReadOptions options,
+                       TPowerSystem& ownerCase, std::string& errorText);
 // Writes the file (replaced only by a complete new one); false with the reason.
 bool WriteEPCCaseFile(const std::string& fileName, TPowerSystem& ownerCase, const TEPCWriteOptions& options,
                       std::string& errorText);

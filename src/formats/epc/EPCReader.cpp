@@ -249,7 +249,6 @@ std::vector<std::string> ReadUpToBang(TFileStringList& lines) {
 
 void ReadTitle(TEPCReadContext& c, int titleLine) {
   const std::vector<std::string> title = ReadUpToBang(c.Lines);
-  const int after = c.Lines.Line();
   std::vector<std::string>& description = c.Case.Description();
   if (!c.Options.Append) {
     description.insert(description.begin(), title.begin(), title.end());
@@ -262,7 +261,6 @@ void ReadTitle(TEPCReadContext& c, int titleLine) {
       const std::string line(c.Lines.Strings(i));
       if (!TrimBlankView(line).empty()) description.push_back(line);
     }
-  c.Lines.GoToLine(after + 1);
 }
 
 void ReadComments(TEPCReadContext& c) {
