@@ -460,6 +460,20 @@ TEST_F(ScriptCommandsTest, EnterModeSetsTheModeForTheChecksOfLaterStatements) {
   EXPECT_EQ(GetAppSubMode(), 0);
 }
 
+// GE EPC files open and append without a window; appended buses belong to the external
+// system and their GE records say whether the file made or changed them.
+TEST_F(ScriptCommandsTest, OpenCaseAndAppendCaseReadGEEPCFiles) {
+  Write("case.epc", "bus data [2]\n1 \"ONE\" 138.0 : 0\n2 \"TWO\" 138.0 : 1\nend\n");
+  Write("more.epc", "bus data [2]\n2 \"TWO\" 138.0 : 1\n3 \"THREE\" 138.0 : 1\nend\n");
+  ASSERT_TRUE(RunScript("OpenCase(\"case.epc\", GE);\nAppendCase(\"more.epc\", GE);")) << error_;
+  TPowerSystem* ps = GetPowerSystem();
+  ASSERT_EQ(ps->BusCount(), 3);
+  EXPECT_FALSE(ps->GetBusByNumber(1)->IsExternal());
+  EXPECT_TRUE(ps->GetBusByNumber(3)->IsExternal());
+  EXPECT_EQ(ps->GetBusByNumber(2)->GetGEBus()->ModificationStatus, KyGEModified);
+  EXPECT_EQ(ps->GetBusByNumber(3)->GetGEBus()->ModificationStatus, KyGECreated);
+}
+
 TEST_F(ScriptCommandsTest, AppendCaseAddsTheRecordsOfAFileToTheCase) {
   Write("more.aux",
         "DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum])\n{\n99, \"Added\", 138, 1, 1\n}\n");
