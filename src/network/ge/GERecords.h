@@ -302,6 +302,12 @@ class TGEOwner : public TGEReallyBasic {
   bool Read(TElementRecordReader& r, int version) override;
 };
 
+class TPowerSystem;
+
+// Frees every GE record of the case (buses, branches, study transactions, owners; the kinds
+// other parts add join here) and leaves each element without GE data.
+void DiscardExtraEPCData(TPowerSystem& ownerCase);
+
 // ---- The element side ----
 
 // The caption the element offers for a record field: the class's caption with "EPC File\"

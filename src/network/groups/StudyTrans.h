@@ -102,6 +102,8 @@ class TStudyTrans : public TPSElement {
   TGETransaction* GetGERecord() const { return geRecord_.get(); }
   // Takes the record (null removes it); the mirror gets its copy with the ends exchanged.
   void SetGERecord(std::unique_ptr<TGETransaction> record);
+  // Frees this side's record only.
+  void DropGERecord() { geRecord_.reset(); }
 
   // ---- Areas ----
 

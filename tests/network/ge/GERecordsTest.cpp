@@ -70,6 +70,12 @@ TEST_F(GERecordsTest, PutDataMakesTheRecordWithItsDefaults) {
   EXPECT_EQ(t->SGGetField(2007, 1, 2, 0), "b");
   EXPECT_EQ(t->GetMirror()->GetGERecord()->TypeFrom.Text(), "b");
   EXPECT_EQ(TStudyTrans::StaticClass().SGGetColHeader(2007, 1, nullptr), u"Element Type - To");
+
+  // Removing all GE data leaves every element without a record.
+  DiscardExtraEPCData(ps);
+  EXPECT_EQ(bus->GetGEBus(), nullptr);
+  EXPECT_EQ(t->GetGERecord(), nullptr);
+  EXPECT_EQ(t->GetMirror()->GetGERecord(), nullptr);
 }
 
 TEST_F(GERecordsTest, AdditionalOwnersByLocation) {

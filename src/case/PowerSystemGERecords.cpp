@@ -1,0 +1,22 @@
+// The removal of all GE EPC data of a case.
+#include "case/PowerSystem.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/ge/GERecords.h"
+#include "network/groups/Area.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/StudyTrans.h"
+
+namespace ky {
+
+void DiscardExtraEPCData(TPowerSystem& ownerCase) {
+  for (TBus* bus : ownerCase.Buses()) bus->SetGEBus(nullptr);
+  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) branch->SetGEBranch(nullptr);
+  for (TArea* area : ownerCase.Areas())
+    for (TStudyTrans* t : area->StudyTransactions()) t->DropGERecord();
+  TOwnersList& owners = ownerCase.Owners();
+  for (int i = 0; i < owners.Count(); ++i)
+    if (TOwnerObject* owner = owners.GetOwner(i)) owner->SetGERecord(nullptr);
+}
+
+}  // namespace ky
