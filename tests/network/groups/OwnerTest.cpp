@@ -294,12 +294,12 @@ TEST_F(OwnerTest, DamagedRecordsAreRefusedAndOwnerZeroIsPassedOver) {
     EXPECT_FALSE(Owners().ReadOwner(in, 123, nullptr, &error)) << size;
     EXPECT_FALSE(error.empty());
   }
-  // EPC owner data cannot be read yet: the record is refused with the reason.
+  // A record that announces its GE owner record but ends before it is refused.
   {
     TKyMemoryStream in(OwnerRecord(TRecordFixture{}, 123, true));
     std::string error;
     EXPECT_FALSE(Owners().ReadOwner(in, 123, nullptr, &error));
-    EXPECT_NE(error.find("EPC"), std::string::npos);
+    EXPECT_NE(error.find("GE owner"), std::string::npos) << error;
   }
   EXPECT_EQ(Owners().Count(), 0);
   TRecordFixture zero;
