@@ -7,7 +7,11 @@
 
 #include "case/OPFSystem.h"
 #include "formats/epc/EPCCaseFixture.h"
+#include "files/CaseFileDispatch.h"
+#include "formats/CaseFormats.h"
 #include "formats/epc/EPCContext.h"
+#include "foundation/KyStream.h"
+#include "objects/KyDataModelHolder.h"
 #include "network/branches/BranchOwners.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
@@ -306,6 +310,41 @@ TEST_F(EPCReaderTest, OwnersAndTransactions) {
   EXPECT_NE(one->FindStudyTransactionByKey(ps.GetAreaByNumber(2), "A"), nullptr);
   // A record of another element type than area is left out.
   EXPECT_EQ(one->FindStudyTransactionByKey(ps.GetAreaByNumber(2), "X"), nullptr);
+}
+
+// The dispatcher opens every EPC file type; a read takes the load presets once and puts the
+// defaults back; a failed open keeps the present case.
+TEST_F(EPCReaderTest, TheDispatcherOpensEPCTypesAndTakesThePresetsOnce) {
+  RegisterForeignCaseFormats();
+  const std::string text = std::string(kTwoBuses) + "end\n";
+  for (std::uint8_t type : {8, 30, 31, 32, 46}) {
+    SetEPCLoadPresets({5.0F, 1, true});
+    TKyMemoryStream memory(std::vector<std::uint8_t>(text.begin(), text.end()));
+    TCaseOpenRequest request;
+    request.FileName = "case.epc";
+    request.FileType = type;
+    request.Stream = &memory;
+    request.Log = &log_;
+    TCaseOpenResult result;
+    ASSERT_TRUE(OpenCaseDispatch(request, result)) << result.ErrorText;
+    EXPECT_EQ(result.Case->BusCount(), 2);
+    EXPECT_FLOAT_EQ(TakeEPCLoadPresets().VarLimitDeadband, 2.0F);
+  }
+  TPowerSystem* present = GetPowerSystem();
+  const std::string bad = "bus data [1]\n-1 \"BAD\" 138.0 : 1\n";
+  TKyMemoryStream memory(std::vector<std::uint8_t>(bad.begin(), bad.end()));
+  TCaseOpenRequest request;
+  request.FileName = "bad.epc";
+  request.FileType = 8;
+  request.Stream = &memory;
+  request.Log = &log_;
+  messages_.answers.assign(1, KyResultYes);
+  TCaseOpenResult result;
+  EXPECT_FALSE(OpenCaseDispatch(request, result));
+  EXPECT_EQ(result.ErrorText, "bad.epc, line 2: the read was aborted");
+  EXPECT_EQ(GetPowerSystem(), present);
+  EXPECT_EQ(present->BusCount(), 2);
+  FreeModelAt(KyFullCaseSlot);
 }
 
 }  // namespace epc_reader_test
