@@ -241,6 +241,12 @@ bool TFileStringList::LoadFromText(std::string_view text, const std::string& fil
   return true;
 }
 
+bool TFileStringList::LoadFileOrText(const std::string& fileName, const std::string* text, std::string& errorText) {
+  if (text ? LoadFromText(*text, fileName) : LoadFromFile(fileName, &errorText)) return true;
+  if (errorText.empty()) errorText = fileName + ", line 1: the file holds no data";
+  return false;
+}
+
 void TFileStringList::SetLine(std::int32_t line) {
   line_ = line;
   col_ = 0;

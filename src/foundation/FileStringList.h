@@ -46,6 +46,9 @@ class TFileStringList {
   // Takes the lines of a text held in memory by the rules of LoadFromFile; FileName names
   // it in messages. False when the text is too large.
   bool LoadFromText(std::string_view text, const std::string& fileName);
+  // The lines of a case file: of the text when one is given (FileName names it), else of
+  // the file. False with an error text naming the file when neither gives a line.
+  bool LoadFileOrText(const std::string& fileName, const std::string* text, std::string& errorText);
 
   // ---- The list ----
   std::int32_t Count() const { return static_cast<std::int32_t>(starts_.size()); }

@@ -78,16 +78,6 @@ class TSolutionParameters {
   int allocation_;
 };
 
-bool LoadLines(const std::string& fileName, const std::string* text, TFileStringList& lines, std::string& errorText) {
-  if (text) {
-    if (lines.LoadFromText(*text, fileName)) return true;
-  } else if (lines.LoadFromFile(fileName, &errorText)) {
-    return true;
-  }
-  if (errorText.empty()) errorText = fileName + ", line 1: the file holds no data";
-  return false;
-}
-
 }  // namespace
 
 int EPCVersionOfFileType(int fileType) {
@@ -120,7 +110,7 @@ bool ReadEPCCaseFile(const std::string& fileName, const std::string* text, TEPCR
                      TPowerSystem& ownerCase, std::string& errorText) {
   errorText.clear();
   TFileStringList lines;
-  if (!LoadLines(fileName, text, lines, errorText)) return false;
+  if (!lines.LoadFileOrText(fileName, text, errorText)) return false;
   const TSolutionParameters before;
   options.Append = false;
   TEPCReadResult result;
@@ -134,7 +124,7 @@ bool AppendEPCCaseFile(const std::string& fileName, const std::string* text, TEP
                        TPowerSystem& ownerCase, std::string& errorText) {
   errorText.clear();
   TFileStringList lines;
-  if (!LoadLines(fileName, text, lines, errorText)) return false;
+  if (!lines.LoadFileOrText(fileName, text, errorText)) return false;
   options.Append = true;
   const TSolutionParameters before;
   // A trial read into a copy: only a file that reads to its end changes the case.

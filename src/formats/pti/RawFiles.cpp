@@ -17,21 +17,6 @@
 
 namespace ky {
 
-namespace {
-
-bool LoadLines(const std::string& fileName, const std::string* text, TFileStringList& lines,
-               std::string& errorText) {
-  if (text) {
-    if (lines.LoadFromText(*text, fileName)) return true;
-  } else if (lines.LoadFromFile(fileName, &errorText)) {
-    return true;
-  }
-  if (errorText.empty()) errorText = fileName + ", line 1: the file holds no data";
-  return false;
-}
-
-}  // namespace
-
 int RawRevisionOfFileType(int fileType) {
   switch (fileType) {
     case 2:
@@ -77,7 +62,7 @@ bool ReadWithOptions(const std::string& fileName, const std::string* text, const
   warnings = 0;
   errorText.clear();
   TFileStringList lines;
-  if (!LoadLines(fileName, text, lines, errorText)) return false;
+  if (!lines.LoadFileOrText(fileName, text, errorText)) return false;
   TRawReadResult result;
   const bool ok = ReadPTIRawFile(lines, ownerCase, options, result);
   warnings = result.Warnings;
@@ -98,7 +83,7 @@ bool AppendWithOptions(const std::string& fileName, TRawReadOptions options, TPo
   warnings = 0;
   errorText.clear();
   TFileStringList lines;
-  if (!LoadLines(fileName, nullptr, lines, errorText)) return false;
+  if (!lines.LoadFileOrText(fileName, nullptr, errorText)) return false;
   options.ChangeMode = true;
   options.LoadTransactionOption = 2;
   TRawReadResult result;
