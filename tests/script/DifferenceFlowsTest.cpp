@@ -42,6 +42,7 @@
 #include "options/SolutionOptions.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
+#include "support/ScriptTestServices.h"
 #include "support/TestLogSinks.h"
 #include "ui/LogSink.h"
 #include "support/TestTempPath.h"
@@ -94,11 +95,7 @@ bool Near(double a, double b) { return std::fabs(a - b) <= 1e-6 + 1e-6 * std::fa
 class DifferenceFlowsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RegisterAllOptionClasses();
-    RegisterFilterServices();
-    RegisterForeignCaseFormats();
-    RegisterAuxFileServices();
-    RegisterScriptCommands();
+    test::RegisterScriptServices();
   }
   void SetUp() override {
     SetRunMode(false);

@@ -35,6 +35,7 @@
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "script/ScriptCommands.h"
+#include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
@@ -49,11 +50,7 @@ std::string SharedData() { return KY_SHARED_DATA_DIR; }
 class EquivalencingScriptTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RegisterAllOptionClasses();
-    RegisterFilterServices();
-    RegisterForeignCaseFormats();
-    RegisterAuxFileServices();
-    RegisterScriptCommands();
+    test::RegisterScriptServices();
   }
   void SetUp() override {
     if (!fs::exists(SharedData() + "/cases/raw/ieee118_v33_gridpack.raw")) GTEST_SKIP() << "no shared case data";

@@ -37,6 +37,7 @@
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "script/ScriptCommands.h"
+#include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
 #include "support/TestJson.h"
 #include "support/TestLogSinks.h"
@@ -85,11 +86,7 @@ std::vector<TUnitCost> UnitCosts(const TJson& reference) {
 class OPFScriptTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RegisterAllOptionClasses();
-    RegisterFilterServices();
-    RegisterForeignCaseFormats();
-    RegisterAuxFileServices();
-    RegisterScriptCommands();
+    test::RegisterScriptServices();
   }
   void SetUp() override {
     if (!fs::exists(SharedData() + "/cases/raw/mp_case9_v33.raw")) GTEST_SKIP() << "no shared case data";
@@ -100,12 +97,7 @@ class OPFScriptTest : public ::testing::Test {
     fs::create_directories(folder_);
   }
   void TearDown() override {
-    FreeModelAt(KyFullCaseSlot);
-    SetRunMode(false);
-    SetAppSubMode(0);
-    ClearScriptRunEnd();
-    SetScriptRunMode(KyScriptRunNone);
-    SetScriptAbortState(KyScriptIdle);
+    test::ResetScriptCaseState();
     TTesSolutionOptions::setDCPFMode(dcMode_);
     std::error_code ec;
     fs::remove_all(folder_, ec);

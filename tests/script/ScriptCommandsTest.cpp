@@ -30,6 +30,7 @@
 #include "script/CommandLineFile.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
+#include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
@@ -74,11 +75,7 @@ std::vector<std::string> ColumnOfSavedData(const std::string& text, const std::s
 class ScriptCommandsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RegisterAllOptionClasses();
-    RegisterFilterServices();
-    RegisterForeignCaseFormats();
-    RegisterAuxFileServices();
-    RegisterScriptCommands();
+    test::RegisterScriptServices();
   }
   void SetUp() override {
     SetRunMode(false);

@@ -36,6 +36,7 @@
 #include "options/SolutionOptions.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "script/ScriptCommands.h"
+#include "support/ScriptTestServices.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
 
@@ -88,11 +89,7 @@ std::string Bytes(const fs::path& file) {
 class TimeStepScriptTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RegisterAllOptionClasses();
-    RegisterFilterServices();
-    RegisterForeignCaseFormats();
-    RegisterAuxFileServices();
-    RegisterScriptCommands();
+    test::RegisterScriptServices();
   }
   void SetUp() override {
     if (!fs::exists(Raw())) GTEST_SKIP() << "no shared case data";
@@ -104,12 +101,7 @@ class TimeStepScriptTest : public ::testing::Test {
     day_ = static_cast<double>(*TryEncodeDate(2026, 3, 2));
   }
   void TearDown() override {
-    FreeModelAt(KyFullCaseSlot);
-    SetRunMode(false);
-    SetAppSubMode(0);
-    ClearScriptRunEnd();
-    SetScriptRunMode(KyScriptRunNone);
-    SetScriptAbortState(KyScriptIdle);
+    test::ResetScriptCaseState();
     TTesSolutionOptions::setDCPFMode(dcMode_);
     std::error_code ec;
     fs::remove_all(folder_, ec);

@@ -42,6 +42,7 @@
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "script/ScriptCommands.h"
+#include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
 #include "support/TestTempPath.h"
@@ -106,11 +107,7 @@ std::set<TEntry> Recorded(const TCtgRec& record) {
 class ContingencyScriptTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RegisterAllOptionClasses();
-    RegisterFilterServices();
-    RegisterForeignCaseFormats();
-    RegisterAuxFileServices();
-    RegisterScriptCommands();
+    test::RegisterScriptServices();
     RegisterContingencyEngine();
   }
   void SetUp() override {
@@ -124,12 +121,7 @@ class ContingencyScriptTest : public ::testing::Test {
     fs::create_directories(folder_);
   }
   void TearDown() override {
-    FreeModelAt(KyFullCaseSlot);
-    SetRunMode(false);
-    SetAppSubMode(0);
-    ClearScriptRunEnd();
-    SetScriptRunMode(KyScriptRunNone);
-    SetScriptAbortState(KyScriptIdle);
+    test::ResetScriptCaseState();
     std::string message;
     TCTGOptions::setCTG_CalculationMethod(0, message);
     TCTGOptions::setUseAreaPartsMakeUpPower(0, message);

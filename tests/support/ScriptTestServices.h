@@ -1,0 +1,36 @@
+// What tests that run auxiliary scripts on the program's full case share: the services a
+// script reaches registered once, and the program's script and case state put back after
+// each test.
+#pragma once
+
+#include "files/AuxFileLoader.h"
+#include "formats/CaseFormats.h"
+#include "grids/FilterList.h"
+#include "objects/KyDataModelHolder.h"
+#include "objects/ModeFlags.h"
+#include "objects/ScriptRunner.h"
+#include "options/ApplicationOptions.h"
+#include "script/ScriptCommands.h"
+
+namespace ky::test {
+
+// Options, filters, the foreign case formats, auxiliary files and the script commands.
+inline void RegisterScriptServices() {
+  RegisterAllOptionClasses();
+  RegisterFilterServices();
+  RegisterForeignCaseFormats();
+  RegisterAuxFileServices();
+  RegisterScriptCommands();
+}
+
+// Frees the full case and puts back Edit mode, no submode and an idle script state.
+inline void ResetScriptCaseState() {
+  FreeModelAt(KyFullCaseSlot);
+  SetRunMode(false);
+  SetAppSubMode(0);
+  ClearScriptRunEnd();
+  SetScriptRunMode(KyScriptRunNone);
+  SetScriptAbortState(KyScriptIdle);
+}
+
+}  // namespace ky::test
