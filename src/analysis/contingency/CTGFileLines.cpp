@@ -1,8 +1,7 @@
 #include "analysis/contingency/CTGFileLines.h"
 
-#include <fstream>
-
 #include "foundation/CaptionLookup.h"
+#include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "objects/KyObjectText.h"
 #include "ui/LogSink.h"
@@ -10,14 +9,11 @@
 namespace ky {
 
 bool TCtgFileLines::Load(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return false;
+  TFileStringList file;
+  if (!file.LoadFromFile(fileName)) return false;
   std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-  }
+  lines.reserve(static_cast<std::size_t>(file.Count()));
+  for (std::int32_t i = 0; i < file.Count(); ++i) lines.emplace_back(file.Strings(i));
   SetLines(std::move(lines));
   return true;
 }

@@ -9,7 +9,7 @@ namespace ky {
 
 class TCtgFileLines {
  public:
-  // Reads the whole file (line ends CR LF or LF); false when it cannot be opened.
+  // Reads the whole file by the case readers' line rules; false when it cannot be read.
   bool Load(const std::string& fileName);
   // The lines given (tests and readers of text in memory).
   void SetLines(std::vector<std::string> lines) {
