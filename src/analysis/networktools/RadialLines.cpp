@@ -47,8 +47,8 @@ std::vector<TTRLine*> GetRadialLinesToProcess(TPowerSystem& ps, TRadialLineChoic
     case TRadialLineChoice::AreaZoneFilter: mode = 2; break;
     case TRadialLineChoice::Filter:
       mode = 2;
+      // A name no filter has leaves the area/zone/owner filter to decide.
       filter = KyFilterList().FindByName(&TTRLine::StaticClass(), filterName);
-      if (!filter) return {};
       break;
   }
   std::vector<TTRLine*> branches;

@@ -64,8 +64,8 @@ struct TRadialLineHost {
 };
 
 // The branches to test: 0 every AC branch, 1 the selected ones, 2 those inside the
-// area/zone/owner filter, 3 those meeting the named advanced filter of AC branches (none
-// when no filter has that name).
+// area/zone/owner filter, 3 those meeting the named advanced filter of AC branches (the
+// area/zone/owner filter decides when no filter has that name).
 enum class TRadialLineChoice : std::uint8_t { All, Selected, AreaZoneFilter, Filter };
 std::vector<TTRLine*> GetRadialLinesToProcess(TPowerSystem& ps, TRadialLineChoice choice,
                                               const std::string& filterName = {});
