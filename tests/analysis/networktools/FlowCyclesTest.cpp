@@ -73,6 +73,19 @@ TEST_F(FlowCyclesTest, ParallelTransformersWithOppositeMvarFlowsFormOneTwoBranch
   EXPECT_EQ(cycle.SGGetField(63, 0, 0, 0), "9");
   EXPECT_EQ(cycle.SGGetField(64, 0, 0, 0), "10");
   EXPECT_EQ(cycle.SGGetField(KyFieldCycleNumber, 0, 0, 0), "1");
+  // A cycle branch answers the other fields through its branch, under the branch's name.
+  EXPECT_EQ(b[0]->SGGetField(118, 0, 0, 0), b[0]->Branch()->GetCircuit());
+  int highest = 0;
+  const std::u16string caption = TFlowCycleBranch::StaticClass().SGGetFieldAvail(118, 0, highest, nullptr);
+  EXPECT_EQ(caption.rfind(TTRLine::StaticClass().objectNamePretty() + u"\\", 0), 0u);
+  EXPECT_FALSE(b[0]->PutData(118, "7"));
+  // Filters on buses and branches: through the downstream buses and the branches.
+  AddBus(11);
+  EXPECT_TRUE(cycle.MeetsFilter(Bus(9), false));
+  EXPECT_FALSE(cycle.MeetsFilter(Bus(11), false));
+  EXPECT_TRUE(cycle.MeetsFilter(up, false));
+  std::vector<TKyObject*> linked;
+  EXPECT_EQ(cycle.GetLinkedObjectsOfClass(TTRLine::StaticClass(), nullptr, linked), 2);
   // The MW view of the same case has no flow at all.
   EXPECT_TRUE(Find(KyCycleMW).empty());
 }
