@@ -15,6 +15,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/FilterList.h"
+#include "grids/KyGridFrontEnd.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -50,6 +51,21 @@ QStringList ToList(const std::vector<std::u16string>& items) {
 }
 
 void ShowMsg(std::string_view key) { KyShowMessage(GetMsgText("NodeDistanceForm", key), false); }
+
+// The field the chooser returns for the class, selected in the combo; false when none was
+// chosen or the combo does not list it.
+bool ChooseFieldInto(const TKyObjectClass& cls, TPowerSystem& ps, QComboBox* combo) {
+  const std::string variable = KyGridFrontEnd().ChooseFieldVariableName(cls, &ps);
+  if (variable.empty()) return false;
+  const TKyParsedFieldVariable parsed = TKyObject::VariableNameToFieldType(cls, variable);
+  if (!parsed.Ok) return false;
+  int highest = 0;
+  const int index =
+      combo->findText(QString::fromStdU16String(cls.SGGetFieldAvail(parsed.FieldType, parsed.Location, highest, &ps)));
+  if (index < 0) return false;
+  combo->setCurrentIndex(index);
+  return true;
+}
 
 }  // namespace
 
@@ -108,6 +124,12 @@ TfrmNodeDistance::TfrmNodeDistance(QWidget* owner, TPowerSystem& ps)
   main->addWidget(results_, 1);
   auto* close = new QPushButton("Close", this);
   main->addWidget(close);
+  auto* findOther = new QPushButton("Find...", measureBox);
+  measureLayout->addWidget(findOther);
+  auto* findBusField = new QPushButton("Find...", busFieldGroup_);
+  fieldLayout->addWidget(findBusField);
+  findOther->setEnabled(false);
+  connect(measure_, &QButtonGroup::idClicked, findOther, [findOther](int id) { findOther->setEnabled(id == kMeasureOther); });
 
   FillFilters();
   otherField_->setEnabled(false);
@@ -128,6 +150,8 @@ TfrmNodeDistance::TfrmNodeDistance(QWidget* owner, TPowerSystem& ps)
   connect(startType_, &QButtonGroup::idClicked, this, [this](int id) { FillChooser(startChooser_, id); });
   connect(endType_, &QButtonGroup::idClicked, this, [this](int id) { FillChooser(endChooser_, id); });
   connect(calculate_, &QPushButton::clicked, this, [this] { Calculate(); });
+  connect(findOther, &QPushButton::clicked, this, [this] { FindDistanceField(); });
+  connect(findBusField, &QPushButton::clicked, this, [this] { FindBusField(); });
   connect(close, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -150,6 +174,14 @@ void TfrmNodeDistance::FillChooser(QComboBox* chooser, int classIndex) {
                        QVariant::fromValue(static_cast<void*>(object)));
   chooser->setCurrentIndex(-1);
 }
+
+void TfrmNodeDistance::FindDistanceField() {
+  if (!ChooseFieldInto(TTRLine::StaticClass(), ps_, otherField_)) return;
+  measure_->button(kMeasureOther)->setChecked(true);
+  otherField_->setEnabled(true);
+}
+
+void TfrmNodeDistance::FindBusField() { ChooseFieldInto(TBus::StaticClass(), ps_, busField_); }
 
 TKyObject* TfrmNodeDistance::ChosenObject(const QComboBox* chooser) const {
   if (!chooser || chooser->currentIndex() < 0) return nullptr;

@@ -66,6 +66,11 @@ class TfrmNodeDistance : public TRootDialogNonKyForm {
   TKyObject* ChosenObject(const QComboBox* chooser) const;
   // Fills a chooser with the objects of the class at the index of the class list.
   void FillChooser(QComboBox* chooser, int classIndex);
+  // "Find..." beside the branch field: the field chooser of AC branch fields; a chosen field
+  // makes the measure "Other" and is selected. "Find..." beside the bus field: the same for
+  // bus fields.
+  void FindDistanceField();
+  void FindBusField();
 
  protected:
   // Shows or hides the window's own controls.

@@ -16,6 +16,7 @@
 #include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "grids/KyGridFrontEnd.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -94,6 +95,32 @@ TEST_F(NodeDistanceFormsTest, ThePathRunsFromTheEndBusBackAndGoesWithADeletedBus
   ps_.DeleteBus(Bus(3));
   EXPECT_EQ(form.Path(), nullptr);
   EXPECT_EQ(form.Grid().RecordCount(), 0);
+}
+
+// The field chooser answers one variable name.
+class TChoosingFrontEnd : public TKyHeadlessGridFrontEnd {
+ public:
+  std::string ChooseFieldVariableName(const TKyObjectClass&, TKyGenericDataModel*) override { return Answer; }
+  std::string Answer;
+};
+
+TEST_F(NodeDistanceFormsTest, AnOtherFieldThatNoBranchAnswersLeavesOnlyTheStartWithADistance) {
+  TChoosingFrontEnd frontEnd;
+  frontEnd.Answer = "LineLength";
+  IKyGridFrontEnd* previous = SetKyGridFrontEnd(&frontEnd);
+  TfrmNodeDistanceFromBusToOthers form(nullptr, ps_);
+  form.FindDistanceField();
+  EXPECT_EQ(form.Measure()->checkedId(), 4);
+  EXPECT_TRUE(form.OtherField()->isEnabled());
+  Choose(form, form.StartType(), form.StartChooser(), 0, Bus(1));
+  form.CalculateButton()->click();
+  SetKyGridFrontEnd(previous);
+  EXPECT_TRUE(sink_.boxes.empty()) << LastMessage();
+  ASSERT_NE(form.Request(), nullptr);
+  EXPECT_EQ(form.Request()->DistanceMeasure, KyDistanceByField);
+  bool valid = false;
+  EXPECT_EQ(Bus(1)->SGGetValue(KyFieldTypeCustomSingle, 0, 0, valid), 0.0L);
+  EXPECT_EQ(Bus(5)->SGGetValue(KyFieldTypeCustomSingle, 0, 0, valid), 10000.0L);
 }
 
 // Input the windows refuse: a message, and nothing computed.
