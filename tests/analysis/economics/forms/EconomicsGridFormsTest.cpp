@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "network/buses/GenBid.h"
 #include "network/buses/SpecificObjectBid.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
@@ -44,9 +46,7 @@ class EconomicsGridFormsTest : public ky::testing::FormsTest {
  protected:
   void SetUp() override {
     FormsTest::SetUp();
-    auto store = std::make_unique<TKyCaptionList>();
-    ASSERT_TRUE(LoadCaptionFile(std::string(KY_BIN_DIR) + "/KyLang_EN.BIN", *store).Ok);
-    previousCaptions_ = SetCaptionStore(std::move(store));
+    captions_.emplace();
     SetKyMessageSink(&sink_);
     cubic_ = test::AddCubicUnit(ps_, 1, 0.1F, 1.0F, 20, 0.05F);
     linear_ = test::AddCubicUnit(ps_, 2, 0.1F, 1.0F, 20, 0.05F);
@@ -54,7 +54,7 @@ class EconomicsGridFormsTest : public ky::testing::FormsTest {
     test::SetBidCurve(*linear_, new TGenBid(linear_, 0.1F, 15, new TGenBid(linear_, 0.5F, 25, nullptr)));
   }
   void TearDown() override {
-    SetCaptionStore(std::move(previousCaptions_));
+    captions_.reset();
     FormsTest::TearDown();
   }
   static std::vector<TKyObject*> Rows(const TKyStringGrid& grid) {
@@ -67,7 +67,7 @@ class EconomicsGridFormsTest : public ky::testing::FormsTest {
   TGen* cubic_ = nullptr;
   TGen* linear_ = nullptr;
   test::TQueuedAnswerSink sink_;
-  std::unique_ptr<TKyCaptionList> previousCaptions_;
+  std::optional<test::TProgramCaptions> captions_;
 };
 
 TEST_F(EconomicsGridFormsTest, ExplorerEntriesOpenTheCostModelWindows) {

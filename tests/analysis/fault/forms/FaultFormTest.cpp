@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <optional>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +35,7 @@
 #include "options/FaultOptions.h"
 #include "options/SolutionOptions.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
@@ -44,9 +46,7 @@ class FaultFormTest : public ky::testing::FormsTest {
   static void SetUpTestSuite() { RegisterAllOptionClasses(); }
   void SetUp() override {
     FormsTest::SetUp();
-    auto store = std::make_unique<TKyCaptionList>();
-    ASSERT_TRUE(LoadCaptionFile(std::string(KY_BIN_DIR) + "/KyLang_EN.BIN", *store).Ok);
-    previousCaptions_ = SetCaptionStore(std::move(store));
+    captions_.emplace();
     options_ = TFaultOptions::Values();
     int warnings = 0;
     std::string error;
@@ -59,7 +59,7 @@ class FaultFormTest : public ky::testing::FormsTest {
   void TearDown() override {
     TFaultOptions::setFAFaultCurDisplayAmps(options_.FAFaultCurDisplayAmps);
     TFaultOptions::setFAPreFaultProfile(options_.FAPreFaultProfile);
-    SetCaptionStore(std::move(previousCaptions_));
+    captions_.reset();
     FormsTest::TearDown();
   }
   void InLine(TFaultForm& form, int from, int to, int nearBus, int percent) {
@@ -76,7 +76,7 @@ class FaultFormTest : public ky::testing::FormsTest {
   TOPFSystem ps_{"ieee14"};
   test::TQueuedAnswerSink sink_;
   TFaultDefaults options_;
-  std::unique_ptr<TKyCaptionList> previousCaptions_;
+  std::optional<test::TProgramCaptions> captions_;
 };
 
 // The grids follow the results: the fault bus appears in the bus grid, the matrices are

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,7 @@
 #include "network/buses/Bus.h"
 #include "network/groups/Substation.h"
 #include "support/TestMessageSinks.h"
+#include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
@@ -32,9 +34,7 @@ class NodeDistanceFormsTest : public ky::testing::FormsTest {
  protected:
   void SetUp() override {
     FormsTest::SetUp();
-    auto store = std::make_unique<TKyCaptionList>();
-    ASSERT_TRUE(LoadCaptionFile(std::string(KY_BIN_DIR) + "/KyLang_EN.BIN", *store).Ok);
-    previousCaptions_ = SetCaptionStore(std::move(store));
+    captions_.emplace();
     SetKyMessageSink(&sink_);
     for (int n = 1; n <= 5; ++n) test::AddTestBus(ps_, n);
     substation_ = ps_.SetBusSubstationByNumber(Bus(1), 9, false, 0, "", "");
@@ -46,7 +46,7 @@ class NodeDistanceFormsTest : public ky::testing::FormsTest {
     }
   }
   void TearDown() override {
-    SetCaptionStore(std::move(previousCaptions_));
+    captions_.reset();
     FormsTest::TearDown();
   }
   TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
@@ -62,7 +62,7 @@ class NodeDistanceFormsTest : public ky::testing::FormsTest {
   TOPFSystem ps_{"Paths"};
   TSubstation* substation_ = nullptr;
   test::TQueuedAnswerSink sink_;
-  std::unique_ptr<TKyCaptionList> previousCaptions_;
+  std::optional<test::TProgramCaptions> captions_;
 };
 
 TEST_F(NodeDistanceFormsTest, AGroupStartPlaceStartsAllItsBusesAtZero) {

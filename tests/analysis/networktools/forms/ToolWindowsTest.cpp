@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,7 @@
 #include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
 #include "ui/LogSink.h"
+#include "support/TestCaptions.h"
 #include "ui/forms/FormsTestSupport.h"
 #include "ui/forms/UpDownEdit.h"
 
@@ -37,15 +39,13 @@ class ToolWindowsTest : public ky::testing::FormsTest {
  protected:
   void SetUp() override {
     FormsTest::SetUp();
-    auto store = std::make_unique<TKyCaptionList>();
-    ASSERT_TRUE(LoadCaptionFile(std::string(KY_BIN_DIR) + "/KyLang_EN.BIN", *store).Ok);
-    previousCaptions_ = SetCaptionStore(std::move(store));
+    captions_.emplace();
     SetKyMessageSink(&sink_);
     previousLog_ = SetKyLogSink(&log_);
   }
   void TearDown() override {
     SetKyLogSink(previousLog_);
-    SetCaptionStore(std::move(previousCaptions_));
+    captions_.reset();
     FormsTest::TearDown();
   }
   TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
@@ -62,7 +62,7 @@ class ToolWindowsTest : public ky::testing::FormsTest {
   test::TQueuedAnswerSink sink_;
   test::TRecordingLog log_;
   IKyLogSink* previousLog_ = nullptr;
-  std::unique_ptr<TKyCaptionList> previousCaptions_;
+  std::optional<test::TProgramCaptions> captions_;
 };
 
 TEST_F(ToolWindowsTest, FlowCycleWindowShowsTheCycleItsBranchesAndBuses) {
