@@ -83,6 +83,7 @@ class TPVCommand final : public TScriptCommandClass {
         calc.SetLog(ScriptLog());
         calc.SetStatus(KyPVSuccess);
         const int status = calc.Run();
+        calc.FlushActivityLog();
         calc.SetLog(nullptr);
         if (PVCStatusIsError(status)) {
           errorText = PVCStatusText(status);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 
 #include "analysis/contingency/CTGApplyAndSolve.h"
 #include "analysis/pv/PVStatus.h"
@@ -12,6 +13,7 @@
 #include "case/PowerSystem.h"
 #include "case/SolutionData.h"
 #include "case/SystemState.h"
+#include "case/contingency/CTGApply.h"
 #include "case/contingency/CTGRecords.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -88,6 +90,8 @@ TKyPVCurveCalculator::~TKyPVCurveCalculator() = default;
 
 void TKyPVCurveCalculator::Note(const std::string& text) {
   activity_.push_back(text);
+  if (!activityLog_.IsOpen()) activityLog_.SetFileName(GetActivityLogFileName());
+  activityLog_.Add(text);
   if (log_) log_->AddLine(UTF8ToWide(text), false);
   if (display_) display_->ShowStatus(text);
 }
@@ -123,6 +127,11 @@ bool TKyPVCurveCalculator::IsRunOver() {
 
 int TKyPVCurveCalculator::CountLimitingCases() const {
   return results_ ? results_->CountCriticalScenarios(TPVOptions::getPVCStopWhenInadequate()) : 0;
+}
+
+void TKyPVCurveCalculator::ClearActivityLog() {
+  activity_.clear();
+  activityLog_.Clear();
 }
 
 void TKyPVCurveCalculator::ResetStepSize() { stepSize_ = TPVOptions::getPVCIniStep(); }
@@ -402,7 +411,9 @@ TKyPVCurveCalculator::TTransferResult TKyPVCurveCalculator::ApplyTransferStep(fl
     for (TSlackGeneratorsInSink& g : slackGensInSink_) g.MWAtStepStart = g.Gen->GetMW(false);
     slackMW = slackNow();
     const double sinkBefore = sink_->GetNetInjectionChange();
-    if (!SolveCase(KyCallerPV)) {
+    const bool solved = SolveCase(KyCallerPV);
+    case_->CollectSlackErrors();
+    if (!solved) {
       result.Status = KyPVBaseNotSolved;
       break;
     }
@@ -530,7 +541,17 @@ int TKyPVCurveCalculator::Run() {
   referenceSlack_ = sourceHoldsSlack_ ? sourceSlack : sinkHoldsSlack_ ? sinkSlack : source_->GetFirstIslandSlackBus();
   if (!referenceSlack_) return KyPVNoSystemSlack;
 
-  // From here on every way out puts the case and the options back.
+  // From here on every way out puts the case and the options back (the temporary breaker
+  // actions of OPENCBS contingencies and the slack error list last of all).
+  struct TSlackErrors {
+    explicit TSlackErrors(TPowerSystem& ps) : ps_(ps) { ps_.NewSlackErrorList(); }
+    ~TSlackErrors() { ps_.FreeSlackErrorList(); }
+    TSlackErrors(const TSlackErrors&) = delete;
+    TSlackErrors& operator=(const TSlackErrors&) = delete;
+    TPowerSystem& ps_;
+  } slackErrors(*case_);
+  std::optional<TOpenBreakerExpansion> openBreakers;
+  if (case_->GetConsolidationState() == 0 && CTGsHaveOpenCBS(*case_)) openBreakers.emplace(*case_, true);
   saved_ = std::make_unique<TSaved>();
   saved_->State = std::make_unique<TSystemState>(*case_, false);
   saved_->State->Capture(true, false);
@@ -672,7 +693,7 @@ int TKyPVCurveCalculator::Run() {
   results_->FlushNewlyCritical(Tolerance(), previousShift * GetSBase());
   if (TPVOptions::getPVCInterpolateInadequate())
     for (int i = 0; i < results_->Count(); ++i) results_->Container(i)->FreeInterpolationLists();
-  WriteResultsFile();
+  WriteRunResultsFile();
   Note(PVCStatusText(status));
   return status_ = status;
 }

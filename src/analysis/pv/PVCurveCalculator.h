@@ -19,12 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "analysis/pv/PVActivityLog.h"
 #include "analysis/pv/PVResults.h"
 
 namespace ky {
 
 class IKyLogSink;
 class TBus;
+class TCtgRecAndCaseList;
 class TGen;
 class TInjectionGroup;
 class TPowerSystem;
@@ -67,6 +69,7 @@ class TKyPVCurveCalculator {
   TKyPVCurveCalculator& operator=(const TKyPVCurveCalculator&) = delete;
 
   const std::string& GetName() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
   TPowerSystem* GetCase() const { return case_; }
   void SetSource(TInjectionGroup* group) { source_ = group; }
   void SetSink(TInjectionGroup* group) { sink_ = group; }
@@ -86,7 +89,46 @@ class TKyPVCurveCalculator {
   // Status texts and run notes (the activity log); also sent to the log sink when given.
   void SetLog(IKyLogSink* log) { log_ = log; }
   const std::vector<std::string>& ActivityLog() const { return activity_; }
-  void ClearActivityLog() { activity_.clear(); }
+  // Forgets the run's lines and the unwritten buffer of the log file.
+  void ClearActivityLog();
+  // Writes what the log file has not received yet and closes it; the caller of Run calls it
+  // after the run (the next run's first write starts a new file).
+  void FlushActivityLog() { activityLog_.Flush(); }
+  // The log file of the PV options ("<results file>_LOG.txt"; empty: none).
+  static std::string GetActivityLogFileName() { return TPVActivityLog::FileNameFromOptions(); }
+  // The file a viewer opens (a copy while a run writes the log; empty without a log file).
+  std::string ActivityLogFileToView() { return activityLog_.FileToView(); }
+  const TPVActivityLog& ActivityLogFile() const { return activityLog_; }
+
+  // Writes the title line "RESULTS FOR PV STUDY "<NAME>"" and the report of the results
+  // (comma-separated for a ".csv" file, fixed-width columns otherwise); false with the reason.
+  bool WriteResultsFile(const std::string& fileName, std::string& errorText) const;
+
+  // ---- Hand-off to the QV tool ----
+  void SetQVOptionsFile(const std::string& name);
+  // Only the critical scenarios go to the QV tool (else every scenario).
+  void SetQVScenarioPolicy(bool justUnsolved) { qvJustUnsolved_ = justUnsolved; }
+  bool QVJustUnsolved() const { return qvJustUnsolved_; }
+  // The QV run's voltage limits relative to each bus's voltage (per unit; -1 when off).
+  void SetQVAccelerator(bool on, float maxIncrease, float maxDecrease);
+  bool QVAccelerator() const { return qvAccelerator_; }
+  float QVMaxIncrease() const { return qvMaxIncrease_; }
+  float QVMaxDecrease() const { return qvMaxDecrease_; }
+  // The scenarios of the QV run: the critical ones (each with the case at its critical point
+  // when its archive exists), or every scenario with the policy off; none when empty. The
+  // QV options' contingency flag follows whether there are any; the case is put back.
+  std::unique_ptr<TCtgRecAndCaseList> BuildQVScenarioList();
+  // Loads the QV options file (its DATA sections only), builds the scenario list and hands
+  // it to the QV tool (the launcher it installed). False with the reason when the case is
+  // consolidated, no QV tool is installed, the options file cannot be read or the QV run
+  // fails.
+  bool LaunchQVAnalysis(std::string& errorText);
+  // After a run that ended without an error: LaunchQVAnalysis when the PV options ask for it,
+  // the case is not consolidated and the run was not stopped. True when nothing was to be
+  // done or the QV run went through.
+  bool AutoLaunchQV(std::string& errorText);
+  // The last solved state of the last run at its nominal level (null before a run).
+  TSystemState* LastSolvedState() const { return lastSolvedState_.get(); }
   // Every step that a transfer step was asked to apply (per unit), in order.
   const std::vector<float>& RequestedSteps() const { return requestedSteps_; }
   // Power-flow solutions that the last run made.
@@ -172,7 +214,7 @@ class TKyPVCurveCalculator {
   // Writes the case as the scenario's level state (at Shift) or its critical state, by the
   // archive options; nothing without an archive folder or while consolidation is on.
   void ArchiveState(TKyPVResultListContainer& container, bool critical, float shift);
-  void WriteResultsFile();
+  void WriteRunResultsFile();
   void MakeCritical(TKyPVResultListContainer& container, std::uint8_t status);
 
   std::string name_;
@@ -199,6 +241,11 @@ class TKyPVCurveCalculator {
   std::unique_ptr<TKyPVResultListContainerSet> results_;
   std::vector<bool> markers_;
   std::vector<std::string> activity_;
+  TPVActivityLog activityLog_;
+  bool qvJustUnsolved_ = true;
+  bool qvAccelerator_ = false;
+  float qvMaxIncrease_ = -1;
+  float qvMaxDecrease_ = -1;
   std::vector<float> requestedSteps_;
   IKyLogSink* log_ = nullptr;
   TPVProgressHook progress_;

@@ -76,8 +76,37 @@ std::string TrackSingleBusPerSuperBus(TPowerSystem& ps, IKyLogSink* log) {
 
 TKyPVCurveCalculator& EnsurePVCalculator(TPowerSystem& ps, const std::string& name) {
   std::unique_ptr<TKyPVCurveCalculator>& c = Calculator();
-  if (!c || c->GetCase() != &ps) c = std::make_unique<TKyPVCurveCalculator>(name, &ps);
+  const std::string trimmed = TrimCopy(name);
+  if (!c || c->GetCase() != &ps) c = std::make_unique<TKyPVCurveCalculator>(trimmed, &ps);
+  else if (!trimmed.empty()) c->SetName(trimmed);
   return *c;
+}
+
+std::string PVStudyName() { return Calculator() ? Calculator()->GetName() : std::string(); }
+
+TKyPVCurveCalculatorList::TKyPVCurveCalculatorList() = default;
+TKyPVCurveCalculatorList::~TKyPVCurveCalculatorList() = default;
+
+TKyPVCurveCalculator& TKyPVCurveCalculatorList::Add(std::unique_ptr<TKyPVCurveCalculator> calculator) {
+  items_.push_back(std::move(calculator));
+  return *items_.back();
+}
+
+TKyPVCurveCalculator* TKyPVCurveCalculatorList::Items(int index) const {
+  return index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+TKyPVCurveCalculator* TKyPVCurveCalculatorList::Find(const std::string& name) const {
+  const std::string wanted = AsciiUpperText(TrimCopy(name));
+  for (const auto& c : items_)
+    if (AsciiUpperText(TrimCopy(c->GetName())) == wanted) return c.get();
+  return nullptr;
+}
+
+bool TKyPVCurveCalculatorList::Destroy(int index) {
+  if (index < 0 || index >= Count()) return false;
+  items_.erase(items_.begin() + index);
+  return true;
 }
 
 TKyPVCurveCalculator* FindPVCalculator(const TPowerSystem& ps) {

@@ -207,12 +207,13 @@ std::vector<std::vector<std::string>> PVSpreadsheetRows(const TKyPVResultListCon
 }
 
 bool WritePVResultsFile(const TKyPVResultListContainerSet& set, const std::string& fileName,
-                        const TPVReportFormat& format, std::string& errorText) {
+                        const TPVReportFormat& format, std::string& errorText, const std::string& title) {
   std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
   if (!file) {
     errorText = "The designated output file could not be opened.";
     return false;
   }
+  if (!title.empty()) file << title << "\r\n";
   for (const std::string& line : WritePVResults(set, format)) file << line << "\r\n";
   if (!file.good()) {
     errorText = "An error occurred while writing the results.";

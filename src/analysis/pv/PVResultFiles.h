@@ -34,9 +34,10 @@ void WritePVScenarioRows(const TKyPVResultListContainer& c, const TPVReportForma
                          std::vector<std::string>& out);
 void WritePVScenarioColumns(const TKyPVResultListContainer& c, const TPVReportFormat& format,
                             std::vector<std::string>& out);
-// Writes the report to a file; false with the reason when it cannot be written.
+// Writes the report to a file (after the title line when one is given; an existing file is
+// replaced); false with the reason when it cannot be written.
 bool WritePVResultsFile(const TKyPVResultListContainerSet& set, const std::string& fileName,
-                        const TPVReportFormat& format, std::string& errorText);
+                        const TPVReportFormat& format, std::string& errorText, const std::string& title = {});
 
 // A scenario as spreadsheet cells (what a send to a spreadsheet writes as one sheet): the
 // title row "Nominal", "Export", "Import" and the quantities' headings, then one row per point

@@ -23,6 +23,7 @@ namespace ky {
 class TBus;
 class TCtgRec;
 class TPowerSystem;
+class TSystemState;
 class TKyPVResultListContainerSet;
 
 // -99999 marks a shift level that is not set.
@@ -151,6 +152,10 @@ class TKyPVResultListContainer : public TMonitoredResultListContainer {
   void SetCriticalStateFile(const std::string& name) { criticalStateFile_ = name; }
   // "critical_base_state_" + the safe scenario name + ".aux".
   std::string CriticalStateFileName() const;
+  // Reads the stored critical-state archive (its data, for the element kinds of a state file)
+  // into the case and answers the case's state then; none when no archive is stored or its
+  // file is missing.
+  std::unique_ptr<TSystemState> LoadCriticalState(TPowerSystem& ps) const;
 
   // ---- Voltages ----
   TLimitViolChain& Violations() { return violations_; }

@@ -289,12 +289,19 @@ void TKyPVCurveCalculator::ArchiveState(TKyPVResultListContainer& c, bool critic
   if (critical) c.SetCriticalStateFile(format == 1 ? std::string() : stem + ".aux");
 }
 
-void TKyPVCurveCalculator::WriteResultsFile() {
+void TKyPVCurveCalculator::WriteRunResultsFile() {
   if (!TPVOptions::getPVCSaveToFile() || !results_) return;
-  const std::string file = TPVOptions::getPVCOutFile();
   std::string error;
-  if (!WritePVResultsFile(*results_, file, TPVReportFormat::ForPVRun(file), error))
-    Note("The results could not be saved to the file: " + error);
+  if (!WriteResultsFile(TPVOptions::getPVCOutFile(), error)) Note(Msg("KYS_Msg_CannotSaveResultstoFile") + error);
+}
+
+bool TKyPVCurveCalculator::WriteResultsFile(const std::string& fileName, std::string& errorText) const {
+  if (!results_) {
+    errorText = "There are no results.";
+    return false;
+  }
+  return WritePVResultsFile(*results_, fileName, TPVReportFormat::ForPVRun(fileName), errorText,
+                            Capitals("Results for PV study \"" + name_ + "\""));
 }
 
 TUnsolvableBaseCTGRLCList TKyPVCurveCalculator::CollectReverseTransferScenarios() {

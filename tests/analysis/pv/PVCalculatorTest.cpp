@@ -225,9 +225,11 @@ TEST_F(TwoBusPV, CriticalStatesAndResultsGoOnlyWhereTheOptionsSendThem) {
   EXPECT_TRUE(std::filesystem::exists(dir / "run1_critical_base_state_base case.kyb"));
   EXPECT_TRUE(calc->GetResults()->BaseCase()->CriticalStateFile().empty());
   std::ifstream results(dir / "pv.csv");
-  std::string first;
+  std::string first, second;
   std::getline(results, first);
-  EXPECT_EQ(first, "**Scenario** \"base case\"\r");
+  std::getline(results, second);
+  EXPECT_EQ(first, "RESULTS FOR PV STUDY \"STUDY\"\r");
+  EXPECT_EQ(second, "**Scenario** \"base case\"\r");
   std::filesystem::remove_all(dir);
 }
 

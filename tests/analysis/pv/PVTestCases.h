@@ -63,6 +63,9 @@ class TOptionsGuard {
     TPVOptions::setPVCInadequateVoltType(pv_.PVCInadequateVoltType, m);
     TPVOptions::setPVCInadequateVoltLimitSet(pv_.PVCInadequateVoltLimitSet, m);
     for (int k = 0; k < 5; ++k) TPVOptions::setPVTrackLimitsFlag(2 * k, pv_.PVTrackLimitsFlags[static_cast<std::size_t>(k)]);
+    TPVOptions::setPVCLockControls(pv_.PVCLockControls, m);
+    TPVOptions::setPVCAutoLaunchQV(pv_.PVCAutoLaunchQV);
+    TPVOptions::setPVCQVOptionsFile(pv_.PVCQVOptionsFile, m);
     SetSolutionOptionValues(solution_);
     TTesEnvironmentOptions::setShowBlackouts(blackouts_);
   }
