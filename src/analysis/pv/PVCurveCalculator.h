@@ -27,6 +27,8 @@ namespace ky {
 class IKyLogSink;
 class TBus;
 class TCtgRecAndCaseList;
+class TFilter;
+class TKyObject;
 class TGen;
 class TInjectionGroup;
 class TPowerSystem;
@@ -261,6 +263,9 @@ class TKyPVCurveCalculator {
   } failure_;
   void RememberFailure();
   std::array<bool, 5> tracked_{};
+  // The advanced filter of each tracked kind (none: every device of the kind records).
+  std::array<const TFilter*, 5> trackFilters_{};
+  bool PassesTrackFilter(int kind, const TKyObject& element) const;
   // What the run restores on its way out (taken at its start).
   struct TSaved;
   std::unique_ptr<TSaved> saved_;

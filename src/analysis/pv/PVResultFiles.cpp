@@ -15,6 +15,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
+#include "grids/SpreadsheetSend.h"
 #include "network/buses/Bus.h"
 #include "objects/KyObject.h"
 #include "objects/SubDataLineSource.h"
@@ -204,6 +205,18 @@ std::vector<std::vector<std::string>> PVSpreadsheetRows(const TKyPVResultListCon
     rows.push_back(std::move(row));
   }
   return rows;
+}
+
+bool SendPVScenarioToSpreadsheet(const TKyPVResultListContainer& c, std::string& errorText) {
+  std::string text;
+  std::size_t columns = 0;
+  for (const std::vector<std::string>& row : PVSpreadsheetRows(c)) {
+    columns = std::max(columns, row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) text += (i ? "\t" : "") + row[i];
+    text += "\r\n";
+  }
+  // Every column holds numbers below its heading.
+  return KySpreadsheetSession().Send(0, text, std::vector<bool>(columns, false), c.ScenarioName(), errorText);
 }
 
 bool WritePVResultsFile(const TKyPVResultListContainerSet& set, const std::string& fileName,

@@ -43,6 +43,10 @@ bool WritePVResultsFile(const TKyPVResultListContainerSet& set, const std::strin
 // title row "Nominal", "Export", "Import" and the quantities' headings, then one row per point
 // with its numbers as texts ('.').
 std::vector<std::vector<std::string>> PVSpreadsheetRows(const TKyPVResultListContainer& c);
+// Sends those cells as one sheet (named after the scenario) of an .xlsx workbook of the
+// session's spreadsheet sends; false when the user cancelled or the workbook could not be
+// written (with the reason).
+bool SendPVScenarioToSpreadsheet(const TKyPVResultListContainer& c, std::string& errorText);
 
 // The SUBDATA block types of a container.
 inline constexpr const char* KyPVSubResultObject = "KyPVResultObject";

@@ -16,7 +16,12 @@
 #include "analysis/pv/PVTestCases.h"
 #include "case/CTGSet.h"
 #include "case/contingency/CTGRecords.h"
+#include "analysis/pv/PVResultFiles.h"
 #include "files/AuxFileLoader.h"
+#include "grids/Condition.h"
+#include "grids/Filter.h"
+#include "grids/FilterList.h"
+#include "grids/SpreadsheetSend.h"
 #include "network/branches/TRLine.h"
 #include "options/CTGOptions.h"
 #include "options/QVOptions.h"
@@ -364,6 +369,58 @@ TEST_F(PVStudy, AutoLaunchFollowsTheOptionsAndSkipsStoppedRuns) {
   calc->SetStatus(KyPVAborted);
   EXPECT_TRUE(calc->AutoLaunchQV(error));
   EXPECT_EQ(launched.Calls, 1);
+}
+
+TEST_F(PVStudy, OnlyTheDevicesThatPassTheirKindsFilterTrackTheirLimits) {
+  TTRLine* first = c_.ps.FirstBranch();
+  TTRLine* second = first->NextBranch();
+  ASSERT_NE(second, nullptr);
+  TFilter* filter = KyFilterList().Add(std::make_unique<TFilter>(&TTRLine::StaticClass(), "Circuit 2"));
+  filter->AddCondition(std::make_unique<TCondition>(filter, 1, KyOpEqual, 118, 0, 0.0F, 0.0F, 0, 0, "2", "", 0));
+  ASSERT_FALSE(filter->MeetsCriteria(*first, true));
+  ASSERT_TRUE(filter->MeetsCriteria(*second, true));
+  CapAt20MW();
+  TPVOptions::setPVCSkipCtg(true);
+  TPVOptions::setPVTrackLimitsFlag(6, true);
+  // Row: the filter name of the lines; whether the first and the second line record.
+  struct TRow {
+    const char* Filter;
+    bool First, Second;
+  };
+  for (const TRow& row : {TRow{"circuit 2", false, true}, TRow{"", true, true}, TRow{"No Such", true, true}}) {
+    TPVOptions::setPVTrackLimitsFilter(7, row.Filter);
+    auto calc = Calculator();
+    EXPECT_EQ(calc->Run(), KyPVMaxShiftReached) << row.Filter;
+    EXPECT_EQ(!first->SGGetField(1625, 1, 0, 0).empty(), row.First) << row.Filter;
+    EXPECT_EQ(!second->SGGetField(1625, 1, 0, 0).empty(), row.Second) << row.Filter;
+    calc->ClearResults();
+  }
+  TPVOptions::setPVTrackLimitsFilter(7, "");
+  KyFilterList().Clear();
+}
+
+TEST_F(PVStudy, AScenarioGoesToASpreadsheetAsOneSheet) {
+  CapAt20MW();
+  auto calc = Calculator();
+  calc->Run();
+  const TKyPVResultListContainer* base = calc->GetResults()->BaseCase();
+  ASSERT_GT(base->PointCount(), 1);
+  TKySpreadsheetSession& session = KySpreadsheetSession();
+  session.Clear();
+  session.SetFolder(dir_.string());
+  std::string error;
+  ASSERT_TRUE(SendPVScenarioToSpreadsheet(*base, error)) << error;
+  ASSERT_EQ(session.Books().size(), 1U);
+  const TKySpreadsheetBook& book = session.Books()[0];
+  ASSERT_EQ(book.Sheets.size(), 1U);
+  EXPECT_EQ(book.Sheets[0].Name, "base case");
+  EXPECT_EQ(book.Sheets[0].Cells, PVSpreadsheetRows(*base));
+  std::ifstream file(book.Path, std::ios::binary);
+  char magic[2] = {};
+  file.read(magic, 2);
+  EXPECT_EQ(std::string(magic, 2), "PK");
+  session.Clear();
+  session.SetFolder({});
 }
 
 }  // namespace pv_log_hand_off_test
