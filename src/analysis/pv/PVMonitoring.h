@@ -24,6 +24,8 @@ TKyPVCurveCalculator& EnsurePVCalculator(TPowerSystem& ps, const std::string& na
 // Null when there is none or it belongs to another case.
 TKyPVCurveCalculator* FindPVCalculator(const TPowerSystem& ps);
 void DestroyPVCalculator();
+// The studies dialog's Destroy: the program's one study goes.
+inline void DestroyPVStudy() { DestroyPVCalculator(); }
 // The name of the study (empty when there is none).
 std::string PVStudyName();
 // The name the studies dialog offers for a new study.

@@ -109,6 +109,18 @@ TKyObject* TKyPVResultObject::SampledElement() const {
   return o;
 }
 
+std::unique_ptr<TBasicResultObject> TKyPVResultObject::CreateFor(TResultListContainer* container) const {
+  return std::make_unique<TKyPVResultObject>(container, GetMonitoredObject(), Field(), Location(), Manual());
+}
+
+void TKyPVResultObject::Assign(const TBasicResultObject& source) {
+  TMonitoredResultObject::Assign(source);
+  if (const auto* r = dynamic_cast<const TKyPVResultObject*>(&source); r && r != this) {
+    Pending = r->Pending;
+    ExtraMonitor = r->ExtraMonitor;
+  }
+}
+
 // ---- Containers ----
 
 TKyPVResultListContainer::TKyPVResultListContainer(TCtgRec* contingency) : contingency_(contingency) {

@@ -88,6 +88,9 @@ class TKyPVResultObject : public TMonitoredResultObject {
   using TMonitoredResultObject::TMonitoredResultObject;
   // The bus that topology processing merged a bus into is sampled in its place.
   TKyObject* SampledElement() const;
+  std::unique_ptr<TBasicResultObject> CreateFor(TResultListContainer* container) const override;
+  // The monitored copy, the pending value and the extra-monitor flag.
+  void Assign(const TBasicResultObject& source) override;
   std::optional<float> Pending;
   bool ExtraMonitor = false;
 };

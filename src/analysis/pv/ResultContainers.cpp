@@ -18,6 +18,10 @@ namespace ky {
 
 TBasicResultObject::TBasicResultObject(TResultListContainer* container) : container_(container) {}
 
+std::unique_ptr<TBasicResultObject> TBasicResultObject::CreateFor(TResultListContainer*) const { return nullptr; }
+
+void TBasicResultObject::Assign(const TBasicResultObject&) {}
+
 int TBasicResultObject::FormatWidth() const { return container_ ? container_->FormatWidth() : 7; }
 
 int TBasicResultObject::FormatDecimals() const { return container_ ? container_->FormatDecimals() : 4; }
@@ -25,6 +29,20 @@ int TBasicResultObject::FormatDecimals() const { return container_ ? container_-
 TMonitoredResultObject::TMonitoredResultObject(TResultListContainer* container, TKyObject* object,
                                                std::uint16_t field, int location, bool manual)
     : TBasicResultObject(container), object_(object), field_(field), location_(location), manual_(manual) {}
+
+std::unique_ptr<TBasicResultObject> TMonitoredResultObject::CreateFor(TResultListContainer* container) const {
+  return std::make_unique<TMonitoredResultObject>(container, object_, field_, location_, manual_);
+}
+
+void TMonitoredResultObject::Assign(const TBasicResultObject& source) {
+  const auto* m = dynamic_cast<const TMonitoredResultObject*>(&source);
+  if (!m || m == this) return;
+  object_ = m->object_;
+  field_ = m->field_;
+  location_ = m->location_;
+  manual_ = m->manual_;
+  values_ = m->values_;
+}
 
 std::string TMonitoredResultObject::GetDescription() const {
   const std::string caption = WideToUTF8(FieldTypeCaption(field_));
@@ -67,6 +85,18 @@ void TResultListContainer::ClearValues() {
 TBasicResultObject* TResultListContainer::ResultAt(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   return results_[static_cast<std::size_t>(index)].get();
+}
+
+void TResultListContainer::Assign(const TResultListContainer& source) {
+  if (&source == this) return;
+  format_ = source.format_;
+  for (const auto& r : source.results_) {
+    if (!r) continue;
+    std::unique_ptr<TBasicResultObject> copy = r->CreateFor(this);
+    if (!copy) continue;
+    copy->Assign(*r);
+    AddResult(std::move(copy));
+  }
 }
 
 TBasicResultObject* TResultListContainer::AddResult(std::unique_ptr<TBasicResultObject> result) {
@@ -117,6 +147,13 @@ double TResultListContainer::ValueAt(int listIndex, int index) const {
   const std::vector<double>* list = ValueList(listIndex);
   if (!list || index < 0 || index >= static_cast<int>(list->size())) return 0;
   return (*list)[static_cast<std::size_t>(index)];
+}
+
+void THomogeneousResultListContainer::Assign(const TResultListContainer& source) {
+  if (&source == this) return;
+  TResultListContainer::Assign(source);
+  const auto* h = dynamic_cast<const THomogeneousResultListContainer*>(&source);
+  if (h && !h->fields_.empty()) fields_ = h->fields_;
 }
 
 void THomogeneousResultListContainer::AddResultField(std::uint16_t field, int location) {

@@ -30,6 +30,10 @@ class TBasicResultObject {
   TResultListContainer* Container() const { return container_; }
   virtual std::string GetDescription() const = 0;
   virtual void ClearValues() {}
+  // An empty result of the same kind for another container (none for a kind that cannot be
+  // copied); Assign then copies what the source holds.
+  virtual std::unique_ptr<TBasicResultObject> CreateFor(TResultListContainer* container) const;
+  virtual void Assign(const TBasicResultObject& source);
   // The container's format; 7 and 4 without a container.
   int FormatWidth() const;
   int FormatDecimals() const;
@@ -52,6 +56,10 @@ class TMonitoredResultObject : public TBasicResultObject {
   // The monitored object's identifier and the field's caption.
   std::string GetDescription() const override;
   void ClearValues() override { values_.clear(); }
+  // The same quantity for another container; Assign copies the quantity, the manual flag and
+  // the values from another monitored result.
+  std::unique_ptr<TBasicResultObject> CreateFor(TResultListContainer* container) const override;
+  void Assign(const TBasicResultObject& source) override;
   int ValueCount() const { return static_cast<int>(values_.size()); }
   bool ValueAt(int index, double& value) const;
   const std::vector<double>& Values() const { return values_; }
@@ -77,6 +85,9 @@ class TResultListContainer {
 
   TResultListContainerSet* Owner() const { return owner_; }
   void SetOwner(TResultListContainerSet* owner) { owner_ = owner; }
+  // Takes the source's format and appends a copy of each of its results (in order); the
+  // results already here stay. Assigning a container to itself changes nothing.
+  virtual void Assign(const TResultListContainer& source);
   TKyDataModel* GetDataModel() const;
   int FormatWidth() const { return format_.Digits(); }
   int FormatDecimals() const { return format_.Decimals(); }
@@ -125,6 +136,8 @@ class THomogeneousResultListContainer : public TResultListContainer {
   int IndexOfResultField(std::uint16_t field, int location) const;
   bool HasValue(std::uint16_t field, int location, int index) const;
   const std::vector<std::pair<std::uint16_t, int>>& ResultFields() const { return fields_; }
+  // The base copy, then the source's result fields when it is homogeneous and has some.
+  void Assign(const TResultListContainer& source) override;
   // The checks before points are plotted: false with the error text for a missing chart or a
   // field the container does not hold.
   bool PlotResults(std::uint16_t xField, int xLocation, std::uint16_t yField, int yLocation, const void* chart,

@@ -294,6 +294,48 @@ TEST(ResultFramework, HomogeneousFieldsAndPlotChecks) {
   EXPECT_EQ(c.ResultAt(3), nullptr);
 }
 
+TEST(ResultFramework, AssignCopiesTheResultsOfAnotherContainer) {
+  pv_test_cases::TTwoBus two;
+  THomogeneousResultListContainer source({{3, 0}, {4, 0}});
+  auto* v = static_cast<TMonitoredResultObject*>(
+      source.AddResult(std::make_unique<TMonitoredResultObject>(&source, two.Bus2, 3, 0, false)));
+  v->AppendValue(1.0);
+  v->AppendValue(0.9);
+  auto* pv = static_cast<TKyPVResultObject*>(
+      source.AddResult(std::make_unique<TKyPVResultObject>(&source, two.Bus2, 4, 0, true)));
+  pv->AppendValue(-0.5);
+  pv->Pending = 0.25F;
+  pv->ExtraMonitor = true;
+
+  THomogeneousResultListContainer copy;
+  copy.Assign(source);
+  ASSERT_EQ(copy.Count(), 2);
+  const auto* v2 = dynamic_cast<const TMonitoredResultObject*>(copy.ResultAt(0));
+  ASSERT_NE(v2, nullptr);
+  EXPECT_EQ(v2->Container(), &copy);
+  EXPECT_EQ(v2->GetMonitoredObject(), two.Bus2);
+  EXPECT_EQ(v2->Values(), (std::vector<double>{1.0, 0.9}));
+  // The PV result keeps its kind, its manual and extra-monitor flags and its pending value.
+  const auto* pv2 = dynamic_cast<const TKyPVResultObject*>(copy.ResultAt(1));
+  ASSERT_NE(pv2, nullptr);
+  EXPECT_TRUE(pv2->Manual());
+  EXPECT_TRUE(pv2->ExtraMonitor);
+  EXPECT_EQ(pv2->Pending, 0.25F);
+  EXPECT_EQ(copy.ResultFields(), source.ResultFields());
+  // The copies are the copy's own.
+  v->AppendValue(0.8);
+  EXPECT_EQ(v2->ValueCount(), 2);
+  // Assigning again appends; assigning a container to itself changes nothing.
+  copy.Assign(copy);
+  EXPECT_EQ(copy.Count(), 2);
+  copy.Assign(source);
+  EXPECT_EQ(copy.Count(), 4);
+  // A homogeneous source without result fields leaves the copy's.
+  THomogeneousResultListContainer bare;
+  copy.Assign(bare);
+  EXPECT_EQ(copy.ResultFields().size(), 2U);
+}
+
 TEST(PVMonitoredElements, TheTrackingFlagsChooseFieldAndEnd) {
   pv_test_cases::TTwoBus c;
   TTRLine* line = c.ps.FirstBranch();
