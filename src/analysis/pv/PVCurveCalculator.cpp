@@ -51,6 +51,7 @@ class TPVRunGuard {
     c_.running_ = false;
     c_.reverseInProgress_ = false;
     c_.previousState_.reset();
+    c_.fastMonitoring_.reset();
     c_.RestoreInitialState();
     if (c_.consolidationLevel_ > 0) c_.case_->EndTopologyConsolidation(c_.consolidationLevel_, true);
     c_.consolidationLevel_ = 0;
@@ -600,6 +601,7 @@ int TKyPVCurveCalculator::Run() {
   SaveControlChecks();
   TTesEnvironmentOptions::setShowBlackouts(true);
   PrepareResults();
+  fastMonitoring_ = std::make_unique<TPVFastMonitoring>(*case_);
   if (display_) display_->RefreshAllResults();
   Note(Msg("KYS_Msg_FinishedInitialPreparations"));
 

@@ -241,6 +241,8 @@ class TKyPVCurveCalculator {
   std::unique_ptr<TSystemState> levelState_;
   std::unique_ptr<TSystemState> previousState_;
   std::unique_ptr<TKyPVResultListContainerSet> results_;
+  // The buses the run checks (made at each run's preparation, freed at its end).
+  std::unique_ptr<TPVFastMonitoring> fastMonitoring_;
   std::vector<bool> markers_;
   std::vector<std::string> activity_;
   TPVActivityLog activityLog_;

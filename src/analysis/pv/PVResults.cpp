@@ -6,6 +6,7 @@
 
 #include "analysis/atc/ATCFlowEstimator.h"
 #include "case/LimitSet.h"
+#include "case/FastMonitoring.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
@@ -535,7 +536,7 @@ TPVVoltageCriteria TPVVoltageCriteria::FromOptions() {
 }
 
 void TKyPVResultListContainer::CheckBusVoltages(bool pending, TPowerSystem& ps, float nominal, float importMW,
-                                                float exportMW, bool collectCandidates) {
+                                                float exportMW, bool collectCandidates, const TPVFastMonitoring* fast) {
   const TPVVoltageCriteria c = TPVVoltageCriteria::FromOptions();
   TLimitViolChain& list = pending ? pendingViolations_ : violations_;
   list.Clear();
@@ -544,13 +545,24 @@ void TKyPVResultListContainer::CheckBusVoltages(bool pending, TPowerSystem& ps, 
   float lowest = 9999, lowestLimit = 0;
   TBus* lowestBus = nullptr;
   bool anyLow = false;
-  std::vector<TBus*> buses(ps.Buses().begin(), ps.Buses().end());
-  std::sort(buses.begin(), buses.end(), [](const TBus* a, const TBus* b) { return a->GetBusNum() < b->GetBusNum(); });
+  std::vector<TBus*> buses;
+  std::vector<bool> runFlags;
+  if (fast) {
+    for (const TFastMonBus* entry : fast->Buses) {
+      buses.push_back(entry->Bus);
+      runFlags.push_back(entry->RunMonitorStatus);
+    }
+  } else {
+    buses.assign(ps.Buses().begin(), ps.Buses().end());
+    std::sort(buses.begin(), buses.end(), [](const TBus* a, const TBus* b) { return a->GetBusNum() < b->GetBusNum(); });
+  }
   // A contingency's monitoring exceptions decide over the limit monitoring of its buses
-  // (mode 1 ignores them; mode 2 monitors only the included ones).
+  // (mode 1 ignores them; mode 2 monitors only the included ones). They are read here, not
+  // written into the monitoring, so nothing needs putting back.
   const int mode = contingency_ ? contingency_->UseMonitoringExceptions : 1;
+  std::size_t at = 0;
   auto monitored = [&](const TBus* bus) {
-    bool on = mode == 2 ? false : bus->IsMonitoredInFact();
+    bool on = mode == 2 ? false : fast ? static_cast<bool>(runFlags[at]) : bus->IsMonitoredInFact();
     if (mode != 1 && contingency_->Exceptions)
       if (const TCTGSpecialLimitMonitoring* e = contingency_->Exceptions->FindException(bus)) {
         if (e->Status == ctg_monitor::Include) on = true;
@@ -558,7 +570,8 @@ void TKyPVResultListContainer::CheckBusVoltages(bool pending, TPowerSystem& ps, 
       }
     return on;
   };
-  for (TBus* bus : buses) {
+  for (; at < buses.size(); ++at) {
+    TBus* bus = buses[at];
     const TBus* rep = bus->GetRepresentativeBus() ? bus->GetRepresentativeBus() : bus;
     if (!rep->IsConnected() || !monitored(bus)) continue;
     const auto v = static_cast<float>(bus->GetVoltPU());
@@ -590,6 +603,21 @@ void TKyPVResultListContainer::CheckBusVoltages(bool pending, TPowerSystem& ps, 
     new TLimitViol(&ps, lowestBus, lowestBus, 0, lv_kind::VoltLow, lowest, lowestLimit, list.Tail());
   if (!pending) RecountViolations();
 }
+
+TPVFastMonitoring::TPVFastMonitoring(TPowerSystem& ps) : Monitoring(std::make_unique<TFastMonitoring>(&ps)) {
+  TFastMonitoring::TBuildOptions o;
+  o.Application = 5;
+  o.Buses = true;
+  o.MergedAwayBuses = true;
+  o.Branches = false;
+  o.Interfaces = false;
+  Monitoring->Build(o);
+  for (const auto& entry : Monitoring->Buses()) Buses.push_back(entry.get());
+  std::stable_sort(Buses.begin(), Buses.end(),
+                   [](const TFastMonBus* a, const TFastMonBus* b) { return a->Bus->GetBusNum() < b->Bus->GetBusNum(); });
+}
+
+TPVFastMonitoring::~TPVFastMonitoring() = default;
 
 void TKyPVResultListContainer::AddNewlyCritical(float tolerance, const std::string& text, float shiftMW) {
   if (!newlyCritical_) return;

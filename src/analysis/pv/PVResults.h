@@ -24,6 +24,8 @@ class TBus;
 class TCtgRec;
 class TPowerSystem;
 class TSystemState;
+class TFastMonBus;
+class TFastMonitoring;
 class TKyPVResultListContainerSet;
 
 // -99999 marks a shift level that is not set.
@@ -218,9 +220,11 @@ class TKyPVResultListContainer : public TMonitoredResultListContainer {
   bool NeedsRetry(bool stopAtInadequate) const;
   bool WaitingAtFirstInadequate() const;
   // Kind-2 and kind-3 violations of the present voltages (the pending or the committed
-  // list), the inadequate buses below the threshold.
+  // list), the inadequate buses below the threshold. The buses checked are those of the run's
+  // fast monitoring (in bus-number order) when one is given, else every bus monitored by its
+  // limit monitoring; a contingency's monitoring exceptions decide over both.
   void CheckBusVoltages(bool pending, TPowerSystem& ps, float nominal, float importMW, float exportMW,
-                        bool collectCandidates = false);
+                        bool collectCandidates = false, const struct TPVFastMonitoring* fast = nullptr);
   // A bus's inadequate-voltage threshold by the criteria.
   float InadequateThreshold(const TBus& bus, const struct TPVVoltageCriteria& c) const;
 
@@ -276,6 +280,18 @@ class TUnsolvableBaseCTGRLCList {
 
  private:
   std::vector<TKyPVResultListContainer*> items_;
+};
+
+// The buses a PV run checks: the fast monitoring of application 5 with buses only (those
+// merged into representative buses included), its bus entries in bus-number order. Built
+// once per run.
+struct TPVFastMonitoring {
+  explicit TPVFastMonitoring(TPowerSystem& ps);
+  ~TPVFastMonitoring();
+  TPVFastMonitoring(const TPVFastMonitoring&) = delete;
+  TPVFastMonitoring& operator=(const TPVFastMonitoring&) = delete;
+  std::unique_ptr<TFastMonitoring> Monitoring;
+  std::vector<TFastMonBus*> Buses;
 };
 
 // The voltage criteria a container checks at a step (from the PV options).

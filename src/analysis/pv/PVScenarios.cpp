@@ -70,7 +70,8 @@ void TKyPVCurveCalculator::RecordPoint(TKyPVResultListContainer& container, floa
   const float exportMW = SourceChange() * base;
   const float importMW = SinkChange() * base;
   container.StorePoint(true, exportMW, importMW, shift * base);
-  container.CheckBusVoltages(true, *case_, shift * base, importMW, exportMW, TPVOptions::getPVCInterpolateInadequate());
+  container.CheckBusVoltages(true, *case_, shift * base, importMW, exportMW, TPVOptions::getPVCInterpolateInadequate(),
+                             fastMonitoring_.get());
   results_->StoreExtraMonitorValues(container, true);
   container.SetSolved(true);
 }
@@ -200,7 +201,8 @@ std::uint8_t TKyPVCurveCalculator::IterateProblemScenarios(float previousShift, 
         if (!ok) RememberFailure();
         if (ok && stopWhenInadequate_) {
           c->FreePendingInadequate();
-          c->CheckBusVoltages(true, *case_, trialShift * base, SinkChange() * base, SourceChange() * base);
+          c->CheckBusVoltages(true, *case_, trialShift * base, SinkChange() * base, SourceChange() * base, false,
+                              fastMonitoring_.get());
           if (c->PendingInadequate() && !c->PendingInadequate()->empty()) ok = false;
         }
         if (ok) {

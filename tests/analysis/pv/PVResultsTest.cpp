@@ -10,6 +10,8 @@
 #include "analysis/pv/PVTestCases.h"
 #include "analysis/pv/ResultContainers.h"
 #include "case/CTGSet.h"
+#include "case/FastMonitoring.h"
+#include "case/LimitSet.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"
 #include "network/branches/TRLine.h"
@@ -415,6 +417,35 @@ TEST(PVVoltageChecks, ThePointAlwaysReportsItsLowestBusWhenAsked) {
   ctg->MonitoringExceptions().SetException(ctg, c.Bus2, "", ctg_monitor::Include);
   quiet->CheckBusVoltages(false, c.ps, 0, 0, 0);
   EXPECT_EQ(quiet->ViolationCount(), 1);
+}
+
+TEST(PVVoltageChecks, TheRunsFastMonitoringChoosesTheBusesOnceInBusNumberOrder) {
+  pv_test_cases::TOptionsGuard options;
+  pv_test_cases::TTwoBus c;
+  TPVOptions::setPVCFlagLowVolt(0, true);
+  TPVOptions::setPVCFlagLowVolt(1, false);
+  c.ps.GetBusByNumber(1)->SetVoltPolar(0.5, 0);
+  c.Bus2->SetVoltPolar(0.4, 0);
+  TKyPVResultListContainerSet set(&c.ps, 5);
+  TKyPVResultListContainer* base = set.AddScenario(nullptr);
+  const TPVFastMonitoring all(c.ps);
+  ASSERT_EQ(all.Buses.size(), 2U);
+  EXPECT_EQ(all.Buses[0]->Bus->GetBusNum(), 1);
+  base->CheckBusVoltages(false, c.ps, 0, 0, 0, false, &all);
+  ASSERT_EQ(base->ViolationCount(), 2);
+  EXPECT_EQ(base->Violations().Head()->ViolBus->GetBusNum(), 1);
+  // Monitoring switched off for the run's start leaves the buses out for the whole run, even
+  // when it comes back on meanwhile (the limit monitoring alone would check them again).
+  TLimitSet* limits = c.ps.GetLimitSet(c.Bus2->GetLimitGroup());
+  ASSERT_NE(limits, nullptr);
+  limits->SetDisabled(true);
+  const TPVFastMonitoring none(c.ps);
+  limits->SetDisabled(false);
+  EXPECT_TRUE(none.Buses.empty());
+  base->CheckBusVoltages(false, c.ps, 0, 0, 0, false, &none);
+  EXPECT_EQ(base->ViolationCount(), 0);
+  base->CheckBusVoltages(false, c.ps, 0, 0, 0);
+  EXPECT_EQ(base->ViolationCount(), 2);
 }
 
 }  // namespace pv_results_test
