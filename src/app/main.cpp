@@ -16,6 +16,7 @@
 #include "analysis/economics/EconomicsServices.h"
 #include "analysis/fault/FaultGrids.h"
 #include "analysis/fault/FaultSolver.h"
+#include "analysis/pv/PVObjectTypes.h"
 #include "analysis/sensitivity/SensitivityServices.h"
 #include "case/tools/CrossCompoundIDs.h"
 #include "files/AuxFileLoader.h"
@@ -131,6 +132,8 @@ int main(int argc, char** argv) {
   ky::CrossCompoundIDs().LoadFromSettings(ky::KyRegistry());
   // Contingency violations take their PTDF and OTDF from the transfer factors.
   ky::RegisterTransferCapabilityServices();
+  // PV results are object types of the case, read and written by auxiliary files.
+  ky::RegisterPVObjectTypes();
   // The program starts in Run mode.
   ky::SetRunMode(true);
   ky::SetAppSubMode(1);

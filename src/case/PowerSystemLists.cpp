@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "case/CTGSet.h"
+#include "case/CaseObjectTypes.h"
 #include "case/tools/CaseInformation.h"
 #include "case/basecase/BaseCaseRecordTypes.h"
 #include "case/CTGSet.h"
@@ -306,6 +307,10 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
     // ---- Interfaces, their elements, nomograms, directions ----
   } else if (IsInterfaceFamilyClass(cls)) {
     return InterfaceFamilyList(*this, cls, filterKind, filter);
+
+    // ---- The result records of the analyses that registered them ----
+  } else if (const ICaseObjectTypeProvider* provider = FindCaseObjectTypeProvider(cls)) {
+    out.OfferAll(provider->ListObjects(*this, cls));
 
   } else {
     return TKyDataModel::GetFilteredObjectList(cls, filterKind, filter);

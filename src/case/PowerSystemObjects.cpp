@@ -18,6 +18,7 @@
 #include "case/contingency/CTGApply.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/PowerSystem.h"
+#include "case/CaseObjectTypes.h"
 #include "case/TransientModelClasses.h"
 #include "case/tools/BusGroupSwap.h"
 #include "case/tools/BusNumberSwap.h"
@@ -226,6 +227,8 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
   for (const TKyObjectClass* record : BaseCaseRecordClasses()) list.push_back(record);
   // The transient-stability model classes the stability records installed.
   ListTransientModelClasses(list);
+  // The result records of the analyses that registered them.
+  ListProvidedObjectClasses(list);
 }
 
 void TPowerSystem::GetAuxObjectClasses(TKyClassList& list) const {
@@ -306,6 +309,8 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
       &TOldImportBid::StaticClass()};
   for (const TKyObjectClass* c : bids)
     if (&cls == c || cls.InheritsFrom(*c)) return kLevelGroup;
+  if (const ICaseObjectTypeProvider* provider = FindCaseObjectTypeProvider(cls))
+    return provider->ClassAuthorityLevel(cls);
 
   return inherited;
 }
@@ -1185,6 +1190,14 @@ TKyObject* TPowerSystem::FindOrCreateObject(const TKyKeyLayout& keys,
   if (const TApplicationObjectClass* application = AsApplicationClass(*keys.Class))
     return Applications().ApplicationForSubMode(application->SubMode());
   if (keys.LookupKind == KyLookupLabel) return nullptr;
+  // The result records of an analysis: its provider finds or makes them.
+  if (const ICaseObjectTypeProvider* provider = FindCaseObjectTypeProvider(*keys.Class)) {
+    std::vector<std::string> keyValues;
+    for (int k = 0; k < keys.KeyCount; ++k) keyValues.push_back(KeyValue(keys, values, k));
+    return provider->FindOrCreate(
+        *this, *keys.Class, keyValues, [&] { return CanCreateObject(keys, values, errorText, creationMode); },
+        created, errorText);
+  }
   return TRecordRules(*this, keys, values, errorText, created, creationMode).Run(*keys.Class);
 }
 

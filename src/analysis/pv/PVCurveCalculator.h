@@ -84,6 +84,9 @@ class TKyPVCurveCalculator {
   float GetStepSize() const { return stepSize_; }
   TBus* ReferenceSlackBus() const { return referenceSlack_; }
   TKyPVResultListContainerSet* GetResults() const { return results_.get(); }
+  // The study's results, made empty (with the monitored elements of the case's tracking
+  // flags) when there are none: results read back from a file go there.
+  TKyPVResultListContainerSet& EnsureResults();
   void SetProgressHook(TPVProgressHook hook) { progress_ = std::move(hook); }
   // Not owned; none runs without a window.
   void SetDisplay(TPVDisplay* display) { display_ = display; }

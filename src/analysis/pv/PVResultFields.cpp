@@ -203,11 +203,10 @@ bool PutPVResultField(TKyPVResultListContainer& c, std::uint16_t field, int loca
   }
 }
 
-namespace {
-
-TKyPVResultListContainer* ScenarioOfKey(TKyPVResultListContainerSet& set, const std::string& key) {
+TKyPVResultListContainer* FindPVScenarioByKey(TKyPVResultListContainerSet& set, const std::string& key, bool addMissing) {
   for (int i = 0; i < set.Count(); ++i)
     if (AsciiUpperText(set.Container(i)->ScenarioKeyText()) == AsciiUpperText(key)) return set.Container(i);
+  if (!addMissing) return nullptr;
   TPowerSystem* ps = set.Case();
   if (AsciiUpperText(key) == "BASE CASE") return set.AddScenario(nullptr);
   if (ps && ps->HasCTGSet())
@@ -215,8 +214,6 @@ TKyPVResultListContainer* ScenarioOfKey(TKyPVResultListContainerSet& set, const 
       if (AsciiUpperText(r->whoAmI(0, 0)) == AsciiUpperText(key)) return set.AddScenario(r.get());
   return nullptr;
 }
-
-}  // namespace
 
 int ReadPVAuxResults(const std::vector<std::string>& lines, TKyPVResultListContainerSet& set, IKyLogSink* log) {
   std::vector<std::pair<std::uint16_t, int>> fields;
@@ -268,7 +265,7 @@ int ReadPVAuxResults(const std::vector<std::string>& lines, TKyPVResultListConta
     std::string key;
     for (std::size_t k = 0; k < fields.size() && k < values.size(); ++k)
       if (fields[k].first == 1555) key = values[k];
-    current = ScenarioOfKey(set, key);
+    current = FindPVScenarioByKey(set, key, true);
     if (!current) {
       if (log) log->AddLine(UTF8ToWide("No PV scenario \"" + key + "\" for the record: " + line), false);
       continue;

@@ -30,6 +30,11 @@ bool PutPVResultField(TKyPVResultListContainer& c, std::uint16_t field, int loca
 // missing from the set is added when the case has the contingency) and takes its fields and
 // SUBDATA blocks. Lines that name no scenario are logged and skipped. Answers the records
 // read.
+// The scenario of the set whose key text is Key ("BASE CASE", or the contingency's; compared
+// without regard to case); with AddMissing a scenario of the case's base case or contingency is
+// added when the set lacks it. Null when there is none.
+TKyPVResultListContainer* FindPVScenarioByKey(TKyPVResultListContainerSet& set, const std::string& key, bool addMissing);
+
 int ReadPVAuxResults(const std::vector<std::string>& lines, TKyPVResultListContainerSet& set, IKyLogSink* log);
 
 }  // namespace ky

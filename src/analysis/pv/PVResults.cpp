@@ -5,8 +5,9 @@
 #include <string_view>
 
 #include "analysis/atc/ATCFlowEstimator.h"
-#include "case/LimitSet.h"
+#include "analysis/pv/PVObjectTypes.h"
 #include "case/FastMonitoring.h"
+#include "case/LimitSet.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
 #include "case/contingency/CTGRecords.h"

@@ -17,6 +17,7 @@
 
 #include "analysis/pv/ResultContainers.h"
 #include "case/contingency/LimitViol.h"
+#include "objects/KyObject.h"
 
 namespace ky {
 
@@ -27,6 +28,7 @@ class TSystemState;
 class TFastMonBus;
 class TFastMonitoring;
 class TKyPVResultListContainerSet;
+class TPVBusInadequateVoltagesList;
 
 // -99999 marks a shift level that is not set.
 inline constexpr float KyPVUnset = -99999.0F;
@@ -93,8 +95,13 @@ class TKyPVResultObject : public TMonitoredResultObject {
   std::unique_ptr<TBasicResultObject> CreateFor(TResultListContainer* container) const override;
   // The monitored copy, the pending value and the extra-monitor flag.
   void Assign(const TBasicResultObject& source) override;
+  // The record through which grids, files and scripts see the quantity (made on first use).
+  TKyObject* AsObject();
   std::optional<float> Pending;
   bool ExtraMonitor = false;
+
+ private:
+  std::unique_ptr<TKyObject> object_;
 };
 
 class TKyPVResultListContainer : public TMonitoredResultListContainer {
@@ -104,6 +111,11 @@ class TKyPVResultListContainer : public TMonitoredResultListContainer {
 
   TCtgRec* Contingency() const { return contingency_; }
   bool IsBaseCase() const { return contingency_ == nullptr; }
+  // The record through which grids, files and scripts see the scenario (made on first use).
+  TKyObject* AsObject();
+  // The inadequate bus voltages per bus and level, built afresh from the stored points; null
+  // unless every point has its inadequate-bus list.
+  const TPVBusInadequateVoltagesList* InadequateVoltagesTable();
   // The contingency's name, or "base case".
   std::string ScenarioName() const;
   std::string ScenarioKeyText() const;
@@ -252,6 +264,8 @@ class TKyPVResultListContainer : public TMonitoredResultListContainer {
   const TLimitViol* worst_ = nullptr;
   std::string criticalStateFile_;
   std::unique_ptr<std::vector<std::string>> newlyCritical_;
+  std::unique_ptr<TKyObject> object_;
+  std::unique_ptr<TPVBusInadequateVoltagesList> inadequateTable_;
   float inadequateShift_ = KyPVUnset;
   TBus* inadequateBus_ = nullptr;
   float inadequateVoltage_ = 0;

@@ -53,6 +53,16 @@ void TKyPVCurveCalculator::PrepareResults() {
     for (const auto& record : case_->CTGSet().Records()) record->PVCritical = false;
 }
 
+TKyPVResultListContainerSet& TKyPVCurveCalculator::EnsureResults() {
+  if (!results_) {
+    results_ = std::make_unique<TKyPVResultListContainerSet>(case_, 5);
+    results_->IncludeExtraMonitors = true;
+    if (case_) results_->BuildMonitoredElements(*case_);
+    results_->Markers = &markers_;
+  }
+  return *results_;
+}
+
 void TKyPVCurveCalculator::RecordPoint(TKyPVResultListContainer& container, float shift) {
   const float base = GetSBase();
   // The sensitivities that monitored fields read: the transfer's PTDFs on branches and

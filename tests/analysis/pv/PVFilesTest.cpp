@@ -28,12 +28,6 @@ std::string Golden(const std::string& name) {
   return s.str();
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\n";
-  return out;
-}
-
 // A study of the two-bus case: the base case with three points (bus 2 voltage and the
 // unit's MW tracked), the first newly critical, and a contingency with two points, critical.
 class PVFiles : public ::testing::Test {
@@ -105,7 +99,7 @@ TEST_F(PVFiles, TheReportInItsFourFormsMatchesTheGoldenFiles) {
     f.CommaSeparated = r.Comma;
     f.SingleHeader = r.SingleHeader;
     f.CellWidth = 24;
-    const std::string text = Joined(WritePVResults(set_, f));
+    const std::string text = pv_test_cases::Joined(WritePVResults(set_, f));
     EXPECT_EQ(text, Golden(r.File)) << r.File << ":\n" << text;
   }
   // A scenario without points: its title and header only; nothing with a single header;

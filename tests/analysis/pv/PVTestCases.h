@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,13 @@ inline void PlainSolutionOptions() {
   TTesSolutionOptions::setUseAreaPartsMakeUpPower(0, m);
   TPVOptions::setPVCStopWhenInadequate(false);
   TPVOptions::setPVCFlagInadequate(false);
+}
+
+// The lines, each ended by a line feed.
+inline std::string Joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
 }
 
 inline bool Solve(TPowerSystem& ps) {
