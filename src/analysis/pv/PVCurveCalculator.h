@@ -26,6 +26,7 @@ namespace ky {
 
 class IKyLogSink;
 class TBus;
+class TCtgRec;
 class TCtgRecAndCaseList;
 class TFilter;
 class TKyObject;
@@ -108,6 +109,14 @@ class TKyPVCurveCalculator {
   // Writes the title line "RESULTS FOR PV STUDY "<NAME>"" and the report of the results
   // (comma-separated for a ".csv" file, fixed-width columns otherwise); false with the reason.
   bool WriteResultsFile(const std::string& fileName, std::string& errorText) const;
+
+  // ---- Critical contingencies ----
+  // Sets every contingency's critical flag from its scenario; the critical contingencies in
+  // scenario order.
+  std::vector<TCtgRec*> CriticalContingencies();
+  // Writes the critical contingencies (with their actions) as an auxiliary file, replaced
+  // whole or not at all; false with the reason (also when there are none).
+  bool SaveCriticalContingencies(const std::string& fileName, std::string& errorText);
 
   // ---- Hand-off to the QV tool ----
   void SetQVOptionsFile(const std::string& name);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -322,6 +323,34 @@ TEST_F(PVStudy, CriticalScenariosTakeTheirArchivedStateAndTheCaseIsPutBack) {
   list = calc->BuildQVScenarioList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->Items(0)->GetState(), nullptr);
+}
+
+TEST_F(PVStudy, TheCriticalContingenciesAreSavedAsContingencyRecords) {
+  const std::filesystem::path file = dir_ / "critical.aux";
+  std::string error;
+  // Nothing critical: no file.
+  CapAt20MW();
+  auto calc = Calculator();
+  calc->Run();
+  EXPECT_TRUE(calc->CriticalContingencies().empty());
+  EXPECT_FALSE(calc->SaveCriticalContingencies(file.string(), error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(std::filesystem::exists(file));
+  // The outage critical: its record with its action, and its critical flag set.
+  TPVOptions::setPVCCapped(false);
+  TPVOptions::setPVCNumLimitCases(1);
+  calc->StartOver();
+  EXPECT_EQ(calc->Run(), KyPVNoMoreLimitingCases);
+  Outage->PVCritical = false;
+  EXPECT_EQ(calc->CriticalContingencies(), std::vector<TCtgRec*>{Outage});
+  EXPECT_TRUE(Outage->PVCritical);
+  ASSERT_TRUE(calc->SaveCriticalContingencies(file.string(), error)) << error;
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Contingency"), std::string::npos) << text;
+  EXPECT_NE(text.find("Open line 2"), std::string::npos) << text;
+  EXPECT_NE(text.find("<SUBDATA CTGElement>"), std::string::npos) << text;
+  EXPECT_EQ(text.find("LimitViol"), std::string::npos) << text;
 }
 
 TEST_F(PVStudy, TheQVOptionsFileIsReadForItsDataOnly) {

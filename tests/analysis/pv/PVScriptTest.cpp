@@ -89,6 +89,30 @@ TEST_F(PVScript, CreateRunWriteClearAndDestroy) {
             "Error in script action execution: there are no PV results to write.");
 }
 
+TEST_F(PVScript, PVRunWritesItsResultsFileAndItsWholeActivityLog) {
+  const std::filesystem::path dir = test::UniqueTempPath("pv_script_files");
+  std::filesystem::create_directories(dir);
+  std::string m;
+  TPVOptions::setPVCCapped(true);
+  TPVOptions::setPVCMaxShift(0, 0.35, m);
+  TPVOptions::setPVCSaveToFile(true);
+  ASSERT_TRUE(TPVOptions::setPVCOutFile((dir / "out.txt").string(), m)) << m;
+  EXPECT_EQ(RunScript(c_.ps, "PVCreate(\"North\", \"SOURCE\", \"SINK\"); PVRun;"), "");
+  std::ifstream results(dir / "out.txt");
+  std::string title;
+  std::getline(results, title);
+  EXPECT_EQ(title, "RESULTS FOR PV STUDY \"NORTH\"\r");
+  // The command flushes the log: every line of the run is in the file, which is closed.
+  std::ifstream log(dir / "out_LOG.txt");
+  int lines = 0;
+  for (std::string line; std::getline(log, line);) ++lines;
+  const TKyPVCurveCalculator* calc = FindPVCalculator(c_.ps);
+  ASSERT_NE(calc, nullptr);
+  EXPECT_EQ(lines, static_cast<int>(calc->ActivityLog().size()));
+  EXPECT_FALSE(calc->ActivityLogFile().IsOpen());
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(PVScript, ARunThatFailsReportsItsStatus) {
   EXPECT_EQ(RunScript(c_.ps, "PVRun(\"SOURCE\", \"SINK\");"), "Error in script action execution: Base case could not be solved");
 }
