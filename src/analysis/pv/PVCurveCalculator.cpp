@@ -93,7 +93,8 @@ void TKyPVCurveCalculator::Note(const std::string& text) {
   activity_.push_back(text);
   if (!activityLog_.IsOpen()) activityLog_.SetFileName(GetActivityLogFileName());
   activityLog_.Add(text);
-  if (log_) log_->AddLine(UTF8ToWide(text), false);
+  // The run's log when the caller gave one (a script's), else the program's message log.
+  if (IKyLogSink* sink = log_ ? log_ : GetKyLogSink()) sink->AddLine(UTF8ToWide(text), true);
   if (display_) display_->ShowStatus(text);
 }
 

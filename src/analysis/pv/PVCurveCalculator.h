@@ -92,7 +92,8 @@ class TKyPVCurveCalculator {
   // Not owned; none runs without a window.
   void SetDisplay(TPVDisplay* display) { display_ = display; }
   TPVDisplay* GetDisplay() const { return display_; }
-  // Status texts and run notes (the activity log); also sent to the log sink when given.
+  // Status texts and run notes (the activity log); also sent to the given log sink, or to the
+  // program's message log without one.
   void SetLog(IKyLogSink* log) { log_ = log; }
   const std::vector<std::string>& ActivityLog() const { return activity_; }
   // Forgets the run's lines and the unwritten buffer of the log file.

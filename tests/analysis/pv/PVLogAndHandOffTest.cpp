@@ -2,6 +2,7 @@
 // critical scenarios to the QV tool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -190,11 +191,20 @@ TEST_F(PVStudy, WithoutSavingToAFileThereIsNoLogFileAndNoResultsFile) {
   std::string m;
   ASSERT_TRUE(TPVOptions::setPVCOutFile((dir_ / "pv.csv").string(), m)) << m;
   EXPECT_EQ(TKyPVCurveCalculator::GetActivityLogFileName(), "");
+  // Without a log of its own the run's lines go to the program's message log.
+  test::TRecordingLog messages;
+  SetKyLogSink(&messages);
   auto calc = Calculator();
   calc->Run();
   calc->FlushActivityLog();
+  SetKyLogSink(&quiet_);
   EXPECT_TRUE(std::filesystem::is_empty(dir_));
-  EXPECT_FALSE(calc->ActivityLog().empty());
+  ASSERT_FALSE(calc->ActivityLog().empty());
+  std::vector<std::string> logged;
+  for (const std::string& line : messages.lines)
+    if (std::find(calc->ActivityLog().begin(), calc->ActivityLog().end(), line) != calc->ActivityLog().end())
+      logged.push_back(line);
+  EXPECT_EQ(logged, calc->ActivityLog());
 }
 
 TEST_F(PVStudy, TheStudyRegistryHonoursTheNameAndDestroyFreesTheStudy) {
