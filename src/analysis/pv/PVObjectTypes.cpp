@@ -217,14 +217,26 @@ const TKyObjectClass& TPVBusInadequateVoltages::StaticClass() {
 }
 
 TPVBusInadequateVoltages::TPVBusInadequateVoltages(TBus* bus, TPVBusInadequateVoltagesList* owner, int levels)
-    : bus_(bus), owner_(owner), records_(static_cast<std::size_t>(std::max(levels, 0)), nullptr) {}
+    : bus_(bus), owner_(owner), records_(static_cast<std::size_t>(std::max(levels, 0))) {}
 
 const TKyPVInadequateBusRecord* TPVBusInadequateVoltages::At(int level) const {
-  return level >= 0 && level < static_cast<int>(records_.size()) ? records_[static_cast<std::size_t>(level)] : nullptr;
+  if (level < 0 || level >= static_cast<int>(records_.size())) return nullptr;
+  const std::optional<TKyPVInadequateBusRecord>& r = records_[static_cast<std::size_t>(level)];
+  return r ? &*r : nullptr;
 }
 
-void TPVBusInadequateVoltages::Set(int level, const TKyPVInadequateBusRecord* record) {
+void TPVBusInadequateVoltages::Set(int level, const TKyPVInadequateBusRecord& record) {
   if (level >= 0 && level < static_cast<int>(records_.size())) records_[static_cast<std::size_t>(level)] = record;
+}
+
+bool TPVBusInadequateVoltages::SameAs(const TPVBusInadequateVoltages& other) const {
+  if (bus_ != other.bus_ || records_.size() != other.records_.size()) return false;
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    const auto& a = records_[i];
+    const auto& b = other.records_[i];
+    if (a.has_value() != b.has_value() || (a && a->Voltage != b->Voltage)) return false;
+  }
+  return true;
 }
 
 std::string TPVBusInadequateVoltages::LevelHeader(int location) const {
@@ -270,6 +282,13 @@ TPVBusInadequateVoltages& TPVBusInadequateVoltagesList::RowOf(TBus* bus) {
   return **rows_.insert(at, std::make_unique<TPVBusInadequateVoltages>(bus, this, static_cast<int>(levels_.size())));
 }
 
+bool TPVBusInadequateVoltagesList::SameAs(const TPVBusInadequateVoltagesList& other) const {
+  if (levels_ != other.levels_ || rows_.size() != other.rows_.size()) return false;
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (!rows_[i]->SameAs(*other.rows_[i])) return false;
+  return true;
+}
+
 std::vector<TKyObject*> TPVBusInadequateVoltagesList::Objects() const {
   std::vector<TKyObject*> out;
   for (const auto& row : rows_) out.push_back(row.get());
@@ -284,7 +303,7 @@ std::unique_ptr<TPVBusInadequateVoltagesList> BuildInadequateVoltagesList(const 
   auto list = std::make_unique<TPVBusInadequateVoltagesList>(std::move(levels));
   for (int j = 0; j < n; ++j)
     if (const TKyPVInadequateList* records = c.InadequatePerPoint()[static_cast<std::size_t>(j)].get())
-      for (const TKyPVInadequateBusRecord& r : *records) list->RowOf(r.Bus).Set(j, &r);
+      for (const TKyPVInadequateBusRecord& r : *records) list->RowOf(r.Bus).Set(j, r);
   return list;
 }
 
@@ -296,7 +315,9 @@ TKyObject* TKyPVResultListContainer::AsObject() {
 }
 
 const TPVBusInadequateVoltagesList* TKyPVResultListContainer::InadequateVoltagesTable() {
-  inadequateTable_ = BuildInadequateVoltagesList(*this);
+  // The rows that were handed out stay valid while the table does not change.
+  std::unique_ptr<TPVBusInadequateVoltagesList> fresh = BuildInadequateVoltagesList(*this);
+  if (!fresh || !inadequateTable_ || !fresh->SameAs(*inadequateTable_)) inadequateTable_ = std::move(fresh);
   return inadequateTable_.get();
 }
 

@@ -9,18 +9,16 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "analysis/pv/PVResults.h"
 #include "objects/KyObject.h"
 
 namespace ky {
 
 class TBus;
-class TKyPVResultListContainer;
-class TKyPVResultObject;
-class TPVBusInadequateVoltagesList;
-struct TKyPVInadequateBusRecord;
 
 // The record of a scenario container.
 class TKyPVResultListContainerRecord : public TKyObject {
@@ -69,9 +67,12 @@ class TPVBusInadequateVoltages : public TKyObject {
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override { return StaticClass(); }
   TBus* Bus() const { return bus_; }
-  // The record at a 0-based level; null outside the levels or where the bus was adequate.
+  // The record at a 0-based level (a copy); null outside the levels or where the bus was
+  // adequate.
   const TKyPVInadequateBusRecord* At(int level) const;
-  void Set(int level, const TKyPVInadequateBusRecord* record);
+  void Set(int level, const TKyPVInadequateBusRecord& record);
+  // The same bus with the same voltages at the same levels.
+  bool SameAs(const TPVBusInadequateVoltages& other) const;
   // The heading of field 1617 at the location: its transfer level (MW), width 8 and 2
   // decimals; empty outside the levels.
   std::string LevelHeader(int location) const;
@@ -85,7 +86,7 @@ class TPVBusInadequateVoltages : public TKyObject {
  private:
   TBus* bus_;
   TPVBusInadequateVoltagesList* owner_;
-  std::vector<const TKyPVInadequateBusRecord*> records_;
+  std::vector<std::optional<TKyPVInadequateBusRecord>> records_;
 };
 
 // The table of a scenario: the nominal transfer level (MW) of every stored point and one row
@@ -99,6 +100,8 @@ class TPVBusInadequateVoltagesList {
   // The row of the bus, made (at its place in bus-number order) when missing.
   TPVBusInadequateVoltages& RowOf(TBus* bus);
   std::vector<TKyObject*> Objects() const;
+  // The same levels and rows.
+  bool SameAs(const TPVBusInadequateVoltagesList& other) const;
 
  private:
   std::vector<float> levels_;

@@ -165,6 +165,11 @@ TEST_F(PVObjectTypes, TheInadequateVoltageTableHasARowPerBusAndALevelPerPoint) {
   const std::optional<std::vector<TKyObject*>> rows = c_.ps.GetObjectList(TPVBusInadequateVoltages::StaticClass());
   ASSERT_TRUE(rows.has_value());
   EXPECT_EQ(rows->size(), 2U);
+  // Rows handed out stay while the table does not change; a change makes a new table.
+  EXPECT_EQ(base_->InadequateVoltagesTable(), table);
+  base_->InadequatePerPoint()[1]->front().Voltage = 0.84F;
+  const TPVBusInadequateVoltagesList* changed = base_->InadequateVoltagesTable();
+  EXPECT_EQ(changed->Row(1)->SGGetField(1617, 1, 6, 3), " 0.840");
   // Without one list per point there is no table.
   outage_->InadequatePerPoint().pop_back();
   EXPECT_EQ(outage_->InadequateVoltagesTable(), nullptr);
