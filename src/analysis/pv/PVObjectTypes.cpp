@@ -162,6 +162,14 @@ int TKyPVResultListContainerRecord::EnterAuthorityLevel(std::uint16_t fieldType,
 
 std::string TKyPVResultListContainerRecord::whoAmI(int, int) const { return container_.ScenarioKeyText(); }
 
+bool TKyPVResultListContainerRecord::IsFieldAtLimit(std::uint16_t fieldType, int location) const {
+  if (fieldType == 907 && location == 0) {
+    const std::vector<TBus*>* low = container_.LowVoltageBuses();
+    return low && !low->empty();
+  }
+  return TKyObject::IsFieldAtLimit(fieldType, location);
+}
+
 std::string TKyPVResultListContainerRecord::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                                            std::uint8_t decimals, int reserved) const {
   if (IsContainerField(fieldType) || fieldType == 724 || fieldType == 3226 || fieldType == 3334)

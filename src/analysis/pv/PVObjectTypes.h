@@ -31,6 +31,9 @@ class TKyPVResultListContainerRecord : public TKyObject {
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
   // The scenario's key text ("BASE CASE" or the contingency).
   std::string whoAmI(int style, int width) const override;
+  // The scenario's name is highlighted while buses of its last point lie below their
+  // low-voltage solution cutoff.
+  bool IsFieldAtLimit(std::uint16_t fieldType, int location) const override;
 
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,

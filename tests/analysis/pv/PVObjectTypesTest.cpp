@@ -91,6 +91,12 @@ TEST_F(PVObjectTypes, TheCaseListsTheScenariosAndTheirQuantitiesAsRecords) {
   EXPECT_TRUE(outage.PutData(928, "YES"));
   EXPECT_TRUE(outage_->GetPlot());
   EXPECT_EQ(outage.GetDataModel(), &c_.ps);
+  // The name is highlighted while buses of the last point lie below their cutoff.
+  EXPECT_FALSE(outage.IsFieldAtLimit(907, 0));
+  c_.Bus2->SetVoltPolar(0.2, 0);
+  outage_->CheckBusVoltages(false, c_.ps, 0, 0, 0);
+  EXPECT_TRUE(outage.IsFieldAtLimit(907, 0));
+  EXPECT_FALSE(outage.IsFieldAtLimit(909, 0));
   // One record per monitored quantity of every scenario.
   const std::optional<std::vector<TKyObject*>> quantities =
       c_.ps.GetObjectList(TKyPVResultObjectRecord::StaticClass());
