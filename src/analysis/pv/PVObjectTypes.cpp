@@ -17,6 +17,7 @@
 #include "network/NamedElementClass.h"
 #include "network/buses/Bus.h"
 #include "objects/KyObjectText.h"
+#include "objects/SGFieldList.h"
 
 namespace ky {
 
@@ -55,6 +56,10 @@ class TContainerClass : public TNamedObjectClass {
               return spec;
             }(),
             "KyPVResultListContainer", u"PV Curve", u"PVQV") {}
+  // The fields a file holds, in the order of the study's own writer.
+  void addFileFormatFields(TSGFieldList& list) const override {
+    for (const auto& [field, location] : PVResultFileFields()) list.AddField(field, location);
+  }
   std::vector<const TKyObjectClass*> GetSubDataClasses() const override {
     return {&TKyPVResultObjectRecord::StaticClass(), &TLimitViol::StaticClass(), &TPVBusInadequateVoltages::StaticClass()};
   }

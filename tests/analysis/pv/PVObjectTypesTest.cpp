@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,26 @@ TEST_F(PVObjectTypes, AStudysResultsReadBackThroughAnAuxiliaryFileLoad) {
   LoadAuxDataText(text, model, error, &quiet_);
   ASSERT_NE(FindPVCalculator(c_.ps), nullptr);
   EXPECT_EQ(FindPVCalculator(c_.ps)->GetResults()->Count(), 1);
+}
+
+TEST_F(PVObjectTypes, TheAuxiliaryWriterWritesTheRecordsThatTheReaderTakesBack) {
+  const std::vector<std::string> expected = WritePVAuxResults(Results(), ',');
+  const std::optional<std::vector<TKyObject*>> records =
+      c_.ps.GetObjectList(TKyPVResultListContainerRecord::StaticClass());
+  ASSERT_TRUE(records.has_value());
+  std::ostringstream out;
+  std::string error;
+  ASSERT_TRUE(TCustomAuxFileData::WriteDataSection(out, c_.ps, error, {}, *records, nullptr,
+                                                   TKyPVResultListContainerRecord::StaticClass()))
+      << error;
+  const std::string text = out.str();
+  EXPECT_NE(text.find("KyPVResultListContainer"), std::string::npos) << text;
+  EXPECT_NE(text.find("<SUBDATA KyPVResultObject>"), std::string::npos) << text;
+  DestroyPVCalculator();
+  TKyGenericDataModel* model = &c_.ps;
+  ASSERT_TRUE(LoadAuxDataText(text, model, error, &quiet_)) << error;
+  ASSERT_NE(FindPVCalculator(c_.ps), nullptr);
+  EXPECT_EQ(WritePVAuxResults(*FindPVCalculator(c_.ps)->GetResults(), ','), expected) << text;
 }
 
 TEST_F(PVObjectTypes, TheInadequateVoltageTableHasARowPerBusAndALevelPerPoint) {
