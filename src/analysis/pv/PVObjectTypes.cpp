@@ -322,8 +322,12 @@ std::unique_ptr<TPVBusInadequateVoltagesList> BuildInadequateVoltagesList(const 
 
 // ---- The records of the results ----
 
+std::unique_ptr<TKyObject> TKyPVResultListContainer::MakeRecord() {
+  return std::make_unique<TKyPVResultListContainerRecord>(*this);
+}
+
 TKyObject* TKyPVResultListContainer::AsObject() {
-  if (!object_) object_ = std::make_unique<TKyPVResultListContainerRecord>(*this);
+  if (!object_) object_ = MakeRecord();
   return object_.get();
 }
 

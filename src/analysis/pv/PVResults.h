@@ -111,7 +111,8 @@ class TKyPVResultListContainer : public TMonitoredResultListContainer {
 
   TCtgRec* Contingency() const { return contingency_; }
   bool IsBaseCase() const { return contingency_ == nullptr; }
-  // The record through which grids, files and scripts see the scenario (made on first use).
+  // The record through which grids, files and scripts see the scenario (made on first use by
+  // MakeRecord, which a derived container may answer with a record of its own type).
   TKyObject* AsObject();
   // The inadequate bus voltages per bus and level, built afresh from the stored points; null
   // unless every point has its inadequate-bus list.
@@ -246,6 +247,9 @@ class TKyPVResultListContainer : public TMonitoredResultListContainer {
   void AddNewlyCritical(float tolerance, const std::string& text, float shiftMW);
   void StoreBaseCasePoint(std::vector<bool>& markers, float tolerance, float shiftPU, float base);
   void MergePendingPointIntoBaseCase(std::vector<bool>& markers, float tolerance, float shiftPU, float base);
+
+ protected:
+  virtual std::unique_ptr<TKyObject> MakeRecord();
 
  private:
   TCtgRec* contingency_;
