@@ -564,7 +564,9 @@ int TKyPVCurveCalculator::Run() {
   requestedSteps_.clear();
   markers_.clear();
   BuildSlackGeneratorsInSink();
-  consolidationLevel_ = case_->BeginTopologyConsolidation(5, false, O::getSEOUseConsolidation());
+  // The contingencies' own breakers stay apart unless real-time contingency mode processes them.
+  consolidationLevel_ =
+      case_->BeginTopologyConsolidation(5, !TCTGOptions::getRTCTGAnaMode(), O::getSEOUseConsolidation());
 
   Note("PV analysis launched at " + NowText() + ".");
   running_ = true;

@@ -779,13 +779,17 @@ void TKyPVResultListContainerSet::BuildMonitoredElements(TPowerSystem& ps) {
   fieldTypes_.clear();
   if (toolKind_ == 5)
     for (std::uint16_t f : {925, 926, 927}) monitored_[kTransfer].push_back({nullptr, f, 0});
-  for (TBus* bus : ps.Buses()) {
+  // The buses of the table, then those that consolidation merged into their representatives
+  // (sampled through them).
+  auto addBus = [&](TBus* bus) {
     for (const TTrack& t : kBusTracks)
       if (TrackValue(*bus, t.Toggle)) AddMonitoredElement(bus, t.Field, 0);
     for (TSwitchedSHunt* s : bus->SwitchedShunts())
       for (const TTrack& t : kShuntTracks)
         if (TrackValue(*s, t.Toggle)) AddMonitoredElement(s, t.Field, 0);
-  }
+  };
+  for (TBus* bus : ps.Buses()) addBus(bus);
+  for (TBus* bus : ps.RemovedBuses()) addBus(bus);
   for (TGen* gen : ps.Gens())
     for (const TTrack& t : kGenTracks)
       if (TrackValue(*gen, t.Toggle)) AddMonitoredElement(gen, t.Field, 0);

@@ -207,6 +207,40 @@ TEST_F(PVStudy, WithoutSavingToAFileThereIsNoLogFileAndNoResultsFile) {
   EXPECT_EQ(logged, calc->ActivityLog());
 }
 
+TEST_F(PVStudy, ARunOnAConsolidatedCaseTracksMergedBusesAndLeavesTheCaseAsItWas) {
+  // Bus 3 hangs on bus 2 through a closed breaker: consolidation merges it into bus 2.
+  TBus* bus3 = test::AddTestBus(c_.ps, 3);
+  auto* breaker = new TTRLine(c_.Bus2, bus3, "1", 1, KyBranchDeviceBreaker);
+  ASSERT_TRUE(c_.ps.InsertBranch(breaker));
+  bus3->PutData(331, "YES");
+  c_.ps.RelinkAreasAndZones(true, true, true);
+  c_.ps.RebuildGroupBusLists();
+  c_.ps.DetermineIslands(true, true);
+  TTesSolutionOptions::setSEOUseConsolidation(true);
+  ASSERT_TRUE(pv_test_cases::Solve(c_.ps));
+  TPVOptions::setPVCSkipCtg(true);
+  CapAt20MW();
+  const std::string before = pv_test_cases::CaseDump(c_.ps);
+  auto calc = Calculator();
+  bool consolidated = false;
+  calc->SetProgressHook([&](const TPVProgress&) {
+    consolidated = consolidated || c_.ps.GetConsolidationState() != 0;
+    return true;
+  });
+  EXPECT_EQ(calc->Run(), KyPVMaxShiftReached);
+  EXPECT_TRUE(consolidated);
+  EXPECT_EQ(c_.ps.GetConsolidationState(), 0);
+  EXPECT_TRUE(c_.ps.RemovedBuses().empty());
+  EXPECT_EQ(pv_test_cases::CaseDump(c_.ps), before);
+  ASSERT_GT(calc->GetResults()->BaseCase()->PointCount(), 1);
+  // A tracked bus that the run's consolidation merges into bus 2 keeps its quantity, sampled
+  // through bus 2.
+  const TKyPVResultListContainer* base = calc->GetResults()->BaseCase();
+  const TKyPVResultObject* v3 = base->FindResultObject(bus3, 3, 0);
+  ASSERT_NE(v3, nullptr);
+  EXPECT_EQ(v3->Values(), base->FindResultObject(c_.Bus2, 3, 0)->Values());
+}
+
 TEST_F(PVStudy, TheStudyRegistryHonoursTheNameAndDestroyFreesTheStudy) {
   EXPECT_STREQ(TKyPVCurveCalculatorList::DefaultStudyName(), "PVSTUDY");
   TKyPVCurveCalculator& first = EnsurePVCalculator(c_.ps, "  North  ");
