@@ -125,6 +125,7 @@ TEST_F(PVObjectTypes, AStudysResultsReadBackThroughAnAuxiliaryFileLoad) {
   // Read again: the same scenarios take the values, none is added.
   ASSERT_TRUE(LoadAuxDataText(pv_test_cases::Joined(written), model, error, &quiet_)) << error;
   EXPECT_EQ(calc->GetResults()->Count(), 2);
+  EXPECT_EQ(WritePVAuxResults(*calc->GetResults(), ','), written);
   // A record of a contingency the case lacks is refused and the rest is read.
   std::string text = pv_test_cases::Joined(written);
   const std::string key = "\"" + ctg_->whoAmI(0, 0) + "\"";
