@@ -17,6 +17,7 @@
 #include "analysis/pv/PVStatus.h"
 #include "analysis/pv/PVTestCases.h"
 #include "case/CTGSet.h"
+#include "case/contingency/CTGAction.h"
 #include "case/contingency/CTGRecords.h"
 #include "analysis/pv/PVResultFiles.h"
 #include "files/AuxFileLoader.h"
@@ -25,6 +26,7 @@
 #include "grids/FilterList.h"
 #include "grids/SpreadsheetSend.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/BusLoad.h"
 #include "options/CTGOptions.h"
 #include "options/QVOptions.h"
 #include "script/ScriptCommands.h"
@@ -239,6 +241,41 @@ TEST_F(PVStudy, ARunOnAConsolidatedCaseTracksMergedBusesAndLeavesTheCaseAsItWas)
   const TKyPVResultObject* v3 = base->FindResultObject(bus3, 3, 0);
   ASSERT_NE(v3, nullptr);
   EXPECT_EQ(v3->Values(), base->FindResultObject(c_.Bus2, 3, 0)->Values());
+}
+
+TEST_F(PVStudy, OpenBreakerContingenciesAreExpandedForTheRunOnly) {
+  // A load at bus 3 behind a breaker from bus 2; the contingency opens the breakers around it.
+  TBus* bus3 = test::AddTestBus(c_.ps, 3);
+  auto* breaker = new TTRLine(c_.Bus2, bus3, "1", 1, KyBranchDeviceBreaker);
+  breaker->SetX(0.01);
+  ASSERT_TRUE(c_.ps.InsertBranch(breaker));
+  bus3->AddLoad(new TBusLoad("1", 1, bus3, 1, 1, 0.05F, 0, 0, 0, 0, 0, 1.0F, 1.0F), false);
+  c_.ps.RelinkAreasAndZones(true, true, true);
+  c_.ps.RebuildGroupBusLists();
+  c_.ps.DetermineIslands(true, true);
+  ASSERT_TRUE(pv_test_cases::Solve(c_.ps));
+  TCtgRec& isolate = *c_.ps.CTGSet().Add(std::make_unique<TCtgRec>("Isolate load 3", &c_.ps));
+  std::string message;
+  std::unique_ptr<TCTGElement> action;
+  ASSERT_TRUE(ParseAction(TCTGElementClassKind::Contingency, c_.ps, "LOAD 3 1 OPENCBS", false, message, action))
+      << message;
+  isolate.Actions().Append(std::move(action));
+  CapAt20MW();
+  auto calc = Calculator();
+  int mostActions = 0;
+  calc->SetProgressHook([&](const TPVProgress&) {
+    mostActions = std::max(mostActions, isolate.Actions().Count());
+    return true;
+  });
+  EXPECT_EQ(calc->Run(), KyPVMaxShiftReached);
+  // During the run the breaker that isolates the load was a temporary action; afterwards the
+  // contingency holds its own action alone.
+  EXPECT_GT(mostActions, 1);
+  EXPECT_EQ(isolate.Actions().Count(), 1);
+  const TKyPVResultListContainer* scenario = calc->GetResults()->FindScenario(&isolate);
+  ASSERT_NE(scenario, nullptr);
+  EXPECT_FALSE(scenario->IsCritical());
+  EXPECT_GT(scenario->PointCount(), 1);
 }
 
 TEST_F(PVStudy, TheStudyRegistryHonoursTheNameAndDestroyFreesTheStudy) {
