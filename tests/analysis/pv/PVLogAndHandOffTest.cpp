@@ -243,7 +243,7 @@ TEST_F(PVStudy, ARunOnAConsolidatedCaseTracksMergedBusesAndLeavesTheCaseAsItWas)
   EXPECT_EQ(v3->Values(), base->FindResultObject(c_.Bus2, 3, 0)->Values());
 }
 
-TEST_F(PVStudy, OpenBreakerContingenciesAreExpandedForTheRunOnly) {
+TEST_F(PVStudy, OpenBreakerExpansionAndTheSlackErrorListLastForTheRunOnly) {
   // A load at bus 3 behind a breaker from bus 2; the contingency opens the breakers around it.
   TBus* bus3 = test::AddTestBus(c_.ps, 3);
   auto* breaker = new TTRLine(c_.Bus2, bus3, "1", 1, KyBranchDeviceBreaker);
@@ -263,11 +263,16 @@ TEST_F(PVStudy, OpenBreakerContingenciesAreExpandedForTheRunOnly) {
   CapAt20MW();
   auto calc = Calculator();
   int mostActions = 0;
+  bool slackErrorList = false;
   calc->SetProgressHook([&](const TPVProgress&) {
     mostActions = std::max(mostActions, isolate.Actions().Count());
+    slackErrorList = slackErrorList || c_.ps.SlackErrors() != nullptr;
     return true;
   });
   EXPECT_EQ(calc->Run(), KyPVMaxShiftReached);
+  // The run kept a list of slack errors and freed it at its end.
+  EXPECT_TRUE(slackErrorList);
+  EXPECT_EQ(c_.ps.SlackErrors(), nullptr);
   // During the run the breaker that isolates the load was a temporary action; afterwards the
   // contingency holds its own action alone.
   EXPECT_GT(mostActions, 1);
