@@ -4,6 +4,7 @@
 
 #include "formats/epc/EPCFormat.h"
 #include "formats/ieee/IEEECommonFormat.h"
+#include "formats/ipf/IPFFormat.h"
 #include "formats/pti/PTIAuxiliaryFiles.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/KyStream.h"
@@ -17,6 +18,7 @@ void RegisterForeignCaseFormats() {
     RegisterPTIRawFileTypes();
     RegisterPTIGridFileCommands();
     RegisterEPCFileTypes();
+    RegisterIPFFileTypes();
   });
 }
 

@@ -1,0 +1,464 @@
+// Writing IPF cards. Every number goes through CardReal: '.' as separator, no leading zero,
+// tiny values blank, trailing zeros blank; a value too wide for its field is written as the
+// widest value the field holds and logged, never cut.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <ostream>
+#include <set>
+
+#include "case/PowerSystem.h"
+#include "formats/ipf/IPFFormat.h"
+#include "foundation/StringClass.h"
+#include "network/branches/BranchLineShunts.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/DeviceOwnerList.h"
+#include "network/groups/OwnerObject.h"
+#include "network/groups/StudyTrans.h"
+#include "network/groups/Zone.h"
+#include "options/SolutionOptions.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr double kSqrt3 = 1.7320508075688772;
+
+std::string Fixed(double value, int decimals) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+  return ec == std::errc{} ? std::string(buffer, end) : std::string();
+}
+
+}  // namespace
+
+namespace ipf {
+
+// The number in W columns; false when it does not fit (Text then holds the widest value).
+bool CardReal(double value, int width, std::string& text) {
+  const bool negative = value < 0;
+  const int sign = negative ? 1 : 0;
+  const double magnitude = std::fabs(value);
+  const auto widest = [&] {
+    text = (negative ? "-" : "") + std::string(static_cast<std::size_t>(std::max(width - sign, 1)), '9');
+    return false;
+  };
+  if (!std::isfinite(value)) return widest();
+  int decimals = 0;
+  if (magnitude < 1) {
+    decimals = width - sign - 1;
+    if (decimals < 1) return widest();
+    if (magnitude < 0.5 * std::pow(10.0, -decimals)) {
+      text.assign(static_cast<std::size_t>(width), ' ');
+      return true;
+    }
+    std::string digits = Fixed(magnitude, decimals);
+    if (digits.front() == '0') {
+      digits.erase(0, 1);
+      text = (negative ? "-" : "") + digits;
+    } else {
+      text.clear();  // rounded up to 1: written as a number of one integer digit
+    }
+  }
+  if (text.empty()) {
+    const int integerDigits = std::max(1, static_cast<int>(std::floor(std::log10(std::max(magnitude, 1.0)))) + 1);
+    decimals = width - sign - integerDigits - 1;
+    for (;;) {
+      std::string digits = Fixed(magnitude, std::max(decimals, 0));
+      if (decimals == 0) digits += '.';
+      text = (negative ? "-" : "") + digits;
+      if (static_cast<int>(text.size()) <= width) break;
+      if (decimals < 0) return widest();
+      --decimals;
+    }
+  }
+  // Up to decimals - 1 trailing zeros become blanks.
+  for (int n = 0, pos = static_cast<int>(text.size()) - 1; n < decimals - 1 && pos >= 0 && text[static_cast<std::size_t>(pos)] == '0';
+       ++n, --pos)
+    text[static_cast<std::size_t>(pos)] = ' ';
+  text.resize(static_cast<std::size_t>(width), ' ');
+  return true;
+}
+
+namespace {
+
+// One card being built, field by field.
+class TCard {
+ public:
+  explicit TCard(std::string_view start) : text_(start) {}
+  // Text at columns A..B (cut or padded to the width).
+  TCard& Text(int a, int b, std::string_view value) {
+    Place(a, b, value);
+    return *this;
+  }
+  TCard& Real(int a, int b, double value) {
+    std::string field;
+    if (!CardReal(value, b - a + 1, field)) ++overflows_;
+    Place(a, b, field);
+    return *this;
+  }
+  const std::string& Line() const { return text_; }
+  int Overflows() const { return overflows_; }
+  void Dot() { text_.insert(0, "."); }
+
+ private:
+  void Place(int a, int b, std::string_view value) {
+    const auto from = static_cast<std::size_t>(a - 1), width = static_cast<std::size_t>(b - a + 1);
+    if (text_.size() < from + width) text_.resize(from + width, ' ');
+    std::string field(value.substr(0, width));
+    field.resize(width, ' ');
+    text_.replace(from, width, field);
+  }
+  std::string text_;
+  int overflows_ = 0;
+};
+
+std::string Trim(std::string_view text) { return std::string(TrimBlankView(text)); }
+
+std::string OwnerName(const TPowerSystem& ownerCase, std::int32_t number) {
+  const TOwnerObject* owner = ownerCase.GetOwnerByNumber(number);
+  return owner ? Trim(owner->GetName()) : std::string();
+}
+
+// Names and circuits changed for the file, put back whatever happens.
+class TNameGuard {
+ public:
+  explicit TNameGuard(TPowerSystem& ownerCase) : case_(ownerCase) {
+    for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch())
+      circuits_.emplace_back(branch, branch->GetCircuit());
+    for (TBus* bus : ownerCase.Buses()) names_.emplace_back(bus->GetName(), bus);
+  }
+  ~TNameGuard() {
+    for (const auto& [name, bus] : names_)
+      if (bus->GetName() != name) case_.RenameBus(bus, name);
+    for (const auto& [branch, circuit] : circuits_) branch->SetCircuit(circuit);
+  }
+  TNameGuard(const TNameGuard&) = delete;
+  TNameGuard& operator=(const TNameGuard&) = delete;
+
+ private:
+  TPowerSystem& case_;
+  TPowerSystem::TSavedBusNames names_;
+  std::vector<std::pair<TTRLine*, std::string>> circuits_;
+};
+
+class TWriter {
+ public:
+  TWriter(std::ostream& out, TPowerSystem& ownerCase, IKyLogSink* log)
+      : out_(out), case_(ownerCase), log_(log), base_(TTesSolutionOptions::getSBase()) {
+    if (!(base_ > 0)) base_ = 100;
+  }
+
+  void Run() {
+    PrepareNames();
+    NumberCircuits();
+    Emit(MVABaseCard(), "the MVA base");
+    for (TArea* area : case_.Areas()) Emit(AreaCard(*area), area->GetName());
+    WriteInterchanges();
+    for (TBus* bus : case_.Buses())
+      if (bus->IsConnected()) Emit(BusCard(*bus), bus->GetName());
+    WriteBranches();
+    for (TBus* bus : case_.Buses())
+      if (const TSwitchedSHunt* shunt = ControlledShunt(*bus)) Emit(ReactanceCard(*bus, *shunt), bus->GetName());
+  }
+
+ private:
+  void Log(const std::string& text) {
+    if (log_)
+      log_->AddLine(UTF8ToWide(text), true);
+    else
+      AddMessageToLog(UTF8ToWide(text), true);
+  }
+
+  void Emit(const TCard& card, std::string_view what) {
+    if (card.Overflows() > 0)
+      Log("IPF card of " + std::string(TrimBlankView(what)) +
+          ": a value too large for its field was written as the largest value the field holds");
+    out_ << card.Line() << '\n';
+  }
+
+  void PrepareNames() {
+    if (case_.HasBusNameLongerThan(8)) case_.ShortenBusNames(8, nullptr);
+    std::vector<TBus*> sorted(case_.Buses());
+    const auto key = [](const TBus* bus) { return AsciiUpperText(TrimBlankView(bus->GetName())); };
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const TBus* a, const TBus* b) {
+      const std::string ka = key(a), kb = key(b);
+      return ka != kb ? ka < kb : a->GetNomVolt() < b->GetNomVolt();
+    });
+    if (sorted.empty()) return;
+    std::string name = key(sorted[0]);
+    double kV = sorted[0]->GetNomVolt();
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+      if (key(sorted[i]) == name && std::fabs(sorted[i]->GetNomVolt() - kV) < 0.1) {
+        case_.RenameBus(sorted[i], "ZZZ" + std::to_string(i));
+      } else {
+        name = key(sorted[i]);
+        kV = sorted[i]->GetNomVolt();
+      }
+    }
+  }
+
+  // Parallel branches between one pair of buses get 1, 2, ... 9, A, B ... in list order.
+  void NumberCircuits() {
+    std::map<std::pair<std::int32_t, std::int32_t>, int> counters;
+    for (TTRLine* branch = case_.FirstBranch(); branch; branch = branch->NextBranch()) {
+      if (!branch->GetFromBus() || !branch->GetToBus()) continue;
+      const std::int32_t a = branch->GetFromBus()->GetBusNum(), b = branch->GetToBus()->GetBusNum();
+      const int counter = ++counters[{std::min(a, b), std::max(a, b)}];
+      branch->SetCircuit(counter <= 9 ? std::string(1, static_cast<char>('0' + counter))
+                                      : std::string(1, static_cast<char>(std::min(counter + 55, 126))));
+    }
+  }
+
+  TCard MVABaseCard() const {
+    std::string value;
+    CardReal(base_, 4, value);
+    return TCard("/MVABASE=" + Trim(value) + "\\");
+  }
+
+  TCard AreaCard(const TArea& area) const {
+    TCard card("A ");
+    card.Text(4, 13, Trim(area.GetName()));
+    if (const TBus* slack = area.GetSlackBus()) card.Text(14, 21, slack->GetName()).Real(22, 25, slack->GetNomVolt());
+    card.Real(27, 34, area.GetTotalScheduledInterchange() * base_);
+    std::set<std::string> zones;
+    bool connected = false;
+    for (const TBus* bus : case_.Buses()) {
+      if (bus->GetArea() != &area) continue;
+      connected = connected || bus->IsConnected();
+      if (bus->GetZone()) {
+        std::string code = Trim(bus->GetZone()->GetName()).substr(0, 2);
+        code.resize(2, ' ');
+        zones.insert(code);
+      }
+    }
+    int column = 36;
+    for (const std::string& zone : zones) {
+      if (column + 1 > 80) break;
+      card.Text(column, column + 1, zone);
+      column += 3;
+    }
+    if (!connected) card.Dot();
+    return card;
+  }
+
+  void WriteInterchanges() {
+    std::set<const TStudyTrans*> written;
+    std::vector<const TStudyTrans*> all;
+    for (const TArea* area : case_.Areas())
+      for (const TStudyTrans* transaction : area->StudyTransactions()) all.push_back(transaction);
+    for (const TStudyTrans* transaction : all) {
+      if (!transaction->GetExportingArea() || !transaction->GetImportingArea()) continue;
+      if (transaction->GetMirror() && written.count(transaction->GetMirror())) continue;
+      written.insert(transaction);
+      TCard card("I ");
+      card.Text(4, 13, transaction->GetExportingArea()->GetName())
+          .Text(15, 24, transaction->GetImportingArea()->GetName())
+          .Real(27, 34, transaction->GetStoredMW() * base_);
+      if (!transaction->GetEnabled()) card.Dot();
+      Emit(card, transaction->GetExportingArea()->GetName());
+    }
+  }
+
+  static const TSwitchedSHunt* ControlledShunt(const TBus& bus) {
+    for (const TSwitchedSHunt* shunt : bus.SwitchedShunts())
+      if (shunt->GetStatus() &&
+          (shunt->GetControlMode() == KySSModeDiscrete || shunt->GetControlMode() == KySSModeContinuous))
+        return shunt;
+    return nullptr;
+  }
+
+  TCard BusCard(const TBus& bus) const {
+    double pmax = 0, pgen = 0, qmax = 0, qmin = 0, qgen = 0;
+    const TGen* regulating = nullptr;
+    for (const TGen* gen : bus.Generators()) {
+      if (!gen->IsOnline(false)) continue;
+      pmax += gen->GetMWMax();
+      pgen += gen->GetGenMW();
+      qmax += gen->GetMvarMax();
+      qmin += gen->GetMvarMin();
+      qgen += gen->GetMvar();
+      if (gen->GetAVR() && !regulating) regulating = gen;
+    }
+    const TSwitchedSHunt* controlled = ControlledShunt(bus);
+    double shuntMW = 0, shuntMvar = 0;
+    for (const TSwitchedSHunt* shunt : bus.SwitchedShunts())
+      if (shunt->GetStatus() && shunt != controlled) {
+        shuntMW += shunt->GetNominalMW();
+        shuntMvar += shunt->GetNominalMvar();
+      }
+    TCard card("B ");
+    card.Text(4, 6, bus.GetOwnerNum() > 0 ? OwnerName(case_, bus.GetOwnerNum()) : std::string())
+        .Text(7, 14, Trim(bus.GetName()))
+        .Real(15, 18, bus.GetNomVolt())
+        .Text(19, 20, bus.GetZone() ? Trim(bus.GetZone()->GetName()) : std::string())
+        .Real(21, 25, bus.GetLoadMW(false) * base_)
+        .Real(26, 30, bus.GetLoadMvar(false) * base_)
+        .Real(31, 34, shuntMW * base_)
+        .Real(35, 38, shuntMvar * base_)
+        .Real(39, 42, pmax * base_)
+        .Real(43, 47, pgen * base_)
+        .Real(48, 52, qmax * base_)
+        .Real(53, 57, qmin * base_);
+    const auto ownName = [&] { card.Text(66, 73, Trim(bus.GetName())).Real(74, 77, bus.GetNomVolt()); };
+    if (bus.GetBusType() == KyBusTypeSlack) {
+      card.Text(1, 2, "BS").Real(58, 61, bus.GetVoltPU()).Real(62, 65, bus.GetAngleRad() * 180 / 3.141592653589793);
+      ownName();
+      return card;
+    }
+    if (regulating) {
+      const TBus* target = regulating->GetRegBus();
+      if (target && target != &bus) {
+        card.Text(1, 2, "BG").Text(58, 61, "1.00").Text(62, 65, ".95 ");
+        card.Text(66, 73, Trim(target->GetName())).Real(74, 77, target->GetNomVolt()).Real(78, 80, regulating->GetRMPCT());
+      } else {
+        card.Text(1, 2, bus.GetGEMarker() ? "BE" : "BQ").Real(58, 61, regulating->GetVoltSetpoint());
+        ownName();
+      }
+      return card;
+    }
+    const std::vector<TGen*> remote = bus.GetRegulatingGens();
+    if (!remote.empty()) {
+      card.Text(1, 2, "BC").Real(48, 52, qgen * base_).Text(53, 57, "").Real(58, 61, remote.front()->GetVoltSetpoint());
+      return card;
+    }
+    if (controlled) {
+      // The shunt's steps travel on its X card: reactive limits here would read back as a
+      // generator at the bus.
+      card.Text(1, 2, "BX").Text(48, 57, "");
+      card.Real(58, 61, controlled->GetVHigh()).Real(62, 65, controlled->GetVLow());
+      if (const TBus* target = controlled->GetRegBus()) card.Text(66, 73, Trim(target->GetName())).Real(74, 77, target->GetNomVolt());
+      return card;
+    }
+    card.Real(48, 52, qgen * base_).Text(53, 57, "");
+    for (const TXFormer* xf : bus.GetRegulatingXFormers())
+      if (xf->GetAutoControl() == 1) {
+        card.Text(1, 2, "BT").Real(58, 61, (xf->GetRegMin() + xf->GetRegMax()) / 2);
+        break;
+      }
+    return card;
+  }
+
+  void WriteBranches() {
+    std::vector<TCard> equivalents, transformers, shifters, lines;
+    for (TTRLine* branch = case_.FirstBranch(); branch; branch = branch->NextBranch()) {
+      if (!branch->IsClosed() || !branch->GetFromBus() || !branch->GetToBus()) continue;
+      const TBus& from = *branch->GetFromBus();
+      const TBus& to = *branch->GetToBus();
+      const TXFormer* xf = branch->XFData();
+      TCard card(" ");
+      card.Text(4, 6, branch->OwnerList() && branch->OwnerList()->Count() > 0
+                          ? OwnerName(case_, branch->OwnerList()->Entries()[0].Number)
+                          : std::string())
+          .Text(7, 14, Trim(from.GetName()))
+          .Real(15, 18, from.GetNomVolt())
+          .Text(19, 19, branch->GetMeteredAtFrom() ? "1" : "2")
+          .Text(20, 27, Trim(to.GetName()))
+          .Real(28, 31, to.GetNomVolt())
+          .Text(32, 32, Trim(branch->GetCircuit()))
+          .Text(33, 33, "1")
+          .Text(38, 38, "1")
+          .Real(39, 44, branch->GetR())
+          .Real(45, 50, branch->GetX());
+      if (!xf && std::fabs(from.GetNomVolt() - to.GetNomVolt()) <= 0.1) {
+        const double amps = from.GetNomVolt() > 0 ? base_ * 1e6 / (kSqrt3 * from.GetNomVolt() * 1000) : 0;
+        card.Real(34, 37, branch->GetRatingMVA(1) * amps).Real(81, 84, branch->GetRatingMVA(2) * amps).Real(85, 88, branch->GetRatingMVA(3) * amps);
+        if (HasLineShunts(*branch)) {
+          card.Text(1, 1, "E")
+              .Real(51, 56, GetFromLineShuntG(*branch) + branch->GetG() / 2)
+              .Real(57, 62, GetFromLineShuntB(*branch) + branch->GetB() / 2)
+              .Real(63, 68, GetToLineShuntG(*branch) + branch->GetG() / 2)
+              .Real(69, 74, GetToLineShuntB(*branch) + branch->GetB() / 2);
+          equivalents.push_back(card);
+        } else {
+          card.Text(1, 1, "L").Real(51, 56, branch->GetG() / 2).Real(57, 62, branch->GetB() / 2);
+          lines.push_back(card);
+        }
+        continue;
+      }
+      const std::int16_t type = branch->GetXFType();
+      const bool shifter = type == KyXFTypePhase;
+      const double magG = xf ? xf->GetMagnetizingG() : 0, magB = xf ? xf->GetMagnetizingB() : 0;
+      card.Text(1, 2, shifter ? "TP" : "T ")
+          .Real(34, 37, branch->GetRatingMVA(1) * base_)
+          .Real(81, 84, branch->GetRatingMVA(2) * base_)
+          .Real(85, 88, branch->GetRatingMVA(3) * base_)
+          .Real(51, 56, branch->GetG() + magG + GetFromLineShuntG(*branch) + GetToLineShuntG(*branch))
+          .Real(57, 62, branch->GetB() + magB + GetFromLineShuntB(*branch) + GetToLineShuntB(*branch))
+          .Real(63, 67, shifter ? branch->GetPhase() : branch->GetTap() * from.GetNomVolt())
+          .Real(68, 72, to.GetNomVolt());
+      std::vector<TCard>& list = shifter ? shifters : transformers;
+      list.push_back(card);
+      if (xf && xf->GetAutoControl() == 1 && (type == KyXFTypePhase || type == KyXFTypeMvar || (type == KyXFTypeLTC && xf->GetRegBus())))
+        list.push_back(RegulatorCard(*branch, *xf, type));
+    }
+    for (const auto* list : {&equivalents, &transformers, &shifters, &lines})
+      for (const TCard& card : *list) Emit(card, "a branch");
+  }
+
+  TCard RegulatorCard(const TTRLine& branch, const TXFormer& xf, std::int16_t type) const {
+    const TBus& from = *branch.GetFromBus();
+    const TBus& to = *branch.GetToBus();
+    TCard card(type == KyXFTypeLTC ? "R     " : type == KyXFTypeMvar ? "RQ    " : "RP    ");
+    card.Text(7, 14, Trim(from.GetName())).Real(15, 18, from.GetNomVolt()).Text(19, 19, "1");
+    card.Text(20, 27, Trim(to.GetName())).Real(28, 31, to.GetNomVolt());
+    if (type == KyXFTypeLTC && xf.GetRegBus())
+      card.Text(34, 41, Trim(xf.GetRegBus()->GetName())).Real(42, 45, xf.GetRegBus()->GetNomVolt());
+    const double scale = type == KyXFTypePhase ? 1 : from.GetNomVolt();
+    card.Real(46, 50, xf.GetTapMax() * scale).Real(51, 55, xf.GetTapMin() * scale);
+    const long n = xf.GetTapStep() > 0 ? std::lround((xf.GetTapMax() - xf.GetTapMin()) / xf.GetTapStep()) : 0;
+    const long taps = std::clamp(n + 1, 1L, 99L);
+    card.Text(56, 57, taps < 10 ? " " + std::to_string(taps) : std::to_string(taps));
+    if (type != KyXFTypeLTC)
+      card.Real(58, 62, (xf.GetRegMax() + xf.GetRegMin()) / 2 * base_).Real(63, 67, (xf.GetRegMax() - xf.GetRegMin()) / 2 * base_);
+    return card;
+  }
+
+  TCard ReactanceCard(const TBus& bus, const TSwitchedSHunt& shunt) const {
+    TCard card("X     ");
+    const TBus* target = shunt.GetRegBus() ? shunt.GetRegBus() : &bus;
+    card.Text(7, 14, Trim(bus.GetName())).Real(15, 18, bus.GetNomVolt());
+    card.Text(21, 28, Trim(target->GetName())).Real(29, 32, target->GetNomVolt());
+    const std::vector<TSwitchedShuntBlock> blocks = shunt.GetBlocks();
+    for (std::size_t k = 0; k < blocks.size() && k < 8; ++k) {
+      const int column = 33 + 6 * static_cast<int>(k);
+      int steps = blocks[k].Steps;
+      double mvar = blocks[k].MvarPerStep * base_;
+      if (steps > 9) {
+        mvar = std::round(mvar * steps / 9);
+        steps = 9;
+      }
+      card.Text(column, column, std::to_string(std::max(steps, 0))).Real(column + 1, column + 5, mvar);
+    }
+    return card;
+  }
+
+  std::ostream& out_;
+  TPowerSystem& case_;
+  IKyLogSink* log_;
+  double base_;
+};
+
+}  // namespace
+}  // namespace ipf
+
+bool WriteIPFCards(std::ostream& out, TPowerSystem& ownerCase, IKyLogSink* log, std::string& errorText) {
+  errorText.clear();
+  const ipf::TNameGuard guard(ownerCase);
+  ipf::TWriter writer(out, ownerCase, log);
+  writer.Run();
+  if (!out) {
+    errorText = "The IPF cards could not be written.";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ky
