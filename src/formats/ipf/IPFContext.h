@@ -131,6 +131,8 @@ class TReader {
   // Buses by upper-cased trimmed name.
   std::unordered_map<std::string, std::vector<TBus*>> names_;
   std::unordered_map<const TZone*, std::int32_t> zoneAreas_;
+  // Zones made for codes no zone of the case had (a blank code among them).
+  std::unordered_map<std::string, TZone*> zoneCodes_;
 };
 
 }  // namespace ipf

@@ -181,12 +181,14 @@ TArea* TReader::AddArea(std::string_view name, double interchange) {
 
 TZone* TReader::FindOrAddZone(std::string_view code) {
   const std::string name(TrimBlankView(code));
-  if (TZone* zone = Case.GetZoneByName(name)) return zone;
+  if (const auto it = zoneCodes_.find(name); it != zoneCodes_.end()) return it->second;
+  if (TZone* zone = name.empty() ? nullptr : Case.GetZoneByName(name)) return zone;
   if (Case.ZoneCount() >= KyMaxZones) return nullptr;
   if (!UnknownArea) UnknownArea = AddArea("Unknown", 0);
   TZone* zone = Case.AddZone(nullptr, zoneCount_ + 1, false, name);
   if (!zone) return nullptr;
   ++zoneCount_;
+  zoneCodes_[name] = zone;
   if (UnknownArea) SetZoneArea(zone, UnknownArea->GetNumber());
   return zone;
 }

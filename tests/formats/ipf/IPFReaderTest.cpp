@@ -1,0 +1,180 @@
+// Reading IPF cards: the card order, field conversions, limit groups, branches, the folding
+// of DC converter transformers and the finishing pass, on a deck whose cards are shuffled.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "formats/ipf/IPFCardsTest.h"
+#include "network/branches/BranchLineShunts.h"
+#include "network/branches/LineShunts.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/dc/DCLine.h"
+
+namespace ky {
+namespace ipf_reader_test {
+
+double Yes(bool value) { return value ? 1 : 0; }
+
+class IPFReaderTest : public test::IPFCaseTest {
+ protected:
+  TBus* Bus(TPowerSystem& ps, const std::string& name, double kV) { return ps.GetBusByNameAndKV(name, true, kV); }
+};
+
+TEST_F(IPFReaderTest, TheShuffledDeckReadsAsIfInCardOrder) {
+  SetBase(200);
+  TOPFSystem ps("IPF");
+  test::ReadDeck(test::ShuffledDeck(), ps, &log_);
+  TBus* a115 = Bus(ps, "A1", 115);
+  TBus* a230 = Bus(ps, "A1", 230);
+  TBus* b2 = Bus(ps, "B2", 230);
+  TBus* q1 = Bus(ps, "Q1", 230);
+  TBus* h1 = Bus(ps, "H1", 230);
+  TBus* rac = Bus(ps, "RAC", 230);
+  TBus* iac = Bus(ps, "IAC", 230);
+  ASSERT_TRUE(a115 && a230 && b2 && q1 && h1 && rac && iac);
+  TTRLine* line = a230->FindBranch(b2, "");
+  TTRLine* transformer = a230->FindBranch(a115, "");
+  ASSERT_TRUE(line && transformer);
+  ASSERT_EQ(ps.DCLineCount(), 1);
+  const TDCLine& dc = *ps.GetDCLine(1);
+  const struct {
+    const char* what;
+    double actual;
+    double expected;
+  } cases[] = {
+      {"the MVA base of the last card", GetSBase(), 100},
+      {"A1 115 kV numbered by name and kV", static_cast<double>(a115->GetBusNum()), 1},
+      {"A1 230 kV", static_cast<double>(a230->GetBusNum()), 2},
+      {"B2", static_cast<double>(b2->GetBusNum()), 3},
+      {"BQ at 230 kV zone 17: its limit set", Yes(ps.GetLimitSetName(q1->GetLimitGroup()) == "230.0 to 230.0 Zones 17 20"), 1},
+      {"BQ at 230 kV zone 17: the set's high limit", q1->GetVoltPU(), 1.07},
+      {"Vhold 1050 without a point", h1->GetVoltPU(), 1.05},
+      {"the held voltage is the unit's setpoint", h1->Generators().front()->GetVoltSetpoint(), 1.05},
+      {"500 A at 230 kV", line->GetRatingMVA(1), std::sqrt(3.0) * 500 * 230 / 1000 / 100},
+      {"B/2 doubled", line->GetB(), 0.025},
+      {"R of implied decimals", line->GetR(), 0.005},
+      {"taps 236 / 115", transformer->GetTap(), 236.0 / 230},
+      {"the load in per unit of the last base", b2->GetLoadMW(false), 0.5},
+      {"the DC line joins the AC buses", Yes(dc.GetRectifierBus() == rac && dc.GetInverterBus() == iac), 1},
+      {"its ID", static_cast<double>(dc.GetCircuitID()), '1'},
+      {"its scheduled power", dc.GetSetpointMag(), 100},
+      {"the DC buses are gone", Yes(Bus(ps, "R1DC", 500) == nullptr && Bus(ps, "I1DC", 500) == nullptr), 1},
+      {"no branch is left at a DC bus", static_cast<double>(ps.BranchCount()), 6},
+      {"the dotted line is open", Yes(h1->FindBranch(Bus(ps, "C1", 230), "")->IsClosed()), 0},
+      {"the larger island keeps the first unknown area", Yes(b2->GetArea()->GetName() == "Unknown2"), 1},
+      {"the smaller island has an area of its own", Yes(rac->GetArea()->GetName() == "Unknown1"), 1},
+      {"the island areas are apart", Yes(rac->GetArea() != b2->GetArea()), 1},
+      {"the area card's zone", Yes(Bus(ps, "C1", 230)->GetArea()->GetName() == "AREA1"), 1},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(c.actual, c.expected, 1e-5) << c.what;
+  EXPECT_GE(ps.LimitSetCount(), 25);
+  EXPECT_TRUE(Logged(".L records"));
+  EXPECT_TRUE(Logged("Skipping Line: ( a comment card )"));
+}
+
+TEST_F(IPFReaderTest, BusSubtypesTakeTheirVoltagesGenerationAndShunts) {
+  const std::string deck =
+      test::Card({{1, "B "}, {7, "V500"}, {15, " 500"}}) + "\n" +
+      test::Card({{1, "B "}, {7, "OWN"}, {15, " 230"}, {58, "1050"}, {62, "0950"}}) + "\n" +
+      test::Card({{1, "BS"}, {7, "SL"}, {15, " 230"}, {39, " 200"}, {58, "1020"}, {62, "-105"}}) + "\n" +
+      test::Card({{1, "BX"}, {7, "XB"}, {15, " 230"}, {35, " 100"}, {58, "1050"}, {62, "1050"}}) + "\n" +
+      test::Card({{1, "B "}, {7, "FIX"}, {15, " 230"}, {48, "   40"}}) + "\n" +
+      test::Card({{1, "BG"}, {7, "G1"}, {15, " 230"}, {39, " 100"}, {48, "   50"}, {53, "  -50"}, {66, "OWN"}, {74, " 230"}, {78, " 60"}}) + "\n" +
+      test::Card({{1, "+A"}, {7, "FIX"}, {15, " 230"}, {35, "  20"}}) + "\n" +
+      test::Card({{1, "BM"}, {7, "MT"}, {15, " 500"}}) + "\n" +
+      "." + test::Card({{1, "B "}, {7, "DOT"}, {15, " 230"}, {21, "  10."}}) + "\n";
+  TOPFSystem ps("IPF");
+  test::ReadDeck(deck, ps, &log_);
+  TBus* v500 = ps.GetBusByNameAndKV("V500", true, 500);
+  TBus* own = ps.GetBusByNameAndKV("OWN", true, 230);
+  TBus* slack = ps.GetBusByNameAndKV("SL", true, 230);
+  TBus* xb = ps.GetBusByNameAndKV("XB", true, 230);
+  TBus* fix = ps.GetBusByNameAndKV("FIX", true, 230);
+  TBus* g1 = ps.GetBusByNameAndKV("G1", true, 230);
+  TBus* dot = ps.GetBusByNameAndKV("DOT", true, 230);
+  ASSERT_TRUE(v500 && own && slack && xb && fix && g1 && dot);
+  EXPECT_NEAR(v500->GetVoltPU(), 1.08, 1e-9);
+  EXPECT_TRUE(own->GetUseOwnLimits());
+  EXPECT_NEAR(own->GetVoltPU(), 1.03, 1e-9);
+  EXPECT_EQ(slack->GetBusType(), KyBusTypeSlack);
+  EXPECT_NEAR(slack->GetAngleRad() * 180 / 3.141592653589793, -10.5, 1e-9);
+  ASSERT_EQ(xb->SwitchedShunts().size(), 1U);
+  EXPECT_EQ(xb->SwitchedShunts()[0]->GetControlMode(), KySSModeDiscrete);
+  EXPECT_NEAR(xb->SwitchedShunts()[0]->GetVLow(), 105.0, 1e-4);  // Vmin of a BX card in tenths
+  ASSERT_EQ(fix->Generators().size(), 1U);  // a fixed Mvar output
+  EXPECT_NEAR(fix->Generators()[0]->GetMvarMax(), 0.4, 1e-6);
+  EXPECT_NEAR(fix->Generators()[0]->GetMvarMin(), 0.4, 1e-6);
+  EXPECT_NEAR(fix->GetShuntB(), 0.2, 1e-6);  // +A shunt only: no load
+  EXPECT_TRUE(fix->Loads().empty());
+  ASSERT_EQ(g1->Generators().size(), 1U);
+  EXPECT_EQ(g1->Generators()[0]->GetRegBus(), own);
+  EXPECT_NEAR(g1->Generators()[0]->GetRMPCT(), 60, 1e-6);
+  EXPECT_EQ(ps.GetBusByNameAndKV("MT", true, 500), nullptr);
+  ASSERT_EQ(dot->Loads().size(), 1U);
+  EXPECT_FALSE(dot->Loads()[0]->GetStatus());
+  EXPECT_TRUE(Logged("Skipping the following IPF record because Tessarine does not support reading multi-terminal DC"));
+}
+
+TEST_F(IPFReaderTest, BranchCardsAndTheirShuntsRegulatorsAndReactances) {
+  const auto bus = [](const std::string& name, const std::string& kV) { return test::Card({{1, "B "}, {7, name}, {15, kV}}) + "\n"; };
+  const std::string deck =
+      bus("P", " 230") + bus("S", " 115") + bus("E1", " 230") + bus("E2", " 230") +
+      test::Card({{1, "E"}, {7, "E1"}, {15, " 230"}, {20, "E2"}, {28, " 230"}, {45, "01000"}, {51, "00100"}, {69, "00200"}}) + "\n" +
+      test::Card({{1, "T"}, {7, "P"}, {15, " 230"}, {20, "S"}, {28, " 115"}, {32, "1"}, {45, "01000"}, {63, "23000"}, {68, "12075"}}) + "\n" +
+      test::Card({{1, "T"}, {7, "P"}, {15, " 230"}, {20, "S"}, {28, " 115"}, {32, "2"}, {45, "01000"}, {63, "23000"}, {68, "11500"}}) + "\n" +
+      test::Card({{1, "RQ"}, {7, "P"}, {15, " 230"}, {19, "1"}, {20, "S"}, {28, " 115"}, {46, "25300"}, {51, "20700"}, {56, "33"}, {58, "   50"}, {63, "   10"}}) + "\n" +
+      test::Card({{1, "X"}, {7, "P"}, {15, " 230"}, {33, "2"}, {34, "   25"}, {39, "1"}, {40, "  -50"}}) + "\n";
+  TOPFSystem ps("IPF");
+  EXPECT_EQ(test::ReadDeck(deck, ps, &log_), 0);
+  TBus* p = ps.GetBusByNameAndKV("P", true, 230);
+  TBus* s = ps.GetBusByNameAndKV("S", true, 115);
+  TBus* e1 = ps.GetBusByNameAndKV("E1", true, 230);
+  TBus* e2 = ps.GetBusByNameAndKV("E2", true, 230);
+  TTRLine* equivalent = e1->FindBranch(e2, "");
+  ASSERT_NE(equivalent, nullptr);
+  ASSERT_EQ(equivalent->LineShunts().size(), 2U);
+  EXPECT_NEAR(GetFromLineShuntG(*equivalent), 0.001, 1e-9);
+  EXPECT_NEAR(GetToLineShuntB(*equivalent), 0.002, 1e-9);
+  TTRLine* first = p->FindBranch(s, "1");
+  TTRLine* second = p->FindBranch(s, "2");
+  ASSERT_TRUE(first && second);
+  const double grown = (120.75 / 115) * (120.75 / 115);
+  EXPECT_NEAR(first->GetX(), 0.01 * grown, 1e-6);
+  EXPECT_NEAR(first->GetTap(), 1 / (120.75 / 115), 1e-6);
+  for (TTRLine* branch : {first, second}) {  // the regulator card sets both transformers
+    EXPECT_EQ(branch->GetXFType(), KyXFTypeMvar);
+    EXPECT_NEAR(branch->XFData()->GetRegMin(), 0.4, 1e-6);
+    EXPECT_NEAR(branch->XFData()->GetRegMax(), 0.6, 1e-6);
+    EXPECT_NEAR(branch->XFData()->GetTapMax(), 1.1, 1e-6);
+    EXPECT_NEAR(branch->XFData()->GetTapStep(), 0.2 / 32, 1e-6);
+  }
+  ASSERT_EQ(p->SwitchedShunts().size(), 1U);
+  const std::vector<TSwitchedShuntBlock> blocks = p->SwitchedShunts()[0]->GetBlocks();
+  ASSERT_EQ(blocks.size(), 2U);  // the count follows the filled blocks
+  EXPECT_NEAR(blocks[0].MvarPerStep * blocks[0].Steps + blocks[1].MvarPerStep * blocks[1].Steps, 0, 1e-6);
+}
+
+// Ten DC lines between the same two buses take 1 .. 9 and A; once every one-character ID is
+// taken the card is dropped with a warning instead of searching on.
+TEST_F(IPFReaderTest, DCLineIDsRunOutWithAWarningNotALoop) {
+  std::string deck = test::Card({{1, "BD"}, {7, "R"}, {15, " 500"}}) + "\n" + test::Card({{1, "BD"}, {7, "I"}, {15, " 500"}}) + "\n";
+  for (int i = 0; i < 36; ++i)
+    deck += test::Card({{1, "LD"}, {7, "R"}, {15, " 500"}, {20, "I"}, {28, " 500"}, {57, "01000"}, {62, "05000"}}) + "\n";
+  TOPFSystem ps("IPF");
+  EXPECT_EQ(test::ReadDeck(deck, ps, &log_), 1);
+  EXPECT_EQ(ps.DCLineCount(), 35);
+  EXPECT_EQ(ps.GetDCLine(10)->GetCircuitID(), 'A');
+  EXPECT_TRUE(Logged("No free DC line ID is left between the two buses"));
+}
+
+TEST_F(IPFReaderTest, MissingBusesAreLoggedWithTheFileAndLine) {
+  const std::string deck = test::Card({{1, "B "}, {7, "ONE"}, {15, " 230"}}) + "\n" +
+                           test::Card({{1, "L"}, {7, "ONE"}, {15, " 230"}, {20, "NONE"}, {28, " 230"}}) + "\n";
+  TOPFSystem ps("IPF");
+  EXPECT_EQ(test::ReadDeck(deck, ps, &log_, "missing.net"), 1);
+  EXPECT_TRUE(Logged("Buses not found for record: L     ONE"));
+  EXPECT_TRUE(Logged("(missing.net, line 2)"));
+}
+
+}  // namespace ipf_reader_test
+}  // namespace ky
