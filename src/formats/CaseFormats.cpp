@@ -2,12 +2,14 @@
 
 #include <mutex>
 
+#include "formats/ems/EMSModel.h"
 #include "formats/epc/EPCFormat.h"
 #include "formats/ieee/IEEECommonFormat.h"
 #include "formats/ipf/IPFFormat.h"
 #include "formats/pti/PTIAuxiliaryFiles.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/KyStream.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -19,6 +21,7 @@ void RegisterForeignCaseFormats() {
     RegisterPTIGridFileCommands();
     RegisterEPCFileTypes();
     RegisterIPFFileTypes();
+    RegisterEMSFileTypes();
   });
 }
 
@@ -27,6 +30,13 @@ bool ReadRestOfStream(TKyStream& stream, std::string& text, std::string& errorTe
   if (stream.ReadExact(text.data(), text.size())) return true;
   errorText = "The case could not be read from memory.";
   return false;
+}
+
+void LogFormatLine(IKyLogSink* log, std::string_view text) {
+  if (log)
+    log->AddLine(UTF8ToWide(text), true);
+  else
+    AddMessageToLog(UTF8ToWide(text), true);
 }
 
 }  // namespace ky

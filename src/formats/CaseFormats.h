@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace ky {
 
+class IKyLogSink;
 class TKyStream;
 
 // Registers the readers and writers of every foreign case format built so far (the IEEE
@@ -16,5 +18,8 @@ void RegisterForeignCaseFormats();
 // The rest of the stream as text, for the readers that open a case from memory; false with
 // the reason when it cannot be read.
 bool ReadRestOfStream(TKyStream& stream, std::string& text, std::string& errorText);
+
+// One line to the reader's log, else to the installed log.
+void LogFormatLine(IKyLogSink* log, std::string_view text);
 
 }  // namespace ky

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "case/PowerSystem.h"
+#include "formats/CaseFormats.h"
 #include "formats/BranchMerge.h"
 #include "formats/ipf/IPFContext.h"
 #include "foundation/FileStringList.h"
@@ -151,10 +152,7 @@ TReader::TReader(TFileStringList& lines, TPowerSystem& ownerCase, IKyLogSink* lo
 }
 
 void TReader::Log(const std::string& text) {
-  if (log_)
-    log_->AddLine(UTF8ToWide(text), true);
-  else
-    AddMessageToLog(UTF8ToWide(text), true);
+  LogFormatLine(log_, text);
 }
 
 void TReader::Warn(const std::string& text) {

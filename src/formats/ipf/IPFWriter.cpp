@@ -9,6 +9,7 @@
 #include <set>
 
 #include "case/PowerSystem.h"
+#include "formats/CaseFormats.h"
 #include "formats/ipf/IPFFormat.h"
 #include "foundation/StringClass.h"
 #include "network/branches/BranchLineShunts.h"
@@ -171,10 +172,7 @@ class TWriter {
 
  private:
   void Log(const std::string& text) {
-    if (log_)
-      log_->AddLine(UTF8ToWide(text), true);
-    else
-      AddMessageToLog(UTF8ToWide(text), true);
+    LogFormatLine(log_, text);
   }
 
   void Emit(const TCard& card, std::string_view what) {

@@ -1,0 +1,321 @@
+// EMS network model files: a model of two stations and three voltage levels with every
+// record kind, its conversion, and each warning of a broken pointer word for word.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "formats/DamagedText.h"
+#include "formats/ems/EMSModel.h"
+#include "formats/ipf/IPFCardsTest.h"
+#include "network/groups/Area.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/groups/StudyTrans.h"
+#include "network/interfaces/Interface.h"
+
+namespace ky {
+namespace ems_model_test {
+
+std::vector<std::string> Model() {
+  std::vector<std::string> lines = {
+      "NTITLE,'Two stations'",
+      "ITEMS,'ignored'",
+      "TAB,1,'TT',0",
+      "TABPT,1,0.9,0",
+      "TABPT,2,1.1,0",
+      "TABVAL,1,1.0,1.0",
+      "TABVAL,2,1.1,1.1",
+      "AREA,1,'A1',100",
+      "AREA,2,'A2',-30",
+      "AREA,3,'A3',-50",
+      "DV,1,'D1',1,1",
+      "DV,2,'D2',2,1",
+      "CO,1,'C1',0",
+      "ST,1,'ALPHA',1",
+      "ST,2,'BETA',2",
+      "TR,1,1,2,10",
+      "TR,2,1,2,20",
+      "TR,3,3,3,5",
+      "MONGRP,1,'G1',T",
+      "MONGRP,2,'G2',F",
+      "MONGRP,3,'G3',T",
+      "MONGRP,4,'',T",
+      "MNL,1,1,0,1",
+      "MNL,2,2,0,4",
+      "VLIM,1,'V1',1.1,0.9,1.2,0.8",
+      "VLIM,2,'V2',1.1,0.9,1.2,0.8",
+      "VLIM,3,'V3',1.1,0.9,1.2,0.8",
+      "VLIM,4,'V4',1.05,0.95,x,0.8",
+      "KV,1,'k',1,1,2",
+      "KV,2,'k',1,2,0",
+      "KV,3,'k',2,3,0",
+      "VL,1,500",
+      "VL,2,230",
+      "VL,3,13.8",
+      "BS,1,1.02,0,-5",
+      "BS,2,1.0,0,0",
+      "ND,1,'N1',1,1,1",
+      "ND,2,'N2',1,1,0",
+      "ND,3,'N3',2,1,0",
+      "ND,4,'N4',2,1,0",
+      "nd,5,'A,B',3,2,0",
+      "UN,1,'U1',x,1,3, T,t,T,-50,10,0,50,80,100,1.01,0,0,1.5",
+      "LDAREA,1,'LA1',x,0",
+      "LDAREA,2,'LA2',x,1",
+      "LD,1,'L1',3,F,40,10,x,0.5,x,2",
+      "CP,1,'CP1',4,0,30,F,0,0,T",
+      "AUX,1,'AX1',4,F,5,1",
+      "DCCNV,1,'DC1',2,1,4,F",
+      "LINE,1,'L12'",
+      "LN,1,1,2,1,2,1,1,10,0.1,F,1,'S1'",
+      "LN,2,1,2,3,4,0,1,10,0.1,F,1,'S2'",
+      "LN,3,1,2,5,6,0,1,10,0.1,F,1,'S3'",
+      "LN2,1,x,1,T,50,5",
+      "LN2,2,x,1,F,-50,-5",
+      "LN2,3,x,2,T,0,0",
+      "LN2,4,x,2,F,0,0",
+      "LN2,5,x,3,T,0,0",
+      "LN2,6,x,3,F,0,0",
+      "LNLIM,1,100,120,140,0",
+      "LNLIM,2,200,220,240,1",
+      "CBTYP,1,'cb-sf6'",
+      "CBTYP,2,'Disc'",
+      "CB,1,'B1',x,1,2,F,F,0,0,1",
+      "CB,2,'B2',x,3,4,F,T,0,0,2",
+      "PS,1,5,2,100,10,T,x,-30,30",
+      "TAPTY,1,1,17,33,0.00625,0,1,0",
+      "TAPTY,2,1,17,33,1.5,1,0,0",
+      "XFLIM,1,100,110,120,1",
+      "XFLIM,2,200,210,220,2",
+      "XF2,1,x,1,T,10,1",
+      "XF2,2,x,1,F,-10,-1",
+      "XF,1,'T1',x,1,2,1,0,F,1.0,0.01,0.1,5,0,0,0.00625,x,500,500,1,1,0,F,2,x,20,1,1,2",
+      "XF,2,'T2',x,3,5,0,4,F,1.0,0.01,0.1,5,0,0,0.00625,x,230,13.8,0,1,1,T,0,x,0,1,0,0",
+      "ZBLIM,1,50,60,70,1",
+      "ZBR2,1,x,1,T,0,0",
+      "ZBR2,2,x,1,F,0,0",
+      "LNSEG,1,1,T",
+      "XFSEG,1,1,T",
+      "ZBRSEG,1,1,F",
+      "INTRFC,1,'IF1',0,0,0,1,300",
+      "INTRFC,2,'IF2',1,1,1,0,100",
+  };
+  for (int k = 1; k <= 12; ++k)
+    lines.push_back("ZBR," + std::to_string(k) + ",4,5," + (k == 1 ? "1,1,F,1,2" : "0,0,F,0,0") + ",'Z" + std::to_string(k) + "'");
+  return lines;
+}
+
+std::string Text(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+// The model with the line that starts with Start replaced.
+std::string Broken(const std::string& start, const std::string& line) {
+  std::vector<std::string> lines = Model();
+  for (std::string& l : lines)
+    if (l.rfind(start, 0) == 0) {
+      l = line;
+      return Text(lines);
+    }
+  ADD_FAILURE() << "no line " << start;
+  return {};
+}
+
+class EMSModelTest : public test::IPFCaseTest {
+ protected:
+  void SetUp() override {
+    IPFCaseTest::SetUp();
+    consolidation_ = TTesSolutionOptions::getSEOUseConsolidation();
+    allocation_ = TTesSolutionOptions::getSEORemoteRegVarAlloc();
+    TTesSolutionOptions::setSEOUseConsolidation(false);
+  }
+  void TearDown() override {
+    std::string message;
+    TTesSolutionOptions::setSEOUseConsolidation(consolidation_);
+    TTesSolutionOptions::setSEORemoteRegVarAlloc(allocation_, message);
+    IPFCaseTest::TearDown();
+  }
+  bool Read(const std::string& text, TPowerSystem& ps, std::string& error) {
+    int warnings = 0;
+    return ReadEMSModelFile("model.csv", &text, ps, &log_, warnings, error);
+  }
+  static TBus* Node(TPowerSystem& ps, const std::string& name) {
+    for (TBus* bus : ps.Buses())
+      if (bus->GetCustomText(0) == name) return bus;
+    return nullptr;
+  }
+
+ private:
+  bool consolidation_ = false;
+  int allocation_ = 0;
+};
+
+TEST_F(EMSModelTest, ColumnsQuotesAndFlags) {
+  ems::TModel model;
+  TFileStringList lines;
+  lines.LoadFromText("nd,5,'A,B',3,2,0\nND,6, 'A,B',3,2,0\nMONGRP,1,'x', T\nMONGRP,2,'y',t\nMONGRP,3,'it''s',T\n# a comment\n", "m.csv");
+  std::string error;
+  ASSERT_TRUE(model.Load(lines, &log_, error)) << error;
+  const auto& nodes = model.List(ems::TKind::ND);
+  ASSERT_EQ(nodes.size(), 2U);
+  EXPECT_EQ(nodes[0].Text(2), "A,B");
+  EXPECT_EQ(nodes[0].Int(5), 0);
+  EXPECT_EQ(nodes[1].Text(2), "'A");  // a blank before the quote: the comma splits
+  EXPECT_EQ(nodes[1].Int(3), 0);
+  const auto& groups = model.List(ems::TKind::MONGRP);
+  EXPECT_FALSE(groups[0].Flag(3));
+  EXPECT_FALSE(groups[1].Flag(3));
+  EXPECT_TRUE(groups[2].Flag(3));
+  EXPECT_EQ(groups[2].Text(2), "it's");
+}
+
+TEST_F(EMSModelTest, TheModelBecomesTheCase) {
+  TOPFSystem ps("EMS");
+  std::string error;
+  ASSERT_TRUE(Read(Text(Model()), ps, error)) << error;
+  TBus* n1 = Node(ps, "N1");
+  TBus* n2 = Node(ps, "N2");
+  TBus* n3 = Node(ps, "N3");
+  TBus* n4 = Node(ps, "N4");
+  TBus* n5 = Node(ps, "A,B");
+  ASSERT_TRUE(n1 && n2 && n3 && n4 && n5);
+  EXPECT_EQ(n1->GetName(), "ALPHA_500_N1");
+  const auto circuits = [&](TBus* a, TBus* b) {
+    std::string text;
+    for (const TConnection& c : a->Connections())
+      if (c.GetBranch() && c.FarBus == b) text += c.GetBranch()->GetCircuit() + (c.GetBranch()->GetStoredDeviceType() == KyBranchDeviceTransformer ? "T" : "") + " ";
+    return text;
+  };
+  std::string run = circuits(n1, n2);
+  EXPECT_NE(run.find("1T "), std::string::npos) << run;
+  EXPECT_EQ(n1->FindBranch(n2, "5")->GetStoredDeviceType(), KyBranchDeviceBreaker) << run;
+  std::string twelve;
+  for (const char* id : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "A", "B", "C"}) twelve += n4->FindBranch(n5, id) ? id : "-";
+  EXPECT_EQ(twelve, "123456789ABC");
+  EXPECT_EQ(n3->FindBranch(n4, "")->GetStoredDeviceType(), KyBranchDeviceDisconnector);
+  const TGen* unit = n3->Generators().front();
+  const struct {
+    const char* what;
+    double actual;
+    double expected;
+  } cases[] = {
+      {"area 1 takes what the sum leaves", ps.GetAreaByNumber(1)->GetUnspecifiedInterchange(), 0.8 - 0.3},
+      {"area 2", ps.GetAreaByNumber(2)->GetUnspecifiedInterchange(), -0.3 + 0.3},
+      {"area 3", ps.GetAreaByNumber(3)->GetUnspecifiedInterchange(), -0.5},
+      {"a bus through its own MNL", static_cast<double>(n1->GetLimitGroup()), 5},
+      {"a bus through its KV's MNL", static_cast<double>(n2->GetLimitGroup()), 8},
+      {"' T' is not out of service", static_cast<double>(unit->GetStatus()), 1},
+      {"'t' is not 'not on AGC'", static_cast<double>(unit->GetAGC()), 1},
+      {"'T' is 'not on AVR'", static_cast<double>(unit->GetAVR()), 0},
+      {"the first interface is numbered 0", static_cast<double>(ps.FindInterfaceByName("IF1")->GetNumber()), 0},
+      {"its limit", ps.FindInterfaceByName("IF1")->GetLimit(1), 3.0},
+      {"segments become elements", static_cast<double>(ps.FindInterfaceByName("IF1")->Elements().size()), 3},
+      {"consolidation is on", static_cast<double>(TTesSolutionOptions::getSEOUseConsolidation()), 1},
+      {"the load's injection group point", static_cast<double>(ps.InjectionGroups().size()), 2},
+  };
+  for (const auto& c : cases) EXPECT_NEAR(c.actual, c.expected, 1e-6) << c.what;
+  EXPECT_NE(ps.GetAreaByNumber(1)->FindStudyTransaction(ps.GetAreaByNumber(2), "2"), nullptr);
+  EXPECT_TRUE(Logged("  Warning: TR record from 3 to 3 ignored."));
+}
+
+// Each pointer that names no record is logged word for word; the element is still made.
+TEST_F(EMSModelTest, EachBrokenPointerIsLoggedWordForWord) {
+  const struct {
+    const char* start;
+    const char* line;
+    const char* warning;
+  } cases[] = {
+      {"ZBR,1,", "ZBR,1,4,5,1,1,F,99,2,'Z1'", "  Warning: For ZBR record 1, P__LINE_ZBR = 99, which is an invalid LINE record."},
+      {"ZBR,1,", "ZBR,1,4,5,99,1,F,1,2,'Z1'", "  Warning: For ZBR record 1, I__ZBR2_ZBR = 99, which is an invalid ZBR2 record."},
+      {"ZBR,1,", "ZBR,1,4,5,1,1,F,1,99,'Z1'", "  Warning: For ZBR record 1, Z__ZBR2_ZBR = 99, which is an invalid ZBR2 record."},
+      {"ZBR,1,", "ZBR,1,4,5,1,99,F,1,2,'Z1'", "  Warning: For ZBR record 1, P__ZBLIM_ZBR = 99, which is an invalid ZBLIM record."},
+      {"ZBLIM,1", "ZBLIM,1,50,60,70,99", "  Warning: For ZBLIM record 1, I__MNL_ZBLIM = 99, which is an invalid MNL record."},
+      {"LN,1,", "LN,1,1,2,1,2,1,1,10,0.1,F,99,'S1'", "  Warning: For LN record 1, P__LINE_LN = 99, which is an invalid LINE record."},
+      {"LN,1,", "LN,1,1,2,99,2,1,1,10,0.1,F,1,'S1'", "  Warning: For LN record 1, I__LN2_LN = 99, which is an invalid LN2 record."},
+      {"LN,1,", "LN,1,1,2,1,99,1,1,10,0.1,F,1,'S1'", "  Warning: For LN record 1, Z__LN2_LN = 99, which is an invalid LN2 record."},
+      {"LN,1,", "LN,1,1,2,1,2,99,1,10,0.1,F,1,'S1'", "  Warning: For LN record 1, P__LNLIM_LN+1 = 100, which is an invalid LNLIM record."},
+      {"LNLIM,2", "LNLIM,2,200,220,240,99", "  Warning: For LNLIM record 2, I__MNL_LNLIM = 99, which is an invalid MNL record."},
+      {"CB,1,", "CB,1,'B1',x,1,2,F,F,0,0,99", "  Warning: For CB record 1, P__CBTYP_CB = 99, which is an invalid CBTYP record."},
+      {"XF,1,", "XF,1,'T1',x,1,2,1,0,F,1.0,0.01,0.1,5,0,0,0.00625,x,500,500,1,1,0,F,2,x,20,1,99,2",
+       "  Warning: For XF record 1, I__XF2_XF = 99, which is an invalid XF2 record."},
+      {"XF,1,", "XF,1,'T1',x,1,2,1,0,F,1.0,0.01,0.1,5,0,0,0.00625,x,500,500,1,1,0,F,2,x,20,1,1,99",
+       "  Warning: For XF record 1, Z__XF2_XF = 99, which is an invalid XF2 record."},
+      {"XF,1,", "XF,1,'T1',x,1,2,98,0,F,1.0,0.01,0.1,5,0,0,0.00625,x,500,500,1,1,0,F,2,x,20,1,1,2",
+       "  Warning: For XF record 1, P__XFLIM_XF+1 = 99, which is an invalid XFLIM record."},
+      {"XF,1,", "XF,1,'T1',x,1,2,1,99,F,1.0,0.01,0.1,5,0,0,0.00625,x,500,500,1,1,0,F,2,x,20,1,1,2",
+       "  Warning: For XF record 1, REG__ND_XF = 99, which is an invalid ND record."},
+      {"XF,1,", "XF,1,'T1',x,1,2,1,0,F,1.0,0.01,0.1,5,0,0,0.00625,x,500,500,1,1,0,F,99,x,20,1,1,2",
+       "  Warning: For XF record 1, Z__TAPTY_XF = 99, which is an invalid TAPTY record."},
+      {"XF,1,", "XF,1,'T1',x,1,2,1,0,F,1.0,0.01,0.1,5,0,0,0.00625,x,500,500,99,1,0,F,2,x,20,1,1,2",
+       "  Warning: For XF record 1, I__TAPTY_XF = 99, which is an invalid TAPTY record."},
+      {"TAPTY,1", "TAPTY,1,1,17,33,0.00625,0,99,0", "  Warning: For TAPTY record 1, IMP__TAB_TAPTY = 99, which is an invalid TAB record."},
+      {"XF,2,", "XF,2,'T2',x,3,5,0,4,F,1.0,0.01,0.1,5,0,0,0.00625,x,230,13.8,0,1,99,T,0,x,0,1,0,0",
+       "  Warning: For XF record 2, I__PS_XF = 99, which is an invalid PS record."},
+      {"PS,1", "PS,1,5,99,100,10,T,x,-30,30", "  Warning: For PS record 1, I__TAPTY_PS = 99, which is an invalid TAPTY record."},
+      {"TAPTY,2", "TAPTY,2,1,17,33,1.5,99,0,0", "  Warning: For TAPTY record 2, I__TAB_TAPTY = 99, which is an invalid TAB record."},
+      {"INTRFC,1", "INTRFC,1,'IF1',0,0,0,99,300", "  Warning: For INTRFC record 1, I__MNL_INTRFC = 99, which is an invalid MNL record."},
+      {"LNSEG,1", "LNSEG,1,99,T", "  Warning: In INTRFC record 1, for LNSEG record 1, I__LN2_SEG = 99, which is an invalid LN2 record."},
+      {"LN2,1,", "LN2,1,x,99,T,50,5",
+       "  Warning: In INTRFC record 1, for LNSEG record 1, for LN2 record 1, I__LN_LN2 = 99, which is an invalid LN record."},
+      {"XFSEG,1", "XFSEG,1,99,T", "  Warning: In INTRFC record 1, for XFSEG record 1, I__XF2_SEG = 99, which is an invalid XF2 record."},
+      {"XF2,1,", "XF2,1,x,99,T,10,1",
+       "  Warning: In INTRFC record 1, for XFSEG record 1, for XF2 record 1, I__XF_XF2 = 99, which is an invalid XF record."},
+      {"ZBRSEG,1", "ZBRSEG,1,99,F", "  Warning: In INTRFC record 1, for ZBRSEG record 1, I__ZBR2_SEG = 99, which is an invalid ZBR2 record."},
+      {"ZBR2,1,", "ZBR2,1,x,99,T,0,0",
+       "  Warning: In INTRFC record 1, for ZBRSEG record 1, for ZBR2 record 1, I__ZBR_ZBR2 = 99, which is an invalid ZBR record."},
+      {"ND,1,", "ND,1,'N1',1,1,99", "  Warning: For ND record 1, I__MNL_ND = 99, which is an invalid MNL record."},
+      {"KV,2,", "KV,2,'k',1,2,99", "  Warning: For ND record 3, for KV record 2, I__MNL_KV  = 99, which is an invalid MNL record."},
+      {"CO,1,", "CO,1,'C1',99", "  Warning: For ND record 3, for KV record 2, for CO record 1, I__MNL_CO = 99, which is an invalid MNL record."},
+      {"CP,1,", "CP,1,'CP1',4,99,30,F,0,0,T", "  Warning: For CP record 1, REG__ND_CP = 99, which is an invalid ND record."},
+      {"UN,1,", "UN,1,'U1',x,1,3,F,F,F,-50,10,0,50,80,100,1.01,0,99,1.5",
+       "  Warning: For UN record 1, REG__ND_UN = 99, which is an invalid ND record."},
+      {"LDAREA,2", "LDAREA,2,'LA2',x,99", "  Warning: For LDAREA record 2, H__LDAREA_LDAREA = 99, which is an invalid LDAREA record."},
+      {"LD,1,", "LD,1,'L1',3,F,40,10,x,0.5,x,99", "  Warning: For LD record 1, I__LDAREA_LD = 99, which is an invalid LDAREA record."},
+  };
+  for (const auto& c : cases) {
+    TOPFSystem ps("EMS");
+    std::string error;
+    log_.Clear();
+    ASSERT_TRUE(Read(Broken(c.start, c.line), ps, error)) << error;
+    EXPECT_TRUE(Logged(c.warning)) << c.warning;
+    EXPECT_EQ(ps.BusCount(), 5) << c.warning;
+  }
+}
+
+// A gap in the numbers of a kind would shift every later pointer: records are found by their
+// numbers, and the gap is reported with its line.
+TEST_F(EMSModelTest, AGapInTheNumbersIsReportedAndShiftsNothing) {
+  std::vector<std::string> lines = Model();
+  for (std::string& line : lines)
+    if (line.rfind("CBTYP,1,", 0) == 0) line = "CBTYP,7,'spare'";
+  lines.push_back("CBTYP,1,'cb-sf6'");
+  TOPFSystem ps("EMS");
+  std::string error;
+  ASSERT_TRUE(Read(Text(lines), ps, error)) << error;
+  EXPECT_TRUE(Logged("  Warning: CBTYP record 7 (model.csv, line "));
+  EXPECT_EQ(Node(ps, "N3")->FindBranch(Node(ps, "N4"), "")->GetStoredDeviceType(), KyBranchDeviceDisconnector);
+  EXPECT_EQ(Node(ps, "N1")->FindBranch(Node(ps, "N2"), "5")->GetStoredDeviceType(), KyBranchDeviceBreaker);
+}
+
+// An interface number that is not an integer stops the read with the file and line: the
+// open keeps the case that was open. Damaged copies read or fail that way, never crash.
+TEST_F(EMSModelTest, BadInputFailsWithTheFileAndLine) {
+  TOPFSystem ps("EMS");
+  std::string error;
+  EXPECT_FALSE(Read(Broken("INTRFC,2", "INTRFC,2,'IF2',one,1,1,0,100"), ps, error));
+  EXPECT_EQ(error.rfind("model.csv, line ", 0), 0U) << error;
+  EXPECT_EQ(ps.BusCount(), 0);
+  const std::string sample = Text(Model());
+  std::mt19937 random(63);
+  for (int copy = 0; copy < 300; ++copy) {
+    TOPFSystem damaged("EMS");
+    log_.Clear();
+    if (!Read(test::DamageText(sample, random), damaged, error)) {
+      EXPECT_EQ(error.rfind("model.csv, line ", 0), 0U) << error;
+    }
+  }
+}
+
+}  // namespace ems_model_test
+}  // namespace ky
