@@ -1,0 +1,1 @@
+#include "formats/flowgates/Flowgates.h"
