@@ -9,7 +9,7 @@ packages=(
   libalglib-dev
   libmuparser-dev
   libpcre2-dev
-  libxlsxwriter-dev zlib1g-dev
+  libxlsxwriter-dev libzip-dev zlib1g-dev
   libsqlite3-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
   fonts-dejavu-core
