@@ -348,11 +348,33 @@ class TBuilder {
       gen->SetVoltSetpoint(static_cast<float>(setpoint));
       gen->SetParFac(0, static_cast<float>(r.Real(17)));
       bus->SetBusType(KyBusTypeGenerator);
+      CapabilityCurve(*gen, r);
       gen->CheckVarLimit();
       r.Element = gen;
       Identify(gen, r.Text(2));
       Label(gen, DeviceLabel(m_.Find(TKind::ND, r.Int(4)), "UN", r.Text(2), "$"));
     }
+  }
+
+  // The reactive capability curve of TAB field 15: MW from the table's points, the Mvar
+  // limits from the values of the same numbers.
+  void CapabilityCurve(TGen& gen, const TRecord& r) {
+    if (r.Int(15) <= 0) return;
+    const std::vector<TRecord>& tables = m_.List(TKind::TAB);
+    const TRecord* table = m_.Find(TKind::TAB, r.Int(15));
+    if (!table) return;
+    if (!curveAnnounced_) Log("Reading TAB, TABPT, and TABVAL to create Generator Reactive Capability Curves");
+    curveAnnounced_ = true;
+    const auto [first, end] = m_.Children(TKind::TAB, static_cast<std::size_t>(table - tables.data()), 3, TKind::TABPT);
+    for (std::size_t k = first; k < end; ++k) {
+      const TRecord& point = m_.List(TKind::TABPT)[k];
+      const TRecord* value = m_.Find(TKind::TABVAL, point.Number());
+      if (!value) continue;
+      gen.AddCapabilityPoint(static_cast<float>(value->Real(2) / base_), static_cast<float>(value->Real(3) / base_),
+                             static_cast<float>(point.Real(2) / base_));
+    }
+    gen.SetUseCapCurve(gen.CapabilityPointCount() > 0);
+    gen.SetMW(gen.GetGenMW());  // the limits of the curve at the unit's MW
   }
 
   void Loads(TKind kind, const char* message, std::string_view word, int nodeField, int openField, int mwField,
@@ -484,6 +506,7 @@ class TBuilder {
       branch->SetStoredFlow(1, -r.Int(8) / base_);
       branch->SetStoredFlow(3, -r.Int(7) / base_);
       branch->SetFlowsCurrent(true);
+      branch->SetNormallyOpen(r.Flag(6));
       Identify(branch, r.Text(2));
       if (type) {
         branch->SetCustomText(1, type->Text(2));
@@ -667,6 +690,7 @@ class TBuilder {
   IKyLogSink* log_;
   double base_;
   int warnings_ = 0;
+  bool curveAnnounced_ = false;
   std::map<std::int32_t, int> monitorGroups_;
   std::map<std::int32_t, int> voltageGroups_;
 };

@@ -448,6 +448,8 @@ void TReader::FoldConverterTransformers() {
       const double turns = acKV > 0 ? line->GetBaseAC(end) / acKV : 1;
       line->SetRatio(end, turns < 0.01 ? 1 : turns);
       line->SetBaseAC(end, acKV);
+      Log("Converter transformer " + transformer->whoAmI(4, 0) + " and DC bus " + dcBus->GetNameNomVoltText() +
+          " folded into DC line " + line->whoAmI(4, 0));
       TBus* far = line->GetTerminal(1 - end);
       dcBus->RemoveConnection(line);
       acBus->AddConnection(KyConnectionDCLine, far, line);

@@ -20,10 +20,10 @@ std::vector<std::string> Model() {
       "NTITLE,'Two stations'",
       "ITEMS,'ignored'",
       "TAB,1,'TT',0",
-      "TABPT,1,0.9,0",
-      "TABPT,2,1.1,0",
-      "TABVAL,1,1.0,1.0",
-      "TABVAL,2,1.1,1.1",
+      "TABPT,1,0,0",
+      "TABPT,2,100,0",
+      "TABVAL,1,-40,60",
+      "TABVAL,2,-30,50",
       "AREA,1,'A1',100",
       "AREA,2,'A2',-30",
       "AREA,3,'A3',-50",
@@ -58,7 +58,7 @@ std::vector<std::string> Model() {
       "ND,3,'N3',2,1,0",
       "ND,4,'N4',2,1,0",
       "nd,5,'A,B',3,2,0",
-      "UN,1,'U1',x,1,3, T,t,T,-50,10,0,50,80,100,1.01,0,0,1.5",
+      "UN,1,'U1',x,1,3, T,t,T,-50,10,0,50,80,100,1.01,1,0,1.5",
       "LDAREA,1,'LA1',x,0",
       "LDAREA,2,'LA2',x,1",
       "LD,1,'L1',3,F,40,10,x,0.5,x,2",
@@ -213,6 +213,9 @@ TEST_F(EMSModelTest, TheModelBecomesTheCase) {
       {"segments become elements", static_cast<double>(ps.FindInterfaceByName("IF1")->Elements().size()), 3},
       {"consolidation is on", static_cast<double>(TTesSolutionOptions::getSEOUseConsolidation()), 1},
       {"the load's injection group point", static_cast<double>(ps.InjectionGroups().size()), 2},
+      {"the unit's capability curve", static_cast<double>(unit->CapabilityPointCount()), 2},
+      {"its Mvar maximum at 80 MW", unit->GetMvarMax(), 0.52},
+      {"a normally open disconnector", static_cast<double>(n3->FindBranch(n4, "")->GetNormallyOpen()), 1},
   };
   for (const auto& c : cases) EXPECT_NEAR(c.actual, c.expected, 1e-6) << c.what;
   EXPECT_NE(ps.GetAreaByNumber(1)->FindStudyTransaction(ps.GetAreaByNumber(2), "2"), nullptr);

@@ -69,6 +69,7 @@ TEST_F(IPFReaderTest, TheShuffledDeckReadsAsIfInCardOrder) {
   for (const auto& c : cases) EXPECT_NEAR(c.actual, c.expected, 1e-5) << c.what;
   EXPECT_GE(ps.LimitSetCount(), 25);
   EXPECT_TRUE(Logged(".L records"));
+  EXPECT_TRUE(Logged("folded into DC line"));
   EXPECT_TRUE(Logged("Skipping Line: ( a comment card )"));
 }
 
