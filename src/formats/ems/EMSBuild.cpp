@@ -13,6 +13,7 @@
 #include "formats/ems/EMSModel.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -60,6 +61,7 @@ class TBuilder {
     Lines();
     Breakers();
     Transformers();
+    NumberCorrectionTables();
     AssignCircuitIDs();
     Interfaces();
     Closing();
@@ -562,7 +564,9 @@ class TBuilder {
           xf.SetTapStep(static_cast<float>(s));
           xf.SetTapMax(static_cast<float>(xf.TapToSystem(s * (tap->Int(4) - n) + 1, true)));
           xf.SetTapMin(static_cast<float>(xf.TapToSystem(s * (tap->Int(2) - n) + 1, true)));
-          if (tap->Int(7) > 0) Ptr(TKind::TAB, *tap, 7, "TAPTY", "IMP__TAB_TAPTY");
+          if (tap->Int(7) > 0)
+            if (const TRecord* table = Ptr(TKind::TAB, *tap, 7, "TAPTY", "IMP__TAB_TAPTY"))
+              CorrectionTable(xf, *table, false, s, n);
         }
       // The ratio of the tap's dividend and divisor; a divisor of 0 gives no ratio.
       if (r.Real(18) != 0) {
@@ -589,10 +593,52 @@ class TBuilder {
               xf.SetTapStep(static_cast<float>(s));
               xf.SetTapMax(static_cast<float>(high));
               xf.SetTapMin(static_cast<float>(low));
-              if (tap->Int(6) > 0) Ptr(TKind::TAB, *tap, 6, "TAPTY", "I__TAB_TAPTY");
+              if (tap->Int(6) > 0)
+                if (const TRecord* table = Ptr(TKind::TAB, *tap, 6, "TAPTY", "I__TAB_TAPTY"))
+                  CorrectionTable(xf, *table, true, s, n);
             }
         }
     }
+  }
+
+  // The impedance correction table of TAB record Table (made the first time a transformer
+  // names it): for a tap table the system-base tap of each point's position (step S from the
+  // nominal position N) with TABVAL field 3 as factor; for a phase-shifter table the
+  // position as read with TABVAL field 2.
+  void CorrectionTable(TXFormer& xf, const TRecord& table, bool phase, double s, std::int32_t n) {
+    const std::int32_t number = table.Number();
+    TXFCorrectionList& tables = case_.XFCorrections();
+    TXFCorrection* made = tables.FindByNumber(number);
+    if (!made) {
+      bool& announced = phase ? phaseTablesAnnounced_ : tapTablesAnnounced_;
+      if (!announced)
+        Log(phase ? "Reading TAB, TABPT, and TABVAL to create Phase Shifter Impedance Correction Tables"
+                  : "Reading TAB, TABPT, and TABVAL to create Tap Impedance Correction Tables");
+      announced = true;
+      std::vector<float> positions, factors;
+      const std::vector<TRecord>& all = m_.List(TKind::TAB);
+      const auto [first, end] = m_.Children(TKind::TAB, static_cast<std::size_t>(&table - all.data()), 3, TKind::TABPT);
+      for (std::size_t k = first; k < end; ++k) {
+        const TRecord& point = m_.List(TKind::TABPT)[k];
+        const TRecord* value = m_.Find(TKind::TABVAL, point.Number());
+        if (!value) continue;
+        positions.push_back(static_cast<float>(phase ? point.Real(2) : xf.TapToSystem(s * (point.Real(2) - n) + 1, true)));
+        factors.push_back(static_cast<float>(value->Real(phase ? 2 : 3)));
+      }
+      auto created = std::make_unique<TXFCorrection>(&case_, table.Text(2), number);
+      created->SetPoints(&positions, &factors);
+      made = tables.Add(std::move(created));
+    }
+    xf.SetCorrectionTable(number, made);
+  }
+
+  // The tables numbered 1, 2, 3 ... in list order, and every transformer with the new number.
+  void NumberCorrectionTables() {
+    TXFCorrectionList& tables = case_.XFCorrections();
+    for (TTRLine* branch = case_.FirstBranch(); branch; branch = branch->NextBranch())
+      if (TXFormer* xf = branch->XFData(); xf && xf->GetCorrectionTable())
+        xf->SetCorrectionTable(tables.IndexOf(xf->GetCorrectionTable()) + 1, xf->GetCorrectionTable());
+    for (int i = 0; i < tables.Count(); ++i) tables.Get(i)->SetNumber(i + 1);
   }
 
   // Parallel branches between two buses: transformers first, then series capacitors,
@@ -690,7 +736,7 @@ class TBuilder {
   IKyLogSink* log_;
   double base_;
   int warnings_ = 0;
-  bool curveAnnounced_ = false;
+  bool curveAnnounced_ = false, tapTablesAnnounced_ = false, phaseTablesAnnounced_ = false;
   std::map<std::int32_t, int> monitorGroups_;
   std::map<std::int32_t, int> voltageGroups_;
 };

@@ -7,6 +7,7 @@
 #include "formats/DamagedText.h"
 #include "formats/ems/EMSModel.h"
 #include "formats/ipf/IPFCardsTest.h"
+#include "network/branches/XFCorrection.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/StudyTrans.h"
@@ -215,6 +216,8 @@ TEST_F(EMSModelTest, TheModelBecomesTheCase) {
       {"the load's injection group point", static_cast<double>(ps.InjectionGroups().size()), 2},
       {"the unit's capability curve", static_cast<double>(unit->CapabilityPointCount()), 2},
       {"its Mvar maximum at 80 MW", unit->GetMvarMax(), 0.52},
+      {"one correction table for the tap and the phase-shifter tables of TAB 1", static_cast<double>(ps.XFCorrections().Count()), 1},
+      {"the transformer's table", static_cast<double>(n1->FindBranch(n2, "1")->XFData()->GetCorrectionTableNumber()), 1},
       {"a normally open disconnector", static_cast<double>(n3->FindBranch(n4, "")->GetNormallyOpen()), 1},
   };
   for (const auto& c : cases) EXPECT_NEAR(c.actual, c.expected, 1e-6) << c.what;
@@ -275,6 +278,8 @@ TEST_F(EMSModelTest, EachBrokenPointerIsLoggedWordForWord) {
        "  Warning: For UN record 1, REG__ND_UN = 99, which is an invalid ND record."},
       {"LDAREA,2", "LDAREA,2,'LA2',x,99", "  Warning: For LDAREA record 2, H__LDAREA_LDAREA = 99, which is an invalid LDAREA record."},
       {"LD,1,", "LD,1,'L1',3,F,40,10,x,0.5,x,99", "  Warning: For LD record 1, I__LDAREA_LD = 99, which is an invalid LDAREA record."},
+      {"XF,2,", "XF,2,'T2',x,3,5,0,4,F,1.0,0.01,0.1,5,0,0,0.00625,x,230,13.8,0,0,1,T,0,x,0,1,0,0",
+       "  Warning: For XF record 2, the tap divisor is 0; the tap ratio stays 1."},
   };
   for (const auto& c : cases) {
     TOPFSystem ps("EMS");
