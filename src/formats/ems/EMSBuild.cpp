@@ -25,6 +25,7 @@
 #include "network/groups/Substation.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "objects/KyLabels.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
@@ -726,6 +727,19 @@ class TBuilder {
   }
 
   void Closing() {
+    // The custom strings carry the model's identifiers.
+    const int kind = KyCustomFieldKindIndex(KyFieldTypeCustomString);
+    for (const TKyObjectClass* type : {static_cast<const TKyObjectClass*>(&TBus::StaticClass()),
+                                       static_cast<const TKyObjectClass*>(&TGen::StaticClass()),
+                                       static_cast<const TKyObjectClass*>(&TBusLoad::StaticClass()),
+                                       static_cast<const TKyObjectClass*>(&TSwitchedSHunt::StaticClass()),
+                                       static_cast<const TKyObjectClass*>(&TTRLine::StaticClass())}) {
+      TCustomFieldDescription* entry = KyCustomFieldDescriptionList().GetOrCreateEntry(type);
+      TCustomFieldTypeDescription* strings = entry ? entry->GetOrCreateKindDescription(kind) : nullptr;
+      if (!strings) continue;
+      strings->SetName(0, u"EMS ID");
+      if (type == &TTRLine::StaticClass()) strings->SetName(1, u"EMS CBTyp");
+    }
     TTesSolutionOptions::setSEOUseConsolidation(true);
     std::string message;
     TTesSolutionOptions::setSEORemoteRegVarAlloc(1, message);

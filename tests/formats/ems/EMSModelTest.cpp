@@ -8,6 +8,7 @@
 #include "formats/ems/EMSModel.h"
 #include "formats/ipf/IPFCardsTest.h"
 #include "network/branches/XFCorrection.h"
+#include "objects/CustomFieldDescriptions.h"
 #include "network/groups/Area.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/StudyTrans.h"
@@ -132,6 +133,10 @@ class EMSModelTest : public test::IPFCaseTest {
     TTesSolutionOptions::setSEOUseConsolidation(false);
   }
   void TearDown() override {
+    // The program's custom field names the read gave.
+    for (int i = 0; i < KyCustomFieldDescriptionList().Count(); ++i)
+      if (TCustomFieldDescription* entry = KyCustomFieldDescriptionList().Entry(i); entry && !entry->IsDefault())
+        entry->RemoveKindDescription(KyCustomFieldKindIndex(KyFieldTypeCustomString));
     std::string message;
     TTesSolutionOptions::setSEOUseConsolidation(consolidation_);
     TTesSolutionOptions::setSEORemoteRegVarAlloc(allocation_, message);
@@ -223,6 +228,9 @@ TEST_F(EMSModelTest, TheModelBecomesTheCase) {
   for (const auto& c : cases) EXPECT_NEAR(c.actual, c.expected, 1e-6) << c.what;
   EXPECT_NE(ps.GetAreaByNumber(1)->FindStudyTransaction(ps.GetAreaByNumber(2), "2"), nullptr);
   EXPECT_TRUE(Logged("  Warning: TR record from 3 to 3 ignored."));
+  const TCustomFieldDescription* branches = KyCustomFieldDescriptionList().FindEntry(&TTRLine::StaticClass(), false);
+  ASSERT_NE(branches, nullptr);
+  EXPECT_EQ(branches->KindDescription(KyCustomFieldKindIndex(KyFieldTypeCustomString))->GetName(1), u"EMS CBTyp");
 }
 
 // Each pointer that names no record is logged word for word; the element is still made.
