@@ -2,7 +2,13 @@
 // record kind, its conversion, and each warning of a broken pointer word for word.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <random>
+
+#include "files/CaseFileDispatch.h"
+#include "formats/CaseFormats.h"
+#include "support/TestTempPath.h"
 
 #include "formats/DamagedText.h"
 #include "formats/ems/EMSModel.h"
@@ -331,6 +337,27 @@ TEST_F(EMSModelTest, BadInputFailsWithTheFileAndLine) {
       EXPECT_EQ(error.rfind("model.csv, line ", 0), 0U) << error;
     }
   }
+}
+
+// The open dispatcher reads type 47 into a new case; a model that cannot be read keeps the
+// case that is open.
+TEST_F(EMSModelTest, TheDispatcherOpensModelsAndAFailedOpenKeepsTheCase) {
+  RegisterForeignCaseFormats();
+  const std::string path = test::UniqueTempPath("model.csv").string();
+  std::ofstream(path, std::ios::binary) << Text(Model());
+  TCaseOpenRequest request;
+  request.FileName = path;
+  request.FileType = KyFileTypeEMS;
+  request.Log = &log_;
+  TCaseOpenResult result;
+  ASSERT_TRUE(OpenCaseDispatch(request, result)) << result.ErrorText;
+  EXPECT_EQ(GetPowerSystem()->BusCount(), 5);
+  std::ofstream(path, std::ios::binary) << Broken("INTRFC,1", "INTRFC,x,'IF1',0,0,0,1,300");
+  TCaseOpenResult failed;
+  EXPECT_FALSE(OpenCaseDispatch(request, failed));
+  EXPECT_NE(failed.ErrorText.find(", line "), std::string::npos) << failed.ErrorText;
+  EXPECT_EQ(GetPowerSystem(), result.Case);
+  std::remove(path.c_str());
 }
 
 }  // namespace ems_model_test
