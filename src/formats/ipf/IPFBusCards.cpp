@@ -73,7 +73,10 @@ void TReader::BusCard() {
   const double pmax = Plain(Card, 39, 42, 0), pgen = Plain(Card, 43, 47, 0);
   const double qmax = Plain(Card, 48, 52, 0), qmin = Plain(Card, 53, 57, 0);
   const double vmax = Implied(Card, 58, 61, 3, 0);
-  const bool tenths = subtype == 'S' || subtype == 'T' || subtype == 'V' || subtype == 'X';
+  // Columns 62-65 hold the angle of a BS card in tenths of a degree; on a BX card they hold
+  // the low voltage of the shunt's band, a per-unit value like Vmax (read in tenths it would
+  // give a band of about 100 per unit, and the shunt would switch without end).
+  const bool tenths = subtype == 'S' || subtype == 'T' || subtype == 'V';
   const double vmin = Implied(Card, 62, 65, tenths ? 1 : 3, 0);
   const std::string remoteName = Trimmed(Card, 66, 73);
   const double remoteKV = KV(Card, 74, 77);

@@ -99,6 +99,16 @@ class TCard {
     Place(a, b, value);
     return *this;
   }
+  // A per-unit voltage in four columns of three implied decimals ("1043" for 1.043): the
+  // digits a point would leave no room for are kept.
+  TCard& Volt(int a, int b, double value) {
+    const long digits = std::isfinite(value) ? std::lround(value * 1000) : -1;
+    if (digits < 0 || digits > 9999) return Real(a, b, value);
+    std::string field = std::to_string(digits);
+    field.insert(0, static_cast<std::size_t>(b - a + 1) - std::min<std::size_t>(field.size(), static_cast<std::size_t>(b - a + 1)), ' ');
+    Place(a, b, field);
+    return *this;
+  }
   TCard& Real(int a, int b, double value) {
     std::string field;
     if (!CardReal(value, b - a + 1, field)) ++overflows_;
@@ -265,11 +275,12 @@ class TWriter {
     }
   }
 
+  // The shunt an X card carries: the first closed one in discrete control. Continuous
+  // shunts stay in the bus card's shunt columns, which a BQ, BE or BV card reads back as
+  // continuous control.
   static const TSwitchedSHunt* ControlledShunt(const TBus& bus) {
     for (const TSwitchedSHunt* shunt : bus.SwitchedShunts())
-      if (shunt->GetStatus() &&
-          (shunt->GetControlMode() == KySSModeDiscrete || shunt->GetControlMode() == KySSModeContinuous))
-        return shunt;
+      if (shunt->GetStatus() && shunt->GetControlMode() == KySSModeDiscrete) return shunt;
     return nullptr;
   }
 
@@ -307,7 +318,7 @@ class TWriter {
         .Real(53, 57, qmin * base_);
     const auto ownName = [&] { card.Text(66, 73, Trim(bus.GetName())).Real(74, 77, bus.GetNomVolt()); };
     if (bus.GetBusType() == KyBusTypeSlack) {
-      card.Text(1, 2, "BS").Real(58, 61, bus.GetVoltPU()).Real(62, 65, bus.GetAngleRad() * 180 / 3.141592653589793);
+      card.Text(1, 2, "BS").Volt(58, 61, bus.GetVoltPU()).Real(62, 65, bus.GetAngleRad() * 180 / 3.141592653589793);
       ownName();
       return card;
     }
@@ -317,28 +328,28 @@ class TWriter {
         card.Text(1, 2, "BG").Text(58, 61, "1.00").Text(62, 65, ".95 ");
         card.Text(66, 73, Trim(target->GetName())).Real(74, 77, target->GetNomVolt()).Real(78, 80, regulating->GetRMPCT());
       } else {
-        card.Text(1, 2, bus.GetGEMarker() ? "BE" : "BQ").Real(58, 61, regulating->GetVoltSetpoint());
+        card.Text(1, 2, bus.GetGEMarker() ? "BE" : "BQ").Volt(58, 61, regulating->GetVoltSetpoint());
         ownName();
       }
       return card;
     }
     const std::vector<TGen*> remote = bus.GetRegulatingGens();
     if (!remote.empty()) {
-      card.Text(1, 2, "BC").Real(48, 52, qgen * base_).Text(53, 57, "").Real(58, 61, remote.front()->GetVoltSetpoint());
+      card.Text(1, 2, "BC").Real(48, 52, qgen * base_).Text(53, 57, "").Volt(58, 61, remote.front()->GetVoltSetpoint());
       return card;
     }
     if (controlled) {
       // The shunt's steps travel on its X card: reactive limits here would read back as a
       // generator at the bus.
       card.Text(1, 2, "BX").Text(48, 57, "");
-      card.Real(58, 61, controlled->GetVHigh()).Real(62, 65, controlled->GetVLow());
+      card.Volt(58, 61, controlled->GetVHigh()).Volt(62, 65, controlled->GetVLow());
       if (const TBus* target = controlled->GetRegBus()) card.Text(66, 73, Trim(target->GetName())).Real(74, 77, target->GetNomVolt());
       return card;
     }
     card.Real(48, 52, qgen * base_).Text(53, 57, "");
     for (const TXFormer* xf : bus.GetRegulatingXFormers())
       if (xf->GetAutoControl() == 1) {
-        card.Text(1, 2, "BT").Real(58, 61, (xf->GetRegMin() + xf->GetRegMax()) / 2);
+        card.Text(1, 2, "BT").Volt(58, 61, (xf->GetRegMin() + xf->GetRegMax()) / 2);
         break;
       }
     return card;

@@ -10,6 +10,9 @@
 #include "formats/DamagedText.h"
 #include "formats/ipf/IPFCardsTest.h"
 #include "network/buses/SwitchedShunt.h"
+#include "powerflow/BusMismatches.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
 
 namespace ky {
 namespace ipf_deck_test {
@@ -128,6 +131,34 @@ TEST_F(IPFDeckTest, TheDispatcherOpensDecksAndAFailedOpenKeepsTheCase) {
   EXPECT_NE(failed.ErrorText.find("no such deck.net"), std::string::npos) << failed.ErrorText;
   EXPECT_EQ(GetPowerSystem(), open);
   EXPECT_EQ(GetPowerSystem()->BusCount(), 4);
+}
+
+// The bench deck solves by Newton-Raphson from its own voltages, and the deck written back
+// solves to the same voltages: impedances, taps, loads and generation survive the trip.
+TEST_F(IPFDeckTest, TheBenchDeckSolvesAndItsWrittenDeckSolvesAlike) {
+  const auto solve = [](TPowerSystem& ps) {
+    TSolutionOptionsScope scope;
+    scope.Values().ChkAreaInt = false;
+    scope.Values().ConvergenceTol = 1e-9L;
+    scope.Values().MaxItr = {50, 40};
+    bool changed = false;
+    SolvePowerFlow(KyMethodRectangularNR, ps, changed, false, KyCallerGeneral, false, false, -1);
+    return ps.GetSolutionStatus();
+  };
+  TOPFSystem ps("IPF");
+  Read("bench.pfc", ps);
+  const std::string deck = test::WriteDeck(ps, &log_);
+  ASSERT_EQ(solve(ps), KySolutionSolved);
+  TOPFSystem again("IPF");
+  test::ReadDeck(deck, again, &log_);
+  ASSERT_EQ(solve(again), KySolutionSolved);
+  ASSERT_EQ(again.BusCount(), ps.BusCount());
+  double worst = 0;
+  for (int slot = 1; slot <= ps.BusCount(); ++slot) {
+    ASSERT_EQ(again.GetBus(slot)->GetName(), ps.GetBus(slot)->GetName());
+    worst = std::max(worst, std::fabs(again.GetBus(slot)->GetVoltPU() - ps.GetBus(slot)->GetVoltPU()));
+  }
+  EXPECT_LT(worst, 1e-4);
 }
 
 }  // namespace ipf_deck_test

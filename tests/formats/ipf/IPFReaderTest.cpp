@@ -101,7 +101,7 @@ TEST_F(IPFReaderTest, BusSubtypesTakeTheirVoltagesGenerationAndShunts) {
   EXPECT_NEAR(slack->GetAngleRad() * 180 / 3.141592653589793, -10.5, 1e-9);
   ASSERT_EQ(xb->SwitchedShunts().size(), 1U);
   EXPECT_EQ(xb->SwitchedShunts()[0]->GetControlMode(), KySSModeDiscrete);
-  EXPECT_NEAR(xb->SwitchedShunts()[0]->GetVLow(), 105.0, 1e-4);  // Vmin of a BX card in tenths
+  EXPECT_NEAR(xb->SwitchedShunts()[0]->GetVLow(), 1.05, 1e-6);  // Vmin of a BX card in per unit, not tenths
   ASSERT_EQ(fix->Generators().size(), 1U);  // a fixed Mvar output
   EXPECT_NEAR(fix->Generators()[0]->GetMvarMax(), 0.4, 1e-6);
   EXPECT_NEAR(fix->Generators()[0]->GetMvarMin(), 0.4, 1e-6);
