@@ -9,6 +9,8 @@
 #include "network/branches/LineShunts.h"
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
+#include "network/groups/Area.h"
+#include "network/groups/StudyTrans.h"
 
 namespace ky {
 namespace ipf_reader_test {
@@ -175,6 +177,43 @@ TEST_F(IPFReaderTest, MissingBusesAreLoggedWithTheFileAndLine) {
   EXPECT_EQ(test::ReadDeck(deck, ps, &log_, "missing.net"), 1);
   EXPECT_TRUE(Logged("Buses not found for record: L     ONE"));
   EXPECT_TRUE(Logged("(missing.net, line 2)"));
+}
+
+// Area, interchange and percentage-change cards, area slacks and the shares of remote
+// regulation the finishing pass gives.
+TEST_F(IPFReaderTest, AreasInterchangesPercentChangesAndRemoteShares) {
+  const auto bus = [](const char* type, const char* name, const char* zone) {
+    return test::Card({{1, type}, {7, name}, {15, " 230"}, {19, zone}, {21, "  10."}, {26, "   5."}, {39, " 100"}, {43, "   50"}}) + "\n";
+  };
+  const std::string deck =
+      test::Card({{1, "A"}, {4, "NORTH"}, {14, "N2"}, {22, " 230"}, {26, "    100."}, {35, "NA"}}) + "\n" +
+      test::Card({{1, "A"}, {4, "SOUTH"}, {14, "N1"}, {22, " 230"}, {35, "SA"}}) + "\n" +
+      test::Card({{1, "I"}, {4, "NORTH"}, {15, "SOUTH"}, {27, "     50."}}) + "\n" +
+      test::Card({{1, "I"}, {4, "NORTH"}, {15, "NORTH"}, {27, "     70."}}) + "\n" +
+      bus("B ", "N1", "NA") + bus("B ", "N2", "NA") + bus("B ", "S1", "SA") +
+      test::Card({{1, "BG"}, {7, "G1"}, {15, " 230"}, {19, "NA"}, {39, " 100"}, {48, "   50"}, {53, "  -50"}, {66, "N1"}, {74, " 230"}, {78, "  0"}}) + "\n" +
+      test::Card({{1, "BG"}, {7, "G2"}, {15, " 230"}, {19, "NA"}, {39, " 100"}, {48, "   50"}, {53, "  -50"}, {66, "N1"}, {74, " 230"}, {78, " 40"}}) + "\n" +
+      test::Card({{1, "P"}}) + "\n" +
+      test::Card({{1, "PA"}, {10, "  1.1"}, {16, "  1.1"}}) + "\n";
+  TOPFSystem ps("IPF");
+  test::ReadDeck(deck, ps, &log_);
+  TArea* north = ps.GetAreaByName("NORTH");
+  TArea* south = ps.GetAreaByName("SOUTH");
+  ASSERT_TRUE(north && south);
+  EXPECT_EQ(north->GetSlackBus(), ps.GetBusByNameAndKV("N2", true, 230));
+  EXPECT_EQ(south->GetSlackBus(), nullptr);  // its slack bus lies in NORTH
+  EXPECT_TRUE(Logged("For Area SOUTH, the slack bus "));
+  EXPECT_TRUE(Logged(" is not in the area.  Setting ignored."));
+  EXPECT_NEAR(north->GetUnspecifiedInterchange(), 0, 1e-9);  // the I card cleared the A card's 100 MW
+  ASSERT_NE(north->FindStudyTransaction(south, "1"), nullptr);
+  EXPECT_NEAR(north->FindStudyTransaction(south, "1")->GetStoredMW(), 0.5, 1e-9);
+  EXPECT_EQ(north->StudyTransactionCount(), 1);  // none to itself
+  // The PA card scales every load by 1.1; the blank P card changes nothing.
+  EXPECT_NEAR(ps.GetBusByNameAndKV("S1", true, 230)->GetLoadMW(false), 0.11, 1e-6);
+  EXPECT_NEAR(ps.GetBusByNameAndKV("S1", true, 230)->GetLoadMvar(false), 0.055, 1e-6);
+  // G1 gave no percentage: it takes what G2's 40 leaves.
+  EXPECT_NEAR(ps.GetBusByNameAndKV("G1", true, 230)->Generators().front()->GetRMPCT(), 60, 1e-4);
+  EXPECT_TRUE(Logged("Some Remotely Regulating BG records have no Remote Percentage specified."));
 }
 
 }  // namespace ipf_reader_test
