@@ -179,6 +179,17 @@ TEST_F(IPFReaderTest, MissingBusesAreLoggedWithTheFileAndLine) {
   EXPECT_TRUE(Logged("(missing.net, line 2)"));
 }
 
+TEST_F(IPFReaderTest, TheMVABaseCardsSetTheBase) {
+  const std::pair<const char*, double> cases[] = {
+      {"/MVABASE=100.0\\ a remark", 100}, {"/MVA_BASE= 50", 50}, {"/MVABASE=x", 100}, {"/ P_INPUTLIST,FULL", 70}};
+  for (const auto& [card, base] : cases) {
+    SetBase(70);
+    TOPFSystem ps("IPF");
+    test::ReadDeck(std::string(card) + "\n", ps, &log_);
+    EXPECT_NEAR(GetSBase(), base, 1e-9) << card;
+  }
+}
+
 // Area, interchange and percentage-change cards, area slacks and the shares of remote
 // regulation the finishing pass gives.
 TEST_F(IPFReaderTest, AreasInterchangesPercentChangesAndRemoteShares) {
