@@ -65,14 +65,7 @@ class TPVRunGuard {
 
 namespace {
 
-std::string NowText() {
-  const std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char buffer[64];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm);
-  return buffer;
-}
+std::string NowText() { return StudyTimeStamp(); }
 
 std::string Msg(const char* key) { return WideToUTF8(GetMsgText("PVCurveCalculatorClass", key)); }
 

@@ -227,15 +227,7 @@ int ReadPVAuxResults(const std::vector<std::string>& lines, TKyPVResultListConta
     if (!inData) {
       if (AsciiUpperText(line).compare(0, 4, "DATA") != 0 || line.find("KyPVResultListContainer") == std::string::npos)
         continue;
-      const std::size_t open = line.find('['), close = line.rfind(']');
-      if (open == std::string::npos || close == std::string::npos || close < open) continue;
-      fields.clear();
-      for (const std::string& name : StringClass::SplitAtChar(line.substr(open + 1, close - open - 1), ',')) {
-        const std::string v = Trim(name);
-        const std::size_t colon = v.find(':');
-        const std::optional<std::uint16_t> type = FindFieldTypeByVariableName(v.substr(0, colon));
-        fields.emplace_back(type.value_or(0), colon == std::string::npos ? 0 : std::atoi(v.c_str() + colon + 1));
-      }
+      if (!ReadDataHeaderFields(line, fields)) continue;
       inData = true;
       continue;
     }

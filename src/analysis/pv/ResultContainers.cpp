@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -11,6 +13,7 @@
 #include "case/PowerSystem.h"
 #include "objects/KyDataModel.h"
 #include "objects/KyObject.h"
+#include "objects/KyObjectText.h"
 
 namespace ky {
 
@@ -304,6 +307,28 @@ void AppendValuesFromLines(TMonitoredResultObject& result, const std::vector<std
     const double v = DotOrLocaleStrToRealCheck(line, ok, 0);
     if (ok) result.AppendValue(v);
   }
+}
+
+std::string StudyTimeStamp() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buffer[64];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm);
+  return buffer;
+}
+
+bool ReadDataHeaderFields(const std::string& line, std::vector<std::pair<std::uint16_t, int>>& fields) {
+  const std::size_t open = line.find('['), close = line.rfind(']');
+  if (open == std::string::npos || close == std::string::npos || close < open) return false;
+  fields.clear();
+  for (const std::string& name : StringClass::SplitAtChar(line.substr(open + 1, close - open - 1), ',')) {
+    const std::string v = TrimCopy(name);
+    const std::size_t colon = v.find(':');
+    const std::optional<std::uint16_t> type = FindFieldTypeByVariableName(v.substr(0, colon));
+    fields.emplace_back(type.value_or(0), colon == std::string::npos ? 0 : std::atoi(v.c_str() + colon + 1));
+  }
+  return true;
 }
 
 }  // namespace ky

@@ -218,4 +218,10 @@ void AppendValuesFromLines(TMonitoredResultObject& result, const std::vector<std
 // Exponent form with 7 significant digits and '.': "9.500000E-1", "1.234000E+2".
 std::string FormatScientific7(double value);
 
+// The present date and time (UTC) as "YYYY-MM-DD hh:mm:ss", for the study files' notes.
+std::string StudyTimeStamp();
+// The field list of a DATA header line ("DATA (Type, [Var1,Var2:1,...])"): each variable's
+// field type (0 when unknown) and location. False when the line holds no bracketed list.
+bool ReadDataHeaderFields(const std::string& line, std::vector<std::pair<std::uint16_t, int>>& fields);
+
 }  // namespace ky

@@ -244,6 +244,12 @@ struct TSShuntSeqData {
   bool operator==(const TSShuntSeqData&) const = default;
 };
 
+// Results an analysis keeps on a bus (the QV curves); the analysis defines the class.
+class TBusAnalysisResults {
+ public:
+  virtual ~TBusAnalysisResults() = default;
+};
+
 class TBus : public TPSElement {
  public:
   // A new bus of the case (not yet in its table: the case's InsertBus puts it there).
@@ -568,6 +574,10 @@ class TBus : public TPSElement {
   // Drops a record whose three values lie within 1e-4 of the QV options'.
   void PurgeQVConstraints();
   void FreeQVConstraints() { qvConstraints_.reset(); }
+  // The QV curves computed for the bus (null until the first; the bus owns them).
+  TBusAnalysisResults* GetQVResults() const { return qvResults_.get(); }
+  void SetQVResults(std::unique_ptr<TBusAnalysisResults> results) { qvResults_ = std::move(results); }
+  void FreeQVResults() { qvResults_.reset(); }
   // Places the fictitious generator of a QV curve here: the first free ID of "1", "2", ...,
   // closed, 0 MW, Mvar limits -9999.9 and 9999.9, set point the present voltage, regulating
   // this bus, which becomes a PV bus.
@@ -1331,6 +1341,7 @@ class TBus : public TPSElement {
   std::array<std::vector<float>, 3> marginalValues_;
   // The QV curve settings when the bus has its own.
   std::unique_ptr<TQVCurveConstraints> qvConstraints_;
+  std::unique_ptr<TBusAnalysisResults> qvResults_;
   // The sequence conductances and susceptances of the fault load record (G0, G1, B0, B1).
   std::optional<std::array<float, 4>> seqGB_;
   std::unique_ptr<TSShuntSeqData> seqShunt_;

@@ -1,0 +1,277 @@
+#include "analysis/qv/QVResultFiles.h"
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <optional>
+
+#include "analysis/qv/QVResults.h"
+#include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "case/contingency/CTGRecords.h"
+#include "files/AuxGrammar.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "foundation/TextToNumber.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyObject.h"
+#include "objects/KyObjectText.h"
+#include "objects/SubDataLineSource.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::int32_t kRed = 0x0000FF;
+
+std::string Trim(std::string_view s) { return TrimCopy(s); }
+
+void AppendPointLines(const TQVResultListContainer& curve, const std::string& prefix, std::vector<std::string>& out) {
+  for (int i = 0; i < curve.PointCount(); ++i)
+    if (const TQVResultObject* p = curve.PointAt(i)) out.push_back(prefix + p->GetDescription());
+}
+
+// The number of a file-format field of a curve (the vitals are numbers, the case name text).
+bool IsTextField(std::uint16_t field) { return field == qvfield::CaseName; }
+
+// The curve of a record: the bus by number, the case by name.
+TQVResultListContainer* CurveOfRecord(TPowerSystem& ps, int busNumber, const std::string& caseName) {
+  TBus* bus = ps.GetBusByNumber(busNumber);
+  if (!bus) return nullptr;
+  TCtgRec* contingency = nullptr;
+  if (AsciiUpperText(Trim(caseName)) != "BASECASE") {
+    if (!ps.HasCTGSet()) return nullptr;
+    for (const auto& r : ps.CTGSet().Records())
+      if (AsciiUpperText(r->whoAmI(7, 0)) == AsciiUpperText(Trim(caseName))) contingency = r.get();
+    if (!contingency) return nullptr;
+  }
+  if (TQVResultListContainer* c = FindQVResult(*bus, contingency)) return c;
+  return AddQVResult(*bus, contingency);
+}
+
+using TCurveResolver = std::function<TQVResultListContainer*(const std::vector<std::string>& values,
+                                                             const std::vector<std::pair<std::uint16_t, int>>& fields)>;
+
+// Walks the QVCurve sections of the lines; Resolve finds the curve of a record.
+int ReadQVCurveSections(const std::vector<std::string>& lines, const TCurveResolver& resolve, IKyLogSink* log,
+                        bool& pointsOk) {
+  std::vector<std::pair<std::uint16_t, int>> fields;
+  bool inData = false, inBody = false;
+  TQVResultListContainer* current = nullptr;
+  int records = 0;
+  pointsOk = true;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string line = Trim(lines[i]);
+    if (line.empty() || line.compare(0, 2, "//") == 0) continue;
+    if (!inData) {
+      const std::string upper = AsciiUpperText(line);
+      if (upper.compare(0, 4, "DATA") != 0 || upper.find("QVCURVE") == std::string::npos) continue;
+      if (!ReadDataHeaderFields(line, fields)) continue;
+      inData = true;
+      continue;
+    }
+    if (!inBody) {
+      if (line == "{") inBody = true;
+      continue;
+    }
+    if (line == "}") {
+      inData = inBody = false;
+      current = nullptr;
+      continue;
+    }
+    if (AsciiUpperText(line).compare(0, 9, "<SUBDATA ") == 0) {
+      const std::string type = Trim(line.substr(9, line.find('>') - 9));
+      TSubDataLineList source(lines, i + 1);
+      if (current && AsciiUpperText(type) == AsciiUpperText(KyQVPointsSubData)) {
+        if (!ReadQVPointsSubData(*current, source, log)) pointsOk = false;
+      }
+      // Skip to the closing line.
+      while (i + 1 < lines.size() && AsciiUpperText(Trim(lines[i + 1])) != "</SUBDATA>") ++i;
+      ++i;
+      continue;
+    }
+    const char delimiter = line.find(',') != std::string::npos ? ',' : ' ';
+    const std::vector<std::string> values = AuxSplitValues(line, delimiter);
+    current = resolve(values, fields);
+    if (!current) {
+      if (log) log->AddLine(UTF8ToWide("No bus or case for the QV curve record: " + line), false);
+      continue;
+    }
+    for (std::size_t k = 0; k < fields.size() && k < values.size(); ++k)
+      if (fields[k].first != qvfield::BusNum && fields[k].first != qvfield::CaseName)
+        current->PutField(fields[k].first, fields[k].second, values[k]);
+    current->SetDiverged(false);
+    ++records;
+  }
+  return records;
+}
+
+std::string ValueOf(const std::vector<std::string>& values, const std::vector<std::pair<std::uint16_t, int>>& fields,
+                    std::uint16_t field) {
+  for (std::size_t k = 0; k < fields.size() && k < values.size(); ++k)
+    if (fields[k].first == field) return values[k];
+  return {};
+}
+
+bool ReadLines(const std::string& fileName, std::vector<std::string>& lines) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> QVCurveTextLines(const TQVResultListContainer& curve) {
+  std::vector<std::string> out{curve.Description(2), KyQVTextHeader};
+  AppendPointLines(curve, std::string(), out);
+  out.emplace_back();
+  return out;
+}
+
+std::vector<std::string> QVCurveResultLines(const TQVResultListContainer& curve) {
+  std::vector<std::string> out{curve.Description(7), KyQVResultsHeader};
+  AppendPointLines(curve, std::string(), out);
+  out.emplace_back();
+  return out;
+}
+
+bool WriteQVCurvesText(const std::vector<const TQVResultListContainer*>& curves, const std::string& fileName,
+                       std::string& errorText) {
+  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+  if (out)
+    for (const TQVResultListContainer* c : curves)
+      for (const std::string& line : QVCurveTextLines(*c)) out << line << "\r\n";
+  if (out.good()) return true;
+  errorText = "An error occurred while trying to write the QV curves to a text file.";
+  return false;
+}
+
+std::vector<std::string> WriteQVPointsSubData(TQVResultListContainer& curve, int indent,
+                                              const std::string& directory) {
+  const std::string in(static_cast<std::size_t>(std::max(indent, 0)), ' ');
+  bool reloaded = false;
+  if (curve.PointCount() == 0 && curve.Reloadable() && !curve.Diverged() && !directory.empty()) {
+    std::string ignored;
+    reloaded = ReadQVIndividualFile(curve, directory, ignored);
+  }
+  std::vector<std::string> out{in + "<SUBDATA " + KyQVPointsSubData + ">", in + "//" + KyQVTextHeader};
+  AppendPointLines(curve, in + " ", out);
+  out.push_back(in + "</SUBDATA>");
+  if (reloaded) curve.FreePoints();
+  return out;
+}
+
+bool ReadQVPointsSubData(TQVResultListContainer& curve, TSubDataLineSource& source, IKyLogSink* log) {
+  std::string raw;
+  while (source.ReadStatement(raw)) {
+    const std::string line = Trim(raw);
+    if (AsciiUpperText(line) == "</SUBDATA>") return true;
+    if (line.empty() || line.compare(0, 2, "//") == 0) continue;
+    const std::vector<std::string> items = StringClass::SplitAtChar(line, ',');
+    if (items.size() != 4 && items.size() != 6) continue;
+    std::vector<float> v;
+    for (const std::string& item : items) {
+      const std::optional<double> number = WholeTextToReal(Trim(item));
+      if (!number) {
+        if (log)
+          log->AddLineEx(GetLogText("QVResultObjectClass", "KYS_Log_ErrorintryingtoreadQVcurveresults") + u"\r\n" +
+                             UTF8ToWide("\"" + Trim(item) + "\" is not a number") + u".",
+                         kRed, -1, false);
+        return false;
+      }
+      v.push_back(static_cast<float>(*number));
+    }
+    curve.AddPoint(true, v[1], v[3], v[0], items.size() == 6 ? v[4] : 0.0F);
+  }
+  return true;
+}
+
+std::vector<std::string> WriteQVCurvesAux(const std::vector<TQVResultListContainer*>& curves, char delimiter,
+                                          const std::string& directory) {
+  std::vector<std::string> out;
+  if (curves.empty()) return out;
+  std::string header = std::string("DATA (") + KyQVCurveObjectName + ", [";
+  bool first = true;
+  for (const auto& [field, location] : TQVResultListContainer::FileFormatFields()) {
+    header += (first ? "" : ",") + KyObjectFieldVariableName(field, location);
+    first = false;
+  }
+  out.push_back(header + "])");
+  out.push_back("{");
+  for (TQVResultListContainer* c : curves) {
+    std::string line;
+    first = true;
+    for (const auto& [field, location] : TQVResultListContainer::FileFormatFields()) {
+      std::string text;
+      if (field == qvfield::BusNum)
+        text = c->Bus() ? std::to_string(c->Bus()->GetBusNum()) : std::string("0");
+      else
+        text = Trim(c->FieldText(field, location, 0, 6));
+      line += (first ? "" : std::string(1, delimiter)) +
+              (IsTextField(field) || text == "DIVERGED" ? AuxQuoteValue(text) : text);
+      first = false;
+    }
+    out.push_back(line);
+    for (std::string& l : WriteQVPointsSubData(*c, 0, directory)) out.push_back(std::move(l));
+  }
+  out.push_back("}");
+  return out;
+}
+
+int ReadQVCurvesAux(const std::vector<std::string>& lines, TPowerSystem& ps, IKyLogSink* log) {
+  bool pointsOk = true;
+  return ReadQVCurveSections(
+      lines,
+      [&ps](const std::vector<std::string>& values, const std::vector<std::pair<std::uint16_t, int>>& fields) {
+        const std::optional<double> number = WholeTextToReal(Trim(ValueOf(values, fields, qvfield::BusNum)));
+        if (!number) return static_cast<TQVResultListContainer*>(nullptr);
+        return CurveOfRecord(ps, static_cast<int>(*number), ValueOf(values, fields, qvfield::CaseName));
+      },
+      log, pointsOk);
+}
+
+std::string QVIndividualFileName(const TQVResultListContainer& curve, const std::string& directory,
+                                 const std::string& prefix, const std::string& extension) {
+  std::string dir = directory;
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir + prefix + MakeFileNameSafe(curve.KeyText()) + extension;
+}
+
+bool WriteQVIndividualFile(TQVResultListContainer& curve, const std::string& directory, std::string& errorText) {
+  const std::string name = QVIndividualFileName(curve, directory, std::string(), ".txt");
+  curve.SetReloadable(false);
+  std::vector<std::string> lines = WriteQVCurvesAux({&curve}, ',');
+  curve.SetReloadable(true);
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  if (out)
+    for (const std::string& line : lines) out << line << "\r\n";
+  if (out.good()) return true;
+  errorText = "An error occurred while trying to write the QV curves to disk.";
+  return false;
+}
+
+bool ReadQVIndividualFile(TQVResultListContainer& curve, const std::string& directory, std::string& errorText) {
+  std::vector<std::string> lines;
+  const std::string name = QVIndividualFileName(curve, directory, std::string(), ".txt");
+  if (!ReadLines(name, lines)) {
+    errorText = "The file " + name + " could not be read.";
+    return false;
+  }
+  bool pointsOk = true;
+  const bool wasDiverged = curve.Diverged();
+  const int records = ReadQVCurveSections(
+      lines, [&curve](const std::vector<std::string>&, const std::vector<std::pair<std::uint16_t, int>>&) { return &curve; },
+      nullptr, pointsOk);
+  curve.SetDiverged(wasDiverged);
+  if (records == 1 && pointsOk) return true;
+  errorText = "The file " + name + " does not hold the QV curve.";
+  return false;
+}
+
+}  // namespace ky
