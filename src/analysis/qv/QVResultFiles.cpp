@@ -98,10 +98,14 @@ int ReadQVCurveSections(const std::vector<std::string>& lines, const TCurveResol
       if (log) log->AddLine(UTF8ToWide("No bus or case for the QV curve record: " + line), false);
       continue;
     }
+    // A curve written as diverged reads "DIVERGED" in its summary values.
+    bool diverged = false;
     for (std::size_t k = 0; k < fields.size() && k < values.size(); ++k)
-      if (fields[k].first != qvfield::BusNum && fields[k].first != qvfield::CaseName)
+      if (fields[k].first != qvfield::BusNum && fields[k].first != qvfield::CaseName) {
         current->PutField(fields[k].first, fields[k].second, values[k]);
-    current->SetDiverged(false);
+        diverged = diverged || AsciiUpperText(Trim(values[k])) == "DIVERGED";
+      }
+    current->SetDiverged(diverged);
     ++records;
   }
   return records;
