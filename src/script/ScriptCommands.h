@@ -51,6 +51,8 @@ void RegisterContingencyOTDFScriptCommand(std::vector<std::unique_ptr<TScriptAct
 // The PV curve commands (ScriptCommandsPV.cpp), and PVQVTrackSingleBusPerSuperBus.
 void RegisterPVScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 void RegisterPVQVTrackScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+// QVRun, QVWriteResultsAndOptions and QVSelectSingleBusPerSuperBus (ScriptCommandsQV.cpp).
+void RegisterQVScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // CTGProduceReport, CTGWriteResultsAndOptions, CTGAutoInsert, CTGConvertAllToDeviceCTG and
 // CTGWriteFilePTI, in the place of the contingency commands.
 void RegisterContingencyFileScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);

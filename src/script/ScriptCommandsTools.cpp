@@ -118,8 +118,7 @@ void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
   RegisterPVScriptCommands(classes);
   RegisterRefineModelScriptCommand(classes);
   RegisterPVQVTrackScriptCommand(classes);
-  Unavailable(classes, {"QVRun", "QVWriteResultsAndOptions", "QVSelectSingleBusPerSuperBus"},
-              "QV curve analysis");
+  RegisterQVScriptCommands(classes);
   classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPLoadTSB", TTimeStepAction::TKind::LoadTSB, 1, 2));
   classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPSaveTSB", TTimeStepAction::TKind::SaveTSB, 1, 1));
   classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPDoSinglePoint", TTimeStepAction::TKind::SinglePoint, 1, 1));
