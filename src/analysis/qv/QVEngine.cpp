@@ -747,9 +747,12 @@ bool TQVRun::Run(const std::vector<TQVScenario>& scenarios, std::string& errorTe
   m.ResultSet = std::make_unique<TKyQVResultListContainerSet>(&ps_);
   m.ResultSet->BuildMonitoredElements(ps_);
 
-  const std::size_t count = settings_.ContinueUnsolved ? std::min<std::size_t>(1, scenarios.size()) : scenarios.size();
+  // Without a list the base case is still studied.
+  const std::vector<TQVScenario> baseOnly(1);
+  const std::vector<TQVScenario>& list = scenarios.empty() ? baseOnly : scenarios;
+  const std::size_t count = settings_.ContinueUnsolved ? 1 : list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    scenario_ = &scenarios[i];
+    scenario_ = &list[i];
     RunScenario(errorText);
   }
   scenario_ = nullptr;

@@ -213,6 +213,27 @@ TEST_F(TwoBusQV, ATargetMissedDownToTolerance1e6EndsTheUpwardPassAndSkipsTheDown
   EXPECT_NEAR(static_cast<double>(TTesSolutionOptions::getConvergenceTol(0)), 1e-3, 1e-12);
 }
 
+TEST_F(TwoBusQV, AnEmptyScenarioListStillStudiesTheBaseCase) {
+  TSystemState reference(c_.ps, false);
+  reference.Capture(false, false);
+  std::string error;
+  EXPECT_TRUE(RunQVScenarios(c_.ps, nullptr, TQVRunSettings(), {}, reference, error)) << error;
+  const TQVResultListContainer* curve = FindQVResult(*c_.Bus2, nullptr);
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->PointCount(), 103);
+}
+
+TEST_F(TwoBusQV, AutomaticallyChosenBusesGetCurvesAndTheUserSelectionComesBack) {
+  c_.Bus2->SetSelected(false);
+  TQVOptions::setqvAutoIDBusV(1);
+  ASSERT_EQ(RunQVAnalysis(c_.ps, nullptr, false), "");
+  // Bus 2 has the lowest voltage that nothing regulates (bus 1 is the slack).
+  ASSERT_NE(FindQVResult(*c_.Bus2, nullptr), nullptr);
+  EXPECT_EQ(FindQVResult(*c_.ps.GetBusByNumber(1), nullptr), nullptr);
+  EXPECT_FALSE(c_.Bus2->GetSelected());
+  EXPECT_FALSE(c_.ps.GetBusByNumber(1)->GetSelected());
+}
+
 TEST_F(TwoBusQV, WithTheBaseCaseSkippedAndNoContingenciesNothingIsComputed) {
   TQVOptions::setQVSkipBaseCase(true);
   ASSERT_EQ(RunQVAnalysis(c_.ps, nullptr, false), "");

@@ -13,6 +13,7 @@
 #include "analysis/qv/QVTestCases.h"
 #include "case/CTGSet.h"
 #include "case/contingency/CTGRecords.h"
+#include "foundation/LocaleSettings.h"
 #include "objects/SubDataLineSource.h"
 #include "support/TestTempPath.h"
 
@@ -81,6 +82,15 @@ TEST_F(QVResults, TheTextsOfACurveUseTheirExactHeadersAndPoints) {
   EXPECT_EQ(results[2], text[2]);
   // A curve without points: description, header, empty line.
   EXPECT_EQ(QVCurveTextLines(Curve()).size(), 3U);
+  // Texts use '.' whatever the locale says, with or without the fixed format.
+  {
+    TFormatSettings comma;
+    comma.DecimalSeparator = ',';
+    comma.ThousandSeparator = '.';
+    TScopedFormatSettings scoped(comma);
+    EXPECT_EQ(QVCurveTextLines(curve)[2], text[2]);
+    EXPECT_EQ(curve.PointAt(0)->GetFieldText(qvfield::QSync, 0, false), "-12.5000");
+  }
   // A point made without values holds -9999.9 everywhere.
   const TQVResultObject* invalid = curve.AddPoint(false, 1, 2, 3, 4);
   EXPECT_FLOAT_EQ(invalid->GetFieldValue(qvfield::V, 0), -9999.9F);
