@@ -177,6 +177,7 @@ class TQVRun {
   int consolidationLevel_ = 0;
   bool started_ = false;
   bool wrapped_ = false;
+  bool outputDeclined_ = false;  // the display kept an existing results file
 
   // The condenser and the bus it stands at.
   TGen* condenser_ = nullptr;
@@ -486,7 +487,12 @@ void TQVRun::FinishCurve(TBus* bus, TQVResultListContainer& curve, const std::ve
 
 void TQVRun::WriteCurveOutput(TQVResultListContainer& curve) {
   TQVModule& m = Module();
-  if (!m.Output) {
+  if (!m.Output && !outputDeclined_) {
+    const std::string name = QVResultsFileName();
+    std::error_code ec;
+    outputDeclined_ = display_ && std::filesystem::exists(name, ec) && !display_->ConfirmReplaceFile(name);
+  }
+  if (!m.Output && !outputDeclined_) {
     const std::string name = QVResultsFileName();
     auto out = std::make_unique<std::ofstream>(name, std::ios::binary | std::ios::trunc);
     if (!*out) {

@@ -57,6 +57,9 @@ class TQVDisplay {
   virtual void RefreshResults() = 0;
   // An automatic plot of a finished curve (the QV options' Draw Curves).
   virtual void PlotCurve(const TQVResultListContainer& curve, std::uint16_t field, int location) = 0;
+  // Asked once per run before an existing results file is replaced; false keeps the file and
+  // the run writes no results file (the individual files are still written).
+  virtual bool ConfirmReplaceFile(const std::string& /*fileName*/) { return true; }
 };
 
 struct TQVRunSettings {

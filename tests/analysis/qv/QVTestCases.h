@@ -52,6 +52,7 @@ class TOptionsGuard {
     TQVOptions::setqvPlot(qv_.qvPlot);
     TQVOptions::setqvAutoIDBusV(qv_.qvAutoIDBusV);
     TQVOptions::setqvAutoIDdVdQ(qv_.qvAutoIDdVdQ);
+    TQVOptions::setQVPlotQAsQSync(qv_.QVPlotQAsQSync);
     SetSolutionOptionValues(solution_);
     TTesEnvironmentOptions::setShowBlackouts(blackouts_);
     SetQVProgressHook(nullptr);
