@@ -234,6 +234,29 @@ TEST_F(TwoBusQV, AutomaticallyChosenBusesGetCurvesAndTheUserSelectionComesBack) 
   EXPECT_FALSE(c_.ps.GetBusByNumber(1)->GetSelected());
 }
 
+TEST_F(TwoBusQV, ANodeOfTheSelectionGetsACopyOfItsRepresentativesCurve) {
+  // Bus 3 hangs on bus 2 by a closed breaker: consolidated, bus 2 stands for it.
+  TBus* node = test::AddTestBus(c_.ps, 3);
+  auto* breaker = new TTRLine(c_.Bus2, node, "1", 1, KyBranchDeviceBreaker);
+  breaker->SetX(0.0001);
+  ASSERT_TRUE(c_.ps.InsertBranch(breaker));
+  c_.ps.DetermineIslands(true, true);
+  ASSERT_TRUE(qv_test_cases::Solve(c_.ps));
+  c_.Bus2->SetSelected(false);
+  node->SetSelected(true);
+  TTesSolutionOptions::setSEOUseConsolidation(true);
+  ASSERT_EQ(RunQVAnalysis(c_.ps, nullptr, false), "");
+  EXPECT_EQ(c_.ps.GetConsolidationState(), 0);
+  const TQVResultListContainer* curve = FindQVResult(*c_.Bus2, nullptr);
+  const TQVResultListContainer* copy = FindQVResult(*node, nullptr);
+  ASSERT_NE(curve, nullptr);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->PointCount(), curve->PointCount());
+  EXPECT_EQ(copy->PointCount(), 103);
+  EXPECT_TRUE(node->GetSelected());
+  EXPECT_FALSE(c_.Bus2->GetSelected());
+}
+
 TEST_F(TwoBusQV, WithTheBaseCaseSkippedAndNoContingenciesNothingIsComputed) {
   TQVOptions::setQVSkipBaseCase(true);
   ASSERT_EQ(RunQVAnalysis(c_.ps, nullptr, false), "");
