@@ -117,7 +117,7 @@ std::string PVResultFieldText(const TKyPVResultListContainer& c, std::uint16_t f
     case 1039:
     case 1040: return Real(0);
     case 1555: return c.ScenarioKeyText();
-    case 1556: return {};
+    case 1556: return c.SecondaryObjectText(2);
     case 724: {
       const TKyPVResultObject* r = ExtraMonitorResult(c, location);
       double v = 0;

@@ -120,6 +120,9 @@ class TKyPVResultListContainer : public TMonitoredResultListContainer {
   // The contingency's name, or "base case".
   std::string ScenarioName() const;
   std::string ScenarioKeyText() const;
+  // The text of the study's second object in the key style (0 number, 1 name, other
+  // identifier): empty for PV; a QV curve's bus.
+  virtual std::string SecondaryObjectText(int /*keyStyle*/) const { return {}; }
   TKyPVResultListContainerSet* Set() const;
 
   // Applies the scenario and solves: a contingency through its record (caller kind 5),

@@ -217,7 +217,7 @@ class TKyQVResultListContainer : public TKyPVResultListContainer {
   TKyQVResultListContainer(TCtgRec* contingency, TBus* bus) : TKyPVResultListContainer(contingency), bus_(bus) {}
   TBus* Bus() const { return bus_; }
   // The bus's key text in the style (0 number, 1 name, other: name and number).
-  std::string SecondaryObjectText(int keyStyle) const;
+  std::string SecondaryObjectText(int keyStyle) const override;
 
  private:
   TBus* bus_;

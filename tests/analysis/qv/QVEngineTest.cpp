@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "analysis/pv/PVResultFields.h"
 #include "analysis/qv/QVTestCases.h"
 #include "case/CTGSet.h"
 #include "case/SystemState.h"
@@ -89,6 +90,7 @@ TEST_F(TwoBusQV, EveryPointLiesOnTheAnalyticCurveFromHighToLowVoltage) {
   const TKyQVResultListContainer* mirror = QVResultSet()->FindContainer(nullptr, c_.Bus2);
   ASSERT_NE(mirror, nullptr);
   EXPECT_EQ(mirror->PointCount(), 101);
+  EXPECT_EQ(PVResultFieldText(*mirror, 1556, 0), c_.Bus2->whoAmI(2, 0));
 }
 
 TEST_F(TwoBusQV, EveryWayOutLeavesTheCaseTheOptionsAndTheSelectionAsTheyWere) {
