@@ -12,6 +12,7 @@
 #include "case/CTGSet.h"
 #include "case/SystemState.h"
 #include "case/contingency/CTGRecords.h"
+#include "network/LimitTrack.h"
 #include "network/branches/TRLine.h"
 
 namespace ky {
@@ -257,6 +258,18 @@ TEST_F(TwoBusQV, ANodeOfTheSelectionGetsACopyOfItsRepresentativesCurve) {
   EXPECT_EQ(copy->PointCount(), 103);
   EXPECT_TRUE(node->GetSelected());
   EXPECT_FALSE(c_.Bus2->GetSelected());
+}
+
+TEST_F(TwoBusQV, TrackedGeneratorsRecordTheirVarLimitStateAlongTheCurve) {
+  // The infinite bus's unit reaches its 0.5 pu maximum once bus 2 falls below 0.75 pu.
+  c_.Gen->SetMvarMax(0.5F);
+  c_.Gen->SetMvarMin(-0.5F);
+  TQVOptions::setQVTrackLimitsFlag(0, true);
+  ASSERT_EQ(RunQVAnalysis(c_.ps, nullptr, false), "");
+  EXPECT_EQ(QVRunParameters().size(), 101U);
+  EXPECT_TRUE(c_.Gen->TrackHasPoints(KyTrackKindQV, true));
+  EXPECT_EQ(c_.Gen->TrackState(KyTrackKindQV, 1.0), KyTrackWithinRange);
+  EXPECT_EQ(c_.Gen->TrackState(KyTrackKindQV, 0.3), KyTrackAtMax);
 }
 
 TEST_F(TwoBusQV, WithTheBaseCaseSkippedAndNoContingenciesNothingIsComputed) {

@@ -53,6 +53,8 @@ class TOptionsGuard {
     TQVOptions::setqvAutoIDBusV(qv_.qvAutoIDBusV);
     TQVOptions::setqvAutoIDdVdQ(qv_.qvAutoIDdVdQ);
     TQVOptions::setQVPlotQAsQSync(qv_.QVPlotQAsQSync);
+    for (int k = 0; k < 5; ++k)
+      TQVOptions::setQVTrackLimitsFlag(2 * k, qv_.QVTrackLimitsFlags[static_cast<std::size_t>(k)]);
     SetSolutionOptionValues(solution_);
     TTesEnvironmentOptions::setShowBlackouts(blackouts_);
     SetQVProgressHook(nullptr);
