@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 
+#include "analysis/contingency/ContingencyRun.h"
 #include "analysis/pv/PVResultFiles.h"
 #include "analysis/qv/QVResultFiles.h"
 #include "analysis/qv/QVResults.h"
@@ -16,6 +18,7 @@
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
+#include "case/contingency/CTGApply.h"
 #include "case/contingency/CTGRecords.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -178,6 +181,7 @@ class TQVRun {
   bool started_ = false;
   bool wrapped_ = false;
   bool outputDeclined_ = false;  // the display kept an existing results file
+  std::optional<TOpenBreakerExpansion> expansion_;
 
   // The condenser and the bus it stands at.
   TGen* condenser_ = nullptr;
@@ -727,6 +731,8 @@ bool TQVRun::Run(const std::vector<TQVScenario>& scenarios, std::string& errorTe
   TQVModule& m = Module();
   m.SolveCount = 0;
   started_ = true;
+  // OPENCBS actions are expanded for the run (an expanded case only) and removed after it.
+  if (ps_.GetConsolidationState() == 0 && ps_.HasCTGSet() && CTGsHaveOpenCBS(ps_)) expansion_.emplace(ps_, false);
   consolidationLevel_ = ps_.BeginTopologyConsolidation(4, false, O::getSEOUseConsolidation());
   savedSolution_ = O::Values();
   savedPenaltyFactors_ = O::getIncludePenaltyFactors();
@@ -817,6 +823,12 @@ std::string RunQVAnalysis(TPowerSystem& ps, TQVDisplay* display, bool continueIf
   if (m.RunState == 1) {
     StopQVRun();
     return {};
+  }
+  if (TQVOptions::getqvDoCTGs() && ps.HasCTGSet() && !CheckPostContingencyAuxFiles(ps)) {
+    const std::string text = LogText("KYS_Log_AtLeastOnePostCTGAuxFileDoesNotExist");
+    Log(text);
+    if (display) display->ShowStatus(text);
+    return text;
   }
   std::string errorText;
   const TTesSolutionDefaults saved = O::Values();

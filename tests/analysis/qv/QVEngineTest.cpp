@@ -346,11 +346,13 @@ TEST_F(TwoBusQV, ASecondEntryWhileRunningIsAStopRequest) {
   EXPECT_LT(curve->PointCount(), 10);
 }
 
-TEST_F(TwoBusQV, TheRunRefusesWithoutAnOutputFileAndInDCMode) {
-  std::string m;
-  TQVOptions::setqvSave(true);
-  TQVOptions::setQVOutputFileName("", m);
-  EXPECT_NE(RunQVAnalysis(c_.ps, nullptr, false), "");
+TEST_F(TwoBusQV, AMissingPostContingencyFileRefusesTheRun) {
+  // A contingency whose post-contingency file is missing.
+  TQVOptions::setqvDoCTGs(true);
+  TCtgRec* r = c_.ps.CTGSet().Add(std::make_unique<TCtgRec>("WithFile", &c_.ps));
+  r->AddBranchAction(*c_.Line, true);
+  r->CtgFileName = "/no/such/folder/post.aux";
+  EXPECT_EQ(RunQVAnalysis(c_.ps, nullptr, false), "At least one post-contingency auxiliary file does not exist.");
   EXPECT_EQ(FindQVResult(*c_.Bus2, nullptr), nullptr);
 }
 
