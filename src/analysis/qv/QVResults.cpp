@@ -128,6 +128,10 @@ TQVResultListContainer::TQVResultListContainer(TBus* bus, TCtgRec* contingency,
     : THomogeneousResultListContainer(fields.empty() ? DefaultPointFields() : std::move(fields)),
       bus_(bus),
       contingency_(contingency),
+      caseName_(contingency ? AsciiUpperText(contingency->whoAmI(7, 0)) : std::string("BASECASE")),
+      contingencyText2_(contingency ? contingency->whoAmI(2, 0) : std::string()),
+      contingencyText7_(contingency ? contingency->whoAmI(7, 0) : std::string()),
+      autoPlot_(!contingency || contingency->QVAutoplot),
       vitals_(TQVResultVitals()) {}
 
 TQVResultObject* TQVResultListContainer::AddPoint(bool valid, float qSync, float qTot, float v, float qRes) {
@@ -221,9 +225,7 @@ void TQVResultListContainer::SetVital(std::uint16_t field, float value) {
   if (float* v = vitals_->Field(field)) *v = value;
 }
 
-std::string TQVResultListContainer::GetCaseName() const {
-  return contingency_ ? AsciiUpperText(contingency_->whoAmI(7, 0)) : std::string("BASECASE");
-}
+std::string TQVResultListContainer::GetCaseName() const { return caseName_; }
 
 std::string TQVResultListContainer::whoAmI() const {
   return "**BUS** " + (bus_ ? bus_->whoAmI(7, 0) : std::string()) + ",**CASE** " + GetCaseName();
@@ -231,7 +233,7 @@ std::string TQVResultListContainer::whoAmI() const {
 
 std::string TQVResultListContainer::Description(int style) const {
   std::string text = bus_ ? bus_->whoAmI(style, 0) : std::string();
-  if (contingency_) text += ", " + contingency_->whoAmI(style, 0);
+  if (contingency_) text += ", " + (style == 7 ? contingencyText7_ : contingencyText2_);
   return text;
 }
 
@@ -239,7 +241,7 @@ std::string TQVResultListContainer::KeyText() const {
   return (bus_ ? bus_->whoAmI(2, 0) : std::string()) + " " + GetCaseName();
 }
 
-bool TQVResultListContainer::AutoPlotQualifies() const { return !contingency_ || contingency_->QVAutoplot; }
+bool TQVResultListContainer::AutoPlotQualifies() const { return autoPlot_; }
 
 void TQVResultListContainer::Assign(const TQVResultListContainer& other) {
   FreePoints();

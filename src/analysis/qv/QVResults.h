@@ -107,6 +107,8 @@ class TQVResultListContainer : public THomogeneousResultListContainer {
   TQVResultListContainer(TBus* bus, TCtgRec* contingency, std::vector<std::pair<std::uint16_t, int>> fields = {});
 
   TBus* Bus() const { return bus_; }
+  // The scenario's record (null: the base case). Its texts are taken when the curve is made,
+  // so a curve outlives a record deleted later; the pointer then serves only as identity.
   TCtgRec* Contingency() const { return contingency_; }
   TQVResultListContainerSet* Set() const { return set_; }
   void SetSet(TQVResultListContainerSet* set) { set_ = set; }
@@ -151,7 +153,8 @@ class TQVResultListContainer : public THomogeneousResultListContainer {
   std::string GetCaseName() const;
   // "**BUS** " + the bus's key text + ",**CASE** " + GetCaseName.
   std::string whoAmI() const;
-  // The bus's description (style), then ", " and the contingency's for a contingency.
+  // The bus's description (style), then ", " and the contingency's (its style-7 text for style
+  // 7, else its style-2 text) for a contingency.
   std::string Description(int style) const;
   // The key text the individual file is named after: the bus (name and number) and the case.
   std::string KeyText() const;
@@ -178,6 +181,10 @@ class TQVResultListContainer : public THomogeneousResultListContainer {
  private:
   TBus* bus_;
   TCtgRec* contingency_;
+  std::string caseName_;             // GetCaseName
+  std::string contingencyText2_;     // the record's key text, style 2
+  std::string contingencyText7_;     // style 7
+  bool autoPlot_ = true;
   TQVResultListContainerSet* set_ = nullptr;
   std::optional<TQVResultVitals> vitals_;
   float baseQSync_ = 0;

@@ -292,6 +292,10 @@ TEST_F(TwoBusQV, AnUnsolvableScenarioGivesADivergedCurveWhoseSummaryReadsDiverge
   EXPECT_EQ(curve->FieldText(qvfield::QRes, 1, 9, 2), "DIVERGED");
   EXPECT_FALSE(curve->FieldValue(qvfield::Vmax, 0).has_value());
   EXPECT_EQ(curve->GetCaseName(), "LINEOUT");
+  // The curve outlives its record.
+  c_.ps.CTGSet().Remove(outage).reset();
+  EXPECT_EQ(curve->GetCaseName(), "LINEOUT");
+  EXPECT_EQ(curve->Description(2), c_.Bus2->whoAmI(2, 0) + ", LineOut");
   // The base case still has its curve.
   const TQVResultListContainer* base = FindQVResult(*c_.Bus2, nullptr);
   ASSERT_NE(base, nullptr);
