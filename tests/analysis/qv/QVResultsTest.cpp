@@ -14,6 +14,7 @@
 #include "case/CTGSet.h"
 #include "case/contingency/CTGRecords.h"
 #include "foundation/LocaleSettings.h"
+#include "objects/KyObjectText.h"
 #include "objects/SubDataLineSource.h"
 #include "support/TestTempPath.h"
 
@@ -63,6 +64,15 @@ TEST_F(QVResults, VitalsTakeTheirResetValuesAndTheFirstOfEqualPoints) {
     EXPECT_FLOAT_EQ(full.GetVital(row.Field, missing), row.Computed);
     EXPECT_EQ(KyObjectFieldVariableName(row.Field, 0), row.Name);
   }
+  // Any other field is the bus's.
+  EXPECT_EQ(TrimCopy(full.FieldText(qvfield::BusNum, 0, 5, 0)), "2");
+  EXPECT_EQ(full.FieldValue(qvfield::BusNum, 0), 2.0);
+  EXPECT_EQ(full.FieldText(qvfield::CaseName, 0, 0, 0), "BASECASE");
+  // A text that does not read keeps the value; a number sets it.
+  EXPECT_TRUE(full.PutField(qvfield::Qmin, 0, "abc"));
+  EXPECT_EQ(full.FieldValue(qvfield::Qmin, 0), -1.0);
+  EXPECT_TRUE(full.PutField(qvfield::Qmin, 0, "-2.5"));
+  EXPECT_EQ(full.FieldValue(qvfield::Qmin, 0), -2.5);
   EXPECT_EQ(empty.FieldText(535, 0, 9, 1), "  -9999.9");
   EXPECT_EQ(empty.FieldText(541, 0, 9, 1), "   9999.9");
 }
