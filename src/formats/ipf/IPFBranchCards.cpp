@@ -99,6 +99,29 @@ static std::int32_t MeterEnd(const TTwoBusCard& c, const TBus* bus2, std::int32_
   return bus2->GetOwnerNum() == owner ? 1 : 2;
 }
 
+// The card's two buses and the branch of its circuit between them (null when none); false, the
+// card done with, when a bus is missing.
+static bool FindCardBranch(TReader& r, const TTwoBusCard& c, TBus*& bus1, TBus*& bus2, TTRLine*& branch) {
+  bus1 = r.FindBus(c.Name1, c.KV1);
+  bus2 = r.FindBus(c.Name2, c.KV2);
+  if (!bus1 || !bus2) {
+    if (!r.Dotted) r.Warn("Buses not found for record: ");
+    return false;
+  }
+  branch = bus1->FindBranch(bus2, c.Circuit);
+  return true;
+}
+
+// True when the card ends at the branch it names: a deletion card removes it, and a dotted card
+// never replaces one that exists.
+static bool CardEndsAtBranch(TReader& r, TTRLine* branch) {
+  if (AsciiUpperChar(r.Card.size() > 2 ? r.Card[2] : ' ') == 'D') {
+    if (branch) r.Case.DeleteBranch(branch);
+    return true;
+  }
+  return r.Dotted && branch;
+}
+
 void TReader::EquivalentBranchCard() {
   const char subtype = Card.size() > 1 ? Card[1] : ' ';
   if (subtype == 'D' || subtype == 'M') {
@@ -107,18 +130,10 @@ void TReader::EquivalentBranchCard() {
     return;
   }
   const TTwoBusCard c = ReadTwoBusCard(Card);
-  TBus* bus1 = FindBus(c.Name1, c.KV1);
-  TBus* bus2 = FindBus(c.Name2, c.KV2);
-  if (!bus1 || !bus2) {
-    if (!Dotted) Warn("Buses not found for record: ");
-    return;
-  }
-  TTRLine* branch = bus1->FindBranch(bus2, c.Circuit);
-  if (AsciiUpperChar(Card.size() > 2 ? Card[2] : ' ') == 'D') {
-    if (branch) Case.DeleteBranch(branch);
-    return;
-  }
-  if (Dotted && branch) return;
+  TBus *bus1 = nullptr, *bus2 = nullptr;
+  TTRLine* branch = nullptr;
+  if (!FindCardBranch(*this, c, bus1, bus2, branch)) return;
+  if (CardEndsAtBranch(*this, branch)) return;
   TOwnerObject* owner = FindOrAddOwner(c.Owner);
   const double thermal = Plain(Card, 81, 84, 0), bottleneck = Plain(Card, 85, 88, 0);
   const double a = AmpsToPU(thermal > 0.0001 ? thermal : c.Rating, c.KV1, Base);
@@ -151,13 +166,9 @@ void TReader::LineCard() {
     return;
   }
   const TTwoBusCard c = ReadTwoBusCard(Card);
-  TBus* bus1 = FindBus(c.Name1, c.KV1);
-  TBus* bus2 = FindBus(c.Name2, c.KV2);
-  if (!bus1 || !bus2) {
-    if (!Dotted) Warn("Buses not found for record: ");
-    return;
-  }
-  TTRLine* branch = bus1->FindBranch(bus2, c.Circuit);
+  TBus *bus1 = nullptr, *bus2 = nullptr;
+  TTRLine* branch = nullptr;
+  if (!FindCardBranch(*this, c, bus1, bus2, branch)) return;
   if (subtype == '+') {
     if (!branch) return;
     const double mvar1 = Plain(Card, 34, 38, 0), mvar2 = Plain(Card, 44, 48, 0);
@@ -166,11 +177,7 @@ void TReader::LineCard() {
     branch->LineShunts().push_back(std::make_unique<TLineShunts>(branch, 0.F, static_cast<float>(mvar2 / Base), false, status, "1 "));
     return;
   }
-  if (AsciiUpperChar(Card.size() > 2 ? Card[2] : ' ') == 'D') {
-    if (branch) Case.DeleteBranch(branch);
-    return;
-  }
-  if (Dotted && branch) return;
+  if (CardEndsAtBranch(*this, branch)) return;
   TOwnerObject* owner = FindOrAddOwner(c.Owner);
   const std::array<double, 3> ratings{AmpsToPU(c.Rating, c.KV1, Base), AmpsToPU(Plain(Card, 81, 84, 0), c.KV1, Base),
                                       AmpsToPU(Plain(Card, 85, 88, 0), c.KV1, Base)};
@@ -258,18 +265,10 @@ void TReader::TransformerCard() {
     c.R *= t2 * t2;
     c.X *= t2 * t2;
   }
-  TBus* bus1 = FindBus(c.Name1, c.KV1);
-  TBus* bus2 = FindBus(c.Name2, c.KV2);
-  if (!bus1 || !bus2) {
-    if (!Dotted) Warn("Buses not found for record: ");
-    return;
-  }
-  TTRLine* branch = bus1->FindBranch(bus2, c.Circuit);
-  if (AsciiUpperChar(Card.size() > 2 ? Card[2] : ' ') == 'D') {
-    if (branch) Case.DeleteBranch(branch);
-    return;
-  }
-  if (Dotted && branch) return;
+  TBus *bus1 = nullptr, *bus2 = nullptr;
+  TTRLine* branch = nullptr;
+  if (!FindCardBranch(*this, c, bus1, bus2, branch)) return;
+  if (CardEndsAtBranch(*this, branch)) return;
   const double override = Plain(Card, 79, 80, 0);
   const std::array<double, 3> ratings{(override > 0.0001 ? override : c.Rating) / Base, Plain(Card, 81, 84, 0) / Base,
                                       Plain(Card, 85, 88, 0) / Base};
