@@ -1,10 +1,10 @@
 // Generator participation factors: set by a rule over a selection of generators, or read from
 // a participation factor file.
 #include <cmath>
-#include <fstream>
 
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "network/buses/Bus.h"
@@ -65,8 +65,8 @@ void TPowerSystem::SetParticipationFactors(bool useFilter, const TKyObject* filt
 bool TPowerSystem::ReadParticipationFactorFile(const std::string& fileName, bool setAreaControl,
                                                std::string& errorText) {
   errorText.clear();
-  std::ifstream file(fileName, std::ios::binary);
-  if (!file) {
+  TFileStringList file;
+  if (!file.LoadFromFile(fileName)) {
     errorText = "The participation factor file \"" + fileName + "\" cannot be opened.";
     KyShowMessage(UTF8ToWide(errorText), true);
     return false;
@@ -77,11 +77,11 @@ bool TPowerSystem::ReadParticipationFactorFile(const std::string& fileName, bool
     return false;
   };
   // The header: the first line naming NAMES or NUMBERS.
-  std::string line;
+  std::int32_t next = 0;
   bool names = false;
   bool header = false;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  while (next < file.Count()) {
+    const std::string_view line = file.Strings(next++);
     const std::string upper = AsciiUpperText(line);
     if (upper.find("NAMES") != std::string::npos) {
       names = true;
@@ -98,8 +98,8 @@ bool TPowerSystem::ReadParticipationFactorFile(const std::string& fileName, bool
     return fail(WideToUTF8(Msg(key + ":1")) + "\n" + WideToUTF8(Msg(key + ":2")) + "\n" +
                 WideToUTF8(Msg(key + ":3")));
   }
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  while (next < file.Count()) {
+    const std::string line(file.Strings(next++));
     if (TrimBlankView(line).empty()) continue;
     const std::size_t first = line.find(',');
     if (first == std::string::npos)

@@ -11,6 +11,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "files/AuxGrammar.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/FieldTypeTable.h"
@@ -119,13 +120,10 @@ std::string ValueOf(const std::vector<std::string>& values, const std::vector<st
 }
 
 bool ReadLines(const std::string& fileName, std::vector<std::string>& lines) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
+  TFileStringList file;
+  if (!file.LoadFromFile(fileName)) return false;
+  lines.reserve(static_cast<std::size_t>(file.Count()));
+  for (std::int32_t i = 0; i < file.Count(); ++i) lines.emplace_back(file.Strings(i));
   return true;
 }
 
