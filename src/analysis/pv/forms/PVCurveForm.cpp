@@ -25,7 +25,6 @@
 #include <optional>
 #include <system_error>
 
-#include "analysis/pv/PVResultFiles.h"
 #include "analysis/pv/PVStatus.h"
 #include "analysis/pv/forms/PVQVDataPlot.h"
 #include "analysis/pv/forms/PVQVMonitoringForm.h"
@@ -482,8 +481,9 @@ void TfrmPVCurve::BuildResultsPage(QWidget* page) {
 void TfrmPVCurve::BuildOtherActions() {
   otherActions_ = new QMenu(this);
   QAction* log = otherActions_->addAction("View activity log");
-  connect(log, &QAction::triggered, this, [] { OpenInEditor(O::PVLogFileName()); });
-  connect(otherActions_, &QMenu::aboutToShow, this, [log] { log->setEnabled(!O::PVLogFileName().empty()); });
+  connect(log, &QAction::triggered, this, [this] { OpenInEditor(calc_.ActivityLogFileToView()); });
+  connect(otherActions_, &QMenu::aboutToShow, this,
+          [log] { log->setEnabled(!TKyPVCurveCalculator::GetActivityLogFileName().empty()); });
   connect(otherActions_->addAction("Clear results"), &QAction::triggered, this, [this] {
     if (KyMessageDlg(GetMsgText("PVCurveTool", "KYS_Msg_Areyousurewanttocleartheresultscollectedthusfar"),
                      KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes)
@@ -504,10 +504,9 @@ void TfrmPVCurve::BuildOtherActions() {
     plot_->ClearAll();
     RefreshResults();
   });
-  connect(otherActions_->addAction("Launch QV curve tool ..."), &QAction::triggered, this, [this] {
-    const int status = ValidateQVSettings();
-    if (status != KyPVSuccess) KyShowMessage(UTF8ToWide(PVCStatusText(status)), false);
-  });
+  launchQV_ = otherActions_->addAction("Launch QV curve tool ...");
+  connect(launchQV_, &QAction::triggered, this, [this] { LaunchQV(); });
+  connect(otherActions_->addAction("Run QV tool"), &QAction::triggered, this, [this] { LaunchQV(); });
 }
 
 // ---- Options ----
@@ -665,18 +664,21 @@ int TfrmPVCurve::ValidateQVSettings() {
   const bool exists = std::filesystem::exists(std::filesystem::path(file), ec);
   if (ec) return 30;
   if (!exists) return 29;
-  std::string message;
-  if (!O::setPVCQVOptionsFile(file, message)) return 30;
+  if (!StringClass::IsValidFileNameText(std::filesystem::path(file).filename().string(), true, false)) return 30;
+  calc_.SetQVOptionsFile(file);
+  calc_.SetQVScenarioPolicy(qvUnsolved_->isChecked());
   O::setPVCQVCtgPolicy(qvUnsolved_->isChecked());
   if (qvAccel_->isChecked()) {
     if (TrimCopy(S(qvInc_->text())).empty() || TrimCopy(S(qvDec_->text())).empty()) return 31;
     const std::optional<double> inc = Number(qvInc_);
     const std::optional<double> dec = Number(qvDec_);
     if (!inc || !dec) return 32;
+    calc_.SetQVAccelerator(true, static_cast<float>(*inc), static_cast<float>(*dec));
     O::setPVCQVAccel(true);
     O::setPVCQVMaxVInc(static_cast<float>(*inc));
     O::setPVCQVMaxVDec(static_cast<float>(*dec));
   } else {
+    calc_.SetQVAccelerator(false, -1, -1);
     O::setPVCQVAccel(false);
     O::setPVCQVMaxVInc(-1);
     O::setPVCQVMaxVDec(-1);
@@ -849,7 +851,22 @@ void TfrmPVCurve::RunCommand() {
   const int status = Run();
   calc_.SetStatus(static_cast<std::uint8_t>(status));
   ShowStatus(PVCStatusText(status));
+  calc_.FlushActivityLog();
   RefreshResults();
+  if (!PVCStatusIsError(status)) {
+    std::string error;
+    if (!calc_.AutoLaunchQV(error)) KyShowMessage(UTF8ToWide(error), false);
+  }
+}
+
+void TfrmPVCurve::LaunchQV() {
+  const int status = ValidateQVSettings();
+  if (status != KyPVSuccess) {
+    KyShowMessage(UTF8ToWide(PVCStatusText(status)), false);
+    return;
+  }
+  std::string error;
+  if (!calc_.LaunchQVAnalysis(error)) KyShowMessage(UTF8ToWide(error), false);
 }
 
 void TfrmPVCurve::Stop() {
@@ -887,7 +904,7 @@ std::string TfrmPVCurve::ViewDetailedResults() {
                                ? O::getPVCOutFile()
                                : calc_.GetName() + "_PVRESULTS.TXT";
   std::string error;
-  if (!WritePVResultsFile(*set, file, TPVReportFormat::ForPVRun(file), error)) {
+  if (!calc_.WriteResultsFile(file, error)) {
     ShowStatus(error);
     return {};
   }
@@ -934,6 +951,7 @@ void TfrmPVCurve::RefreshResults() {
   RefreshPlot();
   run_->setEnabled(!calc_.IsRunning());
   stop_->setEnabled(calc_.IsRunning());
+  launchQV_->setEnabled(!calc_.IsRunning() && !TTesSolutionOptions::getSEOUseConsolidation());
   UpdateGroupBoxes();
   UpdateEnabling();
 }

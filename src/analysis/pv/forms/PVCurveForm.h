@@ -12,6 +12,7 @@
 #include "analysis/pv/PVCurveCalculator.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -52,6 +53,9 @@ class TfrmPVCurve : public TRootDialogNonKyForm, public TPVDisplay {
   int Run();
   // The Run command: the run, its status shown, the results refreshed.
   void RunCommand();
+  // "Launch QV curve tool ...": the hand-off settings checked, then the QV run of the
+  // critical scenarios.
+  void LaunchQV();
   // Stops a run that is going on at its next step.
   void Stop();
   void StopAndClose();
@@ -213,6 +217,7 @@ class TfrmPVCurve : public TRootDialogNonKyForm, public TPVDisplay {
   QPushButton* view_ = nullptr;
   QPushButton* viewDetailed_ = nullptr;
   QMenu* otherActions_ = nullptr;
+  QAction* launchQV_ = nullptr;
   TfrmPVQVMonitoring* monitoring_ = nullptr;
   TfrmPVQVDataPlot* plot_ = nullptr;
 };

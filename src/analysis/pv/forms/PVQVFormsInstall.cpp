@@ -7,8 +7,6 @@
 #include "analysis/pv/PVMonitoring.h"
 #include "analysis/pv/forms/PVCurveForm.h"
 #include "analysis/pv/forms/PVQVSmallDialogs.h"
-#include "foundation/CaptionLookup.h"
-#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -26,28 +24,17 @@ QPointer<TfrmPVCurve>& ToolWindow() {
 
 }  // namespace
 
-std::string DefaultPVStudyName() { return "PVSTUDY"; }
-
 TfrmPVCurve* PVCurveToolWindow() { return ToolWindow().data(); }
 
-void DestroyPVStudy() {
+void DestroyPVStudyAndTool() {
   if (TfrmPVCurve* form = ToolWindow().data()) {
     form->Stop();
     delete form;
   }
-  DestroyPVCalculator();
+  DestroyPVStudy();
 }
 
 TfrmPVCurve* ShowPVCurveTool(TPowerSystem& ps, const std::string& name) {
-  if (TKyPVCurveCalculator* present = FindPVCalculator(ps); present && present->GetName() != name) {
-    if (present->IsRunning()) return nullptr;
-    const std::u16string text = GetMsgText("PVSelectionForm", "KYS_Msg_ReplacePVStudy:1") + UTF8ToWide(present->GetName()) +
-                                GetMsgText("PVSelectionForm", "KYS_Msg_ReplacePVStudy:2") + UTF8ToWide(name) +
-                                GetMsgText("PVSelectionForm", "KYS_Msg_ReplacePVStudy:3");
-    if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) != KyResultYes)
-      return nullptr;
-    DestroyPVStudy();
-  }
   TKyPVCurveCalculator& calc = EnsurePVCalculator(ps, name);
   TfrmPVCurve* form = ToolWindow().data();
   if (form && &form->Calculator() != &calc) {

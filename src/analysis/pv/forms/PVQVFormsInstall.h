@@ -14,17 +14,13 @@ namespace ky {
 class TPowerSystem;
 class TfrmPVCurve;
 
-// The name a new PV study gets: "PVSTUDY".
-std::string DefaultPVStudyName();
-
-// The PV study of the case under Name (made when there is none; a study of another name is
-// replaced only when the user agrees and no run goes on), with its tool window shown. Null
-// when the study of another name was kept.
+// The PV study of the case under Name (made when there is none, else renamed), with its tool
+// window shown.
 TfrmPVCurve* ShowPVCurveTool(TPowerSystem& ps, const std::string& name);
 // The tool window of the present study (null when none is open).
 TfrmPVCurve* PVCurveToolWindow();
 // Closes the tool window and frees the program's PV study.
-void DestroyPVStudy();
+void DestroyPVStudyAndTool();
 
 void ShowPVStudiesDialog(TPowerSystem& ps, bool newStudy);
 void ShowTestVStabDialog(TPowerSystem& ps);

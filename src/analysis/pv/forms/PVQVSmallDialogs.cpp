@@ -164,7 +164,7 @@ void TfrmPVStudies::Activate() {
 
 void TfrmPVStudies::Destroy() {
   // The program holds one study at a time: the one the list shows goes with it.
-  if (studies_->count() > 0) DestroyPVStudy();
+  if (studies_->count() > 0) DestroyPVStudyAndTool();
   studies_->clear();
 }
 

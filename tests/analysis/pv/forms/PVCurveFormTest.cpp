@@ -245,13 +245,16 @@ TEST_F(PVCurveFormTest, ARunShowsItsLimitingCasesAndTheReportOpens) {
   std::filesystem::current_path(std::filesystem::temp_directory_path());
   const std::string file = form.ViewDetailedResults();
   EXPECT_EQ(file, "study_PVRESULTS.TXT");
-  EXPECT_TRUE(std::filesystem::exists(file));
+  std::ifstream in(file);
+  std::string title;
+  std::getline(in, title);
+  EXPECT_EQ(title, "RESULTS FOR PV STUDY \"STUDY\"\r");
   std::filesystem::remove(file);
   std::filesystem::current_path(cwd);
 }
 
 TEST_F(PVCurveFormTest, TheStudiesDialogMakesTheStudyUnderTheNameGiven) {
-  DestroyPVStudy();
+  DestroyPVStudyAndTool();
   std::string opened;
   TfrmPVStudies dialog(nullptr, true, c_.ps, [&](TPowerSystem& ps, const std::string& name) {
     opened = name;
@@ -278,10 +281,9 @@ TEST_F(PVCurveFormTest, TheStudiesDialogMakesTheStudyUnderTheNameGiven) {
   TfrmPVCurve* tool = ShowPVCurveTool(c_.ps, "WEST");
   ASSERT_NE(tool, nullptr);
   EXPECT_EQ(tool->Calculator().GetName(), "WEST");
-  sink_.answers = {KyResultNo};
-  EXPECT_EQ(ShowPVCurveTool(c_.ps, "NORTH"), nullptr);  // the open study is kept
-  EXPECT_EQ(FindPVCalculator(c_.ps)->GetName(), "WEST");
-  DestroyPVStudy();
+  EXPECT_EQ(ShowPVCurveTool(c_.ps, "NORTH"), tool);  // the open study takes the new name
+  EXPECT_EQ(FindPVCalculator(c_.ps)->GetName(), "NORTH");
+  DestroyPVStudyAndTool();
   EXPECT_EQ(PVCurveToolWindow(), nullptr);
 }
 
