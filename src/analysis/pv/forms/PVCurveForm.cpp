@@ -28,6 +28,8 @@
 #include "analysis/pv/PVStatus.h"
 #include "analysis/pv/forms/PVQVDataPlot.h"
 #include "analysis/pv/forms/PVQVMonitoringForm.h"
+#include "analysis/pv/forms/PVScenariosGrid.h"
+#include "grids/forms/KyStringGridView.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -164,6 +166,8 @@ TfrmPVCurve::TfrmPVCurve(QWidget* owner, TKyPVCurveCalculator& calculator)
 
 TfrmPVCurve::~TfrmPVCurve() {
   if (calc_.GetDisplay() == this) calc_.SetDisplay(nullptr);
+  // The view goes before the grid it shows.
+  delete scenariosView_;
 }
 
 // ---- Pages ----
@@ -468,6 +472,10 @@ void TfrmPVCurve::BuildResultsPage(QWidget* page) {
   grid->addWidget(stepSize_, 1, 1);
   limitingCases_ = new QLabel(overview);
   grid->addWidget(limitingCases_, 2, 0, 1, 2);
+  scenarios_ = std::make_unique<TKyPVScenariosGrid>(calc_.GetCase(), calc_.GetResults(), KyPVScenariosOverview);
+  scenarios_->AfterConstruction();
+  scenariosView_ = new TKyStringGridView(*scenarios_, overview);
+  grid->addWidget(scenariosView_, 3, 0, 1, 2);
   grid->setRowStretch(3, 1);
   sub->addTab(overview, "Overview");
   auto* plotPage = new QWidget;
@@ -948,6 +956,7 @@ void TfrmPVCurve::RefreshResults() {
   else
     limitingCases_->setText(Q(Msg("KYS_Cap_FoundLimitingCases:1") + std::to_string(found) +
                               Msg("KYS_Cap_FoundLimitingCases:2")));
+  scenarios_->SetResultSet(calc_.GetResults());
   RefreshPlot();
   run_->setEnabled(!calc_.IsRunning());
   stop_->setEnabled(calc_.IsRunning());

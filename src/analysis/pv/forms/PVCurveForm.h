@@ -27,6 +27,7 @@ namespace ky {
 
 class TfrmPVQVDataPlot;
 class TfrmPVQVMonitoring;
+class TKyPVScenariosGrid;
 
 // Opens the file in the desktop's text editor (no shell is involved).
 void OpenInEditor(const std::string& fileName);
@@ -114,6 +115,7 @@ class TfrmPVCurve : public TRootDialogNonKyForm, public TPVDisplay {
   QLabel* NominalShiftBox() const { return nominalShift_; }
   QTabWidget* Pages() const { return pages_; }
   TfrmPVQVDataPlot* DataPlot() const { return plot_; }
+  TKyPVScenariosGrid* ScenariosGrid() const { return scenarios_.get(); }
   TfrmPVQVMonitoring* Monitoring() const { return monitoring_; }
 
  protected:
@@ -220,6 +222,8 @@ class TfrmPVCurve : public TRootDialogNonKyForm, public TPVDisplay {
   QAction* launchQV_ = nullptr;
   TfrmPVQVMonitoring* monitoring_ = nullptr;
   TfrmPVQVDataPlot* plot_ = nullptr;
+  std::unique_ptr<TKyPVScenariosGrid> scenarios_;
+  QWidget* scenariosView_ = nullptr;
 };
 
 }  // namespace ky
