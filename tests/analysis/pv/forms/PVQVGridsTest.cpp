@@ -59,8 +59,7 @@ TEST_F(PVQVGridsTest, TheScenariosGridShowsEachScenarioAndTogglesItsPlotFlag) {
   EXPECT_TRUE(base->GetPlot());
 
   // No violations and no stored critical state: both commands are off.
-  selection.SetLocalMenuOptions();
-  selection.UpdateExtraMenuItems();
+  selection.PrepareLocalMenu();
   ASSERT_NE(selection.MenuItem("KYS_PMI_ShowViolations"), nullptr);
   EXPECT_FALSE(selection.MenuItem("KYS_PMI_ShowViolations")->Enabled);
   EXPECT_FALSE(selection.MenuItem("KYS_PMI_Restorecriticalstate")->Enabled);
