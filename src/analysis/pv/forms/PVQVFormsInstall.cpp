@@ -67,4 +67,6 @@ void ShowTestVStabDialog(TPowerSystem& ps) {
 
 void InstallPVQVForms(QWidget* mainWindow) { MainWindow() = mainWindow; }
 
+QWidget* PVQVMainWindow() { return MainWindow().data(); }
+
 }  // namespace ky

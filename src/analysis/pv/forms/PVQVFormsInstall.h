@@ -32,5 +32,7 @@ std::vector<std::pair<int, double>> TopVoltageStabilityBuses(const TPowerSystem&
 
 // The windows opened through the functions above are owned by MainWindow.
 void InstallPVQVForms(QWidget* mainWindow);
+// The main window given to InstallPVQVForms (null before).
+QWidget* PVQVMainWindow();
 
 }  // namespace ky

@@ -1,0 +1,518 @@
+// The QV tool window (see QVCurvesForm.h).
+#include "analysis/qv/forms/QVCurvesForm.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "analysis/pv/forms/PVQVDataPlot.h"
+#include "analysis/pv/forms/PVQVFormsInstall.h"
+#include "analysis/pv/forms/PVQVMonitoringForm.h"
+#include "analysis/qv/QVResults.h"
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/IntegerRangeList.h"
+#include "foundation/StringClass.h"
+#include "grids/forms/KyStringGridView.h"
+#include "network/buses/Bus.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyObjectText.h"
+#include "options/QVOptions.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+// The window's own texts, and the QV tool's messages.
+QString Text(const char* key) { return QString::fromStdU16String(GetMsgText("QVCurvesForm", key)); }
+std::u16string Wide(const char* key) { return GetMsgText("QVCurvesForm", key); }
+std::u16string ToolText(const char* key) { return GetMsgText("QVCurves", key); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QPlainTextEdit* Memo(const QString& text, QWidget* parent) {
+  auto* memo = new QPlainTextEdit(text, parent);
+  memo->setReadOnly(true);
+  return memo;
+}
+
+// The Q measure of each plot mode.
+std::pair<std::uint16_t, int> PlotQuantity(int mode) {
+  switch (mode) {
+    case 1: return {1145, 0};
+    case 2: return {1145, 1};
+    case 3: return {2962, 0};
+    default: return {15, 0};
+  }
+}
+
+float CurveQ(const TQVResultListContainer& curve, int i, std::uint16_t field, int location) {
+  if (field == 1145) return location == 1 ? curve.PointQtotRes(i) : curve.PointQtot(i);
+  if (field == 2962) return curve.PointQsyncRes(i);
+  return curve.PointQsync(i);
+}
+
+}  // namespace
+
+TKyQVBusStringGrid::TKyQVBusStringGrid(TPowerSystem* ps) : TKyStringGridPS(75, nullptr, &TBus::StaticClass(), ps) {}
+
+std::vector<TKyObject*> TKyQVBusStringGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  if (TPowerSystem* ps = GetPowerSystem())
+    for (TBus* bus : ps->Buses())
+      if (bus->GetSelected()) records.push_back(bus);
+  return records;
+}
+
+TfrmQVCurves::TfrmQVCurves(QWidget* owner, TPowerSystem& ps) : TRootDialogNonKyForm(owner), ps_(ps) {
+  setWindowTitle(Text("KYS_Cap_QVCurves"));
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  run_ = new QPushButton("Run", this);
+  top->addWidget(run_);
+  auto* explanation = Memo(Text("KYS_Memo_ToCalculateQVCurvesAtASetOfBuses"), this);
+  explanation->setMaximumHeight(60);
+  top->addWidget(explanation);
+  layout->addLayout(top);
+  pages_ = new QTabWidget(this);
+  pages_->addTab(BuildBusesPage(), "Buses");
+  auto* tracking = new QWidget;
+  auto* trackingLayout = new QVBoxLayout(tracking);
+  monitoring_ = new TfrmPVQVMonitoring(tracking, this, &ps_);
+  trackingLayout->addWidget(monitoring_);
+  pages_->addTab(tracking, "Quantities to track");
+  pages_->addTab(BuildOptionsPage(), "Options");
+  pages_->addTab(BuildResultsPage(), "Results");
+  layout->addWidget(pages_);
+  auto* bottom = new QHBoxLayout;
+  close_ = new QPushButton("Close", this);
+  auto* saveButton = new QPushButton("Save ...", this);
+  auto* loadButton = new QPushButton("Load ...", this);
+  bottom->addStretch();
+  for (QPushButton* b : {saveButton, loadButton, close_}) bottom->addWidget(b);
+  layout->addLayout(bottom);
+  // Saving and loading the tool's settings go through the auxiliary files of the QV tool,
+  // which the program does not write yet; the buttons stay off.
+  saveButton->setEnabled(false);
+  loadButton->setEnabled(false);
+  connect(run_, &QPushButton::clicked, this, [this] { RunCommand(); });
+  connect(close_, &QPushButton::clicked, this, [this] { close(); });
+  connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (pages_->tabText(index) == "Buses") busGrid_->RefreshDisplay();
+    if (pages_->tabText(index) == "Quantities to track") monitoring_->RefreshActivePage();
+    if (pages_->tabText(index) == "Results") RefreshResults();
+  });
+
+  LoadControlsFromOptions();
+  RunStateChanged(false);
+  FreeQVResultSet();
+  RefreshResults();
+}
+
+TfrmQVCurves::~TfrmQVCurves() {
+  if (running_) StopQVRun();
+  delete busView_;
+}
+
+QWidget* TfrmQVCurves::BuildBusesPage() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  busGrid_ = std::make_unique<TKyQVBusStringGrid>(&ps_);
+  busGrid_->AfterConstruction();
+  busView_ = new TKyStringGridView(*busGrid_, page);
+  layout->addWidget(busView_);
+  layout->addWidget(new QLabel(
+      "Note: The active defined contingencies affect the selection of super buses and resulting selected buses.", page));
+  auto* single = new QPushButton("Modify Selected Buses to Select Only Single Bus Per Super Bus", page);
+  layout->addWidget(single);
+  connect(single, &QPushButton::clicked, this, [this] { SelectSingleBusPerSuperBusCommand(); });
+
+  auto* add = new QGroupBox("To add buses to the QV analysis, specify ...  ", page);
+  auto* grid = new QGridLayout(add);
+  grid->addWidget(new QLabel("A range of bus numbers", add), 0, 0);
+  range_ = new QLineEdit(add);
+  auto* addRange = new QPushButton("Add", add);
+  grid->addWidget(range_, 0, 1);
+  grid->addWidget(addRange, 0, 2);
+  grid->addWidget(new QLabel("or the name of a bus", add), 1, 0);
+  name_ = new QLineEdit(add);
+  auto* addName = new QPushButton("Add", add);
+  grid->addWidget(name_, 1, 1);
+  grid->addWidget(addName, 1, 2);
+  const auto rangeCommand = [this] {
+    AddBusRange(range_->text().toStdString());
+    range_->setFocus();
+    range_->selectAll();
+  };
+  const auto nameCommand = [this] {
+    AddBusByName(name_->text().toStdString());
+    name_->setFocus();
+    name_->selectAll();
+  };
+  connect(addRange, &QPushButton::clicked, this, rangeCommand);
+  connect(range_, &QLineEdit::returnPressed, this, rangeCommand);
+  connect(addName, &QPushButton::clicked, this, nameCommand);
+  connect(name_, &QLineEdit::returnPressed, this, nameCommand);
+  autoID_ = new QCheckBox("Additionally, automatically draw curves for ", add);
+  countV_ = new QSpinBox(add);
+  countV_->setRange(0, 100000);
+  countDVDQ_ = new QSpinBox(add);
+  countDVDQ_->setRange(0, 100000);
+  limitGroup_ = new QComboBox(add);
+  grid->addWidget(autoID_, 2, 0);
+  grid->addWidget(countV_, 2, 1);
+  grid->addWidget(new QLabel("lowest-voltage buses and ", add), 2, 2);
+  grid->addWidget(countDVDQ_, 3, 1);
+  grid->addWidget(new QLabel("highest dv/dq buses", add), 3, 2);
+  grid->addWidget(new QLabel("from limit group ", add), 4, 0);
+  grid->addWidget(limitGroup_, 4, 1);
+  layout->addWidget(add);
+  connect(autoID_, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
+  return page;
+}
+
+QWidget* TfrmQVCurves::BuildOptionsPage() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  auto* sub = new QTabWidget(page);
+
+  auto* solution = new QWidget;
+  auto* solutionLayout = new QVBoxLayout(solution);
+  auto* defaults = new QGroupBox("Default solution parameters", solution);
+  auto* grid = new QGridLayout(defaults);
+  const char* labels[3] = {"Voltage step size (pu)", "Minimum voltage (pu)", "Maximum voltage (pu)"};
+  QLineEdit** edits[3] = {&step_, &minV_, &maxV_};
+  for (int k = 0; k < 3; ++k) {
+    grid->addWidget(new QLabel(labels[k], defaults), k, 0);
+    *edits[k] = new QLineEdit(defaults);
+    grid->addWidget(*edits[k], k, 1);
+  }
+  grid->addWidget(Memo(Text("KYS_Memo_TheseAreaTheDefaultParameters"), defaults), 3, 0, 1, 2);
+  initialAsMax_ = new QCheckBox("Use initial voltage as Vmax (applies to all buses)", defaults);
+  grid->addWidget(initialAsMax_, 4, 0, 1, 2);
+  solutionLayout->addWidget(defaults);
+  solutionLayout->addStretch();
+  sub->addTab(solution, "Solution");
+
+  auto* ctgs = new QWidget;
+  auto* ctgLayout = new QVBoxLayout(ctgs);
+  doCTGs_ = new QCheckBox("Process each of the currently defined contingencies", ctgs);
+  ctgLayout->addWidget(doCTGs_);
+  ctgLayout->addWidget(Memo(Text("KYS_Memo_TheQVCurveUtilityAllowsYouToComp"), ctgs));
+  skipBase_ = new QCheckBox("Skip base case", ctgs);
+  makeSolvable_ = new QCheckBox("Attempt to make unsolvable contingencies solvable with synchronous condenser", ctgs);
+  ctgLayout->addWidget(skipBase_);
+  ctgLayout->addWidget(makeSolvable_);
+  sub->addTab(ctgs, "Contingencies");
+
+  auto* output = new QWidget;
+  auto* outputLayout = new QVBoxLayout(output);
+  auto* csv = new QGroupBox("Save results in comma-delimited format", output);
+  auto* csvLayout = new QGridLayout(csv);
+  save_ = new QCheckBox("Save Results to File", csv);
+  file_ = new QLineEdit(csv);
+  browse_ = new QPushButton("Browse", csv);
+  csvLayout->addWidget(save_, 0, 0);
+  csvLayout->addWidget(file_, 1, 0);
+  csvLayout->addWidget(browse_, 1, 1);
+  csvLayout->addWidget(
+      Memo("Name the file to which to save a comma-delimited version of the results.  This will allow \n"
+           "you to import the results into a spreadsheet easily.  You will NOT be able to import the \n"
+           "results back into Tessarine using this format.  To write a file of results that can later be \n"
+           "imported back into Tessarine, press the Save button at the bottom of this form and elect\n"
+           "to save the results.",
+           csv),
+      2, 0, 1, 2);
+  outputLayout->addWidget(csv);
+  plotCurves_ = new QCheckBox("Plot curves as they are computed", output);
+  plotCurves_->setToolTip(
+      "Curves plotted automatically are those of the base case and of every contingency whose QVAutoplot field is "
+      "YES");
+  outputLayout->addWidget(plotCurves_);
+  auto* qBox = new QGroupBox("When plotting V versus Q, treat Q as  ...", output);
+  auto* qLayout = new QVBoxLayout(qBox);
+  qSync_ = new QRadioButton("The output of the fictitious synchronous condenser (Qsync)", qBox);
+  qTotal_ = new QRadioButton("The total reactive injection at the bus, including shunts but excluding load.", qBox);
+  reserves_ = new QCheckBox("Include reserves (status = closed, generators on AVR, switched shunts not fixed)", qBox);
+  for (QWidget* w : std::initializer_list<QWidget*>{qSync_, qTotal_, reserves_}) qLayout->addWidget(w);
+  outputLayout->addWidget(qBox);
+  outputLayout->addStretch();
+  sub->addTab(output, "Output");
+  connect(save_, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
+  connect(browse_, &QPushButton::clicked, this, [this] {
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix("csv");
+    dialog.setNameFilter("Text files (*.csv, *.txt, *.dat, *.out) (*.CSV *.TXT *.DAT *.OUT *.csv *.txt *.dat *.out)");
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+      file_->setText(dialog.selectedFiles().front());
+  });
+  // The plot choice takes effect at once only when curves exist to show it.
+  const auto plotChoice = [this] {
+    if (!HasQVResults(ps_)) return;
+    TQVOptions::setQVPlotQAsQSync(PlotQMode());
+    RefreshResults();
+  };
+  connect(qSync_, &QRadioButton::toggled, this, plotChoice);
+  connect(reserves_, &QCheckBox::toggled, this, plotChoice);
+
+  layout->addWidget(sub);
+  auto* buttons = new QHBoxLayout;
+  auto* setOptions = new QPushButton("Set Options", page);
+  auto* restore = new QPushButton("Restore Defaults", page);
+  buttons->addStretch();
+  buttons->addWidget(setOptions);
+  buttons->addWidget(restore);
+  layout->addLayout(buttons);
+  connect(setOptions, &QPushButton::clicked, this, [this] { SetOptionsCommand(); });
+  connect(restore, &QPushButton::clicked, this, [this] { RestoreDefaults(); });
+  return page;
+}
+
+QWidget* TfrmQVCurves::BuildResultsPage() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  status_ = new QLabel(page);
+  status_->setWordWrap(true);
+  layout->addWidget(status_);
+  auto* sub = new QTabWidget(page);
+  auto* plots = new QWidget;
+  auto* plotsLayout = new QVBoxLayout(plots);
+  plot_ = new TfrmPVQVDataPlot(6, nullptr, plots);
+  plotsLayout->addWidget(plot_);
+  sub->addTab(plots, "Plots");
+  layout->addWidget(sub);
+  return page;
+}
+
+// ---- Options ----
+
+int TfrmQVCurves::PlotQMode() const {
+  if (qSync_->isChecked()) return reserves_->isChecked() ? 3 : 0;
+  return reserves_->isChecked() ? 2 : 1;
+}
+
+void TfrmQVCurves::LoadControlsFromOptions() {
+  const TQVOptionEntries e = QVOptionEntriesFromOptions();
+  step_->setText(Q(e.Step));
+  minV_->setText(Q(e.MinVolt));
+  maxV_->setText(Q(e.MaxVolt));
+  file_->setText(Q(e.OutputFile));
+  save_->setChecked(e.SaveToFile);
+  plotCurves_->setChecked(e.Plot);
+  doCTGs_->setChecked(e.DoCTGs);
+  skipBase_->setChecked(e.SkipBaseCase);
+  makeSolvable_->setChecked(e.MakeSolvable);
+  initialAsMax_->setChecked(e.UseInitialVAsVMax);
+  {
+    const QSignalBlocker b1(qSync_);
+    const QSignalBlocker b2(qTotal_);
+    const QSignalBlocker b3(reserves_);
+    qSync_->setChecked(e.PlotQAsQSync == 0 || e.PlotQAsQSync == 3);
+    qTotal_->setChecked(e.PlotQAsQSync == 1 || e.PlotQAsQSync == 2);
+    reserves_->setChecked(e.PlotQAsQSync == 2 || e.PlotQAsQSync == 3);
+  }
+  monitoring_->LoadTrackLimits(e.TrackFlags[0], e.TrackFilters[0], e.TrackFlags[1], e.TrackFilters[1],
+                               e.TrackFlags[2], e.TrackFilters[2], e.TrackFlags[3], e.TrackFilters[3],
+                               e.TrackFlags[4], e.TrackFilters[4]);
+  limitGroup_->clear();
+  for (int i = 0; i < ps_.LimitSetCount(); ++i)
+    if (const TLimitSet* set = ps_.GetLimitSetByIndex(i)) limitGroup_->addItem(Q(set->GetName()));
+  limitGroup_->setCurrentIndex(limitGroup_->findText(Q(e.LimitGroup)));
+  autoID_->setChecked(e.AutoID);
+  countV_->setValue(e.AutoIDBusV);
+  countDVDQ_->setValue(e.AutoIDdVdQ);
+  UpdateEnabling();
+}
+
+TQVOptionEntries TfrmQVCurves::EntriesFromControls() const {
+  TQVOptionEntries e;
+  e.Step = step_->text().toStdString();
+  e.MinVolt = minV_->text().toStdString();
+  e.MaxVolt = maxV_->text().toStdString();
+  e.SaveToFile = save_->isChecked();
+  e.OutputFile = file_->text().toStdString();
+  e.AutoID = autoID_->isChecked();
+  e.LimitGroup = limitGroup_->currentIndex() >= 0 ? limitGroup_->currentText().toStdString() : std::string();
+  e.AutoIDBusV = countV_->value();
+  e.AutoIDdVdQ = countDVDQ_->value();
+  e.Plot = plotCurves_->isChecked();
+  e.DoCTGs = doCTGs_->isChecked();
+  e.SkipBaseCase = skipBase_->isChecked();
+  e.MakeSolvable = makeSolvable_->isChecked();
+  e.UseInitialVAsVMax = initialAsMax_->isChecked();
+  e.PlotQAsQSync = PlotQMode();
+  for (int k = 0; k < 5; ++k) {
+    e.TrackFlags[static_cast<std::size_t>(k)] = monitoring_->TrackLimitFlag(k);
+    e.TrackFilters[static_cast<std::size_t>(k)] = monitoring_->TrackLimitFilter(k);
+  }
+  return e;
+}
+
+bool TfrmQVCurves::ValidateAndStoreOptions(std::string& errorText) {
+  TQVOptionEntries e = EntriesFromControls();
+  const bool ok = ValidateAndStoreQVOptions(e, &ps_, errorText);
+  // The edits show what was read (a decimal comma becomes a point).
+  step_->setText(Q(e.Step));
+  minV_->setText(Q(e.MinVolt));
+  maxV_->setText(Q(e.MaxVolt));
+  if (ok) busGrid_->RefreshDisplay();
+  return ok;
+}
+
+bool TfrmQVCurves::SetOptionsCommand() {
+  std::string error;
+  if (ValidateAndStoreOptions(error)) return true;
+  KyShowMessage(Wide("KYS_Msg_ThefollowingerroroccurredYoumustcorrectthiserrorbe:1") + u"\n\n" + UTF8ToWide(error) +
+                    u"\n\n" + Wide("KYS_Msg_ThefollowingerroroccurredYoumustcorrectthiserrorbe:2") +
+                    Wide("KYS_Msg_ThefollowingerroroccurredYoumustcorrectthiserrorbe:3"),
+                false);
+  return false;
+}
+
+void TfrmQVCurves::RestoreDefaults() {
+  TQVOptions().initFieldsFromFactory();
+  LoadControlsFromOptions();
+}
+
+void TfrmQVCurves::UpdateEnabling() {
+  file_->setEnabled(save_->isChecked());
+  browse_->setEnabled(save_->isChecked());
+  for (QWidget* w : std::initializer_list<QWidget*>{countV_, countDVDQ_, limitGroup_}) w->setEnabled(autoID_->isChecked());
+}
+
+// ---- Buses ----
+
+int TfrmQVCurves::AddBusRange(const std::string& text) {
+  const TIntegerRangeList ranges = TIntegerRangeList::CreateFromText(text, true);
+  if (!ranges.Valid) return 0;
+  int added = 0;
+  for (TBus* bus : ps_.Buses())
+    if (!bus->GetSelected() && ranges.IndexOfValue(bus->GetBusNum()) >= 0) {
+      bus->SetSelected(true);
+      ++added;
+    }
+  if (added > 0) busGrid_->RefreshDisplay();
+  return added;
+}
+
+bool TfrmQVCurves::AddBusByName(const std::string& name) {
+  const QString wanted = QString::fromStdString(TrimCopy(name));
+  for (TBus* bus : ps_.Buses())
+    if (QString::fromStdString(TrimCopy(bus->GetName())).compare(wanted, Qt::CaseInsensitive) == 0) {
+      bus->SetSelected(true);
+      busGrid_->RefreshDisplay();
+      return true;
+    }
+  return false;
+}
+
+void TfrmQVCurves::SelectSingleBusPerSuperBusCommand() {
+  SelectSingleBusPerSuperBus(ps_, GetKyLogSink());
+  busGrid_->RefreshDisplay();
+}
+
+// ---- Running ----
+
+void TfrmQVCurves::RunCommand() {
+  if (running_) {
+    StopQVRun();
+    return;
+  }
+  FreeQVResultSet();
+  plot_->ClearAll();
+  // The run lets the window's events through between its steps: the Run button, which reads
+  // Stop meanwhile, ends it at the next step.
+  SetQVProgressHook([](const TQVProgress&) {
+    QCoreApplication::processEvents();
+    return IsQVRunning();
+  });
+  const std::string error = RunQVAnalysis(ps_, this, false);
+  SetQVProgressHook({});
+  RunStateChanged(false);
+  if (!error.empty()) ShowError(error);
+  RefreshResults();
+}
+
+// ---- Display ----
+
+void TfrmQVCurves::ShowStatus(const std::string& text) {
+  status_->setText(Q(text));
+  status_->repaint();
+}
+
+void TfrmQVCurves::RunStateChanged(bool running) {
+  running_ = running;
+  run_->setText(running ? Text("KYS_Cap_Stop") : QString("Run"));
+  close_->setEnabled(!running);
+}
+
+bool TfrmQVCurves::AskContinueUnsolved(const std::string& question) {
+  return KyMessageDlg(UTF8ToWide(question), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultNo, false) ==
+         KyResultYes;
+}
+
+void TfrmQVCurves::ShowError(const std::string& text) { KyShowMessage(UTF8ToWide(text), false); }
+
+void TfrmQVCurves::RefreshResults() {
+  busGrid_->RefreshDisplay();
+  plot_->SetResultSet(QVResultSet());
+}
+
+void TfrmQVCurves::PlotCurve(const TQVResultListContainer& curve, std::uint16_t field, int location) {
+  auto* info = new TKySeriesPlotterInfo(curve.Description(2), false, -1, &autoPlots_,
+                                        WideToUTF8(FieldTypeCaption(field)), "V (pu)");
+  TKyPlotSeries* series = info->AddSeries(std::make_unique<TKyPlotSeries>(curve.whoAmI(), "V", "Q", 0));
+  for (int i = 0; i < curve.PointCount(); ++i) series->Append({curve.PointV(i), CurveQ(curve, i, field, location)});
+  info->CreateChartSeriesAll();
+  info->FillChartSeries(1);
+  new TKySingle2D2AxisPlotForm(this, info);
+  info->ShowPlot(1, false);
+}
+
+void TfrmQVCurves::closeEvent(QCloseEvent* event) {
+  if (running_) {
+    event->ignore();
+    return;
+  }
+  std::string error;
+  if (!ValidateAndStoreOptions(error)) {
+    KyShowMessage(UTF8ToWide(error) + u"\n" + ToolText("KYS_Msg_Youmustfixthisproblembeforeyoucancontinue:1") +
+                      ToolText("KYS_Msg_Youmustfixthisproblembeforeyoucancontinue:2"),
+                  false);
+    event->ignore();
+    return;
+  }
+  while (autoPlots_.Count() > 0) delete autoPlots_.Items(autoPlots_.Count() - 1);
+  TRootDialogNonKyForm::closeEvent(event);
+}
+
+TfrmQVCurves* ShowQVCurvesForm(TPowerSystem& ps) {
+  static QPointer<TfrmQVCurves> window;
+  if (window && &window->Case() != &ps) delete window.data();
+  if (!window) {
+    window = new TfrmQVCurves(PVQVMainWindow(), ps);
+    window->setAttribute(Qt::WA_DeleteOnClose, true);
+  }
+  window->show();
+  window->raise();
+  return window.data();
+}
+
+}  // namespace ky
