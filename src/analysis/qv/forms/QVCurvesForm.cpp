@@ -52,16 +52,6 @@ QPlainTextEdit* Memo(const QString& text, QWidget* parent) {
   return memo;
 }
 
-// The Q measure of each plot mode.
-std::pair<std::uint16_t, int> PlotQuantity(int mode) {
-  switch (mode) {
-    case 1: return {1145, 0};
-    case 2: return {1145, 1};
-    case 3: return {2962, 0};
-    default: return {15, 0};
-  }
-}
-
 float CurveQ(const TQVResultListContainer& curve, int i, std::uint16_t field, int location) {
   if (field == 1145) return location == 1 ? curve.PointQtotRes(i) : curve.PointQtot(i);
   if (field == 2962) return curve.PointQsyncRes(i);
@@ -387,7 +377,7 @@ bool TfrmQVCurves::SetOptionsCommand() {
 }
 
 void TfrmQVCurves::RestoreDefaults() {
-  TQVOptions().initFieldsFromFactory();
+  TQVOptions::ClassInfo().initFieldsFromFactory();
   LoadControlsFromOptions();
 }
 
