@@ -24,6 +24,7 @@
 #include "analysis/pv/forms/PVQVFormsInstall.h"
 #include "analysis/pv/forms/PVQVMonitoringForm.h"
 #include "analysis/qv/QVResults.h"
+#include "analysis/qv/forms/QVResultsGrid.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/IntegerRangeList.h"
@@ -50,12 +51,6 @@ QPlainTextEdit* Memo(const QString& text, QWidget* parent) {
   auto* memo = new QPlainTextEdit(text, parent);
   memo->setReadOnly(true);
   return memo;
-}
-
-float CurveQ(const TQVResultListContainer& curve, int i, std::uint16_t field, int location) {
-  if (field == 1145) return location == 1 ? curve.PointQtotRes(i) : curve.PointQtot(i);
-  if (field == 2962) return curve.PointQsyncRes(i);
-  return curve.PointQsync(i);
 }
 
 }  // namespace
@@ -117,7 +112,9 @@ TfrmQVCurves::TfrmQVCurves(QWidget* owner, TPowerSystem& ps) : TRootDialogNonKyF
 
 TfrmQVCurves::~TfrmQVCurves() {
   if (running_) StopQVRun();
+  // The views go before the grids they show.
   delete busView_;
+  delete resultsView_;
 }
 
 QWidget* TfrmQVCurves::BuildBusesPage() {
@@ -257,6 +254,8 @@ QWidget* TfrmQVCurves::BuildOptionsPage() {
   const auto plotChoice = [this] {
     if (!HasQVResults(ps_)) return;
     TQVOptions::setQVPlotQAsQSync(PlotQMode());
+    const auto [field, location] = QVPlotQuantityOfMode(PlotQMode());
+    resultsGrid_->SetPlotQuantity(field, location);
     RefreshResults();
   };
   connect(qSync_, &QRadioButton::toggled, this, plotChoice);
@@ -282,6 +281,13 @@ QWidget* TfrmQVCurves::BuildResultsPage() {
   status_->setWordWrap(true);
   layout->addWidget(status_);
   auto* sub = new QTabWidget(page);
+  auto* listing = new QWidget;
+  auto* listingLayout = new QVBoxLayout(listing);
+  resultsGrid_ = std::make_unique<TQVResultsStringGrid>(&ps_, 15, 0);
+  resultsGrid_->AfterConstruction();
+  resultsView_ = new TKyStringGridView(*resultsGrid_, listing);
+  listingLayout->addWidget(resultsView_);
+  sub->addTab(listing, "Listing");
   auto* plots = new QWidget;
   auto* plotsLayout = new QVBoxLayout(plots);
   plot_ = new TfrmPVQVDataPlot(6, nullptr, plots);
@@ -326,6 +332,7 @@ void TfrmQVCurves::LoadControlsFromOptions() {
     if (const TLimitSet* set = ps_.GetLimitSetByIndex(i)) limitGroup_->addItem(Q(set->GetName()));
   limitGroup_->setCurrentIndex(limitGroup_->findText(Q(e.LimitGroup)));
   autoID_->setChecked(e.AutoID);
+  resultsGrid_->SetIndividualFilesDir(QVIndividualFilesDir());
   countV_->setValue(e.AutoIDBusV);
   countDVDQ_->setValue(e.AutoIDdVdQ);
   UpdateEnabling();
@@ -460,20 +467,27 @@ bool TfrmQVCurves::AskContinueUnsolved(const std::string& question) {
 
 void TfrmQVCurves::ShowError(const std::string& text) { KyShowMessage(UTF8ToWide(text), false); }
 
+std::pair<std::uint16_t, int> QVPlotQuantityOfMode(int mode) {
+  switch (mode) {
+    case 1: return {1145, 0};
+    case 2: return {1145, 1};
+    case 3: return {2962, 0};
+    default: return {15, 0};
+  }
+}
+
 void TfrmQVCurves::RefreshResults() {
   busGrid_->RefreshDisplay();
+  resultsGrid_->RefreshDisplay();
   plot_->SetResultSet(QVResultSet());
 }
 
 void TfrmQVCurves::PlotCurve(const TQVResultListContainer& curve, std::uint16_t field, int location) {
-  auto* info = new TKySeriesPlotterInfo(curve.Description(2), false, -1, &autoPlots_,
-                                        WideToUTF8(FieldTypeCaption(field)), "V (pu)");
-  TKyPlotSeries* series = info->AddSeries(std::make_unique<TKyPlotSeries>(curve.whoAmI(), "V", "Q", 0));
-  for (int i = 0; i < curve.PointCount(); ++i) series->Append({curve.PointV(i), CurveQ(curve, i, field, location)});
-  info->CreateChartSeriesAll();
-  info->FillChartSeries(1);
-  new TKySingle2D2AxisPlotForm(this, info);
-  info->ShowPlot(1, false);
+  std::string error;
+  // The engine hands the finished curve; its points are still in memory.
+  if (TfrmQVPlot* window =
+          PlotQVCurve(const_cast<TQVResultListContainer&>(curve), field, location, {}, this, &autoPlots_, error))
+    window->Info()->ShowPlot(1, false);
 }
 
 void TfrmQVCurves::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "analysis/pv/forms/QVOptionEntries.h"
 #include "analysis/qv/QVEngine.h"
@@ -27,6 +28,10 @@ namespace ky {
 class TfrmPVQVDataPlot;
 class TfrmPVQVMonitoring;
 class TKyStringGridView;
+class TQVResultsStringGrid;
+
+// The plotted quantity of a plot-Q mode: (15,0), (1145,0), (1145,1), (2962,0) for 0 to 3.
+std::pair<std::uint16_t, int> QVPlotQuantityOfMode(int mode);
 
 // The buses of a QV run: the case's selected buses.
 class TKyQVBusStringGrid : public TKyStringGridPS {
@@ -87,6 +92,7 @@ class TfrmQVCurves : public TRootDialogNonKyForm, public TQVDisplay {
   QLabel* Status() const { return status_; }
   TKyQVBusStringGrid* BusGrid() const { return busGrid_.get(); }
   TfrmPVQVDataPlot* DataPlot() const { return plot_; }
+  TQVResultsStringGrid* ResultsGrid() const { return resultsGrid_.get(); }
   TfrmPVQVMonitoring* Monitoring() const { return monitoring_; }
   int AutoPlotCount() const { return autoPlots_.Count(); }
 
@@ -130,6 +136,8 @@ class TfrmQVCurves : public TRootDialogNonKyForm, public TQVDisplay {
   QPushButton* close_ = nullptr;
   TfrmPVQVMonitoring* monitoring_ = nullptr;
   TfrmPVQVDataPlot* plot_ = nullptr;
+  std::unique_ptr<TQVResultsStringGrid> resultsGrid_;
+  TKyStringGridView* resultsView_ = nullptr;
   TKySeriesPlotterInfoList autoPlots_;
 };
 

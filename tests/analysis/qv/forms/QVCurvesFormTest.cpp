@@ -11,10 +11,20 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QAbstractAxis>
+#include <QChart>
+#include <QLineSeries>
+#include <QPointer>
+
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "analysis/qv/QVTestCases.h"
+#include "analysis/qv/forms/QVResultsGrid.h"
+#include "grids/KyStringGridCust.h"
+#include "objects/KyObjectText.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
 
@@ -133,6 +143,49 @@ TEST_F(QVCurvesFormTest, ARunFillsThePlotsAndItsButtonStopsIt) {
   EXPECT_FALSE(IsQVRunning());
   EXPECT_LT(QVSolveCount(), fullRun);
   EXPECT_FALSE(c_.Bus2->GetSelected() == false);  // the user's selection is kept
+}
+
+TEST_F(QVCurvesFormTest, TheListingPlotsAndSavesTheCurves) {
+  TQVOptions::setqvPlot(true);
+  TfrmQVCurves form(nullptr, c_.ps);
+  c_.Bus2->SetSelected(true);
+  form.RunButton()->click();
+  EXPECT_EQ(form.AutoPlotCount(), 1);  // the base case's curve is drawn as it is computed
+  TQVResultsStringGrid& grid = *form.ResultsGrid();
+  ASSERT_EQ(grid.RecordCount(), 1);
+  EXPECT_EQ(TrimCopy(grid.GetCellText(1, grid.Layout()->IndexOfFieldType(1))), "2");
+
+  grid.SetCurrentCell(1, 1);
+  QPointer<QWidget> window = grid.PlotCurrentCurve();
+  ASSERT_FALSE(window.isNull());
+  auto* plot = static_cast<TfrmQVPlot*>(window.data());
+  ASSERT_NE(plot->ZeroLine(), nullptr);
+  EXPECT_EQ(plot->ZeroLine()->count(), 2);
+  EXPECT_EQ(plot->ZeroLine()->at(0).y(), 0.0);
+  EXPECT_EQ(plot->GetChart()->axes(Qt::Vertical).front()->titleText(), QString("Q_sync (Mvar)"));
+  delete window.data();
+
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("ky_qv_text_" + std::to_string(::getpid()) + ".txt");
+  ASSERT_TRUE(grid.SaveCurvesText(file.string()));
+  std::ifstream in(file);
+  std::string description, header;
+  std::getline(in, description);
+  std::getline(in, header);
+  EXPECT_EQ(header.substr(0, 14), "V(PU), Q(MVR),");
+  std::filesystem::remove(file);
+
+  struct TRow {
+    int Mode;
+    std::uint16_t Field;
+    int Location;
+    const char* Title;
+  };
+  for (const TRow& r : {TRow{0, 15, 0, "Q_sync (Mvar)"}, TRow{1, 1145, 0, "Q_inj (Mvar)"},
+                        TRow{2, 1145, 1, "Q_inj_res (Mvar)"}, TRow{3, 2962, 0, "Q_sync_res (Mvar)"}}) {
+    EXPECT_EQ(QVPlotQuantityOfMode(r.Mode), std::make_pair(r.Field, r.Location));
+    EXPECT_EQ(QVPlotAxisTitle(r.Field, r.Location), r.Title);
+  }
 }
 
 TEST_F(QVCurvesFormTest, ClosingWaitsForValidOptions) {

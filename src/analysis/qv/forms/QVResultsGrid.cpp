@@ -1,0 +1,188 @@
+// The QV results grid and the QV curve plot window (see QVResultsGrid.h).
+#include "analysis/qv/forms/QVResultsGrid.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QFileDialog>
+#include <QLineSeries>
+#include <QPen>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include "analysis/pv/forms/PVCurveForm.h"
+#include "analysis/qv/QVResultFiles.h"
+#include "analysis/qv/QVResults.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/CaptionPlaceholders.h"
+#include "grids/KyStringGridCust.h"
+#include "network/ElementFieldRow.h"
+#include "network/NamedElementClass.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kPlotCurve = "KYS_PMI_PlotQVCurve";
+constexpr const char* kText = "KYS_PMI_Text";
+
+std::vector<std::uint16_t> RowFields() {
+  return {qvfield::BusNum, qvfield::BusName, qvfield::CaseName, qvfield::VQ0,     qvfield::Q0,
+          qvfield::Vmax,   qvfield::QVmax,   qvfield::VQmin,    qvfield::Qmin,    qvfield::Vmin,
+          qvfield::QVmin,  qvfield::QinjVmax, qvfield::Qinj0,   qvfield::Qinjmin, qvfield::QinjVmin};
+}
+
+}  // namespace
+
+const TKyObjectClass& TQVCurveRecord::StaticClass() {
+  static const TNamedObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TQVCurveRecord";
+        for (std::uint16_t f : RowFields()) spec.Fields.push_back(ElementFieldRow(f, 0));
+        return spec;
+      }(),
+      "QVCurveRow", u"QV Curve", u"QV");
+  return cls;
+}
+
+const TKyObjectClass& TQVCurveRecord::Class() const { return StaticClass(); }
+
+std::string TQVCurveRecord::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                           std::uint8_t decimals, int reserved) const {
+  if (!curve_ || fieldType == 0) return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+  return curve_->FieldText(fieldType, location, width, decimals);
+}
+
+// ---- The grid ----
+
+TQVResultsStringGrid::TQVResultsStringGrid(TPowerSystem* ps, std::uint16_t plotField, int plotLocation)
+    : TKyStringGridPS(75, nullptr, &TQVCurveRecord::StaticClass(), ps), plotField_(plotField), plotLocation_(plotLocation) {}
+
+void TQVResultsStringGrid::SetPlotQuantity(std::uint16_t field, int location) {
+  plotField_ = field;
+  plotLocation_ = location;
+}
+
+void TQVResultsStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  layout.AddColumn(0, 0, false, 40, 0, 0);
+  for (std::uint16_t f : RowFields()) layout.AddColumn(f, 0, false, f == qvfield::CaseName ? 150 : 75, 4, 8);
+}
+
+std::vector<TKyObject*> TQVResultsStringGrid::SourceRecords() {
+  rows_.clear();
+  std::vector<TKyObject*> records;
+  if (TPowerSystem* ps = GetPowerSystem())
+    for (TQVResultListContainer* curve : CaseQVCurves(*ps)) {
+      rows_.push_back(std::make_unique<TQVCurveRecord>(curve));
+      records.push_back(rows_.back().get());
+    }
+  return records;
+}
+
+void TQVResultsStringGrid::SetLocalMenuOptions() {
+  TKyStringGridPS::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_ShowDialog"}, false);
+  if (!MenuItem(kPlotCurve))
+    AddLocalMenuTopItem(kPlotCurve, GetPmiText("QVResultsStringGrid", kPlotCurve), [this] { PlotCurrentCurve(); });
+  if (!MenuItem(kText))
+    AddLocalMenuTopItem(kText, GetPmiText("QVResultsStringGrid", kText), [this] {
+      const QString file = QFileDialog::getSaveFileName(nullptr, "Save QV curves to file ...", QString(),
+                                                        "Text Files (*.txt)");
+      if (!file.isEmpty()) SaveCurvesText(file.toStdString());
+    });
+}
+
+void TQVResultsStringGrid::UpdateExtraMenuItems() {
+  if (TKyMenuItem* item = MenuItem(kPlotCurve)) item->Enabled = CurrentCurve() != nullptr;
+  if (TKyMenuItem* item = MenuItem(kText)) item->Enabled = RecordCount() > 0;
+}
+
+TQVResultListContainer* TQVResultsStringGrid::CurrentCurve() const {
+  const TKyObject* record = GetRecord(CurrentRow());
+  return record ? static_cast<const TQVCurveRecord*>(record)->Curve() : nullptr;
+}
+
+QWidget* TQVResultsStringGrid::PlotCurrentCurve() {
+  TQVResultListContainer* curve = CurrentCurve();
+  if (!curve) return nullptr;
+  std::string error;
+  TfrmQVPlot* window = PlotQVCurve(*curve, plotField_, plotLocation_, dir_, nullptr, nullptr, error);
+  if (!window) {
+    KyShowMessage(UTF8ToWide(error), false);
+    return nullptr;
+  }
+  window->setAttribute(Qt::WA_DeleteOnClose, true);
+  window->Info()->ShowPlot(1, false);
+  return window;
+}
+
+bool TQVResultsStringGrid::SaveCurvesText(const std::string& fileName) {
+  std::vector<const TQVResultListContainer*> curves;
+  for (int row = 1; row <= RecordCount(); ++row)
+    if (const TKyObject* record = GetRecord(row)) curves.push_back(static_cast<const TQVCurveRecord*>(record)->Curve());
+  std::string error;
+  if (!WriteQVCurvesText(curves, fileName, error)) {
+    KyShowMessage(GetMsgText("QVResultsStringGrid", "KYS_Msg_Anerroroccurredwhiletryingtosavethedata"), false);
+    return false;
+  }
+  OpenInEditor(fileName);
+  return true;
+}
+
+// ---- The plot window ----
+
+std::string QVPlotAxisTitle(std::uint16_t field, int location) {
+  const std::string unit = KiloOrMega() == 1 ? "kvar" : "Mvar";
+  if (field == qvfield::QSync) return "Q_sync (" + unit + ")";
+  if (field == qvfield::QTot) return (location == 1 ? "Q_inj_res (" : "Q_inj (") + unit + ")";
+  if (field == qvfield::QRes) return "Q_sync_res (" + unit + ")";
+  return "????";
+}
+
+TfrmQVPlot::TfrmQVPlot(QWidget* owner, TKySeriesPlotterInfo* info) : TKyPlotForm(owner, info) {
+  setWindowTitle(info ? QString::fromStdString(info->PlotName()) : QString());
+  chart_ = new QChart;
+  chart_->setBackgroundBrush(Qt::white);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new QChartView(chart_, this));
+}
+
+void TfrmQVPlot::AttachSeries() {
+  AttachChartLines(chart_);
+  QValueAxis* x = ChartAxis(chart_, Qt::AlignBottom);
+  zero_ = new QLineSeries;
+  zero_->setName(QString());
+  zero_->setPen(QPen(Qt::black, 2));
+  zero_->append(x->min(), 0);
+  zero_->append(x->max(), 0);
+  chart_->addSeries(zero_);
+  zero_->attachAxis(x);
+  zero_->attachAxis(ChartAxis(chart_, Qt::AlignLeft));
+}
+
+TfrmQVPlot* PlotQVCurve(TQVResultListContainer& curve, std::uint16_t field, int location, const std::string& directory,
+                        QWidget* owner, TKySeriesPlotterInfoList* list, std::string& errorText) {
+  if (field != qvfield::QSync && field != qvfield::QTot && field != qvfield::QRes) {
+    errorText = "The curve does not hold the field to plot.";
+    return nullptr;
+  }
+  if (curve.PointCount() == 0 && !directory.empty() && !ReadQVIndividualFile(curve, directory, errorText))
+    return nullptr;
+  const std::string title = curve.Description(2);
+  auto* info = new TKySeriesPlotterInfo(title, true, -1, list, QVPlotAxisTitle(field, location), "V (pu)");
+  TKyPlotSeries* series = info->AddSeries(std::make_unique<TKyPlotSeries>(title, "V", "Q", 0));
+  for (int i = 0; i < curve.PointCount(); ++i) {
+    float q = curve.PointQsync(i);
+    if (field == qvfield::QTot) q = location == 1 ? curve.PointQtotRes(i) : curve.PointQtot(i);
+    if (field == qvfield::QRes) q = curve.PointQsyncRes(i);
+    series->Append({curve.PointV(i), q});
+  }
+  info->CreateChartSeriesAll();
+  info->FillChartSeries(1);
+  return new TfrmQVPlot(owner, info);
+}
+
+}  // namespace ky

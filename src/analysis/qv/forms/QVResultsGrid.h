@@ -1,0 +1,89 @@
+// The QV results of the case in a grid (one row per curve: the bus, the scenario and the
+// curve's summary values), and the plot window of one curve: its points against the voltage
+// with the line Q = 0.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/forms/KyPlotForm.h"
+#include "grids/CaseElementGrids.h"
+
+class QLineSeries;
+
+namespace ky {
+
+class TQVResultListContainer;
+
+// A curve as a grid row: its fields are the curve's.
+class TQVCurveRecord : public TKyObject {
+ public:
+  explicit TQVCurveRecord(TQVResultListContainer* curve) : curve_(curve) {}
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  TQVResultListContainer* Curve() const { return curve_; }
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+
+ private:
+  TQVResultListContainer* curve_;
+};
+
+class TQVResultsStringGrid : public TKyStringGridPS {
+ public:
+  explicit TQVResultsStringGrid(TPowerSystem* ps, std::uint16_t plotField = 15, int plotLocation = 0);
+  void SetPlotQuantity(std::uint16_t field, int location);
+  std::uint16_t PlotField() const { return plotField_; }
+  int PlotLocation() const { return plotLocation_; }
+  void SetIndividualFilesDir(const std::string& dir) { dir_ = dir; }
+  const std::string& IndividualFilesDir() const { return dir_; }
+
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  void UpdateExtraMenuItems() override;
+  TQVResultListContainer* CurrentCurve() const;
+  // Plots the current row's curve in a new window (the error in a message box otherwise).
+  QWidget* PlotCurrentCurve();
+  // The text form of every row's curve in row order, written to the file; false with the
+  // error shown.
+  bool SaveCurvesText(const std::string& fileName);
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
+ private:
+  std::uint16_t plotField_;
+  int plotLocation_;
+  std::string dir_;
+  std::vector<std::unique_ptr<TQVCurveRecord>> rows_;
+};
+
+// The axis title of the plotted quantity: "Q_sync (Mvar)", "Q_inj (Mvar)", "Q_inj_res (Mvar)",
+// "Q_sync_res (Mvar)" ("kvar" in kilo units), "????" for another field.
+std::string QVPlotAxisTitle(std::uint16_t field, int location);
+
+// One QV curve's plot window.
+class TfrmQVPlot : public TKyPlotForm {
+  Q_OBJECT
+
+ public:
+  TfrmQVPlot(QWidget* owner, TKySeriesPlotterInfo* info);
+  QChart* GetChart() override { return chart_; }
+  // The curve's line, then the zero line across the voltage range.
+  void AttachSeries() override;
+  QLineSeries* ZeroLine() const { return zero_; }
+
+ private:
+  QChart* chart_;
+  QLineSeries* zero_ = nullptr;
+};
+
+// A new plot window of the curve's points (read back from the individual file in Directory
+// when freed); null with the error text when the curve cannot be plotted.
+TfrmQVPlot* PlotQVCurve(TQVResultListContainer& curve, std::uint16_t field, int location, const std::string& directory,
+                        QWidget* owner, TKySeriesPlotterInfoList* list, std::string& errorText);
+
+}  // namespace ky
