@@ -29,6 +29,7 @@
 #include "analysis/pv/forms/PVQVDataPlot.h"
 #include "analysis/pv/forms/PVQVMonitoringForm.h"
 #include "analysis/pv/forms/PVScenariosGrid.h"
+#include "analysis/pv/forms/TrackLimitsPage.h"
 #include "grids/forms/KyStringGridView.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
@@ -483,6 +484,8 @@ void TfrmPVCurve::BuildResultsPage(QWidget* page) {
   plot_ = new TfrmPVQVDataPlot(5, calc_.GetResults(), plotPage);
   plotLayout->addWidget(plot_);
   sub->addTab(plotPage, "Plot");
+  trackLimits_ = new TPVQVTrackLimitsPage(calc_.GetCase(), true, nullptr);
+  sub->addTab(trackLimits_, "Track Limits");
   layout->addWidget(sub);
 }
 
@@ -855,6 +858,7 @@ void TfrmPVCurve::RunCommand() {
   ApplyEntries(true, false);
   calc_.SetStatus(KyPVSuccess);
   plot_->ClearAll();
+  trackLimits_->TakeFilters(*monitoring_);
   RefreshResults();
   const int status = Run();
   calc_.SetStatus(static_cast<std::uint8_t>(status));
@@ -957,6 +961,7 @@ void TfrmPVCurve::RefreshResults() {
     limitingCases_->setText(Q(Msg("KYS_Cap_FoundLimitingCases:1") + std::to_string(found) +
                               Msg("KYS_Cap_FoundLimitingCases:2")));
   scenarios_->SetResultSet(calc_.GetResults());
+  trackLimits_->RefreshAll();
   RefreshPlot();
   run_->setEnabled(!calc_.IsRunning());
   stop_->setEnabled(calc_.IsRunning());

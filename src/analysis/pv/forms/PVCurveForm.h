@@ -28,6 +28,7 @@ namespace ky {
 class TfrmPVQVDataPlot;
 class TfrmPVQVMonitoring;
 class TKyPVScenariosGrid;
+class TPVQVTrackLimitsPage;
 
 // Opens the file in the desktop's text editor (no shell is involved).
 void OpenInEditor(const std::string& fileName);
@@ -116,6 +117,7 @@ class TfrmPVCurve : public TRootDialogNonKyForm, public TPVDisplay {
   QTabWidget* Pages() const { return pages_; }
   TfrmPVQVDataPlot* DataPlot() const { return plot_; }
   TKyPVScenariosGrid* ScenariosGrid() const { return scenarios_.get(); }
+  TPVQVTrackLimitsPage* TrackLimits() const { return trackLimits_; }
   TfrmPVQVMonitoring* Monitoring() const { return monitoring_; }
 
  protected:
@@ -224,6 +226,7 @@ class TfrmPVCurve : public TRootDialogNonKyForm, public TPVDisplay {
   TfrmPVQVDataPlot* plot_ = nullptr;
   std::unique_ptr<TKyPVScenariosGrid> scenarios_;
   QWidget* scenariosView_ = nullptr;
+  TPVQVTrackLimitsPage* trackLimits_ = nullptr;
 };
 
 }  // namespace ky

@@ -23,6 +23,7 @@
 #include "analysis/pv/forms/PVQVDataPlot.h"
 #include "analysis/pv/forms/PVQVFormsInstall.h"
 #include "analysis/pv/forms/PVQVMonitoringForm.h"
+#include "analysis/pv/forms/TrackLimitsPage.h"
 #include "analysis/qv/QVResults.h"
 #include "analysis/qv/forms/QVResultsGrid.h"
 #include "case/PowerSystem.h"
@@ -293,6 +294,8 @@ QWidget* TfrmQVCurves::BuildResultsPage() {
   plot_ = new TfrmPVQVDataPlot(6, nullptr, plots);
   plotsLayout->addWidget(plot_);
   sub->addTab(plots, "Plots");
+  trackLimits_ = new TPVQVTrackLimitsPage(&ps_, false, nullptr);
+  sub->addTab(trackLimits_, "Track Limits");
   layout->addWidget(sub);
   return page;
 }
@@ -434,6 +437,7 @@ void TfrmQVCurves::RunCommand() {
   }
   FreeQVResultSet();
   plot_->ClearAll();
+  trackLimits_->TakeFilters(*monitoring_);
   // The run lets the window's events through between its steps: the Run button, which reads
   // Stop meanwhile, ends it at the next step.
   SetQVProgressHook([](const TQVProgress&) {
@@ -479,6 +483,7 @@ std::pair<std::uint16_t, int> QVPlotQuantityOfMode(int mode) {
 void TfrmQVCurves::RefreshResults() {
   busGrid_->RefreshDisplay();
   resultsGrid_->RefreshDisplay();
+  trackLimits_->RefreshAll();
   plot_->SetResultSet(QVResultSet());
 }
 

@@ -29,6 +29,7 @@ class TfrmPVQVDataPlot;
 class TfrmPVQVMonitoring;
 class TKyStringGridView;
 class TQVResultsStringGrid;
+class TPVQVTrackLimitsPage;
 
 // The plotted quantity of a plot-Q mode: (15,0), (1145,0), (1145,1), (2962,0) for 0 to 3.
 std::pair<std::uint16_t, int> QVPlotQuantityOfMode(int mode);
@@ -93,6 +94,7 @@ class TfrmQVCurves : public TRootDialogNonKyForm, public TQVDisplay {
   TKyQVBusStringGrid* BusGrid() const { return busGrid_.get(); }
   TfrmPVQVDataPlot* DataPlot() const { return plot_; }
   TQVResultsStringGrid* ResultsGrid() const { return resultsGrid_.get(); }
+  TPVQVTrackLimitsPage* TrackLimits() const { return trackLimits_; }
   TfrmPVQVMonitoring* Monitoring() const { return monitoring_; }
   int AutoPlotCount() const { return autoPlots_.Count(); }
 
@@ -139,6 +141,7 @@ class TfrmQVCurves : public TRootDialogNonKyForm, public TQVDisplay {
   std::unique_ptr<TQVResultsStringGrid> resultsGrid_;
   TKyStringGridView* resultsView_ = nullptr;
   TKySeriesPlotterInfoList autoPlots_;
+  TPVQVTrackLimitsPage* trackLimits_ = nullptr;
 };
 
 // Opens the QV tool window of the case (owned by the main window given to InstallPVQVForms).

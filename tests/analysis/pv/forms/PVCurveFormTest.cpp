@@ -23,6 +23,11 @@
 #include "analysis/pv/PVTestCases.h"
 #include "analysis/pv/forms/PVQVFormsInstall.h"
 #include "analysis/pv/forms/PVQVSmallDialogs.h"
+#include "analysis/pv/forms/PVQVMonitoringForm.h"
+#include "analysis/pv/forms/TrackLimitsPage.h"
+#include "grids/KyStringGridCust.h"
+#include "network/LimitTrack.h"
+#include "objects/KyObjectText.h"
 #include "case/CTGSet.h"
 #include "case/contingency/CTGRecords.h"
 #include "support/TestMessageSinks.h"
@@ -251,6 +256,22 @@ TEST_F(PVCurveFormTest, ARunShowsItsLimitingCasesAndTheReportOpens) {
   EXPECT_EQ(title, "RESULTS FOR PV STUDY \"STUDY\"\r");
   std::filesystem::remove(file);
   std::filesystem::current_path(cwd);
+}
+
+TEST_F(PVCurveFormTest, TrackedGeneratorsShowTheirStateAtEveryLevel) {
+  TfrmPVCurve form(nullptr, calc_);
+  form.Monitoring()->TrackBox(0)->setChecked(true);
+  form.RunButton()->click();
+  TKyTrackLimitsGrid& gens = *form.TrackLimits()->Grid(KyTrackGridGens);
+  ASSERT_EQ(gens.RecordCount(), 1);
+  const int levels = static_cast<int>(PVRunParameters().size());
+  ASSERT_GT(levels, 1);
+  EXPECT_EQ(gens.Layout()->ColumnCount(), 3 + levels);
+  EXPECT_EQ(TrimCopy(gens.GetCellText(1, 3)), "Within Range");
+  // The slack unit never reaches a var limit here: it goes when only changes are shown.
+  form.TrackLimits()->OnlyChanging()->setChecked(true);
+  EXPECT_EQ(gens.RecordCount(), 0);
+  EXPECT_EQ(form.TrackLimits()->Grid(KyTrackGridLines)->RecordCount(), 0);
 }
 
 TEST_F(PVCurveFormTest, TheStudiesDialogMakesTheStudyUnderTheNameGiven) {
