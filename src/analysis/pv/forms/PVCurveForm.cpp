@@ -22,10 +22,17 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <system_error>
 
+#include "analysis/pv/PVResultFiles.h"
 #include "analysis/pv/PVStatus.h"
+#include "analysis/pv/forms/PVQVSmallDialogs.h"
+#include "analysis/pv/forms/ToolSettingsWriter.h"
+#include "files/AuxFileLoader.h"
+#include "files/CustomAuxFileData.h"
+#include "ui/LogSink.h"
 #include "analysis/pv/forms/PVQVDataPlot.h"
 #include "analysis/pv/forms/PVQVMonitoringForm.h"
 #include "analysis/pv/forms/PVScenariosGrid.h"
@@ -515,6 +522,8 @@ void TfrmPVCurve::BuildOtherActions() {
     plot_->ClearAll();
     RefreshResults();
   });
+  connect(otherActions_->addAction("Save Auxiliary ..."), &QAction::triggered, this, [this] { SaveSettings(); });
+  connect(otherActions_->addAction("Load  Auxiliary ..."), &QAction::triggered, this, [this] { LoadSettings(); });
   launchQV_ = otherActions_->addAction("Launch QV curve tool ...");
   connect(launchQV_, &QAction::triggered, this, [this] { LaunchQV(); });
   connect(otherActions_->addAction("Run QV tool"), &QAction::triggered, this, [this] { LaunchQV(); });
@@ -922,6 +931,86 @@ std::string TfrmPVCurve::ViewDetailedResults() {
   }
   OpenInEditor(file);
   return file;
+}
+
+// ---- Settings files ----
+
+void TfrmPVCurve::SaveSettings() {
+  const int status = ApplyEntries(false, false);
+  if (status != KyPVSuccess) {
+    KyShowMessage(UTF8ToWide(PVCStatusText(status)), false);
+    return;
+  }
+  QFileDialog dialog(this);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("aux");
+  dialog.setNameFilter("Auxiliary Files (*.aux)");
+  // An existing file is asked about when it is opened (overwrite, append or cancel).
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  TfrmPVCurveToolSettingsConfirm confirm(this);
+  confirm.SaveResults()->setChecked(calc_.GetResults() != nullptr);
+  confirm.SaveResults()->setEnabled(calc_.GetResults() != nullptr);
+  confirm.SaveContingencies()->setChecked(true);
+  confirm.SaveSolutionOptions()->setChecked(true);
+  if (confirm.exec() != QDialog::Accepted) return;
+  TToolSettingsChoices choices;
+  choices.Contingencies = confirm.SaveContingencies()->isChecked();
+  choices.SolutionOptions = confirm.SaveSolutionOptions()->isChecked();
+  choices.Interfaces = confirm.SaveInterfaces()->isChecked();
+  choices.InjectionGroups = confirm.SaveInjectionGroups()->isChecked();
+  choices.Options = confirm.SaveOptions()->isChecked();
+  choices.Results = confirm.SaveResults()->isChecked();
+  choices.KeyStyle = confirm.KeyStyle();
+  SaveSettingsTo(dialog.selectedFiles().front().toStdString(), choices);
+}
+
+bool TfrmPVCurve::SaveSettingsTo(const std::string& fileName, const TToolSettingsChoices& choices) {
+  const int status = ApplyEntries(false, false);
+  if (status != KyPVSuccess) {
+    KyShowMessage(UTF8ToWide(PVCStatusText(status)), false);
+    return false;
+  }
+  std::ofstream out;
+  std::string error;
+  if (!TCustomAuxFileData::OpenAuxFileForOutput(out, fileName, error)) {
+    if (!error.empty()) ShowStatus(error);
+    return false;
+  }
+  std::vector<std::string> results;
+  if (choices.Results && calc_.GetResults()) results = WritePVAuxResults(*calc_.GetResults(), ',');
+  const bool ok = WriteToolSettings(out, *calc_.GetCase(), "PVCurve_Options",
+                                    "THE FOLLOWING ARE THE PV CURVE TOOL OPTIONS", choices, results, error);
+  out.close();
+  if (!ok)
+    ShowStatus(Msg("KYS_Msg_ThefollowingerroroccurredTheQVcurveoptionswerenots:1") + "\n\n" + error + "\n\n" +
+               Msg("KYS_Msg_ThefollowingerroroccurredTheQVcurveoptionswerenots:2"));
+  return ok;
+}
+
+void TfrmPVCurve::LoadSettings() {
+  const QString name =
+      QFileDialog::getOpenFileName(this, QString(), QString(), "Auxiliary Files (*.aux)");
+  if (!name.isEmpty()) LoadSettingsFrom(name.toStdString());
+}
+
+bool TfrmPVCurve::LoadSettingsFrom(const std::string& fileName) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::path(fileName), ec)) {
+    KyShowMessage(GetMsgText("PVCurveTool", "KYS_Msg_TheFileYouSpecifiedDoesNotExist"), false);
+    return false;
+  }
+  TKyGenericDataModel* model = calc_.GetCase();
+  std::string error;
+  const bool ok = LoadAuxFile(fileName, model, KyAuxFileKindAux, GetKyLogSink(), error);
+  if (!ok) ShowStatus(error);
+  ReloadGroups();
+  LoadOptions();
+  if (capped_->isChecked()) baseToCompletion_->setChecked(false);
+  plot_->ClearAll();
+  RefreshPlot();
+  RefreshResults();
+  return ok;
 }
 
 // ---- Display ----

@@ -28,6 +28,7 @@ namespace ky {
 class TfrmPVQVDataPlot;
 class TfrmPVQVMonitoring;
 class TKyPVScenariosGrid;
+struct TToolSettingsChoices;
 class TPVQVTrackLimitsPage;
 
 // Opens the file in the desktop's text editor (no shell is involved).
@@ -72,6 +73,11 @@ class TfrmPVCurve : public TRootDialogNonKyForm, public TPVDisplay {
   // 1 I): the constant-impedance share follows.
   void CompositionEdited(int side, int quantity, int which);
   bool OptionsApplied() const { return optionsApplied_; }
+  // Applies the entries, then writes the chosen parts of the tool's settings to the file (an
+  // existing file is asked about); false with the error in the status line.
+  bool SaveSettingsTo(const std::string& fileName, const TToolSettingsChoices& choices);
+  // Loads an auxiliary file into the case and shows its options.
+  bool LoadSettingsFrom(const std::string& fileName);
 
   // ---- TPVDisplay ----
   void ShowStatus(const std::string& text) override;

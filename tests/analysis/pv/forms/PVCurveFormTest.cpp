@@ -15,6 +15,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -25,8 +27,10 @@
 #include "analysis/pv/forms/PVQVSmallDialogs.h"
 #include "analysis/pv/forms/PVQVMonitoringForm.h"
 #include "analysis/pv/forms/TrackLimitsPage.h"
+#include "analysis/pv/forms/ToolSettingsWriter.h"
 #include "grids/KyStringGridCust.h"
 #include "network/LimitTrack.h"
+#include "options/ApplicationOptions.h"
 #include "objects/KyObjectText.h"
 #include "case/CTGSet.h"
 #include "case/contingency/CTGRecords.h"
@@ -43,6 +47,7 @@ class PVCurveFormTest : public ky::testing::FormsTest {
   void SetUp() override {
     FormsTest::SetUp();
     savedLog_ = SetKyLogSink(&quiet_);
+    RegisterAllOptionClasses();
     RegisterContingencyEngine();
     pv_test_cases::PlainSolutionOptions();
     ASSERT_TRUE(pv_test_cases::Solve(c_.ps));
@@ -272,6 +277,53 @@ TEST_F(PVCurveFormTest, TrackedGeneratorsShowTheirStateAtEveryLevel) {
   form.TrackLimits()->OnlyChanging()->setChecked(true);
   EXPECT_EQ(gens.RecordCount(), 0);
   EXPECT_EQ(form.TrackLimits()->Grid(KyTrackGridLines)->RecordCount(), 0);
+}
+
+// A user who answers the overwrite, append or cancel question with Cancel.
+class TCancellingSink : public test::TQueuedAnswerSink {
+ public:
+  std::optional<int> ThreeOptionDlg(const TKyThreeOptionRequest&) override {
+    ++asked;
+    return 2;
+  }
+  int asked = 0;
+};
+
+TEST_F(PVCurveFormTest, TheSettingsGoToAnAuxiliaryFileAndComeBack) {
+  TfrmPVCurve form(nullptr, calc_);
+  form.RunButton()->click();
+  form.IniStep()->setText("7");
+  const std::filesystem::path file = Temp("settings.aux");
+  std::filesystem::remove(file);
+  TToolSettingsChoices choices;
+  choices.Contingencies = false;
+  choices.SolutionOptions = false;
+  ASSERT_TRUE(form.SaveSettingsTo(file.string(), choices)) << form.StatusLine()->text().toStdString();
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("PVCurve_Options"), std::string::npos);
+  EXPECT_NE(text.str().find("KyPVResultListContainer"), std::string::npos);
+  EXPECT_EQ(text.str().find("Tes_Solution_Options"), std::string::npos);
+
+  // An existing file is not replaced when the user cancels.
+  TCancellingSink cancel;
+  SetKyMessageSink(&cancel);
+  EXPECT_FALSE(form.SaveSettingsTo(file.string(), choices));
+  EXPECT_EQ(cancel.asked, 1);
+  std::ifstream again(file);
+  std::stringstream kept;
+  kept << again.rdbuf();
+  EXPECT_EQ(kept.str(), text.str());
+  SetKyMessageSink(&sink_);
+
+  std::string m;
+  TPVOptions::setPVCIniStep(0.5, m);
+  ASSERT_TRUE(form.LoadSettingsFrom(file.string()));
+  EXPECT_FLOAT_EQ(TPVOptions::getPVCIniStep() * GetSBase(), 7.0F);
+  EXPECT_EQ(form.IniStep()->text().toDouble(), 7.0);
+  EXPECT_FALSE(form.LoadSettingsFrom(Temp("missing.aux").string()));
+  std::filesystem::remove(file);
 }
 
 TEST_F(PVCurveFormTest, TheStudiesDialogMakesTheStudyUnderTheNameGiven) {
