@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -20,11 +21,20 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <fstream>
+#include <vector>
+
 #include "analysis/pv/forms/PVQVDataPlot.h"
 #include "analysis/pv/forms/PVQVFormsInstall.h"
 #include "analysis/pv/forms/PVQVMonitoringForm.h"
 #include "analysis/pv/forms/TrackLimitsPage.h"
+#include "analysis/pv/PVResultFiles.h"
+#include "analysis/pv/forms/PVQVSmallDialogs.h"
+#include "analysis/pv/forms/ToolSettingsWriter.h"
+#include "analysis/qv/QVResultFiles.h"
 #include "analysis/qv/QVResults.h"
+#include "files/AuxFileLoader.h"
+#include "files/CustomAuxFileData.h"
 #include "analysis/qv/forms/QVResultsGrid.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
@@ -93,10 +103,21 @@ TfrmQVCurves::TfrmQVCurves(QWidget* owner, TPowerSystem& ps) : TRootDialogNonKyF
   bottom->addStretch();
   for (QPushButton* b : {saveButton, loadButton, close_}) bottom->addWidget(b);
   layout->addLayout(bottom);
-  // Saving and loading the tool's settings go through the auxiliary files of the QV tool,
-  // which the program does not write yet; the buttons stay off.
-  saveButton->setEnabled(false);
-  loadButton->setEnabled(false);
+  connect(saveButton, &QPushButton::clicked, this, [this] { SaveCommand(); });
+  auto* loadMenu = new QMenu(this);
+  for (int mode = 0; mode < 3; ++mode) {
+    const char* names[3] = {"All content", "Settings only", "Results only"};
+    connect(loadMenu->addAction(names[mode]), &QAction::triggered, this, [this, mode] {
+      QFileDialog dialog(this, "Auxiliary Files");
+      dialog.setDefaultSuffix("aux");
+      dialog.setNameFilters({"Text Files (*.txt)", "Korvantine Auxiliary Files (*.aux)"});
+      dialog.selectNameFilter("Korvantine Auxiliary Files (*.aux)");
+      if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        LoadFrom(dialog.selectedFiles().front().toStdString(), mode);
+    });
+  }
+  connect(loadButton, &QPushButton::clicked, this,
+          [loadMenu, loadButton] { loadMenu->popup(loadButton->mapToGlobal(QPoint(10, loadButton->height()))); });
   connect(run_, &QPushButton::clicked, this, [this] { RunCommand(); });
   connect(close_, &QPushButton::clicked, this, [this] { close(); });
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
@@ -449,6 +470,96 @@ void TfrmQVCurves::RunCommand() {
   RunStateChanged(false);
   if (!error.empty()) ShowError(error);
   RefreshResults();
+}
+
+// ---- Settings and results files ----
+
+void TfrmQVCurves::SaveCommand() {
+  QFileDialog dialog(this);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix("aux");
+  dialog.setNameFilters({"Auxiliary files (*.aux)", "Text files (*.txt)"});
+  // An existing file is asked about when it is opened (overwrite, append or cancel).
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const std::string file = dialog.selectedFiles().front().toStdString();
+  TfrmQVCurveToolSettingsConfirm confirm(this);
+  confirm.SaveContingencies()->setChecked(true);
+  confirm.SaveSolutionOptions()->setChecked(true);
+  confirm.SaveResults()->setChecked(HasQVResults(ps_));
+  confirm.SaveResults()->setEnabled(HasQVResults(ps_));
+  std::string error;
+  if (!ValidateAndStoreOptions(error)) {
+    KyShowMessage(UTF8ToWide(error) + u"\n" + Wide("KYS_Msg_Theoptionswillnotbesavedtodisk"), false);
+    confirm.SaveOptions()->setChecked(false);
+    confirm.SaveOptions()->setEnabled(false);
+  }
+  if (confirm.exec() != QDialog::Accepted) return;
+  TToolSettingsChoices choices;
+  choices.Contingencies = confirm.SaveContingencies()->isChecked();
+  choices.SolutionOptions = confirm.SaveSolutionOptions()->isChecked();
+  choices.Interfaces = confirm.SaveInterfaces()->isChecked();
+  choices.InjectionGroups = confirm.SaveInjectionGroups()->isChecked();
+  choices.Options = confirm.SaveOptions()->isChecked();
+  choices.Results = confirm.SaveResults()->isChecked();
+  choices.KeyStyle = confirm.KeyStyle();
+  SaveTo(file, choices);
+}
+
+bool TfrmQVCurves::SaveTo(const std::string& fileName, const TToolSettingsChoices& choices) {
+  std::ofstream out;
+  std::string error;
+  if (!TCustomAuxFileData::OpenAuxFileForOutput(out, fileName, error)) {
+    if (!error.empty()) ShowError(error);
+    return false;
+  }
+  std::vector<std::string> results;
+  if (choices.Results) {
+    results = WriteQVCurvesAux(CaseQVCurves(ps_), ',', QVIndividualFilesDir());
+    if (const TKyQVResultListContainerSet* set = QVResultSet()) {
+      const std::vector<std::string> mirror = WritePVAuxResults(*set, ',');
+      results.insert(results.end(), mirror.begin(), mirror.end());
+    }
+  }
+  const bool ok = WriteToolSettings(out, ps_, "QVCurve_Options", "THE FOLLOWING ARE THE QV CURVE TOOL OPTIONS",
+                                    choices, results, error);
+  out.close();
+  if (!ok)
+    ShowError(WideToUTF8(Wide("KYS_Msg_ThefollowingerroroccurredTheQVcurveoptionswerenots:1")) + "\n\n" + error +
+              "\n\n" + WideToUTF8(Wide("KYS_Msg_ThefollowingerroroccurredTheQVcurveoptionswerenots:2")) +
+              WideToUTF8(Wide("KYS_Msg_ThefollowingerroroccurredTheQVcurveoptionswerenots:3")));
+  return ok;
+}
+
+bool TfrmQVCurves::LoadFrom(const std::string& fileName, int mode) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) {
+    ShowError(WideToUTF8(Wide("KYS_Msg_ThefollowingerroroccurredwhiletryingtoreadthefileT:1")) +
+              WideToUTF8(Wide("KYS_Msg_ThefollowingerroroccurredwhiletryingtoreadthefileT:2")) + fileName + ":\n\n" +
+              "The file cannot be opened." + "\n\n" +
+              WideToUTF8(Wide("KYS_Msg_ThefollowingerroroccurredwhiletryingtoreadthefileT:3")));
+    return false;
+  }
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  in.close();
+  bool ok = true;
+  if (mode != 2) {
+    for (TBus* bus : ps_.Buses()) bus->SetSelected(false);
+    TKyGenericDataModel* model = &ps_;
+    std::string error;
+    ok = LoadAuxFile(fileName, model, KyAuxFileKindAux, GetKyLogSink(), error);
+    if (!ok) ShowError(error);
+    busGrid_->RefreshDisplay();
+    monitoring_->RefreshActivePage();
+  }
+  if (mode != 1) ReadQVCurvesAux(lines, ps_, GetKyLogSink());
+  LoadControlsFromOptions();
+  if (mode != 1) RefreshResults();
+  return ok;
 }
 
 // ---- Display ----

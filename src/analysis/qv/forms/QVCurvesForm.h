@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "analysis/pv/forms/QVOptionEntries.h"
+#include "analysis/pv/forms/ToolSettingsWriter.h"
 #include "analysis/qv/QVEngine.h"
 #include "foundation/SeriesPlotterInfo.h"
 #include "grids/CaseElementGrids.h"
@@ -64,6 +65,13 @@ class TfrmQVCurves : public TRootDialogNonKyForm, public TQVDisplay {
   // Selects the first bus of the name (blanks around it and case ignored); false when none.
   bool AddBusByName(const std::string& name);
   void SelectSingleBusPerSuperBusCommand();
+  // "Save ...": the file, the parts to save, then SaveTo.
+  void SaveCommand();
+  // Writes the chosen parts (an existing file is asked about); false with the error shown.
+  bool SaveTo(const std::string& fileName, const TToolSettingsChoices& choices);
+  // Mode 0 all content, 1 settings only, 2 results only ("QVCurve" records). Except for results
+  // only every bus is deselected first.
+  bool LoadFrom(const std::string& fileName, int mode);
   // The plotted Q measure of the radio buttons and the reserves box (0 to 3).
   int PlotQMode() const;
 

@@ -23,6 +23,7 @@
 
 #include "analysis/qv/QVTestCases.h"
 #include "analysis/qv/forms/QVResultsGrid.h"
+#include "options/ApplicationOptions.h"
 #include "grids/KyStringGridCust.h"
 #include "objects/KyObjectText.h"
 #include "support/TestMessageSinks.h"
@@ -186,6 +187,38 @@ TEST_F(QVCurvesFormTest, TheListingPlotsAndSavesTheCurves) {
     EXPECT_EQ(QVPlotQuantityOfMode(r.Mode), std::make_pair(r.Field, r.Location));
     EXPECT_EQ(QVPlotAxisTitle(r.Field, r.Location), r.Title);
   }
+}
+
+TEST_F(QVCurvesFormTest, SettingsAndCurvesGoToAFileAndComeBack) {
+  RegisterAllOptionClasses();
+  TfrmQVCurves form(nullptr, c_.ps);
+  c_.Bus2->SetSelected(true);
+  form.RunButton()->click();
+  ASSERT_TRUE(HasQVResults(c_.ps));
+  const int points = CaseQVCurves(c_.ps).front()->PointCount();
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("ky_qv_settings_" + std::to_string(::getpid()) + ".aux");
+  std::filesystem::remove(file);
+  TToolSettingsChoices choices;
+  choices.Contingencies = false;
+  choices.SolutionOptions = false;
+  ASSERT_TRUE(form.SaveTo(file.string(), choices));
+
+  // Results only: the curves come back and the selection stays as it is.
+  ClearQVResults(c_.ps);
+  c_.Bus2->SetSelected(false);
+  ASSERT_TRUE(form.LoadFrom(file.string(), 2));
+  EXPECT_FALSE(c_.Bus2->GetSelected());
+  ASSERT_EQ(CaseQVCurves(c_.ps).size(), 1U);
+  EXPECT_EQ(CaseQVCurves(c_.ps).front()->PointCount(), points);
+
+  // Settings only: the options come back.
+  std::string m;
+  TQVOptions::setqvStepSize(0.05, m);
+  ASSERT_TRUE(form.LoadFrom(file.string(), 1));
+  EXPECT_FLOAT_EQ(TQVOptions::getqvStepSize(), 0.01F);
+  EXPECT_EQ(form.StepEdit()->text(), QString("0.0100"));
+  std::filesystem::remove(file);
 }
 
 TEST_F(QVCurvesFormTest, ClosingWaitsForValidOptions) {
