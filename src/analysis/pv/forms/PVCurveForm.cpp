@@ -510,6 +510,11 @@ void TfrmPVCurve::BuildOtherActions() {
     plot_->ClearAll();
     RefreshResults();
   });
+  connect(otherActions_->addAction("Save critical contingencies"), &QAction::triggered, this, [this] {
+    if (calc_.CriticalContingencies().empty()) return;
+    const QString name = QFileDialog::getSaveFileName(this, QString(), QString(), "Auxiliary files (*.aux)");
+    if (!name.isEmpty()) SaveCriticalContingencies(name.toStdString());
+  });
   connect(otherActions_->addAction("Restore initial state"), &QAction::triggered, this, [this] {
     calc_.RestoreInitialState();
     RefreshResults();
@@ -934,6 +939,13 @@ std::string TfrmPVCurve::ViewDetailedResults() {
 }
 
 // ---- Settings files ----
+
+bool TfrmPVCurve::SaveCriticalContingencies(const std::string& fileName) {
+  std::string error;
+  if (calc_.SaveCriticalContingencies(fileName, error)) return true;
+  ShowStatus(Msg("KYS_Msg_TheCriticalContingenciesCouldNotBeSaved") + " " + error);
+  return false;
+}
 
 void TfrmPVCurve::SaveSettings() {
   const int status = ApplyEntries(false, false);

@@ -76,6 +76,9 @@ class TfrmPVCurve : public TRootDialogNonKyForm, public TPVDisplay {
   // Applies the entries, then writes the chosen parts of the tool's settings to the file (an
   // existing file is asked about); false with the error in the status line.
   bool SaveSettingsTo(const std::string& fileName, const TToolSettingsChoices& choices);
+  // The contingencies of the critical scenarios as contingency records in an auxiliary file;
+  // false with the reason in the status line.
+  bool SaveCriticalContingencies(const std::string& fileName);
   // Loads an auxiliary file into the case and shows its options.
   bool LoadSettingsFrom(const std::string& fileName);
 

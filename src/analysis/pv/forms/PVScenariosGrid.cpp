@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "analysis/pv/PVObjectTypes.h"
 #include "analysis/pv/PVResultFields.h"
 #include "analysis/pv/PVResults.h"
 #include "case/PowerSystem.h"
@@ -12,8 +13,6 @@
 #include "foundation/CaptionLookup.h"
 #include "grids/KyStringGridCust.h"
 #include "grids/forms/KyGridContainerForm.h"
-#include "network/ElementFieldRow.h"
-#include "network/NamedElementClass.h"
 #include "options/SolutionOptions.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
@@ -24,59 +23,20 @@ namespace {
 constexpr const char* kShowViolations = "KYS_PMI_ShowViolations";
 constexpr const char* kRestoreCritical = "KYS_PMI_Restorecriticalstate";
 
+constexpr const char* kInadequate = "KYS_PMI_ShowInadequateVoltages";
+
 TKyPVResultListContainer* ContainerOf(const TKyObject& o) {
-  return static_cast<const TPVScenarioRecord&>(o).Container();
+  const auto* record = dynamic_cast<const TKyPVResultListContainerRecord*>(&o);
+  return record ? &record->Container() : nullptr;
 }
 
 }  // namespace
-
-const TKyObjectClass& TPVScenarioRecord::StaticClass() {
-  static const TNamedObjectClass cls(
-      [] {
-        TKyObjectClassSpec spec;
-        spec.ClassName = "TPVScenarioRecord";
-        for (std::uint16_t f : {907, 910, 911, 912, 913, 914, 915, 916, 917, 918, 919, 929, 930, 931, 1555})
-          spec.Fields.push_back(ElementFieldRow(f, 0));
-        TKyFieldDef plot = ElementFieldRow(928, TKyFieldValueType::Boolean, 0, 0);
-        plot.GetBoolean = [](const TKyObject& o, int) { return ContainerOf(o) && ContainerOf(o)->GetPlot(); };
-        plot.SetBoolean = [](TKyObject& o, int, bool v) {
-          if (ContainerOf(o)) ContainerOf(o)->SetPlot(v);
-        };
-        spec.Fields.push_back(plot);
-        TKyFieldDef critical = ElementFieldRow(909, TKyFieldValueType::Boolean, 0, KyAuthorityNever);
-        critical.GetBoolean = [](const TKyObject& o, int) { return ContainerOf(o) && ContainerOf(o)->IsCritical(); };
-        spec.Fields.push_back(critical);
-        return spec;
-      }(),
-      "PVScenario", u"PV Scenario", u"PV");
-  return cls;
-}
-
-const TKyObjectClass& TPVScenarioRecord::Class() const { return StaticClass(); }
-
-std::string TPVScenarioRecord::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
-                                              std::uint8_t decimals, int reserved) const {
-  if (!container_) return {};
-  if (fieldType == 0) return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
-  return PVResultFieldText(*container_, fieldType, location);
-}
-
-bool TPVScenarioRecord::PutDataText(std::uint16_t fieldType, const std::string& value, const std::string&,
-                                    int location) {
-  return container_ && fieldType == 928 && PutPVResultField(*container_, fieldType, location, value);
-}
-
-bool TPVScenarioRecord::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
-                               std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
-  if (fieldType != 928) return false;
-  return TKyObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
-}
 
 // ---- The scenarios grid ----
 
 TKyPVScenariosGrid::TKyPVScenariosGrid(TPowerSystem* ps, TKyPVResultListContainerSet* set, int role,
                                        int defaultColumnWidth)
-    : TKyStringGridPS(defaultColumnWidth, nullptr, &TPVScenarioRecord::StaticClass(), ps), set_(set), role_(role) {}
+    : TKyStringGridPS(defaultColumnWidth, nullptr, &TKyPVResultListContainerRecord::StaticClass(), ps), set_(set), role_(role) {}
 
 void TKyPVScenariosGrid::SetResultSet(TKyPVResultListContainerSet* set) {
   set_ = set;
@@ -109,13 +69,9 @@ void TKyPVScenariosGrid::SetDefaultData(TKyStringGridCust& layout) {
 }
 
 std::vector<TKyObject*> TKyPVScenariosGrid::SourceRecords() {
-  rows_.clear();
   std::vector<TKyObject*> records;
   if (!set_) return records;
-  for (int i = 0; i < set_->Count(); ++i) {
-    rows_.push_back(std::make_unique<TPVScenarioRecord>(set_->Container(i)));
-    records.push_back(rows_.back().get());
-  }
+  for (int i = 0; i < set_->Count(); ++i) records.push_back(set_->Container(i)->AsObject());
   return records;
 }
 
@@ -127,6 +83,22 @@ void TKyPVScenariosGrid::SetLocalMenuOptions() {
   if (!MenuItem(kRestoreCritical))
     AddLocalMenuTopItem(kRestoreCritical, GetPmiText("PVScenariosGrid", kRestoreCritical),
                         [this] { RestoreCriticalState(); });
+  if (!MenuItem(kInadequate))
+    AddLocalMenuTopItem(kInadequate, GetPmiText("PVScenariosGrid", kInadequate), [this] { ShowInadequateVoltages(); });
+}
+
+bool TKyPVScenariosGrid::ToggleField(std::uint16_t fieldType, int location, TKyObject& record,
+                                     const std::string& text, std::u16string& captionNo, std::u16string& captionYes,
+                                     bool& flag, bool setNo, bool setYes) {
+  TKyPVResultListContainer* c = ContainerOf(record);
+  if (fieldType != 928 || !c)
+    return TKyStringGridPS::ToggleField(fieldType, location, record, text, captionNo, captionYes, flag, setNo, setYes);
+  captionNo = u"&No";
+  captionYes = u"&Yes";
+  // Asked whether the cell toggles (both set): it does, and nothing changes.
+  if (setNo && setYes) return true;
+  c->SetPlot(setYes || (!setNo && !c->GetPlot()));
+  return true;
 }
 
 TKyPVResultListContainer* TKyPVScenariosGrid::CurrentScenario() const {
@@ -143,6 +115,26 @@ void TKyPVScenariosGrid::UpdateExtraMenuItems() {
                     !c->CriticalStateFile().empty() &&
                     std::filesystem::exists(std::filesystem::path(c->CriticalStateFile()), ec);
   }
+  if (TKyMenuItem* item = MenuItem(kInadequate)) item->Enabled = c && c->HasStoredInadequate();
+}
+
+QWidget* TKyPVScenariosGrid::ShowInadequateVoltages(bool modal) {
+  TKyPVResultListContainer* c = CurrentScenario();
+  if (!c) return nullptr;
+  std::unique_ptr<TPVBusInadequateVoltagesList> table = BuildInadequateVoltagesList(*c);
+  if (!table) return nullptr;
+  auto grid = std::make_unique<TPVBusInadequateVoltagesStringGrid>(GetPowerSystem(), std::move(table));
+  grid->AfterConstruction();
+  auto* window = new TKyStringGridContainerForm(
+      nullptr, std::move(grid),
+      QString("PV Bus Inadequate Voltages - Scenario %1").arg(QString::fromStdString(c->ScenarioName())));
+  window->setAttribute(Qt::WA_DeleteOnClose, true);
+  if (modal) {
+    window->exec();
+    return nullptr;
+  }
+  window->show();
+  return window;
 }
 
 void TKyPVScenariosGrid::ShowViolations() {
@@ -175,6 +167,35 @@ std::vector<TKyObject*> TKyPVViolationsGrid::SourceRecords() {
   std::vector<TKyObject*> records;
   for (TLimitViol* v = chain_.Head(); v; v = v->Next) records.push_back(v);
   return records;
+}
+
+// ---- Inadequate voltages ----
+
+TPVBusInadequateVoltagesStringGrid::TPVBusInadequateVoltagesStringGrid(
+    TPowerSystem* ps, std::unique_ptr<TPVBusInadequateVoltagesList> table)
+    : TKyStringGridPS(80, nullptr, &TPVBusInadequateVoltages::StaticClass(), ps), table_(std::move(table)) {}
+
+TPVBusInadequateVoltagesStringGrid::~TPVBusInadequateVoltagesStringGrid() = default;
+
+void TPVBusInadequateVoltagesStringGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  layout.AddColumn(0, 0, false, 40, 0, 0);
+  layout.AddColumn(1, 0, false, 60, 0, 8);
+  layout.AddColumn(2, 0, false, 60, 0, 8);
+  layout.AddColumn(980, 0, false, 80, 2, 8);
+  const int levels = table_ ? static_cast<int>(table_->Levels().size()) : 0;
+  for (int i = 0; i < levels; ++i) layout.AddColumn(1617, i, false, 60, 4, 8);
+}
+
+std::u16string TPVBusInadequateVoltagesStringGrid::GetColHeader(int col) const {
+  if (table_ && table_->Count() > 0 && Layout() && col >= 0 && col < Layout()->ColumnCount() &&
+      Layout()->GetColumnFieldType(col) == 1617)
+    return UTF8ToWide(table_->Row(0)->LevelHeader(Layout()->Column(col)->Location));
+  return TKyStringGridPS::GetColHeader(col);
+}
+
+std::vector<TKyObject*> TPVBusInadequateVoltagesStringGrid::SourceRecords() {
+  return table_ ? table_->Objects() : std::vector<TKyObject*>{};
 }
 
 }  // namespace ky

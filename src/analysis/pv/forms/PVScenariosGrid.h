@@ -10,31 +10,14 @@
 
 #include "grids/CaseElementGrids.h"
 
+class QWidget;
+
 namespace ky {
 
 class TKyPVResultListContainer;
 class TKyPVResultListContainerSet;
 class TLimitViolChain;
-
-// A scenario as a grid row: its fields are the container's.
-class TPVScenarioRecord : public TKyObject {
- public:
-  explicit TPVScenarioRecord(TKyPVResultListContainer* container) : container_(container) {}
-  static const TKyObjectClass& StaticClass();
-  const TKyObjectClass& Class() const override;
-  TKyPVResultListContainer* Container() const { return container_; }
-  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
-              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
-
- protected:
-  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
-                             int reserved) const override;
-  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
-                   int location) override;
-
- private:
-  TKyPVResultListContainer* container_;
-};
+class TPVBusInadequateVoltagesList;
 
 inline constexpr int KyPVScenariosOverview = 0;
 inline constexpr int KyPVScenariosPlotSelection = 1;
@@ -50,10 +33,16 @@ class TKyPVScenariosGrid : public TKyStringGridPS {
   void SetDefaultData(TKyStringGridCust& layout) override;
   void SetLocalMenuOptions() override;
   void UpdateExtraMenuItems() override;
+  // The plot column toggles the scenario's plot flag.
+  bool ToggleField(std::uint16_t fieldType, int location, TKyObject& record, const std::string& text,
+                   std::u16string& captionNo, std::u16string& captionYes, bool& flag, bool setNo,
+                   bool setYes) override;
   TKyPVResultListContainer* CurrentScenario() const;
   // The local menu's commands on the current scenario.
   void ShowViolations();
   bool RestoreCriticalState();
+  // The scenario's inadequate bus voltages in a window of their own (null without any).
+  QWidget* ShowInadequateVoltages(bool modal = true);
 
  protected:
   std::vector<TKyObject*> SourceRecords() override;
@@ -61,7 +50,6 @@ class TKyPVScenariosGrid : public TKyStringGridPS {
  private:
   TKyPVResultListContainerSet* set_;
   int role_;
-  std::vector<std::unique_ptr<TPVScenarioRecord>> rows_;
 };
 
 // The voltage violations of a scenario's last point.
@@ -74,6 +62,23 @@ class TKyPVViolationsGrid : public TKyStringGridPS {
 
  private:
   const TLimitViolChain& chain_;
+};
+
+// The inadequate bus voltages of a scenario: one row per bus, one column per transfer level
+// (headed by the level); the grid owns the table.
+class TPVBusInadequateVoltagesStringGrid : public TKyStringGridPS {
+ public:
+  TPVBusInadequateVoltagesStringGrid(TPowerSystem* ps, std::unique_ptr<TPVBusInadequateVoltagesList> table);
+  ~TPVBusInadequateVoltagesStringGrid() override;
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  std::u16string GetColHeader(int col) const override;
+  const TPVBusInadequateVoltagesList& Table() const { return *table_; }
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
+ private:
+  std::unique_ptr<TPVBusInadequateVoltagesList> table_;
 };
 
 }  // namespace ky

@@ -5,12 +5,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPointer>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 #include "analysis/pv/PVTestCases.h"
 #include "grids/KyStringGridCust.h"
+#include "grids/forms/KyGridContainerForm.h"
+#include "foundation/StringClass.h"
 #include "objects/KyObjectText.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
@@ -66,6 +69,35 @@ TEST_F(PVQVGridsTest, TheScenariosGridShowsEachScenarioAndTogglesItsPlotFlag) {
 
   selection.SetResultSet(nullptr);
   EXPECT_EQ(selection.RecordCount(), 0);
+}
+
+TEST_F(PVQVGridsTest, AScenariosInadequateVoltagesOpenInTheirOwnWindow) {
+  TKyPVResultListContainerSet set(&c_.ps, 5);
+  TKyPVResultListContainer* base = set.AddScenario(nullptr);
+  base->AppendPoint(10, 10, 10);
+  base->AppendPoint(20, 20, 20);
+  base->InadequatePerPoint().push_back(nullptr);
+  TKyPVInadequateBusRecord low;
+  low.Bus = c_.Bus2;
+  low.Voltage = 0.85F;
+  low.Nominal = 20;
+  base->InadequatePerPoint().push_back(std::make_unique<TKyPVInadequateList>(TKyPVInadequateList{low}));
+  TKyPVScenariosGrid grid(&c_.ps, &set, KyPVScenariosOverview);
+  grid.AfterConstruction();
+  grid.RefreshDisplay();
+  grid.SetCurrentCell(1, 1);
+  grid.PrepareLocalMenu();
+  EXPECT_TRUE(grid.MenuItem("KYS_PMI_ShowInadequateVoltages")->Enabled);
+  QPointer<QWidget> window = grid.ShowInadequateVoltages(false);
+  ASSERT_FALSE(window.isNull());
+  auto* form = static_cast<TKyStringGridContainerForm*>(window.data());
+  EXPECT_EQ(form->windowTitle(), QString("PV Bus Inadequate Voltages - Scenario base case"));
+  TKyStringGrid& rows = form->Grid();
+  ASSERT_EQ(rows.RecordCount(), 1);
+  const int second = rows.Layout()->ColumnCount() - 1;
+  EXPECT_EQ(TrimCopy(WideToUTF8(rows.GetColHeader(second))), "20.00");
+  EXPECT_EQ(TrimCopy(rows.GetCellText(1, second)), "0.8500");
+  delete window.data();
 }
 
 TEST_F(PVQVGridsTest, TheTrackingGridsEditTheElementsFlags) {
