@@ -28,6 +28,8 @@
 #include "analysis/pv/forms/PVQVFormsInstall.h"
 #include "analysis/pv/forms/PVQVMonitoringForm.h"
 #include "analysis/pv/forms/TrackLimitsPage.h"
+#include "analysis/pv/PVCurveCalculator.h"
+#include "analysis/pv/PVQVHandOff.h"
 #include "analysis/pv/PVResultFiles.h"
 #include "analysis/pv/forms/PVQVSmallDialogs.h"
 #include "analysis/pv/forms/ToolSettingsWriter.h"
@@ -37,6 +39,7 @@
 #include "files/CustomAuxFileData.h"
 #include "analysis/qv/forms/QVResultsGrid.h"
 #include "case/PowerSystem.h"
+#include "case/SystemState.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/IntegerRangeList.h"
 #include "foundation/StringClass.h"
@@ -562,6 +565,55 @@ bool TfrmQVCurves::LoadFrom(const std::string& fileName, int mode) {
   return ok;
 }
 
+bool TfrmQVCurves::RunHandOff(TPVQVHandOff& h, std::string& errorText) {
+  if (running_) {
+    errorText = "A QV run is going on.";
+    return false;
+  }
+  std::vector<TQVScenario> scenarios;
+  if (h.Scenarios) {
+    for (int i = 0; i < h.Scenarios->Count(); ++i) {
+      const TCtgRecAndCase* entry = h.Scenarios->Items(i);
+      TQVScenario s;
+      s.Contingency = entry->GetContingency();
+      s.LockMask = entry->GetOption();
+      // The list keeps its states for the whole run.
+      if (TSystemState* state = entry->GetState()) s.State = std::shared_ptr<TSystemState>(state, [](TSystemState*) {});
+      scenarios.push_back(std::move(s));
+    }
+  } else {
+    scenarios.push_back(TQVScenario{});
+  }
+  TQVRunSettings settings;
+  settings.UseInitialVAsVMax = h.UseInitialVAsVMax;
+  settings.ApplyRelativeLimits = h.ApplyRelativeLimits;
+  settings.RelMaxOffset = h.RelMaxOffset;
+  settings.RelMinOffset = h.RelMinOffset;
+  settings.PlotField = h.PlotField;
+  settings.PlotLocation = h.PlotLocation;
+  settings.ContinueUnsolved = h.ContinueUnsolved;
+  std::unique_ptr<TSystemState> present;
+  TSystemState* reference = h.ReferenceState;
+  if (!reference) {
+    present = std::make_unique<TSystemState>(ps_, false);
+    present->Capture(false, false);
+    reference = present.get();
+  }
+  FreeQVResultSet();
+  plot_->ClearAll();
+  trackLimits_->TakeFilters(*monitoring_);
+  SetQVProgressHook([](const TQVProgress&) {
+    QCoreApplication::processEvents();
+    return IsQVRunning();
+  });
+  RunStateChanged(true);
+  const bool ok = RunQVScenarios(ps_, this, settings, scenarios, *reference, errorText);
+  SetQVProgressHook({});
+  RunStateChanged(false);
+  RefreshResults();
+  return ok;
+}
+
 // ---- Display ----
 
 void TfrmQVCurves::ShowStatus(const std::string& text) {
@@ -621,6 +673,20 @@ void TfrmQVCurves::closeEvent(QCloseEvent* event) {
   }
   while (autoPlots_.Count() > 0) delete autoPlots_.Items(autoPlots_.Count() - 1);
   TRootDialogNonKyForm::closeEvent(event);
+}
+
+void InstallQVForms() {
+  SetPVQVLauncher([](TPVQVHandOff& h, std::string& errorText) {
+    if (!h.Case) {
+      errorText = "There is no case to study.";
+      return false;
+    }
+    auto* owner = dynamic_cast<QWidget*>(h.Display);
+    auto* form = new TfrmQVCurves(owner ? owner : PVQVMainWindow(), *h.Case);
+    form->setAttribute(Qt::WA_DeleteOnClose, true);
+    form->show();
+    return form->RunHandOff(h, errorText);
+  });
 }
 
 TfrmQVCurves* ShowQVCurvesForm(TPowerSystem& ps) {

@@ -27,6 +27,7 @@ class QTabWidget;
 namespace ky {
 
 class TfrmPVQVDataPlot;
+struct TPVQVHandOff;
 class TfrmPVQVMonitoring;
 class TKyStringGridView;
 class TQVResultsStringGrid;
@@ -57,6 +58,9 @@ class TfrmQVCurves : public TRootDialogNonKyForm, public TQVDisplay {
   void LoadControlsFromOptions();
   // Run, or Stop while a run goes on.
   void RunCommand();
+  // The QV run of the scenarios a PV study hands on (Stop works as for RunCommand); false with
+  // the reason.
+  bool RunHandOff(TPVQVHandOff& handOff, std::string& errorText);
   // "Set Options": a refusal is shown in a message box. True when stored.
   bool SetOptionsCommand();
   void RestoreDefaults();
@@ -154,5 +158,9 @@ class TfrmQVCurves : public TRootDialogNonKyForm, public TQVDisplay {
 
 // Opens the QV tool window of the case (owned by the main window given to InstallPVQVForms).
 TfrmQVCurves* ShowQVCurvesForm(TPowerSystem& ps);
+
+// Makes the PV tool's hand-off open a QV window (owned by the PV window) and run the handed
+// scenarios in it. The main window calls it once, after InstallPVQVForms.
+void InstallQVForms();
 
 }  // namespace ky

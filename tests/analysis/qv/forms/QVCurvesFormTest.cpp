@@ -3,6 +3,7 @@
 // Run button, and closing refused while the options are wrong.
 #include "analysis/qv/forms/QVCurvesForm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "analysis/pv/PVQVHandOff.h"
 #include "analysis/qv/QVTestCases.h"
 #include "analysis/qv/forms/QVResultsGrid.h"
 #include "options/ApplicationOptions.h"
@@ -219,6 +221,25 @@ TEST_F(QVCurvesFormTest, SettingsAndCurvesGoToAFileAndComeBack) {
   EXPECT_FLOAT_EQ(TQVOptions::getqvStepSize(), 0.01F);
   EXPECT_EQ(form.StepEdit()->text(), QString("0.0100"));
   std::filesystem::remove(file);
+}
+
+TEST_F(QVCurvesFormTest, APVStudyHandsItsScenariosToAQVWindow) {
+  InstallQVForms();
+  c_.Bus2->SetSelected(true);
+  TPVQVHandOff handOff;
+  handOff.Case = &c_.ps;
+  std::string error;
+  ASSERT_TRUE(PVQVLauncher());
+  ASSERT_TRUE(PVQVLauncher()(handOff, error)) << error;
+  ASSERT_NE(QVResultSet(), nullptr);
+  EXPECT_EQ(QVResultSet()->Count(), 1);
+  EXPECT_TRUE(c_.Bus2->GetSelected());
+  std::vector<QPointer<TfrmQVCurves>> windows;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* form = dynamic_cast<TfrmQVCurves*>(w)) windows.emplace_back(form);
+  EXPECT_EQ(windows.size(), 1U);
+  for (const QPointer<TfrmQVCurves>& w : windows) delete w.data();
+  SetPVQVLauncher({});
 }
 
 TEST_F(QVCurvesFormTest, ClosingWaitsForValidOptions) {
