@@ -127,6 +127,7 @@ TfrmPVCurve::TfrmPVCurve(QWidget* owner, TKyPVCurveCalculator& calculator)
   BuildOutputPage(output);
   pages_->addTab(output, "PV output");
   auto* qv = new QWidget;
+  qvPage_ = qv;
   BuildQVPage(qv);
   pages_->addTab(qv, "QV setup");
   auto* results = new QWidget;
@@ -1101,6 +1102,13 @@ void TfrmPVCurve::UpdateEnabling() {
   qvDec_->setEnabled(qvAccel_->isChecked());
   coiPercent_->setEnabled(maintainPDCI_->isChecked());
   coiMax_->setEnabled(maintainPDCI_->isChecked());
+  // A consolidated case keeps no states and hands nothing to the QV tool.
+  const bool consolidated = TTesSolutionOptions::getSEOUseConsolidation();
+  for (QRadioButton* b : archive_) b->setEnabled(!consolidated);
+  if (consolidated)
+    for (QWidget* w : std::initializer_list<QWidget*>{statesWhere_, statesBrowse_, prefix_, archiveFormat_})
+      w->setEnabled(false);
+  qvPage_->setEnabled(!consolidated);
 }
 
 void TfrmPVCurve::showEvent(QShowEvent* event) {

@@ -220,6 +220,7 @@ class TfrmPVCurve : public TRootDialogNonKyForm, public TPVDisplay {
   QRadioButton* qvNoAccel_ = nullptr;
   QLineEdit* qvInc_ = nullptr;
   QLineEdit* qvDec_ = nullptr;
+  QWidget* qvPage_ = nullptr;
   QLabel* nominalShift_ = nullptr;
   QLabel* stepSize_ = nullptr;
   QLabel* limitingCases_ = nullptr;

@@ -43,6 +43,8 @@ TfrmPVCurve* ShowPVCurveTool(TPowerSystem& ps, const std::string& name) {
   }
   if (!form) {
     form = new TfrmPVCurve(MainWindow().data(), calc);
+    // Closing frees the window; the calculator forgets it then.
+    form->setAttribute(Qt::WA_DeleteOnClose, true);
     ToolWindow() = form;
   } else {
     form->LoadOptions();
