@@ -9,12 +9,18 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <algorithm>
+#include <string_view>
+
 #include "analysis/pv/forms/PVCurveForm.h"
 #include "analysis/qv/QVResultFiles.h"
 #include "analysis/qv/QVResults.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/CaptionPlaceholders.h"
 #include "grids/KyStringGridCust.h"
+#include "grids/SpreadsheetSend.h"
+#include "network/buses/Bus.h"
+#include "objects/KyObjectText.h"
 #include "network/ElementFieldRow.h"
 #include "network/NamedElementClass.h"
 #include "ui/MessageSink.h"
@@ -25,6 +31,19 @@ namespace {
 
 constexpr const char* kPlotCurve = "KYS_PMI_PlotQVCurve";
 constexpr const char* kText = "KYS_PMI_Text";
+constexpr const char* kExcel = "KYS_PMI_Excel";
+
+std::vector<std::string> SplitFields(const std::string& line) {
+  std::vector<std::string> cells;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t at = line.find(',', from);
+    cells.push_back(TrimCopy(line.substr(from, at == std::string::npos ? std::string::npos : at - from)));
+    if (at == std::string::npos) break;
+    from = at + 1;
+  }
+  return cells;
+}
 
 std::vector<std::uint16_t> RowFields() {
   return {qvfield::BusNum, qvfield::BusName, qvfield::CaseName, qvfield::VQ0,     qvfield::Q0,
@@ -86,6 +105,11 @@ void TQVResultsStringGrid::SetLocalMenuOptions() {
   ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete", "KYS_PMI_ShowDialog"}, false);
   if (!MenuItem(kPlotCurve))
     AddLocalMenuTopItem(kPlotCurve, GetPmiText("QVResultsStringGrid", kPlotCurve), [this] { PlotCurrentCurve(); });
+  if (!MenuItem(kExcel))
+    AddLocalMenuTopItem(kExcel, GetPmiText("QVResultsStringGrid", kExcel), [this] {
+      std::string error;
+      if (!SendCurrentCurveToSpreadsheet(error) && !error.empty()) KyShowMessage(UTF8ToWide(error), false);
+    });
   if (!MenuItem(kText))
     AddLocalMenuTopItem(kText, GetPmiText("QVResultsStringGrid", kText), [this] {
       const QString file = QFileDialog::getSaveFileName(nullptr, "Save QV curves to file ...", QString(),
@@ -96,6 +120,7 @@ void TQVResultsStringGrid::SetLocalMenuOptions() {
 
 void TQVResultsStringGrid::UpdateExtraMenuItems() {
   if (TKyMenuItem* item = MenuItem(kPlotCurve)) item->Enabled = CurrentCurve() != nullptr;
+  if (TKyMenuItem* item = MenuItem(kExcel)) item->Enabled = CurrentCurve() != nullptr;
   if (TKyMenuItem* item = MenuItem(kText)) item->Enabled = RecordCount() > 0;
 }
 
@@ -129,6 +154,33 @@ bool TQVResultsStringGrid::SaveCurvesText(const std::string& fileName) {
   }
   OpenInEditor(fileName);
   return true;
+}
+
+std::vector<std::vector<std::string>> QVCurveSpreadsheetRows(const TQVResultListContainer& curve) {
+  std::vector<std::vector<std::string>> rows;
+  const std::vector<std::string> lines = QVCurveTextLines(curve);
+  // The description first, then the header and the points; the closing empty line is dropped.
+  for (std::size_t i = 1; i < lines.size(); ++i)
+    if (!lines[i].empty()) rows.push_back(SplitFields(lines[i]));
+  return rows;
+}
+
+bool TQVResultsStringGrid::SendCurrentCurveToSpreadsheet(std::string& errorText) {
+  const TQVResultListContainer* curve = CurrentCurve();
+  if (!curve) return false;
+  std::string text;
+  std::size_t columns = 0;
+  for (const std::vector<std::string>& row : QVCurveSpreadsheetRows(*curve)) {
+    columns = std::max(columns, row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) text += (i ? "\t" : "") + row[i];
+    text += "\r\n";
+  }
+  // The sheet is named after the bus and the scenario, without the characters sheet names
+  // cannot hold.
+  std::string name = "Bus " + std::to_string(curve->Bus() ? curve->Bus()->GetBusNum() : 0) + " " + curve->GetCaseName();
+  for (char& ch : name)
+    if (std::string_view("*/?[\\]:").find(ch) != std::string_view::npos) ch = '_';
+  return KySpreadsheetSession().Send(0, text, std::vector<bool>(columns, false), name, errorText);
 }
 
 // ---- The plot window ----

@@ -50,6 +50,8 @@ class TQVResultsStringGrid : public TKyStringGridPS {
   // The text form of every row's curve in row order, written to the file; false with the
   // error shown.
   bool SaveCurvesText(const std::string& fileName);
+  // The current row's curve as one sheet of the session's spreadsheet workbook.
+  bool SendCurrentCurveToSpreadsheet(std::string& errorText);
 
  protected:
   std::vector<TKyObject*> SourceRecords() override;
@@ -64,6 +66,9 @@ class TQVResultsStringGrid : public TKyStringGridPS {
 // The axis title of the plotted quantity: "Q_sync (Mvar)", "Q_inj (Mvar)", "Q_inj_res (Mvar)",
 // "Q_sync_res (Mvar)" ("kvar" in kilo units), "????" for another field.
 std::string QVPlotAxisTitle(std::uint16_t field, int location);
+
+// A curve as spreadsheet cells: the header's names, then one row per point (texts with '.').
+std::vector<std::vector<std::string>> QVCurveSpreadsheetRows(const TQVResultListContainer& curve);
 
 // One QV curve's plot window.
 class TfrmQVPlot : public TKyPlotForm {

@@ -27,6 +27,7 @@
 #include "analysis/qv/forms/QVResultsGrid.h"
 #include "options/ApplicationOptions.h"
 #include "grids/KyStringGridCust.h"
+#include "grids/SpreadsheetSend.h"
 #include "objects/KyObjectText.h"
 #include "support/TestMessageSinks.h"
 #include "ui/forms/FormsTestSupport.h"
@@ -177,6 +178,22 @@ TEST_F(QVCurvesFormTest, TheListingPlotsAndSavesTheCurves) {
   std::getline(in, header);
   EXPECT_EQ(header.substr(0, 14), "V(PU), Q(MVR),");
   std::filesystem::remove(file);
+
+  // The curve as one sheet of the session's workbook.
+  TKySpreadsheetSession& session = KySpreadsheetSession();
+  session.Clear();
+  session.SetFolder(std::filesystem::temp_directory_path().string());
+  std::string sendError;
+  ASSERT_TRUE(grid.SendCurrentCurveToSpreadsheet(sendError)) << sendError;
+  ASSERT_EQ(session.Books().size(), 1U);
+  const TKySpreadsheetSheet& sheet = session.Books()[0].Sheets.at(0);
+  EXPECT_EQ(sheet.Name.substr(0, 6), "Bus 2 ");
+  ASSERT_EQ(sheet.Cells.size(), static_cast<std::size_t>(CaseQVCurves(c_.ps).front()->PointCount()) + 1);
+  EXPECT_EQ(sheet.Cells[0].front(), "V(PU)");
+  EXPECT_EQ(sheet.Cells[0].size(), 6U);
+  std::filesystem::remove(session.Books()[0].Path);
+  session.Clear();
+  session.SetFolder({});
 
   struct TRow {
     int Mode;
