@@ -864,7 +864,9 @@ int TfrmPVCurve::Run() {
     return calc_.IsRunning();
   });
   RefreshResults();
+  runActive_ = true;
   const int result = calc_.Run();
+  runActive_ = false;
   calc_.SetProgressHook(nullptr);
   return result;
 }
@@ -1117,6 +1119,14 @@ void TfrmPVCurve::showEvent(QShowEvent* event) {
 }
 
 void TfrmPVCurve::closeEvent(QCloseEvent* event) {
+  if (runActive_) {
+    // The run is still on the stack below this event: it is stopped, and the window stays
+    // until the run has ended.
+    Stop();
+    closing_ = false;
+    event->ignore();
+    return;
+  }
   if (!closing_ && !optionsApplied_ && isVisible()) {
     // The window's own close box asks as the Close button does.
     event->ignore();

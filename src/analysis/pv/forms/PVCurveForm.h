@@ -154,6 +154,7 @@ class TfrmPVCurve : public TRootDialogNonKyForm, public TPVDisplay {
   TKyPVCurveCalculator& calc_;
   bool optionsApplied_ = false;
   bool closing_ = false;
+  bool runActive_ = false;
   bool singleHeaderRemembered_ = false;
 
   QTabWidget* pages_ = nullptr;

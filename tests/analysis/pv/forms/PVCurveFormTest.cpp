@@ -243,6 +243,18 @@ TEST_F(PVCurveFormTest, StopDuringARunEndsItAtTheNextStepAndPauseIsHidden) {
   EXPECT_TRUE(form.RunButton()->isEnabled());
 }
 
+TEST_F(PVCurveFormTest, ClosingDuringARunStopsTheRunAndKeepsTheWindow) {
+  TfrmPVCurve form(nullptr, calc_);
+  form.show();
+  ASSERT_EQ(form.ApplyEntries(true, false), KyPVSuccess);  // no Save options question
+  QTimer::singleShot(0, &form, [&form] { form.close(); });
+  form.RunButton()->click();
+  EXPECT_EQ(calc_.GetStatus(), KyPVAborted);
+  EXPECT_TRUE(form.isVisible());
+  form.close();
+  EXPECT_FALSE(form.isVisible());
+}
+
 TEST_F(PVCurveFormTest, ARunShowsItsLimitingCasesAndTheReportOpens) {
   TfrmPVCurve form(nullptr, calc_);
   form.RunButton()->click();
