@@ -489,7 +489,7 @@ void TfrmPVCurve::BuildResultsPage(QWidget* page) {
   sub->addTab(overview, "Overview");
   auto* plotPage = new QWidget;
   auto* plotLayout = new QVBoxLayout(plotPage);
-  plot_ = new TfrmPVQVDataPlot(5, calc_.GetResults(), plotPage);
+  plot_ = new TfrmPVQVDataPlot(5, calc_.GetResults(), plotPage, calc_.GetCase());
   plotLayout->addWidget(plot_);
   sub->addTab(plotPage, "Plot");
   trackLimits_ = new TPVQVTrackLimitsPage(calc_.GetCase(), true, nullptr);

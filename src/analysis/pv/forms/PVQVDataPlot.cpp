@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
-#include <QListWidget>
 #include <QMenu>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -29,7 +28,12 @@
 #include <cmath>
 #include <filesystem>
 
+#include "analysis/pv/forms/PVScenariosGrid.h"
 #include "foundation/CaptionLookup.h"
+#include "grids/KyStringGridCust.h"
+#include "grids/forms/KyStringGridView.h"
+#include "network/ElementFieldRow.h"
+#include "network/NamedElementClass.h"
 #include "foundation/StringClass.h"
 #include "ui/MessageSink.h"
 
@@ -186,9 +190,77 @@ void TKySingle2D2AxisPlotForm::Print() {
   }
 }
 
+// ---- The quantity grid ----
+
+const TKyObjectClass& TPVPlotQuantityRecord::StaticClass() {
+  static const TNamedObjectClass cls(
+      [] {
+        TKyObjectClassSpec spec;
+        spec.ClassName = "TPVPlotQuantityRecord";
+        spec.Fields.push_back(ElementFieldRow(871, TKyFieldValueType::Text, 0, KyAuthorityNever));
+        TKyFieldDef plot = ElementFieldRow(928, TKyFieldValueType::Boolean, 0, 0);
+        plot.GetBoolean = [](const TKyObject& o, int) {
+          const auto& r = static_cast<const TPVPlotQuantityRecord&>(o);
+          return r.Selection().IsSelected(r.Element());
+        };
+        plot.SetBoolean = [](TKyObject& o, int, bool on) {
+          auto& r = static_cast<TPVPlotQuantityRecord&>(o);
+          r.Selection().Select(r.Element(), on);
+        };
+        spec.Fields.push_back(plot);
+        return spec;
+      }(),
+      "PVPlotQuantity", u"Monitored Quantity", u"PVQV");
+  return cls;
+}
+
+const TKyObjectClass& TPVPlotQuantityRecord::Class() const { return StaticClass(); }
+
+std::string TPVPlotQuantityRecord::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                                                  std::uint8_t decimals, int reserved) const {
+  if (fieldType == 871 && location == 0) return PVMonitoredElementText(element_);
+  if (fieldType == 928 && location == 0) return selection_.IsSelected(element_) ? "YES" : "NO ";
+  return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
+}
+
+TKyPVPlotQuantitySelectionGrid::TKyPVPlotQuantitySelectionGrid(TPowerSystem* ps, TPVPlotSelection& selection)
+    : TKyStringGridPS(75, nullptr, &TPVPlotQuantityRecord::StaticClass(), ps), selection_(selection) {}
+
+void TKyPVPlotQuantitySelectionGrid::SetList(const TKyPVResultListContainerSet* set, std::uint16_t field) {
+  set_ = set;
+  field_ = field;
+  RefreshDisplay();
+}
+
+void TKyPVPlotQuantitySelectionGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  layout.AddColumn(0, 0, false, 0, 0, 0);
+  layout.AddColumn(871, 0, false, static_cast<int>(std::lround(75 * 2.75)), 2, 8);
+  layout.AddColumn(928, 0, false, static_cast<int>(std::lround(75 * 0.5)), 2, 8);
+}
+
+void TKyPVPlotQuantitySelectionGrid::SetLocalMenuOptions() {
+  TKyStringGridPS::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Paste"}, true);
+  ShowLocalMenuItems({"KYS_PMI_ShowDialog", "KYS_PMI_Insert", "KYS_PMI_Delete"}, false);
+}
+
+std::vector<TKyObject*> TKyPVPlotQuantitySelectionGrid::SourceRecords() {
+  rows_.clear();
+  std::vector<TKyObject*> records;
+  if (!set_ || field_ == 0) return records;
+  for (const TPVMonitoredElement& e : set_->MonitoredElements()) {
+    // The transfer quantities have no elements to choose.
+    if (e.Field != field_ || !e.Element) continue;
+    rows_.push_back(std::make_unique<TPVPlotQuantityRecord>(e, selection_));
+    records.push_back(rows_.back().get());
+  }
+  return records;
+}
+
 // ---- The plot page ----
 
-TfrmPVQVDataPlot::TfrmPVQVDataPlot(int toolKind, TKyPVResultListContainerSet* set, QWidget* parent)
+TfrmPVQVDataPlot::TfrmPVQVDataPlot(int toolKind, TKyPVResultListContainerSet* set, QWidget* parent, TPowerSystem* ps)
     : TRootDialogNonKyForm(parent, Qt::Widget), toolKind_(toolKind), set_(set) {
   IsSubDialog = true;
   DoNotSavePlacement = true;
@@ -197,9 +269,12 @@ TfrmPVQVDataPlot::TfrmPVQVDataPlot(int toolKind, TKyPVResultListContainerSet* se
   auto* scenarioBox = new QGroupBox("For these scenarios ...", this);
   auto* scenarioLayout = new QVBoxLayout(scenarioBox);
   alwaysBase_ = new QCheckBox("Always include base case", scenarioBox);
-  scenarios_ = new QListWidget(scenarioBox);
+  scenarios_ = std::make_unique<TKyPVScenariosGrid>(
+      ps, set, toolKind == 6 ? KyQVScenariosPlotSelection : KyPVScenariosPlotSelection, 75);
+  scenarios_->AfterConstruction();
+  scenariosView_ = new TKyStringGridView(*scenarios_, scenarioBox);
   scenarioLayout->addWidget(alwaysBase_);
-  scenarioLayout->addWidget(scenarios_);
+  scenarioLayout->addWidget(scenariosView_);
   west->addWidget(scenarioBox);
   auto* axes = new QGridLayout;
   axes->addWidget(new QLabel("Vertical axis value type", this), 0, 0);
@@ -224,8 +299,10 @@ TfrmPVQVDataPlot::TfrmPVQVDataPlot(int toolKind, TKyPVResultListContainerSet* se
   layout->addLayout(west);
   auto* valuesBox = new QGroupBox("Plot values for these elements ...", this);
   auto* valuesLayout = new QVBoxLayout(valuesBox);
-  quantities_ = new QListWidget(valuesBox);
-  valuesLayout->addWidget(quantities_);
+  quantities_ = std::make_unique<TKyPVPlotQuantitySelectionGrid>(ps, selection_);
+  quantities_->AfterConstruction();
+  quantitiesView_ = new TKyStringGridView(*quantities_, valuesBox);
+  valuesLayout->addWidget(quantitiesView_);
   layout->addWidget(valuesBox);
   if (toolKind_ == 6) {
     alwaysBase_->setVisible(false);
@@ -234,20 +311,15 @@ TfrmPVQVDataPlot::TfrmPVQVDataPlot(int toolKind, TKyPVResultListContainerSet* se
   connect(plot, &QPushButton::clicked, this, [this] { PlotCommand(); });
   connect(clear, &QPushButton::clicked, this, [this] { ClearCommand(); });
   connect(vertical_, &QComboBox::currentIndexChanged, this, [this] { RefreshQuantityGrid(); });
-  connect(scenarios_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-    if (filling_ || !set_) return;
-    if (TKyPVResultListContainer* c = set_->Container(scenarios_->row(item)))
-      c->SetPlot(item->checkState() == Qt::Checked);
-  });
-  connect(quantities_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-    const int row = quantities_->row(item);
-    if (filling_ || row < 0 || row >= static_cast<int>(quantityElements_.size())) return;
-    selection_.Select(quantityElements_[static_cast<std::size_t>(row)], item->checkState() == Qt::Checked);
-  });
   SetResultSet(set);
 }
 
-TfrmPVQVDataPlot::~TfrmPVQVDataPlot() { ClosePlots(); }
+TfrmPVQVDataPlot::~TfrmPVQVDataPlot() {
+  ClosePlots();
+  // The views go before the grids they show.
+  delete scenariosView_;
+  delete quantitiesView_;
+}
 
 std::vector<TPVMonitoredElement> TfrmPVQVDataPlot::HorizontalChoices() const {
   return set_ ? set_->MonitoredElements() : std::vector<TPVMonitoredElement>{};
@@ -256,60 +328,39 @@ std::vector<TPVMonitoredElement> TfrmPVQVDataPlot::HorizontalChoices() const {
 void TfrmPVQVDataPlot::SetResultSet(TKyPVResultListContainerSet* set) {
   if (set != set_) selection_.Clear();
   set_ = set;
-  filling_ = true;
-  vertical_->clear();
-  horizontal_->clear();
-  if (set_) {
-    for (const TPVFieldTypeItem& item : PVMonitoredFieldTypeList(*set_)) vertical_->addItem(Q(item.Text), item.Field);
-    for (const TPVMonitoredElement& e : HorizontalChoices()) horizontal_->addItem(Q(PVMonitoredElementText(e)));
+  {
+    const QSignalBlocker block(vertical_);
+    vertical_->clear();
+    horizontal_->clear();
+    if (set_) {
+      for (const TPVFieldTypeItem& item : PVMonitoredFieldTypeList(*set_)) vertical_->addItem(Q(item.Text), item.Field);
+      for (const TPVMonitoredElement& e : HorizontalChoices()) horizontal_->addItem(Q(PVMonitoredElementText(e)));
+    }
+    vertical_->setCurrentIndex(-1);
+    horizontal_->setCurrentIndex(-1);
   }
-  vertical_->setCurrentIndex(-1);
-  horizontal_->setCurrentIndex(-1);
-  filling_ = false;
   RefreshScenarios();
   RefreshQuantityGrid();
 }
 
-void TfrmPVQVDataPlot::RefreshScenarios() {
-  filling_ = true;
-  scenarios_->clear();
-  if (set_)
-    for (int i = 0; i < set_->Count(); ++i) {
-      const TKyPVResultListContainer* c = set_->Container(i);
-      auto* item = new QListWidgetItem(Q(c->ScenarioName()), scenarios_);
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(c->GetPlot() ? Qt::Checked : Qt::Unchecked);
-    }
-  filling_ = false;
-}
+void TfrmPVQVDataPlot::RefreshScenarios() { scenarios_->SetResultSet(set_); }
 
 void TfrmPVQVDataPlot::RefreshQuantityGrid() {
-  filling_ = true;
-  quantities_->clear();
-  quantityElements_.clear();
-  if (set_ && vertical_->currentIndex() >= 0) {
-    const auto field = static_cast<std::uint16_t>(vertical_->currentData().toInt());
-    for (const TPVMonitoredElement& e : set_->MonitoredElements()) {
-      if (e.Field != field || !e.Element) continue;  // transfer quantities have no elements to choose
-      quantityElements_.push_back(e);
-      auto* item = new QListWidgetItem(Q(PVMonitoredElementText(e)), quantities_);
-      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-      item->setCheckState(selection_.IsSelected(e) ? Qt::Checked : Qt::Unchecked);
-    }
-  }
-  filling_ = false;
+  const std::uint16_t field =
+      set_ && vertical_->currentIndex() >= 0 ? static_cast<std::uint16_t>(vertical_->currentData().toInt()) : 0;
+  quantities_->SetList(set_, field);
 }
 
 void TfrmPVQVDataPlot::ClearAll() {
   selection_.Clear();
-  filling_ = true;
-  quantities_->clear();
-  quantityElements_.clear();
-  scenarios_->clear();
-  vertical_->clear();
-  horizontal_->clear();
-  filling_ = false;
   set_ = nullptr;
+  {
+    const QSignalBlocker block(vertical_);
+    vertical_->clear();
+    horizontal_->clear();
+  }
+  quantities_->SetList(nullptr, 0);
+  scenarios_->SetResultSet(nullptr);
 }
 
 TKySingle2D2AxisPlotForm* TfrmPVQVDataPlot::PlotCommand(bool show) {

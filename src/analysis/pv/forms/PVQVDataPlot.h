@@ -7,9 +7,13 @@
 
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 #include "analysis/pv/forms/PVQVPlotData.h"
 #include "foundation/SeriesPlotterInfo.h"
 #include "foundation/forms/KyPlotForm.h"
+#include "grids/CaseElementGrids.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QChart;
@@ -17,10 +21,51 @@ class QChartView;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QListWidget;
 class QMenu;
 
 namespace ky {
+
+class TKyPVScenariosGrid;
+class TKyStringGridView;
+
+// A monitored element as a row of the quantity grid: its description (871) and whether it is
+// chosen for plotting (928, "Plot?").
+class TPVPlotQuantityRecord : public TKyObject {
+ public:
+  TPVPlotQuantityRecord(const TPVMonitoredElement& element, TPVPlotSelection& selection)
+      : element_(element), selection_(selection) {}
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  const TPVMonitoredElement& Element() const { return element_; }
+  TPVPlotSelection& Selection() const { return selection_; }
+
+ protected:
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+
+ private:
+  TPVMonitoredElement element_;
+  TPVPlotSelection& selection_;
+};
+
+// "Monitored Quantities to Plot": the set's monitored elements of one field type.
+class TKyPVPlotQuantitySelectionGrid : public TKyStringGridPS {
+ public:
+  TKyPVPlotQuantitySelectionGrid(TPowerSystem* ps, TPVPlotSelection& selection);
+  // The set and field type whose elements are listed (none: no rows).
+  void SetList(const TKyPVResultListContainerSet* set, std::uint16_t field);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
+ private:
+  TPVPlotSelection& selection_;
+  const TKyPVResultListContainerSet* set_ = nullptr;
+  std::uint16_t field_ = 0;
+  std::vector<std::unique_ptr<TPVPlotQuantityRecord>> rows_;
+};
 
 class TKySingle2D2AxisPlotForm : public TKyPlotForm {
   Q_OBJECT
@@ -58,7 +103,7 @@ class TfrmPVQVDataPlot : public TRootDialogNonKyForm {
  public:
   // Tool kind 5 PV, 6 QV (without "Always include base case" and "Pre-contingency"). The set
   // is not owned.
-  TfrmPVQVDataPlot(int toolKind, TKyPVResultListContainerSet* set, QWidget* parent);
+  TfrmPVQVDataPlot(int toolKind, TKyPVResultListContainerSet* set, QWidget* parent, TPowerSystem* ps = nullptr);
   ~TfrmPVQVDataPlot() override;
 
   void SetResultSet(TKyPVResultListContainerSet* set);
@@ -77,8 +122,8 @@ class TfrmPVQVDataPlot : public TRootDialogNonKyForm {
   int OpenPlotCount() const { return plots_.Count(); }
   TPVPlotSelection& Selection() { return selection_; }
 
-  QListWidget* Scenarios() const { return scenarios_; }
-  QListWidget* Quantities() const { return quantities_; }
+  TKyPVScenariosGrid& Scenarios() const { return *scenarios_; }
+  TKyPVPlotQuantitySelectionGrid& Quantities() const { return *quantities_; }
   QComboBox* Vertical() const { return vertical_; }
   QComboBox* Horizontal() const { return horizontal_; }
   QCheckBox* AlwaysIncludeBase() const { return alwaysBase_; }
@@ -92,15 +137,15 @@ class TfrmPVQVDataPlot : public TRootDialogNonKyForm {
   TKyPVResultListContainerSet* set_;
   TKySeriesPlotterInfoList plots_;
   TPVPlotSelection selection_;
-  std::vector<TPVMonitoredElement> quantityElements_;
   QCheckBox* alwaysBase_;
-  QListWidget* scenarios_;
-  QListWidget* quantities_;
+  std::unique_ptr<TKyPVScenariosGrid> scenarios_;
+  std::unique_ptr<TKyPVPlotQuantitySelectionGrid> quantities_;
+  TKyStringGridView* scenariosView_ = nullptr;
+  TKyStringGridView* quantitiesView_ = nullptr;
   QComboBox* vertical_;
   QComboBox* horizontal_;
   QCheckBox* preCtg_;
   QLineEdit* title_;
-  bool filling_ = false;
 };
 
 }  // namespace ky

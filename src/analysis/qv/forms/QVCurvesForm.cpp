@@ -315,7 +315,7 @@ QWidget* TfrmQVCurves::BuildResultsPage() {
   sub->addTab(listing, "Listing");
   auto* plots = new QWidget;
   auto* plotsLayout = new QVBoxLayout(plots);
-  plot_ = new TfrmPVQVDataPlot(6, nullptr, plots);
+  plot_ = new TfrmPVQVDataPlot(6, nullptr, plots, &ps_);
   plotsLayout->addWidget(plot_);
   sub->addTab(plots, "Plots");
   trackLimits_ = new TPVQVTrackLimitsPage(&ps_, false, nullptr);

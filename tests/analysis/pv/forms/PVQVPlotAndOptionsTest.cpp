@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QListWidget>
 #include <QPointer>
 
 #include <filesystem>
@@ -15,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include "analysis/pv/PVTestCases.h"
+#include "analysis/pv/forms/PVScenariosGrid.h"
 #include "analysis/pv/forms/QVOptionEntries.h"
+#include "grids/KyStringGridCust.h"
 #include "case/CTGSet.h"
 #include "options/QVOptions.h"
 #include "support/TestMessageSinks.h"
@@ -201,8 +202,8 @@ TEST_F(PVPlotTest, APreContingencySeriesStopsAtTheFirstLevelTheBaseCaseLacks) {
 }
 
 TEST_F(PVPlotTest, ThePageAsksForBothAxesAndOffersNoElementsOfATransferQuantity) {
-  TfrmPVQVDataPlot page(5, &set_, nullptr);
-  EXPECT_EQ(page.Scenarios()->count(), 2);
+  TfrmPVQVDataPlot page(5, &set_, nullptr, &c_.ps);
+  EXPECT_EQ(page.Scenarios().RecordCount(), 2);
   EXPECT_EQ(page.PlotCommand(false), nullptr);
   ASSERT_EQ(sink_.boxes.size(), 1U);
   EXPECT_EQ(sink_.boxes[0].Text.substr(0, 17), u"You must choose b");
@@ -211,12 +212,15 @@ TEST_F(PVPlotTest, ThePageAsksForBothAxesAndOffersNoElementsOfATransferQuantity)
   ASSERT_GE(nominal, 0);
   EXPECT_TRUE(page.Vertical()->itemText(nominal).startsWith(" "));
   page.Vertical()->setCurrentIndex(nominal);
-  EXPECT_EQ(page.Quantities()->count(), 0);
+  EXPECT_EQ(page.Quantities().RecordCount(), 0);
 
   page.Vertical()->setCurrentIndex(page.Vertical()->findData(3));
-  ASSERT_EQ(page.Quantities()->count(), 1);
-  page.Quantities()->item(0)->setCheckState(Qt::Checked);
-  page.Scenarios()->item(1)->setCheckState(Qt::Checked);
+  ASSERT_EQ(page.Quantities().RecordCount(), 1);
+  EXPECT_EQ(page.Quantities().GetCellText(1, 1), PVMonitoredElementText(Voltage()));
+  page.Quantities().ToggleCell(page.Quantities().Layout()->IndexOfFieldType(928), 1);
+  EXPECT_TRUE(page.Selection().IsSelected(Voltage()));
+  page.Scenarios().ToggleCell(page.Scenarios().Layout()->IndexOfFieldType(928), 2);
+  EXPECT_TRUE(ctg_->GetPlot());
   page.AlwaysIncludeBase()->setChecked(true);
   page.PreContingency()->setChecked(true);
   page.Horizontal()->setCurrentIndex(0);  // the nominal shift
@@ -237,7 +241,7 @@ TEST_F(PVPlotTest, ThePageAsksForBothAxesAndOffersNoElementsOfATransferQuantity)
 }
 
 TEST_F(PVPlotTest, TheWindowSavesEachKindAndReplacesAFileOnlyAfterAYes) {
-  TfrmPVQVDataPlot page(5, &set_, nullptr);
+  TfrmPVQVDataPlot page(5, &set_, nullptr, &c_.ps);
   page.Selection().Select(Voltage(), true);
   ctg_->SetPlot(true);
   page.Vertical()->setCurrentIndex(page.Vertical()->findData(3));
