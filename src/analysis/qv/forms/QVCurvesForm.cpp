@@ -396,7 +396,11 @@ bool TfrmQVCurves::ValidateAndStoreOptions(std::string& errorText) {
   step_->setText(Q(e.Step));
   minV_->setText(Q(e.MinVolt));
   maxV_->setText(Q(e.MaxVolt));
-  if (ok) busGrid_->RefreshDisplay();
+  if (ok) {
+    // Bus settings that now equal the options' are the options' again.
+    for (TBus* bus : ps_.Buses()) bus->PurgeQVConstraints();
+    busGrid_->RefreshDisplay();
+  }
   return ok;
 }
 
