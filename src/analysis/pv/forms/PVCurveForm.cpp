@@ -969,15 +969,7 @@ void TfrmPVCurve::SaveSettings() {
   confirm.SaveContingencies()->setChecked(true);
   confirm.SaveSolutionOptions()->setChecked(true);
   if (confirm.exec() != QDialog::Accepted) return;
-  TToolSettingsChoices choices;
-  choices.Contingencies = confirm.SaveContingencies()->isChecked();
-  choices.SolutionOptions = confirm.SaveSolutionOptions()->isChecked();
-  choices.Interfaces = confirm.SaveInterfaces()->isChecked();
-  choices.InjectionGroups = confirm.SaveInjectionGroups()->isChecked();
-  choices.Options = confirm.SaveOptions()->isChecked();
-  choices.Results = confirm.SaveResults()->isChecked();
-  choices.KeyStyle = confirm.KeyStyle();
-  SaveSettingsTo(dialog.selectedFiles().front().toStdString(), choices);
+  SaveSettingsTo(dialog.selectedFiles().front().toStdString(), confirm.Choices());
 }
 
 bool TfrmPVCurve::SaveSettingsTo(const std::string& fileName, const TToolSettingsChoices& choices) {

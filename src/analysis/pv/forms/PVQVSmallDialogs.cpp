@@ -19,6 +19,7 @@
 #include "analysis/pv/PVCurveCalculator.h"
 #include "analysis/pv/PVMonitoring.h"
 #include "analysis/pv/forms/PVQVFormsInstall.h"
+#include "analysis/pv/forms/ToolSettingsWriter.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -92,6 +93,18 @@ int TfrmPVCurveToolSettingsConfirm::KeyStyle() const {
   for (int k = 0; k < 3; ++k)
     if (keys_[k]->isChecked()) return k;
   return 0;
+}
+
+TToolSettingsChoices TfrmPVCurveToolSettingsConfirm::Choices() const {
+  TToolSettingsChoices choices;
+  choices.Contingencies = SaveContingencies()->isChecked();
+  choices.SolutionOptions = SaveSolutionOptions()->isChecked();
+  choices.Interfaces = SaveInterfaces()->isChecked();
+  choices.InjectionGroups = SaveInjectionGroups()->isChecked();
+  choices.Options = SaveOptions()->isChecked();
+  choices.Results = SaveResults()->isChecked();
+  choices.KeyStyle = KeyStyle();
+  return choices;
 }
 
 void TfrmPVCurveToolSettingsConfirm::ApplyToolName() {

@@ -18,6 +18,7 @@ class QRadioButton;
 namespace ky {
 
 class TPowerSystem;
+struct TToolSettingsChoices;
 
 // "PV Curve Tool Settings": the parts of the tool's settings to save and how buses are named.
 class TfrmPVCurveToolSettingsConfirm : public TRootDialogNonKyForm {
@@ -38,6 +39,8 @@ class TfrmPVCurveToolSettingsConfirm : public TRootDialogNonKyForm {
   QLabel* Label() const { return label_; }
   // 0 numbers, 1 names and nominal kV, 2 labels.
   int KeyStyle() const;
+  // The parts chosen to be saved and the key style.
+  TToolSettingsChoices Choices() const;
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -502,15 +502,7 @@ void TfrmQVCurves::SaveCommand() {
     confirm.SaveOptions()->setEnabled(false);
   }
   if (confirm.exec() != QDialog::Accepted) return;
-  TToolSettingsChoices choices;
-  choices.Contingencies = confirm.SaveContingencies()->isChecked();
-  choices.SolutionOptions = confirm.SaveSolutionOptions()->isChecked();
-  choices.Interfaces = confirm.SaveInterfaces()->isChecked();
-  choices.InjectionGroups = confirm.SaveInjectionGroups()->isChecked();
-  choices.Options = confirm.SaveOptions()->isChecked();
-  choices.Results = confirm.SaveResults()->isChecked();
-  choices.KeyStyle = confirm.KeyStyle();
-  SaveTo(file, choices);
+  SaveTo(file, confirm.Choices());
 }
 
 bool TfrmQVCurves::SaveTo(const std::string& fileName, const TToolSettingsChoices& choices) {
