@@ -2,10 +2,12 @@
 // difference-flow commands, the LP OPF commands; the sensitivity commands wait for their
 // subsystem.
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
+#include "analysis/scopf/SCOPF.h"
 #include "case/basecase/BaseCase.h"
 #include "case/PowerSystem.h"
 #include "files/CustomAuxFileData.h"
@@ -17,6 +19,7 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "objects/ModeFlags.h"
+#include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
 #include "powerflow/MatrixText.h"
@@ -128,6 +131,42 @@ class TLPOPFAction final : public TScriptCommandClass {
 
  private:
   int method_;
+};
+
+// ---- SolveFullSCOPF [(base case method)] ----
+
+// The security-constrained OPF on the open case: the base case solved by the power flow
+// (POWERFLOW or 0) or by the OPF (OPF or 1; without an argument the option decides), no
+// parallel run, the solution made the contingency reference, the violated base-case limits
+// taken at once. A failure reports the OPF's error text.
+class TSolveFullSCOPF final : public TScriptCommandClass {
+ public:
+  TSolveFullSCOPF() : TScriptCommandClass("SolveFullSCOPF", TScriptModeRule::Run, 0, 1) {}
+  static std::optional<int> ParseBaseMethod(std::string_view text) {
+    const std::string word = AsciiUpperText(TrimBlankView(text));
+    if (word.empty()) return TOPFOptions::getSCOPFBasecaseMethod();
+    if (word == "POWERFLOW" || word == "0") return 0;
+    if (word == "OPF" || word == "1") return 1;
+    return std::nullopt;
+  }
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (ParseBaseMethod(Arg(arguments, 0))) return true;
+    errorText = "names the base case method \"" + arguments[0] + "\"; use POWERFLOW or OPF.";
+    return false;
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
+    TPowerSystem& ps = *ScriptCase(model);
+    const TScriptActionKindScope kind(KyScriptActionOPF);
+    const bool ok = RunFullSCOPF(ps, nullptr, *ParseBaseMethod(Arg(arguments, 0)), false, true, true);
+    const int status = KyOPFCaseState(ps).Status;
+    if (ok && !TPowerSystem::IsScriptAbortRequested(KyScriptActionOPF)) return true;
+    errorText = ScriptActionPrefix(objectName()) +
+                (status != 0 ? "Error = " + KyOPFErrorText(status) : std::string("was aborted."));
+    return false;
+  }
 };
 
 // ---- OPFWriteResultsAndOptions(file) ----
@@ -474,7 +513,7 @@ void RegisterPowerFlowScriptCommands(std::vector<std::unique_ptr<TScriptActionCl
   classes.push_back(std::make_unique<TLPOPFAction>("InitializePrimalLP", TLPOPFAction::kInitialize));
   classes.push_back(std::make_unique<TLPOPFAction>("SolvePrimalLP", KyOPFMethodPrimal));
   classes.push_back(std::make_unique<TLPOPFAction>("SolveSinglePrimalLPOuterLoop", KyOPFMethodPrimalSingleLoop));
-  unavailable("SolveFullSCOPF", "the security-constrained optimal power flow");
+  classes.push_back(std::make_unique<TSolveFullSCOPF>());
   classes.push_back(std::make_unique<TResetToFlatStart>());
   classes.push_back(std::make_unique<TDiffFlowAction>("DiffFlowSetAsBase", TDiffFlowAction::TKind::SetAsBase));
   classes.push_back(std::make_unique<TDiffFlowAction>("DiffFlowClearBase", TDiffFlowAction::TKind::ClearBase));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
 #include "analysis/opf/OPFTableau.h"
@@ -169,6 +170,42 @@ class OPFScriptTest : public ::testing::Test {
     return total;
   }
 
+  // The least-cost dispatch of the units (the quadratic program in MW, segments of 1 MW for
+  // the bound) with the balance and |flow| <= Limit for the flow of shift factors S (by bus
+  // table position); the rows are the balance's and the flow's coefficients by unit.
+  struct TLimitedDispatch {
+    std::vector<double> X;
+    std::vector<std::vector<double>> Rows;
+    double Cost = 0;
+    double Bound = 0.01;
+  };
+  static TLimitedDispatch SolveLimitedDispatch(const TPowerSystem& ps, const std::vector<TUnitCost>& units,
+                                               const std::vector<double>& s, double limit) {
+    double load = 0, loadFlow = 0;
+    for (const TBus* bus : ps.Buses()) {
+      const double mw = bus->GetLoadMW(false) * GetSBase();
+      load += mw;
+      loadFlow += s[static_cast<std::size_t>(bus->GetTableIndex() - 1)] * mw;
+    }
+    TLimitedDispatch out;
+    std::vector<double> c1, c2, lower, upper;
+    out.Rows.resize(2);
+    for (const TUnitCost& u : units) {
+      const TGen* g = ps.GetGenByBusAndID(u.Bus, u.ID);
+      c1.push_back(u.C1);
+      c2.push_back(u.C2);
+      lower.push_back(g->GetMWMin() * GetSBase());
+      upper.push_back(g->GetMWMax() * GetSBase());
+      out.Rows[0].push_back(1);
+      out.Rows[1].push_back(s[static_cast<std::size_t>(g->GetBus()->GetTableIndex() - 1)]);
+      out.Bound += u.C2 / 4;
+    }
+    out.X = test::SolveDispatchQP(c1, c2, lower, upper, out.Rows, {load, -limit + loadFlow}, {load, limit + loadFlow});
+    for (std::size_t i = 0; i < out.X.size(); ++i)
+      out.Cost += units[i].C0 + units[i].C1 * out.X[i] + units[i].C2 * out.X[i] * out.X[i];
+    return out;
+  }
+
   test::TOPFOptionScope options_;
   test::TRecordingLog log_;
   fs::path folder_;
@@ -245,34 +282,12 @@ TEST_F(OPFScriptTest, ALineAtFortyMWPricesTheBusesAsTheQuadraticProgram) {
 
   // The quadratic program in MW: least cost with the balance and |flow 5-6| <= 40.
   const std::vector<double> s = test::DenseShiftFactors(ps, *line, *five);
-  double load = 0, loadFlow = 0;
-  for (const TBus* bus : ps.Buses()) {
-    const double mw = bus->GetLoadMW(false) * GetSBase();
-    load += mw;
-    loadFlow += s[static_cast<std::size_t>(bus->GetTableIndex() - 1)] * mw;
-  }
-  std::vector<double> c1, c2, lower, upper;
-  std::vector<std::vector<double>> rows(2);
-  for (const TUnitCost& u : units) {
-    const TGen* g = ps.GetGenByBusAndID(u.Bus, u.ID);
-    c1.push_back(u.C1);
-    c2.push_back(u.C2);
-    lower.push_back(g->GetMWMin() * GetSBase());
-    upper.push_back(g->GetMWMax() * GetSBase());
-    rows[0].push_back(1);
-    rows[1].push_back(s[static_cast<std::size_t>(g->GetBus()->GetTableIndex() - 1)]);
-  }
-  const std::vector<double> x =
-      test::SolveDispatchQP(c1, c2, lower, upper, rows, {load, -40 + loadFlow}, {load, 40 + loadFlow});
-  ASSERT_EQ(x.size(), units.size());
-  double qpCost = 0, bound = 0.01;
+  const TLimitedDispatch qp = SolveLimitedDispatch(ps, units, s, 40);
+  ASSERT_EQ(qp.X.size(), units.size());
+  const std::vector<std::vector<double>>& rows = qp.Rows;
+  const double qpCost = qp.Cost, bound = qp.Bound;
   std::vector<double> ic;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    const TUnitCost& u = units[i];
-    qpCost += u.C0 + u.C1 * x[i] + u.C2 * x[i] * x[i];
-    ic.push_back(u.C1 + 2 * u.C2 * x[i]);
-    bound += u.C2 / 4;
-  }
+  for (std::size_t i = 0; i < units.size(); ++i) ic.push_back(units[i].C1 + 2 * units[i].C2 * qp.X[i]);
   EXPECT_NEAR(qpCost, 5375.13, 0.01);
   EXPECT_GE(Cost(ps, units), qpCost - 0.01);
   EXPECT_LE(Cost(ps, units), qpCost + bound);
@@ -634,6 +649,117 @@ TEST_F(OPFScriptTest, FailuresAreReportedAndAnAbortStopsTheScript) {
   EXPECT_EQ(KyOPFCaseState(ps).Status, KyOPFStatusInitialPowerFlowFailed);
   EXPECT_EQ(ps.OPFSummary().Status, "Error = Initial Power Flow Did Not Converge");
   EXPECT_NE(error_.find("Initial Power Flow Did Not Converge"), std::string::npos) << error_;
+}
+
+
+// The ring lines of the nine-bus case (no outage of one of them splits the case).
+struct TRingLine {
+  int From, To;
+};
+constexpr TRingLine kRingLines[] = {{4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 4}};
+
+// The DC flow (MW, at the from bus) of every ring line with each ring line open in turn: the
+// rows by outage, the columns by line.
+std::vector<std::vector<double>> PostContingencyFlows(TPowerSystem& ps) {
+  std::vector<std::vector<double>> flows;
+  const auto line = [&ps](const TRingLine& r) {
+    return ps.GetBusByNumber(r.From)->FindBranch(ps.GetBusByNumber(r.To), "1");
+  };
+  for (const TRingLine& out : kRingLines) {
+    TTRLine* opened = line(out);
+    opened->SetStatus(0);
+    bool changed = false;
+    SolvePowerFlow(KyMethodDC, ps, changed, true, KyCallerOPF, false, false, -1);
+    std::vector<double> row;
+    for (const TRingLine& r : kRingLines)
+      row.push_back(line(r)->GetMWFlowAtBusAnyStatus(ps.GetBusByNumber(r.From), true) * GetSBase());
+    flows.push_back(row);
+    opened->SetStatus(1);
+  }
+  bool changed = false;
+  SolvePowerFlow(KyMethodDC, ps, changed, true, KyCallerOPF, false, false, -1);
+  return flows;
+}
+
+// The contingency of every ring line, and the option of more outer loops.
+std::string RingContingencies() {
+  std::ostringstream s;
+  s << "DATA (Contingency, [CTGLabel])\n{\n";
+  for (const TRingLine& r : kRingLines)
+    s << "\"L" << r.From << "_" << r.To << "\"\n  <SUBDATA CTGElement>\n    \"BRANCH " << r.From << " " << r.To
+      << " 1 OPEN\"\n  </SUBDATA>\n";
+  s << "}\n";
+  return s.str();
+}
+
+// A post-contingency limit the plain OPF leaves violated: line 8-9 rated 110 MW, above its
+// flow before any outage but below its flow after the outage of 7-8 or 5-6. The
+// security-constrained OPF (base case by the power flow, three outer loops) holds every ring
+// line within its rating after every ring outage, at a higher cost, keeps the binding
+// post-contingency rows in the must-include list and prices the buses with them.
+TEST_F(OPFScriptTest, TheSecurityConstrainedOPFHoldsThePostContingencyLimits) {
+  RegisterContingencyEngine();
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  const std::string rating = "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [7, 8, \"1\", 105]);\n";
+  const auto ratingOf = [](TPowerSystem& ps, const TRingLine& r) {
+    return ps.GetBusByNumber(r.From)->FindBranch(ps.GetBusByNumber(r.To), "1")->GetRatingMVA(1) * GetSBase();
+  };
+  // The most any ring line exceeds its rating after any other ring line's outage (MW).
+  const auto worstExcess = [&](TPowerSystem& ps) {
+    const auto flows = PostContingencyFlows(ps);
+    double worst = -1e9;
+    for (std::size_t k = 0; k < flows.size(); ++k)
+      for (std::size_t j = 0; j < flows[k].size(); ++j)
+        if (j != k) worst = std::max(worst, std::abs(flows[k][j]) - ratingOf(ps, kRingLines[j]));
+    return worst;
+  };
+  ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating + "SolvePrimalLP;"))) << error_;
+  TPowerSystem* ps = GetPowerSystem();
+  const double plainCost = Cost(*ps, units);
+  TTRLine* watched = ps->GetBusByNumber(7)->FindBranch(ps->GetBusByNumber(8), "1");
+  EXPECT_LT(std::abs(watched->GetMWFlowAtBusAnyStatus(ps->GetBusByNumber(7), true)) * GetSBase(), 100);
+  EXPECT_GT(worstExcess(*ps), 15);
+  FreeModelAt(KyFullCaseSlot);
+
+  ASSERT_TRUE(Run("mp_case9", RingContingencies() +
+                                  Script("mp_case9", units, 1,
+                                         rating + "SetData(OPF_Options, [SCOPFMaxOuterLoopItr], [3]);\n"
+                                                  "SolveFullSCOPF(POWERFLOW);")))
+      << error_;
+  ps = GetPowerSystem();
+  const TKyOPFCaseState& state = KyOPFCaseState(*ps);
+  EXPECT_EQ(state.Status, 0);
+  EXPECT_EQ(state.SCOPF.State, 6);
+  EXPECT_EQ(ps->OPFSummary().Status, "Successful Solution");
+  EXPECT_LE(worstExcess(*ps), 0.01);
+  const double cost = Cost(*ps, units);
+  EXPECT_GT(cost, plainCost + 1);
+  EXPECT_NEAR(ps->OPFSummary().CostFunction[1], cost, 0.01);
+  // The quadratic program with the post-contingency limit (shift factors of 7-8 with 8-9
+  // open): the run's cost lies within the segment bound above its optimum.
+  {
+    TBus* seven = ps->GetBusByNumber(7);
+    const TTRLine* opened = ps->GetBusByNumber(8)->FindBranch(ps->GetBusByNumber(9), "1");
+    const std::vector<double> s = test::DenseShiftFactors(
+        *ps, *seven->FindBranch(ps->GetBusByNumber(8), "1"), *seven, opened);
+    const TLimitedDispatch qp = SolveLimitedDispatch(*ps, units, s, 105);
+    ASSERT_EQ(qp.X.size(), units.size());
+    const double qpCost = qp.Cost, bound = qp.Bound;
+    EXPECT_GE(cost, qpCost - 0.01);
+    EXPECT_LE(cost, qpCost + bound);
+  }
+  // The binding row: 7-8 after the outage of 8-9.
+  watched = ps->GetBusByNumber(7)->FindBranch(ps->GetBusByNumber(8), "1");
+  int direction = 0;
+  auto& mustInclude = const_cast<TSCOPFMustIncludeList&>(state.MustInclude);
+  EXPECT_GE(mustInclude.Count(), 1);
+  EXPECT_TRUE(mustInclude.IsMustInclude("L8_9", watched, direction));
+  EXPECT_NE(direction, 0);
+  // The row's price separates the bus prices (congestion) at the buses it divides.
+  double spread = 0;
+  for (const TBus* bus : ps->Buses()) spread = std::max(spread, std::abs(static_cast<double>(bus->GetMWMCCongestion())));
+  EXPECT_GT(spread, 0.1);
+  FreeModelAt(KyFullCaseSlot);
 }
 
 }  // namespace opf_script_test

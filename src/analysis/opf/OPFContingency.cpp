@@ -89,13 +89,8 @@ TKyOPFCTGViolation* KyOPFPickWorstViolation(std::vector<std::unique_ptr<TKyOPFCT
     if (!v->Element || v->InTableau || v->Skip || v->Unenforceable || std::abs(v->Value) <= v->Limit) continue;
     const double percent = KyOPFPercentOfLimit(*v);
     if (percent <= bestPercent) continue;
-    bool elementIn = false;
-    for (const auto& other : list)
-      if (other.get() != v.get() && other->InTableau && other->Element == v->Element) elementIn = true;
-    if (elementIn) {
-      v->InTableau = true;
-      continue;
-    }
+    // A row of the same element under another contingency does not hold this one: the
+    // candidate is not passed over (each contingency moves the element's flow its own way).
     best = v.get();
     bestPercent = percent;
   }
@@ -152,10 +147,11 @@ bool ContingentTermsDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vecto
   return true;
 }
 
-// The post-contingency DC flow of the terms (measured at each branch's from bus).
-double ContingentFlowDC(const std::vector<std::pair<TTRLine*, double>>& terms) {
+// The post-contingency flow of the terms (measured at each branch's from bus): the DC flows,
+// or in AC the present MW flows moved by the outage factors.
+double ContingentFlowDC(const std::vector<std::pair<TTRLine*, double>>& terms, bool dc = true) {
   double flow = 0;
-  for (const auto& [branch, weight] : terms) flow += weight * branch->GetMWFlowAtBusAnyStatus(branch->GetFromBus(), true);
+  for (const auto& [branch, weight] : terms) flow += weight * branch->GetMWFlowAtBusAnyStatus(branch->GetFromBus(), dc);
   return flow;
 }
 
@@ -184,6 +180,14 @@ bool KyOPFContingentRowDC(TKyLPControlArray& controls, TPowerSystem& ps, const T
   return true;
 }
 
+bool KyOPFContingentFlow(TPowerSystem& ps, const TKyOPFCTGViolation& v, bool dc, double& flow) {
+  flow = 0;
+  std::vector<std::pair<TTRLine*, double>> terms;
+  if (!ContingentTermsDC(ps, v, terms)) return false;
+  flow = ContingentFlowDC(terms, dc);
+  return true;
+}
+
 bool KyOPFContingentBusSensitivitiesDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vector<double>& byBus) {
   byBus.clear();
   std::vector<std::pair<TTRLine*, double>> terms;
@@ -203,10 +207,16 @@ bool KyOPFContingentBusSensitivitiesDC(TPowerSystem& ps, const TKyOPFCTGViolatio
 TKyLPTabRow* TKyLPOPFTableau::AddContingencyRow(TKyOPFCTGViolation& v, bool dc) {
   // A violation whose element the case no longer holds (or a skipped one, or one already in)
   // makes no row.
-  if (!v.Element || v.Skip || v.InTableau || !dc) return nullptr;
+  if (!v.Element || v.Skip || v.InTableau) return nullptr;
   double flow = 0;
   bool reversed = false;
   if (!KyOPFContingentRowDC(*GetControls(), *GetCase(), v, flow, reversed)) return nullptr;
+  // In AC the row's coefficients stay the DC ones; its value starts from the present AC flows.
+  if (!dc) {
+    double acFlow = 0;
+    if (!KyOPFContingentFlow(*GetCase(), v, false, acFlow)) return nullptr;
+    flow = reversed ? -acFlow : acFlow;
+  }
   auto* branch = dynamic_cast<TTRLine*>(v.Element);
   TKyRowSpec spec;
   spec.Type = branch ? KyOPFRowBranchMVA : KyOPFRowInterface;
@@ -216,7 +226,7 @@ TKyLPTabRow* TKyLPOPFTableau::AddContingencyRow(TKyOPFCTGViolation& v, bool dc) 
   spec.InitialSlack = v.Limit - flow;
   spec.BandUpper = 2 * v.Limit;
   spec.LimitCostScale = v.Limit;
-  spec.DC = true;
+  spec.DC = dc;
   TKyLPTabRow* row = AddConstraintRow(spec);
   if (!row) return nullptr;
   v.InTableau = true;

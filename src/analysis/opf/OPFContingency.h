@@ -31,6 +31,8 @@ struct TKyOPFCTGViolation {
   bool Skip = false;
   bool InTableau = false;
   bool Unenforceable = false;
+  // The last security-constrained solution held it binding (must-include list).
+  bool MustInclude = false;
   // The price of its row in the last OPF.
   double MarginalCost = 0;
   int RowNumber = 0;
@@ -56,12 +58,17 @@ bool KyOPFRebuildContingencyViolations(TPowerSystem& ps, std::vector<std::unique
 // is marked as in it and passed over. Null when none qualifies.
 TKyOPFCTGViolation* KyOPFPickWorstViolation(std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list);
 
-// The row of a violation in DC: every control's coefficient (the branch's flow sensitivity
+// The row of a violation (its coefficients are DC sensitivities in either mode): every control's coefficient (the branch's flow sensitivity
 // plus each opened branch's, times its outage factor) and the post-contingency flow, both
 // measured in the direction the flow takes after the contingency. False without a branch, a
 // contingency or a DC matrix, or when the outage splits the system.
 bool KyOPFContingentRowDC(TKyLPControlArray& controls, TPowerSystem& ps, const TKyOPFCTGViolation& v,
                           double& flow, bool& reversed);
+
+// The post-contingency flow of a violation estimated from the present flows (DC flows, or in
+// AC the MW flows) and the outage factors of the branches its contingency opens: a branch's
+// at its from bus, an interface's in its direction (per unit). False as for the row.
+bool KyOPFContingentFlow(TPowerSystem& ps, const TKyOPFCTGViolation& v, bool dc, double& flow);
 
 // The change of a violation's post-contingency flow (in that flow's direction) per unit of
 // injection at each bus (by table index; the slack balances), in DC.

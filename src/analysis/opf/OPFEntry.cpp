@@ -10,6 +10,7 @@
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFSolve.h"
 #include "case/OPFSolutionSummary.h"
+#include "case/contingency/CTGRecords.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTime.h"
 #include "foundation/NumberFormat.h"
@@ -164,6 +165,9 @@ void ReportOPFSolution(TPowerSystem& ps, TKyLPOPFTableau& tableau) {
 
 }  // namespace
 
+void KyOPFReportSolution(TPowerSystem& ps, TKyLPOPFTableau& tableau) { ReportOPFSolution(ps, tableau); }
+void KyOPFRestoreGenBids(TPowerSystem& ps, TKyLPControlArray& controls) { RestoreLiveGenBids(ps, controls); }
+
 TTRLine* FindWorstLimitViolation(TPowerSystem& ps, bool byExcess, double& excess) {
   const bool dc = TPowerSystem::UseDCApprox();
   TTRLine* worst = nullptr;
@@ -191,6 +195,19 @@ TKyOPFCaseState& KyOPFCaseState(TPowerSystem& ps) {
 void TKyOPFCaseState::ObjectDeleted(const TKyObject* object) {
   if (!object) return;
   bool named = false;
+  // Candidates of the security-constrained OPF that name the object (its element or its
+  // contingency) go; the tableau with them when one of them has a row.
+  auto& candidates = SCOPF.Candidates;
+  for (auto it = candidates.begin(); it != candidates.end();) {
+    TKyOPFCTGViolation* v = it->get();
+    if (v->Element != object && static_cast<const TKyObject*>(v->Contingency) != object) {
+      ++it;
+      continue;
+    }
+    named = named || v->RowNumber != 0;
+    if (SCOPF.Current == v) SCOPF.Current = nullptr;
+    it = candidates.erase(it);
+  }
   if (Controls)
     for (int j = 1; j <= Controls->Count() && !named; ++j)
       if (const TLPVariable* v = Controls->Get(j))

@@ -3,12 +3,14 @@
 // commands and scripts call.
 #pragma once
 
+#include <chrono>
 #include <cmath>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFMustInclude.h"
 #include "analysis/opf/OPFTableau.h"
 #include "case/PowerSystem.h"
@@ -28,6 +30,33 @@ inline constexpr int KyOPFStatusPowerFlowFailed = 100;
 inline constexpr int KyOPFStatusInitialPowerFlowFailed = 101;
 // A solution method the entry does not know: no solution ran ("Unknown Error").
 inline constexpr int KyOPFStatusUnknownMethod = 200;
+
+// The run record of the security-constrained OPF that the case keeps (its driver lives above
+// the OPF, beside the contingency analysis): the state, the outer loop, times and counts, and
+// the post-contingency candidates the tableau's contingency rows point to.
+struct TKySCOPFRunRecord {
+  // 0 not initialised, 1 initialised, 2 contingency step running, 3 paused, 4 contingency
+  // step finished, 5 passes running, 6 solved, 7 ended with an error, 8 building candidates.
+  std::uint8_t State = 0;
+  int OuterLoop = 0;
+  // Wall-clock start and end (days; 0 not set), the seconds of the whole run and of its
+  // contingency steps, the LP iterations of every pass.
+  double StartTime = 0;
+  double EndTime = 0;
+  double TotalSeconds = 0;
+  double ContingencySeconds = 0;
+  int TotalLPIterations = 0;
+  bool ContingencyStepRunning = false;
+  // The stopwatch of TotalSeconds (runs from the initialisation to the end of the run).
+  std::chrono::steady_clock::time_point WatchStarted{};
+  bool WatchRunning = false;
+  // The candidates (the tableau's contingency rows point to them), the ones added in the
+  // present pass, the one examined last and the time of the last rebuild.
+  std::vector<std::unique_ptr<TKyOPFCTGViolation>> Candidates;
+  int AddedThisPass = 0;
+  TKyOPFCTGViolation* Current = nullptr;
+  double CandidatesTime = 0;
+};
 
 // What the OPF keeps with its case between runs. Contingency violations read its LP model
 // through IKyCTGOPFModel (OPFContingencyModel.cpp).
@@ -64,6 +93,7 @@ class TKyOPFCaseState : public IKyCaseOPFState, public IKyCTGOPFModel {
   std::vector<double> BusLMP;
   // The binding post-contingency limits of the last security-constrained solution.
   TSCOPFMustIncludeList MustInclude;
+  TKySCOPFRunRecord SCOPF;
 };
 
 // The case's OPF state, made on first use.
@@ -119,6 +149,12 @@ inline bool KyOPFDualPassesContinue(double excess) { return std::abs(excess) >= 
 
 // The summary's initial branch violations (count and MVA sum) of the case as it stands.
 void CountInitialViolations(TPowerSystem& ps);
+
+// The solution summary's results of a solved tableau (costs, binding and unenforceable rows,
+// which are marked and logged, the statistics of the bus marginal costs).
+void KyOPFReportSolution(TPowerSystem& ps, TKyLPOPFTableau& tableau);
+// The units of the controls that the case still holds get their own bid curves back.
+void KyOPFRestoreGenBids(TPowerSystem& ps, TKyLPControlArray& controls);
 
 // The hourly cost of the generation in the areas on OPF control.
 double KyOPFTotalAreaCost(TPowerSystem& ps);

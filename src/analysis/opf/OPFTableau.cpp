@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "analysis/opf/OPFContingency.h"
 #include "case/PowerSystem.h"
 #include "case/SolutionData.h"
 #include "foundation/CaptionLookup.h"
@@ -704,6 +705,16 @@ bool TKyLPOPFTableau::CheckConstraints(bool reEvaluate, bool addRows, bool& chan
       if (!row || !row->Constraint()) continue;
       // A post-contingency row moves as the LP expected (its sensitivities are linear).
       if (row->Constraint()->ContingencyViolation()) {
+        // In AC it is estimated again from the present flows.
+        if (!dc) {
+          const auto& v = *static_cast<const TKyOPFCTGViolation*>(row->Constraint()->ContingencyViolation());
+          const auto* branch = dynamic_cast<const TTRLine*>(v.Element);
+          double flow = 0;
+          if (KyOPFContingentFlow(*GetCase(), v, false, flow))
+            row->SetRightHandSide(
+                v.Limit - (branch && row->Constraint()->ReferenceElement() == branch->GetToBus() ? -flow : flow));
+          continue;
+        }
         if (previousValues && static_cast<std::size_t>(i) <= previousValues->size())
           row->SetRightHandSide((*previousValues)[static_cast<std::size_t>(i - 1)]);
         continue;

@@ -848,7 +848,7 @@ TEST_P(OPFControlKindsTest, APostContingencyInterfaceLimitIsHeld) {
 
 // At most SCOPFMaxElementCTGViol candidates per branch: with 2 and three contingencies taking
 // a branch to 105, 110 and 120 percent, the 110 and 120 percent ones stay. The worst goes into
-// the tableau first; one whose branch already has a row is marked and passed over.
+// the tableau first; the branch's other candidates follow by how far they are over.
 TEST_P(OPFControlKindsTest, ThePostContingencyCandidatesOfABranch) {
   if (!DC()) GTEST_SKIP() << "no power flow involved";
   std::string m;
@@ -893,11 +893,15 @@ TEST_P(OPFControlKindsTest, ThePostContingencyCandidatesOfABranch) {
   ASSERT_NE(worst, nullptr);
   EXPECT_EQ(worst->ContingencyName, "B");
   worst->InTableau = true;
-  // C's branch has a row now: C is marked and D comes next.
+  // B's row does not hold C (another contingency moves the branch's flow another way): C,
+  // the worse of the others, comes next and is not passed over; then D.
+  worst = KyOPFPickWorstViolation(list);
+  ASSERT_NE(worst, nullptr);
+  EXPECT_EQ(worst->ContingencyName, "C");
+  worst->InTableau = true;
   worst = KyOPFPickWorstViolation(list);
   ASSERT_NE(worst, nullptr);
   EXPECT_EQ(worst->ContingencyName, "D");
-  EXPECT_TRUE(list[1]->InTableau);
 }
 
 // An area enforcing a spinning share of 40 % of its contingency reserve: the cheap

@@ -95,7 +95,8 @@ inline std::vector<double> SolveDispatchQP(const std::vector<double>& c1, const 
 
 // The DC shift factors of the case on the flow of a branch leaving From, for an injection
 // at each bus taken out at the slack: a dense solve of the reduced B matrix of the case.
-inline std::vector<double> DenseShiftFactors(const TPowerSystem& ps, const TTRLine& line, const TBus& from) {
+inline std::vector<double> DenseShiftFactors(const TPowerSystem& ps, const TTRLine& line, const TBus& from,
+                                             const TTRLine* without = nullptr) {
   const int n = ps.BusCount();
   const auto at = [&](const TBus* bus) { return static_cast<std::size_t>(bus->GetTableIndex() - 1); };
   std::vector<std::vector<double>> b(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0.0));
@@ -103,6 +104,7 @@ inline std::vector<double> DenseShiftFactors(const TPowerSystem& ps, const TTRLi
   for (const TBus* bus : ps.Buses())
     if (bus->GetBusType() == KyBusTypeSlack) slack = at(bus);
   for (const TTRLine* l = ps.FirstBranch(); l; l = l->NextBranch()) {
+    if (l == without) continue;
     const std::size_t f = at(l->GetFromBus()), t = at(l->GetToBus());
     const double y = 1 / l->GetX();
     b[f][f] += y;

@@ -1,0 +1,425 @@
+// The security-constrained OPF driver.
+
+#include "analysis/scopf/SCOPF.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/contingency/ContingencyRun.h"
+#include "analysis/opf/OPFContingency.h"
+#include "analysis/opf/OPFEntry.h"
+#include "analysis/opf/OPFSolve.h"
+#include "analysis/opf/OPFTableau.h"
+#include "case/CTGSet.h"
+#include "case/OPFSolutionSummary.h"
+#include "case/PowerSystem.h"
+#include "case/contingency/CTGRecords.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/DateTime.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Gen.h"
+#include "network/buses/BusLoad.h"
+#include "objects/ScriptRunner.h"
+#include "options/OPFOptions.h"
+#include "options/SolutionOptions.h"
+#include "network/buses/Bus.h"
+#include "powerflow/PowerFlowServices.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "ui/LogSink.h"
+
+namespace ky {
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+void StartStopwatch(TKySCOPFRunRecord& run) {
+  run.WatchStarted = TClock::now();
+  run.WatchRunning = true;
+}
+void StopStopwatch(TKySCOPFRunRecord& run) {
+  if (!run.WatchRunning) return;
+  run.TotalSeconds += std::chrono::duration<double>(TClock::now() - run.WatchStarted).count();
+  run.WatchRunning = false;
+}
+
+void Log(const std::u16string& text) { AddMessageToLog(text, false); }
+std::u16string Text(const char* key) { return GetLogText("LPSCOPF", key); }
+std::u16string Fixed(int width, int decimals, double value) {
+  return UTF8ToWide(FormatRealWithDecimalsDot(width, decimals, value));
+}
+
+void Notify(IKySCOPFHost* host, TKySCOPFEvent event) {
+  if (host) host->Notify(event);
+}
+
+bool ScriptAbortRequested() { return TPowerSystem::IsScriptAbortRequested(KyScriptActionOPF); }
+
+// The MW of every unit and load: a pass that moves them calls for a new contingency step.
+std::vector<double> Injections(TPowerSystem& ps) {
+  std::vector<double> out;
+  for (const TGen* gen : ps.Gens()) out.push_back(gen->IsOnline(false) ? gen->GetMW(false) : 0.0);
+  for (const TBus* bus : ps.Buses()) out.push_back(bus->GetLoadMW(false));
+  return out;
+}
+bool Moved(const std::vector<double>& before, const std::vector<double>& after) {
+  if (before.size() != after.size()) return true;
+  for (std::size_t k = 0; k < before.size(); ++k)
+    if (std::abs(before[k] - after[k]) * GetSBase() > 1e-4) return true;
+  return false;
+}
+
+// Every candidate's present value: its post-contingency flow estimated from the present flows
+// (a branch's signed in DC, its magnitude in AC).
+void RefreshCandidates(TPowerSystem& ps, TKySCOPFRunRecord& run) {
+  const bool dc = TPowerSystem::UseDCApprox();
+  for (auto& v : run.Candidates) {
+    double flow = 0;
+    if (!v->Element || !v->Contingency || !KyOPFContingentFlow(ps, *v, dc, flow)) continue;
+    v->Value = v->Signed || dynamic_cast<const TTRLine*>(v->Element) == nullptr ? flow : std::abs(flow);
+  }
+}
+
+// Takes the candidate into the tableau (the slack basis again, as for any new row).
+bool AddCandidateRow(TKyOPFCaseState& state, IKySCOPFHost* host, TKyOPFCTGViolation& v) {
+  TKySCOPFRunRecord& run = state.SCOPF;
+  run.Current = &v;
+  if (!state.Tableau->AddContingencyRow(v, TPowerSystem::UseDCApprox())) return false;
+  ++run.AddedThisPass;
+  state.Tableau->InitialBasis();
+  state.Tableau->RebuildColumns();
+  Notify(host, TKySCOPFEvent::CandidateAdded);
+  return true;
+}
+
+// The abort test after an LP step: the host's request or Escape, confirmed through the
+// message sink, gives status 98.
+void AbortTest(TKyOPFCaseState& state, IKySCOPFHost* host) {
+  int status = 0;
+  const bool asked = host && host->AbortRequested();
+  if (AskAbortOPF(asked, KyOPFStatusAbortedSCOPF, status)) state.Status = status;
+}
+
+}  // namespace
+
+void InitializeSCOPF(TPowerSystem& ps, IKySCOPFHost* /*host*/, int baseCaseMethod, bool takeReference) {
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  TKySCOPFRunRecord& run = state.SCOPF;
+  run.TotalSeconds = 0;
+  run.ContingencySeconds = 0;
+  run.StartTime = NowAsDateTime();
+  run.EndTime = 0;
+  run.TotalLPIterations = 0;
+  run.WatchRunning = false;
+  StartStopwatch(run);
+  if (baseCaseMethod == 0) {
+    InitializeLPOPF(ps, !TOPFOptions::getOPFUseLastTableau(), true);
+  } else {
+    SolveLPOPF(ps, KyOPFMethodPrimal, true, true);
+    state.FastStartPending = true;
+    state.Initialised = true;
+  }
+  if (takeReference && state.Status == 0) ps.SetCTGReferenceState(false);
+  run.State = 1;
+  StopStopwatch(run);
+}
+
+bool RunSCOPFContingencyStep(TPowerSystem& ps, IKySCOPFHost* host, bool useParallel, bool resume,
+                             bool logContingencies) {
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  TKySCOPFRunRecord& run = state.SCOPF;
+  run.State = 2;
+  TCTGSet& set = ps.CTGSet();
+  const bool resuming = resume && set.GetRunState() == KyCTGRunPauseRequested;
+  // A fresh run starts from the present state: it becomes the contingencies' reference.
+  if (!resuming) ps.SetCTGReferenceState(false);
+  set.SetContinueRun(resuming);
+  set.SetRunState(KyCTGRunRunning);
+  run.ContingencyStepRunning = true;
+  Notify(host, TKySCOPFEvent::ContingencyStepStarting);
+  const auto started = TClock::now();
+  IKyCTGProgressSink* progress = host ? host->ContingencyProgress() : nullptr;
+  if (useParallel)
+    set.RunParallel(progress, 2, TTesSolutionOptions::getSolutionMethod());
+  else
+    RunContingencyAnalysis(ps, progress, logContingencies);
+  if (host) {
+    run.State = 8;
+    Notify(host, TKySCOPFEvent::BuildingCandidates);
+  }
+  const bool added = KyOPFRebuildContingencyViolations(ps, run.Candidates, run.OuterLoop <= 1);
+  if (run.Current &&
+      std::none_of(run.Candidates.begin(), run.Candidates.end(), [&](const auto& v) { return v.get() == run.Current; }))
+    run.Current = nullptr;
+  // Candidates the last solution held binding are marked to enter first.
+  for (auto& v : run.Candidates) {
+    int direction = 0;
+    v->MustInclude = state.MustInclude.IsMustInclude(v->ContingencyName, v->Element, direction);
+  }
+  run.CandidatesTime = NowAsDateTime();
+  run.ContingencyStepRunning = false;
+  switch (set.GetRunState()) {
+    case KyCTGRunRunning: run.State = 2; break;
+    case KyCTGRunPauseRequested: run.State = 3; break;
+    case KyCTGRunAborted: run.State = 7; break;
+    default: run.State = 4; break;
+  }
+  run.ContingencySeconds += std::chrono::duration<double>(TClock::now() - started).count();
+  Notify(host, TKySCOPFEvent::ContingencyStepDone);
+  return added;
+}
+
+void InitializeSCOPFTableau(TPowerSystem& ps, IKySCOPFHost* host, bool /*addViolatedBase*/) {
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  TKySCOPFRunRecord& run = state.SCOPF;
+  run.State = 5;
+  Notify(host, TKySCOPFEvent::TableauInitialized);
+  // The tableau's rows refer to the controls: it goes first; the controls come anew from the
+  // case, with the commitment stage of fast-start units open.
+  state.Tableau.reset();
+  if (state.Controls) KyOPFRestoreGenBids(ps, *state.Controls);
+  ClearOPFBindingFlags(ps, true, false);
+  run.OuterLoop = 1;
+  ps.OPFSummary().CostFunction[0] = KyOPFTotalAreaCost(ps);
+  for (auto& v : run.Candidates) {
+    v->RowNumber = 0;
+    v->InTableau = false;
+    v->Unenforceable = false;
+  }
+  KyOPFPrepareFastStart(ps);
+  state.Controls = std::make_unique<TKyLPOPFControlArray>(100, &ps);
+  state.Controls->SetFastStartStage(true);
+  state.Controls->Build(true);
+  // The tableau builds its balance rows and takes the violated limits of the base case.
+  state.Tableau = std::make_unique<TKyLPOPFTableau>(TOPFOptions::getOPF_MaxLPIterations(), state.Controls.get(), &ps);
+  state.Status = state.Tableau->Status();
+  state.InnerSteps = 0;
+  if (GetSolutionLogLevel() != 0) Log(Text("KYS_Log_SCOPFTableauInitializedStartingIterations"));
+}
+
+bool SolveSCOPFPass(TPowerSystem& ps, IKySCOPFHost* host, bool& checkRan) {
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  TKySCOPFRunRecord& run = state.SCOPF;
+  checkRan = false;
+  ps.OPFSummary().PhaseShifterLimitChanges = 0;
+  if (state.Status != 0 || !state.Tableau) {
+    run.State = 7;
+    return false;
+  }
+  TKyLPOPFTableau& tableau = *state.Tableau;
+  const bool dc = TPowerSystem::UseDCApprox();
+  // With the last tableau asked for, the candidates the last solution held binding come first.
+  bool mustIncludeAdded = false;
+  if (TOPFOptions::getOPFUseLastTableau() && run.OuterLoop == 1)
+    for (auto& v : run.Candidates)
+      if (v->MustInclude && AddCandidateRow(state, host, *v)) mustIncludeAdded = true;
+  const auto pump = [] {
+    if (IKyOPFProgress* progress = GetOPFProgress()) progress->Pump();
+  };
+  if (dc) {
+    for (;;) {
+      pump();
+      bool added = false;
+      if (!mustIncludeAdded) {
+        RefreshCandidates(ps, run);
+        if (TKyOPFCTGViolation* worst = KyOPFPickWorstViolation(run.Candidates))
+          added = AddCandidateRow(state, host, *worst);
+      }
+      mustIncludeAdded = false;
+      const std::vector<double> before = Injections(ps);
+      const int status = KyOPFRunInnerSteps(tableau, false, state.InnerSteps);
+      if (status != 0) state.Status = status;
+      if (Moved(before, Injections(ps))) checkRan = true;
+      if (state.Status == 0) AbortTest(state, host);
+      if (state.Status != 0 || ScriptAbortRequested()) break;
+      // Done when no candidate is left beyond its limit and the last row changed nothing.
+      RefreshCandidates(ps, run);
+      if (!added && !KyOPFPickWorstViolation(run.Candidates)) break;
+      if (state.InnerSteps >= 1000) {
+        state.Status = 1;
+        break;
+      }
+    }
+    if (!TOPFOptions::getOPFIncludeUnenforceCost() && tableau.HasSmallACEBindingRow()) {
+      const int status = KyOPFCorrectSmallACEViolations(tableau, state.InnerSteps);
+      if (state.Status == 0) state.Status = status;
+    }
+    tableau.CalculateReducedCosts(true);
+    KyOPFCalculateMarginalCosts(ps, false, false);
+  } else {
+    // AC: passes of inner steps (one LP step and an AC power flow each) while the generation
+    // moves 5 MW or more or a candidate comes in; between passes the rows are re-evaluated
+    // and their sensitivities refreshed, damped, until the cost stops improving.
+    TKyOPFStallCounter stall;
+    double damping = 0.8;
+    for (int pass = 1; state.Status == 0 && pass <= 50; ++pass) {
+      bool passCheck = false;
+      pump();
+      for (;;) {
+        pump();
+        bool added = false;
+        RefreshCandidates(ps, run);
+        if (TKyOPFCTGViolation* worst = KyOPFPickWorstViolation(run.Candidates))
+          added = AddCandidateRow(state, host, *worst);
+        double moved = 0;
+        const int status = KyOPFRunInnerSteps(tableau, true, state.InnerSteps, &moved, 200.0);
+        if (status != 0) state.Status = status;
+        if (moved > 0.1) passCheck = true;
+        if (state.Status == 0) AbortTest(state, host);
+        if (state.Status != 0 || ScriptAbortRequested()) break;
+        if (!(moved >= 5.0 || added)) break;
+      }
+      if (passCheck) checkRan = true;
+      if (state.Status != 0 || ScriptAbortRequested()) break;
+      const double cost = KyOPFTotalAreaCost(ps);
+      stall.Record(cost);
+      Log(Text("KYS_Log_Totalcost") + Fixed(11, 2, cost));
+      if (!passCheck || stall.Stalled()) break;
+      state.Status = KyOPFRefreshACPass(tableau, stall.Count, damping);
+    }
+    if (state.Status == 0 && !TOPFOptions::getOPFIncludeUnenforceCost() && tableau.HasSmallACEBindingRow())
+      state.Status = KyOPFCorrectSmallACEViolations(tableau, state.InnerSteps);
+    if (state.Status == 0) {
+      tableau.RefreshSensitivities(false, 1.0);
+      tableau.CalculateReducedCosts(false);
+      KyOPFCalculateMarginalCosts(ps, false, false);
+    }
+  }
+  if (state.Status != 0) {
+    run.State = 7;
+    return true;
+  }
+  // The final power flow of the pass.
+  bool changed = false;
+  SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), ps, changed, false, KyCallerGeneral, false, false, -1);
+  if (const int solution = ps.GetSolutionStatus(); solution != KySolutionSolved) {
+    state.Status = !dc ? KySCOPFStatusFinalPowerFlowFailed
+                       : solution == KySolutionDCAngles ? KySCOPFStatusFinalDCAnglesFailed : KySCOPFStatusFinalDCPowerFlowFailed;
+    run.State = 7;
+  }
+  return true;
+}
+
+void FinishSCOPF(TPowerSystem& ps, bool setAsReference) {
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  TKySCOPFRunRecord& run = state.SCOPF;
+  TOPFSolutionSummary& summary = ps.OPFSummary();
+  state.MustInclude.BuildFromViolations(run.Candidates, true);
+  Log(u"");
+  const std::u16string name = UTF8ToWide(ps.GetModelName());
+  if (state.Status != 0) {
+    summary.Status = "Error = " + KyOPFErrorText(state.Status);
+    Log(name + Text("KYS_Log_SCOPFFinishedwith") + UTF8ToWide(summary.Status));
+  } else {
+    summary.Status = "Successful Solution";
+    Log(name + Text("KYS_Log_SCOPFFinished"));
+  }
+  // The costs are those of the units' own curves.
+  if (state.Controls) KyOPFRestoreGenBids(ps, *state.Controls);
+  summary.CostFunction[1] = KyOPFTotalAreaCost(ps);
+  int included = 0;
+  for (const auto& v : run.Candidates)
+    if (!v->Skip) ++included;
+  Log(Text("KYS_Log_Totalcost") + Fixed(11, 2, summary.CostFunction[1]));
+  Log(Text("KYS_Log_NumberofContingencyViolationsIncluded") + Fixed(4, 0, included));
+  if (state.Tableau) {
+    KyOPFReportSolution(ps, *state.Tableau);
+    ps.SetLPTableauRowCount(state.Tableau->RowCount());
+  }
+  if (summary.CostFunction[2] > 0) Log(Text("KYS_Log_Slackcost") + Fixed(11, 2, summary.CostFunction[2]));
+  summary.CostFunction[3] = summary.CostFunction[1] + summary.CostFunction[2];
+  if (summary.Sums[1] > 0) Log(Text("KYS_Log_TotalLineMVAViolations") + Fixed(8, 2, summary.Sums[1]));
+  if (summary.Sums[3] > 0) Log(Text("KYS_Log_TotalInterfaceMWViolations") + Fixed(8, 2, summary.Sums[3]));
+  summary.Iterations = state.Tableau ? state.Tableau->IterationCount() : 0;
+  state.Initialised = false;
+  state.LastOPFValid = state.Status == 0;
+  if (setAsReference) ps.SetCTGReferenceState(false);
+  run.State = state.Status != 0 ? 7 : 6;
+}
+
+bool RunFullSCOPF(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod, bool useParallel,
+                  bool setAsReference, bool addViolatedBase, bool logContingencies) {
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  TKySCOPFRunRecord& run = state.SCOPF;
+  bool result = true;
+  run.OuterLoop = 1;
+  InitializeSCOPF(ps, host, baseCaseMethod, false);
+  StartStopwatch(run);
+  // Reserves are not part of the security-constrained OPF: the option goes off and stays off.
+  if (TOPFOptions::getOPFIncludeReserveRequirements()) {
+    TOPFOptions::setOPFIncludeReserveRequirements(false);
+    if (GetSolutionLogLevel() != 0) Log(Text("KYS_Log_SCOPFCurrentlyDoesNotSupportReserves"));
+    Log(Text("KYS_Log_SCOPFOptionChangedToNotIncludeOPFReserves"));
+  }
+  const auto fail = [&](int status) {
+    if (status != 0) state.Status = status;
+    run.State = 7;
+    Notify(host, TKySCOPFEvent::EndedWithError);
+    result = false;
+  };
+  if (state.Status != 0) {
+    fail(0);
+  } else {
+    Notify(host, TKySCOPFEvent::FirstContingencyStep);
+    if (!CheckPostContingencyAuxFiles(ps)) {
+      fail(KySCOPFStatusContingenciesRefused);
+    } else {
+      RunSCOPFContingencyStep(ps, host, useParallel, false, logContingencies);
+      if (ps.CTGSet().GetRunState() == KyCTGRunAborted || ScriptAbortRequested()) {
+        fail(KyOPFStatusAbortedSCOPF);
+      } else {
+        Notify(host, TKySCOPFEvent::ContingencyStepEnded);
+        InitializeSCOPFTableau(ps, host, addViolatedBase);
+        const int maxOuter = TOPFOptions::getSCOPFMaxOuterLoopItr();
+        bool done = false;
+        while (!done) {
+          if (maxOuter < run.OuterLoop || state.Status != 0) break;
+          run.AddedThisPass = 0;
+          Notify(host, TKySCOPFEvent::PassStarting);
+          bool checkRan = false;
+          SolveSCOPFPass(ps, host, checkRan);
+          Notify(host, TKySCOPFEvent::PassEnded);
+          if (run.OuterLoop < maxOuter && state.Status == 0 && checkRan) {
+            ++run.OuterLoop;
+            Notify(host, TKySCOPFEvent::ContingencyStepStarting);
+            done = !RunSCOPFContingencyStep(ps, host, useParallel, false, logContingencies);
+            Notify(host, TKySCOPFEvent::ContingencyStepEnded);
+            if (ps.CTGSet().GetRunState() == KyCTGRunAborted || ScriptAbortRequested()) {
+              state.Status = KyOPFStatusAbortedSCOPF;
+              done = true;
+            } else if (!done && state.Tableau) {
+              bool basisChanged = false;
+              if (state.Tableau->ComputeBasicValues(true, basisChanged) != 0) {
+                state.Tableau->InitialBasis();
+                state.Tableau->RebuildColumns();
+              }
+            }
+          } else if (!state.FastStartPending) {
+            done = true;
+          } else {
+            done = !KyOPFRoundFastStart(ps);
+            if (!done && state.Tableau) {
+              state.Tableau->InitialBasis();
+              state.Tableau->RebuildColumns();
+            }
+          }
+          Notify(host, TKySCOPFEvent::OuterLoopEnded);
+          if (state.Tableau) run.TotalLPIterations += state.Tableau->IterationCount();
+        }
+        FinishSCOPF(ps, setAsReference);
+      }
+    }
+  }
+  result = result && state.Status == 0;
+  StopStopwatch(run);
+  run.EndTime = NowAsDateTime();
+  state.FastStartPending = false;
+  return result;
+}
+
+}  // namespace ky
