@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/opf/OPFTestSupport.h"
 #include "analysis/timestep/HourlyDataFiles.h"
 #include "analysis/timestep/TSBFile.h"
@@ -26,6 +27,7 @@
 #include "formats/CaseFormats.h"
 #include "foundation/DateTime.h"
 #include "grids/FilterList.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "objects/FieldTypeTable.h"
@@ -34,6 +36,7 @@
 #include "objects/ScriptRunner.h"
 #include "options/ApplicationOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "script/ScriptCommands.h"
 #include "support/ScriptTestServices.h"
@@ -190,6 +193,47 @@ TEST_F(TimeStepScriptTest, ADayOfDCOPFCostsTheEconomicDispatchOfEveryHour) {
   }
   EXPECT_NEAR(EconomicDispatchCost(315), 5216.03, 0.01);
   EXPECT_EQ(list.RunState, 0);
+}
+
+// Security-constrained points: line 7-8 rated 105 MW and the outage of 8-9 as the one
+// contingency. A light hour costs the economic dispatch (nothing binds); in heavier hours the
+// point holds 7-8 within its rating after the outage, at a higher cost.
+TEST_F(TimeStepScriptTest, SecurityConstrainedPointsHoldThePostContingencyLimit) {
+  RegisterContingencyEngine();
+  TKyOPFTimePointList& list = OpenDay(true, 3);
+  ASSERT_TRUE(Run("DATA (Contingency, [CTGLabel])\n{\n\"L8_9\"\n  <SUBDATA CTGElement>\n    \"BRANCH 8 9 1 OPEN\"\n"
+                  "  </SUBDATA>\n}\n" +
+                  Statement("SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [7, 8, \"1\", 105]);")))
+      << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  TTRLine* watched = ps.GetBusByNumber(7)->FindBranch(ps.GetBusByNumber(8), "1");
+  TTRLine* opened = ps.GetBusByNumber(8)->FindBranch(ps.GetBusByNumber(9), "1");
+  const auto postContingencyFlow = [&] {
+    opened->SetStatus(0);
+    bool changed = false;
+    SolvePowerFlow(KyMethodDC, ps, changed, true, KyCallerOPF, false, false, -1);
+    const double flow = watched->GetMWFlowAtBusAnyStatus(ps.GetBusByNumber(7), true) * GetSBase();
+    opened->SetStatus(1);
+    SolvePowerFlow(KyMethodDC, ps, changed, true, KyCallerOPF, false, false, -1);
+    return flow;
+  };
+  double bound = 0.01;
+  for (const TUnit& u : kUnits) bound += u.C2 / 4;
+  for (const int h : {0, 16, 23}) {
+    SCOPED_TRACE(h);
+    ASSERT_TRUE(Run(Statement("TIMESTEPDoSinglePoint(" + TimeText(h) + ");"))) << error_;
+    const TKyOPFTimePoint& p = *list.TimePointAt(h + 1);
+    EXPECT_TRUE(p.Processed);
+    EXPECT_EQ(p.SolvedState, 2);
+    const double dispatch = EconomicDispatchCost(315 * Factor(h));
+    EXPECT_GE(p.FinalCost, dispatch - 0.01);
+    EXPECT_LE(std::abs(postContingencyFlow()), 105.01);
+    if (h == 0) {
+      EXPECT_LE(p.FinalCost, dispatch + bound);
+    } else if (h == 23) {
+      EXPECT_GT(p.FinalCost, dispatch + 10);
+    }
+  }
 }
 
 // Single solutions in AC: each point's bus voltages (kept as custom results) equal a power

@@ -47,6 +47,8 @@ struct TKySCOPFRunRecord {
   double ContingencySeconds = 0;
   int TotalLPIterations = 0;
   bool ContingencyStepRunning = false;
+  // The last contingency step's run could not solve its base case.
+  bool ContingencyBaseFailed = false;
   // The stopwatch of TotalSeconds (runs from the initialisation to the end of the run).
   std::chrono::steady_clock::time_point WatchStarted{};
   bool WatchRunning = false;

@@ -144,10 +144,12 @@ bool RunSCOPFContingencyStep(TPowerSystem& ps, IKySCOPFHost* host, bool useParal
   Notify(host, TKySCOPFEvent::ContingencyStepStarting);
   const auto started = TClock::now();
   IKyCTGProgressSink* progress = host ? host->ContingencyProgress() : nullptr;
+  run.ContingencyBaseFailed = false;
   if (useParallel)
     set.RunParallel(progress, 2, TTesSolutionOptions::getSolutionMethod());
   else
-    RunContingencyAnalysis(ps, progress, logContingencies);
+    run.ContingencyBaseFailed =
+        RunContingencyAnalysis(ps, progress, logContingencies) == TCTGRunOutcome::BaseCaseFailed;
   if (host) {
     run.State = 8;
     Notify(host, TKySCOPFEvent::BuildingCandidates);
@@ -370,7 +372,10 @@ bool RunFullSCOPF(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod, bool
       fail(KySCOPFStatusContingenciesRefused);
     } else {
       RunSCOPFContingencyStep(ps, host, useParallel, false, logContingencies);
-      if (ps.CTGSet().GetRunState() == KyCTGRunAborted || ScriptAbortRequested()) {
+      // A base case the contingency run could not solve is no abort by the user.
+      if (run.ContingencyBaseFailed) {
+        fail(KySCOPFStatusFinalPowerFlowFailed);
+      } else if (ps.CTGSet().GetRunState() == KyCTGRunAborted || ScriptAbortRequested()) {
         fail(KyOPFStatusAbortedSCOPF);
       } else {
         Notify(host, TKySCOPFEvent::ContingencyStepEnded);
@@ -389,7 +394,10 @@ bool RunFullSCOPF(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod, bool
             Notify(host, TKySCOPFEvent::ContingencyStepStarting);
             done = !RunSCOPFContingencyStep(ps, host, useParallel, false, logContingencies);
             Notify(host, TKySCOPFEvent::ContingencyStepEnded);
-            if (ps.CTGSet().GetRunState() == KyCTGRunAborted || ScriptAbortRequested()) {
+            if (run.ContingencyBaseFailed) {
+              state.Status = KySCOPFStatusFinalPowerFlowFailed;
+              done = true;
+            } else if (ps.CTGSet().GetRunState() == KyCTGRunAborted || ScriptAbortRequested()) {
               state.Status = KyOPFStatusAbortedSCOPF;
               done = true;
             } else if (!done && state.Tableau) {

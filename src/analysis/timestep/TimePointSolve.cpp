@@ -6,6 +6,7 @@
 
 #include "analysis/contingency/ContingencyRun.h"
 #include "analysis/opf/OPFEntry.h"
+#include "analysis/scopf/SCOPF.h"
 #include "analysis/timestep/TieFlowMatching.h"
 #include "analysis/timestep/TimePoint.h"
 #include "analysis/timestep/TimePointList.h"
@@ -45,6 +46,7 @@ namespace {
 
 constexpr const char* kSection = "TimeDomainOPF";
 ITimeStepHost* gHost = nullptr;
+bool gUseParallelCA = false;
 
 template <class T>
 T* As(TKyObject* object) {
@@ -126,6 +128,19 @@ class TContingencyProgress final : public IKyCTGProgressSink {
   }
 };
 
+// What the security-constrained OPF of a type-3 point tells: the contingency runs' progress
+// and the building of the violation list go to the host.
+class TSCOPFProgress final : public IKySCOPFHost {
+ public:
+  void Notify(TKySCOPFEvent event) override {
+    if (event == TKySCOPFEvent::BuildingCandidates && gHost) gHost->ViolationListBuilding();
+  }
+  IKyCTGProgressSink* ContingencyProgress() override { return &progress_; }
+
+ private:
+  TContingencyProgress progress_;
+};
+
 // Runs the script of the point; false when the script replaced or closed the case (the
 // point and its list may be gone then and must not be touched).
 bool RunScript(TKyOPFTimePoint& point, int which) {
@@ -167,6 +182,9 @@ ITimeStepHost* SetTimeStepHost(ITimeStepHost* host) {
 }
 
 ITimeStepHost* GetTimeStepHost() { return gHost; }
+
+void SetTimeStepUseParallelCA(bool value) { gUseParallelCA = value; }
+bool GetTimeStepUseParallelCA() { return gUseParallelCA; }
 
 double TotalHourlyCost(TPowerSystem& ps) {
   double sum = 0;
@@ -444,11 +462,9 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
           if (p.SolutionType == 2) {
             SolveLPOPF(*ps, KyOPFMethodPrimal, false, false);
           } else if (p.SolutionType == 3) {
-            // The security-constrained driver is not part of the program yet: the case gets the
-            // OPF's dispatch, and the point says it is not what it asked for.
-            SolveLPOPF(*ps, KyOPFMethodPrimal, false, false);
-            ok = false;
-            message = KyTSNoSCOPFText;
+            // The security-constrained OPF, its solution the contingencies' reference.
+            TSCOPFProgress host;
+            RunFullSCOPF(*ps, &host, 0, gUseParallelCA, true, true, false);
           }
           // The OPF may leave a unit snapped onto a cost breakpoint without the slack having
           // followed; the point's costs are those of the balanced case.

@@ -20,7 +20,6 @@ inline constexpr const char* KyTSStoredSolutionText = "Stored Solution Applied: 
 inline constexpr const char* KyTSPowerFlowFailedText = "Initial Power Flow Did Not Converge";
 inline constexpr const char* KyTSNoTieControlsText = "You Must First Define Tie Flow Controls";
 inline constexpr const char* KyTSTieMatchErrorText = "Tie Flow Matching Error";
-inline constexpr const char* KyTSNoSCOPFText = "Security-Constrained OPF Is Not Available";
 
 class ITimeStepHost {
  public:
@@ -38,6 +37,11 @@ class ITimeStepHost {
 // Installs the host (null removes it); answers the one before.
 ITimeStepHost* SetTimeStepHost(ITimeStepHost* host);
 ITimeStepHost* GetTimeStepHost();
+
+// Whether the contingencies of security-constrained points run on the contingency set's
+// workers (process-wide; off at start).
+void SetTimeStepUseParallelCA(bool value);
+bool GetTimeStepUseParallelCA();
 
 // Applies, solves and stores one point. False when the run is to treat the point as failed;
 // Message is empty on success and may hold a text with true. A point whose data could not

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimePointSolve.h"
@@ -41,6 +42,7 @@ class SolvePointTest : public testing::Test {
     RegisterAllOptionClasses();
     RegisterAuxFileServices();
     RegisterScriptCommands();
+    RegisterContingencyEngine();
   }
   void SetUp() override {
     previous_ = SetKyLogSink(&log_);
@@ -196,8 +198,8 @@ TEST_F(SolvePointTest, OutcomesOfAPoint) {
          p.TieFlows.AddWithSecondObject(ps_.FindBranch(4, 5, ""), ps_.GetBusByNumber(4), true, 0, true, 0.1F);
        },
        false, "You Must First Define Tie Flow Controls", 1, false},
-      {"security constraints", [](TKyOPFTimePoint& p) { p.SolutionType = 3; }, false,
-       "Security-Constrained OPF Is Not Available", 2, false},
+      {"security constraints without OPF areas: the driver's tableau error",
+       [](TKyOPFTimePoint& p) { p.SolutionType = 3; }, false, "No area/superarea constraints set", 2, false},
       {"power flow fails",
        [this](TKyOPFTimePoint& p) { p.Loads.AddTwoSingles(load5_, true, 0, 90); }, false,
        "Initial Power Flow Did Not Converge", 0, false},
