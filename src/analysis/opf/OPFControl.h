@@ -219,6 +219,7 @@ class TKyLPOPFControlArray : public TKyLPControlArray {
 
  private:
   bool TakesGen(const TGen& gen) const;
+  void BuildControls(bool alsoClear);
   void BuildPhaseShifterControls(const TKyOPFCostSettings& settings);
   // The regulating (up, and down unless one control serves both), spinning and supplemental
   // reserve controls of a device that offers them.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/opf/OPFControl.h"
+#include "analysis/opf/OPFSolve.h"
 #include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -133,6 +134,14 @@ bool TKyLPOPFControlArray::TakesGen(const TGen& gen) const {
 }
 
 void TKyLPOPFControlArray::Build(bool alsoClear) {
+  TPowerSystem& ps = *GetCase();
+  const auto injection = KyOPFNetInjections(ps);
+  BuildControls(alsoClear);
+  // Units and loads placed onto a breakpoint moved without the slack.
+  KyOPFBalanceAfterPlacement(*this, injection);
+}
+
+void TKyLPOPFControlArray::BuildControls(bool alsoClear) {
   TPowerSystem& ps = *GetCase();
   RestoreAllGenBids();
   TKyLPControlArray::Build(alsoClear);

@@ -118,14 +118,14 @@ bool ApplyControlChange(TPowerSystem& ps, TKyLPControl& c, double change, TKyOPF
       if (gen->IsOnline(false) && gen->GetOPFFastStart() && std::abs(gen->GetMW(false)) < 2e-4 &&
           TOPFOptions::getOPFGenAllowDecommitment() && gen->ChangeStatus(0))
         LogFastStart(*gen, "KYS_Log_FastStartGeneratorTurnedOff");
-      if (!AtSlackBus(gen->GetBus())) totals.GenMW += std::abs(change) * GetSBase();
+      (AtSlackBus(gen->GetBus()) ? totals.SlackMW : totals.GenMW) += std::abs(change) * GetSBase();
       return true;
     }
     case KyOPFControlLoadMW: {
       auto* load = dynamic_cast<TBusLoad*>(c.Element());
       if (!load) return false;
       load->SetMW(false, (load->GetMW(false) + change) * GetDisplaySBase());
-      if (!AtSlackBus(load->GetBus())) totals.LoadMW += std::abs(change) * GetSBase();
+      (AtSlackBus(load->GetBus()) ? totals.SlackMW : totals.LoadMW) += std::abs(change) * GetSBase();
       return true;
     }
     case KyOPFControlPhaseShifter: {
@@ -280,6 +280,32 @@ TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& f
     fraction /= 2;
     failed = false;
   }
+}
+
+std::map<const TIsland*, double> KyOPFNetInjections(const TPowerSystem& ps) {
+  std::map<const TIsland*, double> net;
+  for (const TGen* gen : ps.Gens())
+    if (gen->IsOnline(false) && gen->GetBus()) net[gen->GetBus()->GetIsland()] += gen->GetMW(false);
+  for (const TBus* bus : ps.Buses()) net[bus->GetIsland()] -= bus->GetLoadMW(false);
+  return net;
+}
+
+void KyOPFBalanceAfterPlacement(TKyLPControlArray& controls, const std::map<const TIsland*, double>& before) {
+  TPowerSystem* ps = controls.GetCase();
+  if (!ps) return;
+  bool moved = false;
+  for (const auto& [island, net] : KyOPFNetInjections(*ps)) {
+    const auto it = before.find(island);
+    const double change = net - (it == before.end() ? 0.0 : it->second);
+    TBus* slack = island ? island->SlackBus : nullptr;
+    if (std::abs(change) <= 1e-9 || !slack) continue;
+    TGen* gen = slack->GetRegulatingGen();
+    if (!gen || !gen->IsOnline(false)) gen = slack->FirstOnlineGen(false);
+    if (!gen) continue;
+    gen->SetMW(static_cast<float>(gen->GetMW(false) - change));
+    moved = true;
+  }
+  if (moved) AlignSlackGenerators(controls);
 }
 
 TKyOPFChangeTotals KyOPFApplySolutionDC(TKyLPOPFTableau& tableau, bool& failed) {

@@ -3,6 +3,7 @@
 // marginal prices of the solution.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace ky {
 
 class TBus;
+class TIsland;
 class TPowerSystem;
 
 // The text of an OPF status code ("Unknown Error" for a code without one).
@@ -25,8 +27,12 @@ struct TKyOPFChangeTotals {
   double Transactions = 0;  // per unit
   double DCLines = 0;       // in the lines' own units
   double Reserves = 0;      // MW of reserve offers and purchases
+  // Units and loads at slack buses (not in GenMW and LoadMW: the slack takes up what the
+  // others move), yet a move of theirs needs a power flow for the slack to balance again.
+  double SlackMW = 0;
   bool AnyMove() const {
-    return GenMW > 0 || LoadMW > 0 || PhaseDegrees > 0 || Transactions > 0 || DCLines > 0 || Reserves > 0;
+    return GenMW > 0 || LoadMW > 0 || PhaseDegrees > 0 || Transactions > 0 || DCLines > 0 || Reserves > 0 ||
+           SlackMW > 0;
   }
 };
 
@@ -40,6 +46,13 @@ TKyOPFChangeTotals KyOPFApplySolutionDC(TKyLPOPFTableau& tableau, bool& failed);
 // control moves by the same fraction of its change, so the largest moves by the limit.
 TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& failed,
                                       double stepLimitMW = 0);
+
+// The MW of the online units less the loads' MW (per unit), by island (null: buses in none).
+std::map<const TIsland*, double> KyOPFNetInjections(const TPowerSystem& ps);
+// A control placed onto a cost breakpoint moves its unit or load with it. Where that changed an
+// island's net injection since Before, the island's slack unit takes the difference back (as a
+// power flow would), and the controls of units at slack buses take their units' output.
+void KyOPFBalanceAfterPlacement(TKyLPControlArray& controls, const std::map<const TIsland*, double>& before);
 
 // The totals of an inner step in the log (log level 1 and up): the generator MW, then the
 // phase degrees, transaction MW and DC line changes that are not 0.

@@ -466,9 +466,6 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
             TSCOPFProgress host;
             RunFullSCOPF(*ps, &host, 0, gUseParallelCA, true, true, false);
           }
-          // The OPF may leave a unit snapped onto a cost breakpoint without the slack having
-          // followed; the point's costs are those of the balanced case.
-          if (KyOPFCaseState(*ps).Status == 0) SolvePowerFlow(*ps);
           if (home) {
             p.FinalCost = static_cast<float>(home->GetTotalHourlyCost());
             p.LambdaAvg = static_cast<float>(AreaField(*home, "BGLambdaAvg"));

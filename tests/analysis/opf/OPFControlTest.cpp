@@ -21,6 +21,8 @@
 #include "network/groups/Zone.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
 
 namespace ky {
 namespace opf_control_test {
@@ -131,6 +133,27 @@ TEST_F(OPFControlTest, BidCurveSegmentsAreRelativeToThePresentOutput) {
     EXPECT_DOUBLE_EQ(c->Value(), 0) << row.Name;
     EXPECT_NEAR(c->BaseValue(), row.MW, 1e-7) << row.Name;
   }
+}
+
+// A unit placed onto a nearby breakpoint moves with its control; the island's slack unit takes
+// the difference back at once, so the case stays balanced and the slack unit's control starts
+// from its new output (no power flow needed before the OPF's first LP step).
+TEST_F(OPFControlTest, APlacementOntoABreakpointIsTakenUpByTheSlack) {
+  SetBids(g2_, {{0.0F, 10}, {0.4F, 20}, {0.8F, 30}});
+  g2_->SetMW(0.3995F);
+  bool changed = false;
+  SolvePowerFlow(KyMethodDC, ps_, changed, true, KyCallerOPF, false, false, -1);
+  ASSERT_NE(b1_->GetIsland(), nullptr);
+  const double slackBefore = g1_->GetMW(false);
+  const double netBefore = g1_->GetMW(false) + g2_->GetMW(false);
+  TKyLPOPFControlArray list(10, &ps_);
+  list.Build(true);
+  EXPECT_NEAR(g2_->GetMW(false), 0.4, 1e-7);
+  EXPECT_NEAR(g1_->GetMW(false), slackBefore - 0.0005, 1e-7);
+  EXPECT_NEAR(g1_->GetMW(false) + g2_->GetMW(false), netBefore, 1e-7);
+  const TKyLPControl* slack = ControlOf(list, g1_);
+  ASSERT_NE(slack, nullptr);
+  EXPECT_NEAR(slack->BaseValue() + slack->Value(), g1_->GetMW(false), 1e-7);
 }
 
 TEST_F(OPFControlTest, OutputsAtAndBeyondTheLimits) {
