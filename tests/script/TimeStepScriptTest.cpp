@@ -21,6 +21,7 @@
 #include "analysis/timestep/HourlyDataFiles.h"
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePointList.h"
+#include "analysis/timestep/TimePointSolve.h"
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
@@ -234,6 +235,28 @@ TEST_F(TimeStepScriptTest, SecurityConstrainedPointsHoldThePostContingencyLimit)
       EXPECT_GT(p.FinalCost, dispatch + 10);
     }
   }
+}
+
+// An unconstrained dispatch whose units cannot cover the load: the point tells which area
+// lacks generation and still counts as solved.
+TEST_F(TimeStepScriptTest, AnAreaShortOfGenerationIsToldInThePointsMessage) {
+  TKyOPFTimePointList& list = OpenDay(true, 1);
+  ASSERT_TRUE(Run(Statement("SetData(Gen, [BusNum, GenID, GenMWMax], [1, \"1\", 50]);\n"
+                            "SetData(Gen, [BusNum, GenID, GenMWMax], [2, \"1\", 50]);\n"
+                            "SetData(Gen, [BusNum, GenID, GenMWMax], [3, \"1\", 50]);")))
+      << error_;
+  TKyOPFTimePoint& p = *list.TimePointAt(1);
+  std::string message;
+  EXPECT_TRUE(SolvePoint(p, message));
+  EXPECT_EQ(message.rfind("Area ", 0), 0U) << message;
+  EXPECT_NE(message.find(" has Insufficient Generation"), std::string::npos) << message;
+  EXPECT_TRUE(p.Processed);
+  // With the units' own limits nothing is told.
+  FreeModelAt(KyFullCaseSlot);
+  TKyOPFTimePointList& fresh = OpenDay(true, 1);
+  message.clear();
+  EXPECT_TRUE(SolvePoint(*fresh.TimePointAt(1), message));
+  EXPECT_EQ(message, "");
 }
 
 // Single solutions in AC: each point's bus voltages (kept as custom results) equal a power

@@ -38,6 +38,7 @@
 #include "powerflow/AngleSmoothing.h"
 #include "powerflow/SolvePowerFlow.h"
 #include "ui/LogSink.h"
+#include "network/groups/SuperArea.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -450,10 +451,16 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
             }
             SolveLPOPF(*ps, KyOPFMethodPrimal, false, false);
             p.UnconstrainedCost = static_cast<float>(TotalHourlyCost(*ps));
-            if (hydro) {
-              for (TArea* area : ps->Areas())
-                if (area) list->HydroMarginalPricing(area, 0.01, 0.01);
-              ps->RestoreGenAGCFlags();
+            // An area whose balance (its own or its super area's) the dispatch could not hold
+            // lacks generation: told in the point's message (the point still counts as solved).
+            for (TArea* area : ps->Areas()) {
+              if (!area) continue;
+              const TSuperArea* superArea = area->GetSuperArea();
+              if (area->GetOPFOption(TArea::OPFUnenforceable) != 0 || (superArea && superArea->GetUnenforceable()))
+                message += "Area " + area->whoAmI(3, 0) + " has Insufficient Generation";
+              else if (hydro)
+                list->HydroMarginalPricing(area, 0.01, 0.01);
+              if (hydro) ps->RestoreGenAGCFlags();
             }
             if (list->SaveUnconstrainedGenMW) StoreUnconstrainedGenMW(p);
             TOPFOptions::setOPF_DisLineEnforce(lines);
