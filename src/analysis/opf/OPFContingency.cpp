@@ -104,8 +104,14 @@ namespace {
 // and each branch the contingency opens with its outage factor on that branch, each term's
 // flow measured at its from bus. False without an element or a contingency, or when a factor
 // cannot be made.
-bool ContingentTermsDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vector<std::pair<TTRLine*, double>>& terms) {
+// Generators and loads that are elements of an interface add their own MW (weighted, in the
+// interface's direction) to its post-contingency flow: Injections receives them.
+using TInjectionTerms = std::vector<std::pair<const TInterfaceElement*, double>>;
+
+bool ContingentTermsDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vector<std::pair<TTRLine*, double>>& terms,
+                       TInjectionTerms* injections = nullptr) {
   terms.clear();
+  if (injections) injections->clear();
   if (!v.Element || !v.Contingency) return false;
   TLinearContingency lin;
   BuildLinearActions(ps, *v.Contingency, lin);
@@ -119,6 +125,10 @@ bool ContingentTermsDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vecto
   } else if (const auto* face = dynamic_cast<const TInterface*>(v.Element)) {
     const double direction = face->IsFromToDirection() ? 1.0 : -1.0;
     for (const auto& e : face->Elements()) {
+      if ((e->GetElementType() == KyIntElemGen || e->GetElementType() == KyIntElemLoad) && injections) {
+        injections->emplace_back(e.get(), direction);
+        continue;
+      }
       TTRLine* b = e->GetElementType() == KyIntElemBranch ? e->GetBranch() : nullptr;
       if (!b || !b->IsClosed() || opened(b)) continue;
       // The flow at the measuring end (the far end's sign turned), as the interface sums it.
@@ -149,9 +159,11 @@ bool ContingentTermsDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vecto
 
 // The post-contingency flow of the terms (measured at each branch's from bus): the DC flows,
 // or in AC the present MW flows moved by the outage factors.
-double ContingentFlowDC(const std::vector<std::pair<TTRLine*, double>>& terms, bool dc = true) {
+double ContingentFlowDC(const std::vector<std::pair<TTRLine*, double>>& terms, bool dc = true,
+                        const TInjectionTerms& injections = {}) {
   double flow = 0;
   for (const auto& [branch, weight] : terms) flow += weight * branch->GetMWFlowAtBusAnyStatus(branch->GetFromBus(), dc);
+  for (const auto& [element, direction] : injections) flow += direction * element->GetFlow(0, false, KyFlowMW, dc);
   return flow;
 }
 
@@ -162,14 +174,25 @@ bool KyOPFContingentRowDC(TKyLPControlArray& controls, TPowerSystem& ps, const T
   flow = 0;
   reversed = false;
   std::vector<std::pair<TTRLine*, double>> terms;
-  if (!ContingentTermsDC(ps, v, terms)) return false;
+  TInjectionTerms injections;
+  if (!ContingentTermsDC(ps, v, terms, &injections)) return false;
   const int n = controls.Count();
   std::vector<double> sum(static_cast<std::size_t>(n) + 1, 0.0);
   for (const auto& [branch, weight] : terms) {
     if (!KyOPFComputeSensitivities(controls, ps, KyOPFRowBranchMVA, branch, branch->GetFromBus(), true)) return false;
     for (int j = 1; j <= n; ++j) sum[static_cast<std::size_t>(j)] += weight * controls.Get(j)->RowCoefficient();
   }
-  flow = ContingentFlowDC(terms);
+  // A unit's or load's own control moves its share one for one (a load's MW counts negative).
+  for (const auto& [element, direction] : injections) {
+    const double w = direction * element->GetWeight();
+    for (int j = 1; j <= n; ++j) {
+      const TLPVariable* c = controls.Get(j);
+      if (c->Element() != element->GetElement()) continue;
+      if (c->Kind() == KyOPFControlGenMW) sum[static_cast<std::size_t>(j)] += w;
+      if (c->Kind() == KyOPFControlLoadMW) sum[static_cast<std::size_t>(j)] -= w;
+    }
+  }
+  flow = ContingentFlowDC(terms, true, injections);
   // A branch is held in the direction its flow takes after the contingency; an interface in
   // its own direction.
   reversed = flow < 0 && dynamic_cast<const TTRLine*>(v.Element) != nullptr;
@@ -183,8 +206,9 @@ bool KyOPFContingentRowDC(TKyLPControlArray& controls, TPowerSystem& ps, const T
 bool KyOPFContingentFlow(TPowerSystem& ps, const TKyOPFCTGViolation& v, bool dc, double& flow) {
   flow = 0;
   std::vector<std::pair<TTRLine*, double>> terms;
-  if (!ContingentTermsDC(ps, v, terms)) return false;
-  flow = ContingentFlowDC(terms, dc);
+  TInjectionTerms injections;
+  if (!ContingentTermsDC(ps, v, terms, &injections)) return false;
+  flow = ContingentFlowDC(terms, dc, injections);
   return true;
 }
 

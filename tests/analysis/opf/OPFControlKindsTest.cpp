@@ -807,10 +807,20 @@ TEST_P(OPFControlKindsTest, APostContingencyLimitIsHeld) {
 
 // A post-contingency interface limit: with line 1-3 open the interface "Tie" would carry 5 MW
 // more than its limit. Its row (each tie branch's sensitivities after the outage, summed as
-// the interface sums them) holds the interface at the limit after the outage, as a DC power
-// flow with the line open confirms.
+// the interface sums them, and the direct share of a unit or load that is an element) holds
+// the interface at the limit after the outage, as a DC power flow with the line open confirms.
 TEST_P(OPFControlKindsTest, APostContingencyInterfaceLimitIsHeld) {
-  if (!DC()) GTEST_SKIP() << "post-contingency rows are DC here";
+  if (!DC()) GTEST_SKIP() << "the DC run";
+  struct TRow {
+    const char* What;
+    std::uint8_t Type;  // the extra element's (KyIntElemBranch: none)
+    TKyObject* Element;
+    float Weight;
+  };
+  // A load counts its MW negative: weighted -0.5 it adds half of it.
+  const TRow rows[] = {{"branches only", KyIntElemBranch, nullptr, 0},
+                       {"with a unit of area 2", KyIntElemGen, ps_.GetGenByBusAndID(5, "1"), 0.5F},
+                       {"with a load of area 2", KyIntElemLoad, Bus(6)->LoadChain().front(), -0.5F}};
   TTRLine* opened = Bus(1)->FindBranch(Bus(3), "1");
   const auto postContingencyFlow = [&] {
     opened->SetStatus(0);
@@ -820,30 +830,43 @@ TEST_P(OPFControlKindsTest, APostContingencyInterfaceLimitIsHeld) {
     EXPECT_TRUE(Solve());
     return flow;
   };
-  const double before = postContingencyFlow();
-  ASSERT_GT(before, 0.08);
-  TCtgRec* record = ps_.CTGSet().AddBranchOutage("Open 1-3", *opened);
-  const auto limitMW = static_cast<float>((before - 0.05) * 100);
-  new TLimitViol(&ps_, tie_, nullptr, 1, 4, static_cast<float>(before * 100), limitMW, record->ViolationChain.Tail());
-  record->ViolationIndex = record->ViolationChain.Items();
-  auto violations = KyOPFContingencyViolations(ps_);
-  ASSERT_EQ(violations.size(), 1U);
-  TKyOPFCTGViolation& violation = *violations[0];
-  EXPECT_EQ(violation.Element, tie_);
-  EXPECT_EQ(violation.Category, 4);
-  EXPECT_FALSE(violation.Signed);
-  TKyLPOPFControlArray controls(10, &ps_);
-  controls.Build(true);
-  TKyLPOPFTableau tableau(100, &controls, &ps_);
-  TKyLPTabRow* row = tableau.AddContingencyRow(violation, true);
-  ASSERT_NE(row, nullptr);
-  EXPECT_EQ(row->OPFConstraint()->Kind(), KyOPFRowInterface);
-  EXPECT_NEAR(row->RightHandSide(), -0.05, 1e-5);
-  tableau.InitialBasis();
-  tableau.RebuildColumns();
-  int steps = 0;
-  ASSERT_EQ(KyOPFRunInnerSteps(tableau, false, steps), 0);
-  EXPECT_NEAR(postContingencyFlow(), violation.Limit, 1e-5);
+  TSystemState start(ps_, true);
+  start.Capture(false, false);
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.What);
+    start.Restore(false, true, false);
+    ASSERT_TRUE(Solve());
+    TInterfaceElement* extra = row.Element ? tie_->AddElement(row.Type, row.Element, nullptr, false, true, row.Weight) : nullptr;
+    const double before = postContingencyFlow();
+    ASSERT_GT(before, 0.08);
+    ps_.CTGSet().Clear();
+    TCtgRec* record = ps_.CTGSet().AddBranchOutage("Open 1-3", *opened);
+    const auto limitMW = static_cast<float>((before - 0.05) * 100);
+    new TLimitViol(&ps_, tie_, nullptr, 1, 4, static_cast<float>(before * 100), limitMW, record->ViolationChain.Tail());
+    record->ViolationIndex = record->ViolationChain.Items();
+    auto violations = KyOPFContingencyViolations(ps_);
+    ASSERT_EQ(violations.size(), 1U);
+    TKyOPFCTGViolation& violation = *violations[0];
+    EXPECT_EQ(violation.Element, tie_);
+    EXPECT_EQ(violation.Category, 4);
+    EXPECT_FALSE(violation.Signed);
+    double estimate = 0;
+    ASSERT_TRUE(KyOPFContingentFlow(ps_, violation, true, estimate));
+    EXPECT_NEAR(estimate, before, 1e-6);
+    TKyLPOPFControlArray controls(10, &ps_);
+    controls.Build(true);
+    TKyLPOPFTableau tableau(100, &controls, &ps_);
+    TKyLPTabRow* row0 = tableau.AddContingencyRow(violation, true);
+    ASSERT_NE(row0, nullptr);
+    EXPECT_EQ(row0->OPFConstraint()->Kind(), KyOPFRowInterface);
+    EXPECT_NEAR(row0->RightHandSide(), -0.05, 1e-5);
+    tableau.InitialBasis();
+    tableau.RebuildColumns();
+    int steps = 0;
+    ASSERT_EQ(KyOPFRunInnerSteps(tableau, false, steps), 0);
+    EXPECT_NEAR(postContingencyFlow(), violation.Limit, 1e-5);
+    if (extra) tie_->RemoveElement(extra);
+  }
 }
 
 // At most SCOPFMaxElementCTGViol candidates per branch: with 2 and three contingencies taking
