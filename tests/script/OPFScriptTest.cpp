@@ -18,6 +18,9 @@
 #include "analysis/opf/OPFSolve.h"
 #include "analysis/opf/OPFTableau.h"
 #include "analysis/opf/OPFTestSupport.h"
+#include "analysis/scopf/SCOPF.h"
+#include "case/CTGSet.h"
+#include "case/contingency/CTGRecords.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/PowerSystem.h"
 #include "foundation/FullMatrix.h"
@@ -760,6 +763,83 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFHoldsThePostContingencyLimits) {
   for (const TBus* bus : ps->Buses()) spread = std::max(spread, std::abs(static_cast<double>(bus->GetMWMCCongestion())));
   EXPECT_GT(spread, 0.1);
   FreeModelAt(KyFullCaseSlot);
+}
+
+// The outer loops of the security-constrained OPF as a table (7-8 rated 105 MW, the ring
+// outages): the contingency steps and passes each limit allows and whether the
+// post-contingency limit holds; then its refusals: reserves switched off for the run, a missing
+// post-contingency file (500), a base case that does not solve, a bad argument.
+TEST_F(OPFScriptTest, TheSecurityConstrainedOPFsOuterLoopsAndRefusals) {
+  RegisterContingencyEngine();
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  const std::string rating = "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [7, 8, \"1\", 105]);\n";
+  // Counts what the driver tells.
+  struct THost : IKySCOPFHost {
+    int Steps = 0, Passes = 0, Candidates = 0;
+    void Notify(TKySCOPFEvent e) override {
+      Steps += e == TKySCOPFEvent::ContingencyStepDone;
+      Passes += e == TKySCOPFEvent::PassStarting;
+      Candidates += e == TKySCOPFEvent::CandidateAdded;
+    }
+  };
+  const auto ratingExcess = [](TPowerSystem& ps) {
+    const auto flows = PostContingencyFlows(ps);
+    double worst = -1e9;
+    for (std::size_t k = 0; k < flows.size(); ++k)
+      worst = std::max(worst, std::abs(flows[k][3]) - (k == 3 ? 1e9 : 105.0));  // 7-8, not its own outage
+    return worst;
+  };
+  struct TRow {
+    int MaxOuter;
+    int Steps, Passes;
+    bool Holds;
+  };
+  // No pass: the finish runs on the initialised tableau. One loop: one step and one pass. More:
+  // a second step that finds nothing new ends the loops.
+  const TRow rows[] = {{0, 1, 0, false}, {1, 1, 1, true}, {3, 2, 1, true}};
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.MaxOuter);
+    ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating))) << error_;
+    TPowerSystem& ps = *GetPowerSystem();
+    std::string m;
+    TOPFOptions::setSCOPFMaxOuterLoopItr(row.MaxOuter, m);
+    THost host;
+    EXPECT_TRUE(RunFullSCOPF(ps, &host, 0, false, true, true, false));
+    EXPECT_EQ(host.Steps, row.Steps);
+    EXPECT_EQ(host.Passes, row.Passes);
+    EXPECT_EQ(ratingExcess(ps) <= 0.01, row.Holds) << ratingExcess(ps);
+    EXPECT_EQ(host.Candidates, row.Passes);
+    EXPECT_EQ(KyOPFCaseState(ps).SCOPF.State, 6);
+    EXPECT_GT(KyOPFCaseState(ps).SCOPF.EndTime, KyOPFCaseState(ps).SCOPF.StartTime);
+    FreeModelAt(KyFullCaseSlot);
+  }
+
+  // Reserves are switched off for the run (and stay off), with a log line.
+  ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating))) << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  const test::TProgramCaptions captions;
+  test::TRecordingLog messages;
+  IKyLogSink* previous = SetKyLogSink(&messages);
+  TOPFOptions::setOPFIncludeReserveRequirements(true);
+  EXPECT_TRUE(RunFullSCOPF(ps, nullptr, 1, false, true, true, false));
+  EXPECT_FALSE(TOPFOptions::getOPFIncludeReserveRequirements());
+  EXPECT_TRUE(std::any_of(messages.lines.begin(), messages.lines.end(), [](const std::string& l) {
+    return l.find("reserve requirements was switched off") != std::string::npos;
+  }));
+  // A contingency's post-contingency file that is not there: 500, nothing solved.
+  ps.CTGSet().GetContingencyList().front()->CtgFileName = Path("missing.aux");
+  EXPECT_FALSE(RunFullSCOPF(ps, nullptr, 0, false, true, true, false));
+  EXPECT_EQ(KyOPFCaseState(ps).Status, KySCOPFStatusContingenciesRefused);
+  EXPECT_EQ(KyOPFCaseState(ps).SCOPF.State, 7);
+  ps.CTGSet().GetContingencyList().front()->CtgFileName.clear();
+  SetKyLogSink(previous);
+  // A base case that does not solve (every unit out) and a method the command does not know.
+  for (TGen* g : ps.Gens()) g->SetStatus(0);
+  EXPECT_FALSE(Run("SCRIPT\n{\nSolveFullSCOPF(POWERFLOW);\n}\n"));
+  EXPECT_EQ(KyOPFCaseState(ps).Status, KyOPFStatusInitialPowerFlowFailed);
+  EXPECT_NE(error_.find("Initial Power Flow Did Not Converge"), std::string::npos) << error_;
+  EXPECT_FALSE(Run("SCRIPT\n{\nSolveFullSCOPF(SOMETIMES);\n}\n"));
+  EXPECT_NE(error_.find("POWERFLOW or OPF"), std::string::npos) << error_;
 }
 
 }  // namespace opf_script_test
