@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "analysis/opf/OPFConstraint.h"
 #include "analysis/opf/OPFControl.h"
@@ -79,7 +80,30 @@ bool KyOPFRebuildContingencyViolations(TPowerSystem& ps, std::vector<std::unique
       added = true;
     }
   }
+  KyOPFSortContingencyViolations(ps, out);
   return added;
+}
+
+void KyOPFSortContingencyViolations(TPowerSystem& ps, std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list) {
+  // Element key: a branch's place in the branch list (from 1), an interface's index plus
+  // 10000000; then the contingency's place in the set (from 1).
+  std::unordered_map<const TKyObject*, long long> elementKey;
+  long long n = 0;
+  for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) elementKey[branch] = ++n;
+  long long k = 0;
+  for (const auto& face : ps.Interfaces()) elementKey[face.get()] = 10000000LL + k++;
+  std::unordered_map<const TCtgRec*, long long> contingencyKey;
+  if (ps.HasCTGSet()) {
+    long long c = 0;
+    for (const auto& record : ps.CTGSet().Records()) contingencyKey[record.get()] = ++c;
+  }
+  const auto key = [&](const TKyOPFCTGViolation& v) {
+    const auto e = elementKey.find(v.Element);
+    const auto c = contingencyKey.find(v.Contingency);
+    return std::pair{e == elementKey.end() ? 0LL : e->second, c == contingencyKey.end() ? 0LL : c->second};
+  };
+  std::stable_sort(list.begin(), list.end(),
+                   [&](const auto& a, const auto& b) { return key(*a) < key(*b); });
 }
 
 TKyOPFCTGViolation* KyOPFPickWorstViolation(std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list) {

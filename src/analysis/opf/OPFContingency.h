@@ -44,14 +44,18 @@ double KyOPFPercentOfLimit(const TKyOPFCTGViolation& v);
 double KyOPFViolationAmount(const TKyOPFCTGViolation& v);
 
 // The branch violations of the contingency records' last solutions, one per branch and
-// contingency (records' own order), at most the option SCOPFMaxElementCTGViol per branch:
-// those nearest their limit give way. A violation whose branch is not in the case keeps no
-// element.
+// contingency, at most the option SCOPFMaxElementCTGViol per branch (those nearest their limit
+// give way), sorted as KyOPFSortContingencyViolations sorts them. A violation whose branch is
+// not in the case keeps no element.
 std::vector<std::unique_ptr<TKyOPFCTGViolation>> KyOPFContingencyViolations(TPowerSystem& ps);
 // The same into a list that may hold candidates already (emptied first with Clear): a branch
 // and contingency that have a candidate get no second one. True when one was added.
 bool KyOPFRebuildContingencyViolations(TPowerSystem& ps, std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list,
                                        bool clear);
+
+// Sorts the candidates by element (branches in the case's branch order, then interfaces in
+// theirs) and then by the contingency's place in the set; candidates without element first.
+void KyOPFSortContingencyViolations(TPowerSystem& ps, std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list);
 
 // The violation to take into the tableau next: not in it, not skipped, beyond its limit, with
 // an element, and furthest beyond its limit; one whose branch already has a row in the tableau

@@ -741,8 +741,9 @@ TEST_P(OPFControlKindsTest, APostContingencyLimitIsHeld) {
   record->ViolationIndex = record->ViolationChain.Items();
   auto violations = KyOPFContingencyViolations(ps_);
   ASSERT_EQ(violations.size(), 2U);
-  TKyOPFCTGViolation& violation = *violations[0];
-  TKyOPFCTGViolation& orphan = *violations[1];
+  // Sorted by element: the one without comes first.
+  TKyOPFCTGViolation& orphan = *violations[0];
+  TKyOPFCTGViolation& violation = *violations[1];
   EXPECT_EQ(violation.Element, watched);
   EXPECT_EQ(violation.ContingencyName, "Open 3-4");
   EXPECT_NEAR(violation.Limit, limitMW / 100.0, 1e-6);
@@ -908,8 +909,9 @@ TEST_P(OPFControlKindsTest, ThePostContingencyCandidatesOfABranch) {
   EXPECT_TRUE(KyOPFRebuildContingencyViolations(ps_, list, false));
   kept.clear();
   for (const auto& v : list) kept.push_back(v->ContingencyName);
-  EXPECT_EQ(kept, (std::vector<std::string>{"B", "C", "D", "E"}));
-  list.pop_back();
+  // Sorted by element, then by contingency: E joins its branch's candidates.
+  EXPECT_EQ(kept, (std::vector<std::string>{"B", "C", "E", "D"}));
+  list.erase(list.begin() + 2);
   list[1]->RowNumber = 0;
   TOPFOptions::setSCOPFMaxElementCTGViol(saved, m);
   TKyOPFCTGViolation* worst = KyOPFPickWorstViolation(list);
