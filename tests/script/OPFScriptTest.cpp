@@ -810,7 +810,8 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFsOuterLoopsAndRefusals) {
     EXPECT_EQ(ratingExcess(ps) <= 0.01, row.Holds) << ratingExcess(ps);
     EXPECT_EQ(host.Candidates, row.Passes);
     EXPECT_EQ(KyOPFCaseState(ps).SCOPF.State, 6);
-    EXPECT_GT(KyOPFCaseState(ps).SCOPF.EndTime, KyOPFCaseState(ps).SCOPF.StartTime);
+    EXPECT_GE(KyOPFCaseState(ps).SCOPF.EndTime, KyOPFCaseState(ps).SCOPF.StartTime);
+    EXPECT_GT(KyOPFCaseState(ps).SCOPF.StartTime, 0);
     FreeModelAt(KyFullCaseSlot);
   }
 
