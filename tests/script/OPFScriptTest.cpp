@@ -23,6 +23,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/PowerSystem.h"
+#include "case/SystemState.h"
 #include "foundation/FullMatrix.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
@@ -841,6 +842,47 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFsOuterLoopsAndRefusals) {
   EXPECT_NE(error_.find("Initial Power Flow Did Not Converge"), std::string::npos) << error_;
   EXPECT_FALSE(Run("SCRIPT\n{\nSolveFullSCOPF(SOMETIMES);\n}\n"));
   EXPECT_NE(error_.find("POWERFLOW or OPF"), std::string::npos) << error_;
+}
+
+// In AC the post-contingency rows keep their DC coefficients and are estimated again from the
+// AC flows after each power flow; the contingency steps take the AC solutions. Line 7-8 rated
+// 105 MVA: after the run, an AC power flow with 8-9 open loads 7-8 within its rating (0.5 MVA),
+// where the plain OPF's dispatch overloads it.
+TEST_F(OPFScriptTest, TheSecurityConstrainedOPFInAC) {
+  RegisterContingencyEngine();
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  const std::string rating = "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [7, 8, \"1\", 105]);\n";
+  const auto postContingencyMVA = [](TPowerSystem& ps) {
+    TTRLine* opened = ps.GetBusByNumber(8)->FindBranch(ps.GetBusByNumber(9), "1");
+    TTRLine* watched = ps.GetBusByNumber(7)->FindBranch(ps.GetBusByNumber(8), "1");
+    TSystemState before(ps, true);
+    before.Capture(false, false);
+    opened->ChangeLineStatus(ps.GetYBus(), true, 0, false);
+    bool changed = false;
+    SolvePowerFlow(0, ps, changed, true, KyCallerOPF, false, false, -1);
+    EXPECT_EQ(ps.GetSolutionStatus(), 0);
+    const double mva = std::max(watched->GetMVAFlowAtBus(ps.GetBusByNumber(7), false),
+                                watched->GetMVAFlowAtBus(ps.GetBusByNumber(8), false)) * GetSBase();
+    opened->ChangeLineStatus(ps.GetYBus(), true, 1, false);
+    before.Restore(false, true, false);
+    SolvePowerFlow(0, ps, changed, true, KyCallerOPF, false, false, -1);
+    return mva;
+  };
+  ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating + "SolvePrimalLP;", false)))
+      << error_;
+  const double plainCost = Cost(*GetPowerSystem(), units);
+  EXPECT_GT(postContingencyMVA(*GetPowerSystem()), 115);
+  FreeModelAt(KyFullCaseSlot);
+  ASSERT_TRUE(Run("mp_case9", RingContingencies() +
+                                  Script("mp_case9", units, 1,
+                                         rating + "SetData(OPF_Options, [SCOPFMaxOuterLoopItr], [3]);\n"
+                                                  "SolveFullSCOPF(POWERFLOW);",
+                                         false)))
+      << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  EXPECT_EQ(KyOPFCaseState(ps).Status, 0);
+  EXPECT_LE(postContingencyMVA(ps), 105.5);
+  EXPECT_GT(Cost(ps, units), plainCost + 1);
 }
 
 }  // namespace opf_script_test

@@ -97,6 +97,21 @@ bool AddCandidateRow(TKyOPFCaseState& state, IKySCOPFHost* host, TKyOPFCTGViolat
   return true;
 }
 
+// The rows re-evaluated at the present AC operating point, with the limits it violates added
+// (the slack basis when a row came in, else the basic values recomputed). Answers the status.
+int ReEvaluateRowsAC(TKyLPOPFTableau& tableau) {
+  bool changed = false;
+  bool rowAdded = false;
+  tableau.CheckConstraints(true, true, changed, rowAdded, false, nullptr);
+  if (tableau.Status() != 0) return tableau.Status();
+  bool basisChanged = false;
+  if (rowAdded || tableau.ComputeBasicValues(true, basisChanged) != 0) {
+    tableau.InitialBasis();
+    tableau.RebuildColumns();
+  }
+  return 0;
+}
+
 // The abort test after an LP step: the host's request or Escape, confirmed through the
 // message sink, gives status 98.
 void AbortTest(TKyOPFCaseState& state, IKySCOPFHost* host) {
@@ -272,6 +287,9 @@ bool SolveSCOPFPass(TPowerSystem& ps, IKySCOPFHost* host, bool& checkRan) {
         const int status = KyOPFRunInnerSteps(tableau, true, state.InnerSteps, &moved, 200.0);
         if (status != 0) state.Status = status;
         if (moved > 0.1) passCheck = true;
+        // The rows at the new operating point before the next step (the contingency rows
+        // estimated again from the AC flows).
+        if (state.Status == 0 && moved > 0) state.Status = ReEvaluateRowsAC(tableau);
         if (state.Status == 0) AbortTest(state, host);
         if (state.Status != 0 || ScriptAbortRequested()) break;
         if (!(moved >= 5.0 || added)) break;
