@@ -62,6 +62,7 @@ bool KyOPFRebuildContingencyViolations(TPowerSystem& ps, std::vector<std::unique
       v->Category = viol->Kind;
       v->Signed = viol->Kind != 4 && TPowerSystem::UseDCApprox();
       v->Value = viol->GetValuePU(false, false);
+      v->OriginalValue = v->Value;
       v->Limit = viol->GetLimitPU();
       // An element keeps its candidates furthest beyond their limits; one that has a row stays.
       if (element) {

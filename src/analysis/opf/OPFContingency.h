@@ -4,26 +4,42 @@
 // of the branches the contingency opens (DC).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "objects/KyObject.h"
 
 namespace ky {
 
 class TCtgRec;
 class TKyLPControlArray;
-class TKyObject;
 class TPowerSystem;
 
-// One post-contingency violation the OPF may take into its tableau.
-struct TKyOPFCTGViolation {
+// One post-contingency violation the OPF may take into its tableau: the file object
+// "KyLPOPFCTGViol" (its fields in OPFCTGViolFields.cpp).
+struct TKyOPFCTGViolation : public TKyObject {
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width, std::uint8_t decimals,
+                             int reserved) const override;
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  // The value times the scale as shown ("Value" the original, "New Value" the present).
+  double Shown(double perUnit) const;
+
   TCtgRec* Contingency = nullptr;
   std::string ContingencyName;
   // The violated branch; null when the violation named no element of the case.
   TKyObject* Element = nullptr;
-  // The post-contingency flow the contingency analysis found and the limit (per unit).
+  // The post-contingency flow the contingency analysis found, then its present estimate,
+  // and the limit (per unit); the scale they are shown in (0: the MVA base).
   double Value = 0;
+  double OriginalValue = 0;
   double Limit = 0;
+  double Scale = 0;
   // The violation category: 0 and 1 branch, 4 interface.
   int Category = 0;
   // The value may be negative and the limit holds for its magnitude (branches in DC).

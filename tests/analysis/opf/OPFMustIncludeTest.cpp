@@ -155,5 +155,36 @@ TEST_F(OPFMustIncludeTest, TheViolationAmountOfSignedAndUnsignedCandidates) {
   }
 }
 
+// A candidate as the file object "KyLPOPFCTGViol": its keys, values in MW (per unit times the
+// scale), the amount beyond the limit, the price signed by the value, and the fields written
+// back (numbers divided by the scale; an unreadable number keeps the value).
+TEST_F(OPFMustIncludeTest, ACandidateAnswersItsFields) {
+  auto v = Candidate("Loss A", first_, -1.2, 4, true);
+  v->OriginalValue = -1.3;
+  v->Signed = true;
+  v->Scale = 100;
+  EXPECT_EQ(v->objectName(), "KyLPOPFCTGViol");
+  EXPECT_EQ(v->Class().GetPrimaryKeyFields().size(), 3U);
+  struct TRow {
+    std::uint16_t Field;
+    const char* Text;
+  };
+  const TRow rows[] = {{204, "Loss A"},  {250, "-130.00"}, {764, "-120.00"}, {765, "20.00"},
+                       {1029, "100.00"}, {768, "-4.00"},   {767, "YES"},     {763, "NO "},
+                       {1131, "NO "},    {1076, "-130.00"}};
+  for (const TRow& row : rows) EXPECT_EQ(v->SGGetField(row.Field, 0, 0, 2), row.Text) << row.Field;
+  EXPECT_EQ(v->SGGetField(247, 0, 0, 0), first_->GetDescription(1, false));
+  EXPECT_TRUE(v->PutDataText(764, "-90", "", 0));
+  EXPECT_NEAR(v->Value, -0.9, 1e-12);
+  EXPECT_TRUE(v->PutDataText(764, "many", "", 0));
+  EXPECT_NEAR(v->Value, -0.9, 1e-12);
+  EXPECT_TRUE(v->PutDataText(768, "6", "", 0));
+  EXPECT_NEAR(v->MarginalCost, -6, 1e-12);
+  EXPECT_TRUE(v->PutDataText(763, "YES", "", 0));
+  EXPECT_TRUE(v->Skip);
+  EXPECT_EQ(v->EnterAuthorityLevel(763, 0), KyAuthorityEditable);
+  EXPECT_EQ(v->EnterAuthorityLevel(764, 0), KyAuthorityKeyField);
+}
+
 }  // namespace opf_must_include_test
 }  // namespace ky
