@@ -32,6 +32,8 @@ struct TKyOPFCTGViolation : public TKyObject {
 
   TCtgRec* Contingency = nullptr;
   std::string ContingencyName;
+  // The contingency's place in the set (from 1) as stored, until the candidate is relinked.
+  int ContingencyNumber = 0;
   // The violated branch; null when the violation named no element of the case.
   TKyObject* Element = nullptr;
   // The post-contingency flow the contingency analysis found, then its present estimate,
@@ -53,6 +55,17 @@ struct TKyOPFCTGViolation : public TKyObject {
   double MarginalCost = 0;
   int RowNumber = 0;
 };
+
+// The binary form of a list of candidates (OPFCTGViolStream.cpp). Reading finds each element
+// by its key (a candidate whose element is gone keeps none) and skips the sensitivity vectors
+// a file may hold; false with the reason, the list empty, when the data ends early or a count
+// is out of range. Relinking gives each candidate the contingency at its stored place.
+class TKyStream;
+bool KyOPFSaveContingencyViolations(const std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list, TKyStream& stream);
+bool KyOPFLoadContingencyViolations(TPowerSystem& ps, TKyStream& stream,
+                                    std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list, std::string* errorText);
+void KyOPFRelinkContingencies(std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list,
+                              const std::vector<TCtgRec*>& contingencies);
 
 // |Value| / Limit (0 without a limit).
 double KyOPFPercentOfLimit(const TKyOPFCTGViolation& v);

@@ -11,6 +11,7 @@
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFMustInclude.h"
+#include "case/CTGSet.h"
 #include "case/OPFSystem.h"
 #include "case/contingency/CTGViolationServices.h"
 #include "foundation/KyStream.h"
@@ -184,6 +185,62 @@ TEST_F(OPFMustIncludeTest, ACandidateAnswersItsFields) {
   EXPECT_TRUE(v->Skip);
   EXPECT_EQ(v->EnterAuthorityLevel(763, 0), KyAuthorityEditable);
   EXPECT_EQ(v->EnterAuthorityLevel(764, 0), KyAuthorityKeyField);
+}
+
+// The binary form of the candidates: the fields back (values in single precision), the
+// element found again by its key, the contingency relinked by its stored place; the first
+// bytes as the form lays them out; truncations and counts beyond the data refused.
+TEST_F(OPFMustIncludeTest, CandidatesTravelInTheirBinaryForm) {
+  std::vector<std::unique_ptr<TKyOPFCTGViolation>> list;
+  list.push_back(Candidate("Loss A", first_, -1.25, 3));
+  list.back()->Signed = true;
+  list.back()->OriginalValue = -1.5;
+  list.back()->RowNumber = 4;
+  list.back()->MustInclude = true;
+  list.push_back(Candidate("", north_, 1.125, 0, false));
+  list.back()->Skip = true;
+  TKyMemoryStream stream;
+  ASSERT_TRUE(KyOPFSaveContingencyViolations(list, stream));
+  const std::vector<std::uint8_t> bytes(stream.Memory(), stream.Memory() + stream.Size());
+  // Count 1... 2, flags 1 (contingency, signed, included), flags 2 (single precision, must
+  // include; no contingency record, so no number), then the name's length and text.
+  const std::vector<std::uint8_t> head = {2, 0, 0, 0, 0x0B, 0x06, 6, 0, 'L', 'o', 's', 's', ' ', 'A'};
+  ASSERT_GE(bytes.size(), head.size());
+  EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(head.size())), head);
+
+  TKyMemoryStream in(bytes);
+  std::vector<std::unique_ptr<TKyOPFCTGViolation>> back;
+  std::string error;
+  ASSERT_TRUE(KyOPFLoadContingencyViolations(ps_, in, back, &error)) << error;
+  ASSERT_EQ(back.size(), 2U);
+  EXPECT_EQ(back[0]->ContingencyName, "Loss A");
+  EXPECT_EQ(back[0]->Element, first_);
+  EXPECT_DOUBLE_EQ(back[0]->Value, -1.25);
+  EXPECT_DOUBLE_EQ(back[0]->OriginalValue, -1.5);
+  EXPECT_DOUBLE_EQ(back[0]->MarginalCost, 3);
+  EXPECT_TRUE(back[0]->Signed && back[0]->InTableau && back[0]->MustInclude);
+  EXPECT_EQ(back[0]->RowNumber, 4);
+  EXPECT_EQ(back[1]->Element, north_);
+  EXPECT_EQ(back[1]->Category, 4);
+  EXPECT_TRUE(back[1]->Skip);
+  EXPECT_FALSE(back[1]->InTableau);
+  // A stored place relinks to the set's record there.
+  TCtgRec* record = ps_.CTGSet().AddBranchOutage("Loss A", *first_);
+  back[0]->ContingencyNumber = 2;
+  KyOPFRelinkContingencies(back, {nullptr, record});
+  EXPECT_EQ(back[0]->Contingency, record);
+  EXPECT_EQ(back[1]->Contingency, nullptr);
+
+  for (std::size_t size : {std::size_t{3}, std::size_t{10}, bytes.size() - 1}) {
+    TKyMemoryStream cut(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)));
+    EXPECT_FALSE(KyOPFLoadContingencyViolations(ps_, cut, back, &error)) << size;
+    EXPECT_TRUE(back.empty());
+  }
+  std::vector<std::uint8_t> huge = bytes;
+  huge[3] = 0x7F;
+  TKyMemoryStream damaged(huge);
+  EXPECT_FALSE(KyOPFLoadContingencyViolations(ps_, damaged, back, &error));
+  EXPECT_NE(error.find("out of range"), std::string::npos);
 }
 
 }  // namespace opf_must_include_test

@@ -1,0 +1,136 @@
+// The binary form of the post-contingency candidates: a 32-bit count, then per candidate two
+// flag bytes, the contingency's name and number, the category, the element's key (two numbers
+// and a text), five single-precision values, the row number and the limit index, and the
+// sensitivity vectors its flags announce.
+
+#include <cmath>
+
+#include "analysis/opf/OPFContingency.h"
+#include "analysis/opf/OPFMustInclude.h"
+#include "case/PowerSystem.h"
+#include "case/contingency/CTGRecords.h"
+#include "foundation/KyStream.h"
+#include "foundation/KyVector.h"
+#include "foundation/TaggedRecordStream.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/interfaces/Interface.h"
+
+namespace ky {
+
+namespace {
+
+// Flags 1: contingency present, signed, skip, included, unenforceable, control sensitivities,
+// bus P sensitivities, outage factors. Flags 2: contingency number present, must include,
+// vectors in single precision, bus Q sensitivities.
+constexpr std::uint8_t kHasContingency = 0x01, kSigned = 0x02, kSkip = 0x04, kIncluded = 0x08,
+                       kUnenforceable = 0x10, kControlSense = 0x20, kBusSenseP = 0x40, kOutageFactors = 0x80;
+constexpr std::uint8_t kHasNumber = 0x01, kMustInclude = 0x02, kSingle = 0x04, kBusSenseQ = 0x08;
+// The least a candidate takes in the stream (flags, category, key, values, row, index).
+constexpr std::int64_t kLeastBytes = 2 + 1 + 10 + 20 + 8;
+
+int BusNumber(const TBus* bus) { return bus ? bus->GetBusNum() : 0; }
+
+// Reads and drops a vector the candidate does not keep.
+bool SkipVector(TKyStream& stream, bool single) {
+  return single ? TKySVector::CreateFromStream(false, stream, true).has_value()
+                : TKyDVector::CreateFromStream(false, stream, true).has_value();
+}
+
+}  // namespace
+
+bool KyOPFSaveContingencyViolations(const std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list, TKyStream& stream) {
+  if (!stream.WriteValue<std::int32_t>(static_cast<std::int32_t>(list.size()))) return false;
+  for (const auto& v : list) {
+    std::uint8_t flags1 = 0;
+    std::uint8_t flags2 = kSingle;
+    if (!v->ContingencyName.empty()) flags1 |= kHasContingency;
+    if (v->Signed) flags1 |= kSigned;
+    if (v->Skip) flags1 |= kSkip;
+    if (v->InTableau) flags1 |= kIncluded;
+    if (v->Unenforceable) flags1 |= kUnenforceable;
+    const std::int32_t number = v->Contingency ? v->Contingency->GetNumber() : 0;
+    if (v->Contingency) flags2 |= kHasNumber;
+    if (v->MustInclude) flags2 |= kMustInclude;
+    TSCOPFMustInclude key;
+    if (const auto* branch = dynamic_cast<const TTRLine*>(v->Element)) {
+      key.Key1 = BusNumber(branch->GetFromBus());
+      key.Key2 = BusNumber(branch->GetToBus());
+      key.KeyText = branch->GetCircuit();
+    } else if (const auto* face = dynamic_cast<const TInterface*>(v->Element)) {
+      key.KeyText = face->GetName();
+    }
+    if (!stream.WriteValue(flags1) || !stream.WriteValue(flags2)) return false;
+    if ((flags1 & kHasContingency) && !WriteString16(v->ContingencyName, stream)) return false;
+    if ((flags2 & kHasNumber) && !stream.WriteValue(number)) return false;
+    if (!stream.WriteValue(static_cast<std::uint8_t>(v->Category)) || !stream.WriteValue(key.Key1) ||
+        !stream.WriteValue(key.Key2) || !WriteString16(key.KeyText, stream))
+      return false;
+    for (const double x : {v->Value, v->OriginalValue, v->Limit, v->Scale, v->MarginalCost})
+      if (!stream.WriteValue(static_cast<float>(x))) return false;
+    if (!stream.WriteValue<std::int32_t>(v->RowNumber) || !stream.WriteValue<std::int32_t>(1)) return false;
+  }
+  return true;
+}
+
+bool KyOPFLoadContingencyViolations(TPowerSystem& ps, TKyStream& stream,
+                                    std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list, std::string* errorText) {
+  list.clear();
+  const auto fail = [&](const char* why) {
+    if (errorText) *errorText = why;
+    list.clear();
+    return false;
+  };
+  std::int32_t count = 0;
+  if (!stream.ReadValue(count) || count < 0 || count > stream.Remaining() / kLeastBytes)
+    return fail("The contingency violation count is out of range");
+  for (std::int32_t k = 0; k < count; ++k) {
+    auto v = std::make_unique<TKyOPFCTGViolation>();
+    std::uint8_t flags1 = 0, flags2 = 0, category = 0;
+    std::int32_t number = 0, row = 0, limitIndex = 0;
+    TSCOPFMustInclude key;
+    float values[5] = {};
+    if (!stream.ReadValue(flags1) || !stream.ReadValue(flags2)) return fail("The contingency violations end early");
+    if ((flags1 & kHasContingency) && !ReadString16(stream, v->ContingencyName))
+      return fail("The contingency violations end early");
+    if ((flags2 & kHasNumber) && !stream.ReadValue(number)) return fail("The contingency violations end early");
+    if (!stream.ReadValue(category) || !stream.ReadValue(key.Key1) || !stream.ReadValue(key.Key2) ||
+        !ReadString16(stream, key.KeyText))
+      return fail("The contingency violations end early");
+    for (float& x : values)
+      if (!stream.ReadValue(x)) return fail("The contingency violations end early");
+    if (!stream.ReadValue(row) || !stream.ReadValue(limitIndex)) return fail("The contingency violations end early");
+    const bool single = (flags2 & kSingle) != 0;
+    if (((flags1 & kControlSense) && !SkipVector(stream, single)) || ((flags1 & kBusSenseP) && !SkipVector(stream, single)) ||
+        ((flags2 & kBusSenseQ) && !SkipVector(stream, true)) || ((flags1 & kOutageFactors) && !SkipVector(stream, false)))
+      return fail("The contingency violations end early");
+    key.Category = category;
+    v->Category = category;
+    // A candidate whose element the case does not hold is kept without element (the list's
+    // operations pass it over).
+    v->Element = key.FindElement(ps);
+    v->Signed = (flags1 & kSigned) != 0;
+    v->Skip = (flags1 & kSkip) != 0;
+    v->InTableau = (flags1 & kIncluded) != 0;
+    v->Unenforceable = (flags1 & kUnenforceable) != 0;
+    v->MustInclude = (flags2 & kMustInclude) != 0;
+    v->Value = values[0];
+    v->OriginalValue = values[1];
+    v->Limit = values[2];
+    v->Scale = values[3];
+    v->MarginalCost = values[4];
+    v->RowNumber = row;
+    v->ContingencyNumber = number;
+    list.push_back(std::move(v));
+  }
+  return true;
+}
+
+void KyOPFRelinkContingencies(std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list,
+                              const std::vector<TCtgRec*>& contingencies) {
+  for (auto& v : list)
+    if (v->ContingencyNumber >= 1 && static_cast<std::size_t>(v->ContingencyNumber) <= contingencies.size())
+      v->Contingency = contingencies[static_cast<std::size_t>(v->ContingencyNumber - 1)];
+}
+
+}  // namespace ky
