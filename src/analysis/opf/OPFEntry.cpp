@@ -10,6 +10,7 @@
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFSolve.h"
 #include "case/OPFSolutionSummary.h"
+#include "case/TopologyGroups.h"
 #include "case/contingency/CTGRecords.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTime.h"
@@ -416,6 +417,26 @@ void KyOPFStoreMarginalCosts(TKyLPOPFTableau& tableau, const std::vector<double>
   }
 }
 
+void KyOPFCopyPricesToConsolidatedBuses(TPowerSystem& ps) {
+  if (!TTesSolutionOptions::getSEOUseConsolidation() || ps.GetConsolidationState() == 0) return;
+  TSuperbusList& superbuses = ps.Superbuses();
+  for (int g = 0; g < superbuses.Count(); ++g) {
+    const TSuperbus* group = superbuses.Items(g);
+    const TBus* primary = group ? group->GetPrimaryBus() : nullptr;
+    if (!primary) continue;
+    for (TBus* member : group->Buses()) {
+      if (member == primary) continue;
+      member->SetMarginalCosts(primary->GetMCMW(), primary->GetMCMvar(), primary->GetMCVolt());
+      member->SetMarginalCostComponents(primary->GetMWMCEnergy(), primary->GetMWMCCongestion(),
+                                        primary->GetMWMCLosses(), primary->GetMvarMCCongestion(),
+                                        primary->GetMvarMCLosses());
+      for (int kind = 0; kind < 5; ++kind) member->SetReservePrice(kind, primary->GetReservePrice(kind));
+      member->SetMarginalCostFlags(primary->GetMarginalCostFlags());
+      for (int kind = 0; kind <= 2; ++kind) member->SetMarginalValues(kind, {});
+    }
+  }
+}
+
 bool KyOPFCalculateMarginalCosts(TPowerSystem& ps, bool keepContributions, bool keepSensitivities) {
   TKyOPFCaseState& state = KyOPFCaseState(ps);
   const bool kept = keepContributions || keepSensitivities;
@@ -429,6 +450,7 @@ bool KyOPFCalculateMarginalCosts(TPowerSystem& ps, bool keepContributions, bool 
   TKyOPFRowParts mvarParts;
   const std::vector<double> mvar = KyOPFBusMvarPrices(*state.Tableau, dc, keepContributions ? &mvarParts : nullptr);
   KyOPFStoreMarginalCosts(*state.Tableau, state.BusLMP, mvar);
+  KyOPFCopyPricesToConsolidatedBuses(ps);
   if (!kept) return true;
   const std::size_t rows = parts.Contribution.size();
   const bool factored = keepSensitivities && rows > 0 && state.Tableau->Refactor() == 0;

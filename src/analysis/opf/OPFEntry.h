@@ -137,6 +137,11 @@ bool SolveLPOPF(TPowerSystem& ps, int method, bool hourglass, bool refreshGrids)
 // while the case holds the tableau. False (the buses' row values freed) without a tableau.
 bool KyOPFCalculateMarginalCosts(TPowerSystem& ps, bool keepContributions, bool keepSensitivities);
 
+// In a consolidated case (with the solution option to consolidate): every bus consolidation
+// took out copies its representative bus's marginal costs, their parts, reserve prices and
+// validity marks, and keeps no per-row values.
+void KyOPFCopyPricesToConsolidatedBuses(TPowerSystem& ps);
+
 // Clears the branches' binding marks (all: also the ones held by a marginal cost) and, when
 // asked, their marginal costs.
 void ClearOPFBindingFlags(TPowerSystem& ps, bool all, bool clearMarginalCosts);

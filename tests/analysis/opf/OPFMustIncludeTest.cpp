@@ -1,5 +1,5 @@
-// The must-include list of the security-constrained OPF and the violation amount of its
-// candidates.
+// The must-include list of the security-constrained OPF, its candidates (fields, binary form,
+// violation amount) and the prices of buses consolidation took out.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 #include "analysis/opf/OPFMustInclude.h"
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
+#include "options/SolutionOptions.h"
+#include "case/TopologyGroups.h"
 #include "case/contingency/CTGViolationServices.h"
 #include "foundation/KyStream.h"
 #include "network/CaseBuilder.h"
@@ -241,6 +243,47 @@ TEST_F(OPFMustIncludeTest, CandidatesTravelInTheirBinaryForm) {
   TKyMemoryStream damaged(huge);
   EXPECT_FALSE(KyOPFLoadContingencyViolations(ps_, damaged, back, &error));
   EXPECT_NE(error.find("out of range"), std::string::npos);
+}
+
+// In a consolidated case the buses consolidation took out take their representative's
+// prices: nodes 1 and 2 joined by a closed breaker, line 2-3.
+TEST(OPFConsolidatedPricesTest, MembersCopyTheirRepresentativesPrices) {
+  TSolutionOptionsScope scope;
+  scope.Values().SEOUseConsolidation = true;
+  TOPFSystem ps("Consolidated");
+  for (int n = 1; n <= 3; ++n) test::AddTestBus(ps, n, test::TTestBus().InArea(1));
+  ASSERT_TRUE(ps.InsertBranch(new TTRLine(ps.GetBusByNumber(1), ps.GetBusByNumber(2), "1", 1, KyBranchDeviceBreaker)));
+  test::AddTestLine(ps, ps.GetBusByNumber(2), ps.GetBusByNumber(3), 0.01, 0.1, 0);
+  ps.RebuildBranchList(false);
+  TBus* two = ps.GetBusByNumber(2);
+  ps.Consolidate(false);
+  ASSERT_EQ(ps.GetConsolidationState(), 1);
+  ASSERT_EQ(ps.RemovedBuses().size(), 1U);
+  TBus* member = ps.RemovedBuses().front();
+  const TSuperbus* group = ps.Superbuses().GroupOf(member);
+  ASSERT_NE(group, nullptr);
+  TBus* primary = group->GetPrimaryBus();
+  ASSERT_NE(primary, member);
+  primary->SetMarginalCosts(31.5, 2.25, 0);
+  primary->SetMarginalCostComponents(30, 1.5, 0.25, 2, 0.25);
+  primary->SetReservePrice(3, 7.5F);
+  primary->SetMarginalCostFlags(0x03);
+  member->SetMarginalValues(0, {1.0F, 2.0F});
+  KyOPFCopyPricesToConsolidatedBuses(ps);
+  EXPECT_DOUBLE_EQ(member->GetMCMW(), 31.5);
+  EXPECT_DOUBLE_EQ(member->GetMCMvar(), 2.25);
+  EXPECT_FLOAT_EQ(member->GetMWMCCongestion(), 1.5F);
+  EXPECT_FLOAT_EQ(member->GetMvarMCCongestion(), 2.0F);
+  EXPECT_FLOAT_EQ(member->GetReservePrice(3), 7.5F);
+  EXPECT_EQ(member->GetMarginalCostFlags(), 0x03);
+  EXPECT_TRUE(member->HasMarginalCost());
+  // Without the option nothing is copied.
+  scope.Values().SEOUseConsolidation = false;
+  primary->SetMarginalCosts(40, 0, 0);
+  KyOPFCopyPricesToConsolidatedBuses(ps);
+  EXPECT_DOUBLE_EQ(member->GetMCMW(), 31.5);
+  ps.Expand(true);
+  EXPECT_EQ(ps.GetBusByNumber(2), two);
 }
 
 }  // namespace opf_must_include_test
