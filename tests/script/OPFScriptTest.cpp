@@ -763,6 +763,21 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFHoldsThePostContingencyLimits) {
   double spread = 0;
   for (const TBus* bus : ps->Buses()) spread = std::max(spread, std::abs(static_cast<double>(bus->GetMWMCCongestion())));
   EXPECT_GT(spread, 0.1);
+  // "Save As Aux": the settings, the contingencies, the OPF options and the candidates, in
+  // that order.
+  std::string error;
+  ASSERT_TRUE(WriteSCOPFAuxFile(*ps, Path("scopf.aux"), TSCOPFAuxChoices{}, error)) << error;
+  std::ifstream in(Path("scopf.aux"));
+  std::stringstream text;
+  text << in.rdbuf();
+  std::size_t at = 0;
+  for (const char* part : {"DATA (Limit_Monitoring_Options", "DATA (Tes_Solution_Options", "DATA (Ctg_Options",
+                           "DATA (Contingency", "THE FOLLOWING ARE THE SCOPF OPTIONS.", "DATA (OPF_Options",
+                           "DATA (KyLPOPFCTGViol", "\"L8_9\""}) {
+    const std::size_t next = text.str().find(part, at);
+    ASSERT_NE(next, std::string::npos) << part;
+    at = next;
+  }
   FreeModelAt(KyFullCaseSlot);
 }
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <sstream>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "analysis/contingency/CTGAuxWriter.h"
 #include "analysis/contingency/ContingencyRun.h"
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFEntry.h"
@@ -20,6 +22,9 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTime.h"
 #include "foundation/NumberFormat.h"
+#include "files/CustomAuxFileData.h"
+#include "files/OptionsAux.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Gen.h"
@@ -446,6 +451,37 @@ bool RunFullSCOPF(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod, bool
   run.EndTime = NowAsDateTime();
   state.FastStartPending = false;
   return result;
+}
+
+bool WriteSCOPFAux(TPowerSystem& ps, std::ostream& out, const TSCOPFAuxChoices& choices, std::string& errorText) {
+  if (!WriteOptionObjectsToAux(out, ps, "Limit_Monitoring_Options", "THE FOLLOWING ARE THE LIMIT MONITORING SETTINGS",
+                               errorText) ||
+      !WriteOptionObjectsToAux(out, ps, "Tes_Solution_Options",
+                               "THE FOLLOWING ARE THE POWER FLOW SOLUTION OPTIONS", errorText))
+    return false;
+  // The contingency options come with the contingencies; the limit monitoring went first.
+  if (!WriteOptionObjectsToAux(out, ps, "Ctg_Options", "THE FOLLOWING ARE THE CONTINGENCY ANALYSIS OPTIONS",
+                               errorText))
+    return false;
+  TCTGAuxWriteChoices contingencies;
+  contingencies.Options = false;
+  contingencies.Results = choices.ContingencyResults;
+  contingencies.SolutionOptions = choices.SolutionOptions;
+  if (!WriteContingencyAux(ps, out, contingencies, errorText) ||
+      !WriteOptionObjectsToAux(out, ps, "OPF_Options", "THE FOLLOWING ARE THE SCOPF OPTIONS.", errorText))
+    return false;
+  std::vector<TKyObject*> candidates;
+  for (const auto& v : KyOPFCaseState(ps).SCOPF.Candidates) candidates.push_back(v.get());
+  if (candidates.empty()) return true;
+  TAuxWriteOptions options;
+  return TCustomAuxFileData::WriteDataSection(out, ps, errorText, options, candidates, nullptr,
+                                              TKyOPFCTGViolation::StaticClass());
+}
+
+bool WriteSCOPFAuxFile(TPowerSystem& ps, const std::string& fileName, const TSCOPFAuxChoices& choices,
+                       std::string& errorText) {
+  std::ostringstream out;
+  return WriteSCOPFAux(ps, out, choices, errorText) && WriteFileSafely(fileName, out.str(), errorText);
 }
 
 }  // namespace ky

@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
+#include <string>
 
 namespace ky {
 
@@ -81,5 +83,18 @@ bool SolveSCOPFPass(TPowerSystem& ps, IKySCOPFHost* host, bool& checkRan);
 // The must-include list from the priced candidates, the summary and its log lines, the units'
 // own bid curves back, the solution made the contingency reference when asked.
 void FinishSCOPF(TPowerSystem& ps, bool setAsReference);
+
+// "Save As Aux" of the security-constrained OPF: in this order the limit monitoring
+// settings, the power flow solution options, the contingency options and the contingencies
+// (with their results when asked), the OPF options under the banner "THE FOLLOWING ARE THE SCOPF
+// OPTIONS." and the candidates ("KyLPOPFCTGViol"). The file is replaced whole or not at all;
+// false with the reason.
+struct TSCOPFAuxChoices {
+  bool ContingencyResults = true;
+  bool SolutionOptions = true;
+};
+bool WriteSCOPFAux(TPowerSystem& ps, std::ostream& out, const TSCOPFAuxChoices& choices, std::string& errorText);
+bool WriteSCOPFAuxFile(TPowerSystem& ps, const std::string& fileName, const TSCOPFAuxChoices& choices,
+                       std::string& errorText);
 
 }  // namespace ky
