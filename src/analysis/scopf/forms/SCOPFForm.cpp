@@ -28,6 +28,8 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTimeText.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/StringClass.h"
+#include "objects/FileClass.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
@@ -138,11 +140,14 @@ TSCOPFForm::TSCOPFForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   auto* buttons = new QHBoxLayout();
   run_ = new QPushButton(QString::fromLatin1(kRunCaption), this);
   buttons->addWidget(run_);
+  saveAux_ = new QPushButton(QStringLiteral("Save As Aux"), this);
+  buttons->addWidget(saveAux_);
   buttons->addStretch();
   layout->addLayout(buttons);
   status_ = new QLabel(this);
   layout->addWidget(status_);
   connect(run_, &QPushButton::clicked, this, [this] { RunClick(); });
+  connect(saveAux_, &QPushButton::clicked, this, [this] { SaveAsAuxClick(); });
   Refresh();
 }
 
@@ -171,6 +176,17 @@ bool TSCOPFForm::RunClick() {
   Refresh();
   SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 1);
   return ok;
+}
+
+bool TSCOPFForm::SaveAsAuxClick() {
+  std::string fileName = lastAuxFile_;
+  if (!FileClass::BrowseForFile(false, "aux", fileName, "SCOPF File Dialog", "Tessarine Auxiliary File (*.aux)|*.aux"))
+    return false;
+  lastAuxFile_ = fileName;
+  std::string error;
+  if (WriteSCOPFAuxFile(case_, fileName, TSCOPFAuxChoices{}, error)) return true;
+  KyShowMessage(UTF8ToWide(error), false);
+  return false;
 }
 
 void TSCOPFForm::Notify(TKySCOPFEvent) {

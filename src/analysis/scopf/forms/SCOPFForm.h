@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "analysis/scopf/SCOPF.h"
 #include "ui/forms/RootDialogNonKyForm.h"
@@ -32,6 +33,10 @@ class TSCOPFForm : public TRootDialogNonKyForm, public IKySCOPFHost {
   // (states 2 and 5) the abort: confirmed, it asks the run to stop. False when the run ended
   // with an error (or nothing ran).
   bool RunClick();
+  // "Save As Aux": the file chosen through the front end's dialog (nothing without one), then
+  // the run's settings, contingencies with their results, options and candidates written to it;
+  // a failure is shown. False when nothing was written.
+  bool SaveAsAuxClick();
   // The status line, the run button's caption, the summary and the candidate grid from the
   // case's run record.
   void Refresh();
@@ -41,6 +46,7 @@ class TSCOPFForm : public TRootDialogNonKyForm, public IKySCOPFHost {
   bool AbortRequested() override;
 
   QPushButton* RunButton() const { return run_; }
+  QPushButton* SaveAsAuxButton() const { return saveAux_; }
   QLabel* StatusLine() const { return status_; }
   QRadioButton* BaseCaseMethod(int method) const { return method == 1 ? byOPF_ : byPowerFlow_; }
   QSpinBox* MaxOuterLoops() const { return maxOuter_; }
@@ -60,6 +66,8 @@ class TSCOPFForm : public TRootDialogNonKyForm, public IKySCOPFHost {
   TPowerSystem& case_;
   bool abortRequested_ = false;
   QPushButton* run_ = nullptr;
+  QPushButton* saveAux_ = nullptr;
+  std::string lastAuxFile_;
   QLabel* status_ = nullptr;
   QRadioButton* byPowerFlow_ = nullptr;
   QRadioButton* byOPF_ = nullptr;

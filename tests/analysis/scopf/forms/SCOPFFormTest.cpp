@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFEntry.h"
@@ -22,6 +25,8 @@
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
+#include "objects/FileClass.h"
+#include "options/ApplicationOptions.h"
 #include "options/OPFOptions.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
@@ -166,6 +171,36 @@ TEST_F(SCOPFFormTest, ARunningRunIsAbortedNotClosed) {
   EXPECT_FALSE(close.isAccepted());
   EXPECT_TRUE(form.AbortRequested());
   Run().State = 0;
+}
+
+// "Save As Aux" writes where the front end's dialog points (the name kept for the next time);
+// cancelled, nothing is written.
+TEST_F(SCOPFFormTest, SaveAsAuxWritesTheChosenFile) {
+  struct TDialogs : IKyFileDialogs {
+    std::optional<std::string> Answer;
+    std::string Started;
+    std::optional<std::string> BrowseForFile(bool, const std::string&, const std::string& fileName,
+                                             const std::string&, const std::string&) override {
+      Started = fileName;
+      return Answer;
+    }
+  } dialogs;
+  IKyFileDialogs* previous = SetKyFileDialogs(&dialogs);
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "scopf_form_test.aux";
+  std::filesystem::remove(file);
+  RegisterAllOptionClasses();
+  TSCOPFForm form(nullptr, ps_);
+  EXPECT_FALSE(form.SaveAsAuxClick());
+  EXPECT_FALSE(std::filesystem::exists(file));
+  dialogs.Answer = file.string();
+  EXPECT_TRUE(form.SaveAsAuxClick());
+  EXPECT_TRUE(sink_.boxes.empty());
+  EXPECT_TRUE(std::filesystem::exists(file));
+  dialogs.Answer.reset();
+  form.SaveAsAuxClick();
+  EXPECT_EQ(dialogs.Started, file.string());
+  SetKyFileDialogs(previous);
+  std::filesystem::remove(file);
 }
 
 }  // namespace scopf_form_test
