@@ -19,6 +19,7 @@
 
 namespace ky {
 
+class TBus;
 class TDCLine;
 class TGen;
 class TTRLine;
@@ -190,9 +191,15 @@ class TKyLPControlArray : public TLPVariables {
   bool FastStartStage() const { return fastStartStage_; }
   void SetFastStartStage(bool value) { fastStartStage_ = value; }
 
+  // A unit or load that a control was placed onto a breakpoint with changed the injection at
+  // its bus by Change (per unit); the moves are taken (and forgotten) by whoever balances them.
+  void NotePlacementMove(const TBus* bus, double change) { placementMoves_.emplace_back(bus, change); }
+  std::vector<std::pair<const TBus*, double>> TakePlacementMoves() { return std::exchange(placementMoves_, {}); }
+
  private:
   TPowerSystem* ps_;
   bool fastStartStage_ = false;
+  std::vector<std::pair<const TBus*, double>> placementMoves_;
 };
 
 // The OPF summary figures that building the controls sets.

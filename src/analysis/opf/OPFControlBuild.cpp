@@ -134,11 +134,9 @@ bool TKyLPOPFControlArray::TakesGen(const TGen& gen) const {
 }
 
 void TKyLPOPFControlArray::Build(bool alsoClear) {
-  TPowerSystem& ps = *GetCase();
-  const auto injection = KyOPFNetInjections(ps);
   BuildControls(alsoClear);
   // Units and loads placed onto a breakpoint moved without the slack.
-  KyOPFBalanceAfterPlacement(*this, injection);
+  KyOPFBalanceAfterPlacement(*this);
 }
 
 void TKyLPOPFControlArray::BuildControls(bool alsoClear) {

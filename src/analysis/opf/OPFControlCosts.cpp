@@ -148,6 +148,26 @@ void PlaceAtQuantity(TKyLPControl& control, double x, double tolerance) {
   control.SetOffset(static_cast<float>(p));
 }
 
+// Sets the unit's or load's MW (per unit) and tells the control array how the injection at its
+// bus changed.
+void MoveElement(TKyLPControl& control, TGen* gen, TBusLoad* load, double mw) {
+  double change = 0;
+  const TBus* bus = nullptr;
+  if (gen) {
+    const double before = gen->GetMW(false);
+    gen->SetMW(static_cast<float>(mw));
+    change = gen->IsOnline(false) ? gen->GetMW(false) - before : 0.0;
+    bus = gen->GetBus();
+  } else {
+    const double before = load->GetMW(false);
+    load->SetMW(true, mw * GetDisplaySBase());
+    change = -(load->GetMW(false) - before);
+    bus = load->GetBus();
+  }
+  if (auto* array = dynamic_cast<TKyLPControlArray*>(control.Owner()); array && change != 0)
+    array->NotePlacementMove(bus, change);
+}
+
 void BuildDeviceSegments(TKyLPControl& control, TPowerSystem& /*ps*/,
                          const TKyOPFCostSettings& settings) {
   const double s = KyOPFViolationCostScale();
@@ -191,11 +211,8 @@ void BuildDeviceSegments(TKyLPControl& control, TPowerSystem& /*ps*/,
 
   // A quantity just below the minimum is taken onto it, and so is the element.
   if (x0 < m && m - x0 < kPlacementTolerance) {
+    MoveElement(control, gen, load, m);
     x0 = m;
-    if (gen)
-      gen->SetMW(static_cast<float>(m));
-    else
-      load->SetMW(true, m * GetDisplaySBase());
   }
 
   TSegmentBuilder out(x0);
@@ -213,8 +230,7 @@ void BuildDeviceSegments(TKyLPControl& control, TPowerSystem& /*ps*/,
       x0 = mx;
       out = TSegmentBuilder(x0);
       out.Artificial(-KyLPInfinity, m, -penalty, true);
-      if (gen) gen->SetMW(static_cast<float>(mx));
-      else load->SetMW(true, mx * GetDisplaySBase());
+      MoveElement(control, gen, load, mx);
     }
     if (!points.empty())
       WalkBidCurve(out, points, m, mx, sign);
@@ -226,12 +242,7 @@ void BuildDeviceSegments(TKyLPControl& control, TPowerSystem& /*ps*/,
   control.SetOffset(static_cast<float>(x0));
 
   const double q = PlaceAtZero(control);
-  if (q != 0) {
-    if (gen)
-      gen->SetMW(static_cast<float>(x0 + q));
-    else
-      load->SetMW(true, (x0 + q) * GetDisplaySBase());
-  }
+  if (q != 0) MoveElement(control, gen, load, x0 + q);
   control.SetBaseValue(x0 + q);
 }
 

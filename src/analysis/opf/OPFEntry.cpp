@@ -546,7 +546,6 @@ bool KyOPFRoundFastStart(TPowerSystem& ps) {
   settings.PhaseCost = TOPFOptions::getOPF_PhaseShiftCost();
   settings.ChangeCost = TOPFOptions::getPhaseShifterControlParameter();
   bool rounded = false;
-  const auto injection = KyOPFNetInjections(ps);
   for (int j = 1; j <= controls.Count(); ++j) {
     TKyLPControl* c = controls.Control(j);
     auto* gen = c && c->Kind() == KyOPFControlGenMW ? dynamic_cast<TGen*>(c->Element()) : nullptr;
@@ -565,7 +564,7 @@ bool KyOPFRoundFastStart(TPowerSystem& ps) {
     }
     gen->SetOPFStateBit(KyGenOPFBitStatusAfter, gen->IsOnline(false));
   }
-  KyOPFBalanceAfterPlacement(controls, injection);
+  KyOPFBalanceAfterPlacement(controls);
   return rounded;
 }
 

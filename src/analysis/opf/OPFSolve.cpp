@@ -282,23 +282,17 @@ TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& f
   }
 }
 
-std::map<const TIsland*, double> KyOPFNetInjections(const TPowerSystem& ps) {
-  std::map<const TIsland*, double> net;
-  for (const TGen* gen : ps.Gens())
-    if (gen->IsOnline(false) && gen->GetBus()) net[gen->GetBus()->GetIsland()] += gen->GetMW(false);
-  for (const TBus* bus : ps.Buses()) net[bus->GetIsland()] -= bus->GetLoadMW(false);
-  return net;
-}
-
-void KyOPFBalanceAfterPlacement(TKyLPControlArray& controls, const std::map<const TIsland*, double>& before) {
-  TPowerSystem* ps = controls.GetCase();
-  if (!ps) return;
+void KyOPFBalanceAfterPlacement(TKyLPControlArray& controls) {
+  const auto moves = controls.TakePlacementMoves();
+  // In AC every LP step that moves a unit solves the power flow, whose slack takes the losses
+  // too; giving the slack the placement's difference beforehand only moves the LP's starting
+  // point (measured: the AC runs with marginal losses end half a percent dearer).
+  if (moves.empty() || !TPowerSystem::UseDCApprox()) return;
   bool moved = false;
-  for (const auto& [island, net] : KyOPFNetInjections(*ps)) {
-    const auto it = before.find(island);
-    const double change = net - (it == before.end() ? 0.0 : it->second);
+  for (const auto& [bus, change] : moves) {
+    const TIsland* island = bus ? bus->GetIsland() : nullptr;
     TBus* slack = island ? island->SlackBus : nullptr;
-    if (std::abs(change) <= 1e-9 || !slack) continue;
+    if (!slack) continue;
     TGen* gen = slack->GetRegulatingGen();
     if (!gen || !gen->IsOnline(false)) gen = slack->FirstOnlineGen(false);
     if (!gen) continue;

@@ -3,7 +3,6 @@
 // marginal prices of the solution.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +12,6 @@
 namespace ky {
 
 class TBus;
-class TIsland;
 class TPowerSystem;
 
 // The text of an OPF status code ("Unknown Error" for a code without one).
@@ -47,12 +45,11 @@ TKyOPFChangeTotals KyOPFApplySolutionDC(TKyLPOPFTableau& tableau, bool& failed);
 TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& failed,
                                       double stepLimitMW = 0);
 
-// The MW of the online units less the loads' MW (per unit), by island (null: buses in none).
-std::map<const TIsland*, double> KyOPFNetInjections(const TPowerSystem& ps);
-// A control placed onto a cost breakpoint moves its unit or load with it. Where that changed an
-// island's net injection since Before, the island's slack unit takes the difference back (as a
-// power flow would), and the controls of units at slack buses take their units' output.
-void KyOPFBalanceAfterPlacement(TKyLPControlArray& controls, const std::map<const TIsland*, double>& before);
+// A control placed onto a cost breakpoint moves its unit or load with it (the control array
+// notes the move). In DC each island's slack unit takes back what placement moved in its
+// island (as the DC power flow would), and the controls of units at slack buses take their
+// units' output; in AC the moves are forgotten (the power flow of the next LP step balances).
+void KyOPFBalanceAfterPlacement(TKyLPControlArray& controls);
 
 // The totals of an inner step in the log (log level 1 and up): the generator MW, then the
 // phase degrees, transaction MW and DC line changes that are not 0.

@@ -135,10 +135,12 @@ TEST_F(OPFControlTest, BidCurveSegmentsAreRelativeToThePresentOutput) {
   }
 }
 
-// A unit placed onto a nearby breakpoint moves with its control; the island's slack unit takes
-// the difference back at once, so the case stays balanced and the slack unit's control starts
-// from its new output (no power flow needed before the OPF's first LP step).
+// In DC a unit placed onto a nearby breakpoint moves with its control; the island's slack unit
+// takes the difference back at once, so the case stays balanced and the slack unit's control
+// starts from its new output (no power flow needed before the OPF's first LP step).
 TEST_F(OPFControlTest, APlacementOntoABreakpointIsTakenUpByTheSlack) {
+  TSolutionOptionsScope scope;
+  scope.Values().DCPFMode = true;
   SetBids(g2_, {{0.0F, 10}, {0.4F, 20}, {0.8F, 30}});
   g2_->SetMW(0.3995F);
   bool changed = false;
