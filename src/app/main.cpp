@@ -6,35 +6,21 @@
 // error. The exit status is 0 only when the file was read and every statement succeeded.
 // Without a readable caption file it can show no text and stops.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "analysis/atc/ATCServices.h"
-#include "analysis/contingency/ContingencyEngine.h"
-#include "analysis/economics/EconomicsServices.h"
-#include "analysis/fault/FaultGrids.h"
-#include "analysis/fault/FaultSolver.h"
-#include "analysis/pv/PVObjectTypes.h"
-#include "analysis/sensitivity/SensitivityServices.h"
-#include "case/tools/CrossCompoundIDs.h"
-#include "files/AuxFileLoader.h"
-#include "formats/CaseFormats.h"
+#include "app/shell/AppStartup.h"
+#include "app/shell/Program.h"
+#include "app/shell/ServiceRegistration.h"
 #include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
-#include "grids/ExpressionServices.h"
-#include "grids/FilterList.h"
-#include "grids/GridDisplayServices.h"
 #include "objects/KyDataModelHolder.h"
-#include "objects/ModeFlags.h"
-#include "objects/SupplementalData.h"
-#include "options/ApplicationOptions.h"
-#include "script/CommandLineFile.h"
 #include "script/ScriptAction.h"
-#include "script/ScriptCommands.h"
 #include "ui/CircularListBoxGeneric.h"
 #include "ui/LogSink.h"
 
@@ -67,26 +53,23 @@ class TConsoleLog {
   std::int64_t printed_ = 0;
 };
 
-int RunFile(const std::vector<std::string>& arguments) {
-  const std::optional<ky::TCommandLineFile> file = ky::AssembleCommandLineFile(arguments);
-  if (!file) {
-    std::puts("Usage: Korvanto <case or auxiliary file>");
-    return 0;
-  }
-  TConsoleLog console;
-  ky::IKyLogSink* previousLog = ky::SetKyLogSink(&console.Log());
+std::string ProgramPath(const char* argv0) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) return self.string();
+  return std::filesystem::absolute(argv0, ec).string();
+}
+
+int RunFile(ky::TKyProgram& program, TConsoleLog& console, const std::vector<std::string>& arguments) {
   ky::SetScriptMessageLog(&console.Log());
-  std::puts(("Running " + file->FileName).c_str());
   std::string errorText;
-  const bool ok = ky::RunCommandLineFile(*file, &console.Log(), errorText);
+  std::string fileName;
+  const int result = ky::RunCommandLineWithoutWindow(program, arguments, &console.Log(), errorText, &fileName);
+  if (fileName.empty()) std::puts("Usage: Korvanto <case or auxiliary file>");
   ky::SetScriptMessageLog(nullptr);
-  ky::SetKyLogSink(previousLog);
   ky::FreeModelAt(ky::KyFullCaseSlot);
-  if (!ok) {
-    std::fputs(("Error: " + errorText + "\n").c_str(), stderr);
-    return 1;
-  }
-  return 0;
+  if (result != 0) std::fputs(("Error: " + errorText + "\n").c_str(), stderr);
+  return result;
 }
 
 }  // namespace
@@ -107,37 +90,32 @@ int main(int argc, char** argv) {
       LogText("KYS_Log_Captionfileversionloaded:3") + loaded.Message + "\n" +
       LogText("KYS_Log_Captionsintotal:1") + std::to_string(ky::CaptionStore()->TotalCount());
   std::puts(report.c_str());
-  // The tools' option classes first: the case offers their options as object types; so it
-  // does its advanced filters.
-  ky::RegisterAllOptionClasses();
-  ky::RegisterFilterServices();
-  // Cases own their model expressions and criteria from the first case on.
-  ky::RegisterExpressionServices();
-  ky::RegisterForeignCaseFormats();
-  ky::RegisterAuxFileServices();
-  // Cases own their custom case information displays; the grid types' layouts are made.
-  ky::RegisterGridDisplayServices();
-  ky::RegisterSupplementalDataLayouts();
-  ky::RegisterScriptCommands();
-  // Contingency runs solve and copy cases through the power flow and the files.
-  ky::RegisterContingencyEngine();
-  // Fault analysis keeps its data in the native case file.
-  ky::RegisterFaultAnalysis();
-  ky::RegisterFaultGridLayouts();
-  // Economic dispatch in the power flow weighs units by their loss penalty factors.
-  ky::RegisterSensitivityServices();
-  // Unit commitment and market power analysis keep their marks in the native case file.
-  ky::RegisterEconomicsServices();
-  // The cross-compound ID pairs that cost curves are read with, as the user last left them.
-  ky::CrossCompoundIDs().LoadFromSettings(ky::KyRegistry());
-  // Contingency violations take their PTDF and OTDF from the transfer factors.
-  ky::RegisterTransferCapabilityServices();
-  // PV results are object types of the case, read and written by auxiliary files.
-  ky::RegisterPVObjectTypes();
-  // The program starts in Run mode.
-  ky::SetRunMode(true);
-  ky::SetAppSubMode(1);
-  const int result = RunFile(std::vector<std::string>(argv + 1, argv + argc));
+  ky::RunProgramStartup();
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const ky::TKyStartKind start = ky::StartKindOf(arguments);
+  if (start == ky::TKyStartKind::RegisterServer || start == ky::TKyStartKind::UnregisterServer) {
+    std::string error;
+    const ky::TKyServerPaths paths = ky::TKyServerPaths::Default();
+    const bool ok = start == ky::TKyStartKind::RegisterServer ? ky::RegisterServer(paths, ProgramPath(argv[0]), error)
+                                                              : ky::UnregisterServer(paths, error);
+    ky::FinalizeCaptionStore();
+    if (!ok) std::fputs(("Error: " + error + "\n").c_str(), stderr);
+    return ok ? 0 : 1;
+  }
+  TConsoleLog console;
+  ky::IKyLogSink* previousLog = ky::SetKyLogSink(&console.Log());
+  ky::TKyProgram program(&ky::KyRegistry());
+  ky::CheckServerRegistration(ky::TKyServerPaths::Default(), &console.Log());
+  // The program starts in Run mode, whatever mode was stored.
+  program.Modes().Start();
+  int result = 0;
+  if (start == ky::TKyStartKind::Embedding) {
+    std::fputs("Error: the automation server needs the session bus, which this program cannot serve yet.\n", stderr);
+    result = 1;
+  } else {
+    result = RunFile(program, console, arguments);
+  }
+  ky::SetKyLogSink(previousLog);
   ky::FinalizeCaptionStore();
   return result;
 }

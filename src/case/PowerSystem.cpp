@@ -154,6 +154,8 @@ TKyMainWindowMessageHandler SetMainWindowMessageHandler(TKyMainWindowMessageHand
   return gMainWindowHandler.exchange(handler);
 }
 
+bool HasMainWindowMessageHandler() { return gMainWindowHandler.load() != nullptr; }
+
 void SendMainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
   if (const auto handler = gMainWindowHandler.load()) handler(message, wParam, lParam);
 }

@@ -167,6 +167,8 @@ using TKyMainWindowMessageHandler = void (*)(std::uint32_t message, std::intptr_
                                              std::intptr_t lParam);
 TKyMainWindowMessageHandler SetMainWindowMessageHandler(TKyMainWindowMessageHandler handler);
 void SendMainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
+// Whether the application shell installed its handler.
+bool HasMainWindowMessageHandler();
 
 // A device ID as keys compare it: cut to its first 2 characters, trimmed of blanks,
 // upper-cased.

@@ -302,6 +302,8 @@ std::u16string CaseReadResultText(int code) {
     case KyCaseReadStandardForm: return GetLogText(kMainUnit, "KYS_Log_ReadKYBCase");
     case KyCaseReadPasswordMismatch: return GetLogText(kMainUnit, "KYS_Log_PasswordDoesNotMatch");
     case KyCaseReadDateNotValid: return GetLogText(kMainUnit, "KYS_Log_DateCaseNotValid");
+    case 50: return GetLogText(kMainUnit, "KYS_Log_ReadKYBWAVCase");
+    case 51: return GetLogText(kMainUnit, "KYS_Log_ReadKYBCase");
     default: return GetLogText(kMainUnit, "KYS_Log_ErrorWithCaseFile");
   }
 }

@@ -126,9 +126,20 @@ class TEnterMode final : public TScriptCommandClass {
     return true;
   }
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
-           std::string&) const override {
+           std::string& errorText) const override {
     const std::uint8_t submode = *TargetSubmode(arguments);
     const bool run = KyAppSubModeRecord(submode)->Mode != KyAppModeEdit;
+    if (HasMainWindowMessageHandler()) {
+      // The program switches: it may refuse (a case with validation errors, a run going on).
+      SendMainWindowMessage(run ? kMsgRunMode : kMsgEditMode, 0, 0);
+      if (IsRunMode() != run) {
+        errorText = std::string("the program could not enter ") + (run ? "RUN" : "EDIT") + " mode.";
+        return false;
+      }
+      if (auto* ps = dynamic_cast<TPowerSystem*>(model)) BaseCaseModeEntered(*ps, run);
+      SetAppSubMode(submode);
+      return true;
+    }
     if (auto* ps = dynamic_cast<TPowerSystem*>(model)) BaseCaseModeEntered(*ps, run);
     SetRunMode(run);
     SetAppSubMode(submode);

@@ -1,0 +1,137 @@
+#include "app/shell/AppModes.h"
+
+#include <ctime>
+#include <string>
+
+#include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "objects/ModeFlags.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::string_view kUnit = "KyMain";
+
+std::u16string Log(std::string_view key) { return GetLogText(kUnit, key); }
+std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
+
+std::u16string NowText() {
+  const std::time_t now = std::time(nullptr);
+  char buffer[64];
+  std::tm tm{};
+  localtime_r(&now, &tm);
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M:%S", &tm);
+  return UTF8ToWide(buffer);
+}
+
+std::u16string Width3(int value) {
+  std::string text = std::to_string(value);
+  if (text.size() < 3) text.insert(0, 3 - text.size(), ' ');
+  return UTF8ToWide(text);
+}
+
+}  // namespace
+
+TKyAppModes::TKyAppModes() : TKyAppModes(THooks{}) {}
+
+TKyAppModes::TKyAppModes(THooks hooks) : hooks_(std::move(hooks)) {}
+
+TPowerSystem* TKyAppModes::Case() const { return hooks_.CurrentCase ? hooks_.CurrentCase() : GetPowerSystem(); }
+
+int TKyAppModes::Mode() const { return IsRunMode() ? 1 : 0; }
+
+bool TKyAppModes::EnterEditMode() {
+  if (modeSwitched_ && Mode() == 0) return true;
+  modeSwitched_ = true;
+  TPowerSystem* ps = Case();
+  const bool ctgRunning = hooks_.ContingencyRunning
+                              ? hooks_.ContingencyRunning()
+                              : (ps && ps->HasCTGSet() && ps->CTGSet().GetRunState() == KyCTGRunRunning);
+  if (ctgRunning) {
+    KyMessageDlg(Msg("KYS_Msg_ChosenSwitchToEditModeCTG:1") + u"\n" + Msg("KYS_Msg_ChosenSwitchToEditModeCTG:2") +
+                     u"\n" + Msg("KYS_Msg_ChosenSwitchToEditModeCTG:3"),
+                 KyDlgCustom, KyBtnOK, 0, KyResultOK, true);
+    return false;
+  }
+  if (hooks_.TimeStepRunning && hooks_.TimeStepRunning()) {
+    KyMessageDlg(Msg("KYS_Msg_ChosenSwitchToEditModeTSS:1") + u"\n" + Msg("KYS_Msg_ChosenSwitchToEditModeTSS:2"),
+                 KyDlgCustom, KyBtnOK, 0, KyResultOK, true);
+    return false;
+  }
+  if (ps) {
+    if (IKyFaultSolver* solver = ps->GetFaultSolver(); solver && solver->FaultResultsValid())
+      solver->ClearFaultResults();
+  }
+  SetRunMode(false);
+  SetAppSubMode(0);
+  // The present case is shown again (not the base case or the differences).
+  if (ps && ps->GetModelMode() != KyModelModePresent) ps->SetModelMode(KyModelModePresent, true);
+  if (hooks_.ModeChanged) hooks_.ModeChanged(0);
+  return true;
+}
+
+bool TKyAppModes::EnterRunMode() {
+  if (modeSwitched_ && Mode() == 1) return true;
+  modeSwitched_ = true;
+  if (TPowerSystem* ps = Case()) {
+    const std::u16string name = UTF8ToWide(ps->GetModelName());
+    AddMessageToLog(Log("KYS_Log_ValidationOfCaseStarted:1") + name + Log("KYS_Log_ValidationOfCaseStarted:2") +
+                        NowText(),
+                    true);
+    const TKyCaseValidation counts = hooks_.Validate ? hooks_.Validate(*ps) : TKyCaseValidation{};
+    if (counts.Errors > 0) {
+      KyMessageDlg(Msg("KYS_Msg_CaseHasValidationErrorsThatMust"), KyDlgCustom, KyBtnOK, 0, KyResultOK, true);
+      if (hooks_.ModeChanged) hooks_.ModeChanged(Mode());
+      return Mode() == 1;
+    }
+    AddMessageToLog(Log("KYS_Log_ValidationOfCaseCompleted:1") + name + Log("KYS_Log_ValidationOfCaseCompleted:2") +
+                        Width3(counts.Errors) + Log("KYS_Log_ValidationOfCaseCompleted:3") + Width3(counts.Warnings) +
+                        Log("KYS_Log_ValidationOfCaseCompleted:4") + NowText(),
+                    true);
+    SetRunMode(true);
+    SetAppSubMode(1);
+    ps->MarkCaseModified();
+  } else {
+    SetRunMode(true);
+    SetAppSubMode(1);
+  }
+  if (hooks_.ModeChanged) hooks_.ModeChanged(1);
+  return true;
+}
+
+void TKyAppModes::RequestRealTime() { realTimeRequested_ = true; }
+
+bool TKyAppModes::EnterMode(int mode) {
+  switch (mode) {
+    case 0: return EnterEditMode();
+    case 1: return EnterRunMode();
+    case 2: RequestRealTime(); return true;
+    default: return false;
+  }
+}
+
+void TKyAppModes::Start() {
+  SetRunMode(true);
+  SetAppSubMode(1);
+  EnterRunMode();
+}
+
+bool TKyAppModes::HandleMessage(std::uint32_t message) {
+  if (message == KyMsgEnterEditMode) {
+    EnterEditMode();
+    return true;
+  }
+  if (message == KyMsgEnterRunMode) {
+    EnterRunMode();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace ky

@@ -1,0 +1,71 @@
+// The application modes of the program: Edit (0), where the case is built, and Run (1),
+// where it is solved and studied. Real-Time (2) is only requested, never entered. The
+// switches refuse what cannot be: Run with a case that has validation errors, Edit while a
+// contingency or time-step run goes on. The main window, the EnterMode statement (through
+// the main-window messages) and the automation server all switch here.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+namespace ky {
+
+class TPowerSystem;
+
+// Main-window messages that switch the mode.
+inline constexpr std::uint32_t KyMsgEnterEditMode = 1024 + 146;
+inline constexpr std::uint32_t KyMsgEnterRunMode = 1024 + 149;
+
+struct TKyCaseValidation {
+  int Errors = 0;
+  int Warnings = 0;
+};
+
+class TKyAppModes {
+ public:
+  struct THooks {
+    // The open case (default: the full case of the data model list).
+    std::function<TPowerSystem*()> CurrentCase;
+    // The case check before Run mode (default: no errors, no warnings).
+    std::function<TKyCaseValidation(TPowerSystem&)> Validate;
+    // Runs that keep the program in Run mode (default: the case's contingency run state).
+    std::function<bool()> ContingencyRunning;
+    std::function<bool()> TimeStepRunning;
+    // Told after every switch that ran (the front end sets its buttons and windows).
+    std::function<void(int mode)> ModeChanged;
+  };
+
+  TKyAppModes();
+  explicit TKyAppModes(THooks hooks);
+
+  void SetHooks(THooks hooks) { hooks_ = std::move(hooks); }
+
+  // 0 Edit, 1 Run.
+  int Mode() const;
+  bool ModeSwitched() const { return modeSwitched_; }
+  bool RealTimeRequested() const { return realTimeRequested_; }
+
+  // The switches; true when the program is in the asked mode afterwards. A switch to the
+  // mode the program is already in does nothing, except the first one after start-up.
+  bool EnterEditMode();
+  bool EnterRunMode();
+  // Only raises the request flag.
+  void RequestRealTime();
+  // 0 Edit, 1 Run, 2 Real-Time request.
+  bool EnterMode(int mode);
+
+  // The start of the program: Run mode, whatever mode was stored.
+  void Start();
+
+  // Handles the two mode messages; false for any other message.
+  bool HandleMessage(std::uint32_t message);
+
+ private:
+  TPowerSystem* Case() const;
+  THooks hooks_;
+  bool modeSwitched_ = false;
+  bool realTimeRequested_ = false;
+};
+
+}  // namespace ky

@@ -1,0 +1,64 @@
+#include "app/shell/AppStartup.h"
+
+#include <cfenv>
+#include <chrono>
+#include <cstdlib>
+
+#include "analysis/atc/ATCServices.h"
+#include "analysis/contingency/ContingencyEngine.h"
+#include "analysis/economics/EconomicsServices.h"
+#include "analysis/fault/FaultGrids.h"
+#include "analysis/fault/FaultSolver.h"
+#include "analysis/pv/PVObjectTypes.h"
+#include "analysis/sensitivity/SensitivityServices.h"
+#include "case/tools/CrossCompoundIDs.h"
+#include "files/AuxFileLoader.h"
+#include "formats/CaseFormats.h"
+#include "foundation/KyRegistry.h"
+#include "grids/ExpressionServices.h"
+#include "grids/FilterList.h"
+#include "grids/GridDisplayServices.h"
+#include "objects/SupplementalData.h"
+#include "options/ApplicationOptions.h"
+#include "script/ScriptCommands.h"
+
+namespace ky {
+
+int RunProgramStartup() {
+  static int calls = 0;
+  if (calls++ > 0) return calls - 1;
+  // Divisions by zero and overflows give infinities or NaN in every analysis.
+  std::feclearexcept(FE_ALL_EXCEPT);
+  std::fesetround(FE_TONEAREST);
+  std::srand(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  // The tools' option classes first: the case offers their options as object types; so it
+  // does its advanced filters.
+  RegisterAllOptionClasses();
+  RegisterFilterServices();
+  // Cases own their model expressions and criteria from the first case on.
+  RegisterExpressionServices();
+  RegisterForeignCaseFormats();
+  RegisterAuxFileServices();
+  // Cases own their custom case information displays; the grid types' layouts are made.
+  RegisterGridDisplayServices();
+  RegisterSupplementalDataLayouts();
+  RegisterScriptCommands();
+  // Contingency runs solve and copy cases through the power flow and the files.
+  RegisterContingencyEngine();
+  // Fault analysis keeps its data in the native case file.
+  RegisterFaultAnalysis();
+  RegisterFaultGridLayouts();
+  // Economic dispatch in the power flow weighs units by their loss penalty factors.
+  RegisterSensitivityServices();
+  // Unit commitment and market power analysis keep their marks in the native case file.
+  RegisterEconomicsServices();
+  // The cross-compound ID pairs that cost curves are read with, as the user last left them.
+  CrossCompoundIDs().LoadFromSettings(KyRegistry());
+  // Contingency violations take their PTDF and OTDF from the transfer factors.
+  RegisterTransferCapabilityServices();
+  // PV results are object types of the case, read and written by auxiliary files.
+  RegisterPVObjectTypes();
+  return 0;
+}
+
+}  // namespace ky

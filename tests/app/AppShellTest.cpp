@@ -1,0 +1,371 @@
+// The program's shell without widgets: the mode switches, the recent-case list, the archive
+// of earlier case files, opening, saving and auto-saving the case.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/shell/AppStartup.h"
+#include "app/shell/CaseHistory.h"
+#include "app/shell/Program.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "files/NativeCaseFile.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/KyRegistry.h"
+#include "foundation/StringClass.h"
+#include "objects/KyDataModelHolder.h"
+#include "objects/ModeFlags.h"
+#include "options/EnvironmentOptions.h"
+#include "script/ScriptCommands.h"
+#include "support/ScriptTestServices.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
+
+namespace ky {
+namespace app_shell_test {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string Msg(std::string_view key) { return WideToUTF8(GetMsgText("KyMain", key)); }
+
+// The program's shell on a temporary folder, with a user who answers from a queue.
+class ShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunProgramStartup();
+    folder_ = test::UniqueTempPath("shell");
+    fs::create_directories(folder_);
+    program_ = std::make_unique<TKyProgram>(&registry_);
+    program_->Session().SetCurrentFolder(folder_.string());
+    previousSink_ = SetKyMessageSink(&sink_);
+    test::ResetScriptCaseState();
+  }
+  void TearDown() override {
+    SetKyMessageSink(previousSink_);
+    program_.reset();
+    test::ResetScriptCaseState();
+    TTesEnvironmentOptions::setSEOArchiveKYBFileChecked(false);
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  // The IEEE 14-bus example as the program's case.
+  void OpenExample() {
+    fs::copy_file(fs::path(KY_RESOURCES_DIR) / "examples" / "ieee14.aux", folder_ / "ieee14.aux",
+                  fs::copy_options::overwrite_existing);
+    std::string error;
+    ASSERT_TRUE(program_->Session().OpenCaseFile("ieee14.aux", 17, true, error)) << error;
+  }
+  TKyCaseSession& Session() { return program_->Session(); }
+
+  test::TProgramCaptions captions_;
+  TKyRegistry registry_;  // memory only
+  fs::path folder_;
+  std::unique_ptr<TKyProgram> program_;
+  test::TQueuedAnswerSink sink_;
+  IKyMessageSink* previousSink_ = nullptr;
+};
+
+// ---- Modes ----
+
+TEST_F(ShellTest, TheModeSwitchesFollowTheirTable) {
+  struct Row {
+    const char* What;
+    int StartMode;
+    bool SwitchedBefore;
+    int Command;
+    bool WithCase;
+    int Errors;
+    bool CtgRunning, TimeStepRunning;
+    int ExpectedMode;
+    int ExpectedValidations;
+    const char* ExpectedBoxKey;  // null: no box
+  };
+  const Row rows[] = {
+      {"first switch runs in full", 1, false, 1, true, 0, false, false, 1, 1, nullptr},
+      {"Run again after start-up does nothing", 1, true, 1, true, 0, false, false, 1, 0, nullptr},
+      {"Edit to Run with a valid case", 0, true, 1, true, 0, false, false, 1, 1, nullptr},
+      {"Edit to Run with errors stays", 0, true, 1, true, 2, false, false, 0, 1, "KYS_Msg_CaseHasValidationErrorsThatMust"},
+      {"Edit to Run without a case", 0, true, 1, false, 0, false, false, 1, 0, nullptr},
+      {"Run to Edit during a contingency run stays", 1, true, 0, true, 0, true, false, 1, 0,
+       "KYS_Msg_ChosenSwitchToEditModeCTG:1"},
+      {"Run to Edit during a time-step run stays", 1, true, 0, true, 0, false, true, 1, 0,
+       "KYS_Msg_ChosenSwitchToEditModeTSS:1"},
+      {"Run to Edit otherwise", 1, true, 0, true, 0, false, false, 0, 0, nullptr},
+      {"Real-Time only raises its flag", 0, true, 2, true, 0, false, false, 0, 0, nullptr},
+  };
+  OpenExample();
+  TPowerSystem* theCase = GetPowerSystem();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    int validations = 0;
+    TKyAppModes::THooks hooks;
+    hooks.CurrentCase = [&] { return row.WithCase ? theCase : nullptr; };
+    hooks.Validate = [&](TPowerSystem&) {
+      ++validations;
+      return TKyCaseValidation{row.Errors, 1};
+    };
+    hooks.ContingencyRunning = [&] { return row.CtgRunning; };
+    hooks.TimeStepRunning = [&] { return row.TimeStepRunning; };
+    TKyAppModes modes(hooks);
+    SetRunMode(row.StartMode == 1);
+    if (row.SwitchedBefore) {
+      // A first switch to the start mode, without a case.
+      TKyAppModes::THooks none = hooks;
+      none.CurrentCase = [] { return nullptr; };
+      modes.SetHooks(none);
+      modes.EnterMode(row.StartMode);
+      modes.SetHooks(hooks);
+    }
+    sink_.boxes.clear();
+    modes.EnterMode(row.Command);
+    EXPECT_EQ(modes.Mode(), row.ExpectedMode);
+    EXPECT_EQ(validations, row.ExpectedValidations);
+    EXPECT_EQ(modes.RealTimeRequested(), row.Command == 2);
+    if (row.ExpectedBoxKey) {
+      ASSERT_EQ(sink_.boxes.size(), 1u);
+      EXPECT_EQ(WideToUTF8(sink_.boxes[0].Text).rfind(Msg(row.ExpectedBoxKey), 0), 0u);
+    } else {
+      EXPECT_TRUE(sink_.boxes.empty());
+    }
+  }
+}
+
+TEST_F(ShellTest, TheEnterModeStatementSwitchesThroughTheProgramAndIsRefusedLikeTheButtons) {
+  OpenExample();
+  bool ctgRunning = true;
+  TKyAppModes::THooks hooks;
+  hooks.ContingencyRunning = [&] { return ctgRunning; };
+  program_->Modes().SetHooks(hooks);
+  program_->Modes().Start();
+  ASSERT_EQ(program_->Modes().Mode(), 1);
+  std::string error;
+  EXPECT_FALSE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error));
+  EXPECT_EQ(program_->Modes().Mode(), 1);
+  ctgRunning = false;
+  EXPECT_TRUE(RunTypedScriptCommands("EnterMode(EDIT);", nullptr, error)) << error;
+  EXPECT_EQ(program_->Modes().Mode(), 0);
+  EXPECT_EQ(GetAppSubMode(), 0);
+  EXPECT_TRUE(RunTypedScriptCommands("EnterMode(RUN, CONTINGENCY);", nullptr, error)) << error;
+  EXPECT_EQ(program_->Modes().Mode(), 1);
+  EXPECT_EQ(GetAppSubMode(), *KyFindAppSubMode("CONTINGENCY"));
+}
+
+// ---- The recent-case list ----
+
+TEST(CaseHistoryTest, EntriesAreCappedMovedToTheHeadAndStoredWithoutPadding) {
+  TKyCaseHistory history;
+  history.SetMaxFiles(50);
+  for (int i = 1; i <= 50; ++i) history.Add("/cases/c" + std::to_string(i) + ".kyb", 0);
+  history.Add("/cases/new.raw", 2);
+  ASSERT_EQ(history.Entries().size(), 50u);
+  EXPECT_EQ(history.Entries().front().FileName, "/cases/new.raw");
+  EXPECT_EQ(history.Entries().back().FileName, "/cases/c2.kyb");  // c1 dropped
+  history.Add("/CASES/C10.KYB", 44);                                // listed: moves, keeps the count
+  EXPECT_EQ(history.Entries().size(), 50u);
+  EXPECT_EQ(history.Entries().front().FileName, "/CASES/C10.KYB");
+  EXPECT_EQ(history.Entries().front().Kind, 0);  // a version of the native case is kept as 0
+  EXPECT_EQ(std::count_if(history.Entries().begin(), history.Entries().end(),
+                          [](const auto& e) { return AsciiSameText(e.FileName, "/cases/c10.kyb"); }),
+            1);
+
+  TKyRegistry store;
+  history.Save(store);
+  const std::string key = TKyRegistry::JoinKey(KyRegistryRootKey, "History");
+  EXPECT_EQ(store.ReadString(key, "HF1", ""), "/CASES/C10.KYB");
+  EXPECT_EQ(store.ReadInteger(key, "HCT2", -1), 2);
+  EXPECT_FALSE(store.ValueExists(key, "HF01"));
+  EXPECT_EQ(store.ReadInteger(key, "HISTORYFILES", 0), 50);
+  store.DeleteValue(key, "HCT2");
+  TKyCaseHistory back;
+  back.SetMaxFiles(3);
+  back.Load(store);
+  ASSERT_EQ(back.Entries().size(), 3u);  // capped by the option
+  EXPECT_EQ(back.Entries()[1].FileName, "/cases/new.raw");
+  EXPECT_EQ(back.Entries()[1].Kind, 0);  // a missing type reads as 0
+}
+
+// ---- The archive ----
+
+TEST_F(ShellTest, TheArchiveKeepsTheNewestEarlierFilesUnderRisingNumbers) {
+  struct Row {
+    const char* What;
+    std::vector<std::string> Present;
+    int Max;
+    std::vector<std::pair<std::string, std::string>> Expected;  // file, its former name
+  };
+  const Row rows[] = {
+      {"two archives shift up", {"case.KYB_1", "case.KYB_2"}, 3,
+       {{"case.KYB_1", "case.kyb"}, {"case.KYB_2", "case.KYB_1"}, {"case.KYB_3", "case.KYB_2"}}},
+      {"numbers sort by value: 10 goes first", {"case.KYB_1", "case.KYB_2", "case.KYB_10"}, 3,
+       {{"case.KYB_1", "case.kyb"}, {"case.KYB_2", "case.KYB_1"}, {"case.KYB_3", "case.KYB_2"}}},
+      {"a gap closes up", {"case.KYB_2", "case.KYB_5"}, 5,
+       {{"case.KYB_1", "case.kyb"}, {"case.KYB_2", "case.KYB_2"}, {"case.KYB_3", "case.KYB_5"}}},
+      {"a maximum below 1 keeps one", {"case.KYB_1", "case.KYB_2"}, 0, {{"case.KYB_1", "case.kyb"}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    const fs::path dir = folder_ / "archive";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    WriteText(dir / "case.kyb", "case.kyb");
+    for (const std::string& name : row.Present) WriteText(dir / name, name);
+    EXPECT_TRUE(ArchiveCaseFile((dir / "case.kyb").string(), "_", row.Max, nullptr));
+    std::set<std::string> found;
+    for (const auto& entry : fs::directory_iterator(dir)) found.insert(entry.path().filename().string());
+    std::set<std::string> expected;
+    for (const auto& [name, former] : row.Expected) {
+      expected.insert(name);
+      EXPECT_EQ(ReadText(dir / name), former) << name;
+    }
+    EXPECT_EQ(found, expected);
+  }
+}
+
+TEST_F(ShellTest, ASaveArchivesOnlyNativeFilesAndOnlyAfterTheNewFileIsWritten) {
+  OpenExample();
+  std::string error;
+  ASSERT_TRUE(Session().SaveCaseAs("case.kyb", 0, error)) << error;
+  TTesEnvironmentOptions::setSEOArchiveKYBFileChecked(true);
+  TTesEnvironmentOptions::setSEOMaxArchiveFileNum(3);
+  const std::string first = ReadText(folder_ / "case.kyb");
+  // A write that fails leaves the case file and the archive as they were.
+  fs::create_directories(folder_ / "case.kyb.saving");
+  EXPECT_FALSE(Session().SaveCurrentCase("", error));
+  EXPECT_FALSE(fs::exists(folder_ / "case.KYB_1"));
+  EXPECT_EQ(ReadText(folder_ / "case.kyb"), first);
+  fs::remove_all(folder_ / "case.kyb.saving");
+  // A good one keeps the file it replaced as number 1.
+  GetPowerSystem()->Description() = {"second version"};
+  ASSERT_TRUE(Session().SaveCurrentCase("", error)) << error;
+  EXPECT_EQ(ReadText(folder_ / "case.KYB_1"), first);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadCaseDescription((folder_ / "case.kyb").string(), lines));
+  EXPECT_EQ(lines, std::vector<std::string>{"second version"});
+  // A RAW save touches no archive.
+  ASSERT_TRUE(Session().SaveCaseAs("case.raw", 2 + 46, error)) << error;
+  EXPECT_TRUE(fs::exists(folder_ / "case.raw"));
+  EXPECT_FALSE(fs::exists(folder_ / "case.KYB_2"));
+  EXPECT_EQ(Session().History().Entries().front().Kind, 2);  // a RAW save is listed as RAW
+}
+
+// ---- Opening ----
+
+TEST(CaseReadTextTest, EveryReadResultCodeHasItsText) {
+  test::TProgramCaptions captions;
+  const std::pair<int, std::u16string> rows[] = {
+      {1, GetMsgText("KyMain", "KYS_Msg_ExceedMaxNumberBuses") + u"100000"},
+      {2, GetLogText("KyMain", "KYS_Log_ReadNewerCaseVersion")},
+      {40, GetLogText("KyMain", "KYS_Log_ReadKYOCase")},
+      {41, GetLogText("KyMain", "KYS_Log_ReadKYBCase")},
+      {42, GetLogText("KyMain", "KYS_Log_PasswordDoesNotMatch")},
+      {43, GetLogText("KyMain", "KYS_Log_DateCaseNotValid")},
+      {50, GetLogText("KyMain", "KYS_Log_ReadKYBWAVCase")},
+      {51, GetLogText("KyMain", "KYS_Log_ReadKYBCase")},
+      {3, GetLogText("KyMain", "KYS_Log_ErrorWithCaseFile")},
+      {77, GetLogText("KyMain", "KYS_Log_ErrorWithCaseFile")},
+  };
+  for (const auto& [code, text] : rows) {
+    EXPECT_FALSE(text.empty()) << code;
+    EXPECT_EQ(CaseReadResultText(code), text) << code;
+  }
+}
+
+TEST_F(ShellTest, AFailedOpenKeepsThePresentCase) {
+  OpenExample();
+  TPowerSystem* before = GetPowerSystem();
+  const std::string name = Session().CaseFileName();
+  WriteText(folder_ / "broken.kyb", "not a case");
+  std::string error;
+  EXPECT_FALSE(Session().OpenCaseFile("broken.kyb", 0, false, error));
+  EXPECT_EQ(GetPowerSystem(), before);
+  EXPECT_EQ(Session().CaseFileName(), name);
+  EXPECT_EQ(error.rfind(WideToUTF8(GetLogText("KyMain", "KYS_Log_ErrorWithCaseFile")), 0), 0u) << error;
+  ASSERT_EQ(sink_.boxes.size(), 1u);  // shown, as the open was not unattended
+  // The automation's open takes native and RAW cases only.
+  WriteText(folder_ / "case.epc", "");
+  EXPECT_EQ(Session().OpenCaseForAutomation("case.epc"), Msg("KYS_Msg_ErrorsHaveOccurredCaseNotLoaded"));
+  EXPECT_EQ(Session().OpenCaseForAutomation("missing.kyb"), Msg("KYS_Msg_ErrorsHaveOccurredCaseNotLoaded"));
+  EXPECT_EQ(GetPowerSystem(), before);
+}
+
+TEST_F(ShellTest, AModifiedCaseIsOfferedForSavingBeforeItGoes) {
+  OpenExample();
+  std::string error;
+  ASSERT_TRUE(Session().SaveCaseAs("asked.kyb", 0, error)) << error;
+  Session().SetInteractive(true);
+  GetPowerSystem()->SetModified(true);
+  TPowerSystem* before = GetPowerSystem();
+  sink_.answers = {KyResultCancel};
+  EXPECT_FALSE(Session().NewCase());
+  EXPECT_EQ(GetPowerSystem(), before);
+  fs::remove(folder_ / "asked.kyb");
+  sink_.answers = {KyResultYes};
+  EXPECT_TRUE(Session().CloseCase());
+  EXPECT_TRUE(fs::exists(folder_ / "asked.kyb"));  // saved first
+  EXPECT_EQ(GetPowerSystem(), nullptr);
+  EXPECT_EQ(sink_.boxes.size(), 2u);
+  // Without a user nothing is asked.
+  OpenExample();
+  GetPowerSystem()->SetModified(true);
+  Session().SetInteractive(false);
+  EXPECT_TRUE(Session().CloseCase());
+  EXPECT_EQ(sink_.boxes.size(), 2u);
+}
+
+// ---- Saving ----
+
+TEST_F(ShellTest, TheAutoSaveWritesANativeCaseInEditModeOnly) {
+  OpenExample();
+  std::string error;
+  ASSERT_TRUE(Session().SaveCaseAs("study.raw", 48, error)) << error;
+  GetPowerSystem()->SetModified(true);
+  program_->Modes().EnterRunMode();
+  EXPECT_FALSE(Session().AutoSave());
+  EXPECT_FALSE(fs::exists(folder_ / "autosave.kyb"));
+  program_->Modes().EnterEditMode();
+  EXPECT_TRUE(Session().AutoSave());
+  std::vector<std::string> lines;
+  EXPECT_TRUE(ReadCaseDescription((folder_ / "autosave.kyb").string(), lines));  // a native case
+  EXPECT_EQ(Session().CaseFileName(), (folder_ / "study.raw").string());
+  EXPECT_EQ(Session().SaveFileType(), 48);
+  EXPECT_TRUE(GetPowerSystem()->GetModified());  // the user's file is still unsaved
+  // A save of the user's file clears the flag; a failed one keeps it.
+  fs::create_directories(folder_ / "blocked.kyb");
+  EXPECT_FALSE(Session().SaveCaseAs("blocked.kyb", 0, error));
+  EXPECT_TRUE(GetPowerSystem()->GetModified());
+  EXPECT_TRUE(Session().SaveCurrentCase("", error)) << error;
+  EXPECT_FALSE(GetPowerSystem()->GetModified());
+}
+
+TEST(SaveTypeTest, KeywordsAndTheNamesTheyWrite) {
+  EXPECT_EQ(SaveTypeOfKeyword(" \"pti32\" "), 48);
+  EXPECT_EQ(SaveTypeOfKeyword("KYB14"), 44);
+  EXPECT_FALSE(SaveTypeOfKeyword("PTI99"));
+  EXPECT_EQ(SaveFileNameForType("/a/case.kyb", 48), "/a/case.raw");
+  EXPECT_EQ(SaveFileNameForType("/a/case.raw", 0), "/a/case.kyb");
+  EXPECT_EQ(SaveFileNameForType("/a/case", 9), "/a/case.cf");
+  EXPECT_EQ(SaveFileNameForType("/a/case.kyb", 17), "/a/case.aux");
+}
+
+TEST(StartupTest, ASecondStartRegistersNothingTwiceAndDivisionsByZeroGiveInfinities) {
+  RunProgramStartup();
+  EXPECT_GT(RunProgramStartup(), 0);
+  volatile double zero = 0.0;
+  EXPECT_TRUE(std::isinf(1.0 / zero));
+}
+
+}  // namespace app_shell_test
+}  // namespace ky
