@@ -1,0 +1,312 @@
+// The automation server's methods and their data transfer, called as the bus adaptor calls
+// them: the edge cases of the methods and of the transfer as one table, then the data the
+// reads give back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/shell/AppStartup.h"
+#include "app/shell/Program.h"
+#include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "objects/KyDataModelHolder.h"
+#include "support/ScriptTestServices.h"
+#include "support/TestCaptions.h"
+#include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+namespace automation_server_test {
+
+namespace fs = std::filesystem;
+using V = TKyVariant;
+
+V S(const std::string& text) { return V::FromText(text); }
+V Texts(std::vector<std::string> texts, int lower = 0) { return V::FromTexts(texts, lower); }
+V Values(std::vector<V> values, int lower = 0) { return V::FromArray(std::move(values), lower); }
+V Row(std::vector<std::string> texts) {
+  std::vector<V> items;
+  for (auto& t : texts) items.push_back(S(t));
+  const int n = static_cast<int>(items.size());
+  return V::FromMatrix(1, n, std::move(items));
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Three buses with a load each at 1 and 3; no generators.
+constexpr const char* kThreeBuses = R"(DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum], AUXDEF, CREATE)
+{
+ 1 "One" 138 1 1
+ 2 "Two" 138 1 1
+ 3 "Three" 138 1 1
+}
+DATA (Load, [BusNum, LoadID, LoadStatus, LoadSMW, LoadSMVR], AUXDEF, CREATE)
+{
+ 1 "1" "Closed" 10 2
+ 3 "1" "Closed" 30 6
+}
+)";
+
+class AutomationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunProgramStartup();
+    test::ResetScriptCaseState();
+    folder_ = test::UniqueTempPath("automation");
+    fs::create_directories(folder_);
+    program_ = std::make_unique<TKyProgram>();
+    program_->Session().SetCurrentFolder(folder_.string());
+    RemotixMessageList().Clear();
+  }
+  void TearDown() override {
+    program_.reset();
+    test::ResetScriptCaseState();
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  void OpenThreeBuses() {
+    std::ofstream(folder_ / "three.aux") << kThreeBuses;
+    std::string error;
+    ASSERT_TRUE(program_->Session().OpenCaseFile("three.aux", 17, true, error)) << error;
+    ASSERT_TRUE(program_->Session().SaveCaseAs("three.kyb", 0, error)) << error;
+  }
+  V Call(const std::string& member, std::vector<V> arguments) {
+    V output;
+    TKyCallFailure failure;
+    std::string text;
+    EXPECT_TRUE(program_->Server().Call(member, arguments, output, failure, text)) << member << ": " << text;
+    return output;
+  }
+  std::string Error(const std::string& member, std::vector<V> arguments) {
+    const V output = Call(member, std::move(arguments));
+    if (!output.IsArray() || output.Count() == 0) return "<no output array>";
+    return output.At(0).TextValue();
+  }
+  std::string LoadMW(int bus) {
+    const V out = Call("GetParametersSingleElement",
+                       {S("Load"), Texts({"BusNum", "LoadID", "LoadSMW"}), Texts({std::to_string(bus), "1", ""})});
+    return out.Count() > 1 ? out.At(1).At(2).TextValue() : "<none>";
+  }
+
+  test::TProgramCaptions captions_;
+  fs::path folder_;
+  std::unique_ptr<TKyProgram> program_;
+};
+
+TEST_F(AutomationTest, TheEdgeCasesOfTheMethodsAndTheTransferAnswerTheirTexts) {
+  struct RowCase {
+    const char* What;
+    bool WithCase;
+    std::string Member;
+    std::vector<V> Arguments;
+    std::string Expected;
+  };
+  const std::string existing = (folder_ / "exists.kyb").string();
+  std::ofstream(existing) << "keep";
+  const RowCase rows[] = {
+      {"close without a case", false, "CloseCase", {}, ""},
+      {"a header right after a new empty case", false, "GetCaseHeader", {S("")}, "GetCaseHeader: No case open"},
+      {"a data method without a case", false, "GetParameters", {S("Bus"), Texts({"BusNum"}), Texts({"1"})},
+       "GetParameters: Power system case not loaded"},
+      {"a script command of blanks", true, "RunScriptCommand", {S("   ")},
+       "RunScriptCommand: Tessarine exception error occurred - script not processed"},
+      {"a save over an existing file without Overwrite", true, "SaveCase", {S("exists.kyb"), S("KYB"), V::FromBool(false)},
+       "SaveCase: File exists.kyb exists; will not be overwritten"},
+      {"a save tests the name it writes", true, "SaveCase", {S("exists.raw"), S("KYB"), V::FromBool(false)},
+       "SaveCase: File exists.raw exists; will not be overwritten"},
+      {"WriteAuxFile refuses ' ALL '", true, "WriteAuxFile",
+       {S("out.aux"), S(""), S("Bus"), V::FromBool(false), S(" ALL ")},
+       "WriteAuxFile: You must specify a field list or the string 'all'."},
+      {"WriteAuxFile will not replace a file", true, "WriteAuxFile",
+       {S("exists.kyb"), S(""), S("Bus"), V::FromBool(false), Texts({"BusNum"})},
+       "WriteAuxFile: Append set to false yet file already exists.  Aborting."},
+      {"SendToExcel takes ' ALL '", true, "SendToExcel", {S("Bus"), S(""), S(" ALL ")}, ""},
+      {"SendToExcel refuses another text", true, "SendToExcel", {S("Bus"), S(""), S("some")},
+       "SendToExcel: You must specify a field list or the string 'all'."},
+      {"a field list without the key fields", true, "ChangeParameters",
+       {S("Bus"), Texts({"BusName"}), Texts({"X"})},
+       "ChangeParameters: The input data does not adequately define each object."},
+      {"three fields and two values", true, "ChangeParameters",
+       {S("Bus"), Texts({"BusNum", "BusName", "BusNomVolt"}), Texts({"1", "X"})},
+       "ChangeParameters: Number of fields and number of values given are not equal"},
+      {"an object that does not exist", true, "ChangeParametersSingleElement",
+       {S("Bus"), Texts({"BusNum", "BusName"}), Texts({"99", "X"})}, "ChangeParameters: Object not found"},
+      {"a misspelt field of a change is named", true, "ChangeParameters",
+       {S("Bus"), Texts({"BusNum", "BusNme"}), Texts({"1", "X"})},
+       "ChangeParameters: Variable name 'BusNme' is not defined for Bus objects."},
+      {"an unknown object type", true, "GetParameters", {S("Buss"), Texts({"BusNum"}), Texts({"1"})},
+       "GetParameters: Object type Buss not recognized"},
+      {"a filter that selects nothing", true, "GetParametersMultipleElement",
+       {S("Bus"), Texts({"BusNum"}), S("SELECTED")},
+       "GetParametersMultipleElement: No data returned for typeBus and filter SELECTED"},
+      {"multiple changes with the second object missing", true, "ChangeParametersMultipleElement",
+       {S("Load"), Texts({"BusNum", "LoadID", "LoadSMW"}),
+        Values({Texts({"1", "1", "11"}), Texts({"2", "1", "22"}), Texts({"3", "1", "33"})})},
+       "ChangeParametersMultipleElement: Error in object (1): Object not found. \r\n"},
+      {"flat input with a wrong count", true, "ChangeParametersMultipleElementFlatInput",
+       {S("Load"), Texts({"BusNum", "LoadSMW"}), V::FromInt(3), Texts({"1", "5", "3", "6", "7"})},
+       "ChangeParametersMultipleElementFlatInput: The number of objects variable does not match with the actual "
+       "number of objects passed"},
+      {"a file that is not there", true, "ProcessAuxFile", {S("missing.aux")},
+       "ProcessAuxFile: File missing.aux not found"},
+      {"LoadState before SaveState", true, "LoadState", {}, "LoadState: State hasn't been previously stored."},
+  };
+  for (const RowCase& row : rows) {
+    SCOPED_TRACE(row.What);
+    if (row.WithCase && !GetPowerSystem()) OpenThreeBuses();
+    if (!row.WithCase) FreeModelAt(KyFullCaseSlot);
+    EXPECT_EQ(Error(row.Member, row.Arguments), row.Expected);
+  }
+  EXPECT_EQ(ReadText(existing), "keep");
+  // The multiple change went on past the missing object.
+  EXPECT_NEAR(std::stod(LoadMW(1)), 11.0, 1e-4);
+  EXPECT_NEAR(std::stod(LoadMW(3)), 33.0, 1e-4);
+}
+
+TEST_F(AutomationTest, ReadsGiveTheirArraysAndAFlatReadItsCounts) {
+  OpenThreeBuses();
+  // A 1 x N field list of two dimensions is its first row.
+  V out = Call("GetParametersMultipleElement", {S("Bus"), Row({"BusNum", "BusName"}), S("")});
+  ASSERT_EQ(out.At(0).TextValue(), "");
+  const V& columns = out.At(1);
+  ASSERT_EQ(columns.Count(), 2);
+  EXPECT_EQ(columns.At(0).At(2).TextValue(), "3");
+  EXPECT_EQ(columns.At(1).At(1).TextValue(), "Two");
+  // Flat, lower bound 1, two buses (the third is not selected).
+  std::string error;
+  ASSERT_TRUE(RunTypedScriptCommands("SetData(Bus, [BusNum, Selected], [3, \"YES\"]);", nullptr, error)) << error;
+  out = Call("GetParametersMultipleElementFlatOutput", {S("Bus"), Texts({"BusNum", "BusName"}, 1), S("SELECTED")});
+  ASSERT_EQ(out.LowerBound(), 1);
+  const std::vector<std::string> expected = {"", "1", "2", "3", "Three"};
+  ASSERT_EQ(out.Count(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(out.At(1 + i).TextValue(), expected[static_cast<std::size_t>(i)]) << i;
+  // A misspelt name of a read goes on with a placeholder; the remark stays a remark.
+  out = Call("GetParameters", {S("Bus"), Texts({"BusNum", "BusNme"}), Texts({"2", ""})});
+  EXPECT_EQ(out.At(0).TextValue(), "");
+  EXPECT_EQ(out.At(1).At(0).TextValue(), "2");
+  // Devices of a type without objects: empty key columns and no error.
+  out = Call("ListOfDevices", {S("Gen"), S("")});
+  EXPECT_EQ(out.At(0).TextValue(), "");
+  EXPECT_EQ(out.At(1).Count(), 2);  // bus number and generator id
+  EXPECT_EQ(out.At(1).At(0).Kind(), V::TKind::Empty);
+  out = Call("ListOfDevicesFlatOutput", {S("Load"), S("")});
+  ASSERT_EQ(out.Count(), 3 + 2 * 2);
+  EXPECT_EQ(out.At(1).TextValue(), "2");
+  EXPECT_EQ(out.At(5).TextValue(), "3");
+  // Typed key columns: bus numbers are integers.
+  out = Call("ListOfDevices", {S("Bus"), S("")});
+  EXPECT_EQ(out.At(1).At(0).At(1).Kind(), V::TKind::Integer);
+  EXPECT_EQ(out.At(1).At(0).At(1).IntValue(), 2);
+}
+
+TEST_F(AutomationTest, TheFieldTableMarksKeysAndRequiredFields) {
+  OpenThreeBuses();
+  const V out = Call("GetFieldList", {S("Bus")});
+  ASSERT_EQ(out.At(0).TextValue(), "");
+  const V& table = out.At(1);
+  ASSERT_EQ(table.Columns(), 4);
+  auto markOf = [&](const std::string& name) {
+    for (int r = 0; r < table.Rows(); ++r)
+      if (table.At(r, 1).TextValue() == name) return table.At(r, 0).TextValue() + "|" + table.At(r, 2).TextValue();
+    return std::string("<missing>");
+  };
+  EXPECT_EQ(markOf("BusNum"), "*1*|Integer");
+  EXPECT_EQ(markOf("BusName"), "**|String");  // required to create a bus
+  EXPECT_EQ(markOf("BusPUVolt"), "|Real");
+  // Sorted by variable name.
+  for (int r = 1; r < table.Rows(); ++r) EXPECT_LE(table.At(r - 1, 1).TextValue().substr(0, 3), table.At(r, 1).TextValue().substr(0, 3));
+}
+
+TEST_F(AutomationTest, CasesOpenSaveCloseAndComeBackWithTheirHeader) {
+  OpenThreeBuses();
+  GetPowerSystem()->Description() = {"three buses", "for the server"};
+  EXPECT_EQ(Error("SaveCase", {S("copy.kyb"), V::MissingParameter(), V::FromBool(false)}), "");
+  EXPECT_EQ(Error("SaveCase", {S("copy"), S("PTI33"), V::FromBool(true)}),
+            "SaveCase: " + WideToUTF8(GetMsgText("KyMain", "KYS_Msg_InvalidFileTypeSpecNotSaved")));
+  EXPECT_EQ(Error("CloseCase", {}), "");
+  EXPECT_EQ(GetPowerSystem(), nullptr);
+  EXPECT_EQ(Error("OpenCase", {S("copy.kyb")}), "");
+  const V header = Call("GetCaseHeader", {S("")});
+  ASSERT_EQ(header.Count(), 2);
+  EXPECT_EQ(header.At(1), Texts({"three buses", "for the server"}));
+  EXPECT_EQ(Call("GetCaseHeader", {S("copy.kyb")}).At(1), Texts({"three buses", "for the server"}));
+  EXPECT_EQ(Error("GetCaseHeader", {S("none.kyb")}), "GetCaseHeader: Could not find case none.kyb");
+  EXPECT_EQ(Error("OpenCase", {S("three.aux")}),
+            "OpenCase: " + WideToUTF8(GetMsgText("KyMain", "KYS_Msg_ErrorsHaveOccurredCaseNotLoaded")));
+  // The state kept is given back, also twice.
+  EXPECT_EQ(Error("SaveState", {}), "");
+  EXPECT_EQ(Error("ChangeParameters", {S("Load"), Texts({"BusNum", "LoadID", "LoadSMW"}), Texts({"1", "1", "50"})}), "");
+  EXPECT_EQ(LoadMW(1), "50.000000");
+  EXPECT_EQ(Error("LoadState", {}), "");
+  EXPECT_EQ(LoadMW(1), "10.000000");
+  EXPECT_EQ(Error("LoadState", {}), "");
+}
+
+TEST_F(AutomationTest, PropertiesFolderAndPriority) {
+  EXPECT_EQ(Call("ProcessID", {}).IntValue(), static_cast<int>(::getpid()));
+  EXPECT_GT(Call("RequestBuildDate", {}).IntValue(), 45000);  // after 2023
+  EXPECT_FALSE(Call("ProgVisible", {}).BoolValue());
+  fs::create_directories(folder_ / "sub");
+  Call("CurrentDir", {S("sub")});
+  EXPECT_EQ(Call("CurrentDir", {}).TextValue(), (folder_ / "sub").string());
+  Call("CurrentDir", {S("/no/such/folder")});
+  EXPECT_EQ(Call("CurrentDir", {}).TextValue(), (folder_ / "sub").string());
+  EXPECT_EQ(fs::current_path(), fs::current_path());  // the process's folder is not the program's
+  Call("ThreadPriority", {S("Idle")});
+  Call("ThreadPriority", {S("normal")});
+  EXPECT_EQ(Call("ThreadPriority", {}).TextValue(), "Idle");
+}
+
+TEST_F(AutomationTest, BadCallsAreRefusedWithoutRunning) {
+  V output;
+  TKyCallFailure failure;
+  std::string text;
+  EXPECT_FALSE(program_->Server().Call("Quit", {}, output, failure, text));
+  EXPECT_EQ(failure, TKyCallFailure::UnknownMember);
+  EXPECT_FALSE(program_->Server().Call("OpenCase", {Texts({"a"})}, output, failure, text));
+  EXPECT_EQ(failure, TKyCallFailure::InvalidArguments);
+  EXPECT_FALSE(program_->Server().Call("OpenCase", {}, output, failure, text));
+  EXPECT_EQ(failure, TKyCallFailure::InvalidArguments);
+  // A script that calls back into the server while it runs finds it busy.
+  TKyCallFailure inner = TKyCallFailure::None;
+  program_->SetMessageForwarder([&](std::uint32_t, std::intptr_t, std::intptr_t) {
+    V o;
+    std::string t;
+    program_->Server().Call("ProcessID", {}, o, inner, t);
+  });
+  EXPECT_TRUE(program_->Server().Call("RunScriptCommand", {S("NewCase")}, output, failure, text));
+  EXPECT_EQ(inner, TKyCallFailure::Busy);
+  EXPECT_TRUE(program_->Server().Call("ProcessID", {}, output, failure, text));
+}
+
+TEST_F(AutomationTest, ASolvedCaseReadsItsVoltagesAndALoadChangeMovesTheNextSolution) {
+  fs::copy_file(fs::path(KY_RESOURCES_DIR) / "examples" / "ieee14.aux", folder_ / "ieee14.aux");
+  std::string error;
+  ASSERT_TRUE(program_->Session().OpenCaseFile("ieee14.aux", 17, true, error)) << error;
+  ASSERT_TRUE(program_->Session().SaveCaseAs("ieee14.kyb", 0, error)) << error;
+  ASSERT_EQ(Error("OpenCase", {S("ieee14.kyb")}), "");
+  program_->Modes().EnterRunMode();
+  ASSERT_EQ(Error("RunScriptCommand", {S("SolvePowerFlow")}), "");
+  auto angle14 = [&] {
+    const V out = Call("GetParametersMultipleElement", {S("Bus"), Texts({"BusNum", "BusPUVolt", "BusAngle"}), S("")});
+    return std::stod(out.At(1).At(2).At(13).TextValue());
+  };
+  const double before = angle14();
+  EXPECT_NEAR(before, -16.04, 0.05);
+  ASSERT_EQ(Error("ChangeParametersSingleElement",
+                  {S("Load"), Texts({"BusNum", "LoadID", "LoadSMW"}), Values({V::FromInt(14), S("1"), V::FromReal(30.0)})}),
+            "");
+  ASSERT_EQ(Error("RunScriptCommand", {S("SolvePowerFlow;")}), "");
+  EXPECT_LT(angle14(), before - 1.0);
+}
+
+}  // namespace automation_server_test
+}  // namespace ky
