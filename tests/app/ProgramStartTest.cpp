@@ -1,0 +1,236 @@
+// The program's start: its registration as the automation server on the session bus (the
+// class keys and the bus's service files), and what its command line does without a window.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/shell/Program.h"
+#include "app/shell/ServiceRegistration.h"
+#include "foundation/KyRegistry.h"
+#include "support/TestLogSinks.h"
+#include "support/TestTempPath.h"
+
+namespace ky {
+namespace program_start_test {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class RegistrationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = test::UniqueTempPath("registration");
+    paths_.ClassStore = (folder_ / "store" / "classes.conf").string();
+    paths_.ServiceFolder = (folder_ / "services").string();
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  std::string Service(const std::string& name) const { return ReadText(fs::path(paths_.ServiceFolder) / (name + ".service")); }
+  // An earlier generation of the server registered with its version.
+  void RegisterGeneration(const std::string& classId, const std::string& version, bool ownsName) {
+    TKyRegistry store(paths_.ClassStore);
+    store.Load();
+    const std::string key = "CLSID\\" + classId;
+    store.WriteString(key + "\\LocalServer32", "Default", "/opt/old/Korvanto");
+    store.WriteString(key + "\\ProgID", "Default", "korvanto.RemotixServer.11");
+    store.WriteString(key + "\\Version", "Default", version);
+    if (ownsName) {
+      store.WriteString("korvanto.RemotixServer", "Default", "");
+      store.WriteString("korvanto.RemotixServer\\CLSID", "Default", classId);
+      store.WriteString("korvanto.RemotixServer\\CurVer", "Default", "korvanto.RemotixServer.11");
+    }
+  }
+
+  fs::path folder_;
+  TKyServerPaths paths_;
+};
+
+TEST_F(RegistrationTest, RegisteringWritesTheServiceFilesAndUnregisteringRemovesThem) {
+  std::string error;
+  ASSERT_TRUE(RegisterServer(paths_, "/opt/my apps/Korvanto", error)) << error;
+  const std::string expected = "[D-BUS Service]\nName=com.korvantine.korvanto.RemotixServer.v14\n"
+                               "Exec=\"/opt/my apps/Korvanto\" -Embedding\n";
+  EXPECT_EQ(Service(KyBusName), expected);
+  EXPECT_NE(Service(KyBusNameVersionIndependent).find("Exec=\"/opt/my apps/Korvanto\" -Embedding"), std::string::npos);
+  test::TRecordingLog log;
+  EXPECT_TRUE(CheckServerRegistration(paths_, &log));
+  EXPECT_TRUE(log.lines.empty());
+  ASSERT_TRUE(UnregisterServer(paths_, error)) << error;
+  EXPECT_FALSE(fs::exists(fs::path(paths_.ServiceFolder) / (std::string(KyBusName) + ".service")));
+  EXPECT_FALSE(fs::exists(fs::path(paths_.ServiceFolder) / (std::string(KyBusNameVersionIndependent) + ".service")));
+  EXPECT_FALSE(CheckServerRegistration(paths_, &log));
+  ASSERT_EQ(log.lines.size(), 3u);
+  EXPECT_EQ(log.lines[0], "Korvantine Remotix was unabled to register the Automation Server.");
+  EXPECT_EQ(log.lines[2], "Please check your permissions with your system administrator.");
+}
+
+TEST_F(RegistrationTest, TheVersionIndependentNameFollowsTheNewestGeneration) {
+  struct Row {
+    const char* What;
+    const char* OtherVersion;
+    bool MovedToUs;
+  };
+  const Row rows[] = {{"an older 11.1 gives the name up", "11.1", true},
+                      {"14.0 keeps it", "14.0", false},
+                      {"15.0 keeps it", "15.0", false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    fs::remove_all(folder_);
+    RegisterGeneration(KyPreviousServerClassId, row.OtherVersion, true);
+    std::string error;
+    ASSERT_TRUE(RegisterServer(paths_, "/usr/bin/Korvanto", error)) << error;
+    TKyRegistry store(paths_.ClassStore);
+    store.Load();
+    EXPECT_EQ(store.ReadString("korvanto.RemotixServer\\CLSID", "Default", "") == KyServerClassId, row.MovedToUs);
+  }
+  // Unregistering hands the name back to a registered 11.0 generation, or deletes it.
+  fs::remove_all(folder_);
+  RegisterGeneration(KyPreviousServerClassId, "11.0", false);
+  std::string error;
+  ASSERT_TRUE(RegisterServer(paths_, "/usr/bin/Korvanto", error)) << error;
+  ASSERT_TRUE(UnregisterServer(paths_, error)) << error;
+  TKyRegistry store(paths_.ClassStore);
+  store.Load();
+  EXPECT_EQ(store.ReadString("korvanto.RemotixServer\\CLSID", "Default", ""), KyPreviousServerClassId);
+  EXPECT_NE(Service(KyBusNameVersionIndependent).find("Exec=\"/opt/old/Korvanto\" -Embedding"), std::string::npos);
+  fs::remove_all(folder_);
+  ASSERT_TRUE(RegisterServer(paths_, "/usr/bin/Korvanto", error)) << error;
+  ASSERT_TRUE(UnregisterServer(paths_, error)) << error;
+  TKyRegistry empty(paths_.ClassStore);
+  empty.Load();
+  EXPECT_FALSE(empty.KeyExists("korvanto.RemotixServer"));
+}
+
+TEST(ClassVersionTest, VersionTextsReadAsNumbersOrZero) {
+  TKyRegistry store;
+  const std::pair<const char*, std::pair<int, int>> rows[] = {{"14", {14, 0}}, {"11.1", {11, 1}}, {"x.1", {0, 1}}, {"abc", {0, 0}}};
+  for (const auto& [text, version] : rows) {
+    store.WriteString("CLSID\\{A}\\Version", "Default", text);
+    const TKyClassVersion v = ReadClassRegistration(store, "{A}");
+    EXPECT_EQ(v.Major, version.first) << text;
+    EXPECT_EQ(v.Minor, version.second) << text;
+  }
+}
+
+TEST(StartKindTest, SwitchesAndTheEmbeddingArgument) {
+  EXPECT_EQ(StartKindOf({"-Embedding"}), TKyStartKind::Embedding);
+  EXPECT_EQ(StartKindOf({"-embedding"}), TKyStartKind::User);
+  EXPECT_EQ(StartKindOf({"/Embedding"}), TKyStartKind::User);
+  EXPECT_EQ(StartKindOf({"/regserver"}), TKyStartKind::RegisterServer);
+  EXPECT_EQ(StartKindOf({"-Embedding", "-UNREGSERVER"}), TKyStartKind::UnregisterServer);
+  EXPECT_EQ(StartKindOf({"case.kyb"}), TKyStartKind::User);
+}
+
+// ---- The program itself ----
+
+struct TRun {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+class CommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program_ = fs::path(KY_BIN_DIR) / "Korvanto";
+    folder_ = test::UniqueTempPath("commandline");
+    fs::create_directories(folder_ / "my cases");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  TRun Run(const std::string& arguments, const std::string& dataHome = {}) const {
+    const fs::path out = folder_ / "out.txt", err = folder_ / "err.txt";
+    const std::string home = dataHome.empty() ? (folder_ / "data").string() : dataHome;
+    const std::string command = "cd '" + folder_.string() + "' && XDG_CONFIG_HOME='" + (folder_ / "config").string() +
+                                "' XDG_DATA_HOME='" + home + "' '" + program_.string() + "' " + arguments + " >'" +
+                                out.string() + "' 2>'" + err.string() + "'";
+    const int raw = std::system(command.c_str());
+    TRun run;
+    run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.Out = ReadText(out);
+    run.Err = ReadText(err);
+    return run;
+  }
+  fs::path program_;
+  fs::path folder_;
+};
+
+TEST_F(CommandLineTest, TheCommandLineTable) {
+  std::ofstream(folder_ / "my cases" / "net.aux") << "DATA (Bus, [BusNum, BusName, BusNomVolt], AUXDEF, CREATE)\n{\n 1 \"A\" 138\n}\n"
+                                                     "SCRIPT\n{\nSaveCase(\"my case.kyb\", KYB);\n}\n";
+  ASSERT_EQ(Run("'my cases/net.aux'").Status, 0);
+  fs::copy_file(folder_ / "my cases" / "my case.kyb", folder_ / "my case_RT_.kyb");
+  std::ofstream(folder_ / "bad.aux") << "SCRIPT\n{\nNoSuchCommand;\n}\n";
+  struct Row {
+    const char* What;
+    std::string Arguments;
+    int Status;
+    const char* InOutput;  // null: nothing asked
+    const char* InError;
+  };
+  const Row rows[] = {
+      {"a case whose name holds a blank, in two arguments", "'my cases/my' 'case.kyb'", 0, "my cases/my case.kyb", nullptr},
+      {"a case meant for real-time asks about its onelines", "'my case_RT_.kyb'", 0, "my case_RT_.kyb", nullptr},
+      {"an auxiliary file runs in a new case", "'my cases/net.aux'", 0, "net.aux", nullptr},
+      {"a failing script ends non-zero with its reason", "bad.aux", 1, nullptr, "NoSuchCommand"},
+      {"a missing case ends non-zero", "missing.kyb", 1, nullptr, "does not exist"},
+      {"a project joins every argument", "'my' 'project.kyp'", 1, nullptr, "my project.kyp"},
+      {"-embedding in other letters starts as a user", "-embedding", 0, "Usage:", nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    const TRun run = Run(row.Arguments);
+    EXPECT_EQ(run.Status, row.Status) << run.Err;
+    if (row.InOutput) {
+      EXPECT_NE(run.Out.find(row.InOutput), std::string::npos) << run.Out;
+    }
+    if (row.InError) {
+      EXPECT_NE(run.Err.find(row.InError), std::string::npos) << run.Err;
+    }
+    if (row.Status == 0) {
+      EXPECT_TRUE(run.Err.empty()) << run.Err;
+    }
+  }
+}
+
+TEST_F(CommandLineTest, RegistrationSwitchesWriteAndRemoveTheServiceFile) {
+  TRun run = Run("-REGSERVER");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  const fs::path service = folder_ / "data" / "dbus-1" / "services" / "com.korvantine.korvanto.RemotixServer.v14.service";
+  const std::string text = ReadText(service);
+  EXPECT_NE(text.find("Exec=\"" + fs::canonical(program_).string() + "\" -Embedding"), std::string::npos) << text;
+  // Registered: no complaint at the next start.
+  run = Run("");
+  EXPECT_EQ(run.Out.find("unabled to register"), std::string::npos) << run.Out;
+  run = Run("/unregserver");
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_FALSE(fs::exists(service));
+  // Not registered: the three lines.
+  run = Run("");
+  EXPECT_NE(run.Out.find("Korvantine Remotix was unabled to register the Automation Server."), std::string::npos);
+  EXPECT_NE(run.Out.find("The Automation Server cannot be accessed from external applications."), std::string::npos);
+  EXPECT_NE(run.Out.find("Please check your permissions with your system administrator."), std::string::npos);
+  // A folder that cannot be written.
+  std::ofstream(folder_ / "blocked") << "a file where the data folder should be";
+  run = Run("-RegServer", (folder_ / "blocked").string());
+  EXPECT_NE(run.Status, 0);
+  EXPECT_FALSE(run.Err.empty());
+}
+
+}  // namespace program_start_test
+}  // namespace ky
