@@ -310,3 +310,32 @@ TEST_F(AutomationTest, ASolvedCaseReadsItsVoltagesAndALoadChangeMovesTheNextSolu
 
 }  // namespace automation_server_test
 }  // namespace ky
+
+namespace ky {
+namespace automation_server_test {
+
+// The committed introspection data is what the server object says of itself.
+TEST(AutomationIntrospectionTest, TheCommittedDescriptionMatchesTheMembers) {
+  const fs::path committed = fs::path(KY_RESOURCES_DIR) / "dbus" / "com.korvantine.korvanto.RemotixServer.xml";
+  const std::string text = ReadText(committed);
+  const std::string body = AutomationIntrospectionXml();
+  const std::size_t at = text.find("<node>\n");
+  const bool same = at != std::string::npos && text.substr(at) == "<node>\n" + body + "</node>\n";
+  if (!same) std::ofstream(fs::path(KY_BIN_DIR) / "RemotixServer.generated.xml") << "<node>\n" << body << "</node>\n";
+  EXPECT_TRUE(same) << "see " << (fs::path(KY_BIN_DIR) / "RemotixServer.generated.xml");
+  // Each generation lists all it has: its own methods and those of the earlier ones.
+  auto count = [&](const std::string& name) {
+    const std::size_t from = body.find("<interface name=\"" + name + "\">");
+    const std::size_t to = body.find("</interface>", from);
+    const std::string part = body.substr(from, to - from);
+    std::size_t n = 0;
+    for (std::size_t p = part.find("<method "); p != std::string::npos; p = part.find("<method ", p + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(KyInterface110), 18u);
+  EXPECT_EQ(count(KyInterface111), 21u);
+  EXPECT_EQ(count(KyInterface140), 22u);
+}
+
+}  // namespace automation_server_test
+}  // namespace ky

@@ -39,40 +39,19 @@ TKyVariant AutomationOutput(const std::string& errorText, TKyVariant data) {
 namespace {
 
 // The argument lists a member accepts, one letter per argument: s text, v any value,
-// b Boolean, i integer.
+// b Boolean, i integer. A property is read without arguments and written with one.
 using TMemberSignature = std::vector<std::string>;
 
 const std::map<std::string, TMemberSignature>& Signatures() {
-  static const std::map<std::string, TMemberSignature> table = {
-      {"OpenCase", {"s"}},
-      {"ListOfDevices", {"ss"}},
-      {"CloseCase", {""}},
-      {"ProgVisible", {"", "b"}},
-      {"SendToExcel", {"ssv"}},
-      {"ChangeParameters", {"svv"}},
-      {"ProcessAuxFile", {"s"}},
-      {"GetParameters", {"svv"}},
-      {"WriteAuxFile", {"sssbv"}},
-      {"SaveCase", {"svb"}},
-      {"ExcelApp", {""}},
-      {"RunScriptCommand", {"s"}},
-      {"GetFieldList", {"s"}},
-      {"ProcessID", {""}},
-      {"CurrentDir", {"", "s"}},
-      {"SaveState", {""}},
-      {"LoadState", {""}},
-      {"ThreadPriority", {"", "s"}},
-      {"GetParametersSingleElement", {"svv"}},
-      {"GetParametersMultipleElement", {"svv"}},
-      {"ListOfDevicesAsVariantStrings", {"ss"}},
-      {"ListOfDevicesFlatOutput", {"ss"}},
-      {"GetParametersMultipleElementFlatOutput", {"svv"}},
-      {"RequestBuildDate", {""}},
-      {"ChangeParametersMultipleElement", {"svv"}},
-      {"ChangeParametersMultipleElementFlatInput", {"sviv"}},
-      {"ChangeParametersSingleElement", {"svv"}},
-      {"GetCaseHeader", {"s"}},
-  };
+  static const std::map<std::string, TMemberSignature> table = [] {
+    std::map<std::string, TMemberSignature> forms;
+    for (const TKyAutomationMember& m : AutomationMembers()) {
+      if (!m.Property) forms[m.Name] = {m.InTypes};
+      else if (m.Writable) forms[m.Name] = {"", std::string(1, m.PropertyType)};
+      else forms[m.Name] = {""};
+    }
+    return forms;
+  }();
   return table;
 }
 
@@ -146,16 +125,92 @@ int BuildDateDays() {
 
 }  // namespace
 
-TKyAutomationServer::TKyAutomationServer(TKyCaseSession& session) : session_(session) {}
-
-const std::vector<std::string>& TKyAutomationServer::MemberNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> list;
-    for (const auto& [name, signature] : Signatures()) list.push_back(name);
-    return list;
-  }();
-  return names;
+const std::vector<TKyAutomationMember>& AutomationMembers() {
+  auto method = [](const char* name, int generation, const char* types, std::vector<std::string> names) {
+    TKyAutomationMember m;
+    m.Name = name;
+    m.Generation = generation;
+    m.InTypes = types;
+    m.ArgNames = std::move(names);
+    return m;
+  };
+  auto property = [](const char* name, char type, bool writable) {
+    TKyAutomationMember m;
+    m.Name = name;
+    m.Property = true;
+    m.PropertyType = type;
+    m.Writable = writable;
+    return m;
+  };
+  static const std::vector<TKyAutomationMember> members = {
+      method("OpenCase", 110, "s", {"FileName"}),
+      method("ListOfDevices", 110, "ss", {"tObjType", "filterName"}),
+      method("CloseCase", 110, "", {}),
+      property("ProgVisible", 'b', true),
+      method("SendToExcel", 110, "ssv", {"tObjType", "filterName", "tfieldList"}),
+      method("ChangeParameters", 110, "svv", {"tObjectType", "ParamList", "Values"}),
+      method("ProcessAuxFile", 110, "s", {"FileName"}),
+      method("GetParameters", 110, "svv", {"tObjectType", "ParamList", "ValueList"}),
+      method("WriteAuxFile", 110, "sssbv", {"FileName", "filterName", "tObjType", "tAppend", "tfieldList"}),
+      method("SaveCase", 110, "svb", {"FileName", "FileType", "Overwrite"}),
+      property("ExcelApp", 's', false),
+      method("RunScriptCommand", 110, "s", {"CmndString"}),
+      method("GetFieldList", 110, "s", {"tObjType"}),
+      property("ProcessID", 'i', false),
+      property("CurrentDir", 's', true),
+      method("SaveState", 110, "", {}),
+      method("LoadState", 110, "", {}),
+      property("ThreadPriority", 's', true),
+      method("GetParametersSingleElement", 110, "svv", {"tObjectType", "ParamList", "ValueList"}),
+      method("GetParametersMultipleElement", 110, "svv", {"tObjectType", "ParamList", "filterName"}),
+      method("ListOfDevicesAsVariantStrings", 110, "ss", {"tObjType", "filterName"}),
+      method("ListOfDevicesFlatOutput", 110, "ss", {"tObjType", "filterName"}),
+      method("GetParametersMultipleElementFlatOutput", 110, "svv", {"tObjectType", "ParamList", "filterName"}),
+      property("RequestBuildDate", 'i', false),
+      method("ChangeParametersMultipleElement", 111, "svv", {"tObjectType", "ParamList", "ValueList"}),
+      method("ChangeParametersMultipleElementFlatInput", 111, "sviv",
+             {"tObjectType", "ParamList", "NoOfObjects", "ValueList"}),
+      method("ChangeParametersSingleElement", 111, "svv", {"tObjectType", "ParamList", "ValueList"}),
+      method("GetCaseHeader", 140, "s", {"FileName"}),
+  };
+  return members;
 }
+
+int AutomationGeneration(const std::string& interfaceName) {
+  if (interfaceName == KyInterface110) return 110;
+  if (interfaceName == KyInterface111) return 111;
+  if (interfaceName == KyInterface140) return 140;
+  return 0;
+}
+
+std::string AutomationIntrospectionXml() {
+  std::string xml;
+  for (const auto& [name, generation] :
+       {std::pair{KyInterface110, 110}, std::pair{KyInterface111, 111}, std::pair{KyInterface140, 140}}) {
+    xml += "  <interface name=\"" + std::string(name) + "\">\n";
+    for (const TKyAutomationMember& m : AutomationMembers()) {
+      if (m.Generation > generation) continue;
+      if (m.Property) {
+        xml += "    <property name=\"" + m.Name + "\" type=\"" + std::string(1, m.PropertyType) + "\" access=\"" +
+               (m.Writable ? "readwrite" : "read") + "\"/>\n";
+        continue;
+      }
+      xml += "    <method name=\"" + m.Name + "\">\n";
+      for (std::size_t i = 0; i < m.InTypes.size(); ++i)
+        xml += "      <arg name=\"" + m.ArgNames[i] + "\" type=\"" + std::string(1, m.InTypes[i]) + "\" direction=\"in\"/>\n";
+      xml += "      <arg name=\"Output\" type=\"av\" direction=\"out\"/>\n";
+      xml += "    </method>\n";
+    }
+    xml += "  </interface>\n";
+  }
+  xml += "  <interface name=\"" + std::string(KyInstanceInterface) + "\">\n";
+  xml += "    <method name=\"Attach\">\n      <arg name=\"UniqueName\" type=\"s\" direction=\"out\"/>\n    </method>\n";
+  xml += "    <method name=\"Release\"/>\n";
+  xml += "  </interface>\n";
+  return xml;
+}
+
+TKyAutomationServer::TKyAutomationServer(TKyCaseSession& session) : session_(session) {}
 
 bool TKyAutomationServer::Call(const std::string& member, const std::vector<TKyVariant>& arguments, TKyVariant& output,
                                TKyCallFailure& failure, std::string& failureText) {

@@ -19,15 +19,39 @@ namespace ky {
 
 class TKyCaseSession;
 
+// One member of the automation interface: a method whose in-arguments have the kinds of
+// InTypes (s text, v any value, b Boolean, i integer) and whose answer is Output, or a
+// property of the type PropertyType. Generation: 110, 111 or 140, the interface that
+// brought it.
+struct TKyAutomationMember {
+  std::string Name;
+  int Generation = 110;
+  std::string InTypes;
+  std::vector<std::string> ArgNames;
+  bool Property = false;
+  char PropertyType = 's';
+  bool Writable = false;
+};
+
+// The members in slot order.
+const std::vector<TKyAutomationMember>& AutomationMembers();
+// The bus names of the three interface generations and of the instance interface.
+inline constexpr const char* KyInterface110 = "com.korvantine.korvanto.IRemotixServer_110";
+inline constexpr const char* KyInterface111 = "com.korvantine.korvanto.IRemotixServer_111";
+inline constexpr const char* KyInterface140 = "com.korvantine.korvanto.IRemotixServer";
+inline constexpr const char* KyInstanceInterface = "com.korvantine.korvanto.RemotixInstance";
+// The generation of an interface name (0 for another name).
+int AutomationGeneration(const std::string& interfaceName);
+// The introspection data of the server object's own interfaces: every generation lists all
+// the members it has (its own and those of the earlier ones).
+std::string AutomationIntrospectionXml();
+
 // Why a call was not run at all.
 enum class TKyCallFailure : std::uint8_t { None, UnknownMember, InvalidArguments, Busy };
 
 class TKyAutomationServer {
  public:
   explicit TKyAutomationServer(TKyCaseSession& session);
-
-  // The members of each interface generation, in slot order (properties once, by name).
-  static const std::vector<std::string>& MemberNames();
 
   // Runs the member; false with the reason (and a text for the caller) when it was not run.
   bool Call(const std::string& member, const std::vector<TKyVariant>& arguments, TKyVariant& output,
