@@ -13,6 +13,7 @@ packages=(
   libsqlite3-dev
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev libxkbcommon-dev
   fonts-dejavu-core
+  dbus python3-dbus libglib2.0-bin
 )
 
 missing=()

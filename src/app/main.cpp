@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/forms/AutomationBus.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/Program.h"
 #include "app/shell/ServiceRegistration.h"
@@ -110,8 +111,7 @@ int main(int argc, char** argv) {
   program.Modes().Start();
   int result = 0;
   if (start == ky::TKyStartKind::Embedding) {
-    std::fputs("Error: the automation server needs the session bus, which this program cannot serve yet.\n", stderr);
-    result = 1;
+    result = ky::RunAutomationServer(program, argc, argv);
   } else {
     result = RunFile(program, console, arguments);
   }

@@ -1,0 +1,376 @@
+#include "app/forms/AutomationBus.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusServiceWatcher>
+#include <QDBusVariant>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "app/shell/Program.h"
+#include "app/shell/ServiceRegistration.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kErrorBusy = QStringLiteral("com.korvantine.korvanto.Error.Busy");
+const QString kErrorFailed = QStringLiteral("com.korvantine.korvanto.Error.Failed");
+// The most elements one call may pass in all its arrays together.
+constexpr long kElementBudget = 200000;
+
+struct TConversionError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+TKyVariant FromBus(const QVariant& value, int depth, long& budget);
+
+// An array of the bus: its elements, each a single value or (for the first level) a row.
+std::vector<TKyVariant> ArrayItems(const QDBusArgument& argument, int depth, long& budget) {
+  if (argument.currentType() == QDBusArgument::MapType) throw TConversionError("dictionaries are not accepted");
+  if (argument.currentType() != QDBusArgument::ArrayType) throw TConversionError("structures are not accepted");
+  std::vector<TKyVariant> items;
+  argument.beginArray();
+  while (!argument.atEnd()) {
+    if (--budget < 0) throw TConversionError("too many array elements");
+    items.push_back(FromBus(argument.asVariant(), depth + 1, budget));
+  }
+  argument.endArray();
+  return items;
+}
+
+// One or two dimensions; rows of a two-dimensional array all have one length.
+TKyVariant ArrayOf(std::vector<TKyVariant> items, int depth) {
+  if (depth > 0) {
+    for (const TKyVariant& item : items)
+      if (item.IsArray()) throw TConversionError("arrays of more than two dimensions are not accepted");
+    return TKyVariant::FromArray(std::move(items), 0);
+  }
+  const bool rows = !items.empty() && items.front().IsArray();
+  if (!rows) {
+    for (const TKyVariant& item : items)
+      if (item.IsArray()) throw TConversionError("rows and single values are mixed");
+    return TKyVariant::FromArray(std::move(items), 0);
+  }
+  const int columns = items.front().Count();
+  std::vector<TKyVariant> cells;
+  for (const TKyVariant& row : items) {
+    if (!row.IsArray() || row.Count() != columns) throw TConversionError("the rows differ in length");
+    for (const TKyVariant& cell : row.Items()) cells.push_back(cell);
+  }
+  if (columns == 0) return TKyVariant::FromArray({}, 0);
+  return TKyVariant::FromMatrix(static_cast<int>(items.size()), columns, std::move(cells));
+}
+
+TKyVariant FromBus(const QVariant& value, int depth, long& budget) {
+  if (depth > 3) throw TConversionError("values are nested too deeply");
+  const int type = value.userType();
+  if (type == qMetaTypeId<QDBusVariant>()) return FromBus(value.value<QDBusVariant>().variant(), depth, budget);
+  if (type == qMetaTypeId<QDBusArgument>()) {
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    return ArrayOf(ArrayItems(argument, depth, budget), depth);
+  }
+  switch (type) {
+    case QMetaType::QString: return TKyVariant::FromText(value.toString().toStdString());
+    case QMetaType::Bool: return TKyVariant::FromBool(value.toBool());
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int: return TKyVariant::FromInt(value.toInt());
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+      bool ok = false;
+      const qlonglong n = value.toLongLong(&ok);
+      if (!ok || n < INT32_MIN || n > INT32_MAX) return TKyVariant::FromReal(value.toDouble());
+      return TKyVariant::FromInt(static_cast<std::int32_t>(n));
+    }
+    case QMetaType::Double: return TKyVariant::FromReal(value.toDouble());
+    case QMetaType::QStringList: {
+      std::vector<TKyVariant> items;
+      for (const QString& text : value.toStringList()) {
+        if (--budget < 0) throw TConversionError("too many array elements");
+        items.push_back(TKyVariant::FromText(text.toStdString()));
+      }
+      return ArrayOf(std::move(items), depth);
+    }
+    case QMetaType::QVariantList: {
+      std::vector<TKyVariant> items;
+      for (const QVariant& item : value.toList()) {
+        if (--budget < 0) throw TConversionError("too many array elements");
+        items.push_back(FromBus(item, depth + 1, budget));
+      }
+      return ArrayOf(std::move(items), depth);
+    }
+    default: break;
+  }
+  if (value.canConvert<QVariantList>() && value.metaType().name() && QByteArray(value.metaType().name()).startsWith("QList")) {
+    std::vector<TKyVariant> items;
+    for (const QVariant& item : value.value<QVariantList>()) {
+      if (--budget < 0) throw TConversionError("too many array elements");
+      items.push_back(FromBus(item, depth + 1, budget));
+    }
+    return ArrayOf(std::move(items), depth);
+  }
+  throw TConversionError(std::string("values of the type ") + (value.typeName() ? value.typeName() : "?") +
+                         " are not accepted");
+}
+
+QVariant ToBus(const TKyVariant& value) {
+  switch (value.Kind()) {
+    case TKyVariant::TKind::Empty:
+    case TKyVariant::TKind::Missing: return QVariant(QString());
+    case TKyVariant::TKind::Boolean: return QVariant(value.BoolValue());
+    case TKyVariant::TKind::Integer: return QVariant(static_cast<int>(value.IntValue()));
+    case TKyVariant::TKind::Real: return QVariant(value.RealValue());
+    case TKyVariant::TKind::Text: return QVariant(QString::fromStdString(value.TextValue()));
+    case TKyVariant::TKind::Array: break;
+  }
+  QVariantList list;
+  if (value.Dimensions() == 2) {
+    for (int r = 0; r < value.Rows(); ++r) {
+      QVariantList row;
+      for (int c = 0; c < value.Columns(); ++c) row.push_back(ToBus(value.At(r, c)));
+      list.push_back(QVariant(row));
+    }
+  } else {
+    for (const TKyVariant& item : value.Items()) list.push_back(ToBus(item));
+  }
+  return QVariant(list);
+}
+
+// The method's Output as the reply's one argument (an array of variants).
+QVariantList OutputList(const TKyVariant& output) {
+  QVariantList list;
+  if (output.IsArray()) {
+    for (const TKyVariant& item : output.Items()) list.push_back(ToBus(item));
+  } else {
+    list.push_back(ToBus(output));
+  }
+  return list;
+}
+
+const TKyAutomationMember* FindMember(const QString& name) {
+  for (const TKyAutomationMember& m : AutomationMembers())
+    if (QString::fromStdString(m.Name) == name) return &m;
+  return nullptr;
+}
+
+// The object's whole description: the bus's standard interfaces and the server's own.
+QString FullIntrospection() {
+  return QStringLiteral(
+             "<!DOCTYPE node PUBLIC \"-//freedesktop//DTD D-BUS Object Introspection 1.0//EN\"\n"
+             " \"http://www.freedesktop.org/standards/dbus/1.0/introspect.dtd\">\n<node>\n"
+             "  <interface name=\"org.freedesktop.DBus.Introspectable\">\n"
+             "    <method name=\"Introspect\">\n      <arg name=\"xml_data\" type=\"s\" direction=\"out\"/>\n"
+             "    </method>\n  </interface>\n"
+             "  <interface name=\"org.freedesktop.DBus.Peer\">\n    <method name=\"Ping\"/>\n  </interface>\n"
+             "  <interface name=\"org.freedesktop.DBus.Properties\">\n"
+             "    <method name=\"Get\">\n      <arg name=\"interface_name\" type=\"s\" direction=\"in\"/>\n"
+             "      <arg name=\"property_name\" type=\"s\" direction=\"in\"/>\n"
+             "      <arg name=\"value\" type=\"v\" direction=\"out\"/>\n    </method>\n"
+             "    <method name=\"Set\">\n      <arg name=\"interface_name\" type=\"s\" direction=\"in\"/>\n"
+             "      <arg name=\"property_name\" type=\"s\" direction=\"in\"/>\n"
+             "      <arg name=\"value\" type=\"v\" direction=\"in\"/>\n    </method>\n"
+             "    <method name=\"GetAll\">\n      <arg name=\"interface_name\" type=\"s\" direction=\"in\"/>\n"
+             "      <arg name=\"values\" type=\"a{sv}\" direction=\"out\"/>\n    </method>\n  </interface>\n") +
+         QString::fromStdString(AutomationIntrospectionXml()) + QStringLiteral("</node>\n");
+}
+
+}  // namespace
+
+TKyAutomationBusObject::TKyAutomationBusObject(TKyProgram& program, QDBusConnection connection, QObject* parent)
+    : QDBusVirtualObject(parent), program_(program), connection_(std::move(connection)) {}
+
+bool TKyAutomationBusObject::Start(QString& errorText) {
+  if (!connection_.isConnected()) {
+    errorText = QStringLiteral("no session bus: ") + connection_.lastError().message();
+    return false;
+  }
+  if (!connection_.registerVirtualObject(QString::fromLatin1(KyBusObjectPath), this)) {
+    errorText = QStringLiteral("the server object could not be registered");
+    return false;
+  }
+  if (!connection_.registerService(QString::fromLatin1(KyBusName))) {
+    errorText = QStringLiteral("the bus name could not be taken: ") + connection_.lastError().message();
+    return false;
+  }
+  // The version-independent name may belong to a newer generation's process.
+  connection_.registerService(QString::fromLatin1(KyBusNameVersionIndependent));
+  return true;
+}
+
+QString TKyAutomationBusObject::introspect(const QString&) const {
+  return QString::fromStdString(AutomationIntrospectionXml());
+}
+
+bool TKyAutomationBusObject::handleMessage(const QDBusMessage& message, const QDBusConnection&) {
+  if (message.type() != QDBusMessage::MethodCallMessage) return false;
+  try {
+    if (message.interface() == QStringLiteral("org.freedesktop.DBus.Introspectable")) {
+      connection_.send(message.createReply(FullIntrospection()));
+    } else if (message.interface() == QStringLiteral("org.freedesktop.DBus.Peer") &&
+               message.member() == QStringLiteral("Ping")) {
+      connection_.send(message.createReply());
+    } else if (message.interface() == kPropertiesInterface) {
+      HandleProperties(message);
+    } else if (message.interface() == QString::fromLatin1(KyInstanceInterface)) {
+      if (message.member() == QStringLiteral("Attach")) Attach(message);
+      else if (message.member() == QStringLiteral("Release")) Release(message);
+      else connection_.send(message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No such member.")));
+    } else {
+      HandleCall(message);
+    }
+  } catch (const std::exception& e) {
+    connection_.send(message.createErrorReply(kErrorFailed, QString::fromUtf8(e.what())));
+  } catch (...) {
+    connection_.send(message.createErrorReply(kErrorFailed, QStringLiteral("The call failed.")));
+  }
+  return true;
+}
+
+void TKyAutomationBusObject::HandleCall(const QDBusMessage& message) {
+  const int generation = message.interface().isEmpty() ? 140 : AutomationGeneration(message.interface().toStdString());
+  const TKyAutomationMember* member = FindMember(message.member());
+  if (generation == 0 || !member || member->Property || member->Generation > generation) {
+    connection_.send(message.createErrorReply(QDBusError::UnknownMethod,
+                                              QStringLiteral("No member %1 in %2.").arg(message.member(), message.interface())));
+    return;
+  }
+  if (message.signature() != QString::fromStdString(member->InTypes)) {
+    connection_.send(message.createErrorReply(
+        QDBusError::InvalidSignature, QStringLiteral("%1 takes (%2), not (%3).")
+                                          .arg(message.member(), QString::fromStdString(member->InTypes), message.signature())));
+    return;
+  }
+  std::vector<TKyVariant> arguments;
+  long budget = kElementBudget;
+  try {
+    for (const QVariant& argument : message.arguments()) arguments.push_back(FromBus(argument, 0, budget));
+  } catch (const TConversionError& e) {
+    connection_.send(message.createErrorReply(QDBusError::InvalidArgs, QString::fromUtf8(e.what())));
+    return;
+  }
+  TKyVariant output;
+  TKyCallFailure failure = TKyCallFailure::None;
+  std::string failureText;
+  if (!program_.Server().Call(member->Name, arguments, output, failure, failureText)) {
+    const QString text = QString::fromStdString(failureText);
+    if (failure == TKyCallFailure::Busy) connection_.send(message.createErrorReply(kErrorBusy, text));
+    else if (failure == TKyCallFailure::InvalidArguments) connection_.send(message.createErrorReply(QDBusError::InvalidArgs, text));
+    else connection_.send(message.createErrorReply(QDBusError::UnknownMethod, text));
+    return;
+  }
+  connection_.send(message.createReply(QVariant(OutputList(output))));
+}
+
+void TKyAutomationBusObject::HandleProperties(const QDBusMessage& message) {
+  const QList<QVariant> args = message.arguments();
+  const QString member = message.member();
+  auto read = [&](const TKyAutomationMember& m) {
+    TKyVariant output;
+    TKyCallFailure failure;
+    std::string text;
+    if (!program_.Server().Call(m.Name, {}, output, failure, text)) throw std::runtime_error(text);
+    return ToBus(output);
+  };
+  if (member == QStringLiteral("Get") && message.signature() == QStringLiteral("ss")) {
+    const TKyAutomationMember* m = FindMember(args[1].toString());
+    if (!m || !m->Property || AutomationGeneration(args[0].toString().toStdString()) == 0) {
+      connection_.send(message.createErrorReply(QDBusError::UnknownProperty, QStringLiteral("No such property.")));
+      return;
+    }
+    connection_.send(message.createReply(QVariant::fromValue(QDBusVariant(read(*m)))));
+    return;
+  }
+  if (member == QStringLiteral("GetAll") && message.signature() == QStringLiteral("s")) {
+    QVariantMap values;
+    if (AutomationGeneration(args[0].toString().toStdString()) != 0)
+      for (const TKyAutomationMember& m : AutomationMembers())
+        if (m.Property) values.insert(QString::fromStdString(m.Name), read(m));
+    connection_.send(message.createReply(QVariant(values)));
+    return;
+  }
+  if (member == QStringLiteral("Set") && message.signature() == QStringLiteral("ssv")) {
+    const TKyAutomationMember* m = FindMember(args[1].toString());
+    if (!m || !m->Property || !m->Writable || AutomationGeneration(args[0].toString().toStdString()) == 0) {
+      connection_.send(message.createErrorReply(QDBusError::PropertyReadOnly, QStringLiteral("No such writable property.")));
+      return;
+    }
+    long budget = kElementBudget;
+    TKyVariant value;
+    try {
+      value = FromBus(args[2], 0, budget);
+    } catch (const TConversionError& e) {
+      connection_.send(message.createErrorReply(QDBusError::InvalidArgs, QString::fromUtf8(e.what())));
+      return;
+    }
+    TKyVariant output;
+    TKyCallFailure failure;
+    std::string text;
+    if (!program_.Server().Call(m->Name, {value}, output, failure, text)) {
+      connection_.send(message.createErrorReply(failure == TKyCallFailure::Busy ? kErrorBusy : QDBusError::errorString(QDBusError::InvalidArgs),
+                                                QString::fromStdString(text)));
+      return;
+    }
+    connection_.send(message.createReply());
+    return;
+  }
+  connection_.send(message.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("No such member.")));
+}
+
+void TKyAutomationBusObject::Attach(const QDBusMessage& message) {
+  if (!attachedClient_.isEmpty() && attachedClient_ != message.service()) {
+    connection_.send(message.createErrorReply(kErrorBusy, QStringLiteral("The process serves another client.")));
+    return;
+  }
+  if (!attachedClient_.isEmpty()) {
+    connection_.send(message.createReply(connection_.baseService()));
+    return;
+  }
+  attachedClient_ = message.service();
+  // The next client starts a process of its own: the names go before the answer does.
+  connection_.unregisterService(QString::fromLatin1(KyBusName));
+  connection_.unregisterService(QString::fromLatin1(KyBusNameVersionIndependent));
+  connection_.send(message.createReply(connection_.baseService()));
+  auto* watcher = new QDBusServiceWatcher(attachedClient_, connection_, QDBusServiceWatcher::WatchForUnregistration, this);
+  connect(watcher, &QDBusServiceWatcher::serviceUnregistered, qApp, [] { QCoreApplication::exit(0); });
+}
+
+void TKyAutomationBusObject::Release(const QDBusMessage& message) {
+  connection_.send(message.createReply());
+  // The reply goes out before the loop ends.
+  QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(0); });
+}
+
+int RunAutomationServer(TKyProgram& program, int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  // Nobody is asked anything: message boxes answer their defaults and keep their texts for
+  // the client.
+  RemotixServerMode.store(true);
+  program.Session().SetInteractive(false);
+  TKyAutomationBusObject object(program, QDBusConnection::sessionBus());
+  QString error;
+  if (!object.Start(error)) {
+    std::fprintf(stderr, "Error: the automation server could not start: %s\n", error.toUtf8().constData());
+    return 1;
+  }
+  // A process whose bus went away has nobody left to serve.
+  QTimer watchdog;
+  QObject::connect(&watchdog, &QTimer::timeout, &application, [] {
+    if (!QDBusConnection::sessionBus().isConnected()) QCoreApplication::exit(0);
+  });
+  watchdog.start(2000);
+  return application.exec();
+}
+
+}  // namespace ky

@@ -1,0 +1,137 @@
+"""The automation server on a session bus, as its clients see it."""
+import json
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+import dbus
+
+PROGRAM, SHARED, WORK = sys.argv[1], sys.argv[2], sys.argv[3]
+BUS_NAME = 'com.korvantine.korvanto.RemotixServer.v14'
+OBJECT_PATH = '/com/korvantine/korvanto/RemotixServer'
+SERVER = 'com.korvantine.korvanto.IRemotixServer'
+INSTANCE = 'com.korvantine.korvanto.RemotixInstance'
+PROPERTIES = 'org.freedesktop.DBus.Properties'
+RAW_CASE = os.path.join(SHARED, 'cases', 'raw', 'mp_case_ieee30_v33.raw')
+REFERENCE = os.path.join(SHARED, 'reference', 'mp_case_ieee30_v33.json')
+
+
+class Client:
+    """One client with a server process of its own."""
+
+    def __init__(self):
+        self.bus = dbus.SessionBus(private=True)
+        starter = self.bus.get_object(BUS_NAME, OBJECT_PATH)
+        self.unique = str(dbus.Interface(starter, INSTANCE).Attach())
+        self.proxy = self.bus.get_object(self.unique, OBJECT_PATH)
+        self.server = dbus.Interface(self.proxy, SERVER)
+
+    def raw(self, member, signature, arguments):
+        """A call with the signature given, not the one the server describes."""
+        return self.bus.call_blocking(self.unique, OBJECT_PATH, SERVER, member, signature, arguments)
+
+    def pid(self):
+        return int(self.proxy.Get(SERVER, 'ProcessID', dbus_interface=PROPERTIES))
+
+    def release(self):
+        pid = self.pid()
+        dbus.Interface(self.proxy, INSTANCE).Release()
+        for _ in range(100):
+            try:
+                os.kill(pid, 0)
+            except ProcessLookupError:
+                return True
+            time.sleep(0.05)
+        return False
+
+
+def texts(output):
+    return [str(x) for x in output]
+
+
+class AutomationBusTest(unittest.TestCase):
+
+    def test_a_case_opens_solves_reads_changes_saves_and_comes_back(self):
+        self.assertTrue(os.path.exists(RAW_CASE), RAW_CASE)
+        client = Client()
+        s = client.server
+        self.assertEqual(texts(s.OpenCase(RAW_CASE)), [''])
+        self.assertEqual(texts(s.RunScriptCommand(
+            'SetData(Tes_Solution_Options, [DisableGenMVRCheck, ChkTaps, ChkShunts, ChkPhaseShifters, ChkAreaInt], '
+            '["YES", "NO", "NO", "NO", "NO"])')), [''])
+        self.assertEqual(texts(s.RunScriptCommand('SolvePowerFlow')), [''])
+        out = s.GetParametersMultipleElement('Bus', dbus.Array(['BusNum', 'BusPUVolt', 'BusAngle'], signature='v'), '')
+        self.assertEqual(str(out[0]), '')
+        numbers, volts, angles = ([float(x) for x in column] for column in out[1])
+        with open(REFERENCE) as f:
+            reference = json.load(f)['runs']['qlim_off']['buses']
+        by_bus = {int(n): (v, a) for n, v, a in zip(numbers, volts, angles)}
+        for bus in reference:
+            v, a = by_bus[bus['bus']]
+            self.assertAlmostEqual(v, bus['vm'], delta=1e-4, msg='bus %d' % bus['bus'])
+            self.assertAlmostEqual(a, bus['va'], delta=0.01, msg='bus %d' % bus['bus'])
+        # A load changed moves the next solution.
+        before = angles[-1]
+        load = s.ListOfDevicesAsVariantStrings('Load', '')
+        bus, load_id = str(load[1][0][-1]), str(load[1][1][-1])
+        self.assertEqual(texts(s.ChangeParametersSingleElement(
+            'Load', dbus.Array(['BusNum', 'LoadID', 'LoadSMW'], signature='v'),
+            dbus.Array([bus, load_id, 60.0], signature='v'))), [''])
+        self.assertEqual(texts(s.RunScriptCommand('SolvePowerFlow;')), [''])
+        after = s.GetParametersMultipleElement('Bus', dbus.Array(['BusNum', 'BusAngle'], signature='v'), '')
+        self.assertGreater(abs(float(after[1][1][-1]) - before), 0.1)
+        # Saved, closed and opened again, with its header.
+        saved = os.path.join(WORK, 'ieee30.kyb')
+        self.assertEqual(texts(s.SaveCase(saved, 'KYB', True)), [''])
+        self.assertEqual(texts(s.SaveCase(saved, 'KYB', False))[0], 'SaveCase: File %s exists; will not be overwritten' % saved)
+        self.assertEqual(texts(s.CloseCase()), [''])
+        self.assertEqual(str(s.GetCaseHeader('')[0]), 'GetCaseHeader: No case open')
+        self.assertEqual(texts(s.OpenCase(saved)), [''])
+        header = s.GetCaseHeader('')
+        self.assertEqual(str(header[0]), '')
+        self.assertEqual(len(header), 2)
+        self.assertTrue(client.release())
+
+    def test_bad_calls_answer_errors_and_the_server_lives_on(self):
+        client = Client()
+        pid = client.pid()
+        bad = [
+            lambda: client.raw('OpenCase', 'i', (5,)),
+            lambda: client.raw('NoSuchMember', '', ()),
+            lambda: client.raw('OpenCase', 'ss', ('a', 'b')),
+            lambda: client.server.GetParameters('Bus', dbus.Array([dbus.Array([dbus.Array(['BusNum'], signature='v')], signature='v')], signature='v'), dbus.Array(['1'], signature='v')),
+            lambda: client.server.GetParameters('Bus', dbus.Dictionary({'a': 'b'}, signature='sv'), dbus.Array(['1'], signature='v')),
+            lambda: client.server.GetParameters('Bus', dbus.Array(range(1000000), signature='v'), dbus.Array(['1'], signature='v')),
+            lambda: client.raw('ChangeParametersMultipleElementFlatInput', 'svsv', ('Bus', ['BusNum'], 'x', ['1'])),
+        ]
+        for call in bad:
+            with self.assertRaises(dbus.exceptions.DBusException):
+                call()
+            self.assertEqual(client.pid(), pid)
+        # Errors inside methods come back as texts.
+        self.assertTrue(str(client.server.RunScriptCommand('   ')[0]).startswith('RunScriptCommand: '))
+        self.assertTrue(str(client.server.RunScriptCommand('NoSuchCommand')[0]).startswith('RunScriptCommand: '))
+        self.assertEqual(client.pid(), pid)
+        self.assertTrue(client.release())
+
+    def test_two_clients_get_two_processes(self):
+        first, second = Client(), Client()
+        self.assertNotEqual(first.pid(), second.pid())
+        self.assertTrue(first.release())
+        self.assertGreater(second.pid(), 0)
+        self.assertTrue(second.release())
+
+    def test_gdbus_calls_the_server(self):
+        done = subprocess.run(['gdbus', 'call', '--session', '--dest', BUS_NAME, '--object-path', OBJECT_PATH,
+                               '--method', SERVER + '.RunScriptCommand', 'NewCase'],
+                              capture_output=True, text=True, timeout=60)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertIn("[<''>]", done.stdout)
+        subprocess.run(['gdbus', 'call', '--session', '--dest', BUS_NAME, '--object-path', OBJECT_PATH,
+                        '--method', INSTANCE + '.Release'], capture_output=True, text=True, timeout=60)
+
+
+if __name__ == '__main__':
+    unittest.main(argv=[sys.argv[0]], verbosity=2)
