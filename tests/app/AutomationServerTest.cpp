@@ -8,14 +8,19 @@
 #include <sstream>
 
 #include "app/shell/AppStartup.h"
+#include "app/shell/InterfaceData.h"
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "objects/KyDataModelHolder.h"
+#include "objects/KyGenericDataModel.h"
+#include "objects/KyObjectTestTypes.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
+#include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -335,6 +340,123 @@ TEST(AutomationIntrospectionTest, TheCommittedDescriptionMatchesTheMembers) {
   EXPECT_EQ(count(KyInterface110), 18u);
   EXPECT_EQ(count(KyInterface111), 21u);
   EXPECT_EQ(count(KyInterface140), 22u);
+}
+
+}  // namespace automation_server_test
+}  // namespace ky
+
+namespace ky {
+namespace automation_server_test {
+
+// A model of generator-like records that carry a password.
+class TSecretModel : public TKyGenericDataModel {
+ public:
+  TSecretModel() {
+    for (int bus : {1, 2}) {
+      auto gen = std::make_unique<test::TTestGen>();
+      gen->busNum = bus;
+      gen->id = "1";
+      gen->name = "Unit " + std::to_string(bus);
+      gen->password = "hunter2";
+      gens.push_back(std::move(gen));
+    }
+  }
+  ~TSecretModel() override {
+    for (auto& gen : gens) gen->BeforeDestruction();
+  }
+  void GetObjectClasses(TKyClassList& list) const override {
+    TKyGenericDataModel::GetObjectClasses(list);
+    list.push_back(&test::TTestGen::ClassInfo());
+  }
+  int GetMaxAuthorityLevel() const override { return 1000; }
+  std::optional<std::vector<TKyObject*>> GetFilteredObjectList(const TKyObjectClass& cls, std::uint8_t kind,
+                                                               const TKyObject* filter) override {
+    if (&cls != &test::TTestGen::ClassInfo()) return TKyGenericDataModel::GetFilteredObjectList(cls, kind, filter);
+    std::vector<TKyObject*> list;
+    for (auto& gen : gens) list.push_back(gen.get());
+    return list;
+  }
+  TKyObject* FindOrCreateObject(const TKyKeyLayout& keys, const std::vector<std::string>& values, std::string& errorText,
+                                bool& created, std::uint8_t& creationMode) override {
+    created = false;
+    if (keys.Class != &test::TTestGen::ClassInfo())
+      return TKyGenericDataModel::FindOrCreateObject(keys, values, errorText, created, creationMode);
+    for (auto& gen : gens) {
+      const std::string first = keys.LookupKind == KyLookupPrimaryKey ? std::to_string(gen->busNum) : gen->name;
+      if (KyRecordValue(values, keys.KeyPositions[0]) == first && KyRecordValue(values, keys.KeyPositions[1]) == gen->id)
+        return gen.get();
+    }
+    return nullptr;
+  }
+  std::vector<std::unique_ptr<test::TTestGen>> gens;
+};
+
+TEST(SecretFieldTransferTest, SecretsReadAsTheirMaskAndAWrittenOneShowsNowhere) {
+  TSecretModel model;
+  const std::string type = test::TTestGen::ClassInfo().objectName();
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  const V fields = Texts({"BusNum", "GenID", "ExpPassword"});
+  {
+    TCustomInterfaceData data(&model, type, fields, Texts({"2", "1", ""}));
+    V result;
+    ASSERT_TRUE(data.DoGetParameters(result)) << data.Error();
+    EXPECT_EQ(result.At(2).TextValue(), "********");
+  }
+  {
+    TCustomInterfaceData data(&model, type, fields);
+    V result;
+    ASSERT_TRUE(data.DoGetParametersMultiple("", result)) << data.Error();
+    EXPECT_EQ(result.At(2).At(0).TextValue(), "********");
+    ASSERT_TRUE(data.DoGetParametersMultipleFlat("", result)) << data.Error();
+    EXPECT_EQ(result.At(5).TextValue(), "********");
+  }
+  const fs::path file = test::UniqueTempPath("secret.aux");
+  {
+    TCustomInterfaceData data(&model, type);
+    ASSERT_TRUE(data.WriteAuxSection(file.string(), "", false, fields)) << data.Error();
+    const std::string text = ReadText(file);
+    EXPECT_NE(text.find("********"), std::string::npos) << text;
+    EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
+    fs::remove(file);
+  }
+  // A new secret goes in; no answer or log line repeats it.
+  {
+    TCustomInterfaceData data(&model, type, fields, Texts({"1", "1", "N3w-Secret"}));
+    EXPECT_TRUE(data.DoChangeParameters()) << data.Error();
+    EXPECT_EQ(model.gens[0]->password, "N3w-Secret");
+  }
+  {
+    TCustomInterfaceData data(&model, type, Texts({"BusNum", "GenID", "ExpPasword"}), Texts({"2", "1", "N3w-Secret"}));
+    EXPECT_FALSE(data.DoChangeParameters());
+    EXPECT_EQ(data.Error(), "Variable name 'ExpPasword' is not defined for " + type + " objects.");
+    EXPECT_EQ(model.gens[1]->password, "hunter2");
+  }
+  // The mask written back keeps the secret.
+  {
+    TCustomInterfaceData data(&model, type, fields, Texts({"1", "1", "********"}));
+    EXPECT_TRUE(data.DoChangeParameters());
+    EXPECT_EQ(model.gens[0]->password, "N3w-Secret");
+  }
+  SetKyLogSink(previous);
+  for (const std::string& line : log.lines) {
+    EXPECT_EQ(line.find("N3w-Secret"), std::string::npos) << line;
+    EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+  }
+}
+
+TEST(SecretFieldTransferTest, TheFieldTableMarksPrimaryAndSecondaryKeyPositions) {
+  TSecretModel model;
+  TCustomInterfaceData data(&model, test::TTestGen::ClassInfo().objectName());
+  V table;
+  ASSERT_TRUE(data.BuildFieldTable(table)) << data.Error();
+  std::map<std::string, std::string> marks;
+  for (int r = 0; r < table.Rows(); ++r) marks[table.At(r, 1).TextValue()] = table.At(r, 0).TextValue();
+  EXPECT_EQ(marks["BusNum"], "*1*");
+  EXPECT_EQ(marks["BusName"], "*A*");
+  EXPECT_EQ(marks["GenID"], "*2B*");
+  EXPECT_EQ(marks["GenMW"], "**");
+  EXPECT_EQ(marks["AreaNum"], "");
 }
 
 }  // namespace automation_server_test
