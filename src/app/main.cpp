@@ -1,11 +1,15 @@
 // Start-up of the program: it loads its caption file from its own folder and reports what it
-// loaded, registers its object types, file formats and script commands, and runs the file
-// named on the command line before any window exists: an auxiliary file is loaded into a
-// new empty case and its SCRIPT sections run (ExitProgram ends the run), any other file is
-// opened as a case. The message log goes to the standard output and errors to the standard
-// error. The exit status is 0 only when the file was read and every statement succeeded.
-// Without a readable caption file it can show no text and stops.
+// loaded, runs the start-up steps and then starts as its command line says: -REGSERVER and
+// -UNREGSERVER register or unregister the automation server and end; -Embedding serves an
+// automation client on the session bus; otherwise, with a display, the main window opens the
+// file named on the command line, and without one the file is run before any window exists:
+// an auxiliary file is loaded into a new empty case and its SCRIPT sections run (ExitProgram
+// ends the run), any other file is opened as a case. Headless, the message log goes to the
+// standard output and errors to the standard error, and the exit status is 0 only when the
+// file was read and every statement succeeded. Without a readable caption file it can show
+// no text and stops.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #include "app/forms/AutomationBus.h"
+#include "app/forms/MainWindow.h"
 #include "app/shell/AppStartup.h"
 #include "app/shell/Program.h"
 #include "app/shell/ServiceRegistration.h"
@@ -59,6 +64,12 @@ std::string ProgramPath(const char* argv0) {
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) return self.string();
   return std::filesystem::absolute(argv0, ec).string();
+}
+
+bool HasDisplay() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
 }
 
 int RunFile(ky::TKyProgram& program, TConsoleLog& console, const std::vector<std::string>& arguments) {
@@ -112,6 +123,10 @@ int main(int argc, char** argv) {
   int result = 0;
   if (start == ky::TKyStartKind::Embedding) {
     result = ky::RunAutomationServer(program, argc, argv);
+  } else if (HasDisplay()) {
+    // With a display the program is the user's window; it opens the file and stays.
+    ky::SetKyLogSink(previousLog);
+    result = ky::RunMainWindow(program, argc, argv, arguments);
   } else {
     result = RunFile(program, console, arguments);
   }

@@ -156,7 +156,7 @@ class CommandLineTest : public ::testing::Test {
   TRun Run(const std::string& arguments, const std::string& dataHome = {}) const {
     const fs::path out = folder_ / "out.txt", err = folder_ / "err.txt";
     const std::string home = dataHome.empty() ? (folder_ / "data").string() : dataHome;
-    const std::string command = "cd '" + folder_.string() + "' && XDG_CONFIG_HOME='" + (folder_ / "config").string() +
+    const std::string command = "cd '" + folder_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + (folder_ / "config").string() +
                                 "' XDG_DATA_HOME='" + home + "' '" + program_.string() + "' " + arguments + " >'" +
                                 out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());

@@ -1,0 +1,238 @@
+#include "app/forms/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <filesystem>
+
+#include "analysis/economics/forms/EconomicsGridForms.h"
+#include "analysis/networktools/forms/NetworkToolWindows.h"
+#include "app/shell/Program.h"
+#include "case/PowerSystem.h"
+#include "case/CaseIdentification.h"
+#include "case/forms/CaseSummaryDialogs.h"
+#include "case/forms/FileDialogs.h"
+#include "case/forms/UserNameAndPWDialog.h"
+#include "files/CaseFileDispatch.h"
+#include "formats/forms/GEEPCFileLoadOptions.h"
+#include "formats/forms/ImportPTISubsystems.h"
+#include "formats/forms/PTIRAWFileLoadOptions.h"
+#include "foundation/StringClass.h"
+#include "grids/forms/GridFrontEnd.h"
+#include "objects/ModeFlags.h"
+#include "options/forms/KyStringGridOptionsForm.h"
+#include "script/CommandLineFile.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/CircularListBox.h"
+#include "ui/forms/CircularListForm.h"
+#include "ui/forms/RootDialogNonKyForm.h"
+#include "ui/forms/WidgetMessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr const char* kOpenFilter =
+    "Korvantine Binary (*.kyb);;PTI Raw Data (*.raw);;GE EPC Format (*.epc);;IEEE Common Format (*.cf);;"
+    "Korvantine Auxiliary Data (*.aux);;All Files (*)";
+
+int TypeOfExtension(const std::string& fileName) {
+  const std::string extension = AsciiUpperText(std::filesystem::path(fileName).extension().string());
+  if (extension == ".RAW" || extension == ".RWD") return 2;
+  if (extension == ".EPC") return 8;
+  if (extension == ".CF") return 9;
+  if (extension == ".AUX") return 17;
+  return 0;
+}
+
+}  // namespace
+
+TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent) : QMainWindow(parent), program_(program) {
+  mdi_ = new QMdiArea(this);
+  setCentralWidget(mdi_);
+  // The front end of the core: questions, file dialogs, grids, format options, identification.
+  InstallKyUiFrontEnd();
+  SetKyMainWindow(this, mdi_);
+  InstallQtGridFrontEnd();
+  InstallQtFileDialogs(this);
+  InstallPTIRawOptionsDialog(this);
+  InstallImportPTISubsystemDialog(this);
+  InstallGEEPCOptionsDialog(this);
+  InstallSystemFontList();
+  identification_ = std::make_unique<TIdentificationPromptDialogs>(this);
+  SetIdentificationPrompt(identification_.get());
+  // The case's log: collected from the start, shown on request.
+  log_ = new TCircularListForm(this, true, true);
+  log_->hide();
+  previousLog_ = SetKyLogSink(&log_->LogBox()->Log());
+  program_.Session().SetInteractive(true);
+  TKyAppModes::THooks hooks;
+  hooks.ModeChanged = [this](int) { RefreshTitle(); };
+  program_.Modes().SetHooks(std::move(hooks));
+  BuildMenus();
+  resize(1139, 636);
+  RefreshTitle();
+}
+
+TKyMainWindow::~TKyMainWindow() {
+  SetIdentificationPrompt(nullptr);
+  SetKyLogSink(previousLog_);
+  RemoveKyUiFrontEnd();
+  SetKyMainWindow(nullptr);
+}
+
+void TKyMainWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  file->addAction(tr("&Open Case..."), this, [this] {
+    const QString name = QFileDialog::getOpenFileName(this, tr("Open Case"), QString::fromStdString(program_.Session().CurrentFolder()),
+                                                      QString::fromLatin1(kOpenFilter));
+    if (!name.isEmpty()) OpenCaseCommand(name.toStdString(), TypeOfExtension(name.toStdString()));
+  });
+  recent_ = file->addMenu(tr("&Recent Cases"));
+  connect(recent_, &QMenu::aboutToShow, this, &TKyMainWindow::FillRecentMenu);
+  file->addAction(tr("&New Case"), this, [this] { NewCaseCommand(); });
+  file->addAction(tr("&Save Case"), this, [this] { SaveCaseCommand(); });
+  file->addAction(tr("Save Case &As..."), this, [this] {
+    const QString name = QFileDialog::getSaveFileName(this, tr("Save Case As"), QString::fromStdString(program_.Session().CurrentFolder()),
+                                                      QString::fromLatin1(kOpenFilter));
+    if (!name.isEmpty()) SaveCaseAsCommand(name.toStdString(), TypeOfExtension(name.toStdString()));
+  });
+  file->addAction(tr("&Close Case"), this, [this] { CloseCaseCommand(); });
+  file->addSeparator();
+  file->addAction(tr("E&xit Program"), this, &QWidget::close);
+
+  QMenu* caseMenu = menuBar()->addMenu(tr("&Case"));
+  caseMenu->addAction(tr("Case &Description..."), this, [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) {
+      if (EditCaseDescription(this, *ps, ps->GetCreatorVersion(), ps->GetBuildDateText())) ps->SetModified(true);
+    }
+  });
+  caseMenu->addAction(tr("Case &Summary..."), this, [this] {
+    if (TPowerSystem* ps = GetPowerSystem())
+      ShowCaseSummary(this, *ps, false, program_.Session().CaseFileName(), tr("Case Summary"));
+  });
+  caseMenu->addAction(tr("&Market Power Analysis..."), this, [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) KyShowMarketPowerForm(this, *ps);
+  });
+
+  QMenu* mode = menuBar()->addMenu(tr("&Mode"));
+  mode->addAction(tr("&Edit Mode"), this, [this] { program_.Modes().EnterEditMode(); });
+  mode->addAction(tr("&Run Mode"), this, [this] { program_.Modes().EnterRunMode(); });
+
+  QMenu* tools = menuBar()->addMenu(tr("&Tools"));
+  InstallNetworkToolCommands(this, *tools, [] { return GetPowerSystem(); }, [this] { SaveCaseCommand(); });
+
+  QMenu* window = menuBar()->addMenu(tr("&Window"));
+  window->addAction(tr("Show &Log"), this, [this] { ShowMessageLog(true); });
+}
+
+void TKyMainWindow::FillRecentMenu() {
+  recent_->clear();
+  for (const TKyCaseHistory::TEntry& entry : program_.Session().History().Entries()) {
+    const std::string name = entry.FileName;
+    const int kind = entry.Kind;
+    recent_->addAction(QString::fromStdString(name), this, [this, name, kind] { OpenCaseCommand(name, kind); });
+  }
+}
+
+void TKyMainWindow::Report(const std::string& errorText) {
+  if (!errorText.empty() && errorText != "cancelled") AddMessageToLog(UTF8ToWide(errorText), true);
+}
+
+bool TKyMainWindow::OpenCaseCommand(const std::string& fileName, int fileType) {
+  std::string error;
+  const bool ok = program_.Session().OpenCaseFile(fileName, static_cast<std::uint8_t>(fileType), false, error);
+  if (!ok) Report(error);
+  RefreshTitle();
+  return ok;
+}
+
+bool TKyMainWindow::SaveCaseCommand() {
+  if (!GetPowerSystem()) return false;
+  std::string error;
+  bool ok = false;
+  if (program_.Session().CaseFileName().empty() || program_.Session().CaseFileType() != 0) {
+    const QString name = QFileDialog::getSaveFileName(this, tr("Save Case As"), QString::fromStdString(program_.Session().CurrentFolder()),
+                                                      QString::fromLatin1(kOpenFilter));
+    if (name.isEmpty()) return false;
+    ok = program_.Session().SaveCaseAs(name.toStdString(), static_cast<std::uint8_t>(TypeOfExtension(name.toStdString())), error);
+  } else {
+    ok = program_.Session().SaveCurrentCase("", error);
+  }
+  if (!ok) Report(error);
+  RefreshTitle();
+  return ok;
+}
+
+bool TKyMainWindow::SaveCaseAsCommand(const std::string& fileName, int fileType) {
+  std::string error;
+  const bool ok = program_.Session().SaveCaseAs(fileName, static_cast<std::uint8_t>(fileType), error);
+  if (!ok) Report(error);
+  RefreshTitle();
+  return ok;
+}
+
+bool TKyMainWindow::CloseCaseCommand() {
+  const bool ok = program_.Session().CloseCase();
+  RefreshTitle();
+  return ok;
+}
+
+bool TKyMainWindow::NewCaseCommand() {
+  const bool ok = program_.Session().NewCase();
+  RefreshTitle();
+  return ok;
+}
+
+void TKyMainWindow::ShowMessageLog(bool show) {
+  log_->setVisible(show);
+  if (show) log_->raise();
+}
+
+void TKyMainWindow::RefreshTitle() {
+  const std::string name = std::filesystem::path(program_.Session().CaseFileName()).filename().string();
+  QString title;
+  if (!name.empty()) title = tr("Case: %1  Mode: %2 | ").arg(QString::fromStdString(name), IsRunMode() ? tr("Run") : tr("Edit"));
+  setWindowTitle(title + QStringLiteral("Nim 14"));
+}
+
+void TKyMainWindow::OpenCommandLineFile(const std::vector<std::string>& arguments) {
+  const std::optional<TCommandLineFile> file = AssembleCommandLineFile(arguments);
+  if (!file) return;
+  std::string error;
+  TKyCaseSession& session = program_.Session();
+  if (file->Auxiliary) {
+    const int code = RunCommandLineWithoutWindow(program_, arguments, &log_->LogBox()->Log(), error);
+    if (code != 0) {
+      Report(error);
+      ShowMessageLog(true);
+    }
+  } else if (!session.OpenCaseFile(file->FileName, file->FileType, false, error)) {
+    Report(error);
+  }
+  RefreshTitle();
+}
+
+void TKyMainWindow::closeEvent(QCloseEvent* event) {
+  if (!program_.Session().ConfirmCaseRelease()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+int RunMainWindow(TKyProgram& program, int argc, char** argv, const std::vector<std::string>& arguments) {
+  QApplication application(argc, argv);
+  TKyMainWindow window(program);
+  window.show();
+  QTimer::singleShot(0, &window, [&] { window.OpenCommandLineFile(arguments); });
+  return application.exec();
+}
+
+}  // namespace ky
