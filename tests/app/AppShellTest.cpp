@@ -189,10 +189,10 @@ TEST(CaseHistoryTest, EntriesAreCappedMovedToTheHeadAndStoredWithoutPadding) {
   EXPECT_FALSE(store.ValueExists(key, "HF01"));
   EXPECT_EQ(store.ReadInteger(key, "HISTORYFILES", 0), 50);
   store.DeleteValue(key, "HCT2");
+  store.WriteInteger(key, "MAXHISTORYFILES", 3);
   TKyCaseHistory back;
-  back.SetMaxFiles(3);
   back.Load(store);
-  ASSERT_EQ(back.Entries().size(), 3u);  // capped by the option
+  ASSERT_EQ(back.Entries().size(), 3u);  // capped by the stored option
   EXPECT_EQ(back.Entries()[1].FileName, "/cases/new.raw");
   EXPECT_EQ(back.Entries()[1].Kind, 0);  // a missing type reads as 0
 }

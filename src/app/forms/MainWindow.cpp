@@ -25,6 +25,7 @@
 #include "foundation/StringClass.h"
 #include "grids/forms/GridFrontEnd.h"
 #include "objects/ModeFlags.h"
+#include "options/EnvironmentOptions.h"
 #include "options/forms/KyStringGridOptionsForm.h"
 #include "script/CommandLineFile.h"
 #include "ui/LogSink.h"
@@ -75,12 +76,23 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent) : QMainWindow
   TKyAppModes::THooks hooks;
   hooks.ModeChanged = [this](int) { RefreshTitle(); };
   program_.Modes().SetHooks(std::move(hooks));
+  // Messages of core code to the main window: the program handles the mode and new-case
+  // ones, the window the rest.
+  program_.SetMessageForwarder([this](std::uint32_t message, std::intptr_t, std::intptr_t) {
+    if (message == KyMsgRefreshAllDisplays) RefreshTitle();
+  });
+  SetKyMainWindowNotifier([this](int message) { program_.HandleMessage(static_cast<std::uint32_t>(message), 0, 0); });
+  autoSave_ = new QTimer(this);
+  connect(autoSave_, &QTimer::timeout, this, [this] { program_.Session().AutoSave(); });
+  ApplyAutoSaveInterval();
   BuildMenus();
   resize(1139, 636);
   RefreshTitle();
 }
 
 TKyMainWindow::~TKyMainWindow() {
+  SetKyMainWindowNotifier(nullptr);
+  program_.SetMessageForwarder(nullptr);
   SetIdentificationPrompt(nullptr);
   SetKyLogSink(previousLog_);
   RemoveKyUiFrontEnd();
@@ -203,20 +215,18 @@ void TKyMainWindow::RefreshTitle() {
 }
 
 void TKyMainWindow::OpenCommandLineFile(const std::vector<std::string>& arguments) {
-  const std::optional<TCommandLineFile> file = AssembleCommandLineFile(arguments);
-  if (!file) return;
   std::string error;
-  TKyCaseSession& session = program_.Session();
-  if (file->Auxiliary) {
-    const int code = RunCommandLineWithoutWindow(program_, arguments, &log_->LogBox()->Log(), error);
-    if (code != 0) {
-      Report(error);
-      ShowMessageLog(true);
-    }
-  } else if (!session.OpenCaseFile(file->FileName, file->FileType, false, error)) {
+  if (RunCommandLineWithoutWindow(program_, arguments, &log_->LogBox()->Log(), error) != 0) {
     Report(error);
+    ShowMessageLog(true);
   }
   RefreshTitle();
+}
+
+void TKyMainWindow::ApplyAutoSaveInterval() {
+  const int minutes = TTesEnvironmentOptions::getSEOAutoSaveIntervalMinutes();
+  if (minutes > 0) autoSave_->start(minutes * 60000);
+  else autoSave_->stop();
 }
 
 void TKyMainWindow::closeEvent(QCloseEvent* event) {

@@ -14,6 +14,7 @@
 
 class QMdiArea;
 class QMenu;
+class QTimer;
 
 namespace ky {
 
@@ -38,6 +39,8 @@ class TKyMainWindow : public QMainWindow {
   bool CloseCaseCommand();
   bool NewCaseCommand();
   void ShowMessageLog(bool show);
+  // The auto-save timer from the environment option (minutes; 0 off).
+  void ApplyAutoSaveInterval();
 
   QMdiArea* MdiArea() const { return mdi_; }
   TCircularListForm* LogWindow() const { return log_; }
@@ -56,6 +59,7 @@ class TKyMainWindow : public QMainWindow {
   QMdiArea* mdi_ = nullptr;
   TCircularListForm* log_ = nullptr;
   QMenu* recent_ = nullptr;
+  QTimer* autoSave_ = nullptr;
   IKyLogSink* previousLog_ = nullptr;
   std::unique_ptr<IKyIdentificationPrompt> identification_;
 };

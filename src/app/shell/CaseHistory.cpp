@@ -47,6 +47,7 @@ void TKyCaseHistory::Add(const std::string& fileName, std::uint8_t kind) {
 void TKyCaseHistory::Load(const TKyRegistry& registry) {
   const std::string key = HistoryKey();
   entries_.clear();
+  if (const std::optional<std::int32_t> cap = registry.TryReadInteger(key, "MAXHISTORYFILES")) SetMaxFiles(*cap);
   const int count = std::clamp(registry.ReadInteger(key, "HISTORYFILES", 0), 0, Capacity);
   for (int i = 1; i <= count; ++i) {
     const std::string n = std::to_string(i);

@@ -31,7 +31,8 @@ class TKyCaseHistory {
   // given version or with options is kept as the plain native case (0).
   void Add(const std::string& fileName, std::uint8_t kind);
 
-  // The list from (to) the store's "History" key below the program's root.
+  // The list from (to) the store's "History" key below the program's root (with the cap
+  // when the store holds one).
   void Load(const TKyRegistry& registry);
   void Save(TKyRegistry& registry) const;
 
