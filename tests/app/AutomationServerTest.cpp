@@ -116,6 +116,7 @@ TEST_F(AutomationTest, TheEdgeCasesOfTheMethodsAndTheTransferAnswerTheirTexts) {
   };
   const std::string existing = (folder_ / "exists.kyb").string();
   std::ofstream(existing) << "keep";
+  std::ofstream(folder_ / "failing.aux") << "SCRIPT\n{\nNoSuchCommand;\n}\n";
   const RowCase rows[] = {
       {"close without a case", false, "CloseCase", {}, ""},
       {"a header right after a new empty case", false, "GetCaseHeader", {S("")}, "GetCaseHeader: No case open"},
@@ -163,6 +164,8 @@ TEST_F(AutomationTest, TheEdgeCasesOfTheMethodsAndTheTransferAnswerTheirTexts) {
       {"a file that is not there", true, "ProcessAuxFile", {S("missing.aux")},
        "ProcessAuxFile: File missing.aux not found"},
       {"LoadState before SaveState", true, "LoadState", {}, "LoadState: State hasn't been previously stored."},
+      {"a loader failure is answered, not swallowed", true, "ProcessAuxFile", {S("failing.aux")},
+       "ProcessAuxFile: Error in script action validation: Unknown script command \"NoSuchCommand\"."},
   };
   for (const RowCase& row : rows) {
     SCOPED_TRACE(row.What);
@@ -260,11 +263,12 @@ TEST_F(AutomationTest, PropertiesFolderAndPriority) {
   EXPECT_GT(Call("RequestBuildDate", {}).IntValue(), 45000);  // after 2023
   EXPECT_FALSE(Call("ProgVisible", {}).BoolValue());
   fs::create_directories(folder_ / "sub");
+  const fs::path processFolder = fs::current_path();
   Call("CurrentDir", {S("sub")});
   EXPECT_EQ(Call("CurrentDir", {}).TextValue(), (folder_ / "sub").string());
   Call("CurrentDir", {S("/no/such/folder")});
   EXPECT_EQ(Call("CurrentDir", {}).TextValue(), (folder_ / "sub").string());
-  EXPECT_EQ(fs::current_path(), fs::current_path());  // the process's folder is not the program's
+  EXPECT_EQ(fs::current_path(), processFolder);  // the process's folder, which workers share, stays
   Call("ThreadPriority", {S("Idle")});
   Call("ThreadPriority", {S("normal")});
   EXPECT_EQ(Call("ThreadPriority", {}).TextValue(), "Idle");
