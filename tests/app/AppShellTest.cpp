@@ -350,6 +350,20 @@ TEST_F(ShellTest, TheAutoSaveWritesANativeCaseInEditModeOnly) {
   EXPECT_FALSE(GetPowerSystem()->GetModified());
 }
 
+TEST(SaveTypeTest, TheSaveAsNameIsACopyAndTakesTheChosenTypesExtension) {
+  EXPECT_EQ(ProposedSaveAsName("/a/name.kyb"), "/a/name_copy.kyb");
+  EXPECT_EQ(ProposedSaveAsName(""), "newcase");
+  const std::tuple<const char*, int, const char*> rows[] = {
+      {"/a/case.kyb", 0, "/a/case.kyb"},     // the type's own extension
+      {"/a/case.raw", 0, "/a/case.kyb"},     // another case type's extension is replaced
+      {"/a/case", 48, "/a/case.raw"},        // none gets the type's
+      {"/a/case.bak", 0, "/a/case.bak"},     // no case type's: kept as typed
+      {"/a/case.KYB", 0, "/a/case.KYB"},     // letter case does not matter
+  };
+  for (const auto& [typed, type, expected] : rows)
+    EXPECT_EQ(SaveNameByExtensionRule(typed, static_cast<std::uint8_t>(type)), expected) << typed;
+}
+
 TEST(SaveTypeTest, KeywordsAndTheNamesTheyWrite) {
   EXPECT_EQ(SaveTypeOfKeyword(" \"pti32\" "), 48);
   EXPECT_EQ(SaveTypeOfKeyword("KYB14"), 44);

@@ -22,7 +22,9 @@
 #include "formats/forms/GEEPCFileLoadOptions.h"
 #include "formats/forms/ImportPTISubsystems.h"
 #include "formats/forms/PTIRAWFileLoadOptions.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
+#include "objects/FileTypeTable.h"
 #include "grids/forms/GridFrontEnd.h"
 #include "objects/ModeFlags.h"
 #include "options/EnvironmentOptions.h"
@@ -110,11 +112,7 @@ void TKyMainWindow::BuildMenus() {
   connect(recent_, &QMenu::aboutToShow, this, &TKyMainWindow::FillRecentMenu);
   file->addAction(tr("&New Case"), this, [this] { NewCaseCommand(); });
   file->addAction(tr("&Save Case"), this, [this] { SaveCaseCommand(); });
-  file->addAction(tr("Save Case &As..."), this, [this] {
-    const QString name = QFileDialog::getSaveFileName(this, tr("Save Case As"), QString::fromStdString(program_.Session().CurrentFolder()),
-                                                      QString::fromLatin1(kOpenFilter));
-    if (!name.isEmpty()) SaveCaseAsCommand(name.toStdString(), TypeOfExtension(name.toStdString()));
-  });
+  file->addAction(tr("Save Case &As..."), this, [this] { AskSaveCaseAs(); });
   file->addAction(tr("&Close Case"), this, [this] { CloseCaseCommand(); });
   file->addSeparator();
   file->addAction(tr("E&xit Program"), this, &QWidget::close);
@@ -170,16 +168,35 @@ bool TKyMainWindow::SaveCaseCommand() {
   std::string error;
   bool ok = false;
   if (program_.Session().CaseFileName().empty() || program_.Session().CaseFileType() != 0) {
-    const QString name = QFileDialog::getSaveFileName(this, tr("Save Case As"), QString::fromStdString(program_.Session().CurrentFolder()),
-                                                      QString::fromLatin1(kOpenFilter));
-    if (name.isEmpty()) return false;
-    ok = program_.Session().SaveCaseAs(name.toStdString(), static_cast<std::uint8_t>(TypeOfExtension(name.toStdString())), error);
+    return AskSaveCaseAs();
   } else {
     ok = program_.Session().SaveCurrentCase("", error);
   }
   if (!ok) Report(error);
   RefreshTitle();
   return ok;
+}
+
+bool TKyMainWindow::AskSaveCaseAs() {
+  if (!GetPowerSystem()) return false;
+  QFileDialog dialog(this, tr("Save Case As"), QString::fromStdString(program_.Session().CurrentFolder()));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);  // an existing file is refused below
+  dialog.setNameFilters(QtNameFilters(KySaveDialogFilter()));
+  const std::string present = program_.Session().CaseFileName();
+  dialog.selectFile(QString::fromStdString(ProposedSaveAsName(present.empty() ? std::string() : present)));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  const int index = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
+  const std::uint8_t type = KyFileTypeFromSaveIndex(index).value_or(0);
+  const std::string name = SaveNameByExtensionRule(dialog.selectedFiles().front().toStdString(), type);
+  if (std::filesystem::exists(name)) {
+    // A save as never overwrites a file.
+    KyMessageDlg(GetMsgText("KyMain", "KYS_Msg_FileAlreadyExists:1") + UTF8ToWide(name) +
+                     GetMsgText("KyMain", "KYS_Msg_FileAlreadyExists:2"),
+                 KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
+    return false;
+  }
+  return SaveCaseAsCommand(name, type);
 }
 
 bool TKyMainWindow::SaveCaseAsCommand(const std::string& fileName, int fileType) {

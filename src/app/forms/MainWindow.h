@@ -36,6 +36,9 @@ class TKyMainWindow : public QMainWindow {
   bool OpenCaseCommand(const std::string& fileName, int fileType);
   bool SaveCaseCommand();
   bool SaveCaseAsCommand(const std::string& fileName, int fileType);
+  // The save-as dialog: proposes a copy's name, takes the chosen type's extension and never
+  // overwrites a file.
+  bool AskSaveCaseAs();
   bool CloseCaseCommand();
   bool NewCaseCommand();
   void ShowMessageLog(bool show);

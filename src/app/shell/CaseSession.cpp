@@ -9,6 +9,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
+#include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/EnvironmentOptions.h"
 #include "script/ScriptAction.h"
@@ -51,18 +52,28 @@ std::string UpperExtension(const std::string& fileName) {
 
 }  // namespace
 
-std::optional<std::uint8_t> SaveTypeOfKeyword(std::string_view keyword) {
-  std::string text = AsciiUpperText(TrimBlankView(keyword));
-  if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
-  static const std::pair<const char*, std::uint8_t> table[] = {
-      {"KYB", 0},    {"PTI32", 48}, {"PTI31", 40}, {"PTI30", 26},    {"PTI29", 24},     {"PTI27", 3},
-      {"PTI26", 4},  {"PTI25", 5},  {"PTI24", 6},  {"PTI23", 7},     {"GE", 8},         {"GE14", 31},
-      {"GE15", 30},  {"GE17", 46},  {"CF", 9},     {"KYB5", 10},     {"KYB6", 13},      {"KYB7", 14},
-      {"KYB8", 15},  {"KYB9", 23},  {"KYB10", 25}, {"KYB11", 27},    {"KYB12", 33},     {"KYB13", 38},
-      {"KYB14", 44}, {"AUX", 17},   {"AUXSECOND", 41}, {"AUXLABEL", 42}, {"AREVAHDB", 47}};
-  for (const auto& [name, code] : table)
-    if (text == name) return code;
-  return std::nullopt;
+std::optional<std::uint8_t> SaveTypeOfKeyword(std::string_view keyword) { return KyParseSaveFileType(keyword); }
+
+std::string ProposedSaveAsName(const std::string& fileName) {
+  if (TrimBlankView(fileName).empty()) return "newcase";
+  const fs::path path(fileName);
+  if (!path.has_extension()) return fileName;
+  fs::path proposed = path;
+  proposed.replace_filename(path.stem().string() + "_copy" + path.extension().string());
+  return proposed.string();
+}
+
+std::string SaveNameByExtensionRule(const std::string& typed, std::uint8_t chosenType) {
+  const TKyFileTypeRec* rec = KyFileTypeRec(chosenType);
+  const std::string wanted = rec && rec->Extension != ".*" ? std::string(rec->Extension) : std::string();
+  fs::path path(typed);
+  const std::string extension = AsciiUpperText(TrimBlankView(path.extension().string()));
+  if (wanted.empty() || AsciiSameText(extension, wanted)) return typed;
+  if (extension.empty() || KyFileTypeFromExtension(extension)) {
+    path.replace_extension(wanted);
+    return path.string();
+  }
+  return typed;  // an extension of no case type is kept as typed
 }
 
 std::string SaveFileNameForType(const std::string& fileName, std::uint8_t fileType) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/shell/CaseHistory.h"
@@ -27,6 +28,13 @@ std::optional<std::uint8_t> SaveTypeOfKeyword(std::string_view keyword);
 // The name as the save of that type writes it: ".raw" for the RAW types, ".epc", ".cf",
 // ".aux" for auxiliary files, ".kyb" for the rest.
 std::string SaveFileNameForType(const std::string& fileName, std::uint8_t fileType);
+
+// The name a save-as proposes: "name_copy.ext" for "name.ext", "newcase" for no name.
+std::string ProposedSaveAsName(const std::string& fileName);
+// The name a save-as writes for the typed name and the chosen type: the type's extension
+// replaces an extension of another case type and is added when there is none; an
+// extension of no case type is kept as typed.
+std::string SaveNameByExtensionRule(const std::string& typed, std::uint8_t chosenType);
 
 class TKyCaseSession {
  public:
