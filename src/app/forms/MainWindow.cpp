@@ -12,6 +12,9 @@
 
 #include "analysis/economics/forms/EconomicsGridForms.h"
 #include "analysis/networktools/forms/NetworkToolWindows.h"
+#include "analysis/pv/forms/PVQVFormsInstall.h"
+#include "analysis/qv/forms/QVCurvesForm.h"
+#include "analysis/scopf/forms/SCOPFForm.h"
 #include "app/shell/Program.h"
 #include "case/PowerSystem.h"
 #include "case/CaseIdentification.h"
@@ -68,6 +71,8 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent) : QMainWindow
   InstallImportPTISubsystemDialog(this);
   InstallGEEPCOptionsDialog(this);
   InstallSystemFontList();
+  InstallPVQVForms(this);
+  InstallQVForms();
   identification_ = std::make_unique<TIdentificationPromptDialogs>(this);
   SetIdentificationPrompt(identification_.get());
   // The case's log: collected from the start, shown on request.
@@ -137,6 +142,20 @@ void TKyMainWindow::BuildMenus() {
 
   QMenu* tools = menuBar()->addMenu(tr("&Tools"));
   InstallNetworkToolCommands(this, *tools, [] { return GetPowerSystem(); }, [this] { SaveCaseCommand(); });
+  tools->addSeparator();
+  tools->addAction(tr("&PV Curves..."), this, [] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowPVCurveTool(*ps, std::string());
+  });
+  tools->addAction(tr("&QV Curves..."), this, [] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowQVCurvesForm(*ps);
+  });
+  tools->addAction(tr("&Security Constrained OPF..."), this, [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) {
+      auto* form = new TSCOPFForm(this, *ps);
+      form->setAttribute(Qt::WA_DeleteOnClose, true);
+      form->show();
+    }
+  });
 
   QMenu* window = menuBar()->addMenu(tr("&Window"));
   window->addAction(tr("Show &Log"), this, [this] { ShowMessageLog(true); });
