@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "analysis/contingency/CTGApplyAndSolve.h"
+#include "analysis/pv/ControlLocks.h"
 #include "analysis/pv/PVStatus.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
@@ -282,16 +283,9 @@ std::uint8_t TKyPVCurveCalculator::RestoreAndSolve(TSystemState* state, bool sol
   return SolveCase(KyCallerPV) ? KyPVSuccess : KyPVReferenceNotRestored;
 }
 
-void TKyPVCurveCalculator::SaveControlChecks() {
-  savedChecks_ = static_cast<std::uint8_t>((O::getChkShunts() ? 0 : 1) | (O::getChkTaps() ? 0 : 2) |
-                                           (O::getChkPhaseShifters() ? 0 : 4));
-}
+void TKyPVCurveCalculator::SaveControlChecks() { savedChecks_ = ControlChecksOffMask(); }
 
-void TKyPVCurveCalculator::RestoreControlChecks() {
-  O::setChkShunts((savedChecks_ & 1) == 0);
-  O::setChkTaps((savedChecks_ & 2) == 0);
-  O::setChkPhaseShifters((savedChecks_ & 4) == 0);
-}
+void TKyPVCurveCalculator::RestoreControlChecks() { SetControlChecksOffMask(savedChecks_); }
 
 void TKyPVCurveCalculator::ApplyPVSolutionOptions() {
   std::string m;

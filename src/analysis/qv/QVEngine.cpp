@@ -11,6 +11,7 @@
 #include <set>
 
 #include "analysis/contingency/ContingencyRun.h"
+#include "analysis/pv/ControlLocks.h"
 #include "analysis/pv/PVResultFiles.h"
 #include "analysis/qv/QVResultFiles.h"
 #include "analysis/qv/QVResults.h"
@@ -215,6 +216,9 @@ bool TQVRun::ApplyScenario() {
       CheckIslands();
     }
     if (scenario_->Contingency) {
+      // The controls the scenario locks stay fixed through its contingency and its curves;
+      // the saved options put them back.
+      LockControls(static_cast<std::uint8_t>(scenario_->LockMask));
       int iterations = 0;
       solved = scenario_->Contingency->ApplyAndSolve(KyCallerQV, &ps_, false, true, iterations);
       ++Module().SolveCount;

@@ -78,8 +78,9 @@ struct TQVRunSettings {
 };
 
 // One scenario: the base case (no contingency) or a contingency record, with the controls'
-// lock mask and, optionally, a stored state of its own (restored before the contingency is
-// applied and the case solved).
+// lock mask (ControlLocks.h bits: the controls held fixed while the contingency and its
+// curves are solved; ignored for the base case) and, optionally, a stored state of its own
+// (restored before the contingency is applied and the case solved).
 struct TQVScenario {
   TCtgRec* Contingency = nullptr;
   int LockMask = 0;

@@ -36,21 +36,6 @@ void AppendPointLines(const TQVResultListContainer& curve, const std::string& pr
 // The number of a file-format field of a curve (the vitals are numbers, the case name text).
 bool IsTextField(std::uint16_t field) { return field == qvfield::CaseName; }
 
-// The curve of a record: the bus by number, the case by name.
-TQVResultListContainer* CurveOfRecord(TPowerSystem& ps, int busNumber, const std::string& caseName) {
-  TBus* bus = ps.GetBusByNumber(busNumber);
-  if (!bus) return nullptr;
-  TCtgRec* contingency = nullptr;
-  if (AsciiUpperText(Trim(caseName)) != "BASECASE") {
-    if (!ps.HasCTGSet()) return nullptr;
-    for (const auto& r : ps.CTGSet().Records())
-      if (AsciiUpperText(r->whoAmI(7, 0)) == AsciiUpperText(Trim(caseName))) contingency = r.get();
-    if (!contingency) return nullptr;
-  }
-  if (TQVResultListContainer* c = FindQVResult(*bus, contingency)) return c;
-  return AddQVResult(*bus, contingency);
-}
-
 using TCurveResolver = std::function<TQVResultListContainer*(const std::vector<std::string>& values,
                                                              const std::vector<std::pair<std::uint16_t, int>>& fields)>;
 
@@ -233,9 +218,27 @@ int ReadQVCurvesAux(const std::vector<std::string>& lines, TPowerSystem& ps, IKy
       [&ps](const std::vector<std::string>& values, const std::vector<std::pair<std::uint16_t, int>>& fields) {
         const std::optional<double> number = WholeTextToReal(Trim(ValueOf(values, fields, qvfield::BusNum)));
         if (!number) return static_cast<TQVResultListContainer*>(nullptr);
-        return CurveOfRecord(ps, static_cast<int>(*number), ValueOf(values, fields, qvfield::CaseName));
+        return FindQVCurveOfRecord(ps, static_cast<int>(*number), ValueOf(values, fields, qvfield::CaseName), [] { return true; });
       },
       log, pointsOk);
+}
+
+TQVResultListContainer* FindQVCurveOfRecord(TPowerSystem& ps, int busNumber, const std::string& caseName,
+                                            const std::function<bool()>& mayCreate, bool* created) {
+  if (created) *created = false;
+  TBus* bus = ps.GetBusByNumber(busNumber);
+  if (!bus) return nullptr;
+  TCtgRec* contingency = nullptr;
+  if (AsciiUpperText(Trim(caseName)) != "BASECASE") {
+    if (!ps.HasCTGSet()) return nullptr;
+    for (const auto& r : ps.CTGSet().Records())
+      if (AsciiUpperText(r->whoAmI(7, 0)) == AsciiUpperText(Trim(caseName))) contingency = r.get();
+    if (!contingency) return nullptr;
+  }
+  if (TQVResultListContainer* c = FindQVResult(*bus, contingency)) return c;
+  if (!mayCreate()) return nullptr;
+  if (created) *created = true;
+  return AddQVResult(*bus, contingency);
 }
 
 std::string QVIndividualFileName(const TQVResultListContainer& curve, const std::string& directory,

@@ -4,6 +4,7 @@
 // always ending in ".txt"). Numbers are always written with '.'.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ std::vector<std::string> WriteQVCurvesAux(const std::vector<TQVResultListContain
 // and the points appended. Records whose bus or case is unknown are logged and skipped.
 // Answers the records read.
 int ReadQVCurvesAux(const std::vector<std::string>& lines, TPowerSystem& ps, IKyLogSink* log);
+
+// The curve a "QVCurve" record names: the bus by number, the case by name ("BASECASE" or a
+// contingency record's key text, without regard to case). The bus's curve of that case when
+// it has one, else a new one when MayCreate answers true (Created then set); null when the
+// bus or the case is unknown or nothing may be made.
+TQVResultListContainer* FindQVCurveOfRecord(TPowerSystem& ps, int busNumber, const std::string& caseName,
+                                            const std::function<bool()>& mayCreate, bool* created = nullptr);
 
 // Directory (with a trailing separator) + Prefix + the file-name-safe key text + Extension.
 std::string QVIndividualFileName(const TQVResultListContainer& curve, const std::string& directory,

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "analysis/pv/PVResults.h"
 #include "analysis/pv/ResultContainers.h"
 #include "network/buses/Bus.h"
+#include "objects/KyObject.h"
 
 namespace ky {
 
@@ -177,6 +179,8 @@ class TQVResultListContainer : public THomogeneousResultListContainer {
   bool PutField(std::uint16_t field, int location, const std::string& text);
   // BusNum, CaseName, then the vitals in file order.
   static const std::vector<std::pair<std::uint16_t, int>>& FileFormatFields();
+  // The curve as a "QVCurve" record of the case (made once; QVObjectTypes.h).
+  TKyObject* AsObject();
 
  private:
   TBus* bus_;
@@ -193,6 +197,7 @@ class TQVResultListContainer : public THomogeneousResultListContainer {
   std::array<float, 4> reserves_{};
   bool diverged_ = false;
   bool reloadable_ = true;
+  std::unique_ptr<TKyObject> object_;
 };
 
 // The curves of one bus, one per scenario run; the bus owns it.

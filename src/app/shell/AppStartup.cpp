@@ -10,6 +10,7 @@
 #include "analysis/fault/FaultGrids.h"
 #include "analysis/fault/FaultSolver.h"
 #include "analysis/pv/PVObjectTypes.h"
+#include "analysis/qv/QVObjectTypes.h"
 #include "analysis/sensitivity/SensitivityServices.h"
 #include "case/tools/CrossCompoundIDs.h"
 #include "files/AuxFileLoader.h"
@@ -58,6 +59,8 @@ int RunProgramStartup() {
   RegisterTransferCapabilityServices();
   // PV results are object types of the case, read and written by auxiliary files.
   RegisterPVObjectTypes();
+  // So are the QV curves.
+  RegisterQVObjectTypes();
   return 0;
 }
 

@@ -4,9 +4,11 @@
 // every way out.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <vector>
 
+#include "analysis/pv/ControlLocks.h"
 #include "analysis/pv/PVResultFields.h"
 #include "analysis/qv/QVTestCases.h"
 #include "case/CTGSet.h"
@@ -358,6 +360,48 @@ TEST_F(TwoBusQV, AMissingPostContingencyFileRefusesTheRun) {
   r->CtgFileName = "/no/such/folder/post.aux";
   EXPECT_EQ(RunQVAnalysis(c_.ps, nullptr, false), "At least one post-contingency auxiliary file does not exist.");
   EXPECT_EQ(FindQVResult(*c_.Bus2, nullptr), nullptr);
+}
+
+
+// The controls a hand-off scenario locks: off while its contingency and its curves are solved,
+// never for the base case, and back as the user had them afterwards.
+TEST_F(TwoBusQV, AScenarioLocksItsControlsOnlyForItsContingency) {
+  struct TRow {
+    std::uint8_t UserOff;  // checks the user had off before the run
+    int Mask;
+    std::uint8_t DuringContingency;
+  };
+  const TRow rows[] = {{0, 0, 0},
+                       {0, KyLockSwitchedShunts, KyLockSwitchedShunts},
+                       {0, KyLockLTCs | KyLockPhaseShifters, KyLockLTCs | KyLockPhaseShifters},
+                       {0, 7, 7},
+                       {KyLockLTCs, KyLockSwitchedShunts, KyLockLTCs | KyLockSwitchedShunts}};
+  c_.AddLoadAndStrongLine(0.2F, 0.1);
+  ASSERT_TRUE(qv_test_cases::Solve(c_.ps));
+  TCtgRec* outage = c_.ps.CTGSet().Add(std::make_unique<TCtgRec>("StrongOut", &c_.ps));
+  outage->AddBranchAction(*c_.StrongLine, true);
+  TQVOptions::setqvDoCTGs(true);
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Mask);
+    SetControlChecksOffMask(row.UserOff);
+    std::set<int> base, contingency;
+    SetQVProgressHook([&](const TQVProgress& p) {
+      (p.Contingency ? contingency : base).insert(ControlChecksOffMask());
+      return true;
+    });
+    TSystemState reference(c_.ps, false);
+    reference.Capture(false, false);
+    // The base case carries the mask too: a base case has no contingency to lock for.
+    const std::vector<TQVScenario> scenarios{{nullptr, 7, nullptr}, {outage, row.Mask, nullptr}};
+    std::string error;
+    EXPECT_TRUE(RunQVScenarios(c_.ps, nullptr, TQVRunSettings(), scenarios, reference, error)) << error;
+    EXPECT_EQ(base, std::set<int>{row.UserOff});
+    EXPECT_EQ(contingency, std::set<int>{row.DuringContingency});
+    ASSERT_NE(FindQVResult(*c_.Bus2, outage), nullptr);
+    EXPECT_GT(FindQVResult(*c_.Bus2, outage)->PointCount(), 3);
+    EXPECT_EQ(ControlChecksOffMask(), row.UserOff);
+    SetQVProgressHook(nullptr);
+  }
 }
 
 }  // namespace qv_engine_test

@@ -1,5 +1,6 @@
-// The QV script commands on the two-bus case, and the selection reduced to one bus per
-// superbus (refused while the case is consolidated).
+// The QV script commands on the two-bus case, the curves they write read back through an
+// ordinary auxiliary file load (the case's "QVCurve" records), and the selection reduced to
+// one bus per superbus (refused while the case is consolidated).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,9 +8,14 @@
 #include <sstream>
 #include <string>
 
+#include "analysis/qv/QVObjectTypes.h"
 #include "analysis/qv/QVResultFiles.h"
 #include "analysis/qv/QVTestCases.h"
+#include "case/CTGSet.h"
+#include "case/contingency/CTGRecords.h"
+#include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
+#include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "objects/ModeFlags.h"
 #include "objects/ScriptRunner.h"
@@ -97,6 +103,132 @@ TEST_F(QVScript, RunSavesTheCurvesAndWriteGivesOptionsAndCurvesThatReadBack) {
   // Without a file name nothing is saved.
   ASSERT_EQ(RunScript(c_.ps, "QVRun;"), "");
   EXPECT_FALSE(TQVOptions::getqvSave());
+}
+
+// The two-bus case with a strong second line, its outage and a run of both scenarios saved
+// to a results file (the curves' points then live in their individual files).
+class QVCurveObjects : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterAllOptionClasses();
+    RegisterScriptCommands();
+    RegisterAuxFileServices();
+    RegisterQVObjectTypes();
+  }
+  void SetUp() override {
+    savedLog_ = SetKyLogSink(&quiet_);
+    RegisterContingencyEngine();
+    std::string m;
+    TTesSolutionOptions::setConvergenceTol(0, 1e-9L, m);
+    TQVOptions::setqvMinVolt(0.9, m);
+    TQVOptions::setqvDoCTGs(true);
+    SetRunMode(true);
+    SetAppSubMode(4);
+    c_.AddLoadAndStrongLine(0.2F, 0.1);
+    ASSERT_TRUE(qv_test_cases::Solve(c_.ps));
+    outage_ = c_.ps.CTGSet().Add(std::make_unique<TCtgRec>("StrongOut", &c_.ps));
+    outage_->AddBranchAction(*c_.StrongLine, true);
+    c_.Bus2->SetSelected(true);
+    std::filesystem::create_directories(dir_);
+    ASSERT_EQ(RunScript(c_.ps, "QVRun(\"" + (dir_ / "out.txt").string() + "\", NO);"), "");
+  }
+  void TearDown() override {
+    SetRunMode(false);
+    SetAppSubMode(0);
+    SetKyLogSink(savedLog_);
+    std::filesystem::remove_all(dir_);
+  }
+  std::string WriteAux(const std::string& name) {
+    const std::string aux = (dir_ / name).string();
+    EXPECT_EQ(RunScript(c_.ps, "QVWriteResultsAndOptions(\"" + aux + "\");"), "");
+    return aux;
+  }
+  bool Load(const std::string& file, IKyLogSink* log) {
+    TKyGenericDataModel* model = &c_.ps;
+    std::string error;
+    const bool ok = LoadAuxFile(file, model, KyAuxFileKindAux, log, error);
+    EXPECT_EQ(error, "");
+    return ok;
+  }
+
+  test::TProgramCaptions captions_;
+  test::TCountingLog quiet_;
+  IKyLogSink* savedLog_ = nullptr;
+  qv_test_cases::TOptionsGuard options_;
+  qv_test_cases::TTwoBus c_;
+  TCtgRec* outage_ = nullptr;
+  std::filesystem::path dir_ = test::UniqueTempPath("qvobjects");
+};
+
+TEST_F(QVCurveObjects, AWrittenFileLoadsBackThroughTheAuxiliaryLoader) {
+  ASSERT_NE(FindQVResult(*c_.Bus2, outage_), nullptr);
+  ASSERT_NE(FindQVResult(*c_.Bus2, nullptr), nullptr);
+  const std::string key = "\"" + FindQVResult(*c_.Bus2, outage_)->GetCaseName() + "\"";
+  const std::string first = WriteAux("first.aux");
+  const std::string written = FileText(first);
+  const auto curves = [](const std::string& text) { return text.substr(std::min(text.find("DATA (QVCurve,"), text.size())); };
+  ASSERT_NE(curves(written), "");
+  ASSERT_NE(written.find("<SUBDATA QVPoints>"), std::string::npos);
+
+  std::string m;
+  TQVOptions::setqvMinVolt(0.5, m);
+  ClearQVResults(c_.ps);
+  ASSERT_FALSE(HasQVResults(c_.ps));
+  test::TRecordingLog log;
+  ASSERT_TRUE(Load(first, &log));
+  for (const std::string& line : log.lines)
+    EXPECT_EQ(line.find("Could not"), std::string::npos) << line;
+  // The options and both curves are back; written again they give the same curves.
+  EXPECT_FLOAT_EQ(static_cast<float>(TQVOptions::getqvMinVolt()), 0.9F);
+  const TQVResultListContainer* base = FindQVResult(*c_.Bus2, nullptr);
+  const TQVResultListContainer* outage = FindQVResult(*c_.Bus2, outage_);
+  ASSERT_NE(base, nullptr);
+  ASSERT_NE(outage, nullptr);
+  EXPECT_EQ(base->PointCount(), 24);  // 10 up, 3 at the base, 11 down to 0.9
+  EXPECT_EQ(outage->PointCount(), 24);
+  EXPECT_FALSE(outage->Diverged());
+  EXPECT_EQ(curves(FileText(WriteAux("second.aux"))), curves(written));
+
+  // A diverged curve reads back diverged; a curve of an unknown case is refused, the rest read.
+  ClearQVResults(c_.ps);
+  AddQVResult(*c_.Bus2, outage_)->SetDiverged(true);
+  std::string text = FileText(WriteAux("diverged.aux"));
+  ASSERT_NE(text.find("\"DIVERGED\""), std::string::npos) << text;
+  ClearQVResults(c_.ps);
+  ASSERT_TRUE(Load((dir_ / "diverged.aux").string(), &quiet_));
+  ASSERT_NE(FindQVResult(*c_.Bus2, outage_), nullptr);
+  EXPECT_TRUE(FindQVResult(*c_.Bus2, outage_)->Diverged());
+  EXPECT_EQ(FindQVResult(*c_.Bus2, outage_)->FieldText(qvfield::Qmin, 0, 9, 2), "DIVERGED");
+
+  text = written;
+  for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key)) text.replace(at, key.size(), "\"NOSUCH\"");
+  std::ofstream(dir_ / "unknown.aux", std::ios::binary) << text;
+  ClearQVResults(c_.ps);
+  test::TRecordingLog refused;
+  ASSERT_TRUE(Load((dir_ / "unknown.aux").string(), &refused));
+  EXPECT_NE(FindQVResult(*c_.Bus2, nullptr), nullptr);
+  EXPECT_EQ(FindQVResult(*c_.Bus2, outage_), nullptr);
+  bool logged = false;
+  for (const std::string& line : refused.lines) logged = logged || line.find("NOSUCH") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+TEST_F(QVCurveObjects, TheCaseListsItsCurvesAsRecords) {
+  const TKyObjectClass* cls = c_.ps.FindObjectClass("QVCurve", false);
+  ASSERT_EQ(cls, &TQVCurveRecord::StaticClass());
+  const std::optional<std::vector<TKyObject*>> records = c_.ps.GetObjectList(*cls);
+  ASSERT_TRUE(records.has_value());
+  ASSERT_EQ(records->size(), 2U);
+  const TKyObject& outage = *(*records)[1];
+  EXPECT_EQ(outage.SGGetField(qvfield::CaseName, 0, 0, 0), "STRONGOUT");
+  EXPECT_EQ(TrimCopy(outage.SGGetField(qvfield::BusNum, 0, 0, 0)), "2");
+  EXPECT_EQ(outage.GetDataModel(), &c_.ps);
+  EXPECT_EQ(outage.EnterAuthorityLevel(qvfield::Qmin, 0), KyAuthorityKeyField);
+  const TQVResultListContainer* curve = FindQVResult(*c_.Bus2, outage_);
+  bool valid = false;
+  EXPECT_FLOAT_EQ(static_cast<float>(outage.SGGetValue(qvfield::Qmin, 0, 0, valid)), curve->Vitals()->Qmin);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(outage.whoAmI(0, 0), curve->whoAmI());
 }
 
 // Buses 1, 2 and 3 joined by closed breakers (one superbus, primary bus 1); bus 4 behind a
