@@ -107,36 +107,21 @@ TEST_F(QVScript, RunSavesTheCurvesAndWriteGivesOptionsAndCurvesThatReadBack) {
 
 // The two-bus case with a strong second line, its outage and a run of both scenarios saved
 // to a results file (the curves' points then live in their individual files).
-class QVCurveObjects : public ::testing::Test {
+class QVCurveObjects : public QVScript {
  protected:
   static void SetUpTestSuite() {
-    RegisterAllOptionClasses();
-    RegisterScriptCommands();
+    QVScript::SetUpTestSuite();
     RegisterAuxFileServices();
     RegisterQVObjectTypes();
   }
   void SetUp() override {
-    savedLog_ = SetKyLogSink(&quiet_);
-    RegisterContingencyEngine();
-    std::string m;
-    TTesSolutionOptions::setConvergenceTol(0, 1e-9L, m);
-    TQVOptions::setqvMinVolt(0.9, m);
+    QVScript::SetUp();
     TQVOptions::setqvDoCTGs(true);
-    SetRunMode(true);
-    SetAppSubMode(4);
     c_.AddLoadAndStrongLine(0.2F, 0.1);
     ASSERT_TRUE(qv_test_cases::Solve(c_.ps));
     outage_ = c_.ps.CTGSet().Add(std::make_unique<TCtgRec>("StrongOut", &c_.ps));
     outage_->AddBranchAction(*c_.StrongLine, true);
-    c_.Bus2->SetSelected(true);
-    std::filesystem::create_directories(dir_);
     ASSERT_EQ(RunScript(c_.ps, "QVRun(\"" + (dir_ / "out.txt").string() + "\", NO);"), "");
-  }
-  void TearDown() override {
-    SetRunMode(false);
-    SetAppSubMode(0);
-    SetKyLogSink(savedLog_);
-    std::filesystem::remove_all(dir_);
   }
   std::string WriteAux(const std::string& name) {
     const std::string aux = (dir_ / name).string();
@@ -151,13 +136,7 @@ class QVCurveObjects : public ::testing::Test {
     return ok;
   }
 
-  test::TProgramCaptions captions_;
-  test::TCountingLog quiet_;
-  IKyLogSink* savedLog_ = nullptr;
-  qv_test_cases::TOptionsGuard options_;
-  qv_test_cases::TTwoBus c_;
   TCtgRec* outage_ = nullptr;
-  std::filesystem::path dir_ = test::UniqueTempPath("qvobjects");
 };
 
 TEST_F(QVCurveObjects, AWrittenFileLoadsBackThroughTheAuxiliaryLoader) {
