@@ -21,6 +21,8 @@
 
 #include "analysis/pv/PVActivityLog.h"
 #include "analysis/pv/PVResults.h"
+#include "analysis/pv/TrackedLimits.h"
+#include "network/LimitTrack.h"
 
 namespace ky {
 
@@ -28,7 +30,6 @@ class IKyLogSink;
 class TBus;
 class TCtgRec;
 class TCtgRecAndCaseList;
-class TFilter;
 class TKyObject;
 class TGen;
 class TInjectionGroup;
@@ -277,10 +278,7 @@ class TKyPVCurveCalculator {
     float Mvar = 0;
   } failure_;
   void RememberFailure();
-  std::array<bool, 5> tracked_{};
-  // The advanced filter of each tracked kind (none: every device of the kind records).
-  std::array<const TFilter*, 5> trackFilters_{};
-  bool PassesTrackFilter(int kind, const TKyObject& element) const;
+  TTrackedLimits tracks_{KyTrackKindPV};
   // What the run restores on its way out (taken at its start).
   struct TSaved;
   std::unique_ptr<TSaved> saved_;

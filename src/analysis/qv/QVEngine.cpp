@@ -13,6 +13,7 @@
 #include "analysis/contingency/ContingencyRun.h"
 #include "analysis/pv/ControlLocks.h"
 #include "analysis/pv/PVResultFiles.h"
+#include "analysis/pv/TrackedLimits.h"
 #include "analysis/qv/QVResultFiles.h"
 #include "analysis/qv/QVResults.h"
 #include "case/CTGSet.h"
@@ -199,7 +200,7 @@ class TQVRun {
   float target_ = 0, lastTarget_ = 0;
   float v0_ = 0;
   double rUp_ = 0, rDown_ = 0, sUp_ = 0, sDown_ = 0;  // per unit
-  std::array<bool, 5> tracked_{};
+  TTrackedLimits tracks_{KyTrackKindQV};
   bool succeeded_ = true;
 };
 
@@ -697,36 +698,19 @@ void TQVRun::WriteExtraMonitoringFile() {
 
 void TQVRun::StartLimitTracking() {
   QVRunParameters().clear();
-  for (int k = 0; k < 5; ++k) tracked_[static_cast<std::size_t>(k)] = TQVOptions::getQVTrackLimitsFlag(2 * k);
-  if (tracked_[0])
-    for (TGen* g : ps_.Gens()) g->ResetTrack(KyTrackKindQV);
-  if (tracked_[1])
-    for (TBus* bus : ps_.Buses())
-      for (TSwitchedSHunt* s : bus->SwitchedShunts()) s->StartTrack(KyTrackKindQV);
-  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) {
-    if (tracked_[2] && b->IsTransformer() && std::abs(b->GetXFType()) == 2) b->ClearTrack(KyTrackQV, KyTrackTap);
-    if (tracked_[3]) b->ClearTrack(KyTrackQV, KyTrackLoading);
+  std::array<bool, 5> on{};
+  std::array<std::string, 5> filters;
+  for (std::size_t k = 0; k < on.size(); ++k) {
+    on[k] = TQVOptions::getQVTrackLimitsFlag(static_cast<int>(2 * k));
+    filters[k] = TQVOptions::getQVTrackLimitsFilter(static_cast<int>(2 * k + 1));
   }
-  if (tracked_[4])
-    for (const auto& f : ps_.Interfaces()) f->InitTrackLimits(KyTrackKindQV);
+  tracks_.Prepare(ps_, on, filters);
 }
 
 void TQVRun::RecordTrackedValues(float v) {
-  if (std::none_of(tracked_.begin(), tracked_.end(), [](bool on) { return on; })) return;
+  if (!tracks_.Any()) return;
   QVRunParameters().push_back(v);
-  const double x = v;
-  if (tracked_[0])
-    for (TGen* g : ps_.Gens())
-      if (g != condenser_) g->RecordTrackPoint(KyTrackKindQV, false, x);
-  if (tracked_[1])
-    for (TBus* bus : ps_.Buses())
-      for (TSwitchedSHunt* s : bus->SwitchedShunts()) s->RecordTrackPoint(KyTrackKindQV, false, x);
-  for (TTRLine* b = ps_.FirstBranch(); b; b = b->NextBranch()) {
-    if (tracked_[2] && b->IsTransformer() && std::abs(b->GetXFType()) == 2) b->RecordTrackState(KyTrackQV, KyTrackTap, x, false);
-    if (tracked_[3]) b->RecordTrackState(KyTrackQV, KyTrackLoading, x, false);
-  }
-  if (tracked_[4])
-    for (const auto& f : ps_.Interfaces()) f->RecordTrackLimitState(KyTrackKindQV, false, x);
+  tracks_.Record(ps_, v, condenser_);
 }
 
 // ---- The run ----

@@ -12,6 +12,9 @@
 #include "analysis/pv/PVResultFields.h"
 #include "analysis/qv/QVTestCases.h"
 #include "case/CTGSet.h"
+#include "grids/Condition.h"
+#include "grids/Filter.h"
+#include "grids/FilterList.h"
 #include "case/SystemState.h"
 #include "case/contingency/CTGRecords.h"
 #include "network/LimitTrack.h"
@@ -272,6 +275,28 @@ TEST_F(TwoBusQV, TrackedGeneratorsRecordTheirVarLimitStateAlongTheCurve) {
   EXPECT_TRUE(c_.Gen->TrackHasPoints(KyTrackKindQV, true));
   EXPECT_EQ(c_.Gen->TrackState(KyTrackKindQV, 1.0), KyTrackWithinRange);
   EXPECT_EQ(c_.Gen->TrackState(KyTrackKindQV, 0.3), KyTrackAtMax);
+}
+
+TEST_F(TwoBusQV, OnlyTheDevicesThatPassTheirKindsFilterTrackTheirLimits) {
+  auto atBus = [](const char* name, int bus) {
+    TFilter* f = KyFilterList().Add(std::make_unique<TFilter>(&TGen::StaticClass(), name));
+    f->AddCondition(std::make_unique<TCondition>(f, 1, KyOpEqual, 1, 0, 0.0F, 0.0F, bus, 0, "", "", 0));
+  };
+  atBus("At bus 1", 1);
+  atBus("At bus 3", 3);
+  TQVOptions::setQVTrackLimitsFlag(0, true);
+  // Row: the generators' filter name; whether the infinite bus's unit records.
+  struct TRow {
+    const char* Filter;
+    bool Records;
+  };
+  for (const TRow& row : {TRow{"at bus 3", false}, TRow{"At bus 1", true}, TRow{"", true}, TRow{"No Such", true}}) {
+    TQVOptions::setQVTrackLimitsFilter(1, row.Filter);
+    ASSERT_EQ(RunQVAnalysis(c_.ps, nullptr, false), "") << row.Filter;
+    EXPECT_EQ(QVRunParameters().size(), 101U) << row.Filter;
+    EXPECT_EQ(c_.Gen->TrackHasPoints(KyTrackKindQV, false), row.Records) << row.Filter;
+  }
+  KyFilterList().Clear();
 }
 
 TEST_F(TwoBusQV, WithTheBaseCaseSkippedAndNoContingenciesNothingIsComputed) {

@@ -53,8 +53,10 @@ class TOptionsGuard {
     TQVOptions::setqvAutoIDBusV(qv_.qvAutoIDBusV);
     TQVOptions::setqvAutoIDdVdQ(qv_.qvAutoIDdVdQ);
     TQVOptions::setQVPlotQAsQSync(qv_.QVPlotQAsQSync);
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < 5; ++k) {
       TQVOptions::setQVTrackLimitsFlag(2 * k, qv_.QVTrackLimitsFlags[static_cast<std::size_t>(k)]);
+      TQVOptions::setQVTrackLimitsFilter(2 * k + 1, qv_.QVTrackLimitsFilters[static_cast<std::size_t>(k)]);
+    }
     SetSolutionOptionValues(solution_);
     TTesEnvironmentOptions::setShowBlackouts(blackouts_);
     SetQVProgressHook(nullptr);
