@@ -147,6 +147,26 @@ void TKyPVCurveCalculator::RestoreInitialState() {
   nominalShift_ = 0;
 }
 
+bool TKyPVCurveCalculator::RestoreLastSolvedState() {
+  if (!lastSolvedState_ || running_) return false;
+  const bool solved = RestoreAndSolve(lastSolvedState_.get(), true, false) == KyPVSuccess;
+  Note(Msg(solved ? "KYS_Msg_LastSolvedReferenceWasRestoredAndSolved" : "KYS_Msg_LastSolvedReferenceWasRestoredButCouldNot"));
+  return solved;
+}
+
+void TKyPVCurveCalculator::SetCurrentAsInitial() {
+  if (!case_ || running_) return;
+  if (!saved_) {
+    saved_ = std::make_unique<TSaved>();
+    saved_->Options = O::Values();
+    saved_->ShowBlackouts = TTesEnvironmentOptions::getShowBlackouts();
+  }
+  saved_->State = std::make_unique<TSystemState>(*case_, false);
+  saved_->State->Capture(true, false);
+  CaptureState(initialState_);
+  Note("Set current state to be the Initial State");
+}
+
 void TKyPVCurveCalculator::StartOver() {
   ClearActivityLog();
   ClearResults();

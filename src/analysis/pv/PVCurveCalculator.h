@@ -160,6 +160,12 @@ class TKyPVCurveCalculator {
   void ClearResults();
   // Back to the state captured at the start of the last run; nothing without one.
   void RestoreInitialState();
+  // The last run's last solved state at its nominal level (the transfer it reached) restored
+  // and solved, saying so in the activity log; false without a run or when it does not solve.
+  bool RestoreLastSolvedState();
+  // The present case becomes the state RestoreInitialState goes back to (until the next run
+  // takes its own); said in the activity log.
+  void SetCurrentAsInitial();
   void StartOver();
 
   // ---- Tracked limits ----

@@ -514,6 +514,27 @@ TEST_F(PVStudy, OnlyTheDevicesThatPassTheirKindsFilterTrackTheirLimits) {
   KyFilterList().Clear();
 }
 
+TEST_F(PVStudy, TheLastSolvedStateAndACurrentStateMadeInitialComeBackOnRequest) {
+  CapAt20MW();
+  TPVOptions::setPVCSkipCtg(true);
+  auto calc = Calculator();
+  const double start = c_.Load->GetMW(false);
+  // Nothing to go back to before a run.
+  EXPECT_FALSE(calc->RestoreLastSolvedState());
+  EXPECT_EQ(calc->Run(), KyPVMaxShiftReached);
+  // The run puts the case back; the last solved state holds the 20 MW it reached.
+  EXPECT_NEAR(c_.Load->GetMW(false), start, 1e-9);
+  EXPECT_TRUE(calc->RestoreLastSolvedState());
+  EXPECT_NEAR(c_.Load->GetMW(false), start + 0.2, 1e-6);
+  EXPECT_EQ(calc->ActivityLog().back(), "The last solved reference state was restored and solved.");
+  // That state made initial: restoring the initial state goes back to it, not to the run's start.
+  calc->SetCurrentAsInitial();
+  EXPECT_EQ(calc->ActivityLog().back(), "Set current state to be the Initial State");
+  c_.Load->SetMW(true, start);
+  calc->RestoreInitialState();
+  EXPECT_NEAR(c_.Load->GetMW(false), start + 0.2, 1e-6);
+}
+
 TEST_F(PVStudy, AScenarioGoesToASpreadsheetAsOneSheet) {
   CapAt20MW();
   auto calc = Calculator();

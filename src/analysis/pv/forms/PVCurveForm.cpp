@@ -520,6 +520,12 @@ void TfrmPVCurve::BuildOtherActions() {
     calc_.RestoreInitialState();
     RefreshResults();
   });
+  connect(otherActions_->addAction("Restore last solved state"), &QAction::triggered, this, [this] {
+    calc_.RestoreLastSolvedState();
+    RefreshResults();
+  });
+  connect(otherActions_->addAction("Set current state as initial"), &QAction::triggered, this,
+          [this] { calc_.SetCurrentAsInitial(); });
   connect(otherActions_->addAction("Start over"), &QAction::triggered, this, [this] {
     const std::u16string text = GetMsgText("PVCurveTool", "KYS_Msg_Thisactionwillrestoretheinitialstatecleartheresult:1") +
                                 GetMsgText("PVCurveTool", "KYS_Msg_Thisactionwillrestoretheinitialstatecleartheresult:2");
