@@ -53,11 +53,11 @@ std::vector<std::uint16_t> RowFields() {
 
 }  // namespace
 
-const TKyObjectClass& TQVCurveRecord::StaticClass() {
+const TKyObjectClass& TQVCurveGridRow::StaticClass() {
   static const TNamedObjectClass cls(
       [] {
         TKyObjectClassSpec spec;
-        spec.ClassName = "TQVCurveRecord";
+        spec.ClassName = "TQVCurveGridRow";
         for (std::uint16_t f : RowFields()) spec.Fields.push_back(ElementFieldRow(f, 0));
         return spec;
       }(),
@@ -65,9 +65,9 @@ const TKyObjectClass& TQVCurveRecord::StaticClass() {
   return cls;
 }
 
-const TKyObjectClass& TQVCurveRecord::Class() const { return StaticClass(); }
+const TKyObjectClass& TQVCurveGridRow::Class() const { return StaticClass(); }
 
-std::string TQVCurveRecord::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+std::string TQVCurveGridRow::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                            std::uint8_t decimals, int reserved) const {
   if (!curve_ || fieldType == 0) return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
   return curve_->FieldText(fieldType, location, width, decimals);
@@ -76,7 +76,7 @@ std::string TQVCurveRecord::SGGetFieldText(std::uint16_t fieldType, int location
 // ---- The grid ----
 
 TQVResultsStringGrid::TQVResultsStringGrid(TPowerSystem* ps, std::uint16_t plotField, int plotLocation)
-    : TKyStringGridPS(75, nullptr, &TQVCurveRecord::StaticClass(), ps), plotField_(plotField), plotLocation_(plotLocation) {}
+    : TKyStringGridPS(75, nullptr, &TQVCurveGridRow::StaticClass(), ps), plotField_(plotField), plotLocation_(plotLocation) {}
 
 void TQVResultsStringGrid::SetPlotQuantity(std::uint16_t field, int location) {
   plotField_ = field;
@@ -94,7 +94,7 @@ std::vector<TKyObject*> TQVResultsStringGrid::SourceRecords() {
   std::vector<TKyObject*> records;
   if (TPowerSystem* ps = GetPowerSystem())
     for (TQVResultListContainer* curve : CaseQVCurves(*ps)) {
-      rows_.push_back(std::make_unique<TQVCurveRecord>(curve));
+      rows_.push_back(std::make_unique<TQVCurveGridRow>(curve));
       records.push_back(rows_.back().get());
     }
   return records;
@@ -126,7 +126,7 @@ void TQVResultsStringGrid::UpdateExtraMenuItems() {
 
 TQVResultListContainer* TQVResultsStringGrid::CurrentCurve() const {
   const TKyObject* record = GetRecord(CurrentRow());
-  return record ? static_cast<const TQVCurveRecord*>(record)->Curve() : nullptr;
+  return record ? static_cast<const TQVCurveGridRow*>(record)->Curve() : nullptr;
 }
 
 QWidget* TQVResultsStringGrid::PlotCurrentCurve() {
@@ -146,7 +146,7 @@ QWidget* TQVResultsStringGrid::PlotCurrentCurve() {
 bool TQVResultsStringGrid::SaveCurvesText(const std::string& fileName) {
   std::vector<const TQVResultListContainer*> curves;
   for (int row = 1; row <= RecordCount(); ++row)
-    if (const TKyObject* record = GetRecord(row)) curves.push_back(static_cast<const TQVCurveRecord*>(record)->Curve());
+    if (const TKyObject* record = GetRecord(row)) curves.push_back(static_cast<const TQVCurveGridRow*>(record)->Curve());
   std::string error;
   if (!WriteQVCurvesText(curves, fileName, error)) {
     KyShowMessage(GetMsgText("QVResultsStringGrid", "KYS_Msg_Anerroroccurredwhiletryingtosavethedata"), false);

@@ -17,9 +17,9 @@ namespace ky {
 class TQVResultListContainer;
 
 // A curve as a grid row: its fields are the curve's.
-class TQVCurveRecord : public TKyObject {
+class TQVCurveGridRow : public TKyObject {
  public:
-  explicit TQVCurveRecord(TQVResultListContainer* curve) : curve_(curve) {}
+  explicit TQVCurveGridRow(TQVResultListContainer* curve) : curve_(curve) {}
   static const TKyObjectClass& StaticClass();
   const TKyObjectClass& Class() const override;
   TQVResultListContainer* Curve() const { return curve_; }
@@ -60,7 +60,7 @@ class TQVResultsStringGrid : public TKyStringGridPS {
   std::uint16_t plotField_;
   int plotLocation_;
   std::string dir_;
-  std::vector<std::unique_ptr<TQVCurveRecord>> rows_;
+  std::vector<std::unique_ptr<TQVCurveGridRow>> rows_;
 };
 
 // The axis title of the plotted quantity: "Q_sync (Mvar)", "Q_inj (Mvar)", "Q_inj_res (Mvar)",
