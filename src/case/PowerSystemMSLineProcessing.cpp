@@ -17,6 +17,7 @@
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/ge/GERecords.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "objects/KyObjectText.h"
@@ -42,6 +43,12 @@ void Reverse(TTRLine* branch) {
   SwapLineShuntEnds(*branch);
   if (branch->GetTap() != 0 && branch->GetTap() != 1) branch->SetTap(1 / branch->GetTap());
   branch->SetPhase(-branch->GetPhase());
+}
+
+// The branch's EPC record asks for its deletion.
+bool FlaggedForDeleteInEPC(const TTRLine& branch) {
+  const TGEBranch* ge = branch.GetGEBranch();
+  return ge && ge->FlaggedForDelete;
 }
 
 using cf = std::complex<float>;
@@ -108,6 +115,43 @@ void SetBranchFromTwoPort(TTRLine& branch, const TBranchTwoPort& t) {
 
 int TPowerSystem::ProcessMultiSectionLines(std::uint8_t convertMode) {
   AddMessageToLog(GetLogText(kUnit, "KYS_Log_Checkingforduplicatelinesrepresentingmultisectionl"), true);
+  // Two entries of one bus's connection list that may be sections of one line: AC branches
+  // to the same lower-numbered bus with the same circuit, neither on a line yet.
+  auto parallel = [](const TBus* x, const TConnection& cp, const TConnection& cq) {
+    const TTRLine* bp = cp.GetBranch();
+    const TTRLine* bq = cq.GetBranch();
+    const TBus* y = cq.FarBus;
+    return y && x->GetBusNum() > y->GetBusNum() && cp.Kind == KyConnectionACBranch &&
+           cq.Kind == KyConnectionACBranch && cp.FarBus == y && bp && bq && bp->GetCircuit() == bq->GetCircuit() &&
+           !bp->GetMSLine() && !bq->GetMSLine();
+  };
+  // Duplicates first, so that no chain loses a section it already took: a second record of
+  // one section goes (the later one in the branch list, unless the earlier one is flagged
+  // for delete in its EPC record).
+  for (int slot = 1; slot <= BusCount(); ++slot) {
+    TBus* x = GetBus(slot);
+    for (bool again = true; again;) {
+      again = false;
+      const std::vector<TConnection> connections = x->Connections();
+      for (std::size_t q = 1; q < connections.size() && !again; ++q) {
+        TTRLine* bp = connections[q - 1].GetBranch();
+        TTRLine* bq = connections[q].GetBranch();
+        if (!parallel(x, connections[q - 1], connections[q]) || bp->GetSectionNumber() != bq->GetSectionNumber())
+          continue;
+        TTRLine* earlier = bp->GetListNumber() > bq->GetListNumber() ? bq : bp;
+        TTRLine* drop = FlaggedForDeleteInEPC(*earlier) ? earlier : (earlier == bp ? bq : bp);
+        std::string section = std::to_string(drop->GetSectionNumber());
+        if (section.size() < 2) section.insert(0, 2 - section.size(), ' ');
+        AddColoredMessageToLog(GetLogText(kUnit, "KYS_Log_DuplicateEPCbranchdeleted:1") +
+                                   UTF8ToWide(drop->GetDescription(2, false)) +
+                                   GetLogText(kUnit, "KYS_Log_DuplicateEPCBranchdeleted:2") + UTF8ToWide(section) +
+                                   GetLogText(kUnit, "KYS_Log_DuplicateEPCBranchdeleted:3"),
+                               kRed, true);
+        RemoveBranch(drop);
+        again = true;
+      }
+    }
+  }
   int dummies = 0;
   std::vector<TMSLine*> made;
   for (int slot = 1; slot <= BusCount(); ++slot) {
@@ -122,29 +166,9 @@ int TPowerSystem::ProcessMultiSectionLines(std::uint8_t convertMode) {
       TTRLine* bp = cp.GetBranch();
       TTRLine* bq = cq.GetBranch();
       TBus* y = cq.FarBus;
-      const bool qualifies = y && x->GetBusNum() > y->GetBusNum() && cp.Kind == KyConnectionACBranch &&
-                             cq.Kind == KyConnectionACBranch && cp.FarBus == y && bp && bq &&
-                             bp->GetCircuit() == bq->GetCircuit() && !bp->GetMSLine() &&
-                             !bq->GetMSLine();
-      if (!qualifies) {
+      if (!parallel(x, cp, cq) || bp->GetSectionNumber() == bq->GetSectionNumber()) {
         line = nullptr;
         p = q;
-        continue;
-      }
-      if (bp->GetSectionNumber() == bq->GetSectionNumber()) {
-        // A duplicate: the later record (the later one in the branch list) goes; when that is
-        // P, Q becomes the previous entry.
-        TTRLine* drop = bp->GetListNumber() > bq->GetListNumber() ? bp : bq;
-        std::string section = std::to_string(drop->GetSectionNumber());
-        if (section.size() < 2) section.insert(0, 2 - section.size(), ' ');
-        AddColoredMessageToLog(GetLogText(kUnit, "KYS_Log_DuplicateEPCbranchdeleted:1") +
-                                   UTF8ToWide(drop->GetDescription(2, false)) +
-                                   GetLogText(kUnit, "KYS_Log_DuplicateEPCBranchdeleted:2") +
-                                   UTF8ToWide(section) +
-                                   GetLogText(kUnit, "KYS_Log_DuplicateEPCBranchdeleted:3"),
-                               kRed, true);
-        RemoveBranch(drop);
-        if (drop == bp) p = q;
         continue;
       }
       if (line && line->GetDummyBusCount() >= KyMSLineMaxDummyBuses) {
@@ -215,6 +239,8 @@ int TPowerSystem::ProcessMultiSectionLines(std::uint8_t convertMode) {
       CreateBusConnections();
     }
   }
+  // The areas a reader kept with the branches served the dummy buses only.
+  for (TTRLine* branch = branchHead_; branch; branch = branch->NextBranch()) branch->SetEPCBranchArea(0);
   AddMessageToLog(GetLogText(kUnit, "KYS_Log_Completedmultisectionlineprocessing"), true);
   return dummies;
 }

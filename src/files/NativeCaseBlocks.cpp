@@ -1141,6 +1141,24 @@ bool ReadOPFState(TNativeCaseReadContext& c) {
   return true;
 }
 
+// The number of lines at the head of the case description that form its title.
+bool WriteTitleLineCount(TNativeCaseWriteContext& c) {
+  return c.Stream.WriteValue(static_cast<std::int32_t>(c.Case.GetTitleLineCount())) ||
+         Fail(c, "The stream did not take the title line count.");
+}
+
+bool ReadTitleLineCount(TNativeCaseReadContext& c) {
+  std::int32_t count = 0;
+  if (!c.Stream.ReadValue(count)) return Fail(c, "the title line count ends early");
+  // More title lines than the description holds is not possible: the count is bounded once
+  // the description is in.
+  TPowerSystem& ps = c.Case;
+  c.AfterRead([&ps, count] {
+    ps.SetTitleLineCount(std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(ps.Description().size())));
+  });
+  return true;
+}
+
 TNativeCaseBlock Block(std::int32_t id, std::string name, int firstVersion = 0,
                        std::function<bool(TNativeCaseWriteContext&)> write = {},
                        std::function<bool(TNativeCaseReadContext&)> read = {}) {
@@ -1169,6 +1187,8 @@ void RegisterNativeCaseFileBlocks() {
   static const bool registered = [] {
     // What this program holds so far.
     RegisterNativeCaseBlock(Block(block::CaseSettings, "case settings", 0, WriteSettings, ReadSettings));
+    RegisterNativeCaseBlock(
+        Block(block::TitleLineCount, "title line count", 0, WriteTitleLineCount, ReadTitleLineCount));
     RegisterNativeCaseBlock(Block(block::CustomFieldDescriptions, "custom field descriptions", 0,
                                   WriteCustomFieldDescriptions, ReadCustomFieldDescriptions));
     RegisterNativeCaseBlock(Block(block::LimitSets, "limit sets", 0, WriteLimitSets, ReadLimitSets));

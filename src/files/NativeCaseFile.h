@@ -77,6 +77,7 @@ inline constexpr int KyCaseReadDateNotValid = 43;
 namespace native_case_block {
 inline constexpr std::int32_t End = 0;
 inline constexpr std::int32_t CaseSettings = 100;         // the case's options block
+inline constexpr std::int32_t TitleLineCount = 102;       // the title lines of the description
 inline constexpr std::int32_t TopologyOptions = 105;      // topology processing options
 inline constexpr std::int32_t CustomFieldDescriptions = 110;
 inline constexpr std::int32_t LimitSets = 120;

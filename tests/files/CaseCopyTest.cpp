@@ -39,5 +39,19 @@ TEST(CaseCopy, ACaseThatCannotBeWrittenGivesNoCopy) {
   EXPECT_NE(error.find("description"), std::string::npos) << error;
 }
 
+// The number of title lines at the head of the description travels with the case; a count
+// beyond the description comes back bounded by it.
+TEST(CaseCopy, TheTitleLineCountTravelsWithTheDescription) {
+  for (const auto& [count, expected] : {std::pair{2, 2}, std::pair{9, 4}}) {
+    TOPFSystem source("Source");
+    source.Description() = {"first", "second", "[comments]", "a comment"};
+    source.SetTitleLineCount(count);
+    std::string error;
+    std::unique_ptr<TOPFSystem> copy = CopyCaseThroughStream(source, &error);
+    ASSERT_NE(copy, nullptr) << error;
+    EXPECT_EQ(copy->GetTitleLineCount(), expected);
+  }
+}
+
 }  // namespace case_copy_test
 }  // namespace ky

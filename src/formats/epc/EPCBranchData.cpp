@@ -9,6 +9,7 @@
 #include "formats/epc/EPCContext.h"
 #include "foundation/StringClass.h"
 #include "network/branches/BranchOwners.h"
+#include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "objects/FieldTypeTable.h"
@@ -283,19 +284,33 @@ bool InSubset(const TTRLine& b, int subset) {
 void WriteEPCBranchData(TEPCWriteContext& c) {
   std::vector<const TTRLine*> branches;
   for (const TTRLine* b = c.Case.FirstBranch(); b; b = b->NextBranch()) {
-    if (b->IsTransformer() || !b->GetFromBus() || !b->GetToBus()) continue;
+    const TMSLine* line = b->GetMSLine();
+    if ((b->IsTransformer() && !line) || !b->GetFromBus() || !b->GetToBus()) continue;
     if (c.Options.FilterActive && !b->MeetsFilter(nullptr, true)) continue;
     if (!InSubset(*b, c.Options.Subset)) continue;
+    if (line && c.Options.FilterActive && !line->MeetsFilter(nullptr, true)) continue;
     branches.push_back(b);
   }
+  WriteEPCBranchRecords(c, branches);
+}
+
+void WriteEPCBranchRecords(TEPCWriteContext& c, const std::vector<const TTRLine*>& branches) {
   c.Line("branch data  [" + EPCI(static_cast<std::int64_t>(branches.size()), 5) + "]" + std::string(33, ' ') +
          "ck  se  long_id_    st resist   react   charge   rate1  rate2  rate3  rate4 aloss  lngth");
   for (const TTRLine* b : branches) {
     const TGEBranch* ge = b->GetGEBranch();
-    const TBus* from = b->GetFromBus();
-    const TBus* to = b->GetToBus();
+    // A section of a multi-section line is written between the line's end buses with the
+    // line's circuit and its place on the line; its status is open only when the whole line
+    // is.
+    const TMSLine* msLine = b->GetMSLine();
+    const TBus* from = msLine && msLine->GetFromBus() ? msLine->GetFromBus() : b->GetFromBus();
+    const TBus* to = msLine && msLine->GetToBus() ? msLine->GetToBus() : b->GetToBus();
+    const std::string circuit = msLine ? msLine->GetCircuit() : b->GetCircuit();
+    const int section = msLine ? std::max(msLine->IndexOfSection(b), 1) : 1;
     const TBranchRatings& ratings = b->GetRatings();
-    const int status = b->IsSeriesCap() && !b->GetNotBypassed() ? 2 : (b->IsClosed() ? 1 : 0);
+    const bool bypassed = b->IsSeriesCap() && !b->GetNotBypassed();
+    const bool open = msLine ? msLine->GetStatusCode() == KyMSLineOpen : !b->IsClosed();
+    const int status = msLine ? (open ? 0 : (bypassed ? 2 : 1)) : (bypassed ? 2 : (open ? 0 : 1));
     double aloss = b->GetMeteredAtFrom() ? 0.0 : 1.0;
     if (ge) {
       aloss = ge->LossFactor;
@@ -304,7 +319,7 @@ void WriteEPCBranchData(TEPCWriteContext& c) {
     std::string line = EPCI(from->GetBusNum(), 7) + " " + c.QuotedName(from->GetName()) + " " +
                        EPCF(from->GetNomVolt(), 6, 2) + " " + EPCI(to->GetBusNum(), 7) + " " +
                        c.QuotedName(to->GetName()) + " " + EPCF(to->GetNomVolt(), 6, 2) + " \"" +
-                       EPCFit(b->GetCircuit(), 2) + "\" " + EPCI(1, 2) + " \"" +
+                       EPCFit(circuit, 2) + "\" " + EPCI(section, 2) + " \"" +
                        (ge ? ge->LongID.Text() : std::string(8, ' ')) + "\" : " + EPCI(status, 2) + " " +
                        EPCF(b->GetR(), 7, 5) + " " + EPCF(b->GetX(), 7, 5) + " " + EPCF(b->GetB(), 7, 5);
     for (std::size_t k = 0; k < 4; ++k) line += " " + EPCF(ratings[k] * c.SBase, 6, 1);
@@ -313,7 +328,7 @@ void WriteEPCBranchData(TEPCWriteContext& c) {
     line += " " + EPCF(aloss, 5, 3) + " " + EPCF(b->GetLength(), 6, 1) + " /";
     c.Line(line);
 
-    std::string second = EPCI(to->GetAreaNum(), 3) + " " + EPCI(to->GetZoneNum(), 3) + " ";
+    std::string second = EPCI(b->GetToBus()->GetAreaNum(), 3) + " " + EPCI(b->GetToBus()->GetZoneNum(), 3) + " ";
     second += ge ? EPCF(ge->Magnetizing, 6, 4) : std::string("0.0000");
     second += " ";
     second += ge ? EPCF(ge->TapFrom, 5, 3) : (b->IsTransformer() ? EPCF(b->GetTap(), 5, 3) : std::string("0.000"));

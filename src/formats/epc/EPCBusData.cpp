@@ -6,9 +6,11 @@
 #include <stdexcept>
 
 #include "case/PowerSystem.h"
+#include "case/SystemState.h"
 #include "formats/epc/EPCContext.h"
 #include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "ui/MessageSink.h"
 
@@ -34,15 +36,18 @@ TBusType MapEPCBusType(std::int32_t ty) {
   }
 }
 
-std::int32_t EPCBusType(const TBus& bus) {
-  switch (bus.GetBusTypeCode()) {
+std::int32_t EPCBusType(const TBus& bus, const TEPCBusTypes* types) {
+  std::int16_t code = bus.GetBusTypeCode();
+  if (types)
+    if (const auto it = types->find(&bus); it != types->end()) code = it->second;
+  switch (code) {
     case KyBusTypeSlack: return 0;
     case KyBusTypeLoad: return 1;
     case KyBusTypeGenerator: return bus.GetGEMarker() ? -2 : 2;
     case KyBusTypeDisconnected:
       if (bus.IsVoltageControlled()) return bus.GetGEMarker() ? -2 : 2;
       return 1;
-    default: return bus.GetBusTypeCode();
+    default: return code;
   }
 }
 
@@ -150,14 +155,14 @@ void ReadEPCBusData(TEPCReadContext& c, std::string& keyword) {
 
 // ---- Writing ----
 
-void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses) {
+void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses, const TEPCBusTypes* types) {
   c.Line("bus data  [" + EPCI(static_cast<std::int64_t>(buses.size()), 0) +
          "]             ty  vsched   volt     angle    ar zone  vmax   vmin   date_in date_out pid L own");
   const bool withIsland = c.Options.Version >= KyEPCVersion15;
   for (const TBus* bus : buses) {
     const TGEBus* ge = bus->GetGEBus();
     std::string line = EPCI(bus->GetBusNum(), 8) + " " + c.QuotedName(bus->GetName()) + " " +
-                       EPCF(bus->GetNomVolt(), 6, 2) + "  :  " + EPCI(EPCBusType(*bus), 1) + " ";
+                       EPCF(bus->GetNomVolt(), 6, 2) + "  :  " + EPCI(EPCBusType(*bus, types), 1) + " ";
     line += ge ? EPCF(ge->VSched, 7, 5) : EPCF(bus->GetVoltPU(), 8, 6);
     line += " " + EPCF(bus->GetVoltPU(), 8, 6) + " " + EPCF(bus->GetAngleRad() * 180 / std::numbers::pi, 9, 5);
     line += " " + EPCI(bus->GetAreaNum(), 3) + " " + EPCI(bus->GetZoneNum(), 4);
@@ -176,14 +181,54 @@ void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses) {
   }
 }
 
+namespace {
+
+// The types of the disconnected buses as the fully closed network gives them: every open
+// branch closed and the islands determined, so that each island has its slack bus (a
+// disconnected bus may become one, or join an energised island). The case is put back at
+// once; the other buses and every voltage are written as the case holds them.
+TEPCBusTypes ClosedNetworkTypes(TPowerSystem& ps) {
+  std::vector<TBus*> disconnected;
+  for (TBus* bus : ps.Buses())
+    if (bus->GetBusTypeCode() == KyBusTypeDisconnected) disconnected.push_back(bus);
+  TEPCBusTypes types;
+  if (disconnected.empty()) return types;
+  struct TPutBack {
+    TPowerSystem& Case;
+    TSystemState State;
+    explicit TPutBack(TPowerSystem& owner) : Case(owner), State(owner, false) { State.Capture(false, false); }
+    ~TPutBack() {
+      // The closed network's islands go first (their slack buses take back their types),
+      // then the snapshot puts back every status and value.
+      Case.ClearIslands();
+      State.Restore(false, false, false);
+      Case.FreeSolutionStructures(false, false);
+      Case.SetStructureChanged(true);
+    }
+    TPutBack(const TPutBack&) = delete;
+    TPutBack& operator=(const TPutBack&) = delete;
+  } putBack(ps);
+  for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch())
+    if (!branch->IsClosed()) branch->SetStatus(KyBranchStatusClosed);
+  ps.FreeSolutionStructures(false, false);
+  ps.DetermineIslands(true, true);
+  for (const TBus* bus : disconnected) types[bus] = bus->GetBusTypeCode();
+  return types;
+}
+
+}  // namespace
+
 void WriteEPCBusData(TEPCWriteContext& c) {
+  const TEPCBusTypes types = ClosedNetworkTypes(c.Case);
   std::vector<TBus*> buses;
   for (TBus* bus : c.Case.Buses()) {
     if (c.Options.FilterActive && !bus->MeetsFilter(nullptr, true)) continue;
     if (c.Options.Subset > 0 && !bus->IsExternal()) continue;
+    // A plain multi-section line is written as one line: its intermediate buses are not.
+    if (EPCIsPlainMSLineBus(*bus)) continue;
     buses.push_back(bus);
   }
-  WriteEPCBusRecords(c, buses);
+  WriteEPCBusRecords(c, buses, &types);
 }
 
 }  // namespace ky

@@ -7,14 +7,18 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/epc/EPCFormat.h"
 
 namespace ky {
 
+class T3WXFormer;
 class TBus;
 class TFileStringList;
+class TMSLine;
+class TTRLine;
 class TPowerSystem;
 
 // One record: the tokens of its line (and of its continuation lines).
@@ -94,7 +98,18 @@ class TEPCWriteContext {
   // A bus name between double quotes: its double quotes removed, leading blanks dropped,
   // padded or cut to the name width.
   std::string QuotedName(std::string_view name) const;
+  // A warning in red, to the options' log or the installed one.
+  void LogRed(const std::u16string& text) const;
 };
+
+// What the format cannot carry: a multi-section line is plain when none of its intermediate
+// buses has a generator, a load, a switched shunt or a fixed shunt; only a plain line's
+// sections are written as sections of one line (its intermediate buses left out of the bus
+// data). A three-winding transformer is written as such only when its windings agree on
+// their status (or it has no first winding).
+bool EPCMSLineIsPlain(const TMSLine& line);
+bool EPCIsPlainMSLineBus(const TBus& bus);
+bool EPC3WXFStatusesAgree(const T3WXFormer& transformer);
 
 // Number texts of the writers: I(w) and F(w.d), always with '.'.
 std::string EPCI(std::int64_t value, int width);
@@ -117,8 +132,11 @@ void ReadEPCTransactionData(TEPCReadContext& c, std::string& keyword);
 void FixEPCDuplicateCircuitIDs(TEPCReadContext& c);
 
 void WriteEPCBusData(TEPCWriteContext& c);
-void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses);
+// Types that replace the buses' own in the records (the writer's closed-network types).
+using TEPCBusTypes = std::unordered_map<const TBus*, std::int16_t>;
+void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses, const TEPCBusTypes* types = nullptr);
 void WriteEPCBranchData(TEPCWriteContext& c);
+void WriteEPCBranchRecords(TEPCWriteContext& c, const std::vector<const TTRLine*>& branches);
 void WriteEPCAreaData(TEPCWriteContext& c);
 void WriteEPCZoneData(TEPCWriteContext& c);
 void WriteEPCZTableData(TEPCWriteContext& c);

@@ -333,10 +333,13 @@ constexpr TSectionEntry kSections[] = {
     {"qtable data", "KYS_Log_ReadingQTabledata", ReadEPCQTableData},
 };
 
-// The multi-section line step: the case's lines link their sections again (chains through
-// EPC dummy buses are not yet turned into multi-section lines).
+// The multi-section line step: parallel records of one line with their section numbers are
+// chained through new dummy buses into multi-section lines, kept as sections or (by the
+// choice, never without a user) equivalenced where possible.
 void ProcessMultiSectionLines(TEPCReadContext& c) {
   for (TMSLine* line = c.Case.FirstMSLine(); line; line = line->NextMSLine()) line->LinkSections();
+  const int choice = c.Options.NoPrompt ? 0 : c.Options.MultiSectionChoice;
+  c.Case.ProcessMultiSectionLines(static_cast<std::uint8_t>(choice == 1 ? 1 : 0));
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 // The EPC writer frame: bus names fitted to the version's width (for the call only), the
 // header sections, the data sections in their fixed order and the closing "end".
+#include <array>
 #include <map>
 #include <mutex>
 #include <ostream>
 
 #include "case/PowerSystem.h"
 #include "formats/epc/EPCContext.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
+#include "network/buses/Bus.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -44,6 +49,39 @@ TEPCWriteContext::TEPCWriteContext(std::ostream& out, TPowerSystem& ownerCase, c
 
 std::string TEPCWriteContext::QuotedName(std::string_view name) const {
   return "\"" + EPCFit(EPCStripQuotes(name), static_cast<std::size_t>(NameWidth())) + "\"";
+}
+
+void TEPCWriteContext::LogRed(const std::u16string& text) const {
+  constexpr std::int32_t kRed = 0x0000FF;
+  if (Options.Log)
+    Options.Log->AddLineEx(text, kRed, -1, true);
+  else
+    AddColoredMessageToLog(text, kRed, true);
+}
+
+// ---- What the format cannot carry ----
+
+bool EPCMSLineIsPlain(const TMSLine& line) {
+  for (int i = 1; i <= line.GetDummyBusCount(); ++i) {
+    const TBus* bus = line.GetBus(i);
+    if (bus && (bus->HasGens() || !bus->Loads().empty() || bus->HasSwitchedShunts() || bus->GetShuntG() != 0 ||
+                bus->GetShuntB() != 0))
+      return false;
+  }
+  return true;
+}
+
+bool EPCIsPlainMSLineBus(const TBus& bus) {
+  const TMSLine* line = bus.GetMSLineOfInternalBus();
+  return line && EPCMSLineIsPlain(*line);
+}
+
+bool EPC3WXFStatusesAgree(const T3WXFormer& transformer) {
+  if (!transformer.GetPrimary()) return true;
+  const bool closed = transformer.GetPrimary()->IsClosed();
+  for (const TTRLine* winding : {transformer.GetSecondary(), transformer.GetTertiary()})
+    if (winding && winding->IsClosed() != closed) return false;
+  return true;
 }
 
 // ---- Registration of other sections ----
@@ -139,6 +177,59 @@ class TShortenedNames {
   std::optional<TPowerSystem::TSavedBusNames> saved_;
 };
 
+// Multi-section lines that are not plain and three-winding transformers whose windings
+// disagree are reported in red and detached from their sections and windings for the write,
+// so that these are written one by one; they own them again when the write ends (also on a
+// failure).
+class TUnwritableLines {
+ public:
+  explicit TUnwritableLines(const TEPCWriteContext& c) {
+    for (TMSLine* line = c.Case.FirstMSLine(); line; line = line->NextMSLine())
+      if (!EPCMSLineIsPlain(*line)) lines_.push_back(line);
+    for (const auto& xf : c.Case.ThreeWindingXFs())
+      if (xf && !EPC3WXFStatusesAgree(*xf)) transformers_.push_back(xf.get());
+    auto text = [](std::string_view key) { return GetLogText(kUnit, key); };
+    auto counted = [&](std::string_view key, std::size_t count) {
+      return text(std::string(key) + ":1") + UTF8ToWide(std::to_string(count)) + text(std::string(key) + ":2");
+    };
+    if (!lines_.empty()) {
+      c.LogRed(counted("KYS_Log_WarningTherearemultisectionlinesinthiscasewhichhav", lines_.size()));
+      c.LogRed(text("KYS_Log_connectedtooneoftheintermediateterminalsofthemulti"));
+      c.LogRed(text("KYS_Log_ThisispermittedinsomefilesformatsbutnotintheEPCfil"));
+      c.LogRed(text("KYS_Log_Thefollowmultisectionlineswillbewrittenoutasindivi"));
+      for (TMSLine* line : lines_) {
+        c.LogRed(u" " + UTF8ToWide(line->GetDescription(2, false)));
+        line->UnlinkSections();
+      }
+    }
+    if (!transformers_.empty()) {
+      c.LogRed(counted("KYS_Log_WarningTherearethreewindingtransformersinthiscasew", transformers_.size()));
+      c.LogRed(text("KYS_Log_ThisispermittedinsomefilesformatsbutnotintheEPCfil"));
+      c.LogRed(text("KYS_Log_Thefollowthreewindingtransformerswillbewrittenouta"));
+      for (T3WXFormer* xf : transformers_) {
+        c.LogRed(u" " + UTF8ToWide(xf->GetDescription(2, false)));
+        for (TTRLine* winding : Windings(*xf))
+          if (winding) winding->SetThreeWindingXF(nullptr);
+      }
+    }
+  }
+  ~TUnwritableLines() {
+    for (TMSLine* line : lines_) line->RelinkSections();
+    for (T3WXFormer* xf : transformers_)
+      for (TTRLine* winding : Windings(*xf))
+        if (winding) winding->SetThreeWindingXF(xf);
+  }
+  TUnwritableLines(const TUnwritableLines&) = delete;
+  TUnwritableLines& operator=(const TUnwritableLines&) = delete;
+
+ private:
+  static std::array<TTRLine*, 3> Windings(const T3WXFormer& xf) {
+    return {xf.GetPrimary(), xf.GetSecondary(), xf.GetTertiary()};
+  }
+  std::vector<TMSLine*> lines_;
+  std::vector<T3WXFormer*> transformers_;
+};
+
 struct TBuiltInWriter {
   int Order;
   std::string_view LogKey;
@@ -190,6 +281,8 @@ void WriteEPCFile(std::ostream& out, TPowerSystem& ownerCase, const TEPCWriteOpt
     registered = r.Writers;
   }
   const TShortenedNames names(ownerCase, c.NameWidth());
+  ownerCase.DetermineXFRegulatedBusSides(true, 2);
+  const TUnwritableLines unwritable(c);
   log("KYS_Log_writingtitle");
   WritePreTitleComments(c);
   WriteTitle(c);

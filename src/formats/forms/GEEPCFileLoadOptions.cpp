@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "formats/epc/EPCFormat.h"
+#include "network/branches/TRLine.h"
 #include "foundation/StringClass.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/UpDownEdit.h"
@@ -148,6 +149,9 @@ void TfrmGEEPCFileLoadOptions::GetWriteOptions(TEPCWriteOptions& options) const 
   options.Version = GetVersion();
   options.FilterActive = areaZoneOwner_->isChecked();
   options.BaseLoadFlagMeaning = baseLoad_->isChecked();
+  // The tie-line choice of the area/zone filters, which branch-like elements consult when
+  // the writer tests them.
+  BranchAreaZoneEitherEnd = includeTieLines_->isChecked();
 }
 
 bool TfrmGEEPCFileLoadOptions::ChooseReadOptions(QWidget* owner, TEPCReadOptions& options) {

@@ -365,16 +365,26 @@ void TMSLine::CompactAfterMerge() {
 
 void TMSLine::SetDummyBusAreasFromSections() {
   if (!fromBus_) return;
-  // The sections carry no area of their own (a foreign reader's value): every dummy bus
-  // takes the from bus's area and zone.
-  for (TBus* bus : dummyBuses_) {
+  // Dummy bus i takes the area a foreign reader kept with section i when the case has that
+  // area (with the to bus's zone when it is the to bus's area, else the from bus's zone);
+  // otherwise the from bus's area and zone.
+  for (int i = 1; i <= GetDummyBusCount(); ++i) {
+    TBus* bus = GetBus(i);
     if (!bus) continue;
+    const TTRLine* section = GetSection(i);
+    const std::int32_t own = section ? section->GetEPCBranchArea() : 0;
+    std::int32_t area = fromBus_->GetAreaNum();
+    std::int32_t zone = fromBus_->GetZoneNum();
+    if (own > 0 && case_ && case_->GetAreaByNumber(own)) {
+      area = own;
+      if (toBus_ && own == toBus_->GetAreaNum()) zone = toBus_->GetZoneNum();
+    }
     if (case_) {
-      case_->SetBusArea(bus, fromBus_->GetAreaNum(), true, false, "");
-      case_->SetBusZone(bus, fromBus_->GetZoneNum(), true, "");
+      case_->SetBusArea(bus, area, true, false, "");
+      case_->SetBusZone(bus, zone, true, "");
     } else {
-      bus->SetAreaNum(fromBus_->GetAreaNum());
-      bus->SetZoneNum(fromBus_->GetZoneNum());
+      bus->SetAreaNum(area);
+      bus->SetZoneNum(zone);
     }
   }
 }

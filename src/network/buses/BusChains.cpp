@@ -49,8 +49,10 @@ std::string NextFreeID(const std::string& highest,
   return std::string();
 }
 
-// Branch ordering numbers are not kept on the branch yet: every branch counts as "not set".
-int BranchOrderingNumber(const TTRLine* /*branch*/) { return -1; }
+// Connections of one circuit to one far bus are ordered by the branches' section numbers
+// (-1 when a branch has none): the sections of a line read as parallel records follow each
+// other from its first.
+int BranchOrderingNumber(const TTRLine* branch) { return branch->GetSectionNumber(); }
 
 }  // namespace
 

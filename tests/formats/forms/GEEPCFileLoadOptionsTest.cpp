@@ -21,6 +21,7 @@
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
 #include "formats/epc/EPCFormat.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/FormsTestSupport.h"
@@ -91,17 +92,26 @@ TEST_F(GEEPCFileLoadOptionsTest, ASaveWithOptionsWritesTheChosenVersionOrNothing
   ky::testing::WhenModal([](QWidget* modal) {
     auto* dialog = static_cast<TfrmGEEPCFileLoadOptions*>(modal);
     dialog->cbEPCVersion()->setCurrentText("Version 15");
+    dialog->cbAreaZoneOwner()->setChecked(true);
+    dialog->cbIncludeTieLines()->setChecked(false);
     dialog->btnOK()->click();
   });
   std::uint8_t type = 32;
   std::string error;
   ASSERT_TRUE(SaveCaseFile(type, chosen, ps, &error)) << error;
   EXPECT_NE(FileText(chosen).find("\"A LONG~1\""), std::string::npos);
+  // "Include Tie Lines" is the tie-line choice of the area/zone filters.
+  EXPECT_FALSE(BranchAreaZoneEitherEnd);
+  BranchAreaZoneEitherEnd = true;
   const std::string cancelled = (dir_ / "cancelled.epc").string();
-  ky::testing::WhenModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+  ky::testing::WhenModal([](QWidget* modal) {
+    static_cast<TfrmGEEPCFileLoadOptions*>(modal)->cbIncludeTieLines()->setChecked(false);
+    static_cast<QDialog*>(modal)->reject();
+  });
   type = 32;
   EXPECT_FALSE(SaveCaseFile(type, cancelled, ps, &error));
   EXPECT_FALSE(std::filesystem::exists(cancelled));
+  EXPECT_TRUE(BranchAreaZoneEitherEnd);
 
   RemotixServerMode.store(true);
   const std::string automated = (dir_ / "automated.epc").string();
