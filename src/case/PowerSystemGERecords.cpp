@@ -2,6 +2,8 @@
 #include "case/PowerSystem.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/facts/FactsDevice.h"
+#include "network/ge/GEPEDRecord.h"
 #include "network/ge/GERecords.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
@@ -17,6 +19,7 @@ void DiscardExtraEPCData(TPowerSystem& ownerCase) {
   TOwnersList& owners = ownerCase.Owners();
   for (int i = 0; i < owners.Count(); ++i)
     if (TOwnerObject* owner = owners.GetOwner(i)) owner->SetGERecord(nullptr);
+  for (const auto& device : ownerCase.FactsDevices()) device->SetGEPED(nullptr);
 }
 
 }  // namespace ky

@@ -14,6 +14,8 @@
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/facts/FactsDevice.h"
+#include "network/ge/GEPEDRecord.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/StudyTrans.h"
@@ -126,6 +128,57 @@ TEST(GERecordsFileTest, EveryKindSurvivesASaveAndReopenAtItsVersionGates) {
     EXPECT_EQ(owner->GetGERecord()->ShortName.Text(), "FOUR");
     EXPECT_FLOAT_EQ(owner->GetGERecord()->NetMWScheduled, 12.5F);
   }
+}
+
+// A FACTS device's power electronic device record comes back from the native case file
+// with everything but the section and the series current base, which the file does not
+// hold.
+TEST(GERecordsFileTest, APowerElectronicDeviceRecordSurvivesButItsSectionAndCurrentBase) {
+  TOPFSystem source("GE");
+  BuildCase(source);
+  TFactsDeviceData data;
+  data.Number = 9;
+  data.SendingBus = 1;
+  TFactsDevice* device = source.AddFactsDevice(std::make_unique<TFactsDevice>(&source, data));
+  device->SetGEPED(std::make_unique<TGEPED>());
+  TGEPED& ped = *device->GetGEPED();
+  ped.LongID.Set("PED1");
+  ped.Section = 4;
+  ped.SeriesIBase = 2;
+  ped.Status = 0;
+  ped.EPCType = 3;
+  ped.SetpointMW = 50;
+  ped.ActualMvar = -5;
+  ped.SeriesC = 0.25F;
+  ped.MaxShuntVInternal = 1.2F;
+  ped.Area = 7;
+  ped.Zone = 8;
+  ped.AccelFactor = 0.9F;
+  ped.NormalStatus = 0;
+  TOPFSystem first("First");
+  Open(Save(source, KyCaseFileVersion), first);
+  const std::vector<std::uint8_t> bytes = Save(first, KyCaseFileVersion);
+  TOPFSystem copy("Copy");
+  Open(bytes, copy);
+  ASSERT_EQ(copy.FactsDevices().size(), 1U);
+  const TGEPED* back = copy.FactsDevices()[0]->GetGEPED();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Section, 0);
+  EXPECT_EQ(back->SeriesIBase, 0.0F);
+  EXPECT_EQ(back->LongID.Text(), "PED1");
+  EXPECT_EQ(back->Status, 0);
+  EXPECT_EQ(back->EPCType, 3);
+  EXPECT_FLOAT_EQ(back->SetpointMW, 50);
+  EXPECT_FLOAT_EQ(back->ActualMvar, -5);
+  EXPECT_FLOAT_EQ(back->SeriesC, 0.25F);
+  EXPECT_FLOAT_EQ(back->MaxShuntVInternal, 1.2F);
+  EXPECT_FLOAT_EQ(back->SeriesVBase, 1.0F);
+  EXPECT_EQ(back->Area, 7);
+  EXPECT_EQ(back->Zone, 8);
+  EXPECT_FLOAT_EQ(back->AccelFactor, 0.9F);
+  EXPECT_EQ(back->NormalStatus, 0);
+  // The case read back writes the same bytes again.
+  EXPECT_EQ(Save(copy, KyCaseFileVersion), bytes);
 }
 
 // More additional owners than the count byte holds: the save is refused instead of a file

@@ -13,8 +13,10 @@
 #include "network/ElementRecordReader.h"
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/ge/GEPEDRecord.h"
 #include "objects/KyLabels.h"
 #include "objects/KyObjectText.h"
+#include "options/EnvironmentOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
 
@@ -124,13 +126,24 @@ std::u16string TFactsDeviceClass::SGGetFieldAvail(std::uint16_t fieldType, int l
   std::u16string caption =
       TNamedElementClass::SGGetFieldAvail(fieldType, 0, highestLocation, model);
   if (caption.empty() || FieldDeclaringClass(fieldType) != this) {
-    return FieldDeclaringClass(fieldType) == this
-               ? caption
-               : TNamedElementClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+    if (FieldDeclaringClass(fieldType) == this) return caption;
+    caption = TNamedElementClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+    // The fields of the GE record, at the top level (no folder), with the option on.
+    if (caption.empty() && GetShowGEDataInGrids())
+      caption = TGEPED::Prototype().FieldAvail(fieldType, location, highestLocation);
+    return caption;
   }
   if (location < 0 || location > highestLocation) return {};
   const TLocationWords w = WordsOf(fieldType);
   return UTF8ToWide(w.Front[location]) + caption + UTF8ToWide(w.Behind[location]);
+}
+
+std::u16string TFactsDeviceClass::sgGetFieldDescription(std::uint16_t fieldType, int location) const {
+  if (!FieldDeclaringClass(fieldType)) {
+    std::u16string description = TGEPED::Prototype().Description(fieldType, location);
+    if (!description.empty()) return description;
+  }
+  return TNamedElementClass::sgGetFieldDescription(fieldType, location);
 }
 
 void TFactsDeviceClass::addFileFormatFields(TSGFieldList& list) const {
@@ -168,6 +181,8 @@ TFactsDevice::TFactsDevice(TPowerSystem* ownerCase, const TFactsDeviceData& data
 }
 
 TFactsDevice::~TFactsDevice() { BeforeDestruction(); }
+
+void TFactsDevice::SetGEPED(std::unique_ptr<TGEPED> record) { gePED_ = std::move(record); }
 
 IKyObjectDataModel* TFactsDevice::GetDataModel() const { return case_; }
 
@@ -236,7 +251,10 @@ bool TFactsDevice::SaveToStream(TKyStream& stream, int version, std::string* err
   w.Put(data_.TransferMWMax);
   w.PutByte(data_.ReferenceCode);
   if (version >= KyFactsVersionRemotePercent) w.Put(remotePercent_);
-  if (version >= KyFactsVersionGEFlags) w.PutByte(0);
+  if (version >= KyFactsVersionGEFlags) {
+    w.PutByte(gePED_ ? kFlagGEData : 0);
+    if (gePED_ && !gePED_->Write(w, version, errorText)) return false;
+  }
   if (!WriteLabels(buffer, version, errorText)) return false;
   return WriteBufferedRecord(stream, buffer, errorText, subject);
 }
@@ -267,11 +285,10 @@ std::unique_ptr<TFactsDevice> TFactsDevice::CreateFromStream(TKyStream& stream,
   if (version >= KyFactsVersionRemotePercent && !in.Get(percent, "remote percentage")) return nullptr;
   std::uint8_t flags = 0;
   if (version >= KyFactsVersionGEFlags && !in.Get(flags, "flags")) return nullptr;
-  if ((flags & kFlagGEData) != 0) {
-    in.Fail("the record holds GE EPC data, which cannot be read yet");
-    return nullptr;
-  }
+  std::unique_ptr<TGEPED> ped;
+  if ((flags & kFlagGEData) != 0 && !(ped = ReadGERecord<TGEPED>(in, version))) return nullptr;
   auto device = std::make_unique<TFactsDevice>(nullptr, d);
+  device->gePED_ = std::move(ped);
   device->case_ = ownerCase;
   device->name_.clear();
   const std::size_t length = std::min<std::size_t>(idBytes[0], 2);
@@ -333,7 +350,9 @@ std::string TFactsDevice::SGGetFieldText(std::uint16_t t, int location, std::uin
   if (const float* v = RealAt(const_cast<TFactsDeviceData&>(data_), t, location))
     return FormatRealWithDecimalsDot(width, decimals, *v);
   if (Class().FieldDeclaringClass(t) == &StaticClass()) return {};
-  return TPSElement::SGGetFieldText(t, location, width, decimals, reserved);
+  std::string text = TPSElement::SGGetFieldText(t, location, width, decimals, reserved);
+  if (text.empty() && gePED_) text = gePED_->FieldText(t, location, width, decimals);
+  return text;
 }
 
 bool TFactsDevice::PutDataText(std::uint16_t t, const std::string& value,
@@ -371,7 +390,10 @@ bool TFactsDevice::PutDataText(std::uint16_t t, const std::string& value,
         if (location != 0) return false;
         data_.RemoteBus = static_cast<float>(integer(static_cast<std::int32_t>(data_.RemoteBus)));
         break;
-      default: return TPSElement::PutDataText(t, value, extraText, location);
+      default:
+        if (TPSElement::PutDataText(t, value, extraText, location)) return true;
+        // A field of the GE record, kept only by a device that has one.
+        return gePED_ && gePED_->Put(t, value, location);
     }
   }
   if (case_) case_->SetModified(true);
@@ -389,7 +411,9 @@ int TFactsDevice::CheckValidity(int mode, std::uint16_t fieldType, int location,
 
 int TFactsDevice::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   if (fieldType == fFACTSName) return location == 0 ? KyAuthorityEditable : location == 1 ? 100 : KyAuthorityNever;
-  return TPSElement::EnterAuthorityLevel(fieldType, location);
+  const int level = TPSElement::EnterAuthorityLevel(fieldType, location);
+  if (level == KyAuthorityNever && gePED_) return gePED_->Authority(fieldType);
+  return level;
 }
 
 }  // namespace ky

@@ -20,6 +20,7 @@
 namespace ky {
 
 class TBus;
+class TGEPED;
 class TKyStream;
 class TPowerSystem;
 class TSwitchedSHunt;
@@ -58,6 +59,9 @@ class TFactsDeviceClass : public TNamedElementClass {
   // The captions of the two-location fields carry their location's words.
   std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
                                  const IKyObjectDataModel* model) const override;
+  // Fields of the device's GE record that the device does not answer: their description
+  // from the record's class.
+  std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override;
   void addFileFormatFields(TSGFieldList& list) const override;
 };
 
@@ -96,6 +100,12 @@ class TFactsDevice : public TPSElement {
   void ForgetObject(const TKyObject* object);
   TSwitchedSHunt* GetShuntPart() const { return shuntPart_; }
   void SetShuntPart(TSwitchedSHunt* shunt) { shuntPart_ = shunt; }
+
+  // The device's GE record of a power electronic device (network/ge/GEPEDRecord.h); null
+  // while it has none. Only the native case file gives it one: a field of the record put on
+  // a device without one is not kept.
+  TGEPED* GetGEPED() const { return gePED_.get(); }
+  void SetGEPED(std::unique_ptr<TGEPED> record);
 
   // The control mode; mode 0 is out of service.
   bool GetStatus() const override { return data_.Mode != 0; }
@@ -152,6 +162,7 @@ class TFactsDevice : public TPSElement {
   TBus* sending_ = nullptr;
   TBus* terminal_ = nullptr;
   TSwitchedSHunt* shuntPart_ = nullptr;
+  std::unique_ptr<TGEPED> gePED_;
 };
 
 }  // namespace ky

@@ -8,6 +8,8 @@
 #include "network/CaseBuilder.h"
 #include "network/ElementRecordReader.h"
 #include "network/buses/Bus.h"
+#include "network/facts/FactsDevice.h"
+#include "network/ge/GEPEDRecord.h"
 #include "network/ge/GERecords.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
@@ -124,6 +126,50 @@ TEST_F(GERecordsTest, TheCommonStreamPart) {
   TKyMemoryStream shortStream(bytes);
   TElementRecordReader shortReader(shortStream, nullptr, "");
   EXPECT_FALSE(TGEBus().Read(shortReader, 156));
+}
+
+// A FACTS device offers the fields of its power electronic device record at the top level
+// with the option on; only a device that has the record keeps values put into them.
+TEST_F(GERecordsTest, AFactsDeviceAnswersItsPowerElectronicDeviceRecord) {
+  const TKyObjectClass& cls = TFactsDevice::StaticClass();
+  int highest = 0;
+  TTesEnvironmentOptions::setSEOShowGEDataInGrids(false);
+  EXPECT_TRUE(cls.SGGetFieldAvail(2091, 0, highest, nullptr).empty());
+  TTesEnvironmentOptions::setSEOShowGEDataInGrids(true);
+  EXPECT_EQ(cls.SGGetFieldAvail(2091, 0, highest, nullptr), u"GE Power Setpoint MW");
+  EXPECT_EQ(cls.SGGetFieldAvail(2092, 5, highest, nullptr), u"Shunt Current Base");
+  EXPECT_EQ(highest, 7);
+  EXPECT_EQ(cls.sgGetFieldDescription(2028, 1), u"GE Zone (information only)");
+
+  TOPFSystem ps("GE");
+  TFactsDeviceData data;
+  data.Number = 1;
+  TFactsDevice* device = ps.AddFactsDevice(std::make_unique<TFactsDevice>(&ps, data));
+  EXPECT_FALSE(device->PutData(2091, "12.5", 0));
+  EXPECT_EQ(device->GetGEPED(), nullptr);
+  EXPECT_EQ(device->EnterAuthorityLevel(2091, 0), KyAuthorityNever);
+
+  device->SetGEPED(std::make_unique<TGEPED>());
+  const TGEPED& ped = *device->GetGEPED();
+  for (float value : {ped.LossFactor, ped.AccelFactor, ped.SeriesVMag, ped.SeriesVBase, ped.SeriesIBase,
+                      ped.ShuntVBase, ped.ShuntIBase, ped.MaxSeriesVInternal, ped.MaxShuntVInternal})
+    EXPECT_FLOAT_EQ(value, 1.0F);
+  EXPECT_EQ(ped.Status, 1);
+  EXPECT_EQ(ped.NormalStatus, 1);
+  EXPECT_EQ(ped.DateIn.Text(), "400101");
+  EXPECT_EQ(ped.DateOut.Text(), "391231");
+  EXPECT_TRUE(device->PutData(2091, "12.5", 0));
+  EXPECT_EQ(device->SGGetField(2091, 0, 6, 1), "  12.5");
+  EXPECT_TRUE(device->PutData(2090, "260"));
+  EXPECT_EQ(ped.Status, 4);
+  EXPECT_TRUE(device->PutData(2092, "x", 0));
+  EXPECT_FLOAT_EQ(ped.SeriesVMag, 1.0F);
+  bool valid = false;
+  EXPECT_EQ(ped.Value(2028, 2, valid), 0);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(device->EnterAuthorityLevel(2091, 0), KyAuthorityEditable);
+  DiscardExtraEPCData(ps);
+  EXPECT_EQ(device->GetGEPED(), nullptr);
 }
 
 }  // namespace ge_records_test
