@@ -6,6 +6,8 @@
 #include "network/ge/GEPEDRecord.h"
 #include "network/ge/GERecords.h"
 #include "network/groups/Area.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/StudyTrans.h"
 
@@ -20,6 +22,10 @@ void DiscardExtraEPCData(TPowerSystem& ownerCase) {
   for (int i = 0; i < owners.Count(); ++i)
     if (TOwnerObject* owner = owners.GetOwner(i)) owner->SetGERecord(nullptr);
   for (const auto& device : ownerCase.FactsDevices()) device->SetGEPED(nullptr);
+  for (const auto& interface : ownerCase.Interfaces()) {
+    interface->SetHasGEData(false);
+    for (const auto& element : interface->Elements()) element->SetHasGEData(false);
+  }
 }
 
 }  // namespace ky

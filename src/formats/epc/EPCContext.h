@@ -17,6 +17,8 @@ namespace ky {
 class T3WXFormer;
 class TBus;
 class TFileStringList;
+class TInterface;
+class TInterfaceElement;
 class TMSLine;
 class TTRLine;
 class TPowerSystem;
@@ -47,6 +49,16 @@ std::string EPCUnquote(std::string_view token);
 std::optional<std::int32_t> EPCInt(std::string_view token);
 std::optional<double> EPCReal(std::string_view token);
 
+// One record of "interface branch data": collected while reading, resolved after all
+// sections (the branches it names may come later in the file).
+struct TEPCInterfaceBranchRecord {
+  std::int32_t FromBus = 0;
+  std::int32_t ToBus = 0;
+  std::string Circuit;
+  std::int32_t InterfaceNumber = 0;
+  double Factor = 0;
+};
+
 class TEPCReadContext {
  public:
   TEPCReadContext(TFileStringList& lines, TPowerSystem& ownerCase, const TEPCReadOptions& options);
@@ -62,6 +74,8 @@ class TEPCReadContext {
   bool BusTableFull = false;
   // The line of the record that stopped the read.
   int FailLine = 0;
+  // The interface branch records, once an "interface branch data" section was read.
+  std::optional<std::vector<TEPCInterfaceBranchRecord>> InterfaceBranches;
 
   // The next record (continuation lines joined when asked); empty tokens at the end.
   TEPCRecord Next(bool continuation);
@@ -130,6 +144,10 @@ void ReadEPCOwnerData(TEPCReadContext& c, std::string& keyword);
 void ReadEPCTransactionData(TEPCReadContext& c, std::string& keyword);
 // The duplicate-circuit step after the sections.
 void FixEPCDuplicateCircuitIDs(TEPCReadContext& c);
+void ReadEPCInterfaceData(TEPCReadContext& c, std::string& keyword);
+void ReadEPCInterfaceBranchData(TEPCReadContext& c, std::string& keyword);
+// The interface branch step after the sections: the records become interface elements.
+void ResolveEPCInterfaceBranches(TEPCReadContext& c);
 
 void WriteEPCBusData(TEPCWriteContext& c);
 // Types that replace the buses' own in the records (the writer's closed-network types).
@@ -137,6 +155,12 @@ using TEPCBusTypes = std::unordered_map<const TBus*, std::int16_t>;
 void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses, const TEPCBusTypes* types = nullptr);
 void WriteEPCBranchData(TEPCWriteContext& c);
 void WriteEPCBranchRecords(TEPCWriteContext& c, const std::vector<const TTRLine*>& branches);
+void WriteEPCInterfaceData(TEPCWriteContext& c);
+void WriteEPCInterfaceRecords(TEPCWriteContext& c, const std::vector<const TInterface*>& interfaces);
+void WriteEPCInterfaceBranchData(TEPCWriteContext& c);
+// Parallel lists: the k-th branch written for the k-th element.
+void WriteEPCInterfaceBranchRecords(TEPCWriteContext& c, const std::vector<const TTRLine*>& branches,
+                                    const std::vector<const TInterfaceElement*>& elements);
 void WriteEPCAreaData(TEPCWriteContext& c);
 void WriteEPCZoneData(TEPCWriteContext& c);
 void WriteEPCZTableData(TEPCWriteContext& c);

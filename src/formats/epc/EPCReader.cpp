@@ -320,8 +320,8 @@ constexpr TSectionEntry kSections[] = {
     {"svd data", "KYS_Log_Readingswitchedshuntdata", nullptr},
     {"area data", "KYS_Log_Readingareadata", ReadEPCAreaData},
     {"zone data", "KYS_Log_Readingzonedata", ReadEPCZoneData},
-    {"interface data", "KYS_Log_Readinginterfacedata", nullptr},
-    {"interface branch data", "KYS_Log_Readinginterfacebranchdata", nullptr},
+    {"interface data", "KYS_Log_Readinginterfacedata", ReadEPCInterfaceData},
+    {"interface branch data", "KYS_Log_Readinginterfacebranchdata", ReadEPCInterfaceBranchData},
     {"dc bus data", "KYS_Log_Readingdcbusdata", nullptr},
     {"dc line data", "KYS_Log_Readingdclinedatadata", nullptr},
     {"dc converter data", "KYS_Log_Readingdcconverterdata", nullptr},
@@ -413,6 +413,7 @@ bool ReadEPCFile(TFileStringList& lines, TPowerSystem& ownerCase, const TEPCRead
     };
     run(40);
     ProcessMultiSectionLines(c);
+    ResolveEPCInterfaceBranches(c);
     run(60);
     FixEPCDuplicateCircuitIDs(c);
     run(1000);

@@ -239,6 +239,9 @@ class TInterface : public TPSElement {
   void SetBaseCaseValues(const TBCInterfaceValues* values) { baseCase_ = values; }
   bool HasGEData() const { return geData_; }
   void SetHasGEData(bool value) { geData_ = value; }
+  // What an appended EPC file did to it (GE records' modification status; not stored).
+  std::uint8_t GetGEModificationStatus() const { return geModification_; }
+  void SetGEModificationStatus(std::uint8_t status) { geModification_ = status; }
   // The PTDF of each transfer direction of the last multiple-direction run.
   void SetDirectionPTDF(const TDirection* direction, double value);
   bool GetDirectionPTDF(const TDirection* direction, double& value) const;
@@ -477,6 +480,7 @@ class TInterface : public TPSElement {
                              char delimiter, IKyLogSink* log, bool& closed);
 
   bool geData_ = false;
+  std::uint8_t geModification_ = 0;
   std::unique_ptr<TKyDVector> ctgValues_;
   bool ctgFlowsComputed_ = false;
   std::int32_t number_ = 0;

@@ -177,6 +177,9 @@ class TInterfaceElement : public TKyObject {
   // The element has a record of GE EPC fields.
   bool HasGEData() const { return geData_; }
   void SetHasGEData(bool value) { geData_ = value; }
+  // What an appended EPC file did to it (GE records' modification status; not stored).
+  std::uint8_t GetGEModificationStatus() const { return geModification_; }
+  void SetGEModificationStatus(std::uint8_t status) { geModification_ = status; }
 
   // An unlinked element keeps its line as read (text 0) and the keyword and three
   // identifier tokens (texts 1-4, upper-cased and trimmed).
@@ -273,6 +276,7 @@ class TInterfaceElement : public TKyObject {
   bool direction_;
   bool measureFarEnd_;
   bool geData_ = false;
+  std::uint8_t geModification_ = 0;
   int contingencyColumn_ = 0;
   const TBCInterfaceElementValues* baseCase_ = nullptr;
   std::array<std::string, 5> texts_;
