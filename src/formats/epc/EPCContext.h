@@ -15,7 +15,13 @@
 namespace ky {
 
 class T3WXFormer;
+class TArea;
 class TBus;
+class TGen;
+class TOwnerObject;
+class TStudyTrans;
+class TXFCorrection;
+class TZone;
 class TFileStringList;
 class TInterface;
 class TInterfaceElement;
@@ -125,6 +131,43 @@ bool EPCMSLineIsPlain(const TMSLine& line);
 bool EPCIsPlainMSLineBus(const TBus& bus);
 bool EPC3WXFStatusesAgree(const T3WXFormer& transformer);
 
+// Bus names longer than the width, shortened for a write and put back when it ends (also on
+// a failure).
+class TEPCShortenedNames {
+ public:
+  TEPCShortenedNames(TPowerSystem& ps, int width);
+  ~TEPCShortenedNames();
+  TEPCShortenedNames(const TEPCShortenedNames&) = delete;
+  TEPCShortenedNames& operator=(const TEPCShortenedNames&) = delete;
+
+ private:
+  TPowerSystem& case_;
+  std::optional<std::vector<std::pair<std::string, TBus*>>> saved_;
+};
+
+// The lines and transformers a write cannot carry as such, reported in red and detached from
+// their sections and windings for the write (which then writes these one by one); they own
+// them again when the write ends (also on a failure).
+class TEPCUnwritableLines {
+ public:
+  TEPCUnwritableLines(const TEPCWriteContext& c, std::vector<TMSLine*> lines, std::vector<T3WXFormer*> transformers);
+  ~TEPCUnwritableLines();
+  TEPCUnwritableLines(const TEPCUnwritableLines&) = delete;
+  TEPCUnwritableLines& operator=(const TEPCUnwritableLines&) = delete;
+  // The case's lines that are not plain and transformers whose windings disagree.
+  static TEPCUnwritableLines OfCase(const TEPCWriteContext& c);
+
+ private:
+  std::vector<TMSLine*> lines_;
+  std::vector<T3WXFormer*> transformers_;
+};
+
+// The record writer registered for a section ("transformer data", "generator data", "load
+// data", "shunt data", "svd data", "motor data", "line data"); empty when none is.
+TEPCRecordWriter FindEPCRecordWriter(std::string_view section);
+// The section writer registered at an order; empty when none is.
+TEPCSectionWriter FindEPCSectionWriter(int order);
+
 // Number texts of the writers: I(w) and F(w.d), always with '.'.
 std::string EPCI(std::int64_t value, int width);
 std::string EPCF(double value, int width, int decimals);
@@ -168,5 +211,12 @@ void WriteEPCGcdData(TEPCWriteContext& c);
 void WriteEPCQTableData(TEPCWriteContext& c);
 void WriteEPCTransactionData(TEPCWriteContext& c);
 void WriteEPCOwnerData(TEPCWriteContext& c);
+// The record writers of these sections: the header with the list's count, one record each.
+void WriteEPCAreaRecords(TEPCWriteContext& c, const std::vector<TArea*>& areas);
+void WriteEPCZoneRecords(TEPCWriteContext& c, const std::vector<TZone*>& zones);
+void WriteEPCZTableRecords(TEPCWriteContext& c, const std::vector<TXFCorrection*>& tables);
+void WriteEPCQTableRecords(TEPCWriteContext& c, const std::vector<const TGen*>& gens);
+void WriteEPCTransactionRecords(TEPCWriteContext& c, const std::vector<const TStudyTrans*>& transactions);
+void WriteEPCOwnerRecords(TEPCWriteContext& c, const std::vector<const TOwnerObject*>& owners);
 
 }  // namespace ky

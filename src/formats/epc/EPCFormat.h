@@ -23,6 +23,8 @@ namespace ky {
 
 class IKyLogSink;
 class TFileStringList;
+class TKyObject;
+class TKyObjectClass;
 class TPowerSystem;
 
 // The version codes.
@@ -142,5 +144,33 @@ void RegisterEPCPostReadStep(int order, TEPCPostReadStep step);
 // transaction 17, owner 18, motor 19, line data 20, qtable 21).
 using TEPCSectionWriter = std::function<void(TEPCWriteContext& context)>;
 void RegisterEPCSectionWriter(int order, TEPCSectionWriter writer);
+// The record writer of a section written elsewhere, for the chosen records: the section's
+// header with the list's count, then one record per element in list order. Sections:
+// "transformer data" (branches; a winding of a three-winding transformer stands for the
+// transformer), "generator data", "load data", "shunt data" (buses for their fixed shunts,
+// line shunts, switched shunts in bus shunt mode), "svd data", "motor data", "line data"
+// (branches). An empty writer removes one.
+using TEPCRecordWriter = std::function<void(TEPCWriteContext& context, const std::vector<const TKyObject*>& elements)>;
+void RegisterEPCRecordWriter(std::string_view section, TEPCRecordWriter writer);
+
+// ---- Chosen records as an EPC fragment ----
+
+// The record classes whose chosen records can be written (exactly these, not classes derived
+// from them): buses, branches, three-winding transformers, generators, loads, switched
+// shunts, line shunts, areas, zones, interfaces and their elements, study transactions,
+// owners, GE motors, reactive capability points, multi-section lines, impedance correction
+// tables and the DC classes.
+bool IsEPCExportableClass(const TKyObjectClass& recordClass);
+// Writes the chosen records of the class (in row order) as the data sections that hold
+// them, without header sections and without "end"; names are fitted and the lines and
+// transformers the format cannot carry handled as a whole-case write does, all put back
+// afterwards. The writer's filter is off and its subset 0. A failing stream raises
+// std::ios_base::failure after the restore.
+void WriteEPCSelectedRecords(std::ostream& out, TPowerSystem& ownerCase, const TKyObjectClass& recordClass,
+                             const std::vector<TKyObject*>& chosen, int version, bool baseLoadFlagMeaning);
+// The same into a file, replaced or (Append) added to; false with the reason.
+bool SaveEPCSelectedRecords(const std::string& fileName, bool append, TPowerSystem& ownerCase,
+                            const TKyObjectClass& recordClass, const std::vector<TKyObject*>& chosen, int version,
+                            bool baseLoadFlagMeaning, std::string& errorText);
 
 }  // namespace ky

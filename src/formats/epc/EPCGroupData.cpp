@@ -91,6 +91,10 @@ void WriteEPCAreaData(TEPCWriteContext& c) {
     if (c.Options.Subset > 0 && count == 0) continue;
     areas.push_back(area);
   }
+  WriteEPCAreaRecords(c, areas);
+}
+
+void WriteEPCAreaRecords(TEPCWriteContext& c, const std::vector<TArea*>& areas) {
   c.Line("area data  [" + EPCI(static_cast<std::int64_t>(areas.size()), 3) +
          "]                            swing  desired    tol      pnet     qnet");
   for (const TArea* area : areas) {
@@ -132,6 +136,10 @@ void WriteEPCZoneData(TEPCWriteContext& c) {
     if (c.Options.Subset > 0 && count == 0) continue;
     zones.push_back(zone);
   }
+  WriteEPCZoneRecords(c, zones);
+}
+
+void WriteEPCZoneRecords(TEPCWriteContext& c, const std::vector<TZone*>& zones) {
   c.Line("zone data  [" + EPCI(static_cast<std::int64_t>(zones.size()), 4) + "]                            pnet     qnet");
   for (const TZone* zone : zones)
     c.Line(EPCI(zone->GetNumber(), 5) + " \"" + NameText(zone->GetName()) + "\" " +
@@ -166,13 +174,18 @@ void ReadEPCZTableData(TEPCReadContext& c, std::string& keyword) {
 }
 
 void WriteEPCZTableData(TEPCWriteContext& c) {
+  std::vector<TXFCorrection*> list;
   TXFCorrectionList& tables = c.Case.XFCorrections();
-  c.Line("z table data  [" + EPCI(tables.Count(), 2) +
+  for (int i = 0; i < tables.Count(); ++i)
+    if (TXFCorrection* table = tables.Get(i)) list.push_back(table);
+  WriteEPCZTableRecords(c, list);
+}
+
+void WriteEPCZTableRecords(TEPCWriteContext& c, const std::vector<TXFCorrection*>& tables) {
+  c.Line("z table data  [" + EPCI(static_cast<std::int64_t>(tables.size()), 2) +
          "]  -tap2 fact2 -tap3 fact3 -tap4 fact4 -tap5 fact5 -tap6 fact6 -tap7 fact7 -tap8 fact8 -tap9 fact9 "
          "tap10 fac10 tap11 fac11");
-  for (int i = 0; i < tables.Count(); ++i) {
-    TXFCorrection* table = tables.Get(i);
-    if (!table) continue;
+  for (TXFCorrection* table : tables) {
     if (table->PointCount() > 11) table->ResampleTo11Points();
     const int count = table->PointCount();
     double sum = 0;
@@ -253,6 +266,10 @@ void WriteEPCQTableData(TEPCWriteContext& c) {
       if (c.Options.Subset != 0 && !bus->IsExternal()) continue;
       gens.push_back(gen);
     }
+  WriteEPCQTableRecords(c, gens);
+}
+
+void WriteEPCQTableRecords(TEPCWriteContext& c, const std::vector<const TGen*>& gens) {
   c.Line("qtable data     [" + EPCI(static_cast<std::int64_t>(gens.size()), 4) + "]   id     p[0]   qmx[0]  qmn[0]  ....");
   for (const TGen* gen : gens) {
     const TBus* bus = gen->GetBus();
@@ -306,6 +323,10 @@ void WriteEPCOwnerData(TEPCWriteContext& c) {
     if (!owner || (c.Options.FilterActive && !owner->GetShown())) continue;
     owners.push_back(owner);
   }
+  WriteEPCOwnerRecords(c, owners);
+}
+
+void WriteEPCOwnerRecords(TEPCWriteContext& c, const std::vector<const TOwnerObject*>& owners) {
   c.Line("owner data  [" + EPCI(static_cast<std::int64_t>(owners.size()), 5) +
          "]    owner name           s name       net_mw   net_mvar     sch_mw   sch_mvar  ar");
   for (const TOwnerObject* owner : owners) {
@@ -382,23 +403,33 @@ void ReadEPCTransactionData(TEPCReadContext& c, std::string& keyword) {
   }
 }
 
+namespace {
+
+// The amount a transaction is written with: its stored MW while enabled.
+double TransactionAmount(const TStudyTrans* t) { return t->GetEnabled() ? t->GetStoredMW() : 0.0; }
+
+}  // namespace
+
 void WriteEPCTransactionData(TEPCWriteContext& c) {
   if (c.Case.Areas().empty()) return;
   std::vector<TArea*> areas(c.Case.Areas().begin(), c.Case.Areas().end());
   std::sort(areas.begin(), areas.end(), [](const TArea* a, const TArea* b) { return a->GetNumber() < b->GetNumber(); });
   std::vector<const TStudyTrans*> listed;
-  auto amount = [](const TStudyTrans* t) { return t->GetEnabled() ? t->GetStoredMW() : 0.0; };
   for (TArea* area : areas) {
     const int count = area->CountBuses(c.Options.Subset > 0);
     if (c.Options.FilterActive && !area->MeetsAreaZoneFilter()) continue;
     if (c.Options.Subset != 0 && count == 0) continue;
     for (const TStudyTrans* t : area->StudyTransactions()) {
-      const double mw = amount(t);
+      const double mw = TransactionAmount(t);
       if (mw < 0) continue;
       if (mw == 0 && std::find(listed.begin(), listed.end(), t->GetMirror()) != listed.end()) continue;
       listed.push_back(t);
     }
   }
+  WriteEPCTransactionRecords(c, listed);
+}
+
+void WriteEPCTransactionRecords(TEPCWriteContext& c, const std::vector<const TStudyTrans*>& listed) {
   c.Line("transaction data  [" + EPCI(static_cast<std::int64_t>(listed.size()), 5) +
          "]              st    sch_mw   sch_mvar  flag stn pid         transaction name");
   auto rj2 = [](std::string_view text) { return RightJustifyText(EPCFit(text, 2), 2); };
@@ -411,7 +442,7 @@ void WriteEPCTransactionData(TEPCWriteContext& c) {
     std::string line = EPCI(t->GetExportingArea()->GetNumber(), 8) + " \"" + rj2(id) + "\" \"" +
                        lj2(ge ? ge->TypeFrom.Text() : "a") + "\" " + EPCI(t->GetImportingArea()->GetNumber(), 8) +
                        " \"" + rj2(idTo) + "\" \"" + lj2(ge ? ge->TypeTo.Text() : "a") + "\" : " + EPCI(0, 1) + " " +
-                       EPCF(amount(t) * c.SBase, 10, 2) + " " + EPCF(0, 10, 2) + " \"" +
+                       EPCF(TransactionAmount(t) * c.SBase, 10, 2) + " " + EPCF(0, 10, 2) + " \"" +
                        (ge ? EPCStripQuotes(ge->Flag.Text()) : std::string("ok  ")) + "\" " +
                        EPCI(ge ? ge->NormalStatus : 0, 1) + " " + EPCI(ge ? ge->ProjectID : 0, 4) + " \"" +
                        EPCFit(ge ? EPCStripQuotes(ge->Name.Text()) : std::string(), 32) + "\"";

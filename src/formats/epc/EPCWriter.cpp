@@ -19,6 +19,12 @@
 
 namespace ky {
 
+namespace {
+
+constexpr std::string_view kUnit = "FileIOGE";
+
+}  // namespace
+
 // ---- Texts ----
 
 std::string EPCI(std::int64_t value, int width) {
@@ -84,6 +90,64 @@ bool EPC3WXFStatusesAgree(const T3WXFormer& transformer) {
   return true;
 }
 
+// ---- What the writers change for their call ----
+
+TEPCShortenedNames::TEPCShortenedNames(TPowerSystem& ps, int width) : case_(ps) {
+  if (!ps.HasBusNameLongerThan(width)) return;
+  saved_.emplace();
+  ps.ShortenBusNames(width, &*saved_);
+}
+
+TEPCShortenedNames::~TEPCShortenedNames() {
+  if (saved_) case_.RestoreBusNames(&*saved_);
+}
+
+TEPCUnwritableLines::TEPCUnwritableLines(const TEPCWriteContext& c, std::vector<TMSLine*> lines,
+                                         std::vector<T3WXFormer*> transformers)
+    : lines_(std::move(lines)), transformers_(std::move(transformers)) {
+  auto text = [](std::string_view key) { return GetLogText(kUnit, key); };
+  auto counted = [&](std::string_view key, std::size_t count) {
+    return text(std::string(key) + ":1") + UTF8ToWide(std::to_string(count)) + text(std::string(key) + ":2");
+  };
+  if (!lines_.empty()) {
+    c.LogRed(counted("KYS_Log_WarningTherearemultisectionlinesinthiscasewhichhav", lines_.size()));
+    c.LogRed(text("KYS_Log_connectedtooneoftheintermediateterminalsofthemulti"));
+    c.LogRed(text("KYS_Log_ThisispermittedinsomefilesformatsbutnotintheEPCfil"));
+    c.LogRed(text("KYS_Log_Thefollowmultisectionlineswillbewrittenoutasindivi"));
+    for (TMSLine* line : lines_) {
+      c.LogRed(u" " + UTF8ToWide(line->GetDescription(2, false)));
+      line->UnlinkSections();
+    }
+  }
+  if (!transformers_.empty()) {
+    c.LogRed(counted("KYS_Log_WarningTherearethreewindingtransformersinthiscasew", transformers_.size()));
+    c.LogRed(text("KYS_Log_ThisispermittedinsomefilesformatsbutnotintheEPCfil"));
+    c.LogRed(text("KYS_Log_Thefollowthreewindingtransformerswillbewrittenouta"));
+    for (T3WXFormer* xf : transformers_) {
+      c.LogRed(u" " + UTF8ToWide(xf->GetDescription(2, false)));
+      for (TTRLine* winding : {xf->GetPrimary(), xf->GetSecondary(), xf->GetTertiary()})
+        if (winding) winding->SetThreeWindingXF(nullptr);
+    }
+  }
+}
+
+TEPCUnwritableLines::~TEPCUnwritableLines() {
+  for (TMSLine* line : lines_) line->RelinkSections();
+  for (T3WXFormer* xf : transformers_)
+    for (TTRLine* winding : {xf->GetPrimary(), xf->GetSecondary(), xf->GetTertiary()})
+      if (winding) winding->SetThreeWindingXF(xf);
+}
+
+TEPCUnwritableLines TEPCUnwritableLines::OfCase(const TEPCWriteContext& c) {
+  std::vector<TMSLine*> lines;
+  std::vector<T3WXFormer*> transformers;
+  for (TMSLine* line = c.Case.FirstMSLine(); line; line = line->NextMSLine())
+    if (!EPCMSLineIsPlain(*line)) lines.push_back(line);
+  for (const auto& xf : c.Case.ThreeWindingXFs())
+    if (xf && !EPC3WXFStatusesAgree(*xf)) transformers.push_back(xf.get());
+  return TEPCUnwritableLines(c, std::move(lines), std::move(transformers));
+}
+
 // ---- Registration of other sections ----
 
 namespace {
@@ -91,6 +155,7 @@ namespace {
 struct TWriterRegistry {
   std::mutex Lock;
   std::map<int, TEPCSectionWriter> Writers;
+  std::map<std::string, TEPCRecordWriter> RecordWriters;
 };
 
 TWriterRegistry& WriterRegistry() {
@@ -98,14 +163,35 @@ TWriterRegistry& WriterRegistry() {
   return registry;
 }
 
-constexpr std::string_view kUnit = "FileIOGE";
-
 }  // namespace
 
 void RegisterEPCSectionWriter(int order, TEPCSectionWriter writer) {
   TWriterRegistry& r = WriterRegistry();
   std::lock_guard lock(r.Lock);
   r.Writers[order] = std::move(writer);
+}
+
+void RegisterEPCRecordWriter(std::string_view section, TEPCRecordWriter writer) {
+  TWriterRegistry& r = WriterRegistry();
+  std::lock_guard lock(r.Lock);
+  if (writer)
+    r.RecordWriters[std::string(section)] = std::move(writer);
+  else
+    r.RecordWriters.erase(std::string(section));
+}
+
+TEPCRecordWriter FindEPCRecordWriter(std::string_view section) {
+  TWriterRegistry& r = WriterRegistry();
+  std::lock_guard lock(r.Lock);
+  const auto it = r.RecordWriters.find(std::string(section));
+  return it == r.RecordWriters.end() ? TEPCRecordWriter() : it->second;
+}
+
+TEPCSectionWriter FindEPCSectionWriter(int order) {
+  TWriterRegistry& r = WriterRegistry();
+  std::lock_guard lock(r.Lock);
+  const auto it = r.Writers.find(order);
+  return it == r.Writers.end() ? TEPCSectionWriter() : it->second;
 }
 
 // ---- Header sections ----
@@ -158,78 +244,6 @@ void WriteSolutionParameters(TEPCWriteContext& c) {
   c.Line("!");
 }
 
-// The bus names shortened for the write, put back when the call ends (also on a failure).
-class TShortenedNames {
- public:
-  TShortenedNames(TPowerSystem& ps, int width) : case_(ps) {
-    if (!ps.HasBusNameLongerThan(width)) return;
-    saved_.emplace();
-    ps.ShortenBusNames(width, &*saved_);
-  }
-  ~TShortenedNames() {
-    if (saved_) case_.RestoreBusNames(&*saved_);
-  }
-  TShortenedNames(const TShortenedNames&) = delete;
-  TShortenedNames& operator=(const TShortenedNames&) = delete;
-
- private:
-  TPowerSystem& case_;
-  std::optional<TPowerSystem::TSavedBusNames> saved_;
-};
-
-// Multi-section lines that are not plain and three-winding transformers whose windings
-// disagree are reported in red and detached from their sections and windings for the write,
-// so that these are written one by one; they own them again when the write ends (also on a
-// failure).
-class TUnwritableLines {
- public:
-  explicit TUnwritableLines(const TEPCWriteContext& c) {
-    for (TMSLine* line = c.Case.FirstMSLine(); line; line = line->NextMSLine())
-      if (!EPCMSLineIsPlain(*line)) lines_.push_back(line);
-    for (const auto& xf : c.Case.ThreeWindingXFs())
-      if (xf && !EPC3WXFStatusesAgree(*xf)) transformers_.push_back(xf.get());
-    auto text = [](std::string_view key) { return GetLogText(kUnit, key); };
-    auto counted = [&](std::string_view key, std::size_t count) {
-      return text(std::string(key) + ":1") + UTF8ToWide(std::to_string(count)) + text(std::string(key) + ":2");
-    };
-    if (!lines_.empty()) {
-      c.LogRed(counted("KYS_Log_WarningTherearemultisectionlinesinthiscasewhichhav", lines_.size()));
-      c.LogRed(text("KYS_Log_connectedtooneoftheintermediateterminalsofthemulti"));
-      c.LogRed(text("KYS_Log_ThisispermittedinsomefilesformatsbutnotintheEPCfil"));
-      c.LogRed(text("KYS_Log_Thefollowmultisectionlineswillbewrittenoutasindivi"));
-      for (TMSLine* line : lines_) {
-        c.LogRed(u" " + UTF8ToWide(line->GetDescription(2, false)));
-        line->UnlinkSections();
-      }
-    }
-    if (!transformers_.empty()) {
-      c.LogRed(counted("KYS_Log_WarningTherearethreewindingtransformersinthiscasew", transformers_.size()));
-      c.LogRed(text("KYS_Log_ThisispermittedinsomefilesformatsbutnotintheEPCfil"));
-      c.LogRed(text("KYS_Log_Thefollowthreewindingtransformerswillbewrittenouta"));
-      for (T3WXFormer* xf : transformers_) {
-        c.LogRed(u" " + UTF8ToWide(xf->GetDescription(2, false)));
-        for (TTRLine* winding : Windings(*xf))
-          if (winding) winding->SetThreeWindingXF(nullptr);
-      }
-    }
-  }
-  ~TUnwritableLines() {
-    for (TMSLine* line : lines_) line->RelinkSections();
-    for (T3WXFormer* xf : transformers_)
-      for (TTRLine* winding : Windings(*xf))
-        if (winding) winding->SetThreeWindingXF(xf);
-  }
-  TUnwritableLines(const TUnwritableLines&) = delete;
-  TUnwritableLines& operator=(const TUnwritableLines&) = delete;
-
- private:
-  static std::array<TTRLine*, 3> Windings(const T3WXFormer& xf) {
-    return {xf.GetPrimary(), xf.GetSecondary(), xf.GetTertiary()};
-  }
-  std::vector<TMSLine*> lines_;
-  std::vector<T3WXFormer*> transformers_;
-};
-
 struct TBuiltInWriter {
   int Order;
   std::string_view LogKey;
@@ -280,9 +294,9 @@ void WriteEPCFile(std::ostream& out, TPowerSystem& ownerCase, const TEPCWriteOpt
     std::lock_guard lock(r.Lock);
     registered = r.Writers;
   }
-  const TShortenedNames names(ownerCase, c.NameWidth());
+  const TEPCShortenedNames names(ownerCase, c.NameWidth());
   ownerCase.DetermineXFRegulatedBusSides(true, 2);
-  const TUnwritableLines unwritable(c);
+  const TEPCUnwritableLines unwritable = TEPCUnwritableLines::OfCase(c);
   log("KYS_Log_writingtitle");
   WritePreTitleComments(c);
   WriteTitle(c);
