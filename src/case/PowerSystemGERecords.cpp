@@ -2,7 +2,10 @@
 #include "case/PowerSystem.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "network/facts/FactsDevice.h"
+#include "network/ge/GEDCRecords.h"
 #include "network/ge/GEPEDRecord.h"
 #include "network/ge/GERecords.h"
 #include "network/groups/Area.h"
@@ -22,6 +25,21 @@ void DiscardExtraEPCData(TPowerSystem& ownerCase) {
   for (int i = 0; i < owners.Count(); ++i)
     if (TOwnerObject* owner = owners.GetOwner(i)) owner->SetGERecord(nullptr);
   for (const auto& device : ownerCase.FactsDevices()) device->SetGEPED(nullptr);
+  for (int slot = 1; slot <= ownerCase.DCLineCount(); ++slot)
+    if (TDCLine* line = ownerCase.GetDCLine(slot)) {
+      for (int end : {KyDCRectifier, KyDCInverter}) {
+        line->SetGEDCBus(end, nullptr);
+        line->SetGEConverter(end, nullptr);
+      }
+      line->SetGEDCLine(nullptr);
+    }
+  for (int k = 0; k < ownerCase.MTDCCount(); ++k) {
+    TMultiTerminalDC* record = ownerCase.MTDCRecords().GetItem(k);
+    if (!record) continue;
+    for (int i = 0; i < record->Buses().Count(); ++i) record->Buses().GetItem(i)->SetGERecord(nullptr);
+    for (int i = 0; i < record->Converters().Count(); ++i) record->Converters().GetItem(i)->SetGERecord(nullptr);
+    for (int i = 0; i < record->Lines().Count(); ++i) record->Lines().GetItem(i)->SetGERecord(nullptr);
+  }
   for (const auto& interface : ownerCase.Interfaces()) {
     interface->SetHasGEData(false);
     for (const auto& element : interface->Elements()) element->SetHasGEData(false);

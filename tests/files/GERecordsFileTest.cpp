@@ -14,7 +14,11 @@
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/MixedCase.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "network/facts/FactsDevice.h"
+#include "network/ge/GEDCRecords.h"
 #include "network/ge/GEPEDRecord.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
@@ -179,6 +183,73 @@ TEST(GERecordsFileTest, APowerElectronicDeviceRecordSurvivesButItsSectionAndCurr
   EXPECT_EQ(back->NormalStatus, 0);
   // The case read back writes the same bytes again.
   EXPECT_EQ(Save(copy, KyCaseFileVersion), bytes);
+}
+
+// The five GE records of a two-terminal DC line and those of a multi-terminal record's DC
+// buses, converters and DC lines come back from the native case file; a file of version 215
+// takes the line's GE bus names from its GE DC bus records.
+TEST(GERecordsFileTest, DCRecordsSurviveASaveAndReopen) {
+  TOPFSystem source("GE");
+  test::BuildMixedNetwork(source);
+  test::AddMixedRecords(source);
+  TDCLine* line = source.GetDCLine(1);
+  ASSERT_NE(line, nullptr);
+  for (int end : {KyDCRectifier, KyDCInverter}) {
+    auto bus = std::make_unique<TGEDCBus>();
+    bus->Number = 10 + end;
+    bus->Name.Set(end == KyDCRectifier ? "RECT" : "INV");
+    line->SetGEDCBus(end, std::move(bus));
+    auto converter = std::make_unique<TGEDCConverter>();
+    converter->CircuitID.Set(end == KyDCRectifier ? "R" : "I");
+    converter->ControlFlag = 255;
+    line->SetGEConverter(end, std::move(converter));
+  }
+  auto dcLine = std::make_unique<TGEDCLine>();
+  dcLine->SetRating(2, 1500);
+  dcLine->LongID.Set("LINK");
+  line->SetGEDCLine(std::move(dcLine));
+  TMultiTerminalDC* record = source.MTDCRecords().GetItem(0);
+  ASSERT_NE(record, nullptr);
+  record->Buses().GetItem(1)->SetGERecord(std::make_unique<TGEDCBus>());
+  record->Buses().GetItem(1)->GetGERecord()->Owner = 6;
+  record->Converters().GetItem(2)->SetGERecord(std::make_unique<TGEDCConverter>());
+  record->Converters().GetItem(2)->GetGERecord()->IRate = 3000;
+  record->Lines().GetItem(0)->SetGERecord(std::make_unique<TGEDCLine>());
+  record->Lines().GetItem(0)->GetGERecord()->Length = 120;
+  for (int version : {215, KyCaseFileVersion}) {
+    SCOPED_TRACE(version);
+    TOPFSystem first("First");
+    Open(Save(source, version), first);
+    const std::vector<std::uint8_t> bytes = Save(first, version);
+    TOPFSystem copy("Copy");
+    Open(bytes, copy);
+    EXPECT_EQ(Save(copy, version), bytes);
+    const TDCLine* back = copy.GetDCLine(1);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->GetGEDCBus(KyDCInverter), nullptr);
+    EXPECT_EQ(back->GetGEDCBus(KyDCInverter)->Number, 11);
+    if (version == 215) {
+      EXPECT_EQ(back->GetGEBusName(KyDCRectifier), "RECT");
+    }
+    ASSERT_NE(back->GetGEConverter(KyDCRectifier), nullptr);
+    EXPECT_EQ(back->GetGEConverter(KyDCRectifier)->CircuitID.Text(), "R");
+    EXPECT_EQ(back->GetGEConverter(KyDCInverter)->ControlFlag, 255);
+    ASSERT_NE(back->GetGEDCLine(), nullptr);
+    EXPECT_FLOAT_EQ(back->GetGEDCLine()->Rating(2), 1500.0F);
+    EXPECT_EQ(back->GetGEDCLine()->LongID.Text(), "LINK");
+    const TMultiTerminalDC* again = copy.MTDCRecords().GetItem(0);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->Buses().GetItem(1)->GetGERecord(), nullptr);
+    EXPECT_EQ(again->Buses().GetItem(1)->GetGERecord()->Owner, 6);
+    EXPECT_EQ(again->Buses().GetItem(0)->GetGERecord(), nullptr);
+    ASSERT_NE(again->Converters().GetItem(2)->GetGERecord(), nullptr);
+    EXPECT_FLOAT_EQ(again->Converters().GetItem(2)->GetGERecord()->IRate, 3000.0F);
+    ASSERT_NE(again->Lines().GetItem(0)->GetGERecord(), nullptr);
+    EXPECT_FLOAT_EQ(again->Lines().GetItem(0)->GetGERecord()->Length, 120.0F);
+  }
+  DiscardExtraEPCData(source);
+  EXPECT_EQ(line->GetGEDCLine(), nullptr);
+  EXPECT_EQ(record->Lines().GetItem(0)->GetGERecord(), nullptr);
 }
 
 // More additional owners than the count byte holds: the save is refused instead of a file

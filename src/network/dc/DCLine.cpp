@@ -11,6 +11,7 @@
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/ge/GEDCRecords.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/buses/SwitchedShunt.h"
@@ -102,6 +103,20 @@ TDCLine::TDCLine(TBus* rectifier, char id, TBus* inverter)
 }
 
 TDCLine::~TDCLine() { BeforeDestruction(); }
+
+TGEDCBus* TDCLine::GetGEDCBus(int end) const { return geBuses_[end == KyDCInverter ? 1 : 0].get(); }
+
+void TDCLine::SetGEDCBus(int end, std::unique_ptr<TGEDCBus> record) {
+  geBuses_[end == KyDCInverter ? 1 : 0] = std::move(record);
+}
+
+TGEDCConverter* TDCLine::GetGEConverter(int end) const { return geConverters_[end == KyDCInverter ? 1 : 0].get(); }
+
+void TDCLine::SetGEConverter(int end, std::unique_ptr<TGEDCConverter> record) {
+  geConverters_[end == KyDCInverter ? 1 : 0] = std::move(record);
+}
+
+void TDCLine::SetGEDCLine(std::unique_ptr<TGEDCLine> record) { geLine_ = std::move(record); }
 
 void TDCLine::AssignData(const TKyObject& source) {
   const auto* src = dynamic_cast<const TDCLine*>(&source);

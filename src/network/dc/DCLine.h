@@ -33,6 +33,9 @@
 namespace ky {
 
 class TBus;
+class TGEDCBus;
+class TGEDCConverter;
+class TGEDCLine;
 class TKyStream;
 class TPowerSystem;
 class TTRLine;
@@ -371,6 +374,14 @@ class TDCLine : public TKyBranchDataObject {
   void SetGEBusName(int end, std::string_view name);
   std::int32_t GetGEBusNumber(int end) const;
   void SetGEBusNumber(int end, std::int32_t number);
+  // The GE records (network/ge/GEDCRecords.h): the DC bus and converter records of an end
+  // and the DC line record; null while the line has none.
+  TGEDCBus* GetGEDCBus(int end) const;
+  void SetGEDCBus(int end, std::unique_ptr<TGEDCBus> record);
+  TGEDCConverter* GetGEConverter(int end) const;
+  void SetGEConverter(int end, std::unique_ptr<TGEDCConverter> record);
+  TGEDCLine* GetGEDCLine() const { return geLine_.get(); }
+  void SetGEDCLine(std::unique_ptr<TGEDCLine> record);
 
   // ---- OPF ----
 
@@ -488,6 +499,9 @@ class TDCLine : public TKyBranchDataObject {
                    const std::string& extraText, int location) override;
 
  private:
+  std::array<std::unique_ptr<TGEDCBus>, 2> geBuses_;
+  std::array<std::unique_ptr<TGEDCConverter>, 2> geConverters_;
+  std::unique_ptr<TGEDCLine> geLine_;
   template <class T>
   friend struct TDCLineEquations;
 

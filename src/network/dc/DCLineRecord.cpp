@@ -2,11 +2,11 @@
 // name, the control data, both converters, the OPF block, the tap bases and the GE bus
 // names by version, then the labels.
 //
-// GE EPC records of the line (flagged in the OPF flag bytes from version 123) belong to the
-// GE format; a record that announces one is refused, since the rest of the record cannot
-// be found without reading it.
+// The GE EPC records of the line (flagged in the OPF flag bytes from version 123) follow
+// the OPF block's values in their order.
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
@@ -16,6 +16,7 @@
 #include "network/buses/Bus.h"
 #include "network/buses/GenBid.h"
 #include "network/dc/DCLine.h"
+#include "network/ge/GEDCRecords.h"
 #include "objects/KyLabels.h"
 
 namespace ky {
@@ -28,8 +29,14 @@ constexpr unsigned kBitMarginalLosses = 2;
 constexpr unsigned kBitSetpointAtRectifier = 3;
 constexpr unsigned kBitNoBids = 4;
 constexpr unsigned kBitIsOPFControl = 5;
-constexpr unsigned kGEBitsOfFirstByte = 0xE0;  // bits 6-8: GE bus and converter records
-constexpr unsigned kGEBitsOfSecondByte = 0x03;  // bits 1-2: GE converter and line records
+// Flag byte 1, bits 6-8: the rectifier's and inverter's GE DC bus records and the
+// rectifier's GE converter record follow; flag byte 2, bits 1-2: the inverter's GE converter
+// record and the GE DC line record.
+constexpr unsigned kBitGERectifierBus = 6;
+constexpr unsigned kBitGEInverterBus = 7;
+constexpr unsigned kBitGERectifierConverter = 8;
+constexpr unsigned kBitGEInverterConverter = 1;
+constexpr unsigned kBitGELine = 2;
 
 bool Bit(unsigned value, unsigned bit) { return ((value >> (bit - 1)) & 1U) != 0; }
 unsigned BitValue(unsigned bit, bool on) { return on ? 1U << (bit - 1) : 0U; }
@@ -95,11 +102,25 @@ bool TDCLine::WriteRecord(TKyStream& out, int version, std::string* errorText) c
                      BitValue(kBitSetpointAtRectifier, setpointAtRectifier_) |
                      BitValue(kBitNoBids, true);
     if (version >= KyDCLineVersionIsOPFControl) flags |= BitValue(kBitIsOPFControl, isOPFControl_);
+    const bool withGE = version >= KyDCLineVersionGERecords;
+    if (withGE)
+      flags |= BitValue(kBitGERectifierBus, geBuses_[0] != nullptr) | BitValue(kBitGEInverterBus, geBuses_[1] != nullptr) |
+               BitValue(kBitGERectifierConverter, geConverters_[0] != nullptr);
     w.PutByte(flags);
-    if (version >= KyDCLineVersionGERecords) w.PutByte(0);
+    if (withGE)
+      w.PutByte(BitValue(kBitGEInverterConverter, geConverters_[1] != nullptr) | BitValue(kBitGELine, geLine_ != nullptr));
     w.Put(minSetpoint_);
     w.Put(maxSetpoint_);
     w.Put(transmissionCharge_);
+    if (withGE) {
+      std::string reason;
+      const bool ok = (!geBuses_[0] || geBuses_[0]->Write(w, version, &reason)) &&
+                      (!geBuses_[1] || geBuses_[1]->Write(w, version, &reason)) &&
+                      (!geConverters_[0] || geConverters_[0]->Write(w, version, &reason)) &&
+                      (!geConverters_[1] || geConverters_[1]->Write(w, version, &reason)) &&
+                      (!geLine_ || geLine_->Write(w, version, &reason));
+      if (!ok) return w.Fail(reason.empty() ? "a GE record could not be written" : reason);
+    }
   }
   if (version >= KyDCLineVersionTapBases)
     for (const TEnd& e : ends_) {
@@ -209,9 +230,24 @@ bool TDCLine::ReadRecord(TKyStream& stream, int version, std::int32_t& rectifier
         }
         if (!read) return in.Fail("its bid records are damaged");
       }
-    if (version >= KyDCLineVersionGERecords &&
-        ((flags & kGEBitsOfFirstByte) != 0 || (flags2 & kGEBitsOfSecondByte) != 0))
-      return in.Fail("the record holds GE EPC data, which cannot be read yet");
+    if (version >= KyDCLineVersionGERecords) {
+      // The GE records in their order: rectifier and inverter DC bus, rectifier and inverter
+      // converter, DC line.
+      auto read = [&](auto& slot, bool flagged) {
+        using TRecord = typename std::remove_reference_t<decltype(slot)>::element_type;
+        if (!flagged) return true;
+        slot = ReadGERecord<TRecord>(in, version);
+        return slot != nullptr;
+      };
+      if (!read(geBuses_[0], Bit(flags, kBitGERectifierBus)) || !read(geBuses_[1], Bit(flags, kBitGEInverterBus)) ||
+          !read(geConverters_[0], Bit(flags, kBitGERectifierConverter)) ||
+          !read(geConverters_[1], Bit(flags2, kBitGEInverterConverter)) || !read(geLine_, Bit(flags2, kBitGELine)))
+        return false;
+      // Older files keep the GE bus names in the GE DC bus records only.
+      if (version < KyDCLineVersionGEBusNames)
+        for (std::size_t k = 0; k < 2; ++k)
+          if (geBuses_[k]) ends_[k].GEBusName = geBuses_[k]->Name.Text();
+    }
   }
   if (version >= KyDCLineVersionTapBases) {
     for (TEnd& e : ends_)
@@ -230,6 +266,9 @@ bool TDCLine::ReadRecord(TKyStream& stream, int version, std::int32_t& rectifier
       if (!ReadStringFromStream(stream, e.GEBusName, &reason))
         return in.Fail("a GE bus name is damaged: " + reason);
     }
+  if (version >= KyDCLineVersionGEBusNames)
+    for (std::size_t k = 0; k < 2; ++k)
+      if (geBuses_[k]) geBuses_[k]->Name.Set(ends_[k].GEBusName);
   for (TEnd& e : ends_) e.GEBusNumber = 0;
   createdFlag_ = 1;
   return true;

@@ -4,8 +4,8 @@
 //
 // Bus numbers of the record and its parts are kept in the 16-byte memory form of an OLE
 // variant (type code, six zero bytes, value, four zero bytes), written here as raw
-// little-endian bytes. GE EPC records of the parts (flagged from version 123) belong to the
-// GE format; a part that announces one is refused, since the rest of the record cannot be
+// little-endian bytes. The GE EPC record of a part (flagged from version 123) follows its flag
+// byte; a part that announces one and ends before it is refused, since the rest of the record cannot be
 // found without reading it.
 #include <algorithm>
 #include <array>
@@ -18,6 +18,7 @@
 #include "network/ElementRecordReader.h"
 #include "network/buses/Bus.h"
 #include "network/dc/MultiTerminalDC.h"
+#include "network/ge/GEDCRecords.h"
 #include "objects/KyLabels.h"
 
 namespace ky {
@@ -121,7 +122,10 @@ bool TMTDCBus::SaveToStream(TKyStream& stream, int version, std::string* errorTe
   w.Put(groundResistance_);
   w.Put(voltage_);
   if (version >= KyMTDCVersionOwner) w.Put(ownerNum_);
-  if (version >= KyMTDCVersionGEFlags) w.PutByte(geFlag_ != 0 ? kFlagGE : 0);
+  if (version >= KyMTDCVersionGEFlags) {
+    w.PutByte((geFlag_ != 0 ? kFlagGE : 0) | (geRecord_ ? kFlagGERecord : 0));
+    if (geRecord_ && !geRecord_->Write(w, version, errorText)) return false;
+  }
   if (!WriteLabels(buffer, version, errorText)) return false;
   return WriteBufferedRecord(stream, buffer, errorText,
                              "Multi-terminal DC bus " + std::to_string(number_));
@@ -147,16 +151,15 @@ std::unique_ptr<TMTDCBus> TMTDCBus::CreateFromStream(TKyStream& stream, TMultiTe
   if (version >= KyMTDCVersionOwner && !in.Get(owner, "owner number")) return nullptr;
   std::uint8_t flags = kFlagGE;
   if (version >= KyMTDCVersionGEFlags && !in.Get(flags, "flags")) return nullptr;
-  if ((flags & kFlagGERecord) != 0) {
-    in.Fail("the record holds GE EPC data, which cannot be read yet");
-    return nullptr;
-  }
+  std::unique_ptr<TGEDCBus> ge;
+  if ((flags & kFlagGERecord) != 0 && !(ge = ReadGERecord<TGEDCBus>(in, version))) return nullptr;
   const std::size_t length = std::min<std::size_t>(nameBytes[0], kDCBusNameBytes);
   const std::string name =
       Windows1252ToUtf8(std::string(reinterpret_cast<const char*>(nameBytes + 1), length));
   auto bus = std::make_unique<TMTDCBus>(record, number, CaseBus(record, acNumber), area, zone,
                                         name, second, ground, owner, voltage, 1.0);
   bus->SetGEFlag((flags & kFlagGE) != 0 ? 1 : 0);
+  bus->SetGERecord(std::move(ge));
   return bus;
 }
 
@@ -184,7 +187,10 @@ bool TMTDCConverter::SaveToStream(TKyStream& stream, int version, std::string* e
   }
   if (version >= KyMTDCVersionConverterStatus) w.PutByte(status_);
   if (version >= KyMTDCVersionModeSwitch) w.Put(modeSwitchVoltage_);
-  if (version >= KyMTDCVersionGEFlags) w.PutByte(0);
+  if (version >= KyMTDCVersionGEFlags) {
+    w.PutByte(geRecord_ ? kFlagGERecord : 0);
+    if (geRecord_ && !geRecord_->Write(w, version, errorText)) return false;
+  }
   if (!WriteLabels(buffer, version, errorText)) return false;
   return WriteBufferedRecord(stream, buffer, errorText, subject);
 }
@@ -221,10 +227,8 @@ std::unique_ptr<TMTDCConverter> TMTDCConverter::CreateFromStream(TKyStream& stre
     return nullptr;
   std::uint8_t flags = 0;
   if (version >= KyMTDCVersionGEFlags && !in.Get(flags, "flags")) return nullptr;
-  if ((flags & kFlagGERecord) != 0) {
-    in.Fail("the record holds GE EPC data, which cannot be read yet");
-    return nullptr;
-  }
+  std::unique_ptr<TGEDCConverter> ge;
+  if ((flags & kFlagGERecord) != 0 && !(ge = ReadGERecord<TGEDCConverter>(in, version))) return nullptr;
 
   TMTDCConverterData d;
   d.ACBus = CaseBus(record, acNumber);
@@ -259,6 +263,7 @@ std::unique_ptr<TMTDCConverter> TMTDCConverter::CreateFromStream(TKyStream& stre
   converter->SetPQ(results[2], results[3]);
   converter->SetDCBusNumber(0);
   converter->SetInactive(false);
+  converter->SetGERecord(std::move(ge));
   return converter;
 }
 
@@ -278,7 +283,9 @@ bool TMTDCLine::SaveToStream(TKyStream& stream, int version, std::string* errorT
   if (version >= KyMTDCVersionGEFlags) {
     unsigned flags = geFlag_ != 0 ? kFlagGE : 0;
     if (meteredEnd_ == 0) flags |= kFlagMeteredAtTo;
+    if (geRecord_) flags |= kFlagGERecord;
     w.PutByte(flags);
+    if (geRecord_ && !geRecord_->Write(w, version, errorText)) return false;
   }
   if (!WriteLabels(buffer, version, errorText)) return false;
   return WriteBufferedRecord(stream, buffer, errorText, subject);
@@ -298,12 +305,11 @@ std::unique_ptr<TMTDCLine> TMTDCLine::CreateFromStream(TKyStream& stream, TMulti
     return nullptr;
   std::uint8_t flags = kFlagGE;
   if (version >= KyMTDCVersionGEFlags && !in.Get(flags, "flags")) return nullptr;
-  if ((flags & kFlagGERecord) != 0) {
-    in.Fail("the record holds GE EPC data, which cannot be read yet");
-    return nullptr;
-  }
+  std::unique_ptr<TGEDCLine> ge;
+  if ((flags & kFlagGERecord) != 0 && !(ge = ReadGERecord<TGEDCLine>(in, version))) return nullptr;
   auto line = std::make_unique<TMTDCLine>(record, from, to, static_cast<char>(circuit), r,
                                           inductance, status);
+  line->SetGERecord(std::move(ge));
   line->SetGEFlag((flags & kFlagGE) != 0 ? 1 : 0);
   line->SetMeteredEnd((flags & kFlagMeteredAtTo) != 0 ? 0 : 1);
   return line;

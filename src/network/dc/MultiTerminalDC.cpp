@@ -9,6 +9,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
+#include "network/ge/GEDCRecords.h"
 #include "network/groups/Island.h"
 
 namespace ky {
@@ -645,5 +646,17 @@ int TMultiTerminalDC::CheckValidity(int /*mode*/, std::uint16_t /*fieldType*/, i
                                     std::string& reason) const {
   return RecordValidity(this, kRecordOpen, kRecordBlocked, reason);
 }
+
+TMTDCBus::~TMTDCBus() = default;
+
+void TMTDCBus::SetGERecord(std::unique_ptr<TGEDCBus> record) { geRecord_ = std::move(record); }
+
+TMTDCConverter::~TMTDCConverter() = default;
+
+void TMTDCConverter::SetGERecord(std::unique_ptr<TGEDCConverter> record) { geRecord_ = std::move(record); }
+
+TMTDCLine::~TMTDCLine() = default;
+
+void TMTDCLine::SetGERecord(std::unique_ptr<TGEDCLine> record) { geRecord_ = std::move(record); }
 
 }  // namespace ky

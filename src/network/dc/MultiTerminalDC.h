@@ -44,6 +44,9 @@ class TSubDataLineSource;
 class TKyDVector;
 class TMultiTerminalDC;
 class TMTDCConverter;
+class TGEDCBus;
+class TGEDCConverter;
+class TGEDCLine;
 class TBCKyDataObject;
 struct TDCDual;
 
@@ -122,6 +125,7 @@ class TMTDCBus : public TPSElement {
   TMTDCBus(TMultiTerminalDC* record, std::int16_t number, TBus* acBus, std::int32_t areaNum,
            std::int32_t zoneNum, std::string_view name, std::int16_t secondNumber,
            double groundResistance, std::int32_t ownerNum, double voltage, double baseVoltage);
+  ~TMTDCBus() override;
 
   static const TMTDCPartClass& StaticClass();
   const TKyObjectClass& Class() const override;
@@ -155,6 +159,9 @@ class TMTDCBus : public TPSElement {
   void SetBaseVoltage(double value) { baseVoltage_ = static_cast<float>(value); }
   std::uint8_t GetGEFlag() const { return geFlag_; }
   void SetGEFlag(std::uint8_t flag) { geFlag_ = flag; }
+  // The bus's GE record (network/ge/GEDCRecords.h); null while it has none.
+  TGEDCBus* GetGERecord() const { return geRecord_.get(); }
+  void SetGERecord(std::unique_ptr<TGEDCBus> record);
   // The row of the bus in the DC network solution; 0 for the voltage-control bus and for
   // buses out of service.
   std::int32_t GetSolutionIndex() const { return solutionIndex_; }
@@ -202,6 +209,7 @@ class TMTDCBus : public TPSElement {
   double voltage_ = 0;
   float baseVoltage_ = 0;
   std::uint8_t geFlag_ = 1;
+  std::unique_ptr<TGEDCBus> geRecord_;
   bool outOfService_ = false;
 };
 
@@ -237,6 +245,7 @@ struct TMTDCConverterData {
 class TMTDCConverter : public TPSElement {
  public:
   TMTDCConverter(TMultiTerminalDC* record, const TMTDCConverterData& data);
+  ~TMTDCConverter() override;
 
   static const TMTDCPartClass& StaticClass();
   const TKyObjectClass& Class() const override;
@@ -248,6 +257,9 @@ class TMTDCConverter : public TPSElement {
   // ---- Stored values ----
 
   TBus* GetACBus() const { return acBus_; }
+  // The converter's GE record (network/ge/GEDCRecords.h); null while it has none.
+  TGEDCConverter* GetGERecord() const { return geRecord_.get(); }
+  void SetGERecord(std::unique_ptr<TGEDCConverter> record);
   void SetACBus(TBus* bus) { acBus_ = bus; }
   std::int16_t GetBridges() const { return bridges_; }
   void SetBridges(std::int16_t value) { bridges_ = value; }
@@ -434,6 +446,7 @@ class TMTDCConverter : public TPSElement {
   bool inactive_ = false;
   std::uint8_t status_ = 1;
   std::int32_t dcBusNumber_ = 0;
+  std::unique_ptr<TGEDCConverter> geRecord_;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -443,6 +456,7 @@ class TMTDCLine : public TKyBranchDataObject {
  public:
   TMTDCLine(TMultiTerminalDC* record, std::int16_t fromBus, std::int16_t toBus, char circuit,
             double resistance, double inductance, std::uint8_t status);
+  ~TMTDCLine() override;
 
   static const TMTDCPartClass& StaticClass();
   const TKyObjectClass& Class() const override;
@@ -473,6 +487,9 @@ class TMTDCLine : public TKyBranchDataObject {
   void SetMeteredEnd(std::uint8_t end) { meteredEnd_ = end; }
   std::uint8_t GetGEFlag() const { return geFlag_; }
   void SetGEFlag(std::uint8_t flag) { geFlag_ = flag; }
+  // The line's GE record (network/ge/GEDCRecords.h); null while it has none.
+  TGEDCLine* GetGERecord() const { return geRecord_.get(); }
+  void SetGERecord(std::unique_ptr<TGEDCLine> record);
   // The current from the from bus to the to bus (kA), result of the solution.
   double GetCurrent() const { return current_; }
   void SetCurrent(double kA) { current_ = kA; }
@@ -519,6 +536,7 @@ class TMTDCLine : public TKyBranchDataObject {
   std::uint8_t meteredEnd_ = 1;
   float inductance_ = 0;
   std::uint8_t geFlag_ = 1;
+  std::unique_ptr<TGEDCLine> geRecord_;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -727,7 +745,7 @@ class TMultiTerminalDC : public TKyBranchDataObject {
   bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
   // Reads a record with its parts (each part's labels with it) but without its own labels;
   // AC buses and the control bus are those of the case with the numbers read. Null with
-  // the reason for a damaged or short record, or one that holds GE EPC records.
+  // the reason for a damaged or short record (the parts' GE records read with them).
   static std::unique_ptr<TMultiTerminalDC> CreateFromStream(TKyStream& stream,
                                                             TPowerSystem& ownerCase, int version,
                                                             std::string* errorText);

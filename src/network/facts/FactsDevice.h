@@ -128,7 +128,7 @@ class TFactsDevice : public TPSElement {
   // when the stream does not take it.
   bool SaveToStream(TKyStream& stream, int version, std::string* errorText) const override;
   // Reads a record without its labels (no buses set); null with the reason for a damaged
-  // record or one that holds GE EPC data.
+  // record.
   static std::unique_ptr<TFactsDevice> CreateFromStream(TKyStream& stream, TPowerSystem* ownerCase,
                                                         int version, std::string* errorText);
   // Reads a record and its labels, looks the buses up, takes the sending bus's switched

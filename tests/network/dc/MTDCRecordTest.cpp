@@ -219,7 +219,8 @@ TEST_F(MTDCRecordTest, DamagedRecordsAreRefusedWithTheCaseUnchanged) {
     EXPECT_FALSE(error.empty()) << cut;
   }
   EXPECT_EQ(ps_.MTDCCount(), 0);
-  // Counts beyond the bytes left, and GE records announced by a part.
+  // Counts beyond the bytes left, and a GE record announced by a part that the record does
+  // not hold (the part reads it and the rest of the record no longer fits).
   const std::size_t countsAt = EmptyElementPart(230).size() + 2 + 2 + 4;
   struct Row {
     std::size_t at;
@@ -228,7 +229,7 @@ TEST_F(MTDCRecordTest, DamagedRecordsAreRefusedWithTheCaseUnchanged) {
   };
   const std::size_t firstBusFlags = countsAt + 6 + 1 + 32 + 4 + 1 + 1 + 1 + 2 + 16 + 8 + 9 + 2 + 4 + 8 + 4;
   for (const Row& row : {Row{countsAt, 0x7F, "run past"}, Row{countsAt + 3, 0x7F, "run past"},
-                         Row{firstBusFlags, 3, "GE"}}) {
+                         Row{firstBusFlags, 3, "damaged"}}) {
     std::vector<std::uint8_t> bytes = whole;
     bytes[row.at] = row.value;
     std::string error;
