@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -65,6 +66,9 @@ struct TEPCInterfaceBranchRecord {
   double Factor = 0;
 };
 
+// The DC records of a read as the sections give them (EPCDCData.cpp).
+struct TEPCDCLists;
+
 class TEPCReadContext {
  public:
   TEPCReadContext(TFileStringList& lines, TPowerSystem& ownerCase, const TEPCReadOptions& options);
@@ -82,6 +86,8 @@ class TEPCReadContext {
   int FailLine = 0;
   // The interface branch records, once an "interface branch data" section was read.
   std::optional<std::vector<TEPCInterfaceBranchRecord>> InterfaceBranches;
+  // The DC records, once a DC section was read.
+  std::shared_ptr<TEPCDCLists> DC;
 
   // The next record (continuation lines joined when asked); empty tokens at the end.
   TEPCRecord Next(bool continuation);
@@ -191,6 +197,12 @@ void ReadEPCInterfaceData(TEPCReadContext& c, std::string& keyword);
 void ReadEPCInterfaceBranchData(TEPCReadContext& c, std::string& keyword);
 // The interface branch step after the sections: the records become interface elements.
 void ResolveEPCInterfaceBranches(TEPCReadContext& c);
+void ReadEPCDCBusData(TEPCReadContext& c, std::string& keyword);
+void ReadEPCDCLineData(TEPCReadContext& c, std::string& keyword);
+void ReadEPCDCConverterData(TEPCReadContext& c, std::string& keyword);
+// The DC step after the sections: two-terminal lines and multi-terminal records from the
+// DC records (when all three DC sections were read).
+void BuildEPCDCSystems(TEPCReadContext& c);
 
 void WriteEPCBusData(TEPCWriteContext& c);
 // Types that replace the buses' own in the records (the writer's closed-network types).

@@ -322,9 +322,9 @@ constexpr TSectionEntry kSections[] = {
     {"zone data", "KYS_Log_Readingzonedata", ReadEPCZoneData},
     {"interface data", "KYS_Log_Readinginterfacedata", ReadEPCInterfaceData},
     {"interface branch data", "KYS_Log_Readinginterfacebranchdata", ReadEPCInterfaceBranchData},
-    {"dc bus data", "KYS_Log_Readingdcbusdata", nullptr},
-    {"dc line data", "KYS_Log_Readingdclinedatadata", nullptr},
-    {"dc converter data", "KYS_Log_Readingdcconverterdata", nullptr},
+    {"dc bus data", "KYS_Log_Readingdcbusdata", ReadEPCDCBusData},
+    {"dc line data", "KYS_Log_Readingdclinedatadata", ReadEPCDCLineData},
+    {"dc converter data", "KYS_Log_Readingdcconverterdata", ReadEPCDCConverterData},
     {"gcd data", "KYS_Log_Readinggatedcontroldata", ReadEPCGcdData},
     {"transaction data", "KYS_Log_Readingtransactiondata", ReadEPCTransactionData},
     {"induction motor data", "KYS_Log_Readingmotordata", nullptr},
@@ -412,6 +412,7 @@ bool ReadEPCFile(TFileStringList& lines, TPowerSystem& ownerCase, const TEPCRead
       }
     };
     run(40);
+    BuildEPCDCSystems(c);
     ProcessMultiSectionLines(c);
     ResolveEPCInterfaceBranches(c);
     run(60);

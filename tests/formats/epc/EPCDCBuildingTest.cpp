@@ -1,0 +1,174 @@
+// The DC sections of an EPC file and the DC equipment built from them after the whole file:
+// two-terminal lines by their converters' modes, refused pairs with their log lines, free
+// circuits, blocked lines, and multi-terminal records with one voltage-controlling converter
+// and a DC bus of its own for each converter.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "case/OPFSystem.h"
+#include "formats/epc/EPCCaseFixture.h"
+#include "network/dc/DCLine.h"
+#include "network/dc/MultiTerminalDC.h"
+#include "network/ge/GEDCRecords.h"
+
+namespace ky {
+namespace epc_dc_building_test {
+
+class EPCDCBuildingTest : public test::EPCCaseFixture {
+ protected:
+  struct TConverter {
+    int ACBus = 101;
+    int DCBus = 1;
+    int Type = 1;
+    int Mode = 1;
+    double IOrder = 0;
+    double VOrder = 0;
+    double POrder = 0;
+    int Status = 1;
+    double Alpha = 0;
+  };
+
+  static std::string DCBus(int number) {
+    return std::to_string(number) + " \"DC" + std::to_string(number) + "\" 500 : 1 1 1 500 500\n";
+  }
+  static std::string DCLine(int from, int to) {
+    return std::to_string(from) + " \"DC" + std::to_string(from) + "\" 500 " + std::to_string(to) + " \"DC" +
+           std::to_string(to) + "\" 500 \"1\" \"\" : 1 1 1 10.0 0 0\n";
+  }
+  // A converter record with every position up to the tap step.
+  static std::string Converter(const TConverter& v) {
+    std::vector<std::string> t(52, "0");
+    t[0] = std::to_string(v.ACBus);
+    t[1] = "\"AC\"";
+    t[2] = "500";
+    t[3] = std::to_string(v.DCBus);
+    t[4] = "\"DC\"";
+    t[5] = "500";
+    t[6] = "\"1\"";
+    t[7] = "\"\"";
+    t[8] = ":";
+    t[9] = std::to_string(v.Status);
+    t[10] = std::to_string(v.Type);
+    t[11] = std::to_string(v.Mode);
+    t[12] = "2";
+    t[26] = std::to_string(v.IOrder);
+    t[27] = std::to_string(v.VOrder);
+    t[25] = std::to_string(v.POrder);
+    t[32] = "230";
+    t[33] = "230";
+    t[34] = std::to_string(v.Alpha);
+    t[35] = "5";
+    t[36] = "90";
+    t[41] = "6.2";
+    t[47] = "1";
+    t[49] = "0.9";
+    t[50] = "1.1";
+    t[51] = "0.00625";
+    std::string line;
+    for (std::size_t k = 0; k < t.size(); ++k) line += t[k] + (k == 20 || k == 40 ? " /\n" : " ");
+    return line + "\n";
+  }
+  static std::string File(const std::vector<int>& dcBuses, const std::vector<std::array<int, 2>>& lines,
+                          const std::vector<TConverter>& converters) {
+    std::string text = "bus data [3]\n101 \"A\" 230 : 0\n102 \"B\" 230 : 1\n103 \"C\" 230 : 1\ndc bus data\n";
+    for (int b : dcBuses) text += DCBus(b);
+    text += "dc line data\n";
+    for (const auto& l : lines) text += DCLine(l[0], l[1]);
+    text += "dc converter data\n";
+    for (const TConverter& v : converters) text += Converter(v);
+    return text;
+  }
+};
+
+// The pairs of modes: 1 with 3 controls the current from the rectifier with the inverter's
+// voltage; 2 with 2 is no pair (its log lines, no line); two rectifiers make no line.
+TEST_F(EPCDCBuildingTest, TwoTerminalLinesByTheirConvertersModes) {
+  struct TCase {
+    const char* What;
+    TConverter Rectifier;
+    TConverter Inverter;
+    bool Built;
+    std::vector<std::string> Logged;
+  };
+  const TCase cases[] = {
+      {"current", {101, 1, 1, 1, 1000, 0}, {102, 2, 2, 3, 0, 500}, true, {}},
+      {"power pair not known", {101, 1, 1, 2, 0, 0, 100}, {102, 2, 2, 2, 0, 0, 100}, false,
+       {"For two-terminal DC lines a rectifier in mode 2", "DC line from   101 to   102 deleted"}},
+      {"two rectifiers", {101, 1, 1, 1, 1000, 0}, {102, 2, 1, 3, 0, 500}, false,
+       {"DC buses     1 and     2 must have one rectifier"}},
+  };
+  for (const TCase& t : cases) {
+    SCOPED_TRACE(t.What);
+    log_.Clear();
+    TOPFSystem ps("EPC");
+    ASSERT_EQ(ReadEPC(File({1, 2}, {{1, 2}}, {t.Rectifier, t.Inverter}), ps), "");
+    ASSERT_EQ(ps.DCLineCount(), t.Built ? 1 : 0);
+    for (const std::string& text : t.Logged) EXPECT_TRUE(log_.Has(text)) << text;
+    if (!t.Built) continue;
+    const TDCLine* line = ps.GetDCLine(1);
+    EXPECT_EQ(line->GetRectifierBus(), ps.GetBusByNumber(101));
+    EXPECT_EQ(line->GetMode(), KyDCLineModeCurrent);
+    EXPECT_DOUBLE_EQ(line->GetSetpointMag(), 1000);
+    EXPECT_TRUE(line->GetSetpointAtRectifier());
+    EXPECT_DOUBLE_EQ(line->GetScheduledVoltage(), 500);
+    EXPECT_DOUBLE_EQ(line->GetCompoundingResistance(), 0);
+    EXPECT_EQ(line->GetCircuitID(), '1');
+    ASSERT_NE(line->GetGEConverter(KyDCRectifier), nullptr);
+    ASSERT_NE(line->GetGEDCBus(KyDCInverter), nullptr);
+    EXPECT_EQ(line->GetGEDCBus(KyDCInverter)->Number, 2);
+    ASSERT_NE(line->GetGEDCLine(), nullptr);
+  }
+}
+
+// A second line between the same AC buses takes circuit "2"; a converter out of service
+// blocks its line, whose alpha stays as read, in radians.
+TEST_F(EPCDCBuildingTest, FreeCircuitsAndBlockedLines) {
+  TOPFSystem ps("EPC");
+  ASSERT_EQ(ReadEPC(File({1, 2, 3, 4}, {{1, 2}, {3, 4}},
+                         {{101, 1, 1, 1, 1000, 0, 0, 1, 15}, {102, 2, 2, 3, 0, 500},
+                          {101, 3, 1, 1, 1000, 0, 0, 0, 15}, {102, 4, 2, 3, 0, 500}}),
+                    ps),
+            "");
+  ASSERT_EQ(ps.DCLineCount(), 2);
+  EXPECT_EQ(ps.GetDCLine(1)->GetCircuitID(), '1');
+  const TDCLine* blocked = ps.GetDCLine(2);
+  EXPECT_EQ(blocked->GetCircuitID(), '2');
+  EXPECT_EQ(blocked->GetMode(), KyDCLineModeBlocked);
+  EXPECT_NEAR(blocked->GetAlpha(), 15 * std::numbers::pi / 180, 1e-6);
+}
+
+// A chain of three DC buses with converters in modes 1, 1, 1: the first takes voltage
+// control (with the red warning), the record controls the current from its AC bus.
+// Converters sharing a DC bus each get a DC bus of their own joined by a 0.01 ohm line.
+TEST_F(EPCDCBuildingTest, MultiTerminalRecords) {
+  TOPFSystem ps("EPC");
+  ASSERT_EQ(ReadEPC(File({1, 2, 3}, {{1, 2}, {2, 3}},
+                         {{101, 1, 1, 1, 1000}, {102, 2, 1, 1, 500}, {103, 3, 2, 1, 800}}),
+                    ps),
+            "");
+  ASSERT_EQ(ps.MTDCCount(), 1);
+  const TMultiTerminalDC* record = ps.MTDCRecords().GetItem(0);
+  EXPECT_TRUE(log_.Has("must have one voltage-controlling converter"));
+  EXPECT_EQ(record->GetMode(), KyMTDCModeCurrent);
+  EXPECT_EQ(record->GetControlBus(true), ps.GetBusByNumber(101));
+  EXPECT_EQ(record->Converters().Count(), 3);
+  EXPECT_EQ(record->Buses().Count(), 3);
+
+  TOPFSystem shared("EPC");
+  ASSERT_EQ(ReadEPC(File({1, 2}, {{1, 2}}, {{101, 1, 1, 3, 0, 500}, {102, 2, 2, 1, 1000}, {103, 2, 2, 1, 800}}),
+                    shared),
+            "");
+  ASSERT_EQ(shared.MTDCCount(), 1);
+  const TMultiTerminalDC* split = shared.MTDCRecords().GetItem(0);
+  ASSERT_EQ(split->Buses().Count(), 4);
+  ASSERT_EQ(split->Lines().Count(), 3);
+  EXPECT_EQ(split->Buses().GetItem(2)->GetName(), "DC3");
+  EXPECT_NEAR(split->Lines().GetItem(1)->GetR(), 0.01, 1e-6);
+}
+
+}  // namespace epc_dc_building_test
+}  // namespace ky
