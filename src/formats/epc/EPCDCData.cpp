@@ -163,6 +163,11 @@ std::int16_t Int16(std::int32_t value) {
 
 std::uint8_t Byte(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
+// A name or identifier without the blanks a writer padded it with.
+std::string Trimmed(const TEPCReadContext& c, const TEPCRecord& r, int i, std::size_t length) {
+  return std::string(TrimBlankView(c.Text(r, i, length)));
+}
+
 // A date token that is an integer is kept (8 characters at most), else the default.
 std::string Date(const TEPCReadContext& c, const TEPCRecord& r, int i, std::string_view def) {
   const std::string text = c.Text(r, i, 8);
@@ -200,7 +205,7 @@ void ReadEPCDCBusData(TEPCReadContext& c, std::string& keyword) {
   ReadRecords(c, keyword, 3, [&c](const TEPCRecord& r) {
     TEPCDCBusData b;
     b.Number = Int16(*EPCInt(r[0]));
-    b.Name = c.Text(r, 1, 8);
+    b.Name = Trimmed(c, r, 1, 8);
     b.KV = F(c, r, 2);
     const std::int32_t type = c.Int(r, 4, 1);
     b.BusType = Byte(type);
@@ -224,7 +229,7 @@ void ReadEPCDCLineData(TEPCReadContext& c, std::string& keyword) {
     TEPCLineData l;
     l.FromBus = Int16(*EPCInt(r[0]));
     l.ToBus = Int16(c.Int(r, 3, 0));
-    l.Circuit = c.Text(r, 6, 2);
+    l.Circuit = Trimmed(c, r, 6, 2);
     l.LongID = c.Text(r, 7, 8);
     const std::u16string what = u"DC " + TEPCReadContext::Text("KYS_Log_Branchfrombustobushasstatusofbypassedbut:1") +
                                 UTF8ToWide(std::to_string(l.FromBus)) +
@@ -258,9 +263,9 @@ void ReadEPCDCConverterData(TEPCReadContext& c, std::string& keyword) {
     TEPCConvData v;
     v.ACBus = *EPCInt(r[0]);
     v.DCBus = Int16(c.Int(r, 3, 0));
-    v.DCBusName = c.Text(r, 4, 8);
+    v.DCBusName = Trimmed(c, r, 4, 8);
     v.DCBusKV = F(c, r, 5, 1);
-    v.ID = c.Text(r, 6, 2);
+    v.ID = Trimmed(c, r, 6, 2);
     v.LongID = c.Text(r, 7, 8);
     const std::u16string what = TEPCReadContext::Text("KYS_Log_ConverterTag:1") + UTF8ToWide(std::to_string(v.ACBus)) +
                                 TEPCReadContext::Text("KYS_Log_Branchfrombustobushasstatusofbypassedbut:4") +
@@ -271,7 +276,7 @@ void ReadEPCDCConverterData(TEPCReadContext& c, std::string& keyword) {
     v.Bridges = c.Int(r, 12, 0);
     v.ControlFlag = Byte(c.Int(r, 13, 0));
     v.RegBus = c.Int(r, 14, 0);
-    v.RegBusName = c.Text(r, 15, 8);
+    v.RegBusName = Trimmed(c, r, 15, 8);
     v.RegBusKV = F(c, r, 16, 1);
     v.DateIn = Date(c, r, 19, KyGEDefaultDateIn);
     v.DateOut = Date(c, r, 20, KyGEDefaultDateOut);

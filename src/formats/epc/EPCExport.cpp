@@ -239,16 +239,21 @@ void WriteSelection(TEPCWriteContext& c, const std::string& name, const std::vec
     // The case's whole DC data: the chosen records only select this.
     constexpr std::array<std::pair<int, std::string_view>, 3> kDC = {
         {{12, "KYS_Log_writingdcbusdata"}, {13, "KYS_Log_writingdclinedata"}, {14, "KYS_Log_writingdcconverterdata"}}};
-    for (const auto& [order, key] : kDC)
-      if (const TEPCSectionWriter writer = FindEPCSectionWriter(order)) {
-        if (c.Options.LogProgress) {
-          if (c.Options.Log)
-            c.Options.Log->AddLine(GetLogText("FileIOGE", key), true);
-          else
-            AddMessageToLog(GetLogText("FileIOGE", key), true);
-        }
-        writer(c);
+    constexpr std::array<void (*)(TEPCWriteContext&), 3> kBuiltIn = {WriteEPCDCBusData, WriteEPCDCLineData,
+                                                                   WriteEPCDCConverterData};
+    for (std::size_t k = 0; k < kDC.size(); ++k) {
+      const auto& [order, key] = kDC[k];
+      if (c.Options.LogProgress) {
+        if (c.Options.Log)
+          c.Options.Log->AddLine(GetLogText("FileIOGE", key), true);
+        else
+          AddMessageToLog(GetLogText("FileIOGE", key), true);
       }
+      if (const TEPCSectionWriter writer = FindEPCSectionWriter(order))
+        writer(c);
+      else
+        kBuiltIn[k](c);
+    }
   }
 }
 

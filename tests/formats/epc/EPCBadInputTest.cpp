@@ -40,7 +40,6 @@ class EPCBadInputTest : public test::EPCCaseFixture {
 TEST_F(EPCBadInputTest, DamagedCopiesReadOrFailWithTheFileAndLine) {
   const std::string sample = SampleText();
   std::mt19937 random(60);
-  int failed = 0;
   for (int copy = 0; copy < kCopies; ++copy) {
     const std::string text = test::DamageText(sample, random);
     TOPFSystem ps("EPC");
@@ -49,11 +48,18 @@ TEST_F(EPCBadInputTest, DamagedCopiesReadOrFailWithTheFileAndLine) {
     const std::string error = ReadEPC(text, ps);
     log_.Clear();
     if (error.empty()) continue;
-    ++failed;
     EXPECT_EQ(error.rfind("case.epc, line ", 0), 0U) << error << "\n" << text;
   }
-  // Some damages make a bus record unusable (a bus number below 1), which aborts the read.
-  EXPECT_GT(failed, 0);
+  // A bus record made unusable (its number below 1) asks, and Yes aborts the read with the
+  // record's line; the random copies hit such a damage only by chance.
+  std::string damaged = sample;
+  const std::size_t record = damaged.find("\n     101 ");
+  ASSERT_NE(record, std::string::npos);
+  damaged.replace(record + 6, 3, "  0");
+  TOPFSystem ps("EPC");
+  messages_.answers.assign(4, KyResultYes);
+  const std::string error = ReadEPC(damaged, ps);
+  EXPECT_EQ(error.rfind("case.epc, line ", 0), 0U) << error;
 }
 
 // An append that the user aborts leaves the case byte for byte as it was; so does an open

@@ -170,5 +170,58 @@ TEST_F(EPCDCBuildingTest, MultiTerminalRecords) {
   EXPECT_NEAR(split->Lines().GetItem(1)->GetR(), 0.01, 1e-6);
 }
 
+// Two-terminal lines under current and power control with the setpoint at either end write
+// and read back with the same control, DC data and GE records; a second write is the same.
+TEST_F(EPCDCBuildingTest, TwoTerminalLinesWriteAndReadBack) {
+  struct TCase {
+    const char* What;
+    TConverter Rectifier;
+    TConverter Inverter;
+  };
+  const TCase cases[] = {
+      {"current at the rectifier", {101, 1, 1, 1, 1000}, {102, 2, 2, 3, 0, 500}},
+      {"power at the rectifier", {101, 1, 1, 2, 0, 0, 400}, {102, 2, 2, 3, 0, 500}},
+      {"current at the inverter", {101, 1, 1, 0}, {102, 2, 2, 4, 900, 495}},
+      {"power at the inverter", {101, 1, 1, 0}, {102, 2, 2, 5, 0, 495, 350}},
+  };
+  for (const TCase& t : cases) {
+    SCOPED_TRACE(t.What);
+    TOPFSystem first("EPC");
+    ASSERT_EQ(ReadEPC(File({1, 2}, {{1, 2}}, {t.Rectifier, t.Inverter}), first), "");
+    ASSERT_EQ(first.DCLineCount(), 1);
+    const std::string text = WriteEPC(first);
+    TOPFSystem back("EPC");
+    ASSERT_EQ(ReadEPC(text, back), "");
+    ASSERT_EQ(back.DCLineCount(), 1) << text;
+    const TDCLine* a = first.GetDCLine(1);
+    const TDCLine* b = back.GetDCLine(1);
+    EXPECT_EQ(b->GetMode(), a->GetMode());
+    EXPECT_NEAR(b->GetSetpointMag(), a->GetSetpointMag(), 0.05);
+    EXPECT_EQ(b->GetSetpointAtRectifier(), a->GetSetpointAtRectifier());
+    EXPECT_NEAR(b->GetScheduledVoltage(), a->GetScheduledVoltage(), 0.05);
+    EXPECT_NEAR(b->GetCompoundingResistance(), a->GetCompoundingResistance(), 1e-4);
+    EXPECT_NEAR(b->GetResistance(), a->GetResistance(), 1e-4);
+    EXPECT_EQ(b->GetCircuitID(), a->GetCircuitID());
+    EXPECT_EQ(b->GetRectifierBus()->GetBusNum(), 101);
+    ASSERT_NE(b->GetGEDCBus(KyDCInverter), nullptr);
+    EXPECT_EQ(b->GetGEDCBus(KyDCInverter)->Number, 2);
+    EXPECT_EQ(b->GetGEBusName(KyDCRectifier), "DC1");
+    ASSERT_NE(b->GetGEConverter(KyDCRectifier), nullptr);
+    EXPECT_EQ(b->GetGEConverter(KyDCRectifier)->CircuitID.Text(), "1");
+    EXPECT_EQ(WriteEPC(back), text);
+  }
+}
+
+// Without DC the bus and converter sections are written empty and the line section not at
+// all.
+TEST_F(EPCDCBuildingTest, ACaseWithoutDC) {
+  TOPFSystem ps("EPC");
+  ASSERT_EQ(ReadEPC("bus data [1]\n1 \"A\" 230 : 0\n", ps), "");
+  const std::string text = WriteEPC(ps);
+  EXPECT_NE(text.find("\ndc bus data  [ 0]"), std::string::npos);
+  EXPECT_NE(text.find("\ndc converter data  [ 0]"), std::string::npos);
+  EXPECT_EQ(text.find("dc line data"), std::string::npos);
+}
+
 }  // namespace epc_dc_building_test
 }  // namespace ky
