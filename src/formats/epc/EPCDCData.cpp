@@ -659,6 +659,7 @@ void BuildEPCMultiTerminalDC(TEPCReadContext& c, std::vector<TEPCDCBusData>& bus
                                             l.Resistance, l.Reactance, l.Status);
     line->SetMeteredEnd(l.ALoss > 0.5 ? 0 : 1);
     line->SetGERecord(GELineOf(l));
+    line->SetWriteToEPC(!l.ReaderMade);
     record->AddLine(std::move(line));
     for (std::int16_t number : {l.FromBus, l.ToBus}) {
       const TEPCDCBusData* b = busRecord(number);
@@ -668,6 +669,7 @@ void BuildEPCMultiTerminalDC(TEPCReadContext& c, std::vector<TEPCDCBusData>& bus
       if (held) continue;
       auto bus = std::make_unique<TMTDCBus>(record, number, nullptr, b->Area, b->Zone, b->Name, 0, 9999, 1, 1.0, b->KV);
       bus->SetGERecord(GEBusOf(*b, true));
+      bus->SetWriteToEPC(!b->ReaderMade);
       record->AddBus(std::move(bus));
     }
   }

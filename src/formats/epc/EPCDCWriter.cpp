@@ -8,6 +8,7 @@
 
 #include "case/PowerSystem.h"
 #include "formats/epc/EPCContext.h"
+#include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
@@ -79,6 +80,54 @@ std::string Owners(const TGEBasic* ge, std::int32_t owner, double fraction) {
 
 double Round1(double value) { return std::round(value * 10) / 10; }
 
+bool InSubset(const TMultiTerminalDC& record, int subset) {
+  if (subset <= 0) return true;
+  bool all = record.Converters().Count() > 0;
+  bool any = false;
+  for (int i = 0; i < record.Converters().Count(); ++i) {
+    const TBus* bus = record.Converters().GetItem(i)->GetACBus();
+    const bool external = bus && bus->IsExternal();
+    all = all && external;
+    any = any || external;
+  }
+  return subset == 1 ? all : any;
+}
+
+std::vector<TMultiTerminalDC*> ChosenRecords(const TEPCWriteContext& c) {
+  std::vector<TMultiTerminalDC*> records;
+  for (int k = 0; k < c.Case.MTDCCount(); ++k) {
+    TMultiTerminalDC* record = c.Case.MTDCRecords().GetItem(k);
+    if (!record) continue;
+    if (c.Options.FilterActive && !record->MeetsFilter(nullptr, true)) continue;
+    if (!InSubset(*record, c.Options.Subset)) continue;
+    records.push_back(record);
+  }
+  return records;
+}
+
+// The written DC buses and lines of a record (those an EPC reader added are left out; a line
+// whose DC bus the record does not hold too).
+std::vector<const TMTDCBus*> WrittenBuses(const TMultiTerminalDC& record) {
+  std::vector<const TMTDCBus*> buses;
+  for (int i = 0; i < record.Buses().Count(); ++i)
+    if (const TMTDCBus* bus = record.Buses().GetItem(i); bus->GetWriteToEPC()) buses.push_back(bus);
+  return buses;
+}
+
+std::vector<const TMTDCLine*> WrittenLines(const TMultiTerminalDC& record) {
+  std::vector<const TMTDCLine*> lines;
+  for (int i = 0; i < record.Lines().Count(); ++i)
+    if (const TMTDCLine* line = record.Lines().GetItem(i);
+        line->GetWriteToEPC() && line->GetFromBus() && line->GetToBus())
+      lines.push_back(line);
+  return lines;
+}
+
+double NomKV(const TMTDCBus* bus) {
+  const TGEDCBus* ge = bus ? bus->GetGERecord() : nullptr;
+  return ge ? ge->NomKV : 500.0;
+}
+
 }  // namespace
 
 // ---- DC bus numbers of the write ----
@@ -114,7 +163,10 @@ void PrepareEPCDCBusNumbers(TPowerSystem& ps) {
 void WriteEPCDCBusData(TEPCWriteContext& c) {
   PrepareEPCDCBusNumbers(c.Case);
   const std::vector<TDCLine*> lines = ChosenLines(c);
-  c.Line("dc bus data  [" + EPCI(static_cast<std::int64_t>(2 * lines.size()), 2) +
+  const std::vector<TMultiTerminalDC*> records = ChosenRecords(c);
+  std::size_t count = 2 * lines.size();
+  for (const TMultiTerminalDC* record : records) count += WrittenBuses(*record).size();
+  c.Line("dc bus data  [" + EPCI(static_cast<std::int64_t>(count), 2) +
          "]             ty ar  zone   vsched     dc_volt  date_in date_out pid own");
   for (const TDCLine* line : lines)
     for (int end : {KyDCRectifier, KyDCInverter}) {
@@ -128,12 +180,29 @@ void WriteEPCDCBusData(TEPCWriteContext& c) {
              EPCF(ge ? ge->VSched : kv, 9, 3) + " " + EPCF(ge ? ge->VActual : kv, 10, 3) + " " + Dates(ge) + " " +
              EPCI(ge ? ge->ProjectID : 0, 3) + " " + EPCI(ge ? ge->Owner : ac->GetOwnerNum(), 3));
     }
+  for (const TMultiTerminalDC* record : records)
+    for (const TMTDCBus* bus : WrittenBuses(*record)) {
+      const TGEDCBus* ge = bus->GetGERecord();
+      const TMTDCConverter* converter = nullptr;
+      for (int i = 0; i < record->Converters().Count() && !converter; ++i)
+        if (record->Converters().GetItem(i)->GetDCBusNumber() == bus->GetNumber())
+          converter = record->Converters().GetItem(i);
+      const double dcVolt = converter ? converter->GetScheduledVoltage() : ge ? ge->VActual : 500.0;
+      c.Line(EPCI(bus->GetNumber(), 8) + Q(EPCFit(EPCStripQuotes(bus->GetName()), static_cast<std::size_t>(c.NameWidth()))) +
+             EPCF(NomKV(bus), 6, 2) + "  :  " + EPCI(converter && converter->GetType() == KyMTDCInverter ? 2 : 1, 1) + " " +
+             EPCI(bus->GetAreaNum(), 3) + " " + EPCI(bus->GetZoneNum(), 5) + " " +
+             EPCF(ge ? ge->VSched : bus->GetVoltage(), 9, 3) + " " + EPCF(dcVolt, 10, 3) + " " + Dates(ge) + " " +
+             EPCI(ge ? ge->ProjectID : 0, 3) + " " + EPCI(ge ? ge->Owner : 0, 3));
+    }
 }
 
 void WriteEPCDCLineData(TEPCWriteContext& c) {
   if (c.Case.DCLineCount() == 0 && c.Case.MTDCCount() == 0) return;
   const std::vector<TDCLine*> lines = ChosenLines(c);
-  c.Line("dc line data  [" + EPCI(static_cast<std::int64_t>(lines.size()), 2) +
+  const std::vector<TMultiTerminalDC*> records = ChosenRecords(c);
+  std::size_t count = lines.size();
+  for (const TMultiTerminalDC* record : records) count += WrittenLines(*record).size();
+  c.Line("dc line data  [" + EPCI(static_cast<std::int64_t>(count), 2) +
          "]                                    ck   long_id_     st ar zone   resist   react    capac   rate1  rate2  "
          "rate3  rate4  len  aloss    date_in date_out PID N  rate5  rate6  rate7  rate8");
   for (const TDCLine* line : lines) {
@@ -156,6 +225,27 @@ void WriteEPCDCLineData(TEPCWriteContext& c) {
     const std::int32_t owner = inverter->GetOwnerNum();
     c.Line(Owners(ge, owner, owner == 0 ? 0.0 : 1.0));
   }
+  for (const TMultiTerminalDC* record : records)
+    for (const TMTDCLine* line : WrittenLines(*record)) {
+      const TGEDCLine* ge = line->GetGERecord();
+      const TMTDCBus* from = line->GetFromBus();
+      const TMTDCBus* to = line->GetToBus();
+      const bool own = ge && (ge->Area != 0 || ge->Zone != 0);
+      std::string text = EPCI(from->GetNumber(), 7) + Q(EPCFit(from->GetName(), 8)) + EPCF(NomKV(from), 6, 2) + " " +
+                         EPCI(to->GetNumber(), 7) + Q(EPCFit(to->GetName(), 8)) + EPCF(NomKV(to), 6, 2) +
+                         Q(std::string(1, line->GetCircuit()) + " ") + "\"" +
+                         (ge ? ge->LongID.Text() : std::string(8, ' ')) + "\"  : " +
+                         EPCI(record->GetStatus() ? 1 : 0, 2) + " " + EPCI(own ? ge->Area : to->GetAreaNum(), 3) + " " +
+                         EPCI(own ? ge->Zone : to->GetZoneNum(), 4) + " " + EPCF(line->GetR(), 8, 4) + " " +
+                         EPCF(line->GetInductance(), 8, 4) + " " + EPCF(ge ? ge->Capacitance : 0, 8, 4) + " ";
+      for (int k = 1; k <= 4; ++k) text += EPCF(ge ? ge->Rating(k) : 0, 6, 1) + " ";
+      text += EPCF(ge ? ge->Length : 0, 6, 1) + " " + EPCF(ge ? ge->LossFactor : 1.0, 6, 1) + " " + Dates(ge) + " " +
+              EPCI(ge ? ge->ProjectID : 0, 3) + " " + EPCI(ge ? ge->NormalStatus : 1, 1) + " ";
+      for (int k = 5; k <= 8; ++k) text += EPCF(ge ? ge->Rating(k) : 0, 6, 1) + " ";
+      c.Line(text + "/");
+      const TGEDCBus* toGE = to->GetGERecord();
+      c.Line(Owners(ge, toGE ? toGE->Owner : 0, 1.0));
+    }
 }
 
 namespace {
@@ -273,15 +363,114 @@ void WriteTwoTerminalConverter(TEPCWriteContext& c, const TDCLine& line, int end
 
 }  // namespace
 
+namespace {
+
+// The five lines of a converter of a multi-terminal record.
+void WriteMultiTerminalConverter(TEPCWriteContext& c, const TMultiTerminalDC& record, const TMTDCConverter& converter) {
+  const TGEDCConverter* ge = converter.GetGERecord();
+  const TBus* ac = converter.GetACBus();
+  const TMTDCBus* dcBus = record.FindDCBus(converter.GetDCBusNumber());
+  const bool control = ac && ac == record.GetControlBus(true);
+  const int count = record.Converters().Count();
+  const bool inverter = converter.GetType() == KyMTDCInverter;
+  int rectifiers = 0;
+  for (int i = 0; i < count; ++i) rectifiers += record.Converters().GetItem(i)->GetType() == KyMTDCInverter ? 0 : 1;
+  const int inverters = count - rectifiers;
+  int md = 0;
+  if (record.GetMode() == KyMTDCModePower)
+    md = count == 2 ? (control ? 5 : 0) : (control ? 3 : 2);
+  else if (record.GetMode() != 0)
+    md = count == 2 ? (control ? 4 : 0) : (control ? 3 : 1);
+  const std::uint8_t flag = ge ? ge->ControlFlag : 255;
+  std::string dcName = std::string(8, ' ');
+  if (dcBus)
+    dcName = EPCFit(dcBus->GetName(), 8);
+  else if (ge)
+    dcName = EPCFit(ge->DCBusName.Text(), 8);
+  const std::int32_t dcNumber = dcBus ? dcBus->GetNumber() : ge ? ge->DCBus : 0;
+  const double dcKV = dcBus ? dcBus->GetBaseVoltage() : ge ? ge->DCBusKV : 0.0;
+  const std::int32_t area = dcBus ? dcBus->GetAreaNum() : ac ? ac->GetAreaNum() : 0;
+  const std::int32_t zone = dcBus ? dcBus->GetZoneNum() : ac ? ac->GetZoneNum() : 0;
+  c.Line(EPCI(ac ? ac->GetBusNum() : 0, 8) + " " + c.QuotedName(ac ? ac->GetName() : std::string()) + " " +
+         EPCF(ac ? ac->GetNomVolt() : 0, 6, 2) + " " + EPCI(dcNumber, 7) + Q(dcName) + EPCF(dcKV, 6, 2) + " \"" +
+         (ge ? EPCFit(ge->CircuitID.Text(), 2) : std::string("1 ")) + "\" \"" +
+         (ge ? ge->LongID.Text() : std::string(8, ' ')) + "\"  :  " +
+         EPCI(record.GetStatus() && converter.GetStatusValue() > 0 ? 1 : 0, 2) + " " + EPCI(inverter ? 2 : 1, 2) + " " +
+         EPCI(md, 2) + " " + EPCI(converter.GetBridges(), 2) + " " + EPCI(flag == 255 ? -1 : flag, 2) + " " +
+         EPCI(ge ? ge->RegBus : -1, 7) + " \"" +
+         (ge ? EPCFit(EPCStripQuotes(ge->RegBusName.Text()), static_cast<std::size_t>(c.NameWidth())) : std::string(8, ' ')) +
+         "\" " + EPCF(ge ? ge->RegBusKV : 0, 6, 1) + " " + EPCI(area, 4) + " " + EPCI(zone, 4) + " " + Dates(ge) + " /");
+  const double vs = converter.GetScheduledVoltage();
+  const double pc = converter.GetP() * c.SBase;
+  const double qc = converter.GetQ() * c.SBase;
+  const double ic = converter.GetDCCurrent() * 1000;
+  const double sc = converter.GetSetpoint(true);
+  double po = 0;
+  double io = 0;
+  if (record.GetMode() == KyMTDCModePower) {
+    po = control ? pc : sc;
+    io = vs > 0 ? po / vs * 1000 : 0;
+  } else if (record.GetMode() != 0) {
+    io = control ? ic : sc;
+    po = vs > 0 ? vs * io / 1000 : 0;
+  }
+  double margin = 0;
+  if (record.GetMode() == KyMTDCModePower)
+    margin = vs > 0 ? converter.GetMargin() * std::fabs(po) / vs * 1000 : 0;
+  else if (record.GetMode() != 0)
+    margin = converter.GetMargin() * std::fabs(io);
+  const bool unitRatio = converter.GetRatio() == 1;
+  c.Line(EPCF(ic, 7, 1) + " " + EPCF(vs, 6, 1) + " " + EPCF(pc, 6, 1) + " " + EPCF(qc, 6, 1) + " " +
+         EPCF(std::fabs(po), 6, 1) + " " + EPCF(std::fabs(io), 6, 1) + " " + EPCF(control ? sc : vs, 6, 1) + " " +
+         EPCF(margin, 6, 1) + " " + EPCF(0, 6, 4) + " " + EPCF(0, 6, 4) + " " + EPCF(ge ? ge->VMinComm : 0, 6, 1) + " " +
+         EPCF(unitRatio ? 0.0 : converter.GetBaseAC(), 6, 1) + " " +
+         EPCF(unitRatio ? converter.GetBaseAC() : converter.GetBaseAC() * converter.GetRatio(), 6, 1) + " /");
+  const double angle = converter.GetAngle() * kDegree;
+  const std::string angles = EPCF(angle, 7, 1) + " " + EPCF(converter.GetAngleMin(), 6, 1) + " " +
+                             EPCF(converter.GetAngleMax(), 6, 1);
+  const std::string none = EPCF(0, 7, 1) + " " + EPCF(0, 6, 1) + " " + EPCF(90, 6, 1);
+  c.Line((inverter ? none + " " + angles : angles + " " + none) + " " + EPCF(ge ? ge->VDiode : 0, 6, 2) + " " +
+         EPCF(converter.GetXc(), 6, 3) + " " + EPCF(ge ? ge->XFR : 0, 6, 4) + " " + EPCF(ge ? ge->XFX : 0, 6, 4) + " /");
+  double loss = 0;
+  if (ge) {
+    loss = ge->LossFactor;
+  } else if ((!inverter && rectifiers < 2) || (inverter && inverters < 2)) {
+    loss = 1.0;
+  } else {
+    const std::string name(TrimBlankView(ac ? ac->GetName() : std::string()));
+    const char last = name.empty() ? ' ' : name.back();
+    loss = last == '1' || last == '2' ? 0.4 : last == '3' || last == '4' ? 0.6 : 0.5;
+  }
+  const double irate = converter.GetMaxCurrent() != 0 ? converter.GetMaxCurrent() : ge ? ge->IRate : 0.0;
+  c.Line(EPCF(ge ? ge->XFMVA : 100, 7, 1) + " " + EPCF(converter.GetFixedACTap(), 6, 4) + " " +
+         EPCF(ge ? ge->FixedDCTap : 1, 6, 4) + " " + EPCF(converter.GetTap(), 6, 4) + " " + EPCF(ge ? ge->DCTap : 1, 6, 4) +
+         " " + EPCF(converter.GetTapMin(), 6, 4) + " " + EPCF(converter.GetTapMax(), 6, 4) + " " +
+         EPCF(converter.GetTapStep(), 6, 4) + " " + EPCF(ge ? ge->VoltMax : 0, 6, 4) + " " +
+         EPCF(ge ? ge->VoltMin : 0, 6, 4) + " " + EPCF(loss, 6, 1) + " " +
+         (converter.GetMaxCurrent() == 0 && !ge ? EPCF(0, 6, 2) : EPCF(irate, 6, 1)) + " " +
+         EPCF(ge ? ge->XSmooth : 0, 6, 2) + " " + EPCI(ge ? ge->ProjectID : 0, 2) + " " +
+         EPCI(ge ? ge->NormalStatus : 1, 1) + " /");
+  const std::int32_t owner = ac ? ac->GetOwnerNum() : 0;
+  c.Line(Owners(ge, owner, owner == 0 ? 0.0 : 1.0));
+}
+
+}  // namespace
+
 void WriteEPCDCConverterData(TEPCWriteContext& c) {
   const std::vector<TDCLine*> lines = ChosenLines(c);
-  c.Line("dc converter data  [" + EPCI(static_cast<std::int64_t>(2 * lines.size()), 2) +
+  const std::vector<TMultiTerminalDC*> records = ChosenRecords(c);
+  std::size_t count = 2 * lines.size();
+  for (const TMultiTerminalDC* record : records) count += static_cast<std::size_t>(record->Converters().Count());
+  c.Line("dc converter data  [" + EPCI(static_cast<std::int64_t>(count), 2) +
          "]                               id   long_id_    st ty md nb fg  --no---           reg   ar zone  date_in "
          "date_out");
   for (const TDCLine* line : lines) {
     WriteTwoTerminalConverter(c, *line, KyDCRectifier);
     WriteTwoTerminalConverter(c, *line, KyDCInverter);
   }
+  for (const TMultiTerminalDC* record : records)
+    for (int i = 0; i < record->Converters().Count(); ++i)
+      WriteMultiTerminalConverter(c, *record, *record->Converters().GetItem(i));
 }
 
 }  // namespace ky

@@ -161,6 +161,10 @@ class TMTDCBus : public TPSElement {
   void SetGEFlag(std::uint8_t flag) { geFlag_ = flag; }
   // The bus's GE record (network/ge/GEDCRecords.h); null while it has none.
   TGEDCBus* GetGERecord() const { return geRecord_.get(); }
+  // False for a part an EPC reader added (a converter's own DC bus and its link), which the
+  // EPC writer leaves out. Not stored.
+  bool GetWriteToEPC() const { return writeToEPC_; }
+  void SetWriteToEPC(bool value) { writeToEPC_ = value; }
   void SetGERecord(std::unique_ptr<TGEDCBus> record);
   // The row of the bus in the DC network solution; 0 for the voltage-control bus and for
   // buses out of service.
@@ -210,6 +214,7 @@ class TMTDCBus : public TPSElement {
   float baseVoltage_ = 0;
   std::uint8_t geFlag_ = 1;
   std::unique_ptr<TGEDCBus> geRecord_;
+  bool writeToEPC_ = true;
   bool outOfService_ = false;
 };
 
@@ -489,6 +494,10 @@ class TMTDCLine : public TKyBranchDataObject {
   void SetGEFlag(std::uint8_t flag) { geFlag_ = flag; }
   // The line's GE record (network/ge/GEDCRecords.h); null while it has none.
   TGEDCLine* GetGERecord() const { return geRecord_.get(); }
+  // False for a part an EPC reader added (a converter's own DC bus and its link), which the
+  // EPC writer leaves out. Not stored.
+  bool GetWriteToEPC() const { return writeToEPC_; }
+  void SetWriteToEPC(bool value) { writeToEPC_ = value; }
   void SetGERecord(std::unique_ptr<TGEDCLine> record);
   // The current from the from bus to the to bus (kA), result of the solution.
   double GetCurrent() const { return current_; }
@@ -537,6 +546,7 @@ class TMTDCLine : public TKyBranchDataObject {
   float inductance_ = 0;
   std::uint8_t geFlag_ = 1;
   std::unique_ptr<TGEDCLine> geRecord_;
+  bool writeToEPC_ = true;
 };
 
 // ---------------------------------------------------------------------------------------

@@ -212,6 +212,50 @@ TEST_F(EPCDCBuildingTest, TwoTerminalLinesWriteAndReadBack) {
   }
 }
 
+// A multi-terminal record writes its DC buses, lines and converters (the control converter
+// in mode 3, the others in the record's order mode) and reads back the same; with two
+// converters in power the modes are 5 and 0; a converter without GE record has fg -1.
+TEST_F(EPCDCBuildingTest, MultiTerminalRecordsWriteAndReadBack) {
+  TOPFSystem first("EPC");
+  ASSERT_EQ(ReadEPC(File({1, 2, 3}, {{1, 2}, {2, 3}},
+                         {{101, 1, 1, 3, 0, 500}, {102, 2, 1, 2, 0, 0, 300}, {103, 3, 2, 2, 0, 0, 250}}),
+                    first),
+            "");
+  ASSERT_EQ(first.MTDCCount(), 1);
+  const std::string text = WriteEPC(first);
+  EXPECT_NE(text.find("dc bus data  [ 3]"), std::string::npos) << text;
+  EXPECT_NE(text.find("dc line data  [ 2]"), std::string::npos);
+  EXPECT_NE(text.find("dc converter data  [ 3]"), std::string::npos);
+  TOPFSystem back("EPC");
+  ASSERT_EQ(ReadEPC(text, back), "");
+  ASSERT_EQ(back.MTDCCount(), 1) << text;
+  const TMultiTerminalDC* a = first.MTDCRecords().GetItem(0);
+  const TMultiTerminalDC* b = back.MTDCRecords().GetItem(0);
+  EXPECT_EQ(b->GetMode(), a->GetMode());
+  EXPECT_EQ(b->GetMode(), KyMTDCModePower);
+  EXPECT_EQ(b->GetControlBus(true), back.GetBusByNumber(101));
+  ASSERT_EQ(b->Converters().Count(), 3);
+  ASSERT_EQ(b->Buses().Count(), 3);
+  ASSERT_EQ(b->Lines().Count(), 2);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(b->Converters().GetItem(i)->GetSetpoint(true), a->Converters().GetItem(i)->GetSetpoint(true), 0.05);
+    ASSERT_NE(b->Converters().GetItem(i)->GetGERecord(), nullptr);
+  }
+  EXPECT_NEAR(b->Lines().GetItem(1)->GetR(), a->Lines().GetItem(1)->GetR(), 1e-4);
+  ASSERT_NE(b->Buses().GetItem(0)->GetGERecord(), nullptr);
+  EXPECT_EQ(b->Buses().GetItem(0)->GetGERecord()->Number, 1);
+  EXPECT_EQ(WriteEPC(back), text);
+
+  // Two converters in power on a record of three DC buses.
+  TOPFSystem two("EPC");
+  ASSERT_EQ(ReadEPC(File({1, 2, 3}, {{1, 2}, {2, 3}}, {{101, 1, 1, 3, 0, 500}, {102, 2, 2, 2, 0, 0, 300}}), two), "");
+  ASSERT_EQ(two.MTDCCount(), 1);
+  two.MTDCRecords().GetItem(0)->Converters().GetItem(1)->SetGERecord(nullptr);
+  const std::string twoText = WriteEPC(two);
+  EXPECT_NE(twoText.find("\"  :   1  1  5  2  0"), std::string::npos) << twoText;
+  EXPECT_NE(twoText.find("\"  :   1  2  0  2 -1      -1 \""), std::string::npos) << twoText;
+}
+
 // Without DC the bus and converter sections are written empty and the line section not at
 // all.
 TEST_F(EPCDCBuildingTest, ACaseWithoutDC) {
