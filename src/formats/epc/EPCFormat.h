@@ -123,6 +123,13 @@ bool AppendEPCCaseFile(const std::string& fileName, const std::string* text, TEP
 bool WriteEPCCaseFile(const std::string& fileName, TPowerSystem& ownerCase, const TEPCWriteOptions& options,
                       std::string& errorText);
 
+// Reads an extra EPC data file (or the text, when given): the GE records of its blocks for
+// the elements of the case. Only a file that reads to its end changes the case: its GE data
+// is then replaced by the file's records that found their elements. False with the reason
+// (the file and the line), the case unchanged.
+bool ReadExtraEPCDataFile(const std::string& fileName, const std::string* text, TPowerSystem& ownerCase,
+                          std::string& errorText);
+
 // Plugs the EPC file types (8, 30, 31, 32, 46) into the open, append and save dispatchers.
 void RegisterEPCFileTypes();
 

@@ -1,0 +1,140 @@
+// The extra EPC data file: its blocks attach GE records to the case's elements (buses,
+// sections of multi-section lines by their number, converters with the fields a "Revision"
+// line adds), ratings and limits in MW come in per unit, "end" in any case ends it, and a
+// file that does not read leaves the case's GE data as it was.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "case/OPFSystem.h"
+#include "formats/DamagedText.h"
+#include "formats/epc/EPCCaseFixture.h"
+#include "network/MixedCase.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/dc/MultiTerminalDC.h"
+#include "network/ge/GEDCRecords.h"
+#include "network/groups/OwnerObject.h"
+
+namespace ky {
+namespace epc_extra_data_test {
+
+class EPCExtraDataTest : public test::EPCCaseFixture {
+ protected:
+  // Buses 1, 2 and 101, a line 1-2 of three sections and owner 4, with a GE record on bus 1.
+  void Build(TPowerSystem& ps) {
+    std::string branches;
+    for (int section = 1; section <= 3; ++section)
+      branches += "1 \"A\" 138 2 \"B\" 138 \"1\" " + std::to_string(section) + " \"\" : 1 0.0" +
+                  std::to_string(section) + " 0.1 0.0 /\n0\n";
+    ASSERT_EQ(ReadEPC("bus data [3]\n1 \"A\" 138 : 0\n2 \"B\" 138 : 1\n101 \"C\" 138 : 1\nbranch data [3]\n" + branches +
+                          "owner data [1]\n4 \"FOUR\" \"F\" : 0 0 0 0 0\n",
+                      ps),
+              "");
+    ps.GetBusByNumber(1)->EnsureGEBus().VSched = 0.97F;
+  }
+
+  static std::string Read(TPowerSystem& ps, const std::string& text) {
+    std::string error;
+    ReadExtraEPCDataFile("extra.ecf", &text, ps, error);
+    return error;
+  }
+};
+
+TEST_F(EPCExtraDataTest, BlocksAttachTheirRecords) {
+  TOPFSystem ps("EPC");
+  Build(ps);
+  ASSERT_NE(ps.FirstMSLine(), nullptr);
+  TTRLine* second = ps.FirstMSLine()->GetSection(2);
+  ASSERT_EQ(second->GetSectionNumber(), 2);
+  ASSERT_EQ(Read(ps, "Bus 2\n"
+                     "101 400101 391231 0 1.02 3\n"
+                     "2 ABC 391231 5 1.01 1\n"
+                     "Gen 1\n"
+                     "101 '1' 400101\n"
+                     "Branch 1\n"
+                     "1 2 '1' 2 400101 391231 7 'SECOND' 0 0.3 1 0 0 0 0 0 '' 0 0 0 0 0 A B C D E 0 0 0 0 0 0 0 0 "
+                     "0 0 0 0 0 100 0 0 0 0\n"
+                     "Owner 1\n"
+                     "4 'FR' 1 2 3 4 9\n"
+                     "end\n"
+                     "Bus 1\n"
+                     "2 400101 391231 0 1.05 0\n"),
+            "");
+  const TGEBus* bus = ps.GetBusByNumber(101)->GetGEBus();
+  ASSERT_NE(bus, nullptr);
+  EXPECT_FLOAT_EQ(bus->VSched, 1.02F);
+  EXPECT_EQ(bus->Level, 3);
+  ASSERT_NE(ps.GetBusByNumber(2)->GetGEBus(), nullptr);
+  EXPECT_EQ(ps.GetBusByNumber(2)->GetGEBus()->DateIn.Text(), "400101");
+  // "end" ended the file before the second bus block.
+  EXPECT_FLOAT_EQ(ps.GetBusByNumber(2)->GetGEBus()->VSched, 1.01F);
+  // The file's records replace the case's: bus 1 has none in the file.
+  EXPECT_EQ(ps.GetBusByNumber(1)->GetGEBus(), nullptr);
+  ASSERT_NE(second->GetGEBranch(), nullptr);
+  EXPECT_EQ(second->GetGEBranch()->LongID.Text(), "SECOND");
+  EXPECT_EQ(second->GetGEBranch()->Conductor[4], "E");
+  // Rating A was 0: 100 MVA from the file is 1.0 per unit.
+  EXPECT_FLOAT_EQ(second->GetRatings()[0], 1.0F);
+  ASSERT_NE(ps.GetOwnerByNumber(4)->GetGERecord(), nullptr);
+  EXPECT_EQ(ps.GetOwnerByNumber(4)->GetGERecord()->ShortName.Text(), "FR");
+
+  // A count larger than its lines reads the next keyword line as a record: the bus block
+  // after it is lost.
+  ASSERT_EQ(Read(ps, "Owner 2\n4 'FR' 1 2 3 4 9\nBus 1\n101 400101 391231 0 1.02 3\n"), "");
+  EXPECT_NE(ps.GetOwnerByNumber(4)->GetGERecord(), nullptr);
+  EXPECT_EQ(ps.GetBusByNumber(101)->GetGEBus(), nullptr);
+}
+
+// A "DCConv" record after a "Revision" line holds four fields more.
+TEST_F(EPCExtraDataTest, ConverterRecordsBeforeAndAfterARevisionLine) {
+  TOPFSystem ps("EPC");
+  test::BuildMixedNetwork(ps);
+  test::AddMixedRecords(ps);
+  TMultiTerminalDC* record = ps.MTDCRecords().GetItem(0);
+  ASSERT_NE(record, nullptr);
+  TMTDCConverter* first = record->Converters().GetItem(0);
+  TMTDCConverter* second = record->Converters().GetItem(1);
+  const std::string values = " 1 'DC' 500 '1' 400101 391231 0 '' 0 0 0 0 0 0 0 0 0 0 100 1 1 1 1.2 0.9 600 700 1.1 0.9 2000 0.5\n";
+  ASSERT_EQ(Read(ps, "DCConv 1\n" + std::to_string(first->GetACBus()->GetBusNum()) + values + "Revision 1\nDCConv 1\n" +
+                         std::to_string(second->GetACBus()->GetBusNum()) + values + "End\n"),
+            "");
+  ASSERT_NE(first->GetGERecord(), nullptr);
+  EXPECT_FLOAT_EQ(first->GetGERecord()->VoltMax, 1.2F);
+  EXPECT_FLOAT_EQ(first->GetGERecord()->IRate, 600.0F);
+  EXPECT_FLOAT_EQ(first->GetGERecord()->TapMax, 1.5F);
+  ASSERT_NE(second->GetGERecord(), nullptr);
+  EXPECT_FLOAT_EQ(second->GetGERecord()->TapMax, 1.2F);
+  EXPECT_FLOAT_EQ(second->GetGERecord()->DCBaseKV, 700.0F);
+  EXPECT_FLOAT_EQ(second->GetGERecord()->VoltMax, 1.1F);
+  EXPECT_FLOAT_EQ(second->GetGERecord()->XSmooth, 0.5F);
+}
+
+// Damaged copies (a fixed seed) read or fail with the file and a line; a failed read leaves
+// the case's GE data as it was.
+TEST_F(EPCExtraDataTest, DamagedFilesReadOrFailAndAFailureKeepsTheGEData) {
+  const std::string sample = "Revision 1\nBus 2\n101 400101 391231 0 1.02 3\n2 400101 391231 5 1.01 1\n"
+                             "Branch 1\n1 2 '1' 2 400101 391231 7 'SECOND' 0 0.3 1\nOwner 1\n4 'FR' 1 2 3 4 9\nEnd\n";
+  std::mt19937 random(62);
+  for (int copy = 0; copy < 300; ++copy) {
+    TOPFSystem ps("EPC");
+    Build(ps);
+    const std::string error = Read(ps, test::DamageText(sample, random));
+    if (error.empty()) continue;
+    EXPECT_EQ(error.rfind("extra.ecf, line ", 0), 0U) << error;
+    ASSERT_NE(ps.GetBusByNumber(1)->GetGEBus(), nullptr);
+    EXPECT_FLOAT_EQ(ps.GetBusByNumber(1)->GetGEBus()->VSched, 0.97F);
+    EXPECT_FLOAT_EQ(ps.GetBusByNumber(101)->GetGEBus()->VSched, 1.0F);
+  }
+  // A count that is not a number fails the read.
+  TOPFSystem ps("EPC");
+  Build(ps);
+  EXPECT_EQ(Read(ps, "Bus 1\n101 400101 391231 0 1.02 3\nOwner x\n").rfind("extra.ecf, line 3", 0), 0U);
+  EXPECT_FLOAT_EQ(ps.GetBusByNumber(1)->GetGEBus()->VSched, 0.97F);
+  EXPECT_FLOAT_EQ(ps.GetBusByNumber(101)->GetGEBus()->VSched, 1.0F);
+}
+
+}  // namespace epc_extra_data_test
+}  // namespace ky
