@@ -9,6 +9,7 @@
 #include "formats/DamagedText.h"
 #include "formats/flowgates/Flowgates.h"
 #include "formats/ipf/IPFCardsTest.h"
+#include "network/interfaces/Interface.h"
 #include "support/TestTempPath.h"
 
 namespace ky {
