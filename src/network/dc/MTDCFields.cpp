@@ -14,6 +14,7 @@
 #include "network/dc/DCLine.h"
 #include "network/dc/MTDCFieldIds.h"
 #include "network/dc/MultiTerminalDC.h"
+#include "network/ge/GEDCRecords.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/Zone.h"
@@ -153,6 +154,21 @@ const TMultiTerminalDCClass& TMultiTerminalDC::StaticClass() {
 
 const TKyObjectClass& TMultiTerminalDC::Class() const { return StaticClass(); }
 
+namespace {
+
+const TGEReallyBasic& GEBusPrototype() { return TGEDCBus::Prototype(); }
+const TGEReallyBasic& GEConverterPrototype() { return TGEDCConverter::Prototype(); }
+const TGEReallyBasic& GELinePrototype() { return TGEDCLine::Prototype(); }
+
+// The GE record's authority where the part itself gives none.
+int WithGEAuthority(int level, const TGEReallyBasic& prototype, std::uint16_t t, int location) {
+  int highest = 0;
+  if (level != KyAuthorityNever || prototype.FieldAvail(t, location, highest).empty()) return level;
+  return GEAuthority(t, location);
+}
+
+}  // namespace
+
 const TMTDCPartClass& TMTDCBus::StaticClass() {
   static const TMTDCPartClass cls(
       [] {
@@ -169,7 +185,8 @@ const TMTDCPartClass& TMTDCBus::StaticClass() {
           {{BusNum, 0}, {BusName, 0}, {MTDCBusRgrnd, 0}, {MTDCBusVolt, 0}, {AreaNum, 0},
            {ZoneNum, 0}, {OwnerNum, 0}},
           {},
-          nullptr});
+          nullptr,
+          &GEBusPrototype});
   return cls;
 }
 
@@ -205,7 +222,8 @@ const TMTDCPartClass& TMTDCConverter::StaticClass() {
            {MTDCConvPQ, 0}, {MTDCConvPQ, 1}, {MTDCConvType, 0}, {MTDCMaxConvCurrent, 0},
            {MTDCConvStatus, 0}, {DCModeSwitchVolt, 0}, {BusNameNomVolt, 0}, {MTDCConvDCBase, 0}},
           {},
-          nullptr});
+          nullptr,
+          &GEConverterPrototype});
   return cls;
 }
 
@@ -228,7 +246,8 @@ const TMTDCPartClass& TMTDCLine::StaticClass() {
           {{BusNum, 0}, {BusNum, 1}, {BusName, 0}, {BusName, 1}, {MTDCLineCkt, 0},
            {MTDCLineStatus, 0}, {MTDCLineRL, 0}, {MTDCLineRL, 1}, {DCLMeter, 0}},
           {{MTDCNum, 0}},
-          nullptr});
+          nullptr,
+          &GELinePrototype});
   return cls;
 }
 
@@ -405,7 +424,11 @@ std::string TMTDCBus::SGGetFieldText(std::uint16_t t, int location, std::uint8_t
     case BusNum: case AreaNum: case ZoneNum: case OwnerNum: case MTDCNum: case MTDCBusRgrnd:
     case MTDCBusVolt:
       return ValueText(*this, t, location, width, decimals);
-    default: return TPSElement::SGGetFieldText(t, location, width, decimals, reserved);
+    default: {
+      std::string text = TPSElement::SGGetFieldText(t, location, width, decimals, reserved);
+      if (text.empty() && geRecord_) text = geRecord_->FieldText(t, location, width, decimals);
+      return text;
+    }
   }
 }
 
@@ -442,7 +465,9 @@ bool TMTDCBus::PutDataText(std::uint16_t t, const std::string& value, const std:
     case MTDCBusVolt:
       if (const std::optional<double> v = RealOf(value)) voltage_ = *v;
       break;
-    default: return TPSElement::PutDataText(t, value, extraText, location);
+    default:
+      if (TPSElement::PutDataText(t, value, extraText, location)) return true;
+      return GEPutData(geRecord_, t, value, location);
   }
   MarkModified(case_);
   return true;
@@ -450,7 +475,7 @@ bool TMTDCBus::PutDataText(std::uint16_t t, const std::string& value, const std:
 
 int TMTDCBus::EnterAuthorityLevel(std::uint16_t t, int location) const {
   if (t == BusName) return location == 0 ? E : N;
-  return TPSElement::EnterAuthorityLevel(t, location);
+  return WithGEAuthority(TPSElement::EnterAuthorityLevel(t, location), TGEDCBus::Prototype(), t, location);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -535,7 +560,9 @@ std::string TMTDCConverter::SGGetFieldText(std::uint16_t t, int location, std::u
       row && Class().FieldDeclaringClass(t) == &StaticClass() &&
       row->ValueType != TKyFieldValueType::Text)
     return ValueText(*this, t, location, width, decimals);
-  return TPSElement::SGGetFieldText(t, location, width, decimals, reserved);
+  std::string text = TPSElement::SGGetFieldText(t, location, width, decimals, reserved);
+  if (text.empty() && geRecord_) text = geRecord_->FieldText(t, location, width, decimals);
+  return text;
 }
 
 bool TMTDCConverter::PutDataText(std::uint16_t t, const std::string& value,
@@ -603,7 +630,9 @@ bool TMTDCConverter::PutDataText(std::uint16_t t, const std::string& value,
       if (const char c = FirstLetter(value); c == 'C') status_ = 1;
       else if (c == 'O') status_ = 0;
       break;
-    default: return TPSElement::PutDataText(t, value, extraText, location);
+    default:
+      if (TPSElement::PutDataText(t, value, extraText, location)) return true;
+      return GEPutData(geRecord_, t, value, location);
   }
   MarkModified(ps);
   return true;
@@ -612,7 +641,7 @@ bool TMTDCConverter::PutDataText(std::uint16_t t, const std::string& value,
 int TMTDCConverter::EnterAuthorityLevel(std::uint16_t t, int location) const {
   if (t == MTDCConvTapVals) return location == 0 ? K : location <= 3 ? E : N;
   if (t == MTDCConvMargin) return type_ == KyMTDCInverter ? N : E;
-  return TPSElement::EnterAuthorityLevel(t, location);
+  return WithGEAuthority(TPSElement::EnterAuthorityLevel(t, location), TGEDCConverter::Prototype(), t, location);
 }
 
 bool TMTDCConverter::Toggle(std::uint16_t t, int location, bool forceOn, bool forceOff, bool& ask,
@@ -674,7 +703,11 @@ std::string TMTDCLine::SGGetFieldText(std::uint16_t t, int location, std::uint8_
     case BusNum: case AreaNum: case ZoneNum: case MTDCNum: case MTDCConvIDC: case MTDCLineRL:
     case MTDCLineP:
       return ValueText(*this, t, location, width, decimals);
-    default: return TKyBranchDataObject::SGGetFieldText(t, location, width, decimals, reserved);
+    default: {
+      std::string text = TKyBranchDataObject::SGGetFieldText(t, location, width, decimals, reserved);
+      if (text.empty() && geRecord_) text = geRecord_->FieldText(t, location, width, decimals);
+      return text;
+    }
   }
 }
 
@@ -705,10 +738,16 @@ bool TMTDCLine::PutDataText(std::uint16_t t, const std::string& value, const std
     case DCLMeter:
       if (const char c = FirstLetter(value)) meteredEnd_ = c == 'T' ? 0 : 1;
       break;
-    default: return TKyBranchDataObject::PutDataText(t, value, extraText, location);
+    default:
+      if (TKyBranchDataObject::PutDataText(t, value, extraText, location)) return true;
+      return GEPutData(geRecord_, t, value, location);
   }
   MarkModified(case_);
   return true;
+}
+
+int TMTDCLine::EnterAuthorityLevel(std::uint16_t t, int location) const {
+  return WithGEAuthority(TKyBranchDataObject::EnterAuthorityLevel(t, location), TGEDCLine::Prototype(), t, location);
 }
 
 bool TMTDCLine::Toggle(std::uint16_t t, int location, bool forceOn, bool forceOff, bool& ask,

@@ -62,6 +62,31 @@ std::optional<TSGFieldList> TMTDCPartClass::GetExtraKeyFieldList() const {
   return list;
 }
 
+std::u16string TMTDCPartClass::SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                               const IKyObjectDataModel* model) const {
+  std::u16string caption = TPSElementClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+  if (caption.empty() && lists_.GEPrototype)
+    caption = GEFieldAvail(lists_.GEPrototype(), fieldType, location, highestLocation);
+  return caption;
+}
+
+std::u16string TMTDCPartClass::SGGetColHeader(std::uint16_t fieldType, int location,
+                                              const IKyObjectDataModel* model) const {
+  if (lists_.GEPrototype) {
+    std::u16string header = lists_.GEPrototype().ColHeader(fieldType, location);
+    if (!header.empty()) return header;
+  }
+  return TPSElementClass::SGGetColHeader(fieldType, location, model);
+}
+
+std::u16string TMTDCPartClass::sgGetFieldDescription(std::uint16_t fieldType, int location) const {
+  if (lists_.GEPrototype && !FieldDeclaringClass(fieldType)) {
+    std::u16string description = lists_.GEPrototype().Description(fieldType, location);
+    if (!description.empty()) return description;
+  }
+  return TPSElementClass::sgGetFieldDescription(fieldType, location);
+}
+
 std::vector<const TKyObjectClass*> TMTDCPartClass::GetSubDataClasses() const {
   return lists_.SubDataClasses ? lists_.SubDataClasses() : std::vector<const TKyObjectClass*>();
 }

@@ -47,6 +47,7 @@ class TMTDCConverter;
 class TGEDCBus;
 class TGEDCConverter;
 class TGEDCLine;
+class TGEReallyBasic;
 class TBCKyDataObject;
 struct TDCDual;
 
@@ -90,6 +91,8 @@ class TMTDCPartClass : public TPSElementClass {
     std::vector<TKyFieldAddress> FileFormat;
     std::vector<TKyFieldAddress> ExtraKeys;
     std::vector<const TKyObjectClass*> (*SubDataClasses)() = nullptr;
+    // The class of the part's GE record, whose fields the part offers besides its own.
+    const TGEReallyBasic& (*GEPrototype)() = nullptr;
   };
   TMTDCPartClass(TKyObjectClassSpec spec, std::string objectName, std::u16string prettyName,
                  TFieldLists lists);
@@ -100,6 +103,13 @@ class TMTDCPartClass : public TPSElementClass {
   void addFileFormatFields(TSGFieldList& list) const override;
   std::optional<TSGFieldList> GetExtraKeyFieldList() const override;
   std::vector<const TKyObjectClass*> GetSubDataClasses() const override;
+  // The fields of the part's GE record (under "EPC File\", with GE data shown) where the part
+  // has none of its own; a header of the record class replaces the part's.
+  std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override;
+  std::u16string SGGetColHeader(std::uint16_t fieldType, int location,
+                                const IKyObjectDataModel* model) const override;
+  std::u16string sgGetFieldDescription(std::uint16_t fieldType, int location) const override;
 
  private:
   std::string objectName_;
@@ -462,6 +472,7 @@ class TMTDCLine : public TKyBranchDataObject {
   TMTDCLine(TMultiTerminalDC* record, std::int16_t fromBus, std::int16_t toBus, char circuit,
             double resistance, double inductance, std::uint8_t status);
   ~TMTDCLine() override;
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
 
   static const TMTDCPartClass& StaticClass();
   const TKyObjectClass& Class() const override;

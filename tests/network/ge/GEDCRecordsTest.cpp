@@ -5,10 +5,14 @@
 
 #include <vector>
 
+#include "case/OPFSystem.h"
 #include "foundation/KyStream.h"
+#include "network/dc/MultiTerminalDC.h"
 #include "network/ElementRecordReader.h"
 #include "network/ge/GEDCRecords.h"
 #include "objects/FieldTypeTable.h"
+#include "objects/KyObject.h"
+#include "options/EnvironmentOptions.h"
 
 namespace ky {
 namespace gedc_records_test {
@@ -110,6 +114,31 @@ TEST(GEDCRecordsTest, TheStreamForms) {
   EXPECT_EQ(busBack.DCBusType, 0);
   EXPECT_EQ(busBack.Name.Text(), "DC1");
   EXPECT_FLOAT_EQ(busBack.VActual, 498.0F);
+}
+
+// The parts of a multi-terminal record offer their GE record's fields with GE data shown
+// (the headers always); a value put into one makes the record.
+TEST(GEDCRecordsTest, MultiTerminalPartsAnswerTheirGERecords) {
+  const bool shown = TTesEnvironmentOptions::getSEOShowGEDataInGrids();
+  int highest = 0;
+  TTesEnvironmentOptions::setSEOShowGEDataInGrids(false);
+  EXPECT_TRUE(TMTDCBus::StaticClass().SGGetFieldAvail(2060, 1, highest, nullptr).empty());
+  TTesEnvironmentOptions::setSEOShowGEDataInGrids(true);
+  EXPECT_EQ(TMTDCBus::StaticClass().SGGetFieldAvail(2060, 1, highest, nullptr),
+            u"EPC File\\" + FieldTypeCaption(2060) + u" - Actual");
+  EXPECT_EQ(TMTDCConverter::StaticClass().SGGetColHeader(2056, 1, nullptr), u"GE XF X");
+  EXPECT_EQ(TMTDCLine::StaticClass().sgGetFieldDescription(2048, 0), u"DC Line Rating A (information only)");
+  TTesEnvironmentOptions::setSEOShowGEDataInGrids(shown);
+
+  TOPFSystem ps("GE");
+  TMultiTerminalDC* record = ps.AddMTDC(std::make_unique<TMultiTerminalDC>(&ps, 1, 0, 0, 0, 0, 1));
+  TMTDCLine* line = record->AddLine(std::make_unique<TMTDCLine>(record, 1, 2, '1', 1.0, 0.0, 1));
+  EXPECT_EQ(line->GetGERecord(), nullptr);
+  EXPECT_TRUE(line->PutData(2048, "250", 2));
+  ASSERT_NE(line->GetGERecord(), nullptr);
+  EXPECT_FLOAT_EQ(line->GetGERecord()->Rating(3), 250.0F);
+  EXPECT_EQ(line->SGGetField(2048, 2, 6, 1), " 250.0");
+  EXPECT_EQ(line->EnterAuthorityLevel(2048, 2), KyAuthorityEditable);
 }
 
 }  // namespace gedc_records_test
