@@ -210,8 +210,11 @@ using TEPCBusTypes = std::unordered_map<const TBus*, std::int16_t>;
 void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses, const TEPCBusTypes* types = nullptr);
 void WriteEPCBranchData(TEPCWriteContext& c);
 void WriteEPCBranchRecords(TEPCWriteContext& c, const std::vector<const TTRLine*>& branches);
-// The DC sections; the bus writer first gives each two-terminal side its EPC DC bus number.
+// The DC sections; the bus writer first gives each two-terminal side its EPC DC bus number
+// (and renumbers multi-terminal DC buses that share a number), the converter writer gives
+// the multi-terminal DC buses their own numbers back.
 void PrepareEPCDCBusNumbers(TPowerSystem& ps);
+void RestoreEPCDCBusNumbers(TPowerSystem& ps);
 void WriteEPCDCBusData(TEPCWriteContext& c);
 void WriteEPCDCLineData(TEPCWriteContext& c);
 void WriteEPCDCConverterData(TEPCWriteContext& c);

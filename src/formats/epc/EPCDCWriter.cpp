@@ -133,13 +133,15 @@ double NomKV(const TMTDCBus* bus) {
 // ---- DC bus numbers of the write ----
 
 void PrepareEPCDCBusNumbers(TPowerSystem& ps) {
-  // The numbers multi-terminal DC buses use, then each two-terminal side its GE record's
-  // number or the next number free.
+  // The numbers the multi-terminal DC buses use; a number used twice renumbers them all.
   std::set<std::int32_t> used;
-  for (int k = 0; k < ps.MTDCCount(); ++k)
+  bool renumber = false;
+  for (int k = 0; k < ps.MTDCCount() && !renumber; ++k)
     if (const TMultiTerminalDC* record = ps.MTDCRecords().GetItem(k))
-      for (int i = 0; i < record->Buses().Count(); ++i) used.insert(record->Buses().GetItem(i)->GetNumber());
-  std::int32_t next = 1;
+      for (int i = 0; i < record->Buses().Count() && !renumber; ++i)
+        renumber = !used.insert(record->Buses().GetItem(i)->GetNumber()).second;
+  if (renumber) used.clear();
+  // Each two-terminal side: its GE record's number, else the smallest number free.
   for (int slot = 1; slot <= ps.DCLineCount(); ++slot) {
     TDCLine* line = ps.GetDCLine(slot);
     if (!line) continue;
@@ -147,15 +149,27 @@ void PrepareEPCDCBusNumbers(TPowerSystem& ps) {
       std::int32_t number = 0;
       if (const TGEDCBus* ge = line->GetGEDCBus(end)) number = ge->Number;
       if (number == 0) {
-        while (used.count(next)) ++next;
-        number = next;
+        number = 1;
+        while (used.count(number)) ++number;
       }
       used.insert(number);
       line->SetGEBusNumber(end, number);
     }
   }
+  // The multi-terminal DC buses numbered after every number given, record by record; their
+  // own numbers come back with RestoreEPCDCBusNumbers.
+  if (renumber) {
+    int next = used.empty() ? 1 : *used.rbegin() + 1;
+    for (int k = 0; k < ps.MTDCCount(); ++k)
+      if (TMultiTerminalDC* record = ps.MTDCRecords().GetItem(k)) next = record->RenumberDCBusesFrom(next);
+  }
   for (int k = 0; k < ps.MTDCCount(); ++k)
     if (TMultiTerminalDC* record = ps.MTDCRecords().GetItem(k)) record->AssignConverterDCBuses();
+}
+
+void RestoreEPCDCBusNumbers(TPowerSystem& ps) {
+  for (int k = 0; k < ps.MTDCCount(); ++k)
+    if (TMultiTerminalDC* record = ps.MTDCRecords().GetItem(k)) record->RestoreDCBusNumbers();
 }
 
 // ---- Sections ----
@@ -471,6 +485,7 @@ void WriteEPCDCConverterData(TEPCWriteContext& c) {
   for (const TMultiTerminalDC* record : records)
     for (int i = 0; i < record->Converters().Count(); ++i)
       WriteMultiTerminalConverter(c, *record, *record->Converters().GetItem(i));
+  RestoreEPCDCBusNumbers(c.Case);
 }
 
 }  // namespace ky

@@ -11,6 +11,7 @@
 
 #include "case/OPFSystem.h"
 #include "formats/epc/EPCCaseFixture.h"
+#include "network/MixedCase.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/ge/GEDCRecords.h"
@@ -254,6 +255,33 @@ TEST_F(EPCDCBuildingTest, MultiTerminalRecordsWriteAndReadBack) {
   const std::string twoText = WriteEPC(two);
   EXPECT_NE(twoText.find("\"  :   1  1  5  2  0"), std::string::npos) << twoText;
   EXPECT_NE(twoText.find("\"  :   1  2  0  2 -1      -1 \""), std::string::npos) << twoText;
+}
+
+// Two-terminal sides take the smallest numbers the multi-terminal DC buses leave; when two
+// multi-terminal DC buses share a number, those are numbered after all others for the write
+// and get their own numbers back afterwards.
+TEST_F(EPCDCBuildingTest, DCBusNumbersOfTheWrite) {
+  TOPFSystem ps("EPC");
+  test::BuildMixedNetwork(ps);
+  test::AddMixedRecords(ps);
+  ASSERT_EQ(ps.DCLineCount(), 2);
+  WriteEPC(ps);
+  EXPECT_EQ(ps.GetDCLine(1)->GetGEBusNumber(KyDCRectifier), 4);
+  EXPECT_EQ(ps.GetDCLine(2)->GetGEBusNumber(KyDCInverter), 7);
+
+  TMultiTerminalDC* second = ps.AddMTDC(std::make_unique<TMultiTerminalDC>(&ps, 1, 0, 0, 0, 0, 2));
+  for (std::int16_t number : {1, 2})
+    second->AddBus(std::make_unique<TMTDCBus>(second, number, nullptr, 1, 1, "S" + std::to_string(number), 0, 1, 1,
+                                              500.0, 500.0));
+  second->AddLine(std::make_unique<TMTDCLine>(second, 1, 2, '1', 1.0, 0.0, 1));
+  const std::string text = WriteEPC(ps);
+  EXPECT_EQ(ps.GetDCLine(1)->GetGEBusNumber(KyDCRectifier), 1);
+  // Records renumbered from 5 in the file: the first 5 to 7, the second 8 and 9.
+  EXPECT_NE(text.find("\n       9 \"S2"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n      8 \"S1      \" 500.00       9 \"S2"), std::string::npos);
+  EXPECT_EQ(ps.MTDCRecords().GetItem(0)->Buses().GetItem(0)->GetNumber(), 1);
+  EXPECT_EQ(second->Buses().GetItem(1)->GetNumber(), 2);
+  EXPECT_EQ(second->Lines().GetItem(0)->GetToBusNumber(), 2);
 }
 
 // Without DC the bus and converter sections are written empty and the line section not at
