@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -180,6 +181,41 @@ std::string EPCF(double value, int width, int decimals);
 // Leading blanks dropped, padded or cut to exactly N characters.
 std::string EPCFit(std::string_view text, std::size_t n);
 std::string EPCStripQuotes(std::string_view text);
+
+// ---- The extra EPC data file ----
+
+class TGEBasic;
+
+// One record line of an extra EPC data file, read field by field.
+class TEPCExtraFields {
+ public:
+  explicit TEPCExtraFields(std::string_view line);
+  // A word, upper-cased: a quoted one runs to its closing quote, another up to a blank, a
+  // tab, a comma or "/" (consumed); empty at the line's end.
+  std::string Word();
+  // A whole number or a real ('.'); the default when empty or not a number.
+  std::int32_t Int(std::int32_t def);
+  double Real(double def);
+  // The text between the next pair of equal quotes, case kept; empty without one.
+  std::string Quoted();
+  // A circuit or ID: quoted, leading blanks dropped, two characters.
+  std::string Circuit();
+  // The two dates; owner pairs (those of number 0 passed over); words passed over.
+  void Dates(TGEBasic& ge);
+  void Owners(TGEBasic& ge, int pairs);
+  void Skip(int count);
+
+ private:
+  std::string_view line_;
+  std::size_t at_ = 0;
+};
+
+// The reader of a block of the extra EPC data file whose records another part keeps (XF,
+// Gen, Load, Shunt, SS, Motor): it reads one record line and answers the change to make
+// once the whole file has read (empty when the record's element is missing).
+using TExtraEPCDataReader =
+    std::function<std::function<void()>(TEPCExtraFields& fields, TPowerSystem& ps, std::int32_t revision)>;
+void RegisterExtraEPCDataReader(std::string_view keyword, TExtraEPCDataReader reader);
 
 // ---- Built-in sections ----
 void ReadEPCBusData(TEPCReadContext& c, std::string& keyword);

@@ -4,10 +4,13 @@
 // those of the file that found their elements, so that a file that fails to read leaves the
 // case's GE data as it was.
 #include <cctype>
+#include <map>
+#include <mutex>
 #include <functional>
 #include <memory>
 
 #include "case/PowerSystem.h"
+#include "formats/epc/EPCContext.h"
 #include "formats/epc/EPCFormat.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/FileStringList.h"
@@ -27,81 +30,104 @@
 
 namespace ky {
 
+// ---- The fields of a record line ----
+
+TEPCExtraFields::TEPCExtraFields(std::string_view line) : line_(line) {}
+
+std::string TEPCExtraFields::Word() {
+  while (at_ < line_.size() && (line_[at_] == ' ' || static_cast<unsigned char>(line_[at_]) < 32)) ++at_;
+  std::string word;
+  if (at_ >= line_.size()) return word;
+  const char first = line_[at_];
+  if (first == '"' || first == '\'') {
+    const std::size_t end = line_.find(first, at_ + 1);
+    word = std::string(line_.substr(at_ + 1, (end == std::string_view::npos ? line_.size() : end) - at_ - 1));
+    at_ = end == std::string_view::npos ? line_.size() : end + 2;
+  } else {
+    while (at_ < line_.size() && line_[at_] != ' ' && line_[at_] != '\t' && line_[at_] != ',' && line_[at_] != '/')
+      word += line_[at_++];
+    if (at_ < line_.size()) ++at_;
+  }
+  for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  return word;
+}
+
+std::int32_t TEPCExtraFields::Int(std::int32_t def) {
+  const std::string word = Word();
+  std::int32_t value = 0;
+  return !word.empty() && StringClass::TryValToInt(word, value) ? value : def;
+}
+
+double TEPCExtraFields::Real(double def) {
+  std::string word = Word();
+  if (!word.empty() && word.back() == '.') word += '0';
+  double value = 0;
+  return !word.empty() && StringClass::TryValToDouble(word, value) ? value : def;
+}
+
+std::string TEPCExtraFields::Quoted() {
+  const std::size_t open = line_.find_first_of("\"'", at_);
+  if (open == std::string_view::npos) {
+    at_ = line_.size();
+    return {};
+  }
+  const std::size_t close = line_.find(line_[open], open + 1);
+  const std::string text(line_.substr(open + 1, (close == std::string_view::npos ? line_.size() : close) - open - 1));
+  at_ = close == std::string_view::npos ? line_.size() : close + 2;
+  return text;
+}
+
+std::string TEPCExtraFields::Circuit() {
+  std::string text = Quoted();
+  const std::size_t first = text.find_first_not_of(' ');
+  text.erase(0, first == std::string::npos ? text.size() : first);
+  text.resize(2, ' ');
+  return text;
+}
+
+void TEPCExtraFields::Dates(TGEBasic& ge) {
+  ge.SetDateIn(Word().substr(0, 8));
+  ge.SetDateOut(Word().substr(0, 8));
+}
+
+void TEPCExtraFields::Owners(TGEBasic& ge, int pairs) {
+  for (int k = 0; k < pairs; ++k) {
+    const std::int32_t number = Int(0);
+    const auto fraction = static_cast<float>(Real(0));
+    if (number != 0) ge.AddExtraOwner(number, fraction);
+  }
+}
+
+void TEPCExtraFields::Skip(int count) {
+  for (int k = 0; k < count; ++k) Word();
+}
+
 namespace {
 
-// One record line read field by field.
-class TFields {
- public:
-  explicit TFields(std::string_view line) : line_(line) {}
-
-  // A word, upper-cased: a quoted one runs to its closing quote, another up to a blank, a
-  // tab, a comma or "/" (consumed); empty at the line's end.
-  std::string Word() {
-    while (at_ < line_.size() && (line_[at_] == ' ' || static_cast<unsigned char>(line_[at_]) < 32)) ++at_;
-    std::string word;
-    if (at_ >= line_.size()) return word;
-    const char first = line_[at_];
-    if (first == '"' || first == '\'') {
-      const std::size_t end = line_.find(first, at_ + 1);
-      word = std::string(line_.substr(at_ + 1, (end == std::string_view::npos ? line_.size() : end) - at_ - 1));
-      at_ = end == std::string_view::npos ? line_.size() : end + 2;
-    } else {
-      while (at_ < line_.size() && line_[at_] != ' ' && line_[at_] != '\t' && line_[at_] != ',' && line_[at_] != '/')
-        word += line_[at_++];
-      if (at_ < line_.size()) ++at_;
-    }
-    for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return word;
-  }
-  std::int32_t Int(std::int32_t def) {
-    const std::string word = Word();
-    std::int32_t value = 0;
-    return !word.empty() && StringClass::TryValToInt(word, value) ? value : def;
-  }
-  double Real(double def) {
-    std::string word = Word();
-    if (!word.empty() && word.back() == '.') word += '0';
-    double value = 0;
-    return !word.empty() && StringClass::TryValToDouble(word, value) ? value : def;
-  }
-  // The text between the next pair of equal quotes, case kept; empty without one.
-  std::string Quoted() {
-    const std::size_t open = line_.find_first_of("\"'", at_);
-    if (open == std::string_view::npos) {
-      at_ = line_.size();
-      return {};
-    }
-    const std::size_t close = line_.find(line_[open], open + 1);
-    const std::string text(line_.substr(open + 1, (close == std::string_view::npos ? line_.size() : close) - open - 1));
-    at_ = close == std::string_view::npos ? line_.size() : close + 2;
-    return text;
-  }
-  // A circuit or ID: quoted, leading blanks dropped, two characters.
-  std::string Circuit() {
-    std::string text = Quoted();
-    text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
-    text.resize(2, ' ');
-    return text;
-  }
-  void Dates(TGEBasic& ge) {
-    ge.SetDateIn(Word().substr(0, 8));
-    ge.SetDateOut(Word().substr(0, 8));
-  }
-  void Owners(TGEBasic& ge, int pairs) {
-    for (int k = 0; k < pairs; ++k) {
-      const std::int32_t number = Int(0);
-      const auto fraction = static_cast<float>(Real(0));
-      if (number != 0) ge.AddExtraOwner(number, fraction);
-    }
-  }
-  void Skip(int count) {
-    for (int k = 0; k < count; ++k) Word();
-  }
-
- private:
-  std::string_view line_;
-  std::size_t at_ = 0;
+struct TExtraRegistry {
+  std::mutex Lock;
+  std::map<std::string, TExtraEPCDataReader> Readers;
 };
+
+TExtraRegistry& ExtraRegistry() {
+  static TExtraRegistry registry;
+  return registry;
+}
+
+}  // namespace
+
+void RegisterExtraEPCDataReader(std::string_view keyword, TExtraEPCDataReader reader) {
+  std::string key(keyword);
+  for (char& ch : key) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  TExtraRegistry& r = ExtraRegistry();
+  std::lock_guard lock(r.Lock);
+  if (reader)
+    r.Readers[key] = std::move(reader);
+  else
+    r.Readers.erase(key);
+}
+
+namespace {
 
 std::uint8_t Byte(std::int32_t value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
@@ -124,7 +150,7 @@ class TExtraDataReader {
   bool Read(std::string& errorText) {
     while (!lines_.Eof()) {
       const std::string line(lines_.ReadRestOfLine());
-      TFields fields(line);
+      TEPCExtraFields fields(line);
       const std::string keyword = fields.Word();
       if (keyword == "END") break;
       if (keyword.empty()) continue;
@@ -132,11 +158,11 @@ class TExtraDataReader {
         revision_ = fields.Int(0);
         continue;
       }
-      std::function<void(TFields&)> reader = RecordReader(keyword);
+      std::function<void(TEPCExtraFields&)> reader = RecordReader(keyword);
       if (!reader) continue;
       // The count: the next word (also on a following line).
       std::string count = fields.Word();
-      while (count.empty() && !lines_.Eof()) count = TFields(lines_.ReadRestOfLine()).Word();
+      while (count.empty() && !lines_.Eof()) count = TEPCExtraFields(lines_.ReadRestOfLine()).Word();
       std::int32_t n = 0;
       if (!count.empty() && !StringClass::TryValToInt(count, n)) {
         errorText = lines_.FileName() + ", line " + std::to_string(lines_.Line()) + ": the record count is not a number";
@@ -145,7 +171,7 @@ class TExtraDataReader {
       // The count is not trusted: the records end with the file.
       for (std::int32_t k = 0; k < n && !lines_.Eof(); ++k) {
         const std::string record(lines_.ReadRestOfLine());
-        TFields values(record);
+        TEPCExtraFields values(record);
         reader(values);
       }
     }
@@ -155,23 +181,33 @@ class TExtraDataReader {
   TApplyList& Changes() { return apply_; }
 
  private:
-  std::function<void(TFields&)> RecordReader(const std::string& keyword) {
-    if (keyword == "BUS") return [this](TFields& f) { BusRecord(f); };
-    if (keyword == "BRANCH") return [this](TFields& f) { BranchRecord(f); };
-    if (keyword == "INTERFACE") return [this](TFields& f) { InterfaceRecord(f); };
-    if (keyword == "DCBUS") return [this](TFields& f) { DCBusRecord(f); };
-    if (keyword == "DCLINE") return [this](TFields& f) { DCLineRecord(f); };
-    if (keyword == "DCCONV") return [this](TFields& f) { DCConverterRecord(f); };
-    if (keyword == "TRANSACTION") return [this](TFields& f) { TransactionRecord(f); };
-    if (keyword == "OWNER") return [this](TFields& f) { OwnerRecord(f); };
+  std::function<void(TEPCExtraFields&)> RecordReader(const std::string& keyword) {
+    if (keyword == "BUS") return [this](TEPCExtraFields& f) { BusRecord(f); };
+    if (keyword == "BRANCH") return [this](TEPCExtraFields& f) { BranchRecord(f); };
+    if (keyword == "INTERFACE") return [this](TEPCExtraFields& f) { InterfaceRecord(f); };
+    if (keyword == "DCBUS") return [this](TEPCExtraFields& f) { DCBusRecord(f); };
+    if (keyword == "DCLINE") return [this](TEPCExtraFields& f) { DCLineRecord(f); };
+    if (keyword == "DCCONV") return [this](TEPCExtraFields& f) { DCConverterRecord(f); };
+    if (keyword == "TRANSACTION") return [this](TEPCExtraFields& f) { TransactionRecord(f); };
+    if (keyword == "OWNER") return [this](TEPCExtraFields& f) { OwnerRecord(f); };
+    {
+      TExtraRegistry& r = ExtraRegistry();
+      std::lock_guard lock(r.Lock);
+      if (const auto it = r.Readers.find(keyword); it != r.Readers.end()) {
+        TExtraEPCDataReader registered = it->second;
+        return [this, registered](TEPCExtraFields& f) {
+          if (std::function<void()> change = registered(f, case_, revision_)) apply_.push_back(std::move(change));
+        };
+      }
+    }
     // Kinds whose records this case model does not keep yet, and kinds the file carries
     // without a record: their lines are read and nothing is kept.
     for (const char* passed : {"XF", "GEN", "LOAD", "SHUNT", "SS", "MOTOR", "INTBRANCH", "PED"})
-      if (keyword == passed) return [](TFields&) {};
+      if (keyword == passed) return [](TEPCExtraFields&) {};
     return {};
   }
 
-  void BusRecord(TFields& f) {
+  void BusRecord(TEPCExtraFields& f) {
     TBus* bus = case_.GetBusByNumber(f.Int(0));
     auto ge = std::make_shared<TGEBus>();
     f.Dates(*ge);
@@ -198,7 +234,7 @@ class TExtraDataReader {
     return nullptr;
   }
 
-  void BranchRecord(TFields& f) {
+  void BranchRecord(TEPCExtraFields& f) {
     const std::int32_t from = f.Int(0);
     const std::int32_t to = f.Int(0);
     const std::string circuit = f.Circuit();
@@ -237,7 +273,7 @@ class TExtraDataReader {
     });
   }
 
-  void InterfaceRecord(TFields& f) {
+  void InterfaceRecord(TEPCExtraFields& f) {
     TInterface* interface = case_.FindInterfaceByNumber(f.Int(0));
     std::array<double, 5> limits{};
     for (double& limit : limits) limit = f.Real(0);
@@ -268,7 +304,7 @@ class TExtraDataReader {
     return nullptr;
   }
 
-  void DCBusRecord(TFields& f) {
+  void DCBusRecord(TEPCExtraFields& f) {
     auto ge = std::make_shared<TGEDCBus>();
     ge->Number = f.Int(0);
     ge->Name.Set(f.Quoted().substr(0, 8));
@@ -283,7 +319,7 @@ class TExtraDataReader {
     if (bus) apply_.push_back([bus, ge] { bus->SetGERecord(std::make_unique<TGEDCBus>(*ge)); });
   }
 
-  void DCLineRecord(TFields& f) {
+  void DCLineRecord(TEPCExtraFields& f) {
     auto ge = std::make_shared<TGEDCLine>();
     ge->FromBus = f.Int(0);
     ge->ToBus = f.Int(0);
@@ -301,7 +337,7 @@ class TExtraDataReader {
     if (line) apply_.push_back([line, ge] { line->SetGERecord(std::make_unique<TGEDCLine>(*ge)); });
   }
 
-  void DCConverterRecord(TFields& f) {
+  void DCConverterRecord(TEPCExtraFields& f) {
     const std::int32_t acBus = f.Int(0);
     auto ge = std::make_shared<TGEDCConverter>();
     ge->DCBus = f.Int(0);
@@ -333,7 +369,7 @@ class TExtraDataReader {
     if (converter) apply_.push_back([converter, ge] { converter->SetGERecord(std::make_unique<TGEDCConverter>(*ge)); });
   }
 
-  void TransactionRecord(TFields& f) {
+  void TransactionRecord(TEPCExtraFields& f) {
     const std::int32_t from = f.Int(0);
     auto ge = std::make_shared<TGETransaction>();
     ge->TypeFrom.Set(f.Word().substr(0, 2));
@@ -359,7 +395,7 @@ class TExtraDataReader {
     }
   }
 
-  void OwnerRecord(TFields& f) {
+  void OwnerRecord(TEPCExtraFields& f) {
     TOwnerObject* owner = case_.GetOwnerByNumber(f.Int(0));
     auto ge = std::make_shared<TGEOwner>();
     ge->ShortName.Set(f.Quoted().substr(0, 4));

@@ -10,6 +10,7 @@
 #include "case/OPFSystem.h"
 #include "formats/DamagedText.h"
 #include "formats/epc/EPCCaseFixture.h"
+#include "formats/epc/EPCContext.h"
 #include "network/MixedCase.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
@@ -86,6 +87,24 @@ TEST_F(EPCExtraDataTest, BlocksAttachTheirRecords) {
   ASSERT_EQ(Read(ps, "Owner 2\n4 'FR' 1 2 3 4 9\nBus 1\n101 400101 391231 0 1.02 3\n"), "");
   EXPECT_NE(ps.GetOwnerByNumber(4)->GetGERecord(), nullptr);
   EXPECT_EQ(ps.GetBusByNumber(101)->GetGEBus(), nullptr);
+}
+
+// A block another part keeps reads through its registered reader, whose change is made only
+// once the whole file has read.
+TEST_F(EPCExtraDataTest, RegisteredBlocksReadThroughTheirReaders) {
+  TOPFSystem ps("EPC");
+  Build(ps);
+  std::vector<std::string> applied;
+  RegisterExtraEPCDataReader("Gen", [&applied](TEPCExtraFields& f, TPowerSystem&, std::int32_t) {
+    const std::int32_t bus = f.Int(0);
+    const std::string key = std::to_string(bus) + "/" + f.Circuit();
+    return std::function<void()>([&applied, key] { applied.push_back(key); });
+  });
+  EXPECT_NE(Read(ps, "Gen 1\n101 ' 1' 400101\nBus x\n"), "");
+  EXPECT_TRUE(applied.empty());
+  EXPECT_EQ(Read(ps, "Gen 1\n101 ' 1' 400101\nEnd\n"), "");
+  EXPECT_EQ(applied, (std::vector<std::string>{"101/1 "}));
+  RegisterExtraEPCDataReader("Gen", nullptr);
 }
 
 // A "DCConv" record after a "Revision" line holds four fields more.
