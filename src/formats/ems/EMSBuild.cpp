@@ -155,13 +155,16 @@ class TBuilder {
     Log("Reading TR records to create MW Transactions");
     for (const TRecord& r : m_.List(TKind::TR)) {
       const std::int32_t from = r.Int(2), to = r.Int(3);
-      if (from < 1 || to < 1 || from > case_.AreaCount() || to > case_.AreaCount()) continue;
+      // The areas by their AREA record numbers, not by their places in the area table.
+      const TRecord* fromRecord = m_.Find(TKind::AREA, from);
+      const TRecord* toRecord = m_.Find(TKind::AREA, to);
+      TArea* a = fromRecord ? dynamic_cast<TArea*>(fromRecord->Element) : nullptr;
+      TArea* b = toRecord ? dynamic_cast<TArea*>(toRecord->Element) : nullptr;
+      if (!a || !b) continue;
       if (from == to) {
         Warn("  Warning: TR record from " + N(from) + " to " + N(to) + " ignored.");
         continue;
       }
-      TArea* a = case_.GetArea(from);
-      TArea* b = case_.GetArea(to);
       std::string name = "1";
       for (int tries = 0; tries < 1000 && case_.FindStudyTransaction(a, b, name); ++tries) name = StringClass::IncrementID(name, 1);
       const double amount = r.Real(4) / base_;

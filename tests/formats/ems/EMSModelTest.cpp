@@ -312,10 +312,16 @@ TEST_F(EMSModelTest, AGapInTheNumbersIsReportedAndShiftsNothing) {
   for (std::string& line : lines)
     if (line.rfind("CBTYP,1,", 0) == 0) line = "CBTYP,7,'spare'";
   lines.push_back("CBTYP,1,'cb-sf6'");
+  // Areas 1, 2 and 7: a transaction names area 7 by its number.
+  for (std::string& line : lines)
+    if (line.rfind("AREA,3,", 0) == 0) line = "AREA,7,'A3',-50";
+  lines.push_back("TR,4,7,1,10");
   TOPFSystem ps("EMS");
   std::string error;
   ASSERT_TRUE(Read(Text(lines), ps, error)) << error;
   EXPECT_TRUE(Logged("  Warning: CBTYP record 7 (model.csv, line "));
+  ASSERT_NE(ps.GetAreaByNumber(7), nullptr);
+  EXPECT_NE(ps.GetAreaByNumber(7)->FindStudyTransaction(ps.GetAreaByNumber(1), "1"), nullptr);
   EXPECT_EQ(Node(ps, "N3")->FindBranch(Node(ps, "N4"), "")->GetStoredDeviceType(), KyBranchDeviceDisconnector);
   EXPECT_EQ(Node(ps, "N1")->FindBranch(Node(ps, "N2"), "5")->GetStoredDeviceType(), KyBranchDeviceBreaker);
 }
