@@ -84,9 +84,10 @@ class TBuilder {
            N(value) + ", which is an invalid " + std::string(target) + " record.";
   }
   // The record a pointer names; a positive pointer that names none is warned about.
-  TRecord* Ptr(TKind target, std::int32_t value, const std::string& warning) {
+  TRecord* Ptr(TKind target, std::int64_t value, const std::string& warning) {
     if (value <= 0) return nullptr;
-    if (TRecord* r = m_.Find(target, value)) return r;
+    if (value <= INT32_MAX)
+      if (TRecord* r = m_.Find(target, static_cast<std::int32_t>(value))) return r;
     Warn(warning);
     return nullptr;
   }
@@ -484,8 +485,9 @@ class TBuilder {
       const TRecord* line = Ptr(TKind::LINE, r, 11, "LN", "P__LINE_LN");
       const TRecord* first = Ptr(TKind::LN2, r, 4, "LN", "I__LN2_LN");
       const TRecord* last = Ptr(TKind::LN2, r, 5, "LN", "Z__LN2_LN");
-      const TRecord* limit = r.Int(6) > 0 ? Ptr(TKind::LNLIM, r.Int(6) + 1, For("LN", r, "P__LNLIM_LN+1", r.Int(6) + 1, "LNLIM"))
-                                          : nullptr;
+      // The pointer plus one, in 64 bits: the largest integer a column holds does not wrap.
+      const std::int64_t next = static_cast<std::int64_t>(r.Int(6)) + 1;
+      const TRecord* limit = r.Int(6) > 0 ? Ptr(TKind::LNLIM, next, For("LN", r, "P__LNLIM_LN+1", next, "LNLIM")) : nullptr;
       TTRLine* branch = NewBranch(r, 2, 3, r.Flag(10), limit, KyBranchDeviceLine, false, r.Real(7) / 100,
                                   r.Real(8) / 100, r.Real(9) / 100);
       const std::int16_t group = LimitGroupOf(limit, "LNLIM", "I__MNL_LNLIM");
@@ -527,8 +529,8 @@ class TBuilder {
     for (TRecord& r : m_.List(TKind::XF)) {
       const TRecord* first = Ptr(TKind::XF2, r, 24, "XF", "I__XF2_XF");
       const TRecord* last = Ptr(TKind::XF2, r, 25, "XF", "Z__XF2_XF");
-      const TRecord* limit = r.Int(5) > 0 ? Ptr(TKind::XFLIM, r.Int(5) + 1, For("XF", r, "P__XFLIM_XF+1", r.Int(5) + 1, "XFLIM"))
-                                          : nullptr;
+      const std::int64_t next = static_cast<std::int64_t>(r.Int(5)) + 1;
+      const TRecord* limit = r.Int(5) > 0 ? Ptr(TKind::XFLIM, next, For("XF", r, "P__XFLIM_XF+1", next, "XFLIM")) : nullptr;
       const TRecord* regNode = Ptr(TKind::ND, r, 6, "XF", "REG__ND_XF");
       TBus* regulated = regNode ? BusOf(regNode->Number()) : nullptr;
       TTRLine* branch = NewBranch(r, 3, 4, r.Flag(7), limit, KyBranchDeviceTransformer, false);
@@ -548,7 +550,7 @@ class TBuilder {
       xf.SetFixedTapTo(1);
       if (r.Int(21) > 0 && r.Int(19) < 1)
         if (const TRecord* second = Ptr(TKind::TAPTY, r, 21, "XF", "Z__TAPTY_XF"))
-          xf.SetFixedTapTo(static_cast<float>((r.Int(22) - second->Int(3)) * second->Real(5) + 1));
+          xf.SetFixedTapTo(static_cast<float>((static_cast<double>(r.Int(22)) - second->Int(3)) * second->Real(5) + 1));
       // Impedances are on the transformer's own base.
       const double ratio = xf.GetImpedanceBaseRatio();
       branch->SetR(r.Real(10) / 100 * ratio);
@@ -566,8 +568,8 @@ class TBuilder {
           const double s = std::fabs(tap->Real(5));
           const std::int32_t n = tap->Int(3);
           xf.SetTapStep(static_cast<float>(s));
-          xf.SetTapMax(static_cast<float>(xf.TapToSystem(s * (tap->Int(4) - n) + 1, true)));
-          xf.SetTapMin(static_cast<float>(xf.TapToSystem(s * (tap->Int(2) - n) + 1, true)));
+          xf.SetTapMax(static_cast<float>(xf.TapToSystem(s * (static_cast<double>(tap->Int(4)) - n) + 1, true)));
+          xf.SetTapMin(static_cast<float>(xf.TapToSystem(s * (static_cast<double>(tap->Int(2)) - n) + 1, true)));
           if (tap->Int(7) > 0)
             if (const TRecord* table = Ptr(TKind::TAB, *tap, 7, "TAPTY", "IMP__TAB_TAPTY"))
               CorrectionTable(xf, *table, false, s, n);
@@ -592,7 +594,7 @@ class TBuilder {
             if (const TRecord* tap = Ptr(TKind::TAPTY, *ps, 3, "PS", "I__TAPTY_PS")) {
               const double s = std::fabs(tap->Real(5));
               const std::int32_t n = tap->Int(3);
-              double high = s * (tap->Int(4) - n), low = -s * (n - tap->Int(2));
+              double high = s * (static_cast<double>(tap->Int(4)) - n), low = -s * (static_cast<double>(n) - tap->Int(2));
               if (low > high) std::swap(low, high);
               xf.SetTapStep(static_cast<float>(s));
               xf.SetTapMax(static_cast<float>(high));

@@ -255,6 +255,8 @@ TEST_F(EMSModelTest, EachBrokenPointerIsLoggedWordForWord) {
       {"LN,1,", "LN,1,1,2,99,2,1,1,10,0.1,F,1,'S1'", "  Warning: For LN record 1, I__LN2_LN = 99, which is an invalid LN2 record."},
       {"LN,1,", "LN,1,1,2,1,99,1,1,10,0.1,F,1,'S1'", "  Warning: For LN record 1, Z__LN2_LN = 99, which is an invalid LN2 record."},
       {"LN,1,", "LN,1,1,2,1,2,99,1,10,0.1,F,1,'S1'", "  Warning: For LN record 1, P__LNLIM_LN+1 = 100, which is an invalid LNLIM record."},
+      {"LN,1,", "LN,1,1,2,1,2,2147483647,1,10,0.1,F,1,'S1'",
+       "  Warning: For LN record 1, P__LNLIM_LN+1 = 2147483648, which is an invalid LNLIM record."},
       {"LNLIM,2", "LNLIM,2,200,220,240,99", "  Warning: For LNLIM record 2, I__MNL_LNLIM = 99, which is an invalid MNL record."},
       {"CB,1,", "CB,1,'B1',x,1,2,F,F,0,0,99", "  Warning: For CB record 1, P__CBTYP_CB = 99, which is an invalid CBTYP record."},
       {"XF,1,", "XF,1,'T1',x,1,2,1,0,F,1.0,0.01,0.1,5,0,0,0.00625,x,500,500,1,1,0,F,2,x,20,1,99,2",
@@ -263,6 +265,8 @@ TEST_F(EMSModelTest, EachBrokenPointerIsLoggedWordForWord) {
        "  Warning: For XF record 1, Z__XF2_XF = 99, which is an invalid XF2 record."},
       {"XF,1,", "XF,1,'T1',x,1,2,98,0,F,1.0,0.01,0.1,5,0,0,0.00625,x,500,500,1,1,0,F,2,x,20,1,1,2",
        "  Warning: For XF record 1, P__XFLIM_XF+1 = 99, which is an invalid XFLIM record."},
+      {"XF,1,", "XF,1,'T1',x,1,2,2147483647,0,F,1.0,0.01,0.1,5,0,0,0.00625,x,500,500,1,1,0,F,2,x,20,1,1,2",
+       "  Warning: For XF record 1, P__XFLIM_XF+1 = 2147483648, which is an invalid XFLIM record."},
       {"XF,1,", "XF,1,'T1',x,1,2,1,99,F,1.0,0.01,0.1,5,0,0,0.00625,x,500,500,1,1,0,F,2,x,20,1,1,2",
        "  Warning: For XF record 1, REG__ND_XF = 99, which is an invalid ND record."},
       {"XF,1,", "XF,1,'T1',x,1,2,1,0,F,1.0,0.01,0.1,5,0,0,0.00625,x,500,500,1,1,0,F,99,x,20,1,1,2",
@@ -343,6 +347,20 @@ TEST_F(EMSModelTest, BadInputFailsWithTheFileAndLine) {
       EXPECT_EQ(error.rfind("model.csv, line ", 0), 0U) << error;
     }
   }
+}
+
+// Tap positions at the ends of the integer range: the tap limits are worked out without an
+// integer overflow (run under the undefined-behaviour sanitizer).
+TEST_F(EMSModelTest, TapPositionsAtTheIntegerRangeReadWithoutOverflow) {
+  std::vector<std::string> lines = Model();
+  for (std::string& line : lines) {
+    if (line.rfind("TAPTY,1,", 0) == 0) line = "TAPTY,1,-2147483647,-1,2147483647,0.00625,0,1,0";
+    if (line.rfind("TAPTY,2,", 0) == 0) line = "TAPTY,2,2147483647,-2,2147483647,1.5,1,0,0";
+  }
+  TOPFSystem ps("EMS");
+  std::string error;
+  ASSERT_TRUE(Read(Text(lines), ps, error)) << error;
+  EXPECT_EQ(ps.BusCount(), 5);
 }
 
 // The open dispatcher reads type 47 into a new case; a model that cannot be read keeps the
