@@ -1,6 +1,7 @@
 // Reading the worksheets of an .xlsx workbook over libzip, with a scanner of the few XML
 // elements the cells need. Sizes are bounded: a part above 64 MB, a row beyond 1048576 or a
-// column beyond 16384 is refused.
+// column beyond 16384 is refused, and so is a worksheet whose cells would take more than
+// 2097152 places (a few far-apart cells would otherwise make rows of 16384 empty cells each).
 #include "formats/flowgates/XlsxSheets.h"
 
 #include <zip.h>
@@ -19,6 +20,7 @@ namespace {
 constexpr zip_uint64_t kMaxPartSize = 64ULL << 20;
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
+constexpr std::size_t kMaxCellPlaces = std::size_t{1} << 21;
 
 struct TArchiveCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -218,6 +220,7 @@ bool ReadXlsxSheets(const std::string& fileName, std::vector<TXlsxSheet>& sheets
     TScanner cells(xml);
     std::string_view cellTag;
     bool cellEmpty = false;
+    std::size_t places = 0;  // rows and cells held
     while (cells.Next("c", cellTag, cellEmpty)) {
       int row = 0, column = 0;
       if (!CellPlace(TScanner::Attribute(cellTag, "r"), row, column))
@@ -240,9 +243,15 @@ bool ReadXlsxSheets(const std::string& fileName, std::vector<TXlsxSheet>& sheets
           value = strings[index];
         }
       }
-      if (static_cast<int>(sheet.Rows.size()) < row) sheet.Rows.resize(static_cast<std::size_t>(row));
-      auto& cellsOfRow = sheet.Rows[static_cast<std::size_t>(row - 1)];
-      if (static_cast<int>(cellsOfRow.size()) < column) cellsOfRow.resize(static_cast<std::size_t>(column));
+      auto& rows = sheet.Rows;
+      const std::size_t newRows = static_cast<int>(rows.size()) < row ? static_cast<std::size_t>(row) - rows.size() : 0;
+      const std::size_t held = static_cast<std::size_t>(row) <= rows.size() ? rows[static_cast<std::size_t>(row - 1)].size() : 0;
+      const std::size_t newCells = static_cast<std::size_t>(column) > held ? static_cast<std::size_t>(column) - held : 0;
+      places += newRows + newCells;
+      if (places > kMaxCellPlaces) return fail("the worksheet \"" + sheet.Name + "\" is too large.");
+      if (newRows > 0) rows.resize(static_cast<std::size_t>(row));
+      auto& cellsOfRow = rows[static_cast<std::size_t>(row - 1)];
+      if (newCells > 0) cellsOfRow.resize(static_cast<std::size_t>(column));
       cellsOfRow[static_cast<std::size_t>(column - 1)] = std::move(value);
     }
     sheets.push_back(std::move(sheet));

@@ -223,6 +223,19 @@ TEST_F(NERCFlowgatesTest, BadInputNamesTheRowAndChangesNothing) {
   // A file that is no workbook fails with its name.
   EXPECT_FALSE(ReadNERCFlowgatesFromWorkbook(path, ps_, &log_, result));
   EXPECT_EQ(result.ErrorText.rfind(path, 0), 0U) << result.ErrorText;
+  // A small workbook whose few cells stand in the last column would take rows of 16384
+  // cells each: it is refused as too large instead.
+  const std::string far = Path("far.xlsx");
+  workbook = workbook_new(far.c_str());
+  lxw_worksheet* sheet = workbook_add_worksheet(workbook, "Flowgates");
+  for (lxw_row_t row = 0; row < 200; ++row) worksheet_write_string(sheet, row, 16383, "x", nullptr);
+  ASSERT_EQ(workbook_close(workbook), LXW_NO_ERROR);
+  std::vector<TXlsxSheet> sheets;
+  std::string error;
+  EXPECT_FALSE(ReadXlsxSheets(far, sheets, error));
+  EXPECT_NE(error.find("too large"), std::string::npos) << error;
+  EXPECT_FALSE(ReadNERCFlowgatesFromWorkbook(far, ps_, &log_, result));
+  EXPECT_EQ(ps_.InterfaceCount(), 0);
 }
 
 }  // namespace nerc_flowgates_test
