@@ -131,6 +131,7 @@ inline constexpr std::int32_t HintValues = 620;            // from version 151
 inline constexpr std::int32_t GeoDataViewStyles = 630;     // from version 193
 inline constexpr std::int32_t Plots = 640;
 inline constexpr std::int32_t OPFState = 800;              // from version 67
+inline constexpr std::int32_t OPFSolutionState = 805;      // the OPF state record, from version 67
 inline constexpr std::int32_t MarketPowerMarks = 810;      // from version 221
 inline constexpr std::int32_t GeoDataViewOptions = 890;    // from version 173
 inline constexpr std::int32_t OnelineArrangement = 900;

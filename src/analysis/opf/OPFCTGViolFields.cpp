@@ -14,6 +14,10 @@
 #include "foundation/TextToNumber.h"
 #include "network/ElementFieldRow.h"
 #include "network/NamedElementClass.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/interfaces/Interface.h"
+#include "objects/SubDataLineSource.h"
 #include "objects/BasicObj.h"
 #include "objects/KyObjectText.h"
 #include "options/SolutionOptions.h"
@@ -36,6 +40,10 @@ constexpr std::uint16_t kUnenforceable = 965;
 constexpr std::uint16_t kScaledLimit = 1029;
 constexpr std::uint16_t kOrgValue = 1076;
 constexpr std::uint16_t kMustInclude = 1131;
+// The element's monitor flag, answered by the element's own field.
+constexpr std::uint16_t kLineMonEle = 450;
+constexpr std::uint16_t kBusMonEle = 449;
+constexpr std::uint16_t kIntMonEle = 451;
 
 TKyFieldDef Row(std::uint16_t field, TKyFieldValueType type, int level = KyAuthorityKeyField) {
   return ElementFieldRow(field, type, 0, level);
@@ -46,10 +54,49 @@ double Number(const std::string& text, double present) {
   return DotOrLocaleStrToRealCheck(TrimCopy(text), ok, present);
 }
 
+// The candidate's type: it takes its stored sensitivities as SUBDATA blocks.
+class TCTGViolClass : public TNamedObjectClass {
+ public:
+  using TNamedObjectClass::TNamedObjectClass;
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override {
+    return {&TKyOPFCTGViolation::ControlSenseClass(), &TKyOPFCTGViolation::BusSensePClass(),
+            &TKyOPFCTGViolation::BusSenseQClass()};
+  }
+};
+
 }  // namespace
 
+const TKyObjectClass& TKyOPFCTGViolation::ControlSenseClass() {
+  static const TKySubDataBlockClass cls(TKyObjectClassSpec{"TOPFControlSense", &TKyObject::StaticClass(), {}, {}, {}});
+  return cls;
+}
+
+const TKyObjectClass& TKyOPFCTGViolation::BusSensePClass() {
+  static const TKySubDataBlockClass cls(TKyObjectClassSpec{"TOPFBusSenseP", &TKyObject::StaticClass(), {}, {}, {}});
+  return cls;
+}
+
+const TKyObjectClass& TKyOPFCTGViolation::BusSenseQClass() {
+  static const TKySubDataBlockClass cls(TKyObjectClassSpec{"TOPFBusSenseQ", &TKyObject::StaticClass(), {}, {}, {}});
+  return cls;
+}
+
+std::vector<double>* TKyOPFCTGViolation::SubDataVector(const TKyObjectClass& cls) {
+  if (&cls == &ControlSenseClass()) return &ControlSense;
+  if (&cls == &BusSensePClass()) return &BusSenseP;
+  if (&cls == &BusSenseQClass()) return &BusSenseQ;
+  return nullptr;
+}
+
+std::uint16_t TKyOPFCTGViolation::ElementMonitorField() const {
+  if (dynamic_cast<const TTRLine*>(Element)) return kLineMonEle;
+  if (dynamic_cast<const TBus*>(Element)) return kBusMonEle;
+  if (dynamic_cast<const TInterface*>(Element)) return kIntMonEle;
+  return 0;
+}
+
 const TKyObjectClass& TKyOPFCTGViolation::StaticClass() {
-  static const TNamedObjectClass cls(
+  static const TCTGViolClass cls(
       [] {
         using V = TKyFieldValueType;
         TKyObjectClassSpec spec;
@@ -62,7 +109,7 @@ const TKyObjectClass& TKyOPFCTGViolation::StaticClass() {
                        Row(kIncluded, V::Boolean),    Row(kMarginalCost, V::Real),
                        Row(kUnenforceable, V::Boolean), Row(KyFieldLPRowPos, V::Integer),
                        Row(kScaledLimit, V::Real),    Row(kOrgValue, V::Real),
-                       Row(kMustInclude, V::Boolean)};
+                       Row(kMustInclude, V::Boolean), Row(kLineMonEle, V::Boolean, KyAuthorityEditable)};
         spec.PrimaryKeyFields = {{kCTGLabel, 0}, {kLimViolCat, 0}, {kLimViolID, 0}};
         return spec;
       }(),
@@ -94,6 +141,10 @@ std::string TKyOPFCTGViolation::SGGetFieldText(std::uint16_t fieldType, int loca
     case kUnenforceable: return KyBooleanToYesNo(Unenforceable);
     case kMustInclude: return KyBooleanToYesNo(MustInclude);
     case KyFieldLPRowPos: return IntToStrWidth(RowNumber, width);
+    case kLineMonEle: {
+      const std::uint16_t own = ElementMonitorField();
+      return own ? Element->SGGetField(own, 0, width, decimals) : std::string();
+    }
     default: break;
   }
   return TKyObject::SGGetFieldText(fieldType, location, width, decimals, reserved);
@@ -120,6 +171,10 @@ bool TKyOPFCTGViolation::PutDataText(std::uint16_t fieldType, const std::string&
     case kUnenforceable: Unenforceable = TextToBoolean(TrimCopy(value)); return true;
     case kMustInclude: MustInclude = TextToBoolean(TrimCopy(value)); return true;
     case KyFieldLPRowPos: RowNumber = static_cast<int>(Number(value, RowNumber)); return true;
+    case kLineMonEle: {
+      const std::uint16_t own = ElementMonitorField();
+      return own && Element->PutData(own, value, extraText, 0);
+    }
     default: break;
   }
   return TKyObject::PutDataText(fieldType, value, extraText, location);
@@ -127,7 +182,20 @@ bool TKyOPFCTGViolation::PutDataText(std::uint16_t fieldType, const std::string&
 
 int TKyOPFCTGViolation::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
   if (!StaticClass().FindFieldDef(fieldType)) return TKyObject::EnterAuthorityLevel(fieldType, location);
-  return fieldType == kCTGSkip || fieldType == kViolSkip ? KyAuthorityEditable : KyAuthorityKeyField;
+  return fieldType == kCTGSkip || fieldType == kViolSkip || fieldType == kLineMonEle ? KyAuthorityEditable
+                                                                                   : KyAuthorityKeyField;
+}
+
+bool TKyOPFCTGViolation::Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+                                std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) {
+  if (fieldType != kCTGSkip && fieldType != kViolSkip && fieldType != kLineMonEle)
+    return TKyObject::Toggle(fieldType, location, forceOn, forceOff, ask, yesCaption, noCaption, text);
+  ask = false;
+  yesCaption = u"&Yes";
+  noCaption = u"&No";
+  if (fieldType == kLineMonEle && !ElementMonitorField()) return false;
+  const bool now = TextToBoolean(TrimCopy(SGGetFieldText(fieldType, 0, 0, 0, 0)));
+  return PutDataText(fieldType, KyBooleanToYesNo(KyToggledBoolean(now, forceOn, forceOff)), std::string(), 0);
 }
 
 }  // namespace ky

@@ -4,6 +4,7 @@
 // sensitivity vectors its flags announce.
 
 #include <cmath>
+#include <optional>
 
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFMustInclude.h"
@@ -31,10 +32,30 @@ constexpr std::int64_t kLeastBytes = 2 + 1 + 10 + 20 + 8;
 
 int BusNumber(const TBus* bus) { return bus ? bus->GetBusNum() : 0; }
 
-// Reads and drops a vector the candidate does not keep.
-bool SkipVector(TKyStream& stream, bool single) {
-  return single ? TKySVector::CreateFromStream(false, stream, true).has_value()
-                : TKyDVector::CreateFromStream(false, stream, true).has_value();
+// Reads a vector with its count, in single or double precision.
+bool ReadVector(TKyStream& stream, bool single, std::vector<double>& out) {
+  out.clear();
+  if (single) {
+    std::optional<TKySVector> v = TKySVector::CreateFromStream(false, stream, false);
+    if (!v) return false;
+    for (int i = 1; i <= v->Count(); ++i) out.push_back(v->Get(i));
+    return true;
+  }
+  std::optional<TKyDVector> v = TKyDVector::CreateFromStream(false, stream, false);
+  if (!v) return false;
+  for (int i = 1; i <= v->Count(); ++i) out.push_back(v->Get(i));
+  return true;
+}
+
+bool WriteVector(TKyStream& stream, bool single, const std::vector<double>& values) {
+  if (single) {
+    TKySVector v;
+    for (const double x : values) v.Add(static_cast<float>(x));
+    return v.SaveToStream(stream, true);
+  }
+  TKyDVector v;
+  for (const double x : values) v.Add(x);
+  return v.SaveToStream(stream, true);
 }
 
 }  // namespace
@@ -49,6 +70,10 @@ bool KyOPFSaveContingencyViolations(const std::vector<std::unique_ptr<TKyOPFCTGV
     if (v->Skip) flags1 |= kSkip;
     if (v->InTableau) flags1 |= kIncluded;
     if (v->Unenforceable) flags1 |= kUnenforceable;
+    if (!v->ControlSense.empty()) flags1 |= kControlSense;
+    if (!v->BusSenseP.empty()) flags1 |= kBusSenseP;
+    if (!v->OutageFactors.empty()) flags1 |= kOutageFactors;
+    if (!v->BusSenseQ.empty()) flags2 |= kBusSenseQ;
     const std::int32_t number = v->Contingency ? v->Contingency->GetNumber() : 0;
     if (v->Contingency) flags2 |= kHasNumber;
     if (v->MustInclude) flags2 |= kMustInclude;
@@ -68,7 +93,12 @@ bool KyOPFSaveContingencyViolations(const std::vector<std::unique_ptr<TKyOPFCTGV
       return false;
     for (const double x : {v->Value, v->OriginalValue, v->Limit, v->Scale, v->MarginalCost})
       if (!stream.WriteValue(static_cast<float>(x))) return false;
-    if (!stream.WriteValue<std::int32_t>(v->RowNumber) || !stream.WriteValue<std::int32_t>(1)) return false;
+    if (!stream.WriteValue<std::int32_t>(v->RowNumber) || !stream.WriteValue<std::int32_t>(v->LimitIndex)) return false;
+    if (((flags1 & kControlSense) && !WriteVector(stream, true, v->ControlSense)) ||
+        ((flags1 & kBusSenseP) && !WriteVector(stream, true, v->BusSenseP)) ||
+        ((flags2 & kBusSenseQ) && !WriteVector(stream, true, v->BusSenseQ)) ||
+        ((flags1 & kOutageFactors) && !WriteVector(stream, false, v->OutageFactors)))
+      return false;
   }
   return true;
 }
@@ -101,8 +131,10 @@ bool KyOPFLoadContingencyViolations(TPowerSystem& ps, TKyStream& stream,
       if (!stream.ReadValue(x)) return fail("The contingency violations end early");
     if (!stream.ReadValue(row) || !stream.ReadValue(limitIndex)) return fail("The contingency violations end early");
     const bool single = (flags2 & kSingle) != 0;
-    if (((flags1 & kControlSense) && !SkipVector(stream, single)) || ((flags1 & kBusSenseP) && !SkipVector(stream, single)) ||
-        ((flags2 & kBusSenseQ) && !SkipVector(stream, true)) || ((flags1 & kOutageFactors) && !SkipVector(stream, false)))
+    if (((flags1 & kControlSense) && !ReadVector(stream, single, v->ControlSense)) ||
+        ((flags1 & kBusSenseP) && !ReadVector(stream, single, v->BusSenseP)) ||
+        ((flags2 & kBusSenseQ) && !ReadVector(stream, true, v->BusSenseQ)) ||
+        ((flags1 & kOutageFactors) && !ReadVector(stream, false, v->OutageFactors)))
       return fail("The contingency violations end early");
     key.Category = category;
     v->Category = category;
@@ -120,6 +152,7 @@ bool KyOPFLoadContingencyViolations(TPowerSystem& ps, TKyStream& stream,
     v->Scale = values[3];
     v->MarginalCost = values[4];
     v->RowNumber = row;
+    v->LimitIndex = limitIndex;
     v->ContingencyNumber = number;
     list.push_back(std::move(v));
   }

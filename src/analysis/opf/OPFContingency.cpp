@@ -134,7 +134,7 @@ namespace {
 using TInjectionTerms = std::vector<std::pair<const TInterfaceElement*, double>>;
 
 bool ContingentTermsDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vector<std::pair<TTRLine*, double>>& terms,
-                       TInjectionTerms* injections = nullptr) {
+                       TInjectionTerms* injections = nullptr, TLODFCalculator* prepared = nullptr) {
   terms.clear();
   if (injections) injections->clear();
   if (!v.Element || !v.Contingency) return false;
@@ -163,8 +163,9 @@ bool ContingentTermsDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vecto
   } else {
     return false;
   }
-  TLODFCalculator calc;
-  if (!calc.Prepare(ps, false, false)) return false;
+  TLODFCalculator own;
+  if (!prepared && !own.Prepare(ps, false, false)) return false;
+  TLODFCalculator& calc = prepared ? *prepared : own;
   terms = monitored;
   for (TTRLine* k : lin.SwitchedBranches) {
     if (!k || !k->IsClosed()) continue;
@@ -228,11 +229,12 @@ bool KyOPFContingentRowDC(TKyLPControlArray& controls, TPowerSystem& ps, const T
   return true;
 }
 
-bool KyOPFContingentFlow(TPowerSystem& ps, const TKyOPFCTGViolation& v, bool dc, double& flow) {
+bool KyOPFContingentFlow(TPowerSystem& ps, const TKyOPFCTGViolation& v, bool dc, double& flow,
+                         TLODFCalculator* prepared) {
   flow = 0;
   std::vector<std::pair<TTRLine*, double>> terms;
   TInjectionTerms injections;
-  if (!ContingentTermsDC(ps, v, terms, &injections)) return false;
+  if (!ContingentTermsDC(ps, v, terms, &injections, prepared)) return false;
   flow = ContingentFlowDC(terms, dc, injections);
   return true;
 }

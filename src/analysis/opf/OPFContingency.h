@@ -27,6 +27,9 @@ struct TKyOPFCTGViolation : public TKyObject {
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                    int location) override;
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  // Toggles the contingency's skip flag, the candidate's and the element's monitor flag.
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption, const std::string& text) override;
   // The value times the scale as shown ("Value" the original, "New Value" the present).
   double Shown(double perUnit) const;
 
@@ -54,11 +57,29 @@ struct TKyOPFCTGViolation : public TKyObject {
   // The price of its row in the last OPF.
   double MarginalCost = 0;
   int RowNumber = 0;
+  // Which limit of the element the violation is about (1 the first).
+  int LimitIndex = 1;
+  // Stored sensitivities of the post-contingency value (SUBDATA OPFControlSense, OPFBusSenseP
+  // and OPFBusSenseQ; empty when absent): one per control key, one per bus data key; and the
+  // outage factors of the branches the contingency opens.
+  std::vector<double> ControlSense;
+  std::vector<double> BusSenseP;
+  std::vector<double> BusSenseQ;
+  std::vector<double> OutageFactors;
+
+  // The SUBDATA types of a candidate, in the order they are written.
+  static const TKyObjectClass& ControlSenseClass();
+  static const TKyObjectClass& BusSensePClass();
+  static const TKyObjectClass& BusSenseQClass();
+  // The stored vector of one of those types (null for another type).
+  std::vector<double>* SubDataVector(const TKyObjectClass& cls);
+  // The element's own monitor field (buses, branches, interfaces); 0 for other elements.
+  std::uint16_t ElementMonitorField() const;
 };
 
 // The binary form of a list of candidates (OPFCTGViolStream.cpp). Reading finds each element
-// by its key (a candidate whose element is gone keeps none) and skips the sensitivity vectors
-// a file may hold; false with the reason, the list empty, when the data ends early or a count
+// by its key (a candidate whose element is gone keeps none) and keeps the sensitivity vectors
+// and outage factors it holds; false with the reason, the list empty, when the data ends early or a count
 // is out of range. Relinking gives each candidate the contingency at its stored place.
 class TKyStream;
 bool KyOPFSaveContingencyViolations(const std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list, TKyStream& stream);
@@ -100,8 +121,12 @@ bool KyOPFContingentRowDC(TKyLPControlArray& controls, TPowerSystem& ps, const T
 
 // The post-contingency flow of a violation estimated from the present flows (DC flows, or in
 // AC the MW flows) and the outage factors of the branches its contingency opens: a branch's
-// at its from bus, an interface's in its direction (per unit). False as for the row.
-bool KyOPFContingentFlow(TPowerSystem& ps, const TKyOPFCTGViolation& v, bool dc, double& flow);
+// at its from bus, an interface's in its direction (per unit). False as for the row. Prepared:
+// outage factors already prepared on the present topology (the estimates of a whole list then
+// share one factorisation); null prepares them afresh.
+class TLODFCalculator;
+bool KyOPFContingentFlow(TPowerSystem& ps, const TKyOPFCTGViolation& v, bool dc, double& flow,
+                         TLODFCalculator* prepared = nullptr);
 
 // The change of a violation's post-contingency flow (in that flow's direction) per unit of
 // injection at each bus (by table index; the slack balances), in DC.

@@ -15,6 +15,7 @@
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
 #include "analysis/opf/OPFTableau.h"
+#include "analysis/sensitivity/LODF.h"
 #include "case/CTGSet.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/PowerSystem.h"
@@ -81,11 +82,15 @@ bool Moved(const std::vector<double>& before, const std::vector<double>& after) 
 
 // Every candidate's present value: its post-contingency flow estimated from the present flows
 // (a branch's signed in DC, its magnitude in AC).
+// The outage factors are prepared once for the whole list (the topology does not change
+// between the candidates).
 void RefreshCandidates(TPowerSystem& ps, TKySCOPFRunRecord& run) {
   const bool dc = TPowerSystem::UseDCApprox();
+  TLODFCalculator calc;
+  if (run.Candidates.empty() || !calc.Prepare(ps, false, false)) return;
   for (auto& v : run.Candidates) {
     double flow = 0;
-    if (!v->Element || !v->Contingency || !KyOPFContingentFlow(ps, *v, dc, flow)) continue;
+    if (!v->Element || !v->Contingency || !KyOPFContingentFlow(ps, *v, dc, flow, &calc)) continue;
     v->Value = v->Signed || dynamic_cast<const TTRLine*>(v->Element) == nullptr ? flow : std::abs(flow);
   }
 }

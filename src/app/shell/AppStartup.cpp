@@ -9,8 +9,10 @@
 #include "analysis/economics/EconomicsServices.h"
 #include "analysis/fault/FaultGrids.h"
 #include "analysis/fault/FaultSolver.h"
+#include "analysis/opf/OPFStateRecord.h"
 #include "analysis/pv/PVObjectTypes.h"
 #include "analysis/qv/QVObjectTypes.h"
+#include "analysis/scopf/SCOPFObjectTypes.h"
 #include "analysis/sensitivity/SensitivityServices.h"
 #include "case/tools/CrossCompoundIDs.h"
 #include "files/AuxFileLoader.h"
@@ -61,6 +63,10 @@ int RunProgramStartup() {
   RegisterPVObjectTypes();
   // So are the QV curves.
   RegisterQVObjectTypes();
+  // The security-constrained OPF's candidates are object types of the case too; a solved OPF
+  // and its candidates are kept in the native case file.
+  RegisterSCOPFObjectTypes();
+  RegisterOPFFileServices();
   return 0;
 }
 
