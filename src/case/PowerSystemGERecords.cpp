@@ -1,7 +1,12 @@
 // The removal of all GE EPC data of a case.
 #include "case/PowerSystem.h"
+#include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/facts/FactsDevice.h"
@@ -9,16 +14,28 @@
 #include "network/ge/GEPEDRecord.h"
 #include "network/ge/GERecords.h"
 #include "network/groups/Area.h"
-#include "network/interfaces/Interface.h"
-#include "network/interfaces/InterfaceElement.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/StudyTrans.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
 
 namespace ky {
 
 void DiscardExtraEPCData(TPowerSystem& ownerCase) {
   for (TBus* bus : ownerCase.Buses()) bus->SetGEBus(nullptr);
-  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) branch->SetGEBranch(nullptr);
+  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) {
+    branch->SetGEBranch(nullptr);
+    if (TXFormer* xf = branch->XFData()) xf->SetGEXF(nullptr);
+    for (auto& shunt : branch->LineShunts()) shunt->SetGEShunt(nullptr);
+  }
+  for (TGen* gen : ownerCase.Gens()) gen->SetGEGen(nullptr);
+  for (TBus* bus : ownerCase.Buses()) {
+    for (TBusLoad* load : bus->Loads()) load->SetGELoad(nullptr);
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
+      shunt->SetGESwitchedShunt(nullptr);
+      shunt->SetGEShunt(nullptr);
+    }
+  }
   for (TArea* area : ownerCase.Areas())
     for (TStudyTrans* t : area->StudyTransactions()) t->DropGERecord();
   TOwnersList& owners = ownerCase.Owners();

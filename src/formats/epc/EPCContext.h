@@ -89,6 +89,8 @@ class TEPCReadContext {
   std::optional<std::vector<TEPCInterfaceBranchRecord>> InterfaceBranches;
   // The DC records, once a DC section was read.
   std::shared_ptr<TEPCDCLists> DC;
+  // Why a section stopped the read (with Abort); empty: the user aborted.
+  std::string FailText;
 
   // The next record (continuation lines joined when asked); empty tokens at the end.
   TEPCRecord Next(bool continuation);

@@ -8,6 +8,7 @@
 #include "files/CaseCopy.h"
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
+#include "formats/epc/EPCDevices.h"
 #include "formats/epc/EPCFormat.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/FileStringList.h"
@@ -161,6 +162,7 @@ bool WriteEPCCaseFile(const std::string& fileName, TPowerSystem& ownerCase, cons
 }
 
 void RegisterEPCFileTypes() {
+  RegisterEPCDeviceSections();
   static const std::vector<std::uint8_t> kTypes = {8, 30, 31, 32, 46};
   RegisterCaseFileReader(kTypes, [](const std::string& fileName, TKyStream* stream, std::uint8_t fileType,
                                     TPowerSystem& ownerCase, IKyLogSink* log, int& warnings, std::string& errorText) {

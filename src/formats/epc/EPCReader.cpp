@@ -430,7 +430,8 @@ bool ReadEPCFile(TFileStringList& lines, TPowerSystem& ownerCase, const TEPCRead
   }
   if (c.Abort) {
     result.LoadErrorCode = 2;
-    result.ErrorText = lines.FileName() + ", line " + std::to_string(c.FailLine) + ": the read was aborted";
+    result.ErrorText = lines.FileName() + ", line " + std::to_string(c.FailLine) + ": " +
+                       (c.FailText.empty() ? std::string("the read was aborted") : c.FailText);
     return false;
   }
   return true;

@@ -11,6 +11,7 @@
 #include "network/buses/Bus.h"
 #include "network/branches/BranchLineShunts.h"
 #include "network/ElementFieldText.h"
+#include "network/ElementRecordReader.h"
 #include "network/branches/TRLine.h"
 #include "foundation/StringClass.h"
 #include "objects/FieldTypeTable.h"
@@ -205,10 +206,10 @@ std::unique_ptr<TLineShunts> TLineShunts::CreateFromStream(TKyStream& stream, in
     if (errorText) *errorText = "Line shunt record ends early";
     return nullptr;
   }
+  std::unique_ptr<TGEShunt> ge;
   if (flags & 0x01U) {
-    // The extra data of the foreign-format shunt record are not kept by this program.
-    if (errorText) *errorText = "Line shunt record carries foreign-format data that cannot be read";
-    return nullptr;
+    TElementRecordReader r(stream, errorText, "Line shunt record");
+    if (!(ge = ReadGERecord<TGEShunt>(r, version))) return nullptr;
   }
   if (idLength > 2) idLength = 2;
   const std::string id = Windows1252ToUtf8(std::string_view(idChars, idLength));
@@ -216,6 +217,7 @@ std::unique_ptr<TLineShunts> TLineShunts::CreateFromStream(TKyStream& stream, in
   if (endBus < 1) atFromEnd = endBus != -1;
   auto shunt = std::make_unique<TLineShunts>(nullptr, g, b, atFromEnd, status, id);
   shunt->branch_ = branch;
+  shunt->geShunt_ = std::move(ge);
   return shunt;
 }
 
@@ -230,7 +232,15 @@ bool TLineShunts::SaveToStream(TKyStream& stream, int version, std::string* erro
             stream.WriteValue(static_cast<std::uint8_t>(idLength)) &&
             stream.WriteExact(idChars, 2) && stream.WriteValue(status_) &&
             stream.WriteValue(endNumber);
-  if (ok && version >= KyLineShuntVersionFlags) ok = stream.WriteValue(std::uint8_t{0});
+  const bool ge = version >= KyLineShuntVersionFlags && geShunt_;
+  if (ok && version >= KyLineShuntVersionFlags) ok = stream.WriteValue(static_cast<std::uint8_t>(ge ? 1 : 0));
+  if (ok && ge) {
+    TKyMemoryStream buffer;
+    TElementRecordWriter w(buffer, errorText, "Line shunt record");
+    std::string reason;
+    if (!geShunt_->Write(w, version, &reason)) return w.Fail(reason);
+    return WriteBufferedRecord(stream, buffer, errorText, "Line shunt record");
+  }
   if (!ok && errorText) *errorText = "Could not write a line shunt";
   return ok;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "network/ge/GEDeviceRecords.h"
 #include "objects/KyObject.h"
 
 namespace ky {
@@ -112,7 +113,17 @@ class TLineShunts : public TKyObject {
   bool PutDataText(std::uint16_t fieldType, const std::string& value,
                    const std::string& extraText, int location) override;
 
+ public:
+  // ---- GE EPC data (network/ge/GEDeviceRecords.h); null while there is none ----
+  TGEShunt* GetGEShunt() const { return geShunt_.get(); }
+  TGEShunt& EnsureGEShunt() {
+    if (!geShunt_) geShunt_ = std::make_unique<TGEShunt>();
+    return *geShunt_;
+  }
+  void SetGEShunt(std::unique_ptr<TGEShunt> record) { geShunt_ = std::move(record); }
+
  private:
+  std::unique_ptr<TGEShunt> geShunt_;
   float g_ = 0;
   float b_ = 0;
   std::uint8_t status_ = 1;

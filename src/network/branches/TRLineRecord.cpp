@@ -23,6 +23,7 @@
 #include "network/ElementRecordReader.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
 #include "objects/KyObjectText.h"
@@ -100,6 +101,18 @@ constexpr std::int64_t kLineShuntRecordBytes = 16;
 bool Bit(std::uint8_t flags, std::uint8_t mask) { return (flags & mask) != 0; }
 void SetFlag(std::uint8_t& flags, std::uint8_t mask, bool on) {
   flags = static_cast<std::uint8_t>(on ? (flags | mask) : (flags & ~mask));
+}
+
+// The eleven transformer values a GE transformer record carries in front of its own.
+TGEXF::TTransformerValues GEXFValuesOf(const TTRLine& line) {
+  const TXFormer& xf = *line.XFData();
+  if (const T3WXFormer* t = line.GetThreeWindingXF()) {
+    const T3WXFormerData& d = t->Data();
+    return {t->GetMVABase(0), d.NominalKV1, d.NominalKV2, d.NominalKV3, d.MagnetizingG, d.MagnetizingB,
+            xf.GetTapMax(), xf.GetTapMin(), d.PrimaryTap, d.SecondaryTap, d.TertiaryTap};
+  }
+  return {xf.GetMVABase(), xf.GetNominalKVFrom(), xf.GetNominalKVTo(), 1.0F, xf.GetMagnetizingG(),
+          xf.GetMagnetizingB(), xf.GetTapMax(), xf.GetTapMin(), xf.GetFixedTapFrom(), xf.GetFixedTapTo(), 1.0F};
 }
 
 // Collects the record in memory, so that a refused record leaves the stream untouched.
@@ -310,10 +323,8 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
         if (!r.Get(value, "fixed taps, nominal kV and MVA base")) return nullptr;
     std::uint8_t targetType = 0;
     if (v >= kVersionRegTargetType && !r.Get(targetType, "regulation target type")) return nullptr;
-    if (v >= kVersionGEData && Bit(b, kB_GEXF)) {
-      r.Fail("the record holds GE EPC transformer data, which cannot be read yet");
-      return nullptr;
-    }
+    std::unique_ptr<TGEXF> geXF;
+    if (v >= kVersionGEData && Bit(b, kB_GEXF) && !(geXF = ReadGERecord<TGEXF>(r, v))) return nullptr;
 
     if (v < kVersionControlType) {
       // Older files carry no control type: it follows from the limits.
@@ -369,6 +380,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
     xf.SetMVABase(hasNameplate && nameplate[4] != 0 ? nameplate[4]
                                                     : static_cast<float>(GetDisplaySBase()));
     xf.SetRegTargetType(targetType);
+    xf.SetGEXF(std::move(geXF));
     regBusNumber = reg == INT32_MIN ? 0 : std::abs(reg);
     if (reg != 0) xf.SetControlFlag(1, reg < 0);
     xf.InitSensitivity(regBusNumber, from, to);
@@ -557,10 +569,9 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
   }
   if (v >= kVersionGEData) {
     if (Bit(b, kB_GEBranch) && !(line->geBranch_ = ReadGERecord<TGEBranch>(r, v))) return nullptr;
-    if (Bit(b, kB_GEShunt1) || Bit(b, kB_GEShunt2)) {
-      r.Fail("the record holds GE EPC shunt data, which cannot be read yet");
-      return nullptr;
-    }
+    // GE shunt records of older files: read and dropped.
+    if (Bit(b, kB_GEShunt1) && !ReadGERecord<TGEShunt>(r, v)) return nullptr;
+    if (Bit(b, kB_GEShunt2) && !ReadGERecord<TGEShunt>(r, v)) return nullptr;
     if (Bit(b, kB_Spare4) && !r.Skip(4, "spare bytes")) return nullptr;
   }
   line->SetNormallyOpen(Bit(b, kB_NormallyOpen));
@@ -675,6 +686,7 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
     SetFlag(b, kB_NormallyOpen, GetNormallyOpen());
     SetFlag(b, kB_LineShunts, v >= kVersionLineShuntRecords && hasShunts);
     SetFlag(b, kB_GEBranch, v >= kVersionGEData && geBranch_ != nullptr);
+    SetFlag(b, kB_GEXF, v >= kVersionGEData && writeXFBlock && xf->GetGEXF() != nullptr);
     w.U8(a);
     w.U8(b);
   }
@@ -777,6 +789,12 @@ bool TTRLine::SaveToStream(TKyStream& stream, int v, std::string* errorText) con
       w.Put(xf->GetMVABase());
     }
     if (v >= kVersionRegTargetType) w.U8(xf->GetRegTargetType());
+    if (Bit(b, kB_GEXF)) {
+      TElementRecordWriter gw(w.Stream(), nullptr, "");
+      std::string reason;
+      if (!xf->GetGEXF()->WriteWithTransformer(gw, v, GEXFValuesOf(*this), &reason)) return refuse(reason);
+      w.TakeStream();
+    }
   } else if (xf && v >= kVersionEconomicValues) {
     // Every transformer without a block gets these values: the reader expects them of any
     // transformer whose block is absent.

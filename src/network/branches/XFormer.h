@@ -18,6 +18,7 @@
 #include <string>
 
 #include "network/PSElement.h"
+#include "network/ge/GEDeviceRecords.h"
 #include "objects/BCKyObject.h"
 #include "foundation/SparMat.h"
 
@@ -366,7 +367,17 @@ class TXFormer : public TPSElement {
   bool PutDataText(std::uint16_t fieldType, const std::string& value,
                    const std::string& extraText, int location) override;
 
+ public:
+  // ---- GE EPC data (network/ge/GEDeviceRecords.h); null while there is none ----
+  TGEXF* GetGEXF() const { return geXF_.get(); }
+  TGEXF& EnsureGEXF() {
+    if (!geXF_) geXF_ = std::make_unique<TGEXF>();
+    return *geXF_;
+  }
+  void SetGEXF(std::unique_ptr<TGEXF> record) { geXF_ = std::move(record); }
+
  private:
+  std::unique_ptr<TGEXF> geXF_;
   // Writes the key's pieces ":1", description, ":2" to the log in the colour.
   void LogControlMessage(const char* key, std::int32_t color) const;
   // Switches control off, remembers why and logs it.

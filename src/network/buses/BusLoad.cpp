@@ -33,6 +33,7 @@
 
 #include "case/PowerSystem.h"
 #include "foundation/KyStream.h"
+#include "network/ElementRecordReader.h"
 #include "foundation/StringClass.h"
 #include "foundation/Windows1252Text.h"
 #include "network/groups/Area.h"
@@ -757,6 +758,7 @@ bool TBusLoad::WriteRecord(TKyStream& stream, int version, std::string* errorTex
     if (genMWMin_ != 0) mask |= 0x04U;
     if (genExtraOMCost_ != 0) mask |= 0x08U;
     if (genCostMultiplier_ != 1.0F) mask |= 0x10U;
+    if (version >= KyLoadVersionGERecord && geLoad_) mask |= 0x20U;
     putByte(mask);
     if (mask & 0x01U) put(genFixedCost_);
     if (mask & 0x02U) put(genMWMax_);
@@ -786,6 +788,13 @@ bool TBusLoad::WriteRecord(TKyStream& stream, int version, std::string* errorTex
   if (version >= KyLoadVersionBenefitModel && !stream.WriteValue(benefitModel_)) {
     SetError(errorText, "The stream did not take the load record");
     return false;
+  }
+  if (version >= KyLoadVersionGERecord && version >= KyLoadVersionCostMask && geLoad_) {
+    TKyMemoryStream buffer;
+    TElementRecordWriter w(buffer, errorText, "Load record");
+    std::string reason;
+    if (!geLoad_->Write(w, version, &reason)) return w.Fail(reason);
+    return WriteBufferedRecord(stream, buffer, errorText, "Load record");
   }
   return true;
 }
@@ -930,8 +939,12 @@ bool TBusLoad::ReadRecord(TKyStream& stream, int version, std::int32_t& busNumbe
   } else {
     benefitModel_ = benefitCurve_ ? KyLoadBenefitPiecewiseLinear : KyLoadBenefitNone;
   }
-  if (version >= KyLoadVersionGERecord && (mask & 0x20U))
-    return r.Fail("the record holds GE EPC data, which cannot be read yet");
+  geLoad_.reset();
+  if (version >= KyLoadVersionGERecord && (mask & 0x20U)) {
+    std::string reason;
+    TElementRecordReader ge(r.Stream(), &reason, "GE record");
+    if (!(geLoad_ = ReadGERecord<TGELoad>(ge, version))) return r.Fail(reason);
+  }
   return true;
 }
 

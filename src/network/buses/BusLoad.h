@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "network/buses/PSShuntObjectWithOPFReserve.h"
+#include "network/ge/GEDeviceRecords.h"
 
 namespace ky {
 
@@ -367,7 +368,17 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   bool PutDataText(std::uint16_t fieldType, const std::string& value,
                    const std::string& extraText, int location) override;
 
+ public:
+  // ---- GE EPC data (network/ge/GEDeviceRecords.h); null while there is none ----
+  TGELoad* GetGELoad() const { return geLoad_.get(); }
+  TGELoad& EnsureGELoad() {
+    if (!geLoad_) geLoad_ = std::make_unique<TGELoad>();
+    return *geLoad_;
+  }
+  void SetGELoad(std::unique_ptr<TGELoad> record) { geLoad_ = std::move(record); }
+
  private:
+  std::unique_ptr<TGELoad> geLoad_;
   bool addedByAnalysis_ = false;
   float referenceMW_ = 0;
   // OwnerNum (ByNumber) or OwnerName entry (LoadFields.cpp); false when refused.

@@ -961,11 +961,16 @@ bool TGen::WriteRecord(TKyStream& out, int version, std::string* errorText) cons
     SetBit(c, 2, GetOPFStateBit(KyGenOPFBitStatusAfter));
     SetBit(c, 3, GetOPFStateBit(KyGenOPFBitRounded));
     SetBit(c, 4, GetOPFStateBit(KyGenOPFBitOPFControl));
+    SetBit(c, 5, version >= KyGenVersionGERecord && geGen_ != nullptr);
     SetBit(c, 6, windMode_ == KyGenWindFollowMinMvar);
     w.PutByte(c);
     w.PutByte(0);
   }
   if (version >= KyGenVersionSecondParFac) w.Put(parFac2_);
+  if (version >= KyGenVersionFlagsC && version >= KyGenVersionGERecord && geGen_) {
+    std::string reason;
+    if (!geGen_->Write(w, version, &reason)) return w.Fail(reason);
+  }
   if (version >= KyGenVersionWind) {
     w.PutByte(windMode_ == KyGenWindFollowMinMvar ? 0U : windMode_);
     w.Put(windPF_);
@@ -1218,8 +1223,9 @@ bool TGen::ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,
   }
   if (version >= KyGenVersionSecondParFac && !r.Get(parFac2_, "second participation factor"))
     return false;
-  if (version >= KyGenVersionGERecord && Bit(c, 5))
-    return r.Fail("the record holds GE EPC data, which cannot be read yet");
+  geGen_.reset();
+  if (version >= KyGenVersionGERecord && Bit(c, 5) && !(geGen_ = ReadGERecord<TGEGen>(r, version)))
+    return false;
   if (version >= KyGenVersionWind) {
     std::uint8_t mode = 0;
     double pf = 1.0;

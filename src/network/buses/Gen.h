@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "network/LimitTrack.h"
+#include "network/ge/GEDeviceRecords.h"
 #include "network/buses/PSShuntObjectWithOPFReserve.h"
 
 namespace ky {
@@ -790,6 +791,13 @@ class TGen : public TPSShuntObjectWithOPFReserve {
                    const std::string& extraText, int location) override;
 
  public:
+  // ---- GE EPC data (network/ge/GEDeviceRecords.h); null while there is none ----
+  TGEGen* GetGEGen() const { return geGen_.get(); }
+  TGEGen& EnsureGEGen() {
+    if (!geGen_) geGen_ = std::make_unique<TGEGen>();
+    return *geGen_;
+  }
+  void SetGEGen(std::unique_ptr<TGEGen> record) { geGen_ = std::move(record); }
 
  private:
   // The stream constructor's start.
@@ -884,6 +892,7 @@ class TGen : public TPSShuntObjectWithOPFReserve {
   std::uint8_t pvMonMvarReserve_ = 0;
   std::unique_ptr<TGenSC> fault_;
   std::unique_ptr<TGenTSModelLists> tsModels_;
+  std::unique_ptr<TGEGen> geGen_;
 };
 
 // The field rows of the generator type (GenFields.cpp).

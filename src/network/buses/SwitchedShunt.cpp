@@ -36,6 +36,7 @@
 #include "foundation/Windows1252Text.h"
 #include "network/groups/Area.h"
 #include "network/buses/Bus.h"
+#include "network/ElementRecordReader.h"
 #include "network/ElementUnitHelpers.h"
 #include "network/buses/Gen.h"
 #include "objects/KyLabels.h"
@@ -93,6 +94,7 @@ class TRecordReader {
     if (stream_.ReadValue(value)) return true;
     return Fail(std::string("the record ends before ") + what);
   }
+  TKyStream& Stream() { return stream_; }
   bool Fail(const std::string& text) {
     SetError(errorText_, "Switched shunt record: " + text);
     return false;
@@ -926,6 +928,8 @@ bool TSwitchedSHunt::WriteRecord(TKyStream& stream, int version, std::string* er
     if (useVdesiredHigh_) flags |= 0x08U;
     if (atHigh_) flags |= 0x10U;
     if (atLow_) flags |= 0x20U;
+    if (version >= KySSVersionGERecords && geSwitchedShunt_) flags |= 0x40U;
+    if (version >= KySSVersionGERecords && geShunt_) flags |= 0x80U;
     putByte(flags);
     put(continuousMin_);
     put(continuousMax_);
@@ -937,6 +941,15 @@ bool TSwitchedSHunt::WriteRecord(TKyStream& stream, int version, std::string* er
     put(sensitivity_);
     putByte(oscillationCount_);
     put(lastChange_);
+  }
+  if (version >= KySSVersionGERecords && version >= KySSVersionFlags && (geSwitchedShunt_ || geShunt_)) {
+    TKyMemoryStream buffer;
+    TElementRecordWriter w(buffer, errorText, "Switched shunt record");
+    std::string reason;
+    if ((geSwitchedShunt_ && !geSwitchedShunt_->Write(w, version, &reason)) ||
+        (geShunt_ && !geShunt_->Write(w, version, &reason)))
+      return w.Fail(reason);
+    out.insert(out.end(), buffer.Memory(), buffer.Memory() + buffer.Size());
   }
   if (version >= KySSVersionSecondFlags)
     putByte((innerPFLoop_ ? 0x01U : 0U) | (wind_ ? 0x02U : 0U));
@@ -1047,8 +1060,14 @@ bool TSwitchedSHunt::ReadRecord(TKyStream& stream, int version, std::int32_t& bu
       (!r.Get(sensitivity_, "its sensitivity") || !r.Get(oscillationCount_, "its oscillation count") ||
        !r.Get(lastChange_, "its last change")))
     return false;
-  if (version >= KySSVersionGERecords && (flags & 0xC0U) != 0)
-    return r.Fail("the record holds GE EPC data, which cannot be read yet");
+  geSwitchedShunt_.reset();
+  geShunt_.reset();
+  if (version >= KySSVersionGERecords && (flags & 0xC0U)) {
+    std::string reason;
+    TElementRecordReader ge(r.Stream(), &reason, "GE record");
+    if ((flags & 0x40U) && !(geSwitchedShunt_ = ReadGERecord<TGESwitchedShunt>(ge, version))) return r.Fail(reason);
+    if ((flags & 0x80U) && !(geShunt_ = ReadGERecord<TGEShunt>(ge, version))) return r.Fail(reason);
+  }
   innerPFLoop_ = wind_ = false;
   if (version >= KySSVersionSecondFlags) {
     std::uint8_t second = 0;

@@ -22,6 +22,7 @@
 
 #include "network/LimitTrack.h"
 #include "network/buses/PSShuntObject.h"
+#include "network/ge/GEDeviceRecords.h"
 
 namespace ky {
 
@@ -422,7 +423,25 @@ class TSwitchedSHunt : public TPSShuntObject {
 
  public:
 
+  // ---- GE EPC data (network/ge/GEDeviceRecords.h); null while there is none ----
+  TGESwitchedShunt* GetGESwitchedShunt() const { return geSwitchedShunt_.get(); }
+  TGESwitchedShunt& EnsureGESwitchedShunt() {
+    if (!geSwitchedShunt_) geSwitchedShunt_ = std::make_unique<TGESwitchedShunt>();
+    return *geSwitchedShunt_;
+  }
+  void SetGESwitchedShunt(std::unique_ptr<TGESwitchedShunt> record) { geSwitchedShunt_ = std::move(record); }
+
+  // ---- GE EPC data (network/ge/GEDeviceRecords.h); null while there is none ----
+  TGEShunt* GetGEShunt() const { return geShunt_.get(); }
+  TGEShunt& EnsureGEShunt() {
+    if (!geShunt_) geShunt_ = std::make_unique<TGEShunt>();
+    return *geShunt_;
+  }
+  void SetGEShunt(std::unique_ptr<TGEShunt> record) { geShunt_ = std::move(record); }
+
  private:
+  std::unique_ptr<TGESwitchedShunt> geSwitchedShunt_;
+  std::unique_ptr<TGEShunt> geShunt_;
   TSwitchedSHunt();
   bool ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,
                   std::int32_t& regBusNumber, std::string* errorText);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "formats/epc/EPCDevices.h"
 #include "formats/epc/EPCFormat.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawCaseFixture.h"
@@ -17,6 +18,7 @@ class EPCCaseFixture : public RawCaseFixture {
  protected:
   void SetUp() override {
     RawCaseFixture::SetUp();
+    RegisterEPCDeviceSections();
     tolerance_ = TTesSolutionOptions::getConvergenceTol(0);
     allocation_ = TTesSolutionOptions::getSEORemoteRegVarAlloc();
   }

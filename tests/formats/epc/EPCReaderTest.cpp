@@ -101,7 +101,15 @@ TEST_F(EPCReaderTest, BusRecordsTakeTheirDefaultsTypesAndVersionColumns) {
                     "1 \"A\" 138.0\n"
                     "2 \"B\" 138.0 : -4\n"
                     "3 \"C\" 138.0 : -2 1.02 1.01 -5.0 2 3 1.05 0.95 990101 991231 7 2 4 1 45.5 -100.25 9\n"
-                    "4 \"D\" 138.0 : 0\n",
+                    "4 \"D\" 138.0 : 0\n"
+                    // Connected and with units, so that the types stand after the read.
+                    "branch data [3]\n"
+                    "1 \"A\" 138.0 2 \"B\" 138.0 \"1\" 1 \"\" : 1 0 0.1 0\n"
+                    "2 \"B\" 138.0 3 \"C\" 138.0 \"1\" 1 \"\" : 1 0 0.1 0\n"
+                    "3 \"C\" 138.0 4 \"D\" 138.0 \"1\" 1 \"\" : 1 0 0.1 0\n"
+                    "generator data [2]\n"
+                    "3 \"C\" 138.0 \"1\" \"\" : 1\n"
+                    "4 \"D\" 138.0 \"1\" \"\" : 1\n",
                     ps),
             "");
   const TBus* a = ps.GetBusByNumber(1);

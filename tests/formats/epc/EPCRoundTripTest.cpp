@@ -3,6 +3,7 @@
 // decimals the file keeps); long bus names are shortened in the file only.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <streambuf>
@@ -11,7 +12,13 @@
 #include "formats/epc/EPCCaseFixture.h"
 #include "formats/pti/RawSamples.h"
 #include "network/branches/BranchOwners.h"
+#include "network/branches/LineShunts.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
 #include "network/buses/Bus.h"
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
@@ -93,6 +100,115 @@ class EPCRoundTripTest : public test::EPCCaseFixture {
   }
 };
 
+
+// What a RAW case loses on its way through an EPC file (every version): the record forms
+// keep MW and Mvar outputs to 2 decimals, limits to 1, loads to 3, svd blocks and susceptances
+// to 3-4 decimals of per unit, transformer taps to 4 decimals and impedances to 5 on the
+// transformer's base; a unit's voltage setpoint becomes its regulated bus's scheduled voltage
+// (the bus's voltage without a GE record), its remote share keeps 2 decimals of a fraction
+// and its Mvar output is kept within its limits as written; a bus's own fixed shunt comes back as a switched shunt "b " in Bus Shunt mode,
+// line shunts take the IDs "f ", "t " (or their place at the end), an svd's band lies
+// symmetrically around its regulated bus's scheduled voltage, a transformer's charging and
+// its line shunts come back as its magnetizing admittance, a phase shifter without
+// automatic control comes back as a fixed transformer. Version 14 besides loses the ratings
+// and phase angles of three-winding secondaries and tertiaries and the units' capability
+// curve flag.
+struct TLosses {
+  double MW = 0.006;      // MW and Mvar outputs, file units
+  double Limit = 0.06;    // MW and Mvar limits
+  double Load = 0.0006;   // load parts
+  double Ratio = 6e-5;    // tap ratios
+};
+
+void ExpectSameDevices(const TPowerSystem& a, const TPowerSystem& b, int version) {
+  const TLosses loss;
+  const double base = 100;
+  ASSERT_EQ(a.GenCount(), b.GenCount());
+  for (const TGen* x : a.Gens()) {
+    const TGen* y = b.GetGenByBusAndID(x->GetBus()->GetBusNum(), std::string(TrimBlankView(x->GetID())));
+    ASSERT_NE(y, nullptr) << x->GetBus()->GetBusNum() << " " << x->GetID();
+    EXPECT_EQ(x->GetGenStatus(), y->GetGenStatus());
+    EXPECT_NEAR(x->GetMW(true) * base, y->GetMW(true) * base, loss.MW);
+    // The reader keeps the Mvar output within the limits as written (1 decimal).
+    double mvar = x->GetMvar() * base;
+    if (x->GetAVR() || x->GetGenStatus() != 1 || x->GetBus()->GetBusStatus() == 0)
+      mvar = std::clamp(mvar, std::round(x->GetMvarMin() * base * 10) / 10, std::round(x->GetMvarMax() * base * 10) / 10);
+    EXPECT_NEAR(mvar, y->GetMvar() * base, loss.MW);
+    EXPECT_NEAR(x->GetMWMax() * base, y->GetMWMax() * base, loss.Limit);
+    EXPECT_NEAR(x->GetMWMin() * base, y->GetMWMin() * base, loss.Limit);
+    if (x->GetAVR()) {
+      EXPECT_NEAR(x->GetMvarMax() * base, y->GetMvarMax() * base, loss.Limit);
+      EXPECT_NEAR(x->GetMvarMin() * base, y->GetMvarMin() * base, loss.Limit);
+    }
+    EXPECT_NEAR(x->GetMVABase(), y->GetMVABase(), 1e-4);
+    EXPECT_NEAR(x->GetRMPCT(), y->GetRMPCT(), 0.5);
+    EXPECT_EQ(x->GetRegBus() ? x->GetRegBus()->GetBusNum() : 0, y->GetRegBus() ? y->GetRegBus()->GetBusNum() : 0);
+    for (int k = 0; k < 5; ++k) EXPECT_NEAR(x->GetImpedanceValue(k), y->GetImpedanceValue(k), 6e-4);
+    EXPECT_EQ(x->GetOwnerNumber(1), y->GetOwnerNumber(1));
+  }
+  for (const TBus* bx : a.Buses()) {
+    const TBus* by = b.GetBusByNumber(bx->GetBusNum());
+    ASSERT_EQ(bx->Loads().size(), by->Loads().size()) << bx->GetBusNum();
+    for (const TBusLoad* x : bx->Loads()) {
+      const TBusLoad* y = by->FindLoadWithID(x->GetID());
+      ASSERT_NE(y, nullptr) << bx->GetBusNum() << " " << x->GetID();
+      EXPECT_EQ(x->GetLoadStatus(), y->GetLoadStatus());
+      EXPECT_NEAR(x->GetSMW() * base, y->GetSMW() * base, loss.Load);
+      EXPECT_NEAR(x->GetSMvar() * base, y->GetSMvar() * base, loss.Load);
+      EXPECT_NEAR(x->GetIMW() * base, y->GetIMW() * base, loss.Load);
+      EXPECT_NEAR(x->GetZMW() * base, y->GetZMW() * base, loss.Load);
+      EXPECT_NEAR(x->GetZMvar() * base, y->GetZMvar() * base, loss.Load);
+      EXPECT_EQ(x->GetOwnerNumber(), y->GetOwnerNumber());
+    }
+    // The fixed shunt admittance at the bus, however it is held.
+    auto fixed = [](const TBus* bus, bool g) {
+      double total = g ? bus->GetShuntG() : bus->GetShuntB();
+      for (const TSwitchedSHunt* s : bus->SwitchedShunts())
+        if (s->GetControlMode() == KySSModeBusShunt && s->GetStatusByte() == 1)
+          total += g ? s->GetNominalMW() : s->GetNominalMvar();
+      return total;
+    };
+    EXPECT_NEAR(fixed(bx, true), fixed(by, true), 6e-6) << bx->GetBusNum();
+    EXPECT_NEAR(fixed(bx, false), fixed(by, false), 6e-6) << bx->GetBusNum();
+    for (const TSwitchedSHunt* x : bx->SwitchedShunts()) {
+      if (x->GetControlMode() == KySSModeBusShunt) continue;
+      const TSwitchedSHunt* y = by->FindSwitchedShunt(x->GetID());
+      ASSERT_NE(y, nullptr) << bx->GetBusNum() << " " << x->GetID();
+      EXPECT_EQ(x->GetStatusByte(), y->GetStatusByte());
+      EXPECT_NEAR(x->GetNominalMvar(), y->GetNominalMvar(), 6e-5);
+      ASSERT_EQ(x->GetBlockCount(), y->GetBlockCount());
+      for (int k = 0; k < x->GetBlockCount(); ++k) {
+        EXPECT_EQ(x->GetBlock(k).Steps, y->GetBlock(k).Steps);
+        EXPECT_NEAR(x->GetBlock(k).MvarPerStep, y->GetBlock(k).MvarPerStep, 6e-4);
+      }
+    }
+  }
+  int transformers = 0;
+  for (const TTRLine* x = a.FirstBranch(); x; x = x->NextBranch()) {
+    if (!x->IsTransformer()) continue;
+    ++transformers;
+    const TTRLine* y = b.FindBranch(x->GetFromBus()->GetBusNum(), x->GetToBus()->GetBusNum(), x->GetCircuit());
+    ASSERT_NE(y, nullptr) << x->GetFromBus()->GetBusNum() << "-" << x->GetToBus()->GetBusNum();
+    ASSERT_TRUE(y->IsTransformer());
+    EXPECT_EQ(x->IsClosed(), y->IsClosed());
+    const double xfBase = x->XFData()->GetMVABase() > 0 ? x->XFData()->GetMVABase() : base;
+    const double zTolerance = 6e-6 * base / xfBase * std::max(1.0, x->GetTap() * x->GetTap());
+    EXPECT_NEAR(x->GetR(), y->GetR(), zTolerance) << x->GetFromBus()->GetBusNum() << "-" << x->GetToBus()->GetBusNum();
+    EXPECT_NEAR(x->GetX(), y->GetX(), zTolerance) << x->GetFromBus()->GetBusNum() << "-" << x->GetToBus()->GetBusNum();
+    EXPECT_NEAR(x->GetTap(), y->GetTap(), loss.Ratio) << x->GetFromBus()->GetBusNum() << "-" << x->GetToBus()->GetBusNum();
+    EXPECT_NEAR(x->GetPhase(), y->GetPhase(), 1e-4);
+    EXPECT_EQ(x->GetThreeWindingXF() != nullptr, y->GetThreeWindingXF() != nullptr);
+    const bool secondWinding = x->GetThreeWindingXF() && x->GetThreeWindingXF()->GetPrimary() != x;
+    if (version > KyEPCVersion14 || !secondWinding) {
+      for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(x->GetRatings()[k], y->GetRatings()[k], 6e-4);
+    }
+  }
+  int transformersB = 0;
+  for (const TTRLine* y = b.FirstBranch(); y; y = y->NextBranch()) transformersB += y->IsTransformer() ? 1 : 0;
+  EXPECT_EQ(transformers, transformersB);
+  EXPECT_EQ(a.ThreeWindingXFCount(), b.ThreeWindingXFCount());
+}
+
 // Every RAW sample in every version; the file ends "end" and holds an empty gcd section.
 TEST_F(EPCRoundTripTest, RawSamplesComeBackEqualInEveryVersion) {
   const std::string dir = std::string(KY_TEST_DATA_DIR) + "/formats/raw/";
@@ -114,6 +230,7 @@ TEST_F(EPCRoundTripTest, RawSamplesComeBackEqualInEveryVersion) {
       options.Version = version;
       ASSERT_EQ(ReadEPC(text, copy, options), "");
       ExpectSameCase(original, copy, version == KyEPCVersion17 ? 12 : 8);
+      ExpectSameDevices(original, copy, version);
     }
   }
 }

@@ -1,0 +1,67 @@
+// The device sections of an EPC file (transformers, generators, loads, shunts, svds, motors,
+// physical line data): what they share. Internal to the formats library.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "formats/epc/EPCContext.h"
+
+namespace ky {
+
+class TBus;
+class TKyObject;
+class TGEBasic;
+class TGen;
+class TBusLoad;
+class TSwitchedSHunt;
+class TTRLine;
+
+// A record's status other than 0 and 1 is logged (Lead: the element's words, then its
+// key) and becomes 1; Flagged tells a -4.
+std::int32_t CheckEPCStatus(const TEPCReadContext& c, const std::u16string& lead, std::int32_t status,
+                            bool trimRangeText, bool& flagged);
+
+// An element written: true when the filter and the subset let it through.
+bool EPCWriteKeeps(const TEPCWriteContext& c, const TKyObject& element, const TBus* bus);
+
+// The dates of a GE record, replaced by their defaults when they are not integers.
+void SetEPCDates(TGEBasic& record, const std::string& dateIn, const std::string& dateOut);
+
+// ---- Sections ----
+void ReadEPCTransformerData(TEPCReadContext& c, std::string& keyword);
+void WriteEPCTransformerData(TEPCWriteContext& c);
+void WriteEPCTransformerRecords(TEPCWriteContext& c, const std::vector<TTRLine*>& branches);
+
+void ReadEPCGeneratorData(TEPCReadContext& c, std::string& keyword);
+void CheckBusTypesAndVarRanges(TEPCReadContext& c);
+void WriteEPCGeneratorData(TEPCWriteContext& c);
+void WriteEPCGeneratorRecords(TEPCWriteContext& c, const std::vector<TGen*>& generators);
+
+void ReadEPCLoadData(TEPCReadContext& c, std::string& keyword);
+// The ID a load of the file takes when the bus holds one of that ID in another case.
+std::string ResolveLoadIDClash(const TEPCReadContext& c, const TBus& bus, const std::string& fileID,
+                               const std::string& existingID);
+void WriteEPCLoadData(TEPCWriteContext& c);
+void WriteEPCLoadRecords(TEPCWriteContext& c, const std::vector<TBusLoad*>& loads);
+
+void ReadEPCShuntData(TEPCReadContext& c, std::string& keyword);
+void WriteEPCShuntData(TEPCWriteContext& c);
+// The EPC ID of a line shunt: "f" or "t" and its place among the shunts at that end.
+std::string GetLineShuntEPCID(const TTRLine& branch, const void* lineShunt);
+
+void ReadEPCSvdData(TEPCReadContext& c, std::string& keyword);
+void WriteEPCSvdData(TEPCWriteContext& c);
+void WriteEPCSvdRecords(TEPCWriteContext& c, const std::vector<TSwitchedSHunt*>& shunts);
+
+void ReadEPCMotorData(TEPCReadContext& c, std::string& keyword);
+void WriteEPCMotorData(TEPCWriteContext& c);
+
+void ReadEPCLineData(TEPCReadContext& c, std::string& keyword);
+void WriteEPCLineData(TEPCWriteContext& c);
+
+// Plugs the device sections into the EPC reader and writer.
+void RegisterEPCDeviceSections();
+
+}  // namespace ky
