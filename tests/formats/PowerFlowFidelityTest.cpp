@@ -24,6 +24,8 @@
 
 #include "case/YBus.h"
 #include "files/AuxFileLoader.h"
+#include "formats/epc/EPCDevices.h"
+#include "formats/epc/EPCFormat.h"
 #include "formats/ieee/IEEECaseFixtures.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "foundation/FileStringList.h"
@@ -64,7 +66,8 @@ struct TRow {
   const char* LimitsOnDiffer;
   // What the row does to the data to follow the reference's conventions.
   const char* DataChanges;
-  // A RAW case written in this revision and read back before it is solved (0: as read).
+  // A RAW case written in this revision and read back before it is solved (0: as read);
+  // 170, 150 and 140: written as an EPC file of that version and read back.
   int RoundTrip = 0;
 };
 
@@ -168,6 +171,14 @@ constexpr TRoundTripTolerance kFinerThanTheRecords[] = {
     {"mp_case_ACTIVSg10k", 1e-4, 2e-2},
 };
 
+// Through an EPC file the cases solve within 1e-6 pu and 1e-4 degree, except where the
+// samples hold values with more decimals than the EPC records (taps 4, impedances 5 on the
+// transformer's base).
+constexpr TRoundTripTolerance kFinerThanTheEPCRecords[] = {
+    {"ieee14_v32_andes", 3e-5, 4e-4},    {"wecc240_v32", 5e-5, 2e-3},         {"mp_case2383wp", 1e-6, 2e-4},
+    {"mp_case9241pegase", 6e-5, 4e-3},   {"mp_case13659pegase", 1e-4, 0.1},  {"mp_case_ACTIVSg10k", 2e-4, 2e-2},
+};
+
 std::vector<TRow> Rows() {
   std::vector<TRow> rows(std::begin(kRows), std::end(kRows));
   for (const TRow& row : kRows) {
@@ -187,6 +198,18 @@ std::vector<TRow> Rows() {
           trip.AngleTolerance = t.Angle;
         }
       trip.RoundTrip = revision;
+      rows.push_back(trip);
+    }
+    // Through an EPC file: every version for the small cases, version 17 for the large.
+    const std::vector<int> versions = large ? std::vector<int>{170} : std::vector<int>{170, 150, 140};
+    for (const int version : versions) {
+      TRow trip = row;
+      trip.RoundTrip = version;
+      for (const TRoundTripTolerance& t : kFinerThanTheEPCRecords)
+        if (name == t.Name) {
+          trip.MagnitudeTolerance = t.Magnitude;
+          trip.AngleTolerance = t.Angle;
+        }
       rows.push_back(trip);
     }
   }
@@ -294,7 +317,27 @@ class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithP
     }
     int warnings = 0;
     if (row.Source == TSource::RAW) {
-      if (row.RoundTrip) {
+      if (row.RoundTrip >= KyEPCVersion14) {
+        TOPFSystem original("Original");
+        ASSERT_TRUE(
+            ReadPTIRawCaseFile(SharedData() + "/cases/" + row.File, nullptr, 0, original, &log_, warnings, error))
+            << error;
+        RegisterEPCDeviceSections();
+        std::ostringstream text;
+        TEPCWriteOptions options;
+        options.Version = row.RoundTrip;
+        options.Log = &log_;
+        WriteEPCFile(text, original, options);
+        TFileStringList lines;
+        ASSERT_TRUE(lines.LoadFromText(text.str(), "written.epc"));
+        TEPCReadOptions read;
+        read.Version = row.RoundTrip;
+        // Units of a narrow reactive range keep their voltage control (no deadband).
+        read.VarLimitDeadband = -1;
+        read.Log = &log_;
+        TEPCReadResult result;
+        ASSERT_TRUE(ReadEPCFile(lines, ps, read, result)) << result.ErrorText;
+      } else if (row.RoundTrip) {
         TOPFSystem original("Original");
         ASSERT_TRUE(
             ReadPTIRawCaseFile(SharedData() + "/cases/" + row.File, nullptr, 0, original, &log_, warnings, error))

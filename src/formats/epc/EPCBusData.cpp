@@ -12,6 +12,7 @@
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -163,7 +164,15 @@ void WriteEPCBusRecords(TEPCWriteContext& c, const std::vector<TBus*>& buses, co
     const TGEBus* ge = bus->GetGEBus();
     std::string line = EPCI(bus->GetBusNum(), 8) + " " + c.QuotedName(bus->GetName()) + " " +
                        EPCF(bus->GetNomVolt(), 6, 2) + "  :  " + EPCI(EPCBusType(*bus, types), 1) + " ";
-    line += ge ? EPCF(ge->VSched, 7, 5) : EPCF(bus->GetVoltPU(), 8, 6);
+    // The scheduled voltage: the set point of a unit that regulates the bus (the readers give
+    // it to the units from here), else the GE record's, else the bus's voltage.
+    double scheduled = ge ? ge->VSched : bus->GetVoltPU();
+    std::vector<TGen*> regulating = bus->GetRegulatingGens();
+    if (regulating.empty())
+      for (TGen* gen : bus->Generators())
+        if (gen->GetRegBus() == bus) regulating.push_back(gen);
+    if (!regulating.empty()) scheduled = regulating.front()->GetVoltSetpoint();
+    line += ge ? EPCF(scheduled, 7, 5) : EPCF(scheduled, 8, 6);
     line += " " + EPCF(bus->GetVoltPU(), 8, 6) + " " + EPCF(bus->GetAngleRad() * 180 / std::numbers::pi, 9, 5);
     line += " " + EPCI(bus->GetAreaNum(), 3) + " " + EPCI(bus->GetZoneNum(), 4);
     line += " " + EPCF(ge ? ge->VoltCheckMax : bus->GetVoltLimitHigh(), 6, 4);

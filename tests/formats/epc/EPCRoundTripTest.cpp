@@ -141,6 +141,10 @@ void ExpectSameDevices(const TPowerSystem& a, const TPowerSystem& b, int version
       EXPECT_NEAR(x->GetMvarMin() * base, y->GetMvarMin() * base, loss.Limit);
     }
     EXPECT_NEAR(x->GetMVABase(), y->GetMVABase(), 1e-4);
+    if (x->GetGenStatus() == 1) {
+      EXPECT_NEAR(x->GetVoltSetpoint(), y->GetVoltSetpoint(), 6e-6) << x->GetBus()->GetBusNum() << " " << x->GetID();
+    }
+    EXPECT_EQ(x->GetAVR(), y->GetAVR()) << x->GetBus()->GetBusNum() << " " << x->GetID();
     EXPECT_NEAR(x->GetRMPCT(), y->GetRMPCT(), 0.5);
     EXPECT_EQ(x->GetRegBus() ? x->GetRegBus()->GetBusNum() : 0, y->GetRegBus() ? y->GetRegBus()->GetBusNum() : 0);
     for (int k = 0; k < 5; ++k) EXPECT_NEAR(x->GetImpedanceValue(k), y->GetImpedanceValue(k), 6e-4);
@@ -228,6 +232,7 @@ TEST_F(EPCRoundTripTest, RawSamplesComeBackEqualInEveryVersion) {
       TOPFSystem copy("EPC");
       TEPCReadOptions options;
       options.Version = version;
+      options.VarLimitDeadband = -1;
       ASSERT_EQ(ReadEPC(text, copy, options), "");
       ExpectSameCase(original, copy, version == KyEPCVersion17 ? 12 : 8);
       ExpectSameDevices(original, copy, version);
