@@ -30,6 +30,7 @@ void DiscardExtraEPCData(TPowerSystem& ownerCase) {
   }
   for (TGen* gen : ownerCase.Gens()) gen->SetGEGen(nullptr);
   for (TBus* bus : ownerCase.Buses()) {
+    bus->FreeGEMotors();
     for (TBusLoad* load : bus->Loads()) load->SetGELoad(nullptr);
     for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {
       shunt->SetGESwitchedShunt(nullptr);

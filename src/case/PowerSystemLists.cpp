@@ -45,6 +45,7 @@
 #include "network/groups/Island.h"
 #include "network/groups/TieLine.h"
 #include "network/branches/LineShunts.h"
+#include "network/ge/GEMotor.h"
 #include "network/groups/BusHub.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/TransmissionCorridor.h"
@@ -163,6 +164,9 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
   } else if (IsClass(cls, TLineShunts::StaticClass())) {
     for (TTRLine* branch = FirstBranch(); branch; branch = branch->NextBranch())
       for (const auto& shunt : branch->LineShunts()) out.Offer(shunt.get());
+  } else if (IsClass(cls, TGEMotor::StaticClass())) {
+    for (TBus* bus : Buses())
+      for (const auto& motor : bus->GEMotors()) out.Offer(motor.get());
   } else if (IsClass(cls, TDCLine::StaticClass())) {
     out.OfferAll(DCLines());
   } else if (IsClass(cls, TMultiTerminalDC::StaticClass())) {

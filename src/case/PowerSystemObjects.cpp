@@ -50,6 +50,7 @@
 #include "network/groups/Island.h"
 #include "network/groups/TieLine.h"
 #include "network/branches/LineShunts.h"
+#include "network/ge/GEMotor.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/StudyTrans.h"
 #include "network/groups/BusHub.h"
@@ -204,6 +205,7 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TMWTransaction::StaticClass(), &TDirection::StaticClass(),
       &TLimitSet::StaticClass(),      &TLimitCost::StaticClass(),
       &TGenBid::StaticClass(),        &TLineShunts::StaticClass(),
+      &TGEMotor::StaticClass(),
       &TIsland::StaticClass(),        &TSuperbus::StaticClass(),
       &TSubnet::StaticClass(),
       &TBusHub::StaticClass(),        &TTransmissionCorridor::StaticClass(),
@@ -286,6 +288,7 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
   if (&cls == &TTransmissionCorridor::StaticClass()) return kLevelComputed;
   if (&cls == &TBusHub::StaticClass()) return kLevelGroup;
   if (&cls == &TMutualImpSC::StaticClass()) return kLevelGroup;
+  if (&cls == &TGEMotor::StaticClass()) return kLevelGroup;
 
   if (AsApplicationClass(cls)) return kLevelGroup;
   if (&cls == &TBusNumberSwap::StaticClass() || &cls == &TBusGroupSwapRec::StaticClass() ||
@@ -346,6 +349,7 @@ class TRecordRules {
     if (IsClass(cls, TTRLine::StaticClass())) return Branch(false);
     if (IsClass(cls, TXFormer::StaticClass())) return Branch(true);
     if (IsClass(cls, TLineShunts::StaticClass())) return LineShunt();
+    if (IsClass(cls, TGEMotor::StaticClass())) return GEMotor();
     if (IsClass(cls, TMSLine::StaticClass())) return MSLine();
     if (IsClass(cls, T3WXFormer::StaticClass())) return ThreeWindingXFormer();
     if (IsClass(cls, TArea::StaticClass())) return Area();
@@ -599,6 +603,18 @@ class TRecordRules {
       branch->SetIsTransformer(true);
     }
     return branch;
+  }
+
+  // A GE motor by its bus and its circuit ID (the first 2 characters, trimmed).
+  TKyObject* GEMotor() {
+    TBus* bus = BusByKey(0);
+    if (!bus) return nullptr;
+    const std::string id(TrimBlankView(Key(1)));
+    const std::string cut = id.substr(0, std::min<std::size_t>(2, id.size()));
+    if (TGEMotor* motor = bus->FindGEMotor(cut)) return motor;
+    if (!MayCreate()) return nullptr;
+    bus->GEMotorList().push_back(std::make_unique<TGEMotor>(bus, cut));
+    return Made(bus->GEMotorList().back().get());
   }
 
   TKyObject* LineShunt() {

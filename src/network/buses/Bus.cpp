@@ -48,6 +48,7 @@
 #include "network/groups/SuperArea.h"
 #include "network/TSResultInput.h"
 #include "network/groups/Zone.h"
+#include "network/ge/GEMotor.h"
 #include "objects/KyLabels.h"
 #include "ui/MessageSink.h"
 
@@ -361,8 +362,9 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
     SetFlagBit(x, 8, mwMCLosses_ != 0);
     SetFlagBit(y, 1, mvarMCCongestion_ != 0);
     SetFlagBit(y, 2, mvarMCLosses_ != 0);
-    // Bit 3: the GE bus record; bit 4 (GE motors) is not kept yet.
+    // Bit 3: the GE bus record; bit 4: GE motors.
     if (version >= KyGERecordsVersion) SetFlagBit(y, 3, geBus_ != nullptr);
+    if (version >= KyGERecordsVersion) SetFlagBit(y, 4, !geMotors_.empty());
     if (version >= KyBusVersionGeography) {
       SetFlagBit(y, 5, HasValidLatitude());
       SetFlagBit(y, 6, HasValidLongitude());
@@ -476,6 +478,19 @@ bool TBus::WriteRecord(TKyStream& stream, int version, std::string* errorText) c
     TElementRecordWriter gw(ge, nullptr, "");
     std::string reason;
     if (!geBus_->Write(gw, version, &reason)) return refuse(reason);
+    w.PutBytes(ge.Memory(), static_cast<std::size_t>(ge.Size()));
+  }
+  if (FlagBit(y, 4)) {
+    // The count is one byte: more motors would come back as a different list.
+    if (geMotors_.size() > static_cast<std::size_t>(KyGEMaxMotorsPerBus))
+      return refuse("it holds " + std::to_string(geMotors_.size()) + " GE motors (at most " +
+                    std::to_string(KyGEMaxMotorsPerBus) + ")");
+    TKyMemoryStream ge;
+    TElementRecordWriter gw(ge, nullptr, "");
+    gw.PutByte(static_cast<unsigned>(geMotors_.size()));
+    std::string reason;
+    for (const auto& motor : geMotors_)
+      if (!motor->Write(gw, version, &reason)) return refuse(reason);
     w.PutBytes(ge.Memory(), static_cast<std::size_t>(ge.Size()));
   }
   if (FlagBit(y, 5)) w.Put(latitude_);
@@ -678,10 +693,20 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     }
   }
   geBus_.reset();
-  if (version >= KyBusVersionGERecords && FlagBit(y, 4))
-    return r.Fail("the record holds GE motors, which cannot be read yet");
+  geMotors_.clear();
   if (version >= KyBusVersionGERecords && FlagBit(y, 3) && !(geBus_ = ReadGERecord<TGEBus>(r, version)))
     return false;
+  if (version >= KyBusVersionGERecords && FlagBit(y, 4)) {
+    std::uint8_t count = 0;
+    // The smallest motor record holds 150 bytes.
+    if (!r.Get(count, "GE motor count") || !r.Room(count, 150, "GE motor count")) return false;
+    for (int i = 0; i < count; ++i) {
+      std::unique_ptr<TGEMotor> motor = TGEMotor::CreateFromStream(r, version);
+      if (!motor) return false;
+      motor->Bus = this;
+      geMotors_.push_back(std::move(motor));
+    }
+  }
   latitude_ = KyBusNoLatitude;
   longitude_ = KyBusNoLongitude;
   datum_.clear();
@@ -793,6 +818,10 @@ void TBus::AssignData(const TKyObject& source) {
   ownLow_ = s->ownLow_;
   ownHigh_ = s->ownHigh_;
   geBus_ = s->geBus_ ? std::make_unique<TGEBus>(*s->geBus_) : nullptr;
+  geMotors_.clear();
+  for (const auto& motor : s->geMotors_) {
+    geMotors_.push_back(motor->Copy(this));
+  }
   // The bus joins the substation of the same number in its own case.
   if (s->substation_ && case_) {
     int index = 0;

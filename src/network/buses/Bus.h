@@ -30,6 +30,7 @@ namespace ky {
 
 class TBus;
 class TPowerSystem;
+class TGEMotor;
 class TArea;
 class TZone;
 class TSubstation;
@@ -464,6 +465,15 @@ class TBus : public TPSElement {
   // The record, made with its defaults when missing.
   TGEBus& EnsureGEBus();
   void SetGEBus(std::unique_ptr<TGEBus> record) { geBus_ = std::move(record); }
+  // The bus's GE motors (network/ge/GEMotor.h) in the order added (BusGEMotors.cpp).
+  const std::vector<std::unique_ptr<TGEMotor>>& GEMotors() const { return geMotors_; }
+  std::vector<std::unique_ptr<TGEMotor>>& GEMotorList() { return geMotors_; }
+  // Adds a motor of the ID (its first 2 characters); false, nothing added, when a motor of
+  // the bus has that ID (trimmed, with regard to case).
+  bool AddGEMotor(std::string_view id);
+  // The motor whose ID, trimmed and upper-cased, equals ID's; null when none.
+  TGEMotor* FindGEMotor(std::string_view id) const;
+  void FreeGEMotors();
   void SetPriority(std::int32_t priority) { priority_ = priority; }
   double GetLatitude() const { return latitude_; }
   double GetLongitude() const { return longitude_; }
@@ -1410,6 +1420,7 @@ class TBus : public TPSElement {
   std::uint8_t topologyBusType_ = 0;
   std::int32_t priority_ = 0;
   std::unique_ptr<TGEBus> geBus_;
+  std::vector<std::unique_ptr<TGEMotor>> geMotors_;
   double latitude_ = KyBusNoLatitude;
   double longitude_ = KyBusNoLongitude;
   std::string datum_;
