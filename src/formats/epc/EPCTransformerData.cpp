@@ -265,6 +265,8 @@ TBus* MakeBus(TEPCReadContext& c, std::int32_t number, const std::string& name, 
   auto* bus = new TBus(&c.Case, std::string(TrimBlankView(name)), number, like.GetAreaNum(), like.GetZoneNum(),
                        KyBusTypeLoad, like.GetVoltPU(), like.GetAngleRad() / kDegree, like.GetNomVolt(), 0, 0);
   bus->SetStarBus(star);
+  // A bus of the file: its scheduled voltage is its voltage.
+  bus->EnsureGEBus().VSched = static_cast<float>(like.GetVoltPU());
   if (c.Options.Append) bus->SetExternal(true);
   if (c.Case.InsertBus(bus, true) == 0 && !c.Case.GetBusByNumber(number)) return nullptr;
   return c.Case.GetBusByNumber(number);

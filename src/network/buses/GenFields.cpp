@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "network/ge/GEDeviceRecords.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -370,6 +371,9 @@ std::vector<TKyFieldDef> GenFieldRows() {
 std::u16string TGenClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
                                           int& highestLocation,
                                           const IKyObjectDataModel* model) const {
+  // GE EPC fields: from the device's GE records.
+  if (IsGERecordField(TGEGen::Prototype(), fieldType))
+    return GEFieldAvail(TGEGen::Prototype(), fieldType, location, highestLocation);
   highestLocation = 0;
   if (IsHiddenBusField(fieldType)) return {};
   if (IsBusField(fieldType)) return BusFieldCaption(fieldType, location, model);
@@ -386,6 +390,7 @@ std::u16string TGenClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
 
 std::u16string TGenClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                          const IKyObjectDataModel* model) const {
+  if (IsGERecordField(TGEGen::Prototype(), fieldType)) return TGEGen::Prototype().ColHeader(fieldType, location);
   if (IsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
   if (FindOwn(fieldType))
     return OwnFieldText(fieldType, location,
@@ -394,6 +399,7 @@ std::u16string TGenClass::SGGetColHeader(std::uint16_t fieldType, int location,
 }
 
 std::u16string TGenClass::sgGetFieldDescription(std::uint16_t fieldType, int location) const {
+  if (IsGERecordField(TGEGen::Prototype(), fieldType)) return TGEGen::Prototype().Description(fieldType, location);
   if (IsBusField(fieldType)) return BusFieldDescription(fieldType);
   if (FindOwn(fieldType))
     return OwnFieldText(fieldType, location,
@@ -653,6 +659,8 @@ std::string TGen::ReportLine(int kind, bool dc) const {
 
 std::string TGen::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                  std::uint8_t decimals, int reserved) const {
+  if (IsGERecordField(TGEGen::Prototype(), fieldType))
+    return geGen_ ? geGen_->FieldText(fieldType, location, width, decimals) : std::string();
   TBus* bus = GetBus();
   if (IsBusField(fieldType)) {
     if (location != 0) return {};
@@ -799,6 +807,7 @@ bool TGen::IsFieldAtLimit(std::uint16_t fieldType, int location) const {
 }
 
 int TGen::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (IsGERecordField(TGEGen::Prototype(), fieldType)) return GEAuthority(fieldType, location);
   if (IsBusField(fieldType)) return N;
   const TGenRow* r = FindOwn(fieldType);
   if (!r) return TPSShuntObjectWithOPFReserve::EnterAuthorityLevel(fieldType, location);
@@ -952,6 +961,7 @@ bool ShowsBaseCaseText(const TGen& gen, std::uint16_t fieldType, int location,
 
 bool TGen::PutDataText(std::uint16_t fieldType, const std::string& value,
                        const std::string& extraText, int location) {
+  if (IsGERecordField(TGEGen::Prototype(), fieldType)) return GEPutData(geGen_, fieldType, value, location);
   if (ShowsBaseCaseText(*this, fieldType, location, value)) return true;
   const TGenRow* r = FindOwn(fieldType);
   // OwnerName is not entered in grids (level -1) but files and scripts may rename.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "network/ge/GEDeviceRecords.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -150,6 +151,9 @@ std::vector<TKyFieldDef> LoadFieldRows() {
 std::u16string TBusLoadClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
                                               int& highestLocation,
                                               const IKyObjectDataModel* model) const {
+  // GE EPC fields: from the device's GE records.
+  if (IsGERecordField(TGELoad::Prototype(), fieldType))
+    return GEFieldAvail(TGELoad::Prototype(), fieldType, location, highestLocation);
   highestLocation = 0;
   if (IsBusField(fieldType)) return BusFieldCaption(fieldType, location, model);
   if (IsBidField(fieldType)) {
@@ -173,6 +177,7 @@ std::u16string TBusLoadClass::SGGetFieldAvail(std::uint16_t fieldType, int locat
 
 std::u16string TBusLoadClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                              const IKyObjectDataModel* model) const {
+  if (IsGERecordField(TGELoad::Prototype(), fieldType)) return TGELoad::Prototype().ColHeader(fieldType, location);
   if (IsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
   if (IsBidField(fieldType))
     return GetFieldHeader(kLoadType, Var(fieldType)) + PointNumber(location, true);
@@ -184,6 +189,7 @@ std::u16string TBusLoadClass::SGGetColHeader(std::uint16_t fieldType, int locati
 
 std::u16string TBusLoadClass::sgGetFieldDescription(std::uint16_t fieldType,
                                                     int location) const {
+  if (IsGERecordField(TGELoad::Prototype(), fieldType)) return TGELoad::Prototype().Description(fieldType, location);
   if (IsBusField(fieldType)) return BusFieldDescription(fieldType);
   if (IsBidField(fieldType))
     return GetFieldDescription(kLoadType, Var(fieldType)) + PointNumber(location, false) +
@@ -355,6 +361,8 @@ std::string TBusLoad::ReportLine(int kind, bool dc) const {
 
 std::string TBusLoad::SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
                                      std::uint8_t decimals, int reserved) const {
+  if (IsGERecordField(TGELoad::Prototype(), fieldType))
+    return geLoad_ ? geLoad_->FieldText(fieldType, location, width, decimals) : std::string();
   TBus* bus = GetBus();
   const int kind = DisplayKind(*this);
   if (IsBusField(fieldType) || fieldType == f::Latitude || fieldType == f::Longitude) {
@@ -418,6 +426,7 @@ int TBusLoad::FieldLocationKind(std::uint16_t fieldType) const {
 }
 
 int TBusLoad::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (IsGERecordField(TGELoad::Prototype(), fieldType)) return GEAuthority(fieldType, location);
   switch (fieldType) {
     case f::LoadMW: case f::LoadMVR: case f::LoadStatus: case f::GenMWMin: case f::GenMWMax:
     case f::GenAGCAble: case f::GenFixedCost: case f::OwnerNum: case f::LoadBenefitModel:
@@ -507,6 +516,7 @@ bool TBusLoad::PutOwner(bool byNumber, const std::string& value) {
 
 bool TBusLoad::PutDataText(std::uint16_t fieldType, const std::string& value,
                            const std::string& extraText, int location) {
+  if (IsGERecordField(TGELoad::Prototype(), fieldType)) return GEPutData(geLoad_, fieldType, value, location);
   const double base = Base();
   const int kind = DisplayKind(*this);
   auto number = [&](double present) { return DotOrLocaleStrToRealDef(value, present); };

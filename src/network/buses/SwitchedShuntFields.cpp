@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "network/ge/GEDeviceRecords.h"
 #include "case/PowerSystem.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
@@ -191,6 +192,11 @@ std::vector<TKyFieldDef> SwitchedShuntFieldRows() {
 std::u16string TSwitchedSHuntClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
                                                     int& highestLocation,
                                                     const IKyObjectDataModel* model) const {
+  // GE EPC fields: from the device's GE records.
+  if (IsGERecordField(TGESwitchedShunt::Prototype(), fieldType))
+    return GEFieldAvail(TGESwitchedShunt::Prototype(), fieldType, location, highestLocation);
+  if (IsGERecordField(TGEShunt::Prototype(), fieldType))
+    return GEFieldAvail(TGEShunt::Prototype(), fieldType, location, highestLocation);
   highestLocation = 0;
   if (IsBusField(fieldType)) return BusFieldCaption(fieldType, location, model);
   const int highest = OwnHighest(fieldType);
@@ -210,6 +216,8 @@ std::u16string TSwitchedSHuntClass::SGGetFieldAvail(std::uint16_t fieldType, int
 
 std::u16string TSwitchedSHuntClass::SGGetColHeader(std::uint16_t fieldType, int location,
                                                    const IKyObjectDataModel* model) const {
+  if (IsGERecordField(TGESwitchedShunt::Prototype(), fieldType)) return TGESwitchedShunt::Prototype().ColHeader(fieldType, location);
+  if (IsGERecordField(TGEShunt::Prototype(), fieldType)) return TGEShunt::Prototype().ColHeader(fieldType, location);
   if (IsBusField(fieldType)) return BusFieldColHeader(fieldType, model);
   if (fieldType == f::PVTrackLimits || fieldType == f::QVTrackLimits) {
     // Location k: the k-th step value of the last PV (QV) run.
@@ -225,6 +233,8 @@ std::u16string TSwitchedSHuntClass::SGGetColHeader(std::uint16_t fieldType, int 
 
 std::u16string TSwitchedSHuntClass::sgGetFieldDescription(std::uint16_t fieldType,
                                                           int location) const {
+  if (IsGERecordField(TGESwitchedShunt::Prototype(), fieldType)) return TGESwitchedShunt::Prototype().Description(fieldType, location);
+  if (IsGERecordField(TGEShunt::Prototype(), fieldType)) return TGEShunt::Prototype().Description(fieldType, location);
   if (IsBusField(fieldType)) return BusFieldDescription(fieldType);
   if (OwnHighest(fieldType) >= 0)
     return GetFieldDescription(kShuntType, Var(fieldType)) + LocationSuffix(fieldType, location);
@@ -326,6 +336,10 @@ long double TSwitchedSHunt::SGGetValue(std::uint16_t fieldType, int location, in
 std::string TSwitchedSHunt::SGGetFieldText(std::uint16_t fieldType, int location,
                                            std::uint8_t width, std::uint8_t decimals,
                                            int reserved) const {
+  if (IsGERecordField(TGESwitchedShunt::Prototype(), fieldType))
+    return geSwitchedShunt_ ? geSwitchedShunt_->FieldText(fieldType, location, width, decimals) : std::string();
+  if (IsGERecordField(TGEShunt::Prototype(), fieldType))
+    return geShunt_ ? geShunt_->FieldText(fieldType, location, width, decimals) : std::string();
   TBus* bus = GetBus();
   if (IsBusField(fieldType) || fieldType == f::Latitude || fieldType == f::Longitude) {
     if (IsBusField(fieldType) && location != 0) return {};
@@ -370,6 +384,7 @@ std::string TSwitchedSHunt::SGGetFieldText(std::uint16_t fieldType, int location
 }
 
 int TSwitchedSHunt::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (IsGERecordField(TGESwitchedShunt::Prototype(), fieldType) || IsGERecordField(TGEShunt::Prototype(), fieldType)) return GEAuthority(fieldType, location);
   if (IsEnterable(fieldType)) {
     const int highest = OwnHighest(fieldType);
     return location >= 0 && location <= highest ? KyAuthorityEditable : KyAuthorityNever;
@@ -427,6 +442,8 @@ void TSwitchedSHunt::AfterValuesApplied() { SortBlocks(); }
 
 bool TSwitchedSHunt::PutDataText(std::uint16_t fieldType, const std::string& value,
                                  const std::string& extraText, int location) {
+  if (IsGERecordField(TGESwitchedShunt::Prototype(), fieldType)) return GEPutData(geSwitchedShunt_, fieldType, value, location);
+  if (IsGERecordField(TGEShunt::Prototype(), fieldType)) return GEPutData(geShunt_, fieldType, value, location);
   const double base = GetDisplaySBase();
   const double band = BandScale(*this);
   auto number = [&](double present) { return DotOrLocaleStrToRealDef(value, present); };
