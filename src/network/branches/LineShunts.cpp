@@ -118,9 +118,15 @@ std::u16string TLineShuntsClass::FieldText(int kind, std::uint16_t fieldType, in
     case KyFieldLineShuntID:
     case KyFieldLineShuntStatus:
       return location == 0 ? ownText(0) : std::u16string();
-    default:
-      // GE line-shunt data are offered once the GE records exist.
-      return branchText(location);
+    default: {
+      // The branch's text, else the GE shunt record's (offered under "EPC File\").
+      const TGEShunt& ge = TGEShunt::Prototype();
+      std::u16string text = branchText(location);
+      if (kind == 0 && text.empty()) return GEFieldAvail(ge, fieldType, location, highestLocation);
+      if (kind == 1 && !ge.ColHeader(fieldType, location).empty()) return ge.ColHeader(fieldType, location);
+      if (kind == 2 && text.empty()) return ge.Description(fieldType, location);
+      return text;
+    }
   }
 }
 
@@ -255,7 +261,12 @@ int TLineShunts::EnterAuthorityLevel(std::uint16_t fieldType, int location) cons
     case KyFieldLineShuntMW:
     case KyFieldLineShuntMVR: return location == KyLineShuntEndLocation ? 1000 : -1;
     case KyFieldLineShuntStatus: return 1000;
-    default: return branch_ ? branch_->EnterAuthorityLevel(fieldType, location) : -1;
+    default: {
+      const int level = branch_ ? branch_->EnterAuthorityLevel(fieldType, location) : -1;
+      if (level == -1 && branch_ && IsGERecordField(TGEShunt::Prototype(), fieldType))
+        return GEAuthority(fieldType, location);
+      return level;
+    }
   }
 }
 
@@ -312,7 +323,9 @@ std::string TLineShunts::SGGetFieldText(std::uint16_t fieldType, int location,
     case KyFieldLineShuntStatus: return status_ == 1 ? "Closed" : "Open";
     default: break;
   }
-  return branch_->SGGetField(fieldType, location, width, decimals);
+  std::string text = branch_->SGGetField(fieldType, location, width, decimals);
+  if (text.empty() && geShunt_) text = geShunt_->FieldText(fieldType, location, width, decimals);
+  return text;
 }
 
 bool TLineShunts::PutDataText(std::uint16_t fieldType, const std::string& value,
@@ -342,7 +355,9 @@ bool TLineShunts::PutDataText(std::uint16_t fieldType, const std::string& value,
       status_ = ReadsAsClosed(value) ? 1 : 0;
       MarkModified(branch_);
       return true;
-    default: return branch_->PutData(fieldType, value, extraText, location);
+    default:
+      if (branch_->PutData(fieldType, value, extraText, location)) return true;
+      return GEPutData(geShunt_, fieldType, value, location);
   }
 }
 

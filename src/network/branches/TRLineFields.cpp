@@ -205,6 +205,19 @@ bool IsGEBranchField(std::uint16_t fieldType) {
          !TGEBranch::Prototype().FieldAvail(fieldType, 0, highest).empty();
 }
 
+// A field of the GE transformer record that the branch's own GE record does not answer.
+bool IsGEXFOnlyField(std::uint16_t fieldType) {
+  return !IsGEBranchField(fieldType) && IsGERecordField(TGEXF::Prototype(), fieldType);
+}
+
+// The transformer data that keeps the GE transformer record of a transformer branch: its
+// own, or the first winding's for a winding of a three-winding transformer.
+TXFormer* GEXFHolder(const TTRLine& branch) {
+  if (const T3WXFormer* t = branch.GetThreeWindingXF())
+    if (TTRLine* first = t->GetPrimary(); first && first->XFData()) return first->XFData();
+  return branch.XFData();
+}
+
 }  // namespace
 
 std::u16string TTRLineClass::FieldText(int kind, std::uint16_t ft, int location, int& highest,
@@ -216,6 +229,14 @@ std::u16string TTRLineClass::FieldText(int kind, std::uint16_t ft, int location,
     // exist, under "EPC File\").
     if (IsGEBranchField(ft)) {
       const TGEBranch& record = TGEBranch::Prototype();
+      switch (kind) {
+        case 0: return GEFieldAvail(record, ft, location, highest);
+        case 1: return record.ColHeader(ft, location);
+        default: return record.Description(ft, location);
+      }
+    }
+    if (IsGEXFOnlyField(ft)) {
+      const TGEXF& record = TGEXF::Prototype();
       switch (kind) {
         case 0: return GEFieldAvail(record, ft, location, highest);
         case 1: return record.ColHeader(ft, location);
@@ -857,6 +878,11 @@ std::string TTRLine::SGGetFieldText(std::uint16_t fieldType, int location, std::
                                     std::uint8_t decimals, int reserved) const {
   if (IsGEBranchField(fieldType))
     return geBranch_ ? geBranch_->FieldText(fieldType, location, width, decimals) : std::string();
+  if (IsGEXFOnlyField(fieldType)) {
+    const TXFormer* holder = GEXFHolder(*this);
+    const TGEXF* ge = holder ? holder->GetGEXF() : nullptr;
+    return ge ? ge->FieldText(fieldType, location, width, decimals) : std::string();
+  }
   if (IsBusField(fieldType)) {
     const TBus* bus = location == 0 ? fromBus_ : (location == 1 ? toBus_ : nullptr);
     return bus ? bus->SGGetField(fieldType, TerminalFieldLocation(*bus, fieldType), width, decimals)
@@ -1100,6 +1126,13 @@ bool TTRLine::PutDataText(std::uint16_t fieldType, const std::string& text,
                           const std::string& extraText, int location) {
   if (IsGEBranchField(fieldType)) {
     if (!GEPutData(geBranch_, fieldType, text, location)) return false;
+    if (TPowerSystem* ps = GetCase()) ps->SetModified(true);
+    return true;
+  }
+  if (IsGEXFOnlyField(fieldType)) {
+    // Only a transformer keeps these; the record is made on first entry.
+    TXFormer* holder = GEXFHolder(*this);
+    if (!holder || !holder->EnsureGEXF().Put(fieldType, text, location)) return false;
     if (TPowerSystem* ps = GetCase()) ps->SetModified(true);
     return true;
   }

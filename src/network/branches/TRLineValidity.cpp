@@ -443,6 +443,8 @@ int TTRLine::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
     if (!TGEBranch::Prototype().FieldAvail(fieldType, 0, highest).empty() ||
         !TGEBranch::Prototype().ColHeader(fieldType, 0).empty())
       return GEAuthority(fieldType, location);
+    // A transformer's own GE fields (its GE transformer record).
+    if (xfData_ && IsGERecordField(TGEXF::Prototype(), fieldType)) return GEAuthority(fieldType, location);
   }
   constexpr int E = KyAuthorityEditable;
   constexpr int N = KyAuthorityNever;

@@ -78,6 +78,12 @@ TEST_F(EPCDeviceRecordsTest, TheSampleReadsEverySection) {
   ASSERT_TRUE(line->GetGEBranch()->HasLineData);
   EXPECT_EQ(line->GetGEBranch()->Conductor[3], "OHGW");
   EXPECT_FLOAT_EQ(line->GetGEBranch()->Ampacity[3], 500.0F);
+  // A line shunt's GE fields: the branch does not take them, its GE record does.
+  TLineShunts& shunt = *ps.FindBranch(1, 2, "1")->LineShunts()[0];
+  EXPECT_TRUE(shunt.PutData(2017, "9"));
+  EXPECT_EQ(shunt.GetGEShunt()->RegBus, 9);
+  EXPECT_EQ(shunt.SGGetField(2017, 0, 0, 0), "9");
+  EXPECT_EQ(shunt.EnterAuthorityLevel(2017, 0), 1000);
   const TGEXF* xf = ps.FindBranch(1, 3, "T")->XFData()->GetGEXF();
   ASSERT_NE(xf, nullptr);
   EXPECT_TRUE(xf->TypePlusTen);
@@ -184,6 +190,7 @@ TEST_F(EPCDeviceRecordsTest, GEFieldsAndMotorsTravelThroughAuxiliaryFiles) {
       "DATA (Gen, [BusNum, GenID, GERealPowerFactor, GEBus:1])\n{\n1, \"G\", 0.4, 17\n}\n"
       "DATA (Load, [BusNum, LoadID, GENormStatus])\n{\n2, \"L\", 0\n}\n"
       "DATA (Shunt, [BusNum, ShuntID, GETotalSusceptance:1, GEOriginalMode])\n{\n2, \"S\", -0.7, 2\n}\n"
+      "DATA (Transformer, [BusNum, BusNum:1, LineCircuit, GEXFUnits:1, GECompensatingRX:1])\n{\n1, 3, \"T\", 5, 0.7\n}\n"
       "DATA (GEMotor, [BusNum, GECircuitID, GEMotorBase, GEMotorLoadParameter:2])\n{\n2, \"m3\", 50, 0.3\n"
       "2, \"M3\", 60, 0.4\n}\n";
   TKyGenericDataModel* model = &ps;
@@ -193,6 +200,15 @@ TEST_F(EPCDeviceRecordsTest, GEFieldsAndMotorsTravelThroughAuxiliaryFiles) {
   EXPECT_EQ(ps.GetGenByBusAndID(1, "G")->GetGEGen()->TerminalBus, 17);
   EXPECT_EQ(ps.GetBusByNumber(2)->FindLoadWithID("L")->GetGELoad()->NormalStatus, 0);
   EXPECT_FLOAT_EQ(ps.GetBusByNumber(2)->FindSwitchedShunt("S")->GetGESwitchedShunt()->TotalSusceptanceMin, -0.7F);
+  // A line shunt's GE fields: the branch does not take them, its GE record does.
+  TLineShunts& shunt = *ps.FindBranch(1, 2, "1")->LineShunts()[0];
+  EXPECT_TRUE(shunt.PutData(2017, "9"));
+  EXPECT_EQ(shunt.GetGEShunt()->RegBus, 9);
+  EXPECT_EQ(shunt.SGGetField(2017, 0, 0, 0), "9");
+  EXPECT_EQ(shunt.EnterAuthorityLevel(2017, 0), 1000);
+  const TGEXF* xf = ps.FindBranch(1, 3, "T")->XFData()->GetGEXF();
+  EXPECT_EQ(xf->ImpedanceUnits, 5);
+  EXPECT_FLOAT_EQ(xf->CompensatingX, 0.7F);
   ASSERT_EQ(ps.GetBusByNumber(2)->GEMotors().size(), 1U);
   const TGEMotor& motor = *ps.GetBusByNumber(2)->GEMotors()[0];
   EXPECT_EQ(AsciiUpperText(motor.ID.Text()), "M3");
