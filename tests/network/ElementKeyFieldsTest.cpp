@@ -419,7 +419,10 @@ TEST_F(TransformerRecordFieldsTest, DescriptionsAreTheBranchTypes) {
     const std::u16string caption = rec.SGGetFieldAvail(f, 0, h1, nullptr);
     ASSERT_EQ(caption, br.SGGetFieldAvail(f, 0, h2, nullptr)) << ft;
     EXPECT_EQ(h1, h2) << ft;
-    EXPECT_EQ(rec.SGGetColHeader(f, 0, nullptr), br.SGGetColHeader(f, 0, nullptr)) << ft;
+    // The GE transformer record's header replaces the branch's where it has one.
+    const std::u16string geHeader = TGEXF::Prototype().ColHeader(f, 0);
+    EXPECT_EQ(rec.SGGetColHeader(f, 0, nullptr), geHeader.empty() ? br.SGGetColHeader(f, 0, nullptr) : geHeader)
+        << ft;
     EXPECT_EQ(rec.sgGetFieldDescription(f, 0), br.sgGetFieldDescription(f, 0)) << ft;
     if (!caption.empty()) ++offered;
   }
