@@ -12,6 +12,7 @@ namespace ky {
 
 class TBus;
 class TKyObject;
+class TLineShunts;
 class TGEBasic;
 class TGen;
 class TBusLoad;
@@ -49,7 +50,7 @@ void WriteEPCLoadRecords(TEPCWriteContext& c, const std::vector<TBusLoad*>& load
 void ReadEPCShuntData(TEPCReadContext& c, std::string& keyword);
 void WriteEPCShuntData(TEPCWriteContext& c);
 // The EPC ID of a line shunt: "f" or "t" and its place among the shunts at that end.
-std::string GetLineShuntEPCID(const TTRLine& branch, const void* lineShunt);
+std::string GetLineShuntEPCID(const TTRLine& branch, const TLineShunts& lineShunt);
 
 void ReadEPCSvdData(TEPCReadContext& c, std::string& keyword);
 void WriteEPCSvdData(TEPCWriteContext& c);

@@ -104,10 +104,19 @@ void WriteLineRecords(TEPCWriteContext& c, const std::vector<const TTRLine*>& br
     const TBus* to = ms && ms->GetToBus() ? ms->GetToBus() : b->GetToBus();
     if (!from || !to) continue;
     const std::string& circuit = ms ? ms->GetCircuit() : b->GetCircuit();
+    // The section number the branch data section gives the branch (its place in its
+    // multi-section line, else 1), so that the record finds its branch when read back.
+    int section = 1;
+    if (ms)
+      for (int k = 1; k <= ms->GetSectionCount(); ++k)
+        if (ms->GetSection(k) == b) {
+          section = k;
+          break;
+        }
     std::string line = EPCI(from->GetBusNum(), 6) + " " + c.QuotedName(from->GetName()) + " " +
                        EPCF(from->GetNomVolt(), 6, 2) + " " + EPCI(to->GetBusNum(), 5) + " " +
                        c.QuotedName(to->GetName()) + " " + EPCF(to->GetNomVolt(), 6, 2) + " \"" + EPCFit(circuit, 2) +
-                       "\" " + EPCI(ge->Section, 2) + " \"" + EPCFit(ge->LongID.Text(), 8) + "\" : " +
+                       "\" " + EPCI(section, 2) + " \"" + EPCFit(ge->LongID.Text(), 8) + "\" : " +
                        EPCI(b->IsClosed() ? 1 : 0, 2) + " \"" + EPCFit(EPCStripQuotes(ge->PoleType.Text()), 8) +
                        "\" " + EPCF(b->GetLength(), 8, 3) + " ";
     // Conductor names go between double quotes: an empty name or one with blanks would

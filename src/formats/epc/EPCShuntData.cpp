@@ -219,8 +219,8 @@ void ReadEPCShuntData(TEPCReadContext& c, std::string& keyword) {
 
 // ---- Writing ----
 
-std::string GetLineShuntEPCID(const TTRLine& branch, const void* lineShunt) {
-  const auto* target = static_cast<const TLineShunts*>(lineShunt);
+std::string GetLineShuntEPCID(const TTRLine& branch, const TLineShunts& lineShunt) {
+  const TLineShunts* target = &lineShunt;
   const bool fromEnd = target->IsAtFromEnd();
   int count = 0;
   int position = 0;
@@ -371,7 +371,7 @@ void WriteEPCShuntData(TEPCWriteContext& c) {
     p.Area = ownerBus->GetAreaNum();
     p.Zone = ownerBus->GetZoneNum();
     p.OwnerNumber = ownerBus->GetOwnerNum();
-    p.ID = GetLineShuntEPCID(*branch, shunt);
+    p.ID = GetLineShuntEPCID(*branch, *shunt);
     p.LongID = ge ? ge->LongID.Text() : std::string(8, ' ');
     p.Status = shunt->GetStatus();
     p.G = shunt->GetG();

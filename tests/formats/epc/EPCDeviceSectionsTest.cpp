@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "case/OPFSystem.h"
+#include "foundation/StringClass.h"
 #include "formats/epc/EPCCaseFixture.h"
 #include "network/branches/LineShunts.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -346,10 +347,10 @@ TEST_F(EPCDeviceSectionsTest, LineShuntIDsByEndAndPlace) {
   TTRLine* b = ps->FindBranch(1, 2, "1");
   for (int k = 0; k < 10; ++k) b->LineShunts().push_back(std::make_unique<TLineShunts>(b, 0.0F, 0.01F, true, 1, ""));
   b->LineShunts().push_back(std::make_unique<TLineShunts>(b, 0.0F, 0.02F, false, 1, ""));
-  EXPECT_EQ(GetLineShuntEPCID(*b, b->LineShunts()[0].get()), "f1");
-  EXPECT_EQ(GetLineShuntEPCID(*b, b->LineShunts()[1].get()), "f2");
-  EXPECT_EQ(GetLineShuntEPCID(*b, b->LineShunts()[9].get()), "fA");
-  EXPECT_EQ(GetLineShuntEPCID(*b, b->LineShunts()[10].get()), "t ");
+  EXPECT_EQ(GetLineShuntEPCID(*b, *b->LineShunts()[0]), "f1");
+  EXPECT_EQ(GetLineShuntEPCID(*b, *b->LineShunts()[1]), "f2");
+  EXPECT_EQ(GetLineShuntEPCID(*b, *b->LineShunts()[9]), "fA");
+  EXPECT_EQ(GetLineShuntEPCID(*b, *b->LineShunts()[10]), "t ");
   // Read back: each at its end; a record "f1" from the branch's to bus sits at the to end.
   auto again = Read(WriteEPC(*ps));
   const TTRLine* c = again->FindBranch(1, 2, "1");
@@ -399,6 +400,60 @@ TEST_F(EPCDeviceSectionsTest, SvdBlocksBeyondTenAreDroppedWithALogLine) {
                        blocks + "\n");
   EXPECT_EQ(ps->GetBusByNumber(1)->FindSwitchedShunt("1")->GetBlockCount(), KySSMaxBlocks);
   EXPECT_TRUE(log_.Has("2 block(s) beyond the first 10 dropped"));
+}
+
+// Physical line data find their branch by section and circuit (an empty circuit: any).
+TEST_F(EPCDeviceSectionsTest, LineDataRecordsFindTheirBranchBySection) {
+  const std::string branches =
+      "branch data [3]\n1 \"B1\" 138.0 2 \"B2\" 138.0 \"1\" 1 \"\" : 1 0 0.1 0\n"
+      "1 \"B1\" 138.0 2 \"B2\" 138.0 \"1\" 3 \"\" : 1 0 0.1 0\n"
+      "1 \"B1\" 138.0 2 \"B2\" 138.0 \"2\" 2 \"\" : 1 0 0.1 0\n";
+  auto ps = Read(Buses({1, 2}) + branches +
+                 "line data [3]\n1 \"B1\" 138.0 2 \"B2\" 138.0 \"1\"\n"
+                 "1 \"B1\" 138.0 2 \"B2\" 138.0 \"1 \" 3 \"\" 1 \"POLE\"\n"
+                 "1 \"B1\" 138.0 2 \"B2\" 138.0 \"\" 2 \"\" 1 \"ANY\"\n");
+  std::map<int, const TGEBranch*> bySection;
+  for (const TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch()) bySection[b->GetSectionNumber()] = b->GetGEBranch();
+  ASSERT_EQ(bySection.size(), 3U);
+  EXPECT_TRUE(bySection[1]->HasLineData);
+  EXPECT_EQ(bySection[1]->PoleType.Text(), "");
+  EXPECT_EQ(bySection[1]->WireStation[0], 0);
+  EXPECT_EQ(bySection[3]->PoleType.Text(), "POLE");
+  EXPECT_EQ(bySection[2]->PoleType.Text(), "ANY");
+  // Written with the writer's ":" and the section the branch record gets (1 outside a
+  // multi-section line): read back, the record finds its branch again.
+  auto again = Read(WriteEPC(*ps));
+  const TTRLine* second = again->FindBranch(1, 2, "2");
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->GetGEBranch()->HasLineData);
+  EXPECT_EQ(TrimBlankView(second->GetGEBranch()->PoleType.Text()), "ANY");
+  // A branch whose record has no line data writes none.
+  ps->FirstBranch()->GetGEBranch()->HasLineData = false;
+  EXPECT_NE(WriteEPC(*ps).find("line   data  [    2]"), std::string::npos);
+}
+
+// Appended records update the devices of their keys (Modified) or make new ones (Created).
+TEST_F(EPCDeviceSectionsTest, AppendedRecordsNoteWhatTheyDid) {
+  auto ps = Read(Buses({1, 2}) + "generator data [1]\n1 \"B1\" 138.0 \"1\" \"\" : 1\n" +
+                 "load data [1]\n2 \"B2\" 138.0 \"1\" \"\" : 1 10 5\n");
+  TEPCReadOptions options;
+  options.Append = true;
+  options.NoPrompt = true;
+  ASSERT_EQ(ReadEPC("generator data [2]\n1 \"B1\" 138.0 \"1\" \"\" : 1 1 \"\" 0 0 0 1 1 20\n"
+                    "1 \"B1\" 138.0 \"2\" \"\" : 1\n"
+                    "load data [2]\n2 \"B2\" 138.0 \"1\" \"\" : 1 30 5\n2 \"B2\" 138.0 \"2\" \"\" : 1 1 1\n",
+                    *ps, options),
+            "");
+  EXPECT_EQ(ps->GenCount(), 2);
+  EXPECT_EQ(ps->GetGenByBusAndID(1, "1")->GetGEGen()->ModificationStatus, KyGEModified);
+  EXPECT_FLOAT_EQ(ps->GetGenByBusAndID(1, "1")->GetMW(true), 0.2F);
+  EXPECT_EQ(ps->GetGenByBusAndID(1, "2")->GetGEGen()->ModificationStatus, KyGECreated);
+  EXPECT_EQ(log_.Count("Multiple generators"), 0);
+  const TBus* bus = ps->GetBusByNumber(2);
+  ASSERT_EQ(bus->Loads().size(), 2U);
+  EXPECT_FLOAT_EQ(bus->FindLoadWithID("1")->GetSMW(), 0.3F);
+  EXPECT_EQ(bus->FindLoadWithID("1")->GetGELoad()->ModificationStatus, KyGEModified);
+  EXPECT_EQ(bus->FindLoadWithID("2")->GetGELoad()->ModificationStatus, KyGECreated);
 }
 
 }  // namespace epc_device_sections_test
