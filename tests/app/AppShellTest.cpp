@@ -327,6 +327,44 @@ TEST_F(ShellTest, AModifiedCaseIsOfferedForSavingBeforeItGoes) {
 
 // ---- Saving ----
 
+TEST_F(ShellTest, ACancelledOrRefusedSaveAsLeavesTheCaseAsItWas) {
+  OpenExample();
+  std::string error;
+  ASSERT_TRUE(Session().SaveCaseAs("base.kyb", 0, error)) << error;
+  WriteText(folder_ / "taken.kyb", "keep me");
+  using Result = TKyCaseSession::TSaveAsResult;
+  struct Row {
+    const char* typed;  // nullptr: the user cancels
+    Result result;
+    const char* caseName;
+  };
+  const Row rows[] = {
+      {nullptr, Result::Cancelled, "base.kyb"},
+      {"taken.kyb", Result::Refused, "base.kyb"},
+      {"taken", Result::Refused, "base.kyb"},  // the type's extension makes it an existing file
+      {"fresh", Result::Saved, "fresh.kyb"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed ? row.typed : "(cancelled)");
+    std::string proposed;
+    const auto dialog = [&](std::string& fileName, std::uint8_t& fileType) {
+      proposed = fileName;
+      if (!row.typed) return false;
+      fileName = (folder_ / row.typed).string();
+      fileType = 0;
+      return true;
+    };
+    const std::string before = Session().CaseFileName();
+    EXPECT_EQ(Session().AskSaveCaseAs(dialog, error), row.result);
+    EXPECT_EQ(proposed, ProposedSaveAsName(before));
+    EXPECT_EQ(fs::path(Session().CaseFileName()).filename().string(), row.caseName);
+  }
+  EXPECT_EQ(ReadText(folder_ / "taken.kyb"), "keep me");
+  ASSERT_EQ(sink_.boxes.size(), 2u);  // each refusal told the user
+  EXPECT_NE(WideToUTF8(sink_.boxes[0].Text).find(Msg("KYS_Msg_FileAlreadyExists:1")), std::string::npos);
+  EXPECT_TRUE(fs::exists(folder_ / "fresh.kyb"));
+}
+
 TEST_F(ShellTest, TheAutoSaveWritesANativeCaseInEditModeOnly) {
   OpenExample();
   std::string error;

@@ -239,6 +239,21 @@ bool TKyCaseSession::SaveCaseAs(const std::string& fileName, std::uint8_t fileTy
   return true;
 }
 
+TKyCaseSession::TSaveAsResult TKyCaseSession::AskSaveCaseAs(const TSaveAsDialog& dialog, std::string& errorText) {
+  errorText.clear();
+  std::string name = ProposedSaveAsName(caseFileName_);
+  std::uint8_t type = 0;
+  if (!dialog || !dialog(name, type)) return TSaveAsResult::Cancelled;
+  name = Resolve(SaveNameByExtensionRule(name, type));
+  std::error_code ec;
+  if (fs::exists(name, ec)) {
+    KyMessageDlg(Msg("KYS_Msg_FileAlreadyExists:1") + UTF8ToWide(name) + Msg("KYS_Msg_FileAlreadyExists:2"),
+                 KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
+    return TSaveAsResult::Refused;
+  }
+  return SaveCaseAs(name, type, errorText) ? TSaveAsResult::Saved : TSaveAsResult::Failed;
+}
+
 std::string TKyCaseSession::OpenCaseForAutomation(const std::string& fileName) {
   const std::string failed = WideToUTF8(Msg("KYS_Msg_ErrorsHaveOccurredCaseNotLoaded"));
   const std::string path = Resolve(fileName);

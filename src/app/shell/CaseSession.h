@@ -78,6 +78,14 @@ class TKyCaseSession {
   // The save of a new name and type; the case takes them on success.
   bool SaveCaseAs(const std::string& fileName, std::uint8_t fileType, std::string& errorText);
 
+  // The interactive save-as: the dialog gets the proposed copy name and type in variables of
+  // its own and answers false when cancelled. A cancelled dialog, a name that exists (a save
+  // as never overwrites a file; the user is told through the message sink) or a failed
+  // write leaves the case's name and types as they were.
+  enum class TSaveAsResult { Saved, Cancelled, Refused, Failed };
+  using TSaveAsDialog = std::function<bool(std::string& fileName, std::uint8_t& fileType)>;
+  TSaveAsResult AskSaveCaseAs(const TSaveAsDialog& dialog, std::string& errorText);
+
   // The automation side: the error texts of the client (empty on success).
   std::string OpenCaseForAutomation(const std::string& fileName);
   std::string CloseCaseForAutomation();
