@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "analysis/atc/ATCServices.h"
+#include "app/shell/UserLocale.h"
 #include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/economics/EconomicsServices.h"
 #include "analysis/fault/FaultGrids.h"
@@ -34,6 +35,8 @@ int RunProgramStartup() {
   std::feclearexcept(FE_ALL_EXCEPT);
   std::fesetround(FE_TONEAREST);
   std::srand(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  // Numbers and dates shown to the user follow the user's locale.
+  LoadUserLocaleSettings();
   // The tools' option classes first: the case offers their options as object types; so it
   // does its advanced filters.
   RegisterAllOptionClasses();
