@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "analysis/economics/EconomicsExplorer.h"
 #include "analysis/economics/forms/EconomicsGridForms.h"
 #include "analysis/networktools/forms/NetworkToolWindows.h"
 #include "analysis/pv/forms/PVQVFormsInstall.h"
@@ -135,6 +136,19 @@ void TKyMainWindow::BuildMenus() {
   caseMenu->addAction(tr("&Market Power Analysis..."), this, [this] {
     if (TPowerSystem* ps = GetPowerSystem()) KyShowMarketPowerForm(this, *ps);
   });
+  // The economics grids, one command for each window the economics explorer opens.
+  QMenu* economics = caseMenu->addMenu(tr("&Economics"));
+  for (const TKyExplorerEntry& entry : KyEconomicsExplorerEntries()) {
+    if (entry.FormClass.empty()) continue;
+    const std::u16string& path = entry.Path;
+    const std::size_t cut = path.find_last_of(u"\\/");
+    const std::u16string caption = cut == std::u16string::npos ? path : path.substr(cut + 1);
+    const int id = entry.Id;
+    economics->addAction(caption.empty() ? QString::fromStdString(entry.Name) : QString::fromStdU16String(caption),
+                         this, [this, id] {
+                           if (TPowerSystem* ps = GetPowerSystem()) KyOpenEconomicsExplorerEntry(this, *ps, id);
+                         });
+  }
 
   QMenu* mode = menuBar()->addMenu(tr("&Mode"));
   mode->addAction(tr("&Edit Mode"), this, [this] { program_.Modes().EnterEditMode(); });
@@ -198,24 +212,25 @@ bool TKyMainWindow::SaveCaseCommand() {
 
 bool TKyMainWindow::AskSaveCaseAs() {
   if (!GetPowerSystem()) return false;
-  QFileDialog dialog(this, tr("Save Case As"), QString::fromStdString(program_.Session().CurrentFolder()));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);  // an existing file is refused below
-  dialog.setNameFilters(QtNameFilters(KySaveDialogFilter()));
-  const std::string present = program_.Session().CaseFileName();
-  dialog.selectFile(QString::fromStdString(ProposedSaveAsName(present.empty() ? std::string() : present)));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  const int index = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())) + 1;
-  const std::uint8_t type = KyFileTypeFromSaveIndex(index).value_or(0);
-  const std::string name = SaveNameByExtensionRule(dialog.selectedFiles().front().toStdString(), type);
-  if (std::filesystem::exists(name)) {
-    // A save as never overwrites a file.
-    KyMessageDlg(GetMsgText("KyMain", "KYS_Msg_FileAlreadyExists:1") + UTF8ToWide(name) +
-                     GetMsgText("KyMain", "KYS_Msg_FileAlreadyExists:2"),
-                 KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
-    return false;
-  }
-  return SaveCaseAsCommand(name, type);
+  // The dialog works on the session's proposed name: a cancelled or refused save as leaves
+  // the case's own name as it was.
+  const auto dialog = [this](std::string& fileName, std::uint8_t& fileType) {
+    QFileDialog box(this, tr("Save Case As"), QString::fromStdString(program_.Session().CurrentFolder()));
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setOption(QFileDialog::DontConfirmOverwrite);  // an existing file is refused by the session
+    box.setNameFilters(QtNameFilters(KySaveDialogFilter()));
+    box.selectFile(QString::fromStdString(fileName));
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
+    const int index = static_cast<int>(box.nameFilters().indexOf(box.selectedNameFilter())) + 1;
+    fileType = KyFileTypeFromSaveIndex(index).value_or(0);
+    fileName = box.selectedFiles().front().toStdString();
+    return true;
+  };
+  std::string error;
+  const auto result = program_.Session().AskSaveCaseAs(dialog, error);
+  if (result == TKyCaseSession::TSaveAsResult::Failed) Report(error);
+  RefreshTitle();
+  return result == TKyCaseSession::TSaveAsResult::Saved;
 }
 
 bool TKyMainWindow::SaveCaseAsCommand(const std::string& fileName, int fileType) {
