@@ -20,6 +20,9 @@
 #include "case/PowerSystem.h"
 #include "case/CaseIdentification.h"
 #include "case/forms/CaseSummaryDialogs.h"
+#include "case/forms/DifferenceFlowsDialog.h"
+#include "case/forms/EquivForm.h"
+#include "case/forms/ScaleForm.h"
 #include "case/forms/FileDialogs.h"
 #include "case/forms/UserNameAndPWDialog.h"
 #include "files/CaseFileDispatch.h"
@@ -44,6 +47,12 @@
 namespace ky {
 
 namespace {
+
+// Runs a case tool window modally and frees it when it closes.
+void RunCaseTool(QDialog* form) {
+  form->setAttribute(Qt::WA_DeleteOnClose, true);
+  form->exec();
+}
 
 constexpr const char* kOpenFilter =
     "Korvantine Binary (*.kyb);;PTI Raw Data (*.raw);;GE EPC Format (*.epc);;IEEE Common Format (*.cf);;"
@@ -168,6 +177,21 @@ void TKyMainWindow::BuildMenus() {
       auto* form = new TSCOPFForm(this, *ps);
       form->setAttribute(Qt::WA_DeleteOnClose, true);
       form->show();
+    }
+  });
+  // The case tools that change the case work modally, so that the case cannot go under them.
+  tools->addSeparator();
+  tools->addAction(tr("S&caling..."), this, [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) RunCaseTool(new TKyScaleForm(this, *ps));
+  });
+  tools->addAction(tr("&Equivalencing..."), this, [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) RunCaseTool(new TKyEquivForm(this, *ps));
+  });
+  tools->addAction(tr("&Difference Flows..."), this, [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) {
+      auto* dialog = new TDifferenceFlowsDialog(this, *ps);
+      dialog->ShowState();
+      RunCaseTool(dialog);
     }
   });
 
