@@ -171,14 +171,8 @@ void ReadBranchRecord(TEPCReadContext& c, const TEPCRecord& r) {
 
 void ReadEPCBranchData(TEPCReadContext& c, std::string& keyword) {
   keyword.clear();
-  while (!c.Abort) {
-    const TEPCRecord r = c.Next(true);
-    if (r.Tokens.empty()) break;
-    if (r.IsComment()) continue;
-    if (r.Count() < 9 || (r[0] != "!" && !EPCInt(r[0]))) {
-      keyword = EPCKeywordFromTokens(r.Tokens);
-      break;
-    }
+  TEPCRecord r;
+  while (c.NextDataRecord(true, 9, r, keyword, true)) {
     try {
       ReadBranchRecord(c, r);
     } catch (const std::exception&) {

@@ -94,6 +94,11 @@ class TEPCReadContext {
 
   // The next record (continuation lines joined when asked); empty tokens at the end.
   TEPCRecord Next(bool continuation);
+  // The next data record of a section: at least MinTokens tokens and a number first (or,
+  // with DeleteMark, the "!" that marks a record for deletion); comment records are passed
+  // over. False at the end of the file, after an abort, or at the line that ends the section
+  // (its keyword then in Keyword).
+  bool NextDataRecord(bool continuation, int minTokens, TEPCRecord& r, std::string& keyword, bool deleteMark = false);
   // The next section's keyword (comment records passed over); empty at the end.
   std::string NextKeyword();
 

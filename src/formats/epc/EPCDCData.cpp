@@ -141,14 +141,8 @@ TEPCDCLists& Lists(TEPCReadContext& c) {
 template <class TRead>
 void ReadRecords(TEPCReadContext& c, std::string& keyword, int minimumTokens, TRead read) {
   keyword.clear();
-  while (!c.Abort) {
-    const TEPCRecord r = c.Next(true);
-    if (r.Tokens.empty()) break;
-    if (r.IsComment()) continue;
-    if (r.Count() < minimumTokens || !EPCInt(r[0])) {
-      keyword = EPCKeywordFromTokens(r.Tokens);
-      break;
-    }
+  TEPCRecord r;
+  while (c.NextDataRecord(true, minimumTokens, r, keyword)) {
     try {
       read(r);
     } catch (const std::exception&) {

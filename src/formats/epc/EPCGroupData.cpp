@@ -31,22 +31,6 @@ void Guarded(F&& handle) {
   }
 }
 
-// The next record of a section, or the keyword of the line that ends it. False at the end
-// of the section (Keyword set) or of the file.
-bool NextRecord(TEPCReadContext& c, bool continuation, int minTokens, TEPCRecord& r, std::string& keyword) {
-  while (!c.Abort) {
-    r = c.Next(continuation);
-    if (r.Tokens.empty()) return false;
-    if (r.IsComment()) continue;
-    if (r.Count() < minTokens || !EPCInt(r[0])) {
-      keyword = EPCKeywordFromTokens(r.Tokens);
-      return false;
-    }
-    return true;
-  }
-  return false;
-}
-
 std::string NameText(std::string_view name) { return EPCFit(EPCStripQuotes(name), 32); }
 
 }  // namespace
@@ -56,7 +40,7 @@ std::string NameText(std::string_view name) { return EPCFit(EPCStripQuotes(name)
 void ReadEPCAreaData(TEPCReadContext& c, std::string& keyword) {
   keyword.clear();
   TEPCRecord r;
-  while (NextRecord(c, false, 2, r, keyword)) {
+  while (c.NextDataRecord(false, 2, r, keyword)) {
     Guarded([&] {
       const std::int32_t number = *EPCInt(r[0]);
       if (number < 1) return;
@@ -117,7 +101,7 @@ void WriteEPCAreaRecords(TEPCWriteContext& c, const std::vector<TArea*>& areas) 
 void ReadEPCZoneData(TEPCReadContext& c, std::string& keyword) {
   keyword.clear();
   TEPCRecord r;
-  while (NextRecord(c, false, 2, r, keyword)) {
+  while (c.NextDataRecord(false, 2, r, keyword)) {
     Guarded([&] {
       const std::int32_t number = *EPCInt(r[0]);
       if (number < 0) return;
@@ -152,7 +136,7 @@ void WriteEPCZoneRecords(TEPCWriteContext& c, const std::vector<TZone*>& zones) 
 void ReadEPCZTableData(TEPCReadContext& c, std::string& keyword) {
   keyword.clear();
   TEPCRecord r;
-  while (NextRecord(c, true, 1, r, keyword)) {
+  while (c.NextDataRecord(true, 1, r, keyword)) {
     Guarded([&] {
       const std::int32_t number = *EPCInt(r[0]);
       std::vector<float> positions;
@@ -225,7 +209,7 @@ void WriteEPCGcdData(TEPCWriteContext& c) { c.Line("gcd data  [" + EPCI(0, 4) + 
 void ReadEPCQTableData(TEPCReadContext& c, std::string& keyword) {
   keyword.clear();
   TEPCRecord r;
-  while (NextRecord(c, true, 1, r, keyword)) {
+  while (c.NextDataRecord(true, 1, r, keyword)) {
     Guarded([&] {
       const std::string id = c.Text(r, 3, 2);
       // The writer puts a ":" after the ID; the points follow it.
@@ -290,7 +274,7 @@ void WriteEPCQTableRecords(TEPCWriteContext& c, const std::vector<const TGen*>& 
 void ReadEPCOwnerData(TEPCReadContext& c, std::string& keyword) {
   keyword.clear();
   TEPCRecord r;
-  while (NextRecord(c, false, 2, r, keyword)) {
+  while (c.NextDataRecord(false, 2, r, keyword)) {
     Guarded([&] {
       const std::int32_t number = *EPCInt(r[0]);
       if (number < 1 || number > 65535) {
@@ -356,7 +340,7 @@ bool IsAreaType(std::string_view type) { return AsciiUpperText(TrimBlankView(typ
 void ReadEPCTransactionData(TEPCReadContext& c, std::string& keyword) {
   keyword.clear();
   TEPCRecord r;
-  while (NextRecord(c, false, 6, r, keyword)) {
+  while (c.NextDataRecord(false, 6, r, keyword)) {
     Guarded([&] {
       const std::int32_t fromNumber = *EPCInt(r[0]);
       const std::int32_t toNumber = c.Int(r, 3, 0);

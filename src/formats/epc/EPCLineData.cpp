@@ -74,14 +74,8 @@ void ReadLineRecord(TEPCReadContext& c, const TEPCRecord& r) {
 
 void ReadEPCLineData(TEPCReadContext& c, std::string& keyword) {
   keyword.clear();
-  while (!c.Abort) {
-    const TEPCRecord r = c.Next(true);
-    if (r.Tokens.empty()) break;
-    if (r.IsComment()) continue;
-    if (r.Count() <= 6 || !EPCInt(r[0])) {
-      keyword = EPCKeywordFromTokens(r.Tokens);
-      break;
-    }
+  TEPCRecord r;
+  while (c.NextDataRecord(true, 7, r, keyword)) {
     try {
       ReadLineRecord(c, r);
     } catch (const std::exception&) {

@@ -57,14 +57,8 @@ void ReadMotorRecord(TEPCReadContext& c, const TEPCRecord& r) {
 
 void ReadEPCMotorData(TEPCReadContext& c, std::string& keyword) {
   keyword.clear();
-  while (!c.Abort) {
-    const TEPCRecord r = c.Next(true);
-    if (r.Tokens.empty()) break;
-    if (r.IsComment()) continue;
-    if (r.Count() < 4 || !EPCInt(r[0])) {
-      keyword = EPCKeywordFromTokens(r.Tokens);
-      break;
-    }
+  TEPCRecord r;
+  while (c.NextDataRecord(true, 4, r, keyword)) {
     try {
       ReadMotorRecord(c, r);
     } catch (const std::exception&) {

@@ -144,6 +144,21 @@ TEPCRecord TEPCReadContext::Next(bool continuation) {
   return record;
 }
 
+bool TEPCReadContext::NextDataRecord(bool continuation, int minTokens, TEPCRecord& r, std::string& keyword,
+                                     bool deleteMark) {
+  while (!Abort) {
+    r = Next(continuation);
+    if (r.Tokens.empty()) return false;
+    if (r.IsComment()) continue;
+    if (r.Count() < minTokens || !((deleteMark && r[0] == "!") || EPCInt(r[0]))) {
+      keyword = EPCKeywordFromTokens(r.Tokens);
+      return false;
+    }
+    return true;
+  }
+  return false;
+}
+
 std::string TEPCReadContext::NextKeyword() {
   while (!Lines.Eof()) {
     const TEPCRecord record = Next(false);

@@ -199,14 +199,8 @@ void ReadShuntRecord(TEPCReadContext& c, const TEPCRecord& r) {
 
 void ReadEPCShuntData(TEPCReadContext& c, std::string& keyword) {
   keyword.clear();
-  while (!c.Abort) {
-    const TEPCRecord r = c.Next(true);
-    if (r.Tokens.empty()) break;
-    if (r.IsComment()) continue;
-    if (r.Count() < 10 || (r[0] != "!" && !EPCInt(r[0]))) {
-      keyword = EPCKeywordFromTokens(r.Tokens);
-      break;
-    }
+  TEPCRecord r;
+  while (c.NextDataRecord(true, 10, r, keyword, true)) {
     try {
       ReadShuntRecord(c, r);
     } catch (const std::exception&) {

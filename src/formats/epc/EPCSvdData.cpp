@@ -127,14 +127,8 @@ void ReadSvdRecord(TEPCReadContext& c, const TEPCRecord& r) {
 
 void ReadEPCSvdData(TEPCReadContext& c, std::string& keyword) {
   keyword.clear();
-  while (!c.Abort) {
-    const TEPCRecord r = c.Next(true);
-    if (r.Tokens.empty()) break;
-    if (r.IsComment()) continue;
-    if (r.Count() < 5 || (r[0] != "!" && !EPCInt(r[0]))) {
-      keyword = EPCKeywordFromTokens(r.Tokens);
-      break;
-    }
+  TEPCRecord r;
+  while (c.NextDataRecord(true, 5, r, keyword, true)) {
     try {
       ReadSvdRecord(c, r);
     } catch (const std::exception&) {

@@ -495,14 +495,8 @@ void CheckTaps(const TEPCReadContext& c) {
 void ReadEPCTransformerData(TEPCReadContext& c, std::string& keyword) {
   keyword.clear();
   TXFSection section;
-  while (!c.Abort) {
-    const TEPCRecord r = c.Next(true);
-    if (r.Tokens.empty()) break;
-    if (r.IsComment()) continue;
-    if (r.Count() < 8 || (r[0] != "!" && !EPCInt(r[0]))) {
-      keyword = EPCKeywordFromTokens(r.Tokens);
-      break;
-    }
+  TEPCRecord r;
+  while (c.NextDataRecord(true, 8, r, keyword, true)) {
     try {
       ReadXFRecord(c, r, section);
     } catch (const std::exception&) {
