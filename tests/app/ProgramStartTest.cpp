@@ -190,6 +190,7 @@ TEST_F(CommandLineTest, TheCommandLineTable) {
       {"a failing script ends non-zero with its reason", "bad.aux", 1, nullptr, "NoSuchCommand"},
       {"a missing case ends non-zero", "missing.kyb", 1, nullptr, "does not exist"},
       {"a project joins every argument", "'my' 'project.kyp'", 1, nullptr, "my project.kyp"},
+      {"a template joins every argument", "'my' 'template.kyt'", 1, nullptr, "my template.kyt"},
       {"-embedding in other letters starts as a user", "-embedding", 0, "Usage:", nullptr},
   };
   for (const Row& row : rows) {
