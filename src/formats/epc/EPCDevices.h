@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/epc/EPCContext.h"
@@ -18,6 +19,7 @@ class TGen;
 class TBusLoad;
 class TSwitchedSHunt;
 class TTRLine;
+class TGEMotor;
 
 // A record's status other than 0 and 1 is logged (Lead: the element's words, then its
 // key) and becomes 1; Flagged tells a -4.
@@ -49,6 +51,11 @@ void WriteEPCLoadRecords(TEPCWriteContext& c, const std::vector<TBusLoad*>& load
 
 void ReadEPCShuntData(TEPCReadContext& c, std::string& keyword);
 void WriteEPCShuntData(TEPCWriteContext& c);
+// The header with the count of all three lists, then the buses' own fixed shunts ("b "),
+// the switched shunts in bus shunt mode and the line shunts (with their branches).
+void WriteEPCShuntRecords(TEPCWriteContext& c, const std::vector<const TBus*>& busShunts,
+                          const std::vector<const TSwitchedSHunt*>& modeShunts,
+                          const std::vector<std::pair<const TTRLine*, const TLineShunts*>>& lineShunts);
 // The EPC ID of a line shunt: "f" or "t" and its place among the shunts at that end.
 std::string GetLineShuntEPCID(const TTRLine& branch, const TLineShunts& lineShunt);
 
@@ -58,9 +65,13 @@ void WriteEPCSvdRecords(TEPCWriteContext& c, const std::vector<TSwitchedSHunt*>&
 
 void ReadEPCMotorData(TEPCReadContext& c, std::string& keyword);
 void WriteEPCMotorData(TEPCWriteContext& c);
+// The header with the list's count, then each motor's three lines (each motor's Bus set).
+void WriteEPCMotorRecords(TEPCWriteContext& c, const std::vector<const TGEMotor*>& motors);
 
 void ReadEPCLineData(TEPCReadContext& c, std::string& keyword);
 void WriteEPCLineData(TEPCWriteContext& c);
+// The header with the list's count, then the three lines of each branch with line data.
+void WriteEPCLineRecords(TEPCWriteContext& c, const std::vector<const TTRLine*>& branches);
 
 // Plugs the device sections into the EPC reader and writer.
 void RegisterEPCDeviceSections();

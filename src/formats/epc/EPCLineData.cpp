@@ -84,9 +84,7 @@ void ReadEPCLineData(TEPCReadContext& c, std::string& keyword) {
   }
 }
 
-namespace {
-
-void WriteLineRecords(TEPCWriteContext& c, const std::vector<const TTRLine*>& branches) {
+void WriteEPCLineRecords(TEPCWriteContext& c, const std::vector<const TTRLine*>& branches) {
   c.Line("line   data  [" + EPCI(static_cast<std::int64_t>(branches.size()), 5) +
          "]                                 ck  se  long_id_    st  pole name  length w1  ---cond name---   w2  "
          "---cond name---");
@@ -141,8 +139,6 @@ void WriteLineRecords(TEPCWriteContext& c, const std::vector<const TTRLine*>& br
   }
 }
 
-}  // namespace
-
 void WriteEPCLineData(TEPCWriteContext& c) {
   std::vector<const TTRLine*> branches;
   for (const TTRLine* b = c.Case.FirstBranch(); b; b = b->NextBranch()) {
@@ -152,7 +148,7 @@ void WriteEPCLineData(TEPCWriteContext& c) {
     if (!b->IsInExternalSystem(c.Options.Subset)) continue;
     branches.push_back(b);
   }
-  WriteLineRecords(c, branches);
+  WriteEPCLineRecords(c, branches);
 }
 
 }  // namespace ky

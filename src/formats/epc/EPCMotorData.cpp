@@ -76,6 +76,10 @@ void WriteEPCMotorData(TEPCWriteContext& c) {
       motors.push_back(motor.get());
     }
   }
+  WriteEPCMotorRecords(c, motors);
+}
+
+void WriteEPCMotorRecords(TEPCWriteContext& c, const std::vector<const TGEMotor*>& motors) {
   c.Line("motor data  [" + EPCI(static_cast<std::int64_t>(motors.size()), 5) +
          "]           ID   long_id  S -ar zone own flag  --type--");
   for (const TGEMotor* m : motors) {

@@ -296,6 +296,12 @@ void WriteEPCShuntData(TEPCWriteContext& c) {
     if (!branch->IsInExternalSystem(c.Options.Subset)) continue;
     for (const auto& shunt : branch->LineShunts()) lineShunts.emplace_back(branch, shunt.get());
   }
+  WriteEPCShuntRecords(c, busShunts, modeShunts, lineShunts);
+}
+
+void WriteEPCShuntRecords(TEPCWriteContext& c, const std::vector<const TBus*>& busShunts,
+                          const std::vector<const TSwitchedSHunt*>& modeShunts,
+                          const std::vector<std::pair<const TTRLine*, const TLineShunts*>>& lineShunts) {
   c.Line("shunt data  [" + EPCI(static_cast<std::int64_t>(busShunts.size() + modeShunts.size() + lineShunts.size()), 4) +
          "]          id                               ck  se  long_id_     st ar zone    pu_mw  pu_mvar    date_in "
          "date_out pid N own part1 own part2 own part3 own part4 --num--  --name--  --kv--");

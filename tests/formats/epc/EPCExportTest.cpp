@@ -3,8 +3,10 @@
 // a three-winding transformer written once and detached only while its windings disagree.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "case/OPFSystem.h"
 #include "formats/epc/EPCCaseFixture.h"
@@ -21,12 +23,6 @@ namespace epc_export_test {
 
 class EPCExportTest : public test::EPCCaseFixture {
  protected:
-  void TearDown() override {
-    RegisterEPCRecordWriter("shunt data", nullptr);
-    RegisterEPCRecordWriter("transformer data", nullptr);
-    test::EPCCaseFixture::TearDown();
-  }
-
   static std::string Export(TPowerSystem& ps, const TKyObjectClass& cls, const std::vector<TKyObject*>& chosen,
                             int version = KyEPCVersion17) {
     std::ostringstream out;
@@ -34,61 +30,77 @@ class EPCExportTest : public test::EPCCaseFixture {
     return out.str();
   }
 
-  // A stand-in for a section written elsewhere: the header and the chosen elements' texts.
-  static TEPCRecordWriter Recording(std::vector<std::vector<const TKyObject*>>& calls, const std::string& header) {
-    return [&calls, header](TEPCWriteContext& c, const std::vector<const TKyObject*>& elements) {
-      calls.push_back(elements);
-      c.Line(header + " [" + std::to_string(elements.size()) + "]");
-    };
+  static std::size_t Count(const std::string& text, const std::string& word) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+  }
+
+  // The lines after the section's header up to the next header (or the end).
+  static std::vector<std::string> SectionLines(const std::string& text, const std::string& header) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+      if (line.find(" data ") != std::string::npos && line.find('[') != std::string::npos) {
+        inside = line.rfind(header, 0) == 0;
+        continue;
+      }
+      if (inside) lines.push_back(line);
+    }
+    return lines;
   }
 };
 
-// Two chosen buses, one with a fixed shunt: two bus records and the shunt section with that
-// bus alone; nothing of a whole case's file.
+// Two chosen buses, one with a fixed shunt: two bus records and one shunt record, that
+// bus's own; nothing of a whole case's file.
 TEST_F(EPCExportTest, BusesWithTheirFixedShunts) {
   EXPECT_TRUE(IsEPCExportableClass(TBus::StaticClass()));
   EXPECT_FALSE(IsEPCExportableClass(TSubstation::StaticClass()));
   TOPFSystem ps("EPC");
   ASSERT_EQ(ReadEPC("bus data [3]\n1 \"A\" 138 : 0\n2 \"B\" 138 : 1\n3 \"C\" 138 : 1\n", ps), "");
   ps.GetBusByNumber(2)->SetShuntBValue(0.1F);
-  std::vector<std::vector<const TKyObject*>> shunts;
-  RegisterEPCRecordWriter("shunt data", Recording(shunts, "shunt data"));
+  ps.GetBusByNumber(3)->SetShuntBValue(0.2F);
   const std::string text = Export(ps, TBus::StaticClass(), {ps.GetBusByNumber(1), ps.GetBusByNumber(2)});
   EXPECT_EQ(text.rfind("bus data  [2]", 0), 0U) << text;
-  ASSERT_EQ(shunts.size(), 1U);
-  EXPECT_EQ(shunts[0], (std::vector<const TKyObject*>{ps.GetBusByNumber(2)}));
+  EXPECT_EQ(SectionLines(text, "bus data").size(), 2U) << text;
+  EXPECT_NE(text.find("shunt data  [   1]"), std::string::npos) << text;
+  const std::vector<std::string> shunts = SectionLines(text, "shunt data");
+  ASSERT_EQ(shunts.size(), 1U) << text;
+  EXPECT_EQ(shunts[0].rfind("       2 \"B ", 0), 0U) << shunts[0];
+  EXPECT_NE(shunts[0].find("\"b \""), std::string::npos) << shunts[0];
   for (const char* word : {"title", "solution parameters", "comments", "\nend"})
     EXPECT_EQ(text.find(word), std::string::npos) << word;
 }
 
-// The windings of one three-winding transformer give one transformer record, from its first
-// winding; windings that disagree are detached and written one by one, then owned again.
+// The windings of one three-winding transformer with one status give one transformer record,
+// from its first winding; windings that disagree are detached and written one by one, then
+// owned again.
 TEST_F(EPCExportTest, AThreeWindingTransformerIsWrittenOnceOrWindingByWinding) {
   TOPFSystem ps("EPC");
-  ASSERT_EQ(ReadEPC("bus data [4]\n1 \"A\" 138 : 0\n2 \"B\" 69 : 1\n3 \"C\" 13.8 : 1\n4 \"STAR\" 138 : 1\n", ps), "");
-  std::array<TTRLine*, 3> w{};
-  for (int k = 0; k < 3; ++k) {
-    w[static_cast<std::size_t>(k)] = new TTRLine(ps.GetBusByNumber(k + 1), ps.GetBusByNumber(4), "1", 1, KyBranchDeviceLine);
-    ps.InsertBranch(w[static_cast<std::size_t>(k)]);
-  }
-  T3WXFormer* xf = ps.AddThreeWindingXF(std::make_unique<T3WXFormer>(w[0], w[1], w[2], "1", T3WXFormerData{}));
-  ASSERT_NE(xf, nullptr);
-  std::vector<std::vector<const TKyObject*>> calls;
-  std::vector<bool> attached;
-  RegisterEPCRecordWriter("transformer data", [&](TEPCWriteContext&, const std::vector<const TKyObject*>& elements) {
-    calls.push_back(elements);
-    attached.push_back(w[1]->GetThreeWindingXF() != nullptr);
-  });
-  Export(ps, TTRLine::StaticClass(), {w[0], w[1], w[2]});
-  ASSERT_EQ(calls.size(), 1U);
-  EXPECT_EQ(calls[0], (std::vector<const TKyObject*>{w[0]}));
+  std::string buses = "bus data [3]\n";
+  for (int n = 1; n <= 3; ++n)
+    buses += std::to_string(n) + " \"B" + std::to_string(n) + "\" 138.0 : 1 1.0 1.0 0 1 1\n";
+  // A three-winding record: star bus 9001 "STAR", tertiary bus 3, pair reactances 0.1, 0.2, 0.15.
+  const std::string record =
+      "1 \"B1\" 138.0 2 \"B2\" 138.0 \"1\" \"\" : 1 1 -1 \"\" 0 0 9001 \"STAR\" 0 3 \"B3\" 138.0 1 1 100 0 "
+      "0.1 0 0.2 0 0.15 138 138 138 0 0 0 100 100 0 0 0 1.1 0.9 1.1 0.9 0.00625 0 1 1 1\n";
+  ASSERT_EQ(ReadEPC(buses + "transformer data [1]\n" + record, ps), "");
+  ASSERT_EQ(ps.ThreeWindingXFCount(), 1);
+  T3WXFormer* xf = ps.GetThreeWindingXF(0);
+  const std::array<TTRLine*, 3> w{xf->GetPrimary(), xf->GetSecondary(), xf->GetTertiary()};
+  ASSERT_NE(w[2], nullptr);
+
+  const std::string once = Export(ps, TTRLine::StaticClass(), {w[0], w[1], w[2]});
+  EXPECT_EQ(once.rfind("transformer data  [   1]", 0), 0U) << once;
+  EXPECT_EQ(Count(once, "\"STAR "), 1U) << once;
+  EXPECT_NE(once.find(" 0.00000 0.10000 0.00000 0.20000 0.00000 0.15000  /"), std::string::npos) << once;
 
   w[2]->SetStatus(0);
   log_.Clear();
-  Export(ps, T3WXFormer::StaticClass(), {xf});
-  ASSERT_EQ(calls.size(), 2U);
-  EXPECT_EQ(calls[1], (std::vector<const TKyObject*>{w[0], w[1], w[2]}));
-  EXPECT_FALSE(attached[1]);
+  const std::string apart = Export(ps, T3WXFormer::StaticClass(), {xf});
+  EXPECT_EQ(apart.rfind("transformer data  [   3]", 0), 0U) << apart;
+  EXPECT_EQ(Count(apart, "\"STAR "), 3U) << apart;
   EXPECT_TRUE(log_.Has("The following three-winding transformers will be written out as two-winding transformers:"));
   for (const TTRLine* winding : w) EXPECT_EQ(winding->GetThreeWindingXF(), xf);
 }
