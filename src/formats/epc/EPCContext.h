@@ -211,6 +211,8 @@ class TEPCExtraFields {
   void Dates(TGEBasic& ge);
   void Owners(TGEBasic& ge, int pairs);
   void Skip(int count);
+  // True when only blanks are left of the line.
+  bool AtEnd();
 
  private:
   std::string_view line_;

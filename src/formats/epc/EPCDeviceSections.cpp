@@ -103,6 +103,9 @@ void RegisterEPCDeviceSections() {
   RegisterEPCSectionReader("line data", ReadEPCLineData);
   // The generators' reactive ranges once every section is read.
   RegisterEPCPostReadStep(30, CheckBusTypesAndVarRanges);
+  // Their records in the extra EPC data file.
+  RegisterExtraEPCDataReader("Gen", ReadExtraEPCGenRecord);
+  RegisterExtraEPCDataReader("Load", ReadExtraEPCLoadRecord);
   RegisterEPCSectionWriter(3, WriteEPCTransformerData);
   RegisterEPCSectionWriter(4, WriteEPCGeneratorData);
   RegisterEPCSectionWriter(5, WriteEPCLoadData);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,9 @@ void ReadEPCGeneratorData(TEPCReadContext& c, std::string& keyword);
 void CheckBusTypesAndVarRanges(TEPCReadContext& c);
 void WriteEPCGeneratorData(TEPCWriteContext& c);
 void WriteEPCGeneratorRecords(TEPCWriteContext& c, const std::vector<TGen*>& generators);
+// A "Gen" record of the extra EPC data file: the generator's GE record, set once the file
+// has read (nothing for a generator the case lacks).
+std::function<void()> ReadExtraEPCGenRecord(TEPCExtraFields& f, TPowerSystem& ps, std::int32_t revision);
 
 void ReadEPCLoadData(TEPCReadContext& c, std::string& keyword);
 // The ID a load of the file takes when the bus holds one of that ID in another case.
@@ -48,6 +52,8 @@ std::string ResolveLoadIDClash(const TEPCReadContext& c, const TBus& bus, const 
                                const std::string& existingID);
 void WriteEPCLoadData(TEPCWriteContext& c);
 void WriteEPCLoadRecords(TEPCWriteContext& c, const std::vector<TBusLoad*>& loads);
+// A "Load" record of the extra EPC data file, as for "Gen".
+std::function<void()> ReadExtraEPCLoadRecord(TEPCExtraFields& f, TPowerSystem& ps, std::int32_t revision);
 
 void ReadEPCShuntData(TEPCReadContext& c, std::string& keyword);
 void WriteEPCShuntData(TEPCWriteContext& c);

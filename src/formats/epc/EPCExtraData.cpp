@@ -35,9 +35,8 @@ namespace ky {
 TEPCExtraFields::TEPCExtraFields(std::string_view line) : line_(line) {}
 
 std::string TEPCExtraFields::Word() {
-  while (at_ < line_.size() && (line_[at_] == ' ' || static_cast<unsigned char>(line_[at_]) < 32)) ++at_;
   std::string word;
-  if (at_ >= line_.size()) return word;
+  if (AtEnd()) return word;
   const char first = line_[at_];
   if (first == '"' || first == '\'') {
     const std::size_t end = line_.find(first, at_ + 1);
@@ -100,6 +99,11 @@ void TEPCExtraFields::Owners(TGEBasic& ge, int pairs) {
 
 void TEPCExtraFields::Skip(int count) {
   for (int k = 0; k < count; ++k) Word();
+}
+
+bool TEPCExtraFields::AtEnd() {
+  while (at_ < line_.size() && (line_[at_] == ' ' || static_cast<unsigned char>(line_[at_]) < 32)) ++at_;
+  return at_ >= line_.size();
 }
 
 namespace {
@@ -200,7 +204,7 @@ class TExtraDataReader {
         };
       }
     }
-    // Kinds whose records this case model does not keep yet, and kinds the file carries
+    // Kinds whose readers are not registered, and kinds the file carries
     // without a record: their lines are read and nothing is kept.
     for (const char* passed : {"XF", "GEN", "LOAD", "SHUNT", "SS", "MOTOR", "INTBRANCH", "PED"})
       if (keyword == passed) return [](TEPCExtraFields&) {};

@@ -1,6 +1,7 @@
 // The "generator data" section: one two-line record per generator, and the check of bus
 // types and generator reactive ranges after the whole file is read.
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <stdexcept>
 
@@ -9,6 +10,7 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
+#include "network/ge/GEDeviceRecords.h"
 #include "network/groups/DeviceOwnerList.h"
 #include "options/SolutionOptions.h"
 
@@ -358,6 +360,53 @@ void WriteEPCGeneratorData(TEPCWriteContext& c) {
   for (TGen* gen : c.Case.Gens())
     if (EPCWriteKeeps(c, *gen, gen->GetBus())) generators.push_back(gen);
   WriteEPCGeneratorRecords(c, generators);
+}
+
+// ---- The extra EPC data file ----
+
+namespace {
+
+// A bus number of the record: the bus's name and kV when it exists, else -1.
+void TakeEPCBus(const TPowerSystem& ps, std::int32_t& number, std::string& name, float& kv) {
+  const TBus* bus = number > 0 ? ps.GetBusByNumber(number) : nullptr;
+  if (!bus) {
+    number = -1;
+    return;
+  }
+  name = bus->GetName();
+  kv = static_cast<float>(bus->GetNomVolt());
+}
+
+}  // namespace
+
+std::function<void()> ReadExtraEPCGenRecord(TEPCExtraFields& f, TPowerSystem& ps, std::int32_t /*revision*/) {
+  const std::int32_t busNumber = f.Int(0);
+  const std::string id(TrimBlankView(f.Circuit()));
+  auto ge = std::make_shared<TGEGen>();
+  f.Dates(*ge);
+  ge->ProjectID = f.Int(0);
+  ge->LongID.Set(f.Quoted().substr(0, 8));
+  ge->RealPowerFactor = static_cast<float>(f.Real(0));
+  ge->CompensatingR = static_cast<float>(f.Real(0));
+  ge->CompensatingX = static_cast<float>(f.Real(0));
+  ge->NormalStatus = static_cast<std::uint8_t>(f.Int(1) & 0xFF);
+  ge->HighBus = f.Int(0);
+  ge->TerminalBus = f.Int(0);
+  f.Owners(*ge, 4);
+  // A line that ends with the owners leaves every flag 0.
+  if (!f.AtEnd()) {
+    ge->GovernorFlag = f.Int(0);
+    ge->AGCFlag = f.Int(0);
+    ge->DispatchFlag = f.Int(0);
+    ge->BaseLoadFlag = f.Int(0);
+    ge->AirTemperature = f.Int(15);
+    ge->TurbineType = f.Int(1);
+  }
+  TakeEPCBus(ps, ge->HighBus, ge->HighBusName, ge->HighBusVolt);
+  TakeEPCBus(ps, ge->TerminalBus, ge->TerminalBusName, ge->TerminalBusVolt);
+  TGen* gen = ps.GetGenByBusAndID(busNumber, id);
+  if (!gen) return {};
+  return [gen, ge] { gen->SetGEGen(std::make_unique<TGEGen>(*ge)); };
 }
 
 }  // namespace ky

@@ -1,6 +1,7 @@
 // The "load data" section: one line per load; a load whose ID differs from one at its bus
 // only by letter case gets an ID of its own.
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "case/PowerSystem.h"
@@ -8,6 +9,7 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
+#include "network/ge/GEDeviceRecords.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -186,6 +188,19 @@ void WriteEPCLoadData(TEPCWriteContext& c) {
     for (TBusLoad* load : bus->Loads())
       if (load && EPCWriteKeeps(c, *load, bus)) loads.push_back(load);
   WriteEPCLoadRecords(c, loads);
+}
+
+std::function<void()> ReadExtraEPCLoadRecord(TEPCExtraFields& f, TPowerSystem& ps, std::int32_t /*revision*/) {
+  const std::int32_t busNumber = f.Int(0);
+  const std::string id(TrimBlankView(f.Circuit()));
+  auto ge = std::make_shared<TGELoad>();
+  f.Dates(*ge);
+  ge->ProjectID = f.Int(0);
+  ge->LongID.Set(f.Quoted().substr(0, 8));
+  ge->NormalStatus = static_cast<std::uint8_t>(f.Int(1) & 0xFF);
+  TBusLoad* load = ps.GetLoadByBusAndID(busNumber, id);
+  if (!load) return {};
+  return [load, ge] { load->SetGELoad(std::make_unique<TGELoad>(*ge)); };
 }
 
 }  // namespace ky

@@ -4,6 +4,7 @@
 // file that does not read leaves the case's GE data as it was.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <string>
 
@@ -15,6 +16,9 @@
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/ge/GEDeviceRecords.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/ge/GEDCRecords.h"
 #include "network/groups/OwnerObject.h"
@@ -95,16 +99,95 @@ TEST_F(EPCExtraDataTest, RegisteredBlocksReadThroughTheirReaders) {
   TOPFSystem ps("EPC");
   Build(ps);
   std::vector<std::string> applied;
-  RegisterExtraEPCDataReader("Gen", [&applied](TEPCExtraFields& f, TPowerSystem&, std::int32_t) {
+  RegisterExtraEPCDataReader("SS", [&applied](TEPCExtraFields& f, TPowerSystem&, std::int32_t) {
     const std::int32_t bus = f.Int(0);
     const std::string key = std::to_string(bus) + "/" + f.Circuit();
     return std::function<void()>([&applied, key] { applied.push_back(key); });
   });
-  EXPECT_NE(Read(ps, "Gen 1\n101 ' 1' 400101\nBus x\n"), "");
+  EXPECT_NE(Read(ps, "SS 1\n101 ' 1' 400101\nBus x\n"), "");
   EXPECT_TRUE(applied.empty());
-  EXPECT_EQ(Read(ps, "Gen 1\n101 ' 1' 400101\nEnd\n"), "");
+  EXPECT_EQ(Read(ps, "SS 1\n101 ' 1' 400101\nEnd\n"), "");
   EXPECT_EQ(applied, (std::vector<std::string>{"101/1 "}));
-  RegisterExtraEPCDataReader("Gen", nullptr);
+  RegisterExtraEPCDataReader("SS", nullptr);
+}
+
+// "Gen" and "Load" records: GE records of the generator and load of their bus and ID, bus
+// numbers of the record named from the case, the flags 0 when the line ends with the owners.
+struct TDeviceRow {
+  const char* Name;
+  const char* Text;
+  std::function<void(const TGen*, const TBusLoad*)> Check;
+};
+
+TEST_F(EPCExtraDataTest, GeneratorAndLoadRecords) {
+  const TDeviceRow rows[] = {
+      {"a full generator record",
+       "Gen 1\n1 '1' 20200101 20301231 7 'LONGGEN' 0.8 0.01 0.02 0 2 99 4 0.5 0 0.3 5 0.2 0 0 1 1 0 1 30 2\n",
+       [](const TGen* g, const TBusLoad* l) {
+         const TGEGen* ge = g->GetGEGen();
+         ASSERT_NE(ge, nullptr);
+         EXPECT_EQ(l->GetGELoad(), nullptr);
+         EXPECT_EQ(ge->DateIn.Text(), "20200101");
+         EXPECT_EQ(ge->ProjectID, 7);
+         EXPECT_EQ(ge->LongID.Text(), "LONGGEN");
+         EXPECT_FLOAT_EQ(ge->RealPowerFactor, 0.8F);
+         EXPECT_FLOAT_EQ(ge->CompensatingX, 0.02F);
+         EXPECT_EQ(ge->NormalStatus, 0);
+         EXPECT_EQ(ge->HighBus, 2);
+         EXPECT_EQ(ge->HighBusName, "B2");
+         EXPECT_FLOAT_EQ(ge->HighBusVolt, 69.0F);
+         EXPECT_EQ(ge->TerminalBus, -1);
+         ASSERT_TRUE(ge->ExtraOwners.has_value());
+         ASSERT_EQ(ge->ExtraOwners->size(), 2U);
+         EXPECT_EQ((*ge->ExtraOwners)[1].OwnerNumber, 5);
+         EXPECT_EQ(std::vector<std::int32_t>({ge->GovernorFlag, ge->AGCFlag, ge->DispatchFlag, ge->BaseLoadFlag,
+                                              ge->AirTemperature, ge->TurbineType}),
+                   (std::vector<std::int32_t>{1, 1, 0, 1, 30, 2}));
+       }},
+      {"a generator line ending with the owners", "Gen 1\n1 ' 1' 400101 391231 0 '' 1 0 0 1 0 0 0 0 0 0 0 0 0 0\n",
+       [](const TGen* g, const TBusLoad*) {
+         const TGEGen* ge = g->GetGEGen();
+         ASSERT_NE(ge, nullptr);
+         EXPECT_EQ(ge->HighBus, -1);
+         EXPECT_EQ(ge->NormalStatus, 1);
+         EXPECT_EQ(ge->AirTemperature, 0);
+         EXPECT_EQ(ge->TurbineType, 0);
+       }},
+      {"a generator line ending early takes the defaults", "Gen 1\n1 '1' 400101 391231 0 '' 1 0 0 1 0 0 0 0 0 0 0 0 0 0 1\n",
+       [](const TGen* g, const TBusLoad*) {
+         ASSERT_NE(g->GetGEGen(), nullptr);
+         EXPECT_EQ(g->GetGEGen()->GovernorFlag, 1);
+         EXPECT_EQ(g->GetGEGen()->AirTemperature, 15);
+         EXPECT_EQ(g->GetGEGen()->TurbineType, 1);
+       }},
+      {"a generator the case lacks", "Gen 1\n1 '2' 400101 391231 0 'OTHER' 1\n",
+       [](const TGen* g, const TBusLoad*) { EXPECT_EQ(g->GetGEGen(), nullptr); }},
+      {"a load record", "Load 2\n1 'L1' 400101 391231 3 'LD' 0\n2 'L1' 400101\n",
+       [](const TGen* g, const TBusLoad* l) {
+         EXPECT_EQ(g->GetGEGen(), nullptr);
+         const TGELoad* ge = l->GetGELoad();
+         ASSERT_NE(ge, nullptr);
+         EXPECT_EQ(ge->ProjectID, 3);
+         EXPECT_EQ(ge->LongID.Text(), "LD");
+         EXPECT_EQ(ge->NormalStatus, 0);
+       }},
+  };
+  for (const TDeviceRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TOPFSystem ps("EPC");
+    ASSERT_EQ(ReadEPC("bus data [2]\n1 \"B1\" 138.0 : 1 1.0 1.0 0 1 1\n2 \"B2\" 69.0 : 1 1.0 1.0 0 1 1\n"
+                      "generator data [1]\n1 \"B1\" 138.0 \"1\" \"\" : 1 1 \"B1\" 138.0 0.5 0.5 1 1 50 100 0 7 5 10 "
+                      "100 0 0 0 0.2 1 \"\" 0 1 \"\" 0 400101 391231 0 1\n"
+                      "load data [1]\n1 \"B1\" 138.0 \"L1\" \"\" : 1 10 5\n",
+                      ps),
+              "");
+    const TGen* gen = ps.GetGenByBusAndID(1, "1");
+    const TBusLoad* load = ps.GetLoadByBusAndID(1, "L1");
+    ASSERT_NE(gen, nullptr);
+    ASSERT_NE(load, nullptr);
+    ASSERT_EQ(Read(ps, std::string(row.Text) + "End\n"), "");
+    row.Check(gen, load);
+  }
 }
 
 // A "DCConv" record after a "Revision" line holds four fields more.
