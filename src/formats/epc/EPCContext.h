@@ -2,6 +2,7 @@
 // writers (internal to the formats library and to the later section parts).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -218,6 +219,13 @@ class TEPCExtraFields {
   std::string_view line_;
   std::size_t at_ = 0;
 };
+
+// The branch of an extra data record: by its buses and circuit, else the section of that
+// number of the multi-section line between the two buses; null when there is none.
+TTRLine* FindEPCExtraBranch(TPowerSystem& ps, std::int32_t from, std::int32_t to, const std::string& circuit,
+                            std::int32_t section);
+// The branch's ratings A to E that are 0 take those of the record (MVA in the file).
+void SetMissingEPCRatings(TTRLine& branch, const std::array<double, 5>& ratingsMVA);
 
 // The reader of a block of the extra EPC data file whose records another part keeps (XF,
 // Gen, Load, Shunt, SS, Motor): it reads one record line and answers the change to make

@@ -106,6 +106,10 @@ void RegisterEPCDeviceSections() {
   // Their records in the extra EPC data file.
   RegisterExtraEPCDataReader("Gen", ReadExtraEPCGenRecord);
   RegisterExtraEPCDataReader("Load", ReadExtraEPCLoadRecord);
+  RegisterExtraEPCDataReader("XF", ReadExtraEPCXFRecord);
+  RegisterExtraEPCDataReader("Shunt", ReadExtraEPCShuntRecord);
+  RegisterExtraEPCDataReader("SS", ReadExtraEPCSvdRecord);
+  RegisterExtraEPCDataReader("Motor", ReadExtraEPCMotorRecord);
   RegisterEPCSectionWriter(3, WriteEPCTransformerData);
   RegisterEPCSectionWriter(4, WriteEPCGeneratorData);
   RegisterEPCSectionWriter(5, WriteEPCLoadData);

@@ -37,6 +37,8 @@ void SetEPCDates(TGEBasic& record, const std::string& dateIn, const std::string&
 void ReadEPCTransformerData(TEPCReadContext& c, std::string& keyword);
 void WriteEPCTransformerData(TEPCWriteContext& c);
 void WriteEPCTransformerRecords(TEPCWriteContext& c, const std::vector<TTRLine*>& branches);
+// An "XF" record of the extra EPC data file: the GE record of the branch's transformer data.
+std::function<void()> ReadExtraEPCXFRecord(TEPCExtraFields& f, TPowerSystem& ps, std::int32_t revision);
 
 void ReadEPCGeneratorData(TEPCReadContext& c, std::string& keyword);
 void CheckBusTypesAndVarRanges(TEPCReadContext& c);
@@ -64,15 +66,21 @@ void WriteEPCShuntRecords(TEPCWriteContext& c, const std::vector<const TBus*>& b
                           const std::vector<std::pair<const TTRLine*, const TLineShunts*>>& lineShunts);
 // The EPC ID of a line shunt: "f" or "t" and its place among the shunts at that end.
 std::string GetLineShuntEPCID(const TTRLine& branch, const TLineShunts& lineShunt);
+// A "Shunt" record of the extra EPC data file: a bus shunt mode shunt's or a line shunt's.
+std::function<void()> ReadExtraEPCShuntRecord(TEPCExtraFields& f, TPowerSystem& ps, std::int32_t revision);
 
 void ReadEPCSvdData(TEPCReadContext& c, std::string& keyword);
 void WriteEPCSvdData(TEPCWriteContext& c);
 void WriteEPCSvdRecords(TEPCWriteContext& c, const std::vector<TSwitchedSHunt*>& shunts);
+// An "SS" record of the extra EPC data file: a switched shunt's GE record.
+std::function<void()> ReadExtraEPCSvdRecord(TEPCExtraFields& f, TPowerSystem& ps, std::int32_t revision);
 
 void ReadEPCMotorData(TEPCReadContext& c, std::string& keyword);
 void WriteEPCMotorData(TEPCWriteContext& c);
 // The header with the list's count, then each motor's three lines (each motor's Bus set).
 void WriteEPCMotorRecords(TEPCWriteContext& c, const std::vector<const TGEMotor*>& motors);
+// A "Motor" record of the extra EPC data file: a GE motor added to its bus.
+std::function<void()> ReadExtraEPCMotorRecord(TEPCExtraFields& f, TPowerSystem& ps, std::int32_t revision);
 
 void ReadEPCLineData(TEPCReadContext& c, std::string& keyword);
 void WriteEPCLineData(TEPCWriteContext& c);

@@ -101,6 +101,30 @@ void TEPCExtraFields::Skip(int count) {
   for (int k = 0; k < count; ++k) Word();
 }
 
+TTRLine* FindEPCExtraBranch(TPowerSystem& ps, std::int32_t from, std::int32_t to, const std::string& circuit,
+                            std::int32_t section) {
+  if (TTRLine* branch = ps.FindBranch(from, to, circuit)) return branch;
+  const std::string key(TrimBlankView(circuit));
+  for (TMSLine* line = ps.FirstMSLine(); line; line = line->NextMSLine()) {
+    if (!line->GetFromBus() || !line->GetToBus()) continue;
+    const int a = line->GetFromBus()->GetBusNum();
+    const int b = line->GetToBus()->GetBusNum();
+    if (!((a == from && b == to) || (a == to && b == from)) || TrimBlankView(line->GetCircuit()) != key) continue;
+    for (int i = 1; i <= std::min(line->GetSectionCount(), 10); ++i)
+      if (TTRLine* s = line->GetSection(i); s && s->GetSectionNumber() == section) return s;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+void SetMissingEPCRatings(TTRLine& branch, const std::array<double, 5>& ratingsMVA) {
+  double base = TTesSolutionOptions::getSBase();
+  if (!(base > 0)) base = 100;
+  for (int k = 1; k <= 5; ++k)
+    if (branch.GetRatings()[static_cast<std::size_t>(k - 1)] == 0)
+      branch.SetRatingMVA(k, ratingsMVA[static_cast<std::size_t>(k - 1)] / base);
+}
+
 bool TEPCExtraFields::AtEnd() {
   while (at_ < line_.size() && (line_[at_] == ' ' || static_cast<unsigned char>(line_[at_]) < 32)) ++at_;
   return at_ >= line_.size();
@@ -221,23 +245,6 @@ class TExtraDataReader {
     if (bus) apply_.push_back([bus, ge] { bus->SetGEBus(std::make_unique<TGEBus>(*ge)); });
   }
 
-  // The branch: by its buses and circuit, else the section of that number of the
-  // multi-section line between the two buses.
-  TTRLine* FindBranch(std::int32_t from, std::int32_t to, const std::string& circuit, std::int32_t section) {
-    if (TTRLine* branch = case_.FindBranch(from, to, circuit)) return branch;
-    const std::string key(TrimBlankView(circuit));
-    for (TMSLine* line = case_.FirstMSLine(); line; line = line->NextMSLine()) {
-      if (!line->GetFromBus() || !line->GetToBus()) continue;
-      const int a = line->GetFromBus()->GetBusNum();
-      const int b = line->GetToBus()->GetBusNum();
-      if (!((a == from && b == to) || (a == to && b == from)) || TrimBlankView(line->GetCircuit()) != key) continue;
-      for (int i = 1; i <= std::min(line->GetSectionCount(), 10); ++i)
-        if (TTRLine* s = line->GetSection(i); s && s->GetSectionNumber() == section) return s;
-      return nullptr;
-    }
-    return nullptr;
-  }
-
   void BranchRecord(TEPCExtraFields& f) {
     const std::int32_t from = f.Int(0);
     const std::int32_t to = f.Int(0);
@@ -265,15 +272,11 @@ class TExtraDataReader {
     std::array<double, 5> ratings{};
     for (double& rating : ratings) rating = f.Real(0);
     f.Owners(*ge, 4);
-    TTRLine* branch = FindBranch(from, to, circuit, ge->Section);
+    TTRLine* branch = FindEPCExtraBranch(case_, from, to, circuit, ge->Section);
     if (!branch) return;
-    const double base = base_;
-    apply_.push_back([branch, ge, ratings, base] {
+    apply_.push_back([branch, ge, ratings] {
       branch->SetGEBranch(std::make_unique<TGEBranch>(*ge));
-      // Ratings the branch lacks, in MVA in the file: per unit in the case.
-      for (int k = 1; k <= 5; ++k)
-        if (branch->GetRatings()[static_cast<std::size_t>(k - 1)] == 0)
-          branch->SetRatingMVA(k, ratings[static_cast<std::size_t>(k - 1)] / base);
+      SetMissingEPCRatings(*branch, ratings);
     });
   }
 

@@ -1,4 +1,5 @@
 // The "motor data" section (also "induction motor data"): GE motors at their buses.
+#include <memory>
 #include <stdexcept>
 
 #include "case/PowerSystem.h"
@@ -103,6 +104,28 @@ void WriteEPCMotorRecords(TEPCWriteContext& c, const std::vector<const TGEMotor*
              EPCI(m->General.ProjectID, 3) + " " + EPCI(m->NormalStatus, 1);
     c.Line(third);
   }
+}
+
+// ---- The extra EPC data file ----
+
+std::function<void()> ReadExtraEPCMotorRecord(TEPCExtraFields& f, TPowerSystem& ps, std::int32_t /*revision*/) {
+  TBus* bus = ps.GetBusByNumber(f.Int(0));
+  auto motor = std::make_shared<TGEMotor>(bus, "");
+  f.Dates(motor->General);
+  motor->General.ProjectID = f.Int(0);
+  motor->General.LongID.Set(f.Quoted().substr(0, 8));
+  motor->ID.Set(f.Circuit());
+  motor->Status = static_cast<std::uint8_t>(f.Int(1) & 0xFF);
+  motor->Area = f.Int(0);
+  motor->Zone = f.Int(0);
+  motor->Owner = f.Int(0);
+  motor->MotorType.Set(f.Quoted().substr(0, 8));
+  motor->Flag = static_cast<std::uint8_t>(f.Int(1) & 0xFF);
+  motor->Values[TGEMotor::kBase] = static_cast<float>(f.Real(1));
+  for (std::size_t k = TGEMotor::kPElec; k < motor->Values.size(); ++k) motor->Values[k] = static_cast<float>(f.Real(0));
+  motor->NormalStatus = static_cast<std::uint8_t>(f.Int(1) & 0xFF);
+  if (!bus) return {};
+  return [bus, motor] { bus->GEMotorList().push_back(motor->Copy(bus)); };
 }
 
 }  // namespace ky

@@ -2,6 +2,7 @@
 // and line shunts at one end of a branch. Written: each bus's own fixed shunt, the switched
 // shunts in Bus Shunt mode and the line shunts of the branches.
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "case/PowerSystem.h"
@@ -13,6 +14,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/ge/GEDeviceRecords.h"
 
 namespace ky {
 
@@ -385,6 +387,49 @@ void WriteEPCShuntRecords(TEPCWriteContext& c, const std::vector<const TBus*>& b
     }
     WriteShuntLine(c, p);
   }
+}
+
+// ---- The extra EPC data file ----
+
+std::function<void()> ReadExtraEPCShuntRecord(TEPCExtraFields& f, TPowerSystem& ps, std::int32_t /*revision*/) {
+  const std::int32_t from = f.Int(0);
+  const std::int32_t to = f.Int(0);
+  const std::string circuit = f.Circuit();
+  auto ge = std::make_shared<TGEShunt>();
+  ge->Section = f.Int(1);
+  f.Dates(*ge);
+  ge->ProjectID = f.Int(0);
+  ge->LongID.Set(f.Quoted().substr(0, 8));
+  ge->NormalStatus = static_cast<std::uint8_t>(f.Int(1) & 0xFF);
+  // The regulated bus by name and kV; its number stays -1.
+  const std::int32_t regulated = f.Int(0);
+  if (const TBus* reg = regulated > 0 ? ps.GetBusByNumber(regulated) : nullptr) {
+    ge->RegBusName = reg->GetName();
+    ge->RegBusVolt = static_cast<float>(reg->GetNomVolt());
+  }
+  f.Owners(*ge, 4);
+  // The holder is the first without a record once the file has read, so that several
+  // records of one bus or branch go to its shunts in turn.
+  if (to < 1) {
+    TBus* bus = ps.GetBusByNumber(from);
+    if (!bus) return {};
+    return [bus, ge] {
+      for (TSwitchedSHunt* shunt : bus->SwitchedShunts())
+        if (shunt && shunt->GetControlMode() == KySSModeBusShunt && !shunt->GetGEShunt()) {
+          shunt->SetGEShunt(std::make_unique<TGEShunt>(*ge));
+          return;
+        }
+    };
+  }
+  TTRLine* branch = FindEPCExtraBranch(ps, from, to, circuit, ge->Section);
+  if (!branch) return {};
+  return [branch, ge] {
+    for (const auto& shunt : branch->LineShunts())
+      if (shunt && !shunt->GetGEShunt()) {
+        shunt->SetGEShunt(std::make_unique<TGEShunt>(*ge));
+        return;
+      }
+  };
 }
 
 }  // namespace ky

@@ -1,6 +1,7 @@
 // The "svd data" section: static var devices, read into switched shunts and written from
 // every switched shunt that is not in Bus Shunt mode.
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 #include "case/PowerSystem.h"
@@ -8,6 +9,7 @@
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/SwitchedShunt.h"
+#include "network/ge/GEDeviceRecords.h"
 
 namespace ky {
 
@@ -204,6 +206,31 @@ void WriteEPCSvdData(TEPCWriteContext& c) {
       if (shunt && shunt->GetControlMode() != KySSModeBusShunt && EPCWriteKeeps(c, *shunt, bus))
         shunts.push_back(shunt);
   WriteEPCSvdRecords(c, shunts);
+}
+
+// ---- The extra EPC data file ----
+
+std::function<void()> ReadExtraEPCSvdRecord(TEPCExtraFields& f, TPowerSystem& ps, std::int32_t /*revision*/) {
+  TBus* bus = ps.GetBusByNumber(f.Int(0));
+  auto ge = std::make_shared<TGESwitchedShunt>();
+  ge->OriginalMode = f.Int(0);
+  f.Dates(*ge);
+  ge->ProjectID = f.Int(0);
+  ge->LongID.Set(f.Quoted().substr(0, 8));
+  ge->NormalStatus = static_cast<std::uint8_t>(f.Int(1) & 0xFF);
+  f.Skip(1);
+  ge->TotalSusceptanceMin = static_cast<float>(f.Real(1));
+  ge->TotalSusceptanceMax = static_cast<float>(f.Real(1));
+  f.Owners(*ge, 4);
+  if (!bus) return {};
+  // The first fixed, discrete or continuous shunt without a record once the file has read.
+  return [bus, ge] {
+    for (TSwitchedSHunt* shunt : bus->SwitchedShunts())
+      if (shunt && shunt->GetControlMode() < KySSModeBusShunt && !shunt->GetGESwitchedShunt()) {
+        shunt->SetGESwitchedShunt(std::make_unique<TGESwitchedShunt>(*ge));
+        return;
+      }
+  };
 }
 
 }  // namespace ky

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 #include "case/PowerSystem.h"
@@ -16,6 +17,7 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "network/ge/GEDeviceRecords.h"
 #include "objects/FieldTypeTable.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
@@ -713,6 +715,36 @@ void WriteEPCTransformerData(TEPCWriteContext& c) {
     branches.push_back(t->GetPrimary());
   }
   WriteEPCTransformerRecords(c, branches);
+}
+
+// ---- The extra EPC data file ----
+
+std::function<void()> ReadExtraEPCXFRecord(TEPCExtraFields& f, TPowerSystem& ps, std::int32_t revision) {
+  const std::int32_t from = f.Int(0);
+  const std::int32_t to = f.Int(0);
+  const std::string circuit = f.Circuit();
+  const std::int32_t otherTo = f.Int(0);
+  f.Skip(1);
+  auto ge = std::make_shared<TGEXF>();
+  f.Dates(*ge);
+  ge->ProjectID = f.Int(0);
+  ge->LongID.Set(f.Quoted().substr(0, 8));
+  ge->OhmicDataFlag = static_cast<std::uint8_t>(f.Int(0) & 0xFF);
+  ge->LossFactor = static_cast<float>(f.Real(1));
+  ge->NormalStatus = static_cast<std::uint8_t>(f.Int(1) & 0xFF);
+  // Transformer values the case keeps itself (two more after a "Revision" line).
+  f.Skip(revision > 0 ? 11 : 9);
+  ge->StepNotNegative = (f.Int(1) & 0xFF) != 0;
+  std::array<double, 5> ratings{};
+  for (double& rating : ratings) rating = f.Real(0);
+  f.Owners(*ge, 4);
+  TTRLine* branch = ps.FindBranch(from, to, circuit);
+  if (!branch) branch = ps.FindBranch(from, otherTo, circuit);
+  if (!branch || !branch->XFData()) return {};
+  return [branch, ge, ratings] {
+    branch->XFData()->SetGEXF(std::make_unique<TGEXF>(*ge));
+    SetMissingEPCRatings(*branch, ratings);
+  };
 }
 
 }  // namespace ky

@@ -16,7 +16,11 @@
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "network/branches/LineShunts.h"
+#include "network/branches/XFormer.h"
 #include "network/buses/BusLoad.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/ge/GEMotor.h"
 #include "network/buses/Gen.h"
 #include "network/ge/GEDeviceRecords.h"
 #include "network/dc/MultiTerminalDC.h"
@@ -99,31 +103,45 @@ TEST_F(EPCExtraDataTest, RegisteredBlocksReadThroughTheirReaders) {
   TOPFSystem ps("EPC");
   Build(ps);
   std::vector<std::string> applied;
-  RegisterExtraEPCDataReader("SS", [&applied](TEPCExtraFields& f, TPowerSystem&, std::int32_t) {
+  RegisterExtraEPCDataReader("IntBranch", [&applied](TEPCExtraFields& f, TPowerSystem&, std::int32_t) {
     const std::int32_t bus = f.Int(0);
     const std::string key = std::to_string(bus) + "/" + f.Circuit();
     return std::function<void()>([&applied, key] { applied.push_back(key); });
   });
-  EXPECT_NE(Read(ps, "SS 1\n101 ' 1' 400101\nBus x\n"), "");
+  EXPECT_NE(Read(ps, "IntBranch 1\n101 ' 1' 400101\nBus x\n"), "");
   EXPECT_TRUE(applied.empty());
-  EXPECT_EQ(Read(ps, "SS 1\n101 ' 1' 400101\nEnd\n"), "");
+  EXPECT_EQ(Read(ps, "IntBranch 1\n101 ' 1' 400101\nEnd\n"), "");
   EXPECT_EQ(applied, (std::vector<std::string>{"101/1 "}));
-  RegisterExtraEPCDataReader("SS", nullptr);
+  RegisterExtraEPCDataReader("IntBranch", nullptr);
 }
 
-// "Gen" and "Load" records: GE records of the generator and load of their bus and ID, bus
-// numbers of the record named from the case, the flags 0 when the line ends with the owners.
+// The device blocks: "Gen" and "Load" records go to the generator and load of their bus and
+// ID (bus numbers of the record named from the case, the flags 0 when the line ends with the
+// owners); "XF" to the branch's transformer data (two more values after a "Revision" line);
+// "Shunt" to a bus shunt or a line shunt; "SS" to a switched shunt not in bus shunt mode;
+// "Motor" to a new motor of its bus.
 struct TDeviceRow {
   const char* Name;
   const char* Text;
-  std::function<void(const TGen*, const TBusLoad*)> Check;
+  std::function<void(const TGen*, const TBusLoad*, TPowerSystem&)> Check;
 };
+
+// A transformer 1-2 "1", a line 1-2 "2" with a line shunt, a bus shunt at bus 1 and an svd
+// at bus 2.
+const std::string kDevices =
+    "branch data [1]\n1 \"B1\" 138.0 2 \"B2\" 69.0 \"2\" 1 \"\" : 1 0 0.1 0\n"
+    "transformer data [1]\n1 \"B1\" 138.0 2 \"B2\" 69.0 \"1\" \"\" : 1 1 -1 \"\" 0 0 -1 \"\" 0 0 \"\" 0 1 1 100 "
+    "0.001 0.1 0 0 0 0 0 0 0 0 0 0 100 100 0 0 0 1.1 0.9 1.1 0.9 0.00625 1.0 1 1 1\n"
+    "shunt data [2]\n1 \"B1\" 138.0 \"s1\" 0 \"\" 0 \"1\" 1 \"\" : 1 1 1 0 0.05\n"
+    "1 \"B1\" 138.0 \"f1\" 2 \"B2\" 69.0 \"2\" 1 \"\" : 1 1 1 0 0.05\n"
+    "svd data [1]\n2 \"B2\" 69.0 \"1\" \"\" : 1 1 0 \"\" 0 1 1 0 0.5 0 0 0.02 0 0.5 400101 391231 0 1 0 0 0 0 0 0 0 0 /\n"
+    " 2 0.25 0 0.5 1 -0.1\n";
 
 TEST_F(EPCExtraDataTest, GeneratorAndLoadRecords) {
   const TDeviceRow rows[] = {
       {"a full generator record",
        "Gen 1\n1 '1' 20200101 20301231 7 'LONGGEN' 0.8 0.01 0.02 0 2 99 4 0.5 0 0.3 5 0.2 0 0 1 1 0 1 30 2\n",
-       [](const TGen* g, const TBusLoad* l) {
+       [](const TGen* g, const TBusLoad* l, TPowerSystem&) {
          const TGEGen* ge = g->GetGEGen();
          ASSERT_NE(ge, nullptr);
          EXPECT_EQ(l->GetGELoad(), nullptr);
@@ -145,7 +163,7 @@ TEST_F(EPCExtraDataTest, GeneratorAndLoadRecords) {
                    (std::vector<std::int32_t>{1, 1, 0, 1, 30, 2}));
        }},
       {"a generator line ending with the owners", "Gen 1\n1 ' 1' 400101 391231 0 '' 1 0 0 1 0 0 0 0 0 0 0 0 0 0\n",
-       [](const TGen* g, const TBusLoad*) {
+       [](const TGen* g, const TBusLoad*, TPowerSystem&) {
          const TGEGen* ge = g->GetGEGen();
          ASSERT_NE(ge, nullptr);
          EXPECT_EQ(ge->HighBus, -1);
@@ -154,22 +172,83 @@ TEST_F(EPCExtraDataTest, GeneratorAndLoadRecords) {
          EXPECT_EQ(ge->TurbineType, 0);
        }},
       {"a generator line ending early takes the defaults", "Gen 1\n1 '1' 400101 391231 0 '' 1 0 0 1 0 0 0 0 0 0 0 0 0 0 1\n",
-       [](const TGen* g, const TBusLoad*) {
+       [](const TGen* g, const TBusLoad*, TPowerSystem&) {
          ASSERT_NE(g->GetGEGen(), nullptr);
          EXPECT_EQ(g->GetGEGen()->GovernorFlag, 1);
          EXPECT_EQ(g->GetGEGen()->AirTemperature, 15);
          EXPECT_EQ(g->GetGEGen()->TurbineType, 1);
        }},
       {"a generator the case lacks", "Gen 1\n1 '2' 400101 391231 0 'OTHER' 1\n",
-       [](const TGen* g, const TBusLoad*) { EXPECT_EQ(g->GetGEGen(), nullptr); }},
+       [](const TGen* g, const TBusLoad*, TPowerSystem&) { EXPECT_EQ(g->GetGEGen(), nullptr); }},
       {"a load record", "Load 2\n1 'L1' 400101 391231 3 'LD' 0\n2 'L1' 400101\n",
-       [](const TGen* g, const TBusLoad* l) {
+       [](const TGen* g, const TBusLoad* l, TPowerSystem&) {
          EXPECT_EQ(g->GetGEGen(), nullptr);
          const TGELoad* ge = l->GetGELoad();
          ASSERT_NE(ge, nullptr);
          EXPECT_EQ(ge->ProjectID, 3);
          EXPECT_EQ(ge->LongID.Text(), "LD");
          EXPECT_EQ(ge->NormalStatus, 0);
+       }},
+      {"a transformer record", "XF 1\n1 2 '1' 0 0 20200101 391231 4 'XFMR' 0 0.9 1 0 0 0 0 0 0 0 0 0 0 150 0 0 0 0 6 1\n",
+       [](const TGen*, const TBusLoad*, TPowerSystem& ps) {
+         const TGEXF* ge = ps.FindBranch(1, 2, "1")->XFData()->GetGEXF();
+         ASSERT_NE(ge, nullptr);
+         EXPECT_EQ(ge->LongID.Text(), "XFMR");
+         EXPECT_FLOAT_EQ(ge->LossFactor, 0.9F);
+         EXPECT_FALSE(ge->StepNotNegative);
+         ASSERT_TRUE(ge->ExtraOwners.has_value());
+         EXPECT_EQ(ge->ExtraOwners->size(), 1U);
+       }},
+      {"a transformer record after a revision line, by its alternative to bus",
+       "Revision 1\nXF 1\n1 9 '1' 2 0 400101 391231 0 'ALT' 0 1 1 0 0 0 0 0 0 0 0 0 0 0 1\n",
+       [](const TGen*, const TBusLoad*, TPowerSystem& ps) {
+         const TGEXF* ge = ps.FindBranch(1, 2, "1")->XFData()->GetGEXF();
+         ASSERT_NE(ge, nullptr);
+         EXPECT_EQ(ge->LongID.Text(), "ALT");
+         EXPECT_TRUE(ge->StepNotNegative);
+       }},
+      {"a bus shunt record", "Shunt 1\n1 0 's1' 1 400101 391231 3 'BSH' 0 2 0 0\n",
+       [](const TGen*, const TBusLoad*, TPowerSystem& ps) {
+         const TGEShunt* ge = ps.GetBusByNumber(1)->SwitchedShunts()[0]->GetGEShunt();
+         ASSERT_NE(ge, nullptr);
+         EXPECT_EQ(ge->ProjectID, 3);
+         EXPECT_EQ(ge->NormalStatus, 0);
+         EXPECT_EQ(ge->RegBus, -1);
+         EXPECT_EQ(ge->RegBusName, "B2");
+         EXPECT_EQ(ps.FindBranch(1, 2, "2")->LineShunts()[0]->GetGEShunt(), nullptr);
+       }},
+      {"a short line shunt record", "Shunt 1\n1 2 '2' 1 400101 391231 0 'LSH'\n",
+       [](const TGen*, const TBusLoad*, TPowerSystem& ps) {
+         const TGEShunt* ge = ps.FindBranch(1, 2, "2")->LineShunts()[0]->GetGEShunt();
+         ASSERT_NE(ge, nullptr);
+         EXPECT_EQ(ge->LongID.Text(), "LSH");
+         EXPECT_EQ(ge->NormalStatus, 1);
+         EXPECT_EQ(ps.GetBusByNumber(1)->SwitchedShunts()[0]->GetGEShunt(), nullptr);
+       }},
+      {"an svd record", "SS 1\n2 1 400101 391231 0 'SVD' 1 0 -50 80\n",
+       [](const TGen*, const TBusLoad*, TPowerSystem& ps) {
+         const TGESwitchedShunt* ge = ps.GetBusByNumber(2)->SwitchedShunts()[0]->GetGESwitchedShunt();
+         ASSERT_NE(ge, nullptr);
+         EXPECT_EQ(ge->OriginalMode, 1);
+         EXPECT_FLOAT_EQ(ge->TotalSusceptanceMin, -50.0F);
+         EXPECT_FLOAT_EQ(ge->TotalSusceptanceMax, 80.0F);
+       }},
+      {"an svd record at a bus with only a bus shunt", "SS 1\n1 1 400101 391231 0 'SVD' 1 0 -50 80\n",
+       [](const TGen*, const TBusLoad*, TPowerSystem& ps) {
+         EXPECT_EQ(ps.GetBusByNumber(1)->SwitchedShunts()[0]->GetGESwitchedShunt(), nullptr);
+         EXPECT_EQ(ps.GetBusByNumber(2)->SwitchedShunts()[0]->GetGESwitchedShunt(), nullptr);
+       }},
+      {"motor records, one of a missing bus", "Motor 2\n1 400101 391231 0 'MOT' 'm1' 1 1 1 0 'IND' 1 10 5 2\n9 400101\n",
+       [](const TGen*, const TBusLoad*, TPowerSystem& ps) {
+         const TBus* bus = ps.GetBusByNumber(1);
+         ASSERT_EQ(bus->GEMotors().size(), 1U);
+         const TGEMotor& m = *bus->GEMotors()[0];
+         EXPECT_EQ(m.Bus, bus);
+         EXPECT_EQ(m.ID.Text(), "m1");
+         EXPECT_EQ(m.MotorType.Text(), "IND");
+         EXPECT_FLOAT_EQ(m.Values[TGEMotor::kBase], 10.0F);
+         EXPECT_FLOAT_EQ(m.Values[TGEMotor::kQElec], 2.0F);
+         EXPECT_EQ(m.NormalStatus, 1);
        }},
   };
   for (const TDeviceRow& row : rows) {
@@ -178,7 +257,8 @@ TEST_F(EPCExtraDataTest, GeneratorAndLoadRecords) {
     ASSERT_EQ(ReadEPC("bus data [2]\n1 \"B1\" 138.0 : 1 1.0 1.0 0 1 1\n2 \"B2\" 69.0 : 1 1.0 1.0 0 1 1\n"
                       "generator data [1]\n1 \"B1\" 138.0 \"1\" \"\" : 1 1 \"B1\" 138.0 0.5 0.5 1 1 50 100 0 7 5 10 "
                       "100 0 0 0 0.2 1 \"\" 0 1 \"\" 0 400101 391231 0 1\n"
-                      "load data [1]\n1 \"B1\" 138.0 \"L1\" \"\" : 1 10 5\n",
+                      "load data [1]\n1 \"B1\" 138.0 \"L1\" \"\" : 1 10 5\n" +
+                          kDevices,
                       ps),
               "");
     const TGen* gen = ps.GetGenByBusAndID(1, "1");
@@ -186,7 +266,7 @@ TEST_F(EPCExtraDataTest, GeneratorAndLoadRecords) {
     ASSERT_NE(gen, nullptr);
     ASSERT_NE(load, nullptr);
     ASSERT_EQ(Read(ps, std::string(row.Text) + "End\n"), "");
-    row.Check(gen, load);
+    row.Check(gen, load, ps);
   }
 }
 
