@@ -312,7 +312,9 @@ class TAuxReader {
     }
     std::string error;
     bool created = false;
-    TKyObject* object = model_->FindOrCreateObject(keys, values, error, created, createMode);
+    TKyObject* object = options_.FindRecord
+                            ? options_.FindRecord(keys, values, error, created, createMode)
+                            : model_->FindOrCreateObject(keys, values, error, created, createMode);
     if (!object) {
       ++result_.Refused;
       if (!lacking_.empty() && error.empty()) {
@@ -342,6 +344,7 @@ class TAuxReader {
     const TAuxSubDataHandler* handler =
         subClass ? FindAuxSubDataHandler(owner->Class(), *subClass) : nullptr;
     if (!handler || !handler->Read) {
+      ++result_.SubDataRefused;
       LogInvalidSubData(log_, name, cls.objectName());
       return SkipSubDataBlock(source_);
     }
@@ -352,7 +355,10 @@ class TAuxReader {
     } catch (const std::exception&) {
       accepted = false;
     }
-    if (!accepted) LogInvalidSubData(log_, name, cls.objectName());
+    if (!accepted) {
+      ++result_.SubDataRefused;
+      LogInvalidSubData(log_, name, cls.objectName());
+    }
     if (block.Closed()) return true;
     if (block.Ended()) return false;
     return SkipSubDataBlock(source_);

@@ -76,6 +76,12 @@ void RegisterApplicationAuxSubDataHandlers();
 
 // ---- Reading ----
 
+// Finds or makes the object of one record in place of the model, for records read into results
+// the model does not hold; the contract of TKyGenericDataModel::FindOrCreateObject.
+using TAuxRecordFinder =
+    std::function<TKyObject*(const TKyKeyLayout& keys, const std::vector<std::string>& values,
+                             std::string& errorText, bool& created, std::uint8_t& creationMode)>;
+
 struct TAuxLoadOptions {
   // Only the section of this name (any case); empty: every section.
   std::string SectionName;
@@ -88,6 +94,8 @@ struct TAuxLoadOptions {
   // Kept for the outer loaders: after the load, the displays are to be refreshed. The core
   // reader itself does not look at it.
   bool Refresh = false;
+  // Finds or makes the object of each record in place of the model. Empty: the model.
+  TAuxRecordFinder FindRecord;
 };
 
 struct TAuxLoadResult {
@@ -97,6 +105,8 @@ struct TAuxLoadResult {
   int Created = 0;
   // Records refused (not found and not created, or not writable).
   int Refused = 0;
+  // SUBDATA blocks of applied records that no reader took or whose reader refused them.
+  int SubDataRefused = 0;
   int ScriptStatements = 0;
 };
 

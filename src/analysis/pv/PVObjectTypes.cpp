@@ -117,7 +117,7 @@ class TPVObjectTypeProvider : public ICaseObjectTypeProvider {
     if (!mayCreate()) return nullptr;
     TKyPVResultListContainer* c = FindPVScenarioByKey(EnsurePVCalculator(ps, std::string()).EnsureResults(), key, true);
     if (!c) {
-      errorText = "No PV scenario \"" + key + "\": the case has no such contingency.";
+      errorText = PVNoScenarioText(key);
       return nullptr;
     }
     created = true;

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "analysis/atc/ATCFlowEstimator.h"
-#include "analysis/pv/PVResultFiles.h"
+#include "analysis/pv/PVObjectTypes.h"
 #include "analysis/pv/PVResults.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
-#include "files/AuxGrammar.h"
+#include "files/CustomAuxFileData.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -18,7 +18,6 @@
 #include "network/interfaces/Interface.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObject.h"
-#include "objects/SubDataLineSource.h"
 #include "options/SolutionOptions.h"
 #include "ui/LogSink.h"
 
@@ -215,58 +214,38 @@ TKyPVResultListContainer* FindPVScenarioByKey(TKyPVResultListContainerSet& set, 
   return nullptr;
 }
 
+std::string PVNoScenarioText(const std::string& key) {
+  return "No PV scenario \"" + key + "\": the case has no such contingency.";
+}
+
 int ReadPVAuxResults(const std::vector<std::string>& lines, TKyPVResultListContainerSet& set, IKyLogSink* log) {
-  std::vector<std::pair<std::uint16_t, int>> fields;
-  bool inData = false, inBody = false;
-  char delimiter = ' ';
-  TKyPVResultListContainer* current = nullptr;
-  int records = 0;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string line = Trim(lines[i]);
-    if (line.empty() || line.compare(0, 2, "//") == 0) continue;
-    if (!inData) {
-      if (AsciiUpperText(line).compare(0, 4, "DATA") != 0 || line.find("KyPVResultListContainer") == std::string::npos)
-        continue;
-      if (!ReadDataHeaderFields(line, fields)) continue;
-      inData = true;
-      continue;
+  TPowerSystem* ps = set.Case();
+  if (!ps) return 0;
+  const TKyClassList classes{&TKyPVResultListContainerRecord::StaticClass()};
+  TAuxLoadOptions options;
+  options.SectionKinds = AuxSectionData;
+  options.Classes = &classes;
+  options.FindRecord = [&set, ps](const TKyKeyLayout& keys, const std::vector<std::string>& values,
+                                  std::string& errorText, bool& created, std::uint8_t& creationMode) -> TKyObject* {
+    const std::string key = Trim(KyRecordValue(values, keys.KeyPositions[0]));
+    created = false;
+    if (TKyPVResultListContainer* c = FindPVScenarioByKey(set, key, false)) return c->AsObject();
+    if (!ps->CanCreateObject(keys, values, errorText, creationMode)) return nullptr;
+    TKyPVResultListContainer* c = FindPVScenarioByKey(set, key, true);
+    if (!c) {
+      errorText = PVNoScenarioText(key);
+      return nullptr;
     }
-    if (!inBody) {
-      if (line == "{") inBody = true;
-      continue;
-    }
-    if (line == "}") {
-      inData = inBody = false;
-      current = nullptr;
-      continue;
-    }
-    if (line.compare(0, 9, "<SUBDATA ") == 0) {
-      const std::string type = Trim(line.substr(9, line.find('>') - 9));
-      std::vector<std::string> rest(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, lines.end());
-      TSubDataLineList source(rest);
-      if (current) ReadPVSubData(*current, type, source, delimiter, log);
-      // Skip to the closing line.
-      while (i + 1 < lines.size() && Trim(lines[i + 1]).compare(0, 10, "</SUBDATA>") != 0) ++i;
-      ++i;
-      continue;
-    }
-    // The delimiter follows the quoted key that opens every record.
-    const std::size_t keyEnd = line.front() == '"' ? line.find('"', 1) : std::string::npos;
-    delimiter = keyEnd != std::string::npos && keyEnd + 1 < line.size() && line[keyEnd + 1] == ',' ? ',' : ' ';
-    const std::vector<std::string> values = AuxSplitValues(line, delimiter);
-    std::string key;
-    for (std::size_t k = 0; k < fields.size() && k < values.size(); ++k)
-      if (fields[k].first == 1555) key = values[k];
-    current = FindPVScenarioByKey(set, key, true);
-    if (!current) {
-      if (log) log->AddLine(UTF8ToWide("No PV scenario \"" + key + "\" for the record: " + line), false);
-      continue;
-    }
-    for (std::size_t k = 0; k < fields.size() && k < values.size(); ++k)
-      if (fields[k].first != 1555) PutPVResultField(*current, fields[k].first, fields[k].second, values[k]);
-    ++records;
-  }
-  return records;
+    created = true;
+    return c->AsObject();
+  };
+  TAuxListLineSource source(lines);
+  TKyGenericDataModel* model = ps;
+  TAuxLoadResult result;
+  std::string errorText;
+  if (!LoadAuxDataSource(source, model, errorText, log, options, &result) && log)
+    log->AddLine(UTF8ToWide(errorText), false);
+  return result.Records;
 }
 
 }  // namespace ky

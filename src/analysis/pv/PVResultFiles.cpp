@@ -470,18 +470,12 @@ std::vector<std::string> WritePVAuxResults(const TKyPVResultListContainerSet& se
   std::vector<std::string> out;
   if (set.Count() == 0) return out;
   const std::string d(1, delimiter);
-  std::string header = "DATA (KyPVResultListContainer, [";
-  bool first = true;
-  for (const auto& [field, location] : PVResultFileFields()) {
-    header += (first ? "" : ",") + KyObjectFieldVariableName(field, location);
-    first = false;
-  }
-  out.push_back(header + "])");
+  out.push_back(ResultDataSectionHeader("KyPVResultListContainer", PVResultFileFields(), delimiter));
   out.push_back("{");
   for (int i = 0; i < set.Count(); ++i) {
     const TKyPVResultListContainer& c = *set.Container(i);
     std::string line;
-    first = true;
+    bool first = true;
     for (const auto& [field, location] : PVResultFileFields()) {
       const std::string text = PVResultFieldText(c, field, location);
       const bool number = !text.empty() && (field == 913 || field == 916 || (field >= 917 && field <= 919) ||

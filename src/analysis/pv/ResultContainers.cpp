@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "foundation/NumberFormat.h"
@@ -318,17 +317,12 @@ std::string StudyTimeStamp() {
   return buffer;
 }
 
-bool ReadDataHeaderFields(const std::string& line, std::vector<std::pair<std::uint16_t, int>>& fields) {
-  const std::size_t open = line.find('['), close = line.rfind(']');
-  if (open == std::string::npos || close == std::string::npos || close < open) return false;
-  fields.clear();
-  for (const std::string& name : StringClass::SplitAtChar(line.substr(open + 1, close - open - 1), ',')) {
-    const std::string v = TrimCopy(name);
-    const std::size_t colon = v.find(':');
-    const std::optional<std::uint16_t> type = FindFieldTypeByVariableName(v.substr(0, colon));
-    fields.emplace_back(type.value_or(0), colon == std::string::npos ? 0 : std::atoi(v.c_str() + colon + 1));
-  }
-  return true;
+std::string ResultDataSectionHeader(std::string_view objectType, const std::vector<std::pair<std::uint16_t, int>>& fields,
+                                    char delimiter) {
+  std::string header = "DATA (" + std::string(objectType) + ", [";
+  for (std::size_t i = 0; i < fields.size(); ++i)
+    header += (i ? "," : "") + KyObjectFieldVariableName(fields[i].first, fields[i].second);
+  return header + (delimiter == ' ' ? "], AUXDEF)" : "])");
 }
 
 }  // namespace ky

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -220,8 +221,10 @@ std::string FormatScientific7(double value);
 
 // The present date and time (UTC) as "YYYY-MM-DD hh:mm:ss", for the study files' notes.
 std::string StudyTimeStamp();
-// The field list of a DATA header line ("DATA (Type, [Var1,Var2:1,...])"): each variable's
-// field type (0 when unknown) and location. False when the line holds no bracketed list.
-bool ReadDataHeaderFields(const std::string& line, std::vector<std::pair<std::uint16_t, int>>& fields);
+// The header line of a results DATA section: "DATA (Type, [Var1,Var2:1,...])", with ", AUXDEF"
+// before the closing bracket when the records are blank-delimited (a comma in the field list
+// alone makes the section comma-separated).
+std::string ResultDataSectionHeader(std::string_view objectType, const std::vector<std::pair<std::uint16_t, int>>& fields,
+                                    char delimiter);
 
 }  // namespace ky

@@ -5,13 +5,13 @@
 #include <fstream>
 #include <optional>
 
+#include "analysis/qv/QVObjectTypes.h"
 #include "analysis/qv/QVResults.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
-#include "files/AuxGrammar.h"
+#include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
-#include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/FieldTypeTable.h"
@@ -36,80 +36,19 @@ void AppendPointLines(const TQVResultListContainer& curve, const std::string& pr
 // The number of a file-format field of a curve (the vitals are numbers, the case name text).
 bool IsTextField(std::uint16_t field) { return field == qvfield::CaseName; }
 
-using TCurveResolver = std::function<TQVResultListContainer*(const std::vector<std::string>& values,
-                                                             const std::vector<std::pair<std::uint16_t, int>>& fields)>;
-
-// Walks the QVCurve sections of the lines; Resolve finds the curve of a record.
-int ReadQVCurveSections(const std::vector<std::string>& lines, const TCurveResolver& resolve, IKyLogSink* log,
-                        bool& pointsOk) {
-  std::vector<std::pair<std::uint16_t, int>> fields;
-  bool inData = false, inBody = false;
-  TQVResultListContainer* current = nullptr;
-  int records = 0;
-  pointsOk = true;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string line = Trim(lines[i]);
-    if (line.empty() || line.compare(0, 2, "//") == 0) continue;
-    if (!inData) {
-      const std::string upper = AsciiUpperText(line);
-      if (upper.compare(0, 4, "DATA") != 0 || upper.find("QVCURVE") == std::string::npos) continue;
-      if (!ReadDataHeaderFields(line, fields)) continue;
-      inData = true;
-      continue;
-    }
-    if (!inBody) {
-      if (line == "{") inBody = true;
-      continue;
-    }
-    if (line == "}") {
-      inData = inBody = false;
-      current = nullptr;
-      continue;
-    }
-    if (AsciiUpperText(line).compare(0, 9, "<SUBDATA ") == 0) {
-      const std::string type = Trim(line.substr(9, line.find('>') - 9));
-      TSubDataLineList source(lines, i + 1);
-      if (current && AsciiUpperText(type) == AsciiUpperText(KyQVPointsSubData)) {
-        if (!ReadQVPointsSubData(*current, source, log)) pointsOk = false;
-      }
-      // Skip to the closing line.
-      while (i + 1 < lines.size() && AsciiUpperText(Trim(lines[i + 1])) != "</SUBDATA>") ++i;
-      ++i;
-      continue;
-    }
-    const char delimiter = line.find(',') != std::string::npos ? ',' : ' ';
-    const std::vector<std::string> values = AuxSplitValues(line, delimiter);
-    current = resolve(values, fields);
-    if (!current) {
-      if (log) log->AddLine(UTF8ToWide("No bus or case for the QV curve record: " + line), false);
-      continue;
-    }
-    // A curve written as diverged reads "DIVERGED" in its summary values.
-    bool diverged = false;
-    for (std::size_t k = 0; k < fields.size() && k < values.size(); ++k)
-      if (fields[k].first != qvfield::BusNum && fields[k].first != qvfield::CaseName) {
-        current->PutField(fields[k].first, fields[k].second, values[k]);
-        diverged = diverged || AsciiUpperText(Trim(values[k])) == "DIVERGED";
-      }
-    current->SetDiverged(diverged);
-    ++records;
-  }
-  return records;
-}
-
-std::string ValueOf(const std::vector<std::string>& values, const std::vector<std::pair<std::uint16_t, int>>& fields,
-                    std::uint16_t field) {
-  for (std::size_t k = 0; k < fields.size() && k < values.size(); ++k)
-    if (fields[k].first == field) return values[k];
-  return {};
-}
-
-bool ReadLines(const std::string& fileName, std::vector<std::string>& lines) {
-  TFileStringList file;
-  if (!file.LoadFromFile(fileName)) return false;
-  lines.reserve(static_cast<std::size_t>(file.Count()));
-  for (std::int32_t i = 0; i < file.Count(); ++i) lines.emplace_back(file.Strings(i));
-  return true;
+// Reads the QVCurve sections of the source through the auxiliary reader (DATA sections only:
+// no SCRIPT section is run). FindRecord, when given, names the curve of each record in place
+// of the case's look-up. False with the reader's error text.
+bool ReadQVCurveSections(TAuxLineSource& source, TPowerSystem& ps, IKyLogSink* log,
+                         TAuxRecordFinder findRecord, TAuxLoadResult& result,
+                         std::string& errorText) {
+  const TKyClassList classes{&TQVCurveRecord::StaticClass()};
+  TAuxLoadOptions options;
+  options.SectionKinds = AuxSectionData;
+  options.Classes = &classes;
+  options.FindRecord = std::move(findRecord);
+  TKyGenericDataModel* model = &ps;
+  return LoadAuxDataSource(source, model, errorText, log, options, &result);
 }
 
 }  // namespace
@@ -183,17 +122,11 @@ std::vector<std::string> WriteQVCurvesAux(const std::vector<TQVResultListContain
                                           const std::string& directory) {
   std::vector<std::string> out;
   if (curves.empty()) return out;
-  std::string header = std::string("DATA (") + KyQVCurveObjectName + ", [";
-  bool first = true;
-  for (const auto& [field, location] : TQVResultListContainer::FileFormatFields()) {
-    header += (first ? "" : ",") + KyObjectFieldVariableName(field, location);
-    first = false;
-  }
-  out.push_back(header + "])");
+  out.push_back(ResultDataSectionHeader(KyQVCurveObjectName, TQVResultListContainer::FileFormatFields(), delimiter));
   out.push_back("{");
   for (TQVResultListContainer* c : curves) {
     std::string line;
-    first = true;
+    bool first = true;
     for (const auto& [field, location] : TQVResultListContainer::FileFormatFields()) {
       std::string text;
       if (field == qvfield::BusNum)
@@ -212,15 +145,12 @@ std::vector<std::string> WriteQVCurvesAux(const std::vector<TQVResultListContain
 }
 
 int ReadQVCurvesAux(const std::vector<std::string>& lines, TPowerSystem& ps, IKyLogSink* log) {
-  bool pointsOk = true;
-  return ReadQVCurveSections(
-      lines,
-      [&ps](const std::vector<std::string>& values, const std::vector<std::pair<std::uint16_t, int>>& fields) {
-        const std::optional<double> number = WholeTextToReal(Trim(ValueOf(values, fields, qvfield::BusNum)));
-        if (!number) return static_cast<TQVResultListContainer*>(nullptr);
-        return FindQVCurveOfRecord(ps, static_cast<int>(*number), ValueOf(values, fields, qvfield::CaseName), [] { return true; });
-      },
-      log, pointsOk);
+  TAuxListLineSource source(lines);
+  TAuxLoadResult result;
+  std::string errorText;
+  if (!ReadQVCurveSections(source, ps, log, nullptr, result, errorText) && log)
+    log->AddLine(UTF8ToWide(errorText), false);
+  return result.Records;
 }
 
 TQVResultListContainer* FindQVCurveOfRecord(TPowerSystem& ps, int busNumber, const std::string& caseName,
@@ -262,19 +192,27 @@ bool WriteQVIndividualFile(TQVResultListContainer& curve, const std::string& dir
 }
 
 bool ReadQVIndividualFile(TQVResultListContainer& curve, const std::string& directory, std::string& errorText) {
-  std::vector<std::string> lines;
   const std::string name = QVIndividualFileName(curve, directory, std::string(), ".txt");
-  if (!ReadLines(name, lines)) {
+  TAuxFileLineSource source;
+  std::string ignored;
+  if (!source.Open(name, ignored)) {
     errorText = "The file " + name + " could not be read.";
     return false;
   }
-  bool pointsOk = true;
+  // The file's record is the curve's own, whatever its keys name in the case now.
+  auto* ps = curve.Bus() ? dynamic_cast<TPowerSystem*>(curve.Bus()->GetDataModel()) : nullptr;
+  TAuxLoadResult result;
   const bool wasDiverged = curve.Diverged();
-  const int records = ReadQVCurveSections(
-      lines, [&curve](const std::vector<std::string>&, const std::vector<std::pair<std::uint16_t, int>>&) { return &curve; },
-      nullptr, pointsOk);
+  const bool read = ps && ReadQVCurveSections(
+                              source, *ps, nullptr,
+                              [&curve](const TKyKeyLayout&, const std::vector<std::string>&, std::string&, bool& created,
+                                       std::uint8_t&) -> TKyObject* {
+                                created = false;
+                                return curve.AsObject();
+                              },
+                              result, ignored);
   curve.SetDiverged(wasDiverged);
-  if (records == 1 && pointsOk) return true;
+  if (read && result.Records == 1 && result.SubDataRefused == 0) return true;
   errorText = "The file " + name + " does not hold the QV curve.";
   return false;
 }

@@ -47,10 +47,12 @@ bool ReadQVPointsSubData(TQVResultListContainer& curve, TSubDataLineSource& sour
 // One DATA section of "QVCurve" holding the curves with their file-format fields and points.
 std::vector<std::string> WriteQVCurvesAux(const std::vector<TQVResultListContainer*>& curves, char delimiter,
                                           const std::string& directory = std::string());
-// Reads every "QVCurve" record of the lines: the bus by number, the case by name ("BASECASE"
-// or a contingency record's key text); the curve is found or made on the bus, its fields set
-// and the points appended. Records whose bus or case is unknown are logged and skipped.
-// Answers the records read.
+// Reads every "QVCurve" record of the lines (an auxiliary file) through the auxiliary reader,
+// as any load of the file would: the curve of the record's bus and case (FindQVCurveOfRecord)
+// is found or made, its fields set and the points appended. Records whose bus or case is
+// unknown are logged and skipped; other DATA sections are passed over and no SCRIPT section
+// is run. Answers the records read. Reading needs the type registered (RegisterQVObjectTypes,
+// at start-up), as does ReadQVIndividualFile.
 int ReadQVCurvesAux(const std::vector<std::string>& lines, TPowerSystem& ps, IKyLogSink* log);
 
 // The curve a "QVCurve" record names: the bus by number, the case by name ("BASECASE" or a
@@ -66,7 +68,9 @@ std::string QVIndividualFileName(const TQVResultListContainer& curve, const std:
 // Writes the curve as an auxiliary file (one QVCurve record with its points) to its
 // individual file in Directory, created anew.
 bool WriteQVIndividualFile(TQVResultListContainer& curve, const std::string& directory, std::string& errorText);
-// Reads the curve's points (and fields) back from its individual file.
+// Reads the curve's points (and fields) back from its individual file into the curve itself,
+// whatever the record's keys name in the case; the curve's diverged mark stays. False unless
+// the file holds one record whose points all read.
 bool ReadQVIndividualFile(TQVResultListContainer& curve, const std::string& directory, std::string& errorText);
 
 }  // namespace ky

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/pv/PVMonitoring.h"
+#include "analysis/pv/PVObjectTypes.h"
 #include "analysis/pv/PVResultFields.h"
 #include "analysis/pv/PVResultFiles.h"
 #include "analysis/pv/PVResults.h"
@@ -32,6 +34,7 @@ std::string Golden(const std::string& name) {
 // unit's MW tracked), the first newly critical, and a contingency with two points, critical.
 class PVFiles : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { RegisterPVObjectTypes(); }
   void SetUp() override {
     savedLog_ = SetKyLogSink(&quiet_);
     c_.ps.CTGSet().Add(std::make_unique<TCtgRec>("Open line", &c_.ps));
@@ -255,13 +258,20 @@ TEST_F(PVFiles, TheAuxSectionOfAStudyReadsBackEqual) {
     for (const char delimiter : {' ', ','}) {
       const std::vector<std::string> written = WritePVAuxResults(set_, delimiter);
       ASSERT_GE(written.size(), 4U);
+      // Blank-delimited records say so: a comma in the field list alone makes a section
+      // comma-separated.
       EXPECT_EQ(written[0],
-                "DATA (KyPVResultListContainer, [PVContingency,PVQVSecondaryObject,PVResultMaxExport,"
-                "PVResultMaxImport,PVResultMaxShift,PVResultCriticalReason,PVCurveCriticalPBus,"
-                "PVResultCriticalMWMism,PVCurveCriticalQBus,PVResultCriticalMVRMism,PVResultNominalShift,"
-                "PVResultWorstVolt:1,PVResultWorstVoltBus:1])");
+                std::string("DATA (KyPVResultListContainer, [PVContingency,PVQVSecondaryObject,PVResultMaxExport,"
+                            "PVResultMaxImport,PVResultMaxShift,PVResultCriticalReason,PVCurveCriticalPBus,"
+                            "PVResultCriticalMWMism,PVCurveCriticalQBus,PVResultCriticalMVRMism,PVResultNominalShift,"
+                            "PVResultWorstVolt:1,PVResultWorstVoltBus:1]") +
+                    (delimiter == ' ' ? ", AUXDEF)" : ")"));
+      // Read into a set of its own, the case's study untouched.
       TKyPVResultListContainerSet back(&c_.ps, 5);
-      EXPECT_EQ(ReadPVAuxResults(written, back, nullptr), 2);
+      test::TRecordingLog log;
+      EXPECT_EQ(ReadPVAuxResults(written, back, &log), 2);
+      for (const std::string& line : log.lines) ADD_FAILURE() << line;
+      EXPECT_EQ(FindPVCalculator(c_.ps), nullptr);
       EXPECT_EQ(WritePVAuxResults(back, delimiter), written) << "delimiter '" << delimiter << "'";
       ASSERT_EQ(back.Count(), 2);
       EXPECT_EQ(back.Container(1)->Contingency(), ctgRecord_);

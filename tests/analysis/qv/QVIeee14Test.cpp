@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/qv/QVObjectTypes.h"
 #include "analysis/qv/QVResultFiles.h"
 #include "analysis/qv/QVTestCases.h"
 #include "case/CTGSet.h"
@@ -37,6 +38,7 @@ std::vector<std::string> FileLines(const std::filesystem::path& path) {
 
 class Ieee14QV : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { RegisterQVObjectTypes(); }
   void SetUp() override {
     savedLog_ = SetKyLogSink(&quiet_);
     RegisterContingencyEngine();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/qv/QVObjectTypes.h"
 #include "analysis/qv/QVResultFiles.h"
 #include "analysis/qv/QVTestCases.h"
 #include "case/CTGSet.h"
@@ -25,6 +26,7 @@ using qv_test_cases::TTwoBus;
 
 class QVResults : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { RegisterQVObjectTypes(); }
   TQVResultListContainer& Curve(TCtgRec* ctg = nullptr) { return *AddQVResult(*c_.Bus2, ctg); }
   test::TProgramCaptions captions_;
   qv_test_cases::TOptionsGuard options_;

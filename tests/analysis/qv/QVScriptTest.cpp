@@ -47,6 +47,7 @@ class QVScript : public ::testing::Test {
   static void SetUpTestSuite() {
     RegisterAllOptionClasses();
     RegisterScriptCommands();
+    RegisterQVObjectTypes();
   }
   void SetUp() override {
     savedLog_ = SetKyLogSink(&quiet_);

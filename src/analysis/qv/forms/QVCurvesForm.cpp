@@ -555,7 +555,8 @@ bool TfrmQVCurves::LoadFrom(const std::string& fileName, int mode) {
     busGrid_->RefreshDisplay();
     monitoring_->RefreshActivePage();
   }
-  if (mode != 1) ReadQVCurvesAux(lines, ps_, GetKyLogSink());
+  // Results only; the load of all content has read the curves with the rest.
+  if (mode == 2) ReadQVCurvesAux(lines, ps_, GetKyLogSink());
   LoadControlsFromOptions();
   if (mode != 1) RefreshResults();
   return ok;

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/pv/PVQVHandOff.h"
+#include "analysis/qv/QVObjectTypes.h"
 #include "analysis/qv/QVTestCases.h"
 #include "analysis/qv/forms/QVResultsGrid.h"
 #include "options/ApplicationOptions.h"
@@ -39,6 +40,10 @@ using qv_test_cases::TTwoBus;
 
 class QVCurvesFormTest : public ky::testing::FormsTest {
  protected:
+  static void SetUpTestSuite() {
+    FormsTest::SetUpTestSuite();
+    RegisterQVObjectTypes();
+  }
   void SetUp() override {
     FormsTest::SetUp();
     savedLog_ = SetKyLogSink(&quiet_);
@@ -237,6 +242,12 @@ TEST_F(QVCurvesFormTest, SettingsAndCurvesGoToAFileAndComeBack) {
   ASSERT_TRUE(form.LoadFrom(file.string(), 1));
   EXPECT_FLOAT_EQ(TQVOptions::getqvStepSize(), 0.01F);
   EXPECT_EQ(form.StepEdit()->text(), QString("0.0100"));
+
+  // All content: the curves come back once, not a second time after the options.
+  ClearQVResults(c_.ps);
+  ASSERT_TRUE(form.LoadFrom(file.string(), 0));
+  ASSERT_EQ(CaseQVCurves(c_.ps).size(), 1U);
+  EXPECT_EQ(CaseQVCurves(c_.ps).front()->PointCount(), points);
   std::filesystem::remove(file);
 }
 
