@@ -19,6 +19,7 @@
 #include "analysis/opf/OPFTableau.h"
 #include "analysis/opf/OPFTestSupport.h"
 #include "analysis/scopf/SCOPF.h"
+#include "analysis/scopf/SCOPFAux.h"
 #include "case/CTGSet.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/OPFSolutionSummary.h"
@@ -773,10 +774,35 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFHoldsThePostContingencyLimits) {
   std::size_t at = 0;
   for (const char* part : {"DATA (Limit_Monitoring_Options", "DATA (Tes_Solution_Options", "DATA (Ctg_Options",
                            "DATA (Contingency", "THE FOLLOWING ARE THE SCOPF OPTIONS.", "DATA (OPF_Options",
-                           "DATA (KyLPOPFCTGViol", "\"L8_9\""}) {
+                           "DATA (KyLPOPFCTGViol", "\"L8_9\"", "DATA (LPVariable", "DATA (KyLPTabRow"}) {
     const std::size_t next = text.str().find(part, at);
     ASSERT_NE(next, std::string::npos) << part;
     at = next;
+  }
+  // No contingency names an interface or injection group: neither section is written.
+  EXPECT_EQ(text.str().find("DATA (Interface"), std::string::npos);
+  EXPECT_EQ(text.str().find("DATA (InjectionGroup"), std::string::npos);
+  const std::size_t candidates = state.SCOPF.Candidates.size();
+  FreeModelAt(KyFullCaseSlot);
+
+  // "Load Aux" into the case without contingencies: the contingencies, their results and the
+  // candidates come back, none in a row of the new tableau. A malformed file changes nothing.
+  ASSERT_TRUE(Run("mp_case9", Script("mp_case9", units, 1, rating + "SolvePowerFlow;"))) << error_;
+  ps = GetPowerSystem();
+  const std::string bad = Path("bad.aux");
+  std::ofstream(bad) << "DATA (Contingency, [CTGLabel])\n{\n\"Only\"\n";
+  EXPECT_FALSE(LoadSCOPFAuxFile(*ps, bad, nullptr, error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(!ps->HasCTGSet() || ps->CTGSet().Records().empty());
+  EXPECT_FALSE(LoadSCOPFAuxFile(*ps, Path("missing.aux"), nullptr, error));
+  ASSERT_TRUE(LoadSCOPFAuxFile(*ps, Path("scopf.aux"), nullptr, error)) << error;
+  EXPECT_EQ(ps->CTGSet().Records().size(), 6U);
+  const TKySCOPFRunRecord& loaded = KyOPFCaseState(*ps).SCOPF;
+  EXPECT_EQ(loaded.Candidates.size(), candidates);
+  ASSERT_NE(KyOPFCaseState(*ps).Tableau, nullptr);
+  for (const auto& v : loaded.Candidates) {
+    EXPECT_NE(v->Contingency, nullptr);
+    EXPECT_LE(v->RowNumber, KyOPFCaseState(*ps).Tableau->RowCount());
   }
   FreeModelAt(KyFullCaseSlot);
 }

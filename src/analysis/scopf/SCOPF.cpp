@@ -3,6 +3,7 @@
 #include "analysis/scopf/SCOPF.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <sstream>
 #include <cmath>
@@ -15,7 +16,10 @@
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
 #include "analysis/opf/OPFTableau.h"
+#include "analysis/opf/lp/LPVariable.h"
+#include "analysis/opf/lp/LPVariableKey.h"
 #include "analysis/sensitivity/LODF.h"
+#include "network/records/BusDataKey.h"
 #include "case/CTGSet.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/PowerSystem.h"
@@ -168,13 +172,32 @@ bool RunSCOPFContingencyStep(TPowerSystem& ps, IKySCOPFHost* host, bool useParal
   run.ContingencyStepRunning = true;
   Notify(host, TKySCOPFEvent::ContingencyStepStarting);
   const auto started = TClock::now();
-  IKyCTGProgressSink* progress = host ? host->ContingencyProgress() : nullptr;
+  // After each contingency the host's pending request is read: a pause or an abort of the run.
+  struct TRequestSink : IKyCTGProgressSink {
+    IKySCOPFHost* Host;
+    IKyCTGProgressSink* Inner;
+    TCTGSet& Set;
+    bool Parallel;
+    TRequestSink(IKySCOPFHost* host, TCTGSet& set, bool parallel)
+        : Host(host), Inner(host ? host->ContingencyProgress() : nullptr), Set(set), Parallel(parallel) {}
+    void Notify(std::uint32_t message) override {
+      if (Inner) Inner->Notify(message);
+      if (message != KyMsgCTGProgress || !Host) return;
+      const int request = Host->PendingContingencyRequest();
+      if (request == KySCOPFRequestPause && !Parallel && Set.GetRunState() == KyCTGRunRunning)
+        Set.SetRunState(KyCTGRunPauseRequested);
+      if (request == KySCOPFRequestAbort) SCOPFAbortContingencies(Set.Case(), Parallel);
+    }
+    void Idle() override {
+      if (Inner) Inner->Idle();
+    }
+  } progress(host, set, useParallel);
   run.ContingencyBaseFailed = false;
   if (useParallel)
-    set.RunParallel(progress, 2, TTesSolutionOptions::getSolutionMethod());
+    set.RunParallel(&progress, 2, TTesSolutionOptions::getSolutionMethod());
   else
     run.ContingencyBaseFailed =
-        RunContingencyAnalysis(ps, progress, logContingencies) == TCTGRunOutcome::BaseCaseFailed;
+        RunContingencyAnalysis(ps, &progress, logContingencies) == TCTGRunOutcome::BaseCaseFailed;
   if (host) {
     run.State = 8;
     Notify(host, TKySCOPFEvent::BuildingCandidates);
@@ -458,35 +481,109 @@ bool RunFullSCOPF(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod, bool
   return result;
 }
 
-bool WriteSCOPFAux(TPowerSystem& ps, std::ostream& out, const TSCOPFAuxChoices& choices, std::string& errorText) {
-  if (!WriteOptionObjectsToAux(out, ps, "Limit_Monitoring_Options", "THE FOLLOWING ARE THE LIMIT MONITORING SETTINGS",
-                               errorText) ||
-      !WriteOptionObjectsToAux(out, ps, "Tes_Solution_Options",
-                               "THE FOLLOWING ARE THE POWER FLOW SOLUTION OPTIONS", errorText))
-    return false;
-  // The contingency options come with the contingencies; the limit monitoring went first.
-  if (!WriteOptionObjectsToAux(out, ps, "Ctg_Options", "THE FOLLOWING ARE THE CONTINGENCY ANALYSIS OPTIONS",
-                               errorText))
-    return false;
-  TCTGAuxWriteChoices contingencies;
-  contingencies.Options = false;
-  contingencies.Results = choices.ContingencyResults;
-  contingencies.SolutionOptions = choices.SolutionOptions;
-  if (!WriteContingencyAux(ps, out, contingencies, errorText) ||
-      !WriteOptionObjectsToAux(out, ps, "OPF_Options", "THE FOLLOWING ARE THE SCOPF OPTIONS.", errorText))
-    return false;
-  std::vector<TKyObject*> candidates;
-  for (const auto& v : KyOPFCaseState(ps).SCOPF.Candidates) candidates.push_back(v.get());
-  if (candidates.empty()) return true;
-  TAuxWriteOptions options;
-  return TCustomAuxFileData::WriteDataSection(out, ps, errorText, options, candidates, nullptr,
-                                              TKyOPFCTGViolation::StaticClass());
+namespace {
+std::atomic<bool> useParallelContingencies{false};
+}  // namespace
+
+bool GetUseParallelContingencies() { return useParallelContingencies.load(); }
+void SetUseParallelContingencies(bool on) { useParallelContingencies.store(on); }
+
+bool KySCOPFViolationSensitivities(TPowerSystem& ps, int index, std::vector<double>& controls,
+                                   std::vector<double>& busP, std::vector<double>& busQ) {
+  controls.clear();
+  busP.clear();
+  busQ.clear();
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  auto& list = state.SCOPF.Candidates;
+  if (list.empty() || !state.Tableau || !state.Controls) return false;
+  index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+  const TKyOPFCTGViolation& v = *list[static_cast<std::size_t>(index)];
+  TLPVariableKeyList* keys = state.Tableau->VariableKeyList();
+  if (!keys) {
+    state.Tableau->RebuildKeyList();
+    keys = state.Tableau->VariableKeyList();
+  }
+  TBusDataKeyList& buses = ps.BusDataKeys();
+  if (buses.Count() == 0) buses.FillFromCaseBuses(true);
+  const int keyCount = keys ? keys->Count() : 0;
+  if (!TPowerSystem::UseDCApprox()) {
+    // AC: what the contingency run stored with the candidate.
+    controls = v.ControlSense;
+    busP = v.BusSenseP;
+    busQ = v.BusSenseQ;
+    controls.resize(static_cast<std::size_t>(keyCount), 0.0);
+    busP.resize(static_cast<std::size_t>(buses.Count()), 0.0);
+    busQ.resize(static_cast<std::size_t>(buses.Count()), 0.0);
+    return true;
+  }
+  double flow = 0;
+  bool reversed = false;
+  TKyLPOPFControlArray& array = *state.Controls;
+  if (!KyOPFContingentRowDC(array, ps, v, flow, reversed)) return false;
+  controls.assign(static_cast<std::size_t>(keyCount), 0.0);
+  for (int k = 1; k <= keyCount; ++k) {
+    const TLPVariable* matched = keys->Get(k)->Matched();
+    if (matched && array.Get(matched->Index()) == matched)
+      controls[static_cast<std::size_t>(k - 1)] = matched->RowCoefficient();
+  }
+  std::vector<double> byBus;
+  if (!KyOPFContingentBusSensitivitiesDC(ps, v, byBus)) return false;
+  busP.assign(static_cast<std::size_t>(buses.Count()), 0.0);
+  for (int k = 0; k < buses.Count(); ++k) {
+    const TBus* bus = buses.GetKey(k)->GetBus();
+    const int at = bus ? bus->GetTableIndex() - 1 : -1;
+    if (at >= 0 && at < static_cast<int>(byBus.size())) busP[static_cast<std::size_t>(k)] = byBus[static_cast<std::size_t>(at)];
+  }
+  return true;
 }
 
-bool WriteSCOPFAuxFile(TPowerSystem& ps, const std::string& fileName, const TSCOPFAuxChoices& choices,
-                       std::string& errorText) {
-  std::ostringstream out;
-  return WriteSCOPFAux(ps, out, choices, errorText) && WriteFileSafely(fileName, out.str(), errorText);
+void SCOPFDoInitialization(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod) {
+  InitializeSCOPF(ps, host, baseCaseMethod, true);
+  if (ps.HasCTGSet() && ps.CTGSet().GetRunState() == KyCTGRunFinished) ps.CTGSet().SetRunState(KyCTGRunIdle);
+}
+
+bool SCOPFRunContingencyStep(TPowerSystem& ps, IKySCOPFHost* host, bool useParallel) {
+  KyOPFCaseState(ps).SCOPF.OuterLoop = 0;
+  return RunSCOPFContingencyStep(ps, host, useParallel, false);
+}
+
+bool SCOPFSolveWithExistingViolations(TPowerSystem& ps, IKySCOPFHost* host, bool setAsReference,
+                                      std::string& errorText) {
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  if (!state.Tableau) {
+    errorText = WideToUTF8(GetMsgText("SCOPFFrm", "KYS_Msg_MustRunSCOPFInitialization"));
+    return false;
+  }
+  InitializeSCOPFTableau(ps, host, true);
+  bool checkRan = false;
+  state.SCOPF.AddedThisPass = 0;
+  SolveSCOPFPass(ps, host, checkRan);
+  FinishSCOPF(ps, setAsReference);
+  if (state.Status != 0) errorText = KyOPFErrorText(state.Status);
+  return state.Status == 0;
+}
+
+bool SCOPFPauseOrContinue(TPowerSystem& ps, IKySCOPFHost* host, bool useParallel) {
+  if (!ps.HasCTGSet()) return false;
+  TCTGSet& set = ps.CTGSet();
+  if (set.GetRunState() == KyCTGRunRunning) {
+    set.SetRunState(KyCTGRunPauseRequested);
+    return true;
+  }
+  if (set.GetRunState() != KyCTGRunPauseRequested) return false;
+  KyOPFCaseState(ps).SCOPF.OuterLoop = 0;
+  Notify(host, TKySCOPFEvent::ContingencyStepStarting);
+  RunSCOPFContingencyStep(ps, host, useParallel, true);
+  Notify(host, TKySCOPFEvent::ContingencyStepEnded);
+  return false;
+}
+
+void SCOPFAbortContingencies(TPowerSystem& ps, bool useParallel) {
+  if (!ps.HasCTGSet()) return;
+  TCTGSet& set = ps.CTGSet();
+  if (set.GetRunState() != KyCTGRunRunning) return;
+  if (useParallel) set.StopParallelRun();
+  set.SetRunState(KyCTGRunAborted);
 }
 
 }  // namespace ky

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 namespace ky {
 
@@ -41,7 +42,13 @@ class IKySCOPFHost {
   virtual void Notify(TKySCOPFEvent) {}
   virtual bool AbortRequested() { return false; }
   virtual IKyCTGProgressSink* ContingencyProgress() { return nullptr; }
+  // Asked after each contingency of a contingency step: 0 nothing, KySCOPFRequestPause or
+  // KySCOPFRequestAbort (the host forgets the request once it answered it).
+  virtual int PendingContingencyRequest() { return 0; }
 };
+
+inline constexpr int KySCOPFRequestPause = 2;
+inline constexpr int KySCOPFRequestAbort = 4;
 
 // The OPF status codes of the driver (texts: KyOPFErrorText).
 inline constexpr int KySCOPFStatusFinalPowerFlowFailed = 100;
@@ -84,17 +91,33 @@ bool SolveSCOPFPass(TPowerSystem& ps, IKySCOPFHost* host, bool& checkRan);
 // own bid curves back, the solution made the contingency reference when asked.
 void FinishSCOPF(TPowerSystem& ps, bool setAsReference);
 
-// "Save As Aux" of the security-constrained OPF: in this order the limit monitoring
-// settings, the power flow solution options, the contingency options and the contingencies
-// (with their results when asked), the OPF options under the banner "THE FOLLOWING ARE THE SCOPF
-// OPTIONS." and the candidates ("KyLPOPFCTGViol"). The file is replaced whole or not at all;
-// false with the reason.
-struct TSCOPFAuxChoices {
-  bool ContingencyResults = true;
-  bool SolutionOptions = true;
-};
-bool WriteSCOPFAux(TPowerSystem& ps, std::ostream& out, const TSCOPFAuxChoices& choices, std::string& errorText);
-bool WriteSCOPFAuxFile(TPowerSystem& ps, const std::string& fileName, const TSCOPFAuxChoices& choices,
-                       std::string& errorText);
+// Whether contingency steps run on the parallel contingency set (the program's setting; off
+// at start).
+bool GetUseParallelContingencies();
+void SetUseParallelContingencies(bool on);
+
+// The sensitivities of the candidate at Index of the run's list (clamped to the list): one per
+// key of the tableau's variable key list (the change of its post-contingency value per unit of
+// that control) and one per bus data key of the case (per unit of injection at the bus, P and
+// Q). In DC they are computed now; in AC the candidate's stored vectors are copied (Q stays
+// empty in DC). False without a candidate or tableau, or when it cannot be estimated.
+bool KySCOPFViolationSensitivities(TPowerSystem& ps, int index, std::vector<double>& controls,
+                                   std::vector<double>& busP, std::vector<double>& busQ);
+
+// The commands of the form's old page, also reachable without it:
+// - initialisation by the base-case method with the reference state taken; a finished
+//   contingency run becomes idle;
+void SCOPFDoInitialization(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod);
+// - a contingency step from the first contingency (outer loop 0); true when a candidate came;
+bool SCOPFRunContingencyStep(TPowerSystem& ps, IKySCOPFHost* host, bool useParallel);
+// - one pass over the candidates there are: the tableau initialised (base-case limits added),
+//   one pass, the finish. Refused (false, the reason) without a tableau;
+bool SCOPFSolveWithExistingViolations(TPowerSystem& ps, IKySCOPFHost* host, bool setAsReference,
+                                      std::string& errorText);
+// - "Pause CA": a running contingency run is asked to pause (true); a paused one resumes where
+//   it stopped (outer loop 0) and is then done (false); otherwise nothing happens (false);
+bool SCOPFPauseOrContinue(TPowerSystem& ps, IKySCOPFHost* host, bool useParallel);
+// - "Abort CA": a running contingency run is asked to stop (its workers too).
+void SCOPFAbortContingencies(TPowerSystem& ps, bool useParallel);
 
 }  // namespace ky

@@ -13,6 +13,7 @@
 #include "analysis/opf/OPFStateRecord.h"
 #include "analysis/pv/PVObjectTypes.h"
 #include "analysis/qv/QVObjectTypes.h"
+#include "analysis/scopf/SCOPFGrids.h"
 #include "analysis/scopf/SCOPFObjectTypes.h"
 #include "analysis/sensitivity/SensitivityServices.h"
 #include "case/tools/CrossCompoundIDs.h"
@@ -69,6 +70,7 @@ int RunProgramStartup() {
   // The security-constrained OPF's candidates are object types of the case too; a solved OPF
   // and its candidates are kept in the native case file.
   RegisterSCOPFObjectTypes();
+  RegisterSCOPFGridLayouts();
   RegisterOPFFileServices();
   return 0;
 }

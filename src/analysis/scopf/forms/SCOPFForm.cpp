@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <string>
@@ -22,6 +22,10 @@
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
+#include "analysis/scopf/SCOPFGrids.h"
+#include "analysis/scopf/forms/SCOPFDialogs.h"
+#include "grids/forms/KyStringGridView.h"
+#include "ui/LogSink.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
@@ -45,23 +49,14 @@ QString Fixed(int width, int decimals, double value) {
   return QString::fromStdString(FormatRealWithDecimalsDot(width, decimals, value));
 }
 
-// The grid's columns: caption and width (0: the grid's default).
-struct TColumn {
-  const char* Caption;
-  int Width;
-};
-constexpr TColumn kColumns[] = {{"Label", 160},      {"Category", 0},      {"Element", 145},
-                                {"Value", 0},        {"Scaled Limit", 0},  {"New Value", 0},
-                                {"Error", 0},        {"Included", 0},      {"Marginal Cost", 0},
-                                {"Unenforceable", 0}, {"Skip Violation?", 0}};
-
-QString YesNo(bool value) { return value ? QStringLiteral("YES") : QStringLiteral("NO"); }
-
 }  // namespace
 
 TSCOPFForm::TSCOPFForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNonKyForm(owner), case_(ownerCase) {
   setWindowTitle(QStringLiteral("Security Constrained Optimal Power Flow Form"));
   auto* layout = new QVBoxLayout(this);
+  pages_ = new QTabWidget(this);
+  auto* optionsPage = new QWidget(pages_);
+  auto* optionsLayout = new QVBoxLayout(optionsPage);
 
   auto* options = new QGroupBox(QStringLiteral("Options"), this);
   auto* form = new QFormLayout(options);
@@ -90,7 +85,7 @@ TSCOPFForm::TSCOPFForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   form->addRow(mustInclude_);
   form->addRow(lastTableau_);
   form->addRow(setAsReference_);
-  layout->addWidget(options);
+  optionsLayout->addWidget(options);
 
   // The options as they stand, then every change written at once (the setters' refusals are
   // kept out of sight: the controls cannot make a value they refuse).
@@ -127,28 +122,87 @@ TSCOPFForm::TSCOPFForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
     summary_[k] = new QLabel(results);
     summary->addRow(QString::fromLatin1(captions[k]), summary_[k]);
   }
-  layout->addWidget(results);
+  optionsLayout->addWidget(results);
+  pages_->addTab(optionsPage, QStringLiteral("Options"));
 
-  grid_ = new QTableWidget(0, static_cast<int>(std::size(kColumns)), this);
-  for (int c = 0; c < grid_->columnCount(); ++c) {
-    grid_->setHorizontalHeaderItem(c, new QTableWidgetItem(QString::fromLatin1(kColumns[c].Caption)));
-    if (kColumns[c].Width > 0) grid_->setColumnWidth(c, kColumns[c].Width);
-  }
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  layout->addWidget(grid_);
+  // The results and the LP, each grid on a page of its own.
+  candidates_ = std::make_unique<TKyLPOPFCTGViolGrid>(&case_);
+  busPrices_ = std::make_unique<TKyOPFBusPriceGrid>(&case_, false);
+  marginalControls_ = std::make_unique<TKyOPFBusPriceGrid>(&case_, true);
+  variables_ = std::make_unique<TLPVariableGrid>(&case_, false);
+  basic_ = std::make_unique<TLPVariableGrid>(&case_, true);
+  basis_ = std::make_unique<TPSLPConstraintGrid>(&case_, false);
+  for (TKyStringGrid* grid : std::initializer_list<TKyStringGrid*>{candidates_.get(), busPrices_.get(),
+                                                                     marginalControls_.get(), variables_.get(),
+                                                                     basic_.get(), basis_.get()})
+    grid->AfterConstruction();
+  candidates_->ShowSensitivities = [this](int index) {
+    TSCOPFCtgSenseDlg dialog(this, case_, index);
+    dialog.exec();
+  };
+  resultPages_ = new QTabWidget(pages_);
+  resultPages_->addTab(new TKyStringGridView(*candidates_, resultPages_), QStringLiteral("Contingency Violations"));
+  resultPages_->addTab(new TKyStringGridView(*busPrices_, resultPages_), QStringLiteral("Bus Marginal Price Details"));
+  resultPages_->addTab(new TKyStringGridView(*marginalControls_, resultPages_), QStringLiteral("Bus Marginal Controls"));
+  pages_->addTab(resultPages_, QStringLiteral("Results"));
+  lpPages_ = new QTabWidget(pages_);
+  lpPages_->addTab(new TKyStringGridView(*variables_, lpPages_), QStringLiteral("All LP Variables"));
+  lpPages_->addTab(new TKyStringGridView(*basic_, lpPages_), QStringLiteral("LP Basic Variables"));
+  lpPages_->addTab(new TKyStringGridView(*basis_, lpPages_), QStringLiteral("LP Basis Matrix"));
+  pages_->addTab(lpPages_, QStringLiteral("LP Solution Details"));
+  layout->addWidget(pages_);
+  for (QTabWidget* tabs : {pages_, resultPages_, lpPages_})
+    connect(tabs, &QTabWidget::currentChanged, this, [this] { RefreshShownGrid(true); });
+
+  // The old page: hidden, its commands wired.
+  auto* old = new QGroupBox(QStringLiteral("Old No Longer Supported Stuff"), this);
+  auto* oldLayout = new QHBoxLayout(old);
+  initialize_ = new QPushButton(QStringLiteral("Do SCOPF Initialization"), old);
+  runContingencies_ = new QPushButton(QStringLiteral("Run Contingency Analysis, Saving Violation Sensitivities"), old);
+  solveExisting_ =
+      new QPushButton(QStringLiteral("Solve Security Constrained OPF using Existing Contingent Violations"), old);
+  abortContingencies_ = new QPushButton(QStringLiteral("Abort CA"), old);
+  pause_ = new QPushButton(Msg("KYS_Cap_PauseCA"), old);
+  useParallel_ = new QCheckBox(QStringLiteral("Use Parallel Processing "), old);
+  useParallel_->setVisible(false);
+  for (QWidget* w : std::initializer_list<QWidget*>{initialize_, runContingencies_, solveExisting_, abortContingencies_,
+                                                    pause_, useParallel_})
+    oldLayout->addWidget(w);
+  old->setVisible(false);
+  layout->addWidget(old);
+  connect(initialize_, &QPushButton::clicked, this, [this] { InitializeClick(); });
+  connect(runContingencies_, &QPushButton::clicked, this, [this] { RunContingenciesClick(); });
+  connect(solveExisting_, &QPushButton::clicked, this, [this] { SolveWithExistingClick(); });
+  connect(abortContingencies_, &QPushButton::clicked, this, [this] { AbortContingenciesClick(); });
+  connect(pause_, &QPushButton::clicked, this, [this] { PauseClick(); });
+  connect(useParallel_, &QCheckBox::clicked, this, [](bool on) { SetUseParallelContingencies(on); });
 
   auto* buttons = new QHBoxLayout();
   run_ = new QPushButton(QString::fromLatin1(kRunCaption), this);
   buttons->addWidget(run_);
   saveAux_ = new QPushButton(QStringLiteral("Save As Aux"), this);
   buttons->addWidget(saveAux_);
+  loadAux_ = new QPushButton(QStringLiteral("Load Aux"), this);
+  buttons->addWidget(loadAux_);
   buttons->addStretch();
   layout->addLayout(buttons);
   status_ = new QLabel(this);
   layout->addWidget(status_);
   connect(run_, &QPushButton::clicked, this, [this] { RunClick(); });
   connect(saveAux_, &QPushButton::clicked, this, [this] { SaveAsAuxClick(); });
+  connect(loadAux_, &QPushButton::clicked, this, [this] { LoadAuxClick(); });
+  ConfirmSettings = [this](const TSCOPFAuxOffer& offer, TSCOPFAuxChoices& choices) {
+    TfrmSCOPFSettingsConfirm dialog(this, offer);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    choices = dialog.Choices();
+    return true;
+  };
   Refresh();
+}
+
+TSCOPFForm::~TSCOPFForm() {
+  // The views go before the grids they show.
+  for (QWidget* view : findChildren<TKyStringGridView*>()) delete view;
 }
 
 bool TSCOPFForm::Running() const {
@@ -161,8 +215,14 @@ void TSCOPFForm::AskToAbort(const char* key) {
       KyResultYes)
     return;
   abortRequested_ = true;
+  pendingRequest_ = KySCOPFRequestAbort;
   // The contingency run reads its run state before each contingency.
   if (case_.HasCTGSet() && case_.CTGSet().GetRunState() == KyCTGRunRunning) case_.CTGSet().SetRunState(KyCTGRunAborted);
+}
+
+void TSCOPFForm::AfterRun() {
+  Refresh();
+  SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 1);
 }
 
 bool TSCOPFForm::RunClick() {
@@ -172,9 +232,9 @@ bool TSCOPFForm::RunClick() {
     return false;
   }
   abortRequested_ = false;
+  pendingRequest_ = 0;
   const bool ok = RunFullSCOPF(case_, this, byOPF_->isChecked() ? 1 : 0, false, setAsReference_->isChecked(), true);
-  Refresh();
-  SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 1);
+  AfterRun();
   return ok;
 }
 
@@ -183,13 +243,85 @@ bool TSCOPFForm::SaveAsAuxClick() {
   if (!FileClass::BrowseForFile(false, "aux", fileName, "SCOPF File Dialog", "Tessarine Auxiliary File (*.aux)|*.aux"))
     return false;
   lastAuxFile_ = fileName;
+  TSCOPFAuxChoices choices;
+  const TSCOPFAuxOffer offer = SCOPFAuxOffer(case_);
+  choices = offer.Choices;
+  if (ConfirmSettings && !ConfirmSettings(offer, choices)) return false;
   std::string error;
-  if (WriteSCOPFAuxFile(case_, fileName, TSCOPFAuxChoices{}, error)) return true;
+  if (WriteSCOPFAuxFile(case_, fileName, choices, error)) return true;
   KyShowMessage(UTF8ToWide(error), false);
   return false;
 }
 
-void TSCOPFForm::Notify(TKySCOPFEvent) {
+bool TSCOPFForm::LoadAuxClick() {
+  std::string fileName = lastAuxFile_;
+  if (!FileClass::BrowseForFile(true, "aux", fileName, "SCOPF File Dialog", "Tessarine Auxiliary File (*.aux)|*.aux"))
+    return false;
+  lastAuxFile_ = fileName;
+  std::string error;
+  const bool ok = LoadSCOPFAuxFile(case_, fileName, GetKyLogSink(), error);
+  if (!ok && !error.empty()) KyShowMessage(UTF8ToWide(error), false);
+  candidates_->MarkRecordsChanged();
+  AfterRun();
+  return ok;
+}
+
+void TSCOPFForm::InitializeClick() {
+  SCOPFDoInitialization(case_, this, byOPF_->isChecked() ? 1 : 0);
+  AfterRun();
+}
+
+bool TSCOPFForm::RunContingenciesClick() {
+  pendingRequest_ = 0;
+  const bool added = SCOPFRunContingencyStep(case_, this, useParallel_->isVisible() && useParallel_->isChecked());
+  AfterRun();
+  return added;
+}
+
+bool TSCOPFForm::SolveWithExistingClick() {
+  if (KyOPFCaseState(case_).SCOPF.State == 5) {
+    AskToAbort("KYS_Msg_AbortSCOPFQ");
+    Refresh();
+    return false;
+  }
+  if (!KyOPFCaseState(case_).Tableau) {
+    KyMessageDlg(GetMsgText(kSection, "KYS_Msg_MustRunSCOPFInitialization"), KyDlgError, KyBtnOK, 0, KyResultOK,
+                 false);
+    return false;
+  }
+  abortRequested_ = false;
+  std::string error;
+  const bool ok = SCOPFSolveWithExistingViolations(case_, this, setAsReference_->isChecked(), error);
+  AfterRun();
+  return ok;
+}
+
+void TSCOPFForm::PauseClick() {
+  if (!case_.HasCTGSet()) return;
+  const std::uint8_t state = case_.CTGSet().GetRunState();
+  if (state == KyCTGRunRunning) {
+    case_.CTGSet().SetRunState(KyCTGRunPauseRequested);
+    pendingRequest_ = KySCOPFRequestPause;
+  } else if (state == KyCTGRunPauseRequested) {
+    pendingRequest_ = 0;
+    SCOPFPauseOrContinue(case_, this, useParallel_->isVisible() && useParallel_->isChecked());
+    AfterRun();
+    return;
+  }
+  Refresh();
+}
+
+void TSCOPFForm::AbortContingenciesClick() {
+  if (!case_.HasCTGSet() || case_.CTGSet().GetRunState() != KyCTGRunRunning) return;
+  SCOPFAbortContingencies(case_, GetUseParallelContingencies());
+  pendingRequest_ = KySCOPFRequestAbort;
+}
+
+void TSCOPFForm::Notify(TKySCOPFEvent event) {
+  if (event == TKySCOPFEvent::FirstContingencyStep && case_.HasCTGSet() &&
+      case_.CTGSet().GetRunState() == KyCTGRunFinished)
+    case_.CTGSet().SetRunState(KyCTGRunIdle);
+  if (event == TKySCOPFEvent::ContingencyStepStarting) pendingRequest_ = 0;
   Refresh();
   QCoreApplication::processEvents();
 }
@@ -200,10 +332,53 @@ bool TSCOPFForm::AbortRequested() {
   return asked;
 }
 
+int TSCOPFForm::PendingContingencyRequest() {
+  const int request = pendingRequest_;
+  pendingRequest_ = 0;
+  QCoreApplication::processEvents();
+  return request;
+}
+
+void TSCOPFForm::RefreshShownGrid(bool prepare) {
+  QWidget* page = pages_->currentWidget();
+  QTabWidget* inner = page == resultPages_ ? resultPages_ : page == lpPages_ ? lpPages_ : nullptr;
+  auto* view = inner ? dynamic_cast<TKyStringGridView*>(inner->currentWidget()) : nullptr;
+  if (!view) return;
+  if (auto* prices = dynamic_cast<TKyOPFBusPriceGrid*>(&view->Grid()); prices && prepare)
+    prices->Prepare();
+  else
+    view->Grid().RefreshData();
+}
+
 void TSCOPFForm::Refresh() {
   const TKyOPFCaseState& state = KyOPFCaseState(case_);
   const TKySCOPFRunRecord& run = state.SCOPF;
   run_->setText(Running() ? Msg("KYS_Cap_AbortSCOPF") : QString::fromLatin1(kRunCaption));
+  solveExisting_->setText(run.State == 5 ? Msg("KYS_Cap_AbortSCOPF")
+                                         : QStringLiteral("Solve Security Constrained OPF using Existing Contingent Violations"));
+  pause_->setText(run.State == 3 ? Msg("KYS_Cap_ContinueCA") : Msg("KYS_Cap_PauseCA"));
+  // Run and initialisation are enabled, the others as the state allows.
+  run_->setEnabled(true);
+  initialize_->setEnabled(true);
+  for (QPushButton* b : {runContingencies_, solveExisting_, abortContingencies_, pause_}) b->setEnabled(false);
+  switch (run.State) {
+    case 1: runContingencies_->setEnabled(true); break;
+    case 2:
+    case 8:
+      pause_->setEnabled(true);
+      abortContingencies_->setEnabled(true);
+      initialize_->setEnabled(false);
+      break;
+    case 3: pause_->setEnabled(true); break;
+    case 4:
+    case 6:
+      runContingencies_->setEnabled(true);
+      solveExisting_->setEnabled(true);
+      break;
+    case 5: solveExisting_->setEnabled(true); break;
+    default: break;
+  }
+  if (useParallel_->isVisible() && useParallel_->isChecked()) pause_->setEnabled(false);
 
   QString text;
   switch (run.State) {
@@ -249,26 +424,7 @@ void TSCOPFForm::Refresh() {
                                            : QString());
   summary_[5]->setText(QString::number(run.TotalLPIterations));
 
-  grid_->setRowCount(static_cast<int>(run.Candidates.size()));
-  int row = 0;
-  const double base = GetSBase();
-  for (const auto& v : run.Candidates) {
-    const double sign = v->Value < 0 ? -1.0 : 1.0;
-    const QString cells[] = {
-        QString::fromStdString(v->ContingencyName),
-        v->Category == 4 ? QStringLiteral("Interface") : QStringLiteral("Branch"),
-        v->Element ? QString::fromStdString(v->Element->GetDescription(1, false)) : QString(),
-        Fixed(0, 2, v->Value * base),
-        Fixed(0, 2, v->Limit * base),
-        Fixed(0, 2, v->Value * base),
-        Fixed(0, 2, KyOPFViolationAmount(*v) * base),
-        YesNo(v->InTableau),
-        Fixed(0, 2, v->MarginalCost * sign),
-        YesNo(v->Unenforceable),
-        YesNo(v->Skip)};
-    for (int c = 0; c < grid_->columnCount(); ++c) grid_->setItem(row, c, new QTableWidgetItem(cells[c]));
-    ++row;
-  }
+  RefreshShownGrid(false);
 }
 
 void TSCOPFForm::closeEvent(QCloseEvent* event) {

@@ -10,11 +10,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QTableWidget>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,12 +24,19 @@
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFTestSupport.h"
+#include "analysis/scopf/SCOPFGrids.h"
+#include "analysis/scopf/forms/SCOPFDialogs.h"
+#include "objects/KyObjectText.h"
 #include "case/OPFSystem.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
 #include "objects/FileClass.h"
 #include "options/ApplicationOptions.h"
 #include "options/OPFOptions.h"
+#include "options/EnvironmentOptions.h"
+#include "network/records/BusDataKey.h"
+#include "grids/BusDataKeyGrid.h"
+#include "case/CTGSet.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
 #include "ui/MessageSink.h"
@@ -123,14 +132,16 @@ TEST_F(SCOPFFormTest, TheStatusLineFollowsTheRunsState) {
   Run().State = 0;
 }
 
-// The candidates in the grid: per unit values shown in MW, the violation amount, the marks.
+// The candidates in the grid: per unit values shown in MW, the violation amount, the marks;
+// the grid follows a rebuilt list. The local menu's show-dialog item opens the sensitivities,
+// the contingency and object items need a record.
 TEST_F(SCOPFFormTest, TheCandidatesFillTheGrid) {
   auto& candidates = Run().Candidates;
   for (const double value : {1.2, -0.8}) {
     auto v = std::make_unique<TKyOPFCTGViolation>();
     v->ContingencyName = value > 0 ? "Open A" : "Open B";
     v->Element = line_;
-    v->Value = value;
+    v->Value = v->OriginalValue = value;
     v->Limit = 1.0;
     v->Signed = true;
     v->InTableau = value > 0;
@@ -138,18 +149,43 @@ TEST_F(SCOPFFormTest, TheCandidatesFillTheGrid) {
     candidates.push_back(std::move(v));
   }
   TSCOPFForm form(nullptr, ps_);
-  QTableWidget* grid = form.Candidates();
-  ASSERT_EQ(grid->rowCount(), 2);
-  EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QString("Label"));
-  EXPECT_EQ(grid->item(0, 0)->text(), QString("Open A"));
-  EXPECT_EQ(grid->item(0, 3)->text(), QString("120.00"));
-  EXPECT_EQ(grid->item(0, 6)->text(), QString("20.00"));
-  EXPECT_EQ(grid->item(0, 7)->text(), QString("YES"));
-  EXPECT_EQ(grid->item(1, 6)->text(), QString("0.00"));
+  TKyLPOPFCTGViolGrid& grid = form.Candidates();
+  grid.RefreshData();
+  ASSERT_EQ(grid.RecordCount(), 2);
+  EXPECT_EQ(grid.GetColHeader(1), u"Label");
+  EXPECT_EQ(grid.ColWidth(1), 160);
+  const auto cell = [&grid](int row, int col) { return TrimCopy(grid.CellText(row, col)); };
+  EXPECT_EQ(cell(1, 1), "Open A");
+  EXPECT_EQ(cell(1, 4), "120.00");
+  EXPECT_EQ(cell(1, 7), "20.00");
+  EXPECT_EQ(cell(1, 8), "YES");
+  EXPECT_EQ(cell(2, 7), "0.00");
   // The shown marginal cost takes the sign of the value.
-  EXPECT_EQ(grid->item(1, 8)->text(), QString("-3.50"));
+  EXPECT_EQ(cell(2, 9), "-3.50");
   EXPECT_EQ(form.Summary(0)->text(), QString("2"));
+  // A rebuilt list is read again at the next refresh.
+  candidates.pop_back();
+  Run().CandidatesTime = 46000.25;
+  grid.RefreshData();
+  EXPECT_EQ(grid.RecordCount(), 1);
+
+  int shown = -1;
+  grid.ShowSensitivities = [&shown](int index) { shown = index; };
+  TTRLine* opened = nullptr;
+  grid.ShowBranch = [&opened](TTRLine& branch) { opened = &branch; };
+  grid.SetCurrentCell(1, 1);
+  ASSERT_TRUE(grid.PrepareLocalMenu());
+  EXPECT_EQ(grid.MenuItem("KYS_PMI_ShowDialog")->Caption, u"Show Control Sensitivities...");
+  EXPECT_TRUE(grid.MenuItem("KYS_PMI_ShowViolatedObjectDialog")->Enabled);
+  grid.MenuItem("KYS_PMI_ShowDialog")->Command();
+  EXPECT_EQ(shown, 0);
+  EXPECT_TRUE(grid.ShowViolatedObjectDialog());
+  EXPECT_EQ(opened, line_);
   candidates.clear();
+  grid.RefreshData();
+  grid.SetCurrentCell(1, 1);
+  grid.PrepareLocalMenu();
+  EXPECT_FALSE(grid.MenuItem("KYS_PMI_ShowContingenyDefinitionDialog")->Enabled);
 }
 
 // While a run's passes run the run button asks whether to abort (Yes: the run is asked once),
@@ -190,17 +226,148 @@ TEST_F(SCOPFFormTest, SaveAsAuxWritesTheChosenFile) {
   std::filesystem::remove(file);
   RegisterAllOptionClasses();
   TSCOPFForm form(nullptr, ps_);
+  bool confirm = false;
+  TSCOPFAuxChoices asked;
+  form.ConfirmSettings = [&](const TSCOPFAuxOffer&, TSCOPFAuxChoices& choices) {
+    choices.LimitMonitoring = false;
+    asked = choices;
+    return confirm;
+  };
   EXPECT_FALSE(form.SaveAsAuxClick());
   EXPECT_FALSE(std::filesystem::exists(file));
   dialogs.Answer = file.string();
+  // The settings dialog cancelled: nothing is written.
+  EXPECT_FALSE(form.SaveAsAuxClick());
+  EXPECT_FALSE(std::filesystem::exists(file));
+  confirm = true;
   EXPECT_TRUE(form.SaveAsAuxClick());
+  EXPECT_FALSE(asked.LimitMonitoring);
   EXPECT_TRUE(sink_.boxes.empty());
   EXPECT_TRUE(std::filesystem::exists(file));
   dialogs.Answer.reset();
   form.SaveAsAuxClick();
   EXPECT_EQ(dialogs.Started, file.string());
+  // The chosen boxes decide what is written.
+  {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str().find("Limit_Monitoring_Options"), std::string::npos);
+    EXPECT_NE(text.str().find("OPF_Options"), std::string::npos);
+  }
+  // "Load Aux" of a file that cannot be read changes nothing and says why.
+  const std::filesystem::path bad = std::filesystem::temp_directory_path() / "scopf_form_test_bad.aux";
+  std::ofstream(bad) << "DATA (Contingency, [CTGLabel])\n{\n";
+  dialogs.Answer = bad.string();
+  sink_.boxes.clear();
+  EXPECT_FALSE(form.LoadAuxClick());
+  EXPECT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_TRUE(!ps_.HasCTGSet() || ps_.CTGSet().Records().empty());
+  std::filesystem::remove(bad);
   SetKyFileDialogs(previous);
   std::filesystem::remove(file);
+}
+
+// The settings dialog: interface, injection group and unlinked-action boxes only when offered,
+// the SCOPF options box fixed, the choices as the boxes stand; OK keeps the unlinked-action
+// box as the program's setting.
+TEST_F(SCOPFFormTest, TheSettingsDialogOffersWhatTheContingenciesName) {
+  TSCOPFAuxOffer offer;
+  offer.OfferInjectionGroups = true;
+  offer.Choices.InjectionGroups = true;
+  offer.Choices.Interfaces = true;
+  offer.OfferUnlinkedActions = true;
+  offer.Choices.BusKeysByName = true;
+  const bool savedUnlinked = TTesEnvironmentOptions::getSaveUnlinked();
+  TfrmSCOPFSettingsConfirm dialog(nullptr, offer);
+  using B = TfrmSCOPFSettingsConfirm;
+  EXPECT_EQ(dialog.windowTitle(), QString("SCOPF Settings"));
+  EXPECT_FALSE(dialog.Box(B::Interfaces)->isVisibleTo(&dialog));
+  EXPECT_TRUE(dialog.Box(B::InjectionGroups)->isVisibleTo(&dialog));
+  EXPECT_FALSE(dialog.Box(B::SCOPFOptions)->isEnabled());
+  EXPECT_TRUE(dialog.Box(B::SCOPFOptions)->isChecked());
+  EXPECT_TRUE(dialog.BusKeysByName()->isChecked());
+  dialog.Box(B::ContingencyResults)->setChecked(false);
+  dialog.Box(B::UnlinkedActions)->setChecked(!savedUnlinked);
+  const TSCOPFAuxChoices c = dialog.Choices();
+  EXPECT_FALSE(c.ContingencyResults);
+  EXPECT_FALSE(c.Interfaces);  // not offered: not written
+  EXPECT_TRUE(c.InjectionGroups);
+  EXPECT_TRUE(c.BusKeysByName);
+  dialog.accept();
+  EXPECT_EQ(TTesEnvironmentOptions::getSaveUnlinked(), !savedUnlinked);
+  TTesEnvironmentOptions::setSaveUnlinked(savedUnlinked);
+}
+
+// The sensitivity dialog lends its vectors to the case's bus keys while it is open and gives
+// them back; it shows the candidate asked for and stays on the last one when moved past it.
+TEST_F(SCOPFFormTest, TheSensitivityDialogStaysWithinTheList) {
+  auto& candidates = Run().Candidates;
+  for (const char* name : {"Open A", "Open B"}) {
+    auto v = std::make_unique<TKyOPFCTGViolation>();
+    v->ContingencyName = name;
+    v->Element = line_;
+    v->Value = v->OriginalValue = 1.25;
+    v->Limit = 1.0;
+    candidates.push_back(std::move(v));
+  }
+  TBusDataKeyList& keys = ps_.BusDataKeys();
+  keys.FillFromCaseBuses(true);
+  keys.Values(0) = {0.0, 7.0, 8.0};
+  {
+    TSCOPFCtgSenseDlg dialog(nullptr, ps_, 1);
+    EXPECT_EQ(dialog.windowTitle(), QString("Contingency Constraint Control Sensitivity Dialog"));
+    EXPECT_EQ(dialog.Index(), 1);
+    EXPECT_EQ(dialog.Edit(2)->text(), QString("Open B"));
+    EXPECT_EQ(dialog.Edit(6)->text(), QString("25.000"));
+    EXPECT_NE(keys.Values(0), (std::vector<double>{0.0, 7.0, 8.0}));
+    dialog.Step(1);
+    EXPECT_EQ(dialog.Index(), 1);
+    dialog.Step(-1);
+    EXPECT_EQ(dialog.Edit(2)->text(), QString("Open A"));
+    dialog.ShowViolation(-5);
+    EXPECT_EQ(dialog.Index(), 0);
+    EXPECT_EQ(dialog.BusGrid().RecordCount(), 2);
+  }
+  EXPECT_EQ(keys.Values(0), (std::vector<double>{0.0, 7.0, 8.0}));
+  candidates.clear();
+}
+
+// The old page's commands: a pass over the present candidates needs a tableau (an error box
+// says so); pause and the buttons follow the run's state.
+TEST_F(SCOPFFormTest, TheOldPagesCommandsFollowTheState) {
+  TSCOPFForm form(nullptr, ps_);
+  EXPECT_FALSE(form.SolveWithExistingClick());
+  ASSERT_EQ(sink_.boxes.size(), 1U);
+  EXPECT_EQ(form.PauseButton()->text(), QString("Pause CA"));
+  struct TRow {
+    std::uint8_t State;
+    bool RunContingencies, SolveExisting, Pause, Initialize;
+  };
+  for (const TRow& row : {TRow{0, false, false, false, true}, TRow{1, true, false, false, true},
+                          TRow{2, false, false, true, false}, TRow{3, false, false, true, true},
+                          TRow{4, true, true, false, true}, TRow{5, false, true, false, true},
+                          TRow{6, true, true, false, true}, TRow{7, false, false, false, true}}) {
+    SCOPED_TRACE(static_cast<int>(row.State));
+    Run().State = row.State;
+    form.Refresh();
+    EXPECT_EQ(form.RunContingenciesButton()->isEnabled(), row.RunContingencies);
+    EXPECT_EQ(form.SolveWithExistingButton()->isEnabled(), row.SolveExisting);
+    EXPECT_EQ(form.PauseButton()->isEnabled(), row.Pause);
+    EXPECT_EQ(form.InitializeButton()->isEnabled(), row.Initialize);
+  }
+  Run().State = 3;
+  form.Refresh();
+  EXPECT_EQ(form.PauseButton()->text(), QString("Continue CA"));
+  Run().State = 0;
+  // The pages open on the options; the LP pages show nothing without a tableau.
+  EXPECT_EQ(form.Pages()->currentIndex(), 0);
+  form.Pages()->setCurrentIndex(2);
+  EXPECT_EQ(form.Variables().RecordCount(), 0);
+  form.Pages()->setCurrentIndex(1);
+  form.ResultPages()->setCurrentIndex(1);
+  EXPECT_EQ(form.BusPrices().RecordCount(), 2);
+  EXPECT_EQ(form.BusPrices().RowColumnCount(), 0);
 }
 
 }  // namespace scopf_form_test

@@ -1,0 +1,188 @@
+// The security-constrained OPF's auxiliary files (see SCOPFAux.h).
+#include "analysis/scopf/SCOPFAux.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "analysis/contingency/CTGAuxWriter.h"
+#include "analysis/contingency/CTGListMaintenance.h"
+#include "analysis/opf/OPFContingency.h"
+#include "analysis/opf/OPFEntry.h"
+#include "analysis/opf/OPFTableau.h"
+#include "analysis/opf/lp/LPTabRow.h"
+#include "analysis/opf/lp/LPVariable.h"
+#include "analysis/opf/lp/LPVariables.h"
+#include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "case/contingency/CTGAction.h"
+#include "case/contingency/CTGRecords.h"
+#include "files/CustomAuxFileData.h"
+#include "files/OptionsAux.h"
+#include "foundation/SafeFileWrite.h"
+#include "network/groups/InjectionGroup.h"
+#include "network/interfaces/Interface.h"
+#include "network/interfaces/InterfaceElement.h"
+#include "network/records/BusDataKey.h"
+#include "options/CTGOptions.h"
+#include "options/EnvironmentOptions.h"
+#include "options/OPFOptions.h"
+
+namespace ky {
+namespace {
+
+template <class T>
+void AddOnce(std::vector<T*>& list, T* item) {
+  if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+// The objects every action of a list names.
+void CollectNamed(const TCTGElementList& actions, std::vector<TKyObject*>& named) {
+  for (const auto& action : actions.All()) {
+    if (!action) continue;
+    AddOnce(named, action->TheObject);
+    AddOnce(named, action->SecondObject);
+  }
+}
+
+// Keeps the list in the order of the case's list.
+template <class T>
+void InCaseOrder(std::vector<T*>& list, const std::vector<std::unique_ptr<T>>& order) {
+  std::vector<T*> sorted;
+  for (const auto& item : order)
+    if (std::find(list.begin(), list.end(), item.get()) != list.end()) sorted.push_back(item.get());
+  list = std::move(sorted);
+}
+
+}  // namespace
+
+TSCOPFAuxReferences SCOPFAuxReferences(TPowerSystem& ps) {
+  TSCOPFAuxReferences refs;
+  if (!ps.HasCTGSet()) return refs;
+  TCTGSet& set = ps.CTGSet();
+  std::vector<TKyObject*> named;
+  CollectNamed(set.GlobalActions().Actions(), named);
+  for (const auto& record : set.Records())
+    if (record) CollectNamed(record->Actions(), named);
+  for (TKyObject* object : named) {
+    if (auto* group = dynamic_cast<TInjectionGroup*>(object)) AddOnce(refs.InjectionGroups, group);
+    if (auto* face = dynamic_cast<TInterface*>(object)) AddOnce(refs.Interfaces, face);
+  }
+  // Injection groups inside the named interfaces.
+  for (TInterface* face : refs.Interfaces)
+    for (const auto& element : face->Elements())
+      if (element) AddOnce(refs.InjectionGroups, dynamic_cast<TInjectionGroup*>(element->GetElement()));
+  InCaseOrder(refs.Interfaces, ps.Interfaces());
+  InCaseOrder(refs.InjectionGroups, ps.InjectionGroups());
+  return refs;
+}
+
+TSCOPFAuxOffer SCOPFAuxOffer(TPowerSystem& ps) {
+  TSCOPFAuxOffer offer;
+  const TSCOPFAuxReferences refs = SCOPFAuxReferences(ps);
+  offer.OfferInterfaces = !refs.Interfaces.empty();
+  offer.OfferInjectionGroups = !refs.InjectionGroups.empty();
+  offer.OfferUnlinkedActions = TTesEnvironmentOptions::getSaveUnlinked();
+  offer.Choices.Interfaces = offer.OfferInterfaces;
+  offer.Choices.InjectionGroups = offer.OfferInjectionGroups;
+  offer.Choices.UnlinkedActions = offer.OfferUnlinkedActions;
+  offer.Choices.InactiveViolations = TCTGOptions::getCTG_ReportInactiveViolations();
+  return offer;
+}
+
+bool WriteSCOPFAux(TPowerSystem& ps, std::ostream& out, const TSCOPFAuxChoices& choices, std::string& errorText) {
+  const TAuxWriteOptions options;
+  const auto section = [&](const auto& objects, const TKyObjectClass& cls) {
+    std::vector<TKyObject*> list(objects.begin(), objects.end());
+    return TCustomAuxFileData::WriteDataSection(out, ps, errorText, options, list, nullptr, cls);
+  };
+  const TSCOPFAuxReferences refs = SCOPFAuxReferences(ps);
+  if (choices.InjectionGroups && !refs.InjectionGroups.empty() &&
+      !section(refs.InjectionGroups, refs.InjectionGroups.front()->Class()))
+    return false;
+  if (choices.Interfaces && !refs.Interfaces.empty() && !section(refs.Interfaces, refs.Interfaces.front()->Class()))
+    return false;
+  if (choices.LimitMonitoring &&
+      !WriteOptionObjectsToAux(out, ps, "Limit_Monitoring_Options", "THE FOLLOWING ARE THE LIMIT MONITORING SETTINGS",
+                               errorText))
+    return false;
+  if (choices.SolutionOptions &&
+      !WriteOptionObjectsToAux(out, ps, "Tes_Solution_Options", "THE FOLLOWING ARE THE POWER FLOW SOLUTION OPTIONS",
+                               errorText))
+    return false;
+  if (choices.Contingencies) {
+    // The contingency options come with the contingencies; the limit monitoring went first.
+    if (!WriteOptionObjectsToAux(out, ps, "Ctg_Options", "THE FOLLOWING ARE THE CONTINGENCY ANALYSIS OPTIONS",
+                                 errorText))
+      return false;
+    TCTGAuxWriteChoices contingencies;
+    contingencies.Options = false;
+    contingencies.Results = choices.ContingencyResults;
+    if (!WriteContingencyAux(ps, out, contingencies, errorText)) return false;
+  }
+  if (!WriteOptionObjectsToAux(out, ps, "OPF_Options", "THE FOLLOWING ARE THE SCOPF OPTIONS.", errorText))
+    return false;
+  const TKyOPFCaseState& state = KyOPFCaseState(ps);
+  std::vector<TKyObject*> candidates;
+  for (const auto& v : state.SCOPF.Candidates) candidates.push_back(v.get());
+  if (!section(candidates, TKyOPFCTGViolation::StaticClass())) return false;
+  // The LP the run ended with: its variables and rows.
+  if (const TKyLPOPFTableau* tableau = state.Tableau.get()) {
+    std::vector<TKyObject*> variables;
+    if (const TLPVariables* list = tableau->Variables())
+      for (int i = 1; i <= list->Count(); ++i) variables.push_back(list->Get(i));
+    std::vector<TKyObject*> rows;
+    for (int i = 1; i <= tableau->RowCount(); ++i) rows.push_back(tableau->GetRow(i));
+    if (!section(variables, TLPVariable::StaticClass())) return false;
+    if (!rows.empty() && !section(rows, rows.front()->Class())) return false;
+  }
+  return true;
+}
+
+bool WriteSCOPFAuxFile(TPowerSystem& ps, const std::string& fileName, const TSCOPFAuxChoices& choices,
+                       std::string& errorText) {
+  std::ostringstream out;
+  return WriteSCOPFAux(ps, out, choices, errorText) && WriteFileSafely(fileName, out.str(), errorText);
+}
+
+bool LoadSCOPFAuxFile(TPowerSystem& ps, const std::string& fileName, IKyLogSink* log, std::string& errorText) {
+  TKyGenericDataModel* model = &ps;
+  // A read of every section's frame that applies nothing: a file that cannot be read or is
+  // malformed changes nothing.
+  {
+    const TKyClassList none;
+    TAuxLoadOptions trial;
+    trial.SectionKinds = AuxSectionData;
+    trial.Classes = &none;
+    if (!LoadAuxDataFile(fileName, model, errorText, nullptr, trial)) return false;
+  }
+  // The contingencies go (their candidates with them), and with them the old tableau.
+  if (ps.HasCTGSet()) {
+    std::vector<TCtgRec*> records;
+    for (const auto& record : ps.CTGSet().Records()) records.push_back(record.get());
+    for (TCtgRec* record : records) DeleteContingency(ps, record);
+    ps.CTGSet().Clear();
+  }
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  TKySCOPFRunRecord& run = state.SCOPF;
+  run.Current = nullptr;
+  state.Tableau.reset();
+  if (state.Controls) KyOPFRestoreGenBids(ps, *state.Controls);
+  state.Controls = std::make_unique<TKyLPOPFControlArray>(100, &ps);
+  state.Controls->Build(true);
+  state.Tableau = std::make_unique<TKyLPOPFTableau>(TOPFOptions::getOPF_MaxLPIterations(), state.Controls.get(), &ps);
+  state.Tableau->RebuildKeyList();
+  ps.BusDataKeys().FillFromCaseBuses(true);
+  model = &ps;
+  const bool loaded = LoadAuxDataFile(fileName, model, errorText, log);
+  // Rows the new tableau does not hold are no rows of the candidates.
+  for (auto& v : run.Candidates)
+    if (v->RowNumber > state.Tableau->RowCount() || v->RowNumber < 0) {
+      v->RowNumber = 0;
+      v->InTableau = false;
+    }
+  state.Tableau->RebuildColumns();
+  KyOPFRebuildContingencyViolations(ps, run.Candidates, false);
+  return loaded;
+}
+
+}  // namespace ky

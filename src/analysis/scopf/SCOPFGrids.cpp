@@ -1,0 +1,392 @@
+// The grids of the security-constrained OPF and of its LP (see SCOPFGrids.h).
+#include "analysis/scopf/SCOPFGrids.h"
+
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "analysis/opf/OPFContingency.h"
+#include "analysis/opf/OPFEntry.h"
+#include "analysis/opf/lp/LPFieldTypes.h"
+#include "analysis/opf/lp/LPTabRow.h"
+#include "analysis/opf/lp/LPTableau.h"
+#include "analysis/opf/lp/LPVariable.h"
+#include "analysis/opf/lp/LPVariableKey.h"
+#include "analysis/opf/lp/LPVariables.h"
+#include "case/PowerSystem.h"
+#include "case/contingency/CTGRecords.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "grids/KyStringGridCust.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/GridLayoutContainer.h"
+
+namespace ky {
+namespace {
+
+constexpr const char* kUnit = "LPSCOPF";
+constexpr const char* kShowSense = "KYS_PMI_ShowControlSensitivities";
+constexpr const char* kShowContingency = "KYS_PMI_ShowContingenyDefinitionDialog";
+constexpr const char* kShowObject = "KYS_PMI_ShowViolatedObjectDialog";
+constexpr const char* kToggleTableau = "KYS_PMI_ToggleTableau";
+constexpr const char* kShowConstraintObject = "KYS_PMI_ShowConstraintObjectDialog";
+
+// The program's layout of a grid type; null when the layouts are not made.
+TKyStringGridCust* ProgramLayout(int gridID) {
+  IKyGridLayout* layout = KyGridLayouts().LayoutOfGrid(gridID);
+  return layout ? dynamic_cast<TKyStringGridCust*>(&layout->LayoutObject()) : nullptr;
+}
+
+TKyLPOPFTableau* CaseTableau(TPowerSystem* ps) {
+  return ps && ps->GetOPFState() ? KyOPFCaseState(*ps).Tableau.get() : nullptr;
+}
+
+void Add(TKyStringGridCust& layout, std::string_view variable, int location, int width, int decimals, int digits = 8) {
+  KyAddLayoutColumn(layout, variable, location, width, decimals, digits);
+}
+
+}  // namespace
+
+void RegisterSCOPFGridLayouts() {
+  TKyStringGridCustContainer& layouts = KyGridLayouts();
+  const auto make = [&layouts](const char* name, int id, const TKyObjectClass& cls) {
+    if (!layouts.LayoutOfGrid(id)) layouts.CreateLayout(name, id, &cls);
+  };
+  make("SCOPFCTGViolations", KyGridSCOPFCTGViolations, TKyOPFCTGViolation::StaticClass());
+  make("LPVariables", KyGridLPVariables, TLPVariable::StaticClass());
+  make("LPBasicVariables", KyGridLPBasicVariables, TLPVariable::StaticClass());
+}
+
+// ---------------------------------------------------------------------------------------
+// Candidates
+
+TKyLPOPFCTGViolGrid::TKyLPOPFCTGViolGrid(TPowerSystem* ps, int defaultColumnWidth)
+    : TKyStringGridPS(defaultColumnWidth, ProgramLayout(KyGridSCOPFCTGViolations), &TKyOPFCTGViolation::StaticClass(),
+                      ps) {}
+
+std::vector<TKyObject*> TKyLPOPFCTGViolGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  TPowerSystem* ps = GetPowerSystem();
+  if (!ps || !ps->GetOPFState()) return records;
+  for (const auto& v : KyOPFCaseState(*ps).SCOPF.Candidates) records.push_back(v.get());
+  return records;
+}
+
+void TKyLPOPFCTGViolGrid::RefreshData() {
+  TPowerSystem* ps = GetPowerSystem();
+  const double time = ps && ps->GetOPFState() ? KyOPFCaseState(*ps).SCOPF.CandidatesTime : 0;
+  // A list rebuilt since the last load (or emptied) is read again.
+  if (time != loadedTime_ || (ps && ps->GetOPFState() &&
+                              static_cast<int>(KyOPFCaseState(*ps).SCOPF.Candidates.size()) != RecordCount()))
+    MarkRecordsChanged();
+  loadedTime_ = time;
+  TKyStringGridPS::RefreshData();
+}
+
+void TKyLPOPFCTGViolGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  const int w = defaultColumnWidth_;
+  layout.AddColumn(0, 0, false, 40, 0, 0);
+  Add(layout, "CTGLabel", 0, 160, 2);
+  Add(layout, "LimViolCat", 0, w, 2);
+  Add(layout, "LimViolID", 0, 145, 2);
+  for (std::string_view field : {"LimViolValue", "LimViolScaledLimit", "LPOPFCTGViolNewValue", "LPOPFCTGViolError"})
+    Add(layout, field, 0, w, 2);
+  Add(layout, "sgLPOPFCTGViolIncluded", 0, w, 0);
+  Add(layout, "sgLPOPFCTGMC", 0, w, 2);
+  Add(layout, "OPFUnenforce", 0, w, 0);
+  Add(layout, "LPOPFCTGViolSkip", 0, w, 0);
+}
+
+void TKyLPOPFCTGViolGrid::SetLocalMenuOptions() {
+  TKyStringGridPS::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_InsertBefore", "KYS_PMI_Delete", "KYS_PMI_DeleteAll"}, false);
+  if (TKyMenuItem* item = MenuItem("KYS_PMI_ShowDialog")) {
+    item->Caption = GetPmiText(kUnit, kShowSense);
+    item->Visible = true;
+  }
+  if (!MenuItem(kShowContingency))
+    AddLocalMenuTopItem(kShowContingency, GetPmiText(kUnit, kShowContingency), [this] { ShowContingencyDialog(); });
+  if (!MenuItem(kShowObject))
+    AddLocalMenuTopItem(kShowObject, GetPmiText(kUnit, kShowObject), [this] { ShowViolatedObjectDialog(); });
+}
+
+void TKyLPOPFCTGViolGrid::UpdateExtraMenuItems() {
+  const bool record = CurrentViolation() != nullptr;
+  for (const char* key : {kShowContingency, kShowObject})
+    if (TKyMenuItem* item = MenuItem(key)) item->Enabled = record;
+}
+
+TKyOPFCTGViolation* TKyLPOPFCTGViolGrid::CurrentViolation() const {
+  return dynamic_cast<TKyOPFCTGViolation*>(GetRecord(CurrentRow()));
+}
+
+int TKyLPOPFCTGViolGrid::CurrentViolationIndex() const {
+  const TKyOPFCTGViolation* current = CurrentViolation();
+  TPowerSystem* ps = GetPowerSystem();
+  if (!current || !ps) return -1;
+  const auto& list = KyOPFCaseState(*ps).SCOPF.Candidates;
+  for (std::size_t k = 0; k < list.size(); ++k)
+    if (list[k].get() == current) return static_cast<int>(k);
+  return -1;
+}
+
+void TKyLPOPFCTGViolGrid::DoShowDialog() {
+  const int index = CurrentViolationIndex();
+  if (index >= 0 && ShowSensitivities) ShowSensitivities(index);
+}
+
+void TKyLPOPFCTGViolGrid::ShowContingencyDialog() {
+  TKyOPFCTGViolation* v = CurrentViolation();
+  if (v && v->Contingency && ShowContingency) ShowContingency(*v->Contingency);
+}
+
+bool TKyLPOPFCTGViolGrid::ShowViolatedObjectDialog() {
+  TKyOPFCTGViolation* v = CurrentViolation();
+  auto* branch = v ? dynamic_cast<TTRLine*>(v->Element) : nullptr;
+  if (!branch) return false;
+  if (ShowBranch) ShowBranch(*branch);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// LP variables
+
+TLPVariableGrid::TLPVariableGrid(TPowerSystem* ps, bool basicOnly, int defaultColumnWidth)
+    : TKyStringGridPS(defaultColumnWidth, ProgramLayout(basicOnly ? KyGridLPBasicVariables : KyGridLPVariables),
+                      &TLPVariable::StaticClass(), ps),
+      basicOnly_(basicOnly) {}
+
+std::string TLPVariableGrid::PasteID() const { return basicOnly_ ? "LP Basic Variables" : "LP Variables"; }
+
+std::vector<TKyObject*> TLPVariableGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  const TKyLPOPFTableau* tableau = CaseTableau(GetPowerSystem());
+  const TLPVariables* variables = tableau ? tableau->Variables() : nullptr;
+  if (!variables) return records;
+  for (int i = 1; i <= variables->Count(); ++i) {
+    TLPVariable* variable = variables->Get(i);
+    if (!basicOnly_ || variable->IsBasic()) records.push_back(variable);
+  }
+  return records;
+}
+
+void TLPVariableGrid::RefreshData() {
+  MarkRecordsChanged();
+  TKyStringGridPS::RefreshData();
+}
+
+void TLPVariableGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  layout.AddColumn(0, 0, false, 40, 0, 0);
+  layout.AddColumn(KyFieldOPFCNID, 0, false, 150, 2, 8);
+  const int w = defaultColumnWidth_;
+  for (std::uint16_t field : {KyFieldOPFCNAcculValue, KyFieldOPFCNValue, KyFieldOPFCNValueDelta})
+    layout.AddColumn(field, 0, false, w, 3, 8);
+  layout.AddColumn(KyFieldOPFCNBasicVar, 0, false, w, 2, 8);
+  if (!basicOnly_) {
+    layout.AddColumn(KyFieldOPFCNNonBasicVar, 0, false, w, 2, 8);
+    layout.AddColumn(KyFieldOPFCNCDown, 0, false, w, 2, 8);
+  }
+  layout.AddColumn(KyFieldOPFCNCUp, 0, false, w, 2, 8);
+  layout.AddColumn(KyFieldOPFCNDownRange, 0, false, w, 3, 8);
+  layout.AddColumn(KyFieldOPFCNUpRange, 0, false, w, 3, 8);
+  if (!basicOnly_) {
+    layout.AddColumn(KyFieldOPFCNReducedCostUp, 0, false, 95, 3, 8);
+    layout.AddColumn(KyFieldOPFCNReducedCostDown, 0, false, 95, 3, 8);
+    layout.AddColumn(KyFieldOPFCNAtBreakPoint, 0, false, w, 0, 8);
+  }
+}
+
+void TLPVariableGrid::SetLocalMenuOptions() {
+  TKyStringGridPS::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_InsertBefore", "KYS_PMI_Delete", "KYS_PMI_DeleteAll",
+                      "KYS_PMI_ShowDialog"},
+                     false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Tableau rows
+
+TPSLPConstraintGrid::TPSLPConstraintGrid(TPowerSystem* ps, bool showFullTableau, int defaultColumnWidth)
+    : TKyStringGridPS(defaultColumnWidth, nullptr, &TLPTabRow::StaticClass(), ps), fullTableau_(showFullTableau) {
+  SetMatrixField(false, MatrixFieldType());
+}
+
+TLPTableau* TPSLPConstraintGrid::Tableau() const { return CaseTableau(GetPowerSystem()); }
+
+std::uint16_t TPSLPConstraintGrid::MatrixFieldType() const {
+  return fullTableau_ ? KyFieldOPFCNAin : KyFieldLPBasisMatrix;
+}
+
+std::vector<TKyObject*> TPSLPConstraintGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  if (const TLPTableau* tableau = Tableau())
+    for (int i = 1; i <= tableau->RowCount(); ++i) records.push_back(tableau->GetRow(i));
+  return records;
+}
+
+void TPSLPConstraintGrid::RefreshData() {
+  MarkRecordsChanged();
+  // The matrix block follows the tableau as it stands.
+  ApplyLayout(true);
+  TKyStringGridPS::RefreshData();
+}
+
+void TPSLPConstraintGrid::ApplyLayout(bool fillHeaders) {
+  SetMatrixField(false, MatrixFieldType());
+  const TLPTableau* tableau = Tableau();
+  const int count = !tableau ? 1 : fullTableau_ ? tableau->VariableCount() : tableau->RowCount();
+  SetLvMatrixCols(count > 0 ? count : 1);
+  TKyStringGridPS::ApplyLayout(fillHeaders);
+}
+
+void TPSLPConstraintGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  layout.AddColumn(0, 0, false, 40, 0, 0);
+  layout.AddColumn(KyFieldOPFCNID, 0, false, 170, 2, 8);
+  layout.AddColumn(KyFieldLPOPFCTGID, 0, false, 140, 2, 8);
+  layout.AddColumn(KyFieldOPFCNValue, 0, false, defaultColumnWidth_, 3, 8);
+  layout.AddColumn(KyFieldOPFCNLambda, 0, false, 70, 3, 8);
+  layout.AddColumn(KyFieldOPFCNSlackVarPos, 0, false, 70, 0, 6);
+  layout.AddColumn(MatrixFieldType(), 1, false, defaultColumnWidth_, 3, 8);
+}
+
+void TPSLPConstraintGrid::ToggleTableau() {
+  fullTableau_ = !fullTableau_;
+  if (TKyStringGridCust* layout = Layout()) {
+    // The matrix block is the layout's last column.
+    const int last = layout->ColumnCount() - 1;
+    if (last >= 1) layout->Column(last)->FieldType = MatrixFieldType();
+  }
+  RefreshDisplay();
+}
+
+void TPSLPConstraintGrid::SetLocalMenuOptions() {
+  TKyStringGridPS::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_InsertBefore", "KYS_PMI_Delete", "KYS_PMI_DeleteAll",
+                      "KYS_PMI_ShowDialog"},
+                     false);
+  if (!MenuItem(kToggleTableau))
+    AddLocalMenuTopItem(kToggleTableau, u"", [this] { ToggleTableau(); });
+  if (!MenuItem(kShowConstraintObject))
+    AddLocalMenuTopItem(kShowConstraintObject, GetPmiText("LPPrimal", kShowConstraintObject), [this] {
+      if (TKyObject* element = CurrentConstraintElement(); element && ShowConstraintObject) ShowConstraintObject(*element);
+    });
+}
+
+void TPSLPConstraintGrid::UpdateExtraMenuItems() {
+  if (TKyMenuItem* item = MenuItem(kToggleTableau))
+    item->Caption = GetPmiText("LPStringGrids", fullTableau_ ? "KYS_PMI_ShowBasis" : "KYS_PMI_ShowFullTableau");
+  if (TKyMenuItem* item = MenuItem(kShowConstraintObject)) item->Enabled = CurrentConstraintElement() != nullptr;
+}
+
+TKyObject* TPSLPConstraintGrid::CurrentConstraintElement() const {
+  const auto* row = dynamic_cast<const TLPTabRow*>(GetRecord(CurrentRow()));
+  return row && row->Constraint() ? row->Constraint()->Element() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Control sensitivities
+
+TLPControlSenseGrid::TLPControlSenseGrid(TPowerSystem* ps, TLPVariableKeyList* keys, int defaultColumnWidth)
+    : TKyStringGridPS(defaultColumnWidth, nullptr, &TLPVariableKey::StaticClass(), ps), keys_(keys) {}
+
+void TLPControlSenseGrid::SetKeyList(TLPVariableKeyList* keys) {
+  keys_ = keys;
+  RefreshDisplay();
+}
+
+std::vector<TKyObject*> TLPControlSenseGrid::SourceRecords() {
+  std::vector<TKyObject*> records;
+  if (keys_)
+    for (int i = 1; i <= keys_->Count(); ++i) records.push_back(keys_->Get(i));
+  return records;
+}
+
+void TLPControlSenseGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  layout.AddColumn(0, 0, false, 40, 0, 0);
+  layout.AddColumn(KyFieldLPKeyWhoAmI, 0, false, 300, 2, 8);
+  layout.AddColumn(KyFieldOPFCNAin, 0, false, 100, 4, 9);
+}
+
+void TLPControlSenseGrid::SetLocalMenuOptions() {
+  TKyStringGridPS::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_InsertBefore", "KYS_PMI_Delete", "KYS_PMI_DeleteAll",
+                      "KYS_PMI_ShowDialog"},
+                     false);
+}
+
+// ---------------------------------------------------------------------------------------
+// Bus prices
+
+TKyOPFBusPriceGrid::TKyOPFBusPriceGrid(TPowerSystem* ps, bool marginalControls, int defaultColumnWidth)
+    : TKyStringGridPS(defaultColumnWidth, nullptr, &TBus::StaticClass(), ps),
+      marginalControls_(marginalControls),
+      defaultWidth_(defaultColumnWidth) {}
+
+std::string TKyOPFBusPriceGrid::PasteID() const {
+  return marginalControls_ ? "Bus Marginal Controls" : "OPF Bus MW Component Records";
+}
+
+void TKyOPFBusPriceGrid::AddRowColumns(TKyStringGridCust& layout) const {
+  const TLPTableau* tableau = CaseTableau(GetPowerSystem());
+  const int rows = tableau ? tableau->RowCount() : 0;
+  const int width = marginalControls_ ? static_cast<int>(std::lround(defaultWidth_ * 1.5)) : defaultWidth_;
+  for (int r = 1; r <= rows; ++r)
+    Add(layout, marginalControls_ ? "BusMarginalControl" : "BusMCMWValue", r, width, 2);
+}
+
+void TKyOPFBusPriceGrid::SetDefaultData(TKyStringGridCust& layout) {
+  InitCustDefaults(layout);
+  layout.AddColumn(0, 0, false, 40, 0, 0);
+  for (std::string_view field : {"BusNum", "BusName", "AreaName"}) Add(layout, field, 0, 80, 2);
+  Add(layout, "BusMCMW", 0, defaultWidth_, 2);
+  if (!marginalControls_)
+    for (std::string_view field : {"BusMWMCEnergy", "BusMWMCCongestion", "BusMWMCLosses"})
+      Add(layout, field, 0, defaultWidth_, 2);
+  AddRowColumns(layout);
+}
+
+int TKyOPFBusPriceGrid::RowColumnCount() const {
+  const std::optional<std::uint16_t> field =
+      FindFieldTypeByVariableName(marginalControls_ ? "BusMarginalControl" : "BusMCMWValue");
+  int count = 0;
+  for (int col = 1; field && col < ColCount(); ++col) count += FieldTypeOfColumn(col) == *field;
+  return count;
+}
+
+void TKyOPFBusPriceGrid::Prepare() {
+  TPowerSystem* ps = GetPowerSystem();
+  if (ps && CaseTableau(ps)) KyOPFCalculateMarginalCosts(*ps, !marginalControls_, marginalControls_);
+  // The per-row columns follow the present tableau: the default layout is made again unless
+  // the user customised it.
+  if (TKyStringGridCust* layout = Layout(); layout && LayoutIsDefault()) {
+    layout->ClearColumns();
+    SetDefaultData(*layout);
+  }
+  RefreshDisplay();
+}
+
+std::u16string TKyOPFBusPriceGrid::GetColHeader(int col) const {
+  const std::optional<std::uint16_t> field =
+      FindFieldTypeByVariableName(marginalControls_ ? "BusMarginalControl" : "BusMCMWValue");
+  const TLPTableau* tableau = CaseTableau(GetPowerSystem());
+  if (!field || !tableau || FieldTypeOfColumn(col) != *field) return TKyStringGridPS::GetColHeader(col);
+  const int r = GetColumnLocation(col);
+  const TLPTabRow* row = tableau->GetRow(r);
+  if (!row) return TKyStringGridPS::GetColHeader(col);
+  if (!marginalControls_) return UTF8ToWide(row->GetName());
+  const TLPVariable* basic = tableau->Variables() ? tableau->Variables()->Get(tableau->GetBasicVariable(r)) : nullptr;
+  return basic ? UTF8ToWide(basic->GetName()) : std::u16string();
+}
+
+void TKyOPFBusPriceGrid::SetLocalMenuOptions() {
+  TKyStringGridPS::SetLocalMenuOptions();
+  ShowLocalMenuItems({"KYS_PMI_Insert", "KYS_PMI_Delete"}, false);
+}
+
+}  // namespace ky

@@ -1,0 +1,152 @@
+// The grids of the security-constrained OPF and of the LP under it: the post-contingency
+// candidates of the case's run, the LP variables (all or the basic ones), the tableau rows
+// with the full tableau or the basis matrix, the control sensitivities of a variable key list
+// and the buses' marginal price details and marginal controls. They are case grids of the
+// grid framework; the windows that show them (analysis/scopf/forms) give them the dialogs
+// they open through the hooks below.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "grids/CaseElementGrids.h"
+
+namespace ky {
+
+class TCtgRec;
+class TKyOPFCTGViolation;
+class TLPTableau;
+class TLPVariableKeyList;
+class TTRLine;
+
+// Saved layout ids of the grids.
+inline constexpr int KyGridSCOPFCTGViolations = 1510;
+inline constexpr int KyGridLPVariables = 1512;
+inline constexpr int KyGridLPBasicVariables = 1513;
+inline constexpr int KyGridLPConstraints = 1514;
+inline constexpr int KyGridOPFBusMWInfo = 1515;
+inline constexpr int KyGridOPFBusMarginalControls = 1516;
+
+// Makes the program's layouts of these grids (once; nothing without a layout factory).
+void RegisterSCOPFGridLayouts();
+
+// The candidates of the case's security-constrained OPF run that pass the display filter, in
+// list order. The grid reloads when marked or when the list was rebuilt since its last load.
+class TKyLPOPFCTGViolGrid : public TKyStringGridPS {
+ public:
+  explicit TKyLPOPFCTGViolGrid(TPowerSystem* ps, int defaultColumnWidth = 75);
+  void RefreshData() override;
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  // The contingency and violated-object items need a record in the current row.
+  void UpdateExtraMenuItems() override;
+  std::string PasteID() const override { return "SCOPF Contingency Analysis Violations"; }
+  // The candidate of the current row and its place in the run's list (-1 without one).
+  TKyOPFCTGViolation* CurrentViolation() const;
+  int CurrentViolationIndex() const;
+
+  // The dialogs the local menu opens (the front end sets them; nothing happens without).
+  std::function<void(int violationIndex)> ShowSensitivities;
+  std::function<void(TCtgRec& contingency)> ShowContingency;
+  std::function<void(TTRLine& branch)> ShowBranch;
+  // Show dialog: the control sensitivities of the current row's candidate.
+  void DoShowDialog() override;
+  void ShowContingencyDialog();
+  // Opens the branch dialog when the violated element is a branch; false otherwise.
+  bool ShowViolatedObjectDialog();
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
+ private:
+  double loadedTime_ = -1;
+};
+
+// The variables of the case's OPF tableau (BasicOnly: those in the basis), in index order.
+class TLPVariableGrid : public TKyStringGridPS {
+ public:
+  explicit TLPVariableGrid(TPowerSystem* ps, bool basicOnly = false, int defaultColumnWidth = 75);
+  bool BasicOnly() const { return basicOnly_; }
+  // The variables are read again at every refresh (the tableau may have been made anew).
+  void RefreshData() override;
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  std::string PasteID() const override;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
+ private:
+  bool basicOnly_;
+};
+
+// The tableau rows of the case's OPF tableau with their prices, then either the full tableau
+// (one column per variable) or the basis matrix (one column per row).
+class TPSLPConstraintGrid : public TKyStringGridPS {
+ public:
+  TPSLPConstraintGrid(TPowerSystem* ps, bool showFullTableau, int defaultColumnWidth = 75);
+  bool ShowsFullTableau() const { return fullTableau_; }
+  // Switches the matrix block between the full tableau and the basis matrix.
+  void ToggleTableau();
+  void RefreshData() override;
+  void ApplyLayout(bool fillHeaders) override;
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  void UpdateExtraMenuItems() override;
+  std::string PasteID() const override { return "LP Tableau Row"; }
+  // The element of the current row's constraint (null without one).
+  TKyObject* CurrentConstraintElement() const;
+  // The dialog of a constraint's element (the front end sets it).
+  std::function<void(TKyObject& element)> ShowConstraintObject;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
+ private:
+  TLPTableau* Tableau() const;
+  std::uint16_t MatrixFieldType() const;
+  bool fullTableau_;
+};
+
+// The keys of a variable key list with the value its display vector gives each.
+class TLPControlSenseGrid : public TKyStringGridPS {
+ public:
+  TLPControlSenseGrid(TPowerSystem* ps, TLPVariableKeyList* keys, int defaultColumnWidth = 75);
+  void SetKeyList(TLPVariableKeyList* keys);
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+
+ protected:
+  std::vector<TKyObject*> SourceRecords() override;
+
+ private:
+  TLPVariableKeyList* keys_;
+};
+
+// The buses with their marginal prices: MarginalControls false the MW price and its energy,
+// congestion and loss parts, then each tableau row's contribution (headed by the row's
+// constraint); true the MW price and each row's sensitivity (headed by the row's basic
+// variable). The per-row columns follow the present tableau at each refresh; without a
+// tableau there are none.
+class TKyOPFBusPriceGrid : public TKyStringGridPS {
+ public:
+  TKyOPFBusPriceGrid(TPowerSystem* ps, bool marginalControls, int defaultColumnWidth = 75);
+  bool MarginalControls() const { return marginalControls_; }
+  // The buses' per-row values made current (the marginal costs with the parts kept), then
+  // the columns rebuilt and the records reloaded.
+  void Prepare();
+  void SetDefaultData(TKyStringGridCust& layout) override;
+  void SetLocalMenuOptions() override;
+  std::u16string GetColHeader(int col) const override;
+  std::string PasteID() const override;
+  // The number of per-row columns of the present layout.
+  int RowColumnCount() const;
+
+ private:
+  void AddRowColumns(TKyStringGridCust& layout) const;
+  bool marginalControls_;
+  int defaultWidth_;
+};
+
+}  // namespace ky
