@@ -20,7 +20,10 @@
 #include "analysis/opf/OPFTestSupport.h"
 #include "analysis/scopf/SCOPF.h"
 #include "analysis/scopf/SCOPFAux.h"
+#include "analysis/scopf/SCOPFObjectTypes.h"
 #include "case/CTGSet.h"
+#include "foundation/NumberFormat.h"
+#include "network/records/BusDataKey.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/PowerSystem.h"
@@ -785,6 +788,7 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFHoldsThePostContingencyLimits) {
   const std::size_t candidates = state.SCOPF.Candidates.size();
   FreeModelAt(KyFullCaseSlot);
 
+  RegisterSCOPFObjectTypes();
   // "Load Aux" into the case without contingencies: the contingencies, their results and the
   // candidates come back, none in a row of the new tableau. A malformed file changes nothing.
   ASSERT_TRUE(Run("mp_case9", Script("mp_case9", units, 1, rating + "SolvePowerFlow;"))) << error_;
@@ -795,15 +799,103 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFHoldsThePostContingencyLimits) {
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(!ps->HasCTGSet() || ps->CTGSet().Records().empty());
   EXPECT_FALSE(LoadSCOPFAuxFile(*ps, Path("missing.aux"), nullptr, error));
-  ASSERT_TRUE(LoadSCOPFAuxFile(*ps, Path("scopf.aux"), nullptr, error)) << error;
+  log_.lines.clear();
+  ASSERT_TRUE(LoadSCOPFAuxFile(*ps, Path("scopf.aux"), &log_, error)) << error;
   EXPECT_EQ(ps->CTGSet().Records().size(), 6U);
   const TKySCOPFRunRecord& loaded = KyOPFCaseState(*ps).SCOPF;
   EXPECT_EQ(loaded.Candidates.size(), candidates);
+  for (const std::string& line : log_.lines) EXPECT_EQ(line.find("KyLPOPFCTGViol"), std::string::npos) << line;
   ASSERT_NE(KyOPFCaseState(*ps).Tableau, nullptr);
   for (const auto& v : loaded.Candidates) {
     EXPECT_NE(v->Contingency, nullptr);
     EXPECT_LE(v->RowNumber, KyOPFCaseState(*ps).Tableau->RowCount());
   }
+  FreeModelAt(KyFullCaseSlot);
+}
+
+// The candidates of a contingency step as text (contingency, element, value in MW).
+std::vector<std::string> CandidateTexts(TPowerSystem& ps) {
+  std::vector<std::string> out;
+  for (const auto& v : KyOPFCaseState(ps).SCOPF.Candidates)
+    out.push_back(v->ContingencyName + " | " + (v->Element ? v->Element->GetDescription(1, false) : "") + " | " +
+                  FormatRealWithDecimalsDot(0, 4, v->OriginalValue * GetSBase()));
+  return out;
+}
+
+// The security-constrained OPF step by step, as the form's old page and scripts drive it (7-8
+// rated 105 MW, the ring outages): a pass needs a tableau; the contingency step finds the
+// candidates, on the parallel set the same as on the calling thread; paused after its first
+// contingency it goes on where it stopped and ends with the same candidates; a pass over them
+// holds the post-contingency limit; a candidate's bus sensitivities are the shift factors of
+// its branch with the contingency's branch open.
+TEST_F(OPFScriptTest, TheSecurityConstrainedOPFStepByStep) {
+  RegisterContingencyEngine();
+  const test::TProgramCaptions captions;
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  const std::string rating = "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [7, 8, \"1\", 105]);\n";
+  ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating + "SolvePowerFlow;"))) << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  std::string error;
+  EXPECT_FALSE(SCOPFSolveWithExistingViolations(ps, nullptr, true, error));
+  EXPECT_EQ(error, "You must run the SCOPF initialization first.");
+
+  SCOPFDoInitialization(ps, nullptr, 1);
+  EXPECT_EQ(state.SCOPF.State, 1);
+  EXPECT_TRUE(SCOPFRunContingencyStep(ps, nullptr, false));
+  EXPECT_EQ(state.SCOPF.OuterLoop, 0);
+  EXPECT_EQ(state.SCOPF.State, 4);
+  const std::vector<std::string> serial = CandidateTexts(ps);
+  ASSERT_FALSE(serial.empty());
+
+  // The parallel step: the same candidates.
+  state.SCOPF.Candidates.clear();
+  SCOPFRunContingencyStep(ps, nullptr, true);
+  EXPECT_EQ(state.SCOPF.State, 4);
+  EXPECT_EQ(CandidateTexts(ps), serial);
+
+  // Paused after the first contingency, then continued.
+  struct TPausingHost : IKySCOPFHost {
+    int Asked = 0;
+    int PendingContingencyRequest() override { return ++Asked == 1 ? KySCOPFRequestPause : 0; }
+  } host;
+  state.SCOPF.Candidates.clear();
+  SCOPFRunContingencyStep(ps, &host, false);
+  EXPECT_EQ(state.SCOPF.State, 3);
+  EXPECT_EQ(ps.CTGSet().GetVisitedCount(), 1);
+  EXPECT_TRUE(SCOPFPauseOrContinue(ps, &host, false) == false);
+  EXPECT_EQ(state.SCOPF.State, 4);
+  EXPECT_EQ(CandidateTexts(ps), serial);
+  EXPECT_FALSE(SCOPFPauseOrContinue(ps, &host, false));  // nothing to pause or continue
+
+  // The candidate of 7-8 after the outage of 8-9: its bus sensitivities.
+  TBus* seven = ps.GetBusByNumber(7);
+  const TTRLine* watched = seven->FindBranch(ps.GetBusByNumber(8), "1");
+  const TTRLine* opened = ps.GetBusByNumber(8)->FindBranch(ps.GetBusByNumber(9), "1");
+  int index = -1;
+  for (std::size_t k = 0; k < state.SCOPF.Candidates.size(); ++k)
+    if (state.SCOPF.Candidates[k]->Element == watched && state.SCOPF.Candidates[k]->ContingencyName == "L8_9")
+      index = static_cast<int>(k);
+  ASSERT_GE(index, 0);
+  InitializeSCOPFTableau(ps, nullptr, true);
+  std::vector<double> controls, busP, busQ;
+  ASSERT_TRUE(KySCOPFViolationSensitivities(ps, index, controls, busP, busQ));
+  EXPECT_TRUE(busQ.empty());
+  ASSERT_EQ(static_cast<int>(busP.size()), ps.BusDataKeys().Count());
+  const std::vector<double> s = test::DenseShiftFactors(ps, *watched, *seven, opened);
+  double sign = 0;
+  for (int k = 0; k < ps.BusDataKeys().Count(); ++k) {
+    const double expected = s[static_cast<std::size_t>(ps.BusDataKeys().GetKey(k)->GetBus()->GetTableIndex() - 1)];
+    if (sign == 0 && std::abs(expected) > 0.05) sign = busP[static_cast<std::size_t>(k)] / expected > 0 ? 1 : -1;
+    EXPECT_NEAR(busP[static_cast<std::size_t>(k)], sign * expected, 1e-9) << k;
+  }
+  EXPECT_NE(sign, 0);
+  EXPECT_TRUE(std::any_of(controls.begin(), controls.end(), [](double c) { return std::abs(c) > 0.01; }));
+  // A pass over the present candidates holds the post-contingency limit.
+  ASSERT_TRUE(SCOPFSolveWithExistingViolations(ps, nullptr, true, error)) << error;
+  EXPECT_EQ(state.SCOPF.State, 6);
+  const auto flows = PostContingencyFlows(ps);
+  EXPECT_LE(std::abs(flows[4][3]), 105.01);
   FreeModelAt(KyFullCaseSlot);
 }
 

@@ -531,7 +531,7 @@ bool KySCOPFViolationSensitivities(TPowerSystem& ps, int index, std::vector<doub
   busP.assign(static_cast<std::size_t>(buses.Count()), 0.0);
   for (int k = 0; k < buses.Count(); ++k) {
     const TBus* bus = buses.GetKey(k)->GetBus();
-    const int at = bus ? bus->GetTableIndex() - 1 : -1;
+    const int at = bus ? bus->GetTableIndex() : -1;
     if (at >= 0 && at < static_cast<int>(byBus.size())) busP[static_cast<std::size_t>(k)] = byBus[static_cast<std::size_t>(at)];
   }
   return true;
