@@ -20,6 +20,8 @@
 #include "analysis/opf/OPFTestSupport.h"
 #include "analysis/scopf/SCOPF.h"
 #include "analysis/scopf/SCOPFAux.h"
+#include "analysis/scopf/SCOPFGrids.h"
+#include "objects/FieldTypeTable.h"
 #include "analysis/scopf/SCOPFObjectTypes.h"
 #include "case/CTGSet.h"
 #include "foundation/NumberFormat.h"
@@ -896,6 +898,85 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFStepByStep) {
   EXPECT_EQ(state.SCOPF.State, 6);
   const auto flows = PostContingencyFlows(ps);
   EXPECT_LE(std::abs(flows[4][3]), 105.01);
+
+  // The grids over the tableau the pass left: every variable, the basic ones (one per row),
+  // the rows with the basis matrix (one column per row) or the full tableau (one per
+  // variable), the buses with one price column per row headed by the row.
+  const TKyLPOPFTableau& tableau = *state.Tableau;
+  TLPVariableGrid all(&ps, false), basic(&ps, true);
+  TPSLPConstraintGrid rows(&ps, false);
+  TKyOPFBusPriceGrid prices(&ps, false), controlsGrid(&ps, true);
+  TKyLPOPFCTGViolGrid candidates(&ps);
+  for (TKyStringGrid* grid : std::initializer_list<TKyStringGrid*>{&all, &basic, &rows, &prices, &controlsGrid, &candidates}) {
+    grid->AfterConstruction();
+    grid->RefreshData();
+  }
+  EXPECT_EQ(all.RecordCount(), tableau.VariableCount());
+  EXPECT_EQ(basic.RecordCount(), tableau.RowCount());
+  EXPECT_EQ(rows.RecordCount(), tableau.RowCount());
+  EXPECT_EQ(rows.MatrixColCount(), tableau.RowCount());
+  EXPECT_EQ(candidates.RecordCount(), static_cast<int>(state.SCOPF.Candidates.size()));
+  rows.SetCurrentCell(1, 1);
+  rows.PrepareLocalMenu();
+  EXPECT_EQ(rows.MenuItem("KYS_PMI_ToggleTableau")->Caption, u"Show Full Tableau");
+  rows.ToggleTableau();
+  EXPECT_EQ(rows.MatrixColCount(), tableau.VariableCount());
+  rows.PrepareLocalMenu();
+  EXPECT_EQ(rows.MenuItem("KYS_PMI_ToggleTableau")->Caption, u"Show Basis Matrix");
+  prices.Prepare();
+  controlsGrid.Prepare();
+  EXPECT_EQ(prices.RecordCount(), ps.BusCount());
+  EXPECT_EQ(prices.RowColumnCount(), tableau.RowCount());
+  EXPECT_EQ(controlsGrid.RowColumnCount(), tableau.RowCount());
+  const int first = prices.FindColumn(*FindFieldTypeByVariableName("BusMCMWValue"), 1);
+  ASSERT_GT(first, 0);
+  EXPECT_EQ(WideToUTF8(prices.GetColHeader(first)), tableau.GetRow(1)->GetName());
+  FreeModelAt(KyFullCaseSlot);
+}
+
+// "Save As Aux" writes the interfaces the contingencies name and the injection groups those
+// name (and only those) first, when chosen.
+TEST_F(OPFScriptTest, SaveAsAuxWritesTheDefinitionsTheContingenciesName) {
+  RegisterAllOptionClasses();
+  const std::string data =
+      "DATA (InjectionGroup, [InjGrpName], CREATE)\n{\n\"Units\"\n\"Unused\"\n}\n"
+      "DATA (Interface, [FGName IntNum IntMonDir FGLimA FGLimA:1 FGLimA:2], CREATE)\n{\n"
+      "\"Ring\" 1 \"FROM -> TO\" 0 0 0\n   <SUBDATA InterfaceElement>\n     \"BRANCH 4 5 1\"\n"
+      "     \"INJECTIONGROUP 'Units'\"\n   </SUBDATA>\n\"Other\" 2 \"FROM -> TO\" 0 0 0\n"
+      "   <SUBDATA InterfaceElement>\n"
+      "     \"BRANCH 5 6 1\"\n   </SUBDATA>\n}\n"
+      "DATA (Contingency, [CTGLabel])\n{\n\"RingOut\"\n  <SUBDATA CTGElement>\n    \"INTERFACE 'Ring' OPEN\"\n"
+      "  </SUBDATA>\n}\n";
+  ASSERT_TRUE(Run("mp_case9", data)) << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  const TSCOPFAuxReferences refs = SCOPFAuxReferences(ps);
+  ASSERT_EQ(refs.Interfaces.size(), 1U);
+  EXPECT_EQ(refs.Interfaces[0]->GetName(), "Ring");
+  ASSERT_EQ(refs.InjectionGroups.size(), 1U);
+  const TSCOPFAuxOffer offer = SCOPFAuxOffer(ps);
+  EXPECT_TRUE(offer.OfferInterfaces && offer.OfferInjectionGroups);
+  for (const bool chosen : {true, false}) {
+    SCOPED_TRACE(chosen);
+    TSCOPFAuxChoices choices = offer.Choices;
+    choices.Interfaces = choices.InjectionGroups = chosen;
+    std::ostringstream out;
+    std::string error;
+    ASSERT_TRUE(WriteSCOPFAux(ps, out, choices, error)) << error;
+    const std::string text = out.str();
+    const std::size_t groups = text.find("DATA (InjectionGroup"), faces = text.find("DATA (Interface");
+    const std::size_t monitoring = text.find("DATA (Limit_Monitoring_Options");
+    if (!chosen) {
+      EXPECT_EQ(groups, std::string::npos);
+      EXPECT_EQ(faces, std::string::npos);
+      continue;
+    }
+    ASSERT_NE(groups, std::string::npos);
+    EXPECT_LT(groups, faces);
+    EXPECT_LT(faces, monitoring);
+    EXPECT_NE(text.find("\"Units\""), std::string::npos);
+    EXPECT_EQ(text.find("\"Unused\""), std::string::npos);
+    EXPECT_EQ(text.find("\"Other\""), std::string::npos);
+  }
   FreeModelAt(KyFullCaseSlot);
 }
 

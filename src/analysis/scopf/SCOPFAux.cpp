@@ -23,6 +23,7 @@
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
 #include "network/records/BusDataKey.h"
+#include "objects/BasicObj.h"
 #include "options/CTGOptions.h"
 #include "options/EnvironmentOptions.h"
 #include "options/OPFOptions.h"
@@ -86,6 +87,7 @@ TSCOPFAuxOffer SCOPFAuxOffer(TPowerSystem& ps) {
   offer.Choices.InjectionGroups = offer.OfferInjectionGroups;
   offer.Choices.UnlinkedActions = offer.OfferUnlinkedActions;
   offer.Choices.InactiveViolations = TCTGOptions::getCTG_ReportInactiveViolations();
+  offer.Choices.BusKeysByName = KeyIdentifierChoice.load() == KyKeyIdentifierSecondary;
   return offer;
 }
 

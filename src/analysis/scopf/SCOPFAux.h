@@ -28,7 +28,8 @@ struct TSCOPFAuxChoices {
   bool InjectionGroups = true;
   bool UnlinkedActions = true;
   bool InactiveViolations = false;
-  // Buses named by name and nominal kV rather than by number.
+  // Buses named by name and nominal kV rather than by number (the program's key identifier
+  // choice of auxiliary files, which the dialog writes back).
   bool BusKeysByName = false;
 };
 

@@ -26,6 +26,7 @@
 #include "foundation/StringClass.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
+#include "objects/BasicObj.h"
 #include "options/EnvironmentOptions.h"
 
 namespace ky {
@@ -93,6 +94,7 @@ TSCOPFAuxChoices TfrmSCOPFSettingsConfirm::Choices() const {
 
 void TfrmSCOPFSettingsConfirm::accept() {
   if (offerUnlinked_) TTesEnvironmentOptions::setSaveUnlinked(boxes_[UnlinkedActions]->isChecked());
+  KeyIdentifierChoice.store(byName_->isChecked() ? KyKeyIdentifierSecondary : KyKeyIdentifierPrimary);
   TRootDialogNonKyForm::accept();
 }
 

@@ -33,6 +33,7 @@
 #include "objects/FileClass.h"
 #include "options/ApplicationOptions.h"
 #include "options/OPFOptions.h"
+#include "objects/BasicObj.h"
 #include "options/EnvironmentOptions.h"
 #include "network/records/BusDataKey.h"
 #include "grids/BusDataKeyGrid.h"
@@ -294,9 +295,12 @@ TEST_F(SCOPFFormTest, TheSettingsDialogOffersWhatTheContingenciesName) {
   EXPECT_FALSE(c.Interfaces);  // not offered: not written
   EXPECT_TRUE(c.InjectionGroups);
   EXPECT_TRUE(c.BusKeysByName);
+  const int savedKeys = KeyIdentifierChoice.load();
   dialog.accept();
   EXPECT_EQ(TTesEnvironmentOptions::getSaveUnlinked(), !savedUnlinked);
+  EXPECT_EQ(KeyIdentifierChoice.load(), KyKeyIdentifierSecondary);
   TTesEnvironmentOptions::setSaveUnlinked(savedUnlinked);
+  KeyIdentifierChoice.store(savedKeys);
 }
 
 // The sensitivity dialog lends its vectors to the case's bus keys while it is open and gives
