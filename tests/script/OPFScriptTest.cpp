@@ -1049,6 +1049,27 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFsOuterLoopsAndRefusals) {
   EXPECT_EQ(KyOPFCaseState(ps).SCOPF.State, 7);
   ps.CTGSet().GetContingencyList().front()->CtgFileName.clear();
   SetKyLogSink(previous);
+  // The contingency step's base case does not solve (the ring's reactances made huge once the
+  // run's own base case solved: DC angles beyond their limit): a failed power flow, not the
+  // user's abort, serial or parallel.
+  struct TRingHost : IKySCOPFHost {
+    TPowerSystem* Case = nullptr;
+    double X = 0;
+    void Notify(TKySCOPFEvent e) override {
+      if (e != TKySCOPFEvent::FirstContingencyStep) return;
+      for (const TRingLine& r : kRingLines) Case->GetBusByNumber(r.From)->FindBranch(Case->GetBusByNumber(r.To), "1")->SetX(X);
+    }
+  } ring;
+  ring.Case = &ps;
+  const double x = ps.GetBusByNumber(4)->FindBranch(ps.GetBusByNumber(5), "1")->GetX();
+  for (const bool parallel : {false, true}) {
+    SCOPED_TRACE(parallel);
+    ring.X = 1000;
+    EXPECT_FALSE(RunFullSCOPF(ps, &ring, 0, parallel, true, true, false));
+    EXPECT_EQ(KyOPFCaseState(ps).Status, KySCOPFStatusFinalPowerFlowFailed);
+    ring.X = x;
+    ring.Notify(TKySCOPFEvent::FirstContingencyStep);
+  }
   // A base case that does not solve (every unit out) and a method the command does not know.
   for (TGen* g : ps.Gens()) g->SetStatus(0);
   EXPECT_FALSE(Run("SCRIPT\n{\nSolveFullSCOPF(POWERFLOW);\n}\n"));

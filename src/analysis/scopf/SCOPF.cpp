@@ -193,9 +193,14 @@ bool RunSCOPFContingencyStep(TPowerSystem& ps, IKySCOPFHost* host, bool useParal
     }
   } progress(host, set, useParallel);
   run.ContingencyBaseFailed = false;
-  if (useParallel)
+  if (useParallel) {
+    const int visitedBefore = set.GetVisitedCount();
     set.RunParallel(&progress, 2, TTesSolutionOptions::getSolutionMethod());
-  else
+    // The parallel run ends aborted before it counts anything when its base case does not
+    // solve: that is a failed power flow, not an abort.
+    run.ContingencyBaseFailed = set.GetRunState() == KyCTGRunAborted && set.GetVisitedCount() == visitedBefore &&
+                                ps.GetSolutionStatus() != KySolutionSolved;
+  } else
     run.ContingencyBaseFailed =
         RunContingencyAnalysis(ps, &progress, logContingencies) == TCTGRunOutcome::BaseCaseFailed;
   if (host) {
