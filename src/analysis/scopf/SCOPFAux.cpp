@@ -25,7 +25,6 @@
 #include "network/records/BusDataKey.h"
 #include "objects/BasicObj.h"
 #include "options/CTGOptions.h"
-#include "options/EnvironmentOptions.h"
 #include "options/OPFOptions.h"
 
 namespace ky {
@@ -82,7 +81,7 @@ TSCOPFAuxOffer SCOPFAuxOffer(TPowerSystem& ps) {
   const TSCOPFAuxReferences refs = SCOPFAuxReferences(ps);
   offer.OfferInterfaces = !refs.Interfaces.empty();
   offer.OfferInjectionGroups = !refs.InjectionGroups.empty();
-  offer.OfferUnlinkedActions = TTesEnvironmentOptions::getSaveUnlinked();
+  offer.OfferUnlinkedActions = GetSaveUnlinkedActions();
   offer.Choices.Interfaces = offer.OfferInterfaces;
   offer.Choices.InjectionGroups = offer.OfferInjectionGroups;
   offer.Choices.UnlinkedActions = offer.OfferUnlinkedActions;

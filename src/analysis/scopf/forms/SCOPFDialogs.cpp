@@ -27,7 +27,7 @@
 #include "objects/FieldTypeTable.h"
 #include "objects/KyObjectText.h"
 #include "objects/BasicObj.h"
-#include "options/EnvironmentOptions.h"
+#include "case/contingency/CTGAction.h"
 
 namespace ky {
 
@@ -93,7 +93,7 @@ TSCOPFAuxChoices TfrmSCOPFSettingsConfirm::Choices() const {
 }
 
 void TfrmSCOPFSettingsConfirm::accept() {
-  if (offerUnlinked_) TTesEnvironmentOptions::setSaveUnlinked(boxes_[UnlinkedActions]->isChecked());
+  if (offerUnlinked_) SetSaveUnlinkedActions(boxes_[UnlinkedActions]->isChecked());
   KeyIdentifierChoice.store(byName_->isChecked() ? KyKeyIdentifierSecondary : KyKeyIdentifierPrimary);
   TRootDialogNonKyForm::accept();
 }

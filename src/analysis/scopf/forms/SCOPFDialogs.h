@@ -33,7 +33,7 @@ class TfrmSCOPFSettingsConfirm : public TRootDialogNonKyForm {
   TfrmSCOPFSettingsConfirm(QWidget* owner, const TSCOPFAuxOffer& offer);
   // The choices as the boxes stand.
   TSCOPFAuxChoices Choices() const;
-  // OK: the unlinked-actions box becomes the program's setting to save unlinked actions, the
+  // OK: the unlinked-actions box becomes the contingencies' setting to save unlinked actions, the
   // bus-data choice the program's key identifier choice of auxiliary files.
   void accept() override;
 

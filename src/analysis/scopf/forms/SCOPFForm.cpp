@@ -34,6 +34,7 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "objects/FileClass.h"
+#include "options/CTGOptions.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
 #include "ui/MessageSink.h"
@@ -85,6 +86,32 @@ TSCOPFForm::TSCOPFForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   form->addRow(mustInclude_);
   form->addRow(lastTableau_);
   form->addRow(setAsReference_);
+  // The DC options of the contingency step: the stored outage factors.
+  auto* dcOptions = new QGroupBox(QStringLiteral("DC SCOPF Options"), options);
+  auto* dcLayout = new QFormLayout(dcOptions);
+  clearLODFs_ = new QPushButton(QStringLiteral("Clear Stored Contingency Analysis LODFs"), dcOptions);
+  storeLODFs_ = new QComboBox(dcOptions);
+  storeLODFs_->addItems({QStringLiteral("None (used and disgarded)"), QStringLiteral("Stored in memory only"),
+                         QStringLiteral("Stored in memory and case kyb file")});
+  storeLODFs_->setCurrentIndex(TCTGOptions::getCTGStoreLODFS());
+  dcLayout->addRow(clearLODFs_);
+  dcLayout->addRow(QStringLiteral("Storage and Reuse of LODFs (when appropriate)"), storeLODFs_);
+  form->addRow(dcOptions);
+  connect(clearLODFs_, &QPushButton::clicked, this, [this] { case_.CTGSet().ClearStoredLODFs(); });
+  connect(storeLODFs_, &QComboBox::currentIndexChanged, this, [](int value) {
+    std::string refused;
+    TCTGOptions::setCTGStoreLODFS(value, refused);
+  });
+  auto* input = new QGroupBox(QStringLiteral("Contingency Analysis Input "), options);
+  auto* inputLayout = new QFormLayout(input);
+  activeContingencies_ = new QLabel(input);
+  inputLayout->addRow(QStringLiteral("Number of Active Contingencies"), activeContingencies_);
+  viewContingencies_ = new QPushButton(QStringLiteral("View Contingency Analysis Form"), input);
+  inputLayout->addRow(viewContingencies_);
+  form->addRow(input);
+  connect(viewContingencies_, &QPushButton::clicked, this, [this] {
+    if (ShowContingencyForm) ShowContingencyForm(case_);
+  });
   optionsLayout->addWidget(options);
 
   // The options as they stand, then every change written at once (the setters' refusals are
@@ -413,6 +440,10 @@ void TSCOPFForm::Refresh() {
   }
   status_->setText(text);
 
+  int active = 0;
+  if (case_.HasCTGSet())
+    for (const auto& record : case_.CTGSet().Records()) active += record && !record->GetSkip();
+  activeContingencies_->setText(QString::number(active));
   int unskipped = 0;
   for (const auto& v : run.Candidates) unskipped += !v->Skip;
   summary_[0]->setText(QString::number(unskipped));

@@ -57,6 +57,9 @@ class TSCOPFForm : public TRootDialogNonKyForm, public IKySCOPFHost {
   // The settings dialog of "Save As Aux" (tests replace it): false when cancelled.
   std::function<bool(const TSCOPFAuxOffer& offer, TSCOPFAuxChoices& choices)> ConfirmSettings;
 
+  // "View Contingency Analysis Form": the contingency form of the case (the main window sets it).
+  std::function<void(TPowerSystem& ps)> ShowContingencyForm;
+
   // The old page's commands.
   void InitializeClick();
   bool RunContingenciesClick();
@@ -89,6 +92,9 @@ class TSCOPFForm : public TRootDialogNonKyForm, public IKySCOPFHost {
   QCheckBox* UseMustInclude() const { return mustInclude_; }
   QCheckBox* UseLastTableau() const { return lastTableau_; }
   QCheckBox* SetAsReference() const { return setAsReference_; }
+  QPushButton* ClearLODFsButton() const { return clearLODFs_; }
+  QComboBox* StoreLODFs() const { return storeLODFs_; }
+  QLabel* ActiveContingencies() const { return activeContingencies_; }
   TKyLPOPFCTGViolGrid& Candidates() const { return *candidates_; }
   TLPVariableGrid& Variables() const { return *variables_; }
   TLPVariableGrid& BasicVariables() const { return *basic_; }
@@ -129,6 +135,10 @@ class TSCOPFForm : public TRootDialogNonKyForm, public IKySCOPFHost {
   QCheckBox* mustInclude_ = nullptr;
   QCheckBox* lastTableau_ = nullptr;
   QCheckBox* setAsReference_ = nullptr;
+  QPushButton* clearLODFs_ = nullptr;
+  QComboBox* storeLODFs_ = nullptr;
+  QLabel* activeContingencies_ = nullptr;
+  QPushButton* viewContingencies_ = nullptr;
   QTabWidget* pages_ = nullptr;
   QTabWidget* resultPages_ = nullptr;
   QTabWidget* lpPages_ = nullptr;

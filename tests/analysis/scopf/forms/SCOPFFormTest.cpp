@@ -32,9 +32,10 @@
 #include "network/branches/TRLine.h"
 #include "objects/FileClass.h"
 #include "options/ApplicationOptions.h"
+#include "options/CTGOptions.h"
 #include "options/OPFOptions.h"
 #include "objects/BasicObj.h"
-#include "options/EnvironmentOptions.h"
+#include "case/contingency/CTGAction.h"
 #include "network/records/BusDataKey.h"
 #include "grids/BusDataKeyGrid.h"
 #include "case/CTGSet.h"
@@ -98,6 +99,16 @@ TEST_F(SCOPFFormTest, TheOptionsGoIntoTheControlsAndBack) {
   EXPECT_EQ(TOPFOptions::getSCOPFRadialLoad(), 1);
   EXPECT_TRUE(TOPFOptions::getSCOPFUseMustInclude());
   EXPECT_FALSE(TOPFOptions::getOPFUseLastTableau());
+  // The stored outage factors: their option, and the button that clears them.
+  const int store = TCTGOptions::getCTGStoreLODFS();
+  form.StoreLODFs()->setCurrentIndex(2);
+  EXPECT_EQ(TCTGOptions::getCTGStoreLODFS(), 2);
+  std::string m2;
+  TCTGOptions::setCTGStoreLODFS(store, m2);
+  line_->StoredLODFs() = {0.5F, 0.25F};
+  form.ClearLODFsButton()->click();
+  EXPECT_TRUE(line_->StoredLODFs().empty());
+  EXPECT_EQ(form.ActiveContingencies()->text(), QString("0"));
 }
 
 // The status line and the run button by the run's state.
@@ -279,7 +290,7 @@ TEST_F(SCOPFFormTest, TheSettingsDialogOffersWhatTheContingenciesName) {
   offer.Choices.Interfaces = true;
   offer.OfferUnlinkedActions = true;
   offer.Choices.BusKeysByName = true;
-  const bool savedUnlinked = TTesEnvironmentOptions::getSaveUnlinked();
+  const bool savedUnlinked = GetSaveUnlinkedActions();
   TfrmSCOPFSettingsConfirm dialog(nullptr, offer);
   using B = TfrmSCOPFSettingsConfirm;
   EXPECT_EQ(dialog.windowTitle(), QString("SCOPF Settings"));
@@ -297,9 +308,9 @@ TEST_F(SCOPFFormTest, TheSettingsDialogOffersWhatTheContingenciesName) {
   EXPECT_TRUE(c.BusKeysByName);
   const int savedKeys = KeyIdentifierChoice.load();
   dialog.accept();
-  EXPECT_EQ(TTesEnvironmentOptions::getSaveUnlinked(), !savedUnlinked);
+  EXPECT_EQ(GetSaveUnlinkedActions(), !savedUnlinked);
   EXPECT_EQ(KeyIdentifierChoice.load(), KyKeyIdentifierSecondary);
-  TTesEnvironmentOptions::setSaveUnlinked(savedUnlinked);
+  SetSaveUnlinkedActions(savedUnlinked);
   KeyIdentifierChoice.store(savedKeys);
 }
 
