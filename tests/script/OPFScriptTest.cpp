@@ -802,7 +802,11 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFHoldsThePostContingencyLimits) {
   EXPECT_TRUE(!ps->HasCTGSet() || ps->CTGSet().Records().empty());
   EXPECT_FALSE(LoadSCOPFAuxFile(*ps, Path("missing.aux"), nullptr, error));
   log_.lines.clear();
+  std::vector<int> models;
+  for (const TGen* g : ps->Gens()) models.push_back(g->GetCostModel());
   ASSERT_TRUE(LoadSCOPFAuxFile(*ps, Path("scopf.aux"), &log_, error)) << error;
+  // The units keep their own cost curves (the new tableau's controls take temporary ones).
+  for (std::size_t k = 0; k < ps->Gens().size(); ++k) EXPECT_EQ(ps->Gens()[k]->GetCostModel(), models[k]) << k;
   EXPECT_EQ(ps->CTGSet().Records().size(), 6U);
   const TKySCOPFRunRecord& loaded = KyOPFCaseState(*ps).SCOPF;
   EXPECT_EQ(loaded.Candidates.size(), candidates);

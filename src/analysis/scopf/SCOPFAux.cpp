@@ -171,6 +171,9 @@ bool LoadSCOPFAuxFile(TPowerSystem& ps, const std::string& fileName, IKyLogSink*
   state.Controls = std::make_unique<TKyLPOPFControlArray>(100, &ps);
   state.Controls->Build(true);
   state.Tableau = std::make_unique<TKyLPOPFTableau>(TOPFOptions::getOPF_MaxLPIterations(), state.Controls.get(), &ps);
+  // The controls keep the cost segments they were built with; the units get their own curves
+  // back at once (the case may be saved before any pass runs).
+  KyOPFRestoreGenBids(ps, *state.Controls);
   state.Tableau->RebuildKeyList();
   ps.BusDataKeys().FillFromCaseBuses(true);
   model = &ps;
