@@ -860,13 +860,23 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFStepByStep) {
   EXPECT_EQ(state.SCOPF.State, 4);
   EXPECT_EQ(CandidateTexts(ps), serial);
 
-  // Paused after the first contingency, then continued.
+  // Paused after the first contingency, then continued; the step's lines go to the host's list
+  // and not to the message log.
   struct TPausingHost : IKySCOPFHost {
     int Asked = 0;
+    test::TRecordingLog Lines;
     int PendingContingencyRequest() override { return ++Asked == 1 ? KySCOPFRequestPause : 0; }
+    IKyLogSink* ContingencyLog() override { return &Lines; }
   } host;
+  test::TRecordingLog messageLog;
+  IKyLogSink* previousLog = SetKyLogSink(&messageLog);
   state.SCOPF.Candidates.clear();
   SCOPFRunContingencyStep(ps, &host, false);
+  SetKyLogSink(previousLog);
+  EXPECT_TRUE(std::any_of(host.Lines.lines.begin(), host.Lines.lines.end(),
+                          [](const std::string& l) { return l.find("L4_5") != std::string::npos; }));
+  EXPECT_TRUE(std::none_of(messageLog.lines.begin(), messageLog.lines.end(),
+                           [](const std::string& l) { return l.find("L4_5") != std::string::npos; }));
   EXPECT_EQ(state.SCOPF.State, 3);
   EXPECT_EQ(ps.CTGSet().GetVisitedCount(), 1);
   EXPECT_TRUE(SCOPFPauseOrContinue(ps, &host, false) == false);

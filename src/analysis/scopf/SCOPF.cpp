@@ -193,6 +193,19 @@ bool RunSCOPFContingencyStep(TPowerSystem& ps, IKySCOPFHost* host, bool useParal
     }
   } progress(host, set, useParallel);
   run.ContingencyBaseFailed = false;
+  // The run's lines go to the host's list while the step runs.
+  struct TLogScope {
+    IKyLogSink* Sink;
+    IKyLogSink* Previous = nullptr;
+    explicit TLogScope(IKyLogSink* sink) : Sink(sink) {
+      if (Sink) Previous = SetThreadLogSink(Sink);
+    }
+    ~TLogScope() {
+      if (Sink) SetThreadLogSink(Previous);
+    }
+    TLogScope(const TLogScope&) = delete;
+    TLogScope& operator=(const TLogScope&) = delete;
+  } logScope(host ? host->ContingencyLog() : nullptr);
   if (useParallel) {
     const int visitedBefore = set.GetVisitedCount();
     set.RunParallel(&progress, 2, TTesSolutionOptions::getSolutionMethod());

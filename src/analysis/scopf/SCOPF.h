@@ -16,6 +16,7 @@
 namespace ky {
 
 class IKyCTGProgressSink;
+class IKyLogSink;
 class TPowerSystem;
 
 // What the driver tells its host (a progress window) on the way.
@@ -45,6 +46,8 @@ class IKySCOPFHost {
   // Asked after each contingency of a contingency step: 0 nothing, KySCOPFRequestPause or
   // KySCOPFRequestAbort (the host forgets the request once it answered it).
   virtual int PendingContingencyRequest() { return 0; }
+  // Where the contingency steps' log lines go (null: the message log).
+  virtual IKyLogSink* ContingencyLog() { return nullptr; }
 };
 
 inline constexpr int KySCOPFRequestPause = 2;

@@ -26,6 +26,7 @@
 #include "analysis/scopf/forms/SCOPFDialogs.h"
 #include "grids/forms/KyStringGridView.h"
 #include "ui/LogSink.h"
+#include "ui/forms/CircularListBox.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
@@ -150,6 +151,12 @@ TSCOPFForm::TSCOPFForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
     summary->addRow(QString::fromLatin1(captions[k]), summary_[k]);
   }
   optionsLayout->addWidget(results);
+  auto* messagesGroup = new QGroupBox(QStringLiteral("Contingency Analysis Results"), optionsPage);
+  auto* messagesLayout = new QVBoxLayout(messagesGroup);
+  messages_ = new TCircularListBox(false, messagesGroup);
+  messages_->Log().SetMaxLines(1500);
+  messagesLayout->addWidget(messages_);
+  optionsLayout->addWidget(messagesGroup);
   pages_->addTab(optionsPage, QStringLiteral("Options"));
 
   // The results and the LP, each grid on a page of its own.
@@ -358,6 +365,8 @@ bool TSCOPFForm::AbortRequested() {
   abortRequested_ = false;
   return asked;
 }
+
+IKyLogSink* TSCOPFForm::ContingencyLog() { return &messages_->Log(); }
 
 int TSCOPFForm::PendingContingencyRequest() {
   const int request = pendingRequest_;

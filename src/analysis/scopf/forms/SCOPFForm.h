@@ -29,6 +29,7 @@ class QWidget;
 
 namespace ky {
 
+class TCircularListBox;
 class TKyLPOPFCTGViolGrid;
 class TKyOPFBusPriceGrid;
 class TKyStringGrid;
@@ -75,6 +76,8 @@ class TSCOPFForm : public TRootDialogNonKyForm, public IKySCOPFHost {
   void Notify(TKySCOPFEvent event) override;
   bool AbortRequested() override;
   int PendingContingencyRequest() override;
+  // The form's list "Contingency Analysis Results" (1500 lines).
+  IKyLogSink* ContingencyLog() override;
 
   QPushButton* RunButton() const { return run_; }
   QPushButton* SaveAsAuxButton() const { return saveAux_; }
@@ -85,6 +88,7 @@ class TSCOPFForm : public TRootDialogNonKyForm, public IKySCOPFHost {
   QPushButton* InitializeButton() const { return initialize_; }
   QCheckBox* UseParallel() const { return useParallel_; }
   QLabel* StatusLine() const { return status_; }
+  TCircularListBox* Messages() const { return messages_; }
   QRadioButton* BaseCaseMethod(int method) const { return method == 1 ? byOPF_ : byPowerFlow_; }
   QSpinBox* MaxOuterLoops() const { return maxOuter_; }
   QSpinBox* MaxPerElement() const { return maxPerElement_; }
@@ -127,6 +131,7 @@ class TSCOPFForm : public TRootDialogNonKyForm, public IKySCOPFHost {
   QCheckBox* useParallel_ = nullptr;
   std::string lastAuxFile_;
   QLabel* status_ = nullptr;
+  TCircularListBox* messages_ = nullptr;
   QRadioButton* byPowerFlow_ = nullptr;
   QRadioButton* byOPF_ = nullptr;
   QSpinBox* maxOuter_ = nullptr;
