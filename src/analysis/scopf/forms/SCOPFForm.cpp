@@ -155,6 +155,8 @@ TSCOPFForm::TSCOPFForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   auto* messagesLayout = new QVBoxLayout(messagesGroup);
   messages_ = new TCircularListBox(false, messagesGroup);
   messages_->Log().SetMaxLines(1500);
+  if (const TLogFont& font = SCOPFMessageFont(); !font.Name.empty())
+    messages_->SetLogFont(font.Size, font.Name, font.Color, font.Bold, font.Italic);
   messagesLayout->addWidget(messages_);
   optionsLayout->addWidget(messagesGroup);
   pages_->addTab(optionsPage, QStringLiteral("Options"));
@@ -234,7 +236,13 @@ TSCOPFForm::TSCOPFForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   Refresh();
 }
 
+TLogFont& SCOPFMessageFont() {
+  static TLogFont font;
+  return font;
+}
+
 TSCOPFForm::~TSCOPFForm() {
+  SCOPFMessageFont() = messages_->GetLogFont();
   // The views go before the grids they show.
   for (QWidget* view : findChildren<TKyStringGridView*>()) delete view;
 }
@@ -357,6 +365,8 @@ void TSCOPFForm::Notify(TKySCOPFEvent event) {
     case_.CTGSet().SetRunState(KyCTGRunIdle);
   if (event == TKySCOPFEvent::ContingencyStepStarting) pendingRequest_ = 0;
   Refresh();
+  // A run that ended before its passes leaves its reason in the message log too.
+  if (event == TKySCOPFEvent::EndedWithError) AddMessageToLog(status_->text().toStdU16String(), true);
   QCoreApplication::processEvents();
 }
 

@@ -37,6 +37,10 @@ class TLPVariableGrid;
 class TPSLPConstraintGrid;
 class TPowerSystem;
 
+struct TLogFont;
+// The font of the forms' message lists: a form starts with it (when set) and leaves its own.
+TLogFont& SCOPFMessageFont();
+
 class TSCOPFForm : public TRootDialogNonKyForm, public IKySCOPFHost {
   Q_OBJECT
 

@@ -40,8 +40,11 @@
 #include "grids/BusDataKeyGrid.h"
 #include "case/CTGSet.h"
 #include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
+#include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/CircularListBox.h"
 #include "ui/forms/FormsTestSupport.h"
 
 namespace ky {
@@ -111,6 +114,21 @@ TEST_F(SCOPFFormTest, TheOptionsGoIntoTheControlsAndBack) {
   EXPECT_EQ(form.ActiveContingencies()->text(), QString("0"));
 }
 
+// The message list keeps 1500 lines; its font outlives the form and the next form takes it.
+TEST_F(SCOPFFormTest, TheMessageListKeepsItsFont) {
+  {
+    TSCOPFForm form(nullptr, ps_);
+    EXPECT_EQ(form.Messages()->Log().MaxLines(), 1500);
+    EXPECT_EQ(form.ContingencyLog(), &form.Messages()->Log());
+    form.Messages()->SetLogFont(11, "Monospace", 0x0000FF, true, false);
+  }
+  EXPECT_EQ(SCOPFMessageFont().Size, 11);
+  TSCOPFForm next(nullptr, ps_);
+  EXPECT_EQ(next.Messages()->GetLogFont().Name, "Monospace");
+  EXPECT_TRUE(next.Messages()->GetLogFont().Bold);
+  SCOPFMessageFont() = TLogFont{};
+}
+
 // The status line and the run button by the run's state.
 TEST_F(SCOPFFormTest, TheStatusLineFollowsTheRunsState) {
   TSCOPFForm form(nullptr, ps_);
@@ -136,6 +154,14 @@ TEST_F(SCOPFFormTest, TheStatusLineFollowsTheRunsState) {
     EXPECT_EQ(form.StatusLine()->text(), QString(row.Status));
     EXPECT_EQ(form.RunButton()->text(), QString(row.Button));
   }
+  // A run that ends before its passes copies the status line to the message log.
+  test::TRecordingLog log;
+  IKyLogSink* previousLog = SetKyLogSink(&log);
+  Run().State = 7;
+  form.Notify(TKySCOPFEvent::EndedWithError);
+  SetKyLogSink(previousLog);
+  ASSERT_EQ(log.lines.size(), 1U);
+  EXPECT_EQ(log.lines[0], "SCOPF aborted with error: Aborted by User");
   KyOPFCaseState(ps_).Status = 0;
   EXPECT_EQ(form.Summary(3)->text(), QString("Not started"));
   Run().StartTime = 46000.5;
