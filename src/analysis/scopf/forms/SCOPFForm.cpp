@@ -477,6 +477,12 @@ void TSCOPFForm::Refresh() {
   RefreshShownGrid(false);
 }
 
+void TSCOPFForm::changeEvent(QEvent* event) {
+  // Coming back to the form shows the contingencies as they are now.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) Refresh();
+  TRootDialogNonKyForm::changeEvent(event);
+}
+
 void TSCOPFForm::closeEvent(QCloseEvent* event) {
   if (Running()) {
     AskToAbort("KYS_Msg_FormCannotBeClosed");

@@ -118,6 +118,7 @@ class TSCOPFForm : public TRootDialogNonKyForm, public IKySCOPFHost {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   TPowerSystem& case_;

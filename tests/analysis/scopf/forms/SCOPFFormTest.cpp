@@ -201,6 +201,9 @@ TEST_F(SCOPFFormTest, TheCandidatesFillTheGrid) {
   // The shown marginal cost takes the sign of the value.
   EXPECT_EQ(cell(2, 9), "-3.50");
   EXPECT_EQ(form.Summary(0)->text(), QString("2"));
+  // "Skip Violation?" toggles the candidate's own mark.
+  grid.ToggleCell(11, 1);
+  EXPECT_TRUE(candidates[0]->Skip);
   // A rebuilt list is read again at the next refresh.
   candidates.pop_back();
   Run().CandidatesTime = 46000.25;
