@@ -305,6 +305,9 @@ TEST_F(SCOPFFormTest, SaveAsAuxWritesTheChosenFile) {
   EXPECT_EQ(sink_.boxes.size(), 1U);
   EXPECT_TRUE(!ps_.HasCTGSet() || ps_.CTGSet().Records().empty());
   std::filesystem::remove(bad);
+  // The file it wrote loads back into the case (no power flow solved yet).
+  dialogs.Answer = file.string();
+  EXPECT_TRUE(form.LoadAuxClick());
   SetKyFileDialogs(previous);
   std::filesystem::remove(file);
 }
