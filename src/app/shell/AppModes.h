@@ -58,6 +58,11 @@ class TKyAppModes {
   // The start of the program: Run mode, whatever mode was stored.
   void Start();
 
+  // The case check of the validation hook (no errors without one).
+  TKyCaseValidation ValidateCase(TPowerSystem& ps) const {
+    return hooks_.Validate ? hooks_.Validate(ps) : TKyCaseValidation{};
+  }
+
   // Handles the two mode messages; false for any other message.
   bool HandleMessage(std::uint32_t message);
 

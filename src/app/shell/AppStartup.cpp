@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "analysis/atc/ATCServices.h"
+#include "app/shell/CaseTemplate.h"
 #include "app/shell/UserLocale.h"
 #include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/economics/EconomicsServices.h"
@@ -72,6 +73,8 @@ int RunProgramStartup() {
   RegisterSCOPFObjectTypes();
   RegisterSCOPFGridLayouts();
   RegisterOPFFileServices();
+  // Templates (.kyt) are written through the save dispatcher.
+  RegisterCaseTemplateFiles();
   return 0;
 }
 

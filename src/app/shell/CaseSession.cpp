@@ -1,9 +1,17 @@
 #include "app/shell/CaseSession.h"
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 
 #include "app/shell/AppModes.h"
+#include "app/shell/CaseOnelines.h"
+#include "app/shell/CaseTemplate.h"
+#include "app/shell/ProjectFile.h"
+#include "analysis/contingency/CTGTextFile.h"
+#include "analysis/timestep/TSBFile.h"
+#include "analysis/timestep/TimePointList.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
@@ -12,6 +20,8 @@
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
 #include "options/EnvironmentOptions.h"
+#include "options/SimulationOptions.h"
+#include "files/AuxFileLoader.h"
 #include "script/ScriptAction.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
@@ -130,38 +140,334 @@ bool TKyCaseSession::ConfirmCaseRelease() {
 
 bool TKyCaseSession::OpenCaseFile(const std::string& fileName, std::uint8_t fileType, bool unattended,
                                   std::string& errorText) {
+  TKyOpenCaseRequest request;
+  request.FileName = fileName;
+  request.FileType = fileType;
+  request.Unattended = unattended;
+  return OpenCase(request, errorText);
+}
+
+bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& errorText) {
   errorText.clear();
-  if (!unattended && !ConfirmCaseRelease()) {
+  std::uint8_t type = request.FileType;
+  for (int code : {0, 10, 13, 14, 15, 23, 25, 27, 33, 38, 43, 44})
+    if (type == code) type = 0;
+  const std::string path = Resolve(request.FileName);
+  if (type == 1) return ApplyTemplate(path, errorText);
+  if (type == 12) return OpenProject(path, request.Unattended, errorText);
+  if (!request.Unattended && !ConfirmCaseRelease()) {
     errorText = "cancelled";
     return false;
   }
-  std::uint8_t type = fileType;
-  for (int code : {0, 10, 13, 14, 15, 23, 25, 27, 33, 38, 43, 44})
-    if (type == code) type = 0;
-  const std::string path = Resolve(fileName);
+  // Unsaved time-step changes go only when the user agrees.
+  if (TPowerSystem* present = Case(); present && present->TimePointList() && present->TimePointList()->Modified() &&
+                                      KyMessageDlg(Msg("KYS_Msg_ChangesMadeTimeStepContinue"), KyDlgConfirmation,
+                                                   KyBtnOK | KyBtnCancel, 0, KyResultOK, false) != KyResultOK) {
+    errorText = "cancelled";
+    return false;
+  }
   AddMessageToLog(Log("KYS_Log_OpeningCase") + UTF8ToWide(path), true);
-  AddToHistory(path, type);
+  if (!projectMode_) AddToHistory(path, type);
   // An auxiliary file is read into a new case in Edit mode.
   if (type == 17) modes_.EnterEditMode();
-  TCaseOpenRequest request;
-  request.FileName = path;
-  request.FileType = type;
-  request.ResetOptions = true;
+  if (IKyOnelineHost* host = KyOnelineHost()) host->FreeArrangement();
+  TCaseOpenRequest open;
+  open.FileName = path;
+  open.FileType = type;
+  open.ResetOptions = true;
   TCaseOpenResult result;
-  if (!OpenCaseDispatch(request, result)) {
+  if (!OpenCaseDispatch(open, result)) {
     const std::u16string text = CaseReadResultText(result.Code);
     AddMessageToLog(text, true);
     if (!result.ErrorText.empty()) AddMessageToLog(UTF8ToWide(result.ErrorText), true);
-    if (!unattended) KyMessageDlg(text, KyDlgCustom, KyBtnOK, 0, KyResultOK, false);
+    if (!request.Unattended) KyMessageDlg(text, KyDlgCustom, KyBtnOK, 0, KyResultOK, false);
     errorText = WideToUTF8(text) + (result.ErrorText.empty() ? std::string() : ": " + result.ErrorText);
     return false;
   }
   caseFileName_ = path;
+  previousCaseFileName_ = path;
   caseFileType_ = type;
   saveFileType_ = 0;
   caseDirectory_ = fs::path(path).parent_path().string();
   startDirectory_ = caseDirectory_.empty() ? currentFolder_ : caseDirectory_;
-  if (result.Case) result.Case->SetModified(false);
+  StartSimulationClock();
+  TPowerSystem& ps = *result.Case;
+  // The main oneline is the one the case names, else the one named after the case file.
+  if (!request.Unattended && TTesEnvironmentOptions::getMainOneLineFile().empty())
+    TTesEnvironmentOptions::setMainOneLineFile(UTF8ToWide(fs::path(path).stem().string() + ".kyd"));
+  // A case with validation errors stays in Edit mode, and its companion file is not loaded.
+  const bool errors = modes_.ValidateCase(ps).Errors > 0;
+  if (errors) {
+    if (!request.Unattended && modes_.Mode() == 1)
+      KyMessageDlg(Msg("KYS_Msg_CaseHasValidationErrors"), KyDlgCustom, KyBtnOK, 0, KyResultOK, false);
+    modes_.EnterEditMode();
+    TTesEnvironmentOptions::setSEOAuxiliaryFile(std::string());
+  } else if (!TTesEnvironmentOptions::getSEODoNotAutoLoadAuxilaryFile()) {
+    const std::string companion = TTesEnvironmentOptions::getSEOAuxiliaryFile();
+    LoadCompanionFile(companion.empty() ? path : Resolve(companion));
+  } else {
+    TTesEnvironmentOptions::setSEOAuxiliaryFile(std::string());
+  }
+  const bool onelinesRead = OpenCaseOnelines(request, !request.Unattended || projectOpenedByCommand_);
+  if (request.Unattended && !request.ScriptFile.empty() && fs::is_regular_file(Resolve(request.ScriptFile)))
+    scriptFileName_ = Resolve(request.ScriptFile);
+  if (request.Unattended) {
+    for (const std::string& dataFile : request.DataFiles) {
+      const std::string name = Resolve(dataFile);
+      std::error_code ec;
+      if (!fs::is_regular_file(name, ec)) continue;
+      TKyGenericDataModel* model = &ps;
+      std::string error;
+      if (!LoadAuxFile(name, model, KyAuxFileKindAux, nullptr, error)) AddMessageToLog(UTF8ToWide(error), true);
+    }
+  }
+  LoadTimeStepData();
+  ps.SetModified(false);
+  if (!onelinesRead) {
+    // A oneline of the case that cannot be read gives the case up again.
+    FreeModelAt(KyFullCaseSlot);
+    caseFileName_.clear();
+    caseFileType_ = 0;
+    simulationStatus_ = 0;
+    errorText = "A oneline of the case could not be read.";
+    return false;
+  }
+  return true;
+}
+
+bool TKyCaseSession::OpenProject(const std::string& path, bool unattended, std::string& errorText) {
+  projectMode_ = true;
+  projectOpenedByCommand_ = !unattended;
+  const bool ok = OpenProjectFile(path, errorText);
+  if (ok) {
+    AddMessageToLog(Log("KYS_Log_ProjectFileReadSuccessfully:1") + UTF8ToWide(path) +
+                        Log("KYS_Log_ProjectFileReadSuccessfully:2"),
+                    true);
+    AddToHistory(path, 12);
+    // A project that asks to start does so in Run mode with the case's auto-start on.
+    if (projectAutoStart_ && Case() && !TTesEnvironmentOptions::getAutoStart()) {
+      TTesEnvironmentOptions::setAutoStart(true);
+      if (modes_.Mode() != 1) modes_.EnterRunMode();
+    }
+  } else {
+    AddMessageToLog(Log("KYS_Log_ReadingProjFileTerminatedError"), true);
+  }
+  projectOpenedByCommand_ = false;
+  projectMode_ = false;
+  return ok;
+}
+
+bool TKyCaseSession::OpenProjectFile(const std::string& fileName, std::string& errorText) {
+  errorText.clear();
+  projectAutoStart_ = false;
+  const std::string path = Resolve(fileName);
+  const std::u16string name = UTF8ToWide(path);
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    errorText = "The project file " + path + " does not exist.";
+    KyShowMessage(Msg("KYS_Msg_ProjectKYPSpecDoesNotExist:1") + name + Msg("KYS_Msg_ProjectKYPSpecDoesNotExist:2"), false);
+    return false;
+  }
+  AddMessageToLog(Log("KYS_Log_BeginningToProcessProjectFile") + name, true);
+  const std::string folder = fs::path(path).parent_path().string();
+  std::string startupScript;
+  switch (ExtractProjectArchive(path, folder, startupScript, errorText)) {
+    case TKyProjectExtract::OK: break;
+    case TKyProjectExtract::Missing:
+    case TKyProjectExtract::Empty:
+      KyShowMessage(Msg("KYS_Msg_ArchiveSpecIsEmptyTryAgain"), false);
+      return false;
+    case TKyProjectExtract::Damaged:
+      KyShowMessage(Msg("KYS_Msg_ArchiveHasErrorNotUnzipped:1") + name + Msg("KYS_Msg_ArchiveHasErrorNotUnzipped:2"), false);
+      return false;
+    case TKyProjectExtract::NoStartupScript:
+      KyShowMessage(Msg("KYS_Msg_ValidProjectsMustContainFile:1") + UTF8ToWide(KyProjectStartupScriptName) + u" " +
+                        Msg("KYS_Msg_ValidProjectsMustContainFile:3"),
+                    false);
+      return false;
+    case TKyProjectExtract::ExtractFailed:
+      KyShowMessage(Msg("KYS_Msg_ProblemEncounteredExtraction:1") + name + Msg("KYS_Msg_ProblemEncounteredExtraction:2"),
+                    false);
+      return false;
+  }
+  scriptFileName_ = startupScript;
+  TKyProjectStartup startup;
+  if (!ReadProjectStartupScript(startupScript, startup, errorText)) {
+    AddMessageToLog(UTF8ToWide(errorText), true);
+    scriptFileName_.clear();
+    return false;
+  }
+  projectAutoStart_ = startup.AutoStart;
+  bool ok = true;
+  if (startup.HasCase) {
+    // Every name of the script is a file of the project's folder.
+    auto inFolder = [&](const std::string& bare) { return bare.empty() ? bare : (fs::path(folder) / bare).string(); };
+    TKyOpenCaseRequest request;
+    request.FileName = inFolder(startup.CaseFile);
+    request.FileType = ProjectCaseTypeOfKeyword(startup.TypeKeyword);
+    request.Unattended = true;
+    request.ScriptFile = inFolder(startup.ScriptFile);
+    for (const std::string& file : startup.OnelineFiles) request.OnelineFiles.push_back(inFolder(file));
+    for (const std::string& file : startup.DataFiles) request.DataFiles.push_back(inFolder(file));
+    ok = OpenCase(request, errorText);
+  }
+  if (AsciiSameText(scriptFileName_, startupScript)) scriptFileName_.clear();
+  return ok;
+}
+
+bool TKyCaseSession::ApplyTemplate(const std::string& path, std::string& errorText) {
+  caseFileType_ = 0;
+  if (KyMessageDlg(Msg("KYS_Msg_ApplyTemplateToCase"), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) !=
+      KyResultYes)
+    return true;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) {
+    errorText = "The template " + path + " does not exist.";
+    AddMessageToLog(UTF8ToWide(errorText), true);
+    return false;
+  }
+  // A template without a case gives a new case its settings.
+  if (!Case()) {
+    StartNewEmptyCase();
+    caseFileName_.clear();
+    saveFileType_ = 0;
+    StartSimulationClock();
+  }
+  if (!ApplyTemplateFile(path, *Case(), errorText)) {
+    AddMessageToLog(UTF8ToWide(errorText), true);
+    return false;
+  }
+  return true;
+}
+
+void TKyCaseSession::StartSimulationClock() {
+  const long double start = TTesSimulationOptions::getStartTime();
+  const long double days = std::floor(start / 86400.0L);
+  std::string message;
+  TTesSimulationOptions::setCurrentTime(start - days * 86400.0L, message);
+  const int day = static_cast<int>((TTesSimulationOptions::getStartDay() + static_cast<long long>(days)) % 7 + 7) % 7;
+  TTesSimulationOptions::setCurrentDay(day, message);
+  simulationStatus_ = 1;
+}
+
+void TKyCaseSession::LoadCompanionFile(const std::string& name) {
+  TPowerSystem* ps = Case();
+  if (!ps) return;
+  if (UpperExtension(name) == ".AUX") {
+    // An auxiliary case file is not read a second time as its own companion.
+    if (name == caseFileName_) return;
+    AddMessageToLog(Log("KYS_Log_AutoLoadAuxFile") + UTF8ToWide(name), true);
+    TKyGenericDataModel* model = ps;
+    std::string error;
+    if (!LoadAuxFile(name, model, KyAuxFileKindAux, nullptr, error)) AddMessageToLog(UTF8ToWide(error), true);
+    AddMessageToLog(Log("KYS_Log_AutoLoadComplete"), true);
+    TTesEnvironmentOptions::setSEOAuxiliaryFile(name);
+    TTesEnvironmentOptions::setSEODoNotAutoLoadAuxilaryFile(false);
+    return;
+  }
+  // Otherwise the contingency file beside the case, when there is one.
+  const std::string contingencies = fs::path(name).replace_extension(".ctg").string();
+  std::error_code ec;
+  if (fs::is_regular_file(contingencies, ec)) ReadContingencyTextFile(*ps, contingencies, false);
+}
+
+bool TKyCaseSession::OpenCaseOnelines(const TKyOpenCaseRequest& request, bool interactive) {
+  IKyOnelineHost* host = KyOnelineHost();
+  if (!host) return true;
+  const TKyOnelineOpenSettings& settings = onelineSettings_;
+  auto noOneline = [&] {
+    TTesEnvironmentOptions::setMainOneLineFile(u"");
+    if (settings.NoOnelineDefaultDisplay == 1) host->OpenBusesDisplay();
+  };
+  if (host->HasPendingArrangement()) {
+    if (!interactive) return true;
+    if (settings.OpenOnelineDiagrams)
+      host->ReopenArrangement(caseDirectory_);
+    else
+      noOneline();
+    return true;
+  }
+  bool opened = false;
+  bool read = true;
+  auto open = [&](const std::string& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return false;
+    const IKyOnelineHost::TOpenResult result = host->OpenOneline(file);
+    // A window whose file could not be read still stands (and gives the case up later).
+    if (result == IKyOnelineHost::TOpenResult::NotRead) read = false;
+    return result != IKyOnelineHost::TOpenResult::Unrecognised;
+  };
+  auto inCaseFolder = [&](const std::u16string& name) { return (fs::path(caseDirectory_) / WideToUTF8(name)).string(); };
+  if (request.Unattended && !request.OnelineFiles.empty() && settings.OpenOnelineDiagrams) {
+    TTesEnvironmentOptions::setMainOneLineFile(u"");
+    for (const std::string& file : request.OnelineFiles)
+      if (open(Resolve(file)) && TTesEnvironmentOptions::getMainOneLineFile().empty()) {
+        TTesEnvironmentOptions::setMainOneLineFile(UTF8ToWide(file));
+        opened = true;
+      }
+  } else if (interactive && settings.OpenOnelineDiagrams) {
+    const std::u16string main = TTesEnvironmentOptions::getMainOneLineFile();
+    if (!main.empty()) opened = open(inCaseFolder(main));
+  }
+  if (interactive && !opened) {
+    const std::u16string fallback = TTesEnvironmentOptions::getDefaultOnelineFile();
+    if (settings.OpenOnelineDiagrams && TTesEnvironmentOptions::getUseDefaultOneline() &&
+        !TrimBlankView(WideToUTF8(fallback)).empty() && open(inCaseFolder(fallback))) {
+      TTesEnvironmentOptions::setMainOneLineFile(fallback);
+      return read;
+    }
+    noOneline();
+  }
+  return read;
+}
+
+void TKyCaseSession::LoadTimeStepData() {
+  TPowerSystem* ps = Case();
+  if (!ps || !TTesSimulationOptions::getTSBFileAutoLoad()) return;
+  const std::string name = TTesSimulationOptions::getTSBFileDefault();
+  if (TrimBlankView(name).empty()) return;
+  std::error_code ec;
+  std::string file = Resolve(name);
+  if (!fs::is_regular_file(file, ec)) {
+    // The file of that name beside the case is taken, and becomes the default.
+    file = (fs::path(caseDirectory_) / fs::path(name).filename()).string();
+    if (!fs::is_regular_file(file, ec)) return;
+    TTesSimulationOptions::setTSBFileDefault(file);
+  }
+  std::string error;
+  if (!ReadTSBFile(*ps, file, false, TKyTSBOrigin::CaseDefault, error)) AddMessageToLog(UTF8ToWide(error), true);
+}
+
+std::u16string SimulationStatusName(int status) {
+  static constexpr std::array<std::u16string_view, 7> names{u"No Case",   u"Initialized", u"Running (PF)", u"Running (OPF)",
+                                                          u"Paused",    u"At End",      u"Blackout"};
+  return status >= 0 && status < static_cast<int>(names.size()) ? std::u16string(names[status]) : std::u16string();
+}
+
+std::u16string TKyCaseSession::SimulationTitle() const {
+  const bool consolidated = GetCurrentModelIndex() == KyConsolidatedCaseSlot && GetSecondDataModel();
+  const std::string& shown = consolidated && !previousCaseFileName_.empty() ? previousCaseFileName_ : caseFileName_;
+  const std::string name = fs::path(shown).filename().string();
+  std::u16string prefix;
+  if (!TrimBlankView(name).empty())
+    prefix = GetBmcText(kUnit, "KYS_Cap_Case") + u": " + UTF8ToWide(name) + u"  " + GetBmcText(kUnit, "KYS_Cap_Status") +
+             u": " + UTF8ToWide(TrimBlankView(WideToUTF8(SimulationStatusName(simulationStatus_)))) + u" | ";
+  return prefix + u"Nim 14";
+}
+
+bool TKyCaseSession::AskCaseFileName(std::uint8_t fileType, const TOpenDialog& dialog, std::uint8_t& chosenType,
+                                     std::string& fileName) {
+  const TKyFileTypeRec* rec = KyFileTypeRec(fileType);
+  int index = rec && rec->OpenIndex != KyFileTypeNotListed ? rec->OpenIndex : 1;
+  std::string chosen = fileName;
+  if (!dialog || !dialog(chosen, index)) return false;
+  chosenType = KyFileTypeFromOpenIndex(index).value_or(0);
+  fileName = chosen;
+  std::error_code ec;
+  if (!fs::is_regular_file(Resolve(chosen), ec)) {
+    KyMessageDlg(Msg("KYS_Msg_FileDoesNotExistInThisDir"), KyDlgCustom, KyBtnOK, 0, KyResultOK, false);
+    return false;
+  }
   return true;
 }
 
@@ -199,11 +505,21 @@ bool TKyCaseSession::SaveCurrentCase(const std::string& fileName, std::string& e
     KyMessageDlg(UTF8ToWide(errorText), KyDlgError, KyBtnOK, 0, KyResultOK, false);
     return false;
   }
+  if (!ConfirmTransientStabilitySave(*ps)) {
+    errorText = "cancelled";
+    return false;
+  }
   std::uint8_t type = saveFileType_;
   std::error_code ec;
   const bool archive = IsNativeCaseFileType(type) && TTesEnvironmentOptions::getSEOArchiveKYBFileChecked() &&
                        fs::is_regular_file(name, ec);
   AddMessageToLog(Log("KYS_Log_BeginningSaveCase") + UTF8ToWide(name), true);
+  if (modes_.ValidateCase(*ps).Errors > 0) AddMessageToLog(Log("KYS_Log_WarningCaseHasValidationErrors"), true);
+  IKyOnelineHost* host = KyOnelineHost();
+  if (host && type != 1) host->RecordArrangement();
+  // A format that cuts bus names says so; the save goes on.
+  if (const int limit = BusNameLimitOfFileType(type); CaseHasBusNameLongerThan(*ps, limit))
+    KyMessageDlg(BusNameLimitMessage(limit), KyDlgInformation, KyBtnOK, 0, KyResultOK, false);
   // With archiving the new case is written beside the old one first; the old one becomes
   // an archive only once the new one is complete.
   const std::string target = archive ? name + ".saving" : name;
@@ -220,7 +536,10 @@ bool TKyCaseSession::SaveCurrentCase(const std::string& fileName, std::string& e
       return false;
     }
   }
-  if (type != 1) ps->SetModified(false);
+  if (type == 1) return true;  // a template: the case stays what it was
+  ps->SetModified(false);
+  const TKyOnelineFormat format = OnelineFormatForCaseType(type);
+  SaveOnelinesWithCase(fs::path(name).parent_path().string(), format.FormatIndex, format.VersionCode, autoSaving_);
   return true;
 }
 
@@ -228,11 +547,15 @@ bool TKyCaseSession::SaveCaseAs(const std::string& fileName, std::uint8_t fileTy
   const std::uint8_t oldType = saveFileType_;
   saveFileType_ = fileType;
   const std::string name = Resolve(fileName);
-  if (!SaveCurrentCase(name, errorText) || fileType == 1) {
+  const bool saved = SaveCurrentCase(name, errorText);
+  if (saved) lastSavedFileName_ = name;
+  if (!saved || fileType == 1) {
+    // A template is written without the case taking its name or type.
     saveFileType_ = oldType;
-    return false;
+    return saved;
   }
   caseFileName_ = name;
+  previousCaseFileName_ = name;
   caseFileType_ = IsNativeCaseFileType(fileType) ? 0 : fileType;
   caseDirectory_ = fs::path(name).parent_path().string();
   AddToHistory(name, IsRawType(fileType) ? std::uint8_t{2} : fileType);
@@ -297,7 +620,9 @@ bool TKyCaseSession::AutoSave() {
   const bool wasModified = Case()->GetModified();
   saveFileType_ = 0;
   std::string error;
+  autoSaving_ = true;
   const bool ok = SaveCurrentCase(name, error);
+  autoSaving_ = false;
   saveFileType_ = keptSaveType;
   // The auto-save is no save of the user's file: the case stays modified.
   Case()->SetModified(wasModified);

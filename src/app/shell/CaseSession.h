@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/shell/CaseHistory.h"
 
@@ -35,6 +36,30 @@ std::string ProposedSaveAsName(const std::string& fileName);
 // replaces an extension of another case type and is added when there is none; an
 // extension of no case type is kept as typed.
 std::string SaveNameByExtensionRule(const std::string& typed, std::uint8_t chosenType);
+
+// What an open is given: the file and its type, and what a project's start-up script adds.
+struct TKyOpenCaseRequest {
+  std::string FileName;
+  std::uint8_t FileType = 0;
+  // Nobody is asked. An unattended open (a project's start-up script, the command line, the
+  // automation server) opens the listed onelines in place of the case's own, keeps the event
+  // script and loads the data files as auxiliary files into the case.
+  bool Unattended = false;
+  std::string ScriptFile;
+  std::vector<std::string> OnelineFiles;
+  std::vector<std::string> DataFiles;
+};
+
+// Whether a case's onelines open with it, and whether the bus records display stands in
+// when none does (1) or nothing (0).
+struct TKyOnelineOpenSettings {
+  bool OpenOnelineDiagrams = true;
+  int NoOnelineDefaultDisplay = 1;
+};
+
+// The simulation status the title shows: 0 "No Case", 1 "Initialized", 2 "Running (PF)",
+// 3 "Running (OPF)", 4 "Paused", 5 "At End", 6 "Blackout".
+std::u16string SimulationStatusName(int status);
 
 class TKyCaseSession {
  public:
@@ -64,8 +89,29 @@ class TKyCaseSession {
 
   // Opens the file as the program's case (the type by its code; 0 the native case). On
   // failure the text of the read result is logged (and shown unless unattended), false is
-  // answered with it, and the present case stays open.
+  // answered with it, and the present case stays open. A template (1) is applied to the
+  // present case after a question; a project (12) opens what its start-up script names.
+  // A read case gets its simulation clock, its companion file (auxiliary file or
+  // contingency file beside it), its onelines and its time-step data.
+  bool OpenCase(const TKyOpenCaseRequest& request, std::string& errorText);
   bool OpenCaseFile(const std::string& fileName, std::uint8_t fileType, bool unattended, std::string& errorText);
+  // The open dialog: it gets the name and the 1-based filter index of the Open list and
+  // answers false when cancelled. True when an existing file was chosen; its type is the
+  // chosen filter's (0 when the filter has none). A missing file is reported.
+  using TOpenDialog = std::function<bool(std::string& fileName, int& filterIndex)>;
+  bool AskCaseFileName(std::uint8_t fileType, const TOpenDialog& dialog, std::uint8_t& chosenType,
+                       std::string& fileName);
+  // Checks and extracts a project archive beside itself and opens what its start-up script
+  // names; false with the reason (the user is told) when the archive is no project or its
+  // case could not be opened.
+  bool OpenProjectFile(const std::string& fileName, std::string& errorText);
+  const std::string& ScriptFileName() const { return scriptFileName_; }
+  TKyOnelineOpenSettings& OnelineOpenSettings() { return onelineSettings_; }
+
+  // The simulation status and the window title it is shown in.
+  int SimulationStatus() const { return simulationStatus_; }
+  void SetSimulationStatus(int status) { simulationStatus_ = status; }
+  std::u16string SimulationTitle() const;
   // A new empty case (false when the user cancelled the release of the present one).
   bool NewCase();
   // Closes the case (false when the user cancelled).
@@ -73,10 +119,14 @@ class TKyCaseSession {
 
   // Writes the case to the file (empty: its own name) in the save type. A native save with
   // archiving on keeps the file it replaces as archive number 1, once the new file is
-  // written. The modified flag clears after a good write.
+  // written. The modified flag clears after a good write. Before the write the user may
+  // refuse a save that drops transient-stability information and is told when the type
+  // cuts bus names; after it the case onelines are saved beside the case. A template save
+  // (type 1) writes the template and leaves the case, its name and its onelines alone.
   bool SaveCurrentCase(const std::string& fileName, std::string& errorText);
-  // The save of a new name and type; the case takes them on success.
+  // The save of a new name and type; the case takes them on success (a template excepted).
   bool SaveCaseAs(const std::string& fileName, std::uint8_t fileType, std::string& errorText);
+  const std::string& LastSavedFileName() const { return lastSavedFileName_; }
 
   // The interactive save-as: the dialog gets the proposed copy name and type in variables of
   // its own and answers false when cancelled. A cancelled dialog, a name that exists (a save
@@ -97,6 +147,13 @@ class TKyCaseSession {
 
  private:
   void AddToHistory(const std::string& fileName, std::uint8_t kind);
+  bool ApplyTemplate(const std::string& path, std::string& errorText);
+  bool OpenProject(const std::string& path, bool unattended, std::string& errorText);
+  void StartSimulationClock();
+  void LoadCompanionFile(const std::string& name);
+  // False when a oneline of the case could not be read (the case is given up).
+  bool OpenCaseOnelines(const TKyOpenCaseRequest& request, bool interactive);
+  void LoadTimeStepData();
   TKyAppModes& modes_;
   TKyRegistry* registry_;
   std::string currentFolder_;
@@ -107,6 +164,16 @@ class TKyCaseSession {
   std::uint8_t saveFileType_ = 0;
   bool interactive_ = false;
   TKyCaseHistory history_;
+  int simulationStatus_ = 0;
+  std::string previousCaseFileName_;
+  std::string scriptFileName_;
+  std::string lastSavedFileName_;
+  std::string projectCaseError_;
+  bool projectMode_ = false;
+  bool projectOpenedByCommand_ = false;
+  bool projectAutoStart_ = false;
+  bool autoSaving_ = false;
+  TKyOnelineOpenSettings onelineSettings_;
 };
 
 }  // namespace ky

@@ -1,0 +1,122 @@
+#include "app/shell/CaseOnelines.h"
+
+#include <filesystem>
+#include <mutex>
+
+#include "case/PowerSystem.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "options/EnvironmentOptions.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::string_view kUnit = "KyMain";
+
+IKyOnelineHost* gHost = nullptr;
+
+std::mutex& CheckMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+TKyTransientSaveCheck& TransientCheck() {
+  static TKyTransientSaveCheck check;
+  return check;
+}
+
+}  // namespace
+
+IKyOnelineHost* SetKyOnelineHost(IKyOnelineHost* host) {
+  IKyOnelineHost* previous = gHost;
+  gHost = host;
+  return previous;
+}
+
+IKyOnelineHost* KyOnelineHost() { return gHost; }
+
+TKyOnelineFormat OnelineFormatForCaseType(std::uint8_t fileType) {
+  switch (fileType) {
+    case 10: return {0, 11};
+    case 13: return {1, 26};
+    case 14: return {2, 37};
+    case 15: return {4, 42};
+    case 23: return {15, 61};
+    case 25: return {30, 103};
+    case 27: return {62, 134};
+    case 33: return {80, 165};
+    case 38: return {89, 196};
+    case 44: return {92, 230};
+    default: return {KyCurrentOnelineFormatIndex, 230};
+  }
+}
+
+int BusNameLimitOfFileType(std::uint8_t fileType) {
+  switch (fileType) {
+    case 2: case 26: case 40: case 48: return 12;
+    case 3: case 4: case 5: case 6: case 7: case 24: case 8: case 9:
+    case 10: case 13: case 14: case 15: case 23: case 35: return 8;
+    default: return 0;
+  }
+}
+
+std::u16string BusNameLimitMessage(int limit) {
+  auto part = [](std::string_view n) { return GetMsgText(kUnit, "KYS_Msg_SavingToACaseLimitsBusNames:" + std::string(n)); };
+  return part("1") + UTF8ToWide(std::to_string(limit)) + part("2") + u"\n" + part("3") + u"\n\n" + part("4") + u"\n" +
+         part("5") + UTF8ToWide(std::to_string(limit - 2)) + part("6") + u"\n" + part("7");
+}
+
+bool CaseHasBusNameLongerThan(const TPowerSystem& ps, int limit) {
+  if (limit <= 0) return false;
+  for (const TBus* bus : ps.Buses())
+    if (static_cast<int>(UTF8ToWide(bus->GetName()).size()) > limit) return true;
+  return false;
+}
+
+void SaveOnelinesWithCase(const std::string& folder, int formatIndex, int versionCode, bool autoSaving) {
+  IKyOnelineHost* host = KyOnelineHost();
+  if (!host) return;
+  const std::vector<std::string> files = host->CaseOnelineFiles();
+  int mode = TTesEnvironmentOptions::getDefaultOnelinePrompt();
+  const int buttons = files.size() < 2 ? KyBtnYes | KyBtnNo : KyBtnYes | KyBtnNo | KyBtnNoToAll | KyBtnYesToAll;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::u16string name = UTF8ToWide(files[i]);
+    bool save = mode == 0;
+    if (mode == 1) {
+      const int answer = KyMessageDlg(GetMsgText(kUnit, "KYS_Msg_WouldLikeSaveOnelineAlso:1") + name +
+                                          GetMsgText(kUnit, "KYS_Msg_WouldLikeSaveOnelineAlso:2"),
+                                      KyDlgConfirmation, buttons, 0, KyResultNo, false);
+      save = answer == KyResultYes || answer == KyResultYesToAll;
+      if (answer == KyResultYesToAll) mode = 0;
+      if (answer == KyResultNoToAll) mode = 2;
+    }
+    if (save) {
+      host->SaveOneline(i, folder, formatIndex, versionCode, autoSaving);
+      continue;
+    }
+    AddMessageToLog(GetLogText(kUnit, "KYS_Log_DidNotSaveOneline:1") + name + GetLogText(kUnit, "KYS_Log_DidNotSaveOneline:2") +
+                        GetLogText(kUnit, "KYS_Log_DidNotSaveOneline:3") + GetBmcText(kUnit, "KYS_BMC_CaseOptions1") + u".",
+                    false);
+  }
+}
+
+void SetTransientStabilitySaveCheck(TKyTransientSaveCheck check) {
+  std::lock_guard lock(CheckMutex());
+  TransientCheck() = std::move(check);
+}
+
+bool ConfirmTransientStabilitySave(const TPowerSystem& ps) {
+  TKyTransientSaveCheck check;
+  {
+    std::lock_guard lock(CheckMutex());
+    check = TransientCheck();
+  }
+  if (!check || !check(ps)) return true;
+  return KyMessageDlg(GetMsgText(kUnit, "KYS_Msg_TransientStabilityCaseSave"), KyDlgWarning, KyBtnOK | KyBtnCancel, 0,
+                      KyResultOK, false) == KyResultOK;
+}
+
+}  // namespace ky

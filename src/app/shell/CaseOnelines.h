@@ -1,0 +1,73 @@
+// The case's onelines as the shell sees them: which diagram files open with a case, which
+// are saved with it and in what format, and the checks a save makes on the case before it
+// writes (bus names that a foreign format cuts, transient-stability data a save drops).
+//
+// The diagram windows belong to the front end, which installs a host (IKyOnelineHost);
+// without one a case opens and saves without onelines.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ky {
+
+class TPowerSystem;
+
+class IKyOnelineHost {
+ public:
+  virtual ~IKyOnelineHost() = default;
+  enum class TOpenResult { Opened, NotRead, Unrecognised };
+  // Opens the oneline file as a window of the case (an open window of that file comes to
+  // the front instead).
+  virtual TOpenResult OpenOneline(const std::string& fileName) = 0;
+  // The bus records display, shown when a case opens without a oneline.
+  virtual void OpenBusesDisplay() = 0;
+  // The onelines arrangement the read case brought: reopened from the folder.
+  virtual bool HasPendingArrangement() const = 0;
+  virtual void ReopenArrangement(const std::string& folder) = 0;
+  virtual void FreeArrangement() = 0;
+  // Records the open case onelines (file, placement) as the arrangement the case keeps.
+  virtual void RecordArrangement() = 0;
+  // The file names of the open case onelines, in window order (empty: no file yet).
+  virtual std::vector<std::string> CaseOnelineFiles() const = 0;
+  // Saves the oneline of that place in the list into the folder in the format and version;
+  // while auto-saving its file name takes the "autosave_" prefix.
+  virtual bool SaveOneline(std::size_t index, const std::string& folder, int formatIndex, int versionCode,
+                           bool autoSaving) = 0;
+};
+
+// Installs the host (null removes it) and answers the one it replaces.
+IKyOnelineHost* SetKyOnelineHost(IKyOnelineHost* host);
+IKyOnelineHost* KyOnelineHost();
+
+// The oneline format index and version code a save of the case type writes its onelines in.
+struct TKyOnelineFormat {
+  int FormatIndex;
+  int VersionCode;
+};
+inline constexpr int KyCurrentOnelineFormatIndex = 92;
+TKyOnelineFormat OnelineFormatForCaseType(std::uint8_t fileType);
+
+// The longest bus name a case file type keeps; 0 when it keeps every name.
+int BusNameLimitOfFileType(std::uint8_t fileType);
+// The notice a save shows when the case has a bus name longer than the limit.
+std::u16string BusNameLimitMessage(int limit);
+// True when a bus of the case has a name longer than the limit.
+bool CaseHasBusNameLongerThan(const TPowerSystem& ps, int limit);
+
+// Saves the case onelines with the case (SaveOnelinesWhenSaveCase: 0 always, 1 ask, 2
+// never): an asked user may answer for all remaining onelines; each oneline not saved gets
+// a log line. Nothing without a host.
+void SaveOnelinesWithCase(const std::string& folder, int formatIndex, int versionCode, bool autoSaving);
+
+// Whether a save of the case would drop power-flow information of its transient-stability
+// models; installed by the transient-stability subsystem (none: never).
+using TKyTransientSaveCheck = std::function<bool(const TPowerSystem&)>;
+void SetTransientStabilitySaveCheck(TKyTransientSaveCheck check);
+// The confirmation before such a save (through the message sink; without a user nothing is
+// asked and the save goes on): true when the save may go on.
+bool ConfirmTransientStabilitySave(const TPowerSystem& ps);
+
+}  // namespace ky

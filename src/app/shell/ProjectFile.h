@@ -1,0 +1,57 @@
+// Project files (.kyp): a ZIP archive that holds a case with what presents it (onelines, a
+// template, an event script, auxiliary data files, further files) and the start-up script
+// "OPENKYP.SCP", whose INITIALIZATION section says how to open them:
+//
+//   INITIALIZATION
+//   CASE KYB "case.kyb"
+//   SCRIPT "events.scp"
+//   TEMPLATE "look.kyt"
+//   DATAFILE "extra.aux"
+//   ONELINE "case.kyd"
+//   AUTOSTART
+//   END
+//
+// Opening a project extracts every entry under its bare file name into the project file's
+// folder; names in the start-up script are taken as bare names in that folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ky {
+
+inline constexpr const char* KyProjectStartupScriptName = "OPENKYP.SCP";
+
+struct TKyProjectStartup {
+  bool HasCase = false;
+  std::string CaseFile;
+  std::string TypeKeyword;
+  std::string TemplateFile;
+  std::string ScriptFile;
+  std::vector<std::string> DataFiles;
+  std::vector<std::string> OnelineFiles;
+  bool AutoStart = false;
+};
+
+// Reads the INITIALIZATION section of a start-up script; false with the reason when the
+// file cannot be read or has no such section.
+bool ReadProjectStartupScript(const std::string& fileName, TKyProjectStartup& startup, std::string& errorText);
+// The text of a start-up script for the entries.
+std::string ProjectStartupScriptText(const TKyProjectStartup& startup);
+// The case file type a start-up script's type word names ("KYB", "PTI", "GE17" ...); 0 for
+// an unknown word.
+std::uint8_t ProjectCaseTypeOfKeyword(std::string_view keyword);
+
+// The ways the check and extraction of an archive end.
+enum class TKyProjectExtract { OK, Missing, Empty, Damaged, NoStartupScript, ExtractFailed };
+// Checks the archive (every entry must read back whole) and, when it holds a start-up
+// script, extracts every entry under its bare name into the folder, replacing files there.
+// StartupScript is the extracted script's path; errorText says what went wrong.
+TKyProjectExtract ExtractProjectArchive(const std::string& fileName, const std::string& folder,
+                                        std::string& startupScript, std::string& errorText);
+// Writes the files into a new archive under their bare names (a name once, compared
+// without regard to letter case); false with the reason.
+bool WriteProjectArchive(const std::string& fileName, const std::vector<std::string>& files, std::string& errorText);
+
+}  // namespace ky

@@ -1,0 +1,552 @@
+// The files that come and go with the program's case: its onelines, templates, projects,
+// companion and time-step files, the title and clock of an opened case, the open dialog,
+// and what a save checks and writes beside the case.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "analysis/timestep/TSBFile.h"
+#include "analysis/timestep/TimePointList.h"
+#include "app/shell/AppStartup.h"
+#include "app/shell/CaseOnelines.h"
+#include "app/shell/Program.h"
+#include "app/shell/ProjectFile.h"
+#include "case/CTGSet.h"
+#include "case/PowerSystem.h"
+#include "case/basecase/BaseCase.h"
+#include "files/CaseFileDispatch.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/KyRegistry.h"
+#include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "objects/FileTypeTable.h"
+#include "objects/KyDataModelHolder.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SimulationOptions.h"
+#include "support/ScriptTestServices.h"
+#include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
+#include "support/TestMessageSinks.h"
+#include "support/TestTempPath.h"
+
+namespace ky {
+namespace case_files_test {
+
+namespace fs = std::filesystem;
+
+std::string Msg(std::string_view key) { return WideToUTF8(GetMsgText("KyMain", key)); }
+void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Diagram windows as the shell sees them: files it was asked to open, saves it was asked for.
+class TFakeOnelines : public IKyOnelineHost {
+ public:
+  TOpenResult OpenOneline(const std::string& fileName) override {
+    opened.push_back(fs::path(fileName).filename().string());
+    return fs::path(fileName).filename() == unreadable ? TOpenResult::NotRead : TOpenResult::Opened;
+  }
+  void OpenBusesDisplay() override { ++busesDisplays; }
+  bool HasPendingArrangement() const override { return pending; }
+  void ReopenArrangement(const std::string& folder) override { reopenedFrom = folder; }
+  void FreeArrangement() override {}
+  void RecordArrangement() override { ++recorded; }
+  std::vector<std::string> CaseOnelineFiles() const override { return files; }
+  bool SaveOneline(std::size_t index, const std::string&, int formatIndex, int versionCode, bool autoSaving) override {
+    saved.push_back(files[index]);
+    lastFormat = {formatIndex, versionCode};
+    lastAutoSaving = autoSaving;
+    return true;
+  }
+
+  std::vector<std::string> opened;
+  std::string unreadable;
+  int busesDisplays = 0;
+  bool pending = false;
+  std::string reopenedFrom;
+  int recorded = 0;
+  std::vector<std::string> files;
+  std::vector<std::string> saved;
+  std::pair<int, int> lastFormat{-1, -1};
+  bool lastAutoSaving = false;
+};
+
+class CaseFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RunProgramStartup();
+    folder_ = test::UniqueTempPath("casefiles");
+    fs::create_directories(folder_);
+    test::ResetScriptCaseState();
+    program_ = std::make_unique<TKyProgram>(&registry_);
+    Session().SetCurrentFolder(folder_.string());
+    previousSink_ = SetKyMessageSink(&sink_);
+    previousHost_ = SetKyOnelineHost(&onelines_);
+    TTesEnvironmentOptions::setUseDefaultOneline(false);
+    TTesEnvironmentOptions::setMainOneLineFile(u"");
+  }
+  void TearDown() override {
+    SetKyOnelineHost(previousHost_);
+    SetKyMessageSink(previousSink_);
+    program_.reset();
+    test::ResetScriptCaseState();
+    std::string message;
+    TTesEnvironmentOptions::setDefaultOnelinePrompt(0, message);
+    TTesEnvironmentOptions::setUseDefaultOneline(false);
+    TTesEnvironmentOptions::setDefaultOnelineFile(u"");
+    TTesEnvironmentOptions::setAutoStart(false);
+    TTesEnvironmentOptions::setAutoSaveBaseCaseOnLoad(0);
+    SetTransientStabilitySaveCheck({});
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  TKyCaseSession& Session() { return program_->Session(); }
+  // The IEEE 14-bus example saved as the native case "name" and opened from there.
+  void OpenExampleAs(const std::string& name) {
+    fs::copy_file(fs::path(KY_RESOURCES_DIR) / "examples" / "ieee14.aux", folder_ / "ieee14.aux",
+                  fs::copy_options::overwrite_existing);
+    std::string error;
+    ASSERT_TRUE(Session().OpenCaseFile("ieee14.aux", 17, true, error)) << error;
+    ASSERT_TRUE(Session().SaveCaseAs(name, 0, error)) << error;
+  }
+  bool Open(const std::string& name, std::uint8_t type, bool unattended) {
+    std::string error;
+    const bool ok = Session().OpenCaseFile(name, type, unattended, error);
+    lastError_ = error;
+    return ok;
+  }
+  bool AskedFor(std::string_view key) const {
+    for (const TKyMessageBoxRequest& box : sink_.boxes)
+      if (WideToUTF8(box.Text).find(Msg(key)) != std::string::npos) return true;
+    return false;
+  }
+
+  test::TProgramCaptions captions_;
+  TKyRegistry registry_;
+  fs::path folder_;
+  std::unique_ptr<TKyProgram> program_;
+  test::TQueuedAnswerSink sink_;
+  IKyMessageSink* previousSink_ = nullptr;
+  TFakeOnelines onelines_;
+  IKyOnelineHost* previousHost_ = nullptr;
+  std::string lastError_;
+};
+
+// ---- Opening ----
+
+TEST_F(CaseFilesTest, TheCaseOnelinesOpenByTheirRules) {
+  OpenExampleAs("grid.kyb");
+  WriteText(folder_ / "grid.kyd", "oneline");
+  WriteText(folder_ / "fallback.kyd", "oneline");
+  WriteText(folder_ / "listed.kyd", "oneline");
+  struct Row {
+    const char* What;
+    bool Unattended;
+    bool Pending;
+    bool OpenOnelines;
+    bool UseDefault;
+    std::vector<std::string> Listed;
+    const char* Unreadable;
+    std::vector<std::string> Opened;
+    int BusesDisplays;
+    const char* MainAfter;
+    bool CaseStays;
+  };
+  const Row rows[] = {
+      {"the oneline named after the case", false, false, true, false, {}, "", {"grid.kyd"}, 0, "grid.kyd", true},
+      {"an arrangement the case brought is reopened", false, true, true, false, {}, "", {}, 0, "grid.kyd", true},
+      {"an arrangement with onelines off shows the buses", false, true, false, false, {}, "", {}, 1, "", true},
+      {"onelines off show the buses", false, false, false, true, {}, "", {}, 1, "", true},
+      {"a project's list opens its files that exist", true, false, true, false, {"missing.kyd", "listed.kyd"}, "",
+       {"listed.kyd"}, 0, "listed.kyd", true},
+      {"unattended without a list opens nothing", true, false, true, false, {}, "", {}, 0, "", true},
+      {"an unreadable oneline gives the case up", false, false, true, false, {}, "grid.kyd", {"grid.kyd"}, 0,
+       "grid.kyd", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    onelines_ = TFakeOnelines{};
+    onelines_.pending = row.Pending;
+    onelines_.unreadable = row.Unreadable;
+    Session().OnelineOpenSettings().OpenOnelineDiagrams = row.OpenOnelines;
+    TTesEnvironmentOptions::setMainOneLineFile(u"");
+    TKyOpenCaseRequest request;
+    request.FileName = "grid.kyb";
+    request.Unattended = row.Unattended;
+    for (const std::string& file : row.Listed) request.OnelineFiles.push_back((folder_ / file).string());
+    std::string error;
+    EXPECT_EQ(Session().OpenCase(request, error), row.CaseStays) << error;
+    EXPECT_EQ(onelines_.opened, row.Opened);
+    EXPECT_EQ(onelines_.busesDisplays, row.BusesDisplays);
+    EXPECT_EQ(fs::path(WideToUTF8(TTesEnvironmentOptions::getMainOneLineFile())).filename().string(), row.MainAfter);
+    EXPECT_EQ(onelines_.reopenedFrom, row.Pending && row.OpenOnelines ? folder_.string() : "");
+    EXPECT_EQ(GetPowerSystem() != nullptr, row.CaseStays);
+    if (!row.CaseStays) {
+      EXPECT_TRUE(Session().CaseFileName().empty());
+      EXPECT_EQ(Session().SimulationStatus(), 0);
+    }
+  }
+  // Without a oneline of its own, the default oneline stands in when it is asked for.
+  onelines_ = TFakeOnelines{};
+  Session().OnelineOpenSettings().OpenOnelineDiagrams = true;
+  fs::remove(folder_ / "grid.kyd");
+  TTesEnvironmentOptions::setUseDefaultOneline(true);
+  TTesEnvironmentOptions::setDefaultOnelineFile(u"fallback.kyd");
+  TTesEnvironmentOptions::setMainOneLineFile(u"");
+  ASSERT_TRUE(Open("grid.kyb", 0, false)) << lastError_;
+  EXPECT_EQ(onelines_.opened, std::vector<std::string>{"fallback.kyd"});
+  EXPECT_EQ(TTesEnvironmentOptions::getMainOneLineFile(), u"fallback.kyd");
+  EXPECT_EQ(onelines_.busesDisplays, 0);
+}
+
+TEST_F(CaseFilesTest, TheTitleShowsTheCaseAndItsStatusAndTheClockStartsAtTheStartTime) {
+  EXPECT_EQ(Session().SimulationTitle(), u"Nim 14");
+  // The case starts on a Saturday, a day and an hour into its week.
+  OpenExampleAs("clock.kyb");
+  std::string message, error;
+  ASSERT_TRUE(TTesSimulationOptions::setStartDay(6, message)) << message;
+  ASSERT_TRUE(TTesSimulationOptions::setStartTime(90000.0L, message)) << message;
+  ASSERT_TRUE(Session().SaveCurrentCase("", error)) << error;
+  ASSERT_TRUE(Open("clock.kyb", 0, true)) << lastError_;
+  EXPECT_EQ(Session().SimulationTitle(), u"Case: clock.kyb  Status: Initialized | Nim 14");
+  EXPECT_EQ(TTesSimulationOptions::getCurrentTime(), 3600.0L);
+  EXPECT_EQ(TTesSimulationOptions::getCurrentDay(), 0);
+  Session().SetSimulationStatus(6);
+  EXPECT_EQ(Session().SimulationTitle(), u"Case: clock.kyb  Status: Blackout | Nim 14");
+}
+
+TEST_F(CaseFilesTest, AReadCaseTakesItsCompanionFilesTimeStepDataAndBaseCase) {
+  OpenExampleAs("study.kyb");
+  std::string error;
+  ASSERT_TRUE(WriteTSBFile(*GetPowerSystem(), (folder_ / "steps.tsb").string(), 11, error)) << error;
+  GetPowerSystem()->SetTimePointList(nullptr);
+  // The case names its auxiliary file, and time-step data in a folder that does not exist:
+  // the file of that name beside the case is taken instead.
+  WriteText(folder_ / "extra.aux", "DATA (Bus, [BusNum, BusPUVolt], AUXDEF)\n{\n 1 1.0345\n}\n");
+  TTesEnvironmentOptions::setSEODoNotAutoLoadAuxilaryFile(false);
+  TTesEnvironmentOptions::setSEOAuxiliaryFile("extra.aux");
+  TTesSimulationOptions::setTSBFileAutoLoad(true);
+  TTesSimulationOptions::setTSBFileDefault((folder_ / "gone" / "steps.tsb").string());
+  ASSERT_TRUE(Session().SaveCurrentCase("", error)) << error;
+  TTesEnvironmentOptions::setAutoSaveBaseCaseOnLoad(2);
+  ASSERT_TRUE(Open("study.kyb", 0, true)) << lastError_;
+  EXPECT_DOUBLE_EQ(GetPowerSystem()->Buses().front()->GetVoltPU(), 1.0345);
+  EXPECT_EQ(TTesEnvironmentOptions::getSEOAuxiliaryFile(), (folder_ / "extra.aux").string());
+  EXPECT_NE(GetPowerSystem()->TimePointList(), nullptr);
+  EXPECT_EQ(TTesSimulationOptions::getTSBFileDefault(), (folder_ / "steps.tsb").string());
+  EXPECT_NE(GetBaseCase(), nullptr);  // 2 always stores the opened case
+  // Without an auxiliary file the contingency file beside the case is read.
+  WriteText(folder_ / "study.ctg", "EVENT Trip\nBRANCH 1 2 1 OPEN\nEND\n");
+  TTesEnvironmentOptions::setSEOAuxiliaryFile("");
+  ASSERT_TRUE(Session().SaveCurrentCase("", error)) << error;
+  ASSERT_TRUE(Open("study.kyb", 0, true)) << lastError_;
+  ASSERT_TRUE(GetPowerSystem()->HasCTGSet());
+  EXPECT_EQ(GetPowerSystem()->CTGSet().Count(), 1);
+  // A case with validation errors, read in Run mode, is told and stays in Edit mode without
+  // its auxiliary file.
+  TTesEnvironmentOptions::setSEOAuxiliaryFile("extra.aux");
+  ASSERT_TRUE(Session().SaveCurrentCase("", error)) << error;
+  WriteText(folder_ / "extra.aux", "DATA (Bus, [BusNum, BusPUVolt], AUXDEF)\n{\n 1 1.0777\n}\n");
+  program_->Modes().EnterRunMode();
+  TKyAppModes::THooks hooks;
+  hooks.Validate = [](TPowerSystem&) { return TKyCaseValidation{1, 0}; };
+  program_->Modes().SetHooks(hooks);
+  ASSERT_TRUE(Open("study.kyb", 0, false)) << lastError_;
+  EXPECT_NE(GetPowerSystem()->Buses().front()->GetVoltPU(), 1.0777);
+  EXPECT_TRUE(TTesEnvironmentOptions::getSEOAuxiliaryFile().empty());
+  EXPECT_EQ(program_->Modes().Mode(), 0);
+  EXPECT_TRUE(AskedFor("KYS_Msg_CaseHasValidationErrors"));
+}
+
+TEST_F(CaseFilesTest, UnsavedTimeStepChangesGoOnlyWhenTheUserAgrees) {
+  OpenExampleAs("steps.kyb");
+  TPowerSystem* before = GetPowerSystem();
+  before->SetTimePointList(std::make_shared<TKyOPFTimePointList>(before));
+  before->TimePointList()->SetModified(true);
+  sink_.answers = {KyResultCancel};
+  EXPECT_FALSE(Open("steps.kyb", 0, true));
+  EXPECT_EQ(GetPowerSystem(), before);
+  EXPECT_TRUE(AskedFor("KYS_Msg_ChangesMadeTimeStepContinue"));
+  sink_.answers = {KyResultOK};
+  EXPECT_TRUE(Open("steps.kyb", 0, true)) << lastError_;
+  EXPECT_NE(GetPowerSystem(), before);
+}
+
+TEST_F(CaseFilesTest, TheOpenDialogTakesItsFilterFromTheFileTypeTable) {
+  WriteText(folder_ / "there.kyo", "");
+  const std::uint8_t listed = 28;  // the one type the Open list names
+  const int listedIndex = KyFileTypeRec(listed)->OpenIndex;
+  struct Row {
+    const char* What;
+    std::uint8_t Type;
+    int Preset;       // the filter the dialog is given
+    int ChosenIndex;  // 0: the user cancels
+    const char* Name;
+    bool Answer;
+    std::uint8_t ChosenType;
+  };
+  const Row rows[] = {
+      {"an existing file of a listed filter", listed, listedIndex, listedIndex, "there.kyo", true, listed},
+      {"a type the list lacks presets the first filter", 0, 1, 1, "there.kyo", true, listed},
+      {"a filter without a type gives 0", 0, 1, 2, "there.kyo", true, 0},
+      {"a missing file is reported", listed, listedIndex, listedIndex, "missing.kyo", false, listed},
+      {"a cancel keeps the name", 0, 1, 0, "kept.kyb", false, 99},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    sink_.boxes.clear();
+    int presetIndex = -1;
+    const auto dialog = [&](std::string& name, int& filterIndex) {
+      presetIndex = filterIndex;
+      if (row.ChosenIndex == 0) return false;
+      name = row.Name;
+      filterIndex = row.ChosenIndex;
+      return true;
+    };
+    std::string name = "kept.kyb";
+    std::uint8_t chosen = 99;
+    EXPECT_EQ(Session().AskCaseFileName(row.Type, dialog, chosen, name), row.Answer);
+    EXPECT_EQ(presetIndex, row.Preset);
+    EXPECT_EQ(name, row.Name);
+    EXPECT_EQ(chosen, row.ChosenType);
+    EXPECT_EQ(AskedFor("KYS_Msg_FileDoesNotExistInThisDir"), std::string(row.Name) == "missing.kyo");
+  }
+}
+
+// ---- Templates and projects ----
+
+TEST_F(CaseFilesTest, ATemplateKeepsTheSettingsAndIsAppliedOnlyWhenTheUserAgrees) {
+  OpenExampleAs("base.kyb");
+  std::string message;
+  ASSERT_TRUE(TTesSimulationOptions::setStartDay(3, message));
+  onelines_.files = {"base.kyd"};
+  std::string error;
+  // A template save writes the settings and leaves the case, its name, type and onelines.
+  EXPECT_TRUE(Session().SaveCaseAs("look.kyt", 1, error)) << error;
+  EXPECT_TRUE(fs::exists(folder_ / "look.kyt"));
+  EXPECT_EQ(Session().CaseFileName(), (folder_ / "base.kyb").string());
+  EXPECT_EQ(Session().SaveFileType(), 0);
+  EXPECT_TRUE(onelines_.saved.empty());
+  TPowerSystem* present = GetPowerSystem();
+  ASSERT_TRUE(TTesSimulationOptions::setStartDay(5, message));
+  sink_.answers = {KyResultNo};
+  EXPECT_TRUE(Open("look.kyt", 1, false));
+  EXPECT_EQ(TTesSimulationOptions::getStartDay(), 5);
+  sink_.answers = {KyResultYes};
+  EXPECT_TRUE(Open("look.kyt", 1, false)) << lastError_;
+  EXPECT_EQ(TTesSimulationOptions::getStartDay(), 3);
+  EXPECT_EQ(GetPowerSystem(), present);  // the present case took the settings
+  EXPECT_EQ(Session().CaseFileType(), 0);
+  EXPECT_TRUE(AskedFor("KYS_Msg_ApplyTemplateToCase"));
+}
+
+TEST_F(CaseFilesTest, AProjectOpensWhatItsStartupScriptNames) {
+  OpenExampleAs("plant.kyb");
+  WriteText(folder_ / "rename.aux", "DATA (Bus, [BusNum, BusPUVolt], AUXDEF)\n{\n 2 1.0456\n}\n");
+  WriteText(folder_ / "plant.kyd", "oneline");
+  WriteText(folder_ / "events.scp", "EVENTS\nEND\n");
+  TKyProjectStartup startup;
+  startup.TypeKeyword = "KYB";
+  startup.CaseFile = "plant.kyb";
+  startup.DataFiles = {"rename.aux"};
+  startup.OnelineFiles = {"plant.kyd"};
+  startup.AutoStart = true;
+  // The start-up script is found whatever the letter case of its name.
+  WriteText(folder_ / "openkyp.scp", ProjectStartupScriptText(startup));
+  std::string error;
+  const std::vector<std::string> files{(folder_ / "plant.kyb").string(), (folder_ / "rename.aux").string(),
+                                       (folder_ / "plant.kyd").string(), (folder_ / "openkyp.scp").string()};
+  fs::create_directories(folder_ / "out");
+  ASSERT_TRUE(WriteProjectArchive((folder_ / "out" / "plant.kyp").string(), files, error)) << error;
+  startup.ScriptFile = "events.scp";
+  WriteText(folder_ / "openkyp.scp", ProjectStartupScriptText(startup));
+  std::vector<std::string> withScript = files;
+  withScript.push_back((folder_ / "events.scp").string());
+  ASSERT_TRUE(WriteProjectArchive((folder_ / "out" / "scripted.kyp").string(), withScript, error)) << error;
+
+  Session().OnelineOpenSettings().OpenOnelineDiagrams = true;
+  ASSERT_TRUE(Open("out/plant.kyp", 12, false)) << lastError_;
+  EXPECT_TRUE(fs::exists(folder_ / "out" / "rename.aux"));  // extracted beside the project
+  EXPECT_EQ(Session().CaseFileName(), (folder_ / "out" / "plant.kyb").string());
+  EXPECT_DOUBLE_EQ(GetPowerSystem()->Buses()[1]->GetVoltPU(), 1.0456);
+  EXPECT_EQ(onelines_.opened, std::vector<std::string>{"plant.kyd"});
+  EXPECT_TRUE(Session().ScriptFileName().empty());
+  EXPECT_EQ(program_->Modes().Mode(), 1);  // AUTOSTART
+  EXPECT_TRUE(TTesEnvironmentOptions::getAutoStart());
+  const std::vector<TKyCaseHistory::TEntry>& history = Session().History().Entries();
+  ASSERT_GE(history.size(), 2u);
+  EXPECT_EQ(history[0].FileName, (folder_ / "out" / "plant.kyp").string());
+  EXPECT_EQ(history[0].Kind, 12);
+  EXPECT_NE(history[1].FileName, Session().CaseFileName());  // the project's case is not listed
+
+  ASSERT_TRUE(Open("out/scripted.kyp", 12, true)) << lastError_;
+  EXPECT_EQ(Session().ScriptFileName(), (folder_ / "out" / "events.scp").string());
+}
+
+TEST_F(CaseFilesTest, AnArchiveThatIsNoProjectOpensNothing) {
+  OpenExampleAs("kept.kyb");
+  TPowerSystem* present = GetPowerSystem();
+  std::string error;
+  WriteText(folder_ / "note.txt", "no start-up script here");
+  ASSERT_TRUE(WriteProjectArchive((folder_ / "nostart.kyp").string(), {(folder_ / "note.txt").string()}, error));
+  WriteText(folder_ / "empty.kyp", std::string("PK\x05\x06", 4) + std::string(18, '\0'));  // an archive without entries
+  WriteText(folder_ / "openkyp.scp", "INITIALIZATION\nCASE KYB \"absent.kyb\"\nEND\n");
+  ASSERT_TRUE(WriteProjectArchive((folder_ / "nocase.kyp").string(), {(folder_ / "openkyp.scp").string()}, error));
+  // A damaged entry: the stored bytes of the script changed after the checksum was taken.
+  std::string damaged;
+  {
+    std::ifstream in(folder_ / "nocase.kyp", std::ios::binary);
+    damaged.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::size_t at = damaged.find("absent");
+  ASSERT_NE(at, std::string::npos);
+  damaged[at] = 'X';
+  WriteText(folder_ / "damaged.kyp", damaged);
+  fs::remove(folder_ / "openkyp.scp");
+  struct Row {
+    const char* File;
+    const char* Shown;  // null: nothing shown
+  };
+  const Row rows[] = {
+      {"missing.kyp", "KYS_Msg_ProjectKYPSpecDoesNotExist:1"},
+      {"empty.kyp", "KYS_Msg_ArchiveSpecIsEmptyTryAgain"},
+      {"nostart.kyp", "KYS_Msg_ValidProjectsMustContainFile:1"},
+      {"damaged.kyp", "KYS_Msg_ArchiveHasErrorNotUnzipped:1"},
+      {"nocase.kyp", nullptr},  // a project whose case cannot be opened is no success
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.File);
+    sink_.boxes.clear();
+    EXPECT_FALSE(Open(row.File, 12, true));
+    EXPECT_EQ(GetPowerSystem(), present);
+    EXPECT_EQ(Session().CaseFileName(), (folder_ / "kept.kyb").string());
+    if (row.Shown) {
+      EXPECT_TRUE(AskedFor(row.Shown));
+    }
+    // Nothing is extracted from a damaged archive.
+    if (std::string(row.File) == "damaged.kyp") {
+      EXPECT_FALSE(fs::exists(folder_ / "openkyp.scp"));
+    }
+  }
+}
+
+// ---- Saving ----
+
+TEST_F(CaseFilesTest, AFormatThatCutsBusNamesSaysSoAndStillSaves) {
+  OpenExampleAs("names.kyb");
+  GetPowerSystem()->Buses().front()->SetName("TwelveLetter");  // 12 characters
+  struct Row {
+    const char* File;
+    std::uint8_t Type;
+    const char* Expected;  // null: no notice
+  };
+  const Row rows[] = {
+      {"v32.raw", 48, nullptr},
+      {"cf.cf", 9,
+       "The chosen file format keeps bus names of at most 8 characters.\n"
+       "Longer bus names of this case are cut in the saved file.\n\n"
+       "Names that are alike in their first characters may then no longer be told apart.\n"
+       "To keep them apart, give such buses names of at most 6 characters before you save.\n"
+       "The case is saved now."},
+      {"native.kyb", 0, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.File);
+    sink_.boxes.clear();
+    std::string error;
+    EXPECT_TRUE(Session().SaveCaseAs(row.File, row.Type, error)) << error;
+    EXPECT_TRUE(fs::exists(folder_ / row.File));
+    if (row.Expected) {
+      ASSERT_EQ(sink_.boxes.size(), 1u);
+      EXPECT_EQ(WideToUTF8(sink_.boxes[0].Text), row.Expected);
+    } else {
+      EXPECT_TRUE(sink_.boxes.empty());
+    }
+  }
+  // One character over the RAW limit is told too.
+  GetPowerSystem()->Buses().front()->SetName("ThirteenChars");
+  sink_.boxes.clear();
+  std::string error;
+  EXPECT_TRUE(Session().SaveCaseAs("long.raw", 48, error)) << error;
+  ASSERT_EQ(sink_.boxes.size(), 1u);
+  EXPECT_EQ(WideToUTF8(sink_.boxes[0].Text).rfind(Msg("KYS_Msg_SavingToACaseLimitsBusNames:1") + "12", 0), 0u);
+}
+
+TEST_F(CaseFilesTest, OnelinesAreSavedWithTheCaseAsTheUserChooses) {
+  OpenExampleAs("lines.kyb");
+  onelines_.files = {"a.kyd", "b.kyd", "c.kyd"};
+  std::string message;
+  struct Row {
+    const char* What;
+    int Mode;  // 0 always, 1 ask, 2 never
+    std::vector<std::string> Files;
+    std::deque<int> Answers;
+    std::vector<std::string> Saved;
+    int NotSavedLines;
+    int Buttons;  // of the questions; 0: none asked
+  };
+  const int all = KyBtnYes | KyBtnNo | KyBtnNoToAll | KyBtnYesToAll;
+  const Row rows[] = {
+      {"always", 0, {"a.kyd", "b.kyd", "c.kyd"}, {}, {"a.kyd", "b.kyd", "c.kyd"}, 0, 0},
+      {"never", 2, {"a.kyd", "b.kyd"}, {}, {}, 2, 0},
+      {"yes, then no to all", 1, {"a.kyd", "b.kyd", "c.kyd"}, {KyResultYes, KyResultNoToAll}, {"a.kyd"}, 2, all},
+      {"no, then yes to all", 1, {"a.kyd", "b.kyd", "c.kyd"}, {KyResultNo, KyResultYesToAll}, {"b.kyd", "c.kyd"}, 1, all},
+      {"one oneline is asked yes or no", 1, {"a.kyd"}, {KyResultYes}, {"a.kyd"}, 0, KyBtnYes | KyBtnNo},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    ASSERT_TRUE(TTesEnvironmentOptions::setDefaultOnelinePrompt(row.Mode, message)) << message;
+    onelines_.files = row.Files;
+    onelines_.saved.clear();
+    sink_.boxes.clear();
+    sink_.answers = row.Answers;
+    test::TRecordingLog log;
+    IKyLogSink* previousLog = SetKyLogSink(&log);
+    std::string error;
+    EXPECT_TRUE(Session().SaveCurrentCase("", error)) << error;
+    SetKyLogSink(previousLog);
+    EXPECT_EQ(onelines_.saved, row.Saved);
+    EXPECT_EQ(log.Count(WideToUTF8(GetLogText("KyMain", "KYS_Log_DidNotSaveOneline:1"))), row.NotSavedLines);
+    EXPECT_EQ(sink_.boxes.size(), row.Answers.size());
+    for (const TKyMessageBoxRequest& box : sink_.boxes) EXPECT_EQ(box.Buttons, row.Buttons);
+  }
+  // The onelines take the format of the case's version; the auto-save marks its copies.
+  ASSERT_TRUE(TTesEnvironmentOptions::setDefaultOnelinePrompt(0, message));
+  onelines_.files = {"a.kyd"};
+  const std::tuple<std::uint8_t, int, int> formats[] = {{10, 0, 11}, {38, 89, 196}, {0, 92, 230}, {48, 92, 230}};
+  for (const auto& [type, index, version] : formats) {
+    const TKyOnelineFormat format = OnelineFormatForCaseType(type);
+    EXPECT_EQ(std::make_pair(format.FormatIndex, format.VersionCode), std::make_pair(index, version)) << int(type);
+  }
+  std::string error;
+  ASSERT_TRUE(Session().SaveCaseAs("old.kyb", 10, error)) << error;
+  EXPECT_EQ(onelines_.lastFormat, std::make_pair(0, 11));
+  EXPECT_FALSE(onelines_.lastAutoSaving);
+  program_->Modes().EnterEditMode();
+  ASSERT_TRUE(Session().AutoSave());
+  EXPECT_TRUE(onelines_.lastAutoSaving);
+  EXPECT_GT(onelines_.recorded, 0);  // the arrangement goes into the case file
+}
+
+TEST_F(CaseFilesTest, ASaveThatDropsTransientStabilityDataIsConfirmed) {
+  OpenExampleAs("dynamic.kyb");
+  SetTransientStabilitySaveCheck([](const TPowerSystem&) { return true; });
+  std::string error;
+  sink_.answers = {KyResultCancel};
+  EXPECT_FALSE(Session().SaveCaseAs("refused.kyb", 0, error));
+  EXPECT_FALSE(fs::exists(folder_ / "refused.kyb"));
+  EXPECT_EQ(Session().CaseFileName(), (folder_ / "dynamic.kyb").string());
+  EXPECT_TRUE(AskedFor("KYS_Msg_TransientStabilityCaseSave"));
+  sink_.answers = {KyResultOK};
+  EXPECT_TRUE(Session().SaveCaseAs("agreed.kyb", 0, error)) << error;
+  // Nobody is asked by the automation server: the save goes on.
+  sink_.boxes.clear();
+  RemotixServerMode = true;
+  EXPECT_EQ(Session().SaveCaseForAutomation((folder_ / "served.kyb").string(), "KYB"), "");
+  EXPECT_TRUE(Session().SaveCurrentCase("", error)) << error;
+  RemotixServerMode = false;
+  EXPECT_TRUE(sink_.boxes.empty());
+}
+
+}  // namespace case_files_test
+}  // namespace ky
