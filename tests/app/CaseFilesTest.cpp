@@ -197,6 +197,25 @@ TEST_F(CaseFilesTest, TheCaseOnelinesOpenByTheirRules) {
   EXPECT_EQ(onelines_.opened, std::vector<std::string>{"fallback.kyd"});
   EXPECT_EQ(TTesEnvironmentOptions::getMainOneLineFile(), u"fallback.kyd");
   EXPECT_EQ(onelines_.busesDisplays, 0);
+  // On the command line only a real-time case whose user wants them opens its onelines.
+  TTesEnvironmentOptions::setUseDefaultOneline(false);
+  fs::copy_file(folder_ / "grid.kyb", folder_ / "grid_RT_.kyb");
+  WriteText(folder_ / "grid_RT_.kyd", "oneline");
+  fs::copy_file(folder_ / "grid_RT_.kyd", folder_ / "grid.kyd");
+  const std::tuple<const char*, int, std::vector<std::string>> commandLines[] = {
+      {"grid_RT_.kyb", KyResultYes, {"grid_RT_.kyd"}},
+      {"grid_RT_.kyb", KyResultNo, {}},
+      {"grid.kyb", KyResultYes, {}},  // nobody is asked
+  };
+  for (const auto& [file, answer, opened] : commandLines) {
+    SCOPED_TRACE(file);
+    onelines_ = TFakeOnelines{};
+    sink_.answers = {answer};
+    TTesEnvironmentOptions::setMainOneLineFile(u"");
+    std::string error;
+    EXPECT_EQ(RunCommandLineWithoutWindow(*program_, {(folder_ / file).string()}, nullptr, error), 0) << error;
+    EXPECT_EQ(onelines_.opened, opened);
+  }
 }
 
 TEST_F(CaseFilesTest, TheTitleShowsTheCaseAndItsStatusAndTheClockStartsAtTheStartTime) {

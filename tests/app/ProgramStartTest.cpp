@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/shell/Program.h"
+#include "app/shell/ProjectFile.h"
 #include "app/shell/ServiceRegistration.h"
 #include "foundation/KyRegistry.h"
 #include "support/TestLogSinks.h"
@@ -176,6 +177,15 @@ TEST_F(CommandLineTest, TheCommandLineTable) {
   ASSERT_EQ(Run("'my cases/net.aux'").Status, 0);
   fs::copy_file(folder_ / "my cases" / "my case.kyb", folder_ / "my case_RT_.kyb");
   std::ofstream(folder_ / "bad.aux") << "SCRIPT\n{\nNoSuchCommand;\n}\n";
+  // A project of that case, and a template of one setting.
+  std::ofstream(folder_ / "OPENKYP.SCP") << "INITIALIZATION\nCASE KYB \"my case.kyb\"\nEND\n";
+  std::string error;
+  ASSERT_TRUE(WriteProjectArchive((folder_ / "my project.kyp").string(),
+                                  {(folder_ / "my cases" / "my case.kyb").string(), (folder_ / "OPENKYP.SCP").string()},
+                                  error))
+      << error;
+  fs::remove(folder_ / "OPENKYP.SCP");
+  std::ofstream(folder_ / "my template.kyt") << "DATA (QVCurve_Options, [qvMinVolt], AUXDEF)\n{\n0.55\n}\n";
   struct Row {
     const char* What;
     std::string Arguments;
@@ -189,8 +199,10 @@ TEST_F(CommandLineTest, TheCommandLineTable) {
       {"an auxiliary file runs in a new case", "'my cases/net.aux'", 0, "net.aux", nullptr},
       {"a failing script ends non-zero with its reason", "bad.aux", 1, nullptr, "NoSuchCommand"},
       {"a missing case ends non-zero", "missing.kyb", 1, nullptr, "does not exist"},
-      {"a project joins every argument", "'my' 'project.kyp'", 1, nullptr, "my project.kyp"},
-      {"a template joins every argument", "'my' 'template.kyt'", 1, nullptr, "my template.kyt"},
+      {"a project joins every argument and opens its case", "'my' 'project.kyp'", 0, "my case.kyb", nullptr},
+      {"a missing project ends non-zero", "'no' 'project.kyp'", 1, nullptr, "no project.kyp"},
+      {"a template joins every argument and is applied", "'my' 'template.kyt'", 0, nullptr, nullptr},
+      {"a missing template ends non-zero", "'no' 'template.kyt'", 1, nullptr, "no template.kyt"},
       {"-embedding in other letters starts as a user", "-embedding", 0, "Usage:", nullptr},
   };
   for (const Row& row : rows) {

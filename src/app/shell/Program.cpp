@@ -80,13 +80,15 @@ int RunCommandLineWithoutWindow(TKyProgram& program, const std::vector<std::stri
     ClearScriptRunEnd();
     return ok ? 0 : 1;
   }
-  // A case meant for the real-time study asks whether its onelines are wanted (nobody is
-  // asked without a window; onelines are not opened here either way).
+  // A case meant for the real-time study asks whether its onelines are wanted; any other
+  // case opens without them (a project opens the onelines its start-up script lists).
+  bool onelines = false;
   if (std::filesystem::path(arguments[0]).filename().string().find("_RT_") != std::string::npos)
-    KyMessageDlg(GetMsgText("KyMain", "KYS_Msg_WouldLikeOpenOnelineAssociated"), KyDlgConfirmation,
-                 KyBtnYes | KyBtnNo | KyBtnCancel, 0, KyResultNo, false);
+    onelines = KyMessageDlg(GetMsgText("KyMain", "KYS_Msg_WouldLikeOpenOnelineAssociated"), KyDlgConfirmation,
+                            KyBtnYes | KyBtnNo | KyBtnCancel, 0, KyResultNo, false) == KyResultYes;
+  onelines = onelines && (file->FileType == 0 || file->FileType == 12);
   std::string error;
-  if (!program.Session().OpenCaseFile(path, file->FileType, true, error)) {
+  if (!program.Session().OpenCaseFile(path, file->FileType, !onelines, error)) {
     errorText = "The case \"" + file->FileName + "\" could not be opened: " + error;
     return 1;
   }
