@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "analysis/contingency/CTGTextFile.h"
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePointList.h"
 #include "app/shell/AppStartup.h"
@@ -565,6 +566,58 @@ TEST_F(CaseFilesTest, ASaveThatDropsTransientStabilityDataIsConfirmed) {
   EXPECT_TRUE(Session().SaveCurrentCase("", error)) << error;
   RemotixServerMode = false;
   EXPECT_TRUE(sink_.boxes.empty());
+}
+
+TEST_F(CaseFilesTest, TheConsolidatedCaseIsSavedBesideTheCaseWhichKeepsItsNameAndTypes) {
+  OpenExampleAs("grid.kyb");
+  WriteText(folder_ / "grid.ctg", "EVENT Trip\nBRANCH 1 2 1 OPEN\nEND\n");
+  ReadContingencyTextFile(*GetPowerSystem(), (folder_ / "grid.ctg").string(), false);
+  GetPowerSystem()->SetModified(true);
+  onelines_.files = {"grid.kyd"};
+  using Result = TKyCaseSession::TSaveAsResult;
+  struct Row {
+    const char* What;
+    const char* SettingsName;
+    std::uint8_t SaveType;
+    bool Ask, Preserves;
+    Result Expected;
+    std::vector<std::string> Written;
+  };
+  const Row rows[] = {
+      {"after the case's name", "", 0, false, false, Result::Saved, {"grid_Consolidated.kyb"}},
+      {"after the settings' name, in their type", "arch.kyb", 9, false, false, Result::Saved, {"arch_Consolidated.cf"}},
+      {"a cancelled name writes nothing", "", 0, true, false, Result::Cancelled, {}},
+      {"a RAW save with breakers kept writes the contingencies", "", 48, false, true, Result::Saved,
+       {"grid_Consolidated.raw", "grid_Consolidated.CON"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    std::string steps, proposed;
+    TKyCaseSession::TConsolidatedSave settings;
+    settings.FileName = row.SettingsName;
+    settings.SaveType = row.SaveType;
+    settings.AskName = row.Ask;
+    settings.PreservesBreakers = row.Preserves;
+    settings.Consolidate = [&] { steps += "C"; };
+    settings.Expand = [&] { steps += "E"; };
+    const auto dialog = [&](std::string& name, std::uint8_t&) {
+      proposed = fs::path(name).filename().string();
+      return false;
+    };
+    const std::size_t historyBefore = Session().History().Entries().size();
+    std::string error;
+    EXPECT_EQ(Session().SaveConsolidatedCase(settings, dialog, error), row.Expected) << error;
+    for (const std::string& file : row.Written) EXPECT_TRUE(fs::exists(folder_ / file)) << file;
+    EXPECT_EQ(steps, row.Expected == Result::Saved ? "CE" : "");
+    if (row.Ask) {
+      EXPECT_EQ(proposed, "grid_Consolidated.kyb");
+    }
+    EXPECT_EQ(Session().CaseFileName(), (folder_ / "grid.kyb").string());
+    EXPECT_EQ(Session().CaseFileType(), 0);
+    EXPECT_EQ(Session().SaveFileType(), 0);
+    EXPECT_TRUE(GetPowerSystem()->GetModified());
+    EXPECT_EQ(Session().History().Entries().size(), historyBefore);
+  }
 }
 
 }  // namespace case_files_test

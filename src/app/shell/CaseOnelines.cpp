@@ -4,6 +4,8 @@
 #include <mutex>
 
 #include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "objects/KyDataModelHolder.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
@@ -78,7 +80,8 @@ bool CaseHasBusNameLongerThan(const TPowerSystem& ps, int limit) {
 
 void SaveOnelinesWithCase(const std::string& folder, int formatIndex, int versionCode, bool autoSaving) {
   IKyOnelineHost* host = KyOnelineHost();
-  if (!host) return;
+  // Onelines belong to the full case: nothing is saved while the consolidated case is shown.
+  if (!host || (GetCurrentModelIndex() == KyConsolidatedCaseSlot && GetSecondDataModel())) return;
   const std::vector<std::string> files = host->CaseOnelineFiles();
   int mode = TTesEnvironmentOptions::getDefaultOnelinePrompt();
   const int buttons = files.size() < 2 ? KyBtnYes | KyBtnNo : KyBtnYes | KyBtnNo | KyBtnNoToAll | KyBtnYesToAll;

@@ -9,7 +9,9 @@
 #include "app/shell/CaseOnelines.h"
 #include "app/shell/CaseTemplate.h"
 #include "app/shell/ProjectFile.h"
+#include "analysis/contingency/CTGPTIFiles.h"
 #include "analysis/contingency/CTGTextFile.h"
+#include "case/CTGSet.h"
 #include "analysis/timestep/TSBFile.h"
 #include "analysis/timestep/TimePointList.h"
 #include "case/PowerSystem.h"
@@ -575,6 +577,51 @@ TKyCaseSession::TSaveAsResult TKyCaseSession::AskSaveCaseAs(const TSaveAsDialog&
     return TSaveAsResult::Refused;
   }
   return SaveCaseAs(name, type, errorText) ? TSaveAsResult::Saved : TSaveAsResult::Failed;
+}
+
+TKyCaseSession::TSaveAsResult TKyCaseSession::SaveConsolidatedCase(const TConsolidatedSave& settings,
+                                                                   const TSaveAsDialog& dialog, std::string& errorText) {
+  errorText.clear();
+  if (!Case()) {
+    errorText = "No case is open.";
+    return TSaveAsResult::Failed;
+  }
+  const TKyFileTypeRec* rec = KyFileTypeRec(settings.SaveType);
+  const std::string extension = rec && rec->Extension != ".*" ? std::string(rec->Extension) : std::string(".kyb");
+  std::uint8_t type = KyFileTypeFromExtension(extension).value_or(KyFileTypeMisc);
+  const fs::path base(!fs::path(settings.FileName).stem().empty() ? settings.FileName : caseFileName_);
+  std::string name = (base.parent_path() / (base.stem().string() + "_Consolidated" + extension)).string();
+  if (settings.AskName) {
+    if (!dialog || !dialog(name, type)) return TSaveAsResult::Cancelled;
+    name = SaveNameByExtensionRule(name, type);
+    std::error_code ec;
+    if (fs::exists(Resolve(name), ec)) {
+      KyMessageDlg(Msg("KYS_Msg_FileAlreadyExists:1") + UTF8ToWide(Resolve(name)) + Msg("KYS_Msg_FileAlreadyExists:2"),
+                   KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
+      return TSaveAsResult::Refused;
+    }
+  }
+  name = Resolve(name);
+  if (settings.Consolidate) settings.Consolidate();
+  // The consolidated file is no save of the case: its name, types and flag stay.
+  const std::uint8_t keptSaveType = saveFileType_;
+  const bool wasModified = Case()->GetModified();
+  saveFileType_ = type;
+  const bool saved = SaveCurrentCase(name, errorText);
+  saveFileType_ = keptSaveType;
+  Case()->SetModified(wasModified);
+  if (saved) {
+    lastSavedFileName_ = name;
+    TPowerSystem& ps = *Case();
+    if (settings.PreservesBreakers && IsRawType(type) && ps.HasCTGSet() && ps.CTGSet().Count() > 0) {
+      std::string error;
+      const std::string contingencies = fs::path(name).replace_extension(".CON").string();
+      if (!WritePTIContingencyFile(ps, contingencies, false, false, true, true, error))
+        AddMessageToLog(UTF8ToWide(error), true);
+    }
+  }
+  if (settings.Expand) settings.Expand();
+  return saved ? TSaveAsResult::Saved : TSaveAsResult::Failed;
 }
 
 std::string TKyCaseSession::OpenCaseForAutomation(const std::string& fileName) {

@@ -136,6 +136,23 @@ class TKyCaseSession {
   using TSaveAsDialog = std::function<bool(std::string& fileName, std::uint8_t& fileType)>;
   TSaveAsResult AskSaveCaseAs(const TSaveAsDialog& dialog, std::string& errorText);
 
+  // The save of the consolidated case (the topology processing's model archive): under the
+  // name the settings give, or the case's own, with "_Consolidated" before the extension of
+  // the settings' type; asked through the dialog when the settings say so. The case keeps its
+  // own name and types. With breakers preserved, a PTI RAW save writes the contingencies
+  // beside it as a PTI contingency file (.CON).
+  struct TConsolidatedSave {
+    std::string FileName;    // the name the settings give (used when it has a stem)
+    std::uint8_t SaveType = 0;
+    bool AskName = false;
+    bool PreservesBreakers = false;
+    // The topology processing's steps around the save (none: the case is saved as it is).
+    std::function<void()> Consolidate;
+    std::function<void()> Expand;
+  };
+  TSaveAsResult SaveConsolidatedCase(const TConsolidatedSave& settings, const TSaveAsDialog& dialog,
+                                     std::string& errorText);
+
   // The automation side: the error texts of the client (empty on success).
   std::string OpenCaseForAutomation(const std::string& fileName);
   std::string CloseCaseForAutomation();
