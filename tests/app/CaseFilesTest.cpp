@@ -278,6 +278,24 @@ TEST_F(CaseFilesTest, AReadCaseTakesItsCompanionFilesTimeStepDataAndBaseCase) {
   EXPECT_TRUE(AskedFor("KYS_Msg_CaseHasValidationErrors"));
 }
 
+TEST_F(CaseFilesTest, ACaseOpenedInRunModeIsSolvedWhenTheOptionsAskForIt) {
+  OpenExampleAs("solve.kyb");
+  GetPowerSystem()->Buses()[4]->SetVoltPolar(0.95, -0.15);  // off its solution (about 1.02)
+  std::string error;
+  ASSERT_TRUE(Session().SaveCurrentCase("", error)) << error;
+  const bool kept = TTesEnvironmentOptions::getAutoSolveOnLoad();
+  const std::tuple<int, bool, bool> rows[] = {{1, true, true}, {1, false, false}, {0, true, false}};
+  for (const auto& [mode, autoSolve, solved] : rows) {
+    SCOPED_TRACE(std::to_string(mode) + (autoSolve ? " auto-solve" : ""));
+    TTesEnvironmentOptions::setAutoSolveOnLoad(autoSolve);
+    program_->Modes().EnterMode(mode);
+    ASSERT_TRUE(Open("solve.kyb", 0, true)) << lastError_;
+    const double volt = GetPowerSystem()->Buses()[4]->GetVoltPU();
+    EXPECT_EQ(volt > 1.0, solved) << volt;
+  }
+  TTesEnvironmentOptions::setAutoSolveOnLoad(kept);
+}
+
 TEST_F(CaseFilesTest, UnsavedTimeStepChangesGoOnlyWhenTheUserAgrees) {
   OpenExampleAs("steps.kyb");
   TPowerSystem* before = GetPowerSystem();

@@ -23,6 +23,7 @@
 #include "objects/KyDataModelHolder.h"
 #include "options/EnvironmentOptions.h"
 #include "options/SimulationOptions.h"
+#include "powerflow/SolvePowerFlow.h"
 #include "files/AuxFileLoader.h"
 #include "script/ScriptAction.h"
 #include "ui/LogSink.h"
@@ -210,6 +211,8 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
   } else {
     TTesEnvironmentOptions::setSEOAuxiliaryFile(std::string());
   }
+  // A case opened in Run mode is solved at once when the options ask for it.
+  if (!errors && modes_.Mode() == 1 && TTesEnvironmentOptions::getAutoSolveOnLoad()) SolvePowerFlow(ps);
   const bool onelinesRead = OpenCaseOnelines(request, !request.Unattended || projectOpenedByCommand_);
   if (request.Unattended && !request.ScriptFile.empty() && fs::is_regular_file(Resolve(request.ScriptFile)))
     scriptFileName_ = Resolve(request.ScriptFile);
