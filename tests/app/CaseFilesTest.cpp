@@ -233,6 +233,9 @@ TEST_F(CaseFilesTest, TheTitleShowsTheCaseAndItsStatusAndTheClockStartsAtTheStar
   EXPECT_EQ(TTesSimulationOptions::getCurrentDay(), 0);
   Session().SetSimulationStatus(6);
   EXPECT_EQ(Session().SimulationTitle(), u"Case: clock.kyb  Status: Blackout | Nim 14");
+  EXPECT_TRUE(Session().CloseCase());
+  EXPECT_EQ(Session().SimulationStatus(), 0);
+  EXPECT_EQ(Session().SimulationTitle(), u"Nim 14");
 }
 
 TEST_F(CaseFilesTest, AReadCaseTakesItsCompanionFilesTimeStepDataAndBaseCase) {
@@ -392,8 +395,11 @@ TEST_F(CaseFilesTest, AProjectOpensWhatItsStartupScriptNames) {
   // The start-up script is found whatever the letter case of its name.
   WriteText(folder_ / "openkyp.scp", ProjectStartupScriptText(startup));
   std::string error;
+  // An entry of the archive's own name does not replace the archive.
+  WriteText(folder_ / "plant.kyp", "not the project");
   const std::vector<std::string> files{(folder_ / "plant.kyb").string(), (folder_ / "rename.aux").string(),
-                                       (folder_ / "plant.kyd").string(), (folder_ / "openkyp.scp").string()};
+                                       (folder_ / "plant.kyd").string(), (folder_ / "openkyp.scp").string(),
+                                       (folder_ / "plant.kyp").string()};
   fs::create_directories(folder_ / "out");
   ASSERT_TRUE(WriteProjectArchive((folder_ / "out" / "plant.kyp").string(), files, error)) << error;
   startup.ScriptFile = "events.scp";
@@ -417,8 +423,17 @@ TEST_F(CaseFilesTest, AProjectOpensWhatItsStartupScriptNames) {
   EXPECT_EQ(history[0].Kind, 12);
   EXPECT_NE(history[1].FileName, Session().CaseFileName());  // the project's case is not listed
 
+  ASSERT_TRUE(Open("out/plant.kyp", 12, true)) << lastError_;  // still the project
   ASSERT_TRUE(Open("out/scripted.kyp", 12, true)) << lastError_;
   EXPECT_EQ(Session().ScriptFileName(), (folder_ / "out" / "events.scp").string());
+  // A user's project does not drop a modified case without asking.
+  Session().SetInteractive(true);
+  GetPowerSystem()->SetModified(true);
+  TPowerSystem* present = GetPowerSystem();
+  sink_.answers = {KyResultCancel};
+  EXPECT_FALSE(Open("out/plant.kyp", 12, false));
+  EXPECT_EQ(GetPowerSystem(), present);
+  EXPECT_TRUE(AskedFor("KYS_Msg_SaveModifiedCase:2"));
 }
 
 TEST_F(CaseFilesTest, AnArchiveThatIsNoProjectOpensNothing) {
@@ -604,6 +619,8 @@ TEST_F(CaseFilesTest, TheConsolidatedCaseIsSavedBesideTheCaseWhichKeepsItsNameAn
   const Row rows[] = {
       {"after the case's name", "", 0, false, false, Result::Saved, {"grid_Consolidated.kyb"}},
       {"after the settings' name, in their type", "arch.kyb", 9, false, false, Result::Saved, {"arch_Consolidated.cf"}},
+      {"a name without extension keeps its letters", "archive", 0, false, false, Result::Saved,
+       {"archive_Consolidated.kyb"}},
       {"a cancelled name writes nothing", "", 0, true, false, Result::Cancelled, {}},
       {"a RAW save with breakers kept writes the contingencies", "", 48, false, true, Result::Saved,
        {"grid_Consolidated.raw", "grid_Consolidated.CON"}},

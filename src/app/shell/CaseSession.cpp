@@ -214,12 +214,12 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
   // A case opened in Run mode is solved at once when the options ask for it.
   if (!errors && modes_.Mode() == 1 && TTesEnvironmentOptions::getAutoSolveOnLoad()) SolvePowerFlow(ps);
   const bool onelinesRead = OpenCaseOnelines(request, !request.Unattended || projectOpenedByCommand_);
-  if (request.Unattended && !request.ScriptFile.empty() && fs::is_regular_file(Resolve(request.ScriptFile)))
+  std::error_code ec;
+  if (request.Unattended && !request.ScriptFile.empty() && fs::is_regular_file(Resolve(request.ScriptFile), ec))
     scriptFileName_ = Resolve(request.ScriptFile);
   if (request.Unattended) {
     for (const std::string& dataFile : request.DataFiles) {
       const std::string name = Resolve(dataFile);
-      std::error_code ec;
       if (!fs::is_regular_file(name, ec)) continue;
       TKyGenericDataModel* model = &ps;
       std::string error;
@@ -230,10 +230,7 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
   ps.SetModified(false);
   if (!onelinesRead) {
     // A oneline of the case that cannot be read gives the case up again.
-    FreeModelAt(KyFullCaseSlot);
-    caseFileName_.clear();
-    caseFileType_ = 0;
-    simulationStatus_ = 0;
+    ReleaseCase();
     errorText = "A oneline of the case could not be read.";
     return false;
   }
@@ -241,6 +238,11 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
 }
 
 bool TKyCaseSession::OpenProject(const std::string& path, bool unattended, std::string& errorText) {
+  // The project's case replaces the present one: a modified case is offered for saving first.
+  if (!unattended && !ConfirmCaseRelease()) {
+    errorText = "cancelled";
+    return false;
+  }
   projectMode_ = true;
   projectOpenedByCommand_ = !unattended;
   const bool ok = OpenProjectFile(path, errorText);
@@ -487,10 +489,18 @@ bool TKyCaseSession::NewCase() {
 
 bool TKyCaseSession::CloseCase() {
   if (!ConfirmCaseRelease()) return false;
+  ReleaseCase();
+  return true;
+}
+
+void TKyCaseSession::ReleaseCase() {
+  if (IKyOnelineHost* host = KyOnelineHost()) host->FreeArrangement();
   FreeModelAt(KyFullCaseSlot);
   caseFileName_.clear();
+  previousCaseFileName_.clear();
+  scriptFileName_.clear();
   caseFileType_ = 0;
-  return true;
+  simulationStatus_ = 0;
 }
 
 bool TKyCaseSession::SaveCurrentCase(const std::string& fileName, std::string& errorText) {
@@ -639,9 +649,7 @@ std::string TKyCaseSession::OpenCaseForAutomation(const std::string& fileName) {
 }
 
 std::string TKyCaseSession::CloseCaseForAutomation() {
-  FreeModelAt(KyFullCaseSlot);
-  caseFileName_.clear();
-  caseFileType_ = 0;
+  ReleaseCase();
   return {};
 }
 

@@ -164,6 +164,8 @@ class TKyCaseSession {
 
  private:
   void AddToHistory(const std::string& fileName, std::uint8_t kind);
+  // Frees the case with its oneline arrangement and forgets its names and status.
+  void ReleaseCase();
   bool ApplyTemplate(const std::string& path, std::string& errorText);
   bool OpenProject(const std::string& path, bool unattended, std::string& errorText);
   void StartSimulationClock();

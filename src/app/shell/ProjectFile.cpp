@@ -181,6 +181,8 @@ TKyProjectExtract ExtractProjectArchive(const std::string& fileName, const std::
     const std::string bare = BareEntryName(zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0));
     if (bare.empty()) continue;  // a folder entry
     const fs::path target = fs::path(folder) / bare;
+    // An entry never replaces the archive it is read from.
+    if (fs::equivalent(target, fileName, ec)) continue;
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (!out || !CopyEntry(archive.get(), static_cast<zip_uint64_t>(i), &out)) {
       errorText = "The entry " + bare + " could not be extracted to " + target.string() + ".";
