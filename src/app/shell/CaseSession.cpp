@@ -12,7 +12,7 @@
 #include "analysis/contingency/CTGPTIFiles.h"
 #include "analysis/contingency/CTGTextFile.h"
 #include "case/CTGSet.h"
-#include "analysis/timestep/TSBFile.h"
+#include "analysis/timestep/TimeStepRun.h"
 #include "analysis/timestep/TimePointList.h"
 #include "case/PowerSystem.h"
 #include "files/CaseFileDispatch.h"
@@ -433,16 +433,18 @@ void TKyCaseSession::LoadTimeStepData() {
   if (!ps || !TTesSimulationOptions::getTSBFileAutoLoad()) return;
   const std::string name = TTesSimulationOptions::getTSBFileDefault();
   if (TrimBlankView(name).empty()) return;
+  // A default that is not where it names is taken from the case's folder, and becomes the
+  // default.
   std::error_code ec;
-  std::string file = Resolve(name);
+  fs::path file(name);
+  if (file.is_relative()) file = fs::path(caseDirectory_) / file;
   if (!fs::is_regular_file(file, ec)) {
-    // The file of that name beside the case is taken, and becomes the default.
-    file = (fs::path(caseDirectory_) / fs::path(name).filename()).string();
-    if (!fs::is_regular_file(file, ec)) return;
-    TTesSimulationOptions::setTSBFileDefault(file);
+    const fs::path beside = fs::path(caseDirectory_) / fs::path(name).filename();
+    if (!fs::is_regular_file(beside, ec)) return;
+    TTesSimulationOptions::setTSBFileDefault(beside.string());
   }
   std::string error;
-  if (!ReadTSBFile(*ps, file, false, TKyTSBOrigin::CaseDefault, error)) AddMessageToLog(UTF8ToWide(error), true);
+  if (!LoadCaseDefaultTimeData(*ps, caseFileName_, error)) AddMessageToLog(UTF8ToWide(error), true);
 }
 
 std::u16string SimulationStatusName(int status) {
