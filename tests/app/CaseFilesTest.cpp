@@ -525,6 +525,22 @@ TEST_F(CaseFilesTest, AFormatThatCutsBusNamesSaysSoAndStillSaves) {
   EXPECT_EQ(WideToUTF8(sink_.boxes[0].Text).rfind(Msg("KYS_Msg_SavingToACaseLimitsBusNames:1") + "12", 0), 0u);
 }
 
+TEST_F(CaseFilesTest, ACaseWithValidationErrorsIsSavedWithAWarning) {
+  OpenExampleAs("faulty.kyb");
+  TKyAppModes::THooks hooks;
+  hooks.Validate = [](TPowerSystem&) { return TKyCaseValidation{2, 0}; };
+  program_->Modes().SetHooks(hooks);
+  test::TRecordingLog log;
+  IKyLogSink* previousLog = SetKyLogSink(&log);
+  std::string error;
+  EXPECT_TRUE(Session().SaveCaseAs("saved.kyb", 0, error)) << error;
+  EXPECT_EQ(Session().SaveCaseForAutomation((folder_ / "served.kyb").string(), "KYB"), "");
+  SetKyLogSink(previousLog);
+  EXPECT_TRUE(fs::exists(folder_ / "saved.kyb"));
+  EXPECT_TRUE(fs::exists(folder_ / "served.kyb"));
+  EXPECT_EQ(log.Count(WideToUTF8(GetLogText("KyMain", "KYS_Log_WarningCaseHasValidationErrors"))), 2);
+}
+
 TEST_F(CaseFilesTest, OnelinesAreSavedWithTheCaseAsTheUserChooses) {
   OpenExampleAs("lines.kyb");
   onelines_.files = {"a.kyd", "b.kyd", "c.kyd"};

@@ -664,6 +664,7 @@ std::string TKyCaseSession::SaveCaseForAutomation(const std::string& fileName, c
   TPowerSystem* ps = Case();
   if (!ps) return "No case is open.";
   AddMessageToLog(Log("KYS_Log_BeginningSaveCase") + UTF8ToWide(name), true);
+  if (modes_.ValidateCase(*ps).Errors > 0) AddMessageToLog(Log("KYS_Log_WarningCaseHasValidationErrors"), true);
   std::uint8_t fileType = *type;
   std::string error;
   if (!SaveCaseFile(fileType, name, *ps, &error))
