@@ -41,9 +41,10 @@ std::string SaveNameByExtensionRule(const std::string& typed, std::uint8_t chose
 struct TKyOpenCaseRequest {
   std::string FileName;
   std::uint8_t FileType = 0;
-  // Nobody is asked. An unattended open (a project's start-up script, the command line, the
-  // automation server) opens the listed onelines in place of the case's own, keeps the event
-  // script and loads the data files as auxiliary files into the case.
+  // An unattended open (a project's start-up script, the command line, the automation
+  // server) shows no read failure and does not offer a modified case for saving; it opens
+  // the listed onelines in place of the case's own, keeps the event script and loads the
+  // data files as auxiliary files into the case.
   bool Unattended = false;
   std::string ScriptFile;
   std::vector<std::string> OnelineFiles;
@@ -187,7 +188,6 @@ class TKyCaseSession {
   std::string previousCaseFileName_;
   std::string scriptFileName_;
   std::string lastSavedFileName_;
-  std::string projectCaseError_;
   bool projectMode_ = false;
   bool projectOpenedByCommand_ = false;
   bool projectAutoStart_ = false;
