@@ -236,16 +236,21 @@ void TKyLPOPFControlArray::BuildControls(bool alsoClear) {
 
 void TKyLPOPFControlArray::BuildPhaseShifterControls(const TKyOPFCostSettings& base) {
   TPowerSystem& ps = *GetCase();
-  // By regulated bus (in bus order), and within a bus into groups of parallel units.
+  // By regulated bus (in bus order), and within a bus into groups of parallel units. Buses
+  // joined by zero-impedance branches count as one (their group's head bus), so units between
+  // the same two groups are parallel.
   std::map<int, std::vector<std::vector<TTRLine*>>> byBus;
+  const auto head = [](const TBus* bus) { return bus && bus->GetZBRHead() ? bus->GetZBRHead() : bus; };
   for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) {
     if (!IsOPFPhaseShifter(*branch)) continue;
-    const TBus* regulated = branch->XFData()->GetRegBus();
-    auto& groups = byBus[regulated ? regulated->GetBusNum() : branch->GetFromBus()->GetBusNum()];
-    const auto same = [branch](const std::vector<TTRLine*>& g) {
-      const TTRLine* first = g.front();
-      return (first->GetFromBus() == branch->GetFromBus() && first->GetToBus() == branch->GetToBus()) ||
-             (first->GetFromBus() == branch->GetToBus() && first->GetToBus() == branch->GetFromBus());
+    const TBus* regulated = head(branch->XFData()->GetRegBus());
+    auto& groups = byBus[regulated ? regulated->GetBusNum() : head(branch->GetFromBus())->GetBusNum()];
+    const auto same = [&head, branch](const std::vector<TTRLine*>& g) {
+      const TBus* from = head(g.front()->GetFromBus());
+      const TBus* to = head(g.front()->GetToBus());
+      const TBus* f = head(branch->GetFromBus());
+      const TBus* t = head(branch->GetToBus());
+      return (from == f && to == t) || (from == t && to == f);
     };
     auto found = std::find_if(groups.begin(), groups.end(), same);
     if (found == groups.end())

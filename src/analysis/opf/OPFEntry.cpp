@@ -2,6 +2,7 @@
 
 #include "analysis/opf/OPFEntry.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFSolve.h"
+#include "analysis/sensitivity/ConsolidationScope.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/TopologyGroups.h"
 #include "case/contingency/CTGRecords.h"
@@ -438,6 +440,8 @@ void KyOPFCopyPricesToConsolidatedBuses(TPowerSystem& ps) {
 }
 
 bool KyOPFCalculateMarginalCosts(TPowerSystem& ps, bool keepContributions, bool keepSensitivities) {
+  // The rows were built on the consolidated case when the solution option asks for it.
+  const TConsolidationScope consolidation(ps, 2);
   TKyOPFCaseState& state = KyOPFCaseState(ps);
   const bool kept = keepContributions || keepSensitivities;
   for (TBus* bus : ps.Buses())
@@ -483,7 +487,23 @@ bool KyOPFCalculateMarginalCosts(TPowerSystem& ps, bool keepContributions, bool 
   return true;
 }
 
+void BuildZeroImpedanceGroups(TPowerSystem& ps) {
+  const auto head = [](const TBus* bus) { return bus->GetZBRHead() ? bus->GetZBRHead() : bus; };
+  std::vector<const TBus*> before;
+  before.reserve(ps.Buses().size());
+  for (const TBus* bus : ps.Buses()) before.push_back(head(bus));
+  ps.BuildZBRGroups();
+  // The remote regulation rests on the groups: built again when they changed (as the power
+  // flow does after a zero-impedance branch changed status).
+  for (std::size_t b = 0; b < before.size(); ++b)
+    if (head(ps.Buses()[b]) != before[b]) {
+      ps.BuildRemoteRegulation(true, false);
+      break;
+    }
+}
+
 bool InitializeLPOPF(TPowerSystem& ps, bool clearBindingFlags, bool runPowerFlow) {
+  const TConsolidationScope consolidation(ps, 4);
   TKyOPFCaseState& state = KyOPFCaseState(ps);
   TOPFSolutionSummary& summary = ps.OPFSummary();
   state.Status = 0;
@@ -493,6 +513,7 @@ bool InitializeLPOPF(TPowerSystem& ps, bool clearBindingFlags, bool runPowerFlow
   ps.SetLPTableauRowCount(0);
   if (state.Controls) RestoreLiveGenBids(ps, *state.Controls);
   state.Controls.reset();
+  BuildZeroImpedanceGroups(ps);
   bool solved = true;
   if (runPowerFlow) {
     // The initial power flow runs OPF areas as the initial rule says, without the branch
@@ -695,6 +716,7 @@ bool SolveDualLPOPF(TPowerSystem& ps, bool restoreOptimality) {
 }
 
 bool SolveLPOPF(TPowerSystem& ps, int method, bool hourglass, bool /*refreshGrids*/) {
+  const TConsolidationScope consolidation(ps, 5);
   TKyOPFCaseState& state = KyOPFCaseState(ps);
   TOPFSolutionSummary& summary = ps.OPFSummary();
   if (GetSolutionLogLevel() != 0) {

@@ -110,10 +110,17 @@ void KyOPFPrepareFastStart(TPowerSystem& ps);
 // segments are built again. True when a unit was rounded.
 bool KyOPFRoundFastStart(TPowerSystem& ps);
 
-// Prepares the case for the OPF: status 0, binding marks cleared when asked, the initial
-// power flow (with RunPowerFlow), the controls built anew. False with status 101 when the
-// power flow did not solve.
+// Prepares the case for the OPF: status 0, binding marks cleared when asked, the
+// zero-impedance groups, the initial power flow (with RunPowerFlow), the controls built anew.
+// With the solution option to consolidate, all of it runs on the consolidated case (unless a
+// caller holds a consolidation already), which is expanded again at the end. False with
+// status 101 when the power flow did not solve.
 bool InitializeLPOPF(TPowerSystem& ps, bool clearBindingFlags, bool runPowerFlow);
+
+// The case's zero-impedance bus groups built anew from the present branches (and the remote
+// regulation that rests on them, when they changed); the OPF groups parallel phase shifters
+// by them.
+void BuildZeroImpedanceGroups(TPowerSystem& ps);
 
 // Builds the tableau and alternates LPs and power flows until the controls settle (one inner
 // step with Single); ends with the marginal costs and the report. The outcome is the OPF
@@ -127,8 +134,10 @@ bool SolveDualLPOPF(TPowerSystem& ps, bool restoreOptimality);
 
 // Runs the OPF by a method (-1 the option OPF_SolutionType, 0 dual, 1 primal, 2 dual then
 // primal, 4 one primal outer loop), times it, logs the result lines and sets the summary's
-// status text. True when the run ended without an OPF error; another method runs nothing
-// and fails.
+// status text. With the solution option to consolidate the whole run works on the
+// consolidated case (buses joined by breakers and zero-impedance switches as one), expanded
+// again at the end with every bus priced as its superbus. True when the run ended without an
+// OPF error; another method runs nothing and fails.
 bool SolveLPOPF(TPowerSystem& ps, int method, bool hourglass, bool refreshGrids);
 
 // The bus marginal costs of the case's tableau (its row prices), written into the buses and

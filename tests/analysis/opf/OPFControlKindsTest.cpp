@@ -681,6 +681,24 @@ TEST_P(OPFControlKindsTest, ParallelPhaseShiftersMoveAsOne) {
     EXPECT_NEAR(first->Minimum(), row.Lower - 3, 1e-5);
     EXPECT_NEAR(last->Maximum(), row.Upper - 3, 1e-5);
   }
+  // Units between buses that zero-impedance branches join are parallel too: the second unit
+  // moved to node 20, tied to bus 2 by a branch without impedance, stays the first one's
+  // slave once the OPF's initialisation has built the zero-impedance groups.
+  TBus* node = test::AddTestBus(ps_, 20, test::TTestBus().InArea(1));
+  ASSERT_TRUE(ps_.InsertBranch(new TTRLine(Bus(2), node, "1", 1, KyBranchDeviceLine)));
+  ASSERT_TRUE(ps_.MoveBranchEnds(second, node, Bus(5), "2"));
+  second->XFData()->SetTapMin(-10.0F);
+  second->XFData()->SetTapMax(40.0F);
+  for (const bool zeroImpedanceGroups : {false, true}) {
+    if (zeroImpedanceGroups) BuildZeroImpedanceGroups(ps_);
+    TKyLPOPFControlArray controls(10, &ps_);
+    controls.Build(true);
+    std::vector<TKyLPControl*> shifters;
+    for (int j = 1; j <= controls.Count(); ++j)
+      if (controls.Get(j)->Kind() == KyOPFControlPhaseShifter) shifters.push_back(controls.Control(j));
+    ASSERT_EQ(shifters.size(), 2U);
+    EXPECT_EQ(shifters[1]->Master() == shifters[0], zeroImpedanceGroups);
+  }
 }
 
 // A phase shifter on OPF control whose MW flow leaves its regulation range gets a row that
