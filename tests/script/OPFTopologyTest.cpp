@@ -11,55 +11,18 @@
 
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFTestSupport.h"
+#include "script/OPFNineBusCase.h"
 #include "case/OPFSolutionSummary.h"
 #include "case/OPFSystem.h"
-#include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
-#include "network/groups/Area.h"
-#include "network/groups/SuperArea.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
-#include "powerflow/PowerFlowServices.h"
 
 namespace ky {
 namespace opf_topology_test {
-
-const std::string kCase = std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case9_v33.raw";
-
-// The nine-bus case with its units' quadratic costs (bus, c0, c1, c2), every area under one
-// super area on OPF, line 5-6 rated 40 MW so that it binds and the prices differ by bus.
-bool ReadCase(TPowerSystem& ps, bool marginalLosses) {
-  int warnings = 0;
-  std::string error;
-  if (!ReadPTIRawCaseFile(kCase, nullptr, 0, ps, nullptr, warnings, error)) return false;
-  InstallPowerFlowServices(ps);
-  const struct {
-    int Bus;
-    float C0, C1, C2;
-  } costs[] = {{1, 150, 5, 0.11F}, {2, 600, 1.2F, 0.085F}, {3, 335, 1, 0.1225F}};
-  for (const auto& c : costs) {
-    TGen* g = ps.GetGenByBusAndID(c.Bus, "1");
-    if (!g) return false;
-    g->SetCostModel(KyGenCostCubic);
-    g->SetFuelCost(false, 1);
-    g->SetIOCoefficient(0, c.C0);
-    g->SetIOCoefficient(1, c.C1);
-    g->SetIOCoefficient(2, c.C2);
-    g->SetIOCoefficient(3, 0);
-    g->SetLPMW(2);
-  }
-  TSuperArea* whole = ps.AddSuperArea(new TSuperArea(KyAGCOPF, &ps, "Whole case"));
-  whole->SetOPFMarginalLosses(marginalLosses);
-  for (TArea* area : ps.Areas())
-    if (area) area->SetSuperAreaByName("Whole case", false);
-  TTRLine* line = ps.GetBusByNumber(5)->FindBranch(ps.GetBusByNumber(6), "1");
-  if (!line) return false;
-  line->SetRatingMVA(1, 0.4);
-  return true;
-}
 
 // Bus 5 split: node 5005 (tied to bus 5 by a closed breaker) takes its load and the end of
 // line 5-6.
@@ -98,7 +61,7 @@ std::vector<std::string> Topology(TPowerSystem& ps) {
 class OPFTopologyTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(kCase)) GTEST_SKIP() << "no shared case data";
+    if (!std::filesystem::exists(test::kNineBusCase)) GTEST_SKIP() << "no shared case data";
     std::string m;
     TOPFOptions::setOPF_GenCostModel(2, m);
     TOPFOptions::setOPF_MWPerSegment(1, m);
@@ -115,8 +78,8 @@ class OPFTopologyTest : public ::testing::TestWithParam<bool> {
 TEST_P(OPFTopologyTest, ASplitBusGivesTheOptimumAndPricesOfTheMergedCase) {
   TOPFSystem merged("Merged");
   TOPFSystem split("Split");
-  ASSERT_TRUE(ReadCase(merged, !DC()));
-  ASSERT_TRUE(ReadCase(split, !DC()));
+  ASSERT_TRUE(test::ReadNineBusOPFCase(merged, !DC()));
+  ASSERT_TRUE(test::ReadNineBusOPFCase(split, !DC()));
   SplitBusFive(split);
   const std::vector<std::string> before = Topology(split);
   ASSERT_TRUE(SolveLPOPF(merged, KyOPFMethodPrimal, false, false)) << merged.OPFSummary().Status;

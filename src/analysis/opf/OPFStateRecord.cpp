@@ -1,6 +1,7 @@
 // The OPF state record of the native case file (see OPFStateRecord.h).
 #include "analysis/opf/OPFStateRecord.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
 #include "network/records/BusDataKey.h"
 #include "options/OPFOptions.h"
 #include "ui/LogSink.h"
@@ -36,6 +39,19 @@ constexpr std::uint8_t kTableau = 0x01, kCandidates = 0x02, kDispatch = 0x04, kK
 bool Fail(std::string* errorText, const std::string& why) {
   if (errorText) *errorText = why;
   return false;
+}
+
+// A branch key: from-bus number, to-bus number, circuit.
+bool WriteBranchKey(TKyStream& stream, const TTRLine& branch) {
+  return stream.WriteValue<std::int32_t>(branch.GetFromBus()->GetBusNum()) &&
+         stream.WriteValue<std::int32_t>(branch.GetToBus()->GetBusNum()) && WriteString16(branch.GetCircuit(), stream);
+}
+
+// The branch of a key read (null when the case lacks it).
+TTRLine* FindBranch(const TPowerSystem& ps, std::int32_t from, std::int32_t to, const std::string& circuit) {
+  TBus* a = ps.GetBusByNumber(from);
+  TBus* b = ps.GetBusByNumber(to);
+  return a && b ? a->FindBranch(b, circuit) : nullptr;
 }
 
 // A unit or load record: bus number, ID, then the values.
@@ -57,22 +73,54 @@ bool KyOPFWriteStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion)
   auto* state = dynamic_cast<TKyOPFCaseState*>(ps.OPFState().get());
   const int version = KyOPFStateRecordVersion(fileVersion);
   const bool candidates = state && !state->SCOPF.Candidates.empty();
+  const TKyLPOPFTableau* tableau = state && state->Controls ? state->Tableau.get() : nullptr;
   std::uint8_t flags = kDispatch | kKeyLists | kCaches | kPricedRows;
+  if (tableau) flags |= kTableau;
   if (candidates) flags |= kCandidates;
   if (fileVersion > 87) flags |= kSecondCost;
   bool ok = stream.WriteValue(flags) && stream.WriteValue(std::uint8_t{0}) && stream.WriteValue<std::int32_t>(version) &&
             WriteString16(ps.OPFSummary().Status, stream);
-  // The control array (an empty one when the case holds none).
+  // The control array (an empty one when the case holds none), with the rows' slacks when the
+  // tableau follows: its columns are the array's variables.
   if (ok) {
     if (state && state->Controls) {
-      ok = state->Controls->SaveToStream(stream, version, 0, false);
+      ok = state->Controls->SaveToStream(stream, version, 0, tableau != nullptr);
     } else {
       TKyLPOPFControlArray none(1, &ps);
       ok = none.SaveToStream(stream, version, 0, false);
     }
   }
-  // No priced rows and no bus records without the tableau.
-  ok = ok && TKyIVector().SaveToStream(stream, true) && stream.WriteValue<std::int32_t>(0);
+  if (ok && tableau) tableau->SaveToStream(stream, version, false);
+  // The rows whose price is not 0, and per bus its values of those rows.
+  TKyIVector priced;
+  for (int i = 1; tableau && i <= tableau->RowCount(); ++i)
+    if (tableau->GetRow(i)->MarginalCost() != 0) priced.Add(i);
+  ok = ok && priced.SaveToStream(stream, true);
+  for (TBus* bus : ps.Buses()) {
+    if (!ok) break;
+    const std::vector<float>& mw = bus->GetMarginalValues(0);
+    const std::vector<float>& mvar = bus->GetMarginalValues(1);
+    const std::vector<float>& sensitivities = bus->GetMarginalValues(2);
+    if (mw.empty() && sensitivities.empty()) continue;
+    const auto perPricedRow = [&](const std::vector<float>& values) {
+      for (int k = 1; ok && k <= priced.Count(); ++k) {
+        const auto at = static_cast<std::size_t>(priced.Get(k) - 1);
+        ok = stream.WriteValue(at < values.size() ? values[at] : 0.0F);
+      }
+    };
+    const std::uint8_t busFlags = static_cast<std::uint8_t>((mw.empty() ? 0 : 1) | (sensitivities.empty() ? 0 : 2) |
+                                                            (mvar.empty() ? 0 : 4));
+    ok = stream.WriteValue<std::int32_t>(bus->GetTableIndex()) && stream.WriteValue<std::int32_t>(bus->GetBusNum()) &&
+         stream.WriteValue(busFlags);
+    if (busFlags & 1) perPricedRow(mw);
+    if (ok && (busFlags & 2)) {
+      TKySVector vector;
+      for (const float v : sensitivities) vector.Add(v);
+      ok = vector.SaveToStream(stream, true);
+    }
+    if (busFlags & 4) perPricedRow(mvar);
+  }
+  ok = ok && stream.WriteValue<std::int32_t>(0);
   // The stored dispatch.
   for (const TGen* gen : ps.Gens()) {
     if (!ok) break;
@@ -87,8 +135,14 @@ bool KyOPFWriteStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion)
       if (load->GetLPOrgMW() == 0 && load->GetLPOrgCost() == 0) continue;
       ok = WriteDeviceKey(stream, *load) && stream.WriteValue(load->GetLPOrgMW()) && stream.WriteValue(load->GetLPOrgCost());
     }
-  // Loads ended; no regulator angles are kept apart from the controls.
-  ok = ok && stream.WriteValue<std::int32_t>(0) && stream.WriteValue<std::int32_t>(0);
+  // Loads ended; the phase shifters' angles as the controls found them.
+  ok = ok && stream.WriteValue<std::int32_t>(0);
+  for (TTRLine* branch = ps.FirstBranch(); ok && branch; branch = branch->NextBranch()) {
+    const TXFormer* xf = branch->XFData();
+    if (!xf || xf->GetLPInitialPhase() == 0 || !branch->GetFromBus() || !branch->GetToBus()) continue;
+    ok = WriteBranchKey(stream, *branch) && stream.WriteValue(xf->GetLPInitialPhase());
+  }
+  ok = ok && stream.WriteValue<std::int32_t>(0);
   // The key lists: the control keys, the bus data keys, the must-include list.
   if (ok) {
     TLPVariableKeyList keys(&ps, state && state->Controls ? state->Controls.get() : nullptr);
@@ -117,35 +171,76 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
   auto controls = std::make_unique<TKyLPOPFControlArray>(100, &ps);
   std::string why;
   if (!controls->LoadFromStream(stream, version, &ps, &why)) return Fail(errorText, "the OPF controls: " + why);
-  if (flags & kTableau) return Fail(errorText, "the OPF state record holds a tableau, which this program does not read");
-  if (controls->Count() > 0) state.Controls = std::move(controls);
+  // The tableau's columns are the controls just read (with the rows' slacks).
+  std::unique_ptr<TKyLPOPFTableau> tableau;
+  if (flags & kTableau) {
+    tableau = TKyLPOPFTableau::CreateFromStream(stream, controls.get(), &ps, &why);
+    if (!tableau) return Fail(errorText, "the OPF tableau: " + why);
+  }
   std::optional<TKyIVector> priced;
   if (flags & kPricedRows) {
     priced = TKyIVector::CreateFromStream(false, stream, false);
     if (!priced) return Fail(errorText, "the priced rows end early");
   }
-  // Bus records: the vectors are per row of the tableau, which is not kept; read past them.
+  const int rows = tableau ? tableau->RowCount() : 0;
+  const bool newForm = (flags & kPricedRows) != 0;
+  // Bus records: the per-row values of the bus at that table position when its number
+  // matches, else of the bus with that number; a record of neither is read past.
+  struct TBusValues {
+    TBus* Bus = nullptr;
+    std::array<std::vector<float>, 3> Values;
+    std::array<bool, 3> Present{};
+  };
+  std::vector<TBusValues> busValues;
   for (;;) {
     std::int32_t index = 0, number = 0;
     std::uint8_t busFlags = 0;
     if (!stream.ReadValue(index)) return Fail(errorText, "the bus records end early");
     if (index == 0) break;
     if (!stream.ReadValue(number) || !stream.ReadValue(busFlags)) return Fail(errorText, "the bus records end early");
-    const auto skip = [&](bool single, bool counted) {
-      if (!counted) {  // one single per priced row
-        const std::int64_t bytes = 4LL * (priced ? priced->Count() : 0);
-        if (bytes > stream.Remaining()) return false;
-        stream.SetPosition(stream.Position() + bytes);
+    TBusValues record;
+    record.Bus = index > 0 && static_cast<std::size_t>(index) <= ps.Buses().size() &&
+                         ps.Buses()[static_cast<std::size_t>(index - 1)]->GetBusNum() == number
+                     ? ps.Buses()[static_cast<std::size_t>(index - 1)]
+                     : ps.GetBusByNumber(number);
+    // A contribution vector: one single per priced row (new form) or doubles with count.
+    const auto contributions = [&](std::vector<float>& out) {
+      if (newForm) {
+        const int count = priced ? priced->Count() : 0;
+        if (4LL * count > stream.Remaining()) return false;
+        out.assign(static_cast<std::size_t>(rows), 0.0F);
+        for (int k = 1; k <= count; ++k) {
+          float value = 0;
+          if (!stream.ReadValue(value)) return false;
+          const int row = priced->Get(k);
+          if (row >= 1 && row <= rows) out[static_cast<std::size_t>(row - 1)] = value;
+        }
         return true;
       }
-      return single ? TKySVector::CreateFromStream(false, stream, false).has_value()
-                    : TKyDVector::CreateFromStream(false, stream, false).has_value();
+      const std::optional<TKyDVector> values = TKyDVector::CreateFromStream(false, stream, false);
+      if (!values) return false;
+      for (int k = 1; k <= values->Count(); ++k) out.push_back(static_cast<float>(values->Get(k)));
+      return true;
     };
-    const bool newForm = (flags & kPricedRows) != 0;
-    if (((busFlags & 1) && !skip(true, !newForm)) || ((busFlags & 2) && !skip(newForm, true)) ||
-        ((busFlags & 4) && !skip(true, !newForm)))
+    const auto sensitivities = [&](std::vector<float>& out) {
+      if (newForm) {
+        const std::optional<TKySVector> values = TKySVector::CreateFromStream(false, stream, false);
+        if (!values) return false;
+        for (int k = 1; k <= values->Count(); ++k) out.push_back(values->Get(k));
+        return true;
+      }
+      const std::optional<TKyDVector> values = TKyDVector::CreateFromStream(false, stream, false);
+      if (!values) return false;
+      for (int k = 1; k <= values->Count(); ++k) out.push_back(static_cast<float>(values->Get(k)));
+      return true;
+    };
+    record.Present = {(busFlags & 1) != 0, (busFlags & 4) != 0, (busFlags & 2) != 0};
+    if ((record.Present[0] && !contributions(record.Values[0])) || (record.Present[2] && !sensitivities(record.Values[2])) ||
+        (record.Present[1] && !contributions(record.Values[1])))
       return Fail(errorText, "the bus records end early");
+    if (record.Bus) busValues.push_back(std::move(record));
   }
+  std::vector<std::pair<TTRLine*, float>> angles;
   if (flags & kDispatch) {
     const bool second = (flags & kSecondCost) != 0;
     for (;;) {
@@ -178,7 +273,7 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
         load->SetLPOrgCost(cost);
       }
     }
-    for (;;) {  // regulator angles: read past (the controls keep theirs)
+    for (;;) {  // the phase shifters' angles as their controls found them
       std::int32_t from = 0, to = 0;
       std::string circuit;
       float angle = 0;
@@ -186,6 +281,8 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
       if (from == 0) break;
       if (!stream.ReadValue(to) || !ReadString16(stream, circuit) || !stream.ReadValue(angle))
         return Fail(errorText, "the dispatch records end early");
+      TTRLine* branch = FindBranch(ps, from, to, circuit);
+      if (branch && branch->XFData()) angles.emplace_back(branch, angle);
     }
   }
   if (flags & kKeyLists) {
@@ -204,11 +301,6 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
     for (auto& v : state.SCOPF.Candidates)
       if (!v->Contingency && !v->ContingencyName.empty() && ps.HasCTGSet())
         v->Contingency = ps.CTGSet().FindByName(v->ContingencyName);
-    // No tableau comes with the case: no candidate has a row.
-    for (auto& v : state.SCOPF.Candidates) {
-      v->RowNumber = 0;
-      v->InTableau = false;
-    }
   }
   if (flags & kCaches) {
     for (;;) {
@@ -222,6 +314,32 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
       for (const std::uint8_t bit : {std::uint8_t{1}, std::uint8_t{2}})
         if ((cacheFlags & bit) && !TKySVector::CreateFromStream(false, stream, false))
           return Fail(errorText, "the sensitivity caches end early");
+    }
+  }
+
+  // The record is whole: the case takes it over.
+  if (controls->Count() > 0 || tableau) {
+    state.Tableau.reset();
+    state.Controls = std::move(controls);
+    state.Tableau = std::move(tableau);
+  }
+  ps.SetLPTableauRowCount(state.Tableau ? state.Tableau->RowCount() : 0);
+  for (TBusValues& record : busValues)
+    for (int kind = 0; kind <= 2; ++kind)
+      if (record.Present[static_cast<std::size_t>(kind)])
+        record.Bus->SetMarginalValues(kind, std::move(record.Values[static_cast<std::size_t>(kind)]));
+  for (const auto& [branch, angle] : angles) branch->XFData()->SetLPInitialPhase(angle);
+  // A candidate with a row becomes the violation of that row (a row of its element that no
+  // other candidate took); without such a row it waits for one again.
+  for (auto& v : state.SCOPF.Candidates) {
+    TLPTabRow* row = v->RowNumber > 0 && state.Tableau ? state.Tableau->GetRow(v->RowNumber) : nullptr;
+    TLPConstraint* constraint = row ? row->Constraint() : nullptr;
+    if (constraint && v->Element && constraint->Element() == v->Element && !constraint->ContingencyViolation()) {
+      constraint->SetContingencyViolation(v.get());
+      v->InTableau = true;
+    } else {
+      v->RowNumber = 0;
+      v->InTableau = false;
     }
   }
   return true;

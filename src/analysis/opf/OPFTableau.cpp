@@ -110,6 +110,19 @@ bool AskAbortOPF(bool withoutKeyTest, int code, int& status) {
 TKyLPTableau::TKyLPTableau(int maxIterations, TKyLPControlArray* controls, TPowerSystem* ps)
     : TLPTableau(maxIterations, controls), ps_(ps), controls_(controls) {}
 
+std::unique_ptr<TLPTabRow> TKyLPTableau::NewStreamRow() {
+  return std::make_unique<TKyLPTabRow>(this, false, 0.0, nullptr);
+}
+
+std::unique_ptr<TKyLPOPFTableau> TKyLPOPFTableau::CreateFromStream(TKyStream& stream, TKyLPOPFControlArray* controls,
+                                                                   TPowerSystem* ps, std::string* errorText) {
+  std::unique_ptr<TKyLPOPFTableau> tableau(new TKyLPOPFTableau(TUnbuilt{}, controls, ps));
+  int version = 0;
+  std::unique_ptr<TLPVariables> ownVariables;
+  if (!tableau->LoadFromStream(stream, false, version, ownVariables, errorText)) return nullptr;
+  return tableau;
+}
+
 int TKyLPTableau::CycleLimit() const {
   return std::max(TOPFOptions::getOPFCyclingMinItr(), RowCount() * TOPFOptions::getOPFCyclingRowMult());
 }

@@ -69,6 +69,8 @@ class TKyLPTableau : public TLPTableau {
 
   // The larger of OPFCyclingMinItr and the rows times OPFCyclingRowMult.
   int CycleLimit() const override;
+  // Rows of a stream are OPF rows: their constraints find their elements in the case.
+  std::unique_ptr<TLPTabRow> NewStreamRow() override;
   // The per-unit cost of a row's slack beyond its band.
   static double SlackPenaltyCost(int type, const TKyObject* element, const TKyObject* reference);
 
@@ -111,6 +113,10 @@ class TKyLPOPFTableau : public TKyLPTableau {
  public:
   // Builds the rows at once (Clear).
   TKyLPOPFTableau(int maxIterations, TKyLPOPFControlArray* controls, TPowerSystem* ps);
+  // The tableau of a stream (without its variables: the columns are the controls, with the
+  // rows' slacks, as read before it); null with the reason for a damaged stream.
+  static std::unique_ptr<TKyLPOPFTableau> CreateFromStream(TKyStream& stream, TKyLPOPFControlArray* controls,
+                                                           TPowerSystem* ps, std::string* errorText);
 
   // Clears the tableau and builds it anew: balance rows, then (status still 0) the
   // constraint check with additions, the slack basis and the columns.
@@ -166,6 +172,9 @@ class TKyLPOPFTableau : public TKyLPTableau {
   void RefreshLossFactors();
 
  private:
+  struct TUnbuilt {};
+  TKyLPOPFTableau(TUnbuilt, TKyLPOPFControlArray* controls, TPowerSystem* ps)
+      : TKyLPTableau(0, controls, ps) {}
   std::unordered_map<const TBus*, double> lossFactors_;
   std::unordered_map<const TBus*, double> reactiveLossFactors_;
   bool aceCorrectionRunning_ = false;

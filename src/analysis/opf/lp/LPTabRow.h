@@ -65,6 +65,8 @@ class TLPConstraint {
   TKyObject* Element() const { return element_; }
   TKyObject* ReferenceElement() const { return referenceElement_; }
   const void* ContingencyViolation() const { return contingencyViolation_; }
+  // A row read from a stream gets its violation back once the violations are read.
+  void SetContingencyViolation(const void* violation) { contingencyViolation_ = violation; }
 
  private:
   std::uint8_t kind_;

@@ -64,9 +64,12 @@ class TLPTableau {
   virtual void Reset(bool freeSlacks);
   // Reset(FreeSlacks) when DoReset.
   virtual void Clear(bool doReset, bool freeSlacks);
-  // Reads Count row records into Rows; False with the reason for a damaged record.
+  // Reads Count row records into Rows (each into a NewStreamRow); False with the reason for a
+  // damaged record.
   virtual bool ReadRows(TKyStream& stream, int count, int version,
                         std::vector<std::unique_ptr<TLPTabRow>>& rows, std::string* errorText);
+  // An empty row of this tableau for a stream record to fill.
+  virtual std::unique_ptr<TLPTabRow> NewStreamRow();
   // Reads the variable key list of a tableau stream.
   virtual bool ReadKeyList(TKyStream& stream, int version,
                            std::unique_ptr<TLPVariableKeyList>& list, std::string* errorText);

@@ -65,12 +65,14 @@ bool TLPTableau::ReadRows(TKyStream& stream, int count, int version,
                           std::vector<std::unique_ptr<TLPTabRow>>& rows, std::string* errorText) {
   rows.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    auto row = std::make_unique<TLPTabRow>(this, false, 0.0, nullptr);
+    std::unique_ptr<TLPTabRow> row = NewStreamRow();
     if (!row->LoadFromStream(stream, version, errorText)) return false;
     rows.push_back(std::move(row));
   }
   return true;
 }
+
+std::unique_ptr<TLPTabRow> TLPTableau::NewStreamRow() { return std::make_unique<TLPTabRow>(this, false, 0.0, nullptr); }
 
 bool TLPTableau::ReadKeyList(TKyStream& stream, int version,
                              std::unique_ptr<TLPVariableKeyList>& list, std::string* errorText) {

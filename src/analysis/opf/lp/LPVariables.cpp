@@ -98,7 +98,9 @@ double TLPVariables::ComputeSensitivities(int /*kind*/, TKyObject* /*element*/,
 
 bool TLPVariables::LoadFromStream(TKyStream& stream, int version, IKyObjectDataModel* model,
                                   std::string* errorText) {
-  Build(true);
+  // Only emptied: a derived list's own build (the OPF's builds its controls from the case)
+  // has no place in reading one.
+  TLPVariables::Build(true);
   trace_.Clear();
   TElementRecordReader in(stream, errorText, "LP variable list");
   std::uint8_t flags = 0;
@@ -117,14 +119,14 @@ bool TLPVariables::LoadFromStream(TKyStream& stream, int version, IKyObjectDataM
     if (!in.Get(typeCode, "type code")) return false;
     if (typeCode == 0) continue;
     if (!ReadVariable(stream, version, typeCode, model, errorText)) {
-      Build(true);
+      TLPVariables::Build(true);
       return false;
     }
   }
   if (version >= 2) {
     if (!in.Get(traceMode_, "trace mode")) return false;
     if ((flags & 1U) != 0 && !trace_.LoadFromStream(stream, errorText)) {
-      Build(true);
+      TLPVariables::Build(true);
       return false;
     }
   }

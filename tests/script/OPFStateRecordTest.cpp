@@ -1,0 +1,192 @@
+// The OPF state record of the native case file with a solved tableau: the nine-bus case with
+// line 5-6 rated 40 MW solved in DC travels through the native file with its tableau (rows,
+// basis, prices), the buses' per-row values, the phase shifters' angles and a candidate that
+// holds its row; the tableau read prices the buses as the one written. A record cut anywhere
+// is refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/opf/OPFContingency.h"
+#include "analysis/opf/OPFEntry.h"
+#include "analysis/opf/OPFStateRecord.h"
+#include "analysis/opf/OPFTestSupport.h"
+#include "script/OPFNineBusCase.h"
+#include "case/OPFSolutionSummary.h"
+#include "case/OPFSystem.h"
+#include "files/NativeCaseFile.h"
+#include "foundation/KyStream.h"
+#include "network/branches/TRLine.h"
+#include "network/branches/XFormer.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
+#include "options/ApplicationOptions.h"
+#include "options/OPFOptions.h"
+#include "options/SolutionOptions.h"
+
+namespace ky {
+namespace opf_state_record_test {
+
+class OPFStateRecordTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterAllOptionClasses();
+    RegisterOPFFileServices();
+  }
+  void SetUp() override {
+    if (!std::filesystem::exists(test::kNineBusCase)) GTEST_SKIP() << "no shared case data";
+    std::string m;
+    TOPFOptions::setOPF_GenCostModel(2, m);
+    TOPFOptions::setOPF_MWPerSegment(10, m);
+    saveTableau_ = TOPFOptions::getOPFSaveTableauInKYB();
+    TOPFOptions::setOPFSaveTableauInKYB(true);
+    scope_.Values().DCPFMode = true;
+    ASSERT_TRUE(test::ReadNineBusOPFCase(ps_, false));
+    line_ = ps_.GetBusByNumber(5)->FindBranch(ps_.GetBusByNumber(6), "1");
+    ASSERT_NE(line_, nullptr);
+    ASSERT_TRUE(SolveLPOPF(ps_, KyOPFMethodPrimal, false, false)) << ps_.OPFSummary().Status;
+    // The line's row stands for a post-contingency limit: its candidate holds it.
+    TKyLPOPFTableau& tableau = *KyOPFCaseState(ps_).Tableau;
+    row_ = tableau.FindRow(0, line_, nullptr, false, false);
+    ASSERT_GT(row_, 0);
+    auto candidate = std::make_unique<TKyOPFCTGViolation>();
+    candidate->ContingencyName = "Loss of 4-9";
+    candidate->Element = line_;
+    candidate->Limit = 0.4;
+    candidate->RowNumber = row_;
+    candidate->InTableau = true;
+    tableau.GetRow(row_)->Constraint()->SetContingencyViolation(candidate.get());
+    // A second one names a row of another element: it holds no row.
+    auto other = std::make_unique<TKyOPFCTGViolation>();
+    other->ContingencyName = "Loss of 7-8";
+    other->Element = line_;
+    other->RowNumber = row_ == 1 ? 2 : 1;
+    other->InTableau = true;
+    KyOPFCaseState(ps_).SCOPF.Candidates.push_back(std::move(candidate));
+    KyOPFCaseState(ps_).SCOPF.Candidates.push_back(std::move(other));
+    ASSERT_TRUE(KyOPFCalculateMarginalCosts(ps_, true, true));
+    // A transformer whose angle its control found.
+    TTRLine* xf = ps_.GetBusByNumber(1)->FindBranch(ps_.GetBusByNumber(4), "1");
+    ASSERT_NE(xf, nullptr);
+    xf->SetIsTransformer(true);
+    xf->XFData()->SetLPInitialPhase(3.5F);
+  }
+  void TearDown() override { TOPFOptions::setOPFSaveTableauInKYB(saveTableau_); }
+
+  test::TOPFOptionScope options_;
+  TSolutionOptionsScope scope_;
+  TOPFSystem ps_{"Nine"};
+  TTRLine* line_ = nullptr;
+  int row_ = 0;
+  bool saveTableau_ = false;
+};
+
+TEST_F(OPFStateRecordTest, TheSolvedTableauTravelsInTheNativeCaseFile) {
+  const TKyLPOPFTableau& written = *KyOPFCaseState(ps_).Tableau;
+  for (const int version : {KyCaseFileVersion, 100}) {
+    SCOPED_TRACE(version);
+    TKyMemoryStream file;
+    std::string error;
+    ASSERT_TRUE(WriteBinaryCase(file, ps_, version, TNativeCaseForm::Standard, error)) << error;
+    TOPFSystem back("Back");
+    file.SetPosition(0);
+    TNativeCaseReadOptions options;
+    options.ApplySettings = false;
+    TNativeCaseReadResult result;
+    ASSERT_TRUE(ReadBinaryCase(file, back, options, result)) << result.ErrorText;
+    auto* state = dynamic_cast<TKyOPFCaseState*>(back.OPFState().get());
+    ASSERT_NE(state, nullptr);
+    ASSERT_NE(state->Tableau, nullptr);
+    ASSERT_NE(state->Controls, nullptr);
+    TKyLPOPFTableau& read = *state->Tableau;
+    ASSERT_EQ(read.RowCount(), written.RowCount());
+    EXPECT_EQ(back.GetLPTableauRowCount(), written.RowCount());
+    // Reading the controls builds none from the case: the same columns, and the units stay
+    // at the file's outputs.
+    EXPECT_EQ(read.VariableCount(), written.VariableCount());
+    for (const int unit : {1, 2, 3})
+      EXPECT_FLOAT_EQ(back.GetGenByBusAndID(unit, "1")->GetMW(false), ps_.GetGenByBusAndID(unit, "1")->GetMW(false));
+    TTRLine* line = back.GetBusByNumber(5)->FindBranch(back.GetBusByNumber(6), "1");
+    for (int i = 1; i <= read.RowCount(); ++i) {
+      const TLPTabRow* a = written.GetRow(i);
+      const TLPTabRow* b = read.GetRow(i);
+      ASSERT_NE(dynamic_cast<const TKyLPTabRow*>(b), nullptr);
+      ASSERT_NE(b->Constraint(), nullptr);
+      EXPECT_EQ(b->Constraint()->Kind(), a->Constraint()->Kind()) << "row " << i;
+      EXPECT_DOUBLE_EQ(b->MarginalCost(), a->MarginalCost()) << "row " << i;
+      EXPECT_EQ(b->BasicVariable(), a->BasicVariable()) << "row " << i;
+      EXPECT_EQ(b->ElementCount(), a->ElementCount()) << "row " << i;
+    }
+    EXPECT_EQ(read.GetRow(row_)->Constraint()->Element(), line);
+
+    // The candidate that held its row holds it again; the other waits for one.
+    ASSERT_EQ(state->SCOPF.Candidates.size(), 2U);
+    const TKyOPFCTGViolation& held = *state->SCOPF.Candidates[0];
+    EXPECT_EQ(held.Element, line);
+    EXPECT_TRUE(held.InTableau);
+    EXPECT_EQ(held.RowNumber, row_);
+    EXPECT_EQ(read.GetRow(row_)->Constraint()->ContingencyViolation(), &held);
+    EXPECT_FALSE(state->SCOPF.Candidates[1]->InTableau);
+    EXPECT_EQ(state->SCOPF.Candidates[1]->RowNumber, 0);
+
+    // The buses' per-row values: contributions of the priced rows, the sensitivities whole.
+    for (TBus* bus : ps_.Buses()) {
+      const TBus* same = back.GetBusByNumber(bus->GetBusNum());
+      ASSERT_NE(same, nullptr);
+      for (int kind : {0, 2}) {
+        const std::vector<float>& a = bus->GetMarginalValues(kind);
+        const std::vector<float>& b = same->GetMarginalValues(kind);
+        ASSERT_EQ(b.size(), a.size()) << "bus " << bus->GetBusNum() << " kind " << kind;
+        for (std::size_t i = 0; i < a.size(); ++i)
+          EXPECT_FLOAT_EQ(b[i], a[i]) << "bus " << bus->GetBusNum() << " kind " << kind << " row " << i + 1;
+      }
+    }
+    EXPECT_FLOAT_EQ(back.GetBusByNumber(1)->FindBranch(back.GetBusByNumber(4), "1")->XFData()->GetLPInitialPhase(), 3.5F);
+
+    // The tableau read prices the buses as the one written (its basis factors again).
+    ASSERT_TRUE(KyOPFCalculateMarginalCosts(back, false, false));
+    for (const TBus* bus : ps_.Buses())
+      EXPECT_NEAR(back.GetBusByNumber(bus->GetBusNum())->GetMCMW(), bus->GetMCMW(), 1e-6) << "bus " << bus->GetBusNum();
+    EXPECT_GT(back.GetBusByNumber(5)->GetMCMW(), 10);
+  }
+}
+
+// A record cut anywhere, or one whose counts exceed the bytes left, is refused with a reason
+// and leaves the case's OPF state as it was.
+TEST_F(OPFStateRecordTest, ACutOrDamagedRecordWithATableauIsRefused) {
+  TKyMemoryStream full;
+  ASSERT_TRUE(KyOPFWriteStateRecord(full, ps_, KyCaseFileVersion));
+  const std::vector<std::uint8_t> bytes = full.Bytes();
+  ASSERT_NE(bytes[0] & 0x01, 0);
+  TOPFSystem back("Back");
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    TKyMemoryStream part(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+    std::string error;
+    ASSERT_FALSE(KyOPFReadStateRecord(part, back, KyCaseFileVersion, &error)) << cut;
+    EXPECT_FALSE(error.empty()) << cut;
+  }
+  const auto* state = dynamic_cast<TKyOPFCaseState*>(back.OPFState().get());
+  EXPECT_TRUE(!state || (!state->Tableau && !state->Controls));
+  // Every 32-bit word in turn made huge: read whole or refused, never beyond the record.
+  for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+    std::vector<std::uint8_t> damaged = bytes;
+    damaged[at] = damaged[at + 1] = damaged[at + 2] = 0xFF;
+    damaged[at + 3] = 0x7F;
+    TKyMemoryStream part(damaged);
+    TOPFSystem scratch("Scratch");
+    std::string error;
+    if (!KyOPFReadStateRecord(part, scratch, KyCaseFileVersion, &error)) {
+      EXPECT_FALSE(error.empty()) << at;
+    }
+  }
+  full.SetPosition(0);
+  std::string error;
+  ASSERT_TRUE(KyOPFReadStateRecord(full, back, KyCaseFileVersion, &error)) << error;
+  EXPECT_EQ(full.Remaining(), 0);
+}
+
+}  // namespace opf_state_record_test
+}  // namespace ky
