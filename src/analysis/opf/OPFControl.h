@@ -195,6 +195,8 @@ class TKyLPControlArray : public TLPVariables {
   // its bus by Change (per unit); the moves are taken (and forgotten) by whoever balances them.
   void NotePlacementMove(const TBus* bus, double change) { placementMoves_.emplace_back(bus, change); }
   std::vector<std::pair<const TBus*, double>> TakePlacementMoves() { return std::exchange(placementMoves_, {}); }
+  // Units or loads were placed and no slack took up their difference yet.
+  bool HasPlacementMoves() const { return !placementMoves_.empty(); }
 
  private:
   TPowerSystem* ps_;

@@ -213,6 +213,23 @@ double LargestMWMove(const TKyLPControlArray& controls) {
   return largest;
 }
 
+// Solves the AC power flow to a tolerance well below a placement's largest difference (the
+// case as it was when it does not solve); true when it solved.
+bool SolveBelowPlacements(TPowerSystem& ps) {
+  TSystemState before(ps, true);
+  before.Capture(false, false);
+  bool solved = false;
+  {
+    TSolutionOptionsScope tight;
+    tight.Values().ConvergenceTol = std::min<long double>(tight.Values().ConvergenceTol, 1e-6L);
+    bool changed = false;
+    SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), ps, changed, true, KyCallerGeneral, false, false, -1);
+    solved = ps.GetSolutionStatus() == KySolutionSolved;
+  }
+  if (!solved) before.Restore(false, true, false);
+  return solved;
+}
+
 }  // namespace
 
 TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& failed,
@@ -252,12 +269,22 @@ TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& f
       c->SetValue(0);
       c->SetBaseValue(c->BaseValue() + change);
     }
-    if (!totals.AnyMove()) return totals;
+    if (!totals.AnyMove()) {
+      // In AC the power flow gives the slack the difference of the units and loads placed onto
+      // a breakpoint. A step that moves nothing else solves it too, to a tolerance below the
+      // placements (each lies within the usual one, their sum need not); should that fail,
+      // the difference stays as it is.
+      if (dc || !controls.HasPlacementMoves()) return totals;
+      if (SolveBelowPlacements(ps)) controls.TakePlacementMoves();
+      AlignSlackGenerators(controls);
+      return totals;
+    }
     bool changed = false;
     SolvePowerFlow(dc ? KyMethodDC : TTesSolutionOptions::getSolutionMethod(), ps, changed, true,
                    KyCallerGeneral, false, false, -1);
     failed = ps.GetSolutionStatus() != KySolutionSolved;
     if (!failed || !retry || attempt >= 5) {
+      if (!failed) controls.TakePlacementMoves();
       AlignSlackGenerators(controls);
       return totals;
     }
@@ -283,11 +310,13 @@ TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& f
 }
 
 void KyOPFBalanceAfterPlacement(TKyLPControlArray& controls) {
+  // In AC the power flow of the next LP step takes the placements up (its slack takes the
+  // losses too; see KyOPFApplySolution): giving the slack the placement's difference
+  // beforehand only moves the LP's starting point (measured: the AC runs with marginal losses
+  // end half a percent dearer).
+  if (!TPowerSystem::UseDCApprox()) return;
   const auto moves = controls.TakePlacementMoves();
-  // In AC every LP step that moves a unit solves the power flow, whose slack takes the losses
-  // too; giving the slack the placement's difference beforehand only moves the LP's starting
-  // point (measured: the AC runs with marginal losses end half a percent dearer).
-  if (moves.empty() || !TPowerSystem::UseDCApprox()) return;
+  if (moves.empty()) return;
   bool moved = false;
   for (const auto& [bus, change] : moves) {
     const TIsland* island = bus ? bus->GetIsland() : nullptr;

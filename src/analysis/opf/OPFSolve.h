@@ -48,7 +48,8 @@ TKyOPFChangeTotals KyOPFApplySolution(TKyLPOPFTableau& tableau, bool dc, bool& f
 // A control placed onto a cost breakpoint moves its unit or load with it (the control array
 // notes the move). In DC each island's slack unit takes back what placement moved in its
 // island (as the DC power flow would), and the controls of units at slack buses take their
-// units' output; in AC the moves are forgotten (the power flow of the next LP step balances).
+// units' output; in AC the moves wait for the power flow of the next LP step
+// (KyOPFApplySolution), which a step that moves nothing else solves too.
 void KyOPFBalanceAfterPlacement(TKyLPControlArray& controls);
 
 // The totals of an inner step in the log (log level 1 and up): the generator MW, then the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/opf/OPFControl.h"
+#include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFTestSupport.h"
 #include "analysis/opf/lp/LPVariableKey.h"
 #include "case/OPFSystem.h"
@@ -156,6 +157,31 @@ TEST_F(OPFControlTest, APlacementOntoABreakpointIsTakenUpByTheSlack) {
   const TKyLPControl* slack = ControlOf(list, g1_);
   ASSERT_NE(slack, nullptr);
   EXPECT_NEAR(slack->BaseValue() + slack->Value(), g1_->GetMW(false), 1e-7);
+}
+
+// In AC the power flow of the first LP step gives the slack the difference of a placement (a
+// step that moves nothing else solves it too, below the difference), so the case never ends
+// out of balance by it.
+TEST_F(OPFControlTest, InACThePowerFlowTakesUpAPlacementWhenTheLPMovesNothing) {
+  TSolutionOptionsScope scope;
+  scope.Values().DCPFMode = false;
+  b2_->LoadChain().push_back(new TBusLoad("1", 1, b2_, 1, 1, 0.9F, 0.1F, 0, 0, 0, 0, 1, 1));
+  // Unit 2 sits on its breakpoint at 40 MW: above it costs more than unit 1, below less.
+  SetBids(g1_, {{0.0F, 25}});
+  SetBids(g2_, {{0.0F, 10}, {0.4F, 30}});
+  g2_->SetMW(0.3995F);
+  ASSERT_TRUE(SolveLPOPF(ps_, KyOPFMethodPrimal, false, false)) << ps_.OPFSummary().Status;
+  EXPECT_NEAR(g2_->GetMW(false), 0.4, 1e-7);
+  EXPECT_EQ(KyOPFCaseState(ps_).InnerSteps, 1);
+  // The 0.05 MW lies within the power flow's usual tolerance: a tightly solved one finds the
+  // slack where the OPF left it.
+  const double slack = g1_->GetMW(false);
+  scope.Values().ConvergenceTol = 1e-10L;
+  bool changed = false;
+  SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), ps_, changed, false, KyCallerGeneral, false, false, -1);
+  ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
+  EXPECT_NEAR(g1_->GetMW(false), slack, 1e-6);
+  EXPECT_NEAR(g1_->GetMW(false) + g2_->GetMW(false), 0.9, 1e-6);
 }
 
 TEST_F(OPFControlTest, OutputsAtAndBeyondTheLimits) {
