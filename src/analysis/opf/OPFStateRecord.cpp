@@ -1,6 +1,7 @@
 // The OPF state record of the native case file (see OPFStateRecord.h).
 #include "analysis/opf/OPFStateRecord.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -182,7 +183,10 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
     priced = TKyIVector::CreateFromStream(false, stream, false);
     if (!priced) return Fail(errorText, "the priced rows end early");
   }
-  const int rows = tableau ? tableau->RowCount() : 0;
+  // The contribution vectors are as long as the tableau has rows (without a tableau, up to the
+  // last priced row).
+  int rows = tableau ? tableau->RowCount() : 0;
+  for (int k = 1; !tableau && priced && k <= priced->Count(); ++k) rows = std::max(rows, std::min(priced->Get(k), KyLPMaxRows));
   const bool newForm = (flags & kPricedRows) != 0;
   // Bus records: the per-row values of the bus at that table position when its number
   // matches, else of the bus with that number; a record of neither is read past.
