@@ -86,8 +86,18 @@ class OPFStateRecordTest : public ::testing::Test {
 
 TEST_F(OPFStateRecordTest, TheSolvedTableauTravelsInTheNativeCaseFile) {
   const TKyLPOPFTableau& written = *KyOPFCaseState(ps_).Tableau;
-  for (const int version : {KyCaseFileVersion, 100}) {
+  // Both per-row vectors kept, then the contributions only (their bus records name only them).
+  struct TRow {
+    int Version;
+    bool Sensitivities;
+  };
+  for (const TRow row : {TRow{KyCaseFileVersion, true}, TRow{100, true}, TRow{KyCaseFileVersion, false}}) {
+    const int version = row.Version;
     SCOPED_TRACE(version);
+    SCOPED_TRACE(row.Sensitivities);
+    ASSERT_TRUE(KyOPFCalculateMarginalCosts(ps_, true, row.Sensitivities));
+    ASSERT_FALSE(ps_.GetBusByNumber(5)->GetMarginalValues(0).empty());
+    ASSERT_EQ(ps_.GetBusByNumber(5)->GetMarginalValues(2).empty(), !row.Sensitivities);
     TKyMemoryStream file;
     std::string error;
     ASSERT_TRUE(WriteBinaryCase(file, ps_, version, TNativeCaseForm::Standard, error)) << error;
