@@ -164,6 +164,28 @@ TEST_F(OPFStateRecordTest, TheSolvedTableauTravelsInTheNativeCaseFile) {
   }
 }
 
+// A bus record whose bus the case holds neither at the stored place nor by number is read
+// past; the records after it still reach their buses.
+TEST_F(OPFStateRecordTest, ABusRecordOfABusTheCaseLacksIsReadPast) {
+  TKyMemoryStream record;
+  ASSERT_TRUE(KyOPFWriteStateRecord(record, ps_, KyCaseFileVersion));
+  TOPFSystem back("Back");
+  ASSERT_TRUE(test::ReadNineBusOPFCase(back, false));
+  TBus* renumbered = back.GetBusByNumber(5);
+  back.RenumberBus(renumbered, 55, nullptr);
+  ASSERT_EQ(back.GetBusByNumber(5), nullptr);
+  record.SetPosition(0);
+  std::string error;
+  ASSERT_TRUE(KyOPFReadStateRecord(record, back, KyCaseFileVersion, &error)) << error;
+  EXPECT_EQ(record.Remaining(), 0);
+  EXPECT_TRUE(renumbered->GetMarginalValues(0).empty());
+  for (const int number : {4, 6, 9}) {
+    const std::vector<float>& read = back.GetBusByNumber(number)->GetMarginalValues(2);
+    EXPECT_EQ(read, ps_.GetBusByNumber(number)->GetMarginalValues(2)) << "bus " << number;
+    EXPECT_FALSE(read.empty()) << "bus " << number;
+  }
+}
+
 // A record cut anywhere, or one whose counts exceed the bytes left, is refused with a reason
 // and leaves the case's OPF state as it was.
 TEST_F(OPFStateRecordTest, ACutOrDamagedRecordWithATableauIsRefused) {
