@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -183,66 +184,70 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
     priced = TKyIVector::CreateFromStream(false, stream, false);
     if (!priced) return Fail(errorText, "the priced rows end early");
   }
-  // The contribution vectors are as long as the tableau has rows (without a tableau, up to the
-  // last priced row).
-  int rows = tableau ? tableau->RowCount() : 0;
-  for (int k = 1; !tableau && priced && k <= priced->Count(); ++k) rows = std::max(rows, std::min(priced->Get(k), KyLPMaxRows));
+  // The contribution vectors are as long as the tableau has rows; without a tableau they
+  // belong to no row and are read past.
+  const int rows = tableau ? tableau->RowCount() : 0;
   const bool newForm = (flags & kPricedRows) != 0;
   // Bus records: the per-row values of the bus at that table position when its number
-  // matches, else of the bus with that number; a record of neither is read past.
+  // matches, else of the bus with that number (a later record of a bus replaces an earlier
+  // one); a record of neither is read past. New-form contributions stay as (row, value) pairs
+  // until the case takes the record over.
   struct TBusValues {
-    TBus* Bus = nullptr;
     std::array<std::vector<float>, 3> Values;
+    std::array<std::vector<std::pair<int, float>>, 2> Priced;
     std::array<bool, 3> Present{};
   };
-  std::vector<TBusValues> busValues;
+  std::map<TBus*, TBusValues> busValues;
   for (;;) {
     std::int32_t index = 0, number = 0;
     std::uint8_t busFlags = 0;
     if (!stream.ReadValue(index)) return Fail(errorText, "the bus records end early");
     if (index == 0) break;
     if (!stream.ReadValue(number) || !stream.ReadValue(busFlags)) return Fail(errorText, "the bus records end early");
+    TBus* bus = index > 0 && static_cast<std::size_t>(index) <= ps.Buses().size() &&
+                        ps.Buses()[static_cast<std::size_t>(index - 1)]->GetBusNum() == number
+                    ? ps.Buses()[static_cast<std::size_t>(index - 1)]
+                    : ps.GetBusByNumber(number);
     TBusValues record;
-    record.Bus = index > 0 && static_cast<std::size_t>(index) <= ps.Buses().size() &&
-                         ps.Buses()[static_cast<std::size_t>(index - 1)]->GetBusNum() == number
-                     ? ps.Buses()[static_cast<std::size_t>(index - 1)]
-                     : ps.GetBusByNumber(number);
-    // A contribution vector: one single per priced row (new form) or doubles with count.
-    const auto contributions = [&](std::vector<float>& out) {
+    // A contribution vector (kind 0 MW, 1 Mvar): one single per priced row (new form) or
+    // doubles with count.
+    const auto contributions = [&](int kind) {
+      const auto k = static_cast<std::size_t>(kind);
       if (newForm) {
         const int count = priced ? priced->Count() : 0;
         if (4LL * count > stream.Remaining()) return false;
-        out.assign(static_cast<std::size_t>(rows), 0.0F);
-        for (int k = 1; k <= count; ++k) {
+        for (int j = 1; j <= count; ++j) {
           float value = 0;
           if (!stream.ReadValue(value)) return false;
-          const int row = priced->Get(k);
-          if (row >= 1 && row <= rows) out[static_cast<std::size_t>(row - 1)] = value;
+          if (const int row = priced->Get(j); row >= 1 && row <= rows) record.Priced[k].emplace_back(row, value);
         }
+        record.Present[k] = tableau != nullptr;
         return true;
       }
       const std::optional<TKyDVector> values = TKyDVector::CreateFromStream(false, stream, false);
       if (!values) return false;
-      for (int k = 1; k <= values->Count(); ++k) out.push_back(static_cast<float>(values->Get(k)));
+      for (int j = 1; j <= values->Count(); ++j) record.Values[k].push_back(static_cast<float>(values->Get(j)));
+      record.Present[k] = true;
       return true;
     };
-    const auto sensitivities = [&](std::vector<float>& out) {
+    const auto sensitivities = [&]() {
+      std::vector<float>& out = record.Values[2];
       if (newForm) {
         const std::optional<TKySVector> values = TKySVector::CreateFromStream(false, stream, false);
         if (!values) return false;
-        for (int k = 1; k <= values->Count(); ++k) out.push_back(values->Get(k));
-        return true;
+        for (int j = 1; j <= values->Count(); ++j) out.push_back(values->Get(j));
+      } else {
+        const std::optional<TKyDVector> values = TKyDVector::CreateFromStream(false, stream, false);
+        if (!values) return false;
+        for (int j = 1; j <= values->Count(); ++j) out.push_back(static_cast<float>(values->Get(j)));
       }
-      const std::optional<TKyDVector> values = TKyDVector::CreateFromStream(false, stream, false);
-      if (!values) return false;
-      for (int k = 1; k <= values->Count(); ++k) out.push_back(static_cast<float>(values->Get(k)));
+      record.Present[2] = true;
       return true;
     };
-    record.Present = {(busFlags & 1) != 0, (busFlags & 4) != 0, (busFlags & 2) != 0};
-    if ((record.Present[0] && !contributions(record.Values[0])) || (record.Present[2] && !sensitivities(record.Values[2])) ||
-        (record.Present[1] && !contributions(record.Values[1])))
+    if (((busFlags & 1) && !contributions(0)) || ((busFlags & 2) && !sensitivities()) ||
+        ((busFlags & 4) && !contributions(1)))
       return Fail(errorText, "the bus records end early");
-    if (record.Bus) busValues.push_back(std::move(record));
+    if (bus) busValues[bus] = std::move(record);
   }
   std::vector<std::pair<TTRLine*, float>> angles;
   if (flags & kDispatch) {
@@ -328,10 +333,16 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
     state.Tableau = std::move(tableau);
   }
   ps.SetLPTableauRowCount(state.Tableau ? state.Tableau->RowCount() : 0);
-  for (TBusValues& record : busValues)
-    for (int kind = 0; kind <= 2; ++kind)
-      if (record.Present[static_cast<std::size_t>(kind)])
-        record.Bus->SetMarginalValues(kind, std::move(record.Values[static_cast<std::size_t>(kind)]));
+  for (auto& [bus, record] : busValues)
+    for (std::size_t kind = 0; kind <= 2; ++kind) {
+      if (!record.Present[kind]) continue;
+      std::vector<float>& values = record.Values[kind];
+      if (kind < 2 && newForm) {
+        values.assign(static_cast<std::size_t>(rows), 0.0F);
+        for (const auto& [row, value] : record.Priced[kind]) values[static_cast<std::size_t>(row - 1)] = value;
+      }
+      bus->SetMarginalValues(static_cast<int>(kind), std::move(values));
+    }
   for (const auto& [branch, angle] : angles) branch->XFData()->SetLPInitialPhase(angle);
   // A candidate with a row becomes the violation of that row (a row of its element that no
   // other candidate took); without such a row it waits for one again.
