@@ -24,6 +24,8 @@
 #include "options/SolutionOptions.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
+#include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 namespace opf_control_test {
@@ -182,6 +184,46 @@ TEST_F(OPFControlTest, InACThePowerFlowTakesUpAPlacementWhenTheLPMovesNothing) {
   ASSERT_EQ(ps_.GetSolutionStatus(), KySolutionSolved);
   EXPECT_NEAR(g1_->GetMW(false), slack, 1e-6);
   EXPECT_NEAR(g1_->GetMW(false) + g2_->GetMW(false), 0.9, 1e-6);
+}
+
+// In AC a run whose cost stops improving ends after four passes that did not improve on the
+// best, though its units still move: unit 2 (dearer) takes over from unit 1 to bring line 1-2,
+// which carries the load's Mvar, within 40 MVA; each pass moves it further (the rows are
+// re-linearised, damped) and costs more than the first.
+TEST_F(OPFControlTest, InACAStalledCostEndsTheRun) {
+  TSolutionOptionsScope scope;
+  scope.Values().DCPFMode = false;
+  scope.Values().ConvergenceTol = 1e-9L;
+  b2_->LoadChain().push_back(new TBusLoad("1", 1, b2_, 1, 1, 1.0F, 0.3F, 0, 0, 0, 0, 1, 1));
+  SetBids(g1_, {{-2.0F, 10}});
+  SetBids(g2_, {{0.0F, 20}});
+  g1_->SetMWMin(-2.0F);
+  g1_->SetMWMax(2.0F);
+  g2_->SetMWMax(2.0F);
+  g2_->SetMW(0.0F);
+  g2_->SetMvarMax(0.0F);
+  g2_->SetMvarMin(0.0F);
+  b1_->FindBranch(b2_, "1")->SetRatingMVA(1, 0.4);
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  const bool solved = SolveLPOPF(ps_, KyOPFMethodPrimal, false, false);
+  SetKyLogSink(previous);
+  ASSERT_TRUE(solved) << ps_.OPFSummary().Status;
+  // The numbers of the log lines of a key (captions are not loaded here: the key stands).
+  const auto values = [&log](const std::string& key) {
+    std::vector<double> out;
+    for (const std::string& line : log.lines)
+      if (const std::size_t at = line.find(key); at != std::string::npos) out.push_back(std::stod(line.substr(at + key.size())));
+    return out;
+  };
+  const std::vector<double> costs = values("KYS_Log_LPCostFunction");
+  const std::vector<double> moves = values("KYS_Log_InnerLPLoopCompleteTotalGenMWChanges");
+  // Five passes (one LP step each), then the entry's own cost line.
+  EXPECT_EQ(KyOPFCaseState(ps_).InnerSteps, 5);
+  ASSERT_EQ(costs.size(), 6U);
+  ASSERT_EQ(moves.size(), 5U);
+  for (std::size_t pass = 1; pass < 5; ++pass) EXPECT_GE(costs[pass], costs[0]) << "pass " << pass + 1;
+  EXPECT_GT(moves.back(), 0.1);
 }
 
 TEST_F(OPFControlTest, OutputsAtAndBeyondTheLimits) {
