@@ -1132,6 +1132,123 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFInAC) {
   EXPECT_EQ(KyOPFCaseState(ps).Status, 0);
   EXPECT_LE(postContingencyMVA(ps), 105.5);
   EXPECT_GT(Cost(ps, units), plainCost + 1);
+  // The rows took the sensitivities the contingency runs stored.
+  const auto& candidates = KyOPFCaseState(ps).SCOPF.Candidates;
+  EXPECT_TRUE(std::any_of(candidates.begin(), candidates.end(),
+                          [](const auto& v) { return v->InTableau && v->StoredSenseRow; }));
+}
+
+// A contingency that splits the system (the unit at bus 2 loses its transformer 2-8) leaves
+// violations whose rows cannot be made (no outage factors across the split): such a candidate
+// is passed over from then on instead of being chosen as the worst again at every step until
+// the step limit ends the run.
+TEST_F(OPFScriptTest, ACandidateWithoutARowIsPassedOver) {
+  RegisterContingencyEngine();
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  const std::string contingencies = RingContingencies() +
+                                    "DATA (Contingency, [CTGLabel])\n{\n\"T2_8\"\n  <SUBDATA CTGElement>\n"
+                                    "    \"BRANCH 2 8 1 OPEN\"\n  </SUBDATA>\n}\n";
+  const std::string rating = "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [7, 8, \"1\", 105]);\n"
+                             "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [4, 5, \"1\", 60]);\n";
+  ASSERT_TRUE(Run("mp_case9", contingencies +
+                                  Script("mp_case9", units, 1,
+                                         rating + "SetData(OPF_Options, [SCOPFMaxOuterLoopItr], [2]);\n"
+                                                  "SolveFullSCOPF(POWERFLOW);")))
+      << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  const TKyOPFCaseState& state = KyOPFCaseState(ps);
+  EXPECT_EQ(state.Status, 0);
+  EXPECT_LT(state.InnerSteps, 100);
+  int split = 0;
+  for (const auto& v : state.SCOPF.Candidates)
+    if (v->ContingencyName == "T2_8") {
+      ++split;
+      EXPECT_TRUE(v->NoRow);
+      EXPECT_EQ(v->RowNumber, 0);
+    }
+  EXPECT_GE(split, 1);
+}
+
+// In AC the contingency run stores each violation's control sensitivities at the
+// post-contingency operating point; its row in the rebuilt tableau (other controls, matched by
+// key) takes them: 7-8 after the outage of 8-9 against finite differences of AC power flows
+// with 8-9 open. As the controls move, the candidate's value moves by them.
+TEST_F(OPFScriptTest, AnACPostContingencyRowTakesTheStoredSensitivities) {
+  RegisterContingencyEngine();
+  TSolutionOptionsScope scope;
+  scope.Values().ConvergenceTol = 1e-11L;
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  const std::string rating = "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [7, 8, \"1\", 105]);\n";
+  ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating + "SolvePrimalLP;", false)))
+      << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  RunSCOPFContingencyStep(ps, nullptr, false, false, false);
+  TTRLine* opened = ps.GetBusByNumber(8)->FindBranch(ps.GetBusByNumber(9), "1");
+  TTRLine* watched = ps.GetBusByNumber(7)->FindBranch(ps.GetBusByNumber(8), "1");
+  TKyOPFCTGViolation* v = nullptr;
+  for (const auto& c : state.SCOPF.Candidates)
+    if (c->Element == watched && c->ContingencyName == "L8_9") v = c.get();
+  ASSERT_NE(v, nullptr);
+  ASSERT_NE(state.SCOPF.ControlKeys, nullptr);
+  ASSERT_EQ(v->ControlSense.size(), static_cast<std::size_t>(state.SCOPF.ControlKeys->Count()));
+  InitializeSCOPFTableau(ps, nullptr, true);
+  ASSERT_EQ(state.Status, 0);
+  TKyLPControlArray& controls = *state.Controls;
+  TKyLPTabRow* row = state.Tableau->AddContingencyRow(*v, false);
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(v->StoredSenseRow);
+  EXPECT_NEAR(row->RightHandSide(), v->Limit - v->Value, 1e-9);
+  std::vector<std::pair<TGen*, double>> coefficients;
+  for (int j = 1; j <= controls.Count(); ++j)
+    if (auto* gen = dynamic_cast<TGen*>(controls.Get(j)->Element()); gen && controls.Get(j)->Kind() == KyOPFControlGenMW)
+      coefficients.emplace_back(gen, controls.Get(j)->RowCoefficient());
+  ASSERT_EQ(coefficients.size(), 3U);
+  const auto* reference = dynamic_cast<const TBus*>(row->OPFConstraint()->ReferenceElement());
+  ASSERT_NE(reference, nullptr);
+  const auto solve = [&] {
+    bool changed = false;
+    SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), ps, changed, false, KyCallerGeneral, false, false, -1);
+    return ps.GetSolutionStatus() == KySolutionSolved;
+  };
+  TSystemState before(ps, true);
+  before.Capture(false, false);
+  opened->ChangeLineStatus(ps.GetYBus(), true, 0, false);
+  ASSERT_TRUE(solve());
+  // The stored value is the post-contingency flow the contingency run found.
+  EXPECT_NEAR(v->Value, watched->GetMVAFlowAtBus(reference, false), 1e-3);
+  for (const auto& [gen, coefficient] : coefficients) {
+    const float mw = gen->GetMW(false);
+    constexpr float kDelta = 0.005F;
+    gen->SetMW(mw + kDelta);
+    ASSERT_TRUE(solve());
+    const double up = watched->GetMVAFlowAtBus(reference, false);
+    gen->SetMW(mw - kDelta);
+    ASSERT_TRUE(solve());
+    const double down = watched->GetMVAFlowAtBus(reference, false);
+    gen->SetMW(mw);
+    ASSERT_TRUE(solve());
+    const double delta = static_cast<double>(mw + kDelta) - static_cast<double>(mw - kDelta);
+    const double expected = gen->GetBus()->GetBusType() == KyBusTypeSlack ? 0.0 : (up - down) / delta;
+    EXPECT_NEAR(coefficient, expected, 1e-4) << "unit at bus " << gen->GetBus()->GetBusNum();
+  }
+  // With 8-9 open bus 8 hangs on 7-8: the unit there moves the flow one for one.
+  EXPECT_TRUE(std::any_of(coefficients.begin(), coefficients.end(), [](const auto& c) { return std::abs(c.second) > 0.9; }));
+  opened->ChangeLineStatus(ps.GetYBus(), true, 1, false);
+  before.Restore(false, true, false);
+  ASSERT_TRUE(solve());
+  // Moving the controls moves the candidate's value (and its row) by the sensitivities.
+  std::vector<double> applied(static_cast<std::size_t>(controls.Count()), 0.0);
+  double expectedMove = 0;
+  for (int j = 1; j <= controls.Count(); ++j)
+    if (controls.Get(j)->Kind() == KyOPFControlGenMW) {
+      applied[static_cast<std::size_t>(j - 1)] = 0.01 * j;
+      expectedMove += 0.01 * j * controls.Get(j)->RowCoefficient();
+    }
+  const double value = v->Value;
+  KyOPFRefreshViolationsAC(*state.Tableau, state.SCOPF.Candidates, *state.SCOPF.ControlKeys, applied);
+  EXPECT_NEAR(v->Value - value, expectedMove, 1e-6);
+  EXPECT_NEAR(row->RightHandSide(), v->Limit - v->Value, 1e-9);
 }
 
 }  // namespace opf_script_test

@@ -8,6 +8,8 @@
 
 #include "analysis/opf/OPFConstraint.h"
 #include "analysis/opf/OPFControl.h"
+#include "analysis/opf/OPFControlKeys.h"
+#include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFTableau.h"
 #include "analysis/sensitivity/LODF.h"
 #include "analysis/sensitivity/LinearActions.h"
@@ -15,6 +17,7 @@
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/contingency/LimitViol.h"
+#include "network/ContingencyObjectViolList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/interfaces/InterfaceElement.h"
@@ -38,12 +41,98 @@ std::vector<std::unique_ptr<TKyOPFCTGViolation>> KyOPFContingencyViolations(TPow
   return out;
 }
 
+namespace {
+
+// The violation of a contingency's last solution on an element, of a candidate's kinds
+// (branch loading 0 and 1, bus voltage 2 and 3, interface flow 4); null when none.
+const TLimitViol* ContingencyViolationOf(const TCtgRec& record, const TKyObject* element, int category) {
+  for (const TLimitViol* viol : record.ViolationIndex)
+    if (viol && viol->Element == element && viol->Kind == category) return viol;
+  return nullptr;
+}
+
+// The element's own list of its contingency violations (branches, buses, interfaces).
+TContingencyObjectViolList* ElementViolationList(TKyObject* element) {
+  if (auto* branch = dynamic_cast<TTRLine*>(element)) return branch->ViolationList();
+  if (auto* bus = dynamic_cast<TBus*>(element)) return &bus->GetViolationList();
+  if (auto* face = dynamic_cast<TInterface*>(element)) return &face->GetViolationList();
+  return nullptr;
+}
+
+// The present value, original value and limit of the violation (per unit).
+void LoadValues(TKyOPFCTGViolation& v, const TLimitViol& viol) {
+  v.Value = viol.GetValuePU(false, false);
+  v.Limit = viol.GetLimitPU();
+}
+
+}  // namespace
+
+TKyOPFCTGViolation* TSCOPFObjectViolList::Offer(int maximum, TKyOPFCTGViolation* v) {
+  const auto percent = static_cast<float>(KyOPFPercentOfLimit(*v));
+  if (Count() < maximum) {
+    entries_.push_back(v);
+    percents_.push_back(percent);
+    if (least_ == 0 || percent < percents_[static_cast<std::size_t>(least_ - 1)]) least_ = Count();
+    return nullptr;
+  }
+  if (least_ == 0 || percent < percents_[static_cast<std::size_t>(least_ - 1)]) return v;
+  const auto at = static_cast<std::size_t>(least_ - 1);
+  TKyOPFCTGViolation* replaced = entries_[at];
+  entries_[at] = v;
+  percents_[at] = percent;
+  least_ = 1;
+  for (int i = 2; i <= Count(); ++i)
+    if (percents_[static_cast<std::size_t>(i - 1)] < percents_[static_cast<std::size_t>(least_ - 1)]) least_ = i;
+  return replaced;
+}
+
+TKyOPFCTGViolation* TSCOPFObjectViolList::FindByContingency(const TCtgRec* contingency) const {
+  for (TKyOPFCTGViolation* v : entries_)
+    if (v->Contingency == contingency) return v;
+  return nullptr;
+}
+
+void TSCOPFObjectViolList::Reset() {
+  entries_.clear();
+  percents_.clear();
+  least_ = 0;
+}
+
+TSCOPFObjectViolList& TSCOPFObjectViolLists::Of(TKyObject* element) {
+  auto& list = lists_[element];
+  if (!list) list = std::make_unique<TSCOPFObjectViolList>(element);
+  return *list;
+}
+
+void TSCOPFObjectViolLists::Reset() {
+  for (auto& [element, list] : lists_) list->Reset();
+}
+
+void KyOPFRefreshViolations(std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list, int maximum,
+                            TSCOPFObjectViolLists& lists) {
+  lists.Reset();
+  for (auto& v : list) {
+    if (!v->Element) continue;
+    if (const TLimitViol* viol = v->Contingency ? ContingencyViolationOf(*v->Contingency, v->Element, v->Category)
+                                                : nullptr) {
+      LoadValues(*v, *viol);
+    } else {
+      v->LimitIndex = 1;
+    }
+    lists.Of(v->Element).Offer(maximum, v.get());
+  }
+}
+
 bool KyOPFRebuildContingencyViolations(TPowerSystem& ps, std::vector<std::unique_ptr<TKyOPFCTGViolation>>& out,
-                                       bool clear) {
+                                       bool clear, const TKyLPVariableKeyList* keys) {
   if (clear) out.clear();
   if (!ps.HasCTGSet()) return false;
-  const std::size_t cap = static_cast<std::size_t>(std::max(TOPFOptions::getSCOPFMaxElementCTGViol(), 1));
+  const int maximum = std::max(TOPFOptions::getSCOPFMaxElementCTGViol(), 1);
+  TSCOPFObjectViolLists lists;
+  KyOPFRefreshViolations(out, maximum, lists);
+  const bool dc = TPowerSystem::UseDCApprox();
   bool added = false;
+  std::vector<const TKyOPFCTGViolation*> made, marked;
   for (const auto& record : ps.CTGSet().Records()) {
     if (!record) continue;
     for (const TLimitViol* viol : record->ViolationIndex) {
@@ -51,35 +140,42 @@ bool KyOPFRebuildContingencyViolations(TPowerSystem& ps, std::vector<std::unique
       if (!viol || (viol->Kind != 0 && viol->Kind != 1 && viol->Kind != 4)) continue;
       TKyObject* element = viol->Kind == 4 ? static_cast<TKyObject*>(dynamic_cast<TInterface*>(viol->Element))
                                            : static_cast<TKyObject*>(dynamic_cast<TTRLine*>(viol->Element));
-      bool known = false;
-      for (const auto& v : out)
-        if (v->Contingency == record.get() && v->Element == element && element) known = true;
-      if (known) continue;
+      if (element && lists.Of(element).FindByContingency(record.get())) continue;
       auto v = std::make_unique<TKyOPFCTGViolation>();
       v->Contingency = record.get();
       v->ContingencyName = record->GetName();
       v->Element = element;
       v->Category = viol->Kind;
-      v->Signed = viol->Kind != 4 && TPowerSystem::UseDCApprox();
-      v->Value = viol->GetValuePU(false, false);
+      v->Signed = viol->Kind != 4 && dc;
+      LoadValues(*v, *viol);
       v->OriginalValue = v->Value;
-      v->Limit = viol->GetLimitPU();
-      // An element keeps its candidates furthest beyond their limits; one that has a row stays.
-      if (element) {
-        std::vector<std::size_t> same;
-        for (std::size_t k = 0; k < out.size(); ++k)
-          if (out[k]->Element == element) same.push_back(k);
-        if (same.size() >= cap) {
-          std::size_t least = same.front();
-          for (const std::size_t k : same)
-            if (KyOPFPercentOfLimit(*out[k]) < KyOPFPercentOfLimit(*out[least])) least = k;
-          if (KyOPFPercentOfLimit(*v) <= KyOPFPercentOfLimit(*out[least])) continue;
-          if (out[least]->RowNumber == 0) out.erase(out.begin() + static_cast<std::ptrdiff_t>(least));
+      v->ReferenceBus = viol->ViolBus;
+      // The control sensitivities the contingency run kept with the violation (one per
+      // control it had) move to the candidate, one per key of those controls.
+      if (TContingencyObjectViolList* own = keys ? ElementViolationList(element) : nullptr)
+        if (TViolationCTG* entry = own->FindByContingency(record.get()); entry && entry->LPValues) {
+          std::vector<double> byPosition;
+          for (int k = 1; k <= entry->LPValues->Count(); ++k) byPosition.push_back(entry->LPValues->Get(k));
+          v->ControlSense = keys->ByKey(byPosition);
+          entry->LPValues.reset();
         }
-      }
+      TKyOPFCTGViolation* fresh = v.get();
+      made.push_back(fresh);
       out.push_back(std::move(v));
       added = true;
+      // An element keeps its candidates furthest beyond their limits; one that has a row stays.
+      if (!element) continue;
+      if (TKyOPFCTGViolation* outside = lists.Of(element).Offer(maximum, fresh); outside && outside->RowNumber == 0)
+        marked.push_back(outside);
     }
+  }
+  if (!marked.empty()) {
+    const auto isMarked = [&](const TKyOPFCTGViolation* v) {
+      return std::find(marked.begin(), marked.end(), v) != marked.end();
+    };
+    // A candidate that was made only to give way again adds nothing.
+    added = std::any_of(made.begin(), made.end(), [&](const TKyOPFCTGViolation* v) { return !isMarked(v); });
+    std::erase_if(out, [&](const auto& v) { return isMarked(v.get()); });
   }
   KyOPFSortContingencyViolations(ps, out);
   return added;
@@ -111,7 +207,10 @@ TKyOPFCTGViolation* KyOPFPickWorstViolation(std::vector<std::unique_ptr<TKyOPFCT
   TKyOPFCTGViolation* best = nullptr;
   double bestPercent = 0;
   for (auto& v : list) {
-    if (!v->Element || v->InTableau || v->Skip || v->Unenforceable || std::abs(v->Value) <= v->Limit) continue;
+    if (!v->Element || v->InTableau || v->Skip || v->Unenforceable || v->NoRow || std::abs(v->Value) <= v->Limit)
+      continue;
+    // Bus candidates make no row.
+    if (v->Category != 0 && v->Category != 1 && v->Category != 4) continue;
     const double percent = KyOPFPercentOfLimit(*v);
     if (percent <= bestPercent) continue;
     // A row of the same element under another contingency does not hold this one: the
@@ -120,6 +219,148 @@ TKyOPFCTGViolation* KyOPFPickWorstViolation(std::vector<std::unique_ptr<TKyOPFCT
     bestPercent = percent;
   }
   return best;
+}
+
+TKySCOPFSensitivityCache::TKySCOPFSensitivityCache() = default;
+TKySCOPFSensitivityCache::~TKySCOPFSensitivityCache() = default;
+
+TKySCOPFSensitivityCache* KyOPFSensitivityCache(TPowerSystem& ps) {
+  auto* state = dynamic_cast<TKyOPFCaseState*>(ps.OPFState().get());
+  return state && state->SCOPF.Sensitivities.Active ? &state->SCOPF.Sensitivities : nullptr;
+}
+
+void KyOPFFreeSensitivityCaches(TKySCOPFSensitivityCache& cache, bool controlCaches, bool busCaches) {
+  if (controlCaches) {
+    cache.ControlSense.clear();
+    cache.Controls = nullptr;
+    cache.ControlCount = 0;
+  }
+  if (busCaches) cache.BusSense.clear();
+  if (controlCaches || busCaches) {
+    cache.Outages.reset();
+    cache.OutagesFailed = false;
+  }
+}
+
+namespace {
+
+// The outage factors prepared once on the present topology (null when they cannot be).
+TLODFCalculator* PreparedOutages(TPowerSystem& ps, TKySCOPFSensitivityCache& cache) {
+  if (cache.Outages) return cache.Outages.get();
+  if (cache.OutagesFailed) return nullptr;
+  auto calc = std::make_unique<TLODFCalculator>();
+  if (!calc->Prepare(ps, false, false)) {
+    cache.OutagesFailed = true;
+    return nullptr;
+  }
+  cache.Outages = std::move(calc);
+  return cache.Outages.get();
+}
+
+// A branch's DC flow sensitivities (at its from bus) to every control, from the cache or
+// computed into it; null when they cannot be computed.
+const std::vector<double>* ControlSensitivities(TPowerSystem& ps, TLPVariables& controls, TTRLine& branch,
+                                                TKySCOPFSensitivityCache* cache) {
+  static thread_local std::vector<double> scratch;
+  const int n = controls.Count();
+  // Rows added since append their slacks, whose coefficients are 0 (read as such beyond a
+  // cached vector's end); another array or a shorter one makes the caches void.
+  if (cache && (cache->Controls != &controls || cache->ControlCount > n)) {
+    KyOPFFreeSensitivityCaches(*cache, true, false);
+    cache->Controls = &controls;
+    cache->ControlCount = n;
+  }
+  if (cache) {
+    if (const auto it = cache->ControlSense.find(&branch); it != cache->ControlSense.end()) {
+      ++cache->Hits;
+      return &it->second;
+    }
+    ++cache->Misses;
+  }
+  auto& array = static_cast<TKyLPControlArray&>(controls);
+  if (!KyOPFComputeSensitivities(array, ps, KyOPFRowBranchMVA, &branch, branch.GetFromBus(), true)) return nullptr;
+  std::vector<double>& out = cache ? cache->ControlSense[&branch] : scratch;
+  out.resize(static_cast<std::size_t>(n));
+  for (int j = 1; j <= n; ++j) out[static_cast<std::size_t>(j - 1)] = controls.Get(j)->RowCoefficient();
+  return &out;
+}
+
+// A branch's DC flow sensitivities (at its from bus) to the injection at every bus.
+const std::vector<double>* BusSensitivities(TPowerSystem& ps, TTRLine& branch, TKySCOPFSensitivityCache* cache) {
+  static thread_local std::vector<double> scratch;
+  if (cache) {
+    if (const auto it = cache->BusSense.find(&branch); it != cache->BusSense.end()) {
+      ++cache->Hits;
+      return &it->second;
+    }
+    ++cache->Misses;
+  }
+  std::vector<double>& out = cache ? cache->BusSense[&branch] : scratch;
+  if (!KyOPFBranchSensitivitiesDC(ps, branch, branch.GetFromBus(), out)) {
+    if (cache) cache->BusSense.erase(&branch);
+    return nullptr;
+  }
+  return &out;
+}
+
+// The branches whose sensitivities a candidate's row needs: its own (or its interface's) and
+// those its contingency opens.
+std::vector<TTRLine*> RowBranches(TPowerSystem& ps, const TKyObject* element, const TCtgRec* contingency) {
+  std::vector<TTRLine*> out;
+  if (auto* branch = dynamic_cast<TTRLine*>(const_cast<TKyObject*>(element))) out.push_back(branch);
+  if (const auto* face = dynamic_cast<const TInterface*>(element))
+    for (const auto& e : face->Elements())
+      if (TTRLine* b = e->GetElementType() == KyIntElemBranch ? e->GetBranch() : nullptr) out.push_back(b);
+  if (contingency) {
+    TLinearContingency lin;
+    BuildLinearActions(ps, *contingency, lin);
+    for (TTRLine* k : lin.SwitchedBranches)
+      if (k) out.push_back(k);
+  }
+  return out;
+}
+
+}  // namespace
+
+void KyOPFCacheControlSensitivitiesDC(TPowerSystem& ps, TLPVariables& controls,
+                                      const std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list,
+                                      TKySCOPFSensitivityCache& cache) {
+  KyOPFFreeSensitivityCaches(cache, true, false);
+  for (const auto& v : list) {
+    if (!v->Element) continue;
+    for (TTRLine* branch : RowBranches(ps, v->Element, v->Contingency))
+      if (branch->IsClosed()) ControlSensitivities(ps, controls, *branch, &cache);
+  }
+}
+
+void KyOPFCacheElementBusSensitivity(TPowerSystem& ps, TKySCOPFSensitivityCache& cache, TTRLine& branch, bool refresh,
+                                     const TCtgRec* contingency) {
+  const std::vector<TTRLine*> branches = RowBranches(ps, &branch, contingency);
+  if (refresh)
+    for (TTRLine* b : branches) cache.BusSense.erase(b);
+  for (TTRLine* b : branches)
+    if (b->IsClosed()) BusSensitivities(ps, *b, &cache);
+}
+
+void KyOPFCacheInterfaceBusSensitivity(TPowerSystem& ps, TKySCOPFSensitivityCache& cache, TInterface& face,
+                                       bool refresh, const TCtgRec* contingency) {
+  const std::vector<TTRLine*> branches = RowBranches(ps, &face, contingency);
+  if (refresh)
+    for (TTRLine* b : branches) cache.BusSense.erase(b);
+  for (TTRLine* b : branches)
+    if (b->IsClosed()) BusSensitivities(ps, *b, &cache);
+}
+
+void KyOPFCacheBusSensitivities(TPowerSystem& ps, const std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list,
+                                bool onlyIncluded, TKySCOPFSensitivityCache& cache) {
+  cache.BusSense.clear();
+  for (const auto& v : list) {
+    if (!v->Element || (onlyIncluded && !v->InTableau)) continue;
+    if (auto* branch = dynamic_cast<TTRLine*>(v->Element))
+      KyOPFCacheElementBusSensitivity(ps, cache, *branch, false, v->Contingency);
+    else if (auto* face = dynamic_cast<TInterface*>(v->Element))
+      KyOPFCacheInterfaceBusSensitivity(ps, cache, *face, false, v->Contingency);
+  }
 }
 
 namespace {
@@ -163,6 +404,8 @@ bool ContingentTermsDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vecto
   } else {
     return false;
   }
+  if (!prepared)
+    if (TKySCOPFSensitivityCache* cache = KyOPFSensitivityCache(ps)) prepared = PreparedOutages(ps, *cache);
   TLODFCalculator own;
   if (!prepared && !own.Prepare(ps, false, false)) return false;
   TLODFCalculator& calc = prepared ? *prepared : own;
@@ -204,9 +447,12 @@ bool KyOPFContingentRowDC(TKyLPControlArray& controls, TPowerSystem& ps, const T
   if (!ContingentTermsDC(ps, v, terms, &injections)) return false;
   const int n = controls.Count();
   std::vector<double> sum(static_cast<std::size_t>(n) + 1, 0.0);
+  TKySCOPFSensitivityCache* cache = KyOPFSensitivityCache(ps);
   for (const auto& [branch, weight] : terms) {
-    if (!KyOPFComputeSensitivities(controls, ps, KyOPFRowBranchMVA, branch, branch->GetFromBus(), true)) return false;
-    for (int j = 1; j <= n; ++j) sum[static_cast<std::size_t>(j)] += weight * controls.Get(j)->RowCoefficient();
+    const std::vector<double>* s = ControlSensitivities(ps, controls, *branch, cache);
+    if (!s) return false;
+    const int m = std::min(n, static_cast<int>(s->size()));
+    for (int j = 1; j <= m; ++j) sum[static_cast<std::size_t>(j)] += weight * (*s)[static_cast<std::size_t>(j - 1)];
   }
   // A unit's or load's own control moves its share one for one (a load's MW counts negative).
   for (const auto& [element, direction] : injections) {
@@ -243,11 +489,12 @@ bool KyOPFContingentBusSensitivitiesDC(TPowerSystem& ps, const TKyOPFCTGViolatio
   byBus.clear();
   std::vector<std::pair<TTRLine*, double>> terms;
   if (!ContingentTermsDC(ps, v, terms)) return false;
-  std::vector<double> one;
+  TKySCOPFSensitivityCache* cache = KyOPFSensitivityCache(ps);
   for (const auto& [branch, weight] : terms) {
-    if (!KyOPFBranchSensitivitiesDC(ps, *branch, branch->GetFromBus(), one)) return false;
-    if (byBus.size() < one.size()) byBus.resize(one.size(), 0.0);
-    for (std::size_t b = 0; b < one.size(); ++b) byBus[b] += weight * one[b];
+    const std::vector<double>* one = BusSensitivities(ps, *branch, cache);
+    if (!one) return false;
+    if (byBus.size() < one->size()) byBus.resize(one->size(), 0.0);
+    for (std::size_t b = 0; b < one->size(); ++b) byBus[b] += weight * (*one)[b];
   }
   // Measured in the direction the flow takes after the contingency, as the row is.
   if (ContingentFlowDC(terms) < 0 && dynamic_cast<const TTRLine*>(v.Element))
@@ -255,24 +502,73 @@ bool KyOPFContingentBusSensitivitiesDC(TPowerSystem& ps, const TKyOPFCTGViolatio
   return true;
 }
 
-TKyLPTabRow* TKyLPOPFTableau::AddContingencyRow(TKyOPFCTGViolation& v, bool dc) {
-  // A violation whose element the case no longer holds (or a skipped one, or one already in)
-  // makes no row.
-  if (!v.Element || v.Skip || v.InTableau) return nullptr;
+bool KyOPFHasStoredSensitivities(const TKyOPFCTGViolation& v, const TKyLPVariableKeyList* keys) {
+  return keys && keys->Count() > 0 && v.ControlSense.size() == static_cast<std::size_t>(keys->Count());
+}
+
+bool KyOPFSetContingentCoefficients(TPowerSystem& ps, TKyLPControlArray& controls, const TKyOPFCTGViolation& v,
+                                    bool dc, const TKyLPVariableKeyList* keys) {
+  if (!dc && KyOPFHasStoredSensitivities(v, keys)) {
+    for (int j = 1; j <= controls.Count(); ++j) controls.Get(j)->SetRowCoefficient(0);
+    keys->ApplyValues(controls, v.ControlSense);
+    return true;
+  }
   double flow = 0;
   bool reversed = false;
-  if (!KyOPFContingentRowDC(*GetControls(), *GetCase(), v, flow, reversed)) return nullptr;
-  // In AC the row's coefficients stay the DC ones; its value starts from the present AC flows.
-  if (!dc) {
-    double acFlow = 0;
-    if (!KyOPFContingentFlow(*GetCase(), v, false, acFlow)) return nullptr;
-    flow = reversed ? -acFlow : acFlow;
+  return KyOPFContingentRowDC(controls, ps, v, flow, reversed);
+}
+
+void KyOPFRefreshViolationsAC(TKyLPOPFTableau& tableau, std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list,
+                              const TKyLPVariableKeyList& keys, const std::vector<double>& applied) {
+  TKyLPControlArray& controls = *tableau.GetControls();
+  std::unordered_map<const void*, TLPTabRow*> rows;
+  for (int i = 1; i <= tableau.RowCount(); ++i)
+    if (TLPTabRow* row = tableau.GetRow(i); row && row->Constraint() && row->Constraint()->ContingencyViolation())
+      rows[row->Constraint()->ContingencyViolation()] = row;
+  for (auto& v : list) {
+    if (!KyOPFHasStoredSensitivities(*v, &keys)) continue;
+    v->Value += keys.WeightedSum(controls, v->ControlSense, &applied);
+    if (const auto it = rows.find(v.get()); it != rows.end() && v->StoredSenseRow)
+      it->second->SetRightHandSide(v->Limit - v->Value);
   }
+}
+
+TKyLPTabRow* TKyLPOPFTableau::AddContingencyRow(TKyOPFCTGViolation& v, bool dc) {
+  // A violation whose element the case no longer holds (or a skipped one, or one already in)
+  // makes no row; nor do categories other than branch loading and interface flow.
+  if (!v.Element || v.Skip || v.InTableau) return nullptr;
+  if (v.Category != 0 && v.Category != 1 && v.Category != 4) return nullptr;
   auto* branch = dynamic_cast<TTRLine*>(v.Element);
+  const auto* state = dynamic_cast<const TKyOPFCaseState*>(GetCase()->OPFState().get());
+  const TKyLPVariableKeyList* keys = state ? state->SCOPF.ControlKeys.get() : nullptr;
+  double flow = 0;
+  bool reversed = false;
   TKyRowSpec spec;
-  spec.Type = branch ? KyOPFRowBranchMVA : KyOPFRowInterface;
+  if (!dc && KyOPFHasStoredSensitivities(v, keys)) {
+    // In AC the row takes the sensitivities the contingency run stored with the violation
+    // (the post-contingency flow's, at the post-contingency operating point); its value is
+    // the post-contingency flow, moved by them as the controls move.
+    KyOPFSetContingentCoefficients(*GetCase(), *GetControls(), v, dc, keys);
+    flow = v.Value;
+    spec.Type = branch && TOPFOptions::getOPFBranchUseMW() ? KyOPFRowBranchMW
+                : branch                                  ? KyOPFRowBranchMVA
+                                                          : KyOPFRowInterface;
+    spec.Reference = branch ? const_cast<TBus*>(v.ReferenceBus ? v.ReferenceBus : branch->GetFromBus()) : nullptr;
+    v.StoredSenseRow = true;
+  } else {
+    if (!KyOPFContingentRowDC(*GetControls(), *GetCase(), v, flow, reversed)) return nullptr;
+    // In AC without stored sensitivities the row's coefficients stay the DC ones; its value
+    // starts from the present AC flows.
+    if (!dc) {
+      double acFlow = 0;
+      if (!KyOPFContingentFlow(*GetCase(), v, false, acFlow)) return nullptr;
+      flow = reversed ? -acFlow : acFlow;
+    }
+    spec.Type = branch ? KyOPFRowBranchMVA : KyOPFRowInterface;
+    spec.Reference = branch ? (reversed ? branch->GetToBus() : branch->GetFromBus()) : nullptr;
+    v.StoredSenseRow = false;
+  }
   spec.Element = v.Element;
-  spec.Reference = branch ? (reversed ? branch->GetToBus() : branch->GetFromBus()) : nullptr;
   spec.Contingency = &v;
   spec.InitialSlack = v.Limit - flow;
   spec.BandUpper = 2 * v.Limit;

@@ -7,14 +7,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "objects/KyObject.h"
 
 namespace ky {
 
+class TBus;
 class TCtgRec;
 class TKyLPControlArray;
+class TKyLPOPFTableau;
+class TKyLPVariableKeyList;
+class TTRLine;
 class TPowerSystem;
 
 // One post-contingency violation the OPF may take into its tableau: the file object
@@ -39,6 +44,8 @@ struct TKyOPFCTGViolation : public TKyObject {
   int ContingencyNumber = 0;
   // The violated branch; null when the violation named no element of the case.
   TKyObject* Element = nullptr;
+  // The bus a branch's violation was measured at (null: its from bus).
+  const TBus* ReferenceBus = nullptr;
   // The post-contingency flow the contingency analysis found, then its present estimate,
   // and the limit (per unit); the scale they are shown in (0: the MVA base).
   double Value = 0;
@@ -59,6 +66,12 @@ struct TKyOPFCTGViolation : public TKyObject {
   int RowNumber = 0;
   // Which limit of the element the violation is about (1 the first).
   int LimitIndex = 1;
+  // Its row (in AC) took the stored control sensitivities; the value then moves with the
+  // controls by them.
+  bool StoredSenseRow = false;
+  // No row could be made of it in this tableau (its outage splits the system, or no row kind
+  // holds its category): passed over when the worst is chosen.
+  bool NoRow = false;
   // Stored sensitivities of the post-contingency value (SUBDATA OPFControlSense, OPFBusSenseP
   // and OPFBusSenseQ; empty when absent): one per control key, one per bus data key; and the
   // outage factors of the branches the contingency opens.
@@ -90,6 +103,46 @@ void KyOPFRelinkContingencies(std::vector<std::unique_ptr<TKyOPFCTGViolation>>& 
 
 // |Value| / Limit (0 without a limit).
 double KyOPFPercentOfLimit(const TKyOPFCTGViolation& v);
+
+// The candidates of one element that are furthest beyond their limits, at most a maximum
+// count of them: the entries, their percents of limit and the one nearest its limit.
+class TSCOPFObjectViolList {
+ public:
+  explicit TSCOPFObjectViolList(TKyObject* element = nullptr) : element_(element) {}
+  TKyObject* Element() const { return element_; }
+  int Count() const { return static_cast<int>(entries_.size()); }
+  TKyOPFCTGViolation* Entry(int i) const { return entries_[static_cast<std::size_t>(i)]; }
+  // With fewer than Maximum entries V joins and nothing is returned. With Maximum entries V
+  // is returned when its percent of limit is below the least entry's; otherwise V takes the
+  // least entry's place and the entry it replaced is returned.
+  TKyOPFCTGViolation* Offer(int maximum, TKyOPFCTGViolation* v);
+  TKyOPFCTGViolation* FindByContingency(const TCtgRec* contingency) const;
+  void Reset();
+
+ private:
+  TKyObject* element_;
+  // The entry nearest its limit (from 1; 0 none).
+  int least_ = 0;
+  std::vector<float> percents_;
+  std::vector<TKyOPFCTGViolation*> entries_;
+};
+
+// The worst lists of the elements that have candidates (made on first use).
+class TSCOPFObjectViolLists {
+ public:
+  TSCOPFObjectViolList& Of(TKyObject* element);
+  // Empties every element's list.
+  void Reset();
+
+ private:
+  std::unordered_map<const TKyObject*, std::unique_ptr<TSCOPFObjectViolList>> lists_;
+};
+
+// Every candidate takes the value and limit of its contingency's present violation of its
+// element (only its limit index becomes 1 when the contingency violates it no more; vectors
+// stay), and is offered again to its element's worst list (which is emptied first).
+void KyOPFRefreshViolations(std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list, int maximum,
+                            TSCOPFObjectViolLists& lists);
 // How far the value lies beyond the limit (its magnitude when signed); never below 0.
 double KyOPFViolationAmount(const TKyOPFCTGViolation& v);
 
@@ -100,8 +153,10 @@ double KyOPFViolationAmount(const TKyOPFCTGViolation& v);
 std::vector<std::unique_ptr<TKyOPFCTGViolation>> KyOPFContingencyViolations(TPowerSystem& ps);
 // The same into a list that may hold candidates already (emptied first with Clear): a branch
 // and contingency that have a candidate get no second one. True when one was added.
+// With Keys, the control sensitivities the contingency run stored with a violation move to
+// its new candidate, one per key.
 bool KyOPFRebuildContingencyViolations(TPowerSystem& ps, std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list,
-                                       bool clear);
+                                       bool clear, const TKyLPVariableKeyList* keys = nullptr);
 
 // Sorts the candidates by element (branches in the case's branch order, then interfaces in
 // theirs) and then by the contingency's place in the set; candidates without element first.
@@ -119,6 +174,51 @@ TKyOPFCTGViolation* KyOPFPickWorstViolation(std::vector<std::unique_ptr<TKyOPFCT
 bool KyOPFContingentRowDC(TKyLPControlArray& controls, TPowerSystem& ps, const TKyOPFCTGViolation& v,
                           double& flow, bool& reversed);
 
+// What the post-contingency rows of one security-constrained run share while the topology
+// and the control array stay: each branch's DC flow sensitivities to every control (by
+// control position) and to every bus (by table index), and one preparation of the outage
+// factors. The run frees them where either may change (a contingency step, a new tableau,
+// the end of the run).
+class TLODFCalculator;
+class TLPVariables;
+struct TKySCOPFSensitivityCache {
+  TKySCOPFSensitivityCache();
+  ~TKySCOPFSensitivityCache();
+  // Rows take their sensitivities from the caches only while a run keeps them.
+  bool Active = false;
+  // The controls the control caches were taken on and their count then.
+  const TLPVariables* Controls = nullptr;
+  int ControlCount = 0;
+  std::unordered_map<const TTRLine*, std::vector<double>> ControlSense;
+  std::unordered_map<const TTRLine*, std::vector<double>> BusSense;
+  std::unique_ptr<TLODFCalculator> Outages;
+  bool OutagesFailed = false;
+  // Computations the caches spared and made (for measurements).
+  long long Hits = 0;
+  long long Misses = 0;
+};
+
+// The case's cache, null unless a security-constrained run keeps one (Active).
+TKySCOPFSensitivityCache* KyOPFSensitivityCache(TPowerSystem& ps);
+// Frees the control caches and/or the bus caches (the outage factors go with either).
+void KyOPFFreeSensitivityCaches(TKySCOPFSensitivityCache& cache, bool controlCaches, bool busCaches);
+// Fills the control caches anew for every candidate: its branch, its interface's branches and
+// the branches its contingency opens (DC sensitivities on Controls).
+void KyOPFCacheControlSensitivitiesDC(TPowerSystem& ps, TLPVariables& controls,
+                                      const std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list,
+                                      TKySCOPFSensitivityCache& cache);
+// Fills the bus caches of a branch (or of every branch of an interface) and of the branches
+// the contingency opens; Refresh frees them first.
+void KyOPFCacheElementBusSensitivity(TPowerSystem& ps, TKySCOPFSensitivityCache& cache, TTRLine& branch, bool refresh,
+                                     const TCtgRec* contingency);
+class TInterface;
+void KyOPFCacheInterfaceBusSensitivity(TPowerSystem& ps, TKySCOPFSensitivityCache& cache, TInterface& face,
+                                       bool refresh, const TCtgRec* contingency);
+// Frees the bus caches and fills them for every candidate (only the included ones: those in
+// the tableau, when asked).
+void KyOPFCacheBusSensitivities(TPowerSystem& ps, const std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list,
+                                bool onlyIncluded, TKySCOPFSensitivityCache& cache);
+
 // The post-contingency flow of a violation estimated from the present flows (DC flows, or in
 // AC the MW flows) and the outage factors of the branches its contingency opens: a branch's
 // at its from bus, an interface's in its direction (per unit). False as for the row. Prepared:
@@ -127,6 +227,20 @@ bool KyOPFContingentRowDC(TKyLPControlArray& controls, TPowerSystem& ps, const T
 class TLODFCalculator;
 bool KyOPFContingentFlow(TPowerSystem& ps, const TKyOPFCTGViolation& v, bool dc, double& flow,
                          TLODFCalculator* prepared = nullptr);
+
+// The candidate's stored control sensitivities fit the key list (one value per key).
+bool KyOPFHasStoredSensitivities(const TKyOPFCTGViolation& v, const TKyLPVariableKeyList* keys);
+// The coefficients of a candidate's row: in DC the post-contingency DC sensitivities, in AC
+// the stored control sensitivities matched to the controls by their keys (every other
+// control 0); without stored ones the DC sensitivities serve in AC too. False as for the
+// DC row.
+bool KyOPFSetContingentCoefficients(TPowerSystem& ps, TKyLPControlArray& controls, const TKyOPFCTGViolation& v,
+                                    bool dc, const TKyLPVariableKeyList* keys);
+// Every candidate with stored sensitivities moves by the control changes Applied (by control
+// position from 1; index 0 is the first) times its sensitivities; its row, if any, then
+// holds its limit less its new value.
+void KyOPFRefreshViolationsAC(TKyLPOPFTableau& tableau, std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list,
+                              const TKyLPVariableKeyList& keys, const std::vector<double>& applied);
 
 // The change of a violation's post-contingency flow (in that flow's direction) per unit of
 // injection at each bus (by table index; the slack balances), in DC.

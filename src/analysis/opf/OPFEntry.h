@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/opf/OPFContingency.h"
+#include "analysis/opf/OPFControlKeys.h"
 #include "analysis/opf/OPFMustInclude.h"
 #include "analysis/opf/OPFTableau.h"
 #include "case/PowerSystem.h"
@@ -58,6 +59,10 @@ struct TKySCOPFRunRecord {
   int AddedThisPass = 0;
   TKyOPFCTGViolation* Current = nullptr;
   double CandidatesTime = 0;
+  // The keys of the controls the contingency run took the candidates' control sensitivities
+  // on (their values come one per key), and the DC sensitivities the rows share.
+  std::unique_ptr<TKyLPVariableKeyList> ControlKeys;
+  TKySCOPFSensitivityCache Sensitivities;
 };
 
 // What the OPF keeps with its case between runs. Contingency violations read its LP model

@@ -718,9 +718,11 @@ bool TKyLPOPFTableau::CheckConstraints(bool reEvaluate, bool addRows, bool& chan
       if (!row || !row->Constraint()) continue;
       // A post-contingency row moves as the LP expected (its sensitivities are linear).
       if (row->Constraint()->ContingencyViolation()) {
-        // In AC it is estimated again from the present flows.
+        // In AC it is estimated again from the present flows, unless it moves with the
+        // controls by its stored sensitivities (KyOPFRefreshViolationsAC).
         if (!dc) {
           const auto& v = *static_cast<const TKyOPFCTGViolation*>(row->Constraint()->ContingencyViolation());
+          if (v.StoredSenseRow) continue;
           const auto* branch = dynamic_cast<const TTRLine*>(v.Element);
           double flow = 0;
           if (KyOPFContingentFlow(*GetCase(), v, false, flow))

@@ -88,13 +88,30 @@ bool Moved(const std::vector<double>& before, const std::vector<double>& after) 
 // (a branch's signed in DC, its magnitude in AC).
 // The outage factors are prepared once for the whole list (the topology does not change
 // between the candidates).
+// In AC a candidate with stored sensitivities moves with the controls by them instead
+// (KyOPFRefreshViolationsAC after each step).
 void RefreshCandidates(TPowerSystem& ps, TKySCOPFRunRecord& run) {
   const bool dc = TPowerSystem::UseDCApprox();
-  TLODFCalculator calc;
-  if (run.Candidates.empty() || !calc.Prepare(ps, false, false)) return;
+  if (run.Candidates.empty()) return;
+  TLODFCalculator own;
+  TLODFCalculator* calc = nullptr;
   for (auto& v : run.Candidates) {
+    if (!v->Element || !v->Contingency) continue;
+    if (!dc && KyOPFHasStoredSensitivities(*v, run.ControlKeys.get())) continue;
+    // One preparation of the outage factors serves the whole list (the run's when it keeps one).
+    if (!calc) {
+      if (run.Sensitivities.Active) {
+        double unused = 0;
+        KyOPFContingentFlow(ps, *v, dc, unused);
+        calc = run.Sensitivities.Outages.get();
+      }
+      if (!calc) {
+        if (!own.Prepare(ps, false, false)) return;
+        calc = &own;
+      }
+    }
     double flow = 0;
-    if (!v->Element || !v->Contingency || !KyOPFContingentFlow(ps, *v, dc, flow, &calc)) continue;
+    if (!KyOPFContingentFlow(ps, *v, dc, flow, calc)) continue;
     v->Value = v->Signed || dynamic_cast<const TTRLine*>(v->Element) == nullptr ? flow : std::abs(flow);
   }
 }
@@ -103,7 +120,11 @@ void RefreshCandidates(TPowerSystem& ps, TKySCOPFRunRecord& run) {
 bool AddCandidateRow(TKyOPFCaseState& state, IKySCOPFHost* host, TKyOPFCTGViolation& v) {
   TKySCOPFRunRecord& run = state.SCOPF;
   run.Current = &v;
-  if (!state.Tableau->AddContingencyRow(v, TPowerSystem::UseDCApprox())) return false;
+  if (!state.Tableau->AddContingencyRow(v, TPowerSystem::UseDCApprox())) {
+    // Not chosen again in this tableau (it would be chosen as the worst for ever).
+    if (state.Tableau->Status() == 0) v.NoRow = true;
+    return false;
+  }
   ++run.AddedThisPass;
   state.Tableau->InitialBasis();
   state.Tableau->RebuildColumns();
@@ -124,6 +145,38 @@ int ReEvaluateRowsAC(TKyLPOPFTableau& tableau) {
     tableau.RebuildColumns();
   }
   return 0;
+}
+
+// Where each control stands (its base value, by position): the difference over an LP step is
+// what the step applied.
+std::vector<double> ControlBases(const TKyLPControlArray& controls) {
+  std::vector<double> out;
+  for (int j = 1; j <= controls.Count(); ++j) {
+    const TKyLPControl* c = controls.Control(j);
+    out.push_back(c ? c->BaseValue() : 0.0);
+  }
+  return out;
+}
+
+// The candidates with stored sensitivities follow the controls' moves since Before (none when
+// Before is empty: their rows only take their values).
+void FollowControls(TKySCOPFRunRecord& run, TKyLPOPFTableau& tableau, const std::vector<double>& before) {
+  if (!run.ControlKeys || TPowerSystem::UseDCApprox()) return;
+  std::vector<double> applied = ControlBases(*tableau.GetControls());
+  for (std::size_t j = 0; j < applied.size(); ++j) applied[j] = j < before.size() ? applied[j] - before[j] : 0.0;
+  if (before.empty()) applied.assign(applied.size(), 0.0);
+  KyOPFRefreshViolationsAC(tableau, run.Candidates, *run.ControlKeys, applied);
+}
+
+// The keys of the present controls, on which the contingency run stores the candidates'
+// sensitivities; the candidates kept from an earlier run take their values over to them.
+void RebuildControlKeys(TPowerSystem& ps, TKyOPFCaseState& state) {
+  TKySCOPFRunRecord& run = state.SCOPF;
+  auto keys = std::make_unique<TKyLPVariableKeyList>(&ps, state.Controls.get());
+  if (run.ControlKeys && !run.ControlKeys->SameKeys(*keys))
+    for (auto& v : run.Candidates)
+      if (KyOPFHasStoredSensitivities(*v, run.ControlKeys.get())) v->ControlSense = keys->Remap(*run.ControlKeys, v->ControlSense);
+  run.ControlKeys = std::move(keys);
 }
 
 // The abort test after an LP step: the host's request or Escape, confirmed through the
@@ -169,6 +222,9 @@ bool RunSCOPFContingencyStep(TPowerSystem& ps, IKySCOPFHost* host, bool useParal
   if (!resuming) ps.SetCTGReferenceState(false);
   set.SetContinueRun(resuming);
   set.SetRunState(KyCTGRunRunning);
+  // The contingencies change the topology the sensitivities were taken on.
+  KyOPFFreeSensitivityCaches(run.Sensitivities, true, true);
+  RebuildControlKeys(ps, state);
   run.ContingencyStepRunning = true;
   Notify(host, TKySCOPFEvent::ContingencyStepStarting);
   const auto started = TClock::now();
@@ -220,7 +276,7 @@ bool RunSCOPFContingencyStep(TPowerSystem& ps, IKySCOPFHost* host, bool useParal
     run.State = 8;
     Notify(host, TKySCOPFEvent::BuildingCandidates);
   }
-  const bool added = KyOPFRebuildContingencyViolations(ps, run.Candidates, run.OuterLoop <= 1);
+  const bool added = KyOPFRebuildContingencyViolations(ps, run.Candidates, run.OuterLoop <= 1, run.ControlKeys.get());
   if (run.Current &&
       std::none_of(run.Candidates.begin(), run.Candidates.end(), [&](const auto& v) { return v.get() == run.Current; }))
     run.Current = nullptr;
@@ -258,7 +314,10 @@ void InitializeSCOPFTableau(TPowerSystem& ps, IKySCOPFHost* host, bool /*addViol
     v->RowNumber = 0;
     v->InTableau = false;
     v->Unenforceable = false;
+    v->NoRow = false;
+    v->StoredSenseRow = false;
   }
+  KyOPFFreeSensitivityCaches(run.Sensitivities, true, true);
   KyOPFPrepareFastStart(ps);
   state.Controls = std::make_unique<TKyLPOPFControlArray>(100, &ps);
   state.Controls->SetFastStartStage(true);
@@ -318,6 +377,8 @@ bool SolveSCOPFPass(TPowerSystem& ps, IKySCOPFHost* host, bool& checkRan) {
       if (state.Status == 0) state.Status = status;
     }
     tableau.CalculateReducedCosts(true);
+    // The included candidates' bus sensitivities, which price the buses.
+    if (run.Sensitivities.Active) KyOPFCacheBusSensitivities(ps, run.Candidates, true, run.Sensitivities);
     KyOPFCalculateMarginalCosts(ps, false, false);
   } else {
     // AC: passes of inner steps (one LP step and an AC power flow each) while the generation
@@ -335,8 +396,10 @@ bool SolveSCOPFPass(TPowerSystem& ps, IKySCOPFHost* host, bool& checkRan) {
         if (TKyOPFCTGViolation* worst = KyOPFPickWorstViolation(run.Candidates))
           added = AddCandidateRow(state, host, *worst);
         double moved = 0;
+        const std::vector<double> before = ControlBases(*tableau.GetControls());
         const int status = KyOPFRunInnerSteps(tableau, true, state.InnerSteps, &moved, 200.0);
         if (status != 0) state.Status = status;
+        FollowControls(run, tableau, before);
         if (moved > 0.1) passCheck = true;
         // The rows at the new operating point before the next step (the contingency rows
         // estimated again from the AC flows).
@@ -419,6 +482,9 @@ bool RunFullSCOPF(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod, bool
   TKySCOPFRunRecord& run = state.SCOPF;
   bool result = true;
   run.OuterLoop = 1;
+  // The sensitivities the rows share live for this run.
+  KyOPFFreeSensitivityCaches(run.Sensitivities, true, true);
+  run.Sensitivities.Active = true;
   InitializeSCOPF(ps, host, baseCaseMethod, false);
   StartStopwatch(run);
   // Reserves are not part of the security-constrained OPF: the option goes off and stays off.
@@ -470,6 +536,8 @@ bool RunFullSCOPF(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod, bool
               state.Status = KyOPFStatusAbortedSCOPF;
               done = true;
             } else if (!done && state.Tableau) {
+              // Rows with stored sensitivities take their candidates' new values.
+              FollowControls(run, *state.Tableau, {});
               bool basisChanged = false;
               if (state.Tableau->ComputeBasicValues(true, basisChanged) != 0) {
                 state.Tableau->InitialBasis();
@@ -493,6 +561,8 @@ bool RunFullSCOPF(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod, bool
     }
   }
   result = result && state.Status == 0;
+  KyOPFFreeSensitivityCaches(run.Sensitivities, true, true);
+  run.Sensitivities.Active = false;
   StopStopwatch(run);
   run.EndTime = NowAsDateTime();
   state.FastStartPending = false;

@@ -16,6 +16,8 @@
 #include "options/SolutionOptions.h"
 #include "case/TopologyGroups.h"
 #include "case/contingency/CTGViolationServices.h"
+#include "case/contingency/CTGRecords.h"
+#include "case/contingency/LimitViol.h"
 #include "foundation/KyStream.h"
 #include "network/CaseBuilder.h"
 #include "network/branches/TRLine.h"
@@ -156,6 +158,60 @@ TEST_F(OPFMustIncludeTest, TheViolationAmountOfSignedAndUnsignedCandidates) {
     v.Limit = 1.0;
     EXPECT_NEAR(KyOPFViolationAmount(v), row.Amount, 1e-12) << row.Signed << " " << row.Value;
   }
+}
+
+// An element's worst list keeps at most its maximum of candidates furthest beyond their
+// limits: a newcomer below the least is given back, otherwise it takes the least one's place
+// (at an equal percent too) and that one is given back.
+TEST_F(OPFMustIncludeTest, AnElementsWorstListKeepsTheCandidatesFurthestBeyond) {
+  std::vector<std::unique_ptr<TKyOPFCTGViolation>> made;
+  for (const double value : {1.05, 1.20, 1.10, 1.00, 1.10, 1.30})
+    made.push_back(Candidate("C" + std::to_string(made.size()), first_, value, 0, false));
+  const struct {
+    int Offered;
+    int Returned;  // -1 none
+  } rows[] = {{0, -1}, {1, -1}, {2, 0}, {3, 3}, {4, 2}, {5, 4}};
+  TSCOPFObjectViolList list(first_);
+  for (const auto& row : rows) {
+    TKyOPFCTGViolation* back = list.Offer(2, made[static_cast<std::size_t>(row.Offered)].get());
+    EXPECT_EQ(back, row.Returned < 0 ? nullptr : made[static_cast<std::size_t>(row.Returned)].get())
+        << "offering " << row.Offered;
+  }
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Entry(0), made[5].get());
+  EXPECT_EQ(list.Entry(1), made[1].get());
+  list.Reset();
+  EXPECT_EQ(list.Count(), 0);
+  EXPECT_EQ(list.Offer(1, made[0].get()), nullptr);
+}
+
+// Refreshing takes each candidate's values from its contingency's present violation of its
+// element (vectors stay); one its contingency no longer violates keeps its value with limit
+// index 1; every candidate is offered again (the worst lists emptied first).
+TEST_F(OPFMustIncludeTest, RefreshingTakesTheContingenciesPresentViolations) {
+  TCtgRec* a = ps_.CTGSet().AddBranchOutage("A", *second_);
+  TCtgRec* b = ps_.CTGSet().AddBranchOutage("B", *second_);
+  new TLimitViol(&ps_, first_, first_->GetFromBus(), 1, 0, 130.0F, 100.0F, a->ViolationChain.Tail());
+  a->ViolationIndex = a->ViolationChain.Items();
+  std::vector<std::unique_ptr<TKyOPFCTGViolation>> list;
+  list.push_back(Candidate("A", first_, 1.1, 0, false));
+  list.push_back(Candidate("B", first_, 1.2, 0, false));
+  list[0]->Contingency = a;
+  list[0]->ControlSense = {0.5};
+  list[1]->Contingency = b;
+  list[1]->LimitIndex = 2;
+  TSCOPFObjectViolLists lists;
+  lists.Of(first_).Offer(5, list[1].get());
+  KyOPFRefreshViolations(list, 1, lists);
+  EXPECT_NEAR(list[0]->Value, 1.3, 1e-6);
+  EXPECT_NEAR(list[0]->Limit, 1.0, 1e-6);
+  EXPECT_EQ(list[0]->ControlSense, std::vector<double>{0.5});
+  EXPECT_NEAR(list[1]->Value, 1.2, 1e-12);
+  EXPECT_EQ(list[1]->LimitIndex, 1);
+  ASSERT_EQ(lists.Of(first_).Count(), 1);
+  EXPECT_EQ(lists.Of(first_).Entry(0), list[0].get());
+  EXPECT_EQ(lists.Of(first_).FindByContingency(a), list[0].get());
+  EXPECT_EQ(lists.Of(first_).FindByContingency(b), nullptr);
 }
 
 // A candidate as the file object "KyLPOPFCTGViol": its keys, values in MW (per unit times the

@@ -1,0 +1,115 @@
+// The keys of the OPF controls (see OPFControlKeys.h).
+
+#include "analysis/opf/OPFControlKeys.h"
+
+#include <map>
+#include <tuple>
+
+#include "analysis/opf/OPFControl.h"
+#include "analysis/opf/lp/LPVariables.h"
+#include "foundation/StringClass.h"
+
+namespace ky {
+
+namespace {
+
+using TKeyTuple = std::tuple<int, int, int, int, std::string>;
+
+TKeyTuple TupleOf(const TLPVariableKey& key) {
+  return {key.Kind(), key.Code(), key.First(), key.Second(), AsciiUpperText(key.Text())};
+}
+
+TKeyTuple TupleOf(const TLPVariable& v) {
+  int code = 0;
+  int first = 0;
+  int second = 0;
+  std::string text;
+  v.GetKey(code, first, second, text);
+  return {v.Kind(), code, first, second, AsciiUpperText(text)};
+}
+
+// The position (from 1) of each control by its key; the first of equal keys.
+std::map<TKeyTuple, int> PositionsByKey(const TLPVariables& controls) {
+  std::map<TKeyTuple, int> byKey;
+  for (int j = 1; j <= controls.Count(); ++j) byKey.emplace(TupleOf(*controls.Get(j)), j);
+  return byKey;
+}
+
+}  // namespace
+
+TKyLPVariableKeyList::TKyLPVariableKeyList(const TPowerSystem* ps, const TLPVariables* controls)
+    : TLPVariableKeyList(ps, controls), ps_(ps) {}
+
+bool TKyLPVariableKeyList::DescribeKey(int index, std::string& text) const {
+  text.clear();
+  const TLPVariableKey* key = Get(index + 1);
+  if (!key) return false;
+  TKyObject* sub = nullptr;
+  const TKyObject* element = TKyLPControl::FindKeyedElement(ps_, key->Code(), key->First(), key->Second(),
+                                                            key->Text(), sub);
+  if (!element) return false;
+  text = TKyLPControl::DescribeControl(key->Kind(), element, sub, key->Code());
+  return !text.empty();
+}
+
+std::string TKyLPVariableKeyList::KeyDescription(int index) const {
+  std::string text;
+  DescribeKey(index, text);
+  return text;
+}
+
+void TKyLPVariableKeyList::ApplyValues(TLPVariables& controls, const std::vector<double>& values) const {
+  const std::map<TKeyTuple, int> byKey = PositionsByKey(controls);
+  for (int k = 1; k <= Count() && static_cast<std::size_t>(k) <= values.size(); ++k) {
+    const auto it = byKey.find(TupleOf(*Get(k)));
+    if (it != byKey.end())
+      controls.Get(it->second)->SetRowCoefficient(static_cast<float>(values[static_cast<std::size_t>(k - 1)]));
+  }
+}
+
+double TKyLPVariableKeyList::WeightedSum(const TLPVariables& controls, const std::vector<double>& values,
+                                         const std::vector<double>* amounts) const {
+  if (values.empty()) return 0.0;
+  const std::map<TKeyTuple, int> byKey = PositionsByKey(controls);
+  double sum = 0;
+  for (int k = 1; k <= Count() && static_cast<std::size_t>(k) <= values.size(); ++k) {
+    const auto it = byKey.find(TupleOf(*Get(k)));
+    if (it == byKey.end()) continue;
+    const auto j = static_cast<std::size_t>(it->second);
+    const double amount = amounts ? (j <= amounts->size() ? (*amounts)[j - 1] : 0.0) : controls.Get(it->second)->Value();
+    sum += values[static_cast<std::size_t>(k - 1)] * amount;
+  }
+  return sum;
+}
+
+std::vector<double> TKyLPVariableKeyList::ByKey(const std::vector<double>& byPosition) const {
+  std::vector<double> out;
+  out.reserve(static_cast<std::size_t>(Count()));
+  for (int k = 1; k <= Count(); ++k) {
+    // A key's index is its variable's position from 0.
+    const auto at = static_cast<std::size_t>(Get(k)->Index());
+    out.push_back(at < byPosition.size() ? byPosition[at] : 0.0);
+  }
+  return out;
+}
+
+std::vector<double> TKyLPVariableKeyList::Remap(const TKyLPVariableKeyList& other,
+                                                const std::vector<double>& values) const {
+  std::map<TKeyTuple, std::size_t> at;
+  for (int k = 1; k <= other.Count(); ++k) at.emplace(TupleOf(*other.Get(k)), static_cast<std::size_t>(k - 1));
+  std::vector<double> out(static_cast<std::size_t>(Count()), 0.0);
+  for (int k = 1; k <= Count(); ++k) {
+    const auto it = at.find(TupleOf(*Get(k)));
+    if (it != at.end() && it->second < values.size()) out[static_cast<std::size_t>(k - 1)] = values[it->second];
+  }
+  return out;
+}
+
+bool TKyLPVariableKeyList::SameKeys(const TKyLPVariableKeyList& other) const {
+  if (Count() != other.Count()) return false;
+  for (int k = 1; k <= Count(); ++k)
+    if (TupleOf(*Get(k)) != TupleOf(*other.Get(k))) return false;
+  return true;
+}
+
+}  // namespace ky

@@ -1,0 +1,45 @@
+// The keys of the OPF controls: stored sensitivities of a post-contingency flow (one value
+// per key) are matched through them to the controls of a rebuilt control array, whose order
+// and number may differ from those of the array the values were taken on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/opf/lp/LPVariableKey.h"
+
+namespace ky {
+
+class TPowerSystem;
+
+class TKyLPVariableKeyList : public TLPVariableKeyList {
+ public:
+  // The keys of every variable of Controls that makes one, in their order (empty without).
+  TKyLPVariableKeyList(const TPowerSystem* ps, const TLPVariables* controls);
+
+  // The description of the control a key names, with the key's kind; empty for an index
+  // outside the list (from 0) or a key whose element the case no longer holds.
+  std::string KeyDescription(int index) const override;
+  bool DescribeKey(int index, std::string& text) const;
+
+  // Each control whose key the list holds takes the value of that key as its row
+  // coefficient; the others keep theirs. Values has one entry per key.
+  void ApplyValues(TLPVariables& controls, const std::vector<double>& values) const;
+  // The sum of each key's value times its control's present value (Amounts, by control
+  // position from 1, in place of the present values when given); 0 without values.
+  double WeightedSum(const TLPVariables& controls, const std::vector<double>& values,
+                     const std::vector<double>* amounts = nullptr) const;
+
+  // Values listed by the position of the variables the list was made from (as a model
+  // lists its coefficients), one per key.
+  std::vector<double> ByKey(const std::vector<double>& byPosition) const;
+  // Values listed by the keys of Other, listed by this list's keys (0 where Other lacks one).
+  std::vector<double> Remap(const TKyLPVariableKeyList& other, const std::vector<double>& values) const;
+  // Both lists hold the same keys in the same order.
+  bool SameKeys(const TKyLPVariableKeyList& other) const;
+
+ private:
+  const TPowerSystem* ps_;
+};
+
+}  // namespace ky
