@@ -237,25 +237,12 @@ void KyOPFFreeSensitivityCaches(TKySCOPFSensitivityCache& cache, bool controlCac
   }
   if (busCaches) cache.BusSense.clear();
   if (controlCaches || busCaches) {
-    cache.Outages.reset();
-    cache.OutagesFailed = false;
+    cache.Terms.clear();
+    cache.Switched.clear();
   }
 }
 
 namespace {
-
-// The outage factors prepared once on the present topology (null when they cannot be).
-TLODFCalculator* PreparedOutages(TPowerSystem& ps, TKySCOPFSensitivityCache& cache) {
-  if (cache.Outages) return cache.Outages.get();
-  if (cache.OutagesFailed) return nullptr;
-  auto calc = std::make_unique<TLODFCalculator>();
-  if (!calc->Prepare(ps, false, false)) {
-    cache.OutagesFailed = true;
-    return nullptr;
-  }
-  cache.Outages = std::move(calc);
-  return cache.Outages.get();
-}
 
 // A branch's DC flow sensitivities (at its from bus) to every control, from the cache or
 // computed into it; null when they cannot be computed.
@@ -303,6 +290,17 @@ const std::vector<double>* BusSensitivities(TPowerSystem& ps, TTRLine& branch, T
   return &out;
 }
 
+// The branches a contingency switches (kept while the run keeps its caches).
+std::vector<TTRLine*> SwitchedBranches(TPowerSystem& ps, const TCtgRec& contingency) {
+  TKySCOPFSensitivityCache* cache = KyOPFSensitivityCache(ps);
+  if (cache)
+    if (const auto it = cache->Switched.find(&contingency); it != cache->Switched.end()) return it->second;
+  TLinearContingency lin;
+  BuildLinearActions(ps, contingency, lin);
+  if (cache) cache->Switched[&contingency] = lin.SwitchedBranches;
+  return lin.SwitchedBranches;
+}
+
 // The branches whose sensitivities a candidate's row needs: its own (or its interface's) and
 // those its contingency opens.
 std::vector<TTRLine*> RowBranches(TPowerSystem& ps, const TKyObject* element, const TCtgRec* contingency) {
@@ -311,12 +309,9 @@ std::vector<TTRLine*> RowBranches(TPowerSystem& ps, const TKyObject* element, co
   if (const auto* face = dynamic_cast<const TInterface*>(element))
     for (const auto& e : face->Elements())
       if (TTRLine* b = e->GetElementType() == KyIntElemBranch ? e->GetBranch() : nullptr) out.push_back(b);
-  if (contingency) {
-    TLinearContingency lin;
-    BuildLinearActions(ps, *contingency, lin);
-    for (TTRLine* k : lin.SwitchedBranches)
+  if (contingency)
+    for (TTRLine* k : SwitchedBranches(ps, *contingency))
       if (k) out.push_back(k);
-  }
   return out;
 }
 
@@ -374,15 +369,14 @@ namespace {
 // interface's direction) to its post-contingency flow: Injections receives them.
 using TInjectionTerms = std::vector<std::pair<const TInterfaceElement*, double>>;
 
-bool ContingentTermsDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vector<std::pair<TTRLine*, double>>& terms,
-                       TInjectionTerms* injections = nullptr, TLODFCalculator* prepared = nullptr) {
+bool ComputeTermsDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vector<std::pair<TTRLine*, double>>& terms,
+                    TInjectionTerms* injections, TLODFCalculator* prepared) {
   terms.clear();
   if (injections) injections->clear();
   if (!v.Element || !v.Contingency) return false;
-  TLinearContingency lin;
-  BuildLinearActions(ps, *v.Contingency, lin);
-  const auto opened = [&lin](const TTRLine* b) {
-    return std::find(lin.SwitchedBranches.begin(), lin.SwitchedBranches.end(), b) != lin.SwitchedBranches.end();
+  const std::vector<TTRLine*> switched = SwitchedBranches(ps, *v.Contingency);
+  const auto opened = [&switched](const TTRLine* b) {
+    return std::find(switched.begin(), switched.end(), b) != switched.end();
   };
   std::vector<std::pair<TTRLine*, double>> monitored;
   if (auto* branch = dynamic_cast<TTRLine*>(v.Element)) {
@@ -404,13 +398,11 @@ bool ContingentTermsDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vecto
   } else {
     return false;
   }
-  if (!prepared)
-    if (TKySCOPFSensitivityCache* cache = KyOPFSensitivityCache(ps)) prepared = PreparedOutages(ps, *cache);
   TLODFCalculator own;
   if (!prepared && !own.Prepare(ps, false, false)) return false;
   TLODFCalculator& calc = prepared ? *prepared : own;
   terms = monitored;
-  for (TTRLine* k : lin.SwitchedBranches) {
+  for (TTRLine* k : switched) {
     if (!k || !k->IsClosed()) continue;
     bool counted = false;
     for (const auto& [b, w] : monitored) counted = counted || b == k;
@@ -424,6 +416,25 @@ bool ContingentTermsDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vecto
     terms.emplace_back(k, factor);
   }
   return true;
+}
+
+// The same, kept for the candidate while a run keeps its caches.
+bool ContingentTermsDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vector<std::pair<TTRLine*, double>>& terms,
+                       TInjectionTerms* injections = nullptr, TLODFCalculator* prepared = nullptr) {
+  TKySCOPFSensitivityCache* cache = KyOPFSensitivityCache(ps);
+  if (!cache) return ComputeTermsDC(ps, v, terms, injections, prepared);
+  auto it = cache->Terms.find(&v);
+  if (it == cache->Terms.end()) {
+    ++cache->Misses;
+    TKySCOPFSensitivityCache::TTerms made;
+    made.Ok = ComputeTermsDC(ps, v, made.Branches, &made.Injections, prepared);
+    it = cache->Terms.emplace(&v, std::move(made)).first;
+  } else {
+    ++cache->Hits;
+  }
+  terms = it->second.Branches;
+  if (injections) *injections = it->second.Injections;
+  return it->second.Ok;
 }
 
 // The post-contingency flow of the terms (measured at each branch's from bus): the DC flows,

@@ -176,10 +176,9 @@ bool KyOPFContingentRowDC(TKyLPControlArray& controls, TPowerSystem& ps, const T
 
 // What the post-contingency rows of one security-constrained run share while the topology
 // and the control array stay: each branch's DC flow sensitivities to every control (by
-// control position) and to every bus (by table index), and one preparation of the outage
-// factors. The run frees them where either may change (a contingency step, a new tableau,
+// control position) and to every bus (by table index), and each candidate's outage factors. The run frees them where either may change (a contingency step, a new tableau,
 // the end of the run).
-class TLODFCalculator;
+class TInterfaceElement;
 class TLPVariables;
 struct TKySCOPFSensitivityCache {
   TKySCOPFSensitivityCache();
@@ -191,8 +190,17 @@ struct TKySCOPFSensitivityCache {
   int ControlCount = 0;
   std::unordered_map<const TTRLine*, std::vector<double>> ControlSense;
   std::unordered_map<const TTRLine*, std::vector<double>> BusSense;
-  std::unique_ptr<TLODFCalculator> Outages;
-  bool OutagesFailed = false;
+  // Each candidate's post-contingency make-up: the branches of its flow with their outage
+  // factors, and the units and loads of an interface with their direction (false: none can
+  // be made).
+  struct TTerms {
+    bool Ok = false;
+    std::vector<std::pair<TTRLine*, double>> Branches;
+    std::vector<std::pair<const TInterfaceElement*, double>> Injections;
+  };
+  std::unordered_map<const TKyOPFCTGViolation*, TTerms> Terms;
+  // The branches each contingency switches.
+  std::unordered_map<const TCtgRec*, std::vector<TTRLine*>> Switched;
   // Computations the caches spared and made (for measurements).
   long long Hits = 0;
   long long Misses = 0;

@@ -98,17 +98,11 @@ void RefreshCandidates(TPowerSystem& ps, TKySCOPFRunRecord& run) {
   for (auto& v : run.Candidates) {
     if (!v->Element || !v->Contingency) continue;
     if (!dc && KyOPFHasStoredSensitivities(*v, run.ControlKeys.get())) continue;
-    // One preparation of the outage factors serves the whole list (the run's when it keeps one).
+    // One preparation of the outage factors serves the whole list (those the run keeps for a
+    // candidate need none).
     if (!calc) {
-      if (run.Sensitivities.Active) {
-        double unused = 0;
-        KyOPFContingentFlow(ps, *v, dc, unused);
-        calc = run.Sensitivities.Outages.get();
-      }
-      if (!calc) {
-        if (!own.Prepare(ps, false, false)) return;
-        calc = &own;
-      }
+      if (!own.Prepare(ps, false, false)) return;
+      calc = &own;
     }
     double flow = 0;
     if (!KyOPFContingentFlow(ps, *v, dc, flow, calc)) continue;
@@ -485,6 +479,7 @@ bool RunFullSCOPF(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod, bool
   // The sensitivities the rows share live for this run.
   KyOPFFreeSensitivityCaches(run.Sensitivities, true, true);
   run.Sensitivities.Active = true;
+  run.Sensitivities.Hits = run.Sensitivities.Misses = 0;
   InitializeSCOPF(ps, host, baseCaseMethod, false);
   StartStopwatch(run);
   // Reserves are not part of the security-constrained OPF: the option goes off and stays off.

@@ -822,6 +822,47 @@ TEST_P(OPFControlKindsTest, APostContingencyLimitIsHeld) {
     EXPECT_NEAR(prices[k], tableau.GetRow(balance)->MarginalCost() + row->MarginalCost() * s, 1e-6) << n;
   }
   EXPECT_GT(std::abs(row->MarginalCost()), 1e-6);
+  // A run's caches give the same row and bus sensitivities as computing them afresh: filled
+  // beforehand (controls of the row's branches, buses of the included candidates) or on first
+  // use, and kept until freed.
+  std::vector<double> coefficients;
+  const auto rowOf = [&](TKyLPOPFControlArray& array) {
+    coefficients.clear();
+    TKyLPOPFTableau fresh(100, &array, &ps_);
+    violation.InTableau = false;
+    if (!fresh.AddContingencyRow(violation, true)) return false;
+    // The controls (each fresh tableau appends slacks of its own).
+    for (int j = 1; j <= array.Count(); ++j)
+      if (array.Get(j)->Kind() != KyOPFControlSlack) coefficients.push_back(array.Get(j)->RowCoefficient());
+    return true;
+  };
+  TKyLPOPFControlArray again(10, &ps_);
+  again.Build(true);
+  ASSERT_TRUE(rowOf(again));
+  const std::vector<double> uncached = coefficients;
+  TKySCOPFSensitivityCache& cache = KyOPFCaseState(ps_).SCOPF.Sensitivities;
+  cache.Active = true;
+  for (const bool prefill : {true, false}) {
+    KyOPFFreeSensitivityCaches(cache, true, true);
+    cache.Hits = cache.Misses = 0;
+    if (prefill) {
+      KyOPFCacheControlSensitivitiesDC(ps_, again, violations, cache);
+      KyOPFCacheBusSensitivities(ps_, violations, true, cache);
+      EXPECT_EQ(cache.ControlSense.size(), 2U);  // the shifter and the opened tie
+      EXPECT_EQ(cache.BusSense.size(), 2U);
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+      ASSERT_TRUE(rowOf(again));
+      EXPECT_EQ(coefficients, uncached) << prefill << pass;
+      std::vector<double> cachedByBus;
+      ASSERT_TRUE(KyOPFContingentBusSensitivitiesDC(ps_, violation, cachedByBus));
+      EXPECT_EQ(cachedByBus, byBus) << prefill << pass;
+    }
+    EXPECT_GT(cache.Hits, 0);
+  }
+  KyOPFFreeSensitivityCaches(cache, true, true);
+  cache.Active = false;
+  again.RestoreAllGenBids();
 }
 
 // A post-contingency interface limit: with line 1-3 open the interface "Tie" would carry 5 MW
