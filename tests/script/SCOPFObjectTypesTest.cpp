@@ -22,6 +22,8 @@
 #include "foundation/KyStream.h"
 #include "case/OPFSolutionSummary.h"
 #include "network/buses/Gen.h"
+#include "options/SolutionOptions.h"
+#include "network/buses/Bus.h"
 #include "options/OPFOptions.h"
 #include "network/CaseBuilder.h"
 #include "options/ApplicationOptions.h"
@@ -153,6 +155,50 @@ TEST_F(SCOPFObjectTypesTest, BadSubDataLinesAndUnknownElementsAreReportedAndPass
   EXPECT_EQ(log_.Count("invalid value"), 1) << ::testing::PrintToString(log_.lines);
   EXPECT_TRUE(log_.Has("abc"));
   EXPECT_TRUE(log_.Has("No such branch"));
+}
+
+// A bus candidate (low or high voltage after a contingency) is read from a file by its bus,
+// sorted after the branches and interfaces by bus number, never signed, kept in the binary
+// form by its bus number, and never chosen for a row (no row kind holds a bus voltage).
+TEST_F(SCOPFObjectTypesTest, BusCandidatesAreKeptButMakeNoRow) {
+  TBus* three = ps_.GetBusByNumber(3);
+  TBus* two = ps_.GetBusByNumber(2);
+  const auto row = [&](TKyObject* element, int category) {
+    return "\"Loss A\", \"" + TLimitViol::GetCategoryText(element, static_cast<std::uint8_t>(category)) + "\", \"" +
+           element->GetDescription(1, false) + "\", 120\n";
+  };
+  const std::string text = "DATA (KyLPOPFCTGViol, [CTGLabel, LimViolCat, LimViolID, LPOPFCTGViolNewValue])\n{\n" +
+                           row(three, 3) + row(north_, 4) + row(two, 2) + row(first_, 0) + "}\n";
+  TSolutionOptionsScope scope;
+  scope.Values().DCPFMode = true;
+  ASSERT_TRUE(Load(text));
+  for (const std::string& line : log_.lines) ADD_FAILURE() << line;
+  ASSERT_EQ(Candidates().size(), 4U);
+  const std::vector<TKyObject*> order = {first_, north_, two, three};
+  for (std::size_t k = 0; k < order.size(); ++k) EXPECT_EQ(Candidates()[k]->Element, order[k]) << k;
+  EXPECT_EQ(Candidates()[2]->Category, 2);
+  EXPECT_EQ(Candidates()[3]->Category, 3);
+  EXPECT_TRUE(Candidates()[0]->Signed);
+  EXPECT_FALSE(Candidates()[2]->Signed);
+  EXPECT_FALSE(Candidates()[3]->Signed);
+  // The binary form finds the bus again by its number.
+  TKyMemoryStream out;
+  ASSERT_TRUE(KyOPFSaveContingencyViolations(Candidates(), out));
+  TKyMemoryStream in(out.Bytes());
+  std::vector<std::unique_ptr<TKyOPFCTGViolation>> back;
+  std::string error;
+  ASSERT_TRUE(KyOPFLoadContingencyViolations(ps_, in, back, &error)) << error;
+  ASSERT_EQ(back.size(), 4U);
+  EXPECT_EQ(back[2]->Element, two);
+  EXPECT_EQ(back[3]->Element, three);
+  // Beyond their limits, only the branch and the interface are chosen; the buses never.
+  for (auto& v : Candidates()) v->Limit = 1;
+  std::vector<const TKyObject*> chosen;
+  while (TKyOPFCTGViolation* worst = KyOPFPickWorstViolation(Candidates())) {
+    chosen.push_back(worst->Element);
+    worst->InTableau = true;
+  }
+  EXPECT_EQ(chosen, (std::vector<const TKyObject*>{first_, north_}));
 }
 
 TEST_F(SCOPFObjectTypesTest, TheMonitorFlagIsTheElementsOwn) {

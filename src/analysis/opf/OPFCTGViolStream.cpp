@@ -84,6 +84,8 @@ bool KyOPFSaveContingencyViolations(const std::vector<std::unique_ptr<TKyOPFCTGV
       key.KeyText = branch->GetCircuit();
     } else if (const auto* face = dynamic_cast<const TInterface*>(v->Element)) {
       key.KeyText = face->GetName();
+    } else if (const auto* bus = dynamic_cast<const TBus*>(v->Element)) {
+      key.Key1 = bus->GetBusNum();
     }
     if (!stream.WriteValue(flags1) || !stream.WriteValue(flags2)) return false;
     if ((flags1 & kHasContingency) && !WriteString16(v->ContingencyName, stream)) return false;

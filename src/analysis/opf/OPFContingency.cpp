@@ -183,12 +183,13 @@ bool KyOPFRebuildContingencyViolations(TPowerSystem& ps, std::vector<std::unique
 
 void KyOPFSortContingencyViolations(TPowerSystem& ps, std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list) {
   // Element key: a branch's place in the branch list (from 1), an interface's index plus
-  // 10000000; then the contingency's place in the set (from 1).
+  // 10000000, a bus's number plus 20000000; then the contingency's place in the set (from 1).
   std::unordered_map<const TKyObject*, long long> elementKey;
   long long n = 0;
   for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch()) elementKey[branch] = ++n;
   long long k = 0;
   for (const auto& face : ps.Interfaces()) elementKey[face.get()] = 10000000LL + k++;
+  for (const TBus* bus : ps.Buses()) elementKey[bus] = 20000000LL + bus->GetBusNum();
   std::unordered_map<const TCtgRec*, long long> contingencyKey;
   if (ps.HasCTGSet()) {
     long long c = 0;

@@ -159,7 +159,8 @@ bool KyOPFRebuildContingencyViolations(TPowerSystem& ps, std::vector<std::unique
                                        bool clear, const TKyLPVariableKeyList* keys = nullptr);
 
 // Sorts the candidates by element (branches in the case's branch order, then interfaces in
-// theirs) and then by the contingency's place in the set; candidates without element first.
+// theirs, then buses by number) and then by the contingency's place in the set; candidates
+// without element first.
 void KyOPFSortContingencyViolations(TPowerSystem& ps, std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list);
 
 // The violation to take into the tableau next: not in it, not skipped, beyond its limit, with

@@ -32,6 +32,8 @@ TKyObject* TSCOPFMustInclude::FindElement(TPowerSystem& ps) const {
     return branch ? branch : ps.FindBranch(Key2, Key1, TrimBlankView(KeyText));
   }
   if (Category == 4) return ps.FindInterfaceByName(KeyText);
+  // A bus by its number (low and high voltage).
+  if (Category == 2 || Category == 3) return ps.GetBusByNumber(Key1);
   return nullptr;
 }
 

@@ -13,6 +13,7 @@
 #include "case/contingency/LimitViol.h"
 #include "files/CustomAuxFileData.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
 #include "network/interfaces/Interface.h"
 #include "foundation/StringClass.h"
 #include "objects/KyObjectText.h"
@@ -40,6 +41,11 @@ TKyObject* FindCandidateElement(TPowerSystem& ps, std::uint8_t category, const s
   if (category == 4) {
     for (const auto& face : ps.Interfaces())
       if (AsciiSameText(TrimCopy(face->GetDescription(1, false)), text)) return face.get();
+    return nullptr;
+  }
+  if (category == 2 || category == 3) {
+    for (TBus* bus : ps.Buses())
+      if (AsciiSameText(TrimCopy(bus->GetDescription(1, false)), text)) return bus;
     return nullptr;
   }
   for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch())
@@ -100,7 +106,8 @@ class TSCOPFObjectTypeProvider : public ICaseObjectTypeProvider {
     v->ContingencyName = name;
     v->Element = element;
     v->Category = category;
-    v->Signed = category != 4 && TPowerSystem::UseDCApprox();
+    // Only branch flows are signed (in DC).
+    v->Signed = (category == 0 || category == 1) && TPowerSystem::UseDCApprox();
     if (ps.HasCTGSet()) {
       v->Contingency = ps.CTGSet().FindByName(name);
       if (v->Contingency) v->ContingencyNumber = v->Contingency->GetNumber();
