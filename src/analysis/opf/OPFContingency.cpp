@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <unordered_map>
 
 #include "analysis/opf/OPFConstraint.h"
@@ -133,6 +134,9 @@ bool KyOPFRebuildContingencyViolations(TPowerSystem& ps, std::vector<std::unique
   const bool dc = TPowerSystem::UseDCApprox();
   bool added = false;
   std::vector<const TKyOPFCTGViolation*> made, marked;
+  std::set<std::pair<const TKyObject*, const TCtgRec*>> known;
+  for (const auto& v : out)
+    if (v->Element) known.insert({v->Element, v->Contingency});
   for (const auto& record : ps.CTGSet().Records()) {
     if (!record) continue;
     for (const TLimitViol* viol : record->ViolationIndex) {
@@ -140,7 +144,9 @@ bool KyOPFRebuildContingencyViolations(TPowerSystem& ps, std::vector<std::unique
       if (!viol || (viol->Kind != 0 && viol->Kind != 1 && viol->Kind != 4)) continue;
       TKyObject* element = viol->Kind == 4 ? static_cast<TKyObject*>(dynamic_cast<TInterface*>(viol->Element))
                                            : static_cast<TKyObject*>(dynamic_cast<TTRLine*>(viol->Element));
-      if (element && lists.Of(element).FindByContingency(record.get())) continue;
+      // A branch or interface that has a candidate for the contingency gets no second one
+      // (whether or not its worst list holds it).
+      if (element && !known.insert({element, record.get()}).second) continue;
       auto v = std::make_unique<TKyOPFCTGViolation>();
       v->Contingency = record.get();
       v->ContingencyName = record->GetName();

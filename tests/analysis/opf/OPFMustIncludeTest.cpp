@@ -13,6 +13,7 @@
 #include "analysis/opf/OPFMustInclude.h"
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
+#include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
 #include "case/TopologyGroups.h"
 #include "case/contingency/CTGViolationServices.h"
@@ -212,6 +213,33 @@ TEST_F(OPFMustIncludeTest, RefreshingTakesTheContingenciesPresentViolations) {
   EXPECT_EQ(lists.Of(first_).Entry(0), list[0].get());
   EXPECT_EQ(lists.Of(first_).FindByContingency(a), list[0].get());
   EXPECT_EQ(lists.Of(first_).FindByContingency(b), nullptr);
+}
+
+// A candidate kept for its row outside its element's worst list is still its contingency's
+// candidate: a later rebuild makes no second one for it (at a tie that second one would push
+// out another contingency's candidate).
+TEST_F(OPFMustIncludeTest, ARebuildAddsNoSecondCandidateForOneKeptByItsRow) {
+  std::string m;
+  const int saved = TOPFOptions::getSCOPFMaxElementCTGViol();
+  TOPFOptions::setSCOPFMaxElementCTGViol(2, m);
+  const auto violate = [&](const std::string& name, float percent) {
+    TCtgRec* record = ps_.CTGSet().AddBranchOutage(name, *second_);
+    new TLimitViol(&ps_, first_, first_->GetFromBus(), 1, 0, percent, 100.0F, record->ViolationChain.Tail());
+    record->ViolationIndex = record->ViolationChain.Items();
+  };
+  violate("X", 120);
+  violate("Y", 130);
+  std::vector<std::unique_ptr<TKyOPFCTGViolation>> list;
+  ASSERT_TRUE(KyOPFRebuildContingencyViolations(ps_, list, true));
+  ASSERT_EQ(list.size(), 2U);
+  list[0]->RowNumber = 5;  // X
+  violate("Z", 120);
+  EXPECT_TRUE(KyOPFRebuildContingencyViolations(ps_, list, false));
+  EXPECT_FALSE(KyOPFRebuildContingencyViolations(ps_, list, false));
+  std::vector<std::string> names;
+  for (const auto& v : list) names.push_back(v->ContingencyName);
+  EXPECT_EQ(names, (std::vector<std::string>{"X", "Y", "Z"}));
+  TOPFOptions::setSCOPFMaxElementCTGViol(saved, m);
 }
 
 // A candidate as the file object "KyLPOPFCTGViol": its keys, values in MW (per unit times the
