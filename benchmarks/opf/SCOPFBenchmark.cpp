@@ -8,10 +8,12 @@
 // candidate into the tableau one at a time) with at most two outer loops.
 //
 //   DCSCOPF/N   N = 20, 60 contingencies
+//   ACSCOPF/N   N = 20, in AC
 //
 // Counters: contingencies, candidates (after the last contingency step), rows (post-contingency
-// rows in the final tableau), inner_steps, cost, cache_hits and cache_misses (branch
-// sensitivities the run's caches spared and computed).
+// rows in the final tableau; stored_rows: those on stored AC sensitivities), inner_steps, cost,
+// unenforceable (branch and interface rows left at their penalty), cache_hits and cache_misses
+// (what the run's caches spared and computed).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,13 +42,18 @@
 namespace ky {
 namespace {
 
-void BM_DCSCOPF(benchmark::State& state) {
+void RunSCOPF(benchmark::State& state, bool dc) {
   bench::TQuietLog quiet;
   IKyLogSink* previousLog = SetKyLogSink(&quiet);
   RegisterContingencyEngine();
   TOPFSystem ps("SCOPF");
   TSolutionOptionsScope scope;
-  scope.Values().DCPFMode = true;
+  TTesSolutionDefaults& o = scope.Values();
+  o.DCPFMode = dc;
+  if (!dc) {
+    o.DisableGenMVRCheck = true;
+    o.ChkAreaInt = o.ChkTaps = o.ChkShunts = o.ChkPhaseShifters = false;
+  }
   const std::string file = std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case2383wp_v33.raw";
   int warnings = 0;
   std::string error;
@@ -74,7 +81,7 @@ void BM_DCSCOPF(benchmark::State& state) {
   TOPFOptions::setSCOPFMaxOuterLoopItr(2, m);
   const bool savedRun = IsRunMode();
   SetRunMode(true);
-  int candidates = 0, rows = 0, steps = 0;
+  int candidates = 0, rows = 0, steps = 0, stored = 0, unenforceable = 0;
   double cost = 0;
   long long hits = 0, misses = 0;
   for (auto _ : state) {
@@ -94,7 +101,10 @@ void BM_DCSCOPF(benchmark::State& state) {
     candidates = static_cast<int>(opf.SCOPF.Candidates.size());
     rows = static_cast<int>(std::count_if(opf.SCOPF.Candidates.begin(), opf.SCOPF.Candidates.end(),
                                           [](const auto& v) { return v->InTableau && v->RowNumber > 0; }));
+    stored = static_cast<int>(std::count_if(opf.SCOPF.Candidates.begin(), opf.SCOPF.Candidates.end(),
+                                            [](const auto& v) { return v->StoredSenseRow; }));
     steps = opf.InnerSteps;
+    unenforceable = ps.OPFSummary().UnenforceableViol[0] + ps.OPFSummary().UnenforceableViol[1];
     cost = ps.OPFSummary().CostFunction[1];
     hits = opf.SCOPF.Sensitivities.Hits;
     misses = opf.SCOPF.Sensitivities.Misses;
@@ -105,13 +115,21 @@ void BM_DCSCOPF(benchmark::State& state) {
   state.counters["contingencies"] = static_cast<double>(n);
   state.counters["candidates"] = candidates;
   state.counters["rows"] = rows;
+  if (!dc) state.counters["stored_rows"] = stored;
   state.counters["inner_steps"] = steps;
+  state.counters["unenforceable"] = unenforceable;
   state.counters["cost"] = cost;
   state.counters["cache_hits"] = static_cast<double>(hits);
   state.counters["cache_misses"] = static_cast<double>(misses);
   SetKyLogSink(previousLog);
 }
+void BM_DCSCOPF(benchmark::State& state) { RunSCOPF(state, true); }
 BENCHMARK(BM_DCSCOPF)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// The same in AC (Newton-Raphson, reactive limits and controls off as in the AC OPF runs): the
+// rows take the control sensitivities the contingency run stored.
+void BM_ACSCOPF(benchmark::State& state) { RunSCOPF(state, false); }
+BENCHMARK(BM_ACSCOPF)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ky

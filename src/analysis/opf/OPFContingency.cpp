@@ -543,9 +543,10 @@ void KyOPFRefreshViolationsAC(TKyLPOPFTableau& tableau, std::vector<std::unique_
   for (int i = 1; i <= tableau.RowCount(); ++i)
     if (TLPTabRow* row = tableau.GetRow(i); row && row->Constraint() && row->Constraint()->ContingencyViolation())
       rows[row->Constraint()->ContingencyViolation()] = row;
+  const std::vector<int> positions = keys.Positions(controls);
   for (auto& v : list) {
     if (!KyOPFHasStoredSensitivities(*v, &keys)) continue;
-    v->Value += keys.WeightedSum(controls, v->ControlSense, &applied);
+    v->Value += TKyLPVariableKeyList::WeightedSum(positions, v->ControlSense, applied);
     if (const auto it = rows.find(v.get()); it != rows.end() && v->StoredSenseRow)
       it->second->SetRightHandSide(v->Limit - v->Value);
   }

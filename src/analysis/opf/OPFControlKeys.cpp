@@ -2,6 +2,7 @@
 
 #include "analysis/opf/OPFControlKeys.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -78,6 +79,25 @@ double TKyLPVariableKeyList::WeightedSum(const TLPVariables& controls, const std
     const auto j = static_cast<std::size_t>(it->second);
     const double amount = amounts ? (j <= amounts->size() ? (*amounts)[j - 1] : 0.0) : controls.Get(it->second)->Value();
     sum += values[static_cast<std::size_t>(k - 1)] * amount;
+  }
+  return sum;
+}
+
+std::vector<int> TKyLPVariableKeyList::Positions(const TLPVariables& controls) const {
+  const std::map<TKeyTuple, int> byKey = PositionsByKey(controls);
+  std::vector<int> out(static_cast<std::size_t>(Count()), 0);
+  for (int k = 1; k <= Count(); ++k)
+    if (const auto it = byKey.find(TupleOf(*Get(k))); it != byKey.end()) out[static_cast<std::size_t>(k - 1)] = it->second;
+  return out;
+}
+
+double TKyLPVariableKeyList::WeightedSum(const std::vector<int>& positions, const std::vector<double>& values,
+                                         const std::vector<double>& amounts) {
+  double sum = 0;
+  const std::size_t n = std::min(positions.size(), values.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    const auto j = static_cast<std::size_t>(positions[k]);
+    if (j > 0 && j <= amounts.size()) sum += values[k] * amounts[j - 1];
   }
   return sum;
 }

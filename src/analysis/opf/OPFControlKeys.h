@@ -30,6 +30,12 @@ class TKyLPVariableKeyList : public TLPVariableKeyList {
   double WeightedSum(const TLPVariables& controls, const std::vector<double>& values,
                      const std::vector<double>* amounts = nullptr) const;
 
+  // The position (from 1) of each key's control among Controls, 0 for a key without one; the
+  // sum of each key's value times Amounts at that position (one matching for many sums).
+  std::vector<int> Positions(const TLPVariables& controls) const;
+  static double WeightedSum(const std::vector<int>& positions, const std::vector<double>& values,
+                            const std::vector<double>& amounts);
+
   // Values listed by the position of the variables the list was made from (as a model
   // lists its coefficients), one per key.
   std::vector<double> ByKey(const std::vector<double>& byPosition) const;
