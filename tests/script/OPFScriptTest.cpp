@@ -764,7 +764,8 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFHoldsThePostContingencyLimits) {
   auto& mustInclude = const_cast<TSCOPFMustIncludeList&>(state.MustInclude);
   EXPECT_GE(mustInclude.Count(), 1);
   EXPECT_TRUE(mustInclude.IsMustInclude("L8_9", watched, direction));
-  EXPECT_NE(direction, 0);
+  // The direction of 7-8's flow (from bus 7) after the outage of 8-9.
+  EXPECT_EQ(direction, PostContingencyFlows(*ps)[4][3] < 0 ? -1 : 1);
   // The row's price separates the bus prices (congestion) at the buses it divides.
   double spread = 0;
   for (const TBus* bus : ps->Buses()) spread = std::max(spread, std::abs(static_cast<double>(bus->GetMWMCCongestion())));

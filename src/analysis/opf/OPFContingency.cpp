@@ -60,9 +60,10 @@ TContingencyObjectViolList* ElementViolationList(TKyObject* element) {
   return nullptr;
 }
 
-// The present value, original value and limit of the violation (per unit).
+// The present value and limit of the violation (per unit); a signed candidate's value signed
+// by the flow's direction (negative from the to end towards the from end).
 void LoadValues(TKyOPFCTGViolation& v, const TLimitViol& viol) {
-  v.Value = viol.GetValuePU(false, false);
+  v.Value = viol.GetValuePU(v.Signed, v.Signed);
   v.Limit = viol.GetLimitPU();
 }
 

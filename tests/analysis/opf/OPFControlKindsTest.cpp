@@ -14,6 +14,7 @@
 
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFControl.h"
+#include "analysis/opf/OPFControlKeys.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
 #include "analysis/opf/OPFTableau.h"
@@ -986,6 +987,56 @@ TEST_P(OPFControlKindsTest, ThePostContingencyCandidatesOfABranch) {
   worst = KyOPFPickWorstViolation(list);
   ASSERT_NE(worst, nullptr);
   EXPECT_EQ(worst->ContingencyName, "D");
+}
+
+// Values stored one per control key reach the controls of another array by key: the unit at
+// bus 4 is a control of the second array only, so it keeps its own coefficient and, re-keyed,
+// gets 0; the others take the values their equals had.
+TEST_P(OPFControlKindsTest, StoredValuesReachTheirControlsByKey) {
+  if (!DC()) GTEST_SKIP() << "no power flow involved";
+  TGen* four = Bus(4)->FirstOnlineGen(false);
+  ASSERT_NE(four, nullptr);
+  four->SetLPMW(0);
+  TKyLPOPFControlArray first(10, &ps_);
+  first.Build(true);
+  four->SetLPMW(2);
+  TKyLPOPFControlArray second(10, &ps_);
+  second.Build(true);
+  ASSERT_EQ(second.Count(), first.Count() + 1);
+  const TKyLPVariableKeyList firstKeys(&ps_, &first);
+  const TKyLPVariableKeyList secondKeys(&ps_, &second);
+  ASSERT_EQ(firstKeys.Count(), first.Count());
+  EXPECT_FALSE(firstKeys.SameKeys(secondKeys));
+  std::vector<double> byPosition;
+  for (int j = 1; j <= first.Count(); ++j) byPosition.push_back(0.5 + j);
+  const std::vector<double> stored = firstKeys.ByKey(byPosition);
+  EXPECT_EQ(stored, byPosition);
+  const auto valueOf = [&](const TLPVariable& c) {
+    for (int j = 1; j <= first.Count(); ++j)
+      if (first.Get(j)->Element() == c.Element() && first.Get(j)->Kind() == c.Kind()) return byPosition[static_cast<std::size_t>(j - 1)];
+    return -1.0;
+  };
+  for (int j = 1; j <= second.Count(); ++j) second.Get(j)->SetRowCoefficient(99);
+  firstKeys.ApplyValues(second, stored);
+  const std::vector<double> rekeyed = secondKeys.Remap(firstKeys, stored);
+  std::vector<double> amounts(static_cast<std::size_t>(second.Count()), 0.0);
+  double expectedSum = 0;
+  for (int j = 1; j <= second.Count(); ++j) {
+    const TLPVariable& c = *second.Get(j);
+    const double expected = c.Element() == four && c.Kind() == KyOPFControlGenMW ? -1.0 : valueOf(c);
+    EXPECT_EQ(c.RowCoefficient(), expected < 0 ? 99.0F : static_cast<float>(expected)) << c.GetName();
+    EXPECT_EQ(rekeyed[static_cast<std::size_t>(j - 1)], expected < 0 ? 0.0 : expected) << c.GetName();
+    amounts[static_cast<std::size_t>(j - 1)] = 0.01 * j;
+    if (expected >= 0) expectedSum += expected * 0.01 * j;
+  }
+  EXPECT_NEAR(TKyLPVariableKeyList::WeightedSum(firstKeys.Positions(second), stored, amounts), expectedSum, 1e-12);
+  EXPECT_NEAR(firstKeys.WeightedSum(second, stored, &amounts), expectedSum, 1e-12);
+  std::string text;
+  EXPECT_TRUE(secondKeys.DescribeKey(0, text));
+  EXPECT_FALSE(text.empty());
+  EXPECT_FALSE(secondKeys.DescribeKey(secondKeys.Count(), text));
+  first.RestoreAllGenBids();
+  second.RestoreAllGenBids();
 }
 
 // An area enforcing a spinning share of 40 % of its contingency reserve: the cheap

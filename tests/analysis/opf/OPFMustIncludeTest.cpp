@@ -213,6 +213,16 @@ TEST_F(OPFMustIncludeTest, RefreshingTakesTheContingenciesPresentViolations) {
   EXPECT_EQ(lists.Of(first_).Entry(0), list[0].get());
   EXPECT_EQ(lists.Of(first_).FindByContingency(a), list[0].get());
   EXPECT_EQ(lists.Of(first_).FindByContingency(b), nullptr);
+  // A signed candidate (a branch in DC) takes the flow's direction: negative towards the from
+  // end (so the must-include list keeps the direction after a last contingency step).
+  TCtgRec* c = ps_.CTGSet().AddBranchOutage("C", *second_);
+  new TLimitViol(&ps_, first_, first_->GetToBus(), -1, 0, 125.0F, 100.0F, c->ViolationChain.Tail());
+  c->ViolationIndex = c->ViolationChain.Items();
+  list.push_back(Candidate("C", first_, 1.1, 0, false));
+  list.back()->Contingency = c;
+  list.back()->Signed = true;
+  KyOPFRefreshViolations(list, 3, lists);
+  EXPECT_NEAR(list.back()->Value, -1.25, 1e-6);
 }
 
 // A candidate kept for its row outside its element's worst list is still its contingency's
