@@ -39,7 +39,10 @@ std::map<TKeyTuple, int> PositionsByKey(const TLPVariables& controls) {
 }  // namespace
 
 TKyLPVariableKeyList::TKyLPVariableKeyList(const TPowerSystem* ps, const TLPVariables* controls)
-    : TLPVariableKeyList(ps, controls), ps_(ps) {}
+    : TLPVariableKeyList(ps, controls), ps_(ps) {
+  // The list outlives the controls it was made from: its keys hold no match.
+  for (int k = 1; k <= Count(); ++k) Get(k)->SetMatched(nullptr);
+}
 
 bool TKyLPVariableKeyList::DescribeKey(int index, std::string& text) const {
   text.clear();

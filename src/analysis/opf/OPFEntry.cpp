@@ -203,7 +203,8 @@ void TKyOPFCaseState::ObjectDeleted(const TKyObject* object) {
   auto& candidates = SCOPF.Candidates;
   for (auto it = candidates.begin(); it != candidates.end();) {
     TKyOPFCTGViolation* v = it->get();
-    if (v->Element != object && static_cast<const TKyObject*>(v->Contingency) != object) {
+    if (v->Element != object && static_cast<const TKyObject*>(v->Contingency) != object &&
+        static_cast<const TKyObject*>(v->ReferenceBus) != object) {
       ++it;
       continue;
     }
