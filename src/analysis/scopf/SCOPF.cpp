@@ -166,6 +166,8 @@ void FollowControls(TKySCOPFRunRecord& run, TKyLPOPFTableau& tableau, const std:
 // sensitivities; the candidates kept from an earlier run take their values over to them.
 void RebuildControlKeys(TPowerSystem& ps, TKyOPFCaseState& state) {
   TKySCOPFRunRecord& run = state.SCOPF;
+  // Without controls nothing is stored: the keys the candidates hold values for stay.
+  if (!state.Controls || state.Controls->Count() == 0) return;
   auto keys = std::make_unique<TKyLPVariableKeyList>(&ps, state.Controls.get());
   if (run.ControlKeys && !run.ControlKeys->SameKeys(*keys))
     for (auto& v : run.Candidates)
