@@ -1170,6 +1170,48 @@ TEST_F(OPFScriptTest, ACandidateWithoutARowIsPassedOver) {
   EXPECT_GE(split, 1);
 }
 
+// The contingency steps on the parallel contingency set (a second worker on a private copy)
+// give the run the candidates, rows and dispatch of the serial steps, in DC and in AC (whose
+// rows take the sensitivities the workers stored).
+TEST_F(OPFScriptTest, TheParallelContingencyStepGivesTheSerialRun) {
+  RegisterContingencyEngine();
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  const std::string rating = "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [7, 8, \"1\", 105]);\n"
+                             "SetData(OPF_Options, [SCOPFMaxOuterLoopItr], [3]);\n";
+  for (const bool dc : {true, false}) {
+    struct TOutcome {
+      int Status = -1;
+      double Cost = 0;
+      std::size_t Candidates = 0;
+      int Rows = 0;
+      int StoredRows = 0;
+    } outcomes[2];
+    for (const bool parallel : {false, true}) {
+      ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating, dc))) << error_;
+      TPowerSystem& ps = *GetPowerSystem();
+      RunFullSCOPF(ps, nullptr, 0, parallel, true, true, false);
+      const TKyOPFCaseState& state = KyOPFCaseState(ps);
+      TOutcome& o = outcomes[parallel ? 1 : 0];
+      o.Status = state.Status;
+      o.Cost = Cost(ps, units);
+      o.Candidates = state.SCOPF.Candidates.size();
+      for (const auto& v : state.SCOPF.Candidates) {
+        o.Rows += v->RowNumber > 0 ? 1 : 0;
+        o.StoredRows += v->StoredSenseRow ? 1 : 0;
+      }
+      FreeModelAt(KyFullCaseSlot);
+    }
+    EXPECT_EQ(outcomes[0].Status, 0) << dc;
+    EXPECT_EQ(outcomes[1].Status, 0) << dc;
+    EXPECT_NEAR(outcomes[1].Cost, outcomes[0].Cost, 0.01) << dc;
+    EXPECT_EQ(outcomes[1].Candidates, outcomes[0].Candidates) << dc;
+    EXPECT_EQ(outcomes[1].Rows, outcomes[0].Rows) << dc;
+    EXPECT_EQ(outcomes[1].StoredRows, outcomes[0].StoredRows) << dc;
+    EXPECT_GE(outcomes[0].Rows, 1) << dc;
+    EXPECT_EQ(outcomes[0].StoredRows > 0, !dc);
+  }
+}
+
 // In AC the contingency run stores each violation's control sensitivities at the
 // post-contingency operating point; its row in the rebuilt tableau (other controls, matched by
 // key) takes them: 7-8 after the outage of 8-9 against finite differences of AC power flows
