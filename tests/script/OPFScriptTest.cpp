@@ -17,6 +17,7 @@
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
 #include "analysis/opf/OPFTableau.h"
+#include "analysis/opf/lp/LPVariableKey.h"
 #include "analysis/opf/OPFTestSupport.h"
 #include "analysis/scopf/SCOPF.h"
 #include "analysis/scopf/SCOPFAux.h"
@@ -1247,6 +1248,25 @@ TEST_F(OPFScriptTest, AnACPostContingencyRowTakesTheStoredSensitivities) {
     if (auto* gen = dynamic_cast<TGen*>(controls.Get(j)->Element()); gen && controls.Get(j)->Kind() == KyOPFControlGenMW)
       coefficients.emplace_back(gen, controls.Get(j)->RowCoefficient());
   ASSERT_EQ(coefficients.size(), 3U);
+  // The sensitivity display lists the stored values by the tableau's keys: each unit's is its
+  // row coefficient.
+  {
+    const auto at = std::find_if(state.SCOPF.Candidates.begin(), state.SCOPF.Candidates.end(),
+                                 [&](const auto& c) { return c.get() == v; }) - state.SCOPF.Candidates.begin();
+    std::vector<double> shown, busP, busQ;
+    ASSERT_TRUE(KySCOPFViolationSensitivities(ps, static_cast<int>(at), shown, busP, busQ));
+    const TLPVariableKeyList* keys = state.Tableau->VariableKeyList();
+    ASSERT_NE(keys, nullptr);
+    int matched = 0;
+    for (int k = 1; k <= keys->Count(); ++k)
+      for (const auto& [gen, coefficient] : coefficients)
+        if (keys->Get(k)->Kind() == KyOPFControlGenMW && keys->Get(k)->Matched() &&
+            keys->Get(k)->Matched()->Element() == gen) {
+          EXPECT_NEAR(shown[static_cast<std::size_t>(k - 1)], coefficient, 1e-6) << gen->GetBus()->GetBusNum();
+          ++matched;
+        }
+    EXPECT_EQ(matched, 3);
+  }
   const auto* reference = dynamic_cast<const TBus*>(row->OPFConstraint()->ReferenceElement());
   ASSERT_NE(reference, nullptr);
   const auto solve = [&] {

@@ -116,13 +116,15 @@ std::vector<double> TKyLPVariableKeyList::ByKey(const std::vector<double>& byPos
   return out;
 }
 
-std::vector<double> TKyLPVariableKeyList::Remap(const TKyLPVariableKeyList& other,
-                                                const std::vector<double>& values) const {
+std::vector<double> TKyLPVariableKeyList::Rekey(const TLPVariableKeyList& from, const TLPVariableKeyList& to,
+                                                const std::vector<double>& values) {
   std::map<TKeyTuple, std::size_t> at;
-  for (int k = 1; k <= other.Count(); ++k) at.emplace(TupleOf(*other.Get(k)), static_cast<std::size_t>(k - 1));
-  std::vector<double> out(static_cast<std::size_t>(Count()), 0.0);
-  for (int k = 1; k <= Count(); ++k) {
-    const auto it = at.find(TupleOf(*Get(k)));
+  for (int k = 1; k <= from.Count(); ++k)
+    if (const TLPVariableKey* key = from.Get(k)) at.emplace(TupleOf(*key), static_cast<std::size_t>(k - 1));
+  std::vector<double> out(static_cast<std::size_t>(to.Count()), 0.0);
+  for (int k = 1; k <= to.Count(); ++k) {
+    const TLPVariableKey* key = to.Get(k);
+    const auto it = key ? at.find(TupleOf(*key)) : at.end();
     if (it != at.end() && it->second < values.size()) out[static_cast<std::size_t>(k - 1)] = values[it->second];
   }
   return out;

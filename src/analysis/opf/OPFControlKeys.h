@@ -39,8 +39,13 @@ class TKyLPVariableKeyList : public TLPVariableKeyList {
   // Values listed by the position of the variables the list was made from (as a model
   // lists its coefficients), one per key.
   std::vector<double> ByKey(const std::vector<double>& byPosition) const;
-  // Values listed by the keys of Other, listed by this list's keys (0 where Other lacks one).
-  std::vector<double> Remap(const TKyLPVariableKeyList& other, const std::vector<double>& values) const;
+  // Values listed by the keys of From, listed by the keys of To (0 where From lacks one).
+  static std::vector<double> Rekey(const TLPVariableKeyList& from, const TLPVariableKeyList& to,
+                                   const std::vector<double>& values);
+  // Values listed by the keys of Other, listed by this list's keys.
+  std::vector<double> Remap(const TKyLPVariableKeyList& other, const std::vector<double>& values) const {
+    return Rekey(other, *this, values);
+  }
   // Both lists hold the same keys in the same order.
   bool SameKeys(const TKyLPVariableKeyList& other) const;
 

@@ -592,8 +592,11 @@ bool KySCOPFViolationSensitivities(TPowerSystem& ps, int index, std::vector<doub
   if (buses.Count() == 0) buses.FillFromCaseBuses(true);
   const int keyCount = keys ? keys->Count() : 0;
   if (!TPowerSystem::UseDCApprox()) {
-    // AC: what the contingency run stored with the candidate.
+    // AC: what the contingency run stored with the candidate (one value per key of the
+    // controls it was stored on, listed here by the tableau's keys).
     controls = v.ControlSense;
+    if (keys && KyOPFHasStoredSensitivities(v, state.SCOPF.ControlKeys.get()))
+      controls = TKyLPVariableKeyList::Rekey(*state.SCOPF.ControlKeys, *keys, v.ControlSense);
     busP = v.BusSenseP;
     busQ = v.BusSenseQ;
     controls.resize(static_cast<std::size_t>(keyCount), 0.0);
