@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace ky {
 
@@ -14,6 +15,10 @@ struct TFormatSettings {
   char ThousandSeparator = ',';
   char DateSeparator = '/';
   char TimeSeparator = ':';
+  // The sizes of the digit groups from the decimal point leftwards, one character each, as
+  // the C library gives them: the last size repeats; 0 (or a size of 127 and more) ends
+  // the grouping. Empty: no grouping.
+  std::string Grouping = "\3";
   std::string CurrencyString = "$";
   // Patterns in the usual d/M/y h/m/s letters; '/' and ':' stand for the separators above.
   std::string ShortDateFormat = "M/d/yyyy";
@@ -35,6 +40,10 @@ struct TFormatSettings {
 // separator, ',' thousand separator). Tests may change them and restore them with
 // TScopedFormatSettings.
 TFormatSettings& LocaleFormatSettings();
+
+// The integer digits (an optional leading '-' kept) with the thousand separator between
+// the groups the settings name.
+std::string GroupDigits(std::string_view digits, const TFormatSettings& settings);
 
 // Replaces the process-wide settings for the lifetime of the object.
 class TScopedFormatSettings {

@@ -224,8 +224,7 @@ std::string FormatPlotAxisValue(double value) {
   }
   const bool negative = !integer.empty() && integer.front() == '-';
   std::string digits = negative ? integer.substr(1) : integer;
-  if (fs.ThousandSeparator != '\0')
-    for (size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, 1, fs.ThousandSeparator);
+  digits = GroupDigits(digits, fs);
   const bool zero = digits == "0" && decimals.empty();
   std::string result = (negative && !zero) ? "-" + digits : digits;
   if (!decimals.empty()) result += fs.DecimalSeparator + decimals;

@@ -63,11 +63,7 @@ void TKyLongUpDown::SetThousands(bool value) {
 std::string TKyLongUpDown::FormatValue(int32_t value) const {
   std::string digits = std::to_string(value);
   if (!thousands_) return digits;
-  const char sep = LocaleFormatSettings().ThousandSeparator;
-  if (sep == '\0') return digits;
-  const size_t first = (digits.front() == '-') ? 1 : 0;
-  for (size_t i = digits.size(); i > first + 3; i -= 3) digits.insert(i - 3, 1, sep);
-  return digits;
+  return GroupDigits(digits, LocaleFormatSettings());
 }
 
 void TKyLongUpDown::ShowPosition(bool notify) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/shell/UserLocale.h"
+#include "foundation/DateTime.h"
+#include "foundation/DateTimeText.h"
 
 namespace ky {
 namespace user_locale_test {
@@ -55,6 +57,58 @@ TEST(UserLocaleTest, NamesAreTakenWithTheWeekStartingOnMonday) {
   EXPECT_EQ(settings.LongMonthNames[0], "January");  // a name the locale lacks keeps the default
   EXPECT_EQ(settings.LongDayNames[0], "Monday");
   EXPECT_EQ(settings.TimeAMString, "AM");
+}
+
+// The locale's date and time formats become the program's patterns, so that a date and a
+// time read as the user expects; a format the patterns cannot hold keeps the defaults.
+TEST(UserLocaleTest, DateAndTimeFormatsBecomePatternsThatFormatAsTheLocaleDoes) {
+  struct Row {
+    const char* what;
+    const char* date;
+    const char* time;
+    const char* dateText;  // 7 March 2026, 14:05:09
+    const char* timeText;
+  };
+  const Row rows[] = {
+      {"english", "%m/%d/%Y", "%r", "03/07/2026", "02:05:09 PM"},
+      {"german", "%d.%m.%Y", "%T", "07.03.2026", "14:05:09"},
+      {"iso", "%Y-%m-%d", "%H.%M.%S", "2026-03-07", "14.05.09"},
+      {"two-digit year, unpadded hour", "%e/%m/%y", "%l:%M %p", "7/03/26", "2:05 PM"},
+      {"month name and a letter", "%d %b %Y", "%Hh%M", "07 Mar 2026", "14h05"},
+      {"alternative era digits", "%Od.%Om.%EY", "%OH:%OM", "07.03.2026", "14:05"},
+      // A format the patterns cannot hold: the defaults stay.
+      {"unknown directive", "%x", "%c", "3/7/2026", "2:05:09 PM"},
+  };
+  const auto time = TryEncodeDate(2026, 3, 7).value() + (14 * 3600 + 5 * 60 + 9) / 86400.0;
+  const auto parts = DecodeDateTime(time).value();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const TFormatSettings settings = FormatSettingsFromLocaleTexts(Texts(".", ",", row.date, row.time, ""));
+    EXPECT_EQ(FormatDatePattern(settings.ShortDateFormat, time, parts, settings), row.dateText);
+    EXPECT_EQ(FormatTimePattern(settings.LongTimeFormat, parts, settings), row.timeText);
+  }
+}
+
+TEST(UserLocaleTest, DigitsAreGroupedByTheLocalesSizes) {
+  struct Row {
+    const char* what;
+    std::string grouping;
+    const char* digits;
+    const char* grouped;
+  };
+  const Row rows[] = {
+      {"threes", "\3\3", "-1234567", "-1,234,567"},
+      {"three then twos", "\3\2", "123456789", "12,34,56,789"},
+      {"one group only", std::string("\3\x7f"), "1234567", "1234,567"},
+      {"no grouping", "", "1234567", "1234567"},
+      {"short number", "\3", "-123", "-123"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TKyLocaleTexts texts = Texts(".", ",", "", "", "");
+    texts.Grouping = row.grouping;
+    EXPECT_EQ(GroupDigits(row.digits, FormatSettingsFromLocaleTexts(texts)), row.grouped);
+  }
 }
 
 }  // namespace user_locale_test

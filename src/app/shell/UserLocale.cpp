@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 namespace ky {
 
@@ -38,7 +39,65 @@ void TakeNames(const std::array<std::string, N>& from, std::array<std::string, N
     if (!from[(i + shift) % N].empty()) to[i] = from[(i + shift) % N];
 }
 
+// Appends a literal character: the separator stands for itself through its placeholder,
+// anything else that the pattern reads as a letter is quoted.
+void AppendLiteral(std::string& pattern, char c, char separator, char placeholder) {
+  if (c == separator) {
+    pattern += placeholder;
+  } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '/' || c == ':' || c == '\'' || c == '"') {
+    pattern += c == '"' ? std::string("'\"'") : std::string("\"") + c + "\"";
+  } else {
+    pattern += c;
+  }
+}
+
+// Converts with a table of directives; false on a directive the table lacks.
+template <typename TTable>
+bool PatternOfFormat(const std::string& format, char separator, char placeholder, const TTable& table,
+                     std::string& pattern) {
+  std::string out;
+  for (std::size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') {
+      AppendLiteral(out, format[i], separator, placeholder);
+      continue;
+    }
+    if (++i >= format.size()) return false;
+    // The E and O modifiers choose other eras and digits; the plain directive serves.
+    if ((format[i] == 'E' || format[i] == 'O') && i + 1 < format.size()) ++i;
+    const char directive = format[i];
+    if (directive == '%') {
+      out += '%';
+      continue;
+    }
+    bool found = false;
+    for (const auto& [d, text] : table) {
+      if (d != directive) continue;
+      out += text;
+      found = true;
+      break;
+    }
+    if (!found) return false;
+  }
+  if (out.empty()) return false;
+  pattern = out;
+  return true;
+}
+
 }  // namespace
+
+bool DatePatternOfFormat(const std::string& format, char dateSeparator, std::string& pattern) {
+  static constexpr std::pair<char, const char*> kTable[] = {
+      {'d', "dd"},   {'e', "d"},    {'m', "MM"},   {'y', "yy"},       {'Y', "yyyy"},      {'b', "MMM"},
+      {'h', "MMM"},  {'B', "MMMM"}, {'a', "ddd"},  {'A', "dddd"},     {'D', "MM/dd/yy"},  {'F', "yyyy-MM-dd"}};
+  return PatternOfFormat(format, dateSeparator, '/', kTable, pattern);
+}
+
+bool TimePatternOfFormat(const std::string& format, char timeSeparator, std::string& pattern) {
+  static constexpr std::pair<char, const char*> kTable[] = {
+      {'H', "hh"}, {'k', "h"}, {'I', "hh"}, {'l', "h"}, {'M', "nn"}, {'S', "ss"},
+      {'p', "AMPM"}, {'P', "AMPM"}, {'r', "hh:nn:ss AMPM"}, {'T', "hh:nn:ss"}, {'R', "hh:nn"}};
+  return PatternOfFormat(format, timeSeparator, ':', kTable, pattern);
+}
 
 TFormatSettings FormatSettingsFromLocaleTexts(const TKyLocaleTexts& texts) {
   TFormatSettings settings;
@@ -48,6 +107,10 @@ TFormatSettings FormatSettingsFromLocaleTexts(const TKyLocaleTexts& texts) {
     settings.ThousandSeparator = settings.DecimalSeparator == ',' ? ' ' : ',';
   SeparatorOfFormat(texts.DateFormat, settings.DateSeparator);
   SeparatorOfFormat(texts.TimeFormat, settings.TimeSeparator);
+  DatePatternOfFormat(texts.DateFormat, settings.DateSeparator, settings.ShortDateFormat);
+  TimePatternOfFormat(texts.TimeFormat, settings.TimeSeparator, settings.LongTimeFormat);
+  // The C library ends the sizes with 0 or CHAR_MAX; an empty text means no grouping.
+  if (!texts.Name.empty()) settings.Grouping = texts.Grouping;
   if (!texts.Currency.empty()) {
     // The C library marks the currency's place with a leading '-', '+' or '.'.
     const std::string symbol = texts.Currency.find_first_of("-+.") == 0 ? texts.Currency.substr(1) : texts.Currency;
@@ -74,6 +137,7 @@ TKyLocaleTexts UserLocaleTexts() {
   texts.ThousandSeparator = text(THOUSEP);
   texts.DateFormat = text(D_FMT);
   texts.TimeFormat = text(T_FMT);
+  texts.Grouping = text(GROUPING);
   texts.Currency = text(CRNCYSTR);
   texts.AM = text(AM_STR);
   texts.PM = text(PM_STR);

@@ -18,6 +18,7 @@ struct TKyLocaleTexts {
   std::string ThousandSeparator;
   std::string DateFormat;
   std::string TimeFormat;
+  std::string Grouping;  // the sizes of the digit groups, one character each
   std::string Currency;
   std::string AM, PM;
   std::array<std::string, 12> ShortMonths, LongMonths;
@@ -29,6 +30,12 @@ struct TKyLocaleTexts {
 // separator) becomes a blank when the decimal separator is ',' and ',' otherwise. Empty
 // names and texts keep the defaults.
 TFormatSettings FormatSettingsFromLocaleTexts(const TKyLocaleTexts& texts);
+
+// A strftime date or time format as the program's pattern ('/' and ':' standing for the
+// separators given, other literal text quoted); false, and the pattern untouched, when the
+// format holds a directive that has no place in a short date or a long time.
+bool DatePatternOfFormat(const std::string& format, char dateSeparator, std::string& pattern);
+bool TimePatternOfFormat(const std::string& format, char timeSeparator, std::string& pattern);
 
 // The texts of the user's locale (from the environment).
 TKyLocaleTexts UserLocaleTexts();
