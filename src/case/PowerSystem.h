@@ -1879,6 +1879,12 @@ class TPowerSystem : public TKyDataModel {
   TSystemState* GetLastSolutionState() const { return lastSolutionState_.get(); }
   void SetLastSolutionState(std::shared_ptr<TSystemState> state) { lastSolutionState_ = std::move(state); }
   void FreeLastSolutionState() { lastSolutionState_.reset(); }
+  // The snapshot taken when the case entered Run mode, and the one the OPF keeps (null when
+  // none).
+  TSystemState* GetRunModeState() const { return runModeState_.get(); }
+  void SetRunModeState(std::shared_ptr<TSystemState> state) { runModeState_ = std::move(state); }
+  TSystemState* GetOPFSnapshot() const { return opfSnapshot_.get(); }
+  void SetOPFSnapshot(std::shared_ptr<TSystemState> state) { opfSnapshot_ = std::move(state); }
   // Frees every snapshot the case holds (after an element was deleted).
   void FreeStateSnapshots();
   // The regulated bus a generator had before the topology was consolidated (null when
@@ -2198,6 +2204,8 @@ class TPowerSystem : public TKyDataModel {
   mutable std::unique_ptr<TSCMutualImpList> mutualImpedances_;
   std::shared_ptr<TSystemState> ctgReferenceState_;
   std::shared_ptr<TSystemState> lastSolutionState_;
+  std::shared_ptr<TSystemState> runModeState_;
+  std::shared_ptr<TSystemState> opfSnapshot_;
   // The automation client's saved state and the case's violation list (case/contingency);
   // shared pointers so that their types may stay incomplete here.
   std::shared_ptr<TSystemState> automationState_;

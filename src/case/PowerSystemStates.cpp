@@ -29,6 +29,8 @@ void TPowerSystem::FreeStateSnapshots() {
   ctgReferenceState_.reset();
   lastSolutionState_.reset();
   automationState_.reset();
+  runModeState_.reset();
+  opfSnapshot_.reset();
 }
 
 void TPowerSystem::ModelExpressionRenamed(std::string_view oldName, std::string_view newName) {

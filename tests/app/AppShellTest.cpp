@@ -10,18 +10,24 @@
 #include "app/shell/AppStartup.h"
 #include "app/shell/CaseHistory.h"
 #include "app/shell/Program.h"
+#include "app/shell/WindowPlacement.h"
+#include "case/BusJacobianMatrix.h"
 #include "case/PowerSystem.h"
+#include "case/SystemState.h"
 #include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
+#include "network/buses/Bus.h"
+#include "network/buses/Gen.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
 #include "options/EnvironmentOptions.h"
 #include "script/ScriptCommands.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
+#include "support/TestLogSinks.h"
 #include "support/TestMessageSinks.h"
 #include "support/TestTempPath.h"
 
@@ -163,6 +169,79 @@ TEST_F(ShellTest, TheEnterModeStatementSwitchesThroughTheProgramAndIsRefusedLike
   EXPECT_EQ(GetAppSubMode(), *KyFindAppSubMode("CONTINGENCY"));
 }
 
+// Entering Run mode builds what the solution needs and keeps a snapshot of the state it
+// entered with; the diagrams are told the mode code both ways.
+TEST_F(ShellTest, EnteringRunModeBuildsTheSolutionStructuresAndASnapshotOfTheEnteringState) {
+  OpenExample();
+  TPowerSystem& ps = *GetPowerSystem();
+  std::vector<int> codes;
+  TKyAppModes::THooks hooks;
+  hooks.DiagramModeChanged = [&](int code) { codes.push_back(code); };
+  program_->Modes().SetHooks(hooks);
+  ASSERT_TRUE(program_->Modes().EnterEditMode());  // the open of an auxiliary file was in Edit mode
+  ps.FreeSolutionStructures(true, true);
+  ps.SetLastSolutionState(std::make_shared<TSystemState>(ps, false));
+  TBus* bus = ps.Buses().back();
+  const double entered = bus->GetVoltPU();
+
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  EXPECT_TRUE(ps.IsYBusBuilt());
+  EXPECT_TRUE(ps.Jacobian().StructureBuilt());
+  EXPECT_EQ(ps.GetLastSolutionState(), nullptr);
+  ASSERT_NE(ps.GetOPFSnapshot(), nullptr);
+  EXPECT_FALSE(ps.GetOPFSnapshot()->IsCaptured());
+  ASSERT_NE(ps.GetRunModeState(), nullptr);
+  EXPECT_TRUE(ps.GetRunModeState()->IsCaptured());
+  bus->SetVoltPolar(entered + 0.05, bus->GetAngleRad());
+  ps.GetRunModeState()->Restore(false, false, false);
+  EXPECT_DOUBLE_EQ(bus->GetVoltPU(), entered);
+  EXPECT_EQ(program_->Modes().DiagramMode(), KyDiagramModeRun);
+
+  ASSERT_TRUE(program_->Modes().EnterEditMode());
+  EXPECT_EQ(program_->Modes().DiagramMode(), KyDiagramModeEdit);
+  EXPECT_EQ(codes, (std::vector<int>{KyDiagramModeRun, KyDiagramModeEdit}));
+  // A snapshot names elements: deleting one drops it with the others.
+  ps.FreeStateSnapshots();
+  EXPECT_EQ(ps.GetRunModeState(), nullptr);
+  EXPECT_EQ(ps.GetOPFSnapshot(), nullptr);
+}
+
+// The case check logs each finding; warnings let the case into Run mode, errors keep it out.
+TEST_F(ShellTest, TheCaseCheckLogsItsFindingsAndOnlyErrorsRefuseRunMode) {
+  OpenExample();
+  TPowerSystem& ps = *GetPowerSystem();
+  test::TRecordingLog log;
+  IKyLogSink* previousLog = SetKyLogSink(&log);
+  EXPECT_EQ(ValidateCase(ps).Errors, 0);
+  EXPECT_EQ(ValidateCase(ps).Warnings, 0);
+
+  // A slack bus whose generators are all off is a warning.
+  TBus* slack = nullptr;
+  for (TBus* bus : ps.Buses())
+    if (bus->GetBusType() == KyBusTypeSlack) slack = bus;
+  ASSERT_NE(slack, nullptr);
+  for (TGen* gen : slack->Generators()) gen->SetStatus(0);
+  ASSERT_TRUE(program_->Modes().EnterEditMode());
+  log.Clear();
+  EXPECT_TRUE(program_->Modes().EnterRunMode());
+  EXPECT_TRUE(log.Has("slack bus " + std::to_string(slack->GetBusNum()) + " has no online generator"));
+  EXPECT_TRUE(log.Has("errors   0, warnings   1"));
+
+  // A bus in a wrong slot contradicts the case's tables: an error, and Run mode is refused.
+  TBus* first = ps.Buses().front();
+  ASSERT_TRUE(program_->Modes().EnterEditMode());
+  first->SetTableIndex(99);
+  sink_.boxes.clear();
+  log.Clear();
+  EXPECT_FALSE(program_->Modes().EnterRunMode());
+  first->SetTableIndex(1);
+  EXPECT_EQ(program_->Modes().Mode(), 0);
+  EXPECT_TRUE(log.Has("Validation error: bus " + std::to_string(first->GetBusNum()) + " has a wrong slot"));
+  ASSERT_EQ(sink_.boxes.size(), 1u);
+  EXPECT_EQ(WideToUTF8(sink_.boxes[0].Text), Msg("KYS_Msg_CaseHasValidationErrorsThatMust"));
+  SetKyLogSink(previousLog);
+}
+
 // ---- The recent-case list ----
 
 TEST(CaseHistoryTest, EntriesAreCappedMovedToTheHeadAndStoredWithoutPadding) {
@@ -262,6 +341,36 @@ TEST_F(ShellTest, ASaveArchivesOnlyNativeFilesAndOnlyAfterTheNewFileIsWritten) {
 }
 
 // ---- Opening ----
+
+// The main window's placement: a pair of edges counts only when both are stored, and a
+// store that does not say otherwise maximises the window.
+TEST(WindowPlacementTest, PairsAreTakenWholeAndTheWindowIsMaximisedUnlessStoredOtherwise) {
+  TKyRegistry registry;
+  TKyWindowPlacement none = ReadWindowPlacement(registry);
+  EXPECT_FALSE(none.HasLeftRight);
+  EXPECT_FALSE(none.HasTopBottom);
+  EXPECT_TRUE(none.Maximized);
+  EXPECT_FALSE(registry.KeyExists(WindowPlacementKey()));  // reading creates nothing
+
+  registry.WriteInteger(WindowPlacementKey(), "WindowNormalLeft", 10);
+  registry.WriteInteger(WindowPlacementKey(), "WindowNormalTop", 20);
+  registry.WriteInteger(WindowPlacementKey(), "WindowNormalBottom", 420);
+  const TKyWindowPlacement half = ReadWindowPlacement(registry);
+  EXPECT_FALSE(half.HasLeftRight);
+  EXPECT_TRUE(half.HasTopBottom);
+  EXPECT_EQ(half.Top, 20);
+  EXPECT_EQ(half.Bottom, 420);
+  EXPECT_TRUE(half.Maximized);
+
+  WriteWindowPlacement(registry, 5, 6, 805, 606, false);
+  const TKyWindowPlacement back = ReadWindowPlacement(registry);
+  EXPECT_TRUE(back.HasLeftRight && back.HasTopBottom);
+  EXPECT_EQ(back.Left, 5);
+  EXPECT_EQ(back.Top, 6);
+  EXPECT_EQ(back.Right, 805);
+  EXPECT_EQ(back.Bottom, 606);
+  EXPECT_FALSE(back.Maximized);
+}
 
 TEST(CaseReadTextTest, EveryReadResultCodeHasItsText) {
   test::TProgramCaptions captions;

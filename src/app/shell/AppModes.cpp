@@ -4,11 +4,16 @@
 #include <string>
 
 #include "case/CTGSet.h"
+#include "case/BusJacobianMatrix.h"
 #include "case/PowerSystem.h"
+#include "case/SystemState.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "objects/ModeFlags.h"
+#include "options/SolutionOptions.h"
+#include "powerflow/SolutionLoop.h"
+#include "powerflow/SolvePowerFlow.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
@@ -70,6 +75,7 @@ bool TKyAppModes::EnterEditMode() {
   }
   SetRunMode(false);
   SetAppSubMode(0);
+  SetDiagramMode(KyDiagramModeEdit);
   // The present case is shown again (not the base case or the differences).
   if (ps && ps->GetModelMode() != KyModelModePresent) ps->SetModelMode(KyModelModePresent, true);
   if (hooks_.ModeChanged) hooks_.ModeChanged(0);
@@ -84,7 +90,7 @@ bool TKyAppModes::EnterRunMode() {
     AddMessageToLog(Log("KYS_Log_ValidationOfCaseStarted:1") + name + Log("KYS_Log_ValidationOfCaseStarted:2") +
                         NowText(),
                     true);
-    const TKyCaseValidation counts = hooks_.Validate ? hooks_.Validate(*ps) : TKyCaseValidation{};
+    const TKyCaseValidation counts = hooks_.Validate ? hooks_.Validate(*ps) : ValidateCase(*ps);
     if (counts.Errors > 0) {
       KyMessageDlg(Msg("KYS_Msg_CaseHasValidationErrorsThatMust"), KyDlgCustom, KyBtnOK, 0, KyResultOK, true);
       if (hooks_.ModeChanged) hooks_.ModeChanged(Mode());
@@ -96,13 +102,44 @@ bool TKyAppModes::EnterRunMode() {
                     true);
     SetRunMode(true);
     SetAppSubMode(1);
+    SetDiagramMode(KyDiagramModeRun);
+    PrepareCaseForRunMode(*ps);
     ps->MarkCaseModified();
   } else {
     SetRunMode(true);
     SetAppSubMode(1);
+    SetDiagramMode(KyDiagramModeRun);
   }
   if (hooks_.ModeChanged) hooks_.ModeChanged(1);
   return true;
+}
+
+void TKyAppModes::SetDiagramMode(int code) {
+  diagramMode_ = code;
+  if (hooks_.DiagramModeChanged) hooks_.DiagramModeChanged(code);
+}
+
+void PrepareCaseForRunMode(TPowerSystem& ps) {
+  ps.RelinkAreasAndZones(true, true, true);
+  ps.SetStructureChanged(true);
+  if (!ps.IsYBusBuilt()) ps.BuildYBus(true);
+  EstimateNewBusVoltages(ps);
+  auto runState = std::make_shared<TSystemState>(ps, false);
+  runState->Capture(false, false);
+  ps.SetRunModeState(std::move(runState));
+  ps.FreeLastSolutionState();
+  ps.SetOPFSnapshot(std::make_shared<TSystemState>(ps, false));
+  if (ps.Jacobian().StructureBuilt()) {
+    // A Jacobian built on another structure is cleared; the next solution builds it again.
+    const bool dc = TTesSolutionOptions::getSolutionMethod() == KyMethodDC;
+    if (!dc && ps.CountStructureMismatches(true, false) != 0) {
+      ps.Jacobian().Clear(false);
+      ps.ClearYBusJacobianLinks();
+    }
+  } else {
+    ps.BuildJacobianStructure();
+  }
+  if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
 }
 
 void TKyAppModes::RequestRealTime() { realTimeRequested_ = true; }

@@ -9,6 +9,8 @@
 #include <functional>
 #include <utility>
 
+#include "app/shell/CaseValidation.h"
+
 namespace ky {
 
 class TPowerSystem;
@@ -17,23 +19,31 @@ class TPowerSystem;
 inline constexpr std::uint32_t KyMsgEnterEditMode = 1024 + 146;
 inline constexpr std::uint32_t KyMsgEnterRunMode = 1024 + 149;
 
-struct TKyCaseValidation {
-  int Errors = 0;
-  int Warnings = 0;
-};
+// The diagram mode code every diagram window is given: editing or running.
+inline constexpr int KyDiagramModeEdit = 1;
+inline constexpr int KyDiagramModeRun = 10;
+
+// What entering Run mode builds for the case: the area and zone membership of its buses,
+// the Y-bus when it has none, start voltages of new buses, a fresh Run-mode snapshot of the
+// present state, an empty OPF snapshot (the last solution's snapshot is dropped), the
+// Jacobian's structure (cleared when it no longer fits the Y-bus) and the islands when
+// their slacks changed.
+void PrepareCaseForRunMode(TPowerSystem& ps);
 
 class TKyAppModes {
  public:
   struct THooks {
     // The open case (default: the full case of the data model list).
     std::function<TPowerSystem*()> CurrentCase;
-    // The case check before Run mode (default: no errors, no warnings).
+    // The case check before Run mode (default: ValidateCase).
     std::function<TKyCaseValidation(TPowerSystem&)> Validate;
     // Runs that keep the program in Run mode (default: the case's contingency run state).
     std::function<bool()> ContingencyRunning;
     std::function<bool()> TimeStepRunning;
     // Told after every switch that ran (the front end sets its buttons and windows).
     std::function<void(int mode)> ModeChanged;
+    // Told the diagram mode code when it changes (the front end passes it to its diagrams).
+    std::function<void(int code)> DiagramModeChanged;
   };
 
   TKyAppModes();
@@ -45,6 +55,8 @@ class TKyAppModes {
   int Mode() const;
   bool ModeSwitched() const { return modeSwitched_; }
   bool RealTimeRequested() const { return realTimeRequested_; }
+  // KyDiagramModeEdit or KyDiagramModeRun; 0 before the first switch.
+  int DiagramMode() const { return diagramMode_; }
 
   // The switches; true when the program is in the asked mode afterwards. A switch to the
   // mode the program is already in does nothing, except the first one after start-up.
@@ -68,9 +80,11 @@ class TKyAppModes {
 
  private:
   TPowerSystem* Case() const;
+  void SetDiagramMode(int code);
   THooks hooks_;
   bool modeSwitched_ = false;
   bool realTimeRequested_ = false;
+  int diagramMode_ = 0;
 };
 
 }  // namespace ky
