@@ -95,6 +95,7 @@ bool TKyDataModelList::SetModel(std::unique_ptr<TKyGenericDataModel>&& model, in
     static_cast<void>(model.release());
     return true;
   }
+  ModelGoing(index);
   models_[index].reset();
   models_[index] = std::move(model);
   return true;
@@ -107,7 +108,21 @@ TKyGenericDataModel* TKyDataModelList::GetModel(int slot) const {
 
 void TKyDataModelList::FreeModel(int slot) {
   const int index = SlotIndex(slot);
-  if (index >= 0) models_[index].reset();
+  if (index < 0) return;
+  ModelGoing(index);
+  models_[index].reset();
+}
+
+TKyDataModelList::TModelGoingHandler TKyDataModelList::SetModelGoingHandler(TModelGoingHandler handler) {
+  std::swap(goingHandler_, handler);
+  return handler;
+}
+
+void TKyDataModelList::ModelGoing(int index) {
+  if (!models_[index] || !goingHandler_) return;
+  // A copy: the handler may replace itself.
+  const TModelGoingHandler handler = goingHandler_;
+  handler(*models_[index], index);
 }
 
 std::unique_ptr<TKyGenericDataModel> TKyDataModelList::ReleaseModel(int slot) {

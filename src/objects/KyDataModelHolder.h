@@ -72,6 +72,12 @@ class TKyDataModelList {
   // Takes the model out of the slot without freeing it.
   std::unique_ptr<TKyGenericDataModel> ReleaseModel(int slot);
 
+  // Told just before a model is freed from its slot (FreeModel, or SetModel putting another
+  // in its place), while it is still whole: the front end closes the windows that work on
+  // it. Answers the handler it replaces.
+  using TModelGoingHandler = std::function<void(TKyGenericDataModel& model, int slot)>;
+  TModelGoingHandler SetModelGoingHandler(TModelGoingHandler handler);
+
   void SetCurrentIndex(std::uint8_t index) { currentIndex_ = index; }
   std::uint8_t GetCurrentIndex() const { return currentIndex_; }
   // The model in the current slot; null when it is empty.
@@ -86,6 +92,9 @@ class TKyDataModelList {
 
   std::unique_ptr<TKyGenericDataModel> models_[KyDataModelSlotCount];
   std::uint8_t currentIndex_ = 0;
+  TModelGoingHandler goingHandler_;
+
+  void ModelGoing(int index);
 };
 
 // The process's data model list (made on first use, freed at the end of the process with

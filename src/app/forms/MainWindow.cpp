@@ -5,22 +5,34 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QShowEvent>
+#include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
+#include "analysis/contingency/forms/AutoInsertCTGsDialog.h"
 #include "analysis/economics/EconomicsExplorer.h"
 #include "analysis/economics/forms/EconomicsGridForms.h"
 #include "analysis/networktools/forms/NetworkToolWindows.h"
 #include "analysis/pv/forms/PVQVFormsInstall.h"
 #include "analysis/qv/forms/QVCurvesForm.h"
+#include "analysis/fault/forms/FaultForm.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
+#include "analysis/timestep/TimePointList.h"
+#include "app/forms/ShellWindows.h"
 #include "app/shell/Program.h"
+#include "app/shell/WindowPlacement.h"
 #include "case/PowerSystem.h"
 #include "case/CaseIdentification.h"
 #include "case/forms/CaseSummaryDialogs.h"
 #include "case/forms/DifferenceFlowsDialog.h"
+#include "case/forms/EquipmentTransferForm.h"
 #include "case/forms/EquivForm.h"
 #include "case/forms/ScaleForm.h"
 #include "case/forms/FileDialogs.h"
@@ -30,6 +42,7 @@
 #include "formats/forms/ImportPTISubsystems.h"
 #include "formats/forms/PTIRAWFileLoadOptions.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
 #include "objects/FileTypeTable.h"
 #include "grids/forms/GridFrontEnd.h"
@@ -58,6 +71,38 @@ constexpr const char* kOpenFilter =
     "Korvantine Binary (*.kyb);;PTI Raw Data (*.raw);;GE EPC Format (*.epc);;IEEE Common Format (*.cf);;"
     "Korvantine Auxiliary Data (*.aux);;All Files (*)";
 
+// The windows that only Run mode has, closed when the program goes back to Edit mode, and
+// the one that only Edit mode has, closed on entering Run mode.
+constexpr const char* kRunModeWindowClasses[] = {"ky::TDifferenceFlowsDialog", "ky::TFaultForm",
+                                                  "ky::TTransactionDistributionFactors", "ky::TKyRadialLineForm",
+                                                  "ky::TLODFForm"};
+constexpr const char* kEditModeWindowClasses[] = {"ky::TKyEquivForm"};
+
+// Every window of the program other than the main window: top-level ones and those in the
+// main window's container area.
+std::vector<QWidget*> ProgramWindows(const QWidget* main, const QMdiArea* area) {
+  std::vector<QWidget*> windows;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget != main) windows.push_back(widget);
+  if (area)
+    for (QMdiSubWindow* frame : area->subWindowList())
+      if (frame->widget()) windows.push_back(frame->widget());
+  return windows;
+}
+
+template <std::size_t N>
+void CloseWindowsOfClasses(const QWidget* main, const QMdiArea* area, const char* const (&classes)[N]) {
+  for (QWidget* widget : ProgramWindows(main, area)) {
+    for (const char* name : classes) {
+      if (!widget->inherits(name)) continue;
+      widget->close();
+      break;
+    }
+  }
+}
+
+void SetHelpContext(QAction* action, int context) { action->setProperty("helpContext", context); }
+
 int TypeOfExtension(const std::string& fileName) {
   const std::string extension = AsciiUpperText(std::filesystem::path(fileName).extension().string());
   if (extension == ".RAW" || extension == ".RWD") return 2;
@@ -69,7 +114,9 @@ int TypeOfExtension(const std::string& fileName) {
 
 }  // namespace
 
-TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent) : QMainWindow(parent), program_(program) {
+TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* settings)
+    : TfrmRootDiagNonKyMDIForm(parent), program_(program), settings_(settings) {
+  RestoreWindowPlacement();
   mdi_ = new QMdiArea(this);
   setCentralWidget(mdi_);
   // The front end of the core: questions, file dialogs, grids, format options, identification.
@@ -91,8 +138,10 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent) : QMainWindow
   previousLog_ = SetKyLogSink(&log_->LogBox()->Log());
   program_.Session().SetInteractive(true);
   TKyAppModes::THooks hooks;
-  hooks.ModeChanged = [this](int) { RefreshTitle(); };
+  hooks.ModeChanged = [this](int mode) { ModeChanged(mode); };
   program_.Modes().SetHooks(std::move(hooks));
+  // The case's windows go with the case, whatever lets it go.
+  previousGoing_ = KyDataModels().SetModelGoingHandler([this](TKyGenericDataModel&, int slot) { CaseGoing(slot); });
   // Messages of core code to the main window: the program handles the mode and new-case
   // ones, the window the rest.
   program_.SetMessageForwarder([this](std::uint32_t message, std::intptr_t, std::intptr_t) {
@@ -103,11 +152,14 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent) : QMainWindow
   connect(autoSave_, &QTimer::timeout, this, [this] { program_.Session().AutoSave(); });
   ApplyAutoSaveInterval();
   BuildMenus();
-  resize(1139, 636);
   RefreshTitle();
 }
 
 TKyMainWindow::~TKyMainWindow() {
+  KyDataModels().SetModelGoingHandler(std::move(previousGoing_));
+  for (const QPointer<QWidget>& tool : caseTools_) delete tool.data();
+  delete clock_.data();
+  delete splash_.data();
   SetKyMainWindowNotifier(nullptr);
   program_.SetMessageForwarder(nullptr);
   SetIdentificationPrompt(nullptr);
@@ -118,30 +170,33 @@ TKyMainWindow::~TKyMainWindow() {
 
 void TKyMainWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
-  file->addAction(tr("&Open Case..."), this, [this] {
+  QAction* openCase = file->addAction(tr("&Open Case..."), this, [this] {
     const QString name = QFileDialog::getOpenFileName(this, tr("Open Case"), QString::fromStdString(program_.Session().CurrentFolder()),
                                                       QString::fromLatin1(kOpenFilter));
     if (!name.isEmpty()) OpenCaseCommand(name.toStdString(), TypeOfExtension(name.toStdString()));
   });
   recent_ = file->addMenu(tr("&Recent Cases"));
   connect(recent_, &QMenu::aboutToShow, this, &TKyMainWindow::FillRecentMenu);
-  file->addAction(tr("&New Case"), this, [this] { NewCaseCommand(); });
-  file->addAction(tr("&Save Case"), this, [this] { SaveCaseCommand(); });
-  file->addAction(tr("Save Case &As..."), this, [this] { AskSaveCaseAs(); });
+  SetHelpContext(openCase, 405);
+  SetHelpContext(file->addAction(tr("&New Case"), this, [this] { NewCaseCommand(); }), 408);
+  SetHelpContext(file->addAction(tr("&Save Case"), this, [this] { SaveCaseCommand(); }), 410);
+  SetHelpContext(file->addAction(tr("Save Case &As..."), this, [this] { AskSaveCaseAs(); }), 410);
   file->addAction(tr("&Close Case"), this, [this] { CloseCaseCommand(); });
   file->addSeparator();
-  file->addAction(tr("E&xit Program"), this, &QWidget::close);
+  SetHelpContext(file->addAction(tr("E&xit Program"), this, &QWidget::close), 0);
 
   QMenu* caseMenu = menuBar()->addMenu(tr("&Case"));
-  caseMenu->addAction(tr("Case &Description..."), this, [this] {
+  QAction* description = caseMenu->addAction(tr("Case &Description..."), this, [this] {
     if (TPowerSystem* ps = GetPowerSystem()) {
       if (EditCaseDescription(this, *ps, ps->GetCreatorVersion(), ps->GetBuildDateText())) ps->SetModified(true);
     }
   });
-  caseMenu->addAction(tr("Case &Summary..."), this, [this] {
+  SetHelpContext(description, 2030);
+  QAction* summary = caseMenu->addAction(tr("Case &Summary..."), this, [this] {
     if (TPowerSystem* ps = GetPowerSystem())
       ShowCaseSummary(this, *ps, false, program_.Session().CaseFileName(), tr("Case Summary"));
   });
+  SetHelpContext(summary, 2031);
   caseMenu->addAction(tr("&Market Power Analysis..."), this, [this] {
     if (TPowerSystem* ps = GetPowerSystem()) KyShowMarketPowerForm(this, *ps);
   });
@@ -160,8 +215,8 @@ void TKyMainWindow::BuildMenus() {
   }
 
   QMenu* mode = menuBar()->addMenu(tr("&Mode"));
-  mode->addAction(tr("&Edit Mode"), this, [this] { program_.Modes().EnterEditMode(); });
-  mode->addAction(tr("&Run Mode"), this, [this] { program_.Modes().EnterRunMode(); });
+  SetHelpContext(mode->addAction(tr("&Edit Mode"), this, [this] { program_.Modes().EnterEditMode(); }), 101);
+  SetHelpContext(mode->addAction(tr("&Run Mode"), this, [this] { program_.Modes().EnterRunMode(); }), 808);
 
   QMenu* tools = menuBar()->addMenu(tr("&Tools"));
   InstallNetworkToolCommands(this, *tools, [] { return GetPowerSystem(); }, [this] { SaveCaseCommand(); });
@@ -172,31 +227,166 @@ void TKyMainWindow::BuildMenus() {
   tools->addAction(tr("&QV Curves..."), this, [] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowQVCurvesForm(*ps);
   });
-  tools->addAction(tr("&Security Constrained OPF..."), this, [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) {
-      auto* form = new TSCOPFForm(this, *ps);
-      form->setAttribute(Qt::WA_DeleteOnClose, true);
-      form->show();
-    }
+  QAction* scopf = tools->addAction(tr("&Security Constrained OPF..."), this, [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TSCOPFForm(this, *ps));
   });
+  SetHelpContext(scopf, 1501);
+  // The case's tool windows are modeless: they go with the case.
+  QAction* fault = tools->addAction(tr("&Fault Analysis..."), this, [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowFaultForm(this, *ps));
+  });
+  SetHelpContext(fault, 1412);
+  QAction* mover = tools->addAction(tr("&Move Bus Equipment..."), this, [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowEquipmentTransfer(this, *ps));
+  });
+  SetHelpContext(mover, 609);
+  QAction* facility = tools->addAction(tr("Facilit&y Analysis..."), this, [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowFacilityAnalysis(this, *ps));
+  });
+  SetHelpContext(facility, 632);
+  QAction* autoInsert = tools->addAction(tr("&Auto Insert Contingencies..."), this, [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) RunAutoInsertCTGsDialog(this, *ps);
+  });
+  SetHelpContext(autoInsert, 301);
   // The case tools that change the case work modally, so that the case cannot go under them.
   tools->addSeparator();
-  tools->addAction(tr("S&caling..."), this, [this] {
+  QAction* scaling = tools->addAction(tr("S&caling..."), this, [this] {
     if (TPowerSystem* ps = GetPowerSystem()) RunCaseTool(new TKyScaleForm(this, *ps));
   });
-  tools->addAction(tr("&Equivalencing..."), this, [this] {
+  SetHelpContext(scaling, 631);
+  QAction* equivalencing = tools->addAction(tr("&Equivalencing..."), this, [this] {
     if (TPowerSystem* ps = GetPowerSystem()) RunCaseTool(new TKyEquivForm(this, *ps));
   });
-  tools->addAction(tr("&Difference Flows..."), this, [this] {
+  SetHelpContext(equivalencing, 629);
+  QAction* differenceFlows = tools->addAction(tr("&Difference Flows..."), this, [this] {
     if (TPowerSystem* ps = GetPowerSystem()) {
       auto* dialog = new TDifferenceFlowsDialog(this, *ps);
       dialog->ShowState();
       RunCaseTool(dialog);
     }
   });
+  SetHelpContext(differenceFlows, 1401);
 
   QMenu* window = menuBar()->addMenu(tr("&Window"));
-  window->addAction(tr("Show &Log"), this, [this] { ShowMessageLog(true); });
+  SetHelpContext(window->addAction(tr("Show &Log"), this, [this] { ShowMessageLog(true); }), 810);
+}
+
+int TKyMainWindow::HelpContextOf(const QAction* action) {
+  return action ? action->property("helpContext").toInt() : 0;
+}
+
+// ---- Placement, showing and the client area ----
+
+void TKyMainWindow::RestoreWindowPlacement() {
+  resize(1139, 636);
+  if (!settings_) return;
+  const TKyWindowPlacement placement = ReadWindowPlacement(*settings_);
+  QRect normal = geometry();
+  if (placement.HasLeftRight) {
+    normal.setLeft(placement.Left);
+    normal.setRight(placement.Right - 1);
+  }
+  if (placement.HasTopBottom) {
+    normal.setTop(placement.Top);
+    normal.setBottom(placement.Bottom - 1);
+  }
+  if (normal.isValid()) setGeometry(normal);
+  startMaximized_ = placement.Maximized;
+}
+
+void TKyMainWindow::SaveWindowPlacement() {
+  if (!settings_) return;
+  const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+  WriteWindowPlacement(*settings_, normal.left(), normal.top(), normal.left() + normal.width(),
+                       normal.top() + normal.height(), isMaximized());
+}
+
+void TKyMainWindow::ShowOnStart() {
+  if (startMaximized_) showMaximized();
+  else show();
+}
+
+void TKyMainWindow::showEvent(QShowEvent* event) {
+  TfrmRootDiagNonKyMDIForm::showEvent(event);
+  if (shown_ || event->spontaneous()) return;
+  shown_ = true;
+  delete splash_.data();
+  // The log stays hidden at start, whatever was chosen.
+  ShowMessageLog(false);
+}
+
+int TKyMainWindow::GetClientMarginTop() const {
+  int margin = menuBar()->isVisible() ? menuBar()->height() : 0;
+  for (const QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+    if (bar->isVisible() && toolBarArea(const_cast<QToolBar*>(bar)) == Qt::TopToolBarArea) margin += bar->height();
+  return margin;
+}
+
+int TKyMainWindow::GetClientMarginBottom() const {
+  const QStatusBar* status = findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly);
+  return status && status->isVisible() ? status->height() : 0;
+}
+
+void TKyMainWindow::FitFormToClient(QWidget* form, double heightShare, double widthShare) const {
+  if (!form || form->windowState() != Qt::WindowNoState) return;
+  const int height = static_cast<int>(std::lround(GetClientHeight() * heightShare));
+  const int width = static_cast<int>(std::lround(GetClientWidth() * widthShare));
+  if (form->height() > height) form->resize(form->width(), height);
+  if (form->width() > width) form->resize(width, form->height());
+}
+
+// ---- The case's windows ----
+
+void TKyMainWindow::ShowCaseToolWindow(QWidget* form) {
+  if (!form) return;
+  form->setAttribute(Qt::WA_DeleteOnClose, true);
+  caseTools_.erase(std::remove(caseTools_.begin(), caseTools_.end(), nullptr), caseTools_.end());
+  caseTools_.emplace_back(form);
+  form->show();
+}
+
+std::vector<QWidget*> TKyMainWindow::CaseToolWindows() const {
+  std::vector<QWidget*> windows;
+  for (const QPointer<QWidget>& tool : caseTools_)
+    if (tool) windows.push_back(tool.data());
+  return windows;
+}
+
+void TKyMainWindow::CaseGoing(int slot) {
+  if (slot != KyFullCaseSlot) return;
+  // Freed at once: the case goes as soon as this returns, and a window freed later would
+  // still point at it.
+  std::vector<QPointer<QWidget>> tools;
+  tools.swap(caseTools_);
+  for (const QPointer<QWidget>& tool : tools) delete tool.data();
+  CloseSimulationWindows();
+}
+
+TKyClockForm* TKyMainWindow::ClockWindow() const { return clock_.data(); }
+
+void TKyMainWindow::CloseSimulationWindows() { delete clock_.data(); }
+
+void TKyMainWindow::ModeChanged(int mode) {
+  RefreshTitle();
+  if (mode == 0) {
+    CloseWindowsOfClasses(this, mdi_, kRunModeWindowClasses);
+    if (clock_) clock_->hide();
+    return;
+  }
+  CloseWindowsOfClasses(this, mdi_, kEditModeWindowClasses);
+  // The clock window shows the simulation clock when the clock style asks for it.
+  if (GetPowerSystem() && TTesEnvironmentOptions::getClockStyle() == 1) {
+    if (!clock_) clock_ = new TKyClockForm(this);
+    clock_->RefreshClock();
+    clock_->show();
+  }
+}
+
+bool TKyMainWindow::ConfirmTimeStepClose() {
+  const TPowerSystem* ps = GetPowerSystem();
+  if (!ps || !ps->TimePointList() || !ps->TimePointList()->Modified()) return true;
+  return KyMessageDlg(GetMsgText("KyMain", "KYS_Msg_ChangesMadeTimeStepContinue"), KyDlgConfirmation,
+                      KyBtnOK | KyBtnCancel, 0, KyResultCancel, false) == KyResultOK;
 }
 
 void TKyMainWindow::FillRecentMenu() {
@@ -305,17 +495,26 @@ void TKyMainWindow::ApplyAutoSaveInterval() {
 }
 
 void TKyMainWindow::closeEvent(QCloseEvent* event) {
-  if (!program_.Session().ConfirmCaseRelease()) {
+  if (!ConfirmTimeStepClose() || !program_.Session().ConfirmCaseRelease()) {
     event->ignore();
     return;
   }
+  SaveWindowPlacement();
   event->accept();
 }
 
 int RunMainWindow(TKyProgram& program, int argc, char** argv, const std::vector<std::string>& arguments) {
   QApplication application(argc, argv);
-  TKyMainWindow window(program);
-  window.show();
+  // The splash window while the main window is made (never for an automation start).
+  QPointer<TKySplashScreen> splash;
+  if (arguments.empty() || arguments.front() != "-Embedding") {
+    splash = new TKySplashScreen();
+    splash->show();
+    QApplication::processEvents();
+  }
+  TKyMainWindow window(program, nullptr, &KyRegistry());
+  window.SetSplash(splash);
+  window.ShowOnStart();
   QTimer::singleShot(0, &window, [&] { window.OpenCommandLineFile(arguments); });
   return application.exec();
 }

@@ -4,14 +4,26 @@
 // file dialogs, grid front end, format option dialogs, identification prompt).
 //
 // A modified case is offered for saving (Yes, No, Cancel) before an open, a new case, a
-// close or the end of the program lets it go.
+// close or the end of the program lets it go; unsaved changes of the time-step simulation
+// are confirmed before the program ends.
+//
+// The window comes back where it was (normal rectangle and maximised state in the settings
+// store); the splash window goes when it is first shown. The case's tool windows (fault
+// analysis, the equipment mover, facility analysis, the security-constrained OPF) are
+// modeless and go with the case, whichever way the case goes; the clock window shows the
+// simulation clock in Run mode. Leaving Run mode closes the windows that only Run mode
+// has, entering it the equivalencing window.
 #pragma once
 
-#include <QMainWindow>
+#include <QPointer>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "objects/KyDataModelHolder.h"
+#include "ui/forms/RootDiagNonKyMDIForm.h"
+
+class QAction;
 class QMdiArea;
 class QMenu;
 class QTimer;
@@ -21,13 +33,38 @@ namespace ky {
 class IKyIdentificationPrompt;
 class IKyLogSink;
 class TCircularListForm;
+class TKyClockForm;
 class TKyProgram;
+class TKyRegistry;
 
-class TKyMainWindow : public QMainWindow {
+class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   Q_OBJECT
  public:
-  explicit TKyMainWindow(TKyProgram& program, QWidget* parent = nullptr);
+  // `settings`: where the window placement is kept (none: not kept).
+  explicit TKyMainWindow(TKyProgram& program, QWidget* parent = nullptr, TKyRegistry* settings = nullptr);
   ~TKyMainWindow() override;
+
+  // Shows the window as it was last left: maximised unless stored otherwise.
+  void ShowOnStart();
+  // The splash window, freed when the main window is first shown.
+  void SetSplash(QWidget* splash) { splash_ = splash; }
+  QWidget* Splash() const { return splash_; }
+
+  // Shows a case tool window (freed when closed) and closes it when the case goes.
+  void ShowCaseToolWindow(QWidget* form);
+  std::vector<QWidget*> CaseToolWindows() const;
+  // The clock window (null when none) and the windows of a running simulation, which go
+  // with the case.
+  TKyClockForm* ClockWindow() const;
+  void CloseSimulationWindows();
+  // Shrinks a child window in its normal state to the shares of the client area.
+  void FitFormToClient(QWidget* form, double heightShare, double widthShare) const;
+
+  int GetClientMarginTop() const override;
+  int GetClientMarginBottom() const override;
+
+  // The help context a command carries (0 when none).
+  static int HelpContextOf(const QAction* action);
 
   // Opens the file named on the command line (an auxiliary file into a new case).
   void OpenCommandLineFile(const std::vector<std::string>& arguments);
@@ -52,11 +89,17 @@ class TKyMainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildMenus();
   void FillRecentMenu();
   void Report(const std::string& errorText);
+  void RestoreWindowPlacement();
+  void SaveWindowPlacement();
+  void ModeChanged(int mode);
+  void CaseGoing(int slot);
+  bool ConfirmTimeStepClose();
 
   TKyProgram& program_;
   QMdiArea* mdi_ = nullptr;
@@ -65,6 +108,13 @@ class TKyMainWindow : public QMainWindow {
   QTimer* autoSave_ = nullptr;
   IKyLogSink* previousLog_ = nullptr;
   std::unique_ptr<IKyIdentificationPrompt> identification_;
+  TKyRegistry* settings_ = nullptr;
+  bool startMaximized_ = false;
+  bool shown_ = false;
+  QPointer<QWidget> splash_;
+  QPointer<TKyClockForm> clock_;
+  std::vector<QPointer<QWidget>> caseTools_;
+  TKyDataModelList::TModelGoingHandler previousGoing_;
 };
 
 // The program with its window: the event loop until the window closes. Answers the exit

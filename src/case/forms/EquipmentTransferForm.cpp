@@ -140,4 +140,26 @@ int TfrmEquipmentTransfer::MoveEquipment() {
   return result;
 }
 
+TKyEquipmentTransferBuses EquipmentTransferBusesOfSelection(const TPowerSystem& ps) {
+  TKyEquipmentTransferBuses buses;
+  for (TBus* bus : ps.Buses()) {  // the bus table is in number order
+    if (!bus->GetSelected()) continue;
+    if (!buses.Origin) {
+      buses.Origin = bus;
+    } else {
+      buses.Destination = bus;
+      break;
+    }
+  }
+  return buses;
+}
+
+TfrmEquipmentTransfer* KyShowEquipmentTransfer(QWidget* owner, TPowerSystem& ps) {
+  const TKyEquipmentTransferBuses buses = EquipmentTransferBusesOfSelection(ps);
+  auto* form = new TfrmEquipmentTransfer(owner, ps, buses.Origin, buses.Origin != nullptr, buses.Destination,
+                                         buses.Destination != nullptr);
+  form->show();
+  return form;
+}
+
 }  // namespace ky

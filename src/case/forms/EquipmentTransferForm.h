@@ -62,4 +62,16 @@ class TfrmEquipmentTransfer : public TRootDialogForm {
   bool filling_ = false;
 };
 
+// The buses the mover starts from: the selected buses of the case in number order, the
+// first as origin and the second as destination (null where fewer are selected).
+struct TKyEquipmentTransferBuses {
+  TBus* Origin = nullptr;
+  TBus* Destination = nullptr;
+};
+TKyEquipmentTransferBuses EquipmentTransferBusesOfSelection(const TPowerSystem& ps);
+
+// Opens the mover, modeless and freed when closed, on the selected bus pair: a bus the
+// selection gives is fixed, a missing one is asked for by number in the window.
+TfrmEquipmentTransfer* KyShowEquipmentTransfer(QWidget* owner, TPowerSystem& ps);
+
 }  // namespace ky

@@ -417,4 +417,11 @@ bool TKyEquivForm::SaveToAux(const std::string& fileName, std::string& errorText
   return WriteEquivalencingOptionsToAux(out, case_, errorText);
 }
 
+TKyEquivForm* KyShowFacilityAnalysis(QWidget* owner, TPowerSystem& ps) {
+  auto* form = new TKyEquivForm(owner, ps, TKyEquivForm::TMode::FacilityAnalysis);
+  form->setAttribute(Qt::WA_DeleteOnClose, true);
+  form->show();
+  return form;
+}
+
 }  // namespace ky

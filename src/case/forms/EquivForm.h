@@ -106,4 +106,7 @@ class TKyEquivForm : public TRootDialogForm {
   TFacilityAnalysisPage* facility_ = nullptr;
 };
 
+// Opens the facility analysis window on the case, modeless and freed when closed.
+TKyEquivForm* KyShowFacilityAnalysis(QWidget* owner, TPowerSystem& ps);
+
 }  // namespace ky

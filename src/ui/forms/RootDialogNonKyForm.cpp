@@ -1,4 +1,5 @@
 #include "ui/forms/RootDialogNonKyForm.h"
+#include "ui/forms/RootDiagNonKyMDIForm.h"
 
 #include <cxxabi.h>
 
@@ -185,6 +186,7 @@ void TRootDialogNonKyForm::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;
   ApplyFormPlacement(this);
   if (!KeepOwnFont) ApplyStandardFont(this, false);
+  KyRootFormShown();
   // Read-only edits take the colour of what they stand on.
   for (QLineEdit* edit : findChildren<QLineEdit*>()) {
     if (!edit->isReadOnly() || edit->parentWidget() == nullptr) continue;

@@ -538,4 +538,11 @@ void TFaultForm::ShowFaultCurrent() {
   currentAng_->setText(Text(texts.Angle));
 }
 
+TFaultForm* KyShowFaultForm(QWidget* owner, TPowerSystem& ps) {
+  auto* form = new TFaultForm(owner, ps);
+  form->setAttribute(Qt::WA_DeleteOnClose, true);
+  form->show();
+  return form;
+}
+
 }  // namespace ky

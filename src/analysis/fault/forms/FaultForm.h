@@ -155,4 +155,7 @@ class TFaultForm : public TRootDialogNonKyForm {
   QLineEdit* iecAngle_;
 };
 
+// Opens the fault analysis form on the case, modeless and freed when closed.
+TFaultForm* KyShowFaultForm(QWidget* owner, TPowerSystem& ps);
+
 }  // namespace ky

@@ -1,0 +1,42 @@
+// Small windows of the program's shell: the splash window shown while the main window is
+// made, and the clock window that shows the simulation clock in Run mode.
+#pragma once
+
+#include <QWidget>
+
+#include "ui/forms/RootDialogNonKyForm.h"
+
+class QLabel;
+
+namespace ky {
+
+// The program's name and version in a frameless window in the middle of the screen; the
+// main window frees it when it is first shown.
+class TKySplashScreen : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TKySplashScreen(QWidget* owner = nullptr);
+};
+
+// The simulation clock: the weekday and time of the simulation, between its start and end
+// times. Its placement is not remembered for the class.
+class TKyClockForm : public TRootDialogNonKyForm {
+  Q_OBJECT
+
+ public:
+  explicit TKyClockForm(QWidget* owner = nullptr);
+  // Reads the clock from the simulation options.
+  void RefreshClock();
+  QString ClockText() const;
+
+ private:
+  QLabel* time_;
+  QLabel* span_;
+};
+
+// "Mon 08:30:00": the weekday (0 Monday) moved on by the whole days of the seconds given,
+// and the time of that day.
+QString SimulationClockText(int weekday, long double secondsOfWeek);
+
+}  // namespace ky
