@@ -135,6 +135,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   // The case's log: collected from the start, shown on request.
   log_ = new TCircularListForm(this, true, true);
   log_->hide();
+  log_->LogBox()->Log().SetMaxLines(5000);
   previousLog_ = SetKyLogSink(&log_->LogBox()->Log());
   program_.Session().SetInteractive(true);
   TKyAppModes::THooks hooks;
@@ -501,6 +502,10 @@ void TKyMainWindow::closeEvent(QCloseEvent* event) {
   }
   SaveWindowPlacement();
   event->accept();
+  // The program's other windows close with it (a window of its own would otherwise keep
+  // the program running without its main window).
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget != this && widget->isVisible()) widget->close();
 }
 
 int RunMainWindow(TKyProgram& program, int argc, char** argv, const std::vector<std::string>& arguments) {

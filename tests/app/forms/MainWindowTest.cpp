@@ -282,9 +282,12 @@ TEST_F(MainWindowTest, TheWindowComesBackWhereItWasAndTheSplashGoesWhenItShows) 
   EXPECT_FALSE(window_->isMaximized());
   EXPECT_EQ(window_->size(), QSize(800, 600));
   window_->resize(700, 500);
-  QCloseEvent close;
-  QApplication::sendEvent(window_.get(), &close);
-  ASSERT_TRUE(close.isAccepted());
+  // A window of its own closes with the main window.
+  QWidget loose;
+  loose.show();
+  ASSERT_TRUE(window_->close());
+  EXPECT_FALSE(loose.isVisible());
+  EXPECT_FALSE(window_->isVisible());
   const TKyWindowPlacement kept = ReadWindowPlacement(settings);
   EXPECT_EQ(kept.Right - kept.Left, 700);
   EXPECT_EQ(kept.Bottom - kept.Top, 500);
