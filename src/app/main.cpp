@@ -92,7 +92,11 @@ int main(int argc, char** argv) {
   std::string reason;
   if (!ky::CheckTranslationFiles(reason) || !loaded.Ok) {
     if (reason.empty()) reason = loaded.Message;
-    std::fputs(("Korvantine Tessarine could not be initiated: " + reason + "\n").c_str(), stderr);
+    const std::string text = "Korvantine Tessarine could not be initiated: " + reason;
+    std::fputs((text + "\n").c_str(), stderr);
+    // A user's start with a display also gets the reason in a box.
+    if (HasDisplay() && ky::StartKindOf(std::vector<std::string>(argv + 1, argv + argc)) == ky::TKyStartKind::User)
+      ky::ShowStartFailure(argc, argv, text);
     ky::FinalizeCaptionStore();
     return 1;
   }

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -506,6 +507,13 @@ void TKyMainWindow::closeEvent(QCloseEvent* event) {
   // the program running without its main window).
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (widget != this && widget->isVisible()) widget->close();
+}
+
+void ShowStartFailure(int argc, char** argv, const std::string& text) {
+  QApplication application(argc, argv);
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Nim 14"), QString::fromStdString(text), QMessageBox::Ok);
+  box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+  box.exec();
 }
 
 int RunMainWindow(TKyProgram& program, int argc, char** argv, const std::vector<std::string>& arguments) {

@@ -117,6 +117,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   TKyDataModelList::TModelGoingHandler previousGoing_;
 };
 
+// The reason the program cannot start, in a message box that stays on top (with a display).
+void ShowStartFailure(int argc, char** argv, const std::string& text);
+
 // The program with its window: the event loop until the window closes. Answers the exit
 // code.
 int RunMainWindow(TKyProgram& program, int argc, char** argv, const std::vector<std::string>& arguments);
