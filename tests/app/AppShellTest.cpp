@@ -14,6 +14,7 @@
 #include "case/BusJacobianMatrix.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
+#include "case/YBus.h"
 #include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/CaptionLookup.h"
@@ -23,6 +24,7 @@
 #include "network/buses/Gen.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
+#include "powerflow/SolvePowerFlow.h"
 #include "options/EnvironmentOptions.h"
 #include "script/ScriptCommands.h"
 #include "support/ScriptTestServices.h"
@@ -185,7 +187,8 @@ TEST_F(ShellTest, EnteringRunModeBuildsTheSolutionStructuresAndASnapshotOfTheEnt
   const double entered = bus->GetVoltPU();
 
   ASSERT_TRUE(program_->Modes().EnterRunMode());
-  EXPECT_TRUE(ps.IsYBusBuilt());
+  ASSERT_TRUE(ps.IsYBusBuilt());
+  EXPECT_TRUE(ps.GetYBus()->GetNetworkChanged());
   EXPECT_TRUE(ps.Jacobian().StructureBuilt());
   EXPECT_EQ(ps.GetLastSolutionState(), nullptr);
   ASSERT_NE(ps.GetOPFSnapshot(), nullptr);
@@ -196,6 +199,9 @@ TEST_F(ShellTest, EnteringRunModeBuildsTheSolutionStructuresAndASnapshotOfTheEnt
   ps.GetRunModeState()->Restore(false, false, false);
   EXPECT_DOUBLE_EQ(bus->GetVoltPU(), entered);
   EXPECT_EQ(program_->Modes().DiagramMode(), KyDiagramModeRun);
+  // What Run mode built serves the solution.
+  SolvePowerFlow(ps);
+  EXPECT_EQ(ps.GetSolutionStatus(), 0);
 
   ASSERT_TRUE(program_->Modes().EnterEditMode());
   EXPECT_EQ(program_->Modes().DiagramMode(), KyDiagramModeEdit);

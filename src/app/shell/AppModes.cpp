@@ -7,6 +7,7 @@
 #include "case/BusJacobianMatrix.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
+#include "case/YBus.h"
 #include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -121,8 +122,9 @@ void TKyAppModes::SetDiagramMode(int code) {
 
 void PrepareCaseForRunMode(TPowerSystem& ps) {
   ps.RelinkAreasAndZones(true, true, true);
-  ps.SetStructureChanged(true);
   if (!ps.IsYBusBuilt()) ps.BuildYBus(true);
+  // The network counts as changed: the next solution refactors its matrices.
+  if (TYBus* yBus = ps.GetYBus()) yBus->SetNetworkChanged(true);
   EstimateNewBusVoltages(ps);
   auto runState = std::make_shared<TSystemState>(ps, false);
   runState->Capture(false, false);
