@@ -14,6 +14,7 @@
 #include "case/BusJacobianMatrix.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
+#include "case/basecase/BaseCase.h"
 #include "case/YBus.h"
 #include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFile.h"
@@ -206,6 +207,13 @@ TEST_F(ShellTest, EnteringRunModeBuildsTheSolutionStructuresAndASnapshotOfTheEnt
   ASSERT_TRUE(program_->Modes().EnterEditMode());
   EXPECT_EQ(program_->Modes().DiagramMode(), KyDiagramModeEdit);
   EXPECT_EQ(codes, (std::vector<int>{KyDiagramModeRun, KyDiagramModeEdit}));
+  // A stored base case not shown is compared again on its next use.
+  TPSBaseCase* baseCase = SetPresentAsBaseCase(ps);
+  baseCase->SetNeedsRelink(false);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  EXPECT_TRUE(baseCase->NeedsRelink());
+  ClearBaseCase(&ps, false);
+  ASSERT_TRUE(program_->Modes().EnterEditMode());
   // A snapshot names elements: deleting one drops it with the others.
   ps.FreeStateSnapshots();
   EXPECT_EQ(ps.GetRunModeState(), nullptr);

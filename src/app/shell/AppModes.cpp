@@ -5,6 +5,7 @@
 
 #include "case/CTGSet.h"
 #include "case/BusJacobianMatrix.h"
+#include "case/basecase/BaseCase.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
 #include "case/YBus.h"
@@ -142,6 +143,8 @@ void PrepareCaseForRunMode(TPowerSystem& ps) {
     ps.BuildJacobianStructure();
   }
   if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
+  // A stored base case is compared again now when it is shown, else on its next use.
+  BaseCaseModeEntered(ps, true);
 }
 
 void TKyAppModes::RequestRealTime() { realTimeRequested_ = true; }

@@ -26,8 +26,8 @@ inline constexpr int KyDiagramModeRun = 10;
 // What entering Run mode builds for the case: the area and zone membership of its buses,
 // the Y-bus when it has none, start voltages of new buses, a fresh Run-mode snapshot of the
 // present state, an empty OPF snapshot (the last solution's snapshot is dropped), the
-// Jacobian's structure (cleared when it no longer fits the Y-bus) and the islands when
-// their slacks changed.
+// Jacobian's structure (cleared when it no longer fits the Y-bus), the islands when their
+// slacks changed, and a stored base case compared again (at once when it is shown).
 void PrepareCaseForRunMode(TPowerSystem& ps);
 
 class TKyAppModes {
