@@ -21,6 +21,7 @@
 #include "analysis/economics/EconomicsExplorer.h"
 #include "analysis/economics/forms/EconomicsGridForms.h"
 #include "analysis/networktools/forms/NetworkToolWindows.h"
+#include "analysis/pv/forms/PVCurveForm.h"
 #include "analysis/pv/forms/PVQVFormsInstall.h"
 #include "analysis/qv/forms/QVCurvesForm.h"
 #include "analysis/fault/forms/FaultForm.h"
@@ -223,12 +224,12 @@ void TKyMainWindow::BuildMenus() {
   QMenu* tools = menuBar()->addMenu(tr("&Tools"));
   InstallNetworkToolCommands(this, *tools, [] { return GetPowerSystem(); }, [this] { SaveCaseCommand(); });
   tools->addSeparator();
-  tools->addAction(tr("&PV Curves..."), this, [] {
-    if (TPowerSystem* ps = GetPowerSystem()) ShowPVCurveTool(*ps, std::string());
+  tools->addAction(tr("&PV Curves..."), this, [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(ShowPVCurveTool(*ps, std::string()));
   });
-  tools->addAction(tr("&QV Curves..."), this, [] {
-    if (TPowerSystem* ps = GetPowerSystem()) ShowQVCurvesForm(*ps);
-  });
+  SetHelpContext(tools->addAction(tr("&QV Curves..."), this, [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(ShowQVCurvesForm(*ps));
+  }), 1311);
   QAction* scopf = tools->addAction(tr("&Security Constrained OPF..."), this, [this] {
     if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TSCOPFForm(this, *ps));
   });
@@ -343,7 +344,8 @@ void TKyMainWindow::ShowCaseToolWindow(QWidget* form) {
   if (!form) return;
   form->setAttribute(Qt::WA_DeleteOnClose, true);
   caseTools_.erase(std::remove(caseTools_.begin(), caseTools_.end(), nullptr), caseTools_.end());
-  caseTools_.emplace_back(form);
+  // A tool that keeps one window shows the same window again.
+  if (std::find(caseTools_.begin(), caseTools_.end(), form) == caseTools_.end()) caseTools_.emplace_back(form);
   form->show();
 }
 

@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, AFailedOpenKeepsTheCaseAndTheRecentListNamesTheFiles) {
 // is left pointing at a freed case.
 TEST_F(MainWindowTest, TheCasesToolWindowsGoWithTheCase) {
   const char* const tools[] = {"&Fault Analysis...", "&Move Bus Equipment...", "Facilit&y Analysis...",
-                               "&Security Constrained OPF..."};
+                               "&Security Constrained OPF...", "&PV Curves...", "&QV Curves..."};
   const auto openTools = [&] {
     std::vector<QPointer<QWidget>> windows;
     for (const char* name : tools) {
@@ -154,6 +154,9 @@ TEST_F(MainWindowTest, TheCasesToolWindowsGoWithTheCase) {
   GetPowerSystem()->SetModified(false);
   std::vector<QPointer<QWidget>> windows = openTools();
   for (const QPointer<QWidget>& window : windows) EXPECT_TRUE(window && window->isVisible());
+  // A tool that keeps one window is listed once.
+  Command(*window_, "&Tools", "&QV Curves...")->trigger();
+  EXPECT_EQ(window_->CaseToolWindows().size(), windows.size());
   EXPECT_TRUE(window_->CloseCaseCommand());
   for (const QPointer<QWidget>& window : windows) EXPECT_TRUE(window.isNull());
   EXPECT_TRUE(window_->CaseToolWindows().empty());
