@@ -359,10 +359,16 @@ std::vector<QWidget*> TKyMainWindow::CaseToolWindows() const {
 void TKyMainWindow::CaseGoing(int slot) {
   if (slot != KyFullCaseSlot) return;
   // Freed at once: the case goes as soon as this returns, and a window freed later would
-  // still point at it.
-  std::vector<QPointer<QWidget>> tools;
-  tools.swap(caseTools_);
-  for (const QPointer<QWidget>& tool : tools) delete tool.data();
+  // still point at it. Besides the tracked tools, every open window the main window owns
+  // shows the case (grids, network tools, economics windows), except the message log; a
+  // modal dialog still running is left to finish.
+  std::vector<QPointer<QWidget>> windows;
+  windows.swap(caseTools_);
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (child->isWindow() && child != log_ && child->isVisible() && !child->isModal()) windows.emplace_back(child);
+  for (QMdiSubWindow* frame : mdi_->subWindowList())
+    if (frame->widget()) windows.emplace_back(frame->widget());
+  for (const QPointer<QWidget>& window : windows) delete window.data();
   CloseSimulationWindows();
 }
 

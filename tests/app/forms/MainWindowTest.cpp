@@ -161,13 +161,25 @@ TEST_F(MainWindowTest, TheCasesToolWindowsGoWithTheCase) {
   for (const QPointer<QWidget>& window : windows) EXPECT_TRUE(window.isNull());
   EXPECT_TRUE(window_->CaseToolWindows().empty());
 
-  // A new case made for a script or a client (not through the window) takes them too.
+  // A new case made for a script or a client (not through the window) takes them too, and
+  // with them every other open window of the case the main window owns.
   window_->OpenCommandLineFile({"ieee14.aux"});
   GetPowerSystem()->SetModified(false);
   windows = openTools();
+  const std::size_t before = QApplication::topLevelWidgets().size();
+  Command(*window_, "&Tools", "Branches that Create Islands...")->trigger();
+  Command(*window_, "&Case", "&Market Power Analysis...")->trigger();
+  std::vector<QPointer<QWidget>> others;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && widget->parentWidget() == window_.get() && widget != window_->LogWindow()) others.emplace_back(widget);
+  EXPECT_GE(QApplication::topLevelWidgets().size(), before + 2);
+  EXPECT_GE(others.size(), windows.size() + 2);
+  window_->ShowMessageLog(true);
   program_->HandleMessage(KyMsgNewEmptyCase, 0, 0);
   ASSERT_NE(GetPowerSystem(), nullptr);
   for (const QPointer<QWidget>& window : windows) EXPECT_TRUE(window.isNull());
+  for (const QPointer<QWidget>& window : others) EXPECT_TRUE(window.isNull());
+  EXPECT_TRUE(window_->LogWindow()->isVisible());  // the log stays
   QApplication::processEvents();
 }
 
