@@ -218,8 +218,20 @@ void TKyMainWindow::BuildMenus() {
   }
 
   QMenu* mode = menuBar()->addMenu(tr("&Mode"));
-  SetHelpContext(mode->addAction(tr("&Edit Mode"), this, [this] { program_.Modes().EnterEditMode(); }), 101);
-  SetHelpContext(mode->addAction(tr("&Run Mode"), this, [this] { program_.Modes().EnterRunMode(); }), 808);
+  // A refused switch leaves the commands on the present mode.
+  editMode_ = mode->addAction(tr("&Edit Mode"), this, [this] {
+    program_.Modes().EnterEditMode();
+    RefreshModeButtons();
+  });
+  runMode_ = mode->addAction(tr("&Run Mode"), this, [this] {
+    program_.Modes().EnterRunMode();
+    RefreshModeButtons();
+  });
+  editMode_->setCheckable(true);
+  runMode_->setCheckable(true);
+  SetHelpContext(editMode_, 101);
+  SetHelpContext(runMode_, 808);
+  RefreshModeButtons();
 
   QMenu* tools = menuBar()->addMenu(tr("&Tools"));
   InstallNetworkToolCommands(this, *tools, [] { return GetPowerSystem(); }, [this] { SaveCaseCommand(); });
@@ -376,8 +388,15 @@ TKyClockForm* TKyMainWindow::ClockWindow() const { return clock_.data(); }
 
 void TKyMainWindow::CloseSimulationWindows() { delete clock_.data(); }
 
+void TKyMainWindow::RefreshModeButtons() {
+  const bool run = program_.Modes().Mode() == 1;
+  if (editMode_) editMode_->setChecked(!run);
+  if (runMode_) runMode_->setChecked(run);
+}
+
 void TKyMainWindow::ModeChanged(int mode) {
   RefreshTitle();
+  RefreshModeButtons();
   if (mode == 0) {
     CloseWindowsOfClasses(this, mdi_, kRunModeWindowClasses);
     if (clock_) clock_->hide();

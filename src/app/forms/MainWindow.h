@@ -63,6 +63,10 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   int GetClientMarginTop() const override;
   int GetClientMarginBottom() const override;
 
+  // The Edit and Run commands, checked by the present mode (also after a refused switch).
+  QAction* EditModeAction() const { return editMode_; }
+  QAction* RunModeAction() const { return runMode_; }
+
   // The help context a command carries (0 when none).
   static int HelpContextOf(const QAction* action);
 
@@ -98,6 +102,7 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   void RestoreWindowPlacement();
   void SaveWindowPlacement();
   void ModeChanged(int mode);
+  void RefreshModeButtons();
   void CaseGoing(int slot);
   bool ConfirmTimeStepClose();
 
@@ -105,6 +110,8 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   QMdiArea* mdi_ = nullptr;
   TCircularListForm* log_ = nullptr;
   QMenu* recent_ = nullptr;
+  QAction* editMode_ = nullptr;
+  QAction* runMode_ = nullptr;
   QTimer* autoSave_ = nullptr;
   IKyLogSink* previousLog_ = nullptr;
   std::unique_ptr<IKyIdentificationPrompt> identification_;

@@ -235,6 +235,24 @@ TEST_F(MainWindowTest, TheModesCloseTheirWindowsAndTheClockFollowsRunMode) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(facility.isNull());
   EXPECT_TRUE(window_->ClockWindow()->isVisible());
+  EXPECT_TRUE(window_->RunModeAction()->isChecked());
+  EXPECT_FALSE(window_->EditModeAction()->isChecked());
+
+  // A refused switch (a case whose records contradict each other) leaves the commands on the
+  // present mode.
+  window_->EditModeAction()->trigger();
+  ASSERT_TRUE(window_->EditModeAction()->isChecked());
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* previous = SetKyMessageSink(&sink);
+  TBus* first = GetPowerSystem()->Buses().front();
+  first->SetTableIndex(99);
+  window_->RunModeAction()->trigger();
+  first->SetTableIndex(1);
+  SetKyMessageSink(previous);
+  EXPECT_EQ(program_->Modes().Mode(), 0);
+  EXPECT_TRUE(window_->EditModeAction()->isChecked());
+  EXPECT_FALSE(window_->RunModeAction()->isChecked());
+  ASSERT_EQ(sink.boxes.size(), 1u);
   // The clock goes with the case.
   EXPECT_TRUE(window_->CloseCaseCommand());
   EXPECT_EQ(window_->ClockWindow(), nullptr);
