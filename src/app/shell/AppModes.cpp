@@ -92,7 +92,7 @@ bool TKyAppModes::EnterRunMode() {
     AddMessageToLog(Log("KYS_Log_ValidationOfCaseStarted:1") + name + Log("KYS_Log_ValidationOfCaseStarted:2") +
                         NowText(),
                     true);
-    const TKyCaseValidation counts = hooks_.Validate ? hooks_.Validate(*ps) : ValidateCase(*ps);
+    const TKyCaseValidation counts = ValidateCase(*ps);
     if (counts.Errors > 0) {
       KyMessageDlg(Msg("KYS_Msg_CaseHasValidationErrorsThatMust"), KyDlgCustom, KyBtnOK, 0, KyResultOK, true);
       if (hooks_.ModeChanged) hooks_.ModeChanged(Mode());

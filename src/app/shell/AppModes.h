@@ -70,9 +70,9 @@ class TKyAppModes {
   // The start of the program: Run mode, whatever mode was stored.
   void Start();
 
-  // The case check of the validation hook (no errors without one).
+  // The case check of the validation hook (the program's own check without one).
   TKyCaseValidation ValidateCase(TPowerSystem& ps) const {
-    return hooks_.Validate ? hooks_.Validate(ps) : TKyCaseValidation{};
+    return hooks_.Validate ? hooks_.Validate(ps) : ky::ValidateCase(ps);
   }
 
   // Handles the two mode messages; false for any other message.
