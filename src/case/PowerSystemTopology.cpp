@@ -12,7 +12,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "case/contingency/CTGAction.h"
+#include "case/contingency/CTGRecords.h"
 #include "case/TopologyGroups.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/DateTime.h"
@@ -394,6 +397,12 @@ void TPowerSystem::DetermineTopologyGroups(bool markConsolidated, bool withConti
     b->SetContingencyElementMark(false);
   }
   MarkBranchesAtConvertersExplicit();
+  // With the contingencies the branches their actions name (or reach through a bus, an
+  // interface or a block) stay apart too, so that a contingency opening a breaker finds it.
+  if (withContingencies && HasCTGSet())
+    for (const auto& record : CTGSet().Records())
+      if (!record->GetSkip())
+        for (const auto& action : record->Actions().All()) action->MarkBranchesForConsolidation(true);
   TConsolidationData& data = ConsolidationData();
   data.Subnets.Build(*this, withContingencies, true);
   data.Superbuses.Build(*this, withContingencies, true, markConsolidated);
