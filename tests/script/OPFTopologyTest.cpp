@@ -9,38 +9,51 @@
 #include <string>
 #include <vector>
 
+#include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/opf/OPFEntry.h"
+#include "analysis/scopf/SCOPF.h"
 #include "analysis/opf/OPFTestSupport.h"
 #include "script/OPFNineBusCase.h"
 #include "case/OPFSolutionSummary.h"
+#include "case/CTGSet.h"
 #include "case/OPFSystem.h"
+#include "case/contingency/CTGAction.h"
+#include "case/contingency/CTGRecords.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
+#include "powerflow/SolvePowerFlow.h"
+#include "options/CTGOptions.h"
 #include "options/OPFOptions.h"
 #include "options/SolutionOptions.h"
 
 namespace ky {
 namespace opf_topology_test {
 
-// Bus 5 split: node 5005 (tied to bus 5 by a closed breaker) takes its load and the end of
-// line 5-6.
-void SplitBusFive(TPowerSystem& ps) {
-  TBus* five = ps.GetBusByNumber(5);
-  auto* node = new TBus(&ps, "NODE5005", 5005, five->GetAreaNum(), five->GetZoneNum(), KyBusTypeLoad, 1.0, 0.0,
-                        five->GetNomVolt(), 0, 0);
+// Bus Number split: node NodeNumber (tied to it by a closed breaker) takes the end of its
+// line to FarBus, and its load when asked.
+void SplitBus(TPowerSystem& ps, int number, int nodeNumber, int farBus, bool moveLoad) {
+  TBus* bus = ps.GetBusByNumber(number);
+  auto* node = new TBus(&ps, "NODE" + std::to_string(nodeNumber), nodeNumber, bus->GetAreaNum(), bus->GetZoneNum(),
+                        KyBusTypeLoad, 1.0, 0.0, bus->GetNomVolt(), 0, 0);
   ps.InsertBus(node, true);
-  node = ps.GetBusByNumber(5005);
-  ASSERT_TRUE(ps.InsertBranch(new TTRLine(five, node, "1", 1, KyBranchDeviceBreaker)));
-  ASSERT_FALSE(five->LoadChain().empty());
-  ASSERT_TRUE(ps.MoveLoad(node, five->LoadChain().front(), false));
-  TTRLine* line = five->FindBranch(ps.GetBusByNumber(6), "1");
+  node = ps.GetBusByNumber(nodeNumber);
+  ASSERT_TRUE(ps.InsertBranch(new TTRLine(bus, node, "1", 1, KyBranchDeviceBreaker)));
+  if (moveLoad) {
+    ASSERT_FALSE(bus->LoadChain().empty());
+    ASSERT_TRUE(ps.MoveLoad(node, bus->LoadChain().front(), false));
+  }
+  TTRLine* line = bus->FindBranch(ps.GetBusByNumber(farBus), "1");
   ASSERT_NE(line, nullptr);
-  ASSERT_TRUE(ps.MoveBranchEnds(line, line->GetFromBus() == five ? node : line->GetFromBus(),
-                                line->GetToBus() == five ? node : line->GetToBus(), "1"));
+  ASSERT_TRUE(ps.MoveBranchEnds(line, line->GetFromBus() == bus ? node : line->GetFromBus(),
+                                line->GetToBus() == bus ? node : line->GetToBus(), "1"));
   ps.RebuildBranchList(false);
 }
+
+// Bus 5 split: node 5005 (tied to bus 5 by a closed breaker) takes its load and the end of
+// line 5-6.
+void SplitBusFive(TPowerSystem& ps) { SplitBus(ps, 5, 5005, 6, true); }
 
 // What the case is made of: buses by table order, branches with their ends, loads and units
 // with their buses.
@@ -135,6 +148,225 @@ TEST_P(OPFTopologyTest, ASplitBusGivesTheOptimumAndPricesOfTheMergedCase) {
 
 INSTANTIATE_TEST_SUITE_P(DCAndAC, OPFTopologyTest, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "DC" : "AC"; });
+
+// The security-constrained OPF of the nine-bus case (DC) with line 7-8 rated 105 MW and the
+// outage of each ring line as its contingencies. In the split case bus 5 is split as above and
+// bus 9 into 9 and node 9009, which takes the end of line 8-9: the outage of 8-9 opens the
+// breaker 9-9009 instead; or, with bus 8 split into 8 and node 8008 too, an OPENCBS action
+// on the line opens both its breakers.
+struct TRingLine {
+  int From, To;
+};
+constexpr TRingLine kRingLines[] = {{4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 4}};
+
+TTRLine* Branch(TPowerSystem& ps, int from, int to) {
+  TBus* a = ps.GetBusByNumber(from);
+  TBus* b = ps.GetBusByNumber(to);
+  return a && b ? a->FindBranch(b, "1") : nullptr;
+}
+
+// The ring line as the case holds it (its ends moved to the nodes when split).
+TTRLine* RingLine(TPowerSystem& ps, const TRingLine& r) {
+  for (const int from : {r.From, r.From * 1001})
+    for (const int to : {r.To, r.To * 1001})
+      if (TTRLine* line = Branch(ps, from, to)) return line;
+  return nullptr;
+}
+
+void AddContingency(TPowerSystem& ps, const std::string& name, const std::string& action) {
+  TCtgRec* record = ps.CTGSet().Add(std::make_unique<TCtgRec>(name, &ps));
+  std::string message;
+  std::unique_ptr<TCTGElement> parsed;
+  ASSERT_TRUE(ParseAction(TCTGElementClassKind::Contingency, ps, action, false, message, parsed))
+      << action << ": " << message;
+  record->Actions().Append(std::move(parsed));
+}
+
+// The DC flow (MW) of every ring line with each ring line open in turn: rows by outage,
+// columns by line.
+std::vector<std::vector<double>> PostContingencyFlows(TPowerSystem& ps) {
+  std::vector<std::vector<double>> flows;
+  const auto solve = [&ps] {
+    bool changed = false;
+    SolvePowerFlow(KyMethodDC, ps, changed, true, KyCallerOPF, false, false, -1);
+  };
+  for (const TRingLine& out : kRingLines) {
+    TTRLine* opened = RingLine(ps, out);
+    opened->SetStatus(0);
+    solve();
+    std::vector<double> row;
+    for (const TRingLine& r : kRingLines) {
+      TTRLine* line = RingLine(ps, r);
+      row.push_back(line->IsClosed() ? line->GetMWFlowAtBusAnyStatus(line->GetFromBus(), true) * GetSBase() : 0.0);
+    }
+    flows.push_back(row);
+    opened->SetStatus(1);
+  }
+  solve();
+  return flows;
+}
+
+// The most any ring line exceeds its rating after any other ring outage (MW).
+double WorstExcess(TPowerSystem& ps) {
+  const auto flows = PostContingencyFlows(ps);
+  double worst = -1e9;
+  for (std::size_t k = 0; k < flows.size(); ++k)
+    for (std::size_t j = 0; j < flows[k].size(); ++j)
+      if (j != k) worst = std::max(worst, std::abs(flows[k][j]) - RingLine(ps, kRingLines[j])->GetRatingMVA(1) * GetSBase());
+  return worst;
+}
+
+// The contingencies' actions, one text per action.
+std::vector<std::string> Actions(TPowerSystem& ps) {
+  std::vector<std::string> out;
+  for (const auto& r : ps.CTGSet().Records())
+    for (const auto& a : r->Actions().All())
+      out.push_back(r->GetName() + ": " + (a->TheObject ? a->TheObject->GetDescription(1, false) : std::string()) +
+                    (a->HasDerivedFrom() ? " (temporary)" : ""));
+  return out;
+}
+
+int TemporaryActions(TPowerSystem& ps) {
+  int n = 0;
+  for (const auto& r : ps.CTGSet().Records())
+    for (const auto& a : r->Actions().All()) n += a->HasDerivedFrom() ? 1 : 0;
+  return n;
+}
+
+struct TSCOPFTopologyRow {
+  const char* Name;
+  bool Consolidate;
+  bool OpenCBS;  // the outage of 8-9 by an OPENCBS action on the line (else opening 9-9009)
+  bool CompareOptimum;  // with the merged case's cost, dispatch, prices and limits held
+};
+
+const TSCOPFTopologyRow kSCOPFTopologyRows[] = {
+    {"OpeningABreaker", true, false, true},
+    {"OpenCBS", true, true, false},
+    {"OpenCBSWithoutConsolidation", false, true, false},
+};
+
+class SCOPFTopologyTest : public ::testing::TestWithParam<TSCOPFTopologyRow> {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(test::kNineBusCase)) GTEST_SKIP() << "no shared case data";
+    RegisterContingencyEngine();
+    std::string m;
+    TOPFOptions::setOPF_GenCostModel(2, m);
+    TOPFOptions::setOPF_MWPerSegment(1, m);
+    outerLoops_ = TOPFOptions::getSCOPFMaxOuterLoopItr();
+    TOPFOptions::setSCOPFMaxOuterLoopItr(3, m);
+    realTime_ = TCTGOptions::getRTCTGAnaMode();
+    TTesSolutionDefaults& o = scope_.Values();
+    o.DCPFMode = true;
+    o.SEOUseConsolidation = GetParam().Consolidate;
+  }
+  void TearDown() override {
+    std::string m;
+    TOPFOptions::setSCOPFMaxOuterLoopItr(outerLoops_, m);
+    TCTGOptions::setRTCTGAnaMode(realTime_);
+  }
+  // The nine-bus case with 7-8 rated 105 MW and 5-6 at its own rating again, its ring
+  // outages.
+  static void Read(TPowerSystem& ps, bool split) {
+    ASSERT_TRUE(test::ReadNineBusOPFCase(ps, false));
+    Branch(ps, 5, 6)->SetRatingMVA(1, 2.5F);
+    Branch(ps, 7, 8)->SetRatingMVA(1, 1.05F);
+    const bool openCBS = GetParam().OpenCBS;
+    if (split) {
+      SplitBusFive(ps);
+      SplitBus(ps, 9, 9009, 8, false);
+      if (openCBS) SplitBus(ps, 8, 8008, 9009, false);
+    }
+    for (const TRingLine& r : kRingLines) {
+      std::string action = "BRANCH " + std::to_string(r.From) + " " + std::to_string(r.To) + " 1 OPEN";
+      if (split && r.From == 5) action = "BRANCH 5005 6 1 OPEN";
+      if (split && r.From == 8)
+        action = openCBS ? "BRANCH 8008 9009 1 OPENCBS" : "BRANCH 9 9009 1 OPEN";
+      AddContingency(ps, "L" + std::to_string(r.From) + "_" + std::to_string(r.To), action);
+    }
+  }
+
+  test::TOPFOptionScope options_;
+  TSolutionOptionsScope scope_;
+  int outerLoops_ = 0;
+  bool realTime_ = false;
+};
+
+// With the solution option to consolidate the base case, every contingency step and every
+// pass run on the consolidated case with the contingencies' breakers kept apart (real-time
+// contingency mode is off meanwhile), and the split case gives the optimum, dispatch and prices
+// of the merged case and holds its post-contingency limits. The breakers that an OPENCBS action
+// stands for are found once, before the run, and stay for all of it, consolidated or not. Every
+// run leaves the case as it was.
+TEST_P(SCOPFTopologyTest, ASplitCaseGivesTheOptimumOfTheMergedCase) {
+  const TSCOPFTopologyRow& row = GetParam();
+  TOPFSystem merged("Merged");
+  TOPFSystem split("Split");
+  Read(merged, false);
+  Read(split, true);
+  const std::vector<std::string> topology = Topology(split);
+  const std::vector<std::string> actions = Actions(split);
+  TCTGOptions::setRTCTGAnaMode(true);
+
+  // What the run holds after each contingency step and before each pass.
+  struct THost : IKySCOPFHost {
+    TPowerSystem* Case = nullptr;
+    std::vector<int> Levels;
+    std::vector<bool> RealTime;
+    std::vector<bool> BreakerApart;
+    std::vector<int> Temporary;
+    void Notify(TKySCOPFEvent e) override {
+      if (e != TKySCOPFEvent::ContingencyStepDone && e != TKySCOPFEvent::PassStarting) return;
+      Levels.push_back(Case->GetConsolidationLevel());
+      RealTime.push_back(TCTGOptions::getRTCTGAnaMode());
+      BreakerApart.push_back(Branch(*Case, 9, 9009) != nullptr);
+      Temporary.push_back(TemporaryActions(*Case));
+    }
+  } host;
+  host.Case = &split;
+  ASSERT_TRUE(RunFullSCOPF(merged, nullptr, 0, false, true, true, false)) << merged.OPFSummary().Status;
+  ASSERT_TRUE(RunFullSCOPF(split, &host, 0, false, true, true, false)) << split.OPFSummary().Status;
+
+  ASSERT_FALSE(host.Levels.empty());
+  for (std::size_t k = 0; k < host.Levels.size(); ++k) {
+    EXPECT_EQ(host.Levels[k], row.Consolidate ? 6 : 0) << k;
+    EXPECT_EQ(host.RealTime[k], !row.Consolidate) << k;
+    EXPECT_TRUE(host.BreakerApart[k]) << k;
+    EXPECT_EQ(host.Temporary[k], row.OpenCBS ? 2 : 0) << k;
+  }
+
+  // The merged case's optimum, dispatch and prices, the node inside bus 5 priced as its bus,
+  // the post-contingency limits held.
+  EXPECT_EQ(KyOPFCaseState(split).SCOPF.State, 6);
+  EXPECT_GT(KyOPFCaseState(merged).SCOPF.Candidates.size(), 0U);
+  EXPECT_LE(WorstExcess(merged), 0.01);
+  if (row.CompareOptimum) {
+    EXPECT_NEAR(split.OPFSummary().CostFunction[1], merged.OPFSummary().CostFunction[1], 1e-6);
+    for (const int bus : {1, 2, 3})
+      EXPECT_NEAR(split.GetGenByBusAndID(bus, "1")->GetMW(false), merged.GetGenByBusAndID(bus, "1")->GetMW(false), 1e-6)
+          << "unit at bus " << bus;
+    double spread = 0;
+    for (const TBus* bus : merged.Buses()) {
+      EXPECT_NEAR(split.GetBusByNumber(bus->GetBusNum())->GetMCMW(), bus->GetMCMW(), 1e-6) << "bus " << bus->GetBusNum();
+      spread = std::max(spread, std::abs(bus->GetMCMW() - merged.GetBusByNumber(1)->GetMCMW()));
+    }
+    EXPECT_GT(spread, 1);
+    EXPECT_DOUBLE_EQ(split.GetBusByNumber(5005)->GetMCMW(), split.GetBusByNumber(5)->GetMCMW());
+    EXPECT_LE(WorstExcess(split), 0.01);
+  }
+
+  // The case is as it was: expanded, every node, branch, load, unit and action where it stood,
+  // real-time contingency mode back on.
+  EXPECT_EQ(split.GetConsolidationState(), 0);
+  EXPECT_EQ(split.GetConsolidationLevel(), 0);
+  EXPECT_EQ(Topology(split), topology);
+  EXPECT_EQ(Actions(split), actions);
+  EXPECT_TRUE(TCTGOptions::getRTCTGAnaMode());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SCOPFTopologyTest, ::testing::ValuesIn(kSCOPFTopologyRows),
+                         [](const ::testing::TestParamInfo<TSCOPFTopologyRow>& p) { return p.param.Name; });
 
 }  // namespace opf_topology_test
 }  // namespace ky

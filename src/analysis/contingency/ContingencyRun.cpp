@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "analysis/contingency/CTGApplyAndSolve.h"
 #include "analysis/sensitivity/LinearContingency.h"
@@ -67,14 +69,33 @@ void Notify(IKyCTGProgressSink* progress, std::uint32_t message) {
   if (progress) progress->Notify(message);
 }
 
-// The topology a run (or a single solve) holds: the temporary actions of OPENCBS actions
-// expanded while the topology is not consolidated (the reference statuses put back first),
-// and the consolidation at the run's level taken when the solution options ask for it.
-// Everything comes back when the scope ends, on every path.
+// The consolidation of a run's topology at the level: taken when the solution options ask for
+// it and no equal or higher level is held; real-time contingency mode is switched off for a
+// linear run first, so that the contingencies' breakers stay apart. The level taken, or 0.
+int TakeRunConsolidation(TPowerSystem& ps, int level) {
+  if (!TTesSolutionOptions::getSEOUseConsolidation() || ps.BeginTopologyConsolidation(level, false, false) == 0)
+    return 0;
+  SuspendRealTimeMode();
+  return ps.BeginTopologyConsolidation(level, !TCTGOptions::getRTCTGAnaMode(), true);
+}
+
+void GiveBackRunConsolidation(TPowerSystem& ps, int level) {
+  if (level != 0 && ps.EndTopologyConsolidation(level, true) != 0) ResumeRealTimeMode();
+}
+
+// The cases whose runs' topology a caller holds (TCTGRunTopology), once per holder.
+std::mutex gHeldLock;
+std::vector<const TPowerSystem*> gHeld;
+
+// The topology a run (or a single solve) holds unless its caller holds one: the temporary
+// actions of OPENCBS actions expanded while the topology is not consolidated (the reference
+// statuses put back first), and the consolidation at the run's level taken when the solution
+// options ask for it. Everything comes back when the scope ends, on every path.
 class TRunTopology {
  public:
   // One: the contingency of a single solve (null: every contingency of the set).
   TRunTopology(TPowerSystem& ps, TCtgRec* one) : ps_(ps), one_(one) {
+    if (TCTGRunTopology::HeldFor(ps)) return;
     if (ps.GetConsolidationState() == 0 && (one ? one->HasOpenCBSAction() : CTGsHaveOpenCBS(ps))) {
       if (TSystemState* reference = ps.GetCTGReferenceState()) reference->RestoreStatuses();
       if (one)
@@ -82,13 +103,10 @@ class TRunTopology {
       else
         expansion_ = std::make_unique<TOpenBreakerExpansion>(ps, true);
     }
-    if (TTesSolutionOptions::getSEOUseConsolidation() && ps.BeginTopologyConsolidation(kRunLevel, false, false) != 0) {
-      SuspendRealTimeMode();
-      level_ = ps.BeginTopologyConsolidation(kRunLevel, !TCTGOptions::getRTCTGAnaMode(), true);
-    }
+    level_ = TakeRunConsolidation(ps, kRunLevel);
   }
   ~TRunTopology() {
-    if (level_ != 0 && ps_.EndTopologyConsolidation(level_, true) != 0) ResumeRealTimeMode();
+    GiveBackRunConsolidation(ps_, level_);
     if (expandedOne_) RemoveTemporaryActions(*one_);
     expansion_.reset();
   }
@@ -129,6 +147,29 @@ int TotalViolationCount(const TCtgRec& r) {
 }
 
 }  // namespace
+
+TCTGRunTopology::TCTGRunTopology(TPowerSystem& ps, int level) : ps_(ps) {
+  if (ps.GetConsolidationState() == 0 && CTGsHaveOpenCBS(ps)) expansion_ = std::make_unique<TOpenBreakerExpansion>(ps, true);
+  level_ = TakeRunConsolidation(ps, level);
+  const std::lock_guard<std::mutex> lock(gHeldLock);
+  gHeld.push_back(&ps);
+}
+
+TCTGRunTopology::~TCTGRunTopology() {
+  {
+    const std::lock_guard<std::mutex> lock(gHeldLock);
+    if (const auto at = std::find(gHeld.begin(), gHeld.end(), &ps_); at != gHeld.end()) gHeld.erase(at);
+  }
+  GiveBackRunConsolidation(ps_, level_);
+  expansion_.reset();
+}
+
+bool TCTGRunTopology::Expanded() const { return expansion_ && expansion_->Expanded(); }
+
+bool TCTGRunTopology::HeldFor(const TPowerSystem& ps) {
+  const std::lock_guard<std::mutex> lock(gHeldLock);
+  return std::find(gHeld.begin(), gHeld.end(), &ps) != gHeld.end();
+}
 
 std::unique_ptr<ICTGLinearRun> BeginLinearContingencyRun(TPowerSystem& ps, bool singleMode) {
   const bool dc = TPowerSystem::UseDCApprox();

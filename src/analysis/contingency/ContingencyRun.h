@@ -18,6 +18,7 @@ namespace ky {
 class ICTGLinearRun;
 class IKyCTGProgressSink;
 class TCtgRec;
+class TOpenBreakerExpansion;
 class TPowerSystem;
 
 // How a run went (whatever the user or a script asked of it on the way).
@@ -25,6 +26,34 @@ enum class TCTGRunOutcome : std::uint8_t {
   Ran,             // the base case solved and the loop ran (or there was nothing to resume)
   NotStarted,      // a post-contingency auxiliary file is missing: run state 4
   BaseCaseFailed,  // the base case did not solve: run state 4, no contingency solved
+};
+
+// The topology of contingency runs held by their caller for as long as it lives: the
+// temporary breaker actions of the OPENCBS actions of every contingency not skipped, expanded
+// while the case is not consolidated, then, when the solution options ask for it, the
+// consolidation at Level with the contingencies' breakers kept apart unless real-time
+// contingency mode processes them (that mode is switched off for the time when the runs are
+// linear, see SuspendRealTimeMode). A caller that solves the case and runs contingencies
+// several times on one topology (the security-constrained OPF, level 6) holds one around it
+// all: while it is held, the runs and single solves on the case take no topology of their own
+// (without it each would expand and consolidate for itself and undo it at its end). Everything
+// comes back when the scope ends, on every path.
+class TCTGRunTopology {
+ public:
+  TCTGRunTopology(TPowerSystem& ps, int level);
+  ~TCTGRunTopology();
+  TCTGRunTopology(const TCTGRunTopology&) = delete;
+  TCTGRunTopology& operator=(const TCTGRunTopology&) = delete;
+  // Whether this scope expanded OPENCBS actions, and the consolidation level it took (0 none).
+  bool Expanded() const;
+  int Level() const { return level_; }
+  // True while a caller holds the topology of the case's runs.
+  static bool HeldFor(const TPowerSystem& ps);
+
+ private:
+  TPowerSystem& ps_;
+  std::unique_ptr<TOpenBreakerExpansion> expansion_;
+  int level_ = 0;
 };
 
 // Runs the contingencies; Log writes the run's lines to the message log. A resume with

@@ -474,6 +474,11 @@ void FinishSCOPF(TPowerSystem& ps, bool setAsReference) {
 
 bool RunFullSCOPF(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod, bool useParallel,
                   bool setAsReference, bool addViolatedBase, bool logContingencies) {
+  // One topology for the whole run: the base case, every contingency step and every pass see
+  // the same buses and branches (the contingencies' breakers explicit). It is given back after
+  // everything else, on every path.
+  constexpr int kSCOPFConsolidationLevel = 6;
+  const TCTGRunTopology topology(ps, kSCOPFConsolidationLevel);
   TKyOPFCaseState& state = KyOPFCaseState(ps);
   TKySCOPFRunRecord& run = state.SCOPF;
   bool result = true;
