@@ -1,7 +1,8 @@
 // The LP OPF on a case whose buses are split into nodes joined by breakers: with the solution
 // option to consolidate, the run works on the consolidated case and gives the optimum and the
 // prices of the same case merged by hand, prices every node as its bus, and leaves the case
-// as it was.
+// as it was. The security-constrained OPF holds one topology for its whole run, with the
+// breakers its contingencies open kept apart.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "analysis/contingency/ContingencyEngine.h"
+#include "analysis/contingency/ContingencyRun.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/scopf/SCOPF.h"
 #include "analysis/opf/OPFTestSupport.h"
@@ -233,6 +235,24 @@ int TemporaryActions(TPowerSystem& ps) {
   return n;
 }
 
+// The nine-bus case with 7-8 rated 105 MW and 5-6 at its own rating again, its ring outages.
+void ReadRingCase(TPowerSystem& ps, bool split, bool openCBS) {
+  ASSERT_TRUE(test::ReadNineBusOPFCase(ps, false));
+  Branch(ps, 5, 6)->SetRatingMVA(1, 2.5F);
+  Branch(ps, 7, 8)->SetRatingMVA(1, 1.05F);
+  if (split) {
+    SplitBusFive(ps);
+    SplitBus(ps, 9, 9009, 8, false);
+    if (openCBS) SplitBus(ps, 8, 8008, 9009, false);
+  }
+  for (const TRingLine& r : kRingLines) {
+    std::string action = "BRANCH " + std::to_string(r.From) + " " + std::to_string(r.To) + " 1 OPEN";
+    if (split && r.From == 5) action = "BRANCH 5005 6 1 OPEN";
+    if (split && r.From == 8) action = openCBS ? "BRANCH 8008 9009 1 OPENCBS" : "BRANCH 9 9009 1 OPEN";
+    AddContingency(ps, "L" + std::to_string(r.From) + "_" + std::to_string(r.To), action);
+  }
+}
+
 struct TSCOPFTopologyRow {
   const char* Name;
   bool Consolidate;
@@ -266,26 +286,6 @@ class SCOPFTopologyTest : public ::testing::TestWithParam<TSCOPFTopologyRow> {
     TOPFOptions::setSCOPFMaxOuterLoopItr(outerLoops_, m);
     TCTGOptions::setRTCTGAnaMode(realTime_);
   }
-  // The nine-bus case with 7-8 rated 105 MW and 5-6 at its own rating again, its ring
-  // outages.
-  static void Read(TPowerSystem& ps, bool split) {
-    ASSERT_TRUE(test::ReadNineBusOPFCase(ps, false));
-    Branch(ps, 5, 6)->SetRatingMVA(1, 2.5F);
-    Branch(ps, 7, 8)->SetRatingMVA(1, 1.05F);
-    const bool openCBS = GetParam().OpenCBS;
-    if (split) {
-      SplitBusFive(ps);
-      SplitBus(ps, 9, 9009, 8, false);
-      if (openCBS) SplitBus(ps, 8, 8008, 9009, false);
-    }
-    for (const TRingLine& r : kRingLines) {
-      std::string action = "BRANCH " + std::to_string(r.From) + " " + std::to_string(r.To) + " 1 OPEN";
-      if (split && r.From == 5) action = "BRANCH 5005 6 1 OPEN";
-      if (split && r.From == 8)
-        action = openCBS ? "BRANCH 8008 9009 1 OPENCBS" : "BRANCH 9 9009 1 OPEN";
-      AddContingency(ps, "L" + std::to_string(r.From) + "_" + std::to_string(r.To), action);
-    }
-  }
 
   test::TOPFOptionScope options_;
   TSolutionOptionsScope scope_;
@@ -303,8 +303,8 @@ TEST_P(SCOPFTopologyTest, ASplitCaseGivesTheOptimumOfTheMergedCase) {
   const TSCOPFTopologyRow& row = GetParam();
   TOPFSystem merged("Merged");
   TOPFSystem split("Split");
-  Read(merged, false);
-  Read(split, true);
+  ReadRingCase(merged, false, row.OpenCBS);
+  ReadRingCase(split, true, row.OpenCBS);
   const std::vector<std::string> topology = Topology(split);
   const std::vector<std::string> actions = Actions(split);
   TCTGOptions::setRTCTGAnaMode(true);
@@ -363,6 +363,34 @@ TEST_P(SCOPFTopologyTest, ASplitCaseGivesTheOptimumOfTheMergedCase) {
   EXPECT_EQ(Topology(split), topology);
   EXPECT_EQ(Actions(split), actions);
   EXPECT_TRUE(TCTGOptions::getRTCTGAnaMode());
+}
+
+// A contingency run on its own with the solution option to consolidate keeps the breaker its
+// contingency opens apart (real-time contingency mode off): the outage of 8-9 by the breaker
+// 9-9009 leaves 7-8 above its rating as the outage of the line does in the merged case.
+TEST(SCOPFTopologyContingencyTest, AConsolidatingRunOpensTheBreakerItsContingencyNames) {
+  if (!std::filesystem::exists(test::kNineBusCase)) GTEST_SKIP() << "no shared case data";
+  RegisterContingencyEngine();
+  TSolutionOptionsScope scope;
+  scope.Values().DCPFMode = true;
+  scope.Values().SEOUseConsolidation = true;
+  std::vector<int> violations;
+  for (const bool split : {false, true}) {
+    TOPFSystem ps(split ? "Split" : "Merged");
+    ReadRingCase(ps, split, false);
+    ps.CTGSet().SetContinueRun(false);
+    ps.CTGSet().SetRunState(KyCTGRunRunning);
+    ASSERT_EQ(RunContingencyAnalysis(ps, nullptr, false), TCTGRunOutcome::Ran);
+    for (const auto& r : ps.CTGSet().Records()) {
+      EXPECT_TRUE(r->GetSolved()) << r->GetName();
+      violations.push_back(r->NBranchViol);
+    }
+    EXPECT_EQ(ps.GetConsolidationState(), 0);
+  }
+  ASSERT_EQ(violations.size(), 12U);
+  EXPECT_GT(violations[4], 0);  // L8_9
+  EXPECT_EQ(std::vector<int>(violations.begin() + 6, violations.end()),
+            std::vector<int>(violations.begin(), violations.begin() + 6));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SCOPFTopologyTest, ::testing::ValuesIn(kSCOPFTopologyRows),
