@@ -258,10 +258,12 @@ struct TSCOPFTopologyRow {
   bool Consolidate;
   bool OpenCBS;  // the outage of 8-9 by an OPENCBS action on the line (else opening 9-9009)
   bool CompareOptimum;  // with the merged case's cost, dispatch, prices and limits held
+  bool Parallel = false;  // contingency steps on the parallel set
 };
 
 const TSCOPFTopologyRow kSCOPFTopologyRows[] = {
     {"OpeningABreaker", true, false, true},
+    {"OpeningABreakerOnTheParallelSet", true, false, true, true},
     {"OpenCBS", true, true, false},
     {"OpenCBSWithoutConsolidation", false, true, false},
 };
@@ -326,7 +328,7 @@ TEST_P(SCOPFTopologyTest, ASplitCaseGivesTheOptimumOfTheMergedCase) {
   } host;
   host.Case = &split;
   ASSERT_TRUE(RunFullSCOPF(merged, nullptr, 0, false, true, true, false)) << merged.OPFSummary().Status;
-  ASSERT_TRUE(RunFullSCOPF(split, &host, 0, false, true, true, false)) << split.OPFSummary().Status;
+  ASSERT_TRUE(RunFullSCOPF(split, &host, 0, row.Parallel, true, true, false)) << split.OPFSummary().Status;
 
   ASSERT_FALSE(host.Levels.empty());
   for (std::size_t k = 0; k < host.Levels.size(); ++k) {
