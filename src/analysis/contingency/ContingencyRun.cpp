@@ -164,8 +164,6 @@ TCTGRunTopology::~TCTGRunTopology() {
   expansion_.reset();
 }
 
-bool TCTGRunTopology::Expanded() const { return expansion_ && expansion_->Expanded(); }
-
 bool TCTGRunTopology::HeldFor(const TPowerSystem& ps) {
   const std::lock_guard<std::mutex> lock(gHeldLock);
   return std::find(gHeld.begin(), gHeld.end(), &ps) != gHeld.end();

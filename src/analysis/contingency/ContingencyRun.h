@@ -44,9 +44,6 @@ class TCTGRunTopology {
   ~TCTGRunTopology();
   TCTGRunTopology(const TCTGRunTopology&) = delete;
   TCTGRunTopology& operator=(const TCTGRunTopology&) = delete;
-  // Whether this scope expanded OPENCBS actions, and the consolidation level it took (0 none).
-  bool Expanded() const;
-  int Level() const { return level_; }
   // True while a caller holds the topology of the case's runs.
   static bool HeldFor(const TPowerSystem& ps);
 
