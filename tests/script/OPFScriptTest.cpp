@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1312,6 +1313,62 @@ TEST_F(OPFScriptTest, AnACPostContingencyRowTakesTheStoredSensitivities) {
   KyOPFRefreshViolationsAC(*state.Tableau, state.SCOPF.Candidates, *state.SCOPF.ControlKeys, applied);
   EXPECT_NEAR(v->Value - value, expectedMove, 1e-6);
   EXPECT_NEAR(row->RightHandSide(), v->Limit - v->Value, 1e-9);
+}
+
+// "Load Aux" keys the candidates' stored control sensitivities of the file to the controls it
+// builds anew: an AC candidate written right after its contingency step, loaded into the case
+// opened again, makes its row from them, each unit's coefficient the one the run's own row
+// takes.
+TEST_F(OPFScriptTest, LoadAuxKeysTheStoredSensitivitiesToTheRebuiltControls) {
+  RegisterContingencyEngine();
+  RegisterSCOPFObjectTypes();
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  const std::string rating = "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [7, 8, \"1\", 105]);\n";
+  const auto find = [](TPowerSystem& ps) -> TKyOPFCTGViolation* {
+    TTRLine* watched = ps.GetBusByNumber(7)->FindBranch(ps.GetBusByNumber(8), "1");
+    for (const auto& c : KyOPFCaseState(ps).SCOPF.Candidates)
+      if (c->Element == watched && c->ContingencyName == "L8_9") return c.get();
+    return nullptr;
+  };
+  // The units' coefficients in the candidate's AC row of a fresh tableau, by bus number.
+  const auto rowByUnit = [](TPowerSystem& ps, TKyOPFCTGViolation& v) {
+    std::map<int, double> out;
+    const TKyLPTabRow* row = KyOPFCaseState(ps).Tableau->AddContingencyRow(v, false);
+    EXPECT_NE(row, nullptr);
+    EXPECT_TRUE(v.StoredSenseRow);
+    const TKyLPControlArray& controls = *KyOPFCaseState(ps).Controls;
+    for (int j = 1; row && j <= controls.Count(); ++j)
+      if (auto* gen = dynamic_cast<TGen*>(controls.Get(j)->Element()); gen && controls.Get(j)->Kind() == KyOPFControlGenMW)
+        out[gen->GetBus()->GetBusNum()] = controls.Get(j)->RowCoefficient();
+    return out;
+  };
+  ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating + "SolvePrimalLP;", false)))
+      << error_;
+  TPowerSystem* ps = GetPowerSystem();
+  RunSCOPFContingencyStep(*ps, nullptr, false, false, false);
+  TKyOPFCTGViolation* v = find(*ps);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(KyOPFHasStoredSensitivities(*v, KyOPFCaseState(*ps).SCOPF.ControlKeys.get()));
+  std::string error;
+  ASSERT_TRUE(WriteSCOPFAuxFile(*ps, Path("stored.aux"), TSCOPFAuxChoices{}, error)) << error;
+  InitializeSCOPFTableau(*ps, nullptr, true);
+  ASSERT_EQ(KyOPFCaseState(*ps).Status, 0);
+  const std::map<int, double> expected = rowByUnit(*ps, *v);
+  ASSERT_EQ(expected.size(), 3U);
+  FreeModelAt(KyFullCaseSlot);
+
+  ASSERT_TRUE(Run("mp_case9", Script("mp_case9", units, 1, rating + "SolvePowerFlow;", false))) << error_;
+  ps = GetPowerSystem();
+  ASSERT_TRUE(LoadSCOPFAuxFile(*ps, Path("stored.aux"), &log_, error)) << error;
+  const TKySCOPFRunRecord& run = KyOPFCaseState(*ps).SCOPF;
+  ASSERT_NE(run.ControlKeys, nullptr);
+  v = find(*ps);
+  ASSERT_NE(v, nullptr);
+  ASSERT_TRUE(KyOPFHasStoredSensitivities(*v, run.ControlKeys.get()));
+  const std::map<int, double> loaded = rowByUnit(*ps, *v);
+  ASSERT_EQ(loaded.size(), expected.size());
+  for (const auto& [bus, coefficient] : expected) EXPECT_NEAR(loaded.at(bus), coefficient, 1e-5) << "unit at bus " << bus;
+  FreeModelAt(KyFullCaseSlot);
 }
 
 }  // namespace opf_script_test

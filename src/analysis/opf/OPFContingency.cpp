@@ -525,6 +525,13 @@ bool KyOPFHasStoredSensitivities(const TKyOPFCTGViolation& v, const TKyLPVariabl
   return keys && keys->Count() > 0 && v.ControlSense.size() == static_cast<std::size_t>(keys->Count());
 }
 
+void TKySCOPFRunRecord::TakeControlKeys(std::unique_ptr<TKyLPVariableKeyList> keys) {
+  if (ControlKeys && keys && !ControlKeys->SameKeys(*keys))
+    for (auto& v : Candidates)
+      if (KyOPFHasStoredSensitivities(*v, ControlKeys.get())) v->ControlSense = keys->Remap(*ControlKeys, v->ControlSense);
+  ControlKeys = std::move(keys);
+}
+
 bool KyOPFSetContingentCoefficients(TPowerSystem& ps, TKyLPControlArray& controls, const TKyOPFCTGViolation& v,
                                     bool dc, const TKyLPVariableKeyList* keys) {
   if (!dc && KyOPFHasStoredSensitivities(v, keys)) {

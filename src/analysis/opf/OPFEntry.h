@@ -63,6 +63,10 @@ struct TKySCOPFRunRecord {
   // on (their values come one per key), and the DC sensitivities the rows share.
   std::unique_ptr<TKyLPVariableKeyList> ControlKeys;
   TKySCOPFSensitivityCache Sensitivities;
+
+  // Keys becomes the control keys; the candidates' values stored for the keys before are
+  // listed by the new ones (0 for a key the old list lacks).
+  void TakeControlKeys(std::unique_ptr<TKyLPVariableKeyList> keys);
 };
 
 // What the OPF keeps with its case between runs. Contingency violations read its LP model

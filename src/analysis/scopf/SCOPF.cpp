@@ -168,11 +168,7 @@ void RebuildControlKeys(TPowerSystem& ps, TKyOPFCaseState& state) {
   TKySCOPFRunRecord& run = state.SCOPF;
   // Without controls nothing is stored: the keys the candidates hold values for stay.
   if (!state.Controls || state.Controls->Count() == 0) return;
-  auto keys = std::make_unique<TKyLPVariableKeyList>(&ps, state.Controls.get());
-  if (run.ControlKeys && !run.ControlKeys->SameKeys(*keys))
-    for (auto& v : run.Candidates)
-      if (KyOPFHasStoredSensitivities(*v, run.ControlKeys.get())) v->ControlSense = keys->Remap(*run.ControlKeys, v->ControlSense);
-  run.ControlKeys = std::move(keys);
+  run.TakeControlKeys(std::make_unique<TKyLPVariableKeyList>(&ps, state.Controls.get()));
 }
 
 // The abort test after an LP step: the host's request or Escape, confirmed through the

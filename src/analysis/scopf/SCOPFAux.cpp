@@ -175,6 +175,8 @@ bool LoadSCOPFAuxFile(TPowerSystem& ps, const std::string& fileName, IKyLogSink*
   // back at once (the case may be saved before any pass runs).
   KyOPFRestoreGenBids(ps, *state.Controls);
   state.Tableau->RebuildKeyList();
+  // The file's stored control sensitivities are listed by the keys of these controls.
+  run.TakeControlKeys(std::make_unique<TKyLPVariableKeyList>(&ps, state.Controls.get()));
   ps.BusDataKeys().FillFromCaseBuses(true);
   model = &ps;
   const bool loaded = LoadAuxDataFile(fileName, model, errorText, log);
