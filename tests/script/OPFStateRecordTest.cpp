@@ -13,6 +13,7 @@
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFStateRecord.h"
+#include "analysis/opf/lp/LPVariableKey.h"
 #include "analysis/opf/OPFTestSupport.h"
 #include "script/OPFNineBusCase.h"
 #include "case/OPFSolutionSummary.h"
@@ -65,6 +66,26 @@ class OPFStateRecordTest : public ::testing::Test {
     other->Element = line_;
     other->RowNumber = row_ == 1 ? 2 : 1;
     other->InTableau = true;
+    // The held one's stored control sensitivities, listed by keys of the run (the present
+    // controls' keys backwards: another list than theirs), and the run's branch caches.
+    TKySCOPFRunRecord& run = KyOPFCaseState(ps_).SCOPF;
+    const TKyLPVariableKeyList present(&ps_, KyOPFCaseState(ps_).Controls.get());
+    ASSERT_GT(present.Count(), 1);
+    TLPVariableKeyList backwards(&ps_);
+    for (int k = present.Count(); k >= 1; --k) {
+      const TLPVariableKey& key = *present.Get(k);
+      backwards.Add(std::make_unique<TLPVariableKey>(&backwards, key.Index(), key.Kind(), key.Code(), key.First(),
+                                                     key.Second(), key.Text()));
+    }
+    run.ControlKeys = TKyLPVariableKeyList::CopyOf(&ps_, backwards);
+    for (int k = 1; k <= backwards.Count(); ++k) candidate->ControlSense.push_back(0.25 * k);
+    TKySCOPFSensitivityCache& cache = run.Sensitivities;
+    cache.BusSense[line_] = {0.5, -0.25, 0.125};
+    cache.Controls = KyOPFCaseState(ps_).Controls.get();
+    cache.ControlCount = 2;
+    cache.ControlSense[line_] = {1.5, -2};
+    TTRLine* other78 = ps_.GetBusByNumber(7)->FindBranch(ps_.GetBusByNumber(8), "1");
+    cache.BusSense[other78] = {0.75};
     KyOPFCaseState(ps_).SCOPF.Candidates.push_back(std::move(candidate));
     KyOPFCaseState(ps_).SCOPF.Candidates.push_back(std::move(other));
     ASSERT_TRUE(KyOPFCalculateMarginalCosts(ps_, true, true));
@@ -218,6 +239,51 @@ TEST_F(OPFStateRecordTest, ACutOrDamagedRecordWithATableauIsRefused) {
   std::string error;
   ASSERT_TRUE(KyOPFReadStateRecord(full, back, KyCaseFileVersion, &error)) << error;
   EXPECT_EQ(full.Remaining(), 0);
+}
+
+// The run's control keys (those the candidates' stored sensitivities are listed by, not the
+// present controls') and the branches' sensitivity caches travel with the record: a candidate
+// read with the case still holds values for every key.
+TEST_F(OPFStateRecordTest, TheRunsControlKeysAndBranchCachesTravelWithTheRecord) {
+  TKyMemoryStream record;
+  ASSERT_TRUE(KyOPFWriteStateRecord(record, ps_, KyCaseFileVersion));
+  TOPFSystem back("Back");
+  ASSERT_TRUE(test::ReadNineBusOPFCase(back, false));
+  record.SetPosition(0);
+  std::string error;
+  ASSERT_TRUE(KyOPFReadStateRecord(record, back, KyCaseFileVersion, &error)) << error;
+  EXPECT_EQ(record.Remaining(), 0);
+  const TKySCOPFRunRecord& written = KyOPFCaseState(ps_).SCOPF;
+  const TKyOPFCaseState& state = KyOPFCaseState(back);
+  const TKySCOPFRunRecord& read = state.SCOPF;
+  ASSERT_NE(read.ControlKeys, nullptr);
+  EXPECT_TRUE(read.ControlKeys->SameKeys(*written.ControlKeys));
+  EXPECT_FALSE(read.ControlKeys->SameKeys(TKyLPVariableKeyList(&back, state.Controls.get())));
+  ASSERT_EQ(read.Candidates.size(), 2U);
+  EXPECT_EQ(read.Candidates[0]->ControlSense, written.Candidates[0]->ControlSense);
+  EXPECT_TRUE(KyOPFHasStoredSensitivities(*read.Candidates[0], read.ControlKeys.get()));
+  EXPECT_FALSE(KyOPFHasStoredSensitivities(*read.Candidates[1], read.ControlKeys.get()));
+  const TTRLine* line = back.GetBusByNumber(5)->FindBranch(back.GetBusByNumber(6), "1");
+  const TTRLine* other = back.GetBusByNumber(7)->FindBranch(back.GetBusByNumber(8), "1");
+  const TKySCOPFSensitivityCache& cache = read.Sensitivities;
+  ASSERT_EQ(cache.BusSense.size(), 2U);
+  EXPECT_EQ(cache.BusSense.at(line), (std::vector<double>{0.5, -0.25, 0.125}));
+  EXPECT_EQ(cache.BusSense.at(other), std::vector<double>{0.75});
+  ASSERT_EQ(cache.ControlSense.size(), 1U);
+  EXPECT_EQ(cache.ControlSense.at(line), (std::vector<double>{1.5, -2}));
+  EXPECT_EQ(cache.Controls, state.Controls.get());
+  EXPECT_EQ(cache.ControlCount, 2);
+
+  // Control caches taken on another control array are not written.
+  KyOPFCaseState(ps_).SCOPF.Sensitivities.Controls = nullptr;
+  TKyMemoryStream without;
+  ASSERT_TRUE(KyOPFWriteStateRecord(without, ps_, KyCaseFileVersion));
+  TOPFSystem again("Again");
+  ASSERT_TRUE(test::ReadNineBusOPFCase(again, false));
+  without.SetPosition(0);
+  ASSERT_TRUE(KyOPFReadStateRecord(without, again, KyCaseFileVersion, &error)) << error;
+  EXPECT_TRUE(KyOPFCaseState(again).SCOPF.Sensitivities.ControlSense.empty());
+  EXPECT_EQ(KyOPFCaseState(again).SCOPF.Sensitivities.BusSense.size(), 2U);
 }
 
 }  // namespace opf_state_record_test

@@ -44,6 +44,18 @@ TKyLPVariableKeyList::TKyLPVariableKeyList(const TPowerSystem* ps, const TLPVari
   for (int k = 1; k <= Count(); ++k) Get(k)->SetMatched(nullptr);
 }
 
+std::unique_ptr<TKyLPVariableKeyList> TKyLPVariableKeyList::CopyOf(const TPowerSystem* ps,
+                                                                   const TLPVariableKeyList& source) {
+  auto list = std::make_unique<TKyLPVariableKeyList>(ps, nullptr);
+  list->SetChangedAt(source.ChangedAt());
+  for (int k = 1; k <= source.Count(); ++k) {
+    const TLPVariableKey& key = *source.Get(k);
+    list->Add(std::make_unique<TLPVariableKey>(list.get(), key.Index(), key.Kind(), key.Code(), key.First(),
+                                               key.Second(), key.Text()));
+  }
+  return list;
+}
+
 bool TKyLPVariableKeyList::DescribeKey(int index, std::string& text) const {
   text.clear();
   const TLPVariableKey* key = Get(index + 1);

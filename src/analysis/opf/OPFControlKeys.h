@@ -3,6 +3,7 @@
 // and number may differ from those of the array the values were taken on.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class TKyLPVariableKeyList : public TLPVariableKeyList {
  public:
   // The keys of every variable of Controls that makes one, in their order (empty without).
   TKyLPVariableKeyList(const TPowerSystem* ps, const TLPVariables* controls);
+  // The keys of Source (a list read from a file), in its order and with their indices.
+  static std::unique_ptr<TKyLPVariableKeyList> CopyOf(const TPowerSystem* ps, const TLPVariableKeyList& source);
 
   // The description of the control a key names, with the key's kind; empty for an index
   // outside the list (from 0) or a key whose element the case no longer holds.

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFControl.h"
@@ -146,15 +147,46 @@ bool KyOPFWriteStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion)
   }
   ok = ok && stream.WriteValue<std::int32_t>(0);
   // The key lists: the control keys, the bus data keys, the must-include list.
+  // The control keys are those the candidates' stored control sensitivities are listed by
+  // (the present controls' when the run keeps none).
   if (ok) {
-    TLPVariableKeyList keys(&ps, state && state->Controls ? state->Controls.get() : nullptr);
-    keys.SaveToStream(stream, version);
+    if (state && state->SCOPF.ControlKeys) {
+      state->SCOPF.ControlKeys->SaveToStream(stream, version);
+    } else {
+      TLPVariableKeyList keys(&ps, state && state->Controls ? state->Controls.get() : nullptr);
+      keys.SaveToStream(stream, version);
+    }
     ps.BusDataKeys().WriteToStream(stream);
     TSCOPFMustIncludeList empty;
     ok = (state ? state->MustInclude : empty).SaveToStream(stream);
   }
   if (ok && candidates) ok = KyOPFSaveContingencyViolations(state->SCOPF.Candidates, stream);
-  // No sensitivity caches are kept with the branches.
+  // The branches' sensitivity caches: to every bus (by table index) and, when taken on the
+  // present controls, to every control (by position).
+  if (ok && state) {
+    const TKySCOPFSensitivityCache& cache = state->SCOPF.Sensitivities;
+    const bool controlCaches = state->Controls && cache.Controls == state->Controls.get();
+    std::vector<const TTRLine*> branches;
+    for (TTRLine* branch = ps.FirstBranch(); branch; branch = branch->NextBranch())
+      if (branch->GetFromBus() && branch->GetToBus() &&
+          (cache.BusSense.count(branch) || (controlCaches && cache.ControlSense.count(branch))))
+        branches.push_back(branch);
+    const auto writeCache = [&](const std::vector<double>& values) {
+      TKySVector vector;
+      for (const double v : values) vector.Add(static_cast<float>(v));
+      return vector.SaveToStream(stream, true);
+    };
+    for (const TTRLine* branch : branches) {
+      if (!ok) break;
+      const auto bus = cache.BusSense.find(branch);
+      const auto control = controlCaches ? cache.ControlSense.find(branch) : cache.ControlSense.end();
+      const std::uint8_t cacheFlags = static_cast<std::uint8_t>((bus != cache.BusSense.end() ? 1 : 0) |
+                                                                (control != cache.ControlSense.end() ? 2 : 0));
+      ok = WriteBranchKey(stream, *branch) && stream.WriteValue(cacheFlags) &&
+           (bus == cache.BusSense.end() || writeCache(bus->second)) &&
+           (control == cache.ControlSense.end() || writeCache(control->second));
+    }
+  }
   ok = ok && stream.WriteValue<std::int32_t>(0);
   return ok;
 }
@@ -294,8 +326,10 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
       if (branch && branch->XFData()) angles.emplace_back(branch, angle);
     }
   }
+  std::unique_ptr<TLPVariableKeyList> controlKeys;
   if (flags & kKeyLists) {
-    if (!TLPVariableKeyList::CreateFromStream(stream, version, &ps, &why)) return Fail(errorText, "the control keys: " + why);
+    controlKeys = TLPVariableKeyList::CreateFromStream(stream, version, &ps, &why);
+    if (!controlKeys) return Fail(errorText, "the control keys: " + why);
     if (!ps.BusDataKeys().ReadFromStream(stream, &why)) return Fail(errorText, "the bus data keys: " + why);
     if (!state.MustInclude.LoadFromStream(stream, &why)) return Fail(errorText, "the must-include list: " + why);
   }
@@ -311,6 +345,8 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
       if (!v->Contingency && !v->ContingencyName.empty() && ps.HasCTGSet())
         v->Contingency = ps.CTGSet().FindByName(v->ContingencyName);
   }
+  // The branches' caches (bus, control); those of a branch the case lacks are read past.
+  std::map<const TTRLine*, std::vector<double>> busCaches, controlCaches;
   if (flags & kCaches) {
     for (;;) {
       std::int32_t from = 0, to = 0;
@@ -320,9 +356,16 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
       if (from == 0) break;
       if (!stream.ReadValue(to) || !ReadString16(stream, circuit) || !stream.ReadValue(cacheFlags))
         return Fail(errorText, "the sensitivity caches end early");
-      for (const std::uint8_t bit : {std::uint8_t{1}, std::uint8_t{2}})
-        if ((cacheFlags & bit) && !TKySVector::CreateFromStream(false, stream, false))
-          return Fail(errorText, "the sensitivity caches end early");
+      const TTRLine* branch = FindBranch(ps, from, to, circuit);
+      for (const std::uint8_t bit : {std::uint8_t{1}, std::uint8_t{2}}) {
+        if (!(cacheFlags & bit)) continue;
+        const std::optional<TKySVector> values = TKySVector::CreateFromStream(false, stream, false);
+        if (!values) return Fail(errorText, "the sensitivity caches end early");
+        if (!branch) continue;
+        std::vector<double>& out = (bit == 1 ? busCaches : controlCaches)[branch];
+        out.clear();
+        for (int j = 1; j <= values->Count(); ++j) out.push_back(values->Get(j));
+      }
     }
   }
 
@@ -344,6 +387,25 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
       bus->SetMarginalValues(static_cast<int>(kind), std::move(values));
     }
   for (const auto& [branch, angle] : angles) branch->XFData()->SetLPInitialPhase(angle);
+  // The candidates' stored control sensitivities are listed by the keys read.
+  if (controlKeys) state.SCOPF.ControlKeys = controlKeys->Count() > 0 ? TKyLPVariableKeyList::CopyOf(&ps, *controlKeys) : nullptr;
+  if (flags & kCaches) {
+    TKySCOPFSensitivityCache& cache = state.SCOPF.Sensitivities;
+    KyOPFFreeSensitivityCaches(cache, true, true);
+    for (auto& [branch, values] : busCaches) cache.BusSense[branch] = std::move(values);
+    // Control caches hold one value per control of the array read; longer ones belong to
+    // another array and are dropped.
+    const int count = state.Controls ? state.Controls->Count() : 0;
+    bool fit = state.Controls != nullptr;
+    for (const auto& [branch, values] : controlCaches) fit = fit && static_cast<int>(values.size()) <= count;
+    if (fit && !controlCaches.empty()) {
+      cache.Controls = state.Controls.get();
+      for (auto& [branch, values] : controlCaches) {
+        cache.ControlCount = std::max(cache.ControlCount, static_cast<int>(values.size()));
+        cache.ControlSense[branch] = std::move(values);
+      }
+    }
+  }
   // A candidate with a row becomes the violation of that row (a row of its element that no
   // other candidate took); without such a row it waits for one again.
   for (auto& v : state.SCOPF.Candidates) {
