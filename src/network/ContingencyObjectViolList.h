@@ -62,6 +62,10 @@ class TViolationCTG : public TKyObject {
   bool HasSensitivities = false;
   bool OPFCandidate = false;
   std::unique_ptr<TKyDVector> LPValues, ControlValues1, ControlValues2, LinearSensitivities;
+  // A branch's post-contingency MW flow at the violation's bus (per unit), kept with LPValues
+  // when they are MW sensitivities (the OPF enforces MW limits); not kept in files.
+  bool HasLPFlowMW = false;
+  double LPFlowMW = 0;
 
  protected:
   std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,

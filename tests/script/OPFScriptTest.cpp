@@ -1371,5 +1371,71 @@ TEST_F(OPFScriptTest, LoadAuxKeysTheStoredSensitivitiesToTheRebuiltControls) {
   FreeModelAt(KyFullCaseSlot);
 }
 
+// With MW branch limits the contingency run stores the sensitivities of a branch's MW flow:
+// the candidate's value is that post-contingency MW flow (not the violation's MVA) and its AC
+// row is a MW row holding its limit less that flow, as the contingency run left it, a
+// contingency step later too.
+TEST_F(OPFScriptTest, WithMWLimitsAStoredSensitivityRowHoldsTheMWFlow) {
+  RegisterContingencyEngine();
+  TSolutionOptionsScope scope;
+  scope.Values().ConvergenceTol = 1e-11L;
+  const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
+  // The units' voltages apart, so that 7-8 carries reactive flow.
+  const std::string rating = "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [7, 8, \"1\", 105]);\n"
+                             "SetData(Gen, [BusNum, GenID, GenVoltSet], [2, \"1\", 1.08]);\n"
+                             "SetData(Gen, [BusNum, GenID, GenVoltSet], [3, \"1\", 0.96]);\n";
+  ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating + "SolvePrimalLP;", false)))
+      << error_;
+  // (Opening the case set the OPF options back.)
+  struct TUseMW {
+    bool Saved = TOPFOptions::getOPFBranchUseMW();
+    TUseMW() { TOPFOptions::setOPFBranchUseMW(true); }
+    ~TUseMW() { TOPFOptions::setOPFBranchUseMW(Saved); }
+  } useMW;
+  TPowerSystem& ps = *GetPowerSystem();
+  TKyOPFCaseState& state = KyOPFCaseState(ps);
+  TTRLine* opened = ps.GetBusByNumber(8)->FindBranch(ps.GetBusByNumber(9), "1");
+  TTRLine* watched = ps.GetBusByNumber(7)->FindBranch(ps.GetBusByNumber(8), "1");
+  // The MW and MVA flows of 7-8 at a bus with 8-9 open.
+  const auto postContingency = [&](const TBus* at) {
+    TSystemState before(ps, true);
+    before.Capture(false, false);
+    opened->ChangeLineStatus(ps.GetYBus(), true, 0, false);
+    bool changed = false;
+    SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), ps, changed, false, KyCallerGeneral, false, false, -1);
+    EXPECT_EQ(ps.GetSolutionStatus(), KySolutionSolved);
+    const std::pair<double, double> flows{watched->GetMWFlowAtBusAnyStatus(at, false), watched->GetMVAFlowAtBus(at, false)};
+    opened->ChangeLineStatus(ps.GetYBus(), true, 1, false);
+    before.Restore(false, true, false);
+    SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), ps, changed, false, KyCallerGeneral, false, false, -1);
+    return flows;
+  };
+  for (const int step : {1, 2}) {
+    SCOPED_TRACE(step);
+    RunSCOPFContingencyStep(ps, nullptr, false, false, false);
+    TKyOPFCTGViolation* v = nullptr;
+    for (const auto& c : state.SCOPF.Candidates)
+      if (c->Element == watched && c->ContingencyName == "L8_9") v = c.get();
+    ASSERT_NE(v, nullptr);
+    ASSERT_TRUE(KyOPFHasStoredSensitivities(*v, state.SCOPF.ControlKeys.get()));
+    const TBus* reference = v->ReferenceBus ? v->ReferenceBus : watched->GetFromBus();
+    const auto [mw, mva] = postContingency(reference);
+    // The MVA holds reactive flow the MW row does not limit.
+    ASSERT_GT(std::abs(mva) - std::abs(mw), 0.01);
+    EXPECT_NEAR(v->Value, mw, 1e-5);
+    EXPECT_NEAR(v->OriginalValue, mva, 1e-4);
+    EXPECT_NEAR(KyOPFPercentOfLimit(*v), std::abs(mw) / v->Limit, 1e-6);
+    if (step == 1) {
+      InitializeSCOPFTableau(ps, nullptr, true);
+      ASSERT_EQ(state.Status, 0);
+      const TKyLPTabRow* row = state.Tableau->AddContingencyRow(*v, false);
+      ASSERT_NE(row, nullptr);
+      EXPECT_TRUE(v->StoredSenseRow);
+      EXPECT_EQ(row->OPFConstraint()->Kind(), KyOPFRowBranchMW);
+      EXPECT_NEAR(row->RightHandSide(), v->Limit - mw, 1e-5);
+    }
+  }
+}
+
 }  // namespace opf_script_test
 }  // namespace ky

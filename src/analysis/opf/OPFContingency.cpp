@@ -67,6 +67,19 @@ void LoadValues(TKyOPFCTGViolation& v, const TLimitViol& viol) {
   v.Limit = viol.GetLimitPU();
 }
 
+// In AC with MW branch limits the contingency run's sensitivities are those of the branch's
+// MW flow at the violation's bus: the candidate's value becomes that flow, signed (its row is
+// a MW row, whose limit holds for the flow's magnitude).
+void LoadMWFlow(TKyOPFCTGViolation& v, TContingencyObjectViolList* own) {
+  if (!own || !v.Contingency || TPowerSystem::UseDCApprox() || !TOPFOptions::getOPFBranchUseMW() ||
+      !dynamic_cast<const TTRLine*>(v.Element))
+    return;
+  const TViolationCTG* entry = own->FindByContingency(v.Contingency);
+  if (!entry || !entry->HasLPFlowMW) return;
+  v.Value = entry->LPFlowMW;
+  v.Signed = true;
+}
+
 }  // namespace
 
 TKyOPFCTGViolation* TSCOPFObjectViolList::Offer(int maximum, TKyOPFCTGViolation* v) {
@@ -118,6 +131,7 @@ void KyOPFRefreshViolations(std::vector<std::unique_ptr<TKyOPFCTGViolation>>& li
     if (const TLimitViol* viol = v->Contingency ? ContingencyViolationOf(*v->Contingency, v->Element, v->Category)
                                                 : nullptr) {
       LoadValues(*v, *viol);
+      LoadMWFlow(*v, ElementViolationList(v->Element));
     } else {
       v->LimitIndex = 1;
     }
@@ -157,6 +171,7 @@ bool KyOPFRebuildContingencyViolations(TPowerSystem& ps, std::vector<std::unique
       LoadValues(*v, *viol);
       v->OriginalValue = v->Value;
       v->ReferenceBus = viol->ViolBus;
+      LoadMWFlow(*v, ElementViolationList(element));
       // The control sensitivities the contingency run kept with the violation (one per
       // control it had) move to the candidate, one per key of those controls.
       if (TContingencyObjectViolList* own = keys ? ElementViolationList(element) : nullptr)

@@ -64,6 +64,11 @@ void StoreOPFSensitivities(TPowerSystem& ps, IKyCTGOPFModel& model, TLimitViol& 
   }
   if (!v.Element || !model.ComputeFlowCoefficients(ps, *v.Element, v.ViolBus, model.BranchFlowsInMW())) return;
   entry.StoreLPValues(ps, true);
+  // MW sensitivities go with the MW flow they are taken at (the violation's value is MVA).
+  if (auto* branch = dynamic_cast<TTRLine*>(v.Element); branch && model.BranchFlowsInMW()) {
+    entry.LPFlowMW = branch->GetMWFlowAtBusAnyStatus(v.ViolBus ? v.ViolBus : branch->GetFromBus(), false);
+    entry.HasLPFlowMW = true;
+  }
   const std::vector<std::array<double, 2>> table = model.ControlValueTable();
   if (!table.empty()) entry.StoreControlValues(ps, table);
 }
