@@ -27,6 +27,10 @@
 
 namespace ky {
 
+bool TKyLPOPFCTGViolList::Holds(const TKyOPFCTGViolation* v) const {
+  return std::any_of(begin(), end(), [v](const auto& held) { return held.get() == v; });
+}
+
 double KyOPFPercentOfLimit(const TKyOPFCTGViolation& v) {
   return v.Limit > 0 ? std::abs(v.Value) / v.Limit : 0.0;
 }

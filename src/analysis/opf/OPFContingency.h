@@ -90,6 +90,21 @@ struct TKyOPFCTGViolation : public TKyObject {
   std::uint16_t ElementMonitorField() const;
 };
 
+// The candidates of a security-constrained run, which the tableau's contingency rows point
+// to (the list owns them): the time of the list's last rebuild and the candidate examined last,
+// which goes with it from the list.
+class TKyLPOPFCTGViolList : public std::vector<std::unique_ptr<TKyOPFCTGViolation>> {
+ public:
+  // Days (0: never rebuilt).
+  double TimeStamp = 0;
+  TKyOPFCTGViolation* Current = nullptr;
+  bool Holds(const TKyOPFCTGViolation* v) const;
+  // Current goes when the list no longer holds it.
+  void ForgetCurrentUnlessHeld() {
+    if (Current && !Holds(Current)) Current = nullptr;
+  }
+};
+
 // The binary form of a list of candidates (OPFCTGViolStream.cpp). Reading finds each element
 // by its key (a candidate whose element is gone keeps none) and keeps the sensitivity vectors
 // and outage factors it holds; false with the reason, the list empty, when the data ends early or a count

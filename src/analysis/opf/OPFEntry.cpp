@@ -209,7 +209,7 @@ void TKyOPFCaseState::ObjectDeleted(const TKyObject* object) {
       continue;
     }
     named = named || v->RowNumber != 0;
-    if (SCOPF.Current == v) SCOPF.Current = nullptr;
+    if (candidates.Current == v) candidates.Current = nullptr;
     it = candidates.erase(it);
   }
   if (Controls)

@@ -53,12 +53,10 @@ struct TKySCOPFRunRecord {
   // The stopwatch of TotalSeconds (runs from the initialisation to the end of the run).
   std::chrono::steady_clock::time_point WatchStarted{};
   bool WatchRunning = false;
-  // The candidates (the tableau's contingency rows point to them), the ones added in the
-  // present pass, the one examined last and the time of the last rebuild.
-  std::vector<std::unique_ptr<TKyOPFCTGViolation>> Candidates;
+  // The candidates (the tableau's contingency rows point to them, with the one examined last
+  // and the time of the last rebuild) and the ones added in the present pass.
+  TKyLPOPFCTGViolList Candidates;
   int AddedThisPass = 0;
-  TKyOPFCTGViolation* Current = nullptr;
-  double CandidatesTime = 0;
   // The keys of the controls the contingency run took the candidates' control sensitivities
   // on (their values come one per key), and the DC sensitivities the rows share.
   std::unique_ptr<TKyLPVariableKeyList> ControlKeys;

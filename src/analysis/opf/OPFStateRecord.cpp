@@ -340,6 +340,7 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
     if (ps.HasCTGSet())
       for (const auto& record : ps.CTGSet().Records()) contingencies.push_back(record.get());
     KyOPFRelinkContingencies(state.SCOPF.Candidates, contingencies);
+    state.SCOPF.Candidates.ForgetCurrentUnlessHeld();
     // A candidate whose stored place names no contingency finds its contingency by name.
     for (auto& v : state.SCOPF.Candidates)
       if (!v->Contingency && !v->ContingencyName.empty() && ps.HasCTGSet())

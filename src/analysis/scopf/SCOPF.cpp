@@ -113,7 +113,7 @@ void RefreshCandidates(TPowerSystem& ps, TKySCOPFRunRecord& run) {
 // Takes the candidate into the tableau (the slack basis again, as for any new row).
 bool AddCandidateRow(TKyOPFCaseState& state, IKySCOPFHost* host, TKyOPFCTGViolation& v) {
   TKySCOPFRunRecord& run = state.SCOPF;
-  run.Current = &v;
+  run.Candidates.Current = &v;
   if (!state.Tableau->AddContingencyRow(v, TPowerSystem::UseDCApprox())) {
     // Not chosen again in this tableau (it would be chosen as the worst for ever).
     if (state.Tableau->Status() == 0) v.NoRow = true;
@@ -269,15 +269,13 @@ bool RunSCOPFContingencyStep(TPowerSystem& ps, IKySCOPFHost* host, bool useParal
     Notify(host, TKySCOPFEvent::BuildingCandidates);
   }
   const bool added = KyOPFRebuildContingencyViolations(ps, run.Candidates, run.OuterLoop <= 1, run.ControlKeys.get());
-  if (run.Current &&
-      std::none_of(run.Candidates.begin(), run.Candidates.end(), [&](const auto& v) { return v.get() == run.Current; }))
-    run.Current = nullptr;
+  run.Candidates.ForgetCurrentUnlessHeld();
   // Candidates the last solution held binding are marked to enter first.
   for (auto& v : run.Candidates) {
     int direction = 0;
     v->MustInclude = state.MustInclude.IsMustInclude(v->ContingencyName, v->Element, direction);
   }
-  run.CandidatesTime = NowAsDateTime();
+  run.Candidates.TimeStamp = NowAsDateTime();
   run.ContingencyStepRunning = false;
   switch (set.GetRunState()) {
     case KyCTGRunRunning: run.State = 2; break;

@@ -165,7 +165,7 @@ bool LoadSCOPFAuxFile(TPowerSystem& ps, const std::string& fileName, IKyLogSink*
   }
   TKyOPFCaseState& state = KyOPFCaseState(ps);
   TKySCOPFRunRecord& run = state.SCOPF;
-  run.Current = nullptr;
+  run.Candidates.Current = nullptr;
   state.Tableau.reset();
   if (state.Controls) KyOPFRestoreGenBids(ps, *state.Controls);
   state.Controls = std::make_unique<TKyLPOPFControlArray>(100, &ps);

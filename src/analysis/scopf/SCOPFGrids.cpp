@@ -76,7 +76,7 @@ std::vector<TKyObject*> TKyLPOPFCTGViolGrid::SourceRecords() {
 
 void TKyLPOPFCTGViolGrid::RefreshData() {
   TPowerSystem* ps = GetPowerSystem();
-  const double time = ps && ps->GetOPFState() ? KyOPFCaseState(*ps).SCOPF.CandidatesTime : 0;
+  const double time = ps && ps->GetOPFState() ? KyOPFCaseState(*ps).SCOPF.Candidates.TimeStamp : 0;
   // A list rebuilt since the last load (or emptied) is read again.
   if (time != loadedTime_ || (ps && ps->GetOPFState() &&
                               static_cast<int>(KyOPFCaseState(*ps).SCOPF.Candidates.size()) != RecordCount()))

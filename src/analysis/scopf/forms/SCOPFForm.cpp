@@ -447,9 +447,9 @@ void TSCOPFForm::Refresh() {
       if (run.AddedThisPass > 0) {
         text += Msg("KYS_Msg_ProcessingCTGViolation:1") + QString::number(run.AddedThisPass) +
                 Msg("KYS_Msg_ProcessingCTGViolation:2") + QString::number(static_cast<int>(run.Candidates.size()));
-        if (run.Current && run.Current->Element)
-          text += Msg("KYS_Msg_CTG") + QString::fromStdString(run.Current->ContingencyName) + QStringLiteral("    ") +
-                  QString::fromStdString(run.Current->Element->GetDescription(1, false));
+        if (const TKyOPFCTGViolation* current = run.Candidates.Current; current && current->Element)
+          text += Msg("KYS_Msg_CTG") + QString::fromStdString(current->ContingencyName) + QStringLiteral("    ") +
+                  QString::fromStdString(current->Element->GetDescription(1, false));
       }
       break;
     case 6: text = Msg("KYS_Msg_SCOPFSolvedCorrectly"); break;

@@ -206,7 +206,7 @@ TEST_F(SCOPFFormTest, TheCandidatesFillTheGrid) {
   EXPECT_TRUE(candidates[0]->Skip);
   // A rebuilt list is read again at the next refresh.
   candidates.pop_back();
-  Run().CandidatesTime = 46000.25;
+  Run().Candidates.TimeStamp = 46000.25;
   grid.RefreshData();
   EXPECT_EQ(grid.RecordCount(), 1);
 
