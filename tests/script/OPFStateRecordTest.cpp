@@ -274,6 +274,21 @@ TEST_F(OPFStateRecordTest, TheRunsControlKeysAndBranchCachesTravelWithTheRecord)
   EXPECT_EQ(cache.Controls, state.Controls.get());
   EXPECT_EQ(cache.ControlCount, 2);
 
+  // A record read over candidates replaces them: the one examined last never outlives its
+  // list, whether the read succeeds or fails on the way.
+  const std::vector<std::uint8_t> bytes = record.Bytes();
+  for (std::size_t cut = bytes.size(); cut > 0; --cut) {
+    TKyLPOPFCTGViolList& list = KyOPFCaseState(back).SCOPF.Candidates;
+    if (list.empty()) {
+      TKyMemoryStream full(bytes);
+      ASSERT_TRUE(KyOPFReadStateRecord(full, back, KyCaseFileVersion, &error)) << error;
+    }
+    list.Current = list.front().get();
+    TKyMemoryStream part(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+    KyOPFReadStateRecord(part, back, KyCaseFileVersion, &error);
+    EXPECT_TRUE(!list.Current || list.Holds(list.Current)) << cut;
+  }
+
   // Control caches taken on another control array are not written.
   KyOPFCaseState(ps_).SCOPF.Sensitivities.Controls = nullptr;
   TKyMemoryStream without;

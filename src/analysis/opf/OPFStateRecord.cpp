@@ -334,13 +334,14 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
     if (!state.MustInclude.LoadFromStream(stream, &why)) return Fail(errorText, "the must-include list: " + why);
   }
   if (flags & kCandidates) {
+    // The list is replaced (emptied when the read fails): the candidate examined last goes.
+    state.SCOPF.Candidates.Current = nullptr;
     if (!KyOPFLoadContingencyViolations(ps, stream, state.SCOPF.Candidates, &why))
       return Fail(errorText, "the contingency violations: " + why);
     std::vector<TCtgRec*> contingencies;
     if (ps.HasCTGSet())
       for (const auto& record : ps.CTGSet().Records()) contingencies.push_back(record.get());
     KyOPFRelinkContingencies(state.SCOPF.Candidates, contingencies);
-    state.SCOPF.Candidates.ForgetCurrentUnlessHeld();
     // A candidate whose stored place names no contingency finds its contingency by name.
     for (auto& v : state.SCOPF.Candidates)
       if (!v->Contingency && !v->ContingencyName.empty() && ps.HasCTGSet())
