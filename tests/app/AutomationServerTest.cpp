@@ -191,8 +191,11 @@ TEST_F(AutomationTest, ReadsGiveTheirArraysAndAFlatReadItsCounts) {
   // Flat, lower bound 1, two buses (the third is not selected).
   std::string error;
   ASSERT_TRUE(RunTypedScriptCommands("SetData(Bus, [BusNum, Selected], [3, \"YES\"]);", nullptr, error)) << error;
+  // A flat read that succeeds (its error text at index 1) forgets the messages of earlier calls.
+  RemotixMessageList().Add(u"an earlier call's message");
   out = Call("GetParametersMultipleElementFlatOutput", {S("Bus"), Texts({"BusNum", "BusName"}, 1), S("SELECTED")});
   ASSERT_EQ(out.LowerBound(), 1);
+  EXPECT_EQ(RemotixMessageList().Count(), 0);
   const std::vector<std::string> expected = {"", "1", "2", "3", "Three"};
   ASSERT_EQ(out.Count(), 5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(out.At(1 + i).TextValue(), expected[static_cast<std::size_t>(i)]) << i;

@@ -244,8 +244,9 @@ bool TKyAutomationServer::Call(const std::string& member, const std::vector<TKyV
   }
   busy_ = false;
   // After a call that succeeded only the messages of later calls are kept.
-  if (output.IsArray() && output.Count() > 0 && output.At(0).Kind() == TKyVariant::TKind::Text &&
-      output.At(0).TextValue().empty())
+  // (A flat output counts from 1.)
+  if (output.IsArray() && output.Count() > 0 && output.At(output.LowerBound()).Kind() == TKyVariant::TKind::Text &&
+      output.At(output.LowerBound()).TextValue().empty())
     RemotixMessageList().Clear();
   return true;
 }
