@@ -5,6 +5,7 @@
 // is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -205,6 +206,30 @@ TEST_F(OPFStateRecordTest, ABusRecordOfABusTheCaseLacksIsReadPast) {
     EXPECT_EQ(read, ps_.GetBusByNumber(number)->GetMarginalValues(2)) << "bus " << number;
     EXPECT_FALSE(read.empty()) << "bus " << number;
   }
+}
+
+// The tableau's columns are the controls read before it: a tableau stream that brings variables
+// of its own is refused (it would keep a list freed once the read ends).
+TEST_F(OPFStateRecordTest, ATableauWithVariablesOfItsOwnIsRefused) {
+  TKyMemoryStream full, without, with;
+  ASSERT_TRUE(KyOPFWriteStateRecord(full, ps_, KyCaseFileVersion));
+  const int version = KyOPFStateRecordVersion(KyCaseFileVersion);
+  KyOPFCaseState(ps_).Tableau->SaveToStream(without, version, false);
+  KyOPFCaseState(ps_).Tableau->SaveToStream(with, version, true);
+  std::vector<std::uint8_t> bytes = full.Bytes();
+  const auto at = std::search(bytes.begin(), bytes.end(), without.Bytes().begin(), without.Bytes().end());
+  ASSERT_NE(at, bytes.end());
+  const auto offset = at - bytes.begin();
+  bytes.erase(at, at + static_cast<std::ptrdiff_t>(without.Bytes().size()));
+  bytes.insert(bytes.begin() + offset, with.Bytes().begin(), with.Bytes().end());
+  TOPFSystem back("Back");
+  ASSERT_TRUE(test::ReadNineBusOPFCase(back, false));
+  TKyMemoryStream record(bytes);
+  std::string error;
+  EXPECT_FALSE(KyOPFReadStateRecord(record, back, KyCaseFileVersion, &error));
+  EXPECT_NE(error.find("tableau"), std::string::npos) << error;
+  const auto* state = dynamic_cast<TKyOPFCaseState*>(back.OPFState().get());
+  EXPECT_TRUE(!state || !state->Tableau);
 }
 
 // A record cut anywhere, or one whose counts exceed the bytes left, is refused with a reason

@@ -120,6 +120,13 @@ std::unique_ptr<TKyLPOPFTableau> TKyLPOPFTableau::CreateFromStream(TKyStream& st
   int version = 0;
   std::unique_ptr<TLPVariables> ownVariables;
   if (!tableau->LoadFromStream(stream, false, version, ownVariables, errorText)) return nullptr;
+  if (ownVariables) {
+    // Its columns must be the controls: a stream with variables of its own is no such tableau
+    // (and the tableau goes while the list it took still stands).
+    tableau.reset();
+    if (errorText) *errorText = "the stream holds variables of its own in place of the controls";
+    return nullptr;
+  }
   return tableau;
 }
 
