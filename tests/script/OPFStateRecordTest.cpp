@@ -240,12 +240,7 @@ TEST_F(OPFStateRecordTest, ACutOrDamagedRecordWithATableauIsRefused) {
   const std::vector<std::uint8_t> bytes = full.Bytes();
   ASSERT_NE(bytes[0] & 0x01, 0);
   TOPFSystem back("Back");
-  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
-    TKyMemoryStream part(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
-    std::string error;
-    ASSERT_FALSE(KyOPFReadStateRecord(part, back, KyCaseFileVersion, &error)) << cut;
-    EXPECT_FALSE(error.empty()) << cut;
-  }
+  test::ExpectEveryCutStateRecordRefused(bytes, back);
   const auto* state = dynamic_cast<TKyOPFCaseState*>(back.OPFState().get());
   EXPECT_TRUE(!state || (!state->Tableau && !state->Controls));
   // Every 32-bit word in turn made huge: read whole or refused, never beyond the record.

@@ -11,6 +11,7 @@
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFStateRecord.h"
+#include "analysis/opf/OPFTestSupport.h"
 #include "analysis/scopf/SCOPFObjectTypes.h"
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
@@ -301,14 +302,8 @@ TEST_F(SCOPFObjectTypesTest, ACutOPFStateRecordIsRefused) {
   KyOPFCaseState(ps_).MustInclude.BuildFromViolations(Candidates(), false);
   TKyMemoryStream full;
   ASSERT_TRUE(KyOPFWriteStateRecord(full, ps_, KyCaseFileVersion));
-  for (std::size_t cut = 0; cut < full.Bytes().size(); ++cut) {
-    TKyMemoryStream part(std::vector<std::uint8_t>(full.Bytes().begin(), full.Bytes().begin() + static_cast<std::ptrdiff_t>(cut)));
-    TOPFSystem back("Back");
-    std::string error;
-    EXPECT_FALSE(KyOPFReadStateRecord(part, back, KyCaseFileVersion, &error)) << cut;
-    EXPECT_FALSE(error.empty());
-  }
   TOPFSystem back("Back");
+  test::ExpectEveryCutStateRecordRefused(full.Bytes(), back);
   full.SetPosition(0);
   std::string error;
   EXPECT_TRUE(KyOPFReadStateRecord(full, back, KyCaseFileVersion, &error)) << error;

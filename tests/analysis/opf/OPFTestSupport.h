@@ -1,14 +1,19 @@
 // Helpers of the OPF tests.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <optimization.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "analysis/opf/OPFStateRecord.h"
 #include "case/PowerSystem.h"
+#include "files/NativeCaseFile.h"
+#include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 
@@ -43,6 +48,17 @@ class TOPFOptionScope {
  private:
   TOPFDefaults saved_;
 };
+
+// Every part of an OPF state record cut short (the whole record's bytes) is refused with a
+// reason, read into Back in turn.
+inline void ExpectEveryCutStateRecordRefused(const std::vector<std::uint8_t>& bytes, TPowerSystem& back) {
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    TKyMemoryStream part(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+    std::string error;
+    EXPECT_FALSE(KyOPFReadStateRecord(part, back, KyCaseFileVersion, &error)) << cut;
+    EXPECT_FALSE(error.empty()) << cut;
+  }
+}
 
 // The least-cost dispatch of units with quadratic costs (c1 P + c2 P^2, P in MW between
 // Lower and Upper) under rows RowLower <= Rows P <= RowUpper: ALGLIB's dense QP solver, the
