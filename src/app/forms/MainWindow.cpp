@@ -502,10 +502,7 @@ void TKyMainWindow::ShowMessageLog(bool show) {
 }
 
 void TKyMainWindow::RefreshTitle() {
-  const std::string name = std::filesystem::path(program_.Session().CaseFileName()).filename().string();
-  QString title;
-  if (!name.empty()) title = tr("Case: %1  Mode: %2 | ").arg(QString::fromStdString(name), IsRunMode() ? tr("Run") : tr("Edit"));
-  setWindowTitle(title + QStringLiteral("Nim 14"));
+  setWindowTitle(QString::fromStdU16String(program_.Session().SimulationTitle()));
 }
 
 void TKyMainWindow::OpenCommandLineFile(const std::vector<std::string>& arguments) {
