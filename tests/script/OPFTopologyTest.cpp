@@ -12,6 +12,7 @@
 
 #include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/contingency/ContingencyRun.h"
+#include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/scopf/SCOPF.h"
 #include "analysis/opf/OPFTestSupport.h"
@@ -175,13 +176,15 @@ TTRLine* RingLine(TPowerSystem& ps, const TRingLine& r) {
   return nullptr;
 }
 
-void AddContingency(TPowerSystem& ps, const std::string& name, const std::string& action) {
+void AddContingency(TPowerSystem& ps, const std::string& name, const std::vector<std::string>& actions) {
   TCtgRec* record = ps.CTGSet().Add(std::make_unique<TCtgRec>(name, &ps));
-  std::string message;
-  std::unique_ptr<TCTGElement> parsed;
-  ASSERT_TRUE(ParseAction(TCTGElementClassKind::Contingency, ps, action, false, message, parsed))
-      << action << ": " << message;
-  record->Actions().Append(std::move(parsed));
+  for (const std::string& action : actions) {
+    std::string message;
+    std::unique_ptr<TCTGElement> parsed;
+    ASSERT_TRUE(ParseAction(TCTGElementClassKind::Contingency, ps, action, false, message, parsed))
+        << action << ": " << message;
+    record->Actions().Append(std::move(parsed));
+  }
 }
 
 // The DC flow (MW) of every ring line with each ring line open in turn: rows by outage,
@@ -249,7 +252,7 @@ void ReadRingCase(TPowerSystem& ps, bool split, bool openCBS) {
     std::string action = "BRANCH " + std::to_string(r.From) + " " + std::to_string(r.To) + " 1 OPEN";
     if (split && r.From == 5) action = "BRANCH 5005 6 1 OPEN";
     if (split && r.From == 8) action = openCBS ? "BRANCH 8008 9009 1 OPENCBS" : "BRANCH 9 9009 1 OPEN";
-    AddContingency(ps, "L" + std::to_string(r.From) + "_" + std::to_string(r.To), action);
+    AddContingency(ps, "L" + std::to_string(r.From) + "_" + std::to_string(r.To), {action});
   }
 }
 
@@ -264,8 +267,8 @@ struct TSCOPFTopologyRow {
 const TSCOPFTopologyRow kSCOPFTopologyRows[] = {
     {"OpeningABreaker", true, false, true},
     {"OpeningABreakerOnTheParallelSet", true, false, true, true},
-    {"OpenCBS", true, true, false},
-    {"OpenCBSWithoutConsolidation", false, true, false},
+    {"OpenCBS", true, true, true},
+    {"OpenCBSWithoutConsolidation", false, true, true},
 };
 
 class SCOPFTopologyTest : public ::testing::TestWithParam<TSCOPFTopologyRow> {
@@ -393,6 +396,83 @@ TEST(SCOPFTopologyContingencyTest, AConsolidatingRunOpensTheBreakerItsContingenc
   EXPECT_GT(violations[4], 0);  // L8_9
   EXPECT_EQ(std::vector<int>(violations.begin() + 6, violations.end()),
             std::vector<int>(violations.begin(), violations.begin() + 6));
+}
+
+// Contingencies that open branches which interact: the post-contingency flow of 7-8 that its
+// row estimates, and the sensitivities of that flow to the loads' buses, are those of DC power
+// flows with all of them open. Lines 4-5 and 7-8 get a second circuit each; the contingencies
+// open the pair 4-5, one of it and line 6-7, or one circuit of each pair (the ring stays
+// closed).
+struct TInteractingOutageRow {
+  const char* Name;
+  std::vector<std::string> Actions;
+};
+
+const TInteractingOutageRow kInteractingOutageRows[] = {
+    {"ParallelPair", {"BRANCH 4 5 1 OPEN", "BRANCH 4 5 2 OPEN"}},
+    {"OneOfThePairAndAnotherLine", {"BRANCH 4 5 2 OPEN", "BRANCH 6 7 1 OPEN"}},
+    {"OneOfEachPair", {"BRANCH 4 5 2 OPEN", "BRANCH 7 8 2 OPEN"}},
+};
+
+TEST(OPFInteractingOutagesTest, ARowTakesTheOutagesTogether) {
+  if (!std::filesystem::exists(test::kNineBusCase)) GTEST_SKIP() << "no shared case data";
+  TSolutionOptionsScope scope;
+  scope.Values().DCPFMode = true;
+  TOPFSystem ps("Parallel");
+  ASSERT_TRUE(test::ReadNineBusOPFCase(ps, false));
+  for (const TRingLine& r : {kRingLines[0], kRingLines[3]}) {
+    TTRLine* first = Branch(ps, r.From, r.To);
+    auto* second = new TTRLine(first->GetFromBus(), first->GetToBus(), "2", 1, KyBranchDeviceLine);
+    second->SetR(first->GetR());
+    second->SetX(first->GetX() * 1.5);
+    ASSERT_TRUE(ps.InsertBranch(second));
+  }
+  ps.RebuildBranchList(false);
+  TTRLine* watched = Branch(ps, 7, 8);
+  const auto solve = [&ps] {
+    bool changed = false;
+    SolvePowerFlow(KyMethodDC, ps, changed, true, KyCallerOPF, false, false, -1);
+  };
+  const auto flowWith = [&](const std::vector<TTRLine*>& opened) {
+    for (TTRLine* b : opened) b->SetStatus(0);
+    solve();
+    const double flow = watched->GetMWFlowAtBus(watched->GetFromBus(), true);
+    for (TTRLine* b : opened) b->SetStatus(1);
+    solve();
+    return flow;
+  };
+  for (const TInteractingOutageRow& row : kInteractingOutageRows) {
+    SCOPED_TRACE(row.Name);
+    ps.CTGSet().Clear();
+    AddContingency(ps, row.Name, row.Actions);
+    TCtgRec* record = ps.CTGSet().Records().front().get();
+    std::vector<TTRLine*> opened;
+    for (const auto& a : record->Actions().All()) opened.push_back(dynamic_cast<TTRLine*>(a->TheObject));
+    ASSERT_EQ(opened.size(), row.Actions.size());
+    for (TTRLine* b : opened) ASSERT_NE(b, nullptr);
+    solve();
+    TKyOPFCTGViolation violation;
+    violation.Element = watched;
+    violation.Contingency = record;
+    double estimate = 0;
+    ASSERT_TRUE(KyOPFContingentFlow(ps, violation, true, estimate));
+    const double exact = flowWith(opened);
+    EXPECT_NEAR(estimate, exact, 1e-9);
+    EXPECT_GT(std::abs(exact - watched->GetMWFlowAtBus(watched->GetFromBus(), true)), 0.05);
+    std::vector<double> byBus;
+    ASSERT_TRUE(KyOPFContingentBusSensitivitiesDC(ps, violation, byBus));
+    const double direction = exact < 0 ? -1.0 : 1.0;
+    for (const int n : {5, 7, 9}) {
+      TBusLoad* load = ps.GetBusByNumber(n)->LoadChain().front();
+      const double mw = load->GetMW(true) * GetSBase();
+      load->SetMW(false, mw - 1);  // one MW injected, the slack takes it
+      const double up = flowWith(opened);
+      load->SetMW(false, mw);
+      solve();
+      EXPECT_NEAR(byBus[static_cast<std::size_t>(load->GetBus()->GetTableIndex())], direction * (up - exact) / 0.01, 1e-6)
+          << "bus " << n;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SCOPFTopologyTest, ::testing::ValuesIn(kSCOPFTopologyRows),

@@ -13,6 +13,7 @@
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFTableau.h"
 #include "analysis/sensitivity/LODF.h"
+#include "analysis/sensitivity/LinearScreening.h"
 #include "analysis/sensitivity/LinearActions.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
@@ -429,19 +430,38 @@ bool ComputeTermsDC(TPowerSystem& ps, const TKyOPFCTGViolation& v, std::vector<s
   if (!prepared && !own.Prepare(ps, false, false)) return false;
   TLODFCalculator& calc = prepared ? *prepared : own;
   terms = monitored;
+  // The outages taken together: each opened branch's factor on the monitored flow (l) and on
+  // the other opened branches (M), combined as l (I - M)^-1, so that branches that interact
+  // (parallel lines, breakers in series with a line) are not counted each on its own.
+  std::vector<TTRLine*> outages;
   for (TTRLine* k : switched) {
-    if (!k || !k->IsClosed()) continue;
+    if (!k || !k->IsClosed() || std::find(outages.begin(), outages.end(), k) != outages.end()) continue;
     bool counted = false;
     for (const auto& [b, w] : monitored) counted = counted || b == k;
-    if (counted || !calc.ComputeOutageAngles(k, KyLODFOutage)) continue;
-    double factor = 0;
-    for (const auto& [b, w] : monitored) {
-      bool ok = true;
-      factor += w * calc.LODFValue(*b, ok);
-      if (!ok) return false;
-    }
-    terms.emplace_back(k, factor);
+    if (!counted) outages.push_back(k);
   }
+  std::vector<double> weights;
+  std::vector<std::vector<double>> onOutages;
+  for (TTRLine* k : outages) {
+    if (!calc.ComputeOutageAngles(k, KyLODFOutage)) return false;
+    bool all = true;
+    const auto factorOn = [&calc, &all](const TTRLine& b) {
+      bool ok = true;
+      const double f = calc.LODFValue(b, ok);
+      all = all && ok;
+      return f;
+    };
+    double factor = 0;
+    for (const auto& [b, w] : monitored) factor += w * factorOn(*b);
+    std::vector<double> onOthers;
+    for (TTRLine* other : outages) onOthers.push_back(other == k ? 0.0 : factorOn(*other));
+    if (!all) return false;
+    weights.push_back(factor);
+    onOutages.push_back(std::move(onOthers));
+  }
+  CombinedOutageWeights(onOutages, weights);
+  for (std::size_t i = 0; i < outages.size(); ++i)
+    if (weights[i] != 0) terms.emplace_back(outages[i], weights[i]);
   return true;
 }
 

@@ -37,6 +37,55 @@ bool SolveSmallDense(std::vector<std::vector<double>> a, std::vector<double>& b)
   return true;
 }
 
+namespace {
+
+// True when the system (I - M)^T over the outages Kept has no pivot below the tolerance (the
+// factors are of order one; a dependent outage leaves a pivot at round-off size).
+bool IndependentOutages(const std::vector<std::vector<double>>& onSwitched, const std::vector<std::size_t>& kept) {
+  const std::size_t n = kept.size();
+  std::vector<std::vector<double>> a(n, std::vector<double>(n, 0.0));
+  for (std::size_t r = 0; r < n; ++r)
+    for (std::size_t c = 0; c < n; ++c) a[r][c] = r == c ? 1.0 : -onSwitched[kept[r]][kept[c]];
+  for (std::size_t c = 0; c < n; ++c) {
+    std::size_t p = c;
+    for (std::size_t r = c + 1; r < n; ++r)
+      if (std::fabs(a[r][c]) > std::fabs(a[p][c])) p = r;
+    if (std::fabs(a[p][c]) < 1e-8) return false;
+    std::swap(a[p], a[c]);
+    for (std::size_t r = c + 1; r < n; ++r) {
+      const double f = a[r][c] / a[c][c];
+      for (std::size_t k = c; k < n; ++k) a[r][k] -= f * a[c][k];
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void CombinedOutageWeights(const std::vector<std::vector<double>>& onSwitched, std::vector<double>& weights,
+                           std::vector<bool>* dependent) {
+  const std::size_t n = weights.size();
+  std::vector<std::size_t> kept;
+  if (dependent) dependent->assign(n, false);
+  for (std::size_t i = 0; i < n; ++i) {
+    kept.push_back(i);
+    if (IndependentOutages(onSwitched, kept)) continue;
+    kept.pop_back();
+    if (dependent) (*dependent)[i] = true;
+  }
+  // (I - M)^T z = l over the kept outages: row r is outage kept[r].
+  const std::size_t m = kept.size();
+  std::vector<std::vector<double>> a(m, std::vector<double>(m, 0.0));
+  std::vector<double> z(m, 0.0);
+  for (std::size_t r = 0; r < m; ++r) {
+    z[r] = weights[kept[r]];
+    for (std::size_t c = 0; c < m; ++c) a[r][c] = r == c ? 1.0 : -onSwitched[kept[r]][kept[c]];
+  }
+  if (m > 0 && !SolveSmallDense(a, z)) z.assign(m, 0.0);
+  weights.assign(n, 0.0);
+  for (std::size_t r = 0; r < m; ++r) weights[kept[r]] = z[r];
+}
+
 std::vector<double> CalculateMonitoredLODFs(const TLODFCalculator& calc, const std::vector<TLinearMonitor>& monitored) {
   std::vector<double> v;
   v.reserve(monitored.size());

@@ -84,6 +84,15 @@ struct TLinearScreenOutcome {
 // screenings solve M y = F with it (M has one row per switched branch).
 bool SolveSmallDense(std::vector<std::vector<double>> a, std::vector<double>& b);
 
+// The weights of the switched branches' present flows in a quantity's flow after they all open
+// together: w = l (I - M)^-1, where OnSwitched[i][j] is the factor of switched branch j for
+// the outage of i (M(j, i) off the diagonal) and Weights holds on entry l(i), the quantity's
+// factor for the outage of i. Solved with partial pivoting; an outage that depends on the
+// ones before it (a series element of one already open: I - M singular but consistent)
+// changes nothing and gets weight 0. Dependent: its flags (may be null).
+void CombinedOutageWeights(const std::vector<std::vector<double>>& onSwitched, std::vector<double>& weights,
+                           std::vector<bool>* dependent = nullptr);
+
 // The factors of the monitored branches for the branch whose angles the calculator holds.
 std::vector<double> CalculateMonitoredLODFs(const TLODFCalculator& calc, const std::vector<TLinearMonitor>& monitored);
 
