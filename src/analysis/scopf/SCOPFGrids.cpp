@@ -15,6 +15,7 @@
 #include "analysis/opf/lp/LPVariables.h"
 #include "case/PowerSystem.h"
 #include "case/contingency/CTGRecords.h"
+#include "case/tools/CaseInformation.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/KyStringGridCust.h"
@@ -72,6 +73,12 @@ std::vector<TKyObject*> TKyLPOPFCTGViolGrid::SourceRecords() {
   if (!ps || !ps->GetOPFState()) return records;
   for (const auto& v : KyOPFCaseState(*ps).SCOPF.Candidates) records.push_back(v.get());
   return records;
+}
+
+std::u16string TKyLPOPFCTGViolGrid::Caption() const {
+  const TPowerSystem* ps = GetPowerSystem();
+  if (!ps) return UTF8ToWide(PasteID());
+  return UTF8ToWide(ps->GetCaseFileName() + " ") + GetModeCaption(*ps) + UTF8ToWide(PasteID());
 }
 
 void TKyLPOPFCTGViolGrid::RefreshData() {

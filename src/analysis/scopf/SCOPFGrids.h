@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "grids/CaseElementGrids.h"
@@ -42,6 +43,10 @@ class TKyLPOPFCTGViolGrid : public TKyStringGridPS {
   // The contingency and violated-object items need a record in the current row.
   void UpdateExtraMenuItems() override;
   std::string PasteID() const override { return "SCOPF Contingency Analysis Violations"; }
+  // The case's file name, a blank, the case's mode caption and the record type name; also the
+  // title the grid prints under.
+  std::u16string Caption() const;
+  std::u16string GetPrintTitle() const override { return Caption(); }
   // The candidate of the current row and its place in the run's list (-1 without one).
   TKyOPFCTGViolation* CurrentViolation() const;
   int CurrentViolationIndex() const;

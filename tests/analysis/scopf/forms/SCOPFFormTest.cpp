@@ -201,6 +201,10 @@ TEST_F(SCOPFFormTest, TheCandidatesFillTheGrid) {
   // The shown marginal cost takes the sign of the value.
   EXPECT_EQ(cell(2, 9), "-3.50");
   EXPECT_EQ(form.Summary(0)->text(), QString("2"));
+  // Its caption: the case's file name, a blank, the case's mode caption, the record type.
+  ps_.SetCaseFileName("/cases/two.kyb");
+  EXPECT_EQ(grid.Caption(), u"/cases/two.kyb  (Present Case)SCOPF Contingency Analysis Violations");
+  EXPECT_EQ(grid.GetPrintTitle(), grid.Caption());
   // "Skip Violation?" toggles the candidate's own mark.
   grid.ToggleCell(11, 1);
   EXPECT_TRUE(candidates[0]->Skip);
