@@ -3,6 +3,7 @@
 // blocks, and the element's monitor flag answered through the element.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFStateRecord.h"
 #include "analysis/opf/OPFTestSupport.h"
+#include "analysis/scopf/SCOPFAux.h"
 #include "analysis/scopf/SCOPFObjectTypes.h"
 #include "case/CTGSet.h"
 #include "case/OPFSystem.h"
@@ -308,6 +310,43 @@ TEST_F(SCOPFObjectTypesTest, ACutOPFStateRecordIsRefused) {
   std::string error;
   EXPECT_TRUE(KyOPFReadStateRecord(full, back, KyCaseFileVersion, &error)) << error;
   EXPECT_EQ(full.Remaining(), 0);
+}
+
+// "Save As Aux" writes the contingency results' inactive violations as its box says, whatever
+// the program's setting (which the box starts from and which the write leaves as it was).
+TEST_F(SCOPFObjectTypesTest, SaveAsAuxWritesInactiveViolationsAsChosen) {
+  TTRLine* second = ps_.GetBusByNumber(2)->FindBranch(ps_.GetBusByNumber(3), "1");
+  ASSERT_NE(second, nullptr);
+  lossA_->SetProcessed(true);
+  lossA_->SetSolved(true);
+  new TLimitViol(&ps_, first_, first_->GetFromBus(), 1, lv_kind::BranchMVA, 120, 100, lossA_->ViolationChain.Tail());
+  new TLimitViol(&ps_, second, second->GetFromBus(), 1, lv_kind::BranchMVAInactive, 130, 100,
+                 lossA_->ViolationChain.Tail());
+  // The lines of the results block of the contingency.
+  const auto resultLines = [&](const TSCOPFAuxChoices& choices) {
+    std::ostringstream out;
+    std::string error;
+    EXPECT_TRUE(WriteSCOPFAux(ps_, out, choices, error)) << error;
+    const std::string text = out.str();
+    const std::size_t open = text.find("<SUBDATA LimitViol>");
+    if (open == std::string::npos) return -1;
+    const std::size_t close = text.find("</SUBDATA>", open);
+    const std::string block = text.substr(open, close - open);
+    return static_cast<int>(std::count(block.begin(), block.end(), '\n')) - 1;
+  };
+  const bool saved = GetSaveInactiveViolations();
+  for (const bool setting : {false, true}) {
+    SetSaveInactiveViolations(setting);
+    TSCOPFAuxChoices choices = SCOPFAuxOffer(ps_).Choices;
+    EXPECT_EQ(choices.InactiveViolations, setting);
+    for (const bool chosen : {false, true}) {
+      SCOPED_TRACE(std::string(setting ? "on" : "off") + (chosen ? ", chosen" : ", not chosen"));
+      choices.InactiveViolations = chosen;
+      EXPECT_EQ(resultLines(choices), chosen ? 2 : 1);
+      EXPECT_EQ(GetSaveInactiveViolations(), setting);
+    }
+  }
+  SetSaveInactiveViolations(saved);
 }
 
 }  // namespace scopf_object_types_test

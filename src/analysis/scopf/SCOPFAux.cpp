@@ -24,7 +24,6 @@
 #include "network/interfaces/InterfaceElement.h"
 #include "network/records/BusDataKey.h"
 #include "objects/BasicObj.h"
-#include "options/CTGOptions.h"
 #include "options/OPFOptions.h"
 
 namespace ky {
@@ -85,7 +84,7 @@ TSCOPFAuxOffer SCOPFAuxOffer(TPowerSystem& ps) {
   offer.Choices.Interfaces = offer.OfferInterfaces;
   offer.Choices.InjectionGroups = offer.OfferInjectionGroups;
   offer.Choices.UnlinkedActions = offer.OfferUnlinkedActions;
-  offer.Choices.InactiveViolations = TCTGOptions::getCTG_ReportInactiveViolations();
+  offer.Choices.InactiveViolations = GetSaveInactiveViolations();
   offer.Choices.BusKeysByName = KeyIdentifierChoice.load() == KyKeyIdentifierSecondary;
   return offer;
 }
@@ -118,7 +117,12 @@ bool WriteSCOPFAux(TPowerSystem& ps, std::ostream& out, const TSCOPFAuxChoices& 
     TCTGAuxWriteChoices contingencies;
     contingencies.Options = false;
     contingencies.Results = choices.ContingencyResults;
-    if (!WriteContingencyAux(ps, out, contingencies, errorText)) return false;
+    // The results' inactive violations as chosen here; the program's setting is left as it was.
+    const bool savedInactive = GetSaveInactiveViolations();
+    SetSaveInactiveViolations(choices.InactiveViolations);
+    const bool written = WriteContingencyAux(ps, out, contingencies, errorText);
+    SetSaveInactiveViolations(savedInactive);
+    if (!written) return false;
   }
   if (!WriteOptionObjectsToAux(out, ps, "OPF_Options", "THE FOLLOWING ARE THE SCOPF OPTIONS.", errorText))
     return false;

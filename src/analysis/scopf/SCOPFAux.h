@@ -27,6 +27,8 @@ struct TSCOPFAuxChoices {
   bool Interfaces = true;
   bool InjectionGroups = true;
   bool UnlinkedActions = true;
+  // The contingency results' violations of the inactive kinds (those that only record a
+  // change or an excluded element).
   bool InactiveViolations = false;
   // Buses named by name and nominal kV rather than by number (the program's key identifier
   // choice of auxiliary files, which the dialog writes back).
