@@ -18,7 +18,9 @@
 #include "analysis/opf/OPFEntry.h"
 #include "analysis/opf/OPFSolve.h"
 #include "analysis/opf/OPFTableau.h"
+#include "analysis/opf/lp/LPVariable.h"
 #include "analysis/opf/lp/LPVariableKey.h"
+#include "analysis/opf/lp/LPVariables.h"
 #include "analysis/opf/OPFTestSupport.h"
 #include "analysis/scopf/SCOPF.h"
 #include "analysis/scopf/SCOPFAux.h"
@@ -774,6 +776,7 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFHoldsThePostContingencyLimits) {
   EXPECT_GT(spread, 0.1);
   // "Save As Aux": the settings, the contingencies, the OPF options and the candidates, in
   // that order.
+  RegisterSCOPFObjectTypes();
   std::string error;
   ASSERT_TRUE(WriteSCOPFAuxFile(*ps, Path("scopf.aux"), TSCOPFAuxChoices{}, error)) << error;
   std::ifstream in(Path("scopf.aux"));
@@ -787,13 +790,43 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFHoldsThePostContingencyLimits) {
     ASSERT_NE(next, std::string::npos) << part;
     at = next;
   }
+  // Every LP variable carries its cost segments: cost, minimum, maximum, artificial.
+  {
+    const std::string& all = text.str();
+    const std::size_t from = all.find("DATA (LPVariable"), to = all.find("DATA (KyLPTabRow");
+    const TLPVariables& variables = *state.Tableau->Variables();
+    std::size_t block = all.find("<SUBDATA LPVariableCostSegment>", from);
+    for (int i = 1; i <= variables.Count(); ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_LT(block, to);
+      std::istringstream lines(all.substr(block, all.find("</SUBDATA>", block) - block));
+      std::string line;
+      std::getline(lines, line);
+      const TLPVariable& v = *variables.Get(i);
+      int k = 0;
+      for (; std::getline(lines, line) && line.find_first_not_of(' ') != std::string::npos; ++k) {
+        ASSERT_LT(k, v.SegmentCount()) << line;
+        const TLPVariableCostSegment& s = *v.GetSegment(k);
+        std::istringstream fields(line);
+        double slope = 0, minimum = 0, maximum = 0;
+        std::string artificial;
+        fields >> slope >> minimum >> maximum >> artificial;
+        EXPECT_NEAR(slope, s.Cost(), 1e-4) << line;
+        EXPECT_NEAR(minimum, s.Minimum(), 1e-4) << line;
+        EXPECT_NEAR(maximum, s.Maximum(), 1e-4) << line;
+        EXPECT_EQ(artificial, s.Artificial() ? "YES" : "NO") << line;
+      }
+      EXPECT_EQ(k, v.SegmentCount());
+      block = all.find("<SUBDATA LPVariableCostSegment>", block + 1);
+    }
+    EXPECT_GT(block, to);
+  }
   // No contingency names an interface or injection group: neither section is written.
   EXPECT_EQ(text.str().find("DATA (Interface"), std::string::npos);
   EXPECT_EQ(text.str().find("DATA (InjectionGroup"), std::string::npos);
   const std::size_t candidates = state.SCOPF.Candidates.size();
   FreeModelAt(KyFullCaseSlot);
 
-  RegisterSCOPFObjectTypes();
   // "Load Aux" into the case without contingencies: the contingencies, their results and the
   // candidates come back, none in a row of the new tableau. A malformed file changes nothing.
   ASSERT_TRUE(Run("mp_case9", Script("mp_case9", units, 1, rating + "SolvePowerFlow;"))) << error_;

@@ -6,6 +6,7 @@
 
 #include "analysis/opf/OPFContingency.h"
 #include "analysis/opf/OPFEntry.h"
+#include "analysis/opf/lp/LPVariable.h"
 #include "case/CTGSet.h"
 #include "case/CaseObjectTypes.h"
 #include "case/PowerSystem.h"
@@ -143,6 +144,22 @@ void RegisterSubData(const TKyObjectClass& subClass) {
   RegisterAuxSubDataHandler(std::move(h));
 }
 
+// The LP variables' cost segments (written with the run's results).
+void RegisterLPVariableSubData() {
+  TAuxSubDataHandler h;
+  h.OwnerClass = &TLPVariable::StaticClass();
+  h.SubDataClass = &TLPVariableCostSegment::StaticClass();
+  h.Write = [](const TKyObject& owner, char delimiter, int indent) {
+    const auto* v = dynamic_cast<const TLPVariable*>(&owner);
+    return v ? v->WriteSubData(TLPVariableCostSegment::StaticClass(), delimiter, indent) : std::vector<std::string>{};
+  };
+  h.Read = [](TKyObject& owner, TSubDataLineSource& source, char delimiter, IKyLogSink* log) {
+    auto* v = dynamic_cast<TLPVariable*>(&owner);
+    return v && v->ReadSubData(TLPVariableCostSegment::StaticClass(), source, delimiter, log);
+  };
+  RegisterAuxSubDataHandler(std::move(h));
+}
+
 }  // namespace
 
 std::vector<std::string> WriteCTGViolSubData(const TKyOPFCTGViolation& v, const TKyObjectClass& cls, char delimiter,
@@ -196,6 +213,7 @@ void RegisterSCOPFObjectTypes() {
   RegisterSubData(TKyOPFCTGViolation::ControlSenseClass());
   RegisterSubData(TKyOPFCTGViolation::BusSensePClass());
   RegisterSubData(TKyOPFCTGViolation::BusSenseQClass());
+  RegisterLPVariableSubData();
 }
 
 }  // namespace ky

@@ -35,6 +35,15 @@ TKyFieldDef Text(std::uint16_t field, int level = KyAuthorityKeyField) {
   return ElementFieldRow(field, TKyFieldValueType::Text, 0, level);
 }
 
+// The variable's type: its cost segments are its one SUBDATA block.
+class TLPVariableClass : public TNamedObjectClass {
+ public:
+  using TNamedObjectClass::TNamedObjectClass;
+  std::vector<const TKyObjectClass*> GetSubDataClasses() const override {
+    return {&TLPVariableCostSegment::StaticClass()};
+  }
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -114,7 +123,7 @@ bool TLPVariableCostSegment::PutDataText(std::uint16_t fieldType, const std::str
 // Variables
 
 const TKyObjectClass& TLPVariable::StaticClass() {
-  static const TNamedObjectClass cls(
+  static const TLPVariableClass cls(
       [] {
         TKyObjectClassSpec spec;
         spec.ClassName = "TLPVariable";
