@@ -50,13 +50,6 @@ bool WriteBranchKey(TKyStream& stream, const TTRLine& branch) {
          stream.WriteValue<std::int32_t>(branch.GetToBus()->GetBusNum()) && WriteString16(branch.GetCircuit(), stream);
 }
 
-// The branch of a key read (null when the case lacks it).
-TTRLine* FindBranch(const TPowerSystem& ps, std::int32_t from, std::int32_t to, const std::string& circuit) {
-  TBus* a = ps.GetBusByNumber(from);
-  TBus* b = ps.GetBusByNumber(to);
-  return a && b ? a->FindBranch(b, circuit) : nullptr;
-}
-
 // A unit or load record: bus number, ID, then the values.
 template <typename Device>
 bool WriteDeviceKey(TKyStream& stream, const Device& device) {
@@ -322,7 +315,7 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
       if (from == 0) break;
       if (!stream.ReadValue(to) || !ReadString16(stream, circuit) || !stream.ReadValue(angle))
         return Fail(errorText, "the dispatch records end early");
-      TTRLine* branch = FindBranch(ps, from, to, circuit);
+      TTRLine* branch = ps.FindBranch(from, to, circuit);
       if (branch && branch->XFData()) angles.emplace_back(branch, angle);
     }
   }
@@ -358,7 +351,7 @@ bool KyOPFReadStateRecord(TKyStream& stream, TPowerSystem& ps, int fileVersion, 
       if (from == 0) break;
       if (!stream.ReadValue(to) || !ReadString16(stream, circuit) || !stream.ReadValue(cacheFlags))
         return Fail(errorText, "the sensitivity caches end early");
-      const TTRLine* branch = FindBranch(ps, from, to, circuit);
+      const TTRLine* branch = ps.FindBranch(from, to, circuit);
       for (const std::uint8_t bit : {std::uint8_t{1}, std::uint8_t{2}}) {
         if (!(cacheFlags & bit)) continue;
         const std::optional<TKySVector> values = TKySVector::CreateFromStream(false, stream, false);
