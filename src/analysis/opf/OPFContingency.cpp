@@ -356,33 +356,14 @@ void KyOPFCacheControlSensitivitiesDC(TPowerSystem& ps, TLPVariables& controls,
   }
 }
 
-void KyOPFCacheElementBusSensitivity(TPowerSystem& ps, TKySCOPFSensitivityCache& cache, TTRLine& branch, bool refresh,
-                                     const TCtgRec* contingency) {
-  const std::vector<TTRLine*> branches = RowBranches(ps, &branch, contingency);
-  if (refresh)
-    for (TTRLine* b : branches) cache.BusSense.erase(b);
-  for (TTRLine* b : branches)
-    if (b->IsClosed()) BusSensitivities(ps, *b, &cache);
-}
-
-void KyOPFCacheInterfaceBusSensitivity(TPowerSystem& ps, TKySCOPFSensitivityCache& cache, TInterface& face,
-                                       bool refresh, const TCtgRec* contingency) {
-  const std::vector<TTRLine*> branches = RowBranches(ps, &face, contingency);
-  if (refresh)
-    for (TTRLine* b : branches) cache.BusSense.erase(b);
-  for (TTRLine* b : branches)
-    if (b->IsClosed()) BusSensitivities(ps, *b, &cache);
-}
-
 void KyOPFCacheBusSensitivities(TPowerSystem& ps, const std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list,
                                 bool onlyIncluded, TKySCOPFSensitivityCache& cache) {
   cache.BusSense.clear();
   for (const auto& v : list) {
     if (!v->Element || (onlyIncluded && !v->InTableau)) continue;
-    if (auto* branch = dynamic_cast<TTRLine*>(v->Element))
-      KyOPFCacheElementBusSensitivity(ps, cache, *branch, false, v->Contingency);
-    else if (auto* face = dynamic_cast<TInterface*>(v->Element))
-      KyOPFCacheInterfaceBusSensitivity(ps, cache, *face, false, v->Contingency);
+    if (!dynamic_cast<const TTRLine*>(v->Element) && !dynamic_cast<const TInterface*>(v->Element)) continue;
+    for (TTRLine* branch : RowBranches(ps, v->Element, v->Contingency))
+      if (branch->IsClosed()) BusSensitivities(ps, *branch, &cache);
   }
 }
 

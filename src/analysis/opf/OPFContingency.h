@@ -231,15 +231,9 @@ void KyOPFFreeSensitivityCaches(TKySCOPFSensitivityCache& cache, bool controlCac
 void KyOPFCacheControlSensitivitiesDC(TPowerSystem& ps, TLPVariables& controls,
                                       const std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list,
                                       TKySCOPFSensitivityCache& cache);
-// Fills the bus caches of a branch (or of every branch of an interface) and of the branches
-// the contingency opens; Refresh frees them first.
-void KyOPFCacheElementBusSensitivity(TPowerSystem& ps, TKySCOPFSensitivityCache& cache, TTRLine& branch, bool refresh,
-                                     const TCtgRec* contingency);
-class TInterface;
-void KyOPFCacheInterfaceBusSensitivity(TPowerSystem& ps, TKySCOPFSensitivityCache& cache, TInterface& face,
-                                       bool refresh, const TCtgRec* contingency);
-// Frees the bus caches and fills them for every candidate (only the included ones: those in
-// the tableau, when asked).
+// Frees the bus caches and fills them for every candidate of a branch or an interface (only
+// the included ones: those in the tableau, when asked): its branch, its interface's branches
+// and the branches its contingency opens.
 void KyOPFCacheBusSensitivities(TPowerSystem& ps, const std::vector<std::unique_ptr<TKyOPFCTGViolation>>& list,
                                 bool onlyIncluded, TKySCOPFSensitivityCache& cache);
 
