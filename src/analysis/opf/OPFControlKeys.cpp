@@ -75,27 +75,19 @@ std::string TKyLPVariableKeyList::KeyDescription(int index) const {
 }
 
 void TKyLPVariableKeyList::ApplyValues(TLPVariables& controls, const std::vector<double>& values) const {
-  const std::map<TKeyTuple, int> byKey = PositionsByKey(controls);
-  for (int k = 1; k <= Count() && static_cast<std::size_t>(k) <= values.size(); ++k) {
-    const auto it = byKey.find(TupleOf(*Get(k)));
-    if (it != byKey.end())
-      controls.Get(it->second)->SetRowCoefficient(static_cast<float>(values[static_cast<std::size_t>(k - 1)]));
-  }
+  const std::vector<int> positions = Positions(controls);
+  for (std::size_t k = 0; k < positions.size() && k < values.size(); ++k)
+    if (positions[k] > 0) controls.Get(positions[k])->SetRowCoefficient(static_cast<float>(values[k]));
 }
 
 double TKyLPVariableKeyList::WeightedSum(const TLPVariables& controls, const std::vector<double>& values,
                                          const std::vector<double>* amounts) const {
   if (values.empty()) return 0.0;
-  const std::map<TKeyTuple, int> byKey = PositionsByKey(controls);
-  double sum = 0;
-  for (int k = 1; k <= Count() && static_cast<std::size_t>(k) <= values.size(); ++k) {
-    const auto it = byKey.find(TupleOf(*Get(k)));
-    if (it == byKey.end()) continue;
-    const auto j = static_cast<std::size_t>(it->second);
-    const double amount = amounts ? (j <= amounts->size() ? (*amounts)[j - 1] : 0.0) : controls.Get(it->second)->Value();
-    sum += values[static_cast<std::size_t>(k - 1)] * amount;
-  }
-  return sum;
+  if (amounts) return WeightedSum(Positions(controls), values, *amounts);
+  std::vector<double> present;
+  present.reserve(static_cast<std::size_t>(controls.Count()));
+  for (int j = 1; j <= controls.Count(); ++j) present.push_back(controls.Get(j)->Value());
+  return WeightedSum(Positions(controls), values, present);
 }
 
 std::vector<int> TKyLPVariableKeyList::Positions(const TLPVariables& controls) const {
