@@ -22,6 +22,7 @@
 #include "analysis/opf/lp/LPVariableKey.h"
 #include "analysis/opf/lp/LPVariables.h"
 #include "analysis/opf/OPFTestSupport.h"
+#include "script/OPFNineBusCase.h"
 #include "analysis/scopf/SCOPF.h"
 #include "analysis/scopf/SCOPFAux.h"
 #include "analysis/scopf/SCOPFGrids.h"
@@ -666,34 +667,9 @@ TEST_F(OPFScriptTest, FailuresAreReportedAndAnAbortStopsTheScript) {
 }
 
 
-// The ring lines of the nine-bus case (no outage of one of them splits the case).
-struct TRingLine {
-  int From, To;
-};
-constexpr TRingLine kRingLines[] = {{4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 4}};
-
-// The DC flow (MW, at the from bus) of every ring line with each ring line open in turn: the
-// rows by outage, the columns by line.
-std::vector<std::vector<double>> PostContingencyFlows(TPowerSystem& ps) {
-  std::vector<std::vector<double>> flows;
-  const auto line = [&ps](const TRingLine& r) {
-    return ps.GetBusByNumber(r.From)->FindBranch(ps.GetBusByNumber(r.To), "1");
-  };
-  for (const TRingLine& out : kRingLines) {
-    TTRLine* opened = line(out);
-    opened->SetStatus(0);
-    bool changed = false;
-    SolvePowerFlow(KyMethodDC, ps, changed, true, KyCallerOPF, false, false, -1);
-    std::vector<double> row;
-    for (const TRingLine& r : kRingLines)
-      row.push_back(line(r)->GetMWFlowAtBusAnyStatus(ps.GetBusByNumber(r.From), true) * GetSBase());
-    flows.push_back(row);
-    opened->SetStatus(1);
-  }
-  bool changed = false;
-  SolvePowerFlow(KyMethodDC, ps, changed, true, KyCallerOPF, false, false, -1);
-  return flows;
-}
+using test::kRingLines;
+using test::PostContingencyFlows;
+using test::TRingLine;
 
 // The contingency of every ring line, and the option of more outer loops.
 std::string RingContingencies() {
@@ -715,24 +691,12 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFHoldsThePostContingencyLimits) {
   RegisterContingencyEngine();
   const std::vector<TUnitCost> units = UnitCosts(ReadReference("mp_case9"));
   const std::string rating = "SetData(Branch, [BusNum, BusNum:1, LineCircuit, LineAMVA], [7, 8, \"1\", 105]);\n";
-  const auto ratingOf = [](TPowerSystem& ps, const TRingLine& r) {
-    return ps.GetBusByNumber(r.From)->FindBranch(ps.GetBusByNumber(r.To), "1")->GetRatingMVA(1) * GetSBase();
-  };
-  // The most any ring line exceeds its rating after any other ring line's outage (MW).
-  const auto worstExcess = [&](TPowerSystem& ps) {
-    const auto flows = PostContingencyFlows(ps);
-    double worst = -1e9;
-    for (std::size_t k = 0; k < flows.size(); ++k)
-      for (std::size_t j = 0; j < flows[k].size(); ++j)
-        if (j != k) worst = std::max(worst, std::abs(flows[k][j]) - ratingOf(ps, kRingLines[j]));
-    return worst;
-  };
   ASSERT_TRUE(Run("mp_case9", RingContingencies() + Script("mp_case9", units, 1, rating + "SolvePrimalLP;"))) << error_;
   TPowerSystem* ps = GetPowerSystem();
   const double plainCost = Cost(*ps, units);
   TTRLine* watched = ps->GetBusByNumber(7)->FindBranch(ps->GetBusByNumber(8), "1");
   EXPECT_LT(std::abs(watched->GetMWFlowAtBusAnyStatus(ps->GetBusByNumber(7), true)) * GetSBase(), 100);
-  EXPECT_GT(worstExcess(*ps), 15);
+  EXPECT_GT(test::WorstExcess(*ps), 15);
   FreeModelAt(KyFullCaseSlot);
 
   ASSERT_TRUE(Run("mp_case9", RingContingencies() +
@@ -745,7 +709,7 @@ TEST_F(OPFScriptTest, TheSecurityConstrainedOPFHoldsThePostContingencyLimits) {
   EXPECT_EQ(state.Status, 0);
   EXPECT_EQ(state.SCOPF.State, 6);
   EXPECT_EQ(ps->OPFSummary().Status, "Successful Solution");
-  EXPECT_LE(worstExcess(*ps), 0.01);
+  EXPECT_LE(test::WorstExcess(*ps), 0.01);
   const double cost = Cost(*ps, units);
   EXPECT_GT(cost, plainCost + 1);
   EXPECT_NEAR(ps->OPFSummary().CostFunction[1], cost, 0.01);

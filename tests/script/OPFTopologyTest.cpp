@@ -157,24 +157,12 @@ INSTANTIATE_TEST_SUITE_P(DCAndAC, OPFTopologyTest, ::testing::Values(true, false
 // bus 9 into 9 and node 9009, which takes the end of line 8-9: the outage of 8-9 opens the
 // breaker 9-9009 instead; or, with bus 8 split into 8 and node 8008 too, an OPENCBS action
 // on the line opens both its breakers.
-struct TRingLine {
-  int From, To;
-};
-constexpr TRingLine kRingLines[] = {{4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 4}};
+using test::kRingLines;
+using test::RingLine;
+using test::TRingLine;
+using test::WorstExcess;
 
-TTRLine* Branch(TPowerSystem& ps, int from, int to) {
-  TBus* a = ps.GetBusByNumber(from);
-  TBus* b = ps.GetBusByNumber(to);
-  return a && b ? a->FindBranch(b, "1") : nullptr;
-}
-
-// The ring line as the case holds it (its ends moved to the nodes when split).
-TTRLine* RingLine(TPowerSystem& ps, const TRingLine& r) {
-  for (const int from : {r.From, r.From * 1001})
-    for (const int to : {r.To, r.To * 1001})
-      if (TTRLine* line = Branch(ps, from, to)) return line;
-  return nullptr;
-}
+TTRLine* Branch(TPowerSystem& ps, int from, int to) { return ps.FindBranch(from, to, "1"); }
 
 void AddContingency(TPowerSystem& ps, const std::string& name, const std::vector<std::string>& actions) {
   TCtgRec* record = ps.CTGSet().Add(std::make_unique<TCtgRec>(name, &ps));
@@ -185,40 +173,6 @@ void AddContingency(TPowerSystem& ps, const std::string& name, const std::vector
         << action << ": " << message;
     record->Actions().Append(std::move(parsed));
   }
-}
-
-// The DC flow (MW) of every ring line with each ring line open in turn: rows by outage,
-// columns by line.
-std::vector<std::vector<double>> PostContingencyFlows(TPowerSystem& ps) {
-  std::vector<std::vector<double>> flows;
-  const auto solve = [&ps] {
-    bool changed = false;
-    SolvePowerFlow(KyMethodDC, ps, changed, true, KyCallerOPF, false, false, -1);
-  };
-  for (const TRingLine& out : kRingLines) {
-    TTRLine* opened = RingLine(ps, out);
-    opened->SetStatus(0);
-    solve();
-    std::vector<double> row;
-    for (const TRingLine& r : kRingLines) {
-      TTRLine* line = RingLine(ps, r);
-      row.push_back(line->IsClosed() ? line->GetMWFlowAtBusAnyStatus(line->GetFromBus(), true) * GetSBase() : 0.0);
-    }
-    flows.push_back(row);
-    opened->SetStatus(1);
-  }
-  solve();
-  return flows;
-}
-
-// The most any ring line exceeds its rating after any other ring outage (MW).
-double WorstExcess(TPowerSystem& ps) {
-  const auto flows = PostContingencyFlows(ps);
-  double worst = -1e9;
-  for (std::size_t k = 0; k < flows.size(); ++k)
-    for (std::size_t j = 0; j < flows[k].size(); ++j)
-      if (j != k) worst = std::max(worst, std::abs(flows[k][j]) - RingLine(ps, kRingLines[j])->GetRatingMVA(1) * GetSBase());
-  return worst;
 }
 
 // The contingencies' actions, one text per action.
