@@ -339,11 +339,13 @@ bool SolveSCOPFPass(TPowerSystem& ps, IKySCOPFHost* host, bool& checkRan) {
     if (IKyOPFProgress* progress = GetOPFProgress()) progress->Pump();
   };
   if (dc) {
+    // The candidates' present values before the first step; every step refreshes them at its
+    // end, and the next pick reads those.
+    if (!mustIncludeAdded) RefreshCandidates(ps, run);
     for (;;) {
       pump();
       bool added = false;
       if (!mustIncludeAdded) {
-        RefreshCandidates(ps, run);
         if (TKyOPFCTGViolation* worst = KyOPFPickWorstViolation(run.Candidates))
           added = AddCandidateRow(state, host, *worst);
       }
