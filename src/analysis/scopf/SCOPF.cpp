@@ -171,6 +171,14 @@ void RebuildControlKeys(TPowerSystem& ps, TKyOPFCaseState& state) {
   run.TakeControlKeys(std::make_unique<TKyLPVariableKeyList>(&ps, state.Controls.get()));
 }
 
+// How a contingency step ended the run: its base case unsolved, or aborted (by the user or a
+// script); 0 when it did not.
+int ContingencyStepFailure(TPowerSystem& ps, const TKySCOPFRunRecord& run) {
+  if (run.ContingencyBaseFailed) return KySCOPFStatusFinalPowerFlowFailed;
+  if (ps.CTGSet().GetRunState() == KyCTGRunAborted || ScriptAbortRequested()) return KyOPFStatusAbortedSCOPF;
+  return 0;
+}
+
 // The abort test after an LP step: the host's request or Escape, confirmed through the
 // message sink, gives status 98.
 void AbortTest(TKyOPFCaseState& state, IKySCOPFHost* host) {
@@ -506,10 +514,8 @@ bool RunFullSCOPF(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod, bool
     } else {
       RunSCOPFContingencyStep(ps, host, useParallel, false, logContingencies);
       // A base case the contingency run could not solve is no abort by the user.
-      if (run.ContingencyBaseFailed) {
-        fail(KySCOPFStatusFinalPowerFlowFailed);
-      } else if (ps.CTGSet().GetRunState() == KyCTGRunAborted || ScriptAbortRequested()) {
-        fail(KyOPFStatusAbortedSCOPF);
+      if (const int failed = ContingencyStepFailure(ps, run)) {
+        fail(failed);
       } else {
         Notify(host, TKySCOPFEvent::ContingencyStepEnded);
         InitializeSCOPFTableau(ps, host, addViolatedBase);
@@ -527,11 +533,8 @@ bool RunFullSCOPF(TPowerSystem& ps, IKySCOPFHost* host, int baseCaseMethod, bool
             Notify(host, TKySCOPFEvent::ContingencyStepStarting);
             done = !RunSCOPFContingencyStep(ps, host, useParallel, false, logContingencies);
             Notify(host, TKySCOPFEvent::ContingencyStepEnded);
-            if (run.ContingencyBaseFailed) {
-              state.Status = KySCOPFStatusFinalPowerFlowFailed;
-              done = true;
-            } else if (ps.CTGSet().GetRunState() == KyCTGRunAborted || ScriptAbortRequested()) {
-              state.Status = KyOPFStatusAbortedSCOPF;
+            if (const int ended = ContingencyStepFailure(ps, run)) {
+              state.Status = ended;
               done = true;
             } else if (!done && state.Tableau) {
               // Rows with stored sensitivities take their candidates' new values.
