@@ -158,7 +158,6 @@ void FollowControls(TKySCOPFRunRecord& run, TKyLPOPFTableau& tableau, const std:
   if (!run.ControlKeys || TPowerSystem::UseDCApprox()) return;
   std::vector<double> applied = ControlBases(*tableau.GetControls());
   for (std::size_t j = 0; j < applied.size(); ++j) applied[j] = j < before.size() ? applied[j] - before[j] : 0.0;
-  if (before.empty()) applied.assign(applied.size(), 0.0);
   KyOPFRefreshViolationsAC(tableau, run.Candidates, *run.ControlKeys, applied);
 }
 
@@ -197,7 +196,6 @@ void InitializeSCOPF(TPowerSystem& ps, IKySCOPFHost* /*host*/, int baseCaseMetho
   run.StartTime = NowAsDateTime();
   run.EndTime = 0;
   run.TotalLPIterations = 0;
-  run.WatchRunning = false;
   StartStopwatch(run);
   if (baseCaseMethod == 0) {
     InitializeLPOPF(ps, !TOPFOptions::getOPFUseLastTableau(), true);
