@@ -426,14 +426,12 @@ void TSCOPFForm::Refresh() {
   }
   if (useParallel_->isVisible() && useParallel_->isChecked()) pause_->setEnabled(false);
 
+  const int active = case_.HasCTGSet() ? case_.CTGSet().CountContingencies(true) : 0;
   QString text;
   switch (run.State) {
     case 0: text = Msg("KYS_Msg_SCOPFSolutionNotInitialized"); break;
     case 1: text = Msg("KYS_Msg_SCOPFInitialized"); break;
     case 2: {
-      int active = 0;
-      if (case_.HasCTGSet())
-        for (const auto& record : case_.CTGSet().Records()) active += record && !record->GetSkip();
       text = Msg("KYS_Msg_SCOPFProcessingCTG:1") + Fixed(4, 0, case_.HasCTGSet() ? case_.CTGSet().GetVisitedCount() : 0) +
              Msg("KYS_Msg_SCOPFProcessingCTG:2") + QString::number(active);
       if (const TCtgRec* current = case_.HasCTGSet() ? case_.CTGSet().GetCurrentContingency() : nullptr)
@@ -459,9 +457,6 @@ void TSCOPFForm::Refresh() {
   }
   status_->setText(text);
 
-  int active = 0;
-  if (case_.HasCTGSet())
-    for (const auto& record : case_.CTGSet().Records()) active += record && !record->GetSkip();
   activeContingencies_->setText(QString::number(active));
   int unskipped = 0;
   for (const auto& v : run.Candidates) unskipped += !v->Skip;
