@@ -34,12 +34,14 @@ void AddOnce(std::vector<T*>& list, T* item) {
   if (item && std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
-// The objects every action of a list names.
-void CollectNamed(const TCTGElementList& actions, std::vector<TKyObject*>& named) {
+// The interfaces and injection groups the actions of a list name.
+void CollectNamed(const TCTGElementList& actions, TSCOPFAuxReferences& refs) {
   for (const auto& action : actions.All()) {
     if (!action) continue;
-    AddOnce(named, action->TheObject);
-    AddOnce(named, action->SecondObject);
+    for (TKyObject* object : {action->TheObject, action->SecondObject}) {
+      AddOnce(refs.InjectionGroups, dynamic_cast<TInjectionGroup*>(object));
+      AddOnce(refs.Interfaces, dynamic_cast<TInterface*>(object));
+    }
   }
 }
 
@@ -58,14 +60,9 @@ TSCOPFAuxReferences SCOPFAuxReferences(TPowerSystem& ps) {
   TSCOPFAuxReferences refs;
   if (!ps.HasCTGSet()) return refs;
   TCTGSet& set = ps.CTGSet();
-  std::vector<TKyObject*> named;
-  CollectNamed(set.GlobalActions().Actions(), named);
+  CollectNamed(set.GlobalActions().Actions(), refs);
   for (const auto& record : set.Records())
-    if (record) CollectNamed(record->Actions(), named);
-  for (TKyObject* object : named) {
-    if (auto* group = dynamic_cast<TInjectionGroup*>(object)) AddOnce(refs.InjectionGroups, group);
-    if (auto* face = dynamic_cast<TInterface*>(object)) AddOnce(refs.Interfaces, face);
-  }
+    if (record) CollectNamed(record->Actions(), refs);
   // Injection groups inside the named interfaces.
   for (TInterface* face : refs.Interfaces)
     for (const auto& element : face->Elements())
