@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
@@ -15,12 +16,6 @@ namespace {
 constexpr std::string_view kUnit = "KyMain";
 
 std::string HistoryKey() { return TKyRegistry::JoinKey(KyRegistryRootKey, "History"); }
-
-bool IsNativeVersionKind(std::uint8_t kind) {
-  for (int code : {10, 13, 14, 15, 23, 25, 27, 33, 38, 43, 44})
-    if (kind == code) return true;
-  return false;
-}
 
 void Log(IKyLogSink* log, const std::u16string& text) {
   if (log) log->AddLine(text, true);
@@ -40,7 +35,7 @@ void TKyCaseHistory::Add(const std::string& fileName, std::uint8_t kind) {
   auto found = std::find_if(entries_.rbegin(), entries_.rend(),
                             [&](const TEntry& e) { return AsciiSameText(e.FileName, fileName); });
   if (found != entries_.rend()) entries_.erase(std::next(found).base());
-  entries_.insert(entries_.begin(), TEntry{fileName, IsNativeVersionKind(kind) ? std::uint8_t{0} : kind});
+  entries_.insert(entries_.begin(), TEntry{fileName, NativeCaseFormOfFileType(kind) == TNativeCaseForm::Standard ? std::uint8_t{0} : kind});
   if (static_cast<int>(entries_.size()) > maxFiles_) entries_.resize(static_cast<std::size_t>(maxFiles_));
 }
 

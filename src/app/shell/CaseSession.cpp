@@ -40,12 +40,6 @@ constexpr std::string_view kUnit = "KyMain";
 std::u16string Log(std::string_view key) { return GetLogText(kUnit, key); }
 std::u16string Msg(std::string_view key) { return GetMsgText(kUnit, key); }
 
-bool IsRawType(std::uint8_t type) {
-  for (int code : {2, 3, 4, 5, 6, 7, 24, 26, 36, 40, 48})
-    if (type == code) return true;
-  return false;
-}
-
 std::string CurrentWorkingFolder() {
   std::error_code ec;
   const fs::path path = fs::current_path(ec);
@@ -91,11 +85,11 @@ std::string SaveNameByExtensionRule(const std::string& typed, std::uint8_t chose
 
 std::string SaveFileNameForType(const std::string& fileName, std::uint8_t fileType) {
   std::string extension = ".kyb";
-  if (IsRawType(fileType)) extension = ".raw";
+  if (KyIsPtiRawDataFileType(fileType)) extension = ".raw";
   else if (fileType == 8 || fileType == 30 || fileType == 31 || fileType == 46) extension = ".epc";
   else if (fileType == 9) extension = ".cf";
   else if (fileType == 35) extension = ".net";
-  else if (fileType == 17 || fileType == 41 || fileType == 42) extension = ".aux";
+  else if (IsAuxCaseFileType(fileType)) extension = ".aux";
   fs::path path(fileName);
   path.replace_extension(extension);
   return path.string();
@@ -152,9 +146,9 @@ bool TKyCaseSession::OpenCaseFile(const std::string& fileName, std::uint8_t file
 
 bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& errorText) {
   errorText.clear();
-  std::uint8_t type = request.FileType;
-  for (int code : {0, 10, 13, 14, 15, 23, 25, 27, 33, 38, 43, 44})
-    if (type == code) type = 0;
+  // Every version of the standard native case opens as the native case.
+  const std::uint8_t type =
+      NativeCaseFormOfFileType(request.FileType) == TNativeCaseForm::Standard ? std::uint8_t{0} : request.FileType;
   const std::string path = Resolve(request.FileName);
   if (type == 1) return ApplyTemplate(path, errorText);
   if (type == 12) return OpenProject(path, request.Unattended, errorText);
@@ -575,7 +569,7 @@ bool TKyCaseSession::SaveCaseAs(const std::string& fileName, std::uint8_t fileTy
   previousCaseFileName_ = name;
   caseFileType_ = IsNativeCaseFileType(fileType) ? 0 : fileType;
   caseDirectory_ = fs::path(name).parent_path().string();
-  AddToHistory(name, IsRawType(fileType) ? std::uint8_t{2} : fileType);
+  AddToHistory(name, KyIsPtiRawDataFileType(fileType) ? std::uint8_t{2} : fileType);
   return true;
 }
 
@@ -628,7 +622,7 @@ TKyCaseSession::TSaveAsResult TKyCaseSession::SaveConsolidatedCase(const TConsol
   if (saved) {
     lastSavedFileName_ = name;
     TPowerSystem& ps = *Case();
-    if (settings.PreservesBreakers && IsRawType(type) && ps.HasCTGSet() && ps.CTGSet().Count() > 0) {
+    if (settings.PreservesBreakers && KyIsPtiRawDataFileType(type) && ps.HasCTGSet() && ps.CTGSet().Count() > 0) {
       std::string error;
       const std::string contingencies = fs::path(name).replace_extension(".CON").string();
       if (!WritePTIContingencyFile(ps, contingencies, false, false, true, true, error))
