@@ -297,8 +297,7 @@ bool TCustomInterfaceData::BuildFieldTable(TKyVariant& result) {
     } else if (required.IndexOfField(f.FieldType, f.Location) >= 0) {
       mark = "**";
     }
-    std::string name(KyFieldCapRec(f.FieldType).VariableName);
-    if (f.Location > 0) name += ":" + std::to_string(f.Location);
+    const std::string name = KyObjectFieldVariableName(f.FieldType, f.Location);
     const std::uint16_t kind = KyFieldCapRec(f.FieldType).Kind;
     const std::string kindText = IsRealKind(kind) ? "Real" : kind == KyFieldKindInteger ? "Integer" : "String";
     items.push_back(TKyVariant::FromText(mark));
@@ -352,9 +351,7 @@ bool TCustomInterfaceData::SendToSpreadsheet(const std::string& filter, const TK
   sheet.Name = ObjectClass()->objectName();
   std::vector<std::string> header;
   for (const TSGFieldTypeBusLoc& f : fields) {
-    std::string name(KyFieldCapRec(f.FieldType).VariableName);
-    if (f.Location > 0) name += ":" + std::to_string(f.Location);
-    header.push_back(name);
+    header.push_back(KyObjectFieldVariableName(f.FieldType, f.Location));
     sheet.TextColumns.push_back(!IsNumericKind(KyFieldCapRec(f.FieldType).Kind));
   }
   sheet.Cells.push_back(header);
