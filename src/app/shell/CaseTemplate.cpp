@@ -1,8 +1,6 @@
 #include "app/shell/CaseTemplate.h"
 
 #include <array>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
@@ -10,6 +8,7 @@
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
 #include "files/OptionsAux.h"
+#include "foundation/SafeFileWrite.h"
 
 namespace ky {
 
@@ -27,22 +26,10 @@ bool WriteTemplate(const std::string& fileName, TPowerSystem& ps, std::string& e
     std::string ignored;  // a type this program does not register is left out
     WriteOptionObjectsToAux(text, ps, type, type, ignored);
   }
-  const std::string temporary = fileName + ".saving";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out || !(out << text.str()) || !out.flush()) {
-      errorText = "The template " + fileName + " could not be written.";
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, fileName, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
-    errorText = "The template " + fileName + " could not be written.";
-    return false;
-  }
-  return true;
+  std::string reason;
+  if (WriteFileSafely(fileName, text.str(), reason)) return true;
+  errorText = "The template " + fileName + " could not be written.";
+  return false;
 }
 
 }  // namespace
