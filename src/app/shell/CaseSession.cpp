@@ -573,6 +573,16 @@ bool TKyCaseSession::SaveCaseAs(const std::string& fileName, std::uint8_t fileTy
   return true;
 }
 
+bool TKyCaseSession::SaveCopy(const std::string& fileName, std::uint8_t fileType, std::string& errorText) {
+  const std::uint8_t keptSaveType = saveFileType_;
+  const bool wasModified = Case()->GetModified();
+  saveFileType_ = fileType;
+  const bool saved = SaveCurrentCase(fileName, errorText);
+  saveFileType_ = keptSaveType;
+  Case()->SetModified(wasModified);
+  return saved;
+}
+
 TKyCaseSession::TSaveAsResult TKyCaseSession::AskSaveCaseAs(const TSaveAsDialog& dialog, std::string& errorText) {
   errorText.clear();
   std::string name = ProposedSaveAsName(caseFileName_);
@@ -613,12 +623,7 @@ TKyCaseSession::TSaveAsResult TKyCaseSession::SaveConsolidatedCase(const TConsol
   name = Resolve(name);
   if (settings.Consolidate) settings.Consolidate();
   // The consolidated file is no save of the case: its name, types and flag stay.
-  const std::uint8_t keptSaveType = saveFileType_;
-  const bool wasModified = Case()->GetModified();
-  saveFileType_ = type;
-  const bool saved = SaveCurrentCase(name, errorText);
-  saveFileType_ = keptSaveType;
-  Case()->SetModified(wasModified);
+  const bool saved = SaveCopy(name, type, errorText);
   if (saved) {
     lastSavedFileName_ = name;
     TPowerSystem& ps = *Case();
@@ -671,16 +676,11 @@ std::string TKyCaseSession::SaveCaseForAutomation(const std::string& fileName, c
 bool TKyCaseSession::AutoSave() {
   if (modes_.Mode() != 0 || !Case()) return false;
   const std::string name = (fs::path(startDirectory_.empty() ? currentFolder_ : startDirectory_) / "autosave.kyb").string();
-  const std::uint8_t keptSaveType = saveFileType_;
-  const bool wasModified = Case()->GetModified();
-  saveFileType_ = 0;
   std::string error;
   autoSaving_ = true;
-  const bool ok = SaveCurrentCase(name, error);
-  autoSaving_ = false;
-  saveFileType_ = keptSaveType;
   // The auto-save is no save of the user's file: the case stays modified.
-  Case()->SetModified(wasModified);
+  const bool ok = SaveCopy(name, 0, error);
+  autoSaving_ = false;
   if (!ok) AddMessageToLog(UTF8ToWide(error), true);
   return ok;
 }

@@ -165,6 +165,9 @@ class TKyCaseSession {
 
  private:
   void AddToHistory(const std::string& fileName, std::uint8_t kind);
+  // Writes the open case to the file in the type without it counting as a save of the case:
+  // its save type and modified flag stay as they were.
+  bool SaveCopy(const std::string& fileName, std::uint8_t fileType, std::string& errorText);
   // Frees the case with its oneline arrangement and forgets its names and status.
   void ReleaseCase();
   bool ApplyTemplate(const std::string& path, std::string& errorText);
