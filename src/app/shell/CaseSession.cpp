@@ -57,6 +57,15 @@ std::string UpperExtension(const std::string& fileName) {
   return AsciiUpperText(fs::path(fileName).extension().string());
 }
 
+// A save as never overwrites a file: true, with the user told, when the file exists.
+bool RefuseExistingFile(const std::string& fileName) {
+  std::error_code ec;
+  if (!fs::exists(fileName, ec)) return false;
+  KyMessageDlg(Msg("KYS_Msg_FileAlreadyExists:1") + UTF8ToWide(fileName) + Msg("KYS_Msg_FileAlreadyExists:2"),
+               KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::uint8_t> SaveTypeOfKeyword(std::string_view keyword) { return KyParseSaveFileType(keyword); }
@@ -589,12 +598,7 @@ TKyCaseSession::TSaveAsResult TKyCaseSession::AskSaveCaseAs(const TSaveAsDialog&
   std::uint8_t type = 0;
   if (!dialog || !dialog(name, type)) return TSaveAsResult::Cancelled;
   name = Resolve(SaveNameByExtensionRule(name, type));
-  std::error_code ec;
-  if (fs::exists(name, ec)) {
-    KyMessageDlg(Msg("KYS_Msg_FileAlreadyExists:1") + UTF8ToWide(name) + Msg("KYS_Msg_FileAlreadyExists:2"),
-                 KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
-    return TSaveAsResult::Refused;
-  }
+  if (RefuseExistingFile(name)) return TSaveAsResult::Refused;
   return SaveCaseAs(name, type, errorText) ? TSaveAsResult::Saved : TSaveAsResult::Failed;
 }
 
@@ -613,12 +617,7 @@ TKyCaseSession::TSaveAsResult TKyCaseSession::SaveConsolidatedCase(const TConsol
   if (settings.AskName) {
     if (!dialog || !dialog(name, type)) return TSaveAsResult::Cancelled;
     name = SaveNameByExtensionRule(name, type);
-    std::error_code ec;
-    if (fs::exists(Resolve(name), ec)) {
-      KyMessageDlg(Msg("KYS_Msg_FileAlreadyExists:1") + UTF8ToWide(Resolve(name)) + Msg("KYS_Msg_FileAlreadyExists:2"),
-                   KyDlgWarning, KyBtnOK, 0, KyResultOK, false);
-      return TSaveAsResult::Refused;
-    }
+    if (RefuseExistingFile(Resolve(name))) return TSaveAsResult::Refused;
   }
   name = Resolve(name);
   if (settings.Consolidate) settings.Consolidate();
