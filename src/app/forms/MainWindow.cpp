@@ -441,13 +441,9 @@ bool TKyMainWindow::OpenCaseCommand(const std::string& fileName, int fileType) {
 
 bool TKyMainWindow::SaveCaseCommand() {
   if (!GetPowerSystem()) return false;
+  if (program_.Session().CaseFileName().empty() || program_.Session().CaseFileType() != 0) return AskSaveCaseAs();
   std::string error;
-  bool ok = false;
-  if (program_.Session().CaseFileName().empty() || program_.Session().CaseFileType() != 0) {
-    return AskSaveCaseAs();
-  } else {
-    ok = program_.Session().SaveCurrentCase("", error);
-  }
+  const bool ok = program_.Session().SaveCurrentCase("", error);
   if (!ok) Report(error);
   RefreshTitle();
   return ok;
