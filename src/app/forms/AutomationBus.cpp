@@ -71,6 +71,16 @@ TKyVariant ArrayOf(std::vector<TKyVariant> items, int depth) {
   return TKyVariant::FromMatrix(static_cast<int>(items.size()), columns, std::move(cells));
 }
 
+// A list of values, each converted a level deeper.
+TKyVariant ListFromBus(const QVariantList& list, int depth, long& budget) {
+  std::vector<TKyVariant> items;
+  for (const QVariant& item : list) {
+    if (--budget < 0) throw TConversionError("too many array elements");
+    items.push_back(FromBus(item, depth + 1, budget));
+  }
+  return ArrayOf(std::move(items), depth);
+}
+
 TKyVariant FromBus(const QVariant& value, int depth, long& budget) {
   if (depth > 3) throw TConversionError("values are nested too deeply");
   const int type = value.userType();
@@ -103,24 +113,11 @@ TKyVariant FromBus(const QVariant& value, int depth, long& budget) {
       }
       return ArrayOf(std::move(items), depth);
     }
-    case QMetaType::QVariantList: {
-      std::vector<TKyVariant> items;
-      for (const QVariant& item : value.toList()) {
-        if (--budget < 0) throw TConversionError("too many array elements");
-        items.push_back(FromBus(item, depth + 1, budget));
-      }
-      return ArrayOf(std::move(items), depth);
-    }
+    case QMetaType::QVariantList: return ListFromBus(value.toList(), depth, budget);
     default: break;
   }
-  if (value.canConvert<QVariantList>() && value.metaType().name() && QByteArray(value.metaType().name()).startsWith("QList")) {
-    std::vector<TKyVariant> items;
-    for (const QVariant& item : value.value<QVariantList>()) {
-      if (--budget < 0) throw TConversionError("too many array elements");
-      items.push_back(FromBus(item, depth + 1, budget));
-    }
-    return ArrayOf(std::move(items), depth);
-  }
+  if (value.canConvert<QVariantList>() && value.metaType().name() && QByteArray(value.metaType().name()).startsWith("QList"))
+    return ListFromBus(value.value<QVariantList>(), depth, budget);
   throw TConversionError(std::string("values of the type ") + (value.typeName() ? value.typeName() : "?") +
                          " are not accepted");
 }
