@@ -568,7 +568,6 @@ bool TKyCaseSession::SaveCaseAs(const std::string& fileName, std::uint8_t fileTy
   saveFileType_ = fileType;
   const std::string name = Resolve(fileName);
   const bool saved = SaveCurrentCase(name, errorText);
-  if (saved) lastSavedFileName_ = name;
   if (!saved || fileType == 1) {
     // A template is written without the case taking its name or type.
     saveFileType_ = oldType;
@@ -624,7 +623,6 @@ TKyCaseSession::TSaveAsResult TKyCaseSession::SaveConsolidatedCase(const TConsol
   // The consolidated file is no save of the case: its name, types and flag stay.
   const bool saved = SaveCopy(name, type, errorText);
   if (saved) {
-    lastSavedFileName_ = name;
     TPowerSystem& ps = *Case();
     if (settings.PreservesBreakers && KyIsPtiRawDataFileType(type) && ps.HasCTGSet() && ps.CTGSet().Count() > 0) {
       std::string error;

@@ -127,7 +127,6 @@ class TKyCaseSession {
   bool SaveCurrentCase(const std::string& fileName, std::string& errorText);
   // The save of a new name and type; the case takes them on success (a template excepted).
   bool SaveCaseAs(const std::string& fileName, std::uint8_t fileType, std::string& errorText);
-  const std::string& LastSavedFileName() const { return lastSavedFileName_; }
 
   // The interactive save-as: the dialog gets the proposed copy name and type in variables of
   // its own and answers false when cancelled. A cancelled dialog, a name that exists (a save
@@ -190,7 +189,6 @@ class TKyCaseSession {
   int simulationStatus_ = 0;
   std::string previousCaseFileName_;
   std::string scriptFileName_;
-  std::string lastSavedFileName_;
   bool projectMode_ = false;
   bool projectOpenedByCommand_ = false;
   bool projectAutoStart_ = false;

@@ -83,13 +83,11 @@ TCustomInterfaceData::TCustomInterfaceData(TKyGenericDataModel* model, std::stri
 std::string TCustomInterfaceData::Error() const { return WideToUTF8(ErrorText()); }
 
 bool TCustomInterfaceData::Fail(std::string text) {
-  ok_ = false;
   SetErrorText(UTF8ToWide(text));
   return false;
 }
 
 bool TCustomInterfaceData::FindType(bool nameInError) {
-  ok_ = true;
   if (SetObjectTypeName(objectTypeName_)) return true;
   return Fail(nameInError ? "Object type " + objectTypeName_ + " not recognized" : "Object type not recognized");
 }

@@ -23,7 +23,6 @@ class TCustomInterfaceData : public TBasicDataCustom {
   TCustomInterfaceData(TKyGenericDataModel* model, std::string objectTypeName,
                        TKyVariant fieldNames = {}, TKyVariant values = {});
 
-  bool Ok() const { return ok_; }
   // The error text as UTF-8 (empty on success).
   std::string Error() const;
   // Remarks that do not fail the call (unknown variable names of a read).
@@ -61,7 +60,6 @@ class TCustomInterfaceData : public TBasicDataCustom {
   std::string objectTypeName_;
   TKyVariant fieldNames_;
   TKyVariant values_;
-  bool ok_ = true;
   std::vector<std::string> messages_;
   // Names that no field of the type carries (placeholders in the field list).
   std::vector<std::string> unknownNames_;
