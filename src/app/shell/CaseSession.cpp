@@ -463,7 +463,7 @@ std::u16string TKyCaseSession::SimulationTitle() const {
   std::u16string prefix;
   if (!TrimBlankView(name).empty())
     prefix = GetBmcText(kUnit, "KYS_Cap_Case") + u": " + UTF8ToWide(name) + u"  " + GetBmcText(kUnit, "KYS_Cap_Status") +
-             u": " + UTF8ToWide(TrimBlankView(WideToUTF8(SimulationStatusName(simulationStatus_)))) + u" | ";
+             u": " + SimulationStatusName(simulationStatus_) + u" | ";
   return prefix + u"Nim 14";
 }
 
