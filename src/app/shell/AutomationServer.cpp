@@ -389,9 +389,9 @@ TKyVariant TKyAutomationServer::Run(const std::string& member, const std::vector
     const bool flat = member == "GetParametersMultipleElementFlatOutput";
     const bool ok = flat ? data.DoGetParametersMultipleFlat(*filter, result) : data.DoGetParametersMultiple(*filter, result);
     if (!ok) return AutomationOutput("GetParametersMultipleElement: " + data.Error());
-    if (!flat) return AutomationOutput("", std::move(result));
-    result.At(result.LowerBound()) = TKyVariant::FromText("");
-    return result;
+    // The flat output carries its own empty error text in front.
+    if (flat) return result;
+    return AutomationOutput("", std::move(result));
   }
   if (member == "ListOfDevices" || member == "ListOfDevicesAsVariantStrings" || member == "ListOfDevicesFlatOutput") {
     TCustomInterfaceData data(model, Text(a[0]));
