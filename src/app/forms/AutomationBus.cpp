@@ -336,14 +336,20 @@ void TKyAutomationBusObject::Attach(const QDBusMessage& message) {
   }
   attachedClient_ = message.service();
   // The next client starts a process of its own: the names go before the answer does.
-  connection_.unregisterService(QString::fromLatin1(KyBusName));
-  connection_.unregisterService(QString::fromLatin1(KyBusNameVersionIndependent));
+  GiveUpNames();
   connection_.send(message.createReply(connection_.baseService()));
   auto* watcher = new QDBusServiceWatcher(attachedClient_, connection_, QDBusServiceWatcher::WatchForUnregistration, this);
   connect(watcher, &QDBusServiceWatcher::serviceUnregistered, qApp, [] { QCoreApplication::exit(0); });
 }
 
+void TKyAutomationBusObject::GiveUpNames() {
+  connection_.unregisterService(QString::fromLatin1(KyBusName));
+  connection_.unregisterService(QString::fromLatin1(KyBusNameVersionIndependent));
+}
+
 void TKyAutomationBusObject::Release(const QDBusMessage& message) {
+  // A process on its way out takes no new client under the names it still holds.
+  GiveUpNames();
   connection_.send(message.createReply());
   // The reply goes out before the loop ends.
   QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(0); });

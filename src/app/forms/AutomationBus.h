@@ -5,7 +5,8 @@
 //
 // Each client gets a process of its own: Attach answers the process's unique bus name and
 // gives up the well-known names, so that the next client's request starts a new process;
-// Release ends the process after its reply, and so does the attached client's departure.
+// Release gives up the names too and ends the process after its reply, and so does the
+// attached client's departure.
 #pragma once
 
 #include <QDBusConnection>
@@ -32,6 +33,8 @@ class TKyAutomationBusObject : public QDBusVirtualObject {
   void HandleProperties(const QDBusMessage& message);
   void Attach(const QDBusMessage& message);
   void Release(const QDBusMessage& message);
+  // Gives up the well-known names (a request for them then starts a new process).
+  void GiveUpNames();
 
   TKyProgram& program_;
   QDBusConnection connection_;
