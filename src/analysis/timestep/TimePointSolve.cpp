@@ -460,8 +460,8 @@ bool SolvePoint(TKyOPFTimePoint& p, std::string& message) {
                 message += "Area " + area->whoAmI(3, 0) + " has Insufficient Generation";
               else if (hydro)
                 list->HydroMarginalPricing(area, 0.01, 0.01);
-              if (hydro) ps->RestoreGenAGCFlags();
             }
+            if (hydro) ps->RestoreGenAGCFlags();
             if (list->SaveUnconstrainedGenMW) StoreUnconstrainedGenMW(p);
             TOPFOptions::setOPF_DisLineEnforce(lines);
             TOPFOptions::setOPF_DisIntEnforce(faces);
