@@ -16,21 +16,18 @@
 
 namespace ky {
 
-namespace {
-
-bool IsLTC(const TTRLine& b) { return b.IsTransformer() && std::abs(b.GetXFType()) == 2; }
-
-// The element class each kind's filter is looked up for.
-const TKyObjectClass& KindClass(int kind) {
+const TKyObjectClass& TTrackedLimits::KindClass(int kind) {
   switch (kind) {
-    case TTrackedLimits::Gens: return TGen::StaticClass();
-    case TTrackedLimits::Shunts: return TSwitchedSHunt::StaticClass();
-    case TTrackedLimits::Interfaces: return TInterface::StaticClass();
+    case Gens: return TGen::StaticClass();
+    case Shunts: return TSwitchedSHunt::StaticClass();
+    case Interfaces: return TInterface::StaticClass();
     default: return TTRLine::StaticClass();
   }
 }
 
-}  // namespace
+bool TTrackedLimits::IsLTC(const TTRLine& branch) {
+  return branch.IsTransformer() && std::abs(branch.GetXFType()) == 2;
+}
 
 void TTrackedLimits::Prepare(TPowerSystem& ps, const std::array<bool, 5>& on,
                              const std::array<std::string, 5>& filterNames) {

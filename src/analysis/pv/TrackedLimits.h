@@ -13,13 +13,21 @@ namespace ky {
 class TFilter;
 class TGen;
 class TKyObject;
+class TKyObjectClass;
 class TPowerSystem;
+class TTRLine;
 
 class TTrackedLimits {
  public:
   enum TKind { Gens, Shunts, LTCs, Lines, Interfaces };
   // A PV run (KyTrackKindPV: points kept in ascending order) or a QV run (KyTrackKindQV).
   explicit TTrackedLimits(int runKind) : runKind_(runKind) {}
+
+  // The element class of a kind, the class its advanced filter is of (branches for LTCs and
+  // lines).
+  static const TKyObjectClass& KindClass(int kind);
+  // A branch whose tap limits the LTCs kind tracks.
+  static bool IsLTC(const TTRLine& branch);
 
   // Takes the five switches and filter names (in kind order), looks each filter up for its
   // element type and resets the tracks of the kinds switched on.

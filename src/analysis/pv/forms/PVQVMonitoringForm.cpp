@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analysis/pv/PVMonitoring.h"
+#include "analysis/pv/TrackedLimits.h"
 #include "case/PowerSystem.h"
 #include "grids/FilterList.h"
 #include "grids/KyStringGridCust.h"
@@ -39,16 +40,6 @@ const TKyObjectClass& KindClass(int kind) {
     case 4: return TXFormer::StaticClass();
     case 5: return TSwitchedSHunt::StaticClass();
     default: return TInterface::StaticClass();
-  }
-}
-
-// The class of each devices-at-limits filter.
-const TKyObjectClass& LimitClass(int index) {
-  switch (index) {
-    case 0: return TGen::StaticClass();
-    case 1: return TSwitchedSHunt::StaticClass();
-    case 4: return TInterface::StaticClass();
-    default: return TTRLine::StaticClass();
   }
 }
 
@@ -218,7 +209,7 @@ void TfrmPVQVMonitoring::FillFilterCombo(int index) {
   QComboBox* box = filters_[static_cast<std::size_t>(index)];
   const QString remembered = box->currentText();
   std::vector<std::string> names;
-  KyFilterList().GetFilterNames(&LimitClass(index), names, nullptr, false);
+  KyFilterList().GetFilterNames(&TTrackedLimits::KindClass(index), names, nullptr, false);
   box->clear();
   box->addItem(QString());
   for (const std::string& name : names) box->addItem(QString::fromStdString(name));

@@ -1,8 +1,7 @@
 // The tracked-limit grids of the PV and QV tools (see TrackLimitsGrids.h).
 #include "analysis/pv/forms/TrackLimitsGrids.h"
 
-#include <cstdlib>
-
+#include "analysis/pv/TrackedLimits.h"
 #include "case/PowerSystem.h"
 #include "grids/Filter.h"
 #include "grids/FilterList.h"
@@ -16,23 +15,8 @@
 
 namespace ky {
 
-namespace {
-
-const TKyObjectClass& KindClass(int kind) {
-  switch (kind) {
-    case KyTrackGridGens: return TGen::StaticClass();
-    case KyTrackGridShunts: return TSwitchedSHunt::StaticClass();
-    case KyTrackGridInterfaces: return TInterface::StaticClass();
-    default: return TTRLine::StaticClass();
-  }
-}
-
-bool IsLTC(const TTRLine& b) { return b.IsTransformer() && std::abs(b.GetXFType()) == 2; }
-
-}  // namespace
-
 TKyTrackLimitsGrid::TKyTrackLimitsGrid(TPowerSystem* ps, int kind, bool pv)
-    : TKyStringGridPS(75, nullptr, &KindClass(kind), ps), kind_(kind), pv_(pv) {}
+    : TKyStringGridPS(75, nullptr, &TTrackedLimits::KindClass(kind), ps), kind_(kind), pv_(pv) {}
 
 std::uint16_t TKyTrackLimitsGrid::StateField() const {
   // Branches and interfaces keep their thermal states in the second track field.
@@ -75,7 +59,7 @@ std::vector<TKyObject*> TKyTrackLimitsGrid::SourceRecords() {
   TPowerSystem* ps = GetPowerSystem();
   if (!ps) return records;
   const TFilter* filter =
-      filterName_.empty() ? nullptr : KyFilterList().FindByName(&KindClass(kind_), filterName_);
+      filterName_.empty() ? nullptr : KyFilterList().FindByName(&TTrackedLimits::KindClass(kind_), filterName_);
   const auto take = [&](TKyObject* o, bool tracked) {
     if (tracked && (!filter || filter->MeetsCriteria(*o, true))) records.push_back(o);
   };
@@ -93,7 +77,8 @@ std::vector<TKyObject*> TKyTrackLimitsGrid::SourceRecords() {
       const int branchKind = pv_ ? KyTrackPV : KyTrackQV;
       const int state = kind_ == KyTrackGridLTCs ? KyTrackTap : KyTrackLoading;
       for (TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch())
-        if (kind_ == KyTrackGridLines || IsLTC(*b)) take(b, b->HasTrackStates(branchKind, state, onlyChanging_));
+        if (kind_ == KyTrackGridLines || TTrackedLimits::IsLTC(*b))
+          take(b, b->HasTrackStates(branchKind, state, onlyChanging_));
       break;
     }
     default:
