@@ -539,14 +539,17 @@ bool TfrmQVCurves::LoadFrom(const std::string& fileName, int mode) {
               WideToUTF8(Wide("KYS_Msg_ThefollowingerroroccurredwhiletryingtoreadthefileT:3")));
     return false;
   }
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  in.close();
   bool ok = true;
-  if (mode != 2) {
+  if (mode == 2) {
+    // Results only; the load of all content reads the curves with the rest.
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    ReadQVCurvesAux(lines, ps_, GetKyLogSink());
+  } else {
+    in.close();
     for (TBus* bus : ps_.Buses()) bus->SetSelected(false);
     TKyGenericDataModel* model = &ps_;
     std::string error;
@@ -555,8 +558,6 @@ bool TfrmQVCurves::LoadFrom(const std::string& fileName, int mode) {
     busGrid_->RefreshDisplay();
     monitoring_->RefreshActivePage();
   }
-  // Results only; the load of all content has read the curves with the rest.
-  if (mode == 2) ReadQVCurvesAux(lines, ps_, GetKyLogSink());
   LoadControlsFromOptions();
   if (mode != 1) RefreshResults();
   return ok;
