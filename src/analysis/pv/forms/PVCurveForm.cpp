@@ -869,7 +869,6 @@ int TfrmPVCurve::Run() {
     QCoreApplication::processEvents();
     return calc_.IsRunning();
   });
-  RefreshResults();
   runActive_ = true;
   const int result = calc_.Run();
   runActive_ = false;
@@ -1021,7 +1020,6 @@ bool TfrmPVCurve::LoadSettingsFrom(const std::string& fileName) {
   LoadOptions();
   if (capped_->isChecked()) baseToCompletion_->setChecked(false);
   plot_->ClearAll();
-  RefreshPlot();
   RefreshResults();
   return ok;
 }
