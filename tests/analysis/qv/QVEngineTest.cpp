@@ -30,15 +30,7 @@ class TwoBusQV : public ::testing::Test {
   void SetUp() override {
     savedLog_ = SetKyLogSink(&quiet_);
     RegisterContingencyEngine();
-    std::string m;
-    TTesSolutionOptions::setConvergenceTol(0, 1e-9L, m);
-    TTesSolutionOptions::setChkAreaInt(false);
-    TQVOptions::setqvSave(false);
-    TQVOptions::setqvDoCTGs(false);
-    TQVOptions::setQVSkipBaseCase(false);
-    TQVOptions::setqvMinVolt(0.1, m);
-    TQVOptions::setqvMaxVolt(1.1, m);
-    TQVOptions::setqvStepSize(0.01, m);
+    qv_test_cases::SetTwoBusRunOptions();
     ASSERT_TRUE(qv_test_cases::Solve(c_.ps));
     c_.Bus2->SetSelected(true);
   }

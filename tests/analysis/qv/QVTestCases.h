@@ -76,6 +76,21 @@ inline bool Solve(TPowerSystem& ps) {
   return ps.GetSolutionStatus() == KySolutionSolved;
 }
 
+// The options the two-bus runs start from (a TOptionsGuard puts them back): a tight
+// tolerance, no area interchange check, no results file, no contingencies, the base case run,
+// 0.1 to 1.1 pu in steps of 0.01 pu.
+inline void SetTwoBusRunOptions() {
+  std::string m;
+  TTesSolutionOptions::setConvergenceTol(0, 1e-9L, m);
+  TTesSolutionOptions::setChkAreaInt(false);
+  TQVOptions::setqvSave(false);
+  TQVOptions::setqvDoCTGs(false);
+  TQVOptions::setQVSkipBaseCase(false);
+  TQVOptions::setqvMinVolt(0.1, m);
+  TQVOptions::setqvMaxVolt(1.1, m);
+  TQVOptions::setqvStepSize(0.01, m);
+}
+
 // E = 1 pu at the slack bus 1, X = 0.5 pu, R = 0 to bus 2, which has no load.
 struct TTwoBus {
   explicit TTwoBus(double x = 0.5) {

@@ -48,15 +48,7 @@ class QVCurvesFormTest : public ky::testing::FormsTest {
     FormsTest::SetUp();
     savedLog_ = SetKyLogSink(&quiet_);
     RegisterContingencyEngine();
-    std::string m;
-    TTesSolutionOptions::setConvergenceTol(0, 1e-9L, m);
-    TTesSolutionOptions::setChkAreaInt(false);
-    TQVOptions::setqvSave(false);
-    TQVOptions::setqvDoCTGs(false);
-    TQVOptions::setQVSkipBaseCase(false);
-    TQVOptions::setqvMinVolt(0.1, m);
-    TQVOptions::setqvMaxVolt(1.1, m);
-    TQVOptions::setqvStepSize(0.01, m);
+    qv_test_cases::SetTwoBusRunOptions();
     TQVOptions::setqvAutoIDBusV(0);
     TQVOptions::setqvAutoIDdVdQ(0);
     ASSERT_TRUE(qv_test_cases::Solve(c_.ps));
