@@ -458,11 +458,7 @@ void TfrmQVCurves::SelectSingleBusPerSuperBusCommand() {
 
 // ---- Running ----
 
-void TfrmQVCurves::RunCommand() {
-  if (running_) {
-    StopQVRun();
-    return;
-  }
+void TfrmQVCurves::PrepareRun() {
   FreeQVResultSet();
   plot_->ClearAll();
   trackLimits_->TakeFilters(*monitoring_);
@@ -472,6 +468,14 @@ void TfrmQVCurves::RunCommand() {
     QCoreApplication::processEvents();
     return IsQVRunning();
   });
+}
+
+void TfrmQVCurves::RunCommand() {
+  if (running_) {
+    StopQVRun();
+    return;
+  }
+  PrepareRun();
   const std::string error = RunQVAnalysis(ps_, this, false);
   SetQVProgressHook({});
   RunStateChanged(false);
@@ -597,13 +601,7 @@ bool TfrmQVCurves::RunHandOff(TPVQVHandOff& h, std::string& errorText) {
     present->Capture(false, false);
     reference = present.get();
   }
-  FreeQVResultSet();
-  plot_->ClearAll();
-  trackLimits_->TakeFilters(*monitoring_);
-  SetQVProgressHook([](const TQVProgress&) {
-    QCoreApplication::processEvents();
-    return IsQVRunning();
-  });
+  PrepareRun();
   RunStateChanged(true);
   const bool ok = RunQVScenarios(ps_, this, settings, scenarios, *reference, errorText);
   SetQVProgressHook({});

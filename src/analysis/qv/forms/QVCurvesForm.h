@@ -119,6 +119,9 @@ class TfrmQVCurves : public TRootDialogNonKyForm, public TQVDisplay {
   QWidget* BuildResultsPage();
   TQVOptionEntries EntriesFromControls() const;
   void UpdateEnabling();
+  // Before a run: the last results and plots gone, the tracked-limit grids given the
+  // monitoring page's filters, the progress hook that lets the window's events through.
+  void PrepareRun();
 
   TPowerSystem& ps_;
   bool running_ = false;
