@@ -170,15 +170,7 @@ void ReadBranchRecord(TEPCReadContext& c, const TEPCRecord& r) {
 }  // namespace
 
 void ReadEPCBranchData(TEPCReadContext& c, std::string& keyword) {
-  keyword.clear();
-  TEPCRecord r;
-  while (c.NextDataRecord(true, 9, r, keyword, true)) {
-    try {
-      ReadBranchRecord(c, r);
-    } catch (const std::exception&) {
-      // A record that cannot be processed is dropped.
-    }
-  }
+  ReadEPCRecords(c, keyword, true, 9, true, [&c](const TEPCRecord& r) { ReadBranchRecord(c, r); });
   c.Case.ClearBusConnections();
   c.Case.CreateBusConnections();
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -117,6 +118,22 @@ class TEPCReadContext {
   // The log text of a key of the EPC unit ("FileIOGE").
   static std::u16string Text(std::string_view key);
 };
+
+// The data records of a section (as NextDataRecord gives them), each handed to Read; a
+// record whose handling throws is dropped. Keyword: as NextDataRecord leaves it.
+template <class TRead>
+void ReadEPCRecords(TEPCReadContext& c, std::string& keyword, bool continuation, int minTokens, bool deleteMark,
+                    TRead read) {
+  keyword.clear();
+  TEPCRecord r;
+  while (c.NextDataRecord(continuation, minTokens, r, keyword, deleteMark)) {
+    try {
+      read(r);
+    } catch (const std::exception&) {
+      // A record that cannot be processed is dropped.
+    }
+  }
+}
 
 class TEPCWriteContext {
  public:

@@ -138,19 +138,6 @@ TEPCDCLists& Lists(TEPCReadContext& c) {
   return *c.DC;
 }
 
-template <class TRead>
-void ReadRecords(TEPCReadContext& c, std::string& keyword, int minimumTokens, TRead read) {
-  keyword.clear();
-  TEPCRecord r;
-  while (c.NextDataRecord(true, minimumTokens, r, keyword)) {
-    try {
-      read(r);
-    } catch (const std::exception&) {
-      // A record that cannot be processed is dropped without a message.
-    }
-  }
-}
-
 std::int16_t Int16(std::int32_t value) {
   return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, -32768, 32767));
 }
@@ -196,7 +183,7 @@ void ReadOwners(const TEPCReadContext& c, const TEPCRecord& r, int first, std::a
 }  // namespace
 
 void ReadEPCDCBusData(TEPCReadContext& c, std::string& keyword) {
-  ReadRecords(c, keyword, 3, [&c](const TEPCRecord& r) {
+  ReadEPCRecords(c, keyword, true, 3, false, [&c](const TEPCRecord& r) {
     TEPCDCBusData b;
     b.Number = Int16(*EPCInt(r[0]));
     b.Name = Trimmed(c, r, 1, 8);
@@ -219,7 +206,7 @@ void ReadEPCDCBusData(TEPCReadContext& c, std::string& keyword) {
 }
 
 void ReadEPCDCLineData(TEPCReadContext& c, std::string& keyword) {
-  ReadRecords(c, keyword, 7, [&c](const TEPCRecord& r) {
+  ReadEPCRecords(c, keyword, true, 7, false, [&c](const TEPCRecord& r) {
     TEPCLineData l;
     l.FromBus = Int16(*EPCInt(r[0]));
     l.ToBus = Int16(c.Int(r, 3, 0));
@@ -253,7 +240,7 @@ void ReadEPCDCLineData(TEPCReadContext& c, std::string& keyword) {
 }
 
 void ReadEPCDCConverterData(TEPCReadContext& c, std::string& keyword) {
-  ReadRecords(c, keyword, 7, [&c](const TEPCRecord& r) {
+  ReadEPCRecords(c, keyword, true, 7, false, [&c](const TEPCRecord& r) {
     TEPCConvData v;
     v.ACBus = *EPCInt(r[0]);
     v.DCBus = Int16(c.Int(r, 3, 0));

@@ -220,16 +220,9 @@ void ReadGenRecord(TEPCReadContext& c, const TEPCRecord& r) {
 }  // namespace
 
 void ReadEPCGeneratorData(TEPCReadContext& c, std::string& keyword) {
-  keyword.clear();
-  TEPCRecord r;
-  while (c.NextDataRecord(true, 5, r, keyword, true)) {
-    if (r[0] == "!") continue;
-    try {
-      ReadGenRecord(c, r);
-    } catch (const std::exception&) {
-      // A record that cannot be processed is dropped.
-    }
-  }
+  ReadEPCRecords(c, keyword, true, 5, true, [&c](const TEPCRecord& r) {
+    if (r[0] != "!") ReadGenRecord(c, r);
+  });
 }
 
 void CheckBusTypesAndVarRanges(TEPCReadContext& c) {

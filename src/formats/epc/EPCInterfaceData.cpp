@@ -23,20 +23,6 @@ namespace ky {
 
 namespace {
 
-// Records of a section until a line that is not one: its keyword ends the section.
-template <class TRead>
-void ReadRecords(TEPCReadContext& c, std::string& keyword, int minimumTokens, TRead read) {
-  keyword.clear();
-  TEPCRecord r;
-  while (c.NextDataRecord(true, minimumTokens, r, keyword)) {
-    try {
-      read(r);
-    } catch (const std::exception&) {
-      // A record that cannot be processed is dropped.
-    }
-  }
-}
-
 std::u16string Pieces(std::string_view key, const std::vector<std::string>& values) {
   std::u16string text;
   for (std::size_t k = 0; k <= values.size(); ++k) {
@@ -49,7 +35,7 @@ std::u16string Pieces(std::string_view key, const std::vector<std::string>& valu
 }  // namespace
 
 void ReadEPCInterfaceData(TEPCReadContext& c, std::string& keyword) {
-  ReadRecords(c, keyword, 2, [&c](const TEPCRecord& r) {
+  ReadEPCRecords(c, keyword, true, 2, false, [&c](const TEPCRecord& r) {
     const std::int32_t number = *EPCInt(r[0]);
     std::string name(TrimBlankView(EPCUnquote(r[1])));
     if (name.empty()) name = std::to_string(number);
@@ -74,7 +60,7 @@ void ReadEPCInterfaceData(TEPCReadContext& c, std::string& keyword) {
 
 void ReadEPCInterfaceBranchData(TEPCReadContext& c, std::string& keyword) {
   if (!c.InterfaceBranches) c.InterfaceBranches.emplace();
-  ReadRecords(c, keyword, 7, [&c](const TEPCRecord& r) {
+  ReadEPCRecords(c, keyword, true, 7, false, [&c](const TEPCRecord& r) {
     TEPCInterfaceBranchRecord b;
     b.FromBus = *EPCInt(r[0]);
     b.ToBus = c.Int(r, 3, 0);

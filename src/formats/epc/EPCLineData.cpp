@@ -73,15 +73,7 @@ void ReadLineRecord(TEPCReadContext& c, const TEPCRecord& r) {
 }  // namespace
 
 void ReadEPCLineData(TEPCReadContext& c, std::string& keyword) {
-  keyword.clear();
-  TEPCRecord r;
-  while (c.NextDataRecord(true, 7, r, keyword)) {
-    try {
-      ReadLineRecord(c, r);
-    } catch (const std::exception&) {
-      // A record that cannot be processed is dropped.
-    }
-  }
+  ReadEPCRecords(c, keyword, true, 7, false, [&c](const TEPCRecord& r) { ReadLineRecord(c, r); });
 }
 
 void WriteEPCLineRecords(TEPCWriteContext& c, const std::vector<const TTRLine*>& branches) {

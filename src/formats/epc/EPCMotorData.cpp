@@ -57,15 +57,7 @@ void ReadMotorRecord(TEPCReadContext& c, const TEPCRecord& r) {
 }  // namespace
 
 void ReadEPCMotorData(TEPCReadContext& c, std::string& keyword) {
-  keyword.clear();
-  TEPCRecord r;
-  while (c.NextDataRecord(true, 4, r, keyword)) {
-    try {
-      ReadMotorRecord(c, r);
-    } catch (const std::exception&) {
-      // A record that cannot be processed is dropped.
-    }
-  }
+  ReadEPCRecords(c, keyword, true, 4, false, [&c](const TEPCRecord& r) { ReadMotorRecord(c, r); });
 }
 
 void WriteEPCMotorData(TEPCWriteContext& c) {

@@ -200,15 +200,7 @@ void ReadShuntRecord(TEPCReadContext& c, const TEPCRecord& r) {
 }  // namespace
 
 void ReadEPCShuntData(TEPCReadContext& c, std::string& keyword) {
-  keyword.clear();
-  TEPCRecord r;
-  while (c.NextDataRecord(true, 10, r, keyword, true)) {
-    try {
-      ReadShuntRecord(c, r);
-    } catch (const std::exception&) {
-      // A record that cannot be processed is dropped.
-    }
-  }
+  ReadEPCRecords(c, keyword, true, 10, true, [&c](const TEPCRecord& r) { ReadShuntRecord(c, r); });
   c.Case.ClearBusConnections();
   c.Case.CreateBusConnections();
 }

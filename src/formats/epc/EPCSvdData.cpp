@@ -128,15 +128,7 @@ void ReadSvdRecord(TEPCReadContext& c, const TEPCRecord& r) {
 }  // namespace
 
 void ReadEPCSvdData(TEPCReadContext& c, std::string& keyword) {
-  keyword.clear();
-  TEPCRecord r;
-  while (c.NextDataRecord(true, 5, r, keyword, true)) {
-    try {
-      ReadSvdRecord(c, r);
-    } catch (const std::exception&) {
-      // A record that cannot be processed is dropped.
-    }
-  }
+  ReadEPCRecords(c, keyword, true, 5, true, [&c](const TEPCRecord& r) { ReadSvdRecord(c, r); });
 }
 
 namespace {

@@ -495,16 +495,9 @@ void CheckTaps(const TEPCReadContext& c) {
 }  // namespace
 
 void ReadEPCTransformerData(TEPCReadContext& c, std::string& keyword) {
-  keyword.clear();
   TXFSection section;
-  TEPCRecord r;
-  while (c.NextDataRecord(true, 8, r, keyword, true)) {
-    try {
-      ReadXFRecord(c, r, section);
-    } catch (const std::exception&) {
-      // The rest of a record that cannot be processed is dropped.
-    }
-  }
+  // The rest of a record that cannot be processed is dropped.
+  ReadEPCRecords(c, keyword, true, 8, true, [&](const TEPCRecord& r) { ReadXFRecord(c, r, section); });
   ReplaceSharedStars(c, section);
   c.Case.ClearBusConnections();
   c.Case.CreateBusConnections();
