@@ -199,6 +199,9 @@ class TEPCUnwritableLines {
 TEPCRecordWriter FindEPCRecordWriter(std::string_view section);
 // The section writer registered at an order; empty when none is.
 TEPCSectionWriter FindEPCSectionWriter(int order);
+// The data section of that order as a whole-case write writes it: its progress line, then
+// the writer registered at the order, else the built-in one.
+void WriteEPCSection(TEPCWriteContext& c, int order);
 
 // Number texts of the writers: I(w) and F(w.d), always with '.'.
 std::string EPCI(std::int64_t value, int width);

@@ -9,7 +9,6 @@
 
 #include "case/PowerSystem.h"
 #include "formats/epc/EPCContext.h"
-#include "foundation/CaptionLookup.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -28,7 +27,6 @@
 #include "network/interfaces/InterfaceElement.h"
 #include "objects/KyObject.h"
 #include "options/SolutionOptions.h"
-#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -236,24 +234,9 @@ void WriteSelection(TEPCWriteContext& c, const std::string& name, const std::vec
   } else if (name == "XFCorrection") {
     WriteEPCZTableRecords(c, Chosen<TXFCorrection>(chosen));
   } else if (std::find(kDCClasses.begin(), kDCClasses.end(), name) != kDCClasses.end()) {
-    // The case's whole DC data: the chosen records only select this.
-    constexpr std::array<std::pair<int, std::string_view>, 3> kDC = {
-        {{12, "KYS_Log_writingdcbusdata"}, {13, "KYS_Log_writingdclinedata"}, {14, "KYS_Log_writingdcconverterdata"}}};
-    constexpr std::array<void (*)(TEPCWriteContext&), 3> kBuiltIn = {WriteEPCDCBusData, WriteEPCDCLineData,
-                                                                   WriteEPCDCConverterData};
-    for (std::size_t k = 0; k < kDC.size(); ++k) {
-      const auto& [order, key] = kDC[k];
-      if (c.Options.LogProgress) {
-        if (c.Options.Log)
-          c.Options.Log->AddLine(GetLogText("FileIOGE", key), true);
-        else
-          AddMessageToLog(GetLogText("FileIOGE", key), true);
-      }
-      if (const TEPCSectionWriter writer = FindEPCSectionWriter(order))
-        writer(c);
-      else
-        kBuiltIn[k](c);
-    }
+    // The case's whole DC data (dc bus, dc line and dc converter data): the chosen records
+    // only select this.
+    for (int order : {12, 13, 14}) WriteEPCSection(c, order);
   }
 }
 

@@ -274,20 +274,41 @@ constexpr TBuiltInWriter kWriters[] = {
     {21, "KYS_Log_writingQTableData", WriteEPCQTableData},
 };
 
+void LogProgress(const TEPCWriteContext& c, std::string_view key) {
+  if (!c.Options.LogProgress) return;
+  const std::u16string text = GetLogText(kUnit, key);
+  if (c.Options.Log)
+    c.Options.Log->AddLine(text, true);
+  else
+    AddMessageToLog(text, true);
+}
+
+// A data section: its log line, then the registered writer (Hook), else the built-in one;
+// nothing when neither is.
+void RunSectionWriter(TEPCWriteContext& c, const TBuiltInWriter& w, const TEPCSectionWriter* hook) {
+  if (!hook && !w.Writer) return;
+  LogProgress(c, w.LogKey);
+  if (hook)
+    (*hook)(c);
+  else
+    w.Writer(c);
+}
+
 }  // namespace
+
+void WriteEPCSection(TEPCWriteContext& c, int order) {
+  for (const TBuiltInWriter& w : kWriters)
+    if (w.Order == order) {
+      const TEPCSectionWriter hook = FindEPCSectionWriter(order);
+      RunSectionWriter(c, w, hook ? &hook : nullptr);
+      return;
+    }
+}
 
 void WriteEPCFile(std::ostream& out, TPowerSystem& ownerCase, const TEPCWriteOptions& options) {
   TEPCWriteContext c(out, ownerCase, options);
   c.SBase = TTesSolutionOptions::getSBase();
   if (!(c.SBase > 0)) c.SBase = 100;
-  auto log = [&](std::string_view key) {
-    if (!options.LogProgress) return;
-    const std::u16string text = GetLogText(kUnit, key);
-    if (options.Log)
-      options.Log->AddLine(text, true);
-    else
-      AddMessageToLog(text, true);
-  };
   std::map<int, TEPCSectionWriter> registered;
   {
     TWriterRegistry& r = WriterRegistry();
@@ -297,20 +318,15 @@ void WriteEPCFile(std::ostream& out, TPowerSystem& ownerCase, const TEPCWriteOpt
   const TEPCShortenedNames names(ownerCase, c.NameWidth());
   ownerCase.DetermineXFRegulatedBusSides(true, 2);
   const TEPCUnwritableLines unwritable = TEPCUnwritableLines::OfCase(c);
-  log("KYS_Log_writingtitle");
+  LogProgress(c, "KYS_Log_writingtitle");
   WritePreTitleComments(c);
   WriteTitle(c);
   WriteComments(c);
-  log("KYS_Log_writingsolutionparameters");
+  LogProgress(c, "KYS_Log_writingsolutionparameters");
   WriteSolutionParameters(c);
   for (const TBuiltInWriter& w : kWriters) {
     const auto hook = registered.find(w.Order);
-    if (hook == registered.end() && !w.Writer) continue;
-    log(w.LogKey);
-    if (hook != registered.end())
-      hook->second(c);
-    else
-      w.Writer(c);
+    RunSectionWriter(c, w, hook == registered.end() ? nullptr : &hook->second);
   }
   c.Line("end");
   out.flush();

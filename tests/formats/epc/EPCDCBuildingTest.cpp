@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,20 @@ TEST_F(EPCDCBuildingTest, TwoTerminalLinesWriteAndReadBack) {
     EXPECT_EQ(b->GetGEConverter(KyDCRectifier)->CircuitID.Text(), "1");
     EXPECT_EQ(WriteEPC(back), text);
   }
+}
+
+// A chosen DC record exports the case's three DC sections as the whole-case write has them.
+TEST_F(EPCDCBuildingTest, AChosenDCLineExportsTheDCSections) {
+  TOPFSystem ps("EPC");
+  ASSERT_EQ(ReadEPC(File({1, 2}, {{1, 2}}, {{101, 1, 1, 1, 1000}, {102, 2, 2, 3, 0, 500}}), ps), "");
+  ASSERT_EQ(ps.DCLineCount(), 1);
+  const std::string whole = WriteEPC(ps);
+  const std::size_t first = whole.find("dc bus data");
+  const std::size_t after = whole.find("z table data");
+  ASSERT_LT(first, after);
+  std::ostringstream out;
+  WriteEPCSelectedRecords(out, ps, TDCLine::StaticClass(), {ps.GetDCLine(1)}, KyEPCVersion17, false);
+  EXPECT_EQ(out.str(), whole.substr(first, after - first));
 }
 
 // A multi-terminal record writes its DC buses, lines and converters (the control converter
