@@ -11,6 +11,7 @@
 
 #include "case/PowerSystem.h"
 #include "formats/epc/EPCContext.h"
+#include "formats/epc/EPCDevices.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -18,7 +19,6 @@
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
 #include "network/ge/GEDCRecords.h"
-#include "objects/FieldTypeTable.h"
 
 namespace ky {
 
@@ -159,22 +159,6 @@ float F(const TEPCReadContext& c, const TEPCRecord& r, int i, double def = 0) {
   return static_cast<float>(c.Real(r, i, def));
 }
 
-// A status outside 0 and 1: reported and taken as 1; -4 also flags the record for delete.
-std::uint8_t CheckedStatus(TEPCReadContext& c, std::int32_t status, const std::u16string& what, bool& flagged,
-                           bool trimSecond) {
-  if (status == 0 || status == 1) return static_cast<std::uint8_t>(status);
-  if (status == -4) {
-    flagged = true;
-    c.Log(what + u" has a status of -4.  Status will be defaulted to in-service (=1), but the \"EPC File\\" +
-          FieldTypeCaption(3229) + u"\" field has been set to YES.");
-  } else {
-    std::u16string second = TEPCReadContext::Text("KYS_Log_BranchStatusOutOfRange:2");
-    if (trimSecond) second = std::u16string(TrimBlankView(second));
-    c.LogRed(what + TEPCReadContext::Text("KYS_Log_StatusOutOfRange:1") + u"\r\n" + second);
-  }
-  return 1;
-}
-
 void ReadOwners(const TEPCReadContext& c, const TEPCRecord& r, int first, std::array<TEPCDCOwner, 8>& owners) {
   for (int k = 0; k < 8; ++k)
     owners[static_cast<std::size_t>(k)] = {c.Int(r, first + 2 * k, 0), F(c, r, first + 2 * k + 1)};
@@ -218,7 +202,7 @@ void ReadEPCDCLineData(TEPCReadContext& c, std::string& keyword) {
                                 UTF8ToWide(std::to_string(l.ToBus)) +
                                 TEPCReadContext::Text("KYS_Log_Branchfrombustobushasstatusofbypassedbut:4") +
                                 UTF8ToWide(l.Circuit);
-    l.Status = CheckedStatus(c, c.Int(r, 9, 1), what, l.FlaggedForDelete, false);
+    l.Status = Byte(CheckEPCStatus(c, what, c.Int(r, 9, 1), false, l.FlaggedForDelete));
     l.Area = c.Int(r, 10, 0);
     l.Zone = c.Int(r, 11, 0);
     l.Resistance = F(c, r, 12);
@@ -251,7 +235,7 @@ void ReadEPCDCConverterData(TEPCReadContext& c, std::string& keyword) {
     const std::u16string what = TEPCReadContext::Text("KYS_Log_ConverterTag:1") + UTF8ToWide(std::to_string(v.ACBus)) +
                                 TEPCReadContext::Text("KYS_Log_Branchfrombustobushasstatusofbypassedbut:4") +
                                 UTF8ToWide(v.ID);
-    v.Status = CheckedStatus(c, c.Int(r, 9, 1), what, v.FlaggedForDelete, true);
+    v.Status = Byte(CheckEPCStatus(c, what, c.Int(r, 9, 1), true, v.FlaggedForDelete));
     v.ConvType = Byte(c.Int(r, 10, 0));
     v.Mode = Byte(c.Int(r, 11, 0));
     v.Bridges = c.Int(r, 12, 0);

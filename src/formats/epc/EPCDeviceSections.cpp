@@ -26,7 +26,7 @@ std::int32_t CheckEPCStatus(const TEPCReadContext& c, const std::u16string& lead
           FieldTypeCaption(gefield::fGEFlaggedForDelete) + u"\" field has been set to YES.");
   } else {
     std::u16string range = TEPCReadContext::Text("KYS_Log_BranchStatusOutOfRange:2");
-    if (trimRangeText) range = UTF8ToWide(std::string(TrimBlankView(WideToUTF8(range))));
+    if (trimRangeText) range = std::u16string(TrimBlankView(range));
     c.LogRed(lead + TEPCReadContext::Text("KYS_Log_StatusOutOfRange:1") + u"\r\n" + range);
   }
   return 1;

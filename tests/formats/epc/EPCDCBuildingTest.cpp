@@ -143,6 +143,31 @@ TEST_F(EPCDCBuildingTest, FreeCircuitsAndBlockedLines) {
   EXPECT_NEAR(blocked->GetAlpha(), 15 * std::numbers::pi / 180, 1e-6);
 }
 
+// A converter's status outside 0 and 1 is logged and read as in service: -4 flags its GE
+// record for deletion, another is logged with the default text trimmed.
+TEST_F(EPCDCBuildingTest, ConverterStatusesOutsideZeroAndOne) {
+  struct TCase {
+    int Status;
+    bool Flagged;
+    const char* Logged;
+  };
+  const TCase cases[] = {
+      {-4, true, "Converter at bus 101 circuit 1 has a status of -4.  Status will be defaulted to in-service (=1)"},
+      {7, false, "Converter at bus 101 circuit 1 has a status outside 0 and 1.\r\nStatus will be defaulted"},
+  };
+  for (const TCase& t : cases) {
+    SCOPED_TRACE(t.Status);
+    log_.Clear();
+    TOPFSystem ps("EPC");
+    ASSERT_EQ(ReadEPC(File({1, 2}, {{1, 2}}, {{101, 1, 1, 1, 1000, 0, 0, t.Status}, {102, 2, 2, 3, 0, 500}}), ps), "");
+    ASSERT_EQ(ps.DCLineCount(), 1);
+    EXPECT_EQ(ps.GetDCLine(1)->GetMode(), KyDCLineModeCurrent);
+    ASSERT_NE(ps.GetDCLine(1)->GetGEConverter(KyDCRectifier), nullptr);
+    EXPECT_EQ(ps.GetDCLine(1)->GetGEConverter(KyDCRectifier)->FlaggedForDelete, t.Flagged);
+    EXPECT_TRUE(log_.Has(t.Logged)) << t.Logged;
+  }
+}
+
 // A chain of three DC buses with converters in modes 1, 1, 1: the first takes voltage
 // control (with the red warning), the record controls the current from its AC bus.
 // Converters sharing a DC bus each get a DC bus of their own joined by a 0.01 ohm line.
