@@ -6,6 +6,7 @@
 // multi-terminal record; anything smaller is dropped.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 #include <stdexcept>
 
@@ -136,6 +137,15 @@ constexpr std::string_view kUnit = "FileIOGE";
 TEPCDCLists& Lists(TEPCReadContext& c) {
   if (!c.DC) c.DC = std::make_shared<TEPCDCLists>();
   return *c.DC;
+}
+
+// The elements that meet Pred, moved out of List in their order (the others keep theirs).
+template <class T, class TPred>
+std::vector<T> TakeIf(std::vector<T>& list, TPred pred) {
+  const auto taken = std::stable_partition(list.begin(), list.end(), [&pred](const T& x) { return !pred(x); });
+  std::vector<T> out(std::make_move_iterator(taken), std::make_move_iterator(list.end()));
+  list.erase(taken, list.end());
+  return out;
 }
 
 std::int16_t Int16(std::int32_t value) {
@@ -746,33 +756,14 @@ void BuildEPCDCSystems(TEPCReadContext& c) {
   std::vector<TEPCLineData> mtLines;
   std::vector<TEPCConvData> mtConverters;
   for (std::int32_t label = 0; !buses.empty(); ++label) {
-    std::vector<TEPCDCBusData> groupBuses;
-    std::vector<TEPCLineData> groupLines;
-    std::vector<TEPCConvData> groupConverters;
+    std::vector<TEPCDCBusData> groupBuses =
+        TakeIf(buses, [label](const TEPCDCBusData& b) { return b.GroupLabel == label; });
     auto inGroup = [&groupBuses](std::int16_t number) {
       return std::any_of(groupBuses.begin(), groupBuses.end(), [number](const TEPCDCBusData& b) { return b.Number == number; });
     };
-    for (auto it = buses.begin(); it != buses.end();)
-      if (it->GroupLabel == label) {
-        groupBuses.push_back(std::move(*it));
-        it = buses.erase(it);
-      } else {
-        ++it;
-      }
-    for (auto it = lines.begin(); it != lines.end();)
-      if (inGroup(it->FromBus)) {
-        groupLines.push_back(std::move(*it));
-        it = lines.erase(it);
-      } else {
-        ++it;
-      }
-    for (auto it = converters.begin(); it != converters.end();)
-      if (inGroup(it->DCBus)) {
-        groupConverters.push_back(std::move(*it));
-        it = converters.erase(it);
-      } else {
-        ++it;
-      }
+    std::vector<TEPCLineData> groupLines = TakeIf(lines, [&inGroup](const TEPCLineData& l) { return inGroup(l.FromBus); });
+    std::vector<TEPCConvData> groupConverters =
+        TakeIf(converters, [&inGroup](const TEPCConvData& v) { return inGroup(v.DCBus); });
     if (groupBuses.size() == 2 && groupLines.size() == 1 && groupConverters.size() == 2) {
       const TEPCLineData& l = groupLines[0];
       if (groupConverters[0].ConvType == groupConverters[1].ConvType) {
