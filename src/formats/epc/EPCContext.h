@@ -72,6 +72,9 @@ struct TEPCInterfaceBranchRecord {
 // The DC records of a read as the sections give them (EPCDCData.cpp).
 struct TEPCDCLists;
 
+// A line to the log (null: the installed one), in the colour when one is given.
+void EPCLogLine(IKyLogSink* log, const std::u16string& text, std::optional<std::int32_t> color = std::nullopt);
+
 class TEPCReadContext {
  public:
   TEPCReadContext(TFileStringList& lines, TPowerSystem& ownerCase, const TEPCReadOptions& options);

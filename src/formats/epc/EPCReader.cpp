@@ -209,19 +209,20 @@ bool TEPCReadContext::MeetsListFilter(std::int32_t area, std::int32_t zone,
   return std::any_of(owners.begin(), owners.end(), [&](std::int32_t o) { return Listed(Options.OwnerFilter, o); });
 }
 
-void TEPCReadContext::Log(const std::u16string& text) const {
-  if (Options.Log)
-    Options.Log->AddLine(text, true);
+void EPCLogLine(IKyLogSink* log, const std::u16string& text, std::optional<std::int32_t> color) {
+  if (log && color)
+    log->AddLineEx(text, *color, -1, true);
+  else if (log)
+    log->AddLine(text, true);
+  else if (color)
+    AddColoredMessageToLog(text, *color, true);
   else
     AddMessageToLog(text, true);
 }
 
-void TEPCReadContext::LogRed(const std::u16string& text) const {
-  if (Options.Log)
-    Options.Log->AddLineEx(text, kRed, -1, true);
-  else
-    AddColoredMessageToLog(text, kRed, true);
-}
+void TEPCReadContext::Log(const std::u16string& text) const { EPCLogLine(Options.Log, text); }
+
+void TEPCReadContext::LogRed(const std::u16string& text) const { EPCLogLine(Options.Log, text, kRed); }
 
 std::u16string TEPCReadContext::Text(std::string_view key) { return GetLogText(kUnit, key); }
 

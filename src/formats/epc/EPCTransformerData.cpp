@@ -20,7 +20,6 @@
 #include "network/ge/GEDeviceRecords.h"
 #include "objects/FieldTypeTable.h"
 #include "options/SolutionOptions.h"
-#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -128,11 +127,7 @@ TXFRecord ParseXF(const TEPCReadContext& c, const TEPCRecord& r) {
 }
 
 void LogLTC(const TEPCReadContext& c, const std::u16string& text) {
-  const std::int32_t colour = TTesSolutionOptions::getLogColorLogging(2);
-  if (c.Options.Log)
-    c.Options.Log->AddLineEx(text, colour, -1, true);
-  else
-    AddColoredMessageToLog(text, colour, true);
+  EPCLogLine(c.Options.Log, text, TTesSolutionOptions::getLogColorLogging(2));
 }
 
 std::string Width5(std::int32_t n) {

@@ -15,7 +15,6 @@
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "options/SolutionOptions.h"
-#include "ui/LogSink.h"
 
 namespace ky {
 
@@ -59,10 +58,7 @@ std::string TEPCWriteContext::QuotedName(std::string_view name) const {
 
 void TEPCWriteContext::LogRed(const std::u16string& text) const {
   constexpr std::int32_t kRed = 0x0000FF;
-  if (Options.Log)
-    Options.Log->AddLineEx(text, kRed, -1, true);
-  else
-    AddColoredMessageToLog(text, kRed, true);
+  EPCLogLine(Options.Log, text, kRed);
 }
 
 // ---- What the format cannot carry ----
@@ -275,12 +271,7 @@ constexpr TBuiltInWriter kWriters[] = {
 };
 
 void LogProgress(const TEPCWriteContext& c, std::string_view key) {
-  if (!c.Options.LogProgress) return;
-  const std::u16string text = GetLogText(kUnit, key);
-  if (c.Options.Log)
-    c.Options.Log->AddLine(text, true);
-  else
-    AddMessageToLog(text, true);
+  if (c.Options.LogProgress) EPCLogLine(c.Options.Log, GetLogText(kUnit, key));
 }
 
 // A data section: its log line, then the registered writer (Hook), else the built-in one;
