@@ -10,6 +10,7 @@
 #include "case/PowerSystem.h"
 #include "formats/BranchMerge.h"
 #include "formats/epc/EPCDevices.h"
+#include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "network/branches/BranchLineShunts.h"
 #include "network/branches/BranchOwners.h"
@@ -130,11 +131,7 @@ void LogLTC(const TEPCReadContext& c, const std::u16string& text) {
   EPCLogLine(c.Options.Log, text, TTesSolutionOptions::getLogColorLogging(2));
 }
 
-std::string Width5(std::int32_t n) {
-  std::string s = std::to_string(n);
-  if (s.size() < 5) s.insert(0, 5 - s.size(), ' ');
-  return s;
-}
+std::string Width5(std::int32_t n) { return IntToStrWidth(n, 5); }
 
 // Per section: the three-winding state.
 struct TXFSection {
