@@ -297,6 +297,13 @@ void WriteEPCDCConverterData(TEPCWriteContext& c);
 void WriteEPCInterfaceData(TEPCWriteContext& c);
 void WriteEPCInterfaceRecords(TEPCWriteContext& c, const std::vector<const TInterface*>& interfaces);
 void WriteEPCInterfaceBranchData(TEPCWriteContext& c);
+// Interface elements as branch records, those in the writer's subset (0: all): a branch
+// element its branch, an area or zone element the branches of the ties between its groups,
+// a multi-section line element its first section. Parallel lists: the k-th branch stands
+// for the k-th element of Expanded.
+void ExpandEPCInterfaceElements(const std::vector<const TInterfaceElement*>& elements, int subset,
+                                std::vector<const TTRLine*>& branches,
+                                std::vector<const TInterfaceElement*>& expanded);
 // Parallel lists: the k-th branch written for the k-th element.
 void WriteEPCInterfaceBranchRecords(TEPCWriteContext& c, const std::vector<const TTRLine*>& branches,
                                     const std::vector<const TInterfaceElement*>& elements);

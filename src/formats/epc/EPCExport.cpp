@@ -21,7 +21,6 @@
 #include "network/groups/Area.h"
 #include "network/groups/OwnerObject.h"
 #include "network/groups/StudyTrans.h"
-#include "network/groups/TieLine.h"
 #include "network/groups/Zone.h"
 #include "network/interfaces/Interface.h"
 #include "network/interfaces/InterfaceElement.h"
@@ -99,31 +98,6 @@ void UnwritableOf(const std::vector<TTRLine*>& branches, std::vector<TMSLine*>& 
   for (const TTRLine* branch : branches) {
     if (TMSLine* line = branch->GetMSLine(); line && !EPCMSLineIsPlain(*line)) AddOnce(lines, line);
     if (T3WXFormer* xf = branch->GetThreeWindingXF(); xf && !EPC3WXFStatusesAgree(*xf)) AddOnce(transformers, xf);
-  }
-}
-
-// Interface elements as branch records: a branch element its branch, a group element the
-// branches of the ties between its groups, a multi-section line its first section.
-void ExpandInterfaceElements(const std::vector<const TInterfaceElement*>& elements,
-                             std::vector<const TTRLine*>& branches, std::vector<const TInterfaceElement*>& out) {
-  for (const TInterfaceElement* element : elements) {
-    auto add = [&](const TTRLine* branch) {
-      if (!branch) return;
-      branches.push_back(branch);
-      out.push_back(element);
-    };
-    switch (element->GetElementType()) {
-      case KyIntElemBranch: add(dynamic_cast<const TTRLine*>(element->GetElement())); break;
-      case KyIntElemArea:
-      case KyIntElemZone:
-        if (auto* group = dynamic_cast<TBusGroup*>(element->GetElement()))
-          for (TTieLine* tie : group->GetBranchTieLines(element->GetOtherGroup())) add(tie ? tie->GetBranch() : nullptr);
-        break;
-      case KyIntElemMSLine:
-        if (const auto* line = dynamic_cast<const TMSLine*>(element->GetElement())) add(line->GetSection(1));
-        break;
-      default: break;
-    }
   }
 }
 
@@ -212,7 +186,7 @@ void WriteSelection(TEPCWriteContext& c, const std::string& name, const std::vec
     }
     std::vector<const TTRLine*> branches;
     std::vector<const TInterfaceElement*> expanded;
-    ExpandInterfaceElements(elements, branches, expanded);
+    ExpandEPCInterfaceElements(elements, c.Options.Subset, branches, expanded);
     WriteEPCInterfaceBranchRecords(c, branches, expanded);
   } else if (name == "StudyMWTransactions") {
     const std::vector<TStudyTrans*> list = Chosen<TStudyTrans>(chosen);

@@ -203,43 +203,49 @@ void WriteEPCInterfaceBranchRecords(TEPCWriteContext& c, const std::vector<const
   }
 }
 
-void WriteEPCInterfaceBranchData(TEPCWriteContext& c) {
-  std::vector<const TTRLine*> branches;
-  std::vector<const TInterfaceElement*> elements;
-  const int subset = c.Options.Subset;
-  for (const TInterface* interface : ChosenInterfaces(c))
-    for (const auto& owned : interface->Elements()) {
-      const TInterfaceElement* element = owned.get();
-      if (!element) continue;
-      auto add = [&](const TTRLine* branch) {
-        if (!branch) return;
-        branches.push_back(branch);
-        elements.push_back(element);
-      };
-      switch (element->GetElementType()) {
-        case KyIntElemBranch: {
-          const auto* branch = dynamic_cast<const TTRLine*>(element->GetElement());
-          if (branch && branch->IsInExternalSystem(subset)) add(branch);
-          break;
-        }
-        case KyIntElemArea:
-        case KyIntElemZone: {
-          auto* group = dynamic_cast<TBusGroup*>(element->GetElement());
-          if (!group) break;
-          for (TTieLine* tie : group->GetBranchTieLines(element->GetOtherGroup()))
-            if (const TTRLine* branch = tie ? tie->GetBranch() : nullptr; branch && branch->IsInExternalSystem(subset))
-              add(branch);
-          break;
-        }
-        case KyIntElemMSLine: {
-          const auto* line = dynamic_cast<const TMSLine*>(element->GetElement());
-          if (line && (subset == 0 || line->HasExternalBus())) add(line->GetSection(1));
-          break;
-        }
-        default: break;
+void ExpandEPCInterfaceElements(const std::vector<const TInterfaceElement*>& elements, int subset,
+                                std::vector<const TTRLine*>& branches,
+                                std::vector<const TInterfaceElement*>& expanded) {
+  for (const TInterfaceElement* element : elements) {
+    auto add = [&](const TTRLine* branch) {
+      if (!branch) return;
+      branches.push_back(branch);
+      expanded.push_back(element);
+    };
+    switch (element->GetElementType()) {
+      case KyIntElemBranch: {
+        const auto* branch = dynamic_cast<const TTRLine*>(element->GetElement());
+        if (branch && branch->IsInExternalSystem(subset)) add(branch);
+        break;
       }
+      case KyIntElemArea:
+      case KyIntElemZone: {
+        auto* group = dynamic_cast<TBusGroup*>(element->GetElement());
+        if (!group) break;
+        for (TTieLine* tie : group->GetBranchTieLines(element->GetOtherGroup()))
+          if (const TTRLine* branch = tie ? tie->GetBranch() : nullptr; branch && branch->IsInExternalSystem(subset))
+            add(branch);
+        break;
+      }
+      case KyIntElemMSLine: {
+        const auto* line = dynamic_cast<const TMSLine*>(element->GetElement());
+        if (line && (subset == 0 || line->HasExternalBus())) add(line->GetSection(1));
+        break;
+      }
+      default: break;
     }
-  WriteEPCInterfaceBranchRecords(c, branches, elements);
+  }
+}
+
+void WriteEPCInterfaceBranchData(TEPCWriteContext& c) {
+  std::vector<const TInterfaceElement*> elements;
+  for (const TInterface* interface : ChosenInterfaces(c))
+    for (const auto& owned : interface->Elements())
+      if (owned) elements.push_back(owned.get());
+  std::vector<const TTRLine*> branches;
+  std::vector<const TInterfaceElement*> expanded;
+  ExpandEPCInterfaceElements(elements, c.Options.Subset, branches, expanded);
+  WriteEPCInterfaceBranchRecords(c, branches, expanded);
 }
 
 }  // namespace ky
