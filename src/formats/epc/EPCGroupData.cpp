@@ -22,15 +22,6 @@ namespace ky {
 
 namespace {
 
-// Runs the record's handling; an error inside the record skips it.
-template <class F>
-void Guarded(F&& handle) {
-  try {
-    handle();
-  } catch (const std::exception&) {
-  }
-}
-
 std::string NameText(std::string_view name) { return EPCFit(EPCStripQuotes(name), 32); }
 
 }  // namespace
@@ -38,31 +29,27 @@ std::string NameText(std::string_view name) { return EPCFit(EPCStripQuotes(name)
 // ---- Areas ----
 
 void ReadEPCAreaData(TEPCReadContext& c, std::string& keyword) {
-  keyword.clear();
-  TEPCRecord r;
-  while (c.NextDataRecord(false, 2, r, keyword)) {
-    Guarded([&] {
-      const std::int32_t number = *EPCInt(r[0]);
-      if (number < 1) return;
-      if (c.Options.FilterOn && !c.MeetsFilter(number, 0, 0)) return;
-      const std::string name(TrimBlankView(c.Text(r, 1, 255)));
-      TBus* swing = c.Case.GetBusByNumber(c.Int(r, 2, 0));
-      const std::uint8_t agc = swing ? KyAGCAreaSlack : KyAGCOff;
-      const double desired = c.Real(r, 3, 0) / c.SBase;
-      const double tolerance = c.Real(r, 4, 0) / c.SBase;
-      TArea* area = c.Case.GetAreaByNumber(number);
-      if (area) {
-        area->SetName(name);
-        area->SetSlackBus(swing);
-        area->SetAGCStatus(agc);
-        area->SetUnspecifiedInterchange(desired);
-        area->SetACETolerance(tolerance);
-      } else {
-        area = c.Case.AddArea(nullptr, number, tolerance, desired, swing, agc, name);
-      }
-      if (area && c.Options.Append) area->SetExternal(true);
-    });
-  }
+  ReadEPCRecords(c, keyword, false, 2, false, [&](const TEPCRecord& r) {
+    const std::int32_t number = *EPCInt(r[0]);
+    if (number < 1) return;
+    if (c.Options.FilterOn && !c.MeetsFilter(number, 0, 0)) return;
+    const std::string name(TrimBlankView(c.Text(r, 1, 255)));
+    TBus* swing = c.Case.GetBusByNumber(c.Int(r, 2, 0));
+    const std::uint8_t agc = swing ? KyAGCAreaSlack : KyAGCOff;
+    const double desired = c.Real(r, 3, 0) / c.SBase;
+    const double tolerance = c.Real(r, 4, 0) / c.SBase;
+    TArea* area = c.Case.GetAreaByNumber(number);
+    if (area) {
+      area->SetName(name);
+      area->SetSlackBus(swing);
+      area->SetAGCStatus(agc);
+      area->SetUnspecifiedInterchange(desired);
+      area->SetACETolerance(tolerance);
+    } else {
+      area = c.Case.AddArea(nullptr, number, tolerance, desired, swing, agc, name);
+    }
+    if (area && c.Options.Append) area->SetExternal(true);
+  });
   c.Case.RelinkAreasAndZones(true, false, false);
   c.Case.IndexAreas();
 }
@@ -99,16 +86,12 @@ void WriteEPCAreaRecords(TEPCWriteContext& c, const std::vector<TArea*>& areas) 
 // ---- Zones ----
 
 void ReadEPCZoneData(TEPCReadContext& c, std::string& keyword) {
-  keyword.clear();
-  TEPCRecord r;
-  while (c.NextDataRecord(false, 2, r, keyword)) {
-    Guarded([&] {
-      const std::int32_t number = *EPCInt(r[0]);
-      if (number < 0) return;
-      if (c.Options.FilterOn && !c.MeetsFilter(0, number, 0)) return;
-      c.Case.AddZone(nullptr, number, true, TrimBlankView(c.Text(r, 1, 255)));
-    });
-  }
+  ReadEPCRecords(c, keyword, false, 2, false, [&](const TEPCRecord& r) {
+    const std::int32_t number = *EPCInt(r[0]);
+    if (number < 0) return;
+    if (c.Options.FilterOn && !c.MeetsFilter(0, number, 0)) return;
+    c.Case.AddZone(nullptr, number, true, TrimBlankView(c.Text(r, 1, 255)));
+  });
   c.Case.RelinkAreasAndZones(false, true, false);
 }
 
@@ -134,27 +117,23 @@ void WriteEPCZoneRecords(TEPCWriteContext& c, const std::vector<TZone*>& zones) 
 // ---- Impedance correction tables ----
 
 void ReadEPCZTableData(TEPCReadContext& c, std::string& keyword) {
-  keyword.clear();
-  TEPCRecord r;
-  while (c.NextDataRecord(true, 1, r, keyword)) {
-    Guarded([&] {
-      const std::int32_t number = *EPCInt(r[0]);
-      std::vector<float> positions;
-      std::vector<float> factors;
-      for (int i = 2; i + 1 < r.Count(); i += 2) {
-        const auto position = static_cast<float>(c.Real(r, i, 0));
-        // A point that does not rise ends the table.
-        if (!positions.empty() && !(position > positions.back())) break;
-        positions.push_back(position);
-        factors.push_back(static_cast<float>(c.Real(r, i + 1, 0)));
-      }
-      if (number < 1 || c.Case.XFCorrections().FindByNumber(number)) return;
-      auto table = std::make_unique<TXFCorrection>(&c.Case, "New Table", number);
-      table->SetPoints(&positions, &factors);
-      std::string error;
-      if (!c.Case.XFCorrections().Add(std::move(table), &error) && !error.empty()) c.LogRed(UTF8ToWide(error));
-    });
-  }
+  ReadEPCRecords(c, keyword, true, 1, false, [&](const TEPCRecord& r) {
+    const std::int32_t number = *EPCInt(r[0]);
+    std::vector<float> positions;
+    std::vector<float> factors;
+    for (int i = 2; i + 1 < r.Count(); i += 2) {
+      const auto position = static_cast<float>(c.Real(r, i, 0));
+      // A point that does not rise ends the table.
+      if (!positions.empty() && !(position > positions.back())) break;
+      positions.push_back(position);
+      factors.push_back(static_cast<float>(c.Real(r, i + 1, 0)));
+    }
+    if (number < 1 || c.Case.XFCorrections().FindByNumber(number)) return;
+    auto table = std::make_unique<TXFCorrection>(&c.Case, "New Table", number);
+    table->SetPoints(&positions, &factors);
+    std::string error;
+    if (!c.Case.XFCorrections().Add(std::move(table), &error) && !error.empty()) c.LogRed(UTF8ToWide(error));
+  });
 }
 
 void WriteEPCZTableData(TEPCWriteContext& c) {
@@ -207,38 +186,34 @@ void WriteEPCGcdData(TEPCWriteContext& c) { c.Line("gcd data  [" + EPCI(0, 4) + 
 // ---- Reactive capability curves ----
 
 void ReadEPCQTableData(TEPCReadContext& c, std::string& keyword) {
-  keyword.clear();
-  TEPCRecord r;
-  while (c.NextDataRecord(true, 1, r, keyword)) {
-    Guarded([&] {
-      const std::string id = c.Text(r, 3, 2);
-      // The writer puts a ":" after the ID; the points follow it.
-      int first = 4;
-      if (r.Has(4) && r[4] == ":") first = 5;
-      std::vector<std::array<double, 3>> points;
-      for (int i = first; i + 2 < r.Count(); i += 3) {
-        const auto p = EPCReal(r[i]);
-        const auto qmax = EPCReal(r[i + 1]);
-        const auto qmin = EPCReal(r[i + 2]);
-        if (!p || !qmax || !qmin) break;
-        points.push_back({*p, *qmax, *qmin});
-      }
-      if (points.empty()) return;
-      TBus* bus = c.Case.GetBusByNumber(*EPCInt(r[0]));
-      TGen* gen = bus ? bus->FindGen(id) : nullptr;
-      if (!gen) return;
-      if (c.Options.FilterOn) {
-        std::vector<std::int32_t> owners;
-        for (int k = 1; k <= gen->OwnerCount(); ++k)
-          if (gen->GetOwnerNumber(k) > 0) owners.push_back(gen->GetOwnerNumber(k));
-        if (!c.MeetsListFilter(gen->GetAreaNumber(), bus->GetZoneNum(), owners)) return;
-      }
-      gen->ClearCapabilityCurve();
-      for (const auto& point : points)
-        gen->AddCapabilityPoint(static_cast<float>(point[1] / c.SBase), static_cast<float>(point[2] / c.SBase),
-                                static_cast<float>(point[0] / c.SBase));
-    });
-  }
+  ReadEPCRecords(c, keyword, true, 1, false, [&](const TEPCRecord& r) {
+    const std::string id = c.Text(r, 3, 2);
+    // The writer puts a ":" after the ID; the points follow it.
+    int first = 4;
+    if (r.Has(4) && r[4] == ":") first = 5;
+    std::vector<std::array<double, 3>> points;
+    for (int i = first; i + 2 < r.Count(); i += 3) {
+      const auto p = EPCReal(r[i]);
+      const auto qmax = EPCReal(r[i + 1]);
+      const auto qmin = EPCReal(r[i + 2]);
+      if (!p || !qmax || !qmin) break;
+      points.push_back({*p, *qmax, *qmin});
+    }
+    if (points.empty()) return;
+    TBus* bus = c.Case.GetBusByNumber(*EPCInt(r[0]));
+    TGen* gen = bus ? bus->FindGen(id) : nullptr;
+    if (!gen) return;
+    if (c.Options.FilterOn) {
+      std::vector<std::int32_t> owners;
+      for (int k = 1; k <= gen->OwnerCount(); ++k)
+        if (gen->GetOwnerNumber(k) > 0) owners.push_back(gen->GetOwnerNumber(k));
+      if (!c.MeetsListFilter(gen->GetAreaNumber(), bus->GetZoneNum(), owners)) return;
+    }
+    gen->ClearCapabilityCurve();
+    for (const auto& point : points)
+      gen->AddCapabilityPoint(static_cast<float>(point[1] / c.SBase), static_cast<float>(point[2] / c.SBase),
+                              static_cast<float>(point[0] / c.SBase));
+  });
 }
 
 void WriteEPCQTableData(TEPCWriteContext& c) {
@@ -272,31 +247,27 @@ void WriteEPCQTableRecords(TEPCWriteContext& c, const std::vector<const TGen*>& 
 // ---- Owners ----
 
 void ReadEPCOwnerData(TEPCReadContext& c, std::string& keyword) {
-  keyword.clear();
-  TEPCRecord r;
-  while (c.NextDataRecord(false, 2, r, keyword)) {
-    Guarded([&] {
-      const std::int32_t number = *EPCInt(r[0]);
-      if (number < 1 || number > 65535) {
-        // The case's owner numbers run from 1 to 65535.
-        c.LogRed(TEPCReadContext::Text("KYS_Log_Ownernumbersnotallowedremovingowner") +
-                 UTF8ToWide(std::to_string(number)));
-        return;
-      }
-      if (c.Options.FilterOn && !c.MeetsFilter(0, 0, number)) return;
-      const std::string name = c.Text(r, 1, 32);
-      TOwnerObject* owner = c.Case.FindOrAddOwner(number);
-      if (!owner) return;
-      if (!TrimBlankView(name).empty()) owner->SetName(std::string(TrimBlankView(name)));
-      TGEOwner& ge = owner->EnsureGERecord();
-      ge.ShortName.Set(c.Text(r, 2, 4));
-      ge.NetMWActual = static_cast<float>(c.Real(r, 4, 0));
-      ge.NetMvarActual = static_cast<float>(c.Real(r, 5, 0));
-      ge.NetMWScheduled = static_cast<float>(c.Real(r, 6, 0));
-      ge.NetMvarScheduled = static_cast<float>(c.Real(r, 7, 0));
-      ge.Area = c.Int(r, 8, 0);
-    });
-  }
+  ReadEPCRecords(c, keyword, false, 2, false, [&](const TEPCRecord& r) {
+    const std::int32_t number = *EPCInt(r[0]);
+    if (number < 1 || number > 65535) {
+      // The case's owner numbers run from 1 to 65535.
+      c.LogRed(TEPCReadContext::Text("KYS_Log_Ownernumbersnotallowedremovingowner") +
+               UTF8ToWide(std::to_string(number)));
+      return;
+    }
+    if (c.Options.FilterOn && !c.MeetsFilter(0, 0, number)) return;
+    const std::string name = c.Text(r, 1, 32);
+    TOwnerObject* owner = c.Case.FindOrAddOwner(number);
+    if (!owner) return;
+    if (!TrimBlankView(name).empty()) owner->SetName(std::string(TrimBlankView(name)));
+    TGEOwner& ge = owner->EnsureGERecord();
+    ge.ShortName.Set(c.Text(r, 2, 4));
+    ge.NetMWActual = static_cast<float>(c.Real(r, 4, 0));
+    ge.NetMvarActual = static_cast<float>(c.Real(r, 5, 0));
+    ge.NetMWScheduled = static_cast<float>(c.Real(r, 6, 0));
+    ge.NetMvarScheduled = static_cast<float>(c.Real(r, 7, 0));
+    ge.Area = c.Int(r, 8, 0);
+  });
 }
 
 void WriteEPCOwnerData(TEPCWriteContext& c) {
@@ -338,53 +309,49 @@ bool IsAreaType(std::string_view type) { return AsciiUpperText(TrimBlankView(typ
 }  // namespace
 
 void ReadEPCTransactionData(TEPCReadContext& c, std::string& keyword) {
-  keyword.clear();
-  TEPCRecord r;
-  while (c.NextDataRecord(false, 6, r, keyword)) {
-    Guarded([&] {
-      const std::int32_t fromNumber = *EPCInt(r[0]);
-      const std::int32_t toNumber = c.Int(r, 3, 0);
-      const std::string fromID = c.Text(r, 1, 2);
-      const std::string name = TransactionName(fromID);
-      const std::string fromType = c.Text(r, 2, 4);
-      const std::string toType = c.Text(r, 5, 4);
-      if (!IsAreaType(fromType) || !IsAreaType(toType)) return;
-      if (c.Options.FilterOn) {
-        const bool a = c.MeetsFilter(fromNumber, 0, 0);
-        const bool b = c.MeetsFilter(toNumber, 0, 0);
-        if (c.Options.IncludeTieLines ? !(a || b) : !(a && b)) return;
-      }
-      TArea* from = c.Case.GetAreaByNumber(fromNumber);
-      TArea* to = c.Case.GetAreaByNumber(toNumber);
-      if (!from || !to || from == to) {
-        c.LogRed(TEPCReadContext::Text("KYS_Log_Transactionfromtoinvalidignored:1") +
-                 UTF8ToWide(std::to_string(fromNumber)) +
-                 TEPCReadContext::Text("KYS_Log_Transactionfromtoinvalidignored:2") +
-                 UTF8ToWide(std::to_string(toNumber)) +
-                 TEPCReadContext::Text("KYS_Log_Transactionfromtoinvalidignored:3"));
-        return;
-      }
-      const double mw = c.Real(r, 8, 0) / c.SBase;
-      if (c.Options.Append) {
-        if (c.Case.FindStudyTransaction(from, to, name)) from->DeleteStudyTransaction(name, to);
-      } else {
-        // The areas' total scheduled interchange stays as the area data gave it.
-        to->SetUnspecifiedInterchange(to->GetUnspecifiedInterchange() + mw);
-        from->SetUnspecifiedInterchange(from->GetUnspecifiedInterchange() - mw);
-      }
-      auto ge = std::make_unique<TGETransaction>();
-      ge->TypeFrom.Set(fromType.substr(0, 2));
-      ge->TypeTo.Set(toType.substr(0, 2));
-      ge->IDFrom.Set(fromID);
-      ge->IDTo.Set(c.Text(r, 4, 2));
-      ge->Flag.Set(c.Text(r, 10, 4));
-      ge->NormalStatus = static_cast<std::uint8_t>(c.Int(r, 11, 1));
-      ge->ProjectID = c.Int(r, 12, 0);
-      ge->Name.Set(c.Text(r, 13, 32));
-      TStudyTrans* t = from->AddStudyTransaction(to, name, mw, true);
-      if (t) t->SetGERecord(std::move(ge));
-    });
-  }
+  ReadEPCRecords(c, keyword, false, 6, false, [&](const TEPCRecord& r) {
+    const std::int32_t fromNumber = *EPCInt(r[0]);
+    const std::int32_t toNumber = c.Int(r, 3, 0);
+    const std::string fromID = c.Text(r, 1, 2);
+    const std::string name = TransactionName(fromID);
+    const std::string fromType = c.Text(r, 2, 4);
+    const std::string toType = c.Text(r, 5, 4);
+    if (!IsAreaType(fromType) || !IsAreaType(toType)) return;
+    if (c.Options.FilterOn) {
+      const bool a = c.MeetsFilter(fromNumber, 0, 0);
+      const bool b = c.MeetsFilter(toNumber, 0, 0);
+      if (c.Options.IncludeTieLines ? !(a || b) : !(a && b)) return;
+    }
+    TArea* from = c.Case.GetAreaByNumber(fromNumber);
+    TArea* to = c.Case.GetAreaByNumber(toNumber);
+    if (!from || !to || from == to) {
+      c.LogRed(TEPCReadContext::Text("KYS_Log_Transactionfromtoinvalidignored:1") +
+               UTF8ToWide(std::to_string(fromNumber)) +
+               TEPCReadContext::Text("KYS_Log_Transactionfromtoinvalidignored:2") +
+               UTF8ToWide(std::to_string(toNumber)) +
+               TEPCReadContext::Text("KYS_Log_Transactionfromtoinvalidignored:3"));
+      return;
+    }
+    const double mw = c.Real(r, 8, 0) / c.SBase;
+    if (c.Options.Append) {
+      if (c.Case.FindStudyTransaction(from, to, name)) from->DeleteStudyTransaction(name, to);
+    } else {
+      // The areas' total scheduled interchange stays as the area data gave it.
+      to->SetUnspecifiedInterchange(to->GetUnspecifiedInterchange() + mw);
+      from->SetUnspecifiedInterchange(from->GetUnspecifiedInterchange() - mw);
+    }
+    auto ge = std::make_unique<TGETransaction>();
+    ge->TypeFrom.Set(fromType.substr(0, 2));
+    ge->TypeTo.Set(toType.substr(0, 2));
+    ge->IDFrom.Set(fromID);
+    ge->IDTo.Set(c.Text(r, 4, 2));
+    ge->Flag.Set(c.Text(r, 10, 4));
+    ge->NormalStatus = static_cast<std::uint8_t>(c.Int(r, 11, 1));
+    ge->ProjectID = c.Int(r, 12, 0);
+    ge->Name.Set(c.Text(r, 13, 32));
+    TStudyTrans* t = from->AddStudyTransaction(to, name, mw, true);
+    if (t) t->SetGERecord(std::move(ge));
+  });
 }
 
 namespace {
