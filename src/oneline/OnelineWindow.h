@@ -140,7 +140,8 @@ class TNWin : public TBWin {
   };
 
   // Builds the window in the order of its parts (see the constructor). The case model is
-  // only referred to.
+  // only referred to. The constructor builds the menus with this class's builders: a window
+  // class that redefines them calls them again at the end of its own constructor.
   TNWin(const std::array<float, 4>& baseExtent, TKyGenericDataModel* caseModel);
   // Tells the listeners, then frees everything it owns.
   ~TNWin() override;

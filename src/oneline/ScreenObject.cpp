@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "foundation/NumberFormat.h"
+#include "objects/KyObjectText.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/OnelineWindow.h"
@@ -30,6 +31,10 @@ constexpr std::int32_t kAuxiliaryIDFrom = 39340;
 constexpr std::int32_t kShapeFileFrom = 39473;
 constexpr std::int32_t kGeoStyleFrom = 39845;
 constexpr std::int32_t kGeoStyleNameFrom = 40037;
+
+constexpr std::uint16_t kSLName = 1186;
+constexpr std::uint16_t kSLShown = 1187;
+constexpr std::uint16_t kSelectableInEditMode = 1766;
 
 std::int16_t ClampToInt16(std::int32_t v) {
   return static_cast<std::int16_t>(
@@ -73,9 +78,36 @@ void TBasicPoint::WriteText(std::vector<std::string>& lines) const {
 
 const TKyObjectClass& TScreenObject::StaticClass() {
   static const TKyObjectClass cls([] {
+    using T = TScreenObject;
     TKyObjectClassSpec spec;
     spec.ClassName = "TScreenObject";
     spec.Parent = &TBasicPoint::StaticClass();
+    TKyFieldDef name;
+    name.FieldType = kSLName;
+    name.ValueType = TKyFieldValueType::Text;
+    name.GetText = [](const TKyObject& o, int) {
+      const TScreenLayer* main = static_cast<const T&>(o).GetLayer(0);
+      return main ? main->Name : std::string();
+    };
+    spec.Fields.push_back(std::move(name));
+    TKyFieldDef shown;
+    shown.FieldType = kSLShown;
+    shown.ValueType = TKyFieldValueType::Boolean;
+    shown.AuthorityLevel = KyAuthorityNever;
+    shown.GetBoolean = [](const TKyObject& o, int) {
+      const TScreenLayer* main = static_cast<const T&>(o).GetLayer(0);
+      return main && main->Shown;
+    };
+    spec.Fields.push_back(std::move(shown));
+    TKyFieldDef selectable;
+    selectable.FieldType = kSelectableInEditMode;
+    selectable.ValueType = TKyFieldValueType::Boolean;
+    selectable.AuthorityLevel = KyAuthorityNever;
+    selectable.GetBoolean = [](const TKyObject& o, int) {
+      const TScreenLayer* main = static_cast<const T&>(o).GetLayer(0);
+      return main && main->SelectableInEditMode;
+    };
+    spec.Fields.push_back(std::move(selectable));
     return spec;
   }());
   return cls;
@@ -769,6 +801,27 @@ void TScreenObject::ApplyFontColor(std::int32_t colour) {
   if (!SupportsFormatKind(KyFormatFontColor) || !GetTextFontColor(old)) return;
   RecordFormatUndo(std::make_unique<TUndoFormatFontColor>(Window, old));
   SetTextFontColor(colour);
+}
+
+// ---------------------------------------------------------------------------------------
+// Field protocol
+
+int TScreenObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (fieldType == kSLName)
+    return SupportsFormatKind(KyFormatLayer) ? KyAuthorityEditable : KyAuthorityNever;
+  return TBasicPoint::EnterAuthorityLevel(fieldType, location);
+}
+
+bool TScreenObject::PutDataText(std::uint16_t fieldType, const std::string& value,
+                                const std::string& extraText, int location) {
+  if (Window) Window->ClearUndo();
+  if (fieldType != kSLName) return TBasicPoint::PutDataText(fieldType, value, extraText, location);
+  const std::string name = TrimCopy(value);
+  if (!Window || name.empty() || !SupportsFormatKind(KyFormatLayer)) return false;
+  TScreenLayer* layer = Window->Layers().FindLayerByName(name);
+  if (!layer) layer = Window->Layers().Add(TScreenLayer::NewPlain(name, Window));
+  SetLayer(0, layer);
+  return true;
 }
 
 std::unique_ptr<TUndoFormatGeneric> TScreenObject::CreateMoveUndo() const {

@@ -326,6 +326,9 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // The names of the object's own conditional formats (drawing classes keep them).
   virtual std::vector<std::string> OwnConditionalFormatNames() const { return {}; }
 
+  // ---- Field protocol (the main layer's name, shown and selectable switches) ----
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+
   // ---- Undo ----
   // A move record of the present position.
   virtual std::unique_ptr<TUndoFormatGeneric> CreateMoveUndo() const;
@@ -409,6 +412,10 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // The copy constructor of CreateCopy (not in any list, see the data model for what it
   // takes over).
   TScreenObject(const TScreenObject& source);
+  // A change through the field protocol cannot be undone: it empties the window's stack
+  // first. Naming a main layer the window lacks makes that layer.
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
   // Adds a format undo record for this object to the window's undo group when it records.
   void RecordFormatUndo(std::unique_ptr<TUndoFormatGeneric> record);
 };

@@ -55,6 +55,8 @@ void TScreenLList::FreeLinks() {
   TScreenLListRec* link = first_;
   while (link) {
     TScreenLListRec* next = link->Next;
+    // Positions of a list the objects leave must not pass for positions of another.
+    if (indexValid_ && link->Item) link->Item->ListPosition = -1;
     if (useBackPointers_ && link->Item) link->Item->ListRecord = nullptr;
     delete link;
     link = next;
@@ -68,23 +70,15 @@ void TScreenLList::FreeLinks() {
 }
 
 void TScreenLList::Clear() {
-  TScreenLListRec* link = first_;
-  while (link) {
-    TScreenLListRec* next = link->Next;
+  for (TScreenLListRec* link = first_; link; link = link->Next) {
     if (TScreenObject* object = link->Item) {
       object->Detached = true;
       object->ListRecord = nullptr;
       delete object;
+      link->Item = nullptr;
     }
-    delete link;
-    link = next;
   }
-  first_ = last_ = nullptr;
-  count_ = 0;
-  if (indexValid_) {
-    indexValid_ = false;
-    if (window_ && window_->IndexedList == this) window_->IndexedList = nullptr;
-  }
+  FreeLinks();
 }
 
 int TScreenLList::Add(TScreenObject* object, bool /*unique*/) {
@@ -135,7 +129,10 @@ TScreenLListRec* TScreenLList::UnlinkRecord(TScreenLListRec* link) {
   TScreenLListRec* next = link->Next;
   Detach(link);
   --count_;
-  if (useBackPointers_ && link->Item) link->Item->ListRecord = nullptr;
+  if (link->Item) {
+    if (useBackPointers_) link->Item->ListRecord = nullptr;
+    if (indexValid_) link->Item->ListPosition = -1;
+  }
   delete link;
   return next;
 }
@@ -176,10 +173,7 @@ int TScreenLList::DeleteObjectsOnLayer(const TScreenLayer* layer) {
       delete object;
     }
   }
-  if (removed > 0 && indexValid_) {
-    indexValid_ = false;
-    if (window_ && window_->IndexedList == this) window_->IndexedList = nullptr;
-  }
+  if (removed > 0 && indexValid_) ResetPositionIndex();
   return removed;
 }
 

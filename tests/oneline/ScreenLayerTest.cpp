@@ -154,6 +154,22 @@ TEST(ScreenLayerTest, HidingALayerClearsTheSelection) {
   EXPECT_EQ(window->Selection().Count(), 0);
 }
 
+// An object names its main layer; a name the window lacks makes the layer.
+TEST(ScreenLayerTest, ObjectsNameTheirMainLayer) {
+  TUndoLimit limit(50);
+  auto window = NewWindow();
+  TPokeObject* box = AddBox(*window, 0, 0, 10, 10);
+  box->SetFormatInteger(2, KyFormatThickness);
+  EXPECT_TRUE(box->PutData(1186, " Roads "));
+  EXPECT_TRUE(window->UndoStack().IsEmpty());
+  ASSERT_EQ(window->Layers().Count(), 2);
+  EXPECT_EQ(box->GetLayer(0), window->Layers().Item(1));
+  EXPECT_TRUE(box->PutData(1186, "ROADS"));
+  EXPECT_EQ(window->Layers().Count(), 2);
+  EXPECT_EQ(box->SGGetField(1186, 0, 0, 0), "Roads");
+  EXPECT_EQ(box->SGGetField(1187, 0, 0, 0), "YES");
+}
+
 TEST(ScreenLayerTest, MenuOfMoreThanTenLayersAddsSearchAndMore) {
   auto window = NewWindow();
   bool enabled = false;
