@@ -216,7 +216,8 @@ void TScreenLayer::Write(TOnelineWriter& writer, int formatIndex) const {
     writer.Double(HighZoom);
   }
   if (c < kFlagsFrom) return;
-  writer.Byte(static_cast<std::uint8_t>((formatIndex > 55 ? 1 : 0) | (NoReassignToDefault ? 2 : 0) |
+  // Flag 1 (an animation level follows) goes with the records that carry the level.
+  writer.Byte(static_cast<std::uint8_t>((c >= kDoublesFrom ? 1 : 0) | (NoReassignToDefault ? 2 : 0) |
                                         (SelectableInEditMode ? 0 : 4)));
   writer.Byte(Reserved1);
   if (c < kDoublesFrom) {
@@ -415,7 +416,8 @@ bool TScreenLayerList::ReadLayerList(TOnelineReader& reader, TNWin* window) {
 
 void TScreenLayerList::WriteLayerList(TOnelineWriter& writer, int formatIndex) const {
   const auto count = static_cast<std::int32_t>(layers_.size());
-  if (formatIndex > 44) {
+  // The version code decides, as for the records (an index outside the table is the newest).
+  if (OnelineVersionByIndex(formatIndex) >= kFlagsFrom) {
     writer.Int32(~count);
     writer.Int32(OnelineVersionByIndex(formatIndex));
   } else {

@@ -199,4 +199,19 @@ TEST(SelectionGroupTest, UngroupingKeepsTheDrawingPlaceAndSelectsTheMembers) {
   EXPECT_EQ(rb->GetGroupOwner(), g);
 }
 
+// Without undo the dissolved group object goes at once; its members stay in the window.
+TEST(SelectionGroupTest, UngroupingWithoutUndoFreesTheGroupObject) {
+  TUndoLimit limit(0);
+  auto window = NewWindow();
+  auto group = std::make_unique<TMultiplePokeObject>(window.get(), KyObjectModeIdle, 0, 0);
+  const int alive = TCountedPoke::Alive();
+  ASSERT_TRUE(group->AddMember(new TCountedPoke(window.get(), 1, 1), true));
+  window->Selection().Add(window->AddObject(std::move(group)), true);
+  window->Selection().UngroupSelection();
+  EXPECT_TRUE(window->UndoStack().IsEmpty());
+  EXPECT_EQ(window->Objects().Count(), 1);
+  EXPECT_EQ(TCountedPoke::Alive(), alive + 1);
+  EXPECT_EQ(dynamic_cast<TMultiplePokeObject*>(window->Objects().First()->Item), nullptr);
+}
+
 }  // namespace ky::selection_test
