@@ -88,11 +88,18 @@ TEST(ScreenObjectListTest, DeletingALayersObjectsKeepsThemForUndoOnTheDefaultLay
   // The layer can go now: nothing refers to it.
   EXPECT_TRUE(window->Layers().RemoveModifiableLayer(roads));
 
-  window->UndoRecording = false;
+  // A stack that keeps nothing leaves the object to the list, which frees it.
   TScreenLayer* rivers = window->FindLayer("Rivers", true);
   o[0]->Layers = {rivers};
-  EXPECT_EQ(window->Objects().DeleteObjectsOnLayer(rivers), 1);
+  {
+    TUndoLimit none(0);
+    EXPECT_EQ(window->Objects().DeleteObjectsOnLayer(rivers), 1);
+  }
   EXPECT_EQ(TCountedPoke::Alive(), alive - 1);
+  window->UndoRecording = false;
+  o[2]->Layers = {rivers};
+  EXPECT_EQ(window->Objects().DeleteObjectsOnLayer(rivers), 1);
+  EXPECT_EQ(TCountedPoke::Alive(), alive - 2);
 
   window->Objects().BuildPositionIndex();
   EXPECT_EQ(window->Objects().DeleteObjectsOnLayer(rivers), 0);
