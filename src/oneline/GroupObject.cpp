@@ -26,9 +26,9 @@ bool IsNotOffered(std::uint16_t fieldType) {
   return std::find(kNotOffered.begin(), kNotOffered.end(), fieldType) != kNotOffered.end();
 }
 
-class TGroupObjectClass : public TKyObjectClass {
+class TGroupObjectClass : public TScreenObjectClass {
  public:
-  using TKyObjectClass::TKyObjectClass;
+  using TScreenObjectClass::TScreenObjectClass;
   std::string objectName() const override { return "Group"; }
   std::u16string objectNamePretty() const override {
     std::u16string caption = GetDisplayObjectNameCaption("Group");
@@ -41,7 +41,7 @@ class TGroupObjectClass : public TKyObjectClass {
   std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
                                  const IKyObjectDataModel* model) const override {
     if (IsNotOffered(fieldType)) return {};
-    std::u16string caption = TKyObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+    std::u16string caption = TScreenObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
     if (fieldType == KyFieldTypeSOListObjectsInGroup && !caption.empty())
       return GetDisplayFieldCaption("Group", "SOListObjectsInGroup");
     return caption;
@@ -86,7 +86,7 @@ const TKyObjectClass& TMultiplePokeObject::StaticClass() {
     };
     spec.Fields.push_back(std::move(type));
     return spec;
-  }());
+  }(), TScreenObjectClassSpec{KyScreenObjectFormatKinds, nullptr, {}});
   return cls;
 }
 
@@ -351,6 +351,11 @@ void TMultiplePokeObject::MoveBy(double dx, double dy) {
 void TMultiplePokeObject::ScaleY(double factor) {
   TPokeObject::ScaleY(factor);
   for (TScreenObject* member : members_) member->ScaleY(factor);
+}
+
+void TMultiplePokeObject::UnscaleY(double factor) {
+  TPokeObject::UnscaleY(factor);
+  for (TScreenObject* member : members_) member->UnscaleY(factor);
 }
 
 void TMultiplePokeObject::SetStayOnScreen(bool value) {
