@@ -625,17 +625,19 @@ void TScreenObject::FollowAnchor(double dx, double dy) {
     return;
   }
   const int n = anchor->VertexCount();
-  if (n != p.VertexCount) {
+  // A line whose vertex count changed, or a place marked stale (a new or loaded object, a
+  // place that an edit of the line could not carry over), is looked up again.
+  if (n != p.VertexCount || AnchorPositionStale) {
     const long double d = p.D;
-    const bool stale = AnchorPositionStale;
+    const bool countChanged = n != p.VertexCount;
     AnchorPositionStale = true;
     RecomputeLinePosition();
-    AnchorPositionStale = stale;
-    if (!GetLinePosition(p)) {
+    AnchorPositionStale = false;
+    if (GetAnchorObject() != anchor || !GetLinePosition(p)) {
       AfterMove();
       return;
     }
-    p.D = d;
+    if (countChanged) p.D = d;
   }
   p.VertexCount = n;
   SetLinePosition(p);
