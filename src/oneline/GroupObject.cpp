@@ -22,6 +22,9 @@ constexpr std::array<std::uint16_t, 36> kNotOffered{
     1484, 1485, 1613, 1657, 1658, 1659, 1660, 1662, 1697, 1705, 1706, 1707,
     1711, 1712, 1713, 1748, 1751, 1752, 1753, 1754, 1755, 1757, 1758, 1784};
 
+// A group takes the formats of whatever its members are: every kind is offered.
+constexpr std::uint32_t kAnyMemberKinds = 0x0FFFFFFFu;
+
 bool IsNotOffered(std::uint16_t fieldType) {
   return std::find(kNotOffered.begin(), kNotOffered.end(), fieldType) != kNotOffered.end();
 }
@@ -86,7 +89,7 @@ const TKyObjectClass& TMultiplePokeObject::StaticClass() {
     };
     spec.Fields.push_back(std::move(type));
     return spec;
-  }(), TScreenObjectClassSpec{KyScreenObjectFormatKinds, nullptr, {}});
+  }(), TScreenObjectClassSpec{kAnyMemberKinds, nullptr, {}});
   return cls;
 }
 

@@ -911,7 +911,11 @@ void TScreenObject::MakeAuxiliaryIDUnique() {
     Window->IndexObjectKey(this);
     return;
   }
-  // Without the index: the objects of the same record, sorted; the last integer ID + 1.
+  // Without the index: when another object has the identifier, the objects of the same
+  // record, sorted, and the last integer ID among them + 1.
+  const std::vector<TScreenObject*> duplicates = Window->FindObjectsByIdentifier(identifier);
+  if (std::none_of(duplicates.begin(), duplicates.end(), [this](const TScreenObject* o) { return o != this; }))
+    return;
   const std::string base = AsciiUpperText(TrimCopy(GetKeyTextBase()));
   std::vector<TScreenObject*> same;
   auto collect = [&](TScreenObject* o) {

@@ -25,6 +25,8 @@
 #include "grids/FilterList.h"
 #include "grids/GridDisplayServices.h"
 #include "objects/SupplementalData.h"
+#include "oneline/OnelineFileCodes.h"
+#include "oneline/io/OnelineWindowExtras.h"
 #include "options/ApplicationOptions.h"
 #include "script/ScriptCommands.h"
 
@@ -75,6 +77,10 @@ int RunProgramStartup() {
   RegisterOPFFileServices();
   // Templates (.kyt) are written through the save dispatcher.
   RegisterCaseTemplateFiles();
+  // Diagram files name their object classes by code; the case file keeps the diagrams'
+  // display object conditions.
+  RegisterOnelineObjectClasses();
+  RegisterOnelineCaseFileBlock();
   return 0;
 }
 
