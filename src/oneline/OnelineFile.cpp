@@ -43,6 +43,18 @@ std::string RecordError(std::int16_t code, std::int64_t offset, const std::strin
          reason;
 }
 
+// The window text (format index above 11) and the layer list (above 20).
+void WriteWindowRecords(TOnelineWriter& writer, const TNWin& window, int formatIndex) {
+  if (formatIndex > 11) {
+    writer.Int16(KyOnelineCodeWindowText);
+    writer.ShortString(window.WindowText);
+  }
+  if (formatIndex > 20) {
+    writer.Int16(KyOnelineCodeLayerList);
+    window.Layers().WriteLayerList(writer, formatIndex);
+  }
+}
+
 }  // namespace
 
 TOnelineClipboardBuffer& OnelineClipboard() {
@@ -83,14 +95,7 @@ bool TNWin::SaveToFile(const std::string& fileName, int formatIndex, int setting
   for (std::int16_t word : KyOnelineFileHeader) writer.Int16(word);
   WriteWindowSettings(writer, settings, formatIndex);
   objects_->BuildPositionIndex();
-  if (formatIndex > 11) {
-    writer.Int16(KyOnelineCodeWindowText);
-    writer.ShortString(WindowText);
-  }
-  if (formatIndex > 20) {
-    writer.Int16(KyOnelineCodeLayerList);
-    layers_->WriteLayerList(writer, formatIndex);
-  }
+  WriteWindowRecords(writer, *this, formatIndex);
   objects_->ForEach([&](TScreenObject* o) {
     WriteObjectRecord(writer, *o, formatIndex);
     if (memory) EnsureRoom(*memory, kRoomPerObject);
@@ -113,14 +118,7 @@ bool TNWin::SaveToFile(const std::string& fileName, int formatIndex, int setting
 
 void TNWin::WriteObject(TKyStream& stream, const TScreenLList& group, int formatIndex) {
   TOnelineWriter writer(stream);
-  if (formatIndex > 11) {
-    writer.Int16(KyOnelineCodeWindowText);
-    writer.ShortString(WindowText);
-  }
-  if (formatIndex > 20) {
-    writer.Int16(KyOnelineCodeLayerList);
-    layers_->WriteLayerList(writer, formatIndex);
-  }
+  WriteWindowRecords(writer, *this, formatIndex);
   group.ForEach([&](TScreenObject* o) { WriteObjectRecord(writer, *o, formatIndex); });
   stream.SetSize(stream.Position());
 }

@@ -880,6 +880,15 @@ void TScreenObject::RecordFormatUndo(std::unique_ptr<TUndoFormatGeneric> record)
   if (Window && Window->UndoRecording) Window->AddUndoRecord(this, KyUndoFormat, std::move(record));
 }
 
+void TScreenObject::ChangeAnchored(bool on) {
+  SetAnchored(on);
+  if (!Window || !Window->AutomaticAnchoring) return;
+  if (on)
+    SetAnchorFromList();
+  else
+    DetachAnchors();
+}
+
 void TScreenObject::SetFormatInteger(std::int32_t value, int kind) {
   if (!SupportsFormatKind(kind)) return;
   auto record = [&](std::int32_t old) {
@@ -948,13 +957,7 @@ void TScreenObject::SetFormatBoolean(bool value, int kind) {
   switch (kind) {
     case KyFormatAnchored:
       RecordFormatUndo(std::make_unique<TUndoFormatBoolean>(Window, kind, IsAnchored()));
-      SetAnchored(value);
-      if (Window && Window->AutomaticAnchoring) {
-        if (value)
-          SetAnchorFromList();
-        else
-          DetachAnchors();
-      }
+      ChangeAnchored(value);
       break;
     case KyFormatImmobilized:
       RecordFormatUndo(std::make_unique<TUndoFormatBoolean>(Window, kind, GetImmobilized()));

@@ -644,6 +644,9 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
                    int location) override;
   // Adds a format undo record for this object to the window's undo group when it records.
   void RecordFormatUndo(std::unique_ptr<TUndoFormatGeneric> record);
+  // Sets Anchored; with the window's automatic anchoring an anchored object looks its
+  // anchor up and one that stops being anchored leaves its anchors.
+  void ChangeAnchored(bool on);
 };
 
 // Writes the text of an object's record lines ("NAME: value").

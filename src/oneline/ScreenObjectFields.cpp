@@ -636,13 +636,7 @@ bool TScreenObject::PutDataText(std::uint16_t fieldType, const std::string& valu
     }
     case KyFieldTypeSOAnchored: {
       const bool on = TextToBoolean(trimmed);
-      SetAnchored(on);
-      if (Window && Window->AutomaticAnchoring) {
-        if (on)
-          SetAnchorFromList();
-        else
-          DetachAnchors();
-      }
+      ChangeAnchored(on);
       return true;
     }
     case KyFieldTypeSOThickness:
@@ -788,13 +782,7 @@ bool TScreenObject::Toggle(std::uint16_t fieldType, int location, bool forceOn, 
       if (forceOn && forceOff) return true;
       if (Window) Window->ClearUndo();
       const bool on = KyToggledBoolean(IsAnchored(), forceOn, forceOff);
-      SetAnchored(on);
-      if (Window && Window->AutomaticAnchoring) {
-        if (on)
-          SetAnchorFromList();
-        else
-          DetachAnchors();
-      }
+      ChangeAnchored(on);
       return true;
     }
     case KyFieldTypeSOImmobile:
