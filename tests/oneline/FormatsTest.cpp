@@ -34,6 +34,47 @@ TEST(FormatKindsTest, SettersKeepTheirLimitsAndRecordUndo) {
   EXPECT_TRUE(flag);
 }
 
+// Gives every object the colour 0x123456.
+class TColourSource : public IKyFormattingSource {
+ public:
+  bool FormatAttribute(TKyFormatAttribute attribute, const TKyObject&, int& value) const override {
+    if (attribute != TKyFormatAttribute::Color) return false;
+    value = 0x123456;
+    return true;
+  }
+};
+
+// A record symbol with hints that shows no record.
+class THintedBox : public TPokeObject {
+ public:
+  THintedBox(TNWin* window) : TPokeObject(window, KyObjectModeIdle, 0, 0, 0) {}
+  bool HasHint() const override { return true; }
+  bool HasValidLink() const override { return false; }
+  std::string GetHintText() const override { return "Bus 5"; }
+};
+
+TEST(FormatKindsTest, ConditionalFormatsColourObjectsInRunModeOnly) {
+  auto window = NewWindow();
+  TPokeObject* box = AddBox(*window, 0, 0, 1, 1);
+  box->Color = 1;
+  box->SecondColor = 2;
+  TColourSource source;
+  box->AddAttachedDisplay(&source);
+  box->BeginDynamicFormat();
+  EXPECT_EQ(box->GetDisplayColor(), 1);
+  window->SetMode(KyOnelineRunMode);
+  box->BeginDynamicFormat();
+  EXPECT_EQ(box->GetDisplayColor(), 0x123456);
+  EXPECT_EQ(box->GetDisplaySecondColor(), 0x123456);
+  EXPECT_EQ(box->GetDisplayThickness(), 1);
+  box->EndDynamicFormat();
+  EXPECT_EQ(box->GetDisplaySecondColor(), 2);
+  box->RemoveAttachedDisplay(&source);
+  auto* hinted = window->AddObject(std::make_unique<THintedBox>(window.get()));
+  EXPECT_EQ(hinted->GetLinkDescription(), "unlinked");
+  EXPECT_EQ(box->GetLinkDescription(), "");
+}
+
 TEST(FormatKindsTest, FontSizesCompareInPixelsAndInPointsRoundedToEven) {
   EXPECT_EQ(PixelsToPoints(16), 12);
   EXPECT_EQ(PointsToPixels(12), 16);

@@ -254,6 +254,27 @@ TEST(OnelineFileTest, SavingToAFileWritesItWholeAndClearsModified) {
   EXPECT_FALSE(reopened->OpenFile(name, nullptr, &error));
 }
 
+TEST(OnelineFileTest, TableNamesKeepOnlyTheTablesObjectsUse) {
+  auto window = NewWindow();
+  TPokeObject* box = AddBox(*window, 0, 0, 1, 1);
+  window->FindOrAddDBaseTable("unused.dbf");
+  box->ShapeFileTable = window->FindOrAddDBaseTable("roads.dbf");
+  box->ShapeFileRecordNumber = 4;
+  TKyMemoryStream stream;
+  TOnelineWriter writer(stream);
+  window->WriteDBaseTableNames(writer);
+  EXPECT_EQ(stream.Bytes(), TBytes().I16(1).Str("roads.dbf").Data());
+  auto other = NewWindow();
+  other->FindOrAddDBaseTable("ROADS.DBF");
+  stream.SetPosition(0);
+  TOnelineReader reader(stream);
+  ASSERT_TRUE(other->ReadDBaseTableNames(reader));
+  EXPECT_EQ(other->DBaseTables().size(), 1u);
+  TKyMemoryStream cut(TBytes().I16(3).Str("a").Data());
+  TOnelineReader cutReader(cut);
+  EXPECT_FALSE(other->ReadDBaseTableNames(cutReader));
+}
+
 // ---- Clipboard ----
 
 TEST(OnelineClipboardTest, CopyingAnEmptySelectionChangesNothing) {

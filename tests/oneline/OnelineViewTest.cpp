@@ -112,6 +112,24 @@ TEST(OnelineViewTest, AStretchAppliedAndRemovedGivesBackEveryY) {
   EXPECT_DOUBLE_EQ(window->YMax(), yMax);
 }
 
+TEST(OnelineViewTest, ShiftingTheWorldKeepsThePictureAndFocusFitsTheNeighbours) {
+  auto window = NewWindow();
+  TPokeObject* box = AddBox(*window, 10, 10, 20, 20);
+  const int px = window->XToPixel(box->X);
+  const int py = window->YToPixel(box->Y);
+  window->ShiftWorld(1000, -500);
+  EXPECT_EQ(box->X, 1010);
+  EXPECT_EQ(window->XToPixel(box->X), px);
+  EXPECT_EQ(window->YToPixel(box->Y), py);
+  // Twenty-one neighbours at distances 1..21: the 20th nearest is at 20, so the zoom is 5.
+  auto lonely = NewWindow();
+  TPokeObject* centre = AddBox(*lonely, 0, 0, 0, 0);
+  for (int d = 21; d >= 1; --d) AddBox(*lonely, d, 0, d, 0);
+  lonely->FocusObject(centre, true);
+  EXPECT_DOUBLE_EQ(lonely->Zoom, 5);
+  EXPECT_DOUBLE_EQ(lonely->ViewCenterX(), 0);
+}
+
 TEST(OnelineViewTest, TheDrawingAreaFollowsTheClientAndTheMargins) {
   auto window = NewWindow();
   window->ClientWidth = 800;
