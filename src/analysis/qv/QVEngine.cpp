@@ -36,10 +36,13 @@
 #include "options/EnvironmentOptions.h"
 #include "options/QVOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
+#include "ui/CountedLog.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "ui/ProgressLog.h"
 
 namespace ky {
 
@@ -202,6 +205,8 @@ class TQVRun {
   double rUp_ = 0, rDown_ = 0, sUp_ = 0, sDown_ = 0;  // per unit
   TTrackedLimits tracks_{KyTrackKindQV};
   bool succeeded_ = true;
+  std::optional<TKyProgressLog> progress_;  // curves of the run, "n of N" every few seconds
+  int curvesDone_ = 0;
 };
 
 // ---- Scenarios and restores ----
@@ -664,7 +669,12 @@ void TQVRun::RunScenario(std::string& errorText) {
       toleranceExhausted_ = false;
       if (AbortPending()) SetQVRunState(0, display_);
       if (!Running() || busStatus_ != 0) continue;
-      RunBus(bus, nodes, errorText, scenarioError, solved);
+      {
+        // The control messages of the curve's many solutions: one counted line per kind.
+        const TKyCountedLogScope counted(GetSolutionLogLevel() > 2);
+        RunBus(bus, nodes, errorText, scenarioError, solved);
+      }
+      if (progress_) progress_->Step(++curvesDone_);
       if (display_ && Running()) display_->RefreshResults();
     }
     RemoveCondenser();
@@ -751,6 +761,10 @@ bool TQVRun::Run(const std::vector<TQVScenario>& scenarios, std::string& errorTe
   const std::vector<TQVScenario> baseOnly(1);
   const std::vector<TQVScenario>& list = scenarios.empty() ? baseOnly : scenarios;
   const std::size_t count = settings_.ContinueUnsolved ? 1 : list.size();
+  int selected = 0;
+  for (TBus* b : ps_.Buses())
+    if (b->GetSelected()) ++selected;
+  progress_.emplace(u"QV analysis curves", static_cast<int>(count) * selected);
   for (std::size_t i = 0; i < count; ++i) {
     scenario_ = &list[i];
     RunScenario(errorText);
