@@ -45,6 +45,39 @@ std::string MissingFileText(const std::string& fileName) {
          MsgText("FileIO", "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain:2");
 }
 
+// Passes every line on to the log and keeps the text of the last one, so that a failure the
+// reader or the statement runner logged already is not logged a second time.
+class TLastLineLog final : public IKyLogSink {
+ public:
+  explicit TLastLineLog(IKyLogSink* log) : log_(log) {}
+  void AddLine(const WideString& text, bool update) override {
+    last_ = text;
+    if (log_) log_->AddLine(text, update);
+  }
+  void AddLineEx(const WideString& text, std::int32_t fontColor, std::int32_t backgroundColor, bool update) override {
+    last_ = text;
+    if (log_) log_->AddLineEx(text, fontColor, backgroundColor, update);
+  }
+  void RaiseNestingLevel() override {
+    if (log_) log_->RaiseNestingLevel();
+  }
+  void LowerNestingLevel() override {
+    if (log_) log_->LowerNestingLevel();
+  }
+  void AppendToLastLine(const WideString& text, bool update) override {
+    last_ += text;
+    if (log_) log_->AppendToLastLine(text, update);
+  }
+  void Refresh() override {
+    if (log_) log_->Refresh();
+  }
+  bool LastWas(const std::string& text) const { return last_ == UTF8ToWide(text); }
+
+ private:
+  IKyLogSink* log_;
+  WideString last_;
+};
+
 bool FileExists(const fs::path& path) {
   std::error_code ec;
   return fs::is_regular_file(path, ec);
@@ -175,20 +208,24 @@ bool LoadAuxFile(const std::string& fileName, TKyGenericDataModel*& model, std::
     }
   }
   TAuxLoadResult result;
+  TLastLineLog lines(log);
+  IKyLogSink* reading = log ? &lines : nullptr;
   bool ok = false;
   try {
-    ok = LoadAuxDataFile(folder.Name(), model, errorText, log, {}, &result);
+    ok = LoadAuxDataFile(folder.Name(), model, errorText, reading, {}, &result);
   } catch (...) {
     errorText =
         MsgText(kHolderUnit, "KYS_Msg_Anunknownerroroccuredwhileexecutingtheauxiliaryfil") + fileName;
     ok = false;
   }
+  const bool failureLogged = lines.LastWas(errorText);
+  // The records read; a file of script statements only says nothing of records.
   if (result.Records > 0)
-    Log(log, std::to_string(result.Records) + LogText(kLoaderUnit, "KYS_Log_recordsreadfromfile:1") +
-                 fileName + LogText(kLoaderUnit, "KYS_Log_recordsreadfromfile:2"));
-  else
-    Log(log, LogText(kLoaderUnit, "KYS_Log_Norecordswereread") + fileName);
-  if (!ok && !errorText.empty()) Log(log, errorText);
+    Log(reading, std::to_string(result.Records) + LogText(kLoaderUnit, "KYS_Log_recordsreadfromfile:1") +
+                     fileName + LogText(kLoaderUnit, "KYS_Log_recordsreadfromfile:2"));
+  else if (ok && result.ScriptStatements == 0)
+    Log(reading, LogText(kLoaderUnit, "KYS_Log_Norecordswereread") + fileName);
+  if (!ok && !errorText.empty() && !failureLogged) Log(reading, errorText);
   if (loadResult) *loadResult = result;
   return ok;
 }
