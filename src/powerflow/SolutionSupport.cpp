@@ -102,7 +102,10 @@ void TControlMessages::Add(const WideString& text, std::int32_t color) {
 
 void TControlMessages::Add(const TKyCountedKind& kind, const WideString& subject, const WideString& text,
                            std::int32_t color) {
-  AddCountedMessageToLog(kind, subject, text, color);
+  if (CountedLogCollecting())
+    AddCountedMessageToLog(kind, subject, text, color);
+  else
+    Add(text, color);
 }
 
 void TControlMessages::Finish() { RefreshLogDisplay(); }

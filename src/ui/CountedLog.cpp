@@ -27,6 +27,13 @@ struct TThreadCounts {
 
 thread_local TThreadCounts t_counts;
 
+void Write(const WideString& text, std::int32_t color) {
+  if (color == KyCountedLogDefaultColor)
+    AddMessageToLog(text, false);
+  else
+    AddColoredMessageToLog(text, color, false);
+}
+
 }  // namespace
 
 WideString CountedLogLine(int count, const char16_t* summary, const std::vector<WideString>& subjects) {
@@ -39,11 +46,13 @@ WideString CountedLogLine(int count, const char16_t* summary, const std::vector<
   return line;
 }
 
+bool CountedLogCollecting() { return t_counts.Depth > 0 && !t_counts.EveryLine; }
+
 void AddCountedMessageToLog(const TKyCountedKind& kind, const WideString& subject, const WideString& text,
                             std::int32_t color) {
   TThreadCounts& counts = t_counts;
-  if (counts.Depth == 0 || counts.EveryLine) {
-    AddColoredMessageToLog(text, color, false);
+  if (!CountedLogCollecting()) {
+    Write(text, color);
     return;
   }
   TKindCount* entry = nullptr;
@@ -75,8 +84,7 @@ TKyCountedLogScope::~TKyCountedLogScope() {
   std::vector<TKindCount> kinds = std::move(counts.Kinds);
   counts.Kinds.clear();
   counts.EveryLine = false;
-  for (const TKindCount& k : kinds)
-    AddColoredMessageToLog(k.Count == 1 ? k.FirstText : CountedLogLine(k.Count, k.Summary, k.Shown), k.Color, false);
+  for (const TKindCount& k : kinds) Write(k.Count == 1 ? k.FirstText : CountedLogLine(k.Count, k.Summary, k.Shown), k.Color);
   if (!kinds.empty()) RefreshLogDisplay();
 }
 

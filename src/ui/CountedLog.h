@@ -9,6 +9,7 @@
 // own threads and log through their own sinks).
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,11 +25,18 @@ struct TKyCountedKind {
   const char16_t* Summary;
 };
 
+// The colour argument that writes a line in the log's own font colour.
+inline constexpr std::int32_t KyCountedLogDefaultColor = INT32_MIN;
+
 // Logs Text in the colour, or counts it under the kind with its subject ("bus 20") while a
 // counting scope is open on the thread. Subjects are counted once each; a line without a
 // subject counts every time.
 void AddCountedMessageToLog(const TKyCountedKind& kind, const WideString& subject, const WideString& text,
                             std::int32_t color);
+
+// Whether lines of a counted kind are counted on this thread now (a scope is open and it
+// does not ask for every line).
+bool CountedLogCollecting();
 
 // How many subjects a collected line names before "and n more".
 inline constexpr int KyCountedSubjectsShown = 8;

@@ -74,6 +74,18 @@ TEST_F(CountedLogTest, WithoutAScopeOrWithEveryLineAskedForEachLineIsWrittenAsIt
   EXPECT_EQ(log_.lines, std::vector<std::string>{"2 buses with generators at max vars: bus 4, bus 5"});
 }
 
+TEST_F(CountedLogTest, CountedPointsWithoutSubjectsAndInTheLogsOwnColour) {
+  constexpr TKyCountedKind kPoints{"Points", u"QV curve points computed"};
+  {
+    const TKyCountedLogScope curve;
+    EXPECT_TRUE(CountedLogCollecting());
+    for (int k = 0; k < 3; ++k) AddCountedMessageToLog(kPoints, u"", u"V = 1.0 Computing Q", KyCountedLogDefaultColor);
+  }
+  EXPECT_FALSE(CountedLogCollecting());
+  EXPECT_EQ(log_.lines, std::vector<std::string>{"3 QV curve points computed"});
+  EXPECT_EQ(log_.colors, std::vector<std::int32_t>{-1});  // a plain line, not a coloured one
+}
+
 TEST_F(CountedLogTest, EachThreadCountsItsOwnLines) {
   const TKyCountedLogScope main;
   std::thread worker([] { AtMax(1); });  // no scope on the worker: written at once

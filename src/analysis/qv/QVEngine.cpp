@@ -84,6 +84,9 @@ void SetQVRunState(int state, TQVDisplay* display) {
 
 bool AbortPending() { return TPowerSystem::IsScriptAbortRequested(7); }
 
+// The points of a curve, one counted log line per curve.
+constexpr TKyCountedKind kQVPointKind{"QVPoint", u"QV curve points computed"};
+
 // The bus's reactive injection from its generators (online) and shunts, loads excluded;
 // per unit.
 double BusQInjection(const TBus& bus) {
@@ -417,7 +420,9 @@ void TQVRun::Pass(TBus* bus, TQVResultListContainer& curve, const std::vector<TB
     std::string text = "V = " + FormatRealStr(6, 4, condenser_ ? condenser_->GetVoltSetpoint() : target_) + " " +
                        LogText("KYS_Log_ComputingQForBus") + TrimCopy(bus->GetName());
     if (scenario_->Contingency) text += ", " + scenario_->Contingency->objectName() + " " + scenario_->Contingency->GetName();
-    Status(text);
+    // Shown as it comes; the log counts the points of the curve in one line.
+    if (display_) display_->ShowStatus(text);
+    AddCountedMessageToLog(kQVPointKind, u"", UTF8ToWide(text), KyCountedLogDefaultColor);
     if (!Solve()) {
       busStatus_ = 3;
     } else if (std::fabs(bus->GetVoltPU() - target_) * 100 > vStep_) {
