@@ -40,7 +40,12 @@ void Report(IKyLogSink* log, const std::string& text) {
   Log(log, text);
 }
 
+// Why the file cannot be read: it does not exist, or the name is a folder's.
 std::string MissingFileText(const std::string& fileName) {
+  std::error_code ec;
+  if (fs::is_directory(ResolveScriptFileName(fileName), ec))
+    return MsgText("FileIO", "KYS_Msg_Thenameyouspecifiedisafolder:1") + fileName +
+           MsgText("FileIO", "KYS_Msg_Thenameyouspecifiedisafolder:2");
   return MsgText("FileIO", "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain:1") + fileName +
          MsgText("FileIO", "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain:2");
 }
@@ -242,7 +247,6 @@ bool LoadAuxFileSection(const std::string& fileName, TKyGenericDataModel*& model
   const TFolderOfFile folder(fileName);
   if (!FileExists(folder.Name())) {
     errorText = MissingFileText(fileName);
-    Log(log, errorText);
     return false;
   }
   TAuxLoadOptions options;
@@ -254,7 +258,6 @@ bool LoadAuxFileSection(const std::string& fileName, TKyGenericDataModel*& model
       !HasAuxSection(folder.Name(), options.SectionName, options.SectionKinds)) {
     errorText = LogText(kLoaderUnit, "KYS_Log_Sectionnotfound:1") + options.SectionName +
                 LogText(kLoaderUnit, "KYS_Log_Sectionnotfound:2") + fileName;
-    Log(log, errorText);
     return false;
   }
   bool ok = false;
@@ -265,7 +268,6 @@ bool LoadAuxFileSection(const std::string& fileName, TKyGenericDataModel*& model
         MsgText(kHolderUnit, "KYS_Msg_Anunknownerroroccuredwhileexecutingtheauxiliaryfil") + fileName;
     ok = false;
   }
-  if (!ok && !errorText.empty()) Log(log, errorText);
   return ok;
 }
 

@@ -296,6 +296,7 @@ TEST_F(CommandLineTest, AnErrorIsPrintedOnceOnEachStreamAndEndsTheRunWithItsStat
   std::ofstream(folder_ / "bad.aux") << "SCRIPT\n{\nOpenCase(\"nowhere.kyb\");\n}\n";
   fs::create_directories(folder_ / "folder.kyb");
   std::ofstream(folder_ / "folder.aux") << "SCRIPT\n{\nOpenCase(\"folder.kyb\");\n}\n";
+  std::ofstream(folder_ / "load.aux") << "SCRIPT\n{\nLoadAux(\"folder.kyb\");\n}\n";
   struct Row {
     std::string Arguments;
     std::string Display;
@@ -305,6 +306,7 @@ TEST_F(CommandLineTest, AnErrorIsPrintedOnceOnEachStreamAndEndsTheRunWithItsStat
       {"bad.aux", "", "cannot open"},
       {"folder.aux", "", "it is a folder, not a file."},
       {"folder.kyb", "", "is a folder, not a file."},
+      {"load.aux", "", "is a folder, not a file."},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.Arguments + " " + row.Display);
