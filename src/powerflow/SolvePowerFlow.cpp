@@ -36,6 +36,7 @@
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/TransformerControl.h"
+#include "ui/CountedLog.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -362,6 +363,9 @@ TPenaltyFactorUpdater SetPenaltyFactorUpdater(TPenaltyFactorUpdater updater) {
 
 int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, int callerKind,
                    bool estimateGeneration, bool updateContingentInterfaces, double rampTime) {
+  // The control messages of the solve's iterations: one counted line per kind (every line
+  // above log level 2).
+  const TKyCountedLogScope counted(GetSolutionLogLevel() > 2);
   // The options of this call: a snapshot that nothing here writes back.
   TSolutionOptionsScope options;
   InstallPowerFlowServices(ps);
@@ -467,6 +471,7 @@ int SolvePowerFlow(TPowerSystem& ps) {
 }
 
 int RobustSolutionProcess(TPowerSystem& ps, bool& changed, bool opfCaller, bool estimateGeneration, int callerKind) {
+  const TKyCountedLogScope counted(GetSolutionLogLevel() > 2);  // over all its solves
   TSolutionOptionsScope scope;
   TTesSolutionDefaults& o = scope.Values();
   const TTesSolutionDefaults kept = o;

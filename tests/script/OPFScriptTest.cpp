@@ -105,7 +105,7 @@ class OPFScriptTest : public ::testing::Test {
     test::RegisterScriptServices();
   }
   void SetUp() override {
-    if (!fs::exists(SharedData() + "/cases/raw/mp_case9_v33.raw")) GTEST_SKIP() << "no shared case data";
+    ASSERT_TRUE(test::SharedDataFile(SharedData() + "/cases/raw/mp_case9_v33.raw"));
     SetRunMode(false);
     SetAppSubMode(0);
     dcMode_ = TTesSolutionOptions::Values().DCPFMode;

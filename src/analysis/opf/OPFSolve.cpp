@@ -28,6 +28,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "ui/LogSink.h"
+#include "ui/ProgressLog.h"
 #include "powerflow/PowerFlowServices.h"
 #include "options/EnvironmentOptions.h"
 #include "options/OPFOptions.h"
@@ -382,7 +383,9 @@ int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, d
   TKyLPControlArray& controls = *tableau.GetControls();
   const bool dc = TPowerSystem::UseDCApprox();
   bool firstStep = true;
+  TKyProgressLog progressLog(u"OPF steps", 0);
   for (;;) {
+    progressLog.Step(innerSteps);
     if (IKyOPFProgress* progress = GetOPFProgress()) progress->Pump();
     if (KyOPFCancelRequested()) return KyOPFStatusAborted;
     if (int status = 0; AskAbortOPF(false, KyOPFStatusAborted, status)) return status;

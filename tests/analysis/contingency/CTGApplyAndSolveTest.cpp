@@ -46,7 +46,7 @@ TTRLine* SameBranch(TPowerSystem& in, const TTRLine& b) {
 
 TEST(CTGApplyAndSolveLargeCase, EveryBranchOutageEndsWhereAFreshSolveOfItEnds) {
   const std::string file = std::string(KY_SHARED_DATA_DIR) + "/cases/raw/ieee118_v33_gridpack.raw";
-  if (std::string(KY_SHARED_DATA_DIR).empty() || !std::filesystem::exists(file)) GTEST_SKIP() << "no shared cases";
+  ASSERT_TRUE(test::SharedDataFile(file));
   test::TProgramCaptions captions;
   test::TCountingLog quiet;
   IKyLogSink* const savedLog = SetKyLogSink(&quiet);

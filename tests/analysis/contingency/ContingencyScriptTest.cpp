@@ -111,7 +111,7 @@ class ContingencyScriptTest : public ::testing::Test {
     RegisterContingencyEngine();
   }
   void SetUp() override {
-    if (std::string(KY_SHARED_DATA_DIR).empty() || !fs::exists(CaseFile())) GTEST_SKIP() << "no shared cases";
+    ASSERT_TRUE(test::SharedDataFile(CaseFile()));
     previousLog_ = SetKyLogSink(&quiet_);
     SetRunMode(false);
     SetAppSubMode(0);
