@@ -72,23 +72,26 @@ bool PrepareCase(benchmark::State& state, TOPFSystem& ps, std::vector<float>& di
   return true;
 }
 
+// One timed run of the OPF from the file's dispatch (its power flow untimed); the timing is
+// paused on return. False (the run skipped with the OPF's status) when it failed.
+bool TimedOPF(benchmark::State& state, TOPFSystem& ps, const std::vector<float>& dispatch) {
+  state.PauseTiming();
+  for (std::size_t k = 0; k < dispatch.size(); ++k) ps.Gens()[k]->SetMW(dispatch[k]);
+  bool changed = false;
+  SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), ps, changed, false, KyCallerGeneral, false, false, -1);
+  state.ResumeTiming();
+  const bool ok = SolveLPOPF(ps, KyOPFMethodPrimal, false, false);
+  state.PauseTiming();
+  if (!ok) state.SkipWithError(ps.OPFSummary().Status.c_str());
+  return ok;
+}
+
 // Runs the OPF from the file's dispatch in the mode of the solution options in force.
 void RunOPF(benchmark::State& state, TOPFSystem& ps, const std::vector<float>& dispatch) {
   int rows = 0, iterations = 0, steps = 0, controls = 0, unenforceable = 0;
   double cost = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    for (std::size_t k = 0; k < dispatch.size(); ++k) ps.Gens()[k]->SetMW(dispatch[k]);
-    bool changed = false;
-    SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), ps, changed, false, KyCallerGeneral,
-                   false, false, -1);
-    state.ResumeTiming();
-    const bool ok = SolveLPOPF(ps, KyOPFMethodPrimal, false, false);
-    state.PauseTiming();
-    if (!ok) {
-      state.SkipWithError(ps.OPFSummary().Status.c_str());
-      break;
-    }
+    if (!TimedOPF(state, ps, dispatch)) break;
     const TKyOPFCaseState& opf = KyOPFCaseState(ps);
     rows = opf.Tableau ? opf.Tableau->RowCount() : 0;
     controls = opf.Controls ? opf.Controls->Count() : 0;
@@ -190,17 +193,7 @@ void BM_ACReference(benchmark::State& state) {
     int passes = 0, steps = 0, iterations = 0;
     double cost = 0, again = 0;
     for (auto _ : state) {
-      state.PauseTiming();
-      for (std::size_t k = 0; k < dispatch.size(); ++k) ps.Gens()[k]->SetMW(dispatch[k]);
-      bool changed = false;
-      SolvePowerFlow(TTesSolutionOptions::getSolutionMethod(), ps, changed, false, KyCallerGeneral, false, false, -1);
-      state.ResumeTiming();
-      const bool ok = SolveLPOPF(ps, KyOPFMethodPrimal, false, false);
-      state.PauseTiming();
-      if (!ok) {
-        state.SkipWithError(ps.OPFSummary().Status.c_str());
-        break;
-      }
+      if (!TimedOPF(state, ps, dispatch)) break;
       const TKyOPFCaseState& opf = KyOPFCaseState(ps);
       passes = opf.OuterPasses;
       steps = opf.InnerSteps;
