@@ -377,6 +377,15 @@ bool PhaseShifterLimitsChanged(const TKyLPControlArray& controls, const std::vec
 
 }  // namespace
 
+namespace {
+
+// The smallest step limit and the least move that counts as one (MW).
+constexpr double kLeastStepMW = 1e-4;
+// Limits below this are settled: a control bouncing within one does not hold the passes.
+constexpr double kSettledStepMW = 0.05;
+
+}  // namespace
+
 void TKyOPFStepLimits::Impose(TKyLPControlArray& controls) {
   for (int j = 1; j <= controls.Count(); ++j) {
     TKyLPControl* c = controls.Control(j);
@@ -387,9 +396,6 @@ void TKyOPFStepLimits::Impose(TKyLPControlArray& controls) {
 }
 
 void TKyOPFStepLimits::Release(TKyLPControlArray& controls) {
-  // Limits below this are settled: a control bouncing within one does not hold the passes.
-  constexpr double kSettledMW = 0.05;
-  constexpr double kLeastMW = 1e-4;
   anyAtLimit_ = false;
   for (int j = 1; j <= controls.Count(); ++j) {
     TKyLPControl* c = controls.Control(j);
@@ -397,19 +403,19 @@ void TKyOPFStepLimits::Release(TKyLPControlArray& controls) {
     if (found == limits_.end()) continue;
     TLimit& limit = found->second;
     const double move = c->Value() * GetSBase();
-    const bool atLimit = c->AtStepLimit() && std::abs(move) > kLeastMW;
-    if (atLimit && limit.MW >= kSettledMW) anyAtLimit_ = true;
-    if (limit.LastMoveMW * move < 0 && std::abs(move) > kLeastMW)
-      limit.MW = std::max(kLeastMW, limit.MW / 2);
+    const bool atLimit = c->AtStepLimit() && std::abs(move) > kLeastStepMW;
+    if (atLimit && limit.MW >= kSettledStepMW) anyAtLimit_ = true;
+    if (limit.LastMoveMW * move < 0 && std::abs(move) > kLeastStepMW)
+      limit.MW = std::max(kLeastStepMW, limit.MW / 2);
     else if (atLimit)
       limit.MW = std::min(largest_, limit.MW * 2);
-    if (std::abs(move) > kLeastMW) limit.LastMoveMW = move;
+    if (std::abs(move) > kLeastStepMW) limit.LastMoveMW = move;
   }
   controls.RestoreAllStepLimits();
 }
 
 void TKyOPFStepLimits::Contract() {
-  for (auto& [control, limit] : limits_) limit.MW = std::max(1e-4, limit.MW / 2);
+  for (auto& [control, limit] : limits_) limit.MW = std::max(kLeastStepMW, limit.MW / 2);
 }
 
 int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, double* movedMW,
