@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "foundation/StringClass.h"
+#include "grids/FilterList.h"
 #include "grids/KyStringGrid.h"
 #include "grids/SpreadsheetSend.h"
 #include "grids/forms/ColorDataFillDialog.h"
@@ -108,9 +109,38 @@ std::optional<TKySpreadsheetChoice> TKyQtGridFrontEnd::ChooseSpreadsheetTarget(
 
 bool TKyQtGridFrontEnd::SpreadsheetAvailable(int) { return true; }
 
+namespace {
+
+// The program's advanced filters as the choosers' filter panels offer them. The filter
+// dialog itself is not built yet: defining a filter from a chooser opens nothing.
+class TKyGridChooserFilterServices : public IKyChooserFilterServices {
+ public:
+  std::vector<TKyChooserItem> FilterNames(const TKyObjectClass& cls) override {
+    std::vector<std::string> names;
+    std::vector<TFilter*> filters;
+    KyFilterList().GetFilterNames(&cls, names, &filters, false);
+    std::vector<TKyChooserItem> items;
+    for (std::size_t i = 0; i < names.size() && i < filters.size(); ++i)
+      items.push_back({UTF8ToWide(names[i]), filters[i]});
+    return items;
+  }
+  std::optional<TKyObject*> ShowFilterDialog(QWidget*, const TKyObjectClass&, bool, TKyObject*,
+                                             TKyGenericDataModel*) override {
+    return std::nullopt;
+  }
+  std::u16string FilterNameForClass(TKyObject* filter, const TKyObjectClass& cls) override {
+    const auto* advanced = dynamic_cast<const TFilter*>(filter);
+    return advanced ? UTF8ToWide(advanced->GetNameForClass(&cls)) : std::u16string();
+  }
+};
+
+}  // namespace
+
 void InstallQtGridFrontEnd() {
   static TKyQtGridFrontEnd frontEnd;
   SetKyGridFrontEnd(&frontEnd);
+  static TKyGridChooserFilterServices filterServices;
+  SetChooserFilterServices(&filterServices);
 }
 
 // ---------------------------------------------------------------------------------------

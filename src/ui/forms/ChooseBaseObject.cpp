@@ -568,7 +568,8 @@ void TfrmBaseReturnString::SetCaptions() {
     return;
   }
   btnRemoveFilter->setText(Caption("KYS_BMC_BtnRemoveFilter"));
-  cbPreFilter->setText(Caption("KYS_BMC_CbPreFilter"));
+  // A derived chooser may have given the check box its own meaning.
+  if (cbPreFilter->text().isEmpty()) cbPreFilter->setText(Caption("KYS_BMC_CbPreFilter"));
   rbNameNum->setText(Caption("KYS_BMC_RbNameNum"));
   rbNumName->setText(Caption("KYS_BMC_RbNumName"));
   rbLabel->setText(Caption("KYS_BMC_RbLabel"));
