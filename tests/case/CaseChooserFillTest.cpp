@@ -8,6 +8,8 @@
 #include "network/branches/TRLine.h"
 #include "network/branches/XFormer.h"
 #include "network/buses/Bus.h"
+#include "objects/FieldChooserTree.h"
+#include "objects/FieldTypeTable.h"
 #include "support/TestCaptions.h"
 #include "ui/MessageSink.h"
 
@@ -127,6 +129,26 @@ TEST_F(CaseChooserFillTest, NominalVoltageTexts) {
   for (const auto& c : cases) EXPECT_EQ(fill.NominalVoltageText(c.KV), c.Text) << c.KV;
   fill.ShowNominalVoltage = false;
   EXPECT_EQ(fill.NominalVoltageText(138), u"");
+}
+
+// The field tree of buses: the key, secondary key and required groups after the fields.
+TEST_F(CaseChooserFillTest, BusFieldTreeHasTheKeyGroups) {
+  TSGFieldNodeObjectList tree;
+  BuildFieldTree(tree, TBus::StaticClass(), KyAllFieldKinds, &ps_);
+  std::vector<std::u16string> groups;
+  for (int i = 0; i < tree.Count(); ++i)
+    if (tree.GetItem(i)->SortOrder() == -10000) groups.push_back(tree.GetItem(i)->Text());
+  EXPECT_EQ(groups, (std::vector<std::u16string>{u"Key Fields", u"Required Fields", u"Secondary Key Fields"}));
+  auto* keys = static_cast<TSGFieldNodeObject*>(tree.FindByText(u"Key Fields"));
+  ASSERT_NE(keys->Children(), nullptr);
+  EXPECT_EQ(static_cast<TSGFieldNodeObject*>(keys->Children()->GetItem(0))->FieldType,
+            TBus::StaticClass().GetPrimaryKeyFields().front().FieldType);
+  std::vector<TTreeNodeDataObject*> flat;
+  tree.Flatten(flat);
+  const int byName = FindFieldNode(flat, -1, u"*|BusNomVolt", true);
+  ASSERT_GE(byName, 0);
+  EXPECT_EQ(static_cast<TSGFieldNodeObject*>(flat[static_cast<std::size_t>(byName)])->FieldType,
+            FindFieldTypeByVariableName("BusNomVolt").value_or(0));
 }
 
 }  // namespace case_chooser_fill_test

@@ -77,6 +77,14 @@ QFrame* NewPanel(QWidget* parent, const char* name) {
   return panel;
 }
 
+// A control with an object name (the tests and the style sheets find it by the name).
+template <class W>
+W* NewNamed(QWidget* parent, const char* name) {
+  auto* widget = new W(parent);
+  widget->setObjectName(QString::fromLatin1(name));
+  return widget;
+}
+
 QToolButton* NewGlyphButton(QWidget* parent, QStyle::StandardPixmap pixmap, const char* name) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -236,18 +244,12 @@ void TfrmBaseReturnString::BuildControls() {
   auto* filterLayout = new QGridLayout(panFilter);
   filterLayout->setContentsMargins(0, 0, 0, 0);
   tntlabFilterBy = new QLabel(panFilter);
-  tntComboFilterBy = new QComboBox(panFilter);
-  tntComboFilterBy->setObjectName(QStringLiteral("tntComboFilterBy"));
-  tntComboFilterClass = new QComboBox(panFilter);
-  tntComboFilterClass->setObjectName(QStringLiteral("tntComboFilterClass"));
-  TntComboFilterObjects = new TKyChooserComboBox(panFilter);
-  TntComboFilterObjects->setObjectName(QStringLiteral("TntComboFilterObjects"));
-  btnDefineFilter = new QPushButton(panFilter);
-  btnDefineFilter->setObjectName(QStringLiteral("btnDefineFilter"));
-  btnRemoveFilter = new QPushButton(panFilter);
-  btnRemoveFilter->setObjectName(QStringLiteral("btnRemoveFilter"));
-  cbPreFilter = new QCheckBox(panFilter);
-  cbPreFilter->setObjectName(QStringLiteral("cbPreFilter"));
+  tntComboFilterBy = NewNamed<QComboBox>(panFilter, "tntComboFilterBy");
+  tntComboFilterClass = NewNamed<QComboBox>(panFilter, "tntComboFilterClass");
+  TntComboFilterObjects = NewNamed<TKyChooserComboBox>(panFilter, "TntComboFilterObjects");
+  btnDefineFilter = NewNamed<QPushButton>(panFilter, "btnDefineFilter");
+  btnRemoveFilter = NewNamed<QPushButton>(panFilter, "btnRemoveFilter");
+  cbPreFilter = NewNamed<QCheckBox>(panFilter, "cbPreFilter");
   filterLayout->addWidget(tntlabFilterBy, 0, 0);
   filterLayout->addWidget(tntComboFilterBy, 0, 1);
   filterLayout->addWidget(tntComboFilterClass, 0, 2, 1, 2);
@@ -263,12 +265,9 @@ void TfrmBaseReturnString::BuildControls() {
   auto* sortLayout = new QHBoxLayout(panSort);
   sortLayout->setContentsMargins(0, 0, 0, 0);
   tntlabSortBy = new QLabel(panSort);
-  rbNumName = new QRadioButton(panSort);
-  rbNumName->setObjectName(QStringLiteral("rbNumName"));
-  rbNameNum = new QRadioButton(panSort);
-  rbNameNum->setObjectName(QStringLiteral("rbNameNum"));
-  rbLabel = new QRadioButton(panSort);
-  rbLabel->setObjectName(QStringLiteral("rbLabel"));
+  rbNumName = NewNamed<QRadioButton>(panSort, "rbNumName");
+  rbNameNum = NewNamed<QRadioButton>(panSort, "rbNameNum");
+  rbLabel = NewNamed<QRadioButton>(panSort, "rbLabel");
   btnOptions = NewGlyphButton(panSort, QStyle::SP_ArrowDown, "btnOptions");
   sortLayout->addWidget(tntlabSortBy);
   sortLayout->addWidget(rbNumName);
@@ -283,11 +282,9 @@ void TfrmBaseReturnString::BuildControls() {
   auto* searchLayout = new QGridLayout(panSearch);
   searchLayout->setContentsMargins(0, 0, 0, 0);
   labWildCardMessage = new QLabel(panSearch);
-  btnSearch = new QPushButton(panSearch);
-  btnSearch->setObjectName(QStringLiteral("btnSearch"));
+  btnSearch = NewNamed<QPushButton>(panSearch, "btnSearch");
   btnSearch->setAutoDefault(false);
-  btnSearchAll = new QPushButton(panSearch);
-  btnSearchAll->setObjectName(QStringLiteral("btnSearchAll"));
+  btnSearchAll = NewNamed<QPushButton>(panSearch, "btnSearchAll");
   btnSearchAll->setAutoDefault(false);
   btnCloseSearch = NewGlyphButton(panSearch, QStyle::SP_TitleBarCloseButton, "btnCloseSearch");
   searchLayout->addWidget(labWildCardMessage, 0, 0, 1, 3);
@@ -303,8 +300,7 @@ void TfrmBaseReturnString::BuildControls() {
   auto* holder = new QVBoxLayout(panFromToHolder);
   holder->setContentsMargins(0, 0, 0, 0);
   holder->setSpacing(2);
-  memoNear = new QLineEdit(panFromToHolder);
-  memoNear->setObjectName(QStringLiteral("memoNear"));
+  memoNear = NewNamed<QLineEdit>(panFromToHolder, "memoNear");
   holder->addWidget(memoNear);
   auto* lists = new QHBoxLayout;
   lists->setSpacing(4);
@@ -312,10 +308,8 @@ void TfrmBaseReturnString::BuildControls() {
   auto* fromLayout = new QVBoxLayout(panFrom);
   fromLayout->setContentsMargins(0, 0, 0, 0);
   fromLayout->setSpacing(2);
-  panFromText = new QLabel(panFrom);
-  panFromText->setObjectName(QStringLiteral("panFromText"));
-  theStringGridList = new TKyChooserListView(panFrom);
-  theStringGridList->setObjectName(QStringLiteral("theStringGridList"));
+  panFromText = NewNamed<QLabel>(panFrom, "panFromText");
+  theStringGridList = NewNamed<TKyChooserListView>(panFrom, "theStringGridList");
   panDropDown = NewPanel(panFrom, "panDropDown");
   auto* dropLayout = new QHBoxLayout(panDropDown);
   dropLayout->setContentsMargins(0, 0, 0, 0);
@@ -325,11 +319,9 @@ void TfrmBaseReturnString::BuildControls() {
   panSave = NewPanel(panFrom, "panSave");
   auto* saveLayout = new QHBoxLayout(panSave);
   saveLayout->setContentsMargins(0, 0, 0, 0);
-  btnSaveFrom = new QPushButton(panSave);
-  btnSaveFrom->setObjectName(QStringLiteral("btnSaveFrom"));
+  btnSaveFrom = NewNamed<QPushButton>(panSave, "btnSaveFrom");
   btnSaveFrom->setAutoDefault(false);
-  btnCopyFrom = new QPushButton(panSave);
-  btnCopyFrom->setObjectName(QStringLiteral("btnCopyFrom"));
+  btnCopyFrom = NewNamed<QPushButton>(panSave, "btnCopyFrom");
   btnCopyFrom->setAutoDefault(false);
   saveLayout->addWidget(btnSaveFrom);
   saveLayout->addWidget(btnCopyFrom);
@@ -341,10 +333,8 @@ void TfrmBaseReturnString::BuildControls() {
   auto* toLayout = new QVBoxLayout(panTo);
   toLayout->setContentsMargins(0, 0, 0, 0);
   toLayout->setSpacing(2);
-  panToText = new QLabel(panTo);
-  panToText->setObjectName(QStringLiteral("panToText"));
-  theToStringGridList = new TKyChooserListView(panTo);
-  theToStringGridList->setObjectName(QStringLiteral("theToStringGridList"));
+  panToText = NewNamed<QLabel>(panTo, "panToText");
+  theToStringGridList = NewNamed<TKyChooserListView>(panTo, "theToStringGridList");
   toLayout->addWidget(panToText);
   toLayout->addWidget(theToStringGridList, 1);
   lists->addWidget(panFrom, 1);
@@ -353,18 +343,15 @@ void TfrmBaseReturnString::BuildControls() {
   panAutoUpdate = NewPanel(panFromToHolder, "panAutoUpdate");
   auto* autoLayout = new QHBoxLayout(panAutoUpdate);
   autoLayout->setContentsMargins(0, 0, 0, 0);
-  cbAutoUpdate = new QCheckBox(panAutoUpdate);
-  cbAutoUpdate->setObjectName(QStringLiteral("cbAutoUpdate"));
+  cbAutoUpdate = NewNamed<QCheckBox>(panAutoUpdate, "cbAutoUpdate");
   autoLayout->addWidget(cbAutoUpdate);
   holder->addWidget(panAutoUpdate);
   panSelectAll = NewPanel(panFromToHolder, "panSelectAll");
   auto* selectLayout = new QHBoxLayout(panSelectAll);
   selectLayout->setContentsMargins(0, 0, 0, 0);
-  btnSelectAll = new QPushButton(panSelectAll);
-  btnSelectAll->setObjectName(QStringLiteral("btnSelectAll"));
+  btnSelectAll = NewNamed<QPushButton>(panSelectAll, "btnSelectAll");
   btnSelectAll->setAutoDefault(false);
-  btnClearAll = new QPushButton(panSelectAll);
-  btnClearAll->setObjectName(QStringLiteral("btnClearAll"));
+  btnClearAll = NewNamed<QPushButton>(panSelectAll, "btnClearAll");
   btnClearAll->setAutoDefault(false);
   selectLayout->addWidget(btnSelectAll);
   selectLayout->addWidget(btnClearAll);
@@ -377,8 +364,7 @@ void TfrmBaseReturnString::BuildControls() {
   panNumber = NewPanel(this, "panNumber");
   auto* numberLayout = new QHBoxLayout(panNumber);
   numberLayout->setContentsMargins(0, 0, 0, 0);
-  labNumber = new QLabel(panNumber);
-  labNumber->setObjectName(QStringLiteral("labNumber"));
+  labNumber = NewNamed<QLabel>(panNumber, "labNumber");
   btnCloseNumber = NewGlyphButton(panNumber, QStyle::SP_TitleBarCloseButton, "btnCloseNumber");
   numberLayout->addWidget(labNumber, 1);
   numberLayout->addWidget(btnCloseNumber);
@@ -388,15 +374,12 @@ void TfrmBaseReturnString::BuildControls() {
   panButtons = NewPanel(this, "panButtons");
   auto* buttons = new QHBoxLayout(panButtons);
   buttons->setContentsMargins(0, 0, 0, 0);
-  btnOK = new QPushButton(panButtons);
-  btnOK->setObjectName(QStringLiteral("btnOK"));
+  btnOK = NewNamed<QPushButton>(panButtons, "btnOK");
   btnOK->setDefault(false);
   btnOK->setAutoDefault(false);
-  btnHelp = new QPushButton(panButtons);
-  btnHelp->setObjectName(QStringLiteral("btnHelp"));
+  btnHelp = NewNamed<QPushButton>(panButtons, "btnHelp");
   btnHelp->setAutoDefault(false);
-  btnCancel = new QPushButton(panButtons);
-  btnCancel->setObjectName(QStringLiteral("btnCancel"));
+  btnCancel = NewNamed<QPushButton>(panButtons, "btnCancel");
   btnCancel->setAutoDefault(false);
   buttons->addStretch(1);
   buttons->addWidget(btnOK);
