@@ -477,6 +477,7 @@ void TfrmBaseReturnString::BuildControls() {
   theToStringGridList->viewport()->installEventFilter(this);
   theStringGridList->installEventFilter(this);
   memoNear->installEventFilter(this);
+  panFromToHolder->installEventFilter(this);
   connect(theStringGridList->verticalScrollBar(), &QScrollBar::valueChanged, this,
           [this] { model_.SetTopRow(theStringGridList->TopRow()); });
 }
@@ -900,6 +901,7 @@ void TfrmBaseReturnString::resizeEvent(QResizeEvent* event) {
 // ---- Mouse and keys ----
 
 bool TfrmBaseReturnString::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == panFromToHolder && event->type() == QEvent::Resize) ApplyListWidths();
   if (watched == theStringGridList->viewport()) {
     switch (event->type()) {
       case QEvent::MouseButtonPress:

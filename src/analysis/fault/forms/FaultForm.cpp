@@ -97,10 +97,12 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   dataLayout->addWidget(location);
   auto* place = new QFormLayout;
   auto* chooserPanel = new QFrame(dataPage);
-  chooserPanel->setMinimumHeight(220);
+  chooserPanel->setMinimumHeight(200);
   location_ = new TfrmReturnObject(this, &case_, &TBus::StaticClass());
   location_->EmbedInPanel(chooserPanel);
   location_->Initialize();
+  // Embedded without its filter, search-button and count panels (typing still searches).
+  for (QWidget* hidden : {location_->panFilter, location_->panSearch, location_->panNumber}) hidden->hide();
   percent_ = new QSpinBox(dataPage);
   percent_->setRange(0, 100);
   dataLayout->addWidget(chooserPanel, 1);
