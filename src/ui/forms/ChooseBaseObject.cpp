@@ -1004,37 +1004,20 @@ bool TfrmBaseReturnString::HandleListKey(QKeyEvent* event, bool fromList) {
         break;
     }
   }
-  TKyChooserKey key;
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      key = TKyChooserKey::Enter;
-      break;
-    case Qt::Key_PageUp:
-      key = TKyChooserKey::PageUp;
-      break;
-    case Qt::Key_PageDown:
-      key = TKyChooserKey::PageDown;
-      break;
-    case Qt::Key_Home:
-      key = TKyChooserKey::Home;
-      break;
-    case Qt::Key_End:
-      key = TKyChooserKey::End;
-      break;
-    case Qt::Key_Up:
-      key = TKyChooserKey::Up;
-      break;
-    case Qt::Key_Down:
-      key = TKyChooserKey::Down;
-      break;
-    case Qt::Key_S:
-      if (!ctrl || !panSort->isVisibleTo(this)) return false;
-      key = TKyChooserKey::SortCycle;
-      break;
-    default:
-      return false;
-  }
+  static const std::pair<int, TKyChooserKey> keys[] = {
+      {Qt::Key_Return, TKyChooserKey::Enter},   {Qt::Key_Enter, TKyChooserKey::Enter},
+      {Qt::Key_PageUp, TKyChooserKey::PageUp},  {Qt::Key_PageDown, TKyChooserKey::PageDown},
+      {Qt::Key_Home, TKyChooserKey::Home},      {Qt::Key_End, TKyChooserKey::End},
+      {Qt::Key_Up, TKyChooserKey::Up},          {Qt::Key_Down, TKyChooserKey::Down}};
+  const auto found = std::find_if(std::begin(keys), std::end(keys),
+                                  [event](const auto& k) { return k.first == event->key(); });
+  TKyChooserKey key = TKyChooserKey::Enter;
+  if (found != std::end(keys))
+    key = found->second;
+  else if (event->key() == Qt::Key_S && ctrl && panSort->isVisibleTo(this))
+    key = TKyChooserKey::SortCycle;
+  else
+    return false;
   model_.SetVisibleRows(theStringGridList->VisibleRows());
   switch (model_.HandleKey(key, shift, ctrl)) {
     case TKyChooserKeyAction::None:
