@@ -24,6 +24,7 @@
 #include "grids/ExpressionServices.h"
 #include "grids/FilterList.h"
 #include "grids/GridDisplayServices.h"
+#include "objects/ExplorerNodeTable.h"
 #include "objects/SupplementalData.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/io/OnelineWindowExtras.h"
@@ -77,6 +78,8 @@ int RunProgramStartup() {
   RegisterOPFFileServices();
   // Templates (.kyt) are written through the save dispatcher.
   RegisterCaseTemplateFiles();
+  // The model explorers' folders and roots, before any subsystem registers its nodes.
+  RegisterExplorerFolders();
   // Diagram files name their object classes by code; the case file keeps the diagrams'
   // display object conditions.
   RegisterOnelineObjectClasses();
