@@ -22,13 +22,16 @@ constexpr std::array<std::uint16_t, 36> kNotOffered{
     1484, 1485, 1613, 1657, 1658, 1659, 1660, 1662, 1697, 1705, 1706, 1707,
     1711, 1712, 1713, 1748, 1751, 1752, 1753, 1754, 1755, 1757, 1758, 1784};
 
+// A group takes the formats of whatever its members are: every kind is offered.
+constexpr std::uint32_t kAnyMemberKinds = 0x0FFFFFFFu;
+
 bool IsNotOffered(std::uint16_t fieldType) {
   return std::find(kNotOffered.begin(), kNotOffered.end(), fieldType) != kNotOffered.end();
 }
 
-class TGroupObjectClass : public TKyObjectClass {
+class TGroupObjectClass : public TScreenObjectClass {
  public:
-  using TKyObjectClass::TKyObjectClass;
+  using TScreenObjectClass::TScreenObjectClass;
   std::string objectName() const override { return "Group"; }
   std::u16string objectNamePretty() const override {
     std::u16string caption = GetDisplayObjectNameCaption("Group");
@@ -41,7 +44,7 @@ class TGroupObjectClass : public TKyObjectClass {
   std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
                                  const IKyObjectDataModel* model) const override {
     if (IsNotOffered(fieldType)) return {};
-    std::u16string caption = TKyObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
+    std::u16string caption = TScreenObjectClass::SGGetFieldAvail(fieldType, location, highestLocation, model);
     if (fieldType == KyFieldTypeSOListObjectsInGroup && !caption.empty())
       return GetDisplayFieldCaption("Group", "SOListObjectsInGroup");
     return caption;
@@ -86,7 +89,7 @@ const TKyObjectClass& TMultiplePokeObject::StaticClass() {
     };
     spec.Fields.push_back(std::move(type));
     return spec;
-  }());
+  }(), TScreenObjectClassSpec{kAnyMemberKinds, nullptr, {}});
   return cls;
 }
 
@@ -351,6 +354,11 @@ void TMultiplePokeObject::MoveBy(double dx, double dy) {
 void TMultiplePokeObject::ScaleY(double factor) {
   TPokeObject::ScaleY(factor);
   for (TScreenObject* member : members_) member->ScaleY(factor);
+}
+
+void TMultiplePokeObject::UnscaleY(double factor) {
+  TPokeObject::UnscaleY(factor);
+  for (TScreenObject* member : members_) member->UnscaleY(factor);
 }
 
 void TMultiplePokeObject::SetStayOnScreen(bool value) {

@@ -9,17 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "oneline/DisplayFieldTypes.h"
 #include "oneline/PokeObject.h"
 
 namespace ky {
 
-inline constexpr std::uint16_t KyFieldTypeSOType = 222;
-inline constexpr std::uint16_t KyFieldTypeSOImmobile = 1224;
-inline constexpr std::uint16_t KyFieldTypeSONoPan = 1270;
-inline constexpr std::uint16_t KyFieldTypeSONoZoom = 1271;
-inline constexpr std::uint16_t KyFieldTypeSOAuxiliaryID = 1686;
-inline constexpr std::uint16_t KyFieldTypeSOBelongsToGroup = 1787;
-inline constexpr std::uint16_t KyFieldTypeSOListObjectsInGroup = 1789;
 
 class TMultiplePokeObject : public TPokeObject {
  public:
@@ -77,6 +71,7 @@ class TMultiplePokeObject : public TPokeObject {
   void MoveTo(bool redrawFollowers, bool force, double x, double y) override;
   void MoveBy(double dx, double dy) override;
   void ScaleY(double factor) override;
+  void UnscaleY(double factor) override;
   void SetStayOnScreen(bool value) override;
   void SetFixedZoom(bool value) override;
   void SetFixedZoomValue(double value) override;

@@ -57,6 +57,9 @@ void RegisterOnelineObjectClasses() {
                     return ReadRecordInto(std::make_unique<TMultiplePokeObject>(&window, 0, 0.0, 0.0),
                                           reader);
                   }});
+  RegisterDrawnDisplayClass(TMultiplePokeObject::StaticClass(), [](TNWin& window) {
+    return std::make_unique<TMultiplePokeObject>(&window, window.Mode, 0.0, 0.0);
+  });
   // The empty group record: read and dropped.
   table.Register({KyOnelineCodeSelectionGroup, nullptr, 0,
                   [](TOnelineReader& reader, TNWin&) -> std::unique_ptr<TScreenObject> {

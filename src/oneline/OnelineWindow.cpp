@@ -10,6 +10,8 @@
 #include "foundation/NumericHelpers.h"
 #include "foundation/StringClass.h"
 #include "objects/KyObjectText.h"
+#include "oneline/DisplayObjectCondition.h"
+#include "oneline/FormatCopy.h"
 #include "oneline/OnelineRecord.h"
 #include "oneline/PokeObject.h"
 
@@ -181,9 +183,13 @@ TNWin::TNWin(const std::array<float, 4>& baseExtent, TKyGenericDataModel* caseMo
   // 10. The window answers the case's change events.
   responder_ = std::make_shared<TResponder>(this);
   if (auto dispatcher = GetEventDispatcher()) dispatcher->AddResponder(responder_, {1});
+  // 11. A display object condition that the program deletes is dropped first.
+  conditionListener_ = KyDisplayObjectConditions().AddDeletionListener(
+      [this](TDisplayObjectCondition& condition) { ForgetCondition(&condition); });
 }
 
 TNWin::~TNWin() {
+  KyDisplayObjectConditions().RemoveDeletionListener(conditionListener_);
   if (responder_) {
     if (auto dispatcher = GetEventDispatcher()) dispatcher->RemoveResponder(responder_);
     responder_->Detach();
@@ -191,6 +197,7 @@ TNWin::~TNWin() {
   const std::vector<IKyOnelineWindowListener*> listeners = Listeners();
   for (IKyOnelineWindowListener* listener : listeners) listener->OnelineWindowClosing(*this);
 
+  keyIndex_.reset();
   caseModel_ = nullptr;
   HighlightCondition = nullptr;
   DisplayFilter = nullptr;
@@ -550,6 +557,35 @@ void TNWin::RunMenuCommand(TMenuCommand command) {
     case CmdMeasureLength: MeasureLength(); break;
   }
 }
+
+// ---------------------------------------------------------------------------------------
+// The format painter
+
+void TNWin::CopyFormat() {
+  if (selection_->IsEmpty()) return;
+  KyCopiedFormat().CopyFrom(*selection_);
+  NotifySelectionChanged(3);
+}
+
+void TNWin::PasteFormat() {
+  if (selection_->IsEmpty() || !FormatCopied()) return;
+  PasteFormatMasked(0xFFFFFFFFu);
+}
+
+bool TNWin::PasteFormatMasked(std::uint32_t mask) {
+  if (selection_->IsEmpty()) return false;
+  BeginUndoGroup();
+  const bool applied = KyCopiedFormat().PasteTo(*selection_, mask);
+  EndUndoGroup();
+  if (applied) {
+    Modified = true;
+    Refresh();
+    RepaintView();
+  }
+  return applied;
+}
+
+bool TNWin::FormatCopied() const { return KyCopiedFormat().HasFormat(); }
 
 // ---------------------------------------------------------------------------------------
 // Hooks and records

@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "foundation/Geometry.h"
+#include "foundation/KyStream.h"
 #include "objects/KyDataModel.h"
+#include "oneline/NWinDataModel.h"
 #include "oneline/OnelineFileCodes.h"
 #include "oneline/ScreenLayer.h"
 #include "oneline/ScreenObject.h"
@@ -53,6 +55,16 @@ class IKyOnelineWindowObserver {
   virtual void PopupSelectionMenu(TNWin& /*window*/, int /*px*/, int /*py*/) {}
   virtual void CaptureMouse(TNWin& /*window*/, bool /*capture*/) {}
   virtual void SetCursor(TNWin& /*window*/, TOnelineCursor /*cursor*/) {}
+  // The objects of the selection were copied: the front end puts their picture and the
+  // marker block of the program's clipboard format on the system clipboard.
+  virtual void ClipboardCopied(TNWin& /*window*/, const TGroup& /*selection*/) {}
+  // Draw the target marker of a flight at a world point (radius in world units).
+  virtual void DrawFlightTarget(TNWin& /*window*/, double /*x*/, double /*y*/, double /*radius*/,
+                                std::int32_t /*colour*/) {}
+  // Move the mouse cursor to a client pixel.
+  virtual void MoveCursor(TNWin& /*window*/, int /*px*/, int /*py*/) {}
+  // Run the end-of-navigation timer with the interval (milliseconds), or stop it (0).
+  virtual void QuickNavigationTimer(TNWin& /*window*/, int /*intervalMs*/) {}
 };
 
 // Told when any window goes away, before it is freed (grid forms drop their references).
@@ -79,17 +91,6 @@ class IKyOnelineCondition {
   virtual bool ObjectMeets(const TScreenObject& object, bool ignoreOnlyVisible) const = 0;
 };
 
-// ---- The display data model of a window ----
-
-class TNWinDataModel : public TKyGenericDataModel {
- public:
-  explicit TNWinDataModel(TNWin* window) : window_(window) {}
-  TNWin* Window() const { return window_; }
-
- private:
-  TNWin* window_;
-};
-
 // A dBase table that objects drew their attributes from (the shapefile reader fills it).
 class TOnelineDBaseTable {
  public:
@@ -97,11 +98,33 @@ class TOnelineDBaseTable {
   std::string Name;
 };
 
+// The program's copied diagram objects, shared by every window: the objects stream in the
+// file's record framing (window text, layers, one record per object), what the window class
+// added, and the number of objects. A new copy replaces it.
+struct TOnelineClipboardBuffer {
+  std::unique_ptr<TKyMemoryStream> Objects;
+  std::unique_ptr<TKyMemoryStream> Extras;
+  int Count = 0;
+};
+TOnelineClipboardBuffer& OnelineClipboard();
+
+// The header words of a diagram file.
+inline constexpr std::array<std::int16_t, 4> KyOnelineFileHeader{50, 0, 200, 200};
+
 // ---- The base drawing window's view fields ----
 
 class TBWin {
  public:
   virtual ~TBWin() = default;
+
+  // The client area in pixels (the widget sets it on every resize) and the height of the
+  // window's font (negative: a character height, as fonts give it).
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  int FontHeight = -12;
+  virtual int GetFontHeight() const { return FontHeight; }
+  int GetScaledClientWidth() const;
+  int GetScaledClientHeight() const;
 
   // The zoom factor (zooming by g divides it by g); 1.0 shows the extent as it is.
   double Zoom = 1.0;
@@ -175,6 +198,67 @@ class TNWin : public TBWin {
   // on the stack in an undo group; otherwise, or when the stack keeps nothing, frees it.
   // Answers the link that followed.
   TScreenLListRec* DeleteObject(TScreenObject* object, bool fromSelection, bool withUndo);
+
+  // Objects of the window (and inside its group objects) whose identifier text equals the
+  // text, compared trimmed and upper-cased; through the key index while it exists.
+  std::vector<TScreenObject*> FindObjectsByIdentifier(std::string_view text) const;
+  // The key index (upper-cased identifier texts to objects, sorted, duplicates kept): built
+  // while a paste runs; objects keep it current as their identifiers change.
+  void BuildKeyIndex();
+  void FreeKeyIndex() { keyIndex_.reset(); }
+  bool HasKeyIndex() const { return keyIndex_ != nullptr; }
+  // (Re)registers the object under its present identifier / drops its entry.
+  void IndexObjectKey(TScreenObject* object);
+  void UnindexObjectKey(TScreenObject* object);
+
+  // ---- The diagram file (.kyd) and the clipboard stream ----
+  // Writes the diagram with the format index: header, window settings, window text (index
+  // above 11), layers (above 20) and one record per object. Without a stream the file is
+  // written through WriteFileSafely and the window's modified flag cleared. A window whose
+  // vertical stretch is applied writes unstretched Y at index 30 or less and stays stretched.
+  bool SaveToFile(const std::string& fileName, int formatIndex, int settings, TKyStream* stream,
+                  std::string* errorText = nullptr);
+  // Reads the records into the window (the file, or the stream when given). A record that
+  // is cut short or has an unknown code stops the read with an error naming the code and
+  // the offset where its record began; the objects read before stay; the answer is false.
+  bool LoadFromFile(const std::string& fileName, bool repaint, TKyStream* stream,
+                    std::string* errorText = nullptr);
+  // LoadFromFile, then the loading steps: links, anchors from their stored positions,
+  // bounds, anchored lists, AfterLoad, clean-up; the file becomes the window's file.
+  bool OpenFile(const std::string& fileName, TKyStream* stream, std::string* errorText = nullptr);
+  // Reads one record of the code and appends the object it makes; answers whether reading
+  // goes on (a window-settings record may stop it). The reader tells of failures.
+  bool ReadObject(TOnelineReader& reader, std::int16_t code);
+  // The clipboard form of a group: window text, layers, the group's objects; the stream is
+  // cut at its position afterwards.
+  void WriteObject(TKyStream& stream, const TScreenLList& group, int formatIndex);
+  // Reads the window text, the layers and Count objects from the clipboard stream into the
+  // window and selects them: moved to the last press (unless KeepPositions), given the
+  // format records, linked, given unique key texts and, for four objects or fewer, asked to
+  // check what they overlap. True when at least one object was read.
+  bool PasteFromStream(TKyStream& stream, int count, const std::vector<TKyObject*>* formatRecords,
+                       bool keepPositions, std::string* errorText = nullptr);
+  // Copies the objects of the group into the program's clipboard buffer (nothing for an
+  // empty group) and tells the observers to fill the system clipboard.
+  void CopyToClipboard(const TGroup& group, bool withExtras);
+  // The text form of an object: its type word, its record's lines and "ENDOBJECT"; nothing
+  // for an empty word. The word of the classes the window knows replaces the one given.
+  static void WriteObjectText(std::vector<std::string>& lines, const TScreenObject& object,
+                              const std::string& word);
+  // dBase table names as window settings records carry them: a count and each name.
+  // Writing first drops the tables no object refers to; reading finds or makes each table.
+  void WriteDBaseTableNames(TOnelineWriter& writer);
+  bool ReadDBaseTableNames(TOnelineReader& reader);
+  TOnelineDBaseTable* FindOrAddDBaseTable(const std::string& name);
+  // Deletes, without undo, every group object left without members (after tidying nested
+  // ones).
+  void DeleteEmptyGroupObjects();
+  // The group object (in the list or inside another group) whose auxiliary ID equals the
+  // text without regard to case; null when none.
+  TMultiplePokeObject* FindGroupObject(std::string_view auxiliaryID) const;
+  // Releases every anchor of every object (also of objects the undo stack keeps) and
+  // anchors each object again to its anchors.
+  void RebuildAnchoredLists();
 
   // ---- Models ----
   TKyGenericDataModel* CaseModelReference() const { return caseModel_; }
@@ -252,6 +336,75 @@ class TNWin : public TBWin {
   double SnapX(double x) const;
   double SnapY(double y) const;
 
+  // ---- View: drawing area, scales, zoom and pan ----
+  // The drawing size and pixel offsets from the client size, the font height and the
+  // margin factors (nothing while PixelSizeFrozen).
+  void UpdateDrawingArea();
+  void SetLeftMarginFactor(float factor);
+  void SetBottomMarginFactor(float factor);
+  int XLengthToPixels(double d) const;
+  int YLengthToPixels(double d) const;
+  double ViewCenterX() const { return (xMin_ + xMax_) / 2; }
+  double ViewCenterY() const { return (GetViewYMin() + yMax_) / 2; }
+  // Size x factor x 0.09, times the object's size factor over the zoom when given.
+  double TextHeightWorld(const TScreenObject* object, double factor, double size) const;
+  double TextHeightPixels(const TScreenObject* object, double factor, double size) const {
+    return TextHeightWorld(object, factor, size) * yPixelsPerUnit_;
+  }
+  // The left X and top Y of the view that zoom z shows around the centre.
+  void ViewCornerForZoom(double cx, double cy, double z, double& left, double& top) const;
+  static double SizeFromPixels(double n) { return n / 14.54; }
+  static int PixelsFromSize(double s);
+  // The point (px, py) lies within Tolerance pixels of the segment.
+  bool SegmentNearPoint(double tolerance, double x1, double y1, double x2, double y2, double px,
+                        double py) const;
+  // The base window's scale factor: 100 / (zoom x view width) with equal scales.
+  double ScaleFactor() const;
+  // Zooms around the view centre by g (g < 1 zooms in): the zoom factor is divided by g;
+  // objects that stay on screen keep their place when MoveFixed is set.
+  virtual void ZoomBy(bool repaint, bool notify, double g, bool moveFixed);
+  void SetZoom(bool repaint, bool notify, double z, bool moveFixed);
+  void PanBy(bool scaleByZoom, bool repaint, double dx, double dy);
+  void CenterOn(bool repaint, double x, double y);
+  void ScrollTopLeftTo(bool repaint, double x, double y);
+  // Moves the world and every object by the offsets: the view shows the same picture.
+  virtual void ShiftWorld(double dx, double dy);
+  // Direction 0 up, 1 down, 2 left, 3 right; a page is a quarter of the view.
+  virtual void ScrollBy(int direction, bool page);
+  // Direction 0 zooms out, 1 in; a large step is 15 %, a small one 3 % (doubled while
+  // FastPanDouble).
+  virtual void ZoomStep(int direction, bool large);
+  // Fits the visible poke objects into the view (with the fit margins).
+  void ZoomToFit();
+  // An animated pan from the start to the target within about Duration milliseconds,
+  // zooming out on the way when the view does not show both; ends centred on the target.
+  void FlyTo(int durationMs, bool drawTarget, double startX, double startY, double targetX,
+             double targetY, std::int32_t targetColour);
+  // Centres on the object; with FitNeighbours zooms so that its 20th nearest object of the
+  // same class is at the edge.
+  void FocusObject(TScreenObject* object, bool fitNeighbours);
+  static void CopyView(const TNWin& from, TNWin& to);
+  // Multiplies every object's Y by the factor (and pans); RemoveYStretch divides it back.
+  virtual void ApplyYStretch(bool pan, double factor);
+  virtual void RemoveYStretch();
+  // Moves the mouse cursor to the grid point under it (when snapping) and stores it as the
+  // last press.
+  void SnapCursor(int px, int py);
+  void MoveCursorTo(double x, double y);
+  // Reduced drawing while keys or the mouse move the view (when the option is on).
+  void BeginQuickNavigation(bool on);
+  bool IsQuickNavigation();
+  void RestartQuickNavigationTimer(bool on);
+  virtual void EndQuickNavigation();
+  // Runs one key's step: a key within 0.15 s of the previous one sets FastPanDouble for its
+  // step (pan and zoom steps double).
+  void KeyStep(const std::function<void()>& step);
+  // The clock of key repeats and flights (seconds); a test installs its own.
+  void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
+  double Now() const;
+  // Repaints the whole view.
+  void RepaintView() { RequestRepaint(); }
+
   // ---- Notices ----
   void AddObserver(IKyOnelineWindowObserver* observer);
   void RemoveObserver(IKyOnelineWindowObserver* observer);
@@ -319,16 +472,23 @@ class TNWin : public TBWin {
                                                                 std::int16_t code, bool& cont);
   // Writes the code and record of an object (nothing for code 0).
   void WriteObjectRecord(TOnelineWriter& writer, TScreenObject& object, int formatIndex);
-  virtual void WriteWindowSettings(TOnelineWriter& /*writer*/, int /*formatIndex*/) {}
+  // Writes the window class's settings records (nothing in the base window).
+  virtual void WriteWindowSettings(TOnelineWriter& /*writer*/, int /*settings*/, int /*formatIndex*/) {}
+  virtual void WriteClipboardExtras(const TGroup& /*selection*/, TKyStream& /*stream*/) {}
   virtual void Refresh() {}
   virtual std::u16string GetDefaultImageName() const { return {}; }
   virtual void FormatSelection() {}
   virtual void AddFieldsAroundSelection() {}
   virtual void ApplyDefaultDrawValues() {}
   virtual void SetSelectedFieldToYes() {}
-  // The selection commands; their bodies come with the commands on the selection.
-  virtual void CopyFormat() {}
-  virtual void PasteFormat() {}
+  // The format painter: copy format holds what the selection shares (a non-empty
+  // selection); paste format applies every held kind to the selection.
+  virtual void CopyFormat();
+  virtual void PasteFormat();
+  // Applies the held kinds of the mask to the selection as one undo group; the window is
+  // repainted when anything was applied. False when nothing was.
+  bool PasteFormatMasked(std::uint32_t mask);
+  // The remaining selection commands; their bodies come with the commands on the selection.
   virtual void MergeBackgroundLines() {}
   virtual void SnapSelectionToGrid() {}
   virtual void AlignSelection() {}
@@ -336,7 +496,7 @@ class TNWin : public TBWin {
   virtual void SplitBackgroundLine() {}
   virtual void MeasureLength() {}
   // Whether a format was copied (the format painter).
-  virtual bool FormatCopied() const { return false; }
+  virtual bool FormatCopied() const;
   virtual void BandCommand(const TIntRect& /*band*/) {}
   virtual bool DrawUnlinkedInRunMode() const { return true; }
   virtual void BeforeDeleteObjects(TGroup& /*selection*/, bool /*deleteRecords*/) {}
@@ -413,6 +573,14 @@ class TNWin : public TBWin {
 
   // The list whose position index is valid (one at a time: ListPosition is shared).
   TScreenLList* IndexedList = nullptr;
+  // Objects that stay on screen are also moved by zooms.
+  bool MoveFixedObjects = true;
+  // The field SOSameLevelDisplayPriority shows list positions.
+  bool ShowDisplayPriority = false;
+  // Unlinked objects are shown in Run mode.
+  bool ShowUnlinkedObjects = true;
+  // The objects take the case's conditional formats too (besides the window's own).
+  bool UseCaseFormats = true;
 
  protected:
   // The view's scales after a change of the extent or the drawing size.
@@ -438,6 +606,10 @@ class TNWin : public TBWin {
   std::vector<TOnelineMenuItem> extraMenu1_;
   std::vector<TOnelineMenuItem> extraMenu2_;
   std::shared_ptr<TResponder> responder_;
+  std::unique_ptr<std::vector<std::pair<std::string, TScreenObject*>>> keyIndex_;
+  std::function<double()> clock_;
+  double lastKeyTime_ = -1;
+  int conditionListener_ = 0;
   int savedSelections_ = 0;
   double xMin_ = 0, xMax_ = 100, yMin_ = 0, yMax_ = 100;
   int drawWidth_ = 100000;

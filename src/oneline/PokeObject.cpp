@@ -37,7 +37,7 @@ constexpr std::int32_t kWhite = 0xFFFFFF;
 }  // namespace
 
 const TKyObjectClass& TPokeObject::StaticClass() {
-  static const TKyObjectClass cls([] {
+  static const TScreenObjectClass cls([] {
     using T = TPokeObject;
     TKyObjectClassSpec spec;
     spec.ClassName = "TPokeObject";
@@ -82,7 +82,7 @@ const TKyObjectClass& TPokeObject::StaticClass() {
     immobile.GetBoolean = [](const TKyObject& o, int) { return static_cast<const T&>(o).GetImmobilized(); };
     spec.Fields.push_back(std::move(immobile));
     return spec;
-  }());
+  }(), TScreenObjectClassSpec{KyScreenObjectFormatKinds, nullptr, {}});
   return cls;
 }
 
@@ -167,6 +167,12 @@ void TPokeObject::ScaleY(double factor) {
   TScreenObject::ScaleY(factor);
   YMIN *= factor;
   YMAX *= factor;
+}
+
+void TPokeObject::UnscaleY(double factor) {
+  TScreenObject::UnscaleY(factor);
+  YMIN /= factor;
+  YMAX /= factor;
 }
 
 // ---- Slots ----
@@ -439,6 +445,53 @@ void TPokeObject::SetFormatDouble(int kind, double value) {
 
 std::unique_ptr<TUndoFormatGeneric> TPokeObject::CreateMoveUndo() const {
   return std::make_unique<TUndoFormatMoveResizeGeneric>(Window, X, Y, Orientation);
+}
+
+// ---- Place along an anchor line ----
+
+void TPokeObject::RecomputeLinePosition() {
+  TScreenObject* line = GetAnchorObject();
+  if (!line || !IsAnchored() || !line->IsLine() || line->SuspendAnchoredUpdate || !AnchorPositionStale)
+    return;
+  AnchorPositionStale = false;
+  const double px = GetCenterX();
+  const double py = GetCenterY();
+  const int n = line->VertexCount();
+  if (n == 0) {
+    DetachAnchors();
+    return;
+  }
+  // One vertex gives no segment: the stored place stays.
+  if (n < 2) return;
+  int best = 0;
+  double bestDistance = 1e20;
+  for (int i = 0; i + 1 < n; ++i) {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (!line->GetVertex(i, x1, y1) || !line->GetVertex(i + 1, x2, y2)) continue;
+    double fx = 0, fy = 0, fraction = 0;
+    bool atEnd = false;
+    const double d = PointToSegmentDistance(fx, fy, fraction, px, py, x1, y1, x2, y2, atEnd);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  line->GetVertex(best, x1, y1);
+  line->GetVertex(best + 1, x2, y2);
+  if (x1 == x2 && y1 == y2) x2 = x1 + 1;
+  const long double length = std::sqrt(static_cast<long double>(x2 - x1) * (x2 - x1) +
+                                       static_cast<long double>(y2 - y1) * (y2 - y1));
+  long double d = ((y1 - y2) * static_cast<long double>(px) + (x2 - x1) * static_cast<long double>(py) +
+                   (static_cast<long double>(x1) * y2 - static_cast<long double>(y1) * x2)) /
+                  length;
+  const long double r = std::sqrt(static_cast<long double>(x1 - px) * (x1 - px) +
+                                  static_cast<long double>(y1 - py) * (y1 - py));
+  if (r * r - d * d < 0) d = r;
+  const long double dot = static_cast<long double>(x2 - x1) * (px - x1) + static_cast<long double>(y2 - y1) * (py - y1);
+  const int sign = dot > 0 ? 1 : (dot < 0 ? -1 : 0);
+  const long double t = sign * std::sqrt(std::max(0.0L, r * r - d * d)) / length;
+  SetLinePosition(TLinePosition{best, n, t, d});
 }
 
 // ---- Selection handles ----

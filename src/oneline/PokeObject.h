@@ -32,6 +32,7 @@ class TPokeObject : public TScreenObject {
   // The screen object's lines, then "DEVNUM: ", the box and "FILLCOLOR: ".
   void WriteText(std::vector<std::string>& lines) const override;
   void ScaleY(double factor) override;
+  void UnscaleY(double factor) override;
 
   // ---- Slots of the poke object ----
   // Whether the record carries the box.
@@ -80,6 +81,10 @@ class TPokeObject : public TScreenObject {
   void MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
   void MouseDrag(std::uint32_t shift, int px, int py, bool& redraw) override;
   void RightButtonDown(TKyMouseButton button, std::uint32_t shift, int px, int py) override;
+  // The segment of the anchor line nearest to the box centre and the place on it (only
+  // while the position is stale; a line without vertices detaches the object, a line of one
+  // vertex keeps it where it is).
+  void RecomputeLinePosition() override;
   bool GetFormatInteger(int kind, std::int32_t& value) const override;
   bool GetFormatDouble(int kind, double& value) const override;
   void SetFormatInteger(std::int32_t value, int kind) override;
@@ -126,8 +131,6 @@ class TPokeObject : public TScreenObject {
 
  protected:
   TPokeObject(const TPokeObject& source);
-  // True for graphic objects (their orientation 8 hides the handles).
-  virtual bool IsGraphicObject() const { return false; }
   // Field changes through files, scripts and grids cannot be undone: they empty the stack.
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                    int location) override;

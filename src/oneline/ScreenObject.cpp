@@ -1,10 +1,15 @@
 #include "oneline/ScreenObject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include "foundation/NumberFormat.h"
+#include "foundation/NumericHelpers.h"
+#include "foundation/StringClass.h"
+#include "objects/FieldTypeTable.h"
+#include "options/EnvironmentOptions.h"
 #include "objects/KyObjectText.h"
 #include "oneline/GroupObject.h"
 #include "oneline/OnelineRecord.h"
@@ -31,10 +36,6 @@ constexpr std::int32_t kAuxiliaryIDFrom = 39340;
 constexpr std::int32_t kShapeFileFrom = 39473;
 constexpr std::int32_t kGeoStyleFrom = 39845;
 constexpr std::int32_t kGeoStyleNameFrom = 40037;
-
-constexpr std::uint16_t kSLName = 1186;
-constexpr std::uint16_t kSLShown = 1187;
-constexpr std::uint16_t kSelectableInEditMode = 1766;
 
 std::int16_t ClampToInt16(std::int32_t v) {
   return static_cast<std::int16_t>(
@@ -75,43 +76,6 @@ void TBasicPoint::WriteText(std::vector<std::string>& lines) const {
 
 // ---------------------------------------------------------------------------------------
 // Screen object: life
-
-const TKyObjectClass& TScreenObject::StaticClass() {
-  static const TKyObjectClass cls([] {
-    using T = TScreenObject;
-    TKyObjectClassSpec spec;
-    spec.ClassName = "TScreenObject";
-    spec.Parent = &TBasicPoint::StaticClass();
-    TKyFieldDef name;
-    name.FieldType = kSLName;
-    name.ValueType = TKyFieldValueType::Text;
-    name.GetText = [](const TKyObject& o, int) {
-      const TScreenLayer* main = static_cast<const T&>(o).GetLayer(0);
-      return main ? main->Name : std::string();
-    };
-    spec.Fields.push_back(std::move(name));
-    TKyFieldDef shown;
-    shown.FieldType = kSLShown;
-    shown.ValueType = TKyFieldValueType::Boolean;
-    shown.AuthorityLevel = KyAuthorityNever;
-    shown.GetBoolean = [](const TKyObject& o, int) {
-      const TScreenLayer* main = static_cast<const T&>(o).GetLayer(0);
-      return main && main->Shown;
-    };
-    spec.Fields.push_back(std::move(shown));
-    TKyFieldDef selectable;
-    selectable.FieldType = kSelectableInEditMode;
-    selectable.ValueType = TKyFieldValueType::Boolean;
-    selectable.AuthorityLevel = KyAuthorityNever;
-    selectable.GetBoolean = [](const TKyObject& o, int) {
-      const TScreenLayer* main = static_cast<const T&>(o).GetLayer(0);
-      return main && main->SelectableInEditMode;
-    };
-    spec.Fields.push_back(std::move(selectable));
-    return spec;
-  }());
-  return cls;
-}
 
 const TKyObjectClass& TScreenObject::Class() const { return StaticClass(); }
 
@@ -172,10 +136,11 @@ TScreenObject::TScreenObject(const TScreenObject& source)
   if (AnchorObject) AnchorObject->AddAnchored(this);
   if (SecondAnchorObject) SecondAnchorObject->AddAnchored(this);
   if (!source.Layers.empty()) Layers.push_back(source.Layers.front());
-  SetLinkedObject(source.LinkedObject);
+  SetLinkedObjectDirect(source.LinkedObject);
 }
 
 TScreenObject::~TScreenObject() {
+  if (Window) Window->UnindexObjectKey(this);
   if (GroupOwner) GroupOwner->RemoveMember(this, false);
   ReleaseAnchored(true, false);
   DetachAnchors();
@@ -191,11 +156,17 @@ bool TScreenObject::InheritsFromClass(const TKyObjectClass& cls) const {
   return Class().InheritsFrom(cls);
 }
 
-void TScreenObject::SetLinkedObject(TKyObject* object) {
+void TScreenObject::SetLinkedObjectDirect(TKyObject* object) {
   if (object == LinkedObject) return;
   if (LinkedObject) LinkedObject->RemoveLinkedDisplay(this);
   LinkedObject = object;
   if (LinkedObject) LinkedObject->AddLinkedDisplay(this);
+}
+
+void TScreenObject::SetLinkedObject(TKyObject* object) {
+  if (object == LinkedObject) return;
+  SetLinkedObjectDirect(object);
+  if (Window && Window->HasKeyIndex() && Window->RelinkEnabled) MakeAuxiliaryIDUnique();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -472,6 +443,34 @@ bool TScreenObject::IntersectsRect(const TIntRect& rect) const {
          rect.Top < own.Bottom + 1;
 }
 
+double TScreenObject::GetEffectiveZoom() const {
+  if (FixedZoom) return FixedZoomValue;
+  const double z = Window ? Window->Zoom : 1.0;
+  if (MaxZoom >= 0 && z > MaxZoom) return MaxZoom;
+  if (MinZoom >= 0 && z < MinZoom) return MinZoom;
+  return z;
+}
+
+double TScreenObject::GetSizeFactor() const {
+  if (!Window || Window->Zoom == 0) return 1.0;
+  return GetEffectiveZoom() / Window->Zoom;
+}
+
+void TScreenObject::Redraw(bool /*erase*/, bool repaint) {
+  // Drawing itself is the widget's; the core asks for the rectangle to be painted again.
+  if (!repaint || !Window) return;
+  TIntRect rect;
+  if (!GetScreenRect(rect)) return;
+  rect.Left -= 1;
+  rect.Top -= 1;
+  rect.Right += 1;
+  rect.Bottom += 1;
+  const bool was = DrawEnabled;
+  DrawEnabled = false;
+  Window->RepaintRect(rect, true);
+  DrawEnabled = was;
+}
+
 void TScreenObject::SetFixedZoom(bool value) {
   FixedZoom = value;
   if (value) FixedZoomValue = Window ? Window->Zoom : 1.0;
@@ -592,19 +591,185 @@ void TScreenObject::ReleaseAnchored(bool clearBackReferences, bool deleteObjects
   }
 }
 
-void TScreenObject::AnchorMoved(TScreenObject* anchor, bool /*redraw*/, double dx, double dy) {
-  if (anchor != GetAnchorObject()) return;
+TScreenObject* TScreenObject::FindAnchoredOfClass(const TKyObject* record, const TKyObjectClass& cls) const {
+  for (TScreenObject* o : GetAnchoredList())
+    if (&o->Class() == &cls && o->GetLinkedObject() == record) return o;
+  return nullptr;
+}
+
+void TScreenObject::AnchorMoved(TScreenObject* anchor, bool redraw, double dx, double dy) {
+  if (!anchor || anchor != GetAnchorObject()) return;
+  // An object that is itself carrying its followers along is not carried back by them
+  // (anchors that hang on each other would never come to rest).
+  if (MovingAnchored) return;
   anchor->MovingAnchored = true;
+  if (redraw) {
+    Redraw(true, true);
+    if (HandlesDrawn) RedrawSelectionHandles(true);
+  }
   FollowAnchor(dx, dy);
   anchor->MovingAnchored = false;
+  if (redraw) Redraw(false, false);
 }
 
 void TScreenObject::FollowAnchor(double dx, double dy) {
-  // An object hanging on a polyline keeps its place along the line; that needs the line's
-  // position record, which the classes that hang on lines keep.
-  const TScreenObject* anchor = GetAnchorObject();
-  if (!anchor || !anchor->IsLine()) MoveBy(dx, dy);
+  TScreenObject* anchor = GetAnchorObject();
+  if (!anchor || !anchor->IsLine()) {
+    MoveBy(dx, dy);
+    AfterMove();
+    return;
+  }
+  TLinePosition p;
+  if (!GetLinePosition(p)) {
+    AfterMove();
+    return;
+  }
+  const int n = anchor->VertexCount();
+  // A line whose vertex count changed, or a place marked stale (a new or loaded object, a
+  // place that an edit of the line could not carry over), is looked up again.
+  if (n != p.VertexCount || AnchorPositionStale) {
+    const long double d = p.D;
+    const bool countChanged = n != p.VertexCount;
+    AnchorPositionStale = true;
+    RecomputeLinePosition();
+    AnchorPositionStale = false;
+    if (GetAnchorObject() != anchor || !GetLinePosition(p)) {
+      AfterMove();
+      return;
+    }
+    if (countChanged) p.D = d;
+  }
+  p.VertexCount = n;
+  SetLinePosition(p);
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  // A line without the segment's two vertices (one vertex, a stale segment) leaves the
+  // object where it is.
+  if (!anchor->GetVertex(p.Segment, x1, y1) || !anchor->GetVertex(p.Segment + 1, x2, y2)) {
+    AfterMove();
+    return;
+  }
+  double cx = 0, cy = 0;
+  GetCenterPoints(cx, cy);
+  const double ox = X - cx;
+  const double oy = Y - cy;
+  const long double ex = x2 - x1;
+  const long double ey = y2 - y1;
+  const long double length = std::sqrt(ex * ex + ey * ey);
+  const long double nx = length > 0 ? -ey / length : 0;
+  const long double ny = length > 0 ? ex / length : 1;
+  const double newX = static_cast<double>(x1 + p.T * ex + p.D * nx);
+  const double newY = static_cast<double>(y1 + p.T * ey + p.D * ny);
+  if (std::isfinite(newX) && std::isfinite(newY)) {
+    MoveTo(true, true, newX + ox, newY + oy);
+    if (auto* poke = dynamic_cast<TPokeObject*>(this)) poke->SetPokeRegion();
+  }
   AfterMove();
+}
+
+namespace {
+
+double VertexDistance(const TScreenObject& line, int a, int b, bool& ok) {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  if (!line.GetVertex(a, x1, y1) || !line.GetVertex(b, x2, y2)) {
+    ok = false;
+    return 0;
+  }
+  return Distance2D(x1, y1, x2, y2);
+}
+
+}  // namespace
+
+void TScreenObject::AdjustForDeletedVertex(int k) {
+  TLinePosition p;
+  const TScreenObject* line = GetAnchorObject();
+  if (!line || !GetLinePosition(p)) return;
+  const TLinePosition before = p;
+  p.VertexCount -= 1;
+  bool ok = true;
+  // A fraction over a zero length (coincident vertices) has no meaning: the place along the
+  // line stays as it was.
+  auto ratio = [&](long double numerator, double denominator) {
+    if (!ok || !(denominator > 0)) {
+      ok = false;
+      return 0.0L;
+    }
+    return numerator / denominator;
+  };
+  const int s = p.Segment;
+  if (k < s) {
+    p.Segment -= 1;
+  } else if (k == s) {
+    const double e = VertexDistance(*line, s, s + 1, ok);
+    if (s > 0) {
+      const double g = VertexDistance(*line, s - 1, s, ok);
+      p.T = ratio(p.T * e + g, g + e);
+      p.Segment -= 1;
+    } else {
+      const double g = VertexDistance(*line, s + 1, s + 2, ok);
+      p.T = ratio(p.T * e, g);
+    }
+  } else if (k == s + 1) {
+    const double e = VertexDistance(*line, s, s + 1, ok);
+    if (s + 1 == line->VertexCount() - 1) {
+      const double h = VertexDistance(*line, s - 1, s, ok);
+      p.T = ratio(p.T * e, h);
+      p.Segment -= 1;
+    } else {
+      const double h = VertexDistance(*line, s + 1, s + 2, ok);
+      p.T = ratio(p.T * e, e + h);
+    }
+  }
+  if (!ok) {
+    // Keep the segment and fraction; only the vertex count follows the line.
+    p = before;
+    p.VertexCount -= 1;
+    p.Segment = std::clamp(p.Segment, 0, std::max(0, p.VertexCount - 2));
+    AnchorPositionStale = true;
+  }
+  SetLinePosition(p);
+}
+
+void TScreenObject::AdjustForInsertedVertex(int k) {
+  TLinePosition p;
+  const TScreenObject* line = GetAnchorObject();
+  if (!line || !GetLinePosition(p)) return;
+  p.VertexCount += 1;
+  if (p.Segment >= k) {
+    p.Segment += 1;
+  } else if (k == p.Segment + 1) {
+    bool ok = true;
+    const int s = p.Segment;
+    const double l = VertexDistance(*line, s, s + 2, ok);
+    const double a = VertexDistance(*line, s, s + 1, ok);
+    const double b = VertexDistance(*line, s + 1, s + 2, ok);
+    if (ok && a + b > 0) {
+      if (p.T >= a / (a + b)) {
+        if (b > 0) {
+          p.T = (p.T * l - a) / b;
+          p.Segment += 1;
+        }
+      } else if (a > 0) {
+        p.T = p.T * l / a;
+      }
+    }
+  }
+  SetLinePosition(p);
+}
+
+void TScreenObject::SetAnchoredPositionStale(bool value) {
+  for (TScreenObject* o : GetAnchoredList()) o->AnchorPositionStale = value;
+}
+
+void TScreenObject::NotifyVertexDeleted(int k) {
+  const std::vector<TScreenObject*> list = GetAnchoredList();
+  for (TScreenObject* o : list)
+    if (o->GetAnchorObject() == this) o->AdjustForDeletedVertex(k);
+}
+
+void TScreenObject::NotifyVertexInserted(int k) {
+  const std::vector<TScreenObject*> list = GetAnchoredList();
+  for (TScreenObject* o : list)
+    if (o->GetAnchorObject() == this) o->AdjustForInsertedVertex(k);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -658,6 +823,18 @@ bool TScreenObject::GetFormatInteger(int kind, std::int32_t& value) const {
     case KyFormatStackLevel: value = StackLevel; break;
     case KyFormatPenStyle: value = PenStyle; break;
     case KyFormatSecondColor: value = SecondColor; break;
+    case KyFormatFieldDigits:
+      if (IsFieldObject()) value = GetFieldDigits();
+      break;
+    case KyFormatFieldDecimals:
+      if (IsFieldObject()) value = GetFieldDecimals();
+      break;
+    case KyFormatTextRotation:
+      if (IsTextObject()) value = GetTextRotation();
+      break;
+    case KyFormatShapeStyle:
+      if (IsGraphicObject()) value = GetShapeStyle();
+      break;
     default: break;
   }
   return true;
@@ -677,6 +854,10 @@ bool TScreenObject::GetFormatBoolean(int kind, bool& value) const {
     case KyFormatImmobilized: value = GetImmobilized(); break;
     case KyFormatStayOnScreen: value = StayOnScreen; break;
     case KyFormatFixedZoom: value = FixedZoom; break;
+    case KyFormatIncludeSuffix:
+      if (IsFieldObject()) value = GetIncludeSuffix();
+      break;
+    case KyFormatTransparent: value = GetTransparent(); break;
     default: break;
   }
   return true;
@@ -689,38 +870,72 @@ bool TScreenObject::GetFormatString(int kind, std::string& value) const {
   return true;
 }
 
-bool TScreenObject::GetFormatWideString(int kind, std::u16string& /*value*/) const {
-  return SupportsFormatKind(kind);
+bool TScreenObject::GetFormatWideString(int kind, std::u16string& value) const {
+  if (!SupportsFormatKind(kind)) return false;
+  if (kind == KyFormatPrefix && IsFieldObject()) value = GetPrefix();
+  return true;
 }
 
 void TScreenObject::RecordFormatUndo(std::unique_ptr<TUndoFormatGeneric> record) {
   if (Window && Window->UndoRecording) Window->AddUndoRecord(this, KyUndoFormat, std::move(record));
 }
 
+void TScreenObject::ChangeAnchored(bool on) {
+  SetAnchored(on);
+  if (!Window || !Window->AutomaticAnchoring) return;
+  if (on)
+    SetAnchorFromList();
+  else
+    DetachAnchors();
+}
+
 void TScreenObject::SetFormatInteger(std::int32_t value, int kind) {
   if (!SupportsFormatKind(kind)) return;
-  std::int32_t old = 0;
+  auto record = [&](std::int32_t old) {
+    RecordFormatUndo(std::make_unique<TUndoFormatInteger>(Window, kind, old));
+  };
   switch (kind) {
     case KyFormatThickness:
-      old = Thickness;
-      RecordFormatUndo(std::make_unique<TUndoFormatInteger>(Window, kind, old));
+      record(Thickness);
       Thickness = ClampToInt16(std::max(value, GetMinThickness()));
       break;
     case KyFormatColor:
-      RecordFormatUndo(std::make_unique<TUndoFormatInteger>(Window, kind, Color));
+      record(Color);
       Color = value;
       break;
     case KyFormatStackLevel:
-      RecordFormatUndo(std::make_unique<TUndoFormatInteger>(Window, kind, StackLevel));
+      record(StackLevel);
       StackLevel = ClampToInt16(value);
       break;
     case KyFormatPenStyle:
-      RecordFormatUndo(std::make_unique<TUndoFormatInteger>(Window, kind, PenStyle));
+      record(PenStyle);
       PenStyle = static_cast<std::uint8_t>(value);
       break;
     case KyFormatSecondColor:
-      RecordFormatUndo(std::make_unique<TUndoFormatInteger>(Window, kind, SecondColor));
+      record(SecondColor);
       SecondColor = value;
+      break;
+    case KyFormatFieldDigits:
+      if (!IsFieldObject()) break;
+      record(GetFieldDigits());
+      SetFieldDigits(ClampToInt16(value));
+      break;
+    case KyFormatFieldDecimals:
+      if (!IsFieldObject()) break;
+      record(GetFieldDecimals());
+      SetFieldDecimals(ClampToInt16(value));
+      break;
+    case KyFormatTextRotation:
+      if (!IsTextObject()) break;
+      record(GetTextRotation());
+      SetTextRotation(value);
+      break;
+    case KyFormatShapeStyle:
+      if (!IsGraphicObject()) break;
+      // The undo record is kept even when the style is refused.
+      record(GetShapeStyle());
+      if (value >= 0 && value <= 15 && (GetKindMask() & (1u << value)) != 0)
+        SetShapeStyle(static_cast<std::uint8_t>(value));
       break;
     default: break;
   }
@@ -742,13 +957,7 @@ void TScreenObject::SetFormatBoolean(bool value, int kind) {
   switch (kind) {
     case KyFormatAnchored:
       RecordFormatUndo(std::make_unique<TUndoFormatBoolean>(Window, kind, IsAnchored()));
-      SetAnchored(value);
-      if (Window && Window->AutomaticAnchoring) {
-        if (value)
-          SetAnchorFromList();
-        else
-          DetachAnchors();
-      }
+      ChangeAnchored(value);
       break;
     case KyFormatImmobilized:
       RecordFormatUndo(std::make_unique<TUndoFormatBoolean>(Window, kind, GetImmobilized()));
@@ -762,6 +971,15 @@ void TScreenObject::SetFormatBoolean(bool value, int kind) {
       RecordFormatUndo(std::make_unique<TUndoFormatBoolean>(Window, kind, FixedZoom));
       SetFixedZoom(value);
       break;
+    case KyFormatIncludeSuffix:
+      if (!IsFieldObject()) break;
+      RecordFormatUndo(std::make_unique<TUndoFormatBoolean>(Window, kind, GetIncludeSuffix()));
+      SetIncludeSuffix(value);
+      break;
+    case KyFormatTransparent:
+      RecordFormatUndo(std::make_unique<TUndoFormatBoolean>(Window, kind, GetTransparent()));
+      SetTransparent(value);
+      break;
     default: break;
   }
 }
@@ -773,7 +991,11 @@ void TScreenObject::SetFormatString(const std::string& value, int kind) {
   SetLayer(0, Window->LayerByNameOrDefault(value));
 }
 
-void TScreenObject::SetFormatWideString(const std::u16string& /*value*/, int /*kind*/) {}
+void TScreenObject::SetFormatWideString(const std::u16string& value, int kind) {
+  if (!SupportsFormatKind(kind) || kind != KyFormatPrefix || !IsFieldObject()) return;
+  RecordFormatUndo(std::make_unique<TUndoFormatWideString>(Window, kind, GetPrefix()));
+  SetPrefix(value);
+}
 
 void TScreenObject::ApplyFontName(const std::string& name) {
   std::string old;
@@ -804,24 +1026,146 @@ void TScreenObject::ApplyFontColor(std::int32_t colour) {
 }
 
 // ---------------------------------------------------------------------------------------
-// Field protocol
+// Fonts over a selection
 
-int TScreenObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
-  if (fieldType == kSLName)
-    return SupportsFormatKind(KyFormatLayer) ? KyAuthorityEditable : KyAuthorityNever;
-  return TBasicPoint::EnterAuthorityLevel(fieldType, location);
+bool TScreenObject::CollectFontName(bool& first, std::string& name, bool& allSame) const {
+  std::string own;
+  if (!SupportsFormatKind(KyFormatFontName) || !GetTextFontName(own)) return false;
+  if (!first && own != name) allSame = false;
+  name = own;
+  first = false;
+  return true;
 }
 
-bool TScreenObject::PutDataText(std::uint16_t fieldType, const std::string& value,
-                                const std::string& extraText, int location) {
-  if (Window) Window->ClearUndo();
-  if (fieldType != kSLName) return TBasicPoint::PutDataText(fieldType, value, extraText, location);
-  const std::string name = TrimCopy(value);
-  if (!Window || name.empty() || !SupportsFormatKind(KyFormatLayer)) return false;
-  TScreenLayer* layer = Window->Layers().FindLayerByName(name);
-  if (!layer) layer = Window->Layers().Add(TScreenLayer::NewPlain(name, Window));
-  SetLayer(0, layer);
+bool TScreenObject::CollectFontSize(bool& first, std::int16_t& height, int& points, bool& sameHeight,
+                                    bool& samePoints) const {
+  std::int16_t own = 0;
+  if (!SupportsFormatKind(KyFormatFontSize) || !GetTextFontSize(own)) return false;
+  const int ownPoints = PixelsToPoints(own);
+  if (!first) {
+    if (own != height) sameHeight = false;
+    if (ownPoints != points) samePoints = false;
+  }
+  height = own;
+  points = ownPoints;
+  first = false;
   return true;
+}
+
+bool TScreenObject::CollectFontStyle(bool& first, std::uint8_t& style, std::uint8_t& sameMask) const {
+  std::uint8_t own = 0;
+  if (!SupportsFormatKind(KyFormatFontStyle) || !GetTextFontStyle(own)) return false;
+  if (!first) sameMask = static_cast<std::uint8_t>(sameMask & ~(own ^ style));
+  style = own;
+  first = false;
+  return true;
+}
+
+bool TScreenObject::CollectFontColor(bool& first, std::int32_t& colour, bool& allSame) const {
+  std::int32_t own = 0;
+  if (!SupportsFormatKind(KyFormatFontColor) || !GetTextFontColor(own)) return false;
+  if (!first && own != colour) allSame = false;
+  colour = own;
+  first = false;
+  return true;
+}
+
+int PixelsToPoints(int pixels) { return RoundHalfEvenToInt32(pixels * 72.0 / 96.0); }
+int PointsToPixels(int points) { return RoundHalfEvenToInt32(points * 96.0 / 72.0); }
+
+// ---------------------------------------------------------------------------------------
+// Display values
+
+std::int32_t TScreenObject::GetDisplayColor() const {
+  int v = 0;
+  return ConditionalFormatAttribute(TKyFormatAttribute::Color, v) ? v : GetColor();
+}
+
+std::int32_t TScreenObject::GetDisplaySecondColor() const {
+  int v = 0;
+  return ConditionalFormatAttribute(TKyFormatAttribute::Color, v) ? v : SecondColor;
+}
+
+std::int32_t TScreenObject::GetDisplayThickness() const {
+  int v = 0;
+  return ConditionalFormatAttribute(TKyFormatAttribute::Thickness, v) ? v : Thickness;
+}
+
+std::int32_t TScreenObject::GetDisplayPenStyle() const {
+  int v = 0;
+  return ConditionalFormatAttribute(TKyFormatAttribute::LineStyle, v) ? v : PenStyle;
+}
+
+std::int32_t TScreenObject::GetDisplayFontColor() const {
+  int v = 0;
+  return ConditionalFormatAttribute(TKyFormatAttribute::FontColor, v) ? v : GetFontColor();
+}
+
+bool TScreenObject::HasDynamicFillColor() const {
+  int v = -1;
+  return ConditionalFormatAttribute(TKyFormatAttribute::FillColor, v) && v >= 0;
+}
+
+void TScreenObject::GetFormattingTargets(std::vector<IKyFormattingSource*>& list, std::uint16_t fieldType,
+                                         int location) const {
+  if (fieldType == 0) {
+    std::uint16_t ft = 0;
+    int loc = 0;
+    if (GetSGFieldTypeAndBusloc(ft, loc)) {
+      fieldType = ft;
+      location = loc;
+    }
+  }
+  if (const std::vector<IKyFormattingSource*>* attached = AttachedDisplays())
+    list.insert(list.end(), attached->begin(), attached->end());
+  if (!Window) return;
+  if (const TNWinDataModel* display = Window->GetDisplayModel())
+    if (const IKyConditionalFormatList* formats = display->ConditionalFormats())
+      formats->AddApplicableFormats(list, *this, fieldType, location);
+  if (Window->UseCaseFormats)
+    if (const TKyGenericDataModel* model = Window->CaseModelReference())
+      if (const IKyConditionalFormatList* formats = model->ConditionalFormats())
+        formats->AddApplicableFormats(list, *this, fieldType, location);
+}
+
+void TScreenObject::BeginDynamicFormat() {
+  if (IsEditMode()) return;
+  RebuildConditionalFormats(true);
+  ForcedVisible = HasFormatConditions();
+}
+
+void TScreenObject::EndDynamicFormat() {
+  FreeConditionalFormats();
+  ForcedVisible = false;
+}
+
+bool TScreenObject::HasFormatConditions() const {
+  int v = 0;
+  return ConditionalFormatAttribute(TKyFormatAttribute::Visible, v) && v != 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// Hints
+
+std::string TScreenObject::GetLinkDescription() const {
+  if (!HasHint()) return {};
+  const TKyObject* record = GetLinkedObject();
+  if (!record || !HasValidLink()) return "unlinked";
+  std::string text = GetHintText();
+  TOnelineHintLine line;
+  for (int i = 0; GetHintSettings(i, line); ++i) {
+    const std::string value = TrimCopy(record->SGGetField(
+        line.FieldType, line.Location, static_cast<std::uint8_t>(std::clamp(line.Width, 0, 255)),
+        static_cast<std::uint8_t>(std::clamp(line.Decimals, 0, 255))));
+    if (value.empty()) continue;
+    std::string entry = line.Caption + " " + value;
+    if (line.ShowUnit) {
+      const std::string unit = ExpandCaptionPlaceholdersAnsi(std::string(KyFieldCapRec(line.FieldType).Unit));
+      if (!unit.empty()) entry += " " + unit;
+    }
+    text += (text.empty() ? "" : "\r\n") + entry;
+  }
+  return text;
 }
 
 std::unique_ptr<TUndoFormatGeneric> TScreenObject::CreateMoveUndo() const {

@@ -66,12 +66,19 @@ enum TKyFormatKind : int {
   KyFormatOrientation = 12,
   KyFormatAnchored = 13,
   KyFormatPenStyle = 14,
+  KyFormatFieldDigits = 15,
+  KyFormatFieldDecimals = 16,
+  KyFormatVariableName = 17,
   KyFormatLayer = 18,
   KyFormatImmobilized = 19,
   KyFormatSecondColor = 20,
   KyFormatStayOnScreen = 21,
   KyFormatFixedZoom = 22,
+  KyFormatPrefix = 23,
+  KyFormatIncludeSuffix = 24,
+  KyFormatTextRotation = 25,
   KyFormatShapeStyle = 26,
+  KyFormatTransparent = 27,
 };
 // Kinds 0-7, 10, 12, 13, 14, 18 and 19.
 inline constexpr std::uint32_t KyScreenObjectFormatKinds = 816383;
@@ -92,6 +99,74 @@ enum class TKyMouseButton : std::uint8_t { Left, Right, Middle };
 inline constexpr std::uint32_t KyShiftKey = 1;
 inline constexpr std::uint32_t KyCtrlKey = 2;
 inline constexpr std::uint32_t KyAltKey = 4;
+
+// Font points at 96 dots per inch and back (a half rounds to the even neighbour).
+int PixelsToPoints(int pixels);
+int PointsToPixels(int points);
+
+// Where an object hanging on a polyline sits: on segment Segment (from vertex Segment to
+// vertex Segment + 1) of a line that had VertexCount vertices, at fraction T along it and at
+// signed distance D from the segment's line (along the unit normal (y1 - y2, x2 - x1) / L).
+struct TLinePosition {
+  int Segment = 0;
+  int VertexCount = 0;
+  long double T = 0;
+  long double D = 1.0L;
+};
+
+// One line of an object's hint: the record's field with its width, decimals, unit switch
+// and caption.
+struct TOnelineHintLine {
+  std::uint16_t FieldType = 0;
+  int Location = 0;
+  int Width = 0;
+  int Decimals = 0;
+  bool ShowUnit = true;
+  std::string Caption;
+};
+
+// The descriptor of the screen object classes: besides the field rows it answers, without
+// an instance, which format kinds the class supports (fields of unsupported kinds are not
+// offered) and which class of records its objects show (the display object type names and
+// key fields follow from it).
+struct TScreenObjectClassSpec {
+  std::uint32_t FormatKinds = 0;
+  const TKyObjectClass* LinkClass = nullptr;
+  // The object type name when the class shows no record (empty: the class name without T).
+  std::string ObjectName;
+};
+
+class TScreenObjectClass : public TKyObjectClass {
+ public:
+  TScreenObjectClass(TKyObjectClassSpec spec, TScreenObjectClassSpec screen);
+
+  std::uint32_t FormatKinds() const { return screen_.FormatKinds; }
+  bool SupportsKind(int kind) const;
+  const TKyObjectClass* LinkClass() const { return screen_.LinkClass; }
+  bool IsSupplementalDataLink() const;
+
+  // "Display" and the link class's name; otherwise the class name without its T.
+  std::string objectName() const override;
+  std::u16string objectNamePretty() const override;
+  std::u16string objectPathPretty() const override;
+  // The catalogue, without the fields of kinds the class does not support, SOClass for a
+  // derived class and Label without a (non-supplemental) link class.
+  std::u16string SGGetFieldAvail(std::uint16_t fieldType, int location, int& highestLocation,
+                                 const IKyObjectDataModel* model) const override;
+  std::vector<TKyFieldAddress> GetPrimaryKeyFields() const override;
+  std::vector<TKyFieldAddress> GetSecondaryKeyFields() const override;
+  // The link class's extra keys, then SOAuxiliaryID.
+  std::optional<TSGFieldList> GetExtraKeyFieldList() const override;
+  void addFileFormatFields(TSGFieldList& list) const override;
+  void AddRelatedObjects(std::vector<const TKyObjectClass*>& classes) const override;
+  std::u16string DescribeAdvancedFilterLink(const TKyObjectClass& filterClass) const override;
+  std::u16string DescribeDeviceFilterLink(const TKyObjectClass& filterClass) const override;
+  void GetListOfCommonlyUsedFieldTypes(TSGFieldList& list) const override;
+  bool UsesAreaZoneFilter() const override { return true; }
+
+ private:
+  TScreenObjectClassSpec screen_;
+};
 
 // One selection handle square to paint (pixels; right and bottom outside) with its colours.
 struct TOnelineHandleSquare {
@@ -114,6 +189,8 @@ class TBasicPoint : public TKyObject {
   // "X: " and "Y: " lines, values in 9 characters with 4 decimals.
   virtual void WriteText(std::vector<std::string>& lines) const;
   virtual void ScaleY(double factor) { Y *= factor; }
+  // Divides Y by the factor (a stretch taken off again gives back the same values).
+  virtual void UnscaleY(double factor) { Y /= factor; }
 
   double X = 0;
   double Y = 0;
@@ -145,6 +222,9 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // The point's lines, then "THICKNESS: " (3 characters) and "COLOR: " (8 characters).
   void WriteText(std::vector<std::string>& lines) const override;
 
+  // The class-level half of the screen object protocol.
+  const TScreenObjectClass& ScreenClass() const;
+
   // ---- Identity ----
   virtual bool IsCaseBound() const { return false; }
   // Exactly of the class.
@@ -158,6 +238,14 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // The drawing classes answer whether they are text objects (their font colour travels in
   // the colour item of old records).
   virtual bool IsTextObject() const { return false; }
+  // Field objects show a value (kinds 15, 16, 23, 24); graphic objects have shape styles
+  // (kind 26; orientation 8 hides their handles).
+  virtual bool IsFieldObject() const { return false; }
+  virtual bool IsGraphicObject() const { return false; }
+  // Adds itself to the vector.
+  void AddToVector(std::vector<TScreenObject*>& list) { list.push_back(this); }
+  // Marked by its class while a file is read: the window deletes it after loading.
+  bool RemoveAfterLoad = false;
 
   // ---- Mode, filters, group ----
   virtual void SetMode(int mode) { Mode = static_cast<std::uint8_t>(mode); }
@@ -173,11 +261,33 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // ---- Link to a record ----
   virtual bool LinkObject() { return true; }
   virtual bool HasValidLink() const { return true; }
+  virtual int ReconnectEnds() { return 0; }
+  // The text that explains a broken link (empty in the base).
+  virtual std::string LinkErrorMessage() const { return {}; }
+  virtual bool IsBusSymbol() const { return false; }
   virtual TKyObject* GetLinkedObject() const { return LinkedObject; }
-  virtual const TKyObjectClass* GetLinkObjectClass() const { return nullptr; }
-  // Links the record (the record then tells this object when it goes away).
+  // The class of records the object shows (the descriptor's).
+  virtual const TKyObjectClass* GetLinkObjectClass() const { return ScreenClass().LinkClass(); }
+  bool IsSupplementalDataLink() const { return ScreenClass().IsSupplementalDataLink(); }
+  // Links the record (the record then tells this object when it goes away). When the
+  // window keeps its key index and the record changes, the auxiliary ID is made unique.
   void SetLinkedObject(TKyObject* object) override;
+  void SetLinkedObjectDirect(TKyObject* object);
   void MarkElementLost() override { LinkedObject = nullptr; }
+  // Whether the object takes the format of the record (a paste's format records).
+  virtual bool MatchesRecord(const TKyObject* /*record*/) { return false; }
+  // The record's field caption for the link class; empty without one.
+  std::u16string GetFieldAvailForLinkObjectClass(std::uint16_t fieldType, int location) const;
+  // The field whose caption for the link class equals the text.
+  bool FindFieldListValueForLinkObjectClass(const std::u16string& caption,
+                                            std::uint16_t& fieldType, int& location) const;
+  virtual bool GetListOfFieldTypeBusLocsAllowed(TSGFieldList& list) const {
+    list.Clear();
+    return false;
+  }
+  virtual bool GetDisplayFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
+    return GetSGFieldTypeAndBusloc(fieldType, location);
+  }
 
   // ---- Position and geometry (window pixels: client coordinates) ----
   virtual double GetX() const { return X; }
@@ -188,6 +298,14 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   virtual bool IntersectsRect(const TIntRect& rect) const;
   virtual bool IsInView() const { return true; }
   virtual void GetCenterPoints(double& x, double& y) const { x = 0; y = 0; }
+  // The window's zoom held to the object's zoom range (or the fixed zoom).
+  double GetEffectiveZoom() const;
+  // Effective zoom over the window's zoom (1 without a window): sizes stop following the
+  // zoom outside the object's range.
+  double GetSizeFactor() const;
+  // With DrawEnabled the object is drawn (or erased); with Repaint the window repaints its
+  // rectangle, one pixel larger, without it.
+  void Redraw(bool erase, bool repaint);
   virtual void SetStayOnScreen(bool value) { StayOnScreen = value; }
   // Turning it on takes the window's zoom as the fixed value (1.0 without a window).
   virtual void SetFixedZoom(bool value);
@@ -257,9 +375,34 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // Empties the anchored list; with ClearBackReferences each released object forgets this
   // object as its anchor; with Delete each is also deleted from the window.
   void ReleaseAnchored(bool clearBackReferences, bool deleteObjects);
+  void FindAndSetAnchorFromShortList() { SetAnchorFromList(); }
+  // The first anchored object of the class whose record is the record.
+  TScreenObject* FindAnchoredOfClass(const TKyObject* record, const TKyObjectClass& cls) const;
   // The anchor moved by (dx, dy): only a first anchor carries the object along.
   virtual void AnchorMoved(TScreenObject* anchor, bool redraw, double dx, double dy);
+  // Follows a moved anchor: by the same offset, or, on a polyline, to the same place along
+  // its segment.
   virtual void FollowAnchor(double dx, double dy);
+  // ---- Polylines and positions along them ----
+  // A polyline answers its vertices (none in the base).
+  virtual int VertexCount() const { return 0; }
+  virtual bool GetVertex(int /*index*/, double& /*x*/, double& /*y*/) const { return false; }
+  // The classes that hang on lines keep their place along the line; none in the base.
+  virtual bool GetLinePosition(TLinePosition& position) const {
+    position = TLinePosition{};
+    return false;
+  }
+  virtual void SetLinePosition(const TLinePosition& /*position*/) {}
+  // Finds the segment nearest to the object's centre and the place on it (when the position
+  // is stale); poke objects do it.
+  virtual void RecomputeLinePosition() {}
+  // The anchor line loses vertex K (about to be deleted) or gained vertex K: the position
+  // keeps its place along the line.
+  void AdjustForDeletedVertex(int k);
+  void AdjustForInsertedVertex(int k);
+  void SetAnchoredPositionStale(bool value);
+  void NotifyVertexDeleted(int k);
+  void NotifyVertexInserted(int k);
   // Line objects keep a byte of move flags that a selection move sets (bit 1 moved as a
   // member, bit 2 its first anchor moves, bit 3 its second).
   virtual void AddLineMoveFlags(std::uint8_t /*bits*/) {}
@@ -277,7 +420,8 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   bool IsSelectableByLayer() const;
 
   // ---- Formats ----
-  virtual std::uint32_t SupportedFormatKinds() const { return KyScreenObjectFormatKinds; }
+  // The class's kinds (groups answer those of their members).
+  virtual std::uint32_t SupportedFormatKinds() const { return ScreenClass().FormatKinds(); }
   bool SupportsFormatKind(int kind) const;
   // False when the kind is not supported; true otherwise, with the value filled in when the
   // kind is of that type and applies to the object.
@@ -311,6 +455,58 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // Style bits to set among the bits to change.
   virtual void ApplyFontStyle(std::uint8_t style, std::uint8_t change);
   virtual void ApplyFontColor(std::int32_t colour);
+  // Kinds 15, 16, 23, 24 (field objects), 25 (text objects), 26 (graphic objects), 27.
+  virtual std::int16_t GetFieldDigits() const { return 0; }
+  virtual void SetFieldDigits(std::int16_t /*value*/) {}
+  virtual std::int16_t GetFieldDecimals() const { return 0; }
+  virtual void SetFieldDecimals(std::int16_t /*value*/) {}
+  virtual std::u16string GetPrefix() const { return {}; }
+  virtual void SetPrefix(const std::u16string& /*value*/) {}
+  virtual bool GetIncludeSuffix() const { return false; }
+  virtual void SetIncludeSuffix(bool /*value*/) {}
+  virtual std::int32_t GetTextRotation() const { return 0; }
+  virtual void SetTextRotation(std::int32_t /*value*/) {}
+  virtual std::uint8_t GetShapeStyle() const { return 0; }
+  virtual void SetShapeStyle(std::uint8_t /*value*/) {}
+  virtual bool GetTransparent() const { return false; }
+  virtual void SetTransparent(bool /*value*/) {}
+  // One value for a whole selection: unless First is set, each all-same flag is cleared
+  // where the object's value differs; then the object's value is stored and First cleared.
+  // False when the kind is not supported or the object has no font.
+  virtual bool CollectFontName(bool& first, std::string& name, bool& allSame) const;
+  virtual bool CollectFontSize(bool& first, std::int16_t& height, int& points, bool& sameHeight,
+                               bool& samePoints) const;
+  // Style bits and, per style bit, whether it is the same on all (a mask).
+  virtual bool CollectFontStyle(bool& first, std::uint8_t& style, std::uint8_t& sameMask) const;
+  virtual bool CollectFontColor(bool& first, std::int32_t& colour, bool& allSame) const;
+  virtual std::int32_t GetTextSize() const { return 0; }
+  virtual void SetTextSize(std::int32_t /*size*/) {}
+  // ---- Display values (the conditional formats that apply, else the object's own) ----
+  std::int32_t GetDisplayColor() const;
+  std::int32_t GetDisplaySecondColor() const;
+  std::int32_t GetDisplayThickness() const;
+  std::int32_t GetDisplayPenStyle() const;
+  std::int32_t GetDisplayFontColor() const;
+  // A conditional format gives the object a colour from a colour map.
+  virtual bool HasDynamicFillColor() const;
+  // The effective formats: rebuilt only in Run mode; ForcedVisible follows them.
+  void BeginDynamicFormat();
+  void EndDynamicFormat();
+  // An effective format shows its objects even on hidden layers.
+  bool HasFormatConditions() const;
+  // The display model's formats (and the case's when the window uses them).
+  void GetFormattingTargets(std::vector<IKyFormattingSource*>& list, std::uint16_t fieldType,
+                            int location) const override;
+  // ---- Hints ----
+  virtual bool HasHint() const { return false; }
+  virtual std::string GetHintText() const { return {}; }
+  // The hint line of the index; false when there is none.
+  virtual bool GetHintSettings(int /*index*/, TOnelineHintLine& line) const {
+    line = TOnelineHintLine{};
+    return false;
+  }
+  // "unlinked", or the hint text and a line per hint field with a value (CR LF between).
+  std::string GetLinkDescription() const;
   // Field objects show a field of their record (type and location); nothing in the base.
   virtual bool OffersFieldTypeBusLocs() const { return false; }
   virtual bool GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
@@ -326,8 +522,36 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // The names of the object's own conditional formats (drawing classes keep them).
   virtual std::vector<std::string> OwnConditionalFormatNames() const { return {}; }
 
-  // ---- Field protocol (the main layer's name, shown and selectable switches) ----
+  // ---- Field protocol (the display-object field catalogue) ----
   int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+  long double SGGetValue(std::uint16_t fieldType, int location, int mode,
+                         bool& valid) const override;
+  bool Toggle(std::uint16_t fieldType, int location, bool forceOn, bool forceOff, bool& ask,
+              std::u16string& yesCaption, std::u16string& noCaption,
+              const std::string& text) override;
+  // Why the object cannot be seen (-1 with the reason), else 1.
+  int CheckValidity(int mode, std::uint16_t fieldType, int location,
+                    std::string& reason) const override;
+  bool AcceptsBlankEntry(std::uint16_t fieldType, int location) const override;
+  bool GetFieldFlag(std::uint16_t fieldType, int location) const override;
+  // The field's text with its valid flag.
+  std::string GetFieldText(std::uint16_t fieldType, int location, int width, int decimals,
+                           bool& valid) const;
+  // The case (the window's model when it is a case), else none.
+  IKyObjectDataModel* GetDataModel() const override;
+  // Filters of a screen object type test the object; others its record (false unlinked).
+  bool MeetsFilter(const TKyObject* filter, bool flag) const override;
+  bool MeetsAreaZoneFilter() const override;
+  // The identifier (GetIdentifierText: the type name, the record's key values and the
+  // auxiliary ID) without the auxiliary ID (the type name and the record's key values).
+  std::string GetKeyTextBase() const;
+  // A unique auxiliary ID among the objects of the same record (see the design notes).
+  void MakeAuxiliaryIDUnique();
+  // Base "_" and the smallest n >= 1 not in the list (upper-cased, trimmed); the ID is added.
+  void AssignAuxiliaryID(const std::string& base, std::vector<std::string>& sortedIds);
+  // The shapefile record's description lines (record number and table file name too).
+  void DescribeShapeFileRecord(std::vector<std::string>& lines, std::int32_t& recordNumber,
+                               std::string& fileName) const;
 
   // ---- Undo ----
   // A move record of the present position.
@@ -412,12 +636,17 @@ class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
   // The copy constructor of CreateCopy (not in any list, see the data model for what it
   // takes over).
   TScreenObject(const TScreenObject& source);
+  std::string SGGetFieldText(std::uint16_t fieldType, int location, std::uint8_t width,
+                             std::uint8_t decimals, int reserved) const override;
   // A change through the field protocol cannot be undone: it empties the window's stack
   // first. Naming a main layer the window lacks makes that layer.
   bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
                    int location) override;
   // Adds a format undo record for this object to the window's undo group when it records.
   void RecordFormatUndo(std::unique_ptr<TUndoFormatGeneric> record);
+  // Sets Anchored; with the window's automatic anchoring an anchored object looks its
+  // anchor up and one that stops being anchored leaves its anchors.
+  void ChangeAnchored(bool on);
 };
 
 // Writes the text of an object's record lines ("NAME: value").

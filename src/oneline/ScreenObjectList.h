@@ -46,6 +46,8 @@ class TScreenLList {
   int BucketCount() const { return bucketCount_; }
   float BucketStep() const { return bucketStep_; }
   bool UsesBackPointers() const { return useBackPointers_; }
+  // On while the window reads a file into the list.
+  bool Loading = false;
 
   // Frees every object (marked Detached first, so it paints nothing) and every link.
   virtual void Clear();

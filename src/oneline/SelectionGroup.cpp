@@ -434,6 +434,124 @@ std::uint32_t TGroup::CommonShapeMask() const {
 
 // ---- Formats ----
 
+bool TGroup::SupportsKind(int kind) const {
+  for (TScreenLListRec* r = first_; r; r = r->Next)
+    if (r->Item->SupportsFormatKind(kind)) return true;
+  return false;
+}
+
+namespace {
+
+template <class V, class Get>
+bool CommonValue(const TScreenLList& list, V& value, Get get) {
+  bool answered = false;
+  bool same = true;
+  V first = value;
+  list.ForEach([&](const TScreenObject* o) {
+    // A member the kind does not apply to answers without touching the value.
+    V v = first;
+    if (!get(o, v)) return;
+    if (!answered) {
+      first = v;
+      answered = true;
+    } else if (!(v == first)) {
+      same = false;
+    }
+  });
+  if (answered) value = first;
+  return answered && same;
+}
+
+}  // namespace
+
+bool TGroup::CommonInteger(int kind, std::int32_t& value) const {
+  return CommonValue(*this, value, [kind](const TScreenObject* o, std::int32_t& v) {
+    return o->SupportsFormatKind(kind) && o->GetFormatInteger(kind, v);
+  });
+}
+
+bool TGroup::CommonDouble(int kind, double& value) const {
+  return CommonValue(*this, value, [kind](const TScreenObject* o, double& v) {
+    return o->SupportsFormatKind(kind) && o->GetFormatDouble(kind, v);
+  });
+}
+
+bool TGroup::CommonBoolean(int kind, bool& value) const {
+  return CommonValue(*this, value, [kind](const TScreenObject* o, bool& v) {
+    return o->SupportsFormatKind(kind) && o->GetFormatBoolean(kind, v);
+  });
+}
+
+bool TGroup::CommonText(int kind, std::string& value) const {
+  value.clear();
+  return CommonValue(*this, value, [kind](const TScreenObject* o, std::string& v) {
+    return o->SupportsFormatKind(kind) && o->GetFormatString(kind, v);
+  });
+}
+
+bool TGroup::CommonWideText(int kind, std::u16string& value) const {
+  value.clear();
+  return CommonValue(*this, value, [kind](const TScreenObject* o, std::u16string& v) {
+    return o->SupportsFormatKind(kind) && o->GetFormatWideString(kind, v);
+  });
+}
+
+bool TGroup::CommonFontName(std::string& name, bool& allEqual) const {
+  bool first = true;
+  allEqual = true;
+  bool any = false;
+  ForEach([&](const TScreenObject* o) { any = o->CollectFontName(first, name, allEqual) || any; });
+  return any;
+}
+
+bool TGroup::CommonFontSize(std::int16_t& pixelHeight, int& points, bool& pointsEqual,
+                            bool& pixelsEqual) const {
+  bool first = true;
+  pointsEqual = true;
+  pixelsEqual = true;
+  bool any = false;
+  ForEach([&](const TScreenObject* o) {
+    any = o->CollectFontSize(first, pixelHeight, points, pixelsEqual, pointsEqual) || any;
+  });
+  return any;
+}
+
+bool TGroup::CommonFontStyle(std::uint8_t& style, std::uint8_t& equalMask) const {
+  bool first = true;
+  equalMask = KyFontBold | KyFontItalic | KyFontUnderline | KyFontStrikeout;
+  bool any = false;
+  ForEach([&](const TScreenObject* o) { any = o->CollectFontStyle(first, style, equalMask) || any; });
+  return any;
+}
+
+bool TGroup::CommonFontColor(std::int32_t& colour, bool& allEqual) const {
+  bool first = true;
+  allEqual = true;
+  bool any = false;
+  ForEach([&](const TScreenObject* o) { any = o->CollectFontColor(first, colour, allEqual) || any; });
+  return any;
+}
+
+bool TGroup::CommonFieldTypeAndBusLoc(const TKyObjectClass& cls, std::uint16_t& fieldType,
+                                      int& location) const {
+  bool answered = false;
+  bool same = true;
+  ForEach([&](const TScreenObject* o) {
+    if (&o->Class() != &cls || !o->SupportsFormatKind(KyFormatVariableName)) return;
+    std::uint16_t ft = 0;
+    int loc = 0;
+    o->GetSGFieldTypeAndBusloc(ft, loc);
+    if (!answered) {
+      fieldType = ft;
+      location = loc;
+      answered = true;
+    } else if (ft != fieldType || loc != location) {
+      same = false;
+    }
+  });
+  return answered && same;
+}
+
 void TGroup::SetFormatInteger(std::int32_t value, int kind) {
   ForEach([&](TScreenObject* o) { o->SetFormatInteger(value, kind); });
 }
@@ -441,7 +559,19 @@ void TGroup::SetFormatDouble(int kind, double value) {
   ForEach([&](TScreenObject* o) { o->SetFormatDouble(kind, value); });
 }
 void TGroup::SetFormatBoolean(bool value, int kind) {
+  // Many objects anchoring at once look their anchors up together, once, afterwards.
+  const bool bulk = kind == KyFormatAnchored && value && count_ > 20 && window_;
+  const bool anchoring = bulk && window_->AutomaticAnchoring;
+  if (bulk) window_->AutomaticAnchoring = false;
   ForEach([&](TScreenObject* o) { o->SetFormatBoolean(value, kind); });
+  if (bulk) {
+    window_->AutomaticAnchoring = anchoring;
+    if (anchoring)
+      ForEach([](TScreenObject* o) {
+        if (o->IsAnchored()) o->SetAnchorFromList();
+      });
+    window_->Refresh();
+  }
 }
 void TGroup::SetFormatString(const std::string& value, int kind) {
   ForEach([&](TScreenObject* o) { o->SetFormatString(value, kind); });
@@ -461,8 +591,18 @@ void TGroup::ApplyFontStyle(std::uint8_t style, std::uint8_t change) {
 void TGroup::ApplyFontColor(std::int32_t colour) {
   ForEach([&](TScreenObject* o) { o->ApplyFontColor(colour); });
 }
-void TGroup::SetFieldTypeAndBusLoc(std::uint16_t fieldType, int location) {
-  ForEach([&](TScreenObject* o) { o->SetSGFieldTypeAndBusloc(fieldType, location); });
+void TGroup::SetFieldTypeAndBusLoc(const TKyObjectClass& cls, std::uint16_t fieldType, int location) {
+  ForEach([&](TScreenObject* o) {
+    if (&o->Class() != &cls || !o->SupportsFormatKind(KyFormatVariableName)) return;
+    if (window_ && window_->UndoRecording) {
+      std::uint16_t oldType = 0;
+      int oldLocation = 0;
+      o->GetSGFieldTypeAndBusloc(oldType, oldLocation);
+      window_->AddUndoRecord(o, KyUndoFormat,
+                             std::make_unique<TUndoFormatFieldTypeBusLoc>(window_, oldType, oldLocation));
+    }
+    o->SetSGFieldTypeAndBusloc(fieldType, location);
+  });
 }
 
 // ---- Grouping ----

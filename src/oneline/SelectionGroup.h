@@ -86,6 +86,24 @@ class TGroup : public TScreenLList {
   std::uint32_t CommonShapeMask() const;
 
   // ---- Formats over the members ----
+  // At least one member supports the kind.
+  bool SupportsKind(int kind) const;
+  // The first member that answers for the kind gives the value; true when one answered and
+  // every answering member gives the same value (compared exactly).
+  bool CommonInteger(int kind, std::int32_t& value) const;
+  bool CommonDouble(int kind, double& value) const;
+  bool CommonBoolean(int kind, bool& value) const;
+  bool CommonText(int kind, std::string& value) const;
+  bool CommonWideText(int kind, std::u16string& value) const;
+  // Font values over the members that have a font (the last one's value; the flags tell
+  // whether all were equal); false when none has a font.
+  bool CommonFontName(std::string& name, bool& allEqual) const;
+  bool CommonFontSize(std::int16_t& pixelHeight, int& points, bool& pointsEqual, bool& pixelsEqual) const;
+  // Style bits, and per bit whether it was the same on every member.
+  bool CommonFontStyle(std::uint8_t& style, std::uint8_t& equalMask) const;
+  bool CommonFontColor(std::int32_t& colour, bool& allEqual) const;
+  // Over the members of exactly the class that support kind 17: one field for all.
+  bool CommonFieldTypeAndBusLoc(const TKyObjectClass& cls, std::uint16_t& fieldType, int& location) const;
   void SetFormatInteger(std::int32_t value, int kind);
   void SetFormatDouble(int kind, double value);
   void SetFormatBoolean(bool value, int kind);
@@ -95,7 +113,8 @@ class TGroup : public TScreenLList {
   void ApplyFontSize(std::int16_t height);
   void ApplyFontStyle(std::uint8_t style, std::uint8_t change);
   void ApplyFontColor(std::int32_t colour);
-  void SetFieldTypeAndBusLoc(std::uint16_t fieldType, int location);
+  // Members of exactly the class that support kind 17 take the field (with undo records).
+  void SetFieldTypeAndBusLoc(const TKyObjectClass& cls, std::uint16_t fieldType, int location);
 
   // ---- Grouping ----
   // Two or more members become one group object in the first member's place; refused (with

@@ -119,4 +119,144 @@ inline std::unique_ptr<TScreenObject> ReadObject(TNWin& window, std::int16_t cod
   return object;
 }
 
+// A polyline for objects to hang on: its vertices, moved, inserted and deleted as a line
+// does it (the objects anchored to it are told).
+class TTestPolyline : public TScreenObject {
+ public:
+  TTestPolyline(TNWin* window, std::vector<std::array<double, 2>> vertices)
+      : TScreenObject(window, KyObjectModeIdle, vertices.empty() ? 0 : vertices[0][0],
+                      vertices.empty() ? 0 : vertices[0][1]),
+        Vertices(std::move(vertices)) {}
+  bool IsLine() const override { return true; }
+  int VertexCount() const override { return static_cast<int>(Vertices.size()); }
+  bool GetVertex(int index, double& x, double& y) const override {
+    if (index < 0 || index >= VertexCount()) return false;
+    x = Vertices[static_cast<std::size_t>(index)][0];
+    y = Vertices[static_cast<std::size_t>(index)][1];
+    return true;
+  }
+  void MoveVertex(int index, double x, double y) {
+    Vertices[static_cast<std::size_t>(index)] = {x, y};
+    Reshaped();
+  }
+  void InsertVertex(int index, double x, double y) {
+    Vertices.insert(Vertices.begin() + index, {x, y});
+    NotifyVertexInserted(index);
+    Reshaped();
+  }
+  void DeleteVertex(int index) {
+    NotifyVertexDeleted(index);
+    Vertices.erase(Vertices.begin() + index);
+    Reshaped();
+  }
+  // The anchored objects follow the new shape.
+  void Reshaped() {
+    const std::vector<TScreenObject*> followers = GetAnchoredList();
+    for (TScreenObject* o : followers) o->AnchorMoved(this, false, 0, 0);
+  }
+  std::vector<std::array<double, 2>> Vertices;
+};
+
+// A field that hangs on lines: a box that keeps its place along its anchor line.
+class TTestLineField : public TPokeObject {
+ public:
+  TTestLineField(TNWin* window, double cx, double cy) : TPokeObject(window, KyObjectModeIdle, 0, cx - 2, cy + 2) {
+    XMIN = cx - 2;
+    XMAX = cx + 2;
+    YMIN = cy - 2;
+    YMAX = cy + 2;
+  }
+  bool GetLinePosition(TLinePosition& p) const override {
+    p = Position;
+    return true;
+  }
+  void SetLinePosition(const TLinePosition& p) override { Position = p; }
+  TLinePosition Position;
+};
+
+// A text with a font (format kinds 0-3).
+class TTestText : public TPokeObject {
+ public:
+  TTestText(TNWin* window, double x, double y) : TPokeObject(window, KyObjectModeIdle, 0, x, y) {}
+  bool IsTextObject() const override { return true; }
+  bool GetTextFontName(std::string& name) const override {
+    name = Font;
+    return true;
+  }
+  bool GetTextFontSize(std::int16_t& height) const override {
+    height = Height;
+    return true;
+  }
+  bool GetTextFontStyle(std::uint8_t& style) const override {
+    style = Style;
+    return true;
+  }
+  bool GetTextFontColor(std::int32_t& colour) const override {
+    colour = FontColour;
+    return true;
+  }
+  void SetTextFontName(const std::string& name) override { Font = name; }
+  void SetTextFontSize(std::int16_t height) override { Height = height; }
+  void SetTextFontStyle(std::uint8_t style, std::uint8_t change) override {
+    Style = static_cast<std::uint8_t>((Style & ~change) | (style & change));
+  }
+  void SetTextFontColor(std::int32_t colour) override { FontColour = colour; }
+  std::string Font = "Sans";
+  std::int16_t Height = 13;
+  std::uint8_t Style = 0;
+  std::int32_t FontColour = 0;
+};
+
+// A shape with styles 0, 1 and 3 allowed (format kind 26).
+class TTestShape : public TPokeObject {
+ public:
+  TTestShape(TNWin* window, double x, double y) : TPokeObject(window, KyObjectModeIdle, 0, x, y) {}
+  static const TKyObjectClass& StaticClass() {
+    static const TScreenObjectClass cls(
+        [] {
+          TKyObjectClassSpec spec;
+          spec.ClassName = "TTestShape";
+          spec.Parent = &TPokeObject::StaticClass();
+          return spec;
+        }(),
+        TScreenObjectClassSpec{KyScreenObjectFormatKinds | (1u << KyFormatShapeStyle), nullptr, {}});
+    return cls;
+  }
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  bool IsGraphicObject() const override { return true; }
+  std::uint32_t GetKindMask() const override { return 0b1011; }
+  std::uint8_t GetShapeStyle() const override { return Shape; }
+  void SetShapeStyle(std::uint8_t value) override { Shape = value; }
+  std::uint8_t Shape = 0;
+};
+
+// A box stored under its own file code that counts its overlap checks.
+class TOverlapPoke : public TPokeObject {
+ public:
+  static constexpr std::int16_t kCode = 10990;
+  TOverlapPoke(TNWin* window, double x, double y) : TPokeObject(window, KyObjectModeIdle, 0, x, y) {}
+  static const TKyObjectClass& StaticClass() {
+    static const TScreenObjectClass cls(
+        [] {
+          TKyObjectClassSpec spec;
+          spec.ClassName = "TOverlapPoke";
+          spec.Parent = &TPokeObject::StaticClass();
+          return spec;
+        }(),
+        TScreenObjectClassSpec{KyScreenObjectFormatKinds, nullptr, {}});
+    return cls;
+  }
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+  void VerifyOverlappingObject() override { ++Checks(); }
+  static int& Checks() {
+    static int checks = 0;
+    return checks;
+  }
+  static void Register() {
+    BaseOnelineFileCodes().Register({kCode, &StaticClass(), 0, [](TOnelineReader& reader, TNWin& window) {
+                                       return ReadRecordInto(std::make_unique<TOverlapPoke>(&window, 0, 0), reader);
+                                     }});
+  }
+};
+
 }  // namespace ky::oneline_test

@@ -26,6 +26,8 @@
 #include "grids/GridDisplayServices.h"
 #include "objects/ExplorerNodeTable.h"
 #include "objects/SupplementalData.h"
+#include "oneline/OnelineFileCodes.h"
+#include "oneline/io/OnelineWindowExtras.h"
 #include "options/ApplicationOptions.h"
 #include "script/ScriptCommands.h"
 
@@ -78,6 +80,10 @@ int RunProgramStartup() {
   RegisterCaseTemplateFiles();
   // The model explorers' folders and roots, before any subsystem registers its nodes.
   RegisterExplorerFolders();
+  // Diagram files name their object classes by code; the case file keeps the diagrams'
+  // display object conditions.
+  RegisterOnelineObjectClasses();
+  RegisterOnelineCaseFileBlock();
   return 0;
 }
 

@@ -1,0 +1,308 @@
+#include "oneline/NWinDataModel.h"
+
+#include <algorithm>
+
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+#include "objects/KyObjectText.h"
+#include "oneline/GroupObject.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/ScreenLayer.h"
+#include "ui/MessageSink.h"
+
+namespace ky {
+
+namespace {
+
+using TDrawnList = std::vector<std::pair<const TKyObjectClass*, TDrawnDisplayMaker>>;
+
+TDrawnList& Drawn() {
+  static TDrawnList list;
+  return list;
+}
+
+const TDrawnDisplayMaker* MakerOf(const TKyObjectClass& cls) {
+  for (const auto& [c, maker] : Drawn())
+    if (c == &cls) return &maker;
+  return nullptr;
+}
+
+std::string UpperTrimmed(std::string_view text) { return AsciiUpperText(TrimCopy(text)); }
+
+// Every display object of the window in window order, group members after their group.
+template <class F>
+void ForEachDisplayObject(TNWin& window, F&& f) {
+  window.Objects().ForEach([&](TScreenObject* o) {
+    f(o);
+    if (const auto* group = dynamic_cast<const TMultiplePokeObject*>(o)) {
+      std::vector<TScreenObject*> members;
+      group->CollectMembers(nullptr, members, 0);
+      for (TScreenObject* m : members) f(m);
+    }
+  });
+}
+
+}  // namespace
+
+void RegisterDrawnDisplayClass(const TKyObjectClass& cls, TDrawnDisplayMaker maker) {
+  if (!MakerOf(cls)) Drawn().emplace_back(&cls, std::move(maker));
+}
+
+const TDrawnList& DrawnDisplayClasses() { return Drawn(); }
+
+TNWinDataModel::TNWinDataModel(TNWin* window) : window_(window) {}
+
+TNWinDataModel::~TNWinDataModel() = default;
+
+void TNWinDataModel::GetObjectClasses(TKyClassList& list) const {
+  TKyGenericDataModel::GetObjectClasses(list);
+  for (const auto& entry : Drawn()) list.push_back(entry.first);
+  if (IKyFilterRecords* filters = KyFilterRecords()) list.push_back(&filters->FilterRecordClass());
+  list.push_back(&TScreenLayer::StaticClass());
+  list.push_back(&TScreenObject::StaticClass());
+}
+
+void TNWinDataModel::GetDisplayObjectClasses(TKyClassList& list) const {
+  TKyGenericDataModel::GetDisplayObjectClasses(list);
+  if (IKyFilterRecords* filters = KyFilterRecords()) list.push_back(&filters->FilterRecordClass());
+  list.push_back(&TScreenLayer::StaticClass());
+  for (const auto& entry : Drawn()) list.push_back(entry.first);
+}
+
+int TNWinDataModel::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
+  const int inherited = TKyGenericDataModel::GetClassAuthorityLevel(cls);
+  if (inherited != KyAuthorityNever) return inherited;
+  if (MakerOf(cls) || &cls == &TScreenLayer::StaticClass()) return KyAuthorityAlways;
+  if (IKyFilterRecords* filters = KyFilterRecords())
+    if (&cls == &filters->FilterRecordClass()) return KyAuthorityAlways;
+  return KyAuthorityNever;
+}
+
+bool TNWinDataModel::CanCreateObject(const TKyKeyLayout& keys, const std::vector<std::string>& values,
+                                     std::string& errorText, std::uint8_t& creationMode) {
+  if (!keys.Class) return false;
+  const TKyObjectClass& cls = *keys.Class;
+  if (GetClassAuthorityLevel(cls) < GetMaxAuthorityLevel()) {
+    creationMode = KyCreateNever;
+    errorText = "Records can not be created in Run Mode";
+    return false;
+  }
+  if (creationMode != KyCreateWithoutAsking && creationMode != KyCreateAsk) return false;
+  for (int position : keys.RequiredPositions)
+    if (KyRecordValue(values, position).empty()) {
+      errorText = "The required fields can not be blank";
+      return false;
+    }
+  if (creationMode == KyCreateWithoutAsking) return true;
+  std::string description;
+  const int keyCount = std::clamp(keys.KeyCount, 0, 3);
+  for (int k = 0; k < keyCount; ++k) {
+    if (k > 0) description += ' ';
+    description += KyRecordValue(values, keys.KeyPositions[static_cast<std::size_t>(k)]);
+  }
+  for (int position : keys.ExtraKeyPositions)
+    if (position >= 0 && !KyRecordValue(values, position).empty()) {
+      if (!description.empty()) description += ' ';
+      description += KyRecordValue(values, position);
+    }
+  constexpr std::string_view key = "KYS_Msg_ThedescribedbyisnotdefinedWouldyouliketocreateanew";
+  auto piece = [&](int n) { return GetMsgText("NWinDataModel", std::string(key) + ":" + std::to_string(n)); };
+  const std::u16string name = UTF8ToWide(cls.objectName());
+  const std::u16string question = piece(1) + name + piece(2) + UTF8ToWide(description) + piece(3) +
+                                  u"\n\n" + piece(4) + name + piece(5);
+  switch (KyMessageDlg(question, KyDlgConfirmation, KyBtnYes | KyBtnNo | KyBtnNoToAll | KyBtnYesToAll, 0,
+                       KyResultYesToAll, false)) {
+    case KyResultYes:
+      return true;
+    case KyResultNoToAll:
+      creationMode = KyCreateNever;
+      return false;
+    case KyResultYesToAll:
+      creationMode = KyCreateWithoutAsking;
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string TNWinDataModel::BuildKeyText(const TKyObjectClass& cls, const TKyKeyLayout& keys,
+                                         const std::vector<std::string>& values, int extraStart,
+                                         bool omitClassName, const std::string& idText) const {
+  std::string text = omitClassName ? std::string() : cls.objectName();
+  const int keyCount = std::clamp(keys.KeyCount, 0, 3);
+  for (int k = 0; k < keyCount; ++k)
+    text += " '" + TrimCopy(KyRecordValue(values, keys.KeyPositions[static_cast<std::size_t>(k)])) + "'";
+  const int extraCount = static_cast<int>(keys.ExtraKeyPositions.size());
+  auto extra = [&](int i) {
+    const int position = keys.ExtraKeyPositions[static_cast<std::size_t>(i)];
+    if (position >= 0 && position < static_cast<int>(values.size()))
+      text += " '" + KyRecordValue(values, position) + "'";
+    else
+      text += " 'ExtraKey " + std::to_string(i + 1) + "'";
+  };
+  if (extraStart >= 0) {
+    for (int i = 0; i < extraCount - extraStart; ++i) extra(i);
+    text += " '" + TrimCopy(idText) + "'";
+  } else {
+    for (int i = 0; i < extraCount; ++i) extra(i);
+  }
+  return text;
+}
+
+void TNWinDataModel::BuildLookup(const TKyObjectClass& cls, bool byName) {
+  lookup_ = std::make_unique<std::vector<std::pair<std::string, TKyObject*>>>();
+  lookupClass_ = &cls;
+  lookupByName_ = byName;
+  if (!window_) return;
+  ForEachDisplayObject(*window_, [&](TScreenObject* o) {
+    if (&o->Class() != &cls) return;
+    std::string key = UpperTrimmed(byName ? o->GetKeyText() : o->GetIdentifierText());
+    const auto it = std::lower_bound(lookup_->begin(), lookup_->end(), key,
+                                     [](const auto& e, const std::string& k) { return e.first < k; });
+    if (it != lookup_->end() && it->first == key) return;
+    lookup_->insert(it, {std::move(key), o});
+  });
+}
+
+TKyObject* TNWinDataModel::FindInLookup(const std::string& key, bool byName, int& position,
+                                        const TKyObjectClass& cls) {
+  position = 0;
+  if (!lookup_ && loading_) BuildLookup(cls, byName);
+  const std::string wanted = UpperTrimmed(key);
+  if (!lookup_) {
+    position = -1;
+    if (!window_) return nullptr;
+    TKyObject* found = nullptr;
+    ForEachDisplayObject(*window_, [&](TScreenObject* o) {
+      if (!found && &o->Class() == &cls &&
+          UpperTrimmed(byName ? o->GetKeyText() : o->GetIdentifierText()) == wanted)
+        found = o;
+    });
+    return found;
+  }
+  if (lookup_->empty()) return nullptr;
+  if (&cls != lookupClass_) {
+    position = -1;
+    return nullptr;
+  }
+  const auto it = std::lower_bound(lookup_->begin(), lookup_->end(), wanted,
+                                   [](const auto& e, const std::string& k) { return e.first < k; });
+  position = static_cast<int>(it - lookup_->begin());
+  return it != lookup_->end() && it->first == wanted ? it->second : nullptr;
+}
+
+void TNWinDataModel::AddGroupToLookup(TMultiplePokeObject* group) {
+  if (!lookup_ || !group || lookupClass_ != &TMultiplePokeObject::StaticClass()) return;
+  std::string key = UpperTrimmed(group->GetIdentifierText());
+  const auto it = std::lower_bound(lookup_->begin(), lookup_->end(), key,
+                                   [](const auto& e, const std::string& k) { return e.first < k; });
+  if (it != lookup_->end() && it->first == key) return;
+  lookup_->insert(it, {std::move(key), group});
+}
+
+TKyObject* TNWinDataModel::FindOrCreateObject(const TKyKeyLayout& keys, const std::vector<std::string>& values,
+                                              std::string& errorText, bool& created,
+                                              std::uint8_t& creationMode) {
+  created = false;
+  if (TKyObject* found = TKyGenericDataModel::FindOrCreateObject(keys, values, errorText, created, creationMode))
+    return found;
+  if (keys.LookupKind == KyLookupLabel || !keys.Class || !window_) return nullptr;
+  const TKyObjectClass& cls = *keys.Class;
+
+  if (const TDrawnDisplayMaker* maker = MakerOf(cls)) {
+    std::string id = "1";
+    if (!keys.ExtraKeyPositions.empty()) {
+      const int position = keys.ExtraKeyPositions.back();
+      if (position >= 0 && position < static_cast<int>(values.size()))
+        if (std::string given = TrimCopy(values[static_cast<std::size_t>(position)]); !given.empty())
+          id = given;
+    }
+    const std::string key = BuildKeyText(cls, keys, values, 1, false, id);
+    int position = 0;
+    if (TKyObject* found = FindInLookup(key, false, position, cls)) return found;
+    if (!CanCreateObject(keys, values, errorText, creationMode)) return nullptr;
+    std::unique_ptr<TScreenObject> object = (*maker)(*window_);
+    if (!object) return nullptr;
+    object->AuxiliaryID = id;
+    TScreenObject* added = window_->AddObject(std::move(object));
+    created = true;
+    if (lookup_ && lookupClass_ == &cls) {
+      std::string upper = UpperTrimmed(added->GetIdentifierText());
+      const auto it = std::lower_bound(lookup_->begin(), lookup_->end(), upper,
+                                       [](const auto& e, const std::string& k) { return e.first < k; });
+      lookup_->insert(it, {std::move(upper), added});
+    }
+    return added;
+  }
+
+  if (&cls == &TScreenLayer::StaticClass()) {
+    const std::string name = TrimCopy(KyRecordValue(values, keys.KeyPositions[0]));
+    if (name.empty()) return nullptr;
+    if (TScreenLayer* layer = window_->Layers().FindLayerByName(name)) return layer;
+    if (!CanCreateObject(keys, values, errorText, creationMode)) return nullptr;
+    created = true;
+    return window_->Layers().Add(TScreenLayer::NewPlain(name, window_));
+  }
+
+  if (IKyFilterRecords* filters = KyFilterRecords(); filters && &cls == &filters->FilterRecordClass()) {
+    const std::string typeName = TrimCopy(KyRecordValue(values, keys.KeyPositions[0]));
+    const std::string name = TrimCopy(KyRecordValue(values, keys.KeyPositions[1]));
+    const TKyObjectClass* objectClass = FindObjectClass(typeName, false);
+    if (!objectClass)
+      if (TKyGenericDataModel* caseModel = window_->CaseModelReference())
+        objectClass = caseModel->FindObjectClass(typeName, false);
+    if (!objectClass || name.empty()) return nullptr;
+    if (TKyObject* found = filters->FindFilter(*objectClass, name)) return found;
+    if (!CanCreateObject(keys, values, errorText, creationMode)) return nullptr;
+    TKyObject* made = filters->AddFilter(*objectClass, name);
+    created = made != nullptr;
+    return made;
+  }
+  return nullptr;
+}
+
+std::optional<std::vector<TKyObject*>> TNWinDataModel::GetFilteredObjectList(const TKyObjectClass& cls,
+                                                                             std::uint8_t filterKind,
+                                                                             const TKyObject* filter) {
+  if (!window_) return TKyGenericDataModel::GetFilteredObjectList(cls, filterKind, filter);
+  const bool any = &cls == &TScreenObject::StaticClass();
+  if (any || MakerOf(cls)) {
+    std::vector<TKyObject*> list;
+    ForEachDisplayObject(*window_, [&](TScreenObject* o) {
+      if ((any || &o->Class() == &cls) && PassesFilterKind(*o, filterKind, filter)) list.push_back(o);
+    });
+    return list;
+  }
+  if (&cls == &TScreenLayer::StaticClass()) {
+    std::vector<TKyObject*> list;
+    for (const auto& layer : window_->Layers().Items())
+      if (PassesFilterKind(*layer, filterKind, filter)) list.push_back(layer.get());
+    return list;
+  }
+  if (IKyFilterRecords* filters = KyFilterRecords(); filters && &cls == &filters->FilterRecordClass())
+    return FilterObjects();
+  return TKyGenericDataModel::GetFilteredObjectList(cls, filterKind, filter);
+}
+
+void TNWinDataModel::BeginClassLoad(const TKyObjectClass& cls) {
+  loading_ = true;
+  if (window_) {
+    savedUserNotices_ = window_->UserNotices;
+    window_->UserNotices = false;
+  }
+  TKyGenericDataModel::BeginClassLoad(cls);
+}
+
+void TNWinDataModel::EndClassLoad(const TKyObjectClass& cls, IKyLogSink* log) {
+  loading_ = false;
+  lookup_.reset();
+  lookupClass_ = nullptr;
+  TKyGenericDataModel::EndClassLoad(cls, log);
+  if (window_) {
+    window_->UserNotices = savedUserNotices_;
+    window_->Modified = true;
+    window_->RepaintView();
+  }
+}
+
+}  // namespace ky

@@ -1,0 +1,148 @@
+// Display objects of a window without a screen, through an auxiliary DATA section and a
+// script, and the display object conditions in the case file's window extras.
+#include <gtest/gtest.h>
+
+#include "case/PowerSystem.h"
+#include "files/AuxFileLoader.h"
+#include "files/CustomAuxFileData.h"
+#include "files/NativeCaseFile.h"
+#include "grids/FilterList.h"
+#include "oneline/DisplayObjectCondition.h"
+#include "oneline/GroupObject.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/io/OnelineWindowExtras.h"
+#include "support/ScriptTestServices.h"
+
+namespace ky::oneline_files_test {
+
+// A drawn display type of the tests.
+class TTestBox : public TPokeObject {
+ public:
+  explicit TTestBox(TNWin* window) : TPokeObject(window, KyObjectModeIdle, 0, 0, 0) {}
+  static const TKyObjectClass& StaticClass() {
+    static const TScreenObjectClass cls(
+        [] {
+          TKyObjectClassSpec spec;
+          spec.ClassName = "TTestBox";
+          spec.Parent = &TPokeObject::StaticClass();
+          return spec;
+        }(),
+        TScreenObjectClassSpec{KyScreenObjectFormatKinds, nullptr, {}});
+    return cls;
+  }
+  const TKyObjectClass& Class() const override { return StaticClass(); }
+};
+
+class OnelineFilesTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    test::RegisterScriptServices();
+    RegisterOnelineObjectClasses();
+    RegisterOnelineCaseFileBlock();
+    RegisterDrawnDisplayClass(TTestBox::StaticClass(),
+                              [](TNWin& window) { return std::make_unique<TTestBox>(&window); });
+  }
+  OnelineFilesTest() : window_(std::array<float, 4>{0, 100, 0, 100}, nullptr) {}
+  TTestBox* Box(const std::string& id) const {
+    TTestBox* found = nullptr;
+    window_.Objects().ForEach([&](TScreenObject* o) {
+      if (auto* box = dynamic_cast<TTestBox*>(o); box && box->AuxiliaryID == id) found = box;
+    });
+    if (!found)
+      if (TMultiplePokeObject* group = window_.FindGroupObject("G1"))
+        for (TScreenObject* m : group->Members())
+          if (m->AuxiliaryID == id) found = dynamic_cast<TTestBox*>(m);
+    return found;
+  }
+  TNWin window_;
+  std::string error_;
+};
+
+TEST_F(OnelineFilesTest, AnAuxSectionAndAScriptChangeDisplayObjectsWithoutAScreen) {
+  TKyGenericDataModel* model = window_.GetDisplayModel();
+  TAuxLoadResult result;
+  ASSERT_TRUE(LoadAuxDataText("DATA (TestBox, [SOAuxiliaryID, SOX, SOY, SLName], AUXCSV, CREATE)\n"
+                              "{\n"
+                              "\"B1\", 5, 6, \"Upper\"\n"
+                              "\"B2\", 7, 8, \"\"\n"
+                              "\"B1\", 9, 10, \"Upper\"\n"
+                              "}\n"
+                              "DATA (TestBox, [SOAuxiliaryID, SOBelongsToGroup], AUXDEF)\n"
+                              "{\n"
+                              "\"B2\" \"G1\"\n"
+                              "}\n",
+                              model, error_, nullptr, {}, &result))
+      << error_;
+  EXPECT_EQ(result.Created, 2);
+  ASSERT_TRUE(Box("B1"));
+  EXPECT_EQ(Box("B1")->X, 9);
+  EXPECT_EQ(Box("B1")->GetLayer(0), window_.FindLayer("Upper", false));
+  // B2 went into a group object made for it, in its place in the list.
+  TMultiplePokeObject* group = window_.FindGroupObject("g1");
+  ASSERT_TRUE(group);
+  EXPECT_EQ(group->MemberCount(), 1);
+  EXPECT_EQ(window_.Objects().Count(), 2);
+  EXPECT_EQ(Box("B2")->SGGetField(KyFieldTypeSOBelongsToGroup, 0, 0, 0), "G1");
+
+  window_.BeginUndoGroup();
+  window_.AddUndoRecord(Box("B1"), KyUndoFormat, std::make_unique<TUndoFormatInteger>(&window_, 4, 1));
+  window_.EndUndoGroup();
+  ASSERT_TRUE(RunScriptText(model, nullptr,
+                            "SetData(TestBox, [SOAuxiliaryID, SOColor, SOLevel, FontStyles], "
+                            "[\"B1\", 255, \"top\", \"bold, strikeout\"]);",
+                            error_))
+      << error_;
+  EXPECT_EQ(Box("B1")->Color, 255);
+  EXPECT_EQ(Box("B1")->StackLevel, KyStackLevelTop);
+  EXPECT_TRUE(window_.UndoStack().IsEmpty());
+  // A display object the script names that does not exist is refused, not made.
+  EXPECT_FALSE(RunScriptText(model, nullptr, "SetData(TestBox, [SOAuxiliaryID, SOColor], [\"B9\", 1]);", error_));
+  EXPECT_EQ(window_.Objects().Count(), 2);
+}
+
+TEST_F(OnelineFilesTest, ConditionsTravelInTheCaseFilesWindowExtras) {
+  TDisplayObjectConditionList& list = KyDisplayObjectConditions();
+  list.Clear();
+  auto* condition = list.Add(std::make_unique<TDisplayObjectCondition>(nullptr, TKyClassList{&TTestBox::StaticClass()}, "Set1"));
+  condition->AllExceptCriteria = true;
+  TDOCScreenObjectManager* manager = condition->Managers.ManagerFor(TTestBox::StaticClass());
+  ASSERT_TRUE(manager);
+  manager->Selected = true;
+  manager->RestrictToFields = true;
+  manager->FieldList.AddField(KyFieldTypeSOColor, 0);
+  EXPECT_EQ(GetOnelineExtrasFlags() & 2, 2);
+
+  TPowerSystem written("written");
+  TKyMemoryStream stream;
+  ASSERT_TRUE(WriteBinaryCase(stream, written, 230, TNativeCaseForm::Standard, error_)) << error_;
+  list.Clear();
+  stream.SetPosition(0);
+  TPowerSystem read("read");
+  TNativeCaseReadResult result;
+  ASSERT_TRUE(ReadBinaryCase(stream, read, {}, result)) << result.ErrorText;
+  TDisplayObjectCondition* back = list.FindByName(" set1 ");
+  ASSERT_TRUE(back);
+  EXPECT_TRUE(back->AllExceptCriteria);
+  TDOCScreenObjectManager* m = back->Managers.ManagerFor(TTestBox::StaticClass());
+  ASSERT_TRUE(m);
+  EXPECT_TRUE(m->Selected);
+  EXPECT_TRUE(m->AcceptsField(KyFieldTypeSOColor, 0));
+  EXPECT_FALSE(m->AcceptsField(KyFieldTypeSOThickness, 0));
+
+  // A cut block is refused and leaves the program's conditions as they are.
+  TKyMemoryStream extras;
+  ASSERT_TRUE(WriteOnelineWindowExtras(extras, 230, nullptr, error_));
+  std::vector<std::uint8_t> bytes = extras.Bytes();
+  bytes.resize(bytes.size() - 3);
+  TKyMemoryStream cut(bytes);
+  EXPECT_FALSE(ReadOnelineWindowExtras(cut, 230, nullptr, error_));
+  EXPECT_FALSE(error_.empty());
+  EXPECT_EQ(list.Count(), 1);
+  // An empty block (a file from before the extras were kept) stores nothing.
+  TKyMemoryStream empty;
+  EXPECT_TRUE(ReadOnelineWindowExtras(empty, 230, nullptr, error_));
+  EXPECT_EQ(list.Count(), 1);
+  list.Clear();
+}
+
+}  // namespace ky::oneline_files_test
