@@ -271,27 +271,25 @@ void TKyStringGridPS::DoFind() {
   GotoRecord(chosen);
 }
 
-void TKyStringGridPS::DoDirectGeoDataView() {
+namespace {
+
+// The listed records and the selected columns' fields to a geographic data view.
+void OpenGeoDataView(const TKyStringGridPS& grid, bool direct) {
   const TKyCaseGridHooks& hooks = KyCaseGridHooks();
-  if (!ps_ || !hooks.GeoDataView) return;
+  if (!grid.GetPowerSystem() || !hooks.GeoDataView) return;
   std::vector<TKyObject*> records;
   std::vector<std::uint16_t> fields;
   std::vector<int> locations;
-  AddRecordsToVector(records, false);
-  AddSelectedColumnFields(fields, locations);
-  hooks.GeoDataView(*ps_, records, fields, locations, true);
+  grid.AddRecordsToVector(records, false);
+  grid.AddSelectedColumnFields(fields, locations);
+  hooks.GeoDataView(*grid.GetPowerSystem(), records, fields, locations, direct);
 }
 
-void TKyStringGridPS::DoGeoDataView() {
-  const TKyCaseGridHooks& hooks = KyCaseGridHooks();
-  if (!ps_ || !hooks.GeoDataView) return;
-  std::vector<TKyObject*> records;
-  std::vector<std::uint16_t> fields;
-  std::vector<int> locations;
-  AddRecordsToVector(records, false);
-  AddSelectedColumnFields(fields, locations);
-  hooks.GeoDataView(*ps_, records, fields, locations, false);
-}
+}  // namespace
+
+void TKyStringGridPS::DoDirectGeoDataView() { OpenGeoDataView(*this, true); }
+
+void TKyStringGridPS::DoGeoDataView() { OpenGeoDataView(*this, false); }
 
 void TKyStringGridPS::UpdateMismatchesIfShown() {
   TKyStringGridCust* layout = Layout();

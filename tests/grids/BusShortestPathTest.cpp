@@ -15,10 +15,11 @@ using namespace case_grid_test;
 // Buses From..To in a chain of branches, each in area 1 and zone 1.
 std::string Chain(int from, int to) {
   std::ostringstream text;
-  text << "DATA (Bus, [BusNum BusName AreaNum ZoneNum])\n{\n";
-  for (int n = from; n <= to; ++n) text << n << " \"C" << n << "\" 1 1\n";
-  text << "}\nDATA (Branch, [BusNum BusNum:1 LineCircuit LineStatus LineX])\n{\n";
-  for (int n = from; n < to; ++n) text << n << ' ' << n + 1 << " \"1\" \"Closed\" 0.1\n";
+  text << "DATA (Bus, [BusNum BusName AreaNum ZoneNum BusNomVolt])\n{\n";
+  for (int n = from; n <= to; ++n) text << n << " \"C" << n << "\" 1 1 138\n";
+  text << "}\nDATA (Branch, [BusNum BusNum:1 LineCircuit LineStatus LineX LineR LineC LineAMVA LineAMVA:1 "
+          "LineAMVA:2])\n{\n";
+  for (int n = from; n < to; ++n) text << n << ' ' << n + 1 << " \"1\" \"Closed\" 0.1 0 0 100 100 100\n";
   text << "}\n";
   return text.str();
 }
@@ -63,8 +64,9 @@ TEST_F(CaseGridTest, AStartBusThatIsTheEndBusGivesOneRowAndNoEndNone) {
 }
 
 TEST_F(CaseGridTest, AnOpenBranchBlocksThePathOnlyWithTheClosedOnlyOption) {
-  ASSERT_TRUE(Load("DATA (Bus, [BusNum BusName AreaNum ZoneNum])\n{\n9 \"Nine\" 1 1\n}\n"
-                   "DATA (Branch, [BusNum BusNum:1 LineCircuit LineStatus LineX])\n{\n1 9 \"1\" \"Open\" 0.1\n}\n"));
+  ASSERT_TRUE(Load("DATA (Bus, [BusNum BusName AreaNum ZoneNum BusNomVolt])\n{\n9 \"Nine\" 1 1 138\n}\n"
+                   "DATA (Branch, [BusNum BusNum:1 LineCircuit LineStatus LineX LineR LineC LineAMVA LineAMVA:1 "
+                   "LineAMVA:2])\n{\n1 9 \"1\" \"Open\" 0.1 0 0 100 100 100\n}\n"));
   EXPECT_EQ(Numbers(KyShortestBusPath(*ps_, Bus(1), Bus(9), false)), (std::vector<int>{1, 9}));
   EXPECT_TRUE(KyShortestBusPath(*ps_, Bus(1), Bus(9), true).empty());
   // The grid reads the option of its window.
@@ -81,22 +83,23 @@ TEST_F(CaseGridTest, AnOpenBranchBlocksThePathOnlyWithTheClosedOnlyOption) {
 }
 
 TEST_F(CaseGridTest, AmongEqualPathsTheWayBackFollowsTheConnectionOrder) {
-  // Two paths of two branches from 10 to 13, through 11 and through 12; the branch to 13
-  // made first comes first in 13's connections.
+  // Two paths of two branches from 10 to 13, through 11 and through 12. A bus keeps its
+  // connections in the order of their far buses' numbers, whichever branch was made first, so
+  // the way back from 13 takes 11 both times.
   struct TOrder {
     const char* Branches;
     int Middle;
   };
-  for (const TOrder& order : {TOrder{"10 11 \"1\" \"Closed\" 0.1\n10 12 \"1\" \"Closed\" 0.1\n"
-                                     "11 13 \"1\" \"Closed\" 0.1\n12 13 \"1\" \"Closed\" 0.1\n",
+  for (const TOrder& order : {TOrder{"10 11 \"1\" \"Closed\" 0.1 0 0 100 100 100\n10 12 \"1\" \"Closed\" 0.1 0 0 100 100 100\n"
+                                     "11 13 \"1\" \"Closed\" 0.1 0 0 100 100 100\n12 13 \"1\" \"Closed\" 0.1 0 0 100 100 100\n",
                                      11},
-                              TOrder{"10 11 \"1\" \"Closed\" 0.1\n10 12 \"1\" \"Closed\" 0.1\n"
-                                     "12 13 \"1\" \"Closed\" 0.1\n11 13 \"1\" \"Closed\" 0.1\n",
-                                     12}}) {
+                              TOrder{"10 11 \"1\" \"Closed\" 0.1 0 0 100 100 100\n10 12 \"1\" \"Closed\" 0.1 0 0 100 100 100\n"
+                                     "12 13 \"1\" \"Closed\" 0.1 0 0 100 100 100\n11 13 \"1\" \"Closed\" 0.1 0 0 100 100 100\n",
+                                     11}}) {
     ps_ = std::make_unique<TOPFSystem>("Diamond");
-    ASSERT_TRUE(Load(std::string("DATA (Bus, [BusNum BusName AreaNum ZoneNum])\n{\n10 \"A\" 1 1\n11 \"B\" 1 1\n"
-                                 "12 \"C\" 1 1\n13 \"D\" 1 1\n}\nDATA (Branch, [BusNum BusNum:1 LineCircuit LineStatus "
-                                 "LineX])\n{\n") +
+    ASSERT_TRUE(Load(std::string("DATA (Bus, [BusNum BusName AreaNum ZoneNum BusNomVolt])\n{\n10 \"A\" 1 1 138\n11 \"B\" 1 1 138\n"
+                                 "12 \"C\" 1 1 138\n13 \"D\" 1 1 138\n}\nDATA (Branch, [BusNum BusNum:1 LineCircuit LineStatus "
+                                 "LineX LineR LineC LineAMVA LineAMVA:1 LineAMVA:2])\n{\n") +
                      order.Branches + "}\n"));
     ASSERT_EQ(Bus(13)->Connections().front().FarBus, Bus(order.Middle));
     EXPECT_EQ(Numbers(KyShortestBusPath(*ps_, Bus(10), Bus(13), false)), (std::vector<int>{10, order.Middle, 13}));

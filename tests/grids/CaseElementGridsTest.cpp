@@ -110,8 +110,8 @@ TEST_F(CaseGridTest, TheGridsOfAPublicCaseListExactlyItsBusesGeneratorsLoadsAndS
 // ---- Rebuilds and filters ----
 
 TEST_F(CaseGridTest, ALoadMovedWithoutChangeNoticeIsListedAtItsNewBusAtTheNextRefresh) {
-  ASSERT_TRUE(Load("DATA (Bus, [BusNum BusName AreaNum ZoneNum])\n{\n6 \"Six\" 2 3\n7 \"Seven\" 2 3\n}\n"
-                   "DATA (Load, [BusNum LoadID LoadStatus LoadSMW])\n{\n6 \"1\" \"Closed\" 5\n}\n"));
+  ASSERT_TRUE(Load("DATA (Bus, [BusNum BusName BusNomVolt AreaNum ZoneNum])\n{\n6 \"Six\" 69 2 3\n7 \"Seven\" 69 2 3\n}\n"
+                   "DATA (Load, [BusNum LoadID LoadStatus LoadSMW LoadSMVR])\n{\n6 \"1\" \"Closed\" 5 1\n}\n"));
   const auto grid = Make<TKyLoadStringGrid>(ps_.get());
   const auto busesInRows = [&] {
     std::vector<std::string> list;
@@ -151,7 +151,9 @@ TEST_F(CaseGridTest, GroupGridsAndEquivalencingLayoutIgnoreTheAreaZoneOwnerFilte
 }
 
 TEST_F(CaseGridTest, TheOutageListHoldsOnlyOpenGeneratorsAndForgetsOnesClosedSince) {
-  ASSERT_TRUE(Load("DATA (Gen, [BusNum GenID GenStatus GenMW])\n{\n2 \"1\" \"Open\" 0\n3 \"1\" \"Open\" 0\n}\n"));
+  ASSERT_TRUE(Load("DATA (Gen, [BusNum GenID GenStatus GenMW GenMVR GenAGCAble GenMWMin GenMWMax GenAVRAble GenVoltSet "
+                   "GenMVRMin GenMVRMax])\n{\n2 \"1\" \"Open\" 0 0 \"YES\" 0 50 \"YES\" 1 -10 10\n"
+                   "3 \"1\" \"Open\" 0 0 \"YES\" 0 50 \"YES\" 1 -10 10\n}\n"));
   const auto grid = Make<TKyGenStringGrid>(ps_.get(), 75, nullptr, true);
   ASSERT_EQ(grid->RecordCount(), 2);
   EXPECT_EQ(CellOf(*grid, 1, "BusNum"), "2");
@@ -277,8 +279,10 @@ TEST_F(CaseGridTest, QuickPowerFlowListTakesEverySelectedRowThatStandsAtABus) {
 // ---- Bus commands ----
 
 TEST_F(CaseGridTest, DeletingBusesThatCarryObjectsAsksWithTheirCountAndNoDeletesNone) {
-  ASSERT_TRUE(Load("DATA (Bus, [BusNum BusName AreaNum ZoneNum])\n{\n6 \"Six\" 2 3\n7 \"Seven\" 2 3\n8 \"Eight\" 2 3\n}\n"
-                   "DATA (Load, [BusNum LoadID LoadStatus LoadSMW])\n{\n7 \"1\" \"Closed\" 5\n8 \"1\" \"Closed\" 5\n}\n"));
+  ASSERT_TRUE(Load("DATA (Bus, [BusNum BusName BusNomVolt AreaNum ZoneNum])\n{\n6 \"Six\" 69 2 3\n7 \"Seven\" 69 2 3\n"
+                   "8 \"Eight\" 69 2 3\n}\n"
+                   "DATA (Load, [BusNum LoadID LoadStatus LoadSMW LoadSMVR])\n{\n7 \"1\" \"Closed\" 5 1\n"
+                   "8 \"1\" \"Closed\" 5 1\n}\n"));
   const auto grid = Make<TKyBusStringGrid>(ps_.get());
   const int top = grid->FindRecordRow(Bus(6));
   ASSERT_EQ(grid->FindRecordRow(Bus(8)), top + 2);

@@ -75,7 +75,8 @@ class GenGridTest : public CaseGridTest {
   void SetUp() override {
     CaseGridTest::SetUp();
     // A second generator in area 2, with a capability curve and a bid curve.
-    ASSERT_TRUE(Load("DATA (Gen, [BusNum GenID GenStatus GenMW GenMWMax])\n{\n4 \"2\" \"Closed\" 30 80\n}\n"));
+    ASSERT_TRUE(Load("DATA (Gen, [BusNum GenID GenStatus GenMW GenMVR GenAGCAble GenMWMin GenMWMax GenAVRAble GenVoltSet "
+                     "GenMVRMin GenMVRMax])\n{\n4 \"2\" \"Closed\" 30 0 \"YES\" 0 80 \"YES\" 1 -20 20\n}\n"));
     folder_ = test::UniqueTempPath("gengrid");
     fs::create_directories(folder_);
     previous_ = SetKyGridFrontEnd(&files_);
@@ -152,13 +153,18 @@ TEST_F(GenGridTest, OlderTextFilesReadBackTheValuesWritten) {
     TOPFSystem copy("copy");
     TKyGenericDataModel* model = &copy;
     ASSERT_TRUE(LoadAuxDataText(kSmallCase, model, error, &log_)) << error;
-    ASSERT_TRUE(LoadAuxDataText("DATA (Gen, [BusNum GenID GenStatus])\n{\n4 \"2\" \"Closed\"\n}\n", model, error, &log_));
+    ASSERT_TRUE(LoadAuxDataText("DATA (Gen, [BusNum GenID GenStatus GenMW GenMVR GenAGCAble GenMWMin GenMWMax "
+                                "GenAVRAble GenVoltSet GenMVRMin GenMVRMax])\n{\n"
+                                "4 \"2\" \"Closed\" 0 0 \"YES\" 0 80 \"YES\" 1 -20 20\n}\n",
+                                model, error, &log_));
     ASSERT_EQ(ReadGenTextData(file, copy, kind, error), 2) << error;
     const TGen* read = copy.GetBusByNumber(4)->Generators().front();
     if (kind == KyGenTextCapabilityCurves) {
       ASSERT_NE(read->GetCapabilityCurve(), nullptr);
-      ASSERT_EQ(read->GetCapabilityCurve()->Count(), 2);
-      for (int i = 0; i < 2; ++i) {
+      // The two points of the unit's limits and the two added.
+      ASSERT_EQ(gen->GetCapabilityCurve()->Count(), 4);
+      ASSERT_EQ(read->GetCapabilityCurve()->Count(), 4);
+      for (int i = 0; i < 4; ++i) {
         const TGenVarLim* a = gen->GetCapabilityCurve()->GetItem(i);
         const TGenVarLim* b = read->GetCapabilityCurve()->GetItem(i);
         EXPECT_EQ(a->GetMW(), b->GetMW());

@@ -46,14 +46,16 @@ class TAnswerSink : public test::TQueuedAnswerSink {
 inline constexpr const char* kSmallCase =
     "DATA (Bus, [BusNum BusName BusNomVolt AreaNum ZoneNum])\n{\n"
     "1 \"One\" 138 1 1\n2 \"Two\" 138 1 1\n3 \"Three\" 138 1 2\n4 \"Four\" 69 2 2\n5 \"Five\" 69 2 3\n}\n"
-    "DATA (Gen, [BusNum GenID GenStatus GenMW GenMWMax GenMVRMin GenMVRMax])\n{\n"
-    "1 \"1\" \"Closed\" 50 100 -50 50\n}\n"
+    "DATA (Gen, [BusNum GenID GenStatus GenMW GenMVR GenAGCAble GenMWMin GenMWMax GenAVRAble GenVoltSet GenMVRMin "
+    "GenMVRMax])\n{\n1 \"1\" \"Closed\" 50 0 \"YES\" 0 100 \"YES\" 1 -50 50\n}\n"
     "DATA (Load, [BusNum LoadID LoadStatus LoadSMW LoadSMVR])\n{\n"
     "2 \"1\" \"Closed\" 20 5\n5 \"1\" \"Closed\" 10 2\n}\n"
-    "DATA (Shunt, [BusNum ShuntID SSStatus SSNMVR])\n{\n3 \"1\" \"Closed\" 10\n}\n"
-    "DATA (Branch, [BusNum BusNum:1 LineCircuit LineStatus LineR LineX])\n{\n"
-    "1 2 \"1\" \"Closed\" 0.01 0.1\n2 3 \"1\" \"Closed\" 0.01 0.1\n3 4 \"1\" \"Closed\" 0.01 0.1\n"
-    "4 5 \"1\" \"Closed\" 0.01 0.1\n1 5 \"1\" \"Closed\" 0.01 0.1\n}\n";
+    "DATA (Shunt, [BusNum ShuntID SSStatus SSNMVR SSRegNum SSCMode SSVHigh SSVLow])\n{\n"
+    "3 \"1\" \"Closed\" 10 3 \"Fixed\" 1.05 0.95\n}\n"
+    "DATA (Branch, [BusNum BusNum:1 LineCircuit LineStatus LineR LineX LineC LineAMVA LineAMVA:1 LineAMVA:2])\n{\n"
+    "1 2 \"1\" \"Closed\" 0.01 0.1 0 100 100 100\n2 3 \"1\" \"Closed\" 0.01 0.1 0 100 100 100\n"
+    "3 4 \"1\" \"Closed\" 0.01 0.1 0 100 100 100\n4 5 \"1\" \"Closed\" 0.01 0.1 0 100 100 100\n"
+    "1 5 \"1\" \"Closed\" 0.01 0.1 0 100 100 100\n}\n";
 
 // What the grids opened through their hooks.
 struct THookLog {
@@ -106,8 +108,17 @@ class CaseGridTest : public ::testing::Test {
   bool Load(const std::string& text) {
     TKyGenericDataModel* model = ps_.get();
     std::string error;
+    const std::size_t before = log_.lines.size();
     const bool ok = LoadAuxDataText(text, model, error, &log_);
     EXPECT_TRUE(ok) << error;
+    // A fixture whose records are refused would test an empty case.
+    for (std::size_t i = before; i < log_.lines.size(); ++i) {
+      const std::string& line = log_.lines[i];
+      if (line.find("cannot create") != std::string::npos || line.find("Could not") != std::string::npos) {
+        ADD_FAILURE() << line;
+        return false;
+      }
+    }
     return ok;
   }
 

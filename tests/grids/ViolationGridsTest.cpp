@@ -18,9 +18,11 @@ using namespace case_grid_test;
 
 // Buses ALPHA (10) and BETA (20) joined by circuit 1, and a generator at BETA.
 constexpr const char* kPair =
-    "DATA (Bus, [BusNum BusName AreaNum ZoneNum])\n{\n10 \"ALPHA\" 1 1\n20 \"BETA\" 1 1\n}\n"
-    "DATA (Branch, [BusNum BusNum:1 LineCircuit LineStatus LineX])\n{\n10 20 \"1\" \"Closed\" 0.1\n"
-    "10 20 \"2\" \"Closed\" 0.1\n}\nDATA (Gen, [BusNum GenID GenStatus])\n{\n20 \"1\" \"Closed\"\n}\n";
+    "DATA (Bus, [BusNum BusName BusNomVolt AreaNum ZoneNum])\n{\n10 \"ALPHA\" 138 1 1\n20 \"BETA\" 138 1 1\n}\n"
+    "DATA (Branch, [BusNum BusNum:1 LineCircuit LineStatus LineR LineX LineC LineAMVA LineAMVA:1 LineAMVA:2])\n{\n"
+    "10 20 \"1\" \"Closed\" 0 0.1 0 100 100 100\n10 20 \"2\" \"Closed\" 0 0.1 0 100 100 100\n}\n"
+    "DATA (Gen, [BusNum GenID GenStatus GenMW GenMVR GenAGCAble GenMWMin GenMWMax GenAVRAble GenVoltSet GenMVRMin "
+    "GenMVRMax])\n{\n20 \"1\" \"Closed\" 0 0 \"YES\" 0 100 \"YES\" 1 -50 50\n}\n";
 
 class ViolationGridTest : public CaseGridTest {
  protected:

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "grids/CaseGridTestSupport.h"
 #include "grids/Filter.h"
 #include "grids/FilterList.h"
+#include "grids/KyGridFrontEnd.h"
 #include "grids/forms/CaseGridForms.h"
 #include "grids/forms/KyStringGridView.h"
 #include "network/buses/BusLoad.h"
