@@ -11,6 +11,7 @@
 #include "case/tools/CaseInformation.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/LimitSet.h"
+#include "files/AuxOutputQuestions.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/LocaleSettings.h"
 #include "foundation/StringClass.h"
@@ -906,27 +907,9 @@ bool TCustomAuxFileData::OpenAuxFileForOutput(std::ofstream& file, const std::st
                                               std::string& errorText) {
   errorText.clear();
   std::ios::openmode mode = std::ios::out | std::ios::binary | std::ios::trunc;
-  bool append = false;
-  std::error_code ec;
-  if (std::filesystem::exists(fileName, ec)) {
-    TKyThreeOptionRequest request;
-    request.Caption = u"Korvanto";
-    request.Message = GetBmcText(kCaptionSection, "KYS_BMC_TheFileYouSpecifiedAlreadyExists:1") +
-                      UTF8ToWide(fileName) +
-                      GetBmcText(kCaptionSection, "KYS_BMC_TheFileYouSpecifiedAlreadyExists:2");
-    request.ButtonCaptions[0] = u"Overwrite";
-    request.ButtonCaptions[1] = u"Append";
-    request.ButtonCaptions[2] = u"Cancel";
-    request.ButtonKinds[2] = KyBtnKindCancel;
-    // Without a user (automation mode) the file is overwritten.
-    const std::optional<int> answer = KyThreeOptionDlg(request);
-    const int choice = answer.value_or(0);
-    if (choice == 2) return false;
-    if (choice == 1) {
-      append = true;
-      mode = std::ios::out | std::ios::binary | std::ios::app;
-    }
-  }
+  const std::optional<bool> append = KyAskAppendToExisting(fileName);
+  if (!append) return false;
+  if (*append) mode = std::ios::out | std::ios::binary | std::ios::app;
   errno = 0;
   file.open(fileName, mode);
   if (!file.is_open()) {
@@ -936,8 +919,25 @@ bool TCustomAuxFileData::OpenAuxFileForOutput(std::ofstream& file, const std::st
                 (code != 0 ? std::string() : fileName);
     return false;
   }
-  if (append) file << '\n';
+  if (*append) file << '\n';
   return true;
+}
+
+std::optional<bool> KyAskAppendToExisting(const std::string& fileName) {
+  std::error_code ec;
+  if (!std::filesystem::exists(fileName, ec)) return false;
+  TKyThreeOptionRequest request;
+  request.Caption = u"Korvanto";
+  request.Message = GetBmcText(kCaptionSection, "KYS_BMC_TheFileYouSpecifiedAlreadyExists:1") +
+                    UTF8ToWide(fileName) + GetBmcText(kCaptionSection, "KYS_BMC_TheFileYouSpecifiedAlreadyExists:2");
+  request.ButtonCaptions[0] = u"Overwrite";
+  request.ButtonCaptions[1] = u"Append";
+  request.ButtonCaptions[2] = u"Cancel";
+  request.ButtonKinds[2] = KyBtnKindCancel;
+  // Without a user (automation mode) the file is overwritten.
+  const int choice = KyThreeOptionDlg(request).value_or(0);
+  if (choice == 2) return std::nullopt;
+  return choice == 1;
 }
 
 bool TCustomAuxFileData::WriteDataSection(std::ostream& out, TKyGenericDataModel& model,

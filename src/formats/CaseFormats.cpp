@@ -20,6 +20,7 @@ void RegisterForeignCaseFormats() {
     RegisterPTIRawFileTypes();
     RegisterPTIGridFileCommands();
     RegisterEPCFileTypes();
+    RegisterEPCGridCommand();
     RegisterIPFFileTypes();
     RegisterEMSFileTypes();
   });

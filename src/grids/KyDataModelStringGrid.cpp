@@ -128,6 +128,10 @@ void TKyGenericDataModelStringGrid::BeforePaste() {
   if (dataModel_ && gridRecordClass_) dataModel_->BeginClassLoad(*gridRecordClass_);
 }
 
+void TKyGenericDataModelStringGrid::DiscardPastedRecord(TKyObject* record) {
+  if (dataModel_ && record) dataModel_->DeleteObject(record);
+}
+
 void TKyGenericDataModelStringGrid::AfterPaste(int pasted, int created) {
   if (dataModel_ && gridRecordClass_) dataModel_->EndClassLoad(*gridRecordClass_, nullptr);
   TKyStringGrid::AfterPaste(pasted, created);

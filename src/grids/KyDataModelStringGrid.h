@@ -48,6 +48,8 @@ class TKyGenericDataModelStringGrid : public TKyStringGrid {
   TKyObject* PasteGetObject(const std::vector<std::string>* values, int& keyKind, std::string& reason,
                             bool& created, bool& found) override;
   void BeforePaste() override;
+  // Through the model's DeleteObject.
+  void DiscardPastedRecord(TKyObject* record) override;
   void AfterPaste(int pasted, int created) override;
   // The key kind of the last pasted row: 0 primary key, 1 secondary key, 2 label.
   int LastPasteKeyKind = 0;

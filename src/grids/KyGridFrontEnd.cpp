@@ -6,6 +6,17 @@
 
 namespace ky {
 
+std::optional<TKyGridSaveChoice> IKyGridFrontEnd::ChooseGridSaveFile(const std::string& filter,
+                                                                     const std::string& defaultExtension,
+                                                                     int filterIndex, bool /*options*/) {
+  std::optional<std::string> file = ChooseSaveFile(filter, defaultExtension);
+  if (!file) return std::nullopt;
+  TKyGridSaveChoice choice;
+  choice.FileName = std::move(*file);
+  choice.FilterIndex = filterIndex;
+  return choice;
+}
+
 std::atomic<bool> GridDeletionInProgress{false};
 
 namespace {

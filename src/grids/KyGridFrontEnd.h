@@ -43,9 +43,27 @@ struct TKySpreadsheetChoice {
   bool AlwaysCreate = false;
 };
 
+// The answer of a grid's file save with options (ChooseGridSaveFile).
+struct TKyGridSaveChoice {
+  std::string FileName;
+  // The filter chosen (1-based).
+  int FilterIndex = 1;
+  // "Identify objects by": by name (else by number).
+  bool IdentifyByName = false;
+  // "Save only records listed in this display".
+  bool SaveOnlyListed = false;
+};
+
 class IKyGridFrontEnd {
  public:
   virtual ~IKyGridFrontEnd() = default;
+  // A file to write with the filter the user chose (FilterIndex, 1-based, preselected); with
+  // Options the grid's "Save Data" dialog, which also asks how objects are identified and
+  // whether only the listed records are saved. None when cancelled. The base asks
+  // ChooseSaveFile and answers the preselected filter and no options.
+  virtual std::optional<TKyGridSaveChoice> ChooseGridSaveFile(const std::string& filter,
+                                                              const std::string& defaultExtension,
+                                                              int filterIndex, bool options);
   // The clipboard's Unicode text as UTF-8.
   virtual TKyClipboardRead ReadClipboardText(std::string& text) = 0;
   virtual void WriteClipboardText(const std::string& text) = 0;

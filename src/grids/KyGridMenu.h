@@ -28,6 +28,8 @@ class TKyMenuItem {
   bool Enabled = true;
   // "Ctrl+F" and the like; empty for none.
   std::string Shortcut;
+  // The help topic of the item (of the whole menu for the root); 0 for none.
+  int HelpContext = 0;
 
   bool IsSeparator() const { return Key == "-"; }
   const std::vector<std::unique_ptr<TKyMenuItem>>& Items() const { return items_; }

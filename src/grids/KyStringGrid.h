@@ -258,6 +258,8 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   std::string EmptyText3;
 
   // ---- Behaviour ----
+  // The grid's help topic (0: none).
+  int HelpContext = 0;
   bool RangeSelect = true;
   bool NoHeaderSort = false;
   bool HidePanToObject = false;
@@ -347,6 +349,9 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   TKyMenuItem& LocalMenu();
   // Shows and hides the standard items for this kind of grid; overrides call the base first.
   virtual void SetLocalMenuOptions();
+  // Adds a kind of grid's own items once the standard ones are built (before
+  // SetLocalMenuOptions); overrides call the base first.
+  virtual void AddLocalMenuItems() {}
   // Sets every item's state before the menu opens; true: the menu is shown.
   virtual bool PrepareLocalMenu();
   virtual void UpdateExtraMenuItems() {}
@@ -362,6 +367,8 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   // (a row header selects the row's first data cell, a header cell its column's first data
   // row); the menu is prepared. True when the menu is to open (never on the corner cell).
   bool RightMouseDown(int col, int row);
+  // The row of the cell the last right click was on (0: a header cell); -1 before any.
+  int RightClickRow() const { return rightClickRow_; }
   // Commands bound to items that the base leaves to subclasses.
   virtual void DoShowDialog() {}
   virtual void DoFind() {}
@@ -457,6 +464,9 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   virtual TKyObject* PasteGetObject(const std::vector<std::string>* values, int& keyKind,
                                     std::string& reason, bool& created, bool& found);
   virtual void BeforePaste() {}
+  // A record the paste made that refused to stay (ValidateNewObject) goes; nothing in the
+  // base.
+  virtual void DiscardPastedRecord(TKyObject* /*record*/) {}
   virtual void AfterPaste(int pasted, int created);
 
   // ---- Editing (KyStringGridEdit.cpp) ----
@@ -506,6 +516,8 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   bool AutoInsertAtEnd = false;
   bool ForceEditable = false;
   bool MouseIsDown = false;
+  // The shift bits (KyShiftKey ...) of the last mouse press in the grid.
+  int MouseDownShift = 0;
 
   // ---- Column commands ----
   virtual void SetColumnToAll(bool setYes, int col, bool setNo);
@@ -629,6 +641,7 @@ class TKyStringGrid : public IReferenceNotificationSubscriber {
   TSGFieldList pasteFields_;
   bool pasting_ = false;
   bool editingOn_ = false;
+  int rightClickRow_ = -1;
 };
 
 // Shift-state bits of the grid's key and mouse handlers.

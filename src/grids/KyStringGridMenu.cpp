@@ -40,6 +40,7 @@ TKyMenuItem* TKyStringGrid::MenuItem(std::string_view key) { return LocalMenu().
 TKyMenuItem& TKyStringGrid::LocalMenu() {
   if (!localMenu_) {
     BuildLocalMenu();
+    AddLocalMenuItems();
     SetLocalMenuOptions();
   }
   return *localMenu_;
@@ -377,6 +378,7 @@ void TKyStringGrid::ShowWhyDisabled() {
 
 bool TKyStringGrid::RightMouseDown(int col, int row) {
   if (col == 0 && row == 0) return false;
+  rightClickRow_ = row;
   const TKyGridRect& s = Selection();
   const bool inside = col >= s.Left && col <= s.Right && row >= s.Top && row <= s.Bottom;
   if (!inside) {

@@ -10,6 +10,7 @@
 #include "grids/CopyText.h"
 #include "grids/KyGridFrontEnd.h"
 #include "grids/KyStringGrid.h"
+#include "objects/KyPastedObject.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObjectText.h"
 #include "objects/KyObject.h"
@@ -131,6 +132,13 @@ bool TKyStringGrid::PasteData(bool doPaste, int& pasted, int& notPasted, const s
         TKyObject::PutDataFromLists(*record, pasteFields_, values, &headings, RequiredAuthorityLevel(), true,
                                     order ? &*order : nullptr);
         record->AfterValuesApplied();
+        // A record made by the paste may refuse to stay; it is then neither pasted nor made.
+        auto* pastedObject = dynamic_cast<IKyPastedObject*>(record);
+        if (created && pastedObject && !pastedObject->ValidateNewObject()) {
+          DiscardPastedRecord(record);
+          continue;
+        }
+        if (pastedObject) pastedObject->MarkUserChanged();
         ++pasted;
         if (created) ++createdCount;
         continue;

@@ -391,6 +391,39 @@ class TSetParticipationFactors final : public TScriptCommandClass {
   }
 };
 
+// ---- GenForceLDC_RCC([filter]) ----
+
+// GenForceLDC_RCC(filter): every online generator the filter passes converts its voltage
+// setpoint for line-drop / reactive-current compensation, as the generator grid's command
+// does.
+class TGenForceLDCRCC final : public TScriptCommandClass {
+ public:
+  TGenForceLDCRCC() : TScriptCommandClass("GenForceLDC_RCC", TScriptModeRule::Any, 0, 1) {}
+  bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    std::uint8_t kind = 0;
+    TKyObject* filter = nullptr;
+    if (ResolveObjectFilter(model, TGen::StaticClass(), Arg(arguments, 0), kind, filter)) return true;
+    errorText = "names no generator filter \"" + Arg(arguments, 0) + "\".";
+    return false;
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    std::uint8_t kind = 0;
+    TKyObject* filter = nullptr;
+    ResolveObjectFilter(model, TGen::StaticClass(), Arg(arguments, 0), kind, filter);
+    const std::optional<std::vector<TKyObject*>> gens = ps->GetFilteredObjectList(TGen::StaticClass(), kind, filter);
+    if (!gens) return true;
+    bool changed = false;
+    for (TKyObject* object : *gens)
+      if (auto* gen = dynamic_cast<TGen*>(object)) changed = gen->ActivateLDC() != 0 || changed;
+    if (changed) ps->SetModified(true);
+    return true;
+  }
+};
+
 // ---- DirectionsAutoInsert(type [, delete existing = NO, start = 1, increment = 1,
 //      only filtered = NO]) ----
 
@@ -602,7 +635,7 @@ void RegisterCaseScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>
   classes.push_back(std::make_unique<TLogAction>("LogAddDateTime", TLogAction::TKind::AddDateTime, 1, 4));
   RegisterMatrixExportScriptCommands(classes);
   classes.push_back(std::make_unique<TSetParticipationFactors>());
-  unavailable("GenForceLDC_RCC", "line drop and reactive current compensation of generators");
+  classes.push_back(std::make_unique<TGenForceLDCRCC>());
   unavailable("CalculateRXBGFromLengthConfigCondType", "the line parameter calculator");
   classes.push_back(std::make_unique<TDirectionsAutoInsert>());
   classes.push_back(std::make_unique<TCaseDescriptionAction>("CaseDescriptionClear", false));

@@ -16,6 +16,7 @@
 #include "grids/GridTestSupport.h"
 #include "grids/KyDataModelStringGrid.h"
 #include "grids/KyGridFrontEnd.h"
+#include "objects/KyPastedObject.h"
 #include "objects/FieldTypeTable.h"
 #include "objects/KyGenericDataModel.h"
 #include "support/TestMessageSinks.h"
@@ -29,7 +30,7 @@ inline constexpr std::uint16_t kKVolt = 4;    // BusKVVolt, real entered from le
 inline constexpr std::uint16_t kColor = 485;  // SOColor, a colour
 inline constexpr std::uint16_t kAngle = 6;    // BusAngle, real entered at level 10 only
 
-class TEditRecord : public TKyObject {
+class TEditRecord : public TKyObject, public IKyPastedObject {
  public:
   static const TKyObjectClass& StaticClass() {
     static const TKyObjectClass cls([] {
@@ -52,6 +53,9 @@ class TEditRecord : public TKyObject {
   TEditRecord(int n, std::string text, double v) : number(n), name(std::move(text)), volt(v) {}
 
   bool AcceptsBlankEntry(std::uint16_t fieldType, int) const override { return fieldType == kName; }
+  // A record a paste made under the name "refused" may not stay.
+  bool ValidateNewObject() override { return name != "refused"; }
+  void MarkUserChanged() override { userChanged = true; }
   bool GetFieldFlag(std::uint16_t fieldType, int) const override { return fieldType == kColor; }
 
   int number = 0;
@@ -61,6 +65,7 @@ class TEditRecord : public TKyObject {
   int color = -1;
   double angle = 0;
   bool undeletable = false;
+  bool userChanged = false;
 };
 
 // Keeps TEditRecord objects; Level is the authority level it demands.

@@ -223,6 +223,18 @@ TEST_F(GridPasteTest, UnknownHeadingsWarnAndUnknownKeysAreLoggedWhileOtherLinesP
   EXPECT_EQ(target_.Find(7)->name, "Made");
 }
 
+TEST_F(GridPasteTest, APastedRecordThatRefusesToStayIsDeletedAndNotCountedTheOthersAreMarkedChanged) {
+  EXPECT_TRUE(Paste("EditRecord\r\nBusNum\tBusName\r\n8\trefused\r\n9\tkept\r\n1\trefused\r\n"));
+  EXPECT_EQ(target_.Find(8), nullptr);
+  ASSERT_NE(target_.Find(9), nullptr);
+  EXPECT_TRUE(target_.Find(9)->userChanged);
+  // A record that was there before stays whatever its name: only new records are checked.
+  EXPECT_EQ(target_.Find(1)->name, "refused");
+  EXPECT_TRUE(target_.Find(1)->userChanged);
+  EXPECT_EQ(lastPasted_, 2);
+  EXPECT_FALSE(target_.Find(2)->userChanged);
+}
+
 TEST_F(GridPasteTest, ALockedClipboardDoesNothing) {
   installed_.frontEnd.WriteClipboardText("EditRecord\r\nBusNum\tBusName\r\n1\tlocked\r\n");
   installed_.frontEnd.locked = true;

@@ -706,6 +706,25 @@ TEST_F(ScriptCommandsTest, ParticipationFactorsByRuleAndFromAFile) {
   EXPECT_FLOAT_EQ(factor(1), 0.5f);
 }
 
+TEST_F(ScriptCommandsTest, GenForceLDCRCCTurnsCompensationOnWhereAUnitHasAReactance) {
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);")) << error_;
+  TPowerSystem& ps = *GetPowerSystem();
+  TGen* compensating = ps.GetGenByBusAndID(2, "1");
+  TGen* without = ps.GetGenByBusAndID(3, "1");
+  compensating->SetLDCX(0.05F);
+  without->SetLDCUse(1);
+  EXPECT_FALSE(RunScript("GenForceLDC_RCC(\"no such filter\");"));
+  EXPECT_NE(error_.find("no such filter"), std::string::npos) << error_;
+  EXPECT_EQ(compensating->GetLDCUse(), 0);
+  ASSERT_TRUE(RunScript("GenForceLDC_RCC;")) << error_;
+  // With a reactance compensation goes on; without one (the stored minimum) it goes off and
+  // the bus's units hold the bus at its present voltage.
+  EXPECT_EQ(compensating->GetLDCUse(), 1);
+  EXPECT_EQ(without->GetLDCUse(), 0);
+  EXPECT_FLOAT_EQ(without->GetVoltSetpoint(), static_cast<float>(without->GetBus()->GetVoltPU()));
+  EXPECT_TRUE(compensating->GetAVR());
+}
+
 TEST_F(ScriptCommandsTest, DirectionsAreInsertedForPairsInTableOrder) {
   Write("areas.aux", "DATA (Area, [AreaNum, AreaName])\n{\n2, \" East \"\n3, \"West\"\n}\n");
   ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\nLoadAux(\"areas.aux\");\n"

@@ -29,6 +29,7 @@
 #include "analysis/fault/forms/FaultForm.h"
 #include "analysis/scopf/forms/SCOPFForm.h"
 #include "analysis/timestep/TimePointList.h"
+#include "app/forms/CaseGridWindows.h"
 #include "app/forms/ShellWindows.h"
 #include "app/shell/Program.h"
 #include "app/shell/ServiceRegistration.h"
@@ -132,6 +133,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   InstallKyUiFrontEnd();
   SetKyMainWindow(this, mdi_);
   InstallQtGridFrontEnd();
+  InstallCaseGridWindows(this);
   InstallQtFileDialogs(this);
   InstallPTIRawOptionsDialog(this);
   InstallImportPTISubsystemDialog(this);
@@ -215,6 +217,9 @@ void TKyMainWindow::BuildMenus() {
   caseMenu->addAction(tr("&Market Power Analysis..."), this, [this] {
     if (TPowerSystem* ps = GetPowerSystem()) KyShowMarketPowerForm(this, *ps);
   });
+  // The record windows of the case.
+  FillCaseInformationMenu(*caseMenu->addMenu(tr("Case &Information")), this, [] { return GetPowerSystem(); },
+                          [this](QWidget* form) { ShowCaseToolWindow(form); });
   // The economics grids, one command for each window the economics explorer opens.
   QMenu* economics = caseMenu->addMenu(tr("&Economics"));
   for (const TKyExplorerEntry& entry : KyEconomicsExplorerEntries()) {

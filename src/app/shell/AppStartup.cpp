@@ -21,6 +21,7 @@
 #include "files/AuxFileLoader.h"
 #include "formats/CaseFormats.h"
 #include "foundation/KyRegistry.h"
+#include "grids/CaseGridLayouts.h"
 #include "grids/ExpressionServices.h"
 #include "grids/FilterList.h"
 #include "grids/GridDisplayServices.h"
@@ -53,6 +54,7 @@ int RunProgramStartup() {
   // Cases own their custom case information displays; the grid types' layouts are made.
   RegisterGridDisplayServices();
   RegisterSupplementalDataLayouts();
+  RegisterCaseGridLayouts();
   RegisterScriptCommands();
   // Contingency runs solve and copy cases through the power flow and the files.
   RegisterContingencyEngine();

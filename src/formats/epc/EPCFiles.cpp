@@ -107,6 +107,8 @@ TEPCLoadPresets TakeEPCLoadPresets() {
 void SetEPCReadOptionsChooser(TEPCReadOptionsChooser chooser) { ReadChooser() = std::move(chooser); }
 void SetEPCSaveOptionsChooser(TEPCSaveOptionsChooser chooser) { SaveChooser() = std::move(chooser); }
 
+bool ChooseEPCSaveOptions(TEPCWriteOptions& options) { return !SaveChooser() || SaveChooser()(options); }
+
 bool ReadEPCCaseFile(const std::string& fileName, const std::string* text, TEPCReadOptions options,
                      TPowerSystem& ownerCase, std::string& errorText) {
   errorText.clear();

@@ -111,6 +111,8 @@ using TEPCReadOptionsChooser = std::function<bool(bool append, TEPCReadOptions& 
 using TEPCSaveOptionsChooser = std::function<bool(TEPCWriteOptions& options)>;
 void SetEPCReadOptionsChooser(TEPCReadOptionsChooser chooser);
 void SetEPCSaveOptionsChooser(TEPCSaveOptionsChooser chooser);
+// Asks the installed save options chooser; true (the options as given) without one.
+bool ChooseEPCSaveOptions(TEPCWriteOptions& options);
 
 // Opens the file (or the text, when given) into the (fresh) case; appends it to the case
 // (read into a copy first, so that a failed read leaves the case as it was; the append
@@ -179,5 +181,13 @@ void WriteEPCSelectedRecords(std::ostream& out, TPowerSystem& ownerCase, const T
 bool SaveEPCSelectedRecords(const std::string& fileName, bool append, TPowerSystem& ownerCase,
                             const TKyObjectClass& recordClass, const std::vector<TKyObject*>& chosen, int version,
                             bool baseLoadFlagMeaning, std::string& errorText);
+// The same with its questions, as the case grids save their selected records: the file (the
+// plain file type or the one with options, which then asks for the version and the meaning
+// of the base load flag), whether an existing file is overwritten or appended to; errors are
+// shown. False when nothing was written.
+bool SaveEPCSelectedRecordsAsked(TPowerSystem& ownerCase, const TKyObjectClass& recordClass,
+                                 const std::vector<TKyObject*>& chosen);
+// Gives the case grids their item for saving selected records as an EPC fragment (start-up).
+void RegisterEPCGridCommand();
 
 }  // namespace ky

@@ -16,6 +16,7 @@
 
 #include "foundation/StringClass.h"
 #include "grids/FilterList.h"
+#include "grids/forms/CaseGridForms.h"
 #include "grids/KyStringGrid.h"
 #include "grids/SpreadsheetSend.h"
 #include "grids/forms/ColorDataFillDialog.h"
@@ -58,6 +59,32 @@ std::optional<std::string> TKyQtGridFrontEnd::ChooseSaveFile(const std::string& 
   if (extension.size() > 1) dialog.setDefaultSuffix(QString::fromStdString(extension.substr(extension[0] == '.' ? 1 : 0)));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().front().toStdString();
+}
+
+std::optional<TKyGridSaveChoice> TKyQtGridFrontEnd::ChooseGridSaveFile(const std::string& filter,
+                                                                         const std::string& extension, int filterIndex,
+                                                                         bool options) {
+  TKyGridSaveChoice choice;
+  if (options) {
+    TfrmkygridSaveAux dialog(QApplication::activeWindow(), QString::fromStdString(filter), filterIndex, true);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    choice.FileName = dialog.FileName()->text().trimmed().toStdString();
+    choice.FilterIndex = dialog.FilterIndex();
+    choice.IdentifyByName = dialog.ByName()->isChecked();
+    choice.SaveOnlyListed = dialog.chkSaveOnlyListed()->isChecked();
+    return choice;
+  }
+  QFileDialog dialog(QApplication::activeWindow());
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  const QString filters = KyQtFileFilter(filter);
+  dialog.setNameFilter(filters);
+  const QStringList list = filters.split(QStringLiteral(";;"));
+  if (filterIndex >= 1 && filterIndex <= list.size()) dialog.selectNameFilter(list[filterIndex - 1]);
+  if (extension.size() > 1) dialog.setDefaultSuffix(QString::fromStdString(extension.substr(extension[0] == '.' ? 1 : 0)));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  choice.FileName = dialog.selectedFiles().front().toStdString();
+  choice.FilterIndex = static_cast<int>(list.indexOf(dialog.selectedNameFilter())) + 1;
+  return choice;
 }
 
 std::optional<std::string> TKyQtGridFrontEnd::ChooseOpenFile(const std::string& filter, const std::string&) {

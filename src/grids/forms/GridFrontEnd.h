@@ -22,6 +22,9 @@ class TKyQtGridFrontEnd : public IKyGridFrontEnd {
   TKyClipboardRead ReadClipboardText(std::string& text) override;
   void WriteClipboardText(const std::string& text) override;
   std::optional<std::string> ChooseSaveFile(const std::string& filter, const std::string& defaultExtension) override;
+  // The file dialog with the filter preselected; with Options the "Save Data" dialog.
+  std::optional<TKyGridSaveChoice> ChooseGridSaveFile(const std::string& filter, const std::string& defaultExtension,
+                                                      int filterIndex, bool options) override;
   std::optional<std::string> ChooseOpenFile(const std::string& filter, const std::string& defaultExtension) override;
   std::optional<int> ChooseColor(int initial) override;
   bool ConfirmColorFill(TKyStringGrid& grid, int color) override;

@@ -282,6 +282,7 @@ void TKyStringGridView::keyReleaseEvent(QKeyEvent* event) {
 
 void TKyStringGridView::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) grid_.MouseIsDown = true;
+  grid_.MouseDownShift = KyGridShiftState(event->modifiers());
   const QModelIndex index = indexAt(event->position().toPoint());
   if (index.isValid() && event->button() == Qt::LeftButton) {
     grid_.GridSelectCell(index.column(), index.row() + 1);

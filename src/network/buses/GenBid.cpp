@@ -1,7 +1,9 @@
 #include "network/buses/GenBid.h"
+#include "network/buses/LinearModelLists.h"
 #include "network/SubDataNumberText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -778,5 +780,13 @@ bool TGenBid::ReadSubData(TKyObject* owner, TGenBid*& head, IKyLogSink* log,
   }
   return false;
 }
+
+namespace {
+std::atomic<int> gOpenLinearModelLists{0};
+}  // namespace
+
+int KyOpenLinearModelLists() { return gOpenLinearModelLists.load(); }
+
+void KyChangeOpenLinearModelLists(int delta) { gOpenLinearModelLists += delta; }
 
 }  // namespace ky

@@ -16,6 +16,7 @@
 #include "network/FaultFieldValues.h"
 #include "network/buses/Gen.h"
 #include "network/buses/GenBid.h"
+#include "network/buses/LinearModelLists.h"
 #include "network/buses/GenTSModels.h"
 #include "network/groups/OwnerObject.h"
 #include "objects/BasicObj.h"
@@ -379,7 +380,7 @@ std::u16string TGenClass::SGGetFieldAvail(std::uint16_t fieldType, int location,
   if (IsBusField(fieldType)) return BusFieldCaption(fieldType, location, model);
   if (const TGenRow* r = FindOwn(fieldType); r && r->Offered) {
     if (location < 0 || location > r->Highest) return {};
-    if (IsBid(fieldType) && !KyOfferRestrictedFields()) return {};
+    if (IsBid(fieldType) && !KyOfferRestrictedFields() && KyOpenLinearModelLists() == 0) return {};
     highestLocation = r->Highest;
     return OwnFieldText(fieldType, location,
                         [](const std::string& v) { return GetFieldCaption(kGenType, v); });

@@ -16,6 +16,7 @@
 #include "network/ElementFieldRow.h"
 #include "network/FaultFieldValues.h"
 #include "network/buses/GenBid.h"
+#include "network/buses/LinearModelLists.h"
 #include "network/groups/OwnerObject.h"
 #include "network/buses/SwitchedShunt.h"
 #include "objects/BasicObj.h"
@@ -157,7 +158,7 @@ std::u16string TBusLoadClass::SGGetFieldAvail(std::uint16_t fieldType, int locat
   highestLocation = 0;
   if (IsBusField(fieldType)) return BusFieldCaption(fieldType, location, model);
   if (IsBidField(fieldType)) {
-    if (!KyOfferRestrictedFields() || location < 0 || location > 50) return {};
+    if ((!KyOfferRestrictedFields() && KyOpenLinearModelLists() == 0) || location < 0 || location > 50) return {};
     highestLocation = 50;
     return GetFieldCaption(kLoadType, Var(fieldType)) + PointNumber(location, true) + u" " +
            GetFieldCaption(kLoadType, Var(fieldType) + ":1");

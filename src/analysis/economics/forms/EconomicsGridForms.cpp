@@ -23,6 +23,7 @@
 #include "foundation/KyRegistry.h"
 #include "foundation/StringClass.h"
 #include "grids/forms/KyStringGridView.h"
+#include "network/buses/LinearModelLists.h"
 #include "network/buses/SpecificObjectBid.h"
 #include "ui/MessageSink.h"
 
@@ -66,9 +67,13 @@ TGenLinearCostRecList::TGenLinearCostRecList(QWidget* owner, TPowerSystem& ps)
     : TKyStringGridContainerForm(owner, KyMakeCostModelGrid(&ps, 1),
                                  Bmc(kRecListSection, "KYS_BMC_GeneratorsusingLinearCostModels")) {
   ++linearOpenCount;
+  KyChangeOpenLinearModelLists(1);
 }
 
-TGenLinearCostRecList::~TGenLinearCostRecList() { --linearOpenCount; }
+TGenLinearCostRecList::~TGenLinearCostRecList() {
+  --linearOpenCount;
+  KyChangeOpenLinearModelLists(-1);
+}
 
 TKyGenCostStringGrid& TGenLinearCostRecList::CostGrid() const { return CostGridOf(*this); }
 

@@ -5,7 +5,10 @@
 
 #include "analysis/fault/FaultGrids.h"
 #include "analysis/fault/forms/MutImpDisplay.h"
+#include "case/PowerSystem.h"
+#include "grids/CaseInfoDisplays.h"
 #include "grids/forms/KyStringGridView.h"
+#include "network/records/MutualImpedance.h"
 
 namespace ky {
 
@@ -27,6 +30,14 @@ TMutImpForm::TMutImpForm(QWidget* owner, TPowerSystem& ownerCase)
 TMutImpForm::~TMutImpForm() {
   // The view goes before the grid it shows.
   delete view_;
+}
+
+void RegisterMutualImpedanceDisplay() {
+  RegisterCaseInfoDisplay(91, "FaultMutualImpedance", &TMutualImpSC::StaticClass(),
+                          [](void* owner, TKyGenericDataModel* model, void*, TGUINodeObject*) -> void* {
+                            auto* ps = dynamic_cast<TPowerSystem*>(model);
+                            return ps ? new TMutImpForm(static_cast<QWidget*>(owner), *ps) : nullptr;
+                          });
 }
 
 }  // namespace ky

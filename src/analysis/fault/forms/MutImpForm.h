@@ -26,4 +26,7 @@ class TMutImpForm : public TRootDialogNonKyForm {
   TKyStringGridView* view_ = nullptr;
 };
 
+// Registers the window as display 91 of the case information display registry (start-up).
+void RegisterMutualImpedanceDisplay();
+
 }  // namespace ky

@@ -1,0 +1,77 @@
+// The case information windows in the program (see CaseGridWindows.h).
+#include "app/forms/CaseGridWindows.h"
+
+#include <QMenu>
+
+#include "analysis/economics/forms/CostCurveForms.h"
+#include "analysis/fault/forms/MutImpForm.h"
+#include "case/PowerSystem.h"
+#include "grids/CaseGridPS.h"
+#include "grids/CaseInfoDisplays.h"
+#include "grids/forms/CaseGridForms.h"
+
+namespace ky {
+
+namespace {
+
+// The menu caption of each display.
+struct TDisplayCaption {
+  int Id;
+  const char* Caption;
+};
+constexpr TDisplayCaption kCaptions[] = {
+    {2, "&Buses"},
+    {12, "&Generators"},
+    {17, "&DC Lines"},
+    {19, "&Loads"},
+    {20, "Load Linear &Benefit Models"},
+    {22, "&Multi-Terminal DC Records"},
+    {26, "&Switched Shunts"},
+    {82, "Generator Post-Contingency Maximum MW Response"},
+    {83, "Generator Line Drop and Reactive Current Compensation"},
+    {84, "Generator Post-Contingency AGC"},
+    {91, "Zero Sequence Mutual Impedances"},
+    {92, "Fault Analysis Generators (Input)"},
+    {93, "Fault Analysis Buses (Input)"},
+    {94, "Fault Analysis Switched Shunts (Input)"},
+    {96, "Fault Analysis Generators (Output)"},
+    {97, "Fault Analysis Buses (Output)"},
+    {98, "Fault Analysis Switched Shunts (Output)"},
+    {100, "Fault Analysis Loads (Output)"},
+};
+
+}  // namespace
+
+void InstallCaseGridWindows(QWidget* mainWindow) {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  RegisterCaseGridForms();
+  RegisterMutualImpedanceDisplay();
+  KyCaseGridHooks().ShowGenCurve = [mainWindow](TPowerSystem&, TGen& gen, int kind, const std::u16string& caption) {
+    KyShowGenCostCurveForm(mainWindow, gen, kind, false, QString::fromStdU16String(caption));
+  };
+}
+
+void FillCaseInformationMenu(QMenu& menu, QWidget* owner, const std::function<TPowerSystem*()>& currentCase,
+                             const std::function<void(QWidget*)>& show) {
+  for (const TDisplayCaption& c : kCaptions) {
+    const int id = c.Id;
+    if (!FindCaseInfoDisplay(id)) continue;
+    menu.addAction(QString::fromLatin1(c.Caption), owner, [id, owner, currentCase, show] {
+      TPowerSystem* ps = currentCase();
+      const TKyCaseInfoDisplay* display = FindCaseInfoDisplay(id);
+      if (!ps || !display || !display->Create) return;
+      if (auto* form = static_cast<QWidget*>(display->Create(owner, ps, nullptr, nullptr))) show(form);
+    });
+  }
+  menu.addSeparator();
+  menu.addAction(QStringLiteral("GE &Motor Records"), owner, [owner, currentCase, show] {
+    if (TPowerSystem* ps = currentCase()) show(new TGEMotorRecList(owner, *ps));
+  });
+  menu.addAction(QStringLiteral("Generator &Outages"), owner, [owner, currentCase, show] {
+    if (TPowerSystem* ps = currentCase()) show(new TGenRecList(owner, *ps, true));
+  });
+}
+
+}  // namespace ky
