@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
-#include <QMenuBar>
+#include <QMenu>
 
 #include <filesystem>
 #include <fstream>
 
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
 #include "app/shell/WindowPlacement.h"
 #include "case/forms/EquipmentTransferForm.h"
@@ -37,13 +38,15 @@ namespace main_window_test {
 
 namespace fs = std::filesystem;
 
-// The command of a menu of the window's menu bar.
-QAction* Command(QWidget& window, const QString& menu, const QString& command) {
-  for (QAction* top : static_cast<QMainWindow&>(window).menuBar()->actions()) {
-    if (top->text() != menu || !top->menu()) continue;
-    for (QAction* action : top->menu()->actions())
-      if (action->text() == command) return action;
-  }
+// The command of a name in the window's command table.
+QAction* Command(const TKyMainWindow& window, std::string_view name) { return window.Command(name); }
+
+// An entry of a command's menu by its text.
+QAction* MenuEntry(const TKyMainWindow& window, std::string_view menu, const QString& text) {
+  QMenu* list = window.Commands().Menu(menu);
+  if (!list) return nullptr;
+  for (QAction* action : list->actions())
+    if (action->text() == text) return action;
   return nullptr;
 }
 
@@ -76,11 +79,12 @@ TEST_F(MainWindowTest, InstallsTheFrontEndAndCollectsTheLog) {
   EXPECT_NE(GetKyMessageSink(), nullptr);
   EXPECT_EQ(GetKyLogSink(), &window_->LogWindow()->LogBox()->Log());
   EXPECT_TRUE(program_->Session().Interactive());
-  QStringList menus;
-  for (QAction* action : window_->menuBar()->actions()) menus << action->text();
-  EXPECT_EQ(menus, (QStringList{"&File", "&Case", "&Mode", "&Tools", "&Window"}));
-  // The network tools are in their menu.
-  EXPECT_GE(window_->menuBar()->actions()[3]->menu()->actions().size(), 6);
+  // The file, case, mode, tool and window commands are bound to their handlers, the network
+  // tools among them.
+  for (const char* name : {"OpenSImulationCase1", "NewCase1", "SaveCase1", "SaveAs1", "Description1", "Summary1",
+                           "dxBarBtnEditMode", "dxBarBtnRunMode", "ShortCircuitAnalysis1", "dxBarBtnBranchCreateIslands",
+                           "dxbarbtnCalcCirculatingVars", "BusShortestPath1", "ResettoFlatStart1", "dxBarBtnShowLog"})
+    EXPECT_TRUE(window_->Commands().IsBound(name)) << name;
   window_->OpenCommandLineFile({"ieee14.aux"});
   ASSERT_NE(GetPowerSystem(), nullptr);
   EXPECT_GT(window_->LogWindow()->LogBox()->Log().Count(), 0);
@@ -131,6 +135,7 @@ TEST_F(MainWindowTest, AFailedOpenKeepsTheCaseAndTheRecentListNamesTheFiles) {
   EXPECT_EQ(sink.boxes.size(), 1u);  // the read failure is shown
   SetKyMessageSink(previous);
   ASSERT_EQ(program_->Session().History().Entries().size(), 1u);
+  ASSERT_NE(window_->RecentMenu(), nullptr);
   emit window_->RecentMenu()->aboutToShow();
   ASSERT_EQ(window_->RecentMenu()->actions().size(), 1);
   EXPECT_EQ(window_->RecentMenu()->actions()[0]->text().toStdString(), (folder_ / "broken.kyb").string());
@@ -139,12 +144,12 @@ TEST_F(MainWindowTest, AFailedOpenKeepsTheCaseAndTheRecentListNamesTheFiles) {
 // The case's tool windows are modeless and go with the case, whichever way it goes: nothing
 // is left pointing at a freed case.
 TEST_F(MainWindowTest, TheCasesToolWindowsGoWithTheCase) {
-  const char* const tools[] = {"&Fault Analysis...", "&Move Bus Equipment...", "Facilit&y Analysis...",
-                               "&Security Constrained OPF...", "&PV Curves...", "&QV Curves..."};
+  const char* const tools[] = {"ShortCircuitAnalysis1", "mnuMoveBusEquipment", "FacilityAnalysis",
+                               "SCOPF", "mnuIntegratedPVQV", "mnuQVCurves"};
   const auto openTools = [&] {
     std::vector<QPointer<QWidget>> windows;
     for (const char* name : tools) {
-      QAction* action = Command(*window_, "&Tools", name);
+      QAction* action = Command(*window_, name);
       if (!action) {
         ADD_FAILURE() << name;
         continue;
@@ -155,16 +160,17 @@ TEST_F(MainWindowTest, TheCasesToolWindowsGoWithTheCase) {
     }
     return windows;
   };
-  EXPECT_EQ(TKyMainWindow::HelpContextOf(Command(*window_, "&Tools", "&Fault Analysis...")), 1412);
-  ASSERT_NE(Command(*window_, "&Tools", "&Auto Insert Contingencies..."), nullptr);
+  EXPECT_EQ(TKyMainWindow::HelpContextOf(Command(*window_, "ShortCircuitAnalysis1")), 1412);
+  ASSERT_NE(Command(*window_, "dxBarbtnAutoInsert"), nullptr);
 
   window_->OpenCommandLineFile({"ieee14.aux"});
   ASSERT_NE(GetPowerSystem(), nullptr);
   GetPowerSystem()->SetModified(false);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());  // the analyses' commands need Run mode
   std::vector<QPointer<QWidget>> windows = openTools();
   for (const QPointer<QWidget>& window : windows) EXPECT_TRUE(window && window->isVisible());
   // A tool that keeps one window is listed once.
-  Command(*window_, "&Tools", "&QV Curves...")->trigger();
+  Command(*window_, "mnuQVCurves")->trigger();
   EXPECT_EQ(window_->CaseToolWindows().size(), windows.size());
   EXPECT_TRUE(window_->CloseCaseCommand());
   for (const QPointer<QWidget>& window : windows) EXPECT_TRUE(window.isNull());
@@ -174,10 +180,11 @@ TEST_F(MainWindowTest, TheCasesToolWindowsGoWithTheCase) {
   // with them every other open window of the case the main window owns.
   window_->OpenCommandLineFile({"ieee14.aux"});
   GetPowerSystem()->SetModified(false);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
   windows = openTools();
   const std::size_t before = QApplication::topLevelWidgets().size();
-  Command(*window_, "&Tools", "Branches that Create Islands...")->trigger();
-  Command(*window_, "&Case", "&Market Power Analysis...")->trigger();
+  Command(*window_, "dxBarBtnBranchCreateIslands")->trigger();
+  MenuEntry(*window_, "dxBarSubItemMenuCaseInformation", "&Market Power Analysis...")->trigger();
   std::vector<QPointer<QWidget>> others;
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (widget->isVisible() && widget->parentWidget() == window_.get() && widget != window_->LogWindow()) others.emplace_back(widget);
@@ -231,14 +238,14 @@ TEST_F(MainWindowTest, TheModesCloseTheirWindowsAndTheClockFollowsRunMode) {
   ASSERT_NE(window_->ClockWindow(), nullptr);
   EXPECT_TRUE(window_->ClockWindow()->isVisible());
   EXPECT_FALSE(window_->ClockWindow()->ClockText().isEmpty());
-  Command(*window_, "&Tools", "&Fault Analysis...")->trigger();
+  Command(*window_, "ShortCircuitAnalysis1")->trigger();
   QPointer<QWidget> fault = window_->CaseToolWindows().back();
   ASSERT_TRUE(program_->Modes().EnterEditMode());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // closed windows are freed
   EXPECT_TRUE(fault.isNull());
   EXPECT_FALSE(window_->ClockWindow()->isVisible());
 
-  Command(*window_, "&Tools", "Facilit&y Analysis...")->trigger();
+  Command(*window_, "FacilityAnalysis")->trigger();
   QPointer<QWidget> facility = window_->CaseToolWindows().back();
   ASSERT_TRUE(program_->Modes().EnterRunMode());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -340,8 +347,10 @@ TEST_F(MainWindowTest, TheWindowComesBackWhereItWasAndTheSplashGoesWhenItShows) 
 // the bounds it fills when maximised.
 TEST_F(MainWindowTest, TheClientAreaLeavesOutTheBarsAndRootFormsTakeItWhenMaximised) {
   window_->show();
-  EXPECT_GT(window_->GetClientMarginTop(), 0);  // the menu bar
-  EXPECT_EQ(window_->GetClientHeight(), window_->height() - window_->GetClientMarginTop());
+  EXPECT_GT(window_->GetClientMarginTop(), 0);  // the ribbon
+  EXPECT_GT(window_->GetClientMarginBottom(), 0);  // the status bar
+  EXPECT_EQ(window_->GetClientHeight(),
+            window_->height() - window_->GetClientMarginTop() - window_->GetClientMarginBottom());
   EXPECT_EQ(window_->GetClientWidth(), window_->width());
   TRootDialogNonKyForm form(window_.get());
   form.show();
