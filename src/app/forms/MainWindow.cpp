@@ -506,7 +506,10 @@ int RunMainWindow(TKyProgram& program, int argc, char** argv, const std::vector<
     splash->show();
     QApplication::processEvents();
   }
-  TKyMainWindow window(program, nullptr, &KyRegistry());
+  // A user without settings of the program starts from the machine-wide ones.
+  TKyRegistry machine(TKyRegistry::SystemFilePath());
+  machine.Load();
+  TKyMainWindow window(program, nullptr, &KyRegistry(), &machine);
   std::optional<TTeeLogSink> tee;
   IKyLogSink* windowLog = GetKyLogSink();
   if (console && windowLog) SetKyLogSink(&tee.emplace(*windowLog, *console));

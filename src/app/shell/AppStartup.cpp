@@ -6,6 +6,7 @@
 
 #include "analysis/atc/ATCServices.h"
 #include "app/shell/CaseTemplate.h"
+#include "app/shell/StartupRegistrations.h"
 #include "app/shell/UserLocale.h"
 #include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/economics/EconomicsServices.h"
@@ -78,6 +79,9 @@ int RunProgramStartup() {
   RegisterCaseTemplateFiles();
   // The model explorers' folders and roots, before any subsystem registers its nodes.
   RegisterExplorerFolders();
+  // The layouts of the grid types no module has made, and the explorers' nodes.
+  RegisterStartupGridLayouts();
+  RegisterStartupExplorerNodes();
   return 0;
 }
 

@@ -403,8 +403,9 @@ void SolutionRows(std::vector<TKyOptionRow>& out) {
   TRows r(out, "Solution");
   r.Float("ConvergenceTolerance", [] { return static_cast<double>(S::getConvergenceTol(0)); },
           [](double v) {
+            // A stored tolerance not above 0 would never converge: 0.01 is used.
             std::string message;
-            S::setConvergenceTol(0, v, message);
+            S::setConvergenceTol(0, v > 0 ? v : 0.01, message);
           });
   r.Int("MaxIterations", [] { return S::getMaxItr(0); },
         [](std::int32_t v) {
@@ -439,7 +440,10 @@ void SolutionRows(std::vector<TKyOptionRow>& out) {
         16);
   r.Float("MinVoltSLoad", [] { return S::getMinVoltSLoad(); }, Checked(&S::setMinVoltSLoad));
   r.Float("MinVoltILoad", [] { return S::getMinVoltILoad(); }, Checked(&S::setMinVoltILoad));
-  r.Float("SBase", [] { return S::getSBase() > 0 ? static_cast<double>(S::getSBase()) : 100.0; }, Checked(&S::setSBase));
+  r.Float("SBase", [] { return S::getSBase() > 0 ? static_cast<double>(S::getSBase()) : 100.0; }, [](double v) {
+    std::string message;
+    S::setSBase(v > 0 ? v : 100.0, message);
+  });
   // The stored flags say that no snapshot is taken.
   r.Bool("DisableRestoreState", [] { return S::getRestoreState(); }, [](bool v) { S::setRestoreState(v); });
   r.Bool("DisableRestoreSolution", [] { return S::getRestoreSolution(); }, [](bool v) { S::setRestoreSolution(v); });
