@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -315,6 +316,7 @@ TKyRibbon::TKyRibbon(TKyCommandRegistry& commands, QWidget* parent) : QWidget(pa
     emit TabChanged(index);
   });
   layout->addWidget(quick_);
+  quick_->setVisible(false);
   layout->addWidget(top_);
   layout->addWidget(pages_);
   Relayout();
@@ -401,6 +403,8 @@ void TKyRibbon::SetQuickAccessCommands(const std::vector<std::string>& names) {
       quick_->addAction(action);
       quickNames_.push_back(name);
     }
+  // An empty quick-access bar takes no room.
+  quick_->setVisible(!quickNames_.empty());
 }
 
 std::vector<std::string> TKyRibbon::QuickAccessCommands() const { return quickNames_; }
@@ -428,7 +432,17 @@ void TKyRibbon::Sync() {
       any = any || shown;
     }
     g.Widget->setVisible(any && model.BarVisible(g.Group));
+    // Captions change with the state: the group's cells take their new widths.
+    for (QLayout* layout : g.Widget->findChildren<QLayout*>()) layout->invalidate();
+    if (g.Widget->layout()) g.Widget->layout()->invalidate();
   }
+  // The pages are as high as the highest one, with room for the scroll bar that a page wider
+  // than the window shows, so that no group loses its caption.
+  int height = 0;
+  for (int i = 0; i < pages_->count(); ++i)
+    if (auto* scroll = qobject_cast<QScrollArea*>(pages_->widget(i)); scroll && scroll->widget())
+      height = std::max(height, scroll->widget()->sizeHint().height());
+  pages_->setFixedHeight(height + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   if (tabs_->currentIndex() >= 0 && !tabs_->isTabVisible(tabs_->currentIndex()))
     for (int i = 0; i < tabs_->count(); ++i)
       if (tabs_->isTabVisible(i)) {

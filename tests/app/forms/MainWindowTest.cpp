@@ -4,7 +4,9 @@
 
 #include <QCloseEvent>
 #include <QMenu>
+#include <QTabBar>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -273,6 +275,34 @@ TEST_F(MainWindowTest, TheModesCloseTheirWindowsAndTheClockFollowsRunMode) {
   EXPECT_TRUE(window_->CloseCaseCommand());
   EXPECT_EQ(window_->ClockWindow(), nullptr);
   TTesEnvironmentOptions::setClockStyle(clockStyle, message);
+}
+
+// The ribbon shows the command table: its tabs (the legacy menus hidden), every command with
+// its help context, and the status bar the mode and the case.
+TEST_F(MainWindowTest, TheRibbonShowsTheCommandTableAndTheStatusBarTheMode) {
+  window_->resize(1280, 800);
+  window_->show();
+  const TKyRibbon& ribbon = window_->Ribbon();
+  ASSERT_EQ(ribbon.TabBar()->count(), 10);
+  EXPECT_FALSE(ribbon.TabBar()->isTabVisible(ribbon.TabIndex("dxRibTabLegacyMenus")));
+  EXPECT_TRUE(ribbon.TabBar()->isTabVisible(ribbon.TabIndex("dxRibTabTools")));
+  for (const TKyCommandData& item : KyRibbonData().Commands()) {
+    QAction* action = window_->Command(item.Name);
+    ASSERT_NE(action, nullptr) << item.Name;
+    EXPECT_EQ(TKyMainWindow::HelpContextOf(action), item.HelpContext) << item.Name;
+  }
+  EXPECT_EQ(window_->StatusTexts().Text[0], GetBmcText("MainForm", program_->Modes().Mode() == 1 ? "KYS_Cap_RunMode" : "KYS_Cap_EditMode"));
+  window_->OpenCommandLineFile({"ieee14.aux"});
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  EXPECT_EQ(window_->StatusTexts().Text[0], GetBmcText("MainForm", "KYS_Cap_RunMode"));
+  EXPECT_FALSE(window_->StatusTexts().Text[3].empty());  // AC or DC
+  EXPECT_TRUE(window_->Command("SCOPF")->isEnabled());
+  // A look at the window for the developer (not compared).
+  if (const char* shot = std::getenv("KY_MAIN_WINDOW_PNG")) {
+    ribbon.TabBar()->setCurrentIndex(ribbon.TabIndex(std::getenv("KY_MAIN_WINDOW_TAB") ? std::getenv("KY_MAIN_WINDOW_TAB") : "dxRibTabTools"));
+    QApplication::processEvents();
+    window_->grab().save(QString::fromLocal8Bit(shot));
+  }
 }
 
 TEST(SimulationClockTest, TheClockNamesTheDayAndTheTimeOfDay) {
