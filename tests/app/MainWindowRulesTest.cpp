@@ -26,7 +26,10 @@
 #include "objects/ExplorerNodeTable.h"
 #include "objects/ExplorerNodes.h"
 #include "objects/GridLayoutContainer.h"
+#include "objects/ScriptRunner.h"
+#include "options/ApplicationOptions.h"
 #include "options/SolutionOptions.h"
+#include "script/ScriptCommands.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
 #include "support/TestMessageSinks.h"
@@ -711,6 +714,23 @@ TEST_F(StartupRegistrationTest, ExplorerNodesAreRegisteredOnceAndCountedNodesSho
   test::ResetScriptCaseState();
   std::error_code ec;
   fs::remove_all(folder, ec);
+}
+
+TEST_F(StartupRegistrationTest, ScriptWordsAreUniqueInAnyCaseAndEveryToolSubModeHasItsOptionClass) {
+  const auto& classes = ScriptCommandClasses();
+  EXPECT_GE(classes.size(), 126u);
+  std::set<std::string> words;
+  for (const auto& cls : classes) {
+    const std::string word = cls->objectName();
+    EXPECT_TRUE(words.insert(AsciiLowerText(word)).second) << word;
+    EXPECT_EQ(FindScriptActionClass(AsciiLowerText(word)), cls.get()) << word;
+    EXPECT_EQ(FindScriptActionClass(AsciiUpperText(word)), cls.get()) << word;
+  }
+  EXPECT_EQ(FindScriptActionClass("NoSuchCommandWord"), nullptr);
+  std::vector<int> subModes = {2, 22, 24, 25, 27};
+  for (int mode = 4; mode <= 19; ++mode) subModes.push_back(mode);
+  for (const int mode : subModes) EXPECT_NE(OptionClassRegistry(mode), nullptr) << mode;
+  EXPECT_EQ(OptionClassRegistry(3), nullptr);
 }
 
 }  // namespace main_window_rules_test

@@ -14,6 +14,7 @@
 #include "app/forms/MainWindow.h"
 #include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
+#include "app/shell/ProgramSettings.h"
 #include "app/shell/WindowPlacement.h"
 #include "case/forms/EquipmentTransferForm.h"
 #include "foundation/CaptionLookup.h"
@@ -303,6 +304,67 @@ TEST_F(MainWindowTest, TheRibbonShowsTheCommandTableAndTheStatusBarTheMode) {
     QApplication::processEvents();
     window_->grab().save(QString::fromLocal8Bit(shot));
   }
+}
+
+// The ribbon's settings come from the store when the window is made (an unknown colour scheme
+// is the first, quick-access names the ribbon lacks are skipped) and go back at a confirmed
+// close; a refused close writes nothing.
+TEST_F(MainWindowTest, RibbonSettingsAreReadAtStartAndWrittenAtAConfirmedClose) {
+  const std::string key = TKyRegistry::JoinKey(KyRegistryRootKey, "dxToolbars11");
+  TKyRegistry settings;  // memory only
+  settings.WriteInteger(key, "Ribbon_Color", 7);
+  settings.WriteString(key, "QuickAccessButtons", "SaveAs1|NoSuchCommand|Undo");
+  window_.reset();
+  ResetProgramSettings();
+  window_ = std::make_unique<TKyMainWindow>(*program_, nullptr, &settings);
+  EXPECT_EQ(window_->RibbonColorIndex(), 0);
+  EXPECT_EQ(window_->Ribbon().QuickAccessCommands(), (std::vector<std::string>{"SaveAs1", "Undo"}));
+  window_->ApplyRibbonColor(2);
+  window_->OpenCommandLineFile({"ieee14.aux"});
+  GetPowerSystem()->SetModified(true);
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* previous = SetKyMessageSink(&sink);
+  sink.answers = {KyResultCancel};
+  EXPECT_FALSE(window_->close());
+  EXPECT_EQ(settings.ReadInteger(key, "Ribbon_Color", -1), 7);
+  sink.answers = {KyResultNo};
+  EXPECT_TRUE(window_->close());
+  SetKyMessageSink(previous);
+  EXPECT_EQ(settings.ReadInteger(key, "Ribbon_Color", -1), 2);
+  EXPECT_EQ(settings.ReadString(key, "QuickAccessButtons", ""), "SaveAs1|Undo");
+}
+
+// Floating-windows mode: the main window shrinks to its ribbon, the welcome page goes, and a
+// maximised dialog becomes a normal window below the strip; going back, every dialog keeps at
+// least a quarter inside the client area.
+TEST_F(MainWindowTest, FloatingWindowsMoveDialogsBelowTheStripAndBack) {
+  window_->setGeometry(0, 0, 1000, 700);
+  window_->show();
+  QPointer<QWidget> welcome = new QWidget(window_.get());
+  window_->SetWelcomePage(welcome);
+  auto* dialog = new TRootDialogNonKyForm(window_.get());
+  dialog->setAttribute(Qt::WA_DeleteOnClose, true);
+  dialog->show();
+  QPointer<TRootDialogNonKyForm> kept(dialog);
+  kept->PlacementWidget()->showMaximized();
+  const int clientWidth = window_->GetClientWidth();
+  const int clientHeight = window_->GetClientHeight();
+  ASSERT_FALSE(window_->FloatingWindows());
+  window_->SwitchFloatingWindows();
+  ASSERT_TRUE(window_->FloatingWindows());
+  EXPECT_TRUE(welcome.isNull());
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(kept->PlacementWidget()->isMaximized());
+  EXPECT_GE(kept->PlacementWidget()->geometry().top(), window_->frameGeometry().bottom());
+  EXPECT_EQ(kept->PlacementWidget()->geometry().height(), clientHeight);  // the old client size
+  EXPECT_EQ(kept->PlacementWidget()->geometry().width(), clientWidth);
+  window_->SwitchFloatingWindows();
+  EXPECT_FALSE(window_->FloatingWindows());
+  const QRect back = kept->PlacementWidget()->geometry();
+  EXPECT_GE(back.left(), 0);
+  EXPECT_GE(back.top(), 0);
+  EXPECT_LE(back.top(), window_->GetClientHeight() - back.height() / 4);
+  delete kept.data();
 }
 
 TEST(SimulationClockTest, TheClockNamesTheDayAndTheTimeOfDay) {
