@@ -367,6 +367,28 @@ TEST_F(MainWindowTest, FloatingWindowsMoveDialogsBelowTheStripAndBack) {
   delete kept.data();
 }
 
+// The case information commands open the listing window of their explorer node on the case,
+// which the open-windows list then names; without a case nothing opens.
+TEST_F(MainWindowTest, CaseInformationCommandsOpenTheirNodesListing) {
+  window_->show();
+  EXPECT_EQ(window_->OpenCaseInfoDisplay(2), nullptr);  // no case
+  window_->OpenCommandLineFile({"ieee14.aux"});
+  ASSERT_NE(GetPowerSystem(), nullptr);
+  const std::size_t before = window_->OpenWindowCaptionsNow().size();
+  window_->Command("BusRecords1")->trigger();
+  QApplication::processEvents();
+  const std::vector<QString> captions = window_->OpenWindowCaptionsNow();
+  ASSERT_EQ(captions.size(), before + 1);
+  QPointer<QWidget> buses = window_->OpenCaseInfoDisplay(2);
+  ASSERT_TRUE(buses);
+  EXPECT_TRUE(buses->isVisible());
+  EXPECT_EQ(window_->OpenCaseInfoDisplay(0), nullptr);    // a folder opens nothing
+  EXPECT_EQ(window_->OpenCaseInfoDisplay(300), nullptr);  // no such node
+  GetPowerSystem()->SetModified(false);
+  EXPECT_TRUE(window_->CloseCaseCommand());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST(SimulationClockTest, TheClockNamesTheDayAndTheTimeOfDay) {
   EXPECT_EQ(SimulationClockText(0, 8 * 3600 + 30 * 60).toStdString(), "Mon 08:30:00");
   EXPECT_EQ(SimulationClockText(6, 86400 + 59).toStdString(), "Mon 00:00:59");  // a day past Sunday
