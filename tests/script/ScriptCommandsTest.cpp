@@ -24,6 +24,7 @@
 #include "network/groups/Area.h"
 #include "case/Direction.h"
 #include "objects/KyDataModelHolder.h"
+#include "objects/KyObjectText.h"
 #include "objects/ModeFlags.h"
 #include "options/ApplicationOptions.h"
 #include "options/SolutionOptions.h"
