@@ -353,6 +353,11 @@ TEST(StatusBarTest, TimeStepTextsAndHints) {
     EXPECT_EQ(hint.Text, row.text);
     EXPECT_EQ(hint.HideTimeout, row.timeout);
   }
+  // The hint's own time-out only lengthens the present one.
+  const TKyHintText eight = SplitHintTimeout(u"Open###8000");
+  EXPECT_EQ(HintHideTimeout(eight, 2500), 8000);
+  EXPECT_EQ(HintHideTimeout(eight, 10000), 10000);
+  EXPECT_EQ(HintHideTimeout(SplitHintTimeout(u"Open###soon"), 2500), 2500);
   TKyStatusTexts shown;
   shown.Text[3] = u"AC";
   EXPECT_TRUE(ShowHintInStatus(u"Open|Opens a\r\n case", shown));

@@ -558,7 +558,7 @@ void TKyMainWindow::LayoutStatusPanels() {
 
 int TKyMainWindow::ShowHint(const QString& hint, int currentHideTimeout) {
   const TKyHintText split = SplitHintTimeout(hint.toStdU16String());
-  const int timeout = split.HideTimeout && *split.HideTimeout > currentHideTimeout ? *split.HideTimeout : currentHideTimeout;
+  const int timeout = HintHideTimeout(split, currentHideTimeout);
   if (ShowHintInStatus(split.Text, statusTexts_)) {
     hintShown_ = true;
     LayoutStatusPanels();

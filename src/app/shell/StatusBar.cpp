@@ -148,6 +148,10 @@ TKyHintText SplitHintTimeout(std::u16string_view hint) {
   return result;
 }
 
+int HintHideTimeout(const TKyHintText& hint, int current) {
+  return hint.HideTimeout && *hint.HideTimeout > current ? *hint.HideTimeout : current;
+}
+
 std::u16string HintStatusText(std::u16string_view hint) {
   const std::size_t bar = hint.find(u'|');
   std::u16string text(bar == std::u16string_view::npos ? hint : hint.substr(bar + 1));

@@ -81,6 +81,8 @@ struct TKyHintText {
 };
 // "text###8000" -> "text" and 8000; a suffix that is no integer gives no time-out.
 TKyHintText SplitHintTimeout(std::u16string_view hint);
+// How long a hint stays: its own time-out when it names a longer one than Current, else Current.
+int HintHideTimeout(const TKyHintText& hint, int current);
 // The long part of a hint (after the first "|", or all of it) without its CR LF pairs.
 std::u16string HintStatusText(std::u16string_view hint);
 // The texts while a hint shows: text 0 the hint's long part, the others empty. False when the
