@@ -562,6 +562,27 @@ std::string TKyRegistry::DefaultFilePath() {
   return base + "/Korvanto/Korvanto.conf";
 }
 
+std::string TKyRegistry::SystemFilePath() {
+  // The first absolute folder of $XDG_CONFIG_DIRS (folders separated by ':'), else /etc/xdg.
+  std::string folder = "/etc/xdg";
+  if (const char* dirs = std::getenv("XDG_CONFIG_DIRS"); dirs != nullptr) {
+    const std::string list = dirs;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+      const std::size_t colon = list.find(':', start);
+      const std::string entry = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+      if (!entry.empty() && entry[0] == '/') {
+        folder = entry;
+        break;
+      }
+      if (colon == std::string::npos) break;
+      start = colon + 1;
+    }
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder + "/Korvanto/Korvanto.conf";
+}
+
 std::string TKyRegistry::FilePath() const {
   std::lock_guard<std::mutex> lock(impl_->Mutex);
   return impl_->FilePath;

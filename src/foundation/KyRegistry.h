@@ -62,6 +62,9 @@ class TKyRegistry {
 
   // $XDG_CONFIG_HOME (when absolute) or $HOME/.config, then "/Korvanto/Korvanto.conf".
   static std::string DefaultFilePath();
+  // The machine-wide store, read when a user's store lacks the program's settings: the first
+  // absolute folder of $XDG_CONFIG_DIRS (else /etc/xdg), then "/Korvanto/Korvanto.conf".
+  static std::string SystemFilePath();
 
   std::string FilePath() const;
   // Points the store at another file (empty: memory only) and loads it.

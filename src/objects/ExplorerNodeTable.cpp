@@ -364,6 +364,25 @@ TGUINodeObject* RegisterDisplayExplorerNode(std::uint8_t nodeID, TKyExplorerOpen
   return Register(Registries().DisplayNodes, nodeID, std::move(openProc), objectClass, {});
 }
 
+namespace {
+
+TGUINodeObject* FindIn(const TGUINodeObjectList* list, std::uint8_t nodeID) {
+  // Folders that paths make carry id 0, which no registration uses.
+  if (!list || nodeID == 0) return nullptr;
+  std::vector<TTreeNodeDataObject*> nodes;
+  list->Flatten(nodes);
+  for (TTreeNodeDataObject* node : nodes)
+    if (auto* gui = dynamic_cast<TGUINodeObject*>(node); gui && gui->NodeID == nodeID) return gui;
+  return nullptr;
+}
+
+}  // namespace
+
+TGUINodeObject* FindExplorerNode(std::uint8_t nodeID) {
+  if (TGUINodeObject* node = FindIn(Registries().CaseNodes.get(), nodeID)) return node;
+  return FindIn(Registries().DisplayNodes.get(), nodeID);
+}
+
 void RegisterExplorerFolders() {
   for (std::uint8_t id : kCaseFolders) RegisterCaseExplorerNode(id, {}, nullptr);
   for (std::uint8_t id : kDisplayFolders) RegisterDisplayExplorerNode(id, {}, nullptr);

@@ -55,6 +55,8 @@ TGUINodeObject* RegisterCaseExplorerNode(std::uint8_t nodeID, TKyExplorerOpenPro
                                          TKyExplorerCountFunc countFunc = {});
 TGUINodeObject* RegisterDisplayExplorerNode(std::uint8_t nodeID, TKyExplorerOpenProc openProc,
                                             const TKyObjectClass* objectClass);
+// The registered node of the id in either registry; null when none.
+TGUINodeObject* FindExplorerNode(std::uint8_t nodeID);
 // The folders of both explorers and the two root entries (the start-up's first step).
 void RegisterExplorerFolders();
 // Frees both registries, the user-defined registry and the roots (the end of the process,

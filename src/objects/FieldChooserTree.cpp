@@ -1,6 +1,7 @@
 #include "objects/FieldChooserTree.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
@@ -244,17 +245,48 @@ int FindFieldNode(const std::vector<TTreeNodeDataObject*>& nodes, int selected,
 
 const TKyKeyFieldColors& KeyFieldColors() {
   static const TKyKeyFieldColors colors{LightenColor(BlueGreenRed(255, 255, 0), 0.6),
-                                        LightenColor(BlueGreenRed(0, 128, 0), 0.75),
+                                        LightenColor(BlueGreenRed(0, 255, 0), 0.75),
                                         BlueGreenRed(128, 128, 0), BlueGreenRed(0, 128, 0)};
   return colors;
 }
 
 TKyColor LightenColor(TKyColor color, double fraction) {
-  auto channel = [fraction](int c) {
-    return ClampByte(static_cast<int>(c + (255 - c) * fraction + 0.5));
-  };
-  return BlueGreenRed(channel(color & 0xFF), channel((color >> 8) & 0xFF),
-                      channel((color >> 16) & 0xFF));
+  // Hue, saturation and lightness of the colour (each 0 to 1).
+  const double r = (color & 0xFF) / 255.0;
+  const double g = ((color >> 8) & 0xFF) / 255.0;
+  const double b = ((color >> 16) & 0xFF) / 255.0;
+  const double high = std::max({r, g, b});
+  const double low = std::min({r, g, b});
+  double lightness = (high + low) / 2.0;
+  const double chroma = high - low;
+  double hue = 0.0;
+  double saturation = 0.0;
+  if (chroma > 0.0) {
+    saturation = chroma / (1.0 - std::fabs(2.0 * lightness - 1.0));
+    if (high == r) hue = std::fmod((g - b) / chroma, 6.0);
+    else if (high == g) hue = (b - r) / chroma + 2.0;
+    else hue = (r - g) / chroma + 4.0;
+    if (hue < 0.0) hue += 6.0;
+  }
+  // The lightness moves toward white (a fraction above 0) or black (below 0).
+  if (fraction > 1.0) lightness = 1.0;
+  else if (fraction > 0.0) lightness += fraction * (1.0 - lightness);
+  else if (fraction > -1.0) lightness += fraction * lightness;
+  else lightness = 0.0;
+  const double c = (1.0 - std::fabs(2.0 * lightness - 1.0)) * saturation;
+  const double x = c * (1.0 - std::fabs(std::fmod(hue, 2.0) - 1.0));
+  const double m = lightness - c / 2.0;
+  double rr = 0, gg = 0, bb = 0;
+  switch (static_cast<int>(hue) % 6) {
+    case 0: rr = c; gg = x; break;
+    case 1: rr = x; gg = c; break;
+    case 2: gg = c; bb = x; break;
+    case 3: gg = x; bb = c; break;
+    case 4: rr = x; bb = c; break;
+    default: rr = c; bb = x; break;
+  }
+  const auto channel = [m](double v) { return ClampByte(static_cast<int>(std::lround((v + m) * 255.0))); };
+  return BlueGreenRed(channel(rr), channel(gg), channel(bb));
 }
 
 TKyColor BlendIntoBackground(TKyColor color, TKyColor background) {

@@ -87,12 +87,14 @@ int FindFieldNode(const std::vector<TTreeNodeDataObject*>& nodes, int selected,
 // The grids' colours of key and required fields (0x00BBGGRR).
 struct TKyKeyFieldColors {
   TKyColor Key;               // yellow lightened by 0.6
-  TKyColor Required;          // green lightened by 0.75
+  TKyColor Required;          // lime lightened by 0.75
   TKyColor SelectedKey;       // olive
   TKyColor SelectedRequired;  // green
 };
 const TKyKeyFieldColors& KeyFieldColors();
-// The colour lightened toward white by the fraction.
+// The colour with its lightness (hue-saturation-lightness model, hue and saturation kept)
+// moved by the fraction: L + f (1 - L) toward white for 0 < f <= 1 (white above 1),
+// L + f L toward black for -1 < f <= 0 (black at or below -1).
 TKyColor LightenColor(TKyColor color, double fraction);
 // A colour blended into a background: per channel background + (colour - background) *
 // 75 / 256, the division toward zero.

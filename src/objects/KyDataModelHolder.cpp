@@ -64,6 +64,23 @@ const TKyObjectClass* FindObjectClassInModels(std::string_view typeName, bool al
   return nullptr;
 }
 
+const TKyObjectClass* FindObjectClassByClassName(std::string_view className) {
+  className = TrimBlankView(className);
+  for (THeldModelClass& entry : HeldModelClasses()) {
+    if (!entry.Types) {
+      entry.Types.emplace();
+      if (entry.Class.ListObjectClasses) entry.Class.ListObjectClasses(*entry.Types);
+    }
+    for (const TKyObjectClass* type : *entry.Types) {
+      if (!type) continue;
+      if (AsciiSameText(type->ClassName(), className)) return type;
+      for (const TKyObjectClass* sub : type->GetSubDataClasses())
+        if (sub && AsciiSameText(sub->ClassName(), className)) return sub;
+    }
+  }
+  return nullptr;
+}
+
 const TKyObjectClass* FindObjectClassFromText(std::string_view text) {
   if (text.empty()) return nullptr;
   std::vector<std::string> items = StringClass::SplitQuoted(text, " ", '"');

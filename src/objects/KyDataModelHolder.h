@@ -43,6 +43,9 @@ std::vector<std::string> RegisteredDataModelClassNames();
 // type of that name (without regard to case and surrounding blanks; with AlsoSubData also
 // SUBDATA types). Null when none knows it.
 const TKyObjectClass* FindObjectClassInModels(std::string_view typeName, bool alsoSubData);
+// The object type whose class name (for example "TBus") equals Name without regard to ASCII
+// case, among the registered kinds' types and their SUBDATA types; null when none.
+const TKyObjectClass* FindObjectClassByClassName(std::string_view className);
 // The object type named by the first item of a text split at blanks (double quotes keep
 // blanks inside an item and are removed); SUBDATA types are not found. Null for an empty
 // text.

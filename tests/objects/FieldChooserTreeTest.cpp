@@ -157,14 +157,24 @@ TEST_F(FieldChooserTreeTest, MarksGroupFieldsColoursAndHints) {
   const TKyColor highlight = 0x800000;
   const TKyKeyFieldColors& c = KeyFieldColors();
   EXPECT_EQ(c.Key, 0x99FFFFu);        // yellow lightened by 0.6
-  EXPECT_EQ(c.Required, 0xBFDFBFu);   // green lightened by 0.75
+  EXPECT_EQ(c.Required, 0xBFFFBFu);   // lime lightened by 0.75
   TSGFieldNodeObject* keys = Child(list, u"Key Fields");
   EXPECT_EQ(FieldNodeBackground(*keys, false, highlight, window), c.Key);
   EXPECT_EQ(FieldNodeBackground(*Child(*power->Children(), u"MW"), true, highlight, window),
             c.SelectedRequired);
   // A group holding a required field: the colour blended into the background, per channel
-  // toward zero: 255 + (191 - 255) * 75 / 256 = 237, 255 + (223 - 255) * 75 / 256 = 246.
-  EXPECT_EQ(FieldNodeBackground(*power, false, highlight, window), 0xEDF6EDu);
+  // toward zero: 255 + (191 - 255) * 75 / 256 = 237, 255 + (255 - 255) * 75 / 256 = 255.
+  EXPECT_EQ(FieldNodeBackground(*power, false, highlight, window), 0xEDFFEDu);
+  // Lightening keeps hue and saturation: a dark colour lightens by its HSL lightness, not
+  // channel by channel; a negative fraction darkens.
+  struct Row {
+    TKyColor color;
+    double fraction;
+    TKyColor lightened;
+  };
+  for (const Row& row : {Row{0x008000, 0.75, 0xA0FFA0}, Row{0x808080, 0.25, 0xA0A0A0}, Row{0x00FFFF, 2.0, 0xFFFFFF},
+                         Row{0xFFFFFF, -0.25, 0xBFBFBF}, Row{0x123456, -1.0, 0x000000}})
+    EXPECT_EQ(LightenColor(row.color, row.fraction), row.lightened) << std::hex << row.color << " " << row.fraction;
   std::vector<TTreeNodeDataObject*> flat;
   list.Flatten(flat);
   for (TTreeNodeDataObject* node : flat) {

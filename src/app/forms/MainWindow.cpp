@@ -30,7 +30,9 @@
 #include "analysis/scopf/forms/SCOPFForm.h"
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/CaseGridWindows.h"
+#include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
+#include "app/shell/ProgramSettings.h"
 #include "app/shell/Program.h"
 #include "app/shell/ServiceRegistration.h"
 #include "app/shell/WindowPlacement.h"
@@ -69,12 +71,6 @@ namespace ky {
 
 namespace {
 
-// Runs a case tool window modally and frees it when it closes.
-void RunCaseTool(QDialog* form) {
-  form->setAttribute(Qt::WA_DeleteOnClose, true);
-  form->exec();
-}
-
 constexpr const char* kOpenFilter =
     "Korvantine Binary (*.kyb);;PTI Raw Data (*.raw);;GE EPC Format (*.epc);;IEEE Common Format (*.cf);;"
     "Korvantine Auxiliary Data (*.aux);;All Files (*)";
@@ -109,8 +105,6 @@ void CloseWindowsOfClasses(const QWidget* main, const QMdiArea* area, const char
   }
 }
 
-void SetHelpContext(QAction* action, int context) { action->setProperty("helpContext", context); }
-
 int TypeOfExtension(const std::string& fileName) {
   const std::string extension = AsciiUpperText(std::filesystem::path(fileName).extension().string());
   if (extension == ".RAW" || extension == ".RWD") return 2;
@@ -122,11 +116,11 @@ int TypeOfExtension(const std::string& fileName) {
 
 }  // namespace
 
-TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* settings)
-    : TfrmRootDiagNonKyMDIForm(parent), program_(program), settings_(settings) {
+TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* settings,
+                             const TKyRegistry* machineSettings)
+    : TfrmRootDiagNonKyMDIForm(parent), program_(program), settings_(settings), machineSettings_(machineSettings) {
   RestoreWindowPlacement();
-  // The choosers sort as the user last left them.
-  if (settings_) LoadChooserSortChoice(*settings_);
+  statusTexts_.Clear();
   mdi_ = new QMdiArea(this);
   setCentralWidget(mdi_);
   // The front end of the core: questions, file dialogs, grids, format options, identification.
@@ -144,7 +138,7 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   identification_ = std::make_unique<TIdentificationPromptDialogs>(this);
   SetIdentificationPrompt(identification_.get());
   // The case's log: collected from the start, shown on request.
-  log_ = new TCircularListForm(this, true, true);
+  log_ = new TPSCircularListFormDummy(this);
   log_->hide();
   log_->LogBox()->Log().SetMaxLines(5000);
   previousLog_ = SetKyLogSink(&log_->LogBox()->Log());
@@ -156,19 +150,17 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   previousGoing_ = KyDataModels().SetModelGoingHandler([this](TKyGenericDataModel&, int slot) { CaseGoing(slot); });
   // Messages of core code to the main window: the program handles the mode and new-case
   // ones, the window the rest.
-  program_.SetMessageForwarder([this](std::uint32_t message, std::intptr_t, std::intptr_t) {
-    if (message == KyMsgRefreshAllDisplays) RefreshTitle();
-    // A script's ExitProgram: the window closes once the script has ended.
-    if (message == KyMsgExitProgram && !exitRequested_) {
-      exitRequested_ = true;
-      QTimer::singleShot(0, this, [this] { ExitProgram(exitCode_); });
-    }
+  program_.SetMessageForwarder([this](std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam) {
+    MainWindowMessage(message, wParam, lParam);
   });
   SetKyMainWindowNotifier([this](int message) { program_.HandleMessage(static_cast<std::uint32_t>(message), 0, 0); });
   autoSave_ = new QTimer(this);
   connect(autoSave_, &QTimer::timeout, this, [this] { program_.Session().AutoSave(); });
+  BuildCommands();
+  // The options as the user left them (with the dialogs' placements), then the ribbon.
+  if (settings_) LoadOptions();
   ApplyAutoSaveInterval();
-  BuildMenus();
+  SetUpRibbon();
   RefreshTitle();
 }
 
@@ -185,122 +177,10 @@ TKyMainWindow::~TKyMainWindow() {
   SetKyMainWindow(nullptr);
 }
 
-void TKyMainWindow::BuildMenus() {
-  QMenu* file = menuBar()->addMenu(tr("&File"));
-  QAction* openCase = file->addAction(tr("&Open Case..."), this, [this] {
-    const QString name = QFileDialog::getOpenFileName(this, tr("Open Case"), QString::fromStdString(program_.Session().CurrentFolder()),
-                                                      QString::fromLatin1(kOpenFilter));
-    if (!name.isEmpty()) OpenCaseCommand(name.toStdString(), TypeOfExtension(name.toStdString()));
-  });
-  recent_ = file->addMenu(tr("&Recent Cases"));
-  connect(recent_, &QMenu::aboutToShow, this, &TKyMainWindow::FillRecentMenu);
-  SetHelpContext(openCase, 405);
-  SetHelpContext(file->addAction(tr("&New Case"), this, [this] { NewCaseCommand(); }), 408);
-  SetHelpContext(file->addAction(tr("&Save Case"), this, [this] { SaveCaseCommand(); }), 410);
-  SetHelpContext(file->addAction(tr("Save Case &As..."), this, [this] { AskSaveCaseAs(); }), 410);
-  file->addAction(tr("&Close Case"), this, [this] { CloseCaseCommand(); });
-  file->addSeparator();
-  SetHelpContext(file->addAction(tr("E&xit Program"), this, &QWidget::close), 0);
-
-  QMenu* caseMenu = menuBar()->addMenu(tr("&Case"));
-  QAction* description = caseMenu->addAction(tr("Case &Description..."), this, [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) {
-      if (EditCaseDescription(this, *ps, ps->GetCreatorVersion(), ps->GetBuildDateText())) ps->SetModified(true);
-    }
-  });
-  SetHelpContext(description, 2030);
-  QAction* summary = caseMenu->addAction(tr("Case &Summary..."), this, [this] {
-    if (TPowerSystem* ps = GetPowerSystem())
-      ShowCaseSummary(this, *ps, false, program_.Session().CaseFileName(), tr("Case Summary"));
-  });
-  SetHelpContext(summary, 2031);
-  caseMenu->addAction(tr("&Market Power Analysis..."), this, [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) KyShowMarketPowerForm(this, *ps);
-  });
-  // The record windows of the case.
-  FillCaseInformationMenu(*caseMenu->addMenu(tr("Case &Information")), this, [] { return GetPowerSystem(); },
-                          [this](QWidget* form) { ShowCaseToolWindow(form); });
-  // The economics grids, one command for each window the economics explorer opens.
-  QMenu* economics = caseMenu->addMenu(tr("&Economics"));
-  for (const TKyExplorerEntry& entry : KyEconomicsExplorerEntries()) {
-    if (entry.FormClass.empty()) continue;
-    const std::u16string& path = entry.Path;
-    const std::size_t cut = path.find_last_of(u"\\/");
-    const std::u16string caption = cut == std::u16string::npos ? path : path.substr(cut + 1);
-    const int id = entry.Id;
-    economics->addAction(caption.empty() ? QString::fromStdString(entry.Name) : QString::fromStdU16String(caption),
-                         this, [this, id] {
-                           if (TPowerSystem* ps = GetPowerSystem()) KyOpenEconomicsExplorerEntry(this, *ps, id);
-                         });
-  }
-
-  QMenu* mode = menuBar()->addMenu(tr("&Mode"));
-  // A refused switch leaves the commands on the present mode.
-  editMode_ = mode->addAction(tr("&Edit Mode"), this, [this] {
-    program_.Modes().EnterEditMode();
-    RefreshModeButtons();
-  });
-  runMode_ = mode->addAction(tr("&Run Mode"), this, [this] {
-    program_.Modes().EnterRunMode();
-    RefreshModeButtons();
-  });
-  editMode_->setCheckable(true);
-  runMode_->setCheckable(true);
-  SetHelpContext(editMode_, 101);
-  SetHelpContext(runMode_, 808);
-  RefreshModeButtons();
-
-  QMenu* tools = menuBar()->addMenu(tr("&Tools"));
-  InstallNetworkToolCommands(this, *tools, [] { return GetPowerSystem(); }, [this] { SaveCaseCommand(); });
-  tools->addSeparator();
-  tools->addAction(tr("&PV Curves..."), this, [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(ShowPVCurveTool(*ps, std::string()));
-  });
-  SetHelpContext(tools->addAction(tr("&QV Curves..."), this, [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(ShowQVCurvesForm(*ps));
-  }), 1311);
-  QAction* scopf = tools->addAction(tr("&Security Constrained OPF..."), this, [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TSCOPFForm(this, *ps));
-  });
-  SetHelpContext(scopf, 1501);
-  // The case's tool windows are modeless: they go with the case.
-  QAction* fault = tools->addAction(tr("&Fault Analysis..."), this, [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowFaultForm(this, *ps));
-  });
-  SetHelpContext(fault, 1412);
-  QAction* mover = tools->addAction(tr("&Move Bus Equipment..."), this, [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowEquipmentTransfer(this, *ps));
-  });
-  SetHelpContext(mover, 609);
-  QAction* facility = tools->addAction(tr("Facilit&y Analysis..."), this, [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowFacilityAnalysis(this, *ps));
-  });
-  SetHelpContext(facility, 632);
-  QAction* autoInsert = tools->addAction(tr("&Auto Insert Contingencies..."), this, [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) RunAutoInsertCTGsDialog(this, *ps);
-  });
-  SetHelpContext(autoInsert, 301);
-  // The case tools that change the case work modally, so that the case cannot go under them.
-  tools->addSeparator();
-  QAction* scaling = tools->addAction(tr("S&caling..."), this, [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) RunCaseTool(new TKyScaleForm(this, *ps));
-  });
-  SetHelpContext(scaling, 631);
-  QAction* equivalencing = tools->addAction(tr("&Equivalencing..."), this, [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) RunCaseTool(new TKyEquivForm(this, *ps));
-  });
-  SetHelpContext(equivalencing, 629);
-  QAction* differenceFlows = tools->addAction(tr("&Difference Flows..."), this, [this] {
-    if (TPowerSystem* ps = GetPowerSystem()) {
-      auto* dialog = new TDifferenceFlowsDialog(this, *ps);
-      dialog->ShowState();
-      RunCaseTool(dialog);
-    }
-  });
-  SetHelpContext(differenceFlows, 1401);
-
-  QMenu* window = menuBar()->addMenu(tr("&Window"));
-  SetHelpContext(window->addAction(tr("Show &Log"), this, [this] { ShowMessageLog(true); }), 810);
+void TKyMainWindow::OpenCaseDialog() {
+  const QString name = QFileDialog::getOpenFileName(this, tr("Open Case"), QString::fromStdString(program_.Session().CurrentFolder()),
+                                                    QString::fromLatin1(kOpenFilter));
+  if (!name.isEmpty()) OpenCaseCommand(name.toStdString(), TypeOfExtension(name.toStdString()));
 }
 
 int TKyMainWindow::HelpContextOf(const QAction* action) {
@@ -348,7 +228,8 @@ void TKyMainWindow::showEvent(QShowEvent* event) {
 }
 
 int TKyMainWindow::GetClientMarginTop() const {
-  int margin = menuBar()->isVisible() ? menuBar()->height() : 0;
+  const QWidget* menu = menuWidget();
+  int margin = menu && menu->isVisible() ? menu->height() : 0;
   for (const QToolBar* bar : findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
     if (bar->isVisible() && toolBarArea(const_cast<QToolBar*>(bar)) == Qt::TopToolBarArea) margin += bar->height();
   return margin;
@@ -407,13 +288,15 @@ void TKyMainWindow::CloseSimulationWindows() { delete clock_.data(); }
 
 void TKyMainWindow::RefreshModeButtons() {
   const bool run = program_.Modes().Mode() == 1;
-  if (editMode_) editMode_->setChecked(!run);
-  if (runMode_) runMode_->setChecked(run);
+  ribbonModel_.SetDown("dxBarBtnEditMode", !run);
+  ribbonModel_.SetDown("dxBarBtnRunMode", run);
+  SetUpRibbon();
 }
 
 void TKyMainWindow::ModeChanged(int mode) {
   RefreshTitle();
   RefreshModeButtons();
+  UpdateStatusBar();
   if (mode == 0) {
     CloseWindowsOfClasses(this, mdi_, kRunModeWindowClasses);
     if (clock_) clock_->hide();
@@ -435,15 +318,6 @@ bool TKyMainWindow::ConfirmTimeStepClose() {
                       KyBtnOK | KyBtnCancel, 0, KyResultCancel, false) == KyResultOK;
 }
 
-void TKyMainWindow::FillRecentMenu() {
-  recent_->clear();
-  for (const TKyCaseHistory::TEntry& entry : program_.Session().History().Entries()) {
-    const std::string name = entry.FileName;
-    const int kind = entry.Kind;
-    recent_->addAction(QString::fromStdString(name), this, [this, name, kind] { OpenCaseCommand(name, kind); });
-  }
-}
-
 void TKyMainWindow::Report(const std::string& errorText) {
   if (!errorText.empty() && errorText != "cancelled") AddMessageToLog(UTF8ToWide(errorText), true);
 }
@@ -452,7 +326,7 @@ bool TKyMainWindow::OpenCaseCommand(const std::string& fileName, int fileType) {
   std::string error;
   const bool ok = program_.Session().OpenCaseFile(fileName, static_cast<std::uint8_t>(fileType), false, error);
   if (!ok) Report(error);
-  RefreshTitle();
+  CaseCommandDone();
   return ok;
 }
 
@@ -462,7 +336,7 @@ bool TKyMainWindow::SaveCaseCommand() {
   std::string error;
   const bool ok = program_.Session().SaveCurrentCase("", error);
   if (!ok) Report(error);
-  RefreshTitle();
+  CaseCommandDone();
   return ok;
 }
 
@@ -485,7 +359,7 @@ bool TKyMainWindow::AskSaveCaseAs() {
   std::string error;
   const auto result = program_.Session().AskSaveCaseAs(dialog, error);
   if (result == TKyCaseSession::TSaveAsResult::Failed) Report(error);
-  RefreshTitle();
+  CaseCommandDone();
   return result == TKyCaseSession::TSaveAsResult::Saved;
 }
 
@@ -493,25 +367,41 @@ bool TKyMainWindow::SaveCaseAsCommand(const std::string& fileName, int fileType)
   std::string error;
   const bool ok = program_.Session().SaveCaseAs(fileName, static_cast<std::uint8_t>(fileType), error);
   if (!ok) Report(error);
-  RefreshTitle();
+  CaseCommandDone();
   return ok;
 }
 
 bool TKyMainWindow::CloseCaseCommand() {
   const bool ok = program_.Session().CloseCase();
-  RefreshTitle();
+  CaseCommandDone();
   return ok;
 }
 
 bool TKyMainWindow::NewCaseCommand() {
   const bool ok = program_.Session().NewCase();
-  RefreshTitle();
+  CaseCommandDone();
   return ok;
 }
 
 void TKyMainWindow::ShowMessageLog(bool show) {
+  if (show && !log_->isVisible()) {
+    // Named after the case and placed where the log was last left.
+    const std::string file = std::filesystem::path(program_.Session().CaseFileName()).filename().string();
+    const QString base = QString::fromStdU16String(log_->BaseCaption);
+    log_->setWindowTitle(file.empty() ? base : base + ": " + QString::fromStdString(file));
+    const TLogWindowSettings& s = LogWindowSettings();
+    log_->SetPlacement(s.LogWindowTop, s.LogWindowLeft, s.LogWindowHeight, s.LogWindowWidth);
+  }
   log_->setVisible(show);
   if (show) log_->raise();
+  ribbonModel_.SetDown("dxBarBtnShowLog", show);
+  if (commands_) commands_->Sync();
+}
+
+void TKyMainWindow::CaseCommandDone() {
+  RefreshTitle();
+  UpdateRibbonState(0, false);
+  UpdateStatusBar();
 }
 
 void TKyMainWindow::RefreshTitle() {
@@ -530,7 +420,7 @@ void TKyMainWindow::OpenCommandLineFile(const std::vector<std::string>& argument
       ShowMessageLog(true);
     }
   }
-  RefreshTitle();
+  CaseCommandDone();
 }
 
 void TKyMainWindow::ExitProgram(int exitCode) {
@@ -552,8 +442,10 @@ void TKyMainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // The options as the user leaves them, with the window's placement.
+  if (settings_) SaveOptions();
   SaveWindowPlacement();
-  if (settings_) SaveChooserSortChoice(*settings_);
+  closing_ = true;
   event->accept();
   // The program's other windows close with it (a window of its own would otherwise keep
   // the program running without its main window).
@@ -616,7 +508,10 @@ int RunMainWindow(TKyProgram& program, int argc, char** argv, const std::vector<
     splash->show();
     QApplication::processEvents();
   }
-  TKyMainWindow window(program, nullptr, &KyRegistry());
+  // A user without settings of the program starts from the machine-wide ones.
+  TKyRegistry machine(TKyRegistry::SystemFilePath());
+  machine.Load();
+  TKyMainWindow window(program, nullptr, &KyRegistry(), &machine);
   std::optional<TTeeLogSink> tee;
   IKyLogSink* windowLog = GetKyLogSink();
   if (console && windowLog) SetKyLogSink(&tee.emplace(*windowLog, *console));

@@ -1,7 +1,10 @@
-// The program's main window: the menus of the case (open, save, close, new, the recent
-// cases, description and summary), the modes, the network tools and the economics windows,
-// the message log window, and the front end's hooks installed for the core (message boxes,
-// file dialogs, grid front end, format option dialogs, identification prompt).
+// The program's main window: the ribbon of the program's commands (RibbonModel.h, shown by
+// Ribbon.h) kept in step with the program by the ribbon rules, the status bar, the options
+// read from the settings store when the window is made and written when a close is
+// confirmed, the case information displays opened by explorer node, the window commands and
+// lists, floating-windows mode, the message log window, and the front end's hooks installed
+// for the core (message boxes, file dialogs, grid front end and its loads and refreshes,
+// format option dialogs, identification prompt).
 //
 // A modified case is offered for saving (Yes, No, Cancel) before an open, a new case, a
 // close or the end of the program lets it go; unsaved changes of the time-step simulation
@@ -16,14 +19,19 @@
 #pragma once
 
 #include <QPointer>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/shell/RibbonModel.h"
+#include "app/shell/RibbonState.h"
+#include "app/shell/StatusBar.h"
 #include "objects/KyDataModelHolder.h"
 #include "ui/forms/RootDiagNonKyMDIForm.h"
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMenu;
 class QTimer;
@@ -34,14 +42,18 @@ class IKyIdentificationPrompt;
 class IKyLogSink;
 class TCircularListForm;
 class TKyClockForm;
+class TKyCommandRegistry;
 class TKyProgram;
 class TKyRegistry;
+class TKyRibbon;
 
 class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   Q_OBJECT
  public:
-  // `settings`: where the window placement is kept (none: not kept).
-  explicit TKyMainWindow(TKyProgram& program, QWidget* parent = nullptr, TKyRegistry* settings = nullptr);
+  // `settings`: where the options and the window placement are kept (none: not kept);
+  // `machineSettings`: read instead when `settings` holds none of the program's values.
+  explicit TKyMainWindow(TKyProgram& program, QWidget* parent = nullptr, TKyRegistry* settings = nullptr,
+                         const TKyRegistry* machineSettings = nullptr);
   ~TKyMainWindow() override;
 
   // Shows the window as it was last left: maximised unless stored otherwise.
@@ -64,11 +76,65 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   int GetClientMarginBottom() const override;
 
   // The Edit and Run commands, checked by the present mode (also after a refused switch).
-  QAction* EditModeAction() const { return editMode_; }
-  QAction* RunModeAction() const { return runMode_; }
+  QAction* EditModeAction() const;
+  QAction* RunModeAction() const;
 
   // The help context a command carries (0 when none).
   static int HelpContextOf(const QAction* action);
+
+  // ---- Commands and the ribbon ----
+  TKyCommandRegistry& Commands() const { return *commands_; }
+  TKyRibbon& Ribbon() const { return *ribbon_; }
+  TKyRibbonModel& RibbonModel() { return ribbonModel_; }
+  // The command of a name (null when the table has none).
+  QAction* Command(std::string_view name) const;
+  // The state the ribbon rules read, taken from the program now.
+  TKyRibbonSnapshot RibbonSnapshot() const;
+  // Refreshes a section of the ribbon (0 or above 10: all); Guard marks the control values
+  // written as the program's, so their handlers do not write them back.
+  void UpdateRibbonState(int section, bool guard);
+  void SetUpRibbon();
+  bool UpdatingRibbon() const { return updatingRibbon_; }
+  // Redraws the displays of the case: every grid container refreshes its grids unless the
+  // case information refresh is off.
+  void RefreshDisplays(bool redraw);
+  // WM_USER+106: displays, captions and the whole ribbon.
+  void RefreshAllDisplays();
+
+  // ---- Status bar ----
+  void UpdateStatusBar();
+  void UpdateTimeStepStatus();
+  void LayoutStatusPanels();
+  const TKyStatusTexts& StatusTexts() const { return statusTexts_; }
+  // A hint shown in the status bar (blank: the mode texts come back). Answers the hide time-out
+  // the hint asks for, or Current when it asks for none longer.
+  int ShowHint(const QString& hint, int currentHideTimeout);
+
+  // ---- Options ----
+  void LoadOptions();
+  void SaveOptions();
+
+  // ---- Case information ----
+  // Opens the display of an explorer node on the active data model; null when none opens.
+  QWidget* OpenCaseInfoDisplay(int nodeID);
+
+  // ---- Windows ----
+  void TileWindows(bool vertically);
+  void CascadeWindows();
+  std::vector<QString> OpenWindowCaptionsNow() const;
+  void ShowWindowByCaption(const QString& caption);
+  // Floating-windows mode: dialogs are windows of their own below the main window's strip.
+  void SwitchFloatingWindows();
+  bool FloatingWindows() const;
+  void LimitHeightToRibbon(bool restoreMaximised);
+  void ResetToolbarLayout();
+  // The ribbon colour scheme of an index (0 blue, 1 silver, 2 black; others blue).
+  void ApplyRibbonColor(int index);
+  int RibbonColorIndex() const { return ribbonColor_; }
+  void SetLegacyMenusShown(bool shown);
+  // The welcome page shown inside the main window while no case is open (none: null).
+  void SetWelcomePage(QWidget* page) { welcome_ = page; }
+  QWidget* WelcomePage() const { return welcome_; }
 
   // Opens the file named on the command line (an auxiliary file into a new case). A script
   // of the file that runs ExitProgram ends the program with the run's exit code.
@@ -98,10 +164,20 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
-  void BuildMenus();
-  void FillRecentMenu();
+  void BuildCommands();
+  // The file dialog of Open Case, then the open with the file type of the name's extension.
+  void OpenCaseDialog();
+  // After a case command: the caption, the ribbon and the status bar follow the case.
+  void CaseCommandDone();
+  void BindCaseInformationCommands();
+  void BindWindowCommands();
+  void InstallExplorerWindows();
+  void ApplyLoadedRibbonSettings();
+  void MainWindowMessage(std::uint32_t message, std::intptr_t wParam, std::intptr_t lParam);
   void Report(const std::string& errorText);
   void RestoreWindowPlacement();
   void SaveWindowPlacement();
@@ -114,12 +190,23 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   QMdiArea* mdi_ = nullptr;
   TCircularListForm* log_ = nullptr;
   QMenu* recent_ = nullptr;
-  QAction* editMode_ = nullptr;
-  QAction* runMode_ = nullptr;
+  TKyRibbonModel ribbonModel_;
+  TKyCommandRegistry* commands_ = nullptr;
+  TKyRibbon* ribbon_ = nullptr;
+  QMenu* toolCommands_ = nullptr;  // the network tools' commands, run by their ribbon items
+  TKyStatusTexts statusTexts_;
+  std::vector<QLabel*> statusPanels_;
+  bool hintShown_ = false;
+  bool updatingRibbon_ = false;
+  bool closing_ = false;
+  int ribbonColor_ = 0;
+  std::uint32_t fullScreenTick_ = 0;
+  QPointer<QWidget> welcome_;
   QTimer* autoSave_ = nullptr;
   IKyLogSink* previousLog_ = nullptr;
   std::unique_ptr<IKyIdentificationPrompt> identification_;
   TKyRegistry* settings_ = nullptr;
+  const TKyRegistry* machineSettings_ = nullptr;
   bool startMaximized_ = false;
   bool shown_ = false;
   bool exiting_ = false;       // ExitProgram: the close asks nothing

@@ -76,4 +76,8 @@ void TKyClockForm::RefreshClock() {
 
 QString TKyClockForm::ClockText() const { return time_->text(); }
 
+TPSCircularListFormDummy::TPSCircularListFormDummy(QWidget* owner) : TCircularListForm(owner, true, true) {
+  setProperty("helpContext", 810);
+}
+
 }  // namespace ky

@@ -1,9 +1,10 @@
 // Small windows of the program's shell: the splash window shown while the main window is
-// made, and the clock window that shows the simulation clock in Run mode.
+// made, the message log window, and the clock window that shows the simulation clock in Run mode.
 #pragma once
 
 #include <QWidget>
 
+#include "ui/forms/CircularListForm.h"
 #include "ui/forms/RootDialogNonKyForm.h"
 
 class QLabel;
@@ -33,6 +34,16 @@ class TKyClockForm : public TRootDialogNonKyForm {
  private:
   QLabel* time_;
   QLabel* span_;
+};
+
+// The case's message log window: made hidden with the main window, it collects the log from
+// the start and shows when asked, named after the case and where it was last left (help
+// context 810). Closing it only hides it.
+class TPSCircularListFormDummy : public TCircularListForm {
+  Q_OBJECT
+
+ public:
+  explicit TPSCircularListFormDummy(QWidget* owner);
 };
 
 // "Mon 08:30:00": the weekday (0 Monday) moved on by the whole days of the seconds given,

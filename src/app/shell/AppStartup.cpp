@@ -6,6 +6,7 @@
 
 #include "analysis/atc/ATCServices.h"
 #include "app/shell/CaseTemplate.h"
+#include "app/shell/StartupRegistrations.h"
 #include "app/shell/UserLocale.h"
 #include "analysis/contingency/ContingencyEngine.h"
 #include "analysis/economics/EconomicsServices.h"
@@ -86,6 +87,9 @@ int RunProgramStartup() {
   // display object conditions.
   RegisterOnelineObjectClasses();
   RegisterOnelineCaseFileBlock();
+  // The layouts of the grid types no module has made, and the explorers' nodes.
+  RegisterStartupGridLayouts();
+  RegisterStartupExplorerNodes();
   return 0;
 }
 

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
-#include <QMenuBar>
+#include <QMenu>
+#include <QTabBar>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
 #include "app/forms/ShellWindows.h"
+#include "app/shell/ProgramSettings.h"
 #include "app/shell/WindowPlacement.h"
 #include "case/forms/EquipmentTransferForm.h"
 #include "foundation/CaptionLookup.h"
@@ -37,13 +41,15 @@ namespace main_window_test {
 
 namespace fs = std::filesystem;
 
-// The command of a menu of the window's menu bar.
-QAction* Command(QWidget& window, const QString& menu, const QString& command) {
-  for (QAction* top : static_cast<QMainWindow&>(window).menuBar()->actions()) {
-    if (top->text() != menu || !top->menu()) continue;
-    for (QAction* action : top->menu()->actions())
-      if (action->text() == command) return action;
-  }
+// The command of a name in the window's command table.
+QAction* Command(const TKyMainWindow& window, std::string_view name) { return window.Command(name); }
+
+// An entry of a command's menu by its text.
+QAction* MenuEntry(const TKyMainWindow& window, std::string_view menu, const QString& text) {
+  QMenu* list = window.Commands().Menu(menu);
+  if (!list) return nullptr;
+  for (QAction* action : list->actions())
+    if (action->text() == text) return action;
   return nullptr;
 }
 
@@ -76,11 +82,12 @@ TEST_F(MainWindowTest, InstallsTheFrontEndAndCollectsTheLog) {
   EXPECT_NE(GetKyMessageSink(), nullptr);
   EXPECT_EQ(GetKyLogSink(), &window_->LogWindow()->LogBox()->Log());
   EXPECT_TRUE(program_->Session().Interactive());
-  QStringList menus;
-  for (QAction* action : window_->menuBar()->actions()) menus << action->text();
-  EXPECT_EQ(menus, (QStringList{"&File", "&Case", "&Mode", "&Tools", "&Window"}));
-  // The network tools are in their menu.
-  EXPECT_GE(window_->menuBar()->actions()[3]->menu()->actions().size(), 6);
+  // The file, case, mode, tool and window commands are bound to their handlers, the network
+  // tools among them.
+  for (const char* name : {"OpenSImulationCase1", "NewCase1", "SaveCase1", "SaveAs1", "Description1", "Summary1",
+                           "dxBarBtnEditMode", "dxBarBtnRunMode", "ShortCircuitAnalysis1", "dxBarBtnBranchCreateIslands",
+                           "dxbarbtnCalcCirculatingVars", "BusShortestPath1", "ResettoFlatStart1", "dxBarBtnShowLog"})
+    EXPECT_TRUE(window_->Commands().IsBound(name)) << name;
   window_->OpenCommandLineFile({"ieee14.aux"});
   ASSERT_NE(GetPowerSystem(), nullptr);
   EXPECT_GT(window_->LogWindow()->LogBox()->Log().Count(), 0);
@@ -131,6 +138,7 @@ TEST_F(MainWindowTest, AFailedOpenKeepsTheCaseAndTheRecentListNamesTheFiles) {
   EXPECT_EQ(sink.boxes.size(), 1u);  // the read failure is shown
   SetKyMessageSink(previous);
   ASSERT_EQ(program_->Session().History().Entries().size(), 1u);
+  ASSERT_NE(window_->RecentMenu(), nullptr);
   emit window_->RecentMenu()->aboutToShow();
   ASSERT_EQ(window_->RecentMenu()->actions().size(), 1);
   EXPECT_EQ(window_->RecentMenu()->actions()[0]->text().toStdString(), (folder_ / "broken.kyb").string());
@@ -139,12 +147,12 @@ TEST_F(MainWindowTest, AFailedOpenKeepsTheCaseAndTheRecentListNamesTheFiles) {
 // The case's tool windows are modeless and go with the case, whichever way it goes: nothing
 // is left pointing at a freed case.
 TEST_F(MainWindowTest, TheCasesToolWindowsGoWithTheCase) {
-  const char* const tools[] = {"&Fault Analysis...", "&Move Bus Equipment...", "Facilit&y Analysis...",
-                               "&Security Constrained OPF...", "&PV Curves...", "&QV Curves..."};
+  const char* const tools[] = {"ShortCircuitAnalysis1", "mnuMoveBusEquipment", "FacilityAnalysis",
+                               "SCOPF", "mnuIntegratedPVQV", "mnuQVCurves"};
   const auto openTools = [&] {
     std::vector<QPointer<QWidget>> windows;
     for (const char* name : tools) {
-      QAction* action = Command(*window_, "&Tools", name);
+      QAction* action = Command(*window_, name);
       if (!action) {
         ADD_FAILURE() << name;
         continue;
@@ -155,16 +163,17 @@ TEST_F(MainWindowTest, TheCasesToolWindowsGoWithTheCase) {
     }
     return windows;
   };
-  EXPECT_EQ(TKyMainWindow::HelpContextOf(Command(*window_, "&Tools", "&Fault Analysis...")), 1412);
-  ASSERT_NE(Command(*window_, "&Tools", "&Auto Insert Contingencies..."), nullptr);
+  EXPECT_EQ(TKyMainWindow::HelpContextOf(Command(*window_, "ShortCircuitAnalysis1")), 1412);
+  ASSERT_NE(Command(*window_, "dxBarbtnAutoInsert"), nullptr);
 
   window_->OpenCommandLineFile({"ieee14.aux"});
   ASSERT_NE(GetPowerSystem(), nullptr);
   GetPowerSystem()->SetModified(false);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());  // the analyses' commands need Run mode
   std::vector<QPointer<QWidget>> windows = openTools();
   for (const QPointer<QWidget>& window : windows) EXPECT_TRUE(window && window->isVisible());
   // A tool that keeps one window is listed once.
-  Command(*window_, "&Tools", "&QV Curves...")->trigger();
+  Command(*window_, "mnuQVCurves")->trigger();
   EXPECT_EQ(window_->CaseToolWindows().size(), windows.size());
   EXPECT_TRUE(window_->CloseCaseCommand());
   for (const QPointer<QWidget>& window : windows) EXPECT_TRUE(window.isNull());
@@ -174,10 +183,11 @@ TEST_F(MainWindowTest, TheCasesToolWindowsGoWithTheCase) {
   // with them every other open window of the case the main window owns.
   window_->OpenCommandLineFile({"ieee14.aux"});
   GetPowerSystem()->SetModified(false);
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
   windows = openTools();
   const std::size_t before = QApplication::topLevelWidgets().size();
-  Command(*window_, "&Tools", "Branches that Create Islands...")->trigger();
-  Command(*window_, "&Case", "&Market Power Analysis...")->trigger();
+  Command(*window_, "dxBarBtnBranchCreateIslands")->trigger();
+  MenuEntry(*window_, "dxBarSubItemMenuCaseInformation", "&Market Power Analysis...")->trigger();
   std::vector<QPointer<QWidget>> others;
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (widget->isVisible() && widget->parentWidget() == window_.get() && widget != window_->LogWindow()) others.emplace_back(widget);
@@ -231,14 +241,14 @@ TEST_F(MainWindowTest, TheModesCloseTheirWindowsAndTheClockFollowsRunMode) {
   ASSERT_NE(window_->ClockWindow(), nullptr);
   EXPECT_TRUE(window_->ClockWindow()->isVisible());
   EXPECT_FALSE(window_->ClockWindow()->ClockText().isEmpty());
-  Command(*window_, "&Tools", "&Fault Analysis...")->trigger();
+  Command(*window_, "ShortCircuitAnalysis1")->trigger();
   QPointer<QWidget> fault = window_->CaseToolWindows().back();
   ASSERT_TRUE(program_->Modes().EnterEditMode());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // closed windows are freed
   EXPECT_TRUE(fault.isNull());
   EXPECT_FALSE(window_->ClockWindow()->isVisible());
 
-  Command(*window_, "&Tools", "Facilit&y Analysis...")->trigger();
+  Command(*window_, "FacilityAnalysis")->trigger();
   QPointer<QWidget> facility = window_->CaseToolWindows().back();
   ASSERT_TRUE(program_->Modes().EnterRunMode());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -266,6 +276,117 @@ TEST_F(MainWindowTest, TheModesCloseTheirWindowsAndTheClockFollowsRunMode) {
   EXPECT_TRUE(window_->CloseCaseCommand());
   EXPECT_EQ(window_->ClockWindow(), nullptr);
   TTesEnvironmentOptions::setClockStyle(clockStyle, message);
+}
+
+// The ribbon shows the command table: its tabs (the legacy menus hidden), every command with
+// its help context, and the status bar the mode and the case.
+TEST_F(MainWindowTest, TheRibbonShowsTheCommandTableAndTheStatusBarTheMode) {
+  window_->resize(1280, 800);
+  window_->show();
+  const TKyRibbon& ribbon = window_->Ribbon();
+  ASSERT_EQ(ribbon.TabBar()->count(), 10);
+  EXPECT_FALSE(ribbon.TabBar()->isTabVisible(ribbon.TabIndex("dxRibTabLegacyMenus")));
+  EXPECT_TRUE(ribbon.TabBar()->isTabVisible(ribbon.TabIndex("dxRibTabTools")));
+  for (const TKyCommandData& item : KyRibbonData().Commands()) {
+    QAction* action = window_->Command(item.Name);
+    ASSERT_NE(action, nullptr) << item.Name;
+    EXPECT_EQ(TKyMainWindow::HelpContextOf(action), item.HelpContext) << item.Name;
+  }
+  EXPECT_EQ(window_->StatusTexts().Text[0], GetBmcText("MainForm", program_->Modes().Mode() == 1 ? "KYS_Cap_RunMode" : "KYS_Cap_EditMode"));
+  window_->OpenCommandLineFile({"ieee14.aux"});
+  ASSERT_TRUE(program_->Modes().EnterRunMode());
+  EXPECT_EQ(window_->StatusTexts().Text[0], GetBmcText("MainForm", "KYS_Cap_RunMode"));
+  EXPECT_FALSE(window_->StatusTexts().Text[3].empty());  // AC or DC
+  EXPECT_TRUE(window_->Command("SCOPF")->isEnabled());
+  // A look at the window for the developer (not compared).
+  if (const char* shot = std::getenv("KY_MAIN_WINDOW_PNG")) {
+    ribbon.TabBar()->setCurrentIndex(ribbon.TabIndex(std::getenv("KY_MAIN_WINDOW_TAB") ? std::getenv("KY_MAIN_WINDOW_TAB") : "dxRibTabTools"));
+    QApplication::processEvents();
+    window_->grab().save(QString::fromLocal8Bit(shot));
+  }
+}
+
+// The ribbon's settings come from the store when the window is made (an unknown colour scheme
+// is the first, quick-access names the ribbon lacks are skipped) and go back at a confirmed
+// close; a refused close writes nothing.
+TEST_F(MainWindowTest, RibbonSettingsAreReadAtStartAndWrittenAtAConfirmedClose) {
+  const std::string key = TKyRegistry::JoinKey(KyRegistryRootKey, "dxToolbars11");
+  TKyRegistry settings;  // memory only
+  settings.WriteInteger(key, "Ribbon_Color", 7);
+  settings.WriteString(key, "QuickAccessButtons", "SaveAs1|NoSuchCommand|Undo");
+  window_.reset();
+  ResetProgramSettings();
+  window_ = std::make_unique<TKyMainWindow>(*program_, nullptr, &settings);
+  EXPECT_EQ(window_->RibbonColorIndex(), 0);
+  EXPECT_EQ(window_->Ribbon().QuickAccessCommands(), (std::vector<std::string>{"SaveAs1", "Undo"}));
+  window_->ApplyRibbonColor(2);
+  window_->OpenCommandLineFile({"ieee14.aux"});
+  GetPowerSystem()->SetModified(true);
+  test::TQueuedAnswerSink sink;
+  IKyMessageSink* previous = SetKyMessageSink(&sink);
+  sink.answers = {KyResultCancel};
+  EXPECT_FALSE(window_->close());
+  EXPECT_EQ(settings.ReadInteger(key, "Ribbon_Color", -1), 7);
+  sink.answers = {KyResultNo};
+  EXPECT_TRUE(window_->close());
+  SetKyMessageSink(previous);
+  EXPECT_EQ(settings.ReadInteger(key, "Ribbon_Color", -1), 2);
+  EXPECT_EQ(settings.ReadString(key, "QuickAccessButtons", ""), "SaveAs1|Undo");
+}
+
+// Floating-windows mode: the main window shrinks to its ribbon, the welcome page goes, and a
+// maximised dialog becomes a normal window below the strip; going back, every dialog keeps at
+// least a quarter inside the client area.
+TEST_F(MainWindowTest, FloatingWindowsMoveDialogsBelowTheStripAndBack) {
+  window_->setGeometry(0, 0, 1000, 700);
+  window_->show();
+  QPointer<QWidget> welcome = new QWidget(window_.get());
+  window_->SetWelcomePage(welcome);
+  auto* dialog = new TRootDialogNonKyForm(window_.get());
+  dialog->setAttribute(Qt::WA_DeleteOnClose, true);
+  dialog->show();
+  QPointer<TRootDialogNonKyForm> kept(dialog);
+  kept->PlacementWidget()->showMaximized();
+  const int clientWidth = window_->GetClientWidth();
+  const int clientHeight = window_->GetClientHeight();
+  ASSERT_FALSE(window_->FloatingWindows());
+  window_->SwitchFloatingWindows();
+  ASSERT_TRUE(window_->FloatingWindows());
+  EXPECT_TRUE(welcome.isNull());
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(kept->PlacementWidget()->isMaximized());
+  EXPECT_GE(kept->PlacementWidget()->geometry().top(), window_->frameGeometry().bottom());
+  EXPECT_EQ(kept->PlacementWidget()->geometry().height(), clientHeight);  // the old client size
+  EXPECT_EQ(kept->PlacementWidget()->geometry().width(), clientWidth);
+  window_->SwitchFloatingWindows();
+  EXPECT_FALSE(window_->FloatingWindows());
+  const QRect back = kept->PlacementWidget()->geometry();
+  EXPECT_GE(back.left(), 0);
+  EXPECT_GE(back.top(), 0);
+  EXPECT_LE(back.top(), window_->GetClientHeight() - back.height() / 4);
+  delete kept.data();
+}
+
+// The case information commands open the listing window of their explorer node on the case,
+// which the open-windows list then names; without a case nothing opens.
+TEST_F(MainWindowTest, CaseInformationCommandsOpenTheirNodesListing) {
+  window_->show();
+  EXPECT_EQ(window_->OpenCaseInfoDisplay(2), nullptr);  // no case
+  window_->OpenCommandLineFile({"ieee14.aux"});
+  ASSERT_NE(GetPowerSystem(), nullptr);
+  const std::size_t before = window_->OpenWindowCaptionsNow().size();
+  window_->Command("BusRecords1")->trigger();
+  QApplication::processEvents();
+  const std::vector<QString> captions = window_->OpenWindowCaptionsNow();
+  ASSERT_EQ(captions.size(), before + 1);
+  QPointer<QWidget> buses = window_->OpenCaseInfoDisplay(2);
+  ASSERT_TRUE(buses);
+  EXPECT_TRUE(buses->isVisible());
+  EXPECT_EQ(window_->OpenCaseInfoDisplay(0), nullptr);    // a folder opens nothing
+  EXPECT_EQ(window_->OpenCaseInfoDisplay(300), nullptr);  // no such node
+  GetPowerSystem()->SetModified(false);
+  EXPECT_TRUE(window_->CloseCaseCommand());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(SimulationClockTest, TheClockNamesTheDayAndTheTimeOfDay) {
@@ -340,8 +461,10 @@ TEST_F(MainWindowTest, TheWindowComesBackWhereItWasAndTheSplashGoesWhenItShows) 
 // the bounds it fills when maximised.
 TEST_F(MainWindowTest, TheClientAreaLeavesOutTheBarsAndRootFormsTakeItWhenMaximised) {
   window_->show();
-  EXPECT_GT(window_->GetClientMarginTop(), 0);  // the menu bar
-  EXPECT_EQ(window_->GetClientHeight(), window_->height() - window_->GetClientMarginTop());
+  EXPECT_GT(window_->GetClientMarginTop(), 0);  // the ribbon
+  EXPECT_GT(window_->GetClientMarginBottom(), 0);  // the status bar
+  EXPECT_EQ(window_->GetClientHeight(),
+            window_->height() - window_->GetClientMarginTop() - window_->GetClientMarginBottom());
   EXPECT_EQ(window_->GetClientWidth(), window_->width());
   TRootDialogNonKyForm form(window_.get());
   form.show();

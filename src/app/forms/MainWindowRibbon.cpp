@@ -1,0 +1,829 @@
+// The main window's ribbon, status bar, options, case information displays, window commands
+// and floating-windows mode.
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QEvent>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "analysis/contingency/forms/AutoInsertCTGsDialog.h"
+#include "analysis/economics/EconomicsExplorer.h"
+#include "analysis/economics/forms/EconomicsGridForms.h"
+#include "app/forms/CaseGridWindows.h"
+#include "analysis/fault/forms/FaultForm.h"
+#include "analysis/networktools/forms/NetworkToolWindows.h"
+#include "analysis/pv/forms/PVCurveForm.h"
+#include "analysis/pv/forms/PVQVFormsInstall.h"
+#include "analysis/qv/forms/QVCurvesForm.h"
+#include "analysis/scopf/forms/SCOPFForm.h"
+#include "analysis/timestep/TimePoint.h"
+#include "analysis/timestep/TimePointList.h"
+#include "app/forms/MainWindow.h"
+#include "app/forms/Ribbon.h"
+#include "app/forms/ShellWindows.h"
+#include "app/shell/OptionPersistence.h"
+#include "app/shell/Program.h"
+#include "app/shell/ProgramSettings.h"
+#include "app/shell/StartupRegistrations.h"
+#include "app/shell/WindowArrangement.h"
+#include "case/PowerSystem.h"
+#include "case/basecase/BaseCase.h"
+#include "case/forms/CaseSummaryDialogs.h"
+#include "case/forms/DifferenceFlowsDialog.h"
+#include "case/forms/EquipmentTransferForm.h"
+#include "case/forms/EquivForm.h"
+#include "case/forms/ScaleForm.h"
+#include "case/tools/CaseInformation.h"
+#include "grids/CaseInfoDisplays.h"
+#include "files/AuxFileLoader.h"
+#include "files/CaseFileDispatch.h"
+#include "files/CustomAuxFileData.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/KyRegistry.h"
+#include "foundation/StringClass.h"
+#include "grids/KyDataModelStringGrid.h"
+#include "grids/KyGridFrontEnd.h"
+#include "grids/forms/KyGridContainerForm.h"
+#include "objects/ExplorerNodeTable.h"
+#include "objects/GridLayoutContainer.h"
+#include "options/CaseInfoOptions.h"
+#include "options/EnvironmentOptions.h"
+#include "options/SimulationOptions.h"
+#include "script/CommandLineFile.h"
+#include "script/ScriptCommands.h"
+#include "ui/CircularListBoxGeneric.h"
+#include "ui/FormDefaultStyles.h"
+#include "ui/LogSink.h"
+#include "ui/MessageSink.h"
+#include "ui/forms/CircularListBox.h"
+#include "ui/forms/RootDialogNonKyForm.h"
+
+namespace ky {
+
+namespace {
+
+constexpr std::uint32_t kMsgRefreshBeforeCapture = 1024 + 101;
+constexpr std::uint32_t kMsgRefreshRibbonSection = 1024 + 109;
+constexpr std::uint32_t kMsgRecomputeMaximisedBounds = 1024 + 113;
+constexpr std::uint32_t kMsgRefreshCaptions = 1024 + 126;
+constexpr std::uint32_t kMsgSetUpRibbon = 1024 + 139;
+
+// Raised while WM_USER+106 runs.
+bool gRefreshingDisplays = false;
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+std::uint32_t TickCount() { return static_cast<std::uint32_t>(QDateTime::currentMSecsSinceEpoch()); }
+
+// The colour of a status text (blue-green-red order) as a style-sheet colour.
+QString CssColor(std::int32_t color) {
+  return QString("#%1%2%3")
+      .arg(color & 0xFF, 2, 16, QChar('0'))
+      .arg((color >> 8) & 0xFF, 2, 16, QChar('0'))
+      .arg((color >> 16) & 0xFF, 2, 16, QChar('0'));
+}
+
+// Hints that carry their own hide time-out ("text###8000") show that long.
+class THintFilter : public QObject {
+ public:
+  explicit THintFilter(TKyMainWindow& window) : QObject(&window), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !widget->toolTip().contains("###")) return false;
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int timeout = window_.ShowHint(widget->toolTip(), -1);
+    const TKyHintText hint = SplitHintTimeout(widget->toolTip().toStdU16String());
+    QToolTip::showText(help->globalPos(), Q(hint.Text), widget, QRect(), timeout);
+    return true;
+  }
+
+ private:
+  TKyMainWindow& window_;
+};
+
+// The times of the case's time-step simulation: its first and last points and the present
+// time, each as weekday and time of day.
+void TimeStepTimes(TKyStatusState& state) {
+  const TPowerSystem* ps = GetPowerSystem();
+  const TKyOPFTimePointList* points = ps ? ps->TimePointList() : nullptr;
+  if (!points || points->Count() == 0) return;
+  const int startDay = TTesSimulationOptions::getStartDay();
+  const auto text = [startDay](long double seconds) { return SimulationClockText(startDay, seconds).toStdU16String(); };
+  state.HasTimePoints = true;
+  state.StartTime = text(points->TimePointAt(0)->TimeStamp);
+  state.EndTime = text(points->TimePointAt(points->Count() - 1)->TimeStamp);
+  state.PresentTime = SimulationClockText(TTesSimulationOptions::getCurrentDay(), TTesSimulationOptions::getCurrentTime())
+                          .toStdU16String();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Commands
+
+QAction* TKyMainWindow::Command(std::string_view name) const { return commands_ ? commands_->Action(name) : nullptr; }
+QAction* TKyMainWindow::EditModeAction() const { return Command("dxBarBtnEditMode"); }
+QAction* TKyMainWindow::RunModeAction() const { return Command("dxBarBtnRunMode"); }
+
+void TKyMainWindow::BuildCommands() {
+  commands_ = new TKyCommandRegistry(ribbonModel_, this);
+  ribbon_ = new TKyRibbon(*commands_, this);
+  setMenuWidget(ribbon_);
+  // A click on any command or tab renews a pending bring-to-front of full-screen diagrams.
+  commands_->SetOnAnyCommand([this](std::string_view) {
+    if (fullScreenTick_ != 0) fullScreenTick_ = TickCount();
+  });
+  connect(ribbon_, &TKyRibbon::TabChanged, this, [this](int) {
+    if (fullScreenTick_ != 0) fullScreenTick_ = TickCount();
+  });
+  statusBar()->setSizeGripEnabled(true);
+  qApp->installEventFilter(new THintFilter(*this));
+
+  TKyCommandRegistry& c = *commands_;
+  // ---- File ----
+  c.Bind("OpenSImulationCase1", [this] { OpenCaseDialog(); });
+  c.Bind("NewCase1", [this] { NewCaseCommand(); });
+  c.Bind("SaveCase1", [this] { SaveCaseCommand(); });
+  c.Bind("SaveAs1", [this] { AskSaveCaseAs(); });
+  c.Bind("ExitProgram1", [this] { close(); });
+  // Closing the case has no command of its own on the ribbon: it is the application menu's.
+  if (QMenu* appMenu = ribbon_->ApplicationMenuButton()->menu()) {
+    QAction* closeCase = new QAction(tr("&Close Case"), this);
+    connect(closeCase, &QAction::triggered, this, [this] { CloseCaseCommand(); });
+    appMenu->insertAction(Command("ExitProgram1"), closeCase);
+    // The recent cases, in full.
+    appMenu->addSeparator();
+    appMenu->addMenu(c.Menu("dxBarHistoryListNoTruncate"));
+  }
+  recent_ = c.Menu("dxBarHistoryListNoTruncate");
+  const auto recentClick = [this](bool truncated) {
+    return [this, truncated](int index, const QString&) {
+      const std::size_t count = program_.Session().History().Entries().size();
+      const std::size_t entry = truncated ? count - 1 - static_cast<std::size_t>(index) : static_cast<std::size_t>(index);
+      if (index < 0 || entry >= count) return;
+      std::u16string message;
+      std::string error;
+      if (!OpenRecentCase(program_.Session(), entry, message, error)) {
+        if (!message.empty()) KyShowMessageOK(message);
+        else Report(error);
+      }
+      RefreshTitle();
+    };
+  };
+  for (const bool truncated : {false, true}) {
+    c.BindList(truncated ? "dxBarHistoryListTruncate" : "dxBarHistoryListNoTruncate",
+               [this, truncated] {
+                 std::vector<QString> names;
+                 for (const std::string& name : RecentCaseNames(program_.Session().History(), truncated))
+                   names.push_back(QString::fromStdString(name));
+                 return names;
+               },
+               recentClick(truncated));
+  }
+  c.BindList("dxBarListItemQuickAux",
+             [] {
+               std::vector<QString> names;
+               for (const std::string& name : ReadQuickAuxFileList(KyScriptsRegistryKey)) names.push_back(QString::fromStdString(name));
+               return names;
+             },
+             [this](int, const QString& file) {
+               QApplication::setOverrideCursor(Qt::WaitCursor);
+               if (!GetPowerSystem()) program_.HandleMessage(KyMsgNewEmptyCase, 0, 0);
+               TKyGenericDataModel* model = GetPowerSystem();
+               std::string error;
+               if (model && !LoadAuxDataFile(file.toStdString(), model, error, &log_->LogBox()->Log()))
+                 KyShowMessageOK(UTF8ToWide(error));
+               QApplication::restoreOverrideCursor();
+               RefreshAllDisplays();
+             });
+
+  // ---- Case ----
+  c.Bind("Description1", [this] {
+    if (TPowerSystem* ps = GetPowerSystem())
+      if (EditCaseDescription(this, *ps, ps->GetCreatorVersion(), ps->GetBuildDateText())) ps->SetModified(true);
+  });
+  c.Bind("Summary1", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseSummary(this, *ps, false, program_.Session().CaseFileName(), tr("Case Summary"));
+  });
+  c.Bind("DifferenceFlows1", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) {
+      auto* dialog = new TDifferenceFlowsDialog(this, *ps);
+      dialog->ShowState();
+      dialog->setAttribute(Qt::WA_DeleteOnClose, true);
+      dialog->exec();
+      UpdateRibbonState(0, true);
+    }
+  });
+
+  // ---- Modes ----
+  // A refused switch leaves the commands on the present mode.
+  c.Bind("dxBarBtnEditMode", [this] {
+    program_.Modes().EnterEditMode();
+    RefreshModeButtons();
+  });
+  c.Bind("dxBarBtnRunMode", [this] {
+    program_.Modes().EnterRunMode();
+    RefreshModeButtons();
+  });
+  c.Bind("dxBarBtnShowLog", [this] { ShowMessageLog(!log_->isVisible()); });
+
+  // ---- Tools ----
+  toolCommands_ = new QMenu(this);
+  InstallNetworkToolCommands(this, *toolCommands_, [] { return GetPowerSystem(); }, [this] { SaveCaseCommand(); });
+  const std::pair<const char*, const char*> networkTools[] = {
+      {"dxbarbtnCalcCirculatingVars", "Find Circulating MW or Mvar Flows..."},
+      {"dxBarBtnBranchCreateIslands", "Branches that Create Islands..."},
+      {"dxBarButtonDeterminePathDistancesFromBus", "Determine Path Distances to Buses..."},
+      {"BusShortestPath1", "Determine Shortest Path Between..."},
+      {"mnuRefineModel", "Refine Model"},
+      {"ResettoFlatStart1", "Reset to &Flat Start"}};
+  for (const auto& [name, caption] : networkTools)
+    for (QAction* action : toolCommands_->actions())
+      if (action->text() == QString::fromUtf8(caption)) c.Bind(name, [action] { action->trigger(); });
+  c.Bind("mnuIntegratedPVQV", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(ShowPVCurveTool(*ps, std::string()));
+  });
+  c.Bind("mnuQVCurves", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(ShowQVCurvesForm(*ps));
+  });
+  c.Bind("SCOPF", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(new TSCOPFForm(this, *ps));
+  });
+  // The case's tool windows are modeless: they go with the case.
+  c.Bind("ShortCircuitAnalysis1", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowFaultForm(this, *ps));
+  });
+  c.Bind("mnuMoveBusEquipment", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowEquipmentTransfer(this, *ps));
+  });
+  c.Bind("FacilityAnalysis", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) ShowCaseToolWindow(KyShowFacilityAnalysis(this, *ps));
+  });
+  c.Bind("dxBarbtnAutoInsert", [this] {
+    if (TPowerSystem* ps = GetPowerSystem()) RunAutoInsertCTGsDialog(this, *ps);
+  });
+  // The case tools that change the case work modally, so that the case cannot go under them.
+  const auto runModal = [](QDialog* form) {
+    form->setAttribute(Qt::WA_DeleteOnClose, true);
+    form->exec();
+  };
+  c.Bind("Scaling1", [this, runModal] {
+    if (TPowerSystem* ps = GetPowerSystem()) runModal(new TKyScaleForm(this, *ps));
+  });
+  c.Bind("CreateEquivalent1", [this, runModal] {
+    if (TPowerSystem* ps = GetPowerSystem()) runModal(new TKyEquivForm(this, *ps));
+  });
+  // The market power analysis and the economics displays stand in the legacy case menu.
+  if (QMenu* caseMenu = c.Menu("dxBarSubItemMenuCaseInformation")) {
+    caseMenu->addSeparator();
+    // Every record window of the case, the GE motors and generator outages among them.
+    FillCaseInformationMenu(*caseMenu->addMenu(tr("Case &Records")), this, [] { return GetPowerSystem(); },
+                            [this](QWidget* form) { ShowCaseToolWindow(form); });
+    caseMenu->addAction(tr("&Market Power Analysis..."), this, [this] {
+      if (TPowerSystem* ps = GetPowerSystem()) KyShowMarketPowerForm(this, *ps);
+    });
+    QMenu* economics = caseMenu->addMenu(tr("&Economics"));
+    for (const TKyExplorerEntry& entry : KyEconomicsExplorerEntries()) {
+      if (entry.FormClass.empty()) continue;
+      const std::size_t cut = entry.Path.find_last_of(u"\\/");
+      const std::u16string caption = cut == std::u16string::npos ? entry.Path : entry.Path.substr(cut + 1);
+      const int id = entry.Id;
+      economics->addAction(caption.empty() ? QString::fromStdString(entry.Name) : Q(caption), this, [this, id] {
+        if (TPowerSystem* ps = GetPowerSystem()) KyOpenEconomicsExplorerEntry(this, *ps, id);
+      });
+    }
+  }
+  BindCaseInformationCommands();
+  BindWindowCommands();
+  InstallExplorerWindows();
+  // Grids hand their auxiliary loads to the window and ask it to refresh everything after.
+  SetGridAuxLoadHandler([this](const TKyGridAuxLoadRequest& request, std::function<void()> done) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TAuxLoadOptions options;
+    options.Classes = request.Classes.empty() ? nullptr : &request.Classes;
+    std::string error;
+    TKyGenericDataModel* model = request.Model;
+    if (model && !LoadAuxDataFile(request.FileName, model, error, &log_->LogBox()->Log(), options))
+      KyShowMessageOK(UTF8ToWide(error));
+    QApplication::restoreOverrideCursor();
+    if (done) done();
+    RefreshAllDisplays();
+  });
+  SetGridRefreshAllDisplaysHook([this] { RefreshAllDisplays(); });
+}
+
+void TKyMainWindow::BindCaseInformationCommands() {
+  TKyCommandRegistry& c = *commands_;
+  // Each opens the case information display of its explorer node.
+  static const std::pair<const char*, int> kDisplays[] = {
+      {"dxBarBtnCustomCaseInfo", 65}, {"LoadRecords1", 19}, {"CubicFuelCostModels1", 14},
+      {"PiecewiseLinearCostModels1", 15}, {"LinearandCubicCostModels1", 16}, {"LoadLinearBenefitModels1", 20},
+      {"ThreeWindingTransformers1", 28}, {"mnuParticipationGroups", 32}, {"mnuOwnerRecords", 40},
+      {"Substations1", 42}, {"dxBarBtnNomograms", 38}, {"Directions21", 45}, {"BusZBRMenuItem", 49},
+      {"PowerFlowJacobian1", 53}, {"AdvancedFilters", 61}, {"CustomExpressions1", 66}, {"ModelConditions1", 68},
+      {"ModelFilters1", 69}, {"CustomModelExpressions1", 67}, {"BGCalcFields1", 63},
+      {"CaseInformationCustomizations1", 64}, {"OPFAreaRecords1", 122}, {"OPFBusRecords1", 124},
+      {"OPFGenRecords1", 126}, {"OPFInterfaceMWConstraints1", 128}, {"OPFLineTransformerMVAConstraints1", 123},
+      {"OPFLoadRecords1", 127}, {"dxBarBtnOPFNomograms", 130}, {"OPFPhaseShifterRecords1", 131},
+      {"dxBarBtnOPFReserveRequirementResults", 107}, {"OPFSuperAreaRecords1", 132}, {"OPFZoneRecords", 133},
+      {"dxBarBtnOPFResults", 103}, {"AreaRecords1", 31}, {"BusRecords1", 2}, {"DCLineRecords1", 17},
+      {"GeneratorRecords1", 12}, {"RemotelyRegulatedBuses1", 56}, {"InterfaceRecords1", 34},
+      {"InterfaceRecords2", 34}, {"IslandRecords1", 36}, {"SuperAreas1", 47}, {"SuperAreas2", 47},
+      {"SwitchedShuntRecords1", 26}, {"MultiSectionLines1", 37}, {"TransformerRecords1", 27},
+      {"TransformerCorrectionTables1", 21}, {"YBus", 57}, {"ZoneRecords1", 46}, {"Mismatches1", 50}};
+  for (const auto& [name, node] : kDisplays) c.Bind(name, [this, id = node] { OpenCaseInfoDisplay(id); });
+  // Lines and transformers: the input view in Edit mode, the state view otherwise.
+  c.Bind("LineTransformerRecords1", [this] { OpenCaseInfoDisplay(program_.Modes().Mode() == 0 ? 3 : 4); });
+  // Toolbar caption buttons and handlers without controls run these.
+  c.Bind("FactsRecords1", [] { KyShowMessageOK(u"This display is still being worked on."); });
+}
+
+void TKyMainWindow::BindWindowCommands() {
+  TKyCommandRegistry& c = *commands_;
+  c.Bind("Refresh1", [this] { RefreshDisplays(false); });
+  c.Bind("Tile1", [this] { TileWindows(false); });
+  c.Bind("dxBarButtonTileVertically", [this] { TileWindows(true); });
+  c.Bind("Cascade1", [this] { CascadeWindows(); });
+  c.Bind("dxBarBtnResetAllBars", [this] {
+    const std::u16string text = GetMsgText("MainForm", "KYS_Msg_ThisWillResetToolbarsToDefault:1") + u"\n" +
+                                GetMsgText("MainForm", "KYS_Msg_ThisWillResetToolbarsToDefault:2") + u"\n\n" +
+                                GetMsgText("MainForm", "KYS_Msg_ThisWillResetToolbarsToDefault:3");
+    if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) != KyResultYes) return;
+    ResetToolbarLayout();
+  });
+  const auto windowList = [this] { return OpenWindowCaptionsNow(); };
+  c.BindList("dxBarListItemMDIChildren", windowList, [this](int, const QString& caption) { ShowWindowByCaption(caption); });
+  c.BindList("dxBarListItemOpenOnelines", [] { return std::vector<QString>(); },
+             [this](int, const QString& caption) { ShowWindowByCaption(caption); });
+  c.BindList("dxBarListItemLanguage", [] { return std::vector<QString>(); }, [](int, const QString&) {});
+  c.Bind("dxBarFloatingWindows", [this] { SwitchFloatingWindows(); });
+  c.Bind("dxBarButtonResetFormStyleToContained", [] {
+    ResetFormSettings(false);
+    KyShowMessageOK(
+        u"All dialog default settings (position, size, container/floating mode, etc...)  have been reset to the factory "
+        u"defaults.\r\nFor presently opened dialogs, this change will not take effect until dialog is closed and reopened.");
+  });
+  c.BindList("dxBarListItemToolbarStyles",
+             [] {
+               return std::vector<QString>{Q(RibbonCaption("KYS_Cap_RibbonSchemeBlue")), Q(RibbonCaption("KYS_Cap_RibbonSchemeSilver")),
+                                           Q(RibbonCaption("KYS_Cap_RibbonSchemeBlack"))};
+             },
+             [this](int index, const QString&) { ApplyRibbonColor(index); });
+  if (TKyRibbonModel::TItemState* legacy = ribbonModel_.Item("dxBarComboLegacyMenuVisible")) legacy->Items = {u"Hide", u"Show"};
+  ribbonModel_.SetItemIndex("dxBarComboLegacyMenuVisible", 0);
+  c.BindValue("dxBarComboLegacyMenuVisible", [this](int index, const QString&) {
+    if (!updatingRibbon_) SetLegacyMenusShown(index == 1);
+  });
+}
+
+// ---------------------------------------------------------------------------------------
+// Ribbon state
+
+TKyRibbonSnapshot TKyMainWindow::RibbonSnapshot() const {
+  TKyRibbonSnapshot s;
+  s.Closing = closing_;
+  s.Mode = program_.Modes().Mode();
+  const TPowerSystem* ps = GetPowerSystem();
+  s.CaseOpen = ps != nullptr;
+  s.FreeFloatingWindows = FloatingWindows();
+  s.Undo.MemoryLimitMB = TTesEnvironmentOptions::getUndoMemLimit();
+  QWidget* active = QApplication::activeWindow();
+  if (QMdiSubWindow* frame = mdi_->activeSubWindow()) active = frame->widget();
+  s.ActiveIsGridContainer = qobject_cast<TKyStringGridContainerForm*>(active) != nullptr;
+  if (ps) {
+    s.BaseCaseStored = GetBaseCase() != nullptr;
+    s.DisplayedCase = ps->GetModelMode();
+    s.BaseCaseKeyType = GetBaseCase() ? GetBaseCase()->KeyKind() : 0;
+    s.BusCount = ps->BusCount();
+    s.SubstationCount = ps->SubstationCount();
+    s.UseDCApprox = TPowerSystem::UseDCApprox();
+    s.HasReferenceState = ps->GetCTGReferenceState() != nullptr;
+    s.HasTimeStepSimulation = ps->TimePointList() != nullptr;
+  }
+  return s;
+}
+
+void TKyMainWindow::UpdateRibbonState(int section, bool guard) {
+  if (closing_ || !commands_) return;
+  updatingRibbon_ = guard;
+  TKyRibbonHooks hooks;
+  hooks.StatusBar = [this] { UpdateStatusBar(); };
+  hooks.TimeStepStatus = [this] { UpdateTimeStepStatus(); };
+  ::ky::UpdateRibbonState(ribbonModel_, section, RibbonSnapshot(), hooks);
+  ribbon_->Sync();
+  updatingRibbon_ = false;
+}
+
+void TKyMainWindow::SetUpRibbon() {
+  if (closing_ || !commands_) return;
+  updatingRibbon_ = true;
+  TKyRibbonHooks hooks;
+  hooks.StatusBar = [this] { UpdateStatusBar(); };
+  hooks.TimeStepStatus = [this] { UpdateTimeStepStatus(); };
+  ::ky::SetUpRibbon(ribbonModel_, RibbonSnapshot(), hooks);
+  SetLegacyMenusShown(KyProgramSettings().ShowLegacyMenus);
+  ribbon_->Sync();
+  updatingRibbon_ = false;
+}
+
+void TKyMainWindow::RefreshDisplays(bool) {
+  if (!GetPowerSystem() || TKyCaseInfoOptions::getDisableCaseInfoRefresh()) return;
+  // Each grid window refreshes; the ribbon refreshes it sets off change nothing meanwhile.
+  std::vector<QPointer<TKyStringGridContainerForm>> forms;
+  for (TKyStringGridContainerForm* form : findChildren<TKyStringGridContainerForm*>()) forms.emplace_back(form);
+  for (const QPointer<TKyStringGridContainerForm>& form : forms) {
+    if (!form) continue;
+    const bool closing = closing_;
+    closing_ = true;
+    form->Grid().RefreshData();
+    closing_ = closing;
+  }
+}
+
+void TKyMainWindow::RefreshAllDisplays() {
+  gRefreshingDisplays = true;
+  RefreshDisplays(false);
+  RefreshTitle();
+  UpdateRibbonState(0, false);
+  gRefreshingDisplays = false;
+}
+
+void TKyMainWindow::MainWindowMessage(std::uint32_t message, std::intptr_t, std::intptr_t lParam) {
+  switch (message) {
+    case kMsgRefreshBeforeCapture:
+      RefreshDisplays(false);
+      break;
+    case KyMsgRefreshAllDisplays:
+      RefreshAllDisplays();
+      break;
+    case kMsgRefreshRibbonSection:
+      UpdateRibbonState(static_cast<int>(lParam & 0xFF), true);
+      if (clock_ && GetPowerSystem() && TTesEnvironmentOptions::getClockStyle() == 1) clock_->RefreshClock();
+      break;
+    case kMsgRefreshCaptions:
+      RefreshTitle();
+      break;
+    case kMsgSetUpRibbon:
+      SetUpRibbon();
+      break;
+    case kMsgRecomputeMaximisedBounds:
+      KyRootFormShown();
+      break;
+    case KyMsgExitProgram:
+      // A script's ExitProgram: the window closes once the script has ended.
+      if (!exitRequested_) {
+        exitRequested_ = true;
+        QTimer::singleShot(0, this, [this] { ExitProgram(exitCode_); });
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Status bar
+
+void TKyMainWindow::UpdateStatusBar() {
+  TKyStatusState state;
+  state.Mode = program_.Modes().Mode();
+  const TPowerSystem* ps = GetPowerSystem();
+  state.HasCase = ps != nullptr;
+  if (ps) {
+    state.ViewMode = ps->GetModelMode();
+    state.ViewModeCaption = GetModeCaption(*ps);
+    state.UseDCApprox = TPowerSystem::UseDCApprox();
+  }
+  TimeStepTimes(state);
+  state.SecondModelActive = GetCurrentModelIndex() == 1 && GetSecondDataModel() != nullptr;
+  state.ClockStyle = TTesEnvironmentOptions::getClockStyle();
+  UpdateStatusTexts(state, statusTexts_);
+  LayoutStatusPanels();
+}
+
+void TKyMainWindow::UpdateTimeStepStatus() {
+  TKyStatusState state;
+  const TPowerSystem* ps = GetPowerSystem();
+  state.HasCase = ps != nullptr;
+  state.ClockStyle = TTesEnvironmentOptions::getClockStyle();
+  TimeStepTimes(state);
+  UpdateTimeStepTexts(state, statusTexts_);
+  LayoutStatusPanels();
+}
+
+void TKyMainWindow::LayoutStatusPanels() {
+  QStatusBar* bar = statusBar();
+  for (QLabel* label : statusPanels_) {
+    bar->removeWidget(label);
+    delete label;
+  }
+  statusPanels_.clear();
+  const QFontMetrics metrics(bar->font());
+  const std::vector<TKyStatusPanel> panels = ::ky::LayoutStatusPanels(
+      statusTexts_, bar->width(), [&metrics](std::u16string_view text) {
+        return metrics.horizontalAdvance(QString::fromStdU16String(std::u16string(text)));
+      });
+  for (const TKyStatusPanel& panel : panels) {
+    auto* label = new QLabel(Q(panel.Text), bar);
+    QString style = panel.Raised ? "QLabel { border: 1px outset palette(mid); padding: 0 3px; font-weight: bold; color: %1; }"
+                                 : "QLabel { border: 1px inset palette(mid); padding: 0 3px; }";
+    if (panel.Raised) style = style.arg(CssColor(panel.Color));
+    label->setStyleSheet(style);
+    label->setProperty("raised", panel.Raised);
+    if (panel.Width >= 0) {
+      label->setFixedWidth(panel.Width);
+      bar->addWidget(label);
+    } else {
+      bar->addWidget(label, 1);
+    }
+    statusPanels_.push_back(label);
+  }
+}
+
+int TKyMainWindow::ShowHint(const QString& hint, int currentHideTimeout) {
+  const TKyHintText split = SplitHintTimeout(hint.toStdU16String());
+  const int timeout = HintHideTimeout(split, currentHideTimeout);
+  if (ShowHintInStatus(split.Text, statusTexts_)) {
+    hintShown_ = true;
+    LayoutStatusPanels();
+  } else if (hintShown_) {
+    hintShown_ = false;
+    UpdateStatusBar();
+  }
+  return timeout;
+}
+
+bool TKyMainWindow::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) {
+    ShowHint(static_cast<QStatusTipEvent*>(event)->tip(), -1);
+    return true;
+  }
+  return TfrmRootDiagNonKyMDIForm::event(event);
+}
+
+void TKyMainWindow::resizeEvent(QResizeEvent* event) {
+  TfrmRootDiagNonKyMDIForm::resizeEvent(event);
+  LayoutStatusPanels();
+  // Dialogs maximise into the area the mode gives them.
+  KyRootFormShown();
+}
+
+// ---------------------------------------------------------------------------------------
+// Options
+
+void TKyMainWindow::LoadOptions() {
+  if (!settings_) return;
+  LoadProgramOptions(*settings_, machineSettings_, &program_);
+  log_->LogBox()->Log().SetShowTimeStamps(KyProgramSettings().MessageLogTimeStamps);
+  ApplyLoadedRibbonSettings();
+  ResetToolbarLayout();
+}
+
+void TKyMainWindow::ApplyLoadedRibbonSettings() {
+  TKyProgramSettings& s = KyProgramSettings();
+  if (s.HasRibbonColor) ApplyRibbonColor(s.RibbonColor);
+  if (s.HasShowLegacyMenus) SetLegacyMenusShown(s.ShowLegacyMenus);
+  if (s.HasRibbonGroupsShown) ribbon_->SetGroupsShown(s.RibbonGroupsShown);
+  if (s.HasQuickAccessPosition) ribbon_->SetQuickAccessBelow(s.QuickAccessBelowRibbon);
+  // Names the ribbon no longer has are skipped.
+  if (s.HasQuickAccessButtons) ribbon_->SetQuickAccessCommands(s.QuickAccessButtons);
+}
+
+void TKyMainWindow::SaveOptions() {
+  if (!settings_) return;
+  TKyProgramSettings& s = KyProgramSettings();
+  s.MessageLogTimeStamps = log_->LogBox()->Log().ShowTimeStamps();
+  s.RibbonColor = ribbonColor_;
+  s.ShowLegacyMenus = ribbonModel_.TabVisible("dxRibTabLegacyMenus");
+  s.RibbonGroupsShown = ribbon_->GroupsShown();
+  s.QuickAccessBelowRibbon = ribbon_->QuickAccessBelow();
+  s.QuickAccessButtons = ribbon_->QuickAccessCommands();
+  SaveProgramOptions(*settings_, &program_);
+}
+
+void TKyMainWindow::ApplyRibbonColor(int index) {
+  // Three schemes; an index beyond them is the first.
+  ribbonColor_ = index >= 0 && index < 3 ? index : 0;
+  static const char* const kSchemes[] = {"", "QWidget#ribbon { background: #e4e6ea; }",
+                                         "QWidget#ribbon { background: #3a3d41; color: #f0f0f0; }"};
+  ribbon_->setStyleSheet(kSchemes[ribbonColor_]);
+}
+
+void TKyMainWindow::SetLegacyMenusShown(bool shown) {
+  KyProgramSettings().ShowLegacyMenus = shown;
+  ribbonModel_.SetTabVisible("dxRibTabLegacyMenus", shown);
+  ribbonModel_.SetItemIndex("dxBarComboLegacyMenuVisible", shown ? 1 : 0);
+  ribbon_->Sync();
+  if (shown) ribbon_->SetActiveTab("dxRibTabLegacyMenus");
+}
+
+void TKyMainWindow::ResetToolbarLayout() {
+  // The bars the user may close go; the time-step, run-mode and zoom bars come back.
+  for (const char* bar : {"dxBarProgram", "dxBarTimeStepSimulation"}) ribbonModel_.SetBarVisible(bar, false);
+  for (const char* bar : {"dxBarTimeStepSimulation", "dxBarRunMode", "dxBarZoom"}) ribbonModel_.SetBarVisible(bar, true);
+  ribbon_->Sync();
+}
+
+// ---------------------------------------------------------------------------------------
+// Case information
+
+void TKyMainWindow::InstallExplorerWindows() {
+  // The listing window of a node: the economics displays by their own forms, any other node
+  // of a record type as the model's records of that type in a grid window.
+  SetExplorerWindowMaker([this](std::string_view, void* owner, TKyGenericDataModel* model, void*, TGUINodeObject* node) -> void* {
+    if (!node || !model) return nullptr;
+    auto* parent = static_cast<QWidget*>(owner ? owner : this);
+    if (auto* ps = dynamic_cast<TPowerSystem*>(model))
+      for (const TKyExplorerEntry& entry : KyEconomicsExplorerEntries())
+        if (entry.Id == node->NodeID && !entry.FormClass.empty()) return KyOpenEconomicsExplorerEntry(parent, *ps, entry.Id);
+    if (!node->ObjectClass) return nullptr;
+    IKyGridLayout* layout = KyGridLayouts().GetPrimaryLayout(node->ObjectClass);
+    auto grid = std::make_unique<TKyDataModelStringGrid>(
+        64, layout ? dynamic_cast<TKyStringGridCust*>(&layout->LayoutObject()) : nullptr, node->ObjectClass, nullptr, model);
+    grid->AfterConstruction();
+    auto* form = new TKyStringGridContainerForm(parent, std::move(grid), Q(node->GetText()));
+    return form;
+  });
+}
+
+QWidget* TKyMainWindow::OpenCaseInfoDisplay(int nodeID) {
+  const TKyCurrentDataModel current = GetCurrentDataModel(false);
+  if (!current.Model || nodeID < 0 || nodeID >= KyNodeIDCount) return nullptr;
+  TGUINodeObject* node = FindExplorerNode(static_cast<std::uint8_t>(nodeID));
+  // A record window of its own comes before the explorer's generic listing.
+  const TKyCaseInfoDisplay* display = FindCaseInfoDisplay(nodeID);
+  QWidget* form = nullptr;
+  if (display && display->Create)
+    form = static_cast<QWidget*>(display->Create(this, current.Model, nullptr, node));
+  else if (node && node->OpenProc)
+    form = static_cast<QWidget*>(node->OpenProc(this, current.Model, nullptr, node));
+  if (!form) return nullptr;
+  form->setAttribute(Qt::WA_DeleteOnClose, true);
+  form->show();
+  form->raise();
+  form->activateWindow();
+  FitFormToClient(form, 0.9, 0.9);
+  UpdateRibbonState(0, false);
+  return form;
+}
+
+// ---------------------------------------------------------------------------------------
+// Windows
+
+void TKyMainWindow::TileWindows(bool vertically) {
+  if (!vertically) {
+    mdi_->tileSubWindows();
+    return;
+  }
+  // Side by side, each the full height.
+  const QList<QMdiSubWindow*> frames = mdi_->subWindowList();
+  if (frames.isEmpty()) return;
+  const int width = mdi_->viewport()->width() / static_cast<int>(frames.size());
+  int x = 0;
+  for (QMdiSubWindow* frame : frames) {
+    frame->showNormal();
+    frame->setGeometry(x, 0, width, mdi_->viewport()->height());
+    x += width;
+  }
+}
+
+void TKyMainWindow::CascadeWindows() { mdi_->cascadeSubWindows(); }
+
+namespace {
+
+// The program's windows in screen order: the top-level ones, then those in the container.
+std::vector<QWidget*> ScreenWindows(QMdiArea* area) {
+  std::vector<QWidget*> windows;
+  for (QWidget* widget : QApplication::topLevelWidgets()) windows.push_back(widget);
+  for (QMdiSubWindow* frame : area->subWindowList())
+    if (frame->widget()) windows.push_back(frame->widget());
+  return windows;
+}
+
+}  // namespace
+
+std::vector<QString> TKyMainWindow::OpenWindowCaptionsNow() const {
+  std::vector<TKyWindowInfo> infos;
+  for (QWidget* widget : ScreenWindows(mdi_)) {
+    TKyWindowInfo info;
+    info.Caption = widget->windowTitle().toStdU16String();
+    info.IsMainWindow = widget == this;
+    info.IsDialog = qobject_cast<TRootDialogNonKyForm*>(widget) != nullptr;
+    info.Visible = widget->isVisible();
+    QWidget* parent = widget->parentWidget();
+    info.ParentIsMainOrNone = !parent || parent == this || parent == mdi_->viewport() || qobject_cast<QMdiSubWindow*>(parent);
+    info.IsStayOnTopLog = widget == log_ && (log_->windowFlags() & Qt::WindowStaysOnTopHint);
+    infos.push_back(std::move(info));
+  }
+  std::vector<QString> captions;
+  for (const std::u16string& caption : OpenWindowCaptions(infos)) captions.push_back(Q(caption));
+  return captions;
+}
+
+void TKyMainWindow::ShowWindowByCaption(const QString& caption) {
+  const std::vector<QWidget*> windows = ScreenWindows(mdi_);
+  std::vector<TKyWindowInfo> infos;
+  for (QWidget* widget : windows) {
+    TKyWindowInfo info;
+    info.Caption = widget->windowTitle().toStdU16String();
+    infos.push_back(std::move(info));
+  }
+  const std::optional<std::size_t> found = FindWindowByCaption(infos, caption.toStdU16String());
+  if (!found) return;
+  QWidget* window = windows[*found];
+  if (window->isMinimized()) window->showNormal();
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+bool TKyMainWindow::FloatingWindows() const { return KyProgramSettings().FreeFloatingWindows; }
+
+void TKyMainWindow::LimitHeightToRibbon(bool restoreMaximised) {
+  setMaximumHeight(QWIDGETSIZE_MAX);
+  if (!FloatingWindows()) return;
+  const bool wasMaximised = restoreMaximised && isMaximized();
+  if (wasMaximised) showNormal();
+  // The ribbon, the docked bars and the status bar, without a client area.
+  const int frame = frameGeometry().height() - geometry().height();
+  const int strip = GetClientMarginTop() + GetClientMarginBottom();
+  mdi_->setMinimumHeight(0);
+  resize(width(), strip);
+  setMaximumHeight(strip + 0 * frame);
+  if (wasMaximised) showMaximized();
+}
+
+void TKyMainWindow::SwitchFloatingWindows() {
+  const int rememberedClientHeight = GetClientHeight();
+  TKyProgramSettings& settings = KyProgramSettings();
+  settings.FreeFloatingWindows = !settings.FreeFloatingWindows;
+  const bool entering = settings.FreeFloatingWindows;
+  if (entering) {
+    delete welcome_.data();
+    LimitHeightToRibbon(true);
+  } else {
+    setMaximumHeight(QWIDGETSIZE_MAX);
+    if (isMaximized()) {
+      showNormal();
+      showMaximized();
+    } else if (const QScreen* screen = this->screen()) {
+      resize(width(), screen->geometry().height() / 2 + GetClientMarginTop() + GetClientMarginBottom());
+    }
+  }
+  TKyMainWindowGeometry main;
+  main.Window = {frameGeometry().left(), frameGeometry().top(), frameGeometry().width(), frameGeometry().height()};
+  main.ClientWidth = mdi_->viewport()->width();
+  main.ClientHeight = mdi_->viewport()->height();
+  const QPoint corner = mdi_->viewport()->mapToGlobal(QPoint(0, 0));
+  main.ClientLeft = corner.x();
+  main.ClientTop = corner.y();
+  // Every dialog of the program other than the main window and the message log.
+  std::vector<QPointer<TRootDialogNonKyForm>> forms;
+  for (QWidget* widget : ScreenWindows(mdi_))
+    if (auto* form = qobject_cast<TRootDialogNonKyForm*>(widget); form && widget != this && form->TakesPartInWindowModes())
+      forms.emplace_back(form);
+  for (const QPointer<TRootDialogNonKyForm>& form : forms) {
+    if (!form) continue;
+    TKyDialogGeometry dialog;
+    dialog.InMainBefore = form->IsInContainer();
+    QWidget* placed = form->PlacementWidget();
+    dialog.Maximized = placed->isMaximized();
+    if (placed->isMaximized() || placed->isMinimized()) placed->showNormal();
+    const QRect g = placed->geometry();
+    dialog.Bounds = {g.left(), g.top(), g.width(), g.height()};
+    if (entering) SetFormWindowMode(form, 2, false);
+    else form->RestoreParentAndStyle();
+    dialog.InMainAfter = form->IsInContainer();
+    const TKyRect target = FloatingSwitchBounds(main, rememberedClientHeight, dialog, entering);
+    form->PlacementWidget()->setGeometry(target.Left, target.Top, target.Width, target.Height);
+  }
+  SetUpRibbon();
+  if (!entering && welcome_) {
+    welcome_->setParent(mdi_->viewport());
+    welcome_->move(GetClientMarginLeft() + 20, 20);
+    welcome_->show();
+  }
+}
+
+}  // namespace ky

@@ -1,0 +1,454 @@
+#include "app/forms/Ribbon.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QStyle>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <algorithm>
+
+#include "foundation/StringClass.h"
+
+namespace ky {
+
+namespace {
+
+QString Q(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+std::string Key(std::string_view name) { return AsciiUpperText(std::string(name)); }
+
+bool IsValueKind(TKyCommandKind kind) {
+  return kind == TKyCommandKind::Combo || kind == TKyCommandKind::Spin || kind == TKyCommandKind::Color ||
+         kind == TKyCommandKind::Text || kind == TKyCommandKind::Progress;
+}
+
+// A command shown as a value control: a caption beside a combo box, an edit, a colour swatch,
+// a text or a progress bar (one per place the command stands in).
+class TKyValueAction : public QWidgetAction {
+ public:
+  TKyValueAction(const TKyCommandData& data, QObject* parent) : QWidgetAction(parent), kind_(data.Kind) {}
+
+  std::function<void(int, const QString&)> Changed;
+
+  void Show(const TKyRibbonModel::TItemState& state) {
+    state_ = state;
+    for (QWidget* widget : createdWidgets()) Apply(widget);
+  }
+
+ protected:
+  QWidget* createWidget(QWidget* parent) override {
+    auto* box = new QWidget(parent);
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(4);
+    auto* caption = new QLabel(box);
+    caption->setObjectName("caption");
+    layout->addWidget(caption);
+    QWidget* editor = nullptr;
+    switch (kind_) {
+      case TKyCommandKind::Combo: {
+        auto* combo = new QComboBox(box);
+        combo->setMinimumContentsLength(8);
+        QObject::connect(combo, &QComboBox::activated, combo, [this, combo](int index) {
+          if (Changed) Changed(index, combo->itemText(index));
+        });
+        editor = combo;
+        break;
+      }
+      case TKyCommandKind::Spin: {
+        auto* edit = new QLineEdit(box);
+        edit->setMaximumWidth(70);
+        QObject::connect(edit, &QLineEdit::editingFinished, edit, [this, edit] {
+          if (Changed) Changed(-1, edit->text());
+        });
+        editor = edit;
+        break;
+      }
+      case TKyCommandKind::Color: {
+        auto* swatch = new QToolButton(box);
+        swatch->setFixedSize(28, 16);
+        editor = swatch;
+        break;
+      }
+      case TKyCommandKind::Progress: {
+        auto* bar = new QProgressBar(box);
+        bar->setMaximumWidth(100);
+        editor = bar;
+        break;
+      }
+      default:
+        editor = new QLabel(box);
+        break;
+    }
+    editor->setObjectName("editor");
+    layout->addWidget(editor);
+    Apply(box);
+    return box;
+  }
+
+ private:
+  void Apply(QWidget* box) {
+    box->setEnabled(state_.Enabled);
+    if (auto* caption = box->findChild<QLabel*>("caption")) caption->setText(Q(state_.Caption).remove('&'));
+    QWidget* editor = box->findChild<QWidget*>("editor");
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+      QStringList items;
+      for (const std::u16string& item : state_.Items) items << Q(item);
+      if (combo->count() != items.size()) {
+        combo->clear();
+        combo->addItems(items);
+      }
+      if (state_.ItemIndex >= 0 && state_.ItemIndex < combo->count()) combo->setCurrentIndex(state_.ItemIndex);
+      else if (!state_.Text.empty()) combo->setEditText(Q(state_.Text));
+      if (!state_.Text.empty() && combo->count() == 0) {
+        combo->setEditable(true);
+        combo->setEditText(Q(state_.Text));
+      }
+    } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+      edit->setText(Q(state_.Text));
+    } else if (auto* bar = qobject_cast<QProgressBar*>(editor)) {
+      bar->setValue(QString::fromStdU16String(state_.Text).toInt());
+    } else if (auto* label = qobject_cast<QLabel*>(editor)) {
+      label->setText(Q(state_.Text));
+    }
+  }
+
+  TKyCommandKind kind_;
+  TKyRibbonModel::TItemState state_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Commands
+
+TKyCommandRegistry::TKyCommandRegistry(TKyRibbonModel& model, QObject* parent) : QObject(parent), model_(model) {
+  const TKyRibbonData& data = model.Data();
+  entries_.reserve(data.Commands().size());
+  for (const TKyCommandData& command : data.Commands()) {
+    TEntry entry;
+    entry.Data = &command;
+    if (IsValueKind(command.Kind)) entry.Action = new TKyValueAction(command, this);
+    else entry.Action = new QAction(this);
+    entry.Action->setObjectName(QString::fromStdString(command.Name));
+    entry.Action->setText(Q(command.Caption));
+    entry.Action->setProperty("helpContext", command.HelpContext);
+    entry.Action->setCheckable(command.Kind == TKyCommandKind::Check);
+    if (command.Kind == TKyCommandKind::SubMenu || command.Kind == TKyCommandKind::List) {
+      entry.Menu = new QMenu(nullptr);
+      entry.Menu->setTitle(Q(command.Caption));
+      entry.Action->setMenu(entry.Menu);
+    }
+    index_[Key(command.Name)] = entries_.size();
+    entries_.push_back(std::move(entry));
+  }
+  // Submenus hold the commands placed in them, in the table's order.
+  for (TEntry& entry : entries_) {
+    if (entry.Data->Kind == TKyCommandKind::SubMenu)
+      for (const TKyCommandData* item : data.ItemsOf(entry.Data->Name))
+        if (const TEntry* child = Find(item->Name)) entry.Menu->addAction(child->Action);
+    const std::size_t at = static_cast<std::size_t>(&entry - entries_.data());
+    connect(entry.Action, &QAction::triggered, this, [this, at] { Triggered(entries_[at]); });
+    if (entry.Data->Kind == TKyCommandKind::List)
+      connect(entry.Menu, &QMenu::aboutToShow, this, [this, at] { FillList(entries_[at]); });
+  }
+  Sync();
+}
+
+TKyCommandRegistry::~TKyCommandRegistry() {
+  for (TEntry& entry : entries_) delete entry.Menu;
+}
+
+TKyCommandRegistry::TEntry* TKyCommandRegistry::Find(std::string_view name) {
+  const auto at = index_.find(Key(name));
+  return at == index_.end() ? nullptr : &entries_[at->second];
+}
+
+const TKyCommandRegistry::TEntry* TKyCommandRegistry::Find(std::string_view name) const {
+  return const_cast<TKyCommandRegistry*>(this)->Find(name);
+}
+
+QAction* TKyCommandRegistry::Action(std::string_view name) const {
+  const TEntry* entry = Find(name);
+  return entry ? entry->Action : nullptr;
+}
+
+QMenu* TKyCommandRegistry::Menu(std::string_view name) const {
+  const TEntry* entry = Find(name);
+  return entry ? entry->Menu : nullptr;
+}
+
+void TKyCommandRegistry::Bind(std::string_view name, std::function<void()> handler) {
+  if (TEntry* entry = Find(name)) entry->Handler = std::move(handler);
+}
+
+bool TKyCommandRegistry::IsBound(std::string_view name) const {
+  const TEntry* entry = Find(name);
+  return entry && (entry->Handler || entry->Click);
+}
+
+void TKyCommandRegistry::BindList(std::string_view name, std::function<std::vector<QString>()> fill,
+                                  std::function<void(int, const QString&)> click) {
+  if (TEntry* entry = Find(name)) {
+    entry->Fill = std::move(fill);
+    entry->Click = std::move(click);
+  }
+}
+
+void TKyCommandRegistry::BindValue(std::string_view name, std::function<void(int, const QString&)> changed) {
+  if (TEntry* entry = Find(name))
+    if (auto* value = dynamic_cast<TKyValueAction*>(entry->Action)) value->Changed = std::move(changed);
+}
+
+int TKyCommandRegistry::HelpContext(std::string_view name) const {
+  const TEntry* entry = Find(name);
+  return entry ? entry->Data->HelpContext : 0;
+}
+
+void TKyCommandRegistry::Triggered(TEntry& entry) {
+  if (onAny_) onAny_(entry.Data->Name);
+  if (entry.Handler) entry.Handler();
+}
+
+void TKyCommandRegistry::FillList(TEntry& entry) {
+  entry.Menu->clear();
+  if (!entry.Fill) return;
+  const std::vector<QString> items = entry.Fill();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    QAction* item = entry.Menu->addAction(items[i]);
+    const int index = static_cast<int>(i);
+    const QString text = items[i];
+    const std::size_t at = static_cast<std::size_t>(&entry - entries_.data());
+    connect(item, &QAction::triggered, this, [this, at, index, text] {
+      if (entries_[at].Click) entries_[at].Click(index, text);
+    });
+  }
+}
+
+void TKyCommandRegistry::Sync() {
+  if (shownRevision_ == model_.Revision()) return;
+  shownRevision_ = model_.Revision();
+  for (TEntry& entry : entries_) {
+    const TKyRibbonModel::TItemState* state = model_.Item(entry.Data->Name);
+    if (!state) continue;
+    entry.Action->setEnabled(state->Enabled);
+    entry.Action->setVisible(state->Visible == 2);
+    if (entry.Action->isCheckable()) entry.Action->setChecked(state->Down);
+    entry.Action->setText(Q(state->Caption));
+    entry.Action->setStatusTip(Q(state->Hint));
+    entry.Action->setToolTip(Q(state->Hint.empty() ? state->Caption : state->Hint).remove('&'));
+    if (entry.Menu) entry.Menu->setTitle(Q(state->Caption));
+    if (auto* value = dynamic_cast<TKyValueAction*>(entry.Action)) value->Show(*state);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The ribbon
+
+TKyRibbon::TKyRibbon(TKyCommandRegistry& commands, QWidget* parent) : QWidget(parent), commands_(commands) {
+  setObjectName("ribbon");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  quick_ = new QToolBar(this);
+  quick_->setObjectName("quickAccess");
+  quick_->setIconSize(QSize(12, 12));
+  quick_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  top_ = new QWidget(this);
+  auto* topLayout = new QHBoxLayout(top_);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  topLayout->setSpacing(2);
+  appButton_ = new QToolButton(top_);
+  appButton_->setObjectName("applicationMenu");
+  appButton_->setText(tr("&File"));
+  appButton_->setPopupMode(QToolButton::InstantPopup);
+  appButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto* appMenu = new QMenu(appButton_);
+  for (const TKyCommandData* item : commands.Data().ItemsOf("dxBarApplicationMenu1"))
+    appMenu->addAction(commands.Action(item->Name));
+  appButton_->setMenu(appMenu);
+  tabs_ = new QTabBar(top_);
+  tabs_->setObjectName("ribbonTabs");
+  tabs_->setDrawBase(false);
+  tabs_->setExpanding(false);
+  topLayout->addWidget(appButton_);
+  topLayout->addWidget(tabs_, 1);
+  pages_ = new QStackedWidget(this);
+  pages_->setObjectName("ribbonPages");
+  for (const TKyRibbonTabData& tab : commands.Data().Tabs()) {
+    QString caption = Q(tab.Caption);
+    const int at = caption.indexOf(QChar::fromLatin1(tab.KeyTip), 0, Qt::CaseInsensitive);
+    if (at >= 0) caption.insert(at, '&');
+    tabs_->addTab(caption);
+    auto* scroll = new QScrollArea(pages_);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget(scroll);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->setSpacing(4);
+    for (const std::string& groupName : tab.Groups) {
+      const TKyRibbonGroupData* group = commands.Data().FindGroup(groupName);
+      if (!group) continue;
+      QWidget* widget = MakeGroup(*group);
+      row->addWidget(widget);
+      groups_.push_back({tab.Name, group->Name, widget});
+    }
+    row->addStretch(1);
+    scroll->setWidget(page);
+    pages_->addWidget(scroll);
+  }
+  connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+    if (index >= 0) pages_->setCurrentIndex(index);
+    emit TabChanged(index);
+  });
+  layout->addWidget(quick_);
+  quick_->setVisible(false);
+  layout->addWidget(top_);
+  layout->addWidget(pages_);
+  Relayout();
+  Sync();
+}
+
+QWidget* TKyRibbon::MakeGroup(const TKyRibbonGroupData& group) {
+  auto* frame = new QFrame(this);
+  frame->setObjectName(QString::fromStdString(group.Name));
+  frame->setFrameShape(QFrame::StyledPanel);
+  auto* outer = new QVBoxLayout(frame);
+  outer->setContentsMargins(3, 2, 3, 1);
+  outer->setSpacing(1);
+  auto* cells = new QWidget(frame);
+  auto* grid = new QGridLayout(cells);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(2);
+  grid->setVerticalSpacing(0);
+  int slot = 0;
+  for (const TKyCommandData* item : commands_.Data().ItemsOf(group.Name)) {
+    QAction* action = commands_.Action(item->Name);
+    QWidget* control = nullptr;
+    if (auto* value = dynamic_cast<QWidgetAction*>(action)) {
+      control = value->requestWidget(cells);
+    } else {
+      auto* button = new QToolButton(cells);
+      button->setDefaultAction(action);
+      button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+      button->setAutoRaise(true);
+      if (action->menu()) button->setPopupMode(QToolButton::InstantPopup);
+      control = button;
+    }
+    if (!control) continue;
+    control->setProperty("command", QString::fromStdString(item->Name));
+    grid->addWidget(control, slot % 3, slot / 3, Qt::AlignLeft);
+    ++slot;
+  }
+  outer->addWidget(cells, 1);
+  auto* caption = new QLabel(Q(group.Caption), frame);
+  caption->setAlignment(Qt::AlignCenter);
+  caption->setEnabled(false);
+  outer->addWidget(caption);
+  return frame;
+}
+
+int TKyRibbon::TabIndex(std::string_view name) const {
+  const std::vector<TKyRibbonTabData>& tabs = commands_.Data().Tabs();
+  for (std::size_t i = 0; i < tabs.size(); ++i)
+    if (AsciiSameText(tabs[i].Name, name)) return static_cast<int>(i);
+  return -1;
+}
+
+std::string TKyRibbon::TabName(int index) const {
+  const std::vector<TKyRibbonTabData>& tabs = commands_.Data().Tabs();
+  return index >= 0 && index < static_cast<int>(tabs.size()) ? tabs[static_cast<std::size_t>(index)].Name : std::string();
+}
+
+void TKyRibbon::SetActiveTab(std::string_view name) {
+  const int index = TabIndex(name);
+  if (index >= 0 && tabs_->isTabVisible(index)) tabs_->setCurrentIndex(index);
+}
+
+void TKyRibbon::SetGroupsShown(bool shown) {
+  groupsShown_ = shown;
+  pages_->setVisible(shown);
+}
+
+void TKyRibbon::SetQuickAccessBelow(bool below) {
+  quickBelow_ = below;
+  Relayout();
+}
+
+void TKyRibbon::Relayout() {
+  auto* layout = static_cast<QVBoxLayout*>(this->layout());
+  layout->removeWidget(quick_);
+  layout->insertWidget(quickBelow_ ? 2 : 0, quick_);
+}
+
+void TKyRibbon::SetQuickAccessCommands(const std::vector<std::string>& names) {
+  quick_->clear();
+  quickNames_.clear();
+  for (const std::string& name : names)
+    if (QAction* action = commands_.Action(name)) {
+      quick_->addAction(action);
+      quickNames_.push_back(name);
+    }
+  // An empty quick-access bar takes no room.
+  quick_->setVisible(!quickNames_.empty());
+}
+
+std::vector<std::string> TKyRibbon::QuickAccessCommands() const { return quickNames_; }
+
+QWidget* TKyRibbon::Group(std::string_view tab, std::string_view group) const {
+  for (const TGroupWidget& g : groups_)
+    if (AsciiSameText(g.Tab, tab) && AsciiSameText(g.Group, group)) return g.Widget;
+  return nullptr;
+}
+
+void TKyRibbon::Sync() {
+  commands_.Sync();
+  const TKyRibbonModel& model = commands_.Model();
+  const std::vector<TKyRibbonTabData>& tabs = commands_.Data().Tabs();
+  for (std::size_t i = 0; i < tabs.size(); ++i) tabs_->setTabVisible(static_cast<int>(i), model.TabVisible(tabs[i].Name));
+  // A group shows when its bar is visible and it holds a command that is.
+  for (const TGroupWidget& g : groups_) {
+    bool any = false;
+    for (QWidget* control : g.Widget->findChildren<QWidget*>()) {
+      const QVariant name = control->property("command");
+      if (!name.isValid()) continue;
+      const auto* state = model.Item(name.toString().toStdString());
+      const bool shown = state && state->Visible == 2;
+      control->setVisible(shown);
+      any = any || shown;
+    }
+    g.Widget->setVisible(any && model.BarVisible(g.Group));
+    // Captions change with the state: the group's cells take their new widths.
+    for (QLayout* layout : g.Widget->findChildren<QLayout*>()) layout->invalidate();
+    if (g.Widget->layout()) g.Widget->layout()->invalidate();
+  }
+  // The pages are as high as the highest one, with room for the scroll bar that a page wider
+  // than the window shows, so that no group loses its caption.
+  int height = 0;
+  for (int i = 0; i < pages_->count(); ++i)
+    if (auto* scroll = qobject_cast<QScrollArea*>(pages_->widget(i)); scroll && scroll->widget())
+      height = std::max(height, scroll->widget()->sizeHint().height());
+  pages_->setFixedHeight(height + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  if (tabs_->currentIndex() >= 0 && !tabs_->isTabVisible(tabs_->currentIndex()))
+    for (int i = 0; i < tabs_->count(); ++i)
+      if (tabs_->isTabVisible(i)) {
+        tabs_->setCurrentIndex(i);
+        break;
+      }
+}
+
+}  // namespace ky

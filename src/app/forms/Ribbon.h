@@ -1,0 +1,136 @@
+// The main window's commands on screen: one QAction per command of the program's command
+// table (with a menu for each submenu and list), bound by name to its handler, and the ribbon
+// that shows them: a tab bar whose pages hold the groups of each tab, a quick-access bar and
+// the application menu. Everything shown follows the command model (RibbonModel.h); the
+// rules write the model and Sync shows it. Further commands join by binding a handler to the
+// command's name.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/shell/RibbonModel.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QStackedWidget;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+
+namespace ky {
+
+class TKyCommandRegistry : public QObject {
+  Q_OBJECT
+
+ public:
+  TKyCommandRegistry(TKyRibbonModel& model, QObject* parent);
+  ~TKyCommandRegistry() override;
+
+  TKyRibbonModel& Model() { return model_; }
+  const TKyRibbonData& Data() const { return model_.Data(); }
+
+  // Null for a name the table does not have.
+  QAction* Action(std::string_view name) const;
+  // The menu of a submenu or list command; null otherwise.
+  QMenu* Menu(std::string_view name) const;
+  // The handler the command runs (replaces the earlier one).
+  void Bind(std::string_view name, std::function<void()> handler);
+  bool IsBound(std::string_view name) const;
+  // A list command: Fill gives its entries when it drops down, Click runs for the chosen
+  // entry (its index and text).
+  void BindList(std::string_view name, std::function<std::vector<QString>()> fill,
+                std::function<void(int, const QString&)> click);
+  // A value command (combo, spin or colour): Changed runs with the chosen entry's index (-1
+  // for an edit) and text when the user changes it.
+  void BindValue(std::string_view name, std::function<void(int, const QString&)> changed);
+  // Runs every time a command is triggered (before its handler).
+  void SetOnAnyCommand(std::function<void(std::string_view)> hook) { onAny_ = std::move(hook); }
+  // The command's help context (0 when none).
+  int HelpContext(std::string_view name) const;
+
+  // Shows the model: enabled, visibility, down state, caption, hint, texts and lists.
+  void Sync();
+
+ private:
+  struct TEntry {
+    const TKyCommandData* Data = nullptr;
+    QAction* Action = nullptr;
+    QMenu* Menu = nullptr;
+    std::function<void()> Handler;
+    std::function<std::vector<QString>()> Fill;
+    std::function<void(int, const QString&)> Click;
+  };
+  TEntry* Find(std::string_view name);
+  const TEntry* Find(std::string_view name) const;
+  void Triggered(TEntry& entry);
+  void FillList(TEntry& entry);
+
+  TKyRibbonModel& model_;
+  std::vector<TEntry> entries_;  // in the table's order
+  std::map<std::string, std::size_t> index_;
+  std::function<void(std::string_view)> onAny_;
+  std::uint64_t shownRevision_ = ~0ULL;
+};
+
+// The ribbon: tabs with their groups, the quick-access bar and the application menu.
+class TKyRibbon : public QWidget {
+  Q_OBJECT
+
+ public:
+  TKyRibbon(TKyCommandRegistry& commands, QWidget* parent);
+
+  QTabBar* TabBar() const { return tabs_; }
+  // The tab of a name; -1 when none.
+  int TabIndex(std::string_view name) const;
+  std::string TabName(int index) const;
+  void SetActiveTab(std::string_view name);
+  // The groups of the present tab (false: only the tabs, a minimised ribbon).
+  void SetGroupsShown(bool shown);
+  bool GroupsShown() const { return groupsShown_; }
+  // The quick-access bar below the ribbon (else above it) and its command names.
+  void SetQuickAccessBelow(bool below);
+  bool QuickAccessBelow() const { return quickBelow_; }
+  void SetQuickAccessCommands(const std::vector<std::string>& names);
+  std::vector<std::string> QuickAccessCommands() const;
+  QToolBar* QuickAccessBar() const { return quick_; }
+  QToolButton* ApplicationMenuButton() const { return appButton_; }
+  // The group widget of a tab's group; null when the tab does not show it.
+  QWidget* Group(std::string_view tab, std::string_view group) const;
+
+  // Tabs, groups and the quick-access bar as the model says.
+  void Sync();
+
+ signals:
+  void TabChanged(int index);
+
+ private:
+  QWidget* MakeGroup(const TKyRibbonGroupData& group);
+  void Relayout();
+
+  TKyCommandRegistry& commands_;
+  QTabBar* tabs_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  QToolBar* quick_ = nullptr;
+  QToolButton* appButton_ = nullptr;
+  QWidget* top_ = nullptr;
+  bool groupsShown_ = true;
+  bool quickBelow_ = false;
+  std::vector<std::string> quickNames_;
+  struct TGroupWidget {
+    std::string Tab;
+    std::string Group;
+    QWidget* Widget;
+  };
+  std::vector<TGroupWidget> groups_;
+};
+
+}  // namespace ky

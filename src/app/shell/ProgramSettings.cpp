@@ -1,0 +1,12 @@
+#include "app/shell/ProgramSettings.h"
+
+namespace ky {
+
+TKyProgramSettings& KyProgramSettings() {
+  static TKyProgramSettings settings;
+  return settings;
+}
+
+void ResetProgramSettings() { KyProgramSettings() = TKyProgramSettings(); }
+
+}  // namespace ky

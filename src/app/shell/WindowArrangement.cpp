@@ -1,0 +1,127 @@
+#include "app/shell/WindowArrangement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "app/shell/CaseHistory.h"
+#include "app/shell/CaseSession.h"
+#include "foundation/CaptionLookup.h"
+#include "foundation/StringClass.h"
+
+namespace ky {
+
+namespace {
+
+std::u16string Folded(std::u16string_view text) {
+  std::u16string folded(text);
+  for (char16_t& c : folded)
+    if (c < 128) c = static_cast<char16_t>(std::tolower(static_cast<int>(c)));
+  return folded;
+}
+
+}  // namespace
+
+std::vector<std::u16string> OpenWindowCaptions(const std::vector<TKyWindowInfo>& windows) {
+  std::vector<std::u16string> captions;
+  for (const TKyWindowInfo& w : windows) {
+    const bool listed =
+        w.IsDiagram || (w.IsDialog && !w.IsMainWindow && w.Visible && w.ParentIsMainOrNone && !w.IsStayOnTopLog);
+    if (listed && !w.Caption.empty()) captions.push_back(w.Caption);
+  }
+  std::stable_sort(captions.begin(), captions.end(),
+                   [](const std::u16string& a, const std::u16string& b) { return Folded(a) < Folded(b); });
+  return captions;
+}
+
+std::optional<std::size_t> FindWindowByCaption(const std::vector<TKyWindowInfo>& windows, std::u16string_view caption) {
+  for (std::size_t i = 0; i < windows.size(); ++i)
+    if (windows[i].Caption == caption) return i;
+  return std::nullopt;
+}
+
+std::vector<std::string> RecentCaseNames(const TKyCaseHistory& history, bool truncatedList) {
+  std::vector<std::string> names;
+  for (const TKyCaseHistory::TEntry& entry : history.Entries()) names.push_back(entry.FileName);
+  if (truncatedList) std::reverse(names.begin(), names.end());
+  return names;
+}
+
+bool OpenRecentCase(TKyCaseSession& session, std::size_t index, std::u16string& message, std::string& errorText) {
+  message.clear();
+  const std::vector<TKyCaseHistory::TEntry>& entries = session.History().Entries();
+  if (index >= entries.size()) return false;
+  const TKyCaseHistory::TEntry entry = entries[index];
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(entry.FileName, ec)) {
+    message = GetMsgText("MainForm", "KYS_Msg_CaseFileNoLongerExists:1") + UTF8ToWide(entry.FileName) +
+              GetMsgText("MainForm", "KYS_Msg_CaseFileNoLongerExists:2");
+    return false;
+  }
+  return session.OpenCaseFile(entry.FileName, entry.Kind, false, errorText);
+}
+
+TKyFullScreenPass KeepFullScreenDiagramsOnTop(const std::vector<TKyZOrderWindow>& zOrder, bool delayed,
+                                              std::uint32_t stamp, std::uint32_t now) {
+  TKyFullScreenPass pass;
+  pass.Stamp = stamp;
+  std::set<int> handled;
+  bool allOnTop = true;
+  for (std::size_t i = 0; i < zOrder.size(); ++i) {
+    const TKyZOrderWindow& w = zOrder[i];
+    if (w.FullScreenDiagram && handled.insert(w.Monitor).second) {
+      if (i == 0 || allOnTop) {
+        pass.Stamp = 0;
+      } else if (delayed && pass.Stamp == 0) {
+        pass.Stamp = now;
+      } else if (!delayed || TickElapsed(now, pass.Stamp) >= 2000) {
+        pass.BringToFront.push_back(i);
+        pass.Stamp = 0;
+        delayed = false;
+      }
+    }
+    if (!w.StaysOnTop) allOnTop = false;
+  }
+  return pass;
+}
+
+TKyRect FloatingSwitchBounds(const TKyMainWindowGeometry& main, int rememberedClientHeight,
+                             const TKyDialogGeometry& dialog, bool enteringFloating) {
+  TKyRect r = dialog.Maximized ? TKyRect{0, 0, main.ClientWidth, rememberedClientHeight} : dialog.Bounds;
+  if (dialog.InMainBefore && !dialog.InMainAfter) {
+    r.Left += main.ClientLeft;
+    r.Top += main.ClientTop;
+  } else if (!dialog.InMainBefore && dialog.InMainAfter) {
+    r.Left -= main.ClientLeft;
+    r.Top -= main.ClientTop;
+  }
+  if (enteringFloating) {
+    if (r.Top < main.Window.Bottom()) r.Top = main.Window.Bottom();
+  } else {
+    const double limitTop = main.ClientHeight - r.Height / 4.0;
+    if (r.Top > limitTop) r.Top = static_cast<int>(std::lround(limitTop));
+    const double limitLeft = main.ClientWidth - r.Width / 4.0;
+    if (r.Left > limitLeft) r.Left = static_cast<int>(std::lround(limitLeft));
+    r.Top = std::max(r.Top, 0);
+    r.Left = std::max(r.Left, 0);
+  }
+  return r;
+}
+
+TKyRect MaximisedDialogBounds(const TKyMaximisedBoundsInput& in) {
+  if (in.Floating) {
+    TKyRect r{0, 0, in.WorkArea.Width, in.IsMainWindow ? in.MainWindow.Height : in.WorkArea.Height};
+    if (!in.IsMainWindow && in.MainOnSameMonitor) {
+      r.Top = in.MainWindow.Top + in.MainWindow.Height;
+      r.Height -= in.MainWindow.Top + in.MainWindow.Height;
+    }
+    return r;
+  }
+  if (in.IsMainWindow || !in.IsChildWindow)
+    return {-in.FrameWidth, -in.FrameHeight, in.WorkArea.Width + 2 * in.FrameWidth, in.WorkArea.Height + 2 * in.FrameHeight};
+  return {-in.FrameWidth, -(in.FrameHeight + in.CaptionHeight), in.MainClientWidth + 2 * in.FrameWidth,
+          in.MainClientHeight + 2 * in.FrameHeight + in.CaptionHeight};
+}
+
+}  // namespace ky

@@ -1,0 +1,111 @@
+// The main window's window rules without widgets: the open-windows list, finding a window by
+// caption, the recent-case lists, the delayed keeping of full-screen diagrams on top, and the
+// geometry of floating-windows mode (where each dialog goes when the main window shrinks to a
+// strip holding the ribbon, and back, and the bounds a dialog maximises into).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/FormDefaultStyles.h"
+
+namespace ky {
+
+class TKyCaseHistory;
+class TKyCaseSession;
+
+// ---- Window lists ----
+
+struct TKyWindowInfo {
+  std::u16string Caption;
+  bool IsMainWindow = false;
+  bool IsDiagram = false;        // a diagram window: always listed
+  bool IsDialog = false;         // a dialog of the program's dialog base
+  bool Visible = true;
+  bool ParentIsMainOrNone = true;
+  bool IsStayOnTopLog = false;   // the message log window while it stays on top
+};
+
+// The captions of the open-windows list: diagram windows, and visible dialogs (other than the
+// main window) whose parent is the main window or none, except the message log while it stays
+// on top; empty captions left out; sorted without regard to case.
+std::vector<std::u16string> OpenWindowCaptions(const std::vector<TKyWindowInfo>& windows);
+// The first window in screen order whose caption equals the text exactly; none when none.
+std::optional<std::size_t> FindWindowByCaption(const std::vector<TKyWindowInfo>& windows, std::u16string_view caption);
+
+// The recent-case lists: the truncated one lists the last entry first (so that the newest
+// ends at the end of the list, on top of it), the other one in history order.
+std::vector<std::string> RecentCaseNames(const TKyCaseHistory& history, bool truncatedList);
+// Opens entry Index of the history with its file-type code; a file that no longer exists
+// gives the message text instead (nothing is opened and the list is not changed). False with
+// ErrorText for a failed open.
+bool OpenRecentCase(TKyCaseSession& session, std::size_t index, std::u16string& message, std::string& errorText);
+
+// ---- Full-screen diagrams ----
+
+// Milliseconds from Stamp to Now on a 32-bit tick counter that may wrap between them.
+inline std::uint32_t TickElapsed(std::uint32_t now, std::uint32_t stamp) { return now - stamp; }
+
+struct TKyZOrderWindow {
+  bool FullScreenDiagram = false;
+  bool StaysOnTop = false;
+  int Monitor = 0;
+};
+struct TKyFullScreenPass {
+  std::vector<std::size_t> BringToFront;  // indexes into the z-order, front first
+  std::uint32_t Stamp = 0;                // the pending stamp after the pass (0: none)
+};
+// One pass over the windows in z-order (front first): a full-screen diagram that is not the
+// front form of its monitor is brought to front at once, or with Delayed once 2000 ms have
+// passed since the stamp that the first delayed pass sets.
+TKyFullScreenPass KeepFullScreenDiagramsOnTop(const std::vector<TKyZOrderWindow>& zOrder, bool delayed,
+                                              std::uint32_t stamp, std::uint32_t now);
+
+// ---- Floating windows ----
+
+// The main window when the mode switches: its outer rectangle, its client area and where the
+// client area's corner lies on the screen (the client margin and the frame added to the
+// window's corner).
+struct TKyMainWindowGeometry {
+  TKyRect Window;
+  int ClientWidth = 0;
+  int ClientHeight = 0;
+  int ClientLeft = 0;
+  int ClientTop = 0;
+};
+
+struct TKyDialogGeometry {
+  TKyRect Bounds;            // client coordinates while in the main window, else screen
+  bool Maximized = false;
+  bool InMainBefore = false; // a child window of the main window before the switch
+  bool InMainAfter = false;  // and after it
+};
+
+// Where a dialog goes when floating-windows mode is entered (EnteringFloating) or left:
+// a maximised dialog takes the main window's client width and RememberedClientHeight (its
+// client height before the switch) from the corner; a dialog that leaves the main window
+// moves to screen coordinates, one that comes back to client coordinates. Entering, no dialog
+// stays above the main window's strip; leaving, at least a quarter of each stays inside the
+// client area and none lies at a negative position. The dialog ends in the normal state.
+TKyRect FloatingSwitchBounds(const TKyMainWindowGeometry& main, int rememberedClientHeight,
+                             const TKyDialogGeometry& dialog, bool enteringFloating);
+
+// The bounds a dialog maximises into.
+struct TKyMaximisedBoundsInput {
+  bool Floating = false;
+  bool IsMainWindow = false;
+  bool IsChildWindow = false;     // lives in the main window's client area
+  TKyRect WorkArea;               // of the monitor that shows the dialog
+  bool MainOnSameMonitor = true;
+  TKyRect MainWindow;
+  int FrameWidth = 0;
+  int FrameHeight = 0;
+  int CaptionHeight = 0;
+  int MainClientWidth = 0;
+  int MainClientHeight = 0;
+};
+TKyRect MaximisedDialogBounds(const TKyMaximisedBoundsInput& input);
+
+}  // namespace ky
