@@ -33,6 +33,7 @@
 #include "powerflow/DCMatrices.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionSupport.h"
+#include "powerflow/SolveProfile.h"
 #include "powerflow/TransformerControl.h"
 #include "powerflow/VoltageControls.h"
 #include "ui/LogSink.h"
@@ -117,6 +118,7 @@ struct TLoop {
 
   // The mismatches (and their norm) of the method.
   void Mismatches() {
+    const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
     if (method == KyMethodFastDecoupled) {
       CalculateFDPFPMismatches(1, N(), ps);
       const double maxP = Data().MaxPMismatch;
@@ -191,10 +193,16 @@ struct TLoop {
 void TLoop::RectangularIteration() {
   TBusJacobianMatrix& jac = ps.Jacobian();
   if (!jac.StructureBuilt()) ps.BuildJacobianStructure();
-  BuildJacobian(ps);
+  {
+    const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
+    BuildJacobian(ps);
+  }
   std::vector<TBusPQ>& x = Data().Mismatches;
-  BlockLUFactorForward(jac, SolutionWorkspace(), x);
-  BlockBackward(jac, x);
+  {
+    const TSolveProfileTimer timer(&TSolveProfile::FactorSeconds, &TSolveProfile::Factorisations);
+    BlockLUFactorForward(jac, SolutionWorkspace(), x);
+    BlockBackward(jac, x);
+  }
   const int iteration = ps.GetSolutionIterations();
   const bool disableOpt = O::getDisableOptMult();
   if (iteration <= fullStepIterations || disableOpt) {
@@ -209,7 +217,10 @@ void TLoop::RectangularIteration() {
       const std::vector<TBusPQ> kept = x;
       const double before = norm;
       ps.ApplyRectangularStep(kept, false, true, 1.0L);
-      norm = CalculateBusMismatches(KyMethodRectangularNR, 1, N(), false, ps);
+      {
+        const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
+        norm = CalculateBusMismatches(KyMethodRectangularNR, 1, N(), false, ps);
+      }
       multiplier = 1.0L;
       if (norm > 20 * before) {
         ps.ApplyRectangularStep(kept, false, true, mu - 1.0L);
@@ -612,8 +623,12 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
 
     // The Jacobian of the final point, factored for the sensitivities after the solution.
     if (loop.anyIteration && method == KyMethodRectangularNR) {
-      CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
-      BuildJacobian(ps);
+      {
+        const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
+        CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
+        BuildJacobian(ps);
+      }
+      const TSolveProfileTimer timer(&TSolveProfile::FactorSeconds, &TSolveProfile::Factorisations);
       BlockLUFactor(ps.Jacobian(), SolutionWorkspace());
     }
 
@@ -645,7 +660,10 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
   ps.SetSolutionInProgress(false);
 
   ps.UpdateBusGeneration(1, n, 3);
-  if (method != KyMethodFastDecoupled) CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
+  if (method != KyMethodFastDecoupled) {
+    const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
+    CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
+  }
   ps.CalculateBranchFlows(false);
   for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
     if (TXFormer* xf = b->XFData()) xf->UpdateMaxTapMoveSteps();
