@@ -286,7 +286,9 @@ class TPowerSystem : public TKyDataModel {
 
   int BusCount() const { return static_cast<int>(buses_.size()); }
   // The bus in a slot (1-based); null outside 1..BusCount.
-  TBus* GetBus(int slot) const;
+  TBus* GetBus(int slot) const {
+    return slot < 1 || slot > BusCount() ? nullptr : buses_[static_cast<std::size_t>(slot - 1)];
+  }
   // The buses in slot order (element i is slot i + 1).
   const std::vector<TBus*>& Buses() const { return buses_; }
 

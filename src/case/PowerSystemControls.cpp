@@ -48,7 +48,8 @@ void TPowerSystem::UpdateBusGeneration(int first, int last, int mode) {
     TBus* bus = GetBus(i);
     if (mode == 3 && bus->GetBusType() != KyBusTypeSlack) continue;
     bus->AllocateSlackAndPVGeneration(mode, y, UseDCApprox());
-    if (mode == 3) continue;
+    // (Only a switched shunt of the bus can move here.)
+    if (mode == 3 || !bus->HasSwitchedShunts()) continue;
     const double before = bus->GetTotalShuntB();
     bus->ApplyShuntChangeToRegulators(y);
     FollowShuntInYBus(y, bus, before);

@@ -344,6 +344,45 @@ double TBusLoad::GetMvar(bool dc) const {
   return MvarAtBusVoltage(dc, true) * GetMvarScale();
 }
 
+bool TBusLoad::InReductionBand() const {
+  const double v = GetBus() ? GetBus()->GetVoltPU() : 0.0;
+  const double vS = GetCase() ? TTesSolutionOptions::getMinVoltSLoad() : 0.0;
+  return v > 0.0001 && v < vS;
+}
+
+void TBusLoad::GetMWMvar(double& mw, double& mvar) const {
+  mw = mvar = 0;
+  if (!IsInService()) return;
+  // PartsAtVoltage and the two scales of GetMW and GetMvar, term by term.
+  const double v = GetBus()->GetVoltPU();
+  double vS = 0;
+  double vI = 0;
+  if (GetCase()) {
+    vS = TTesSolutionOptions::getMinVoltSLoad();
+    vI = TTesSolutionOptions::getMinVoltILoad();
+  }
+  auto parts = [&](double s, double i, double z) {
+    const double sTerm = (v >= vS || vS <= 0) ? s : s * (1 - std::cos(kPi * v / vS)) / 2;
+    const double iTerm = (v >= vI || vI <= 0) ? v * i : v * std::sin(kPi / 2 * v / vI) * i;
+    return v * v * z + sTerm + iTerm;
+  };
+  double mwScale = mwScale_;
+  double mvarScale = mvarScale_;
+  const TArea* area = GetArea();
+  if (area) {
+    const float multiplier = TTesSimulationOptions::getCaseLoadMult();
+    mwScale *= multiplier * area->GetSchedValue(0);
+    mvarScale *= multiplier * area->GetSchedValue(1);
+  }
+  if (const TZone* zone = GetZone()) {
+    mwScale *= zone->GetSchedValue(0);
+    mvarScale *= zone->GetSchedValue(1);
+  }
+  if (area && TPowerSystem::UseDCApprox()) mwScale *= GetBus()->GetDCLossMultiplier();
+  mw = parts(smw_, imw_, zmw_) * mwScale;
+  mvar = parts(smvar_, imvar_, zmvar_) * mvarScale;
+}
+
 double TBusLoad::GetMWEvenIfOpen(bool dc) const {
   if (IsInService()) return GetMW(dc);
   return GetNominalMW(true) * GetMWScale(true);

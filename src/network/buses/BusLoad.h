@@ -198,6 +198,9 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   // 0 when not in service; else the value at the bus voltage times the scale.
   double GetMW(bool dc) const;
   double GetMvar(bool dc) const;
+  // GetMW(false) and GetMvar(false) together (the bus voltage, the thresholds and the
+  // scales looked up once).
+  void GetMWMvar(double& mw, double& mvar) const;
   // In service as GetMW / GetMvar; otherwise the forced nominal sum times the scale.
   double GetMWEvenIfOpen(bool dc) const;
   double GetMvarEvenIfOpen(bool dc) const;
@@ -207,6 +210,13 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   double GetPartOf(int kind, int index) const;
   // The derivative of the scaled MW or Mvar by the bus voltage (KyLoadDeriv...).
   double VoltageDerivative(int which) const;
+  // Whether the load has a part that depends on the voltage (current or impedance).
+  bool HasVoltageDependentParts() const {
+    return imw_ != 0 || imvar_ != 0 || zmw_ != 0 || zmvar_ != 0;
+  }
+  // Whether the bus voltage lies where the constant-power part is reduced (above 0.0001 pu
+  // and below the solution option's threshold).
+  bool InReductionBand() const;
   // MW (Mvar) in display units; see BusLoad.cpp.
   void SetMW(bool keepPowerFactor, double mw);
   void SetMvar(bool keepPowerFactor, double mvar);

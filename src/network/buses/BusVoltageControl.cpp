@@ -339,6 +339,8 @@ TPowerFlowEquationType TBus::GetPowerFlowEquationType() const {
   if (!IsConnected() || busType_ == KyBusTypeDisconnected) return T::pfetD;
   if (busType_ == KyBusTypeSlack) return T::pfetS;
   if (busType_ > KyBusTypeSlack && busType_ != 5) return T::pfetD;
+  // Without generators and switched shunts nothing holds a voltage here.
+  if (generators_.empty() && switchedShunts_.empty()) return T::pfetQ;
   const TSwitchedSHunt* shunt = GetRegulatingContinuousShunt(false);
   const bool generation = (busType_ == KyBusTypeGenerator && FirstOnlineGen(false)) || shunt;
   if (!generation || IsPQ() || HasLDCGens(false) || UsesConsolidationTerms() || regSlave_) return T::pfetQ;
@@ -585,10 +587,10 @@ bool TBus::CheckContinuousShuntLimits(bool apply, std::string& text) {
 }
 
 void TBus::ApplyShuntChangeToRegulators(const TYBus* yBus) {
+  TSwitchedSHunt* shunt = GetRegulatingContinuousShunt(false);
+  if (!shunt || voltPU_ == 0) return;
   const double mvar = GetRequiredInjection(yBus, false).Q;
-  if (mvar == 0 || voltPU_ == 0) return;
-  if (TSwitchedSHunt* shunt = GetRegulatingContinuousShunt(false))
-    shunt->ApplyControlStep(false, mvar / (voltPU_ * voltPU_));
+  if (mvar != 0) shunt->ApplyControlStep(false, mvar / (voltPU_ * voltPU_));
 }
 
 // =======================================================================================
@@ -1032,7 +1034,7 @@ std::vector<TGen*> TBus::GetLDCGens(bool notAtLimitOnly) const {
 }
 
 bool TBus::HasLDCGens(bool notAtLimitOnly) const {
-  if (case_ && case_->GetLineDropCompOff()) return false;
+  if (generators_.empty() || (case_ && case_->GetLineDropCompOff())) return false;
   return !GetLDCGens(notAtLimitOnly).empty();
 }
 
@@ -1185,7 +1187,7 @@ TBus::TRequiredInjection TBus::GetRequiredInjection(const TYBus* yBus, bool dc) 
 }
 
 void TBus::AllocateSlackAndPVGeneration(int kind, const TYBus* yBus, bool dc) {
-  if (CountOnlineGens(false) == 0) return;
+  if (generators_.empty() || CountOnlineGens(false) == 0) return;
   const TRequiredInjection required = GetRequiredInjection(yBus, dc);
   double p = required.P;
   const bool solving = !dc;
