@@ -1393,6 +1393,9 @@ class TPowerSystem : public TKyDataModel {
   // update of the mode and, unless the mode is 3, the update of its continuous switched
   // shunt.
   void UpdateBusGeneration(int first, int last, int mode);
+  // The same for the listed bus positions only (those with generators or switched shunts:
+  // the update does nothing at the others).
+  void UpdateBusGeneration(const std::vector<std::int32_t>& positions, int mode);
   // An online AVR generator with line-drop or reactive-current compensation away from a
   // slack bus.
   bool HasLDCRCCGenerators() const;

@@ -15,6 +15,7 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCTerminalInjection.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/SolveKernel.h"
 
 namespace ky {
 
@@ -90,25 +91,35 @@ struct TBusStates {
   std::vector<double> F;
   std::vector<double> V;
   std::vector<std::int16_t> Type;
+  std::vector<std::uint8_t> Connected;
   std::vector<std::uint8_t> Plain;
 };
 
-const TBusStates& GatherBusStates(const TPowerSystem& ps) {
+// With StorePrevious every bus also keeps its present voltage as the one the values are
+// for (the start of a Jacobian fill). Inside a solution loop the plain marks come from its
+// kernel.
+const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* kernel, bool storePrevious) {
   thread_local TBusStates states;
   const auto n = static_cast<std::size_t>(ps.BusCount()) + 1;
   states.E.resize(n);
   states.F.resize(n);
   states.V.resize(n);
   states.Type.resize(n);
-  states.Plain.resize(n);
+  states.Connected.resize(n);
+  if (kernel)
+    states.Plain = kernel->Plain;
+  else
+    states.Plain.resize(n);
   const std::vector<TBus*>& buses = ps.Buses();
   for (std::size_t i = 1; i < n; ++i) {
-    const TBus* bus = buses[i - 1];
+    TBus* bus = buses[i - 1];
+    if (storePrevious) bus->StorePreviousVoltage();
     states.E[i] = bus->GetBusE();
     states.F[i] = bus->GetBusF();
     states.V[i] = bus->GetVoltPU();
     states.Type[i] = bus->GetBusType();
-    states.Plain[i] = bus->Generators().empty() && !bus->HasSwitchedShunts();
+    states.Connected[i] = bus->IsConnected();
+    if (!kernel) states.Plain[i] = bus->Generators().empty() && !bus->HasSwitchedShunts();
   }
   return states;
 }
@@ -123,12 +134,6 @@ void RowCurrent(const TBusStates& v, const TYBus& y, int i, Sum& ir, Sum& ii) {
   }
 }
 
-// Every block of the structure zero, every bus's present voltage stored as the one the
-// values are for.
-void StartFill(TPowerSystem& ps, TBusJacobianMatrix& jac, int last) {
-  for (int i = 1; i <= last; ++i) ps.GetBus(i)->StorePreviousVoltage();
-  jac.ZeroValues();
-}
 
 void FinishFill(TBusJacobianMatrix& jac, bool polar) {
   jac.SetPolar(polar);
@@ -207,15 +212,15 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
   const TYBus* y = ps.GetYBus();
   if (!y || y->Size() != ps.BusCount()) return 0;
   AddDCTerminalMismatches(ps, first, last);
-  const TBusStates& states = GatherBusStates(ps);
+  const TSolveKernel* kernel = ActiveSolveKernel(ps);
+  const TBusStates& states = GatherBusStates(ps, kernel, false);
   // (Every bus of the table belongs to this case, so the case's state answers for all.)
   const bool consolidationTerms =
       ps.GetConsolidationState() == 0 && TTesSolutionOptions::getSEOUseConsolidation();
 
   for (int i = first; i <= last; ++i) {
-    TBus* bus = ps.GetBus(i);
-    const std::int16_t type = bus->GetBusType();
-    if ((!includeAll && type == KyBusTypeSlack) || !bus->IsConnected()) continue;
+    const std::int16_t type = states.Type[U(i)];
+    if ((!includeAll && type == KyBusTypeSlack) || !states.Connected[U(i)]) continue;
     if (!(type < KyBusTypeSlack || type == 5 || includeAll)) continue;
     Sum ir = 0;
     Sum ii = 0;
@@ -224,12 +229,19 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
     const Sum f = states.F[U(i)];
     Sum p = data.Mismatches[U(i)][0];
     Sum q = data.Mismatches[U(i)][1];
+    const bool plain = states.Plain[U(i)] && !includeAll && !consolidationTerms;
+    TBus* bus = nullptr;
     double loadMW = 0;
     double loadMvar = 0;
-    bus->GetLoadMWMvar(loadMW, loadMvar);
+    if (plain && kernel) {
+      kernel->LoadMWMvar(i, states.V[U(i)], loadMW, loadMvar);
+    } else {
+      bus = ps.GetBus(i);
+      bus->GetLoadMWMvar(loadMW, loadMvar);
+    }
     p -= loadMW + (ir * e + ii * f);
     q -= loadMvar + (ir * f - ii * e);
-    if (states.Plain[U(i)] && !includeAll && !consolidationTerms) {
+    if (plain) {
       data.Mismatches[U(i)] = {static_cast<float>(p), static_cast<float>(q)};
       continue;
     }
@@ -293,8 +305,8 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
       maxPBus = i;
     }
     // (A plain bus holds no voltage.)
-    const TBus* bus = ps.GetBus(i);
-    if (states.Plain[U(i)] || bus->IsPQ() || bus->HasLDCGens(false) || bus->GetRegSlave()) {
+    const TBus* bus = states.Plain[U(i)] ? nullptr : ps.GetBus(i);
+    if (!bus || bus->IsPQ() || bus->HasLDCGens(false) || bus->GetRegSlave()) {
       anyQ1 = true;
       if (std::fabs(q) >= maxQ1) {
         maxQ1 = std::fabs(q);
@@ -328,16 +340,16 @@ void BuildJacobian(TPowerSystem& ps) {
   const TYBus* y = ps.GetYBus();
   if (!jac.StructureBuilt() || !y) return;
   const int n = ps.BusCount();
-  StartFill(ps, jac, n);
-  const TBusStates& states = GatherBusStates(ps);
+  const TSolveKernel* kernel = ActiveSolveKernel(ps);
+  const TBusStates& states = GatherBusStates(ps, kernel, true);
+  jac.ZeroValues();
   auto block = [&jac](std::int32_t k) -> TJacobianBlock* { return k >= 0 ? &jac.Block(k) : nullptr; };
 
   for (int i = 1; i <= n; ++i) {
-    TBus* bus = ps.GetBus(i);
     const TYBusEntry* diagonalEntry = y->Diagonal(i);
     TJacobianBlock* d = block(diagonalEntry->JacobianBlock);
     if (!d) continue;
-    if (states.Type[U(i)] >= KyBusTypeSlack || !bus->IsConnected()) {
+    if (states.Type[U(i)] >= KyBusTypeSlack || !states.Connected[U(i)]) {
       d->A = -1;
       d->D = -1;
       continue;
@@ -348,9 +360,13 @@ void BuildJacobian(TPowerSystem& ps) {
     const Sum bii = diagonalEntry->B;
     // (A plain bus has the rows of a load bus.)
     const bool plain = states.Plain[U(i)] != 0;
+    TBus* bus = plain && kernel ? nullptr : ps.GetBus(i);
     const T equation = plain ? T::pfetQ : bus->GetPowerFlowEquationType();
     double load[4];
-    bus->SumLoadVoltageDerivatives(0, 4, load);
+    if (bus)
+      bus->SumLoadVoltageDerivatives(0, 4, load);
+    else
+      kernel->LoadDerivatives(i, states.V[U(i)], states.E[U(i)], states.F[U(i)], 0, 4, load);
     Sum da = -2 * e * gii - load[0];
     Sum dc = -2 * f * gii - load[1];
     Sum db = 0;
@@ -446,8 +462,9 @@ void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadB
   if (!jac.StructureBuilt() || !y) return;
   if (updatePolarTerms) ps.ComputeBranchFlowTerms();
   const int n = ps.BusCount();
-  StartFill(ps, jac, n);
-  const TBusStates& states = GatherBusStates(ps);
+  const TSolveKernel* kernel = ActiveSolveKernel(ps);
+  const TBusStates& states = GatherBusStates(ps, kernel, true);
+  jac.ZeroValues();
   auto block = [&jac](std::int32_t k) -> TJacobianBlock* { return k >= 0 ? &jac.Block(k) : nullptr; };
 
   for (int j = 1; j <= n; ++j) {
@@ -465,7 +482,10 @@ void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadB
     const T equation = allAsLoadBuses || plain ? T::pfetQ : bus->GetPowerFlowEquationType();
     const bool qRow = equation == T::pfetQ;
     double load[2];
-    bus->SumLoadVoltageDerivatives(4, 2, load);
+    if (plain && kernel && bus->IsConnected())
+      kernel->LoadDerivatives(j, states.V[U(j)], states.E[U(j)], states.F[U(j)], 4, 2, load);
+    else
+      bus->SumLoadVoltageDerivatives(4, 2, load);
     Sum da = 0;
     Sum db = 0;
     Sum dc = load[0] + 2 * vj * diagonalEntry->G;
