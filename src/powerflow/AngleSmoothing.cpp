@@ -293,9 +293,14 @@ bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
   bool changed = false;
   const std::vector<TBus*>& buses = ps.Buses();
 
-  // 1. Chain interiors: exactly two closed branches, both just closed.
+  // 1. Chain interiors: exactly two closed branches, both just closed (none when no closed
+  // branch was just closed).
+  bool anyJustClosed = false;
+  for (const TTRLine* b = ps.FirstBranch(); b && !anyJustClosed; b = b->NextBranch())
+    anyJustClosed = b->GetStatusChangedMark() && b->IsClosed();
   std::unordered_set<const TBus*> interior;
   for (const TBus* bus : buses) {
+    if (!anyJustClosed) break;
     int count = 0;
     for (const TConnection& c : bus->Connections()) {
       if (count >= 3) break;

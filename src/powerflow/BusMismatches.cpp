@@ -230,21 +230,19 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
     Sum p = data.Mismatches[U(i)][0];
     Sum q = data.Mismatches[U(i)][1];
     const bool plain = states.Plain[U(i)] && !includeAll && !consolidationTerms;
-    TBus* bus = nullptr;
     double loadMW = 0;
     double loadMvar = 0;
-    if (plain && kernel) {
+    if (kernel)
       kernel->LoadMWMvar(i, states.V[U(i)], loadMW, loadMvar);
-    } else {
-      bus = ps.GetBus(i);
-      bus->GetLoadMWMvar(loadMW, loadMvar);
-    }
+    else
+      ps.GetBus(i)->GetLoadMWMvar(loadMW, loadMvar);
     p -= loadMW + (ir * e + ii * f);
     q -= loadMvar + (ir * f - ii * e);
     if (plain) {
       data.Mismatches[U(i)] = {static_cast<float>(p), static_cast<float>(q)};
       continue;
     }
+    TBus* bus = ps.GetBus(i);
     const TSwitchedSHunt* shunt = bus->GetRegulatingContinuousShunt(false);
     if ((type == KyBusTypeGenerator && bus->FirstOnlineGen(false)) || includeAll || shunt) {
       p += bus->GetGenMW();
@@ -360,13 +358,13 @@ void BuildJacobian(TPowerSystem& ps) {
     const Sum bii = diagonalEntry->B;
     // (A plain bus has the rows of a load bus.)
     const bool plain = states.Plain[U(i)] != 0;
-    TBus* bus = plain && kernel ? nullptr : ps.GetBus(i);
+    TBus* bus = plain ? nullptr : ps.GetBus(i);
     const T equation = plain ? T::pfetQ : bus->GetPowerFlowEquationType();
     double load[4];
-    if (bus)
-      bus->SumLoadVoltageDerivatives(0, 4, load);
-    else
+    if (kernel)
       kernel->LoadDerivatives(i, states.V[U(i)], states.E[U(i)], states.F[U(i)], 0, 4, load);
+    else
+      ps.GetBus(i)->SumLoadVoltageDerivatives(0, 4, load);
     Sum da = -2 * e * gii - load[0];
     Sum dc = -2 * f * gii - load[1];
     Sum db = 0;
@@ -482,7 +480,7 @@ void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadB
     const T equation = allAsLoadBuses || plain ? T::pfetQ : bus->GetPowerFlowEquationType();
     const bool qRow = equation == T::pfetQ;
     double load[2];
-    if (plain && kernel && bus->IsConnected())
+    if (kernel && states.Connected[U(j)])
       kernel->LoadDerivatives(j, states.V[U(j)], states.E[U(j)], states.F[U(j)], 4, 2, load);
     else
       bus->SumLoadVoltageDerivatives(4, 2, load);
