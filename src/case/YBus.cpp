@@ -46,25 +46,32 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, bool linkBranches) {
   const auto rows = static_cast<std::size_t>(n) + 1;
   // Each row's columns: its diagonal and the far buses of its branches, sorted, once each
   // (counted into rows, then each row sorted on its own).
-  std::vector<std::int32_t> start(rows + 1, 0);
-  for (int i = 1; i <= n; ++i) start[static_cast<std::size_t>(i) + 1] = 1;
+  // The branches' terminals, taken in one walk of the branch list.
+  struct TEnds {
+    TTRLine* Branch;
+    std::int32_t From;
+    std::int32_t To;
+  };
+  std::vector<TEnds> ends;
   for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) {
     const int from = IndexOf(branch->GetFromBus());
     const int to = IndexOf(branch->GetToBus());
     if (from == 0 || to == 0 || from == to) continue;
-    ++start[static_cast<std::size_t>(from) + 1];
-    ++start[static_cast<std::size_t>(to) + 1];
+    ends.push_back({branch, from, to});
+  }
+  std::vector<std::int32_t> start(rows + 1, 0);
+  for (int i = 1; i <= n; ++i) start[static_cast<std::size_t>(i) + 1] = 1;
+  for (const TEnds& e : ends) {
+    ++start[static_cast<std::size_t>(e.From) + 1];
+    ++start[static_cast<std::size_t>(e.To) + 1];
   }
   for (std::size_t i = 1; i <= rows; ++i) start[i] += start[i - 1];
   std::vector<std::int32_t> columns(static_cast<std::size_t>(start[rows]));
   std::vector<std::int32_t> at(start.begin(), start.end() - 1);
   for (int i = 1; i <= n; ++i) columns[static_cast<std::size_t>(at[static_cast<std::size_t>(i)]++)] = i;
-  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) {
-    const int from = IndexOf(branch->GetFromBus());
-    const int to = IndexOf(branch->GetToBus());
-    if (from == 0 || to == 0 || from == to) continue;
-    columns[static_cast<std::size_t>(at[static_cast<std::size_t>(from)]++)] = to;
-    columns[static_cast<std::size_t>(at[static_cast<std::size_t>(to)]++)] = from;
+  for (const TEnds& e : ends) {
+    columns[static_cast<std::size_t>(at[static_cast<std::size_t>(e.From)]++)] = e.To;
+    columns[static_cast<std::size_t>(at[static_cast<std::size_t>(e.To)]++)] = e.From;
   }
   std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
   pairs.reserve(columns.size());
@@ -102,12 +109,9 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, bool linkBranches) {
       c = c->Next;
     }
   if (!linkBranches) return;
-  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) {
-    const int from = IndexOf(branch->GetFromBus());
-    const int to = IndexOf(branch->GetToBus());
-    if (from == 0 || to == 0 || from == to) continue;
-    TYBusEntry* ft = FindEntry(from, to);
-    branch->SetYBusEntries(serial_, ft, ft->Mirror);
+  for (const TEnds& e : ends) {
+    TYBusEntry* ft = FindEntry(e.From, e.To);
+    e.Branch->SetYBusEntries(serial_, ft, ft->Mirror);
   }
 }
 
