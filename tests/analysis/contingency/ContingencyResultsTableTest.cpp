@@ -1,11 +1,12 @@
-// The full AC N-1 of the 118-bus case against a table of its results: every closed branch's
+// The full AC N-1 of the 118-bus case against tables of its results: every closed branch's
 // outage, with the branch ratings set to 1.3 times the base case's MVA flow (0.1 pu at least)
 // and the voltage limits to 0.96 and 1.04 pu, solved on the calling thread and on two
-// workers. Each row of the table gives the outage's branch, whether it solved, its branch
-// and voltage violations, its worst branch loading (percent of the rating) and its lowest
-// and highest voltage violation (pu); -1 where it has none. The table holds the results of
-// the established solution, so that a change of the solution's speed cannot change what a
-// run reports.
+// workers, once with every control off and once with the program's default solution
+// options (reactive limits, taps, shunts and interchange enforced). Each row of a table
+// gives the outage's branch, whether it solved, its branch and voltage violations, its worst
+// branch loading (percent of the rating) and its lowest and highest voltage violation (pu);
+// -1 where it has none. The tables hold the results of the established solution, so that a
+// change of the solution's speed cannot change what a run reports.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,8 +44,15 @@ struct TRow {
   double MaxVolt = -1;
 };
 
-std::vector<TRow> ReadTable() {
-  std::ifstream in(std::string(KY_TEST_DATA_DIR) + "/analysis/contingency/mp_case118_n1.txt");
+// Workers (1: the calling thread) and whether every control is off.
+struct TRun {
+  int Workers;
+  bool ControlsOff;
+};
+
+std::vector<TRow> ReadTable(bool controlsOff) {
+  std::ifstream in(std::string(KY_TEST_DATA_DIR) + "/analysis/contingency/" +
+                   (controlsOff ? "mp_case118_n1.txt" : "mp_case118_n1_controls.txt"));
   std::vector<TRow> rows;
   std::string line;
   while (std::getline(in, line)) {
@@ -58,11 +66,11 @@ std::vector<TRow> ReadTable() {
   return rows;
 }
 
-class ContingencyResultsTableTest : public ::testing::TestWithParam<int> {
+class ContingencyResultsTableTest : public ::testing::TestWithParam<TRun> {
  protected:
   void SetUp() override {
     previousLog_ = SetKyLogSink(&log_);
-    test::PlainOptions(scope_.Values());
+    if (GetParam().ControlsOff) test::PlainOptions(scope_.Values());
     RegisterContingencyEngine();
     int warnings = 0;
     std::string error;
@@ -94,14 +102,14 @@ class ContingencyResultsTableTest : public ::testing::TestWithParam<int> {
 TEST_P(ContingencyResultsTableTest, EveryOutageGivesTheResultsOfTheTable) {
   TCTGSet& set = ps_.CTGSet();
   set.SetRunState(KyCTGRunRunning);
-  if (GetParam() == 1) {
+  if (GetParam().Workers == 1) {
     set.SetContinueRun(false);
     RunContingencyAnalysis(ps_, nullptr, false);
   } else {
-    set.RunParallel(nullptr, GetParam(), TTesSolutionOptions::getSolutionMethod());
+    set.RunParallel(nullptr, GetParam().Workers, TTesSolutionOptions::getSolutionMethod());
   }
   for (const auto& r : set.Records()) r->RecomputeViolationSummaries();
-  const std::vector<TRow> table = ReadTable();
+  const std::vector<TRow> table = ReadTable(GetParam().ControlsOff);
   ASSERT_EQ(table.size(), set.Records().size());
   for (std::size_t k = 0; k < table.size(); ++k) {
     const TRow& expected = table[k];
@@ -119,9 +127,11 @@ TEST_P(ContingencyResultsTableTest, EveryOutageGivesTheResultsOfTheTable) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, ContingencyResultsTableTest, ::testing::Values(1, 2),
-                         [](const ::testing::TestParamInfo<int>& workers) {
-                           return workers.param == 1 ? std::string("Serial") : std::string("TwoWorkers");
+INSTANTIATE_TEST_SUITE_P(Runs, ContingencyResultsTableTest,
+                         ::testing::Values(TRun{1, true}, TRun{2, true}, TRun{1, false}, TRun{2, false}),
+                         [](const ::testing::TestParamInfo<TRun>& run) {
+                           return std::string(run.param.Workers == 1 ? "Serial" : "TwoWorkers") +
+                                  (run.param.ControlsOff ? "ControlsOff" : "DefaultControls");
                          });
 
 }  // namespace contingency_results_table_test
