@@ -1,20 +1,24 @@
 // The contingency run over every closed branch's outage (N-1), time per contingency:
 //
-//   FullSerial/b/n       case_ACTIVSg2000 (tests/data, b = 2000) or case_ACTIVSg10k (shared data,
+//   FullSerial/b/n/c     case_ACTIVSg2000 (tests/data, b = 2000) or case_ACTIVSg10k (shared data,
 //                        b = 10000), full power flow of each outage on the calling thread
 //                        (RunContingencyAnalysis: restore the reference, apply, solve, violation list)
-//   FullWorkers/b/n      the same list on two workers (the second on a private copy of the case,
+//   FullWorkers/b/n/c    the same list on two workers (the second on a private copy of the case,
 //                        made per run and counted in the time)
 //   LinearDC/10000/n     case_ACTIVSg10k, the lossless DC screening of each outage (the DC matrix
 //                        factored and the monitoring set up once per run)
 //
-// n limits the list to its first n outages (0: all), for profiles. Each full run also times
+// n limits the list to its first n outages (0: all). c = 1 solves with reactive limits,
+// interchange and every control off, as the bare solver does; c = 0 with the program's
+// default solution options, under which every contingency, restored from the reference
+// state with its units released from their reactive limits, finds those limits again. Each full run also times
 // the bare Newton-Raphson of support/BareKLUNewton.h from a flat start on the same case (the
 // yardstick of the per-contingency time).
 //
 // Counters: contingencies, unsolvable, violations; per_ctg_ms, the wall time of one
 // contingency; klu_flat_ms and klu_flat_iterations, the bare solver's flat-start solve (its
-// thread's processor time) and ratio, per_ctg_ms over klu_flat_ms.
+// thread's processor time; klu_flat_angles 0 when the flat angles did not solve and the
+// case's angles were taken) and ratio, per_ctg_ms over klu_flat_ms.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -51,7 +55,7 @@ std::string CaseFile(int buses) {
 struct TPrepared {
   std::unique_ptr<TOPFSystem> Case;
   int Limit = -1;
-  bench::TBareCase FlatStart;
+  bench::TBareCase Base;
 };
 
 // The solved case with one outage per closed branch (the first Limit of them when Limit is
@@ -70,11 +74,7 @@ TPrepared* Prepared(int buses, int limit) {
     int n = 0;
     for (TTRLine* b = ps->FirstBranch(); b && (limit <= 0 || n < limit); b = b->NextBranch())
       if (b->IsClosed()) ps->CTGSet().AddBranchOutage("Out" + std::to_string(++n), *b);
-    p.FlatStart = bench::ExtractBareCase(*ps);
-    for (std::size_t i = 0; i < p.FlatStart.Va.size(); ++i) {
-      p.FlatStart.Va[i] = 0;
-      if (p.FlatStart.Kind[i] == 1) p.FlatStart.Vm[i] = 1;
-    }
+    p.Base = bench::ExtractBareCase(*ps);
     p.Case = std::move(ps);
   }
   return &p;
@@ -87,12 +87,22 @@ void Counters(benchmark::State& state, TPrepared& p, double wallSeconds) {
   state.counters["violations"] = set.GetViolationTotal();
   const double perCtg = set.Count() > 0 ? wallSeconds * 1000 / static_cast<double>(set.Count()) : 0;
   state.counters["per_ctg_ms"] = perCtg;
-  const double t0 = ThreadSeconds();
-  const bench::TBareResult flat = bench::SolveBareKLUNewton(p.FlatStart, 1e-8, 20);
-  const double flatMs = (ThreadSeconds() - t0) * 1000;
+  // The flat start; when it does not solve, flat magnitudes with the case's angles.
+  bool flatAngles = true;
+  double flatMs = 0;
+  bench::TBareResult flat;
+  for (const bool angles : {true, false}) {
+    const bench::TBareCase start = bench::FlatStartOf(p.Base, angles);
+    const double t0 = ThreadSeconds();
+    flat = bench::SolveBareKLUNewton(start, 1e-8, 20);
+    flatMs = (ThreadSeconds() - t0) * 1000;
+    flatAngles = angles;
+    if (flat.Converged) break;
+  }
   state.counters["klu_flat_ms"] = flatMs;
   state.counters["klu_flat_iterations"] = flat.Iterations;
   state.counters["klu_flat_converged"] = flat.Converged ? 1 : 0;
+  state.counters["klu_flat_angles"] = flatAngles ? 1 : 0;
   state.counters["ratio"] = perCtg / flatMs;
 }
 
@@ -104,10 +114,17 @@ void Skip(benchmark::State& state) {
 
 double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
 
+// Reactive limits, interchange and every control off.
+void ControlsOff(TTesSolutionDefaults& o) {
+  o.ChkAreaInt = o.ChkTaps = o.ChkShunts = o.ChkPhaseShifters = false;
+  o.DisableGenMVRCheck = true;
+}
+
 void BM_FullSerial(benchmark::State& state) {
   TPrepared* p = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!p) return Skip(state);
   TSolutionOptionsScope scope;
+  if (state.range(2) == 1) ControlsOff(scope.Values());
   TCTGSet& set = p->Case->CTGSet();
   double wall = 0;
   for (auto _ : state) {
@@ -124,6 +141,7 @@ void BM_FullWorkers(benchmark::State& state) {
   TPrepared* p = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (!p) return Skip(state);
   TSolutionOptionsScope scope;
+  if (state.range(2) == 1) ControlsOff(scope.Values());
   TCTGSet& set = p->Case->CTGSet();
   double wall = 0;
   for (auto _ : state) {
@@ -158,11 +176,22 @@ void BM_LinearDC(benchmark::State& state) {
   state.counters["per_ctg_ms"] = s.Count() > 0 ? wall * 1000 / static_cast<double>(s.Count()) : 0;
 }
 
-BENCHMARK(BM_FullSerial)->Args({2000, 0})->Args({10000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_FullWorkers)->Args({2000, 0})->Args({10000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullSerial)
+    ->Args({2000, 0, 1})
+    ->Args({10000, 0, 1})
+    ->Args({2000, 0, 0})
+    ->Args({10000, 100, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_FullWorkers)
+    ->Args({2000, 0, 1})
+    ->Args({10000, 0, 1})
+    ->Args({2000, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_LinearDC)->Args({10000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
 // For profiles: the first outages only.
-BENCHMARK(BM_FullSerial)->Args({2000, 200})->Args({10000, 50})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullSerial)->Args({2000, 200, 1})->Args({10000, 100, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LinearDC)->Args({10000, 500})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

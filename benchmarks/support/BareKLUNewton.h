@@ -86,6 +86,17 @@ inline TBareCase ExtractBareCase(TPowerSystem& ps) {
   return c;
 }
 
+// The same case from a flat start: PQ magnitudes 1 (PV and slack buses keep their set
+// points) and, with FlatAngles, every angle 0 (else the angles the case holds: a case whose
+// phase shifters turn by tens of degrees does not solve from flat angles).
+inline TBareCase FlatStartOf(TBareCase c, bool flatAngles) {
+  for (std::size_t i = 0; i < c.Va.size(); ++i) {
+    if (flatAngles) c.Va[i] = 0;
+    if (c.Kind[i] == 1) c.Vm[i] = 1;
+  }
+  return c;
+}
+
 struct TBareResult {
   int Iterations = 0;
   bool Converged = false;
@@ -256,7 +267,7 @@ inline TBareResult SolveBareKLUNewton(const TBareCase& c, double tolerance, int 
     }
     ++r.Iterations;
     largest = mismatches();
-    r.FillSeconds += seconds(f0, f1);
+      r.FillSeconds += seconds(f0, f1);
     r.FactorSeconds += seconds(f1, f2);
   }
   r.Converged = largest < tolerance;
