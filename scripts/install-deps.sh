@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build make ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
+  libsuitesparse-dev  # SuiteSparse KLU: only the yardstick of the power-flow case benchmark
   libalglib-dev
   libmuparser-dev
   libpcre2-dev

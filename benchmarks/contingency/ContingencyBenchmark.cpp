@@ -1,15 +1,27 @@
 // The contingency run over every closed branch's outage (N-1), time per contingency:
 //
-//   FullSerial/2000      case_ACTIVSg2000, full power flow of each outage on the calling thread
+//   FullSerial/b/n/c     case_ACTIVSg2000 (tests/data, b = 2000) or case_ACTIVSg10k (shared data,
+//                        b = 10000), full power flow of each outage on the calling thread
 //                        (RunContingencyAnalysis: restore the reference, apply, solve, violation list)
-//   FullWorkers/2000     the same list on two workers (the second on a private copy of the case,
+//   FullWorkers/b/n/c    the same list on two workers (the second on a private copy of the case,
 //                        made per run and counted in the time)
-//   LinearDC/10000       case_ACTIVSg10k, the lossless DC screening of each outage (the DC matrix
+//   LinearDC/10000/n     case_ACTIVSg10k, the lossless DC screening of each outage (the DC matrix
 //                        factored and the monitoring set up once per run)
 //
-// Counters: contingencies, unsolvable, violations; "per_ctg" is the time of one contingency.
+// n limits the list to its first n outages (0: all). c = 1 solves with reactive limits,
+// interchange and every control off, as the bare solver does; c = 0 with the program's
+// default solution options, under which every contingency, restored from the reference
+// state with its units released from their reactive limits, finds those limits again. Each full run also times
+// the bare Newton-Raphson of support/BareKLUNewton.h from a flat start on the same case (the
+// yardstick of the per-contingency time).
+//
+// Counters: contingencies, unsolvable, violations; per_ctg_ms, the wall time of one
+// contingency; klu_flat_ms and klu_flat_iterations, the bare solver's flat-start solve (its
+// thread's processor time; klu_flat_angles 0 when the flat angles did not solve and the
+// case's angles were taken) and ratio, per_ctg_ms over klu_flat_ms.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,51 +33,77 @@
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
+#include "support/BareKLUNewton.h"
 
 namespace {
 
 using namespace ky;
+using Clock = std::chrono::steady_clock;
 
 std::string CaseFile(int buses) {
   if (buses == 2000) return std::string(KY_TEST_DATA_DIR) + "/formats/raw/mp_case_ACTIVSg2000_v33.raw";
   return std::string(KY_SHARED_DATA_DIR) + "/cases/raw/mp_case_ACTIVSg10k_v33.raw";
 }
 
-// The solved case with one outage per closed branch, made once per size.
-TPowerSystem* Prepared(int buses) {
-  static std::map<int, std::unique_ptr<TOPFSystem>> cache;
-  std::unique_ptr<TOPFSystem>& ps = cache[buses];
-  if (!ps) {
+struct TPrepared {
+  std::unique_ptr<TOPFSystem> Case;
+  int Limit = -1;
+  bench::TBareCase Base;
+};
+
+// The solved case with one outage per closed branch (the first Limit of them when Limit is
+// above 0), made once per size and limit.
+TPrepared* Prepared(int buses, int limit) {
+  static std::map<std::pair<int, int>, TPrepared> cache;
+  TPrepared& p = cache[{buses, limit}];
+  if (!p.Case) {
     RegisterContingencyEngine();
-    ps = std::make_unique<TOPFSystem>("N-1");
+    auto ps = std::make_unique<TOPFSystem>("N-1");
     int warnings = 0;
     std::string error;
-    if (!ReadPTIRawCaseFile(CaseFile(buses), nullptr, 0, *ps, nullptr, warnings, error)) {
-      ps.reset();
-      return nullptr;
-    }
+    if (!ReadPTIRawCaseFile(CaseFile(buses), nullptr, 0, *ps, nullptr, warnings, error)) return nullptr;
     bool changed = false;
     SolvePowerFlow(KyMethodRectangularNR, *ps, changed, false, KyCallerGeneral, false, false, -1);
     int n = 0;
-    for (TTRLine* b = ps->FirstBranch(); b; b = b->NextBranch())
+    for (TTRLine* b = ps->FirstBranch(); b && (limit <= 0 || n < limit); b = b->NextBranch())
       if (b->IsClosed()) ps->CTGSet().AddBranchOutage("Out" + std::to_string(++n), *b);
+    p.Base = bench::ExtractBareCase(*ps);
+    p.Case = std::move(ps);
   }
-  return ps.get();
+  return &p;
 }
 
-void Counters(benchmark::State& state, TCTGSet& set) {
+void Counters(benchmark::State& state, TPrepared& p, double wallSeconds) {
+  TCTGSet& set = p.Case->CTGSet();
   state.counters["contingencies"] = set.Count();
   state.counters["unsolvable"] = set.GetUnsolvableCount();
   state.counters["violations"] = set.GetViolationTotal();
-  state.counters["per_ctg"] =
-      benchmark::Counter(static_cast<double>(set.Count()) * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  const double perCtg = set.Count() > 0 ? wallSeconds * 1000 / static_cast<double>(set.Count()) : 0;
+  state.counters["per_ctg_ms"] = perCtg;
+  // The flat start; when it does not solve, flat magnitudes with the case's angles.
+  bool flatAngles = true;
+  double flatMs = 0;
+  bench::TBareResult flat;
+  for (const bool angles : {true, false}) {
+    const bench::TBareCase start = bench::FlatStartOf(p.Base, angles);
+    const double t0 = ThreadSeconds();
+    flat = bench::SolveBareKLUNewton(start, 1e-8, 20);
+    flatMs = (ThreadSeconds() - t0) * 1000;
+    flatAngles = angles;
+    if (flat.Converged) break;
+  }
+  state.counters["klu_flat_ms"] = flatMs;
+  state.counters["klu_flat_iterations"] = flat.Iterations;
+  state.counters["klu_flat_converged"] = flat.Converged ? 1 : 0;
+  state.counters["klu_flat_angles"] = flatAngles ? 1 : 0;
+  state.counters["ratio"] = perCtg / flatMs;
 }
 
 void Skip(benchmark::State& state) {
@@ -74,50 +112,87 @@ void Skip(benchmark::State& state) {
   state.SkipWithError("case file not found");
 }
 
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+// Reactive limits, interchange and every control off.
+void ControlsOff(TTesSolutionDefaults& o) {
+  o.ChkAreaInt = o.ChkTaps = o.ChkShunts = o.ChkPhaseShifters = false;
+  o.DisableGenMVRCheck = true;
+}
+
 void BM_FullSerial(benchmark::State& state) {
-  TPowerSystem* ps = Prepared(static_cast<int>(state.range(0)));
-  if (!ps) return Skip(state);
+  TPrepared* p = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!p) return Skip(state);
   TSolutionOptionsScope scope;
-  TCTGSet& set = ps->CTGSet();
+  if (state.range(2) == 1) ControlsOff(scope.Values());
+  TCTGSet& set = p->Case->CTGSet();
+  double wall = 0;
   for (auto _ : state) {
     set.SetContinueRun(false);
     set.SetRunState(KyCTGRunRunning);
-    RunContingencyAnalysis(*ps, nullptr, false);
+    const auto t0 = Clock::now();
+    RunContingencyAnalysis(*p->Case, nullptr, false);
+    wall = Seconds(t0, Clock::now());
   }
-  Counters(state, set);
+  Counters(state, *p, wall);
 }
 
 void BM_FullWorkers(benchmark::State& state) {
-  TPowerSystem* ps = Prepared(static_cast<int>(state.range(0)));
-  if (!ps) return Skip(state);
+  TPrepared* p = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!p) return Skip(state);
   TSolutionOptionsScope scope;
-  TCTGSet& set = ps->CTGSet();
+  if (state.range(2) == 1) ControlsOff(scope.Values());
+  TCTGSet& set = p->Case->CTGSet();
+  double wall = 0;
   for (auto _ : state) {
     set.SetRunState(KyCTGRunRunning);
+    const auto t0 = Clock::now();
     set.RunParallel(nullptr, 2, TTesSolutionOptions::getSolutionMethod());
+    wall = Seconds(t0, Clock::now());
   }
-  Counters(state, set);
+  Counters(state, *p, wall);
 }
 
 void BM_LinearDC(benchmark::State& state) {
-  TPowerSystem* ps = Prepared(static_cast<int>(state.range(0)));
-  if (!ps) return Skip(state);
+  TPrepared* p = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!p) return Skip(state);
   TSolutionOptionsScope scope;
   std::string message;
   TCTGOptions::setCTG_CalculationMethod(1, message);
-  TCTGSet& set = ps->CTGSet();
+  TCTGSet& set = p->Case->CTGSet();
+  double wall = 0;
   for (auto _ : state) {
     set.SetContinueRun(false);
     set.SetRunState(KyCTGRunRunning);
-    RunContingencyAnalysis(*ps, nullptr, false);
+    const auto t0 = Clock::now();
+    RunContingencyAnalysis(*p->Case, nullptr, false);
+    wall = Seconds(t0, Clock::now());
   }
   TCTGOptions::setCTG_CalculationMethod(0, message);
-  Counters(state, set);
+  TCTGSet& s = p->Case->CTGSet();
+  state.counters["contingencies"] = s.Count();
+  state.counters["unsolvable"] = s.GetUnsolvableCount();
+  state.counters["violations"] = s.GetViolationTotal();
+  state.counters["per_ctg_ms"] = s.Count() > 0 ? wall * 1000 / static_cast<double>(s.Count()) : 0;
 }
 
-BENCHMARK(BM_FullSerial)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_FullWorkers)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_LinearDC)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FullSerial)
+    ->Args({2000, 0, 1})
+    ->Args({10000, 0, 1})
+    ->Args({2000, 0, 0})
+    ->Args({10000, 100, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_FullWorkers)
+    ->Args({2000, 0, 1})
+    ->Args({10000, 0, 1})
+    ->Args({2000, 0, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_LinearDC)->Args({10000, 0})->Unit(benchmark::kMillisecond)->Iterations(1);
+// For profiles: the first outages only.
+BENCHMARK(BM_FullSerial)->Args({2000, 200, 1})->Args({10000, 100, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LinearDC)->Args({10000, 500})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

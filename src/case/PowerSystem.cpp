@@ -346,11 +346,6 @@ void TPowerSystem::SetFaultSolver(std::unique_ptr<IKyFaultSolver> solver) {
   faultSolver_ = std::move(solver);
 }
 
-TBus* TPowerSystem::GetBus(int slot) const {
-  if (slot < 1 || slot > BusCount()) return nullptr;
-  return buses_[static_cast<std::size_t>(slot - 1)];
-}
-
 void TPowerSystem::IndexBuses(int first) {
   for (int slot = std::max(first, 1); slot <= BusCount(); ++slot)
     buses_[static_cast<std::size_t>(slot - 1)]->SetTableIndex(slot);

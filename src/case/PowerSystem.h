@@ -286,7 +286,9 @@ class TPowerSystem : public TKyDataModel {
 
   int BusCount() const { return static_cast<int>(buses_.size()); }
   // The bus in a slot (1-based); null outside 1..BusCount.
-  TBus* GetBus(int slot) const;
+  TBus* GetBus(int slot) const {
+    return slot < 1 || slot > BusCount() ? nullptr : buses_[static_cast<std::size_t>(slot - 1)];
+  }
   // The buses in slot order (element i is slot i + 1).
   const std::vector<TBus*>& Buses() const { return buses_; }
 
@@ -1391,6 +1393,9 @@ class TPowerSystem : public TKyDataModel {
   // update of the mode and, unless the mode is 3, the update of its continuous switched
   // shunt.
   void UpdateBusGeneration(int first, int last, int mode);
+  // The same for the listed bus positions only (those with generators or switched shunts:
+  // the update does nothing at the others).
+  void UpdateBusGeneration(const std::vector<std::int32_t>& positions, int mode);
   // An online AVR generator with line-drop or reactive-current compensation away from a
   // slack bus.
   bool HasLDCRCCGenerators() const;

@@ -38,21 +38,29 @@ bool AreaAllowsShuntControl(const TBus* bus) { return bus && bus->GetArea() && b
 
 TBus* GroupHead(TBus* bus) { return bus && bus->GetZBRHead() ? bus->GetZBRHead() : bus; }
 
+// The generation update of a bus in the mode and, unless the mode is 3, the update of its
+// continuous switched shunt.
+void UpdateGenerationAtBus(TBus* bus, TYBus* y, int mode) {
+  if (mode == 3 && bus->GetBusType() != KyBusTypeSlack) return;
+  bus->AllocateSlackAndPVGeneration(mode, y, TPowerSystem::UseDCApprox());
+  // (Only a switched shunt of the bus can move here.)
+  if (mode == 3 || !bus->HasSwitchedShunts()) return;
+  const double before = bus->GetTotalShuntB();
+  bus->ApplyShuntChangeToRegulators(y);
+  FollowShuntInYBus(y, bus, before);
+}
+
 }  // namespace
 
 void TPowerSystem::UpdateBusGeneration(int first, int last, int mode) {
   first = std::max(first, 1);
   last = std::min(last, BusCount());
-  TYBus* y = yBus_.get();
-  for (int i = first; i <= last; ++i) {
-    TBus* bus = GetBus(i);
-    if (mode == 3 && bus->GetBusType() != KyBusTypeSlack) continue;
-    bus->AllocateSlackAndPVGeneration(mode, y, UseDCApprox());
-    if (mode == 3) continue;
-    const double before = bus->GetTotalShuntB();
-    bus->ApplyShuntChangeToRegulators(y);
-    FollowShuntInYBus(y, bus, before);
-  }
+  for (int i = first; i <= last; ++i) UpdateGenerationAtBus(GetBus(i), yBus_.get(), mode);
+}
+
+void TPowerSystem::UpdateBusGeneration(const std::vector<std::int32_t>& positions, int mode) {
+  for (const std::int32_t i : positions)
+    if (TBus* bus = GetBus(i)) UpdateGenerationAtBus(bus, yBus_.get(), mode);
 }
 
 bool TPowerSystem::HasLDCRCCGenerators() const {

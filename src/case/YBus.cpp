@@ -44,19 +44,44 @@ TYBusEntry* TYBus::NewEntry(int column) {
 void TYBus::LayOutRows(const TPowerSystem& ownerCase, bool linkBranches) {
   const int n = Size();
   const auto rows = static_cast<std::size_t>(n) + 1;
-  // Each row's columns: its diagonal and the far buses of its branches, sorted, once each.
-  std::vector<std::int32_t> start(rows + 1, 0);
-  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+  // Each row's columns: its diagonal and the far buses of its branches, sorted, once each
+  // (counted into rows, then each row sorted on its own).
+  // The branches' terminals, taken in one walk of the branch list.
+  struct TEnds {
+    TTRLine* Branch;
+    std::int32_t From;
+    std::int32_t To;
+  };
+  std::vector<TEnds> ends;
   for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) {
     const int from = IndexOf(branch->GetFromBus());
     const int to = IndexOf(branch->GetToBus());
     if (from == 0 || to == 0 || from == to) continue;
-    pairs.emplace_back(from, to);
-    pairs.emplace_back(to, from);
+    ends.push_back({branch, from, to});
   }
-  for (int i = 1; i <= n; ++i) pairs.emplace_back(i, i);
-  std::sort(pairs.begin(), pairs.end());
-  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+  std::vector<std::int32_t> start(rows + 1, 0);
+  for (int i = 1; i <= n; ++i) start[static_cast<std::size_t>(i) + 1] = 1;
+  for (const TEnds& e : ends) {
+    ++start[static_cast<std::size_t>(e.From) + 1];
+    ++start[static_cast<std::size_t>(e.To) + 1];
+  }
+  for (std::size_t i = 1; i <= rows; ++i) start[i] += start[i - 1];
+  std::vector<std::int32_t> columns(static_cast<std::size_t>(start[rows]));
+  std::vector<std::int32_t> at(start.begin(), start.end() - 1);
+  for (int i = 1; i <= n; ++i) columns[static_cast<std::size_t>(at[static_cast<std::size_t>(i)]++)] = i;
+  for (const TEnds& e : ends) {
+    columns[static_cast<std::size_t>(at[static_cast<std::size_t>(e.From)]++)] = e.To;
+    columns[static_cast<std::size_t>(at[static_cast<std::size_t>(e.To)]++)] = e.From;
+  }
+  std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
+  pairs.reserve(columns.size());
+  for (int i = 1; i <= n; ++i) {
+    const auto first = columns.begin() + start[static_cast<std::size_t>(i)];
+    const auto last = columns.begin() + start[static_cast<std::size_t>(i) + 1];
+    std::sort(first, last);
+    for (auto c = first; c != last; ++c)
+      if (c == first || *c != *(c - 1)) pairs.emplace_back(i, *c);
+  }
   // Entries row after row; cursors find each mirror as the rows go by in column order.
   std::vector<TYBusEntry*> first(rows, nullptr);
   TYBusEntry* previous = nullptr;
@@ -84,12 +109,9 @@ void TYBus::LayOutRows(const TPowerSystem& ownerCase, bool linkBranches) {
       c = c->Next;
     }
   if (!linkBranches) return;
-  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch()) {
-    const int from = IndexOf(branch->GetFromBus());
-    const int to = IndexOf(branch->GetToBus());
-    if (from == 0 || to == 0 || from == to) continue;
-    TYBusEntry* ft = FindEntry(from, to);
-    branch->SetYBusEntries(serial_, ft, ft->Mirror);
+  for (const TEnds& e : ends) {
+    TYBusEntry* ft = FindEntry(e.From, e.To);
+    e.Branch->SetYBusEntries(serial_, ft, ft->Mirror);
   }
 }
 
@@ -208,13 +230,14 @@ void TYBus::Stamp(TTRLine& branch, double sign, bool linkBranches) {
 std::unique_ptr<TYBus> TYBus::BuildFromCase(const TPowerSystem& ownerCase, bool linkBranches) {
   auto yBus = std::make_unique<TYBus>(ownerCase.BusCount(), false);
   yBus->LayOutRows(ownerCase, linkBranches);
-  yBus->FillFromCase(ownerCase, linkBranches);
+  // (The layout made the pair of every branch.)
+  yBus->FillFromCase(ownerCase, linkBranches, false);
   return yBus;
 }
 
-void TYBus::Refill(const TPowerSystem& ownerCase) { FillFromCase(ownerCase, true); }
+void TYBus::Refill(const TPowerSystem& ownerCase) { FillFromCase(ownerCase, true, true); }
 
-void TYBus::FillFromCase(const TPowerSystem& ownerCase, bool linkBranches) {
+void TYBus::FillFromCase(const TPowerSystem& ownerCase, bool linkBranches, bool makePairs) {
   ClearValues();
   for (int slot = 1; slot <= ownerCase.BusCount(); ++slot) {
     const TBus* bus = ownerCase.GetBus(slot);
@@ -224,8 +247,9 @@ void TYBus::FillFromCase(const TPowerSystem& ownerCase, bool linkBranches) {
     d->B = bus->GetTotalShuntB();
   }
   // Every pair (open branches too) before any value goes in.
-  for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch())
-    Stamp(*branch, 0.0, linkBranches);
+  if (makePairs)
+    for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch())
+      Stamp(*branch, 0.0, linkBranches);
   for (TTRLine* branch = ownerCase.FirstBranch(); branch; branch = branch->NextBranch())
     Stamp(*branch, 1.0, linkBranches);
 }

@@ -127,7 +127,8 @@ class TYBus {
   // The structure of the case's branch list, each row's entries allocated one after the
   // other in column order.
   void LayOutRows(const TPowerSystem& ownerCase, bool linkBranches);
-  void FillFromCase(const TPowerSystem& ownerCase, bool linkBranches);
+  // MakePairs: first the pair of every branch that has none (a matrix laid out before).
+  void FillFromCase(const TPowerSystem& ownerCase, bool linkBranches, bool makePairs);
   // Adds Sign times a branch's terms, through the entries it keeps of this matrix when
   // LinkBranches (made and kept when missing), else through a search.
   void Stamp(TTRLine& branch, double sign, bool linkBranches);

@@ -293,9 +293,21 @@ bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
   bool changed = false;
   const std::vector<TBus*>& buses = ps.Buses();
 
+  // Whether any closed branch was just closed, and any branch carries a change mark at all:
+  // without them steps 1, 2 and 4 find nothing.
+  bool anyJustClosed = false;
+  bool anyMark = false;
+  for (const TTRLine* b = ps.FirstBranch(); b && !anyJustClosed; b = b->NextBranch()) {
+    anyJustClosed = b->GetStatusChangedMark() && b->IsClosed();
+    anyMark = anyMark || b->GetStatusChangedMark() || b->GetBypassChangedMark();
+  }
+  // (Step 2 clears the marks it meets.)
+  if (anyJustClosed) anyMark = true;
+
   // 1. Chain interiors: exactly two closed branches, both just closed.
   std::unordered_set<const TBus*> interior;
   for (const TBus* bus : buses) {
+    if (!anyJustClosed) break;
     int count = 0;
     for (const TConnection& c : bus->Connections()) {
       if (count >= 3) break;
@@ -371,7 +383,7 @@ bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
   }
 
   // 4. Single branches closed, or series capacitors bypassed, between live buses.
-  for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
+  for (TTRLine* b = anyMark ? ps.FirstBranch() : nullptr; b; b = b->NextBranch()) {
     TBus* from = b->GetFromBus();
     TBus* to = b->GetToBus();
     if (!b->IsClosed() || !from || !to || !from->IsConnected() || !to->IsConnected()) continue;
@@ -388,10 +400,15 @@ bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
   PerformAngleSmoothing(list, ps);
   list.clear();
 
-  // 6. Buses just energised.
+  // 6. Buses just energised; in the same walk the candidates of step 7, energised buses
+  // without a voltage in zero-impedance groups (checked again when their turn comes).
   std::vector<TBus*> energised;
-  for (TBus* bus : buses)
-    if (bus->IsConnected() && bus->GetNewlyEnergized()) energised.push_back(bus);
+  std::vector<TBus*> deadInGroups;
+  for (TBus* bus : buses) {
+    if (!bus->IsConnected()) continue;
+    if (bus->GetNewlyEnergized()) energised.push_back(bus);
+    if (bus->GetZBRHead()) deadInGroups.push_back(bus);
+  }
   if (!energised.empty()) {
     if (!ps.GetYBus() || ps.GetYBus()->Size() != ps.BusCount()) ps.BuildYBus(false);
     EstimateVoltagesLinear(ps, energised);
@@ -406,7 +423,7 @@ bool EstimateNewlyEnergizedBusVoltages(TPowerSystem& ps) {
   }
 
   // 7. Dead buses of zero-impedance groups take a live member's voltage.
-  for (TBus* bus : buses) {
+  for (TBus* bus : deadInGroups) {
     if (!bus->IsConnected() || bus->GetVoltPU() >= 0.001) continue;
     const TBus* head = bus->GetZBRHead();
     if (!head) continue;

@@ -15,6 +15,7 @@
 #include "network/buses/SwitchedShunt.h"
 #include "network/dc/DCTerminalInjection.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/SolveKernel.h"
 
 namespace ky {
 
@@ -81,27 +82,47 @@ void AddDCTerminalDerivatives(TPowerSystem& ps, bool polar) {
 }
 
 // The voltages and types of the buses by position, gathered once per pass so that the
-// walks over the Y-bus rows read them from one compact array.
+// walks over the Y-bus rows read them from one compact array, and whether a bus is plain: no
+// generator and no switched shunt, so that it holds no voltage and shares no regulation (its
+// mismatches are a P and a Q balance, its Jacobian rows those of a load bus). The arrays are
+// kept per thread between passes.
 struct TBusStates {
-  explicit TBusStates(const TPowerSystem& ps) {
-    const auto n = static_cast<std::size_t>(ps.BusCount()) + 1;
-    E.resize(n);
-    F.resize(n);
-    V.resize(n);
-    Type.resize(n);
-    for (std::size_t i = 1; i < n; ++i) {
-      const TBus* bus = ps.GetBus(static_cast<int>(i));
-      E[i] = bus->GetBusE();
-      F[i] = bus->GetBusF();
-      V[i] = bus->GetVoltPU();
-      Type[i] = bus->GetBusType();
-    }
-  }
   std::vector<double> E;
   std::vector<double> F;
   std::vector<double> V;
   std::vector<std::int16_t> Type;
+  std::vector<std::uint8_t> Connected;
+  std::vector<std::uint8_t> Plain;
 };
+
+// With StorePrevious every bus also keeps its present voltage as the one the values are
+// for (the start of a Jacobian fill). Inside a solution loop the plain marks come from its
+// kernel.
+const TBusStates& GatherBusStates(const TPowerSystem& ps, const TSolveKernel* kernel, bool storePrevious) {
+  thread_local TBusStates states;
+  const auto n = static_cast<std::size_t>(ps.BusCount()) + 1;
+  states.E.resize(n);
+  states.F.resize(n);
+  states.V.resize(n);
+  states.Type.resize(n);
+  states.Connected.resize(n);
+  if (kernel)
+    states.Plain = kernel->Plain;
+  else
+    states.Plain.resize(n);
+  const std::vector<TBus*>& buses = ps.Buses();
+  for (std::size_t i = 1; i < n; ++i) {
+    TBus* bus = buses[i - 1];
+    if (storePrevious) bus->StorePreviousVoltage();
+    states.E[i] = bus->GetBusE();
+    states.F[i] = bus->GetBusF();
+    states.V[i] = bus->GetVoltPU();
+    states.Type[i] = bus->GetBusType();
+    states.Connected[i] = bus->IsConnected();
+    if (!kernel) states.Plain[i] = bus->Generators().empty() && !bus->HasSwitchedShunts();
+  }
+  return states;
+}
 
 // The network current injected at a bus: I = sum over the row of Y * V.
 void RowCurrent(const TBusStates& v, const TYBus& y, int i, Sum& ir, Sum& ii) {
@@ -113,12 +134,6 @@ void RowCurrent(const TBusStates& v, const TYBus& y, int i, Sum& ir, Sum& ii) {
   }
 }
 
-// Every block of the structure zero, every bus's present voltage stored as the one the
-// values are for.
-void StartFill(TPowerSystem& ps, TBusJacobianMatrix& jac, int last) {
-  for (int i = 1; i <= last; ++i) ps.GetBus(i)->StorePreviousVoltage();
-  jac.ZeroValues();
-}
 
 void FinishFill(TBusJacobianMatrix& jac, bool polar) {
   jac.SetPolar(polar);
@@ -197,23 +212,37 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
   const TYBus* y = ps.GetYBus();
   if (!y || y->Size() != ps.BusCount()) return 0;
   AddDCTerminalMismatches(ps, first, last);
-  const TBusStates states(ps);
+  const TSolveKernel* kernel = ActiveSolveKernel(ps);
+  const TBusStates& states = GatherBusStates(ps, kernel, false);
+  // (Every bus of the table belongs to this case, so the case's state answers for all.)
+  const bool consolidationTerms =
+      ps.GetConsolidationState() == 0 && TTesSolutionOptions::getSEOUseConsolidation();
 
   for (int i = first; i <= last; ++i) {
-    TBus* bus = ps.GetBus(i);
-    const std::int16_t type = bus->GetBusType();
-    if ((!includeAll && type == KyBusTypeSlack) || !bus->IsConnected()) continue;
+    const std::int16_t type = states.Type[U(i)];
+    if ((!includeAll && type == KyBusTypeSlack) || !states.Connected[U(i)]) continue;
     if (!(type < KyBusTypeSlack || type == 5 || includeAll)) continue;
-    const bool consolidationTerms = bus->UsesConsolidationTerms();
     Sum ir = 0;
     Sum ii = 0;
     RowCurrent(states, *y, i, ir, ii);
-    const Sum e = bus->GetBusE();
-    const Sum f = bus->GetBusF();
+    const Sum e = states.E[U(i)];
+    const Sum f = states.F[U(i)];
     Sum p = data.Mismatches[U(i)][0];
     Sum q = data.Mismatches[U(i)][1];
-    p -= bus->GetLoadMW(false) + (ir * e + ii * f);
-    q -= bus->GetLoadMvar(false) + (ir * f - ii * e);
+    const bool plain = states.Plain[U(i)] && !includeAll && !consolidationTerms;
+    double loadMW = 0;
+    double loadMvar = 0;
+    if (kernel)
+      kernel->LoadMWMvar(i, states.V[U(i)], loadMW, loadMvar);
+    else
+      ps.GetBus(i)->GetLoadMWMvar(loadMW, loadMvar);
+    p -= loadMW + (ir * e + ii * f);
+    q -= loadMvar + (ir * f - ii * e);
+    if (plain) {
+      data.Mismatches[U(i)] = {static_cast<float>(p), static_cast<float>(q)};
+      continue;
+    }
+    TBus* bus = ps.GetBus(i);
     const TSwitchedSHunt* shunt = bus->GetRegulatingContinuousShunt(false);
     if ((type == KyBusTypeGenerator && bus->FirstOnlineGen(false)) || includeAll || shunt) {
       p += bus->GetGenMW();
@@ -266,7 +295,6 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
   double maxQ2 = 0;
   int maxQ2Bus = 0;
   for (int i = first; i <= last; ++i) {
-    const TBus* bus = ps.GetBus(i);
     const double p = data.Mismatches[U(i)][0];
     const double q = data.Mismatches[U(i)][1];
     squares += static_cast<Sum>(p) * p + static_cast<Sum>(q) * q;
@@ -274,7 +302,9 @@ double CalculateBusMismatches(int method, int first, int last, bool includeAll, 
       maxP = std::fabs(p);
       maxPBus = i;
     }
-    if (bus->IsPQ() || bus->HasLDCGens(false) || bus->GetRegSlave()) {
+    // (A plain bus holds no voltage.)
+    const TBus* bus = states.Plain[U(i)] ? nullptr : ps.GetBus(i);
+    if (!bus || bus->IsPQ() || bus->HasLDCGens(false) || bus->GetRegSlave()) {
       anyQ1 = true;
       if (std::fabs(q) >= maxQ1) {
         maxQ1 = std::fabs(q);
@@ -308,34 +338,42 @@ void BuildJacobian(TPowerSystem& ps) {
   const TYBus* y = ps.GetYBus();
   if (!jac.StructureBuilt() || !y) return;
   const int n = ps.BusCount();
-  StartFill(ps, jac, n);
-  const TBusStates states(ps);
+  const TSolveKernel* kernel = ActiveSolveKernel(ps);
+  const TBusStates& states = GatherBusStates(ps, kernel, true);
+  jac.ZeroValues();
   auto block = [&jac](std::int32_t k) -> TJacobianBlock* { return k >= 0 ? &jac.Block(k) : nullptr; };
 
   for (int i = 1; i <= n; ++i) {
-    TBus* bus = ps.GetBus(i);
     const TYBusEntry* diagonalEntry = y->Diagonal(i);
     TJacobianBlock* d = block(diagonalEntry->JacobianBlock);
     if (!d) continue;
-    if (bus->GetBusType() >= KyBusTypeSlack || !bus->IsConnected()) {
+    if (states.Type[U(i)] >= KyBusTypeSlack || !states.Connected[U(i)]) {
       d->A = -1;
       d->D = -1;
       continue;
     }
-    const Sum e = bus->GetBusE();
-    const Sum f = bus->GetBusF();
+    const Sum e = states.E[U(i)];
+    const Sum f = states.F[U(i)];
     const Sum gii = diagonalEntry->G;
     const Sum bii = diagonalEntry->B;
-    const T equation = bus->GetPowerFlowEquationType();
-    Sum da = -2 * e * gii - Load(*bus, 0);
-    Sum dc = -2 * f * gii - Load(*bus, 1);
+    // (A plain bus has the rows of a load bus.)
+    const bool plain = states.Plain[U(i)] != 0;
+    TBus* bus = plain ? nullptr : ps.GetBus(i);
+    const T equation = plain ? T::pfetQ : bus->GetPowerFlowEquationType();
+    double load[4];
+    if (kernel)
+      kernel->LoadDerivatives(i, states.V[U(i)], states.E[U(i)], states.F[U(i)], 0, 4, load);
+    else
+      ps.GetBus(i)->SumLoadVoltageDerivatives(0, 4, load);
+    Sum da = -2 * e * gii - load[0];
+    Sum dc = -2 * f * gii - load[1];
     Sum db = 0;
     Sum dd = 0;
     if (equation == T::pfetQ) {
-      db = 2 * e * bii - Load(*bus, 2);
-      dd = 2 * f * bii - Load(*bus, 3);
+      db = 2 * e * bii - load[2];
+      dd = 2 * f * bii - load[3];
       double slope = 0;
-      if (bus->GetLDCVoltSensitivityChecked(slope) && bus->GetVoltPU() != 0) {
+      if (!plain && bus->GetLDCVoltSensitivityChecked(slope) && bus->GetVoltPU() != 0) {
         db += slope * e / bus->GetVoltPU();
         dd += slope * f / bus->GetVoltPU();
       }
@@ -422,8 +460,9 @@ void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadB
   if (!jac.StructureBuilt() || !y) return;
   if (updatePolarTerms) ps.ComputeBranchFlowTerms();
   const int n = ps.BusCount();
-  StartFill(ps, jac, n);
-  const TBusStates states(ps);
+  const TSolveKernel* kernel = ActiveSolveKernel(ps);
+  const TBusStates& states = GatherBusStates(ps, kernel, true);
+  jac.ZeroValues();
   auto block = [&jac](std::int32_t k) -> TJacobianBlock* { return k >= 0 ? &jac.Block(k) : nullptr; };
 
   for (int j = 1; j <= n; ++j) {
@@ -437,16 +476,22 @@ void BuildPolarJacobian(TPowerSystem& ps, bool updatePolarTerms, bool allAsLoadB
       continue;
     }
     const Sum vj = bus->GetVoltPU();
-    const T equation = allAsLoadBuses ? T::pfetQ : bus->GetPowerFlowEquationType();
+    const bool plain = states.Plain[U(j)] != 0;
+    const T equation = allAsLoadBuses || plain ? T::pfetQ : bus->GetPowerFlowEquationType();
     const bool qRow = equation == T::pfetQ;
+    double load[2];
+    if (kernel && states.Connected[U(j)])
+      kernel->LoadDerivatives(j, states.V[U(j)], states.E[U(j)], states.F[U(j)], 4, 2, load);
+    else
+      bus->SumLoadVoltageDerivatives(4, 2, load);
     Sum da = 0;
     Sum db = 0;
-    Sum dc = Load(*bus, 4) + 2 * vj * diagonalEntry->G;
+    Sum dc = load[0] + 2 * vj * diagonalEntry->G;
     Sum dd = 0;
     if (qRow) {
-      dd = Load(*bus, 5) - 2 * vj * diagonalEntry->B;
+      dd = load[1] - 2 * vj * diagonalEntry->B;
       double slope = 0;
-      if (!allAsLoadBuses && bus->GetLDCVoltSensitivityChecked(slope)) dd -= slope;
+      if (!allAsLoadBuses && !plain && bus->GetLDCVoltSensitivityChecked(slope)) dd -= slope;
     } else if (equation == T::pfetV) {
       dd = 1;
     } else if (equation == T::pfetR) {

@@ -33,6 +33,8 @@
 #include "powerflow/DCMatrices.h"
 #include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionSupport.h"
+#include "powerflow/SolveKernel.h"
+#include "powerflow/SolveProfile.h"
 #include "powerflow/TransformerControl.h"
 #include "powerflow/VoltageControls.h"
 #include "ui/LogSink.h"
@@ -114,9 +116,18 @@ struct TLoop {
 
   TSolutionData& Data() { return ps.Solution(); }
   int N() const { return ps.BusCount(); }
+  // The generation update of the mode at every bus; inside the loop's kernel only the buses
+  // with generators or switched shunts, where it does anything, are visited.
+  void UpdateGeneration(int mode) {
+    if (const TSolveKernel* kernel = ActiveSolveKernel(ps))
+      ps.UpdateBusGeneration(kernel->NonPlain, mode);
+    else
+      ps.UpdateBusGeneration(1, N(), mode);
+  }
 
   // The mismatches (and their norm) of the method.
   void Mismatches() {
+    const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
     if (method == KyMethodFastDecoupled) {
       CalculateFDPFPMismatches(1, N(), ps);
       const double maxP = Data().MaxPMismatch;
@@ -191,10 +202,16 @@ struct TLoop {
 void TLoop::RectangularIteration() {
   TBusJacobianMatrix& jac = ps.Jacobian();
   if (!jac.StructureBuilt()) ps.BuildJacobianStructure();
-  BuildJacobian(ps);
+  {
+    const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
+    BuildJacobian(ps);
+  }
   std::vector<TBusPQ>& x = Data().Mismatches;
-  BlockLUFactorForward(jac, SolutionWorkspace(), x);
-  BlockBackward(jac, x);
+  {
+    const TSolveProfileTimer timer(&TSolveProfile::FactorSeconds, &TSolveProfile::Factorisations);
+    BlockLUFactorForward(jac, SolutionWorkspace(), x);
+    BlockBackward(jac, x);
+  }
   const int iteration = ps.GetSolutionIterations();
   const bool disableOpt = O::getDisableOptMult();
   if (iteration <= fullStepIterations || disableOpt) {
@@ -209,7 +226,10 @@ void TLoop::RectangularIteration() {
       const std::vector<TBusPQ> kept = x;
       const double before = norm;
       ps.ApplyRectangularStep(kept, false, true, 1.0L);
-      norm = CalculateBusMismatches(KyMethodRectangularNR, 1, N(), false, ps);
+      {
+        const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
+        norm = CalculateBusMismatches(KyMethodRectangularNR, 1, N(), false, ps);
+      }
       multiplier = 1.0L;
       if (norm > 20 * before) {
         ps.ApplyRectangularStep(kept, false, true, mu - 1.0L);
@@ -217,7 +237,7 @@ void TLoop::RectangularIteration() {
       }
     }
   }
-  ps.UpdateBusGeneration(1, N(), 4);
+  UpdateGeneration(4);
   if (!(Data().MaxMismatch < tolerance)) {
     ps.BuildRemoteRegulation(false, false);
     Mismatches();
@@ -236,7 +256,7 @@ void TLoop::PolarIteration() {
   std::vector<std::array<double, 2>> step(x.size());
   for (std::size_t k = 0; k < x.size(); ++k) step[k] = {x[k][0], x[k][1]};
   ps.ApplyPolarStep(step);
-  ps.UpdateBusGeneration(1, N(), 4);
+  UpdateGeneration(4);
   const bool wasConverged = Data().MaxMismatch < tolerance;
   if (!wasConverged) Mismatches();
 }
@@ -295,7 +315,7 @@ void TLoop::GaussSeidelSweep() {
     }
   }
   ps.CalcPolarVoltageRange(1, N(), false);
-  ps.UpdateBusGeneration(1, N(), 4);
+  UpdateGeneration(4);
   if (!(Data().MaxMismatch < tolerance)) Mismatches();
 }
 
@@ -335,7 +355,7 @@ void TLoop::DecoupledIteration() {
     else if (v >= 2.0) bus->SetVoltPolar(2.0, bus->GetAngleRad());
   }
   ps.CalcRectVoltageRange(1, N());
-  ps.UpdateBusGeneration(1, N(), 4);
+  UpdateGeneration(4);
   Mismatches();
 }
 
@@ -362,7 +382,7 @@ bool TLoop::Finish(int status) {
   if (status == 0) return false;
   ps.SetSolutionStatus(status);
   if (method != KyMethodFastDecoupled) CalculateBusMismatches(KyMethodRectangularNR, 1, N(), false, ps);
-  ps.UpdateBusGeneration(1, N(), 3);
+  UpdateGeneration(3);
   if (!TPowerSystem::UseDCApprox()) ps.CalculateBranchFlows(false);
   return true;
 }
@@ -410,8 +430,10 @@ std::string GetSolutionStatusText(int code, int method) {
 int DetermineSolutionStatus(int busCount, int status, int iterations, int outerCount, TPowerSystem& ps,
                             long double stepMultiplier, int method, bool singleStep) {
   if (status != 0) return status;
-  for (int i = 1; i <= busCount; ++i)
-    if (ps.GetBus(i)->GetVoltPU() < 0) status = KySolutionNegativeVoltage;
+  // (A rectangular step sets every magnitude from its parts, never below zero.)
+  if (method != KyMethodRectangularNR)
+    for (int i = 1; i <= busCount; ++i)
+      if (ps.GetBus(i)->GetVoltPU() < 0) status = KySolutionNegativeVoltage;
   if (iterations >= O::getMaxItr(0)) status = KySolutionIterationLimit;
   if (method == KyMethodRectangularNR && !O::getDisableOptMult() && std::fabs(stepMultiplier) < KyNoProgressMultiplier)
     status = KySolutionNoProgress;
@@ -458,6 +480,7 @@ long double CalculateOptimalMultiplier(TPowerSystem& ps) {
   if (!y) return 1.0L;
   const std::vector<TBusPQ>& dx = data.Mismatches;
   const std::vector<TBusPQ>& saved = data.SecondRhs;
+  const TSolveKernel* kernel = ActiveSolveKernel(ps);
   if (saved.size() < U(n) + 1) return 1.0L;
   const bool disable = TTesSolutionOptions::getDisableOptMult();
   Sum a = 0;
@@ -481,7 +504,9 @@ long double CalculateOptimalMultiplier(TPowerSystem& ps) {
     zp = -s * dei - t * dfi;
     zq = -s * dfi + t * dei;
     double w = 1;
-    if (bus->GetPowerFlowEquationType() != TPowerFlowEquationType::pfetQ) {
+    // (A plain bus has the equations of a load bus.)
+    const bool plain = kernel && kernel->Plain[U(i)];
+    if (!plain && bus->GetPowerFlowEquationType() != TPowerFlowEquationType::pfetQ) {
       const TBus* controlled = bus->GetControlledBus();
       if (!controlled) controlled = bus;
       const int r = controlled->GetTableIndex();
@@ -522,6 +547,8 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
     return;
   }
   const int n = ps.BusCount();
+  // What the passes read of the buses and loads, gathered once for the loop.
+  TSolveKernelScope kernel(ps);
   ps.ClearChangeMarks();
   int outerCount = 0;
   ps.SetSolutionIterations(0);
@@ -547,7 +574,10 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
   bool moved = false;
   bool dcSettled = true;
   do {
-    if (loop.pump) RunPowerFlowMessagePump();
+    if (loop.pump) {
+      RunPowerFlowMessagePump();
+      kernel.Regather();
+    }
     ps.FixGeneratorsWithoutMvarRange();
     ps.BuildRemoteRegulation(false, false);
     ps.SetSolutionIterations(0);
@@ -557,7 +587,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
     // Island balance: a deviation that the island slacks picked up under participation AGC.
     loop.islandImbalance = false;
     if (IsSolutionConverged(data, 0, loop.tolerance) && O::getChkAreaInt()) {
-      ps.UpdateBusGeneration(1, n, 3);
+      loop.UpdateGeneration(3);
       loop.islandImbalance = ps.GetVoltageControlChanged();
       for (TIsland* island = ps.FirstIsland(); island && !loop.islandImbalance; island = island->NextIsland) {
         const TBus* slack = island->SlackBus;
@@ -597,7 +627,10 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
         }
         ranHere = true;
         loop.anyIteration = true;
-        if (loop.pump) RunPowerFlowMessagePump();
+        if (loop.pump) {
+          RunPowerFlowMessagePump();
+          kernel.Regather();
+        }
         ps.SetSolutionIterations(ps.GetSolutionIterations() + 1);
         ++data.LoopIterations;
         if (!ranThisPass) ++data.LoopPasses;
@@ -630,8 +663,12 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
 
     // The Jacobian of the final point, factored for the sensitivities after the solution.
     if (loop.anyIteration && method == KyMethodRectangularNR) {
-      CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
-      BuildJacobian(ps);
+      {
+        const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
+        CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
+        BuildJacobian(ps);
+      }
+      const TSolveProfileTimer timer(&TSolveProfile::FactorSeconds, &TSolveProfile::Factorisations);
       BlockLUFactor(ps.Jacobian(), SolutionWorkspace());
     }
 
@@ -641,7 +678,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
       loop.bppFactor = true;
     }
     ps.SetSolutionInProgress(false);
-    ps.UpdateBusGeneration(1, n, 3);
+    loop.UpdateGeneration(3);
 
     dcSettled = CheckDCLineFlows(ps, false);
     const bool shuntsMoved = O::getChkShunts() && MoveSwitchedShuntsBySensitivity(ps);
@@ -662,8 +699,11 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
   } while (outerCount <= O::getMaxItr(1) && (loop.controlsChanged || moved || !dcSettled));
   ps.SetSolutionInProgress(false);
 
-  ps.UpdateBusGeneration(1, n, 3);
-  if (method != KyMethodFastDecoupled) CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
+  loop.UpdateGeneration(3);
+  if (method != KyMethodFastDecoupled) {
+    const TSolveProfileTimer timer(&TSolveProfile::FillSeconds, &TSolveProfile::Fills);
+    CalculateBusMismatches(KyMethodRectangularNR, 1, n, false, ps);
+  }
   ps.CalculateBranchFlows(false);
   for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch())
     if (TXFormer* xf = b->XFData()) xf->UpdateMaxTapMoveSteps();

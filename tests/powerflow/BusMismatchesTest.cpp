@@ -10,10 +10,13 @@
 #include "case/OPFSystem.h"
 #include "case/SolutionData.h"
 #include "case/YBus.h"
+#include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/dc/DCTestCase.h"
 #include "powerflow/BusMismatches.h"
+#include "options/SolutionOptions.h"
 #include "powerflow/PowerFlowTestCases.h"
+#include "powerflow/SolveKernel.h"
 
 namespace ky {
 namespace bus_mismatches_test {
@@ -98,6 +101,71 @@ TEST_F(BusMismatchesTest, RowsByBusKind) {
   EXPECT_NEAR(Mismatch(2)[1], 1.02 - 1.0, 1e-6);
   const TBus::TRequiredInjection required = Bus(2)->GetRequiredInjection(ps_.GetYBus(), false);
   EXPECT_NEAR(Bus(2)->GetGenMvar(true), required.Q, 1e-6);
+}
+
+// Inside a solution loop the fills read the loads from the loop's compact copy of them; the
+// mismatches and every Jacobian block must be exactly those the bus and load objects give,
+// for loads of every kind, in and below the reduction bands, in service or not.
+TEST_F(BusMismatchesTest, TheLoopsCopyOfTheLoadsGivesTheObjectsFills) {
+  struct TState {
+    const char* What;
+    double MinVoltS;
+    double MinVoltI;
+    double Bus3Volt;  // the bus with constant power, current and impedance parts
+    bool SecondLoadAt8;
+    bool Load9InService;
+  };
+  const TState states[] = {
+      {"above the bands", 0.7, 0.5, 0.98, false, true},
+      {"bus 3 in both bands", 1.2, 1.1, 0.6, false, true},
+      {"bus 3 in the power band only", 1.0, 0.3, 0.8, true, true},
+      {"a load out of service", 0.7, 0.5, 0.98, true, false},
+      {"no reduction", 0.0, 0.0, 0.4, true, true},
+  };
+  TBusLoad* second = nullptr;
+  for (const TState& st : states) {
+    SCOPED_TRACE(st.What);
+    TSolutionOptionsScope scope;
+    scope.Values().MinVoltSLoad = static_cast<float>(st.MinVoltS);
+    scope.Values().MinVoltILoad = static_cast<float>(st.MinVoltI);
+    Bus(3)->SetVoltPolar(st.Bus3Volt, Bus(3)->GetAngleRad());
+    if (st.SecondLoadAt8 && !second) {
+      second = test::AddZipLoad(Bus(8), 0.1F, -0.05F, 0.02F, 0.01F, 0.0F, 0.03F);
+      second->SetID("2");
+    }
+    Bus(9)->Loads().front()->SetStatus(st.Load9InService ? 1 : 0);
+    for (const bool polar : {false, true}) {
+      SCOPED_TRACE(polar ? "polar" : "rectangular");
+      const int method = polar ? KyMethodPolarNR : KyMethodRectangularNR;
+      auto fill = [&] {
+        const double norm = CalculateBusMismatches(method, 1, 9, true, ps_);
+        if (polar)
+          BuildPolarJacobian(ps_, true, false);
+        else
+          BuildJacobian(ps_);
+        std::vector<float> values;
+        for (int n = 1; n <= 9; ++n) values.insert(values.end(), {Mismatch(n)[0], Mismatch(n)[1]});
+        const TBusJacobianMatrix& jac = ps_.Jacobian();
+        for (int s = 1; s <= jac.GetSize(); ++s)
+          for (std::int32_t k = jac.RowBegin(s); k < jac.RowEnd(s); ++k) {
+            const TJacobianBlock& b = jac.Block(k);
+            values.insert(values.end(), {b.A, b.B, b.C, b.D});
+          }
+        return std::pair{norm, values};
+      };
+      const auto objects = fill();
+      ASSERT_EQ(ActiveSolveKernel(ps_), nullptr);
+      {
+        const TSolveKernelScope kernel(ps_);
+        ASSERT_EQ(ActiveSolveKernel(ps_), &kernel.Kernel());
+        const auto copied = fill();
+        EXPECT_EQ(copied.first, objects.first);
+        ASSERT_EQ(copied.second.size(), objects.second.size());
+        for (std::size_t k = 0; k < objects.second.size(); ++k) EXPECT_EQ(copied.second[k], objects.second[k]) << k;
+      }
+      EXPECT_EQ(ActiveSolveKernel(ps_), nullptr);
+    }
+  }
 }
 
 // The control case with a 100 MW DC line from load bus 3 to load bus 9 and a record whose

@@ -811,6 +811,8 @@ class TBus : public TPSElement {
   // Load sums (0 for a disconnected bus where noted in BusChains.cpp).
   double GetLoadMW(bool dc) const;
   double GetLoadMvar(bool dc) const;
+  // GetLoadMW(false) and GetLoadMvar(false) in one pass over the loads.
+  void GetLoadMWMvar(double& mw, double& mvar) const;
   double SumLoadMWEvenIfOpen(bool dc, bool absolute) const;
   double SumLoadMvarEvenIfOpen(bool dc, bool absolute) const;
   double SumLoadMWAtVoltage(bool dc, bool includeOpen, bool withThresholds) const;
@@ -820,6 +822,8 @@ class TBus : public TPSElement {
   double SumLoadMWOverV2(bool divide) const;
   double SumLoadMvarOverV2(bool divide) const;
   double SumLoadVoltageDerivative(int which) const;
+  // SumLoadVoltageDerivative of the kinds First .. First + Count - 1 in one pass.
+  void SumLoadVoltageDerivatives(int first, int count, double* sums) const;
 
   // Switched shunts: in the order added; the bus owns them and frees them when it goes.
   const std::vector<TSwitchedSHunt*>& SwitchedShunts() const { return switchedShunts_; }

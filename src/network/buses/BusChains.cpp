@@ -437,6 +437,18 @@ double TBus::GetLoadMvar(bool dc) const {
   return sum;
 }
 
+void TBus::GetLoadMWMvar(double& mw, double& mvar) const {
+  mw = mvar = 0;
+  if (!IsConnected()) return;
+  for (const TBusLoad* load : loads_) {
+    double p = 0;
+    double q = 0;
+    load->GetMWMvar(p, q);
+    mw += p;
+    mvar += q;
+  }
+}
+
 double TBus::SumLoadMWEvenIfOpen(bool dc, bool absolute) const {
   double sum = 0;
   for (const TBusLoad* load : loads_) {
@@ -502,6 +514,18 @@ double TBus::SumLoadVoltageDerivative(int which) const {
   double sum = 0;
   for (const TBusLoad* load : loads_) sum += load->VoltageDerivative(which);
   return std::isfinite(sum) ? sum : 0.0;
+}
+
+void TBus::SumLoadVoltageDerivatives(int first, int count, double* sums) const {
+  for (int k = 0; k < count; ++k) sums[k] = 0;
+  if (!IsConnected()) return;
+  for (const TBusLoad* load : loads_) {
+    // A load of constant power above the threshold of its reduction has no derivative.
+    if (!load->HasVoltageDependentParts() && !load->InReductionBand()) continue;
+    for (int k = 0; k < count; ++k) sums[k] += load->VoltageDerivative(first + k);
+  }
+  for (int k = 0; k < count; ++k)
+    if (!std::isfinite(sums[k])) sums[k] = 0;
 }
 
 // =======================================================================================

@@ -280,20 +280,27 @@ void TBusLoad::ClearParts() { SetParts(0, 0, 0, 0, 0, 0); }
 // ---------------------------------------------------------------------------------------
 // Powers
 
+double TBusLoad::PartsAt(double v, double vS, double vI, double s, double i, double z) {
+  const double sTerm = (v >= vS || vS <= 0) ? s : s * (1 - std::cos(kPi * v / vS)) / 2;
+  const double iTerm = (v >= vI || vI <= 0) ? v * i : v * std::sin(kPi / 2 * v / vI) * i;
+  return v * v * z + sTerm + iTerm;
+}
+
+void TBusLoad::GetReductionThresholds(double& power, double& current) const {
+  power = 0;
+  current = 0;
+  if (GetCase()) {
+    power = TTesSolutionOptions::getMinVoltSLoad();
+    current = TTesSolutionOptions::getMinVoltILoad();
+  }
+}
+
 double TBusLoad::PartsAtVoltage(bool mw, bool withThresholds) const {
   const double v = GetBus() ? GetBus()->GetVoltPU() : 1.0;
   double vS = 0;
   double vI = 0;
-  if (withThresholds && GetCase()) {
-    vS = TTesSolutionOptions::getMinVoltSLoad();
-    vI = TTesSolutionOptions::getMinVoltILoad();
-  }
-  const double s = mw ? smw_ : smvar_;
-  const double i = mw ? imw_ : imvar_;
-  const double z = mw ? zmw_ : zmvar_;
-  const double sTerm = (v >= vS || vS <= 0) ? s : s * (1 - std::cos(kPi * v / vS)) / 2;
-  const double iTerm = (v >= vI || vI <= 0) ? v * i : v * std::sin(kPi / 2 * v / vI) * i;
-  return v * v * z + sTerm + iTerm;
+  if (withThresholds) GetReductionThresholds(vS, vI);
+  return mw ? PartsAt(v, vS, vI, smw_, imw_, zmw_) : PartsAt(v, vS, vI, smvar_, imvar_, zmvar_);
 }
 
 double TBusLoad::MWAtBusVoltage(bool dc, bool withThresholds) const {
@@ -344,6 +351,33 @@ double TBusLoad::GetMvar(bool dc) const {
   return MvarAtBusVoltage(dc, true) * GetMvarScale();
 }
 
+bool TBusLoad::InReductionBand() const {
+  const double v = GetBus() ? GetBus()->GetVoltPU() : 0.0;
+  double vS = 0;
+  double vI = 0;
+  GetReductionThresholds(vS, vI);
+  return v > 0.0001 && v < vS;
+}
+
+void TBusLoad::GetScales(double& mw, double& mvar) const {
+  mw = GetMWScale(true);
+  mvar = GetMvarScale();
+}
+
+void TBusLoad::GetMWMvar(double& mw, double& mvar) const {
+  mw = mvar = 0;
+  if (!IsInService()) return;
+  const double v = GetBus()->GetVoltPU();
+  double vS = 0;
+  double vI = 0;
+  GetReductionThresholds(vS, vI);
+  double mwScale = 0;
+  double mvarScale = 0;
+  GetScales(mwScale, mvarScale);
+  mw = PartsAt(v, vS, vI, smw_, imw_, zmw_) * mwScale;
+  mvar = PartsAt(v, vS, vI, smvar_, imvar_, zmvar_) * mvarScale;
+}
+
 double TBusLoad::GetMWEvenIfOpen(bool dc) const {
   if (IsInService()) return GetMW(dc);
   return GetNominalMW(true) * GetMWScale(true);
@@ -377,35 +411,21 @@ double TBusLoad::GetPartOf(int kind, int index) const {
   return kind == 1 ? base : present - base;
 }
 
-double TBusLoad::VoltageDerivative(int which) const {
-  if (which < 0 || which > 5 || !GetBus()) return 0;
-  const TBus& bus = *GetBus();
-  const double v = bus.GetVoltPU();
-  const bool mw = which == KyLoadDerivMWByE || which == KyLoadDerivMWByF ||
-                  which == KyLoadDerivMWByV;
-  const double m = mw ? GetMWScale(true) : GetMvarScale();
-  const double s = mw ? smw_ : smvar_;
-  const double i = mw ? imw_ : imvar_;
-  const double z = mw ? zmw_ : zmvar_;
+double TBusLoad::DerivativeAt(int which, double v, double e, double f, double vS, double vI, double m, double s,
+                              double i, double z, bool currentParts) {
   // The factor that turns a derivative by V into one by E, F or V.
   double byPart = 1;
   double zPart = v;
   if (which == KyLoadDerivMWByE || which == KyLoadDerivMvarByE) {
-    byPart = v != 0 ? bus.GetBusE() / v : 0;
-    zPart = bus.GetBusE();
+    byPart = v != 0 ? e / v : 0;
+    zPart = e;
   } else if (which == KyLoadDerivMWByF || which == KyLoadDerivMvarByF) {
-    byPart = v != 0 ? bus.GetBusF() / v : 0;
-    zPart = bus.GetBusF();
-  }
-  double vS = 0;
-  double vI = 0;
-  if (GetCase()) {
-    vS = TTesSolutionOptions::getMinVoltSLoad();
-    vI = TTesSolutionOptions::getMinVoltILoad();
+    byPart = v != 0 ? f / v : 0;
+    zPart = f;
   }
   double result = 0;
   if (v > 0.0001 && v < vS) result += std::sin(kPi * v / vS) * 0.5 * kPi / vS * m * s * byPart;
-  if ((imw_ != 0 || imvar_ != 0) && v >= 0.0001 && i != 0) {
+  if (currentParts && v >= 0.0001 && i != 0) {
     double l = 1;
     if (v < vI) {
       const double h = v * kPi / (2 * vI);
@@ -415,6 +435,19 @@ double TBusLoad::VoltageDerivative(int which) const {
   }
   if (z != 0) result += 2 * m * z * zPart;
   return result;
+}
+
+double TBusLoad::VoltageDerivative(int which) const {
+  if (which < 0 || which > 5 || !GetBus()) return 0;
+  const TBus& bus = *GetBus();
+  const bool mw = which == KyLoadDerivMWByE || which == KyLoadDerivMWByF ||
+                  which == KyLoadDerivMWByV;
+  const double m = mw ? GetMWScale(true) : GetMvarScale();
+  double vS = 0;
+  double vI = 0;
+  GetReductionThresholds(vS, vI);
+  return DerivativeAt(which, bus.GetVoltPU(), bus.GetBusE(), bus.GetBusF(), vS, vI, m, mw ? smw_ : smvar_,
+                      mw ? imw_ : imvar_, mw ? zmw_ : zmvar_, imw_ != 0 || imvar_ != 0);
 }
 
 void TBusLoad::SetMW(bool keepPowerFactor, double mw) {

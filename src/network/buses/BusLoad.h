@@ -198,6 +198,24 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   // 0 when not in service; else the value at the bus voltage times the scale.
   double GetMW(bool dc) const;
   double GetMvar(bool dc) const;
+  // GetMW(false) and GetMvar(false) together (the bus voltage, the thresholds and the
+  // scales looked up once).
+  void GetMWMvar(double& mw, double& mvar) const;
+  // GetMWScale(true) and GetMvarScale() together.
+  void GetScales(double& mw, double& mvar) const;
+  // The thresholds below which the constant-power and the constant-current parts are
+  // reduced (the solution options'; 0, none, for a load outside a case).
+  void GetReductionThresholds(double& power, double& current) const;
+
+  // The arithmetic of the voltage dependence, which the power flow's compact copy of the
+  // loads shares: one quantity's unscaled value from its parts S, I and Z at voltage V with
+  // the reduction thresholds VS and VI (0: none) ...
+  static double PartsAt(double v, double vS, double vI, double s, double i, double z);
+  // ... and the derivative of its scaled value (scale M) by E, F or V (Which as for
+  // VoltageDerivative; E and F the voltage's parts), CurrentParts telling whether the load
+  // has a current part in MW or Mvar.
+  static double DerivativeAt(int which, double v, double e, double f, double vS, double vI, double m, double s,
+                             double i, double z, bool currentParts);
   // In service as GetMW / GetMvar; otherwise the forced nominal sum times the scale.
   double GetMWEvenIfOpen(bool dc) const;
   double GetMvarEvenIfOpen(bool dc) const;
@@ -207,6 +225,13 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   double GetPartOf(int kind, int index) const;
   // The derivative of the scaled MW or Mvar by the bus voltage (KyLoadDeriv...).
   double VoltageDerivative(int which) const;
+  // Whether the load has a part that depends on the voltage (current or impedance).
+  bool HasVoltageDependentParts() const {
+    return imw_ != 0 || imvar_ != 0 || zmw_ != 0 || zmvar_ != 0;
+  }
+  // Whether the bus voltage lies where the constant-power part is reduced (above 0.0001 pu
+  // and below the solution option's threshold).
+  bool InReductionBand() const;
   // MW (Mvar) in display units; see BusLoad.cpp.
   void SetMW(bool keepPowerFactor, double mw);
   void SetMvar(bool keepPowerFactor, double mvar);

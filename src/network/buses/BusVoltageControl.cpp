@@ -6,6 +6,7 @@
 // Powers are per unit of the system MVA base. Var comparisons use 1e-4, the at-limit test
 // 1e-5.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -339,6 +340,8 @@ TPowerFlowEquationType TBus::GetPowerFlowEquationType() const {
   if (!IsConnected() || busType_ == KyBusTypeDisconnected) return T::pfetD;
   if (busType_ == KyBusTypeSlack) return T::pfetS;
   if (busType_ > KyBusTypeSlack && busType_ != 5) return T::pfetD;
+  // Without generators and switched shunts nothing holds a voltage here.
+  if (generators_.empty() && switchedShunts_.empty()) return T::pfetQ;
   const TSwitchedSHunt* shunt = GetRegulatingContinuousShunt(false);
   const bool generation = (busType_ == KyBusTypeGenerator && FirstOnlineGen(false)) || shunt;
   if (!generation || IsPQ() || HasLDCGens(false) || UsesConsolidationTerms() || regSlave_) return T::pfetQ;
@@ -466,6 +469,7 @@ bool TBus::HasRegulatingContinuousShunt(bool& notAtLimit) const {
 }
 
 TSwitchedSHunt* TBus::GetRegulatingContinuousShunt(bool atLimitToo) const {
+  if (switchedShunts_.empty()) return nullptr;
   bool notAtLimit = false;
   if (!HasRegulatingContinuousShunt(notAtLimit)) return nullptr;
   TSwitchedSHunt* first = nullptr;
@@ -585,10 +589,10 @@ bool TBus::CheckContinuousShuntLimits(bool apply, std::string& text) {
 }
 
 void TBus::ApplyShuntChangeToRegulators(const TYBus* yBus) {
+  TSwitchedSHunt* shunt = GetRegulatingContinuousShunt(false);
+  if (!shunt || voltPU_ == 0) return;
   const double mvar = GetRequiredInjection(yBus, false).Q;
-  if (mvar == 0 || voltPU_ == 0) return;
-  if (TSwitchedSHunt* shunt = GetRegulatingContinuousShunt(false))
-    shunt->ApplyControlStep(false, mvar / (voltPU_ * voltPU_));
+  if (mvar != 0) shunt->ApplyControlStep(false, mvar / (voltPU_ * voltPU_));
 }
 
 // =======================================================================================
@@ -781,8 +785,32 @@ namespace {
 
 // Steps 2 to 4 of the sharing: the generators take the same fraction of their var ranges;
 // what lies beyond the summed range is split equally.
-void ShareOver(const std::vector<TGen*>& gens, double total, double sumMax, double sumMin,
-               bool clearLimitFlags) {
+// A list of a bus's units that lives on the stack up to eight of them.
+class TSmallGenList {
+ public:
+  void push_back(TGen* gen) {
+    if (count_ < kInline) {
+      inline_[count_++] = gen;
+      return;
+    }
+    if (more_.empty()) more_.assign(inline_.begin(), inline_.end());
+    more_.push_back(gen);
+    ++count_;
+  }
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  TGen* const* begin() const { return count_ <= kInline ? inline_.data() : more_.data(); }
+  TGen* const* end() const { return begin() + count_; }
+
+ private:
+  static constexpr std::size_t kInline = 8;
+  std::array<TGen*, kInline> inline_{};
+  std::vector<TGen*> more_;
+  std::size_t count_ = 0;
+};
+
+template <class Gens>
+void ShareOver(const Gens& gens, double total, double sumMax, double sumMin, bool clearLimitFlags) {
   const double range = sumMax - sumMin;
   if (range < 0 || gens.empty()) return;
   double f = 0;
@@ -814,7 +842,8 @@ void ShareOver(const std::vector<TGen*>& gens, double total, double sumMax, doub
 void TBus::ShareMvar(double total) {
   double sumMax = 0;
   double sumMin = 0;
-  std::vector<TGen*> avr;
+  // The voltage-holding units, kept on the stack for the usual handful.
+  TSmallGenList avr;
   for (TGen* gen : generators_) {
     if (!gen->IsOnline(false)) continue;
     if (gen->GetAVR()) {
@@ -1032,8 +1061,10 @@ std::vector<TGen*> TBus::GetLDCGens(bool notAtLimitOnly) const {
 }
 
 bool TBus::HasLDCGens(bool notAtLimitOnly) const {
-  if (case_ && case_->GetLineDropCompOff()) return false;
-  return !GetLDCGens(notAtLimitOnly).empty();
+  if (generators_.empty() || (case_ && case_->GetLineDropCompOff())) return false;
+  return std::any_of(generators_.begin(), generators_.end(), [notAtLimitOnly](const TGen* gen) {
+    return IsAVRGen(gen) && gen->UsesLDC() && (!notAtLimitOnly || !gen->GetAtVarLimit());
+  });
 }
 
 double TBus::GetLDCControlledVoltage() const {
@@ -1185,7 +1216,7 @@ TBus::TRequiredInjection TBus::GetRequiredInjection(const TYBus* yBus, bool dc) 
 }
 
 void TBus::AllocateSlackAndPVGeneration(int kind, const TYBus* yBus, bool dc) {
-  if (CountOnlineGens(false) == 0) return;
+  if (generators_.empty() || CountOnlineGens(false) == 0) return;
   const TRequiredInjection required = GetRequiredInjection(yBus, dc);
   double p = required.P;
   const bool solving = !dc;

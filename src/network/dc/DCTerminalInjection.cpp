@@ -1,5 +1,6 @@
 #include "network/dc/DCTerminalInjection.h"
 
+#include "case/PowerSystem.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
 #include "network/dc/MultiTerminalDC.h"
@@ -7,6 +8,12 @@
 namespace ky {
 
 namespace {
+
+// A case without DC lines and multi-terminal DC records has no DC terminal to look for.
+bool CaseWithoutDC(const TBus& bus) {
+  const TPowerSystem* ps = bus.GetCase();
+  return ps && ps->DCLines().empty() && ps->MTDCCount() == 0;
+}
 
 // The converter of a kind-5 connection's record at the bus (null when none).
 TMTDCConverter* ConverterAt(const TConnection& c, const TBus& bus) {
@@ -18,6 +25,7 @@ TMTDCConverter* ConverterAt(const TConnection& c, const TBus& bus) {
 
 std::vector<TDCTerminalFlow> GetDCTerminalFlows(const TBus& bus, int kind, bool dc) {
   std::vector<TDCTerminalFlow> flows;
+  if (CaseWithoutDC(bus)) return flows;
   for (const TConnection& c : bus.Connections()) {
     TDCTerminalFlow flow;
     if (c.Kind == KyConnectionDCLine) {
@@ -44,6 +52,7 @@ std::vector<TDCTerminalFlow> GetDCTerminalFlows(const TBus& bus, int kind, bool 
 
 TDCTerminalInjection GetDCTerminalInjection(const TBus& bus, bool dcApprox) {
   TDCTerminalInjection sum;
+  if (CaseWithoutDC(bus)) return sum;
   for (const TConnection& c : bus.Connections()) {
     double p = 0;
     double q = 0;

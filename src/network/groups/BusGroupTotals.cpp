@@ -1,5 +1,6 @@
 // Totals and bus statistics of a bus group.
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 #include <limits>
 
@@ -181,6 +182,11 @@ TBusGroup::TShuntParts TBusGroup::GetShuntParts(int kind, bool dc) {
     parts.Switched += which == 1 ? s->GetActualMW()
                       : which == 2 ? s->GetActualMvar()
                                    : std::hypot(s->GetActualMW(), s->GetActualMvar());
+  // The group's branch ties with the metered bus of the first tie of each branch (what
+  // FindBranchTie answers), looked up once instead of once per connection.
+  std::unordered_map<const TPSElement*, TBus*> branchTies;
+  for (const auto& tie : ties_)
+    if (tie->GetKind() == KyTieKindACBranch) branchTies.emplace(tie->GetObject(), tie->GetMeteredBus());
   for (TBus* bus : members_) {
     if (bus->GetBusStatus() != 1) continue;
     const double busPart = bus->GetShuntPower(which, false);
@@ -203,9 +209,8 @@ TBusGroup::TShuntParts TBusGroup::GetShuntParts(int kind, bool dc) {
                                 : GetToLineShuntTotal(*branch, totalKind, true));
       };
       double add = 0;
-      TBus* metered = nullptr;
-      if (FindBranchTie(branch, nullptr, &metered)) {
-        if (metered != bus) add = endPower(true) + endPower(false);
+      if (const auto tie = branchTies.find(branch); tie != branchTies.end()) {
+        if (tie->second != bus) add = endPower(true) + endPower(false);
       } else {
         add = endPower(branch->GetFromBus() == bus);
       }

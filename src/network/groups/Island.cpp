@@ -357,7 +357,9 @@ double TIsland::GetGenerationNeeded(bool useEstimate, bool dcMode) const {
 void TIsland::UpdateLossFraction(bool dcMode) {
   if (dcMode) return;
   const double load = GetLoadTotal(1, false);
-  LossFraction = load > 0 ? static_cast<float>(GetLosses(false) / load) : 0.0F;
+  // GetLosses(false) with the load total just taken.
+  LossFraction =
+      load > 0 ? static_cast<float>((GetGenTotal(1) - GetDCExports(0, false) - load - GetShuntTotal(1)) / load) : 0.0F;
 }
 
 void TIsland::RestoreLossFraction() {

@@ -1,0 +1,99 @@
+#include "powerflow/SolveKernel.h"
+
+#include <cmath>
+
+#include "case/PowerSystem.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+
+namespace ky {
+
+namespace {
+
+thread_local TSolveKernel* gActive = nullptr;
+
+inline std::size_t U(int i) { return static_cast<std::size_t>(i); }
+
+}  // namespace
+
+void TSolveKernel::Gather(const TPowerSystem& ps) {
+  Case = &ps;
+  BusCount = ps.BusCount();
+  const auto n = U(BusCount) + 1;
+  Plain.assign(n, 0);
+  Connected.assign(n, 0);
+  LoadStart.assign(n + 1, 0);
+  Loads.clear();
+  NonPlain.clear();
+  const std::vector<TBus*>& buses = ps.Buses();
+  for (std::size_t i = 1; i < n; ++i) {
+    const TBus* bus = buses[i - 1];
+    Plain[i] = bus->Generators().empty() && !bus->HasSwitchedShunts();
+    Connected[i] = bus->IsConnected();
+    if (!Plain[i]) NonPlain.push_back(static_cast<std::int32_t>(i));
+    LoadStart[i] = static_cast<std::int32_t>(Loads.size());
+    for (const TBusLoad* load : bus->Loads()) {
+      TLoad l{};
+      l.S[0] = load->GetSMW();
+      l.S[1] = load->GetSMvar();
+      l.I[0] = load->GetIMW();
+      l.I[1] = load->GetIMvar();
+      l.Z[0] = load->GetZMW();
+      l.Z[1] = load->GetZMvar();
+      load->GetScales(l.Scale[0], l.Scale[1]);
+      load->GetReductionThresholds(l.VS, l.VI);
+      l.InService = load->IsInService();
+      l.CurrentParts = load->GetIMW() != 0 || load->GetIMvar() != 0;
+      l.VoltageDependent = load->HasVoltageDependentParts();
+      Loads.push_back(l);
+    }
+  }
+  LoadStart[n] = static_cast<std::int32_t>(Loads.size());
+}
+
+bool TSolveKernel::Fits(const TPowerSystem& ps) const { return Case == &ps && BusCount == ps.BusCount(); }
+
+void TSolveKernel::LoadMWMvar(int position, double v, double& mw, double& mvar) const {
+  mw = mvar = 0;
+  for (const TLoad* l = LoadsBegin(position); l != LoadsEnd(position); ++l) {
+    double p = 0;
+    double q = 0;
+    if (l->InService) {
+      p = TBusLoad::PartsAt(v, l->VS, l->VI, l->S[0], l->I[0], l->Z[0]) * l->Scale[0];
+      q = TBusLoad::PartsAt(v, l->VS, l->VI, l->S[1], l->I[1], l->Z[1]) * l->Scale[1];
+    }
+    mw += p;
+    mvar += q;
+  }
+}
+
+void TSolveKernel::LoadDerivatives(int position, double v, double e, double f, int first, int count,
+                                   double* sums) const {
+  for (int k = 0; k < count; ++k) sums[k] = 0;
+  for (const TLoad* l = LoadsBegin(position); l != LoadsEnd(position); ++l) {
+    if (!l->VoltageDependent && !(v > 0.0001 && v < l->VS)) continue;
+    for (int k = 0; k < count; ++k) {
+      const int which = first + k;
+      const int q = which == KyLoadDerivMWByE || which == KyLoadDerivMWByF || which == KyLoadDerivMWByV ? 0 : 1;
+      sums[k] += TBusLoad::DerivativeAt(which, v, e, f, l->VS, l->VI, l->Scale[q], l->S[q], l->I[q], l->Z[q],
+                                        l->CurrentParts);
+    }
+  }
+  for (int k = 0; k < count; ++k)
+    if (!std::isfinite(sums[k])) sums[k] = 0;
+}
+
+const TSolveKernel* ActiveSolveKernel(const TPowerSystem& ps) {
+  return gActive && gActive->Fits(ps) ? gActive : nullptr;
+}
+
+TSolveKernelScope::TSolveKernelScope(const TPowerSystem& ps) : ps_(ps), previous_(gActive) {
+  kernel_.Gather(ps);
+  gActive = &kernel_;
+}
+
+TSolveKernelScope::~TSolveKernelScope() { gActive = previous_; }
+
+void TSolveKernelScope::Regather() { kernel_.Gather(ps_); }
+
+}  // namespace ky

@@ -1,0 +1,83 @@
+// What the fills of the power flow read of the buses and their loads that stays fixed while
+// one solution loop runs, gathered into compact arrays when the loop begins so that each
+// pass over the network walks them instead of the bus and load objects: which buses are
+// plain (no generator and no switched shunt: they hold no voltage and share no regulation),
+// which are energised, and every load's parts, scales and reduction thresholds. The values a
+// pass computes from them are those of the objects' own functions, by the same arithmetic
+// (TBusLoad::PartsAt, TBusLoad::DerivativeAt).
+//
+// The solution loop makes the kernel of its case the thread's active one for its life
+// (TSolveKernelScope) and gathers it again after anything that may have changed the case
+// between its passes (the host's message pump). Outside a loop, and for another case, the
+// fills read the objects.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace ky {
+
+class TPowerSystem;
+
+struct TSolveKernel {
+  struct TLoad {
+    // MW (0) and Mvar (1): the constant-power, constant-current and constant-impedance
+    // parts and the scale.
+    double S[2];
+    double I[2];
+    double Z[2];
+    double Scale[2];
+    // The reduction thresholds of the constant-power and constant-current parts.
+    double VS;
+    double VI;
+    bool InService;
+    bool CurrentParts;
+    bool VoltageDependent;
+  };
+
+  // Gathers everything from the case.
+  void Gather(const TPowerSystem& ps);
+  bool Fits(const TPowerSystem& ps) const;
+
+  // The loads of a bus position.
+  const TLoad* LoadsBegin(int position) const { return Loads.data() + LoadStart[static_cast<std::size_t>(position)]; }
+  const TLoad* LoadsEnd(int position) const { return Loads.data() + LoadStart[static_cast<std::size_t>(position) + 1]; }
+  // GetLoadMWMvar of a connected bus at voltage V.
+  void LoadMWMvar(int position, double v, double& mw, double& mvar) const;
+  // SumLoadVoltageDerivatives of a connected bus at voltage (V, E, F).
+  void LoadDerivatives(int position, double v, double e, double f, int first, int count, double* sums) const;
+
+  const TPowerSystem* Case = nullptr;
+  int BusCount = 0;
+  // By bus position (index 0 unused).
+  std::vector<std::uint8_t> Plain;
+  std::vector<std::uint8_t> Connected;
+  std::vector<std::int32_t> LoadStart;
+  std::vector<TLoad> Loads;
+  // The positions of the buses that are not plain, in table order.
+  std::vector<std::int32_t> NonPlain;
+};
+
+// The kernel of the solution loop running for the case on this thread; null outside one
+// (or when the case's bus table no longer fits it).
+const TSolveKernel* ActiveSolveKernel(const TPowerSystem& ps);
+
+// Gathers the case's kernel and makes it the thread's active one for its own life; the one
+// active before comes back afterwards.
+class TSolveKernelScope {
+ public:
+  explicit TSolveKernelScope(const TPowerSystem& ps);
+  ~TSolveKernelScope();
+  TSolveKernelScope(const TSolveKernelScope&) = delete;
+  TSolveKernelScope& operator=(const TSolveKernelScope&) = delete;
+  // Gathers it again.
+  void Regather();
+  const TSolveKernel& Kernel() const { return kernel_; }
+
+ private:
+  const TPowerSystem& ps_;
+  TSolveKernel kernel_;
+  TSolveKernel* previous_;
+};
+
+}  // namespace ky
