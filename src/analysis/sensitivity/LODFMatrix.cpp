@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "analysis/sensitivity/LODF.h"
@@ -17,6 +16,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
@@ -148,11 +148,7 @@ bool WriteLODFMatrixFiles(const TLODFMatrix& matrix, const std::string& fileName
     const int first = k * i;
     const int last = first + (i == q ? r : k) - 1;
     std::filesystem::path part = path.parent_path() / (path.stem().string() + std::to_string(i) + path.extension().string());
-    std::ofstream out(part, std::ios::binary);
-    if (!out) {
-      errorText = "Cannot write the file \"" + part.string() + "\".";
-      return false;
-    }
+    std::ostringstream out;
     out << "Monitored Lines,";
     for (int j = first; j <= last; ++j) out << MatrixLabel(*matrix.Monitored[static_cast<std::size_t>(j)]) << (j < last ? "," : "");
     out << "\r\nContingent Lines\r\n";
@@ -164,9 +160,8 @@ bool WriteLODFMatrixFiles(const TLODFMatrix& matrix, const std::string& fileName
             << (j < last && j + 1 < row->Count() ? "," : "");
       out << "\r\n";
     }
-    out.close();
-    if (!out) {
-      errorText = "Cannot write the file \"" + part.string() + "\".";
+    if (!WriteFileSafely(part.string(), out.str(), errorText)) {
+      errorText = "Cannot write the file \"" + part.string() + "\": " + errorText;
       return false;
     }
     written.push_back(part.string());
@@ -176,11 +171,7 @@ bool WriteLODFMatrixFiles(const TLODFMatrix& matrix, const std::string& fileName
 
 bool WriteLODFPairsFile(TPowerSystem&, const TLODFMatrix& matrix, const std::string& fileName,
                         const TLODFPairsOptions& options, std::string& errorText) {
-  std::ofstream out(fileName, std::ios::binary);
-  if (!out) {
-    errorText = "Cannot write the file \"" + fileName + "\".";
-    return false;
-  }
+  std::ostringstream out;
   auto number = [&](double v) { return Trimmed(LODFNumberText(v, options.NumberFormat, options.Decimals)); };
   for (const auto& row : matrix.Rows) {
     TTRLine& c = *row->OutagedBranch;
@@ -200,9 +191,8 @@ bool WriteLODFPairsFile(TPowerSystem&, const TLODFMatrix& matrix, const std::str
       out << "CONTINGENCY\r\n"
           << Key(c) << "       ! Flow = " << number(fc) << " MW" << "  " << NamePair(c) << "\r\nEND\r\n!\r\n";
   }
-  out.close();
-  if (out) return true;
-  errorText = "Cannot write the file \"" + fileName + "\".";
+  if (WriteFileSafely(fileName, out.str(), errorText)) return true;
+  errorText = "Cannot write the file \"" + fileName + "\": " + errorText;
   return false;
 }
 

@@ -184,6 +184,11 @@ TEST(LODFMatrixTest, PairsFileLeavesOutFactorsAtTheThreshold) {
   EXPECT_NE(lines[2].find("       ! Flow = "), std::string::npos);
   EXPECT_EQ(lines[3], "END");
   EXPECT_EQ(lines[4], "!");
+  // A file that cannot be made fails the write and names the file.
+  const std::filesystem::path missing = test::UniqueTempPath("no-folder") / "pairs.txt";
+  EXPECT_FALSE(WriteLODFPairsFile(*ps, matrix, missing.string(), options, error));
+  EXPECT_NE(error.find(missing.string()), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST(LODFMatrixTest, ScientificNumbersHaveSixteenDigitsAndFourExponentDigits) {
