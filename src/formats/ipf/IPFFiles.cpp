@@ -18,7 +18,8 @@ bool ReadIPFCaseFile(const std::string& fileName, const std::string* text, TPowe
   TIPFReadResult result;
   ReadIPFCards(lines, ownerCase, log, result);
   warnings = result.Warnings;
-  return true;
+  errorText = result.ErrorText;
+  return errorText.empty();
 }
 
 bool WriteIPFCaseFile(const std::string& fileName, TPowerSystem& ownerCase, IKyLogSink* log,
