@@ -21,6 +21,7 @@
 #include "objects/ScriptRunner.h"
 #include "objects/ScriptStatement.h"
 #include "script/ScriptCommands.h"
+#include "support/FileSizeCap.h"
 #include "support/TestTempPath.h"
 
 namespace ky {
@@ -104,6 +105,19 @@ TEST_F(QVScript, RunSavesTheCurvesAndWriteGivesOptionsAndCurvesThatReadBack) {
   // Without a file name nothing is saved.
   ASSERT_EQ(RunScript(c_.ps, "QVRun;"), "");
   EXPECT_FALSE(TQVOptions::getqvSave());
+}
+
+// A results file that cannot be written whole (the disk full) fails the run with the file's
+// name, and the file that was there stays as it was.
+TEST_F(QVScript, ARunWhoseResultsCannotBeWrittenFailsAndKeepsTheOldFile) {
+  const std::string results = (dir_ / "out.txt").string();
+  std::ofstream(results, std::ios::binary) << "old contents";
+  {
+    const test::TFileSizeCap cap(1024);
+    const std::string error = RunScript(c_.ps, "QVRun(\"" + results + "\", NO);");
+    EXPECT_NE(error.find(results), std::string::npos) << error;
+  }
+  EXPECT_EQ(FileText(results), "old contents");
 }
 
 // The two-bus case with a strong second line, its outage and a run of both scenarios saved
