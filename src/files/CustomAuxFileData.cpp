@@ -337,18 +337,32 @@ class TAuxReader {
     return upper == "INF" || upper == "NAN";
   }
 
+  static bool IsNumberText(std::string_view text) {
+    text = TrimBlankView(text);
+    return !text.empty() && (TakenAsNumber(text) || StrictRealText(text));
+  }
+
   // The first value of a number field (real or integer) that is neither blank nor a number,
-  // as the error text that refuses the record; empty when every number is one.
-  std::string GarbledNumber(const TKyObjectClass& cls, const TSGFieldList& fields,
-                            const std::vector<std::string>& values) const {
+  // as the error text that refuses the record; empty when every number is one. Of the
+  // object's fields, those whose present text is no number take words ("YES", a date) and
+  // are left to the field itself; without the object only the key fields are looked at.
+  std::string GarbledNumber(const TKyObjectClass& cls, const TSGFieldList& fields, const TKyKeyLayout& keys,
+                            const std::vector<std::string>& values, const TKyObject* object) const {
     for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size(); ++p) {
       const TSGFieldTypeBusLoc* field = fields.GetField(p);
       if (!field || field->FieldType == 0) continue;
       const std::uint16_t kind = KyFieldCapRec(field->FieldType).Kind;
       if (kind != KyFieldKindReal && kind != KyFieldKindInteger) continue;
       const std::string& value = values[static_cast<std::size_t>(p)];
-      const std::string_view trimmed = TrimBlankView(value);
-      if (trimmed.empty() || TakenAsNumber(trimmed) || StrictRealText(trimmed)) continue;
+      if (TrimBlankView(value).empty() || IsNumberText(value)) continue;
+      const bool key = std::find(keys.KeyPositions.begin(), keys.KeyPositions.begin() + keys.KeyCount, p) !=
+                       keys.KeyPositions.begin() + keys.KeyCount;
+      if (!key) {
+        if (!object) continue;
+        const std::string present =
+            object->SGGetField(field->FieldType, field->Location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals));
+        if (TrimBlankView(present).empty() || !IsNumberText(present)) continue;
+      }
       const std::string name = fieldNames_ && static_cast<std::size_t>(p) < fieldNames_->size()
                                    ? (*fieldNames_)[static_cast<std::size_t>(p)]
                                    : FieldPositionName(p);
@@ -367,13 +381,14 @@ class TAuxReader {
                    " values and is ignored" + LineRef(source_) + ".");
       return nullptr;
     }
-    // A number that is none refuses the whole record before anything is found or made.
-    if (const std::string garbled = GarbledNumber(cls, fields, values); !garbled.empty()) {
+    // A key that is no number refuses the record before anything is found or made.
+    if (const std::string garbled = GarbledNumber(cls, fields, keys, values, nullptr); !garbled.empty()) {
       RecordFailed(garbled);
       return nullptr;
     }
     std::string error;
     bool created = false;
+    const std::uint8_t modeBefore = createMode;
     TKyObject* object = options_.FindRecord
                             ? options_.FindRecord(keys, values, error, created, createMode)
                             : model_->FindOrCreateObject(keys, values, error, created, createMode);
@@ -389,12 +404,21 @@ class TAuxReader {
       // A record the section was to create and could not (the model refused it, or the
       // field list lacks what a new object needs) is a failure; one that a section that
       // creates nothing (or whose creation the user declined) does not find is only reported.
-      if (!error.empty() || cannotCreate_) {
+      const bool declined =
+          modeBefore == KyCreateAsk && error == WideToUTF8(GetLogText("KyDataModel", "KYS_Log_Pastecanceledbyuser"));
+      if ((!error.empty() && !declined) || cannotCreate_) {
         RecordFailed(text);
       } else {
         ++result_.Refused;
         Log(log_, text);
       }
+      return nullptr;
+    }
+    // A number that is none refuses the whole record before any of it is applied; an object
+    // made for it goes again.
+    if (const std::string garbled = GarbledNumber(cls, fields, keys, values, object); !garbled.empty()) {
+      if (created && !options_.FindRecord) model_->DeleteObject(object);
+      RecordFailed(garbled);
       return nullptr;
     }
     ++result_.Records;

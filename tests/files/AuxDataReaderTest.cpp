@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -113,6 +114,12 @@ class TTestModel : public TKyGenericDataModel {
     Items.push_back(std::move(item));
     created = true;
     return Items.back().get();
+  }
+  bool DeleteObject(TKyObject* object) override {
+    const auto at = std::find_if(Items.begin(), Items.end(), [object](const auto& item) { return item.get() == object; });
+    if (at == Items.end()) return TKyGenericDataModel::DeleteObject(object);
+    Items.erase(at);
+    return true;
   }
   std::optional<std::vector<TKyObject*>> GetFilteredObjectList(const TKyObjectClass& cls,
                                                                std::uint8_t, const TKyObject*) override {
@@ -472,13 +479,14 @@ TEST(AuxDataReader, MalformedFilesAndHostileCountsAreRefused) {
     EXPECT_FALSE(r.Ok) << c.name;
     EXPECT_FALSE(r.Error.empty()) << c.name;
   }
-  // A record with more values than the bound is refused; the section goes on.
+  // A record with more values than the bound is refused; the section goes on, then fails.
   std::string many = "DATA (AuxTestItem, [BusNum AreaNum], CREATE)\n{\n1 5";
   for (std::size_t i = 0; i < AuxMaxRecordValues; ++i) many += " 0";
   many += "\n2 5\n}\n";
   TTestModel model;
   const TLoad r = Load(model, many);
-  EXPECT_TRUE(r.Ok) << r.Error;
+  EXPECT_FALSE(r.Ok);
+  EXPECT_NE(r.Error.find("values and is ignored"), std::string::npos) << r.Error;
   EXPECT_EQ(r.Result.Refused, 1);
   EXPECT_EQ(model.Items.size(), 1u);
 }

@@ -185,13 +185,6 @@ std::optional<double> CSVDate(std::string cell) {
   return static_cast<double>(*d);
 }
 
-
-}  // namespace hourly_files
-
-using namespace hourly_files;
-
-namespace hourly_files {
-
 // The hourly file read once: with Apply false nothing of the case changes.
 void ReadHourly(const std::string& text, TPowerSystem& ps, TTimeDataRead& r) {
   const std::vector<std::string> lines = Lines(text);

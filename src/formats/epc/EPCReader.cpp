@@ -320,13 +320,14 @@ void ReadSolutionParameters(TEPCReadContext& c) {
     if (r[0] == "!") break;
     if (r[0][0] == '!' || r[0][0] == '#') continue;
     const std::string key = Lower(r[0].substr(0, std::min<std::size_t>(255, r[0].size())));
-    const bool on = c.Int(r, 1, 0) > 0;
-    if (key == "tap") O::setChkTaps(on);
-    else if (key == "phas") O::setChkPhaseShifters(on);
-    else if (key == "area") O::setChkAreaInt(on);
-    else if (key == "svd") O::setChkShunts(on);
-    else if (key == "dctap") O::setEPCDCTapEnabled(on);
-    else if (key == "gcd" || key == "ped") O::setEPCGcdEnabled(on);
+    // The switches' value is read only for a switch (the other keys carry reals).
+    const auto on = [&] { return c.Int(r, 1, 0) > 0; };
+    if (key == "tap") O::setChkTaps(on());
+    else if (key == "phas") O::setChkPhaseShifters(on());
+    else if (key == "area") O::setChkAreaInt(on());
+    else if (key == "svd") O::setChkShunts(on());
+    else if (key == "dctap") O::setEPCDCTapEnabled(on());
+    else if (key == "gcd" || key == "ped") O::setEPCGcdEnabled(on());
     else if (key == "jump") O::setEPCJumperThreshold(c.Real(r, 1, 0.00029), message);
     else if (key == "toler") O::setConvergenceTol(0, c.Real(r, 1, 50), message);
     else if (key == "sbase") {

@@ -201,11 +201,22 @@ class TParser {
   static std::string ColumnsName(const char* name, int from, int to) {
     return std::string(name) + " (columns " + std::to_string(from) + "-" + std::to_string(to) + ")";
   }
+  // The number of a fixed-column field. Published files do not all keep the columns: a
+  // window that holds its field's number and, after blanks, the start of the next field
+  // (number characters only) gives its first number; anything else stays whole.
+  static std::string_view ColumnNumber(std::string_view text) {
+    const std::size_t blank = text.find_first_of(" \t");
+    if (blank == std::string_view::npos) return text;
+    if (text.find_first_not_of(" \t0123456789.+-eE", blank) != std::string_view::npos) return text;
+    return text.substr(0, blank);
+  }
   std::int32_t IntAt(std::string_view text, int from, int to, const char* name, std::int32_t def = 0) {
-    return ReadIntField(Columns(text, from, to), def, Place(record_, ColumnsName(name, from, to)), fieldError_);
+    return ReadIntField(ColumnNumber(Columns(text, from, to)), def, Place(record_, ColumnsName(name, from, to)),
+                        fieldError_);
   }
   double RealAt(std::string_view text, int from, int to, const char* name, double def = 0) {
-    return ReadRealField(Columns(text, from, to), def, Place(record_, ColumnsName(name, from, to)), fieldError_);
+    return ReadRealField(ColumnNumber(Columns(text, from, to)), def, Place(record_, ColumnsName(name, from, to)),
+                         fieldError_);
   }
   std::int32_t IntToken(const char* name) {
     const std::string token = lines_.ReadUpperToken();

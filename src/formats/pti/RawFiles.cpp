@@ -76,8 +76,13 @@ TFileStringList::THeadCheck RawHeadCheck(const std::string& fileName) {
         return IsBlankFieldText(field) || (integer ? StrictIntText(field).has_value() : StrictRealText(field).has_value());
       };
       if (r.DataCount() > 0 && number(0, true) && number(1, false)) return true;
-      reason = fileName + ", line " + std::to_string(i + 1) +
-               ": the file does not begin with the header line of a RAW file (IC, SBASE ...)";
+      const std::string where = fileName + ", line " + std::to_string(i + 1) + ": ";
+      // A header whose SBASE is garbled is named so; a first line that is no header at all
+      // is no RAW file.
+      if (r.DataCount() > 0 && number(0, true) && !IsBlankFieldText(r.Fields[0]))
+        reason = where + NotANumberText({"", 0, "header", FieldPositionName(1)}, r.Fields[1]);
+      else
+        reason = where + "the file does not begin with the header line of a RAW file (IC, SBASE ...)";
       return false;
     }
     return true;

@@ -55,6 +55,7 @@ namespace ky::pti {
 // A record that cannot be read ends the whole read. A Fatal failure (a field that is no
 // number) also passes through the readers that drop a record and go on; its Text is whole.
 struct TRawFailure {
+  TRawFailure(int line, std::string text, bool fatal = false) : Line(line), Text(std::move(text)), Fatal(fatal) {}
   int Line = 0;
   std::string Text;
   bool Fatal = false;
@@ -264,6 +265,8 @@ class TRawReader {
 
 std::int32_t TRawReader::BusField(const TRawRecord& r, int i, bool signedName) {
   Need(r, i, "bus");
+  // The comment that ends the line is no field.
+  if (i >= r.DataCount()) return kNoBus;
   const std::string& text = r.Fields[static_cast<std::size_t>(i)];
   if (const auto number = RawInt(text)) return *number;
   // A bus is given by its number or by its name in quotes; anything else but the "Q" that

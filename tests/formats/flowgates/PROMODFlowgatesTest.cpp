@@ -113,11 +113,7 @@ TEST_F(PROMODFlowgatesTest, SyntaxErrorsStopWithTheLineAndChangeNothing) {
 // A field that must be a number and is not one names the record kind and the field after the
 // message of the format (each kind of garbage and each record that carries numbers).
 TEST_F(PROMODFlowgatesTest, AFieldThatIsNoNumberIsNamed) {
-  const std::string sample = "MONITORED x 1 2 1 a b c 250 300 d e 400 500 f g
-INTERFACE 'TWO WAY' 10 20 30 40
-2 3 1
-END
-";
+  const std::string sample = "MONITORED x 1 2 1 a b c 250 300 d e 400 500 f g\nINTERFACE 'TWO WAY' 10 20 30 40\n2 3 1\nEND\n";
   const struct {
     const char* Needle;
     const char* Field;

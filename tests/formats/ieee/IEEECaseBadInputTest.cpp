@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -145,14 +146,19 @@ TEST_F(IEEECaseBadInputTest, AFieldThatIsNoNumberFailsTheRead) {
   // The token form.
   TOPFSystem ps("IEEE");
   ReadPublished("ieee14cdf", ps);
-  int line = 0;
-  const std::string tokens = test::GarbleField(test::FreeTokenText(ps), "\n1 2 0 0 1 0 0.01938", "0.01938", "0.0.1938", line);
+  // The R of the first branch (its seventh token) garbled.
+  std::string tokens = test::FreeTokenText(ps);
+  const std::size_t first = tokens.find("BRANCH DATA FOLLOWS\n") + 20;
+  std::size_t at = first;
+  for (int k = 0; k < 6; ++k) at = tokens.find(' ', at) + 1;
+  tokens.replace(at, tokens.find(' ', at) - at, "0.0.1938");
+  const int line = 1 + static_cast<int>(std::count(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(first), '\n'));
   TIEEEReadOptions options;
   options.FreeFormat = true;
   TIEEEReadResult result;
   TOPFSystem fresh("Fresh");
   EXPECT_FALSE(ReadText(tokens, "tokens.kyc", fresh, result, options));
-  test::ExpectNamesTheField(result.ErrorText, "tokens.kyc", line + 1, "branch data record, R", "");
+  test::ExpectNamesTheField(result.ErrorText, "tokens.kyc", line, "branch data record, R", "");
 }
 
 // Tables of a small capacity: the file is refused at the record that does not fit.

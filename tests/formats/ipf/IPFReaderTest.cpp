@@ -256,6 +256,19 @@ TEST_F(IPFReaderTest, ANumberFieldThatIsNoNumberFailsTheRead) {
     EXPECT_FALSE(ReadIPFCaseFile("deck.net", &deck, ps, &log_, warnings, error));
     test::ExpectNamesTheField(error, "deck.net", line, row.Record, "");
   }
+  // A deck added to a case changes nothing of it when a card fails.
+  TOPFSystem ps("IPF");
+  test::ReadDeck(test::ShuffledDeck(), ps, &log_);
+  const int buses = ps.BusCount();
+  int line = 0;
+  const std::string deck = test::GarbleColumns(test::Card({{1, "B "}, {7, "NEW"}, {15, " 230"}}) + "\n" +
+                                                   test::Card({{1, "B "}, {7, "BAD"}, {15, " 230"}, {21, "  10."}}) + "\n",
+                                               "B     BAD", 21, 25, "1.2.3", line);
+  int warnings = 0;
+  std::string error;
+  EXPECT_FALSE(ReadIPFCaseFile("more.net", &deck, ps, &log_, warnings, error));
+  test::ExpectNamesTheField(error, "more.net", 2, "B record, columns 21-25", "");
+  EXPECT_EQ(ps.BusCount(), buses);
 }
 
 }  // namespace ipf_reader_test

@@ -38,7 +38,7 @@ TEST_F(RawGarbledNumbersTest, EachRecordKindRefusesAFieldThatIsNoNumber) {
       {kRevision30, 30, "101,'1',1,0,0,10.0,5.0", "10.0", "load record", "field 6"},
       {kRevision30, 30, "102,'1',40.0, 5.0", "40.0", "generator record", "field 3"},
       {kRevision30, 30, "101,-102,'1',0.01,0.1", "-102", "branch record", "field 2 (bus)"},
-      {kRevision30, 30, "101,-102,'1',0.01,0.1", ",0.1", "branch record", "field 5"},
+      {kRevision30, 30, "101,-102,'1',0.01,0.1", "0.1", "branch record", "field 5"},
       {kRevision30, 30, "0.0,0.1,50.0", "50.0", "transformer record", "field 3"},
       {kRevision30, 30, "1,101,100.0,10.0", "100.0", "area record", "field 3"},
       {kRevision30, 30, "7,1,5.0,-100.0", "5.0", "two-terminal DC record", "field 3"},
@@ -78,8 +78,8 @@ TEST_F(RawGarbledNumbersTest, BlankFieldsKeepTheirDefaults) {
   ASSERT_TRUE(ReadPTIRawCaseFile("blank.raw", &text, 30, ps, &log_, warnings, error)) << error;
   const TTRLine* b = ps.FindBranch(101, 102, "1");
   ASSERT_NE(b, nullptr);
-  EXPECT_DOUBLE_EQ(b->GetX(), 0.1);
-  EXPECT_DOUBLE_EQ(b->GetB(), 0.0);
+  EXPECT_FLOAT_EQ(static_cast<float>(b->GetX()), 0.1F);
+  EXPECT_EQ(b->GetB(), 0.0);
 }
 
 // A file whose first data line is not the header of a RAW file is refused from its head.

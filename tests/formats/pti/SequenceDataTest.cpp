@@ -331,8 +331,8 @@ TEST_F(SequenceDataTest, AFieldThatIsNoNumberFailsTheReadNamingIt) {
   };
   const TRow rows[] = {
       {0, "101,'1',0.01,0.1", "0.1", "machine sequence record", "field 4"},
-      {3, "101,'1',0.5,0.2", "0.5", "load sequence record", "field 3"},
-      {5, "101,102,'2',0.02,0.2,0.0", "0.02", "branch sequence record", "field 4"},
+      {3, "101,0.5,0.2", "0.5", "load sequence record", "field 2"},
+      {5, "101,102,'2',0.02,0.2,0.0,0,0,0,0", "0.02", "branch sequence record", "field 4"},
       {6, "101,103,'1',101,102,'2',0.01,0.02,0.2,0.7,0.1,0.4", "0.7", "mutual sequence record", "field 10"},
       {7, "102,103,0,'T1',2,0,0,0.0,0.1", "0.1", "transformer sequence record", "field 9"},
       {8, "103,0.5", "0.5", "switched shunt sequence record", "field 2"},
