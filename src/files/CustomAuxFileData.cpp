@@ -969,9 +969,11 @@ std::string RecordLine(const TKyObject& object, const TSGFieldList& fields, char
   for (const TSGFieldTypeBusLoc& f : fields) {
     if (f.FieldType == 0) continue;
     int width = f.Width >= 0 ? f.Width : defaultWidth;
-    int decimals = f.Decimals == KyFieldFormatNotGiven ? defaultDecimals
-                   : f.Decimals < 0                   ? -f.Decimals
-                                                      : f.Decimals;
+    // A field named without decimals ("Name", "Name:loc" or "Name:loc:width" reads as -1)
+    // takes the default; only stated decimals are kept.
+    int decimals = f.Decimals == KyFieldFormatNotGiven || f.Decimals == -1 ? defaultDecimals
+                   : f.Decimals < 0                                        ? -f.Decimals
+                                                                           : f.Decimals;
     width = std::clamp(width, 0, 255);
     decimals = std::clamp(decimals, 0, 255);
     std::string value;

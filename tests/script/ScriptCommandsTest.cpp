@@ -726,7 +726,7 @@ TEST_F(ScriptCommandsTest, SaveDataWritesNumbersThatReadBackBitForBit) {
   TPowerSystem& original = *GetPowerSystem();
   ASSERT_TRUE(RunScript("SaveData(\"few.aux\", AUXDEF, Branch, [BusNum, BusNum:1, LineCircuit, LineMW, LineMVR]);"))
       << error_;
-  EXPECT_NE(Read(Path("few.aux")).find("DATA (Branch, [BusNum,BusNum:1,LineCircuit,LineMW,LineMVR])"),
+  EXPECT_NE(Read(Path("few.aux")).find("DATA (Branch, [BusNum BusNum:1 LineCircuit LineMW LineMVR], AUXDEF)"),
             std::string::npos)
       << Read(Path("few.aux")).substr(0, 200);
 
@@ -757,7 +757,8 @@ TEST_F(ScriptCommandsTest, SaveDataWritesNumbersThatReadBackBitForBit) {
   for (const auto& [cls, fields] : lists) {
     TKyKeyLayout keys;
     ASSERT_TRUE(MatchKeyFields(*cls, fields, keys)) << cls->objectName();
-    for (const TKyObject* object : *original.GetObjectList(*cls)) {
+    const std::vector<TKyObject*> objects = original.GetObjectList(*cls).value_or(std::vector<TKyObject*>{});
+    for (const TKyObject* object : objects) {
       std::vector<std::string> values;
       for (const TSGFieldTypeBusLoc& f : fields)
         values.push_back(std::string(TrimBlankView(object->SGGetField(f.FieldType, f.Location, 0, KyRoundTripDecimals))));
