@@ -6,12 +6,16 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <set>
+#include <string>
 #include <sstream>
 #include <system_error>
+#include <tuple>
 
 #include "case/tools/CaseInformation.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/LimitSet.h"
+#include "files/AuxNumberWords.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/FieldNumbers.h"
 #include "foundation/LocaleSettings.h"
@@ -39,6 +43,32 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
+
+namespace {
+
+struct TNumberFieldWords {
+  std::mutex Lock;
+  std::set<std::tuple<std::string, std::uint16_t, std::string>> Words;  // type, field, upper-case word
+};
+
+TNumberFieldWords& NumberFieldWords() {
+  static TNumberFieldWords words;
+  return words;
+}
+
+}  // namespace
+
+void AddAuxNumberFieldWord(const TKyObjectClass& cls, std::uint16_t fieldType, std::string_view word) {
+  TNumberFieldWords& words = NumberFieldWords();
+  const std::lock_guard<std::mutex> hold(words.Lock);
+  words.Words.emplace(cls.objectName(), fieldType, AsciiUpperText(TrimBlankView(word)));
+}
+
+bool IsAuxNumberFieldWord(const TKyObjectClass& cls, std::uint16_t fieldType, std::string_view text) {
+  TNumberFieldWords& words = NumberFieldWords();
+  const std::lock_guard<std::mutex> hold(words.Lock);
+  return words.Words.count({cls.objectName(), fieldType, AsciiUpperText(TrimBlankView(text))}) > 0;
+}
 
 namespace {
 
@@ -355,6 +385,7 @@ class TAuxReader {
       if (kind != KyFieldKindReal && kind != KyFieldKindInteger) continue;
       const std::string& value = values[static_cast<std::size_t>(p)];
       if (TrimBlankView(value).empty() || IsNumberText(value)) continue;
+      if (IsAuxNumberFieldWord(cls, field->FieldType, value)) continue;
       const bool key = std::find(keys.KeyPositions.begin(), keys.KeyPositions.begin() + keys.KeyCount, p) !=
                        keys.KeyPositions.begin() + keys.KeyCount;
       if (!key) {

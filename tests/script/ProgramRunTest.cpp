@@ -122,13 +122,13 @@ TEST_F(ProgramRunTest, EveryKindOfFailureGivesANonZeroStatus) {
   };
   const TRow rows[] = {
       {"a DATA record with a number that is none",
-       "DATA (Bus, [BusNum, BusName, BusNomVolt], CREATE)\n{\n1 \"ONE\" 138\n2 \"TWO\" 13x8\n}\n", 1,
+       "DATA (Bus, [BusNum BusName BusNomVolt], CREATE)\n{\n1 \"ONE\" 138\n2 \"TWO\" 13x8\n}\n", 1,
        "line 4: Bus record, BusNomVolt: \"13x8\" is not a number."},
-      {"a DATA section that cannot create its records", "DATA (Gen, [BusNum, GenID, GenMW], CREATE)\n{\n99 \"1\" 10\n}\n",
+      {"a DATA section that cannot create its records", "DATA (Gen, [BusNum GenID GenMW], CREATE)\n{\n99 \"1\" 10\n}\n",
        1, "Could not create Gen"},
       {"a case read with records left out", "SCRIPT\n{\nOpenCase(\"partly.raw\");\n}\n", 1,
        "partly.raw\" was read incompletely"},
-      {"a write that fails", "DATA (Bus, [BusNum, BusName], CREATE)\n{\n1 \"ONE\"\n}\n"
+      {"a write that fails", "DATA (Bus, [BusNum BusName], CREATE)\n{\n1 \"ONE\"\n}\n"
                              "SCRIPT\n{\nSaveData(\"no/such/folder/out.aux\", AUXDEF, Bus, [BusNum]);\n}\n",
        1, "no/such/folder/out.aux"},
       {"a command that logs an execution error",
@@ -137,7 +137,7 @@ TEST_F(ProgramRunTest, EveryKindOfFailureGivesANonZeroStatus) {
                  "SCRIPT\n{\nCalculatePTDFMultipleDirections(DC);\n}\n",
        1, "could not calculate some directions"},
       {"a record a section that creates nothing does not find (a warning)",
-       "DATA (Bus, [BusNum, BusName], NOCREATE)\n{\n7 \"SEVEN\"\n}\n", 0, nullptr},
+       "DATA (Bus, [BusNum BusName], NOCREATE)\n{\n7 \"SEVEN\"\n}\n", 0, nullptr},
   };
   for (const TRow& row : rows) {
     SCOPED_TRACE(row.Name);

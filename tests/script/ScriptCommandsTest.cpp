@@ -114,7 +114,9 @@ class ScriptCommandsTest : public ::testing::Test {
   }
   // Runs the statements as a SCRIPT section of a file in the test folder.
   bool RunScript(const std::string& statements, IKyLogSink* log = nullptr) {
-    const std::string file = Write("script.aux", "SCRIPT\n{\n" + statements + "\n}\n");
+    return RunFile(Write("script.aux", "SCRIPT\n{\n" + statements + "\n}\n"), log);
+  }
+  bool RunFile(const std::string& file, IKyLogSink* log = nullptr) {
     TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
     TPowerSystem scratch("scratch");
     if (!model) model = &scratch;
@@ -462,9 +464,9 @@ TEST_F(ScriptCommandsTest, SensitivityCommandsLeaveTheirValuesOnTheBuses) {
   ASSERT_TRUE(RunScript("CalculateVoltToTransferSense(\"Bus 14\", SLACK, PQ);")) << error_;
   EXPECT_GT(bus(14)->GetVoltSens(1), 0.0F);
   EXPECT_GT(bus(14)->GetVoltSens(2), 0.0F);
-  // A seller whose units hold its voltage: computed, with a warning.
-  ASSERT_TRUE(RunScript("CalculateVoltToTransferSense(\"Bus 2\", SLACK);")) << error_;
-  EXPECT_TRUE(log_.Has("voltage-controlled bus"));
+  // A seller whose units hold its voltage: the results are invalid there, the statement fails.
+  EXPECT_FALSE(RunScript("CalculateVoltToTransferSense(\"Bus 2\", SLACK);"));
+  EXPECT_NE(error_.find("voltage-controlled bus"), std::string::npos) << error_;
   ASSERT_TRUE(RunScript("SetSensitivitiesAtOutOfServiceToClosest;")) << error_;
 
   struct Row {
@@ -806,6 +808,10 @@ TEST_F(ScriptCommandsTest, SaveDataWritesNumbersThatReadBackBitForBit) {
   EXPECT_NE(Read(Path("few.aux")).find("DATA (Branch, [BusNum BusNum:1 LineCircuit LineMW LineMVR], AUXDEF)"),
             std::string::npos)
       << Read(Path("few.aux")).substr(0, 200);
+  // Stated decimals are kept; a field without them is written whole.
+  ASSERT_TRUE(RunScript("SaveData(\"stated.aux\", AUXDEF, Bus, [BusNum, BusPUVolt:0:8:2, BusKVVolt]);")) << error_;
+  EXPECT_NE(Read(Path("stated.aux")).find("\n1 1.03 118.26599999999999\n"), std::string::npos)
+      << Read(Path("stated.aux")).substr(0, 200);
 
   // Every field the format carries, with what a new object needs and the bases other values
   // are stated on.
@@ -889,9 +895,11 @@ TEST_F(ScriptCommandsTest, WritesThatFailKeepTheOldFiles) {
   };
   for (const std::string& statement : statements) {
     SCOPED_TRACE(statement);
+    // The script is written before the disk fills.
+    const std::string script = Write("script.aux", "SCRIPT\n{\n" + statement + "\n}\n");
     {
       const test::TFileSizeCap cap(256);
-      EXPECT_FALSE(RunScript(statement, &messages));
+      EXPECT_FALSE(RunFile(script, &messages));
     }
     EXPECT_NE(error_.find(target), std::string::npos) << error_;
     EXPECT_EQ(Read(target), "old contents");

@@ -93,6 +93,9 @@ TEST_F(PVScript, CreateRunWriteClearAndDestroy) {
 // A write that fails midway (the disk full) fails the statement with the file's name and
 // leaves the file that was there as it was.
 TEST_F(PVScript, AWriteThatFailsKeepsTheOldFile) {
+  std::string m;
+  TPVOptions::setPVCCapped(true);
+  TPVOptions::setPVCMaxShift(0, 0.35, m);
   ASSERT_EQ(RunScript(c_.ps, "PVCreate(\"study\", \"SOURCE\", \"SINK\"); PVRun;"), "");
   const std::string file = test::UniqueTempPath("pv_full.aux").string();
   std::ofstream(file, std::ios::binary) << "old contents";
