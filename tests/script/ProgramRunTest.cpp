@@ -122,14 +122,13 @@ TEST_F(ProgramRunTest, EveryKindOfFailureGivesANonZeroStatus) {
   };
   const TRow rows[] = {
       {"a DATA record with a number that is none",
-       "DATA (Bus, [BusNum BusName BusNomVolt], CREATE)\n{\n1 \"ONE\" 138\n2 \"TWO\" 13x8\n}\n", 1,
+       "DATA (Bus, [BusNum BusName BusNomVolt AreaNum ZoneNum], CREATE)\n{\n1 \"ONE\" 138 1 1\n2 \"TWO\" 13x8 1 1\n}\n", 1,
        "line 4: Bus record, BusNomVolt: \"13x8\" is not a number."},
       {"a DATA section that cannot create its records", "DATA (Gen, [BusNum GenID GenMW], CREATE)\n{\n99 \"1\" 10\n}\n",
-       1, "Could not create Gen"},
+       1, "Gen '99' '1'"},
       {"a case read with records left out", "SCRIPT\n{\nOpenCase(\"partly.raw\");\n}\n", 1,
        "partly.raw\" was read incompletely"},
-      {"a write that fails", "DATA (Bus, [BusNum BusName], CREATE)\n{\n1 \"ONE\"\n}\n"
-                             "SCRIPT\n{\nSaveData(\"no/such/folder/out.aux\", AUXDEF, Bus, [BusNum]);\n}\n",
+      {"a write that fails", open300 + "SCRIPT\n{\nSaveData(\"no/such/folder/out.aux\", AUXDEF, Bus, [BusNum]);\n}\n",
        1, "no/such/folder/out.aux"},
       {"a command that logs an execution error",
        open300 + "DATA (Direction, [DirName DirNum DirSource DirSink DirInclude], CREATE)\n{\n"

@@ -198,8 +198,14 @@ TEST_F(QVCurveObjects, AWrittenFileLoadsBackThroughTheAuxiliaryLoader) {
   for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key)) text.replace(at, key.size(), "\"NOSUCH\"");
   std::ofstream(dir_ / "unknown.aux", std::ios::binary) << text;
   ClearQVResults(c_.ps);
+  // A curve of a case that does not exist is refused, and the load fails naming it.
   test::TRecordingLog refused;
-  ASSERT_TRUE(Load((dir_ / "unknown.aux").string(), &refused));
+  {
+    TKyGenericDataModel* model = &c_.ps;
+    std::string error;
+    EXPECT_FALSE(LoadAuxFile((dir_ / "unknown.aux").string(), model, KyAuxFileKindAux, &refused, error));
+    EXPECT_NE(error.find("NOSUCH"), std::string::npos) << error;
+  }
   EXPECT_NE(FindQVResult(*c_.Bus2, nullptr), nullptr);
   EXPECT_EQ(FindQVResult(*c_.Bus2, outage_), nullptr);
   bool logged = false;
