@@ -180,6 +180,7 @@ bool TAuxFileLineSource::Open(const std::string& fileName, std::string& errorTex
     errorText = "The file " + fileName + " could not be opened for reading.";
     return false;
   }
+  SetSourceName(fileName);
   return true;
 }
 

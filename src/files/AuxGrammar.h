@@ -88,12 +88,16 @@ class TAuxLineSource {
   bool Overlong() const { return overlong_; }
   void SetOverlong() { overlong_ = true; }
   bool Pending() const { return hasPending_; }
+  // The name errors give the source (the file's name); empty for a text.
+  const std::string& SourceName() const { return sourceName_; }
+  void SetSourceName(std::string name) { sourceName_ = std::move(name); }
 
  protected:
   virtual bool ReadRawLine(std::string& line) = 0;
 
  private:
   int lineNumber_ = 0;
+  std::string sourceName_;
   bool overlong_ = false;
   bool hasPending_ = false;
   std::string pending_;

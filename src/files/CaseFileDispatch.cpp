@@ -218,6 +218,11 @@ void RegisterCaseFileWriter(const std::vector<std::uint8_t>& fileTypes, TCaseFil
 // ---------------------------------------------------------------------------------------
 // Opening
 
+std::string IncompleteCaseText(const std::string& fileName, int warnings) {
+  return "the case \"" + fileName + "\" was read incompletely: " + std::to_string(warnings) +
+         (warnings == 1 ? " record" : " records") + " could not be read; the log names them.";
+}
+
 bool OpenCaseDispatch(const TCaseOpenRequest& request, TCaseOpenResult& result) {
   result = TCaseOpenResult{};
   auto fresh = std::make_unique<TOPFSystem>(request.Name);

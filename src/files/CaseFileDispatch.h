@@ -88,6 +88,11 @@ struct TCaseOpenResult {
   TPowerSystem* Case = nullptr;
 };
 
+// A case read with records left out (Warnings) is installed, but the open that asked for it
+// in a script, from the automation interface or on the command line failed: the text that
+// says so, with the count (the log names each record).
+std::string IncompleteCaseText(const std::string& fileName, int warnings);
+
 // Opens the file (or stream) of the type into a new case named Request.Name and installs
 // it in the slot of the data model list, replacing the case there. On failure nothing is
 // installed and the present case stays; the result carries the code and the reason.

@@ -6,14 +6,21 @@
 #include <exception>
 #include <filesystem>
 #include <mutex>
+#include <set>
+#include <string>
+#include <sstream>
 #include <system_error>
+#include <tuple>
 
 #include "case/tools/CaseInformation.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/LimitSet.h"
+#include "files/AuxNumberWords.h"
 #include "files/AuxOutputQuestions.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/LocaleSettings.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "network/branches/MSLine.h"
 #include "network/buses/Bus.h"
@@ -37,6 +44,32 @@
 #include "ui/MessageSink.h"
 
 namespace ky {
+
+namespace {
+
+struct TNumberFieldWords {
+  std::mutex Lock;
+  std::set<std::tuple<std::string, std::uint16_t, std::string>> Words;  // type, field, upper-case word
+};
+
+TNumberFieldWords& NumberFieldWords() {
+  static TNumberFieldWords words;
+  return words;
+}
+
+}  // namespace
+
+void AddAuxNumberFieldWord(const TKyObjectClass& cls, std::uint16_t fieldType, std::string_view word) {
+  TNumberFieldWords& words = NumberFieldWords();
+  const std::lock_guard<std::mutex> hold(words.Lock);
+  words.Words.emplace(cls.objectName(), fieldType, AsciiUpperText(TrimBlankView(word)));
+}
+
+bool IsAuxNumberFieldWord(const TKyObjectClass& cls, std::uint16_t fieldType, std::string_view text) {
+  TNumberFieldWords& words = NumberFieldWords();
+  const std::lock_guard<std::mutex> hold(words.Lock);
+  return words.Words.count({cls.objectName(), fieldType, AsciiUpperText(TrimBlankView(text))}) > 0;
+}
 
 namespace {
 
@@ -247,12 +280,18 @@ class TAuxReader {
     }
     std::uint8_t createMode = header.CreateMode.value_or(options_.DefaultCreateMode);
     if (createMode > KyCreateAsk) createMode = KyCreateNever;
+    const bool wantsCreation = createMode != KyCreateNever;
+    fieldNames_ = &header.FieldNames;
+    failed_ = 0;
+    firstFailure_.clear();
     // Without every required field nothing valid can be created: look up only, and say once
     // which fields the list lacks.
     // which fields the list lacks when the first record needs a new object.
     lacking_.clear();
+    cannotCreate_ = false;
     if (!TKyObject::HasRequiredFields(*cls, fields)) {
-      if (createMode != KyCreateNever) lacking_ = MissingFieldNames(*cls, fields);
+      if (wantsCreation) lacking_ = MissingFieldNames(*cls, fields);
+      cannotCreate_ = wantsCreation;
       createMode = KyCreateNever;
     }
     const char delimiter = AuxFormDelimiter(header.Form);
@@ -296,7 +335,72 @@ class TAuxReader {
     }
     model->EndClassLoad(*cls, log_);
     if (ok && !closed) ok = Fail(errorText, "The section is not closed by \"}\"" + LineRef(source_));
+    // Records that could not be applied (a number that is none, an object that could not
+    // be made) fail the section once it is read to its end, so that the log lists them all.
+    if (ok && failed_ > 0)
+      ok = Fail(errorText, firstFailure_ +
+                               (failed_ > 1 ? " (" + std::to_string(failed_) + " records of the DATA section of " +
+                                                  cls->objectName() + " were refused.)"
+                                            : std::string()));
     return ok;
+  }
+
+  // A record that could not be applied: logged, counted, and its text kept when first.
+  void RecordFailed(const std::string& text) {
+    ++result_.Refused;
+    ++failed_;
+    Log(log_, text);
+    if (firstFailure_.empty()) firstFailure_ = text;
+  }
+
+  // The place of the record in hand, for the errors that name a field.
+  TFieldPlace RecordPlace(const TKyObjectClass& cls, std::string field) const {
+    return {source_.SourceName(), source_.LineNumber(), cls.objectName(), std::move(field)};
+  }
+
+  // A text that a number field takes although it is no number: a reference to another field
+  // ("@...") or to a model expression ("&..."), and the texts numbers that are not finite
+  // are written as.
+  static bool TakenAsNumber(std::string_view text) {
+    if (text.front() == '@' || text.front() == '&') return true;
+    std::string upper = AsciiUpperText(text);
+    if (upper.front() == '-' || upper.front() == '+') upper.erase(0, 1);
+    return upper == "INF" || upper == "NAN";
+  }
+
+  static bool IsNumberText(std::string_view text) {
+    text = TrimBlankView(text);
+    return !text.empty() && (TakenAsNumber(text) || StrictRealText(text));
+  }
+
+  // The first value of a number field (real or integer) that is neither blank nor a number,
+  // as the error text that refuses the record; empty when every number is one. Of the
+  // object's fields, those whose present text is no number take words ("YES", a date) and
+  // are left to the field itself; without the object only the key fields are looked at.
+  std::string GarbledNumber(const TKyObjectClass& cls, const TSGFieldList& fields, const TKyKeyLayout& keys,
+                            const std::vector<std::string>& values, const TKyObject* object) const {
+    for (int p = 0; p < fields.Count() && static_cast<std::size_t>(p) < values.size(); ++p) {
+      const TSGFieldTypeBusLoc* field = fields.GetField(p);
+      if (!field || field->FieldType == 0) continue;
+      const std::uint16_t kind = KyFieldCapRec(field->FieldType).Kind;
+      if (kind != KyFieldKindReal && kind != KyFieldKindInteger) continue;
+      const std::string& value = values[static_cast<std::size_t>(p)];
+      if (TrimBlankView(value).empty() || IsNumberText(value)) continue;
+      if (IsAuxNumberFieldWord(cls, field->FieldType, value)) continue;
+      const bool key = std::find(keys.KeyPositions.begin(), keys.KeyPositions.begin() + keys.KeyCount, p) !=
+                       keys.KeyPositions.begin() + keys.KeyCount;
+      if (!key) {
+        if (!object) continue;
+        const std::string present =
+            object->SGGetField(field->FieldType, field->Location, 0, static_cast<std::uint8_t>(KyRoundTripDecimals));
+        if (TrimBlankView(present).empty() || !IsNumberText(present)) continue;
+      }
+      const std::string name = fieldNames_ && static_cast<std::size_t>(p) < fieldNames_->size()
+                                   ? (*fieldNames_)[static_cast<std::size_t>(p)]
+                                   : FieldPositionName(p);
+      return NotANumberText(RecordPlace(cls, name), value);
+    }
+    return {};
   }
 
   TKyObject* ApplyRecord(const TKyObjectClass& cls, const TSGFieldList& fields,
@@ -305,27 +409,48 @@ class TAuxReader {
     bool truncated = false;
     const std::vector<std::string> values = AuxSplitValues(statement, delimiter, &truncated);
     if (truncated) {
-      ++result_.Refused;
-      Log(log_, "A record of " + cls.objectName() + " has more than " +
-                    std::to_string(AuxMaxRecordValues) + " values and is ignored" +
-                    LineRef(source_) + ".");
+      RecordFailed("A record of " + cls.objectName() + " has more than " + std::to_string(AuxMaxRecordValues) +
+                   " values and is ignored" + LineRef(source_) + ".");
+      return nullptr;
+    }
+    // A key that is no number refuses the record before anything is found or made.
+    if (const std::string garbled = GarbledNumber(cls, fields, keys, values, nullptr); !garbled.empty()) {
+      RecordFailed(garbled);
       return nullptr;
     }
     std::string error;
     bool created = false;
+    const std::uint8_t modeBefore = createMode;
     TKyObject* object = options_.FindRecord
                             ? options_.FindRecord(keys, values, error, created, createMode)
                             : model_->FindOrCreateObject(keys, values, error, created, createMode);
     if (!object) {
-      ++result_.Refused;
       if (!lacking_.empty() && error.empty()) {
         Log(log_, "The DATA section of " + cls.objectName() +
                       " cannot create new objects: its field list lacks " + lacking_ + ".");
         lacking_.clear();
       }
       const std::string what = DescribeKeys(cls, keys, values);
-      Log(log_, (error.empty() ? "Could not find " + what : "Could not create " + what + ": " + error) +
-                    LineRef(source_));
+      const std::string text =
+          (error.empty() ? "Could not find " + what : "Could not create " + what + ": " + error) + LineRef(source_);
+      // A record the section was to create and could not (the model refused it, or the
+      // field list lacks what a new object needs) is a failure; one that a section that
+      // creates nothing (or whose creation the user declined) does not find is only reported.
+      const bool declined =
+          modeBefore == KyCreateAsk && error == WideToUTF8(GetLogText("KyDataModel", "KYS_Log_Pastecanceledbyuser"));
+      if ((!error.empty() && !declined) || cannotCreate_) {
+        RecordFailed(text);
+      } else {
+        ++result_.Refused;
+        Log(log_, text);
+      }
+      return nullptr;
+    }
+    // A number that is none refuses the whole record before any of it is applied; an object
+    // made for it goes again.
+    if (const std::string garbled = GarbledNumber(cls, fields, keys, values, object); !garbled.empty()) {
+      if (created && !options_.FindRecord) model_->DeleteObject(object);
+      RecordFailed(garbled);
       return nullptr;
     }
     ++result_.Records;
@@ -406,6 +531,13 @@ class TAuxReader {
   TAuxLineSource& source_;
   // The required fields the present DATA section lacks, until a record needed them.
   std::string lacking_;
+  // Of the present DATA section: whether it asks to create objects its field list cannot
+  // make, its field names as the header gives them, the records that failed and the first
+  // failure's text.
+  bool cannotCreate_ = false;
+  const std::vector<std::string>* fieldNames_ = nullptr;
+  int failed_ = 0;
+  std::string firstFailure_;
   TKyGenericDataModel*& model_;
   IKyLogSink* log_;
   const TAuxLoadOptions& options_;
@@ -869,9 +1001,11 @@ std::string RecordLine(const TKyObject& object, const TSGFieldList& fields, char
   for (const TSGFieldTypeBusLoc& f : fields) {
     if (f.FieldType == 0) continue;
     int width = f.Width >= 0 ? f.Width : defaultWidth;
-    int decimals = f.Decimals == KyFieldFormatNotGiven ? defaultDecimals
-                   : f.Decimals < 0                   ? -f.Decimals
-                                                      : f.Decimals;
+    // A field named without decimals ("Name", "Name:loc" or "Name:loc:width" reads as -1)
+    // takes the default; only stated decimals are kept.
+    int decimals = f.Decimals == KyFieldFormatNotGiven || f.Decimals == -1 ? defaultDecimals
+                   : f.Decimals < 0                                        ? -f.Decimals
+                                                                           : f.Decimals;
     width = std::clamp(width, 0, 255);
     decimals = std::clamp(decimals, 0, 255);
     std::string value;
@@ -903,26 +1037,6 @@ bool AskSubData(const TKyObjectClass& owner, const TKyObjectClass& sub) {
 
 }  // namespace
 
-bool TCustomAuxFileData::OpenAuxFileForOutput(std::ofstream& file, const std::string& fileName,
-                                              std::string& errorText) {
-  errorText.clear();
-  std::ios::openmode mode = std::ios::out | std::ios::binary | std::ios::trunc;
-  const std::optional<bool> append = KyAskAppendToExisting(fileName);
-  if (!append) return false;
-  if (*append) mode = std::ios::out | std::ios::binary | std::ios::app;
-  errno = 0;
-  file.open(fileName, mode);
-  if (!file.is_open()) {
-    const int code = errno;
-    errorText = "The following error occurred while trying to open the file for output: " +
-                (code != 0 ? std::system_category().message(code) : std::string("cannot open ")) +
-                (code != 0 ? std::string() : fileName);
-    return false;
-  }
-  if (*append) file << '\n';
-  return true;
-}
-
 std::optional<bool> KyAskAppendToExisting(const std::string& fileName) {
   std::error_code ec;
   if (!std::filesystem::exists(fileName, ec)) return false;
@@ -938,6 +1052,41 @@ std::optional<bool> KyAskAppendToExisting(const std::string& fileName) {
   const int choice = KyThreeOptionDlg(request).value_or(0);
   if (choice == 2) return std::nullopt;
   return choice == 1;
+}
+
+std::optional<bool> TCustomAuxFileData::ChooseAuxFileOutput(const std::string& fileName) {
+  return KyAskAppendToExisting(fileName);
+}
+
+bool TCustomAuxFileData::OpenAuxFileForOutput(std::ofstream& file, const std::string& fileName,
+                                              std::string& errorText) {
+  errorText.clear();
+  const std::optional<bool> append = ChooseAuxFileOutput(fileName);
+  if (!append) return false;
+  const std::ios::openmode mode = std::ios::out | std::ios::binary | (*append ? std::ios::app : std::ios::trunc);
+  errno = 0;
+  file.open(fileName, mode);
+  if (!file.is_open()) {
+    const int code = errno;
+    errorText = "The following error occurred while trying to open the file for output: " +
+                (code != 0 ? std::system_category().message(code) : std::string("cannot open ")) +
+                (code != 0 ? std::string() : fileName);
+    return false;
+  }
+  if (*append) file << '\n';
+  return true;
+}
+
+bool TCustomAuxFileData::WriteAuxFileOutput(const std::string& fileName,
+                                            const std::function<bool(std::ostream& out, std::string& errorText)>& write,
+                                            std::string& errorText) {
+  errorText.clear();
+  const std::optional<bool> append = ChooseAuxFileOutput(fileName);
+  if (!append) return false;
+  std::ostringstream text;
+  if (*append) text << '\n';
+  if (!write(text, errorText)) return false;
+  return WriteTextFileSafely(fileName, text.str(), *append, errorText);
 }
 
 bool TCustomAuxFileData::WriteDataSection(std::ostream& out, TKyGenericDataModel& model,
@@ -956,10 +1105,14 @@ bool TCustomAuxFileData::WriteDataSection(std::ostream& out, TKyGenericDataModel
     return false;
   }
   TSGFieldList list;
-  if (fields)
+  if (fields) {
     list = *fields;
-  else
+  } else {
+    // The decimals of the type's format are those of a display: a file keeps every number
+    // whole, so that it reads back to the same values.
     cls.addFileFormatFields(list);
+    for (TSGFieldTypeBusLoc& f : list.Items()) f.Decimals = KyFieldFormatNotGiven;
+  }
   // The key fields and the required fields first, when the list lacks them.
   {
     TSGFieldList front;
@@ -967,18 +1120,20 @@ bool TCustomAuxFileData::WriteDataSection(std::ostream& out, TKyGenericDataModel
     if (!hasLabel)
       for (const TKyFieldAddress& k : cls.GetPrimaryKeyFields())
         if (list.IndexOfField(k.FieldType, k.Location) < 0) front.AddField(k.FieldType, k.Location);
-    for (const TSGFieldTypeBusLoc& f : cls.NewRequiredFieldList())
-      if (list.IndexOfField(f.FieldType, f.Location) < 0 &&
-          front.IndexOfField(f.FieldType, f.Location) < 0)
-        front.AddField(f.FieldType, f.Location);
-    // The type's extra fields give the base other values are stated on (a transformer's
-    // fixed taps, nominal kV and MVA base under its impedance and tap): written with the
-    // record, a reader applies them first and the stated values come back unchanged, also
-    // when another section restates the same record.
-    for (const TSGFieldTypeBusLoc& f : cls.NewExtraFieldList())
-      if (list.IndexOfField(f.FieldType, f.Location) < 0 &&
-          front.IndexOfField(f.FieldType, f.Location) < 0)
-        front.AddField(f.FieldType, f.Location);
+    if (!options.OnlyKeyFields) {
+      for (const TSGFieldTypeBusLoc& f : cls.NewRequiredFieldList())
+        if (list.IndexOfField(f.FieldType, f.Location) < 0 &&
+            front.IndexOfField(f.FieldType, f.Location) < 0)
+          front.AddField(f.FieldType, f.Location);
+      // The type's extra fields give the base other values are stated on (a transformer's
+      // fixed taps, nominal kV and MVA base under its impedance and tap): written with the
+      // record, a reader applies them first and the stated values come back unchanged, also
+      // when another section restates the same record.
+      for (const TSGFieldTypeBusLoc& f : cls.NewExtraFieldList())
+        if (list.IndexOfField(f.FieldType, f.Location) < 0 &&
+            front.IndexOfField(f.FieldType, f.Location) < 0)
+          front.AddField(f.FieldType, f.Location);
+    }
     for (const TSGFieldTypeBusLoc& f : list)
       if (f.FieldType != 0) front.Items().push_back(f);
     list = std::move(front);
@@ -1052,7 +1207,7 @@ bool TCustomAuxFileData::WriteCsvSection(std::ostream& out, std::string& errorTe
   }
   if (form != AuxFormCsvNoHeader) out << cls.objectName() << '\n' << names << '\n';
   for (const TKyObject* object : objects)
-    if (object) out << RecordLine(*object, list, ',', 6, 3) << '\n';
+    if (object) out << RecordLine(*object, list, ',', 6, KyRoundTripDecimals) << '\n';
   if (!out) {
     errorText = "The data could not be written.";
     return false;

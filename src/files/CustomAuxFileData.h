@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "files/AuxGrammar.h"
+#include "foundation/NumberFormat.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/ScriptStatement.h"
 #include "objects/SGFieldList.h"
@@ -142,9 +143,13 @@ bool ParseScriptStatements(std::string_view text, TScriptStatementList& statemen
 
 struct TAuxWriteOptions {
   int Form = AuxFormAuxDef;
-  // Width and decimals of numbers whose field does not give them.
+  // Width and decimals of numbers whose field does not give them: the shortest text that
+  // reads back to the same value, so that a file read back gives the case it was written of.
   int DefaultWidth = 6;
-  int DefaultDecimals = 3;
+  int DefaultDecimals = KyRoundTripDecimals;
+  // Only the type's key fields are added in front of the list given (SaveData): not the
+  // fields a new object needs nor those other values are stated on.
+  bool OnlyKeyFields = false;
   bool WithSubData = true;
   // The SUBDATA types to write with every object, without asking; null: each type's write
   // mode decides.
@@ -164,10 +169,20 @@ class TCustomAuxFileData {
   // reason, or with an empty error text when cancelled.
   static bool OpenAuxFileForOutput(std::ofstream& file, const std::string& fileName,
                                    std::string& errorText);
+  // The question of OpenAuxFileForOutput alone: false to overwrite (also for a file that
+  // does not exist), true to append, none when cancelled.
+  static std::optional<bool> ChooseAuxFileOutput(const std::string& fileName);
+  // Asks as OpenAuxFileForOutput, then writes what Write gives through a temporary file (an
+  // append after an empty line), so that a write that fails leaves the old file as it was.
+  // False with the reason naming the file, or with an empty error text when cancelled.
+  static bool WriteAuxFileOutput(const std::string& fileName,
+                                 const std::function<bool(std::ostream& out, std::string& errorText)>& write,
+                                 std::string& errorText);
   // One DATA section for the objects (of the type Cls): header, one record per object, the
   // SUBDATA blocks the options choose, closer, empty line. Fields: the list given, else the
-  // type's file-format fields; the key fields and required fields are put in front when
-  // missing. Nothing is written (true) for an empty object list.
+  // type's file-format fields; the key fields, the required fields and the extra fields are
+  // put in front when missing (with OnlyKeyFields the key fields only). Nothing is written
+  // (true) for an empty object list.
   static bool WriteDataSection(std::ostream& out, TKyGenericDataModel& model,
                                std::string& errorText, const TAuxWriteOptions& options,
                                const std::vector<TKyObject*>& objects,

@@ -15,7 +15,9 @@ namespace ky {
 
 namespace {
 
-constexpr std::size_t kLoadChunkSize = 16384;
+// The head of a file that is looked at before the rest is read (and the size of every
+// chunk read).
+constexpr std::size_t kLoadHeadSize = 65536;
 constexpr std::size_t kReaderBufferSize = 65536;
 
 bool IsQuote(int c) { return c == '\'' || c == '"'; }
@@ -160,8 +162,47 @@ class TLineLoader {
   bool afterCr_ = false;
 };
 
+// The head of a file is no text when more than one byte in eight is a control character
+// other than white space (a NUL inside a number is garbage a reader names; a file of NULs,
+// such as a sparse one, or a binary file is no case file of a text format at all).
+bool LooksLikeText(std::string_view head) {
+  std::size_t control = 0;
+  for (const char c : head) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != '\v' && c != '\x1A') ++control;
+  }
+  return control * 8 <= head.size();
+}
+
+// The whole lines of the head (a last line cut by the head's end left out).
+std::vector<std::string_view> HeadLines(std::string_view head, bool complete) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    if (head[i] != '\n' && head[i] != '\r') continue;
+    lines.push_back(head.substr(start, i - start));
+    if (head[i] == '\r' && i + 1 < head.size() && head[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (complete && start < head.size()) lines.push_back(head.substr(start));
+  return lines;
+}
+
+bool CheckHead(const std::string& fileName, std::string_view head, bool complete,
+               const TFileStringList::THeadCheck& check, std::string* errorText) {
+  if (!LooksLikeText(head)) {
+    SetFileError(errorText, fileName, "the file is not a text file");
+    return false;
+  }
+  std::string reason;
+  if (!check || check(HeadLines(head, complete), reason)) return true;
+  if (errorText) *errorText = reason;
+  return false;
+}
+
 bool LoadLines(const std::string& fileName, bool filter, std::string& text,
-               std::vector<std::uint32_t>& starts, std::string* errorText) {
+               std::vector<std::uint32_t>& starts, std::string* errorText,
+               const TFileStringList::THeadCheck& check = {}) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(fileName, ec);
   if (!ec && size > static_cast<std::uintmax_t>(TFileStringList::MaxFileSize)) {
@@ -175,11 +216,18 @@ bool LoadLines(const std::string& fileName, bool filter, std::string& text,
   }
   bool ok = true;
   try {
+    // The head first: a file that is no text, or not of the reader's format, is refused
+    // before anything else of it is read or held.
+    std::vector<char> chunk(kLoadHeadSize);
+    std::size_t n = std::fread(chunk.data(), 1, chunk.size(), f);
+    if (!CheckHead(fileName, std::string_view(chunk.data(), n), n < chunk.size(), check, errorText)) {
+      std::fclose(f);
+      return false;
+    }
     if (!ec) text.reserve(static_cast<std::size_t>(size));
     TLineLoader loader(text, starts, filter);
-    std::vector<char> chunk(kLoadChunkSize);
     for (bool firstChunk = true;; firstChunk = false) {
-      const std::size_t n = std::fread(chunk.data(), 1, chunk.size(), f);
+      if (!firstChunk) n = std::fread(chunk.data(), 1, chunk.size(), f);
       // A UTF-8 byte-order mark at the start of the file is not part of the first line.
       const std::size_t skip =
           (firstChunk && n >= 3 && std::memcmp(chunk.data(), "\xEF\xBB\xBF", 3) == 0) ? 3 : 0;
@@ -209,10 +257,10 @@ bool LoadLines(const std::string& fileName, bool filter, std::string& text,
 
 }  // namespace
 
-bool TFileStringList::LoadFromFile(const std::string& fileName, std::string* errorText) {
+bool TFileStringList::LoadFromFile(const std::string& fileName, std::string* errorText, const THeadCheck& check) {
   Clear();
   fileName_ = fileName;
-  if (!LoadLines(fileName, false, text_, starts_, errorText)) {
+  if (!LoadLines(fileName, false, text_, starts_, errorText, check)) {
     Clear();
     return false;
   }
@@ -241,8 +289,13 @@ bool TFileStringList::LoadFromText(std::string_view text, const std::string& fil
   return true;
 }
 
-bool TFileStringList::LoadFileOrText(const std::string& fileName, const std::string* text, std::string& errorText) {
-  if (text ? LoadFromText(*text, fileName) : LoadFromFile(fileName, &errorText)) return true;
+bool TFileStringList::LoadFileOrText(const std::string& fileName, const std::string* text, std::string& errorText,
+                                     const THeadCheck& check) {
+  if (text) {
+    const std::string_view head = std::string_view(*text).substr(0, kLoadHeadSize);
+    if (!CheckHead(fileName, head, head.size() == text->size(), check, &errorText)) return false;
+  }
+  if (text ? LoadFromText(*text, fileName) : LoadFromFile(fileName, &errorText, check)) return true;
   if (errorText.empty()) errorText = fileName + ", line 1: the file holds no data";
   return false;
 }

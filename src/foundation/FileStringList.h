@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,10 +36,16 @@ class TFileStringList {
 
   TFileStringList() = default;
 
+  // What a reader checks of the first lines of its file before the rest is read (at most the
+  // lines of the first 64 KiB): false with the reason refuses the file at once.
+  using THeadCheck = std::function<bool(const std::vector<std::string_view>& lines, std::string& reason)>;
+
   // Loads every line of the file as it is (line ends CR LF, LF or CR; a leading UTF-8
   // byte-order mark is dropped). Replaces the contents, keeps FileName and rewinds.
-  // False with an error text when the file cannot be read or is too large.
-  bool LoadFromFile(const std::string& fileName, std::string* errorText = nullptr);
+  // False with an error text when the file cannot be read or is too large, when its head is
+  // no text (many control bytes: a binary or sparse file) or when Check refuses its head;
+  // those are told from the first 64 KiB alone, before the file is read.
+  bool LoadFromFile(const std::string& fileName, std::string* errorText = nullptr, const THeadCheck& check = {});
   // Loads the file line by line: an empty line is kept; from any other line only tab,
   // LF, CR and characters of code 32 and above are kept, and a line from which nothing
   // is left is dropped. Replaces the contents, keeps FileName and rewinds.
@@ -48,7 +55,8 @@ class TFileStringList {
   bool LoadFromText(std::string_view text, const std::string& fileName);
   // The lines of a case file: of the text when one is given (FileName names it), else of
   // the file. False with an error text naming the file when neither gives a line.
-  bool LoadFileOrText(const std::string& fileName, const std::string* text, std::string& errorText);
+  bool LoadFileOrText(const std::string& fileName, const std::string* text, std::string& errorText,
+                      const THeadCheck& check = {});
 
   // ---- The list ----
   std::int32_t Count() const { return static_cast<std::int32_t>(starts_.size()); }

@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "foundation/SafeFileWrite.h"
+
 namespace ky {
 
 namespace {
@@ -88,14 +90,12 @@ bool TKyMemoryStream::LoadFromFile(const std::string& fileName, std::string* err
 }
 
 bool TKyMemoryStream::SaveToFile(const std::string& fileName, std::string* errorText) const {
-  TKyFileStream file;
-  if (!file.Open(fileName, TKyFileStream::TMode::Create, errorText)) return false;
-  if (!data_.empty() && !file.WriteExact(data_.data(), data_.size())) {
-    if (errorText) *errorText = fileName + ": write error";
-    return false;
-  }
-  file.Close();
-  return true;
+  // Through a temporary file: a write that fails leaves the old file as it was.
+  std::string error;
+  const bool ok = WriteFileSafely(
+      fileName, std::string_view(reinterpret_cast<const char*>(data_.data()), data_.size()), error);
+  if (!ok && errorText) *errorText = error;
+  return ok;
 }
 
 std::size_t TKyMemoryViewStream::Read(void* buffer, std::size_t count) {

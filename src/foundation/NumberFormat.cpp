@@ -96,6 +96,7 @@ std::string ScientificText(bool negative, DecimalDigits d, char sep) {
 // digits, rounded half away from zero. With AllowScientific, a value whose integer part
 // has more than MaxSig digits is written in scientific notation.
 std::string FixedText(double value, int decimals, int maxSig, char sep, bool allowScientific) {
+  if (decimals == KyRoundTripDecimals) return FormatRealRoundTrip(value, sep);
   if (!std::isfinite(value)) return NonFiniteText(value);
   decimals = std::clamp(decimals, 0, kMaxDecimals);
   maxSig = std::clamp(maxSig, 1, kMaxSignificant);
@@ -154,6 +155,17 @@ std::basic_string<Ch> LeftJustifyImpl(std::basic_string_view<Ch> text, int len) 
 
 }  // namespace
 
+std::string FormatRealRoundTrip(double value, char separator) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  if (value == 0) return "0";
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  std::string text(buffer, result.ptr);
+  if (separator != '.')
+    if (const std::size_t point = text.find('.'); point != std::string::npos) text[point] = separator;
+  return text;
+}
+
 std::string BlankPadLeft(std::string text, int width) {
   if (width > static_cast<int>(text.size())) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
   return text;
@@ -183,6 +195,7 @@ std::string FormatRealFixedPrecision(int width, int decimals, double value) {
 
 std::string FormatRealAutoDecimals(int width, int decimals, bool trimZeros, double value) {
   int w = std::abs(width);
+  if (decimals == KyRoundTripDecimals) return BlankPadLeft(FormatRealRoundTrip(value, LocaleSeparator()), w);
   if (!std::isfinite(value)) return BlankPadLeft(NonFiniteText(value), w);
   if (value != 0.0) {
     const int d = static_cast<int>(std::trunc(std::log10(std::fabs(value))));

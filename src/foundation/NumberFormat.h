@@ -15,6 +15,14 @@ namespace ky {
 
 // ---- Real numbers ----
 
+// The decimals that ask for the shortest text that reads back to the very same double
+// (files are written so, to round-trip exactly); every formatter below takes it in place of
+// a count of decimals. Displays keep a field's own decimals.
+inline constexpr int KyRoundTripDecimals = 255;
+// The shortest text that reads back to Value ('.' or the given separator; the exponent form
+// "1.5e-07" where it is shorter); "0" for either zero, "INF"/"NAN" as below.
+std::string FormatRealRoundTrip(double value, char separator = '.');
+
 // Fixed-point text with exactly Decimals decimals, at most 16 significant digits
 // (further places are 0), locale separator, rounded half away from zero; "INF"/"NAN"
 // (with '-' when the sign is set) for non-finite values.

@@ -1,5 +1,6 @@
 #include "foundation/SafeFileWrite.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "foundation/KyStream.h"
 
@@ -31,11 +34,11 @@ class TTemporaryFile {
   bool kept_ = false;
 };
 
-}  // namespace
-
-bool WriteFileSafely(const std::string& fileName,
-                     const std::function<bool(TKyStream& stream, std::string& errorText)>& write,
-                     std::string& errorText) {
+// Makes the temporary file beside the target (with the target's permissions), hands its
+// name to Write, then puts it on the disk and renames it over the target.
+bool ReplaceThroughTemporary(const std::string& fileName,
+                             const std::function<bool(const std::string& temporaryName, std::string& reason)>& write,
+                             std::string& errorText) {
   errorText.clear();
   std::string pattern = fileName + ".tmp-XXXXXX";
   const int fd = ::mkstemp(pattern.data());
@@ -48,25 +51,72 @@ bool WriteFileSafely(const std::string& fileName,
   struct stat old {};
   ::fchmod(fd, ::stat(fileName.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
   ::close(fd);
-
-  TKyFileStream stream;
-  if (!stream.Open(temp.Name(), TKyFileStream::TMode::Create, &errorText)) return false;
   std::string reason;
-  if (!write(stream, reason)) {
+  if (!write(temp.Name(), reason)) {
     errorText = "\"" + fileName + "\" was not written (the file is unchanged): " + reason;
     return false;
   }
-  if (!stream.Flush(&reason)) {
-    errorText = "Cannot write \"" + temp.Name() + "\": " + reason;
+  // On the disk before it replaces the old file.
+  const int synced = ::open(temp.Name().c_str(), O_RDONLY);
+  if (synced < 0 || ::fsync(synced) != 0) {
+    errorText = "\"" + fileName + "\" was not written (the file is unchanged): " + std::strerror(errno);
+    if (synced >= 0) ::close(synced);
     return false;
   }
-  stream.Close();
+  ::close(synced);
   if (std::rename(temp.Name().c_str(), fileName.c_str()) != 0) {
     errorText = "Cannot replace \"" + fileName + "\": " + std::strerror(errno);
     return false;
   }
   temp.Keep();
   return true;
+}
+
+}  // namespace
+
+bool WriteFileSafely(const std::string& fileName,
+                     const std::function<bool(TKyStream& stream, std::string& errorText)>& write,
+                     std::string& errorText) {
+  return ReplaceThroughTemporary(
+      fileName,
+      [&write](const std::string& temporaryName, std::string& reason) {
+        TKyFileStream stream;
+        if (!stream.Open(temporaryName, TKyFileStream::TMode::Create, &reason)) return false;
+        if (!write(stream, reason)) return false;
+        if (!stream.Flush(&reason)) return false;
+        stream.Close();
+        return true;
+      },
+      errorText);
+}
+
+bool WriteFileSafelyByName(const std::string& fileName,
+                           const std::function<bool(const std::string& temporaryName, std::string& errorText)>& write,
+                           std::string& errorText) {
+  return ReplaceThroughTemporary(fileName, write, errorText);
+}
+
+bool AppendFileSafely(const std::string& fileName, std::string_view contents, std::string& errorText) {
+  std::string old;
+  {
+    std::ifstream in(fileName, std::ios::binary);
+    if (in) {
+      std::ostringstream text;
+      text << in.rdbuf();
+      if (in.bad()) {
+        errorText = "\"" + fileName + "\" could not be read to append to it.";
+        return false;
+      }
+      old = text.str();
+    }
+  }
+  old.append(contents);
+  return WriteFileSafely(fileName, old, errorText);
+}
+
+bool WriteTextFileSafely(const std::string& fileName, std::string_view contents, bool append,
+                         std::string& errorText) {
+  return append ? AppendFileSafely(fileName, contents, errorText) : WriteFileSafely(fileName, contents, errorText);
 }
 
 bool WriteFileSafely(const std::string& fileName, std::string_view contents,

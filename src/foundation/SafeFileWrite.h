@@ -22,5 +22,16 @@ bool WriteFileSafely(const std::string& fileName,
 // The same for contents held in memory.
 bool WriteFileSafely(const std::string& fileName, std::string_view contents,
                      std::string& errorText);
+// The same for a writer that writes a file by its name (a library that opens the file
+// itself): Write writes the whole contents to the temporary file it is given the name of.
+bool WriteFileSafelyByName(const std::string& fileName,
+                           const std::function<bool(const std::string& temporaryName, std::string& errorText)>& write,
+                           std::string& errorText);
+// The file's present contents (none when it does not exist) followed by Contents, written
+// as above: a write that fails leaves the old file whole.
+bool AppendFileSafely(const std::string& fileName, std::string_view contents, std::string& errorText);
+// WriteFileSafely or, with Append, AppendFileSafely.
+bool WriteTextFileSafely(const std::string& fileName, std::string_view contents, bool append,
+                         std::string& errorText);
 
 }  // namespace ky

@@ -280,8 +280,6 @@ bool TCustomGridObjectMatrix::WriteObjectList(std::ostream& out, std::string& er
   }
   TKyGenericDataModel& model = *owner_->Model();
   TAuxWriteOptions options;
-  options.DefaultWidth = 10;
-  options.DefaultDecimals = 8;
   if (withSheet) {
     std::vector<TKyObject*> self{const_cast<TCustomGridObjectMatrix*>(this)};
     if (!TCustomAuxFileData::WriteDataSection(out, model, errorText, options, self, nullptr,

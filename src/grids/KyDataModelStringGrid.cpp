@@ -1,10 +1,11 @@
 #include "grids/KyDataModelStringGrid.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/KyGridFrontEnd.h"
 #include "objects/BasicObj.h"
@@ -248,14 +249,16 @@ TSGFieldList TKyGenericDataModelStringGrid::SaveFieldList(bool selectedRows, boo
     left = Selection().Left;
     right = std::min(Selection().Right, ColCount() - 1);
   }
+  // The columns' decimals are those of the display; a file keeps every number whole (it
+  // reads back to the same values).
   if (FixedCols() > 1 && left >= FixedCols())
     for (int c = 1; c < FixedCols(); ++c)
       fields.AddFieldWithFormat(FieldTypeOfColumn(c), GetColumnLocation(c), layout->GetColumnDigits(c),
-                                layout->GetColumnDecimals(c));
+                                KyFieldFormatNotGiven);
   for (int c = std::max(left, 1); c <= right; ++c)
     if (FieldTypeOfColumn(c) != 0)
       fields.AddFieldWithFormat(FieldTypeOfColumn(c), GetColumnLocation(c), layout->GetColumnDigits(c),
-                                layout->GetColumnDecimals(c));
+                                KyFieldFormatNotGiven);
   return fields;
 }
 
@@ -281,33 +284,27 @@ bool TKyGenericDataModelStringGrid::SaveRecords(const std::string& fileName, boo
     objects.push_back(record);
   }
   const TSGFieldList fields = SaveFieldList(selectedRows, selectedColumns);
-  std::ofstream out;
-  std::string error;
-  if (format == AuxFormCsv || format == AuxFormCsvNoHeader) {
-    out.open(fileName, std::ios::binary | std::ios::trunc);
-    if (!out) error = "The following error occurred while trying to open the file for output: " + fileName;
-  } else if (!TCustomAuxFileData::OpenAuxFileForOutput(out, fileName, error)) {
-    if (!error.empty()) KyShowMessage(UTF8ToWide(error), false);
-    return false;
-  }
-  if (!error.empty()) {
-    KyShowMessage(UTF8ToWide(error), false);
-    return false;
-  }
   const TKeyIdentifierScope keyStyle;
   BeforeAuxSave();
-  bool ok = false;
-  if (format == AuxFormCsv || format == AuxFormCsvNoHeader) {
-    ok = TCustomAuxFileData::WriteCsvSection(out, error, format, objects, fields, *gridRecordClass_);
-  } else {
+  const auto write = [&](std::ostream& out, std::string& error) {
+    if (format == AuxFormCsv || format == AuxFormCsvNoHeader)
+      return TCustomAuxFileData::WriteCsvSection(out, error, format, objects, fields, *gridRecordClass_);
     TAuxWriteOptions options;
     options.Form = format == AuxFormAuxCsv ? AuxFormAuxCsv : AuxFormAuxDef;
     options.SubDataClasses = classes;
-    ok = TCustomAuxFileData::WriteDataSection(out, *dataModel_, error, options, objects, &fields, *gridRecordClass_);
+    return TCustomAuxFileData::WriteDataSection(out, *dataModel_, error, options, objects, &fields, *gridRecordClass_);
+  };
+  // Written through a temporary file: a write that fails leaves the old file as it was.
+  std::string error;
+  bool ok = false;
+  if (format == AuxFormCsv || format == AuxFormCsvNoHeader) {
+    std::ostringstream text;
+    ok = write(text, error) && WriteFileSafely(fileName, text.str(), error);
+  } else {
+    ok = TCustomAuxFileData::WriteAuxFileOutput(fileName, write, error);
   }
-  out.close();
-  if (!ok || !out) {
-    KyShowMessage(UTF8ToWide(error.empty() ? "The file " + fileName + " could not be written." : error), false);
+  if (!ok) {
+    if (!error.empty()) KyShowMessage(UTF8ToWide(error), false);
     return false;
   }
   return true;

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "foundation/CaptionLookup.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/CopyText.h"
 #include "grids/KyGridFrontEnd.h"
@@ -156,10 +157,9 @@ bool TKyStringGrid::CopyToClipboard(bool selection, bool withFixed, bool transpo
             KyMessageDlg(Msg("KYS_Msg_ThatfilealreadyexistsOverwrite"), KyDlgConfirmation, KyBtnYes | KyBtnNo, 0,
                          KyResultNo, false) != KyResultYes)
           return false;
-        std::ofstream out(*file, std::ios::binary | std::ios::trunc);
-        out << *text;
-        if (!out) {
-          KyShowMessage(UTF8ToWide("The file " + *file + " could not be written."), false);
+        std::string error;
+        if (!WriteFileSafely(*file, *text, error)) {
+          KyShowMessage(UTF8ToWide(error), false);
           return false;
         }
         return true;

@@ -210,8 +210,11 @@ bool RunScriptStatements(TKyGenericDataModel*& model, const TScriptStatementList
       if (!action) result = false;
       if (result) {
         result = action->Execute(model, errorText);
+        // A statement that ran with a text has a warning; only a failed one has an error.
         if (!errorText.empty()) {
-          errorText = LogText("KYS_Log_Errorinscriptactionexecution") + errorText;
+          errorText = LogText(result ? "KYS_Log_Warninginscriptactionexecution"
+                                     : "KYS_Log_Errorinscriptactionexecution") +
+                      errorText;
           Log(log, errorText);
         }
       }

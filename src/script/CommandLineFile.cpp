@@ -72,7 +72,11 @@ bool RunCommandLineFile(const TCommandLineFile& file, IKyLogSink* log, std::stri
     request.ResetOptions = true;
     request.Log = log;
     TCaseOpenResult result;
-    if (OpenCaseDispatch(request, result)) return true;
+    if (OpenCaseDispatch(request, result)) {
+      if (result.Warnings == 0) return true;
+      errorText = IncompleteCaseText(file.FileName, result.Warnings);
+      return false;
+    }
     errorText = "The case \"" + file.FileName + "\" could not be opened: " +
                 (result.ErrorText.empty() ? WideToUTF8(CaseReadResultText(result.Code))
                                           : result.ErrorText);

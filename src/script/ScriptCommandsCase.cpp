@@ -201,7 +201,10 @@ class TOpenCase final : public TScriptCommandClass {
     }
     model = result.Case;
     SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
-    return true;
+    // A case read with records left out stays open, but the statement failed.
+    if (result.Warnings == 0) return true;
+    errorText = ScriptActionPrefix(objectName()) + IncompleteCaseText(request.FileName, result.Warnings);
+    return false;
   }
 };
 
@@ -610,7 +613,9 @@ class TAppendCase final : public TScriptCommandClass {
       return false;
     }
     SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
-    return true;
+    if (warnings == 0) return true;
+    errorText = ScriptActionPrefix(objectName()) + IncompleteCaseText(fileName, warnings);
+    return false;
   }
 };
 

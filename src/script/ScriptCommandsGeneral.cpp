@@ -153,6 +153,8 @@ class TSaveData final : public TScriptCommandClass {
     TAuxWriteOptions options;
     options.Form = AuxFormatFromName(arguments[1]);
     options.SubDataClasses = &subData;
+    // The fields asked and the key fields that find the objects again, nothing else.
+    options.OnlyKeyFields = fields.Count() > 0;
     std::ostringstream text;
     if (!TCustomAuxFileData::WriteDataSection(text, *model, errorText, options, objects,
                                               fields.Count() > 0 ? &fields : nullptr, *cls))
@@ -341,13 +343,7 @@ class TSetCurrentDirectory final : public TScriptCommandClass {
 
 bool WriteScriptTextFile(const std::string& fileName, const std::string& text, bool append,
                          std::string& errorText) {
-  if (!append) return WriteFileSafely(fileName, text, errorText);
-  std::ofstream out(fileName, std::ios::binary | std::ios::app);
-  if (out) out << text;
-  out.close();
-  if (out) return true;
-  errorText = "The file \"" + fileName + "\" could not be written.";
-  return false;
+  return WriteTextFileSafely(fileName, text, append, errorText);
 }
 
 void RegisterGeneralScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {

@@ -1,7 +1,7 @@
 // The script commands of PV curves: PVCreate, PVSetSourceAndSink, PVRun, PVClear,
 // PVStartOver, PVDestroy, PVWriteResultsAndOptions and PVQVTrackSingleBusPerSuperBus. They
 // drive the program's one PV curve calculator of the case.
-#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "analysis/pv/PVStatus.h"
 #include "case/PowerSystem.h"
 #include "files/OptionsAux.h"
+#include "foundation/SafeFileWrite.h"
 #include "network/groups/InjectionGroup.h"
 #include "objects/KyObjectText.h"
 #include "options/PVOptions.h"
@@ -108,18 +109,15 @@ class TPVCommand final : public TScriptCommandClass {
           return false;
         }
         const bool append = ScriptYesNoArgument(arguments, 1, false);
-        std::ofstream file(ScriptFileArgument(arguments, 0), append ? std::ios::app : std::ios::trunc);
-        if (!file) {
-          errorText = "the file could not be opened.";
-          return false;
-        }
+        std::ostringstream file;
         std::string error;
         if (!WriteOptionObjectsToAux(file, *ps, "PVCurve_Options", "THE FOLLOWING ARE THE PV CURVE OPTIONS", error)) {
           errorText = error;
           return false;
         }
         for (const std::string& line : WritePVAuxResults(*calc->GetResults(), ',')) file << line << "\n";
-        return file.good();
+        // A write that fails leaves the old file as it was.
+        return WriteTextFileSafely(ScriptFileArgument(arguments, 0), file.str(), append, errorText);
       }
       case TPVKind::Track: {
         const std::string text = TrackSingleBusPerSuperBus(*ps, ScriptLog());

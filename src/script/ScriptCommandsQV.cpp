@@ -6,7 +6,7 @@
 //   QVWriteResultsAndOptions("file name", Append) writes the QV options and every QV curve of
 //     the case (with its points) as auxiliary data.
 //   QVSelectSingleBusPerSuperBus leaves one selected bus per superbus.
-#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "analysis/qv/QVResults.h"
 #include "case/PowerSystem.h"
 #include "files/OptionsAux.h"
+#include "foundation/SafeFileWrite.h"
 #include "objects/KyObjectText.h"
 #include "options/QVOptions.h"
 #include "script/ScriptAction.h"
@@ -68,11 +69,7 @@ class TQVCommand final : public TScriptCommandClass {
       }
       case TQVKind::Write: {
         const bool append = ScriptYesNoArgument(arguments, 1, false);
-        std::ofstream file(ScriptFileArgument(arguments, 0), append ? std::ios::app : std::ios::trunc);
-        if (!file) {
-          errorText = "the file could not be opened.";
-          return false;
-        }
+        std::ostringstream file;
         std::string error;
         if (!WriteOptionObjectsToAux(file, *ps, "QVCurve_Options", "THE FOLLOWING ARE THE QV CURVE OPTIONS", error)) {
           errorText = error;
@@ -80,9 +77,8 @@ class TQVCommand final : public TScriptCommandClass {
         }
         for (const std::string& line : WriteQVCurvesAux(CaseQVCurves(*ps), ',', QVIndividualFilesDir()))
           file << line << "\n";
-        if (file.good()) return true;
-        errorText = "the file could not be written.";
-        return false;
+        // A write that fails leaves the old file as it was.
+        return WriteTextFileSafely(ScriptFileArgument(arguments, 0), file.str(), append, errorText);
       }
       case TQVKind::Select: {
         errorText = SelectSingleBusPerSuperBus(*ps, ScriptLog());

@@ -106,9 +106,10 @@ class TCalculatePTDFMultipleDirections final : public TScriptCommandClass {
     std::string errors;
     if (CalculatePTDFForDirections(*ScriptCase(model), *ParseLinearMethod(Arg(arguments, 0)), errors) == 0)
       return true;
-    // Refused directions are a warning: the others were computed.
+    // The directions that were refused have no factors: the statement failed (the others
+    // were computed).
     errorText = ScriptActionPrefix(objectName()) + "could not calculate some directions:" + errors;
-    return true;
+    return false;
   }
 };
 
@@ -281,10 +282,15 @@ class TCalculateTLRMultipleElement final : public TScriptCommandClass {
                                           text, reference, false,
                                           *ParseWord(Arg(arguments, 0), {"SELECTED", "OVERLOAD", "CTGOVERLOAD"}),
                                           *ParseLinearMethod(Arg(arguments, 3)));
-    // No flowgates, or flowgates that were refused, are warnings: the script goes on.
-    if (!ran) errorText = ScriptActionPrefix(objectName()) + "there are no elements to relieve.";
-    else if (!text.empty()) errorText = ScriptActionPrefix(objectName()) + text;
-    return true;
+    // No flowgates is a warning (nothing to do); flowgates that were refused fail the
+    // statement.
+    if (!ran) {
+      errorText = ScriptActionPrefix(objectName()) + "there are no elements to relieve.";
+      return true;
+    }
+    if (text.empty()) return true;
+    errorText = ScriptActionPrefix(objectName()) + text;
+    return false;
   }
 };
 
@@ -417,10 +423,11 @@ class TCalculateVoltToTransferSense final : public TScriptCommandClass {
         return false;
       }
     }
-    if (pv)
-      errorText = ScriptActionPrefix(objectName()) +
-                  "a participating injection is at a voltage-controlled bus; the results are invalid there.";
-    return true;
+    // Results that are invalid where they were asked for fail the statement.
+    if (!pv) return true;
+    errorText = ScriptActionPrefix(objectName()) +
+                "a participating injection is at a voltage-controlled bus; the results are invalid there.";
+    return false;
   }
 };
 

@@ -419,8 +419,12 @@ TEST_F(ShellTest, AFailedOpenKeepsThePresentCase) {
   ASSERT_EQ(sink_.boxes.size(), 1u);  // shown, as the open was not unattended
   // The automation's open takes native and RAW cases only.
   WriteText(folder_ / "case.epc", "");
-  EXPECT_EQ(Session().OpenCaseForAutomation("case.epc"), Msg("KYS_Msg_ErrorsHaveOccurredCaseNotLoaded"));
-  EXPECT_EQ(Session().OpenCaseForAutomation("missing.kyb"), Msg("KYS_Msg_ErrorsHaveOccurredCaseNotLoaded"));
+  // Its failure gives the message and the reason.
+  for (const char* file : {"case.epc", "missing.kyb"}) {
+    const std::string answer = Session().OpenCaseForAutomation(file);
+    EXPECT_EQ(answer.rfind(Msg("KYS_Msg_ErrorsHaveOccurredCaseNotLoaded"), 0), 0U) << answer;
+    EXPECT_NE(answer.find(file), std::string::npos) << answer;
+  }
   EXPECT_EQ(GetPowerSystem(), before);
 }
 

@@ -199,10 +199,9 @@ TEST_F(AutomationTest, ReadsGiveTheirArraysAndAFlatReadItsCounts) {
   const std::vector<std::string> expected = {"", "1", "2", "3", "Three"};
   ASSERT_EQ(out.Count(), 5);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(out.At(1 + i).TextValue(), expected[static_cast<std::size_t>(i)]) << i;
-  // A misspelt name of a read goes on with a placeholder; the remark stays a remark.
+  // A misspelt name of a read fails the call, naming it.
   out = Call("GetParameters", {S("Bus"), Texts({"BusNum", "BusNme"}), Texts({"2", ""})});
-  EXPECT_EQ(out.At(0).TextValue(), "");
-  EXPECT_EQ(out.At(1).At(0).TextValue(), "2");
+  EXPECT_NE(out.At(0).TextValue().find("BusNme"), std::string::npos) << out.At(0).TextValue();
   // Devices of a type without objects: empty key columns and no error.
   out = Call("ListOfDevices", {S("Gen"), S("")});
   EXPECT_EQ(out.At(0).TextValue(), "");
@@ -250,8 +249,11 @@ TEST_F(AutomationTest, CasesOpenSaveCloseAndComeBackWithTheirHeader) {
   EXPECT_EQ(header.At(1), Texts({"three buses", "for the server"}));
   EXPECT_EQ(Call("GetCaseHeader", {S("copy.kyb")}).At(1), Texts({"three buses", "for the server"}));
   EXPECT_EQ(Error("GetCaseHeader", {S("none.kyb")}), "GetCaseHeader: Could not find case none.kyb");
-  EXPECT_EQ(Error("OpenCase", {S("three.aux")}),
-            "OpenCase: " + WideToUTF8(GetMsgText("KyMain", "KYS_Msg_ErrorsHaveOccurredCaseNotLoaded")));
+  // A failed open answers the message and the reason.
+  const std::string failed = Error("OpenCase", {S("three.aux")});
+  EXPECT_EQ(failed.rfind("OpenCase: " + WideToUTF8(GetMsgText("KyMain", "KYS_Msg_ErrorsHaveOccurredCaseNotLoaded")), 0), 0U)
+      << failed;
+  EXPECT_NE(failed.find("three.aux"), std::string::npos) << failed;
   // The state kept is given back, also twice.
   EXPECT_EQ(Error("SaveState", {}), "");
   EXPECT_EQ(Error("ChangeParameters", {S("Load"), Texts({"BusNum", "LoadID", "LoadSMW"}), Texts({"1", "1", "50"})}), "");

@@ -183,7 +183,7 @@ class CommandLineTest : public ::testing::Test {
 };
 
 TEST_F(CommandLineTest, TheCommandLineTable) {
-  std::ofstream(folder_ / "my cases" / "net.aux") << "DATA (Bus, [BusNum, BusName, BusNomVolt], AUXDEF, CREATE)\n{\n 1 \"A\" 138\n}\n"
+  std::ofstream(folder_ / "my cases" / "net.aux") << "DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum], AUXDEF, CREATE)\n{\n 1 \"A\" 138 1 1\n}\n"
                                                      "SCRIPT\n{\nSaveCase(\"my case.kyb\", KYB);\n}\n";
   ASSERT_EQ(Run("'my cases/net.aux'").Status, 0);
   fs::copy_file(folder_ / "my cases" / "my case.kyb", folder_ / "my case_RT_.kyb");

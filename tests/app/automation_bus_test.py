@@ -116,6 +116,46 @@ class AutomationBusTest(unittest.TestCase):
         self.assertEqual(client.pid(), pid)
         self.assertTrue(client.release())
 
+    def test_rows_come_as_python_sends_them(self):
+        client = Client()
+        s = client.server
+        self.assertEqual(texts(s.OpenCase(RAW_CASE)), [''])
+        fields = dbus.Array(['BusNum', 'BusName'], signature='v')
+        # An array of variants that hold arrays, and an array of arrays of variants.
+        for rows in (dbus.Array([dbus.Array([1, 'FIRST'], signature='v'), dbus.Array([2, 'SECOND'], signature='v')],
+                                signature='v'),
+                     dbus.Array([dbus.Array([1, 'FIRST'], signature='v'), dbus.Array([2, 'SECOND'], signature='v')],
+                                signature='av')):
+            self.assertEqual(texts(s.ChangeParametersMultipleElement('Bus', fields, rows)), [''])
+            for number, name in ((1, 'FIRST'), (2, 'SECOND')):
+                out = s.GetParametersSingleElement('Bus', fields, dbus.Array([str(number), ''], signature='v'))
+                self.assertEqual(str(out[0]), '')
+                self.assertEqual(str(out[1][1]).strip(), name)
+            s.ChangeParametersMultipleElement('Bus', fields, dbus.Array(
+                [dbus.Array([1, 'ONE'], signature='v'), dbus.Array([2, 'TWO'], signature='v')], signature='v'))
+        self.assertTrue(client.release())
+
+    def test_unknown_names_and_failed_opens_answer_what_went_wrong(self):
+        client = Client()
+        s = client.server
+        missing = os.path.join(WORK, 'missing.raw')
+        self.assertIn('does not exist', str(s.OpenCase(missing)[0]))
+        with open(RAW_CASE) as f:
+            text = f.read()
+        garbled = os.path.join(WORK, 'garbled.raw')
+        with open(garbled, 'w') as f:
+            f.write(text.replace('1.043,', '1.0.43,', 1))
+        answer = str(s.OpenCase(garbled)[0])
+        self.assertIn('garbled.raw, line ', answer)
+        self.assertIn('is not a number', answer)
+        self.assertEqual(texts(s.OpenCase(RAW_CASE)), [''])
+        fields = dbus.Array(['BusNum', 'BusNme'], signature='v')
+        self.assertIn('BusNme', str(s.GetParametersMultipleElement('Bus', fields, '')[0]))
+        self.assertIn('BusNme', str(s.GetParametersSingleElement('Bus', fields, dbus.Array(['1', ''], signature='v'))[0]))
+        self.assertIn('NoSuchFilter', str(s.GetParametersMultipleElement(
+            'Bus', dbus.Array(['BusNum'], signature='v'), 'NoSuchFilter')[0]))
+        self.assertTrue(client.release())
+
     def test_two_clients_get_two_processes(self):
         first, second = Client(), Client()
         self.assertNotEqual(first.pid(), second.pid())

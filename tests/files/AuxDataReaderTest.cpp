@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -113,6 +114,12 @@ class TTestModel : public TKyGenericDataModel {
     Items.push_back(std::move(item));
     created = true;
     return Items.back().get();
+  }
+  bool DeleteObject(TKyObject* object) override {
+    const auto at = std::find_if(Items.begin(), Items.end(), [object](const auto& item) { return item.get() == object; });
+    if (at == Items.end()) return TKyGenericDataModel::DeleteObject(object);
+    Items.erase(at);
+    return true;
   }
   std::optional<std::vector<TKyObject*>> GetFilteredObjectList(const TKyObjectClass& cls,
                                                                std::uint8_t, const TKyObject*) override {
@@ -226,6 +233,8 @@ TEST(AuxDataReader, CreationOptionsAndKeys) {
     int created;
     int refused;
     int asked;
+    // A section that was to create a record and could not fails the load once it is read.
+    bool ok = true;
   } cases[] = {
       {"create", "DATA (AuxTestItem, [BusNum, AreaNum, BusPUVolt], CREATE)\n{\n1, 5, 1.5\n2, 5, 2\n}\n",
        KyCreateNever, 0, 2, 0, 0},
@@ -233,9 +242,9 @@ TEST(AuxDataReader, CreationOptionsAndKeys) {
        1, 0},
       {"default", "DATA (AuxTestItem, [BusNum AreaNum])\n{\n1 5\n}\n", KyCreateNever, 0, 0, 1, 0},
       {"required missing: look up only", "DATA (AuxTestItem, [BusNum BusPUVolt], CREATE)\n{\n1 5\n}\n",
-       KyCreateWithoutAsking, 0, 0, 1, 0},
+       KyCreateWithoutAsking, 0, 0, 1, 0, false},
       {"required blank", "DATA (AuxTestItem, [BusNum AreaNum], CREATE)\n{\n1 \"\"\n}\n",
-       KyCreateWithoutAsking, 0, 0, 1, 0},
+       KyCreateWithoutAsking, 0, 0, 1, 0, false},
       {"ask, automation default Yes to All", "DATA (AuxTestItem, [BusNum AreaNum], ASK)\n{\n1 5\n2 5\n}\n",
        KyCreateNever, 0, 2, 0, 0},
       {"ask, No to All", "DATA (AuxTestItem, [BusNum AreaNum], ASK)\n{\n1 5\n2 5\n}\n", KyCreateNever,
@@ -252,7 +261,7 @@ TEST(AuxDataReader, CreationOptionsAndKeys) {
     TAuxLoadOptions options;
     options.DefaultCreateMode = c.defaultMode;
     const TLoad r = Load(model, c.text, nullptr, options);
-    EXPECT_TRUE(r.Ok) << c.name << ": " << r.Error;
+    EXPECT_EQ(r.Ok, c.ok) << c.name << ": " << r.Error;
     EXPECT_EQ(r.Result.Created, c.created) << c.name;
     EXPECT_EQ(r.Result.Refused, c.refused) << c.name;
     EXPECT_EQ(sink.Asked, c.asked) << c.name;
@@ -292,11 +301,48 @@ TEST(AuxDataReader, AuthorityRefusesCreationButNotUpdates) {
   model.Items.push_back(std::move(existing));
   test::TRecordingLog log;
   const TLoad r = Load(model, "DATA (AuxTestItem, [BusNum AreaNum BusPUVolt], CREATE)\n{\n1 4 0.5\n2 4 0.5\n}\n", &log);
-  ASSERT_TRUE(r.Ok) << r.Error;
+  // The record that could not be made fails the load; the one found is updated.
+  EXPECT_FALSE(r.Ok);
+  EXPECT_EQ(r.Error.rfind("Could not create AuxTestItem '2'", 0), 0u) << r.Error;
   EXPECT_EQ(model.Items.size(), 1u);
   EXPECT_EQ(model.Items[0]->Area, 4);
   EXPECT_EQ(r.Result.Refused, 1);
   EXPECT_EQ(log.Count("Could not create AuxTestItem '2'"), 1);
+}
+
+// A value of a number field that is no number refuses its whole record (nothing of it is
+// applied, nothing is made); the section is read to its end, and then the load fails with the
+// first such record: the file, the line, the object type and the field by its name.
+TEST(AuxDataReader, ANumberThatIsNoNumberRefusesItsRecordAndFailsTheLoad) {
+  const struct {
+    const char* Record;
+    const char* Field;
+  } rows[] = {
+      {"2, 5, 0.0x24", "BusPUVolt"},
+      {"2x, 5, 1.5", "BusNum"},
+      {"2, 5.5.5, 1.5", "AreaNum"},
+      {"2, 5, abc", "BusPUVolt"},
+  };
+  const std::string folder = std::filesystem::temp_directory_path() / ("ky_aux_garbled_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string name = folder + "/garbled.aux";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Record);
+    std::ofstream(name, std::ios::binary) << "DATA (AuxTestItem, [BusNum, AreaNum, BusPUVolt], CREATE)\n{\n1, 5, 1.5\n"
+                                          << row.Record << "\n3, 5, @AreaNum\n3, 5, INF\n}\n";
+    TTestModel model;
+    TKyGenericDataModel* m = &model;
+    std::string error;
+    TAuxLoadResult result;
+    EXPECT_FALSE(LoadAuxDataFile(name, m, error, nullptr, {}, &result));
+    EXPECT_EQ(error.rfind(name + ", line 4: AuxTestItem record, " + row.Field + ": ", 0), 0u) << error;
+    EXPECT_NE(error.find("is not a number."), std::string::npos) << error;
+    // Records 1 and 3 (a reference and an infinite value are numbers of a kind) are made.
+    EXPECT_EQ(model.Items.size(), 2u);
+    EXPECT_EQ(model.Find(2), nullptr);
+    EXPECT_EQ(result.Refused, 1);
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST(AuxDataReader, RefusedSubDataBlocksAreLoggedAndReadingGoesOn) {
@@ -433,13 +479,14 @@ TEST(AuxDataReader, MalformedFilesAndHostileCountsAreRefused) {
     EXPECT_FALSE(r.Ok) << c.name;
     EXPECT_FALSE(r.Error.empty()) << c.name;
   }
-  // A record with more values than the bound is refused; the section goes on.
+  // A record with more values than the bound is refused; the section goes on, then fails.
   std::string many = "DATA (AuxTestItem, [BusNum AreaNum], CREATE)\n{\n1 5";
   for (std::size_t i = 0; i < AuxMaxRecordValues; ++i) many += " 0";
   many += "\n2 5\n}\n";
   TTestModel model;
   const TLoad r = Load(model, many);
-  EXPECT_TRUE(r.Ok) << r.Error;
+  EXPECT_FALSE(r.Ok);
+  EXPECT_NE(r.Error.find("values and is ignored"), std::string::npos) << r.Error;
   EXPECT_EQ(r.Result.Refused, 1);
   EXPECT_EQ(model.Items.size(), 1u);
 }

@@ -250,7 +250,10 @@ TEST_F(AuxFileLoaderTest, ASectionThatCannotCreateNamesTheMissingFieldsOnce) {
       "DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum])\n{\n1, \"One\", 138, 1, 1\n}\n";
   const std::string withoutBase =
       "DATA (Bus, [BusNum, BusName])\n{\n1, \"First\"\n2, \"Two\"\n3, \"Three\"\n}\n";
-  ASSERT_TRUE(LoadAuxDataText(withBase + withoutBase, model, error, &log)) << error;
+  // The section was to create the buses it does not find and cannot: it fails once read.
+  EXPECT_FALSE(LoadAuxDataText(withBase + withoutBase, model, error, &log));
+  EXPECT_EQ(error.rfind("Could not find Bus '2'", 0), 0u) << error;
+  EXPECT_NE(error.find("(2 records of the DATA section of Bus were refused.)"), std::string::npos) << error;
   EXPECT_EQ(log.Count("The DATA section of Bus cannot create new objects: its field list lacks "
                       "BusNomVolt, AreaNum, ZoneNum."),
             1);

@@ -301,7 +301,7 @@ TEST(GERecordsFileTest, GEFieldsTravelThroughAuxiliaryFiles) {
   ASSERT_TRUE(TCustomAuxFileData::WriteDataSection(out, ps, error, options, *buses, &fields, TBus::StaticClass()))
       << error;
   EXPECT_NE(out.str().find("GELevel"), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("\"B1\" 138.000 1 1 \"\" 1 4\n"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\"B1\" 138 1 1 \"\" 1 4\n"), std::string::npos) << out.str();
   TTesEnvironmentOptions::setSEOShowGEDataInGrids(shown);
 }
 

@@ -78,9 +78,15 @@ TEST(SwapListAuxTest, BusGroupSwapSectionsRoundTripByKindAndNumber) {
 "Area" 1 2 "North"
 "Zone" 1 5 "Middle"
 "Substation" 17 170 "Plant"
-"Owner" 3 4 "Refused"
 }
 )", log);
+  // A record of a kind that cannot be swapped is refused, and its section fails.
+  std::string error;
+  TKyGenericDataModel* target = &first;
+  EXPECT_FALSE(LoadAuxDataText(
+      "DATA (BusGroupSwapRec, [SwapObjectType SwapPresentNum SwapNewNum SwapName])\n{\n\"Owner\" 3 4 \"Refused\"\n}\n",
+      target, error, &log));
+  EXPECT_EQ(error.rfind("Could not create BusGroupSwapRec 'Owner' '3'", 0), 0u) << error;
   TBusGroupSwapList& list = first.BusGroupSwapList();
   ASSERT_EQ(list.Count(), 3);
   EXPECT_EQ(list.FindRecord("ZONE", 1)->NewNumber, 5);

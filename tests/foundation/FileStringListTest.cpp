@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -439,6 +442,38 @@ TEST(FileStringListFiles, CreateFromTextFileDropsControlOnlyLines) {
 
   ASSERT_TRUE(list.LoadFromFile(file.Path()));
   EXPECT_EQ(Lines(list), (Tokens{"first", "\x0C", "", "a\x01\tb\x7F\xC3\xA9", "\x1A"}));
+}
+
+// A file whose head is no text (a sparse file of 1 GiB, all NULs) or not of the reader's
+// format is refused from its first 64 KiB, at once, before the rest is read.
+TEST(FileStringListFiles, AFileWhoseHeadIsNoTextOrNotOfTheFormatIsRefusedAtOnce) {
+  const std::string path = ky::test::UniqueTempPath("sparse.raw").string();
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(::ftruncate(fileno(f), std::int64_t{1} << 30), 0);
+    std::fclose(f);
+  }
+  const auto start = std::chrono::steady_clock::now();
+  TFileStringList list;
+  std::string error;
+  EXPECT_FALSE(list.LoadFromFile(path, &error));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  EXPECT_EQ(error, path + ": the file is not a text file");
+  EXPECT_EQ(list.Count(), 0);
+  std::remove(path.c_str());
+
+  const TempFile text("not a header\n0, 100.0\n");
+  const TFileStringList::THeadCheck check = [](const std::vector<std::string_view>& lines, std::string& reason) {
+    if (!lines.empty() && lines[0].substr(0, 1) == "0") return true;
+    reason = "no header";
+    return false;
+  };
+  EXPECT_FALSE(list.LoadFromFile(text.Path(), &error, check));
+  EXPECT_EQ(error, "no header");
+  const std::string good = "0, 100.0\nnext\n";
+  EXPECT_TRUE(list.LoadFileOrText("in memory", &good, error, check)) << error;
+  EXPECT_EQ(list.Count(), 2);
 }
 
 TEST(FileStringListFiles, MissingFilesAreReported) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -274,4 +277,34 @@ TEST(NumberFormat, BlankPaddingNeverCuts) {
   EXPECT_EQ(BlankPadLeft("ab", -4), "ab");
   EXPECT_EQ(BlankPadRight("", 0), "");
 }
+}  // namespace number_format_test
+
+namespace number_format_test {
+
+// The text files are written with: every finite double comes back bit for bit, through every
+// formatter that takes the round-trip decimals.
+TEST(NumberFormat, RoundTripTextGivesTheSameDoubleBack) {
+  EXPECT_EQ(FormatRealRoundTrip(0.00176), "0.00176");
+  EXPECT_EQ(FormatRealRoundTrip(-0.0), "0");
+  EXPECT_EQ(FormatRealRoundTrip(1.5e-7), "1.5e-07");
+  EXPECT_EQ(FormatRealRoundTrip(kInf), "INF");
+  EXPECT_EQ(FormatRealWithDecimalsDot(8, KyRoundTripDecimals, 1.02217), " 1.02217");
+  EXPECT_EQ(FormatRealAutoDecimals(0, KyRoundTripDecimals, true, 0.1 + 0.2), "0.30000000000000004");
+  {
+    TScopedFormatSettings comma(CommaLocale());
+    EXPECT_EQ(FormatRealWithDecimals(0, KyRoundTripDecimals, 2.5), "2,5");
+  }
+  std::mt19937_64 random(76);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t bits = random();
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value)) continue;
+    const std::string text = FormatRealWithDecimalsDot(0, KyRoundTripDecimals, value);
+    double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    ASSERT_EQ(back, value) << text;
+  }
+}
+
 }  // namespace number_format_test

@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
 #include "foundation/KyStream.h"
 #include "foundation/SafeFileWrite.h"
+#include "support/FileSizeCap.h"
 #include "support/TestTempPath.h"
 
 namespace ky {
@@ -80,6 +82,46 @@ TEST_F(SafeFileWriteTest, AWriteThatFailsMidwayLeavesTheOldFile) {
   EXPECT_FALSE(WriteFileSafely((folder_ / "no" / "case.kyb").string(),
                                [](TKyStream&, std::string&) { return true; }, error));
   EXPECT_FALSE(error.empty());
+}
+
+// The writes that take the file by its name or append to it replace it the same way: with
+// the file size capped (a full disk) each fails naming the file, and the old file is whole.
+TEST_F(SafeFileWriteTest, EveryFormOfWriteKeepsTheOldFileWhenTheDiskIsFull) {
+  const std::string big(4096, 'x');
+  const std::string name = target_.string();
+  std::string error;
+  ASSERT_TRUE(AppendFileSafely(name, " and more", error)) << error;
+  EXPECT_EQ(Contents(target_), "old contents and more");
+  ASSERT_TRUE(WriteFileSafelyByName(
+      name, [](const std::string& temporary, std::string&) { return static_cast<bool>(std::ofstream(temporary) << "by name"); },
+      error))
+      << error;
+  EXPECT_EQ(Contents(target_), "by name");
+  const test::TFileSizeCap cap(1024);
+  const std::function<bool(std::string&)> writes[] = {
+      [&](std::string& e) { return WriteFileSafely(name, big, e); },
+      [&](std::string& e) { return AppendFileSafely(name, big, e); },
+      [&](std::string& e) { return WriteTextFileSafely(name, big, false, e); },
+      [&](std::string& e) {
+        return WriteFileSafelyByName(
+            name, [&](const std::string& temporary, std::string& reason) {
+              std::ofstream out(temporary, std::ios::binary);
+              out << big;
+              out.close();
+              if (out) return true;
+              reason = "the workbook could not be written";
+              return false;
+            },
+            e);
+      },
+  };
+  for (std::size_t i = 0; i < std::size(writes); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(writes[i](error));
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+    EXPECT_EQ(Contents(target_), "by name");
+    ExpectNoTemporaryFile();
+  }
 }
 
 }  // namespace safe_file_write_test

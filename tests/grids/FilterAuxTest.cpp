@@ -53,8 +53,10 @@ DATA (Condition, [ObjectType, FilterName, ConditionNumber, VariableName, Conditi
 "Bus", "Area Two", 1, "AreaNum", "inrange", "2", "", "NO"
 "Bus", "High Volt", 2, "BusPUVolt", ">", "1", "", "NO"
 }
+)";
 
-DATA (Filter, [ObjectType FilterName FilterLogic FilterPre])
+// A filter of an object type the case does not know.
+constexpr std::string_view kUnknownTypeFilter = R"(DATA (Filter, [ObjectType FilterName FilterLogic FilterPre])
 {
 "Nowhere" "Bad" "AND" "NO"
 }
@@ -96,7 +98,14 @@ TEST_F(FilterAuxTest, FiltersFromAnAuxiliaryFileSelectTheirObjectsAndAreChecked)
   EXPECT_TRUE(Find(TBus::StaticClass(), "Loop B")->InError());
   EXPECT_FALSE(Find(TGen::StaticClass(), "On High")->InError());
   EXPECT_EQ(case_.BusesMeeting(Find(TBus::StaticClass(), "Loop A")), (std::vector<int>{}));
-  // A filter of an object type the case does not know is refused and reported.
+  // A filter of an object type the case does not know is refused and reported, and fails the
+  // load.
+  {
+    TKyGenericDataModel* model = &case_.ps;
+    std::string error;
+    EXPECT_FALSE(LoadAuxDataText(kUnknownTypeFilter, model, error, &log_));
+    EXPECT_NE(error.find("Nowhere"), std::string::npos) << error;
+  }
   EXPECT_EQ(Find(TBus::StaticClass(), "Bad"), nullptr);
   EXPECT_TRUE(log_.Has("Nowhere")) << ::testing::PrintToString(log_.lines);
   // The records as the case lists them.

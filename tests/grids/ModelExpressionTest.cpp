@@ -168,9 +168,13 @@ TEST_F(ModelExpressionTest, ARecordWithOnlyNameAndStyleMakesABlankExpression) {
   TKyGenericDataModel* model = ps_.get();
   std::string error;
   TAuxLoadResult result;
-  LoadAuxDataText("DATA (ModelExpression, [ObjectType])\n{\n\"NoStyle\"\n}\n"
-                  "DATA (ModelExpression, [ObjectType CustomExpressionStyle])\n{\n\"Table\" \"lookup\"\n}\n",
-                  model, error, &log_, {}, &result);
+  // A record without its style is refused: the section fails.
+  EXPECT_FALSE(LoadAuxDataText("DATA (ModelExpression, [ObjectType])\n{\n\"NoStyle\"\n}\n", model, error, &log_, {},
+                               &result));
+  EXPECT_EQ(result.Created, 0);
+  EXPECT_TRUE(LoadAuxDataText("DATA (ModelExpression, [ObjectType CustomExpressionStyle])\n{\n\"Table\" \"lookup\"\n}\n",
+                              model, error, &log_, {}, &result))
+      << error;
   EXPECT_EQ(result.Created, 1);
   ASSERT_EQ(Model().Count(), 1);
   EXPECT_EQ(Expr("Table").Style(), KyExpressionStyleLookup);

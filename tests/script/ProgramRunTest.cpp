@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "formats/pti/RawSamples.h"
 #include "support/TestTempPath.h"
 
 namespace ky {
@@ -44,6 +45,11 @@ class ProgramRunTest : public ::testing::Test {
   fs::path Write(const std::string& name, const std::string& text) const {
     std::ofstream(folder_ / name, std::ios::binary) << text;
     return folder_ / name;
+  }
+  // Writes the script and runs it.
+  TRun Run(const fs::path& file, const std::string& script) const {
+    std::ofstream(file, std::ios::binary) << script;
+    return Run(file);
   }
   TRun Run(const fs::path& file) const {
     const fs::path out = folder_ / "out.txt", err = folder_ / "err.txt";
@@ -97,6 +103,53 @@ TEST_F(ProgramRunTest, AFailingStatementGivesItsMessageOnStandardErrorAndANonZer
   const TRun missing = Run(folder_ / "absent.aux");
   EXPECT_NE(missing.Status, 0);
   EXPECT_NE(missing.Err.find("does not exist"), std::string::npos) << missing.Err;
+}
+
+// The exit status is 0 only when every statement and every DATA section succeeded; a warning
+// keeps 0. Each failure is printed on the standard error once.
+TEST_F(ProgramRunTest, EveryKindOfFailureGivesANonZeroStatus) {
+  const fs::path examples = folder_ / "examples";
+  fs::create_directories(examples);
+  fs::copy_file(fs::path(KY_RESOURCES_DIR) / "examples" / "ieee300.cf", examples / "ieee300.cf");
+  std::string partly = test::kRevision30;  // a load at a bus that no bus is named
+  std::ofstream(examples / "partly.raw", std::ios::binary) << partly;
+  const std::string open300 = "SCRIPT\n{\nOpenCase(\"ieee300.cf\", CF);\nEnterMode(RUN);\n}\n";
+  struct TRow {
+    const char* Name;
+    std::string Script;
+    int Status;
+    const char* Message;
+  };
+  const TRow rows[] = {
+      {"a DATA record with a number that is none",
+       "DATA (Bus, [BusNum BusName BusNomVolt AreaNum ZoneNum], CREATE)\n{\n1 \"ONE\" 138 1 1\n2 \"TWO\" 13x8 1 1\n}\n", 1,
+       "line 4: Bus record, BusNomVolt: \"13x8\" is not a number."},
+      {"a DATA section that cannot create its records", "DATA (Gen, [BusNum GenID GenMW], CREATE)\n{\n99 \"1\" 10\n}\n",
+       1, "Gen '99' '1'"},
+      {"a case read with records left out", "SCRIPT\n{\nOpenCase(\"partly.raw\");\n}\n", 1,
+       "partly.raw\" was read incompletely"},
+      {"a write that fails", open300 + "SCRIPT\n{\nSaveData(\"no/such/folder/out.aux\", AUXDEF, Bus, [BusNum]);\n}\n",
+       1, "no/such/folder/out.aux"},
+      {"a command that logs an execution error",
+       open300 + "DATA (Direction, [DirName DirNum DirSource DirSink DirInclude], CREATE)\n{\n"
+                 "\"Same\" 1 \"Area <KEY1>1</KEY1>\" \"Area <KEY1>1</KEY1>\" \"YES\"\n}\n"
+                 "SCRIPT\n{\nCalculatePTDFMultipleDirections(DC);\n}\n",
+       1, "could not calculate some directions"},
+      {"a record a section that creates nothing does not find (a warning)",
+       "DATA (Bus, [BusNum BusName], NOCREATE)\n{\n7 \"SEVEN\"\n}\n", 0, nullptr},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    const TRun run = Run(examples / "run.aux", row.Script);
+    EXPECT_EQ(run.Status, row.Status) << run.Err << run.Out;
+    if (!row.Message) {
+      EXPECT_TRUE(run.Err.empty()) << run.Err;
+      continue;
+    }
+    const std::size_t at = run.Err.find(row.Message);
+    EXPECT_NE(at, std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find(row.Message, at + 1), std::string::npos) << "printed twice: " << run.Err;
+  }
 }
 
 }  // namespace program_run_test

@@ -14,15 +14,18 @@
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/CaseFileDispatch.h"
+#include "files/CustomAuxFileData.h"
 #include "formats/CaseFormats.h"
 #include "formats/pti/RawSamples.h"
 #include "foundation/KyRegistry.h"
+#include "foundation/NumberFormat.h"
 #include "grids/FilterList.h"
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "case/Direction.h"
+#include "objects/FieldTypeTable.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyObjectText.h"
 #include "objects/ModeFlags.h"
@@ -33,6 +36,7 @@
 #include "script/CommandLineFile.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
+#include "support/FileSizeCap.h"
 #include "support/ScriptTestServices.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
@@ -110,7 +114,9 @@ class ScriptCommandsTest : public ::testing::Test {
   }
   // Runs the statements as a SCRIPT section of a file in the test folder.
   bool RunScript(const std::string& statements, IKyLogSink* log = nullptr) {
-    const std::string file = Write("script.aux", "SCRIPT\n{\n" + statements + "\n}\n");
+    return RunFile(Write("script.aux", "SCRIPT\n{\n" + statements + "\n}\n"), log);
+  }
+  bool RunFile(const std::string& file, IKyLogSink* log = nullptr) {
     TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
     TPowerSystem scratch("scratch");
     if (!model) model = &scratch;
@@ -458,9 +464,9 @@ TEST_F(ScriptCommandsTest, SensitivityCommandsLeaveTheirValuesOnTheBuses) {
   ASSERT_TRUE(RunScript("CalculateVoltToTransferSense(\"Bus 14\", SLACK, PQ);")) << error_;
   EXPECT_GT(bus(14)->GetVoltSens(1), 0.0F);
   EXPECT_GT(bus(14)->GetVoltSens(2), 0.0F);
-  // A seller whose units hold its voltage: computed, with a warning.
-  ASSERT_TRUE(RunScript("CalculateVoltToTransferSense(\"Bus 2\", SLACK);")) << error_;
-  EXPECT_TRUE(log_.Has("voltage-controlled bus"));
+  // A seller whose units hold its voltage: the results are invalid there, the statement fails.
+  EXPECT_FALSE(RunScript("CalculateVoltToTransferSense(\"Bus 2\", SLACK);"));
+  EXPECT_NE(error_.find("voltage-controlled bus"), std::string::npos) << error_;
   ASSERT_TRUE(RunScript("SetSensitivitiesAtOutOfServiceToClosest;")) << error_;
 
   struct Row {
@@ -560,7 +566,12 @@ TEST_F(ScriptCommandsTest, AppendCaseAddsTheRecordsOfAFileToTheCase) {
 }
 
 TEST_F(ScriptCommandsTest, OpensARawFileAndAppendsAnother) {
-  Write("first.raw", test::kRevision30);
+  // Without its load at a bus no bus is named (a case read with a record left out fails its
+  // open).
+  std::string first = test::kRevision30;
+  const std::string nowhere = "'NOWHERE 138.0','1',1,0,0,1.0\n";
+  first.erase(first.find(nowhere), nowhere.size());
+  Write("first.raw", first);
   Write("second.raw", test::kRevision32);
   ASSERT_TRUE(RunScript("OpenCase(\"" + Path("first.raw") + "\", PTI);\nAppendCase(\"" + Path("second.raw") +
                         "\", PTI);"))
@@ -801,6 +812,118 @@ TEST_F(ScriptCommandsTest, BadInputFailsWithItsMessageAndChangesNoSavedFile) {
   // A command-line file that does not exist.
   EXPECT_FALSE(RunCommandLineFile({Path("absent.aux"), 0, true}, &log_, error_));
   EXPECT_NE(error_.find("does not exist"), std::string::npos) << error_;
+}
+
+// SaveData writes the key fields that find the objects again and the fields asked, nothing
+// else, every number with the shortest text that reads back to it: every numeric field of
+// every object of the IEEE 300-bus case, saved and loaded into a new case, comes back bit for
+// bit.
+TEST_F(ScriptCommandsTest, SaveDataWritesNumbersThatReadBackBitForBit) {
+  const std::string example = std::string(KY_RESOURCES_DIR) + "/examples/ieee300.cf";
+  ASSERT_TRUE(RunScript("OpenCase(\"" + example + "\", CF);")) << error_;
+  TPowerSystem& original = *GetPowerSystem();
+  ASSERT_TRUE(RunScript("SaveData(\"few.aux\", AUXDEF, Branch, [BusNum, BusNum:1, LineCircuit, LineMW, LineMVR]);"))
+      << error_;
+  EXPECT_NE(Read(Path("few.aux")).find("DATA (Branch, [BusNum BusNum:1 LineCircuit LineMW LineMVR], AUXDEF)"),
+            std::string::npos)
+      << Read(Path("few.aux")).substr(0, 200);
+  // Stated decimals are kept; a field without them is written whole.
+  ASSERT_TRUE(RunScript("SaveData(\"stated.aux\", AUXDEF, Bus, [BusNum, BusPUVolt:0:8:2, BusKVVolt]);")) << error_;
+  EXPECT_NE(Read(Path("stated.aux")).find("\n1 1.03 118.26599999999999\n"), std::string::npos)
+      << Read(Path("stated.aux")).substr(0, 200);
+
+  // Every field the format carries, with what a new object needs and the bases other values
+  // are stated on.
+  const char* const types[] = {"Bus", "Gen", "Load", "Shunt", "Branch", "Area", "Zone"};
+  std::vector<std::pair<const TKyObjectClass*, TSGFieldList>> lists;
+  for (const char* type : types) {
+    const TKyObjectClass* cls = original.FindObjectClass(type, false);
+    ASSERT_NE(cls, nullptr) << type;
+    TSGFieldList fields;
+    cls->addFileFormatFields(fields);
+    for (const TSGFieldList& more : {cls->NewRequiredFieldList(), cls->NewExtraFieldList()})
+      for (const TSGFieldTypeBusLoc& f : more)
+        if (fields.IndexOfField(f.FieldType, f.Location) < 0) fields.AddField(f.FieldType, f.Location);
+    std::string names;
+    for (const TSGFieldTypeBusLoc& f : fields) names += (names.empty() ? "" : ", ") + KyObjectFieldVariableName(f.FieldType, f.Location);
+    ASSERT_TRUE(RunScript("SaveData(\"" + std::string(type) + ".aux\", AUXDEF, " + type + ", [" + names + "]);")) << error_;
+    lists.emplace_back(cls, fields);
+  }
+  TPowerSystem copy("copy");
+  for (const char* type : types) {
+    TKyGenericDataModel* model = &copy;
+    std::string error;
+    ASSERT_TRUE(LoadAuxDataFile(Path(std::string(type) + ".aux"), model, error, &log_)) << type << ": " << error;
+  }
+  int compared = 0;
+  for (const auto& [cls, fields] : lists) {
+    TKyKeyLayout keys;
+    ASSERT_TRUE(MatchKeyFields(*cls, fields, keys)) << cls->objectName();
+    const std::vector<TKyObject*> objects = original.GetObjectList(*cls).value_or(std::vector<TKyObject*>{});
+    for (const TKyObject* object : objects) {
+      std::vector<std::string> values;
+      for (const TSGFieldTypeBusLoc& f : fields)
+        values.push_back(std::string(TrimBlankView(object->SGGetField(f.FieldType, f.Location, 0, KyRoundTripDecimals))));
+      std::string error;
+      const TKyObject* back = copy.FindObjectByKeyValues(keys, values, error);
+      ASSERT_NE(back, nullptr) << cls->objectName() << " " << values[0] << ": " << error;
+      for (const TSGFieldTypeBusLoc& f : fields) {
+        const std::uint16_t kind = KyFieldCapRec(f.FieldType).Kind;
+        if (kind != KyFieldKindReal && kind != KyFieldKindInteger) continue;
+        bool validA = false, validB = false;
+        const long double a = object->SGGetValue(f.FieldType, f.Location, 0, validA);
+        const long double b = back->SGGetValue(f.FieldType, f.Location, 0, validB);
+        EXPECT_TRUE(a == b && validA == validB)
+            << cls->objectName() << " " << values[0] << " " << KyObjectFieldVariableName(f.FieldType, f.Location) << ": "
+            << FormatRealRoundTrip(static_cast<double>(a)) << " came back as " << FormatRealRoundTrip(static_cast<double>(b));
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 10000);
+}
+
+// A case read with a record left out stays open, but its open fails, naming the file.
+TEST_F(ScriptCommandsTest, ACaseReadWithARecordLeftOutFailsItsOpen) {
+  Write("partly.raw", test::kRevision30);
+  EXPECT_FALSE(RunScript("OpenCase(\"" + Path("partly.raw") + "\");\nLogAdd(\"not reached\");"));
+  EXPECT_NE(error_.find("partly.raw\" was read incompletely: 1 record could not be read"), std::string::npos) << error_;
+  EXPECT_FALSE(log_.Has("not reached"));
+  ASSERT_NE(GetPowerSystem(), nullptr);
+  EXPECT_EQ(GetPowerSystem()->BusCount(), 3);
+}
+
+// Every statement that writes a file writes it whole or not at all: with the disk full each
+// fails with the file's name and the file that was there stays as it was.
+TEST_F(ScriptCommandsTest, WritesThatFailKeepTheOldFiles) {
+  TCircularListBoxGeneric messages(false);
+  SetScriptMessageLog(&messages);
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\nLogAdd(\"" + std::string(600, 'x') + "\");")) << error_;
+  const std::string target = Write("target.txt", "old contents");
+  const std::string statements[] = {
+      "SaveData(\"target.txt\", AUXDEF, Bus, [BusNum, BusName, BusPUVolt, BusAngle]);",
+      "SaveData(\"target.txt\", AUXCSV, Branch, [BusNum, BusNum:1, LineCircuit, LineR, LineX]);",
+      "WriteTextToFile(\"target.txt\", \"" + std::string(700, 'y') + "\", YES);",
+      "LogSave(\"target.txt\");",
+      "LogSave(\"target.txt\", YES);",
+      "SaveCase(\"target.txt\", AUX);",
+      "SaveCase(\"target.txt\", PTI32);",
+      "SaveCase(\"target.txt\", CF);",
+      "SaveCase(\"target.txt\", GE);",
+      "SaveCase(\"target.txt\", KYB);",
+  };
+  for (const std::string& statement : statements) {
+    SCOPED_TRACE(statement);
+    // The script is written before the disk fills.
+    const std::string script = Write("script.aux", "SCRIPT\n{\n" + statement + "\n}\n");
+    {
+      const test::TFileSizeCap cap(256);
+      EXPECT_FALSE(RunFile(script, &messages));
+    }
+    EXPECT_NE(error_.find(target), std::string::npos) << error_;
+    EXPECT_EQ(Read(target), "old contents");
+  }
+  SetScriptMessageLog(nullptr);
 }
 
 TEST_F(ScriptCommandsTest, LoadScriptRunsTheNamedSection) {

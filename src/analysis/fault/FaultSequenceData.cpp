@@ -95,7 +95,6 @@ bool SaveFaultSequenceDataAux(TPowerSystem& ps, const std::string& fileName, std
     for (int k = 0; k < list->Count(); ++k) couplings.push_back(list->GetItem(k));
   std::ostringstream out;
   TAuxWriteOptions options;
-  options.DefaultDecimals = 6;
   options.WithSubData = false;
   const TSGFieldList genFields = Fields(TGen::StaticClass(), {"BusNum", "GenID", "GenSeqR", "GenSeqR:1", "GenSeqR:2",
                                                               "GenSeqX", "GenSeqX:1", "GenSeqX:2", "GenNeutralToGroundR",

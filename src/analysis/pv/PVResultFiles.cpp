@@ -13,6 +13,7 @@
 #include "case/contingency/LimitViol.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "grids/SpreadsheetSend.h"
@@ -221,18 +222,14 @@ bool SendPVScenarioToSpreadsheet(const TKyPVResultListContainer& c, std::string&
 
 bool WritePVResultsFile(const TKyPVResultListContainerSet& set, const std::string& fileName,
                         const TPVReportFormat& format, std::string& errorText, const std::string& title) {
-  std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
-  if (!file) {
-    errorText = "The designated output file could not be opened.";
-    return false;
-  }
-  if (!title.empty()) file << title << "\r\n";
-  for (const std::string& line : WritePVResults(set, format)) file << line << "\r\n";
-  if (!file.good()) {
-    errorText = "An error occurred while writing the results.";
-    return false;
-  }
-  return true;
+  std::string text;
+  if (!title.empty()) text += title + "\r\n";
+  for (const std::string& line : WritePVResults(set, format)) text += line + "\r\n";
+  // A write that fails leaves the old file as it was.
+  std::string error;
+  if (WriteFileSafely(fileName, text, error)) return true;
+  errorText = "An error occurred while writing the results. " + error;
+  return false;
 }
 
 // ---- SUBDATA writing ----

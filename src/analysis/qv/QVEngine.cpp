@@ -24,6 +24,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "network/LimitTrack.h"
 #include "network/branches/TRLine.h"
@@ -52,9 +53,18 @@ namespace {
 
 // ---- Process-wide state of the QV tool ----
 
+// The output file of a run: its lines are kept and written (through a temporary file, so
+// that a write that fails leaves the old file as it was) when the run ends.
+struct TQVOutput {
+  std::string Name;
+  std::string Text;
+};
+
 struct TQVModule {
   int RunState = 0;  // 1 running; 0 idle or stop asked
-  std::unique_ptr<std::ofstream> Output;
+  std::optional<TQVOutput> Output;
+  // Why the last run's output file could not be written; empty when it was.
+  std::string OutputError;
   std::unique_ptr<TKyQVResultListContainerSet> ResultSet;
   TQVProgressHook Hook;
   int SolveCount = 0;
@@ -77,7 +87,12 @@ void SetQVRunState(int state, TQVDisplay* display) {
   m.RunState = state;
   if (display) display->RunStateChanged(state == 1);
   if (state == 0 && m.Output) {
-    *m.Output << "QV analysis terminated at " << NowText() << ".\r\n";
+    m.Output->Text += "QV analysis terminated at " + NowText() + ".\r\n";
+    std::string error;
+    if (!WriteFileSafely(m.Output->Name, m.Output->Text, error)) {
+      m.OutputError = MsgText("KYS_Msg_Anerroroccurredwhiletryingtowritetotheoutputfile") + m.Output->Name + ". " + error;
+      KyShowMessage(UTF8ToWide(m.OutputError), false);
+    }
     m.Output.reset();
   }
 }
@@ -166,7 +181,9 @@ class TQVRun {
   void RecordPoint(TBus* bus, TQVResultListContainer& curve, const std::vector<TBus*>& nodes, float target);
   float ReserveTerm(float v) const;
   void FinishCurve(TBus* bus, TQVResultListContainer& curve, const std::vector<TBus*>& nodes);
-  void WriteCurveOutput(TQVResultListContainer& curve);
+  // Adds the curve to the output file and writes its individual file; false (told) when
+  // the individual file could not be written.
+  bool WriteCurveOutput(TQVResultListContainer& curve);
   void WriteExtraMonitoringFile();
   void StartLimitTracking();
   void RecordTrackedValues(float v);
@@ -498,13 +515,11 @@ void TQVRun::FinishCurve(TBus* bus, TQVResultListContainer& curve, const std::ve
   }
   const bool plotted = display_ && TQVOptions::getqvPlot() && curve.AutoPlotQualifies();
   if (plotted) display_->PlotCurve(curve, settings_.PlotField, settings_.PlotLocation);
-  if (save) {
-    WriteCurveOutput(curve);
-    if (!plotted) curve.FreePoints();
-  }
+  // The points go only once their individual file holds them.
+  if (save && WriteCurveOutput(curve) && !plotted) curve.FreePoints();
 }
 
-void TQVRun::WriteCurveOutput(TQVResultListContainer& curve) {
+bool TQVRun::WriteCurveOutput(TQVResultListContainer& curve) {
   TQVModule& m = Module();
   if (!m.Output && !outputDeclined_) {
     const std::string name = QVResultsFileName();
@@ -512,24 +527,14 @@ void TQVRun::WriteCurveOutput(TQVResultListContainer& curve) {
     outputDeclined_ = display_ && std::filesystem::exists(name, ec) && !display_->ConfirmReplaceFile(name);
   }
   if (!m.Output && !outputDeclined_) {
-    const std::string name = QVResultsFileName();
-    auto out = std::make_unique<std::ofstream>(name, std::ios::binary | std::ios::trunc);
-    if (!*out) {
-      KyShowMessage(UTF8ToWide(MsgText("KYS_Msg_Anerroroccurredwhiletryingtoopentheoutputfile") + name + "."), false);
-    } else {
-      *out << "QV analysis launched at " << NowText() << ".\r\n";
-      m.Output = std::move(out);
-    }
+    m.Output = TQVOutput{QVResultsFileName(), "QV analysis launched at " + NowText() + ".\r\n"};
   }
-  if (m.Output) {
-    for (const std::string& line : QVCurveResultLines(curve)) *m.Output << line << "\r\n";
-    if (!m.Output->good())
-      KyShowMessage(UTF8ToWide(MsgText("KYS_Msg_Anerroroccurredwhiletryingtowritetotheoutputfile") + QVResultsFileName() + "."),
-                    false);
-  }
+  if (m.Output)
+    for (const std::string& line : QVCurveResultLines(curve)) m.Output->Text += line + "\r\n";
   std::string dir, error;
-  if (!EnsureQVIndividualFilesDir(error, dir) || !WriteQVIndividualFile(curve, dir, error))
-    KyShowMessage(UTF8ToWide(error), false);
+  if (EnsureQVIndividualFilesDir(error, dir) && WriteQVIndividualFile(curve, dir, error)) return true;
+  KyShowMessage(UTF8ToWide(error), false);
+  return false;
 }
 
 void TQVRun::RunBus(TBus* bus, const std::vector<TBus*>& nodes, std::string& errorText, bool& scenarioError,
@@ -897,9 +902,12 @@ std::string RunQVAnalysis(TPowerSystem& ps, TQVDisplay* display, bool continueIf
     case 3: settings.PlotField = 2962; settings.PlotLocation = 0; break;
     default: settings.PlotField = 15; settings.PlotLocation = 0; break;
   }
+  m.OutputError.clear();
   try {
     std::string runError;
     if (!RunQVScenarios(ps, display, settings, scenarios, reference, runError)) errorText = runError;
+    // Results that could not be written fail the run.
+    if (errorText.empty()) errorText = m.OutputError;
   } catch (const std::exception& e) {
     if (display)
       display->ShowError(MsgText("KYS_Msg_QVanalysiscannotbeperformedbecausethefollowingerro:1") +

@@ -8,6 +8,7 @@
 #include "analysis/qv/QVResults.h"
 #include "case/CaseObjectTypes.h"
 #include "case/PowerSystem.h"
+#include "files/AuxNumberWords.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -175,6 +176,9 @@ void RegisterQVObjectTypes() {
     return curve && ReadQVPointsSubData(*curve, source, log);
   };
   RegisterAuxSubDataHandler(std::move(h));
+  // A curve that diverged writes the word in its values.
+  for (std::uint16_t field = 0; field <= 2000; ++field)
+    if (IsOwnValueField(field)) AddAuxNumberFieldWord(TQVCurveRecord::StaticClass(), field, "DIVERGED");
 }
 
 }  // namespace ky

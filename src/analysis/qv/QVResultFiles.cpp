@@ -12,6 +12,7 @@
 #include "case/contingency/CTGRecords.h"
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "objects/FieldTypeTable.h"
@@ -69,12 +70,13 @@ std::vector<std::string> QVCurveResultLines(const TQVResultListContainer& curve)
 
 bool WriteQVCurvesText(const std::vector<const TQVResultListContainer*>& curves, const std::string& fileName,
                        std::string& errorText) {
-  std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-  if (out)
-    for (const TQVResultListContainer* c : curves)
-      for (const std::string& line : QVCurveTextLines(*c)) out << line << "\r\n";
-  if (out.good()) return true;
-  errorText = "An error occurred while trying to write the QV curves to a text file.";
+  std::string text;
+  for (const TQVResultListContainer* c : curves)
+    for (const std::string& line : QVCurveTextLines(*c)) text += line + "\r\n";
+  // A write that fails leaves the old file as it was.
+  std::string error;
+  if (WriteFileSafely(fileName, text, error)) return true;
+  errorText = "An error occurred while trying to write the QV curves to a text file. " + error;
   return false;
 }
 
@@ -183,11 +185,13 @@ bool WriteQVIndividualFile(TQVResultListContainer& curve, const std::string& dir
   curve.SetReloadable(false);
   std::vector<std::string> lines = WriteQVCurvesAux({&curve}, ',');
   curve.SetReloadable(true);
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  if (out)
-    for (const std::string& line : lines) out << line << "\r\n";
-  if (out.good()) return true;
-  errorText = "An error occurred while trying to write the QV curves to disk.";
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  std::string error;
+  if (WriteFileSafely(name, text, error)) return true;
+  // The points cannot be read back from a file that was not written.
+  curve.SetReloadable(false);
+  errorText = "An error occurred while trying to write the QV curves to disk. " + error;
   return false;
 }
 

@@ -14,6 +14,7 @@
 #include "case/PowerSystem.h"
 #include "foundation/DateTime.h"
 #include "foundation/DateTimeText.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
@@ -33,21 +34,37 @@ namespace hourly_files {
 
 bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
 
+// The reading of one file: its name, the line and record kind in hand, and the first number
+// field that was none. A read that only checks (Apply false) changes nothing.
+struct TTimeDataRead {
+  bool Apply = true;
+  std::string Name;
+  int Line = 0;
+  std::string Record;
+  std::string Error;
+
+  // A number field's text: 0 when blank; a text that is no number notes the error.
+  double Number(std::string_view text, const std::string& field) {
+    if (IsBlankFieldText(text)) return 0;
+    if (const std::optional<double> value = StrictRealText(text)) return *value;
+    if (Error.empty()) Error = NotANumberText({Name, Line, Record, field}, text);
+    return 0;
+  }
+};
+
 // A cursor over one line: number tokens end at one separator, IDs are two characters.
 class TLine {
  public:
-  explicit TLine(std::string_view text) : s_(text) {}
+  TLine(std::string_view text, TTimeDataRead& read) : s_(text), read_(read) {}
   bool AtEnd() const { return pos_ >= s_.size(); }
-  // The text up to the next separator (consumed with it), as a number; 0 when empty or
-  // malformed.
+  // The text up to the next separator (consumed with it), as a number; 0 when empty. A
+  // text that is no number is noted in the read.
   double Number() {
     const std::size_t start = pos_;
     while (pos_ < s_.size() && !IsSeparator(s_[pos_])) ++pos_;
-    const std::string token(s_.substr(start, pos_ - start));
+    const std::string_view token = s_.substr(start, pos_ - start);
     if (pos_ < s_.size()) ++pos_;
-    bool ok = false;
-    const double v = DotOrLocaleStrToRealCheck(token, ok, 0.0);
-    return ok ? v : 0.0;
+    return read_.Number(token, FieldPositionName(field_++));
   }
   int Integer() { return static_cast<int>(Number()); }
   // An ID after leading blanks and tabs: a comma gives Default; a quote opens a quoted ID
@@ -71,12 +88,15 @@ class TLine {
       pos_ = std::min(s_.size(), pos_ + 2);
     }
     if (pos_ < s_.size() && IsSeparator(s_[pos_])) ++pos_;
+    ++field_;
     return id;
   }
 
  private:
   std::string_view s_;
   std::size_t pos_ = 0;
+  int field_ = 0;
+  TTimeDataRead& read_;
 };
 
 std::string TrimmedId(const std::string& id) { return TrimCopy(id); }
@@ -165,45 +185,40 @@ std::optional<double> CSVDate(std::string cell) {
   return static_cast<double>(*d);
 }
 
-double CellNumber(const std::string& cell) {
-  bool ok = false;
-  const double v = DotOrLocaleStrToRealCheck(cell, ok, 0.0);
-  return ok ? v : 0.0;
-}
-
-}  // namespace hourly_files
-
-using namespace hourly_files;
-
-void ReadHourlyDataText(const std::string& text, TPowerSystem& ps) {
+// The hourly file read once: with Apply false nothing of the case changes.
+void ReadHourly(const std::string& text, TPowerSystem& ps, TTimeDataRead& r) {
   const std::vector<std::string> lines = Lines(text);
   std::size_t n = 0;
-  const auto next = [&](std::string_view& line) {
+  const auto next = [&](std::string_view& line, const char* record) {
     if (n >= lines.size()) return false;
     line = lines[n++];
+    r.Line = static_cast<int>(n);
+    r.Record = record;
     return true;
   };
   const double base = GetSBase();
   std::string_view line;
-  if (!next(line)) return;
+  if (!next(line, "header")) return;
   {
-    TLine header(line);
+    TLine header(line, r);
     header.Integer();
-    if (header.Integer() == 0) TKyOPFTimePointList::DeleteAllTimePoints(ps);
+    if (header.Integer() == 0 && r.Apply) TKyOPFTimePointList::DeleteAllTimePoints(ps);
   }
   TKyOPFTimePointList& list = KyCaseTimePoints(ps);
-  TPointMaker points(list);
+  std::optional<TPointMaker> points;
+  if (r.Apply) points.emplace(list);
   // Control generators.
-  while (next(line)) {
-    TLine l(line);
+  while (next(line, "control generator")) {
+    TLine l(line, r);
     const int bus = l.Integer();
     if (bus == 0) break;
     if (bus < 0) continue;
-    AddControl(list, ps.GetGenByBusAndID(bus, TrimmedId(l.Id("1 "))));
+    const std::string id = TrimmedId(l.Id("1 "));
+    if (r.Apply) AddControl(list, ps.GetGenByBusAndID(bus, id));
   }
   // Blocks.
-  while (next(line)) {
-    TLine h(line);
+  while (next(line, "block")) {
+    TLine h(line, r);
     const int month = h.Integer();
     if (month == 0) break;
     if (month < 0) continue;
@@ -216,10 +231,11 @@ void ReadHourlyDataText(const std::string& text, TPowerSystem& ps) {
     const bool valid = date && first >= 0 && last <= 23 && first <= last;
     const int hours = valid ? last - first + 1 : 0;
     std::vector<TKyOPFTimePoint*> at;
-    for (int k = 0; k < hours; ++k) at.push_back(&points.At(static_cast<double>(*date) + (first + k) / 24.0));
+    if (r.Apply)
+      for (int k = 0; k < hours; ++k) at.push_back(&points->At(static_cast<double>(*date) + (first + k) / 24.0));
     // Tie flows.
-    while (next(line)) {
-      TLine l(line);
+    while (next(line, "tie flow")) {
+      TLine l(line, r);
       const int from = l.Integer();
       if (from == 0) break;
       if (from < 0) continue;
@@ -228,14 +244,14 @@ void ReadHourlyDataText(const std::string& text, TPowerSystem& ps) {
       TTRLine* branch = ps.FindBranch(from, to, circuit);
       for (int k = 0; k < hours; ++k) {
         const double mw = l.Number();
-        if (branch)
+        if (branch && r.Apply)
           at[static_cast<std::size_t>(k)]->TieFlows.AddWithSecondObject(branch, ps.GetBusByNumber(from), true, 0,
                                                                          true, static_cast<float>(mw / base));
       }
     }
     // Loads.
-    while (next(line)) {
-      TLine l(line);
+    while (next(line, "load")) {
+      TLine l(line, r);
       const int bus = l.Integer();
       if (bus == 0) break;
       if (bus < 0) continue;
@@ -246,61 +262,73 @@ void ReadHourlyDataText(const std::string& text, TPowerSystem& ps) {
       for (int k = 0; k < hours; ++k) {
         const double mw = l.Number();
         const double mvar = l.Number();
-        if (load)
+        if (load && r.Apply)
           at[static_cast<std::size_t>(k)]->Loads.AddTwoSingles(load, true, static_cast<float>(mvar / base),
                                                                static_cast<float>(mw / base));
       }
     }
     // Generators.
-    while (next(line)) {
-      TLine l(line);
+    while (next(line, "generator")) {
+      TLine l(line, r);
       const int bus = l.Integer();
       if (bus == 0) break;
       if (bus < 0) continue;
       TKyObject* gen = ps.GetGenByBusAndID(bus, TrimmedId(l.Id("1 ")));
       for (int k = 0; k < hours; ++k) {
         const double mw = l.Number();
-        if (gen) at[static_cast<std::size_t>(k)]->GenOutputs.AddSingle(gen, true, static_cast<float>(mw / base));
+        if (gen && r.Apply) at[static_cast<std::size_t>(k)]->GenOutputs.AddSingle(gen, true, static_cast<float>(mw / base));
       }
     }
     for (TKyOPFTimePoint* p : at) list.TrackPoint(*p);
   }
-  list.RebuildInputUnions();
+  points.reset();
+  if (r.Apply) list.RebuildInputUnions();
 }
 
-void ReadCSVDataText(const std::string& text, TPowerSystem& ps) {
+void ReadCSV(const std::string& text, TPowerSystem& ps, TTimeDataRead& r) {
   const std::vector<std::string> lines = Lines(text);
   const double base = GetSBase();
   TKyOPFTimePointList* list = &KyCaseTimePoints(ps);
-  auto points = std::make_unique<TPointMaker>(*list);
+  std::unique_ptr<TPointMaker> points;
+  if (r.Apply) points = std::make_unique<TPointMaker>(*list);
+  const auto cellNumber = [&](std::string_view cell, std::size_t column) {
+    return r.Number(cell, "column " + std::to_string(column + 1));
+  };
   // Date, hour and the time; none for a line to skip.
-  const auto timeOf = [](const std::vector<std::string>& c) -> std::optional<double> {
+  const auto timeOf = [&](const std::vector<std::string>& c) -> std::optional<double> {
     if (c.size() < 2) return std::nullopt;
     const std::optional<double> date = CSVDate(c[0]);
-    const int hour = static_cast<int>(CellNumber(c[1]));
-    if (!date || hour < 1 || hour > 24) return std::nullopt;
+    if (!date) return std::nullopt;
+    const int hour = static_cast<int>(cellNumber(c[1], 1));
+    if (hour < 1 || hour > 24) return std::nullopt;
     return *date + hour / 24.0;
   };
   const auto isDateHour = [](const std::vector<std::string>& c) {
     return c.size() >= 2 && c[0] == "DATE" && c[1] == "HR";
   };
   std::size_t n = 0;
-  while (n < lines.size()) {
-    const std::vector<std::string> c = Cells(lines[n++]);
+  const auto next = [&](const char* record) {
+    r.Line = static_cast<int>(n + 1);
+    r.Record = record;
+    return Cells(lines[n++]);
+  };
+  while (n < lines.size() && r.Error.empty()) {
+    const std::vector<std::string> c = next("CSV");
     if (c.empty()) continue;
     const std::string& key = c[0];
     if (key == "CLEAR") {
+      if (!r.Apply) continue;
       points.reset();
       TKyOPFTimePointList::DeleteAllTimePoints(ps);
       list = &KyCaseTimePoints(ps);
       points = std::make_unique<TPointMaker>(*list);
     } else if (key == "SECONTROLS") {
       while (n < lines.size()) {
-        const std::vector<std::string> r = Cells(lines[n++]);
-        if (!r.empty() && r[0].rfind("END", 0) == 0) break;
-        if (r.size() < 2) continue;
-        const int bus = static_cast<int>(CellNumber(r[1]));
-        const std::string id = r.size() > 2 ? r[2] : std::string();
+        const std::vector<std::string> row = next("SECONTROLS");
+        if (!row.empty() && row[0].rfind("END", 0) == 0) break;
+        if (row.size() < 2) continue;
+        const int bus = static_cast<int>(cellNumber(row[1], 1));
+        const std::string id = row.size() > 2 ? row[2] : std::string();
         TGen* gen = nullptr;
         if (!id.empty()) {
           gen = ps.GetGenByBusAndID(bus, id);
@@ -311,13 +339,13 @@ void ReadCSVDataText(const std::string& text, TPowerSystem& ps) {
               break;
             }
         }
-        AddControl(*list, gen);
+        if (r.Apply) AddControl(*list, gen);
       }
     } else if (key == "GENDATA" || key == "TIELINEFLOWS") {
       const bool gens = key == "GENDATA";
-      if (n >= lines.size() || !isDateHour(Cells(lines[n++]))) continue;
+      if (n >= lines.size() || !isDateHour(next(gens ? "GENDATA" : "TIELINEFLOWS"))) continue;
       if (n >= lines.size()) break;
-      const std::vector<std::string> heads = Cells(lines[n++]);
+      const std::vector<std::string> heads = next(gens ? "GENDATA" : "TIELINEFLOWS");
       // Per column: the element and, for a branch, the bus it is measured at.
       std::vector<std::pair<TKyObject*, TKyObject*>> columns;
       for (std::size_t k = 2; k < heads.size() && !heads[k].empty(); ++k) {
@@ -325,49 +353,52 @@ void ReadCSVDataText(const std::string& text, TPowerSystem& ps) {
         TKyObject* element = nullptr;
         TKyObject* bus = nullptr;
         if (gens) {
-          if (TBus* b = ps.GetBusByNumber(static_cast<int>(CellNumber(h))))
+          if (TBus* b = ps.GetBusByNumber(static_cast<int>(cellNumber(h, k))))
             if (!b->Generators().empty()) element = b->Generators().front();
         } else if (h.rfind("INTERFACE", 0) == 0) {
           element = ps.FindInterfaceByName(TrimCopy(h.size() > 9 ? h.substr(9) : std::string()));
         } else {
           const std::size_t to = h.find("TO");
           if (to != std::string::npos) {
-            const int from = static_cast<int>(CellNumber(h.substr(0, to)));
-            const int toBus = static_cast<int>(CellNumber(h.substr(to + 2, 8)));
+            const int from = static_cast<int>(cellNumber(h.substr(0, to), k));
+            const int toBus = static_cast<int>(cellNumber(h.substr(to + 2, 8), k));
             element = ps.FindBranch(from, toBus, "");
             bus = ps.GetBusByNumber(from);
           }
         }
         columns.emplace_back(element, bus);
       }
-      while (n < lines.size()) {
-        const std::vector<std::string> r = Cells(lines[n++]);
-        if (!gens && !r.empty() && r[0].rfind("END", 0) == 0) break;
-        const std::optional<double> time = timeOf(r);
+      while (n < lines.size() && r.Error.empty()) {
+        const std::vector<std::string> row = next(gens ? "GENDATA" : "TIELINEFLOWS");
+        if (!gens && !row.empty() && row[0].rfind("END", 0) == 0) break;
+        const std::optional<double> time = timeOf(row);
         if (!time) continue;
-        TKyOPFTimePoint& p = points->At(*time);
-        for (std::size_t k = 0; k < columns.size() && k + 2 < r.size(); ++k) {
+        TKyOPFTimePoint* p = r.Apply ? &points->At(*time) : nullptr;
+        for (std::size_t k = 0; k < columns.size() && k + 2 < row.size(); ++k) {
+          const float v = static_cast<float>(cellNumber(row[k + 2], k + 2) / base);
           TKyObject* element = columns[k].first;
-          if (!element) continue;
-          const float v = static_cast<float>(CellNumber(r[k + 2]) / base);
-          if (gens) p.GenOutputs.AddSingle(element, true, v);
-          else p.TieFlows.AddWithSecondObject(element, columns[k].second, true, 0, true, v);
+          if (!element || !p) continue;
+          if (gens) p->GenOutputs.AddSingle(element, true, v);
+          else p->TieFlows.AddWithSecondObject(element, columns[k].second, true, 0, true, v);
         }
-        list->TrackPoint(p);
+        if (p) list->TrackPoint(*p);
       }
     }
   }
   points.reset();
-  list->RebuildInputUnions();
+  if (r.Apply) list->RebuildInputUnions();
 }
 
-void ReadLoadFormatText(const std::string& text, TPowerSystem& ps) {
+void ReadLoadFormat(const std::string& text, TPowerSystem& ps, TTimeDataRead& r) {
   const std::vector<std::string> lines = Lines(text);
   const double base = GetSBase();
   TKyOPFTimePointList& list = KyCaseTimePoints(ps);
-  TPointMaker points(list);
-  for (std::size_t n = 1; n < lines.size(); ++n) {
+  std::optional<TPointMaker> points;
+  if (r.Apply) points.emplace(list);
+  r.Record = "load";
+  for (std::size_t n = 1; n < lines.size() && r.Error.empty(); ++n) {
     const std::string& line = lines[n];
+    r.Line = static_cast<int>(n + 1);
     // Five cells separated by commas or tabs, then three number tokens.
     std::size_t pos = 0;
     std::string cells[5];
@@ -376,24 +407,58 @@ void ReadLoadFormatText(const std::string& text, TPowerSystem& ps) {
       cell = TrimCopy(line.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
       pos = end == std::string::npos ? line.size() : end + 1;
     }
-    TLine rest(std::string_view(line).substr(std::min(pos, line.size())));
+    TLine rest(std::string_view(line).substr(std::min(pos, line.size())), r);
     const int hour = rest.Integer();
     const double kw = rest.Number();
     const double kvar = rest.Number();
-    TBus* bus = ps.GetBusByNumber(static_cast<int>(CellNumber(cells[2])));
-    const int ymd = static_cast<int>(CellNumber(cells[4]));
+    TBus* bus = ps.GetBusByNumber(static_cast<int>(r.Number(cells[2], "field 3")));
+    const int ymd = static_cast<int>(r.Number(cells[4], "field 5"));
     const std::optional<TDateTime> date = TryEncodeDate(ymd / 10000, ymd / 100 % 100, ymd % 100);
     if (!bus || !date || *date <= 0 || hour <= 0) continue;
     const double mw = kw / (1000 * base);
     const double mvar = kvar / (1000 * base);
     if (mw == 0 && mvar == 0) continue;
-    TKyOPFTimePoint& p = points.At(static_cast<double>(*date) + hour / 24.0);
+    if (!r.Apply) continue;
+    TKyOPFTimePoint& p = points->At(static_cast<double>(*date) + hour / 24.0);
     if (TBusLoad* load = bus->FirstInServiceLoad()) {
       p.Loads.AddOrSumTwoSingles(load, true, true, static_cast<float>(mvar), static_cast<float>(mw));
       list.Track(load);
     }
   }
-  list.RebuildInputUnions();
+  points.reset();
+  if (r.Apply) list.RebuildInputUnions();
+}
+
+// A check of the whole text first, so that a field that is no number leaves the time data
+// as it was; then the read.
+bool CheckThenRead(void (*read)(const std::string&, TPowerSystem&, TTimeDataRead&), const std::string& text,
+                   TPowerSystem& ps, const std::string& name, std::string* errorText) {
+  TTimeDataRead check;
+  check.Apply = false;
+  check.Name = name;
+  read(text, ps, check);
+  if (errorText) *errorText = check.Error;
+  if (!check.Error.empty()) return false;
+  TTimeDataRead apply;
+  apply.Name = name;
+  read(text, ps, apply);
+  return true;
+}
+
+}  // namespace hourly_files
+
+using namespace hourly_files;
+
+bool ReadHourlyDataText(const std::string& text, TPowerSystem& ps, std::string* errorText, const std::string& name) {
+  return CheckThenRead(&ReadHourly, text, ps, name, errorText);
+}
+
+bool ReadCSVDataText(const std::string& text, TPowerSystem& ps, std::string* errorText, const std::string& name) {
+  return CheckThenRead(&ReadCSV, text, ps, name, errorText);
+}
+
+bool ReadLoadFormatText(const std::string& text, TPowerSystem& ps, std::string* errorText, const std::string& name) {
+  return CheckThenRead(&ReadLoadFormat, text, ps, name, errorText);
 }
 
 namespace hourly_files {
@@ -415,22 +480,19 @@ bool ReadText(const std::string& fileName, std::string& text, std::string& error
 bool ReadHourlyDataFile(const std::string& fileName, TPowerSystem& ps, std::string& errorText) {
   std::string text;
   if (!ReadText(fileName, text, errorText)) return false;
-  ReadHourlyDataText(text, ps);
-  return true;
+  return ReadHourlyDataText(text, ps, &errorText, fileName);
 }
 
 bool ReadCSVDataFile(const std::string& fileName, TPowerSystem& ps, std::string& errorText) {
   std::string text;
   if (!ReadText(fileName, text, errorText)) return false;
-  ReadCSVDataText(text, ps);
-  return true;
+  return ReadCSVDataText(text, ps, &errorText, fileName);
 }
 
 bool ReadLoadFormatFile(const std::string& fileName, TPowerSystem& ps, std::string& errorText) {
   std::string text;
   if (!ReadText(fileName, text, errorText)) return false;
-  ReadLoadFormatText(text, ps);
-  return true;
+  return ReadLoadFormatText(text, ps, &errorText, fileName);
 }
 
 }  // namespace ky

@@ -25,14 +25,19 @@ namespace ky {
 
 class TPowerSystem;
 
-// False with the reason only when the file cannot be read.
+// False with the reason when the file cannot be read or a field that must be a number is
+// not one (the file, the line, the record kind and the field); the time data is left as it
+// was then, as the whole file is checked before any of it is taken.
 bool ReadHourlyDataFile(const std::string& fileName, TPowerSystem& ps, std::string& errorText);
 bool ReadCSVDataFile(const std::string& fileName, TPowerSystem& ps, std::string& errorText);
 bool ReadLoadFormatFile(const std::string& fileName, TPowerSystem& ps, std::string& errorText);
 
-// The same from texts (the readers' own work).
-void ReadHourlyDataText(const std::string& text, TPowerSystem& ps);
-void ReadCSVDataText(const std::string& text, TPowerSystem& ps);
-void ReadLoadFormatText(const std::string& text, TPowerSystem& ps);
+// The same from texts (the readers' own work); Name stands for the file in the error text.
+bool ReadHourlyDataText(const std::string& text, TPowerSystem& ps, std::string* errorText = nullptr,
+                        const std::string& name = {});
+bool ReadCSVDataText(const std::string& text, TPowerSystem& ps, std::string* errorText = nullptr,
+                     const std::string& name = {});
+bool ReadLoadFormatText(const std::string& text, TPowerSystem& ps, std::string* errorText = nullptr,
+                        const std::string& name = {});
 
 }  // namespace ky

@@ -428,11 +428,14 @@ TKyVariant TKyAutomationServer::Run(const std::string& member, const std::vector
   }
   if (member == "ChangeParametersMultipleElement") {
     if (!a[2].IsArray()) return AutomationOutput("ChangeParametersMultipleElement: The value list must be an array.");
+    // One object per row, whether the rows come as an array of arrays or as a table.
     std::string report;
-    for (int i = a[2].LowerBound(); i <= a[2].UpperBound(); ++i) {
-      TCustomInterfaceData data(model, Text(a[0]), firstRow(a[1]), a[2].At(i));
+    const int first = a[2].Dimensions() == 2 ? 0 : a[2].LowerBound();
+    for (int row = 0; row < a[2].RowCount(); ++row) {
+      TCustomInterfaceData data(model, Text(a[0]), firstRow(a[1]), a[2].RowAt(row));
       if (data.DoChangeParameters()) continue;
-      report += "Error in object (" + std::to_string(i) + "): " + RemoveAll(data.Error(), "ChangeParameters: ") + ". \r\n";
+      report += "Error in object (" + std::to_string(first + row) + "): " + RemoveAll(data.Error(), "ChangeParameters: ") +
+                ". \r\n";
     }
     return AutomationOutput(report.empty() ? report : "ChangeParametersMultipleElement: " + report);
   }

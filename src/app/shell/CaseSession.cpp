@@ -156,6 +156,7 @@ bool TKyCaseSession::OpenCaseFile(const std::string& fileName, std::uint8_t file
 
 bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& errorText) {
   errorText.clear();
+  openedIncomplete_ = false;
   // Every version of the standard native case opens as the native case.
   const std::uint8_t type =
       NativeCaseFormOfFileType(request.FileType) == TNativeCaseForm::Standard ? std::uint8_t{0} : request.FileType;
@@ -236,6 +237,13 @@ bool TKyCaseSession::OpenCase(const TKyOpenCaseRequest& request, std::string& er
     // A oneline of the case that cannot be read gives the case up again.
     ReleaseCase();
     errorText = "A oneline of the case could not be read.";
+    return false;
+  }
+  // A case read with records left out stays open; an open nobody watches (a script, a
+  // client, the command line) failed.
+  if (request.Unattended && result.Warnings > 0) {
+    openedIncomplete_ = true;
+    errorText = IncompleteCaseText(path, result.Warnings);
     return false;
   }
   return true;
@@ -641,9 +649,12 @@ std::string TKyCaseSession::OpenCaseForAutomation(const std::string& fileName) {
   const std::string path = Resolve(fileName);
   std::error_code ec;
   const std::string extension = UpperExtension(path);
-  if (!fs::is_regular_file(path, ec) || (extension != ".KYB" && extension != ".RAW")) return failed;
+  // The message as it stands, then the reason, so that the client can tell what went wrong.
+  if (!fs::is_regular_file(path, ec)) return failed + " The file \"" + path + "\" does not exist.";
+  if (extension != ".KYB" && extension != ".RAW")
+    return failed + " \"" + path + "\" is neither a case file (.kyb) nor a RAW file (.raw).";
   std::string error;
-  if (!OpenCaseFile(path, extension == ".RAW" ? 2 : 0, true, error)) return failed;
+  if (!OpenCaseFile(path, extension == ".RAW" ? 2 : 0, true, error)) return openedIncomplete_ ? error : failed + " " + error;
   return {};
 }
 

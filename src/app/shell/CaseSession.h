@@ -181,6 +181,8 @@ class TKyCaseSession {
   std::string currentFolder_;
   std::string startDirectory_;
   std::string caseFileName_;
+  // The last open read its case with records left out (the case is open, the open failed).
+  bool openedIncomplete_ = false;
   std::string caseDirectory_;
   std::uint8_t caseFileType_ = 0;
   std::uint8_t saveFileType_ = 0;

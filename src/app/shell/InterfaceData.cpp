@@ -4,10 +4,12 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <unistd.h>
 
 #include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/FilterList.h"
 #include "grids/SpreadsheetSend.h"
@@ -15,6 +17,7 @@
 #include "objects/KyDataModel.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObject.h"
+#include "script/ScriptAction.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -137,11 +140,10 @@ std::string TCustomInterfaceData::FieldText(const TKyObject& object, int index) 
 bool TCustomInterfaceData::ResolveObjects(const std::string& filter, std::vector<TKyObject*>& objects) {
   std::uint8_t kind = KyFilterKindAll;
   TKyObject* filterObject = nullptr;
-  // A name that matches no filter selects what the area and zone filters pass.
-  if (!ParseScriptFilterArgument(DataModel(), *ObjectClass(), filter, kind, filterObject)) {
-    kind = KyFilterKindFilter;
-    filterObject = nullptr;
-  }
+  // A name that matches no filter is refused, as scripts refuse it: it must not answer for
+  // objects the caller did not ask for.
+  if (!ParseScriptFilterArgument(DataModel(), *ObjectClass(), filter, kind, filterObject))
+    return Fail(FilterNotFoundText(TrimBlankView(filter), ObjectClass()->objectName()));
   std::optional<std::vector<TKyObject*>> list = DataModel()->GetFilteredObjectList(*ObjectClass(), kind, filterObject);
   if (!list) return Fail(ObjectClass()->objectName() + " object data cannot be retrieved through Remotix");
   objects = std::move(*list);
@@ -155,7 +157,7 @@ bool TCustomInterfaceData::DoChangeParameters() {
     return Fail("Number of fields and number of values given are not equal");
   // A misspelt field would be left unchanged while the call answered success: name it and
   // change nothing.
-  if (!unknownNames_.empty()) return Fail(messages_.front());
+  if (!KnownFieldsOnly()) return false;
   TKyObject* object = FindObjectByValues(values);
   if (!object) return Fail("Object not found");
   TSGFieldList orderList = *FieldList();
@@ -171,8 +173,14 @@ bool TCustomInterfaceData::DoChangeParameters() {
   return true;
 }
 
+bool TCustomInterfaceData::KnownFieldsOnly() {
+  // A misspelt field would answer a value that no field has: name it instead.
+  if (unknownNames_.empty()) return true;
+  return Fail(messages_.front());
+}
+
 bool TCustomInterfaceData::DoGetParameters(TKyVariant& result) {
-  if (!FindType(true) || !ParseFieldList()) return false;
+  if (!FindType(true) || !ParseFieldList() || !KnownFieldsOnly()) return false;
   LogKey("KYS_Log_Gettingparametersforsingleelement");
   LogKey("KYS_Log_Numberoffields", std::to_string(FieldList()->Count()));
   const int lower = values_.IsArray() ? values_.LowerBound() : 0;
@@ -187,7 +195,7 @@ bool TCustomInterfaceData::DoGetParameters(TKyVariant& result) {
 }
 
 bool TCustomInterfaceData::DoGetParametersMultiple(const std::string& filter, TKyVariant& result) {
-  if (!FindType(true) || !ParseFieldList()) return false;
+  if (!FindType(true) || !ParseFieldList() || !KnownFieldsOnly()) return false;
   const int lower = fieldNames_.IsArray() ? fieldNames_.LowerBound() : 0;
   const int fields = FieldList()->Count();
   LogKey("KYS_Log_Gettingparametersformultipleelements");
@@ -210,7 +218,7 @@ bool TCustomInterfaceData::DoGetParametersMultiple(const std::string& filter, TK
 }
 
 bool TCustomInterfaceData::DoGetParametersMultipleFlat(const std::string& filter, TKyVariant& result) {
-  if (!FindType(true) || !ParseFieldList()) return false;
+  if (!FindType(true) || !ParseFieldList() || !KnownFieldsOnly()) return false;
   const int lower = fieldNames_.IsArray() ? fieldNames_.LowerBound() : 0;
   const int fields = FieldList()->Count();
   std::vector<TKyObject*> objects;
@@ -318,16 +326,16 @@ bool TCustomInterfaceData::WriteAuxSection(const std::string& fileName, const st
   const TSGFieldList* fields = nullptr;
   if (!fieldList.IsMissing()) {
     fieldNames_ = fieldList;
-    if (!ParseFieldList()) return false;
+    if (!ParseFieldList() || !KnownFieldsOnly()) return false;
     fields = FieldList();
   }
-  std::ofstream out(fileName, append ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
-  if (!out) return Fail("The file " + fileName + " could not be opened for writing.");
+  std::ostringstream out;
   std::string error;
   const bool written =
       TCustomAuxFileData::WriteDataSection(out, *DataModel(), error, TAuxWriteOptions{}, objects, fields, *ObjectClass());
-  out.close();
-  if (!written || !out) return Fail(error.empty() ? "The file " + fileName + " could not be written." : error);
+  if (!written) return Fail(error.empty() ? "The file " + fileName + " could not be written." : error);
+  // Through a temporary file: a write that fails leaves the old file as it was.
+  if (!WriteTextFileSafely(fileName, out.str(), append, error)) return Fail(error);
   return true;
 }
 
@@ -340,7 +348,7 @@ bool TCustomInterfaceData::SendToSpreadsheet(const std::string& filter, const TK
   TSGFieldList fields;
   if (!fieldList.IsMissing()) {
     fieldNames_ = fieldList;
-    if (!ParseFieldList()) return false;
+    if (!ParseFieldList() || !KnownFieldsOnly()) return false;
     fields = *FieldList();
   } else {
     ObjectClass()->addFileFormatFields(fields);

@@ -25,7 +25,7 @@ class TCustomInterfaceData : public TBasicDataCustom {
 
   // The error text as UTF-8 (empty on success).
   std::string Error() const;
-  // Remarks that do not fail the call (unknown variable names of a read).
+  // The remarks of the field list (a name that names no field fails every call).
   const std::vector<std::string>& Messages() const { return messages_; }
 
   // Finds the object by the key values among Values and writes every field.
@@ -51,6 +51,8 @@ class TCustomInterfaceData : public TBasicDataCustom {
  private:
   bool FindType(bool nameInError);
   bool ParseFieldList();
+  // False with the message of the first name in the field list that names no field.
+  bool KnownFieldsOnly();
   bool ResolveObjects(const std::string& filter, std::vector<TKyObject*>& objects);
   TKyObject* FindObjectByValues(const std::vector<std::string>& values);
   std::vector<std::string> ValueTexts() const;

@@ -83,6 +83,17 @@ TKyVariant TKyVariant::FirstRow() const {
   return FromArray(std::move(row), 0);
 }
 
+int TKyVariant::RowCount() const {
+  if (!IsArray()) return 0;
+  return Dimensions() == 2 ? Rows() : Count();
+}
+
+TKyVariant TKyVariant::RowAt(int row) const {
+  if (Dimensions() != 2) return At(lowerBound_ + row);
+  const auto first = items_.begin() + static_cast<std::ptrdiff_t>(row) * columns_;
+  return FromArray(std::vector<TKyVariant>(first, first + columns_), 0);
+}
+
 bool TKyVariant::operator==(const TKyVariant& other) const {
   return kind_ == other.kind_ && bool_ == other.bool_ && int_ == other.int_ &&
          real_ == other.real_ && text_ == other.text_ && items_ == other.items_ &&

@@ -57,6 +57,11 @@ class TKyVariant {
   // A two-dimensional array becomes its first row (a one-dimensional array from 0 of the
   // elements of row 0); anything else stays as it is.
   TKyVariant FirstRow() const;
+  // The rows of a table: those of a two-dimensional array (as a client that sends an array
+  // of equal arrays gives it), else the elements of a one-dimensional one; 0 for a value.
+  int RowCount() const;
+  // Row R (from 0): a one-dimensional array from 0, or the element as it stands.
+  TKyVariant RowAt(int row) const;
 
   bool operator==(const TKyVariant& other) const;
 

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <fstream>
+#include <sstream>
 
 #include "case/PowerSystem.h"
 #include "case/forms/ChooseKyObject.h"
@@ -28,6 +29,7 @@
 #include "files/OptionsAux.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/IntegerRangeList.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/branches/TRLine.h"
@@ -470,12 +472,8 @@ int TKyEquivForm::MergeShunts() {
 }
 
 bool TKyEquivForm::SaveToAux(const std::string& fileName, std::string& errorText) {
-  std::ofstream out(fileName, std::ios::binary);
-  if (!out) {
-    errorText = "The file \"" + fileName + "\" could not be written.";
-    return false;
-  }
-  return WriteEquivalencingOptionsToAux(out, case_, errorText);
+  std::ostringstream out;
+  return WriteEquivalencingOptionsToAux(out, case_, errorText) && WriteFileSafely(fileName, out.str(), errorText);
 }
 
 TKyEquivForm* KyShowFacilityAnalysis(QWidget* owner, TPowerSystem& ps) {

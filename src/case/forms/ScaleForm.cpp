@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <sstream>
 #include <functional>
 
 #include "case/PowerSystem.h"
@@ -26,6 +27,7 @@
 #include "files/OptionsAux.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/IntegerRangeList.h"
+#include "foundation/SafeFileWrite.h"
 #include "network/groups/InjectionGroup.h"
 #include "network/groups/OwnerObject.h"
 #include "options/EnvironmentOptions.h"
@@ -475,12 +477,8 @@ void TKyScaleForm::OK() {
 }
 
 bool TKyScaleForm::SaveToAux(const std::string& fileName, std::string& errorText) {
-  std::ofstream out(fileName, std::ios::binary);
-  if (!out) {
-    errorText = "The file \"" + fileName + "\" could not be written.";
-    return false;
-  }
-  return WriteScalingOptionsToAux(out, case_, errorText);
+  std::ostringstream out;
+  return WriteScalingOptionsToAux(out, case_, errorText) && WriteFileSafely(fileName, out.str(), errorText);
 }
 
 }  // namespace ky

@@ -11,6 +11,10 @@ bool ReadEMSModel(TFileStringList& lines, TPowerSystem& ownerCase, IKyLogSink* l
   ems::TModel model;
   if (!model.Load(lines, log, result.ErrorText)) return false;
   result.Warnings = model.Warnings + model.BuildCase(ownerCase, log);
+  if (!model.FieldError.empty()) {
+    result.ErrorText = model.FieldError;
+    return false;
+  }
   return true;
 }
 

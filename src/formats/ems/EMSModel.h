@@ -43,11 +43,18 @@ struct TRecord {
   std::vector<std::string> Fields;
   std::int32_t Line = 0;
   TKyObject* Element = nullptr;
+  TKind Kind = TKind::TAB;
+  // Where a field that is no number is noted (the first one; the model's), and the file's
+  // name for that text. Null: nothing is noted.
+  std::string* FieldError = nullptr;
+  const std::string* FileName = nullptr;
 
   std::string_view Raw(int field) const;
-  // Integer conversion of the whole text; 0 when it is not an integer.
+  // Integer conversion of the whole text; 0 when it is blank. A text that is no integer
+  // also gives 0 and is noted in FieldError.
   std::int32_t Int(int field) const;
-  // A number ('.' as separator); Default when it is not one.
+  // A number ('.' as separator); Default when it is blank. A text that is no number also
+  // gives Default and is noted in FieldError.
   double Real(int field, double def = 0) const;
   // Enclosing single quotes (a doubled one inside becomes one) or double quotes removed,
   // then blanks trimmed.
@@ -78,6 +85,10 @@ class TModel {
 
   // Gaps and repeated numbers found by Load.
   int Warnings = 0;
+  // The first field read as a number that was none (the file, the line, the record kind and
+  // the field): the read fails with it.
+  std::string FieldError;
+  std::string FileName;
 
  private:
   std::array<std::vector<TRecord>, KindCount> lists_;

@@ -7,6 +7,7 @@
 
 #include "formats/CaseFormats.h"
 #include "formats/ems/EMSModel.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "ui/LogSink.h"
@@ -89,13 +90,39 @@ std::string_view TRecord::Raw(int field) const {
   return Fields[static_cast<std::size_t>(field - 1)];
 }
 
-std::int32_t TRecord::Int(int field) const { return StrictInt(TrimBlankView(Raw(field))).value_or(0); }
+namespace {
+
+// The file's column of a field: the columns the layout skips come before it too.
+int ColumnOfField(TKind kind, int field) {
+  int column = field;
+  for (const int skipped : Layouts()[static_cast<std::size_t>(kind)].Skipped)
+    if (skipped <= column) ++column;
+  return column;
+}
+
+void NoteGarbled(const TRecord& r, int field, std::string_view text) {
+  if (!r.FieldError || !r.FieldError->empty()) return;
+  *r.FieldError = NotANumberText({r.FileName ? *r.FileName : std::string(), r.Line, std::string(KindName(r.Kind)),
+                                  "column " + std::to_string(ColumnOfField(r.Kind, field))},
+                                 text);
+}
+
+}  // namespace
+
+std::int32_t TRecord::Int(int field) const {
+  const std::string_view text = Raw(field);
+  if (IsBlankFieldText(text)) return 0;
+  if (const std::optional<std::int32_t> value = StrictIntText(text)) return *value;
+  NoteGarbled(*this, field, text);
+  return 0;
+}
 
 double TRecord::Real(int field, double def) const {
-  const std::string_view text = TrimBlankView(Raw(field));
-  double value = 0;
-  if (text.empty() || !StringClass::TryValToDouble(text, value) || !std::isfinite(value)) return def;
-  return static_cast<float>(value);
+  const std::string_view text = Raw(field);
+  if (IsBlankFieldText(text)) return def;
+  if (const std::optional<double> value = StrictRealText(text)) return static_cast<float>(*value);
+  NoteGarbled(*this, field, text);
+  return def;
 }
 
 std::string TRecord::Text(int field) const {
@@ -137,6 +164,8 @@ std::pair<std::size_t, std::size_t> TModel::Children(TKind parent, std::size_t i
 bool TModel::Load(TFileStringList& lines, IKyLogSink* log, std::string& errorText) {
   for (auto& list : lists_) list.clear();
   Warnings = 0;
+  FieldError.clear();
+  FileName = lines.FileName();
   for (std::int32_t i = 0; i < lines.Count(); ++i) {
     const std::vector<std::string> columns = SplitColumns(lines.Strings(i));
     const std::string keyword = AsciiUpperText(TrimBlankView(columns.front()));
@@ -146,6 +175,9 @@ bool TModel::Load(TFileStringList& lines, IKyLogSink* log, std::string& errorTex
     const TLayout& layout = Layouts()[kind];
     TRecord record;
     record.Line = i + 1;
+    record.Kind = static_cast<TKind>(kind);
+    record.FieldError = &FieldError;
+    record.FileName = &FileName;
     for (int column = 1; column <= layout.Columns; ++column) {
       if (std::find(layout.Skipped.begin(), layout.Skipped.end(), column) != layout.Skipped.end()) continue;
       record.Fields.push_back(static_cast<std::size_t>(column) < columns.size() ? columns[static_cast<std::size_t>(column)] : std::string());

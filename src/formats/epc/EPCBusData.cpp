@@ -134,17 +134,22 @@ void ReadEPCBusData(TEPCReadContext& c, std::string& keyword) {
     const TEPCRecord r = c.Next(false);
     if (r.Tokens.empty()) return;
     if (r.IsComment()) continue;
-    const std::optional<std::int32_t> number = r.Count() >= 3 ? EPCInt(r[0]) : std::nullopt;
-    if (!number) {
+    const std::optional<std::int32_t> lead = EPCInt(r[0]);
+    if (!lead && EPCLooksLikeNumber(r[0])) {
+      c.StopAtNumber(r, 0);
+      return;
+    }
+    if (!lead || r.Count() < 3) {
       keyword = EPCKeywordFromTokens(r.Tokens);
       return;
     }
+    const std::int32_t number = *lead;
     try {
-      ReadBusRecord(c, r, *number);
+      ReadBusRecord(c, r, number);
     } catch (const std::exception&) {
       if (c.Options.NoPrompt) continue;
       const std::u16string text = TEPCReadContext::Text("KYS_Msg_ErrorreadingDataforBusIgnoredDoyouwishtoabort:1") +
-                                  UTF8ToWide(std::to_string(*number)) +
+                                  UTF8ToWide(std::to_string(number)) +
                                   TEPCReadContext::Text("KYS_Msg_ErrorreadingDataforBusIgnoredDoyouwishtoabort:2");
       if (KyMessageDlg(text, KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false) == KyResultYes) {
         c.Abort = true;

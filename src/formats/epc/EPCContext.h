@@ -58,6 +58,15 @@ std::string EPCUnquote(std::string_view token);
 // A whole integer or real ('.' as separator); none when the token does not convert.
 std::optional<std::int32_t> EPCInt(std::string_view token);
 std::optional<double> EPCReal(std::string_view token);
+// True when the token begins as a number does (a digit, a sign or a point): no keyword does.
+bool EPCLooksLikeNumber(std::string_view token);
+
+// A field that must hold a number and does not: the read stops with the text (the record
+// kind and the field; the frame adds the file and the line).
+struct TEPCNumberFailure {
+  int Line = 0;
+  std::string Text;
+};
 
 // One record of "interface branch data": collected while reading, resolved after all
 // sections (the branches it names may come later in the file).
@@ -96,6 +105,8 @@ class TEPCReadContext {
   std::shared_ptr<TEPCDCLists> DC;
   // Why a section stopped the read (with Abort); empty: the user aborted.
   std::string FailText;
+  // The keyword of the section being read, as errors name the record kind.
+  std::string Section;
 
   // The next record (continuation lines joined when asked); empty tokens at the end.
   TEPCRecord Next(bool continuation);
@@ -107,9 +118,14 @@ class TEPCReadContext {
   // The next section's keyword (comment records passed over); empty at the end.
   std::string NextKeyword();
 
-  // A record's numbers by position: the default when absent or not a number.
+  // A record's numbers by position: the default when absent; a token that is no number
+  // throws TEPCNumberFailure (the section loop stops the read with it).
   std::int32_t Int(const TEPCRecord& r, int i, std::int32_t def) const;
   double Real(const TEPCRecord& r, int i, double def) const;
+  TEPCNumberFailure NumberFailure(const TEPCRecord& r, int i) const;
+  // Stops the read (Abort) with the failure; the first one is kept.
+  void Stop(const TEPCNumberFailure& failure);
+  void StopAtNumber(const TEPCRecord& r, int i);
   std::string Text(const TEPCRecord& r, int i, std::size_t maxLength) const;
 
   // The area/zone/owner filter: true when off, else when any given value is listed.
@@ -132,6 +148,9 @@ void ReadEPCRecords(TEPCReadContext& c, std::string& keyword, bool continuation,
   while (c.NextDataRecord(continuation, minTokens, r, keyword, deleteMark)) {
     try {
       read(r);
+    } catch (const TEPCNumberFailure& failure) {
+      c.Stop(failure);
+      return;
     } catch (const std::exception&) {
       // A record that cannot be processed is dropped.
     }
@@ -224,9 +243,13 @@ class TEPCExtraFields {
   // A word, upper-cased: a quoted one runs to its closing quote, another up to a blank, a
   // tab, a comma or "/" (consumed); empty at the line's end.
   std::string Word();
-  // A whole number or a real ('.'); the default when empty or not a number.
+  // A whole number or a real ('.'); the default when empty. A word that is no number also
+  // gives the default and is noted: the first one is GarbledText's.
   std::int32_t Int(std::int32_t def);
   double Real(double def);
+  bool Garbled() const { return garbledField_ >= 0; }
+  // '<kind> record, field N: "<word>" is not a number.'
+  std::string GarbledText(std::string_view recordKind) const;
   // The text between the next pair of equal quotes, case kept; empty without one.
   std::string Quoted();
   // A circuit or ID: quoted, leading blanks dropped, two characters.
@@ -241,6 +264,9 @@ class TEPCExtraFields {
  private:
   std::string_view line_;
   std::size_t at_ = 0;
+  int words_ = 0;
+  int garbledField_ = -1;
+  std::string garbledWord_;
 };
 
 // The branch of an extra data record: by its buses and circuit, else the section of that

@@ -3,12 +3,13 @@
 // take are built from the chosen elements.
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <sstream>
 #include <ostream>
 #include <set>
 
 #include "case/PowerSystem.h"
 #include "formats/epc/EPCContext.h"
+#include "foundation/SafeFileWrite.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -243,11 +244,7 @@ bool SaveEPCSelectedRecords(const std::string& fileName, bool append, TPowerSyst
                             const TKyObjectClass& recordClass, const std::vector<TKyObject*>& chosen, int version,
                             bool baseLoadFlagMeaning, std::string& errorText) {
   errorText.clear();
-  std::ofstream file(fileName, append ? std::ios::app : std::ios::trunc);
-  if (!file) {
-    errorText = "The file " + fileName + " could not be opened for output.";
-    return false;
-  }
+  std::ostringstream file;
   // An appended fragment starts after an empty line.
   if (append) file << '\n';
   try {
@@ -256,7 +253,8 @@ bool SaveEPCSelectedRecords(const std::string& fileName, bool append, TPowerSyst
     errorText = "The file " + fileName + " could not be written.";
     return false;
   }
-  return true;
+  // Through a temporary file: a write that fails leaves the old file as it was.
+  return WriteTextFileSafely(fileName, file.str(), append, errorText);
 }
 
 }  // namespace ky

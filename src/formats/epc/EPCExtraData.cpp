@@ -13,6 +13,7 @@
 #include "formats/epc/EPCContext.h"
 #include "formats/epc/EPCFormat.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "network/branches/MSLine.h"
@@ -36,6 +37,7 @@ TEPCExtraFields::TEPCExtraFields(std::string_view line) : line_(line) {}
 
 std::string TEPCExtraFields::Word() {
   std::string word;
+  ++words_;
   if (AtEnd()) return word;
   const char first = line_[at_];
   if (first == '"' || first == '\'') {
@@ -53,15 +55,28 @@ std::string TEPCExtraFields::Word() {
 
 std::int32_t TEPCExtraFields::Int(std::int32_t def) {
   const std::string word = Word();
-  std::int32_t value = 0;
-  return !word.empty() && StringClass::TryValToInt(word, value) ? value : def;
+  if (IsBlankFieldText(word)) return def;
+  if (const std::optional<std::int32_t> value = StrictIntText(word)) return *value;
+  if (garbledField_ < 0) {
+    garbledField_ = words_ - 1;
+    garbledWord_ = word;
+  }
+  return def;
 }
 
 double TEPCExtraFields::Real(double def) {
-  std::string word = Word();
-  if (!word.empty() && word.back() == '.') word += '0';
-  double value = 0;
-  return !word.empty() && StringClass::TryValToDouble(word, value) ? value : def;
+  const std::string word = Word();
+  if (IsBlankFieldText(word)) return def;
+  if (const std::optional<double> value = StrictRealText(word)) return *value;
+  if (garbledField_ < 0) {
+    garbledField_ = words_ - 1;
+    garbledWord_ = word;
+  }
+  return def;
+}
+
+std::string TEPCExtraFields::GarbledText(std::string_view recordKind) const {
+  return NotANumberText({"", 0, std::string(recordKind), FieldPositionName(garbledField_)}, garbledWord_);
 }
 
 std::string TEPCExtraFields::Quoted() {
@@ -201,6 +216,10 @@ class TExtraDataReader {
         const std::string record(lines_.ReadRestOfLine());
         TEPCExtraFields values(record);
         reader(values);
+        if (values.Garbled()) {
+          errorText = lines_.FileName() + ", line " + std::to_string(lines_.Line()) + ": " + values.GarbledText(keyword);
+          return false;
+        }
       }
     }
     return true;

@@ -192,13 +192,7 @@ void ReadEPCQTableData(TEPCReadContext& c, std::string& keyword) {
     int first = 4;
     if (r.Has(4) && r[4] == ":") first = 5;
     std::vector<std::array<double, 3>> points;
-    for (int i = first; i + 2 < r.Count(); i += 3) {
-      const auto p = EPCReal(r[i]);
-      const auto qmax = EPCReal(r[i + 1]);
-      const auto qmin = EPCReal(r[i + 2]);
-      if (!p || !qmax || !qmin) break;
-      points.push_back({*p, *qmax, *qmin});
-    }
+    for (int i = first; i + 2 < r.Count(); i += 3) points.push_back({c.Real(r, i, 0), c.Real(r, i + 1, 0), c.Real(r, i + 2, 0)});
     if (points.empty()) return;
     TBus* bus = c.Case.GetBusByNumber(*EPCInt(r[0]));
     TGen* gen = bus ? bus->FindGen(id) : nullptr;

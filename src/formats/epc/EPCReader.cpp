@@ -9,6 +9,7 @@
 #include "case/PowerSystem.h"
 #include "formats/epc/EPCContext.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/FileStringList.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -79,7 +80,9 @@ std::vector<std::string> SplitEPCLine(std::string_view line, bool& stopFound) {
       stopFound = true;
       break;
     }
-    if (ch == ' ' || ch == '\t' || static_cast<unsigned char>(ch) < 32) {
+    // Blanks and the other white space separate; any other control character (a NUL) stays
+    // in its token, so that a number holding one is no number.
+    if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f') {
       if (inToken) tokens.push_back(std::move(token));
       token.clear();
       inToken = false;
@@ -113,13 +116,14 @@ std::optional<std::int32_t> EPCInt(std::string_view token) {
 }
 
 std::optional<double> EPCReal(std::string_view token) {
-  double value = 0;
-  if (token.empty()) return std::nullopt;
-  std::string text(token);
   // A number written "5." reads as 5.
-  if (text.back() == '.') text += '0';
-  if (!StringClass::TryValToDouble(text, value) || !std::isfinite(value)) return std::nullopt;
-  return value;
+  return StrictRealText(token);
+}
+
+bool EPCLooksLikeNumber(std::string_view token) {
+  if (token.empty()) return false;
+  const char first = token.front();
+  return (first >= '0' && first <= '9') || first == '-' || first == '+' || first == '.';
 }
 
 // ---- Context ----
@@ -150,6 +154,11 @@ bool TEPCReadContext::NextDataRecord(bool continuation, int minTokens, TEPCRecor
     r = Next(continuation);
     if (r.Tokens.empty()) return false;
     if (r.IsComment()) continue;
+    if (!(deleteMark && r[0] == "!") && !EPCInt(r[0]) && EPCLooksLikeNumber(r[0])) {
+      // A record whose number is garbled: no keyword begins like a number.
+      StopAtNumber(r, 0);
+      return false;
+    }
     if (r.Count() < minTokens || !((deleteMark && r[0] == "!") || EPCInt(r[0]))) {
       keyword = EPCKeywordFromTokens(r.Tokens);
       return false;
@@ -170,13 +179,29 @@ std::string TEPCReadContext::NextKeyword() {
 }
 
 std::int32_t TEPCReadContext::Int(const TEPCRecord& r, int i, std::int32_t def) const {
-  if (!r.Has(i)) return def;
-  return EPCInt(r[i]).value_or(def);
+  if (!r.Has(i) || IsBlankFieldText(EPCUnquote(r[i]))) return def;
+  if (const std::optional<std::int32_t> value = StrictIntText(r[i])) return *value;
+  throw NumberFailure(r, i);
 }
 
 double TEPCReadContext::Real(const TEPCRecord& r, int i, double def) const {
-  if (!r.Has(i)) return def;
-  return EPCReal(r[i]).value_or(def);
+  if (!r.Has(i) || IsBlankFieldText(EPCUnquote(r[i]))) return def;
+  if (const std::optional<double> value = EPCReal(r[i])) return *value;
+  throw NumberFailure(r, i);
+}
+
+TEPCNumberFailure TEPCReadContext::NumberFailure(const TEPCRecord& r, int i) const {
+  const TFieldPlace place{"", 0, Section, FieldPositionName(i)};
+  return TEPCNumberFailure{r.Line, NotANumberText(place, r[i])};
+}
+
+void TEPCReadContext::StopAtNumber(const TEPCRecord& r, int i) { Stop(NumberFailure(r, i)); }
+
+void TEPCReadContext::Stop(const TEPCNumberFailure& failure) {
+  if (Abort) return;
+  Abort = true;
+  FailLine = failure.Line;
+  FailText = failure.Text;
 }
 
 std::string TEPCReadContext::Text(const TEPCRecord& r, int i, std::size_t maxLength) const {
@@ -295,13 +320,14 @@ void ReadSolutionParameters(TEPCReadContext& c) {
     if (r[0] == "!") break;
     if (r[0][0] == '!' || r[0][0] == '#') continue;
     const std::string key = Lower(r[0].substr(0, std::min<std::size_t>(255, r[0].size())));
-    const bool on = c.Int(r, 1, 0) > 0;
-    if (key == "tap") O::setChkTaps(on);
-    else if (key == "phas") O::setChkPhaseShifters(on);
-    else if (key == "area") O::setChkAreaInt(on);
-    else if (key == "svd") O::setChkShunts(on);
-    else if (key == "dctap") O::setEPCDCTapEnabled(on);
-    else if (key == "gcd" || key == "ped") O::setEPCGcdEnabled(on);
+    // The switches' value is read only for a switch (the other keys carry reals).
+    const auto on = [&] { return c.Int(r, 1, 0) > 0; };
+    if (key == "tap") O::setChkTaps(on());
+    else if (key == "phas") O::setChkPhaseShifters(on());
+    else if (key == "area") O::setChkAreaInt(on());
+    else if (key == "svd") O::setChkShunts(on());
+    else if (key == "dctap") O::setEPCDCTapEnabled(on());
+    else if (key == "gcd" || key == "ped") O::setEPCGcdEnabled(on());
     else if (key == "jump") O::setEPCJumperThreshold(c.Real(r, 1, 0.00029), message);
     else if (key == "toler") O::setConvergenceTol(0, c.Real(r, 1, 50), message);
     else if (key == "sbase") {
@@ -396,7 +422,13 @@ bool ReadEPCFile(TFileStringList& lines, TPowerSystem& ownerCase, const TEPCRead
     }
     if (key == "solution parameters") {
       if (options.LogProgress) c.Log(c.Text("KYS_Log_ReadingSolutionParameters"));
-      ReadSolutionParameters(c);
+      c.Section = key;
+      try {
+        ReadSolutionParameters(c);
+      } catch (const TEPCNumberFailure& failure) {
+        c.Stop(failure);
+        break;
+      }
       keyword = c.NextKeyword();
       continue;
     }
@@ -410,12 +442,17 @@ bool ReadEPCFile(TFileStringList& lines, TPowerSystem& ownerCase, const TEPCRead
       continue;
     }
     if (entry && options.LogProgress) c.Log(c.Text(entry->LogKey));
-    if (hook != registered.end())
-      hook->second(c, keyword);
-    else if (entry->Reader)
-      entry->Reader(c, keyword);
-    else
-      keyword = c.NextKeyword();
+    c.Section = key;
+    try {
+      if (hook != registered.end())
+        hook->second(c, keyword);
+      else if (entry->Reader)
+        entry->Reader(c, keyword);
+      else
+        keyword = c.NextKeyword();
+    } catch (const TEPCNumberFailure& failure) {
+      c.Stop(failure);
+    }
     if (key == "bus data" && !c.Abort) ownerCase.SetStructureChanged(true);
   }
 

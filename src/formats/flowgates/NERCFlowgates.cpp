@@ -17,6 +17,7 @@
 #include "foundation/CaptionLookup.h"
 #include "foundation/FileStringList.h"
 #include "foundation/NumberFormat.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -400,12 +401,29 @@ std::vector<std::vector<std::string>> NERCFlowgateRows(TPowerSystem& ownerCase) 
   return rows;
 }
 
+namespace {
+bool WriteNERCRows(const std::string& fileName, const std::vector<std::vector<std::string>>& rows,
+                   std::string& errorText);
+}  // namespace
+
 bool WriteNERCFlowgatesToWorkbook(const std::string& fileName, TPowerSystem& ownerCase, std::string& errorText) {
   errorText.clear();
   const std::vector<std::vector<std::string>> rows = NERCFlowgateRows(ownerCase);
+  // The workbook goes to a temporary file that replaces the file once it is whole.
+  return WriteFileSafelyByName(
+      fileName, [&](const std::string& temporaryName, std::string& reason) {
+        return WriteNERCRows(temporaryName, rows, reason);
+      },
+      errorText);
+}
+
+namespace {
+
+bool WriteNERCRows(const std::string& fileName, const std::vector<std::vector<std::string>>& rows,
+                   std::string& errorText) {
   lxw_workbook* book = workbook_new(fileName.c_str());
   if (!book) {
-    errorText = fileName + ": the workbook could not be made.";
+    errorText = "the workbook could not be made.";
     return false;
   }
   lxw_worksheet* sheet = workbook_add_worksheet(book, "FLOWGATES");
@@ -420,10 +438,12 @@ bool WriteNERCFlowgatesToWorkbook(const std::string& fileName, TPowerSystem& own
         worksheet_write_string(sheet, row, column, text.c_str(), nullptr);
     }
   if (workbook_close(book) != LXW_NO_ERROR) {
-    errorText = fileName + ": the workbook could not be written.";
+    errorText = "the workbook could not be written.";
     return false;
   }
   return true;
 }
+
+}  // namespace
 
 }  // namespace ky

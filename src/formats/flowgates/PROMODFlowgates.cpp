@@ -11,6 +11,7 @@
 #include "formats/CaseFormats.h"
 #include "formats/flowgates/Flowgates.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "network/branches/TRLine.h"
@@ -86,11 +87,7 @@ std::optional<std::int32_t> BusNumber(std::string_view text) {
   return value;
 }
 
-std::optional<double> Number(std::string_view text) {
-  double value = 0;
-  if (!StringClass::TryValToDouble(text, value) || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
+std::optional<double> Number(std::string_view text) { return StrictRealText(text); }
 
 struct TPair {
   TInterface* Forward = nullptr;
@@ -99,7 +96,10 @@ struct TPair {
 
 // Thrown inside the walk: the error kind ends it.
 struct TStop {
+  explicit TStop(int kind, std::string field = {}) : Kind(kind), Field(std::move(field)) {}
   int Kind;
+  // For a field that is no number: the record kind, the field and its text.
+  std::string Field;
 };
 
 class TPROMODReader {
@@ -123,11 +123,14 @@ class TPROMODReader {
       try {
         Line(text);
       } catch (const TStop& stop) {
+        field_ = stop.Field;
         return std::make_pair(line_, stop.Kind);
       }
     }
     return std::nullopt;
   }
+  // The field of the last error, when it was a field that is no number.
+  const std::string& ErrorField() const { return field_; }
 
  private:
   void Say(std::string_view key) { LogFormatLine(log_, Log(key) + std::to_string(line_)); }
@@ -142,15 +145,18 @@ class TPROMODReader {
     reverseName_ = "REVERSE " + name;
   }
 
-  static std::int32_t Bus(const std::vector<std::string>& t, std::size_t i) {
+  std::int32_t Bus(const std::vector<std::string>& t, std::size_t i) const {
     const auto n = BusNumber(t[i]);
-    if (!n) throw TStop{kNumber};
+    if (!n) throw NotANumber(t, i);
     return *n;
   }
-  static double Limit(const std::vector<std::string>& t, std::size_t i) {
+  double Limit(const std::vector<std::string>& t, std::size_t i) const {
     const auto n = Number(t[i]);
-    if (!n) throw TStop{kNumber};
+    if (!n) throw NotANumber(t, i);
     return *n;
+  }
+  TStop NotANumber(const std::vector<std::string>& t, std::size_t i) const {
+    return TStop{kNumber, NotANumberText({"", 0, record_, FieldPositionName(static_cast<int>(i))}, t[i])};
   }
 
   TTRLine* FindBranch(std::int32_t from, std::int32_t to, std::string_view circuit) const {
@@ -205,6 +211,7 @@ class TPROMODReader {
       return;
     }
     const std::string keyword = AsciiUpperText(t[0]);
+    record_ = keyword == "MONITORED" || keyword == "INTERFACE" ? keyword : std::string("branch");
     if (keyword == "MONITORED") return Monitored(t);
     if (keyword == "INTERFACE") return Interface(text);
     if (keyword == "END") return End();
@@ -309,6 +316,9 @@ class TPROMODReader {
   bool contingencyPart_ = false, inInterface_ = false, inContingency_ = false, monitoredSeen_ = false;
   std::string forwardName_, reverseName_;
   TPair pair_, target_;
+  // The kind of the record in hand, as a field that is no number names it.
+  std::string record_;
+  std::string field_;
 };
 
 }  // namespace
@@ -330,7 +340,8 @@ bool ReadPROMODFlowgates(const std::string& fileName, const std::string* text, T
     KyMessageBoxOfKind(UTF8ToWide(Message(key + ":1") + "\n\n" + Message(key + ":2") + std::to_string(line) + ": " + lineText),
                        UTF8ToWide(kind == kUnexpectedEnd ? std::string("Syntax Error") : Message(key + ":3")), 0);
     LogFormatLine(log, Log(keys.Log) + std::to_string(line));
-    errorText = fileName + ", line " + std::to_string(line) + ": " + Message(key + ":1") + " " + lineText;
+    errorText = fileName + ", line " + std::to_string(line) + ": " + Message(key + ":1") + " " +
+                (reader.ErrorField().empty() ? lineText : reader.ErrorField());
     return false;
   }
   reader.Walk(true);

@@ -5,7 +5,9 @@
 // (where the published files and this program's writer put it), else 100. Lines before
 // the first bus section become the case description; lines between later sections are
 // skipped. A section runs from the line after its header up to and including its
-// terminator: a record whose key number is 0 or less (or not a number) ends it.
+// terminator: a record whose key number is 0 or less (or a word) ends it. A field that must
+// hold a number and holds anything else but blanks fails the read, naming the file, the
+// line, the section and the field.
 //
 // Fixed columns read (1-based, inclusive); where a published file uses other columns the
 // published ones are given in brackets:
@@ -32,6 +34,7 @@
 #include <optional>
 
 #include "foundation/CaptionLookup.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/FileStringList.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -81,24 +84,19 @@ std::string_view Columns(std::string_view line, int from, int to) {
   return TrimBlankView(line.substr(first, static_cast<std::size_t>(to - from + 1)));
 }
 
-std::optional<std::int32_t> IntOf(std::string_view text) {
-  std::int32_t value = 0;
-  if (!StringClass::TryValToInt(TrimBlankView(text), value)) return std::nullopt;
-  return value;
-}
-
 std::optional<double> RealOf(std::string_view text) {
   double value = 0;
   if (!StringClass::TryValToDouble(TrimBlankView(text), value)) return std::nullopt;
   return value;
 }
 
-std::int32_t IntAt(std::string_view line, int from, int to, std::int32_t def = 0) {
-  return IntOf(Columns(line, from, to)).value_or(def);
-}
-
-double RealAt(std::string_view line, int from, int to, double def = 0) {
-  return RealOf(Columns(line, from, to)).value_or(def);
+// True when a key text begins as a number does: such a text that is no number is a number
+// garbled, while a word (the next section's header without the terminator before it) ends
+// the section.
+bool BeginsLikeNumber(std::string_view text) {
+  if (text.empty()) return false;
+  const char c = text.front();
+  return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.';
 }
 
 // ---- Sections ----
@@ -146,6 +144,8 @@ class TParser {
         return false;
       }
       const int line = lines_.LineNumber();
+      section_ = LogText(info.NameKey);
+      record_ = line;
       bool ended = false;
       bool ok = true;
       switch (info.Kind) {
@@ -155,7 +155,7 @@ class TParser {
         case TSectionKind::Interchange: ok = ReadInterchange(line, section, ended); break;
         case TSectionKind::TieLine: ok = ReadTieLine(line, section, ended); break;
       }
-      if (!ok) return false;
+      if (!ok || !FieldsRead()) return false;
       if (ended) break;
     }
     parsed_.Sections.push_back(std::move(section));
@@ -181,12 +181,56 @@ class TParser {
 
   // The key number of a record, from its text. Blank is 0; a text that is no number ends
   // the section with a warning (the records after it are not read as this section's).
+  // A key that begins like a number but is none fails the read.
   std::optional<std::int32_t> KeyOf(int line, std::string_view text) {
     text = TrimBlankView(text);
     if (text.empty()) return 0;
-    if (std::optional<std::int32_t> value = IntOf(text)) return value;
-    Warn(line, LogPieces("KYS_Log_IEEENotANumber", {std::string(text)}));
+    if (std::optional<std::int32_t> value = StrictIntText(text)) return value;
+    if (BeginsLikeNumber(text) && fieldError_.empty())
+      fieldError_ = NotANumberText(Place(line, "number"), text);
+    if (!BeginsLikeNumber(text)) Warn(line, LogPieces("KYS_Log_IEEENotANumber", {std::string(text)}));
     return std::nullopt;
+  }
+
+  // ---- Fields ----
+  // Blank fields take their default; a field that is no number notes the first error of
+  // the record (the file, the line, the record kind and the field), which fails the read.
+  TFieldPlace Place(int line, std::string field) const {
+    return {parsed_.FileName, line, section_, std::move(field)};
+  }
+  static std::string ColumnsName(const char* name, int from, int to) {
+    return std::string(name) + " (columns " + std::to_string(from) + "-" + std::to_string(to) + ")";
+  }
+  // The number of a fixed-column field. Published files do not all keep the columns: a
+  // window that holds its field's number and, after blanks, the start of the next field
+  // (number characters only) gives its first number; anything else stays whole.
+  static std::string_view ColumnNumber(std::string_view text) {
+    const std::size_t blank = text.find_first_of(" \t");
+    if (blank == std::string_view::npos) return text;
+    if (text.find_first_not_of(" \t0123456789.+-eE", blank) != std::string_view::npos) return text;
+    return text.substr(0, blank);
+  }
+  std::int32_t IntAt(std::string_view text, int from, int to, const char* name, std::int32_t def = 0) {
+    return ReadIntField(ColumnNumber(Columns(text, from, to)), def, Place(record_, ColumnsName(name, from, to)),
+                        fieldError_);
+  }
+  double RealAt(std::string_view text, int from, int to, const char* name, double def = 0) {
+    return ReadRealField(ColumnNumber(Columns(text, from, to)), def, Place(record_, ColumnsName(name, from, to)),
+                         fieldError_);
+  }
+  std::int32_t IntToken(const char* name) {
+    const std::string token = lines_.ReadUpperToken();
+    return ReadIntField(token, 0, Place(record_, name), fieldError_);
+  }
+  double RealToken(const char* name) {
+    const std::string token = lines_.ReadUpperToken();
+    return ReadRealField(token, 0, Place(record_, name), fieldError_);
+  }
+  // After a record: false (the read fails) when a field was no number.
+  bool FieldsRead() {
+    if (fieldError_.empty()) return true;
+    error_ = fieldError_;
+    return false;
   }
 
   // The key of a token-form record: the first token.
@@ -231,26 +275,26 @@ class TParser {
     return true;
   }
 
-  static void ReadBusColumns(std::string_view text, TBusRecord& r) {
+  void ReadBusColumns(std::string_view text, TBusRecord& r) {
     const auto first = std::min<std::size_t>(5, text.size());
     r.Name = std::string(text.substr(first, 8));
-    r.Area = IntAt(text, 18, 20);
-    r.Zone = IntAt(text, 21, 23);
-    r.Type = IntAt(text, 26, 26);
-    r.Volt = RealAt(text, 28, 33);
-    r.AngleDeg = RealAt(text, 34, 40);
-    r.LoadMW = RealAt(text, 41, 49);
-    r.LoadMvar = RealAt(text, 50, 58);
-    r.BaseKV = RealAt(text, 77, 83);
+    r.Area = IntAt(text, 18, 20, "area");
+    r.Zone = IntAt(text, 21, 23, "zone");
+    r.Type = IntAt(text, 26, 26, "type");
+    r.Volt = RealAt(text, 28, 33, "volts");
+    r.AngleDeg = RealAt(text, 34, 40, "angle");
+    r.LoadMW = RealAt(text, 41, 49, "load MW");
+    r.LoadMvar = RealAt(text, 50, 58, "load Mvar");
+    r.BaseKV = RealAt(text, 77, 83, "base kV");
     if (r.Type >= 2) {
-      r.GenMW = RealAt(text, 59, 67);
-      r.GenMvar = RealAt(text, 68, 75);
-      r.DesiredVolt = RealAt(text, 85, 90, 1.0);
-      r.MaxMvar = RealAt(text, 91, 98);
-      r.MinMvar = RealAt(text, 99, 106);
+      r.GenMW = RealAt(text, 59, 67, "generation MW");
+      r.GenMvar = RealAt(text, 68, 75, "generation Mvar");
+      r.DesiredVolt = RealAt(text, 85, 90, "desired volts", 1.0);
+      r.MaxMvar = RealAt(text, 91, 98, "maximum Mvar");
+      r.MinMvar = RealAt(text, 99, 106, "minimum Mvar");
     }
-    r.ShuntG = RealAt(text, 107, 114);
-    r.ShuntB = RealAt(text, 115, 122);
+    r.ShuntG = RealAt(text, 107, 114, "shunt G");
+    r.ShuntB = RealAt(text, 115, 122, "shunt B");
   }
 
   // Number (read), name, a number not used, area, zone (not used: the bus keeps zone 0),
@@ -261,22 +305,22 @@ class TParser {
     char first = ' ';
     while (!lines_.AtLineEnd() && (first == ' ' || first == '\t')) first = lines_.NextChar();
     r.Name = LeftJustifyText((std::string(1, first) + lines_.ReadUpperToken()).substr(0, 8), 8);
-    lines_.ReadReal(0);
-    r.Area = lines_.ReadInt(0);
-    lines_.ReadInt(0);
-    r.Type = lines_.ReadInt(0);
-    r.Volt = lines_.ReadReal(0);
-    r.AngleDeg = lines_.ReadReal(0);
-    r.LoadMW = lines_.ReadReal(0);
-    r.LoadMvar = lines_.ReadReal(0);
-    r.GenMW = lines_.ReadReal(0);
-    r.GenMvar = lines_.ReadReal(0);
-    r.BaseKV = lines_.ReadReal(0);
-    r.DesiredVolt = lines_.ReadReal(0);
-    r.MaxMvar = lines_.ReadReal(0);
-    r.MinMvar = lines_.ReadReal(0);
-    r.ShuntG = lines_.ReadReal(0);
-    r.ShuntB = lines_.ReadReal(0);
+    RealToken("field 3");
+    r.Area = IntToken("area");
+    IntToken("zone");
+    r.Type = IntToken("type");
+    r.Volt = RealToken("volts");
+    r.AngleDeg = RealToken("angle");
+    r.LoadMW = RealToken("load MW");
+    r.LoadMvar = RealToken("load Mvar");
+    r.GenMW = RealToken("generation MW");
+    r.GenMvar = RealToken("generation Mvar");
+    r.BaseKV = RealToken("base kV");
+    r.DesiredVolt = RealToken("desired volts");
+    r.MaxMvar = RealToken("maximum Mvar");
+    r.MinMvar = RealToken("minimum Mvar");
+    r.ShuntG = RealToken("shunt G");
+    r.ShuntB = RealToken("shunt B");
   }
 
   // ---- Branch records ----
@@ -308,50 +352,50 @@ class TParser {
     return true;
   }
 
-  static void ReadBranchColumns(std::string_view text, TBranchRecord& r) {
-    r.To = IntAt(text, 6, 10);
-    r.Circuit = IntAt(text, 16, 17);
-    r.Type = IntAt(text, 19, 19);
-    r.R = RealAt(text, 20, 29);
-    r.X = RealAt(text, 30, 39);
-    r.B = RealAt(text, 41, 49);
-    r.Ratings = {RealAt(text, 51, 55), RealAt(text, 57, 61), RealAt(text, 63, 67)};
-    r.ControlBus = IntAt(text, 69, 73);
-    r.TapRatio = RealAt(text, 77, 82);
-    r.PhaseDeg = RealAt(text, 84, 90);
-    r.MinTap = RealAt(text, 91, 97);
-    r.MaxTap = RealAt(text, 98, 104);
-    r.Step = RealAt(text, 105, 111);
-    r.MinLimit = RealAt(text, 113, 119);
-    r.MaxLimit = RealAt(text, 120, 126);
+  void ReadBranchColumns(std::string_view text, TBranchRecord& r) {
+    r.To = IntAt(text, 6, 10, "to bus");
+    r.Circuit = IntAt(text, 16, 17, "circuit");
+    r.Type = IntAt(text, 19, 19, "type");
+    r.R = RealAt(text, 20, 29, "R");
+    r.X = RealAt(text, 30, 39, "X");
+    r.B = RealAt(text, 41, 49, "B");
+    r.Ratings = {RealAt(text, 51, 55, "rating 1"), RealAt(text, 57, 61, "rating 2"), RealAt(text, 63, 67, "rating 3")};
+    r.ControlBus = IntAt(text, 69, 73, "control bus");
+    r.TapRatio = RealAt(text, 77, 82, "turns ratio");
+    r.PhaseDeg = RealAt(text, 84, 90, "angle");
+    r.MinTap = RealAt(text, 91, 97, "minimum tap");
+    r.MaxTap = RealAt(text, 98, 104, "maximum tap");
+    r.Step = RealAt(text, 105, 111, "step");
+    r.MinLimit = RealAt(text, 113, 119, "minimum limit");
+    r.MaxLimit = RealAt(text, 120, 126, "maximum limit");
     const std::string_view status = Columns(text, 133, 137);
-    r.Status = (!status.empty() && IntOf(status) == 0) ? 0 : 1;
+    r.Status = (!status.empty() && ReadIntField(status, 1, Place(record_, ColumnsName("status", 133, 137)), fieldError_) == 0) ? 0 : 1;
   }
 
   // From (read), to, area and zone (not used), circuit (negative: the branch is open),
   // type, R, X, B, three ratings, control bus, side (not used), turns ratio, angle, tap
   // (angle) limits, step, regulation limits.
   void ReadBranchTokens(TBranchRecord& r) {
-    r.To = lines_.ReadInt(0);
-    lines_.ReadInt(0);
-    lines_.ReadInt(0);
-    const std::int32_t circuit = lines_.ReadInt(0);
+    r.To = IntToken("to bus");
+    IntToken("area");
+    IntToken("zone");
+    const std::int32_t circuit = IntToken("circuit");
     r.Status = circuit < 0 ? 0 : 1;
     r.Circuit = circuit < 0 ? -circuit : circuit;
-    r.Type = lines_.ReadInt(0);
-    r.R = lines_.ReadReal(0);
-    r.X = lines_.ReadReal(0);
-    r.B = lines_.ReadReal(0);
-    for (double& rating : r.Ratings) rating = lines_.ReadReal(0);
-    r.ControlBus = lines_.ReadInt(0);
-    lines_.ReadInt(0);
-    r.TapRatio = lines_.ReadReal(0);
-    r.PhaseDeg = lines_.ReadReal(0);
-    r.MinTap = lines_.ReadReal(0);
-    r.MaxTap = lines_.ReadReal(0);
-    r.Step = lines_.ReadReal(0);
-    r.MinLimit = lines_.ReadReal(0);
-    r.MaxLimit = lines_.ReadReal(0);
+    r.Type = IntToken("type");
+    r.R = RealToken("R");
+    r.X = RealToken("X");
+    r.B = RealToken("B");
+    r.Ratings = {RealToken("rating 1"), RealToken("rating 2"), RealToken("rating 3")};
+    r.ControlBus = IntToken("control bus");
+    IntToken("side");
+    r.TapRatio = RealToken("turns ratio");
+    r.PhaseDeg = RealToken("angle");
+    r.MinTap = RealToken("minimum tap");
+    r.MaxTap = RealToken("maximum tap");
+    r.Step = RealToken("step");
+    r.MinLimit = RealToken("minimum limit");
+    r.MaxLimit = RealToken("maximum limit");
   }
 
   // ---- Loss zones (fixed columns in both forms) ----
@@ -381,19 +425,19 @@ class TParser {
     std::optional<std::int32_t> area;
     if (free_) {
       area = TokenKey(line);
-      r.SlackBus = lines_.ReadInt(0);
+      r.SlackBus = IntToken("slack bus");
       lines_.ReadToken();
-      r.ExportMW = lines_.ReadReal(0);
-      r.ToleranceMW = lines_.ReadReal(0);
+      r.ExportMW = RealToken("export MW");
+      r.ToleranceMW = RealToken("tolerance MW");
       r.Name = lines_.ReadUpperToken();
       lines_.ReadRestOfLine();
     } else {
       const std::string text = lines_.ReadRestOfLine();
       const std::string_view key = Columns(text, 1, 3);
       area = key.empty() ? std::nullopt : KeyOf(line, key);
-      r.SlackBus = IntAt(text, 4, 8);
-      r.ExportMW = RealAt(text, 21, 28);
-      r.ToleranceMW = RealAt(text, 29, 35);
+      r.SlackBus = IntAt(text, 4, 8, "slack bus");
+      r.ExportMW = RealAt(text, 21, 28, "export MW");
+      r.ToleranceMW = RealAt(text, 29, 35, "tolerance MW");
       r.Name = std::string(Columns(text, 38, 43));
       if (r.Name.empty()) r.Name = std::string(Columns(text, 46, 57));
     }
@@ -416,16 +460,16 @@ class TParser {
     std::optional<std::int32_t> metered;
     if (free_) {
       metered = TokenKey(line);
-      lines_.ReadInt(0);
-      r.OtherBus = lines_.ReadInt(0);
-      lines_.ReadInt(0);
+      IntToken("metered area");
+      r.OtherBus = IntToken("other bus");
+      IntToken("other area");
       r.Circuit = lines_.ReadTwoCharID(" 1", true);
       lines_.ReadRestOfLine();
     } else {
       const std::string text = lines_.ReadRestOfLine();
       const std::string_view key = Columns(text, 1, 5);
       metered = key.empty() ? std::nullopt : KeyOf(line, key);
-      r.OtherBus = IntAt(text, 11, 15);
+      r.OtherBus = IntAt(text, 11, 15, "other bus");
       r.Circuit = RemoveBlanks(Columns(text, 21, 23)).substr(0, 2);
     }
     if (!metered || *metered < 0) {
@@ -443,6 +487,11 @@ class TParser {
   TParsedCase& parsed_;
   std::string& error_;
   std::map<std::int32_t, int> busLines_;  // bus number -> line of its record
+  // The record kind of the section being read and the line of the record.
+  std::string section_;
+  int record_ = 0;
+  // The first field of the record that is no number.
+  std::string fieldError_;
 };
 
 // The MVA base of the title line; see the file's head comment.

@@ -38,24 +38,24 @@ struct TTwoBusCard {
   double G = 0, B = 0;
 };
 
-TTwoBusCard ReadTwoBusCard(std::string_view card) {
+TTwoBusCard ReadTwoBusCard(TReader& r, std::string_view card) {
   TTwoBusCard c;
   c.Owner = Trimmed(card, 4, 6);
   c.Name1 = Trimmed(card, 7, 14);
-  c.KV1 = KV(card, 15, 18);
-  c.Meter = Integer(card, 19, 19, -1);
+  c.KV1 = r.KV(card, 15, 18);
+  c.Meter = r.Integer(card, 19, 19, -1);
   c.MeterGiven = c.Meter >= 0;
   if (!c.MeterGiven) c.Meter = 1;
   c.Name2 = Trimmed(card, 20, 27);
-  c.KV2 = KV(card, 28, 31);
+  c.KV2 = r.KV(card, 28, 31);
   c.Circuit = Trimmed(card, 32, 32);
   if (c.Circuit.empty()) c.Circuit = "0";
-  c.Section = static_cast<std::int16_t>(std::clamp(Integer(card, 33, 33, 1), 0, 9));
-  c.Rating = Plain(card, 34, 37, 0);
-  c.R = Implied(card, 39, 44, 5, 0);
-  c.X = Implied(card, 45, 50, 5, 0.0001);
-  c.G = Implied(card, 51, 56, 5, 0);
-  c.B = Implied(card, 57, 62, 5, 0);
+  c.Section = static_cast<std::int16_t>(std::clamp(r.Integer(card, 33, 33, 1), 0, 9));
+  c.Rating = r.Plain(card, 34, 37, 0);
+  c.R = r.Implied(card, 39, 44, 5, 0);
+  c.X = r.Implied(card, 45, 50, 5, 0.0001);
+  c.G = r.Implied(card, 51, 56, 5, 0);
+  c.B = r.Implied(card, 57, 62, 5, 0);
   return c;
 }
 
@@ -129,7 +129,7 @@ void TReader::EquivalentBranchCard() {
     Log(std::string(Card));
     return;
   }
-  const TTwoBusCard c = ReadTwoBusCard(Card);
+  const TTwoBusCard c = ReadTwoBusCard(*this, Card);
   TBus *bus1 = nullptr, *bus2 = nullptr;
   TTRLine* branch = nullptr;
   if (!FindCardBranch(*this, c, bus1, bus2, branch)) return;
@@ -165,7 +165,7 @@ void TReader::LineCard() {
     DCLineCard();
     return;
   }
-  const TTwoBusCard c = ReadTwoBusCard(Card);
+  const TTwoBusCard c = ReadTwoBusCard(*this, Card);
   TBus *bus1 = nullptr, *bus2 = nullptr;
   TTRLine* branch = nullptr;
   if (!FindCardBranch(*this, c, bus1, bus2, branch)) return;
@@ -251,7 +251,7 @@ void TReader::DCLineCard() {
 
 void TReader::TransformerCard() {
   const bool shifter = Card.size() > 1 && Card[1] == 'P';
-  TTwoBusCard c = ReadTwoBusCard(Card);
+  TTwoBusCard c = ReadTwoBusCard(*this, Card);
   const std::int32_t ownerNumber = OwnerNumber(c.Owner);
   double t1 = 1, t2 = 1, shift = 0;
   if (shifter) {

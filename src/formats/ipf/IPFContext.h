@@ -75,6 +75,15 @@ class TReader {
   bool Dotted = false;
   double Base = 100;
 
+  // The number fields of the card in hand, as the free functions above read them; a field
+  // that is neither blank nor a number notes FieldError (the file, the line, the card type
+  // and the columns), which ends the read.
+  double Plain(std::string_view card, int a, int b, double def);
+  double Implied(std::string_view card, int a, int b, int decimals, double def);
+  std::int32_t Integer(std::string_view card, int a, int b, std::int32_t def);
+  double KV(std::string_view card, int a, int b) { return Plain(card, a, b, 138.0); }
+  std::string FieldError;
+
   void Log(const std::string& text);
   // A line about the card in hand: the text, the card and where it stands.
   void Warn(const std::string& text);
@@ -120,6 +129,8 @@ class TReader {
   void ShareRemoteRegulation();
   void SplitUnknownArea();
   void BuildLimitGroups();
+  // Notes FieldError when the field holds something that is no number.
+  void CheckNumber(std::string_view card, int a, int b, bool integer);
 
   TFileStringList& lines_;
   IKyLogSink* log_;

@@ -30,6 +30,9 @@ struct TIPFReadResult {
   int Warnings = 0;
   // Bus cards dropped because the bus table was full.
   bool BusTableFull = false;
+  // Set when a card holds a field that must be a number and is not one: the read stopped
+  // there (the file, the line, the card type and the columns).
+  std::string ErrorText;
 };
 
 // Reads the cards into the case (which it adds to; "D" cards delete what the case holds),

@@ -10,6 +10,7 @@
 #include "formats/CaseFormats.h"
 #include "formats/BranchMerge.h"
 #include "formats/ipf/IPFContext.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/FileStringList.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
@@ -62,6 +63,31 @@ std::int32_t Integer(std::string_view card, int a, int b, std::int32_t def) {
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return def;
   return value;
+}
+
+double TReader::Plain(std::string_view card, int a, int b, double def) {
+  CheckNumber(card, a, b, false);
+  return ipf::Plain(card, a, b, def);
+}
+
+double TReader::Implied(std::string_view card, int a, int b, int decimals, double def) {
+  CheckNumber(card, a, b, false);
+  return ipf::Implied(card, a, b, decimals, def);
+}
+
+std::int32_t TReader::Integer(std::string_view card, int a, int b, std::int32_t def) {
+  CheckNumber(card, a, b, true);
+  return ipf::Integer(card, a, b, def);
+}
+
+void TReader::CheckNumber(std::string_view card, int a, int b, bool integer) {
+  if (!FieldError.empty()) return;
+  const std::string_view text = Field(card, a, b);
+  if (IsBlankFieldText(text)) return;
+  if (integer ? StrictIntText(text).has_value() : StrictRealText(text).has_value()) return;
+  const std::string type(TrimBlankView(card.substr(0, std::min<std::size_t>(2, card.size()))));
+  const std::string columns = b > 0 ? "columns " + std::to_string(a) + "-" + std::to_string(b) : "column " + std::to_string(a) + " on";
+  FieldError = NotANumberText({lines_.FileName(), LineNumber, (Dotted ? "." : "") + type, columns}, text);
 }
 
 namespace {
@@ -315,6 +341,10 @@ void TReader::Run() {
       case 'T': TransformerCard(); break;
       case 'X': SwitchedReactanceCard(); break;
       default: break;
+    }
+    if (!FieldError.empty()) {
+      Result.ErrorText = FieldError;
+      return;
     }
     const std::string kind = Dotted ? std::string(".") + type : std::string(1, type);
     if (kind != announced) {

@@ -13,6 +13,7 @@
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIAuxiliaryFiles.h"
 #include "formats/pti/RawRecords.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
@@ -76,7 +77,8 @@ bool ReadCapabilityCurveFile(TFileStringList& lines, TPowerSystem& ownerCase, st
     const std::string text = lines.ReadNextDataLineQuoted("/", false);
     if (TrimBlankView(text).empty()) continue;
     anyData = true;
-    const pti::TRawRecord r = pti::SplitRawLine(text);
+    pti::TRawRecord r = pti::SplitRawLine(text);
+    r.Line = lines.LineNumber() - 1;
     std::vector<std::string> fields;
     for (int i = 0; i < r.DataCount(); ++i)
       fields.push_back(pti::Unquote(TrimBlankView(r.Fields[static_cast<std::size_t>(i)]), true));
@@ -84,8 +86,11 @@ bool ReadCapabilityCurveFile(TFileStringList& lines, TPowerSystem& ownerCase, st
     if (!fields.empty()) {
       const auto number = pti::RawInt(fields[0]);
       if (!number) {
+        // A line whose generator number is no number fails the read (the curves stay).
         LogLine(log, "Invalid integer starting line :" + text);
-        break;
+        errorText = lines.FileName() + ", line " + std::to_string(r.Line) + ": Invalid integer starting line :" + text +
+                    " (" + NotANumberText({"", 0, "capability curve", FieldPositionName(0)}, fields[0]) + ")";
+        return false;
       }
       n = *number;
     }
@@ -101,9 +106,11 @@ bool ReadCapabilityCurveFile(TFileStringList& lines, TPowerSystem& ownerCase, st
     }
     std::vector<TCurvePoint> points;
     const auto value = [&](std::size_t i) {
-      return i < fields.size() ? static_cast<float>(pti::RawReal(fields[i]).value_or(0) / base) : 0.0F;
+      const TFieldPlace place{lines.FileName(), r.Line, "capability curve", FieldPositionName(static_cast<int>(i))};
+      return i < fields.size() ? static_cast<float>(ReadRealField(fields[i], 0, place, errorText) / base) : 0.0F;
     };
     for (std::size_t i = 0; i < fields.size() / 3; ++i) points.push_back({value(3 * i + 2), value(3 * i + 3), value(3 * i + 4)});
+    if (!errorText.empty()) return false;
     // A later line for the same generator replaces the curve of an earlier one.
     std::erase_if(curves, [gen](const auto& c) { return c.first == gen; });
     curves.emplace_back(gen, std::move(points));

@@ -8,7 +8,9 @@
 #include "files/CaseFileDispatch.h"
 #include "formats/CaseFormats.h"
 #include "formats/pti/PTIRawFormat.h"
+#include "formats/pti/RawRecords.h"
 #include "foundation/CaptionLookup.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/FileStringList.h"
 #include "foundation/KyStream.h"
 #include "foundation/StringClass.h"
@@ -57,12 +59,42 @@ TRawSaveChooser& SaveChooser() {
   return chooser;
 }
 
+// A RAW file begins (after "@!" heading lines, blank lines and comment lines) with its header
+// line, whose IC and SBASE are numbers: a file that does not is refused from its first lines,
+// before the rest is read.
+TFileStringList::THeadCheck RawHeadCheck(const std::string& fileName) {
+  return [fileName](const std::vector<std::string_view>& lines, std::string& reason) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      std::string_view line = lines[i];
+      if (i == 0 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
+      const std::string_view trimmed = TrimBlankView(line);
+      if (trimmed.empty() || trimmed.substr(0, 2) == "@!" || trimmed.front() == '/') continue;
+      const pti::TRawRecord r = pti::SplitRawLine(line);
+      const auto number = [&r](int k, bool integer) {
+        if (k >= r.DataCount()) return true;
+        const std::string& field = r.Fields[static_cast<std::size_t>(k)];
+        return IsBlankFieldText(field) || (integer ? StrictIntText(field).has_value() : StrictRealText(field).has_value());
+      };
+      if (r.DataCount() > 0 && number(0, true) && number(1, false)) return true;
+      const std::string where = fileName + ", line " + std::to_string(i + 1) + ": ";
+      // A header whose SBASE is garbled is named so; a first line that is no header at all
+      // is no RAW file.
+      if (r.DataCount() > 0 && number(0, true) && !IsBlankFieldText(r.Fields[0]))
+        reason = where + NotANumberText({"", 0, "header", FieldPositionName(1)}, r.Fields[1]);
+      else
+        reason = where + "the file does not begin with the header line of a RAW file (IC, SBASE ...)";
+      return false;
+    }
+    return true;
+  };
+}
+
 bool ReadWithOptions(const std::string& fileName, const std::string* text, const TRawReadOptions& options,
                      TPowerSystem& ownerCase, int& warnings, std::string& errorText) {
   warnings = 0;
   errorText.clear();
   TFileStringList lines;
-  if (!lines.LoadFileOrText(fileName, text, errorText)) return false;
+  if (!lines.LoadFileOrText(fileName, text, errorText, RawHeadCheck(fileName))) return false;
   TRawReadResult result;
   const bool ok = ReadPTIRawFile(lines, ownerCase, options, result);
   warnings = result.Warnings;
@@ -83,7 +115,7 @@ bool AppendWithOptions(const std::string& fileName, TRawReadOptions options, TPo
   warnings = 0;
   errorText.clear();
   TFileStringList lines;
-  if (!lines.LoadFileOrText(fileName, nullptr, errorText)) return false;
+  if (!lines.LoadFileOrText(fileName, nullptr, errorText, RawHeadCheck(fileName))) return false;
   options.ChangeMode = true;
   options.LoadTransactionOption = 2;
   TRawReadResult result;

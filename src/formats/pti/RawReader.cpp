@@ -24,6 +24,7 @@
 #include "formats/BranchMerge.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawRecords.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "network/branches/BranchOwners.h"
@@ -51,10 +52,13 @@
 
 namespace ky::pti {
 
-// A record that cannot be read ends the whole read.
+// A record that cannot be read ends the whole read. A Fatal failure (a field that is no
+// number) also passes through the readers that drop a record and go on; its Text is whole.
 struct TRawFailure {
+  TRawFailure(int line, std::string text, bool fatal = false) : Line(line), Text(std::move(text)), Fatal(fatal) {}
   int Line = 0;
   std::string Text;
+  bool Fatal = false;
 };
 
 namespace {
@@ -94,27 +98,50 @@ class TRawReader {
     if (repairId) RepairQuotedTwoCharID(text);
     TRawRecord record = SplitRawLine(text);
     record.Line = lines_.LineNumber() - 1;
+    record.Kind = section;
     return record;
   }
   static void Need(const TRawRecord& r, int i, const char* what) {
     if (!r.Has(i))
       throw TRawFailure{r.Line, std::string("the record lacks its field ") + std::to_string(i + 1) + " (" + what + ")"};
   }
-  static std::int32_t Int(const TRawRecord& r, int i, std::int32_t def) {
-    if (!r.Has(i)) return def;
-    return RawInt(r.Fields[static_cast<std::size_t>(i)]).value_or(def);
+  // A number field: the default when the record ends before it or the field is blank; a
+  // field that is no number fails the read (Fatal) with the file, the line, the record kind
+  // and the field. "Inf" and "NaN", which some writers put for an unlimited value, take
+  // the default too.
+  std::int32_t Int(const TRawRecord& r, int i, std::int32_t def, const char* what = nullptr) const {
+    if (i >= r.DataCount()) return def;
+    const std::string& text = r.Fields[static_cast<std::size_t>(i)];
+    if (IsBlankFieldText(text)) return def;
+    if (const auto value = StrictIntText(text)) return *value;
+    // The "Q" that ends the data stands where a section's next record would.
+    if (i == 0 && AsciiUpperText(TrimBlankView(text)) == "Q") return def;
+    throw NotANumber(r, i, what);
   }
-  static double Real(const TRawRecord& r, int i, double def) {
-    if (!r.Has(i)) return def;
-    return RawReal(r.Fields[static_cast<std::size_t>(i)]).value_or(def);
+  double Real(const TRawRecord& r, int i, double def, const char* what = nullptr) const {
+    if (i >= r.DataCount()) return def;
+    const std::string& text = r.Fields[static_cast<std::size_t>(i)];
+    if (IsBlankFieldText(text)) return def;
+    if (const auto value = StrictRealText(text)) return *value;
+    if (IsUnlimitedText(text)) return def;
+    throw NotANumber(r, i, what);
   }
-  static std::int32_t NeedInt(const TRawRecord& r, int i, std::int32_t def, const char* what) {
+  std::int32_t NeedInt(const TRawRecord& r, int i, std::int32_t def, const char* what) const {
     Need(r, i, what);
-    return Int(r, i, def);
+    return Int(r, i, def, what);
   }
-  static double NeedReal(const TRawRecord& r, int i, double def, const char* what) {
+  double NeedReal(const TRawRecord& r, int i, double def, const char* what) const {
     Need(r, i, what);
-    return Real(r, i, def);
+    return Real(r, i, def, what);
+  }
+  TRawFailure NotANumber(const TRawRecord& r, int i, const char* what) const {
+    const TFieldPlace place{lines_.FileName(), r.Line, r.Kind, FieldPositionName(i, what ? what : "")};
+    return TRawFailure{r.Line, NotANumberText(place, r.Fields[static_cast<std::size_t>(i)]), true};
+  }
+  static bool IsUnlimitedText(std::string_view text) {
+    std::string t = AsciiUpperText(TrimBlankView(text));
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.erase(0, 1);
+    return t == "INF" || t == "INFINITY" || t == "NAN";
   }
   static std::string Text(const TRawRecord& r, int i) {
     return r.Has(i) ? r.Fields[static_cast<std::size_t>(i)] : std::string();
@@ -210,7 +237,7 @@ class TRawReader {
     double Mag1, Mag2;
     std::int32_t NMetr, Stat;
   };
-  static TTransformerHead TransformerHead(const TRawRecord& r1) {
+  TTransformerHead TransformerHead(const TRawRecord& r1) const {
     return {TwoCharID(r1.Fields[3], " 1"), Int(r1, 4, 1), Int(r1, 5, 1), Int(r1, 6, 1),
             Real(r1, 7, 0),                Real(r1, 8, 0), Int(r1, 9, 2), Int(r1, 11, 1)};
   }
@@ -238,8 +265,15 @@ class TRawReader {
 
 std::int32_t TRawReader::BusField(const TRawRecord& r, int i, bool signedName) {
   Need(r, i, "bus");
+  // The comment that ends the line is no field.
+  if (i >= r.DataCount()) return kNoBus;
   const std::string& text = r.Fields[static_cast<std::size_t>(i)];
   if (const auto number = RawInt(text)) return *number;
+  // A bus is given by its number or by its name in quotes; anything else but the "Q" that
+  // ends the data is a number that is garbled.
+  const std::string_view trimmed = TrimBlankView(text);
+  if (!trimmed.empty() && trimmed.front() != '\'' && trimmed.front() != '"' && AsciiUpperText(trimmed) != "Q")
+    throw NotANumber(r, i, "bus");
   std::string name(TrimBlankView(Unquote(text, true)));
   bool negative = false;
   if (signedName && !name.empty() && name.front() == '-') {
@@ -273,7 +307,9 @@ bool TRawReader::ReadHeader() {
   do {
     first = lines_.ReadNextDataLineQuoted("/", layout_ >= 31);
   } while (TrimBlankView(first).substr(0, 2) == "@!");
-  const TRawRecord header = SplitRawLine(first);
+  TRawRecord header = SplitRawLine(first);
+  header.Line = lines_.LineNumber() - 1;
+  header.Kind = "header";
   SetLastRawChangeCode(Int(header, 0, 0));
   if (Int(header, 0, 0) == 1) changeMode_ = true;
   Log("Reading PTI Raw Data Format Case");
@@ -317,7 +353,9 @@ bool TRawReader::ReadBuses() {
   Log("Reading bus data");
   while (true) {
     const TRawRecord r = Next("bus", false);
-    const auto number = r.Has(0) ? RawInt(r.Fields[0]) : std::nullopt;
+    const auto number = r.DataCount() > 0 ? RawInt(r.Fields[0]) : std::nullopt;
+    if (!number && r.DataCount() > 0 && !IsBlankFieldText(r.Fields[0]) && AsciiUpperText(TrimBlankView(r.Fields[0])) != "Q")
+      throw NotANumber(r, 0, "I");
     if (!number || *number == 0) break;
     try {
       std::string name;
@@ -409,7 +447,7 @@ bool TRawReader::ReadBuses() {
       if (owner > 0) bus->SetOwnerNumber(static_cast<std::int16_t>(owner));
       if (r.HasComment) bus->SetMemo(r.Comment());
     } catch (const TRawFailure& failure) {
-      if (result_.LoadStatus == 1) throw;
+      if (result_.LoadStatus == 1 || failure.Fatal) throw;
       const int answer = KyMessageDlg(
           UTF8ToWide("Error reading Data for Bus " + std::to_string(*number) + " - Ignored.  Do you wish to abort?"),
           KyDlgConfirmation, KyBtnYes | KyBtnNo, 0, KyResultYes, false);
@@ -463,6 +501,7 @@ void TRawReader::ReadLoads() {
       if (layout_ >= 25) load->SetOwnerNum(static_cast<std::uint16_t>(owner));
       if (r.HasComment) load->SetMemo(r.Comment());
     } catch (const TRawFailure& failure) {
+      if (failure.Fatal) throw;
       Skipped(r, "Reading Load Data for Bus " + std::to_string(number) + " - Load Ignored (" + failure.Text + ")");
     }
   }
@@ -532,7 +571,7 @@ void TRawReader::ReadSwitchedShunts() {
       const std::string field = Unquote(r.Fields[static_cast<std::size_t>(i)]);
       if (field.empty() || field.front() == '/') break;
       const auto n = RawInt(field);
-      if (!n) throw TRawFailure{r.Line, "a block's number of steps is not an integer"};
+      if (!n) throw NotANumber(r, i, "N");
       Need(r, i + 1, "block Mvar");
       const double mvar = Real(r, i + 1, 0);
       if (*n == 0 || mvar == 0) continue;
@@ -1481,9 +1520,9 @@ void TRawReader::ReadMultiSectionLines() {
     bool fits = true;
     int dummies = 0;
     for (int f = firstDummy; f < end && fits; f += circuits ? 2 : 1) {
-      const auto number = RawInt(r.Fields[static_cast<std::size_t>(f)]);
+      const std::int32_t number = Int(r, f, 0, "DUM");
       ++dummies;
-      fits = line->SetBus(dummies, number ? FindBus(*number) : nullptr);
+      fits = line->SetBus(dummies, FindBus(number));
       if (fits && circuits) line->SetSectionCircuit(dummies + 1, TwoCharID(r.Fields[static_cast<std::size_t>(f) + 1], " 1"));
     }
     bool valid = fits && line->GetFromBus() && line->GetToBus();
@@ -1699,7 +1738,7 @@ bool ReadPTIRawFile(TFileStringList& lines, TPowerSystem& ownerCase, const TRawR
     return false;
   } catch (const pti::TRawFailure& failure) {
     if (result.LoadStatus == 0) result.LoadStatus = 30;
-    result.ErrorText = at(failure.Line) + failure.Text;
+    result.ErrorText = failure.Fatal ? failure.Text : at(failure.Line) + failure.Text;
     return false;
   }
 }

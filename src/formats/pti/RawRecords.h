@@ -17,6 +17,8 @@ struct TRawRecord {
   bool HasComment = false;
   // The 1-based line number of the record's line.
   int Line = 0;
+  // The kind of record, as errors name it ("bus", "branch" ...).
+  const char* Kind = "";
 
   int Count() const { return static_cast<int>(Fields.size()); }
   bool Has(int i) const { return i >= 0 && i < Count(); }

@@ -23,6 +23,7 @@
 #include "case/PowerSystem.h"
 #include "formats/pti/PTIAuxiliaryFiles.h"
 #include "formats/pti/RawRecords.h"
+#include "foundation/FieldNumbers.h"
 #include "foundation/FileStringList.h"
 #include "foundation/StringClass.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -80,21 +81,36 @@ class TSeqReader {
     r.Line = lines_.LineNumber() - 1;
     return r;
   }
-  // The section's next record; none at its end (field 0 not an integer above 0).
-  std::optional<TRawRecord> NextRecord(int fields) {
+  // The section's next record; none at its end (field 0 an integer of 0 or below, or the
+  // "Q" that ends the data). A first field that is no number fails the read.
+  std::optional<TRawRecord> NextRecord(const char* kind, int fields) {
     TRawRecord r = Next();
+    r.Kind = kind;
     const auto first = r.DataCount() > 0 ? RawInt(r.Fields[0]) : std::nullopt;
+    if (!first && r.DataCount() > 0 && !IsBlankFieldText(r.Fields[0]) &&
+        AsciiUpperText(TrimBlankView(r.Fields[0])) != "Q")
+      throw NotANumber(r, 0);
     if (!first || *first <= 0) return std::nullopt;
     if (r.DataCount() < fields)
       throw TSeqFailure{r.Line, "the record has " + std::to_string(r.DataCount()) + " fields, " +
                                     std::to_string(fields) + " are needed"};
     return r;
   }
+  // A number field: the default when the record ends before it or it is blank; a field that
+  // is no number fails the read, naming the record kind and the field.
   static int Int(const TRawRecord& r, int i, int def = 0) {
-    return r.Has(i) ? RawInt(r.Fields[static_cast<std::size_t>(i)]).value_or(def) : def;
+    if (i >= r.DataCount() || IsBlankFieldText(r.Fields[static_cast<std::size_t>(i)])) return def;
+    if (const auto value = StrictIntText(r.Fields[static_cast<std::size_t>(i)])) return *value;
+    throw NotANumber(r, i);
   }
   static double Real(const TRawRecord& r, int i) {
-    return r.Has(i) ? RawReal(r.Fields[static_cast<std::size_t>(i)]).value_or(0) : 0;
+    if (i >= r.DataCount() || IsBlankFieldText(r.Fields[static_cast<std::size_t>(i)])) return 0;
+    if (const auto value = StrictRealText(r.Fields[static_cast<std::size_t>(i)])) return *value;
+    throw NotANumber(r, i);
+  }
+  static TSeqFailure NotANumber(const TRawRecord& r, int i) {
+    const TFieldPlace place{"", 0, r.Kind, FieldPositionName(i)};
+    return TSeqFailure{r.Line, NotANumberText(place, r.Fields[static_cast<std::size_t>(i)])};
   }
   static std::string Id(const TRawRecord& r, int i) { return r.Has(i) ? TwoCharID(r.Fields[static_cast<std::size_t>(i)], "") : ""; }
   void Log(const std::string& text) {
@@ -129,7 +145,7 @@ class TSeqReader {
 };
 
 void TSeqReader::Machines(int sequence) {
-  while (const auto r = NextRecord(4)) {
+  while (const auto r = NextRecord("machine sequence", 4)) {
     TGen* gen = case_.GetGenByBusAndID(Int(*r, 0), TrimBlankView(Id(*r, 1)));
     if (!gen) continue;
     const double rr = Real(*r, 2);
@@ -160,7 +176,7 @@ void TSeqReader::Machines(int sequence) {
 }
 
 void TSeqReader::Loads(int sequence) {
-  while (const auto r = NextRecord(3)) {
+  while (const auto r = NextRecord("load sequence", 3)) {
     TBus* bus = case_.GetBusByNumber(Int(*r, 0));
     if (!bus) continue;
     std::array<float, 4> d{0, 0, 0, 0};  // G2, G0, B2, B0 as the bus keeps them
@@ -190,7 +206,7 @@ void TSeqReader::Branches() {
       b->SetSequenceData(d);
     }
   }
-  while (const auto r = NextRecord(10)) {
+  while (const auto r = NextRecord("branch sequence", 10)) {
     TTRLine* b = FindBranch(Int(*r, 0), Int(*r, 1), Id(*r, 2));
     if (!b) continue;
     TTRLineSequenceData d = b->GetSequenceData() ? *b->GetSequenceData() : TTRLineSequenceData{};
@@ -209,7 +225,7 @@ void TSeqReader::Branches() {
 
 void TSeqReader::Mutuals() {
   TSCMutualImpList& list = case_.MutualImpedances();
-  while (const auto r = NextRecord(12)) {
+  while (const auto r = NextRecord("mutual sequence", 12)) {
     const int i = Int(*r, 0);
     const int k = Int(*r, 3);
     const TTRLine* b1 = FindBranch(i, Int(*r, 1), Id(*r, 2));
@@ -242,7 +258,7 @@ void TSeqReader::Mutuals() {
 }
 
 void TSeqReader::TransformersRev24() {
-  while (const auto r = NextRecord(5)) {
+  while (const auto r = NextRecord("transformer sequence", 5)) {
     if (r->DataCount() > 5) throw TSeqFailure{r->Line, "Newer version of seq file - aborting read"};
     TTRLine* b = FindBranch(Int(*r, 0), Int(*r, 1), Id(*r, 2));
     if (!b) continue;
@@ -256,7 +272,7 @@ void TSeqReader::TransformersRev24() {
 }
 
 void TSeqReader::Transformers() {
-  while (const auto r = NextRecord(9)) {
+  while (const auto r = NextRecord("transformer sequence", 9)) {
     const int i = Int(*r, 0);
     const int j = Int(*r, 1);
     const int k = Int(*r, 2);
@@ -315,7 +331,7 @@ void TSeqReader::Transformers() {
 }
 
 void TSeqReader::Shunts() {
-  while (const auto r = NextRecord(1)) {
+  while (const auto r = NextRecord("switched shunt sequence", 1)) {
     TBus* bus = case_.GetBusByNumber(Int(*r, 0));
     const int n = std::min(r->DataCount() - 1, 8);
     if (!bus || !bus->HasSwitchedShunts() || n <= 0) continue;

@@ -14,7 +14,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "foundation/SafeFileWrite.h"
+#include "foundation/StringClass.h"
 #include "options/CaseInfoOptions.h"
+#include "ui/MessageSink.h"
 
 namespace ky {
 
@@ -138,8 +141,8 @@ void DoPrintGrid(TKyStringGrid& grid, QWidget* owner) {
     const QString file = QFileDialog::getSaveFileName(owner, QString(), printer.outputFileName(),
                                                       QStringLiteral("Text files (*.txt)"));
     if (file.isEmpty()) return;
-    std::ofstream out(file.toStdString(), std::ios::binary | std::ios::trunc);
-    out << text.str();
+    std::string error;
+    if (!WriteFileSafely(file.toStdString(), text.str(), error)) KyShowMessage(UTF8ToWide(error), false);
     return;
   }
   QTextDocument document;

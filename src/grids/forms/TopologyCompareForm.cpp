@@ -15,12 +15,14 @@
 #include <QVBoxLayout>
 
 #include <fstream>
+#include <sstream>
 
 #include "case/basecase/BaseCase.h"
 #include "case/tools/BusNumberSwap.h"
 #include "case/PowerSystem.h"
 #include "files/AuxFileLoader.h"
 #include "files/TopologyDifferencesAux.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/KyGridFrontEnd.h"
 #include "grids/forms/KyStringGridView.h"
@@ -251,9 +253,9 @@ bool TfrmBaseCaseTopologyCompare::SaveToAuxFile(const std::string& fileName, boo
   choice.InBoth = option == KyTopologySendAll || option == KyTopologySendBoth;
   choice.UseAreaZoneFilters = useFilters_->isChecked();
   choice.ByName = byName;
-  std::ofstream out(fileName, std::ios::binary);
+  std::ostringstream out;
   std::string error;
-  if (!out || !WriteTopologyDifferencesAux(present_, out, choice, error)) {
+  if (!WriteTopologyDifferencesAux(present_, out, choice, error) || !WriteFileSafely(fileName, out.str(), error)) {
     KyShowMessage(UTF8ToWide("The file \"" + fileName + "\" could not be written. " + error), true);
     return false;
   }
@@ -261,15 +263,15 @@ bool TfrmBaseCaseTopologyCompare::SaveToAuxFile(const std::string& fileName, boo
 }
 
 bool TfrmBaseCaseTopologyCompare::SaveToTextFile(const std::string& fileName) {
-  std::ofstream out(fileName, std::ios::binary);
-  if (!out) return false;
+  std::ostringstream out;
   for (TKyStringGrid* grid : GridsToSend(sendOption_->currentIndex())) {
     if (grid->RecordCount() == 0) continue;
     out << grid->PasteID() << "\n";
     grid->SaveAsText(out, false);
     out << "\n";
   }
-  return static_cast<bool>(out);
+  std::string error;
+  return WriteFileSafely(fileName, out.str(), error);
 }
 
 void TfrmBaseCaseTopologyCompare::SaveAuxClicked() {

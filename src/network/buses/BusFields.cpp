@@ -485,10 +485,13 @@ bool TBus::RestatesShownVoltage(std::uint16_t fieldType, const std::string& trim
                                 double number) const {
   if (fieldType != BusKVVolt && fieldType != BusRad && fieldType != BusE && fieldType != BusF)
     return false;
-  const int decimals = brf::DecimalsOfText(trimmed);
-  if (decimals < 4 || decimals > 15) return false;
   TBusFieldAnswer present;
   if (!AnswerField(fieldType, 0, 0, present) || !present.HasNumber) return false;
+  // A text that reads back to the very value shown (a file written at full precision)
+  // restates it, whatever its decimals.
+  if (number == present.Value) return true;
+  const int decimals = brf::DecimalsOfText(trimmed);
+  if (decimals < 4 || decimals > 15) return false;
   const auto at = [decimals](double v) {
     return TrimCopy(FormatRealWithDecimalsDot(0, static_cast<std::uint8_t>(decimals), v));
   };
@@ -753,9 +756,9 @@ bool TBus::AnswerField(std::uint16_t t, int loc, int kind, TBusFieldAnswer& a) c
     case BusKVVolt:
       return number(GetVoltPUOf(kind) * busNomVolt_);
     case BusAngle:
-      return number(static_cast<float>(GetVoltAngleOf(kind) * 180.0 / kPi), loc == 0);
+      return number(GetVoltAngleOf(kind) * 180.0 / kPi, loc == 0);
     case BusRad:
-      return number(static_cast<float>(GetVoltAngleOf(kind)), loc == 0);
+      return number(GetVoltAngleOf(kind), loc == 0);
     case BusE:
       return number(GetVoltEOf(kind));
     case BusF:

@@ -30,6 +30,7 @@
 #include <cstdlib>
 
 #include "foundation/CaptionLookup.h"
+#include "foundation/SafeFileWrite.h"
 #include "foundation/TextToNumber.h"
 #include "ui/MessageSink.h"
 
@@ -527,14 +528,9 @@ bool TCircularListBox::PrintLinesTo(QPrinter& printer, bool all) {
 }
 
 bool TCircularListBox::PrintLinesToFile(const QString& fileName, bool all) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  QTextStream out(&file);
-  out << PrintText(all);
-  out.flush();
-  const bool ok = out.status() == QTextStream::Ok;
-  file.close();
-  return ok && file.error() == QFileDevice::NoError;
+  // Through a temporary file: a write that fails leaves the old file as it was.
+  std::string error;
+  return WriteFileSafely(fileName.toStdString(), PrintText(all).toStdString(), error);
 }
 
 void TCircularListBox::PrintSelection() {

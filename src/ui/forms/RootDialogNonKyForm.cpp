@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSaveFile>
 #include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
@@ -370,12 +371,15 @@ QImage TRootDialogNonKyForm::GetFormImage(double scale) {
   return image;
 }
 
+// Images go to a temporary file that replaces the file once it is whole.
 bool TRootDialogNonKyForm::SaveAsBitmap(const QString& fileName) {
-  return GetFormImage(1.0).save(fileName, "BMP");
+  QSaveFile file(fileName);
+  return file.open(QIODevice::WriteOnly) && GetFormImage(1.0).save(&file, "BMP") && file.commit();
 }
 
 bool TRootDialogNonKyForm::SaveAsJpeg(const QString& fileName) {
-  return GetFormImage(1.0).save(fileName, "JPG", 100);
+  QSaveFile file(fileName);
+  return file.open(QIODevice::WriteOnly) && GetFormImage(1.0).save(&file, "JPG", 100) && file.commit();
 }
 
 bool TRootDialogNonKyForm::SaveAsMetafile(const QString& /*fileName*/) { return false; }

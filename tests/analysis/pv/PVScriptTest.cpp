@@ -16,6 +16,7 @@
 #include "objects/ScriptRunner.h"
 #include "objects/ScriptStatement.h"
 #include "script/ScriptCommands.h"
+#include "support/FileSizeCap.h"
 #include "support/TestTempPath.h"
 
 namespace ky {
@@ -87,6 +88,27 @@ TEST_F(PVScript, CreateRunWriteClearAndDestroy) {
   std::filesystem::remove(file);
   EXPECT_EQ(RunScript(c_.ps, "PVWriteResultsAndOptions(\"" + file + "\");"),
             "Error in script action execution: there are no PV results to write.");
+}
+
+// A write that fails midway (the disk full) fails the statement with the file's name and
+// leaves the file that was there as it was.
+TEST_F(PVScript, AWriteThatFailsKeepsTheOldFile) {
+  std::string m;
+  TPVOptions::setPVCCapped(true);
+  TPVOptions::setPVCMaxShift(0, 0.35, m);
+  ASSERT_EQ(RunScript(c_.ps, "PVCreate(\"study\", \"SOURCE\", \"SINK\"); PVRun;"), "");
+  const std::string file = test::UniqueTempPath("pv_full.aux").string();
+  std::ofstream(file, std::ios::binary) << "old contents";
+  {
+    const test::TFileSizeCap cap(1024);
+    const std::string error = RunScript(c_.ps, "PVWriteResultsAndOptions(\"" + file + "\");");
+    EXPECT_NE(error.find(file), std::string::npos) << error;
+  }
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(), "old contents");
+  std::filesystem::remove(file);
 }
 
 TEST_F(PVScript, PVRunWritesItsResultsFileAndItsWholeActivityLog) {

@@ -21,6 +21,7 @@
 #include "objects/ScriptRunner.h"
 #include "objects/ScriptStatement.h"
 #include "script/ScriptCommands.h"
+#include "support/FileSizeCap.h"
 #include "support/TestTempPath.h"
 
 namespace ky {
@@ -106,6 +107,19 @@ TEST_F(QVScript, RunSavesTheCurvesAndWriteGivesOptionsAndCurvesThatReadBack) {
   EXPECT_FALSE(TQVOptions::getqvSave());
 }
 
+// A results file that cannot be written whole (the disk full) fails the run with the file's
+// name, and the file that was there stays as it was.
+TEST_F(QVScript, ARunWhoseResultsCannotBeWrittenFailsAndKeepsTheOldFile) {
+  const std::string results = (dir_ / "out.txt").string();
+  std::ofstream(results, std::ios::binary) << "old contents";
+  {
+    const test::TFileSizeCap cap(1024);
+    const std::string error = RunScript(c_.ps, "QVRun(\"" + results + "\", NO);");
+    EXPECT_NE(error.find(results), std::string::npos) << error;
+  }
+  EXPECT_EQ(FileText(results), "old contents");
+}
+
 // The two-bus case with a strong second line, its outage and a run of both scenarios saved
 // to a results file (the curves' points then live in their individual files).
 class QVCurveObjects : public QVScript {
@@ -184,8 +198,14 @@ TEST_F(QVCurveObjects, AWrittenFileLoadsBackThroughTheAuxiliaryLoader) {
   for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key)) text.replace(at, key.size(), "\"NOSUCH\"");
   std::ofstream(dir_ / "unknown.aux", std::ios::binary) << text;
   ClearQVResults(c_.ps);
+  // A curve of a case that does not exist is refused, and the load fails naming it.
   test::TRecordingLog refused;
-  ASSERT_TRUE(Load((dir_ / "unknown.aux").string(), &refused));
+  {
+    TKyGenericDataModel* model = &c_.ps;
+    std::string error;
+    EXPECT_FALSE(LoadAuxFile((dir_ / "unknown.aux").string(), model, KyAuxFileKindAux, &refused, error));
+    EXPECT_NE(error.find("NOSUCH"), std::string::npos) << error;
+  }
   EXPECT_NE(FindQVResult(*c_.Bus2, nullptr), nullptr);
   EXPECT_EQ(FindQVResult(*c_.Bus2, outage_), nullptr);
   bool logged = false;

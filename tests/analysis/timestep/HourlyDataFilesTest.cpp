@@ -12,6 +12,7 @@
 #include "analysis/timestep/TimePointList.h"
 #include "analysis/timestep/TimeStepTestCase.h"
 #include "foundation/DateTime.h"
+#include "support/GarbledFields.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -123,6 +124,53 @@ TEST(HourlyDataFilesTest, LoadFormatLinesOfOneBusAndHourAddUp) {
   ASSERT_EQ(p.Loads.Count(), 1);
   EXPECT_FLOAT_EQ(Value(p.Loads, 0), 0.015F);
   EXPECT_FLOAT_EQ(Value2(p.Loads, 0), 0.003F);
+}
+
+// A field that must be a number and is not one refuses the whole file before anything of it
+// is taken: the error names the file, the line, the record kind and the field, and the time
+// points stay as they were. Blank fields still read as 0.
+TEST(HourlyDataFilesTest, AFieldThatIsNoNumberRefusesTheFile) {
+  using TReader = bool (*)(const std::string&, TPowerSystem&, std::string*, const std::string&);
+  const std::string csv =
+      "SECONTROLS\nunit, 2, \"1\"\nEND\nGENDATA\nDATE,HR\n,,2,3\n3/2/2026,1,70,80\n";
+  const std::string loads = "header\na,b,1,c,20260302,5 1000 200\n";
+  const struct {
+    TReader Read;
+    std::string Sample;
+    const char* Needle;
+    const char* Field;
+    const char* Record;
+    const char* FieldName;
+  } rows[] = {
+      {&ReadHourlyDataText, Phr(1), "1 2 1 50 60", "60", "tie flow record", "field 5"},
+      {&ReadHourlyDataText, Phr(1), "1 '9' 40 4 45 5", "45", "load record", "field 5"},
+      {&ReadHourlyDataText, Phr(1), "2 '1' 30 35", "35", "generator record", "field 4"},
+      {&ReadHourlyDataText, Phr(1), "3 2 2026 13 14", "14", "block record", "field 5"},
+      {&ReadHourlyDataText, Phr(1), "2 '1'\n0", "2", "control generator record", "field 1"},
+      {&ReadCSVDataText, csv, "3/2/2026,1,70,80", "80", "GENDATA record", "column 4"},
+      {&ReadCSVDataText, csv, "3/2/2026,1,70", ",1,", "GENDATA record", "column 2"},
+      {&ReadCSVDataText, csv, "unit, 2,", "2", "SECONTROLS record", "column 2"},
+      {&ReadLoadFormatText, loads, "5 1000 200", "200", "load record", "field 3"},
+  };
+  int kind = 0;
+  for (const auto& row : rows) {
+    const std::string& garbage = test::GarbledNumbers()[static_cast<std::size_t>(kind++) % test::GarbledNumbers().size()];
+    std::string field = row.Field;
+    // A comma kept around the garbage of a cell that the needle marks by its commas.
+    std::string replacement = field.front() == ',' ? "," + garbage + "," : garbage;
+    int line = 0;
+    const std::string text = test::GarbleField(row.Sample, row.Needle, field, replacement, line);
+    SCOPED_TRACE(text);
+    test::TTimeStepCase c;
+    bool added = false;
+    c.list->AddTimePoint(kDay + 9, added);
+    std::string error;
+    EXPECT_FALSE(row.Read(text, c.ps, &error, "data.txt"));
+    test::ExpectNamesTheField(error, "data.txt", line, row.Record, row.FieldName);
+    ASSERT_EQ(c.list->Count(), 1);
+    EXPECT_EQ(c.list->FlowControls().ControlCount(), 0);
+    EXPECT_EQ(c.list->TimePointAt(1)->Loads.Count(), 0);
+  }
 }
 
 }  // namespace hourly_data_files_test

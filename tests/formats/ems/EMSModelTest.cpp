@@ -11,6 +11,7 @@
 #include "support/TestTempPath.h"
 
 #include "formats/DamagedText.h"
+#include "support/GarbledFields.h"
 #include "formats/ems/EMSModel.h"
 #include "formats/ipf/IPFCardsTest.h"
 #include "network/branches/XFCorrection.h"
@@ -52,7 +53,7 @@ std::vector<std::string> Model() {
       "VLIM,1,'V1',1.1,0.9,1.2,0.8",
       "VLIM,2,'V2',1.1,0.9,1.2,0.8",
       "VLIM,3,'V3',1.1,0.9,1.2,0.8",
-      "VLIM,4,'V4',1.05,0.95,x,0.8",
+      "VLIM,4,'V4',1.05,0.95,,0.8",
       "KV,1,'k',1,1,2",
       "KV,2,'k',1,2,0",
       "KV,3,'k',2,3,0",
@@ -346,6 +347,36 @@ TEST_F(EMSModelTest, BadInputFailsWithTheFileAndLine) {
     if (!Read(test::DamageText(sample, random), damaged, error)) {
       EXPECT_EQ(error.rfind("model.csv, line ", 0), 0U) << error;
     }
+  }
+}
+
+// A column that must hold a number and holds anything else fails the read, naming the file,
+// the line, the record kind and the column: one row per kind of record that carries numbers.
+TEST_F(EMSModelTest, AColumnThatIsNoNumberFailsTheRead) {
+  const struct {
+    const char* Line;
+    const char* Field;
+    const char* Record;
+    const char* Column;
+  } rows[] = {
+      {"VLIM,1,'V1',1.1,0.9,1.2,0.8", "1.2", "VLIM record", "column 5"},
+      {"BS,1,1.02,0,-5", "1.02", "BS record", "column 2"},
+      {"LN,1,1,2,1,2,1,1,10,0.1,F,1,'S1'", "0.1", "LN record", "column 9"},
+      {"UN,1,'U1',x,1,3, T,t,T,-50,10,0,50,80,100,1.01,1,0,1.5", "1.01", "UN record", "column 15"},
+      {"LD,1,'L1',3,F,40,10,x,0.5,x,2", "40", "LD record", "column 5"},
+      {"TAPTY,1,1,17,33,0.00625,0,1,0", "17", "TAPTY record", "column 3"},
+      {"ND,3,'N3',2,1,0", "3", "ND record", "column 1"},
+  };
+  int kind = 0;
+  for (const auto& row : rows) {
+    const std::string& garbage = test::GarbledNumbers()[static_cast<std::size_t>(kind++) % test::GarbledNumbers().size()];
+    int line = 0;
+    const std::string text = test::GarbleField(Text(Model()), row.Line, row.Field, garbage, line);
+    SCOPED_TRACE(row.Line);
+    TOPFSystem ps("EMS");
+    std::string error;
+    EXPECT_FALSE(Read(text, ps, error));
+    test::ExpectNamesTheField(error, "model.csv", line, row.Record, row.Column);
   }
 }
 

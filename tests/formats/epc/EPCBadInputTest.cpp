@@ -7,6 +7,7 @@
 #include "case/OPFSystem.h"
 #include "files/NativeCaseFile.h"
 #include "formats/DamagedText.h"
+#include "support/GarbledFields.h"
 #include "formats/epc/EPCCaseFixture.h"
 #include "formats/pti/RawSamples.h"
 #include "foundation/KyStream.h"
@@ -83,6 +84,50 @@ TEST_F(EPCBadInputTest, AFailedReadLeavesTheCaseAsItWas) {
   ASSERT_NE(ps.GetBusByNumber(7), nullptr);
   EXPECT_TRUE(ps.GetBusByNumber(7)->IsExternal());
   EXPECT_EQ(ps.GetBusByNumber(7)->GetGEBus()->ModificationStatus, KyGECreated);
+}
+
+// A field that must be a number and is not one stops the read, whatever the record: the
+// error names the file, the line, the section and the field.
+TEST_F(EPCBadInputTest, AFieldThatIsNoNumberStopsTheRead) {
+  const std::string sample =
+      "bus data [3]\n"
+      "1 \"A\" 138.0 : 1\n"
+      "2 \"B\" 138.0 : 1\n"
+      "3 \"C\" 138.0 : -2 1.02 1.01 -5.0 1 1 1.05 0.95\n"
+      "branch data [1]\n"
+      "1 \"A\" 138 2 \"B\" 138 \"1\" 1 \"L1\" : 1 0.01 0.1 0.02 100 110 120 130\n"
+      "generator data [1]\n"
+      "3 \"C\" 138.0 \"1\" \"\" : 1 3 0 0 1.0 1.0 1 1 50.0 100.0 0.0 10.0 50.0 -50.0\n"
+      "load data [1]\n"
+      "2 \"B\" 138.0 \"1\" \"\" : 1 10.0 5.0 0 0 0 0 1 1\n"
+      "area data [1]\n"
+      "1 \"AREA1\" 3 100.0 10.0\n";
+  TOPFSystem valid("EPC");
+  ASSERT_EQ(ReadEPC(sample, valid), "");
+  const struct {
+    const char* Needle;
+    const char* Field;
+    const char* Garbage;
+    const char* Record;
+    const char* FieldName;
+  } rows[] = {
+      {"3 \"C\" 138.0 : -2 1.02 1.01", "1.01", nullptr, "bus data record", "field 7"},
+      {"2 \"B\" 138.0 : 1", "2", "2x", "bus data record", "field 1"},
+      {"\"L1\" : 1 0.01 0.1", " 0.1", nullptr, "branch data record", "field 13"},
+      {"1 1 50.0 100.0", "50.0", nullptr, "generator data record", "field 15"},
+      {"2 \"B\" 138.0 \"1\" \"\" : 1 10.0", "10.0", nullptr, "load data record", "field 8"},
+      {"1 \"AREA1\" 3 100.0 10.0", " 10.0", nullptr, "area data record", "field 5"},
+  };
+  int kind = 0;
+  for (const auto& row : rows) {
+    const std::string garbage =
+        row.Garbage ? row.Garbage : test::GarbledNumbers()[static_cast<std::size_t>(kind++) % test::GarbledNumbers().size()];
+    int line = 0;
+    const std::string text = test::GarbleField(sample, row.Needle, row.Field, " " + garbage, line);
+    SCOPED_TRACE(text);
+    TOPFSystem ps("EPC");
+    test::ExpectNamesTheField(ReadEPC(text, ps), "case.epc", line, row.Record, row.FieldName);
+  }
 }
 
 }  // namespace epc_bad_input_test

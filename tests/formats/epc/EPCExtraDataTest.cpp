@@ -90,11 +90,12 @@ TEST_F(EPCExtraDataTest, BlocksAttachTheirRecords) {
   ASSERT_NE(ps.GetOwnerByNumber(4)->GetGERecord(), nullptr);
   EXPECT_EQ(ps.GetOwnerByNumber(4)->GetGERecord()->ShortName.Text(), "FR");
 
-  // A count larger than its lines reads the next keyword line as a record: the bus block
-  // after it is lost.
-  ASSERT_EQ(Read(ps, "Owner 2\n4 'FR' 1 2 3 4 9\nBus 1\n101 400101 391231 0 1.02 3\n"), "");
-  EXPECT_NE(ps.GetOwnerByNumber(4)->GetGERecord(), nullptr);
-  EXPECT_EQ(ps.GetBusByNumber(101)->GetGEBus(), nullptr);
+  // A count larger than its lines reads the next keyword line as a record, whose number is
+  // none: the read fails there and nothing of the file is taken.
+  const auto* busRecord = ps.GetBusByNumber(101)->GetGEBus();
+  EXPECT_EQ(Read(ps, "Owner 2\n4 'FR' 1 2 3 4 9\nBus 1\n101 400101 391231 0 9.99 3\n"),
+            "extra.ecf, line 3: OWNER record, field 1: \"BUS\" is not a number.");
+  EXPECT_EQ(ps.GetBusByNumber(101)->GetGEBus(), busRecord);
 }
 
 // A block another part keeps reads through its registered reader, whose change is made only
@@ -279,9 +280,10 @@ TEST_F(EPCExtraDataTest, ConverterRecordsBeforeAndAfterARevisionLine) {
   ASSERT_NE(record, nullptr);
   TMTDCConverter* first = record->Converters().GetItem(0);
   TMTDCConverter* second = record->Converters().GetItem(1);
-  const std::string values = " 1 'DC' 500 '1' 400101 391231 0 '' 0 0 0 0 0 0 0 0 0 0 100 1 1 1 1.2 0.9 600 700 1.1 0.9 2000 0.5\n";
-  ASSERT_EQ(Read(ps, "DCConv 1\n" + std::to_string(first->GetACBus()->GetBusNum()) + values + "Revision 1\nDCConv 1\n" +
-                         std::to_string(second->GetACBus()->GetBusNum()) + values + "End\n"),
+  const std::string head = " 1 'DC' 500 '1' 400101 391231 0 '' 0 0 0 0 0 0 0 0 0 0 100 1 1 1 ";
+  ASSERT_EQ(Read(ps, "DCConv 1\n" + std::to_string(first->GetACBus()->GetBusNum()) + head + "1.2 0.9 600 0.5\n" +
+                         "Revision 1\nDCConv 1\n" + std::to_string(second->GetACBus()->GetBusNum()) + head +
+                         "1.2 0.9 600 700 1.1 0.9 2000 0.5\n" + "End\n"),
             "");
   ASSERT_NE(first->GetGERecord(), nullptr);
   EXPECT_FLOAT_EQ(first->GetGERecord()->VoltMax, 1.2F);

@@ -57,7 +57,7 @@ TEST_F(EPCReaderTest, HeaderSectionsFillTheDescriptionAndTheOptions) {
                         "solution parameters\n"
                         "toler 1.0 newton tolerance\n"
                         "sbase 100.0\n"
-                        "jump x\n"
+                        "jump\n"
                         "gcd 1\n"
                         "ped 0\n"
                         "!\n" +
@@ -82,6 +82,11 @@ TEST_F(EPCReaderTest, HeaderSectionsFillTheDescriptionAndTheOptions) {
             0U)
       << text;
   EXPECT_NE(text.find("\ntoler   1.0000    newton tolerance\n"), std::string::npos) << text;
+
+  // A blank value keeps the default (above); one that is no number stops the read.
+  TOPFSystem other("EPC");
+  EXPECT_EQ(ReadEPC(std::string("solution parameters\njump x\n!\n") + kTwoBuses, other),
+            "case.epc, line 2: solution parameters record, field 2: \"x\" is not a number.");
 }
 
 // Sections the reader does not know are passed over with their records; a header in

@@ -2,6 +2,7 @@
 // blocks, and every syntax error stopping the read with its line before the case changes.
 #include <gtest/gtest.h>
 
+#include "support/GarbledFields.h"
 #include "formats/flowgates/Flowgates.h"
 #include "formats/ipf/IPFCardsTest.h"
 #include "network/interfaces/Interface.h"
@@ -106,6 +107,34 @@ TEST_F(PROMODFlowgatesTest, SyntaxErrorsStopWithTheLineAndChangeNothing) {
     ASSERT_EQ(messages_.boxes.size(), 1U) << c.file;
     EXPECT_NE(WideToUTF8(messages_.boxes[0].Text).find("Line " + std::to_string(c.line) + ": "), std::string::npos);
     EXPECT_EQ(ps_.InterfaceCount(), 0) << c.file;
+  }
+}
+
+// A field that must be a number and is not one names the record kind and the field after the
+// message of the format (each kind of garbage and each record that carries numbers).
+TEST_F(PROMODFlowgatesTest, AFieldThatIsNoNumberIsNamed) {
+  const std::string sample = "MONITORED x 1 2 1 a b c 250 300 d e 400 500 f g\nINTERFACE 'TWO WAY' 10 20 30 40\n2 3 1\nEND\n";
+  const struct {
+    const char* Needle;
+    const char* Field;
+    const char* Record;
+    const char* FieldName;
+  } rows[] = {
+      {"MONITORED x 1 2 1", "2", "MONITORED record", "field 4"},
+      {"d e 400 500", "500", "MONITORED record", "field 14"},
+      {"INTERFACE 'TWO WAY' 10 20 30", "30", "INTERFACE record", "field 5"},
+      {"2 3 1\n", "3", "branch record", "field 2"},
+  };
+  int kind = 0;
+  for (const auto& row : rows) {
+    const std::string& garbage = test::GarbledNumbers()[static_cast<std::size_t>(kind++) % test::GarbledNumbers().size()];
+    int line = 0;
+    const std::string text = test::GarbleField(sample, row.Needle, row.Field, garbage, line);
+    SCOPED_TRACE(text);
+    std::string error;
+    EXPECT_FALSE(Read(text, error));
+    test::ExpectNamesTheField(error, "gates.txt", line, row.Record, row.FieldName);
+    EXPECT_EQ(ps_.InterfaceCount(), 0);
   }
 }
 

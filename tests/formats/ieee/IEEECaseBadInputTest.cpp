@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -5,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/GarbledFields.h"
 #include "formats/ieee/IEEECaseFixtures.h"
 #include "formats/ieee/IEEECaseLines.h"
 
@@ -105,6 +107,58 @@ TEST_F(IEEECaseBadInputTest, ASectionEndsAtAKeyThatIsNoNumber) {
   EXPECT_TRUE(log_.Has("key.cf, line 7: the section ends here, because \"x\" is not a number."));
   EXPECT_EQ(ps.BusCount(), 4);
   EXPECT_GT(result.Warnings, 1);  // the branches to the buses not read are left out
+}
+
+// A field that must hold a number and holds something else fails the read with the file, the
+// line, the section and the field, in fixed columns and in the token form; the case that is
+// open stays. A key that begins like a number but is none is such a field too.
+TEST_F(IEEECaseBadInputTest, AFieldThatIsNoNumberFailsTheRead) {
+  const struct {
+    const char* Start;
+    int From;
+    int To;
+    const char* Garbage;
+    const char* Where;
+  } rows[] = {
+      {"   2 Bus 2", 28, 33, nullptr, "bus data record, volts (columns 28-33)"},
+      {"   3 Bus 3", 1, 5, "  3x ", "bus data record, number"},
+      {"   1    5", 20, 29, nullptr, "branch data record, R (columns 20-29)"},
+      {"   2    3", 51, 55, nullptr, "branch data record, rating 1 (columns 51-55)"},
+      {" 1    2 Bus 2", 29, 35, nullptr, "interchange data record, tolerance MW (columns 29-35)"},
+  };
+  TOPFSystem open("Open");
+  ReadPublished("ieee30cdf", open);
+  const std::string before = test::DumpCase(open);
+  int kind = 0;
+  for (const auto& row : rows) {
+    const std::string garbage =
+        row.Garbage ? row.Garbage : test::GarbledNumbers()[static_cast<std::size_t>(kind++) % test::GarbledNumbers().size()];
+    int line = 0;
+    const std::string text = test::GarbleColumns(ieee14_, row.Start, row.From, row.To, garbage, line);
+    SCOPED_TRACE(row.Where);
+    TIEEEReadOptions options;
+    options.FindExisting = true;
+    TIEEEReadResult result;
+    EXPECT_FALSE(ReadText(text, "bad.cf", open, result, options));
+    test::ExpectNamesTheField(result.ErrorText, "bad.cf", line, row.Where, "");
+    EXPECT_EQ(test::DumpCase(open), before);
+  }
+  // The token form.
+  TOPFSystem ps("IEEE");
+  ReadPublished("ieee14cdf", ps);
+  // The R of the first branch (its seventh token) garbled.
+  std::string tokens = test::FreeTokenText(ps);
+  const std::size_t first = tokens.find("BRANCH DATA FOLLOWS\n") + 20;
+  std::size_t at = first;
+  for (int k = 0; k < 6; ++k) at = tokens.find(' ', at) + 1;
+  tokens.replace(at, tokens.find(' ', at) - at, "0.0.1938");
+  const int line = 1 + static_cast<int>(std::count(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(first), '\n'));
+  TIEEEReadOptions options;
+  options.FreeFormat = true;
+  TIEEEReadResult result;
+  TOPFSystem fresh("Fresh");
+  EXPECT_FALSE(ReadText(tokens, "tokens.kyc", fresh, result, options));
+  test::ExpectNamesTheField(result.ErrorText, "tokens.kyc", line, "branch data record, R", "");
 }
 
 // Tables of a small capacity: the file is refused at the record that does not fit.

@@ -102,7 +102,11 @@ TEST_F(IPFDeckTest, DamagedCopiesReadWithoutACrashAndNameTheirLines) {
       int warnings = 0;
       std::string error;
       log_.Clear();
-      EXPECT_TRUE(ReadIPFCaseFile(name, &text, ps, &log_, warnings, error)) << error;
+      // A damaged number fails the read, naming the file and the line.
+      if (!ReadIPFCaseFile(name, &text, ps, &log_, warnings, error)) {
+        EXPECT_EQ(error.rfind(name + ", line ", 0), 0U) << error;
+        continue;
+      }
       for (const std::string& line : log_.lines) {
         if (line.find("not found for record") != std::string::npos) {
           EXPECT_NE(line.find("(" + name + ", line "), std::string::npos) << line;

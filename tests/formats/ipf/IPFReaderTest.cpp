@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "support/GarbledFields.h"
 #include "formats/ipf/IPFCardsTest.h"
 #include "network/branches/BranchLineShunts.h"
 #include "network/branches/LineShunts.h"
@@ -225,6 +226,49 @@ TEST_F(IPFReaderTest, AreasInterchangesPercentChangesAndRemoteShares) {
   // G1 gave no percentage: it takes what G2's 40 leaves.
   EXPECT_NEAR(ps.GetBusByNameAndKV("G1", true, 230)->Generators().front()->GetRMPCT(), 60, 1e-4);
   EXPECT_TRUE(Logged("Some Remotely Regulating BG records have no Remote Percentage specified."));
+}
+
+// A card whose number field holds anything but blanks or a number stops the read with the
+// file, the line, the card type and the columns; nothing is opened.
+TEST_F(IPFReaderTest, ANumberFieldThatIsNoNumberFailsTheRead) {
+  const struct {
+    const char* Start;
+    int From;
+    int To;
+    const char* Record;
+  } rows[] = {
+      {"B     B2", 21, 25, "B record, columns 21-25"},
+      {"BQ    Q1", 48, 52, "BQ record, columns 48-52"},
+      {"BD    R1DC", 31, 35, "BD record, columns 31-35"},
+      {"L     A1", 45, 50, "L record, columns 45-50"},
+      {"T     A1", 63, 67, "T record, columns 63-67"},
+      {"LD    R1DC", 38, 43, "LD record, columns"},
+  };
+  int kind = 0;
+  for (const auto& row : rows) {
+    const std::string& garbage = test::GarbledNumbers()[static_cast<std::size_t>(kind++) % test::GarbledNumbers().size()];
+    int line = 0;
+    const std::string deck = test::GarbleColumns(test::ShuffledDeck(), row.Start, row.From, row.To, garbage, line);
+    SCOPED_TRACE(row.Start);
+    TOPFSystem ps("IPF");
+    int warnings = 0;
+    std::string error;
+    EXPECT_FALSE(ReadIPFCaseFile("deck.net", &deck, ps, &log_, warnings, error));
+    test::ExpectNamesTheField(error, "deck.net", line, row.Record, "");
+  }
+  // A deck added to a case changes nothing of it when a card fails.
+  TOPFSystem ps("IPF");
+  test::ReadDeck(test::ShuffledDeck(), ps, &log_);
+  const int buses = ps.BusCount();
+  int line = 0;
+  const std::string deck = test::GarbleColumns(test::Card({{1, "B "}, {7, "NEW"}, {15, " 230"}}) + "\n" +
+                                                   test::Card({{1, "B "}, {7, "BAD"}, {15, " 230"}, {21, "  10."}}) + "\n",
+                                               "B     BAD", 21, 25, "1.2.3", line);
+  int warnings = 0;
+  std::string error;
+  EXPECT_FALSE(ReadIPFCaseFile("more.net", &deck, ps, &log_, warnings, error));
+  test::ExpectNamesTheField(error, "more.net", 2, "B record, columns 21-25", "");
+  EXPECT_EQ(ps.BusCount(), buses);
 }
 
 }  // namespace ipf_reader_test

@@ -99,12 +99,22 @@ TEST_F(CapabilityCurveTest, ReadsPointsInMWAndMvar) {
   EXPECT_FALSE(Gen(101)->GetUseCapCurve());
 }
 
-// Lines the reader passes over or stops at, each with its log line.
+// Lines the reader passes over, each with its log line; a line whose generator number or a
+// value is no number fails the read, naming the file, the line and the field, and no curve
+// changes.
 TEST_F(CapabilityCurveTest, LogsTheLinesItCannotUse) {
-  ASSERT_TRUE(Read("101,1\n999,1,5,5,5\n101,1,5,6,7\nX,1,2,3\n102,1,1,1,1\n")) << error_;
+  ASSERT_TRUE(Read("101,1\n999,1,5,5,5\n101,1,5,6,7\n")) << error_;
   EXPECT_EQ(log_.Count("Not enough entries in line :101,1"), 1);
   EXPECT_EQ(log_.Count("Unable to find generator for :999,1,5,5,5"), 1);
+  EXPECT_EQ(Curve(Gen(101)).size(), 1U);
+  EXPECT_FALSE(Read("102,1,1,1,1\nX,1,2,3\n"));
   EXPECT_EQ(log_.Count("Invalid integer starting line :X,1,2,3"), 1);
+  EXPECT_EQ(error_.rfind("curves.gcp, line 2: Invalid integer starting line :X,1,2,3", 0), 0U) << error_;
+  EXPECT_NE(error_.find("capability curve record, field 1: \"X\" is not a number."), std::string::npos) << error_;
+  EXPECT_FALSE(Read("102,1,1,1.5.0,1\n"));
+  EXPECT_NE(error_.find("curves.gcp, line 1: capability curve record, field 4: \"1.5.0\" is not a number."),
+            std::string::npos)
+      << error_;
   EXPECT_EQ(Curve(Gen(101)).size(), 1U);
   EXPECT_EQ(Gen(102)->GetCapabilityCurve(), nullptr);
   EXPECT_FALSE(Read("/ only a comment\n\n"));

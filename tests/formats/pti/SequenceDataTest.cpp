@@ -12,6 +12,7 @@
 
 #include "analysis/fault/FaultSolver.h"
 #include "case/OPFSystem.h"
+#include "support/GarbledFields.h"
 #include "formats/pti/PTIAuxiliaryFiles.h"
 #include "formats/pti/PTIRawFormat.h"
 #include "formats/pti/RawCaseFixture.h"
@@ -315,6 +316,40 @@ TEST_F(SequenceDataTest, DamagedFilesReadOrFailWithFileAndLine) {
     }
     GetOrCreateFaultSolver(ps_).ClearAllRecords();
     EnterData();
+  }
+}
+
+// A field that must be a number and is not one fails the read, for every kind of record:
+// the error names the file, the line, the record kind and the field; the sequence data stay.
+TEST_F(SequenceDataTest, AFieldThatIsNoNumberFailsTheReadNamingIt) {
+  struct TRow {
+    int Section;
+    const char* Record;
+    const char* Field;
+    const char* Kind;
+    const char* FieldName;
+  };
+  const TRow rows[] = {
+      {0, "101,'1',0.01,0.1", "0.1", "machine sequence record", "field 4"},
+      {3, "101,0.5,0.2", "0.5", "load sequence record", "field 2"},
+      {5, "101,102,'2',0.02,0.2,0.0,0,0,0,0", "0.02", "branch sequence record", "field 4"},
+      {6, "101,103,'1',101,102,'2',0.01,0.02,0.2,0.7,0.1,0.4", "0.7", "mutual sequence record", "field 10"},
+      {7, "102,103,0,'T1',2,0,0,0.0,0.1", "0.1", "transformer sequence record", "field 9"},
+      {8, "103,0.5", "0.5", "switched shunt sequence record", "field 2"},
+      {0, "101,'1',0.01,0.1", "101", "machine sequence record", "field 1"},
+  };
+  const std::string before = Write(30);
+  int kind = 0;
+  for (const TRow& row : rows) {
+    const std::string& garbage = test::GarbledNumbers()[static_cast<std::size_t>(kind++) % test::GarbledNumbers().size()];
+    std::vector<std::string> sections(9);
+    sections[static_cast<std::size_t>(row.Section)] = row.Record;
+    int line = 0;
+    const std::string text = test::GarbleField(SeqFile(sections), row.Record, row.Field, garbage, line);
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(Read(text, 30));
+    test::ExpectNamesTheField(error_, "case.seq", line, row.Kind, row.FieldName);
+    EXPECT_EQ(Write(30), before);
   }
 }
 

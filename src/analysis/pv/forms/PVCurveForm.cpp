@@ -983,17 +983,17 @@ bool TfrmPVCurve::SaveSettingsTo(const std::string& fileName, const TToolSetting
     KyShowMessage(UTF8ToWide(PVCStatusText(status)), false);
     return false;
   }
-  std::ofstream out;
-  std::string error;
-  if (!TCustomAuxFileData::OpenAuxFileForOutput(out, fileName, error)) {
-    if (!error.empty()) ShowStatus(error);
-    return false;
-  }
   std::vector<std::string> results;
   if (choices.Results && calc_.GetResults()) results = WritePVAuxResults(*calc_.GetResults(), ',');
-  const bool ok = WriteToolSettings(out, *calc_.GetCase(), "PVCurve_Options",
-                                    "THE FOLLOWING ARE THE PV CURVE TOOL OPTIONS", choices, results, error);
-  out.close();
+  std::string error;
+  const bool ok = TCustomAuxFileData::WriteAuxFileOutput(
+      fileName,
+      [&](std::ostream& out, std::string& reason) {
+        return WriteToolSettings(out, *calc_.GetCase(), "PVCurve_Options", "THE FOLLOWING ARE THE PV CURVE TOOL OPTIONS",
+                                 choices, results, reason);
+      },
+      error);
+  if (!ok && error.empty()) return false;  // cancelled
   if (!ok)
     ShowStatus(Msg("KYS_Msg_ThefollowingerroroccurredTheQVcurveoptionswerenots:1") + "\n\n" + error + "\n\n" +
                Msg("KYS_Msg_ThefollowingerroroccurredTheQVcurveoptionswerenots:2"));

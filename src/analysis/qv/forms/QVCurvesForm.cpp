@@ -510,12 +510,6 @@ void TfrmQVCurves::SaveCommand() {
 }
 
 bool TfrmQVCurves::SaveTo(const std::string& fileName, const TToolSettingsChoices& choices) {
-  std::ofstream out;
-  std::string error;
-  if (!TCustomAuxFileData::OpenAuxFileForOutput(out, fileName, error)) {
-    if (!error.empty()) ShowError(error);
-    return false;
-  }
   std::vector<std::string> results;
   if (choices.Results) {
     results = WriteQVCurvesAux(CaseQVCurves(ps_), ',', QVIndividualFilesDir());
@@ -524,9 +518,15 @@ bool TfrmQVCurves::SaveTo(const std::string& fileName, const TToolSettingsChoice
       results.insert(results.end(), mirror.begin(), mirror.end());
     }
   }
-  const bool ok = WriteToolSettings(out, ps_, "QVCurve_Options", "THE FOLLOWING ARE THE QV CURVE TOOL OPTIONS",
-                                    choices, results, error);
-  out.close();
+  std::string error;
+  const bool ok = TCustomAuxFileData::WriteAuxFileOutput(
+      fileName,
+      [&](std::ostream& out, std::string& reason) {
+        return WriteToolSettings(out, ps_, "QVCurve_Options", "THE FOLLOWING ARE THE QV CURVE TOOL OPTIONS", choices,
+                                 results, reason);
+      },
+      error);
+  if (!ok && error.empty()) return false;  // cancelled
   if (!ok)
     ShowError(WideToUTF8(Wide("KYS_Msg_ThefollowingerroroccurredTheQVcurveoptionswerenots:1")) + "\n\n" + error +
               "\n\n" + WideToUTF8(Wide("KYS_Msg_ThefollowingerroroccurredTheQVcurveoptionswerenots:2")) +

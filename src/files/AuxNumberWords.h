@@ -1,0 +1,16 @@
+// Words that a number field of a type takes in place of a number.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace ky {
+
+class TKyObjectClass;
+
+// A result that has no number writes a word in its number fields (a curve that diverged);
+// the auxiliary reader takes such a word as the field's value, not as a garbled number.
+void AddAuxNumberFieldWord(const TKyObjectClass& cls, std::uint16_t fieldType, std::string_view word);
+bool IsAuxNumberFieldWord(const TKyObjectClass& cls, std::uint16_t fieldType, std::string_view text);
+
+}  // namespace ky

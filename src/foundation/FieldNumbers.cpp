@@ -1,0 +1,140 @@
+#include "foundation/FieldNumbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace ky {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Sign, digits with at most one point (one digit at least), optional exponent: the only
+// characters a number of a file may hold. from_chars alone would also take "inf", "nan"
+// and hexadecimal forms.
+bool HasNumberShape(std::string_view t) {
+  std::size_t i = 0;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  int digits = 0;
+  bool point = false;
+  for (; i < t.size(); ++i) {
+    if (IsDigit(t[i])) {
+      ++digits;
+    } else if (t[i] == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return false;
+  if (i == t.size()) return true;
+  if (t[i] != 'e' && t[i] != 'E') return false;
+  ++i;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  if (i == t.size()) return false;
+  for (; i < t.size(); ++i)
+    if (!IsDigit(t[i])) return false;
+  return true;
+}
+
+std::string Where(const TFieldPlace& place) {
+  std::string text = place.File;
+  if (place.Line > 0) text += (text.empty() ? "line " : ", line ") + std::to_string(place.Line);
+  if (!text.empty()) text += ": ";
+  if (!place.Record.empty()) text += place.Record + " record, ";
+  return text + place.Field;
+}
+
+// The text as it can be shown on one line: control characters as \xNN, cut after 40.
+std::string Shown(std::string_view text) {
+  constexpr std::size_t kMax = 40;
+  std::string shown;
+  for (std::size_t i = 0; i < text.size() && i < kMax; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 32 || c == 127) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", c);
+      shown += code;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  if (text.size() > kMax) shown += "...";
+  return shown;
+}
+
+}  // namespace
+
+std::string FieldPositionName(int index, std::string_view name) {
+  std::string text = "field " + std::to_string(index + 1);
+  if (!name.empty()) text += " (" + std::string(name) + ")";
+  return text;
+}
+
+std::optional<double> StrictRealText(std::string_view text) {
+  std::string_view t = TrimBlanks(text);
+  if (!HasNumberShape(t)) return std::nullopt;
+  if (t.front() == '+') t.remove_prefix(1);
+  double value = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  // A value beyond the range of a double is no number either.
+  if (ec != std::errc() || end != t.data() + t.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::int32_t> StrictIntText(std::string_view text) {
+  std::string_view t = TrimBlanks(text);
+  std::string_view digits = t;
+  if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+  std::int32_t value = 0;
+  if (!digits.empty() && digits.front() != '+') {
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec == std::errc() && end == digits.data() + digits.size()) return value;
+  }
+  const std::optional<double> real = StrictRealText(t);
+  if (!real || *real != std::trunc(*real) || *real < -2147483648.0 || *real > 2147483647.0) return std::nullopt;
+  return static_cast<std::int32_t>(*real);
+}
+
+bool IsBlankFieldText(std::string_view text) { return TrimBlanks(text).empty(); }
+
+std::string NotANumberText(const TFieldPlace& place, std::string_view text) {
+  return Where(place) + ": \"" + Shown(text) + "\" is not a number.";
+}
+
+std::string MissingNumberText(const TFieldPlace& place) {
+  return Where(place) + " is empty; it must hold a number.";
+}
+
+double ReadRealField(std::string_view text, double def, const TFieldPlace& place, std::string& error,
+                     bool required) {
+  if (IsBlankFieldText(text)) {
+    if (required && error.empty()) error = MissingNumberText(place);
+    return def;
+  }
+  if (const std::optional<double> value = StrictRealText(text)) return *value;
+  if (error.empty()) error = NotANumberText(place, text);
+  return def;
+}
+
+std::int32_t ReadIntField(std::string_view text, std::int32_t def, const TFieldPlace& place, std::string& error,
+                          bool required) {
+  if (IsBlankFieldText(text)) {
+    if (required && error.empty()) error = MissingNumberText(place);
+    return def;
+  }
+  if (const std::optional<std::int32_t> value = StrictIntText(text)) return *value;
+  if (error.empty()) error = NotANumberText(place, text);
+  return def;
+}
+
+}  // namespace ky
