@@ -24,6 +24,9 @@ inline constexpr int KySolutionNegativeVoltage = 1;
 inline constexpr int KySolutionIterationLimit = 3;
 inline constexpr int KySolutionNoProgress = 4;
 inline constexpr int KySolutionSingleIteration = 5;
+// A case with no energised bus: nothing to solve. It shares its code with the single
+// iteration, the code the solve step gives a case with at most one energised bus.
+inline constexpr int KySolutionNoEnergisedBus = 5;
 inline constexpr int KySolutionOuterLimit = 6;
 inline constexpr int KySolutionDiverged = 7;
 inline constexpr int KySolutionInterrupted = 10;

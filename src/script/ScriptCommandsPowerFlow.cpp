@@ -97,7 +97,8 @@ class TSolvePowerFlow final : public TScriptCommandClass {
       for (const std::string& line : SolutionSummaryLines(ps, iterations)) ScriptLogLine(line);
       return true;
     }
-    const std::string text = GetSolutionStatusText(status);
+    const std::string text =
+        HasNoEnergisedBus(ps) ? std::string("the case has no energised bus") : GetSolutionStatusText(status);
     errorText = ScriptActionPrefix(objectName()) + "did not reach a solution" +
                 (text.empty() ? " (status " + std::to_string(status) + ")." : ": " + text);
     return false;

@@ -273,6 +273,19 @@ TEST_F(ScriptCommandsTest, TheFirstFailingStatementStopsTheRunAWarningDoesNot) {
   EXPECT_NE(error_.find("could not find the Bus object"), std::string::npos) << error_;
 }
 
+// A new case has no bus: every method's solve fails the script with its reason.
+TEST_F(ScriptCommandsTest, SolvingACaseWithoutABusFailsTheScript) {
+  for (const std::string method : {"", "(DC)", "(FASTDEC)"}) {
+    SetRunMode(false);
+    SetAppSubMode(0);
+    EXPECT_FALSE(RunScript("NewCase;\nEnterMode(RUN);\nSolvePowerFlow" + method + ";")) << method;
+    EXPECT_NE(error_.find("did not reach a solution: the case has no energised bus"), std::string::npos)
+        << method << ": " << error_;
+    ASSERT_NE(GetPowerSystem(), nullptr);
+    EXPECT_EQ(GetPowerSystem()->GetSolutionStatus(), 5) << method;
+  }
+}
+
 TEST_F(ScriptCommandsTest, ASavedAndReopenedCaseSolvesToTheSameVoltages) {
   ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\n"
                         "EnterMode(RUN);\n"
