@@ -24,13 +24,12 @@ inline constexpr int KySolutionNegativeVoltage = 1;
 inline constexpr int KySolutionIterationLimit = 3;
 inline constexpr int KySolutionNoProgress = 4;
 inline constexpr int KySolutionSingleIteration = 5;
-// A case with no energised bus: nothing to solve. It shares its code with the single
-// iteration, the code the solve step gives a case with at most one energised bus.
-inline constexpr int KySolutionNoEnergisedBus = 5;
 inline constexpr int KySolutionOuterLimit = 6;
 inline constexpr int KySolutionDiverged = 7;
 inline constexpr int KySolutionInterrupted = 10;
 inline constexpr int KySolutionNoSlackGen = 20;
+// Set by the same pre-checks: the case has no energised bus, so there is nothing to solve.
+inline constexpr int KySolutionNoEnergisedBus = 21;
 inline constexpr int KySolutionDCPhaseShifters = 101;
 inline constexpr int KySolutionDCAngles = 102;
 

@@ -167,7 +167,7 @@ TEST_F(ExampleSolveTest, SlackWithoutOnlineUnitIsRefused) {
 }
 
 // A case without an energised bus, empty or with every bus disconnected, is refused by
-// every method and the robust process: status 5 with its error line, no iteration.
+// every method and the robust process: status 21 with its error line, no iteration.
 TEST(NoEnergisedBusTest, EveryMethodRefusesWithTheNoBusStatus) {
   test::TRecordingLog log;
   IKyLogSink* previous = SetKyLogSink(&log);
@@ -192,6 +192,7 @@ TEST(NoEnergisedBusTest, EveryMethodRefusesWithTheNoBusStatus) {
     }
   }
   SetKyLogSink(previous);
+  EXPECT_EQ(GetSolutionStatusText(KySolutionNoEnergisedBus), "Power flow - the case has no energised bus");
 }
 
 // Report line 19 of a bus: empty at a solved point, the mismatch in MW and Mvar when the

@@ -29,6 +29,7 @@
 #include "options/ApplicationOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
+#include "powerflow/SolutionLoop.h"
 #include "case/SolutionData.h"
 #include "script/CommandLineFile.h"
 #include "script/ScriptAction.h"
@@ -282,10 +283,10 @@ TEST_F(ScriptCommandsTest, SolvingACaseWithoutABusFailsTheScript) {
     SetRunMode(false);
     SetAppSubMode(0);
     EXPECT_FALSE(RunScript("NewCase;\nEnterMode(RUN);\nSolvePowerFlow" + method + ";")) << method;
-    EXPECT_NE(error_.find("did not reach a solution: the case has no energised bus"), std::string::npos)
+    EXPECT_NE(error_.find("did not reach a solution: Power flow - the case has no energised bus"), std::string::npos)
         << method << ": " << error_;
     ASSERT_NE(GetPowerSystem(), nullptr);
-    EXPECT_EQ(GetPowerSystem()->GetSolutionStatus(), 5) << method;
+    EXPECT_EQ(GetPowerSystem()->GetSolutionStatus(), KySolutionNoEnergisedBus) << method;
   }
 }
 
