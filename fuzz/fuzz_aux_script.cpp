@@ -5,9 +5,8 @@
 #include "files/CustomAuxFileData.h"
 #include "fuzz/FuzzSupport.h"
 #include "objects/KyDataModelHolder.h"
-#include "objects/ModeFlags.h"
-#include "objects/ScriptRunner.h"
 #include "options/ApplicationOptions.h"
+#include "tests/support/ScriptTestServices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ky;
@@ -20,12 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   LoadAuxDataText(text, model, error, fuzz::Log());
 
-  FreeModelAt(KyFullCaseSlot);
-  SetRunMode(false);
-  SetAppSubMode(0);
-  ClearScriptRunEnd();
-  SetScriptRunMode(KyScriptRunNone);
-  SetScriptAbortState(KyScriptIdle);
+  test::ResetScriptCaseState();
   ResetCaseSpecificOptionsOnOpen();
   return 0;
 }

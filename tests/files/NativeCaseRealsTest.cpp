@@ -76,14 +76,8 @@ TEST(NativeCaseRealsTest, NaNAndInfinitiesAreRefusedWhereTheFieldCannotHoldThem)
       const bool replaced = f.Single ? Replace(bytes, static_cast<float>(f.Marker), static_cast<float>(bad))
                                      : Replace(bytes, f.Marker, bad);
       ASSERT_TRUE(replaced) << f.Field;
-      TOPFSystem ps("Read");
-      TKyMemoryStream stream(bytes);
-      TNativeCaseReadOptions options;
-      options.ApplySettings = false;
-      test::TCountingLog log;
-      options.Log = &log;
-      TNativeCaseReadResult result;
-      const bool read = ReadBinaryCase(stream, ps, options, result);
+      const TNativeCaseReadResult result = test::ReadIntoFreshCase(bytes);
+      const bool read = result.Code == KyCaseReadOK;
       const std::string what = std::string(f.Field) + " = " + std::to_string(bad);
       if (f.MayHoldAny) {
         EXPECT_TRUE(read) << what << ": " << result.ErrorText;
