@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -38,34 +39,35 @@ std::vector<std::uint8_t> SavedWithMarker(const TField& f) {
   test::BuildEveryKindCase(ps);
   TKyObject* object = Object(ps, f.Object);
   EXPECT_NE(object, nullptr) << f.Object;
-  EXPECT_TRUE(object && object->PutData(test::Field(f.Field), std::to_string(f.Marker))) << f.Field;
+  // All the marker's digits (std::to_string keeps six decimals only).
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", f.Marker);
+  EXPECT_TRUE(object && object->PutData(test::Field(f.Field), text)) << f.Field;
   TKyMemoryStream stream;
   std::string error;
   EXPECT_TRUE(WriteBinaryCase(stream, ps, KyCaseFileVersion, TNativeCaseForm::Standard, error)) << error;
   return stream.Bytes();
 }
 
-// Replaces the one place of the marker's bytes by the value's; false when the marker is not
-// found exactly once.
+// Replaces every place of the marker's bytes by the value's (a record may hold a field twice,
+// as a generator's MW maximum and its value before a temporary limit); false when the marker
+// is not found.
 template <class T>
 bool Replace(std::vector<std::uint8_t>& bytes, T marker, T value) {
   std::size_t found = 0;
-  std::size_t at = 0;
   for (std::size_t k = 0; k + sizeof(T) <= bytes.size(); ++k)
     if (std::memcmp(bytes.data() + k, &marker, sizeof(T)) == 0) {
       ++found;
-      at = k;
+      std::memcpy(bytes.data() + k, &value, sizeof(T));
     }
-  if (found != 1) return false;
-  std::memcpy(bytes.data() + at, &value, sizeof(T));
-  return true;
+  return found > 0;
 }
 
 TEST(NativeCaseRealsTest, NaNAndInfinitiesAreRefusedWhereTheFieldCannotHoldThem) {
   const TField fields[] = {
       {"branch 1 5 T", "XFStep", 0.0123457, true, false, "tap step"},
       {"branch 2 3 1", "LineR", 0.0234567, true, false, "R"},
-      {"gen 1 1", "GenMWMax", 987.654, true, false, "MW maximum"},
+      {"gen 1 1", "GenVoltSet", 1.0234567, true, false, "voltage setpoint"},
       {"bus 3", "BusPUVolt", 0.9876543, false, true, ""},
   };
   for (const TField& f : fields) {

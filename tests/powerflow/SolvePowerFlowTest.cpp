@@ -187,8 +187,11 @@ TEST(NoEnergisedBusTest, EveryMethodRefusesWithTheNoBusStatus) {
       EXPECT_EQ(iterations, 0) << what;
       EXPECT_EQ(ps.GetSolutionStatus(), KySolutionNoEnergisedBus) << what;
       bool logged = false;
-      for (const std::string& line : log.lines) logged = logged || line.find("no energised bus") != std::string::npos;
-      EXPECT_TRUE(logged) << what;
+      // The caption's text, or its key where the captions are not loaded.
+      for (const std::string& line : log.lines)
+        logged = logged || line.find("no energised bus") != std::string::npos ||
+                 line.find("ErrorNoEnergisedBus") != std::string::npos;
+      EXPECT_TRUE(logged) << what << ": " << log.lines.size() << " line(s)";
     }
   }
   SetKyLogSink(previous);
