@@ -29,8 +29,6 @@ namespace {
 
 constexpr std::array<std::uint8_t, 4> kStandardSignature{'K', 'Y', 'B', 0x1A};
 constexpr std::array<std::uint8_t, 4> kEditionSignature{'K', 'Y', 'O', 0x1A};
-// The smallest block: its id and its payload length.
-constexpr std::int64_t kBlockHeaderBytes = 4 + 8;
 // Before this version a table of impedance correction is numbered by one byte.
 constexpr int kVersionWideTableNumbers = 146;
 

@@ -473,6 +473,10 @@ void TSparMat::BuildPlan() {
 std::int32_t TSparMat::Factorize() {
   if (!OrderIsComplete() || !FFillComplete || !DiagonalsPresent()) return -1;
   if (!FPlanValid) BuildPlan();
+  if (FDim == 0) {
+    FFactored = true;
+    return 0;
+  }
   if (!FWork) FWork = std::make_unique<TKyDVector>(TKyDVector::CreateFilled(FDim));
   double* w = FWork->Data() - 1;  // by elimination position, 1-based
   const std::int32_t* colPos = FColPos.data();
@@ -572,6 +576,7 @@ void TSparMat::BackwardByPosition(double* Y) {
 
 bool TSparMat::ForwardSubstitute(TKyDVector& B) {
   if (!SubstitutionReady()) return false;
+  if (FDim == 0) return true;
   if (!DirectUsable(B, FDim)) {
     ForwardCore(TCheckedAccess{&B});
     return true;
@@ -587,6 +592,7 @@ bool TSparMat::ForwardSubstitute(TKyDVector& B) {
 
 bool TSparMat::BackwardSubstitute(TKyDVector& B) {
   if (!SubstitutionReady()) return false;
+  if (FDim == 0) return true;
   if (!DirectUsable(B, FDim)) {
     BackwardCore(TCheckedAccess{&B});
     return true;

@@ -18,6 +18,13 @@ bool TSparMat::ComputeOrdering() {
       if (c < 1 || c > FDim) return false;
     }
   if (!FOrder) FOrder = std::make_unique<TKyIVector>(TKyIVector::CreateFilled(FDim));
+  if (FDim == 0) {
+    // Nothing to eliminate: the empty order is complete.
+    FOrderComplete = true;
+    FFillComplete = true;
+    FTwinsLinked = false;
+    return true;
+  }
   if (FDim == 1) {
     FOrder->Put(1, 1);
     FOrderComplete = true;

@@ -374,7 +374,7 @@ bool TBGCalculatedField::SaveToStream(TKyStream& stream, int version) const {
 }
 
 bool TBGCalculatedField::LoadFromStream(TKyStream& stream, int version, std::string* errorText) {
-  TElementRecordReader in(stream, errorText, "Calculated field");
+  TElementRecordReader in(stream, errorText, "Calculated field", TElementRecordReader::TRealRule::Any);
   std::string name;
   if (!in.GetText16(name, "name")) return false;
   name_ = TrimCopy(name);
@@ -456,7 +456,7 @@ void TBGCalculatedFieldList::SaveToStream(TKyStream& stream, int version) const 
 
 bool TBGCalculatedFieldList::LoadFromStream(TKyGenericDataModel& model, TKyStream& stream, int version,
                                             std::string* errorText) {
-  TElementRecordReader in(stream, errorText, "Calculated fields");
+  TElementRecordReader in(stream, errorText, "Calculated fields", TElementRecordReader::TRealRule::Any);
   std::int32_t count = 0;
   if (!in.Get(count, "count")) return false;
   // Each record takes at least a name, the field and its flags, and a filter.

@@ -209,7 +209,7 @@ bool TCondition::SaveToStream(TKyStream& stream, int version) const {
 
 bool TCondition::ReadFromStream(TKyStream& stream, int version, std::string* errorText) {
   TElementRecordReader r(stream, errorText,
-                         "Condition record " + std::to_string(number_));
+                         "Condition record " + std::to_string(number_), TElementRecordReader::TRealRule::Any);
   std::uint8_t leading = 0;
   if (version <= KyConditionVersionLeadingByte && !r.Get(leading, "leading byte")) return false;
   std::uint16_t fieldType = 0;

@@ -84,7 +84,7 @@ using TSheetsByName = std::map<std::string, TCustomGridObjectMatrix*, std::less<
 bool ReadRows(TKyStream& stream, int /*version*/, TCustomCaseInfo* owner,
               const TSheetsByName& sheets,
               std::vector<std::unique_ptr<TCustomGridObjectList>>& rows, std::string* errorText) {
-  TElementRecordReader r(stream, errorText, "Custom display rows");
+  TElementRecordReader r(stream, errorText, "Custom display rows", TElementRecordReader::TRealRule::Any);
   std::int32_t count = 0;
   if (!r.Get(count, "row count")) return false;
   if (count < 0) return r.Fail("the row count is negative");
@@ -170,7 +170,7 @@ bool TCustomGridObjectMatrixList::SaveToStream(TKyStream& stream, int version,
 bool TCustomGridObjectMatrixList::ReadSheets(
     TKyStream& stream, int version, std::vector<std::unique_ptr<TCustomGridObjectMatrix>>& sheets,
     std::string* errorText) const {
-  TElementRecordReader r(stream, errorText, "Custom displays");
+  TElementRecordReader r(stream, errorText, "Custom displays", TElementRecordReader::TRealRule::Any);
   std::int32_t count = 0;
   if (!r.Get(count, "display count")) return false;
   if (count < 0) return r.Fail("the display count is negative");

@@ -571,7 +571,7 @@ void TCustomExpressionBaseList::SaveToStream(TKyStream& stream, int version) con
 }
 
 bool TCustomExpressionBaseList::LoadFromStream(TKyStream& stream, int version, std::string* errorText) {
-  TElementRecordReader in(stream, errorText, "Custom expressions");
+  TElementRecordReader in(stream, errorText, "Custom expressions", TElementRecordReader::TRealRule::Any);
   TKyExpressionBatch batch;
   std::int32_t count = 0;
   if (!in.Get(count, "count")) return false;

@@ -182,7 +182,7 @@ bool TFilterList::SaveListToStream(const std::vector<TFilter*>& filters, TKyStre
 }
 
 bool TFilterList::LoadFromStream(TKyStream& stream, int version, std::string* errorText) {
-  TElementRecordReader r(stream, errorText, "Filter list");
+  TElementRecordReader r(stream, errorText, "Filter list", TElementRecordReader::TRealRule::Any);
   std::int32_t count = 0;
   if (!r.Get(count, "filter count")) return false;
   // A record holds at least the two text lengths (or name length and logic), the flags and

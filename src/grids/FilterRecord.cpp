@@ -80,7 +80,7 @@ bool TFilter::SaveToStream(TKyStream& stream, int version) const {
 
 bool TFilter::ReadRecordHead(TKyStream& stream, std::string& name, std::string& typeName,
                              std::string* errorText) {
-  TElementRecordReader r(stream, errorText, "Filter record");
+  TElementRecordReader r(stream, errorText, "Filter record", TElementRecordReader::TRealRule::Any);
   if (!r.GetText16(name, "filter name") || !r.GetText16(typeName, "object type name"))
     return false;
   name = TrimCopy(name);
@@ -88,7 +88,8 @@ bool TFilter::ReadRecordHead(TKyStream& stream, std::string& name, std::string& 
 }
 
 bool TFilter::ReadFromStream(TKyStream& stream, int version, std::string* errorText) {
-  TElementRecordReader r(stream, errorText, "Filter record " + KyQuoteKeyValue(name_));
+  TElementRecordReader r(stream, errorText, "Filter record " + KyQuoteKeyValue(name_),
+                         TElementRecordReader::TRealRule::Any);
   std::string name = name_;
   std::string typeName;
   std::uint8_t logic = 0;

@@ -185,7 +185,8 @@ bool TKyStringGridCust::ReadCommon(TKyStream& stream, TKyGenericDataModel* model
                                    std::string* errorText, bool deferFilters) {
   const std::int64_t start = stream.Position();
   TElementRecordReader r(stream, errorText,
-                         "Grid layout record at byte " + std::to_string(start));
+                         "Grid layout record at byte " + std::to_string(start),
+                         TElementRecordReader::TRealRule::Any);
   std::uint8_t byte = 0;
   if (!r.Get(gridTypeID_, "grid type") || !r.Get(byte, "customised flag")) return false;
   r.SetSubject("Grid layout record of grid type " + std::to_string(gridTypeID_) + " at byte " +
@@ -343,7 +344,8 @@ std::unique_ptr<TKyStringGridCustUserDefined> TKyStringGridCustUserDefined::Crea
     TKyStream& stream, TKyGenericDataModel* model, int version, std::string* errorText,
     const std::vector<const TKyObjectClass*>* extraClasses, bool deferFilters) {
   TElementRecordReader r(stream, errorText,
-                         "User-defined grid layout record at byte " + std::to_string(stream.Position()));
+                         "User-defined grid layout record at byte " + std::to_string(stream.Position()),
+                         TElementRecordReader::TRealRule::Any);
   std::string name;
   std::string typeName;
   if (!r.GetText16(name, "name") || !r.GetText16(typeName, "object type name")) return nullptr;

@@ -315,7 +315,7 @@ std::vector<std::string> TKyStringGrid::ColumnMetricsLines(int startCol, int end
   ComputeColumnStatistics(startCol, endCol, s, blanks, absolute, endRow, startRow);
   const std::string subject =
       startCol == endCol ? "column " + WideToUTF8(GetColHeader(startCol)) : "the Selection";
-  const auto line = [&s](double v, int decimals, const char* label) {
+  const auto line = [](double v, int decimals, const char* label) {
     return RightJustifyText(FormatRealWithDecimalsDot(0, decimals, v), 16) + label;
   };
   std::vector<std::string> lines = {

@@ -339,7 +339,7 @@ void TLookupTable::SaveToStream(TKyStream& stream, int version) const {
 }
 
 bool TLookupTable::LoadFromStream(TKyStream& stream, std::string* errorText) {
-  TElementRecordReader in(stream, errorText, "Lookup table");
+  TElementRecordReader in(stream, errorText, "Lookup table", TElementRecordReader::TRealRule::Any);
   Clear();
   std::int32_t rows = 0;
   std::int32_t columns = 0;

@@ -37,7 +37,7 @@ TKyObject* FindNamedObject(TKyDataModel* model, std::string_view text) {
 }
 
 bool ReadName(TKyStream& stream, std::string& name, std::string* errorText, const char* subject) {
-  TElementRecordReader in(stream, errorText, subject);
+  TElementRecordReader in(stream, errorText, subject, TElementRecordReader::TRealRule::Any);
   return in.GetText16(name, "name");
 }
 
@@ -253,7 +253,8 @@ bool TModelCondition::SaveToStream(TKyStream& stream, int version) const {
 
 bool TModelCondition::ReadFromStream(TKyStream& stream, int version, std::string* errorText) {
   if (!TModelCriteria::ReadFromStream(stream, version, errorText)) return false;
-  TElementRecordReader in(stream, errorText, "Model condition \"" + name_ + "\"");
+  TElementRecordReader in(stream, errorText, "Model condition \"" + name_ + "\"",
+                          TElementRecordReader::TRealRule::Any);
   std::string identifier;
   if (!in.GetText16(identifier, "object")) return false;
   object_ = FindNamedObject(model_, identifier);
@@ -480,7 +481,8 @@ bool TModelFilter::SaveToStream(TKyStream& stream, int version) const {
 
 bool TModelFilter::ReadFromStream(TKyStream& stream, int version, std::string* errorText) {
   if (!TModelCriteria::ReadFromStream(stream, version, errorText)) return false;
-  TElementRecordReader in(stream, errorText, "Model filter \"" + name_ + "\"");
+  TElementRecordReader in(stream, errorText, "Model filter \"" + name_ + "\"",
+                          TElementRecordReader::TRealRule::Any);
   std::int32_t count = 0;
   if (!in.Get(logic_, "logic") || !in.Get(count, "entry count")) return false;
   if (count < 0 || !in.Room(count, 2, "entry count")) return false;
@@ -540,7 +542,7 @@ void TModelConditionList::SaveAllConditions(TKyStream& stream, int version) cons
 
 bool TModelConditionList::LoadAllConditions(TKyDataModel* model, TKyStream& stream, int version,
                                             std::string* errorText) {
-  TElementRecordReader in(stream, errorText, "Model conditions");
+  TElementRecordReader in(stream, errorText, "Model conditions", TElementRecordReader::TRealRule::Any);
   std::int32_t count = 0;
   if (!in.Get(count, "count")) return false;
   // Each record takes at least a name, an identifier and a filter.
@@ -659,7 +661,7 @@ void TModelFilterList::SaveAllFilters(TKyStream& stream, int version) const {
 
 bool TModelFilterList::LoadAllFilters(TKyDataModel* model, TKyStream& stream, int version,
                                       std::string* errorText) {
-  TElementRecordReader in(stream, errorText, "Model filters");
+  TElementRecordReader in(stream, errorText, "Model filters", TElementRecordReader::TRealRule::Any);
   std::int32_t count = 0;
   if (!in.Get(count, "count")) return false;
   // Each record takes at least a name, the logic and the entry count.

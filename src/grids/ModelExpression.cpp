@@ -529,7 +529,7 @@ void TCustomExpressionObjectList::SaveToStream(TKyStream& stream, int version) c
 }
 
 bool TCustomExpressionObjectList::LoadFromStream(TKyStream& stream, int /*version*/, std::string* errorText) {
-  TElementRecordReader in(stream, errorText, "Model expressions");
+  TElementRecordReader in(stream, errorText, "Model expressions", TElementRecordReader::TRealRule::Any);
   TKyExpressionBatch batch;
   std::int32_t count = 0;
   if (!in.Get(count, "count")) return false;

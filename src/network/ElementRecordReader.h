@@ -1,11 +1,20 @@
 // Reading an element's record of the native case file: every read names what it reads, so
 // that a short or damaged record gives an error text that says where it ends, as
 // "<subject>: <reason>" (the subject names the record, e.g. "Bus record of bus 12").
+//
+// A real read by Get must be a finite number: NaN and the infinities are refused (the
+// record with it), since no data field of an element holds them and the element's setters
+// turn them into steps, counts and table positions. What a solution or an analysis left in
+// a record (voltages, flows, sensitivities, marginal costs) may be anything and is read with
+// GetState; readers of records that hold results only (LP tableaus, time points, grid and
+// filter records) take any real (TRealRule::Any).
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/KyStream.h"
@@ -17,14 +26,29 @@ namespace ky {
 
 class TElementRecordReader {
  public:
-  TElementRecordReader(TKyStream& stream, std::string* errorText, std::string subject)
-      : stream_(stream), errorText_(errorText), subject_(std::move(subject)) {}
+  enum class TRealRule : std::uint8_t { Finite, Any };
+
+  TElementRecordReader(TKyStream& stream, std::string* errorText, std::string subject,
+                       TRealRule reals = TRealRule::Finite)
+      : stream_(stream), errorText_(errorText), subject_(std::move(subject)), reals_(reals) {}
 
   // Names the record in later error texts (once its key has been read).
   void SetSubject(std::string subject) { subject_ = std::move(subject); }
 
   template <class T>
   bool Get(T& value, const char* what) {
+    if (!stream_.ReadValue(value)) return Fail(std::string("the record ends inside the ") + what);
+    if constexpr (std::is_floating_point_v<T>) {
+      if (reals_ == TRealRule::Finite && !std::isfinite(value)) {
+        value = 0;
+        return Fail(std::string("the ") + what + " is not a finite number");
+      }
+    }
+    return true;
+  }
+  // A value a solution or an analysis left: any real.
+  template <class T>
+  bool GetState(T& value, const char* what) {
     if (stream_.ReadValue(value)) return true;
     return Fail(std::string("the record ends inside the ") + what);
   }
@@ -75,6 +99,7 @@ class TElementRecordReader {
   TKyStream& stream_;
   std::string* errorText_;
   std::string subject_;
+  TRealRule reals_;
 };
 
 // Writing an element's record, with the reader's error texts ("<subject>: <reason>").

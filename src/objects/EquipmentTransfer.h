@@ -39,6 +39,7 @@ class TKyEquipmentTransferRecord : public TKyGeneralDataListObject {
   const TKyObjectClass& Class() const override;
 
   TKyObject* GetDevice() const { return GetDataObject(); }
+  using TKyObject::GetTerminalIndex;
   int GetTerminalIndex() const { return terminalIndex_; }
   bool GetMove() const { return move_; }
   void SetMove(bool move) { move_ = move; }

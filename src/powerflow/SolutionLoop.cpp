@@ -422,6 +422,8 @@ std::string GetSolutionStatusText(int code, int method) {
       return name + " - Solution interrupted by user";
     case KySolutionNoSlackGen:
       return "Dynamics - Power flow did not converge - simulation paused";
+    case KySolutionNoEnergisedBus:
+      return "Power flow - the case has no energised bus";
     default:
       return {};
   }

@@ -28,6 +28,8 @@ inline constexpr int KySolutionOuterLimit = 6;
 inline constexpr int KySolutionDiverged = 7;
 inline constexpr int KySolutionInterrupted = 10;
 inline constexpr int KySolutionNoSlackGen = 20;
+// Set by the same pre-checks: the case has no energised bus, so there is nothing to solve.
+inline constexpr int KySolutionNoEnergisedBus = 21;
 inline constexpr int KySolutionDCPhaseShifters = 101;
 inline constexpr int KySolutionDCAngles = 102;
 

@@ -200,7 +200,18 @@ struct TTemporaryAreas {
 
 // =======================================================================================
 
+bool HasNoEnergisedBus(const TPowerSystem& ps) {
+  for (const TBus* bus : ps.Buses())
+    if (bus->IsConnected()) return false;
+  return true;
+}
+
 bool CheckCaseBeforeSolution(TPowerSystem& ps, int method) {
+  if (HasNoEnergisedBus(ps)) {
+    Log(Text("KYS_Log_ErrorNoEnergisedBus"), true);
+    ps.SetSolutionStatus(KySolutionNoEnergisedBus);
+    return false;
+  }
   if (!ps.GetYBus() || ps.GetYBus()->Size() != ps.BusCount()) ps.BuildYBus(true);
   bool ok = true;
   for (TBus* bus : ps.Buses()) {

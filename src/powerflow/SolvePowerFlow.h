@@ -41,9 +41,12 @@ int SolvePowerFlow(TPowerSystem& ps);
 // then once more with every control as the options have them.
 int RobustSolutionProcess(TPowerSystem& ps, bool& changed, bool opfCaller, bool estimateGeneration, int callerKind);
 
-// False (status 20) when a slack bus has no online generator; repairs or logs the other
-// problems it finds.
+// False (status 20) when a slack bus has no online generator, and (status 21, with an
+// error line) when no bus is energised; repairs or logs the other problems it finds.
 bool CheckCaseBeforeSolution(TPowerSystem& ps, int method);
+
+// True when the case holds no energised bus, so that no power flow can be solved.
+bool HasNoEnergisedBus(const TPowerSystem& ps);
 
 // Temporary areas for the parts of areas that lie in islands other than their slack's;
 // appended to List (when given). True when any was made.

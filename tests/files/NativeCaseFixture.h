@@ -17,6 +17,7 @@
 #include "files/AuxFileLoader.h"
 #include "files/CustomAuxFileData.h"
 #include "files/NativeCaseFile.h"
+#include "foundation/KyStream.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
@@ -146,6 +147,21 @@ DATA (Direction, [DirName DirNum DirSource DirSink DirInclude], CREATE)
 "North to East" 1 "Area <KEY1>1</KEY1>" "Area <KEY1>3</KEY1>" "YES"
 }
 )";
+
+// Reads the bytes into a fresh case (its settings not applied), with the log counting its
+// lines; the number of buses read when asked.
+inline TNativeCaseReadResult ReadIntoFreshCase(const std::vector<std::uint8_t>& bytes, int* buses = nullptr) {
+  TOPFSystem ps("Read");
+  TKyMemoryStream stream(bytes);
+  TNativeCaseReadOptions options;
+  options.ApplySettings = false;
+  TCountingLog log;
+  options.Log = &log;
+  TNativeCaseReadResult result;
+  ReadBinaryCase(stream, ps, options, result);
+  if (buses) *buses = ps.BusCount();
+  return result;
+}
 
 // Loads the text into the case; every record is taken.
 inline void LoadIntoCase(TPowerSystem& ps, const std::string& text) {

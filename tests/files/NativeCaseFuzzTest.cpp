@@ -88,24 +88,10 @@ std::string Where(const char* what, std::size_t at, long long value) {
   return text;
 }
 
-// Reads the bytes into a fresh case, with the log counting its lines.
-TNativeCaseReadResult ReadFresh(const std::vector<std::uint8_t>& bytes, int* buses = nullptr) {
-  TOPFSystem ps("Damaged");
-  TKyMemoryStream stream(bytes);
-  TNativeCaseReadOptions options;
-  options.ApplySettings = false;
-  test::TCountingLog log;
-  options.Log = &log;
-  TNativeCaseReadResult result;
-  ReadBinaryCase(stream, ps, options, result);
-  if (buses) *buses = ps.BusCount();
-  return result;
-}
-
 // Reads the bytes; fails the test on a result no reader gives.
 void ReadDamaged(const std::vector<std::uint8_t>& bytes, const std::string& what) {
   int buses = 0;
-  const TNativeCaseReadResult result = ReadFresh(bytes, &buses);
+  const TNativeCaseReadResult result = test::ReadIntoFreshCase(bytes, &buses);
   EXPECT_LE(buses, KyMaxBuses) << what;
   EXPECT_EQ(result.Code == KyCaseReadOK, result.ErrorText.empty()) << what;
 }
@@ -155,7 +141,7 @@ TEST_P(NativeCaseFuzzTest, EveryCutIsRefused) {
   const TWatchAllocations watch;
   for (std::size_t cut = 0; cut < bytes_.size(); ++cut) {
     const std::vector<std::uint8_t> shortFile(bytes_.begin(), bytes_.begin() + static_cast<long>(cut));
-    const TNativeCaseReadResult result = ReadFresh(shortFile);
+    const TNativeCaseReadResult result = test::ReadIntoFreshCase(shortFile);
     EXPECT_EQ(result.Code, KyCaseReadFailed) << "cut at " << cut;
     EXPECT_FALSE(result.ErrorText.empty()) << "cut at " << cut;
   }

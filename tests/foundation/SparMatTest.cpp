@@ -583,6 +583,20 @@ TEST(SparMatSolve, OneByOne) {
   EXPECT_EQ(b.Get(1), 0.5);
 }
 
+// The matrix of a network without rows (a case with no energised bus): every step is a
+// no-op that succeeds, without touching the empty vectors' storage.
+TEST(SparMatSolve, EmptyMatrixOrdersFactorsAndSolves) {
+  for (const std::int32_t rule : {TSparMat::KyOrderingReference, TSparMat::KyOrderingScalable}) {
+    TSparMat m(0);
+    m.OrderingRule = rule;
+    ASSERT_TRUE(m.ComputeOrdering()) << rule;
+    EXPECT_EQ(m.Factorize(), 0) << rule;
+    TKyDVector b;
+    EXPECT_TRUE(m.ForwardSubstitute(b)) << rule;
+    EXPECT_TRUE(m.BackwardSubstitute(b)) << rule;
+  }
+}
+
 TEST(SparMatSolve, SmallPivotsAreReplacedAndCounted) {
   {
     // The second pivot becomes exactly 0: counted once, used as +1e-7.

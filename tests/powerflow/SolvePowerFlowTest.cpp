@@ -166,6 +166,38 @@ TEST_F(ExampleSolveTest, SlackWithoutOnlineUnitIsRefused) {
   dispatcher->RemoveResponder(responder);
 }
 
+// A case without an energised bus, empty or with every bus disconnected, is refused by
+// every method and the robust process: status 21 with its error line, no iteration.
+TEST(NoEnergisedBusTest, EveryMethodRefusesWithTheNoBusStatus) {
+  test::TRecordingLog log;
+  IKyLogSink* previous = SetKyLogSink(&log);
+  for (const bool disconnected : {false, true}) {
+    for (const int method : {-1, 0, 1, 2, 3, 4}) {
+      TOPFSystem ps("No bus");
+      if (disconnected) {
+        LoadExample(ps, &log);
+        for (TBus* bus : ps.Buses()) bus->SetDisconnectedState();
+      }
+      log.lines.clear();
+      bool changed = false;
+      const int iterations = method < 0 ? RobustSolutionProcess(ps, changed, false, true, KyCallerGeneral)
+                                        : SolvePowerFlow(method, ps, changed, false, KyCallerGeneral, true, false, -1);
+      const std::string what = (disconnected ? "disconnected, method " : "empty, method ") + std::to_string(method);
+      EXPECT_TRUE(HasNoEnergisedBus(ps)) << what;
+      EXPECT_EQ(iterations, 0) << what;
+      EXPECT_EQ(ps.GetSolutionStatus(), KySolutionNoEnergisedBus) << what;
+      bool logged = false;
+      // The caption's text, or its key where the captions are not loaded.
+      for (const std::string& line : log.lines)
+        logged = logged || line.find("no energised bus") != std::string::npos ||
+                 line.find("ErrorNoEnergisedBus") != std::string::npos;
+      EXPECT_TRUE(logged) << what << ": " << log.lines.size() << " line(s)";
+    }
+  }
+  SetKyLogSink(previous);
+  EXPECT_EQ(GetSolutionStatusText(KySolutionNoEnergisedBus), "Power flow - the case has no energised bus");
+}
+
 // Report line 19 of a bus: empty at a solved point, the mismatch in MW and Mvar when the
 // bus's load changed after the solution; a generator bus counts its generation.
 TEST_F(ExampleSolveTest, ReportLineShowsTheMismatchOfAnUnsolvedBus) {

@@ -32,6 +32,7 @@
 #include "options/ApplicationOptions.h"
 #include "options/SolutionOptions.h"
 #include "powerflow/BusMismatches.h"
+#include "powerflow/SolutionLoop.h"
 #include "case/SolutionData.h"
 #include "script/CommandLineFile.h"
 #include "script/ScriptAction.h"
@@ -280,6 +281,19 @@ TEST_F(ScriptCommandsTest, TheFirstFailingStatementStopsTheRunAWarningDoesNot) {
   EXPECT_NE((failed + 1)->find("could not find the Bus object [99, \"Nowhere\"]"), std::string::npos)
       << *(failed + 1);
   EXPECT_NE(error_.find("could not find the Bus object"), std::string::npos) << error_;
+}
+
+// A new case has no bus: every method's solve fails the script with its reason.
+TEST_F(ScriptCommandsTest, SolvingACaseWithoutABusFailsTheScript) {
+  for (const std::string method : {"", "(DC)", "(FASTDEC)"}) {
+    SetRunMode(false);
+    SetAppSubMode(0);
+    EXPECT_FALSE(RunScript("NewCase;\nEnterMode(RUN);\nSolvePowerFlow" + method + ";")) << method;
+    EXPECT_NE(error_.find("did not reach a solution: Power flow - the case has no energised bus"), std::string::npos)
+        << method << ": " << error_;
+    ASSERT_NE(GetPowerSystem(), nullptr);
+    EXPECT_EQ(GetPowerSystem()->GetSolutionStatus(), KySolutionNoEnergisedBus) << method;
+  }
 }
 
 TEST_F(ScriptCommandsTest, ASavedAndReopenedCaseSolvesToTheSameVoltages) {

@@ -156,8 +156,9 @@ std::unique_ptr<TCtgRec> ConvertContingencyToDevices(std::vector<std::string>& r
   for (const TBus* b : external) byGroup[groupsBefore.at(b)].push_back(b);
   for (const auto& [group, members] : byGroup) {
     if (members.size() < 2) continue;
+    const int first = groupsNow.at(members.front());
     const bool split = std::any_of(members.begin(), members.end(),
-                                   [&](const TBus* b) { return groupsNow.at(b) != groupsNow.at(members.front()); });
+                                   [&](const TBus* b) { return groupsNow.at(b) != first; });
     if (!split) continue;
     for (const TBus* b : members) {
       const TTRLine* at = nullptr;

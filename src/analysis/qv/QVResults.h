@@ -61,6 +61,7 @@ class TQVResultObject : public TBasicResultObject {
   float V;
   float QRes;
 
+  using TBasicResultObject::Assign;
   void Assign(const TQVResultObject& other);
   // V (3,0), Q_sync (15,0), Q_shunt = Q_tot - Q_sync (18,0), Q_tot (1145,0),
   // Q_tot + Q_res (1145,1), Q_res (2962,0); 0 for any other field.
@@ -165,6 +166,7 @@ class TQVResultListContainer : public THomogeneousResultListContainer {
 
   // Copies the points and result fields, the vitals, the base values and the diverged flag
   // (not the reserves).
+  using THomogeneousResultListContainer::Assign;
   void Assign(const TQVResultListContainer& other);
 
   // ---- Field protocol of the curve ("QVCurve") ----

@@ -16,7 +16,7 @@
 namespace ky {
 
 class TCtgRec;
-class TKyOPFCTGViolation;
+struct TKyOPFCTGViolation;
 class TLPTableau;
 class TLPVariableKeyList;
 class TTRLine;

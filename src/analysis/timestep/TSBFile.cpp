@@ -169,7 +169,8 @@ void WriteCustomResults(TWriter& w, const TKyOPFTimePointList& l) {
 
 class TReader {
  public:
-  TReader(TKyStream& stream, std::string* errorText) : in_(stream, errorText, "Time simulation binary file") {}
+  TReader(TKyStream& stream, std::string* errorText)
+      : in_(stream, errorText, "Time simulation binary file", TElementRecordReader::TRealRule::Any) {}
   template <class T>
   bool Get(T& value, const char* what) {
     return in_.Get(value, what);

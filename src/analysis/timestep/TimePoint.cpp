@@ -98,7 +98,7 @@ class TPointWriter {
 class TPointReader {
  public:
   TPointReader(TKyStream& stream, std::string* errorText, TPowerSystem* ps)
-      : in_(stream, errorText, "Time point record"), ps_(ps) {}
+      : in_(stream, errorText, "Time point record", TElementRecordReader::TRealRule::Any), ps_(ps) {}
 
   template <class T>
   bool Get(T& value, const char* what) {

@@ -82,7 +82,7 @@ class TRawReader {
  public:
   TRawReader(TFileStringList& lines, TPowerSystem& ps, const TRawReadOptions& options,
              TRawReadResult& result, int revision)
-      : lines_(lines), case_(ps), options_(options), result_(result), revision_(revision),
+      : lines_(lines), case_(ps), options_(options), result_(result),
         layout_(revision == 28 ? 27 : std::min(revision, kRawNewestLayout)),
         changeMode_(options.ChangeMode), starNext_(options.StarStartNumber) {}
 
@@ -253,7 +253,6 @@ class TRawReader {
   TPowerSystem& case_;
   const TRawReadOptions& options_;
   TRawReadResult& result_;
-  const int revision_;
   const int layout_;
   bool changeMode_;
   double base_ = 100;

@@ -312,9 +312,9 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
     std::uint8_t sensitivityValid = 0, reversals = 0;
     const bool hasState = v >= kVersionControlState;
     if (hasState &&
-        (!r.Get(sensitivity, "sensitivity") || !r.Get(sensitivitySign, "sensitivity sign") ||
+        (!r.GetState(sensitivity, "sensitivity") || !r.GetState(sensitivitySign, "sensitivity sign") ||
          !r.Get(sensitivityValid, "sensitivity flag") || !r.Get(reversals, "reversal count") ||
-         !r.Get(lastMove, "last move")))
+         !r.GetState(lastMove, "last move")))
       return nullptr;
     float nameplate[5] = {1, 1, 0, 0, 0};
     const bool hasNameplate = v >= kVersionNameplate;
@@ -422,7 +422,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
   }
   line->mvaMarginalCost_ = 0;
   if (v >= kVersionMVAMarginalCost && Bit(c, 0x20) &&
-      !r.Get(line->mvaMarginalCost_, "MVA marginal cost"))
+      !r.GetState(line->mvaMarginalCost_, "MVA marginal cost"))
     return nullptr;
 
   // Flag byte D and the regulation marginal cost.
@@ -442,7 +442,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
   }
   if (v >= kVersionRegMarginalCost && Bit(d, 0x40) && line->xfData_) {
     float cost = 0;
-    if (!r.Get(cost, "regulation marginal cost")) return nullptr;
+    if (!r.GetState(cost, "regulation marginal cost")) return nullptr;
     line->xfData_->SetRegMarginalCost(cost);
   }
 
@@ -565,7 +565,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
     if (!r.Room(count, 4, "stored LODF count")) return nullptr;
     line->storedLODFs_.resize(static_cast<std::size_t>(count));
     for (float& value : line->storedLODFs_)
-      if (!r.Get(value, "stored LODFs")) return nullptr;
+      if (!r.GetState(value, "stored LODFs")) return nullptr;
   }
   if (v >= kVersionGEData) {
     if (Bit(b, kB_GEBranch) && !(line->geBranch_ = ReadGERecord<TGEBranch>(r, v))) return nullptr;
@@ -594,7 +594,7 @@ std::unique_ptr<TTRLine> TTRLine::CreateFromStream(TKyStream& stream, TPowerSyst
 
   if (v >= kVersionStoredFlows)
     for (double& flow : line->storedFlows_)
-      if (!r.Get(flow, "stored flows")) return nullptr;
+      if (!r.GetState(flow, "stored flows")) return nullptr;
 
   if (v >= kVersionTexts) {
     std::u16string texts[2];

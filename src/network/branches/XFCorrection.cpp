@@ -1,6 +1,7 @@
 #include "network/branches/XFCorrection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "case/PowerSystem.h"
@@ -280,6 +281,10 @@ bool TXFCorrection::ReadRecord(TKyStream& stream, int version, TXFCorrectionReco
   for (std::size_t i = 0; i < n; ++i) {
     if (!stream.ReadValue(r.Positions[i]) || !stream.ReadValue(r.Factors[i])) {
       SetError(errorText, "Transformer correction table record ends early");
+      return false;
+    }
+    if (!std::isfinite(r.Positions[i]) || !std::isfinite(r.Factors[i])) {
+      SetError(errorText, "A point of a transformer correction table is not a finite number");
       return false;
     }
   }

@@ -26,8 +26,11 @@ constexpr int KyLogKindPhaseShifter = 3;
 // Pascal-style rounding: nearest whole number, halves to even.
 double RoundEven(double x) { return std::nearbyint(x); }
 
+// Out-of-range values clamp to the integer range; NaN (a step of 0 over limits of 0, or a
+// value no file should hold) counts as 0.
 std::int32_t RoundToInt(double x) {
   const double r = RoundEven(x);
+  if (std::isnan(r)) return 0;
   if (r > 2147483647.0) return 2147483647;
   if (r < -2147483648.0) return -2147483647 - 1;
   return static_cast<std::int32_t>(r);

@@ -541,7 +541,7 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
   if (version >= KyBusVersionReservedBytes && !r.Skip(2, "reserved bytes")) return false;
   freqDeviation_ = 0;
   if (version >= KyBusVersionFrequency && FlagBit(y, 8) &&
-      !r.Get(freqDeviation_, "frequency deviation"))
+      !r.GetState(freqDeviation_, "frequency deviation"))
     return false;
   busType_ = 0;
   if (!FlagBit(x, 1)) {
@@ -565,11 +565,11 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     busLongName_ = DefaultLongName(busName_, busNomVolt_);
   }
   if (version >= KyBusVersionDoubleVoltage) {
-    if (!r.Get(voltPU_, "voltage") || !r.Get(angle_, "voltage")) return false;
+    if (!r.GetState(voltPU_, "voltage") || !r.GetState(angle_, "voltage")) return false;
   } else if (version >= 2) {
     float v = 0;
     float a = 0;
-    if (!r.Get(v, "voltage") || !r.Get(a, "voltage")) return false;
+    if (!r.GetState(v, "voltage") || !r.GetState(a, "voltage")) return false;
     voltPU_ = v;
     angle_ = a;
   } else {
@@ -612,7 +612,7 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     int m = marker;
     if (version < KyBusVersionMarginalCosts && m >= 8) {
       m -= 8;
-      if (!r.Get(legacy1_, "legacy values") || !r.Get(legacy2_, "legacy values")) return false;
+      if (!r.GetState(legacy1_, "legacy values") || !r.GetState(legacy2_, "legacy values")) return false;
     }
     if (m >= 4) {
       m -= 4;
@@ -644,31 +644,31 @@ bool TBus::ReadRecord(TKyStream& stream, int version, std::string* errorText) {
     if (!r.Get(mc, "marginal cost flags")) return false;
     float value = 0;
     if (FlagBit(mc, 1)) {
-      if (!r.Get(value, "marginal costs")) return false;
+      if (!r.GetState(value, "marginal costs")) return false;
       mcMW_ = value;
     }
     if (FlagBit(mc, 2)) {
-      if (!r.Get(value, "marginal costs")) return false;
+      if (!r.GetState(value, "marginal costs")) return false;
       mcMvar_ = value;
     }
     if (FlagBit(mc, 3)) {
-      if (!r.Get(value, "marginal costs")) return false;
+      if (!r.GetState(value, "marginal costs")) return false;
       mcVolt_ = value;
       SetFlagBit(mc, 2, true);
     }
-    if (FlagBit(mc, 5) && !r.Get(legacy1_, "legacy values")) return false;
-    if (FlagBit(mc, 6) && !r.Get(legacy2_, "legacy values")) return false;
+    if (FlagBit(mc, 5) && !r.GetState(legacy1_, "legacy values")) return false;
+    if (FlagBit(mc, 6) && !r.GetState(legacy2_, "legacy values")) return false;
     if (FlagBit(mc, 7)) {
       if (!r.Get(flags2_, "second flag byte")) return false;
       SetFlagBit(flags2_, 8, false);
       if ((flags2_ & 0x03) != 0 && !r.Skip(8, "legacy limits")) return false;
     }
     mcFlags_ = mc;
-    if (FlagBit(x, 6) && !r.Get(mwMCEnergy_, "marginal cost components")) return false;
-    if (FlagBit(x, 7) && !r.Get(mwMCCongestion_, "marginal cost components")) return false;
-    if (FlagBit(x, 8) && !r.Get(mwMCLosses_, "marginal cost components")) return false;
-    if (FlagBit(y, 1) && !r.Get(mvarMCCongestion_, "marginal cost components")) return false;
-    if (FlagBit(y, 2) && !r.Get(mvarMCLosses_, "marginal cost components")) return false;
+    if (FlagBit(x, 6) && !r.GetState(mwMCEnergy_, "marginal cost components")) return false;
+    if (FlagBit(x, 7) && !r.GetState(mwMCCongestion_, "marginal cost components")) return false;
+    if (FlagBit(x, 8) && !r.GetState(mwMCLosses_, "marginal cost components")) return false;
+    if (FlagBit(y, 1) && !r.GetState(mvarMCCongestion_, "marginal cost components")) return false;
+    if (FlagBit(y, 2) && !r.GetState(mvarMCLosses_, "marginal cost components")) return false;
   }
   flags3_ = 0;
   ownLow_.reset();

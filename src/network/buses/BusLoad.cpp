@@ -90,10 +90,17 @@ class TRecordReader {
  public:
   TRecordReader(TKyStream& stream, std::string* errorText)
       : stream_(stream), errorText_(errorText) {}
+  // Reals must be finite, as in every element record (network/ElementRecordReader.h).
   template <class T>
   bool Get(T& value, const char* what) {
-    if (stream_.ReadValue(value)) return true;
-    return Fail(std::string("the record ends before ") + what);
+    if (!stream_.ReadValue(value)) return Fail(std::string("the record ends before ") + what);
+    if constexpr (std::is_floating_point_v<T>) {
+      if (!std::isfinite(value)) {
+        value = 0;
+        return Fail(std::string("the ") + what + " is not a finite number");
+      }
+    }
+    return true;
   }
   bool Skip(std::int64_t count, const char* what) {
     if (count < 0 || count > stream_.Remaining())

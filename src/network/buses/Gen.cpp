@@ -1064,7 +1064,7 @@ bool TGen::ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,
   float mvaBase = 0;
   float mwMax = 0;
   float mwMin = 0;
-  if (!r.Get(mw, "MW") || !r.Get(mvar, "Mvar") || !r.Get(mvarMax, "Mvar maximum") ||
+  if (!r.GetState(mw, "MW") || !r.GetState(mvar, "Mvar") || !r.Get(mvarMax, "Mvar maximum") ||
       !r.Get(mvarMin, "Mvar minimum") || !r.Get(voltSet, "voltage setpoint") ||
       !r.Get(mvaBase, "MVA base") || !r.Get(mwMax, "MW maximum") || !r.Get(mwMin, "MW minimum"))
     return false;
@@ -1145,7 +1145,7 @@ bool TGen::ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,
 
   // 39: OPF MW control.
   if (version >= KyGenVersionLPMW) {
-    if (!r.Get(lpMW_, "OPF MW control")) return false;
+    if (!r.GetState(lpMW_, "OPF MW control")) return false;
     lpMW_ = static_cast<std::uint8_t>(lpMW_ & 3U);
   }
 
@@ -1190,7 +1190,7 @@ bool TGen::ReadRecord(TKyStream& stream, int version, std::int32_t& busNumber,
   }
 
   // 45-48: make-up MW, compensation, own area and zone.
-  if (version >= KyGenVersionMakeUp && !r.Get(ctgMakeUpGen_, "make-up MW")) return false;
+  if (version >= KyGenVersionMakeUp && !r.GetState(ctgMakeUpGen_, "make-up MW")) return false;
   if (version >= KyGenVersionLDC) {
     float x = 0;
     if (!r.Get(x, "compensation reactance") || !r.Get(useLDCRCC_, "compensation mode"))

@@ -223,6 +223,10 @@ TGenBid* TGenBid::ReadPoint(TKyStream& stream, TGenBid* next, TKyObject* owner,
     SetError(errorText, "The bid curve point ends early.");
     return nullptr;
   }
+  if (!std::isfinite(mw) || !std::isfinite(price)) {
+    SetError(errorText, "A bid curve point is not a finite number.");
+    return nullptr;
+  }
   return kind.NewPoint(owner, mw, price, next);
 }
 

@@ -40,8 +40,8 @@ constexpr std::uint16_t BusNum = 1, BusName = 2, BusPUVolt = 3, BusKVVolt = 4, B
                         SubName = 454, SubID = 455, BusNameNomVolt = 980;
 constexpr std::uint16_t GenID = 91, GenStatus = 92, GenMW = 93, GenMWMin = 94, GenMWMax = 95,
                         GenMVR = 96, GenMVRMin = 97, GenMVRMax = 98, GenParFac = 99,
-                        GenVoltSet = 100, GenAGCAble = 101, GenAVRAble = 102, GenIOA = 103,
-                        GenIOD = 106, GenFuelCost = 107, GenEnforceMWLimits = 113,
+                        GenVoltSet = 100, GenAGCAble = 101, GenAVRAble = 102,
+                        GenFuelCost = 107, GenEnforceMWLimits = 113,
                         GenCostModel = 114, GenFixedCost = 115, GenBidMW = 116,
                         GenBidMWHR = 117, GenCostCurvePoints = 251, GenLPMW = 254,
                         GenRegNum = 298, GenRegName = 299, GenRegPUVolt = 300,

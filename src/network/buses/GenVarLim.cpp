@@ -2,6 +2,7 @@
 #include "network/SubDataNumberText.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
@@ -363,6 +364,11 @@ bool TGenVarLimList::ReadFromStream(TKyStream& stream, int version, TGen* genera
     if (!stream.ReadValue(mw) || !stream.ReadValue(mvarMax) || !stream.ReadValue(mvarMin)) {
       Clear();
       SetError(errorText, "The reactive capability curve ends early.");
+      return false;
+    }
+    if (!std::isfinite(mw) || !std::isfinite(mvarMax) || !std::isfinite(mvarMin)) {
+      Clear();
+      SetError(errorText, "A point of the reactive capability curve is not a finite number.");
       return false;
     }
     AddPoint(generator, mw, mvarMin, mvarMax);

@@ -89,8 +89,21 @@ class TRecordReader {
  public:
   TRecordReader(TKyStream& stream, std::string* errorText)
       : stream_(stream), errorText_(errorText) {}
+  // Reals must be finite, as in every element record (network/ElementRecordReader.h); what
+  // the control left (GetState) may be anything.
   template <class T>
   bool Get(T& value, const char* what) {
+    if (!GetState(value, what)) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+      if (!std::isfinite(value)) {
+        value = 0;
+        return Fail(std::string("the ") + what + " is not a finite number");
+      }
+    }
+    return true;
+  }
+  template <class T>
+  bool GetState(T& value, const char* what) {
     if (stream_.ReadValue(value)) return true;
     return Fail(std::string("the record ends before ") + what);
   }
@@ -995,7 +1008,7 @@ bool TSwitchedSHunt::ReadRecord(TKyStream& stream, int version, std::int32_t& bu
   std::uint8_t count = 0;
   if (!r.Get(regBusNumber, "its regulated bus") || !r.Get(controlMode_, "its control mode") ||
       !r.Get(vHigh_, "its band") || !r.Get(vLow_, "its band") ||
-      !r.Get(nominalMvar_, "its nominal Mvar") || !r.Get(count, "its block count"))
+      !r.GetState(nominalMvar_, "its nominal Mvar") || !r.Get(count, "its block count"))
     return false;
   if (count > KySSMaxBlocks)
     return r.Fail("the block count " + std::to_string(count) + " exceeds " +
@@ -1057,8 +1070,8 @@ bool TSwitchedSHunt::ReadRecord(TKyStream& stream, int version, std::int32_t& bu
   if (version >= KySSVersionRemotePercent && !r.Get(remotePercent_, "its remote percentage"))
     return false;
   if (version >= KySSVersionRegulationState &&
-      (!r.Get(sensitivity_, "its sensitivity") || !r.Get(oscillationCount_, "its oscillation count") ||
-       !r.Get(lastChange_, "its last change")))
+      (!r.GetState(sensitivity_, "its sensitivity") || !r.Get(oscillationCount_, "its oscillation count") ||
+       !r.GetState(lastChange_, "its last change")))
     return false;
   geSwitchedShunt_.reset();
   geShunt_.reset();

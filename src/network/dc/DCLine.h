@@ -197,7 +197,7 @@ class TDCLine : public TKyBranchDataObject {
   // By type name, then lower and higher terminal bus number, then circuit.
   int CompareTo(const TKyObject& other) const override;
   // The rectifier bus's label quoted, then the inverter bus's label and the circuit.
-  std::string GetLabelKeyText() const;
+  std::string GetLabelKeyText() const override;
   IKyObjectDataModel* GetDataModel() const override;
   // 0 the rectifier bus, 1 the inverter bus, otherwise the inherited answer.
   int GetTerminalIndex(const TKyObject* bus) const override;

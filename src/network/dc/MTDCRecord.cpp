@@ -145,7 +145,7 @@ std::unique_ptr<TMTDCBus> TMTDCBus::CreateFromStream(TKyStream& stream, TMultiTe
   if (!in.Get(number, "number") || !GetVariant(in, acNumber, "AC bus") ||
       !in.Get(area, "area number") || !in.Get(zone, "zone number") ||
       !in.GetBytes(nameBytes, sizeof nameBytes, "name") || !in.Get(second, "second number") ||
-      !in.Get(ground, "ground resistance") || !in.Get(voltage, "voltage"))
+      !in.Get(ground, "ground resistance") || !in.GetState(voltage, "voltage"))
     return nullptr;
   std::int32_t owner = 1;
   if (version >= KyMTDCVersionOwner && !in.Get(owner, "owner number")) return nullptr;
@@ -214,7 +214,7 @@ std::unique_ptr<TMTDCConverter> TMTDCConverter::CreateFromStream(TKyStream& stre
     if (!in.Get(value, "converter data")) return nullptr;
   if (!in.Get(code, "converter code") || !in.Get(type, "type")) return nullptr;
   for (float& value : results)
-    if (!in.Get(value, "results")) return nullptr;
+    if (!in.GetState(value, "results")) return nullptr;
   float maxCurrent = 0;
   float fixedTap = 1;
   if (version >= KyMTDCVersionOwner &&

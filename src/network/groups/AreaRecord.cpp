@@ -144,7 +144,7 @@ bool TArea::ReadRecord(TKyStream& stream, int version, std::int32_t& slackBusNum
   // 25-29: OPF options.
   if (version >= KyAreaVersionOPFOptions) {
     std::uint8_t bits = 0;
-    if (!in.Get(opfMWMC_, "OPF marginal cost") || !in.Get(bits, "OPF option bits")) return false;
+    if (!in.GetState(opfMWMC_, "OPF marginal cost") || !in.Get(bits, "OPF option bits")) return false;
     opfOptions_[OPFUnenforceable] = Bit(bits, 1);
     opfOptions_[OPFReservedA] = Bit(bits, 2);
     opfOptions_[OPFXFTaps] = Bit(bits, 3);

@@ -574,7 +574,7 @@ bool TSuperArea::ReadRecord(TKyStream& stream, int version, std::string* errorTe
   float opfLambda = 0;
   std::uint8_t flags = 0;
   if (version >= KySuperAreaVersionOPF) {
-    if (!in.Get(opfLambda, "OPF lambda") || !in.Get(flags, "flags")) return false;
+    if (!in.GetState(opfLambda, "OPF lambda") || !in.Get(flags, "flags")) return false;
     if ((flags & 2) && !in.Skip(16, "marginal-cost statistics")) return false;
     if (version == KySuperAreaVersionMemo && (flags & 8)) {
       std::string memo;

@@ -466,7 +466,7 @@ bool TTransmissionCorridor::ReadRecord(TKyStream& stream, std::string* errorText
   std::int32_t sink = 0;
   std::uint8_t flags = 0;
   if (!in.Get(source, "source hub number") || !in.Get(sink, "sink hub number") ||
-      !in.Get(flags, "flags") || !in.Get(directFlow_, "direct flow"))
+      !in.Get(flags, "flags") || !in.GetState(directFlow_, "direct flow"))
     return false;
   in.SetSubject("Transmission corridor record " + std::to_string(source) + " to " +
                 std::to_string(sink));

@@ -115,7 +115,7 @@ bool TInterfaceRecordIO::ReadElement(TInterface& owner, TElementRecordReader& in
     return false;
   float contingentFlow = 0;
   if (IsContingentElementType(type) && version >= KyInterfaceVersionMatrices &&
-      !in.Get(contingentFlow, "contingent flow"))
+      !in.GetState(contingentFlow, "contingent flow"))
     return false;
   std::string name;
   if ((type == KyIntElemInjGroup && version >= KyInterfaceVersionNames) ||
@@ -388,7 +388,7 @@ std::unique_ptr<TInterface> TInterface::CreateFromStream(TKyStream& stream, int 
       i->SetOPFFlag(KyInterfaceOPFUnenforceableCtg, Bit(f2, 7));
       if (version >= KyInterfaceVersionMatrices) i->ctgFlowsComputed_ = Bit(f2, 8);
       if (version >= KyInterfaceVersionMarginalCost && Bit(f2, 3) &&
-          !in.Get(i->marginalCost_, "marginal cost"))
+          !in.GetState(i->marginalCost_, "marginal cost"))
         return nullptr;
       if (left >= 1) {
         std::uint8_t f3 = 0;

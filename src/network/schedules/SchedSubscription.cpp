@@ -436,7 +436,7 @@ bool TSchedSubscription::LoadFromStream(TKyStream& stream, int version, const TP
   if (version >= KyTSBVersionSubscriptionLocation && !in.Get(location, "field location"))
     return false;
   if (version >= KyTSBVersionSubscriptionShift &&
-      (!in.GetText16(name, "name") || !in.Get(timeShift, "time shift")))
+      (!in.GetText16(name, "name") || !in.GetState(timeShift, "time shift")))
     return false;
   ObjectType = objectType;
   ID1 = id1;

@@ -57,7 +57,7 @@ void TLPSolutionTraceObject::SaveToStream(TKyStream& stream) const {
 }
 
 bool TLPSolutionTraceObject::LoadFromStream(TKyStream& stream, std::string* errorText) {
-  TElementRecordReader in(stream, errorText, "LP trace record");
+  TElementRecordReader in(stream, errorText, "LP trace record", TElementRecordReader::TRealRule::Any);
   if (!in.GetText16(name_, "name") || !in.Get(mode_, "mode") || !in.Get(entering_, "entering") ||
       !in.Get(leaving_, "leaving"))
     return false;
@@ -95,7 +95,7 @@ void TLPSolutionTraceList::SaveToStream(TKyStream& stream) const {
 
 bool TLPSolutionTraceList::LoadFromStream(TKyStream& stream, std::string* errorText) {
   items_.clear();
-  TElementRecordReader in(stream, errorText, "LP trace");
+  TElementRecordReader in(stream, errorText, "LP trace", TElementRecordReader::TRealRule::Any);
   std::int32_t count = 0;
   if (!in.Get(count, "record count")) return false;
   // A record takes at least 11 bytes.

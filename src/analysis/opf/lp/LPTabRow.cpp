@@ -202,7 +202,7 @@ void TLPTabRow::SaveToStream(TKyStream& stream, int version) const {
 }
 
 bool TLPTabRow::LoadFromStream(TKyStream& stream, int version, std::string* errorText) {
-  TElementRecordReader in(stream, errorText, "LP row record");
+  TElementRecordReader in(stream, errorText, "LP row record", TElementRecordReader::TRealRule::Any);
   std::int32_t number = 0;
   std::int32_t basic = 0;
   std::int32_t slack = 0;

@@ -83,7 +83,7 @@ bool TLPTableau::ReadKeyList(TKyStream& stream, int version,
 bool TLPTableau::LoadFromStream(TKyStream& stream, bool resetFirst, int& version,
                                 std::unique_ptr<TLPVariables>& variables,
                                 std::string* errorText) {
-  TElementRecordReader in(stream, errorText, "LP tableau stream");
+  TElementRecordReader in(stream, errorText, "LP tableau stream", TElementRecordReader::TRealRule::Any);
   std::int32_t magic1 = 0;
   std::int32_t magic2 = 0;
   std::int32_t storedVersion = 0;

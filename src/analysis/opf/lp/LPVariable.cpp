@@ -558,7 +558,7 @@ bool TLPVariable::SaveToStream(TKyStream& stream, int version, int /*extra*/) co
 
 bool TLPVariable::LoadFromStream(TKyStream& stream, int version, IKyObjectDataModel* model,
                                  std::string* errorText) {
-  TElementRecordReader in(stream, errorText, "LP variable record");
+  TElementRecordReader in(stream, errorText, "LP variable record", TElementRecordReader::TRealRule::Any);
   std::uint8_t eligible = 0;
   std::uint8_t at = 0;
   std::int32_t bp = 0;

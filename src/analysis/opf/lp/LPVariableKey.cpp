@@ -76,7 +76,7 @@ void TLPVariableKey::SaveToStream(TKyStream& stream) const {
 std::unique_ptr<TLPVariableKey> TLPVariableKey::CreateFromStream(TKyStream& stream,
                                                                  TLPVariableKeyList* owner,
                                                                  std::string* errorText) {
-  TElementRecordReader in(stream, errorText, "LP variable key");
+  TElementRecordReader in(stream, errorText, "LP variable key", TElementRecordReader::TRealRule::Any);
   std::int32_t index = 0;
   std::uint8_t kind = 0;
   std::uint8_t code = 0;
@@ -152,7 +152,7 @@ std::unique_ptr<TLPVariableKeyList> TLPVariableKeyList::CreateFromStream(TKyStre
                                                                          int /*version*/,
                                                                          const void* owner,
                                                                          std::string* errorText) {
-  TElementRecordReader in(stream, errorText, "LP variable key list");
+  TElementRecordReader in(stream, errorText, "LP variable key list", TElementRecordReader::TRealRule::Any);
   std::int32_t count = 0;
   if (!in.Get(count, "key count")) return nullptr;
   if (count < 0 || !in.Room(count, kKeyBytes, "key count")) {

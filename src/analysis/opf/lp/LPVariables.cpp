@@ -102,7 +102,7 @@ bool TLPVariables::LoadFromStream(TKyStream& stream, int version, IKyObjectDataM
   // has no place in reading one.
   TLPVariables::Build(true);
   trace_.Clear();
-  TElementRecordReader in(stream, errorText, "LP variable list");
+  TElementRecordReader in(stream, errorText, "LP variable list", TElementRecordReader::TRealRule::Any);
   std::uint8_t flags = 0;
   std::int32_t width = 0;
   std::int32_t decimals = 0;

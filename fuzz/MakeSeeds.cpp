@@ -1,0 +1,338 @@
+// fuzz_seeds <folder>: writes the seed corpus of every fuzz target into <folder>/<target>/
+// and the dictionaries made from the program's own tables into <folder>/dicts/.
+//
+// Seeds come from three places: the shared public cases and the tests' fixture files (up to
+// 64 kB each), the fixed samples of fuzz/data/seeds, and the rich case of fuzz/data and the
+// bundled 14-bus example written by the program's own writers in every layout they offer
+// (RAW revisions, EPC versions, native file versions and forms, sequence revisions ...).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/timestep/TSBFile.h"
+#include "analysis/timestep/TimePointList.h"
+#include "case/OPFSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "files/CustomAuxFileData.h"
+#include "files/NativeCaseFile.h"
+#include "formats/epc/EPCFormat.h"
+#include "formats/flowgates/Flowgates.h"
+#include "formats/ieee/IEEECommonFormat.h"
+#include "formats/ipf/IPFFormat.h"
+#include "formats/pti/PTIAuxiliaryFiles.h"
+#include "formats/pti/PTIRawFormat.h"
+#include "foundation/KyStream.h"
+#include "fuzz/FuzzSupport.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/buses/BusLoad.h"
+#include "network/buses/Gen.h"
+#include "network/buses/SwitchedShunt.h"
+#include "network/groups/Area.h"
+#include "network/groups/Zone.h"
+#include "network/interfaces/Interface.h"
+#include "objects/FieldTypeTable.h"
+#include "script/ScriptAction.h"
+#include "script/ScriptCommands.h"
+
+namespace ky::fuzz {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uintmax_t kLargestSeed = 64 * 1024;
+
+fs::path gOut;
+int gWritten = 0;
+
+void Put(const std::string& target, const std::string& name, std::string_view bytes) {
+  const fs::path folder = gOut / target;
+  fs::create_directories(folder);
+  std::ofstream(folder / name, std::ios::binary | std::ios::trunc)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ++gWritten;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every regular file of the folder (and its subfolders when Deep) with one of the
+// extensions (any when none), up to the size limit.
+void CopyFiles(const std::string& target, const fs::path& folder, const std::set<std::string>& extensions,
+               bool deep = false) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return;
+  auto take = [&](const fs::directory_entry& entry) {
+    if (!entry.is_regular_file() || entry.file_size() > kLargestSeed) return;
+    if (!extensions.empty() && !extensions.count(entry.path().extension().string())) return;
+    Put(target, folder.filename().string() + "_" + entry.path().filename().string(), ReadFile(entry.path()));
+  };
+  if (deep) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) take(entry);
+  } else {
+    for (const auto& entry : fs::directory_iterator(folder, ec)) take(entry);
+  }
+}
+
+// ---- The cases the writers write ----
+
+struct TSeedCase {
+  std::string Name;
+  std::unique_ptr<TOPFSystem> Case;
+};
+
+std::unique_ptr<TOPFSystem> LoadAuxCase(const std::string& file) {
+  auto ps = std::make_unique<TOPFSystem>("Example");
+  TKyGenericDataModel* model = ps.get();
+  std::string error;
+  if (!LoadAuxDataFile(file, model, error, Log())) {
+    std::fprintf(stderr, "%s: %s\n", file.c_str(), error.c_str());
+    return nullptr;
+  }
+  return ps;
+}
+
+// A time point with every list and counter of the file filled from the case's elements.
+void AddTimePoints(TPowerSystem& ps) {
+  TKyOPFTimePointList& list = KyCaseTimePoints(ps);
+  TBusLoad* load = nullptr;
+  TSwitchedSHunt* shunt = nullptr;
+  for (TBus* bus : ps.Buses()) {
+    if (!load && !bus->Loads().empty()) load = bus->Loads().front();
+    if (!shunt && !bus->SwitchedShunts().empty()) shunt = bus->SwitchedShunts().front();
+  }
+  TGen* gen = ps.Gens().empty() ? nullptr : ps.Gens().front();
+  TTRLine* line = ps.FirstBranch();
+  TInterface* iface = ps.Interfaces().empty() ? nullptr : ps.Interfaces().front().get();
+  for (int k = 0; k < 3; ++k) {
+    bool added = false;
+    TKyOPFTimePoint& p = *list.AddTimePoint(45000.25 + k / 24.0, added);
+    p.Processed = k != 1;
+    p.RunContingencies = k == 2;
+    p.SolutionType = static_cast<std::uint8_t>(k + 1);
+    p.LambdaAvg = 20.5 + k;
+    p.CtgCount = 3 * k;
+    p.InitialCost = 1000.0 * (k + 1);
+    p.FinalCost = 990.0 * (k + 1);
+    if (load) p.Loads.AddTwoSingles(load, true, 0.1F, 0.5F + 0.1F * static_cast<float>(k));
+    if (gen) {
+      p.GenOutputs.AddSingle(gen, true, 0.4F);
+      p.GenMaxMW.AddSingle(gen, true, 2.5F);
+      p.StoredGenMW.AddSingle(gen, true, 0.41F);
+    }
+    if (shunt) p.StoredShuntMvar.AddSingle(shunt, true, 0.3F);
+    if (line) {
+      p.BranchStatuses.AddInteger(line, 1, true);
+      p.BindingBranches.AddSingleWithText(line, "Basecase", false, 15);
+      p.StoredTaps.AddSingle(line, true, 1.05F);
+      if (ps.Buses().size() > 1) p.TieFlows.AddWithSecondObject(line, ps.Buses()[1], true, 0.75F, true, 0.8F);
+    }
+    if (iface) p.BindingInterfaces.AddSingleWithText(iface, "CTG A", false, 7);
+    if (!ps.Areas().empty()) p.AreaLoads.AddSingle(ps.Areas().front(), true, 3);
+    if (!ps.Zones().empty()) p.ZoneLoads.AddSingle(ps.Zones().front(), true, 2.5F);
+    if (!ps.Buses().empty()) p.BusMarginalCosts.AddSingle(ps.Buses().front(), false, 20);
+    p.PreScript = "LogAdd(\"before\");";
+    p.PostScript = "SolvePowerFlow;";
+  }
+}
+
+void WriteCaseSeeds(TSeedCase& seed) {
+  TPowerSystem& ps = *seed.Case;
+  const std::string& name = seed.Name;
+  std::string error;
+
+  // Native files: versions at the steps of the reader, both forms.
+  for (const int version : {1, 5, 11, 15, 20, 26, 30, 37, 42, 50, 61, 70, 80, 90, 103, 110, 120, 134, 140, 150,
+                            165, 170, 180, 196, 200, 210, 221, KyCaseFileVersion}) {
+    for (const TNativeCaseForm form : {TNativeCaseForm::Standard, TNativeCaseForm::Edition}) {
+      if (form == TNativeCaseForm::Edition && version < 134) continue;
+      TKyMemoryStream stream;
+      if (!WriteBinaryCase(stream, ps, version, form, error, Log())) continue;
+      const auto& bytes = stream.Bytes();
+      Put("native", name + "_v" + std::to_string(version) + (form == TNativeCaseForm::Edition ? ".kyo" : ".kyb"),
+          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+  }
+
+  // Auxiliary files: every key style.
+  for (const std::uint8_t type : {17, 41, 42}) {
+    const std::string file = ScratchFolder() + "/seed.aux";
+    std::uint8_t fileType = type;
+    if (!SaveCaseFile(fileType, file, ps, &error, Log())) continue;
+    const std::string text = ReadFile(file);
+    Put("aux_data", name + "_" + std::to_string(type) + ".aux", text);
+    Put("append", name + "_" + std::to_string(type) + ".aux", std::string(1, '\0') + text);
+  }
+
+  // PTI RAW, every revision written, and the sequence data.
+  for (const int revision : {23, 24, 25, 26, 27, 29, 30, 31, 32}) {
+    std::ostringstream out;
+    TRawWriteOptions options;
+    options.Revision = revision;
+    options.Now = 45000.5;
+    try {
+      WritePTIRawFile(out, ps, options);
+    } catch (const std::exception&) {
+      continue;
+    }
+    Put("raw", name + "_r" + std::to_string(revision) + ".raw", out.str());
+    if (revision == 32 || revision == 26) Put("append", name + "_r" + std::to_string(revision) + ".raw", "\x01" + out.str());
+  }
+  for (const int revision : {24, 27, 30}) {
+    for (const bool quote : {false, true}) {
+      std::ostringstream out;
+      if (WritePTISequenceData(out, ps, quote, revision, error))
+        Put("seq", name + "_r" + std::to_string(revision) + (quote ? "q" : "") + ".seq", out.str());
+    }
+  }
+
+  // IEEE Common Format.
+  {
+    std::ostringstream out;
+    if (WriteIEEECommonFormatCase(out, ps, 0, error)) {
+      Put("ieee", name + ".cf", out.str());
+      Put("append", name + ".cf", "\x02" + out.str());
+    }
+  }
+
+  // GE EPC, each version.
+  for (const int version : {KyEPCVersion17, KyEPCVersion15, KyEPCVersion14}) {
+    std::ostringstream out;
+    TEPCWriteOptions options;
+    options.Version = version;
+    options.LogProgress = false;
+    options.Log = Log();
+    try {
+      WriteEPCFile(out, ps, options);
+    } catch (const std::exception&) {
+      continue;
+    }
+    Put("epc", name + "_v" + std::to_string(version) + ".epc", out.str());
+    if (version == KyEPCVersion17) Put("append", name + ".epc", "\x03" + out.str());
+  }
+
+  // BPA IPF cards.
+  {
+    std::ostringstream out;
+    if (WriteIPFCards(out, ps, Log(), error)) {
+      Put("ipf", name + ".net", out.str());
+      Put("append", name + ".net", "\x04" + out.str());
+    }
+  }
+
+  // Flowgates: the NERC book as CSV and as a workbook.
+  {
+    std::string csv;
+    for (const std::vector<std::string>& row : NERCFlowgateRows(ps)) {
+      for (std::size_t k = 0; k < row.size(); ++k) {
+        if (k) csv += ',';
+        csv += row[k].find_first_of(",\"") == std::string::npos ? row[k] : "\"" + row[k] + "\"";
+      }
+      csv += "\n";
+    }
+    Put("flowgates", name + "_nerc.csv", csv);
+    const std::string book = ScratchFolder() + "/seed.xlsx";
+    if (WriteNERCFlowgatesToWorkbook(book, ps, error)) Put("flowgates", name + "_nerc.xlsx", ReadFile(book));
+  }
+
+  // Time simulation binary files.
+  AddTimePoints(ps);
+  for (const int version : {1, 3, 5, 7, 9, KyTSBCurrentVersion}) {
+    TKyMemoryStream stream;
+    WriteTSBStream(ps, stream, version, "seed.tsb");
+    const auto& bytes = stream.Bytes();
+    Put("tsb", name + "_v" + std::to_string(version) + ".tsb",
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  }
+}
+
+// ---- Dictionaries ----
+
+void PutDictionary(const std::string& name, const std::set<std::string>& words) {
+  fs::create_directories(gOut / "dicts");
+  std::ofstream out(gOut / "dicts" / name);
+  for (const std::string& word : words) {
+    out << '"';
+    for (const char c : word) {
+      if (c == '"' || c == '\\') out << '\\';
+      out << c;
+    }
+    out << "\"\n";
+  }
+}
+
+// The auxiliary files' words: object types, field variable names, script command words and
+// the grammar's own keywords.
+void WriteAuxDictionaries(TPowerSystem& ps) {
+  std::set<std::string> words = {"DATA",  "SCRIPT", "<SUBDATA", "</SUBDATA>", "SUBDATA", "{",      "}",
+                                 "(",     ")",      "[",        "]",          "\"",      ",",      ";",
+                                 "//",    "YES",    "NO",       "CLOSED",     "OPEN",    "CREATE", "AUXDEF",
+                                 "AUXCSV", "<KEY1>", "</KEY1>"};
+  TKyClassList classes;
+  ps.GetObjectClasses(classes);
+  for (const TKyObjectClass* cls : classes) words.insert(cls->objectName());
+  for (int ft = 1; ft < KyFieldTypeCount; ++ft) {
+    const std::string_view variable = KyFieldCapTable[ft].VariableName;
+    if (!variable.empty()) words.insert(std::string(variable));
+  }
+  PutDictionary("aux_data.dict", words);
+  for (const auto& command : ScriptCommandClasses()) words.insert(command->objectName());
+  PutDictionary("aux_script.dict", words);
+}
+
+}  // namespace
+}  // namespace ky::fuzz
+
+int main(int argc, char** argv) {
+  using namespace ky;
+  using namespace ky::fuzz;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_seeds <folder>\n");
+    return 2;
+  }
+  // Before Initialise, which makes the scratch folder the current one.
+  gOut = fs::absolute(argv[1]);
+  Initialise();
+  fs::create_directories(gOut);
+
+  std::string error;
+  std::vector<TSeedCase> cases;
+  cases.push_back({"rich", LoadRichCase(error)});
+  if (!cases.back().Case) {
+    std::fprintf(stderr, "the rich case cannot be read: %s\n", error.c_str());
+    return 1;
+  }
+  cases.push_back({"ieee14", LoadAuxCase(KY_RESOURCES_DIR "/examples/ieee14.aux")});
+  if (!cases.back().Case) return 1;
+  WriteAuxDictionaries(*cases.front().Case);
+  for (TSeedCase& seed : cases) WriteCaseSeeds(seed);
+
+  // The fixed samples and the public cases.
+  const fs::path samples = KY_FUZZ_DATA_DIR "/seeds";
+  for (const char* target : {"aux_data", "aux_script", "ems", "flowgates", "seq", "epc", "ipf", "ieee", "raw"})
+    CopyFiles(target, samples / target, {});
+  Put("aux_data", "rich_case.aux", ReadFile(KY_FUZZ_DATA_DIR "/rich_case.aux"));
+  Put("aux_script", "rich_case.aux", ReadFile(KY_FUZZ_DATA_DIR "/rich_case.aux"));
+  for (const auto& entry : fs::directory_iterator(samples / "ems")) Put("append", entry.path().filename().string(), "\x05" + ReadFile(entry.path()));
+  for (const auto& entry : fs::directory_iterator(samples / "aux_script")) Put("append", entry.path().filename().string(), std::string(1, '\0') + ReadFile(entry.path()));
+  CopyFiles("aux_script", KY_RESOURCES_DIR "/examples", {".aux"});
+  CopyFiles("aux_data", KY_RESOURCES_DIR "/examples", {".aux"});
+  const fs::path shared = KY_SHARED_DATA_DIR;
+  const fs::path tests = KY_TEST_DATA_DIR;
+  if (!shared.empty()) {
+    CopyFiles("raw", shared / "cases" / "raw", {".raw"}, true);
+    CopyFiles("ieee", shared / "cases" / "cdf", {".txt"});
+    CopyFiles("ipf", shared / "cases" / "bpa", {".net", ".pfc"});
+  }
+  CopyFiles("raw", tests / "formats" / "raw", {".raw"}, true);
+  CopyFiles("ieee", tests / "formats" / "cdf", {".txt"});
+  CopyFiles("ipf", tests / "formats" / "bpa", {".net", ".pfc"});
+  std::printf("%d seeds written to %s\n", gWritten, gOut.string().c_str());
+  return 0;
+}

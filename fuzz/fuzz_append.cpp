@@ -1,0 +1,41 @@
+// Appending a file to the open case (the rich case) through the append dispatcher. The
+// first byte of the input chooses the format, the rest is the file.
+#include <array>
+
+#include "case/OPFSystem.h"
+#include "files/CaseFileDispatch.h"
+#include "fuzz/FuzzSupport.h"
+
+namespace {
+
+struct TAppendFormat {
+  std::uint8_t FileType;
+  const char* Name;
+};
+
+// Auxiliary file, PTI RAW (revision detected), IEEE Common Format, GE EPC, BPA IPF, EMS.
+constexpr std::array<TAppendFormat, 6> kFormats{{{17, "append.aux"},
+                                                 {36, "append.raw"},
+                                                 {9, "append.cf"},
+                                                 {8, "append.epc"},
+                                                 {35, "append.net"},
+                                                 {47, "append.ems"}}};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace ky;
+  fuzz::Initialise();
+  fuzz::TidyScratch();
+  if (size == 0) return 0;
+  const TAppendFormat& format = kFormats[data[0] % kFormats.size()];
+  // Auxiliary files run their SCRIPT sections: confined like fuzz_aux_script's.
+  const std::string_view bytes = fuzz::Text(data + 1, size - 1);
+  const std::string file =
+      fuzz::WriteScratchFile(format.Name, format.FileType == 17 ? fuzz::ConfinedText(bytes) : std::string(bytes));
+  std::unique_ptr<TOPFSystem> ps = fuzz::BaseCase();
+  int warnings = 0;
+  std::string error;
+  AppendCaseDispatch(file, format.FileType, *ps, fuzz::Log(), warnings, error);
+  return 0;
+}

@@ -1,0 +1,24 @@
+// IEEE Common Format cases (fixed columns) and the program's text case (tokens): the input
+// read both ways, each into a fresh case.
+#include "case/OPFSystem.h"
+#include "formats/ieee/IEEECommonFormat.h"
+#include "foundation/FileStringList.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace ky;
+  fuzz::Initialise();
+  for (const bool freeFormat : {false, true}) {
+    TFileStringList lines;
+    fuzz::LoadLines(lines, fuzz::Text(data, size), freeFormat ? ".kyc" : ".cf");
+    TOPFSystem ps("IEEE");
+    TIEEEReadOptions options;
+    options.FreeFormat = freeFormat;
+    options.LogProgress = true;
+    options.Log = fuzz::Log();
+    TIEEEReadResult result;
+    std::string lastLine;
+    ReadIEEECommonFormatCase(lines, ps, lastLine, options, result);
+  }
+  return 0;
+}

@@ -1,0 +1,15 @@
+// BPA IPF cards: the input opened into a fresh case.
+#include "case/OPFSystem.h"
+#include "formats/ipf/IPFFormat.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace ky;
+  fuzz::Initialise();
+  const std::string text(fuzz::Text(data, size));
+  TOPFSystem ps("IPF");
+  int warnings = 0;
+  std::string error;
+  ReadIPFCaseFile(fuzz::ScratchFolder() + "/input.net", &text, ps, fuzz::Log(), warnings, error);
+  return 0;
+}

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Runs the fuzz targets of fuzz/ (libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer,
+# halt on the first error) for a given time each and prints, per target, the inputs run, the
+# coverage reached and the findings. See docs/ARCHITECTURE.md, "Fuzzing".
+#
+#   scripts/fuzz.sh [--time SECONDS] [--parallel N] [--build DIR] [--work DIR] [--no-build]
+#                   [--report] [TARGET ...]
+#
+#   --time      seconds per target (default 600)
+#   --parallel  targets run at once, each single-threaded (default 2)
+#   --build     the fuzz build folder (default build-fuzz); configured with clang and
+#               -DKY_FUZZ=ON when it does not exist yet
+#   --work      seeds, corpora, findings and logs (default <build>/fuzz-work)
+#   --no-build  use the targets as they are built
+#   --report    run nothing: print the table of the last runs
+#   TARGET      raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append
+#               (default: all)
+#
+# Corpora grow across runs (<work>/corpus/<target>); each run starts from them and from fresh
+# seeds (<work>/seeds, written by fuzz_seeds). A finding is an input that made a target stop
+# (<work>/findings/<target>/crash-*, leak-*, timeout-*, oom-*); reproduce it with
+# "<build>/bin/fuzz_<target> <file>". Coverage is the share of instrumented edges of the
+# target's reader sources that the corpus reaches (libFuzzer's -print_coverage).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+time_per_target=600
+parallel=2
+build=build-fuzz
+work=""
+do_build=1
+report_only=0
+targets=()
+all_targets=(raw seq ieee epc ipf ems flowgates native aux_data aux_script tsb append)
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --time) time_per_target=$2; shift 2 ;;
+    --parallel) parallel=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    --work) work=$2; shift 2 ;;
+    --no-build) do_build=0; shift ;;
+    --report) report_only=1; do_build=0; shift ;;
+    -h|--help) sed -n '2,26p' "$0"; exit 0 ;;
+    -*) echo "unknown option $1" >&2; exit 2 ;;
+    *) targets+=("$1"); shift ;;
+  esac
+done
+[ ${#targets[@]} -eq 0 ] && targets=("${all_targets[@]}")
+build=$(realpath -m "$build")
+[ -z "$work" ] && work=$build/fuzz-work
+work=$(realpath -m "$work")
+
+# The sources whose coverage a target reports (a pattern of paths under src/).
+sources_of() {
+  case "$1" in
+    raw) echo 'src/formats/pti/Raw(Reader|Records|Revision|Files|LoadTransactions)' ;;
+    seq) echo 'src/formats/pti/SequenceData' ;;
+    ieee) echo 'src/formats/ieee/IEEECase(Parser|Builder|Files)' ;;
+    epc) echo 'src/formats/epc/EPC([A-Z][a-z]+Data|Reader|DeviceSections|Files)' ;;
+    ipf) echo 'src/formats/ipf/IPF(Reader|BusCards|BranchCards|Files)' ;;
+    ems) echo 'src/formats/ems/EMS' ;;
+    flowgates) echo 'src/formats/flowgates/' ;;
+    native) echo 'src/files/Native|Record\.cpp|SubData' ;;
+    aux_data) echo 'src/files/(CustomAuxFileData|AuxGrammar)|SubData|SubDataRow' ;;
+    aux_script) echo 'src/script/' ;;
+    tsb) echo 'src/analysis/timestep/(TSBFile|TimePoint)' ;;
+    append) echo 'src/files/CaseFileDispatch|Append' ;;
+  esac
+}
+
+dict_of() {
+  case "$1" in
+    aux_data|aux_script) echo "$work/seeds/dicts/$1.dict" ;;
+    append)
+      cat "$work/seeds/dicts/aux_data.dict" fuzz/dicts/{raw,ieee,epc,ipf,ems}.dict > "$work/append.dict"
+      echo "$work/append.dict" ;;
+    *) echo "$root/fuzz/dicts/$1.dict" ;;
+  esac
+}
+
+if [ $do_build -eq 1 ]; then
+  if [ ! -f "$build/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKY_FUZZ=ON
+  fi
+  cmake --build "$build" -j2 --target fuzz
+fi
+
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:allocator_may_return_null=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+run_target() {
+  local t=$1
+  local corpus=$work/corpus/$t findings=$work/findings/$t log=$work/logs/$t.log
+  mkdir -p "$corpus" "$findings" "$work/scratch/$t" "$work/logs"
+  KY_FUZZ_SCRATCH=$work/scratch/$t "$build/bin/fuzz_$t" -max_total_time="$time_per_target" -max_len=65536 \
+    -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 -dict="$(dict_of "$t")" \
+    -artifact_prefix="$findings/" "$corpus" "$work/seeds/$t" > "$log" 2>&1 || true
+  # The coverage of the corpus, by function, for the report.
+  KY_FUZZ_SCRATCH=$work/scratch/$t "$build/bin/fuzz_$t" -runs=0 -print_coverage=1 -timeout=30 \
+    "$corpus" > "$work/logs/$t.coverage" 2>&1 || true
+}
+
+if [ $report_only -eq 0 ]; then
+  rm -rf "$work/seeds"
+  "$build/bin/fuzz_seeds" "$work/seeds"
+  running=0
+  for t in "${targets[@]}"; do
+    echo "fuzzing $t for $time_per_target s"
+    run_target "$t" &
+    running=$((running + 1))
+    if [ $running -ge "$parallel" ]; then
+      wait -n
+      running=$((running - 1))
+    fi
+  done
+  wait
+fi
+
+# ---- The report ----
+printf '%-11s %12s %9s %8s %8s %10s  %s\n' target execs exec/s cov ft corpus "reader edges / findings"
+for t in "${targets[@]}"; do
+  log=$work/logs/$t.log
+  [ -f "$log" ] || continue
+  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
+  speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || true)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)
+  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | grep -o '[0-9]*' || true)
+  corpus=$(find "$work/corpus/$t" -type f | wc -l)
+  edges=$(awk -v pat="$(sources_of "$t")" '
+    /^(COVERED|UNCOVERED)_FUNC:/ {
+      file = $NF; sub(/:[0-9]+$/, "", file)
+      if (file !~ pat) next
+      for (i = 1; i <= NF; ++i) if ($i == "edges:") { split($(i + 1), e, "/"); got += e[1]; all += e[2] }
+    }
+    END { if (all > 0) printf "%d/%d (%.0f%%)", got, all, 100 * got / all; else printf "-" }' \
+    "$work/logs/$t.coverage" 2>/dev/null || echo -)
+  found=$(find "$work/findings/$t" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
+  printf '%-11s %12s %9s %8s %8s %10s  %s, %s finding(s)\n' "$t" "${execs:--}" "${speed:--}" "${cov:--}" "${ft:--}" \
+    "$corpus" "$edges" "$found"
+  find "$work/findings/$t" -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) \
+    -printf '              %p\n'
+done
