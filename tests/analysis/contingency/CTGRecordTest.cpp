@@ -24,6 +24,7 @@
 #include "objects/KyDataModelHolder.h"
 #include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
+#include "options/ScalingOptions.h"
 #include "script/ScriptCommands.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
@@ -564,6 +565,18 @@ TEST(CTGNamesTest, NamesJoinGeneratorAndBranchPartsWithAmpersands) {
   std::string name;
   AppendBranchNames(name, lines, nullptr, "T_", "L_", true, 0);
   EXPECT_EQ(name, "T_000012138-00001513.8C1");
+  // A branch between kV levels under an equivalent line's circuit is named a line: the fixed
+  // IDs, and the one the equivalencing options give equivalent lines.
+  std::string message;
+  const std::string equivID = TEquivOptions::getEquivLineID();
+  ASSERT_TRUE(TEquivOptions::setEquivLineID("Q7", message)) << message;
+  for (const auto& [circuit, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"99", "L_000012-000015C99"}, {"eq", "L_000012-000015Ceq"}, {"Q7", "L_000012-000015CQ7"},
+           {"Q8", "T_000012-000015CQ8"}}) {
+    line->SetCircuit(circuit);
+    EXPECT_EQ(BuildContingencyName(nullptr, &lines, nullptr, false, 0, "T_", "L_", "G_"), expected) << circuit;
+  }
+  ASSERT_TRUE(TEquivOptions::setEquivLineID(equivID, message)) << message;
 }
 
 // ---- Full save of results ----
