@@ -28,7 +28,7 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	$(BUILD_DIR)/bin/Korvanto $(BUILD_DIR)/bin/solve.aux
+	$(BUILD_DIR)/bin/Korvanto --no-window $(BUILD_DIR)/bin/solve.aux
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)

@@ -202,15 +202,11 @@ function(ky_test target)
 endfunction()
 
 # ky_shared_data(<target>)
-#   Gives the target KY_SHARED_DATA_DIR, the folder of the shared case files and reference
-#   solutions beside the checkout (../shared/data of the main checkout or of a worktree
-#   folder below it); empty when there is none, and the code then skips what needs it.
+#   Gives the target the folder of the shared case files and reference solutions beside the
+#   checkout (../shared/data of the main checkout or of a worktree folder below it), found
+#   when the tests run (tests/support/SharedData.h, included in every source of the target):
+#   KY_SHARED_DATA_DIR is its path, and a test whose files are missing fails naming it.
 function(ky_shared_data target)
-  set(_shared_data "")
-  foreach(_candidate ${CMAKE_SOURCE_DIR}/../shared/data ${CMAKE_SOURCE_DIR}/../../shared/data)
-    if(NOT _shared_data AND EXISTS ${_candidate})
-      get_filename_component(_shared_data ${_candidate} ABSOLUTE)
-    endif()
-  endforeach()
-  target_compile_definitions(${target} PRIVATE KY_SHARED_DATA_DIR="${_shared_data}")
+  target_compile_definitions(${target} PRIVATE KY_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_options(${target} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/SharedData.h)
 endfunction()

@@ -1,13 +1,14 @@
-// Start-up of the program: it loads its caption file from its own folder and reports what it
-// loaded, runs the start-up steps and then starts as its command line says: -REGSERVER and
-// -UNREGSERVER register or unregister the automation server and end; -Embedding serves an
-// automation client on the session bus; otherwise, with a display, the main window opens the
-// file named on the command line, and without one the file is run before any window exists:
-// an auxiliary file is loaded into a new empty case and its SCRIPT sections run (ExitProgram
-// ends the run), any other file is opened as a case. Headless, the message log goes to the
-// standard output and errors to the standard error, and the exit status is 0 only when the
-// file was read and every statement succeeded. Without a readable caption file it can show
-// no text and stops.
+// Start-up of the program: it reads its own options (--help, --no-window), loads its caption
+// file from its own folder and reports what it loaded, runs the start-up steps and then
+// starts as its command line says: -REGSERVER and -UNREGSERVER register or unregister the
+// automation server and end; -Embedding serves an automation client on the session bus;
+// otherwise, with a display and without --no-window, the main window opens the file named
+// on the command line (ExitProgram in its script closes the window and ends the program),
+// and else the file is run without any window: an auxiliary file is loaded into a new empty
+// case and its SCRIPT sections run (ExitProgram ends the run), any other file is opened as
+// a case. Without a window the message log goes to the standard output, each error also
+// once to the standard error, and the exit status is 0 only when the file was read and every
+// statement succeeded. Without a readable caption file it can show no text and stops.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
+#include "foundation/ProgramTitle.h"
 #include "foundation/StringClass.h"
 #include "objects/KyDataModelHolder.h"
 #include "script/ScriptAction.h"
@@ -74,28 +76,34 @@ bool HasDisplay() {
 
 int RunFile(ky::TKyProgram& program, TConsoleLog& console, const std::vector<std::string>& arguments) {
   ky::SetScriptMessageLog(&console.Log());
-  std::string errorText;
-  std::string fileName;
-  const int result = ky::RunCommandLineWithoutWindow(program, arguments, &console.Log(), errorText, &fileName);
-  if (fileName.empty()) std::puts("Usage: Korvanto <case or auxiliary file>");
+  const ky::TKyCommandLineRun run = ky::RunCommandLineWithoutWindow(program, arguments, &console.Log());
   ky::SetScriptMessageLog(nullptr);
   ky::FreeModelAt(ky::KyFullCaseSlot);
-  if (result != 0) std::fputs(("Error: " + errorText + "\n").c_str(), stderr);
-  return result;
+  if (run.FileName.empty()) std::fputs(ky::CommandLineUsage().c_str(), stdout);
+  // The log has the reason already; the standard error gets it once too.
+  if (run.ExitCode != 0) std::fputs((ky::ErrorLineText(run.ErrorText) + "\n").c_str(), stderr);
+  return run.ExitCode;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::puts("Korvanto 14");
+  const ky::TKyCommandLineOptions options = ky::ParseCommandLineOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (options.Help || !options.Error.empty()) {
+    if (!options.Error.empty()) std::fputs((options.Error + "\n\n").c_str(), stderr);
+    std::fputs(ky::CommandLineUsage().c_str(), options.Help ? stdout : stderr);
+    return options.Help ? 0 : 2;
+  }
+  const std::vector<std::string>& arguments = options.Arguments;
+  std::puts(ky::KyProgramTitle);
   const ky::TCaptionFileLoadResult loaded = ky::InitializeCaptionStore();
   std::string reason;
   if (!ky::CheckTranslationFiles(reason) || !loaded.Ok) {
     if (reason.empty()) reason = loaded.Message;
-    const std::string text = "Korvantine Tessarine could not be initiated: " + reason;
+    const std::string text = std::string(ky::KyProgramName) + " could not start: " + reason;
     std::fputs((text + "\n").c_str(), stderr);
     // A user's start with a display also gets the reason in a box.
-    if (HasDisplay() && ky::StartKindOf(std::vector<std::string>(argv + 1, argv + argc)) == ky::TKyStartKind::User)
+    if (HasDisplay() && !options.NoWindow && ky::StartKindOf(arguments) == ky::TKyStartKind::User)
       ky::ShowStartFailure(argc, argv, text);
     ky::FinalizeCaptionStore();
     return 1;
@@ -107,7 +115,6 @@ int main(int argc, char** argv) {
       LogText("KYS_Log_Captionsintotal:1") + std::to_string(ky::CaptionStore()->TotalCount());
   std::puts(report.c_str());
   ky::RunProgramStartup();
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
   const ky::TKyStartKind start = ky::StartKindOf(arguments);
   if (start == ky::TKyStartKind::RegisterServer || start == ky::TKyStartKind::UnregisterServer) {
     std::string error;
@@ -121,17 +128,19 @@ int main(int argc, char** argv) {
   TConsoleLog console;
   ky::IKyLogSink* previousLog = ky::SetKyLogSink(&console.Log());
   ky::TKyProgram program(&ky::KyRegistry());
-  ky::CheckServerRegistration(ky::TKyServerPaths::Default(), &console.Log());
   // The program starts in Run mode, whatever mode was stored.
   program.Modes().Start();
   int result = 0;
   if (start == ky::TKyStartKind::Embedding) {
+    ky::CheckServerRegistration(ky::TKyServerPaths::Default(), &console.Log());
     result = ky::RunAutomationServer(program, argc, argv);
-  } else if (HasDisplay()) {
-    // With a display the program is the user's window; it opens the file and stays.
+  } else if (HasDisplay() && !options.NoWindow) {
+    // With a display the program is the user's window; it says in its log when automation
+    // clients cannot reach it, opens the file and stays (until a script ends it).
     ky::SetKyLogSink(previousLog);
-    result = ky::RunMainWindow(program, argc, argv, arguments);
+    result = ky::RunMainWindow(program, argc, argv, arguments, &console.Log());
   } else {
+    // A command-line run serves no automation client: the registration is not its concern.
     result = RunFile(program, console, arguments);
   }
   ky::SetKyLogSink(previousLog);

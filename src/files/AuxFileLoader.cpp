@@ -40,10 +40,48 @@ void Report(IKyLogSink* log, const std::string& text) {
   Log(log, text);
 }
 
+// Why the file cannot be read: it does not exist, or the name is a folder's.
 std::string MissingFileText(const std::string& fileName) {
+  std::error_code ec;
+  if (fs::is_directory(ResolveScriptFileName(fileName), ec))
+    return MsgText("FileIO", "KYS_Msg_Thenameyouspecifiedisafolder:1") + fileName +
+           MsgText("FileIO", "KYS_Msg_Thenameyouspecifiedisafolder:2");
   return MsgText("FileIO", "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain:1") + fileName +
          MsgText("FileIO", "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain:2");
 }
+
+// Passes every line on to the log and keeps the text of the last one, so that a failure the
+// reader or the statement runner logged already is not logged a second time.
+class TLastLineLog final : public IKyLogSink {
+ public:
+  explicit TLastLineLog(IKyLogSink* log) : log_(log) {}
+  void AddLine(const WideString& text, bool update) override {
+    last_ = text;
+    if (log_) log_->AddLine(text, update);
+  }
+  void AddLineEx(const WideString& text, std::int32_t fontColor, std::int32_t backgroundColor, bool update) override {
+    last_ = text;
+    if (log_) log_->AddLineEx(text, fontColor, backgroundColor, update);
+  }
+  void RaiseNestingLevel() override {
+    if (log_) log_->RaiseNestingLevel();
+  }
+  void LowerNestingLevel() override {
+    if (log_) log_->LowerNestingLevel();
+  }
+  void AppendToLastLine(const WideString& text, bool update) override {
+    last_ += text;
+    if (log_) log_->AppendToLastLine(text, update);
+  }
+  void Refresh() override {
+    if (log_) log_->Refresh();
+  }
+  bool LastWas(const std::string& text) const { return last_ == UTF8ToWide(text); }
+
+ private:
+  IKyLogSink* log_;
+  WideString last_;
+};
 
 bool FileExists(const fs::path& path) {
   std::error_code ec;
@@ -175,20 +213,24 @@ bool LoadAuxFile(const std::string& fileName, TKyGenericDataModel*& model, std::
     }
   }
   TAuxLoadResult result;
+  TLastLineLog lines(log);
+  IKyLogSink* reading = log ? &lines : nullptr;
   bool ok = false;
   try {
-    ok = LoadAuxDataFile(folder.Name(), model, errorText, log, {}, &result);
+    ok = LoadAuxDataFile(folder.Name(), model, errorText, reading, {}, &result);
   } catch (...) {
     errorText =
         MsgText(kHolderUnit, "KYS_Msg_Anunknownerroroccuredwhileexecutingtheauxiliaryfil") + fileName;
     ok = false;
   }
+  const bool failureLogged = lines.LastWas(errorText);
+  // The records read; a file of script statements only says nothing of records.
   if (result.Records > 0)
-    Log(log, std::to_string(result.Records) + LogText(kLoaderUnit, "KYS_Log_recordsreadfromfile:1") +
-                 fileName + LogText(kLoaderUnit, "KYS_Log_recordsreadfromfile:2"));
-  else
-    Log(log, LogText(kLoaderUnit, "KYS_Log_Norecordswereread") + fileName);
-  if (!ok && !errorText.empty()) Log(log, errorText);
+    Log(reading, std::to_string(result.Records) + LogText(kLoaderUnit, "KYS_Log_recordsreadfromfile:1") +
+                     fileName + LogText(kLoaderUnit, "KYS_Log_recordsreadfromfile:2"));
+  else if (ok && result.ScriptStatements == 0)
+    Log(reading, LogText(kLoaderUnit, "KYS_Log_Norecordswereread") + fileName);
+  if (!ok && !errorText.empty() && !failureLogged) Log(reading, errorText);
   if (loadResult) *loadResult = result;
   return ok;
 }
@@ -205,7 +247,6 @@ bool LoadAuxFileSection(const std::string& fileName, TKyGenericDataModel*& model
   const TFolderOfFile folder(fileName);
   if (!FileExists(folder.Name())) {
     errorText = MissingFileText(fileName);
-    Log(log, errorText);
     return false;
   }
   TAuxLoadOptions options;
@@ -217,7 +258,6 @@ bool LoadAuxFileSection(const std::string& fileName, TKyGenericDataModel*& model
       !HasAuxSection(folder.Name(), options.SectionName, options.SectionKinds)) {
     errorText = LogText(kLoaderUnit, "KYS_Log_Sectionnotfound:1") + options.SectionName +
                 LogText(kLoaderUnit, "KYS_Log_Sectionnotfound:2") + fileName;
-    Log(log, errorText);
     return false;
   }
   bool ok = false;
@@ -228,7 +268,6 @@ bool LoadAuxFileSection(const std::string& fileName, TKyGenericDataModel*& model
         MsgText(kHolderUnit, "KYS_Msg_Anunknownerroroccuredwhileexecutingtheauxiliaryfil") + fileName;
     ok = false;
   }
-  if (!ok && !errorText.empty()) Log(log, errorText);
   return ok;
 }
 

@@ -60,7 +60,8 @@ bool LoadAuxFile(const std::string& fileName, TKyGenericDataModel*& model, std::
 // (1 SCRIPT, 2 DATA, 3 both), restricted to the listed DATA types (null: all); missing
 // records are created without asking when CreateMissing is set, else never. The log gets
 // "Starting load of auxiliary file: " and the file name between dashed lines. A named
-// section the file lacks is an error.
+// section the file lacks is an error. A failure's reason is returned, not logged: the caller
+// reports it (a script statement's failure is logged once, by the statement runner).
 bool LoadAuxFileSection(const std::string& fileName, TKyGenericDataModel*& model,
                         std::string& errorText, std::string_view sectionName,
                         std::uint8_t sectionKinds, IKyLogSink* log, const TKyClassList* classes,

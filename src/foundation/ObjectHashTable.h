@@ -52,6 +52,12 @@ class TObjectHashTable {
   // Removes every entry (freeing the objects when the table owns them); the number of
   // buckets stays.
   void Clear();
+  // Calls Visit with every stored object, bucket by bucket.
+  template <class F>
+  void ForEach(F&& visit) const {
+    for (const THashItem* item : buckets_)
+      for (; item; item = item->Next) visit(*item->Value);
+  }
 
   int SizeBits() const { return sizeBits_; }
   std::size_t BucketCount() const { return buckets_.size(); }

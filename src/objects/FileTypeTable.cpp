@@ -99,14 +99,14 @@ constexpr std::array<TFileTypeNames, KyFileTypeCount> kNames{{
     {"KYB10", "", "KYB10"},                  // 25
     {"PTI30", "PTI30", "PTI30"},             // 26
     {"KYB11", "", "KYB11"},                  // 27
-    {"", "", ""},                            // 28
+    {"", "KYO", "KYO"},                      // 28 (names for scripts; no short name)
     {"", "", ""},                            // 29
     {"GE15", "GE15", "GE15"},                // 30
     {"GE14", "GE14", "GE14"},                // 31
     {"", "", ""},                            // 32
     {"KYB12", "", "KYB12"},                  // 33
     {"", "", ""},                            // 34
-    {"", "", ""},                            // 35
+    {"", "IPF", "IPF"},                      // 35 (names for scripts; no short name)
     {"", "", ""},                            // 36
     {"", "", ""},                            // 37
     {"KYB13", "", "KYB13"},                  // 38

@@ -376,20 +376,30 @@ bool IsSolutionConverged(const TSolutionData& summary, int iterations, double to
   return iterations != 0 || summary.MaxVMismatch <= 0.0005;
 }
 
-std::string GetSolutionStatusText(int code) {
+namespace {
+thread_local int tLastSolutionMethod = KyMethodRectangularNR;
+}  // namespace
+
+int LastSolutionMethod() { return tLastSolutionMethod; }
+
+std::string GetSolutionStatusText(int code, int method) {
+  // The Newton texts name their method "NR PowerFlow"; the other methods name their own.
+  const std::string name = method == KyMethodGaussSeidel      ? "Gauss-Seidel power flow"
+                           : method == KyMethodFastDecoupled ? "Fast decoupled power flow"
+                                                             : "NR PowerFlow";
   switch (code) {
     case KySolutionNegativeVoltage:
       return "Negative voltage magnitude";
     case KySolutionIterationLimit:
-      return "NR PowerFlow - Exceeded maximum number of iterations";
+      return name + " - Exceeded maximum number of iterations";
     case KySolutionNoProgress:
-      return "NR PowerFlow - Power flow unable to converge";
+      return name + " - Power flow unable to converge";
     case KySolutionSingleIteration:
-      return "NR PowerFlow - Single iteration complete";
+      return name + " - Single iteration complete";
     case KySolutionOuterLimit:
-      return "NR PowerFlow - Exceeded maximum iterations for external limit checking";
+      return name + " - Exceeded maximum iterations for external limit checking";
     case KySolutionInterrupted:
-      return "NR PowerFlow - Solution interrupted by user";
+      return name + " - Solution interrupted by user";
     case KySolutionNoSlackGen:
       return "Dynamics - Power flow did not converge - simulation paused";
     default:
@@ -412,11 +422,12 @@ int DetermineSolutionStatus(int busCount, int status, int iterations, int outerC
     TakePowerFlowAbort();
     status = KySolutionInterrupted;
   }
+  if (status != 0) tLastSolutionMethod = method;
   if (status != 0 && GetSolutionLogLevel() >= 0 && GetKyLogSink()) {
     MessageBeep();
     if (status == KySolutionIterationLimit && singleStep)
       AddMessageToLog(Log("KYS_Log_Singlesolutionstepcomplete"), false);
-    else if (const std::string text = GetSolutionStatusText(status); !text.empty())
+    else if (const std::string text = GetSolutionStatusText(status, method); !text.empty())
       AddMessageToLog(UTF8ToWide(text), true);
   }
   return status;
@@ -506,6 +517,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
     // An abort asked for before the solve began ends it unsolved, without iterations.
     TakePowerFlowAbort();
     ps.SetSolutionIterations(0);
+    ps.Solution().LoopIterations = ps.Solution().LoopPasses = 0;
     ps.SetSolutionStatus(KySolutionInterrupted);
     return;
   }
@@ -516,6 +528,8 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
   ps.SetSolutionStatus(0);
   TSolutionData& data = ps.Solution();
   data.MaxMismatch = 0;
+  data.LoopIterations = 0;
+  data.LoopPasses = 0;
   if (!ps.GetYBus() || ps.GetYBus()->Size() != n) ps.BuildYBus(false);
   if (method != KyMethodFastDecoupled && !ps.Jacobian().StructureBuilt()) ps.BuildJacobianStructure();
   if (method == KyMethodFastDecoupled && (!ps.GetBPMatrix() || !ps.GetBPPMatrix()))
@@ -569,6 +583,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
       }
     }
 
+    bool ranThisPass = false;
     for (int pass = 0; pass < 2; ++pass) {
       bool ranHere = false;
       while (!(IsSolutionConverged(data, ps.GetSolutionIterations(), loop.tolerance) && !loop.controlsChanged &&
@@ -584,6 +599,9 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
         loop.anyIteration = true;
         if (loop.pump) RunPowerFlowMessagePump();
         ps.SetSolutionIterations(ps.GetSolutionIterations() + 1);
+        ++data.LoopIterations;
+        if (!ranThisPass) ++data.LoopPasses;
+        ranThisPass = true;
         if (loop.ldc) ps.CheckLDCRCCControls();
         loop.CheckInnerControls();
         loop.OneIteration();

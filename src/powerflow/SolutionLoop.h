@@ -68,8 +68,11 @@ int DetermineSolutionStatus(int busCount, int status, int iterations, int outerC
 // only prepare); true when all are settled. Logs one line when one is not.
 bool CheckDCLineFlows(TPowerSystem& ps, bool initialise);
 
-// The literal text of codes 1, 3, 4, 5, 6, 10 and 20; empty otherwise.
-std::string GetSolutionStatusText(int code);
+// The literal text of codes 1, 3, 4, 5, 6, 10 and 20; empty otherwise. The texts of a failed
+// loop name the method that ran it (Newton's "NR PowerFlow", Gauss-Seidel, fast decoupled).
+std::string GetSolutionStatusText(int code, int method = 0);
+// The method of the last solution loop that ended with a non-zero status on this thread.
+int LastSolutionMethod();
 
 // The optimal multiplier of a rectangular Newton-Raphson step from the mismatches saved
 // before the step (TSolutionData::SecondRhs) and the correction (TSolutionData::Mismatches).

@@ -100,6 +100,14 @@ void TControlMessages::Add(const WideString& text, std::int32_t color) {
   }
 }
 
+void TControlMessages::Add(const TKyCountedKind& kind, const WideString& subject, const WideString& text,
+                           std::int32_t color) {
+  if (CountedLogCollecting())
+    AddCountedMessageToLog(kind, subject, text, color);
+  else
+    Add(text, color);
+}
+
 void TControlMessages::Finish() { RefreshLogDisplay(); }
 
 }  // namespace ky

@@ -8,6 +8,7 @@
 
 #include "case/SolutionData.h"
 #include "foundation/StringClass.h"
+#include "ui/CountedLog.h"
 
 namespace ky {
 
@@ -36,11 +37,25 @@ double RequiredMvarChange(const TPowerSystem& ps, int position, const std::vecto
 // switched shunt hold it, or a bus regulated from elsewhere.
 bool IsVoltageHeld(const TBus& bus);
 
+// The kinds of control messages that repeat over the iterations of a solve and over the
+// elements of a case; a solve counts them (ui/CountedLog.h) into one line per kind.
+inline constexpr TKyCountedKind KyCountGenAtMaxVars{"GenAtMaxVars", u"buses with generators at max vars"};
+inline constexpr TKyCountedKind KyCountGenAtMinVars{"GenAtMinVars", u"buses with generators at min vars"};
+inline constexpr TKyCountedKind KyCountGenBackedOff{"GenBackedOff", u"buses whose generators backed off a var limit"};
+inline constexpr TKyCountedKind KyCountShuntLimits{"ShuntLimits", u"buses whose continuous switched shunts met or left a limit"};
+inline constexpr TKyCountedKind KyCountShuntMoved{"ShuntMoved", u"buses whose switched shunts moved"};
+inline constexpr TKyCountedKind KyCountTapMoved{"TapMoved", u"transformers whose taps moved"};
+inline constexpr TKyCountedKind KyCountTapOutsideLimits{"TapOutsideLimits", u"transformers moved inside their tap limits"};
+inline constexpr TKyCountedKind KyCountPhaseMoved{"PhaseMoved", u"phase shifters whose phase moved"};
+inline constexpr TKyCountedKind KyCountPhaseOutsideLimits{"PhaseOutsideLimits", u"phase shifters moved inside their phase limits"};
+
 // The control messages of one pass: lines are added without display update except every
 // 20th, which updates the display and restarts the count; Finish refreshes the display.
+// Lines of a counted kind are counted while a solve collects them.
 class TControlMessages {
  public:
   void Add(const WideString& text, std::int32_t color);
+  void Add(const TKyCountedKind& kind, const WideString& subject, const WideString& text, std::int32_t color);
   void Finish();
 
  private:

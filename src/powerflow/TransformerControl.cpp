@@ -65,6 +65,11 @@ void Log(const WideString& text, std::int32_t color, bool update = true) {
   AddColoredMessageToLog(text, color, update);
 }
 
+// A message of a kind a solve counts, about the transformer.
+void Log(const TKyCountedKind& kind, const TTRLine& b, const WideString& text, std::int32_t color) {
+  AddCountedMessageToLog(kind, UTF8ToWide(Describe(b)), text, color);
+}
+
 void SetTap(TPowerSystem& ps, TTRLine& b, double tap, double phase) {
   b.ChangeLineParameters(ps.GetYBus(), b.GetNotBypassed(), false, tap, phase, b.GetR(), b.GetEnteredX(), b.GetB(),
                          b.GetG(), 1.0);
@@ -234,7 +239,7 @@ bool ApplyTransformerControlStep(TPowerSystem& ps, TTransformerStepState& state,
           text += u" (at max tap)";
         else if (tapNew <= xf->GetTapMin())
           text += u" (at min tap)";
-        Log(text, LTCColor(), false);
+        Log(KyCountTapMoved, line, text, LTCColor());
       }
       xf->SetLastMoveSteps(steps);
       state.Moved = true;
@@ -269,8 +274,9 @@ bool ApplyTransformerControlStep(TPowerSystem& ps, TTransformerStepState& state,
       xf->SetControlFlag(4, false);
       if (TTesSolutionOptions::getPreventOscillations()) xf->CheckOscillation(phaseNew - phaseNow);
       if (PhaseShifterMessagesOn())
-        Log(Pieces("KYS_Log_Transformerphasemovedfromto", 3, {Describe(line), Phase(phaseNow), Phase(phaseNew)}),
-            PhaseShifterColor(), false);
+        Log(KyCountPhaseMoved, line,
+            Pieces("KYS_Log_Transformerphasemovedfromto", 3, {Describe(line), Phase(phaseNow), Phase(phaseNew)}),
+            PhaseShifterColor());
       xf->SetLastMoveSteps(phaseNew - phaseNow);
       state.Moved = true;
       moved = true;
@@ -302,7 +308,8 @@ void EnforceTransformerLimits(TPowerSystem& ps, bool doTaps, bool doPhaseShifter
       const double now = std::clamp(old, low, high);
       if (now == old) continue;
       if (LTCMessagesOn())
-        Log(Pieces("KYS_Log_Transformeroutsidetaplimitstapratiomovedfromto", 3, {Describe(*b), Tap(old), Tap(now)}),
+        Log(KyCountTapOutsideLimits, *b,
+            Pieces("KYS_Log_Transformeroutsidetaplimitstapratiomovedfromto", 3, {Describe(*b), Tap(old), Tap(now)}),
             LTCColor());
       b->ChangeTapInYBus(ps.GetYBus(), now);
     } else if (doPhaseShifters && kind == KyXFTypePhase) {
@@ -310,7 +317,8 @@ void EnforceTransformerLimits(TPowerSystem& ps, bool doTaps, bool doPhaseShifter
       const double now = std::clamp(old, low, high);
       if (now == old) continue;
       if (PhaseShifterMessagesOn())
-        Log(Pieces("KYS_Log_Transformeroutsidephaselimitsphasemovedfromto", 3, {Describe(*b), Phase(old), Phase(now)}),
+        Log(KyCountPhaseOutsideLimits, *b,
+            Pieces("KYS_Log_Transformeroutsidephaselimitsphasemovedfromto", 3, {Describe(*b), Phase(old), Phase(now)}),
             PhaseShifterColor());
       b->ChangePhaseInYBus(ps.GetYBus(), now);
     }

@@ -76,6 +76,11 @@ void ShuntMovedInYBus(TPowerSystem& ps, const TSwitchedSHunt& shunt, double chan
 
 std::string MvarText(double perUnit) { return FormatRealWithDecimals(6, 1, perUnit * GetSBase()); }
 
+// The subject of a bus's counted control message: "bus 20" (by the bus identifier style).
+WideString BusSubject(const TBus& bus) {
+  return UTF8ToWide("bus " + bus.GetDescription(getBusIdentifierStyle(), false));
+}
+
 }  // namespace
 
 // =======================================================================================
@@ -104,7 +109,9 @@ bool CheckVoltageControls(TPowerSystem& ps, int method, bool processMessages, fl
         continue;
       if (bus->GetBusType() != KyBusTypeSlack) changed = true;
       if (!check.Text.empty() && MessagesOn(kGenMvarMessages))
-        messages.Add(UTF8ToWide(check.Text), TTesSolutionOptions::getLogColorLogging(kGenMvarMessages));
+        messages.Add(check.AtMax ? KyCountGenAtMaxVars : check.AtMin ? KyCountGenAtMinVars : KyCountGenBackedOff,
+                     BusSubject(*bus), UTF8ToWide(check.Text),
+                     TTesSolutionOptions::getLogColorLogging(kGenMvarMessages));
       if (!check.AtMax && !check.AtMin) continue;
       const TBus* regulated = bus->GetRegulatedBus(false);
       if (regulated && regulated->RegulatingBuses().size() > 1) continue;
@@ -125,7 +132,8 @@ bool CheckVoltageControls(TPowerSystem& ps, int method, bool processMessages, fl
     if (!bus->CheckContinuousShuntLimits(true, text)) continue;
     changed = true;
     if (!text.empty() && MessagesOn(kShuntMessages))
-      messages.Add(UTF8ToWide(text), TTesSolutionOptions::getLogColorLogging(kShuntMessages));
+      messages.Add(KyCountShuntLimits, BusSubject(*bus), UTF8ToWide(text),
+                   TTesSolutionOptions::getLogColorLogging(kShuntMessages));
   }
   messages.Finish();
   return changed;
@@ -405,7 +413,8 @@ bool MoveSwitchedShuntsBySensitivity(TPowerSystem& ps) {
         const double m = step.Change;
         ShuntMovedInYBus(ps, *s, m);
         if (std::fabs(m) > 0.01 && log)
-          messages.Add(UTF8ToWide("Switched shunt at bus " + bus->GetDescription(getBusIdentifierStyle(), false) +
+          messages.Add(KyCountShuntMoved, BusSubject(*bus),
+                       UTF8ToWide("Switched shunt at bus " + bus->GetDescription(getBusIdentifierStyle(), false) +
                                   " moved from " + MvarText(before) + " to " + MvarText(s->GetNominalMvar()) +
                                   " Mvars"),
                        color);

@@ -13,6 +13,10 @@ namespace ky {
 
 class IKyLogSink;
 
+// The message to the main window of a script's ExitProgram (WM_USER + 130): the window closes
+// without questions and the program ends.
+inline constexpr std::uint32_t KyMsgExitProgram = 1024 + 130;
+
 struct TCommandLineFile {
   std::string FileName;
   // The case type the extension names: ".EPC" 8, ".KYP" 12, ".KYT" 1, ".CF" 9, ".RAW" and

@@ -34,6 +34,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Why a name that should be a file's cannot be opened as one.
+std::string NotAFileReason(const std::string& name) {
+  std::error_code ec;
+  return fs::is_directory(name, ec) ? "it is a folder, not a file." : "the file does not exist.";
+}
+
 // Main window messages: Edit mode, Run mode (WM_USER + 146, + 149).
 constexpr std::uint32_t kMsgEditMode = 1024 + 146;
 constexpr std::uint32_t kMsgRunMode = 1024 + 149;
@@ -182,8 +188,8 @@ class TOpenCase final : public TScriptCommandClass {
     request.Log = ScriptLog();
     std::error_code ec;
     if (!fs::is_regular_file(request.FileName, ec)) {
-      errorText = ScriptActionPrefix(objectName()) + "cannot open \"" + request.FileName +
-                  "\": the file does not exist.";
+      errorText = ScriptActionPrefix(objectName()) + "cannot open \"" + request.FileName + "\": " +
+                  NotAFileReason(request.FileName);
       return false;
     }
     TCaseOpenResult result;
@@ -560,8 +566,7 @@ class TAppendCase final : public TScriptCommandClass {
     const std::string fileName = ScriptFileArgument(arguments, 0);
     std::error_code ec;
     if (!fs::is_regular_file(fileName, ec)) {
-      errorText = ScriptActionPrefix(objectName()) + "cannot open \"" + fileName +
-                  "\": the file does not exist.";
+      errorText = ScriptActionPrefix(objectName()) + "cannot open \"" + fileName + "\": " + NotAFileReason(fileName);
       return false;
     }
     int warnings = 0;

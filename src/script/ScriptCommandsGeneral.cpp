@@ -23,6 +23,7 @@
 #include "network/groups/Area.h"
 #include "network/groups/BusGroup.h"
 #include "network/groups/SuperArea.h"
+#include "script/CommandLineFile.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
 
@@ -31,9 +32,6 @@ namespace ky {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The message that closes the main window without questions (WM_USER + 130).
-constexpr std::uint32_t kMsgExitProgram = 1024 + 130;
 
 // The object type of argument Index; false with a text when the model has none of that name.
 bool CheckTypeArgument(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
@@ -68,7 +66,7 @@ class TExitProgram final : public TScriptCommandClass {
     // The script run ends here; the program (or the automation server) decides what else
     // ends. The main window closes without questions.
     RequestScriptRunEnd();
-    SendMainWindowMessage(kMsgExitProgram, 0, 0);
+    SendMainWindowMessage(KyMsgExitProgram, 0, 0);
     return true;
   }
 };

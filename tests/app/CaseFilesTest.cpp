@@ -213,14 +213,14 @@ TEST_F(CaseFilesTest, TheCaseOnelinesOpenByTheirRules) {
     onelines_ = TFakeOnelines{};
     sink_.answers = {answer};
     TTesEnvironmentOptions::setMainOneLineFile(u"");
-    std::string error;
-    EXPECT_EQ(RunCommandLineWithoutWindow(*program_, {(folder_ / file).string()}, nullptr, error), 0) << error;
+    const TKyCommandLineRun run = RunCommandLineWithoutWindow(*program_, {(folder_ / file).string()}, nullptr);
+    EXPECT_EQ(run.ExitCode, 0) << run.ErrorText;
     EXPECT_EQ(onelines_.opened, opened);
   }
 }
 
 TEST_F(CaseFilesTest, TheTitleShowsTheCaseAndItsStatusAndTheClockStartsAtTheStartTime) {
-  EXPECT_EQ(Session().SimulationTitle(), u"Nim 14");
+  EXPECT_EQ(Session().SimulationTitle(), u"Korvanto Nim 14");
   // The case starts on a Saturday, a day and an hour into its week.
   OpenExampleAs("clock.kyb");
   std::string message, error;
@@ -228,14 +228,14 @@ TEST_F(CaseFilesTest, TheTitleShowsTheCaseAndItsStatusAndTheClockStartsAtTheStar
   ASSERT_TRUE(TTesSimulationOptions::setStartTime(90000.0L, message)) << message;
   ASSERT_TRUE(Session().SaveCurrentCase("", error)) << error;
   ASSERT_TRUE(Open("clock.kyb", 0, true)) << lastError_;
-  EXPECT_EQ(Session().SimulationTitle(), u"Case: clock.kyb  Status: Initialized | Nim 14");
+  EXPECT_EQ(Session().SimulationTitle(), u"Case: clock.kyb  Status: Initialized | Korvanto Nim 14");
   EXPECT_EQ(TTesSimulationOptions::getCurrentTime(), 3600.0L);
   EXPECT_EQ(TTesSimulationOptions::getCurrentDay(), 0);
   Session().SetSimulationStatus(6);
-  EXPECT_EQ(Session().SimulationTitle(), u"Case: clock.kyb  Status: Blackout | Nim 14");
+  EXPECT_EQ(Session().SimulationTitle(), u"Case: clock.kyb  Status: Blackout | Korvanto Nim 14");
   EXPECT_TRUE(Session().CloseCase());
   EXPECT_EQ(Session().SimulationStatus(), 0);
-  EXPECT_EQ(Session().SimulationTitle(), u"Nim 14");
+  EXPECT_EQ(Session().SimulationTitle(), u"Korvanto Nim 14");
 }
 
 TEST_F(CaseFilesTest, AReadCaseTakesItsCompanionFilesTimeStepDataAndBaseCase) {

@@ -73,9 +73,8 @@ TEST_F(RegistrationTest, RegisteringWritesTheServiceFilesAndUnregisteringRemoves
   EXPECT_FALSE(fs::exists(fs::path(paths_.ServiceFolder) / (std::string(KyBusName) + ".service")));
   EXPECT_FALSE(fs::exists(fs::path(paths_.ServiceFolder) / (std::string(KyBusNameVersionIndependent) + ".service")));
   EXPECT_FALSE(CheckServerRegistration(paths_, &log));
-  ASSERT_EQ(log.lines.size(), 3u);
-  EXPECT_EQ(log.lines[0], "Korvantine Remotix was unabled to register the Automation Server.");
-  EXPECT_EQ(log.lines[2], "Please check your permissions with your system administrator.");
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.lines[0], KyServerNotRegisteredText);
 }
 
 TEST_F(RegistrationTest, TheVersionIndependentNameFollowsTheNewestGeneration) {
@@ -143,6 +142,15 @@ struct TRun {
   std::string Err;
 };
 
+int CountOf(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A display for the program: Qt's offscreen platform, so that no screen is needed.
+const std::string kOffscreen = "DISPLAY=:99 QT_QPA_PLATFORM=offscreen";
+
 class CommandLineTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -154,12 +162,15 @@ class CommandLineTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(folder_, ec);
   }
-  TRun Run(const std::string& arguments, const std::string& dataHome = {}) const {
+  // Without a display unless Display names the environment of one (the offscreen platform
+  // stands in for a screen); a run that hangs is ended after two minutes.
+  TRun Run(const std::string& arguments, const std::string& dataHome = {}, const std::string& display = {}) const {
     const fs::path out = folder_ / "out.txt", err = folder_ / "err.txt";
     const std::string home = dataHome.empty() ? (folder_ / "data").string() : dataHome;
-    const std::string command = "cd '" + folder_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY XDG_CONFIG_HOME='" + (folder_ / "config").string() +
-                                "' XDG_DATA_HOME='" + home + "' '" + program_.string() + "' " + arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
+    const std::string screen = display.empty() ? "-u DISPLAY -u WAYLAND_DISPLAY" : "-u WAYLAND_DISPLAY " + display;
+    const std::string command = "cd '" + folder_.string() + "' && env " + screen + " XDG_CONFIG_HOME='" +
+                                (folder_ / "config").string() + "' XDG_DATA_HOME='" + home + "' timeout 120 '" +
+                                program_.string() + "' " + arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     TRun run;
     run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -227,22 +238,95 @@ TEST_F(CommandLineTest, RegistrationSwitchesWriteAndRemoveTheServiceFile) {
   const fs::path service = folder_ / "data" / "dbus-1" / "services" / "com.korvantine.korvanto.RemotixServer.v14.service";
   const std::string text = ReadText(service);
   EXPECT_NE(text.find("Exec=\"" + fs::canonical(program_).string() + "\" -Embedding"), std::string::npos) << text;
-  // Registered: no complaint at the next start.
-  run = Run("");
-  EXPECT_EQ(run.Out.find("unabled to register"), std::string::npos) << run.Out;
+  // Registered: no complaint at the next start of the window.
+  std::ofstream(folder_ / "end.aux") << "SCRIPT\n{\nExitProgram;\n}\n";
+  run = Run("end.aux", {}, kOffscreen);
+  EXPECT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out.find(KyServerNotRegisteredText), std::string::npos) << run.Out;
   run = Run("/unregserver");
   EXPECT_EQ(run.Status, 0) << run.Err;
   EXPECT_FALSE(fs::exists(service));
-  // Not registered: the three lines.
-  run = Run("");
-  EXPECT_NE(run.Out.find("Korvantine Remotix was unabled to register the Automation Server."), std::string::npos);
-  EXPECT_NE(run.Out.find("The Automation Server cannot be accessed from external applications."), std::string::npos);
-  EXPECT_NE(run.Out.find("Please check your permissions with your system administrator."), std::string::npos);
+  // Not registered: a start that may serve clients says so once, with the fix; a run of a
+  // file without a window is no such start.
+  run = Run("end.aux", {}, kOffscreen);
+  EXPECT_EQ(CountOf(run.Out, KyServerNotRegisteredText), 1) << run.Out;
+  EXPECT_NE(run.Out.find("Korvanto -REGSERVER"), std::string::npos);
+  for (const char* arguments : {"end.aux", "--no-window end.aux"}) {
+    run = Run(arguments, {}, std::string(arguments).starts_with("--") ? kOffscreen : std::string());
+    EXPECT_EQ(run.Status, 0) << arguments << run.Err;
+    EXPECT_EQ(run.Out.find("REGSERVER"), std::string::npos) << arguments << run.Out;
+  }
   // A folder that cannot be written.
   std::ofstream(folder_ / "blocked") << "a file where the data folder should be";
   run = Run("-RegServer", (folder_ / "blocked").string());
   EXPECT_NE(run.Status, 0);
   EXPECT_FALSE(run.Err.empty());
+}
+
+// The bundled script ends with its status whether or not a display exists: with one the
+// main window opens, runs it and closes at its ExitProgram; --no-window makes no window even
+// where a display exists (a display that cannot be reached would stop any window).
+TEST_F(CommandLineTest, TheBundledScriptEndsWithAndWithoutAWindow) {
+  for (const char* name : {"solve.aux", "ieee300.cf"})
+    fs::copy_file(fs::path(KY_RESOURCES_DIR) / "examples" / name, folder_ / name);
+  struct Row {
+    const char* What;
+    std::string Arguments;
+    std::string Display;
+  };
+  const Row rows[] = {
+      {"the main window with a display", "solve.aux", kOffscreen},
+      {"--no-window with a display", "--no-window solve.aux", "DISPLAY=:99 QT_QPA_PLATFORM=xcb"},
+      {"no display", "solve.aux", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.What);
+    fs::remove(folder_ / "ieee300_buses.aux");
+    const TRun run = Run(row.Arguments, {}, row.Display);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err.find("Error"), std::string::npos) << run.Err;  // the platform may have notes
+    EXPECT_TRUE(fs::exists(folder_ / "ieee300_buses.aux"));
+    EXPECT_NE(run.Out.find("Finished solve.aux: 9 statements run, all succeeded."), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find("No records were read"), std::string::npos) << run.Out;
+  }
+}
+
+// Each error once in the log (the standard output) and once on the standard error.
+TEST_F(CommandLineTest, AnErrorIsPrintedOnceOnEachStreamAndEndsTheRunWithItsStatus) {
+  std::ofstream(folder_ / "bad.aux") << "SCRIPT\n{\nOpenCase(\"nowhere.kyb\");\n}\n";
+  fs::create_directories(folder_ / "folder.kyb");
+  std::ofstream(folder_ / "folder.aux") << "SCRIPT\n{\nOpenCase(\"folder.kyb\");\n}\n";
+  std::ofstream(folder_ / "load.aux") << "SCRIPT\n{\nLoadAux(\"folder.kyb\");\n}\n";
+  struct Row {
+    std::string Arguments;
+    std::string Display;
+    const char* Message;
+  };
+  const Row rows[] = {
+      {"bad.aux", "", "cannot open"},
+      {"folder.aux", "", "it is a folder, not a file."},
+      {"folder.kyb", "", "is a folder, not a file."},
+      {"load.aux", "", "is a folder, not a file."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Arguments + " " + row.Display);
+    const TRun run = Run(row.Arguments, {}, row.Display);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(CountOf(run.Out, row.Message), 1) << run.Out;
+    EXPECT_EQ(CountOf(run.Err, row.Message), 1) << run.Err;
+    EXPECT_EQ(run.Out.find("Finished"), std::string::npos) << run.Out;
+  }
+}
+
+TEST_F(CommandLineTest, HelpListsEveryOptionAndSwitchAndAnUnknownOptionIsRefused) {
+  const TRun help = Run("--help");
+  EXPECT_EQ(help.Status, 0);
+  for (const char* option : {"--no-window", "--help", "-REGSERVER", "-UNREGSERVER", "-Embedding"})
+    EXPECT_NE(help.Out.find(option), std::string::npos) << option << "\n" << help.Out;
+  const TRun unknown = Run("--frobnicate x.aux");
+  EXPECT_EQ(unknown.Status, 2);
+  EXPECT_NE(unknown.Err.find("--frobnicate"), std::string::npos) << unknown.Err;
+  EXPECT_NE(unknown.Err.find("--no-window"), std::string::npos) << unknown.Err;
 }
 
 }  // namespace program_start_test

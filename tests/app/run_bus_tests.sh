@@ -1,9 +1,20 @@
 #!/usr/bin/env bash
 # Runs the automation server's bus tests on a private session bus: the program is registered
-# into a temporary data folder first, so that the bus starts it on request.
+# into a temporary data folder first, so that the bus starts it on request. The shared case
+# folder is found now: KY_SHARED_DATA, else ../shared/data or ../../shared/data of the
+# checkout given as the second argument; without it the tests fail, naming the folder.
 set -euo pipefail
 program="$1"
-shared="$2"
+checkout="$2"
+shared="${KY_SHARED_DATA:-}"
+if [ -z "$shared" ]; then
+  shared="$checkout/../shared/data"
+  [ -d "$shared" ] || [ ! -d "$checkout/../../shared/data" ] || shared="$checkout/../../shared/data"
+fi
+if [ ! -d "$shared" ]; then
+  echo "the shared data folder $shared is missing (set KY_SHARED_DATA to its path)" >&2
+  exit 1
+fi
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -295,8 +295,7 @@ class PowerFlowFidelityTest : public test::IEEECaseTest, public ::testing::WithP
  protected:
   void SetUp() override {
     test::IEEECaseTest::SetUp();
-    if (SharedData().empty() || !std::filesystem::exists(SharedData() + "/reference"))
-      GTEST_SKIP() << "no shared case data beside the checkout";
+    ASSERT_TRUE(test::SharedDataFile(SharedData() + "/reference"));
     const TRow& row = GetParam();
     std::ifstream in(SharedData() + "/reference/" + row.Reference + ".json");
     ASSERT_TRUE(in) << row.Reference;

@@ -69,7 +69,7 @@ class FilterRawCaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string fileName = SharedCase("mp_case_ACTIVSg2000_v33.raw");
-    if (!std::filesystem::exists(fileName)) GTEST_SKIP() << "no shared case data: " << fileName;
+    ASSERT_TRUE(test::SharedDataFile(fileName));
     std::string error;
     ASSERT_TRUE(ReadRawCase(fileName, ps_, error)) << error;
     TKyGenericDataModel* model = &ps_;

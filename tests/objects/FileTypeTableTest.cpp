@@ -123,6 +123,8 @@ TEST(FileTypeTable, ParseTypeNames) {
       {"AUXLABEL", std::nullopt, 42},
       {"ArevaHDB", 47, 47},
       {"aux", 17, 17},
+      {"kyo", 28, 28},  // the edition's binary case and BPA decks have names for scripts
+      {"IPF", 35, 35},
       {"KYT", std::nullopt, std::nullopt},  // a short name that no parser accepts
       {"KYB15", std::nullopt, std::nullopt},
       {"", std::nullopt, std::nullopt},

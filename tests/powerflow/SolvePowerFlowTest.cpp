@@ -241,6 +241,27 @@ TEST_P(StatusTable, EndsWithItsStatusAndText) {
 INSTANTIATE_TEST_SUITE_P(Codes, StatusTable, ::testing::ValuesIn(kStatusRows),
                          [](const ::testing::TestParamInfo<TStatusRow>& row) { return std::string(row.param.Name); });
 
+// A loop that runs out of iterations says which method it was.
+TEST_F(ExampleSolveTest, TheIterationLimitNamesTheMethodThatReachedIt) {
+  const std::pair<int, const char*> rows[] = {
+      {KyMethodRectangularNR, "NR PowerFlow - Exceeded maximum number of iterations"},
+      {KyMethodGaussSeidel, "Gauss-Seidel power flow - Exceeded maximum number of iterations"},
+      {KyMethodFastDecoupled, "Fast decoupled power flow - Exceeded maximum number of iterations"},
+  };
+  scope_.Values().MaxItr = {1, 20};
+  for (const auto& [method, text] : rows) {
+    SCOPED_TRACE(text);
+    for (TBus* bus : ps_.Buses())
+      if (bus->GetBusType() != KyBusTypeSlack) bus->SetVoltPolar(1.0, 0.0);
+    log_.Clear();
+    Solve(ps_, method);
+    EXPECT_EQ(ps_.GetSolutionStatus(), KySolutionIterationLimit);
+    EXPECT_EQ(LastSolutionMethod(), method);
+    EXPECT_EQ(GetSolutionStatusText(KySolutionIterationLimit, method), text);
+    EXPECT_TRUE(Logged(text));
+  }
+}
+
 // An abort asked for from another thread while the loop iterates (here: while the host's
 // message pump runs on the solving thread) ends the solve with status 10.
 TEST_F(ExampleSolveTest, AbortFromAnotherThreadInterrupts) {

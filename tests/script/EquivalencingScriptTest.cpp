@@ -53,7 +53,7 @@ class EquivalencingScriptTest : public ::testing::Test {
     test::RegisterScriptServices();
   }
   void SetUp() override {
-    if (!fs::exists(SharedData() + "/cases/raw/ieee118_v33_gridpack.raw")) GTEST_SKIP() << "no shared case data";
+    ASSERT_TRUE(test::SharedDataFile(SharedData() + "/cases/raw/ieee118_v33_gridpack.raw"));
     SetRunMode(false);
     SetAppSubMode(0);
     folder_ = test::UniqueTempPath("equivscript");

@@ -39,7 +39,7 @@ class OPFStateRecordTest : public ::testing::Test {
     RegisterOPFFileServices();
   }
   void SetUp() override {
-    if (!std::filesystem::exists(test::kNineBusCase)) GTEST_SKIP() << "no shared case data";
+    ASSERT_TRUE(test::SharedDataFile(test::kNineBusCase));
     std::string m;
     TOPFOptions::setOPF_GenCostModel(2, m);
     TOPFOptions::setOPF_MWPerSegment(10, m);

@@ -77,7 +77,7 @@ std::vector<std::string> Topology(TPowerSystem& ps) {
 class OPFTopologyTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(test::kNineBusCase)) GTEST_SKIP() << "no shared case data";
+    ASSERT_TRUE(test::SharedDataFile(test::kNineBusCase));
     std::string m;
     TOPFOptions::setOPF_GenCostModel(2, m);
     TOPFOptions::setOPF_MWPerSegment(1, m);
@@ -228,7 +228,7 @@ const TSCOPFTopologyRow kSCOPFTopologyRows[] = {
 class SCOPFTopologyTest : public ::testing::TestWithParam<TSCOPFTopologyRow> {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(test::kNineBusCase)) GTEST_SKIP() << "no shared case data";
+    ASSERT_TRUE(test::SharedDataFile(test::kNineBusCase));
     RegisterContingencyEngine();
     std::string m;
     TOPFOptions::setOPF_GenCostModel(2, m);
@@ -328,7 +328,7 @@ TEST_P(SCOPFTopologyTest, ASplitCaseGivesTheOptimumOfTheMergedCase) {
 // contingency opens apart (real-time contingency mode off): the outage of 8-9 by the breaker
 // 9-9009 leaves 7-8 above its rating as the outage of the line does in the merged case.
 TEST(SCOPFTopologyContingencyTest, AConsolidatingRunOpensTheBreakerItsContingencyNames) {
-  if (!std::filesystem::exists(test::kNineBusCase)) GTEST_SKIP() << "no shared case data";
+  ASSERT_TRUE(test::SharedDataFile(test::kNineBusCase));
   RegisterContingencyEngine();
   TSolutionOptionsScope scope;
   scope.Values().DCPFMode = true;
@@ -369,7 +369,7 @@ const TInteractingOutageRow kInteractingOutageRows[] = {
 };
 
 TEST(OPFInteractingOutagesTest, ARowTakesTheOutagesTogether) {
-  if (!std::filesystem::exists(test::kNineBusCase)) GTEST_SKIP() << "no shared case data";
+  ASSERT_TRUE(test::SharedDataFile(test::kNineBusCase));
   TSolutionOptionsScope scope;
   scope.Values().DCPFMode = true;
   TOPFSystem ps("Parallel");

@@ -71,6 +71,9 @@ TEST_F(ProgramRunTest, TheExampleScriptSolvesAndSavesItsResults) {
   EXPECT_TRUE(run.Err.empty()) << run.Err;
   EXPECT_NE(run.Out.find("Power flow solved in "), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("lowest voltage "), std::string::npos);
+  // The generators that reached their var limits over the iterations: one counted line.
+  EXPECT_NE(run.Out.find("9 buses with generators at max vars: bus 20, bus 170, "), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find("Gen(s) at bus"), std::string::npos);
   const std::string buses = ReadFile(folder / "ieee300_buses.aux");
   EXPECT_EQ(std::count(buses.begin(), buses.end(), '\n'), 300 + 4);  // header, braces, blank line
   EXPECT_TRUE(fs::exists(folder / "ieee300_branches.aux"));

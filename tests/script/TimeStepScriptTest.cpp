@@ -96,7 +96,7 @@ class TimeStepScriptTest : public ::testing::Test {
     test::RegisterScriptServices();
   }
   void SetUp() override {
-    if (!fs::exists(Raw())) GTEST_SKIP() << "no shared case data";
+    ASSERT_TRUE(test::SharedDataFile(Raw()));
     SetRunMode(false);
     SetAppSubMode(0);
     dcMode_ = TTesSolutionOptions::Values().DCPFMode;

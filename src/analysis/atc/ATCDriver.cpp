@@ -28,9 +28,12 @@
 #include "network/groups/SuperArea.h"
 #include "options/ATCOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
+#include "ui/CountedLog.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "ui/ProgressLog.h"
 
 namespace ky {
 
@@ -883,6 +886,7 @@ bool RunIteratedATC(TATCRun& run, TPowerSystem& ps, const TTransactionDistributi
           GetATCExtraMonitors().AddPointAll(level);
         }
         bool maximum = false;
+        TKyProgressLog progress(u"Transfer capability limiters", wanted);
         while (index < candidates.size() && iterated < wanted && !maximum && run.Running()) {
           TTransferLimiter& l = *candidates[index];
           run.LogLine(T("KYS_Log_Startingonlimitationnumber:1") + name + T("KYS_Log_Startingonlimitationnumber:2") +
@@ -893,6 +897,8 @@ bool RunIteratedATC(TATCRun& run, TPowerSystem& ps, const TTransactionDistributi
           TLimiterRefinement r;
           {
             const TIndent indent(run, 3);
+            // The control messages of the limiter's solutions: one counted line per kind.
+            const TKyCountedLogScope counted(GetSolutionLogLevel() > 2);
             r = IterateOnLimiter(run, l, fullAC, request.ForcePreContingencyRamping, list, level, ctgSolver);
           }
           maximum = r.MaximumReached;
@@ -908,6 +914,7 @@ bool RunIteratedATC(TATCRun& run, TPowerSystem& ps, const TTransactionDistributi
           ++index;
           if (!r.Vanished) ++iterated;
           run.LogLine(" ");
+          progress.Step(iterated);
         }
         if (heading && run.Running()) {
           run.LogLine(T("KYS_Log_Completedontoplimitationsat:1") + name + T("KYS_Log_Completedontoplimitationsat:2") +

@@ -10,6 +10,7 @@
 
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "foundation/ProgramTitle.h"
 #include "case/contingency/CTGRecords.h"
 #include "case/tools/CaseInformation.h"
 #include "objects/KyObjectText.h"
@@ -78,7 +79,7 @@ std::vector<const TCTGElement*> ReportActions(const TCtgRec& record) {
 int CountedViolations(const TCtgRec& r) { return r.NVoltViol + r.NBranchViol + r.NInterfaceViol + r.NDisconnectedViol; }
 
 void WriteHead(std::ostringstream& out, TPowerSystem& ps, const std::string& printedAt) {
-  out << kSeparator << kEol << "                    Korvantine Tessarine 14" << kEol
+  out << kSeparator << kEol << "                    " << KyProgramTitle << kEol
       << "                      Contingency Analysis  " << kEol << kEol << "Name of Base Case:     "
       << ps.GetCaseFileName() << kEol << "Report printed at:     " << printedAt << kEol << kEol;
   if (O::getCTG_ReportCaseSummary()) {

@@ -24,8 +24,11 @@
 #include "objects/KyObjectText.h"
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/PowerFlowServices.h"
+#include "ui/CountedLog.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "ui/ProgressLog.h"
 
 namespace ky {
 
@@ -373,6 +376,9 @@ TCTGRunOutcome RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* prog
         if (resume)
           for (std::size_t k = 0; k < set.Records().size(); ++k)
             if (set.Records()[k].get() == set.GetCurrentContingency()) start = k + 1;
+        // "n of N, elapsed, left" every few seconds.
+        TKyProgressLog progressLog(u"Contingency analysis", toRun);
+        int solved = 0;
         for (std::size_t k = start; k < set.Records().size(); ++k) {
           const std::uint8_t state = set.GetRunState();
           if (state == KyCTGRunAborted || state == KyCTGRunPauseRequested ||
@@ -383,11 +389,16 @@ TCTGRunOutcome RunContingencyAnalysis(TPowerSystem& ps, IKyCTGProgressSink* prog
           if (progress) progress->Idle();
           if (record.GetSkip()) continue;
           runLog.Line(Text("KYS_Log_Solvingcontingency") + UTF8ToWide(record.GetName()));
-          set.SolveCounted(record, ps, method, 0, linear.get());
+          {
+            // The control messages of the contingency's solutions: one counted line per kind.
+            const TKyCountedLogScope counted(GetSolutionLogLevel() > 2);
+            set.SolveCounted(record, ps, method, 0, linear.get());
+          }
           runLog.Named(record.GetSolved() ? "KYS_Log_Contingencysuccessfullysolved"
                                           : (linear ? "KYS_Log_ContingencywasnotsolvedItcannotbelinearlymodeled"
                                                     : "KYS_Log_Contingencydidnotconverge"),
                        record.GetName());
+          progressLog.Step(++solved);
           Notify(progress, KyMsgCTGProgress);
         }
       }

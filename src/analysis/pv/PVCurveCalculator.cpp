@@ -28,9 +28,12 @@
 #include "options/EnvironmentOptions.h"
 #include "options/PVOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
+#include "ui/CountedLog.h"
 #include "ui/LogSink.h"
+#include "ui/ProgressLog.h"
 
 namespace ky {
 
@@ -640,7 +643,12 @@ int TKyPVCurveCalculator::Run() {
     status = KyPVLastSolvedNotRestored;
 
   float previousShift = 0;
+  TKyProgressLog progress(u"PV analysis steps", 0);
+  int steps = 0;
   while (true) {
+    // The control messages of the step's solutions: one counted line per kind.
+    const TKyCountedLogScope counted(GetSolutionLogLevel() > 2);
+    progress.Step(steps++);
     s = status;
     if (ShouldStop(s)) {
       status = s;

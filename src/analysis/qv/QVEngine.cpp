@@ -36,10 +36,13 @@
 #include "options/EnvironmentOptions.h"
 #include "options/QVOptions.h"
 #include "options/SolutionOptions.h"
+#include "powerflow/PowerFlowServices.h"
 #include "powerflow/SolutionLoop.h"
 #include "powerflow/SolvePowerFlow.h"
+#include "ui/CountedLog.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "ui/ProgressLog.h"
 
 namespace ky {
 
@@ -80,6 +83,9 @@ void SetQVRunState(int state, TQVDisplay* display) {
 }
 
 bool AbortPending() { return TPowerSystem::IsScriptAbortRequested(7); }
+
+// The points of a curve, one counted log line per curve.
+constexpr TKyCountedKind kQVPointKind{"QVPoint", u"QV curve points computed"};
 
 // The bus's reactive injection from its generators (online) and shunts, loads excluded;
 // per unit.
@@ -202,6 +208,8 @@ class TQVRun {
   double rUp_ = 0, rDown_ = 0, sUp_ = 0, sDown_ = 0;  // per unit
   TTrackedLimits tracks_{KyTrackKindQV};
   bool succeeded_ = true;
+  std::optional<TKyProgressLog> progress_;  // curves of the run, "n of N" every few seconds
+  int curvesDone_ = 0;
 };
 
 // ---- Scenarios and restores ----
@@ -412,7 +420,9 @@ void TQVRun::Pass(TBus* bus, TQVResultListContainer& curve, const std::vector<TB
     std::string text = "V = " + FormatRealStr(6, 4, condenser_ ? condenser_->GetVoltSetpoint() : target_) + " " +
                        LogText("KYS_Log_ComputingQForBus") + TrimCopy(bus->GetName());
     if (scenario_->Contingency) text += ", " + scenario_->Contingency->objectName() + " " + scenario_->Contingency->GetName();
-    Status(text);
+    // Shown as it comes; the log counts the points of the curve in one line.
+    if (display_) display_->ShowStatus(text);
+    AddCountedMessageToLog(kQVPointKind, u"", UTF8ToWide(text), KyCountedLogDefaultColor);
     if (!Solve()) {
       busStatus_ = 3;
     } else if (std::fabs(bus->GetVoltPU() - target_) * 100 > vStep_) {
@@ -664,7 +674,12 @@ void TQVRun::RunScenario(std::string& errorText) {
       toleranceExhausted_ = false;
       if (AbortPending()) SetQVRunState(0, display_);
       if (!Running() || busStatus_ != 0) continue;
-      RunBus(bus, nodes, errorText, scenarioError, solved);
+      {
+        // The control messages of the curve's many solutions: one counted line per kind.
+        const TKyCountedLogScope counted(GetSolutionLogLevel() > 2);
+        RunBus(bus, nodes, errorText, scenarioError, solved);
+      }
+      if (progress_) progress_->Step(++curvesDone_);
       if (display_ && Running()) display_->RefreshResults();
     }
     RemoveCondenser();
@@ -751,6 +766,10 @@ bool TQVRun::Run(const std::vector<TQVScenario>& scenarios, std::string& errorTe
   const std::vector<TQVScenario> baseOnly(1);
   const std::vector<TQVScenario>& list = scenarios.empty() ? baseOnly : scenarios;
   const std::size_t count = settings_.ContinueUnsolved ? 1 : list.size();
+  int selected = 0;
+  for (TBus* b : ps_.Buses())
+    if (b->GetSelected()) ++selected;
+  progress_.emplace(u"QV analysis curves", static_cast<int>(count) * selected);
   for (std::size_t i = 0; i < count; ++i) {
     scenario_ = &list[i];
     RunScenario(errorText);

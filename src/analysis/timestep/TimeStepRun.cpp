@@ -10,7 +10,10 @@
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "options/SimulationOptions.h"
+#include "powerflow/PowerFlowServices.h"
+#include "ui/CountedLog.h"
 #include "ui/MessageSink.h"
+#include "ui/ProgressLog.h"
 
 namespace ky {
 
@@ -65,14 +68,22 @@ bool ScriptRunRange(TPowerSystem& ps, std::string& message, double endTime, doub
   EnsureReferenceState(*list);
   list->RunState = 1;
   bool allOk = true;
+  const int first = list->PresentIndex;
+  TKyProgressLog progress(u"Time-step simulation", list->LastIndex - first + 1);
   for (int i = list->PresentIndex; i <= list->LastIndex; ++i) {
     TKyOPFTimePoint* point = list->TimePointAt(i);
     if (!point) break;
     if (!point->Skip && list->RunState != 2) {
       list->NextIndex = i;
       std::string text;
-      const bool ok = SolvePoint(*point, text);
+      bool ok = false;
+      {
+        // The control messages of the point's solutions: one counted line per kind.
+        const TKyCountedLogScope counted(GetSolutionLogLevel() > 2);
+        ok = SolvePoint(*point, text);
+      }
       if (ps.TimePointList() != list) return false;
+      progress.Step(i - first + 1);
       if (!ok) {
         allOk = false;
         message = text;

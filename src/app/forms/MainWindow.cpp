@@ -14,8 +14,10 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "analysis/contingency/forms/AutoInsertCTGsDialog.h"
 #include "analysis/economics/EconomicsExplorer.h"
@@ -29,6 +31,7 @@
 #include "analysis/timestep/TimePointList.h"
 #include "app/forms/ShellWindows.h"
 #include "app/shell/Program.h"
+#include "app/shell/ServiceRegistration.h"
 #include "app/shell/WindowPlacement.h"
 #include "case/PowerSystem.h"
 #include "case/CaseIdentification.h"
@@ -45,6 +48,7 @@
 #include "formats/forms/PTIRAWFileLoadOptions.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
+#include "foundation/ProgramTitle.h"
 #include "foundation/StringClass.h"
 #include "objects/FileTypeTable.h"
 #include "grids/forms/GridFrontEnd.h"
@@ -52,6 +56,7 @@
 #include "options/EnvironmentOptions.h"
 #include "options/forms/KyStringGridOptionsForm.h"
 #include "script/CommandLineFile.h"
+#include "ui/ChooserModel.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/CircularListBox.h"
@@ -119,6 +124,8 @@ int TypeOfExtension(const std::string& fileName) {
 TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* settings)
     : TfrmRootDiagNonKyMDIForm(parent), program_(program), settings_(settings) {
   RestoreWindowPlacement();
+  // The choosers sort as the user last left them.
+  if (settings_) LoadChooserSortChoice(*settings_);
   mdi_ = new QMdiArea(this);
   setCentralWidget(mdi_);
   // The front end of the core: questions, file dialogs, grids, format options, identification.
@@ -149,6 +156,11 @@ TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* 
   // ones, the window the rest.
   program_.SetMessageForwarder([this](std::uint32_t message, std::intptr_t, std::intptr_t) {
     if (message == KyMsgRefreshAllDisplays) RefreshTitle();
+    // A script's ExitProgram: the window closes once the script has ended.
+    if (message == KyMsgExitProgram && !exitRequested_) {
+      exitRequested_ = true;
+      QTimer::singleShot(0, this, [this] { ExitProgram(exitCode_); });
+    }
   });
   SetKyMainWindowNotifier([this](int message) { program_.HandleMessage(static_cast<std::uint32_t>(message), 0, 0); });
   autoSave_ = new QTimer(this);
@@ -502,12 +514,26 @@ void TKyMainWindow::RefreshTitle() {
 }
 
 void TKyMainWindow::OpenCommandLineFile(const std::vector<std::string>& arguments) {
-  std::string error;
-  if (RunCommandLineWithoutWindow(program_, arguments, &log_->LogBox()->Log(), error) != 0) {
-    Report(error);
-    ShowMessageLog(true);
+  IKyLogSink* log = GetKyLogSink();  // the window's log, or the window's log and the console
+  const TKyCommandLineRun run = RunCommandLineWithoutWindow(program_, arguments, log ? log : &log_->LogBox()->Log());
+  exitCode_ = run.ExitCode;
+  if (run.ExitCode != 0) {
+    // The log has the reason; the console gets it too (a script run from a terminal).
+    std::fputs((ErrorLineText(run.ErrorText) + "\n").c_str(), stderr);
+    if (!exitRequested_) {
+      Report(run.ErrorText);
+      ShowMessageLog(true);
+    }
   }
   RefreshTitle();
+}
+
+void TKyMainWindow::ExitProgram(int exitCode) {
+  exiting_ = true;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget != this && widget->isVisible()) widget->close();
+  close();
+  QApplication::exit(exitCode);
 }
 
 void TKyMainWindow::ApplyAutoSaveInterval() {
@@ -517,11 +543,12 @@ void TKyMainWindow::ApplyAutoSaveInterval() {
 }
 
 void TKyMainWindow::closeEvent(QCloseEvent* event) {
-  if (!ConfirmTimeStepClose() || !program_.Session().ConfirmCaseRelease()) {
+  if (!exiting_ && (!ConfirmTimeStepClose() || !program_.Session().ConfirmCaseRelease())) {
     event->ignore();
     return;
   }
   SaveWindowPlacement();
+  if (settings_) SaveChooserSortChoice(*settings_);
   event->accept();
   // The program's other windows close with it (a window of its own would otherwise keep
   // the program running without its main window).
@@ -531,12 +558,51 @@ void TKyMainWindow::closeEvent(QCloseEvent* event) {
 
 void ShowStartFailure(int argc, char** argv, const std::string& text) {
   QApplication application(argc, argv);
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Nim 14"), QString::fromStdString(text), QMessageBox::Ok);
+  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(KyProgramTitle), QString::fromStdString(text), QMessageBox::Ok);
   box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
   box.exec();
 }
 
-int RunMainWindow(TKyProgram& program, int argc, char** argv, const std::vector<std::string>& arguments) {
+namespace {
+
+// Every line to the window's log and to the console.
+class TTeeLogSink final : public IKyLogSink {
+ public:
+  TTeeLogSink(IKyLogSink& first, IKyLogSink& second) : first_(first), second_(second) {}
+  void AddLine(const WideString& text, bool update) override {
+    first_.AddLine(text, update);
+    second_.AddLine(text, update);
+  }
+  void AddLineEx(const WideString& text, std::int32_t fontColor, std::int32_t backgroundColor, bool update) override {
+    first_.AddLineEx(text, fontColor, backgroundColor, update);
+    second_.AddLineEx(text, fontColor, backgroundColor, update);
+  }
+  void RaiseNestingLevel() override {
+    first_.RaiseNestingLevel();
+    second_.RaiseNestingLevel();
+  }
+  void LowerNestingLevel() override {
+    first_.LowerNestingLevel();
+    second_.LowerNestingLevel();
+  }
+  void AppendToLastLine(const WideString& text, bool update) override {
+    first_.AppendToLastLine(text, update);
+    second_.AppendToLastLine(text, update);
+  }
+  void Refresh() override {
+    first_.Refresh();
+    second_.Refresh();
+  }
+
+ private:
+  IKyLogSink& first_;
+  IKyLogSink& second_;
+};
+
+}  // namespace
+
+int RunMainWindow(TKyProgram& program, int argc, char** argv, const std::vector<std::string>& arguments,
+                  IKyLogSink* console) {
   QApplication application(argc, argv);
   // The splash window while the main window is made (never for an automation start).
   QPointer<TKySplashScreen> splash;
@@ -546,10 +612,17 @@ int RunMainWindow(TKyProgram& program, int argc, char** argv, const std::vector<
     QApplication::processEvents();
   }
   TKyMainWindow window(program, nullptr, &KyRegistry());
+  std::optional<TTeeLogSink> tee;
+  IKyLogSink* windowLog = GetKyLogSink();
+  if (console && windowLog) SetKyLogSink(&tee.emplace(*windowLog, *console));
+  // Automation clients reach a user's program too: a missing registration is said once.
+  CheckServerRegistration(TKyServerPaths::Default(), nullptr);
   window.SetSplash(splash);
   window.ShowOnStart();
   QTimer::singleShot(0, &window, [&] { window.OpenCommandLineFile(arguments); });
-  return application.exec();
+  const int result = application.exec();
+  if (tee) SetKyLogSink(windowLog);
+  return result;
 }
 
 }  // namespace ky

@@ -70,8 +70,12 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   // The help context a command carries (0 when none).
   static int HelpContextOf(const QAction* action);
 
-  // Opens the file named on the command line (an auxiliary file into a new case).
+  // Opens the file named on the command line (an auxiliary file into a new case). A script
+  // of the file that runs ExitProgram ends the program with the run's exit code.
   void OpenCommandLineFile(const std::vector<std::string>& arguments);
+  // Closes every window without questions and ends the event loop with the code (a script's
+  // ExitProgram).
+  void ExitProgram(int exitCode);
 
   // The commands (also reached from the menus).
   bool OpenCaseCommand(const std::string& fileName, int fileType);
@@ -118,6 +122,9 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
   TKyRegistry* settings_ = nullptr;
   bool startMaximized_ = false;
   bool shown_ = false;
+  bool exiting_ = false;       // ExitProgram: the close asks nothing
+  bool exitRequested_ = false;  // a script ran ExitProgram
+  int exitCode_ = 0;            // the code ExitProgram ends the program with
   QPointer<QWidget> splash_;
   QPointer<TKyClockForm> clock_;
   std::vector<QPointer<QWidget>> caseTools_;
@@ -127,8 +134,10 @@ class TKyMainWindow : public TfrmRootDiagNonKyMDIForm {
 // The reason the program cannot start, in a message box that stays on top (with a display).
 void ShowStartFailure(int argc, char** argv, const std::string& text);
 
-// The program with its window: the event loop until the window closes. Answers the exit
-// code.
-int RunMainWindow(TKyProgram& program, int argc, char** argv, const std::vector<std::string>& arguments);
+// The program with its window: the event loop until the window closes (or a script of the
+// command-line file runs ExitProgram). The lines of the window's log go to Console too (may
+// be null). Answers the exit code.
+int RunMainWindow(TKyProgram& program, int argc, char** argv, const std::vector<std::string>& arguments,
+                  IKyLogSink* console = nullptr);
 
 }  // namespace ky

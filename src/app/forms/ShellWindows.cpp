@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "foundation/DateTime.h"
+#include "foundation/ProgramTitle.h"
 #include "options/SimulationOptions.h"
 
 namespace ky {
@@ -17,7 +18,7 @@ TKySplashScreen::TKySplashScreen(QWidget* owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setAttribute(Qt::WA_DeleteOnClose, true);
   auto* layout = new QVBoxLayout(this);
-  auto* name = new QLabel(QStringLiteral("Nim 14"), this);
+  auto* name = new QLabel(QString::fromUtf8(KyProgramTitle), this);
   QFont big = name->font();
   big.setPointSize(big.pointSize() * 3);
   big.setBold(true);

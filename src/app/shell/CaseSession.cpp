@@ -18,6 +18,7 @@
 #include "files/CaseFileDispatch.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyRegistry.h"
+#include "foundation/ProgramTitle.h"
 #include "foundation/StringClass.h"
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
@@ -464,7 +465,7 @@ std::u16string TKyCaseSession::SimulationTitle() const {
   if (!TrimBlankView(name).empty())
     prefix = GetBmcText(kUnit, "KYS_Cap_Case") + u": " + UTF8ToWide(name) + u"  " + GetBmcText(kUnit, "KYS_Cap_Status") +
              u": " + SimulationStatusName(simulationStatus_) + u" | ";
-  return prefix + u"Nim 14";
+  return prefix + KyProgramTitleWide;
 }
 
 bool TKyCaseSession::AskCaseFileName(std::uint8_t fileType, const TOpenDialog& dialog, std::uint8_t& chosenType,

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "files/AuxFileLoader.h"
+#include "files/CustomAuxFileData.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "case/PowerSystem.h"
@@ -10,6 +11,7 @@
 #include "objects/ScriptRunner.h"
 #include "script/CommandLineFile.h"
 #include "script/ScriptAction.h"
+#include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 
 namespace ky {
@@ -50,6 +52,43 @@ void TKyProgram::HandleMessage(std::uint32_t message, std::intptr_t wParam, std:
   if (forwarder_) forwarder_(message, wParam, lParam);
 }
 
+TKyCommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& arguments) {
+  TKyCommandLineOptions options;
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h")
+      options.Help = true;
+    else if (argument == "--no-window")
+      options.NoWindow = true;
+    else if (argument.starts_with("--") && options.Error.empty())
+      options.Error = "Unknown option \"" + argument + "\".";
+    else if (!argument.starts_with("--"))
+      options.Arguments.push_back(argument);
+  }
+  return options;
+}
+
+std::string CommandLineUsage() {
+  return "Usage: Korvanto [--no-window] [file]\n"
+         "       Korvanto -REGSERVER | -UNREGSERVER | -Embedding | --help\n"
+         "\n"
+         "  file           a case to open (.kyb, .kyo, .raw, .rwd, .epc, .cf, .kyp, .kyt ...) or an\n"
+         "                 auxiliary file (.aux) to run: its DATA sections are read into a new\n"
+         "                 empty case and its SCRIPT sections run (ExitProgram ends the program).\n"
+         "                 A name split at blanks over several arguments is joined again.\n"
+         "  --no-window    run the file without creating any window, even where a display\n"
+         "                 exists; the message log goes to the standard output, errors also to\n"
+         "                 the standard error, and the exit status is 0 only when the file was\n"
+         "                 read and every statement succeeded. Without a display this is how\n"
+         "                 the program always runs a file.\n"
+         "  -REGSERVER     register the automation server on the session bus and end\n"
+         "  -UNREGSERVER   remove that registration and end\n"
+         "  -Embedding     serve an automation client on the session bus, with no window shown\n"
+         "                 (the bus starts the program so; exactly this spelling, first)\n"
+         "  --help, -h     show this text and end\n"
+         "\n"
+         "The switches -REGSERVER and -UNREGSERVER may also be written with '/' and in any case.\n";
+}
+
 TKyStartKind StartKindOf(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) {
     if (IsSwitch(argument, "REGSERVER")) return TKyStartKind::RegisterServer;
@@ -59,26 +98,62 @@ TKyStartKind StartKindOf(const std::vector<std::string>& arguments) {
   return TKyStartKind::User;
 }
 
-int RunCommandLineWithoutWindow(TKyProgram& program, const std::vector<std::string>& arguments, IKyLogSink* log,
-                                std::string& errorText, std::string* fileName) {
-  errorText.clear();
+namespace {
+
+// The line that ends a file that ran to its end.
+std::string FinishedText(const std::string& fileName, const TAuxLoadResult& result) {
+  auto count = [](int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); };
+  std::string text = "Finished " + fileName + ": ";
+  if (result.Records > 0) text += count(result.Records, "record", "records") + " read";
+  if (result.Records > 0 && result.ScriptStatements > 0) text += ", ";
+  if (result.ScriptStatements > 0) text += count(result.ScriptStatements, "statement", "statements") + " run, all succeeded";
+  if (result.Records == 0 && result.ScriptStatements == 0) text += "nothing to read or run";
+  text += ".";
+  if (result.Refused > 0) text += " " + count(result.Refused, "record was", "records were") + " refused.";
+  return text;
+}
+
+void LogLine(IKyLogSink* log, const std::string& text) {
+  if (log) log->AddLine(UTF8ToWide(text), true);
+}
+
+}  // namespace
+
+std::string ErrorLineText(const std::string& reason) {
+  return AsciiUpperText(reason.substr(0, 5)) == "ERROR" ? reason : "Error: " + reason;
+}
+
+TKyCommandLineRun RunCommandLineWithoutWindow(TKyProgram& program, const std::vector<std::string>& arguments,
+                                              IKyLogSink* log) {
+  TKyCommandLineRun run;
   const std::optional<TCommandLineFile> file = AssembleCommandLineFile(arguments);
-  if (!file) return 0;
-  if (fileName) *fileName = file->FileName;
+  if (!file) return run;
+  run.FileName = file->FileName;
   const std::string path = program.Session().Resolve(file->FileName);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    errorText = "The file \"" + file->FileName + "\" does not exist.";
-    return 1;
+  if (std::filesystem::is_directory(path, ec)) {
+    run.ErrorText = "\"" + file->FileName + "\" is a folder, not a file.";
+  } else if (!std::filesystem::is_regular_file(path, ec)) {
+    run.ErrorText = "The file \"" + file->FileName + "\" does not exist.";
+  }
+  if (!run.ErrorText.empty()) {
+    LogLine(log, run.ErrorText);
+    run.ExitCode = 1;
+    return run;
   }
   ClearScriptRunEnd();
   if (file->Auxiliary) {
     program.Session().NewCase();
     TKyGenericDataModel* model = GetModelAt(KyFullCaseSlot);
     const TScriptFolderScope folder(std::filesystem::path(path).parent_path().string());
-    const bool ok = LoadAuxFile(path, model, KyAuxFileKindAux, log, errorText);
+    TAuxLoadResult result;
+    // The loader logs the reason of a failure itself.
+    const bool ok = LoadAuxFile(path, model, KyAuxFileKindAux, log, run.ErrorText, &result);
+    run.ExitRequested = ScriptRunEndRequested();
     ClearScriptRunEnd();
-    return ok ? 0 : 1;
+    if (ok) LogLine(log, FinishedText(file->FileName, result));
+    run.ExitCode = ok ? 0 : 1;
+    return run;
   }
   // A case meant for the real-time study asks whether its onelines are wanted; any other
   // case opens without them (a project opens the onelines its start-up script lists).
@@ -89,10 +164,11 @@ int RunCommandLineWithoutWindow(TKyProgram& program, const std::vector<std::stri
   onelines = onelines && (file->FileType == 0 || file->FileType == 12);
   std::string error;
   if (!program.Session().OpenCaseFile(path, file->FileType, !onelines, error)) {
-    errorText = "The case \"" + file->FileName + "\" could not be opened: " + error;
-    return 1;
+    run.ErrorText = "The case \"" + file->FileName + "\" could not be opened: " + error;
+    LogLine(log, run.ErrorText);
+    run.ExitCode = 1;
   }
-  return 0;
+  return run;
 }
 
 }  // namespace ky

@@ -50,16 +50,43 @@ class TKyProgram {
 
 // ---- The command line ----
 
+// The options of the program's own (given anywhere on the command line and taken out of the
+// arguments before the start kind and the file are read): --help (also -h), which prints
+// the usage and ends, and --no-window, which runs the file named on the command line
+// without creating any window, even where a display exists. Any other argument that begins
+// with "--" is refused.
+struct TKyCommandLineOptions {
+  bool Help = false;
+  bool NoWindow = false;
+  std::vector<std::string> Arguments;  // the rest, in order
+  std::string Error;                   // an unknown option, else empty
+};
+TKyCommandLineOptions ParseCommandLineOptions(const std::vector<std::string>& arguments);
+// The text --help prints: every option and switch and what it does.
+std::string CommandLineUsage();
+
 enum class TKyStartKind { User, Embedding, RegisterServer, UnregisterServer };
 // "-Embedding" exactly as the first argument starts the automation server; a -REGSERVER or
 // -UNREGSERVER switch (dash or slash, any letter case) anywhere registers or unregisters
 // it; anything else is a user's start.
 TKyStartKind StartKindOf(const std::vector<std::string>& arguments);
 
+// What a run of the command-line file ended with.
+struct TKyCommandLineRun {
+  int ExitCode = 0;          // 0 when everything succeeded (also with no file), else 1
+  std::string ErrorText;     // the reason of a failure
+  std::string FileName;      // the file the arguments name (empty: none)
+  bool ExitRequested = false;  // a script of the file ran ExitProgram
+};
+
+// The line of a failure on the standard error: the reason after "Error: ", unless it says
+// so itself.
+std::string ErrorLineText(const std::string& reason);
+
 // A user's start without a window: the file named on the command line is opened (an
-// auxiliary file is read into a new empty case and its scripts run). Answers the exit code:
-// 0 when everything succeeded (also with no file), else 1 with the reason in errorText.
-int RunCommandLineWithoutWindow(TKyProgram& program, const std::vector<std::string>& arguments, IKyLogSink* log,
-                                std::string& errorText, std::string* fileName = nullptr);
+// auxiliary file is read into a new empty case and its scripts run). A failure's reason is
+// in the log once (and in the result); a file that ran to its end is followed by a line in
+// the log that says so.
+TKyCommandLineRun RunCommandLineWithoutWindow(TKyProgram& program, const std::vector<std::string>& arguments, IKyLogSink* log);
 
 }  // namespace ky

@@ -195,13 +195,11 @@ bool CheckServerRegistration(const TKyServerPaths& paths, IKyLogSink* log) {
                     }() &&
                     fs::is_regular_file(ServiceFile(paths, KyBusName), ec);
   if (good) return true;
-  auto add = [&](const char* text, bool update) {
-    if (log) log->AddLine(UTF8ToWide(text), update);
-    else AddMessageToLog(UTF8ToWide(text), update);
-  };
-  add("Korvantine Remotix was unabled to register the Automation Server.", false);
-  add("The Automation Server cannot be accessed from external applications.", false);
-  add("Please check your permissions with your system administrator.", true);
+  // One line with the cause and the fix: the program was never registered on this account
+  // (or the registration is another generation's).
+  const WideString text = UTF8ToWide(KyServerNotRegisteredText);
+  if (log) log->AddLine(text, true);
+  else AddMessageToLog(text, true);
   return false;
 }
 

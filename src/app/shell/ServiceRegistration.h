@@ -48,9 +48,12 @@ TKyClassVersion ReadVersionIndependentRegistration(const TKyRegistry& store, con
 // with the reason when a file could not be written or removed.
 bool RegisterServer(const TKyServerPaths& paths, const std::string& programPath, std::string& errorText);
 bool UnregisterServer(const TKyServerPaths& paths, std::string& errorText);
-// True when the keys of this generation and its service file are present; otherwise the
-// three log lines that say the server cannot be reached.
+// True when the keys of this generation and its service file are present; otherwise one
+// log line that names the cause and the fix (KyServerNotRegisteredText).
 bool CheckServerRegistration(const TKyServerPaths& paths, IKyLogSink* log);
+inline constexpr const char* KyServerNotRegisteredText =
+    "The automation server is not registered for this user, so other programs cannot reach it: run "
+    "\"Korvanto -REGSERVER\" once to register it.";
 
 // The text of a service file that starts the program for the bus name.
 std::string ServiceFileText(const std::string& busName, const std::string& programPath);

@@ -6,6 +6,7 @@
 
 #include "case/PowerSystem.h"
 #include "formats/epc/EPCDevices.h"
+#include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
 #include "network/buses/BusLoad.h"
@@ -149,9 +150,9 @@ void ReadEPCLoadData(TEPCReadContext& c, std::string& keyword) {
     try {
       ReadLoadRecord(c, r);
     } catch (const std::exception&) {
-      const std::u16string text = TEPCReadContext::Text("KYS_Msg_ReadingLoadDataforBusLoadIgnoredError:1") +
+      const std::u16string text = GetMsgText("FileIOGE", "KYS_Msg_ReadingLoadDataforBusLoadIgnoredError:1") +
                                   UTF8ToWide(r[0]) +
-                                  TEPCReadContext::Text("KYS_Msg_ReadingLoadDataforBusLoadIgnoredError:2");
+                                  GetMsgText("FileIOGE", "KYS_Msg_ReadingLoadDataforBusLoadIgnoredError:2");
       c.LogRed(text);
     }
   }

@@ -46,7 +46,7 @@ class IndependentCheckTest : public ::testing::Test {
  public:
   void SetUp() override {
     const std::string file = std::string(KY_SHARED_DATA_DIR) + "/cases/raw/ieee118_v33_gridpack.raw";
-    if (std::string(KY_SHARED_DATA_DIR).empty()) GTEST_SKIP() << "no shared data";
+    ASSERT_TRUE(test::SharedDataFile(file));
     InstallPowerFlowServices(ps_);
     int warnings = 0;
     std::string error;

@@ -64,7 +64,7 @@ bool LoadRaw(TPowerSystem& ps) {
 }
 
 TEST(CTGFilesLargeCase, TheFilesOfARunCarryEveryContingencysResults) {
-  if (std::string(KY_SHARED_DATA_DIR).empty() || !std::filesystem::exists(kCase)) GTEST_SKIP() << "no shared cases";
+  ASSERT_TRUE(test::SharedDataFile(kCase));
   test::TProgramCaptions captions;
   test::TCountingLog quiet;
   IKyLogSink* const savedLog = SetKyLogSink(&quiet);

@@ -31,7 +31,7 @@ std::string KundurFile() { return std::string(KY_SHARED_DATA_DIR) + "/cases/raw/
 class TieFlowMatchingTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(KundurFile())) GTEST_SKIP() << "no shared case data";
+    ASSERT_TRUE(test::SharedDataFile(KundurFile()));
     scope_.Values().DCPFMode = false;
     scope_.Values().ChkAreaInt = false;
     Fresh();

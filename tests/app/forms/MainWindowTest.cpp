@@ -84,16 +84,16 @@ TEST_F(MainWindowTest, InstallsTheFrontEndAndCollectsTheLog) {
   window_->OpenCommandLineFile({"ieee14.aux"});
   ASSERT_NE(GetPowerSystem(), nullptr);
   EXPECT_GT(window_->LogWindow()->LogBox()->Log().Count(), 0);
-  EXPECT_TRUE(window_->windowTitle().endsWith("Nim 14"));
+  EXPECT_TRUE(window_->windowTitle().endsWith("Korvanto Nim 14"));
 }
 
 TEST_F(MainWindowTest, TheCaptionNamesTheCaseAndItsSimulationStatus) {
-  EXPECT_EQ(window_->windowTitle(), "Nim 14");
+  EXPECT_EQ(window_->windowTitle(), "Korvanto Nim 14");
   fs::copy_file(fs::path(KY_RESOURCES_DIR) / "examples" / "ieee300.cf", folder_ / "ieee300.cf");
   ASSERT_TRUE(window_->OpenCaseCommand((folder_ / "ieee300.cf").string(), 9));
   const QString title = window_->windowTitle();
   EXPECT_TRUE(title.startsWith("Case: ieee300.cf  Status: ")) << title.toStdString();
-  EXPECT_TRUE(title.endsWith(" | Nim 14")) << title.toStdString();
+  EXPECT_TRUE(title.endsWith(" | Korvanto Nim 14")) << title.toStdString();
 }
 
 TEST_F(MainWindowTest, AModifiedCaseIsOfferedForSavingBeforeTheProgramEnds) {

@@ -31,8 +31,7 @@ class RawCaseTest : public test::RawCaseFixture {
  protected:
   void SetUp() override {
     test::RawCaseFixture::SetUp();
-    if (SharedData().empty() || !std::filesystem::exists(SharedData() + "/cases/raw"))
-      GTEST_SKIP() << "no shared case data beside the checkout";
+    ASSERT_TRUE(test::SharedDataFile(SharedData() + "/cases/raw"));
   }
 };
 

@@ -502,7 +502,7 @@ TBusTotals Totals(const TBus& bus) {
 TEST_P(RawRoundTripTest, ReadsBackToTheSameCase) {
   const TRoundTrip& p = GetParam();
   const std::string path = SamplePath(p.Sample);
-  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no sample " << path;
+  ASSERT_TRUE(test::SharedDataFile(path));
   TOPFSystem original("Original");
   int warnings = 0;
   std::string error;

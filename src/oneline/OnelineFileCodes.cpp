@@ -1,0 +1,68 @@
+#include "oneline/OnelineFileCodes.h"
+
+#include <algorithm>
+
+#include "oneline/GroupObject.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/OnelineWindow.h"
+
+namespace ky {
+
+bool TOnelineFileCodeTable::Register(TOnelineFileCode entry) {
+  for (const TOnelineFileCode& own : entries_)
+    if (own.Code == entry.Code || (entry.Class && own.Class == entry.Class)) return false;
+  entries_.push_back(std::move(entry));
+  return true;
+}
+
+const TOnelineFileCode* TOnelineFileCodeTable::FindCode(std::int16_t code) const {
+  for (const TOnelineFileCode& own : entries_)
+    if (own.Code == code) return &own;
+  return parent_ ? parent_->FindCode(code) : nullptr;
+}
+
+std::int16_t TOnelineFileCodeTable::CodeOfClass(const TKyObjectClass& cls, int formatIndex) const {
+  if (formatIndex < 0 || formatIndex > KyOnelineCurrentFormatIndex)
+    formatIndex = KyOnelineCurrentFormatIndex;
+  for (const TOnelineFileCode& own : entries_)
+    if (own.Class == &cls) return formatIndex >= own.MinFormatIndex ? own.Code : 0;
+  return parent_ ? parent_->CodeOfClass(cls, formatIndex) : 0;
+}
+
+TOnelineFileCodeTable& BaseOnelineFileCodes() {
+  static TOnelineFileCodeTable table;
+  return table;
+}
+
+std::unique_ptr<TScreenObject> ReadRecordInto(std::unique_ptr<TScreenObject> object,
+                                              TOnelineReader& reader) {
+  if (!object || !object->ReadRecord(reader)) return nullptr;
+  return object;
+}
+
+void RegisterOnelineObjectClasses() {
+  TOnelineFileCodeTable& table = BaseOnelineFileCodes();
+  // Basic points are written (as parts of other objects) but never placed in a window.
+  table.Register({KyOnelineCodeBasicPoint, &TBasicPoint::StaticClass(), 0, nullptr});
+  table.Register({KyOnelineCodeScreenObject, &TScreenObject::StaticClass(), 0,
+                  [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TScreenObject>(&window, 0, 0.0, 0.0), reader);
+                  }});
+  table.Register({KyOnelineCodePokeObject, &TPokeObject::StaticClass(), 0,
+                  [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TPokeObject>(&window, 0, 0, 0.0, 0.0), reader);
+                  }});
+  table.Register({KyOnelineCodeGroupObject, &TMultiplePokeObject::StaticClass(), 0,
+                  [](TOnelineReader& reader, TNWin& window) {
+                    return ReadRecordInto(std::make_unique<TMultiplePokeObject>(&window, 0, 0.0, 0.0),
+                                          reader);
+                  }});
+  // The empty group record: read and dropped.
+  table.Register({KyOnelineCodeSelectionGroup, nullptr, 0,
+                  [](TOnelineReader& reader, TNWin&) -> std::unique_ptr<TScreenObject> {
+                    reader.Int16();
+                    return nullptr;
+                  }});
+}
+
+}  // namespace ky

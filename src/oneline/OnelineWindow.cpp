@@ -1,0 +1,599 @@
+#include "oneline/OnelineWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+
+#include "foundation/CaptionLookup.h"
+#include "foundation/KyEvent.h"
+#include "foundation/NumericHelpers.h"
+#include "foundation/StringClass.h"
+#include "objects/KyObjectText.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/PokeObject.h"
+
+namespace ky {
+
+namespace {
+
+std::vector<IKyOnelineWindowListener*>& Listeners() {
+  static std::vector<IKyOnelineWindowListener*> listeners;
+  return listeners;
+}
+
+struct TMainThreadCall {
+  std::mutex Lock;
+  TOnelineMainThreadCall Call;
+};
+
+TMainThreadCall& MainThreadCall() {
+  static TMainThreadCall call;
+  return call;
+}
+
+void PostToMainThread(std::function<void()> work) {
+  TOnelineMainThreadCall call;
+  {
+    std::lock_guard<std::mutex> guard(MainThreadCall().Lock);
+    call = MainThreadCall().Call;
+  }
+  if (call) call(std::move(work));
+}
+
+// The folder for cached files of the user (the XDG cache folder).
+std::string UserCacheFolder() {
+  if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg) return xdg;
+  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.cache";
+  return {};
+}
+
+TOnelineMenuItem MenuItem(const char* key, int command) {
+  TOnelineMenuItem item;
+  item.CaptionKey = key;
+  item.Caption = GetPmiText("BasicScreenObj", key);
+  item.Command = command;
+  return item;
+}
+
+}  // namespace
+
+void AddOnelineWindowListener(IKyOnelineWindowListener* listener) {
+  auto& list = Listeners();
+  if (listener && std::find(list.begin(), list.end(), listener) == list.end()) list.push_back(listener);
+}
+
+void RemoveOnelineWindowListener(IKyOnelineWindowListener* listener) {
+  auto& list = Listeners();
+  list.erase(std::remove(list.begin(), list.end(), listener), list.end());
+}
+
+void SetOnelineMainThreadCall(TOnelineMainThreadCall call) {
+  std::lock_guard<std::mutex> guard(MainThreadCall().Lock);
+  MainThreadCall().Call = std::move(call);
+}
+
+// ---------------------------------------------------------------------------------------
+// The change-event responder: called on worker threads, it only passes the repaint to the
+// main thread, where the window may be gone by then.
+
+class TNWin::TResponder : public IKyEventResponder,
+                          public std::enable_shared_from_this<TNWin::TResponder> {
+ public:
+  explicit TResponder(TNWin* window) : window_(window) {}
+
+  void HandleEvent(const std::shared_ptr<IKyEvent>& event) override {
+    if (!event || event->GetCategory() != 1) return;
+    const auto* change = dynamic_cast<const IKyPSChangeEvent*>(event.get());
+    if (!change || change->GetKind() != TKyPSChangeEvent::kCaseDataChanged) return;
+    PostToMainThread([self = shared_from_this()] { self->Repaint(); });
+  }
+
+  // On the main thread.
+  void Repaint() {
+    TNWin* window = nullptr;
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      window = window_;
+    }
+    if (window) window->RequestRepaint();
+  }
+
+  void Detach() {
+    std::lock_guard<std::mutex> guard(lock_);
+    window_ = nullptr;
+  }
+
+ private:
+  std::mutex lock_;
+  TNWin* window_;
+};
+
+// ---------------------------------------------------------------------------------------
+// Life
+
+TNWin::TNWin(const std::array<float, 4>& baseExtent, TKyGenericDataModel* caseModel)
+    : caseModel_(caseModel) {
+  // 1. The window's own lists and texts, the base window's extent.
+  DeferDrawing = true;
+  UserNotices = true;
+  HandleColors = {0xC0C0C0, 0xFFFFFF, 0, 0xFFFFFF, 0x00FF00};
+  FileName.clear();
+  WindowText.clear();
+  thumbnailView_ = std::make_unique<TThumbNailView>();
+  EqualScale = true;
+  BaseExtent = baseExtent;
+  LoadFactor = 1.0;
+  displayModel_ = CreateDisplayModel();
+  // 2. The view and the grid.
+  xMin_ = 0;
+  xMax_ = 100;
+  yMin_ = 0;
+  yMax_ = 100;
+  LeftMarginFactor = 0;
+  BottomMarginFactor = 0;
+  MapProjection = 3;
+  ShowLonLat = true;
+  GridX = 1.0F;
+  GridY = 1.0F;
+  GridEveryX = 1;
+  GridEveryY = 1;
+  GridColor = 0xC8C8C8;
+  // 3. Objects and undo.
+  objects_ = std::make_unique<TScreenLList>(this);
+  undoStack_ = std::make_unique<TUndoStack>(100000, false);
+  UndoGroupId = -1;
+  UndoGroupText.clear();
+  UndoNesting = 0;
+  UndoRecording = true;
+  // 4. The selection and the frame times.
+  selection_ = std::make_unique<TGroup>(this);
+  FrameTimes.fill(0);
+  NominalFrameRate = 8.0F;
+  SymbolDrawFactor = 0.15F;
+  // 5. Menus, print options, draw buckets, the drawing size.
+  BuildSelectionMenu();
+  printOptions_ = std::make_unique<TPrintOptions>();
+  for (auto& bucket : DrawBuckets) bucket.clear();
+  drawWidth_ = 100000;
+  drawHeight_ = 100000;
+  UpdateScales();
+  // 6. The layers, with "Default Layer".
+  layers_ = std::make_unique<TScreenLayerList>();
+  layers_->Add(TScreenLayer::NewPlain(std::string(KyDefaultLayerName), this));
+  // 7. Animated flows, the cache folder, the highlight.
+  AnimateFlows = false;
+  AnimationLevel = -1;
+  AnimationStepMs = 100;
+  CacheFolder = UserCacheFolder();
+  HighlightOn = false;
+  HighlightAlpha = 180;
+  // 8. The other menus and the edit switches.
+  BuildObjectMenu();
+  BuildMeasureMenu();
+  BuildExtraMenu1();
+  BuildExtraMenu2();
+  RelinkEnabled = true;
+  ClickSelects = true;
+  DoubleClickEdits = true;
+  // 9. The last-display record.
+  lastDisplay_ = std::make_unique<TNWinLastDisplay>(*this, 0);
+  // 10. The window answers the case's change events.
+  responder_ = std::make_shared<TResponder>(this);
+  if (auto dispatcher = GetEventDispatcher()) dispatcher->AddResponder(responder_, {1});
+}
+
+TNWin::~TNWin() {
+  if (responder_) {
+    if (auto dispatcher = GetEventDispatcher()) dispatcher->RemoveResponder(responder_);
+    responder_->Detach();
+  }
+  const std::vector<IKyOnelineWindowListener*> listeners = Listeners();
+  for (IKyOnelineWindowListener* listener : listeners) listener->OnelineWindowClosing(*this);
+
+  caseModel_ = nullptr;
+  HighlightCondition = nullptr;
+  DisplayFilter = nullptr;
+  for (auto& bucket : DrawBuckets) bucket.clear();
+  selection_->NotifyMainWindow = false;
+  selection_.reset();
+  // Anchors between objects go first, also of the objects the undo stack keeps, so that no
+  // object's destruction reaches one already freed.
+  auto release = [](TScreenObject* o) { o->ReleaseAnchored(true, false); };
+  objects_->ForEach(release);
+  for (const TUndoStackRec& entry : undoStack_->Entries())
+    if (entry.Kind == KyUndoRemoved && entry.Object) release(entry.Object);
+  undoStack_.reset();
+  LinkSymbols.clear();
+  objects_.reset();
+  printOptions_.reset();
+  thumbnailView_.reset();
+  layers_.reset();
+  displayModel_.reset();
+  dBaseTables_.clear();
+  lastDisplay_.reset();
+}
+
+std::unique_ptr<TNWinDataModel> TNWin::CreateDisplayModel() {
+  return std::make_unique<TNWinDataModel>(this);
+}
+
+TKyDataModel* TNWin::GetCaseModel() const { return dynamic_cast<TKyDataModel*>(caseModel_); }
+
+TNWinDataModel* TNWin::GetDisplayModel() const { return displayModel_.get(); }
+
+// ---------------------------------------------------------------------------------------
+// Objects
+
+TScreenLListRec* TNWin::DeleteObject(TScreenObject* object, bool fromSelection, bool withUndo) {
+  if (!object) return nullptr;
+  if (fromSelection) selection_->Remove(object, true);
+  TScreenLListRec* link = objects_->FindRecord(object);
+  if (!link) return nullptr;
+  TScreenLListRec* next = objects_->UnlinkRecord(link);
+  Modified = true;
+  if (withUndo) {
+    BeginUndoGroup();
+    object->ListPosition = -1;
+    undoStack_->Push(object, nullptr, KyUndoRemoved, nullptr, UndoGroupId, UndoGroupText);
+    const bool kept = object->ListPosition != KyListMarkNotKept;
+    EndUndoGroup();
+    if (kept) return next;
+  }
+  object->Detached = true;
+  delete object;
+  return next;
+}
+
+// ---------------------------------------------------------------------------------------
+// Modes
+
+void TNWin::SetMode(int mode) {
+  if (mode == KyOnelineRunMode && Mode != KyOnelineRunMode) ResetSelectionStack();
+  Mode = mode;
+  objects_->ForEach([mode](TScreenObject* o) {
+    o->SetMode(mode);
+    o->ApplyDisplayFilters();
+  });
+}
+
+void TNWin::ApplyDisplayFilters() {
+  objects_->ForEach([](TScreenObject* o) { o->ApplyDisplayFilters(); });
+}
+
+void TNWin::ForgetCondition(const IKyOnelineCondition* condition) {
+  if (!condition) return;
+  if (DisplayFilter == condition) DisplayFilter = nullptr;
+  if (HighlightCondition == condition) HighlightCondition = nullptr;
+}
+
+void TNWin::SetView(int mode, double xMin, double xMax, double yMin, double yMax, float leftMargin,
+                    float bottomMargin, const std::array<float, 4>& baseExtent) {
+  BaseExtent = baseExtent;
+  LeftMarginFactor = leftMargin;
+  BottomMarginFactor = bottomMargin;
+  xMin_ = xMin;
+  xMax_ = xMax;
+  yMin_ = yMin;
+  yMax_ = yMax;
+  UpdateScales();
+  SetMode(mode);
+}
+
+void TNWin::PushSelectionFlags() {
+  objects_->ForEach([](TScreenObject* o) { o->PushFlagStack(); });
+  selection_->ForEach([](TScreenObject* o) { o->SetFlagStackTop(true); });
+  ++savedSelections_;
+}
+
+void TNWin::ResetSelectionStack() {
+  savedSelections_ = 0;
+  objects_->ForEach([](TScreenObject* o) { o->FlagStack = 0; });
+}
+
+// ---------------------------------------------------------------------------------------
+// Undo groups
+
+void TNWin::BeginUndoGroup() {
+  if (UndoNesting == 0) UndoGroupId = undoStack_->NewGroupId();
+  ++UndoNesting;
+}
+
+void TNWin::BeginNamedUndoGroup(const std::u16string& text) {
+  UndoGroupText = text;
+  BeginUndoGroup();
+}
+
+void TNWin::EndUndoGroup() {
+  if (UndoNesting <= 0) return;
+  if (--UndoNesting > 0) return;
+  UndoGroupId = -1;
+  UndoGroupText.clear();
+  undoStack_->Trim();
+}
+
+void TNWin::AddUndoRecord(TScreenObject* object, std::uint8_t kind,
+                          std::unique_ptr<TUndoFormatGeneric> payload) {
+  if (!UndoRecording) return;
+  undoStack_->Push(object, nullptr, kind, std::move(payload), UndoGroupId, UndoGroupText);
+}
+
+// ---------------------------------------------------------------------------------------
+// Layers
+
+TScreenLayer* TNWin::DefaultLayer() const {
+  return layers_ ? layers_->FindLayerByName(KyDefaultLayerName) : nullptr;
+}
+
+TScreenLayer* TNWin::FindLayer(std::string_view name, bool create) {
+  TScreenLayer* found = nullptr;
+  for (const auto& layer : layers_->Items())
+    if (AsciiSameText(layer->Name, name)) found = layer.get();
+  if (found || !create) return found;
+  const std::string trimmed = TrimCopy(name);
+  if (trimmed.empty()) return nullptr;
+  return layers_->Add(TScreenLayer::NewPlain(trimmed, this));
+}
+
+TScreenLayer* TNWin::LayerByNameOrDefault(std::string_view name) const {
+  TScreenLayer* found = nullptr;
+  for (const auto& layer : layers_->Items())
+    if (AsciiSameText(layer->Name, name)) found = layer.get();
+  return found ? found : DefaultLayer();
+}
+
+TScreenLayer* TNWin::LayerByZoomRange(double low, double high) const {
+  TScreenLayer* found = nullptr;
+  for (const auto& layer : layers_->Items())
+    if (layer->LowZoom == low && layer->HighZoom == high) found = layer.get();
+  return found;
+}
+
+// ---------------------------------------------------------------------------------------
+// View and pixels
+
+void TNWin::UpdateScales() {
+  xUnitsPerPixel_ = drawWidth_ != 0 ? (xMax_ - xMin_) / drawWidth_ : 0;
+  xPixelsPerUnit_ = xUnitsPerPixel_ != 0 ? 1 / xUnitsPerPixel_ : 0;
+  if (EqualScale) {
+    yUnitsPerPixel_ = xUnitsPerPixel_;
+    yPixelsPerUnit_ = xPixelsPerUnit_;
+  } else {
+    yUnitsPerPixel_ = drawHeight_ != 0 ? (yMax_ - GetViewYMin()) / drawHeight_ : 0;
+    yPixelsPerUnit_ = yUnitsPerPixel_ > 0 ? 1 / yUnitsPerPixel_ : 0;
+  }
+}
+
+double TNWin::GetViewYMin() const {
+  return EqualScale ? yMax_ - drawHeight_ * xUnitsPerPixel_ : yMin_;
+}
+
+int TNWin::XToPixel(double x) const {
+  return RoundHalfEvenToInt32((x - xMin_) * xPixelsPerUnit_ + XPixelOffset);
+}
+
+int TNWin::YToPixel(double y) const {
+  return RoundHalfEvenToInt32((GetViewYMin() - y) * yPixelsPerUnit_ + YPixelOffset);
+}
+
+double TNWin::PixelToX(int px) const { return (px - XPixelOffset) * xUnitsPerPixel_ + xMin_; }
+
+double TNWin::PixelToY(int py) const {
+  return GetViewYMin() + (YPixelOffset - py) * yUnitsPerPixel_;
+}
+
+TIntRect TNWin::WorldToPixelRect(double left, double bottom, double right, double top) const {
+  TIntRect r{XToPixel(left), YToPixel(top), XToPixel(right), YToPixel(bottom)};
+  if (r.Left > r.Right) std::swap(r.Left, r.Right);
+  if (r.Top > r.Bottom) std::swap(r.Top, r.Bottom);
+  return r;
+}
+
+void TNWin::SetXMin(double v) {
+  xMin_ = v;
+  UpdateScales();
+}
+void TNWin::SetXMax(double v) {
+  xMax_ = v;
+  UpdateScales();
+}
+void TNWin::SetYMin(double v) {
+  if (EqualScale) return;
+  yMin_ = v;
+  UpdateScales();
+}
+void TNWin::SetYMax(double v) {
+  yMax_ = v;
+  UpdateScales();
+}
+void TNWin::SetDrawWidth(int v) {
+  if (PixelSizeFrozen) return;
+  drawWidth_ = v;
+  UpdateScales();
+}
+void TNWin::SetDrawHeight(int v) {
+  if (PixelSizeFrozen) return;
+  drawHeight_ = v;
+  UpdateScales();
+}
+
+double TNWin::SnapX(double x) const {
+  if (!SnapToGrid || GridX <= 0 || xMax_ <= xMin_) return x;
+  return std::nearbyint(x / GridX) * GridX;
+}
+
+double TNWin::SnapY(double y) const {
+  if (!SnapToGrid || GridY <= 0 || yMax_ <= GetViewYMin()) return y;
+  return std::nearbyint(y / GridY) * GridY;
+}
+
+// ---------------------------------------------------------------------------------------
+// Notices
+
+void TNWin::AddObserver(IKyOnelineWindowObserver* observer) {
+  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+    observers_.push_back(observer);
+}
+
+void TNWin::RemoveObserver(IKyOnelineWindowObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void TNWin::NotifySelectionChanged(int what) {
+  const auto observers = observers_;
+  for (IKyOnelineWindowObserver* o : observers) o->SelectionChanged(*this, what);
+}
+
+void TNWin::RequestRepaint() {
+  const auto observers = observers_;
+  for (IKyOnelineWindowObserver* o : observers) o->RepaintRequested(*this);
+}
+
+void TNWin::RepaintRect(const TIntRect& rect, bool flag) {
+  const auto observers = observers_;
+  for (IKyOnelineWindowObserver* o : observers) o->RepaintRect(*this, rect, flag);
+}
+
+void TNWin::ShowHintAt(const std::u16string& text, int px, int py) {
+  if (!UserNotices) return;
+  const auto observers = observers_;
+  for (IKyOnelineWindowObserver* o : observers) o->ShowHint(*this, text, px, py);
+}
+
+void TNWin::CaptureMouse(bool capture) {
+  const auto observers = observers_;
+  for (IKyOnelineWindowObserver* o : observers) o->CaptureMouse(*this, capture);
+}
+
+void TNWin::SetCursor(TOnelineCursor cursor) {
+  const auto observers = observers_;
+  for (IKyOnelineWindowObserver* o : observers) o->SetCursor(*this, cursor);
+}
+
+void TNWin::PopupSelectionMenu(int px, int py) {
+  SelectionMenuPopup();
+  const auto observers = observers_;
+  for (IKyOnelineWindowObserver* o : observers) o->PopupSelectionMenu(*this, px, py);
+}
+
+void TNWin::HandleChangeEvent(const std::shared_ptr<IKyEvent>& event) {
+  if (responder_) responder_->HandleEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------
+// Menus
+
+void TNWin::BuildSelectionMenu() {
+  selectionMenu_ = {
+      MenuItem("KYS_PMI_FormatSelection", CmdFormatSelection),
+      MenuItem("KYS_PMI_AddNewFieldsaroundSelection", CmdAddFieldsAroundSelection),
+      MenuItem("KYS_PMI_ApplyDefaultDrawValues", CmdApplyDefaultDrawValues),
+      MenuItem("KYS_PMI_CopyFormat", CmdCopyFormat),
+      MenuItem("KYS_PMI_PasteFormat", CmdPasteFormat),
+      MenuItem("KYS_PMI_MergeBackgroundLines", CmdMergeBackgroundLines),
+      MenuItem("KYS_PMI_SetSelectedFieldtoYES", CmdSetSelectedFieldToYes),
+      MenuItem("KYS_PMI_SnapSelectionToGrid", CmdSnapSelectionToGrid),
+      MenuItem("KYS_PMI_AlignGroupObjects", CmdAlignGroupObjects),
+  };
+}
+
+void TNWin::SelectionMenuPopup() {
+  int lines = 0;
+  selection_->ForEach([&lines](const TScreenObject* o) {
+    if (o->IsLine()) ++lines;
+  });
+  const int count = selection_->Count();
+  const bool twoLines = count == 2 && lines == 2;
+  for (TOnelineMenuItem& item : selectionMenu_) {
+    switch (item.Command) {
+      case CmdMergeBackgroundLines:
+        item.Visible = lines >= 3 || twoLines;
+        item.Enabled = twoLines;
+        break;
+      case CmdAlignGroupObjects:
+        item.Visible = count > 1;
+        break;
+      case CmdPasteFormat:
+        item.Enabled = FormatCopied();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void TNWin::BuildObjectMenu() {
+  objectMenu_ = {MenuItem("KYS_PMI_OpenDialog", CmdOpenDialog),
+                 MenuItem("KYS_PMI_SplitBackgroundLine", CmdSplitBackgroundLine)};
+}
+
+std::vector<TOnelineMenuItem> TNWin::ObjectMenu() const {
+  if (!IsEditMode()) return {};
+  return objectMenu_;
+}
+
+void TNWin::BuildMeasureMenu() { measureMenu_ = {MenuItem("KYS_PMI_MeasureLength", CmdMeasureLength)}; }
+
+void TNWin::RunMenuCommand(TMenuCommand command) {
+  switch (command) {
+    case CmdFormatSelection: FormatSelection(); break;
+    case CmdAddFieldsAroundSelection: AddFieldsAroundSelection(); break;
+    case CmdApplyDefaultDrawValues: ApplyDefaultDrawValues(); break;
+    case CmdCopyFormat: CopyFormat(); break;
+    case CmdPasteFormat: PasteFormat(); break;
+    case CmdMergeBackgroundLines: MergeBackgroundLines(); break;
+    case CmdSetSelectedFieldToYes: SetSelectedFieldToYes(); break;
+    case CmdSnapSelectionToGrid: SnapSelectionToGrid(); break;
+    case CmdAlignGroupObjects: AlignSelection(); break;
+    case CmdOpenDialog: OpenSelectedLineDialog(); break;
+    case CmdSplitBackgroundLine: SplitBackgroundLine(); break;
+    case CmdMeasureLength: MeasureLength(); break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Hooks and records
+
+TNWin* TNWin::EndRelink() {
+  Relinking = false;
+  return this;
+}
+
+void TNWin::RelinkAllObjects() {
+  Relinking = true;
+  objects_->ForEach([](TScreenObject* o) { o->LinkObject(); });
+  EndRelink();
+}
+
+std::int16_t TNWin::FileCodeOfClass(const TKyObjectClass& cls, int formatIndex) const {
+  return FileCodes().CodeOfClass(cls, formatIndex);
+}
+
+std::unique_ptr<TScreenObject> TNWin::CreateObjectFromStream(TOnelineReader& reader, std::int16_t code,
+                                                             bool& cont) {
+  cont = true;
+  if (code == KyOnelineCodeWindowText) {
+    WindowText = reader.ShortString();
+    return nullptr;
+  }
+  if (code == KyOnelineCodeLayerList) {
+    layers_->ReadLayerList(reader, this);
+    return nullptr;
+  }
+  const TOnelineFileCode* entry = FileCodes().FindCode(code);
+  if (!entry || !entry->Reader) {
+    // Records carry no length: past an unknown code nothing can be read reliably.
+    reader.Fail("Unknown diagram record code " + std::to_string(code));
+    return nullptr;
+  }
+  return entry->Reader(reader, *this);
+}
+
+void TNWin::WriteObjectRecord(TOnelineWriter& writer, TScreenObject& object, int formatIndex) {
+  const std::int16_t code = FileCodeOfClass(object.Class(), formatIndex);
+  if (code == 0) return;
+  writer.Int16(code);
+  object.WriteToStream(writer, formatIndex);
+}
+
+}  // namespace ky

@@ -1,0 +1,448 @@
+// TNWin: the diagram document of a window. It owns its screen objects in drawing order, its
+// layers, its selection and its undo stack, keeps the view (extent, zoom, pixel transform),
+// the window's switches and menus, and answers the case's change events. It is plain core
+// state: the diagram widget of the front end shows it and forwards input to it, and hears of
+// what it must do (repaint, show a hint, pop a menu, capture the mouse) through observers.
+// What the main window heard as window messages (selection changed, zoom changed) reaches
+// the observers as notices. Scripts, files and tests drive a window without a screen.
+//
+// Window classes (the case diagrams, the graph and clock windows) derive from TNWin and
+// redefine its hooks; each has a file-code table (OnelineFileCodes.h) through which its
+// object classes are read and written.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Geometry.h"
+#include "objects/KyDataModel.h"
+#include "oneline/OnelineFileCodes.h"
+#include "oneline/ScreenLayer.h"
+#include "oneline/ScreenObject.h"
+#include "oneline/ScreenObjectList.h"
+#include "oneline/SelectionGroup.h"
+#include "oneline/UndoStack.h"
+#include "oneline/WindowRecords.h"
+
+namespace ky {
+
+class TNWin;
+class TPokeObject;
+class IKyEvent;
+class TKyOutageBlinkingInfo;
+enum class TOnelineCursor : std::uint8_t;
+
+// ---- Observers ----
+
+// What a window tells the front end that shows it (every notice is on the main thread).
+class IKyOnelineWindowObserver {
+ public:
+  virtual ~IKyOnelineWindowObserver() = default;
+  // The selection changed (What 3: also after edits, band selection and format copy; 0:
+  // after copies, cuts and deletes; 4: after zoom changes).
+  virtual void SelectionChanged(TNWin& /*window*/, int /*what*/) {}
+  virtual void RepaintRequested(TNWin& /*window*/) {}
+  // Repaint a pixel rectangle (right and bottom outside).
+  virtual void RepaintRect(TNWin& /*window*/, const TIntRect& /*rect*/, bool /*flag*/) {}
+  virtual void ShowHint(TNWin& /*window*/, const std::u16string& /*text*/, int /*px*/, int /*py*/) {}
+  // Pop the window's selection menu up at a client pixel.
+  virtual void PopupSelectionMenu(TNWin& /*window*/, int /*px*/, int /*py*/) {}
+  virtual void CaptureMouse(TNWin& /*window*/, bool /*capture*/) {}
+  virtual void SetCursor(TNWin& /*window*/, TOnelineCursor /*cursor*/) {}
+};
+
+// Told when any window goes away, before it is freed (grid forms drop their references).
+class IKyOnelineWindowListener {
+ public:
+  virtual ~IKyOnelineWindowListener() = default;
+  virtual void OnelineWindowClosing(TNWin& window) = 0;
+};
+void AddOnelineWindowListener(IKyOnelineWindowListener* listener);
+void RemoveOnelineWindowListener(IKyOnelineWindowListener* listener);
+
+// The front end's way to run a call on the main thread (queued, not waited for). Change
+// events arrive on worker threads; without an installed call their repaints are dropped
+// (a window without a screen has nothing to repaint).
+using TOnelineMainThreadCall = std::function<void(std::function<void()>)>;
+void SetOnelineMainThreadCall(TOnelineMainThreadCall call);
+
+// A display object condition as the window applies it (the conditions themselves come with
+// select by criteria).
+class IKyOnelineCondition {
+ public:
+  virtual ~IKyOnelineCondition() = default;
+  // With IgnoreOnlyVisible the condition's only-visible switch is held off for the test.
+  virtual bool ObjectMeets(const TScreenObject& object, bool ignoreOnlyVisible) const = 0;
+};
+
+// ---- The display data model of a window ----
+
+class TNWinDataModel : public TKyGenericDataModel {
+ public:
+  explicit TNWinDataModel(TNWin* window) : window_(window) {}
+  TNWin* Window() const { return window_; }
+
+ private:
+  TNWin* window_;
+};
+
+// A dBase table that objects drew their attributes from (the shapefile reader fills it).
+class TOnelineDBaseTable {
+ public:
+  explicit TOnelineDBaseTable(std::string name) : Name(std::move(name)) {}
+  std::string Name;
+};
+
+// ---- The base drawing window's view fields ----
+
+class TBWin {
+ public:
+  virtual ~TBWin() = default;
+
+  // The zoom factor (zooming by g divides it by g); 1.0 shows the extent as it is.
+  double Zoom = 1.0;
+  // The Y scale follows the X scale.
+  bool EqualScale = true;
+  bool VerticalStretchApplied = false;
+  double VerticalStretchFactor = 0;
+  // Scaled client sizes are the client sizes times this (1.0 on the screen).
+  float SizeFactor = 1.0F;
+  bool Modified = false;
+  // Set to 1.0 by the constructor and by every load.
+  double LoadFactor = 1.0;
+  bool EmbeddedInMainWindow = false;
+  // The extent the base window was made with (left, right, bottom, top).
+  std::array<float, 4> BaseExtent{0, 0, 0, 0};
+};
+
+// ---- The window ----
+
+class TNWin : public TBWin {
+ public:
+  // The commands of the window's menus.
+  enum TMenuCommand : int {
+    CmdFormatSelection,
+    CmdAddFieldsAroundSelection,
+    CmdApplyDefaultDrawValues,
+    CmdCopyFormat,
+    CmdPasteFormat,
+    CmdMergeBackgroundLines,
+    CmdSetSelectedFieldToYes,
+    CmdSnapSelectionToGrid,
+    CmdAlignGroupObjects,
+    CmdOpenDialog,
+    CmdSplitBackgroundLine,
+    CmdMeasureLength,
+  };
+
+  // Builds the window in the order of its parts (see the constructor). The case model is
+  // only referred to. The constructor builds the menus with this class's builders: a window
+  // class that redefines them calls them again at the end of its own constructor.
+  TNWin(const std::array<float, 4>& baseExtent, TKyGenericDataModel* caseModel);
+  // Tells the listeners, then frees everything it owns.
+  ~TNWin() override;
+  TNWin(const TNWin&) = delete;
+  TNWin& operator=(const TNWin&) = delete;
+
+  // ---- Owned parts ----
+  TScreenLList& Objects() { return *objects_; }
+  const TScreenLList& Objects() const { return *objects_; }
+  TGroup& Selection() { return *selection_; }
+  const TGroup& Selection() const { return *selection_; }
+  TUndoStack& UndoStack() { return *undoStack_; }
+  const TUndoStack& UndoStack() const { return *undoStack_; }
+  TScreenLayerList& Layers() { return *layers_; }
+  const TScreenLayerList& Layers() const { return *layers_; }
+  TPrintOptions& PrintOptions() { return *printOptions_; }
+  TThumbNailView& ThumbnailView() { return *thumbnailView_; }
+  TNWinLastDisplay& LastDisplay() { return *lastDisplay_; }
+  std::vector<std::unique_ptr<TOnelineDBaseTable>>& DBaseTables() { return dBaseTables_; }
+
+  // ---- Objects ----
+  // Appends the object (the list owns it) and marks the window modified.
+  template <class T>
+  T* AddObject(std::unique_ptr<T> object) {
+    T* raw = object.release();
+    objects_->Add(raw, false);
+    Modified = true;
+    return raw;
+  }
+  // Takes the object out of the list (and the selection when asked) and, with undo, keeps it
+  // on the stack in an undo group; otherwise, or when the stack keeps nothing, frees it.
+  // Answers the link that followed.
+  TScreenLListRec* DeleteObject(TScreenObject* object, bool fromSelection, bool withUndo);
+
+  // ---- Models ----
+  TKyGenericDataModel* CaseModelReference() const { return caseModel_; }
+  // The case model only when it is a case (TKyDataModel).
+  TKyDataModel* GetCaseModel() const;
+  TNWinDataModel* GetDisplayModel() const;
+  const std::u16string& GetFileName() const { return FileName; }
+
+  // ---- Modes ----
+  bool IsEditMode() const { return Mode != KyOnelineRunMode; }
+  // Entering Run mode (10) from another mode empties the saved selections; then every
+  // object takes the mode and applies its display filters.
+  virtual void SetMode(int mode);
+  void ApplyDisplayFilters();
+  // Clears the display filter and highlight condition where they are the condition.
+  void ForgetCondition(const IKyOnelineCondition* condition);
+  // The extent, both margin factors and the base extent, then SetMode.
+  void SetView(int mode, double xMin, double xMax, double yMin, double yMax, float leftMargin,
+               float bottomMargin, const std::array<float, 4>& baseExtent);
+
+  // ---- Saved selections ----
+  // Every object pushes its flag stack, the selection marks its members, one more level.
+  void PushSelectionFlags();
+  void ResetSelectionStack();
+  int SavedSelectionCount() const { return savedSelections_; }
+  void AddSavedSelectionLevel() { ++savedSelections_; }
+
+  // ---- Undo groups ----
+  void BeginUndoGroup();
+  void BeginNamedUndoGroup(const std::u16string& text);
+  // Closing the outermost group trims the stack to its memory budget.
+  void EndUndoGroup();
+  bool IsUndoGroupOpen() const { return UndoGroupId != -1; }
+  // Pushes a record in the open group (a new group when none is open) while recording.
+  void AddUndoRecord(TScreenObject* object, std::uint8_t kind,
+                     std::unique_ptr<TUndoFormatGeneric> payload);
+  // A change through the field protocol cannot be undone: empties the stack.
+  void ClearUndo() { undoStack_->Clear(); }
+
+  // ---- Layers ----
+  TScreenLayer* DefaultLayer() const;
+  // The layer of that name (last match, without regard to case); with Create a missing
+  // layer with a non-blank name is made plain.
+  TScreenLayer* FindLayer(std::string_view name, bool create);
+  TScreenLayer* LayerByNameOrDefault(std::string_view name) const;
+  // The last layer whose zoom range is exactly the pair.
+  TScreenLayer* LayerByZoomRange(double low, double high) const;
+
+  // ---- View and pixels ----
+  double GetViewYMin() const;
+  double XUnitsPerPixel() const { return xUnitsPerPixel_; }
+  double YUnitsPerPixel() const { return yUnitsPerPixel_; }
+  double XPixelsPerUnit() const { return xPixelsPerUnit_; }
+  double YPixelsPerUnit() const { return yPixelsPerUnit_; }
+  int XToPixel(double x) const;
+  int YToPixel(double y) const;
+  double PixelToX(int px) const;
+  double PixelToY(int py) const;
+  // The pixel rectangle of a world box, normalised.
+  TIntRect WorldToPixelRect(double left, double bottom, double right, double top) const;
+  void SetXMin(double v);
+  void SetXMax(double v);
+  void SetYMin(double v);
+  void SetYMax(double v);
+  void SetDrawWidth(int v);
+  void SetDrawHeight(int v);
+  void SetXPixelOffset(int v) { XPixelOffset = v; }
+  void SetYPixelOffset(int v) { YPixelOffset = v; }
+  double XMin() const { return xMin_; }
+  double XMax() const { return xMax_; }
+  double YMin() const { return yMin_; }
+  double YMax() const { return yMax_; }
+  int DrawWidth() const { return drawWidth_; }
+  int DrawHeight() const { return drawHeight_; }
+  double SnapX(double x) const;
+  double SnapY(double y) const;
+
+  // ---- Notices ----
+  void AddObserver(IKyOnelineWindowObserver* observer);
+  void RemoveObserver(IKyOnelineWindowObserver* observer);
+  void NotifySelectionChanged(int what);
+  void RequestRepaint();
+  void RepaintRect(const TIntRect& rect, bool flag);
+  void ShowHintAt(const std::u16string& text, int px, int py);
+  void CaptureMouse(bool capture);
+  void SetCursor(TOnelineCursor cursor);
+  void PopupSelectionMenu(int px, int py);
+  // The change event of the case (category 1), as the dispatcher hands it over on a worker
+  // thread: kind 1 repaints the window, through the main thread; other events are ignored.
+  void HandleChangeEvent(const std::shared_ptr<IKyEvent>& event);
+
+  // ---- Menus ----
+  const std::vector<TOnelineMenuItem>& SelectionMenu() const { return selectionMenu_; }
+  // The object menu; empty in Run mode.
+  std::vector<TOnelineMenuItem> ObjectMenu() const;
+  const std::vector<TOnelineMenuItem>& MeasureMenu() const { return measureMenu_; }
+  const std::vector<TOnelineMenuItem>& ExtraMenu1() const { return extraMenu1_; }
+  const std::vector<TOnelineMenuItem>& ExtraMenu2() const { return extraMenu2_; }
+  // Runs the command of a menu item.
+  void RunMenuCommand(TMenuCommand command);
+
+  // ---- Hooks (window classes redefine them) ----
+  virtual bool IsBandTool() const { return false; }
+  virtual bool IsToolCapturingMouse() const { return false; }
+  virtual int GetToolBandKind() const { return 0; }
+  virtual void EndToolCommand() {}
+  virtual bool IsToolActive() const { return false; }
+  virtual const TKyOutageBlinkingInfo* GetBlinkingInfo() const { return nullptr; }
+  virtual bool IsBlinkingEnabled() const { return BlinkingOn; }
+  virtual std::unique_ptr<TNWinDataModel> CreateDisplayModel();
+  // Clears Relinking and answers the window.
+  virtual TNWin* EndRelink();
+  virtual void BuildSelectionMenu();
+  // Sets the items' states for the present selection.
+  virtual void SelectionMenuPopup();
+  virtual void BuildObjectMenu();
+  virtual void BuildMeasureMenu();
+  virtual void BuildExtraMenu1() { extraMenu1_.clear(); }
+  virtual void BuildExtraMenu2() { extraMenu2_.clear(); }
+  // The format index the window saves with.
+  virtual int CurrentFormatIndex() const { return 0; }
+  virtual void BeforeRedraw() {}
+  virtual int FitMarginTop() const { return 0; }
+  virtual int FitMarginBottom() const { return 0; }
+  virtual int FitMarginLeft() const { return 0; }
+  virtual int FitMarginRight() const { return 0; }
+  // Links every object to its record, with Relinking set meanwhile.
+  virtual void RelinkAllObjects();
+  virtual void AfterMouseDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int /*px*/,
+                              int /*py*/) {}
+  virtual void OpenObjectDialog(const TKyObjectClass* /*cls*/) {}
+  virtual void ViewChanged() {}
+  virtual void BeforeAfterLoad() {}
+  virtual void AfterLoad(int /*kind*/) {}
+  // The file-code table of the window class.
+  virtual const TOnelineFileCodeTable& FileCodes() const { return BaseOnelineFileCodes(); }
+  // The code a class is written under (0: not stored).
+  virtual std::int16_t FileCodeOfClass(const TKyObjectClass& cls, int formatIndex) const;
+  // Reads one record of the code: the object it makes (null for window records, unknown
+  // codes and failed reads; the reader tells which). Continue false stops the file.
+  virtual std::unique_ptr<TScreenObject> CreateObjectFromStream(TOnelineReader& reader,
+                                                                std::int16_t code, bool& cont);
+  // Writes the code and record of an object (nothing for code 0).
+  void WriteObjectRecord(TOnelineWriter& writer, TScreenObject& object, int formatIndex);
+  virtual void WriteWindowSettings(TOnelineWriter& /*writer*/, int /*formatIndex*/) {}
+  virtual void Refresh() {}
+  virtual std::u16string GetDefaultImageName() const { return {}; }
+  virtual void FormatSelection() {}
+  virtual void AddFieldsAroundSelection() {}
+  virtual void ApplyDefaultDrawValues() {}
+  virtual void SetSelectedFieldToYes() {}
+  // The selection commands; their bodies come with the commands on the selection.
+  virtual void CopyFormat() {}
+  virtual void PasteFormat() {}
+  virtual void MergeBackgroundLines() {}
+  virtual void SnapSelectionToGrid() {}
+  virtual void AlignSelection() {}
+  virtual void OpenSelectedLineDialog() {}
+  virtual void SplitBackgroundLine() {}
+  virtual void MeasureLength() {}
+  // Whether a format was copied (the format painter).
+  virtual bool FormatCopied() const { return false; }
+  virtual void BandCommand(const TIntRect& /*band*/) {}
+  virtual bool DrawUnlinkedInRunMode() const { return true; }
+  virtual void BeforeDeleteObjects(TGroup& /*selection*/, bool /*deleteRecords*/) {}
+  virtual bool SelectionHasCaseObjects(const TGroup& /*selection*/) const { return false; }
+  virtual void DeleteLinkedRecords(TGroup& /*selection*/) {}
+
+  // ---- The window's state ----
+  std::u16string FileName;
+  std::string WindowText;
+  bool UserNotices = true;
+  bool PixelSizeFrozen = false;
+  int XPixelOffset = 0;
+  int YPixelOffset = 0;
+  std::uint8_t MapProjection = 3;
+  bool ShowLonLat = true;
+  bool BlinkingOn = false;
+  bool RelinkEnabled = true;
+  const IKyOnelineCondition* DisplayFilter = nullptr;
+  bool DisplayFilterOn = false;
+  bool Relinking = false;
+  bool ShowCursorReadout = false;
+  bool ClickSelects = true;
+  bool DoubleClickEdits = true;
+  bool ClickAllUnderCursor = true;
+  float LeftMarginFactor = 0;
+  float BottomMarginFactor = 0;
+  double PaintRectLeft = 0, PaintRectRight = 0, PaintRectBottom = 0, PaintRectTop = 0;
+  double LastDownX = 0, LastDownY = 0, LastPointX = 0, LastPointY = 0;
+  bool SnapToGrid = false;
+  float GridX = 1.0F;
+  float GridY = 1.0F;
+  bool ShowGrid = false;
+  std::int16_t GridEveryX = 1;
+  std::int16_t GridEveryY = 1;
+  std::int32_t GridColor = 0xC8C8C8;
+  std::uint8_t QuickNavigation = 0;
+  bool UseStackLevels = false;
+  std::int16_t PaintState = 1;
+  std::int32_t Mode = 0;
+  bool DrawOnlyInView = false;
+  bool FastPanDouble = false;
+  std::array<std::int32_t, 30> FrameTimes{};
+  float NominalFrameRate = 8.0F;
+  float SymbolDrawFactor = 0.15F;
+  double SecondsPerFrame = 0;
+  bool MetafileToClipboard = false;
+  bool DrawingThumbnail = false;
+  bool DisableAnchors = false;
+  // Handle colours: resizable pen and brush, fixed pen and brush, and the current handle.
+  std::array<std::int32_t, 5> HandleColors{0xC0C0C0, 0xFFFFFF, 0, 0xFFFFFF, 0x00FF00};
+  std::int32_t BackgroundColor = 0xFFFFFF;
+  const IKyOnelineCondition* HighlightCondition = nullptr;
+  bool HighlightOn = false;
+  std::uint8_t HighlightAlpha = 180;
+  bool DeferDrawing = true;
+  std::vector<TScreenObject*> LinkSymbols;
+  std::array<std::vector<TScreenObject*>, 6> DrawBuckets;
+  // Animated flows (edited by the diagram options) and the level shown now.
+  bool AnimateFlows = false;
+  std::int32_t AnimationLevel = -1;
+  std::int32_t AnimationStepMs = 100;
+  std::string CacheFolder;
+  bool UndoRecording = true;
+  std::int32_t UndoGroupId = -1;
+  std::u16string UndoGroupText;
+  std::int32_t UndoNesting = 0;
+  // Anchored objects follow their anchors as objects move (and set from files, scripts).
+  bool AutomaticAnchoring = true;
+  // The screen layers dialog runs from a layer chooser: turning selectability off keeps the
+  // selection then.
+  bool LayerDialogFromChooser = false;
+  // Objects had been moved by the mouse since the last press.
+  bool ObjectsMoved = false;
+
+  // The list whose position index is valid (one at a time: ListPosition is shared).
+  TScreenLList* IndexedList = nullptr;
+
+ protected:
+  // The view's scales after a change of the extent or the drawing size.
+  void UpdateScales();
+
+ private:
+  class TResponder;
+
+  TKyGenericDataModel* caseModel_;
+  std::unique_ptr<TScreenLList> objects_;
+  std::unique_ptr<TUndoStack> undoStack_;
+  std::unique_ptr<TGroup> selection_;
+  std::unique_ptr<TScreenLayerList> layers_;
+  std::unique_ptr<TNWinDataModel> displayModel_;
+  std::unique_ptr<TPrintOptions> printOptions_;
+  std::unique_ptr<TThumbNailView> thumbnailView_;
+  std::unique_ptr<TNWinLastDisplay> lastDisplay_;
+  std::vector<std::unique_ptr<TOnelineDBaseTable>> dBaseTables_;
+  std::vector<IKyOnelineWindowObserver*> observers_;
+  std::vector<TOnelineMenuItem> selectionMenu_;
+  std::vector<TOnelineMenuItem> objectMenu_;
+  std::vector<TOnelineMenuItem> measureMenu_;
+  std::vector<TOnelineMenuItem> extraMenu1_;
+  std::vector<TOnelineMenuItem> extraMenu2_;
+  std::shared_ptr<TResponder> responder_;
+  int savedSelections_ = 0;
+  double xMin_ = 0, xMax_ = 100, yMin_ = 0, yMax_ = 100;
+  int drawWidth_ = 100000;
+  int drawHeight_ = 100000;
+  double xUnitsPerPixel_ = 0, yUnitsPerPixel_ = 0, xPixelsPerUnit_ = 0, yPixelsPerUnit_ = 0;
+};
+
+}  // namespace ky

@@ -1,0 +1,841 @@
+#include "oneline/ScreenObject.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "foundation/NumberFormat.h"
+#include "objects/KyObjectText.h"
+#include "oneline/GroupObject.h"
+#include "oneline/OnelineRecord.h"
+#include "oneline/OnelineWindow.h"
+#include "oneline/ScreenLayer.h"
+#include "oneline/UndoStack.h"
+
+namespace ky {
+
+namespace {
+
+// Version codes at which items of the record came or changed.
+constexpr std::int32_t kZoomOldFormFrom = 35904;
+constexpr std::int32_t kAnchoredFrom = 35923;
+constexpr std::int32_t kLayersFrom = 38571;
+constexpr std::int32_t kSecondColorFrom = 38649;
+constexpr std::int32_t kZoomRangeFrom = 38725;
+constexpr std::int32_t kViewFlagsFrom = 38740;
+constexpr std::int32_t kColorFlagsFrom = 38903;
+constexpr std::int32_t kDoublesFrom = 39132;
+constexpr std::int32_t kLayerListFrom = 39137;
+constexpr std::int32_t kFormatNamesFrom = 39145;
+constexpr std::int32_t kAuxiliaryIDFrom = 39340;
+constexpr std::int32_t kShapeFileFrom = 39473;
+constexpr std::int32_t kGeoStyleFrom = 39845;
+constexpr std::int32_t kGeoStyleNameFrom = 40037;
+
+constexpr std::uint16_t kSLName = 1186;
+constexpr std::uint16_t kSLShown = 1187;
+constexpr std::uint16_t kSelectableInEditMode = 1766;
+
+std::int16_t ClampToInt16(std::int32_t v) {
+  return static_cast<std::int16_t>(
+      std::clamp<std::int32_t>(v, std::numeric_limits<std::int16_t>::min(),
+                               std::numeric_limits<std::int16_t>::max()));
+}
+
+}  // namespace
+
+std::string OnelineTextLine(const std::string& name, const std::string& value) {
+  return name + value;
+}
+
+// ---------------------------------------------------------------------------------------
+// Basic point
+
+const TKyObjectClass& TBasicPoint::StaticClass() {
+  static const TKyObjectClass cls([] {
+    TKyObjectClassSpec spec;
+    spec.ClassName = "TBasicPoint";
+    spec.Parent = &TKyObject::StaticClass();
+    return spec;
+  }());
+  return cls;
+}
+
+const TKyObjectClass& TBasicPoint::Class() const { return StaticClass(); }
+
+void TBasicPoint::WriteToStream(TOnelineWriter& writer, int /*formatIndex*/) {
+  writer.Single(static_cast<float>(X));
+  writer.Single(static_cast<float>(Y));
+}
+
+void TBasicPoint::WriteText(std::vector<std::string>& lines) const {
+  lines.push_back(OnelineTextLine("X: ", FormatRealWithDecimalsDot(9, 4, X)));
+  lines.push_back(OnelineTextLine("Y: ", FormatRealWithDecimalsDot(9, 4, Y)));
+}
+
+// ---------------------------------------------------------------------------------------
+// Screen object: life
+
+const TKyObjectClass& TScreenObject::StaticClass() {
+  static const TKyObjectClass cls([] {
+    using T = TScreenObject;
+    TKyObjectClassSpec spec;
+    spec.ClassName = "TScreenObject";
+    spec.Parent = &TBasicPoint::StaticClass();
+    TKyFieldDef name;
+    name.FieldType = kSLName;
+    name.ValueType = TKyFieldValueType::Text;
+    name.GetText = [](const TKyObject& o, int) {
+      const TScreenLayer* main = static_cast<const T&>(o).GetLayer(0);
+      return main ? main->Name : std::string();
+    };
+    spec.Fields.push_back(std::move(name));
+    TKyFieldDef shown;
+    shown.FieldType = kSLShown;
+    shown.ValueType = TKyFieldValueType::Boolean;
+    shown.AuthorityLevel = KyAuthorityNever;
+    shown.GetBoolean = [](const TKyObject& o, int) {
+      const TScreenLayer* main = static_cast<const T&>(o).GetLayer(0);
+      return main && main->Shown;
+    };
+    spec.Fields.push_back(std::move(shown));
+    TKyFieldDef selectable;
+    selectable.FieldType = kSelectableInEditMode;
+    selectable.ValueType = TKyFieldValueType::Boolean;
+    selectable.AuthorityLevel = KyAuthorityNever;
+    selectable.GetBoolean = [](const TKyObject& o, int) {
+      const TScreenLayer* main = static_cast<const T&>(o).GetLayer(0);
+      return main && main->SelectableInEditMode;
+    };
+    spec.Fields.push_back(std::move(selectable));
+    return spec;
+  }());
+  return cls;
+}
+
+const TKyObjectClass& TScreenObject::Class() const { return StaticClass(); }
+
+TScreenObject::TScreenObject(TNWin* window, int mode, double x, double y)
+    : TBasicPoint(x, y), Window(window), Mode(static_cast<std::uint8_t>(mode)) {
+  if (window) {
+    if (TScreenLayer* layer = window->DefaultLayer()) Layers.push_back(layer);
+    VersionCode = OnelineVersionByIndex(window->CurrentFormatIndex());
+  } else {
+    VersionCode = KyOnelineCurrentVersionCode;
+  }
+}
+
+TScreenObject::TScreenObject(const TScreenObject& source)
+    : TBasicPoint(source.X, source.Y),
+      IKyLinkedDisplay(),
+      DrawEnabled(source.DrawEnabled),
+      Color(source.Color),
+      SecondColor(source.SecondColor),
+      FontColor(source.FontColor),
+      MinZoom(source.MinZoom),
+      MaxZoom(source.MaxZoom),
+      StayOnScreen(source.StayOnScreen),
+      FixedZoom(source.FixedZoom),
+      FixedZoomValue(source.FixedZoomValue),
+      HighlightedByCondition(source.HighlightedByCondition),
+      PenStyle(source.PenStyle),
+      Thickness(source.Thickness),
+      ForcedVisible(source.ForcedVisible),
+      HiddenByFilter(source.HiddenByFilter),
+      Window(source.Window),
+      VersionCode(source.VersionCode),
+      Mode(source.Mode),
+      Detached(source.Detached),
+      HandlesDrawn(source.HandlesDrawn),
+      ActiveHandle(source.ActiveHandle),
+      StackLevel(source.StackLevel),
+      PaintPass(source.PaintPass),
+      RecordLayerIndex(source.RecordLayerIndex),
+      PendingAnchorIndex1(source.PendingAnchorIndex1),
+      PendingAnchorIndex2(source.PendingAnchorIndex2),
+      MovingAnchored(source.MovingAnchored),
+      Parent(source.Parent),
+      SymbolKind(source.SymbolKind),
+      SkipOverlapCheck(source.SkipOverlapCheck),
+      ListPosition(source.ListPosition),
+      AuxiliaryID(source.AuxiliaryID),
+      ShapeFileTable(source.ShapeFileTable),
+      ShapeFileRecordNumber(source.ShapeFileRecordNumber) {
+  const TScreenObject* from = source.FormatSource();
+  // The copy hangs on the source's anchors and the anchors know it, so that neither side
+  // keeps a reference the other outlives. The objects anchored to the source stay with the
+  // source until the copy takes its place (the undo stack's replacement moves them).
+  Anchored = from->Anchored;
+  MovedWithAnchor = from->MovedWithAnchor;
+  AnchorObject = from->AnchorObject;
+  SecondAnchorObject = from->SecondAnchorObject;
+  if (AnchorObject) AnchorObject->AddAnchored(this);
+  if (SecondAnchorObject) SecondAnchorObject->AddAnchored(this);
+  if (!source.Layers.empty()) Layers.push_back(source.Layers.front());
+  SetLinkedObject(source.LinkedObject);
+}
+
+TScreenObject::~TScreenObject() {
+  if (GroupOwner) GroupOwner->RemoveMember(this, false);
+  ReleaseAnchored(true, false);
+  DetachAnchors();
+  if (LinkedObject) LinkedObject->RemoveLinkedDisplay(this);
+  LinkedObject = nullptr;
+}
+
+std::unique_ptr<TScreenObject> TScreenObject::CreateCopy() const {
+  return std::unique_ptr<TScreenObject>(new TScreenObject(*this));
+}
+
+bool TScreenObject::InheritsFromClass(const TKyObjectClass& cls) const {
+  return Class().InheritsFrom(cls);
+}
+
+void TScreenObject::SetLinkedObject(TKyObject* object) {
+  if (object == LinkedObject) return;
+  if (LinkedObject) LinkedObject->RemoveLinkedDisplay(this);
+  LinkedObject = object;
+  if (LinkedObject) LinkedObject->AddLinkedDisplay(this);
+}
+
+// ---------------------------------------------------------------------------------------
+// Record
+
+void TScreenObject::WriteToStream(TOnelineWriter& writer, int formatIndex) {
+  const std::int32_t c = OnelineVersionByIndex(formatIndex);
+  VersionCode = c;
+  writer.Single(static_cast<float>(X));
+  writer.Single(static_cast<float>(Y));
+  writer.Int16(Thickness);
+  writer.Int32(c < kColorFlagsFrom && IsTextObject() ? FontColor : Color);
+  writer.Int16(static_cast<std::int16_t>(static_cast<std::uint16_t>(PenStyle) << 8 | Mode));
+  writer.Int32(c);
+  if (c >= kDoublesFrom) {
+    writer.Double(X);
+    writer.Double(Y);
+  }
+  const TScreenLayer* main = GetLayer(0);
+  if (c >= kZoomOldFormFrom && c < kLayersFrom) {
+    const bool use = main && main->UseZoomRange;
+    writer.Byte(use ? 1 : 0);
+    if (use) {
+      writer.Single(static_cast<float>(main->LowZoom));
+      writer.Single(static_cast<float>(main->HighZoom));
+    }
+  }
+  bool geoStyle = false;
+  if (c >= kViewFlagsFrom) {
+    // The style travels by name; the older form (an index into a list of styles) is read
+    // but never written, so the flag is only set where the name follows.
+    geoStyle = c >= kGeoStyleNameFrom && IsGeoDataView();
+    writer.Byte(static_cast<std::uint8_t>((StayOnScreen ? 1 : 0) | (FixedZoom ? 2 : 0) |
+                                          (geoStyle ? 4 : 0)));
+    if (FixedZoom) {
+      if (c < kDoublesFrom)
+        writer.Single(static_cast<float>(FixedZoomValue));
+      else
+        writer.Double(FixedZoomValue);
+    }
+  }
+  if (c >= kZoomRangeFrom) {
+    if (c < kDoublesFrom) {
+      writer.Single(static_cast<float>(MinZoom));
+      writer.Single(static_cast<float>(MaxZoom));
+    } else {
+      writer.Double(MinZoom);
+      writer.Double(MaxZoom);
+    }
+  }
+  if (c >= kLayersFrom) {
+    const TScreenLayerList* list = Window ? &Window->Layers() : nullptr;
+    auto indexOf = [list](const TScreenLayer* layer) {
+      return list ? list->IndexOfLayerName(layer) : -1;
+    };
+    if (c < kLayerListFrom) {
+      writer.Int16(ClampToInt16(indexOf(main)));
+    } else {
+      writer.Int32(static_cast<std::int32_t>(Layers.size()));
+      for (const TScreenLayer* layer : Layers) writer.Int16(ClampToInt16(std::max(0, indexOf(layer))));
+    }
+  }
+  std::uint8_t colorFlags = 0;
+  if (c >= kColorFlagsFrom) {
+    colorFlags = static_cast<std::uint8_t>((SecondColor != 0 ? 1 : 0) | (FontColor != 0 ? 2 : 0));
+    writer.Byte(colorFlags);
+  }
+  if ((c >= kSecondColorFrom && c < kColorFlagsFrom) || (colorFlags & 1) != 0)
+    writer.Int32(SecondColor);
+  const bool anchored = IsAnchored();
+  writer.Byte(anchored ? 1 : 0);
+  if (anchored) {
+    auto positionOf = [this](const TScreenObject* anchor) -> std::int32_t {
+      if (!anchor || !Window) return -1;
+      const int p = Window->Objects().PositionOf(anchor);
+      if (p < 0 && anchor->Parent) return Window->Objects().PositionOf(anchor->Parent);
+      return p;
+    };
+    writer.Int32(positionOf(GetAnchorObject()));
+    writer.Int32(positionOf(GetSecondAnchorObject()));
+  }
+  if ((colorFlags & 2) != 0) writer.Int32(FontColor);
+  if (c >= kFormatNamesFrom) {
+    const std::vector<std::string> names = OwnConditionalFormatNames();
+    writer.Int32(static_cast<std::int32_t>(names.size()));
+    for (const std::string& name : names) writer.ShortString(name);
+    if (c < kShapeFileFrom) writer.Int32(-1);
+  }
+  if (c >= kAuxiliaryIDFrom) writer.ShortString(AuxiliaryID);
+  if (c >= kShapeFileFrom) {
+    writer.Int32(ShapeFileRecordNumber);
+    if (ShapeFileRecordNumber > 0) {
+      std::int32_t index = -1;
+      if (Window && ShapeFileTable) {
+        const auto& tables = Window->DBaseTables();
+        for (std::size_t i = 0; i < tables.size(); ++i)
+          if (tables[i].get() == ShapeFileTable) index = static_cast<std::int32_t>(i);
+      }
+      writer.Int16(ClampToInt16(index));
+    }
+  }
+  if (geoStyle) writer.ShortString(GetGeoDataViewStyleName());
+}
+
+bool TScreenObject::ReadRecord(TOnelineReader& reader) {
+  X = reader.Single();
+  Y = reader.Single();
+  Thickness = reader.Int16();
+  Color = reader.Int32();
+  const auto modeAndPen = static_cast<std::uint16_t>(reader.Int16());
+  Mode = static_cast<std::uint8_t>(modeAndPen & 0xFF);
+  PenStyle = static_cast<std::uint8_t>(modeAndPen >> 8);
+  std::int32_t c = reader.Int32();
+  if (c >= kDoublesFrom) {
+    X = reader.Double();
+    Y = reader.Double();
+  }
+  if (c < 0) {
+    if (c == std::numeric_limits<std::int32_t>::min()) {
+      reader.Fail("The diagram record holds an invalid version code");
+      return false;
+    }
+    c = -c;
+    reader.Int16();
+  }
+  VersionCode = c;
+
+  Layers.clear();
+  MinZoom = 0;
+  MaxZoom = 9999;
+  ActiveHandle = 0;
+  AuxiliaryID = "1";
+  DrawEnabled = true;
+  MousePressed = false;
+
+  bool geoStyle = false;
+  if (c < kLayersFrom) {
+    bool use = false;
+    double low = 0;
+    double high = 99;
+    if (c >= kZoomOldFormFrom && reader.Byte() != 0) {
+      use = true;
+      low = reader.Single();
+      high = reader.Single();
+    }
+    if (reader.Failed()) return false;
+    if (Window) {
+      TScreenLayer* layer = Window->LayerByZoomRange(low, high);
+      if (!layer) {
+        auto made = std::make_unique<TScreenLayer>(
+            "Layer " + std::to_string(Window->Layers().Count()), true, true, use, low, high,
+            Window, false);
+        layer = Window->Layers().Add(std::move(made));
+      }
+      Layers.push_back(layer);
+    }
+  } else {
+    if (c >= kViewFlagsFrom) {
+      const std::uint8_t flags = reader.Byte();
+      StayOnScreen = (flags & 1) != 0;
+      FixedZoom = (flags & 2) != 0;
+      geoStyle = c >= kGeoStyleFrom && (flags & 4) != 0;
+      if (FixedZoom) FixedZoomValue = c < kDoublesFrom ? reader.Single() : reader.Double();
+    }
+    if (c >= kZoomRangeFrom) {
+      MinZoom = c < kDoublesFrom ? reader.Single() : reader.Double();
+      MaxZoom = c < kDoublesFrom ? reader.Single() : reader.Double();
+    }
+    auto layerAt = [this](int index) -> TScreenLayer* {
+      if (!Window) return nullptr;
+      return Window->Layers().Item(index);
+    };
+    if (c < kLayerListFrom) {
+      RecordLayerIndex = reader.Int16();
+      if (TScreenLayer* layer = layerAt(RecordLayerIndex)) Layers.push_back(layer);
+    } else {
+      const std::int32_t n = reader.Int32();
+      if (!reader.CheckCount(n, 2, "layer indices")) return false;
+      for (std::int32_t i = 0; i < n; ++i) {
+        RecordLayerIndex = std::max<std::int16_t>(0, reader.Int16());
+        TScreenLayer* layer = layerAt(RecordLayerIndex);
+        if (layer && !IsOnLayer(layer)) Layers.push_back(layer);
+      }
+    }
+    // An index the window's list does not hold puts the object on the default layer.
+    if (Layers.empty() && Window)
+      if (TScreenLayer* layer = Window->DefaultLayer()) Layers.push_back(layer);
+  }
+
+  std::uint8_t colorFlags = 0;
+  if (c < kSecondColorFrom) {
+    SecondColor = Color;
+  } else if (c < kColorFlagsFrom) {
+    SecondColor = reader.Int32();
+  } else {
+    colorFlags = reader.Byte();
+    SecondColor = (colorFlags & 1) != 0 ? reader.Int32() : 0;
+  }
+  if (c >= kAnchoredFrom) {
+    const bool anchored = reader.Byte() != 0;
+    SetAnchored(anchored);
+    if (anchored) {
+      PendingAnchorIndex1 = reader.Int32();
+      PendingAnchorIndex2 = reader.Int32();
+    }
+  }
+  if (c < kColorFlagsFrom)
+    FontColor = Color;
+  else
+    FontColor = (colorFlags & 2) != 0 ? reader.Int32() : 0;
+  if (c >= kFormatNamesFrom) {
+    const std::int32_t n = reader.Int32();
+    if (!reader.CheckCount(n, 2, "format names")) return false;
+    for (std::int32_t i = 0; i < n; ++i) reader.ShortString();
+    if (c < kShapeFileFrom && reader.Int32() >= 0) reader.ShortString();
+  }
+  if (c >= kAuxiliaryIDFrom) AuxiliaryID = reader.ShortString();
+  ShapeFileTable = nullptr;
+  ShapeFileRecordNumber = -1;
+  if (c >= kShapeFileFrom) {
+    ShapeFileRecordNumber = reader.Int32();
+    if (ShapeFileRecordNumber > 0) {
+      const std::int16_t index = reader.Int16();
+      if (Window && index >= 0 && index < static_cast<int>(Window->DBaseTables().size()))
+        ShapeFileTable = Window->DBaseTables()[static_cast<std::size_t>(index)].get();
+    }
+  }
+  if (geoStyle) {
+    if (c >= kGeoStyleNameFrom)
+      SetGeoDataViewStyleName(reader.ShortString());
+    else
+      SetGeoDataViewStyleIndex(reader.Int32());
+  }
+  ListPosition = -1;
+  SuspendAnchoredUpdate = false;
+  ForcedVisible = false;
+  HiddenByFilter = false;
+  AnchorPositionStale = true;
+  Parent = nullptr;
+  return !reader.Failed();
+}
+
+void TScreenObject::WriteText(std::vector<std::string>& lines) const {
+  TBasicPoint::WriteText(lines);
+  lines.push_back(OnelineTextLine("THICKNESS: ", IntToStrWidth(Thickness, 3)));
+  lines.push_back(OnelineTextLine("COLOR: ", IntToStrWidth(Color, 8)));
+}
+
+// ---------------------------------------------------------------------------------------
+// Mode, filters, groups
+
+void TScreenObject::ApplyDisplayFilters() {
+  HiddenByFilter = false;
+  HighlightedByCondition = false;
+  if (!Window) return;
+  if (Window->DisplayFilterOn && Window->DisplayFilter)
+    HiddenByFilter = !Window->DisplayFilter->ObjectMeets(*this, true);
+  if (Window->HighlightOn && Window->HighlightCondition)
+    HighlightedByCondition = Window->HighlightCondition->ObjectMeets(*this, false);
+}
+
+bool TScreenObject::SetGroupOwner(TMultiplePokeObject* owner, bool /*check*/) {
+  GroupOwner = owner;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Geometry and moving
+
+bool TScreenObject::IntersectsRect(const TIntRect& rect) const {
+  TIntRect own;
+  if (!GetScreenRect(own)) return false;
+  return own.Left - 1 < rect.Right && rect.Left < own.Right + 1 && own.Top - 1 < rect.Bottom &&
+         rect.Top < own.Bottom + 1;
+}
+
+void TScreenObject::SetFixedZoom(bool value) {
+  FixedZoom = value;
+  if (value) FixedZoomValue = Window ? Window->Zoom : 1.0;
+}
+
+void TScreenObject::MoveTo(bool redrawFollowers, bool force, double x, double y) {
+  if (x == X && y == Y) return;
+  if (force || !GetImmobilized()) {
+    const double dx = x - X;
+    const double dy = y - Y;
+    X = x;
+    Y = y;
+    if (Window && (force || (ActiveHandle < 1 && !Window->DisableAnchors))) {
+      const std::vector<TScreenObject*> followers = GetAnchoredList();
+      for (TScreenObject* follower : followers) follower->AnchorMoved(this, redrawFollowers, dx, dy);
+    }
+  } else if (Window && MousePressed) {
+    Window->ShowHintAt(
+        u"Immobilized. To move or resize this object, you must change its \"Immobilized\" "
+        u"property to false.",
+        Window->XToPixel(x + GetDragOffsetX()), Window->YToPixel(y + GetDragOffsetY()));
+  }
+}
+
+void TScreenObject::MoveBy(double dx, double dy) {
+  X += dx;
+  Y += dy;
+}
+
+void TScreenObject::SnapPoint(double& x, double& y) const {
+  if (!Window) return;
+  x = Window->SnapX(x);
+  y = Window->SnapY(y);
+}
+
+void TScreenObject::SnapToGrid() {
+  double x = GetX();
+  double y = GetY();
+  SnapPoint(x, y);
+  ActiveHandle = 0;
+  MoveTo(false, false, x, y);
+}
+
+// ---------------------------------------------------------------------------------------
+// Mouse
+
+void TScreenObject::MouseDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int /*px*/,
+                              int /*py*/) {
+  MousePressed = true;
+  SkipOverlapCheck = true;
+}
+
+void TScreenObject::MouseUp(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int /*px*/,
+                            int /*py*/) {
+  MousePressed = false;
+}
+
+void TScreenObject::MouseDrag(std::uint32_t /*shift*/, int /*px*/, int /*py*/, bool& redraw) {
+  redraw = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Anchoring
+
+void TScreenObject::AttachToAnchor(TScreenObject* anchor, bool setFlag) {
+  TScreenObject* self = GetFormatSource();
+  if (self->AnchorObject) self->AnchorObject->RemoveAnchored(this);
+  self->AnchorObject = anchor;
+  if (anchor) anchor->AddAnchored(this);
+  if (setFlag) self->Anchored = anchor != nullptr;
+}
+
+void TScreenObject::AttachToSecondAnchor(TScreenObject* anchor) {
+  TScreenObject* self = GetFormatSource();
+  if (self->SecondAnchorObject) self->SecondAnchorObject->RemoveAnchored(this);
+  self->SecondAnchorObject = anchor;
+  if (anchor) anchor->AddAnchored(this);
+}
+
+void TScreenObject::AddAnchored(TScreenObject* object) {
+  if (!object) return;
+  std::vector<TScreenObject*>& list = GetFormatSource()->AnchoredList;
+  if (std::find(list.begin(), list.end(), object) == list.end()) list.insert(list.begin(), object);
+}
+
+bool TScreenObject::RemoveAnchored(TScreenObject* object) {
+  std::vector<TScreenObject*>& list = GetFormatSource()->AnchoredList;
+  const auto it = std::find(list.begin(), list.end(), object);
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+void TScreenObject::DetachAnchors() {
+  TScreenObject* self = GetFormatSource();
+  self->Anchored = false;
+  if (self->AnchorObject) self->AnchorObject->RemoveAnchored(this);
+  if (self->SecondAnchorObject && self->SecondAnchorObject != self->AnchorObject)
+    self->SecondAnchorObject->RemoveAnchored(this);
+  self->AnchorObject = nullptr;
+  self->SecondAnchorObject = nullptr;
+}
+
+void TScreenObject::ReleaseAnchored(bool clearBackReferences, bool deleteObjects) {
+  std::vector<TScreenObject*> released;
+  released.swap(GetFormatSource()->AnchoredList);
+  for (TScreenObject* object : released) {
+    if (clearBackReferences) {
+      TScreenObject* other = object->GetFormatSource();
+      if (other->AnchorObject == this) {
+        other->AnchorObject = nullptr;
+        other->Anchored = false;
+      }
+      if (other->SecondAnchorObject == this) other->SecondAnchorObject = nullptr;
+    }
+    if (deleteObjects && Window && Window->Objects().FindRecord(object))
+      Window->DeleteObject(object, true, Window->UndoRecording);
+  }
+}
+
+void TScreenObject::AnchorMoved(TScreenObject* anchor, bool /*redraw*/, double dx, double dy) {
+  if (anchor != GetAnchorObject()) return;
+  anchor->MovingAnchored = true;
+  FollowAnchor(dx, dy);
+  anchor->MovingAnchored = false;
+}
+
+void TScreenObject::FollowAnchor(double dx, double dy) {
+  // An object hanging on a polyline keeps its place along the line; that needs the line's
+  // position record, which the classes that hang on lines keep.
+  const TScreenObject* anchor = GetAnchorObject();
+  if (!anchor || !anchor->IsLine()) MoveBy(dx, dy);
+  AfterMove();
+}
+
+// ---------------------------------------------------------------------------------------
+// Layers
+
+TScreenLayer* TScreenObject::GetLayer(int index) const {
+  if (index < 0 || index >= static_cast<int>(Layers.size())) return nullptr;
+  return Layers[static_cast<std::size_t>(index)];
+}
+
+void TScreenObject::SetLayer(int index, TScreenLayer* layer) {
+  if (index < 0 || index >= static_cast<int>(Layers.size()))
+    Layers.push_back(layer);
+  else
+    Layers[static_cast<std::size_t>(index)] = layer;
+}
+
+bool TScreenObject::IsOnLayer(const TScreenLayer* layer) const {
+  return std::find(Layers.begin(), Layers.end(), layer) != Layers.end();
+}
+
+bool TScreenObject::IsLayerVisible() const {
+  if (HiddenByFilter) return false;
+  const TScreenLayer* main = GetLayer(0);
+  return (main && main->IsVisibleAtZoom(Window ? Window->Zoom : 1.0)) || ForcedVisible;
+}
+
+bool TScreenObject::IsLayerShown() const {
+  if (HiddenByFilter) return false;
+  const TScreenLayer* main = GetLayer(0);
+  return (main && main->Shown) || ForcedVisible;
+}
+
+bool TScreenObject::IsSelectableByLayer() const {
+  const TScreenLayer* main = GetLayer(0);
+  return main && main->IsSelectable();
+}
+
+// ---------------------------------------------------------------------------------------
+// Formats
+
+bool TScreenObject::SupportsFormatKind(int kind) const {
+  return kind >= 0 && kind < 32 && (SupportedFormatKinds() & (1u << kind)) != 0;
+}
+
+bool TScreenObject::GetFormatInteger(int kind, std::int32_t& value) const {
+  if (!SupportsFormatKind(kind)) return false;
+  switch (kind) {
+    case KyFormatThickness: value = Thickness; break;
+    case KyFormatColor: value = GetColor(); break;
+    case KyFormatStackLevel: value = StackLevel; break;
+    case KyFormatPenStyle: value = PenStyle; break;
+    case KyFormatSecondColor: value = SecondColor; break;
+    default: break;
+  }
+  return true;
+}
+
+bool TScreenObject::GetFormatDouble(int kind, double& value) const {
+  if (!SupportsFormatKind(kind)) return false;
+  if (kind == KyFormatMinZoom) value = MinZoom;
+  if (kind == KyFormatMaxZoom) value = MaxZoom;
+  return true;
+}
+
+bool TScreenObject::GetFormatBoolean(int kind, bool& value) const {
+  if (!SupportsFormatKind(kind)) return false;
+  switch (kind) {
+    case KyFormatAnchored: value = IsAnchored(); break;
+    case KyFormatImmobilized: value = GetImmobilized(); break;
+    case KyFormatStayOnScreen: value = StayOnScreen; break;
+    case KyFormatFixedZoom: value = FixedZoom; break;
+    default: break;
+  }
+  return true;
+}
+
+bool TScreenObject::GetFormatString(int kind, std::string& value) const {
+  if (!SupportsFormatKind(kind)) return false;
+  if (kind == KyFormatLayer)
+    if (const TScreenLayer* main = GetLayer(0)) value = main->Name;
+  return true;
+}
+
+bool TScreenObject::GetFormatWideString(int kind, std::u16string& /*value*/) const {
+  return SupportsFormatKind(kind);
+}
+
+void TScreenObject::RecordFormatUndo(std::unique_ptr<TUndoFormatGeneric> record) {
+  if (Window && Window->UndoRecording) Window->AddUndoRecord(this, KyUndoFormat, std::move(record));
+}
+
+void TScreenObject::SetFormatInteger(std::int32_t value, int kind) {
+  if (!SupportsFormatKind(kind)) return;
+  std::int32_t old = 0;
+  switch (kind) {
+    case KyFormatThickness:
+      old = Thickness;
+      RecordFormatUndo(std::make_unique<TUndoFormatInteger>(Window, kind, old));
+      Thickness = ClampToInt16(std::max(value, GetMinThickness()));
+      break;
+    case KyFormatColor:
+      RecordFormatUndo(std::make_unique<TUndoFormatInteger>(Window, kind, Color));
+      Color = value;
+      break;
+    case KyFormatStackLevel:
+      RecordFormatUndo(std::make_unique<TUndoFormatInteger>(Window, kind, StackLevel));
+      StackLevel = ClampToInt16(value);
+      break;
+    case KyFormatPenStyle:
+      RecordFormatUndo(std::make_unique<TUndoFormatInteger>(Window, kind, PenStyle));
+      PenStyle = static_cast<std::uint8_t>(value);
+      break;
+    case KyFormatSecondColor:
+      RecordFormatUndo(std::make_unique<TUndoFormatInteger>(Window, kind, SecondColor));
+      SecondColor = value;
+      break;
+    default: break;
+  }
+}
+
+void TScreenObject::SetFormatDouble(int kind, double value) {
+  if (!SupportsFormatKind(kind)) return;
+  if (kind == KyFormatMinZoom) {
+    RecordFormatUndo(std::make_unique<TUndoFormatDouble>(Window, kind, MinZoom));
+    MinZoom = value;
+  } else if (kind == KyFormatMaxZoom) {
+    RecordFormatUndo(std::make_unique<TUndoFormatDouble>(Window, kind, MaxZoom));
+    MaxZoom = value;
+  }
+}
+
+void TScreenObject::SetFormatBoolean(bool value, int kind) {
+  if (!SupportsFormatKind(kind)) return;
+  switch (kind) {
+    case KyFormatAnchored:
+      RecordFormatUndo(std::make_unique<TUndoFormatBoolean>(Window, kind, IsAnchored()));
+      SetAnchored(value);
+      if (Window && Window->AutomaticAnchoring) {
+        if (value)
+          SetAnchorFromList();
+        else
+          DetachAnchors();
+      }
+      break;
+    case KyFormatImmobilized:
+      RecordFormatUndo(std::make_unique<TUndoFormatBoolean>(Window, kind, GetImmobilized()));
+      SetImmobilized(value);
+      break;
+    case KyFormatStayOnScreen:
+      RecordFormatUndo(std::make_unique<TUndoFormatBoolean>(Window, kind, StayOnScreen));
+      SetStayOnScreen(value);
+      break;
+    case KyFormatFixedZoom:
+      RecordFormatUndo(std::make_unique<TUndoFormatBoolean>(Window, kind, FixedZoom));
+      SetFixedZoom(value);
+      break;
+    default: break;
+  }
+}
+
+void TScreenObject::SetFormatString(const std::string& value, int kind) {
+  if (!SupportsFormatKind(kind) || kind != KyFormatLayer || !Window) return;
+  const TScreenLayer* main = GetLayer(0);
+  RecordFormatUndo(std::make_unique<TUndoFormatString>(Window, kind, main ? main->Name : std::string()));
+  SetLayer(0, Window->LayerByNameOrDefault(value));
+}
+
+void TScreenObject::SetFormatWideString(const std::u16string& /*value*/, int /*kind*/) {}
+
+void TScreenObject::ApplyFontName(const std::string& name) {
+  std::string old;
+  if (!SupportsFormatKind(KyFormatFontName) || !GetTextFontName(old)) return;
+  RecordFormatUndo(std::make_unique<TUndoFormatFontName>(Window, old));
+  SetTextFontName(name);
+}
+
+void TScreenObject::ApplyFontSize(std::int16_t height) {
+  std::int16_t old = 0;
+  if (!SupportsFormatKind(KyFormatFontSize) || !GetTextFontSize(old)) return;
+  RecordFormatUndo(std::make_unique<TUndoFormatFontHeight>(Window, old));
+  SetTextFontSize(height);
+}
+
+void TScreenObject::ApplyFontStyle(std::uint8_t style, std::uint8_t change) {
+  std::uint8_t old = 0;
+  if (!SupportsFormatKind(KyFormatFontStyle) || !GetTextFontStyle(old)) return;
+  RecordFormatUndo(std::make_unique<TUndoFormatFontStyle>(Window, old));
+  SetTextFontStyle(style, change);
+}
+
+void TScreenObject::ApplyFontColor(std::int32_t colour) {
+  std::int32_t old = 0;
+  if (!SupportsFormatKind(KyFormatFontColor) || !GetTextFontColor(old)) return;
+  RecordFormatUndo(std::make_unique<TUndoFormatFontColor>(Window, old));
+  SetTextFontColor(colour);
+}
+
+// ---------------------------------------------------------------------------------------
+// Field protocol
+
+int TScreenObject::EnterAuthorityLevel(std::uint16_t fieldType, int location) const {
+  if (fieldType == kSLName)
+    return SupportsFormatKind(KyFormatLayer) ? KyAuthorityEditable : KyAuthorityNever;
+  return TBasicPoint::EnterAuthorityLevel(fieldType, location);
+}
+
+bool TScreenObject::PutDataText(std::uint16_t fieldType, const std::string& value,
+                                const std::string& extraText, int location) {
+  if (Window) Window->ClearUndo();
+  if (fieldType != kSLName) return TBasicPoint::PutDataText(fieldType, value, extraText, location);
+  const std::string name = TrimCopy(value);
+  if (!Window || name.empty() || !SupportsFormatKind(KyFormatLayer)) return false;
+  TScreenLayer* layer = Window->Layers().FindLayerByName(name);
+  if (!layer) layer = Window->Layers().Add(TScreenLayer::NewPlain(name, Window));
+  SetLayer(0, layer);
+  return true;
+}
+
+std::unique_ptr<TUndoFormatGeneric> TScreenObject::CreateMoveUndo() const {
+  return std::make_unique<TUndoFormatMoveResizeGeneric>(Window, X, Y, 0);
+}
+
+std::string TScreenObject::StackLevelName(int level) {
+  switch (level) {
+    case KyStackLevelMiddle: return "Middle";
+    case KyStackLevelTop: return "Top";
+    case KyStackLevelBase: return "Base";
+    case KyStackLevelBackground: return "Background";
+    default: return {};
+  }
+}
+
+}  // namespace ky

@@ -1,0 +1,426 @@
+// TBasicPoint and TScreenObject: the base of every object drawn on a diagram.
+//
+// A screen object belongs to one diagram window (TNWin), lies on one or more of its screen
+// layers (the first is its main layer), may show a record of the case, carries colours,
+// thickness, pen style, a zoom range and anchoring, and streams itself as one versioned
+// record inside an object record of the diagram file. Every record carries the version
+// code of the format index it was written with (OnelineVersionByIndex); readers decide by
+// that code which items the record holds, so old files read and older formats are written.
+//
+// The object's state is a plain record: the window, its object list, the selection and the
+// undo stack set these fields directly. Behaviour sits behind virtual slots; each slot's
+// base answer is the neutral one, and the classes that draw (texts, graphics, element
+// symbols, fields) override what they need. Slots of later diagram features (painting,
+// fields in grids) join this class with those features.
+//
+// Ownership: a screen object is owned by exactly one of its window's object list, a group
+// object (its members) or the window's undo stack (a removed object kept for undo). Every
+// other reference (selection, anchors, layers, parent) does not own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Geometry.h"
+#include "objects/KyObject.h"
+
+namespace ky {
+
+class TNWin;
+class TScreenLayer;
+class TScreenLListRec;
+class TMultiplePokeObject;
+class TOnelineReader;
+class TOnelineWriter;
+class TOnelineDBaseTable;
+class TUndoFormatGeneric;
+
+// Mode codes of objects and windows: 1 idle, 2 being dragged, 3 being resized, 10 Run mode.
+inline constexpr int KyObjectModeIdle = 1;
+inline constexpr int KyObjectModeDragging = 2;
+inline constexpr int KyObjectModeResizing = 3;
+inline constexpr int KyOnelineRunMode = 10;
+
+// Stack levels.
+inline constexpr int KyStackLevelBase = -2;
+inline constexpr int KyStackLevelBackground = -1;
+inline constexpr int KyStackLevelMiddle = 0;
+inline constexpr int KyStackLevelTop = 1;
+
+// Format kinds (numbered attributes that formatting reads and writes by number).
+enum TKyFormatKind : int {
+  KyFormatFontName = 0,
+  KyFormatFontSize = 1,
+  KyFormatFontStyle = 2,
+  KyFormatFontColor = 3,
+  KyFormatThickness = 4,
+  KyFormatColor = 5,
+  KyFormatFillColor = 6,
+  KyFormatStackLevel = 7,
+  KyFormatMinZoom = 8,
+  KyFormatMaxZoom = 9,
+  KyFormatSize = 10,
+  KyFormatWidth = 11,
+  KyFormatOrientation = 12,
+  KyFormatAnchored = 13,
+  KyFormatPenStyle = 14,
+  KyFormatLayer = 18,
+  KyFormatImmobilized = 19,
+  KyFormatSecondColor = 20,
+  KyFormatStayOnScreen = 21,
+  KyFormatFixedZoom = 22,
+  KyFormatShapeStyle = 26,
+};
+// Kinds 0-7, 10, 12, 13, 14, 18 and 19.
+inline constexpr std::uint32_t KyScreenObjectFormatKinds = 816383;
+
+// Font styles in a byte.
+inline constexpr std::uint8_t KyFontBold = 1;
+inline constexpr std::uint8_t KyFontItalic = 2;
+inline constexpr std::uint8_t KyFontUnderline = 4;
+inline constexpr std::uint8_t KyFontStrikeout = 8;
+
+// Marks that removals put into ListPosition: 99 an object to take out, 999 an object that
+// the undo stack did not keep and that its remover must free.
+inline constexpr std::int32_t KyListMarkRemove = 99;
+inline constexpr std::int32_t KyListMarkNotKept = 999;
+
+// Mouse buttons and shift states of the mouse slots.
+enum class TKyMouseButton : std::uint8_t { Left, Right, Middle };
+inline constexpr std::uint32_t KyShiftKey = 1;
+inline constexpr std::uint32_t KyCtrlKey = 2;
+inline constexpr std::uint32_t KyAltKey = 4;
+
+// One selection handle square to paint (pixels; right and bottom outside) with its colours.
+struct TOnelineHandleSquare {
+  TIntRect Rect;
+  std::int32_t PenColor = 0;
+  std::int32_t BrushColor = 0;
+};
+
+// A bare point that polyline vertices share.
+class TBasicPoint : public TKyObject {
+ public:
+  TBasicPoint() = default;
+  TBasicPoint(double x, double y) : X(x), Y(y) {}
+
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+
+  // X, Y as float32 (the point's own record).
+  virtual void WriteToStream(TOnelineWriter& writer, int formatIndex);
+  // "X: " and "Y: " lines, values in 9 characters with 4 decimals.
+  virtual void WriteText(std::vector<std::string>& lines) const;
+  virtual void ScaleY(double factor) { Y *= factor; }
+
+  double X = 0;
+  double Y = 0;
+};
+
+class TScreenObject : public TBasicPoint, public IKyLinkedDisplay {
+ public:
+  // A new object at (x, y) of the window in the mode, on the window's "Default Layer", with
+  // the record version of the window's current format index. Not yet in any list: the
+  // window's AddObject puts it there.
+  TScreenObject(TNWin* window, int mode, double x, double y);
+  ~TScreenObject() override;
+
+  static const TKyObjectClass& StaticClass();
+  const TKyObjectClass& Class() const override;
+
+  // The bytes an object of the class takes (the undo stack's memory count).
+  virtual std::int64_t GetInstanceSize() const { return sizeof(TScreenObject); }
+  // A copy of the object (not in any list).
+  virtual std::unique_ptr<TScreenObject> CreateCopy() const;
+
+  // ---- Record ----
+  // Reads the object's record from the reader (what the stream constructor does). False
+  // when the reader failed; the object is then to be dropped.
+  virtual bool ReadRecord(TOnelineReader& reader);
+  // Writes the record for the version of the format index and keeps that version in
+  // VersionCode. Subclasses call the base first and append their own fields.
+  void WriteToStream(TOnelineWriter& writer, int formatIndex) override;
+  // The point's lines, then "THICKNESS: " (3 characters) and "COLOR: " (8 characters).
+  void WriteText(std::vector<std::string>& lines) const override;
+
+  // ---- Identity ----
+  virtual bool IsCaseBound() const { return false; }
+  // Exactly of the class.
+  virtual bool IsKindOf(const TKyObjectClass& cls) const { return &Class() == &cls; }
+  // Of the class or a descendant.
+  virtual bool InheritsFromClass(const TKyObjectClass& cls) const;
+  virtual const TKyObjectClass& GetFormatClass() const { return Class(); }
+  // Polylines answer true (their classes come with the drawing objects).
+  virtual bool IsLine() const { return false; }
+  virtual bool IsBarShaped() const { return false; }
+  // The drawing classes answer whether they are text objects (their font colour travels in
+  // the colour item of old records).
+  virtual bool IsTextObject() const { return false; }
+
+  // ---- Mode, filters, group ----
+  virtual void SetMode(int mode) { Mode = static_cast<std::uint8_t>(mode); }
+  bool IsEditMode() const { return Mode != KyOnelineRunMode; }
+  // HiddenByFilter and HighlightedByCondition from the window's display filter and highlight
+  // condition.
+  virtual void ApplyDisplayFilters();
+  // Stores the group object; with Check a group object refuses an owner that would make a
+  // cycle of groups.
+  virtual bool SetGroupOwner(TMultiplePokeObject* owner, bool check);
+  TMultiplePokeObject* GetGroupOwner() const { return GroupOwner; }
+
+  // ---- Link to a record ----
+  virtual bool LinkObject() { return true; }
+  virtual bool HasValidLink() const { return true; }
+  virtual TKyObject* GetLinkedObject() const { return LinkedObject; }
+  virtual const TKyObjectClass* GetLinkObjectClass() const { return nullptr; }
+  // Links the record (the record then tells this object when it goes away).
+  void SetLinkedObject(TKyObject* object) override;
+  void MarkElementLost() override { LinkedObject = nullptr; }
+
+  // ---- Position and geometry (window pixels: client coordinates) ----
+  virtual double GetX() const { return X; }
+  virtual double GetY() const { return Y; }
+  virtual bool ContainsPoint(double /*x*/, double /*y*/) const { return false; }
+  virtual bool GetScreenRect(TIntRect& /*rect*/) const { return false; }
+  virtual bool GetBoundsRect(TIntRect& /*rect*/) const { return false; }
+  virtual bool IntersectsRect(const TIntRect& rect) const;
+  virtual bool IsInView() const { return true; }
+  virtual void GetCenterPoints(double& x, double& y) const { x = 0; y = 0; }
+  virtual void SetStayOnScreen(bool value) { StayOnScreen = value; }
+  // Turning it on takes the window's zoom as the fixed value (1.0 without a window).
+  virtual void SetFixedZoom(bool value);
+  virtual void SetFixedZoomValue(double value) { FixedZoomValue = value; }
+  virtual bool GetImmobilized() const { return false; }
+  virtual void SetImmobilized(bool /*value*/) {}
+  // Moves to (x, y) unless immobilized (or forced); followers (objects anchored to it) get
+  // AnchorMoved. An immobilized object shows the immobilized hint while the user drags.
+  virtual void MoveTo(bool redrawFollowers, bool force, double x, double y);
+  virtual void MoveBy(double dx, double dy);
+  virtual void AfterMove() {}
+  // The nearest grid point when the window snaps to its grid.
+  virtual void SnapPoint(double& x, double& y) const;
+  virtual void SnapToGrid();
+
+  // ---- Mouse ----
+  virtual void MouseDown(TKyMouseButton button, std::uint32_t shift, int px, int py);
+  virtual void MouseUp(TKyMouseButton button, std::uint32_t shift, int px, int py);
+  // A drag step to the pixel; Redraw tells whether the area must be repainted.
+  virtual void MouseDrag(std::uint32_t shift, int px, int py, bool& redraw);
+  virtual void MouseMove(std::uint32_t /*shift*/, int /*px*/, int /*py*/) {}
+  // The window's periodic events during drags (codes 2, 4 and 5 of the selection's dispatch).
+  virtual void DragTick(int /*code*/, std::uint32_t /*shift*/, int /*px*/, int /*py*/) {}
+  virtual void DoubleClick(std::uint32_t /*shift*/, int /*px*/, int /*py*/) {}
+  virtual void RightButtonDown(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int /*px*/,
+                               int /*py*/) {}
+  virtual void RightButtonUp(TKyMouseButton /*button*/, std::uint32_t /*shift*/, int /*px*/,
+                             int /*py*/) {}
+  virtual void EndEdit() { MousePressed = false; }
+  // The handles of the object for a handle size of n pixels (records HandlesDrawn := not
+  // Erase); none in the base.
+  virtual std::vector<TOnelineHandleSquare> DrawSelectionHandles(bool erase, int /*n*/) {
+    HandlesDrawn = !erase;
+    return {};
+  }
+  std::vector<TOnelineHandleSquare> RedrawSelectionHandles(bool erase) {
+    return DrawSelectionHandles(erase, 7);
+  }
+  virtual double GetDragOffsetX() const { return 0; }
+  virtual double GetDragOffsetY() const { return 0; }
+  virtual void VerifyOverlappingObject() {}
+
+  // ---- Anchoring (kept on the format source) ----
+  virtual TScreenObject* GetFormatSource() { return this; }
+  const TScreenObject* FormatSource() const {
+    return const_cast<TScreenObject*>(this)->GetFormatSource();
+  }
+  TScreenObject* GetAnchorObject() const { return FormatSource()->AnchorObject; }
+  TScreenObject* GetSecondAnchorObject() const { return FormatSource()->SecondAnchorObject; }
+  bool IsAnchored() const { return FormatSource()->Anchored; }
+  void SetAnchored(bool value) { GetFormatSource()->Anchored = value; }
+  bool GetMovedWithAnchor() const { return FormatSource()->MovedWithAnchor; }
+  void SetMovedWithAnchor(bool value) { GetFormatSource()->MovedWithAnchor = value; }
+  const std::vector<TScreenObject*>& GetAnchoredList() const { return FormatSource()->AnchoredList; }
+  int CountAnchored() const { return static_cast<int>(GetAnchoredList().size()); }
+  // Leaves the current first anchor's list, takes the new anchor and joins its list; with
+  // SetFlag, Anchored becomes whether there is an anchor.
+  void AttachToAnchor(TScreenObject* anchor, bool setFlag);
+  void AttachToSecondAnchor(TScreenObject* anchor);
+  // Puts the object in front of this object's anchored list unless it is there.
+  void AddAnchored(TScreenObject* object);
+  bool RemoveAnchored(TScreenObject* object);
+  // Not anchored, out of both anchors' lists, no anchors.
+  void DetachAnchors();
+  // Looks the anchor up (objects that know theirs override it); the base detaches.
+  virtual void SetAnchorFromList() { DetachAnchors(); }
+  // Empties the anchored list; with ClearBackReferences each released object forgets this
+  // object as its anchor; with Delete each is also deleted from the window.
+  void ReleaseAnchored(bool clearBackReferences, bool deleteObjects);
+  // The anchor moved by (dx, dy): only a first anchor carries the object along.
+  virtual void AnchorMoved(TScreenObject* anchor, bool redraw, double dx, double dy);
+  virtual void FollowAnchor(double dx, double dy);
+  // Line objects keep a byte of move flags that a selection move sets (bit 1 moved as a
+  // member, bit 2 its first anchor moves, bit 3 its second).
+  virtual void AddLineMoveFlags(std::uint8_t /*bits*/) {}
+  virtual void ClearLineMoveFlags() {}
+
+  // ---- Layers ----
+  TScreenLayer* GetLayer(int index) const;
+  // An index outside the list appends.
+  void SetLayer(int index, TScreenLayer* layer);
+  bool IsOnLayer(const TScreenLayer* layer) const;
+  // False when hidden by the display filter; true when the main layer is visible at the
+  // window's zoom or the object is forced visible.
+  bool IsLayerVisible() const;
+  bool IsLayerShown() const;
+  bool IsSelectableByLayer() const;
+
+  // ---- Formats ----
+  virtual std::uint32_t SupportedFormatKinds() const { return KyScreenObjectFormatKinds; }
+  bool SupportsFormatKind(int kind) const;
+  // False when the kind is not supported; true otherwise, with the value filled in when the
+  // kind is of that type and applies to the object.
+  virtual bool GetFormatInteger(int kind, std::int32_t& value) const;
+  virtual bool GetFormatDouble(int kind, double& value) const;
+  virtual bool GetFormatBoolean(int kind, bool& value) const;
+  virtual bool GetFormatString(int kind, std::string& value) const;
+  virtual bool GetFormatWideString(int kind, std::u16string& value) const;
+  // Nothing when not supported or not applicable; otherwise the old value goes to the
+  // window's undo group (when it records) and the new value is set.
+  virtual void SetFormatInteger(std::int32_t value, int kind);
+  virtual void SetFormatDouble(int kind, double value);
+  virtual void SetFormatBoolean(bool value, int kind);
+  virtual void SetFormatString(const std::string& value, int kind);
+  virtual void SetFormatWideString(const std::u16string& value, int kind);
+  virtual std::int32_t GetMinThickness() const { return 1; }
+  // The shapes objects of the class can take (graphic objects).
+  virtual std::uint32_t GetKindMask() const { return 0; }
+  // Fonts: none in the base (text objects answer with theirs).
+  virtual bool GetTextFontName(std::string& /*name*/) const { return false; }
+  virtual bool GetTextFontSize(std::int16_t& /*height*/) const { return false; }
+  virtual bool GetTextFontStyle(std::uint8_t& /*style*/) const { return false; }
+  virtual bool GetTextFontColor(std::int32_t& /*colour*/) const { return false; }
+  virtual void SetTextFontName(const std::string& /*name*/) {}
+  virtual void SetTextFontSize(std::int16_t /*height*/) {}
+  virtual void SetTextFontStyle(std::uint8_t /*style*/, std::uint8_t /*change*/) {}
+  virtual void SetTextFontColor(std::int32_t /*colour*/) {}
+  // Records the old font value on the undo stack and sets the new one (kinds 0-3).
+  virtual void ApplyFontName(const std::string& name);
+  virtual void ApplyFontSize(std::int16_t height);
+  // Style bits to set among the bits to change.
+  virtual void ApplyFontStyle(std::uint8_t style, std::uint8_t change);
+  virtual void ApplyFontColor(std::int32_t colour);
+  // Field objects show a field of their record (type and location); nothing in the base.
+  virtual bool OffersFieldTypeBusLocs() const { return false; }
+  virtual bool GetSGFieldTypeAndBusloc(std::uint16_t& fieldType, int& location) const {
+    fieldType = 0;
+    location = 0;
+    return false;
+  }
+  virtual void SetSGFieldTypeAndBusloc(std::uint16_t /*fieldType*/, int /*location*/) {}
+  virtual std::int32_t GetColor() const { return Color; }
+  virtual std::int32_t GetFontColor() const { return FontColor; }
+  void SetColor(std::int32_t colour) { Color = colour; }
+  void SetFontColor(std::int32_t colour) { FontColor = colour; }
+  // The names of the object's own conditional formats (drawing classes keep them).
+  virtual std::vector<std::string> OwnConditionalFormatNames() const { return {}; }
+
+  // ---- Field protocol (the main layer's name, shown and selectable switches) ----
+  int EnterAuthorityLevel(std::uint16_t fieldType, int location) const override;
+
+  // ---- Undo ----
+  // A move record of the present position.
+  virtual std::unique_ptr<TUndoFormatGeneric> CreateMoveUndo() const;
+
+  // ---- Geographic data views (their objects override these) ----
+  virtual bool IsGeoDataView() const { return false; }
+  virtual void SetGeoDataViewStyleIndex(std::int32_t /*index*/) {}
+  virtual void SetGeoDataViewStyleName(const std::string& /*name*/) {}
+  virtual std::string GetGeoDataViewStyleName() const { return {}; }
+
+  // ---- Flag stack (the window's saved selections) ----
+  void PushFlagStack() { FlagStack = static_cast<std::uint16_t>(FlagStack << 1); }
+  void SetFlagStackTop(bool value) {
+    FlagStack = static_cast<std::uint16_t>(value ? (FlagStack | 1u) : (FlagStack & ~1u));
+  }
+  bool PopFlagStack() {
+    const bool top = (FlagStack & 1u) != 0;
+    FlagStack = static_cast<std::uint16_t>(FlagStack >> 1);
+    return top;
+  }
+
+  // "Middle", "Top", "Base", "Background"; empty for other levels.
+  static std::string StackLevelName(int level);
+  // Base, Background, Middle, Top, Base ...
+  static int NextStackLevel(int level) { return level == KyStackLevelTop ? KyStackLevelBase : level + 1; }
+
+  // ---- The record of the object ----
+  TScreenLListRec* ListRecord = nullptr;
+  bool DrawEnabled = true;
+  std::int32_t Color = 0;
+  std::int32_t SecondColor = 0;
+  std::int32_t FontColor = 0;
+  double MinZoom = 0;
+  double MaxZoom = 9999;
+  bool StayOnScreen = false;
+  bool FixedZoom = false;
+  double FixedZoomValue = 1.0;
+  bool HighlightedByCondition = false;
+  std::uint8_t PenStyle = 0;
+  std::int16_t Thickness = 1;
+  std::uint16_t FlagStack = 0;
+  bool ForcedVisible = false;
+  std::int32_t DrawSequence = 0;
+  bool HiddenByFilter = false;
+  TKyObject* LinkedObject = nullptr;
+  bool Anchored = false;
+  TScreenObject* AnchorObject = nullptr;
+  TScreenObject* SecondAnchorObject = nullptr;
+  // Newest first.
+  std::vector<TScreenObject*> AnchoredList;
+  bool MovedWithAnchor = false;
+  TMultiplePokeObject* GroupOwner = nullptr;
+  TNWin* Window = nullptr;
+  std::int32_t VersionCode = 0;
+  std::uint8_t Mode = 0;
+  bool Detached = false;
+  bool MousePressed = false;
+  bool HandlesDrawn = false;
+  std::int16_t ActiveHandle = 0;
+  std::int16_t StackLevel = KyStackLevelMiddle;
+  std::uint8_t PaintPass = 0;
+  std::vector<TScreenLayer*> Layers;
+  std::int16_t RecordLayerIndex = 0;
+  std::int32_t PendingAnchorIndex1 = -1;
+  std::int32_t PendingAnchorIndex2 = -1;
+  bool MovingAnchored = false;
+  TScreenObject* Parent = nullptr;
+  std::int32_t SymbolKind = 0;
+  bool SkipOverlapCheck = false;
+  std::int32_t ListPosition = -1;
+  bool SuspendAnchoredUpdate = false;
+  bool DrawnMark = false;
+  bool AnchorPositionStale = true;
+  std::string AuxiliaryID = "1";
+  TOnelineDBaseTable* ShapeFileTable = nullptr;
+  std::int32_t ShapeFileRecordNumber = -1;
+
+  int GetPaintPass() const { return PaintPass + (HighlightedByCondition ? 3 : 0); }
+
+ protected:
+  // The copy constructor of CreateCopy (not in any list, see the data model for what it
+  // takes over).
+  TScreenObject(const TScreenObject& source);
+  // A change through the field protocol cannot be undone: it empties the window's stack
+  // first. Naming a main layer the window lacks makes that layer.
+  bool PutDataText(std::uint16_t fieldType, const std::string& value, const std::string& extraText,
+                   int location) override;
+  // Adds a format undo record for this object to the window's undo group when it records.
+  void RecordFormatUndo(std::unique_ptr<TUndoFormatGeneric> record);
+};
+
+// Writes the text of an object's record lines ("NAME: value").
+std::string OnelineTextLine(const std::string& name, const std::string& value);
+
+}  // namespace ky
