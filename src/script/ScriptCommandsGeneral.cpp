@@ -201,6 +201,15 @@ class TWriteTextToFile final : public TScriptCommandClass {
   }
 };
 
+// The type argument of the deleting commands: a type the present mode may delete.
+bool CheckDeletableType(TKyGenericDataModel* model, const std::vector<std::string>& arguments, std::string& errorText) {
+  if (!CheckTypeArgument(model, arguments, 0, errorText)) return false;
+  const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[0]);
+  if (model->HasDeletionAuthority(*cls)) return true;
+  errorText = "cannot delete " + cls->objectName() + " objects in this mode.";
+  return false;
+}
+
 // ---- Delete(type [, filter]) ----
 
 class TDeleteObjects final : public TScriptCommandClass {
@@ -208,11 +217,7 @@ class TDeleteObjects final : public TScriptCommandClass {
   TDeleteObjects() : TScriptCommandClass("Delete", TScriptModeRule::Any, 1, 2) {}
   bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
                       std::string& errorText) const override {
-    if (!CheckTypeArgument(model, arguments, 0, errorText)) return false;
-    const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[0]);
-    if (model->HasDeletionAuthority(*cls)) return true;
-    errorText = "cannot delete " + cls->objectName() + " objects in this mode.";
-    return false;
+    return CheckDeletableType(model, arguments, errorText);
   }
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
            std::string& errorText) const override {
@@ -261,11 +266,7 @@ class TDeleteIncludingContents final : public TScriptCommandClass {
   TDeleteIncludingContents() : TScriptCommandClass("DeleteIncludingContents", TScriptModeRule::Any, 1, 2) {}
   bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
                       std::string& errorText) const override {
-    if (!CheckTypeArgument(model, arguments, 0, errorText)) return false;
-    const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[0]);
-    if (model->HasDeletionAuthority(*cls)) return true;
-    errorText = "cannot delete " + cls->objectName() + " objects in this mode.";
-    return false;
+    return CheckDeletableType(model, arguments, errorText);
   }
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
            std::string& errorText) const override {

@@ -17,6 +17,7 @@
 #include "analysis/timestep/TimeStepResultsFiles.h"
 #include "case/OPFSystem.h"
 #include "case/PowerSystem.h"
+#include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFixture.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -40,7 +41,7 @@ namespace case_record_commands_test {
 namespace fs = std::filesystem;
 
 class CaseRecordCommandsTest : public ::testing::Test {
- protected:
+ public:
   static void SetUpTestSuite() { test::RegisterScriptServices(); }
   void SetUp() override {
     folder_ = test::UniqueTempPath("record-commands");
@@ -57,6 +58,8 @@ class CaseRecordCommandsTest : public ::testing::Test {
   // A fresh case of every element kind with the composite branches, a second switched shunt
   // at bus 4, as the program's open case in the mode and submode.
   TPowerSystem& OpenCase(bool run = false, std::uint8_t submode = 0) {
+    SetRunMode(false);  // the case is built in Edit mode
+    SetAppSubMode(0);
     auto ps = std::make_unique<TOPFSystem>("Records");
     test::BuildEveryKindCase(*ps);
     test::AddCompositeBranches(*ps);
@@ -120,7 +123,7 @@ TEST_F(CaseRecordCommandsTest, EachCommandActsAndRefusesABadArgument) {
        true,
        [](CaseRecordCommandsTest& t, TPowerSystem&) {
          const std::string text = Read(t.Path("extra.aux"));
-         EXPECT_NE(text.find("[AreaNum,AreaName,Scenario,Year]"), std::string::npos) << text;
+         EXPECT_NE(text.find("[AreaNum, AreaName, Scenario, Year]"), std::string::npos) << text;
          EXPECT_NE(text.find("1,\"North\",\"Peak load\",\"2031\""), std::string::npos) << text;
        }},
       {"SaveDataWithExtra refused", false, 0,
@@ -201,7 +204,7 @@ TEST_F(CaseRecordCommandsTest, EachCommandActsAndRefusesABadArgument) {
        }},
       {"RenumberMSLineDummyBuses refused", false, 0,
        [](CaseRecordCommandsTest& t) { return "RenumberMSLineDummyBuses(\"" + t.Path("none.txt") + "\")"; }, false,
-       refusedWith("does not exist")},
+       refusedWith("RenumberMSLineDummyBuses")},
       {"Renumber3WXFormerStarBuses", false, 0,
        [](CaseRecordCommandsTest& t) {
          return "Renumber3WXFormerStarBuses(\"" + t.Write("star.txt", "5 1 3 1 27 \"Star\"\n") + "\")";

@@ -22,12 +22,13 @@ namespace ky {
 namespace {
 
 // The fields of a line: split at blanks and commas, double quotes grouping, "//" ending the
-// line; single quotes around a field removed.
+// line; the double or single quotes around a field removed.
 std::vector<std::string> LineFields(const std::string& line) {
   std::vector<std::string> fields;
   for (std::string& f : StringClass::SplitQuotedStopAt(line, " ,\t", "//", '"')) {
     std::string_view text = TrimBlankView(f);
-    if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') text = text.substr(1, text.size() - 2);
+    if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front())
+      text = text.substr(1, text.size() - 2);
     if (!text.empty()) fields.emplace_back(text);
   }
   return fields;

@@ -17,6 +17,7 @@
 #include "case/SystemState.h"
 #include "case/contingency/CTGRecords.h"
 #include "files/AuxFileLoader.h"
+#include "files/CaseFileDispatch.h"
 #include "files/NativeCaseFixture.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -52,14 +53,14 @@ DATA (Bus, [BusNum BusName BusNomVolt AreaNum ZoneNum], CREATE)
 16 "Dummy 16" 13.8 1 1
 17 "Dummy 17" 13.8 1 1
 }
-DATA (Branch [BusNum BusNum:1 LineCircuit LineR LineX LineC LineAMVA LineStatus], CREATE)
+DATA (Branch [BusNum BusNum:1 LineCircuit LineR LineX LineC LineAMVA LineAMVA:1 LineAMVA:2 LineStatus], CREATE)
 {
-12 15 "1" 0 0.2 0 100 "Closed"
-13 15 "1" 0 0.2 0 100 "Closed"
-14 15 "1" 0 0.2 0 100 "Closed"
-10 16 "2" 0.03 0.07 0 100 "Closed"
-16 17 "2" 0.03 0.07 0 100 "Closed"
-17 11 "2" 0.03 0.07 0 100 "Closed"
+12 15 "1" 0 0.2 0 100 100 100 "Closed"
+13 15 "1" 0 0.2 0 100 100 100 "Closed"
+14 15 "1" 0 0.2 0 100 100 100 "Closed"
+10 16 "2" 0.03 0.07 0 100 100 100 "Closed"
+16 17 "2" 0.03 0.07 0 100 100 100 "Closed"
+17 11 "2" 0.03 0.07 0 100 100 100 "Closed"
 }
 )");
   T3WXFormerData d;
