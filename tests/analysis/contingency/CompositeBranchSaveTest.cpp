@@ -109,11 +109,12 @@ void ExpectSameVoltages(const std::vector<double>& a, const std::vector<double>&
   for (std::size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-6) << what << " value " << i;
 }
 
-// The field texts of the objects of one type.
+// The field texts of the objects of one type. The owners' names are left out: a case read
+// from a file names the owners its records give a number (the case built here has none).
 std::vector<std::string> TypeFieldTexts(TPowerSystem& ps, const std::string& type) {
   std::vector<std::string> out;
   for (const std::string& text : test::CaseFieldTexts(ps))
-    if (text.rfind(type + "#", 0) == 0) out.push_back(text);
+    if (text.rfind(type + "#", 0) == 0 && text.find(" OwnerName") == std::string::npos) out.push_back(text);
   return out;
 }
 
