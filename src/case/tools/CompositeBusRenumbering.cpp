@@ -100,7 +100,7 @@ class TRenumbering {
 bool ReadLines(const std::string& fileName, TFileStringList& lines, std::string& errorText) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fileName, ec) || !lines.LoadFromFile(fileName, &errorText)) {
-    errorText = WideToUTF8(GetMsgText("FileIO", "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain"));
+    errorText = WideToUTF8(GetMsgText("LisBSwUn", "KYS_Msg_ThefileyouspecifieddoesnotexistTryagain"));
     return false;
   }
   return true;

@@ -364,8 +364,7 @@ std::vector<std::string> Texts(const TCTGRecNaked& record) {
 }
 
 // What a set read back at Version keeps of FillSet's set.
-void ExpectReadSet(test::TCTGActionCase& source, TPowerSystem& ps, int version, bool unlinkedSaved,
-                   bool threeWindingKept = true) {
+void ExpectReadSet(test::TCTGActionCase& source, TPowerSystem& ps, int version, bool unlinkedSaved) {
   SCOPED_TRACE(version);
   TCTGSet& set = ps.CTGSet();
   TCTGSet& original = source.ps.CTGSet();
@@ -379,8 +378,6 @@ void ExpectReadSet(test::TCTGActionCase& source, TPowerSystem& ps, int version, 
   const TCtgRec& a = *set.Get(0);
   const TCtgRec& from = *original.Get(0);
   std::vector<std::string> expected = Texts(from);
-  // Without the transformer in the case its action keeps no object (and writes no text).
-  if (!threeWindingKept) expected[5] = " |0||";
   if (version <= KyCtgActionUnlinkedTextVersion || !unlinkedSaved)
     expected.erase(expected.begin() + 7);  // the unlinked action is dropped
   EXPECT_EQ(Texts(a), expected);
@@ -511,8 +508,8 @@ TEST_P(ScriptSaveAndOpen, KeepsTheContingenciesOfTheVersion) {
   TTesEnvironmentOptions::setSaveUnlinked(false);
   TPowerSystem* opened = GetPowerSystem();
   ASSERT_TRUE(opened);
-  // The native file does not keep three-winding transformers yet.
-  ExpectReadSet(c_, *opened, version, true, false);
+  // The native file keeps the three-winding transformer, so its action names it again.
+  ExpectReadSet(c_, *opened, version, true);
   // A damaged file is refused and the open case stays.
   std::ifstream in(saved, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
