@@ -279,7 +279,7 @@ TPowerSystem* TPowerSystem::CopyCaseTo(TPowerSystem& target, bool buildYBus, boo
   }
   // 21. Group points by name, circular checks; the solution structures.
   target.RelinkInjectionGroupPoints(nullptr);
-  target.CheckAllInterfaceCycles();
+  target.CheckInterfaceReferences();
   if (copyIslands) CopyIslandsTo(target);
   if (buildYBus) target.BuildYBus(false);
   if (resetJacobian) target.Jacobian().Reset(target.BusCount());

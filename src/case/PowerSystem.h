@@ -93,6 +93,7 @@ struct TInterfaceData;
 class TFactsDevice;
 class TSystemState;
 class TCTGSet;
+class TCtgRec;
 class TLimitViol;
 class TLimitViolChain;
 class TKyStream;
@@ -609,6 +610,10 @@ class TPowerSystem : public TKyDataModel {
   void FreeInjectionGroups();
   // The circular check of every group, in list order.
   void CheckInjectionGroups();
+  // Every group's problems (TInjectionGroup::ReportProblems) into the list, in list order.
+  void LogInjectionGroupProblems(std::vector<std::string>& messages) const;
+  // LogInjectionGroupProblems, then CheckInjectionGroups: after groups were read or copied.
+  void ValidateInjectionGroups(std::vector<std::string>& messages);
   // Every group links its unlinked group points (logging what it cannot link), then the
   // circular check runs for all.
   void RelinkInjectionGroupPoints(IKyLogSink* log);
@@ -978,6 +983,10 @@ class TPowerSystem : public TKyDataModel {
   // Buses were renumbered: the numbers the DC lines and buses store (measuring, winding and
   // throw-over buses) take their new values through NewNumber (old number -> new number).
   void RefreshDCLineBusNumbers(const std::function<std::int32_t(std::int32_t)>& newNumber);
+  // The bus numbers the DC lines keep of their measuring buses and controlling transformers
+  // become the numbers of the buses they are linked to (after buses were renumbered one by
+  // one).
+  void RememberDCLineReferenceNumbers();
   // After bus, area, zone or substation numbers changed: every table and sorted list is put
   // in number order again and the connection lists and the branch list are rebuilt.
   void ResortAfterBusRenumbering();
@@ -1276,8 +1285,12 @@ class TPowerSystem : public TKyDataModel {
   TInterface* DeleteInterface(TInterface*& interface, bool log);
   // Renames the interface and keeps the list in order.
   void RenameInterface(TInterface* interface, std::string_view name);
-  // The cycle check of every interface.
-  void CheckAllInterfaceCycles();
+  // The cycle check of every interface (each marks itself when it lies on a cycle of nested
+  // interfaces).
+  void CheckInterfaceReferences();
+  // Frees every interface (the segment interfaces with their nomograms, which cannot live
+  // without them); the case then has none. Directions and monitoring lists stay.
+  void FreeInterfaceList();
   // Every interface tries its unlinked elements again (those that fit the object when one
   // is given); answers how many linked.
   int RelinkInterfaceElements(const TKyObject* object);
@@ -1647,6 +1660,10 @@ class TPowerSystem : public TKyDataModel {
   // bus needed it. UncombineSwitchedShunts gives every bus its shunts back.
   bool CombineSwitchedShunts(int& combinedCount);
   void UncombineSwitchedShunts();
+  // The combination of CombineSwitchedShunts becomes the case's own: the shunts combined are
+  // deleted (through DeleteObject) and the combined ones stay at their buses. Answers how
+  // many shunts were deleted.
+  int KeepCombinedSwitchedShunts();
   // Every switched shunt orders its blocks and drops those of 0 Mvar per step.
   void RemoveZeroSwitchedShuntBlocks();
   // Buses of the external system.
@@ -1863,6 +1880,9 @@ class TPowerSystem : public TKyDataModel {
   // The case's contingency set (made on first use).
   TCTGSet& CTGSet();
   bool HasCTGSet() const { return ctgSet_ != nullptr; }
+  // The first contingency whose description (GetDescription style 7, no type name) equals the
+  // name without regard to case; null when none or when the case has no contingency set.
+  TCtgRec* FindContingencyByDescription(std::string_view name) const;
   // The case information object: the case description and the case's counts and totals
   // (case/tools/CaseInformation.h); made when first asked for.
   TKyCaseInformation& CaseInformation();

@@ -85,6 +85,15 @@ void TPowerSystem::CheckInjectionGroups() {
   for (const auto& group : injectionGroups_) group->CheckCircularReference();
 }
 
+void TPowerSystem::LogInjectionGroupProblems(std::vector<std::string>& messages) const {
+  for (const auto& group : injectionGroups_) group->ReportProblems(messages);
+}
+
+void TPowerSystem::ValidateInjectionGroups(std::vector<std::string>& messages) {
+  LogInjectionGroupProblems(messages);
+  CheckInjectionGroups();
+}
+
 void TPowerSystem::RelinkInjectionGroupPoints(IKyLogSink* log) {
   for (const auto& group : injectionGroups_) group->RelinkGroupPoints(log);
   CheckInjectionGroups();

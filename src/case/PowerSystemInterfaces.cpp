@@ -154,9 +154,22 @@ void TPowerSystem::RenameInterface(TInterface* interface, std::string_view name)
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), std::move(held));
 }
 
-void TPowerSystem::CheckAllInterfaceCycles() {
+void TPowerSystem::CheckInterfaceReferences() {
   if (!interfaceData_) return;
   for (const auto& i : interfaceData_->Interfaces) i->CheckCircularReference();
+}
+
+void TPowerSystem::FreeInterfaceList() {
+  if (!interfaceData_) return;
+  // Nomograms first: each takes its segment interfaces along; then the rest, last first, each
+  // as a deletion, so that nothing keeps naming them.
+  while (!interfaceData_->Nomograms.empty())
+    if (!DeleteNomogram(interfaceData_->Nomograms.back().get())) break;
+  while (!interfaceData_->Interfaces.empty()) {
+    TInterface* last = interfaceData_->Interfaces.back().get();
+    DeleteInterface(last, false);
+    if (last) break;  // not freed: the list would not shrink
+  }
 }
 
 int TPowerSystem::RelinkInterfaceElements(const TKyObject* object) {

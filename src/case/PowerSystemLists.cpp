@@ -149,7 +149,13 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
   } else if (IsClass(cls, TGen::StaticClass())) {
     out.OfferAll(Gens());
   } else if (IsClass(cls, TBusLoad::StaticClass())) {
-    for (TBus* bus : Buses()) out.OfferAll(bus->Loads());
+    // Every load walked (listed or not) keeps its place in the walk.
+    std::int32_t sequence = 0;
+    for (TBus* bus : Buses())
+      for (TBusLoad* load : bus->Loads()) {
+        load->SetSequenceNumber(++sequence);
+        out.Offer(load);
+      }
   } else if (IsClass(cls, TSwitchedSHunt::StaticClass())) {
     for (TBus* bus : Buses()) out.OfferAll(bus->SwitchedShunts());
   } else if (IsClass(cls, TGenVarLim::StaticClass())) {
@@ -169,7 +175,12 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
     for (TBus* bus : Buses())
       for (const auto& motor : bus->GEMotors()) out.Offer(motor.get());
   } else if (IsClass(cls, TDCLine::StaticClass())) {
-    out.OfferAll(DCLines());
+    // Every DC line keeps its place in the table.
+    std::int32_t sequence = 0;
+    for (TDCLine* line : DCLines()) {
+      line->SetSequenceNumber(++sequence);
+      out.Offer(line);
+    }
   } else if (IsClass(cls, TMultiTerminalDC::StaticClass())) {
     for (const auto& record : MTDCRecords()) out.Offer(record.get());
   } else if (IsClass(cls, TMTDCBus::StaticClass())) {

@@ -296,6 +296,28 @@ void TPowerSystem::UncombineSwitchedShunts() {
   combinedShunts_.clear();
 }
 
+int TPowerSystem::KeepCombinedSwitchedShunts() {
+  int removed = 0;
+  std::vector<TCombinedShunts> combined = std::move(combinedShunts_);
+  combinedShunts_.clear();
+  for (TCombinedShunts& saved : combined) {
+    const std::vector<TSwitchedSHunt*> kept = saved.Bus->SwitchedShunts();
+    std::vector<TSwitchedSHunt*> gone;
+    for (TSwitchedSHunt* shunt : saved.Original)
+      if (std::find(kept.begin(), kept.end(), shunt) == kept.end()) gone.push_back(shunt);
+    // Back to the bus's own list, so that the shunts combined leave the case as deleted ones
+    // do; the combined shunt joins it in their place.
+    saved.Bus->SwitchedShuntList() = std::move(saved.Original);
+    for (TSwitchedSHunt* shunt : gone)
+      if (DeleteObject(shunt)) ++removed;
+    TSwitchedShuntList(*saved.Bus).AddShunt(saved.Combined);
+    std::vector<TSwitchedSHunt*>& list = saved.Bus->SwitchedShuntList();
+    std::rotate(list.begin(), list.end() - 1, list.end());
+  }
+  if (removed > 0) MarkCaseModified();
+  return removed;
+}
+
 void TPowerSystem::RemoveZeroSwitchedShuntBlocks() {
   for (TBus* bus : buses_)
     for (TSwitchedSHunt* shunt : bus->SwitchedShunts()) {

@@ -5,6 +5,7 @@
 #include "case/tools/BusGroupSwap.h"
 #include "case/tools/BusNumberSwap.h"
 #include "case/PowerSystem.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "network/dc/DCLine.h"
 #include "network/groups/Substation.h"
@@ -25,6 +26,16 @@ void TPowerSystem::RefreshDCLineBusNumbers(const std::function<std::int32_t(std:
   for (TDCLine* line : dcLines_) line->RenumberStoredBuses(newNumber);
   for (TBus* bus : buses_)
     if (bus->GetSecondBusNum() != 0) bus->SetSecondBusNum(newNumber(bus->GetSecondBusNum()));
+}
+
+void TPowerSystem::RememberDCLineReferenceNumbers() {
+  for (TDCLine* line : dcLines_)
+    for (const int end : {KyDCRectifier, KyDCInverter}) {
+      if (const TBus* bus = line->GetMeasuringBus(end)) line->SetMeasuringBusNumber(end, bus->GetBusNum());
+      if (const TTRLine* branch = line->GetControllingTransformer(end); branch && branch->GetFromBus() && branch->GetToBus())
+        line->SetWinding(end, branch->GetFromBus()->GetBusNum(), branch->GetToBus()->GetBusNum(),
+                         line->GetWindingCircuit(end));
+    }
 }
 
 void TPowerSystem::ResortAfterBusRenumbering() {

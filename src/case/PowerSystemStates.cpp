@@ -3,12 +3,22 @@
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
 #include "case/SystemState.h"
+#include "case/contingency/CTGRecords.h"
+#include "foundation/StringClass.h"
 
 namespace ky {
 
 TCTGSet& TPowerSystem::CTGSet() {
   if (!ctgSet_) ctgSet_ = std::make_shared<TCTGSet>(*this);
   return *ctgSet_;
+}
+
+TCtgRec* TPowerSystem::FindContingencyByDescription(std::string_view name) const {
+  if (!ctgSet_) return nullptr;
+  for (int i = 0; i < ctgSet_->Count(); ++i)
+    if (TCtgRec* record = ctgSet_->Get(i); record && AsciiSameText(record->GetDescription(7, false), name))
+      return record;
+  return nullptr;
 }
 
 void TPowerSystem::SetComparisonCTGSet(std::unique_ptr<TCTGSet> set) {

@@ -1151,6 +1151,11 @@ bool TCustomAuxFileData::WriteDataSection(std::ostream& out, TKyGenericDataModel
     list = std::move(offered);
   }
   const char delimiter = AuxFormDelimiter(options.Form);
+  std::string extraValues;
+  for (const auto& [name, value] : options.ExtraColumns) {
+    names.push_back(AuxQuoteNameIfNeeded(name));
+    extraValues += delimiter + AuxQuoteValue(value);
+  }
 
   // The SUBDATA types written with every object.
   std::vector<const TAuxSubDataHandler*> blocks;
@@ -1179,7 +1184,7 @@ bool TCustomAuxFileData::WriteDataSection(std::ostream& out, TKyGenericDataModel
   for (const TKyObject* object : objects) {
     if (!object) continue;
     out << RecordLine(*object, list, delimiter, options.DefaultWidth, options.DefaultDecimals)
-        << '\n';
+        << extraValues << '\n';
     for (const TAuxSubDataHandler* handler : blocks)
       for (const std::string& line : handler->Write(*object, delimiter, options.SubDataIndent))
         out << line << '\n';

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files/AuxGrammar.h"
@@ -159,6 +160,8 @@ struct TAuxWriteOptions {
   std::string SectionName;
   // The indent of SUBDATA blocks.
   int SubDataIndent = 3;
+  // Columns after the fields: each a header name and the value every record carries.
+  std::vector<std::pair<std::string, std::string>> ExtraColumns;
 };
 
 class TCustomAuxFileData {

@@ -15,12 +15,15 @@
 #include "case/OPFSystem.h"
 #include "case/LimitSet.h"
 #include "case/PowerSystem.h"
+#include "case/TopologyOptions.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
 #include "foundation/StringClass.h"
 #include "foundation/TaggedRecordStream.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
@@ -298,6 +301,22 @@ bool ReadSettings(TNativeCaseReadContext& c) {
                      false);
     }
   });
+  return true;
+}
+
+// ---- The real-time study options ----
+// Process-wide like the case settings: taken only when the whole case was read.
+
+bool WriteTopologyOptions(TNativeCaseWriteContext& c) {
+  return TKyTPOptions::WriteValues(TopologyProcessingOptions().Values(), c.Stream) ||
+         Fail(c, "The stream did not take the real-time study options.");
+}
+
+bool ReadTopologyOptions(TNativeCaseReadContext& c) {
+  if (c.Stream.Remaining() == 0) return true;  // a file that stored none
+  TKyTPOptionValues values = TopologyProcessingOptions().Values();
+  if (!TKyTPOptions::ReadValues(c.Stream, values, c.ErrorText)) return false;
+  c.OnSuccess([values] { TopologyProcessingOptions().SetValues(values); });
   return true;
 }
 
@@ -734,6 +753,39 @@ bool ReadBranches(TNativeCaseReadContext& c) {
   return true;
 }
 
+// ---- Three-winding transformers and multi-section lines ----
+// Both name branches of the block before: a transformer its windings, a line its sections.
+
+bool WriteThreeWindingXFs(TNativeCaseWriteContext& c) {
+  return WriteRecords(c, Pointers(c.Case.ThreeWindingXFs()));
+}
+
+bool ReadThreeWindingXFs(TNativeCaseReadContext& c) {
+  return ReadEach(c, "three-winding transformer", [&c] {
+    T3WXFormer* added = nullptr;
+    std::string reason;
+    if (!T3WXFormer::ReadIntoCase(c.Stream, c.Version, c.Case, &added, &reason)) return Fail(c, reason);
+    if (!added) c.Warn(reason);
+    return true;
+  });
+}
+
+bool WriteMSLines(TNativeCaseWriteContext& c) {
+  std::vector<const TMSLine*> lines;
+  for (const TMSLine* line = c.Case.FirstMSLine(); line; line = line->NextMSLine()) lines.push_back(line);
+  return WriteRecords(c, lines);
+}
+
+bool ReadMSLines(TNativeCaseReadContext& c) {
+  return ReadEach(c, "multi-section line", [&c] {
+    TMSLine* added = nullptr;
+    std::string reason;
+    if (!TMSLine::ReadIntoCase(c.Stream, c.Version, c.Case, &added, &reason)) return Fail(c, reason);
+    if (!added) c.Warn(reason);
+    return true;
+  });
+}
+
 // ---- Super areas and study transactions ----
 
 bool WriteSuperAreas(TNativeCaseWriteContext& c) {
@@ -862,7 +914,7 @@ bool ReadInterfaces(TNativeCaseReadContext& c) {
   TPowerSystem* ownerCase = &c.Case;
   c.AfterRead([ownerCase] {
     ownerCase->RelinkInterfaceElements(nullptr);
-    ownerCase->CheckAllInterfaceCycles();
+    ownerCase->CheckInterfaceReferences();
   });
   return true;
 }
@@ -1189,6 +1241,8 @@ void RegisterNativeCaseFileBlocks() {
     RegisterNativeCaseBlock(Block(block::CaseSettings, "case settings", 0, WriteSettings, ReadSettings));
     RegisterNativeCaseBlock(
         Block(block::TitleLineCount, "title line count", 0, WriteTitleLineCount, ReadTitleLineCount));
+    RegisterNativeCaseBlock(Block(block::TopologyOptions, "topology processing options", 0,
+                                  WriteTopologyOptions, ReadTopologyOptions));
     RegisterNativeCaseBlock(Block(block::CustomFieldDescriptions, "custom field descriptions", 0,
                                   WriteCustomFieldDescriptions, ReadCustomFieldDescriptions));
     RegisterNativeCaseBlock(Block(block::LimitSets, "limit sets", 0, WriteLimitSets, ReadLimitSets));
@@ -1210,6 +1264,9 @@ void RegisterNativeCaseFileBlocks() {
     RegisterNativeCaseBlock(Block(block::SwitchedShunts, "switched shunts", 0, WriteSwitchedShunts,
                                   ReadSwitchedShunts));
     RegisterNativeCaseBlock(Block(block::Branches, "branches", 0, WriteBranches, ReadBranches));
+    RegisterNativeCaseBlock(Block(block::ThreeWindingTransformers, "three-winding transformers", 0,
+                                  WriteThreeWindingXFs, ReadThreeWindingXFs));
+    RegisterNativeCaseBlock(Block(block::MultiSectionLines, "multi-section lines", 0, WriteMSLines, ReadMSLines));
     RegisterNativeCaseBlock(Block(block::DCLines, "DC lines", 0, WriteDCLines, ReadDCLines));
     RegisterNativeCaseBlock(Block(block::MultiTerminalDC, "multi-terminal DC records", 0, WriteMTDCRecords,
                                   ReadMTDCRecords));
@@ -1233,6 +1290,11 @@ void RegisterNativeCaseFileBlocks() {
                                   kSupplementalFirstVersion, WriteClassifications, ReadClassifications));
     RegisterNativeCaseBlock(Block(block::SupplementalData, "supplemental data", kSupplementalFirstVersion,
                                   WriteSupplementalRecords, ReadSupplementalRecords));
+    // Older files cannot keep the supplemental records: a save says so.
+    RegisterNativeCaseLeftOut(block::SupplementalData, [](TPowerSystem& ps) {
+      const int count = ps.SupplementalData().Count();
+      return count > 0 ? std::to_string(count) + " supplemental data records" : std::string();
+    });
     RegisterNativeCaseBlock(Block(block::GridLayouts, "grid layouts", 0, WriteGridLayouts, ReadGridLayouts));
     RegisterNativeCaseBlock(Block(block::UserDefinedDisplays, "user-defined displays", 0,
                                   WriteUserDefinedDisplays, ReadUserDefinedDisplays));
@@ -1244,9 +1306,6 @@ void RegisterNativeCaseFileBlocks() {
       int FirstVersion;
     };
     static const TLaterBlock later[] = {
-        {block::TopologyOptions, "topology processing options", 0},
-        {block::ThreeWindingTransformers, "three-winding transformers", 0},
-        {block::MultiSectionLines, "multi-section lines", 0},
         {block::TransientStability, "transient stability records", 0},
         {block::AdvancedFilters, "advanced filters", 0},
         {block::WindowExtras, "window extras", 0},

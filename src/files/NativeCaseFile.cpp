@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "case/CaseIdentification.h"
@@ -453,8 +455,55 @@ void ApplyPendingSettings(TNativeCaseReadResult& result) {
   result.PendingSettings.clear();
 }
 
+namespace {
+
+struct TLeftOutRegistry {
+  std::mutex Lock;
+  std::map<std::int32_t, std::function<std::string(TPowerSystem&)>> Items;
+};
+
+TLeftOutRegistry& LeftOutRegistry() {
+  static TLeftOutRegistry registry;
+  return registry;
+}
+
+}  // namespace
+
+void RegisterNativeCaseLeftOut(std::int32_t blockId, std::function<std::string(TPowerSystem&)> leftOut) {
+  TLeftOutRegistry& r = LeftOutRegistry();
+  const std::lock_guard lock(r.Lock);
+  r.Items[blockId] = std::move(leftOut);
+}
+
+std::vector<std::string> NativeCaseLeftOut(TPowerSystem& ownerCase, int version) {
+  RegisterNativeCaseFileBlocks();
+  std::map<std::int32_t, std::function<std::string(TPowerSystem&)>> items;
+  {
+    TLeftOutRegistry& r = LeftOutRegistry();
+    const std::lock_guard lock(r.Lock);
+    items = r.Items;
+  }
+  std::vector<std::string> out;
+  for (const TNativeCaseBlock& block : Registry()) {
+    if (block.Write && version >= block.FirstVersion) continue;
+    const auto found = items.find(block.Id);
+    if (found == items.end() || !found->second) continue;
+    std::string what = found->second(ownerCase);
+    if (!what.empty()) out.push_back(std::move(what));
+  }
+  return out;
+}
+
 bool WriteBinaryCaseFile(const std::string& fileName, TPowerSystem& ownerCase, int version,
                          TNativeCaseForm form, std::string& errorText, IKyLogSink* log) {
+  // What the file cannot keep is said once, before the file is written.
+  const std::vector<std::string> leftOut = NativeCaseLeftOut(ownerCase, version);
+  if (!leftOut.empty())
+    if (IKyLogSink* sink = log ? log : GetKyLogSink()) {
+      std::string text = "The case file " + fileName + " leaves out what it cannot hold: ";
+      for (std::size_t i = 0; i < leftOut.size(); ++i) text += (i ? "; " : "") + leftOut[i];
+      sink->AddLine(UTF8ToWide(text + "."), false);
+    }
   return WriteFileSafely(
       fileName,
       [&](TKyStream& stream, std::string& reason) {

@@ -193,6 +193,11 @@ struct TNativeCaseBlock {
   std::function<bool(TNativeCaseReadContext&)> Read;
 };
 
+// For the block of the id, while it is written empty (no writer yet, or a file version before
+// the block's first): what the case holds that the block would keep ("3 colour maps"); the
+// function answers an empty text when the case holds nothing of it. One per block id.
+void RegisterNativeCaseLeftOut(std::int32_t blockId, std::function<std::string(TPowerSystem&)> leftOut);
+
 // Registers the block at its id's place. A block of an id already registered takes its
 // place: a later subsystem fills in the functions of a block registered empty.
 void RegisterNativeCaseBlock(TNativeCaseBlock block);
@@ -248,8 +253,13 @@ bool ReadBinaryCase(TKyStream& stream, TPowerSystem& ownerCase,
                     const TNativeCaseReadOptions& options, TNativeCaseReadResult& result);
 void ApplyPendingSettings(TNativeCaseReadResult& result);
 
+// What a file of the version cannot keep of the case: the texts of the blocks that are
+// written empty while the case holds something for them.
+std::vector<std::string> NativeCaseLeftOut(TPowerSystem& ownerCase, int version);
+
 // Writes the case to the file through a temporary file beside it, which replaces the file
-// only when it was written and flushed completely.
+// only when it was written and flushed completely. What the file cannot keep of the case is
+// logged in one line first.
 bool WriteBinaryCaseFile(const std::string& fileName, TPowerSystem& ownerCase, int version,
                          TNativeCaseForm form, std::string& errorText, IKyLogSink* log = nullptr);
 // Reads the file (see ReadBinaryCase); a missing or unreadable file gives KyCaseReadFailed.

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "case/PowerSystem.h"
+#include "case/TopologyOptions.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
 #include "grids/CustomCaseInfo.h"
@@ -53,6 +54,8 @@ class TGridCaseWideServices final : public IKyCaseWideServices {
   std::unique_ptr<IKyCustomCaseInfo> NewCustomCaseInfo(TKyGenericDataModel& model) override {
     return std::make_unique<TCustomCaseInfo>(&model);
   }
+  const TKyObjectClass* TopologyOptionsClass() override { return &TKyTPOptions::StaticClass(); }
+  TKyObject* TopologyOptions() override { return &TopologyProcessingOptions(); }
 };
 
 bool WriteSheetBlock(TNativeCaseWriteContext& c) {

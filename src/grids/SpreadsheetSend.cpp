@@ -10,6 +10,10 @@
 #include "foundation/StringClass.h"
 #include "foundation/TextToNumber.h"
 #include "grids/CopyText.h"
+#include "objects/FieldTypeTable.h"
+#include "objects/KyObject.h"
+#include "objects/KyObjectText.h"
+#include "objects/SGFieldList.h"
 
 namespace ky {
 
@@ -84,6 +88,27 @@ std::vector<std::vector<std::string>> SplitCopyText(std::string_view text) {
   std::vector<std::vector<std::string>> rows;
   for (const std::string& line : SplitCopyLines(text)) rows.push_back(SplitCopyFields(line));
   return rows;
+}
+
+TKySpreadsheetSheet ObjectsSheet(const TKyObjectClass& cls, const std::vector<TKyObject*>& objects,
+                                 const TSGFieldList& fields) {
+  TKySpreadsheetSheet sheet;
+  sheet.Name = cls.objectName();
+  std::vector<std::string> header;
+  for (const TSGFieldTypeBusLoc& f : fields.Items()) {
+    header.push_back(KyObjectFieldVariableName(f.FieldType, f.Location));
+    const std::uint16_t kind = KyFieldCapRec(f.FieldType).Kind;
+    sheet.TextColumns.push_back(kind != KyFieldKindReal && kind != KyFieldKindInteger &&
+                                kind != KyFieldKindNumericRange);
+  }
+  sheet.Cells.push_back(std::move(header));
+  for (const TKyObject* object : objects) {
+    std::vector<std::string> row;
+    for (const TSGFieldTypeBusLoc& f : fields.Items())
+      row.emplace_back(TrimBlankView(object->SGGetField(f.FieldType, f.Location, 6, 3)));
+    sheet.Cells.push_back(std::move(row));
+  }
+  return sheet;
 }
 
 bool WriteSpreadsheetBook(const TKySpreadsheetBook& book, std::string& errorText) {

@@ -19,6 +19,10 @@
 
 namespace ky {
 
+class TKyObject;
+class TKyObjectClass;
+class TSGFieldList;
+
 inline constexpr int KySheetNameMaxLength = 31;
 
 // The base cut to MaxLength (at a character boundary), or "Result1" for an empty base; while a
@@ -67,9 +71,10 @@ class TKySpreadsheetSession {
   const std::string& Folder() const { return folder_; }
   // Forgets the workbooks and the remembered targets (not the files).
   void Clear();
+  // A file name in the folder that neither a workbook of the session nor a file has.
+  std::string NewBookPath() const;
 
  private:
-  std::string NewBookPath() const;
   std::string folder_;
   std::vector<TKySpreadsheetBook> books_;
   TKyRememberedTarget remembered_[2];
@@ -80,6 +85,12 @@ TKySpreadsheetSession& KySpreadsheetSession();
 // Writes the workbook (its sheets in order; text columns with the text number format, other
 // cells as numbers where the whole text reads as one). False with the reason.
 bool WriteSpreadsheetBook(const TKySpreadsheetBook& book, std::string& errorText);
+
+// A sheet of objects of one type, named after the type: a row of the fields' variable names,
+// then a row per object with each field's text (columns of fields whose kind is not numeric
+// are text columns).
+TKySpreadsheetSheet ObjectsSheet(const TKyObjectClass& cls, const std::vector<TKyObject*>& objects,
+                                 const TSGFieldList& fields);
 
 // The tab-separated lines of a copy text as cells.
 std::vector<std::vector<std::string>> SplitCopyText(std::string_view text);

@@ -37,6 +37,11 @@ void RegisterAppendCaseScriptCommand(std::vector<std::unique_ptr<TScriptActionCl
 void RegisterEquivalencingScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // Scale, in the place of the Edit-mode tools.
 void RegisterScaleScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+// Combine, Move, RenumberMSLineDummyBuses and Renumber3WXFormerStarBuses, in the place of the
+// Edit-mode tools (ScriptCommandsCaseEdits.cpp).
+void RegisterCombineScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+void RegisterMoveScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+void RegisterInternalBusRenumberingScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // SplitBus, in the place of the Edit-mode tools.
 void RegisterSplitBusScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // RefineModel, in the place of the PV commands.
@@ -46,6 +51,8 @@ void RegisterFaultScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>
 // CTGSolveAll, CTGSolve, CTGSetAsReference and CTGRestoreReference, first of the contingency
 // commands.
 void RegisterContingencyRunScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
+// DoCTGAction, in the place of the power flow commands.
+std::unique_ptr<TScriptActionClass> MakeDoCTGActionScriptCommand();
 // CTGCalculateOTDF, in the place of the contingency commands.
 void RegisterContingencyOTDFScriptCommand(std::vector<std::unique_ptr<TScriptActionClass>>& classes);
 // The PV curve commands (ScriptCommandsPV.cpp), and PVQVTrackSingleBusPerSuperBus.

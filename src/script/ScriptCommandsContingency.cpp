@@ -8,6 +8,7 @@
 #include "analysis/contingency/ContingencyRun.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "case/contingency/CTGAction.h"
 #include "options/CTGOptions.h"
 #include "options/SolutionOptions.h"
 #include "script/ScriptAction.h"
@@ -118,7 +119,54 @@ class TCTGRestoreReference final : public TContingencyCommand {
   }
 };
 
+// DoCTGAction(action): one contingency action, written as in a contingency's action list
+// ("BRANCH 1 2 1 OPEN", "GEN 5 1 SET TO 50 MW" ...), applied to the case at once (its status
+// and criteria are not asked); what it did is logged.
+class TDoCTGAction final : public TScriptCommandClass {
+ public:
+  TDoCTGAction() : TScriptCommandClass("DoCTGAction", TScriptModeRule::Run, 1, 1) {}
+  bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCase(model);
+    if (!ps) return true;  // the run says that a case is needed
+    std::unique_ptr<TCTGElement> action;
+    return Parse(*ps, arguments[0], action, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments, std::string& errorText) const override {
+    TPowerSystem* ps = ScriptCaseOrError(model, objectName(), errorText);
+    if (!ps) return false;
+    std::unique_ptr<TCTGElement> action;
+    if (!Parse(*ps, arguments[0], action, errorText)) {
+      errorText = ScriptActionPrefix(objectName()) + errorText;
+      return false;
+    }
+    std::string message;
+    action->ApplyAlways(*ps, message);
+    if (!message.empty()) ScriptLogLine(message);
+    SendMainWindowMessage(KyMsgRefreshAllDisplays, 0, 0);
+    return true;
+  }
+
+ private:
+  // The action of the text; false when it cannot be read or names an object the case lacks.
+  static bool Parse(TPowerSystem& ps, const std::string& text, std::unique_ptr<TCTGElement>& action,
+                    std::string& errorText) {
+    std::string message;
+    if (!ParseAction(TCTGElementClassKind::Contingency, ps, text, false, message, action) || !action) {
+      errorText = message.empty() ? "cannot read the action \"" + text + "\"." : message;
+      return false;
+    }
+    if (action->ObjectKind == ctg_kind::Unlinked || action->ObjectKind == ctg_kind::Block) {
+      errorText = message.empty() ? "the action \"" + text + "\" names nothing the case holds." : message;
+      return false;
+    }
+    return true;
+  }
+};
+
 }  // namespace
+
+std::unique_ptr<TScriptActionClass> MakeDoCTGActionScriptCommand() { return std::make_unique<TDoCTGAction>(); }
 
 void RegisterContingencyRunScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
   classes.push_back(std::make_unique<TCTGSolveAll>());

@@ -9,11 +9,20 @@
 #include "foundation/SafeFileWrite.h"
 #include "foundation/StringClass.h"
 #include "grids/AdvancedSort.h"
+#include "grids/SpreadsheetSend.h"
 #include "network/ElementKeyFields.h"
 #include "objects/FileTypeTable.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/ModeFlags.h"
+#include "objects/ObjectFieldDescriptions.h"
 #include "case/PowerSystem.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
+#include "network/branches/TRLine.h"
+#include "network/buses/Bus.h"
+#include "network/groups/Area.h"
+#include "network/groups/BusGroup.h"
+#include "network/groups/SuperArea.h"
 #include "script/CommandLineFile.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
@@ -113,10 +122,13 @@ class TSelectAll final : public TScriptCommandClass {
 };
 
 // ---- SaveData(file, format, type, [fields] [, [subdata] [, filter [, [sort fields]]]]) ----
+// ---- SaveDataWithExtra(the same [, [extra header names], [extra values]]) ----
 
 class TSaveData final : public TScriptCommandClass {
  public:
-  TSaveData() : TScriptCommandClass("SaveData", TScriptModeRule::Any, 4, 7) {}
+  explicit TSaveData(bool withExtra)
+      : TScriptCommandClass(withExtra ? "SaveDataWithExtra" : "SaveData", TScriptModeRule::Any, 4,
+                            withExtra ? 9 : 7) {}
   bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
                       std::string& errorText) const override {
     if (!CheckScriptFileArgument(arguments, 0, errorText)) return false;
@@ -130,7 +142,15 @@ class TSaveData final : public TScriptCommandClass {
     TSGFieldList fields;
     if (!ParseScriptFieldList(*cls, arguments[3], fields, errorText)) return false;
     TSGFieldList sortFields;
-    return arguments.size() < 7 || ParseScriptFieldList(*cls, arguments[6], sortFields, errorText);
+    if (arguments.size() > 6 && !ParseScriptFieldList(*cls, arguments[6], sortFields, errorText)) return false;
+    const std::size_t names = ParseScriptList(Arg(arguments, 7)).size();
+    const std::size_t values = ParseScriptList(Arg(arguments, 8)).size();
+    if (names != values) {
+      errorText = "needs one extra value for each extra header name: " + std::to_string(names) + " names, " +
+                  std::to_string(values) + " values.";
+      return false;
+    }
+    return true;
   }
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
            std::string& errorText) const override {
@@ -155,6 +175,10 @@ class TSaveData final : public TScriptCommandClass {
     options.SubDataClasses = &subData;
     // The fields asked and the key fields that find the objects again, nothing else.
     options.OnlyKeyFields = fields.Count() > 0;
+    const std::vector<std::string> names = ParseScriptList(Arg(arguments, 7));
+    const std::vector<std::string> values = ParseScriptList(Arg(arguments, 8));
+    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i)
+      options.ExtraColumns.emplace_back(names[i], values[i]);
     std::ostringstream text;
     if (!TCustomAuxFileData::WriteDataSection(text, *model, errorText, options, objects,
                                               fields.Count() > 0 ? &fields : nullptr, *cls))
@@ -179,6 +203,15 @@ class TWriteTextToFile final : public TScriptCommandClass {
   }
 };
 
+// The type argument of the deleting commands: a type the present mode may delete.
+bool CheckDeletableType(TKyGenericDataModel* model, const std::vector<std::string>& arguments, std::string& errorText) {
+  if (!CheckTypeArgument(model, arguments, 0, errorText)) return false;
+  const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[0]);
+  if (model->HasDeletionAuthority(*cls)) return true;
+  errorText = "cannot delete " + cls->objectName() + " objects in this mode.";
+  return false;
+}
+
 // ---- Delete(type [, filter]) ----
 
 class TDeleteObjects final : public TScriptCommandClass {
@@ -186,11 +219,7 @@ class TDeleteObjects final : public TScriptCommandClass {
   TDeleteObjects() : TScriptCommandClass("Delete", TScriptModeRule::Any, 1, 2) {}
   bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
                       std::string& errorText) const override {
-    if (!CheckTypeArgument(model, arguments, 0, errorText)) return false;
-    const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[0]);
-    if (model->HasDeletionAuthority(*cls)) return true;
-    errorText = "cannot delete " + cls->objectName() + " objects in this mode.";
-    return false;
+    return CheckDeletableType(model, arguments, errorText);
   }
   bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
            std::string& errorText) const override {
@@ -207,6 +236,143 @@ class TDeleteObjects final : public TScriptCommandClass {
     if (refused > 0)
       errorText = std::to_string(refused) + " of " + std::to_string(listed) + " " +
                   cls->objectName() + " objects could not be deleted.";
+    return true;
+  }
+};
+
+// ---- DeleteIncludingContents(type [, filter]) ----
+// Areas, zones and substations go with their buses (and all that is attached to them), super
+// areas with their areas, multi-section lines with their sections and dummy buses,
+// three-winding transformers with their windings and star bus; other objects as Delete.
+
+// The objects that go before the object itself.
+std::vector<TKyObject*> ContentsOf(TKyObject* object) {
+  std::vector<TKyObject*> contents;
+  auto addBuses = [&contents](const TBusGroup& group) {
+    for (TBus* bus : group.GetBusList()) contents.push_back(bus);
+  };
+  if (auto* superArea = dynamic_cast<TSuperArea*>(object)) {
+    for (TArea* area : superArea->Areas()) addBuses(*area);
+    for (TArea* area : superArea->Areas()) contents.push_back(area);
+  } else if (auto* group = dynamic_cast<TBusGroup*>(object)) {
+    addBuses(*group);
+  } else if (auto* xf = dynamic_cast<T3WXFormer*>(object)) {
+    for (int k = 0; k < 3; ++k)
+      if (TTRLine* winding = xf->GetWinding(k)) contents.push_back(winding);
+  }
+  return contents;
+}
+
+class TDeleteIncludingContents final : public TScriptCommandClass {
+ public:
+  TDeleteIncludingContents() : TScriptCommandClass("DeleteIncludingContents", TScriptModeRule::Any, 1, 2) {}
+  bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckDeletableType(model, arguments, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[0]);
+    std::vector<TKyObject*> objects;
+    if (!FilteredObjects(model, *cls, arguments, 1, objects, errorText)) return false;
+    TPowerSystem* ps = ScriptCase(model);
+    // Each object is looked for again before it goes: one deletion may take others along.
+    int refused = 0;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      const auto present = model->GetObjectList(*cls).value_or(std::vector<TKyObject*>{});
+      TKyObject* object = objects[i];
+      if (std::find(present.begin(), present.end(), object) == present.end()) continue;
+      if (ps && dynamic_cast<TMSLine*>(object)) {
+        if (!ps->DeleteObjectWithParts(object)) ++refused;
+        continue;
+      }
+      std::vector<TKyObject*> contents = ContentsOf(object);
+      if (!contents.empty() && ps && !ps->HasDeletionAuthority(contents.front()->Class())) {
+        ++refused;
+        continue;
+      }
+      model->DeleteObjectList(contents);
+      for (TKyObject* part : contents) model->DeleteObject(part);
+      const auto left = model->GetObjectList(*cls).value_or(std::vector<TKyObject*>{});
+      if (std::find(left.begin(), left.end(), object) != left.end() && !model->DeleteObject(object)) ++refused;
+    }
+    if (refused > 0)
+      errorText = std::to_string(refused) + " of " + std::to_string(objects.size()) + " " + cls->objectName() +
+                  " objects could not be deleted.";
+    return true;
+  }
+};
+
+// ---- SaveObjectFields(file) ----
+// Every object type with its SUBDATA types and fields: a text file, or for a name ending in
+// .xlsx a workbook whose sheet "ObjectFields" holds the lines' columns.
+
+bool IsWorkbookName(const std::string& fileName) {
+  return AsciiUpperText(fs::path(fileName).extension().string()) == ".XLSX";
+}
+
+class TSaveObjectFields final : public TScriptCommandClass {
+ public:
+  TSaveObjectFields() : TScriptCommandClass("SaveObjectFields", TScriptModeRule::Any, 1, 1) {}
+  bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    return CheckScriptFileArgument(arguments, 0, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    const std::string fileName = ScriptFileArgument(arguments, 0);
+    if (!IsWorkbookName(fileName)) return KyWriteObjectFieldDescriptions(*model, fileName, errorText);
+    TKySpreadsheetBook book;
+    book.Path = fileName;
+    TKySpreadsheetSheet sheet;
+    sheet.Name = "ObjectFields";
+    for (const std::string& line : KyListObjectFieldDescriptions(*model)) sheet.Cells.push_back(SplitTabs(line));
+    sheet.TextColumns.assign(6, true);
+    book.Sheets.push_back(std::move(sheet));
+    return WriteSpreadsheetBook(book, errorText);
+  }
+
+ private:
+  static std::vector<std::string> SplitTabs(const std::string& line) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
+      cells.push_back(line.substr(start, tab - start));
+      start = tab + 1;
+    }
+    cells.push_back(line.substr(start));
+    return cells;
+  }
+};
+
+// ---- SendToExcel(type [, [fields] [, filter [, workbook]]]) ----
+// The objects as a sheet of an .xlsx workbook: the file named, else a new workbook in the
+// folder of sent sheets; the path is logged.
+
+class TSendToExcel final : public TScriptCommandClass {
+ public:
+  TSendToExcel() : TScriptCommandClass("SendToExcel", TScriptModeRule::Any, 1, 4) {}
+  bool CheckArguments(TKyGenericDataModel* model, const std::vector<std::string>& arguments,
+                      std::string& errorText) const override {
+    if (!CheckTypeArgument(model, arguments, 0, errorText) || !CheckScriptFileArgument(arguments, 3, errorText))
+      return false;
+    TSGFieldList fields;
+    return ParseScriptFieldList(*ParseScriptObjectType(model, arguments[0]), Arg(arguments, 1), fields, errorText);
+  }
+  bool Run(TKyGenericDataModel*& model, const std::vector<std::string>& arguments,
+           std::string& errorText) const override {
+    const TKyObjectClass* cls = ParseScriptObjectType(model, arguments[0]);
+    TSGFieldList fields;
+    ParseScriptFieldList(*cls, Arg(arguments, 1), fields, errorText);
+    if (fields.Count() == 0) cls->addFileFormatFields(fields);
+    std::vector<TKyObject*> objects;
+    if (!FilteredObjects(model, *cls, arguments, 2, objects, errorText)) return false;
+    TKySpreadsheetBook book;
+    book.Path = TrimBlankView(Arg(arguments, 3)).empty() ? KySpreadsheetSession().NewBookPath()
+                                                         : ScriptFileArgument(arguments, 3);
+    book.Sheets.push_back(ObjectsSheet(*cls, objects, fields));
+    if (!WriteSpreadsheetBook(book, errorText)) return false;
+    ScriptLogLine(cls->objectName() + " objects written to the workbook " + book.Path);
     return true;
   }
 };
@@ -352,23 +518,19 @@ void RegisterGeneralScriptCommands(std::vector<std::unique_ptr<TScriptActionClas
   classes.push_back(std::make_unique<TLoadSection>("LoadData", AuxSectionData, 2, 3));
   classes.push_back(std::make_unique<TSelectAll>("SelectAll", true));
   classes.push_back(std::make_unique<TSelectAll>("UnSelectAll", false));
-  classes.push_back(std::make_unique<TSaveData>());
-  classes.push_back(std::make_unique<TUnavailableScriptCommand>(
-      "SaveDataWithExtra", "saving data with extra header fields"));
+  classes.push_back(std::make_unique<TSaveData>(false));
+  classes.push_back(std::make_unique<TSaveData>(true));
   classes.push_back(std::make_unique<TWriteTextToFile>());
   classes.push_back(std::make_unique<TDeleteObjects>());
-  classes.push_back(std::make_unique<TUnavailableScriptCommand>(
-      "DeleteIncludingContents", "deleting groups with their contents"));
+  classes.push_back(std::make_unique<TDeleteIncludingContents>());
   classes.push_back(std::make_unique<TScriptDataAction>("CreateData", true));
   classes.push_back(std::make_unique<TScriptDataAction>("SetData", false));
   classes.push_back(std::make_unique<TFileAction>("DeleteFile", TFileAction::TKind::Delete));
   classes.push_back(std::make_unique<TFileAction>("RenameFile", TFileAction::TKind::Rename));
   classes.push_back(std::make_unique<TFileAction>("CopyFile", TFileAction::TKind::Copy));
   classes.push_back(std::make_unique<TSetCurrentDirectory>());
-  classes.push_back(std::make_unique<TUnavailableScriptCommand>(
-      "SaveObjectFields", "the list of object fields"));
-  classes.push_back(std::make_unique<TUnavailableScriptCommand>(
-      "SendToExcel", "sending objects to a spreadsheet"));
+  classes.push_back(std::make_unique<TSaveObjectFields>());
+  classes.push_back(std::make_unique<TSendToExcel>());
 }
 
 }  // namespace ky

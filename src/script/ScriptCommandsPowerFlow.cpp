@@ -515,7 +515,7 @@ void RegisterPowerFlowScriptCommands(std::vector<std::unique_ptr<TScriptActionCl
   unavailable("CalculateVoltSelfSense", sensitivities);
   unavailable("SetSensitivitiesAtOutOfServiceToClosest", sensitivities);
   classes.push_back(std::make_unique<TZeroOutMismatches>());
-  unavailable("DoCTGAction", "contingency analysis");
+  classes.push_back(MakeDoCTGActionScriptCommand());
   classes.push_back(std::make_unique<TSolvePowerFlow>());
   classes.push_back(std::make_unique<TLPOPFAction>("InitializePrimalLP", TLPOPFAction::kInitialize));
   classes.push_back(std::make_unique<TLPOPFAction>("SolvePrimalLP", KyOPFMethodPrimal));

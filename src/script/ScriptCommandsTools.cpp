@@ -2,7 +2,10 @@
 // not have yet: each is registered in its place and refuses its statements with a message
 // that names what is missing. Also the time-step commands that run the case's time points.
 #include "analysis/timestep/TSBFile.h"
+#include "analysis/timestep/TimePointList.h"
+#include "analysis/timestep/TimeStepResultsFiles.h"
 #include "analysis/timestep/TimeStepRun.h"
+#include "grids/SpreadsheetSend.h"
 #include "case/PowerSystem.h"
 #include "foundation/StringClass.h"
 #include "objects/ModeFlags.h"
@@ -14,20 +17,21 @@ namespace ky {
 namespace {
 
 constexpr int kTimeStepSubmode = 7;
-const std::string kTimeStep = "the time-step simulation";
 
 // TIMESTEPLoadTSB(file[, append]), TIMESTEPSaveTSB(file), TIMESTEPDoSinglePoint(time),
 // TIMESTEPDoRun([start, end]), TIMESTEPResetRun: Run mode, submode TIMESTEP.
 class TTimeStepAction final : public TScriptCommandClass {
  public:
-  enum class TKind : std::uint8_t { LoadTSB, SaveTSB, SinglePoint, DoRun, ResetRun };
+  enum class TKind : std::uint8_t { LoadTSB, SaveTSB, SinglePoint, DoRun, ResetRun, WriteResults, WriteToExcel };
   TTimeStepAction(std::string word, TKind kind, int minArguments, int maxArguments)
       : TScriptCommandClass(std::move(word), TScriptModeRule::Run, minArguments, maxArguments,
                             kTimeStepSubmode),
         kind_(kind) {}
   bool CheckArguments(TKyGenericDataModel*, const std::vector<std::string>& arguments,
                       std::string& errorText) const override {
-    if ((kind_ == TKind::SaveTSB || kind_ == TKind::LoadTSB) && !CheckScriptFileArgument(arguments, 0, errorText))
+    const bool file = kind_ == TKind::SaveTSB || kind_ == TKind::LoadTSB || kind_ == TKind::WriteResults ||
+                      kind_ == TKind::WriteToExcel;
+    if (file && !CheckScriptFileArgument(arguments, 0, errorText))
       return false;
     if (kind_ == TKind::LoadTSB && !CheckScriptYesNoArgument(arguments, 1, errorText)) return false;
     const bool times = kind_ == TKind::SinglePoint || (kind_ == TKind::DoRun && arguments.size() == 2);
@@ -58,6 +62,30 @@ class TTimeStepAction final : public TScriptCommandClass {
           return false;
         }
         return true;
+      case TKind::WriteResults:
+        // The pair of the base name: name.tsb and name.tsa.
+        if (!WriteResultsFiles(*ps, ScriptFileArgument(arguments, 0), ScriptRunTSAInfo(*ps), errorText)) {
+          errorText = ScriptActionPrefix(objectName()) + errorText;
+          return false;
+        }
+        return true;
+      case TKind::WriteToExcel: {
+        // The custom result tables as the sheets of a new workbook.
+        TKySpreadsheetBook book;
+        book.Path = ScriptFileArgument(arguments, 0);
+        for (TKyCustomResultTable& table : ScoringResultTables(KyCaseTimePoints(*ps))) {
+          TKySpreadsheetSheet sheet;
+          sheet.Name = table.SheetName;
+          sheet.TextColumns.push_back(true);
+          sheet.Cells = std::move(table.Rows);
+          book.Sheets.push_back(std::move(sheet));
+        }
+        if (!WriteSpreadsheetBook(book, errorText)) {
+          errorText = ScriptActionPrefix(objectName()) + errorText;
+          return false;
+        }
+        return true;
+      }
       case TKind::SinglePoint:
         // A point that fails is reported; the script goes on.
         ScriptSolveSinglePoint(*ps, errorText, *ParseScriptDateTime(arguments[0]));
@@ -89,15 +117,14 @@ void Unavailable(std::vector<std::unique_ptr<TScriptActionClass>>& classes,
 void RegisterEditModeScriptCommands(std::vector<std::unique_ptr<TScriptActionClass>>& classes) {
   RegisterEquivalencingScriptCommands(classes);
   RegisterScaleScriptCommand(classes);
-  Unavailable(classes, {"Combine"}, "combining elements");
-  Unavailable(classes, {"Move"}, "moving devices between buses");
+  RegisterCombineScriptCommand(classes);
+  RegisterMoveScriptCommand(classes);
   Unavailable(classes, {"InterfacesAutoInsert"}, "automatic insertion of interfaces");
   RegisterSplitBusScriptCommand(classes);
   Unavailable(classes, {"MergeBuses"}, "merging buses");
   Unavailable(classes, {"MergeLineTerminals"}, "merging line terminals");
   Unavailable(classes, {"TapTransmissionLine"}, "tapping transmission lines");
-  Unavailable(classes, {"RenumberMSLineDummyBuses", "Renumber3WXFormerStarBuses"},
-              "renumbering dummy and star buses");
+  RegisterInternalBusRenumberingScriptCommands(classes);
   RegisterAppendCaseScriptCommand(classes);
   Unavailable(classes, {"AutoInsertTieLineTransactions"}, "automatic insertion of tie-line transactions");
 }
@@ -124,7 +151,9 @@ void RegisterAnalysisScriptCommands(std::vector<std::unique_ptr<TScriptActionCla
   classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPDoSinglePoint", TTimeStepAction::TKind::SinglePoint, 1, 1));
   classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPDoRun", TTimeStepAction::TKind::DoRun, 0, 2));
   classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPResetRun", TTimeStepAction::TKind::ResetRun, 0, 0));
-  Unavailable(classes, {"TIMESTEPWriteVectorizedResults", "TIMESTEPWriteToExcel"}, kTimeStep);
+  classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPWriteVectorizedResults",
+                                                     TTimeStepAction::TKind::WriteResults, 1, 1));
+  classes.push_back(std::make_unique<TTimeStepAction>("TIMESTEPWriteToExcel", TTimeStepAction::TKind::WriteToExcel, 1, 1));
   Unavailable(classes, {"PopulateFullModel", "SaveConsolidatedCase"},
               "topology processing of breaker-level models");
 }

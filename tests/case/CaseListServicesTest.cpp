@@ -7,9 +7,12 @@
 #include <complex>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "case/CTGSet.h"
 #include "case/Direction.h"
+#include "case/contingency/CTGRecords.h"
 #include "case/OPFSystem.h"
 #include "case/YBus.h"
 #include "network/CaseBuilder.h"
@@ -114,6 +117,33 @@ TEST_F(InterfaceListTest, ContingencyElementsInForce) {
   i->SetVisitMark(3);
   ps_.PrepareInterfaceContingencyElements(true);
   EXPECT_EQ(i->GetVisitMark(), 0);
+}
+
+// Freeing the list takes every interface and the nomograms with it; an empty case stays
+// empty.
+TEST_F(InterfaceListTest, FreeingTheListLeavesNoInterfaceOrNomogram) {
+  ps_.FreeInterfaceList();
+  Add("Ties")->AddElement(KyIntElemArea, Area(1), Area(2), false, true, 1.0F);
+  Add("Other");
+  ps_.AddNomogram(std::make_unique<TNomogram>("N", &ps_));
+  ps_.FreeInterfaceList();
+  EXPECT_EQ(ps_.InterfaceCount(), 0);
+  EXPECT_EQ(ps_.NomogramCount(), 0);
+  EXPECT_EQ(ps_.FindInterfaceByName("Ties"), nullptr);
+  EXPECT_NE(Add("Again"), nullptr);
+}
+
+// A contingency is found by its description whatever the case of its letters; the beginning
+// of a description does not match, and a case without contingencies finds none.
+TEST(CaseServicesTest, ContingenciesAreFoundByTheirWholeDescription) {
+  TOPFSystem ps("Contingencies");
+  EXPECT_EQ(ps.FindContingencyByDescription("Lose Line"), nullptr);
+  EXPECT_FALSE(ps.HasCTGSet());
+  TCtgRec* line = ps.CTGSet().Add(std::make_unique<TCtgRec>("Lose Line 5", &ps));
+  TCtgRec* unit = ps.CTGSet().Add(std::make_unique<TCtgRec>("Lose Unit", &ps));
+  for (const auto& [name, expected] : std::vector<std::pair<std::string, TCtgRec*>>{
+           {"lose line 5", line}, {"LOSE UNIT", unit}, {"Lose Line", nullptr}, {"Lose Line 55", nullptr}})
+    EXPECT_EQ(ps.FindContingencyByDescription(name), expected) << name;
 }
 
 // Groups kept in name order; directions replaced by their ends; look-ups by name.

@@ -209,6 +209,15 @@ TEST_F(PowerSystemListsTest, FilterKinds) {
   for (const Row& row : rows)
     EXPECT_EQ(List(TBus::StaticClass(), row.Kind, row.Filter), row.Expected)
         << int(row.Kind) << (row.Filter ? " with filter" : "");
+  // Every load walked keeps its place in the walk, listed or not.
+  static_cast<TBusLoad*>(load1_)->SetSelected(false);
+  static_cast<TBusLoad*>(load1b_)->SetSelected(false);
+  static_cast<TBusLoad*>(load3_)->SetSelected(true);
+  EXPECT_EQ(List(TBusLoad::StaticClass(), KyFilterKindSelected), (TObjects{load3_}));
+  std::vector<std::int32_t> places;
+  for (const TKyObject* load : {load1_, load1b_, load3_})
+    places.push_back(static_cast<const TBusLoad*>(load)->GetSequenceNumber());
+  EXPECT_EQ(places, (std::vector<std::int32_t>{1, 2, 3}));
 }
 
 TEST_F(PowerSystemListsTest, AnObjectInPlaceOfAFilterListsWhatIsLinkedToIt) {

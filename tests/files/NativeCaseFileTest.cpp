@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/NativeCaseFixture.h"
+#include "case/TopologyOptions.h"
 #include "foundation/KyStream.h"
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
@@ -262,8 +263,8 @@ TEST_F(NativeCaseFileTest, BlocksAreWrittenInRegistryOrderWithEmptyPlacesKept) {
   for (const auto& [id, payload] : file.Blocks) ids.push_back(id);
   EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
   // Later owners' blocks are there, empty.
-  ASSERT_NE(file.Find(native_case_block::ThreeWindingTransformers), nullptr);
-  EXPECT_TRUE(file.Find(native_case_block::ThreeWindingTransformers)->empty());
+  ASSERT_NE(file.Find(native_case_block::TransientStability), nullptr);
+  EXPECT_TRUE(file.Find(native_case_block::TransientStability)->empty());
   EXPECT_TRUE(file.Find(native_case_block::OPFState)->empty());
   // A block of a version after the file's is not written.
   const TFileBlocks old = TFileBlocks::Parse(Save(source_, 134), HeaderSize(source_));
@@ -461,6 +462,19 @@ TEST_F(NativeCaseFileTest, HeadersAreReadAndBrowsedWithoutTheCase) {
   ASSERT_TRUE(WriteBinaryCaseFile((folder / "b.kyb").string(), source_, 230, TNativeCaseForm::Standard, error)) << error;
   source_.Description() = {"Case A", "line 2"};
   ASSERT_TRUE(WriteBinaryCaseFile((folder / "a.KYB").string(), source_, 134, TNativeCaseForm::Standard, error)) << error;
+  // What a file cannot keep is said once, before it is written: the older version has no
+  // place for the supplemental records; the present one keeps them and says nothing.
+  for (const auto& [version, said] : std::vector<std::pair<int, std::string>>{
+           {134, "The case file " + (folder / "old.kyb").string() +
+                     " leaves out what it cannot hold: 2 supplemental data records."},
+           {230, ""}}) {
+    test::TRecordingLog saved;
+    ASSERT_TRUE(WriteBinaryCaseFile((folder / "old.kyb").string(), source_, version, TNativeCaseForm::Standard,
+                                    error, &saved))
+        << error;
+    EXPECT_EQ(saved.lines, said.empty() ? std::vector<std::string>{} : std::vector<std::string>{said}) << version;
+  }
+  std::filesystem::remove(folder / "old.kyb");
   std::ofstream((folder / "c.kyb").string()) << "not a case";
   std::ofstream((folder / "d.aux").string()) << "DATA";
 
@@ -497,6 +511,46 @@ TEST_F(NativeCaseFileTest, CaseSettingsAreTakenOnlyWithTheCase) {
   ApplyPendingSettings(result);
   EXPECT_EQ(TTesSolutionOptions::getSBase(), 50.0F);
   ASSERT_TRUE(TTesSolutionOptions::setSBase(100, message));
+}
+
+// The real-time study options are the program's: a file carries them and a read takes them
+// only with the case; an older file that stored none leaves them as they are.
+TEST_F(NativeCaseFileTest, TheRealTimeStudyOptionsTravelLikeTheCaseSettings) {
+  TKyTPOptions& options = TopologyProcessingOptions();
+  const TKyTPOptionValues before = options.Values();
+  TKyTPOptionValues saved = before;
+  saved.RTOpenDeadBranches = false;
+  saved.SavePreservesCB = true;
+  saved.PopulationRunTPAfterRetrieval = true;
+  saved.ArchiveNumRetrievals = 25;
+  saved.ArchiveSaveConsType = 0;
+  saved.ArchiveFileNameConsCase = "cons.case.kyb";
+  saved.Reserved = -7;
+  options.SetValues(saved);
+  const std::vector<std::uint8_t> bytes = Save(source_, KyCaseFileVersion);
+  options.Reset();
+  EXPECT_FALSE(TPowerSystem::GetSavePreservesCB());
+
+  TOPFSystem back("Back");
+  TNativeCaseReadResult result = Open(bytes, back);
+  ASSERT_EQ(result.Code, KyCaseReadOK) << result.ErrorText;
+  EXPECT_EQ(options.Values(), TKyTPOptionValues{});
+  ApplyPendingSettings(result);
+  EXPECT_EQ(options.Values(), saved);
+  EXPECT_TRUE(TPowerSystem::GetSavePreservesCB());
+  EXPECT_EQ(options.GetSaveConsTypeName(), "KYB");
+  EXPECT_EQ(options.GetConsCaseBaseName(), "cons");
+
+  // A block without payload (a file that stored no options) keeps them.
+  TFileBlocks file = TFileBlocks::Parse(bytes, HeaderSize(source_));
+  file.Find(native_case_block::TopologyOptions)->clear();
+  options.Reset();
+  TOPFSystem older("Older");
+  result = Open(file.Bytes(), older);
+  ASSERT_EQ(result.Code, KyCaseReadOK) << result.ErrorText;
+  ApplyPendingSettings(result);
+  EXPECT_EQ(options.Values(), TKyTPOptionValues{});
+  options.SetValues(before);
 }
 
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -18,6 +19,8 @@
 #include "files/CustomAuxFileData.h"
 #include "files/NativeCaseFile.h"
 #include "foundation/KyStream.h"
+#include "network/branches/MSLine.h"
+#include "network/branches/ThreeWindingXFormer.h"
 #include "network/branches/TRLine.h"
 #include "network/branches/XFCorrection.h"
 #include "network/branches/XFormer.h"
@@ -256,6 +259,72 @@ inline void BuildEveryKindCase(TPowerSystem& ps) {
   ASSERT_NE(ps.SupplementalData().FindOrAdd("Plant", "Unit B"), nullptr);
   ps.Description() = {"Every element kind", "second line"};
   ps.SetSysFreqModel(1);
+}
+
+// Composite branches added to the case of BuildEveryKindCase: a three-winding transformer of
+// buses 1, 3 and 5 through the star bus 7 (circuit "1"), a multi-section line "Ridge" from bus 5
+// to bus 6 through the dummy buses 8 and 9 (circuit "M", mixed statuses allowed), and the
+// contingencies "Lose 3W" and "Lose MSL" that open each.
+inline void AddCompositeBranches(TPowerSystem& ps) {
+  LoadIntoCase(ps, R"(
+DATA (Bus, [BusNum BusName BusNomVolt AreaNum ZoneNum BusPUVolt BusAngle], CREATE)
+{
+7 "Star 7" 138 1 1 1.0 -1 
+8 "Dummy 8" 345 3 1 1.0 -1.2
+9 "Dummy 9" 345 3 1 1.0 -1.4
+}
+DATA (Branch [BusNum BusNum:1 LineCircuit LineR LineX LineC LineAMVA LineAMVA:1 LineAMVA:2 LineStatus], CREATE)
+{
+1 7 "1" 0 0.05 0 300 310 320 "Closed"
+3 7 "1" 0 0.05 0 300 310 320 "Closed"
+5 7 "1" 0 0.05 0 300 310 320 "Closed"
+5 8 "M" 0.001 0.01 0.1 400 410 420 "Closed"
+8 9 "M" 0.001 0.01 0.1 400 410 420 "Closed"
+9 6 "M" 0.001 0.01 0.1 400 410 420 "Closed"
+}
+)");
+  TTRLine* windings[3];
+  for (int k = 0; k < 3; ++k) {
+    windings[k] = ps.FindBranch(std::array{1, 3, 5}[static_cast<std::size_t>(k)], 7, "1");
+    ASSERT_NE(windings[k], nullptr);
+  }
+  T3WXFormerData d;
+  d.R12 = 0.002F;
+  d.R23 = 0.003F;
+  d.R31 = 0.004F;
+  d.X12 = 0.1F;
+  d.X23 = 0.12F;
+  d.X31 = 0.14F;
+  d.VariableTap = 1.0125F;
+  d.SecondaryTap = 0.975F;
+  d.NominalKV1 = 138;
+  d.NominalKV2 = 69;
+  d.NominalKV3 = 345;
+  d.MagnetizingB = 0.03F;
+  T3WXFormer* xf = ps.AddThreeWindingXF(
+      std::make_unique<T3WXFormer>(windings[0], windings[1], windings[2], "1", d));
+  xf->ApplyToWindings();
+  ps.GetBusByNumber(7)->SetStarBus(true);
+  auto line = std::make_unique<TMSLine>(&ps, nullptr, "M", "Ridge");
+  line->SetFromBus(ps.GetBusByNumber(5));
+  line->SetToBus(ps.GetBusByNumber(6));
+  line->SetBus(1, ps.GetBusByNumber(8));
+  line->SetBus(2, ps.GetBusByNumber(9));
+  line->SetForbidMixedStatuses(false);
+  ASSERT_TRUE(ps.AddMSLine(std::move(line))->LinkSections());
+  LoadIntoCase(ps, R"(
+DATA (Contingency, [CTGLabel])
+{
+"Lose 3W"
+   <SUBDATA CTGElement>
+     "3WXFORMER 1 3 5 1 OPEN"
+   </SUBDATA>
+"Lose MSL"
+   <SUBDATA CTGElement>
+     "BRANCH 5 6 M OPEN"
+   </SUBDATA>
+}
+)");
 }
 
 // Every field of every object of the case as the field protocol gives it, object type by

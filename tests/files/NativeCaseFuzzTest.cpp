@@ -115,6 +115,13 @@ void BuildEveryKindWithDisplayCase(TPowerSystem& ps) {
   KyUserDefinedDisplays().AddUserDefinedDisplay("Heavy lines", &TTRLine::StaticClass(), nullptr);
 }
 
+// Every kind with a three-winding transformer, a multi-section line and contingencies that
+// open them.
+void BuildCompositeCase(TPowerSystem& ps) {
+  test::BuildEveryKindCase(ps);
+  test::AddCompositeBranches(ps);
+}
+
 // The data grids' layouts are read through a stand-in factory.
 class NativeCaseFuzzTest : public ::testing::TestWithParam<TFuzzCase> {
  protected:
@@ -231,7 +238,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, NativeCaseFuzzTest,
                          ::testing::Values(TFuzzCase{"EveryKind230", BuildEveryKindWithDisplayCase,
                                                      KyCaseFileVersion},
                                            TFuzzCase{"EveryKind42", test::BuildEveryKindCase, 42},
-                                           TFuzzCase{"DCAndGroups230", BuildDCAndGroupsCase, KyCaseFileVersion}),
+                                           TFuzzCase{"DCAndGroups230", BuildDCAndGroupsCase, KyCaseFileVersion},
+                                           TFuzzCase{"Composite230", BuildCompositeCase, KyCaseFileVersion},
+                                           TFuzzCase{"Composite103", BuildCompositeCase, 103}),
                          [](const ::testing::TestParamInfo<TFuzzCase>& param) { return param.param.Name; });
 
 }  // namespace native_case_fuzz_test

@@ -198,6 +198,7 @@ bool SolveContingencyOfRun(TPowerSystem& solveCase, TCtgRec& record, ICTGLinearR
                                   : run->Screening.ScreenContingencyFast(record, run->Refactor);
     record.SetProcessed(true);
     record.SetSolved(screened);
+    record.NoteIsolatedDevices(solveCase, true);
     if (screened) {
       record.MatchComparisonViolations();
       // Solved on its own under the DC approximation: the case shows the contingency (its
@@ -219,6 +220,7 @@ bool SolveContingencyOfRun(TPowerSystem& solveCase, TCtgRec& record, ICTGLinearR
   record.NIterations = iterations;
   record.SetProcessed(true);
   record.SetSolved(solved);
+  record.NoteIsolatedDevices(solveCase, false);
   if (!solved) return false;
   TLimitViolChain chain;
   const TCTGViolationCollector collect = GetCTGViolationCollector();

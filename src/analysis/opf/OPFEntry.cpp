@@ -454,6 +454,22 @@ bool KyOPFCalculateMarginalCosts(TPowerSystem& ps, bool keepContributions, bool 
   TKyOPFRowParts mvarParts;
   const std::vector<double> mvar = KyOPFBusMvarPrices(*state.Tableau, dc, keepContributions ? &mvarParts : nullptr);
   KyOPFStoreMarginalCosts(*state.Tableau, state.BusLMP, mvar);
+  // Areas and super areas that chose a reference of their own split their buses' prices
+  // against it (the others keep the parts the balance rows gave).
+  const bool reactive = !dc && TOPFOptions::getOPFCalculateBusReactiveLMP();
+  for (TArea* area : ps.Areas()) {
+    std::uint8_t kind = 0;
+    std::string text;
+    if (area) area->GetMarginalCostReference(kind, text);
+    if (kind != 0) area->ComputePriceComponents(dc, area->UsesOPFMarginalLosses(), reactive);
+  }
+  for (int i = 0; i < ps.SuperAreaCount(); ++i) {
+    TSuperArea* superArea = ps.GetSuperArea(i);
+    std::uint8_t kind = 0;
+    std::string text;
+    if (superArea) superArea->GetMarginalCostReference(kind, text);
+    if (kind != 0) superArea->ComputePriceComponents(dc, superArea->UsesOPFMarginalLosses(), reactive);
+  }
   KyOPFCopyPricesToConsolidatedBuses(ps);
   if (!kept) return true;
   const std::size_t rows = parts.Contribution.size();

@@ -194,13 +194,9 @@ class TBuilder {
   // accumulator.
   void MakeUp(const TCTGElement& a, const TBus* bus, double r) {
     if (a.MakeUpSources && a.MakeUpSources->Count() > 0) {
-      double total = 0;
-      for (int k = 0; k < a.MakeUpSources->Count(); ++k) total += a.MakeUpSources->Get(k).Contribution;
-      if (total == 0) return;
-      for (int k = 0; k < a.MakeUpSources->Count(); ++k) {
-        const TCtgDispatchRecord& rec = a.MakeUpSources->Get(k);
-        Inject(ps_.GetBusByNumber(rec.BusNumber), -r * rec.Contribution / total);
-      }
+      const TCtgDispatchRecord::TInjectionSink inject = [this](TBus& source, double amount) { Inject(&source, amount); };
+      a.MakeUpSources->SetShares(-r);
+      a.MakeUpSources->ApplyAllTo(ps_, &inject);
       return;
     }
     if (bus) accumulator_[bus->GetArea()] += r;

@@ -18,6 +18,7 @@
 #include "objects/KyGenericDataModel.h"
 #include "objects/KyObject.h"
 #include "script/ScriptAction.h"
+#include "objects/ObjectFieldDescriptions.h"
 #include "ui/LogSink.h"
 
 namespace ky {
@@ -275,37 +276,13 @@ bool TCustomInterfaceData::BuildFieldTable(TKyVariant& result) {
     if (na != nb) return na < nb;
     return a.Location < b.Location;
   });
-  const std::vector<TKyFieldAddress> primary = ObjectClass()->GetPrimaryKeyFields();
-  const std::vector<TKyFieldAddress> secondary = ObjectClass()->GetSecondaryKeyFields();
-  const std::optional<TSGFieldList> extra = ObjectClass()->GetExtraKeyFieldList();
-  const TSGFieldList required = ObjectClass()->NewRequiredFieldList();
-  auto positionIn = [&](const std::vector<TKyFieldAddress>& set, const TSGFieldTypeBusLoc& f) {
-    for (std::size_t i = 0; i < set.size(); ++i)
-      if (set[i].FieldType == f.FieldType && set[i].Location == f.Location) return static_cast<int>(i) + 1;
-    if (extra) {
-      const int x = extra->IndexOfField(f.FieldType, f.Location);
-      if (x >= 0) return x + static_cast<int>(set.size()) + 1;
-    }
-    return 0;
-  };
   LogKey("KYS_Log_CreatingOutputarray", std::to_string(static_cast<int>(fields.size()) - 1) + "]");
   std::vector<TKyVariant> items;
   items.reserve(fields.size() * 4);
   for (const TSGFieldTypeBusLoc& f : fields) {
-    const int p = positionIn(primary, f);
-    const int s = positionIn(secondary, f);
-    std::string mark;
-    if (p > 0 || s > 0) {
-      mark = "*";
-      if (p > 0) mark += std::to_string(p);
-      if (s > 0) mark += static_cast<char>(64 + s);
-      mark += "*";
-    } else if (required.IndexOfField(f.FieldType, f.Location) >= 0) {
-      mark = "**";
-    }
+    const std::string mark = KyFieldKeyMark(*ObjectClass(), f.FieldType, f.Location);
     const std::string name = KyObjectFieldVariableName(f.FieldType, f.Location);
-    const std::uint16_t kind = KyFieldCapRec(f.FieldType).Kind;
-    const std::string kindText = IsRealKind(kind) ? "Real" : kind == KyFieldKindInteger ? "Integer" : "String";
+    const std::string kindText = KyFieldValueTypeName(f.FieldType);
     items.push_back(TKyVariant::FromText(mark));
     items.push_back(TKyVariant::FromText(name));
     items.push_back(TKyVariant::FromText(kindText));
@@ -353,20 +330,7 @@ bool TCustomInterfaceData::SendToSpreadsheet(const std::string& filter, const TK
   } else {
     ObjectClass()->addFileFormatFields(fields);
   }
-  TKySpreadsheetSheet sheet;
-  sheet.Name = ObjectClass()->objectName();
-  std::vector<std::string> header;
-  for (const TSGFieldTypeBusLoc& f : fields) {
-    header.push_back(KyObjectFieldVariableName(f.FieldType, f.Location));
-    sheet.TextColumns.push_back(!IsNumericKind(KyFieldCapRec(f.FieldType).Kind));
-  }
-  sheet.Cells.push_back(header);
-  for (const TKyObject* object : objects) {
-    std::vector<std::string> row;
-    for (const TSGFieldTypeBusLoc& f : fields)
-      row.push_back(Trimmed(object->SGGetField(f.FieldType, f.Location, 6, 3)));
-    sheet.Cells.push_back(std::move(row));
-  }
+  TKySpreadsheetSheet sheet = ObjectsSheet(*ObjectClass(), objects, fields);
   TKySpreadsheetBook book;
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::temp_directory_path(ec) / "korvanto-sheets";

@@ -105,6 +105,15 @@ void TCtgDispatchRecord::ApplyShare(TPowerSystem& ps) const {
                  load->GetZMvar());
 }
 
+void TCtgDispatchRecord::ApplyShareTo(TPowerSystem& ps, const TInjectionSink* linear) const {
+  if (!linear) {
+    ApplyShare(ps);
+    return;
+  }
+  TBus* bus = ps.GetBusByNumber(BusNumber);
+  if (bus && bus->GetBusType() != KyBusTypeSlack) (*linear)(*bus, Share);
+}
+
 void TCtgDispatchList::Add(std::int32_t busNumber, float contribution) {
   records_.push_back(std::make_unique<TCtgDispatchRecord>(busNumber, contribution));
 }
@@ -118,6 +127,10 @@ void TCtgDispatchList::SetShares(double amount) {
 
 void TCtgDispatchList::ApplyAll(TPowerSystem& ps) const {
   for (const auto& r : records_) r->ApplyShare(ps);
+}
+
+void TCtgDispatchList::ApplyAllTo(TPowerSystem& ps, const TCtgDispatchRecord::TInjectionSink* linear) const {
+  for (const auto& r : records_) r->ApplyShareTo(ps, linear);
 }
 
 void TCtgDispatchList::CopyFrom(const TCtgDispatchList* other) {

@@ -120,6 +120,11 @@ class TCtgDispatchRecord {
   // first load's constant-power MW by Share (a load "1" is made at a bus without one);
   // nothing without the bus.
   void ApplyShare(TPowerSystem& ps) const;
+  // For a linear (sensitivity-based) solution Share goes to the injection changes (Linear
+  // is given the bus and the amount; nothing for a bus the case lacks or its slack bus);
+  // without Linear, ApplyShare.
+  using TInjectionSink = std::function<void(TBus& bus, double amount)>;
+  void ApplyShareTo(TPowerSystem& ps, const TInjectionSink* linear) const;
 
   std::int32_t BusNumber = 0;
   float Contribution = 0;
@@ -134,6 +139,7 @@ class TCtgDispatchList {
   // Each record's share of Amount in proportion to its contribution (0 when they sum to 0).
   void SetShares(double amount);
   void ApplyAll(TPowerSystem& ps) const;
+  void ApplyAllTo(TPowerSystem& ps, const TCtgDispatchRecord::TInjectionSink* linear) const;
   // Appends a record of the same bus and contribution for each record of Other.
   void CopyFrom(const TCtgDispatchList* other);
   // One line per record: Prefix, "BUS ", the bus in 6, a blank, the contribution (9, 4).

@@ -8,6 +8,8 @@
 
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "options/ScalingOptions.h"
+#include "network/ElementUnitHelpers.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyStream.h"
 #include "foundation/NumberFormat.h"
@@ -736,11 +738,6 @@ std::string BusIdentifier(const TBus* bus, bool withKV, int style) {
   return out;
 }
 
-bool IsEquivalentCircuit(std::string_view circuit) {
-  const std::string c = UpperTrim(circuit);
-  return c == "99" || c == "98" || c == "97" || c == "EQ";
-}
-
 void Join(std::string& name, const std::string& part) {
   if (!name.empty()) name += "&";
   name += part;
@@ -763,7 +760,8 @@ void AppendBranchNames(std::string& name, const std::vector<TTRLine*>& branches,
     if (b->IsTransformer())
       prefix = transformerPrefix;
     else if (from && to && from->GetNomVolt() != to->GetNomVolt())
-      prefix = IsEquivalentCircuit(b->GetCircuit()) ? linePrefix : transformerPrefix;
+      prefix = IsEquivalentCircuitID(TrimCopy(b->GetCircuit()), TEquivOptions::getEquivLineID()) ? linePrefix
+                                                                                                  : transformerPrefix;
     else
       prefix = linePrefix;
     if (nearBuses && k < nearBuses->size() && (*nearBuses)[k] != from) std::swap(from, to);
@@ -858,6 +856,20 @@ void RelinkPostPowerFlowCriteria(TCTGRecNaked& actions) {
     else
       a->UnlinkedCriteriaName = name;
   }
+}
+
+void TCtgRec::NoteIsolatedDevices(const TPowerSystem& ps, bool linear) {
+  if (linear) {
+    NDeadBus = static_cast<std::int32_t>(IsolatedBuses.size());
+    return;
+  }
+  const TCTGSet* set = Set();
+  const std::vector<float>* reference =
+      set && set->GetReferenceValuesStored() ? &set->ReferenceVoltages() : nullptr;
+  std::int32_t dead = 0;
+  for (std::size_t i = 0; i < ps.Buses().size(); ++i)
+    if (!ps.Buses()[i]->IsConnected() && (!reference || i >= reference->size() || (*reference)[i] > 0)) ++dead;
+  NDeadBus = dead;
 }
 
 }  // namespace ky

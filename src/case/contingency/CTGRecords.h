@@ -322,6 +322,11 @@ class TCtgRec : public TCTGElementBlock {
   // on a worker's copy of the case, the entries go to the copy's elements and the
   // violations then point at the main case's.
   void TakeViolations(TPowerSystem& ps, TLimitViolChain& caseViolations);
+  // After the contingency was solved: NDeadBus counts the buses it cut off, those the linear
+  // model found isolated, or (Linear off) the buses of the solved case that are disconnected
+  // while the set's reference state had them energized (all disconnected ones without a
+  // reference).
+  void NoteIsolatedDevices(const TPowerSystem& ps, bool linear);
   // A violation the security-constrained OPF insists on (branch or interface) for this
   // contingency: made from the element's present flow and limit when the record has none on
   // it, and flagged.

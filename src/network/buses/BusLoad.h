@@ -119,6 +119,11 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   static const TBusLoadClass& StaticClass();
   const TKyObjectClass& Class() const override;
 
+  // The load's 1-based place in the walk of every bus's loads, set whenever the case lists
+  // loads.
+  std::int32_t GetSequenceNumber() const { return sequenceNumber_; }
+  void SetSequenceNumber(std::int32_t number) { sequenceNumber_ = number; }
+
   // ---- Case stream ----
 
   // Reads one load record of the version (without the label trailer). The bus number of
@@ -403,6 +408,7 @@ class TBusLoad : public TPSShuntObjectWithOPFReserve {
   void SetGELoad(std::unique_ptr<TGELoad> record) { geLoad_ = std::move(record); }
 
  private:
+  std::int32_t sequenceNumber_ = 0;
   std::unique_ptr<TGELoad> geLoad_;
   bool addedByAnalysis_ = false;
   float referenceMW_ = 0;

@@ -275,6 +275,9 @@ class TDCLine : public TKyBranchDataObject {
   double GetMargin() const { return margin_; }
   void SetMargin(double fraction) { margin_ = static_cast<float>(fraction); }
   // 'R' or 'I'.
+  // The line's 1-based place in the case's table, set whenever the case lists DC lines.
+  std::int32_t GetSequenceNumber() const { return sequenceNumber_; }
+  void SetSequenceNumber(std::int32_t number) { sequenceNumber_ = number; }
   char GetMeteredEnd() const { return meteredEnd_; }
   void SetMeteredEnd(char end) { meteredEnd_ = end; }
   double GetMinCompoundedVoltage() const { return minCompoundedVoltage_; }
@@ -499,6 +502,7 @@ class TDCLine : public TKyBranchDataObject {
                    const std::string& extraText, int location) override;
 
  private:
+  std::int32_t sequenceNumber_ = 0;
   std::array<std::unique_ptr<TGEDCBus>, 2> geBuses_;
   std::array<std::unique_ptr<TGEDCConverter>, 2> geConverters_;
   std::unique_ptr<TGEDCLine> geLine_;

@@ -446,6 +446,15 @@ bool TInjectionGroup::CheckCircularReference() {
   return circular_;
 }
 
+void TInjectionGroup::ReportProblems(std::vector<std::string>& messages) const {
+  const std::string name = "Injection group \"" + TrimCopy(GetName()) + "\"";
+  if (ContainsGroup(this)) messages.push_back(name + " holds itself through its groups.");
+  for (const auto& point : Points())
+    if (point && !point->GetDevice())
+      messages.push_back(name + ": the participation point " + TrimCopy(point->GetText(0)) +
+                         " names nothing the case holds.");
+}
+
 int TInjectionGroup::CheckValidity(int mode, std::uint16_t fieldType, int location,
                                    std::string& reason) const {
   if (circular_) {

@@ -254,6 +254,9 @@ class TInjectionGroup : public TPSSubsystem {
   // Sets the circular flag of this group: whether a walk through its group points comes
   // back to it.
   bool CheckCircularReference();
+  // A line for each problem of the group's definition: the group holding itself through its
+  // nested groups, and each point that names nothing the case holds.
+  void ReportProblems(std::vector<std::string>& messages) const;
   int CheckValidity(int mode, std::uint16_t fieldType, int location,
                     std::string& reason) const override;
 

@@ -257,7 +257,7 @@ TInterfaceElement* TInterface::AddElement(std::uint8_t type, TKyObject* element,
   elements_.push_back(std::make_unique<TInterfaceElement>(this, type, element, otherGroup,
                                                           measureFarEnd, direction, weight));
   TInterfaceElement* added = elements_.back().get();
-  if (type == KyIntElemInterface && case_) case_->CheckAllInterfaceCycles();
+  if (type == KyIntElemInterface && case_) case_->CheckInterfaceReferences();
   return added;
 }
 
@@ -268,7 +268,7 @@ bool TInterface::RemoveElement(TInterfaceElement* element) {
   const bool nested = (*it)->GetElementType() == KyIntElemInterface;
   elements_.erase(it);
   matricesBuilt_ = false;
-  if (nested && case_) case_->CheckAllInterfaceCycles();
+  if (nested && case_) case_->CheckInterfaceReferences();
   return true;
 }
 
@@ -353,7 +353,7 @@ int TInterface::Relink(const TKyObject* object) {
     ++linked;
     if (r.Type == KyIntElemInterface) nestedLinked = true;
   }
-  if (nestedLinked && case_) case_->CheckAllInterfaceCycles();
+  if (nestedLinked && case_) case_->CheckInterfaceReferences();
   return linked;
 }
 

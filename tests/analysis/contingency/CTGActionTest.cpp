@@ -3,6 +3,8 @@
 // of the elements an action names.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -224,6 +226,20 @@ TEST_F(CTGActionTest, MakeUpSourcesFollowCompensationAndShareByContribution) {
   ASSERT_EQ(c_.Bus(6)->Loads().size(), 1U);
   EXPECT_EQ(TrimCopy(c_.Bus(6)->Loads().front()->GetID()), "1");
   EXPECT_FLOAT_EQ(c_.Bus(6)->Loads().front()->GetSMW(), -0.1F);
+  // The linear form books the shares as injection changes and leaves the case alone; the
+  // slack bus and a bus the case lacks get nothing.
+  std::map<int, double> booked;
+  const TCtgDispatchRecord::TInjectionSink book = [&booked](TBus& bus, double amount) {
+    booked[bus.GetBusNum()] += amount;
+  };
+  TCtgDispatchList linear;
+  c_.Bus(3)->SetBusType(KyBusTypeSlack);
+  for (int bus : {3, 2, 99}) linear.Add(bus, 1);
+  linear.SetShares(0.3);
+  const float before = c_.Bus(2)->Loads().front()->GetSMW();
+  linear.ApplyAllTo(c_.ps, &book);
+  EXPECT_EQ(booked, (std::map<int, double>{{2, 0.1F}}));
+  EXPECT_FLOAT_EQ(c_.Bus(2)->Loads().front()->GetSMW(), before);
   TCtgDispatchList zero;
   zero.Add(3, 0);
   zero.Add(5, 0);

@@ -24,6 +24,7 @@
 #include "objects/KyDataModelHolder.h"
 #include "options/ApplicationOptions.h"
 #include "options/EnvironmentOptions.h"
+#include "options/ScalingOptions.h"
 #include "script/ScriptCommands.h"
 #include "support/TestCaptions.h"
 #include "support/TestLogSinks.h"
@@ -363,8 +364,7 @@ std::vector<std::string> Texts(const TCTGRecNaked& record) {
 }
 
 // What a set read back at Version keeps of FillSet's set.
-void ExpectReadSet(test::TCTGActionCase& source, TPowerSystem& ps, int version, bool unlinkedSaved,
-                   bool threeWindingKept = true) {
+void ExpectReadSet(test::TCTGActionCase& source, TPowerSystem& ps, int version, bool unlinkedSaved) {
   SCOPED_TRACE(version);
   TCTGSet& set = ps.CTGSet();
   TCTGSet& original = source.ps.CTGSet();
@@ -378,8 +378,6 @@ void ExpectReadSet(test::TCTGActionCase& source, TPowerSystem& ps, int version, 
   const TCtgRec& a = *set.Get(0);
   const TCtgRec& from = *original.Get(0);
   std::vector<std::string> expected = Texts(from);
-  // Without the transformer in the case its action keeps no object (and writes no text).
-  if (!threeWindingKept) expected[5] = " |0||";
   if (version <= KyCtgActionUnlinkedTextVersion || !unlinkedSaved)
     expected.erase(expected.begin() + 7);  // the unlinked action is dropped
   EXPECT_EQ(Texts(a), expected);
@@ -510,8 +508,8 @@ TEST_P(ScriptSaveAndOpen, KeepsTheContingenciesOfTheVersion) {
   TTesEnvironmentOptions::setSaveUnlinked(false);
   TPowerSystem* opened = GetPowerSystem();
   ASSERT_TRUE(opened);
-  // The native file does not keep three-winding transformers yet.
-  ExpectReadSet(c_, *opened, version, true, false);
+  // The native file keeps the three-winding transformer, so its action names it again.
+  ExpectReadSet(c_, *opened, version, true);
   // A damaged file is refused and the open case stays.
   std::ifstream in(saved, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -564,6 +562,18 @@ TEST(CTGNamesTest, NamesJoinGeneratorAndBranchPartsWithAmpersands) {
   std::string name;
   AppendBranchNames(name, lines, nullptr, "T_", "L_", true, 0);
   EXPECT_EQ(name, "T_000012138-00001513.8C1");
+  // A branch between kV levels under an equivalent line's circuit is named a line: the fixed
+  // IDs, and the one the equivalencing options give equivalent lines.
+  std::string message;
+  const std::string equivID = TEquivOptions::getEquivLineID();
+  ASSERT_TRUE(TEquivOptions::setEquivLineID("Q7", message)) << message;
+  for (const auto& [circuit, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"99", "L_000012-000015C99"}, {"eq", "L_000012-000015Ceq"}, {"Q7", "L_000012-000015CQ7"},
+           {"Q8", "T_000012-000015CQ8"}}) {
+    line->SetCircuit(circuit);
+    EXPECT_EQ(BuildContingencyName(nullptr, &lines, nullptr, false, 0, "T_", "L_", "G_"), expected) << circuit;
+  }
+  ASSERT_TRUE(TEquivOptions::setEquivLineID(equivID, message)) << message;
 }
 
 // ---- Full save of results ----

@@ -142,6 +142,11 @@ TEST_F(InjectionGroupSubDataTest, AMissingDeviceLeavesAnUnlinkedPointWithItsText
     EXPECT_DOUBLE_EQ(point->GetFactor(), i == 0 ? 2 : 1) << i;
   }
   EXPECT_EQ(log_.lines.size(), 4u);
+  // The case's list of group problems names each point that names nothing.
+  std::vector<std::string> problems;
+  ps_.LogInjectionGroupProblems(problems);
+  ASSERT_EQ(problems.size(), 4u);
+  EXPECT_EQ(problems[1], "Injection group \"G\": the participation point LOAD 77 4 1 SPECIFIED NO names nothing the case holds.");
 }
 
 TEST_F(InjectionGroupSubDataTest, BadLinesAreReportedAndSkipped) {

@@ -112,7 +112,11 @@ TEST_F(InjectionGroupTest, CircularNestingIsFlaggedAndActsEmpty) {
   Point(b, a, KyPointGroup, 1);
   Point(c, gc, KyPointGen, 1);
   Point(c, a, KyPointGroup, 1);
-  ps_.CheckInjectionGroups();
+  // The validation names the groups that hold themselves, then runs the circular check.
+  std::vector<std::string> problems;
+  ps_.ValidateInjectionGroups(problems);
+  EXPECT_EQ(problems, (std::vector<std::string>{"Injection group \"A\" holds itself through its groups.",
+                                                "Injection group \"B\" holds itself through its groups."}));
 
   const std::string message = "A circular reference has been found in the injection group definition.";
   for (TInjectionGroup* g : {a, b}) {
