@@ -292,10 +292,9 @@ TEST(CommandWordScan, NoWordAnswersNotAvailableForAFeatureThatExists) {
       "ATCDetermineATCFor", "ATCWriteResultsAndOptions", "ATCWriteToExcel", "ATCWriteToText",
       // topology processing of breaker-level models
       "PopulateFullModel", "SaveConsolidatedCase",
-      // line drop and reactive current compensation of generators, generator limits from
-      // capability curves, the line parameter calculator, the system MVA base change, export
-      // formats
-      "GenForceLDC_RCC", "SetGenPMaxFromReactiveCapabilityCurve", "CalculateRXBGFromLengthConfigCondType",
+      // generator limits from capability curves, the line parameter calculator, the system
+      // MVA base change, export formats
+      "SetGenPMaxFromReactiveCapabilityCurve", "CalculateRXBGFromLengthConfigCondType",
       "ChangeSystemMVABase", "SaveDataUsingExportFormat",
   };
   std::set<std::string> unavailable;
