@@ -90,7 +90,9 @@ function(_ky_build_cost target kind)
       UNITY_BUILD ON UNITY_BUILD_MODE BATCH UNITY_BUILD_BATCH_SIZE ${KY_UNITY_BATCH_SIZE})
     # In a unity unit every source is an included file, so GCC reports each class whose
     # member's type is local to its source (anonymous namespace).
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   if(KY_PRECOMPILED_HEADERS)
     _ky_pch_host(${kind} host)
