@@ -47,6 +47,8 @@
 #include "network/groups/SuperArea.h"
 #include "network/groups/Zone.h"
 #include "objects/CustomFieldDescriptions.h"
+#include "stability/records/StabilityRecords.h"
+#include "stability/records/TSSolution.h"
 #include "objects/GridLayoutContainer.h"
 #include "objects/KyDataModelHolder.h"
 #include "objects/KyDataObject.h"
@@ -1159,6 +1161,16 @@ bool ReadTitleLineCount(TNativeCaseReadContext& c) {
   return true;
 }
 
+// ---- Transient stability: the options and the model records of the case ----
+
+bool WriteTransientStability(TNativeCaseWriteContext& c) {
+  return c.Case.TSSolution().WriteTSOptions(c.Stream, c.Version, c.ErrorText);
+}
+
+bool ReadTransientStability(TNativeCaseReadContext& c) {
+  return c.Case.TSSolution().ReadTSOptions(c.Stream, c.Version, c.ErrorText);
+}
+
 TNativeCaseBlock Block(std::int32_t id, std::string name, int firstVersion = 0,
                        std::function<bool(TNativeCaseWriteContext&)> write = {},
                        std::function<bool(TNativeCaseReadContext&)> read = {}) {
@@ -1234,6 +1246,10 @@ void RegisterNativeCaseFileBlocks() {
     RegisterNativeCaseBlock(Block(block::SupplementalData, "supplemental data", kSupplementalFirstVersion,
                                   WriteSupplementalRecords, ReadSupplementalRecords));
     RegisterNativeCaseBlock(Block(block::GridLayouts, "grid layouts", 0, WriteGridLayouts, ReadGridLayouts));
+    // The section's model records are read through the family readers.
+    RegisterStabilityRecords();
+    RegisterNativeCaseBlock(Block(block::TransientStability, "transient stability records", 0,
+                                  WriteTransientStability, ReadTransientStability));
     RegisterNativeCaseBlock(Block(block::UserDefinedDisplays, "user-defined displays", 0,
                                   WriteUserDefinedDisplays, ReadUserDefinedDisplays));
 
@@ -1247,7 +1263,6 @@ void RegisterNativeCaseFileBlocks() {
         {block::TopologyOptions, "topology processing options", 0},
         {block::ThreeWindingTransformers, "three-winding transformers", 0},
         {block::MultiSectionLines, "multi-section lines", 0},
-        {block::TransientStability, "transient stability records", 0},
         {block::AdvancedFilters, "advanced filters", 0},
         {block::WindowExtras, "window extras", 0},
         {block::CalculatedFields, "calculated fields", 0},
