@@ -176,7 +176,7 @@ TEST_F(GenTSModelsTest, RescaleUsageAndFaultData) {
   std::unique_ptr<TTSGenericObject> made = TGENSALMachineModel::StaticClass().Create(&ps_, true, gen_);
   auto* machine = static_cast<TGENSALMachineModel*>(made.get());
   gen_->AddModel(std::move(made));
-  gen_->AddModel(Record(Exciter("EXST1", 2)));
+  gen_->AddModel(Record(Exciter("EXCITER2", 2)));
   // Without a card base there is nothing to rescale by.
   gen_->RescaleModelsToGenMVABase();
   EXPECT_FLOAT_EQ(machine->Values().Xdpp, 0.18F);
@@ -189,7 +189,7 @@ TEST_F(GenTSModelsTest, RescaleUsageAndFaultData) {
   TTSModelUsage usage(3);
   gen_->CollectModelUsage(usage, true, true, true, true, true);
   EXPECT_EQ(usage.InactiveCounts[2], 1);
-  EXPECT_EQ(usage.ClassTable[2], "EXST1");
+  EXPECT_EQ(usage.ClassTable[2], "EXCITER2");
   TTSModelUsage wide(1100);
   gen_->CollectModelUsage(wide, true, false, false, false, false);
   EXPECT_EQ(wide.ActiveCounts[1010], 1);

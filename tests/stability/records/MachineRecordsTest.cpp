@@ -326,11 +326,9 @@ TEST_F(MachineRecordsTest, ClassesAnswerWithoutRecords) {
       const std::uint16_t field = cls->ParameterByIndex(i, false, sub);
       EXPECT_NE(field, 0) << i;
       int count = 0;
-      // GENTRA keeps its parameters in the vectors and maps them back; the GENCLS line
-      // answers through its own fields.
-      EXPECT_EQ(cls->HasParameter(field, sub, count),
-                cls == &TGENTRAMachineModel::StaticClass() ? i : 0)
-          << i;
+      // The map goes both ways, for the records that keep their own fields too.
+      EXPECT_EQ(cls->HasParameter(field, sub, count), i) << i;
+      EXPECT_GE(count, sub) << i;
     }
   }
   int count = 0;
