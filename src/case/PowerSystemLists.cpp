@@ -18,6 +18,7 @@
 #include "case/basecase/BaseCaseRecordTypes.h"
 #include "case/CTGSet.h"
 #include "case/contingency/CTGApply.h"
+#include "network/ContingencyObjectViolList.h"
 #include "case/PowerSystem.h"
 #include "network/branches/MSLine.h"
 #include "network/branches/ThreeWindingXFormer.h"
@@ -263,6 +264,16 @@ std::optional<std::vector<TKyObject*>> TPowerSystem::GetFilteredObjectList(
     out.Offer(&CaseInformation());
   } else if (IsClass(cls, TCtgRec::StaticClass())) {
     for (const auto& record : CTGSet().Records()) out.Offer(record.get());
+  } else if (IsClass(cls, TViolationCTG::StaticClass())) {
+    // Each contingency violation once, from its element's list: the branches', then the
+    // buses', then the interfaces'.
+    const auto offerList = [&out](const TContingencyObjectViolList* list) {
+      for (int i = 0; list && i < list->Count(); ++i) out.Offer(list->Items(i));
+    };
+    for (TTRLine* branch = FirstBranch(); branch; branch = branch->NextBranch()) offerList(branch->ViolationList());
+    for (TBus* bus : Buses()) offerList(bus->ViolationList());
+    for (const auto& face : Interfaces())
+      if (face) offerList(face->ViolationList());
   } else if (IsClass(cls, TCTGElementBlock::StaticClass())) {
     for (int k = 0; k < CTGSet().Blocks().Count(); ++k) out.Offer(CTGSet().Blocks().Get(k));
   } else if (IsClass(cls, TSchedule::StaticClass())) {

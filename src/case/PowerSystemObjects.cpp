@@ -17,6 +17,7 @@
 #include "case/tools/CaseInformation.h"
 #include "case/contingency/CTGApply.h"
 #include "case/contingency/CTGMonitoringExceptions.h"
+#include "network/ContingencyObjectViolList.h"
 #include "case/PowerSystem.h"
 #include "case/CaseObjectTypes.h"
 #include "case/TransientModelClasses.h"
@@ -222,6 +223,7 @@ void TPowerSystem::GetObjectClasses(TKyClassList& list) const {
       &TWhatOccurredDuringCTGRec::StaticClass(),
       &TCTGRecNaked::StaticClass(),   &TCTGElementBlock::StaticClass(),
       &TCtgRec::StaticClass(),        &TPostPowerFlowSolutionActions::StaticClass(),
+      &TViolationCTG::StaticClass(),
       &TCTGSpecialLimitMonitoring::StaticClass(), &TKyCaseInformation::StaticClass(),
   };
   list.insert(list.end(), std::begin(more), std::end(more));
@@ -295,7 +297,7 @@ int TPowerSystem::GetClassAuthorityLevel(const TKyObjectClass& cls) const {
 
   if (AsApplicationClass(cls)) return kLevelGroup;
   if (&cls == &TBusNumberSwap::StaticClass() || &cls == &TBusGroupSwapRec::StaticClass() ||
-      &cls == &TWhatOccurredDuringCTGRec::StaticClass())
+      &cls == &TWhatOccurredDuringCTGRec::StaticClass() || &cls == &TViolationCTG::StaticClass())
     return kLevelGroup;
   if (cls.InheritsFrom(TCTGRecNaked::StaticClass()) || &cls == &TCTGSpecialLimitMonitoring::StaticClass() ||
       &cls == &TKyCaseInformation::StaticClass())

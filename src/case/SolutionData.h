@@ -32,6 +32,12 @@ struct TSolutionData {
   double MismatchTime = 0;
   // The mismatches hold values of a calculation on the present structure.
   bool MismatchesValid = false;
+  // The last voltage-control loop: its inner iterations over all its passes and the passes
+  // that iterated (a pass re-solves after the controls, reactive limits among them, moved).
+  int LoopIterations = 0;
+  int LoopPasses = 0;
+  // The passes of the last solve over all its loops (its iterations are the solve's answer).
+  int SolvePasses = 0;
   // The summary above, kept and put back around a calculation for a single bus.
   struct TMismatchSummary {
     double MaxP, MaxQ, Max, MaxV, Time;

@@ -116,6 +116,36 @@ void TTreeNodeDataObjectList::Flatten(std::vector<TTreeNodeDataObject*>& nodes) 
   }
 }
 
+void TTreeNodeDataObjectList::AddToTree(IKyTreeTarget& target, void* parent) const {
+  for (const auto& item : items_) {
+    void* entry = target.AddNode(parent, item->GetText(), item.get(), item->GetImageIndex());
+    if (item->Children()) item->Children()->AddToTree(target, entry);
+  }
+}
+
+void FillNodeTree(TTreeNodeDataObjectList* list, IKyTreeTarget& target) {
+  target.Clear();
+  if (!list) return;
+  list->SortTree();
+  for (int i = 0; i < list->Count(); ++i) {
+    TTreeNodeDataObject* node = list->GetItem(i);
+    void* entry = target.AddNode(nullptr, node->GetText(), node, node->GetImageIndex());
+    if (node->Children()) node->Children()->AddToTree(target, entry);
+    if (node->SortOrder() > 0) target.Expand(entry);
+  }
+}
+
+std::u16string NodeChildrenHintText(const TTreeNodeDataObject& node, bool withCounts) {
+  std::u16string text;
+  const TTreeNodeDataObjectList* children = node.Children();
+  for (int i = 0; children && i < children->Count(); ++i) {
+    if (i > 0) text += u"\r\n";
+    text += children->GetItem(i)->GetText();
+    if (withCounts) text += children->GetItem(i)->CountText();
+  }
+  return text;
+}
+
 std::unique_ptr<TTreeNodeDataObject> TTreeNodeDataObjectList::NewItem(std::u16string text,
                                                                       int sortOrder) const {
   return std::make_unique<TTreeNodeDataObject>(std::move(text), sortOrder);
@@ -164,6 +194,90 @@ TGUINodeObject* TGUINodeObjectList::AddObjectNode(std::u16string_view name, int 
 }
 
 void TGUINodeObjectList::RemoveNode(const TGUINodeObject* node) { RemoveItem(node); }
+
+namespace {
+
+std::u16string CountText(int count) { return u" (" + UTF8ToWide(std::to_string(count)) + u")"; }
+
+// The display objects of a oneline window, all of one root class.
+bool IsScreenObjectClass(const TKyObjectClass* cls) {
+  return cls && cls->InheritsFromNamed("TScreenObject");
+}
+
+int IndexOfClass(const std::vector<const TKyObjectClass*>& classes, const TKyObjectClass* cls) {
+  const auto at = std::find(classes.begin(), classes.end(), cls);
+  return at == classes.end() ? -1 : static_cast<int>(at - classes.begin());
+}
+
+std::u16string TextAt(const std::vector<std::u16string>* texts, int index) {
+  if (!texts || index < 0 || index >= static_cast<int>(texts->size())) return {};
+  return (*texts)[static_cast<std::size_t>(index)];
+}
+
+void SetCountFromFunction(TGUINodeObject& node, TKyGenericDataModel* model) {
+  const int count = node.CountFunc(model);
+  node.SetHasObjects(count > 0);
+  node.SetCountText(CountText(count));
+}
+
+}  // namespace
+
+bool TGUINodeObjectList::UpdateCounts(TKyGenericDataModel* model, bool onlySelected,
+                                      TKyNodeCountCache* cache) {
+  bool any = false;
+  for (const auto& item : Items()) {
+    auto* node = static_cast<TGUINodeObject*>(item.get());
+    bool childHasObjects = false;
+    if (auto* children = dynamic_cast<TGUINodeObjectList*>(node->Children()))
+      childHasObjects = children->UpdateCounts(model, onlySelected, cache);
+    const TKyObjectClass* cls = node->ObjectClass;
+    const int full = cache ? IndexOfClass(cache->KnownFull, cls) : -1;
+    const int empty = cache ? IndexOfClass(cache->KnownEmpty, cls) : -1;
+    if ((childHasObjects && !cls) || (cls && cls->ClassName() == "TScreenObject")) {
+      node->SetHasObjects(true);
+      node->SetCountText({});
+    } else if (cls && full >= 0) {
+      if (node->CountFunc) {
+        SetCountFromFunction(*node, model);
+      } else {
+        node->SetHasObjects(true);
+        node->SetCountText(TextAt(cache->KnownFullTexts, full));
+      }
+    } else if (cls && empty >= 0) {
+      if (node->CountFunc) {
+        SetCountFromFunction(*node, model);
+      } else {
+        node->SetHasObjects(false);
+        node->SetCountText(TextAt(cache->KnownEmptyTexts, empty));
+      }
+    } else if (!cls) {
+      node->SetHasObjects(!node->Children());
+      node->SetCountText({});
+    } else if (IsScreenObjectClass(cls) || !model) {
+      node->SetHasObjects(false);
+      node->SetCountText(u" (0)");
+    } else if (node->CountFunc) {
+      SetCountFromFunction(*node, model);
+    } else {
+      const auto objects = model->GetFilteredObjectList(
+          *cls, onlySelected ? KyFilterKindSelected : KyFilterKindAll, nullptr);
+      const int count = objects ? static_cast<int>(objects->size()) : 0;
+      node->SetHasObjects(count > 0);
+      node->SetCountText(CountText(count));
+      if (cache) {
+        if (count > 0) {
+          cache->KnownFull.push_back(cls);
+          if (cache->KnownFullTexts) cache->KnownFullTexts->push_back(node->CountText());
+        } else {
+          cache->KnownEmpty.push_back(cls);
+          if (cache->KnownEmptyTexts) cache->KnownEmptyTexts->push_back(node->CountText());
+        }
+      }
+    }
+    any = any || node->HasObjects();
+  }
+  return any;
+}
 
 TGUINodeObject* TGUINodeObjectList::FindByLinkedObject(const TKyObject* object) const {
   if (!object) return nullptr;
@@ -227,6 +341,18 @@ void TGUINodeObjectUserDefinedList::UpdateAvailability(const TKyGenericDataModel
                         model->FindObjectClass(node->ObjectClass->objectName(), false);
       node->ShownFlat = parentFlattened;
     }
+  }
+}
+
+void TGUINodeObjectUserDefinedList::AddToTree(IKyTreeTarget& target, void* parent) const {
+  for (const auto& item : Items()) {
+    const auto* node = static_cast<const TGUINodeObjectUserDefined*>(item.get());
+    if (!node->Available) continue;
+    void* entry = parent;
+    if (!node->Flattened)
+      entry = target.AddNode(parent, node->GetDisplayText(), item.get(), node->GetImageIndex());
+    if (node->Children() && node->Children()->Count() > 0)
+      node->Children()->AddToTree(target, entry);
   }
 }
 

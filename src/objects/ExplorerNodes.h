@@ -18,10 +18,26 @@ namespace ky {
 class TKyObject;
 class TKyObjectClass;
 class TKyGenericDataModel;
+class TTreeNodeDataObject;
 class TTreeNodeDataObjectList;
 class TGUINodeObject;
+struct TKyNodeCountCache;
 
 // ---- Generic tree nodes ----
+
+// What a tree of nodes is loaded into (a tree-view control, or a plain list in tests).
+class IKyTreeTarget {
+ public:
+  virtual ~IKyTreeTarget() = default;
+  // Removes every entry.
+  virtual void Clear() = 0;
+  // Adds an entry under Parent (null: the top level) with the node as its data and the
+  // image as its image and selected image; answers the entry's handle.
+  virtual void* AddNode(void* parent, const std::u16string& text, TTreeNodeDataObject* node,
+                        int imageIndex) = 0;
+  // Expands one entry (not its children).
+  virtual void Expand(void* handle) = 0;
+};
 
 class TTreeNodeDataObject {
  public:
@@ -86,6 +102,10 @@ class TTreeNodeDataObjectList {
   void SortTree();
   // Every node below this list in tree order (each node before its children).
   void Flatten(std::vector<TTreeNodeDataObject*>& nodes) const;
+  // Nothing here; the user-defined list marks what the model knows.
+  virtual void UpdateAvailability(const TKyGenericDataModel* /*model*/, bool /*parentFlattened*/) {}
+  // An entry for every node in list order under Parent, with its children below it.
+  virtual void AddToTree(IKyTreeTarget& target, void* parent) const;
 
   // The node a path insertion makes and the list that holds its children.
   virtual std::unique_ptr<TTreeNodeDataObject> NewItem(std::u16string text, int sortOrder) const;
@@ -141,6 +161,11 @@ class TGUINodeObjectList : public TTreeNodeDataObjectList {
   TGUINodeObject* AddObjectNode(std::u16string_view name, int sortOrder, TKyObject* linkedObject,
                                 std::u16string tabCaption, const TKyObjectClass* objectClass,
                                 TKyExplorerOpenProc openProc, std::uint8_t nodeID);
+  // The counts behind the nodes: each node's HasObjects and " (n)" suffix (see the .cpp).
+  // The cache, when given, holds classes already counted (each with its text when the text
+  // lists are given) so that every class is counted once per walk. True when any node of
+  // this level has objects.
+  bool UpdateCounts(TKyGenericDataModel* model, bool onlySelected, TKyNodeCountCache* cache);
   // Frees the node (nothing for null).
   void RemoveNode(const TGUINodeObject* node);
   // The node at any depth whose linked object is Object; null for null or none.
@@ -173,11 +198,30 @@ class TGUINodeObjectUserDefinedList : public TGUINodeObjectList {
                                                 const TKyObjectClass* objectClass) const;
   // Availability in the model: a folder always; a display when the model knows its type.
   // A folder of at most three displays is flattened, its displays shown flat.
-  void UpdateAvailability(const TKyGenericDataModel* model, bool parentFlattened);
+  void UpdateAvailability(const TKyGenericDataModel* model, bool parentFlattened) override;
+  // A flattened folder adds no entry of its own (its displays go under Parent); displays of
+  // types the model does not know are left out with their children.
+  void AddToTree(IKyTreeTarget& target, void* parent) const override;
 
   std::unique_ptr<TTreeNodeDataObject> NewItem(std::u16string text, int sortOrder) const override;
   std::unique_ptr<TTreeNodeDataObjectList> NewSubList() const override;
 };
+
+// Classes already counted in one walk of UpdateCounts, with their count texts.
+struct TKyNodeCountCache {
+  std::vector<const TKyObjectClass*> KnownFull;
+  std::vector<const TKyObjectClass*> KnownEmpty;
+  // Null: no texts are kept (a cached class then shows no count).
+  std::vector<std::u16string>* KnownFullTexts = nullptr;
+  std::vector<std::u16string>* KnownEmptyTexts = nullptr;
+};
+
+// Clears the target, sorts the list and adds its nodes, then expands every top-level entry
+// whose sort order is above 0. Nothing but the clearing for a null list.
+void FillNodeTree(TTreeNodeDataObjectList* list, IKyTreeTarget& target);
+// The children of a node, one per line (with their count texts when asked), joined by CR LF;
+// empty for a node without children.
+std::u16string NodeChildrenHintText(const TTreeNodeDataObject& node, bool withCounts);
 
 // ---- The user-defined registry ----
 

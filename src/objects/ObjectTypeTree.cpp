@@ -1,7 +1,10 @@
 #include "objects/ObjectTypeTree.h"
 
+#include "foundation/StringClass.h"
+#include "foundation/UnicodeCase.h"
 #include "objects/KyObject.h"
 #include "objects/KyObjectText.h"
+#include "ui/ChooserModel.h"
 
 namespace ky {
 
@@ -43,39 +46,20 @@ TKyClassList ObjectTypesOfModel(const TKyGenericDataModel& model) {
 }
 
 bool KyWildcardMatch(std::u16string_view pattern, std::u16string_view text) {
-  // Greedy match with one back-tracking point for the last "*".
-  std::size_t p = 0;
-  std::size_t t = 0;
-  std::size_t star = std::u16string_view::npos;
-  std::size_t resume = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == text[t])) {
-      ++p;
-      ++t;
-    } else if (p < pattern.size() && pattern[p] == u'*') {
-      star = p++;
-      resume = t;
-    } else if (star != std::u16string_view::npos) {
-      p = star + 1;
-      t = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == u'*') ++p;
-  return p == pattern.size();
+  return KyChooserWildcardMatch(pattern, text);
 }
 
 int FindObjectTypeNode(const std::vector<TTreeNodeDataObject*>& nodes, int selected,
                        std::u16string_view text) {
-  std::u16string pattern = WideUpperTrim(text);
+  std::u16string pattern = UnicodeUpperText(TrimBlankView(text));
   if (pattern.empty() || nodes.empty()) return -1;
   if (pattern.front() != u'*' && pattern.back() != u'*') pattern += u'*';
   const int count = static_cast<int>(nodes.size());
   const int start = (selected < 0 ? 0 : selected) + 1;
   for (int k = 0; k < count; ++k) {
     const int i = (start + k) % count;
-    if (KyWildcardMatch(pattern, WideUpperTrim(nodes[static_cast<std::size_t>(i)]->GetText())))
+    const std::u16string name = nodes[static_cast<std::size_t>(i)]->GetText();
+    if (KyWildcardMatch(pattern, UnicodeUpperText(TrimBlankView(std::u16string_view(name)))))
       return i;
   }
   return -1;

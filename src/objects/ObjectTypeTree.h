@@ -41,7 +41,7 @@ TKyClassList ObjectTypesOfModel(const TKyGenericDataModel& model);
 
 // "?" stands for any one character, "*" for any run (both texts compared as given).
 bool KyWildcardMatch(std::u16string_view pattern, std::u16string_view text);
-// The search of the chooser: the trimmed, upper-cased text (with "*" appended unless it
+// The search of the chooser: the trimmed text upper-cased (every letter) (with "*" appended unless it
 // starts or ends with one) against the trimmed, upper-cased node texts, walking the nodes
 // once from the one after Selected (after the first when Selected is negative), wrapping
 // round. The index of the hit; -1 for none or an empty text.

@@ -189,6 +189,7 @@ std::vector<TOptionFieldDef> BuildRows() {
   d.Add(1129, 0, &R::CTGStoreLODFS, Case)
       .FixedWidth(2)
       .SetterInteger(IntSetter(&O::setCTGStoreLODFS));
+  d.Add(868, 0, &R::Thread, Init).FixedWidth(1).SetterInteger(IntSetter(&O::setThread));
   return d.Take();
 }
 
@@ -278,6 +279,7 @@ KY_GETTER(int, CTGFullSave)
 KY_GETTER(int, CTGFullSaveTypes)
 KY_GETTER(bool, CTGSaveInKYB)
 KY_GETTER(int, CTGStoreLODFS)
+KY_GETTER(int, Thread)
 #undef KY_GETTER
 
 bool O::getCTG_WhatToDoWithBCFlag(int location) {
@@ -357,6 +359,12 @@ KY_RANGE_SETTER(CTG_WhatToDoWithBC,
                     " not a valid setting for what to do with Base Case Violations")
 KY_RANGE_SETTER(CTGStoreLODFS, "StoreLODFs must be between 0 and 2")
 #undef KY_RANGE_SETTER
+
+bool O::setThread(int value, std::string& message) {
+  if (value < 1 || value > 2) return Refuse(message, "Thread must be 1 or 2");
+  gCtg.Thread = static_cast<std::uint8_t>(value);
+  return true;
+}
 
 bool O::setConvergenceTol(double value) {
   if (value > 0) gCtg.ConvergenceTol = static_cast<float>(value);

@@ -77,6 +77,9 @@ struct TCTGDefaults {
   std::uint16_t CTGFullSaveTypes = 0;   // bit 1 voltages, 2 branch %, 3 interface % (from 1)
   bool CTGSaveInKYB = true;
   std::uint8_t CTGStoreLODFS = 0;       // 2: branches keep and save their LODF vectors
+  // Field "Thread": the workers of a run of the whole list, 1 (the calling thread) or 2 (the
+  // second on a private copy of the case).
+  std::uint8_t Thread = 1;
 };
 using TCTGFactorySettings = TCTGDefaults;
 
@@ -142,6 +145,7 @@ class TCTGOptions : public TOptionsWithSolutionBlock {
   static int getCTGFullSaveTypes();
   static bool getCTGSaveInKYB();
   static int getCTGStoreLODFS();
+  static int getThread();
 
   // ---- Setters ----
   // Checking setters keep the value and answer False with the refusal text.
@@ -199,6 +203,8 @@ class TCTGOptions : public TOptionsWithSolutionBlock {
   static bool setCTGFullSaveTypes(int value);
   static bool setCTGSaveInKYB(bool value);
   static bool setCTGStoreLODFS(int value, std::string& message);
+  // 1 or 2; anything else is refused.
+  static bool setThread(int value, std::string& message);
 
   // ---- Module operations ----
   static bool IsDCCalculationMethod();

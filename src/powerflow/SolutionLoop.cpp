@@ -517,6 +517,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
     // An abort asked for before the solve began ends it unsolved, without iterations.
     TakePowerFlowAbort();
     ps.SetSolutionIterations(0);
+    ps.Solution().LoopIterations = ps.Solution().LoopPasses = 0;
     ps.SetSolutionStatus(KySolutionInterrupted);
     return;
   }
@@ -527,6 +528,8 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
   ps.SetSolutionStatus(0);
   TSolutionData& data = ps.Solution();
   data.MaxMismatch = 0;
+  data.LoopIterations = 0;
+  data.LoopPasses = 0;
   if (!ps.GetYBus() || ps.GetYBus()->Size() != n) ps.BuildYBus(false);
   if (method != KyMethodFastDecoupled && !ps.Jacobian().StructureBuilt()) ps.BuildJacobianStructure();
   if (method == KyMethodFastDecoupled && (!ps.GetBPMatrix() || !ps.GetBPPMatrix()))
@@ -580,6 +583,7 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
       }
     }
 
+    bool ranThisPass = false;
     for (int pass = 0; pass < 2; ++pass) {
       bool ranHere = false;
       while (!(IsSolutionConverged(data, ps.GetSolutionIterations(), loop.tolerance) && !loop.controlsChanged &&
@@ -595,6 +599,9 @@ void RunVoltageControlLoop(int method, TPowerSystem& ps, bool& changed, int full
         loop.anyIteration = true;
         if (loop.pump) RunPowerFlowMessagePump();
         ps.SetSolutionIterations(ps.GetSolutionIterations() + 1);
+        ++data.LoopIterations;
+        if (!ranThisPass) ++data.LoopPasses;
+        ranThisPass = true;
         if (loop.ldc) ps.CheckLDCRCCControls();
         loop.CheckInnerControls();
         loop.OneIteration();

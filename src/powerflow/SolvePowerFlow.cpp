@@ -12,6 +12,7 @@
 #include "case/BusJacobianMatrix.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "case/SolutionData.h"
 #include "case/YBus.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/KyEvent.h"
@@ -372,6 +373,12 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
   const bool doConsolidation = O::getSEOUseConsolidation();
   const int level = ps.BeginTopologyConsolidation(2, false, doConsolidation);
   int result = 0;
+  int passes = 0;
+  // One loop's iterations over all its passes go to the answer.
+  const auto addLoop = [&ps, &result, &passes] {
+    result += ps.Solution().LoopIterations;
+    passes += ps.Solution().LoopPasses;
+  };
   changed = false;
   if (O::getDisableGenMVRCheck())
     for (TGen* gen : ps.Gens()) gen->SetAtVarLimit(false);
@@ -401,6 +408,7 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
       if (O::getLossSenseFuncDC()) RunPenaltyFactorUpdater(ps);
       ps.SetSolutionStatus(SolveDCPowerFlow(ps, !O::getDCPFAssumeConstV()));
       result = 1;
+      passes = 1;
     } else {
       ps.CheckRemoteRegulation();
       for (TArea* area : ps.Areas()) area->BeginAGCRound();
@@ -411,7 +419,7 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
         EnforceTransformerLimits(ps, O::getChkTaps(), O::getChkPhaseShifters());
         bool changed2 = false;
         RunVoltageControlLoop(method, ps, changed2, -1, false, callerKind);
-        result += ps.GetSolutionIterations();
+        addLoop();
         if (changed2) changed = true;
         adjusted = false;
         if (ps.GetSolutionStatus() == 0 && O::getChkAreaInt()) {
@@ -433,11 +441,11 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
             changed = true;
             const int fullSteps = callerKind == KyCallerContingency || callerKind == KyCallerForwarded ? 3 : -1;
             RunVoltageControlLoop(method, ps, changed2, fullSteps, false, callerKind);
-            result += ps.GetSolutionIterations();
+            addLoop();
             if (ps.GetSolutionStatus() == 0 && !rampMode) {
               adjusted = adjust();
               RunVoltageControlLoop(method, ps, changed2, fullSteps, false, callerKind);
-              result += ps.GetSolutionIterations();
+              addLoop();
             }
           }
           ++i;
@@ -460,6 +468,7 @@ int SolvePowerFlow(int method, TPowerSystem& ps, bool& changed, bool opfCaller, 
     if (!dc) LogReducedLoads(ps);
   }
   ps.EndTopologyConsolidation(level, doConsolidation);
+  ps.Solution().SolvePasses = passes;
   FireSolved();
   if (ps.GetSolutionStatus() == 0 && !dc) RunPostPowerFlowActions(ps, callerKind, opfCaller);
   return result;
@@ -486,9 +495,11 @@ int RobustSolutionProcess(TPowerSystem& ps, bool& changed, bool opfCaller, bool 
   ps.FreeSolutionMatrices(true, true);
   ps.BuildSolutionMatrices(true, true, false);
   int total = 0;
+  int passes = 0;
   auto solve = [&](int method, bool estimate, bool interfaces) {
     bool c = false;
     total += SolvePowerFlow(method, ps, c, opfCaller, callerKind, estimate, interfaces, -1);
+    passes += ps.Solution().SolvePasses;
     changed = changed || c;
   };
   solve(KyMethodFastDecoupled, estimateGeneration, false);
@@ -528,6 +539,7 @@ int RobustSolutionProcess(TPowerSystem& ps, bool& changed, bool opfCaller, bool 
   }
   o = kept;
   solve(KyMethodRectangularNR, estimateGeneration, true);
+  ps.Solution().SolvePasses = passes;
   return total;
 }
 

@@ -8,6 +8,8 @@
 #include "analysis/contingency/ContingencyRun.h"
 #include "case/CTGSet.h"
 #include "case/PowerSystem.h"
+#include "options/CTGOptions.h"
+#include "options/SolutionOptions.h"
 #include "script/ScriptAction.h"
 #include "script/ScriptCommands.h"
 
@@ -26,8 +28,23 @@ class TContingencyCommand : public TScriptCommandClass {
                             kContingencySubmode) {}
 };
 
-// CTGSolveAll: the whole list from the start. Fails when the run could not start, when its
-// base case did not solve and when a script abort stopped it.
+// The whole list on the two workers that the option Thread asks for: the outcome of the
+// serial run's names.
+TCTGRunOutcome RunOnTwoWorkers(TPowerSystem& ps) {
+  TCTGSet& set = ps.CTGSet();
+  if (!CheckPostContingencyAuxFiles(ps)) {
+    set.SetRunState(KyCTGRunAborted);
+    return TCTGRunOutcome::NotStarted;
+  }
+  set.RunParallel(nullptr, 2, TTesSolutionOptions::getSolutionMethod());
+  // Nothing stops the workers of a script's run: an aborted run is a base case that did not
+  // solve.
+  return set.GetRunState() == KyCTGRunAborted ? TCTGRunOutcome::BaseCaseFailed : TCTGRunOutcome::Ran;
+}
+
+// CTGSolveAll: the whole list from the start, on one or two workers as the option Thread
+// says. Fails when the run could not start, when its base case did not solve and when a
+// script abort stopped it.
 class TCTGSolveAll final : public TContingencyCommand {
  public:
   TCTGSolveAll() : TContingencyCommand("CTGSolveAll", 0, 0) {}
@@ -37,7 +54,9 @@ class TCTGSolveAll final : public TContingencyCommand {
     TCTGSet& set = ps->CTGSet();
     set.SetContinueRun(false);
     set.SetRunState(KyCTGRunRunning);
-    switch (RunContingencyAnalysis(*ps, nullptr, false)) {
+    const TCTGRunOutcome outcome =
+        TCTGOptions::getThread() >= 2 ? RunOnTwoWorkers(*ps) : RunContingencyAnalysis(*ps, nullptr, false);
+    switch (outcome) {
       case TCTGRunOutcome::NotStarted:
         errorText = ScriptActionPrefix(objectName()) + "failed: a post-contingency auxiliary file does not exist.";
         return false;

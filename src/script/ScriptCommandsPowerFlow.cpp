@@ -87,7 +87,10 @@ class TSolvePowerFlow final : public TScriptCommandClass {
            std::string& errorText) const override {
     if (!ScriptCaseOrError(model, objectName(), errorText)) return false;
     TPowerSystem& ps = *ScriptCase(model);
-    const int method = *ParseMethod(Arg(arguments, 0));
+    int method = *ParseMethod(Arg(arguments, 0));
+    // Without a method the DC approximation, when it is on, decides: the robust process
+    // solves AC.
+    if (method < 0 && TrimBlankView(Arg(arguments, 0)).empty() && TPowerSystem::UseDCApprox()) method = KyMethodDC;
     const TScriptActionKindScope kind(KyScriptActionPowerFlow);
     bool changed = false;
     const int iterations = method < 0 ? RobustSolutionProcess(ps, changed, false, true, 1)
@@ -449,7 +452,11 @@ class TRefineModel final : public TScriptCommandClass {
 }  // namespace
 
 std::vector<std::string> SolutionSummaryLines(TPowerSystem& ps, int iterations) {
-  std::vector<std::string> lines{"Power flow solved in " + std::to_string(iterations) + " iterations"};
+  // The iterations of all passes; the passes named when the controls or limits asked for more
+  // than one.
+  const int passes = ps.Solution().SolvePasses;
+  std::vector<std::string> lines{"Power flow solved in " + std::to_string(iterations) + " iterations" +
+                                 (passes > 1 ? " in " + std::to_string(passes) + " passes" : std::string())};
   if (ps.BusCount() == 0) return lines;
   CalculateBusMismatches(ps.UseDCApprox() ? KyMethodPolarNR : TTesSolutionOptions::getSolutionMethod(),
                          1, ps.BusCount(), false, ps);

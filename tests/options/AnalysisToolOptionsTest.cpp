@@ -851,7 +851,7 @@ TEST_F(AnalysisToolOptionsTest, OfferedFieldsAndApplicationObjects) {
   const Count counts[] = {
       {&TPVOptions::ClassInfo(), 49 + 1 + 1 + 9 + 5 + 5 + 1},
       {&TQVOptions::ClassInfo(), 18 + 9 + 1},
-      {&TCTGOptions::ClassInfo(), 49 + 3 + 8 + 1 + 1},
+      {&TCTGOptions::ClassInfo(), 49 + 3 + 8 + 1 + 1 + 1},  // the last: the workers (Thread)
       {&TCtgAutoInsertOptions::ClassInfo(), 13 + 2 + 3 + 2 + 2 + 1},
       {&TFaultOptions::ClassInfo(), 7 + 1},
       {&TATCOptions::ClassInfo(), 23 + 2 + 1},

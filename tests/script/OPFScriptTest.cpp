@@ -448,6 +448,77 @@ TEST_F(OPFScriptTest, ACWithMarginalLossesEqualsTheIncrementalCostsAtTheSlack) {
   EXPECT_NEAR(five->GetMCMvar(), five->GetMvarMCCongestion() + five->GetMvarMCLosses(), 1e-6);
 }
 
+// The prices of a unit's segments under the cost model of the script (segments of MW per
+// segment from its minimum, each priced at the marginal cost at its middle), its output, its
+// limits and the bus price, all in MW and $/MWh.
+struct TUnitAtOptimum {
+  std::vector<double> Prices;
+  double Minimum = 0, Width = 0, Output = 0, Maximum = 0, Price = 0;
+};
+
+TUnitAtOptimum UnitAtOptimum(const TGen& g, const TUnitCost& u, double mwPerSegment) {
+  TUnitAtOptimum a;
+  a.Minimum = g.GetMWMin() * GetSBase();
+  a.Maximum = g.GetMWMax() * GetSBase();
+  a.Output = g.GetMW(false) * GetSBase();
+  a.Price = g.GetBus()->GetMCMW();
+  // Halves round to even.
+  const int n = static_cast<int>(std::nearbyint((a.Maximum - a.Minimum) / mwPerSegment + 0.5));
+  a.Width = (a.Maximum - a.Minimum) / n;
+  for (int k = 0; k < n; ++k) a.Prices.push_back(u.C1 + 2 * u.C2 * (a.Minimum + (k + 0.5) * a.Width));
+  return a;
+}
+
+// How far the unit is from the optimality of its bus price: 0 when a unit inside its limits
+// runs where its segment's price (at a breakpoint: the prices on either side) meets the bus
+// price, a unit at its maximum is priced at least at its last segment and one at its minimum
+// at most at its first.
+double OptimalityGap(const TUnitAtOptimum& a) {
+  const double at = (a.Output - a.Minimum) / a.Width;
+  const int n = static_cast<int>(a.Prices.size());
+  const int k = static_cast<int>(std::nearbyint(at));
+  const bool onBreakpoint = std::abs(at - k) < 1e-3;
+  const double below = onBreakpoint ? (k > 0 ? a.Prices[static_cast<std::size_t>(k - 1)] : -1e9)
+                                    : a.Prices[static_cast<std::size_t>(std::clamp(static_cast<int>(at), 0, n - 1))];
+  const double above = onBreakpoint ? (k < n ? a.Prices[static_cast<std::size_t>(k)] : 1e9) : below;
+  return std::max({0.0, below - a.Price, a.Price - above});
+}
+
+// The two larger public cases in AC with marginal losses: one SolvePrimalLP ends within 1 %
+// above the reference's AC optimum (the LP holds the voltages, the reference moves them), at
+// a dispatch where every unit stands at its bus price (its segments' prices meet it; none
+// below its maximum while cheaper, none above its minimum while dearer), and a second call
+// changes the cost by less than 0.01 %.
+TEST_F(OPFScriptTest, ACOptimumOfTheLargerPublicCasesInOneCall) {
+  struct TRow {
+    const char* Case;
+    double Optimum;  // $/h, the reference's AC optimum of the RAW file as read
+  };
+  const TRow rows[] = {{"mp_case118", 129661.05}, {"mp_case300", 719771.19}};
+  constexpr double kMWPerSegment = 10;
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Case);
+    const std::vector<TUnitCost> units = UnitCosts(ReadReference(row.Case));
+    ASSERT_TRUE(Run(row.Case, Script(row.Case, units, kMWPerSegment, "SolvePrimalLP;", false))) << error_;
+    TPowerSystem& ps = *GetPowerSystem();
+    EXPECT_EQ(ps.OPFSummary().Status, "Successful Solution");
+    const double cost = Cost(ps, units);
+    EXPECT_GE(cost, row.Optimum * (1 - 1e-4));
+    EXPECT_LE(cost, row.Optimum * 1.01);
+    for (const TUnitCost& u : units) {
+      const TGen* g = ps.GetGenByBusAndID(u.Bus, u.ID);
+      ASSERT_NE(g, nullptr);
+      if (!g->IsOnline(false)) continue;
+      const TUnitAtOptimum a = UnitAtOptimum(*g, u, kMWPerSegment);
+      EXPECT_LE(OptimalityGap(a), 0.05) << "unit at bus " << u.Bus << ": " << a.Output << " MW, bus price "
+                                        << a.Price;
+    }
+    ASSERT_TRUE(Run("SCRIPT\n{\nSolvePrimalLP;\n}\n")) << error_;
+    EXPECT_LE(std::abs(Cost(ps, units) - cost), cost * 1e-4);
+    FreeModelAt(KyFullCaseSlot);
+  }
+}
+
 // In AC a line rated 40 MVA holds its rating: the rows rebuilt at each pass carry the AC
 // sensitivities of its MVA flow.
 TEST_F(OPFScriptTest, ACLineAtItsRatingHoldsIt) {

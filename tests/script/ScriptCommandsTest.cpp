@@ -3,7 +3,9 @@
 // the command-line file of the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -22,6 +24,7 @@
 #include "network/groups/Area.h"
 #include "case/Direction.h"
 #include "objects/KyDataModelHolder.h"
+#include "objects/KyObjectText.h"
 #include "objects/ModeFlags.h"
 #include "options/ApplicationOptions.h"
 #include "options/SolutionOptions.h"
@@ -299,6 +302,39 @@ TEST_F(ScriptCommandsTest, ASavedAndReopenedCaseSolvesToTheSameVoltages) {
   }
 }
 
+// SolvePowerFlow without a method solves DC while the DC approximation is on (flat
+// magnitudes, one iteration) and AC otherwise; a solve whose units reach their reactive
+// limits logs the iterations of all its passes and the passes.
+TEST_F(ScriptCommandsTest, SolvePowerFlowFollowsTheDCApproximationAndCountsEveryPass) {
+  const auto solvedLine = [this] {
+    for (const std::string& line : log_.lines)
+      if (line.rfind("Power flow solved in ", 0) == 0) return line;
+    return std::string();
+  };
+  const auto flat = [] {
+    for (const auto& [number, v] : Voltages())
+      if (v.first != 1.0) return false;
+    return true;
+  };
+  ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\nEnterMode(RUN);\n"
+                        "SetData(Tes_Solution_Options, [DCPFMode], [YES]);\nSolvePowerFlow;"))
+      << error_;
+  EXPECT_EQ(solvedLine(), "Power flow solved in 1 iterations");
+  EXPECT_TRUE(flat());
+  log_.lines.clear();
+  // AC, with the unit at bus 3 held to 10 Mvar: a second pass after it reaches its limit.
+  ASSERT_TRUE(RunScript("SetData(Tes_Solution_Options, [DCPFMode, DisableGenMVRCheck], [NO, NO]);\n"
+                        "SetData(Gen, [BusNum, GenID, GenMVRMax], [3, \"1\", 10]);\nSolvePowerFlow(RECTNEWT);"))
+      << error_;
+  EXPECT_FALSE(flat());
+  int iterations = 0, passes = 0;
+  ASSERT_EQ(std::sscanf(solvedLine().c_str(), "Power flow solved in %d iterations in %d passes", &iterations, &passes), 2)
+      << solvedLine();
+  EXPECT_GE(passes, 2);
+  EXPECT_GT(iterations, passes);
+  RunScript("SetData(Tes_Solution_Options, [DCPFMode, DisableGenMVRCheck], [NO, NO]);");
+}
+
 TEST_F(ScriptCommandsTest, SensitivityCommandsLeaveTheirFactorsOnTheBranches) {
   test::TProgramCaptions captions;
   ASSERT_TRUE(RunScript("OpenCase(\"" + kExample + "\", AUX);\n"
@@ -327,6 +363,47 @@ TEST_F(ScriptCommandsTest, SensitivityCommandsLeaveTheirFactorsOnTheBranches) {
   EXPECT_TRUE(log_.Has("No lines to Process."));
   ASSERT_TRUE(RunScript("CalculateLODFMatrix(OUTAGES, ALL, SAME, NO, DC);")) << error_;
   EXPECT_TRUE(log_.Has("LODF matrix: 20 branches processed, 20 monitored."));
+  // The matrix saves by its branches' columns, each as the branch answers it (to the
+  // written decimals).
+  const std::string saved = Path("lodf.aux");
+  ASSERT_TRUE(RunScript("SaveData(\"" + saved + "\", AUXCSV, Branch, [BusNum, BusNum:1, LineCircuit, "
+                        "LineLODFMult:0, LineLODFMult:7, LineLODFMult:19]);"))
+      << error_;
+  const std::string text = Read(saved);
+  const auto split = [](const std::string& list) {
+    std::vector<std::string> items;
+    std::stringstream in(list);
+    for (std::string item; std::getline(in, item, ',');) {
+      item = TrimCopy(item);
+      std::erase(item, '"');
+      items.push_back(item);
+    }
+    return items;
+  };
+  const std::vector<std::string> header =
+      split(text.substr(text.find('[') + 1, text.find(']') - text.find('[') - 1));
+  const auto column = [&](const std::string& name) {
+    return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+  };
+  const std::size_t from = column("BusNum"), to = column("BusNum:1"), circuit = column("LineCircuit");
+  const std::pair<std::size_t, int> factors[] = {
+      {column("LineLODFMult"), 0}, {column("LineLODFMult:7"), 7}, {column("LineLODFMult:19"), 19}};
+  std::istringstream rows(text.substr(text.find('{') + 1));
+  int matrixRows = 0;
+  for (std::string line; std::getline(rows, line) && line.rfind('}', 0) != 0;) {
+    const std::vector<std::string> v = split(line);
+    if (v.size() != header.size()) continue;
+    TTRLine* b = ps.FindBranch(std::stoi(v[from]), std::stoi(v[to]), v[circuit]);
+    ASSERT_NE(b, nullptr) << line;
+    for (const auto& [at, location] : factors) {
+      bool valid = false;
+      const double factor = static_cast<double>(b->SGGetValue(2943, location, 0, valid));
+      ASSERT_TRUE(valid) << line;
+      EXPECT_NEAR(std::stod(v[at]), factor, 0.051) << line;
+    }
+    ++matrixRows;
+  }
+  EXPECT_EQ(matrixRows, 20) << text;
 
   struct Row {
     std::string Statement;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "network/buses/BusLoad.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
+#include "network/groups/Island.h"
 #include "objects/KyObjectText.h"
 #include "options/CTGOptions.h"
 #include "options/EnvironmentOptions.h"
@@ -103,6 +106,105 @@ double NominalLoadMW(const TBus& bus) {
   return sum;
 }
 
+// The parts of the network that a contingency cuts off. Every island of the case before the
+// actions continues in the part that holds most of its buses afterwards (the first such part
+// in bus order on a tie); its other buses are cut off: dead ones, and live ones in islands of
+// their own, which may run on their own units.
+class TCutOffParts {
+ public:
+  explicit TCutOffParts(const TPowerSystem& ps) {
+    std::unordered_map<const TIsland*, int> index;
+    before_.reserve(ps.Buses().size());
+    for (const TBus* bus : ps.Buses()) {
+      const TIsland* island = bus->IsConnected() ? bus->GetIsland() : nullptr;
+      before_.push_back(island ? index.try_emplace(island, static_cast<int>(index.size())).first->second : -1);
+    }
+    islandsBefore_ = index.size();
+    counted_.assign(ps.Buses().size(), false);
+  }
+
+  // The live islands that hold cut-off buses now, each with those buses (in bus order).
+  std::vector<std::vector<TBus*>> LiveParts(const TPowerSystem& ps) const {
+    // Per former island, the present islands of its live buses with their counts, in the
+    // order met.
+    std::vector<std::vector<std::pair<const TIsland*, int>>> parts(islandsBefore_);
+    const auto& buses = ps.Buses();
+    for (std::size_t b = 0; b < buses.size() && b < before_.size(); ++b) {
+      const TIsland* now = buses[b]->IsConnected() ? buses[b]->GetIsland() : nullptr;
+      if (before_[b] < 0 || !now) continue;
+      auto& list = parts[static_cast<std::size_t>(before_[b])];
+      const auto at = std::find_if(list.begin(), list.end(), [now](const auto& p) { return p.first == now; });
+      if (at == list.end())
+        list.emplace_back(now, 1);
+      else
+        ++at->second;
+    }
+    std::vector<const TIsland*> continuing(islandsBefore_, nullptr);
+    std::vector<int> largest(islandsBefore_, 0);
+    for (std::size_t k = 0; k < parts.size(); ++k)
+      for (const auto& [island, count] : parts[k])
+        if (count > largest[k]) {
+          largest[k] = count;
+          continuing[k] = island;
+        }
+    std::vector<const TIsland*> order;
+    std::vector<std::vector<TBus*>> out;
+    for (std::size_t b = 0; b < buses.size() && b < before_.size(); ++b) {
+      const TIsland* now = buses[b]->IsConnected() ? buses[b]->GetIsland() : nullptr;
+      if (before_[b] < 0 || !now || now == continuing[static_cast<std::size_t>(before_[b])]) continue;
+      const auto part = static_cast<std::size_t>(std::find(order.begin(), order.end(), now) - order.begin());
+      if (part == order.size()) {
+        order.push_back(now);
+        out.emplace_back();
+      }
+      out[part].push_back(buses[b]);
+    }
+    return out;
+  }
+
+  // Counts each bus once: true the first time.
+  bool TakeFirst(const TBus* bus) {
+    const auto b = static_cast<std::size_t>(bus->GetTableIndex() - 1);
+    if (b >= counted_.size() || counted_[b]) return false;
+    counted_[b] = true;
+    return true;
+  }
+
+ private:
+  std::vector<int> before_;
+  std::size_t islandsBefore_ = 0;
+  std::vector<bool> counted_;
+};
+
+// A cut-off part's total load at 1 pu and its units' output and maximum (per unit).
+struct TPartTotals {
+  double Load = 0;
+  double Gen = 0;
+  double GenMax = 0;
+};
+
+TPartTotals TotalsOf(const std::vector<TBus*>& part) {
+  TPartTotals t;
+  for (const TBus* bus : part) {
+    t.Load += NominalLoadMW(*bus);
+    for (const TGen* gen : bus->Generators())
+      if (gen && gen->GetStatus()) {
+        t.Gen += gen->GetMW(false);
+        t.GenMax += gen->GetMWMax();
+      }
+  }
+  return t;
+}
+
+// The part's name in the log and in what occurred: its island's slack bus (else its first
+// bus) and its size.
+std::string PartName(const std::vector<TBus*>& part) {
+  const TIsland* island = part.front()->GetIsland();
+  const TBus* named = island && island->SlackBus ? island->SlackBus : part.front();
+  return "Island at bus " + std::string(TrimBlankView(named->GetDescription(0, false))) + " (" +
+         std::to_string(part.size()) + (part.size() == 1 ? " bus)" : " buses)");
+}
+
 }  // namespace
 
 double SumOnlineGenMWAtBus(const TBus& bus) {
@@ -126,11 +228,55 @@ std::string FindPostContingencyFile(const TPowerSystem& ps, const std::string& n
   return beside.string();
 }
 
+namespace {
+
+// A solution that failed with parts cut off: the parts that cannot carry their load with
+// their units are dropped first (their units switched off, so that their buses go dead), then,
+// when the rest still fails, every cut-off part. Each try starts from the state before the
+// failed solution. Names the dropped parts in Dropped and the log; answers the iterations of
+// the last solution (the case's status tells whether it solved).
+int DropUnsolvableParts(TPowerSystem& ps, TSystemState& before, const std::vector<std::vector<TBus*>>& parts,
+                        int method, bool passFlag, int solutionKind, std::vector<std::string>* dropped) {
+  std::vector<bool> short_(parts.size());
+  bool anyShort = false;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    const TPartTotals t = TotalsOf(parts[k]);
+    short_[k] = t.Load > t.GenMax;
+    anyShort = anyShort || short_[k];
+  }
+  int iterations = 0;
+  for (const bool all : {false, true}) {
+    if (!all && !anyShort) continue;
+    before.RestoreForContingency();
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+      if (!all && !short_[k]) continue;
+      names.push_back(PartName(parts[k]));
+      for (TBus* bus : parts[k])
+        for (TGen* gen : bus->Generators())
+          if (gen) gen->ChangeStatus(0);
+    }
+    if (ps.ValidateIslandSlacks()) ps.DetermineIslands(true, true);
+    bool changed = false;
+    iterations = SolvePowerFlow(method, ps, changed, passFlag, solutionKind, true, true, -1);
+    if (ps.GetSolutionStatus() != 0) continue;
+    for (const std::string& name : names) {
+      Red(UTF8ToWide(name) + u" could not be solved on its own and was dropped");
+      if (dropped) dropped->push_back(name);
+    }
+    return iterations;
+  }
+  return iterations;
+}
+
+}  // namespace
+
 bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, const std::string& title,
                           int makeUp, bool robust, TPowerSystem* globalCase, int actionStatus, float& loadMW,
-                          float& genMW, int& iterations, bool passFlag) {
+                          float& genMW, int& iterations, bool passFlag, std::vector<std::string>* droppedParts) {
   loadMW = 0;
   genMW = 0;
+  if (droppedParts) droppedParts->clear();
   // The working list: the container's actions with block calls expanded, then the global
   // actions (NEVER actions left out).
   TCTGExpandedActions work;
@@ -168,6 +314,7 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
   std::vector<std::uint8_t> marks;
   marks.reserve(ps.Buses().size());
   for (const TBus* bus : ps.Buses()) marks.push_back(bus->IsConnected() ? 1 : 0);
+  TCutOffParts cutOff(ps);
   auto applyGroup = [&](int group, bool postCheck) {
     return ApplyContingencyActions(container, ps, globalCase, group, postCheck, actionStatus);
   };
@@ -236,12 +383,27 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
       } else if (!bus->IsConnected() && marks[b] == 1) {
         marks[b] = kDeEnergized;
         // Load thrown over to an energized throw-over bus is served there, not lost.
-        const double cutOff = NominalLoadMW(*bus);
-        if (!bus->ThrowOverLoad()) loadMW += static_cast<float>(cutOff);
+        if (!cutOff.TakeFirst(bus)) continue;
+        const double load = NominalLoadMW(*bus);
+        if (!bus->ThrowOverLoad()) loadMW += static_cast<float>(load);
         genMW += static_cast<float>(SumOnlineGenMWAtBus(*bus));
       }
     }
+    // Live parts cut off from the rest: their load and generation are lost to it as well.
+    const std::vector<std::vector<TBus*>> parts = cutOff.LiveParts(ps);
+    for (const auto& part : parts)
+      for (const TBus* bus : part)
+        if (cutOff.TakeFirst(bus)) {
+          loadMW += static_cast<float>(NominalLoadMW(*bus));
+          genMW += static_cast<float>(SumOnlineGenMWAtBus(*bus));
+        }
     if (snapshot) snapshot->Capture(false, false);
+    // A part that may have to be dropped is dropped from the state before its solution.
+    std::unique_ptr<TSystemState> beforeParts;
+    if (applied && !parts.empty()) {
+      beforeParts = std::make_unique<TSystemState>(ps, false);
+      beforeParts->Capture(false, false);
+    }
     if (applied) {
       bool changed = false;
       iterations = SolvePowerFlow(method, ps, changed, passFlag, solutionKind, true, true, -1);
@@ -250,6 +412,8 @@ bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, c
         snapshot->Restore(false, true, true);
         iterations = RobustSolutionProcess(ps, changed, passFlag, false, kind);
       }
+      if (ps.GetSolutionStatus() != 0 && beforeParts)
+        iterations = DropUnsolvableParts(ps, *beforeParts, parts, method, passFlag, solutionKind, droppedParts);
     }
     for (TArea* area : ps.Areas()) area->ContingencyMWChange = 0;
     solved = ps.GetSolutionStatus() == 0;
@@ -367,9 +531,34 @@ bool ApplyAndSolveContingency(TCtgRec& record, int kind, TPowerSystem& ps, bool 
   }
   if (kind == KyCTGKindTransfer) scope.Values().AllowMultIslands = false;
 
-  return ApplyActionsInGroups(record, kind, ps, "Contingency" + record.GetName(),
-                              TCTGOptions::getUseAreaPartsMakeUpPower(), robust, &ps, TCTGOptions::getActionStatus(),
-                              record.LoadMWLost, record.GenMWLost, iterations, passFlag);
+  std::vector<std::string> dropped;
+  const bool solved = ApplyActionsInGroups(record, kind, ps, "Contingency" + record.GetName(),
+                                           TCTGOptions::getUseAreaPartsMakeUpPower(), robust, &ps,
+                                           TCTGOptions::getActionStatus(), record.LoadMWLost, record.GenMWLost,
+                                           iterations, passFlag, &dropped);
+  // What occurred: the actions applied and skipped, and the parts dropped. The actions keep
+  // their applied marks for the caller (the log's making clears them).
+  TCTGExpandedActions expanded;
+  record.ExpandActions(expanded, &ps);
+  std::vector<std::uint8_t> marks;
+  for (const TCTGElement* a : expanded.Actions) marks.push_back(a->Applied);
+  TWhatOccurredDuringCTGRecList occurred(&record);
+  BuildWhatOccurred(record, ps, occurred);
+  for (std::size_t k = 0; k < expanded.Actions.size(); ++k) expanded.Actions[k]->Applied = marks[k];
+  if (!dropped.empty()) {
+    std::vector<std::string> applied, skipped;
+    bool inSkipped = false;
+    for (const std::string& line : record.WhatOccurred) {
+      if (line == "Skipped:") inSkipped = true;
+      (inSkipped ? skipped : applied).push_back(line);
+    }
+    if (applied.empty()) applied.push_back("Applied:");
+    for (const std::string& part : dropped)
+      applied.push_back("  " + part + " | | | | dropped: it could not be solved on its own");
+    applied.insert(applied.end(), skipped.begin(), skipped.end());
+    record.WhatOccurred = std::move(applied);
+  }
+  return solved;
 }
 
 bool ApplyAndSolveContainer(TCTGRecNaked& container, int kind, TPowerSystem& ps, bool passFlag, int& iterations) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ky {
 
@@ -32,10 +33,15 @@ inline constexpr int KyMaxPostCheckPasses = 20;
 // The common routine. MakeUp: 0 area participation factors, 1 generator participation
 // factors, 2 as the power flow. GlobalCase: the case whose global contingency actions follow
 // the container's (null: none). ActionStatus: the options' criteria pass (0 CHECK ...).
-// LoadMW, GenMW: per unit cut off. True when the last solution converged (or none ran).
+// LoadMW, GenMW: per unit cut off from the rest of the network (dead buses and live islands
+// split off, each counted once). A solution that fails while parts are cut off is tried again
+// with parts dropped (their units switched off): first those whose load exceeds their units'
+// maximum, then all; DroppedParts (when given) names the parts dropped. True when the last
+// solution converged (or none ran).
 bool ApplyActionsInGroups(TCTGRecNaked& container, int kind, TPowerSystem& ps, const std::string& title,
                           int makeUp, bool robust, TPowerSystem* globalCase, int actionStatus, float& loadMW,
-                          float& genMW, int& iterations, bool passFlag);
+                          float& genMW, int& iterations, bool passFlag,
+                          std::vector<std::string>* droppedParts = nullptr);
 
 // The contingency record's ApplyAndSolve.
 bool ApplyAndSolveContingency(TCtgRec& record, int kind, TPowerSystem& ps, bool passFlag, int& iterations);

@@ -253,7 +253,8 @@ TAutoInsertCandidates CollectAutoInsertCandidates(TPowerSystem& ps) {
     const std::string equivID = TEquivOptions::getEquivLineID();
     std::unordered_set<const TMSLine*> msLines;
     for (TTRLine* b = ps.FirstBranch(); b; b = b->NextBranch()) {
-      if (!Qualifies(*b, filter) || !nearOK(b->GetFromBus(), b->GetToBus())) continue;
+      // An outage of a branch already open would change nothing.
+      if (!b->IsClosed() || !Qualifies(*b, filter) || !nearOK(b->GetFromBus(), b->GetToBus())) continue;
       if (const TMSLine* line = b->GetMSLine(); line && !msLines.insert(line).second) continue;
       const TBus* from = b->GetFromBus();
       const TBus* to = b->GetToBus();
@@ -265,12 +266,12 @@ TAutoInsertCandidates CollectAutoInsertCandidates(TPowerSystem& ps) {
   if (c.Sizes[kGenKind] > 0) {
     const TKyObject* filter = StoredFilter(ps, 1, TGen::StaticClass());
     for (TGen* g : ps.Gens())
-      if (g && Qualifies(*g, filter) && nearOK(g->GetBus(), nullptr)) c.Gens.push_back(g);
+      if (g && g->GetStatus() && Qualifies(*g, filter) && nearOK(g->GetBus(), nullptr)) c.Gens.push_back(g);
   }
   if (c.WantBuses) {
     const TKyObject* filter = StoredFilter(ps, 2, TBus::StaticClass());
     for (TBus* b : ps.Buses())
-      if (b && Qualifies(*b, filter) && nearOK(b, nullptr)) c.Buses.push_back(b);
+      if (b && b->IsConnected() && Qualifies(*b, filter) && nearOK(b, nullptr)) c.Buses.push_back(b);
   }
   return c;
 }

@@ -3,7 +3,9 @@
 
 #include "analysis/opf/OPFControl.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -413,7 +415,62 @@ void TKyLPControlArray::ItemTypeOf(TKyStream& stream, int version, int extra,
 
 void TKyLPControlArray::RestoreAllStepLimits() {
   for (int i = 1; i <= Count(); ++i)
-    if (TKyLPControl* control = Control(i)) control->SetOwnBranchSensitivity(0);
+    if (TKyLPControl* control = Control(i)) {
+      control->SetOwnBranchSensitivity(0);
+      control->RestoreStep();
+    }
+}
+
+bool TKyLPControlArray::AnyAtStepLimit() const {
+  for (int i = 1; i <= Count(); ++i)
+    if (const TKyLPControl* control = Control(i); control && control->AtStepLimit()) return true;
+  return false;
+}
+
+void TKyLPControl::LimitStep(double limit) {
+  RestoreStep();
+  if (SegmentCount() == 0 || !(limit > 0)) return;
+  // The penalty of the control's own limits (its artificial segments), else the OPF's.
+  double penalty = 0;
+  for (int k = 0; k < SegmentCount(); ++k)
+    if (const TLPVariableCostSegment* s = GetSegment(k); s->Artificial())
+      penalty = std::max(penalty, std::abs(s->Cost()));
+  if (penalty == 0) penalty = 4 * KyOPFViolationCostScale();
+  stepLow_ = Value() - limit;
+  stepHigh_ = Value() + limit;
+  keptSegments_.clear();
+  for (int k = 0; k < SegmentCount(); ++k) {
+    const TLPVariableCostSegment* s = GetSegment(k);
+    keptSegments_.push_back({s->Artificial(), s->LowerSide(), s->Cost(), s->Minimum(), s->Maximum()});
+  }
+  const double first = keptSegments_.front().Minimum, last = keptSegments_.back().Maximum;
+  shrunkDown_ = static_cast<float>(std::max(0.0, stepLow_ - first));
+  shrunkUp_ = static_cast<float>(std::max(0.0, last - stepHigh_));
+  ClearSegments();
+  AddSegment(true, true, -penalty, -KyLPInfinity, stepLow_);
+  for (const TKeptSegment& s : keptSegments_) {
+    const double low = std::max(s.Minimum, stepLow_), high = std::min(s.Maximum, stepHigh_);
+    if (high > low) AddSegment(s.Artificial, s.LowerSide, s.Cost, low, high);
+  }
+  AddSegment(true, false, penalty, stepHigh_, KyLPInfinity);
+  stepLimited_ = true;
+  LocateBreakPoint(Value(), 1e-10);
+}
+
+bool TKyLPControl::RestoreStep() {
+  if (!stepLimited_) return false;
+  ClearSegments();
+  for (const TKeptSegment& s : keptSegments_) AddSegment(s.Artificial, s.LowerSide, s.Cost, s.Minimum, s.Maximum);
+  keptSegments_.clear();
+  stepLimited_ = false;
+  shrunkDown_ = shrunkUp_ = 0;
+  LocateBreakPoint(Value(), 1e-10);
+  return true;
+}
+
+bool TKyLPControl::AtStepLimit() const {
+  constexpr double kAtEnd = 1e-9;
+  return stepLimited_ && (Value() <= stepLow_ + kAtEnd || Value() >= stepHigh_ - kAtEnd);
 }
 
 void TKyLPControlArray::RestoreAllGenBids() {

@@ -157,12 +157,30 @@ class TKyLPControl : public TLPVariable {
   float ShrunkDown() const { return shrunkDown_; }
   float ShrunkUp() const { return shrunkUp_; }
 
+  // ---- Step limits (the AC passes' trust region of unit and load controls) ----
+  // Keeps the segments and narrows the control's room to Limit (per unit) either way of its
+  // value: beyond it the segments become artificial at the control's limit penalty. The
+  // amounts cut off below and above go to ShrunkDown and ShrunkUp.
+  void LimitStep(double limit);
+  // The kept segments come back and the control is placed again (tolerance 1e-10); false
+  // when no step limit was in force.
+  bool RestoreStep();
+  // Narrowed, and standing at one end of the narrowed room.
+  bool AtStepLimit() const;
+
  private:
+  struct TKeptSegment {
+    bool Artificial, LowerSide;
+    double Cost, Minimum, Maximum;
+  };
   double baseValue_ = 0;
   float ownBranchSensitivity_ = 0;
   float shrunkDown_ = 0;
   float shrunkUp_ = 0;
   bool temporaryBids_ = false;
+  bool stepLimited_ = false;
+  double stepLow_ = 0, stepHigh_ = 0;
+  std::vector<TKeptSegment> keptSegments_;
 };
 
 class TKyLPControlArray : public TLPVariables {
@@ -177,12 +195,14 @@ class TKyLPControlArray : public TLPVariables {
   TKyLPControl* AddOrFindControl(bool search, std::uint8_t kind, double value,
                                  TKyObject* element, std::uint8_t subtype);
 
-  bool AnyAtStepLimit() const override { return false; }
+  // A unit or load control stands at the end of its step limit.
+  bool AnyAtStepLimit() const override;
   bool ReadVariable(TKyStream& stream, int version, std::int32_t typeCode,
                     IKyObjectDataModel* model, std::string* errorText) override;
   void ItemTypeOf(TKyStream& stream, int version, int extra, std::int32_t& typeCode,
                   const TLPVariable& variable) const override;
-  // Clears the own-branch sensitivities (phase-shifter steps are not limited).
+  // Clears the own-branch sensitivities (phase-shifter steps are not limited) and gives the
+  // unit and load controls under a step limit their segments back.
   void RestoreAllStepLimits();
   void LimitPhaseShifterSteps(bool /*dc*/) {}
   // RestoreGenBids on every control.

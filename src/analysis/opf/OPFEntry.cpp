@@ -42,10 +42,9 @@ namespace {
 
 // The AC passes of one outer loop at most.
 constexpr int kMaxACPasses = 50;
-// The MW one control may move in one AC pass: the rows are linear at the operating point of
-// the pass (flows, losses), so a long step may leave the region where they hold, and the
-// power flow that follows may not solve. A pass that moves more moves every control by the
-// same fraction of its change.
+// The most MW one control may move in one AC pass (its step limit starts there): the rows
+// are linear at the operating point of the pass (flows, losses), so a long step may leave the
+// region where they hold, and the power flow that follows may not solve.
 constexpr double kACStepLimitMW = 200.0;
 
 void Log(const std::u16string& text) { AddMessageToLog(text, false); }
@@ -606,6 +605,7 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
   if (GetSolutionLogLevel() >= 1) Log(Primal("KYS_Log_LPOPFTableauInitializedStartingIterations"));
   state.Status = state.Tableau->Status();
   state.InnerSteps = 0;
+  state.OuterPasses = 1;
   int iterations = 0;
   if (TPowerSystem::UseDCApprox()) {
     if (state.Status == 0) state.Status = KyOPFRunInnerSteps(*state.Tableau, single, state.InnerSteps);
@@ -617,37 +617,38 @@ int RunLPOPFOuterLoop(TPowerSystem& ps, bool single, bool /*hourglass*/) {
     }
     iterations = state.Tableau->IterationCount();
   } else {
-    // AC: every pass takes one LP step with an AC power flow (at most kACStepLimitMW per
-    // control, halved while the power flow fails), then re-evaluates the rows at the new
-    // operating point, adds the limits it violates and blends the fresh sensitivities into
-    // the rows (damped: 0.8 first, a tenth less each pass down to 0.2), until the generation
-    // moves less than a tenth of a MW. Passes whose cost does not improve count as a stall;
-    // the fourth in a row ends them, and from the third on the rows keep their coefficients.
-    TKyOPFStallCounter stall;
-    double damping = 0.8;
+    // AC: every pass takes one LP step with an AC power flow, then re-evaluates the rows at
+    // the new operating point, adds the limits it violates and gives the rows the fresh
+    // sensitivities, until the LP moves the generation by less than a tenth of a MW with no
+    // control held back by its step limit. Each pass's LP moves a unit or load no further
+    // than its step limit (a trust region, at most kACStepLimitMW): the rest of a longer move
+    // is made up by the passes that follow, and the limits shrink where the linear rows
+    // overshoot (a move that turns back, a pass that made the dispatch dearer). A power flow
+    // that fails is retried at half the step.
+    TKyOPFStepLimits limits(kACStepLimitMW);
     for (int pass = 1; state.Status == 0; ++pass) {
       double moved = 0;
-      state.Status =
-          KyOPFRunInnerSteps(*state.Tableau, true, state.InnerSteps, &moved, kACStepLimitMW);
+      state.Status = KyOPFRunInnerSteps(*state.Tableau, true, state.InnerSteps, &moved,
+                                        kACStepLimitMW * (1 + 1e-9), &limits);
       iterations += state.Tableau->IterationCount();
+      const double previousCost = state.LastLPCost;
       state.LastLPCost = KyOPFTotalAreaCost(ps);
-      stall.Record(state.LastLPCost);
+      if (pass > 1 && state.LastLPCost > previousCost) limits.Contract();
       Log(Primal("KYS_Log_LPCostFunction") + Fixed(11, 2, state.LastLPCost));
-      bool done =
-          state.Status != 0 || single || moved <= 0.1 || stall.Stalled() || pass >= kMaxACPasses;
-      // The passes have settled: a rounding of the fast-start units that changed one allows
-      // one more pass, as the last one before the stall counter ends them.
+      state.OuterPasses = pass;
+      bool done = state.Status != 0 || single || (moved <= 0.1 && !limits.AnyAtLimit()) || pass >= kMaxACPasses;
+      // The passes have settled: a rounding of the fast-start units that changed one asks
+      // for more.
       if (done && state.Status == 0 && !single && pass < kMaxACPasses && state.FastStartPending &&
-          KyOPFRoundFastStart(ps)) {
+          KyOPFRoundFastStart(ps))
         done = false;
-        stall.AllowOneMore();
-      }
       if (done) break;
       if (KyOPFCancelRequested()) {
         state.Status = KyOPFStatusAborted;
         break;
       }
-      state.Status = KyOPFRefreshACPass(*state.Tableau, stall.Count, damping);
+      double undamped = 1.0;
+      state.Status = KyOPFRefreshACPass(*state.Tableau, 0, undamped);
     }
   }
   TKyLPOPFTableau& tableau = *state.Tableau;

@@ -96,8 +96,10 @@ class TKyOPFCaseState : public IKyCaseOPFState, public IKyCTGOPFModel {
   bool FastStartPending = false;
   double LastLPCost = 0;
   double TimeStamp = 0;
-  // The inner LP steps of the last outer loop.
+  // The inner LP steps of the last outer loop, and its passes (each with its power flow in
+  // AC; one in DC).
   int InnerSteps = 0;
+  int OuterPasses = 0;
   // The bus marginal prices of the last solution (case bus order, per MWh).
   std::vector<double> BusLMP;
   // The binding post-contingency limits of the last security-constrained solution.

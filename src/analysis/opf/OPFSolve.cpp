@@ -378,8 +378,49 @@ bool PhaseShifterLimitsChanged(const TKyLPControlArray& controls, const std::vec
 
 }  // namespace
 
+namespace {
+
+// The smallest step limit and the least move that counts as one (MW).
+constexpr double kLeastStepMW = 1e-4;
+// Limits below this are settled: a control bouncing within one does not hold the passes.
+constexpr double kSettledStepMW = 0.05;
+
+}  // namespace
+
+void TKyOPFStepLimits::Impose(TKyLPControlArray& controls) {
+  for (int j = 1; j <= controls.Count(); ++j) {
+    TKyLPControl* c = controls.Control(j);
+    if (!c || (c->Kind() != KyOPFControlGenMW && c->Kind() != KyOPFControlLoadMW)) continue;
+    const TLimit& limit = limits_.try_emplace(c, TLimit{largest_}).first->second;
+    c->LimitStep(limit.MW / GetSBase());
+  }
+}
+
+void TKyOPFStepLimits::Release(TKyLPControlArray& controls) {
+  anyAtLimit_ = false;
+  for (int j = 1; j <= controls.Count(); ++j) {
+    TKyLPControl* c = controls.Control(j);
+    const auto found = c ? limits_.find(c) : limits_.end();
+    if (found == limits_.end()) continue;
+    TLimit& limit = found->second;
+    const double move = c->Value() * GetSBase();
+    const bool atLimit = c->AtStepLimit() && std::abs(move) > kLeastStepMW;
+    if (atLimit && limit.MW >= kSettledStepMW) anyAtLimit_ = true;
+    if (limit.LastMoveMW * move < 0 && std::abs(move) > kLeastStepMW)
+      limit.MW = std::max(kLeastStepMW, limit.MW / 2);
+    else if (atLimit)
+      limit.MW = std::min(largest_, limit.MW * 2);
+    if (std::abs(move) > kLeastStepMW) limit.LastMoveMW = move;
+  }
+  controls.RestoreAllStepLimits();
+}
+
+void TKyOPFStepLimits::Contract() {
+  for (auto& [control, limit] : limits_) limit.MW = std::max(kLeastStepMW, limit.MW / 2);
+}
+
 int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, double* movedMW,
-                       double stepLimitMW) {
+                       double stepLimitMW, TKyOPFStepLimits* limits) {
   TKyLPControlArray& controls = *tableau.GetControls();
   const bool dc = TPowerSystem::UseDCApprox();
   bool firstStep = true;
@@ -390,7 +431,9 @@ int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps, d
     if (KyOPFCancelRequested()) return KyOPFStatusAborted;
     if (int status = 0; AskAbortOPF(false, KyOPFStatusAborted, status)) return status;
     ++innerSteps;
+    if (limits) limits->Impose(controls);
     const int lp = tableau.Solve(nullptr, false, firstStep, true);
+    if (limits) limits->Release(controls);
     firstStep = false;
     if (lp != 0 && !(lp == 1 && TOPFOptions::getOPFValidSolutionOnMaxITR())) return lp;
     // The values the LP expects the rows to take: their slacks' solved values.

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/opf/OPFTableau.h"
@@ -62,13 +63,43 @@ inline constexpr int KyOPFStatusPhaseShifterOscillation = 25;
 // the solution summary counts it; beyond Maximum the status becomes 25 (answered true).
 bool CountPhaseShifterLimitChange(TPowerSystem& ps, int maximum, bool log, int& status);
 
+// The MW step limits of the AC passes: a trust region around the operating point, one limit
+// per unit and load control. The LP of a pass moves no control by more than its limit (its
+// segments narrowed for the solve); a control whose move turns back against its last one has
+// its limit halved, one that stops at its limit moving on the same way has it doubled (up to
+// the largest), and a pass that made the dispatch no cheaper halves every limit. So the moves
+// the LP wants are made up pass by pass, and they shrink where the linear rows overshoot.
+class TKyOPFStepLimits {
+ public:
+  explicit TKyOPFStepLimits(double largestMW) : largest_(largestMW) {}
+  // Before the LP: every unit and load control narrowed to its limit (a new one starts at
+  // the largest).
+  void Impose(TKyLPControlArray& controls);
+  // After the LP: notes each control's move and whether it stopped at its limit, adapts the
+  // limits and gives the controls their segments back.
+  void Release(TKyLPControlArray& controls);
+  void Contract();
+  // A control stopped at a limit of at least 0.05 MW in the last LP: the pass was cut short.
+  bool AnyAtLimit() const { return anyAtLimit_; }
+  double Largest() const { return largest_; }
+
+ private:
+  struct TLimit {
+    double MW;
+    double LastMoveMW = 0;
+  };
+  double largest_;
+  std::unordered_map<const TKyLPControl*, TLimit> limits_;
+  bool anyAtLimit_ = false;
+};
+
 // The inner steps of the outer loop on a built tableau: solve the LP, apply it, look for
 // constraints, until nothing moves or no constraint changes (one step with Single); a
 // cancel from the host is status 99. Answers the OPF status.
 // MovedMW (when given) receives the MW the last step moved; StepLimitMW goes to
-// KyOPFApplySolution.
+// KyOPFApplySolution; Limits (when given) bound each LP's moves.
 int KyOPFRunInnerSteps(TKyLPOPFTableau& tableau, bool single, int& innerSteps,
-                       double* movedMW = nullptr, double stepLimitMW = 0);
+                       double* movedMW = nullptr, double stepLimitMW = 0, TKyOPFStepLimits* limits = nullptr);
 
 // The AC passes' test of a cost that stops improving: a pass not cheaper than the best so far
 // counts, a cheaper one starts the count again; the fourth in a row ends the passes. A

@@ -56,6 +56,7 @@
 #include "options/EnvironmentOptions.h"
 #include "options/forms/KyStringGridOptionsForm.h"
 #include "script/CommandLineFile.h"
+#include "ui/ChooserModel.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
 #include "ui/forms/CircularListBox.h"
@@ -123,6 +124,8 @@ int TypeOfExtension(const std::string& fileName) {
 TKyMainWindow::TKyMainWindow(TKyProgram& program, QWidget* parent, TKyRegistry* settings)
     : TfrmRootDiagNonKyMDIForm(parent), program_(program), settings_(settings) {
   RestoreWindowPlacement();
+  // The choosers sort as the user last left them.
+  if (settings_) LoadChooserSortChoice(*settings_);
   mdi_ = new QMdiArea(this);
   setCentralWidget(mdi_);
   // The front end of the core: questions, file dialogs, grids, format options, identification.
@@ -545,6 +548,7 @@ void TKyMainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   SaveWindowPlacement();
+  if (settings_) SaveChooserSortChoice(*settings_);
   event->accept();
   // The program's other windows close with it (a window of its own would otherwise keep
   // the program running without its main window).

@@ -24,6 +24,7 @@
 #include "grids/ExpressionServices.h"
 #include "grids/FilterList.h"
 #include "grids/GridDisplayServices.h"
+#include "objects/ExplorerNodeTable.h"
 #include "objects/SupplementalData.h"
 #include "options/ApplicationOptions.h"
 #include "script/ScriptCommands.h"
@@ -79,6 +80,8 @@ int RunProgramStartup() {
   RegisterOPFFileServices();
   // Templates (.kyt) are written through the save dispatcher.
   RegisterCaseTemplateFiles();
+  // The model explorers' folders and roots, before any subsystem registers its nodes.
+  RegisterExplorerFolders();
   return 0;
 }
 

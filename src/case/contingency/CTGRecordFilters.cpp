@@ -202,6 +202,8 @@ int TCtgRec::FilterViolationsByOTDF(float cutoff) {
 void TCtgRec::RecomputeViolationSummaries() {
   MaxBranchLoading = MinVolt = MaxVolt = MaxInterfaceLoading = -1;
   for (const TLimitViol* v = ViolationChain.Head(); v; v = v->Next) {
+    // What the monitoring exceptions leave out counts nowhere.
+    if (v->MonitorOverride == ctg_monitor::Exclude && !v->IncludeAlways()) continue;
     const double value = v->GetValue(), limit = v->GetLimit();
     switch (v->Kind) {
       case 0: case 1:

@@ -150,6 +150,7 @@ void TCtgRec::TakeViolations(TPowerSystem& ps, TLimitViolChain& caseViolations) 
   ExceptionsChanged = true;
   ApplyMonitoringExceptions();
   CountLimitViolations();
+  RecomputeViolationSummaries();
   IndexViolations();
   if (!onCopy) RegisterViolations(&ps);
   if (set) set->AddViolations(TotalCount(*this));

@@ -21,6 +21,7 @@
 #include <fstream>
 
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "case/forms/FacilityAnalysisPage.h"
 #include "case/forms/SelectObjectsDialog.h"
 #include "case/tools/EquivalentSelection.h"
@@ -29,6 +30,7 @@
 #include "foundation/IntegerRangeList.h"
 #include "foundation/StringClass.h"
 #include "network/buses/Bus.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Gen.h"
 #include "network/groups/Area.h"
 #include "network/groups/Zone.h"
@@ -36,6 +38,7 @@
 #include "options/ScalingOptions.h"
 #include "powerflow/Equivalencing.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/MultChoice.h"
 
 namespace ky {
 
@@ -106,6 +109,9 @@ QWidget* TKyEquivForm::SelectionPage() {
       };
       connect(add, &QPushButton::clicked, this, apply);
       connect(edit, &QLineEdit::returnPressed, this, apply);
+      auto* find = new QPushButton("Find...", box);
+      form->addWidget(find, t, 3);
+      connect(find, &QPushButton::clicked, this, [this, edit, target] { FindNumbers(target, edit); });
     }
     grid->addWidget(box, 0, side);
   }
@@ -119,6 +125,8 @@ QWidget* TKyEquivForm::SelectionPage() {
   auto* load = new QPushButton("Load buses from file", page);
   auto* save = new QPushButton("Save buses to file", page);
   auto* cut = new QPushButton("Select buses using a network cut", page);
+  auto* terminalsExternal = new QPushButton("Set Branch Terminals External ...", page);
+  auto* terminalsStudy = new QPushButton("Set Branch Terminals Study...", page);
   auto* options = new QFormLayout;
   options->addRow("Include how many tiers of neighbors?", tiers_);
   auto* kvRow = new QHBoxLayout;
@@ -130,10 +138,17 @@ QWidget* TKyEquivForm::SelectionPage() {
   options->addRow(kvRow);
   auto* buttons = new QHBoxLayout;
   for (QPushButton* b : {setAll_, load, save, cut}) buttons->addWidget(b);
+  auto* terminals = new QHBoxLayout;
+  terminals->addWidget(terminalsExternal);
+  terminals->addWidget(terminalsStudy);
+  terminals->addStretch(1);
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(grid);
   layout->addLayout(options);
   layout->addLayout(buttons);
+  layout->addLayout(terminals);
+  connect(terminalsExternal, &QPushButton::clicked, this, [this] { SetBranchTerminalsCommand(true); });
+  connect(terminalsStudy, &QPushButton::clicked, this, [this] { SetBranchTerminalsCommand(false); });
   layout->addStretch(1);
   connect(setAll_, &QPushButton::clicked, this, &TKyEquivForm::ToggleSetAll);
   connect(load, &QPushButton::clicked, this, [this] {
@@ -266,6 +281,52 @@ void TKyEquivForm::SetControlsFromOptions() {
 
 bool TKyEquivForm::PassesKV(double kv) const {
   return !filterKV_->isChecked() || (minKV_->value() <= kv && kv <= maxKV_->value());
+}
+
+void TKyEquivForm::FindNumbers(TTarget target, QLineEdit* edit) {
+  const TKyObjectClass* cls = target == TTarget::Buses   ? static_cast<const TKyObjectClass*>(&TBus::StaticClass())
+                              : target == TTarget::Areas ? static_cast<const TKyObjectClass*>(&TArea::StaticClass())
+                                                         : static_cast<const TKyObjectClass*>(&TZone::StaticClass());
+  std::string numbers;
+  ChooseObjectNumbers(&case_, cls, this, edit->text().toStdString(), numbers);
+  edit->setText(QString::fromStdString(numbers));
+}
+
+int TKyEquivForm::SetBranchTerminals(const TKyObject* filter, bool external) {
+  if (!filter) return 0;
+  int count = 0;
+  const auto branches = case_.GetFilteredObjectList(TTRLine::StaticClass(), KyFilterKindAll, nullptr);
+  for (TKyObject* object : branches ? *branches : std::vector<TKyObject*>{}) {
+    auto* branch = static_cast<TTRLine*>(object);
+    if (!branch->MeetsFilter(filter, true)) continue;
+    ++count;
+    for (TBus* bus : {branch->GetFromBus(), branch->GetToBus()})
+      if (bus) bus->SetExternal(external);
+  }
+  RecomputeGroupExternalFlags(case_);
+  return count;
+}
+
+void TKyEquivForm::SetBranchTerminalsCommand(bool external) {
+  IKyChooserFilterServices* services = ChooserFilterServices();
+  if (!services) return;
+  const TKyObjectClass& branches = TTRLine::StaticClass();
+  const std::vector<TKyChooserItem> filters = services->FilterNames(branches);
+  TKyObject* filter = nullptr;
+  if (filters.empty()) {
+    // No filter of branches yet: the user defines one.
+    const std::optional<TKyObject*> defined = services->ShowFilterDialog(this, branches, false, nullptr, &case_);
+    if (!defined) return;
+    filter = *defined;
+  } else {
+    TfrmMultipleChoice choice(this);
+    choice.SetChoices(filters);
+    choice.SetCaptionAndExplanation(external ? "Set Branch Terminals External" : "Set Branch Terminals Study",
+                                    "Choose the advanced filter of the branches:");
+    if (choice.exec() != QDialog::Accepted) return;
+    filter = choice.GetChosenObject();
+  }
+  SetBranchTerminals(filter, external);
 }
 
 void TKyEquivForm::AddByNumbers(TTarget target, bool external, const QString& text) {

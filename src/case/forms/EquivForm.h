@@ -39,6 +39,16 @@ class TKyEquivForm : public TRootDialogForm {
   void AddByNumbers(TTarget target, bool external, const QString& text);
   // "Set All as External" / "Set all as study" (the caption alternates).
   void ToggleSetAll();
+  // "Find..." beside a number edit: the multiple-selection chooser of the target's objects,
+  // preselected with the edit's numbers; on OK the edit holds the chosen numbers.
+  void FindNumbers(TTarget target, QLineEdit* edit);
+  // "Set Branch Terminals External ..." / "... Study ...": the user picks (or defines) an
+  // advanced filter of AC branches; both terminals of every branch that meets it become
+  // External or Study.
+  void SetBranchTerminalsCommand(bool external);
+  // Both terminals of every AC branch that meets the filter become External (or Study); the
+  // groups follow their buses. Answers the number of branches.
+  int SetBranchTerminals(const TKyObject* filter, bool external);
   // The bus list file.
   bool LoadBuses(const std::string& fileName);
   bool SaveBuses(const std::string& fileName);

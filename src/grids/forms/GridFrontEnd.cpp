@@ -7,20 +7,23 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMimeData>
 #include <QUrl>
 
 #include <filesystem>
+#include <memory>
 
 #include "foundation/StringClass.h"
+#include "grids/FilterList.h"
 #include "grids/KyStringGrid.h"
 #include "grids/SpreadsheetSend.h"
 #include "grids/forms/ColorDataFillDialog.h"
 #include "objects/KyGenericDataModel.h"
 #include "objects/SGFieldList.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/ChooseBaseObject.h"
+#include "ui/forms/FieldChooser.h"
 
 namespace ky {
 
@@ -76,31 +79,20 @@ bool TKyQtGridFrontEnd::ConfirmColorFill(TKyStringGrid&, int color) {
 }
 
 std::string TKyQtGridFrontEnd::ChooseFieldVariableName(const TKyObjectClass& cls, TKyGenericDataModel* model) {
-  TKyFieldCaptionList list;
-  KyFillFieldCaptionList(cls, list, KyAllFieldKinds, false, model);
-  QStringList captions;
-  std::vector<std::string> names;
-  for (const TKyFieldCaptionItem& item : list) {
-    if (!item.Field || item.Field->FieldType == 0) continue;
-    captions << QString::fromStdU16String(item.Caption);
-    names.push_back(KyObjectFieldVariableName(item.Field->FieldType, item.Field->Location));
-  }
-  bool ok = false;
-  const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), QStringLiteral("Choose Field"),
-                                               QString(), captions, 0, false, &ok);
-  if (!ok) return {};
-  const auto at = captions.indexOf(chosen);
-  return at >= 0 ? names[static_cast<std::size_t>(at)] : std::string();
+  std::string name;
+  if (!ky::ChooseFieldVariableName(cls, KyAllFieldKinds, QApplication::activeWindow(), model, true, name)) return {};
+  return name;
 }
 
 TKyObject* TKyQtGridFrontEnd::ChooseObject(const std::vector<TKyObject*>& objects) {
-  QStringList items;
-  for (const TKyObject* o : objects) items << QString::fromStdString(o->GetIdentifierText());
-  bool ok = false;
-  const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), QStringLiteral("Find"), QString(), items,
-                                               0, false, &ok);
-  const auto at = ok ? items.indexOf(chosen) : -1;
-  return at >= 0 ? objects[static_cast<std::size_t>(at)] : nullptr;
+  std::vector<TKyChooserItem> items;
+  for (TKyObject* o : objects)
+    if (o) items.push_back({UTF8ToWide(o->GetIdentifierText()), o});
+  std::unique_ptr<TfrmBaseReturnStringExternallyManageLists> chooser(
+      TfrmBaseReturnStringExternallyManageLists::New(QApplication::activeWindow(), items));
+  chooser->setWindowTitle(QStringLiteral("Find"));
+  chooser->panFromText->hide();
+  return chooser->exec() == QDialog::Accepted ? chooser->GetSelectedObject() : nullptr;
 }
 
 void TKyQtGridFrontEnd::OpenDocument(const std::string& path) {
@@ -117,9 +109,38 @@ std::optional<TKySpreadsheetChoice> TKyQtGridFrontEnd::ChooseSpreadsheetTarget(
 
 bool TKyQtGridFrontEnd::SpreadsheetAvailable(int) { return true; }
 
+namespace {
+
+// The program's advanced filters as the choosers' filter panels offer them. The filter
+// dialog itself is not built yet: defining a filter from a chooser opens nothing.
+class TKyGridChooserFilterServices : public IKyChooserFilterServices {
+ public:
+  std::vector<TKyChooserItem> FilterNames(const TKyObjectClass& cls) override {
+    std::vector<std::string> names;
+    std::vector<TFilter*> filters;
+    KyFilterList().GetFilterNames(&cls, names, &filters, false);
+    std::vector<TKyChooserItem> items;
+    for (std::size_t i = 0; i < names.size() && i < filters.size(); ++i)
+      items.push_back({UTF8ToWide(names[i]), filters[i]});
+    return items;
+  }
+  std::optional<TKyObject*> ShowFilterDialog(QWidget*, const TKyObjectClass&, bool, TKyObject*,
+                                             TKyGenericDataModel*) override {
+    return std::nullopt;
+  }
+  std::u16string FilterNameForClass(TKyObject* filter, const TKyObjectClass& cls) override {
+    const auto* advanced = dynamic_cast<const TFilter*>(filter);
+    return advanced ? UTF8ToWide(advanced->GetNameForClass(&cls)) : std::u16string();
+  }
+};
+
+}  // namespace
+
 void InstallQtGridFrontEnd() {
   static TKyQtGridFrontEnd frontEnd;
   SetKyGridFrontEnd(&frontEnd);
+  static TKyGridChooserFilterServices filterServices;
+  SetChooserFilterServices(&filterServices);
 }
 
 // ---------------------------------------------------------------------------------------

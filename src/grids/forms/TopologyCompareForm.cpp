@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -29,6 +28,7 @@
 #include "objects/BasicObj.h"
 #include "ui/LogSink.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/KeyIdentifierChoice.h"
 
 namespace ky {
 
@@ -276,13 +276,11 @@ void TfrmBaseCaseTopologyCompare::SaveAuxClicked() {
   const std::optional<std::string> name = KyGridFrontEnd().ChooseSaveFile("Auxiliary files (*.aux)|*.aux", "aux");
   if (!name) return;
   // The key identifiers of this file; the program's own choice stays as it was.
-  QStringList items;
-  for (const std::string& choice : KyKeyIdentifierChoices(false)) items << QString::fromStdString(choice);
-  bool ok = false;
-  const QString chosen = QInputDialog::getItem(this, "Key Identifiers", "Identify the objects of the file by",
-                                               items, KyPrepareKeyIdentifierChoice(false), false, &ok);
-  if (!ok) return;
-  SaveToAuxFile(*name, items.indexOf(chosen) == KyKeyIdentifierSecondary);
+  const int saved = KeyIdentifierChoice.load();
+  const bool chosen = KyChooseKeyIdentifier(false, this);
+  const int choice = KeyIdentifierChoice.exchange(saved);
+  if (!chosen) return;
+  SaveToAuxFile(*name, choice == KyKeyIdentifierSecondary);
 }
 
 void TfrmBaseCaseTopologyCompare::SaveTextClicked() {

@@ -299,7 +299,10 @@ std::u16string TTRLineClass::FieldText(int kind, std::uint16_t ft, int location,
         const std::u16string text = UTF8ToWide((*monitored)[static_cast<std::size_t>(location)]->GetDescription(2, true));
         return kind == 1 ? text : Own(kind, LineLODF, 0) + u" Multiple\\" + text;
       }
-      if (location > 0) return {};
+      // Without a case (a file's or script's column being read) every location may name a
+      // column of the matrix.
+      if (location > 0 && ps) return {};
+      if (!ps) highest = location;
       if (kind == 1) return u"LODF Matrix Values";
       return Own(kind, LineLODF, 0) + u" Multiple\\Matrix values appear in here";
     }
@@ -315,7 +318,8 @@ std::u16string TTRLineClass::FieldText(int kind, std::uint16_t ft, int location,
         const std::u16string name = UTF8ToWide(TrimCopy(ps->GetDirection(location)->GetName()));
         return kind == 1 ? name + u"  " + EndPiece(kind, 0) + u" " + name : Own(kind, LinePTDF, 0) + u" Multiple\\" + name;
       }
-      if (location > 0) return {};
+      if (location > 0 && ps) return {};
+      if (!ps) highest = location;
       if (kind == 1) return u"Multiple Direction PTDF Values";
       return Own(kind, LinePTDF, 0) + u" Multiple\\Multiple Direction values shown here";
     }

@@ -4,6 +4,7 @@
 // option overrides.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -317,6 +318,79 @@ TEST_F(CTGApplyAndSolveTest, LoadCutOffCountsUnlessItsThrowOverBusServesIt) {
   Solve(both);
   EXPECT_NEAR(both.LoadMWLost, load14 + ps_.GetBusByNumber(9)->Loads()[0]->GetNominalMW(true), 1e-5);
   EXPECT_EQ(load->GetBus(), bus14);
+}
+
+// Three parts hang off the example, each cut off by one outage: a load alone (bus 19 off bus
+// 12); a unit with a load it can carry (buses 15 and 16 off bus 5), which runs on as an island
+// of its own; and a 10 MW unit behind a weak line to a 60 MW load (buses 17 and 18 off bus 4),
+// which cannot run on its own and is dropped while the rest of the network solves. Each
+// reports the load and generation cut off with it.
+TEST_F(CTGApplyAndSolveTest, APartCutOffCountsItsLoadAndGenerationAndIsDroppedWhenItCannotRunAlone) {
+  const std::filesystem::path folder = test::UniqueTempPath("islands");
+  std::filesystem::create_directories(folder);
+  const std::string file = (folder / "parts.aux").string();
+  {
+    std::ofstream aux(file);
+    aux << "DATA (Bus, [BusNum, BusName, BusNomVolt, AreaNum, ZoneNum, BusPUVolt], AUXDEF, CREATE)\n{\n"
+           "15 \"Unit A\" 0 1 1 1.02\n16 \"Load A\" 0 1 1 1.0\n17 \"Unit B\" 0 1 1 1.0\n"
+           "18 \"Load B\" 0 1 1 1.0\n19 \"Load C\" 0 1 1 1.0\n}\n"
+           "DATA (Gen, [BusNum, GenID, GenStatus, GenMW, GenMVR, GenVoltSet, GenMVRMax, GenMVRMin, GenAGCAble, "
+           "GenAVRAble, GenMWMin, GenMWMax], AUXDEF, CREATE)\n{\n"
+           "15 \"1\" \"Closed\" 30 0 1.02 50 -50 \"YES\" \"YES\" 0 100\n"
+           "17 \"1\" \"Closed\" 10 0 1.0 50 -50 \"YES\" \"YES\" 0 10\n}\n"
+           "DATA (Load, [BusNum, LoadID, LoadStatus, LoadSMW, LoadSMVR], AUXDEF, CREATE)\n{\n"
+           "16 \"1\" \"Closed\" 20 5\n18 \"1\" \"Closed\" 60 20\n19 \"1\" \"Closed\" 10 2\n}\n"
+           "DATA (Branch, [BusNum, BusNum:1, LineCircuit, LineStatus, LineR, LineX, LineC, LineAMVA, LineAMVA:1, "
+           "LineAMVA:2], AUXDEF, CREATE)\n{\n"
+           "5 15 \"1\" \"Closed\" 0.005 0.05 0 999 999 999\n15 16 \"1\" \"Closed\" 0.005 0.05 0 999 999 999\n"
+           "4 18 \"1\" \"Closed\" 0.005 0.05 0 999 999 999\n17 18 \"1\" \"Closed\" 0.1 1.0 0 999 999 999\n"
+           "12 19 \"1\" \"Closed\" 0.01 0.1 0 999 999 999\n}\n";
+  }
+  TKyGenericDataModel* model = &ps_;
+  std::string error;
+  ASSERT_TRUE(LoadAuxFile(file, model, KyAuxFileKindAux, nullptr, error)) << error;
+  std::filesystem::remove_all(folder);
+  for (int n : {15, 16, 17, 18, 19}) ASSERT_NE(ps_.GetBusByNumber(n), nullptr) << n;
+  ps_.DetermineIslands(true, true);
+  ASSERT_TRUE(test::SolveCase(ps_));
+  ps_.SetCTGReferenceState(true);
+
+  struct TRow {
+    const char* Outage;
+    double LoadMW, GenMW;
+    std::vector<int> Dead;  // buses left dead
+    bool Dropped;
+  };
+  const TRow rows[] = {
+      {"BRANCH 12 19 1 OPEN", 10, 0, {19}, false},
+      {"BRANCH 5 15 1 OPEN", 20, 30, {}, false},
+      {"BRANCH 4 18 1 OPEN", 60, 10, {17, 18}, true},
+  };
+  const double base = GetSBase();
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Outage);
+    ps_.GetCTGReferenceState()->Restore(false, true, true);
+    TCtgRec& record = Contingency({row.Outage});
+    ASSERT_TRUE(Solve(record));
+    EXPECT_EQ(ps_.GetSolutionStatus(), 0);
+    EXPECT_NEAR(record.LoadMWLost * base, row.LoadMW, 1e-3);
+    EXPECT_NEAR(record.GenMWLost * base, row.GenMW, 1e-3);
+    for (int n : {15, 16, 17, 18, 19}) {
+      const bool dead = std::find(row.Dead.begin(), row.Dead.end(), n) != row.Dead.end();
+      EXPECT_EQ(ps_.GetBusByNumber(n)->IsConnected(), !dead) << "bus " << n;
+    }
+    bool named = false;
+    for (const std::string& line : record.WhatOccurred)
+      named = named || line.find("dropped: it could not be solved on its own") != std::string::npos;
+    EXPECT_EQ(named, row.Dropped);
+    EXPECT_EQ(LinesContaining("could not be solved on its own and was dropped"), row.Dropped ? 1 : 0);
+  }
+  // The island that runs on its own holds its unit's voltage and serves its load.
+  ps_.GetCTGReferenceState()->Restore(false, true, true);
+  TCtgRec& island = Contingency({"BRANCH 5 15 1 OPEN"});
+  ASSERT_TRUE(Solve(island));
+  EXPECT_NEAR(ps_.GetBusByNumber(15)->GetVoltPU(), 1.02, 1e-6);
+  EXPECT_NEAR(ps_.GetBusByNumber(15)->Generators()[0]->GetMW(false) * base, 20, 0.5);
 }
 
 TEST_F(CTGApplyAndSolveTest, APostContingencyFileFoundInTheCaseFolderIsLoadedAndMayNotReplaceTheCase) {

@@ -249,6 +249,31 @@ TEST_F(CTGAutoInsertTest, OnlyElementsNearTheBusQualifyAndAMissingBusLeavesNone)
   EXPECT_EQ(EstimateAutoInsertCount(CollectAutoInsertCandidates(ps_)), 0);
 }
 
+// An element already out of service gets no outage: an open line, a unit switched off and a
+// disconnected bus are left out of their kinds' lists and counts.
+TEST_F(CTGAutoInsertTest, ElementsAlreadyOutOfServiceGetNoOutage) {
+  BuildRing();
+  ps_.FindBranch(3, 4, "1")->SetStatus(0);
+  ps_.GetBusByNumber(2)->Generators().front()->SetStatus(0);
+  ps_.GetBusByNumber(7)->SetBusStatus(0);
+  struct TRow {
+    int ElementType;
+    long long Expected;
+  };
+  for (const TRow& row : {TRow{0, 9}, TRow{3, 3}, TRow{4, 9}}) {
+    SCOPED_TRACE("element type " + std::to_string(row.ElementType));
+    ps_.CTGSet().Clear();
+    O::setCtgAutoInsElementType(row.ElementType);
+    EXPECT_EQ(AutoInsertContingencies(ps_, false), row.Expected);
+    for (const auto& r : ps_.CTGSet().Records()) {
+      const std::string name = r->GetName();
+      EXPECT_EQ(name.find("000003B3-000004B4"), std::string::npos) << name;
+      EXPECT_EQ(name.find("G_000002"), std::string::npos) << name;
+      EXPECT_EQ(name.find("B_000007"), std::string::npos) << name;
+    }
+  }
+}
+
 TEST_F(CTGAutoInsertTest, DeletingAndFindingKeepTheListAndItsNames) {
   BuildRing();
   O::setCtgAutoInsElementType(0);

@@ -53,6 +53,9 @@ namespace contingency_script_test {
 
 namespace fs = std::filesystem;
 
+// The field of a contingency's worst branch loading (percent).
+constexpr std::uint16_t kCTGViolMaxLine = 209;
+
 std::string CaseFile() { return std::string(KY_SHARED_DATA_DIR) + "/cases/raw/ieee118_v33_gridpack.raw"; }
 
 TTRLine* SameBranch(const TPowerSystem& in, const TTRLine& b) {
@@ -340,6 +343,78 @@ TEST_F(ContingencyScriptTest, AnInsertedListIsSolvedWrittenReportedAndReadBack) 
   std::map<std::string, std::set<TEntry>> readBack;
   for (const auto& r : set.Records()) readBack[r->GetName()] = Recorded(*r);
   EXPECT_EQ(readBack, solved);
+}
+
+// Right after CTGSolveAll every contingency holds its extremes (worst branch loading, lowest
+// and highest voltage) as its violations give them, its counts agree with them, and
+// SaveData writes its violations as ViolationCTG records, one a violation. Two workers asked
+// for by the option Thread give the same records.
+TEST_F(ContingencyScriptTest, AfterARunTheRecordsHoldTheirExtremesAndTheirViolationsSave) {
+  OpenWithBranchOutages(false);
+  TCTGSet& set = Case().CTGSet();
+  const std::string saved = (folder_ / "violations.aux").string();
+  auto results = [&set] {
+    std::vector<std::string> out;
+    for (const auto& r : set.Records()) {
+      std::ostringstream line;
+      line.precision(7);
+      line << r->GetName() << " " << r->GetSolved() << " " << r->MaxBranchLoading << " " << r->MinVolt << " "
+           << r->MaxVolt << " " << r->NBranchViol << " " << r->NVoltViol;
+      out.push_back(line.str());
+    }
+    return out;
+  };
+  std::vector<std::string> serial;
+  for (const int workers : {1, 2}) {
+    SCOPED_TRACE(std::to_string(workers) + " workers");
+    ASSERT_TRUE(Run("DATA (Ctg_Options, [Thread])\n{\n" + std::to_string(workers) +
+                    "\n}\nSCRIPT\n{\nCTGSolveAll;\nSaveData(\"" + saved +
+                    "\", AUXDEF, ViolationCTG, [CTGLabel, LimViolCat, LimViolValue, LimViolLimit]);\n}\n"))
+        << error_;
+    EXPECT_EQ(set.GetRunState(), KyCTGRunFinished);
+    int branches = 0, lows = 0, highs = 0, violations = 0;
+    for (const auto& r : set.Records()) {
+      if (!r->GetSolved()) continue;
+      float loading = -1, low = -1, high = -1;
+      int branchCount = 0, voltCount = 0;
+      for (const TLimitViol* v = r->ViolationChain.Head(); v; v = v->Next) {
+        ++violations;
+        if (v->Kind == lv_kind::BranchMVA || v->Kind == lv_kind::BranchAmp) {
+          loading = std::max(loading, static_cast<float>(v->GetValue() / v->GetLimit()));
+          ++branchCount;
+        }
+        const auto value = static_cast<float>(v->GetValue());
+        if (v->Kind == lv_kind::VoltLow) low = low < 0 ? value : std::min(low, value);
+        if (v->Kind == lv_kind::VoltHigh) high = std::max(high, value);
+        if (v->Kind == lv_kind::VoltLow || v->Kind == lv_kind::VoltHigh) ++voltCount;
+      }
+      EXPECT_FLOAT_EQ(r->MaxBranchLoading, loading) << r->GetName();
+      EXPECT_FLOAT_EQ(r->MinVolt, low) << r->GetName();
+      EXPECT_FLOAT_EQ(r->MaxVolt, high) << r->GetName();
+      EXPECT_EQ(r->NBranchViol, branchCount) << r->GetName();
+      EXPECT_EQ(r->NVoltViol, voltCount) << r->GetName();
+      // The grid shows the loading in percent at once.
+      EXPECT_EQ(r->SGGetField(kCTGViolMaxLine, 0, 0, 1).empty(), loading <= 0) << r->GetName();
+      branches += loading > 0;
+      lows += low > 0;
+      highs += high > 0;
+    }
+    EXPECT_GT(branches, 0);
+    EXPECT_GT(lows + highs, 0);
+    if (workers == 1) serial = results();
+    else EXPECT_EQ(results(), serial);
+    // One saved record a violation.
+    std::ifstream in(saved);
+    std::string line;
+    int records = 0;
+    bool inData = false;
+    while (std::getline(in, line)) {
+      if (line.rfind("{", 0) == 0) inData = true;
+      else if (line.rfind("}", 0) == 0) inData = false;
+      else if (inData && !TrimCopy(line).empty()) ++records;
+    }
+    EXPECT_EQ(records, violations);
+  }
 }
 
 // The commands fail when the run could not run, and only then.

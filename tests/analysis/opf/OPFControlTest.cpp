@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,11 +187,11 @@ TEST_F(OPFControlTest, InACThePowerFlowTakesUpAPlacementWhenTheLPMovesNothing) {
   EXPECT_NEAR(g1_->GetMW(false) + g2_->GetMW(false), 0.9, 1e-6);
 }
 
-// In AC a run whose cost stops improving ends after four passes that did not improve on the
-// best, though its units still move: unit 2 (dearer) takes over from unit 1 to bring line 1-2,
-// which carries the load's Mvar, within 40 MVA; each pass moves it further (the rows are
-// re-linearised, damped) and costs more than the first.
-TEST_F(OPFControlTest, InACAStalledCostEndsTheRun) {
+// In AC the passes go on until the units stop moving, though the cost rises: unit 2 (dearer)
+// takes over from unit 1 to bring line 1-2, which carries the load's Mvar, within 40 MVA, the
+// rows re-linearised at each pass. The run ends with the line at its rating and the last pass
+// moving nothing (earlier loops ended four passes after the cheapest one, the move unmade).
+TEST_F(OPFControlTest, InACThePassesGoOnUntilTheUnitsStopMoving) {
   TSolutionOptionsScope scope;
   scope.Values().DCPFMode = false;
   scope.Values().ConvergenceTol = 1e-9L;
@@ -203,7 +204,8 @@ TEST_F(OPFControlTest, InACAStalledCostEndsTheRun) {
   g2_->SetMW(0.0F);
   g2_->SetMvarMax(0.0F);
   g2_->SetMvarMin(0.0F);
-  b1_->FindBranch(b2_, "1")->SetRatingMVA(1, 0.4);
+  TTRLine* branch = b1_->FindBranch(b2_, "1");
+  branch->SetRatingMVA(1, 0.4);
   test::TRecordingLog log;
   IKyLogSink* previous = SetKyLogSink(&log);
   const bool solved = SolveLPOPF(ps_, KyOPFMethodPrimal, false, false);
@@ -218,12 +220,16 @@ TEST_F(OPFControlTest, InACAStalledCostEndsTheRun) {
   };
   const std::vector<double> costs = values("KYS_Log_LPCostFunction");
   const std::vector<double> moves = values("KYS_Log_InnerLPLoopCompleteTotalGenMWChanges");
-  // Five passes (one LP step each), then the entry's own cost line.
-  EXPECT_EQ(KyOPFCaseState(ps_).InnerSteps, 5);
-  ASSERT_EQ(costs.size(), 6U);
-  ASSERT_EQ(moves.size(), 5U);
-  for (std::size_t pass = 1; pass < 5; ++pass) EXPECT_GE(costs[pass], costs[0]) << "pass " << pass + 1;
-  EXPECT_GT(moves.back(), 0.1);
+  // One LP step a pass, then the entry's own cost line.
+  const int passes = KyOPFCaseState(ps_).InnerSteps;
+  EXPECT_EQ(KyOPFCaseState(ps_).OuterPasses, passes);
+  ASSERT_GT(passes, 5);
+  ASSERT_EQ(costs.size(), static_cast<std::size_t>(passes) + 1);
+  ASSERT_EQ(moves.size(), static_cast<std::size_t>(passes));
+  for (int pass = 1; pass < passes; ++pass) EXPECT_GE(costs[static_cast<std::size_t>(pass)], costs[0]) << "pass " << pass + 1;
+  EXPECT_LE(moves.back(), 0.1);
+  EXPECT_LE(std::max(branch->GetMVAFlowAtBus(b1_, false), branch->GetMVAFlowAtBus(b2_, false)), 0.4 + 1e-3);
+  EXPECT_GT(g2_->GetMW(false), 0.1);
 }
 
 TEST_F(OPFControlTest, OutputsAtAndBeyondTheLimits) {

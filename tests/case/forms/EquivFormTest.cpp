@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -16,9 +17,12 @@
 #include <vector>
 
 #include "case/OPFSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "case/forms/FacilityAnalysisPage.h"
 #include "network/CaseBuilder.h"
+#include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
+#include "objects/KyObjectHooks.h"
 #include "network/groups/Area.h"
 #include "options/ApplicationOptions.h"
 #include "options/ScalingOptions.h"
@@ -79,6 +83,45 @@ TEST_F(EquivFormTest, AddingAnAreaWithTiersAndTheKVFilter) {
   EXPECT_EQ(External().size(), 6U);
   EXPECT_EQ(form.SetAllButton()->text(), QString("Set all as study"));
   form.ToggleSetAll();
+  EXPECT_TRUE(External().empty());
+}
+
+// A filter of branches by their from bus.
+class TFromBusFilter : public TKyObject, public IKyAdvancedFilter {
+ public:
+  explicit TFromBusFilter(int from) : from_(from) {}
+  const TKyObjectClass& Class() const override { return TKyObject::StaticClass(); }
+  bool PrefilterByAreaZone() const override { return false; }
+  bool Test(const TKyObject& object, bool) const override {
+    const auto* branch = dynamic_cast<const TTRLine*>(&object);
+    return branch && branch->GetFromBus()->GetBusNum() == from_;
+  }
+
+ private:
+  int from_;
+};
+
+// "Find..." chooses the numbers of an edit; a filter of branches marks both terminals of the
+// branches that meet it.
+TEST_F(EquivFormTest, FindNumbersAndBranchTerminalsByFilter) {
+  TKyEquivForm form(nullptr, ps_);
+  QLineEdit edit;
+  ky::testing::WhenModal([](QWidget* modal) {
+    auto* chooser = dynamic_cast<TfrmReturnObject*>(modal);
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->GetSelectionCount(), 1);
+    chooser->Model().ApplyRowSelection(2, false, true);  // area 5 (areas 1, 3, 5) joins area 3
+    chooser->btnOK->click();
+  });
+  edit.setText("3");
+  form.FindNumbers(TKyEquivForm::TTarget::Areas, &edit);
+  EXPECT_EQ(edit.text(), QString("3,5"));
+
+  const TFromBusFilter filter(4);
+  EXPECT_EQ(form.SetBranchTerminals(&filter, true), 1);
+  EXPECT_EQ(External(), (std::vector<int>{4, 5}));
+  EXPECT_EQ(form.SetBranchTerminals(nullptr, true), 0);
+  form.SetBranchTerminals(&filter, false);
   EXPECT_TRUE(External().empty());
 }
 

@@ -10,7 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +30,7 @@
 #include "analysis/fault/FaultSequenceData.h"
 #include "analysis/fault/FaultSolver.h"
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "formats/pti/PTIAuxiliaryFiles.h"
 #include "foundation/FileStringList.h"
 #include "foundation/SafeFileWrite.h"
@@ -41,6 +42,7 @@
 #include "network/branches/TRLine.h"
 #include "network/buses/Bus.h"
 #include "ui/MessageSink.h"
+#include "ui/forms/MultChoice.h"
 
 namespace ky {
 
@@ -55,12 +57,6 @@ QString BusText(const TBus& bus) {
   return QString::number(bus.GetBusNum()) + " (" + Text(std::string(TrimBlankView(bus.GetName()))) + ")";
 }
 
-// The key of a branch in the branch list: from, to and circuit.
-QString BranchKey(const TTRLine& b) {
-  return QString::number(b.GetFromBus()->GetBusNum()) + " " + QString::number(b.GetToBus()->GetBusNum()) + " " +
-         Text(std::string(TrimBlankView(b.GetCircuit())));
-}
-
 QRadioButton* Radio(QWidget* owner, QButtonGroup* group, const char* caption, int id) {
   auto* button = new QRadioButton(QString::fromUtf8(caption), owner);
   group->addButton(button, id);
@@ -72,9 +68,13 @@ QRadioButton* Radio(QWidget* owner, QButtonGroup* group, const char* caption, in
 TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNonKyForm(owner), case_(ownerCase) {
   setWindowTitle("Fault Analysis");
   chooser_ = [this](const QStringList& items) {
-    bool ok = false;
-    const QString item = QInputDialog::getItem(this, "Fault Analysis", "", items, 0, false, &ok);
-    return ok ? static_cast<int>(items.indexOf(item)) : 2;
+    std::vector<TKyChooserItem> choices;
+    for (const QString& item : items) choices.push_back({item.toStdU16String(), nullptr});
+    TfrmMultipleChoice choice(this);
+    choice.SetChoices(choices);
+    choice.SetCaptionAndExplanation("Fault Analysis", QString());
+    choice.SetUseRadioGroup(true);
+    return choice.exec() == QDialog::Accepted ? choice.GetChoiceIndex() : 2;
   };
   pages_ = new QTabWidget(this);
   auto* tabs = pages_;
@@ -96,14 +96,16 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
   locationLayout->addWidget(inLineFault_);
   dataLayout->addWidget(location);
   auto* place = new QFormLayout;
-  buses_ = new QComboBox(dataPage);
-  branches_ = new QComboBox(dataPage);
-  nearEnd_ = new QComboBox(dataPage);
+  auto* chooserPanel = new QFrame(dataPage);
+  chooserPanel->setMinimumHeight(200);
+  location_ = new TfrmReturnObject(this, &case_, &TBus::StaticClass());
+  location_->EmbedInPanel(chooserPanel);
+  location_->Initialize();
+  // Embedded without its filter, search-button and count panels (typing still searches).
+  for (QWidget* hidden : {location_->panFilter, location_->panSearch, location_->panNumber}) hidden->hide();
   percent_ = new QSpinBox(dataPage);
   percent_->setRange(0, 100);
-  place->addRow("Faulted bus", buses_);
-  place->addRow("Faulted line", branches_);
-  place->addRow("From the end", nearEnd_);
+  dataLayout->addWidget(chooserPanel, 1);
   place->addRow("Location %", percent_);
   dataLayout->addLayout(place);
   auto* type = new QGroupBox("Fault Type", dataPage);
@@ -248,7 +250,6 @@ TFaultForm::TFaultForm(QWidget* owner, TPowerSystem& ownerCase) : TRootDialogNon
     connect(pages, &QTabWidget::currentChanged, this, [this](int) { RefreshVisibleGrid(); });
   connect(visualizeButtons, &QButtonGroup::idClicked, this, [this](int id) { DisplayModeChanged(id); });
   connect(locationGroup, &QButtonGroup::idClicked, this, [this](int) { LocationKindChanged(); });
-  connect(branches_, &QComboBox::currentIndexChanged, this, [this](int) { FillBranchEnds(); });
   connect(unitsGroup, &QButtonGroup::idClicked, this, [this](int id) {
     TPowerSystemSC::SetShowCurrentsInAmps(id == 1);
     ShowFaultCurrent();
@@ -317,17 +318,10 @@ TPowerSystemSC& TFaultForm::Solver() { return GetOrCreateFaultSolver(case_); }
 
 void TFaultForm::LoadFromSolver() {
   TPowerSystemSC& solver = Solver();
-  buses_->clear();
-  for (const TBus* bus : case_.Buses()) buses_->addItem(BusText(*bus), bus->GetBusNum());
-  branches_->clear();
-  for (const TTRLine* b = case_.FirstBranch(); b; b = b->NextBranch())
-    if (b->GetFromBus() && b->GetToBus()) branches_->addItem(BranchKey(*b), BranchKey(*b));
-  FillBranchEnds();
   const int type = solver.FaultType();
   types_[type >= 0 && type < 4 ? type : 0]->setChecked(true);
   (solver.FaultPointBusNumber() > 0 ? inLineFault_ : busFault_)->setChecked(true);
   percent_->setValue(solver.FaultLocation());
-  if (const TBus* bus = solver.FaultedBus()) buses_->setCurrentIndex(buses_->findData(bus->GetBusNum()));
   r_->setText(Text(FormatRealWithDecimals(8, 5, solver.FaultImpedancePart(true))).trimmed());
   x_->setText(Text(FormatRealWithDecimals(8, 5, solver.FaultImpedancePart(false))).trimmed());
   (TPowerSystemSC::ShowCurrentsInAmps() ? amps_ : perUnit_)->setChecked(true);
@@ -348,23 +342,20 @@ void TFaultForm::LoadFromSolver() {
   visualize_[mode >= 0 && mode < 5 ? mode : 0]->setChecked(true);
   visualizeGroup_->setEnabled(solver.ResultsValid());
   LocationKindChanged();
+  if (TBus* bus = solver.FaultedBus(); bus && busFault_->isChecked()) location_->SelectObject(bus);
   ProfileChanged();
   ShowFaultCurrent();
 }
 
-void TFaultForm::FillBranchEnds() {
-  nearEnd_->clear();
-  const TTRLine* b = ChosenBranch();
-  if (!b) return;
-  nearEnd_->addItem(BusText(*b->GetFromBus()), b->GetFromBus()->GetBusNum());
-  nearEnd_->addItem(BusText(*b->GetToBus()), b->GetToBus()->GetBusNum());
-}
-
 void TFaultForm::LocationKindChanged() {
   const bool inLine = inLineFault_->isChecked();
-  buses_->setEnabled(!inLine);
-  branches_->setEnabled(inLine);
-  nearEnd_->setEnabled(inLine);
+  // A bus, or a near bus with the branches at it.
+  const TKyObjectClass& cls = inLine ? static_cast<const TKyObjectClass&>(TTRLine::StaticClass())
+                                     : static_cast<const TKyObjectClass&>(TBus::StaticClass());
+  if (location_->ObjectClass() != &cls) {
+    location_->SetPairMode(inLine);
+    location_->ChangeObjectClass(&case_, &cls);
+  }
   percent_->setEnabled(inLine);
 }
 
@@ -385,30 +376,31 @@ void TFaultForm::WriteProfileOptions() {
 }
 
 TBus* TFaultForm::ChosenBus() const {
-  return buses_->currentIndex() < 0 ? nullptr : case_.GetBusByNumber(buses_->currentData().toInt());
+  return inLineFault_->isChecked() ? nullptr : dynamic_cast<TBus*>(location_->GetSelectedObject());
 }
 
-TTRLine* TFaultForm::ChosenBranch() const {
-  if (branches_->currentIndex() < 0) return nullptr;
-  const QStringList key = branches_->currentData().toString().split(' ');
-  if (key.size() < 2) return nullptr;
-  return case_.FindBranch(key[0].toInt(), key[1].toInt(), key.size() > 2 ? key[2].toStdString() : std::string("1"));
+TTRLine* TFaultForm::ChosenBranch(TBus** nearBus) const {
+  if (!inLineFault_->isChecked()) return nullptr;
+  TKyObject* nearObject = nullptr;
+  auto* branch = dynamic_cast<TTRLine*>(location_->GetSelectedPair(nearObject));
+  if (nearBus) *nearBus = dynamic_cast<TBus*>(nearObject);
+  return branch;
 }
 
 void TFaultForm::SelectFaultedBus(const TBus* bus) {
   if (!bus) return;
   busFault_->setChecked(true);
-  buses_->setCurrentIndex(buses_->findData(bus->GetBusNum()));
   LocationKindChanged();
+  location_->SelectObject(const_cast<TBus*>(bus));
 }
 
 void TFaultForm::SelectBranchPosition(const TBus* nearBus, const TTRLine* branch, int percent) {
   if (!branch) return;
   inLineFault_->setChecked(true);
-  branches_->setCurrentIndex(branches_->findData(BranchKey(*branch)));
-  if (nearBus) nearEnd_->setCurrentIndex(nearEnd_->findData(nearBus->GetBusNum()));
-  percent_->setValue(percent);
   LocationKindChanged();
+  location_->SelectObjectPair(const_cast<TBus*>(nearBus ? nearBus : branch->GetFromBus()),
+                              const_cast<TTRLine*>(branch));
+  percent_->setValue(percent);
 }
 
 void TFaultForm::RunChoice(bool inLine, TBus* bus) {
@@ -416,8 +408,9 @@ void TFaultForm::RunChoice(bool inLine, TBus* bus) {
   TFaultFormChoice choice;
   choice.InLine = inLine;
   choice.Bus = bus;
-  choice.Branch = inLine ? ChosenBranch() : nullptr;
-  choice.NearBus = nearEnd_->currentIndex() < 0 ? nullptr : case_.GetBusByNumber(nearEnd_->currentData().toInt());
+  TBus* nearBus = nullptr;
+  choice.Branch = inLine ? ChosenBranch(&nearBus) : nullptr;
+  choice.NearBus = nearBus;
   choice.Percent = percent_->value();
   const TFaultFormPlan plan = PlanFault(solver, case_, choice);
   switch (plan.Step) {
@@ -465,12 +458,14 @@ void TFaultForm::RunChoice(bool inLine, TBus* bus) {
     const bool fromNear = choice.NearBus != choice.Branch->GetToBus();
     percent_->setValue(fromNear ? solver.FaultLocation() : 100 - solver.FaultLocation());
   }
-  // The case may have gained the fault bus: the bus list follows.
-  const int selected = buses_->currentData().toInt();
-  const QSignalBlocker block(buses_);
-  buses_->clear();
-  for (const TBus* b : case_.Buses()) buses_->addItem(BusText(*b), b->GetBusNum());
-  buses_->setCurrentIndex(buses_->findData(selected));
+  // The case may have gained the fault bus: the lists follow, keeping the choice.
+  TKyObject* nearObject = nullptr;
+  TKyObject* chosen = location_->GetSelectedPair(nearObject);
+  location_->Refresh();
+  if (inLine && nearObject)
+    location_->SelectObjectPair(nearObject, chosen);
+  else
+    location_->SelectObject(chosen);
   ShowFaultCurrent();
   ResultsChanged();
   NotifyFaultDisplays(TFaultDisplayNotice::RefreshDisplays, solver);

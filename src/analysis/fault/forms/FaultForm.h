@@ -37,6 +37,7 @@ class TKyStringGridView;
 class TMutImpStringGrid;
 class TPowerSystem;
 class TPowerSystemSC;
+class TfrmReturnObject;
 class TTRLine;
 
 class TFaultForm : public TRootDialogNonKyForm {
@@ -81,9 +82,8 @@ class TFaultForm : public TRootDialogNonKyForm {
 
   QRadioButton* BusFault() const { return busFault_; }
   QRadioButton* InLineFault() const { return inLineFault_; }
-  QComboBox* Buses() const { return buses_; }
-  QComboBox* Branches() const { return branches_; }
-  QComboBox* NearEnd() const { return nearEnd_; }
+  // The fault location: a bus (Bus Fault), or a near bus and a branch at it (In-Line Fault).
+  TfrmReturnObject* LocationChooser() const { return location_; }
   QSpinBox* FaultPct() const { return percent_; }
   QRadioButton* FaultType(int type) const { return types_[type]; }
   QLineEdit* FaultR() const { return r_; }
@@ -106,13 +106,13 @@ class TFaultForm : public TRootDialogNonKyForm {
  private:
   TPowerSystemSC& Solver();
   void LoadFromSolver();
-  void FillBranchEnds();
   void LocationKindChanged();
   void ProfileChanged();
   void WriteProfileOptions();
   void RunChoice(bool inLine, TBus* bus);
   TBus* ChosenBus() const;
-  TTRLine* ChosenBranch() const;
+  // The chosen branch with its near bus.
+  TTRLine* ChosenBranch(TBus** nearBus = nullptr) const;
 
   void DisplayModeChanged(int mode);
   void ResultsChanged();
@@ -131,9 +131,7 @@ class TFaultForm : public TRootDialogNonKyForm {
   QRadioButton* visualize_[5] = {};
   QRadioButton* busFault_;
   QRadioButton* inLineFault_;
-  QComboBox* buses_;
-  QComboBox* branches_;
-  QComboBox* nearEnd_;
+  TfrmReturnObject* location_;
   QSpinBox* percent_;
   QRadioButton* types_[4];
   QLineEdit* r_;

@@ -3,6 +3,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 
 #include "analysis/networktools/NetworkToolGrids.h"
 #include "case/PowerSystem.h"
+#include "case/forms/ChooseKyObject.h"
 #include "foundation/CaptionLookup.h"
 #include "foundation/StringClass.h"
 #include "grids/FilterList.h"
@@ -79,11 +81,18 @@ TfrmNodeDistance::TfrmNodeDistance(QWidget* owner, TPowerSystem& ps)
 
   auto* main = new QVBoxLayout(this);
   auto* places = new QHBoxLayout;
-  auto makePlace = [&](const QString& title, QButtonGroup*& type, QComboBox*& chooser) {
+  auto makePlace = [&](const QString& title, QButtonGroup*& type, TfrmReturnObject*& chooser) {
     auto* box = new QGroupBox(title, this);
     auto* layout = new QVBoxLayout(box);
-    chooser = new QComboBox(box);
-    layout->addWidget(chooser);
+    // The chooser of any object of the case, embedded without its count, search and filter
+    // panels.
+    auto* panel = new QFrame(box);
+    panel->setMinimumHeight(160);
+    chooser = new TfrmReturnObject(this, &ps_, classes_.front());
+    chooser->EmbedInPanel(panel);
+    chooser->Initialize();
+    for (QWidget* hidden : {chooser->panNumber, chooser->panSearch, chooser->panFilter}) hidden->hide();
+    layout->addWidget(panel, 1);
     auto* typeBox = new QGroupBox("Element Type", box);
     type = RadioGroup(typeBox, new QVBoxLayout(typeBox), classNames);
     layout->addWidget(typeBox);
@@ -165,14 +174,9 @@ void TfrmNodeDistance::FillFilters() {
   filter_->setCurrentIndex(-1);
 }
 
-void TfrmNodeDistance::FillChooser(QComboBox* chooser, int classIndex) {
-  chooser->clear();
+void TfrmNodeDistance::FillChooser(TfrmReturnObject* chooser, int classIndex) {
   if (classIndex < 0 || classIndex >= static_cast<int>(classes_.size())) return;
-  if (const auto list = ps_.GetFilteredObjectList(*classes_[static_cast<std::size_t>(classIndex)], 0, nullptr))
-    for (TKyObject* object : *list)
-      chooser->addItem(QString::fromStdString(object->whoAmI(2, 0)),
-                       QVariant::fromValue(static_cast<void*>(object)));
-  chooser->setCurrentIndex(-1);
+  chooser->ChangeObjectClass(&ps_, classes_[static_cast<std::size_t>(classIndex)]);
 }
 
 void TfrmNodeDistance::FindDistanceField() {
@@ -183,9 +187,8 @@ void TfrmNodeDistance::FindDistanceField() {
 
 void TfrmNodeDistance::FindBusField() { ChooseFieldInto(TBus::StaticClass(), ps_, busField_); }
 
-TKyObject* TfrmNodeDistance::ChosenObject(const QComboBox* chooser) const {
-  if (!chooser || chooser->currentIndex() < 0) return nullptr;
-  return static_cast<TKyObject*>(chooser->currentData().value<void*>());
+TKyObject* TfrmNodeDistance::ChosenObject(const TfrmReturnObject* chooser) const {
+  return chooser ? chooser->GetSelectedObject() : nullptr;
 }
 
 void TfrmNodeDistance::PrepareRequest() {

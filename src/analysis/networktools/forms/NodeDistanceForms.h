@@ -31,6 +31,7 @@ class TKyObject;
 class TKyObjectClass;
 class TKyStringGridView;
 class TPowerSystem;
+class TfrmReturnObject;
 
 class TfrmNodeDistance : public TRootDialogNonKyForm {
   Q_OBJECT
@@ -52,9 +53,9 @@ class TfrmNodeDistance : public TRootDialogNonKyForm {
 
   // The controls.
   QButtonGroup* StartType() const { return startType_; }
-  QComboBox* StartChooser() const { return startChooser_; }
+  TfrmReturnObject* StartChooser() const { return startChooser_; }
   QButtonGroup* EndType() const { return endType_; }
-  QComboBox* EndChooser() const { return endChooser_; }
+  TfrmReturnObject* EndChooser() const { return endChooser_; }
   QGroupBox* EndGroup() const { return endGroup_; }
   QButtonGroup* LinesToProcess() const { return lines_; }
   QComboBox* FilterChoice() const { return filter_; }
@@ -62,10 +63,10 @@ class TfrmNodeDistance : public TRootDialogNonKyForm {
   QComboBox* OtherField() const { return otherField_; }
   QComboBox* BusField() const { return busField_; }
   QPushButton* CalculateButton() const { return calculate_; }
-  // The object of a chooser's current item; null when none is chosen.
-  TKyObject* ChosenObject(const QComboBox* chooser) const;
-  // Fills a chooser with the objects of the class at the index of the class list.
-  void FillChooser(QComboBox* chooser, int classIndex);
+  // The object chosen in a place chooser; null when its list is empty.
+  TKyObject* ChosenObject(const TfrmReturnObject* chooser) const;
+  // Sets a place chooser to the objects of the class at the index of the class list.
+  void FillChooser(TfrmReturnObject* chooser, int classIndex);
   // "Find..." beside the branch field: the field chooser of AC branch fields; a chosen field
   // makes the measure "Other" and is selected. "Find..." beside the bus field: the same for
   // bus fields.
@@ -87,9 +88,9 @@ class TfrmNodeDistance : public TRootDialogNonKyForm {
   std::unique_ptr<TDetermineShortestPath> request_;
   std::vector<const TKyObjectClass*> classes_;
   QButtonGroup* startType_;
-  QComboBox* startChooser_;
+  TfrmReturnObject* startChooser_;
   QButtonGroup* endType_;
-  QComboBox* endChooser_;
+  TfrmReturnObject* endChooser_;
   QGroupBox* endGroup_;
   QButtonGroup* lines_;
   QComboBox* filter_;

@@ -4,6 +4,7 @@
 #include "analysis/fault/forms/FaultForm.h"
 #include "analysis/fault/forms/MutImpDisplay.h"
 #include "analysis/fault/forms/MutImpForm.h"
+#include "case/forms/ChooseKyObject.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -64,8 +65,7 @@ class FaultFormTest : public ky::testing::FormsTest {
   }
   void InLine(TFaultForm& form, int from, int to, int nearBus, int percent) {
     form.InLineFault()->click();
-    form.Branches()->setCurrentIndex(form.Branches()->findData(QString("%1 %2 1").arg(from).arg(to)));
-    form.NearEnd()->setCurrentIndex(form.NearEnd()->findData(nearBus));
+    form.LocationChooser()->SelectObjectPair(ps_.GetBusByNumber(nearBus), ps_.FindBranch(from, to, "1"));
     form.FaultPct()->setValue(percent);
   }
   std::string LastBox() const {
@@ -159,7 +159,7 @@ TEST_F(FaultFormTest, RefusesTheFaultBusAnOpenLineAndTransformersUnlessATerminal
   ASSERT_EQ(solver.FaultPointBusNumber(), 15);
   // The temporary fault bus is no bus to fault.
   form.BusFault()->click();
-  form.Buses()->setCurrentIndex(form.Buses()->findData(15));
+  form.LocationChooser()->SelectObject(ps_.GetBusByNumber(15));
   form.CalculateBtn()->click();
   EXPECT_EQ(LastBox(), Msg("KYS_Msg_SelectedBusDummy"));
   EXPECT_EQ(solver.FaultedBus()->GetBusNum(), 15);
@@ -190,7 +190,7 @@ TEST_F(FaultFormTest, RefusesTheFaultBusAnOpenLineAndTransformersUnlessATerminal
 TEST_F(FaultFormTest, TheFaultCurrentShowsInPerUnitOrAmps) {
   TFaultForm form(nullptr, ps_);
   form.BusFault()->click();
-  form.Buses()->setCurrentIndex(form.Buses()->findData(9));
+  form.LocationChooser()->SelectObject(ps_.GetBusByNumber(9));
   form.FaultType(KyFault3PH)->click();
   form.CalculateBtn()->click();
   const TPowerSystemSC& solver = *FaultSolverOf(ps_);

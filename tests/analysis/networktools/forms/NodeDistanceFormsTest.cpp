@@ -13,6 +13,7 @@
 
 #include "analysis/networktools/NetworkToolGrids.h"
 #include "analysis/networktools/forms/NodeDistanceForms.h"
+#include "case/forms/ChooseKyObject.h"
 #include "case/OPFSystem.h"
 #include "foundation/CaptionList.h"
 #include "foundation/CaptionLookup.h"
@@ -52,11 +53,11 @@ class NodeDistanceFormsTest : public ky::testing::FormsTest {
   TBus* Bus(int n) { return ps_.GetBusByNumber(n); }
   std::string LastMessage() const { return sink_.boxes.empty() ? std::string() : WideToUTF8(sink_.boxes.back().Text); }
   // Chooses the start place: the class at the index and the object.
-  static void Choose(TfrmNodeDistance& form, QButtonGroup* type, QComboBox* chooser, int classIndex,
-                     const TKyObject* object) {
+  static void Choose(TfrmNodeDistance& form, QButtonGroup* type, TfrmReturnObject* chooser, int classIndex,
+                     TKyObject* object) {
     type->button(classIndex)->click();
     form.FillChooser(chooser, classIndex);
-    for (int i = 0; i < chooser->count() && form.ChosenObject(chooser) != object; ++i) chooser->setCurrentIndex(i);
+    chooser->SelectObject(object);
   }
 
   TOPFSystem ps_{"Paths"};
@@ -128,7 +129,7 @@ struct TInvalidCase {
   const char* Name;
   bool PathWindow;
   bool FilterWithoutName;  // "Filter" chosen, no filter selected
-  bool NoEnd;              // no end object
+  bool NoEnd;              // no end object: an element type the case has none of
 };
 
 class InvalidInputTest : public NodeDistanceFormsTest, public ::testing::WithParamInterface<TInvalidCase> {};
@@ -141,7 +142,10 @@ TEST_P(InvalidInputTest, IsRefusedWithAMessage) {
   else
     form = std::make_unique<TfrmNodeDistanceFromBusToOthers>(nullptr, ps_);
   Choose(*form, form->StartType(), form->StartChooser(), 0, Bus(1));
-  if (!c.NoEnd) Choose(*form, form->EndType(), form->EndChooser(), 0, Bus(5));
+  if (c.NoEnd)
+    Choose(*form, form->EndType(), form->EndChooser(), 4, nullptr);  // no super areas
+  else
+    Choose(*form, form->EndType(), form->EndChooser(), 0, Bus(5));
   if (c.FilterWithoutName) form->LinesToProcess()->button(2)->click();
   Bus(4)->PutData(KyFieldTypeCustomSingle, "42");
   form->CalculateButton()->click();
