@@ -18,6 +18,7 @@
 #include "stability/records/MachineModels.h"
 #include "stability/records/TSSolution.h"
 #include "support/TestLogSinks.h"
+#include "ui/LogSink.h"
 
 namespace ky {
 namespace stability_records_aux_test {
@@ -92,9 +93,19 @@ TEST_F(StabilityRecordsAuxTest, DeviceStatusKeepsOneActiveModelPerList) {
   const std::string text = "DATA (MachineModel_GENROU, [" + KyObjectFieldVariableName(tsfield::BusNum, 0) +
                            ", " + KyObjectFieldVariableName(tsfield::GenID, 0) + ", " +
                            KyObjectFieldVariableName(tsfield::DeviceStatus, 0) + "])\n{\n1 \"1\" \"Active\"\n}\n";
+  test::TRecordingLog log;
+  IKyLogSink* const former = SetThreadLogSink(&log);
   ASSERT_TRUE(LoadAuxDataText(text, model, error, nullptr)) << error << "\n" << text;
   EXPECT_TRUE(gen->FindModelByType("GENROU")->IsActive());
   EXPECT_FALSE(gen->FindModelByType("GENCLS")->IsActive());
+  // Chosen in the file: nothing is disconnected behind the user's back, nothing logged.
+  EXPECT_FALSE(log.Has("Disconnecting")) << log.lines.size();
+  // Two active machine models met by the case's check: the later one is disconnected, logged.
+  gen->FindModelByType("GENCLS")->SetActive(true);
+  target.KeepOneActiveTSModelPerGenerator(true);
+  SetThreadLogSink(former);
+  EXPECT_EQ(log.Count("Disconnecting Machine Model: GENROU at "), 1) << (log.lines.empty() ? "" : log.lines[0]);
+  EXPECT_EQ(log.Count(".  Only model GENCLS will remain connected."), 1);
 }
 
 }  // namespace stability_records_aux_test
