@@ -579,10 +579,12 @@ bool WriteGens(TNativeCaseWriteContext& c) {
 bool ReadGens(TNativeCaseReadContext& c) {
   std::int32_t count = 0;
   if (!ReadCount(c, count, "generator")) return false;
+  c.GensInFileOrder.emplace();
   for (std::int32_t i = 0; i < count; ++i) {
     const std::int64_t start = c.Stream.Position();
     std::string reason;
     TGen* gen = TGen::ReadIntoCase(c.Stream, c.Version, false, c.Case, &reason);
+    c.GensInFileOrder->push_back(gen);
     if (gen) continue;
     if (!LeaveOut(c, start, reason, [&c](std::string& damage) {
           std::int32_t bus = 0;
@@ -1168,7 +1170,8 @@ bool WriteTransientStability(TNativeCaseWriteContext& c) {
 }
 
 bool ReadTransientStability(TNativeCaseReadContext& c) {
-  return c.Case.TSSolution().ReadTSOptions(c.Stream, c.Version, c.ErrorText);
+  return c.Case.TSSolution().ReadTSOptions(c.Stream, c.Version, c.ErrorText,
+                                           c.GensInFileOrder ? &*c.GensInFileOrder : nullptr);
 }
 
 TNativeCaseBlock Block(std::int32_t id, std::string name, int firstVersion = 0,

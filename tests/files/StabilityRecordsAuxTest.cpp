@@ -91,11 +91,11 @@ TEST_F(StabilityRecordsAuxTest, DeviceStatusKeepsOneActiveModelPerList) {
   TKyGenericDataModel* model = &target;
   std::string error;
   const std::string text = "DATA (MachineModel_GENROU, [" + KyObjectFieldVariableName(tsfield::BusNum, 0) +
-                           ", " + KyObjectFieldVariableName(tsfield::GenID, 0) + ", " +
+                           " " + KyObjectFieldVariableName(tsfield::GenID, 0) + " " +
                            KyObjectFieldVariableName(tsfield::DeviceStatus, 0) + "])\n{\n1 \"1\" \"Active\"\n}\n";
   test::TRecordingLog log;
   IKyLogSink* const former = SetThreadLogSink(&log);
-  ASSERT_TRUE(LoadAuxDataText(text, model, error, nullptr)) << error << "\n" << text;
+  ASSERT_TRUE(LoadAuxDataText(text, model, error, &log)) << error << "\n" << text;
   EXPECT_TRUE(gen->FindModelByType("GENROU")->IsActive());
   EXPECT_FALSE(gen->FindModelByType("GENCLS")->IsActive());
   // Chosen in the file: nothing is disconnected behind the user's back, nothing logged.

@@ -479,7 +479,12 @@ bool TTSSolution::PutDataText(std::uint16_t t, const std::string& value, const s
     case TKind::Boolean: *static_cast<bool*>(m) = TextToBoolean(TrimBlankView(value)); break;
     case TKind::Enumeration: {
       if (t == f::BusIDFormat) {
-        SetEnumValue(options_, *o, BusIDFormatFromText(value));
+        // The texts this field writes read back as they are; other texts by their words.
+        const std::string_view given = TrimBlankView(value);
+        std::uint8_t chosen = BusIDFormatFromText(std::string(given));
+        for (std::size_t k = 0; k < o->Texts.size(); ++k)
+          if (given == o->Texts[k]) chosen = static_cast<std::uint8_t>(k);
+        SetEnumValue(options_, *o, chosen);
         break;
       }
       const std::string text = AsciiUpperText(TrimBlankView(value));

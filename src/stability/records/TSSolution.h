@@ -29,6 +29,7 @@
 
 namespace ky {
 
+class TGen;
 class TKyStream;
 class TPowerSystem;
 
@@ -193,8 +194,11 @@ class TTSSolution : public TKyObject {
   // The whole section; false with the reason.
   bool WriteTSOptions(TKyStream& stream, int version, std::string& errorText) const;
   // Reads the section into the case: the options, the generators' model blocks, the load and
-  // DC line model records. Nothing of the case changes unless the whole section reads.
-  bool ReadTSOptions(TKyStream& stream, int version, std::string& errorText);
+  // DC line model records. Nothing of the case changes unless the whole section reads. The
+  // generators' blocks are in the order of GensInFileOrder when given (a null entry: a
+  // generator the case left out, whose block is skipped), else in the case's order.
+  bool ReadTSOptions(TKyStream& stream, int version, std::string& errorText,
+                     const std::vector<TGen*>* gensInFileOrder = nullptr);
 
   // ---- Field protocol ----
   long double SGGetValue(std::uint16_t fieldType, int location, int mode,

@@ -1,5 +1,6 @@
 // The transient-stability section of the native case file.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,37 @@ const char* BlockName(std::uint16_t tag) {
 
 constexpr int kMaxDCLineRecords = 255;
 
+// Skips one generator's model block (count bytes and framed records, each by its size).
+bool SkipGenModelBlock(TKyStream& stream, int version, std::string& errorText) {
+  std::array<std::uint8_t, KyTSGenModelFamilyCount> counts{};
+  const std::size_t lists = version >= KyTSVersionOtherModels ? 5 : 4;
+  auto skip = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      std::unique_ptr<TTSGenericObject> record;
+      if (!ReadFramedModelRecord(
+              stream, version, [](int) { return std::unique_ptr<TTSGenericObject>(); }, [](int) {},
+              record, errorText))
+        return false;
+    }
+    return true;
+  };
+  for (std::size_t k = 0; k < 4; ++k)
+    if (!stream.ReadValue(counts[k])) {
+      errorText = "the block ends early";
+      return false;
+    }
+  for (std::size_t k = 0; k < 4; ++k)
+    if (!skip(counts[k])) return false;
+  if (lists == 5) {
+    if (!stream.ReadValue(counts[4])) {
+      errorText = "the block ends early";
+      return false;
+    }
+    if (!skip(counts[4])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TTSSolution::WriteTSOptions(TKyStream& stream, int version, std::string& errorText) const {
@@ -67,7 +99,8 @@ bool TTSSolution::WriteTSOptions(TKyStream& stream, int version, std::string& er
   return true;
 }
 
-bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& errorText) {
+bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& errorText,
+                                const std::vector<TGen*>* gensInFileOrder) {
   TTSOptionValues options;
   if (!ReadOptionRecords(stream, options, errorText)) return false;
 
@@ -79,7 +112,17 @@ bool TTSSolution::ReadTSOptions(TKyStream& stream, int version, std::string& err
   };
   std::vector<std::unique_ptr<TGenBlock>> blocks;
   if (version >= KyTSVersionGenModelBlock) {
-    for (TGen* gen : case_->Gens()) {
+    const std::vector<TGen*> caseOrder =
+        gensInFileOrder ? std::vector<TGen*>() : std::vector<TGen*>(case_->Gens().begin(), case_->Gens().end());
+    for (TGen* gen : gensInFileOrder ? *gensInFileOrder : caseOrder) {
+      if (!gen) {
+        std::string reason;
+        if (!SkipGenModelBlock(stream, version, reason)) {
+          errorText = "the model records of a generator left out: " + reason;
+          return false;
+        }
+        continue;
+      }
       auto block = std::make_unique<TGenBlock>();
       block->Gen = gen;
       std::string reason;
