@@ -6,9 +6,11 @@
 #include <string>
 
 #include "network/OneGenCase.h"
+#include "network/buses/Bus.h"
 #include "network/TestModelRecords.h"
 #include "network/buses/GenTSModels.h"
 #include "stability/records/MachineModels.h"
+#include "stability/records/StabilityRecords.h"
 #include "stability/records/TSModelLists.h"
 
 namespace ky {
@@ -92,6 +94,68 @@ TEST_F(TSRecordBaseTest, ListsAddFindAndKeepOneActive) {
   EXPECT_TRUE(gencls->IsActive());
   EXPECT_FALSE(list.GetItem(0)->IsActive());
   EXPECT_EQ(list.GetActiveModel(), gencls);
+}
+
+// The case's services: classes by name, records made by name, the lists of an element, the
+// load characteristic records by place, and clearing.
+TEST_F(TSRecordBaseTest, CaseFindsMakesCollectsAndClearsRecords) {
+  RegisterStabilityRecords();
+  EXPECT_EQ(ps_.FindTSModelClassByName(nullptr, " genrou "), &TGENROUMachineModel::StaticClass());
+  EXPECT_EQ(ps_.FindTSModelClassByName(&TTSGenericExciter::StaticClass(), "GENROU"), nullptr);
+  EXPECT_EQ(ps_.FindTSModelClassByName(nullptr, "NOSUCH"), nullptr);
+  const std::unique_ptr<TTSGenericObject> made = ps_.CreateTSModelByName(gen_, "gencls");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(&made->Class(), &TGENCLSMachineModel::StaticClass());
+  EXPECT_EQ(made->GetOwner(), gen_);
+  EXPECT_EQ(made->GetParameterValue(1), 3.0);  // H with its default
+  EXPECT_EQ(ps_.CreateTSModelByName(gen_, "NOSUCH"), nullptr);
+
+  const TTSModelClass& characteristic = TTSGenericLoadCharacteristicModel::StaticClass();
+  EXPECT_EQ(ps_.GetTSModelListOf(bus_, characteristic), &bus_->TSLoadModels().Characteristics);
+  EXPECT_EQ(ps_.GetTSModelListOf(nullptr, TTSGenericLoadRelayModel::StaticClass()),
+            &ps_.SystemTSLoadModels().Relays);
+  EXPECT_EQ(ps_.GetTSModelListOf(gen_, characteristic), nullptr);
+
+  EXPECT_FALSE(ps_.HasTSModelRecords());
+  const TTSModelClass& clod = test::TestModelClass<TTSGenericLoadCharacteristicModel>("CLODTEST", 5101);
+  bus_->TSLoadModels().Characteristics.Add(clod.Create(&ps_, true, bus_));
+  ps_.SystemTSLoadModels().Characteristics.Add(clod.Create(&ps_, true, nullptr));
+  std::vector<TTSGenericObject*> everywhere;
+  ps_.GetLoadCharacteristicRecords(characteristic, everywhere, true, nullptr);
+  EXPECT_EQ(everywhere.size(), 2U);
+  std::vector<TTSGenericObject*> atBuses;
+  ps_.GetLoadCharacteristicRecords(characteristic, atBuses, false, &TBus::StaticClass());
+  ASSERT_EQ(atBuses.size(), 1U);
+  EXPECT_EQ(atBuses[0]->GetOwner(), bus_);
+
+  EXPECT_TRUE(ps_.HasTSModelRecords());
+  ps_.ClearTSModelRecords();
+  EXPECT_FALSE(ps_.HasTSModelRecords());
+}
+
+// Catalogue rows answer from the class; validation rows name their object.
+TEST_F(TSRecordBaseTest, CatalogueAndValidationRows) {
+  const auto rows = BuildModelCatalogue({&TGENTPFMachineModel::StaticClass(), &TGENROUMachineModel::StaticClass()});
+  ASSERT_EQ(rows.size(), 2U);
+  struct TCase {
+    std::size_t Row;
+    int Location;
+    const char* Text;
+  };
+  // GENTPF: this program and the GE program only, not fully supported.
+  for (const TCase& c : {TCase{0, 0, "NO "}, TCase{0, 1, "YES"}, TCase{0, 2, "NO "}, TCase{0, 3, "NO "},
+                         TCase{1, 0, "YES"}, TCase{1, 2, "YES"}})
+    EXPECT_EQ(rows[c.Row]->SGGetField(tsfield::FullSupport, c.Location, 0, 0), c.Text) << c.Row << " " << c.Location;
+  EXPECT_EQ(rows[0]->SGGetField(tsfield::ObjectType, 0, 0, 0), "GENTPF");
+  EXPECT_EQ(rows[0]->SGGetField(tsfield::ModelGeneralClass, 0, 0, 0), "Machine Model");
+
+  TKyTSValidationObjectVector vector;
+  AddValidationRow(vector, gen_, "about the unit");
+  AddValidationRow(vector, nullptr, "about the run");
+  EXPECT_EQ(GetValidationRow(vector, 1)->SGGetField(tsfield::ValidationObject, 0, 0, 0).rfind("Generator ", 0), 0U);
+  EXPECT_EQ(GetValidationRow(vector, 2)->SGGetField(tsfield::ValidationObject, 0, 0, 0), "General");
+  EXPECT_EQ(GetValidationMessage(vector, 2), "about the run");
+  EXPECT_EQ(GetValidationRow(vector, 3), nullptr);
 }
 
 }  // namespace ts_record_base_test
