@@ -160,11 +160,11 @@ void WriteTextValues(const TTSGenericObject& record, std::string& text) {
 // ---------------------------------------------------------------------------------------
 // Text-record checks
 
-bool CheckGenTextRecord(TPowerSystem& ps, const TTSModelClass* cls, int version,
-                        std::string& message, TGen*& generator, int maxParameters,
-                        int minParameters, const std::vector<std::string>& tokens) {
-  message.clear();
-  generator = nullptr;
+namespace {
+
+// The record's version and its number of parameters (the tokens after the three keys).
+bool TextRecordCountFits(const TTSModelClass* cls, int version, std::string& message, int maxParameters,
+                         int minParameters, const std::vector<std::string>& tokens) {
   if (version != 30) return false;
   const int n = static_cast<int>(tokens.size()) - 3;
   const bool enough = n >= minParameters || (cls && n >= cls->NumberOfTextRecordParameters());
@@ -172,6 +172,17 @@ bool CheckGenTextRecord(TPowerSystem& ps, const TTSModelClass* cls, int version,
     message = "Incorrect number of parameters for element. Model was not read.";
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool CheckGenTextRecord(TPowerSystem& ps, const TTSModelClass* cls, int version,
+                        std::string& message, TGen*& generator, int maxParameters,
+                        int minParameters, const std::vector<std::string>& tokens) {
+  message.clear();
+  generator = nullptr;
+  if (!TextRecordCountFits(cls, version, message, maxParameters, minParameters, tokens)) return false;
   std::int32_t bus = 0;
   if (!TokenInteger(tokens, 0, bus)) {
     message = "Bus identifier must be an integer. " + tokens[0] + " was entered.";
@@ -191,13 +202,7 @@ bool CheckLoadTextRecord(TPowerSystem& ps, const TTSModelClass* cls, int version
                          int minParameters, const std::vector<std::string>& tokens) {
   message.clear();
   element = nullptr;
-  if (version != 30) return false;
-  const int n = static_cast<int>(tokens.size()) - 3;
-  const bool enough = n >= minParameters || (cls && n >= cls->NumberOfTextRecordParameters());
-  if (!enough || n > maxParameters) {
-    message = "Incorrect number of parameters for element. Model was not read.";
-    return false;
-  }
+  if (!TextRecordCountFits(cls, version, message, maxParameters, minParameters, tokens)) return false;
   std::int32_t number = 0;
   if (!TokenInteger(tokens, 0, number)) {
     message = "Element identifier must be an integer. " + tokens[0] + " was entered.";
